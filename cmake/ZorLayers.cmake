@@ -38,8 +38,19 @@ function(zor_test_area layer area)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${area}
-    PROPERTIES LABELS "${labels}"
-               ENVIRONMENT "ASAN_OPTIONS=detect_stack_use_after_return=0:detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;ZOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    TEST_LIST ${target}_TESTS)
+  # Labels and environment are lists, which the PROPERTIES argument above would
+  # split; they are set on the discovered tests by a file that CTest reads after
+  # the discovery file.
+  set(env "ASAN_OPTIONS=detect_stack_use_after_return=0:detect_leaks=1"
+          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+          "ZOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
+  file(WRITE ${props_file}
+    "if(${target}_TESTS)\n"
+    "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\" ENVIRONMENT \"${env}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
 endfunction()
 
 function(zor_test_layer layer)

@@ -1,0 +1,250 @@
+// Serializer benchmarks. Every figure is a ratio against memcpy of the same
+// bytes, measured in the same run and interleaved with it:
+// - reading a large vector of u32 and of f32 with the binary serializer;
+// - reading a tree of small polymorphic objects (shapes with a name, a scale,
+//   a radius and a colour, and small point records with a string) into a new
+//   root, allocations counted through the engine's memory hooks;
+// - the same tree loaded in place into one block.
+#include "../tests/core/serializer/SerializerTestObjects.h"
+
+#include "core/archive/ArchiveMemory.h"
+#include "core/memory/Memory.h"
+#include "core/serializer/CSerializerLoadInPlace.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::SerializerTest;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+template <typename F>
+double timed(F&& f)
+{
+    const Clock::time_point start = Clock::now();
+    f();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct AllocationCounter
+{
+    static inline u64 count = 0;
+    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
+    {
+        ++count;
+        return Memory::defaultMallocCategory(size, category);
+    }
+    static void install() { Memory::m_mallocCategoryFunction = &mallocCategory; }
+    static void restore() { Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory; }
+};
+
+// Runs ours and the memcpy baseline alternately, first one then the other.
+template <typename Ours, typename Baseline>
+void interleave(benchmark::State& state, Ours&& ours, Baseline&& baseline, double& oursTime, double& baseTime)
+{
+    bool oursFirst = true;
+    for (auto _ : state)
+    {
+        if (oursFirst)
+        {
+            oursTime += timed(ours);
+            baseTime += timed(baseline);
+        }
+        else
+        {
+            baseTime += timed(baseline);
+            oursTime += timed(ours);
+        }
+        oursFirst = !oursFirst;
+    }
+}
+
+template <typename T>
+std::vector<u8> writeValues(u32 count)
+{
+    std::mt19937 random(4321);
+    vector<T> values;
+    values.resize(count);
+    for (u32 i = 0; i < count; ++i)
+        values[i] = static_cast<T>(random() % 100000) / static_cast<T>(3);
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer(&archive, false);
+    writer.Serialize("values", values, ESerialize_Data_Save);
+    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+}
+
+template <typename T>
+void BM_ReadVector(benchmark::State& state)
+{
+    const u32 count = 256 * 1024;
+    const std::vector<u8> bytes = writeValues<T>(count);
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+    std::vector<u8> copy(bytes.size());
+    vector<T> values;
+    values.resize(count); // storage kept between reads: the read itself allocates nothing
+    double ours = 0;
+    double baseline = 0;
+    interleave(
+        state,
+        [&]
+        {
+            archive.setPosition(0);
+            CSerializerObjectBinary reader(&archive, false);
+            reader.Serialize("values", values, ESerialize_Data_Load);
+            benchmark::DoNotOptimize(values.data());
+        },
+        [&]
+        {
+            std::memcpy(copy.data(), bytes.data(), bytes.size());
+            benchmark::DoNotOptimize(copy.data());
+        },
+        ours, baseline);
+    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+    state.counters["MB_per_s"] =
+        ours > 0 ? static_cast<double>(bytes.size()) * static_cast<double>(state.iterations()) / ours / 1e6 : 0;
+}
+BENCHMARK_TEMPLATE(BM_ReadVector, u32)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_TEMPLATE(BM_ReadVector, f32)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A tree of many small objects.
+class BenchTree : public IRTTIObject
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(BenchTree, IRTTIObject)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    ~BenchTree() override
+    {
+        if (m_ownsObjects)
+            for (TestShape* shape : m_shapes)
+                delete shape;
+    }
+    vector<TestShape*> m_shapes;
+    vector<TestPoint> m_points;
+    bool m_ownsObjects = true;
+};
+
+void BenchTree::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->Serialize("shapes", m_shapes, &shapeFactory(), flags);
+    serializer->Serialize("points", m_points, flags);
+}
+
+void fillTree(BenchTree& tree, u32 count)
+{
+    std::mt19937 random(99);
+    for (u32 i = 0; i < count; ++i)
+    {
+        TestCircle* circle = new TestCircle();
+        circle->m_name = StringID(random());
+        circle->m_radius = static_cast<f32>(random() % 1000);
+        circle->m_color = Color(0.1f, 0.2f, 0.3f, 1.0f);
+        tree.m_shapes.push_back(circle);
+        TestPoint point;
+        point.pos = Vec2d(static_cast<f32>(i), 1.0f);
+        point.weight = i;
+        point.label = "p";
+        tree.m_points.push_back(point);
+    }
+}
+
+void BM_ReadObjectTree(benchmark::State& state)
+{
+    BenchTree source;
+    fillTree(source, 4096);
+    ArchiveMemory written;
+    {
+        CSerializerObjectBinary writer(&written, false);
+        source.Serialize(&writer, ESerialize_Data_Save);
+    }
+    const std::vector<u8> bytes(written.getData(), written.getData() + written.getLength());
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+    std::vector<u8> copy(bytes.size());
+    double ours = 0;
+    double baseline = 0;
+    u64 allocations = 0;
+    interleave(
+        state,
+        [&]
+        {
+            AllocationCounter::count = 0;
+            AllocationCounter::install();
+            {
+                archive.setPosition(0);
+                CSerializerObjectBinary reader(&archive, false);
+                BenchTree tree;
+                tree.Serialize(&reader, ESerialize_Data_Load);
+                benchmark::DoNotOptimize(tree.m_shapes.data());
+            }
+            AllocationCounter::restore();
+            allocations += AllocationCounter::count;
+        },
+        [&]
+        {
+            std::memcpy(copy.data(), bytes.data(), bytes.size());
+            benchmark::DoNotOptimize(copy.data());
+        },
+        ours, baseline);
+    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+    state.counters["allocs_per_read"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ReadObjectTree)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_LoadObjectTreeInPlace(benchmark::State& state)
+{
+    BenchTree source;
+    fillTree(source, 4096);
+    ArchiveMemory written;
+    {
+        CSerializerLoadInPlace counter;
+        counter.Init(&written, false, nullptr);
+        source.Serialize(&counter, ESerialize_Data_Save);
+        counter.close();
+    }
+    const std::vector<u8> bytes(written.getData(), written.getData() + written.getLength());
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+    std::vector<u8> copy(bytes.size());
+    double ours = 0;
+    double baseline = 0;
+    u64 allocations = 0;
+    interleave(
+        state,
+        [&]
+        {
+            AllocationCounter::count = 0;
+            AllocationCounter::install();
+            archive.setPosition(0);
+            CSerializerLoadInPlace loader;
+            loader.Init(&archive, false, nullptr);
+            u8* block = loader.getBlock();
+            BenchTree* tree = loader.allocRoot<BenchTree>();
+            tree->Serialize(&loader, ESerialize_Data_Load);
+            loader.close();
+            benchmark::DoNotOptimize(tree->m_shapes.data());
+            tree->m_ownsObjects = false;
+            tree->~BenchTree();
+            Memory::free(block);
+            AllocationCounter::restore();
+            allocations += AllocationCounter::count;
+        },
+        [&]
+        {
+            std::memcpy(copy.data(), bytes.data(), bytes.size());
+            benchmark::DoNotOptimize(copy.data());
+        },
+        ours, baseline);
+    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+    state.counters["allocs_per_read"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LoadObjectTreeInPlace)->Repetitions(5)->ReportAggregatesOnly(true);
+} // namespace
+
+BENCHMARK_MAIN();

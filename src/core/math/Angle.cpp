@@ -1,0 +1,56 @@
+#include "core/math/Angle.h"
+
+#include <cmath>
+
+namespace ZOR
+{
+namespace
+{
+// Brings a finite angle into [0, 2pi) by whole turns. Far-off values are
+// first reduced with fmod so the loop stays short.
+f32 wrapPositive(f32 angle)
+{
+    if (std::fabs(angle) > 64.0f * MTH_2PI)
+        angle = std::fmod(angle, MTH_2PI);
+    while (angle < 0.0f)
+        angle += MTH_2PI;
+    while (angle >= MTH_2PI)
+        angle -= MTH_2PI;
+    return angle;
+}
+} // namespace
+
+f32 canonizeAngle(f32 angle)
+{
+    if (angle > -MTH_PI && angle < MTH_PI)
+        return angle;
+    if (angle < 0.0f)
+        angle = std::fmod(angle, MTH_2PI) + MTH_2PI;
+    else if (angle >= MTH_2PI)
+        angle = std::fmod(angle, MTH_2PI);
+    if (angle > MTH_PI)
+        angle -= MTH_2PI;
+    return angle;
+}
+
+f32 getShortestAngleDelta(f32 from, f32 to)
+{
+    return canonizeAngle(canonizeAngle(to) - canonizeAngle(from));
+}
+
+f32 ClampAngle(f32 angle, f32 min, f32 max)
+{
+    // Infinite or NaN input has no place on the circle and is left alone.
+    if (!std::isfinite(angle) || !std::isfinite(min) || !std::isfinite(max))
+        return angle;
+    min = wrapPositive(min);
+    max = wrapPositive(max);
+    const f32 arc = max > min ? max - min : MTH_2PI - min + max;
+    const f32 offset = wrapPositive(angle - min);
+    if (offset < arc)
+        return angle;
+    const f32 fromMin = std::fabs(getShortestAngleDelta(min, angle));
+    const f32 fromMax = std::fabs(getShortestAngleDelta(max, angle));
+    return fromMin < fromMax ? min : max;
+}
+} // namespace ZOR

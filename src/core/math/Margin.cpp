@@ -1,0 +1,14 @@
+#include "core/math/Margin.h"
+
+#include "core/serializer/CSerializerObject.h"
+
+namespace ZOR
+{
+void Margin::SerializeImpl(CSerializerObject* serializer, u32)
+{
+    serializer->Serialize("left", m_left);
+    serializer->Serialize("top", m_top);
+    serializer->Serialize("right", m_right);
+    serializer->Serialize("bottom", m_bottom);
+}
+} // namespace ZOR
