@@ -92,6 +92,7 @@ void BM_ReadVector(benchmark::State& state)
     values.resize(count); // storage kept between reads: the read itself allocates nothing
     double ours = 0;
     double baseline = 0;
+    bool failed = false;
     interleave(
         state,
         [&]
@@ -99,6 +100,7 @@ void BM_ReadVector(benchmark::State& state)
             archive.setPosition(0);
             CSerializerObjectBinary reader(&archive, false);
             reader.Serialize("values", values, ESerialize_Data_Load);
+            failed |= reader.hasFailed();
             benchmark::DoNotOptimize(values.data());
         },
         [&]
@@ -107,9 +109,9 @@ void BM_ReadVector(benchmark::State& state)
             benchmark::DoNotOptimize(copy.data());
         },
         ours, baseline);
+    if (failed)
+        state.SkipWithError("the values could not be read back");
     state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
-    state.counters["MB_per_s"] =
-        ours > 0 ? static_cast<double>(bytes.size()) * static_cast<double>(state.iterations()) / ours / 1e6 : 0;
 }
 BENCHMARK_TEMPLATE(BM_ReadVector, u32)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK_TEMPLATE(BM_ReadVector, f32)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -171,6 +173,7 @@ void BM_ReadObjectTree(benchmark::State& state)
     double ours = 0;
     double baseline = 0;
     u64 allocations = 0;
+    bool failed = false;
     interleave(
         state,
         [&]
@@ -182,6 +185,7 @@ void BM_ReadObjectTree(benchmark::State& state)
                 CSerializerObjectBinary reader(&archive, false);
                 BenchTree tree;
                 tree.Serialize(&reader, ESerialize_Data_Load);
+                failed |= reader.hasFailed() || tree.m_shapes.size() != source.m_shapes.size();
                 benchmark::DoNotOptimize(tree.m_shapes.data());
             }
             AllocationCounter::restore();
@@ -193,6 +197,8 @@ void BM_ReadObjectTree(benchmark::State& state)
             benchmark::DoNotOptimize(copy.data());
         },
         ours, baseline);
+    if (failed)
+        state.SkipWithError("the tree could not be read back");
     state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
     state.counters["allocs_per_read"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
@@ -215,6 +221,7 @@ void BM_LoadObjectTreeInPlace(benchmark::State& state)
     double ours = 0;
     double baseline = 0;
     u64 allocations = 0;
+    bool failed = false;
     interleave(
         state,
         [&]
@@ -223,14 +230,17 @@ void BM_LoadObjectTreeInPlace(benchmark::State& state)
             AllocationCounter::install();
             archive.setPosition(0);
             CSerializerLoadInPlace loader;
-            loader.Init(&archive, false, nullptr);
+            loader.Init(&archive, false);
             u8* block = loader.getBlock();
-            BenchTree* tree = loader.allocRoot<BenchTree>();
-            tree->Serialize(&loader, ESerialize_Data_Load);
+            if (BenchTree* tree = loader.allocRoot<BenchTree>())
+            {
+                tree->Serialize(&loader, ESerialize_Data_Load);
+                benchmark::DoNotOptimize(tree->m_shapes.data());
+                tree->m_ownsObjects = false;
+                tree->~BenchTree();
+            }
             loader.close();
-            benchmark::DoNotOptimize(tree->m_shapes.data());
-            tree->m_ownsObjects = false;
-            tree->~BenchTree();
+            failed |= loader.hasFailed();
             Memory::free(block);
             AllocationCounter::restore();
             allocations += AllocationCounter::count;
@@ -241,6 +251,8 @@ void BM_LoadObjectTreeInPlace(benchmark::State& state)
             benchmark::DoNotOptimize(copy.data());
         },
         ours, baseline);
+    if (failed)
+        state.SkipWithError("the tree could not be loaded in place");
     state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
     state.counters["allocs_per_read"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }

@@ -1,7 +1,8 @@
 // String benchmarks. Every figure is a ratio against a baseline measured in
 // the same run, interleaved with it:
-// - StringID hashing of 8-64 byte names against std::hash<std::string_view>
-//   on the same names (goal: ratio <= 1.5);
+// - StringID hashing of names of 8-64 bytes (short:0) and of 3-11 bytes
+//   (short:1) against std::hash<std::string_view> on the same names (goal:
+//   ratio <= 1.5);
 // - String8 create / append / format / destroy on stack slots against the
 //   same work with std::string (goal: ratio < 1), with the allocations of
 //   each counted through the engine's memory hooks (goal: none for String8
@@ -41,25 +42,35 @@ struct EngineThread
     }
 };
 
+// 1024 names of 8 to 64 characters, or of 3 to 11 (short names such as
+// class and event names, which never reach the 12-byte block loop).
+std::vector<std::string> makeNames(int shortest, int longest)
+{
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int> length(shortest, longest);
+    std::uniform_int_distribution<int> letter(0, 62);
+    const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+    std::vector<std::string> out;
+    for (int i = 0; i < 1024; ++i)
+    {
+        std::string name;
+        const int n = length(random);
+        for (int k = 0; k < n; ++k)
+            name += alphabet[letter(random)];
+        out.push_back(name);
+    }
+    return out;
+}
+
 const std::vector<std::string>& names()
 {
-    static const std::vector<std::string> list = []
-    {
-        std::mt19937 random(1234);
-        std::uniform_int_distribution<int> length(8, 64);
-        std::uniform_int_distribution<int> letter(0, 62);
-        const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
-        std::vector<std::string> out;
-        for (int i = 0; i < 1024; ++i)
-        {
-            std::string name;
-            const int n = length(random);
-            for (int k = 0; k < n; ++k)
-                name += alphabet[letter(random)];
-            out.push_back(name);
-        }
-        return out;
-    }();
+    static const std::vector<std::string> list = makeNames(8, 64);
+    return list;
+}
+
+const std::vector<std::string>& shortNames()
+{
+    static const std::vector<std::string> list = makeNames(3, 11);
     return list;
 }
 
@@ -124,7 +135,7 @@ std::size_t hashAllStd(const std::vector<std::string>& list)
 
 void BM_StringIDHashVsStdHash(benchmark::State& state)
 {
-    const std::vector<std::string>& list = names();
+    const std::vector<std::string>& list = state.range(0) == 0 ? names() : shortNames();
     double ours = 0;
     double baseline = 0;
     bool oursFirst = true;
@@ -148,7 +159,7 @@ void BM_StringIDHashVsStdHash(benchmark::State& state)
     state.counters["StringID_ns"] = ours * 1e9 / hashes;
     state.counters["std_hash_ns"] = baseline * 1e9 / hashes;
 }
-BENCHMARK(BM_StringIDHashVsStdHash)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StringIDHashVsStdHash)->ArgName("short")->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // One round of typical temporary-string work: copy a name, append to it,
 // format a path-like text from it, and destroy both.

@@ -1,6 +1,7 @@
 // Drives memory-archive reads from arbitrary bytes: primitives, raw blocks,
 // nested archives, version words and pointer links. Input layout: one byte n,
 // then n script bytes naming the reads, then the archive's data.
+#include "FuzzSupport.h"
 #include "core/archive/ArchiveLinker.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/Versioning.h"
@@ -84,14 +85,20 @@ void runScript(ArchiveMemory& archive, const u8* script, size_t length, int dept
         }
         case 8:
         {
-            // A nested archive, read in turn by the rest of the script.
+            // A nested archive, read in turn by the rest of the script (which
+            // is then used up: every script byte runs once, whatever the
+            // nesting).
             ArchiveMemory inner;
             inner.serialize(archive);
             checkArchive(inner);
             check(inner.getPosition() == 0);
             check(inner.getLinker() == nullptr);
             if (depth < 4)
+            {
                 runScript(inner, script + i + 1, length - i - 1, depth + 1);
+                checkArchive(archive);
+                return;
+            }
             break;
         }
         case 9:
@@ -151,6 +158,7 @@ void runScript(ArchiveMemory& archive, const u8* script, size_t length, int dept
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::quietLog();
     if (size == 0)
         return 0;
     size_t scriptLength = data[0];

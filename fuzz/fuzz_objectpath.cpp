@@ -1,5 +1,6 @@
 // ObjectPath from outside data: the serialized form (cooked scenes, saves)
 // and the text form. The first byte chooses the form; the rest is the input.
+#include "FuzzSupport.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectPath.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -54,6 +55,7 @@ void fromText(const u8* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::quietLog();
     if (size == 0 || size > 4096)
         return 0;
     if (data[0] & 1)

@@ -1,5 +1,6 @@
 // Path from outside data: the archive form (bundles, saves) and texts.
 // The first byte chooses the form; the rest is the input.
+#include "FuzzSupport.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
 #include "core/string/String8.h"
@@ -68,6 +69,7 @@ void fromText(const u8* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::quietLog();
     if (size == 0 || size > 4096)
         return 0;
     if (data[0] & 1)

@@ -3,9 +3,9 @@
 // Whatever the bytes, the read must end without a crash or an over-read;
 // a read that succeeds must give a tree that writes and reads back stably.
 #include "../tests/core/serializer/SerializerTestObjects.h"
+#include "FuzzSupport.h"
 
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 
 #include <cstdint>
@@ -16,8 +16,6 @@ namespace
 {
 using namespace ZOR;
 using namespace ZOR::SerializerTest;
-
-void quiet(LogLevel, const char*, void*) {}
 
 bool readTree(const u8* data, size_t size, TestRoot& root)
 {
@@ -36,9 +34,9 @@ void writeTree(TestRoot& root, ArchiveMemory& archive)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    Fuzz::quietLog();
     if (size > 1 << 20)
         return 0;
-    Log::setSink(&quiet, nullptr);
     TestRoot root;
     if (readTree(data, size, root))
     {
@@ -54,6 +52,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::memcmp(first.getData(), second.getData(), static_cast<size_t>(first.getLength())) != 0)
             std::abort();
     }
-    Log::setSink(nullptr, nullptr);
     return 0;
 }

@@ -4,8 +4,8 @@
 // read into start with a long heap text; bit 1: they start pointed in place
 // at a small block; bit 2: an id is read after every string. Each text that
 // reads back is written again and must give the same bytes.
+#include "FuzzSupport.h"
 #include "core/archive/ArchiveMemory.h"
-#include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "core/thread/Thread.h"
@@ -18,11 +18,9 @@ using namespace ZOR;
 
 namespace
 {
-void quiet(LogLevel, const char*, void*) {}
-
 bool setUpOnce()
 {
-    Log::setSink(&quiet, nullptr);
+    Fuzz::quietLog();
     ThreadInfo::registerThreadEngineIndex(0);
     String8::createThreadsData();
     return true;

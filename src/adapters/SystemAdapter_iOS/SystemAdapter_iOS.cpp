@@ -1,6 +1,6 @@
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 
-#include <ctime>
+#include "core/system/SystemInfo.h"
 
 namespace ZOR
 {
@@ -11,11 +11,6 @@ String8 SystemAdapter_iOS::userName() const
 
 String8 SystemAdapter_iOS::dateTime() const
 {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::size_t length = std::strftime(text, sizeof(text), "%m-%d_%H-%M", &local);
-    return String8(text, static_cast<u32>(length));
+    return SystemInfo::localDateTime();
 }
 } // namespace ZOR

@@ -5,6 +5,8 @@
 namespace ZOR
 {
 static_assert(BaseObject::GetClassCRCStatic() == 0xBFC64EFBu, "class id of BaseObject");
+// The size a load-in-place pass counts for a BaseObject.
+static_assert(sizeof(BaseObject) == 32, "size of BaseObject in memory");
 
 BaseObject::BaseObject()
 {

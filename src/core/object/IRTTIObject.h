@@ -152,12 +152,7 @@ public:                                                                         
     }                                                                                                                  \
     void Serialize(::ZOR::CSerializerObject* serializer, ::ZOR::u32 flags) override                                    \
     {                                                                                                                  \
-        if (::ZOR::serializerOpenObject(serializer, static_cast<::ZOR::u32>(sizeof(ClassName)),                        \
-                                        static_cast<::ZOR::u32>(alignof(ClassName))))                                  \
-        {                                                                                                              \
-            SerializeImpl(serializer, flags);                                                                          \
-            ::ZOR::serializerCloseObject(serializer);                                                                  \
-        }                                                                                                              \
+        ::ZOR::serializeObjectSteps<ClassName>(static_cast<::ZOR::IRTTIObject*>(this), serializer, flags);             \
     }                                                                                                                  \
     const char* GetObjectClassName() const override                                                                    \
     {                                                                                                                  \

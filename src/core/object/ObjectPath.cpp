@@ -3,6 +3,7 @@
 #include "core/serializer/CSerializerObject.h"
 
 #include <cstring>
+#include <string>
 
 namespace ZOR
 {

@@ -7,7 +7,7 @@
 #include "core/string/String8.h"
 #include "core/types.h"
 
-#include <string>
+#include <iosfwd>
 
 // ObjectPath: names a placed object by where it sits in the scene hierarchy,
 // so that data can refer to objects of other scenes without pointers.

@@ -21,7 +21,7 @@ void CSerializerLoadInPlace::Init(ArchiveMemory* archive, bool ownsArchive)
     Init(archive, ownsArchive, nullptr);
 }
 
-void CSerializerLoadInPlace::Init(ArchiveMemory* archive, bool ownsArchive, u8* block)
+void CSerializerLoadInPlace::Init(ArchiveMemory* archive, bool ownsArchive, u8* block, u32 blockCapacity)
 {
     CSerializerObjectBinary::Init(archive, ownsArchive);
     m_block = nullptr;
@@ -36,6 +36,14 @@ void CSerializerLoadInPlace::Init(ArchiveMemory* archive, bool ownsArchive, u8* 
     {
         if (hasFailed())
             return;
+        if (block && size > blockCapacity)
+        {
+            char reason[112];
+            std::snprintf(reason, sizeof(reason), "load-in-place stream needs %u bytes but the block holds %u", size,
+                          blockCapacity);
+            setFailed(reason);
+            return;
+        }
         if (!block && size > 0)
         {
             block = static_cast<u8*>(Memory::mallocCategory(size, MemoryId::mId_LoadInPlace));
@@ -58,21 +66,11 @@ void CSerializerLoadInPlace::close()
     if (m_closed)
         return;
     m_closed = true;
-    if (m_archive && !m_reading)
+    if (m_archive && !m_reading && m_sizeSlot >= 0 && m_sizeSlot + 4 <= m_archive->getLength())
     {
-        if (m_sizeSlot >= 0 && m_sizeSlot + 4 <= m_archive->getLength())
-        {
-            m_archive->setPosition(m_sizeSlot);
-            u32 total = m_memCount.get();
-            m_archive->serialize(total);
-        }
-    }
-    else if (m_reading && m_block && !hasFailed() && m_allocator.getCursor() != m_blockSize)
-    {
-        char reason[128];
-        std::snprintf(reason, sizeof(reason), "load in place used %u of the %u bytes counted: the data does not match",
-                      m_allocator.getCursor(), m_blockSize);
-        setFailed(reason);
+        m_archive->setPosition(m_sizeSlot);
+        u32 total = m_memCount.get();
+        m_archive->serialize(total);
     }
     m_block = nullptr;
     m_allocator.detachBlock();

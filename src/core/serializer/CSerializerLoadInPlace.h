@@ -11,8 +11,9 @@
 // Stream: u32 data version, u32 block size, then the tree as the binary
 // serializer writes it, each object preceded by its u32 "sizeof".
 //
-// Reading checks that every piece lies within the counted block size and
-// that the pieces add up to it (see close()); otherwise the load fails.
+// Reading hands out no piece beyond the counted block size: a piece that
+// would pass its end fails the load. A reading pass may use less than the
+// count (a member its owner's constructor already made is read where it is).
 
 namespace ZOR
 {
@@ -21,6 +22,8 @@ class CSerializerLoadInPlace : public CSerializerObjectBinary
 public:
     static constexpr u32 KindFlags =
         ESerializerKind_ClassId | ESerializerKind_SizeRecord | ESerializerKind_Binary; // 0x19
+    // Capacity of a caller's block that is not known.
+    static constexpr u32 UnknownBlockSize = 0xFFFFFFFFu;
 
     CSerializerLoadInPlace();
     ~CSerializerLoadInPlace() override;
@@ -34,15 +37,17 @@ public:
     // The binary Init, then the block size: writing stores a 0 for now
     // (close() replaces it by the count); reading reads the size and, when no
     // block is given, allocates one (category 73). A block that cannot be
-    // allocated fails the load. A given block must hold the stored size (the
-    // counted total of the writing pass).
+    // allocated fails the load.
     void Init(ArchiveMemory* archive, bool ownsArchive) override;
-    void Init(ArchiveMemory* archive, bool ownsArchive, u8* block);
+    // The same reading into the caller's block. The stream comes from this
+    // run's own writing pass, so the stored size is trusted to fit the block
+    // unless blockCapacity is given: a stored size above it fails the load
+    // and hands out nothing of the block.
+    void Init(ArchiveMemory* archive, bool ownsArchive, u8* block, u32 blockCapacity = UnknownBlockSize);
 
-    // Writing: stores the memory count in the size slot (once per Init).
-    // Reading: checks that the pieces handed out add up to the block size
-    // (a shortfall fails the load). Forgets the block in both cases (the
-    // block is not released: it belongs to whoever loaded the tree).
+    // Writing: stores the memory count in the size slot (once per Init) and
+    // leaves the position just after it. Always forgets the block (it is not
+    // released: it belongs to whoever loaded the tree).
     void close();
 
     // The root of the tree, first piece of the block (heap when no block);

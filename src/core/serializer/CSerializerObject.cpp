@@ -21,12 +21,18 @@ bool serializerOpenObject(CSerializerObject* serializer, u32 size, u32 alignment
         u32 recorded = size;
         serializer->Serialize("sizeof", recorded);
     }
-    return serializer->OpenGroup(nullptr, 0);
+    if (!serializer->enterObject())
+        return false;
+    if (serializer->OpenGroup(nullptr, 0))
+        return true;
+    serializer->leaveObject();
+    return false;
 }
 
 void serializerCloseObject(CSerializerObject* serializer)
 {
     serializer->CloseGroup();
+    serializer->leaveObject();
 }
 
 void serializerOpenStruct(CSerializerObject* serializer)
@@ -122,8 +128,22 @@ void CSerializerObject::setFailed(const char* reason)
     ZOR_LOG_ERROR("Serializer: %s", reason ? reason : "failed");
 }
 
+bool CSerializerObject::enterObject()
+{
+    if (m_reading && m_depth >= MaxObjectDepth)
+    {
+        char reason[96];
+        std::snprintf(reason, sizeof(reason), "objects nest deeper than %u levels", MaxObjectDepth);
+        setFailed(reason);
+        return false;
+    }
+    ++m_depth;
+    return true;
+}
+
 void CSerializerObject::reset()
 {
+    m_depth = 0;
     m_countNextObject = true;
     m_memCount.reset();
     m_allocator.reset();
@@ -190,6 +210,40 @@ const ObjectFactory::ClassInfo* CSerializerObject::findClass(ObjectFactory* fact
                   factory ? factory->getName().cStr() : "");
     setFailed(reason);
     return nullptr;
+}
+
+void CSerializerObject::writeClassIdOf(const IRTTIObject* object)
+{
+    if (object)
+        serializeClassId(object->GetObjectClassCRC(), object->GetObjectClassName());
+    else
+        serializeClassId(NoObjectClassId, nullptr);
+}
+
+void CSerializerObject::writeObjectFields(IRTTIObject* object, ObjectFactory* factory, u32 flags)
+{
+    if (!object)
+        return;
+    // The reading pass of a load in place takes the object's piece of the
+    // block from the same factory entry.
+    if (const ObjectFactory::ClassInfo* info = factory ? factory->getClassInfo(object->GetObjectClassCRC()) : nullptr)
+        countMemory(info->m_alignment, 1, info->m_size);
+    object->Serialize(this, flags);
+}
+
+IRTTIObject* CSerializerObject::createObject(const ObjectFactory::ClassInfo& info)
+{
+    IRTTIObject* object = m_allocator.allocObjFromFactory<IRTTIObject>(info);
+    if (!object)
+        allocationFailed("object");
+    return object;
+}
+
+IRTTIObject* CSerializerObject::createObject(ObjectFactory* factory, u32 classId,
+                                             bool (*isCompatible)(const ObjectFactory::ClassInfo&))
+{
+    const ObjectFactory::ClassInfo* info = findClass(factory, classId, isCompatible);
+    return info ? createObject(*info) : nullptr;
 }
 
 namespace

@@ -87,6 +87,9 @@ public:
     // Elements whose encoding may be empty cannot be bounded by the bytes
     // left; a count of such elements above this is taken as damage.
     static constexpr u32 MaxEmptyElementCount = 1u << 20;
+    // Objects read from data nest at most this deep: deeper nesting is
+    // damage, and following it would exhaust the stack.
+    static constexpr u32 MaxObjectDepth = 1024;
 
     CSerializerObject() = default;
     CSerializerObject(const CSerializerObject&) = delete;
@@ -185,6 +188,15 @@ public:
     // Count-next-object true; memory count 0; allocator cursor 0, no block.
     void reset();
 
+    // Around the fields of every object (the object steps): false when a
+    // read nests objects deeper than MaxObjectDepth (the pass then fails).
+    bool enterObject();
+    void leaveObject()
+    {
+        if (m_depth > 0)
+            --m_depth;
+    }
+
     bool isReading() const { return m_reading; }
     u32 getKindFlags() const { return m_kindFlags; }
     bool recordsSizes() const { return (m_kindFlags & ESerializerKind_SizeRecord) != 0; }
@@ -247,7 +259,9 @@ public:
     void Serialize(const char* name, BaseSacVector<T*, C, I, Tg, F>& objects, ObjectFactory* factory, u32 flags);
 
     // A single polymorphic member: its class id (0xFFFFFFFF when absent),
-    // then its fields.
+    // then its fields. Reading keeps an existing object of the stored class
+    // and replaces one of another class; an id the factory does not know
+    // fails the pass and leaves the member as it was.
     template <typename T>
     void SerializeObject(const char* name, T*& object, ObjectFactory* factory, u32 flags);
 
@@ -357,10 +371,21 @@ protected:
     // Writes the class id of a polymorphic member (or its class name when
     // the kind does not use ids). Reading gives the stored id.
     u32 serializeClassId(u32 classId, const char* className);
+    // Writing: the class id of object, the absent id for null.
+    void writeClassIdOf(const IRTTIObject* object);
+    // Writing: counts object's size in memory (as its factory entry gives
+    // it), then its fields.
+    void writeObjectFields(IRTTIObject* object, ObjectFactory* factory, u32 flags);
     // The factory entry of a class id that can be used as the given base,
     // or null (logged, pass failed) for unknown or unrelated classes.
     const ObjectFactory::ClassInfo* findClass(ObjectFactory* factory, u32 classId,
                                               bool (*isCompatible)(const ObjectFactory::ClassInfo&));
+    // Reading: a new object of the entry's class through the allocator;
+    // null (pass failed) when its memory cannot be had.
+    IRTTIObject* createObject(const ObjectFactory::ClassInfo& info);
+    // Reading: findClass, then createObject.
+    IRTTIObject* createObject(ObjectFactory* factory, u32 classId,
+                              bool (*isCompatible)(const ObjectFactory::ClassInfo&));
     // Bytes a writer of this kind produces for the visit (a probe pass into
     // a scratch archive).
     u32 probeWrittenBytes(ProbeFunction visit, u32 flags);
@@ -376,6 +401,7 @@ protected:
     SerializerAlocator m_allocator;
     SerializerMemCount m_memCount;
     bool m_countNextObject = true;
+    u32 m_depth = 0;
 
 public:
     u32 m_dataVersion = 1;
@@ -444,20 +470,10 @@ void CSerializerObject::Serialize(const char* name, BaseSacVector<T*, C, I, Tg, 
         {
             if (!OpenGroup(name, i))
                 continue;
-            T* object = objects[i];
-            if (!object)
-            {
-                serializeClassId(NoObjectClassId, nullptr);
-            }
-            else
-            {
-                const u32 classId = object->GetObjectClassCRC();
-                serializeClassId(classId, object->GetObjectClassName());
-                const ObjectFactory::ClassInfo* info = factory ? factory->getClassInfo(classId) : nullptr;
-                if (info)
-                    countMemory(info->m_alignment, 1, info->m_size);
-                object->Serialize(this, flags);
-            }
+            // A null element is stored as absent, so that the elements after
+            // it keep their place in the stream.
+            writeClassIdOf(objects[i]);
+            writeObjectFields(objects[i], factory, flags);
             CloseGroup();
         }
         return;
@@ -509,12 +525,9 @@ void CSerializerObject::Serialize(const char* name, BaseSacVector<T*, C, I, Tg, 
                     object = existing;
                     existing = nullptr;
                 }
-                else if (const ObjectFactory::ClassInfo* info =
-                             findClass(factory, classId, &ObjectFactory::isCompatible<T>))
+                else
                 {
-                    object = m_allocator.template allocObjFromFactory<T>(*info);
-                    if (!object)
-                        allocationFailed("object");
+                    object = static_cast<T*>(createObject(factory, classId, &ObjectFactory::isCompatible<T>));
                 }
                 if (object)
                     object->Serialize(this, flags);
@@ -592,17 +605,9 @@ void CSerializerObject::Serialize(const char* name, map<K, M*, I, Tg, L>& entrie
         {
             if (!OpenGroup(name, index))
                 continue;
-            M* object = (*it).second;
-            const u32 classId = object ? object->GetObjectClassCRC() : NoObjectClassId;
-            serializeClassId(classId, object ? object->GetObjectClassName() : nullptr);
+            writeClassIdOf((*it).second);
             serializeElement("KEY", const_cast<K&>((*it).first), flags);
-            if (object)
-            {
-                const ObjectFactory::ClassInfo* info = factory ? factory->getClassInfo(classId) : nullptr;
-                if (info)
-                    countMemory(info->m_alignment, 1, info->m_size);
-                object->Serialize(this, flags);
-            }
+            writeObjectFields((*it).second, factory, flags);
             CloseGroup();
         }
         return;
@@ -626,14 +631,7 @@ void CSerializerObject::Serialize(const char* name, map<K, M*, I, Tg, L>& entrie
         serializeElement("KEY", key, flags);
         M* object = nullptr;
         if (classId != NoObjectClassId && !hasFailed())
-        {
-            if (const ObjectFactory::ClassInfo* info = findClass(factory, classId, &ObjectFactory::isCompatible<M>))
-            {
-                object = m_allocator.template allocObjFromFactory<M>(*info);
-                if (!object)
-                    allocationFailed("object");
-            }
-        }
+            object = static_cast<M*>(createObject(factory, classId, &ObjectFactory::isCompatible<M>));
         if (object)
         {
             object->Serialize(this, flags);
@@ -665,19 +663,8 @@ void CSerializerObject::SerializeObject(const char* name, T*& object, ObjectFact
         return;
     if (!m_reading)
     {
-        if (!object)
-        {
-            serializeClassId(NoObjectClassId, nullptr);
-        }
-        else
-        {
-            const u32 classId = object->GetObjectClassCRC();
-            serializeClassId(classId, object->GetObjectClassName());
-            const ObjectFactory::ClassInfo* info = factory ? factory->getClassInfo(classId) : nullptr;
-            if (info)
-                countMemory(info->m_alignment, 1, info->m_size);
-            object->Serialize(this, flags);
-        }
+        writeClassIdOf(object);
+        writeObjectFields(object, factory, flags);
         CloseGroup();
         return;
     }
@@ -690,11 +677,16 @@ void CSerializerObject::SerializeObject(const char* name, T*& object, ObjectFact
     }
     else if (!object || object->GetObjectClassCRC() != classId)
     {
+        // An id the factory does not know leaves the member as it was; the
+        // pass has failed and the fields that follow are not read into it.
         const ObjectFactory::ClassInfo* info = findClass(factory, classId, &ObjectFactory::isCompatible<T>);
+        if (!info)
+        {
+            CloseGroup();
+            return;
+        }
         delete object;
-        object = info ? m_allocator.template allocObjFromFactory<T>(*info) : nullptr;
-        if (info && !object)
-            allocationFailed("object");
+        object = static_cast<T*>(createObject(*info));
     }
     if (object)
         object->Serialize(this, flags);

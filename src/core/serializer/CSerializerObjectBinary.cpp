@@ -85,7 +85,8 @@ void CSerializerObjectBinary::setFailed(const char* reason)
     if (m_archive && !m_archive->hasFailed())
     {
         // The archive logs its first failure and yields zeros from now on.
-        m_archive->setFailed(reason);
+        // The reason is text, never a format.
+        m_archive->setFailed("Serializer: %s", reason ? reason : "failed");
         m_failed = true;
         return;
     }

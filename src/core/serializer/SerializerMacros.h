@@ -28,6 +28,18 @@ void serializerCloseObject(CSerializerObject* serializer);
 // The subclass group around the steps of a plain structure.
 void serializerOpenStruct(CSerializerObject* serializer);
 void serializerCloseStruct(CSerializerObject* serializer);
+
+// The five steps for an object of the class C, reached through object (for
+// classes with identity, their IRTTIObject: SerializeImpl is then virtual).
+template <typename C, typename O>
+inline void serializeObjectSteps(O* object, CSerializerObject* serializer, u32 flags)
+{
+    if (serializerOpenObject(serializer, static_cast<u32>(sizeof(C)), static_cast<u32>(alignof(C))))
+    {
+        object->SerializeImpl(serializer, flags);
+        serializerCloseObject(serializer);
+    }
+}
 } // namespace ZOR
 
 // In the body of a plain (non-polymorphic) structure serialized as a member:
@@ -39,12 +51,7 @@ public:                                                                         
     void Serialize(::ZOR::CSerializerObject* serializer, ::ZOR::u32 flags)                                             \
     {                                                                                                                  \
         ::ZOR::serializerOpenStruct(serializer);                                                                       \
-        if (::ZOR::serializerOpenObject(serializer, static_cast<::ZOR::u32>(sizeof(ClassName)),                        \
-                                        static_cast<::ZOR::u32>(alignof(ClassName))))                                  \
-        {                                                                                                              \
-            SerializeImpl(serializer, flags);                                                                          \
-            ::ZOR::serializerCloseObject(serializer);                                                                  \
-        }                                                                                                              \
+        ::ZOR::serializeObjectSteps<ClassName>(this, serializer, flags);                                               \
         ::ZOR::serializerCloseStruct(serializer);                                                                      \
     }                                                                                                                  \
     void SerializeImpl(::ZOR::CSerializerObject* serializer, ::ZOR::u32 flags);                                        \

@@ -17,11 +17,16 @@ class String8;
 namespace StringIDDetail
 {
 __extension__ typedef unsigned __int128 Word96; // holds the last 12 bytes of a text
-// Four bytes as a little-endian word (a single load on common targets).
+
+// Four and eight bytes as little-endian words (single loads on common targets).
 constexpr u32 loadWord(const char* p)
 {
     return static_cast<u32>(static_cast<u8>(p[0])) | (static_cast<u32>(static_cast<u8>(p[1])) << 8) |
            (static_cast<u32>(static_cast<u8>(p[2])) << 16) | (static_cast<u32>(static_cast<u8>(p[3])) << 24);
+}
+constexpr u64 loadPair(const char* p)
+{
+    return static_cast<u64>(loadWord(p)) | (static_cast<u64>(loadWord(p + 4)) << 32);
 }
 
 // The contribution of a four-byte group: every byte folded (a-z to A-Z) and
@@ -32,11 +37,36 @@ constexpr u32 loadWord(const char* p)
 constexpr u32 foldedWord(u32 w)
 {
     const u32 low7 = w & 0x7F7F7F7Fu;
-    const u32 atLeastA = low7 + 0x1F1F1F1Fu; // top bit set where the byte is >= 0x61
-    const u32 aboveZ = low7 + 0x05050505u;   // top bit set where the byte is >= 0x7B
-    const u32 lowerCase = atLeastA & ~aboveZ & ~w & 0x80808080u;
+    // Top bit set where the byte is >= 0x61, but not where it is >= 0x7B.
+    const u32 lowerCase = ((low7 + 0x1F1F1F1Fu) ^ (low7 + 0x05050505u)) & ~w & 0x80808080u;
     w -= lowerCase >> 2; // - 0x20 in each lower-case byte
     return w - ((w & 0x00808080u) << 1);
+}
+
+// The same for bytes below 0x80 only (nothing to sign-extend), eight at once.
+constexpr u64 foldedAscii(u64 w)
+{
+    const u64 lowerCase = ((w + 0x1F1F1F1F1F1F1F1Full) ^ (w + 0x0505050505050505ull)) & 0x8080808080808080ull;
+    return w - (lowerCase >> 2);
+}
+
+// Adds a group of 12 bytes (two words in ab, the third in cw) to a, b and c;
+// the third word is shifted left by cShift.
+constexpr void addGroup(u32& a, u32& b, u32& c, u64 ab, u32 cw, unsigned cShift)
+{
+    if (((ab | cw) & 0x8080808080808080ull) == 0)
+    {
+        const u64 folded = foldedAscii(ab);
+        a += static_cast<u32>(folded);
+        b += static_cast<u32>(folded >> 32);
+        c += static_cast<u32>(foldedAscii(cw)) << cShift;
+    }
+    else
+    {
+        a += foldedWord(static_cast<u32>(ab));
+        b += foldedWord(static_cast<u32>(ab >> 32));
+        c += foldedWord(cw) << cShift;
+    }
 }
 
 // clang-format off
@@ -56,7 +86,8 @@ constexpr void mix(u32& a, u32& b, u32& c)
 } // namespace StringIDDetail
 
 // The name hash of length bytes of text. Usable at compile time, so ids of
-// names known in advance are compiled in as constants.
+// names known in advance are compiled in as constants. Reads no byte outside
+// the text.
 template <unsigned Variant>
 constexpr u32 StrToCRC_Template(const char* text, unsigned length)
 {
@@ -69,43 +100,42 @@ constexpr u32 StrToCRC_Template(const char* text, unsigned length)
     unsigned left = length;
     while (left >= 12)
     {
-        a += foldedWord(loadWord(p));
-        b += foldedWord(loadWord(p + 4));
-        c += foldedWord(loadWord(p + 8));
+        addGroup(a, b, c, loadPair(p), loadWord(p + 8), 0);
         mix(a, b, c);
         p += 12;
         left -= 12;
     }
     // Tail of 0 to 11 bytes, zero-padded (a zero byte adds nothing): bytes
-    // 0-3 to a, 4-7 to b, 8-10 to c above its low byte, which holds the length.
-    u32 tailA = 0;
-    u32 tailB = 0;
+    // 0-7 to a and b, 8-10 to c above its low byte, which holds the length.
+    u64 tailAB = 0;
     u32 tailC = 0;
     if (length >= 12)
     {
         // Without a branch per tail length: the last 12 bytes of the text,
         // shifted down so that only the tail remains.
         const char* last = text + length - 12;
-        Word96 tail = static_cast<Word96>(loadWord(last)) | (static_cast<Word96>(loadWord(last + 4)) << 32) |
-                      (static_cast<Word96>(loadWord(last + 8)) << 64);
-        tail >>= (12 - left) * 8;
-        tailA = static_cast<u32>(tail);
-        tailB = static_cast<u32>(tail >> 32);
+        const Word96 tail = (static_cast<Word96>(loadPair(last)) | (static_cast<Word96>(loadWord(last + 8)) << 64)) >>
+                            ((12 - left) * 8);
+        tailAB = static_cast<u64>(tail);
         tailC = static_cast<u32>(tail >> 64);
     }
-    else
+    else if (left >= 8) // overlapping loads inside the text
     {
-        char tail[12] = {};
-        for (unsigned i = 0; i < left; ++i)
-            tail[i] = p[i];
-        tailA = loadWord(tail);
-        tailB = loadWord(tail + 4);
-        tailC = loadWord(tail + 8);
+        tailAB = loadPair(p);
+        tailC = static_cast<u32>(static_cast<u64>(loadWord(p + left - 4)) >> ((12 - left) * 8));
+    }
+    else if (left >= 4)
+    {
+        tailAB = loadWord(p) | ((static_cast<u64>(loadWord(p + left - 4)) >> ((8 - left) * 8)) << 32);
+    }
+    else if (left > 0) // the first, middle and last byte (some may coincide)
+    {
+        tailAB = static_cast<u64>(static_cast<u8>(p[0])) |
+                 (static_cast<u64>(static_cast<u8>(p[left / 2])) << (left / 2 * 8)) |
+                 (static_cast<u64>(static_cast<u8>(p[left - 1])) << ((left - 1) * 8));
     }
     c += length;
-    a += foldedWord(tailA);
-    b += foldedWord(tailB);
-    c += foldedWord(tailC) << 8;
+    addGroup(a, b, c, tailAB, tailC, 8);
     mix(a, b, c);
     return c;
 }

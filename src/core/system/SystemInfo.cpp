@@ -43,6 +43,11 @@ String8 dateTime()
     if (SystemInfoProvider* provider = s_provider.load())
         return provider->dateTime();
     // No system adapter: the local time in the device's format.
+    return localDateTime();
+}
+
+String8 localDateTime()
+{
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

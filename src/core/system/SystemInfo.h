@@ -34,5 +34,9 @@ void removeProvider(SystemInfoProvider* provider);
 // the same texts the device gives.
 String8 userName();
 String8 dateTime();
+
+// The local time formatted by strftime as "%m-%d_%H-%M" (month, day, hour,
+// minute), the date text of the device.
+String8 localDateTime();
 } // namespace SystemInfo
 } // namespace ZOR

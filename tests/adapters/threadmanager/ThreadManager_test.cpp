@@ -60,6 +60,15 @@ TEST(ZOR_ThreadManager, BecomesTheInstanceAndRecordsTheMainThread)
         EXPECT_EQ(manager.getTrackedThreadCount(), 0u);
     }
     EXPECT_EQ(TemplateSingleton<ThreadManager>::_instance, nullptr);
+
+    // Destroying a manager that is no longer the instance leaves the newer one reachable.
+    ZOR_ThreadManager* first = new ZOR_ThreadManager();
+    ZOR_ThreadManager* second = new ZOR_ThreadManager();
+    EXPECT_EQ(TemplateSingleton<ThreadManager>::_instance, second);
+    delete first;
+    EXPECT_EQ(TemplateSingleton<ThreadManager>::_instance, second);
+    delete second;
+    EXPECT_EQ(TemplateSingleton<ThreadManager>::_instance, nullptr);
 }
 
 TEST(ZOR_ThreadManager, TrackedThreadIsListedThenDeletesItself)

@@ -15,7 +15,7 @@ using namespace ZOR;
 
 namespace
 {
-struct LevelSpec
+struct ExpectedLevel
 {
     const char* name;
     bool parent;
@@ -24,7 +24,7 @@ struct LevelSpec
 struct ParseCase
 {
     const char* text;
-    std::vector<LevelSpec> levels;
+    std::vector<ExpectedLevel> levels;
     const char* id;
     bool absolute;
 };

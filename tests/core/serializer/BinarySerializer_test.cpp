@@ -515,10 +515,11 @@ TEST(BinarySerializer, MapWithPolymorphicValues)
     EXPECT_EQ((*read.m_byId.getValue(7))->m_name, StringID(0x01020304u));
 }
 
-TEST(BinarySerializer, UnknownClassIdGivesAbsentMemberAndFails)
+TEST(BinarySerializer, UnknownClassIdLeavesTheMemberAndFails)
 {
     // The member's class is not in the factory: nothing is created, the
-    // failure is reported and logged, and nothing after it is read.
+    // member keeps what it held (its fields untouched), the failure is
+    // reported and logged, and nothing after it is read.
     Holder source;
     source.m_shape = new TestOrphan();
     source.m_values.push_back(3);
@@ -526,9 +527,13 @@ TEST(BinarySerializer, UnknownClassIdGivesAbsentMemberAndFails)
 
     ErrorCapture errors;
     Holder read;
-    read.m_shape = new TestCircle();
+    TestCircle* held = new TestCircle();
+    held->m_radius = 9.0f;
+    read.m_shape = held;
+    read.m_shapes.push_back(new TestShape());
     EXPECT_FALSE(readObject(bytes, read, ESerialize_Data_Load));
-    EXPECT_EQ(read.m_shape, nullptr);
+    EXPECT_EQ(read.m_shape, held);
+    EXPECT_EQ(held->m_radius, 9.0f);
     EXPECT_EQ(read.m_shapes.size(), 0u);
     EXPECT_EQ(errors.errors, 1);
     EXPECT_NE(errors.last.find("unknown class id"), std::string::npos);
@@ -558,6 +563,23 @@ TEST(BinarySerializer, ClassOfAnotherKindIsRefused)
     serializer.SerializeObject("shape", shape, &mixed, 0x40);
     EXPECT_EQ(shape, nullptr);
     EXPECT_TRUE(serializer.hasFailed());
+}
+
+TEST(BinarySerializer, FailureReasonIsLoggedAsText)
+{
+    // The reason names the factory; conversion marks in its name are
+    // printed as they are, never taken as a format.
+    ObjectFactory oddlyNamed("shapes%s%n%s");
+    const Bytes bytes = concat({u32be(1), u32be(TestCircle::GetClassCRCStatic())});
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+    CSerializerObjectBinary serializer(&archive, false);
+    TestShape* shape = nullptr;
+    ErrorCapture errors;
+    serializer.SerializeObject("shape", shape, &oddlyNamed, 0x40);
+    EXPECT_TRUE(serializer.hasFailed());
+    EXPECT_EQ(shape, nullptr);
+    EXPECT_EQ(errors.errors, 1);
+    EXPECT_NE(errors.last.find("\"shapes%s%n%s\""), std::string::npos) << errors.last;
 }
 
 TEST(BinarySerializer, DefaultFactoryServesMembersWithoutFactory)

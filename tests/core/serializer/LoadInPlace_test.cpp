@@ -224,15 +224,19 @@ TEST(LoadInPlace, CursorMustStayWithinTheCountedTotal)
         ASSERT_NE(loaded.root, nullptr);
         EXPECT_EQ(loaded.root->m_first.size(), 0u);
     }
-    // A block size above what the tree uses: the shortfall is reported.
+    // A block size above what the tree uses: the rest of the block is left
+    // unused and the load succeeds.
     {
         std::vector<u8> larger = bytes;
         larger[7] = static_cast<u8>(larger[7] + 16);
         ErrorCount errors;
         Loaded loaded;
         loadPass(larger, loaded);
-        EXPECT_TRUE(loaded.failed);
-        EXPECT_EQ(errors.errors, 1);
+        EXPECT_FALSE(loaded.failed);
+        EXPECT_EQ(loaded.cursor, total);
+        EXPECT_EQ(errors.errors, 0);
+        ASSERT_NE(loaded.root, nullptr);
+        EXPECT_STREQ(loaded.root->m_text.cStr(), "abcdef");
     }
     // A block too small for the root itself.
     {
@@ -264,7 +268,58 @@ TEST(LoadInPlace, TruncatedStreamsFailCleanly)
     }
 }
 
-TEST(LoadInPlace, GivenBlockIsUsed)
+// A root whose constructor makes its owned member: the counting pass counts
+// the member, the reading pass reads into the member the constructor made
+// and takes no piece for it. The load must not fail for the unused bytes.
+class RootWithMember : public IRTTIObject
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(RootWithMember, IRTTIObject)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    RootWithMember() : m_point(new TestPoint()) {}
+    ~RootWithMember() override { delete m_point; }
+    TestPoint* m_point;
+};
+
+void RootWithMember::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->SerializeObject("point", m_point, flags);
+}
+
+TEST(LoadInPlace, MemberMadeByTheConstructorIsReadWhereItIs)
+{
+    RootWithMember source;
+    *source.m_point = makePoint(1.0f, 2.0f, 3, "");
+    ArchiveMemory written;
+    u32 total = 0;
+    {
+        CSerializerLoadInPlace counter;
+        counter.Init(&written, false);
+        source.Serialize(&counter, ESerialize_Data_Save);
+        counter.close();
+        total = counter.getMemCount().get();
+    }
+    EXPECT_GE(total, sizeof(RootWithMember) + sizeof(TestPoint));
+
+    ArchiveMemory reading(written.getData(), written.getLength());
+    CSerializerLoadInPlace loader;
+    loader.Init(&reading, false);
+    u8* block = loader.getBlock();
+    RootWithMember* root = loader.allocRoot<RootWithMember>();
+    ASSERT_NE(root, nullptr);
+    TestPoint* made = root->m_point;
+    root->Serialize(&loader, ESerialize_Data_Load);
+    EXPECT_EQ(loader.getCursor(), sizeof(RootWithMember));
+    loader.close();
+    EXPECT_FALSE(loader.hasFailed());
+    EXPECT_EQ(root->m_point, made);
+    EXPECT_EQ(root->m_point->weight, 3u);
+    root->~RootWithMember();
+    Memory::free(block);
+}
+
+TEST(LoadInPlace, GivenBlockIsUsedWithinItsCapacity)
 {
     SmallRoot root;
     root.m_text = "given";
@@ -272,16 +327,42 @@ TEST(LoadInPlace, GivenBlockIsUsed)
     const std::vector<u8> bytes = countPass(root, total);
     alignas(16) u8 block[256];
     ASSERT_LE(total, sizeof(block));
-    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
-    CSerializerLoadInPlace loader;
-    loader.Init(&archive, false, block);
-    SmallRoot* read = loader.allocRoot<SmallRoot>();
-    ASSERT_EQ(static_cast<void*>(read), static_cast<void*>(block));
-    read->Serialize(&loader, ESerialize_Data_Save);
-    loader.close();
-    EXPECT_FALSE(loader.hasFailed());
-    EXPECT_STREQ(read->m_text.cStr(), "given");
-    read->~SmallRoot();
+
+    struct Case
+    {
+        u32 capacity;
+        bool loads;
+    };
+    const Case cases[] = {
+        {CSerializerLoadInPlace::UnknownBlockSize, true}, // the stored size is trusted
+        {total, true},
+        {total - 1, false}, // nothing of the block is handed out
+    };
+    for (const Case& c : cases)
+    {
+        std::memset(block, 0xEE, sizeof(block));
+        ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+        ErrorCount errors;
+        CSerializerLoadInPlace loader;
+        loader.Init(&archive, false, block, c.capacity);
+        SmallRoot* read = loader.allocRoot<SmallRoot>();
+        if (!c.loads)
+        {
+            EXPECT_TRUE(loader.hasFailed());
+            EXPECT_EQ(loader.getBlock(), nullptr);
+            EXPECT_EQ(read, nullptr);
+            EXPECT_EQ(block[0], 0xEE);
+            EXPECT_EQ(errors.errors, 1);
+            continue;
+        }
+        ASSERT_EQ(static_cast<void*>(read), static_cast<void*>(block)) << c.capacity;
+        read->Serialize(&loader, ESerialize_Data_Save);
+        loader.close();
+        EXPECT_FALSE(loader.hasFailed());
+        EXPECT_STREQ(read->m_text.cStr(), "given");
+        EXPECT_EQ(errors.errors, 0);
+        read->~SmallRoot();
+    }
 }
 
 TEST(LoadInPlace, WithoutBlockTheAllocatorUsesTheHeap)

@@ -225,6 +225,86 @@ TEST(SerializerRoundTrip, CorruptStreamsFailCleanly)
     EXPECT_LT(largest, 64u * full.size() + 4096u);
 }
 
+// A chain of objects, each owning the next: data decides how deep it goes.
+class Chain : public IRTTIObject
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(Chain, IRTTIObject)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    ~Chain() override
+    {
+        // Unlinked one by one so that a long chain does not recurse.
+        while (Chain* next = m_next)
+        {
+            m_next = next->m_next;
+            next->m_next = nullptr;
+            delete next;
+        }
+    }
+    Chain* m_next = nullptr;
+};
+
+void Chain::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->SerializeObject("next", m_next, flags);
+}
+
+u32 chainLength(const Chain& chain)
+{
+    u32 length = 1;
+    for (const Chain* c = chain.m_next; c; c = c->m_next)
+        ++length;
+    return length;
+}
+
+TEST(SerializerRoundTrip, NestingIsBoundedWhenReading)
+{
+    // Each level is a "read" true; the last one a false. A chain as deep as
+    // the limit allows reads back whole.
+    const auto chainStream = [](u32 levels)
+    {
+        Bytes bytes = {0, 0, 0, 1};
+        for (u32 i = 1; i < levels; ++i)
+            bytes.insert(bytes.end(), {0, 0, 0, 1});
+        bytes.insert(bytes.end(), {0, 0, 0, 0});
+        return bytes;
+    };
+    const u32 deepest = CSerializerObject::MaxObjectDepth;
+    {
+        const Bytes bytes = chainStream(deepest);
+        ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+        CSerializerObjectBinary serializer(&archive, false);
+        Chain root;
+        root.Serialize(&serializer, ESerialize_Data_Load);
+        EXPECT_FALSE(serializer.hasFailed());
+        EXPECT_EQ(chainLength(root), deepest);
+        EXPECT_EQ(archive.getBytesLeft(), 0);
+    }
+    // Far deeper nesting fails cleanly instead of exhausting the stack.
+    {
+        const Bytes bytes = chainStream(200000);
+        ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+        CSerializerObjectBinary serializer(&archive, false);
+        SilentLog log;
+        Chain root;
+        root.Serialize(&serializer, ESerialize_Data_Load);
+        EXPECT_TRUE(serializer.hasFailed());
+        EXPECT_EQ(log.errors, 1);
+        EXPECT_LE(chainLength(root), deepest + 1);
+    }
+    // Writing is not limited: the tree is in memory already.
+    Chain deep;
+    Chain* last = &deep;
+    for (u32 i = 1; i < deepest + 10; ++i)
+        last = last->m_next = new Chain();
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer(&archive, false);
+    deep.Serialize(&writer, ESerialize_Data_Save);
+    EXPECT_FALSE(writer.hasFailed());
+    EXPECT_EQ(archive.getLength(), static_cast<i32>(4 + 4 * (deepest + 10)));
+}
+
 TEST(SerializerRoundTrip, CountOfEmptyStructuresIsBoundedByTheirEncoding)
 {
     // Structures whose fields are not stored in a pass write nothing: many of

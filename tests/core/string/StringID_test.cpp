@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace ZOR;
 
@@ -153,6 +155,74 @@ TEST(StringIDHash, FixedVectors)
 static_assert(StringID::StrToCRC("BaseObject") == 0xBFC64EFBu);
 static_assert(StrToCRC_Template<1u>("EventTeleport", 13) == 0x4017E956u);
 static_assert(StringID::StrToCRC("") == 0xBD49D10Du);
+
+// The hash as its byte rule reads, one byte at a time: the word-at-a-time
+// implementation must give the same id for every text.
+u32 referenceHash(const char* text, unsigned length)
+{
+    auto byteAt = [&](unsigned i)
+    {
+        u8 k = static_cast<u8>(text[i]);
+        if (k >= 0x61 && k <= 0x7A)
+            k = static_cast<u8>(k - 0x20);
+        return static_cast<u32>(static_cast<i32>(static_cast<i8>(k)));
+    };
+    auto mixReference = [](u32& a, u32& b, u32& c)
+    {
+        a -= b, a -= c, a ^= c >> 13, b -= c, b -= a, b ^= a << 8, c -= a, c -= b, c ^= b >> 13;
+        a -= b, a -= c, a ^= c >> 12, b -= c, b -= a, b ^= a << 16, c -= a, c -= b, c ^= b >> 5;
+        a -= b, a -= c, a ^= c >> 3, b -= c, b -= a, b ^= a << 10, c -= a, c -= b, c ^= b >> 15;
+    };
+    u32 abc[3] = {0x9E3779B9u, 0x9E3779B9u, 0};
+    unsigned pos = 0;
+    for (; length - pos >= 12; pos += 12)
+    {
+        for (unsigned i = 0; i < 12; ++i)
+            abc[i / 4] += byteAt(pos + i) << (8 * (i % 4));
+        mixReference(abc[0], abc[1], abc[2]);
+    }
+    abc[2] += length;
+    for (unsigned i = 0; pos + i < length; ++i)
+        abc[i / 4] += byteAt(pos + i) << (8 * (i % 4) + (i >= 8 ? 8 : 0));
+    mixReference(abc[0], abc[1], abc[2]);
+    return abc[2];
+}
+
+TEST(StringIDHash, MatchesTheByteRuleOnRandomTexts)
+{
+    // Bytes drawn mostly from around the letter ranges and the sign boundary,
+    // so that groups mix folded, unfolded and negative bytes in every
+    // position; every length from 0 to 99, texts copied to exact-size
+    // buffers so that any read past the end is caught by the sanitizer.
+    const u8 interesting[] = {0x00, 0x01, 0x40, 0x41, 0x5A, 0x5B, 0x5F, 0x60, 0x61, 0x62,
+                              0x79, 0x7A, 0x7B, 0x7F, 0x80, 0x81, 0xC9, 0xE1, 0xE9, 0xFF};
+    std::mt19937 random(20240611u);
+    for (unsigned round = 0; round < 200; ++round)
+    {
+        for (unsigned length = 0; length < 100; ++length)
+        {
+            const unsigned kind = round % 4; // 0: any byte, 1: ASCII, 2: letters, 3: near the boundaries
+            std::vector<char> text(length);
+            for (char& ch : text)
+            {
+                const u32 r = random();
+                u8 byte = static_cast<u8>(r);
+                if (kind == 1)
+                    byte &= 0x7F;
+                else if (kind == 2)
+                    byte = static_cast<u8>((r & 1 ? 'a' : 'A') + (r >> 8) % 26);
+                else if (kind == 3)
+                    byte = interesting[(r >> 8) % sizeof(interesting)];
+                ch = static_cast<char>(byte);
+            }
+            // One byte with its top bit set in an otherwise ASCII text.
+            if (kind == 1 && length > 0 && round % 8 == 1)
+                text[random() % length] = static_cast<char>(0x80 | random());
+            ASSERT_EQ(StringID::StrToCRC(text.data(), length), referenceHash(text.data(), length))
+                << "round " << round << ", length " << length;
+        }
+    }
+}
 
 TEST(StringIDHash, EmptyTextsGiveTheInvalidId)
 {

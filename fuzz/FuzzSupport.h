@@ -1,0 +1,20 @@
+#pragma once
+
+// Shared set-up of the fuzz targets. Most fuzz inputs are damaged, and every
+// rejected input logs an error line: writing those lines would make each run
+// many times slower, so a target calls Fuzz::quietLog() first in
+// LLVMFuzzerTestOneInput and the lines are dropped for the whole program.
+
+#include "core/log/Log.h"
+
+namespace ZOR::Fuzz
+{
+inline void dropLogLine(LogLevel, const char*, void*) {}
+
+// Installs the silent log sink once; later calls cost one test.
+inline void quietLog()
+{
+    static const bool installed = (Log::setSink(&dropLogLine, nullptr), true);
+    (void)installed;
+}
+} // namespace ZOR::Fuzz
