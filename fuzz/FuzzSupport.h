@@ -7,9 +7,18 @@
 
 #include "core/log/Log.h"
 
+#include <cstdlib>
+
 namespace ZOR::Fuzz
 {
 inline void dropLogLine(LogLevel, const char*, void*) {}
+
+// A broken invariant stops the run where libFuzzer reports it.
+inline void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
 
 // Installs the silent log sink once; later calls cost one test.
 inline void quietLog()

@@ -11,15 +11,10 @@
 #include <cstring>
 
 using namespace ZOR;
+using Fuzz::check;
 
 namespace
 {
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 void checkArchive(const ArchiveMemory& archive)
 {
     check(archive.getPosition() >= 0);

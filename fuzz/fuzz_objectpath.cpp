@@ -10,15 +10,10 @@
 #include <cstdlib>
 
 using namespace ZOR;
+using Fuzz::check;
 
 namespace
 {
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 void fromStream(const u8* data, size_t size)
 {
     ArchiveMemory archive(data, static_cast<i32>(size));

@@ -10,15 +10,10 @@
 #include <cstring>
 
 using namespace ZOR;
+using Fuzz::check;
 
 namespace
 {
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 void fromArchive(const u8* data, size_t size)
 {
     ArchiveMemory archive(data, static_cast<i32>(size));

@@ -15,6 +15,7 @@
 #include <cstring>
 
 using namespace ZOR;
+using Fuzz::check;
 
 namespace
 {
@@ -24,12 +25,6 @@ bool setUpOnce()
     ThreadInfo::registerThreadEngineIndex(0);
     String8::createThreadsData();
     return true;
-}
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
 }
 
 // One string read from the archive, in a frame of its own so that it can take a slot.
