@@ -1,13 +1,16 @@
-// The Linux host: renders frames headless through the EGL/GLES2 platform layer
-// into an offscreen frame buffer of a device's size and writes the last frame
-// as a PNG.
+// The Linux host: stands in for the device and starts the iOS shell, which
+// runs the engine (MXL_Start, one MXL_UpdateOnce per display-link tick,
+// MXL_Stop) in a headless GL context, then writes the last frame as a PNG.
 
+#include "appFramework/iOS/shell/AppDelegate.h"
+#include "appFramework/iOS/shell/MXL_IOSEngine.h"
+#include "appFramework/iOS/shell/ShellMain.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/types.h"
-#include "platform/egl/GLContext.h"
-#include "platform/egl/OffscreenFrameBuffer.h"
 #include "platform/image/PngWriter.h"
+#include "platform/shell/ShellGL.h"
+#include "platform/shell/ShellOptions.h"
 
 #include <GLES2/gl2.h>
 
@@ -20,167 +23,236 @@ using namespace ZOR;
 
 namespace
 {
-struct Options
+struct HostRun
 {
-    u32 frames = 60;
-    u32 width = 1136; // the phone's landscape resolution
-    u32 height = 640;
     const char* out = "frame.png";
+    bool written = false;
 };
 
 void printUsage(const char* program)
 {
-    std::printf("Usage: %s [--frames N] [--size WxH] [--out PATH]\n"
-                "  --frames N   frames to render (default 60)\n"
-                "  --size WxH   frame buffer size in pixels (default 1136x640)\n"
-                "  --out PATH   PNG file for the last frame (default frame.png)\n"
-                "  --help       show this text\n",
+    std::printf("Usage: %s [options]\n"
+                "  --frames N        frames to present before terminating (default 60; 0: until a signal)\n"
+                "  --model TEXT      hardware model string (default iPhone6,1)\n"
+                "  --size WxH        screen size in pixels (sets the bounds from the scale; default 1136x640)\n"
+                "  --screen WxH      screen bounds in points (default 568x320)\n"
+                "  --scale S|none    screen scale, or none when the screen does not answer (default 2)\n"
+                "  --idiom N|none    interface idiom: 0 phone, 1 tablet, or none (default 0)\n"
+                "  --vendor ID|none  vendor identifier text, or none\n"
+                "  --data DIR        the package's resource folder (default data)\n"
+                "  --home DIR        the application's home folder (default $TMPDIR/zor_home)\n"
+                "  --script FILE     life-cycle and touch script (replaces --frames)\n"
+                "  --launch-remote, --launch-local   launch from a remote / local notification\n"
+                "  --realtime        sleep between display refreshes (default: virtual clock)\n"
+                "  --window          show the frames in a desktop window when one can be opened\n"
+                "  --out PATH        PNG file for the last frame (default frame.png)\n"
+                "  --help            show this text\n"
+                "The install tracker reads ZOR_TRACKER_ADVERTISER_ID and ZOR_TRACKER_CONVERSION_KEY.\n",
                 program);
 }
 
-// Parses a whole decimal number in [1, max]; 'end' receives what follows it.
-bool parseCount(const char* text, u32 max, u32& value, const char** end)
+bool parseUnsigned(const char* text, u64 max, u64& value, const char** end)
 {
     if (!text || *text < '0' || *text > '9')
         return false;
     errno = 0;
     char* stop = nullptr;
     const unsigned long long parsed = std::strtoull(text, &stop, 10);
-    if (errno != 0 || parsed == 0 || parsed > max)
+    if (errno != 0 || parsed > max)
         return false;
-    value = u32(parsed);
+    value = parsed;
     *end = stop;
     return true;
 }
 
-// Returns 0 to run, 1 to stop with success (--help), -1 on a bad command line.
-int parseOptions(int argc, char** argv, Options& options)
+bool parseSize(const char* text, f32& width, f32& height)
 {
-    // Every option but --help takes one value: options advance two at a time.
-    for (int i = 1; i < argc; i += 2)
+    u64 w = 0;
+    u64 h = 0;
+    const char* end = nullptr;
+    if (!parseUnsigned(text, 16384, w, &end) || (*end != 'x' && *end != 'X') ||
+        !parseUnsigned(end + 1, 16384, h, &end) || *end != '\0' || w == 0 || h == 0)
+        return false;
+    width = f32(w);
+    height = f32(h);
+    return true;
+}
+
+bool parseFloat(const char* text, f32 min, f32 max, f32& value)
+{
+    if (!text || !*text)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const double parsed = std::strtod(text, &end);
+    if (errno != 0 || *end != '\0' || !(parsed >= min && parsed <= max))
+        return false;
+    value = f32(parsed);
+    return true;
+}
+
+bool setText(char* out, u32 capacity, const char* value, const char* option)
+{
+    if (!value || !*value || !ShellPlatform::copyText(out, capacity, value))
+    {
+        std::fprintf(stderr, "zor_host: %s needs a value shorter than %u bytes\n", option, capacity);
+        return false;
+    }
+    return true;
+}
+
+// Returns 0 to run, 1 to stop with success (--help), -1 on a bad command line.
+int parseOptions(int argc, char** argv, ShellOptions& options, HostRun& run)
+{
+    f32 pixelWidth = 0.0f;
+    f32 pixelHeight = 0.0f;
+    for (int i = 1; i < argc; ++i)
     {
         const char* arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        const char* end = nullptr;
+        bool takesValue = true;
+        bool ok = true;
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)
         {
             printUsage(argv[0]);
             return 1;
         }
-        if (std::strcmp(arg, "--frames") == 0)
+        if (std::strcmp(arg, "--realtime") == 0)
         {
-            if (!parseCount(value, 1000000, options.frames, &end) || *end != '\0')
-            {
-                std::fprintf(stderr, "zor_host: --frames needs a number from 1 to 1000000\n");
-                return -1;
-            }
+            options.realTime = true;
+            takesValue = false;
         }
-        else if (std::strcmp(arg, "--size") == 0)
+        else if (std::strcmp(arg, "--window") == 0)
         {
-            if (!parseCount(value, 16384, options.width, &end) || (*end != 'x' && *end != 'X') ||
-                !parseCount(end + 1, 16384, options.height, &end) || *end != '\0')
-            {
-                std::fprintf(stderr, "zor_host: --size needs WxH, each from 1 to 16384 (for example 1136x640)\n");
-                return -1;
-            }
+            options.window = true;
+            takesValue = false;
+        }
+        else if (std::strcmp(arg, "--launch-remote") == 0)
+        {
+            options.launchRemoteNotification = true;
+            takesValue = false;
+        }
+        else if (std::strcmp(arg, "--launch-local") == 0)
+        {
+            options.launchLocalNotification = true;
+            takesValue = false;
+        }
+        else if (std::strcmp(arg, "--frames") == 0)
+        {
+            const char* end = nullptr;
+            ok = parseUnsigned(value, 100000000ull, options.frames, &end) && *end == '\0';
+        }
+        else if (std::strcmp(arg, "--model") == 0)
+            ok = setText(options.model, sizeof(options.model), value, arg);
+        else if (std::strcmp(arg, "--size") == 0)
+            ok = parseSize(value, pixelWidth, pixelHeight);
+        else if (std::strcmp(arg, "--screen") == 0)
+            ok = parseSize(value, options.boundsWidth, options.boundsHeight);
+        else if (std::strcmp(arg, "--scale") == 0)
+        {
+            options.answersScale = !(value && std::strcmp(value, "none") == 0);
+            ok = !options.answersScale || parseFloat(value, 0.25f, 8.0f, options.scale);
+        }
+        else if (std::strcmp(arg, "--idiom") == 0)
+        {
+            options.answersIdiom = !(value && std::strcmp(value, "none") == 0);
+            f32 idiom = 0.0f;
+            ok = !options.answersIdiom || (parseFloat(value, -1.0f, 8.0f, idiom) && idiom == f32(i32(idiom)));
+            options.idiom = i32(idiom);
+        }
+        else if (std::strcmp(arg, "--vendor") == 0)
+        {
+            options.hasVendorIdentifier = !(value && std::strcmp(value, "none") == 0);
+            ok = !options.hasVendorIdentifier ||
+                 setText(options.vendorIdentifier, sizeof(options.vendorIdentifier), value, arg);
+        }
+        else if (std::strcmp(arg, "--data") == 0)
+            ok = setText(options.dataFolder, sizeof(options.dataFolder), value, arg);
+        else if (std::strcmp(arg, "--home") == 0)
+            ok = setText(options.homeFolder, sizeof(options.homeFolder), value, arg);
+        else if (std::strcmp(arg, "--script") == 0)
+        {
+            ok = value && *value;
+            options.script = value;
         }
         else if (std::strcmp(arg, "--out") == 0)
         {
-            if (!value || !*value)
-            {
-                std::fprintf(stderr, "zor_host: --out needs a file path\n");
-                return -1;
-            }
-            options.out = value;
+            ok = value && *value;
+            run.out = value;
         }
         else
         {
             std::fprintf(stderr, "zor_host: unknown option '%s' (try --help)\n", arg);
             return -1;
         }
+        if (!ok)
+        {
+            std::fprintf(stderr, "zor_host: bad value for %s (try --help)\n", arg);
+            return -1;
+        }
+        if (takesValue)
+            ++i;
+    }
+    if (pixelWidth > 0.0f)
+    {
+        const f32 scale = options.answersScale ? options.scale : 1.0f;
+        options.boundsWidth = pixelWidth / scale;
+        options.boundsHeight = pixelHeight / scale;
     }
     return 0;
 }
 
-// One frame: a background whose colour drifts with the frame number, a band
-// across the top and a marker square in the top-left corner, so that a
-// flipped or mirrored image is obvious.
-void renderFrame(u32 frame, u32 width, u32 height)
+// After the run: the engine is stopped, the last frame is still in the shell's
+// frame buffer.
+void writeLastFrame(AppDelegate&, void* user)
 {
-    const f32 t = f32(frame % 120) / 119.0f;
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.10f + 0.15f * t, 0.20f, 0.45f - 0.15f * t, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
-    glEnable(GL_SCISSOR_TEST);
-    const u32 band = height / 10;
-    glScissor(0, GLint(height - band), GLsizei(width), GLsizei(band));
-    glClearColor(0.95f, 0.80f, 0.20f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-
-    const u32 side = height / 4;
-    const u32 margin = band + height / 20;
-    if (margin + side <= height && height / 20 + side <= width)
+    HostRun& run = *static_cast<HostRun*>(user);
+    const u32 width = MXL_IOSEngine::m_engineDeviceWidth;
+    const u32 height = MXL_IOSEngine::m_engineDeviceHeight;
+    if (!MXL_IOSEngine::m_context || !MXL_IOSEngine::m_defaultFramebuffer ||
+        !ShellGLContext::setCurrentContext(MXL_IOSEngine::m_context))
     {
-        glScissor(GLint(height / 20), GLint(height - margin - side), GLsizei(side), GLsizei(side));
-        glClearColor(0.85f, 0.15f, 0.15f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        std::fprintf(stderr, "zor_host: no frame buffer holds a frame\n");
+        return;
     }
-    glDisable(GL_SCISSOR_TEST);
-}
-
-int run(const Options& options)
-{
-    GLContext context;
-    if (!context.create())
-    {
-        std::fprintf(stderr, "zor_host: cannot create the headless OpenGL ES 2 context\n");
-        return 2;
-    }
-    OffscreenFrameBuffer frameBuffer;
-    if (!frameBuffer.create(options.width, options.height))
-    {
-        std::fprintf(stderr, "zor_host: cannot create a %ux%u frame buffer\n", options.width, options.height);
-        return 2;
-    }
-
-    for (u32 frame = 0; frame < options.frames; ++frame)
-    {
-        frameBuffer.bind();
-        renderFrame(frame, options.width, options.height);
-    }
-
-    const u64 bytes = frameBuffer.pixelBytes();
+    glBindFramebuffer(GL_FRAMEBUFFER, MXL_IOSEngine::m_defaultFramebuffer);
+    const u64 bytes = u64(width) * height * 4;
     u8* pixels = static_cast<u8*>(Memory::mallocCategory(bytes, MemoryId::mId_System));
-    int status = 0;
-    if (!pixels)
+    if (pixels && ShellGL::readPixels(width, height, pixels, bytes) &&
+        PngWriter::writeRGB(run.out, pixels, width, height))
     {
-        std::fprintf(stderr, "zor_host: out of memory for the frame read-back\n");
-        status = 2;
-    }
-    else if (!frameBuffer.readPixels(pixels, bytes) ||
-             !PngWriter::writeRGB(options.out, pixels, options.width, options.height))
-    {
-        std::fprintf(stderr, "zor_host: cannot write the last frame to '%s'\n", options.out);
-        status = 2;
+        run.written = true;
+        ZOR_LOG_INFO("wrote the last frame (%ux%u) to %s", width, height, run.out);
     }
     else
     {
-        ZOR_LOG_INFO("rendered %u frame(s) at %ux%u, wrote %s", options.frames, options.width, options.height,
-                     options.out);
+        std::fprintf(stderr, "zor_host: cannot write the last frame to '%s'\n", run.out);
     }
     Memory::free(pixels);
-    frameBuffer.destroy();
-    context.destroy();
-    return status;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Options options;
-    const int parsed = parseOptions(argc, argv, options);
+    ShellOptions& options = ShellPlatform::options();
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::snprintf(options.homeFolder, sizeof(options.homeFolder), "%s/zor_home", tmp && *tmp ? tmp : "/tmp");
+    }
+    HostRun run;
+    const int parsed = parseOptions(argc, argv, options, run);
     if (parsed != 0)
         return parsed > 0 ? 0 : 1;
-    return run(options);
+    if (const char* id = std::getenv("ZOR_TRACKER_ADVERTISER_ID"))
+        ShellPlatform::copyText(options.trackerAdvertiserId, sizeof(options.trackerAdvertiserId), id);
+    if (const char* key = std::getenv("ZOR_TRACKER_CONVERSION_KEY"))
+        ShellPlatform::copyText(options.trackerConversionKey, sizeof(options.trackerConversionKey), key);
+
+    ShellMainHooks hooks;
+    hooks.afterRun = &writeLastFrame;
+    hooks.user = &run;
+    const int result = iOSMain(argc, argv, hooks);
+    if (result != 0)
+        return result;
+    return run.written ? 0 : 2;
 }

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "appFramework/iOS/shell/ShellView.h"
+#include "core/types.h"
+#include "platform/shell/ShellScript.h"
+
+// The engine driver of the shell: static members only, no instance is ever
+// made. It keeps the GL context, layer and frame buffer, runs one engine
+// frame per display-link tick through the MXL_ entry functions, tracks the
+// foreground and closing state, detects the device and forwards touches,
+// orientation and memory warnings.
+
+namespace ZOR
+{
+class ShellGLContext;
+class ShellGLLayer;
+
+// The platform's interface orientations as the engine numbers them.
+enum iOSDeviceOrientation : i32
+{
+    iOSDeviceOrientation_Portrait = 0,
+    iOSDeviceOrientation_PortraitUpsideDown = 1,
+    iOSDeviceOrientation_LandscapeLeft = 2,
+    iOSDeviceOrientation_LandscapeRight = 3,
+};
+
+class MXL_IOSEngine
+{
+public:
+    MXL_IOSEngine() = delete;
+
+    // ---- Engine start, frame buffer and frame.
+    static void initGraphicContext(ShellView* view, bool unused);
+    static void setContext(ShellGLContext* context);
+    static void setLayer(ShellGLLayer* layer);
+    static void deleteFramebuffer();
+    static void createFramebuffer(int width, int height);
+    static void setFramebuffer();
+    static void presentFramebuffer();
+    static void startFrame();
+    static void executeFrame();
+
+    // ---- Life cycle.
+    static void setForeground();
+    static void setBackground();
+    static void setResignActive();
+    static void setClosing();
+    static bool isClosing() { return m_isClosing != 0; }
+
+    static void setMainView(ShellView* view) { m_mainView = view; }
+    // Copies the home folder (cut at 1023 bytes) and hands it to the engine.
+    static void setAppHomeDirectory(const char* home);
+    static void setOrientation(iOSDeviceOrientation orientation);
+
+    // ---- Touches (positions in points in the given view).
+    static void touchesBegan(const ShellTouch* touches, u32 count, ShellView* view);
+    static void touchesMoved(const ShellTouch* touches, u32 count, ShellView* view);
+    static void touchesEnded(const ShellTouch* touches, u32 count, ShellView* view);
+    static void touchesCancelled(const ShellTouch* touches, u32 count, ShellView* view);
+
+    static void onReceiveMemoryWarning();
+
+    // ---- Device detection.
+    static void detectHardware(bool unused);
+    static u32 getDeviceID() { return m_deviceID; }
+    // The log name of a device class ("Unknown" for values outside the table).
+    static const char* deviceName(u32 deviceID);
+
+    // ---- Movies requested before the engine started.
+    static void playMovie(const char* name);
+    static bool isMoviePlaying() { return false; }
+
+    // Puts every static member back to its initial value (a new process).
+    static void resetState();
+
+    // ---- State.
+    static ShellGLContext* m_context;
+    static ShellGLLayer* m_layer;
+    static ShellView* m_view;
+    static ShellView* m_mainView;
+    static u32 m_defaultFramebuffer;
+    static u32 m_colorRenderbuffer;
+    static u32 m_isForeground;
+    static u32 m_isClosing;
+    static u32 m_MXLInitComplete;
+    static i64 m_targetFrameInterval;
+    static char m_appHomeDirectory[1024];
+
+    static u32 m_deviceID;
+    static f32 m_retinaScaleFactor;
+    static u32 m_touchScreenWidth;
+    static u32 m_touchScreenHeight;
+    static u32 m_deviceWidth;
+    static u32 m_deviceHeight;
+    static u32 m_engineDeviceWidth;
+    static u32 m_engineDeviceHeight;
+
+    static u32 m_moviePlayerRequested;
+    static char m_nextMovie[1024];
+};
+} // namespace ZOR

@@ -1,0 +1,11 @@
+#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
+
+namespace ZOR
+{
+Adapter_AudioMiddleware::Adapter_AudioMiddleware()
+{
+    _instance = this;
+}
+
+Adapter_AudioMiddleware::~Adapter_AudioMiddleware() = default;
+} // namespace ZOR

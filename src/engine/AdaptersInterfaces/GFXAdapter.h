@@ -1,0 +1,138 @@
+#pragma once
+
+#include "core/TemplateSingleton.h"
+#include "core/math/Color.h"
+#include "core/types.h"
+#include "engine/display/FogManager.h"
+#include "engine/display/GFX_ZlistManager.h"
+
+// The engine's one graphics adapter: the renderer interface that the
+// framework's display step, the views and, later, the primitives and textures
+// go through. A platform adapter derives from it and overrides what it
+// supports; every other operation keeps the neutral base behaviour (nothing
+// done, false, 0 or null), so the frame runs the same on every platform.
+//
+// This class holds the screen and resolution state, the per-view list manager,
+// the fog manager and the frame brackets the framework calls. The render
+// passes, shaders, buffers and textures join it with the renderer.
+
+namespace ZOR
+{
+class Camera;
+class View;
+
+class GFXAdapter : public TemplateSingleton<GFXAdapter>
+{
+public:
+    // Becomes the singleton instance.
+    GFXAdapter();
+    virtual ~GFXAdapter();
+
+    GFXAdapter(const GFXAdapter&) = delete;
+    GFXAdapter& operator=(const GFXAdapter&) = delete;
+
+    // Life cycle. init creates the device (platform); destroy and
+    // destroyResources release what init made.
+    virtual bool init() = 0;
+    virtual void preInitDriver() {}
+    virtual void postInitDriver() {}
+    virtual void destroy() {}
+    virtual void destroyResources() {}
+
+    // Text naming the renderer (used in the window title).
+    virtual const char* getRenderName() = 0;
+
+    // Clears the bound target: 'buffers' is a set of GFX_CLEAR_* bits.
+    virtual void clear(u32 buffers, f32 r, f32 g, f32 b, f32 a);
+    virtual void setCamera(Camera* camera);
+
+    // Frame and view brackets, in the order the framework calls them.
+    virtual void beginDisplay(f32 dt);
+    virtual void endDisplay();
+    virtual void beginViewDisplay() {}
+    virtual void endViewDisplay() {}
+    virtual void preRenderViews(View& view);
+    virtual void beginViewportRendering(View& view);
+    virtual void endViewportRendering(View& view);
+    virtual void drawPrimitives(View& view);
+    virtual void drawAfterFX(View& view);
+    virtual void draw2DPrimitives(View& view);
+    virtual void cleanBufferEndOfFrame() {}
+    virtual void present() {}
+
+    virtual bool isDeviceLost() { return false; }
+    virtual bool resetDevice() { return true; }
+    virtual void restoreGameUI2DCamera() {}
+    virtual void doScreenCapture() {}
+    virtual void startScreenshotMode() {}
+    virtual void endScreenshotMode() {}
+    virtual u32 getRemoteScreenWidth() const { return m_screenWidth; }
+    virtual u32 getRemoteScreenHeight() const { return m_screenHeight; }
+
+    // Stores the resolution; resets the device when it changed or when
+    // forced; then the 2D viewport and the screen size follow it and the
+    // resolution-changed flag is raised.
+    void setResolution(u32 width, u32 height, bool force);
+    // The current clear colour takes the colour's red, green and blue; its
+    // alpha becomes 0.
+    void setClearColor(const Color& colour);
+
+    u32 getScreenWidth() const { return m_screenWidth; }
+    u32 getScreenHeight() const { return m_screenHeight; }
+    u32 getResolutionWidth() const { return m_resolutionWidth; }
+    u32 getResolutionHeight() const { return m_resolutionHeight; }
+    bool isResolutionChanged() const { return m_resolutionChanged; }
+    void clearResolutionChanged() { m_resolutionChanged = false; }
+    const Color& getDefaultClearColor() const { return m_defaultClearColor; }
+    const Color& getCurrentClearColor() const { return m_currentClearColor; }
+    f32 getFrameTime() const { return m_frameTime; }
+    Camera* getCamera() const { return m_camera; }
+
+    GFX_ZlistManager& getZlistManager() { return m_zlistManager; }
+    FogManager& getFogManager() { return m_fogManager; }
+
+    // Viewport size of the view being applied (View::apply stores it).
+    void setCurrentViewportSize(u32 width, u32 height)
+    {
+        m_viewportWidth = width;
+        m_viewportHeight = height;
+    }
+    u32 getCurrentViewportWidth() const { return m_viewportWidth; }
+    u32 getCurrentViewportHeight() const { return m_viewportHeight; }
+
+    enum
+    {
+        GFX_CLEAR_COLOR = 1,
+        GFX_CLEAR_ZBUFFER = 2,
+        GFX_CLEAR_STENCIL = 4,
+    };
+
+    // Fields read and written by the framework and the command options.
+    f32 m_displayRefreshRate = 60.0f;
+    bool m_statisticsEnabled = true;
+    bool m_shaderCompilationAllowed = false;
+    bool m_suppress2DPrimitives = false;
+    // Pending screenshot request; the framework clears it after the
+    // screenshot frame.
+    const void* m_screenshotRequest = nullptr;
+    // Maps touch coordinates to the screen: four rows of four floats,
+    // identity at construction.
+    f32 m_screenMatrix[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+protected:
+    GFX_ZlistManager m_zlistManager;
+    FogManager m_fogManager;
+    Camera* m_camera = nullptr;
+    u32 m_resolutionWidth = 0;
+    u32 m_resolutionHeight = 0;
+    f32 m_viewport2D[4] = {0, 0, 0, 0};
+    u32 m_screenWidth = 0;
+    u32 m_screenHeight = 0;
+    u32 m_viewportWidth = 0;
+    u32 m_viewportHeight = 0;
+    bool m_resolutionChanged = false;
+    f32 m_frameTime = 0.0f;
+    Color m_defaultClearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    Color m_currentClearColor{0.0f, 0.0f, 0.0f, 1.0f};
+};
+} // namespace ZOR

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/TemplateSingleton.h"
+#include "core/container/map.h"
+#include "core/string/StringID.h"
+#include "core/types.h"
+
+// Achievements and rewards. The base keeps the table from the game's reward
+// ids to the platform's ids and the enabled switch; a platform class unlocks
+// and reports rewards.
+
+namespace ZOR
+{
+class String8;
+
+class RewardAdapter : public TemplateSingleton<RewardAdapter>
+{
+public:
+    static constexpr u32 InvalidPlatformId = 0xFFFFFFFFu;
+
+    // Becomes the reward adapter instance.
+    RewardAdapter();
+    virtual ~RewardAdapter();
+
+    RewardAdapter(const RewardAdapter&) = delete;
+    RewardAdapter& operator=(const RewardAdapter&) = delete;
+
+    virtual bool unlock(StringID id) = 0;
+    virtual bool isLocked(StringID id) const = 0;
+    virtual bool shouldNimbrelWait() const { return false; }
+    virtual void init(bool enabled) { m_enabled = enabled; }
+    virtual void term() {}
+    virtual void loadManager() {}
+    virtual void update() {}
+    virtual void reinit() {}
+    // Maps a reward to its platform id; an id already present keeps its first value.
+    virtual void addReward(const StringID& id, u32 platformId);
+    virtual void setFacebookId(u32 platformId, const String8& facebookId);
+    virtual void setGameCenterId(u32 platformId, const String8& gameCenterId);
+    virtual void displayRewards() {}
+    virtual bool needsSaveSystemToWork() const { return true; }
+
+    // The platform id stored for the reward, or 0xFFFFFFFF.
+    u32 getRewardPlateform(const StringID& id) const;
+
+    bool isEnabled() const { return m_enabled; }
+    u32 getRewardCount() const { return m_rewards.size(); }
+
+protected:
+    map<StringID, u32> m_rewards;
+    bool m_enabled = true;
+    bool m_reserved = false;
+};
+} // namespace ZOR

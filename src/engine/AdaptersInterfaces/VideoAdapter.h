@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/TemplateSingleton.h"
+#include "core/container/vector.h"
+#include "core/file/Path.h"
+#include "core/types.h"
+
+// Video playback: the open video handles and the preloaded videos. The base
+// is the adapter used on this platform.
+
+namespace ZOR
+{
+class ArchiveMemory;
+class videoHandle;
+struct ResourceID;
+
+class VideoAdapter : public TemplateSingleton<VideoAdapter>
+{
+public:
+    struct VideoPreloaded
+    {
+        ArchiveMemory* archive = nullptr;
+        Path path;
+    };
+
+    VideoAdapter() = default;
+    virtual ~VideoAdapter();
+
+    VideoAdapter(const VideoAdapter&) = delete;
+    VideoAdapter& operator=(const VideoAdapter&) = delete;
+
+    // Allocates the video adapter (memory category 26) and makes it the instance.
+    static VideoAdapter* create();
+
+    // A handle opened on the path (to the screen), appended to the open
+    // handles; null when it cannot be opened.
+    videoHandle* open(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& id);
+    // The same, playing into a texture.
+    videoHandle* openToTexture(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& id);
+    // Closes and deletes a handle of the list; others keep their order.
+    void close(videoHandle* handle);
+    void update(f32 dt);
+    void render();
+    bool isPlaying() const;
+    bool isPlaying(const videoHandle* handle) const;
+    bool isPlayingFromTexture() const;
+    bool getCurrentTime(const videoHandle* handle, f32& time) const;
+    // Closes and deletes every handle and every preloaded record.
+    void destroy();
+    // Closes every handle at once; deletes nothing.
+    void fastDestroy();
+
+    // Takes ownership of a preloaded video.
+    bool addPreloaded(VideoPreloaded* record);
+    u32 getHandleCount() const { return m_handles.size(); }
+    videoHandle* getHandle(u32 i) const { return m_handles[i]; }
+    u32 getPreloadedCount() const { return m_preloaded.size(); }
+
+protected:
+    // Appends an opened handle; a handle that failed to open is deleted.
+    videoHandle* keepIfOpened(videoHandle* handle, bool opened);
+    u32 indexOf(const videoHandle* handle) const;
+
+    vector<VideoPreloaded*> m_preloaded;
+    vector<videoHandle*> m_handles;
+};
+} // namespace ZOR

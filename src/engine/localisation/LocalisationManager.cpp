@@ -1,0 +1,18 @@
+#include "engine/localisation/LocalisationManager.h"
+
+#include "core/log/Log.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+
+namespace ZOR
+{
+void LocalisationManager::init(ZOR_LANGUAGE language, bool)
+{
+    m_initialized = true;
+    if (static_cast<u32>(language) > static_cast<u32>(ZOR_LANGUAGE_UNKNOWN))
+    {
+        ZOR_LOG_ERROR("localisation: unknown language %d refused", static_cast<i32>(language));
+        return;
+    }
+    m_currentLanguage = language;
+}
+} // namespace ZOR

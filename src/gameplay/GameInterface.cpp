@@ -1,0 +1,129 @@
+#include "gameplay/GameInterface.h"
+
+#include "core/log/Log.h"
+#include "core/memory/Memory.h"
+#include "core/object/ObjectFactory.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/CheatManager.h"
+#include "gameplay/RegionsManager.h"
+#include "gameplay/SceneConfigManager.h"
+#include "gameplay/StimsManager.h"
+#include "gameplay/WaypointsManager.h"
+
+namespace ZOR
+{
+GameInterface::GameInterface() = default;
+
+GameInterface::~GameInterface()
+{
+    delete m_componentsFactory;
+    delete m_componentTemplatesFactory;
+    delete m_eventsFactory;
+}
+
+void GameInterface::initFactories()
+{
+    if (m_eventsFactory != nullptr)
+        return;
+    // The families that cooked data creates classes from. Classes register
+    // here as their subsystems join the library.
+    m_componentsFactory = new (MemoryId::mId_Factory) ObjectFactory("ActorComponent");
+    m_componentTemplatesFactory = new (MemoryId::mId_Factory) ObjectFactory("ActorComponent_Template");
+    m_eventsFactory = new (MemoryId::mId_Factory) ObjectFactory("Event");
+    fillEventComponents();
+}
+
+void GameInterface::fillEventComponents() {}
+
+void GameInterface::init()
+{
+    // The cheat manager belongs to the game: made here when the registry has
+    // none yet.
+    if (Singletons::m_this != nullptr && Singletons::m_this->m_cheatManager == nullptr)
+        Singletons::m_this->m_cheatManager = new (MemoryId::mId_System) CheatManager();
+    m_initialized = true;
+}
+
+void GameInterface::end()
+{
+    m_initialized = false;
+}
+
+void GameInterface::preWorldUpdate(f32)
+{
+    ++m_preWorldUpdateCount;
+}
+
+void GameInterface::postWorldUpdate(f32)
+{
+    ++m_postWorldUpdateCount;
+}
+
+void GameInterface::updateViewsBehavior(f32)
+{
+    ++m_viewsBehaviorUpdateCount;
+}
+
+namespace gameplay
+{
+namespace
+{
+GameInterfaceCreator s_creator = nullptr;
+
+GameInterface* createLibraryGameInterface()
+{
+    return new (MemoryId::mId_System) GameInterface();
+}
+
+void deleteGameInterface(GameInterface* gameInterface)
+{
+    delete gameInterface;
+}
+
+void deleteCheatManager(CheatManager* cheatManager)
+{
+    delete cheatManager;
+}
+} // namespace
+
+void registerRegistryHooks()
+{
+    Singletons::UpperLayerHooks hooks = Singletons::getUpperLayerHooks();
+    hooks.stimsManager = Singletons::ObjectHooks<StimsManager>::make();
+    hooks.waypointsManager = Singletons::ObjectHooks<WaypointsManager>::make();
+    hooks.regionsManager = Singletons::ObjectHooks<RegionsManager>::make();
+    hooks.sceneConfigManager = Singletons::ObjectHooks<SceneConfigManager>::make();
+    hooks.destroyGameInterface = &deleteGameInterface;
+    hooks.destroyCheatManager = &deleteCheatManager;
+    Singletons::setUpperLayerHooks(hooks);
+}
+
+void setGameInterfaceCreator(GameInterfaceCreator creator)
+{
+    s_creator = creator;
+}
+
+GameInterfaceCreator getGameInterfaceCreator()
+{
+    return s_creator;
+}
+
+GameInterface* createGameInterface()
+{
+    // The registry deletes the interface and the cheat manager through these
+    // hooks, also when the program did not install them before start-up.
+    registerRegistryHooks();
+
+    GameInterface* gameInterface = s_creator != nullptr ? s_creator() : createLibraryGameInterface();
+    if (gameInterface == nullptr)
+    {
+        ZOR_LOG_ERROR("gameplay: the game interface could not be created");
+        return nullptr;
+    }
+    gameInterface->initFactories();
+    if (Singletons::m_this != nullptr)
+        Singletons::m_this->setGameInterface(gameInterface);
+    return gameInterface;
+}
+} // namespace gameplay
+} // namespace ZOR

@@ -1,0 +1,27 @@
+#include "gameplay/GameManager.h"
+
+namespace ZOR
+{
+GameManager* GameManager::s_instance = nullptr;
+
+GameManager::GameManager()
+{
+    s_instance = this;
+}
+
+GameManager::~GameManager()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void GameManager::update(f32 dt)
+{
+    ++m_updateCount;
+    m_lastUpdateDt = dt;
+}
+
+void GameManager::startFadeIn(const StringID&, bool) {}
+
+void GameManager::startFadeOut(const StringID&, bool) {}
+} // namespace ZOR

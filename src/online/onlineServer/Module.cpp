@@ -1,0 +1,25 @@
+#include "online/onlineServer/Module.h"
+
+#include "MobileSDK.h"
+
+namespace ZOR::online
+{
+u32 MobileSDKModule::s_sessionCount = 0;
+
+void Module::connect(bool)
+{
+    if (m_enabled && m_state == State_Disconnected)
+        m_state = State_Connecting;
+}
+
+void MobileSDKModule::pause()
+{
+    msdk_Pause();
+}
+
+void MobileSDKModule::resume()
+{
+    msdk_Resume();
+    ++s_sessionCount;
+}
+} // namespace ZOR::online

@@ -1,0 +1,136 @@
+#include "platform/files/MainBundle.h"
+
+#include "core/file/DeviceFolders.h"
+#include "core/log/Log.h"
+#include "core/string/String8.h"
+#include "core/thread/Mutex.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+namespace ZOR
+{
+namespace
+{
+struct BundleStore
+{
+    Mutex m_mutex;
+    char m_folder[MainBundle::MaxPathLength] = {};
+};
+
+BundleStore& store()
+{
+    static BundleStore s_store;
+    return s_store;
+}
+
+bool hasDotDotComponent(const char* text)
+{
+    const char* component = text;
+    for (const char* p = text;; ++p)
+    {
+        if (*p == 0 || *p == '/' || *p == '\\')
+        {
+            if (p - component == 2 && component[0] == '.' && component[1] == '.')
+                return true;
+            if (*p == 0)
+                return false;
+            component = p + 1;
+        }
+    }
+}
+
+bool hasSeparator(const char* text)
+{
+    return std::strchr(text, '/') != nullptr || std::strchr(text, '\\') != nullptr;
+}
+
+bool isAbsolute(const char* text)
+{
+    return text[0] == '/' || text[0] == '\\';
+}
+} // namespace
+
+namespace MainBundle
+{
+void setResourceFolder(const char* folder)
+{
+    BundleStore& bundle = store();
+    ScopeLock<Mutex> lock(bundle.m_mutex);
+    bundle.m_folder[0] = 0;
+    if (folder == nullptr || folder[0] == 0)
+        return;
+    std::size_t length = std::strlen(folder);
+    // The trailing separators go; the root folder itself stays "/".
+    while (length > 1 && folder[length - 1] == '/')
+        --length;
+    if (length >= MaxPathLength)
+    {
+        ZOR_LOG_ERROR("MainBundle: data folder of %zu characters is too long", length);
+        return;
+    }
+    std::memcpy(bundle.m_folder, folder, length);
+    bundle.m_folder[length] = 0;
+}
+
+void install(const char* folder)
+{
+    setResourceFolder(folder);
+    const bool hasFolder = folder != nullptr && folder[0] != 0;
+    DeviceFolders::setResourceLookup(hasFolder ? &findResource : nullptr);
+}
+
+void getResourceFolder(String8& out)
+{
+    BundleStore& bundle = store();
+    ScopeLock<Mutex> lock(bundle.m_mutex);
+    out.setText(bundle.m_folder);
+}
+
+bool findResource(const char* name, const char* extension, const char* subdirectory, String8& fullPath)
+{
+    fullPath.clear();
+    if (name == nullptr || name[0] == 0)
+        return false;
+    if (extension == nullptr)
+        extension = "";
+    if (subdirectory == nullptr)
+        subdirectory = "";
+
+    // A resource is one file of the package: its name and extension are plain
+    // names, and nothing may climb out of the data folder.
+    if (hasSeparator(name) || hasSeparator(extension) || hasDotDotComponent(name) || hasDotDotComponent(subdirectory) ||
+        isAbsolute(subdirectory))
+        return false;
+
+    String8 folder;
+    getResourceFolder(folder);
+    if (folder.isEmpty())
+        return false;
+
+    String8 path(folder);
+    if (path[path.getLen() - 1] != '/')
+        path += "/";
+    if (subdirectory[0] != 0)
+    {
+        path += subdirectory;
+        if (path[path.getLen() - 1] != '/')
+            path += "/";
+    }
+    path += name;
+    if (extension[0] != 0)
+    {
+        path += ".";
+        path += extension;
+    }
+    if (path.getLen() >= MaxPathLength)
+        return false;
+
+    struct stat info;
+    if (::stat(path.cStr(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    fullPath = path;
+    return true;
+}
+} // namespace MainBundle
+} // namespace ZOR

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/types.h"
+
+// A deterministic life-cycle script for the shell's run loop. One command a
+// line; blank lines and lines starting with '#' are skipped:
+//
+//   refreshes N      let N display refreshes (60 Hz) pass
+//   frames N         run until N more frames were presented
+//   resign | background | foreground | active | terminate
+//   touch began X Y [, X Y ...]          one event, one or more touches
+//   touch moved PX PY X Y [, PX PY X Y ...]
+//   touch ended X Y [, ...]
+//   touch cancelled PX PY [, ...]        (the previous position)
+//   layout           the GL view lays out again
+//   memorywarning    the view controller receives a memory warning
+//   messagebox N     the answer of the next message box
+//   remote SUBTYPE   a remote-control event
+//   openurl URL      another application opens a URL
+//
+// Coordinates are in points, as the view receives them (fractions allowed).
+
+namespace ZOR
+{
+enum class ShellTouchPhase : u8
+{
+    Began,
+    Moved,
+    Ended,
+    Cancelled,
+};
+
+struct ShellTouch
+{
+    f32 x = 0.0f; // position in the view, in points
+    f32 y = 0.0f;
+    f32 previousX = 0.0f; // position at the previous event of this touch
+    f32 previousY = 0.0f;
+};
+
+struct ShellScriptCommand
+{
+    static constexpr u32 kMaxTouches = 5;
+    static constexpr u32 kTextCapacity = 256;
+
+    enum class Kind : u8
+    {
+        Refreshes,
+        Frames,
+        Resign,
+        Background,
+        Foreground,
+        Active,
+        Terminate,
+        Touch,
+        Layout,
+        MemoryWarning,
+        MessageBox,
+        Remote,
+        OpenURL,
+    };
+
+    Kind kind = Kind::Refreshes;
+    u64 count = 0; // Refreshes, Frames
+    i32 value = 0; // MessageBox answer, Remote subtype
+    ShellTouchPhase phase = ShellTouchPhase::Began;
+    u32 touchCount = 0;
+    ShellTouch touches[kMaxTouches];
+    char text[kTextCapacity] = ""; // OpenURL
+    u32 line = 0;                  // line in the script, for messages
+};
+
+class ShellScript
+{
+public:
+    static constexpr u32 kMaxCommands = 4096;
+
+    ShellScript() = default;
+    ~ShellScript();
+    ShellScript(const ShellScript&) = delete;
+    ShellScript& operator=(const ShellScript&) = delete;
+
+    // Reads a script file. Returns false and logs (file and line) on a read
+    // failure or a malformed line; the script is then empty.
+    bool load(const char* path);
+
+    // Parses script text. Same failure rule as load().
+    bool parse(const char* text);
+
+    u32 count() const { return m_count; }
+    const ShellScriptCommand& command(u32 index) const { return m_commands[index]; }
+
+    void clear();
+
+private:
+    bool parseLine(char* line, u32 number, ShellScriptCommand& command);
+
+    ShellScriptCommand* m_commands = nullptr;
+    u32 m_count = 0;
+    u32 m_capacity = 0;
+};
+} // namespace ZOR

@@ -1,0 +1,344 @@
+#include "adapters/Adapter_CrossPromotion_iOS/Adapter_CrossPromotion_iOS.h"
+#include "adapters/Adapter_WWISE/Adapter_WWISE.h"
+#include "adapters/RewardAdapter_iOS/RewardAdapter_iOS.h"
+#include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
+#include "adapters/TRCManagerAdapter_iOS/TRCManagerAdapter_iOS.h"
+#include "core/log/Log.h"
+#include "core/string/String8.h"
+#include "core/string/StringID.h"
+#include "engine/AdaptersInterfaces/SpeechRecognition.h"
+#include "engine/AdaptersInterfaces/VideoAdapter.h"
+#include "engine/AdaptersInterfaces/videoHandle.h"
+#include "platform/system/PlatformSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+std::vector<std::string>& logLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void captureLine(LogLevel, const char* line, void*)
+{
+    logLines().push_back(line);
+}
+
+struct LogCapture
+{
+    LogCapture()
+    {
+        logLines().clear();
+        Log::setSink(&captureLine, nullptr);
+    }
+    ~LogCapture() { Log::setSink(nullptr, nullptr); }
+};
+
+i64 g_virtualCounter = 0;
+i64 readVirtualCounter(void*)
+{
+    return g_virtualCounter;
+}
+} // namespace
+
+TEST(RewardAdapter, FirstPlatformIdWinsAndUnknownIsInvalid)
+{
+    RewardAdapter_iOS rewards;
+    EXPECT_EQ(RewardAdapter::getptr(), &rewards);
+    EXPECT_TRUE(rewards.isEnabled());
+    rewards.init(false);
+    EXPECT_FALSE(rewards.isEnabled());
+    const StringID id("ACH_FIRST");
+    rewards.addReward(id, 7);
+    rewards.addReward(id, 9);
+    EXPECT_EQ(rewards.getRewardPlateform(id), 7u);
+    EXPECT_EQ(rewards.getRewardPlateform(StringID("ACH_NEVER")), 0xFFFFFFFFu);
+    EXPECT_TRUE(rewards.needsSaveSystemToWork());
+    EXPECT_FALSE(rewards.shouldNimbrelWait());
+
+    // Unknown rewards stay locked and cannot be unlocked; known ones queue their id.
+    EXPECT_TRUE(rewards.isLocked(StringID("ACH_NEVER")));
+    EXPECT_FALSE(rewards.unlock(StringID("ACH_NEVER")));
+    EXPECT_TRUE(rewards.isLocked(id));
+    EXPECT_TRUE(rewards.unlock(id));
+    EXPECT_FALSE(rewards.isLocked(id));
+    EXPECT_EQ(rewards.getQueuedCount(), 1u);
+    rewards.update();
+    EXPECT_EQ(rewards.getQueuedCount(), 0u);
+    EXPECT_EQ(rewards.getPostedCount(), 1u);
+}
+
+TEST(CrossPromotionAdapter, TrackingTagsChangeStateAsTabulated)
+{
+    LogCapture capture;
+    Adapter_CrossPromotion_iOS promo;
+    EXPECT_EQ(CrossPromotionAdapter::getptr(), &promo);
+    EXPECT_FALSE(promo.isWebNewsVisible());
+
+    promo.sendTrackingTag(online::CrossPromotion_NewsOpened);
+    EXPECT_TRUE(promo.isWaitingForNewsClose());
+
+    // Tag 2 with a pending name: nothing made, but name and waiting flag cleared.
+    promo.setPendingPromotion(String8("summer"));
+    promo.sendTrackingTag(online::CrossPromotion_NewsClosed);
+    EXPECT_EQ(promo.getTrackingEventCount(), 0u);
+    EXPECT_TRUE(promo.getPendingPromotion().isEmpty());
+    EXPECT_FALSE(promo.isWaitingForNewsClose());
+
+    // Tag 3 keeps the name; 5 clears it.
+    promo.setPendingPromotion(String8("winter"));
+    promo.sendTrackingTag(online::CrossPromotion_PromotionOpened);
+    EXPECT_EQ(promo.getTrackingEventCount(), 1u);
+    EXPECT_EQ(promo.getLastTrackingEvent().origin, 1);
+    EXPECT_EQ(promo.getLastTrackingEvent().userAction, 2);
+    EXPECT_STREQ(promo.getLastTrackingEvent().promotionName.cStr(), "winter");
+    EXPECT_STREQ(promo.getPendingPromotion().cStr(), "winter");
+    promo.sendTrackingTag(online::CrossPromotion_CatalogPromotionOpened);
+    EXPECT_EQ(promo.getLastTrackingEvent().origin, 2);
+    EXPECT_TRUE(promo.getPendingPromotion().isEmpty());
+
+    // Tags 4 and 7 do nothing.
+    promo.setPendingPromotion(String8("kept"));
+    promo.sendTrackingTag(online::CrossPromotion_Reserved4);
+    promo.sendTrackingTag(online::CrossPromotion_Reserved7);
+    EXPECT_EQ(promo.getTrackingEventCount(), 2u);
+    EXPECT_STREQ(promo.getPendingPromotion().cStr(), "kept");
+
+    // Tag 6: (2, 1) with an empty name, cleared.
+    promo.sendTrackingTag(online::CrossPromotion_CatalogClosed);
+    EXPECT_EQ(promo.getLastTrackingEvent().userAction, 1);
+    EXPECT_TRUE(promo.getLastTrackingEvent().promotionName.isEmpty());
+    EXPECT_TRUE(promo.getPendingPromotion().isEmpty());
+
+    // update() without a ready catalogue keeps waiting.
+    promo.sendTrackingTag(online::CrossPromotion_NewsOpened);
+    promo.update();
+    EXPECT_TRUE(promo.isWaitingForNewsClose());
+}
+
+TEST(VideoAdapter, EmptyAdapterAndUnknownHandles)
+{
+    VideoAdapter* video = VideoAdapter::create();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(VideoAdapter::getptr(), video);
+    EXPECT_FALSE(video->isPlaying());
+    EXPECT_FALSE(video->isPlayingFromTexture());
+    videoHandle stranger;
+    video->close(&stranger); // not in the list: nothing
+    f32 t = 1.0f;
+    EXPECT_FALSE(video->getCurrentTime(&stranger, t));
+    EXPECT_FALSE(video->isPlaying(&stranger));
+
+    // Without a decoder, opening fails and keeps nothing.
+    ResourceID id;
+    EXPECT_EQ(video->open(Path("video/intro.mp4"), 0, 0, false, id), nullptr);
+    EXPECT_EQ(video->openToTexture(Path("video/intro.mp4"), 0, 0, false, id), nullptr);
+    EXPECT_EQ(video->getHandleCount(), 0u);
+    video->update(0.1f);
+    video->render();
+    video->destroy();
+    delete video;
+    EXPECT_EQ(VideoAdapter::getptr(), nullptr);
+}
+
+TEST(SpeechRecognition, NeverRaisesACommand)
+{
+    SpeechRecognition::enableCmd(3, true);
+    EXPECT_FALSE(SpeechRecognition::isCmdRaised(SpeechRecognition::Cmd_None));
+}
+
+TEST(SystemAdapter, LanguageNames)
+{
+    const struct
+    {
+        const char* text;
+        i32 language;
+    } cases[] = {
+        {"english", 0}, {"English", 0}, {"EN-us", 0}, {"zor_language_english", 0},
+        {"FRENCH", 1},  {"pt-BR", 17},  {"zh-TW", 7}, {"en", 18},
+        {"EN_US", 18},  {"eng", 18},    {"", 18},     {"ZOR_LANGUAGE_UNKNOWN", 18},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemAdapter::stringToLanguage(String8(c.text)), c.language) << c.text;
+    String8 out;
+    SystemAdapter::languageToString(ZOR_LANGUAGE_UNKNOWN, out);
+    EXPECT_STREQ(out.cStr(), "ZOR_LANGUAGE_UNKNOWN");
+    SystemAdapter::languageToString(static_cast<ZOR_LANGUAGE>(-1), out);
+    EXPECT_STREQ(out.cStr(), "ZOR_LANGUAGE_UNKNOWN");
+    SystemAdapter::getLanguageToCodeStr(ZOR_LANGUAGE_UNKNOWN, out);
+    EXPECT_STREQ(out.cStr(), "en_US");
+    EXPECT_STREQ(SystemAdapter::getLanguageISOCode(static_cast<ZOR_LANGUAGE>(-1)), "en");
+    EXPECT_STREQ(SystemAdapter::getLanguageISOCode(ZOR_LANGUAGE_NORWEGIAN), "no");
+    const ZOR_LANGUAGE supported[] = {ZOR_LANGUAGE_ENGLISH, ZOR_LANGUAGE_FRENCH};
+    EXPECT_EQ(SystemAdapter::filterSupportedLanguages(ZOR_LANGUAGE_GERMAN, supported, 2, ZOR_LANGUAGE_FRENCH),
+              ZOR_LANGUAGE_FRENCH);
+    EXPECT_EQ(SystemAdapter::filterSupportedLanguages(ZOR_LANGUAGE_GERMAN, nullptr, 2, ZOR_LANGUAGE_FRENCH),
+              ZOR_LANGUAGE_GERMAN);
+}
+
+TEST(SystemAdapter, MessageBoxesLogAndAnswerDefaultOrScripted)
+{
+    LogCapture capture;
+    SystemAdapter_iOS system;
+    PlatformMessageBox::clearScriptedAnswers();
+    const u32 shown = PlatformMessageBox::getShownCount();
+
+    // Silent and not forced: the default, nothing shown.
+    system.setSilent(true);
+    EXPECT_EQ(system.messageBox(String8("T"), String8("text"), 3, ZOR_MESSAGEBOX_RESULT_CANCEL, false),
+              ZOR_MESSAGEBOX_RESULT_CANCEL);
+    EXPECT_EQ(PlatformMessageBox::getShownCount(), shown);
+
+    // Forced: shown, the platform's default answer.
+    EXPECT_EQ(system.messageBox(String8("T"), String8("text"), 3, ZOR_MESSAGEBOX_RESULT_CANCEL, true),
+              ZOR_MESSAGEBOX_RESULT_OK);
+    EXPECT_EQ(PlatformMessageBox::getShownCount(), shown + 1);
+
+    // A scripted answer is used once.
+    system.setSilent(false);
+    PlatformMessageBox::pushScriptedAnswer(ZOR_MESSAGEBOX_RESULT_NO);
+    EXPECT_EQ(system.messageBox(String8("Version error"), String8("old"), 0x22, ZOR_MESSAGEBOX_RESULT_YES, false),
+              ZOR_MESSAGEBOX_RESULT_NO);
+    EXPECT_EQ(system.messageBox(String8("Version error"), String8("old"), 0x22, ZOR_MESSAGEBOX_RESULT_YES, false),
+              ZOR_MESSAGEBOX_RESULT_OK);
+    bool logged = false;
+    for (const std::string& line : logLines())
+        logged = logged || line.find("Version error") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST(SystemAdapter, VirtualClockDrivesThePerformanceCounterAndFrameClock)
+{
+    g_virtualCounter = 0;
+    SystemAdapter::setPerformanceClock(&readVirtualCounter, 1000, nullptr);
+    {
+        SystemAdapter_iOS system;
+        i64 frequency = 0;
+        i64 counter = -1;
+        system.queryPerformanceFrequency(&frequency);
+        system.queryPerformanceCounter(&counter);
+        EXPECT_EQ(frequency, 1000);
+        EXPECT_EQ(counter, 0);
+
+        // Two frames of 1/30 s on the virtual clock.
+        g_virtualCounter = 500;
+        system.present();
+        g_virtualCounter = 1000;
+        system.present();
+        EXPECT_DOUBLE_EQ(system.getTime(), 1.0);
+        EXPECT_DOUBLE_EQ(system.getElapsedTime(), 0.5);
+        system.queryPerformanceCounter(&counter);
+        EXPECT_EQ(counter, 1000);
+        EXPECT_EQ(system.getPresentCount(), 2u);
+    }
+    SystemAdapter::setPerformanceClock(nullptr, 0, nullptr);
+    EXPECT_FALSE(SystemAdapter::hasCustomPerformanceClock());
+    EXPECT_EQ(SystemAdapter::readClockFrequency(), 1000000000);
+}
+
+TEST(SystemAdapter, SoundPausesOncePerAbsenceAndExitRequest)
+{
+    SystemAdapter_iOS system;
+    Adapter_WWISE audio;
+    EXPECT_EQ(Adapter_AudioMiddleware::getptr(), &audio);
+    // A foreground without an absence resumes nothing.
+    system.setForeground();
+    EXPECT_FALSE(system.isSoundPaused());
+
+    system.setResignActive();
+    system.setBackground();
+    EXPECT_TRUE(system.isSoundPaused());
+    EXPECT_EQ(audio.getPauseMask(), 1u << 8);
+    EXPECT_TRUE(system.isInBackground());
+    system.setForeground();
+    EXPECT_FALSE(system.isSoundPaused());
+    EXPECT_EQ(audio.getPauseMask(), 0u);
+    EXPECT_FALSE(system.isInBackground());
+
+    EXPECT_FALSE(system.exitRequested());
+    system.requestExit();
+    EXPECT_TRUE(system.exitRequested());
+    EXPECT_TRUE(system.gameUpdateAllowed());
+    int w = 0, h = 0;
+    EXPECT_FALSE(system.getWindowSize(w, h));
+    EXPECT_EQ(w, 2048);
+    EXPECT_EQ(h, 1536);
+    EXPECT_STREQ(system.getPlatformName(), "IOS");
+    Time time;
+    system.getTime(time);
+    EXPECT_GE(time.year(), 2000u);
+    EXPECT_GE(time.month(), 1u);
+    EXPECT_LE(time.month(), 12u);
+}
+
+TEST(TRCManagerAdapter, StartsClosedAndCountsTheResetPowerLock)
+{
+    TRCManagerAdapter_iOS trc;
+    EXPECT_EQ(TRCManagerAdapter::getptr(), &trc);
+    EXPECT_FALSE(trc.isEnabled());
+    trc.update(0.1f); // disabled: no update
+    EXPECT_EQ(trc.getUpdateCount(), 0u);
+    trc.init();
+    EXPECT_TRUE(trc.isEnabled());
+    EXPECT_TRUE(trc.areMessagesAccepted());
+    trc.update(0.1f);
+    EXPECT_EQ(trc.getUpdateCount(), 1u);
+    EXPECT_FALSE(trc.isDisplayingError());
+    trc.disableRESETandPOWER();
+    EXPECT_EQ(trc.getResetPowerLock(), 1);
+    trc.enableRESETandPOWER();
+    EXPECT_EQ(trc.getResetPowerLock(), 0);
+    EXPECT_EQ(trc.internal_buildAndAddMessage(5), nullptr);
+    EXPECT_FALSE(trc.checkSpaceDisk(1, 2));
+}
+
+TEST(AudioMiddleware, WwiseRecordsItsState)
+{
+    Adapter_WWISE audio;
+    EXPECT_FALSE(audio.isRunning());
+    audio.update(0.1f);
+    EXPECT_EQ(audio.getUpdateCount(), 0u);
+    audio.init(true);
+    EXPECT_TRUE(audio.isRunning());
+    EXPECT_TRUE(audio.isRecordingOutput());
+    audio.update(0.1f);
+    audio.pauseImmediate(40); // outside the mask: ignored
+    EXPECT_EQ(audio.getPauseMask(), 0u);
+    audio.unregisterObjectRef(ObjectRef());
+    EXPECT_EQ(audio.getUnregisteredCount(), 1u);
+    audio.destroy();
+    EXPECT_FALSE(audio.isRunning());
+}
+
+TEST(PlatformServices, TrackerNeedsBothSettingsAndNeverLogsThem)
+{
+    LogCapture capture;
+    InstallTracker::reset();
+    EXPECT_FALSE(InstallTracker::setUp("advertiser-123", ""));
+    EXPECT_FALSE(InstallTracker::setUp(nullptr, "secret-key-456"));
+    EXPECT_FALSE(InstallTracker::isSetUp());
+    EXPECT_TRUE(InstallTracker::setUp("advertiser-123", "secret-key-456"));
+    EXPECT_TRUE(InstallTracker::isSetUp());
+    InstallTracker::trackLaunch();
+    bool setUpLogged = false;
+    for (const std::string& line : logLines())
+    {
+        EXPECT_EQ(line.find("advertiser-123"), std::string::npos) << line;
+        EXPECT_EQ(line.find("secret-key-456"), std::string::npos) << line;
+        setUpLogged = setUpLogged || line.find("install tracker set up") != std::string::npos;
+    }
+    EXPECT_TRUE(setUpLogged);
+    InstallTracker::reset();
+
+    SoundEngine::suspend();
+    EXPECT_TRUE(SoundEngine::isSuspended());
+    SoundEngine::wakeUp();
+    EXPECT_FALSE(SoundEngine::isSuspended());
+}

@@ -1,0 +1,153 @@
+// The OpenGL ES 2 adapter on the headless EGL layer: it takes the screen size
+// from the render buffer, clears the whole screen and each view's viewport,
+// and presents (finish, count, optional PNG dump of the presented frame).
+
+#include "GLTestFixture.h"
+#include "PngTestReader.h"
+
+#include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
+#include "engine/display/View.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace ZOR
+{
+namespace
+{
+constexpr u32 kWidth = 64;
+constexpr u32 kHeight = 32;
+
+std::string tempPath(const char* name)
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/zor_" + std::to_string(getpid()) + "_" + name;
+}
+
+class GLAdapterTest : public Test::GLTest
+{
+protected:
+    GLAdapterTest() : GLTest(kWidth, kHeight) {}
+
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // The render buffer stands for the screen.
+        gDefaultFrameBuffer = static_cast<i32>(m_frameBuffer.handle());
+        ASSERT_TRUE(m_adapter.init());
+    }
+
+    void TearDown() override
+    {
+        View::deleteAll();
+        gDefaultFrameBuffer = 0;
+        GLTest::TearDown();
+    }
+
+    GFXAdapter_OpenGLES2 m_adapter;
+};
+
+TEST_F(GLAdapterTest, TakesTheScreenSizeFromTheRenderBufferAndIsTheInstance)
+{
+    EXPECT_EQ(GFXAdapter::getptr(), &m_adapter);
+    EXPECT_EQ(m_adapter.getScreenWidth(), kWidth);
+    EXPECT_EQ(m_adapter.getScreenHeight(), kHeight);
+    EXPECT_TRUE(m_adapter.isResolutionChanged());
+    EXPECT_STREQ(m_adapter.getRenderName(), "OpenGL ES 2.0");
+}
+
+TEST_F(GLAdapterTest, ClearsToAColourAndPresentsWithoutADump)
+{
+    m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 1.0f, 0.0f, 0.0f, 1.0f);
+    m_adapter.present();
+    m_adapter.present();
+    EXPECT_EQ(m_adapter.getPresentCount(), 2u);
+    EXPECT_EQ(m_adapter.getDumpCount(), 0u);
+
+    const std::vector<u8> pixels = readBack();
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 0, 0), 0xFF0000FFu);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, kWidth - 1, kHeight - 1), 0xFF0000FFu);
+}
+
+TEST_F(GLAdapterTest, FrameClearsTheScreenThenTheViewViewportWithTheClearColour)
+{
+    // The top half of the screen: GL rows count from the bottom, so the view
+    // covers rows kHeight / 2 .. kHeight - 1 of the read-back.
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    view->setViewportDefinition(0.0f, 0.0f, 1.0f, 0.5f, 0.0f, 1.0f);
+
+    m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 1.0f, 1.0f);
+    m_adapter.beginDisplay(1.0f / 30.0f);
+    m_adapter.setClearColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    m_adapter.beginViewportRendering(*view);
+    m_adapter.endViewportRendering(*view);
+    m_adapter.endDisplay();
+    m_adapter.present();
+
+    const std::vector<u8> pixels = readBack();
+    // beginDisplay cleared everything to the default clear colour (opaque
+    // black); the view took the current clear colour, whose alpha is 0.
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 3, kHeight - 1), 0x00FF0000u);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, kWidth - 1, kHeight / 2), 0x00FF0000u);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 3, kHeight / 2 - 1), 0x000000FFu);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 0, 0), 0x000000FFu);
+    EXPECT_EQ(m_adapter.getPresentCount(), 1u);
+}
+
+TEST_F(GLAdapterTest, PresentWritesTheFrameAsPngTopRowFirst)
+{
+    const std::string path = tempPath("gladapter_frame.png");
+    std::remove(path.c_str());
+    m_adapter.setFrameDumpPath(path.c_str());
+
+    // Bottom half red, top half blue.
+    m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 1.0f, 1.0f);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, kWidth, kHeight / 2);
+    m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 1.0f, 0.0f, 0.0f, 1.0f);
+    glDisable(GL_SCISSOR_TEST);
+    m_adapter.present();
+    EXPECT_EQ(m_adapter.getPresentCount(), 1u);
+    EXPECT_EQ(m_adapter.getDumpCount(), 1u);
+
+    const ZOR::Test::PngFile png = ZOR::Test::readPngFile(path.c_str());
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(png.width, kWidth);
+    EXPECT_EQ(png.height, kHeight);
+    ASSERT_EQ(png.rgb.size(), size_t(kWidth) * kHeight * 3);
+    const u8* top = png.rgb.data();
+    const u8* bottom = png.rgb.data() + (size_t(kHeight) - 1) * kWidth * 3;
+    EXPECT_EQ((std::vector<u8>{top[0], top[1], top[2]}), (std::vector<u8>{0, 0, 255}));
+    EXPECT_EQ((std::vector<u8>{bottom[0], bottom[1], bottom[2]}), (std::vector<u8>{255, 0, 0}));
+    std::remove(path.c_str());
+}
+
+TEST_F(GLAdapterTest, AFailedDumpStillPresents)
+{
+    m_adapter.setFrameDumpPath("/nonexistent-folder/zor/frame.png");
+    m_adapter.present();
+    EXPECT_EQ(m_adapter.getPresentCount(), 1u);
+    EXPECT_EQ(m_adapter.getDumpCount(), 0u);
+}
+TEST(GLAdapterWithoutContext, InitFailsAndFramesOnlyCount)
+{
+    // No GL context is current in this test: the adapter refuses to start and
+    // makes no GL call, while the frame's calls stay harmless.
+    GFXAdapter_OpenGLES2 adapter;
+    adapter.setResolution(kWidth, kHeight, false);
+    EXPECT_FALSE(adapter.init());
+    EXPECT_FALSE(adapter.isInitialized());
+    adapter.beginDisplay(1.0f / 30.0f);
+    adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 1.0f, 1.0f, 1.0f, 1.0f);
+    adapter.present();
+    EXPECT_EQ(adapter.getPresentCount(), 1u);
+    EXPECT_EQ(adapter.getDumpCount(), 0u);
+}
+} // namespace
+} // namespace ZOR

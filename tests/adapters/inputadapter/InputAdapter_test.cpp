@@ -1,0 +1,231 @@
+#include "adapters/InputAdapter_iOS/InputAdapter_iOS.h"
+#include "adapters/InputAdapter_iOS/TouchScreenAdapter_iOS.h"
+#include "core/string/String8.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/TouchScreenAdapter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+// Records every call as "<name>:<handler>(args)" and answers as told.
+class RecordingListener : public Interface_InputListener
+{
+public:
+    RecordingListener(std::vector<std::string>& log, const char* name) : m_log(log), m_name(name) {}
+
+    bool onMouseButton(InputAdapter::MouseButton b, InputAdapter::PressStatus s) override
+    {
+        return note("button", b, s, answer);
+    }
+    bool onMousePos(int x, int y) override { return note("pos", x, y, answer); }
+    bool acceptMouseWheel(String8* text) override
+    {
+        EXPECT_EQ(text, nullptr);
+        return acceptsWheel;
+    }
+    bool onMouseWheel(int w, int d) override { return note("wheel", w, d, wheelAnswer); }
+    bool onKey(int key, InputAdapter::PressStatus s) override
+    {
+        if (queueOnKey)
+        {
+            InputAdapter::getptr()->queueEvent(InputAdapter::EventKey, 99, 1);
+            queueOnKey = false;
+        }
+        return note("key", key, s, answer);
+    }
+
+    bool answer = true;
+    bool acceptsWheel = true;
+    bool wheelAnswer = false;
+    bool queueOnKey = false;
+
+private:
+    bool note(const char* what, long a, long b, bool result)
+    {
+        m_log.push_back(m_name + ":" + what + "(" + std::to_string(a) + "," + std::to_string(b) + ")");
+        return result;
+    }
+
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+class InputAdapterTest : public ::testing::Test
+{
+protected:
+    InputAdapter adapter;
+    std::vector<std::string> log;
+};
+} // namespace
+
+TEST_F(InputAdapterTest, ListenersRunByPriorityThenRegistrationOrder)
+{
+    RecordingListener first(log, "a"), second(log, "b"), urgent(log, "c");
+    adapter.addListener(&first, 1);
+    adapter.addListener(&second, 1);
+    adapter.addListener(&urgent, 0);
+    ASSERT_EQ(adapter.getListenerCount(), 3u);
+
+    adapter.queueEvent(InputAdapter::EventKey, 10, 1);
+    adapter.queueEvent(InputAdapter::EventMouseButton, 1, 0);
+    adapter.queueEvent(InputAdapter::EventMousePos, -5, 7);
+    adapter.dispatchEventsToListeners();
+
+    const std::vector<std::string> expected = {
+        "c:key(10,1)",   "a:key(10,1)", "b:key(10,1)", "c:button(1,0)", "a:button(1,0)",
+        "b:button(1,0)", "c:pos(-5,7)", "a:pos(-5,7)", "b:pos(-5,7)",
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(adapter.getPendingEventCount(), 0u);
+}
+
+TEST_F(InputAdapterTest, DispatchStopsAtTheFirstRefusalAndWheelAtTheFirstTaker)
+{
+    RecordingListener first(log, "a"), second(log, "b"), third(log, "c");
+    adapter.addListener(&first, 0);
+    adapter.addListener(&second, 1);
+    adapter.addListener(&third, 2);
+    second.answer = false;
+    first.acceptsWheel = false;
+    second.wheelAnswer = true;
+
+    adapter.queueEvent(InputAdapter::EventKey, 3, 0);
+    adapter.queueEvent(InputAdapter::EventMouseWheel, 1, 2);
+    adapter.queueEvent(7, 1, 1); // unknown type: dropped
+    adapter.dispatchEventsToListeners();
+
+    const std::vector<std::string> expected = {"a:key(3,0)", "b:key(3,0)", "b:wheel(1,2)"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(adapter.getPendingEventCount(), 0u);
+}
+
+TEST_F(InputAdapterTest, EventsQueuedDuringDispatchWaitForTheNextCall)
+{
+    RecordingListener listener(log, "a");
+    listener.queueOnKey = true;
+    adapter.addListener(&listener, 0);
+    adapter.queueEvent(InputAdapter::EventKey, 1, 1);
+    adapter.queueEvent(InputAdapter::EventKey, 2, 1);
+    adapter.dispatchEventsToListeners();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:key(1,1)", "a:key(2,1)"}));
+    ASSERT_EQ(adapter.getPendingEventCount(), 1u);
+    adapter.dispatchEventsToListeners();
+    EXPECT_EQ(log.back(), "a:key(99,1)");
+    EXPECT_EQ(adapter.getPendingEventCount(), 0u);
+}
+
+TEST_F(InputAdapterTest, KeyFlagsFollowStatusAndStayInsideTheTable)
+{
+    RecordingListener listener(log, "a");
+    adapter.addListener(&listener, 0);
+    adapter.queueEvent(InputAdapter::EventKey, 314, 1); // last key of the table
+    adapter.queueEvent(InputAdapter::EventKey, 0, 1);
+    adapter.dispatchEventsToListeners();
+    EXPECT_TRUE(adapter.isKeyPressed(314));
+    EXPECT_TRUE(adapter.isKeyPressed(0));
+
+    // Status 2 reaches the listeners and leaves the flag; status 0 clears it.
+    adapter.queueEvent(InputAdapter::EventKey, 314, 2);
+    adapter.queueEvent(InputAdapter::EventKey, 0, 0);
+    // Codes outside 0..314 still reach the listeners but touch no flag.
+    adapter.queueEvent(InputAdapter::EventKey, 315, 1);
+    adapter.queueEvent(InputAdapter::EventKey, -1, 1);
+    adapter.queueEvent(InputAdapter::EventKey, 100000, 0);
+    adapter.dispatchEventsToListeners();
+    EXPECT_TRUE(adapter.isKeyPressed(314));
+    EXPECT_FALSE(adapter.isKeyPressed(0));
+    EXPECT_FALSE(adapter.isKeyPressed(315));
+    EXPECT_FALSE(adapter.isKeyPressed(-1));
+    const std::vector<std::string> tail(log.end() - 5, log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"a:key(314,2)", "a:key(0,0)", "a:key(315,1)", "a:key(-1,1)",
+                                              "a:key(100000,0)"}));
+}
+
+TEST_F(InputAdapterTest, ButtonClassesAreClampedToTheTable)
+{
+    u8 classes[40];
+    memset(classes, 0xEE, sizeof(classes));
+    adapter.getGamePadButtonClasses(0, classes, 40);
+    const u8 expected[32] = {1,  1,  1,   1,   8,   8,   1,   1,   4,   4,   4,   4,   128, 128, 2,   2,
+                             16, 16, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128};
+    for (u32 i = 0; i < 32; ++i)
+        EXPECT_EQ(classes[i], expected[i]) << i;
+    for (u32 i = 32; i < 40; ++i)
+        EXPECT_EQ(classes[i], 0xEE) << "written past the table at " << i;
+}
+
+TEST_F(InputAdapterTest, BaseDefaultsAreHarmless)
+{
+    EXPECT_EQ(InputAdapter::getptr(), &adapter);
+    EXPECT_FALSE(adapter.isGamePadConnected());
+    InputAdapter::PressStatus statuses[4] = {InputAdapter::Pressed, InputAdapter::Pressed, InputAdapter::Pressed,
+                                             InputAdapter::Pressed};
+    adapter.getKeyStatus(0, statuses, 4);
+    for (InputAdapter::PressStatus s : statuses)
+        EXPECT_EQ(s, InputAdapter::Released);
+    float pos[3] = {1, 1, 1};
+    adapter.getGamePadPos(0, 0, pos, 3);
+    EXPECT_EQ(pos[2], 0.0f);
+    EXPECT_TRUE(adapter.getIsPadEnable(0));
+    EXPECT_TRUE(adapter.isFocused());
+    EXPECT_TRUE(adapter.IsTPReleased());
+    EXPECT_FALSE(adapter.IsTPPressed());
+    EXPECT_EQ(adapter.getGamePadCount(), 0u);
+    EXPECT_EQ(adapter.getVirtualKeyboardState(), 1u);
+}
+
+TEST_F(InputAdapterTest, VirtualKeyboardTextIsCutAndStripped)
+{
+    InputAdapter::VKeyboardOpenParams params;
+    params.maxLength = 7;
+    params.multiLine = false;
+    adapter.VKeyboardOpen(params);
+    EXPECT_EQ(adapter.getVirtualKeyboardState(), 0u);
+    adapter.VKeyboardSetText(String8(" a\tb c\n tail"));
+    EXPECT_STREQ(adapter.VKeyboardGetText().cStr(), "abc");
+
+    adapter.VKeyboardClose(true);
+    EXPECT_EQ(adapter.getVirtualKeyboardState(), 2u);
+    EXPECT_TRUE(adapter.VKeyboardGetText().isEmpty());
+
+    params.maxLength = -1;
+    params.multiLine = true;
+    adapter.VKeyboardOpen(params);
+    adapter.VKeyboardSetText(String8("two\nlines \x80"));
+    EXPECT_STREQ(adapter.VKeyboardGetText().cStr(), "two\nlines \x80");
+    adapter.VKeyboardClose(false);
+    EXPECT_EQ(adapter.getVirtualKeyboardState(), 1u);
+}
+
+TEST(InputAdapter_iOS, TouchScreenControllerGivesOnePadAndReceivesTouches)
+{
+    InputAdapter_iOS adapter;
+    adapter.initialize();
+    adapter.initialize(); // the touch screen is made once
+    ASSERT_EQ(adapter.getControllerCount(), 1u);
+    EXPECT_EQ(adapter.getGamePadCount(), 1u);
+    TouchScreenAdapter* touch = adapter.getTouchScreenAdapter();
+    ASSERT_NE(touch, nullptr);
+    EXPECT_EQ(touch->getIndex(), 0);
+    EXPECT_EQ(adapter.getController(0)->padType, InputAdapter::TouchScreenPadType);
+    ASSERT_EQ(adapter.getTouchSurfacesManager().getSurfaceCount(), 1u);
+
+    // Without a system adapter the touch size is the global device's.
+    const f32 w = static_cast<f32>(touch->getScreenWidth());
+    const f32 h = static_cast<f32>(touch->getScreenHeight());
+    touch->pushTouchCoordinates(0, Vec2d(0, 0), Vec2d(w, h), true);
+    ASSERT_EQ(touch->getTouchCount(), 1u);
+    const TouchData& data = touch->getTouch(0);
+    EXPECT_EQ(data.screenCurrent.x, w);
+    EXPECT_EQ(data.screenCurrent.y, h);
+    EXPECT_EQ(data.delta.x, w);
+    EXPECT_EQ(data.resolution.y, h);
+    adapter.getTouchSurfacesManager().update();
+    EXPECT_EQ(touch->getTouchCount(), 0u);
+}

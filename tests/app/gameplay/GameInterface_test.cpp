@@ -1,0 +1,89 @@
+// The game-interface creator hook: the framework reaches the game only through
+// it; the created interface gets its factories and lands in the registry.
+
+#include "gameplay/CheatManager.h"
+#include "gameplay/GameInterface.h"
+#include "gameplay/GameManager.h"
+
+#include "core/object/ObjectFactory.h"
+#include "engine/singleton/Singletons.h"
+
+#include <gtest/gtest.h>
+
+namespace ZOR
+{
+namespace
+{
+class GameInterfaceForTest : public GameInterface
+{
+public:
+    void createOnline() override { ++m_onlineCreated; }
+    int m_onlineCreated = 0;
+};
+
+int g_created = 0;
+
+GameInterface* createTestInterface()
+{
+    ++g_created;
+    return new GameInterfaceForTest();
+}
+
+class GameInterfaceTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        gameplay::setGameInterfaceCreator(nullptr);
+        delete Singletons::m_this->m_cheatManager;
+        Singletons::m_this->m_cheatManager = nullptr;
+        delete Singletons::m_this->m_gameInterface;
+        Singletons::m_this->setGameInterface(nullptr);
+    }
+};
+
+TEST_F(GameInterfaceTest, RegisteredCreatorMakesTheInterfaceStoredInTheRegistry)
+{
+    gameplay::setGameInterfaceCreator(&createTestInterface);
+    GameInterface* created = gameplay::createGameInterface();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(g_created, 1);
+    EXPECT_EQ(Singletons::m_this->m_gameInterface, created);
+    ASSERT_NE(created->getEventsFactory(), nullptr);
+    ASSERT_NE(created->getComponentsFactory(), nullptr);
+    ObjectFactory* events = created->getEventsFactory();
+    created->initFactories(); // once only
+    EXPECT_EQ(created->getEventsFactory(), events);
+
+    created->createOnline();
+    EXPECT_EQ(static_cast<GameInterfaceForTest*>(created)->m_onlineCreated, 1);
+}
+
+TEST_F(GameInterfaceTest, WithoutCreatorTheLibraryInterfaceIsUsedAndInitMakesTheCheatManager)
+{
+    GameInterface* created = gameplay::createGameInterface();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(Singletons::m_this->m_cheatManager, nullptr);
+    created->init();
+    ASSERT_NE(Singletons::m_this->m_cheatManager, nullptr);
+    CheatManager* cheats = Singletons::m_this->m_cheatManager;
+    created->init(); // an existing cheat manager stays
+    EXPECT_EQ(Singletons::m_this->m_cheatManager, cheats);
+    EXPECT_EQ(cheats->getTimeScale(), 1.0f);
+    EXPECT_FALSE(cheats->isPaused());
+    EXPECT_FALSE(cheats->isSingleStep());
+}
+
+TEST(GameManager, InstanceIsSetWhileItLives)
+{
+    EXPECT_EQ(GameManager::s_instance, nullptr);
+    {
+        GameManager manager;
+        EXPECT_EQ(GameManager::s_instance, &manager);
+        EXPECT_EQ(manager.getSpeedFactor(), 1.0f);
+        EXPECT_EQ(manager.getMainIndexPlayer(), 0xFFFFFFFFu);
+    }
+    EXPECT_EQ(GameManager::s_instance, nullptr);
+}
+} // namespace
+} // namespace ZOR

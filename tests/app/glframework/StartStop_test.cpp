@@ -1,0 +1,195 @@
+// The whole engine started and stopped through the framework on a headless
+// GL context: the start-up order in the log, frames, the destroy order, a
+// second destroy that does nothing, and the fast exit path.
+
+#include "GLTestFixture.h"
+
+#include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
+#include "appFramework/iOS/ApplicationFramework_iOS.h"
+#include "appFramework/iOS/MXL_Entry.h"
+#include "core/file/Path.h"
+#include "core/log/Log.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/singleton/Singletons.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ZOR::Test
+{
+namespace
+{
+struct VirtualClock
+{
+    static constexpr i64 Frequency = 6000000;
+    i64 now = 1000;
+    static i64 read(void* user) { return static_cast<VirtualClock*>(user)->now; }
+};
+
+class StartStopTest : public GLTest
+{
+protected:
+    StartStopTest() : GLTest(128, 72) {}
+
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SystemAdapter::setPerformanceClock(&VirtualClock::read, VirtualClock::Frequency, &m_clock);
+        Log::setSink(&StartStopTest::capture, this);
+        gDeviceInfo = DeviceInfo();
+        MXL_SetFrameBufferResolution(128, 72);
+        MXL_SetDefaultFrameBuffer(static_cast<int>(m_frameBuffer.handle()), 128, 72);
+    }
+
+    void TearDown() override
+    {
+        Log::setSink(nullptr, nullptr);
+        SystemAdapter::setPerformanceClock(nullptr, 0, nullptr);
+        gDeviceInfo = DeviceInfo();
+        ZOR::gDefaultFrameBuffer = 0;
+        GLTest::TearDown();
+    }
+
+    static void capture(LogLevel, const char* line, void* user)
+    {
+        static_cast<StartStopTest*>(user)->m_lines.emplace_back(line);
+    }
+
+    // Index of the first line containing text, or -1.
+    int lineOf(const std::string& text) const
+    {
+        for (size_t i = 0; i < m_lines.size(); ++i)
+            if (m_lines[i].find(text) != std::string::npos)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    int countOf(const std::string& text) const
+    {
+        return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(),
+                                              [&](const std::string& line)
+                                              { return line.find(text) != std::string::npos; }));
+    }
+
+    void frame()
+    {
+        m_clock.now += VirtualClock::Frequency / 30;
+        MXL_BeginDrawFrame();
+        MXL_UpdateOnce();
+        MXL_EndDrawFrame();
+    }
+
+    VirtualClock m_clock;
+    std::vector<std::string> m_lines;
+};
+
+TEST_F(StartStopTest, StartRunsTheBootOrderAndStopTearsDown)
+{
+    ASSERT_EQ(applicationFramework, nullptr);
+    EXPECT_EQ(MXL_Start(0, nullptr), 1);
+    ASSERT_NE(applicationFramework, nullptr);
+    ASSERT_TRUE(Singletons::m_this->isInitialized());
+    ASSERT_NE(lineOf("[INIT] engine started"), -1) << "start-up did not finish";
+
+    // Adapters requested in the init factory's order, with their masks.
+    const char* requests[] = {"adapter TCPAdapter_ZOR mask 0xEE7",
+                              "adapter NetworkServices mask 0xF47",
+                              "adapter FileManager_ZOR mask 0xFF7",
+                              "adapter RewardAdapter_iOS mask 0x400",
+                              "adapter Adapter_CrossPromotion_iOS mask 0x400",
+                              "adapter GFXAdapter_OpenGLES2 mask 0x400",
+                              "adapter SystemAdapter_iOS mask 0x400",
+                              "adapter Adapter_Savegame mask 0xFF7",
+                              "adapter Adapter_WWISE mask 0xFD7"};
+    int previous = lineOf("[INIT] manager registry initialised");
+    ASSERT_NE(previous, -1);
+    for (const char* request : requests)
+    {
+        const int at = lineOf(request);
+        ASSERT_NE(at, -1) << request;
+        EXPECT_GT(at, previous) << request;
+        previous = at;
+    }
+    EXPECT_NE(lineOf("[INIT] window title: Kestrin Framework - OpenGL ES 2.0  - BETA (LKF) - Port 0"), -1);
+    EXPECT_GT(lineOf("[INIT] graphics opened 128x72"), lineOf("[INIT] window title"));
+    EXPECT_NE(Singletons::m_this->m_gfxAdapter, nullptr);
+    EXPECT_NE(Singletons::m_this->m_systemAdapter, nullptr);
+
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(Singletons::m_this->m_frameNumber, 3u);
+    // The boot process ran its five steps in the first frame.
+    EXPECT_LT(lineOf("[BOOT] step 0"), lineOf("[BOOT] step 4"));
+    EXPECT_EQ(countOf("[BOOT] step 4"), 1);
+
+    MXL_setClosing();
+    EXPECT_EQ(MXL_Stop(), 1);
+    EXPECT_EQ(applicationFramework, nullptr);
+    EXPECT_FALSE(Singletons::m_this->isInitialized());
+    EXPECT_EQ(Singletons::m_this->m_gfxAdapter, nullptr);
+    const char* destroyOrder[] = {"[DESTROY] start",
+                                  "[DESTROY] resource loading stopped",
+                                  "[DESTROY] worlds shut down",
+                                  "[DESTROY] scheduler and init factory",
+                                  "[DESTROY] bundles unregistered",
+                                  "[DESTROY] manager registry",
+                                  "[DESTROY] done"};
+    previous = -1;
+    for (const char* step : destroyOrder)
+    {
+        const int at = lineOf(step);
+        ASSERT_NE(at, -1) << step;
+        EXPECT_GT(at, previous) << step;
+        previous = at;
+    }
+    // Stopping again finds no framework and does nothing.
+    EXPECT_EQ(MXL_Stop(), 1);
+    EXPECT_EQ(countOf("[DESTROY] start"), 1);
+}
+
+TEST_F(StartStopTest, SecondDestroyDoesNothing)
+{
+    ApplicationFramework_iOS framework;
+    ASSERT_TRUE(framework.init(String8("iOS"), String8(""), Path()));
+    framework.preUpdate();
+    framework.updateOnce();
+    framework.destroy();
+    EXPECT_FALSE(Singletons::m_this->isInitialized());
+    EXPECT_FALSE(framework.eventsAlive());
+    const size_t linesAfterFirst = m_lines.size();
+    framework.destroy();
+    EXPECT_EQ(m_lines.size(), linesAfterFirst);
+    EXPECT_EQ(countOf("[DESTROY] start"), 1);
+}
+
+TEST_F(StartStopTest, DestroyBeforeInitDoesNothing)
+{
+    ApplicationFramework_iOS framework;
+    framework.destroy();
+    // applyExit did not run: the events are still there.
+    EXPECT_TRUE(framework.eventsAlive());
+    EXPECT_EQ(countOf("[DESTROY]"), 0);
+    String8::deleteThreadsData();
+}
+
+TEST_F(StartStopTest, FastExitTakesOnlyTheFastPath)
+{
+    ApplicationFramework_iOS framework;
+    ASSERT_TRUE(framework.init(String8("iOS"), String8(""), Path()));
+    framework.setFastExitRequested(true);
+    framework.destroy();
+    EXPECT_NE(lineOf("[DESTROY] fast exit"), -1);
+    EXPECT_EQ(lineOf("[DESTROY] start"), -1);
+    EXPECT_FALSE(Singletons::m_this->isInitialized());
+    EXPECT_FALSE(framework.eventsAlive());
+    // The fast path frees nothing (the process is about to end); the test
+    // process goes on, so it releases the registry itself.
+    EXPECT_NE(Singletons::m_this->m_gfxAdapter, nullptr);
+    Singletons::m_this->m_initialized = true;
+    Singletons::m_this->destroy();
+}
+} // namespace
+} // namespace ZOR::Test

@@ -1,0 +1,107 @@
+#include "appFramework/iOS/MXL_Entry.h"
+#include "appFramework/iOS/shell/AppDelegate.h"
+#include "appFramework/iOS/shell/MXL_IOSEngine.h"
+#include "core/log/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+struct LogCapture
+{
+    std::vector<std::string> lines;
+
+    LogCapture() { Log::setSink(&LogCapture::sink, this); }
+    ~LogCapture() { Log::setSink(nullptr, nullptr); }
+
+    static void sink(LogLevel, const char* line, void* user) { static_cast<LogCapture*>(user)->lines.push_back(line); }
+};
+} // namespace
+
+TEST(ShellEngine, HomeDirectoryIsCutAt1023Bytes)
+{
+    MXL_IOSEngine::resetState();
+    const std::string home(3000, 'h');
+    MXL_IOSEngine::setAppHomeDirectory(home.c_str());
+    EXPECT_EQ(std::string(MXL_IOSEngine::m_appHomeDirectory), std::string(1023, 'h'));
+    EXPECT_EQ(MXL_GetDefaultDeviceInfo()->appHomeDirectory.getLen(), 1023u);
+
+    MXL_IOSEngine::setAppHomeDirectory("/home/app");
+    EXPECT_STREQ(MXL_IOSEngine::m_appHomeDirectory, "/home/app");
+    EXPECT_STREQ(MXL_GetDefaultDeviceInfo()->documentsDirectory.cStr(), "/home/app/Documents/");
+    MXL_IOSEngine::setAppHomeDirectory("");
+    MXL_IOSEngine::resetState();
+}
+
+TEST(ShellDelegate, SoundEngineWakeUpResultsAreNamed)
+{
+    const struct
+    {
+        i32 result;
+        const char* line;
+    } rows[] = {
+        {1, "AK::SoundEngine::iOS::WakeupFromSuspend == AK_Success\n"},
+        {2, "AK::SoundEngine::iOS::WakeupFromSuspend == AK_Fail\n"},
+        {53, "AK::SoundEngine::iOS::WakeupFromSuspend == AK_Cancelled\n"},
+        {7, "AK::SoundEngine::iOS::WakeupFromSuspend == 7\n"},
+    };
+    for (const auto& row : rows)
+    {
+        LogCapture log;
+        AppDelegate::logWakeUpResult(row.result);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0], row.line);
+    }
+}
+
+TEST(ShellDelegate, RemoteControlEventsAreOnlyLogged)
+{
+    AppDelegate delegate;
+    LogCapture log;
+    delegate.remoteControlReceived(2, 103);
+    delegate.remoteControlReceived(2, 104);
+    delegate.remoteControlReceived(2, 105);
+    delegate.remoteControlReceived(2, 100);
+    delegate.remoteControlReceived(1, 103); // not a remote-control event
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Received: UIEventSubtypeRemoteControlTogglePlayPause\n",
+                                                   "Received: UIEventSubtypeRemoteControlNextTrack\n",
+                                                   "Received: UIEventSubtypeRemoteControlPreviousTrack\n",
+                                                   "Received: Some remove control events\n"}));
+}
+
+TEST(ShellDelegate, PushRegistrationNeverLogsTheToken)
+{
+    AppDelegate delegate;
+    LogCapture log;
+    const u8 token[] = {'S', 'E', 'C', 'R', 'E', 'T', 0xAB, 0xCD};
+    delegate.didRegisterForRemoteNotifications(token, sizeof(token));
+    bool found = false;
+    for (const std::string& line : log.lines)
+    {
+        if (line.rfind("didRegisterForRemoteNotificationsWithDeviceToken called with token:", 0) == 0)
+            found = true;
+        EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+        EXPECT_EQ(line.find("abcd"), std::string::npos) << line;
+        EXPECT_EQ(line.find("ABCD"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(ShellDelegate, BackgroundSessionHandlerIsKept)
+{
+    AppDelegate delegate;
+    EXPECT_EQ(AppDelegate::sharedDelegate(), &delegate);
+    int calls = 0;
+    delegate.handleEventsForBackgroundURLSession([](void* user) { ++*static_cast<int*>(user); }, &calls);
+    EXPECT_EQ(calls, 0);
+    ASSERT_NE(delegate.backgroundSessionCompletionHandler, nullptr);
+    delegate.backgroundSessionCompletionHandler(delegate.backgroundSessionCompletionUser);
+    EXPECT_EQ(calls, 1);
+    delegate.handleActionForLocalNotification([](void* user) { ++*static_cast<int*>(user); }, &calls);
+    EXPECT_EQ(calls, 2);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/log/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// A temporary folder under the system temp dir, removed at the end. Its name
+// is lower case, as every engine path is made lower case.
+class TempFolder
+{
+public:
+    explicit TempFolder(const char* tag)
+    {
+        m_path = std::filesystem::temp_directory_path() /
+                 ("zor_" + std::string(tag) + "_" + std::to_string(static_cast<long>(::getpid())));
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(m_path); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::string path() const { return m_path.string(); }
+    std::string operator/(const std::string& relative) const { return (m_path / relative).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline void writeFileText(const std::string& path, const std::string& text)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+inline std::string readFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool fileExists(const std::string& path)
+{
+    return std::filesystem::exists(path);
+}
+
+// Collects the log lines written while it lives.
+class LogCapture
+{
+public:
+    LogCapture() { ZOR::Log::setSink(&LogCapture::sink, this); }
+    ~LogCapture() { ZOR::Log::setSink(nullptr, nullptr); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& lines() const { return m_lines; }
+    bool contains(const std::string& part) const
+    {
+        for (const std::string& line : m_lines)
+            if (line.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+    void clear() { m_lines.clear(); }
+
+private:
+    static void sink(ZOR::LogLevel, const char* line, void* user)
+    {
+        static_cast<LogCapture*>(user)->m_lines.push_back(line);
+    }
+    std::vector<std::string> m_lines;
+};
