@@ -3,6 +3,7 @@
 #include "core/file/DeviceFolders.h"
 #include "core/file/FileServer.h"
 #include "core/file/Path.h"
+#include "core/file/RelativeName.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
 
@@ -57,38 +58,13 @@ bool isFileName(const String8& name)
     return last != '/' && last != '\\';
 }
 
-bool hasDotDotComponent(const char* name)
-{
-    const char* component = name;
-    for (const char* p = name;; ++p)
-    {
-        if (*p == 0 || *p == '/' || *p == '\\')
-        {
-            if (p - component == 2 && component[0] == '.' && component[1] == '.')
-                return true;
-            if (*p == 0)
-                return false;
-            component = p + 1;
-        }
-    }
-}
-
-bool isAbsoluteName(const char* name)
-{
-    if (name[0] == '/' || name[0] == '\\')
-        return true;
-    // A drive-letter form ("c:") is absolute wherever the data was made.
-    const char first = name[0];
-    return ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')) && name[1] == ':';
-}
-
 // Opens the first of Documents + name, Application Support + name that opens
 // for reading; null when none does.
 FILE* openInDeviceFolders(const String8& name)
 {
     if (!DeviceFolders::hasFolders() || !isFileName(name))
         return nullptr;
-    if (hasDotDotComponent(name.cStr()))
+    if (RelativeName::hasDotDotComponent(name.cStr()))
     {
         ZOR_LOG_ERROR("hwFile: '%s' leaves the device folders, not read", name.cStr());
         return nullptr;
@@ -427,6 +403,7 @@ bool hwFile::getFileResourcePath(const String8& name, String8& fullPath)
 
 bool hwFile::isSafeDeviceName(const char* name)
 {
-    return name != nullptr && name[0] != 0 && !isAbsoluteName(name) && !hasDotDotComponent(name);
+    return name != nullptr && name[0] != 0 && !RelativeName::isAbsolute(name) &&
+           !RelativeName::hasDotDotComponent(name);
 }
 } // namespace ZOR

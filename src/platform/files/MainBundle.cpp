@@ -1,6 +1,7 @@
 #include "platform/files/MainBundle.h"
 
 #include "core/file/DeviceFolders.h"
+#include "core/file/RelativeName.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "core/thread/Mutex.h"
@@ -24,31 +25,11 @@ BundleStore& store()
     return s_store;
 }
 
-bool hasDotDotComponent(const char* text)
-{
-    const char* component = text;
-    for (const char* p = text;; ++p)
-    {
-        if (*p == 0 || *p == '/' || *p == '\\')
-        {
-            if (p - component == 2 && component[0] == '.' && component[1] == '.')
-                return true;
-            if (*p == 0)
-                return false;
-            component = p + 1;
-        }
-    }
-}
-
 bool hasSeparator(const char* text)
 {
     return std::strchr(text, '/') != nullptr || std::strchr(text, '\\') != nullptr;
 }
 
-bool isAbsolute(const char* text)
-{
-    return text[0] == '/' || text[0] == '\\';
-}
 } // namespace
 
 namespace MainBundle
@@ -99,8 +80,8 @@ bool findResource(const char* name, const char* extension, const char* subdirect
 
     // A resource is one file of the package: its name and extension are plain
     // names, and nothing may climb out of the data folder.
-    if (hasSeparator(name) || hasSeparator(extension) || hasDotDotComponent(name) || hasDotDotComponent(subdirectory) ||
-        isAbsolute(subdirectory))
+    if (hasSeparator(name) || hasSeparator(extension) || RelativeName::hasDotDotComponent(name) ||
+        RelativeName::hasDotDotComponent(subdirectory) || RelativeName::isAbsolute(subdirectory))
         return false;
 
     String8 folder;
