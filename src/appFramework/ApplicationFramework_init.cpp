@@ -367,9 +367,10 @@ bool ApplicationFramework::init(const String8& platform, const String8& /*unused
     readAdapterOptions(args);
     applyDataRoot(args);
 
-    // 10. Templates load from binary cooked files, in place: the file server
-    // always serves cooked data on this platform.
-    if (registry.m_templateDatabase)
+    // 10. Templates load from their binary cooked form, in place, when the
+    // file server serves them so.
+    FileServer* fileServer = registry.m_fileServer;
+    if (registry.m_templateDatabase && fileServer && fileServer->m_binaryTemplates)
         registry.m_templateDatabase->addLoadFlags(TemplateDatabase::LoadFlag_Binary |
                                                   TemplateDatabase::LoadFlag_LoadInPlace);
 
@@ -438,9 +439,9 @@ bool ApplicationFramework::init(const String8& platform, const String8& /*unused
     }
 
     // 22-23. Feedback effects, file server mode.
-    // The file server has a single mode on this platform (cooked data), so
-    // fileServerMode has nothing to switch.
     registry.m_feedbackFXManager = new (MemoryId::mId_System) FeedbackFXManager();
+    if (fileServer)
+        fileServer->m_useCookedData = fileServerMode;
     initUpdateStep();
 
     // 24. Language.

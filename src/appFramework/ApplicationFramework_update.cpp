@@ -264,7 +264,11 @@ void ApplicationFramework::timingPreUpdate()
     nextFrameDeadline = startCounter;
     lastCounter = startCounter;
     loopRate = registry.m_appLoopFPS;
-    const u32 rate = loopRate > 0.0f ? static_cast<u32>(loopRate) : 0u;
+    // The integer part of the rate, unsigned. A rate from the "fps" option
+    // that is negative, not a number or beyond 32 bits has none (converting
+    // it would be undefined): no period then.
+    const bool rateFits = loopRate >= 1.0f && loopRate < 4294967296.0f;
+    const u32 rate = rateFits ? static_cast<u32>(loopRate) : 0u;
     framePeriod = rate != 0 ? counterFrequency / static_cast<i64>(rate) : 0;
     resyncThreshold = 2 * framePeriod;
     averageFramePeriod = 0.0f;

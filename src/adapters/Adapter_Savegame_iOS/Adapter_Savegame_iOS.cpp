@@ -16,6 +16,7 @@ void Adapter_Savegame_iOS::update()
 
 void Adapter_Savegame_iOS::CheckiCloudAvailable()
 {
+    ++m_cloudChecks;
     m_cloudAvailable = false;
     ZOR_LOG_INFO("[Adapter_Savegame_iOS] cloud container not available: saves stay local");
 }

@@ -21,10 +21,12 @@ public:
     void CheckiCloudAvailable();
 
     bool isCloudAvailable() const { return m_cloudAvailable; }
+    u32 getCloudCheckCount() const { return m_cloudChecks; }
     u64 getUpdateCount() const { return m_updateCount; }
 
 private:
     bool m_cloudAvailable = false;
+    u32 m_cloudChecks = 0;
     u64 m_updateCount = 0;
 };
 } // namespace ZOR

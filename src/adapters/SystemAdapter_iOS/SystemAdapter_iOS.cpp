@@ -1,5 +1,6 @@
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 
+#include "adapters/Adapter_Savegame_iOS/Adapter_Savegame_iOS.h"
 #include "adapters/InputAdapter_iOS/InputAdapter_iOS.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -60,6 +61,13 @@ SystemAdapter_iOS::~SystemAdapter_iOS() = default;
 
 int SystemAdapter_iOS::preinitialize()
 {
+    // A second call keeps the input adapter already made: another one would
+    // take over the instance and the first would be lost with its slot.
+    if (Singletons::m_this->m_inputAdapter)
+    {
+        ZOR_LOG_WARNING("[SystemAdapter_iOS] the input adapter already exists");
+        return 0;
+    }
     const XMLConfig* config = Singletons::m_this->m_config;
     InputAdapter_iOS* input = new (MemoryId::mId_File) InputAdapter_iOS(config ? config->systemMessagesEnabled : true);
     if (!input)
@@ -253,6 +261,9 @@ void SystemAdapter_iOS::setForeground()
         m_soundPaused = false;
         resumeSound();
     }
+    // The cloud container may have come or gone while the application was away.
+    if (auto* savegame = dynamic_cast<Adapter_Savegame_iOS*>(Singletons::m_this->m_savegameAdapter))
+        savegame->CheckiCloudAvailable();
     SystemAdapter::setForeground();
 }
 
@@ -268,6 +279,8 @@ ZOR_MESSAGEBOX_RESULT SystemAdapter_iOS::messageBox(const String8& title, const 
     {
         // Boxes are shown on the main thread at its next frame.
         ScopeLock<Mutex> guard(m_boxLock);
+        if (m_boxPending)
+            ZOR_LOG_WARNING("[SystemAdapter_iOS] message box \"%s\" replaced before it was shown", m_boxTitle.cStr());
         m_boxTitle = title;
         m_boxText = text;
         m_boxStyle = style;

@@ -73,8 +73,11 @@ void ApplicationFramework_iOS::initSystemAndGraphics(const String8& /*platform*/
     }
     system->getDeviceInfo() = gDeviceInfo;
     system->setFrameworkEvent(getSystemEvent());
-    // The factory's iOS module is SystemAdapter_iOS.
-    static_cast<SystemAdapter_iOS*>(system)->preinitialize();
+    // The factory's iOS module is SystemAdapter_iOS; a system adapter of
+    // another class (put in the registry by a host or a test) has no
+    // pre-initialisation.
+    if (SystemAdapter_iOS* systemIOS = dynamic_cast<SystemAdapter_iOS*>(system))
+        systemIOS->preinitialize();
 }
 
 void ApplicationFramework_iOS::display(f32 dt)
@@ -87,8 +90,8 @@ void ApplicationFramework_iOS::display(f32 dt)
 void ApplicationFramework_iOS::beginDrawFrame()
 {
     GFXAdapter_OpenGLES2::FlushAllPendingCreateUnlock();
-    if (SystemAdapter* system = Singletons::m_this->m_systemAdapter)
-        static_cast<SystemAdapter_iOS*>(system)->updateOniOSThtread();
+    if (SystemAdapter_iOS* system = dynamic_cast<SystemAdapter_iOS*>(Singletons::m_this->m_systemAdapter))
+        system->updateOniOSThtread();
 }
 
 void ApplicationFramework_iOS::endDrawFrame()

@@ -40,6 +40,13 @@ void pushTouch(f32 ax, f32 ay, f32 bx, f32 by, bool pressed)
 
 int MXL_Start(int /*argc*/, char** /*argv*/)
 {
+    // One framework per process: a second start would lose the first object
+    // and bring the registry up over the running one.
+    if (applicationFramework)
+    {
+        ZOR_LOG_ERROR("[MXL] the application framework is already started");
+        return 1;
+    }
     applicationFramework = new ApplicationFramework_iOS();
     if (!applicationFramework)
     {

@@ -31,7 +31,13 @@ public:
     // The path of the alias (looked up in lower case), or the empty path.
     const Path& getPath(const String8& alias) const;
     // Adds or replaces an entry (its name as given).
-    void setSlot(const String8& alias, const aliasSlot& slot) { m_aliases[alias] = slot; }
+    // Stored under the lower-case alias, as looked up.
+    void setSlot(const String8& alias, const aliasSlot& slot)
+    {
+        String8 key(alias);
+        key.toLower();
+        m_aliases[key] = slot;
+    }
     void clear() { m_aliases.clear(); }
     u32 size() const { return m_aliases.size(); }
 

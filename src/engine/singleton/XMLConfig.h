@@ -20,9 +20,6 @@ public:
     XMLConfig(const XMLConfig&) = delete;
     XMLConfig& operator=(const XMLConfig&) = delete;
 
-    // Restores every field to its constructed default.
-    void resetDefaults();
-
     EditorOptions m_editorOptions;
     EditorPolylineOptions m_editorPolylineOptions;
     EditorSnapOptions m_editorSnapOptions;

@@ -1,4 +1,5 @@
 #include "adapters/Adapter_CrossPromotion_iOS/Adapter_CrossPromotion_iOS.h"
+#include "adapters/Adapter_Savegame_iOS/Adapter_Savegame_iOS.h"
 #include "adapters/Adapter_WWISE/Adapter_WWISE.h"
 #include "adapters/RewardAdapter_iOS/RewardAdapter_iOS.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
@@ -9,11 +10,13 @@
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
 #include "engine/AdaptersInterfaces/VideoAdapter.h"
 #include "engine/AdaptersInterfaces/videoHandle.h"
+#include "engine/singleton/Singletons.h"
 #include "platform/system/PlatformSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace ZOR;
@@ -148,6 +151,65 @@ TEST(VideoAdapter, EmptyAdapterAndUnknownHandles)
     EXPECT_EQ(VideoAdapter::getptr(), nullptr);
 }
 
+namespace
+{
+// A handle that plays: what a decoder's open would leave behind.
+class PlayingHandle : public videoHandle
+{
+public:
+    PlayingHandle(bool toTexture, std::vector<int>* closed, int id) : m_closed(closed), m_id(id)
+    {
+        m_stopped = false;
+        m_toTexture = toTexture;
+    }
+    void close(bool fast) override
+    {
+        videoHandle::close(fast);
+        m_closed->push_back(fast ? -m_id : m_id);
+    }
+
+private:
+    std::vector<int>* m_closed;
+    int m_id;
+};
+
+// Gives the test the adapter's way of keeping an opened handle.
+class OpenedVideos : public VideoAdapter
+{
+public:
+    videoHandle* keep(videoHandle* handle) { return keepIfOpened(handle, true); }
+};
+} // namespace
+
+TEST(VideoAdapter, ClosingKeepsTheOthersInOrder)
+{
+    std::vector<int> closed;
+    OpenedVideos video;
+    videoHandle* first = video.keep(new PlayingHandle(false, &closed, 1));
+    videoHandle* middle = video.keep(new PlayingHandle(false, &closed, 2));
+    videoHandle* last = video.keep(new PlayingHandle(true, &closed, 3));
+    ASSERT_EQ(video.getHandleCount(), 3u);
+    EXPECT_TRUE(video.isPlaying());
+    EXPECT_TRUE(video.isPlaying(middle));
+    EXPECT_TRUE(video.isPlayingFromTexture());
+
+    video.close(middle);
+    EXPECT_EQ(closed, std::vector<int>{2});
+    ASSERT_EQ(video.getHandleCount(), 2u);
+    EXPECT_EQ(video.getHandle(0), first);
+    EXPECT_EQ(video.getHandle(1), last);
+
+    // The fast form closes every handle and deletes none.
+    video.fastDestroy();
+    EXPECT_EQ(closed, (std::vector<int>{2, -1, -3}));
+    EXPECT_EQ(video.getHandleCount(), 2u);
+    EXPECT_FALSE(video.isPlaying());
+
+    video.destroy();
+    EXPECT_EQ(closed, (std::vector<int>{2, -1, -3, 1, 3}));
+    EXPECT_EQ(video.getHandleCount(), 0u);
+}
+
 TEST(SpeechRecognition, NeverRaisesACommand)
 {
     SpeechRecognition::enableCmd(3, true);
@@ -214,6 +276,36 @@ TEST(SystemAdapter, MessageBoxesLogAndAnswerDefaultOrScripted)
     EXPECT_TRUE(logged);
 }
 
+TEST(SystemAdapter, BoxFromAnotherThreadWaitsForTheMainThread)
+{
+    LogCapture capture;
+    SystemAdapter_iOS system;
+    PlatformMessageBox::clearScriptedAnswers();
+    const u32 shown = PlatformMessageBox::getShownCount();
+    std::thread worker(
+        [&system]
+        {
+            EXPECT_EQ(system.messageBox(String8("first"), String8("a"), 0), ZOR_MESSAGEBOX_RESULT_OK);
+            EXPECT_EQ(system.messageBox(String8("second"), String8("b"), 0), ZOR_MESSAGEBOX_RESULT_OK);
+        });
+    worker.join();
+    EXPECT_EQ(PlatformMessageBox::getShownCount(), shown);
+
+    // The main thread's frame shows the box that waits (the later one), once.
+    system.updateOniOSThtread();
+    system.updateOniOSThtread();
+    EXPECT_EQ(PlatformMessageBox::getShownCount(), shown + 1);
+    bool replaced = false;
+    bool secondShown = false;
+    for (const std::string& line : logLines())
+    {
+        replaced = replaced || line.find("\"first\" replaced before it was shown") != std::string::npos;
+        secondShown = secondShown || line.find("message box \"second\"") != std::string::npos;
+    }
+    EXPECT_TRUE(replaced);
+    EXPECT_TRUE(secondShown);
+}
+
 TEST(SystemAdapter, VirtualClockDrivesThePerformanceCounterAndFrameClock)
 {
     g_virtualCounter = 0;
@@ -257,10 +349,15 @@ TEST(SystemAdapter, SoundPausesOncePerAbsenceAndExitRequest)
     EXPECT_TRUE(system.isSoundPaused());
     EXPECT_EQ(audio.getPauseMask(), 1u << 8);
     EXPECT_TRUE(system.isInBackground());
+    Adapter_Savegame_iOS savegame;
+    Singletons::m_this->m_savegameAdapter = &savegame;
     system.setForeground();
+    Singletons::m_this->m_savegameAdapter = nullptr;
     EXPECT_FALSE(system.isSoundPaused());
     EXPECT_EQ(audio.getPauseMask(), 0u);
     EXPECT_FALSE(system.isInBackground());
+    // The return to the foreground re-checks the cloud container.
+    EXPECT_EQ(savegame.getCloudCheckCount(), 1u);
 
     EXPECT_FALSE(system.exitRequested());
     system.requestExit();

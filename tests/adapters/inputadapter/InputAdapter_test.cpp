@@ -1,6 +1,7 @@
 #include "adapters/InputAdapter_iOS/InputAdapter_iOS.h"
 #include "adapters/InputAdapter_iOS/TouchScreenAdapter_iOS.h"
 #include "core/string/String8.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/TouchScreenAdapter.h"
 
@@ -228,4 +229,46 @@ TEST(InputAdapter_iOS, TouchScreenControllerGivesOnePadAndReceivesTouches)
     EXPECT_EQ(data.resolution.y, h);
     adapter.getTouchSurfacesManager().update();
     EXPECT_EQ(touch->getTouchCount(), 0u);
+}
+
+namespace
+{
+class FixedScreen : public TouchScreenAdapter
+{
+public:
+    u32 getScreenWidth() const override { return 200; }
+    u32 getScreenHeight() const override { return 100; }
+};
+
+class MatrixOnlyGraphics : public GFXAdapter
+{
+public:
+    bool init() override { return true; }
+    const char* getRenderName() override { return "matrix only"; }
+};
+} // namespace
+
+TEST(TouchScreenAdapter, RawPointsGoThroughTheScreenMatrixRows)
+{
+    FixedScreen screen;
+    EXPECT_EQ(screen.getIndex(), -1);
+    EXPECT_TRUE(screen.isEnabled());
+    MatrixOnlyGraphics gfx;
+    // p' = r3 + r0 * x + r1 * y
+    const f32 rows[4][4] = {{2, 0, 0, 0}, {0.5f, 3, 0, 0}, {100, 100, 1, 0}, {10, 20, 0, 1}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            gfx.m_screenMatrix[r][c] = rows[r][c];
+
+    screen.pushTouchCoordinates(0, Vec2d(0, 0), Vec2d(4, 6), true);
+    ASSERT_EQ(screen.getTouchCount(), 1u);
+    const TouchData& touch = screen.getTouch(0);
+    EXPECT_EQ(touch.screenCurrent.x, 21.0f);
+    EXPECT_EQ(touch.screenCurrent.y, 38.0f);
+    EXPECT_EQ(touch.screenPrevious.x, 10.0f);
+    EXPECT_EQ(touch.screenPrevious.y, 20.0f);
+    EXPECT_EQ(touch.delta.x, 11.0f);
+    EXPECT_EQ(touch.delta.y, 18.0f);
+    EXPECT_EQ(touch.resolution.x, 200.0f);
+    EXPECT_EQ(touch.resolution.y, 100.0f);
 }

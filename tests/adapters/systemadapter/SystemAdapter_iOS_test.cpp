@@ -2,6 +2,8 @@
 #include "core/string/String8.h"
 #include "core/system/NameGenerator.h"
 #include "core/system/SystemInfo.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/singleton/Singletons.h"
 
 #include <gtest/gtest.h>
 
@@ -47,4 +49,25 @@ TEST(SystemAdapter_iOS, RegistersAsInstanceAndSystemInfoWhileAlive)
     }
     EXPECT_EQ(TemplateSingleton<SystemAdapter>::getptr(), nullptr);
     EXPECT_EQ(SystemInfo::getProvider(), nullptr);
+}
+
+TEST(SystemAdapter_iOS, PreinitializeMakesTheInputAdapterOnce)
+{
+    Singletons& registry = *Singletons::m_this;
+    ASSERT_EQ(registry.m_inputAdapter, nullptr);
+    SystemAdapter_iOS adapter;
+    EXPECT_EQ(adapter.preinitialize(), 0);
+    InputAdapter* input = registry.m_inputAdapter;
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(InputAdapter::getptr(), input);
+    EXPECT_EQ(input->getGamePadCount(), 1u); // the touch screen's pad
+
+    // A second call keeps the first adapter as the instance and in its slot.
+    EXPECT_EQ(adapter.preinitialize(), 0);
+    EXPECT_EQ(registry.m_inputAdapter, input);
+    EXPECT_EQ(InputAdapter::getptr(), input);
+
+    delete registry.m_inputAdapter;
+    registry.m_inputAdapter = nullptr;
+    EXPECT_EQ(InputAdapter::getptr(), nullptr);
 }

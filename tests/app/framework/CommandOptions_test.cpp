@@ -178,15 +178,18 @@ TEST_F(CommandOptionsTest, ValueDependentKeys)
     };
     for (const Case& c : cases)
     {
-        m_config.resetDefaults();
+        // A fresh configuration for each command line.
+        XMLConfig config;
+        Singletons::m_this->m_config = &config;
         readAll(c.commandLine);
-        EXPECT_EQ(m_config.systemMessagesEnabled, c.systemMessages) << c.commandLine;
-        EXPECT_EQ(m_config.logosEnabled, c.logos) << c.commandLine;
-        EXPECT_EQ(m_config.onlineEnabled, c.online) << c.commandLine;
-        EXPECT_EQ(m_config.onlineModeValue, c.onlineMode) << c.commandLine;
-        EXPECT_STREQ(m_config.onlineSessionName.cStr(), c.session) << c.commandLine;
-        EXPECT_EQ(m_config.onlineDebug, c.onlineDebug) << c.commandLine;
-        EXPECT_EQ(m_config.rewardsEnabled, c.rewards) << c.commandLine;
+        Singletons::m_this->m_config = &m_config;
+        EXPECT_EQ(config.systemMessagesEnabled, c.systemMessages) << c.commandLine;
+        EXPECT_EQ(config.logosEnabled, c.logos) << c.commandLine;
+        EXPECT_EQ(config.onlineEnabled, c.online) << c.commandLine;
+        EXPECT_EQ(config.onlineModeValue, c.onlineMode) << c.commandLine;
+        EXPECT_STREQ(config.onlineSessionName.cStr(), c.session) << c.commandLine;
+        EXPECT_EQ(config.onlineDebug, c.onlineDebug) << c.commandLine;
+        EXPECT_EQ(config.rewardsEnabled, c.rewards) << c.commandLine;
     }
 }
 

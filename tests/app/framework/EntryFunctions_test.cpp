@@ -7,8 +7,11 @@
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "appFramework/iOS/MXL_Entry.h"
 #include "core/file/DeviceFolders.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/TouchScreenAdapter.h"
 
 #include <string>
+#include <vector>
 
 namespace ZOR::Test
 {
@@ -163,6 +166,60 @@ TEST_F(StartedEntryTest, UnknownOrientationChangesNothing)
     EXPECT_EQ(m_system.getDeviceInfo().orientation, 2u);
     EXPECT_TRUE(m_system.m_calls.empty());
     EXPECT_EQ(m_game.m_portrait + m_game.m_landscape, 0u);
+}
+
+// Records the raw touches the entry functions push.
+class RecordingTouchScreen : public TouchScreenAdapter
+{
+public:
+    u32 getScreenWidth() const override { return 1136; }
+    u32 getScreenHeight() const override { return 640; }
+    void pushTouchCoordinates(u32 index, const Vec2d& previous, const Vec2d& current, bool pressed) override
+    {
+        m_calls.push_back(std::to_string(index) + " (" + std::to_string(static_cast<int>(previous.x)) + "," +
+                          std::to_string(static_cast<int>(previous.y)) + ") (" +
+                          std::to_string(static_cast<int>(current.x)) + "," +
+                          std::to_string(static_cast<int>(current.y)) + ") " + (pressed ? "down" : "up"));
+    }
+    std::vector<std::string> m_calls;
+};
+
+TEST(TouchEntryTest, TouchesReachTheTouchScreenOnIndexZero)
+{
+    // Without an input adapter the entries do nothing.
+    MXL_TouchScreenStart(1, 2);
+
+    InputAdapter input;
+    RecordingTouchScreen touchScreen;
+    input.getTouchScreenController().setDevice(&touchScreen);
+    Singletons::m_this->m_inputAdapter = &input;
+    MXL_TouchScreenStart(10, 20);
+    MXL_TouchScreenMove(10, 20, 30, 40);
+    MXL_TouchScreenMoveEnd(30, 40);
+    MXL_TouchScreenMoveCancel(30, 40);
+    Singletons::m_this->m_inputAdapter = nullptr;
+    input.getTouchScreenController().setDevice(nullptr);
+
+    const std::vector<std::string> expected = {"0 (10,20) (10,20) down", "0 (10,20) (30,40) down",
+                                               "0 (30,40) (30,40) up", "0 (30,40) (30,40) up"};
+    EXPECT_EQ(touchScreen.m_calls, expected);
+    String8::deleteThreadsData();
+}
+
+TEST_F(StartedEntryTest, DrawFrameEntriesAcceptASystemAdapterOfAnotherClass)
+{
+    // The registry's system adapter here is not the iOS one: its main-thread
+    // jobs are not run, and nothing is called through the wrong class.
+    MXL_BeginDrawFrame();
+    MXL_EndDrawFrame();
+    EXPECT_TRUE(m_system.m_calls.empty());
+}
+
+TEST_F(StartedEntryTest, SecondStartKeepsTheRunningFramework)
+{
+    EXPECT_EQ(MXL_Start(0, nullptr), 1);
+    EXPECT_EQ(applicationFramework, &m_framework);
+    EXPECT_FALSE(Singletons::m_this->isInitialized());
 }
 
 TEST(DeviceInfoTest, HomeFolderDerivesTheFourFoldersAndTheCoreFolders)

@@ -6,6 +6,7 @@
 #include "FrameworkTestSupport.h"
 
 #include <cstring>
+#include <limits>
 
 namespace ZOR::Test
 {
@@ -137,13 +138,17 @@ TEST_F(FrameTimingTest, DeadlineResynchronisesAfterAStall)
     EXPECT_EQ(m_framework.getCurrentCounter(), m_clock.now);
 }
 
-TEST(FrameTimingLoopRate, ZeroRateGivesZeroPeriod)
+TEST(FrameTimingLoopRate, RatesWithoutAnIntegerPartGiveZeroPeriod)
 {
     VirtualClock clock;
     clock.install();
     resetRegistryValues();
-    Singletons::m_this->m_appLoopFPS = 0.5f; // integer part 0
+    // Integer part 0, negative, not a number, beyond 32 bits (from "fps").
+    const f32 rates[] = {0.5f, -30.0f, std::numeric_limits<f32>::quiet_NaN(), 1e20f};
+    for (f32 rate : rates)
     {
+        SCOPED_TRACE(rate);
+        Singletons::m_this->m_appLoopFPS = rate;
         TestFramework framework;
         framework.timingPreUpdate();
         EXPECT_EQ(framework.getFramePeriod(), 0);
@@ -151,6 +156,12 @@ TEST(FrameTimingLoopRate, ZeroRateGivesZeroPeriod)
         framework.timingUpdateOnceInternal();
         // Every gap exceeds 4 x 0: the sample is the period, 0.
         EXPECT_EQ(framework.samples[0], 0);
+    }
+    Singletons::m_this->m_appLoopFPS = 59.9f; // integer part 59
+    {
+        TestFramework framework;
+        framework.timingPreUpdate();
+        EXPECT_EQ(framework.getFramePeriod(), VirtualClock::Frequency / 59);
     }
     VirtualClock::uninstall();
     resetRegistryValues();

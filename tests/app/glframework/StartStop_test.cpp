@@ -7,9 +7,11 @@
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "appFramework/iOS/ApplicationFramework_iOS.h"
 #include "appFramework/iOS/MXL_Entry.h"
+#include "core/file/FileServer.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/singleton/Singletons.h"
 
 #include <algorithm>
@@ -117,6 +119,13 @@ TEST_F(StartStopTest, StartRunsTheBootOrderAndStopTearsDown)
     EXPECT_GT(lineOf("[INIT] graphics opened 128x72"), lineOf("[INIT] window title"));
     EXPECT_NE(Singletons::m_this->m_gfxAdapter, nullptr);
     EXPECT_NE(Singletons::m_this->m_systemAdapter, nullptr);
+    // The file server's flags: the framework's file-server mode copied in, and
+    // templates read binary and in place.
+    ASSERT_NE(Singletons::m_this->m_fileServer, nullptr);
+    EXPECT_TRUE(Singletons::m_this->m_fileServer->m_useCookedData);
+    ASSERT_NE(Singletons::m_this->m_templateDatabase, nullptr);
+    EXPECT_EQ(Singletons::m_this->m_templateDatabase->getLoadFlags(),
+              TemplateDatabase::LoadFlag_Binary | TemplateDatabase::LoadFlag_LoadInPlace);
 
     for (int i = 0; i < 3; ++i)
         frame();

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -92,8 +95,17 @@ protected:
         }
         probe.destroy();
         ShellPlatform::resetOptions();
+        // ctest runs each test as its own process, several at once: every run
+        // gets its own folder for the script and the application home, so no
+        // test reads another's script.
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        workFolder = std::filesystem::path(::testing::TempDir()) /
+                     ("zor_shell_" + std::to_string(static_cast<long>(::getpid())) + "_" + info->name());
+        std::error_code error;
+        std::filesystem::create_directories(workFolder, error);
+        ASSERT_FALSE(error) << error.message();
         ShellOptions& options = ShellPlatform::options();
-        std::snprintf(options.homeFolder, sizeof(options.homeFolder), "%s/shell_home", ::testing::TempDir().c_str());
+        ShellPlatform::copyText(options.homeFolder, ShellOptions::kPathCapacity, (workFolder / "home").c_str());
         MXL_IOSEngine::resetState();
         *MXL_GetDefaultDeviceInfo() = DeviceInfo();
     }
@@ -102,11 +114,16 @@ protected:
     {
         ShellPlatform::resetOptions();
         MXL_IOSEngine::resetState();
+        if (!workFolder.empty())
+        {
+            std::error_code error;
+            std::filesystem::remove_all(workFolder, error);
+        }
     }
 
     int runScript(const char* text, AfterRun& after)
     {
-        const std::string path = ::testing::TempDir() + "/shell_script.txt";
+        const std::string path = (workFolder / "shell_script.txt").string();
         FILE* file = std::fopen(path.c_str(), "wb");
         EXPECT_NE(file, nullptr);
         if (!file)
@@ -126,6 +143,7 @@ protected:
         return iOSMain(0, nullptr, hooks);
     }
 
+    std::filesystem::path workFolder;
     std::string scriptPath;
 };
 } // namespace

@@ -1,8 +1,16 @@
 #include "initFactory/InitFactory.h"
 
 #include "adapters/Adapter_WWISE/Adapter_WWISE.h"
+#include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
+#include "engine/AdaptersInterfaces/Adapter_Savegame.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/AdaptersInterfaces/RewardAdapter.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/CrossPromotion/CrossPromotionAdapter.h"
+#include "engine/file/FileManager.h"
+#include "engine/networkservices/NetworkServices.h"
 #include "engine/singleton/Singletons.h"
 
 #include <gtest/gtest.h>
@@ -165,40 +173,6 @@ TEST_F(InitFactoryTest, SecondRegistrationDifferingOnlyInCaseReplacesTheFirst)
     EXPECT_EQ(createdLog(), std::vector<std::string>{kGraphics});
 }
 
-TEST_F(InitFactoryTest, StartUpRequestsCreateTheAdaptersInOrder)
-{
-    // The requests of start-up, as the application framework makes them.
-    const struct
-    {
-        const char* module;
-        u32 mask;
-    } early[] = {
-        {"TCPAdapter_ZOR", 0xEE7},
-        {"NetworkServices", 0xF47},
-        {"FileManager_ZOR", 0xFF7},
-        {"RewardAdapter_win", 0x1},
-        {"RewardAdapter_x360", 0x2},
-        {"RewardAdapter_Durango", 0x100},
-        {"RewardAdapter_PS3", 0x4},
-        {"RewardAdapter_Orbis", 0x200},
-        {"RewardAdapter_iOS", 0x400},
-        {"Adapter_CrossPromotion_win", 0x1},
-        {"Adapter_CrossPromotion_Android", 0x800},
-        {"Adapter_CrossPromotion_iOS", 0x400},
-    };
-    for (const auto& row : early)
-        request(row.module, row.mask);
-    createdLog().push_back(kSystemMessages); // the game's manager, made directly
-    request("GFXAdapter_OpenGLES2", 0x400);
-    request("SystemAdapter_iOS", 0x400);
-    request("Adapter_Savegame", 0xFF7);
-    request("Adapter_WWISE", 0xFD7);
-
-    const std::vector<std::string> expected = {kNetwork,  kFileManager, kReward,   kCrossPromotion, kSystemMessages,
-                                               kGraphics, kSystem,      kSavegame, kAudio};
-    EXPECT_EQ(createdLog(), expected);
-}
-
 TEST(InitFactoryCreation, FunctionsFillTheRegistrySlots)
 {
     Singletons& registry = *Singletons::m_this;
@@ -226,4 +200,87 @@ TEST(InitFactoryCreation, FunctionsFillTheRegistrySlots)
     delete registry.m_audioAdapter;
     registry.m_audioAdapter = nullptr;
     EXPECT_EQ(Adapter_AudioMiddleware::getptr(), nullptr);
+}
+
+namespace
+{
+void collectCreated(LogLevel, const char* line, void* user)
+{
+    const std::string text(line);
+    const std::string mark = "[InitFactory] created ";
+    const size_t at = text.find(mark);
+    if (at != std::string::npos)
+        static_cast<std::vector<std::string>*>(user)->push_back(text.substr(at + mark.size()));
+}
+
+template <typename T>
+void release(T*& slot)
+{
+    delete slot;
+    slot = nullptr;
+}
+} // namespace
+
+TEST(InitFactoryCreation, StartUpRequestsMakeTheIOSAdaptersInOrder)
+{
+    Singletons& registry = *Singletons::m_this;
+    std::vector<std::string> created;
+    Log::setSink(&collectCreated, &created);
+    InitFactory::create();
+    InitFactory* factory = InitFactory::getInstance();
+    ASSERT_NE(factory, nullptr);
+    const struct
+    {
+        const char* module;
+        u32 mask;
+    } requests[] = {
+        {"TCPAdapter_ZOR", 0xEE7},
+        {"NetworkServices", 0xF47},
+        {"FileManager_ZOR", 0xFF7},
+        {"RewardAdapter_win", 0x1},
+        {"RewardAdapter_x360", 0x2},
+        {"RewardAdapter_Durango", 0x100},
+        {"RewardAdapter_PS3", 0x4},
+        {"RewardAdapter_Orbis", 0x200},
+        {"RewardAdapter_iOS", 0x400},
+        {"Adapter_CrossPromotion_win", 0x1},
+        {"Adapter_CrossPromotion_Android", 0x800},
+        {"Adapter_CrossPromotion_iOS", 0x400},
+        {"GFXAdapter_OpenGLES2", 0x400},
+        {"SystemAdapter_iOS", 0x400},
+        {"Adapter_Savegame", 0xFF7},
+        {"Adapter_WWISE", 0xFD7},
+    };
+    for (const auto& row : requests)
+        factory->Register(String8(row.module), row.mask);
+    InitFactory::destroy();
+    Log::setSink(nullptr, nullptr);
+
+    const std::vector<std::string> expected = {
+        "NetworkServices_iOS",  "FileManager_ZOR_iOS", "RewardAdapter_iOS",    "Adapter_CrossPromotion_iOS",
+        "GFXAdapter_OpenGLES2", "SystemAdapter_iOS",   "Adapter_Savegame_iOS", "Adapter_WWISE"};
+    EXPECT_EQ(created, expected);
+    // Each object sits in its registry slot and is its interface's instance.
+    EXPECT_NE(registry.m_networkServices, nullptr);
+    EXPECT_NE(registry.m_fileManager, nullptr);
+    EXPECT_EQ(RewardAdapter::getptr(), registry.m_rewardAdapter);
+    EXPECT_EQ(CrossPromotionAdapter::getptr(), registry.m_crossPromotionAdapter);
+    EXPECT_EQ(GFXAdapter::getptr(), registry.m_gfxAdapter);
+    EXPECT_EQ(SystemAdapter::getptr(), registry.m_systemAdapter);
+    EXPECT_NE(registry.m_savegameAdapter, nullptr);
+    EXPECT_EQ(Adapter_AudioMiddleware::getptr(), registry.m_audioAdapter);
+    EXPECT_EQ(registry.m_threadManager, nullptr); // registered, never requested
+    EXPECT_EQ(registry.m_trcManager, nullptr);    // made by the game, not the factory
+
+    // The registry owns them.
+    release(registry.m_audioAdapter);
+    release(registry.m_savegameAdapter);
+    release(registry.m_systemAdapter);
+    release(registry.m_gfxAdapter);
+    release(registry.m_crossPromotionAdapter);
+    release(registry.m_rewardAdapter);
+    release(registry.m_fileManager);
+    release(registry.m_networkServices);
+    EXPECT_EQ(SystemAdapter::getptr(), nullptr);
+    EXPECT_EQ(GFXAdapter::getptr(), nullptr);
 }

@@ -218,6 +218,9 @@ void MXL_IOSEngine::setForeground()
     m_isForeground = 1;
     if (!SystemAdapter::exists())
         return;
+    // The sound-alert delegate's audio resume comes with movie playback, and
+    // the social-network module's resume with the network services' module
+    // manager: neither exists yet.
     SystemAdapter::getptr()->setForeground();
     online::MobileSDKModule::resume();
 }
