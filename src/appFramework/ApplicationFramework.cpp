@@ -2,6 +2,7 @@
 
 #include "core/archive/Versioning.h"
 #include "core/log/Log.h"
+#include "core/memory/slotAllocatorManager.h"
 #include "core/string/String8.h"
 #include "core/system/CommandArgs.h"
 #include "core/thread/Synchronize.h"
@@ -63,7 +64,10 @@ ApplicationFramework::ApplicationFramework()
     String8::createThreadsData();
 }
 
-ApplicationFramework::~ApplicationFramework() = default;
+ApplicationFramework::~ApplicationFramework()
+{
+    slotAllocatorManager::destroy();
+}
 
 bool ApplicationFramework::ToMapBootProcess(u32 step)
 {

@@ -232,7 +232,7 @@ void SystemAdapter_iOS::getTime(Time& time) const
     time.seconds = static_cast<u8>((time.seconds & 0xC0u) | (static_cast<u32>(local.tm_sec) & 0x3Fu));
 }
 
-void SystemAdapter_iOS::setResignActive()
+void SystemAdapter_iOS::pauseSoundOnce()
 {
     if (m_soundPaused)
         return;
@@ -241,15 +241,17 @@ void SystemAdapter_iOS::setResignActive()
         audio->pauseImmediate(kApplicationPauseId);
 }
 
+void SystemAdapter_iOS::setResignActive()
+{
+    pauseSoundOnce();
+}
+
 void SystemAdapter_iOS::setBackground()
 {
     SystemAdapter::setBackground();
-    if (!m_soundPaused)
-    {
-        m_soundPaused = true;
-        if (Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::getptr())
-            audio->pauseImmediate(kApplicationPauseId);
-    }
+    pauseSoundOnce();
+    if (GFXAdapter* graphics = Singletons::m_this->m_gfxAdapter)
+        graphics->setBackground();
 }
 
 void SystemAdapter_iOS::setForeground()
@@ -265,6 +267,8 @@ void SystemAdapter_iOS::setForeground()
     if (auto* savegame = dynamic_cast<Adapter_Savegame_iOS*>(Singletons::m_this->m_savegameAdapter))
         savegame->CheckiCloudAvailable();
     SystemAdapter::setForeground();
+    if (GFXAdapter* graphics = Singletons::m_this->m_gfxAdapter)
+        graphics->setForeground();
 }
 
 void SystemAdapter_iOS::resumeSound()

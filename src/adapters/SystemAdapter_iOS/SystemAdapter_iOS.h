@@ -93,6 +93,8 @@ public:
     static f64 getSystemTime();
 
 private:
+    // Pauses the sound once per absence (resign or background).
+    void pauseSoundOnce();
     // Now, in seconds, on the process clock when the host installed one,
     // else the wall clock.
     static f64 now();

@@ -59,6 +59,10 @@ public:
     virtual void draw2DPrimitives(View& view);
     virtual void cleanBufferEndOfFrame() {}
     virtual void present() {}
+    // Leaving the foreground frees what the driver may lose meanwhile and
+    // coming back recreates it; this adapter holds nothing of the kind yet.
+    virtual void setBackground() {}
+    virtual void setForeground() {}
 
     virtual bool isDeviceLost() { return false; }
     virtual bool resetDevice() { return true; }

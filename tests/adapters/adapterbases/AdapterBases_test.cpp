@@ -7,6 +7,7 @@
 #include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
 #include "engine/AdaptersInterfaces/VideoAdapter.h"
 #include "engine/AdaptersInterfaces/videoHandle.h"
@@ -373,6 +374,37 @@ TEST(SystemAdapter, SoundPausesOncePerAbsenceAndExitRequest)
     EXPECT_GE(time.year(), 2000u);
     EXPECT_GE(time.month(), 1u);
     EXPECT_LE(time.month(), 12u);
+}
+
+namespace
+{
+// Counts the life-cycle calls the system adapter passes on.
+class LifeCycleGraphics : public GFXAdapter
+{
+public:
+    bool init() override { return true; }
+    const char* getRenderName() override { return "life cycle"; }
+    void setBackground() override { ++backgrounds; }
+    void setForeground() override { ++foregrounds; }
+    int backgrounds = 0;
+    int foregrounds = 0;
+};
+} // namespace
+
+TEST(SystemAdapter, BackgroundAndForegroundReachTheGraphicsAdapter)
+{
+    SystemAdapter_iOS system;
+    LifeCycleGraphics graphics;
+    Singletons::m_this->m_gfxAdapter = &graphics;
+    system.setBackground();
+    system.setForeground();
+    system.setResignActive();
+    Singletons::m_this->m_gfxAdapter = nullptr;
+    EXPECT_EQ(graphics.backgrounds, 1);
+    EXPECT_EQ(graphics.foregrounds, 1);
+    // Without a graphics adapter both steps still run.
+    system.setBackground();
+    system.setForeground();
 }
 
 TEST(TRCManagerAdapter, StartsClosedAndCountsTheResetPowerLock)
