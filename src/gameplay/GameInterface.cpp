@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
+#include "engine/events/EventFactory.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/RegionsManager.h"
@@ -16,6 +17,8 @@ GameInterface::GameInterface() = default;
 
 GameInterface::~GameInterface()
 {
+    if (getEventFactory() == m_eventsFactory)
+        setEventFactory(nullptr);
     delete m_componentsFactory;
     delete m_componentTemplatesFactory;
     delete m_eventsFactory;
@@ -30,10 +33,18 @@ void GameInterface::initFactories()
     m_componentsFactory = new (MemoryId::mId_Factory) ObjectFactory("ActorComponent");
     m_componentTemplatesFactory = new (MemoryId::mId_Factory) ObjectFactory("ActorComponent_Template");
     m_eventsFactory = new (MemoryId::mId_Factory) ObjectFactory("Event");
+    // The engine creates events from data and tests per-actor registrations
+    // through the current event factory.
+    if (m_eventsFactory != nullptr)
+        setEventFactory(m_eventsFactory);
     fillEventComponents();
 }
 
-void GameInterface::fillEventComponents() {}
+void GameInterface::fillEventComponents()
+{
+    if (m_eventsFactory != nullptr)
+        registerEngineEventClasses(*m_eventsFactory);
+}
 
 void GameInterface::init()
 {

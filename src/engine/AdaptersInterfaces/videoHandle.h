@@ -2,6 +2,7 @@
 
 #include "core/file/Path.h"
 #include "core/types.h"
+#include "engine/resources/ResourceID.h"
 
 // One open video. It keeps the options the player hands over and its state
 // (stopped, playing into a texture). This platform has no video decoder yet:
@@ -9,11 +10,6 @@
 
 namespace ZOR
 {
-struct ResourceID
-{
-    u64 value = 0;
-};
-
 class videoHandle
 {
 public:

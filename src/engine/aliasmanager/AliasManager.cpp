@@ -1,11 +1,138 @@
 #include "engine/aliasmanager/AliasManager.h"
 
+#include "core/archive/ArchiveMemory.h"
+#include "core/file/File.h"
+#include "core/file/hwFile.h"
+#include "core/log/Log.h"
+#include "core/memory/Memory.h"
+#include "engine/file/FileManager.h"
+
 namespace ZOR
 {
-void aliasContainer::load(const Path&)
+namespace
 {
-    // The file's entries are read with the alias table format.
+// Version of the alias file being read: 1 until a file gives its own. Slots
+// carry their number unless it is 0.
+u32 s_aliasFileVersion = 1;
+
+File* openAliasFile(const Path& path)
+{
+    if (FileManager* manager = FileManager::getptr())
+        return manager->openFile(path, FileManager::OpenMode_Read);
+    hwFile* file = new (MemoryId::mId_File) hwFile();
+    if (file && !file->open(path, File::Mode_Read, 0))
+    {
+        delete file;
+        file = nullptr;
+    }
+    return file;
+}
+
+void closeAliasFile(File* file)
+{
+    file->close();
+    if (FileManager* manager = FileManager::getptr())
+        manager->closeFile(file);
+    else
+        delete file;
+}
+} // namespace
+
+bool aliasSlot::serialize(ArchiveMemory& archive)
+{
+    bool ok = m_text.serialize(archive);
+    ok = ok && m_path.serialize(archive);
+    if (s_aliasFileVersion != 0)
+        archive.serialize(m_number);
+    return ok && !archive.hasFailed();
+}
+
+u32 aliasContainer::getFileVersion()
+{
+    return s_aliasFileVersion;
+}
+
+bool aliasContainer::serialize(ArchiveMemory& archive)
+{
+    if (!archive.isReading())
+    {
+        s_aliasFileVersion = FileVersion;
+        u32 version = FileVersion;
+        archive.serialize(version);
+        u32 count = m_aliases.size();
+        archive.serialize(count);
+        for (auto it = m_aliases.begin(); it != m_aliases.end(); ++it)
+        {
+            const_cast<String8&>((*it).first).serialize(archive);
+            (*it).second.serialize(archive);
+        }
+        return !archive.hasFailed();
+    }
+
+    s_aliasFileVersion = 1;
+    u32 version = 0;
+    archive.serialize(version);
+    s_aliasFileVersion = version;
+    u32 count = 0;
+    archive.serialize(count);
     m_aliases.clear();
+    if (archive.hasFailed())
+    {
+        ZOR_LOG_ERROR("alias table: the data is too short for its header");
+        return false;
+    }
+    // Every entry takes at least MinEntryBytes (4 more with its number): a
+    // count the data cannot hold is damage.
+    const u64 entryBytes = MinEntryBytes + (version != 0 ? 4u : 0u);
+    if (static_cast<u64>(count) * entryBytes > static_cast<u64>(archive.getBytesLeft()))
+    {
+        ZOR_LOG_ERROR("alias table: %u entries announced but only %d bytes left", count, archive.getBytesLeft());
+        archive.setFailed("alias table entry count past the end of the data");
+        return false;
+    }
+    for (u32 i = 0; i < count; ++i)
+    {
+        String8 name;
+        aliasSlot slot;
+        if (!name.serialize(archive) || !slot.serialize(archive))
+        {
+            ZOR_LOG_ERROR("alias table: entry %u of %u is damaged", i, count);
+            m_aliases.clear();
+            return false;
+        }
+        // A name given twice keeps its later slot.
+        m_aliases[name] = slot;
+    }
+    return true;
+}
+
+bool aliasContainer::load(const Path& path)
+{
+    m_aliases.clear();
+    File* file = openAliasFile(path);
+    if (!file)
+        return false;
+
+    const u64 length = file->getLength();
+    u8* buffer = nullptr;
+    bool ok = length <= 0x7FFFFFFFu;
+    if (ok && length != 0)
+    {
+        buffer = static_cast<u8*>(Memory::mallocCategory(length, MemoryId::mId_FileBuffer));
+        ok = buffer && file->read(buffer, static_cast<u32>(length));
+    }
+    closeAliasFile(file);
+    if (!ok)
+    {
+        ZOR_LOG_ERROR("alias file: %llu bytes could not be read", static_cast<unsigned long long>(length));
+        Memory::free(buffer);
+        return false;
+    }
+
+    ArchiveMemory archive(buffer, static_cast<i32>(length));
+    Memory::free(buffer);
+    archive.setReading(true);
+    return serialize(archive);
 }
 
 const Path& aliasContainer::getPath(const String8& alias) const
@@ -13,7 +140,7 @@ const Path& aliasContainer::getPath(const String8& alias) const
     String8 key = alias;
     key.toLower();
     auto it = m_aliases.find(key);
-    return it != m_aliases.end() ? it->second.m_path : Path::EmptyPath;
+    return it != m_aliases.end() ? (*it).second.m_path : Path::EmptyPath;
 }
 
 void AliasManager::loadDefault()

@@ -8,16 +8,25 @@
 
 // The alias table: short names ("gameconfig", "rewardlist", ...) that stand
 // for template paths, loaded once at start-up from "enginedata/common.alias8".
-// AliasManager is the registry's holder of the table. Lookups work on the
-// table it holds; reading the alias file comes with the alias table format,
-// so the table loaded at start-up is empty and every lookup yields the empty
-// path.
+// AliasManager is the registry's holder of the table.
+//
+// Alias file (big-endian): u32 version, u32 entry count, then per entry the
+// alias name (u32 length + bytes), the slot's text (same form), the slot's
+// path (its archive form) and, when the version is not 0, the slot's number.
+// Names are stored as the file gives them; lookups lower-case the name asked
+// for, so names in the file are expected in lower case.
 
 namespace ZOR
 {
+class ArchiveMemory;
+
 class aliasSlot
 {
 public:
+    // One slot in the archive form; the number only under a file version
+    // other than 0. Reading returns false on damaged data.
+    bool serialize(ArchiveMemory& archive);
+
     String8 m_text;
     Path m_path;
     u32 m_number = 0xFFFFFFFFu;
@@ -26,20 +35,32 @@ public:
 class aliasContainer
 {
 public:
-    // Empties the table and reads the file.
-    void load(const Path& path);
+    // Version written by serialize.
+    static constexpr u32 FileVersion = 1;
+    // Least bytes of one entry: name and text lengths, the path's two
+    // lengths, id and flags.
+    static constexpr u32 MinEntryBytes = 24;
+
+    // Empties the table and reads the file under its own path. A file that
+    // does not open leaves the table empty; damaged data empties it too,
+    // with a log line. True when the file was read whole.
+    bool load(const Path& path);
+    // Reads or writes the whole table, according to the archive's direction.
+    // A count or a length that the data cannot hold fails the read: the
+    // table is then empty and false is returned.
+    bool serialize(ArchiveMemory& archive);
     // The path of the alias (looked up in lower case), or the empty path.
     const Path& getPath(const String8& alias) const;
-    // Adds or replaces an entry (its name as given).
-    // Stored under the lower-case alias, as looked up.
-    void setSlot(const String8& alias, const aliasSlot& slot)
-    {
-        String8 key(alias);
-        key.toLower();
-        m_aliases[key] = slot;
-    }
+    // Adds or replaces an entry under the name as given (as the file stores
+    // it); lookups lower-case the name asked for.
+    void setSlot(const String8& alias, const aliasSlot& slot) { m_aliases[alias] = slot; }
     void clear() { m_aliases.clear(); }
     u32 size() const { return m_aliases.size(); }
+    const map<String8, aliasSlot>& getAliases() const { return m_aliases; }
+
+    // The version of the last file read (1 before any), which decides
+    // whether slots carry their number.
+    static u32 getFileVersion();
 
 private:
     map<String8, aliasSlot> m_aliases;

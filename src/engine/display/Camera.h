@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/math/Plane.h"
 #include "core/math/Vec3d.h"
 #include "core/types.h"
 
@@ -12,6 +13,10 @@ namespace ZOR
 class Camera
 {
 public:
+    // Planes of the view frustum (a point is outside a plane when
+    // normal . point > distance).
+    static constexpr u32 FrustumPlaneCount = 5;
+
     Camera() = default;
 
     void setPosition(const Vec3d& position);
@@ -30,6 +35,12 @@ public:
     f32 getFar() const { return m_far; }
     f32 getFocale() const { return m_fov; }
     u32 getRevision() const { return m_revision; }
+    const Plane& getFrustumPlane(u32 index) const { return m_frustumPlanes[index < FrustumPlaneCount ? index : 0]; }
+    void setFrustumPlane(u32 index, const Plane& plane)
+    {
+        if (index < FrustumPlaneCount)
+            m_frustumPlanes[index] = plane;
+    }
 
 private:
     f32 m_near = 1.0f;
@@ -40,5 +51,9 @@ private:
     Vec3d m_upDir{0.0f, 1.0f, 0.0f};
     f32 m_deltaFogZ = 0.0f;
     u32 m_revision = 1;
+    // Until the camera computes its frustum, no plane rejects anything.
+    Plane m_frustumPlanes[FrustumPlaneCount] = {Plane(Vec3d::Zero(), 0.0f), Plane(Vec3d::Zero(), 0.0f),
+                                                Plane(Vec3d::Zero(), 0.0f), Plane(Vec3d::Zero(), 0.0f),
+                                                Plane(Vec3d::Zero(), 0.0f)};
 };
 } // namespace ZOR

@@ -4,15 +4,26 @@
 #include "core/object/ObjectRef.h"
 
 // The base of every message objects exchange. A sender builds the event
-// (usually on its stack), fills it and hands it to one receiver or to every
-// listener (EventManager::broadcastEvent); receivers recognise it by its class
-// id. The cooked payload and the event catalogue come with the event model.
+// (usually on its stack), fills it and hands it to one receiver (an actor's
+// onEvent) or to every listener (EventManager::broadcastEvent); receivers
+// recognise it by its class id (IsClassCRC, integer compares only), read what
+// they need and, for a query, write their answer into it. Receivers never keep
+// a pointer to a delivered event.
+//
+// Events are also data: templates and scenes hold prototype events created
+// from their class id by the event factory, copied for each use by a binary
+// clone (cloneEvent in EventFactory.h).
+//
+// Payload of every event class (SerializeImpl): the base part, the sender,
+// present in loading (0x40) and archive-writing (0x80) passes only; then the
+// class's own fields in declaration order, with no field names.
 
 namespace ZOR
 {
 class Event : public IRTTIObject
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(Event, IRTTIObject)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(Event, IRTTIObject, 0x2E0A36E9u)
+    ZOR_DECLARE_SERIALIZE()
 
 public:
     Event() = default;
@@ -21,7 +32,8 @@ public:
     // The object that caused the event; the base stores none.
     virtual ObjectRef getActivator() const { return ObjectRef::InvalidRef; }
     virtual void setActivator(ObjectRef) {}
-    // Whether the event is re-sent while a checkpoint is restored.
+    // Whether the event is re-sent while a checkpoint is restored; the base
+    // stores no flag.
     virtual bool getFromRetriggerOnCheckpoint() const { return false; }
     virtual void setFromRetriggerOnCheckpoint(bool) {}
     // Whether the class is forwarded through the global event forwarder.
@@ -30,7 +42,7 @@ public:
     // An event member has no object name in descriptions.
     static const char* getObjName() { return nullptr; }
 
-    ObjectRef getSender() const { return m_sender; }
+    const ObjectRef& getSender() const { return m_sender; }
     void setSender(ObjectRef sender) { m_sender = sender; }
 
 protected:

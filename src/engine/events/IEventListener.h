@@ -1,7 +1,8 @@
 #pragma once
 
-// Interface of every event receiver. A listener is identified by the address
-// of its IEventListener part.
+// Interface of every event receiver: components and many managers inherit it
+// beside their main base. A listener is identified by the address of its
+// IEventListener part.
 
 namespace ZOR
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/TemplateSingleton.h"
+#include "core/container/vector.h"
 #include "core/types.h"
+#include "engine/scene/WorldUpdate.h"
 
 // The world manager: holds the worlds, loads them on the scene-loading thread
 // and runs their update and drawing each frame. It keeps the state of the
@@ -11,12 +13,17 @@
 
 namespace ZOR
 {
+class Pickable;
+class Scene;
+class WorldUpdateElement;
+
 class WorldManager : public TemplateSingleton<WorldManager>
 {
 public:
     // Becomes the instance.
     WorldManager() { _instance = this; }
-    ~WorldManager() = default;
+    // Frees the world-update entries it handed out.
+    ~WorldManager();
 
     WorldManager(const WorldManager&) = delete;
     WorldManager& operator=(const WorldManager&) = delete;
@@ -41,6 +48,27 @@ public:
         m_asyncLoadStopped = true;
     }
 
+    // The world update, on which entry links and relocations are made.
+    WorldUpdate& getWorldUpdate() { return m_worldUpdate; }
+    // Gives the pickable a world-update entry (update group 1, the 3D box of
+    // the pickable) and stores it through setWorldUpdateElement.
+    void requestUpdateElement(Pickable* pickable);
+    // Takes the entry's dependency links away and returns it to the pool.
+    void releaseUpdateElement(Pickable* pickable);
+    // Adds the pickable to (removes it from) the updated objects.
+    void registerForUpdate(Pickable* pickable, bool singlePiece);
+    void unregisterForUpdate(Pickable* pickable);
+    bool isRegisteredForUpdate(const Pickable* pickable) const;
+    // Tells the scene listeners that a pickable became enabled (disabled).
+    void broadcastPickableSceneEnabled(const Scene* scene, Pickable* pickable);
+    void broadcastPickableSceneDisabled(const Scene* scene, Pickable* pickable);
+    u32 getSceneEnabledCount() const { return m_sceneEnabledCount; }
+    u32 getSceneDisabledCount() const { return m_sceneDisabledCount; }
+    // Records the pickable's dependency paths (resolved relative to it) as
+    // dependencies of its entry; paths naming nothing are skipped.
+    void registerDependencies(Pickable* pickable);
+    void unregisterDependencies(Pickable* pickable);
+
     bool isInitialized() const { return m_initialized; }
     u64 getFrameCount() const { return m_frameCount; }
     u64 getUpdateCount() const { return m_updateCount; }
@@ -61,5 +89,11 @@ private:
     bool m_cleanTemplateDatabaseRequested = false;
     bool m_shutDownPrepared = false;
     bool m_asyncLoadStopped = false;
+    WorldUpdate m_worldUpdate;
+    vector<WorldUpdateElement*, MemoryId::mId_Vector> m_allElements;
+    vector<WorldUpdateElement*, MemoryId::mId_Vector> m_freeElements;
+    vector<Pickable*, MemoryId::mId_Vector> m_updated;
+    u32 m_sceneEnabledCount = 0;
+    u32 m_sceneDisabledCount = 0;
 };
 } // namespace ZOR

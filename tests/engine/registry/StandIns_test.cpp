@@ -271,7 +271,9 @@ TEST_F(StringsFixture, AliasLookupIsCaseInsensitiveAndUnknownNamesGiveTheEmptyPa
     EXPECT_EQ(TemplateSingleton<AliasManager>::getptr(), &manager);
     aliasSlot slot;
     slot.m_path = Path("config/gameconfig.isg");
-    manager.getContainer().setSlot(String8("GameConfig"), slot);
+    // Names are kept as given (the file holds them in lower case); lookups
+    // lower-case the name asked for.
+    manager.getContainer().setSlot(String8("gameconfig"), slot);
     EXPECT_TRUE(manager.getContainer().getPath(String8("GameConfig")) == Path("config/gameconfig.isg"));
     EXPECT_TRUE(manager.getContainer().getPath(String8("gameconfig")) == Path("config/gameconfig.isg"));
     EXPECT_TRUE(manager.getContainer().getPath(String8("rewardlist")).isEmpty());

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/container/vector.h"
+#include "core/math/Vec2d.h"
+#include "core/types.h"
+
+namespace ZOR
+{
+// Ear-clipping triangulation of simple polygons.
+class Triangulate
+{
+public:
+    // Signed area, positive counter-clockwise (y up).
+    static f32 Area(const vector<Vec2d>& points);
+    // Whether P lies in the counter-clockwise triangle A, B, C (edges
+    // included).
+    static bool InsideTriangle(f32 Ax, f32 Ay, f32 Bx, f32 By, f32 Cx, f32 Cy, f32 Px, f32 Py);
+    // Whether order[u], order[v], order[w] form an ear among the n listed
+    // points: convex and holding none of the others.
+    static bool Snip(const vector<Vec2d>& points, u32 u, u32 v, u32 w, u32 n, const u32* order);
+    // Appends three indexes per counter-clockwise triangle (the vector is not
+    // cleared); false for fewer than 3 points or a polygon that is not
+    // simple (the triangles found so far stay).
+    static bool ProcessIndexes(const vector<Vec2d>& points, vector<u16>& indices);
+};
+} // namespace ZOR

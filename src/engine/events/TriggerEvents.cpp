@@ -1,0 +1,78 @@
+#include "engine/events/TriggerEvents.h"
+
+#include "core/serializer/CSerializerObject.h"
+
+// Each payload: the base part first, then the class's own serialized fields
+// in declaration order, without field names.
+
+namespace ZOR
+{
+void EventTrigger::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_activated);
+    serializer->Serialize(nullptr, m_activator);
+}
+
+void EventGeneric::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_id);
+    serializer->Serialize(nullptr, m_value);
+}
+
+void EventTriggerTag::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_tag);
+    serializer->Serialize(nullptr, m_value);
+}
+
+void EventTeleport::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_apply);
+}
+
+void EventFlip::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    i32 mode = m_mode;
+    serializer->SerializeEnumBegin(nullptr, mode);
+    if (serializer->IamDescriptor())
+    {
+        serializer->SerializeEnumVar(Flip_NotFlipped, "");
+        serializer->SerializeEnumVar(Flip_Flipped, "");
+        serializer->SerializeEnumVar(Flip_Toggle, "");
+    }
+    serializer->SerializeEnumEnd();
+    m_mode = static_cast<FlipMode>(mode);
+}
+
+void EventPause::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_pause);
+}
+
+void EventTimeFactor::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_actorTimeFactor);
+    serializer->Serialize(nullptr, m_worldSpeedFactor);
+}
+
+void EventSetFloatInput::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_inputId);
+    serializer->Serialize(nullptr, m_value);
+}
+
+void EventSetUintInput::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_inputId);
+    serializer->Serialize(nullptr, m_value);
+}
+} // namespace ZOR

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/types.h"
+
+// The world update's entry links and relocation. The spatial tree, the layers
+// and the per-frame update come with the scene subsystem; relocation copies
+// the object's box into its entry and grows the box of the sub-scene actor
+// that owns the object's scene.
+
+namespace ZOR
+{
+class Pickable;
+class WorldUpdateElement;
+
+class WorldUpdate
+{
+public:
+    // The child follows the parent (unbound from a previous parent first);
+    // nothing for the same element, a parent below the child, or entries of
+    // different update layers.
+    void bindElement(WorldUpdateElement* parent, WorldUpdateElement* child) const;
+    // Breaks the link when the child's parent is that parent.
+    void unbindElement(WorldUpdateElement* parent, WorldUpdateElement* child) const;
+    void unbindElementFromParent(WorldUpdateElement* element) const;
+    void unbindElementFromChildren(WorldUpdateElement* element) const;
+    // The pickable's box moved: the entry follows.
+    void checkRelocate(Pickable* pickable);
+
+    u32 getRelocateCount() const { return m_relocateCount; }
+
+private:
+    u32 m_relocateCount = 0;
+};
+} // namespace ZOR
