@@ -11,6 +11,8 @@
 #include "engine/events/IEventListener.h"
 #include "engine/events/TriggerEvents.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +22,8 @@ using namespace ZOR;
 
 namespace
 {
+using Bench::AllocationCounter;
+using Bench::timed;
 struct CountingListener : IEventListener
 {
     void onEvent(Event* event) override
@@ -29,49 +33,6 @@ struct CountingListener : IEventListener
     }
     u64 calls = 0;
 };
-
-// Counts the engine allocations while installed.
-struct AllocationCounter
-{
-    static inline u64 count = 0;
-    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
-    {
-        ++count;
-        return Memory::defaultMallocCategory(size, category);
-    }
-    static void* malloc(u64 size)
-    {
-        ++count;
-        return Memory::defaultMalloc(size);
-    }
-    static void* realloc(void* block, u64 size)
-    {
-        ++count;
-        return Memory::defaultRealloc(block, size);
-    }
-    static void install()
-    {
-        Memory::m_mallocCategoryFunction = &mallocCategory;
-        Memory::m_mallocFunction = &malloc;
-        Memory::m_reallocFunction = &realloc;
-    }
-    static void restore()
-    {
-        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
-        Memory::m_mallocFunction = &Memory::defaultMalloc;
-        Memory::m_reallocFunction = &Memory::defaultRealloc;
-    }
-};
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double timed(F&& f)
-{
-    const Clock::time_point start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 constexpr int kListeners = 100;
 constexpr int kRounds = 100;

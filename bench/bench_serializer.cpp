@@ -12,6 +12,8 @@
 #include "core/serializer/CSerializerLoadInPlace.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,28 +26,8 @@ using namespace ZOR::SerializerTest;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double timed(F&& f)
-{
-    const Clock::time_point start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-struct AllocationCounter
-{
-    static inline u64 count = 0;
-    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
-    {
-        ++count;
-        return Memory::defaultMallocCategory(size, category);
-    }
-    static void install() { Memory::m_mallocCategoryFunction = &mallocCategory; }
-    static void restore() { Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory; }
-};
-
+using Bench::AllocationCounter;
+using Bench::timed;
 // Runs ours and the memcpy baseline alternately, first one then the other.
 template <typename Ours, typename Baseline>
 void interleave(benchmark::State& state, Ours&& ours, Baseline&& baseline, double& oursTime, double& baseTime)

@@ -12,6 +12,8 @@
 #include "core/string/StringID.h"
 #include "core/thread/Thread.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,6 +28,8 @@ using namespace ZOR;
 
 namespace
 {
+using Bench::AllocationCounter;
+using Bench::timed;
 // The benchmark thread is the engine's main thread, with the pools created,
 // as the application framework sets it up.
 struct EngineThread
@@ -72,48 +76,6 @@ const std::vector<std::string>& shortNames()
 {
     static const std::vector<std::string> list = makeNames(3, 11);
     return list;
-}
-
-struct AllocationCounter
-{
-    static inline u64 count = 0;
-    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
-    {
-        ++count;
-        return Memory::defaultMallocCategory(size, category);
-    }
-    static void* malloc(u64 size)
-    {
-        ++count;
-        return Memory::defaultMalloc(size);
-    }
-    static void* realloc(void* block, u64 size)
-    {
-        ++count;
-        return Memory::defaultRealloc(block, size);
-    }
-    static void install()
-    {
-        Memory::m_mallocCategoryFunction = &mallocCategory;
-        Memory::m_mallocFunction = &malloc;
-        Memory::m_reallocFunction = &realloc;
-    }
-    static void restore()
-    {
-        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
-        Memory::m_mallocFunction = &Memory::defaultMalloc;
-        Memory::m_reallocFunction = &Memory::defaultRealloc;
-    }
-};
-
-using Clock = std::chrono::steady_clock;
-
-template <typename F>
-double timed(F&& f)
-{
-    const Clock::time_point start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 u32 hashAllStringID(const std::vector<std::string>& list)
