@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
+#include "engine/actors/Actor.h"
 #include "engine/events/EventFactory.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/CheatManager.h"
@@ -19,6 +20,8 @@ GameInterface::~GameInterface()
 {
     if (getEventFactory() == m_eventsFactory)
         setEventFactory(nullptr);
+    if (getComponentFactory() == m_componentsFactory)
+        setComponentFactories(nullptr, nullptr);
     delete m_componentsFactory;
     delete m_componentTemplatesFactory;
     delete m_eventsFactory;
@@ -37,6 +40,10 @@ void GameInterface::initFactories()
     // through the current event factory.
     if (m_eventsFactory != nullptr)
         setEventFactory(m_eventsFactory);
+    // Actors read their components through these; actor templates are
+    // resolved by class id (template prefetch, the template database).
+    setComponentFactories(m_componentsFactory, m_componentTemplatesFactory);
+    registerActorTemplateClass();
     fillEventComponents();
 }
 

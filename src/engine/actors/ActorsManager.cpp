@@ -1,58 +1,216 @@
 #include "engine/actors/ActorsManager.h"
 
+#include "core/archive/ArchiveMemory.h"
+#include "core/log/Log.h"
+#include "core/memory/Memory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/actors/Actor.h"
+#include "engine/display/frieze/Frise.h"
+
 namespace ZOR
 {
 namespace
 {
-template <typename T>
-bool contains(const vector<T*, MemoryId::mId_Vector>& list, const T* object)
+// Memory categories of the records' archives.
+constexpr MemoryId::ZOR_ALLOCATOR_IDS ReinitArchiveCategory = MemoryId::mId_Checkpoint;
+constexpr MemoryId::ZOR_ALLOCATOR_IDS CheckpointArchiveCategory = MemoryId::mId_ActorSerializeData;
+static_assert(ReinitArchiveCategory == 25 && CheckpointArchiveCategory == 33, "archive categories");
+
+void deleteArchive(ArchiveMemory*& archive)
 {
-    for (u32 i = 0; i < list.size(); ++i)
-    {
-        if (list[i] == object)
-            return true;
-    }
-    return false;
+    delete archive;
+    archive = nullptr;
 }
 
-template <typename T>
-void removeFrom(vector<T*, MemoryId::mId_Vector>& list, T* object)
+// An empty archive with size bytes reserved, or null (logged) when memory
+// is short.
+ArchiveMemory* newCheckpointArchive(i32 size)
 {
-    const u32 index = list.find(object);
-    if (index < list.size())
-        list.removeAtUnordered(index);
+    ArchiveMemory* archive = new (CheckpointArchiveCategory) ArchiveMemory();
+    if (archive == nullptr)
+    {
+        ZOR_LOG_ERROR("ActorsManager: no memory for a checkpoint archive");
+        return nullptr;
+    }
+    if (!archive->reserve(size))
+    {
+        delete archive;
+        return nullptr;
+    }
+    return archive;
+}
+
+// The key of an actor: its reference, with the cached address filled.
+ActorRef actorKey(Actor* actor)
+{
+    return ActorRef(actor, actor->getRef().getValue());
 }
 } // namespace
 
-void ActorsManager::registerSerializeDataActor(Actor* actor)
+void ActorsManager::ActorDataContainer::dispose()
 {
-    if (actor && !contains(m_actors, actor))
-        m_actors.push_back(actor);
+    deleteArchive(m_reinitData);
+    deleteArchive(m_spareData);
+    deleteArchive(m_checkpointData);
 }
 
-void ActorsManager::registerSerializeDataFrise(Frise* frise)
+void ActorsManager::FriseDataContainer::dispose()
 {
-    if (frise && !contains(m_frises, frise))
-        m_frises.push_back(frise);
+    deleteArchive(m_checkpointData);
+}
+
+ActorsManager::ActorsManager() = default;
+
+ActorsManager::~ActorsManager()
+{
+    ScopeLock<Mutex> lock(m_mutex);
+    for (auto it = m_actorData.begin(); it != m_actorData.end(); ++it)
+        it->second.dispose();
+    for (auto it = m_friseData.begin(); it != m_friseData.end(); ++it)
+        it->second.dispose();
+    m_actorData.clear();
+    m_friseData.clear();
+}
+
+void ActorsManager::registerSerializeDataActor(Actor* actor)
+{
+    if (actor == nullptr)
+        return;
+    ScopeLock<Mutex> lock(m_mutex);
+    if (!actor->hasStatus(Pickable::Status_LevelData))
+        return;
+    const ActorRef key = actorKey(actor);
+    if (!key.isValid())
+    {
+        // Without a reference the record could never be told from another.
+        ZOR_LOG_ERROR("ActorsManager: actor '%s' has no object reference; not registered",
+                      actor->getUserFriendly().cStr());
+        return;
+    }
+    if (m_actorData.find(key) != m_actorData.end())
+        return;
+
+    ActorDataContainer record;
+    record.m_reinitData = new (ReinitArchiveCategory) ArchiveMemory();
+    if (record.m_reinitData == nullptr)
+    {
+        ZOR_LOG_ERROR("ActorsManager: no memory for the reinit archive of '%s'", actor->getUserFriendly().cStr());
+        return;
+    }
+    {
+        CSerializerObjectBinary serializer(record.m_reinitData, false);
+        actor->Serialize(&serializer, ESerialize_Data_Save);
+    }
+    record.m_checkpointData = newCheckpointArchive(ActorCheckpointReserve);
+    if (record.m_checkpointData == nullptr || record.m_reinitData->hasFailed())
+    {
+        ZOR_LOG_ERROR("ActorsManager: the record of '%s' could not be made", actor->getUserFriendly().cStr());
+        record.dispose();
+        return;
+    }
+    auto inserted = m_actorData.insert(key, record);
+    if (!inserted.second)
+    {
+        ZOR_LOG_ERROR("ActorsManager: the record of '%s' could not be stored", actor->getUserFriendly().cStr());
+        record.dispose();
+    }
 }
 
 void ActorsManager::unregisterSerializeDataActor(Actor* actor)
 {
-    removeFrom(m_actors, actor);
+    if (actor == nullptr)
+        return;
+    ScopeLock<Mutex> lock(m_mutex);
+    if (!actor->hasStatus(Pickable::Status_LevelData))
+        return;
+    auto it = m_actorData.find(actorKey(actor));
+    if (it == m_actorData.end())
+        return;
+    it->second.dispose();
+    m_actorData.erase(it);
+}
+
+ActorsManager::ActorDataContainer* ActorsManager::getSerializeDataActor(Actor* actor)
+{
+    if (actor == nullptr)
+        return nullptr;
+    ScopeLock<Mutex> lock(m_mutex);
+    auto it = m_actorData.find(actorKey(actor));
+    return it != m_actorData.end() ? &it->second : nullptr;
+}
+
+bool ActorsManager::isActorRegistered(Actor* actor) const
+{
+    if (actor == nullptr)
+        return false;
+    ScopeLock<Mutex> lock(m_mutex);
+    return m_actorData.find(actorKey(actor)) != m_actorData.end();
+}
+
+void ActorsManager::registerSerializeDataFrise(Frise* frise)
+{
+    if (frise == nullptr)
+        return;
+    ScopeLock<Mutex> lock(m_mutex);
+    const ObjectRef key = frise->getRef();
+    if (!key.isValid())
+    {
+        ZOR_LOG_ERROR("ActorsManager: frieze '%s' has no object reference; not registered",
+                      frise->getUserFriendly().cStr());
+        return;
+    }
+    if (m_friseData.find(key) != m_friseData.end())
+        return;
+    FriseDataContainer record;
+    record.m_checkpointData = newCheckpointArchive(FriseCheckpointReserve);
+    if (record.m_checkpointData == nullptr)
+        return;
+    auto inserted = m_friseData.insert(key, record);
+    if (!inserted.second)
+    {
+        ZOR_LOG_ERROR("ActorsManager: the record of frieze '%s' could not be stored", frise->getUserFriendly().cStr());
+        record.dispose();
+    }
 }
 
 void ActorsManager::unregisterSerializeDataFrise(Frise* frise)
 {
-    removeFrom(m_frises, frise);
+    if (frise == nullptr)
+        return;
+    ScopeLock<Mutex> lock(m_mutex);
+    auto it = m_friseData.find(frise->getRef());
+    if (it == m_friseData.end())
+        return;
+    it->second.dispose();
+    m_friseData.erase(it);
 }
 
-bool ActorsManager::isActorRegistered(const Actor* actor) const
+ActorsManager::FriseDataContainer* ActorsManager::getSerializeDataFrise(Frise* frise)
 {
-    return contains(m_actors, actor);
+    if (frise == nullptr)
+        return nullptr;
+    ScopeLock<Mutex> lock(m_mutex);
+    auto it = m_friseData.find(frise->getRef());
+    return it != m_friseData.end() ? &it->second : nullptr;
 }
 
-bool ActorsManager::isFriseRegistered(const Frise* frise) const
+bool ActorsManager::isFriseRegistered(Frise* frise) const
 {
-    return contains(m_frises, frise);
+    if (frise == nullptr)
+        return false;
+    ScopeLock<Mutex> lock(m_mutex);
+    return m_friseData.find(frise->getRef()) != m_friseData.end();
+}
+
+u32 ActorsManager::getActorRecordCount() const
+{
+    ScopeLock<Mutex> lock(m_mutex);
+    return m_actorData.size();
+}
+
+u32 ActorsManager::getFriseRecordCount() const
+{
+    ScopeLock<Mutex> lock(m_mutex);
+    return m_friseData.size();
 }
 } // namespace ZOR

@@ -1,12 +1,14 @@
 #include "engine/actors/EventForwarder.h"
 
+#include "engine/actors/ActorComponent.h"
+
 namespace ZOR
 {
 IEventForwarder* g_EventForwarder = nullptr;
 
-void DefaultEventForwarder::ForwardEvent(ActorComponent*, Event*)
+void DefaultEventForwarder::ForwardEvent(ActorComponent* component, Event* event)
 {
-    // No engine event class is networked and actor components come with the
-    // actor model, so no event reaches the master's handling through here yet.
+    if (component != nullptr)
+        component->onEventOnMaster(event, false);
 }
 } // namespace ZOR

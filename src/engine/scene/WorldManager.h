@@ -15,6 +15,7 @@ namespace ZOR
 {
 class Pickable;
 class Scene;
+class World;
 class WorldUpdateElement;
 
 class WorldManager : public TemplateSingleton<WorldManager>
@@ -69,6 +70,21 @@ public:
     void registerDependencies(Pickable* pickable);
     void unregisterDependencies(Pickable* pickable);
 
+    // The loaded worlds, in load order (the manager does not own them).
+    void addWorld(World* world)
+    {
+        if (world != nullptr && m_worlds.find(world) >= m_worlds.size())
+            m_worlds.push_back(world);
+    }
+    void removeWorld(World* world)
+    {
+        const u32 index = m_worlds.find(world);
+        if (index < m_worlds.size())
+            m_worlds.erase(m_worlds.begin() + index);
+    }
+    u32 getWorldCount() const { return m_worlds.size(); }
+    World* getWorldAt(u32 index) const { return m_worlds[index]; }
+
     bool isInitialized() const { return m_initialized; }
     u64 getFrameCount() const { return m_frameCount; }
     u64 getUpdateCount() const { return m_updateCount; }
@@ -92,6 +108,7 @@ private:
     WorldUpdate m_worldUpdate;
     vector<WorldUpdateElement*, MemoryId::mId_Vector> m_allElements;
     vector<WorldUpdateElement*, MemoryId::mId_Vector> m_freeElements;
+    vector<World*, MemoryId::mId_Vector> m_worlds;
     vector<Pickable*, MemoryId::mId_Vector> m_updated;
     u32 m_sceneEnabledCount = 0;
     u32 m_sceneDisabledCount = 0;

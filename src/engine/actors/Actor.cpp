@@ -1,0 +1,921 @@
+#include "engine/actors/Actor.h"
+
+#include "core/log/Log.h"
+#include "core/serializer/CSerializerObject.h"
+#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/singleton/Singletons.h"
+
+#include <cmath>
+
+namespace ZOR
+{
+namespace
+{
+// Flags of a serialization pass that leave the initial bind out.
+constexpr u32 SkipBindFlags = 0x800u | 0x1000u;
+constexpr f32 MinTimeFactorInput = 0.00001f;
+constexpr f32 MinTimeFactor = 0.01f;
+
+ObjectFactory* s_engineTemplateFactory = nullptr;
+} // namespace
+
+// ---------------------------------------------------------------- Actor_Template
+
+Actor_Template::~Actor_Template()
+{
+    if (m_loadedInPlace)
+        return;
+    for (u32 i = 0; i < m_componentTemplates.size(); ++i)
+    {
+        delete m_componentTemplates[i];
+        m_componentTemplates[i] = nullptr;
+    }
+}
+
+void Actor_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("TemplatePickable");
+    TemplatePickable::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("TemplatePickable");
+    serializer->Serialize("unusedFlag", m_unusedFlag);
+    serializer->Serialize("startPaused", m_startPaused);
+    serializer->Serialize("useUpdateGroup0", m_useUpdateGroup0);
+    serializer->Serialize("alwaysActive", m_alwaysActive);
+    serializer->Serialize("COMPONENTS", m_componentTemplates, getComponentTemplateFactory(), flags);
+}
+
+bool Actor_Template::onTemplateLoaded(bool keep)
+{
+    const bool ok = TemplatePickable::onTemplateLoaded(keep);
+    for (u32 i = 0; i < m_componentTemplates.size(); ++i)
+    {
+        if (ActorComponent_Template* entry = m_componentTemplates[i])
+        {
+            entry->setActorTemplate(this);
+            entry->onTemplateLoaded(keep);
+        }
+    }
+    return ok;
+}
+
+void Actor_Template::onTemplateDelete(bool keep)
+{
+    for (u32 i = 0; i < m_componentTemplates.size(); ++i)
+    {
+        if (ActorComponent_Template* entry = m_componentTemplates[i])
+            entry->onTemplateDelete(keep);
+    }
+    TemplatePickable::onTemplateDelete(keep);
+}
+
+void Actor_Template::setLoadedInPlace()
+{
+    TemplatePickable::setLoadedInPlace();
+    for (u32 i = 0; i < m_componentTemplates.size(); ++i)
+    {
+        if (m_componentTemplates[i] != nullptr)
+            m_componentTemplates[i]->setLoadedInPlace();
+    }
+}
+
+void registerActorTemplateClass()
+{
+    if (s_engineTemplateFactory != nullptr)
+        return;
+    // Lives as long as the program: the template database resolves class ids
+    // through the list of factories at any time.
+    s_engineTemplateFactory = new (MemoryId::mId_Factory) ObjectFactory("EngineTemplates");
+    if (s_engineTemplateFactory != nullptr)
+        s_engineTemplateFactory->RegisterObject<Actor_Template>(Actor_Template::GetClassCRCStatic());
+}
+
+// ---------------------------------------------------------------- construction
+
+Actor::Actor()
+{
+    setObjectKind(ActorObjectKind);
+}
+
+Actor::~Actor()
+{
+    for (u32 i = 0; i < m_components.size(); ++i)
+        delete m_components[i];
+    m_components.clear();
+    // The physics shape and the initial bind are only ever set by the
+    // physics and bind code, which release them with the actor before this.
+    m_physShape = nullptr;
+    m_parentBindInitial = nullptr;
+    m_parentBind = nullptr;
+}
+
+const Actor_Template* Actor::getActorTemplate() const
+{
+    if (m_template == nullptr || !m_template->IsClassCRC(Actor_Template::GetClassCRCStatic()))
+        return nullptr;
+    return static_cast<const Actor_Template*>(m_template);
+}
+
+// ---------------------------------------------------------------- serialization
+
+void Actor::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("Pickable");
+    Pickable::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("Pickable");
+
+    if (!serializer->isReading() && serializer->meetsConditionFlags(flags, 0x80))
+        unbindFromParent();
+
+    if (serializer->meetsConditionFlags(flags, 0xC3))
+    {
+        serializer->Serialize("LUA", m_templatePath);
+        if ((flags & SkipBindFlags) == 0)
+        {
+            // The initial bind: a presence flag, then the bind's fields. The
+            // actor writes no bind; a stored one cannot be read here and
+            // fails the pass rather than being skipped out of step.
+            bool present = false;
+            serializer->Serialize("parentBind", present);
+            if (serializer->isReading() && present && !serializer->hasFailed())
+            {
+                ZOR_LOG_ERROR("Actor: cooked parent bind cannot be read");
+                serializer->setFailed("actor parent bind");
+            }
+        }
+    }
+
+    if (serializer->meetsConditionFlags(flags, 0x60CF))
+        serializer->Serialize("COMPONENTS", m_components, getComponentFactory(), flags);
+}
+
+void Actor::SerializePersistent(CSerializerObject* serializer, u32 flags)
+{
+    Pickable::SerializePersistent(serializer, flags);
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->SerializePersistent(serializer, flags);
+    }
+}
+
+// ---------------------------------------------------------------- templates
+
+const TemplatePickable* Actor::requestTemplateType(const Path& path) const
+{
+    Singletons* registry = Singletons::m_this;
+    TemplateDatabase* database = registry != nullptr ? registry->m_templateDatabase : nullptr;
+    if (database == nullptr)
+        return nullptr;
+    return database->requestTemplate<Actor_Template>(path, getRef());
+}
+
+void Actor::requestTemplateType()
+{
+    m_template = requestTemplateType(m_templatePath);
+}
+
+ActorComponent* Actor::getComponentFromStaticClassCRC(u32 classId) const
+{
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        ActorComponent* component = m_components[i];
+        if (component != nullptr && component->IsClassCRC(classId))
+            return component;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- load
+
+void Actor::onLoaded(HotReloadType kind)
+{
+    Pickable::onLoaded(kind);
+    onLoadProcessTemplate();
+    const Actor_Template* actorTemplate = getActorTemplate();
+    if (actorTemplate != nullptr && actorTemplate->m_useUpdateGroup0)
+        setUpdateGroup(0);
+    onLoadPreProcessComponents();
+    onLoadProcessBind();
+    onLoadProcessComponents(kind);
+}
+
+void Actor::onLoadProcessTemplate()
+{
+    if (const Actor_Template* actorTemplate = getActorTemplate())
+    {
+        fixComponentsFromTemplate(actorTemplate);
+        return;
+    }
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->setActor(this);
+    }
+}
+
+void Actor::fixComponentsFromTemplate(const Actor_Template* actorTemplate)
+{
+    const Actor_Template::ComponentTemplateList& entries = actorTemplate->m_componentTemplates;
+
+    // 1. No null slots.
+    for (u32 i = 0; i < m_components.size();)
+    {
+        if (m_components[i] == nullptr)
+            m_components.erase(m_components.begin() + i);
+        else
+            ++i;
+    }
+
+    // 2. One component per template class: the first stays.
+    for (u32 t = 0; t < entries.size(); ++t)
+    {
+        if (entries[t] == nullptr)
+            continue;
+        const u32 classId = entries[t]->getComponentClassCRC();
+        bool seen = false;
+        for (u32 i = 0; i < m_components.size();)
+        {
+            if (m_components[i]->GetObjectClassCRC() != classId)
+            {
+                ++i;
+                continue;
+            }
+            if (!seen)
+            {
+                seen = true;
+                ++i;
+                continue;
+            }
+            delete m_components[i];
+            m_components.erase(m_components.begin() + i);
+        }
+    }
+
+    // 3. Components of classes the template does not list go.
+    for (u32 i = 0; i < m_components.size();)
+    {
+        const u32 classId = m_components[i]->GetObjectClassCRC();
+        bool listed = false;
+        for (u32 t = 0; t < entries.size() && !listed; ++t)
+            listed = entries[t] != nullptr && entries[t]->getComponentClassCRC() == classId;
+        if (listed)
+        {
+            ++i;
+            continue;
+        }
+        delete m_components[i];
+        m_components.erase(m_components.begin() + i);
+    }
+
+    // 4. Template order; missing components are created with their defaults.
+    for (u32 t = 0; t < entries.size(); ++t)
+    {
+        if (entries[t] == nullptr)
+            continue;
+        const u32 classId = entries[t]->getComponentClassCRC();
+        u32 found = m_components.size();
+        for (u32 i = t; i < m_components.size(); ++i)
+        {
+            if (m_components[i] != nullptr && m_components[i]->GetObjectClassCRC() == classId)
+            {
+                found = i;
+                break;
+            }
+        }
+        if (found < m_components.size())
+        {
+            if (found != t)
+            {
+                ActorComponent* moved = m_components[found];
+                m_components[found] = m_components[t];
+                m_components[t] = moved;
+            }
+            continue;
+        }
+        ActorComponent* created = entries[t]->createComponent();
+        if (created == nullptr)
+        {
+            ZOR_LOG_ERROR("Actor: component template %u could not create its component", t);
+            continue;
+        }
+        if (t < m_components.size())
+            m_components.insert(m_components.begin() + t, created);
+        else
+            m_components.push_back(created);
+    }
+}
+
+void Actor::onLoadPreProcessComponents()
+{
+    const Actor_Template* actorTemplate = getActorTemplate();
+    if (actorTemplate == nullptr)
+        return;
+    const Actor_Template::ComponentTemplateList& entries = actorTemplate->m_componentTemplates;
+    for (u32 i = 0; i < m_components.size() && i < entries.size(); ++i)
+    {
+        ActorComponent* component = m_components[i];
+        if (component == nullptr || entries[i] == nullptr)
+            continue;
+        component->setTemplate(entries[i]);
+        component->setActor(this);
+        if (component->is2D())
+            setIs2D(true);
+        if (component->needsDraw2DNoScreenRatio())
+            setIs2DNoScreenRatio(true);
+    }
+}
+
+void Actor::onLoadProcessBind()
+{
+    // The initial bind becomes the bind in force; the bind code attaches the
+    // actor to its parent.
+    m_parentBind = m_parentBindInitial;
+}
+
+void Actor::onLoadProcessComponents(HotReloadType kind)
+{
+    const Actor_Template* actorTemplate = getActorTemplate();
+    if (actorTemplate != nullptr)
+    {
+        const Actor_Template::ComponentTemplateList& entries = actorTemplate->m_componentTemplates;
+        u32 slot = 0;
+        for (u32 t = 0; t < entries.size(); ++t)
+        {
+            if (slot >= m_components.size())
+                break;
+            ActorComponent* component = m_components[slot];
+            if (component == nullptr || entries[t] == nullptr)
+            {
+                // The slot goes; the next template entry meets the same slot.
+                delete component;
+                m_components.erase(m_components.begin() + slot);
+                continue;
+            }
+            component->onActorLoaded(kind);
+            ++slot;
+        }
+        // Slots beyond the template's entries have no template.
+        while (m_components.size() > slot)
+        {
+            delete m_components[m_components.size() - 1];
+            m_components.pop_back();
+        }
+    }
+    setActorFlag(ActorFlag_ComponentsLoaded, true);
+
+    m_updateComponents.clear();
+    m_drawComponents.clear();
+    m_draw2DComponents.clear();
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        ActorComponent* component = m_components[i];
+        if (component == nullptr)
+            continue;
+        if (component->needsDraw())
+            m_drawComponents.push_back(component);
+        else if (component->needsDraw2D())
+            m_draw2DComponents.push_back(component);
+        if (component->needsUpdate())
+            m_updateComponents.push_back(component);
+    }
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void Actor::onFinalizeLoad(bool hotReload)
+{
+    Pickable::onFinalizeLoad(hotReload);
+    if (m_template != nullptr)
+    {
+        for (u32 i = 0; i < m_components.size(); ++i)
+        {
+            if (m_components[i] != nullptr)
+                m_components[i]->onFinalizeLoad();
+        }
+        setActorFlag(ActorFlag_ComponentsFinalized, true);
+    }
+}
+
+void Actor::onSceneActive()
+{
+    Pickable::onSceneActive();
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onSceneActive();
+    }
+    setActorFlag(ActorFlag_SceneActive, true);
+}
+
+void Actor::onSceneInactive()
+{
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onSceneInactive();
+    }
+    setActorFlag(ActorFlag_SceneActive, false);
+    Pickable::onSceneInactive();
+}
+
+void Actor::onBecomeActive()
+{
+    Pickable::onBecomeActive();
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onBecomeActive();
+    }
+    setActorFlag(ActorFlag_Active, true);
+}
+
+void Actor::onBecomeInactive()
+{
+    Pickable::onBecomeInactive();
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onBecomeInactive();
+    }
+    setActorFlag(ActorFlag_Active, false);
+}
+
+void Actor::onResourceLoaded()
+{
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onResourceLoaded();
+    }
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onResourceReady();
+    }
+    Pickable::onResourceLoaded();
+}
+
+void Actor::onResourceUnloaded()
+{
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onUnloadResources();
+    }
+}
+
+void Actor::onStartDestroy(bool hotReload)
+{
+    if (Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::getptr())
+        audio->unregisterObjectRef(getRef());
+    if (m_template != nullptr && hasActorFlag(ActorFlag_ComponentsFinalized))
+    {
+        for (u32 i = 0; i < m_components.size(); ++i)
+        {
+            if (m_components[i] != nullptr)
+                m_components[i]->onStartDestroy(hotReload);
+        }
+        setActorFlag(ActorFlag_ComponentsFinalized, false);
+    }
+    Pickable::onStartDestroy(hotReload);
+    unbindFromParent();
+}
+
+void Actor::onDestroy(bool hotReload)
+{
+    ClearComponents(true, true);
+    clearRegistry();
+    if (hotReload)
+        setActorFlag(ActorFlag_ForwardToLinkChildren, false);
+    Pickable::onDestroy(hotReload);
+    unbindFromParent();
+}
+
+void Actor::ClearComponents(bool deleteComponents, bool notify)
+{
+    if (notify && hasActorFlag(ActorFlag_ComponentsLoaded))
+    {
+        for (u32 i = 0; i < m_components.size(); ++i)
+        {
+            if (m_components[i] != nullptr)
+                m_components[i]->onActorClearComponents();
+        }
+    }
+    if (deleteComponents)
+    {
+        for (u32 i = 0; i < m_components.size(); ++i)
+        {
+            ActorComponent* component = m_components[i];
+            if (component == nullptr)
+                continue;
+            IEventListener* listener = component;
+            for (u32 r = 0; r < m_registeredEvents.size(); ++r)
+            {
+                auto& listeners = m_registeredEvents[r].listeners;
+                const u32 at = listeners.find(listener);
+                if (at != listeners.InvalidIndex)
+                    listeners.removeAtUnordered(at);
+            }
+            m_components[i] = nullptr;
+            delete component;
+        }
+    }
+    m_components.clear();
+    m_updateComponents.clear();
+    m_drawComponents.clear();
+    m_draw2DComponents.clear();
+    setActorFlag(ActorFlag_ComponentsLoaded, false);
+}
+
+void Actor::requestDestruction()
+{
+    if (hasStatus(Status_DestructionRequested))
+        return;
+    unbindFromParent();
+    Pickable::requestDestruction();
+}
+
+void Actor::unbindFromParent()
+{
+    // A run-time bind is dropped; the initial bind stays with the actor for
+    // its next load.
+    m_parentBind = nullptr;
+}
+
+void Actor::computeInitialWorldTransformFromSerializedData(Vec3d& pos, f32& angle, bool& flip, Vec2d& scale) const
+{
+    Pickable::computeInitialWorldTransformFromSerializedData(pos, angle, flip, scale);
+}
+
+void Actor::getParentWorldTransform(Vec3d& pos, f32& angle, bool& flip, Vec2d& scale) const
+{
+    Pickable::getParentWorldTransform(pos, angle, flip, scale);
+}
+
+void Actor::onLoadedCheckpoint()
+{
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onCheckpointLoaded();
+    }
+}
+
+void Actor::onLoadedPersistentData()
+{
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onPersistentLoaded();
+    }
+}
+
+bool Actor::isStartPaused() const
+{
+    const Actor_Template* actorTemplate = getActorTemplate();
+    if (m_template == nullptr)
+        return false;
+    return (actorTemplate != nullptr && actorTemplate->m_startPaused) || m_startPaused;
+}
+
+// ---------------------------------------------------------------- per-actor event registry
+
+void Actor::registerEvent(u32 classId, IEventListener* listener)
+{
+    const ObjectFactory::ClassInfo* eventClass = getEventClassInfo(classId);
+    if (eventClass == nullptr)
+        return;
+    u32 exact = RegisteredEventList::InvalidIndex;
+    for (u32 r = 0; r < m_registeredEvents.size();)
+    {
+        RegisteredEvent& entry = m_registeredEvents[r];
+        const u32 entryId = entry.eventClass->m_classCRC;
+        if (entryId == classId)
+        {
+            exact = r;
+            ++r;
+            continue;
+        }
+        if (isEventClassOrDerived(*eventClass, entryId))
+        {
+            // Already listening through a base class.
+            if (entry.listeners.find(listener) != entry.listeners.InvalidIndex)
+                return;
+            ++r;
+            continue;
+        }
+        if (isEventClassOrDerived(*entry.eventClass, classId))
+        {
+            // The new registration covers this subclass: it replaces it.
+            const u32 at = entry.listeners.find(listener);
+            if (at != entry.listeners.InvalidIndex)
+            {
+                entry.listeners.removeAtUnordered(at);
+                if (entry.listeners.empty())
+                {
+                    m_registeredEvents.erase(m_registeredEvents.begin() + r);
+                    if (exact != RegisteredEventList::InvalidIndex && exact > r)
+                        --exact;
+                    continue;
+                }
+            }
+        }
+        ++r;
+    }
+    if (exact == RegisteredEventList::InvalidIndex)
+    {
+        RegisteredEvent* created = m_registeredEvents.emplace_back();
+        if (created == nullptr)
+        {
+            ZOR_LOG_ERROR("Actor: no memory for an event registration");
+            return;
+        }
+        created->eventClass = eventClass;
+        exact = m_registeredEvents.size() - 1;
+    }
+    auto& listeners = m_registeredEvents[exact].listeners;
+    if (listeners.find(listener) == listeners.InvalidIndex)
+        listeners.push_back(listener);
+}
+
+void Actor::unregisterEvent(u32 classId, IEventListener* listener)
+{
+    for (u32 r = 0; r < m_registeredEvents.size(); ++r)
+    {
+        RegisteredEvent& entry = m_registeredEvents[r];
+        if (!isEventClassOrDerived(*entry.eventClass, classId))
+            continue;
+        const u32 at = entry.listeners.find(listener);
+        if (at == entry.listeners.InvalidIndex)
+            continue;
+        entry.listeners.removeAtUnordered(at);
+        if (entry.listeners.empty())
+            m_registeredEvents.erase(m_registeredEvents.begin() + r);
+        return;
+    }
+}
+
+bool Actor::isEventRegistered(u32 classId, IEventListener* listener) const
+{
+    if (getEventClassInfo(classId) == nullptr)
+        return false;
+    for (u32 r = 0; r < m_registeredEvents.size(); ++r)
+    {
+        const RegisteredEvent& entry = m_registeredEvents[r];
+        if (!isEventClassOrDerived(*entry.eventClass, classId))
+            continue;
+        if (listener == nullptr || entry.listeners.find(listener) != entry.listeners.InvalidIndex)
+            return true;
+    }
+    return false;
+}
+
+void Actor::clearRegistry()
+{
+    m_registeredEvents.clear();
+}
+
+// ---------------------------------------------------------------- dispatch
+
+void Actor::onEvent(Event* event)
+{
+    if (event == nullptr)
+        return;
+    Pickable::onEvent(event);
+    if (hasStatus(Status_DestructionRequested))
+        return;
+
+    if (event->IsClassCRC(EventTeleport::GetClassCRCStatic()))
+    {
+        const EventTeleport* teleport = static_cast<const EventTeleport*>(event);
+        if (teleport->getApply())
+        {
+            setPos(teleport->getPosition());
+            setAngle(teleport->getAngle());
+            if (teleport->getReset())
+                onForceMove();
+        }
+    }
+    else if (event->IsClassCRC(EventPause::GetClassCRCStatic()))
+    {
+        setIsRunning(!static_cast<const EventPause*>(event)->getPause());
+    }
+    else if (event->IsClassCRC(EventTimeFactor::GetClassCRCStatic()))
+    {
+        const f32 factor = static_cast<const EventTimeFactor*>(event)->getActorTimeFactor();
+        if (factor > MinTimeFactorInput)
+            m_timeFactor = factor < MinTimeFactor ? MinTimeFactor : factor;
+    }
+    else if (event->IsClassCRC(EventDestroySpawned::GetClassCRCStatic()))
+    {
+        if (hasStatus(Status_LevelData))
+            setIsRunning(false);
+        else
+            requestDestruction();
+    }
+
+    // Listeners. The registry and each listener array are read again by index
+    // at every step, so a listener may unregister itself or others: the walk
+    // never steps past the current sizes, never calls a removed listener, and
+    // calls no listener added during this dispatch.
+    u32 registrationCount = m_registeredEvents.size();
+    for (u32 r = 0; r < registrationCount && r < m_registeredEvents.size();)
+    {
+        const ObjectFactory::ClassInfo* eventClass = m_registeredEvents[r].eventClass;
+        if (!event->IsClassCRC(eventClass->m_classCRC))
+        {
+            ++r;
+            continue;
+        }
+        u32 listenerCount = m_registeredEvents[r].listeners.size();
+        for (u32 l = 0; l < listenerCount;)
+        {
+            if (r >= m_registeredEvents.size() || m_registeredEvents[r].eventClass != eventClass)
+                break;
+            const auto& listeners = m_registeredEvents[r].listeners;
+            if (l >= listeners.size())
+                break;
+            IEventListener* listener = listeners[l];
+            listener->onEvent(event);
+            // When the listener left this slot (itself removed, the last one
+            // moved in) the slot is visited again and one fewer remains.
+            if (r < m_registeredEvents.size() && m_registeredEvents[r].eventClass == eventClass &&
+                l < m_registeredEvents[r].listeners.size() && m_registeredEvents[r].listeners[l] == listener)
+                ++l;
+            else
+                --listenerCount;
+        }
+        if (r < m_registeredEvents.size() && m_registeredEvents[r].eventClass == eventClass)
+            ++r;
+        else if (registrationCount > 0)
+            --registrationCount; // the registration went: its successor took its place
+    }
+
+    if (event->IsClassCRC(EventQueryPosition::GetClassCRCStatic()))
+    {
+        EventQueryPosition* query = static_cast<EventQueryPosition*>(event);
+        if (query->getUseActorPosition() && !query->getAnswered())
+        {
+            query->setPosition(getPos());
+            query->setAngle(getAngle());
+            query->setScale(getScale());
+            query->setAnswered(true);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- update and drawing
+
+void Actor::update(f32 dt)
+{
+    const Vec2d pos2d = get2DPos();
+    setAABB(AABB(pos2d));
+    const f32 step = dt * m_timeFactor;
+    for (u32 i = 0; i < m_updateComponents.size(); ++i)
+    {
+        ActorComponent* component = m_updateComponents[i];
+        if (!component->isUpdateDisabled())
+            component->Update(step);
+    }
+}
+
+void Actor::onWorldUpdate()
+{
+    for (u32 i = 0; i < m_updateComponents.size(); ++i)
+        m_updateComponents[i]->onWorldUpdate();
+}
+
+void Actor::batchPrimitives(const vector<View*>& views)
+{
+    for (u32 i = 0; i < m_drawComponents.size(); ++i)
+        m_drawComponents[i]->batchPrimitives(views);
+}
+
+void Actor::batchPrimitives2D(const vector<View*>& views)
+{
+    for (u32 i = 0; i < m_draw2DComponents.size(); ++i)
+        m_draw2DComponents[i]->batchPrimitives2D(views);
+}
+
+Vec3d Actor::getBase() const
+{
+    const Vec3d pos = getPos();
+    if (m_radius == 0.0f)
+        return pos;
+    const f32 angle = getAngle();
+    return Vec3d(pos.x + std::sin(angle) * m_radius, pos.y - std::cos(angle) * m_radius, m_pos.z);
+}
+
+// ---------------------------------------------------------------- notifications
+
+void Actor::onPosChanged(const Vec3d& oldPos)
+{
+    if (m_template == nullptr)
+        return;
+    const Vec3d now = m_pos;
+    const u32 count = m_components.size();
+    for (u32 i = 0; i < count && i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onPosChanged(oldPos, now);
+    }
+}
+
+void Actor::onAnglePosChanged(f32, const Vec3d& oldPos)
+{
+    if (m_template == nullptr)
+        return;
+    const Vec3d now = m_pos;
+    const u32 count = m_components.size();
+    for (u32 i = 0; i < count && i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onPosChanged(oldPos, now);
+    }
+}
+
+void Actor::onDepthChanged(f32 oldDepth)
+{
+    if (m_template == nullptr)
+        return;
+    const f32 depth = m_pos.z;
+    const u32 count = m_components.size();
+    for (u32 i = 0; i < count && i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onDepthChanged(oldDepth, depth);
+    }
+}
+
+void Actor::onScaleChanged(const Vec2d& oldScale)
+{
+    const Vec2d scale = getScale();
+    const u32 count = m_components.size();
+    for (u32 i = 0; i < count && i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onScaleChanged(oldScale, scale);
+    }
+}
+
+void Actor::onFlipChanged()
+{
+    const u32 count = m_components.size();
+    for (u32 i = 0; i < count && i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onFlipChanged();
+    }
+}
+
+void Actor::teleportTo(const Vec3d& pos)
+{
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->teleportTo(pos);
+    }
+}
+
+void Actor::onForceMove()
+{
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onForceMove();
+    }
+}
+
+void Actor::forceMoveSkipComponent(const Vec3d& pos, f32 angle, ActorComponent* skip)
+{
+    setPos(pos);
+    setAngle(angle);
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr && m_components[i] != skip)
+            m_components[i]->onForceMove();
+    }
+}
+
+void Actor::onApplyGhost(GhostRecorderInfoBase* info)
+{
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onApplyGhost(info);
+    }
+}
+
+void Actor::onRecordGhost(GhostRecorderInfoBase* info)
+{
+    for (u32 i = 0; i < m_components.size(); ++i)
+    {
+        if (m_components[i] != nullptr)
+            m_components[i]->onRecordGhost(info);
+    }
+}
+} // namespace ZOR

@@ -1,0 +1,397 @@
+#include "../../core/file/FileTestSupport.h"
+
+#include "core/archive/ArchiveMemory.h"
+#include "core/file/DeviceFolders.h"
+#include "core/file/FileServer.h"
+#include "core/log/Log.h"
+#include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "core/string/String8.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/singleton/Singletons.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+std::vector<std::string>* g_journal = nullptr;
+
+void note(const std::string& line)
+{
+    if (g_journal)
+        g_journal->push_back(line);
+}
+
+// A component that notes every hook it receives, with one cooked field.
+template <const char* Name>
+class NotingComponent : public ActorComponent
+{
+public:
+    bool needsUpdate() const override { return true; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void onActorLoaded(Pickable::HotReloadType) override { note(std::string(Name) + ":loaded"); }
+    void onResourceLoaded() override { note(std::string(Name) + ":resourceLoaded"); }
+    void onResourceReady() override { note(std::string(Name) + ":resourceReady"); }
+    void onFinalizeLoad() override { note(std::string(Name) + ":finalize"); }
+    void onSceneActive() override { note(std::string(Name) + ":sceneActive"); }
+    void Update(f32 dt) override
+    {
+        note(std::string(Name) + ":update " + std::to_string(static_cast<int>(dt * 1000.f + 0.5f)));
+    }
+    void onSceneInactive() override { note(std::string(Name) + ":sceneInactive"); }
+    void onStartDestroy(bool) override { note(std::string(Name) + ":startDestroy"); }
+    void onActorClearComponents() override { note(std::string(Name) + ":clear"); }
+    void onEvent(Event* event) override
+    {
+        note(std::string(Name) + ":event " + std::to_string(event->GetObjectClassCRC()));
+    }
+    u32 m_value = 0;
+};
+
+constexpr char NameA[] = "A";
+constexpr char NameB[] = "B";
+constexpr char NameC[] = "C";
+
+#define TEST_COMPONENT(Letter, Name)                                                                                   \
+    class Comp##Letter : public NotingComponent<Name>                                                                  \
+    {                                                                                                                  \
+        ZOR_DECLARE_OBJECT_CHILD_RTTI(Comp##Letter, ActorComponent)                                                    \
+        ZOR_DECLARE_SERIALIZE()                                                                                        \
+    };                                                                                                                 \
+    void Comp##Letter::SerializeImpl(CSerializerObject* serializer, u32)                                               \
+    {                                                                                                                  \
+        serializer->Serialize("value", m_value);                                                                       \
+    }                                                                                                                  \
+    class Comp##Letter##_Template : public ActorComponent_Template                                                     \
+    {                                                                                                                  \
+        ZOR_DECLARE_OBJECT_CHILD_RTTI(Comp##Letter##_Template, ActorComponent_Template)                                \
+        ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(Comp##Letter)                                                          \
+    };
+
+TEST_COMPONENT(A, NameA)
+TEST_COMPONENT(B, NameB)
+TEST_COMPONENT(C, NameC)
+
+std::vector<std::string> names(const Actor& actor)
+{
+    std::vector<std::string> out;
+    for (ActorComponent* component : actor.getComponents())
+        out.push_back(component->GetObjectClassName());
+    return out;
+}
+
+template <typename T>
+std::string cook(T& object, u32 flags)
+{
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer;
+    writer.Init(&archive, false);
+    StringID classId(T::GetClassCRCStatic());
+    writer.SerializeFactoryClassNameStringID(classId);
+    object.Serialize(&writer, flags);
+    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+}
+
+// Reads an actor instance (no class id: the scene names the class) written by cook.
+bool readActor(Actor& actor, const std::string& bytes)
+{
+    ArchiveMemory archive;
+    archive.serializeInternalWrite(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
+    archive.rewindForReading();
+    CSerializerObjectBinary reader;
+    reader.Init(&archive, false);
+    StringID classId;
+    reader.SerializeFactoryClassNameStringID(classId);
+    actor.Serialize(&reader, ESerialize_Data_Load);
+    return !reader.hasFailed();
+}
+
+class ActorTest : public ::testing::Test
+{
+protected:
+    ActorTest()
+        : m_root("actors"), m_components("actorTestComponents"), m_componentTemplates("actorTestComponentTemplates"),
+          m_events("actorTestEvents")
+    {
+        String8::createThreadsData();
+        std::filesystem::create_directories(m_root / "documents");
+        DeviceFolders::setFolders((m_root / "documents/").c_str(), (m_root / "support/").c_str());
+        m_server = new FileServer();
+        m_server->rebuildCookDepot(Platform(Platform::IOS));
+        m_components.RegisterObject<CompA>(CompA::GetClassCRCStatic());
+        m_components.RegisterObject<CompB>(CompB::GetClassCRCStatic());
+        m_components.RegisterObject<CompC>(CompC::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<CompA_Template>(CompA_Template::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<CompB_Template>(CompB_Template::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<CompC_Template>(CompC_Template::GetClassCRCStatic());
+        setComponentFactories(&m_components, &m_componentTemplates);
+        registerEngineEventClasses(m_events);
+        m_previousEvents = getEventFactory();
+        setEventFactory(&m_events);
+        registerActorTemplateClass();
+        m_database = new TemplateDatabase();
+        m_database->addLoadFlags(TemplateDatabase::LoadFlag_Binary);
+        m_previousDatabase = Singletons::m_this->m_templateDatabase;
+        Singletons::m_this->m_templateDatabase = m_database;
+        g_journal = &m_journal;
+    }
+    ~ActorTest() override
+    {
+        g_journal = nullptr;
+        Singletons::m_this->m_templateDatabase = m_previousDatabase;
+        delete m_database;
+        setEventFactory(m_previousEvents);
+        setComponentFactories(nullptr, nullptr);
+        delete m_server;
+        DeviceFolders::clearFolders();
+        String8::deleteThreadsData();
+    }
+
+    void writeCooked(const char* source, const std::string& bytes)
+    {
+        char cooked[Path::TextBufferSize];
+        m_server->getCookedName(Path(source)).toBuffer(cooked);
+        writeFileText(m_root / (std::string("documents/") + cooked), bytes);
+    }
+
+    // Cooks a template listing A, B, C at the path.
+    void cookTemplateABC(const char* path)
+    {
+        Actor_Template source;
+        source.m_componentTemplates.push_back(new CompA_Template());
+        source.m_componentTemplates.push_back(new CompB_Template());
+        source.m_componentTemplates.push_back(new CompC_Template());
+        writeCooked(path, cook(source, ESerialize_Data_Load));
+    }
+
+    TempFolder m_root;
+    ObjectFactory m_components;
+    ObjectFactory m_componentTemplates;
+    ObjectFactory m_events;
+    ObjectFactory* m_previousEvents = nullptr;
+    FileServer* m_server = nullptr;
+    TemplateDatabase* m_database = nullptr;
+    TemplateDatabase* m_previousDatabase = nullptr;
+    std::vector<std::string> m_journal;
+};
+
+TEST_F(ActorTest, CookedTemplateLoadsAndPrefetchFindsTheActorTemplateClass)
+{
+    cookTemplateABC("world/hero.tpl");
+    const Actor_Template* loaded = m_database->requestTemplate<Actor_Template>(Path("world/hero.tpl"), ObjectRef());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->getComponentTemplates().size(), 3u);
+    EXPECT_EQ(loaded->getComponentTemplates()[2]->getComponentClassCRC(), CompC::GetClassCRCStatic());
+    EXPECT_EQ(loaded->getComponentTemplates()[0]->getActorTemplate(), loaded);
+
+    PrefetchFactory::Params params;
+    EXPECT_TRUE(PrefetchAct(Path("world/hero.tpl"), params));
+    EXPECT_FALSE(PrefetchAct(Path("world/missing.tpl"), params));
+}
+
+TEST_F(ActorTest, InstanceComponentsFollowTemplateOrderAndHooksArriveInOrder)
+{
+    cookTemplateABC("world/hero.tpl");
+    // The instance lists B (value 7), A (value 5), a second A and a stray
+    // class unknown to the template is left out (C is missing).
+    std::string bytes;
+    {
+        Actor source;
+        source.setTemplatePath(Path("world/hero.tpl"));
+        CompB* b = new CompB();
+        b->m_value = 7;
+        CompA* a = new CompA();
+        a->m_value = 5;
+        CompA* again = new CompA();
+        again->m_value = 9;
+        source.addComponent(b);
+        source.addComponent(a);
+        source.addComponent(again);
+        bytes = cook(source, ESerialize_Data_Load);
+    }
+    Actor actor;
+    ASSERT_TRUE(readActor(actor, bytes));
+    ASSERT_EQ(actor.getComponents().size(), 3u);
+
+    actor.onLoaded(Pickable::HotReloadType_None);
+    EXPECT_EQ(names(actor), (std::vector<std::string>{"CompA", "CompB", "CompC"}));
+    EXPECT_EQ(static_cast<CompA*>(actor.getComponents()[0])->m_value, 5u);
+    EXPECT_EQ(static_cast<CompB*>(actor.getComponents()[1])->m_value, 7u);
+    EXPECT_EQ(static_cast<CompC*>(actor.getComponents()[2])->m_value, 0u);
+    EXPECT_EQ(actor.getComponents()[2]->GetActor(), &actor);
+    EXPECT_EQ(actor.getComponents()[1]->getTemplate(), actor.getActorTemplate()->getComponentTemplates()[1]);
+    EXPECT_EQ(actor.GetComponent<CompB>(), actor.getComponents()[1]);
+
+    actor.onResourceLoaded();
+    actor.onFinalizeLoad(false);
+    actor.onSceneActive();
+    EventTimeFactor slow;
+    slow.setActorTimeFactor(0.5f);
+    actor.onEvent(&slow);
+    actor.update(1.0f / 30.0f);
+    actor.onSceneInactive();
+    actor.onStartDestroy(false);
+    actor.onDestroy(false);
+    EXPECT_TRUE(actor.getComponents().empty());
+
+    const std::vector<std::string> expected = {
+        "A:loaded",         "B:loaded",        "C:loaded",        "A:resourceLoaded", "B:resourceLoaded",
+        "C:resourceLoaded", "A:resourceReady", "B:resourceReady", "C:resourceReady",  "A:finalize",
+        "B:finalize",       "C:finalize",      "A:sceneActive",   "B:sceneActive",    "C:sceneActive",
+        "A:update 17",      "B:update 17",     "C:update 17",     "A:sceneInactive",  "B:sceneInactive",
+        "C:sceneInactive",  "A:startDestroy",  "B:startDestroy",  "C:startDestroy",   "A:clear",
+        "B:clear",          "C:clear"};
+    EXPECT_EQ(m_journal, expected);
+}
+
+TEST_F(ActorTest, BadComponentCountFailsTheRead)
+{
+    cookTemplateABC("world/hero.tpl");
+    Actor source;
+    source.setTemplatePath(Path("world/hero.tpl"));
+    source.addComponent(new CompA());
+    std::string bytes = cook(source, ESerialize_Data_Load);
+    // The component count is the u32 just before the single element's class
+    // id; make it claim far more elements than the data holds.
+    const u32 id = CompA::GetClassCRCStatic();
+    const char idBytes[4] = {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
+    const size_t at = bytes.rfind(std::string(idBytes, 4));
+    ASSERT_NE(at, std::string::npos);
+    bytes[at - 4] = char(0x7F);
+    Actor actor;
+    EXPECT_FALSE(readActor(actor, bytes));
+}
+
+TEST_F(ActorTest, StartDestroyWithoutFinalizeSkipsComponents)
+{
+    cookTemplateABC("world/hero.tpl");
+    Actor actor;
+    actor.setTemplatePath(Path("world/hero.tpl"));
+    actor.onLoaded(Pickable::HotReloadType_None);
+    m_journal.clear();
+    actor.onStartDestroy(false);
+    EXPECT_TRUE(m_journal.empty());
+    actor.onDestroy(false);
+}
+
+// ---- registry and dispatch
+
+class Listener : public IEventListener
+{
+public:
+    explicit Listener(std::string name) : m_name(std::move(name)) {}
+    void onEvent(Event*) override
+    {
+        note(m_name);
+        if (m_onCall)
+            m_onCall();
+    }
+    std::string m_name;
+    std::function<void()> m_onCall;
+};
+
+TEST_F(ActorTest, BaseClassRegistrationReplacesSubclassOnes)
+{
+    Actor actor;
+    Listener one("one");
+    actor.registerEvent(EventTrigger::GetClassCRCStatic(), &one);
+    actor.registerEvent(EventTrigger::GetClassCRCStatic(), &one);
+    ASSERT_EQ(actor.getRegisteredEvents().size(), 1u);
+    EXPECT_EQ(actor.getRegisteredEvents()[0].listeners.size(), 1u);
+    actor.registerEvent(Event::GetClassCRCStatic(), &one);
+    ASSERT_EQ(actor.getRegisteredEvents().size(), 1u);
+    EXPECT_EQ(actor.getRegisteredEvents()[0].eventClass->m_classCRC, Event::GetClassCRCStatic());
+    // A subclass of a class already listened to changes nothing.
+    actor.registerEvent(EventTrigger::GetClassCRCStatic(), &one);
+    EXPECT_EQ(actor.getRegisteredEvents().size(), 1u);
+    EXPECT_TRUE(actor.isEventRegistered(EventTrigger::GetClassCRCStatic(), &one) == false);
+    EXPECT_TRUE(actor.isEventRegistered(Event::GetClassCRCStatic(), &one));
+    // Unknown class ids register nothing.
+    actor.registerEvent(0x12345678u, &one);
+    EXPECT_EQ(actor.getRegisteredEvents().size(), 1u);
+}
+
+TEST_F(ActorTest, DispatchOrderEngineEventsAndPositionQuery)
+{
+    Actor actor;
+    Listener trigger("trigger"), any("any");
+    actor.registerEvent(EventTrigger::GetClassCRCStatic(), &trigger);
+    actor.registerEvent(Event::GetClassCRCStatic(), &any);
+    EventTrigger event;
+    actor.onEvent(&event);
+    EXPECT_EQ(m_journal, (std::vector<std::string>{"trigger", "any"}));
+
+    struct Case
+    {
+        f32 in;
+        f32 expected;
+    };
+    for (const Case& c : {Case{0.005f, 0.01f}, Case{0.0f, 0.01f}, Case{2.0f, 2.0f}})
+    {
+        EventTimeFactor factor;
+        factor.setActorTimeFactor(c.in);
+        actor.onEvent(&factor);
+        EXPECT_FLOAT_EQ(actor.getTimeFactor(), c.expected) << c.in;
+    }
+
+    EventTeleport still;
+    still.setApply(false);
+    still.setPosition(Vec3d(5.f, 6.f, 0.f));
+    actor.onEvent(&still);
+    EXPECT_FLOAT_EQ(actor.getPos().x, 0.f);
+    EventTeleport move;
+    move.setPosition(Vec3d(5.f, 6.f, 0.f));
+    actor.onEvent(&move);
+    EXPECT_FLOAT_EQ(actor.getPos().x, 5.f);
+
+    EventQueryPosition query;
+    actor.onEvent(&query);
+    EXPECT_TRUE(query.getAnswered());
+    EXPECT_FLOAT_EQ(query.getPosition().y, 6.f);
+    EventQueryPosition answered;
+    answered.answer(Vec3d(1.f, 1.f, 1.f), 0.f, Vec2d(1.f, 1.f));
+    actor.onEvent(&answered);
+    EXPECT_FLOAT_EQ(answered.getPosition().x, 1.f);
+
+    EventPause pause;
+    actor.onEvent(&pause);
+    EXPECT_FALSE(actor.isRunning());
+}
+
+TEST_F(ActorTest, ListenersMayUnregisterDuringDispatch)
+{
+    Actor actor;
+    Listener a("a"), b("b"), c("c"), d("d");
+    const u32 trigger = EventTrigger::GetClassCRCStatic();
+    for (Listener* l : {&a, &b, &c, &d})
+        actor.registerEvent(trigger, l);
+    // a removes itself and c; d is then moved around. Nobody removed is called.
+    a.m_onCall = [&]
+    {
+        actor.unregisterEvent(trigger, &a);
+        actor.unregisterEvent(trigger, &c);
+    };
+    b.m_onCall = [&] { actor.unregisterEvent(trigger, &b); };
+    d.m_onCall = [&] { actor.unregisterEvent(trigger, &d); }; // empties the registration
+    EventTrigger event;
+    actor.onEvent(&event);
+    for (const std::string& name : m_journal)
+        EXPECT_NE(name, "c");
+    EXPECT_TRUE(actor.getRegisteredEvents().empty());
+    m_journal.clear();
+    actor.onEvent(&event);
+    EXPECT_TRUE(m_journal.empty());
+}
+} // namespace

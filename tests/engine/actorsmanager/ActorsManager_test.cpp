@@ -1,0 +1,226 @@
+#include "core/archive/ArchiveMemory.h"
+#include "core/log/Log.h"
+#include "core/object/IdServer.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/ActorsManager.h"
+#include "engine/actors/GhostManager.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/singleton/Singletons.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+std::vector<std::string>* g_errors = nullptr;
+
+void captureErrors(LogLevel level, const char* line, void*)
+{
+    if (g_errors != nullptr && level == LogLevel::Error)
+        g_errors->push_back(line);
+}
+
+// Reads an actor back from an archive written with 0x80 (as hot reload does).
+void readInto(Actor& actor, ArchiveMemory& archive)
+{
+    archive.rewindForReading();
+    CSerializerObjectBinary serializer(&archive, false);
+    actor.Serialize(&serializer, ESerialize_Data_Load);
+    ASSERT_FALSE(serializer.hasFailed());
+}
+} // namespace
+
+class ActorsManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        m_idServer = std::make_unique<IdServer>();
+        m_manager = std::make_unique<ActorsManager>();
+        g_errors = &m_errors;
+        Log::setSink(&captureErrors, nullptr);
+    }
+    void TearDown() override
+    {
+        Log::setSink(nullptr, nullptr);
+        g_errors = nullptr;
+        m_manager.reset();
+        m_idServer.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+
+    std::unique_ptr<IdServer> m_idServer;
+    std::unique_ptr<ActorsManager> m_manager;
+    std::vector<std::string> m_errors;
+};
+
+TEST_F(ActorsManagerTest, OnlyLevelDataActorsAreRegisteredAndEachOnce)
+{
+    Actor spawned;
+    spawned.setStatusBits(Pickable::Status_LevelData, false);
+    m_manager->registerSerializeDataActor(&spawned);
+    EXPECT_FALSE(m_manager->isActorRegistered(&spawned));
+    EXPECT_EQ(m_manager->getSerializeDataActor(&spawned), nullptr);
+
+    Actor level;
+    ASSERT_TRUE(level.hasStatus(Pickable::Status_LevelData));
+    level.setUserFriendly("first");
+    m_manager->registerSerializeDataActor(&level);
+    ActorsManager::ActorDataContainer* record = m_manager->getSerializeDataActor(&level);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(m_manager->isActorRegistered(&level));
+    ASSERT_NE(record->m_reinitData, nullptr);
+    EXPECT_EQ(record->m_spareData, nullptr);
+    ASSERT_NE(record->m_checkpointData, nullptr);
+    EXPECT_EQ(record->m_checkpointData->getLength(), 0);
+    EXPECT_EQ(record->m_checkpointData->getCapacity(), ActorsManager::ActorCheckpointReserve);
+
+    // A second registration keeps the first record and its reinit data.
+    level.setUserFriendly("second");
+    m_manager->registerSerializeDataActor(&level);
+    EXPECT_EQ(m_manager->getSerializeDataActor(&level), record);
+    EXPECT_EQ(m_manager->getActorRecordCount(), 1u);
+    Actor reader;
+    readInto(reader, *record->m_reinitData);
+    EXPECT_STREQ(reader.getUserFriendly().cStr(), "first");
+}
+
+TEST_F(ActorsManagerTest, UnregisteringTouchesOnlyLevelDataRecords)
+{
+    Actor actor;
+    m_manager->registerSerializeDataActor(&actor);
+    ASSERT_TRUE(m_manager->isActorRegistered(&actor));
+
+    // An actor no longer marked as level data is not unregistered.
+    actor.setStatusBits(Pickable::Status_LevelData, false);
+    m_manager->unregisterSerializeDataActor(&actor);
+    EXPECT_TRUE(m_manager->isActorRegistered(&actor));
+
+    actor.setStatusBits(Pickable::Status_LevelData, true);
+    m_manager->unregisterSerializeDataActor(&actor);
+    EXPECT_FALSE(m_manager->isActorRegistered(&actor));
+    EXPECT_EQ(m_manager->getSerializeDataActor(&actor), nullptr);
+    // Again, and with null: nothing.
+    m_manager->unregisterSerializeDataActor(&actor);
+    m_manager->unregisterSerializeDataActor(nullptr);
+    EXPECT_EQ(m_manager->getActorRecordCount(), 0u);
+}
+
+TEST_F(ActorsManagerTest, RecordsAreKeyedPerObject)
+{
+    Actor a;
+    Actor b;
+    a.setUserFriendly("a");
+    b.setUserFriendly("b");
+    m_manager->registerSerializeDataActor(&a);
+    m_manager->registerSerializeDataActor(&b);
+    ASSERT_EQ(m_manager->getActorRecordCount(), 2u);
+    ActorsManager::ActorDataContainer* recordA = m_manager->getSerializeDataActor(&a);
+    ActorsManager::ActorDataContainer* recordB = m_manager->getSerializeDataActor(&b);
+    ASSERT_NE(recordA, nullptr);
+    ASSERT_NE(recordB, nullptr);
+    EXPECT_NE(recordA, recordB);
+    Actor reader;
+    readInto(reader, *recordB->m_reinitData);
+    EXPECT_STREQ(reader.getUserFriendly().cStr(), "b");
+    // Records of the other actor survive an unregistration.
+    m_manager->unregisterSerializeDataActor(&a);
+    EXPECT_EQ(m_manager->getSerializeDataActor(&b), recordB);
+}
+
+TEST_F(ActorsManagerTest, FriezeRecords)
+{
+    Frise frise;
+    Frise never;
+    m_manager->unregisterSerializeDataFrise(&never);
+    EXPECT_FALSE(m_manager->isFriseRegistered(&never));
+    EXPECT_EQ(m_manager->getFriseRecordCount(), 0u);
+
+    // Friezes need no level-data bit.
+    frise.setStatusBits(Pickable::Status_LevelData, false);
+    m_manager->registerSerializeDataFrise(&frise);
+    ActorsManager::FriseDataContainer* record = m_manager->getSerializeDataFrise(&frise);
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(record->m_checkpointData, nullptr);
+    EXPECT_EQ(record->m_checkpointData->getCapacity(), ActorsManager::FriseCheckpointReserve);
+    m_manager->registerSerializeDataFrise(&frise);
+    EXPECT_EQ(m_manager->getSerializeDataFrise(&frise), record);
+    EXPECT_EQ(m_manager->getFriseRecordCount(), 1u);
+
+    m_manager->unregisterSerializeDataFrise(&frise);
+    EXPECT_FALSE(m_manager->isFriseRegistered(&frise));
+    EXPECT_EQ(m_manager->getSerializeDataFrise(&frise), nullptr);
+}
+
+TEST_F(ActorsManagerTest, FriezeCheckpointRoundTripsThroughItsRecord)
+{
+    Singletons& registry = Singletons::get();
+    ActorsManager* previous = registry.m_actorsManager;
+    registry.m_actorsManager = m_manager.get();
+
+    Frise frise;
+    frise.saveCheckpointData(); // no record: nothing
+    m_manager->registerSerializeDataFrise(&frise);
+    frise.setIsRunning(false);
+    frise.saveCheckpointData();
+    EXPECT_GT(m_manager->getSerializeDataFrise(&frise)->m_checkpointData->getLength(), 0);
+    frise.setIsRunning(true);
+    frise.postLoadCheckpointData();
+    EXPECT_FALSE(frise.isRunning());
+
+    registry.m_actorsManager = previous;
+}
+
+TEST_F(ActorsManagerTest, ObjectsWithoutReferenceAreRefusedWithALogLine)
+{
+    // Objects made while no id server exists carry handle 0: one record
+    // would stand for all of them.
+    std::unique_ptr<IdServer> server = std::move(m_idServer);
+    server.reset();
+    Actor actor;
+    Frise frise;
+    ASSERT_FALSE(actor.getRef().isValid());
+    m_manager->registerSerializeDataActor(&actor);
+    m_manager->registerSerializeDataFrise(&frise);
+    EXPECT_EQ(m_manager->getActorRecordCount(), 0u);
+    EXPECT_EQ(m_manager->getFriseRecordCount(), 0u);
+    EXPECT_EQ(m_errors.size(), 2u);
+}
+
+TEST_F(ActorsManagerTest, DestructionReleasesEveryRecord)
+{
+    // The records' archives are freed with the manager (the leak checker of
+    // the test build reports any that is not).
+    Actor actor;
+    Frise frise;
+    m_manager->registerSerializeDataActor(&actor);
+    m_manager->registerSerializeDataFrise(&frise);
+    m_manager.reset();
+    SUCCEED();
+}
+
+TEST(GhostManagerTest, PauseWithoutAnInstanceChangesNothing)
+{
+    ASSERT_EQ(GhostManager::m_instance, nullptr);
+    GhostManager::enterPause();
+    GhostManager::leavePause();
+    EXPECT_EQ(GhostManager::m_instance, nullptr);
+
+    GhostManager ghosts;
+    GhostManager::m_instance = &ghosts;
+    GhostManager::enterPause();
+    EXPECT_TRUE(ghosts.isRecordPaused());
+    EXPECT_TRUE(ghosts.isPlayPaused());
+    GhostManager::leavePause();
+    EXPECT_FALSE(ghosts.isRecordPaused());
+    EXPECT_FALSE(ghosts.isPlayPaused());
+    GhostManager::m_instance = nullptr;
+}
