@@ -155,11 +155,7 @@ void Actor::SerializeImpl(CSerializerObject* serializer, u32 flags)
 void Actor::SerializePersistent(CSerializerObject* serializer, u32 flags)
 {
     Pickable::SerializePersistent(serializer, flags);
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->SerializePersistent(serializer, flags);
-    }
+    forEachComponent([&](ActorComponent& component) { component.SerializePersistent(serializer, flags); });
 }
 
 // ---------------------------------------------------------------- templates
@@ -210,11 +206,7 @@ void Actor::onLoadProcessTemplate()
         fixComponentsFromTemplate(actorTemplate);
         return;
     }
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->setActor(this);
-    }
+    forEachComponent([&](ActorComponent& component) { component.setActor(this); });
 }
 
 void Actor::fixComponentsFromTemplate(const Actor_Template* actorTemplate)
@@ -391,11 +383,7 @@ void Actor::onFinalizeLoad(bool hotReload)
     Pickable::onFinalizeLoad(hotReload);
     if (m_template != nullptr)
     {
-        for (u32 i = 0; i < m_components.size(); ++i)
-        {
-            if (m_components[i] != nullptr)
-                m_components[i]->onFinalizeLoad();
-        }
+        forEachComponent([](ActorComponent& component) { component.onFinalizeLoad(); });
         setActorFlag(ActorFlag_ComponentsFinalized, true);
     }
 }
@@ -403,21 +391,13 @@ void Actor::onFinalizeLoad(bool hotReload)
 void Actor::onSceneActive()
 {
     Pickable::onSceneActive();
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->onSceneActive();
-    }
+    forEachComponent([](ActorComponent& component) { component.onSceneActive(); });
     setActorFlag(ActorFlag_SceneActive, true);
 }
 
 void Actor::onSceneInactive()
 {
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->onSceneInactive();
-    }
+    forEachComponent([](ActorComponent& component) { component.onSceneInactive(); });
     setActorFlag(ActorFlag_SceneActive, false);
     Pickable::onSceneInactive();
 }
@@ -425,47 +405,27 @@ void Actor::onSceneInactive()
 void Actor::onBecomeActive()
 {
     Pickable::onBecomeActive();
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->onBecomeActive();
-    }
+    forEachComponent([](ActorComponent& component) { component.onBecomeActive(); });
     setActorFlag(ActorFlag_Active, true);
 }
 
 void Actor::onBecomeInactive()
 {
     Pickable::onBecomeInactive();
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->onBecomeInactive();
-    }
+    forEachComponent([](ActorComponent& component) { component.onBecomeInactive(); });
     setActorFlag(ActorFlag_Active, false);
 }
 
 void Actor::onResourceLoaded()
 {
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->onResourceLoaded();
-    }
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->onResourceReady();
-    }
+    forEachComponent([](ActorComponent& component) { component.onResourceLoaded(); });
+    forEachComponent([](ActorComponent& component) { component.onResourceReady(); });
     Pickable::onResourceLoaded();
 }
 
 void Actor::onResourceUnloaded()
 {
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->onUnloadResources();
-    }
+    forEachComponent([](ActorComponent& component) { component.onUnloadResources(); });
 }
 
 void Actor::onStartDestroy(bool hotReload)
@@ -474,11 +434,7 @@ void Actor::onStartDestroy(bool hotReload)
         audio->unregisterObjectRef(getRef());
     if (m_template != nullptr && hasActorFlag(ActorFlag_ComponentsFinalized))
     {
-        for (u32 i = 0; i < m_components.size(); ++i)
-        {
-            if (m_components[i] != nullptr)
-                m_components[i]->onStartDestroy(hotReload);
-        }
+        forEachComponent([&](ActorComponent& component) { component.onStartDestroy(hotReload); });
         setActorFlag(ActorFlag_ComponentsFinalized, false);
     }
     Pickable::onStartDestroy(hotReload);
@@ -499,11 +455,7 @@ void Actor::ClearComponents(bool deleteComponents, bool notify)
 {
     if (notify && hasActorFlag(ActorFlag_ComponentsLoaded))
     {
-        for (u32 i = 0; i < m_components.size(); ++i)
-        {
-            if (m_components[i] != nullptr)
-                m_components[i]->onActorClearComponents();
-        }
+        forEachComponent([](ActorComponent& component) { component.onActorClearComponents(); });
     }
     if (deleteComponents)
     {
@@ -558,20 +510,12 @@ void Actor::getParentWorldTransform(Vec3d& pos, f32& angle, bool& flip, Vec2d& s
 
 void Actor::onLoadedCheckpoint()
 {
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->onCheckpointLoaded();
-    }
+    forEachComponent([](ActorComponent& component) { component.onCheckpointLoaded(); });
 }
 
 void Actor::onLoadedPersistentData()
 {
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->onPersistentLoaded();
-    }
+    forEachComponent([](ActorComponent& component) { component.onPersistentLoaded(); });
 }
 
 bool Actor::isStartPaused() const
@@ -874,20 +818,12 @@ void Actor::onFlipChanged()
 
 void Actor::teleportTo(const Vec3d& pos)
 {
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->teleportTo(pos);
-    }
+    forEachComponent([&](ActorComponent& component) { component.teleportTo(pos); });
 }
 
 void Actor::onForceMove()
 {
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->onForceMove();
-    }
+    forEachComponent([](ActorComponent& component) { component.onForceMove(); });
 }
 
 void Actor::forceMoveSkipComponent(const Vec3d& pos, f32 angle, ActorComponent* skip)
@@ -903,19 +839,11 @@ void Actor::forceMoveSkipComponent(const Vec3d& pos, f32 angle, ActorComponent* 
 
 void Actor::onApplyGhost(GhostRecorderInfoBase* info)
 {
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->onApplyGhost(info);
-    }
+    forEachComponent([&](ActorComponent& component) { component.onApplyGhost(info); });
 }
 
 void Actor::onRecordGhost(GhostRecorderInfoBase* info)
 {
-    for (u32 i = 0; i < m_components.size(); ++i)
-    {
-        if (m_components[i] != nullptr)
-            m_components[i]->onRecordGhost(info);
-    }
+    forEachComponent([&](ActorComponent& component) { component.onRecordGhost(info); });
 }
 } // namespace ZOR

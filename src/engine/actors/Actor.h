@@ -196,6 +196,17 @@ protected:
     void onLoadPreProcessComponents();
     void onLoadProcessBind();
     void onLoadProcessComponents(HotReloadType kind);
+    // Calls f on every component present, in template order, re-reading the
+    // list at each step.
+    template <typename F>
+    void forEachComponent(F&& f)
+    {
+        for (u32 i = 0; i < m_components.size(); ++i)
+        {
+            if (ActorComponent* component = m_components[i])
+                f(*component);
+        }
+    }
     void setActorFlag(u8 flag, bool on)
     {
         m_actorFlags = static_cast<u8>(on ? (m_actorFlags | flag) : (m_actorFlags & ~flag));
