@@ -4,9 +4,16 @@
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/EngineComponents.h"
+#include "engine/actors/components/KeepAliveComponent.h"
+#include "engine/actors/components/MoviePlayerComponent.h"
 #include "engine/events/EventFactory.h"
+#include "engine/events/EventQueryPhysicsData.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/CheatManager.h"
+#include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/RegionsManager.h"
 #include "gameplay/SceneConfigManager.h"
 #include "gameplay/StimsManager.h"
@@ -14,6 +21,14 @@
 
 namespace ZOR
 {
+namespace
+{
+bool isGameLoadingScreenActive()
+{
+    return GameManager::s_instance != nullptr && GameManager::s_instance->isLoadingScreenActive();
+}
+} // namespace
+
 GameInterface::GameInterface() = default;
 
 GameInterface::~GameInterface()
@@ -44,13 +59,28 @@ void GameInterface::initFactories()
     // resolved by class id (template prefetch, the template database).
     setComponentFactories(m_componentsFactory, m_componentTemplatesFactory);
     registerActorTemplateClass();
+    if (m_componentsFactory != nullptr && m_componentTemplatesFactory != nullptr)
+        registerEngineComponentClasses(*m_componentsFactory, *m_componentTemplatesFactory);
+    // The keep-alive component (engine) takes dying actors out of the
+    // always-active set through the AI utilities of this layer.
+    KeepAliveComponent::setAlwaysActiveFunction(&AIUtils::setAlwaysActive);
+    // The movie player component (engine) starts no movie while the game
+    // manager of this layer shows its loading screen.
+    MoviePlayerComponent::setLoadingScreenQuery(&isGameLoadingScreenActive);
+    // The link component and the text boxes, with the engine's hooks onto
+    // them (the engine cannot include this layer).
+    registerLinkAndTextBoxComponents(m_componentsFactory, m_componentTemplatesFactory);
     fillEventComponents();
 }
 
 void GameInterface::fillEventComponents()
 {
     if (m_eventsFactory != nullptr)
+    {
         registerEngineEventClasses(*m_eventsFactory);
+        // Gameplay events the engine's components listen for.
+        m_eventsFactory->RegisterObject<EventQueryPhysicsData>(EventQueryPhysicsData::GetClassCRCStatic());
+    }
 }
 
 void GameInterface::init()

@@ -7,6 +7,7 @@ GameManager* GameManager::s_instance = nullptr;
 GameManager::GameManager()
 {
     s_instance = this;
+    installSystemMessageHooks();
 }
 
 GameManager::~GameManager()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/container/map.h"
+#include "core/container/vector.h"
+#include "core/string/StringID.h"
 #include "core/types.h"
 
 // The game manager: players, checkpoints, pause and game screens. The frame
@@ -9,7 +12,11 @@
 
 namespace ZOR
 {
-class StringID;
+class Actor;
+enum GamePauseLevel : i32;
+class ArchiveMemory;
+class Pickable;
+class World;
 
 class GameManager
 {
@@ -36,6 +43,43 @@ public:
     virtual void startFadeOut(const StringID& fadeId, bool instant);
     virtual void goToTheMainMenu() {}
 
+    // ---- pause by level (GameManager_pause.cpp)
+    // Sets the level's bit; the game is paused while any bit is set. The
+    // flag and the player mask are kept for the game's own pause screens.
+    virtual void pause(GamePauseLevel level, bool flag, u32 playerMask);
+    // Clears the level's bit.
+    virtual void resume(GamePauseLevel level, bool flag, u32 playerMask);
+    bool isPaused() const { return m_pauseLevels != 0; }
+    bool isPausedAtLevel(GamePauseLevel level) const;
+    u32 getPauseLevels() const { return m_pauseLevels; }
+    // The local player using that controller (the game's manager has
+    // players; this one none).
+    virtual Actor* getLocalPlayerFromControllerId(u32 controller) const
+    {
+        (void)controller;
+        return nullptr;
+    }
+    // Gives the engine's system-message manager its way to this manager
+    // (pause, resume, display permission, main player); done by the
+    // constructor.
+    static void installSystemMessageHooks();
+
+    // ---- persistent actor data (actor persistent id -> archive)
+    using PersistentActorDataMap = map<StringID, ArchiveMemory>;
+    using PickableList = vector<Pickable*, MemoryId::mId_Vector>;
+    // Empties the map, then stores, for each actor of the list, the archive
+    // of its persistent data (flags 0x20080) under its persistent id.
+    virtual void RecordPersistentActorData(PersistentActorDataMap& data, PickableList& pickables);
+    // For each scene of the world (up to the first empty slot), each of its
+    // actors, then each player's actor: when the map holds the actor's
+    // persistent id, the actor reads it back (flags 0x20040) and is told.
+    // Actors without an archive keep their values; a damaged archive is
+    // logged and its actor is not told.
+    virtual void RestorePersistentActorData(PersistentActorDataMap& data, World* world);
+    // The players' actors (the game's manager has players; this one none).
+    virtual u32 getPlayerActorCount() const { return 0; }
+    virtual Actor* getPlayerActor(u32) const { return nullptr; }
+
     void setMainIndexPlayer(u32 player, u32 controller)
     {
         m_mainPlayerIndex = player;
@@ -60,5 +104,6 @@ protected:
     bool m_loadingScreenActive = false;
     bool m_saveGameInitialized = false;
     bool m_gameStateLoaded = false;
+    u32 m_pauseLevels = 0; // bit n: paused at level n
 };
 } // namespace ZOR

@@ -2,6 +2,7 @@
 // runs the engine (MXL_Start, one MXL_UpdateOnce per display-link tick,
 // MXL_Stop) in a headless GL context, then writes the last frame as a PNG.
 
+#include "LKF/Components/LKF_ComicsTextBoxComponent.h"
 #include "appFramework/iOS/shell/AppDelegate.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "appFramework/iOS/shell/ShellMain.h"
@@ -248,6 +249,8 @@ int main(int argc, char** argv)
     if (const char* key = std::getenv("ZOR_TRACKER_CONVERSION_KEY"))
         ShellPlatform::copyText(options.trackerConversionKey, sizeof(options.trackerConversionKey), key);
 
+    // The game's hooks into the engine, before the engine starts.
+    ZOR::installLKFComponentHooks();
     ShellMainHooks hooks;
     hooks.afterRun = &writeLastFrame;
     hooks.user = &run;

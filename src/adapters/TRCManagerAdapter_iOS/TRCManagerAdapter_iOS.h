@@ -2,13 +2,12 @@
 
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 
-// System-message manager of the iOS build: builds the message of each error
-// context it handles (the message boxes come with the system messages).
+// System-message manager of the iOS build. The game's manager derives from
+// it and builds the boxes of the game's contexts; this level builds none of
+// its own (every context answers null) and checks no disk space.
 
 namespace ZOR
 {
-class TRCMessage_Base;
-
 class TRCManagerAdapter_iOS : public TRCManagerAdapter
 {
 public:
@@ -18,8 +17,8 @@ public:
     // The base's init.
     void init() override;
     void term() override {}
-    // No context has a message yet: null.
-    virtual TRCMessage_Base* internal_buildAndAddMessage(ErrorContext context);
+    TRCMessage_Base* internal_buildAndAddMessage(ErrorContext context) override;
     bool checkSpaceDisk(ErrorContext context, u32 size) override;
+    using TRCManagerAdapter::checkSpaceDisk;
 };
 } // namespace ZOR

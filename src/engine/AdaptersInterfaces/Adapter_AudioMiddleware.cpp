@@ -7,5 +7,9 @@ Adapter_AudioMiddleware::Adapter_AudioMiddleware()
     _instance = this;
 }
 
-Adapter_AudioMiddleware::~Adapter_AudioMiddleware() = default;
+Adapter_AudioMiddleware::~Adapter_AudioMiddleware()
+{
+    if (_instance == this)
+        _instance = nullptr;
+}
 } // namespace ZOR

@@ -1,41 +1,680 @@
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 
+#include "core/file/File.h"
+#include "core/log/Log.h"
+#include "core/object/ObjectRef.h"
+#include "engine/AdaptersInterfaces/Adapter_Savegame.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/VideoAdapter.h"
+#include "engine/UI/UIMenu.h"
+#include "engine/UI/UIMenuManager.h"
+#include "engine/aliasmanager/AliasManager.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/singleton/XMLConfig.h"
+
 namespace ZOR
 {
+TRCManagerAdapter::GameManagerHooks TRCManagerAdapter::s_gameManagerHooks;
+TRCManagerAdapter::OnlineHooks TRCManagerAdapter::s_onlineHooks;
+
+namespace
+{
+Singletons* registry()
+{
+    return Singletons::m_this;
+}
+
+// A missing configuration behaves as the default one (both switches on).
+bool systemMessagesEnabled()
+{
+    const XMLConfig* config = registry() ? registry()->m_config : nullptr;
+    return !config || config->systemMessagesEnabled;
+}
+
+bool saveEnabled()
+{
+    const XMLConfig* config = registry() ? registry()->m_config : nullptr;
+    return !config || config->saveEnabled;
+}
+
+Adapter_Savegame* savegameAdapter()
+{
+    return registry() ? registry()->m_savegameAdapter : nullptr;
+}
+
+UIMenuManager* menuManager()
+{
+    return registry() ? registry()->m_menuManager : nullptr;
+}
+
+bool gameManagerExists()
+{
+    const TRCManagerAdapter::GameManagerHooks& hooks = TRCManagerAdapter::getGameManagerHooks();
+    return hooks.exists && hooks.exists();
+}
+} // namespace
+
 TRCManagerAdapter::TRCManagerAdapter()
 {
     _instance = this;
+    m_tasks.reserve(5);
 }
 
-TRCManagerAdapter::~TRCManagerAdapter() = default;
+TRCManagerAdapter::~TRCManagerAdapter()
+{
+    m_templateClientHandler.freeUsedTemplates();
+    m_localisationTemplate = nullptr;
+    for (u32 i = 0; i < m_waitingMessages.size(); ++i)
+        destroyMessage(m_waitingMessages[i]);
+    m_waitingMessages.clear();
+    if (m_currentMessage)
+    {
+        TRCMessage_Base* current = m_currentMessage;
+        m_currentMessage = nullptr;
+        destroyMessage(current);
+    }
+    // Killed messages removed from the queue by no one are still owned here.
+    while (!m_liveMessages.empty())
+        destroyMessage(m_liveMessages.back());
+    for (u32 i = 0; i < m_tasks.size(); ++i)
+        delete m_tasks[i];
+    m_tasks.clear();
+    if (m_fileCallbackInstalled && File::ms_onFileOperationResultCallback == &OnFileOperationResultCallback)
+        File::setOnFileOperationResultCallback(nullptr);
+}
+
+// --- Live messages ----------------------------------------------------------
+
+bool TRCManagerAdapter::isLiveMessage(const TRCMessage_Base* message) const
+{
+    if (!message)
+        return false;
+    for (u32 i = 0; i < m_liveMessages.size(); ++i)
+    {
+        if (m_liveMessages[i] == message)
+            return true;
+    }
+    return false;
+}
+
+bool TRCManagerAdapter::registerLiveMessage(TRCMessage_Base* message)
+{
+    if (isLiveMessage(message))
+        return true;
+    if (m_liveMessages.push_back(message))
+        return true;
+    ZOR_LOG_ERROR("system messages: no memory to record the message of context %d", message->m_errorContext);
+    delete message;
+    return false;
+}
+
+void TRCManagerAdapter::destroyMessage(TRCMessage_Base* message)
+{
+    if (!message)
+        return;
+    for (u32 i = 0; i < m_liveMessages.size(); ++i)
+    {
+        if (m_liveMessages[i] == message)
+        {
+            m_liveMessages.removeAtUnordered(i);
+            break;
+        }
+    }
+    delete message;
+}
+
+void TRCManagerAdapter::resetNextMessageValues()
+{
+    m_nextMessagePlayer = -1;
+    m_nextMessageController = -1;
+    m_nextMessageAttachment = nullptr;
+}
+
+// --- Adding and removing ------------------------------------------------------
+
+TRCMessage_Base* TRCManagerAdapter::existsMessage(ErrorContext context) const
+{
+    auto matches = [this, context](const TRCMessage_Base* message)
+    {
+        return message && message->m_errorContext == context &&
+               (!message->m_isPlayerSpecific || message->m_ownerPlayer == m_nextMessagePlayer);
+    };
+    if (matches(m_currentMessage))
+        return m_currentMessage;
+    for (u32 i = 0; i < m_waitingMessages.size(); ++i)
+    {
+        if (matches(m_waitingMessages[i]))
+            return m_waitingMessages[i];
+    }
+    return nullptr;
+}
+
+TRCMessage_Base* TRCManagerAdapter::addMessage(ErrorContext context, bool persistent,
+                                               TRCMessage_Base::StartCallback startCallback, void* startUserData,
+                                               TRCMessage_Base::CloseCallback closeCallback, void* closeUserData)
+{
+    if (!m_enabled || !m_messagesAccepted || !systemMessagesEnabled())
+        return nullptr;
+    TRCMessage_Base* message = existsMessage(context);
+    if (!message)
+    {
+        message = internal_buildAndAddMessage(context);
+        if (message && registerLiveMessage(message))
+        {
+            message->m_isPersistent = persistent;
+            if (m_nextMessageAttachment)
+                message->attach(m_nextMessageAttachment);
+            if (!m_waitingMessages.push_back(message))
+            {
+                ZOR_LOG_ERROR("system messages: no memory to queue the message of context %d", context);
+                destroyMessage(message);
+                resetNextMessageValues();
+                return nullptr;
+            }
+            if (startCallback)
+            {
+                message->m_startCallback = startCallback;
+                message->m_startUserData = startUserData;
+            }
+            if (closeCallback)
+            {
+                message->m_closeCallback = closeCallback;
+                message->m_closeUserData = closeUserData;
+            }
+            message->m_ownerPlayer = m_nextMessagePlayer;
+            internal_newMessageProcess();
+        }
+        else
+        {
+            message = nullptr;
+        }
+    }
+    resetNextMessageValues();
+    return message;
+}
+
+TRCMessage_Base* TRCManagerAdapter::addGameplayMessage(ErrorContext context, bool persistent,
+                                                       const online::Error* error)
+{
+    if (!m_enabled || !m_messagesAccepted)
+        return nullptr;
+    TRCMessage_Base* message = nullptr;
+    if (!existsMessage(context))
+    {
+        message = buildGameplayMessage(context, error);
+        if (message && registerLiveMessage(message))
+        {
+            message->m_isPersistent = persistent;
+            message->m_isSystemMessage = false;
+            if (m_waitingMessages.push_back(message))
+            {
+                internal_newMessageProcess();
+            }
+            else
+            {
+                ZOR_LOG_ERROR("system messages: no memory to queue the message of context %d", context);
+                destroyMessage(message);
+                message = nullptr;
+            }
+        }
+        else
+        {
+            message = nullptr;
+        }
+    }
+    resetNextMessageValues();
+    return message;
+}
+
+void TRCManagerAdapter::removeGameplayMessage(TRCMessage_Base* message, bool clearPersistent)
+{
+    if (!m_enabled || !message)
+        return;
+    // A message dropped by clearMessages or removed after display is gone:
+    // its pointer must not be followed.
+    if (!isLiveMessage(message))
+        return;
+    if (clearPersistent)
+        message->m_isPersistent = false;
+    if (message->m_isActive)
+        message->kill();
+}
+
+void TRCManagerAdapter::addListener(ListenerCallback callback, void* userData)
+{
+    if (!m_enabled)
+        return;
+    TRCListener listener;
+    listener.m_callback = callback;
+    listener.m_userData = userData;
+    if (!m_listeners.push_back(listener))
+        ZOR_LOG_ERROR("system messages: no memory to add a listener");
+}
+
+bool TRCManagerAdapter::removeListener(ListenerCallback callback, void* userData)
+{
+    if (!m_enabled)
+        return false;
+    for (u32 i = 0; i < m_listeners.size(); ++i)
+    {
+        if (m_listeners[i].m_callback == callback && m_listeners[i].m_userData == userData)
+        {
+            m_listeners.erase(m_listeners.begin() + i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TRCManagerAdapter::killCurrentMessage()
+{
+    if (!m_currentMessage || m_currentMessage->m_isHidden || m_currentMessage->isCritical())
+        return;
+    m_currentMessage->killWithCallback();
+    internal_update_messages(0.0f);
+}
+
+void TRCManagerAdapter::clearMessages()
+{
+    if (m_currentMessage)
+    {
+        if (m_currentMessage->m_isPersistent)
+            m_currentMessage->killWithCallback();
+        else
+            internal_hideAndKillCurrentMessage();
+    }
+    for (u32 i = 0; i < m_waitingMessages.size(); ++i)
+        destroyMessage(m_waitingMessages[i]);
+    m_waitingMessages.clear();
+}
+
+i32 TRCManagerAdapter::getcurrentErrorCode() const
+{
+    return m_currentMessage ? m_currentMessage->m_errorCode : -1;
+}
+
+bool TRCManagerAdapter::isTRCAndSaveAvailable() const
+{
+    if (saveEnabled())
+    {
+        const Adapter_Savegame* savegame = savegameAdapter();
+        if (!savegame || savegame->getBusy() != 0)
+            return false;
+    }
+    if (!systemMessagesEnabled())
+        return true;
+    return !(m_currentMessage && m_currentMessage->m_errorCode != -1);
+}
+
+bool TRCManagerAdapter::isAsyncSaveError() const
+{
+    if (!saveEnabled())
+        return false;
+    const Adapter_Savegame* savegame = savegameAdapter();
+    if (!savegame)
+        return true;
+    return savegame->getAsyncError() != 0;
+}
+
+bool TRCManagerAdapter::askForDelete()
+{
+    if (!systemMessagesEnabled())
+        return false;
+    addMessage(Context_DeleteConfirmation);
+    return true;
+}
+
+bool TRCManagerAdapter::setWarningBootMessage()
+{
+    const Adapter_Savegame* savegame = savegameAdapter();
+    if (!savegame || !savegame->IsSaveProcessEnable() || m_warningBootMessageShown)
+        return false;
+    TRCMessage_Base* message = addMessage(Context_WarningBoot);
+    m_warningBootMessageShown = true;
+    return message != nullptr;
+}
+
+bool TRCManagerAdapter::_isWarningBootMessageBeingDisplayed() const
+{
+    return m_currentMessage && m_currentMessage->m_errorContext == Context_WarningBoot && !m_currentMessage->m_isHidden;
+}
+
+void TRCManagerAdapter::killCurrentTRCOrSaveOperation()
+{
+    if (isDisplayingError())
+        killCurrentMessage();
+    if (Adapter_Savegame* savegame = savegameAdapter(); savegame && savegame->getBusy() != 0)
+        savegame->cancelAllOperations();
+}
+
+void TRCManagerAdapter::killAllTRCOrSaveOperation()
+{
+    clearMessages();
+    if (Adapter_Savegame* savegame = savegameAdapter(); savegame && savegame->getBusy() != 0)
+        savegame->cancelAllOperations();
+}
+
+// --- Localisation -------------------------------------------------------------
+
+const TRCLocalisation_Detail* TRCManagerAdapter::getTRCLocalisationDetail(ErrorContext context) const
+{
+    if (m_localisationTemplate)
+    {
+        if (const TRCLocalisation_Detail* detail = m_localisationTemplate->findDetail(static_cast<u32>(context)))
+            return detail;
+    }
+    return &m_defaultLocalisationDetail;
+}
+
+bool TRCManagerAdapter::loadLUAFileForTRCLocalisation()
+{
+    if (m_localisationTemplate)
+        return true;
+    AliasManager* aliases = AliasManager::getptr();
+    TemplateDatabase* database = registry() ? registry()->m_templateDatabase : nullptr;
+    if (!aliases || !database)
+    {
+        ZOR_LOG_ERROR("system messages: no alias table or template database to load the localisation");
+        return false;
+    }
+    const Path& path = aliases->getContainer().getPath(String8(LocalisationAlias));
+    if (path.isEmpty())
+    {
+        ZOR_LOG_ERROR("system messages: the alias \"%s\" names no template", LocalisationAlias);
+        return false;
+    }
+    m_localisationTemplate = database->requestTemplate<TRCLocalisation_Template>(path, ObjectRef::InvalidRef);
+    if (!m_localisationTemplate)
+    {
+        ZOR_LOG_ERROR("system messages: the localisation template could not be loaded");
+        return false;
+    }
+    m_templateClientHandler.addUsedTemplate(path);
+    return true;
+}
+
+int TRCManagerAdapter::OnFileOperationResultCallback(FileOperation operation, int result)
+{
+    static constexpr ErrorContext contexts[FileOperation_Count] = {706, 704, 707, 703, 709, 708};
+    const u32 index = static_cast<u32>(operation);
+    if (index >= FileOperation_Count)
+        return result;
+    if (TRCManagerAdapter* manager = getptr())
+        manager->checkIOError(contexts[index], result);
+    return result;
+}
+
+// --- Platform and game defaults -------------------------------------------------
 
 void TRCManagerAdapter::onFirstTRCFrame()
 {
-    // The localisation of the messages is read with the message templates.
     m_firstFrameDone = true;
+    loadLUAFileForTRCLocalisation();
 }
 
 void TRCManagerAdapter::update(f32 dt)
 {
-    (void)dt;
     if (!m_enabled)
         return;
     ++m_updateCount;
+    internal_update_messages(dt);
+    internal_update_tasks();
 }
 
 void TRCManagerAdapter::init()
 {
     m_enabled = true;
     m_messagesAccepted = true;
+    File::setOnFileOperationResultCallback(&OnFileOperationResultCallback);
+    m_fileCallbackInstalled = true;
 }
 
 bool TRCManagerAdapter::isDisplayingError() const
 {
-    return m_enabled && hasCurrentMessage();
+    return m_enabled && m_currentMessage && !m_currentMessage->m_isHidden;
 }
 
 bool TRCManagerAdapter::isDisplayingSystemError() const
 {
-    return m_enabled && hasCurrentMessage();
+    return isDisplayingError() && m_currentMessage->isCritical();
+}
+
+void TRCManagerAdapter::setMainIndexPlayer(u32 player, u32 controller)
+{
+    if (gameManagerExists() && s_gameManagerHooks.setMainIndexPlayer)
+        s_gameManagerHooks.setMainIndexPlayer(player, controller);
+}
+
+u32 TRCManagerAdapter::getMainIndexPlayer() const
+{
+    if (gameManagerExists() && s_gameManagerHooks.getMainIndexPlayer)
+        return s_gameManagerHooks.getMainIndexPlayer();
+    return 0xFFFFFFFFu;
+}
+
+u32 TRCManagerAdapter::getMainIndexPlayerControllerId() const
+{
+    if (gameManagerExists() && s_gameManagerHooks.getMainIndexPlayerControllerId)
+        return s_gameManagerHooks.getMainIndexPlayerControllerId();
+    return 0xFFFFFFFFu;
+}
+
+bool TRCManagerAdapter::isPadConnectedInGame(u32 controller) const
+{
+    return gameManagerExists() && s_gameManagerHooks.hasLocalPlayerForController &&
+           s_gameManagerHooks.hasLocalPlayerForController(controller);
+}
+
+void TRCManagerAdapter::pauseGame(GamePauseLevel level)
+{
+    if (gameManagerExists() && s_gameManagerHooks.pause)
+        s_gameManagerHooks.pause(level, false, 0xFFFFFFFFu);
+}
+
+void TRCManagerAdapter::unpauseGame(GamePauseLevel level)
+{
+    if (gameManagerExists() && s_gameManagerHooks.resume)
+        s_gameManagerHooks.resume(level, false, 0xFFFFFFFFu);
+}
+
+bool TRCManagerAdapter::isSavegameEnumerationUpdateOnEveryDevice(u32 player, u32 slot, bool flag)
+{
+    Adapter_Savegame* savegame = savegameAdapter();
+    if (!saveEnabled() || !savegame)
+        return false;
+    savegame->preLoad(player, slot, flag);
+    return savegame->startSavegameEnumerationUpdateOnEveryDevice(player) == 0;
+}
+
+bool TRCManagerAdapter::retryFullConnectionIfWeCan(online::Module* module)
+{
+    if (!module || !s_onlineHooks.isEnable || !s_onlineHooks.isEnable(module))
+        return false;
+    if (s_onlineHooks.isFullyConnected && !s_onlineHooks.isFullyConnected(module) && s_onlineHooks.connect)
+        s_onlineHooks.connect(module, true);
+    return true;
+}
+
+bool TRCManagerAdapter::noPadForMainMenu()
+{
+    const InputAdapter* input = InputAdapter::getptr();
+    return input && input->getGamePadCount() == 0;
+}
+
+// --- Queue ----------------------------------------------------------------------
+
+void TRCManagerAdapter::internal_newMessageProcess()
+{
+    if (m_waitingMessages.empty())
+        return;
+    TRCMessage_Base* last = m_waitingMessages.back();
+    if (m_currentMessage)
+    {
+        if (last->m_priority <= m_currentMessage->m_priority)
+            return;
+        m_waitingMessages.pop_back();
+        TRCMessage_Base* previous = m_currentMessage;
+        m_currentMessage = last;
+        if (!previous->m_isHidden)
+        {
+            if (UIMenuManager* menus = menuManager())
+                menus->hideUIMenu(previous->m_menuId);
+            previous->m_isHidden = true;
+        }
+        if (!m_waitingMessages.push_back(previous))
+        {
+            ZOR_LOG_ERROR("system messages: no memory to put back the message of context %d", previous->m_errorContext);
+            destroyMessage(previous);
+        }
+        return;
+    }
+    m_waitingMessages.pop_back();
+    m_currentMessage = last;
+}
+
+bool TRCManagerAdapter::internal_canDisplayMessage(bool force) const
+{
+    if (!m_currentMessage)
+        return false;
+    if (m_currentMessage->m_checkDisplayConditions == 0)
+        return true;
+    bool gameAllows = true;
+    if (gameManagerExists() && s_gameManagerHooks.canDisplayTRCMessages)
+        gameAllows = s_gameManagerHooks.canDisplayTRCMessages();
+    const bool pauseAllows = force || !isGamePaused() || !m_currentMessage->m_isSystemMessage;
+    const bool anytime = m_currentMessage->m_errorContext > Context_AnytimeAbove || m_currentMessage->m_canShowAnytime;
+    const VideoAdapter* video = VideoAdapter::getptr();
+    const bool videoAllows = !(video && video->isPlaying() && !video->isPlayingFromTexture());
+    bool platformAllows = true;
+    if (m_currentMessage->m_errorContext == Context_PlatformAvailability)
+    {
+        platformAllows = internal_isPlatformAvailableForMessage();
+        gameAllows = gameAllows || isGamePaused();
+    }
+    return videoAllows && (anytime || gameAllows) && pauseAllows && platformAllows;
+}
+
+void TRCManagerAdapter::internal_showCurrentMessage()
+{
+    TRCMessage_Base* message = m_currentMessage;
+    if (!message->start())
+    {
+        // A refusing start callback has killed it already; a menu already on
+        // screen kills it only when asked, else it is tried again later.
+        if (message->m_isActive && message->m_killIfCannotStart)
+            message->kill();
+        return;
+    }
+    if (isGameCanBePaused() && !isGamePaused() && message->m_isSystemMessage)
+    {
+        pauseGame(GamePauseLevel_SystemMessage);
+        m_pauseLevelApplied = GamePauseLevel_SystemMessage;
+    }
+    if (message->isCritical())
+    {
+        if (!internal_openUISystemMessage(static_cast<TRCMessage_Critical*>(message)))
+            message->kill();
+        return;
+    }
+    UIMenuManager* menus = menuManager();
+    UIMenu* menu = menus ? menus->showUIMenu(message->m_menuId) : nullptr;
+    if (!menu)
+    {
+        ZOR_LOG_WARNING("system messages: no menu to show the message of context %d", message->m_errorContext);
+        message->kill();
+        return;
+    }
+    menu->setCanBack(message->getCanBack());
+    menu->setCanValidate(message->getCanValidate());
+    menu->setIsLocked(false);
+    message->buildMessage();
+    menu->setListeningControllerId(message->m_answeringController);
+}
+
+void TRCManagerAdapter::internal_update_messages(f32 dt)
+{
+    if (!m_currentMessage)
+    {
+        internal_unPauseGameIfCantShow();
+        return;
+    }
+    TRCMessage_Base* message = m_currentMessage;
+    if (message->m_isHidden && internal_canDisplayMessage(message->m_forceDisplay))
+    {
+        internal_showCurrentMessage();
+    }
+    else
+    {
+        if (message->m_isActive)
+            message->update(dt);
+        if (!message->m_isHidden && message->m_isSystemMessage && isGameCanBePaused() && !isGamePaused())
+        {
+            pauseGame(GamePauseLevel_SystemMessage);
+            m_pauseLevelApplied = GamePauseLevel_SystemMessage;
+        }
+        if (message->m_isHidden || (!message->isCritical() && !message->m_isSystemMessage))
+            internal_unPauseGameIfCantShow();
+    }
+    if (m_currentMessage && !m_currentMessage->m_isHidden && !m_currentMessage->m_isActive &&
+        !m_currentMessage->m_isPersistent)
+    {
+        internal_hideAndKillCurrentMessage();
+        internal_newMessageProcess();
+        if (!m_currentMessage)
+            internal_unPauseGameIfCantShow();
+    }
+}
+
+void TRCManagerAdapter::internal_update_tasks()
+{
+    for (u32 i = 0; i < m_tasks.size(); ++i)
+    {
+        TRCTask* task = m_tasks[i];
+        if (task && task->m_state[0] == 0 && task->m_state[1] != 0 && task->m_state[2] == 0)
+            task->start();
+    }
+}
+
+bool TRCManagerAdapter::addTask(TRCTask* task)
+{
+    if (!task)
+        return false;
+    if (m_tasks.push_back(task))
+        return true;
+    delete task;
+    return false;
+}
+
+void TRCManagerAdapter::internal_hideAndKillCurrentMessage()
+{
+    TRCMessage_Base* message = m_currentMessage;
+    if (!message)
+        return;
+    if (m_pauseLevelApplied != 0 && isGamePaused())
+        m_unpauseRequested = true;
+    if (!message->m_isHidden)
+    {
+        if (UIMenuManager* menus = menuManager())
+        {
+            if (!m_waitingMessages.empty() || message->m_errorContext == Context_NoMaskFlash)
+                menus->m_maskRefreshDelay = MaskRefreshDelay;
+            menus->hideUIMenu(message->m_menuId);
+        }
+    }
+    m_lastRemovedContext = message->m_errorContext;
+    m_currentMessage = nullptr;
+    destroyMessage(message);
+}
+
+void TRCManagerAdapter::internal_unPauseGameIfCantShow()
+{
+    if (!m_unpauseRequested)
+        return;
+    if (m_pauseLevelApplied != 0 && isGamePaused())
+    {
+        unpauseGame(static_cast<GamePauseLevel>(m_pauseLevelApplied));
+        m_pauseLevelApplied = 0;
+    }
+    m_unpauseRequested = false;
 }
 } // namespace ZOR

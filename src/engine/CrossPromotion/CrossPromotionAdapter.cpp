@@ -1,6 +1,9 @@
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 
 #include "core/log/Log.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/singleton/Singletons.h"
 
 namespace ZOR
 {
@@ -19,6 +22,14 @@ void CrossPromotionAdapter::recordTrackingEvent(i32 origin, i32 userAction, cons
     m_lastTrackingEvent.promotionName = name;
     ZOR_LOG_INFO("[CrossPromotion] tracking event origin %d action %d promotion \"%s\"", origin, userAction,
                  name.cStr());
+    EventManager* events = Singletons::m_this ? Singletons::m_this->m_eventManager : nullptr;
+    if (!events)
+        return;
+    EventCrossPromotion event;
+    event.setOrigin(origin);
+    event.setUserAction(userAction);
+    event.setPromotionName(name);
+    events->broadcastEvent(&event);
 }
 
 void CrossPromotionAdapter::clearPending()

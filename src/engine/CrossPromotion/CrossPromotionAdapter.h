@@ -7,9 +7,9 @@
 // Cross-promotion: the platform class reports which of the advertisement,
 // catalogue and promotion contents are ready and which promotion the user
 // opened; the base turns the platform's tracking tags into the state changes
-// below and records the promotion event each tag stands for (origin, user
-// action, promotion name). Sending that event to the game comes with the
-// engine's events.
+// below and broadcasts the promotion event each tag stands for
+// (EventCrossPromotion: origin, user action, promotion name) through the
+// event manager, keeping the last one for inspection.
 
 namespace ZOR
 {
@@ -73,7 +73,7 @@ public:
     void setPendingPromotion(const String8& name) { m_pendingPromotion = name; }
     bool isWaitingForNewsClose() const { return m_waitingForNewsClose; }
 
-    // How many promotion events tracking tags made, and the last one.
+    // How many promotion events tracking tags broadcast, and the last one.
     u32 getTrackingEventCount() const { return m_trackingEventCount; }
     const TrackingEvent& getLastTrackingEvent() const { return m_lastTrackingEvent; }
 

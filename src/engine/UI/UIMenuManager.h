@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/container/vector.h"
 #include "core/types.h"
 
 // The menus of the game: shown and hidden by id, updated each world update,
-// loaded by the boot process. The menus (UI components) come with the UI;
-// until then the manager holds none, counts its updates and keeps its
+// loaded by the boot process. The manager holds the menus added to it
+// (addUIMenu; the UI components add theirs), counts its updates and keeps its
 // mask-refresh delay.
 
 namespace ZOR
@@ -16,6 +17,11 @@ class UIMenuManager
 {
 public:
     UIMenuManager() = default;
+    // Deletes the menus it holds.
+    ~UIMenuManager();
+
+    UIMenuManager(const UIMenuManager&) = delete;
+    UIMenuManager& operator=(const UIMenuManager&) = delete;
 
     void init();
     // Loads the menus of the game (boot process).
@@ -25,6 +31,9 @@ public:
 
     // The menu of that id, shown; null when it does not exist.
     UIMenu* showUIMenu(const StringID& menuId);
+    // A new hidden menu of that id (owned by the manager); the existing one
+    // when the id is already known.
+    UIMenu* addUIMenu(const StringID& menuId);
     void hideUIMenu(const StringID& menuId);
     bool isDisplayUIMenu(const StringID& menuId) const;
     UIMenu* getUIMenu(const StringID& menuId) const;
@@ -41,5 +50,6 @@ private:
     bool m_initialized = false;
     bool m_menusLoaded = false;
     bool m_cursorDisabled = false;
+    vector<UIMenu*, MemoryId::mId_Vector> m_menus;
 };
 } // namespace ZOR

@@ -4,9 +4,12 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/actors/ActorComponentHooks.h"
+#include "engine/actors/GhostManager.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 
 #include <cmath>
@@ -98,6 +101,7 @@ void registerActorTemplateClass()
 Actor::Actor()
 {
     setObjectKind(ActorObjectKind);
+    m_bindHandler.setOwner(this);
 }
 
 Actor::~Actor()
@@ -105,9 +109,13 @@ Actor::~Actor()
     for (u32 i = 0; i < m_components.size(); ++i)
         delete m_components[i];
     m_components.clear();
-    // The physics shape and the initial bind are only ever set by the
-    // physics and bind code, which release them with the actor before this.
+    // The physics shape is only ever set by the physics code, which releases
+    // it with the actor before this.
     m_physShape = nullptr;
+    // A run-time bind still in force is owned too; the initial bind always.
+    if (m_parentBind != nullptr && m_parentBind != m_parentBindInitial)
+        delete m_parentBind;
+    delete m_parentBindInitial;
     m_parentBindInitial = nullptr;
     m_parentBind = nullptr;
 }
@@ -127,25 +135,15 @@ void Actor::SerializeImpl(CSerializerObject* serializer, u32 flags)
     Pickable::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("Pickable");
 
-    if (!serializer->isReading() && serializer->meetsConditionFlags(flags, 0x80))
+    if (!serializer->isReading() && serializer->meetsConditionFlags(flags, 0x80) && m_parentBind != nullptr &&
+        m_parentBind->isRuntime())
         unbindFromParent();
 
     if (serializer->meetsConditionFlags(flags, 0xC3))
     {
         serializer->Serialize("LUA", m_templatePath);
         if ((flags & SkipBindFlags) == 0)
-        {
-            // The initial bind: a presence flag, then the bind's fields. The
-            // actor writes no bind; a stored one cannot be read here and
-            // fails the pass rather than being skipped out of step.
-            bool present = false;
-            serializer->Serialize("parentBind", present);
-            if (serializer->isReading() && present && !serializer->hasFailed())
-            {
-                ZOR_LOG_ERROR("Actor: cooked parent bind cannot be read");
-                serializer->setFailed("actor parent bind");
-            }
-        }
+            serializeParentBind(serializer, flags);
     }
 
     if (serializer->meetsConditionFlags(flags, 0x60CF))
@@ -194,6 +192,13 @@ void Actor::onLoaded(HotReloadType kind)
     const Actor_Template* actorTemplate = getActorTemplate();
     if (actorTemplate != nullptr && actorTemplate->m_useUpdateGroup0)
         setUpdateGroup(0);
+    if (WorldManager* worldManager = WorldManager::getptr())
+    {
+        if (actorTemplate != nullptr && actorTemplate->m_alwaysActive)
+            worldManager->getWorldUpdate().setAlwaysActive(this, true);
+        else if (!getIs2D())
+            worldManager->getWorldUpdate().setAlwaysActive(this, false);
+    }
     onLoadPreProcessComponents();
     onLoadProcessBind();
     onLoadProcessComponents(kind);
@@ -321,13 +326,6 @@ void Actor::onLoadPreProcessComponents()
     }
 }
 
-void Actor::onLoadProcessBind()
-{
-    // The initial bind becomes the bind in force; the bind code attaches the
-    // actor to its parent.
-    m_parentBind = m_parentBindInitial;
-}
-
 void Actor::onLoadProcessComponents(HotReloadType kind)
 {
     const Actor_Template* actorTemplate = getActorTemplate();
@@ -348,6 +346,16 @@ void Actor::onLoadProcessComponents(HotReloadType kind)
                 continue;
             }
             component->onActorLoaded(kind);
+            // The first link component decides whether events go on to its
+            // children (its class lives in the gameplay layer: hook).
+            if (!hasActorFlag(ActorFlag_ForwardToLinkChildren) &&
+                component->IsClassCRC(LinkComponentHooks::LinkComponentClassId))
+            {
+                const LinkComponentHooks* hooks = getLinkComponentHooks();
+                if (hooks != nullptr && hooks->templateForwardsEvents != nullptr &&
+                    hooks->templateForwardsEvents(entries[t]))
+                    setActorFlag(ActorFlag_ForwardToLinkChildren, true);
+            }
             ++slot;
         }
         // Slots beyond the template's entries have no template.
@@ -386,6 +394,8 @@ void Actor::onFinalizeLoad(bool hotReload)
         forEachComponent([](ActorComponent& component) { component.onFinalizeLoad(); });
         setActorFlag(ActorFlag_ComponentsFinalized, true);
     }
+    if (Actor* parent = getBoundParent())
+        parent->growAABB3d(getAABB3d());
 }
 
 void Actor::onSceneActive()
@@ -393,10 +403,16 @@ void Actor::onSceneActive()
     Pickable::onSceneActive();
     forEachComponent([](ActorComponent& component) { component.onSceneActive(); });
     setActorFlag(ActorFlag_SceneActive, true);
+    m_bindHandler.onSceneActive();
+    if (m_parentBind != nullptr)
+        m_parentBind->onSceneActive(this);
 }
 
 void Actor::onSceneInactive()
 {
+    if (m_parentBind != nullptr)
+        m_parentBind->onSceneInactive(this);
+    m_bindHandler.onSceneInactive();
     forEachComponent([](ActorComponent& component) { component.onSceneInactive(); });
     setActorFlag(ActorFlag_SceneActive, false);
     Pickable::onSceneInactive();
@@ -439,6 +455,9 @@ void Actor::onStartDestroy(bool hotReload)
     }
     Pickable::onStartDestroy(hotReload);
     unbindFromParent();
+    // A hot reload keeps the bound children.
+    if (!hotReload)
+        m_bindHandler.clear();
 }
 
 void Actor::onDestroy(bool hotReload)
@@ -449,6 +468,8 @@ void Actor::onDestroy(bool hotReload)
         setActorFlag(ActorFlag_ForwardToLinkChildren, false);
     Pickable::onDestroy(hotReload);
     unbindFromParent();
+    if (!hotReload)
+        m_bindHandler.clear();
 }
 
 void Actor::ClearComponents(bool deleteComponents, bool notify)
@@ -487,25 +508,19 @@ void Actor::requestDestruction()
 {
     if (hasStatus(Status_DestructionRequested))
         return;
+    // Not in a scene, or still being loaded: the world manager deletes it
+    // (later, for an actor still loading).
+    if (getScene() == nullptr || hasStatus(Status_Loading))
+    {
+        setStatusBits(Status_DestructionRequested, true);
+        if (WorldManager* worldManager = WorldManager::getptr())
+            worldManager->deletePickable(this);
+        return;
+    }
+    m_bindHandler.requestChildrenDestruction();
     unbindFromParent();
+    m_bindHandler.clear();
     Pickable::requestDestruction();
-}
-
-void Actor::unbindFromParent()
-{
-    // A run-time bind is dropped; the initial bind stays with the actor for
-    // its next load.
-    m_parentBind = nullptr;
-}
-
-void Actor::computeInitialWorldTransformFromSerializedData(Vec3d& pos, f32& angle, bool& flip, Vec2d& scale) const
-{
-    Pickable::computeInitialWorldTransformFromSerializedData(pos, angle, flip, scale);
-}
-
-void Actor::getParentWorldTransform(Vec3d& pos, f32& angle, bool& flip, Vec2d& scale) const
-{
-    Pickable::getParentWorldTransform(pos, angle, flip, scale);
 }
 
 void Actor::onLoadedCheckpoint()
@@ -662,6 +677,13 @@ void Actor::onEvent(Event* event)
             requestDestruction();
     }
 
+    // The link component, when events go on to its children.
+    ActorComponent* link = hasActorFlag(ActorFlag_ForwardToLinkChildren)
+                               ? getComponentFromStaticClassCRC(LinkComponentHooks::LinkComponentClassId)
+                               : nullptr;
+    const IEventListener* linkListener = link;
+    bool linkListened = false;
+
     // Listeners. The registry and each listener array are read again by index
     // at every step, so a listener may unregister itself or others: the walk
     // never steps past the current sizes, never calls a removed listener, and
@@ -684,6 +706,8 @@ void Actor::onEvent(Event* event)
             if (l >= listeners.size())
                 break;
             IEventListener* listener = listeners[l];
+            if (listener == linkListener)
+                linkListened = true;
             listener->onEvent(event);
             // When the listener left this slot (itself removed, the last one
             // moved in) the slot is visited again and one fewer remains.
@@ -710,6 +734,17 @@ void Actor::onEvent(Event* event)
             query->setAnswered(true);
         }
     }
+
+    // Forwarding to the link component's children, unless it heard the event
+    // itself. A listener may have removed components: the link component is
+    // used only when it is still one of the actor's.
+    if (link != nullptr && !linkListened && hasActorFlag(ActorFlag_ForwardToLinkChildren) &&
+        getComponentFromStaticClassCRC(LinkComponentHooks::LinkComponentClassId) == link)
+    {
+        const LinkComponentHooks* hooks = getLinkComponentHooks();
+        if (hooks != nullptr && hooks->sendEventToChildren != nullptr)
+            hooks->sendEventToChildren(link, event, false);
+    }
 }
 
 // ---------------------------------------------------------------- update and drawing
@@ -725,6 +760,7 @@ void Actor::update(f32 dt)
         if (!component->isUpdateDisabled())
             component->Update(step);
     }
+    m_bindHandler.update();
 }
 
 void Actor::onWorldUpdate()
@@ -844,6 +880,8 @@ void Actor::onApplyGhost(GhostRecorderInfoBase* info)
 
 void Actor::onRecordGhost(GhostRecorderInfoBase* info)
 {
+    if (info != nullptr)
+        info->m_pos = getPos();
     forEachComponent([&](ActorComponent& component) { component.onRecordGhost(info); });
 }
 } // namespace ZOR

@@ -6,6 +6,8 @@
 #include "core/types.h"
 #include "engine/TemplateManager/TemplateObj.h"
 #include "engine/actors/ActorComponent.h"
+#include "engine/actors/Bind.h"
+#include "engine/actors/BindHandler.h"
 #include "engine/picking/Pickable.h"
 
 // Actor: the placed game object, a pickable that owns an ordered list of
@@ -183,18 +185,45 @@ public:
     u8 getActorFlags() const { return m_actorFlags; }
     bool hasActorFlag(u8 flag) const { return (m_actorFlags & flag) != 0; }
 
-    // ---- binds
     PhysShape* getPhysShape() const { return m_physShape; }
+
+    // ---- binds (defined in ActorBind.cpp)
     Bind* getParentBind() const { return m_parentBind; }
     Bind* getParentBindInitial() const { return m_parentBindInitial; }
-    // Detaches the actor from the parent it is bound to, if any.
+    BindHandler& getBindHandler() { return m_bindHandler; }
+    const BindHandler& getBindHandler() const { return m_bindHandler; }
+    // The live actor the bind in force names, or null.
+    Actor* getBoundParent() const;
+    // Binds this actor to the parent at its current place (the seventh
+    // argument is unused); nothing when the parent's frame is not available.
+    void createParentBind(bool runtime, Actor* parent, Bind::Type type, u32 boneId, bool inheritFlip, bool inheritScale,
+                          bool unused, bool destroyWithParent);
+    // Takes the bind (owned from now on) and attaches to the parent it names.
+    void setParentBind(Bind* bind, bool asInitial);
+    // Detaches from the parent and deletes the bind in force.
     void unbindFromParent();
+    // Detaches every child (runtimeOnly: only those with a run-time bind).
+    void clearChildBinds(bool runtimeOnly);
+    void updateWorldCoordinatesFromBoundParent();
+    void updateWorldCoordinatesForBoundChildren(bool resetInitial);
+    Vec3d getBoundWorldInitialPos(bool fromCurrentParent) const;
+    void setBoundWorldInitialPos(const Vec3d& pos, bool useCurrentParent);
+    void setBoundWorldPos(const Vec3d& pos);
+    f32 getBoundWorldInitialAngle(bool fromCurrentParent) const;
+    Vec3d getBoundLocalInitialPos() const;
+    void setBoundLocalPos(const Vec3d& pos);
+    void setBoundLocal2DPos(const Vec2d& pos);
+    f32 getBoundLocalInitialAngle() const;
+    void setBoundWorldAngle(f32 angle);
+    void setBoundLocalAngle(f32 angle);
 
 protected:
     void onLoadProcessTemplate();
     void fixComponentsFromTemplate(const Actor_Template* actorTemplate);
     void onLoadPreProcessComponents();
     void onLoadProcessBind();
+    // The initial bind as an optional object (a presence flag, then its fields).
+    void serializeParentBind(CSerializerObject* serializer, u32 flags);
     void onLoadProcessComponents(HotReloadType kind);
     // Calls f on every component present, in template order, re-reading the
     // list at each step.
@@ -220,6 +249,7 @@ protected:
     ComponentList m_draw2DComponents;
     RegisteredEventList m_registeredEvents;
     u8 m_actorFlags = 0;
+    BindHandler m_bindHandler;
     Bind* m_parentBindInitial = nullptr;
     Bind* m_parentBind = nullptr;
     f32 m_radius = 0.0f;

@@ -9,6 +9,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorHotReload.h"
 #include "engine/actors/ActorsManager.h"
+#include "engine/actors/SubSceneActor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldManager.h"
@@ -98,6 +99,7 @@ void Actor::postLoadCheckpointData()
     // An empty archive means the actor was registered after the last save.
     if (record != nullptr && record->m_checkpointData != nullptr && record->m_checkpointData->getLength() > 0)
         readActorFrom(this, record->m_checkpointData, ESerialize_Checkpoint_Load, "checkpoint state");
+    m_bindHandler.growAABB();
     onLoadedCheckpoint();
 }
 
@@ -117,9 +119,12 @@ void Actor::fillHotReloadData(ActorHotReload& reload, bool finalizeLater, bool s
 void Actor::hotReload(ActorHotReload& reload, HotReloadType kind)
 {
     hotReloadReset(false);
-    // Bound children are re-attached by the world after the reload; an actor
-    // with no bind handler has none.
+    // The bound children at this point (a hot reload keeps them attached);
+    // the world re-places them after the reload.
     reload.children.clear();
+    const BindHandler::ChildList& children = m_bindHandler.getChildren();
+    for (u32 i = 0; i < children.size(); ++i)
+        reload.children.push_back(children[i]);
     if (hasStatus(Status_LevelData))
     {
         ActorsManager::ActorDataContainer* record = recordOf(this);
@@ -141,6 +146,20 @@ void Actor::replaceReinitDataByCurrent()
         manager->unregisterSerializeDataActor(this);
         manager->registerSerializeDataActor(this);
     }
+    m_bindHandler.replaceReinitDataByCurrent();
+    if (!IsClassCRC(SubSceneActor::GetClassCRCStatic()))
+        return;
+    // A sub-scene actor re-records its sub scene's objects, over a copy of the
+    // list (an object may leave the scene meanwhile).
+    const Scene* subScene = static_cast<const SubSceneActor*>(this)->getSubScene();
+    if (subScene == nullptr)
+        return;
+    Scene::PickableList pickables;
+    const Scene::PickableList& current = subScene->getPickableList();
+    for (u32 i = 0; i < current.size(); ++i)
+        pickables.push_back(current[i]);
+    for (u32 i = 0; i < pickables.size(); ++i)
+        pickables[i]->replaceReinitDataByCurrent();
 }
 
 void ActorComponent::SerializePersistentActorRef(CSerializerObject* serializer, u32 flags, const char* name,

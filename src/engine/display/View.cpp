@@ -4,6 +4,7 @@
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/Camera.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace ZOR
@@ -167,5 +168,60 @@ void View::apply()
         adapter->setCurrentViewportSize(m_viewportWidth, m_viewportHeight);
     if (m_camera != nullptr)
         m_camera->apply();
+}
+
+namespace
+{
+// Half the visible height at the given depth, and the camera position.
+struct ViewProjection
+{
+    Vec3d eye;
+    f32 halfHeight = 0.0f;
+    f32 halfWidth = 0.0f;
+};
+
+bool projectionAt(const Camera* camera, u32 width, u32 height, f32 depth, ViewProjection& out)
+{
+    if (width == 0 || height == 0)
+        return false;
+    const Camera fallback;
+    const Camera& cam = camera != nullptr ? *camera : fallback;
+    out.eye = cam.getPosition();
+    f32 distance = out.eye.z - depth;
+    // A point at (or behind) the eye is projected as if just in front of it.
+    if (distance < cam.getNear())
+        distance = cam.getNear();
+    out.halfHeight = distance * std::tan(cam.getFocale() * 0.5f);
+    if (!(out.halfHeight > 0.0f))
+        return false;
+    out.halfWidth = out.halfHeight * static_cast<f32>(width) / static_cast<f32>(height);
+    return true;
+}
+} // namespace
+
+void View::compute3DTo2D(const Vec3d& world, Vec3d& screen) const
+{
+    ViewProjection p;
+    if (!projectionAt(m_camera, m_viewportWidth, m_viewportHeight, world.z, p))
+    {
+        screen = world;
+        return;
+    }
+    const f32 w = static_cast<f32>(m_viewportWidth) * 0.5f;
+    const f32 h = static_cast<f32>(m_viewportHeight) * 0.5f;
+    screen = Vec3d(w + (world.x - p.eye.x) / p.halfWidth * w, h - (world.y - p.eye.y) / p.halfHeight * h, world.z);
+}
+
+void View::compute2DTo3D(const Vec3d& screen, Vec3d& world) const
+{
+    ViewProjection p;
+    if (!projectionAt(m_camera, m_viewportWidth, m_viewportHeight, screen.z, p))
+    {
+        world = screen;
+        return;
+    }
+    const f32 w = static_cast<f32>(m_viewportWidth) * 0.5f;
+    const f32 h = static_cast<f32>(m_viewportHeight) * 0.5f;
+    world = Vec3d(p.eye.x + (screen.x - w) / w * p.halfWidth, p.eye.y - (screen.y - h) / h * p.halfHeight, screen.z);
 }
 } // namespace ZOR

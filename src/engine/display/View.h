@@ -17,6 +17,7 @@
 namespace ZOR
 {
 class Camera;
+class Vec3d;
 
 class View
 {
@@ -78,6 +79,14 @@ public:
     u32 getZListViewID() const { return m_zlistIndex; }
     void setZListViewID(u32 index) { m_zlistIndex = index; }
     bool isDirty() const { return m_dirty; }
+
+    // Projection through the view's camera (looking down -z, its position and
+    // field of view; the default camera when the view has none): screen
+    // positions are pixels from the viewport's top-left corner, y downwards,
+    // and keep the world depth in z so that compute2DTo3D inverts
+    // compute3DTo2D. A view without a viewport size maps positions unchanged.
+    void compute3DTo2D(const Vec3d& world, Vec3d& screen) const;
+    void compute2DTo3D(const Vec3d& screen, Vec3d& world) const;
 
     u32 getViewportX() const { return m_viewportX; }
     u32 getViewportY() const { return m_viewportY; }

@@ -2,8 +2,13 @@
 
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/events/AnimationEvents.h"
 #include "engine/events/Event.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/events/GhostEvents.h"
 #include "engine/events/MultiEvent.h"
+#include "engine/events/PhysicsEvents.h"
+#include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
 
 namespace ZOR
@@ -38,19 +43,85 @@ void registerEngineEventClasses(ObjectFactory& factory)
     registerEvent<EventTriggerTag>(factory);
     registerEvent<EventFlip>(factory);
     registerEvent<EventReset>(factory);
+    registerEvent<EventChangeGfxMaskInfo>(factory);
+    registerEvent<EventPlayAnim>(factory);
+    registerEvent<EventActivateReflections>(factory);
+    registerEvent<EventChangeBankId>(factory);
+    registerEvent<EventChangePatch>(factory);
+    registerEvent<EventPolylineChanged>(factory);
     registerEvent<EventActivateCheckpoint>(factory);
     registerEvent<EventTeleportToCheckpoint>(factory);
+    registerEvent<EventSequenceActorPrepare>(factory);
+    registerEvent<EventSequenceActorSaveZ>(factory);
+    registerEvent<EventSequenceSpeedChange>(factory);
+    registerEvent<EventSequenceActivatePlayers>(factory);
+    registerEvent<EventSequenceActorActivate>(factory);
+    registerEvent<EventSequenceActorReady>(factory);
+    registerEvent<EventSequenceEnableTrack>(factory);
+    registerEvent<EventSequenceFade>(factory);
+    registerEvent<EventWaitForActor>(factory);
+    registerEvent<EventEndWait>(factory);
+    registerEvent<EventVideoCapture>(factory);
     registerEvent<EventDestroySpawned>(factory);
     registerEvent<EventPause>(factory);
+    registerEvent<EventAddForce>(factory);
+    registerEvent<EventSetSpeed>(factory);
+    registerEvent<EventUnstick>(factory);
+    registerEvent<EventStickDisable>(factory);
+    registerEvent<EventAnimChanged>(factory);
     registerEvent<EventDie>(factory);
+    registerEvent<EventRegisterCameraSubject>(factory);
+    registerEvent<EventCameraShake>(factory);
+    registerEvent<EventCameraIgnoreShake>(factory);
+    registerEvent<EventPadRumbleStart>(factory);
+    registerEvent<EventPadRumbleStop>(factory);
     registerEvent<EventSetFloatInput>(factory);
     registerEvent<EventSetUintInput>(factory);
     registerEvent<EventGeneric>(factory);
     registerEvent<EventUndelaySpawn>(factory);
+    registerEvent<EventFluidCollisionPolylineChanged>(factory);
+    registerEvent<EventAnimMod>(factory);
     registerEvent<EventTweeningFullReset>(factory);
+    registerEvent<EventResetAfterFxAlpha>(factory);
+    registerEvent<EventGoToMainMenu>(factory);
+    registerEvent<EventPlayMovie>(factory);
+    registerEvent<EventGhostOnLoaded>(factory);
+    registerEvent<EventGhostOnSaving>(factory);
+    registerEvent<EventGhostOnSaved>(factory);
+    registerEvent<EventGhostTrigger>(factory);
+    registerEvent<EventGhostHitTrigger>(factory);
+    registerEvent<EventGhostOnRecordingFrame>(factory);
+    registerEvent<EventGhostOnReadingFrame>(factory);
     registerEvent<EventTransformQuery>(factory);
     registerEvent<EventQueryPosition>(factory);
+    registerEvent<EventFluidModifier>(factory);
+    registerEvent<EventPlayerSession>(factory);
+    registerEvent<EventGameProgression>(factory);
+    registerEvent<EventViewport>(factory);
+    registerEvent<EventTreeNodeActivationChange>(factory);
+    registerEvent<EventMemorableMoment>(factory);
+    registerEvent<EventChangeSubstitutionTemplateAnim>(factory);
+    registerEvent<EventCreditsStart>(factory);
+    registerEvent<EventCreditsDone>(factory);
+    registerEvent<EventLevelVisited>(factory);
+    registerEvent<EventStartSession>(factory);
+    registerEvent<EventStopSession>(factory);
+    registerEvent<EventEnterComicStrip>(factory);
+    registerEvent<EventExitComicStrip>(factory);
+    registerEvent<EventSocial>(factory);
+    registerEvent<EventShare>(factory);
+    registerEvent<EventControllerPlugin>(factory);
+    registerEvent<EventPromotionPopUp>(factory);
+    registerEvent<EventCrossPromotion>(factory);
+    registerEvent<EventSetForeground>(factory);
+    registerEvent<EventRatingPopUp>(factory);
+    registerEvent<EventDisablePadCursor>(factory);
+    registerEvent<EventSkipSequence>(factory);
+    registerEvent<EventPauseMenu>(factory);
+    registerEvent<EventQueryBackgroundBoxResizeAllowed>(factory);
     registerEvent<EventGroupAction>(factory);
+    registerEvent<EventEnableShadow>(factory);
+    registerEvent<EventSequenceChangeState>(factory);
 }
 
 const ObjectFactory::ClassInfo* getEventClassInfo(u32 classId)

@@ -16,9 +16,12 @@ class Event;
 ObjectFactory* getEventFactory();
 void setEventFactory(ObjectFactory* factory);
 
-// Registers the engine's event classes that cooked data may name, in the
-// engine's registration order. EventTimeFactor is left out: only code
-// creates it.
+// Registers the engine's 86 event classes that cooked data may name, in the
+// engine's registration order (the game interface adds the gameplay
+// library's events after them). EventTimeFactor, EventUiMask,
+// EventMobileCallbacks, EventAppRatingCallbacks and EventAchievementUnlocked
+// are left out: only code creates them, and a cooked list naming one of them
+// fails to read.
 void registerEngineEventClasses(ObjectFactory& factory);
 
 // The factory record of an event class (class id and static class test), or

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/localisation/SmartLocId.h"
 
 namespace ZOR
 {
@@ -14,5 +15,16 @@ void LocalisationManager::init(ZOR_LANGUAGE language, bool)
         return;
     }
     m_currentLanguage = language;
+}
+
+String8 LocalisationManager::getText(const LocalisationId& id) const
+{
+    const String8* text = m_texts.getValue(id.m_id);
+    return text ? *text : String8();
+}
+
+void LocalisationManager::setText(const LocalisationId& id, const String8& text)
+{
+    m_texts[id.m_id] = text;
 }
 } // namespace ZOR

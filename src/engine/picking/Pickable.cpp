@@ -256,7 +256,7 @@ void Pickable::onSceneActive()
     bool singlePiece = false;
     if (SubSceneActor* owner = getParentSubSceneActor())
     {
-        SubSceneActor::setViewMaskForPickable(this, false);
+        owner->setViewMaskForPickable(this, false);
         singlePiece = owner->getSinglePiece() || owner->isSinglePieceByHierarchy();
     }
     if (WorldManager* worldManager = WorldManager::getptr())

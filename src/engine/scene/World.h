@@ -3,6 +3,7 @@
 #include "core/container/vector.h"
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
+#include "core/string/String8.h"
 #include "core/types.h"
 
 namespace ZOR
@@ -22,8 +23,12 @@ public:
         Flag_Flipped = 0x40,
     };
 
-    // Adds the scene and records this world in it.
+    // Adds the scene (once) and records this world in it; the first scene
+    // also gives the world its name.
     void addScene(Scene* scene);
+    // Takes the scene out of the list (a scene that dies leaves its world).
+    void removeScene(Scene* scene);
+    const String8& getName() const { return m_name; }
     u32 getSceneCount() const { return m_scenes.size(); }
     Scene* getSceneAt(u32 index) const { return m_scenes[index]; }
 
@@ -44,6 +49,7 @@ public:
 
 private:
     vector<Scene*, MemoryId::mId_Vector> m_scenes;
+    String8 m_name;
     Vec3d m_pos;
     f32 m_angle = 0.0f;
     Vec2d m_scale{1.0f, 1.0f};

@@ -2,6 +2,7 @@
 
 #include "core/object/ObjectPath.h"
 #include "engine/picking/Pickable.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldUpdateElement.h"
@@ -20,6 +21,14 @@ void removeFrom(vector<WorldUpdateElement*, MemoryId::mId_Vector>& list, WorldUp
 
 WorldManager::~WorldManager()
 {
+    // Pickables queued while loading are deleted now, loaded or not.
+    while (!m_pendingDelete.empty())
+    {
+        Pickable* pickable = m_pendingDelete.back();
+        m_pendingDelete.pop_back();
+        pickable->setStatusBits(Pickable::Status_Loading, false);
+        internalDeletePickable(pickable);
+    }
     // Every entry ever handed out belongs to the pool.
     for (WorldUpdateElement* element : m_allElements)
         delete element;
@@ -69,7 +78,56 @@ void WorldManager::releaseUpdateElement(Pickable* pickable)
     element->m_pickable = nullptr;
     element->m_flags = 0;
     pickable->setWorldUpdateElement(nullptr);
+    m_worldUpdate.forgetElement(element);
     m_freeElements.push_back(element);
+}
+
+void WorldManager::deletePickable(Pickable* pickable)
+{
+    if (pickable == nullptr)
+        return;
+    if (pickable->hasStatus(Pickable::Status_Loading))
+        addPickableForDelete(pickable);
+    else
+        internalDeletePickable(pickable);
+}
+
+void WorldManager::addPickableForDelete(Pickable* pickable)
+{
+    if (pickable != nullptr && m_pendingDelete.find(pickable) >= m_pendingDelete.size())
+        m_pendingDelete.push_back(pickable);
+}
+
+void WorldManager::processPendingDeletes()
+{
+    // Deleting may queue others: the list is read again at every step.
+    for (u32 i = 0; i < m_pendingDelete.size();)
+    {
+        Pickable* pickable = m_pendingDelete[i];
+        if (pickable->hasStatus(Pickable::Status_Loading))
+        {
+            ++i;
+            continue;
+        }
+        m_pendingDelete.erase(m_pendingDelete.begin() + i);
+        internalDeletePickable(pickable);
+    }
+}
+
+void WorldManager::internalDeletePickable(Pickable* pickable)
+{
+    unregisterForUpdate(pickable);
+    if (Scene* scene = pickable->getScene())
+    {
+        scene->unregisterPickable(pickable, true);
+        return;
+    }
+    unregisterDependencies(pickable);
+    releaseUpdateElement(pickable);
+    if (pickable->hasStatus(Pickable::Status_Finalized))
+        pickable->onStartDestroy(false);
+    pickable->onDestroy(false);
+    delete pickable;
 }
 
 void WorldManager::registerForUpdate(Pickable* pickable, bool)

@@ -31,7 +31,11 @@ public:
 
     // Creates and starts the world loader.
     void init() { m_initialized = true; }
-    void startFrame() { ++m_frameCount; }
+    void startFrame()
+    {
+        ++m_frameCount;
+        processPendingDeletes();
+    }
     void update(f32 dt)
     {
         ++m_updateCount;
@@ -56,6 +60,16 @@ public:
     void requestUpdateElement(Pickable* pickable);
     // Takes the entry's dependency links away and returns it to the pool.
     void releaseUpdateElement(Pickable* pickable);
+    // Deletes a pickable from its world: one still being loaded (status bit
+    // 0) is queued and deleted once its load is over (checked each frame and
+    // at shutdown); any other is deleted at once: taken out of the update,
+    // its entry released, and handed to its scene for deletion, or destroyed
+    // and deleted here when it has no scene.
+    void deletePickable(Pickable* pickable);
+    void addPickableForDelete(Pickable* pickable);
+    // Deletes the queued pickables whose load is over.
+    void processPendingDeletes();
+    u32 getPendingDeleteCount() const { return m_pendingDelete.size(); }
     // Adds the pickable to (removes it from) the updated objects.
     void registerForUpdate(Pickable* pickable, bool singlePiece);
     void unregisterForUpdate(Pickable* pickable);
@@ -110,6 +124,9 @@ private:
     vector<WorldUpdateElement*, MemoryId::mId_Vector> m_freeElements;
     vector<World*, MemoryId::mId_Vector> m_worlds;
     vector<Pickable*, MemoryId::mId_Vector> m_updated;
+    vector<Pickable*, MemoryId::mId_Vector> m_pendingDelete;
+
+    void internalDeletePickable(Pickable* pickable);
     u32 m_sceneEnabledCount = 0;
     u32 m_sceneDisabledCount = 0;
 };

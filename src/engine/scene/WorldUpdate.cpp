@@ -46,6 +46,36 @@ void WorldUpdate::unbindElementFromChildren(WorldUpdateElement* element) const
         unbindElement(element, element->m_children.back());
 }
 
+void WorldUpdate::setAlwaysActive(Pickable* pickable, bool alwaysActive)
+{
+    WorldUpdateElement* element = pickable != nullptr ? pickable->getWorldUpdateElement() : nullptr;
+    if (element == nullptr)
+        return;
+    const u32 index = m_alwaysActive.find(element);
+    const bool present = index < m_alwaysActive.size();
+    if (alwaysActive && !present)
+        m_alwaysActive.push_back(element);
+    else if (!alwaysActive && present)
+        m_alwaysActive.unordered_erase(m_alwaysActive.begin() + index);
+}
+
+bool WorldUpdate::isAlwaysActive(const WorldUpdateElement* element) const
+{
+    return element != nullptr && m_alwaysActive.find(const_cast<WorldUpdateElement*>(element)) < m_alwaysActive.size();
+}
+
+bool WorldUpdate::isAlwaysActive(const Pickable* pickable) const
+{
+    return pickable != nullptr && isAlwaysActive(pickable->getWorldUpdateElement());
+}
+
+void WorldUpdate::forgetElement(WorldUpdateElement* element)
+{
+    const u32 index = m_alwaysActive.find(element);
+    if (index < m_alwaysActive.size())
+        m_alwaysActive.unordered_erase(m_alwaysActive.begin() + index);
+}
+
 void WorldUpdate::checkRelocate(Pickable* pickable)
 {
     ++m_relocateCount;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/container/vector.h"
 #include "core/types.h"
 
 // The world update's entry links and relocation. The spatial tree, the layers
@@ -28,7 +29,19 @@ public:
 
     u32 getRelocateCount() const { return m_relocateCount; }
 
+    // Puts the pickable's entry into (takes it out of) the always-active
+    // set: always-active entries are updated wherever they are, kept in a
+    // list of their own instead of the spatial tree. Nothing when the state
+    // does not change or the pickable has no entry.
+    void setAlwaysActive(Pickable* pickable, bool alwaysActive);
+    bool isAlwaysActive(const Pickable* pickable) const;
+    bool isAlwaysActive(const WorldUpdateElement* element) const;
+    u32 getAlwaysActiveCount() const { return m_alwaysActive.size(); }
+    // An entry returned to the pool leaves the always-active set.
+    void forgetElement(WorldUpdateElement* element);
+
 private:
     u32 m_relocateCount = 0;
+    vector<WorldUpdateElement*, MemoryId::mId_Vector> m_alwaysActive;
 };
 } // namespace ZOR

@@ -1,6 +1,8 @@
 #include "platform/shell/ShellApplication.h"
 
 #include "core/log/Log.h"
+#include "platform/media/AudioSession.h"
+#include "platform/media/PlatformMoviePlayer.h"
 #include "platform/shell/ShellGL.h"
 #include "platform/shell/ShellRunLoop.h"
 #include "platform/shell/ShellWindow.h"
@@ -136,6 +138,12 @@ public:
             return true;
         case Kind::OpenURL:
             m_delegate.openURL(command.text);
+            return true;
+        case Kind::Interruption:
+            AudioSession::postInterruption(command.value != 0);
+            return true;
+        case Kind::MovieSeconds:
+            PlatformMoviePlayer::setPlaybackDuration(command.seconds);
             return true;
         }
         return true;

@@ -22,13 +22,14 @@ struct Keyword
 };
 
 const Keyword kKeywords[] = {
-    {"refreshes", ShellScriptCommand::Kind::Refreshes},   {"frames", ShellScriptCommand::Kind::Frames},
-    {"resign", ShellScriptCommand::Kind::Resign},         {"background", ShellScriptCommand::Kind::Background},
-    {"foreground", ShellScriptCommand::Kind::Foreground}, {"active", ShellScriptCommand::Kind::Active},
-    {"terminate", ShellScriptCommand::Kind::Terminate},   {"touch", ShellScriptCommand::Kind::Touch},
-    {"layout", ShellScriptCommand::Kind::Layout},         {"memorywarning", ShellScriptCommand::Kind::MemoryWarning},
-    {"messagebox", ShellScriptCommand::Kind::MessageBox}, {"remote", ShellScriptCommand::Kind::Remote},
-    {"openurl", ShellScriptCommand::Kind::OpenURL},
+    {"refreshes", ShellScriptCommand::Kind::Refreshes},    {"frames", ShellScriptCommand::Kind::Frames},
+    {"resign", ShellScriptCommand::Kind::Resign},          {"background", ShellScriptCommand::Kind::Background},
+    {"foreground", ShellScriptCommand::Kind::Foreground},  {"active", ShellScriptCommand::Kind::Active},
+    {"terminate", ShellScriptCommand::Kind::Terminate},    {"touch", ShellScriptCommand::Kind::Touch},
+    {"layout", ShellScriptCommand::Kind::Layout},          {"memorywarning", ShellScriptCommand::Kind::MemoryWarning},
+    {"messagebox", ShellScriptCommand::Kind::MessageBox},  {"remote", ShellScriptCommand::Kind::Remote},
+    {"openurl", ShellScriptCommand::Kind::OpenURL},        {"interruption", ShellScriptCommand::Kind::Interruption},
+    {"moviesecs", ShellScriptCommand::Kind::MovieSeconds},
 };
 
 const char* const kPhases[] = {"began", "moved", "ended", "cancelled"};
@@ -227,6 +228,16 @@ bool ShellScript::parseLine(char* line, u32 number, ShellScriptCommand& command)
     case Kind::MessageBox:
     case Kind::Remote:
         ok = parseInt(nextWord(cursor), command.value);
+        break;
+    case Kind::Interruption:
+    {
+        const char* phase = nextWord(cursor);
+        ok = phase && (std::strcmp(phase, "began") == 0 || std::strcmp(phase, "ended") == 0);
+        command.value = ok && std::strcmp(phase, "began") == 0 ? 1 : 0;
+        break;
+    }
+    case Kind::MovieSeconds:
+        ok = parseCoordinate(nextWord(cursor), command.seconds) && command.seconds > 0.0f && command.seconds <= 3600.0f;
         break;
     case Kind::OpenURL:
     {

@@ -17,6 +17,8 @@
 //   messagebox N     the answer of the next message box
 //   remote SUBTYPE   a remote-control event
 //   openurl URL      another application opens a URL
+//   interruption began | ended   the audio session is interrupted / resumed
+//   moviesecs S      movies made from now on play S seconds (fractions allowed)
 //
 // Coordinates are in points, as the view receives them (fractions allowed).
 
@@ -58,11 +60,14 @@ struct ShellScriptCommand
         MessageBox,
         Remote,
         OpenURL,
+        Interruption,
+        MovieSeconds,
     };
 
     Kind kind = Kind::Refreshes;
-    u64 count = 0; // Refreshes, Frames
-    i32 value = 0; // MessageBox answer, Remote subtype
+    u64 count = 0;      // Refreshes, Frames
+    i32 value = 0;      // MessageBox answer, Remote subtype, Interruption (1 began, 0 ended)
+    f32 seconds = 0.0f; // MovieSeconds
     ShellTouchPhase phase = ShellTouchPhase::Began;
     u32 touchCount = 0;
     ShellTouch touches[kMaxTouches];

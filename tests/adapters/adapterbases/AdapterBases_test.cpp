@@ -140,13 +140,22 @@ TEST(VideoAdapter, EmptyAdapterAndUnknownHandles)
     EXPECT_FALSE(video->getCurrentTime(&stranger, t));
     EXPECT_FALSE(video->isPlaying(&stranger));
 
-    // Without a decoder, opening fails and keeps nothing.
+    // Only mp4 movies open: other files keep nothing.
     ResourceID id;
-    EXPECT_EQ(video->open(Path("video/intro.mp4"), 0, 0, false, id), nullptr);
-    EXPECT_EQ(video->openToTexture(Path("video/intro.mp4"), 0, 0, false, id), nullptr);
+    EXPECT_EQ(video->open(Path("video/intro.bik"), 0, 0, false, id), nullptr);
+    EXPECT_EQ(video->openToTexture(Path("video/intro.webm"), 0, 0, false, id), nullptr);
     EXPECT_EQ(video->getHandleCount(), 0u);
+    // An mp4 opens; with no platform movie playing, the frame's render
+    // closes it.
+    videoHandle* handle = video->openToTexture(Path("video/intro.mp4"), 0, 0, true, id);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_TRUE(video->isPlayingFromTexture());
+    EXPECT_TRUE(handle->getFlag());
+    EXPECT_TRUE(video->isPlaying(handle));
     video->update(0.1f);
     video->render();
+    EXPECT_FALSE(video->isPlaying(handle));
+    EXPECT_EQ(video->getHandleCount(), 1u);
     video->destroy();
     delete video;
     EXPECT_EQ(VideoAdapter::getptr(), nullptr);

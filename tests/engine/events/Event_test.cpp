@@ -143,9 +143,9 @@ TEST(EventIdentity, ClassIdsAreTheGivenNumbersAndTheNameHashes)
         EXPECT_TRUE(event->IsClassCRC(Event::GetClassCRCStatic()));
         delete event;
     }
-    // Event, MultiEvent and the trigger family, in registration order.
+    // The engine event classes, in registration order.
     const ObjectFactory::ClassList& list = scope.factory.getClassList();
-    ASSERT_EQ(list.size(), 20u);
+    ASSERT_EQ(list.size(), 86u);
     EXPECT_EQ(list[0].m_classCRC, Event::GetClassCRCStatic());
     EXPECT_EQ(list[1].m_classCRC, MultiEvent::GetClassCRCStatic());
     EXPECT_EQ(list[2].m_classCRC, EventTeleport::GetClassCRCStatic());

@@ -351,8 +351,8 @@ TEST_F(PickableTest, PersistentIds)
     SubSceneActor owner;
     owner.setUserFriendly("tower");
     owner.setScene(&top);
-    Scene sub;
-    owner.setSubScene(&sub);
+    Scene& sub = *new Scene; // owned by the sub-scene actor
+    owner.setLoadedSubScene(&sub);
     TestPickable p;
     p.setUserFriendly("lever");
     p.setTemplatePath(Path("world/tpl/lever.tpl"));
@@ -414,8 +414,8 @@ TEST_F(PickableTest, ParentSpaceOfSubSceneAndWorld)
     parent.setLocalInitialFlip(true);
     parent.setLocalInitialScale(Vec2d(2.0f, 1.0f));
     parent.quickSetTransformationToInitial();
-    Scene sub;
-    parent.setSubScene(&sub);
+    Scene& sub = *new Scene; // owned by the sub-scene actor
+    parent.setLoadedSubScene(&sub);
 
     TestPickable child;
     child.setScene(&sub);

@@ -1,3 +1,4 @@
+#include "NullAudioMiddleware.h"
 #include "core/file/FileServer.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -61,16 +62,11 @@ struct FakeGFXAdapter : GFXAdapter
     void destroy() override { g_calls.push_back("gfx.destroy"); }
 };
 
-struct FakeAudio : Adapter_AudioMiddleware
+struct FakeAudio : NullAudioMiddleware
 {
-    void init(bool) override {}
-    void update(f32) override {}
     void destroy() override { g_calls.push_back("audio.destroy"); }
     void fastDestroy() override { g_calls.push_back("audio.fastDestroy"); }
     bool isRunning() const override { return true; }
-    void pauseImmediate(AudioPauseID) override {}
-    void resumeImmediate(AudioPauseID) override {}
-    void unregisterObjectRef(ObjectRef) override {}
 };
 
 struct FakeNetworkServices : NetworkServices

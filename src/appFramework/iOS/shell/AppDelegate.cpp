@@ -1,6 +1,7 @@
 #include "appFramework/iOS/shell/AppDelegate.h"
 
 #include "MobileSDK.h"
+#include "adapters/Adapter_WWISE/AudioInterrupt.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "appFramework/iOS/MXL_Entry.h"
 #include "appFramework/iOS/shell/EAGLView.h"
@@ -50,6 +51,9 @@ AppDelegate::AppDelegate()
 
 AppDelegate::~AppDelegate()
 {
+    if (MXL_IOSEngine::m_soundAlertDelegate == soundAlertDelegate)
+        MXL_IOSEngine::m_soundAlertDelegate = nullptr;
+    delete soundAlertDelegate;
     delete viewController;
     delete glView;
     delete window;
@@ -80,8 +84,14 @@ bool AppDelegate::didFinishLaunching(const ShellLaunchOptions& options)
     // 1. Notifications: alert only, no categories, then remote notifications.
     ZOR_LOG_INFO("registering for notifications (types %u)", kNotificationTypeAlert);
 
-    // 2. The sound-alert delegate belongs to the sound adapter's interruption
-    // handling, which this host's sound engine does not raise.
+    // 2. The sound-alert delegate: it observes the audio session's
+    // interruptions and resumes the audio after them.
+    MXL_IOSEngine::installPlatformHooks();
+    if (!soundAlertDelegate)
+        soundAlertDelegate = new (MemoryId::mId_System) AudioInterrupt();
+    if (soundAlertDelegate)
+        soundAlertDelegate->init();
+    MXL_IOSEngine::m_soundAlertDelegate = soundAlertDelegate;
 
     // 3. The root view controller: loading its view starts the engine.
     window->setRootViewController(viewController);

@@ -9,6 +9,7 @@
 
 namespace ZOR
 {
+class AudioInterrupt;
 class EAGLView;
 class ShellAppWindow;
 class ViewController;
@@ -69,6 +70,7 @@ public:
     ShellAppWindow* window = nullptr;
     EAGLView* glView = nullptr;
     ViewController* viewController = nullptr;
+    AudioInterrupt* soundAlertDelegate = nullptr; // owned
     CompletionHandler backgroundSessionCompletionHandler = nullptr;
     void* backgroundSessionCompletionUser = nullptr;
 

@@ -1,12 +1,20 @@
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 
 #include "MobileSDK.h"
+#include "adapters/Adapter_WWISE/AudioInterrupt.h"
 #include "appFramework/iOS/MXL_Entry.h"
+#include "appFramework/iOS/shell/AppDelegate.h"
+#include "appFramework/iOS/shell/ViewController.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/AdaptersInterfaces/videoHandle.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/localisation/SmartLocId.h"
+#include "engine/singleton/Singletons.h"
 #include "online/onlineServer/Module.h"
 #include "platform/files/MainBundle.h"
+#include "platform/media/PlatformMoviePlayer.h"
 #include "platform/shell/ShellGL.h"
 
 #include <GLES2/gl2.h>
@@ -37,6 +45,9 @@ u32 MXL_IOSEngine::m_engineDeviceWidth = 768;
 u32 MXL_IOSEngine::m_engineDeviceHeight = 1024;
 u32 MXL_IOSEngine::m_moviePlayerRequested = 0;
 char MXL_IOSEngine::m_nextMovie[1024] = {};
+PlatformMoviePlayer* MXL_IOSEngine::m_moviePlayer = nullptr;
+SoundAlertView* MXL_IOSEngine::m_soundAlertView = nullptr;
+AudioInterrupt* MXL_IOSEngine::m_soundAlertDelegate = nullptr;
 
 namespace
 {
@@ -70,10 +81,16 @@ void MXL_IOSEngine::resetState()
     m_touchScreenHeight = m_deviceHeight = m_engineDeviceHeight = 1024;
     m_moviePlayerRequested = 0;
     m_nextMovie[0] = '\0';
+    delete m_moviePlayer;
+    m_moviePlayer = nullptr;
+    delete m_soundAlertView;
+    m_soundAlertView = nullptr;
+    m_soundAlertDelegate = nullptr;
 }
 
 void MXL_IOSEngine::initGraphicContext(ShellView* view, bool)
 {
+    installPlatformHooks();
     m_view = view;
     if (view)
         view->contentScaleFactor = m_retinaScaleFactor;
@@ -218,9 +235,10 @@ void MXL_IOSEngine::setForeground()
     m_isForeground = 1;
     if (!SystemAdapter::exists())
         return;
-    // The sound-alert delegate's audio resume comes with movie playback, and
-    // the social-network module's resume with the network services' module
-    // manager: neither exists yet.
+    if (m_soundAlertDelegate)
+        m_soundAlertDelegate->resumeAudio();
+    // The social-network module's resume comes with the network services'
+    // module manager.
     SystemAdapter::getptr()->setForeground();
     online::MobileSDKModule::resume();
 }
@@ -296,19 +314,202 @@ void MXL_IOSEngine::onReceiveMemoryWarning()
     MXL_onReceiveMemoryWarning();
 }
 
+namespace
+{
+// The three chapter teasers loop in a reduced window.
+bool isTeaser(const char* name)
+{
+    return std::strcmp(name, "comingnext_chapter2") == 0 || std::strcmp(name, "comingnext_chapter3") == 0 ||
+           std::strcmp(name, "comingnext_chapter4") == 0;
+}
+
+void copyText(char* out, size_t capacity, const String8& text)
+{
+    const size_t length = std::strlen(text.cStr());
+    const size_t kept = length < capacity ? length : capacity - 1;
+    std::memcpy(out, text.cStr(), kept);
+    out[kept] = '\0';
+}
+
+String8 localisedText(u32 id)
+{
+    LocalisationManager* localisation = Singletons::m_this ? Singletons::m_this->m_localisationManager : nullptr;
+    return localisation ? localisation->getText(LocalisationId(id)) : String8();
+}
+
+void clearSoundAlert()
+{
+    delete MXL_IOSEngine::m_soundAlertView;
+    MXL_IOSEngine::m_soundAlertView = nullptr;
+}
+
+void onAudioInterruption(bool interrupted, void* data)
+{
+    MXL_IOSEngine::AudioCallback(interrupted, data);
+}
+
+void onMovieDidFinish(void*, PlatformMoviePlayer* player)
+{
+    if (player != MXL_IOSEngine::m_moviePlayer)
+        return;
+    if (AppDelegate* delegate = AppDelegate::sharedDelegate())
+    {
+        if (delegate->viewController)
+        {
+            delegate->viewController->movieDidFinish();
+            return;
+        }
+    }
+    ViewController::finishMovie();
+}
+
+void onPlaybackStateChanged(void*, PlatformMoviePlayer* player)
+{
+    if (player == MXL_IOSEngine::m_moviePlayer)
+        ViewController::videoPlaybackStateChanged();
+}
+} // namespace
+
+void MXL_IOSEngine::installPlatformHooks()
+{
+    videoHandle::PlatformMovieFunctions movies;
+    movies.playMovie = &MXL_IOSEngine::playMovie;
+    movies.stopMovie = &MXL_IOSEngine::stopMovie;
+    movies.isMoviePlaying = &MXL_IOSEngine::isMoviePlaying;
+    videoHandle::setPlatformMovieFunctions(&movies);
+    Wwise::setInterruptionHandler(&onAudioInterruption);
+    AudioInterrupt::setSoundAlertClearFunction(&clearSoundAlert);
+}
+
+f32 MXL_IOSEngine::teaserScaleFactor(u32 deviceWidth, u32 deviceHeight)
+{
+    const f32 ratio = deviceHeight ? f32(deviceWidth) / f32(deviceHeight) : 0.0f;
+    if (ratio >= 1.49f && ratio <= 1.50001f)
+        return 0.4f;
+    return 0.55f;
+}
+
 void MXL_IOSEngine::playMovie(const char* name)
 {
     if (!m_MXLInitComplete)
     {
+        // Kept for the engine start; a longer name is cut at 1023 bytes.
         m_moviePlayerRequested = 1;
         copyBounded(m_nextMovie, name);
         return;
     }
-    // Movies are files of type "mp4" in the package's "video" folder. This
-    // host has no movie player: a found movie is reported and not played, so
-    // the video handle sees it end at once.
+    if (m_moviePlayer || !name)
+        return;
+    // Movies are files of type "mp4" in the package's "video" folder.
     String8 path;
-    if (MainBundle::findResource(name, "mp4", "video", path))
-        ZOR_LOG_INFO("movie '%s' found; this host plays no movies", name);
+    if (!MainBundle::findResource(name, "mp4", "video", path))
+    {
+        ZOR_LOG_WARNING("movie '%s' not found: nothing plays", name);
+        return;
+    }
+    AppDelegate* delegate = AppDelegate::sharedDelegate();
+    if (delegate)
+        delegate->startMovieView();
+    m_moviePlayer = new (MemoryId::mId_System) PlatformMoviePlayer(path.cStr());
+    if (!m_moviePlayer)
+    {
+        ZOR_LOG_ERROR("out of memory creating the movie player for '%s'", name);
+        return;
+    }
+    PlatformMoviePlayer& player = *m_moviePlayer;
+    player.addObserver(PlatformMoviePlayer::Notification_PlaybackDidFinish, &onMovieDidFinish, nullptr);
+    player.addObserver(PlatformMoviePlayer::Notification_PlaybackStateDidChange, &onPlaybackStateChanged, nullptr);
+
+    PlatformMoviePlayer::View& view = player.view();
+    player.setControlsVisible(false);
+    if (!isTeaser(name))
+    {
+        player.setRepeatMode(PlatformMoviePlayer::RepeatMode_None);
+        player.setScalingMode(2); // aspect fill
+        view.frame[0] = 0.0f;
+        view.frame[1] = 0.0f;
+        view.frame[2] = f32(m_touchScreenWidth);
+        view.frame[3] = f32(m_touchScreenHeight);
+        view.center[0] = f32(m_touchScreenWidth / 2);
+        view.center[1] = f32(m_touchScreenHeight / 2);
+    }
+    else
+    {
+        // A 16:9 window slightly above the middle of the screen.
+        player.setRepeatMode(PlatformMoviePlayer::RepeatMode_One);
+        const f32 k = teaserScaleFactor(m_deviceWidth, m_deviceHeight);
+        const f32 width = m_deviceWidth ? (f32(m_deviceHeight) * 1.778f / f32(m_deviceWidth)) : 0.0f;
+        view.frame[0] = 0.0f;
+        view.frame[1] = 0.0f;
+        view.frame[2] = k * (width * f32(m_touchScreenWidth));
+        view.frame[3] = k * f32(m_touchScreenHeight);
+        view.center[0] = f32(m_touchScreenWidth / 2);
+        view.center[1] = f32(m_touchScreenHeight) * 0.9f * 0.5f;
+    }
+    static const f32 kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (u32 c = 0; c < 4; ++c)
+    {
+        view.backgroundColor[c] = kBlack[c];
+        view.backgroundViewColor[c] = kBlack[c];
+    }
+    view.superview = m_mainView;
+    player.setFullscreen(false, true);
+    player.play();
+}
+
+void MXL_IOSEngine::stopMovie()
+{
+    if (!m_moviePlayer)
+        return;
+    PlatformMoviePlayer* player = m_moviePlayer;
+    m_moviePlayer = nullptr;
+    player->stop();
+    player->view().superview = nullptr;
+    delete player;
+    // The platform's player sends its did-finish notification on a stop,
+    // which puts the opaque GL view back.
+    onMovieHasStopped();
+}
+
+void MXL_IOSEngine::onMovieHasStopped()
+{
+    if (AppDelegate* delegate = AppDelegate::sharedDelegate())
+        delegate->stopMovieView();
+}
+
+void MXL_IOSEngine::AudioCallback(bool interrupted, void*)
+{
+    if (interrupted)
+    {
+        SoundAlertView* alert = new (MemoryId::mId_System) SoundAlertView();
+        if (!alert)
+        {
+            ZOR_LOG_ERROR("out of memory creating the sound alert");
+            return;
+        }
+        copyText(alert->title, sizeof(alert->title), localisedText(2428));
+        copyText(alert->message, sizeof(alert->message), localisedText(2429));
+        copyText(alert->cancelButton, sizeof(alert->cancelButton), localisedText(2430));
+        if (m_soundAlertDelegate)
+            m_soundAlertDelegate->setIsInterrupted(true);
+        alert->delegate = m_soundAlertDelegate;
+        alert->visible = true;
+        delete m_soundAlertView;
+        m_soundAlertView = alert;
+        ZOR_LOG_INFO("sound alert shown: \"%s\"", alert->title);
+        return;
+    }
+    SoundAlertView* alert = m_soundAlertView;
+    if (!alert)
+        return;
+    // Dismissed as if its button was pressed.
+    alert->visible = false;
+    if (m_soundAlertDelegate)
+        m_soundAlertDelegate->resumeAudio();
+    if (m_soundAlertView == alert)
+    {
+        delete alert;
+        m_soundAlertView = nullptr;
+    }
 }
 } // namespace ZOR

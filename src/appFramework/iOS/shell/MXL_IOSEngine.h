@@ -12,8 +12,20 @@
 
 namespace ZOR
 {
+class AudioInterrupt;
+class PlatformMoviePlayer;
 class ShellGLContext;
 class ShellGLLayer;
+
+// The alert shown while the audio session is interrupted.
+struct SoundAlertView
+{
+    char title[256] = "";
+    char message[1024] = "";
+    char cancelButton[128] = "";
+    AudioInterrupt* delegate = nullptr;
+    bool visible = false;
+};
 
 // The platform's interface orientations as the engine numbers them.
 enum iOSDeviceOrientation : i32
@@ -66,9 +78,27 @@ public:
     // The log name of a device class ("Unknown" for values outside the table).
     static const char* deviceName(u32 deviceID);
 
-    // ---- Movies requested before the engine started.
+    // ---- Movies (the platform's movie player, shown under the GL view).
+    // Before the engine started the name is kept (cut at 1023 bytes) and the
+    // movie plays once the engine has started. While a movie plays a new
+    // request is ignored; a name without a "video/<name>.mp4" resource plays
+    // nothing.
     static void playMovie(const char* name);
-    static bool isMoviePlaying() { return false; }
+    // Stops and drops the player, when there is one.
+    static void stopMovie();
+    static bool isMoviePlaying() { return m_moviePlayer != nullptr; }
+    // The GL view becomes opaque again.
+    static void onMovieHasStopped();
+    // The teaser window's size factor for a device of this shape.
+    static f32 teaserScaleFactor(u32 deviceWidth, u32 deviceHeight);
+
+    // ---- Sound alert: the sound engine's interruption hook calls it. A
+    // beginning shows the localised alert; an end dismisses it and resumes
+    // the audio.
+    static void AudioCallback(bool interrupted, void* unused);
+    // Makes this driver the engine's movie player and the sound engine's
+    // interruption handler (done at launch and at engine start).
+    static void installPlatformHooks();
 
     // Puts every static member back to its initial value (a new process).
     static void resetState();
@@ -97,5 +127,8 @@ public:
 
     static u32 m_moviePlayerRequested;
     static char m_nextMovie[1024];
+    static PlatformMoviePlayer* m_moviePlayer;
+    static SoundAlertView* m_soundAlertView;
+    static AudioInterrupt* m_soundAlertDelegate;
 };
 } // namespace ZOR

@@ -4,6 +4,7 @@
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "appFramework/iOS/shell/ShellView.h"
 #include "core/memory/Memory.h"
+#include "platform/media/PlatformMoviePlayer.h"
 #include "platform/shell/ShellGL.h"
 #include "platform/system/PlatformSystem.h"
 
@@ -86,5 +87,27 @@ void ViewController::onComposeDone(i32 result, void* user)
     {
         controller->twitterState = 2;
     }
+}
+
+void ViewController::finishMovie()
+{
+    PlatformMoviePlayer* player = MXL_IOSEngine::m_moviePlayer;
+    if (!player)
+        return;
+    player->setFullscreen(false, true);
+    player->stop();
+    player->view().superview = nullptr;
+    MXL_IOSEngine::m_moviePlayer = nullptr;
+    delete player;
+    MXL_IOSEngine::onMovieHasStopped();
+}
+
+void ViewController::videoPlaybackStateChanged()
+{
+    PlatformMoviePlayer* player = MXL_IOSEngine::m_moviePlayer;
+    if (!player || player->playbackState() != PlatformMoviePlayer::PlaybackState_Paused)
+        return;
+    if (player->currentPlaybackTime() < player->playableDuration())
+        player->play();
 }
 } // namespace ZOR

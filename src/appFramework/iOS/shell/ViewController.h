@@ -49,6 +49,14 @@ public:
     // The compose sheet's completion.
     static void onComposeDone(i32 result, void* controller);
 
+    // The movie player's notifications. End of playback: the player leaves
+    // full screen, stops, its view is removed, the driver drops it and the
+    // opaque GL view comes back (finishMovie does it without a controller).
+    void movieDidFinish() { finishMovie(); }
+    static void finishMovie();
+    // A paused player that has not reached its end plays on.
+    static void videoPlaybackStateChanged();
+
 private:
     ShellView* m_view = nullptr;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/math/Color.h"
 #include "core/types.h"
 #include "engine/picking/Pickable.h"
 
@@ -20,5 +21,16 @@ public:
 
     void saveCheckpointData() override;
     void postLoadCheckpointData();
+
+    // Alpha and run-time colour factor applied to everything the frieze
+    // draws (tinting and fading a whole sub scene sets them).
+    void setAlpha(f32 alpha) { m_alpha = alpha; }
+    f32 getAlpha() const { return m_alpha; }
+    void setColorFactorRunTime(const Color& color) { m_colorFactorRunTime = color; }
+    const Color& getColorFactorRunTime() const { return m_colorFactorRunTime; }
+
+private:
+    f32 m_alpha = 1.0f;
+    Color m_colorFactorRunTime = Color(1.0f, 1.0f, 1.0f, 1.0f);
 };
 } // namespace ZOR

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/math/Color.h"
+#include "engine/actors/ActorComponent.h"
+
+// The comic-strip text box of the game: a text bubble shown over comic
+// pages. Here it carries what the engine sets on it when it tints or fades
+// its actor (setColorAndAlpha): its colour and its alpha.
+
+namespace ZOR
+{
+class LKF_ComicsTextBoxComponent : public ActorComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_ComicsTextBoxComponent, ActorComponent)
+
+public:
+    LKF_ComicsTextBoxComponent() = default;
+    ~LKF_ComicsTextBoxComponent() override = default;
+
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return true; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+
+    void setColor(Color color) { m_color = color; }
+    const Color& getColor() const { return m_color; }
+    // Alpha of the bubble and its text (written directly by the engine).
+    f32 m_alpha = 1.0f;
+
+private:
+    Color m_color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+};
+
+class LKF_ComicsTextBoxComponent_Template : public ActorComponent_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_ComicsTextBoxComponent_Template, ActorComponent_Template)
+    ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(LKF_ComicsTextBoxComponent)
+};
+
+// Installs the game's engine hooks: the comic text box's colour and alpha
+// receiver (start-up, tests).
+void installLKFComponentHooks();
+} // namespace ZOR

@@ -1,0 +1,76 @@
+#include "adapters/Adapter_WWISE/AudioInterrupt.h"
+
+#include "core/log/Log.h"
+#include "platform/media/AudioSession.h"
+#include "platform/system/PlatformSystem.h"
+
+namespace ZOR
+{
+namespace
+{
+Wwise::InterruptionHandler s_handler = nullptr;
+
+void onSessionInterruption(void* user, AudioSession::InterruptionType type)
+{
+    static_cast<AudioInterrupt*>(user)->onInterruption(i32(type));
+}
+} // namespace
+
+void Wwise::setInterruptionHandler(InterruptionHandler handler)
+{
+    s_handler = handler;
+}
+
+i32 Wwise::audioInterruptCallbackFunction(bool interrupted, void* data)
+{
+    if (s_handler)
+        s_handler(interrupted, data);
+    return 1;
+}
+
+void Wwise::listenToAudioSessionInterruption()
+{
+    AudioSession::setSoundEngineHook(&audioInterruptCallbackFunction, nullptr);
+}
+
+AudioInterrupt::~AudioInterrupt()
+{
+    if (m_registered)
+        AudioSession::removeInterruptionObserver(&onSessionInterruption, this);
+}
+
+void AudioInterrupt::init()
+{
+    if (!m_registered)
+        m_registered = AudioSession::addInterruptionObserver(&onSessionInterruption, this);
+}
+
+void AudioInterrupt::onInterruption(i32 type)
+{
+    if (type != AudioSession::InterruptionType_Began)
+        return;
+    ZOR_LOG_INFO("Interruption notification received!");
+    SoundEngine::suspend();
+}
+
+void AudioInterrupt::resumeAudio()
+{
+    if (!m_interrupted)
+    {
+        ZOR_LOG_INFO("Audio session interruption already ended. No need to end it again. Cancelled.");
+        return;
+    }
+    if (AudioSession::endSoundEngineInterruption() == 1)
+    {
+        ZOR_LOG_INFO("Application audio restored.\n");
+        m_interrupted = false;
+    }
+    if (s_clearAlert)
+        s_clearAlert();
+}
+
+void AudioInterrupt::alertViewClickedButtonAtIndex(i32)
+{
+    resumeAudio();
+}
+} // namespace ZOR

@@ -1,0 +1,216 @@
+#include "engine/AdaptersInterfaces/TRCMessage_Base.h"
+
+#include "engine/AdaptersInterfaces/TRCLocalisation_Template.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/UI/UIMenu.h"
+#include "engine/UI/UIMenuManager.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/zinput/ZInputManager.h"
+
+namespace ZOR
+{
+namespace
+{
+UIMenuManager* menuManager()
+{
+    return Singletons::m_this ? Singletons::m_this->m_menuManager : nullptr;
+}
+} // namespace
+
+TRCMessage_Base::TRCMessage_Base(const StringID& menuId, ErrorContext errorContext, i32 errorCode)
+    : TRCMessage_Base(menuId, errorContext, errorCode, false)
+{
+}
+
+TRCMessage_Base::TRCMessage_Base(const StringID& menuId, ErrorContext errorContext, i32 errorCode, bool critical)
+    : m_errorCode(errorCode), m_menuId(menuId), m_errorContext(errorContext), m_isCritical(critical)
+{
+}
+
+TRCMessage_Base::~TRCMessage_Base()
+{
+    if (m_attachment)
+    {
+        m_attachment->m_attached = 0;
+        m_attachment->onDetached();
+        m_attachment = nullptr;
+    }
+}
+
+void TRCMessage_Base::attach(TRCMessage_Attachment* attachment)
+{
+    m_attachment = attachment;
+    if (attachment)
+    {
+        attachment->m_attached = 1;
+        attachment->onAttached();
+    }
+}
+
+void TRCMessage_Base::update(f32)
+{
+    UIMenuManager* menus = menuManager();
+    UIMenu* menu = menus ? menus->getUIMenu(m_menuId) : nullptr;
+    if (!menu)
+        return;
+    UIItem* validated = menu->getValidateItem();
+    UIItem* back = menu->getBackItem();
+    menu->clearAnswer();
+    if (validated)
+        onValidate(validated);
+    else if (back)
+        onBack(back);
+}
+
+bool TRCMessage_Base::checkStartCallback()
+{
+    if (!m_startCallback || m_startCallback(this, m_startUserData))
+        return true;
+    kill();
+    callOnCloseCallback(StringID::Invalid);
+    return false;
+}
+
+bool TRCMessage_Base::start()
+{
+    if (!checkStartCallback())
+        return false;
+    UIMenuManager* menus = menuManager();
+    if (menus && menus->isDisplayUIMenu(m_menuId))
+        return false;
+    if (UIMenu* menu = menus ? menus->getUIMenu(m_menuId) : nullptr)
+        menu->resetLastPadCursorItem();
+    TRCManagerAdapter* manager = TRCManagerAdapter::getptr();
+    if (m_defaultButton != -1 && manager)
+        manager->setDefaultButton(m_menuId, static_cast<ButtonType>(m_defaultButton));
+    m_startFrame = Singletons::m_this ? Singletons::m_this->m_frameNumber : 0;
+    m_isHidden = false;
+    if (m_menuId.isValid() && manager)
+    {
+        for (i32 button = ButtonType_A; button <= ButtonType_C; ++button)
+            manager->setButtonIsVisible(m_menuId, false, static_cast<ButtonType>(button));
+    }
+    return true;
+}
+
+void TRCMessage_Base::buildFromLocalisationDetail(const TRCLocalisation_Detail* detail, u32 controller)
+{
+    if (detail)
+    {
+        m_title = detail->m_title.getText();
+        m_message = detail->m_message.getText();
+        m_defaultButton = static_cast<i32>(detail->m_defaultButton);
+    }
+    m_answeringController = static_cast<i32>(controller);
+}
+
+void TRCMessage_Base::buildFromLocalisationDetail(ErrorContext context, u32 controller)
+{
+    const TRCManagerAdapter* manager = TRCManagerAdapter::getptr();
+    buildFromLocalisationDetail(manager ? manager->getTRCLocalisationDetail(context) : nullptr, controller);
+}
+
+void TRCMessage_Base::buildMessage()
+{
+    TRCManagerAdapter* manager = TRCManagerAdapter::getptr();
+    if (!manager)
+        return;
+    manager->buildMessageField(m_menuId, m_message, false);
+    manager->buildTitleField(m_menuId, m_title, false);
+    manager->buildPlayerField(m_menuId, static_cast<u32>(m_playerIndex), false);
+}
+
+void TRCMessage_Base::onValidate(UIItem* item)
+{
+    onValidate(item ? item->getID() : StringID::Invalid);
+}
+
+void TRCMessage_Base::onValidate(const StringID& button)
+{
+    m_result = Result_ButtonA;
+    if (TRCManagerAdapter* manager = TRCManagerAdapter::getptr())
+    {
+        for (i32 type = ButtonType_A; type <= ButtonType_C; ++type)
+        {
+            const StringID id = manager->getButtonIDFromButtonType(static_cast<ButtonType>(type));
+            if (id.isValid() && id == button)
+            {
+                m_result = Result_ButtonA + type;
+                break;
+            }
+        }
+    }
+    callOnCloseCallback(button);
+    kill();
+}
+
+void TRCMessage_Base::onBack(UIItem* item)
+{
+    if (!getCanBack())
+        return;
+    m_result = Result_Back;
+    callOnCloseCallback(item ? item->getID() : StringID::Invalid);
+    kill();
+}
+
+void TRCMessage_Base::callOnCloseCallback(const StringID& button)
+{
+    if (m_closeCallback)
+        m_closeCallback(button, this, m_closeUserData);
+    TRCManagerAdapter* manager = TRCManagerAdapter::getptr();
+    if (!manager)
+        return;
+    // A listener may add or remove listeners: walk by index over the count
+    // at each step.
+    for (u32 i = 0; i < manager->getListenerCount(); ++i)
+    {
+        const TRCManagerAdapter::TRCListener listener = manager->getListener(i);
+        if (listener.m_callback)
+            listener.m_callback(button, this, listener.m_userData);
+    }
+}
+
+void TRCMessage_Base::kill()
+{
+    if (m_result == Result_None)
+        m_result = Result_Killed;
+    m_isActive = false;
+    m_isHidden = false;
+    if (m_attachment)
+    {
+        m_attachment->m_attached = 0;
+        m_attachment->onDetached();
+        m_attachment = nullptr;
+    }
+    if (TRCManagerAdapter* manager = TRCManagerAdapter::getptr())
+        manager->buildPlayerField(m_menuId, static_cast<u32>(m_playerIndex), true);
+}
+
+void TRCMessage_Base::killWithCallback()
+{
+    kill();
+    callOnCloseCallback(StringID::Invalid);
+}
+
+bool TRCMessage_Callback_WaitforPadState::check()
+{
+    const ZInputManager* input = Singletons::m_this ? Singletons::m_this->m_inputManager : nullptr;
+    TRCManagerAdapter* manager = TRCManagerAdapter::getptr();
+    if (!input)
+        return false;
+    u32 first = static_cast<u32>(m_playerIndex);
+    u32 end = first + 1;
+    if (m_playerIndex == -1)
+    {
+        first = 0;
+        end = manager ? manager->getPlayerCount() : 1;
+    }
+    for (u32 player = first; player < end; ++player)
+    {
+        const bool valid = input->isDeviceValid(player);
+        if ((m_waitMode == 0 && valid) || (m_waitMode == 1 && !valid))
+            return true;
+    }
+    return false;
+}
+} // namespace ZOR

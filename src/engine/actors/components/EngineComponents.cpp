@@ -1,0 +1,53 @@
+#include "engine/actors/components/EngineComponents.h"
+
+#include "core/object/ObjectFactory.h"
+#include "engine/actors/components/ApplyScreenRatioComponent.h"
+#include "engine/actors/components/DummyComponent.h"
+#include "engine/actors/components/KeepAliveComponent.h"
+#include "engine/actors/components/LanguageFilterComponent.h"
+#include "engine/actors/components/MoviePlayerComponent.h"
+#include "engine/actors/components/MusicComponent.h"
+#include "engine/actors/components/PersistentDataComponent.h"
+#include "engine/actors/components/PhysComponent.h"
+#include "engine/actors/components/SaveActorStateComponent.h"
+#include "engine/actors/components/ScreenRatioComponents.h"
+#include "engine/actors/components/TpControlerComponent.h"
+#include "engine/actors/components/UIMenuSoundComponent.h"
+#include "engine/sound/SoundComponent.h"
+
+namespace ZOR
+{
+namespace
+{
+template <typename C, typename T>
+void registerPair(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    components.RegisterObject<C>(C::GetClassCRCStatic());
+    componentTemplates.RegisterObject<T>(T::GetClassCRCStatic());
+}
+} // namespace
+
+void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerPair<DummyComponent, DummyComponent_Template>(components, componentTemplates);
+    registerPair<KeepAliveComponent, KeepAliveComponent_Template>(components, componentTemplates);
+    registerPair<LanguageFilterComponent, LanguageFilterComponent_Template>(components, componentTemplates);
+    registerPair<MusicComponent, MusicComponent_Template>(components, componentTemplates);
+    registerPair<TpControlerComponent, TpControlerComponent_Template>(components, componentTemplates);
+    registerPair<PersistentDataComponent, PersistentDataComponent_Template>(components, componentTemplates);
+    registerPair<SaveActorStateComponent, SaveActorStateComponent_Template>(components, componentTemplates);
+    registerPair<ApplyScreenRatioComponent, ApplyScreenRatioComponent_Template>(components, componentTemplates);
+    registerPair<ApplyScreenRatioWithScaleComponent, ApplyScreenRatioWithScaleComponent_Template>(components,
+                                                                                                  componentTemplates);
+    registerPair<ApplyScreenRatioBackgroundScreenComponent, ApplyScreenRatioBackgroundScreenComponent_Template>(
+        components, componentTemplates);
+    registerPair<Is2DNoScreenRatioComponent, Is2DNoScreenRatioComponent_Template>(components, componentTemplates);
+    registerPair<SetChildren2DNoScreenRatioComponent, SetChildren2DNoScreenRatioComponent_Template>(components,
+                                                                                                    componentTemplates);
+    registerPair<WikiScreenRatioComponent, WikiScreenRatioComponent_Template>(components, componentTemplates);
+    registerPair<UIMenuSoundComponent, UIMenuSoundComponent_Template>(components, componentTemplates);
+    registerPair<PhysComponent, PhysComponent_Template>(components, componentTemplates);
+    registerPair<SoundComponent, SoundComponent_Template>(components, componentTemplates);
+    registerPair<MoviePlayerComponent, MoviePlayerComponent_Template>(components, componentTemplates);
+}
+} // namespace ZOR

@@ -1,0 +1,14 @@
+#pragma once
+
+// Registers the engine's small components and their templates (keep-alive,
+// language filter, touch-pad controller, dummy, music, persistent data, saved
+// actor state, the screen-ratio markers, menu sound, physics base, sound) in
+// the component and component-template factories, under their class ids, so
+// that cooked actors and actor templates create them.
+
+namespace ZOR
+{
+class ObjectFactory;
+
+void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& componentTemplates);
+} // namespace ZOR

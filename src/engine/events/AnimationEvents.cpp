@@ -1,0 +1,73 @@
+#include "engine/events/AnimationEvents.h"
+
+#include "core/serializer/CSerializerObject.h"
+
+// Each payload: the base part first, then the class's own serialized fields
+// in their cooked order, without field names.
+
+namespace ZOR
+{
+void EventPlayAnim::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_anim);
+    serializer->Serialize(nullptr, m_blendFrames);
+    serializer->Serialize(nullptr, m_restart);
+    serializer->Serialize(nullptr, m_priority);
+}
+
+void EventChangeGfxMaskInfo::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    i32 info = m_gfxMaskInfo;
+    serializer->SerializeEnumBegin(nullptr, info);
+    if (serializer->IamDescriptor())
+    {
+        serializer->SerializeEnumVar(GfxMaskInfo_0, "");
+        serializer->SerializeEnumVar(GfxMaskInfo_1, "");
+        serializer->SerializeEnumVar(GfxMaskInfo_2, "");
+    }
+    serializer->SerializeEnumEnd();
+    m_gfxMaskInfo = static_cast<GfxMaskInfo>(info);
+}
+
+void EventActivateReflections::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_active);
+}
+
+void EventChangeBankId::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_bankId);
+}
+
+void EventChangePatch::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    // The cooked order puts the clear-all switch before the two ids.
+    serializer->Serialize(nullptr, m_clearAll);
+    serializer->Serialize(nullptr, m_patchId);
+    serializer->Serialize(nullptr, m_newPatchId);
+}
+
+void EventChangeSubstitutionTemplateAnim::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_enable);
+    serializer->Serialize(nullptr, m_templateIndex);
+}
+
+void EventEnableShadow::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_enable);
+}
+
+void EventViewport::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_active);
+}
+} // namespace ZOR

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "core/string/StringID.h"
+#include "engine/events/Event.h"
+
+// Events that change what an actor shows: which animation plays, which bank,
+// patch or substitution template the animation uses, the drawing mask mode,
+// reflections, shadows and after-effect alpha, and the user-interface
+// messages about masking, viewports and box resizing.
+//
+// Fields marked runtime are not serialized: senders fill them in code; a
+// clone or an event read from cooked data has the constructor default.
+
+namespace ZOR
+{
+class ActorComponent;
+
+// Plays an animation on the receiver (light-animated component's setAnim).
+class EventPlayAnim : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventPlayAnim, Event, 0x546A94AFu)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    const StringID& getAnim() const { return m_anim; }
+    void setAnim(const StringID& anim) { m_anim = anim; }
+    u32 getBlendFrames() const { return m_blendFrames; }
+    void setBlendFrames(u32 blendFrames) { m_blendFrames = blendFrames; }
+    bool getRestart() const { return m_restart; }
+    void setRestart(bool restart) { m_restart = restart; }
+    u32 getPriority() const { return m_priority; }
+    void setPriority(u32 priority) { m_priority = priority; }
+
+protected:
+    StringID m_anim;
+    u32 m_blendFrames = 0xFFFFFFFFu;
+    bool m_restart = true;
+    u32 m_priority = 0;
+};
+
+// Tells the actor that an animation it was playing has been left.
+class EventAnimChanged : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventAnimChanged, Event, 0x091EBDD8u)
+
+public:
+    const StringID& getAnim() const { return m_anim; }
+    void setAnim(const StringID& anim) { m_anim = anim; }
+
+protected:
+    StringID m_anim; // runtime
+};
+
+// Tells the actor that its 3D animation is being modified from outside.
+class EventAnimMod : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventAnimMod, Event, 0x79BC6D2Fu)
+};
+
+// Sets the mask mode of the receiver's animated mesh.
+class EventChangeGfxMaskInfo : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventChangeGfxMaskInfo, Event, 0xDF01BF87u)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    enum GfxMaskInfo : i32
+    {
+        GfxMaskInfo_0 = 0,
+        GfxMaskInfo_1 = 1,
+        GfxMaskInfo_2 = 2,
+    };
+
+    GfxMaskInfo getGfxMaskInfo() const { return m_gfxMaskInfo; }
+    void setGfxMaskInfo(GfxMaskInfo info) { m_gfxMaskInfo = info; }
+
+protected:
+    GfxMaskInfo m_gfxMaskInfo = GfxMaskInfo_0;
+};
+
+// Turns the receiver's reflections on or off.
+class EventActivateReflections : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventActivateReflections, Event, 0x95F380DDu)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    bool getActive() const { return m_active; }
+    void setActive(bool active) { m_active = active; }
+
+protected:
+    bool m_active = true;
+};
+
+// Switches the texture bank of the receiver's animation (an invalid id is
+// ignored by the receiver).
+class EventChangeBankId : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventChangeBankId, Event, 0x6FE7696Cu)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    const StringID& getBankId() const { return m_bankId; }
+    void setBankId(const StringID& bankId) { m_bankId = bankId; }
+
+protected:
+    StringID m_bankId;
+};
+
+// Replaces one patch of the receiver's animation by another, after clearing
+// every patch change when clearAll is set. Cooked data holds clearAll first.
+class EventChangePatch : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventChangePatch, Event, 0x853EE19Du)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    const StringID& getPatchId() const { return m_patchId; }
+    void setPatchId(const StringID& patchId) { m_patchId = patchId; }
+    const StringID& getNewPatchId() const { return m_newPatchId; }
+    void setNewPatchId(const StringID& newPatchId) { m_newPatchId = newPatchId; }
+    bool getClearAll() const { return m_clearAll; }
+    void setClearAll(bool clearAll) { m_clearAll = clearAll; }
+
+protected:
+    StringID m_patchId;
+    StringID m_newPatchId;
+    bool m_clearAll = false;
+};
+
+// Selects the substitution template of the receiver's animations (none, -1,
+// when enable is false).
+class EventChangeSubstitutionTemplateAnim : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventChangeSubstitutionTemplateAnim, Event, 0x547A1E5Bu)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    bool getEnable() const { return m_enable; }
+    void setEnable(bool enable) { m_enable = enable; }
+    u32 getTemplateIndex() const { return m_templateIndex; }
+    void setTemplateIndex(u32 index) { m_templateIndex = index; }
+
+protected:
+    bool m_enable = false;
+    u32 m_templateIndex = 0xFFFFFFFFu;
+};
+
+// Restarts the receiver's after-effect alpha fade.
+class EventResetAfterFxAlpha : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventResetAfterFxAlpha, Event, 0x72A2AA9Du)
+};
+
+// Turns the receiver's shadow on or off.
+class EventEnableShadow : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventEnableShadow, Event, 0xF1CB5691u)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    bool getEnable() const { return m_enable; }
+    void setEnable(bool enable) { m_enable = enable; }
+
+protected:
+    bool m_enable = false;
+};
+
+// A viewport of the user interface was switched on or off; viewport is the
+// component that did it (not owned, not serialized).
+class EventViewport : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventViewport, Event, 0x8386BA64u)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    bool getActive() const { return m_active; }
+    void setActive(bool active) { m_active = active; }
+    ActorComponent* getViewport() const { return m_viewport; }
+    void setViewport(ActorComponent* viewport) { m_viewport = viewport; }
+
+protected:
+    bool m_active = false;
+    ActorComponent* m_viewport = nullptr; // runtime
+};
+
+// Whether the menus currently mask the scene (only code creates it).
+class EventUiMask : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventUiMask, Event, 0x6CA3E2DAu)
+
+public:
+    bool getMasked() const { return m_masked; }
+    void setMasked(bool masked) { m_masked = masked; }
+
+protected:
+    bool m_masked = false; // runtime
+};
+
+// Asks whether the background box of a text may be resized; a receiver that
+// forbids it clears allowed.
+class EventQueryBackgroundBoxResizeAllowed : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventQueryBackgroundBoxResizeAllowed, Event, 0x10EF4980u)
+
+public:
+    bool getAllowed() const { return m_allowed; }
+    void setAllowed(bool allowed) { m_allowed = allowed; }
+
+protected:
+    bool m_allowed = true; // runtime
+};
+} // namespace ZOR

@@ -1,0 +1,30 @@
+#include "engine/localisation/SmartLocId.h"
+
+#include "core/serializer/CSerializerObject.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/singleton/Singletons.h"
+
+namespace ZOR
+{
+void LocalisationId::Serialize(CSerializerObject* serializer, const char* name)
+{
+    serializer->Serialize(name, m_id);
+}
+
+void SmartLocId::SerializeImpl(CSerializerObject* serializer, u32)
+{
+    serializer->Serialize("literal", m_literal);
+    m_id.Serialize(serializer, "id");
+    serializer->Serialize("useLiteral", m_useLiteral);
+}
+
+String8 SmartLocId::getText(const BaseObject*) const
+{
+    if (!m_useLiteral && m_id.isValid())
+    {
+        const LocalisationManager* manager = Singletons::m_this ? Singletons::m_this->m_localisationManager : nullptr;
+        return manager ? manager->getText(m_id) : String8();
+    }
+    return m_literal;
+}
+} // namespace ZOR

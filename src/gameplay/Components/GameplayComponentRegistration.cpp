@@ -1,0 +1,23 @@
+#include "gameplay/Components/GameplayComponentRegistration.h"
+
+#include "core/object/ObjectFactory.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/UI/TextBoxComponents.h"
+
+namespace ZOR
+{
+void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* componentTemplates)
+{
+    if (components != nullptr && componentTemplates != nullptr)
+    {
+        components->RegisterObject<LinkComponent>(LinkComponent::GetClassCRCStatic());
+        componentTemplates->RegisterObject<LinkComponent_Template>(LinkComponent_Template::GetClassCRCStatic());
+        components->RegisterObject<UITextBox>(UITextBox::GetClassCRCStatic());
+        componentTemplates->RegisterObject<UITextBox_Template>(UITextBox_Template::GetClassCRCStatic());
+        components->RegisterObject<TextBoxComponent>(TextBoxComponent::GetClassCRCStatic());
+        componentTemplates->RegisterObject<TextBoxComponent_Template>(TextBoxComponent_Template::GetClassCRCStatic());
+    }
+    installLinkComponentHooks();
+    installTextBoxColorReceivers();
+}
+} // namespace ZOR

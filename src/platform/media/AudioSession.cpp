@@ -1,0 +1,105 @@
+#include "platform/media/AudioSession.h"
+
+#include "core/log/Log.h"
+#include "platform/system/PlatformSystem.h"
+
+namespace ZOR
+{
+namespace
+{
+constexpr u32 kMaxObservers = 4;
+
+struct SessionState
+{
+    AudioSession::Observer observers[kMaxObservers] = {};
+    void* users[kMaxObservers] = {};
+    u32 observerCount = 0;
+    AudioSession::InterruptionHook hook = nullptr;
+    void* hookData = nullptr;
+    bool listening = false;
+    bool interrupted = false;
+};
+
+SessionState& state()
+{
+    static SessionState session;
+    return session;
+}
+} // namespace
+
+bool AudioSession::addInterruptionObserver(Observer observer, void* user)
+{
+    SessionState& s = state();
+    if (!observer || s.observerCount == kMaxObservers)
+        return false;
+    s.observers[s.observerCount] = observer;
+    s.users[s.observerCount] = user;
+    ++s.observerCount;
+    return true;
+}
+
+void AudioSession::removeInterruptionObserver(Observer observer, void* user)
+{
+    SessionState& s = state();
+    for (u32 i = 0; i < s.observerCount; ++i)
+    {
+        if (s.observers[i] != observer || s.users[i] != user)
+            continue;
+        for (u32 j = i + 1; j < s.observerCount; ++j)
+        {
+            s.observers[j - 1] = s.observers[j];
+            s.users[j - 1] = s.users[j];
+        }
+        --s.observerCount;
+        return;
+    }
+}
+
+void AudioSession::setSoundEngineHook(InterruptionHook hook, void* data)
+{
+    state().hook = hook;
+    state().hookData = data;
+    state().listening = hook != nullptr;
+}
+
+i32 AudioSession::endSoundEngineInterruption()
+{
+    SoundEngine::wakeUp();
+    return 1;
+}
+
+bool AudioSession::isSoundEngineListening()
+{
+    return state().listening;
+}
+
+void AudioSession::postInterruption(bool began)
+{
+    SessionState& s = state();
+    s.interrupted = began;
+    ZOR_LOG_INFO("[platform] audio session interruption %s", began ? "began" : "ended");
+    // Observers may add or remove observers: work on a copy.
+    Observer observers[kMaxObservers];
+    void* users[kMaxObservers];
+    const u32 count = s.observerCount;
+    for (u32 i = 0; i < count; ++i)
+    {
+        observers[i] = s.observers[i];
+        users[i] = s.users[i];
+    }
+    for (u32 i = 0; i < count; ++i)
+        observers[i](users[i], began ? InterruptionType_Began : InterruptionType_Ended);
+    if (s.listening && s.hook)
+        s.hook(began, s.hookData);
+}
+
+bool AudioSession::isInterrupted()
+{
+    return state().interrupted;
+}
+
+void AudioSession::reset()
+{
+    state() = SessionState();
+}
+} // namespace ZOR

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/types.h"
+
+// The application's audio session on this host. An interruption (a call, an
+// alarm) is delivered from the shell's life-cycle script: its observers get
+// the interruption notification (type 1 began, 0 ended), then the sound
+// engine's interruption hook, when the sound engine listens to the session,
+// is called with whether the interruption began.
+
+namespace ZOR
+{
+namespace AudioSession
+{
+enum InterruptionType : i32
+{
+    InterruptionType_Ended = 0,
+    InterruptionType_Began = 1,
+};
+
+using Observer = void (*)(void* user, InterruptionType type);
+// The sound engine's interruption hook.
+using InterruptionHook = i32 (*)(bool interrupted, void* data);
+
+// Up to four observers; false when full or null.
+bool addInterruptionObserver(Observer observer, void* user);
+void removeInterruptionObserver(Observer observer, void* user);
+
+// The sound engine's listening: the hook is kept and called on interruptions.
+void setSoundEngineHook(InterruptionHook hook, void* data);
+bool isSoundEngineListening();
+// The sound engine ends its interruption: it wakes up from the suspend an
+// interruption caused. Returns 1 (success).
+i32 endSoundEngineInterruption();
+
+// Delivers an interruption (the script's "interruption began|ended").
+void postInterruption(bool began);
+bool isInterrupted();
+
+// Forgets every observer and the hook (tests, a new process).
+void reset();
+} // namespace AudioSession
+} // namespace ZOR

@@ -1,0 +1,114 @@
+#include "ComponentTestSupport.h"
+
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/actors/components/ApplyScreenRatioComponent.h"
+#include "engine/actors/components/ScreenRatioComponents.h"
+
+using namespace ZOR;
+using namespace ZOR::componentstest;
+
+namespace
+{
+class ScreenAdapter : public GFXAdapter
+{
+public:
+    bool init() override { return true; }
+    const char* getRenderName() override { return "screen"; }
+};
+} // namespace
+
+class ScreenRatioTest : public ComponentWorld
+{
+protected:
+    void screen(u32 width, u32 height) { m_gfx.setResolution(width, height, false); }
+    TestActor* loadAt(const char* path, std::vector<ActorComponent_Template*> entries, const Vec2d& pos)
+    {
+        cookTemplate(path, entries);
+        TestActor* actor = new TestActor();
+        m_actors.push_back(actor);
+        actor->setTemplatePath(Path(path));
+        actor->setLocalInitialPos(Vec3d(pos.x, pos.y, 0.0f));
+        actor->onLoaded(Pickable::HotReloadType_None);
+        return actor;
+    }
+    ScreenAdapter m_gfx;
+};
+
+TEST_F(ScreenRatioTest, RatioOfTheScreenAgainstSixteenByNine)
+{
+    struct Case
+    {
+        u32 width, height;
+        f32 ratio;
+    };
+    const Case cases[] = {{1920, 1080, 1.0f}, {2048, 1536, 1.3333334f}, {2560, 1080, 0.75f}, {0, 0, 1.0f}};
+    for (const Case& c : cases)
+    {
+        screen(c.width, c.height);
+        EXPECT_FLOAT_EQ(ApplyScreenRatioComponent::getScreenRatio(), c.ratio) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(ScreenRatioTest, LoadPlacesTwoDActorsByTheRatioChange)
+{
+    struct Case
+    {
+        u32 width, height;
+        f32 y;
+    };
+    const Case cases[] = {{2048, 1536, 400.0f}, {1920, 1080, 300.0f}};
+    for (const Case& c : cases)
+    {
+        screen(c.width, c.height);
+        TestActor* actor = loadAt("ui/label.tpl", {new ApplyScreenRatioComponent_Template()}, Vec2d(100.0f, 300.0f));
+        EXPECT_TRUE(actor->getIs2D());
+        EXPECT_FLOAT_EQ(actor->get2DPos().x, 100.0f);
+        EXPECT_FLOAT_EQ(actor->get2DPos().y, c.y);
+    }
+
+    // A reload after the ratio changed applies only the change r2 / r1.
+    screen(2048, 1536);
+    TestActor* actor = loadAt("ui/label.tpl", {new ApplyScreenRatioComponent_Template()}, Vec2d(100.0f, 300.0f));
+    ApplyScreenRatioComponent* apply = actor->GetComponent<ApplyScreenRatioComponent>();
+    screen(2560, 1080);
+    apply->onActorLoaded(Pickable::HotReloadType_Default);
+    EXPECT_FLOAT_EQ(actor->get2DPos().y, 400.0f / (4.0f / 3.0f) * 0.75f);
+    EXPECT_FLOAT_EQ(apply->getAppliedRatio(), 0.75f);
+}
+
+TEST_F(ScreenRatioTest, NoScreenRatioActorStaysAtLoadButBindPlacementIsRescaled)
+{
+    screen(2048, 1536);
+    TestActor* actor =
+        loadAt("ui/plain.tpl", {new Is2DNoScreenRatioComponent_Template(), new ApplyScreenRatioComponent_Template()},
+               Vec2d(100.0f, 300.0f));
+    EXPECT_TRUE(actor->getIs2D());
+    EXPECT_TRUE(actor->getIs2DNoScreenRatio());
+    EXPECT_FLOAT_EQ(actor->get2DPos().y, 300.0f);
+
+    // Without a current view the bind's position is a screen position.
+    Vec3d placed(10.0f, 30.0f, 0.0f);
+    actor->GetComponent<ApplyScreenRatioComponent>()->preUpdatePos(placed);
+    EXPECT_FLOAT_EQ(placed.x, 10.0f);
+    EXPECT_FLOAT_EQ(placed.y, 40.0f);
+}
+
+TEST_F(ScreenRatioTest, MarkersAndTheBackgroundIdentity)
+{
+    TestActor* wiki = loadAt("ui/wiki.tpl", {new WikiScreenRatioComponent_Template()}, Vec2d(0.0f, 0.0f));
+    EXPECT_TRUE(wiki->getIs2D());
+    EXPECT_TRUE(wiki->getIs2DNoScreenRatio());
+
+    TestActor* background =
+        loadAt("ui/back.tpl", {new ApplyScreenRatioBackgroundScreenComponent_Template()}, Vec2d(5.0f, 6.0f));
+    EXPECT_TRUE(background->getIs2D());
+    EXPECT_FALSE(background->getIs2DNoScreenRatio());
+    EXPECT_EQ(background->GetComponent<ApplyScreenRatioWithScaleComponent>(), nullptr);
+    EXPECT_NE(background->GetComponent<ApplyScreenRatioBackgroundScreenComponent>(), nullptr);
+    EXPECT_NE(background->GetComponent<ActorComponent>(), nullptr);
+
+    TestActor* parent =
+        loadAt("ui/parent.tpl", {new SetChildren2DNoScreenRatioComponent_Template()}, Vec2d(0.0f, 0.0f));
+    EXPECT_TRUE(parent->getIs2D());
+    EXPECT_FALSE(parent->getIs2DNoScreenRatio());
+}

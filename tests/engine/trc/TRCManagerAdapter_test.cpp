@@ -1,0 +1,437 @@
+#include "core/string/String8.h"
+#include "core/string/StringID.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/AdaptersInterfaces/TRCMessage_Base.h"
+#include "engine/UI/UIMenu.h"
+#include "engine/UI/UIMenuManager.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/singleton/XMLConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+StringID menuOf(ErrorContext context)
+{
+    return StringID(0x10000u + static_cast<u32>(context));
+}
+
+// The string pools live for the whole program: messages and menus hold
+// strings until the fixture's members are gone.
+void ensureStringPools()
+{
+    if (!String8::threadsDataExist())
+        String8::createThreadsData();
+}
+
+const StringID kButtonYes(0xA1u);
+const StringID kButtonNo(0xA2u);
+
+// The game as the manager sees it through its hooks.
+struct FakeGame
+{
+    u32 pausedLevels = 0;
+    bool canDisplay = true;
+    std::vector<std::pair<char, i32>> calls; // 'p' pause / 'r' resume, level
+};
+FakeGame* g_game = nullptr;
+
+void installFakeGame()
+{
+    TRCManagerAdapter::GameManagerHooks hooks;
+    hooks.exists = []() { return g_game != nullptr; };
+    hooks.pause = [](GamePauseLevel level, bool flag, u32 mask)
+    {
+        EXPECT_FALSE(flag);
+        EXPECT_EQ(mask, 0xFFFFFFFFu);
+        g_game->pausedLevels |= 1u << level;
+        g_game->calls.push_back({'p', level});
+    };
+    hooks.resume = [](GamePauseLevel level, bool flag, u32 mask)
+    {
+        EXPECT_FALSE(flag);
+        EXPECT_EQ(mask, 0xFFFFFFFFu);
+        g_game->pausedLevels &= ~(1u << level);
+        g_game->calls.push_back({'r', level});
+    };
+    hooks.canDisplayTRCMessages = []() { return g_game->canDisplay; };
+    TRCManagerAdapter::setGameManagerHooks(hooks);
+}
+
+// A platform manager building one box per context: priority and kind from
+// tables the test fills; context 0 builds nothing.
+class TestTRCManager : public TRCManagerAdapter
+{
+public:
+    void term() override {}
+
+    TRCMessage_Base* internal_buildAndAddMessage(ErrorContext context) override
+    {
+        ++m_buildCount;
+        if (context == 0)
+            return nullptr;
+        TRCMessage_Base* message = m_critical.count(context) ? new TRCMessage_Critical(menuOf(context), context, -1)
+                                                             : new TRCMessage_Base(menuOf(context), context, -1);
+        auto priority = m_priorities.find(context);
+        if (priority != m_priorities.end())
+            message->m_priority = priority->second;
+        message->m_canShowAnytime = m_anytime.count(context) != 0;
+        return message;
+    }
+    TRCMessage_Base* buildGameplayMessage(ErrorContext context, const online::Error*) override
+    {
+        return new TRCMessage_Base(menuOf(context), context, 42);
+    }
+    bool internal_openUISystemMessage(TRCMessage_Critical* message) override
+    {
+        m_opened.push_back(message->m_errorContext);
+        return m_openResult;
+    }
+    bool internal_isPlatformAvailableForMessage() const override { return m_platformAvailable; }
+    bool isGamePaused() const override { return g_game && g_game->pausedLevels != 0; }
+    bool isGameCanBePaused() override { return m_canBePaused; }
+    StringID getButtonIDFromButtonType(ButtonType button) override
+    {
+        return button == ButtonType_A ? kButtonYes : (button == ButtonType_B ? kButtonNo : StringID::Invalid);
+    }
+
+    std::map<ErrorContext, i32> m_priorities;
+    std::set<ErrorContext> m_critical;
+    std::set<ErrorContext> m_anytime;
+    std::vector<ErrorContext> m_opened;
+    bool m_openResult = true;
+    bool m_platformAvailable = true;
+    bool m_canBePaused = true;
+    u32 m_buildCount = 0;
+};
+
+struct Closed
+{
+    ErrorContext context;
+    u32 button;
+    i32 result;
+};
+
+class TRCManagerTest : public ::testing::Test
+{
+protected:
+    TRCManagerTest()
+    {
+        ensureStringPools();
+        m_previousMenus = Singletons::m_this->m_menuManager;
+        m_previousConfig = Singletons::m_this->m_config;
+        Singletons::m_this->m_menuManager = &m_menus;
+        Singletons::m_this->m_config = nullptr;
+        for (ErrorContext context : {1, 2, 3, 10, 20, 30, 611, 623, 907, 911, 1000, 1001})
+            m_menus.addUIMenu(menuOf(context));
+        g_game = &m_game;
+        installFakeGame();
+        m_manager.init();
+        m_manager.addListener(&TRCManagerTest::onClosed, this);
+    }
+    ~TRCManagerTest() override
+    {
+        g_game = nullptr;
+        TRCManagerAdapter::setGameManagerHooks(TRCManagerAdapter::GameManagerHooks());
+        Singletons::m_this->m_menuManager = m_previousMenus;
+        Singletons::m_this->m_config = m_previousConfig;
+    }
+
+    static void onClosed(const StringID& button, TRCMessage_Base* message, void* self)
+    {
+        static_cast<TRCManagerTest*>(self)->m_closed.push_back(
+            {message->m_errorContext, button.getId(), message->m_result});
+    }
+
+    // The context shown on screen (its menu displayed), -1 when none; fails
+    // when more than one menu is displayed.
+    ErrorContext shownContext()
+    {
+        ErrorContext shown = -1;
+        u32 displayed = 0;
+        for (ErrorContext context : {1, 2, 3, 10, 20, 30, 611, 623, 907, 911, 1000, 1001})
+        {
+            if (m_menus.isDisplayUIMenu(menuOf(context)))
+            {
+                shown = context;
+                ++displayed;
+            }
+        }
+        EXPECT_LE(displayed, 1u);
+        return shown;
+    }
+
+    // The player presses a button of the shown box.
+    void answer(ErrorContext context, const StringID& button)
+    {
+        UIMenu* menu = m_menus.getUIMenu(menuOf(context));
+        ASSERT_NE(menu, nullptr);
+        UIItem* item = menu->addItem(button);
+        ASSERT_TRUE(menu->validate(item));
+    }
+
+    UIMenuManager m_menus;
+    UIMenuManager* m_previousMenus = nullptr;
+    XMLConfig* m_previousConfig = nullptr;
+    FakeGame m_game;
+    TestTRCManager m_manager;
+    std::vector<Closed> m_closed;
+};
+
+TEST_F(TRCManagerTest, WaitingMessagesAreAStackShownOneAtATime)
+{
+    TRCMessage_Base* first = m_manager.addMessage(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(m_manager.getCurrentMessage(), first); // current at once, still hidden
+    EXPECT_TRUE(first->m_isHidden);
+    m_manager.addMessage(2);
+    TRCMessage_Base* third = m_manager.addMessage(3);
+    // The same context returns the existing message and queues nothing.
+    EXPECT_EQ(m_manager.addMessage(3), third);
+    EXPECT_EQ(m_manager.addMessage(1), first);
+    EXPECT_EQ(m_manager.getWaitingMessageCount(), 2u);
+    EXPECT_EQ(m_manager.m_buildCount, 3u);
+
+    std::vector<ErrorContext> shownOrder;
+    for (int frame = 0; frame < 12 && m_manager.hasCurrentMessage(); ++frame)
+    {
+        m_manager.update(0.1f);
+        const ErrorContext shown = shownContext();
+        if (shown != -1 && (shownOrder.empty() || shownOrder.back() != shown))
+        {
+            shownOrder.push_back(shown);
+            answer(shown, kButtonYes);
+        }
+    }
+    EXPECT_EQ(shownOrder, (std::vector<ErrorContext>{1, 3, 2}));
+    EXPECT_FALSE(m_manager.hasCurrentMessage());
+    EXPECT_EQ(m_manager.getLiveMessageCount(), 0u);
+    ASSERT_EQ(m_closed.size(), 3u);
+    for (const Closed& closed : m_closed)
+    {
+        EXPECT_EQ(closed.button, kButtonYes.getId());
+        EXPECT_EQ(closed.result, TRCMessage_Base::Result_ButtonA);
+    }
+    EXPECT_EQ(m_manager.getLastRemovedContext(), 2);
+}
+
+TEST_F(TRCManagerTest, HigherPriorityPreemptsAndThePreviousComesBack)
+{
+    int starts = 0;
+    auto countStart = [](TRCMessage_Base*, void* counter)
+    {
+        ++*static_cast<int*>(counter);
+        return true;
+    };
+    // A paused game would hold the pre-empting system message back (the
+    // pause rule of the display test): this game is never paused.
+    m_manager.m_canBePaused = false;
+    m_manager.m_priorities = {{10, 2}, {20, 3}, {30, 3}};
+    TRCMessage_Base* low = m_manager.addMessage(10, false, countStart, &starts);
+    m_manager.update(0.1f);
+    EXPECT_EQ(shownContext(), 10);
+    EXPECT_EQ(starts, 1);
+
+    // Equal priority waits; strictly higher takes over.
+    m_manager.m_priorities[30] = 2;
+    m_manager.addMessage(30);
+    EXPECT_EQ(m_manager.getCurrentMessage(), low);
+    TRCMessage_Base* high = m_manager.addMessage(20);
+    EXPECT_EQ(m_manager.getCurrentMessage(), high);
+    EXPECT_TRUE(low->m_isHidden);
+    EXPECT_EQ(shownContext(), -1); // the low box's menu was hidden
+    m_manager.update(0.1f);
+    EXPECT_EQ(shownContext(), 20);
+
+    answer(20, kButtonNo);
+    m_manager.update(0.1f); // answered and removed; the most recent waiting one is next
+    ASSERT_FALSE(m_closed.empty());
+    EXPECT_EQ(m_closed.back().result, TRCMessage_Base::Result_ButtonB);
+    EXPECT_EQ(m_manager.getCurrentMessage(), low);
+    m_manager.update(0.1f);
+    EXPECT_EQ(shownContext(), 10);
+    EXPECT_EQ(starts, 2); // started again
+}
+
+TEST_F(TRCManagerTest, SystemMessagePausesAtLevelTwoAndResumesWhenRemoved)
+{
+    m_manager.addMessage(1);
+    m_manager.update(0.1f);
+    EXPECT_EQ(m_game.pausedLevels, 1u << 2);
+    EXPECT_EQ(m_manager.getPauseLevelApplied(), 2);
+    answer(1, kButtonYes);
+    m_manager.update(0.1f);
+    EXPECT_EQ(m_game.pausedLevels, 0u);
+    EXPECT_EQ(m_manager.getPauseLevelApplied(), 0);
+    EXPECT_EQ(m_game.calls, (std::vector<std::pair<char, i32>>{{'p', 2}, {'r', 2}}));
+
+    // A gameplay message never pauses the game.
+    m_game.calls.clear();
+    TRCMessage_Base* gameplay = m_manager.addGameplayMessage(2, false, nullptr);
+    ASSERT_NE(gameplay, nullptr);
+    EXPECT_FALSE(gameplay->m_isSystemMessage);
+    EXPECT_EQ(m_manager.addGameplayMessage(2, false, nullptr), nullptr); // one exists
+    m_manager.update(0.1f);
+    EXPECT_EQ(shownContext(), 2);
+    EXPECT_TRUE(m_game.calls.empty());
+}
+
+TEST_F(TRCManagerTest, CriticalMessagesAreOpenedByThePlatform)
+{
+    m_manager.m_critical = {1, 2};
+    m_manager.addMessage(1);
+    m_manager.update(0.1f);
+    EXPECT_EQ(m_manager.m_opened, std::vector<ErrorContext>{1});
+    EXPECT_EQ(shownContext(), -1); // no UI menu
+    EXPECT_TRUE(m_manager.isDisplayingSystemError());
+    m_manager.killCurrentMessage(); // critical: refused
+    EXPECT_TRUE(m_manager.getCurrentMessage()->m_isActive);
+    m_manager.clearMessages();
+    m_manager.update(0.1f); // the pending unpause
+    EXPECT_EQ(m_game.pausedLevels, 0u);
+
+    // A failed presentation kills and removes it in the same update, without
+    // its close callback.
+    m_manager.m_openResult = false;
+    m_closed.clear();
+    m_manager.addMessage(2);
+    m_manager.update(0.1f);
+    EXPECT_FALSE(m_manager.hasCurrentMessage());
+    EXPECT_TRUE(m_closed.empty());
+}
+
+TEST_F(TRCManagerTest, MessagesThatCannotStartAreRemovedInTheSameUpdate)
+{
+    // No menu for the context.
+    m_manager.addMessage(55);
+    m_manager.update(0.1f);
+    EXPECT_FALSE(m_manager.hasCurrentMessage());
+    EXPECT_EQ(m_manager.getLastRemovedContext(), 55);
+    EXPECT_TRUE(m_closed.empty());
+
+    // A refusing start callback: killed with the close callbacks (button -1).
+    m_manager.addMessage(
+        1, false, [](TRCMessage_Base*, void*) { return false; }, nullptr);
+    m_manager.update(0.1f);
+    EXPECT_FALSE(m_manager.hasCurrentMessage());
+    ASSERT_EQ(m_closed.size(), 1u);
+    EXPECT_EQ(m_closed[0].button, StringID::InvalidId);
+    EXPECT_EQ(m_closed[0].result, TRCMessage_Base::Result_Killed);
+
+    // Its menu already on screen: tried again later, or killed when asked.
+    m_menus.showUIMenu(menuOf(2));
+    TRCMessage_Base* waiting = m_manager.addMessage(2);
+    m_manager.update(0.1f);
+    EXPECT_EQ(m_manager.getCurrentMessage(), waiting);
+    EXPECT_TRUE(waiting->m_isHidden);
+    waiting->m_killIfCannotStart = true;
+    m_manager.update(0.1f);
+    EXPECT_FALSE(m_manager.hasCurrentMessage());
+
+    // A context the platform builds nothing for adds nothing.
+    EXPECT_EQ(m_manager.addMessage(0), nullptr);
+    EXPECT_EQ(m_manager.getWaitingMessageCount(), 0u);
+}
+
+TEST_F(TRCManagerTest, DisplayRules)
+{
+    struct Case
+    {
+        ErrorContext context;
+        bool gameAllows;
+        bool anytime;
+        bool platformAvailable;
+        bool gamePaused;
+        bool shown;
+    };
+    const Case cases[] = {
+        {1001, false, false, true, false, true},  // above 1000: always allowed by the screen
+        {1000, false, false, true, false, false}, // 1000 is not
+        {1000, false, true, true, false, true},   // unless it can show at any time
+        {1, true, false, true, true, false},      // a system message waits while the game is paused
+        {911, false, false, true, true, false},   // paused game lets 911 pass the screen, not the pause rule
+        {911, true, false, false, false, false},  // the platform refuses
+        {911, true, false, true, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.context);
+        m_game.canDisplay = c.gameAllows;
+        m_game.pausedLevels = c.gamePaused ? 1u : 0u;
+        m_manager.m_platformAvailable = c.platformAvailable;
+        m_manager.m_anytime = c.anytime ? std::set<ErrorContext>{c.context} : std::set<ErrorContext>{};
+        m_manager.addMessage(c.context);
+        m_manager.update(0.1f);
+        EXPECT_EQ(shownContext() == c.context, c.shown);
+        m_manager.clearMessages();
+        m_menus.hideUIMenu(menuOf(c.context));
+    }
+}
+
+TEST_F(TRCManagerTest, RemovingAMessageThatIsNoLongerLiveIsIgnored)
+{
+    // Dropped by clearMessages while waiting.
+    m_manager.addMessage(1);
+    TRCMessage_Base* dropped = m_manager.addGameplayMessage(2, false, nullptr);
+    ASSERT_TRUE(m_manager.isLiveMessage(dropped));
+    m_manager.clearMessages();
+    EXPECT_FALSE(m_manager.isLiveMessage(dropped));
+    m_manager.removeGameplayMessage(dropped, true); // no access to freed memory
+    EXPECT_EQ(m_manager.getLiveMessageCount(), 0u);
+
+    // Removed after display.
+    TRCMessage_Base* shown = m_manager.addGameplayMessage(3, false, nullptr);
+    m_manager.update(0.1f);
+    answer(3, kButtonYes);
+    m_manager.update(0.1f);
+    EXPECT_FALSE(m_manager.hasCurrentMessage());
+    m_manager.removeGameplayMessage(shown, false);
+
+    // A live persistent one: kept after being killed until its flag is cleared.
+    TRCMessage_Base* persistent = m_manager.addGameplayMessage(10, true, nullptr);
+    m_manager.update(0.1f);
+    m_manager.clearMessages(); // persistent: close callbacks run, it stays current
+    EXPECT_EQ(m_manager.getCurrentMessage(), persistent);
+    EXPECT_FALSE(persistent->m_isActive);
+    ASSERT_FALSE(m_closed.empty());
+    EXPECT_EQ(m_closed.back().context, 10);
+    m_manager.update(0.1f);
+    EXPECT_EQ(m_manager.getCurrentMessage(), persistent);
+    m_manager.removeGameplayMessage(persistent, true);
+    m_manager.update(0.1f);
+    EXPECT_FALSE(m_manager.hasCurrentMessage());
+}
+
+TEST(TRCManagerAdapterSwitches, NothingIsAcceptedBeforeInitOrWhenDisabled)
+{
+    ensureStringPools();
+    XMLConfig* previous = Singletons::m_this->m_config;
+    XMLConfig config;
+    Singletons::m_this->m_config = &config;
+    {
+        TestTRCManager manager;
+        manager.m_nextMessagePlayer = 3;
+        EXPECT_EQ(manager.addMessage(1), nullptr);
+        EXPECT_EQ(manager.m_nextMessagePlayer, 3); // not past the checks: kept
+        manager.addListener([](const StringID&, TRCMessage_Base*, void*) {}, nullptr);
+        EXPECT_EQ(manager.getListenerCount(), 0u);
+        manager.init();
+        config.systemMessagesEnabled = false;
+        EXPECT_EQ(manager.addMessage(1), nullptr);
+        EXPECT_FALSE(manager.askForDelete());
+        EXPECT_EQ(manager.m_buildCount, 0u);
+        config.systemMessagesEnabled = true;
+        EXPECT_TRUE(manager.askForDelete());
+        ASSERT_NE(manager.getCurrentMessage(), nullptr);
+        EXPECT_EQ(manager.getCurrentMessage()->m_errorContext, 611);
+        EXPECT_EQ(manager.m_nextMessagePlayer, -1);
+    }
+    Singletons::m_this->m_config = previous;
+}
+} // namespace
