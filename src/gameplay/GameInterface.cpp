@@ -8,7 +8,6 @@
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
 #include "engine/events/EventFactory.h"
-#include "engine/events/EventQueryPhysicsData.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/CheatManager.h"
@@ -78,8 +77,9 @@ void GameInterface::fillEventComponents()
     if (m_eventsFactory != nullptr)
     {
         registerEngineEventClasses(*m_eventsFactory);
-        // Gameplay events the engine's components listen for.
-        m_eventsFactory->RegisterObject<EventQueryPhysicsData>(EventQueryPhysicsData::GetClassCRCStatic());
+        // Gameplay events the engine's components listen for (show, physics
+        // query): an actor takes listeners only for registered classes.
+        registerEngineHeldGameplayEventClasses(*m_eventsFactory);
     }
 }
 

@@ -227,10 +227,11 @@ void Adapter_WWISE::onMetronomeSync(MetronomeType metronome)
     for (u32 i = 0; i < count; ++i)
     {
         AudioPlayRequest* request = m_pending[i];
+        if (request->metronome == metronome && due.push_back(request))
+            continue;
         if (request->metronome == metronome)
-            due.push_back(request);
-        else
-            m_pending[kept++] = request;
+            ZOR_LOG_ERROR("[Adapter_WWISE] no memory to carry out a request now: it waits for the next sync point");
+        m_pending[kept++] = request;
     }
     while (m_pending.size() > kept)
         m_pending.pop_back();

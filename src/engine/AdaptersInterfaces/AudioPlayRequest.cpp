@@ -1,8 +1,7 @@
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 
-#include "core/log/Log.h"
-#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventFactory.h"
 
 namespace ZOR
 {
@@ -12,22 +11,8 @@ namespace
 // fields; null for null, or (logged) when the copy cannot be made.
 Event* copyEvent(const Event* source)
 {
-    if (!source)
-        return nullptr;
-    Event* copy = static_cast<Event*>(source->CreateNewObject());
-    if (!copy)
-    {
-        ZOR_LOG_ERROR("[audio] the event of class %s held by a request cannot be copied", source->GetObjectClassName());
-        return nullptr;
-    }
     // Writing does not change the source; the clone interface takes it mutable.
-    if (!BinaryClone<Event>(const_cast<Event*>(source), copy, ESerialize_Data_Save, ESerialize_Data_Load))
-    {
-        ZOR_LOG_ERROR("[audio] copying the event of class %s held by a request failed", source->GetObjectClassName());
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return source ? cloneEvent(const_cast<Event*>(source)) : nullptr;
 }
 } // namespace
 

@@ -13,6 +13,13 @@ GFXAdapter::~GFXAdapter() = default;
 
 void GFXAdapter::clear(u32, f32, f32, f32, f32) {}
 
+bool GFXAdapter::loadTexture(Texture*, const Path&)
+{
+    return false;
+}
+
+void GFXAdapter::cleanupTexture(Texture*) {}
+
 void GFXAdapter::setCamera(Camera* camera)
 {
     m_camera = camera;

@@ -19,6 +19,8 @@
 namespace ZOR
 {
 class Camera;
+class Path;
+class Texture;
 class View;
 
 class GFXAdapter : public TemplateSingleton<GFXAdapter>
@@ -63,6 +65,13 @@ public:
     // coming back recreates it; this adapter holds nothing of the kind yet.
     virtual void setBackground() {}
     virtual void setForeground() {}
+
+    // Textures: reads the cooked texture file, creates the device texture and
+    // the texture's platform object and sets its generic parameters from the
+    // file's header; false when it cannot. cleanupTexture releases the device
+    // texture.
+    virtual bool loadTexture(Texture* texture, const Path& cookedPath);
+    virtual void cleanupTexture(Texture* texture);
 
     virtual bool isDeviceLost() { return false; }
     virtual bool resetDevice() { return true; }

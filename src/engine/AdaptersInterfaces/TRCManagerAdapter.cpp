@@ -76,6 +76,8 @@ TRCManagerAdapter::~TRCManagerAdapter()
     // Killed messages removed from the queue by no one are still owned here.
     while (!m_liveMessages.empty())
         destroyMessage(m_liveMessages.back());
+    m_messageCallDepth = 0;
+    deleteRemovedMessages();
     for (u32 i = 0; i < m_tasks.size(); ++i)
         delete m_tasks[i];
     m_tasks.clear();
@@ -120,7 +122,36 @@ void TRCManagerAdapter::destroyMessage(TRCMessage_Base* message)
             break;
         }
     }
+    if (m_messageCallDepth > 0)
+    {
+        if (m_removedMessages.push_back(message))
+            return;
+        ZOR_LOG_ERROR("system messages: no memory to defer deleting the message of context %d: it is kept",
+                      message->m_errorContext);
+        return;
+    }
     delete message;
+}
+
+void TRCManagerAdapter::deleteRemovedMessages()
+{
+    while (!m_removedMessages.empty())
+    {
+        TRCMessage_Base* message = m_removedMessages.back();
+        m_removedMessages.pop_back();
+        delete message;
+    }
+}
+
+TRCManagerAdapter::MessageCallScope::MessageCallScope(TRCManagerAdapter& manager) : m_manager(manager)
+{
+    ++m_manager.m_messageCallDepth;
+}
+
+TRCManagerAdapter::MessageCallScope::~MessageCallScope()
+{
+    if (--m_manager.m_messageCallDepth == 0)
+        m_manager.deleteRemovedMessages();
 }
 
 void TRCManagerAdapter::resetNextMessageValues()
@@ -270,12 +301,14 @@ void TRCManagerAdapter::killCurrentMessage()
 {
     if (!m_currentMessage || m_currentMessage->m_isHidden || m_currentMessage->isCritical())
         return;
+    const MessageCallScope scope(*this);
     m_currentMessage->killWithCallback();
     internal_update_messages(0.0f);
 }
 
 void TRCManagerAdapter::clearMessages()
 {
+    const MessageCallScope scope(*this);
     if (m_currentMessage)
     {
         if (m_currentMessage->m_isPersistent)
@@ -417,7 +450,10 @@ void TRCManagerAdapter::update(f32 dt)
     if (!m_enabled)
         return;
     ++m_updateCount;
-    internal_update_messages(dt);
+    {
+        const MessageCallScope scope(*this);
+        internal_update_messages(dt);
+    }
     internal_update_tasks();
 }
 
@@ -557,7 +593,11 @@ bool TRCManagerAdapter::internal_canDisplayMessage(bool force) const
 void TRCManagerAdapter::internal_showCurrentMessage()
 {
     TRCMessage_Base* message = m_currentMessage;
-    if (!message->start())
+    const bool started = message->start();
+    // A start callback may have removed the message or put another first.
+    if (message != m_currentMessage)
+        return;
+    if (!started)
     {
         // A refusing start callback has killed it already; a menu already on
         // screen kills it only when asked, else it is tried again later.
@@ -607,6 +647,14 @@ void TRCManagerAdapter::internal_update_messages(f32 dt)
     {
         if (message->m_isActive)
             message->update(dt);
+        if (message != m_currentMessage)
+        {
+            // A close callback of the answer removed the message (or put
+            // another first); the current one is handled at the next update.
+            if (!m_currentMessage)
+                internal_unPauseGameIfCantShow();
+            return;
+        }
         if (!message->m_isHidden && message->m_isSystemMessage && isGameCanBePaused() && !isGamePaused())
         {
             pauseGame(GamePauseLevel_SystemMessage);

@@ -373,8 +373,20 @@ private:
     // Registers a newly built message as live; false (and the message
     // destroyed) when it cannot be recorded.
     bool registerLiveMessage(TRCMessage_Base* message);
+    // Removes the message from the live set and deletes it; while message
+    // code runs (an update, a kill with callbacks) the deletion waits until
+    // the outermost call returns, since that code may still touch it.
     void destroyMessage(TRCMessage_Base* message);
+    void deleteRemovedMessages();
     void resetNextMessageValues();
+
+    // Counts the nested calls that run message code and callbacks.
+    struct MessageCallScope
+    {
+        explicit MessageCallScope(TRCManagerAdapter& manager);
+        ~MessageCallScope();
+        TRCManagerAdapter& m_manager;
+    };
 
     static GameManagerHooks s_gameManagerHooks;
     static OnlineHooks s_onlineHooks;
@@ -396,6 +408,8 @@ private:
     TRCLocalisation_Detail m_defaultLocalisationDetail;
     TemplateClientHandler m_templateClientHandler;
     vector<TRCMessage_Base*, MemoryId::mId_Vector> m_liveMessages;
+    vector<TRCMessage_Base*, MemoryId::mId_Vector> m_removedMessages; // deleted when m_messageCallDepth is 0
+    u32 m_messageCallDepth = 0;
     bool m_firstFrameDone = false;
     bool m_fileCallbackInstalled = false;
     u64 m_updateCount = 0;

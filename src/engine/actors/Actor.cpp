@@ -24,6 +24,29 @@ constexpr f32 MinTimeFactorInput = 0.00001f;
 constexpr f32 MinTimeFactor = 0.01f;
 
 ObjectFactory* s_engineTemplateFactory = nullptr;
+
+// The forwards to link children in progress (dispatch runs on the main thread
+// only). Links read from level data may form a cycle (A links B, B links A):
+// an actor does not forward an event it is already forwarding, and the chain
+// stops, with an error, past MaxForwardDepth nested forwards.
+struct LinkForward
+{
+    const Actor* actor;
+    const Event* event;
+};
+constexpr u32 MaxForwardDepth = 64;
+LinkForward s_forwards[MaxForwardDepth];
+u32 s_forwardDepth = 0;
+
+bool isForwarding(const Actor* actor, const Event* event)
+{
+    for (u32 i = 0; i < s_forwardDepth; ++i)
+    {
+        if (s_forwards[i].actor == actor && s_forwards[i].event == event)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 // ---------------------------------------------------------------- Actor_Template
@@ -332,6 +355,7 @@ void Actor::onLoadProcessComponents(HotReloadType kind)
     if (actorTemplate != nullptr)
     {
         const Actor_Template::ComponentTemplateList& entries = actorTemplate->m_componentTemplates;
+        RunningScope running(*this);
         u32 slot = 0;
         for (u32 t = 0; t < entries.size(); ++t)
         {
@@ -644,6 +668,7 @@ void Actor::onEvent(Event* event)
 {
     if (event == nullptr)
         return;
+    RunningScope running(*this);
     Pickable::onEvent(event);
     if (hasStatus(Status_DestructionRequested))
         return;
@@ -742,8 +767,16 @@ void Actor::onEvent(Event* event)
         getComponentFromStaticClassCRC(LinkComponentHooks::LinkComponentClassId) == link)
     {
         const LinkComponentHooks* hooks = getLinkComponentHooks();
-        if (hooks != nullptr && hooks->sendEventToChildren != nullptr)
-            hooks->sendEventToChildren(link, event, false);
+        if (hooks == nullptr || hooks->sendEventToChildren == nullptr || isForwarding(this, event))
+            return;
+        if (s_forwardDepth >= MaxForwardDepth)
+        {
+            ZOR_LOG_ERROR("Actor: event forwarding to link children nested deeper than %u, stopped", MaxForwardDepth);
+            return;
+        }
+        s_forwards[s_forwardDepth++] = LinkForward{this, event};
+        hooks->sendEventToChildren(link, event, false);
+        --s_forwardDepth;
     }
 }
 
@@ -751,6 +784,7 @@ void Actor::onEvent(Event* event)
 
 void Actor::update(f32 dt)
 {
+    RunningScope running(*this);
     const Vec2d pos2d = get2DPos();
     setAABB(AABB(pos2d));
     const f32 step = dt * m_timeFactor;
@@ -765,18 +799,21 @@ void Actor::update(f32 dt)
 
 void Actor::onWorldUpdate()
 {
+    RunningScope running(*this);
     for (u32 i = 0; i < m_updateComponents.size(); ++i)
         m_updateComponents[i]->onWorldUpdate();
 }
 
 void Actor::batchPrimitives(const vector<View*>& views)
 {
+    RunningScope running(*this);
     for (u32 i = 0; i < m_drawComponents.size(); ++i)
         m_drawComponents[i]->batchPrimitives(views);
 }
 
 void Actor::batchPrimitives2D(const vector<View*>& views)
 {
+    RunningScope running(*this);
     for (u32 i = 0; i < m_draw2DComponents.size(); ++i)
         m_draw2DComponents[i]->batchPrimitives2D(views);
 }
@@ -797,6 +834,7 @@ void Actor::onPosChanged(const Vec3d& oldPos)
     if (m_template == nullptr)
         return;
     const Vec3d now = m_pos;
+    RunningScope running(*this);
     const u32 count = m_components.size();
     for (u32 i = 0; i < count && i < m_components.size(); ++i)
     {
@@ -810,6 +848,7 @@ void Actor::onAnglePosChanged(f32, const Vec3d& oldPos)
     if (m_template == nullptr)
         return;
     const Vec3d now = m_pos;
+    RunningScope running(*this);
     const u32 count = m_components.size();
     for (u32 i = 0; i < count && i < m_components.size(); ++i)
     {
@@ -823,6 +862,7 @@ void Actor::onDepthChanged(f32 oldDepth)
     if (m_template == nullptr)
         return;
     const f32 depth = m_pos.z;
+    RunningScope running(*this);
     const u32 count = m_components.size();
     for (u32 i = 0; i < count && i < m_components.size(); ++i)
     {
@@ -834,6 +874,7 @@ void Actor::onDepthChanged(f32 oldDepth)
 void Actor::onScaleChanged(const Vec2d& oldScale)
 {
     const Vec2d scale = getScale();
+    RunningScope running(*this);
     const u32 count = m_components.size();
     for (u32 i = 0; i < count && i < m_components.size(); ++i)
     {
@@ -844,6 +885,7 @@ void Actor::onScaleChanged(const Vec2d& oldScale)
 
 void Actor::onFlipChanged()
 {
+    RunningScope running(*this);
     const u32 count = m_components.size();
     for (u32 i = 0; i < count && i < m_components.size(); ++i)
     {
@@ -864,6 +906,7 @@ void Actor::onForceMove()
 
 void Actor::forceMoveSkipComponent(const Vec3d& pos, f32 angle, ActorComponent* skip)
 {
+    RunningScope running(*this);
     setPos(pos);
     setAngle(angle);
     for (u32 i = 0; i < m_components.size(); ++i)

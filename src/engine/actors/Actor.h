@@ -182,6 +182,10 @@ public:
     void setTimeFactor(f32 factor) { m_timeFactor = factor; }
 
     // ---- flags
+    // True while the actor runs one of its own relays (update, drawing, event
+    // dispatch, a life-cycle step): a destruction asked for meanwhile is
+    // deferred to the world manager's next frame start.
+    bool isRunningRelay() const { return m_runningDepth != 0; }
     u8 getActorFlags() const { return m_actorFlags; }
     bool hasActorFlag(u8 flag) const { return (m_actorFlags & flag) != 0; }
 
@@ -230,6 +234,7 @@ protected:
     template <typename F>
     void forEachComponent(F&& f)
     {
+        RunningScope running(*this);
         for (u32 i = 0; i < m_components.size(); ++i)
         {
             if (ActorComponent* component = m_components[i])
@@ -241,6 +246,19 @@ protected:
         m_actorFlags = static_cast<u8>(on ? (m_actorFlags | flag) : (m_actorFlags & ~flag));
     }
     void clearRegistry();
+
+    // Marks the actor as running a relay for the scope's length (nests).
+    class RunningScope
+    {
+    public:
+        explicit RunningScope(Actor& actor) : m_actor(actor) { ++m_actor.m_runningDepth; }
+        ~RunningScope() { --m_actor.m_runningDepth; }
+        RunningScope(const RunningScope&) = delete;
+        RunningScope& operator=(const RunningScope&) = delete;
+
+    private:
+        Actor& m_actor;
+    };
 
     PhysShape* m_physShape = nullptr;
     ComponentList m_components;
@@ -254,6 +272,8 @@ protected:
     Bind* m_parentBind = nullptr;
     f32 m_radius = 0.0f;
     f32 m_timeFactor = 1.0f;
+    // Depth of the relays running on this actor (see isRunningRelay).
+    u16 m_runningDepth = 0;
 };
 
 // Registers Actor_Template in the engine's template factory (the factory the

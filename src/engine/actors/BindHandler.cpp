@@ -1,5 +1,6 @@
 #include "engine/actors/BindHandler.h"
 
+#include "core/log/Log.h"
 #include "core/math/Transform3d.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
@@ -38,6 +39,62 @@ struct InitialFrameDepthGuard
     }
     InitialFrameDepthGuard(const InitialFrameDepthGuard&) = delete;
     InitialFrameDepthGuard& operator=(const InitialFrameDepthGuard&) = delete;
+};
+
+// Walks that descend the bind tree (moving children recursively, destroying
+// children with their parent, recording reinit data) keep the actors whose
+// children they are visiting, outermost first. Two actors bound to each other
+// (level data can hold such a loop; only a bind to oneself is dropped at
+// scene activation) would make such a walk run round without end: an actor
+// already on its walk is not entered again.
+constexpr u32 MaxWalkDepth = 256;
+
+struct WalkStack
+{
+    const Actor* actors[MaxWalkDepth];
+    u32 count = 0;
+
+    bool contains(const Actor* actor) const
+    {
+        for (u32 i = 0; i < count; ++i)
+        {
+            if (actors[i] == actor)
+                return true;
+        }
+        return false;
+    }
+};
+
+thread_local WalkStack t_moveWalk;
+thread_local WalkStack t_destroyWalk;
+thread_local WalkStack t_reinitWalk;
+
+// Puts an actor on a walk for the scope's life; a walk deeper than
+// MaxWalkDepth is not entered (logged).
+class WalkScope
+{
+public:
+    WalkScope(WalkStack& walk, const Actor* actor) : m_walk(walk)
+    {
+        m_entered = walk.count < MaxWalkDepth;
+        if (m_entered)
+            walk.actors[walk.count++] = actor;
+        else
+            ZOR_LOG_ERROR("Bind: bound children nest deeper than %u actors; the deeper ones are left out",
+                          MaxWalkDepth);
+    }
+    ~WalkScope()
+    {
+        if (m_entered)
+            --m_walk.count;
+    }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+    bool entered() const { return m_entered; }
+
+private:
+    WalkStack& m_walk;
+    bool m_entered = false;
 };
 
 Actor* resolveActor(const ObjectRef& ref)
@@ -381,10 +438,14 @@ void BindHandler::updateWorldCoordinates(Actor* child, Bind* bind, bool recursiv
     }
     if (recursive)
     {
+        const WalkScope scope(t_moveWalk, child);
+        if (!scope.entered())
+            return;
         BindHandler& grandChildren = child->getBindHandler();
         for (u32 i = 0; i < grandChildren.m_children.size(); ++i)
         {
-            if (Actor* grandChild = resolveActor(grandChildren.m_children[i]))
+            Actor* grandChild = resolveActor(grandChildren.m_children[i]);
+            if (grandChild != nullptr && !t_moveWalk.contains(grandChild))
                 grandChildren.updateWorldCoordinates(grandChild, grandChild->getParentBind(), true);
         }
     }
@@ -509,12 +570,17 @@ void BindHandler::clear()
 
 void BindHandler::requestChildrenDestruction()
 {
+    if (m_owner == nullptr)
+        return;
+    const WalkScope scope(t_destroyWalk, m_owner);
+    if (!scope.entered())
+        return;
     for (u32 i = 0; i < m_children.size();)
     {
         const ObjectRef ref = m_children[i];
         Actor* child = resolveActor(ref);
         const Bind* bind = child != nullptr ? child->getParentBind() : nullptr;
-        if (bind != nullptr && bind->m_destroyWithParent)
+        if (bind != nullptr && bind->m_destroyWithParent && !t_destroyWalk.contains(child))
             child->requestDestruction();
         // A detached child left its place to another entry: look at it again.
         if (i < m_children.size() && m_children[i] == ref)
@@ -571,6 +637,11 @@ void BindHandler::onSceneInactive()
 
 void BindHandler::replaceReinitDataByCurrent()
 {
+    if (m_owner == nullptr)
+        return;
+    const WalkScope scope(t_reinitWalk, m_owner);
+    if (!scope.entered())
+        return;
     ChildList copy;
     for (u32 i = 0; i < m_children.size(); ++i)
         copy.push_back(m_children[i]);
@@ -578,7 +649,8 @@ void BindHandler::replaceReinitDataByCurrent()
     {
         if (m_children.find(copy[i]) == ChildList::InvalidIndex)
             continue;
-        if (Actor* child = resolveActor(copy[i]))
+        Actor* child = resolveActor(copy[i]);
+        if (child != nullptr && !t_reinitWalk.contains(child))
             child->replaceReinitDataByCurrent();
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/boot/PrefetchFactory.h"
 
 #include "core/container/vector.h"
+#include "core/file/Path.h"
 #include "core/string/String8.h"
 
 namespace ZOR
@@ -50,6 +51,12 @@ PrefetchFactory::PrefetchFunction PrefetchFactory::getCallback(const String8& ex
 u32 PrefetchFactory::getCallbackCount()
 {
     return callbacks().size();
+}
+
+bool PrefetchFactory::prefetch(const Path& path, Params& params)
+{
+    const PrefetchFunction function = getCallback(path.getExtension());
+    return function && function(path, params);
 }
 
 void PrefetchFactory::clear()

@@ -29,6 +29,9 @@ public:
     // The function of the extension (case as registered), or null.
     static PrefetchFunction getCallback(const String8& extension);
     static u32 getCallbackCount();
+    // Runs the function registered for the path's extension; false when the
+    // extension has none.
+    static bool prefetch(const Path& path, Params& params);
     // Forgets every registration.
     static void clear();
 };

@@ -178,11 +178,16 @@ void GraphicComponent::onEvent(Event* event)
     }
     else if (event->IsClassCRC(EventResetClassId))
     {
+        // Untinted again, alpha back to its initial value.
+        m_primitiveParam.m_colorFactor = Color(1.0f, 1.0f, 1.0f, 1.0f);
         resetAlpha();
     }
     else if (event->IsClassCRC(EventEnableShadowClassId))
     {
-        setGraphicFlag(GraphicFlag_ShadowEnabled, static_cast<const EventEnableShadow*>(event)->getEnable());
+        // The primitive parameters carry the shadow into what is drawn.
+        const bool enable = static_cast<const EventEnableShadow*>(event)->getEnable();
+        m_primitiveParam.m_useShadow = enable;
+        setGraphicFlag(GraphicFlag_ShadowEnabled, enable);
     }
 }
 } // namespace ZOR

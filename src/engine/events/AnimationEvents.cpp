@@ -19,16 +19,7 @@ void EventPlayAnim::SerializeImpl(CSerializerObject* serializer, u32 flags)
 void EventChangeGfxMaskInfo::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);
-    i32 info = m_gfxMaskInfo;
-    serializer->SerializeEnumBegin(nullptr, info);
-    if (serializer->IamDescriptor())
-    {
-        serializer->SerializeEnumVar(GfxMaskInfo_0, "");
-        serializer->SerializeEnumVar(GfxMaskInfo_1, "");
-        serializer->SerializeEnumVar(GfxMaskInfo_2, "");
-    }
-    serializer->SerializeEnumEnd();
-    m_gfxMaskInfo = static_cast<GfxMaskInfo>(info);
+    serializeEnum(serializer, m_gfxMaskInfo, GfxMaskInfo_2 + 1);
 }
 
 void EventActivateReflections::SerializeImpl(CSerializerObject* serializer, u32 flags)

@@ -14,4 +14,15 @@ void Event::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->endMeetsConditionFlags();
     serializer->CloseGroupSuper("Event");
 }
+
+void Event::serializeEnumValue(CSerializerObject* serializer, i32& value, i32 valueCount)
+{
+    serializer->SerializeEnumBegin(nullptr, value);
+    if (serializer->IamDescriptor())
+    {
+        for (i32 listed = 0; listed < valueCount; ++listed)
+            serializer->SerializeEnumVar(listed, "");
+    }
+    serializer->SerializeEnumEnd();
+}
 } // namespace ZOR

@@ -46,6 +46,17 @@ public:
     void setSender(ObjectRef sender) { m_sender = sender; }
 
 protected:
+    // A 32-bit enumeration field of a payload, with no field name; in
+    // description mode the values 0 to valueCount - 1 are listed, unnamed.
+    template <typename E>
+    static void serializeEnum(CSerializerObject* serializer, E& value, i32 valueCount)
+    {
+        i32 raw = static_cast<i32>(value);
+        serializeEnumValue(serializer, raw, valueCount);
+        value = static_cast<E>(raw);
+    }
+    static void serializeEnumValue(CSerializerObject* serializer, i32& value, i32 valueCount);
+
     ObjectRef m_sender = ObjectRef::InvalidRef;
 };
 } // namespace ZOR

@@ -4,6 +4,8 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventQueryPhysicsData.h"
+#include "engine/events/EventShow.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/GhostEvents.h"
 #include "engine/events/MultiEvent.h"
@@ -122,6 +124,12 @@ void registerEngineEventClasses(ObjectFactory& factory)
     registerEvent<EventGroupAction>(factory);
     registerEvent<EventEnableShadow>(factory);
     registerEvent<EventSequenceChangeState>(factory);
+}
+
+void registerEngineHeldGameplayEventClasses(ObjectFactory& factory)
+{
+    registerEvent<EventShow>(factory);
+    registerEvent<EventQueryPhysicsData>(factory);
 }
 
 const ObjectFactory::ClassInfo* getEventClassInfo(u32 classId)

@@ -24,6 +24,13 @@ void setEventFactory(ObjectFactory* factory);
 // fails to read.
 void registerEngineEventClasses(ObjectFactory& factory);
 
+// Registers the gameplay events whose classes the engine holds because its
+// components listen for them: EventShow (graphic components) and
+// EventQueryPhysicsData (physics components). An actor accepts a listener
+// only for a class the current event factory knows, so the game interface
+// registers these with the gameplay library's events.
+void registerEngineHeldGameplayEventClasses(ObjectFactory& factory);
+
 // The factory record of an event class (class id and static class test), or
 // null when the class is not registered in the current event factory (or
 // there is none).

@@ -31,29 +31,11 @@ void EventFluidModifier::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->Serialize(nullptr, m_active);
 }
 
-namespace
-{
-// An action of EventRegisterCameraSubject: a 32-bit enumeration.
-void serializeAction(CSerializerObject* serializer, EventRegisterCameraSubject::Action& action)
-{
-    i32 value = action;
-    serializer->SerializeEnumBegin(nullptr, value);
-    if (serializer->IamDescriptor())
-    {
-        serializer->SerializeEnumVar(EventRegisterCameraSubject::Action_None, "");
-        serializer->SerializeEnumVar(EventRegisterCameraSubject::Action_Register, "");
-        serializer->SerializeEnumVar(EventRegisterCameraSubject::Action_Unregister, "");
-    }
-    serializer->SerializeEnumEnd();
-    action = static_cast<EventRegisterCameraSubject::Action>(value);
-}
-} // namespace
-
 void EventRegisterCameraSubject::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);
-    serializeAction(serializer, m_activatorAction);
-    serializeAction(serializer, m_childrenAction);
+    serializeEnum(serializer, m_activatorAction, Action_Unregister + 1);
+    serializeEnum(serializer, m_childrenAction, Action_Unregister + 1);
     serializer->Serialize(nullptr, m_subjectFactor);
 }
 

@@ -37,16 +37,7 @@ void EventTeleport::SerializeImpl(CSerializerObject* serializer, u32 flags)
 void EventFlip::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);
-    i32 mode = m_mode;
-    serializer->SerializeEnumBegin(nullptr, mode);
-    if (serializer->IamDescriptor())
-    {
-        serializer->SerializeEnumVar(Flip_NotFlipped, "");
-        serializer->SerializeEnumVar(Flip_Flipped, "");
-        serializer->SerializeEnumVar(Flip_Toggle, "");
-    }
-    serializer->SerializeEnumEnd();
-    m_mode = static_cast<FlipMode>(mode);
+    serializeEnum(serializer, m_mode, Flip_Toggle + 1);
 }
 
 void EventPause::SerializeImpl(CSerializerObject* serializer, u32 flags)

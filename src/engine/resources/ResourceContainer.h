@@ -6,63 +6,81 @@
 #include "engine/resources/Resource.h"
 #include "engine/resources/ResourceID.h"
 
-// A group of resources and child containers loaded and unloaded together.
-// It records the resources its owners add (one per kind and file) and its
-// links to child and parent containers; a load request marks its resources
-// and its children's loaded (the loaders themselves come with the resource
-// subsystem), and its loaded flag tells whether everything in it is loaded.
+// A group of resources that one owner needs (a template, a placed object, a
+// locked world), linked into a graph of parent and child containers so that
+// loading or unloading the owner loads or unloads everything below it, and
+// the owner can ask whether all of it has arrived. Containers refer to each
+// other by the id the resource manager gave them at registration; a container
+// must be registered before it is linked. A container has no lock: one thread
+// uses it at a time, and every counter change goes through the manager.
 
 namespace ZOR
 {
 class ResourceContainer
 {
 public:
+    static constexpr u32 InvalidId = 0xFFFFFFFF;
+
     ResourceContainer() = default;
-    // Detaches it from its parents and its children.
-    ~ResourceContainer();
+    // Frees the lists only: the owner clears and unloads before destroying.
+    ~ResourceContainer() = default;
 
     ResourceContainer(const ResourceContainer&) = delete;
     ResourceContainer& operator=(const ResourceContainer&) = delete;
 
-    // Reserves room for the given numbers of resources and children.
-    void preAllocate(u32 resourceCount, u32 childCount);
-    // Adds the resource of the file (shared when the kind and file are
-    // already in); its id, or the invalid id when it cannot be added.
+    // Asks the manager for the resource (one client reference) and adds it;
+    // the invalid id (nothing added) for an unsupported kind.
     ResourceID addResourceFromFile(Resource::ResourceType type, const Path& path);
-    // Unknown ids are ignored.
+    // One more client reference on a valid id, then adds it.
+    void addResourceFromResId(const ResourceID& id);
+    // Adds the id, loading it once per unit of this container's load count.
+    void newResource(const ResourceID& id);
+    // Gives back the load references and the client reference; nothing when
+    // the resource is not in the container.
     void removeResource(const ResourceID& id);
-    bool isResourceLoaded(const ResourceID& id) const;
-    void addChild(const ResourceContainer* child);
-    void removeChild(const ResourceContainer* child);
-    void removeFromParents();
-    void removeChildren();
-    // Requests the loading of its resources and its children's.
+
     void loadResources();
     void unloadResources();
-    // Refreshes the loaded flag from the resources and the children.
+    // Re-evaluates the loaded flag (failed resources count as arrived).
     void updateLoaded();
-    // Drops every resource and child and detaches it from its parents.
+    // Releases every resource and detaches the children; the load count and
+    // the parents stay.
     void clear();
 
+    void addChild(ResourceContainer* child);
+    void addChild(const ResourceContainer* child) { addChild(const_cast<ResourceContainer*>(child)); }
+    void removeChild(ResourceContainer* child);
+    void removeChild(const ResourceContainer* child) { removeChild(const_cast<ResourceContainer*>(child)); }
+    bool hasChild(const ResourceContainer* child) const;
+    void removeFromParents();
+    void removeChildren();
+    void setUnloadedParentRecursive();
+    // Reserves room in the children and parents lists (0 leaves one alone).
+    void preAllocate(u32 childrenCapacity, u32 parentsCapacity);
+    // Appends every valid resource, then those of the registered children.
+    void getContainedResources(vector<ResourceID, MemoryId::mId_Vector>& out) const;
+
+    // True when the resource is in the container and its data is in memory.
+    bool isResourceLoaded(const ResourceID& id) const;
+
+    u32 getId() const { return m_id; }
+    void setId(u32 id) { m_id = id; }
+    u32 getLoadCount() const { return m_loadCount; }
+    bool isLoaded() const { return m_loaded; }
     u32 getResourceCount() const { return m_resources.size(); }
     u32 getChildCount() const { return m_children.size(); }
     u32 getParentCount() const { return m_parents.size(); }
-    bool isLoaded() const { return m_loaded; }
-
-    // True once everything in it is loaded.
-    bool m_loaded = true;
+    const vector<ResourceID, MemoryId::mId_Vector>& getResources() const { return m_resources; }
 
 private:
-    struct Entry
-    {
-        ResourceID id;
-        Resource::ResourceType type = Resource::ResourceType_Texture;
-        Path path;
-        bool loaded = false;
-    };
-    vector<Entry, MemoryId::mId_Vector> m_resources;
-    vector<ResourceContainer*, MemoryId::mId_Vector> m_children;
-    vector<ResourceContainer*, MemoryId::mId_Vector> m_parents;
-    bool m_loadRequested = false;
+    static ResourceContainer* lookup(u32 id);
+    u32 findResource(const ResourceID& id) const;
+
+    u32 m_id = InvalidId;
+    vector<ResourceID, MemoryId::mId_Vector> m_resources;
+    vector<u32, MemoryId::mId_Vector> m_parents;
+    vector<u32, MemoryId::mId_Vector> m_children;
+    u32 m_loadCount = 0;
+    bool m_loaded = false;
 };
 } // namespace ZOR

@@ -397,6 +397,8 @@ void Scene::destroy()
             pickable->onDestroy(false);
         delete pickable;
     }
+    // Objects that asked for their destruction meanwhile.
+    processPendingUnregisters();
     m_actors.clear();
     m_frises.clear();
     m_ownsContent = false;

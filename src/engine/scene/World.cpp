@@ -1,9 +1,22 @@
 #include "engine/scene/World.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/WorldManager.h"
 
 namespace ZOR
 {
+World::~World()
+{
+    // Nothing keeps a pointer to a world that died.
+    if (WorldManager* manager = WorldManager::getptr())
+        manager->removeWorld(this);
+    for (u32 i = 0; i < m_scenes.size(); ++i)
+    {
+        if (m_scenes[i]->getWorld() == this)
+            m_scenes[i]->setWorld(nullptr);
+    }
+}
+
 void World::addScene(Scene* scene)
 {
     if (scene == nullptr)

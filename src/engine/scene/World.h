@@ -16,6 +16,12 @@ class Scene;
 class World
 {
 public:
+    World() = default;
+    // Leaves the world manager's list; the scenes still listed forget it.
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
     // Bits of the world's flags.
     enum : u32
     {

@@ -1,6 +1,7 @@
 #include "engine/scene/WorldManager.h"
 
 #include "core/object/ObjectPath.h"
+#include "engine/actors/Actor.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
@@ -16,6 +17,17 @@ void removeFrom(vector<WorldUpdateElement*, MemoryId::mId_Vector>& list, WorldUp
     const u32 index = list.find(element);
     if (index < list.size())
         list.erase(list.begin() + index);
+}
+
+// A pickable that cannot be deleted yet: still being loaded, or an actor
+// running one of its own relays (a component asking for its actor's
+// destruction from its update or event handling must not free the actor
+// under that relay).
+bool mustWaitForDelete(const Pickable* pickable)
+{
+    if (pickable->hasStatus(Pickable::Status_Loading))
+        return true;
+    return pickable->IsClassCRC(Actor::GetClassCRCStatic()) && static_cast<const Actor*>(pickable)->isRunningRelay();
 }
 } // namespace
 
@@ -86,7 +98,7 @@ void WorldManager::deletePickable(Pickable* pickable)
 {
     if (pickable == nullptr)
         return;
-    if (pickable->hasStatus(Pickable::Status_Loading))
+    if (mustWaitForDelete(pickable))
         addPickableForDelete(pickable);
     else
         internalDeletePickable(pickable);
@@ -104,7 +116,7 @@ void WorldManager::processPendingDeletes()
     for (u32 i = 0; i < m_pendingDelete.size();)
     {
         Pickable* pickable = m_pendingDelete[i];
-        if (pickable->hasStatus(Pickable::Status_Loading))
+        if (mustWaitForDelete(pickable))
         {
             ++i;
             continue;

@@ -61,8 +61,10 @@ public:
     // Takes the entry's dependency links away and returns it to the pool.
     void releaseUpdateElement(Pickable* pickable);
     // Deletes a pickable from its world: one still being loaded (status bit
-    // 0) is queued and deleted once its load is over (checked each frame and
-    // at shutdown); any other is deleted at once: taken out of the update,
+    // 0), or an actor running one of its own relays (its update, drawing,
+    // event dispatch or a life-cycle step), is queued and deleted at a frame
+    // start once that is over (and at shutdown); any other is deleted at
+    // once: taken out of the update,
     // its entry released, and handed to its scene for deletion, or destroyed
     // and deleted here when it has no scene.
     void deletePickable(Pickable* pickable);

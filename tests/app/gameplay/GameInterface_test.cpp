@@ -6,6 +6,9 @@
 #include "gameplay/GameManager.h"
 
 #include "core/object/ObjectFactory.h"
+#include "engine/events/EventQueryPhysicsData.h"
+#include "engine/events/EventShow.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +57,11 @@ TEST_F(GameInterfaceTest, RegisteredCreatorMakesTheInterfaceStoredInTheRegistry)
     ObjectFactory* events = created->getEventsFactory();
     created->initFactories(); // once only
     EXPECT_EQ(created->getEventsFactory(), events);
+    // The engine's events and the gameplay events its components listen for
+    // (an actor refuses listeners for classes the factory does not know).
+    for (u32 classId : {EventTrigger::GetClassCRCStatic(), EventShow::GetClassCRCStatic(),
+                        EventQueryPhysicsData::GetClassCRCStatic()})
+        EXPECT_NE(events->getClassInfo(classId), nullptr) << std::hex << classId;
 
     created->createOnline();
     EXPECT_EQ(static_cast<GameInterfaceForTest*>(created)->m_onlineCreated, 1);

@@ -5,6 +5,7 @@
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/PersistentDataComponent.h"
+#include "engine/display/frieze/Frise.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "gameplay/GameManager.h"
@@ -94,13 +95,15 @@ TEST_F(GameManagerPersistentDataTest, RecordedValuesComeBackWholeForSceneActorsA
     PersistentDataComponent* chestData = addData(chest, "chest", 1);
     PersistentDataComponent* heroData = addData(hero, "hero", 7);
     PersistentDataComponent* strangerData = addData(stranger, "stranger", 9);
-    Scene notAnActor;
+    Frise frieze; // a placed object that is not an actor: not recorded
+    frieze.setUserFriendly(String8("frieze"));
 
     GameManager::PersistentActorDataMap data;
     data.Reference(StringID(123u)); // emptied by the recording
     GameManager::PickableList pickables;
     pickables.push_back(&door);
     pickables.push_back(&hero);
+    pickables.push_back(&frieze);
     pickables.push_back(nullptr);
     manager.RecordPersistentActorData(data, pickables);
     EXPECT_EQ(data.size(), 2u);

@@ -5,10 +5,14 @@
 #include "engine/actors/ActorColorAndAlpha.h"
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/GhostManager.h"
+#include "engine/actors/SubSceneActor.h"
 #include "engine/display/GraphicComponent.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdate.h"
 
@@ -41,6 +45,8 @@ public:
     bool m_listens = false;
     u32 m_heard = 0;
     u32 m_forwarded = 0;
+    // When set, forwarded events are passed on to this actor.
+    Actor* m_child = nullptr;
 };
 
 class TestLink_Template : public ActorComponent_Template
@@ -72,6 +78,44 @@ class TestTextBox_Template : public ActorComponent_Template
     ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(TestTextBox)
 };
 
+// Asks for its actor's destruction from its update or from an event it hears;
+// counts its updates.
+class SelfDestroying : public ActorComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(SelfDestroying, ActorComponent)
+
+public:
+    bool needsUpdate() const override { return true; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void onActorLoaded(Pickable::HotReloadType) override
+    {
+        m_actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
+    }
+    void Update(f32) override
+    {
+        ++m_updates;
+        if (m_destroyOnUpdate)
+            m_actor->requestDestruction();
+    }
+    void onEvent(Event*) override
+    {
+        if (m_destroyOnEvent)
+            m_actor->requestDestruction();
+    }
+
+    bool m_destroyOnUpdate = false;
+    bool m_destroyOnEvent = false;
+    u32 m_updates = 0;
+};
+
+class SelfDestroying_Template : public ActorComponent_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(SelfDestroying_Template, ActorComponent_Template)
+    ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(SelfDestroying)
+};
+
 // An actor whose template is given in code instead of read from a file.
 class TestActor : public Actor
 {
@@ -98,8 +142,13 @@ protected:
         LinkComponentHooks hooks;
         hooks.templateForwardsEvents = [](const ActorComponent_Template* t)
         { return static_cast<const TestLink_Template*>(t)->m_forward; };
-        hooks.sendEventToChildren = [](ActorComponent* link, Event*, bool)
-        { ++static_cast<TestLink*>(link)->m_forwarded; };
+        hooks.sendEventToChildren = [](ActorComponent* link, Event* event, bool)
+        {
+            TestLink* testLink = static_cast<TestLink*>(link);
+            ++testLink->m_forwarded;
+            if (testLink->m_child != nullptr)
+                testLink->m_child->onEvent(event);
+        };
         setLinkComponentHooks(&hooks);
     }
     ~ActorServicesTest() override
@@ -228,9 +277,21 @@ TEST_F(ActorServicesTest, GraphicComponentFadesOnEventShowAndResets)
     actor.onEvent(&instant);
     EXPECT_FLOAT_EQ(graphic->getAlpha(), 0.5f);
 
+    GFXPrimitiveParam tinted = graphic->getGFXPrimitiveParam();
+    tinted.m_colorFactor = Color(1.0f, 0.0f, 0.0f, 0.5f);
+    graphic->setGFXPrimitiveParam(tinted);
     EventReset reset;
     actor.onEvent(&reset);
     EXPECT_FLOAT_EQ(graphic->getAlpha(), graphic->getInitialAlpha());
+    EXPECT_EQ(graphic->getGFXPrimitiveParam().m_colorFactor, Color(1.0f, 1.0f, 1.0f, 1.0f));
+
+    for (bool enable : {true, false})
+    {
+        EventEnableShadow shadow;
+        shadow.setEnable(enable);
+        actor.onEvent(&shadow);
+        EXPECT_EQ(graphic->getGFXPrimitiveParam().m_useShadow, enable);
+    }
     actor.onDestroy(false);
 }
 
@@ -281,5 +342,107 @@ TEST_F(ActorServicesTest, DestructionOutsideAScenedIsHandedToTheWorldManagerOnce
     loaded->onLoaded(Pickable::HotReloadType_None);
     loaded->requestDestruction(); // deleted at once
     EXPECT_EQ(worldManager.getPendingDeleteCount(), 0u);
+}
+TEST_F(ActorServicesTest, DestructionAskedWhileTheActorRunsWaitsForTheNextFrame)
+{
+    struct Case
+    {
+        const char* name;
+        bool fromUpdate;
+    };
+    for (const Case& c : {Case{"from an update", true}, Case{"from an event", false}})
+    {
+        SCOPED_TRACE(c.name);
+        WorldManager worldManager;
+        Actor_Template tpl;
+        tpl.m_componentTemplates.push_back(new SelfDestroying_Template());
+        tpl.m_componentTemplates.push_back(new SelfDestroying_Template());
+        // Not in a scene and loaded: without the deferral the world manager
+        // would delete the actor inside its own update or dispatch.
+        TestActor* actor = new TestActor(&tpl);
+        actor->onLoaded(Pickable::HotReloadType_None);
+        SelfDestroying* first = static_cast<SelfDestroying*>(actor->getComponents()[0]);
+        SelfDestroying* second = static_cast<SelfDestroying*>(actor->getComponents()[1]);
+        first->m_destroyOnUpdate = c.fromUpdate;
+        first->m_destroyOnEvent = !c.fromUpdate;
+        second->m_destroyOnEvent = !c.fromUpdate;
+        if (c.fromUpdate)
+        {
+            actor->update(0.1f);
+            EXPECT_EQ(second->m_updates, 1u);
+        }
+        else
+        {
+            EventTrigger trigger;
+            actor->onEvent(&trigger);
+        }
+        EXPECT_TRUE(actor->hasStatus(Pickable::Status_DestructionRequested));
+        EXPECT_EQ(worldManager.getPendingDeleteCount(), 1u);
+        worldManager.startFrame(); // deleted now (LSan reports it otherwise)
+        EXPECT_EQ(worldManager.getPendingDeleteCount(), 0u);
+    }
+}
+TEST_F(ActorServicesTest, LinkCycleForwardsEachEventOnceAroundTheCycle)
+{
+    // Two actors linked to each other, both forwarding: without a guard the
+    // event would go round forever.
+    Actor_Template tpl;
+    TestLink_Template* linkTemplate = new TestLink_Template();
+    linkTemplate->m_forward = true;
+    tpl.m_componentTemplates.push_back(linkTemplate);
+    TestActor first(&tpl);
+    TestActor second(&tpl);
+    TestLink* firstLink = new TestLink();
+    TestLink* secondLink = new TestLink();
+    first.addComponent(firstLink);
+    second.addComponent(secondLink);
+    first.onLoaded(Pickable::HotReloadType_None);
+    second.onLoaded(Pickable::HotReloadType_None);
+    firstLink->m_child = &second;
+    secondLink->m_child = &first;
+
+    EventTrigger trigger;
+    first.onEvent(&trigger);
+    EXPECT_EQ(firstLink->m_forwarded, 1u);
+    EXPECT_EQ(secondLink->m_forwarded, 1u);
+    // The next event is forwarded again.
+    first.onEvent(&trigger);
+    EXPECT_EQ(firstLink->m_forwarded, 2u);
+    first.onDestroy(false);
+    second.onDestroy(false);
+}
+TEST_F(ActorServicesTest, ColorAndAlphaReachNestedSubScenes)
+{
+    // outer holds a frieze and inner; inner holds an actor with a graphic
+    // component and a second frieze.
+    Actor_Template tpl;
+    tpl.m_componentTemplates.push_back(new GraphicComponent_Template());
+    SubSceneActor outer;
+    outer.setLoadedSubScene(new Scene);
+    SubSceneActor* inner = new SubSceneActor();
+    inner->setLoadedSubScene(new Scene);
+    Frise* outerFrise = new Frise();
+    Frise* innerFrise = new Frise();
+    TestActor* drawn = new TestActor(&tpl);
+    drawn->onLoaded(Pickable::HotReloadType_None);
+    outer.getSubScene()->registerPickable(outerFrise);
+    outer.getSubScene()->registerPickable(inner);
+    inner->getSubScene()->registerPickable(drawn);
+    inner->getSubScene()->registerPickable(innerFrise);
+    GraphicComponent* graphic = drawn->GetComponent<GraphicComponent>();
+    ASSERT_NE(graphic, nullptr);
+
+    const Color blue(0.0f, 0.0f, 1.0f, 1.0f);
+    setColorAndAlpha(&outer, true, blue, false, 0.0f);
+    EXPECT_EQ(graphic->getGFXPrimitiveParam().m_colorFactor, blue);
+    for (Frise* frise : {outerFrise, innerFrise})
+    {
+        EXPECT_EQ(frise->getColorFactorRunTime(), blue);
+        EXPECT_FLOAT_EQ(frise->getAlpha(), 1.0f);
+    }
+    setColorAndAlpha(&outer, false, Color(), true, 0.5f);
+    EXPECT_FLOAT_EQ(graphic->getAlpha(), 0.5f);
+    EXPECT_FLOAT_EQ(innerFrise->getAlpha(), 0.5f);
+    EXPECT_EQ(innerFrise->getColorFactorRunTime(), blue);
 }
 } // namespace

@@ -514,3 +514,40 @@ TEST_F(BindTest, LoadAttachesToTheParentAndReplacesChildren)
     EXPECT_TRUE(parent->getBindHandler().getChildren().empty());
     EXPECT_EQ(child->getBoundParent(), nullptr);
 }
+
+TEST_F(BindTest, BindLoopBetweenTwoActorsEndsTheWalks)
+{
+    // a follows b; b then loads a bind to a: the load's recursive placement
+    // and the initial frames must stop instead of running round the loop.
+    Actor* a = spawn("a", Vec3d(1.0f, 0.0f, 0.0f));
+    Actor* b = spawn("b", Vec3d(0.0f, 0.0f, 0.0f));
+    a->setParentBind(makeBind("b", Bind::Type_Root, Vec3d(1.0f, 0.0f, 0.0f), 0.0f), true);
+    ASSERT_EQ(a->getBoundParent(), b);
+    const std::string bytes = [&]
+    {
+        Actor source;
+        source.setParentBind(makeBind("a", Bind::Type_Root, Vec3d(2.0f, 0.0f, 0.0f), 0.0f), true);
+        return write(source, ESerialize_Data_Save);
+    }();
+    ASSERT_TRUE(read(*b, bytes, ESerialize_Data_Load));
+    b->onLoaded(Pickable::HotReloadType_None);
+    EXPECT_EQ(b->getBoundParent(), a);
+    a->update(0.0f);
+    b->update(0.0f);
+    a->updateWorldCoordinatesForBoundChildren(true);
+    EXPECT_TRUE(std::isfinite(a->getPos().x));
+    EXPECT_TRUE(std::isfinite(b->getPos().x));
+
+    // Recording reinit data and destroying with the parent go round once.
+    a->replaceReinitDataByCurrent();
+    a->getParentBind()->m_destroyWithParent = true;
+    b->getParentBind()->m_destroyWithParent = true;
+    a->requestDestruction();
+    EXPECT_TRUE(a->hasStatus(Pickable::Status_DestructionRequested));
+    EXPECT_TRUE(b->hasStatus(Pickable::Status_DestructionRequested));
+    EXPECT_TRUE(a->getBindHandler().getChildren().empty());
+    EXPECT_TRUE(b->getBindHandler().getChildren().empty());
+    release(a);
+    release(b);
+    m_scene->processPendingUnregisters();
+}

@@ -66,10 +66,12 @@ protected:
         g_alwaysActiveCalls = nullptr;
     }
 
-    // life, graphic (optional), keep-alive
+    // life, graphic (optional), keep-alive. The template database keeps a
+    // loaded template while an actor uses it: each set-up gets its own path.
     TestActor* make(bool fadeOut, f32 fadeDuration, bool withGraphic = true, bool dieOnBecomeActive = false,
                     bool inScene = true)
     {
+        const std::string path = "world/dying" + std::to_string(m_templateCount++) + ".tpl";
         KeepAliveComponent_Template* keep = new KeepAliveComponent_Template();
         keep->m_fadeOut = fadeOut;
         keep->m_fadeDuration = fadeDuration;
@@ -78,8 +80,8 @@ protected:
         if (withGraphic)
             entries.push_back(new GraphicComponent_Template());
         entries.push_back(keep);
-        cookTemplate("world/dying.tpl", entries);
-        TestActor* actor = loadActor("world/dying.tpl", {}, inScene);
+        cookTemplate(path.c_str(), entries);
+        TestActor* actor = loadActor(path.c_str(), {}, inScene);
         m_life = actor->GetComponent<LifeComponent>();
         m_graphic = actor->GetComponent<GraphicComponent>();
         m_keep = actor->GetComponent<KeepAliveComponent>();
@@ -93,6 +95,7 @@ protected:
         actor->onEvent(&event);
     }
 
+    u32 m_templateCount = 0;
     LifeComponent* m_life = nullptr;
     GraphicComponent* m_graphic = nullptr;
     KeepAliveComponent* m_keep = nullptr;
@@ -183,6 +186,7 @@ TEST_F(KeepAliveTest, EndOfLifeCases)
         SCOPED_TRACE(c.name);
         m_alwaysActiveCalls.clear();
         TestActor* actor = make(c.fadeOut, c.fadeDuration, c.withGraphic, false, c.inScene);
+        ASSERT_EQ(m_graphic != nullptr, c.withGraphic);
         actor->setIsRunning(true);
         die(actor, c.blockNew);
         EXPECT_FALSE(m_keep->isFading());

@@ -31,7 +31,20 @@ protected:
         actor->onLoaded(Pickable::HotReloadType_None);
         return actor;
     }
+    // Binds the child to the parent at its current place; both are named and
+    // put in the test scene first, so that the bind finds its parent by path.
+    void bind(TestActor* child, TestActor* parent)
+    {
+        for (TestActor* actor : {child, parent})
+        {
+            if (actor->getUserFriendly().isEmpty())
+                actor->setUserFriendly(String8(("actor" + std::to_string(m_named++)).c_str()));
+            m_scene.registerPickable(actor);
+        }
+        child->createParentBind(true, parent, Bind::Type_Root, Bind::InvalidBoneId, false, false, false, false);
+    }
     ScreenAdapter m_gfx;
+    u32 m_named = 0;
 };
 
 TEST_F(ScreenRatioTest, RatioOfTheScreenAgainstSixteenByNine)
@@ -111,4 +124,46 @@ TEST_F(ScreenRatioTest, MarkersAndTheBackgroundIdentity)
         loadAt("ui/parent.tpl", {new SetChildren2DNoScreenRatioComponent_Template()}, Vec2d(0.0f, 0.0f));
     EXPECT_TRUE(parent->getIs2D());
     EXPECT_FALSE(parent->getIs2DNoScreenRatio());
+}
+
+TEST_F(ScreenRatioTest, BindPlacementRescalesTheScreenYEvenWithoutScreenRatio)
+{
+    screen(2048, 1536);
+    // Binds carry 2D actors only under 2D parents.
+    TestActor* parent = loadAt("ui/frame.tpl", {new ApplyScreenRatioWithScaleComponent_Template()}, Vec2d(10.0f, 0.0f));
+    TestActor* child =
+        loadAt("ui/plain.tpl", {new Is2DNoScreenRatioComponent_Template(), new ApplyScreenRatioComponent_Template()},
+               Vec2d(10.0f, 30.0f));
+    ASSERT_TRUE(child->getIs2DNoScreenRatio());
+    bind(child, parent);
+    ASSERT_EQ(parent->getBindHandler().getChildren().size(), 1u);
+
+    // The parent moves by (5, 0): the bind places the child at (15, 30), the
+    // component turns the screen y into 30 x 4/3.
+    parent->setPos(Vec3d(15.0f, 0.0f, 0.0f));
+    parent->getBindHandler().update();
+    EXPECT_FLOAT_EQ(child->getPos().x, 15.0f);
+    EXPECT_FLOAT_EQ(child->getPos().y, 40.0f);
+    EXPECT_FLOAT_EQ(child->GetComponent<ApplyScreenRatioComponent>()->getAppliedRatio(), 1.3333334f);
+}
+
+TEST_F(ScreenRatioTest, SetChildrenMarksOnlyTheDirectChildrenBoundAtFinalizeLoad)
+{
+    TestActor* parent =
+        loadAt("ui/parent.tpl", {new SetChildren2DNoScreenRatioComponent_Template()}, Vec2d(0.0f, 0.0f));
+    TestActor* child = loadAt("ui/item.tpl", {}, Vec2d(1.0f, 0.0f));
+    TestActor* grandchild = loadAt("ui/item.tpl", {}, Vec2d(2.0f, 0.0f));
+    TestActor* late = loadAt("ui/item.tpl", {}, Vec2d(3.0f, 0.0f));
+    bind(child, parent);
+    bind(grandchild, child);
+    ASSERT_EQ(parent->getBindHandler().getChildren().size(), 1u);
+
+    parent->onFinalizeLoad(false);
+    bind(late, parent);
+    ASSERT_EQ(parent->getBindHandler().getChildren().size(), 2u);
+
+    EXPECT_FALSE(parent->getIs2DNoScreenRatio());
+    EXPECT_TRUE(child->getIs2DNoScreenRatio());
+    EXPECT_FALSE(grandchild->getIs2DNoScreenRatio());
+    EXPECT_FALSE(late->getIs2DNoScreenRatio());
 }

@@ -1,5 +1,6 @@
 #include "ComponentTestSupport.h"
 
+#include "core/serializer/CSerializerLoadInPlace.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/components/DummyComponent.h"
 #include "engine/actors/components/KeepAliveComponent.h"
@@ -236,4 +237,51 @@ TEST_F(ComponentWorld, MenuSoundTemplateKeepsItsPagesAndFindsTheSoundComponent)
     TestActor* quiet = loadActor("ui/quiet.tpl");
     ASSERT_NE(quiet->GetComponent<UIMenuSoundComponent>(), nullptr);
     EXPECT_EQ(quiet->GetComponent<UIMenuSoundComponent>()->getSoundComponent(), nullptr);
+}
+
+TEST(MenuSoundLoadInPlace, PagesAndRecordsAreReadIntoOneBlockAndReleasedCleanly)
+{
+    ThreadInfo::registerThreadEngineIndex(0);
+    String8::createThreadsData();
+    {
+        UIMenuSoundComponent_Template source;
+        for (u32 page = 0; page < 2; ++page)
+        {
+            UIMenuPageSoundConfig config;
+            config.m_pageId = StringID(100 + page);
+            for (u32 i = 0; i < 3; ++i)
+            {
+                UIMenuActionSound sound;
+                sound.m_id2 = StringID(page * 10 + i);
+                config.m_actionSounds.push_back(sound);
+            }
+            source.m_pageSounds.push_back(config);
+        }
+        ArchiveMemory archive;
+        CSerializerLoadInPlace counter;
+        counter.Init(&archive, false, nullptr);
+        source.Serialize(&counter, ESerialize_Data_Load);
+        counter.close();
+
+        archive.rewindForReading();
+        CSerializerLoadInPlace loader;
+        loader.Init(&archive, false, nullptr);
+        u8* block = loader.getBlock();
+        UIMenuSoundComponent_Template* loaded = loader.allocRoot<UIMenuSoundComponent_Template>();
+        ASSERT_NE(loaded, nullptr);
+        loaded->Serialize(&loader, ESerialize_Data_Load);
+        EXPECT_FALSE(loader.hasFailed());
+        loader.close();
+        ASSERT_EQ(loaded->m_pageSounds.size(), 2u);
+        EXPECT_TRUE(loaded->m_pageSounds.isLoadInPlace());
+        EXPECT_EQ(loaded->m_pageSounds[1].m_pageId, StringID(101u));
+        ASSERT_EQ(loaded->m_pageSounds[1].m_actionSounds.size(), 3u);
+        EXPECT_EQ(loaded->m_pageSounds[1].m_actionSounds[2].m_id2, StringID(12u));
+        EXPECT_FALSE(loaded->m_pageSounds[1].m_actionSounds[2].m_id0.isValid());
+        // Releasing the template frees nothing of the block; the block goes last.
+        loaded->~UIMenuSoundComponent_Template();
+        Memory::free(block);
+    }
+    String8::deleteThreadsData();
+    ThreadInfo::unregisterThreadEngineIndex();
 }

@@ -10,6 +10,8 @@
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventFactory.h"
+#include "engine/events/EventQueryPhysicsData.h"
+#include "engine/events/EventShow.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/GhostEvents.h"
 #include "engine/events/MultiEvent.h"
@@ -607,4 +609,32 @@ TEST_F(EventCatalogue, ClassChainsAndClassesNeverCreated)
     EventCameraShake shake;
     shake.setActivator(ObjectRef(0x34u));
     EXPECT_FALSE(shake.getActivator().isValid());
+}
+
+TEST_F(EventCatalogue, GameplayEventsTheEngineListensForAreRegisteredApart)
+{
+    // Not among the engine's classes; the game interface adds them so that
+    // graphic and physics components can listen for them on their actors.
+    EXPECT_EQ(getEventClassInfo(EventShow::GetClassCRCStatic()), nullptr);
+    registerEngineHeldGameplayEventClasses(m_factory);
+    EXPECT_EQ(m_factory.getClassList().size(), 88u);
+    for (const char* name : {"EventShow", "EventQueryPhysicsData"})
+    {
+        SCOPED_TRACE(name);
+        const ObjectFactory::ClassInfo* info = getEventClassInfo(StringID::StrToCRC(name));
+        ASSERT_NE(info, nullptr);
+        Event* made = static_cast<Event*>(info->m_createFunction());
+        ASSERT_NE(made, nullptr);
+        EXPECT_STREQ(made->GetObjectClassName(), name);
+        delete made;
+    }
+    // The show event's defaults: full alpha, no fade, white.
+    EventShow show;
+    EXPECT_EQ(show.getAlpha(), 1.f);
+    EXPECT_EQ(show.getDuration(), 0.f);
+    EXPECT_FALSE(show.getUseColor());
+    EXPECT_TRUE(show.getRelativeAlpha());
+    EXPECT_TRUE(show.getSetAlpha());
+    EXPECT_FALSE(show.getDisableAtEnd());
+    EXPECT_FALSE(show.getDestroyAtEnd());
 }

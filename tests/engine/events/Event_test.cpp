@@ -379,10 +379,23 @@ TEST(MultiEventTest, DamagedListFailsWithALogLine)
     const bool hugeCount = readObject(words({1, 0, 0x10000000u}), target, ESerialize_Data_Load);
     MultiEvent unknown;
     const bool unknownClass = readObject(words({1, 0, 1, 0x0BADC1A5u, 0}), unknown, ESerialize_Data_Load);
+    // Well-formed lists nested in lists far deeper than any data holds: the
+    // read stops instead of recursing until the stack runs out.
+    Bytes deep = words({1, 0});
+    for (int level = 0; level < 5000; ++level)
+    {
+        const Bytes nested = words({1, MultiEvent::GetClassCRCStatic(), 0});
+        deep.insert(deep.end(), nested.begin(), nested.end());
+    }
+    const Bytes innermostEmpty = words({0});
+    deep.insert(deep.end(), innermostEmpty.begin(), innermostEmpty.end());
+    MultiEvent nested;
+    const bool deepNesting = readObject(deep, nested, ESerialize_Data_Load);
     Log::setSink(nullptr, nullptr);
     EXPECT_FALSE(hugeCount);
     EXPECT_FALSE(unknownClass);
+    EXPECT_FALSE(deepNesting);
     EXPECT_EQ(target.getEventCount(), 0u);
     EXPECT_EQ(unknown.getEventCount(), 0u);
-    EXPECT_GE(errors, 2);
+    EXPECT_GE(errors, 3);
 }

@@ -10,6 +10,7 @@
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/IEventListener.h"
 #include "engine/events/SequenceEvents.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/video/MoviePlayer.h"
 
 using namespace ZOR;
@@ -17,6 +18,18 @@ using namespace ZOR::componentstest;
 
 namespace
 {
+// Two distinct texture handles; the resources behind them are never used.
+alignas(8) char g_initialTextureToken;
+alignas(8) char g_movieTextureToken;
+ResourceID initialTexture()
+{
+    return ResourceID(reinterpret_cast<Resource*>(&g_initialTextureToken));
+}
+ResourceID movieTexture()
+{
+    return ResourceID(reinterpret_cast<Resource*>(&g_movieTextureToken));
+}
+
 // ---- Audio requests.
 
 EventPlayMovie* makeStopMovieEvent()
@@ -343,7 +356,12 @@ protected:
     ~MoviePlayerComponentTest() override
     {
         for (Actor* actor : m_actors)
+        {
             actor->onStartDestroy(false);
+            // Give the movie resources back while the resource manager lives.
+            actor->getResourceContainer().clear();
+        }
+        m_resources.synchronize();
         MoviePlayerComponent::setLoadingScreenQuery(nullptr);
         Singletons::m_this->m_frameNumber = m_frame;
     }
@@ -358,13 +376,16 @@ protected:
         cookTemplate(path.c_str(), entries);
         TestActor* actor = loadActor(path.c_str());
         if (loaded)
+        {
             actor->getResourceContainer().loadResources();
+            loadQueuedResources();
+        }
         MoviePlayerComponent* component = actor->GetComponent<MoviePlayerComponent>();
         if (TextureGraphicComponent* texture = actor->GetComponent<TextureGraphicComponent>())
         {
             // The texture component's own texture, then the load copies it.
             GFX_MATERIAL material;
-            material.getTextureSet().setTextureResID(TEXSET_ID_DIFFUSE, ResourceID{77});
+            material.getTextureSet().setTextureResID(TEXSET_ID_DIFFUSE, initialTexture());
             texture->setMaterial(material);
             component->onActorLoaded(Pickable::HotReloadType_None);
         }
@@ -381,6 +402,17 @@ protected:
 
     void nextFrame() { ++Singletons::m_this->m_frameNumber; }
 
+    // Runs the resource loading the requests of the frame queued (on this
+    // thread) and hands the results back.
+    void loadQueuedResources()
+    {
+        m_resources.synchronize();
+        if (m_resources.getQueuedCount() != 0)
+            m_resources.processPendingLoading();
+        m_resources.synchronize();
+    }
+
+    ResourceManager m_resources;
     FakePlatformMovies m_platform;
     WithEventManager m_events;
     u32 m_frame = 0;
@@ -433,6 +465,10 @@ TEST_F(MoviePlayerComponentTest, AutoPlayStartsOnceAfterTheResourceLoaded)
     EXPECT_TRUE(FakePlatformMovies::played.empty()); // resource not loaded yet
 
     movie->GetActor()->getResourceContainer().loadResources();
+    nextFrame();
+    movie->Update(0.033f);
+    EXPECT_TRUE(FakePlatformMovies::played.empty()); // requested, not loaded yet
+    loadQueuedResources();
     nextFrame();
     movie->Update(0.033f);
     ASSERT_EQ(FakePlatformMovies::played.size(), 1u);
@@ -529,9 +565,9 @@ TEST_F(MoviePlayerComponentTest, TextureOutputFollowsTheMovie)
     struct Case
     {
         bool loop;
-        u64 textureAfterEnd; // slot 0 of the texture component once the movie ended
+        ResourceID textureAfterEnd; // slot 0 of the texture component once the movie ended
     };
-    const Case cases[] = {{false, 77}, {true, 500}};
+    const Case cases[] = {{false, initialTexture()}, {true, movieTexture()}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.loop);
@@ -541,17 +577,17 @@ TEST_F(MoviePlayerComponentTest, TextureOutputFollowsTheMovie)
         MoviePlayerComponent* movie = make(tpl, true);
         TextureGraphicComponent* texture = movie->getTextureComponent();
         ASSERT_NE(texture, nullptr);
-        EXPECT_EQ(movie->getInitialMaterial().getTextureSet().getTextureResID(TEXSET_ID_DIFFUSE).value, 77u);
+        EXPECT_EQ(movie->getInitialMaterial().getTextureSet().getTextureResID(TEXSET_ID_DIFFUSE), initialTexture());
 
         nextFrame();
         movie->Update(0.033f);
         ASSERT_TRUE(movie->getMoviePlayer().hasMovie());
         EXPECT_TRUE(movie->getMoviePlayer().getHandle()->hasTextureTarget());
         // A decoded frame arrives in the movie's texture.
-        movie->getMoviePlayer().getHandle()->setTexture(ResourceID{500});
+        movie->getMoviePlayer().getHandle()->setTexture(movieTexture());
         nextFrame();
         movie->Update(0.033f);
-        EXPECT_EQ(texture->getMaterial().getTextureSet().getTextureResID(TEXSET_ID_DIFFUSE).value, 500u);
+        EXPECT_EQ(texture->getMaterial().getTextureSet().getTextureResID(TEXSET_ID_DIFFUSE), movieTexture());
 
         movie->stopMovie(false);
         EXPECT_FALSE(movie->getMoviePlayer().hasMovie());
@@ -560,7 +596,7 @@ TEST_F(MoviePlayerComponentTest, TextureOutputFollowsTheMovie)
         // The update that restarts a looped movie keeps the last texture; the
         // non-looped one gets its initial texture back.
         movie->Update(0.033f);
-        EXPECT_EQ(texture->getMaterial().getTextureSet().getTextureResID(TEXSET_ID_DIFFUSE).value, c.textureAfterEnd);
+        EXPECT_EQ(texture->getMaterial().getTextureSet().getTextureResID(TEXSET_ID_DIFFUSE), c.textureAfterEnd);
         movie->stopMovie(false);
     }
 }

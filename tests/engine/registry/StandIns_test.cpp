@@ -287,17 +287,12 @@ TEST_F(StringsFixture, BundleRegistrations)
 {
     BundleManager bundles;
     EXPECT_FALSE(bundles.unregisterBundle(Path("fullLogic")));
-    EXPECT_TRUE(bundles.registerBundle(Path("patch"), BundleType_Default, 4, nullptr, HddCachingPriority_None));
-    EXPECT_TRUE(bundles.registerBundle(Path("bundle"), BundleType_Default, 1, "tag", HddCachingPriority_Normal));
-    EXPECT_TRUE(bundles.registerBundle(Path("patch"), BundleType_Default, 2, nullptr, HddCachingPriority_Normal));
-    ASSERT_EQ(bundles.getBundleCount(), 2u);
-    EXPECT_EQ(bundles.getBundle(0).priority, 4u); // the first record stays
-    EXPECT_TRUE(bundles.getBundle(1).tag == "tag");
-    EXPECT_TRUE(bundles.isRegistered(Path("bundle")));
+    // No bundle file exists on disk for these names: nothing is registered.
+    EXPECT_FALSE(bundles.registerBundle(Path("patch"), BundleType_Default, 4, nullptr, HddCachingPriority_None));
+    EXPECT_FALSE(bundles.registerBundle(Path("bundle"), BundleType_Default, 1, "tag", HddCachingPriority_Normal));
+    EXPECT_EQ(bundles.getBundleCount(), 0u);
+    EXPECT_FALSE(bundles.isRegistered(Path("bundle")));
     EXPECT_EQ(bundles.fileOpen(Path("a.txt"), 0), nullptr);
-    EXPECT_TRUE(bundles.unregisterBundle(Path("patch")));
-    EXPECT_FALSE(bundles.isRegistered(Path("patch")));
-    EXPECT_EQ(bundles.getBundleCount(), 1u);
 }
 
 // A manager whose downloads run on a worker thread.

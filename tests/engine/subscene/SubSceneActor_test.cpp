@@ -59,6 +59,21 @@ public:
     f32 teleportAngle = 0.0f;
 };
 
+// Counts its deletions; when destroyed, asks for another object's destruction.
+class CountedPickable : public Pickable
+{
+public:
+    ~CountedPickable() override { ++deleted; }
+    void onDestroy(bool hotReload) override
+    {
+        Pickable::onDestroy(hotReload);
+        if (alsoDestroy != nullptr)
+            alsoDestroy->requestDestruction();
+    }
+    Pickable* alsoDestroy = nullptr;
+    static inline int deleted = 0;
+};
+
 // The running platform for scene loading.
 class TestSystemAdapter : public SystemAdapter
 {
@@ -567,4 +582,31 @@ TEST_F(SubSceneTest, ObjectPathsThroughSubScenes)
     stranger.setScene(&other);
     SceneObjectPathUtils::getRelativePathFromObject(from, &stranger, path);
     EXPECT_FALSE(path.isValid());
+}
+
+TEST_F(SubSceneTest, DestroyDeletesWhatAskedForDestructionMeanwhile)
+{
+    // Queued by another object's destruction while the scene destroys its content.
+    CountedPickable::deleted = 0;
+    auto scene = std::make_unique<Scene>();
+    CountedPickable* a = placeIn<CountedPickable>(*scene, "a", Vec3d());
+    CountedPickable* b = placeIn<CountedPickable>(*scene, "b", Vec3d());
+    b->alsoDestroy = a; // b goes first (the list is destroyed from its end)
+    scene->onLoaded();
+    scene->destroy();
+    EXPECT_EQ(CountedPickable::deleted, 2);
+    EXPECT_EQ(scene->getPendingUnregisterCount(), 0u);
+}
+
+TEST_F(SubSceneTest, WorldThatDiesFirstLeavesNoPointerBehind)
+{
+    Scene scene;
+    {
+        World world;
+        world.addScene(&scene);
+        m_worldManager->addWorld(&world);
+        ASSERT_EQ(m_worldManager->getWorldCount(), 2u);
+    }
+    EXPECT_EQ(scene.getWorld(), nullptr);
+    EXPECT_EQ(m_worldManager->getWorldCount(), 1u); // the fixture's own world
 }

@@ -1,9 +1,13 @@
+#include "core/file/Path.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Base.h"
+#include "engine/AdaptersInterfaces/VideoAdapter.h"
+#include "engine/AdaptersInterfaces/videoHandle.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/resources/ResourceID.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/singleton/XMLConfig.h"
 
@@ -372,6 +376,27 @@ TEST_F(TRCManagerTest, DisplayRules)
         m_manager.clearMessages();
         m_menus.hideUIMenu(menuOf(c.context));
     }
+
+    // A full-screen video holds every message back, even one that can show
+    // at any time; one drawn into a texture does not.
+    m_game.canDisplay = true;
+    m_game.pausedLevels = 0;
+    m_manager.m_anytime = {1001};
+    VideoAdapter* video = VideoAdapter::create();
+    ASSERT_NE(video, nullptr);
+    ResourceID resource;
+    videoHandle* movie = video->open(Path("video/intro.mp4"), 0, 0, false, resource);
+    ASSERT_NE(movie, nullptr);
+    m_manager.addMessage(1001);
+    m_manager.update(0.1f);
+    EXPECT_EQ(shownContext(), -1);
+    video->close(movie);
+    ASSERT_NE(video->openToTexture(Path("video/intro.mp4"), 0, 0, false, resource), nullptr);
+    m_manager.update(0.1f);
+    EXPECT_EQ(shownContext(), 1001);
+    m_manager.clearMessages();
+    video->destroy();
+    delete video;
 }
 
 TEST_F(TRCManagerTest, RemovingAMessageThatIsNoLongerLiveIsIgnored)
@@ -406,6 +431,48 @@ TEST_F(TRCManagerTest, RemovingAMessageThatIsNoLongerLiveIsIgnored)
     m_manager.removeGameplayMessage(persistent, true);
     m_manager.update(0.1f);
     EXPECT_FALSE(m_manager.hasCurrentMessage());
+}
+
+TEST_F(TRCManagerTest, CloseCallbackMayClearOrKillTheMessageBeingAnswered)
+{
+    // A listener reacting to an answer by clearing or killing the messages
+    // removes the very message whose answer is being handled.
+    struct Reentry
+    {
+        TRCManagerAdapter* manager;
+        bool clear;
+        int calls;
+    };
+    for (bool clear : {true, false})
+    {
+        SCOPED_TRACE(clear ? "clearMessages" : "killCurrentMessage");
+        Reentry reentry{&m_manager, clear, 0};
+        auto onClose = [](const StringID&, TRCMessage_Base*, void* user)
+        {
+            Reentry* r = static_cast<Reentry*>(user);
+            if (r->calls++ > 0)
+                return;
+            if (r->clear)
+                r->manager->clearMessages();
+            else
+                r->manager->killCurrentMessage();
+        };
+        m_manager.addListener(onClose, &reentry);
+        m_manager.addMessage(1);
+        m_manager.update(0.1f);
+        ASSERT_EQ(shownContext(), 1);
+        m_game.calls.clear();
+        answer(1, kButtonYes);
+        m_manager.update(0.1f);
+        EXPECT_GE(reentry.calls, 1);
+        EXPECT_FALSE(m_manager.hasCurrentMessage());
+        EXPECT_EQ(m_manager.getLiveMessageCount(), 0u);
+        EXPECT_EQ(shownContext(), -1);
+        EXPECT_EQ(m_manager.getLastRemovedContext(), 1);
+        // The removed message does not pause the game again; it resumes.
+        EXPECT_EQ(m_game.pausedLevels, 0u);
+        EXPECT_TRUE(m_manager.removeListener(onClose, &reentry));
+    }
 }
 
 TEST(TRCManagerAdapterSwitches, NothingIsAcceptedBeforeInitOrWhenDisabled)

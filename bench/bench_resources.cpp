@@ -1,0 +1,290 @@
+// Resource benchmarks. Every figure is a ratio against a baseline measured in
+// the same run:
+// - loading 2,000 resources from one bundle, half of them stored compressed,
+//   through the resource manager (loading thread in bundle order, inflation
+//   on the decompression thread) against the same reads and inflations done
+//   serially on one thread ("ratio" below 1 when inflation overlaps reading);
+// - synchronize with 10,000 loaded, idle resources against synchronize with
+//   none (goal: flat, about 1, and no allocation).
+#include "core/file/DeviceFolders.h"
+#include "core/file/File.h"
+#include "core/file/Path.h"
+#include "core/string/String8.h"
+#include "engine/compression/unCompressManager.h"
+#include "engine/file/BundleFile.h"
+#include "engine/file/BundleManager.h"
+#include "engine/file/FileManager.h"
+#include "engine/resources/ResourceFileData.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/singleton/Singletons.h"
+
+#include "BenchSupport.h"
+#include "cook/BundleWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+using Bench::AllocationCounter;
+using Bench::timed;
+
+constexpr u32 ResourceCount = 2000;
+constexpr u32 FileSize = 16 * 1024;
+
+// Serves inflated files from the unlimited cache first, then the bundles.
+class BenchFileManager : public FileManager
+{
+public:
+    BenchFileManager()
+    {
+        m_caches[Cache_Unlimited].init(0);
+        m_caches[Cache_Bounded].init(Cache_BoundedCapacity);
+    }
+    ~BenchFileManager() override
+    {
+        for (Cache& cache : m_caches)
+            cache.destroy();
+    }
+    Filepack* openCachedFile(const Path& path) override
+    {
+        for (Cache& cache : m_caches)
+            if (Filepack* file = cache.openFile(path))
+                return file;
+        return nullptr;
+    }
+    File* openFile(const Path& path, u32) override
+    {
+        if (Filepack* cached = openCachedFile(path))
+            return cached;
+        return Singletons::get().m_bundleManager->fileOpen(path, FilepackMode_Content);
+    }
+    Cache* getCache(u32 index) override { return index < CacheCount ? &m_caches[index] : nullptr; }
+    Mutex* getCSLockFileAccess() override { return &m_fileAccess; }
+    void lockFileAccess() override { m_fileAccess.lock(); }
+    void unlockFileAccess() override { m_fileAccess.unlock(); }
+
+    Cache m_caches[CacheCount];
+    Mutex m_fileAccess;
+};
+
+std::string fileName(u32 i)
+{
+    return "bench/res" + std::to_string(i) + ".anm";
+}
+
+// A bundle of 2,000 files: even ones compressible text (stored compressed),
+// odd ones random bytes (stored raw).
+struct BundleFixture
+{
+    BundleFixture()
+    {
+        String8::createThreadsData();
+        char pattern[] = "/tmp/zor_bench_resources_XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            return;
+        m_folder = std::string(pattern) + "/";
+        DeviceFolders::setFolders(m_folder.c_str(), m_folder.c_str());
+        Cook::BundleWriter writer;
+        std::mt19937 random(1234);
+        std::vector<u8> content(FileSize);
+        for (u32 i = 0; i < ResourceCount; ++i)
+        {
+            for (u32 b = 0; b < FileSize; ++b)
+                content[b] =
+                    (i % 2 == 0) ? static_cast<u8>("resource text "[(b + i) % 14]) : static_cast<u8>(random() & 0xFF);
+            writer.addFile(Path(fileName(i).c_str()), content.data(), FileSize);
+        }
+        Path bundleFile("benchres");
+        BundleManager::FmtBundleFilename(bundleFile);
+        char name[Path::TextBufferSize];
+        bundleFile.toBuffer(name);
+        m_bundleFile = m_folder + name;
+        m_ok = writer.writeToFile(m_bundleFile);
+    }
+    ~BundleFixture()
+    {
+        std::remove(m_bundleFile.c_str());
+        rmdir(m_folder.c_str());
+        DeviceFolders::clearFolders();
+        String8::deleteThreadsData();
+    }
+    std::string m_folder;
+    std::string m_bundleFile;
+    bool m_ok = false;
+};
+
+// The engine pieces of one run, created and destroyed around it.
+struct Engine
+{
+    Engine()
+    {
+        m_bundles = new BundleManager();
+        Singletons::get().m_bundleManager = m_bundles;
+        m_files = new BenchFileManager();
+        m_bundles->registerBundle(Path("benchres"), BundleType_Default, 1, nullptr, HddCachingPriority_None);
+        m_inflater = new unCompressManager();
+        unCompressManager::_instance = m_inflater;
+        m_inflater->init();
+        m_manager = new ResourceManager();
+    }
+    ~Engine()
+    {
+        delete m_manager;
+        delete m_inflater;
+        delete m_files;
+        delete m_bundles;
+        Singletons::get().m_bundleManager = nullptr;
+    }
+    BundleManager* m_bundles;
+    BenchFileManager* m_files;
+    unCompressManager* m_inflater;
+    ResourceManager* m_manager;
+};
+
+void ensureRegistry()
+{
+    static Singletons registry;
+    if (Singletons::m_this == nullptr)
+        Singletons::m_this = &registry;
+}
+
+// All resources through the manager and its threads.
+double loadThroughManager()
+{
+    Engine engine;
+    ResourceManager& manager = *engine.m_manager;
+    std::vector<ResourceID> ids;
+    ids.reserve(ResourceCount);
+    for (u32 i = 0; i < ResourceCount; ++i)
+        ids.push_back(manager.newResourceFromFile(Resource::ResourceType_AnimTrack, Path(fileName(i).c_str())));
+    manager.launchAsyncLoad();
+    const double seconds = timed(
+        [&]
+        {
+            for (const ResourceID& id : ids)
+                manager.loadResource(id);
+            // Loaded resources leave the pending list once handed back.
+            manager.synchronize();
+            while (manager.getPendingCount() != 0)
+            {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                manager.synchronize();
+            }
+        });
+    manager.stopAsyncLoad(false);
+    for (const ResourceID& id : ids)
+    {
+        manager.unloadResource(id);
+        manager.releaseResource(id);
+    }
+    return seconds;
+}
+
+// The same reads and inflations, one after the other on this thread, each
+// file kept in a buffer of its own as the resources keep theirs.
+double loadSerially()
+{
+    Engine engine;
+    std::vector<ResourceFileData> kept(ResourceCount);
+    return timed(
+        [&]
+        {
+            for (u32 i = 0; i < ResourceCount; ++i)
+                kept[i].load(Path(fileName(i).c_str()), MemoryId::mId_Animation);
+        });
+}
+
+void BM_LoadHalfCompressed(benchmark::State& state)
+{
+    ensureRegistry();
+    BundleFixture bundle;
+    if (!bundle.m_ok)
+    {
+        state.SkipWithError("bundle not written");
+        return;
+    }
+    double managed = 0.0;
+    double serial = 0.0;
+    for (auto _ : state)
+    {
+        serial += loadSerially();
+        managed += loadThroughManager();
+    }
+    state.counters["ratio"] = serial > 0.0 ? managed / serial : 0.0;
+}
+BENCHMARK(BM_LoadHalfCompressed)->Iterations(2)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// Loaded, idle resources leave the pending list: synchronize then returns
+// before any lock whatever their number.
+double synchronizeWith(u32 count, u32 calls, u64& allocations)
+{
+    ResourceManager manager;
+    manager.setUnloadDelay(ResourceManager::StateMode_Default, 5.0f);
+    std::vector<ResourceID> ids;
+    ids.reserve(count);
+    for (u32 i = 0; i < count; ++i)
+    {
+        const ResourceID id =
+            manager.newResourceFromFile(Resource::ResourceType_VideoStreamed, Path(fileName(i).c_str()));
+        manager.loadResource(id);
+        ids.push_back(id);
+    }
+    manager.synchronize();
+    if (manager.getQueuedCount() != 0)
+        manager.processPendingLoading();
+    manager.synchronize();
+    manager.synchronize();
+    AllocationCounter::count = 0;
+    AllocationCounter::install();
+    const double seconds = timed(
+        [&]
+        {
+            for (u32 i = 0; i < calls; ++i)
+                manager.synchronize();
+        });
+    AllocationCounter::restore();
+    allocations = AllocationCounter::count;
+    {
+        ResourceStateScope scope(ResourceManager::StateMode_WorldDestroy);
+        for (const ResourceID& id : ids)
+        {
+            manager.unloadResource(id);
+            manager.releaseResource(id);
+        }
+    }
+    manager.synchronize();
+    if (manager.getQueuedCount() != 0)
+        manager.processPendingLoading();
+    manager.synchronize();
+    return seconds;
+}
+
+void BM_SynchronizeIdle(benchmark::State& state)
+{
+    ensureRegistry();
+    double idle = 0.0;
+    double empty = 0.0;
+    u64 allocations = 0;
+    for (auto _ : state)
+    {
+        u64 none = 0;
+        empty += synchronizeWith(0, 100000, none);
+        idle += synchronizeWith(10000, 100000, allocations);
+    }
+    state.counters["ratio"] = empty > 0.0 ? idle / empty : 0.0;
+    state.counters["allocations"] = static_cast<double>(allocations);
+}
+BENCHMARK(BM_SynchronizeIdle)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

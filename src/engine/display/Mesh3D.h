@@ -1,0 +1,140 @@
+#pragma once
+
+#include "core/container/vector.h"
+#include "core/math/AABB3d.h"
+#include "core/math/Matrix44.h"
+#include "core/math/Vec3d.h"
+#include "core/string/StringID.h"
+#include "core/types.h"
+#include "engine/resources/Resource.h"
+
+// 3D meshes: static or skinned triangle meshes cooked into their own binary
+// file ("m3d", version 10), a big-endian archive without magic:
+//   u32 version, u32 elementCount, elements, u32 vertexCount, vertices
+//   (32 bytes each), u32 skinElementCount, skin elements.
+// Element: u32 materialIndex, u32 triangleCount, triangleCount x 3 u32
+// vertex indices. Vertex: f32 x, y, z, u32 packedNormal, u32
+// packedSecondary, f32 u, f32 v, u32 extra. Skin element: u32 boneIndex, u32
+// bone name id, 16 f32 bind matrix (row by row), u32 weightCount, then
+// weightCount pairs of u32 vertexIndex and f32 weight.
+// Reading reduces the skinning once: at most three influences of weight
+// above 0.01 per vertex, normalized, listed apart for one-influence and
+// multi-influence vertices.
+
+namespace ZOR
+{
+class Mesh3D
+{
+public:
+    static constexpr u32 Version = 10;
+    static constexpr f32 LowWeightThreshold = 0.01f;
+
+    struct Triangle
+    {
+        u32 m_index[3] = {0, 0, 0};
+    };
+    struct Element
+    {
+        u32 m_materialIndex = 0;
+        vector<Triangle, MemoryId::mId_Mesh3D> m_triangles;
+    };
+    struct UniqueVertex
+    {
+        Vec3d m_position;
+        u32 m_packedNormal = 0;
+        u32 m_packedSecondary = 0;
+        f32 m_u = 0.0f;
+        f32 m_v = 0.0f;
+        u32 m_extra = 0;
+    };
+    struct IndexWeight
+    {
+        f32 m_weight = 0.0f;
+        u32 m_index = 0; // vertex index in a skin element, skin element index per vertex
+    };
+    struct SkinElement
+    {
+        StringID m_boneName;
+        u32 m_boneIndex = 0;
+        Matrix44 m_bindMatrix;
+        Matrix44 m_inverseBindMatrix;
+        vector<IndexWeight, MemoryId::mId_Mesh3D> m_weights;
+    };
+    struct SkinVertexFourMatrices
+    {
+        u32 m_vertexIndex = 0;
+        u32 m_influenceCount = 0;
+        IndexWeight m_influences[4];
+    };
+    struct SkinVertexOneMatrix
+    {
+        u32 m_vertexIndex = 0;
+        u32 m_skinElementIndex = 0;
+    };
+    struct SkinVertex
+    {
+        u32 m_vertexIndex = 0;
+        vector<IndexWeight, MemoryId::mId_Mesh3D> m_influences;
+    };
+    using SkinVertices = vector<SkinVertex, MemoryId::mId_Mesh3D>;
+
+    // Reads the file through the file manager; without skipExistenceCheck a
+    // file the manager does not know answers false. False for a missing,
+    // empty or malformed file.
+    bool openBinary(const Path& cookedPath, bool skipExistenceCheck, bool unused = false);
+    // Decodes the bytes of a file (and runs the skinning preparation); false,
+    // with a log line, when a count or index does not fit the bytes.
+    bool readFromBytes(const u8* bytes, u32 size);
+    // The file form of the mesh.
+    void writeToBytes(vector<u8, MemoryId::mId_Mesh3D>& out) const;
+
+    void BVCompute();
+    void BVtoAABB3d(AABB3d& out, const Matrix44& transform) const;
+    const Vec3d& getBVMin() const { return m_bvMin; }
+    const Vec3d& getBVMax() const { return m_bvMax; }
+
+    void MeshComputeSkinning();
+    void MeshComputeSkinning_PerElementToPerVertex(SkinVertices& vertices) const;
+    static void MeshComputeSkinning_3BonesMax(SkinVertices& vertices);
+    static void MeshComputeSkinning_RemoveLowWeight(SkinVertices& vertices, f32 threshold);
+    static void MeshComputeSkinning_Normalize(SkinVertices& vertices);
+    void MeshComputeSkinning_Store(const SkinVertices& vertices);
+
+    vector<Element, MemoryId::mId_Mesh3D> m_elements;
+    vector<UniqueVertex, MemoryId::mId_Mesh3D> m_vertices;
+    vector<SkinElement, MemoryId::mId_Mesh3D> m_skinElements;
+    vector<SkinVertexFourMatrices, MemoryId::mId_Mesh3D> m_skinFourMatrices;
+    vector<SkinVertexOneMatrix, MemoryId::mId_Mesh3D> m_skinOneMatrix;
+    vector<u32, MemoryId::mId_Mesh3D> m_boneList;
+    u32 m_matrixCount = 0;
+    bool m_bvComputed = false;
+    Vec3d m_bvMin;
+    Vec3d m_bvMax;
+};
+
+// The resource of kind ResourceType_Mesh3D: reads a mesh file on the loading
+// thread and keeps the mesh for whoever draws it.
+class Mesh3DResource : public Resource
+{
+    ZOR_DECLARE_RESOURCE_RTTI(Mesh3DResource, Resource)
+
+public:
+    explicit Mesh3DResource(const Path& path) : Resource(path) {}
+    ~Mesh3DResource() override;
+
+    ResourceType getType() const override { return ResourceType_Mesh3D; }
+    // Reads the mesh; answers true whether or not the file could be read
+    // (a mesh that could not be read is empty).
+    bool tryLoadFile() override;
+    void flushPhysicalData() override;
+    virtual bool needsUpdate() const { return true; }
+
+    bool loadFile(const Path& path, bool unused0 = false, bool unused1 = false);
+    const Mesh3D* getMesh() const { return m_mesh; }
+
+private:
+    Mesh3D* m_mesh = nullptr;
+};
+
+static_assert(Mesh3DResource::GetClassCRCStatic() == 0xA6FEEABFu, "class id of Mesh3DResource");
+} // namespace ZOR

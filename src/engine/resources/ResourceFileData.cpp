@@ -1,0 +1,63 @@
+#include "engine/resources/ResourceFileData.h"
+
+#include "core/file/File.h"
+#include "core/file/Path.h"
+#include "core/log/Log.h"
+#include "core/string/String8.h"
+#include "engine/file/FileManager.h"
+
+namespace ZOR
+{
+bool ResourceFileData::load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS category, bool terminate)
+{
+    release();
+    String8 name;
+    path.toString8(name);
+    FileManager* files = FileManager::getptr();
+    if (files == nullptr)
+        return false;
+    File* file = files->openFile(path, FileManager::OpenMode_Read);
+    if (file == nullptr)
+        return false;
+    const u64 length = file->getLength();
+    // One extra byte for the terminator must still fit a u32 read.
+    if (length >= 0xFFFFFFF0u)
+    {
+        ZOR_LOG_ERROR("resource file \"%s\": %llu bytes is too large", name.cStr(),
+                      static_cast<unsigned long long>(length));
+        files->closeFile(file);
+        return false;
+    }
+    const u32 size = static_cast<u32>(length);
+    const u32 allocation = size + (terminate ? 1u : 0u);
+    u8* data = static_cast<u8*>(Memory::alignedMallocCategory(allocation == 0 ? 1 : allocation, 64, category));
+    if (data == nullptr)
+    {
+        ZOR_LOG_ERROR("resource file \"%s\": no memory for %u bytes", name.cStr(), size);
+        files->closeFile(file);
+        return false;
+    }
+    u32 got = 0;
+    const bool read = size == 0 || (file->read(data, size, &got) && got == size);
+    files->closeFile(file);
+    if (!read)
+    {
+        ZOR_LOG_ERROR("resource file \"%s\": read %u of %u bytes", name.cStr(), got, size);
+        Memory::alignedFree(data);
+        return false;
+    }
+    if (terminate)
+        data[size] = 0;
+    m_data = data;
+    m_size = size;
+    return true;
+}
+
+void ResourceFileData::release()
+{
+    if (m_data != nullptr)
+        Memory::alignedFree(m_data);
+    m_data = nullptr;
+    m_size = 0;
+}
+} // namespace ZOR

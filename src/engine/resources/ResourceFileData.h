@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/memory/Memory.h"
+#include "core/types.h"
+
+// The whole of a cooked file held in memory by a resource: read through the
+// file manager on the loading thread, freed when the resource unloads.
+
+namespace ZOR
+{
+class Path;
+
+class ResourceFileData
+{
+public:
+    ResourceFileData() = default;
+    ~ResourceFileData() { release(); }
+
+    ResourceFileData(const ResourceFileData&) = delete;
+    ResourceFileData& operator=(const ResourceFileData&) = delete;
+
+    // Reads the file whole (64-byte aligned, in the category); with
+    // terminate, a zero byte follows the data. False (and nothing held) when
+    // the file is missing, cannot be read whole or memory is short.
+    bool load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS category, bool terminate = false);
+    void release();
+
+    const u8* getData() const { return m_data; }
+    u32 getSize() const { return m_size; }
+    bool isLoaded() const { return m_data != nullptr; }
+
+private:
+    u8* m_data = nullptr;
+    u32 m_size = 0;
+};
+} // namespace ZOR

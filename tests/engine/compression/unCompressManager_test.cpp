@@ -1,0 +1,324 @@
+#include "core/file/DeviceFolders.h"
+#include "core/file/Path.h"
+#include "core/string/String8.h"
+#include "engine/compression/Compress.h"
+#include "engine/compression/unCompressManager.h"
+#include "engine/file/BundleFile.h"
+#include "engine/file/BundleManager.h"
+#include "engine/file/FileManager.h"
+#include "engine/singleton/Singletons.h"
+
+#include "TestBundleWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+using namespace ZOR;
+
+namespace
+{
+std::string textOfSize(size_t size, char seed)
+{
+    std::string text;
+    while (text.size() < size)
+        text += std::string("compressible text ") + seed + std::to_string(text.size()) + "\n";
+    text.resize(size);
+    return text;
+}
+
+std::string readAll(File& file)
+{
+    std::string out(static_cast<size_t>(file.getLength()), '\0');
+    u32 got = 0;
+    if (!out.empty())
+        file.read(&out[0], static_cast<u32>(out.size()), &got);
+    out.resize(got);
+    return out;
+}
+
+TEST(CompressTest, InflatesOnlyIntoADestinationLargeEnough)
+{
+    const std::string content = textOfSize(5000, 'c');
+    const std::string stream = TestBundle::deflate(content);
+    std::string corrupt = stream;
+    corrupt[corrupt.size() / 2] = static_cast<char>(corrupt[corrupt.size() / 2] ^ 0x5A);
+    corrupt[0] = 0x00; // no zlib header
+
+    struct Case
+    {
+        const char* name;
+        std::string source;
+        u32 destinationSize;
+        u32 expected;
+    };
+    const Case cases[] = {
+        {"exact", stream, 5000, 5000},
+        {"larger destination", stream, 6000, 5000},
+        {"destination too small", stream, 4999, 0},
+        {"truncated stream", stream.substr(0, stream.size() / 2), 5000, 0},
+        {"corrupt stream", corrupt, 5000, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string destination(6000, '\0');
+        const u32 produced = Compress::uncompressBuffer(&destination[0], c.destinationSize, c.source.data(),
+                                                        static_cast<u32>(c.source.size()));
+        EXPECT_EQ(produced, c.expected);
+        if (produced == content.size())
+            EXPECT_EQ(destination.substr(0, produced), content);
+    }
+    char byte = 0;
+    EXPECT_EQ(Compress::uncompressBuffer(nullptr, 10, stream.data(), static_cast<u32>(stream.size())), 0u);
+    EXPECT_EQ(Compress::uncompressBuffer(&byte, 1, nullptr, 10), 0u);
+}
+
+// A file manager with the two caches and a file-access lock, as the engine
+// sees the platform's.
+class CachingFileManager : public FileManager
+{
+public:
+    CachingFileManager()
+    {
+        m_caches[Cache_Unlimited].init(0);
+        m_caches[Cache_Bounded].init(Cache_BoundedCapacity);
+    }
+    ~CachingFileManager() override
+    {
+        for (Cache& cache : m_caches)
+            cache.destroy();
+    }
+    Filepack* openCachedFile(const Path& path) override
+    {
+        for (Cache& cache : m_caches)
+        {
+            if (Filepack* file = cache.openFile(path))
+                return file;
+        }
+        return nullptr;
+    }
+    Cache* getCache(u32 index) override { return index < CacheCount ? &m_caches[index] : nullptr; }
+    Mutex* getCSLockFileAccess() override { return &m_fileAccess; }
+    void lockFileAccess() override { m_fileAccess.lock(); }
+    void unlockFileAccess() override { m_fileAccess.unlock(); }
+
+    Cache m_caches[CacheCount];
+    Mutex m_fileAccess;
+};
+
+const std::string kFirst = textOfSize(40000, 'a');
+const std::string kSecond = textOfSize(70000, 'b');
+
+class DecompressionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        String8::createThreadsData();
+        char pattern[] = "/tmp/zor_uncompress_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        m_folder += "/";
+        DeviceFolders::setFolders(m_folder.c_str(), m_folder.c_str());
+
+        std::vector<TestBundle::Entry> entries = {
+            {"data/first.txt", kFirst, true, 1},
+            {"data/second.txt", kSecond, true, 2},
+            {"data/raw.txt", "stored raw", false, 3},
+        };
+        // A stream that inflates to fewer bytes than the record's size, and
+        // one that does not inflate at all.
+        TestBundle::Entry shortStream{"data/short.txt", kFirst, true, 4};
+        shortStream.claimedSize = static_cast<uint32_t>(kFirst.size() + 100);
+        entries.push_back(shortStream);
+        TestBundle::Entry corrupt{"data/corrupt.txt", kFirst, true, 5};
+        corrupt.storedOverride = std::string(300, '\x7F');
+        entries.push_back(corrupt);
+        for (int i = 0; i < 40; ++i)
+            entries.push_back({"data/many" + std::to_string(i) + ".txt", textOfSize(60000, 'm'), true, 6});
+
+        Path bundleFile("bundle");
+        BundleManager::FmtBundleFilename(bundleFile);
+        char name[Path::TextBufferSize];
+        bundleFile.toBuffer(name);
+        m_bundleFile = m_folder + name;
+        ASSERT_TRUE(TestBundle::writeFile(m_bundleFile, TestBundle::build(entries)));
+
+        m_bundles = new BundleManager();
+        Singletons::get().m_bundleManager = m_bundles;
+        m_files = new CachingFileManager();
+        ASSERT_TRUE(m_bundles->registerBundle(Path("bundle"), BundleType_Default, 1, nullptr, HddCachingPriority_None));
+        m_manager = new unCompressManager();
+        unCompressManager::_instance = m_manager;
+        ASSERT_TRUE(m_manager->init());
+    }
+    void TearDown() override
+    {
+        delete m_manager;
+        delete m_files;
+        delete m_bundles;
+        Singletons::get().m_bundleManager = nullptr;
+        std::remove(m_bundleFile.c_str());
+        rmdir(m_folder.c_str());
+        DeviceFolders::clearFolders();
+        String8::deleteThreadsData();
+    }
+
+    FileManager::Cache& unlimited() { return m_files->m_caches[FileManager::Cache_Unlimited]; }
+
+    std::string m_folder;
+    std::string m_bundleFile;
+    BundleManager* m_bundles = nullptr;
+    CachingFileManager* m_files = nullptr;
+    unCompressManager* m_manager = nullptr;
+};
+
+const unCompressManager::FileUnCompressRequest* findRequest(const unCompressManager::RequestList& list,
+                                                            const char* path)
+{
+    for (u32 i = 0; i < list.size(); ++i)
+    {
+        if (list[i].m_path == Path(path))
+            return &list[i];
+    }
+    return nullptr;
+}
+
+TEST_F(DecompressionTest, ABatchInflatesCompressedFilesIntoTheCacheAndPassesOthersOn)
+{
+    m_manager->start();
+    m_manager->pushFile(Path("data/first.txt"));
+    m_manager->pushFile(Path("data/second.txt"));
+    m_manager->pushFile(Path("data/raw.txt"));
+    m_manager->pushFile(Path("data/absent.txt"));
+    m_manager->waitToComplete();
+    EXPECT_FALSE(m_manager->isStarted());
+
+    unCompressManager::RequestList done;
+    m_manager->checkRequestDone(done);
+    ASSERT_EQ(done.size(), 4u);
+    for (const char* path : {"data/first.txt", "data/second.txt"})
+    {
+        SCOPED_TRACE(path);
+        const unCompressManager::FileUnCompressRequest* request = findRequest(done, path);
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->m_file, nullptr); // now in the cache
+        EXPECT_FALSE(request->m_failed);
+        Filepack* cached = unlimited().findFile(Path(path).getStringID());
+        ASSERT_NE(cached, nullptr);
+        EXPECT_FALSE(cached->isCompressed());
+        EXPECT_EQ(cached->getPosition(), 0u);
+    }
+    EXPECT_EQ(unlimited().getUsed(), kFirst.size() + kSecond.size());
+
+    // The raw file is passed on and stays out of the cache; collecting the
+    // request releases its packed file (the leak checker watches).
+    const unCompressManager::FileUnCompressRequest* raw = findRequest(done, "data/raw.txt");
+    ASSERT_NE(raw, nullptr);
+    EXPECT_EQ(raw->m_file, nullptr);
+    EXPECT_FALSE(raw->m_failed);
+    EXPECT_EQ(unlimited().findFile(Path("data/raw.txt").getStringID()), nullptr);
+    EXPECT_EQ(m_bundles->getBundle(Path("data/raw.txt"))->getOpenFileCount(), 2u); // the two cached files
+    const unCompressManager::FileUnCompressRequest* absent = findRequest(done, "data/absent.txt");
+    ASSERT_NE(absent, nullptr);
+    EXPECT_EQ(absent->m_file, nullptr);
+
+    // The loader's open finds the inflated copy and takes it out.
+    Filepack* opened = m_bundles->fileOpen(Path("data/second.txt"), FilepackMode_Content);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(readAll(*opened), kSecond);
+    EXPECT_EQ(unlimited().findFile(Path("data/second.txt").getStringID()), nullptr);
+    delete opened;
+
+    // Nothing is handed out twice.
+    m_manager->checkRequestDone(done);
+    EXPECT_EQ(done.size(), 0u);
+}
+
+// A stream that does not inflate to exactly the file's size fails the file:
+// no partial content reaches the cache, the request says so, and opening the
+// file for its content fails too.
+TEST_F(DecompressionTest, AFileThatDoesNotInflateToItsSizeFails)
+{
+    m_manager->start();
+    m_manager->pushFile(Path("data/short.txt"));
+    m_manager->pushFile(Path("data/corrupt.txt"));
+    m_manager->pushFile(Path("data/first.txt"));
+    m_manager->waitToComplete();
+    unCompressManager::RequestList done;
+    m_manager->checkRequestDone(done);
+    ASSERT_EQ(done.size(), 3u);
+    for (const char* path : {"data/short.txt", "data/corrupt.txt"})
+    {
+        SCOPED_TRACE(path);
+        const unCompressManager::FileUnCompressRequest* request = findRequest(done, path);
+        ASSERT_NE(request, nullptr);
+        EXPECT_TRUE(request->m_failed);
+        EXPECT_EQ(request->m_file, nullptr);
+        EXPECT_EQ(unlimited().findFile(Path(path).getStringID()), nullptr);
+        EXPECT_EQ(m_bundles->fileOpen(Path(path), FilepackMode_Content), nullptr);
+    }
+    EXPECT_FALSE(findRequest(done, "data/first.txt")->m_failed);
+    EXPECT_EQ(unlimited().getFileCount(), 1u);
+    m_manager->checkRequestDone(done);
+    EXPECT_EQ(done.size(), 0u);
+}
+
+TEST_F(DecompressionTest, WaitingReturnsWithoutABatchOrWithoutFiles)
+{
+    m_manager->waitToComplete(); // no start
+    m_manager->start();
+    m_manager->waitToComplete(); // nothing pushed
+    unCompressManager::RequestList done;
+    m_manager->checkRequestDone(done);
+    EXPECT_EQ(done.size(), 0u);
+
+    // Batches follow each other: each wait covers its own files.
+    for (int batch = 0; batch < 20; ++batch)
+    {
+        m_manager->start();
+        m_manager->pushFile(Path("data/first.txt"));
+        m_manager->pushFile(Path("data/raw.txt"));
+        m_manager->waitToComplete();
+        m_manager->checkRequestDone(done);
+        ASSERT_EQ(done.size(), 2u) << "batch " << batch;
+        Filepack* cached = m_files->openCachedFile(Path("data/first.txt"));
+        ASSERT_NE(cached, nullptr);
+        delete cached;
+    }
+}
+
+TEST_F(DecompressionTest, DestroyStopsTheThreadAndTheManagerFreesWhatIsLeft)
+{
+    m_manager->start();
+    for (int i = 0; i < 40; ++i)
+        m_manager->pushFile(Path(("data/many" + std::to_string(i) + ".txt").c_str()));
+    m_manager->destroy(true); // returns at once
+    EXPECT_FALSE(m_manager->isRunning());
+    m_manager->pushFile(Path("data/first.txt")); // ignored once stopped
+    m_manager->waitToComplete();                 // does not block on a stopped thread
+    unCompressManager::RequestList done;
+    m_manager->checkRequestDone(done);
+    EXPECT_LE(done.size(), 40u);
+    done.clear();
+    // The destructor (TearDown) waits for the thread and deletes the packed
+    // files of the requests never collected.
+}
+
+TEST_F(DecompressionTest, DestroyWithWaitReturnsOnceTheThreadEnded)
+{
+    m_manager->start();
+    for (int i = 0; i < 40; ++i)
+        m_manager->pushFile(Path(("data/many" + std::to_string(i) + ".txt").c_str()));
+    m_manager->destroy(false);
+    m_manager->destroy(false); // a second call does nothing
+    unCompressManager::RequestList done;
+    m_manager->checkRequestDone(done);
+    EXPECT_LE(done.size(), 40u);
+    // Every collected inflated file is whole.
+    EXPECT_EQ(unlimited().getUsed(), unlimited().getFileCount() * 60000u);
+}
+} // namespace

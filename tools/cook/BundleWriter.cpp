@@ -1,0 +1,218 @@
+#include "cook/BundleWriter.h"
+
+#include "core/archive/ArchiveMemory.h"
+
+#include <cstdio>
+#include <zlib.h>
+
+namespace ZOR
+{
+namespace Cook
+{
+bool deflateBytes(const u8* data, u32 size, std::vector<u8>& out)
+{
+    uLongf length = compressBound(size);
+    out.resize(length);
+    if (compress2(out.data(), &length, data, size, Z_BEST_COMPRESSION) != Z_OK)
+        return false;
+    out.resize(length);
+    return true;
+}
+
+bool writeBytes(const std::string& fileName, const std::vector<u8>& bytes)
+{
+    FILE* file = std::fopen(fileName.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+bool readBytes(const std::string& fileName, std::vector<u8>& bytes)
+{
+    FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (!file)
+        return false;
+    bytes.clear();
+    u8 chunk[65536];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) != 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    return ok;
+}
+
+void BundleWriter::addFile(const Path& path, const u8* data, u32 size, u64 lastWriteTime)
+{
+    Entry entry;
+    entry.content.assign(data, data + size);
+    entry.lastWriteTime = lastWriteTime;
+    for (size_t i = 0; i < m_paths.size(); ++i)
+    {
+        if (m_paths[i] == path)
+        {
+            m_files[i] = entry;
+            return;
+        }
+    }
+    m_paths.push_back(path);
+    m_files.push_back(entry);
+}
+
+bool BundleWriter::write(ArchiveMemory& out)
+{
+    // The table's size does not depend on the offsets' values (u64 each):
+    // lay the table out once to learn where the data area starts.
+    FilePackMaster table;
+    std::vector<std::vector<u8>> stored(m_files.size());
+    std::vector<const Path*> order;
+    for (size_t i = 0; i < m_files.size(); ++i)
+    {
+        const Entry& entry = m_files[i];
+        FileHeaderRuntime record;
+        record.size = static_cast<u32>(entry.content.size());
+        record.lastWriteTime = entry.lastWriteTime;
+        std::vector<u8> packed;
+        if (m_compress && !entry.content.empty())
+        {
+            if (!deflateBytes(entry.content.data(), record.size, packed))
+                return false;
+        }
+        if (m_compress && !packed.empty() && packed.size() < entry.content.size())
+        {
+            record.compressedSize = static_cast<u32>(packed.size());
+            stored[i] = packed;
+        }
+        else
+        {
+            stored[i] = entry.content;
+        }
+        record.offsets.push_back(0);
+        table.getFiles()[m_paths[i]] = record;
+    }
+
+    // Data in table (map) order: find each path's entry index.
+    u64 offset = 0;
+    std::vector<size_t> dataOrder;
+    for (FilePackMaster::FileMap::iterator it = table.getFiles().begin(); it != table.getFiles().end(); ++it)
+    {
+        size_t index = 0;
+        while (!(m_paths[index] == it->first))
+            ++index;
+        dataOrder.push_back(index);
+        it->second.offsets[0] = offset;
+        offset += stored[index].size();
+    }
+
+    ArchiveMemory tableBytes;
+    table.serialize(tableBytes);
+    const u64 baseOffset = BundleBootHeader::Size + static_cast<u64>(tableBytes.getLength());
+    if (baseOffset + offset > 0x7FFFFFFFu)
+        return false;
+
+    BundleBootHeader boot = m_boot;
+    boot.magic = BundleBootHeader::Magic;
+    boot.baseOffset = static_cast<u32>(baseOffset);
+
+    out.clear();
+    if (!out.reserve(static_cast<i32>(baseOffset + offset)))
+        return false;
+    boot.serialize(out);
+    out.serializeInternalWrite(tableBytes.getData(), tableBytes.getLength());
+    for (size_t index : dataOrder)
+    {
+        if (!stored[index].empty())
+            out.serializeInternalWrite(stored[index].data(), static_cast<i32>(stored[index].size()));
+    }
+    return out.isValid();
+}
+
+bool BundleWriter::write(std::vector<u8>& out)
+{
+    ArchiveMemory archive;
+    if (!write(archive))
+        return false;
+    out.assign(archive.getData(), archive.getData() + archive.getLength());
+    return true;
+}
+
+bool BundleWriter::writeToFile(const std::string& fileName)
+{
+    std::vector<u8> bytes;
+    return write(bytes) && writeBytes(fileName, bytes);
+}
+
+u8 GlobalFatWriter::addBundle(const std::string& name)
+{
+    for (size_t i = 0; i < m_names.size(); ++i)
+    {
+        if (m_names[i] == name)
+            return static_cast<u8>(i);
+    }
+    if (m_names.size() >= 255)
+        return 255;
+    m_names.push_back(name);
+    return static_cast<u8>(m_names.size() - 1);
+}
+
+void GlobalFatWriter::addFile(const Path& path, u8 bundleId)
+{
+    addFile(path.getStringID().getId(), bundleId);
+}
+
+void GlobalFatWriter::addFile(u32 pathId, u8 bundleId)
+{
+    for (auto& file : m_files)
+    {
+        if (file.first != pathId)
+            continue;
+        for (u8 id : file.second)
+        {
+            if (id == bundleId)
+                return;
+        }
+        file.second.push_back(bundleId);
+        return;
+    }
+    m_files.push_back({pathId, {bundleId}});
+}
+
+namespace
+{
+void putU32(std::vector<u8>& out, u32 value)
+{
+    out.push_back(static_cast<u8>(value >> 24));
+    out.push_back(static_cast<u8>(value >> 16));
+    out.push_back(static_cast<u8>(value >> 8));
+    out.push_back(static_cast<u8>(value));
+}
+} // namespace
+
+void GlobalFatWriter::write(std::vector<u8>& out) const
+{
+    out.clear();
+    putU32(out, static_cast<u32>(m_names.size()));
+    for (size_t i = 0; i < m_names.size(); ++i)
+    {
+        out.push_back(static_cast<u8>(i));
+        putU32(out, static_cast<u32>(m_names[i].size()));
+        out.insert(out.end(), m_names[i].begin(), m_names[i].end());
+    }
+    putU32(out, static_cast<u32>(m_files.size()));
+    for (const auto& file : m_files)
+    {
+        putU32(out, file.first);
+        putU32(out, static_cast<u32>(file.second.size()));
+        out.insert(out.end(), file.second.begin(), file.second.end());
+    }
+}
+
+bool GlobalFatWriter::writeToFile(const std::string& fileName) const
+{
+    std::vector<u8> bytes;
+    write(bytes);
+    return writeBytes(fileName, bytes);
+}
+} // namespace Cook
+} // namespace ZOR

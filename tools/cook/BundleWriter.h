@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/file/Path.h"
+#include "core/types.h"
+#include "engine/file/BundleHeader.h"
+
+#include <string>
+#include <vector>
+
+// Writers of the cooked containers the runtime reads: bundles (".ipk") and
+// the global file table ("secure_fat.gf").
+
+namespace ZOR
+{
+class ArchiveMemory;
+
+namespace Cook
+{
+// Builds one bundle: boot header, file table, then every file's bytes in
+// table order, each stored zlib-compressed when that is smaller (and
+// compression is on), raw otherwise.
+class BundleWriter
+{
+public:
+    // Adds a file under its path (a path added again replaces the earlier
+    // content).
+    void addFile(const Path& path, const u8* data, u32 size, u64 lastWriteTime = 0);
+    void setCompression(bool compress) { m_compress = compress; }
+    // Boot header fields to write (magic and baseOffset are set by write).
+    BundleBootHeader& getBootHeader() { return m_boot; }
+
+    // The whole bundle into the archive (cleared first); false when the
+    // bundle would not fit in 32-bit offsets or compression fails.
+    bool write(ArchiveMemory& out);
+    bool write(std::vector<u8>& out);
+    bool writeToFile(const std::string& fileName);
+
+    u32 getFileCount() const { return static_cast<u32>(m_files.size()); }
+    const std::vector<Path>& getPaths() const { return m_paths; }
+
+private:
+    struct Entry
+    {
+        std::vector<u8> content;
+        u64 lastWriteTime = 0;
+    };
+    std::vector<Path> m_paths;
+    std::vector<Entry> m_files;
+    BundleBootHeader m_boot;
+    bool m_compress = true;
+};
+
+// Builds the global file table: bundle names by id, and per file the ids of
+// the bundles holding it, first preferred.
+class GlobalFatWriter
+{
+public:
+    // Id of the name, added when new (ids in order of addition); 255 when full.
+    u8 addBundle(const std::string& name);
+    // Appends the bundle to the file's list (once).
+    void addFile(const Path& path, u8 bundleId);
+    void addFile(u32 pathId, u8 bundleId);
+
+    void write(std::vector<u8>& out) const;
+    bool writeToFile(const std::string& fileName) const;
+
+private:
+    std::vector<std::string> m_names;
+    std::vector<std::pair<u32, std::vector<u8>>> m_files;
+};
+
+// zlib stream of the data (best compression); false on a zlib error.
+bool deflateBytes(const u8* data, u32 size, std::vector<u8>& out);
+bool writeBytes(const std::string& fileName, const std::vector<u8>& bytes);
+bool readBytes(const std::string& fileName, std::vector<u8>& bytes);
+} // namespace Cook
+} // namespace ZOR
