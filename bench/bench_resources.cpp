@@ -3,7 +3,12 @@
 // - loading 2,000 resources from one bundle, half of them stored compressed,
 //   through the resource manager (loading thread in bundle order, inflation
 //   on the decompression thread) against the same reads and inflations done
-//   serially on one thread ("ratio" below 1 when inflation overlaps reading);
+//   serially on one thread ("ratio" below 1 when inflation overlaps reading).
+//   The serial work is also split into its reading part (stored bytes only)
+//   and its inflating part, so that "overlap" tells how much of the shorter
+//   part the threads hid: 1 when it is hidden entirely, 0 when the threads
+//   gain nothing, below 0 when handing work between threads costs more than
+//   it saves;
 // - synchronize with 10,000 loaded, idle resources against synchronize with
 //   none (goal: flat, about 1, and no allocation).
 #include "core/file/DeviceFolders.h"
@@ -204,6 +209,32 @@ double loadSerially()
         });
 }
 
+// Only the reading part of the serial work: every file's stored bytes (the
+// compressed ones are not inflated), each kept as above.
+double readStoredOnly()
+{
+    Engine engine;
+    std::vector<Filepack*> kept(ResourceCount, nullptr);
+    const double seconds = timed(
+        [&]
+        {
+            for (u32 i = 0; i < ResourceCount; ++i)
+            {
+                Filepack* file = engine.m_bundles->fileOpen(Path(fileName(i).c_str()), FilepackMode_Stored);
+                // Raw entries are read here; compressed ones were read at open.
+                if (file != nullptr && !file->isCompressed())
+                {
+                    std::vector<u8> bytes(FileSize);
+                    file->read(bytes.data(), FileSize);
+                }
+                kept[i] = file;
+            }
+        });
+    for (Filepack* file : kept)
+        delete file;
+    return seconds;
+}
+
 void BM_LoadHalfCompressed(benchmark::State& state)
 {
     ensureRegistry();
@@ -215,12 +246,21 @@ void BM_LoadHalfCompressed(benchmark::State& state)
     }
     double managed = 0.0;
     double serial = 0.0;
+    double reading = 0.0;
     for (auto _ : state)
     {
+        reading += readStoredOnly();
         serial += loadSerially();
         managed += loadThroughManager();
     }
+    const double runs = static_cast<double>(state.iterations());
+    const double inflating = serial > reading ? serial - reading : 0.0;
+    const double hideable = reading < inflating ? reading : inflating;
     state.counters["ratio"] = serial > 0.0 ? managed / serial : 0.0;
+    state.counters["overlap"] = hideable > 0.0 ? (serial - managed) / hideable : 0.0;
+    state.counters["serial_ms"] = 1000.0 * serial / runs;
+    state.counters["read_ms"] = 1000.0 * reading / runs;
+    state.counters["managed_ms"] = 1000.0 * managed / runs;
 }
 BENCHMARK(BM_LoadHalfCompressed)->Iterations(2)->Repetitions(3)->Unit(benchmark::kMillisecond);
 

@@ -7,12 +7,14 @@
 #include "engine/actors/components/EngineComponents.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
+#include "engine/display/material/GFXMaterialShaderManager.h"
 #include "engine/events/EventFactory.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameMaterialManager.h"
 #include "gameplay/RegionsManager.h"
 #include "gameplay/SceneConfigManager.h"
 #include "gameplay/StimsManager.h"
@@ -58,6 +60,12 @@ void GameInterface::initFactories()
     // resolved by class id (template prefetch, the template database).
     setComponentFactories(m_componentsFactory, m_componentTemplatesFactory);
     registerActorTemplateClass();
+    // Material shader templates and frieze configurations, loaded by class id
+    // (the preload thread asks for "msh" and "fcg" files by class).
+    registerDisplayTemplateClasses();
+    // Game materials live in this layer: the engine's preload thread reaches
+    // them through its hooks.
+    GameMaterialManager::installPreloadHooks();
     if (m_componentsFactory != nullptr && m_componentTemplatesFactory != nullptr)
         registerEngineComponentClasses(*m_componentsFactory, *m_componentTemplatesFactory);
     // The keep-alive component (engine) takes dying actors out of the

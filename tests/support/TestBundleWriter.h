@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TestBundle
@@ -31,6 +32,13 @@ struct Entry
     uint32_t claimedSize = 0;
     // Replaces the stored bytes when not empty (a corrupt stream, for example).
     std::string storedOverride;
+
+    Entry(std::string path_, std::string content_, bool compress_ = false, uint64_t time_ = 0,
+          uint32_t claimedSize_ = 0, std::string storedOverride_ = {})
+        : path(std::move(path_)), content(std::move(content_)), compress(compress_), time(time_),
+          claimedSize(claimedSize_), storedOverride(std::move(storedOverride_))
+    {
+    }
 };
 
 inline void putU32(std::vector<uint8_t>& out, uint32_t value)

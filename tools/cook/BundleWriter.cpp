@@ -48,13 +48,20 @@ void BundleWriter::addFile(const Path& path, const u8* data, u32 size, u64 lastW
     Entry entry;
     entry.content.assign(data, data + size);
     entry.lastWriteTime = lastWriteTime;
-    for (size_t i = 0; i < m_paths.size(); ++i)
+    const u32 id = path.getStringID().getId();
+    std::unordered_map<u32, size_t>::const_iterator found = m_indexById.find(id);
+    if (found != m_indexById.end())
     {
-        if (m_paths[i] == path)
+        if (m_paths[found->second] == path)
         {
-            m_files[i] = entry;
+            m_files[found->second] = entry;
             return;
         }
+        m_idCollision = true;
+    }
+    else
+    {
+        m_indexById.emplace(id, m_paths.size());
     }
     m_paths.push_back(path);
     m_files.push_back(entry);
@@ -62,6 +69,8 @@ void BundleWriter::addFile(const Path& path, const u8* data, u32 size, u64 lastW
 
 bool BundleWriter::write(ArchiveMemory& out)
 {
+    if (m_idCollision)
+        return false;
     // The table's size does not depend on the offsets' values (u64 each):
     // lay the table out once to learn where the data area starts.
     FilePackMaster table;
@@ -97,9 +106,7 @@ bool BundleWriter::write(ArchiveMemory& out)
     std::vector<size_t> dataOrder;
     for (FilePackMaster::FileMap::iterator it = table.getFiles().begin(); it != table.getFiles().end(); ++it)
     {
-        size_t index = 0;
-        while (!(m_paths[index] == it->first))
-            ++index;
+        const size_t index = m_indexById.at(it->first.getStringID().getId());
         dataOrder.push_back(index);
         it->second.offsets[0] = offset;
         offset += stored[index].size();

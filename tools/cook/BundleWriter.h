@@ -5,6 +5,7 @@
 #include "engine/file/BundleHeader.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Writers of the cooked containers the runtime reads: bundles (".ipk") and
@@ -23,20 +24,25 @@ class BundleWriter
 {
 public:
     // Adds a file under its path (a path added again replaces the earlier
-    // content).
+    // content). The runtime finds files by their path's id: a second path
+    // with the id of another makes write fail (the runtime would serve one
+    // for the other).
     void addFile(const Path& path, const u8* data, u32 size, u64 lastWriteTime = 0);
     void setCompression(bool compress) { m_compress = compress; }
     // Boot header fields to write (magic and baseOffset are set by write).
     BundleBootHeader& getBootHeader() { return m_boot; }
 
     // The whole bundle into the archive (cleared first); false when the
-    // bundle would not fit in 32-bit offsets or compression fails.
+    // bundle would not fit in 32-bit offsets, compression fails or two paths
+    // share an id.
     bool write(ArchiveMemory& out);
     bool write(std::vector<u8>& out);
     bool writeToFile(const std::string& fileName);
 
     u32 getFileCount() const { return static_cast<u32>(m_files.size()); }
     const std::vector<Path>& getPaths() const { return m_paths; }
+    // Whether two different paths added share an id.
+    bool hasIdCollision() const { return m_idCollision; }
 
 private:
     struct Entry
@@ -46,8 +52,10 @@ private:
     };
     std::vector<Path> m_paths;
     std::vector<Entry> m_files;
+    std::unordered_map<u32, size_t> m_indexById; // path id -> index in m_paths
     BundleBootHeader m_boot;
     bool m_compress = true;
+    bool m_idCollision = false;
 };
 
 // Builds the global file table: bundle names by id, and per file the ids of

@@ -47,7 +47,8 @@ bool addFolder(BundleWriter& writer, const std::string& folder, bool cookedNames
         if (error)
             return false;
         std::vector<u8> bytes;
-        if (!readBytes(file.string(), bytes))
+        // Sizes are 32-bit in a bundle.
+        if (!readBytes(file.string(), bytes) || bytes.size() > 0xFFFFFFFFu)
             return false;
         const Path path = cookedNames ? cookedPath(relative) : Path(relative.c_str());
         const auto stamp = fs::last_write_time(file, error).time_since_epoch().count();
@@ -69,6 +70,11 @@ bool cookBundles(const std::string& outFolder, const std::vector<BundleSource>& 
         if (!addFolder(writer, source.folder, cookedNames, added))
         {
             error = "cannot read the files of " + source.folder;
+            return false;
+        }
+        if (writer.hasIdCollision())
+        {
+            error = "two files of " + source.folder + " have paths with the same id";
             return false;
         }
         Path bundleFile(source.name.c_str());

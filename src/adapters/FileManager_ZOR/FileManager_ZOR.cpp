@@ -117,7 +117,7 @@ bool FileManager_ZOR::loadSecureFat()
 bool FileManager_ZOR::registerBundle(const Path& name, BundleType type, BundlePriority priority, const char* tag,
                                      HddCachingPriority cachingPriority)
 {
-    m_bundlesRegistered = true;
+    m_bundlesRegistered.store(true, std::memory_order_release);
     BundleManager* bundles = bundleManager();
     return bundles && bundles->registerBundle(name, type, priority, tag, cachingPriority);
 }
@@ -159,7 +159,7 @@ Path FileManager_ZOR::getMapBundle(const Path& mapPath)
 
 bool FileManager_ZOR::fileExists(const Path& path)
 {
-    if (m_bundlesRegistered)
+    if (areBundlesRegistered())
     {
         BundleManager* bundles = bundleManager();
         if (bundles && bundles->fileExists(path))
@@ -170,7 +170,7 @@ bool FileManager_ZOR::fileExists(const Path& path)
 
 bool FileManager_ZOR::fileExistsOnFat(const Path& path)
 {
-    if (m_bundlesRegistered)
+    if (areBundlesRegistered())
     {
         BundleManager* bundles = bundleManager();
         return bundles && bundles->fileExists(path);
@@ -180,7 +180,7 @@ bool FileManager_ZOR::fileExistsOnFat(const Path& path)
 
 File* FileManager_ZOR::openFile(const Path& path, u32 mode)
 {
-    if (m_bundlesRegistered)
+    if (areBundlesRegistered())
     {
         if (BundleManager* bundles = bundleManager())
         {
@@ -193,7 +193,7 @@ File* FileManager_ZOR::openFile(const Path& path, u32 mode)
 
 bool FileManager_ZOR::readFileInArchive(const Path& path, ArchiveMemory& archive)
 {
-    if (m_bundlesRegistered)
+    if (areBundlesRegistered())
     {
         BundleManager* bundles = bundleManager();
         if (Filepack* file = bundles ? bundles->fileOpen(path, FilepackMode_Content) : nullptr)
@@ -213,7 +213,7 @@ bool FileManager_ZOR::readFileInArchive(const Path& path, ArchiveMemory& archive
 
 u64 FileManager_ZOR::getLastTimeWriteAccess(const Path& path)
 {
-    if (m_bundlesRegistered)
+    if (areBundlesRegistered())
     {
         if (BundleManager* bundles = bundleManager())
         {
@@ -231,7 +231,7 @@ void FileManager_ZOR::flushTimeWriteAccess(const Path& path, u64 time)
 
 u64 FileManager_ZOR::getFileSize(const Path& path)
 {
-    if (m_bundlesRegistered)
+    if (areBundlesRegistered())
     {
         BundleManager* bundles = bundleManager();
         return bundles ? bundles->fileGetSize(path) : 0;

@@ -4,6 +4,8 @@
 #include "core/thread/ThreadEvent.h"
 #include "engine/file/FileManager.h"
 
+#include <atomic>
+
 // The engine's file manager: once a bundle has been registered, files come
 // from the bundles through the bundle manager, and from the platform's files
 // when the bundles do not have them; before that every operation goes to the
@@ -63,12 +65,14 @@ public:
     Filepack* openCachedFile(const Path& path) override;
     Cache* getCache(u32 index) override { return index < CacheCount ? &m_caches[index] : nullptr; }
 
-    bool areBundlesRegistered() const { return m_bundlesRegistered; }
+    bool areBundlesRegistered() const { return m_bundlesRegistered.load(std::memory_order_acquire); }
     // Times the prefetch event was signalled.
     u32 getPrefetchSignalCount() const { return m_prefetchSignals; }
 
 private:
-    bool m_bundlesRegistered = false;
+    // Set on the main thread by the first registration and read by the
+    // loading threads on every open.
+    std::atomic<bool> m_bundlesRegistered{false};
     ZOR_THREAD_EVENT m_prefetchEvent;
     Cache m_caches[CacheCount];
     Mutex m_generalLock;

@@ -1,30 +1,17 @@
 #pragma once
 
-#include "engine/resources/Resource.h"
-#include "engine/resources/ResourceFileData.h"
+#include "engine/resources/CookedFileResource.h"
 
 namespace ZOR
 {
+using AnimMeshVertexResourceBase = CookedFileResource<Resource::ResourceType_AnimMeshVertex, MemoryId::mId_Animation>;
+
 // Anim-mesh vertices: the cooked vertex file held whole in memory.
-class AnimMeshVertexResource : public Resource
+class AnimMeshVertexResource : public AnimMeshVertexResourceBase
 {
-    ZOR_DECLARE_RESOURCE_RTTI(AnimMeshVertexResource, Resource)
+    ZOR_DECLARE_RESOURCE_RTTI(AnimMeshVertexResource, AnimMeshVertexResourceBase)
 
 public:
-    explicit AnimMeshVertexResource(const Path& path) : Resource(path) {}
-    ~AnimMeshVertexResource() override = default;
-
-    ResourceType getType() const override { return ResourceType_AnimMeshVertex; }
-    // Reads the cooked file whole; false when it is missing or unreadable.
-    bool tryLoadFile() override
-    {
-        return isPhysicallyLoaded() || m_data.load(getCookedPath(), MemoryId::mId_Animation);
-    }
-    void flushPhysicalData() override { m_data.release(); }
-
-    const ResourceFileData& getData() const { return m_data; }
-
-private:
-    ResourceFileData m_data;
+    explicit AnimMeshVertexResource(const Path& path) : AnimMeshVertexResourceBase(path) {}
 };
 } // namespace ZOR

@@ -1,30 +1,17 @@
 #pragma once
 
-#include "engine/resources/Resource.h"
-#include "engine/resources/ResourceFileData.h"
+#include "engine/resources/CookedFileResource.h"
 
 namespace ZOR
 {
+using AnimSkeletonResourceBase = CookedFileResource<Resource::ResourceType_AnimSkeleton, MemoryId::mId_Animation>;
+
 // A 2D skeleton: the cooked skeleton file held whole in memory.
-class AnimSkeletonResource : public Resource
+class AnimSkeletonResource : public AnimSkeletonResourceBase
 {
-    ZOR_DECLARE_RESOURCE_RTTI(AnimSkeletonResource, Resource)
+    ZOR_DECLARE_RESOURCE_RTTI(AnimSkeletonResource, AnimSkeletonResourceBase)
 
 public:
-    explicit AnimSkeletonResource(const Path& path) : Resource(path) {}
-    ~AnimSkeletonResource() override = default;
-
-    ResourceType getType() const override { return ResourceType_AnimSkeleton; }
-    // Reads the cooked file whole; false when it is missing or unreadable.
-    bool tryLoadFile() override
-    {
-        return isPhysicallyLoaded() || m_data.load(getCookedPath(), MemoryId::mId_Animation);
-    }
-    void flushPhysicalData() override { m_data.release(); }
-
-    const ResourceFileData& getData() const { return m_data; }
-
-private:
-    ResourceFileData m_data;
+    explicit AnimSkeletonResource(const Path& path) : AnimSkeletonResourceBase(path) {}
 };
 } // namespace ZOR

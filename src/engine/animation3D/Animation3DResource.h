@@ -1,30 +1,17 @@
 #pragma once
 
-#include "engine/resources/Resource.h"
-#include "engine/resources/ResourceFileData.h"
+#include "engine/resources/CookedFileResource.h"
 
 namespace ZOR
 {
+using Animation3DResourceBase = CookedFileResource<Resource::ResourceType_Animation3D, MemoryId::mId_Animation3D>;
+
 // A 3D animation: the cooked animation file held whole in memory.
-class Animation3DResource : public Resource
+class Animation3DResource : public Animation3DResourceBase
 {
-    ZOR_DECLARE_RESOURCE_RTTI(Animation3DResource, Resource)
+    ZOR_DECLARE_RESOURCE_RTTI(Animation3DResource, Animation3DResourceBase)
 
 public:
-    explicit Animation3DResource(const Path& path) : Resource(path) {}
-    ~Animation3DResource() override = default;
-
-    ResourceType getType() const override { return ResourceType_Animation3D; }
-    // Reads the cooked file whole; false when it is missing or unreadable.
-    bool tryLoadFile() override
-    {
-        return isPhysicallyLoaded() || m_data.load(getCookedPath(), MemoryId::mId_Animation3D);
-    }
-    void flushPhysicalData() override { m_data.release(); }
-    virtual bool needsUpdate() const { return true; }
-    const ResourceFileData& getData() const { return m_data; }
-
-private:
-    ResourceFileData m_data;
+    explicit Animation3DResource(const Path& path) : Animation3DResourceBase(path) {}
 };
 } // namespace ZOR

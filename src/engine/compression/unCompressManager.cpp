@@ -92,7 +92,7 @@ bool unCompressManager::init()
 
 void unCompressManager::pushFile(const Path& path)
 {
-    if (!m_initialized || m_destroyed)
+    if (!m_initialized || stopRequested())
         return;
     FileUnCompressRequest request;
     request.m_path = path;
@@ -130,7 +130,7 @@ void unCompressManager::waitToComplete()
 {
     if (!m_started)
         return;
-    if (m_thread && !m_destroyed)
+    if (m_thread && !stopRequested())
     {
         {
             ScopeLock<Mutex> lock(m_queueLock);
@@ -158,9 +158,9 @@ void unCompressManager::checkRequestDone(RequestList& done)
 
 void unCompressManager::destroy(bool noWait)
 {
-    if (!m_initialized || m_destroyed)
+    if (!m_initialized || stopRequested())
         return;
-    m_destroyed = true;
+    __atomic_store_n(&m_destroyed, true, __ATOMIC_SEQ_CST);
     __atomic_store_n(&m_exit, true, __ATOMIC_SEQ_CST);
     Synchronize::setEvent(m_runEvent);
     if (noWait)
@@ -193,6 +193,10 @@ void unCompressManager::update()
         if (__atomic_load_n(&m_waitRequested, __ATOMIC_SEQ_CST) && !m_busy && m_queue.empty())
             Synchronize::setEvent(m_allDoneEvent);
     }
+    // A loader waiting for its batch is released: nothing more will be
+    // inflated, and a stop that does not wait (destroy(true)) would otherwise
+    // leave it blocked for good.
+    Synchronize::setEvent(m_allDoneEvent);
     Synchronize::setEvent(m_exitEvent);
 }
 
@@ -230,9 +234,16 @@ void unCompressManager::runPending()
 void unCompressManager::processRequest(FileUnCompressRequest& request)
 {
     Filepack* file = request.m_file;
-    if (!file || !file->isCompressed())
+    if (!file)
         return;
-    if (!file->uncompress())
+    // A file whose stored bytes are raw in the bundle is passed on as it is.
+    // A copy that already holds its content was taken out of a cache by the
+    // open (a preloaded or earlier inflated file): it goes back to cache 0 for
+    // the loader's open, rather than being dropped and read again.
+    const bool holdsContent = !file->isCompressed() && file->getBuffer() != nullptr;
+    if (!file->isCompressed() && !holdsContent)
+        return;
+    if (!holdsContent && !file->uncompress())
     {
         // The stream does not give the file's content: the file stays out of
         // the cache so that no partial content is ever served, and its load

@@ -73,13 +73,15 @@ public:
     // reports the batch done when asked, until exit is set.
     void update();
 
-    bool isRunning() const { return m_initialized && !m_destroyed; }
+    bool isRunning() const { return m_initialized && !stopRequested(); }
     bool isStarted() const { return m_started; }
 
 private:
     void runPending();
     void processRequest(FileUnCompressRequest& request);
     bool exitRequested() const { return __atomic_load_n(&m_exit, __ATOMIC_SEQ_CST); }
+    // destroy() may run on another thread than the loader's calls.
+    bool stopRequested() const { return __atomic_load_n(&m_destroyed, __ATOMIC_SEQ_CST); }
     void joinThread();
     static void deleteFiles(RequestList& requests);
 

@@ -40,6 +40,8 @@ private:
     Mutex* m_mutex = nullptr;
 };
 
+constexpr u32 MaxInflateRatio = 1032;
+
 void deleteFile(File* file)
 {
     if (!file)
@@ -269,6 +271,14 @@ bool BundleFile::readHeaderTables(SharableBundleHeader* header)
                           static_cast<unsigned long long>(stored), static_cast<unsigned long long>(dataSize));
             return false;
         }
+        // Deflate gives at most 1032 bytes per stored byte: a larger content
+        // size cannot come from the stream and would only size a huge buffer.
+        if (record.compressedSize != 0 && record.size / MaxInflateRatio > record.compressedSize)
+        {
+            ZOR_LOG_ERROR("bundle %s: entry %s claims %u bytes from a %u-byte stream", m_path.getBasename(),
+                          it->first.getBasename(), record.size, record.compressedSize);
+            return false;
+        }
     }
 
     header->build(table);
@@ -404,30 +414,68 @@ bool BundleFile::fileGetPosition(const Path& path, FilesPosition* position) cons
 
 void BundleFile::TrackReference(Filepack* file)
 {
+    ScopeLock<Mutex> lock(m_trackLock);
     m_openFiles.push_back(file);
 }
 
-void BundleFile::UntrackReference(Filepack* file)
+bool BundleFile::takeDeletion()
 {
-    for (u32 i = 0; i < m_openFiles.size(); ++i)
-    {
-        if (m_openFiles[i] == file)
-        {
-            m_openFiles.erase(m_openFiles.begin() + i);
-            break;
-        }
-    }
-    checkNeedDeletion();
+    if (!m_toDelete || m_deleting || m_openFiles.size() != 0)
+        return false;
+    m_deleting = true;
+    return true;
 }
 
-void BundleFile::checkNeedDeletion()
+void BundleFile::deleteSelf()
 {
-    if (!m_toDelete || m_openFiles.size() != 0)
-        return;
+    // Outside the tracking lock: the handle (and its lock) goes away here.
     if (m_manager)
         m_manager->deleteBundle(this);
     else
         delete this;
+}
+
+void BundleFile::UntrackReference(Filepack* file)
+{
+    bool deleteNow = false;
+    {
+        ScopeLock<Mutex> lock(m_trackLock);
+        for (u32 i = 0; i < m_openFiles.size(); ++i)
+        {
+            if (m_openFiles[i] == file)
+            {
+                m_openFiles.erase(m_openFiles.begin() + i);
+                break;
+            }
+        }
+        deleteNow = takeDeletion();
+    }
+    if (deleteNow)
+        deleteSelf();
+}
+
+void BundleFile::checkNeedDeletion()
+{
+    bool deleteNow = false;
+    {
+        ScopeLock<Mutex> lock(m_trackLock);
+        deleteNow = takeDeletion();
+    }
+    if (deleteNow)
+        deleteSelf();
+}
+
+bool BundleFile::flagForDeletion()
+{
+    ScopeLock<Mutex> lock(m_trackLock);
+    m_toDelete = true;
+    return takeDeletion();
+}
+
+void BundleFile::requestDeletion()
+{
+    if (flagForDeletion())
+        deleteSelf();
 }
 
 // ---------------------------------------------------------------------------
@@ -559,6 +607,11 @@ bool Filepack::fullReadInArchive(ArchiveMemory& archive)
     if (m_compressedSize != 0 && !readFileToBuffer(FilepackMode_Content))
         return false;
     archive.clear();
+    if (m_length > 0x7FFFFFFFu)
+    {
+        ZOR_LOG_ERROR("%s: %u bytes do not fit in an archive", m_path.getBasename(), m_length);
+        return false;
+    }
     if (m_length != 0)
     {
         if (!archive.reserve(static_cast<i32>(m_length)))

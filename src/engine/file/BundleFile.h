@@ -3,6 +3,7 @@
 #include "core/container/vector.h"
 #include "core/file/File.h"
 #include "core/file/Path.h"
+#include "core/thread/Mutex.h"
 #include "core/types.h"
 
 // Open bundle handles, their forward read cache, and the files read out of a
@@ -106,12 +107,23 @@ public:
     // when absent (offset unknown).
     bool fileGetPosition(const Path& path, FilesPosition* position) const;
 
+    // Packed files are created and destroyed on different threads (a cached
+    // file is destroyed by whichever thread takes it out of its cache), so the
+    // set of open files and the to-delete decision are guarded by one lock,
+    // and exactly one caller ever deletes the handle.
     void TrackReference(Filepack* file);
     // Removes the file; may delete this handle (checkNeedDeletion).
     void UntrackReference(Filepack* file);
     // When flagged to-delete with nothing open, asks the bundle manager to
     // delete this handle.
     void checkNeedDeletion();
+    // Sets the to-delete flag and, in the same step, tells whether nothing is
+    // open on the handle: true hands the deletion to the caller (no later
+    // file release will delete it); false leaves it to the last open file.
+    bool flagForDeletion();
+    // Sets the to-delete flag and deletes the handle at once when nothing is
+    // open on it.
+    void requestDeletion();
 
     const Path& getPath() const { return m_path; }
     SharableBundleHeader* getHeader() const { return m_header; }
@@ -125,8 +137,16 @@ public:
     u32 getType() const { return m_type; }
     void setType(u32 type) { m_type = type; }
     bool getToDelete() const { return m_toDelete; }
-    void setToDelete(bool toDelete) { m_toDelete = toDelete; }
-    u32 getOpenFileCount() const { return m_openFiles.size(); }
+    void setToDelete(bool toDelete)
+    {
+        ScopeLock<Mutex> lock(m_trackLock);
+        m_toDelete = toDelete;
+    }
+    u32 getOpenFileCount()
+    {
+        ScopeLock<Mutex> lock(m_trackLock);
+        return m_openFiles.size();
+    }
     File* getFile() const { return m_file; }
     // The manager that deletes this handle and gives its global position
     // (without one the handle deletes itself).
@@ -135,6 +155,10 @@ public:
 private:
     bool readHeaderTables(SharableBundleHeader* header);
     void closeFile();
+    // Under the tracking lock: whether the caller is the one to delete the
+    // handle now (flagged, nothing open, not already being deleted).
+    bool takeDeletion();
+    void deleteSelf();
 
     File* m_file = nullptr;
     u64 m_baseOffset = 0;
@@ -150,6 +174,8 @@ private:
     u32 m_type = 0;                                      // BundleType: 0 read from disk, 1 whole in memory
     vector<Filepack*, MemoryId::mId_Vector> m_openFiles; // the packed files open on this handle
     BundleManager* m_manager = nullptr;
+    Mutex m_trackLock;       // guards m_openFiles, m_toDelete and m_deleting
+    bool m_deleting = false; // one caller has taken the deletion
 };
 
 // A file read out of a bundle.

@@ -202,7 +202,7 @@ BundleManager::~BundleManager()
         for (u32 i = 0; i < m_openBundles.size(); ++i)
         {
             m_openBundles[i].handle->setManager(nullptr);
-            m_openBundles[i].handle->setToDelete(true);
+            m_openBundles[i].handle->requestDeletion();
         }
         m_openBundles.clear();
     }
@@ -328,14 +328,13 @@ bool BundleManager::unregisterBundle(u32 index)
         if (!(handle->getPath() == bundleFile))
             continue;
         m_openBundles.erase(m_openBundles.begin() + i);
-        if (handle->getOpenFileCount() == 0)
+        // Flagged and checked in one step: a packed file destroyed meanwhile
+        // on another thread either sees the flag (and deletes the handle) or
+        // leaves the deletion to this call, never both, never neither.
+        if (handle->flagForDeletion())
         {
             m_registry.release(bundleFile);
             delete handle;
-        }
-        else
-        {
-            handle->setToDelete(true);
         }
     }
     m_bundles.erase(m_bundles.begin() + index);
@@ -710,9 +709,6 @@ void BundleManager::flushSecureBundles()
         m_tableBundles.clear();
     }
     for (u32 i = 0; i < handles.size(); ++i)
-    {
-        handles[i]->setToDelete(true);
-        handles[i]->checkNeedDeletion();
-    }
+        handles[i]->requestDeletion();
 }
 } // namespace ZOR

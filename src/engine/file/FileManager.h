@@ -195,9 +195,9 @@ public:
     virtual bool fileExistIn(const char*, const char*) { return false; }
     virtual bool fileExist(const char*) { return false; }
     virtual void renameFile(const char*, const char*, const char*) {}
-    virtual bool checkDownloadErrorFor(const char*) { return false; }
-    virtual bool checkDownloadErrorFor(i32) { return false; }
-    virtual bool checkDomaineErrorFor(i32) { return false; }
+    virtual i32 checkDownloadErrorFor(const char*) { return 0; }
+    virtual i32 checkDownloadErrorFor(i32) { return 0; }
+    virtual i32 checkDomaineErrorFor(i32) { return 0; }
     virtual i32 getDownloadingIdxFromFileName(const char*) { return -1; }
     virtual bool isFreeSpaceIncreased() { return true; }
     virtual void resetSession() {}

@@ -73,6 +73,30 @@ bool GlobalFat::serialize(ArchiveMemory& archive)
 {
     if (!archive.isReading())
         return true;
+    // A first load reads in place (the caller discards the table when it
+    // fails).
+    if (m_bundleNames.size() == 0 && m_fileBundles.size() == 0)
+        return readTable(archive);
+    // Appended (downloaded) tables are outside data: read into a copy so that
+    // a malformed one leaves the table in use as it was.
+    GlobalFat staged;
+    if (!staged.m_bundleNames.assign(m_bundleNames) || !staged.m_fileBundles.assign(m_fileBundles))
+    {
+        archive.setFailed("global file table: no memory to append a table");
+        return false;
+    }
+    if (!staged.readTable(archive))
+        return false;
+    if (!m_bundleNames.assign(staged.m_bundleNames) || !m_fileBundles.assign(staged.m_fileBundles))
+    {
+        archive.setFailed("global file table: no memory to append a table");
+        return false;
+    }
+    return true;
+}
+
+bool GlobalFat::readTable(ArchiveMemory& archive)
+{
 
     const u32 namesBefore = m_bundleNames.size();
     u32 bundleCount = 0;

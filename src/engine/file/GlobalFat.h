@@ -34,7 +34,8 @@ public:
     bool load(const Path& path);
     // Reading only (a writing archive is left alone). Names are entered under
     // their stored id plus the number of names already present; a file's list
-    // replaces any earlier one. False on malformed data.
+    // replaces any earlier one. False on malformed data; a malformed table
+    // appended to a loaded one leaves it unchanged.
     bool serialize(ArchiveMemory& archive);
 
     // Id whose name is the path's text, searching ids in ascending order; 255
@@ -54,6 +55,9 @@ public:
     const FileBundles& getFileBundles() const { return m_fileBundles; }
 
 private:
+    // Reads a table into this one (names after those present).
+    bool readTable(ArchiveMemory& archive);
+
     BundleNames m_bundleNames;
     FileBundles m_fileBundles;
 };

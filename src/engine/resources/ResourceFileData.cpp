@@ -11,8 +11,6 @@ namespace ZOR
 bool ResourceFileData::load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS category, bool terminate)
 {
     release();
-    String8 name;
-    path.toString8(name);
     FileManager* files = FileManager::getptr();
     if (files == nullptr)
         return false;
@@ -23,6 +21,9 @@ bool ResourceFileData::load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS catego
     // One extra byte for the terminator must still fit a u32 read.
     if (length >= 0xFFFFFFF0u)
     {
+        // The name is only made for the log: loads that succeed build no string.
+        String8 name;
+        path.toString8(name);
         ZOR_LOG_ERROR("resource file \"%s\": %llu bytes is too large", name.cStr(),
                       static_cast<unsigned long long>(length));
         files->closeFile(file);
@@ -33,6 +34,8 @@ bool ResourceFileData::load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS catego
     u8* data = static_cast<u8*>(Memory::alignedMallocCategory(allocation == 0 ? 1 : allocation, 64, category));
     if (data == nullptr)
     {
+        String8 name;
+        path.toString8(name);
         ZOR_LOG_ERROR("resource file \"%s\": no memory for %u bytes", name.cStr(), size);
         files->closeFile(file);
         return false;
@@ -42,6 +45,8 @@ bool ResourceFileData::load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS catego
     files->closeFile(file);
     if (!read)
     {
+        String8 name;
+        path.toString8(name);
         ZOR_LOG_ERROR("resource file \"%s\": read %u of %u bytes", name.cStr(), got, size);
         Memory::alignedFree(data);
         return false;

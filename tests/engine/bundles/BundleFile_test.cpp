@@ -6,7 +6,9 @@
 
 #include "BundleTestSupport.h"
 
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 using namespace ZOR;
 using namespace BundleTest;
@@ -289,6 +291,13 @@ TEST(BundleFile, MalformedBundlesFailToOpen)
         {"size past the bundle", patched(recordAt + 4, 6)},
         {"offset past the bundle", patched(recordAt + 24, 1)},
         {"compressed size past the bundle", patched(recordAt + 8, 1000)},
+        {"content size no stream of its stored size gives",
+         [&]
+         {
+             std::vector<u8> bytes = patched(recordAt + 8, 1);
+             ByteOrder::storeBE<u32>(bytes.data() + recordAt + 4, 0x7FFFFFFF);
+             return bytes;
+         }()},
         {"truncated boot header", std::vector<u8>(good.begin(), good.begin() + 30)},
         {"truncated table", std::vector<u8>(good.begin(), good.begin() + base - 3)},
     };
@@ -324,6 +333,51 @@ TEST(BundleFile, HandleFlaggedToDeleteGoesWithItsLastFile)
     delete a;
     EXPECT_EQ(bundle->getOpenFileCount(), 1u);
     delete b; // deletes the handle (ASan reports a leak otherwise)
+}
+
+// Packed files are opened and destroyed on several threads while another
+// flags the handle for deletion: the handle is deleted exactly once, after
+// its last file (ASan reports a double deletion, a use after free or a leak).
+TEST(BundleFile, OpenFileTrackingIsThreadSafe)
+{
+    Cook::BundleWriter writer;
+    addFile(writer, "a.txt", bytesOf("abc"));
+    std::vector<u8> bytes = written(writer);
+    for (int round = 0; round < 20; ++round)
+    {
+        SharableBundleHeader header;
+        BundleFile* bundle = new BundleFile();
+        u32 build = 0;
+        ASSERT_TRUE(bundle->openBundle(Path("x_ios.ipk"), 0, &header, true, build, new CountingFile(bytes)));
+        constexpr int Threads = 4;
+        constexpr int FilesPerThread = 100;
+        std::atomic<int> opened{0};
+        std::atomic<bool> flagged{false};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t)
+        {
+            threads.emplace_back(
+                [&]
+                {
+                    std::vector<Filepack*> files;
+                    for (int i = 0; i < FilesPerThread; ++i)
+                        files.push_back(new Filepack(bundle, 56, 3, 0, Path("a.txt")));
+                    ++opened;
+                    while (!flagged.load())
+                        std::this_thread::yield();
+                    for (Filepack* file : files)
+                        delete file;
+                });
+        }
+        while (opened.load() != Threads)
+            std::this_thread::yield();
+        EXPECT_EQ(bundle->getOpenFileCount(), static_cast<u32>(Threads * FilesPerThread));
+        flagged = true;
+        // Races the threads' releases: whoever sees nothing open deletes it.
+        bundle->requestDeletion();
+        for (std::thread& thread : threads)
+            thread.join();
+    }
 }
 
 // A bundle written by a short script beside the tests, not by the project's

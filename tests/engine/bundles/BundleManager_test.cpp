@@ -75,7 +75,9 @@ TEST(GlobalFat, UnusedIdsAndAppendedBundles)
         ASSERT_TRUE(loadFat(fat, bytes));
         EXPECT_EQ(fat.getUnusedBundleId(), c.expected) << c.named.size();
         if (c.expected == 255)
+        {
             EXPECT_EQ(fat.registerBundle(Path("newone")), 255);
+        }
     }
 
     // An appended bundle goes in front of the lists of the files it holds;
@@ -137,6 +139,10 @@ TEST(GlobalFat, LoadsAppendsAndRejectsMalformedTables)
     ASSERT_TRUE(loadFat(fat, fixture));
     EXPECT_EQ(fat.getBundleNames().size(), 4u);
     EXPECT_TRUE(fat.getBundleNames().find(3)->second == "patch");
+    // A malformed table appended later (a download) changes nothing.
+    EXPECT_FALSE(loadFat(fat, {0, 0, 0, 1, 0, 0, 0, 0, 1, 'x', 0x10, 0, 0, 0}));
+    EXPECT_EQ(fat.getBundleNames().size(), 4u);
+    EXPECT_EQ(fat.getFileBundles().find(StringID(0x6E1C3F5Au))->second.size(), 2u);
 
     struct Case
     {

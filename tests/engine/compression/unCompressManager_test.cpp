@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using namespace ZOR;
@@ -69,7 +72,9 @@ TEST(CompressTest, InflatesOnlyIntoADestinationLargeEnough)
                                                         static_cast<u32>(c.source.size()));
         EXPECT_EQ(produced, c.expected);
         if (produced == content.size())
+        {
             EXPECT_EQ(destination.substr(0, produced), content);
+        }
     }
     char byte = 0;
     EXPECT_EQ(Compress::uncompressBuffer(nullptr, 10, stream.data(), static_cast<u32>(stream.size())), 0u);
@@ -100,13 +105,24 @@ public:
         }
         return nullptr;
     }
-    Cache* getCache(u32 index) override { return index < CacheCount ? &m_caches[index] : nullptr; }
+    // The decompression thread asks for the cache once a file is inflated:
+    // while the gate is closed it is held there, so that a test can act while
+    // the thread is busy.
+    Cache* getCache(u32 index) override
+    {
+        m_held = true;
+        while (m_gateClosed)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return index < CacheCount ? &m_caches[index] : nullptr;
+    }
     Mutex* getCSLockFileAccess() override { return &m_fileAccess; }
     void lockFileAccess() override { m_fileAccess.lock(); }
     void unlockFileAccess() override { m_fileAccess.unlock(); }
 
     Cache m_caches[CacheCount];
     Mutex m_fileAccess;
+    std::atomic<bool> m_gateClosed{false};
+    std::atomic<bool> m_held{false};
 };
 
 const std::string kFirst = textOfSize(40000, 'a');
@@ -267,6 +283,26 @@ TEST_F(DecompressionTest, AFileThatDoesNotInflateToItsSizeFails)
     EXPECT_EQ(done.size(), 0u);
 }
 
+// A file whose inflated copy already waits in a cache is not dropped by the
+// push that takes it out: it is back in cache 0 for the loader, still whole.
+TEST_F(DecompressionTest, AnInflatedCopyTakenFromACacheGoesBackToIt)
+{
+    FileManager::Cache& bounded = m_files->m_caches[FileManager::Cache_Bounded];
+    ASSERT_TRUE(bounded.readFile(Path("data/second.txt"), kSecond.size(), FilepackMode_Content));
+    m_manager->start();
+    m_manager->pushFile(Path("data/second.txt"));
+    m_manager->waitToComplete();
+    unCompressManager::RequestList done;
+    m_manager->checkRequestDone(done);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_FALSE(done[0].m_failed);
+    EXPECT_EQ(bounded.getFileCount(), 0u);
+    Filepack* cached = m_files->openCachedFile(Path("data/second.txt"));
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(readAll(*cached), kSecond);
+    delete cached;
+}
+
 TEST_F(DecompressionTest, WaitingReturnsWithoutABatchOrWithoutFiles)
 {
     m_manager->waitToComplete(); // no start
@@ -320,5 +356,39 @@ TEST_F(DecompressionTest, DestroyWithWaitReturnsOnceTheThreadEnded)
     EXPECT_LE(done.size(), 40u);
     // Every collected inflated file is whole.
     EXPECT_EQ(unlimited().getUsed(), unlimited().getFileCount() * 60000u);
+}
+// A stop that does not wait, issued while the loader waits for its batch and
+// the thread is busy, still releases the loader once the thread ends.
+TEST_F(DecompressionTest, AStopWithoutWaitingReleasesALoaderWaitingForItsBatch)
+{
+    m_files->m_gateClosed = true;
+    m_manager->start();
+    m_manager->pushFile(Path("data/first.txt"));
+    m_manager->pushFile(Path("data/second.txt"));
+    std::atomic<bool> returned{false};
+    std::thread loader(
+        [&]
+        {
+            m_manager->waitToComplete();
+            returned = true;
+        });
+    while (!m_files->m_held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the loader is waiting by now
+    EXPECT_FALSE(returned.load());
+    m_manager->destroy(true);
+    m_files->m_gateClosed = false;
+    for (int i = 0; i < 5000 && !returned; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!returned)
+    {
+        // The loader never returns: leave it and the manager it waits on.
+        loader.detach();
+        unCompressManager::_instance = nullptr;
+        m_manager = nullptr;
+        FAIL() << "the loader stays blocked";
+    }
+    loader.join();
+    EXPECT_FALSE(m_manager->isRunning());
 }
 } // namespace

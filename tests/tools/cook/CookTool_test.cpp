@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unordered_map>
 
 using namespace ZOR;
 
@@ -123,4 +125,34 @@ TEST_F(CookFixture, WriterKeepsTheLastContentOfAPathAndRefusesMissingFolders)
     std::string error;
     EXPECT_FALSE(Cook::cookBundles((root / "out").string(), {{"b", (root / "absent").string()}}, true, true, error));
     EXPECT_FALSE(error.empty());
+}
+
+// The runtime finds a bundle's files by their path's id: two different paths
+// with one id would have one served for the other, so the writer refuses them.
+TEST(BundleWriter, RefusesTwoPathsWithOneId)
+{
+    std::unordered_map<u32, std::string> seen;
+    std::string first, second;
+    char name[32];
+    for (u32 i = 0; i < 2000000 && second.empty(); ++i)
+    {
+        std::snprintf(name, sizeof(name), "c/f%07u.bin", i);
+        const u32 id = Path(name).getStringID().getId();
+        auto found = seen.emplace(id, name);
+        if (!found.second)
+        {
+            first = found.first->second;
+            second = name;
+        }
+    }
+    ASSERT_FALSE(second.empty());
+
+    Cook::BundleWriter writer;
+    const u8 byte = 1;
+    writer.addFile(Path(first.c_str()), &byte, 1);
+    writer.addFile(Path(second.c_str()), &byte, 1);
+    EXPECT_TRUE(writer.hasIdCollision());
+    std::vector<u8> bytes;
+    EXPECT_FALSE(writer.write(bytes));
+    String8::deleteThreadsData();
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/types.h"
+
+// Hands out the shader templates of materials: each acquire takes one
+// reference on the template database's template of the path, each release
+// gives one back. The default template is never counted.
+
+namespace ZOR
+{
+class GFXMaterialShader_Template;
+class Path;
+
+class GFXMaterialShaderManager
+{
+public:
+    // The one instance, created on first use.
+    static GFXMaterialShaderManager& get();
+
+    // Null for an empty path or when the template cannot be had; otherwise
+    // the database's template of the path, counted once.
+    const GFXMaterialShader_Template* acquire(const Path& path);
+    // Nothing for null or the default template; otherwise releases the
+    // template in the database by its path.
+    void release(const GFXMaterialShader_Template* shaderTemplate);
+};
+
+// Registers the display template classes (material shader templates, frieze
+// configurations) in a factory that lives as long as the program, so that the
+// template database can load them by class id. Called once at start-up;
+// later calls do nothing.
+void registerDisplayTemplateClasses();
+} // namespace ZOR

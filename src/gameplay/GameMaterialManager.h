@@ -1,0 +1,26 @@
+#pragma once
+
+// Loads, finds and releases game materials through the template database.
+// Every request takes one reference on the template; every release gives one
+// back.
+
+namespace ZOR
+{
+class GameMaterial_Template;
+class Path;
+
+class GameMaterialManager
+{
+public:
+    // The game material of the path (loaded on its first request), counted
+    // once; null for an empty path, without a template database, or when the
+    // file does not hold a game material.
+    static const GameMaterial_Template* requestGameMaterial(const Path& path);
+    // Gives back one reference taken by requestGameMaterial; null is ignored.
+    static void releaseGameMaterial(const GameMaterial_Template* material);
+
+    // Installs the preload manager's game-material hooks (the engine cannot
+    // call this layer directly). Called at start-up.
+    static void installPreloadHooks();
+};
+} // namespace ZOR
