@@ -108,8 +108,10 @@ T* createPlacementNew(char* memory)
 #define ZOR_DECLARE_OBJECT_CHILD_RTTI(ClassName, ParentName)                                                           \
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(ClassName, ParentName, ::ZOR::classIdOf(#ClassName))
 
-// The same with the class id given (it must equal the hash of the name).
-#define ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(ClassName, ParentName, ClassId)                                               \
+// The identity family alone: class id and name, the static class tests
+// walking the identity chain, and their virtual forms. Classes that are not
+// made by factories or serialized (resources) use it directly.
+#define ZOR_DECLARE_CLASS_IDENTITY(ClassName, ParentName, ClassId)                                                     \
 public:                                                                                                                \
     using super = ParentName;                                                                                          \
     static constexpr ::ZOR::u32 s_classCRC = (ClassId);                                                                \
@@ -134,14 +136,6 @@ public:                                                                         
     {                                                                                                                  \
         return (className && ::strcasecmp(className, s_className) == 0) || ParentName::IsClassCmpStatic(className);    \
     }                                                                                                                  \
-    static ClassName* CreateNewObjectStatic()                                                                          \
-    {                                                                                                                  \
-        return ::ZOR::RTTIDetail::createNew<ClassName>();                                                              \
-    }                                                                                                                  \
-    static ClassName* CreatePlacementNewObjectStatic(char* memory)                                                     \
-    {                                                                                                                  \
-        return ::ZOR::RTTIDetail::createPlacementNew<ClassName>(memory);                                               \
-    }                                                                                                                  \
     bool IsClassCRC(::ZOR::u32 classId) const override                                                                 \
     {                                                                                                                  \
         return IsClassCRCStatic(classId);                                                                              \
@@ -149,10 +143,6 @@ public:                                                                         
     ::ZOR::u32 GetObjectClassCRC() const override                                                                      \
     {                                                                                                                  \
         return s_classCRC;                                                                                             \
-    }                                                                                                                  \
-    void Serialize(::ZOR::CSerializerObject* serializer, ::ZOR::u32 flags) override                                    \
-    {                                                                                                                  \
-        ::ZOR::serializeObjectSteps<ClassName>(static_cast<::ZOR::IRTTIObject*>(this), serializer, flags);             \
     }                                                                                                                  \
     const char* GetObjectClassName() const override                                                                    \
     {                                                                                                                  \
@@ -165,6 +155,24 @@ public:                                                                         
     bool IsClassCmp(const char* className) const override                                                              \
     {                                                                                                                  \
         return IsClassCmpStatic(className);                                                                            \
+    }                                                                                                                  \
+                                                                                                                       \
+public:
+
+// The same with the class id given (it must equal the hash of the name).
+#define ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(ClassName, ParentName, ClassId)                                               \
+    ZOR_DECLARE_CLASS_IDENTITY(ClassName, ParentName, ClassId)                                                         \
+    static ClassName* CreateNewObjectStatic()                                                                          \
+    {                                                                                                                  \
+        return ::ZOR::RTTIDetail::createNew<ClassName>();                                                              \
+    }                                                                                                                  \
+    static ClassName* CreatePlacementNewObjectStatic(char* memory)                                                     \
+    {                                                                                                                  \
+        return ::ZOR::RTTIDetail::createPlacementNew<ClassName>(memory);                                               \
+    }                                                                                                                  \
+    void Serialize(::ZOR::CSerializerObject* serializer, ::ZOR::u32 flags) override                                    \
+    {                                                                                                                  \
+        ::ZOR::serializeObjectSteps<ClassName>(static_cast<::ZOR::IRTTIObject*>(this), serializer, flags);             \
     }                                                                                                                  \
     ::ZOR::IRTTIObject* CreateNewObject() const override                                                               \
     {                                                                                                                  \

@@ -18,52 +18,7 @@ class ResourceManager;
 // Class identity of resources: the class-identity family without serializing
 // or factory creation (resources are made by the resource loader only).
 #define ZOR_DECLARE_RESOURCE_RTTI(ClassName, ParentName)                                                               \
-public:                                                                                                                \
-    using super = ParentName;                                                                                          \
-    static constexpr ::ZOR::u32 s_classCRC = ::ZOR::classIdOf(#ClassName);                                             \
-    static constexpr const char s_className[] = #ClassName;                                                            \
-    static constexpr ::ZOR::u32 GetClassCRCStatic()                                                                    \
-    {                                                                                                                  \
-        return s_classCRC;                                                                                             \
-    }                                                                                                                  \
-    static const char* GetClassNameStatic()                                                                            \
-    {                                                                                                                  \
-        return s_className;                                                                                            \
-    }                                                                                                                  \
-    static constexpr bool IsClassCRCStatic(::ZOR::u32 classId)                                                         \
-    {                                                                                                                  \
-        return classId == s_classCRC || ParentName::IsClassCRCStatic(classId);                                         \
-    }                                                                                                                  \
-    static bool IsClassStatic(const char* className)                                                                   \
-    {                                                                                                                  \
-        return className == s_className || ParentName::IsClassStatic(className);                                       \
-    }                                                                                                                  \
-    static bool IsClassCmpStatic(const char* className)                                                                \
-    {                                                                                                                  \
-        return (className && ::strcasecmp(className, s_className) == 0) || ParentName::IsClassCmpStatic(className);    \
-    }                                                                                                                  \
-    bool IsClassCRC(::ZOR::u32 classId) const override                                                                 \
-    {                                                                                                                  \
-        return IsClassCRCStatic(classId);                                                                              \
-    }                                                                                                                  \
-    ::ZOR::u32 GetObjectClassCRC() const override                                                                      \
-    {                                                                                                                  \
-        return s_classCRC;                                                                                             \
-    }                                                                                                                  \
-    const char* GetObjectClassName() const override                                                                    \
-    {                                                                                                                  \
-        return s_className;                                                                                            \
-    }                                                                                                                  \
-    bool IsClass(const char* className) const override                                                                 \
-    {                                                                                                                  \
-        return IsClassStatic(className);                                                                               \
-    }                                                                                                                  \
-    bool IsClassCmp(const char* className) const override                                                              \
-    {                                                                                                                  \
-        return IsClassCmpStatic(className);                                                                            \
-    }                                                                                                                  \
-                                                                                                                       \
-public:
+    ZOR_DECLARE_CLASS_IDENTITY(ClassName, ParentName, ::ZOR::classIdOf(#ClassName))
 
 class Resource : public IRTTIObject
 {

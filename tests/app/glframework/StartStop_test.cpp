@@ -15,6 +15,7 @@
 #include "engine/singleton/Singletons.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,14 +56,19 @@ protected:
         GLTest::TearDown();
     }
 
+    // The engine's threads (resource loading, decompression, preload) log
+    // too: lines are taken under a lock.
     static void capture(LogLevel, const char* line, void* user)
     {
-        static_cast<StartStopTest*>(user)->m_lines.emplace_back(line);
+        StartStopTest* test = static_cast<StartStopTest*>(user);
+        std::lock_guard<std::mutex> lock(test->m_linesLock);
+        test->m_lines.emplace_back(line);
     }
 
     // Index of the first line containing text, or -1.
     int lineOf(const std::string& text) const
     {
+        std::lock_guard<std::mutex> lock(m_linesLock);
         for (size_t i = 0; i < m_lines.size(); ++i)
             if (m_lines[i].find(text) != std::string::npos)
                 return static_cast<int>(i);
@@ -71,9 +77,16 @@ protected:
 
     int countOf(const std::string& text) const
     {
+        std::lock_guard<std::mutex> lock(m_linesLock);
         return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(),
                                               [&](const std::string& line)
                                               { return line.find(text) != std::string::npos; }));
+    }
+
+    size_t lineCount() const
+    {
+        std::lock_guard<std::mutex> lock(m_linesLock);
+        return m_lines.size();
     }
 
     void frame()
@@ -85,6 +98,7 @@ protected:
     }
 
     VirtualClock m_clock;
+    mutable std::mutex m_linesLock;
     std::vector<std::string> m_lines;
 };
 
@@ -168,9 +182,9 @@ TEST_F(StartStopTest, SecondDestroyDoesNothing)
     framework.destroy();
     EXPECT_FALSE(Singletons::m_this->isInitialized());
     EXPECT_FALSE(framework.eventsAlive());
-    const size_t linesAfterFirst = m_lines.size();
+    const size_t linesAfterFirst = lineCount();
     framework.destroy();
-    EXPECT_EQ(m_lines.size(), linesAfterFirst);
+    EXPECT_EQ(lineCount(), linesAfterFirst);
     EXPECT_EQ(countOf("[DESTROY] start"), 1);
 }
 
