@@ -23,6 +23,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/singleton/Singletons.h"
 
+#include "../tests/support/CachingFileManager.h"
 #include "BenchSupport.h"
 #include "cook/BundleWriter.h"
 
@@ -45,42 +46,6 @@ using Bench::timed;
 
 constexpr u32 ResourceCount = 2000;
 constexpr u32 FileSize = 16 * 1024;
-
-// Serves inflated files from the unlimited cache first, then the bundles.
-class BenchFileManager : public FileManager
-{
-public:
-    BenchFileManager()
-    {
-        m_caches[Cache_Unlimited].init(0);
-        m_caches[Cache_Bounded].init(Cache_BoundedCapacity);
-    }
-    ~BenchFileManager() override
-    {
-        for (Cache& cache : m_caches)
-            cache.destroy();
-    }
-    Filepack* openCachedFile(const Path& path) override
-    {
-        for (Cache& cache : m_caches)
-            if (Filepack* file = cache.openFile(path))
-                return file;
-        return nullptr;
-    }
-    File* openFile(const Path& path, u32) override
-    {
-        if (Filepack* cached = openCachedFile(path))
-            return cached;
-        return Singletons::get().m_bundleManager->fileOpen(path, FilepackMode_Content);
-    }
-    Cache* getCache(u32 index) override { return index < CacheCount ? &m_caches[index] : nullptr; }
-    Mutex* getCSLockFileAccess() override { return &m_fileAccess; }
-    void lockFileAccess() override { m_fileAccess.lock(); }
-    void unlockFileAccess() override { m_fileAccess.unlock(); }
-
-    Cache m_caches[CacheCount];
-    Mutex m_fileAccess;
-};
 
 std::string fileName(u32 i)
 {
@@ -135,7 +100,7 @@ struct Engine
     {
         m_bundles = new BundleManager();
         Singletons::get().m_bundleManager = m_bundles;
-        m_files = new BenchFileManager();
+        m_files = new CachingFileManager();
         m_bundles->registerBundle(Path("benchres"), BundleType_Default, 1, nullptr, HddCachingPriority_None);
         m_inflater = new unCompressManager();
         unCompressManager::_instance = m_inflater;
@@ -151,7 +116,7 @@ struct Engine
         Singletons::get().m_bundleManager = nullptr;
     }
     BundleManager* m_bundles;
-    BenchFileManager* m_files;
+    CachingFileManager* m_files;
     unCompressManager* m_inflater;
     ResourceManager* m_manager;
 };

@@ -25,6 +25,22 @@ Actor* asActor(Pickable* pickable)
 }
 
 // The actor a bind's path names from 'from', or null.
+// The initial offset and angle of the actor's bind placed in its live
+// parent's current frame (fromCurrentParent) or initial frame; false without
+// a live parent or when the frame is not available.
+bool boundInitialFromParent(const Actor& actor, bool fromCurrentParent, Vec3d& pos, f32& angle)
+{
+    Actor* parent = actor.getBoundParent();
+    if (parent == nullptr)
+        return false;
+    const Bind* bind = actor.getParentBind();
+    const BindHandler& handler = parent->getBindHandler();
+    return fromCurrentParent
+               ? handler.computeWorldCoordinates(bind, bind->m_initialLocalPos, bind->m_initialLocalAngle, pos, angle)
+               : handler.computeWorldInitialCoordinates(bind, bind->m_initialLocalPos, bind->m_initialLocalAngle, pos,
+                                                        angle);
+}
+
 Actor* resolveBindPath(const Actor* from, const ObjectPath& path)
 {
     if (path.isAbsolute())
@@ -249,19 +265,10 @@ void Actor::updateWorldCoordinatesForBoundChildren(bool resetInitial)
 
 Vec3d Actor::getBoundWorldInitialPos(bool fromCurrentParent) const
 {
-    if (Actor* parent = getBoundParent())
-    {
-        Vec3d pos;
-        f32 angle = 0.0f;
-        const bool ok =
-            fromCurrentParent
-                ? parent->m_bindHandler.computeWorldCoordinates(m_parentBind, m_parentBind->m_initialLocalPos,
-                                                                m_parentBind->m_initialLocalAngle, pos, angle)
-                : parent->m_bindHandler.computeWorldInitialCoordinates(m_parentBind, m_parentBind->m_initialLocalPos,
-                                                                       m_parentBind->m_initialLocalAngle, pos, angle);
-        if (ok)
-            return pos;
-    }
+    Vec3d pos;
+    f32 angle = 0.0f;
+    if (boundInitialFromParent(*this, fromCurrentParent, pos, angle))
+        return pos;
     if (!fromCurrentParent)
         return getWorldInitialPos();
     Vec3d local(getLocalInitialPos(), getLocalInitialZ());
@@ -279,19 +286,10 @@ Vec3d Actor::getBoundWorldInitialPos(bool fromCurrentParent) const
 
 f32 Actor::getBoundWorldInitialAngle(bool fromCurrentParent) const
 {
-    if (Actor* parent = getBoundParent())
-    {
-        Vec3d pos;
-        f32 angle = 0.0f;
-        const bool ok =
-            fromCurrentParent
-                ? parent->m_bindHandler.computeWorldCoordinates(m_parentBind, m_parentBind->m_initialLocalPos,
-                                                                m_parentBind->m_initialLocalAngle, pos, angle)
-                : parent->m_bindHandler.computeWorldInitialCoordinates(m_parentBind, m_parentBind->m_initialLocalPos,
-                                                                       m_parentBind->m_initialLocalAngle, pos, angle);
-        if (ok)
-            return angle;
-    }
+    Vec3d pos;
+    f32 angle = 0.0f;
+    if (boundInitialFromParent(*this, fromCurrentParent, pos, angle))
+        return angle;
     if (!fromCurrentParent)
         return getWorldInitialRot();
     const f32 local = getLocalInitialRot();

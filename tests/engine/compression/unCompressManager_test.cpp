@@ -8,6 +8,7 @@
 #include "engine/file/FileManager.h"
 #include "engine/singleton/Singletons.h"
 
+#include "CachingFileManager.h"
 #include "TestBundleWriter.h"
 
 #include <gtest/gtest.h>
@@ -81,30 +82,10 @@ TEST(CompressTest, InflatesOnlyIntoADestinationLargeEnough)
     EXPECT_EQ(Compress::uncompressBuffer(&byte, 1, nullptr, 10), 0u);
 }
 
-// A file manager with the two caches and a file-access lock, as the engine
-// sees the platform's.
-class CachingFileManager : public FileManager
+// The test file manager, with a gate on the cache hand-over.
+class GatedFileManager : public CachingFileManager
 {
 public:
-    CachingFileManager()
-    {
-        m_caches[Cache_Unlimited].init(0);
-        m_caches[Cache_Bounded].init(Cache_BoundedCapacity);
-    }
-    ~CachingFileManager() override
-    {
-        for (Cache& cache : m_caches)
-            cache.destroy();
-    }
-    Filepack* openCachedFile(const Path& path) override
-    {
-        for (Cache& cache : m_caches)
-        {
-            if (Filepack* file = cache.openFile(path))
-                return file;
-        }
-        return nullptr;
-    }
     // The decompression thread asks for the cache once a file is inflated:
     // while the gate is closed it is held there, so that a test can act while
     // the thread is busy.
@@ -115,12 +96,6 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return index < CacheCount ? &m_caches[index] : nullptr;
     }
-    Mutex* getCSLockFileAccess() override { return &m_fileAccess; }
-    void lockFileAccess() override { m_fileAccess.lock(); }
-    void unlockFileAccess() override { m_fileAccess.unlock(); }
-
-    Cache m_caches[CacheCount];
-    Mutex m_fileAccess;
     std::atomic<bool> m_gateClosed{false};
     std::atomic<bool> m_held{false};
 };
@@ -165,7 +140,7 @@ protected:
 
         m_bundles = new BundleManager();
         Singletons::get().m_bundleManager = m_bundles;
-        m_files = new CachingFileManager();
+        m_files = new GatedFileManager();
         ASSERT_TRUE(m_bundles->registerBundle(Path("bundle"), BundleType_Default, 1, nullptr, HddCachingPriority_None));
         m_manager = new unCompressManager();
         unCompressManager::_instance = m_manager;
@@ -188,7 +163,7 @@ protected:
     std::string m_folder;
     std::string m_bundleFile;
     BundleManager* m_bundles = nullptr;
-    CachingFileManager* m_files = nullptr;
+    GatedFileManager* m_files = nullptr;
     unCompressManager* m_manager = nullptr;
 };
 

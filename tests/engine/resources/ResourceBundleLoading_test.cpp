@@ -9,6 +9,7 @@
 #include "engine/resources/ResourceManager.h"
 #include "engine/singleton/Singletons.h"
 
+#include "CachingFileManager.h"
 #include "TestBundleWriter.h"
 
 #include <gtest/gtest.h>
@@ -32,27 +33,10 @@ std::string textOfSize(size_t size, char seed)
 
 // A file manager that serves inflated files from its unlimited cache first,
 // then the bundles, and logs what the loaders open.
-class BundleFileManager : public FileManager
+class BundleFileManager : public CachingFileManager
 {
 public:
-    BundleFileManager()
-    {
-        m_caches[Cache_Unlimited].init(0);
-        m_caches[Cache_Bounded].init(Cache_BoundedCapacity);
-    }
-    ~BundleFileManager() override
-    {
-        for (Cache& cache : m_caches)
-            cache.destroy();
-    }
-    Filepack* openCachedFile(const Path& path) override
-    {
-        for (Cache& cache : m_caches)
-            if (Filepack* file = cache.openFile(path))
-                return file;
-        return nullptr;
-    }
-    File* openFile(const Path& path, u32) override
+    File* openFile(const Path& path, u32 mode) override
     {
         m_opens.push_back(ResourceTest::text(path));
         if (Filepack* cached = openCachedFile(path))
@@ -60,16 +44,9 @@ public:
             ++m_cachedOpens;
             return cached;
         }
-        BundleManager* bundles = Singletons::get().m_bundleManager;
-        return bundles != nullptr ? bundles->fileOpen(path, FilepackMode_Content) : nullptr;
+        return CachingFileManager::openFile(path, mode);
     }
-    Cache* getCache(u32 index) override { return index < CacheCount ? &m_caches[index] : nullptr; }
-    Mutex* getCSLockFileAccess() override { return &m_fileAccess; }
-    void lockFileAccess() override { m_fileAccess.lock(); }
-    void unlockFileAccess() override { m_fileAccess.unlock(); }
 
-    Cache m_caches[CacheCount];
-    Mutex m_fileAccess;
     std::vector<std::string> m_opens;
     int m_cachedOpens = 0;
 };
