@@ -8,13 +8,18 @@
 //   and its inflating part, so that "overlap" tells how much of the shorter
 //   part the threads hid: 1 when it is hidden entirely, 0 when the threads
 //   gain nothing, below 0 when handing work between threads costs more than
-//   it saves;
+//   it saves. Above 1 the threads also share work the reading part counts,
+//   chiefly touching the fresh pages of the loaded data: the inflated
+//   buffers are written on the decompression thread and kept as they are;
+//   a "ratio" read without "overlap" (and the other way round) says little,
+//   since both depend on how dear the system makes a first touch of a page;
 // - synchronize with 10,000 loaded, idle resources against synchronize with
 //   none (goal: flat, about 1, and no allocation).
 #include "core/file/DeviceFolders.h"
 #include "core/file/File.h"
 #include "core/file/Path.h"
 #include "core/string/String8.h"
+#include "engine/animation/AnimTrackResource.h"
 #include "engine/compression/unCompressManager.h"
 #include "engine/file/BundleFile.h"
 #include "engine/file/BundleManager.h"
@@ -31,6 +36,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <thread>
@@ -129,7 +135,7 @@ void ensureRegistry()
 }
 
 // All resources through the manager and its threads.
-double loadThroughManager()
+double loadThroughManager(bool& complete)
 {
     Engine engine;
     ResourceManager& manager = *engine.m_manager;
@@ -152,6 +158,15 @@ double loadThroughManager()
             }
         });
     manager.stopAsyncLoad(false);
+    // A run that did not load every file whole measures nothing.
+    for (const ResourceID& id : ids)
+    {
+        const Resource* resource = id.getResource();
+        if (resource == nullptr || resource->getState() != Resource::ResourceState_Ready ||
+            !resource->isPhysicallyLoaded() ||
+            static_cast<const AnimTrackResource*>(resource)->getData().getSize() != FileSize)
+            complete = false;
+    }
     for (const ResourceID& id : ids)
     {
         manager.unloadResource(id);
@@ -180,17 +195,21 @@ double readStoredOnly()
 {
     Engine engine;
     std::vector<Filepack*> kept(ResourceCount, nullptr);
+    std::vector<ResourceFileData> keptRaw(ResourceCount);
     const double seconds = timed(
         [&]
         {
             for (u32 i = 0; i < ResourceCount; ++i)
             {
-                Filepack* file = engine.m_bundles->fileOpen(Path(fileName(i).c_str()), FilepackMode_Stored);
-                // Raw entries are read here; compressed ones were read at open.
+                const Path path(fileName(i).c_str());
+                Filepack* file = engine.m_bundles->fileOpen(path, FilepackMode_Stored);
+                // Raw entries are read (and kept) as their resources read
+                // them; compressed ones were read at open.
                 if (file != nullptr && !file->isCompressed())
                 {
-                    std::vector<u8> bytes(FileSize);
-                    file->read(bytes.data(), FileSize);
+                    delete file;
+                    file = nullptr;
+                    keptRaw[i].load(path, MemoryId::mId_Animation);
                 }
                 kept[i] = file;
             }
@@ -214,9 +233,23 @@ void BM_LoadHalfCompressed(benchmark::State& state)
     double reading = 0.0;
     for (auto _ : state)
     {
+        // Each part starts with the memory freed by the previous one handed
+        // back to the system, so that every part pays for touching fresh
+        // pages alike: otherwise the part on the main thread reuses pages
+        // already mapped into its heap while the loading threads map new
+        // ones, which decides the comparison more than the loading itself.
+        malloc_trim(0);
         reading += readStoredOnly();
+        malloc_trim(0);
         serial += loadSerially();
-        managed += loadThroughManager();
+        malloc_trim(0);
+        bool complete = true;
+        managed += loadThroughManager(complete);
+        if (!complete)
+        {
+            state.SkipWithError("a resource did not load whole");
+            return;
+        }
     }
     const double runs = static_cast<double>(state.iterations());
     const double inflating = serial > reading ? serial - reading : 0.0;

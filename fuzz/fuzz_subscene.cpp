@@ -22,14 +22,17 @@ namespace
 void checkScene(const Scene* scene, const SubSceneActor* owner, u32 depth)
 {
     check(scene->getSubSceneActorHolder() == owner);
-    check(scene->getActors().size() + scene->getFrises().size() <= scene->getPickableCount());
-    for (u32 i = 0; i < scene->getPickableCount(); ++i)
+    // A scene read from data registers nothing before it is loaded.
+    check(scene->getPickableCount() == 0);
+    for (u32 i = 0; i < scene->getFrises().size(); ++i)
+        check(scene->getFrises()[i] != nullptr);
+    for (u32 i = 0; i < scene->getActors().size(); ++i)
     {
-        const Pickable* pickable = scene->getPickableAt(i);
-        check(pickable != nullptr);
-        if (pickable->IsClassCRC(SubSceneActor::GetClassCRCStatic()))
+        const Actor* actor = scene->getActors()[i];
+        check(actor != nullptr);
+        if (actor->IsClassCRC(SubSceneActor::GetClassCRCStatic()))
         {
-            const SubSceneActor* nested = static_cast<const SubSceneActor*>(pickable);
+            const SubSceneActor* nested = static_cast<const SubSceneActor*>(actor);
             if (nested->getSubScene() != nullptr && depth < 64)
                 checkScene(nested->getSubScene(), nested, depth + 1);
         }

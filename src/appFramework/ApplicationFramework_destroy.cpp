@@ -71,6 +71,7 @@ void ApplicationFramework::destroy()
     Singletons& registry = *Singletons::m_this;
     if (!registry.isInitialized())
         return;
+    runBeforeDestroyHook();
     ZOR_LOG_INFO("[DESTROY] start");
 
     SystemAdapter* system = registry.m_systemAdapter;

@@ -50,6 +50,8 @@
 #include "gameplay/GameManager.h"
 #include "initFactory/InitFactory.h"
 
+#include <cstdio>
+
 namespace ZOR
 {
 namespace
@@ -209,7 +211,8 @@ void ApplicationFramework::checkMapOption(const CommandArgs& args)
 {
     // Nothing reads the map name during start-up: a missing cooked map is only
     // forgotten.
-    String8 map;
+    String8& map = m_mapName;
+    map = "";
     if (!findOption(args, "map", map) || map.getLen() == 0)
         return;
     FileServer* fileServer = Singletons::m_this->m_fileServer;
@@ -219,7 +222,30 @@ void ApplicationFramework::checkMapOption(const CommandArgs& args)
     const Path source = fileServer->pathFromPlatformString8(map);
     const Path cooked = fileServer->getCookedName(source, true);
     if (!fileManager->fileExists(cooked))
+    {
+        ZOR_LOG_WARNING("[INIT] map %s: no cooked file, forgotten", map.cStr());
         map = "";
+    }
+}
+
+namespace
+{
+ApplicationFramework::MapLoadingHooks s_mapLoadingHooks;
+char s_startCommandLine[1024] = "";
+} // namespace
+
+void ApplicationFramework::setMapLoadingHooks(const MapLoadingHooks& hooks)
+{
+    s_mapLoadingHooks = hooks;
+    s_mapLoadingHooks.startCommandLine = nullptr;
+    std::snprintf(s_startCommandLine, sizeof(s_startCommandLine), "%s",
+                  hooks.startCommandLine ? hooks.startCommandLine : "");
+}
+
+void ApplicationFramework::runBeforeDestroyHook()
+{
+    if (s_mapLoadingHooks.beforeDestroy)
+        s_mapLoadingHooks.beforeDestroy(s_mapLoadingHooks.user);
 }
 
 void ApplicationFramework::readLateOptions(const CommandArgs& args)
@@ -342,6 +368,8 @@ bool ApplicationFramework::init(const String8& platform, const String8& /*unused
     XMLConfig& config = *registry.m_config;
 
     // 2-3. Command options and the platform's pre-initialisation.
+    if (m_commandLine.getLen() == 0 && s_startCommandLine[0] != '\0')
+        m_commandLine = s_startCommandLine;
     CommandArgs args(String8("map"), m_commandLine);
     if (!preInit(args))
     {
@@ -635,6 +663,8 @@ bool ApplicationFramework::init(const String8& platform, const String8& /*unused
         preload->startLoadPersistentResources();
     initUpdateStep();
     ZOR_LOG_INFO("[INIT] engine started");
+    if (s_mapLoadingHooks.loadMap)
+        s_mapLoadingHooks.loadMap(m_mapName, s_mapLoadingHooks.user);
     return true;
 }
 } // namespace ZOR

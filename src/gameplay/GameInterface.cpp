@@ -19,6 +19,7 @@
 #include "gameplay/SceneConfigManager.h"
 #include "gameplay/StimsManager.h"
 #include "gameplay/WaypointsManager.h"
+#include "gameplay/WorldGameplayHooksInstall.h"
 
 namespace ZOR
 {
@@ -152,6 +153,7 @@ void registerRegistryHooks()
     hooks.destroyGameInterface = &deleteGameInterface;
     hooks.destroyCheatManager = &deleteCheatManager;
     Singletons::setUpperLayerHooks(hooks);
+    installWorldGameplayHooks();
 }
 
 void setGameInterfaceCreator(GameInterfaceCreator creator)

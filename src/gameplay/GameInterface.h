@@ -68,7 +68,8 @@ GameInterfaceCreator getGameInterfaceCreator();
 
 // Gives the registry the hooks that create and delete the gameplay managers
 // it holds (stims, waypoints, regions, scene configurations) and delete the
-// game interface and the cheat manager. Called before Singletons::init.
+// game interface and the cheat manager; installs the world manager's
+// game-flow hooks. Called before Singletons::init.
 void registerRegistryHooks();
 
 // Creates the game interface (through the registered creator), initialises

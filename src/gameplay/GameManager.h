@@ -52,6 +52,18 @@ public:
     bool isPaused() const { return m_pauseLevels != 0; }
     bool isPausedAtLevel(GamePauseLevel level) const;
     u32 getPauseLevels() const { return m_pauseLevels; }
+    // Pause of the world update by level: every update layer runs again,
+    // then, for a level above 0, layers 0 to level - 1 freeze (their objects
+    // get a zero step), so level n freezes every layer below n.
+    void setPause(u32 level);
+    u32 getCurrentPauseLevel() const { return m_currentPauseLevel; }
+    // ---- maps (GameManager_maps.cpp)
+    // A world became active (inactive): it joins (leaves) the enabled maps.
+    // The game's manager extends these to tell its own listeners.
+    virtual void broadcastMapEnabled(World* world);
+    virtual void broadcastMapDisabled(World* world);
+    bool isMapEnabled(const World* world) const;
+    u32 getEnabledMapCount() const { return m_enabledMaps.size(); }
     // The local player using that controller (the game's manager has
     // players; this one none).
     virtual Actor* getLocalPlayerFromControllerId(u32 controller) const
@@ -105,5 +117,7 @@ protected:
     bool m_saveGameInitialized = false;
     bool m_gameStateLoaded = false;
     u32 m_pauseLevels = 0; // bit n: paused at level n
+    vector<World*, MemoryId::mId_Vector> m_enabledMaps;
+    u32 m_currentPauseLevel = 0;
 };
 } // namespace ZOR

@@ -1,4 +1,5 @@
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/scene/WorldUpdate.h"
 #include "gameplay/GameManager.h"
 
 namespace ZOR
@@ -20,6 +21,17 @@ void GameManager::pause(GamePauseLevel level, bool, u32)
 void GameManager::resume(GamePauseLevel level, bool, u32)
 {
     m_pauseLevels &= ~levelBit(level);
+}
+
+void GameManager::setPause(u32 level)
+{
+    m_currentPauseLevel = level;
+    WorldUpdate* worldUpdate = WorldUpdate::getptr();
+    if (worldUpdate == nullptr)
+        return;
+    worldUpdate->activateAllLayers(true);
+    if (level > 0)
+        worldUpdate->activateLayersUpTo(level - 1, false);
 }
 
 bool GameManager::isPausedAtLevel(GamePauseLevel level) const

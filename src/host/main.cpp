@@ -1,6 +1,8 @@
 // The Linux host: stands in for the device and starts the iOS shell, which
 // runs the engine (MXL_Start, one MXL_UpdateOnce per display-link tick,
 // MXL_Stop) in a headless GL context, then writes the last frame as a PNG.
+// Without a data folder it runs the default level built into the program;
+// the map's state is printed before the engine shuts down.
 
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
 #include "appFramework/iOS/shell/AppDelegate.h"
@@ -9,6 +11,7 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/types.h"
+#include "host/HostLevel.h"
 #include "platform/image/PngWriter.h"
 #include "platform/shell/ShellGL.h"
 #include "platform/shell/ShellOptions.h"
@@ -19,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 using namespace ZOR;
 
@@ -27,6 +31,8 @@ namespace
 struct HostRun
 {
     const char* out = "frame.png";
+    const char* map = nullptr;
+    bool dataGiven = false;
     bool written = false;
 };
 
@@ -40,7 +46,8 @@ void printUsage(const char* program)
                 "  --scale S|none    screen scale, or none when the screen does not answer (default 2)\n"
                 "  --idiom N|none    interface idiom: 0 phone, 1 tablet, or none (default 0)\n"
                 "  --vendor ID|none  vendor identifier text, or none\n"
-                "  --data DIR        the package's resource folder (default data)\n"
+                "  --data DIR        the package's resource folder (default: the built-in default level)\n"
+                "  --map PATH        the scene to load from the data folder (the map option)\n"
                 "  --home DIR        the application's home folder (default $TMPDIR/zor_home)\n"
                 "  --script FILE     life-cycle and touch script (replaces --frames)\n"
                 "  --launch-remote, --launch-local   launch from a remote / local notification\n"
@@ -168,7 +175,15 @@ int parseOptions(int argc, char** argv, ShellOptions& options, HostRun& run)
                  setText(options.vendorIdentifier, sizeof(options.vendorIdentifier), value, arg);
         }
         else if (std::strcmp(arg, "--data") == 0)
+        {
             ok = setText(options.dataFolder, sizeof(options.dataFolder), value, arg);
+            run.dataGiven = true;
+        }
+        else if (std::strcmp(arg, "--map") == 0)
+        {
+            ok = value && *value && std::strchr(value, ';') == nullptr;
+            run.map = value;
+        }
         else if (std::strcmp(arg, "--home") == 0)
             ok = setText(options.homeFolder, sizeof(options.homeFolder), value, arg);
         else if (std::strcmp(arg, "--script") == 0)
@@ -248,6 +263,19 @@ int main(int argc, char** argv)
         ShellPlatform::copyText(options.trackerAdvertiserId, sizeof(options.trackerAdvertiserId), id);
     if (const char* key = std::getenv("ZOR_TRACKER_CONVERSION_KEY"))
         ShellPlatform::copyText(options.trackerConversionKey, sizeof(options.trackerConversionKey), key);
+
+    // The level: the built-in default level unless a data folder is given.
+    std::string map = run.map ? run.map : "";
+    if (!run.dataGiven)
+    {
+        const std::string folder = std::string(options.homeFolder) + "/default_level";
+        if (!HostLevel::unpackDefaultLevel(folder) ||
+            !ShellPlatform::copyText(options.dataFolder, sizeof(options.dataFolder), folder.c_str()))
+            return 1;
+        if (map.empty())
+            map = HostLevel::defaultMap();
+    }
+    HostLevel::install(map, stdout);
 
     // The game's hooks into the engine, before the engine starts.
     ZOR::installLKFComponentHooks();

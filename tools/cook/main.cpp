@@ -1,12 +1,19 @@
-// zor_cook: writes bundles and the global file table from folders of files.
+// zor_cook: writes bundles and the global file table from folders of files,
+// or cooks a level from its description.
 //
 //   zor_cook [--raw] [--plain-names] <out folder> <name>=<folder> [<name>=<folder> ...]
+//   zor_cook --level <description.json> <out folder> [--embed <source.cpp> <symbol>]
 //
 // Every file below a folder goes into <out folder>/<name>_ios.ipk under its
 // cooked path (its relative path with --plain-names), zlib-compressed when
 // that is smaller (never with --raw); <out folder>/secure_fat.gf lists them.
+//
+// With --level, the description's templates and scenes are cooked with the
+// engine's serializers into one bundle and the table; --embed also writes a
+// C++ source holding the written files' bytes (see LevelCooker.h).
 
 #include "cook/CookFolder.h"
+#include "cook/LevelCooker.h"
 
 #include "core/string/String8.h"
 
@@ -15,8 +22,37 @@
 #include <string>
 #include <vector>
 
+namespace
+{
+int cookLevelCommand(int argc, char** argv)
+{
+    const bool embed = argc == 7 && std::strcmp(argv[4], "--embed") == 0;
+    if (argc != 4 && !embed)
+    {
+        std::fprintf(stderr,
+                     "usage: zor_cook --level <description.json> <out folder> [--embed <source.cpp> <symbol>]\n");
+        return 2;
+    }
+    std::vector<std::string> written;
+    std::string error;
+    std::string map;
+    bool ok = ZOR::Cook::cookLevel(argv[2], argv[3], written, error, &map);
+    if (ok && embed)
+        ok = ZOR::Cook::writeEmbeddedSource(argv[3], written, argv[6], map, argv[5], error);
+    ZOR::String8::deleteThreadsData();
+    if (!ok)
+    {
+        std::fprintf(stderr, "zor_cook: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--level") == 0)
+        return cookLevelCommand(argc, argv);
     bool compress = true;
     bool cookedNames = true;
     int arg = 1;

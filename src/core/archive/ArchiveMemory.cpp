@@ -57,7 +57,7 @@ ArchiveMemory& ArchiveMemory::operator=(const ArchiveMemory& other)
     m_failed = other.m_failed;
     if (other.m_data && other.m_capacity > 0)
     {
-        m_data = new (MemoryId::mId_Archive) u8[static_cast<std::size_t>(other.m_capacity)];
+        m_data = static_cast<u8*>(Memory::mallocCategory(static_cast<u64>(other.m_capacity), MemoryId::mId_Archive));
         if (!m_data)
         {
             m_position = 0;
@@ -77,8 +77,24 @@ ArchiveMemory& ArchiveMemory::operator=(const ArchiveMemory& other)
 
 void ArchiveMemory::releaseBuffer()
 {
-    delete[] m_data;
+    // Buffers come from Memory::mallocCategory, adopted ones included.
+    Memory::free(m_data);
     m_data = nullptr;
+}
+
+void ArchiveMemory::adoptBuffer(u8* bytes, i32 size)
+{
+    if (size < 0 || (size > 0 && !bytes))
+    {
+        Memory::free(bytes);
+        setFailed("archive: invalid block of %d bytes to adopt", size);
+        return;
+    }
+    releaseBuffer();
+    m_data = bytes;
+    m_length = size;
+    m_capacity = size;
+    m_position = 0;
 }
 
 bool ArchiveMemory::reserve(i32 size)
@@ -94,7 +110,7 @@ bool ArchiveMemory::reserve(i32 size)
         m_capacity = 0;
         return true;
     }
-    u8* data = new (MemoryId::mId_Archive) u8[static_cast<std::size_t>(size)];
+    u8* data = static_cast<u8*>(Memory::mallocCategory(static_cast<u64>(size), MemoryId::mId_Archive));
     if (!data)
     {
         setFailed("archive: buffer of %d bytes could not be allocated", size);

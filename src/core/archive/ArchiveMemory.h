@@ -37,6 +37,12 @@ public:
     // Writes size bytes at the position, growing the buffer to twice the
     // needed length when it is too small.
     void serializeInternalWrite(const u8* bytes, i32 size);
+    // Takes ownership of a block of size bytes from Memory::malloc or
+    // Memory::mallocCategory (any category; it is released with Memory::free)
+    // in place of the current buffer: length and capacity become size, the
+    // position 0. A negative size, or a null block with a positive size,
+    // fails the archive (the block, if any, is released).
+    void adoptBuffer(u8* bytes, i32 size);
 
     // Reading: copies size bytes out of the archive; writing: appends them.
     void serializeBlock8(u8* bytes, i32 size);

@@ -1,6 +1,10 @@
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 
+#include "core/math/Vec2d.h"
+#include "engine/display/Camera.h"
 #include "engine/display/View.h"
+
+#include <cmath>
 
 namespace ZOR
 {
@@ -23,6 +27,141 @@ void GFXAdapter::cleanupTexture(Texture*) {}
 void GFXAdapter::setCamera(Camera* camera)
 {
     m_camera = camera;
+    View* view = View::m_currentView;
+    if (view == nullptr)
+        return;
+    view->computeViewportIfScreenChanged();
+    GFX_RECT rect;
+    rect.left = static_cast<i32>(view->getViewportX());
+    rect.top = static_cast<i32>(view->getViewportY());
+    rect.right = static_cast<i32>(view->getViewportX() + view->getViewportWidth());
+    rect.bottom = static_cast<i32>(view->getViewportY() + view->getViewportHeight());
+    setupViewport(&rect);
+    if (view->needsMatrixUpdate())
+        view->computeInternalMatrix();
+    m_worldViewProj.setWorld(Matrix44::Identity());
+    m_worldViewProj.setView(view->getViewMatrix());
+    m_worldViewProj.setProj(view->getProjMatrix());
+    m_worldViewProj.mulProj(view->getClampCorrection());
+    extractFrustumPlanes(m_worldViewProj.getWorldViewProj(), camera);
+}
+
+void GFXAdapter::extractFrustumPlanes(const Matrix44& m, Camera* camera)
+{
+    if (camera == nullptr)
+        return;
+    // Column j of m as (a, b, c, w).
+    struct Source
+    {
+        f32 v[4];
+    };
+    auto column = [&m](u32 j) { return Source{{m.m[0][j], m.m[1][j], m.m[2][j], m.m[3][j]}}; };
+    const Source c0 = column(0);
+    const Source c1 = column(1);
+    const Source c2 = column(2);
+    const Source c3 = column(3);
+    auto add = [](const Source& a, const Source& b, f32 sign) {
+        return Source{{a.v[0] + sign * b.v[0], a.v[1] + sign * b.v[1], a.v[2] + sign * b.v[2], a.v[3] + sign * b.v[3]}};
+    };
+    auto toPlane = [](const Source& s, f32 g)
+    {
+        const f32 length = std::sqrt(s.v[0] * s.v[0] + s.v[1] * s.v[1] + s.v[2] * s.v[2]);
+        if (length == 0.0f)
+            return Plane(Vec3d::Zero(), 0.0f);
+        return Plane(Vec3d(g * s.v[0] / length, g * s.v[1] / length, g * s.v[2] / length), -g * s.v[3] / length);
+    };
+
+    FrustumDesc frustum;
+    frustum.m_planes[FrustumDesc::Plane_Left] = toPlane(add(c3, c0, 1.0f), -1.0f);
+    frustum.m_planes[FrustumDesc::Plane_Right] = toPlane(add(c0, c3, -1.0f), 1.0f);
+    frustum.m_planes[FrustumDesc::Plane_Top] = toPlane(add(c1, c3, -1.0f), 1.0f);
+    frustum.m_planes[FrustumDesc::Plane_Bottom] = toPlane(add(c3, c1, 1.0f), -1.0f);
+    frustum.m_planes[FrustumDesc::Plane_Near] = toPlane(c2, -1.0f);
+    // The near plane passes through the camera.
+    Plane& nearPlane = frustum.m_planes[FrustumDesc::Plane_Near];
+    nearPlane.m_dist = nearPlane.m_normal.dot(camera->getPosition());
+    camera->setViewFrustum(frustum);
+
+    FrustumDesc update = frustum;
+    update.widenSides(camera->getUpdateMargin());
+    camera->setUpdateFrustum(update);
+    FrustumDesc loading = frustum;
+    loading.widenSides(camera->getLoadingMargin());
+    camera->setLoadingFrustum(loading);
+}
+
+void GFXAdapter::setOrthoView(f32 left, f32 right, f32 bottom, f32 top)
+{
+    m_worldViewProj.setWorld(Matrix44::Identity());
+    m_worldViewProj.setView(Matrix44::Identity());
+    m_worldViewProj.setProjOrtho(left, right, bottom, top, 1.0f, -1.0f);
+}
+
+void GFXAdapter::coord2DTo3D(const Vec2d& screen, f32 depth, Vec2d& out, bool fractions)
+{
+    out = Vec2d(0.0f, 0.0f);
+    if (m_camera == nullptr)
+        return;
+    GFX_Viewport viewport;
+    viewport.m_x = m_currentViewportRect.left;
+    viewport.m_y = m_currentViewportRect.top;
+    viewport.m_width = m_currentViewportRect.right - m_currentViewportRect.left;
+    viewport.m_height = m_currentViewportRect.bottom - m_currentViewportRect.top;
+    const Vec3d pixels = fractions ? Vec3d(screen.x * static_cast<f32>(m_screenWidth),
+                                           screen.y * static_cast<f32>(m_screenHeight), depth)
+                                   : Vec3d(screen.x, screen.y, depth);
+    const Matrix44& inverse = m_worldViewProj.getViewProjInv();
+    Vec3d nearPoint;
+    Vec3d farPoint;
+    vec3dUnProject(&nearPoint, &pixels, &viewport, &inverse);
+    const Vec3d farPixels(pixels.x, pixels.y, 1.0f);
+    vec3dUnProject(&farPoint, &farPixels, &viewport, &inverse);
+    // The ray through the point, scaled to one unit of descent along -z.
+    const Vec3d ray = farPoint - nearPoint;
+    if (ray.z == 0.0f)
+        return;
+    out = Vec2d(ray.x / -ray.z, ray.y / -ray.z);
+}
+
+void GFXAdapter::setupViewport(const GFX_RECT* rect)
+{
+    if (rect != nullptr)
+        m_currentViewportRect = *rect;
+}
+
+void GFXAdapter::vec3dProject(Vec3d* out, const Vec3d* in, const GFX_Viewport* viewport, const Matrix44* m)
+{
+    const f32 x = in->x * m->m[0][0] + in->y * m->m[1][0] + in->z * m->m[2][0] + m->m[3][0];
+    const f32 y = in->x * m->m[0][1] + in->y * m->m[1][1] + in->z * m->m[2][1] + m->m[3][1];
+    const f32 z = in->x * m->m[0][2] + in->y * m->m[1][2] + in->z * m->m[2][2] + m->m[3][2];
+    const f32 w = in->x * m->m[0][3] + in->y * m->m[1][3] + in->z * m->m[2][3] + m->m[3][3];
+    const f32 k = w != 0.0f ? 1.0f / w : 0.0f;
+    out->x = static_cast<f32>(viewport->m_x) + (k * x + 1.0f) * static_cast<f32>(viewport->m_width) * 0.5f;
+    out->y = static_cast<f32>(viewport->m_y) + (1.0f - k * y) * static_cast<f32>(viewport->m_height) * 0.5f;
+    out->z = viewport->m_minZ + k * z * (viewport->m_maxZ - viewport->m_minZ);
+}
+
+void GFXAdapter::vec3dUnProject(Vec3d* out, const Vec3d* in, const GFX_Viewport* viewport, const Matrix44* m)
+{
+    f32 nx = 0.0f;
+    f32 ny = 0.0f;
+    if (viewport->m_width != 0 && viewport->m_height != 0)
+    {
+        nx = (in->x - static_cast<f32>(viewport->m_x)) * 2.0f / static_cast<f32>(viewport->m_width) - 1.0f;
+        ny = 1.0f - (in->y - static_cast<f32>(viewport->m_y)) * 2.0f / static_cast<f32>(viewport->m_height);
+    }
+    const f32 range = viewport->m_maxZ - viewport->m_minZ;
+    const f32 nz = range != 0.0f ? (in->z - viewport->m_minZ) / range : 0.0f;
+    const f32 x = nx * m->m[0][0] + ny * m->m[1][0] + nz * m->m[2][0] + m->m[3][0];
+    const f32 y = nx * m->m[0][1] + ny * m->m[1][1] + nz * m->m[2][1] + m->m[3][1];
+    const f32 z = nx * m->m[0][2] + ny * m->m[1][2] + nz * m->m[2][2] + m->m[3][2];
+    const f32 w = nx * m->m[0][3] + ny * m->m[1][3] + nz * m->m[2][3] + m->m[3][3];
+    if (w == 0.0f)
+    {
+        *out = Vec3d(0.0f, 0.0f, 0.0f);
+        return;
+    }
+    *out = Vec3d(x / w, y / w, z / w);
 }
 
 void GFXAdapter::beginDisplay(f32 dt)
@@ -61,6 +200,7 @@ void GFXAdapter::setResolution(u32 width, u32 height, bool force)
     m_viewport2D[3] = static_cast<f32>(height);
     m_screenWidth = width;
     m_screenHeight = height;
+    m_screenAABB = AABB(Vec2d(0.0f, 0.0f), Vec2d(static_cast<f32>(width), static_cast<f32>(height)));
     m_resolutionChanged = true;
 }
 

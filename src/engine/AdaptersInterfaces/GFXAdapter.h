@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/TemplateSingleton.h"
+#include "core/math/AABB.h"
 #include "core/math/Color.h"
 #include "core/types.h"
 #include "engine/display/FogManager.h"
 #include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/WorldViewProj.h"
 
 // The engine's one graphics adapter: the renderer interface that the
 // framework's display step, the views and, later, the primitives and textures
@@ -12,16 +14,28 @@
 // supports; every other operation keeps the neutral base behaviour (nothing
 // done, false, 0 or null), so the frame runs the same on every platform.
 //
-// This class holds the screen and resolution state, the per-view list manager,
-// the fog manager and the frame brackets the framework calls. The render
-// passes, shaders, buffers and textures join it with the renderer.
+// This class holds the screen and resolution state, the current world, view
+// and projection transforms (loaded from the current view when a camera is
+// applied, with the camera's frustums extracted from them), the per-view list
+// manager, the fog manager and the frame brackets the framework calls. The
+// render passes, shaders, buffers and textures join it with the renderer.
 
 namespace ZOR
 {
 class Camera;
 class Path;
 class Texture;
+class Vec2d;
 class View;
+
+// A pixel rectangle: left, top, right, bottom.
+struct GFX_RECT
+{
+    i32 left = 0;
+    i32 top = 0;
+    i32 right = 0;
+    i32 bottom = 0;
+};
 
 class GFXAdapter : public TemplateSingleton<GFXAdapter>
 {
@@ -46,7 +60,38 @@ public:
 
     // Clears the bound target: 'buffers' is a set of GFX_CLEAR_* bits.
     virtual void clear(u32 buffers, f32 r, f32 g, f32 b, f32 a);
+
+    // Loads the current view's matrices (recomputed when the view is dirty or
+    // its camera moved): world identity, the view's view matrix, its
+    // projection times its clamp correction; sets the viewport to the view's;
+    // then extracts the camera's frustums from the combined matrix. The
+    // matrices come from View::m_currentView; the camera only receives the
+    // frustums. Without a current view only the camera is recorded.
     virtual void setCamera(Camera* camera);
+    // Left, right, top, bottom and near planes of the combined matrix m (the
+    // near plane through the camera's position) become the camera's view
+    // frustum; the update and loading frustums add the camera's margins to
+    // the four side planes.
+    void extractFrustumPlanes(const Matrix44& m, Camera* camera);
+    // World and view identity, orthographic projection with depth 1..-1.
+    void setOrthoView(f32 left, f32 right, f32 bottom, f32 top);
+    // Unprojects a screen point (fractions of the screen) for the camera set
+    // with setCamera: the x and y offsets per unit of camera height, so that
+    // camera position + camera z x out is the point on the plane z = 0.
+    // Without a camera, out is (0, 0).
+    virtual void coord2DTo3D(const Vec2d& screen, f32 depth, Vec2d& out, bool fractions);
+    // Sets the device viewport (the base stores the rectangle).
+    virtual void setupViewport(const GFX_RECT* rect);
+    const GFX_RECT& getCurrentViewportRect() const { return m_currentViewportRect; }
+
+    WorldViewProj& getWorldViewProjMatrix() { return m_worldViewProj; }
+
+    // World point to viewport pixels and depth through the combined matrix m;
+    // a point with w = 0 gets factor 0 (viewport centre, minimum depth).
+    static void vec3dProject(Vec3d* out, const Vec3d* in, const GFX_Viewport* viewport, const Matrix44* m);
+    // Viewport pixels and depth back to a world point through the inverse
+    // combined matrix m; an empty viewport uses 0 for x and y, w = 0 gives 0.
+    static void vec3dUnProject(Vec3d* out, const Vec3d* in, const GFX_Viewport* viewport, const Matrix44* m);
 
     // Frame and view brackets, in the order the framework calls them.
     virtual void beginDisplay(f32 dt);
@@ -86,6 +131,9 @@ public:
     // forced; then the 2D viewport and the screen size follow it and the
     // resolution-changed flag is raised.
     void setResolution(u32 width, u32 height, bool force);
+    // The screen rectangle from (0, 0) to (screen width, screen height), kept
+    // by setResolution (2D objects are drawn where they overlap it).
+    const AABB& getScreenAABB() const { return m_screenAABB; }
     // The current clear colour takes the colour's red, green and blue; its
     // alpha becomes 0.
     void setClearColor(const Color& colour);
@@ -136,6 +184,9 @@ protected:
     GFX_ZlistManager m_zlistManager;
     FogManager m_fogManager;
     Camera* m_camera = nullptr;
+    WorldViewProj m_worldViewProj;
+    GFX_RECT m_currentViewportRect;
+    AABB m_screenAABB;
     u32 m_resolutionWidth = 0;
     u32 m_resolutionHeight = 0;
     f32 m_viewport2D[4] = {0, 0, 0, 0};

@@ -222,6 +222,8 @@ public:
     void setBoundLocalAngle(f32 angle);
 
 protected:
+    // A world's reload processes the binds of its sub-scene actors again.
+    friend class World;
     void onLoadProcessTemplate();
     void fixComponentsFromTemplate(const Actor_Template* actorTemplate);
     void onLoadPreProcessComponents();

@@ -147,8 +147,8 @@ void SubSceneActor::setViewMaskForPickable(Pickable* pickable, bool force) const
     WorldUpdateElement* element = pickable->getWorldUpdateElement();
     if (element == nullptr)
         return;
-    if (force || element->m_viewMask == -1)
-        element->m_viewMask = viewMaskOfViewType(m_viewType);
+    if (force || element->m_viewMask == WorldUpdateElement::AllViews)
+        element->m_viewMask = static_cast<u32>(viewMaskOfViewType(m_viewType));
 }
 
 // ---------------------------------------------------------------- box

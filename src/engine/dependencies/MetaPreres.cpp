@@ -155,20 +155,24 @@ bool MetaPreres::loadFromFile(const Path& path)
         files->closeFile(file);
         return false;
     }
-    vector<u8, MemoryId::mId_Archive> bytes;
-    bool readOk = bytes.resize(static_cast<u32>(length));
+    // Read straight into the block the archive then takes over.
+    u8* bytes = static_cast<u8*>(Memory::mallocCategory(length != 0 ? length : 1, MemoryId::mId_Archive));
+    bool readOk = bytes != nullptr;
     if (readOk && length != 0)
     {
         u32 got = 0;
-        readOk = file->read(bytes.begin(), static_cast<u32>(length), &got) && got == length;
+        readOk = file->read(bytes, static_cast<u32>(length), &got) && got == length;
     }
     files->closeFile(file);
     if (!readOk)
     {
+        Memory::free(bytes);
         ZOR_LOG_ERROR("map dependencies: \"%s\" could not be read", text.cStr());
         return false;
     }
-    ArchiveMemory content(bytes.begin(), static_cast<i32>(length));
+    ArchiveMemory content;
+    content.adoptBuffer(bytes, static_cast<i32>(length));
+    content.rewindForReading();
     if (!loadFromArchive(content))
         return false;
     m_file = path;

@@ -503,6 +503,8 @@ bool Filepack::read(void* destination, u32 length, u32* count)
     FileAccessLock lock;
     if (count)
         *count = 0;
+    if (m_contentTaken)
+        return length == 0;
     // Never past the content (or the bytes held).
     const u64 end = m_buffer ? m_bufferSize : m_length;
     const u64 left = m_position < end ? end - m_position : 0;
@@ -542,6 +544,11 @@ bool Filepack::read(void* destination, u32 length)
 
 bool Filepack::readFileToBuffer(u32 mode)
 {
+    if (m_contentTaken)
+    {
+        ZOR_LOG_ERROR("%s: its content was handed over already", m_path.getBasename());
+        return false;
+    }
     if (!m_buffer)
     {
         FileAccessLock lock;
@@ -604,6 +611,11 @@ bool Filepack::uncompress()
 
 bool Filepack::fullReadInArchive(ArchiveMemory& archive)
 {
+    if (m_contentTaken)
+    {
+        ZOR_LOG_ERROR("%s: its content was handed over already", m_path.getBasename());
+        return false;
+    }
     if (m_compressedSize != 0 && !readFileToBuffer(FilepackMode_Content))
         return false;
     archive.clear();
@@ -614,31 +626,48 @@ bool Filepack::fullReadInArchive(ArchiveMemory& archive)
     }
     if (m_length != 0)
     {
-        if (!archive.reserve(static_cast<i32>(m_length)))
-            return false;
-        if (m_buffer)
+        u32 size = 0;
+        if (u8* content = takeContent(size))
         {
-            archive.serializeInternalWrite(m_buffer, static_cast<i32>(m_length));
-            Memory::free(m_buffer);
-            m_buffer = nullptr;
-            m_bufferSize = 0;
+            // The archive takes the block over: no second copy of the file.
+            archive.adoptBuffer(content, static_cast<i32>(size));
         }
         else
         {
+            // Read straight into a block the archive then takes over.
             u8* bytes = static_cast<u8*>(Memory::mallocCategory(m_length, MemoryId::mId_File));
             if (!bytes)
+            {
+                ZOR_LOG_ERROR("%s: no memory for its %u bytes", m_path.getBasename(), m_length);
                 return false;
+            }
             seek(0, 0);
-            const bool ok = read(bytes, m_length);
-            if (ok)
-                archive.serializeInternalWrite(bytes, static_cast<i32>(m_length));
-            Memory::free(bytes);
-            if (!ok)
+            if (!read(bytes, m_length))
+            {
+                Memory::free(bytes);
                 return false;
+            }
+            archive.adoptBuffer(bytes, static_cast<i32>(m_length));
         }
     }
     archive.rewindForReading();
     return true;
+}
+
+u8* Filepack::takeContent(u32& size)
+{
+    size = 0;
+    if (!m_buffer || m_compressedSize != 0 || m_bufferSize != m_length)
+        return nullptr;
+    u8* content = m_buffer;
+    size = m_length;
+    m_buffer = nullptr;
+    m_bufferSize = 0;
+    m_position = m_length;
+    // The bundle holds the stored bytes, which an inflated file no longer
+    // tells apart from its content: nothing may be read again.
+    m_contentTaken = true;
+    return content;
 }
 
 u64 Filepack::seek(i64 offset, u16 origin)

@@ -201,6 +201,12 @@ public:
     // The whole content in the archive, ready for reading (the buffer is
     // handed over when the content is held). False on a read failure.
     bool fullReadInArchive(ArchiveMemory& archive);
+    // Hands the caller the buffer when it holds the whole (inflated) content;
+    // the file is then spent: reads of any byte, refills and archive reads
+    // fail. The block comes from Memory::mallocCategory and is released with
+    // Memory::free. Null, with the file unchanged, when the content is not
+    // held.
+    u8* takeContent(u32& size);
     // Origin 0 sets the position, 1 adds to it; others leave it.
     u64 seek(i64 offset, u16 origin) override;
     bool close() override { return true; }
@@ -219,6 +225,7 @@ public:
 
 private:
     bool m_cached = false;
+    bool m_contentTaken = false;
     u32 m_compressedSize;
     u32 m_length;
     u64 m_position = 0;

@@ -112,9 +112,9 @@ void Pickable::setScene(Scene* scene)
     const World* world = getWorld();
     const bool updateSwitch = world == nullptr || world->getUpdateSwitch();
     if (updateSwitch)
-        m_updateElement->m_flags |= WorldUpdateElement::Flag_WorldUpdateSwitch;
+        m_updateElement->m_flags |= WorldUpdateElement::Flag_AllowUpdate;
     else
-        m_updateElement->m_flags &= ~u32(WorldUpdateElement::Flag_WorldUpdateSwitch);
+        m_updateElement->m_flags &= ~u32(WorldUpdateElement::Flag_AllowUpdate);
 }
 
 void Pickable::setUpdateLayer(u32 layer)
@@ -177,9 +177,9 @@ void Pickable::onLoaded(HotReloadType kind)
     if (m_template != nullptr && m_updateElement != nullptr)
     {
         if (m_template->getConditionalUpdate())
-            m_updateElement->m_flags |= WorldUpdateElement::Flag_ConditionalUpdate;
+            m_updateElement->m_flags |= WorldUpdateElement::Flag_UpdateOnlyWhenVisible;
         else
-            m_updateElement->m_flags &= ~u32(WorldUpdateElement::Flag_ConditionalUpdate);
+            m_updateElement->m_flags &= ~u32(WorldUpdateElement::Flag_UpdateOnlyWhenVisible);
         const i32 layer = m_template->getUpdateLayer();
         if (layer >= 0 && layer <= 4)
             setUpdateLayer(static_cast<u32>(layer));

@@ -90,15 +90,20 @@ void readActorInstance(PreloadManagerLogicData& entry)
         return;
     const u64 length = file->getLength();
     entry.archive.clear();
-    if (length != 0 && length <= 0x7FFFFFFFu && entry.archive.reserve(static_cast<i32>(length)))
+    if (length != 0 && length <= 0x7FFFFFFFu)
     {
-        vector<u8, MemoryId::mId_Archive> bytes;
+        // Read straight into the block the archive then takes over.
+        u8* bytes = static_cast<u8*>(Memory::mallocCategory(length, MemoryId::mId_Archive));
         u32 got = 0;
-        if (bytes.resize(static_cast<u32>(length)) && file->read(bytes.begin(), static_cast<u32>(length), &got) &&
-            got == length)
-            entry.archive.serializeBlock8(bytes.begin(), static_cast<i32>(length));
+        if (bytes && file->read(bytes, static_cast<u32>(length), &got) && got == length)
+        {
+            entry.archive.adoptBuffer(bytes, static_cast<i32>(length));
+        }
         else
+        {
+            Memory::free(bytes);
             ZOR_LOG_ERROR("preload: actor instance file could not be read whole");
+        }
     }
     entry.archive.rewindForReading();
     files->closeFile(file);

@@ -4,6 +4,7 @@
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
+#include "engine/file/BundleFile.h"
 #include "engine/file/FileManager.h"
 
 namespace ZOR
@@ -14,14 +15,42 @@ bool ResourceFileData::load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS catego
     FileManager* files = FileManager::getptr();
     if (files == nullptr)
         return false;
-    File* file = files->openFile(path, FileManager::OpenMode_Read);
+
+    // A file inflated ahead of the load (decompression thread) waits in a
+    // cache with its whole content: its buffer is taken over rather than
+    // copied, so the inflated bytes are written once, on the thread that
+    // inflated them.
+    File* file = nullptr;
+    if (Filepack* cached = files->openCachedFile(path))
+    {
+        // A cached copy that still holds stored bytes is inflated here, as
+        // an open of the file would.
+        if (!cached->readFileToBuffer(FilepackMode_Content))
+        {
+            files->closeFile(cached);
+            return false;
+        }
+        u32 size = 0;
+        if (u8* content = terminate ? nullptr : cached->takeContent(size))
+        {
+            files->closeFile(cached);
+            m_data = content;
+            m_size = size;
+            return true;
+        }
+        cached->seek(0, 0);
+        file = cached;
+    }
+    else
+    {
+        file = files->openFile(path, FileManager::OpenMode_Read);
+    }
     if (file == nullptr)
         return false;
     const u64 length = file->getLength();
     // One extra byte for the terminator must still fit a u32 read.
     if (length >= 0xFFFFFFF0u)
     {
-        // The name is only made for the log: loads that succeed build no string.
         String8 name;
         path.toString8(name);
         ZOR_LOG_ERROR("resource file \"%s\": %llu bytes is too large", name.cStr(),
@@ -31,7 +60,7 @@ bool ResourceFileData::load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS catego
     }
     const u32 size = static_cast<u32>(length);
     const u32 allocation = size + (terminate ? 1u : 0u);
-    u8* data = static_cast<u8*>(Memory::alignedMallocCategory(allocation == 0 ? 1 : allocation, 64, category));
+    u8* data = static_cast<u8*>(Memory::mallocCategory(allocation == 0 ? 1 : allocation, category));
     if (data == nullptr)
     {
         String8 name;
@@ -48,7 +77,7 @@ bool ResourceFileData::load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS catego
         String8 name;
         path.toString8(name);
         ZOR_LOG_ERROR("resource file \"%s\": read %u of %u bytes", name.cStr(), got, size);
-        Memory::alignedFree(data);
+        Memory::free(data);
         return false;
     }
     if (terminate)
@@ -60,8 +89,7 @@ bool ResourceFileData::load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS catego
 
 void ResourceFileData::release()
 {
-    if (m_data != nullptr)
-        Memory::alignedFree(m_data);
+    Memory::free(m_data);
     m_data = nullptr;
     m_size = 0;
 }

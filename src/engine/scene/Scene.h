@@ -1,153 +1,253 @@
 #pragma once
 
+#include "core/container/SafeArray.h"
 #include "core/container/vector.h"
 #include "core/file/Path.h"
+#include "core/math/Vec2d.h"
 #include "core/object/BaseObject.h"
+#include "core/object/ObjectPath.h"
+#include "core/string/String8.h"
 #include "core/types.h"
+#include "engine/scene/SceneConfigs.h"
 
-// A scene: the placed objects of one scene file (or of a scene stored inside
-// a sub-scene actor), its state bits, its path, the world that holds it and
-// the sub-scene actor that owns it (null for a top scene).
+// A scene: the in-memory form of one scene file (".isc") or of a scene
+// embedded in a sub-scene actor. It owns the friezes, meta-friezes and actors
+// placed in it (its serialized lists), keeps the list of every pickable
+// currently registered in it (those that passed the platform filter plus the
+// actors spawned into it), knows its sub-scene actors, and drives the life
+// cycle of its pickables: load, finalize, activation and start-destroy.
 //
-// The scene keeps every object in one list and, beside it, its actors and its
-// friezes; it drives their life cycle (load, finalize, activation,
-// destruction) in list order. The objects it lists are its own from the
-// moment the scene's life cycle reaches them: destroy() deletes them, and a
-// scene read from cooked data deletes what it still holds when it dies.
+// Removing a pickable is always deferred: unregisterPickable records the
+// request, and processUnregisterPending carries it out (and deletes the
+// pickable when asked), so pickables may be unregistered while the scene's
+// lists are being walked.
+//
+// The scene file: a binary-serializer archive (big-endian, no names, no size
+// records) read with flags 0x40 and written with flags 0x80:
+//   data version (the serializer's header), saved value (u32),
+//   dependency paths (u32 count + paths; blocks of kind 1024),
+//   friezes (u32 count + objects, no class id),
+//   meta-friezes (u32 count + objects, no class id),
+//   actors (u32 count + per actor its class id then its fields),
+//   frieze connections (u32 count + records), scene configurations.
+// A read that fails (an unknown class id, truncated or damaged data) stops,
+// is logged, deletes what it read and leaves the scene empty.
 
 namespace ZOR
 {
 class Actor;
+class ArchiveMemory;
 class CSerializerObject;
 class Frise;
-class ObjectFactory;
+class MetaFrieze;
 class Pickable;
-class String8;
 class SubSceneActor;
 class World;
 
+// One cooked connection between two friezes.
+class FriezeConnectionResult
+{
+public:
+    FriezeConnectionResult() = default;
+    FriezeConnectionResult(const FriezeConnectionResult& other) = default;
+    FriezeConnectionResult& operator=(const FriezeConnectionResult& other) = default;
+
+    ZOR_DECLARE_SERIALIZE_STRUCT(FriezeConnectionResult)
+
+    // Run-time words (not stored).
+    uPtr m_runtimeA = 0;
+    uPtr m_runtimeB = 0;
+    Vec2d m_position;
+    ObjectPath m_friezeA;
+    u32 m_indexA = 0xFFFFFFFFu;
+    ObjectPath m_friezeB;
+    u32 m_indexB = 0xFFFFFFFFu;
+};
+
 class Scene : public BaseObject
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(Scene, BaseObject)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(Scene, BaseObject, 0x0C75B172u)
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    // State bits.
-    enum : u32
+    static constexpr MemoryId::ZOR_ALLOCATOR_IDS s_objectMemoryCategory = MemoryId::mId_Scene;
+    static const char* getObjName() { return nullptr; }
+
+    // m_flags bits.
+    enum : u8
     {
-        State_Loaded = 0x1,
-        State_Active = 0x2,
-        State_Finalized = 0x4,
+        Flag_Loaded = 0x01,
+        Flag_Active = 0x02,
+        Flag_Finalized = 0x04,
+        Flag_Destroyed = 0x08,     // no longer in the id server
+        Flag_OwnsMapBundle = 0x10, // destroy() unregisters the map bundle of the path
     };
     // Object kind of scenes (BaseObject).
     static constexpr u32 SceneObjectKind = 6;
+    // Serialize flags and serializer options of scene files.
+    static constexpr u32 ReadFlags = 0x40;
+    static constexpr u32 WriteFlags = 0x80;
+    static constexpr u32 FileSerializerOptions = 0x11;
 
     using PickableList = vector<Pickable*, MemoryId::mId_Vector>;
     using ActorList = vector<Actor*, MemoryId::mId_Vector>;
     using FriseList = vector<Frise*, MemoryId::mId_Vector>;
+    using MetaFriezeList = vector<MetaFrieze*, MemoryId::mId_Vector>;
+    using SubSceneActorList = vector<SubSceneActor*, MemoryId::mId_Vector>;
+    using PathList = vector<Path, MemoryId::mId_Vector>;
+    using FriezeConnectionList = vector<FriezeConnectionResult, MemoryId::mId_Vector>;
+
+    // A pending removal: the pickable and whether it is deleted afterwards.
+    struct PendingUnregister
+    {
+        Pickable* m_pickable = nullptr;
+        bool m_delete = false;
+    };
+    using PendingList = SafeArray<PendingUnregister, 8>;
 
     Scene();
-    // Deletes the objects still held when the scene read them from cooked
-    // data (a scene built in code leaves its objects to their owner).
+    // Deletes every actor, frieze and meta-frieze still in the lists.
     ~Scene() override;
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
+    // ---- scene file
+    // Reads the scene from a scene-file archive (bytes from position 0,
+    // serializer options 0x11, flags 0x40). False on a failed read: logged,
+    // the scene is left empty.
+    bool readSceneFile(ArchiveMemory& archive);
+    // Writes the scene as a scene file (flags 0x80 by default) into an empty
+    // archive open for writing. False when the serializer failed.
+    bool writeSceneFile(ArchiveMemory& archive, u32 flags = WriteFlags);
+    // Moves out of m_actors / m_friezes what must not be written (no template
+    // path, not scene content, flagged for destruction), and makes the local
+    // initial scale of every registered pickable positive.
+    void preSerializeSave();
+    void removeUnserializableFromLists();
+    void restoreUnserializableFromLists();
+
     // ---- content
-    // Adds the pickable to the scene's lists. Once the scene is loaded, an
-    // object added later goes through the same steps as a loaded one
-    // (onCreate, setScene, onLoaded and the actors manager's record).
     void registerPickable(Pickable* pickable);
-    // Queues the pickable's removal (and deletion when asked): it leaves the
-    // lists now and waits in the pending list for the scene's next steps.
+    // Dispatches by object kind to unregisterFrise / unregisterMetaFrieze /
+    // unregisterActor.
     void unregisterPickable(Pickable* pickable, bool deleteIt);
-    // Takes the actor (frieze) out of the actors manager's records.
-    void unregisterActor(Actor* actor);
-    void unregisterFrise(Frise* frise);
-    // Deletes the queued objects that asked for it and empties the queue.
-    void processPendingUnregisters();
-    // The scene's pickable with that user-friendly name, or null.
+    void unregisterFrise(Frise* frise, bool deleteIt);
+    void unregisterMetaFrieze(MetaFrieze* metaFrieze, bool deleteIt);
+    void unregisterActor(Actor* actor, bool deleteIt);
+    // Carries out the pending removals; deleted pickables go through the
+    // world manager when asked, else they are destroyed and deleted at once.
+    void processUnregisterPending(bool deleteThroughManager);
+    // processUnregisterPending until nothing is pending; with recursive, the
+    // same for every sub-scene.
+    void flushPending(bool recursive, bool deleteThroughManager);
+    bool hasPendingUnregister() const;
+    u32 getPendingUnregisterCount() const;
+
+    // First pickable whose user-friendly name equals name, ignoring case;
+    // searched in the registered pickables, or, while none is registered, in
+    // the actors and then the friezes.
     Pickable* getPickableFromUserFriendly(const String8& name) const;
-    f32 getReferenceDepth() const { return m_referenceDepth; }
-    void setReferenceDepth(f32 depth) { m_referenceDepth = depth; }
+    void getContainedPickables(PickableList& list, bool sceneContentOnly) const;
+    void getContainedPickables(ActorList& actors, FriseList& friezes, bool sceneContentOnly) const;
+    void collectPickablesSaveCheckpoint(PickableList& list) const;
+    void getFriezes(FriseList& list) const;
+    void getFriezesRecursiveForFriezeConnection(FriseList& list) const;
+    bool isPhysicalReady() const;
+    // The depth of the owning sub-scene actor; 0 for a root scene.
+    f32 getReferenceDepth() const;
 
     const PickableList& getPickableList() const { return m_pickables; }
     const ActorList& getActors() const { return m_actors; }
-    const FriseList& getFrises() const { return m_frises; }
+    const FriseList& getFrises() const { return m_friezes; }
+    const MetaFriezeList& getMetaFriezes() const { return m_metaFriezes; }
+    const SubSceneActorList& getSubSceneActors() const { return m_subSceneActors; }
+    const FriezeConnectionList& getFriezeConnections() const { return m_friezeConnections; }
+    FriezeConnectionList& getFriezeConnections() { return m_friezeConnections; }
+    const PathList& getDependencyPaths() const { return m_dependencyPaths; }
+    PathList& getDependencyPaths() { return m_dependencyPaths; }
+    const SceneConfigs& getConfigs() const { return m_configs; }
     u32 getPickableCount() const { return m_pickables.size(); }
     Pickable* getPickableAt(u32 index) const { return m_pickables[index]; }
-    u32 getPendingUnregisterCount() const { return m_pendingUnregister.size(); }
+    u32 getSavedValue() const { return m_savedValue; }
+    void setSavedValue(u32 value) { m_savedValue = value; }
 
-    // ---- owner, world, path, state
+    // Appends to the serialized lists without registering (building a scene
+    // in code before it is loaded or written; the scene owns the object).
+    void addActor(Actor* actor);
+    void addFrise(Frise* frise);
+    void addMetaFrieze(MetaFrieze* metaFrieze);
+
+    // ---- owner, world, name, path, state
     World* getWorld() const { return m_world; }
     void setWorld(World* world) { m_world = world; }
-    SubSceneActor* getSubSceneActorHolder() const { return m_subSceneActor; }
-    void setSubSceneActorHolder(SubSceneActor* owner) { m_subSceneActor = owner; }
+    SubSceneActor* getSubSceneActorHolder() const { return m_ownerSubSceneActor; }
+    void setSubSceneActorHolder(SubSceneActor* owner) { m_ownerSubSceneActor = owner; }
+    const String8& getName() const { return m_name; }
+    void setName(const String8& name) { m_name = name; }
     const Path& getPath() const { return m_path; }
     void setPath(const Path& path) { m_path = path; }
-    u32 getState() const { return m_state; }
-    void setState(u32 state) { m_state = state; }
-    bool isLoaded() const { return (m_state & State_Loaded) != 0; }
-    bool isActive() const { return (m_state & State_Active) != 0; }
-    bool isFinalized() const { return (m_state & State_Finalized) != 0; }
-    // The scene's objects are deleted with it (set when they were read from
-    // cooked data).
-    void setOwnsContent(bool owns) { m_ownsContent = owns; }
+    u8 getFlags() const { return m_flags; }
+    bool isLoaded() const { return (m_flags & Flag_Loaded) != 0; }
+    bool isActive() const { return (m_flags & Flag_Active) != 0; }
+    bool isFinalized() const { return (m_flags & Flag_Finalized) != 0; }
+    bool isDestroyed() const { return (m_flags & Flag_Destroyed) != 0; }
+    bool ownsMapBundle() const { return (m_flags & Flag_OwnsMapBundle) != 0; }
+    void setOwnsMapBundle(bool owns);
 
-    // ---- life cycle (each step reaches the objects in list order)
-    // Once: keeps the objects of this platform (the others are skipped),
-    // records the friezes with the actors manager, gives each kept object
-    // onCreate, setScene and onLoaded, then records the actors other than
-    // sub-scene actors.
+    // ---- life cycle
+    // Once: keeps the pickables of this platform (the others get their skip
+    // mark), gives each onCreate, setScene and onLoaded(1), records the
+    // snapshots with the actors manager.
     void onLoaded();
-    // Once: onFinalizeLoad of every object; sets the finalized bit.
+    static void skipActor(Actor* actor);
     void onFinalizeLoad();
     void onFinalizeLoadDelayed();
     void onSceneActive();
     void onSceneInactive();
+    void onSceneActiveDelayed();
     void onSceneInactiveDelayed();
-    // When active: the content of nested sub scenes goes inactive and the
-    // active objects get onBecomeInactive.
     void setContentInactive();
-    // Processes the queued removals, gives every object onStartDestroy(false)
-    // and releases the scene's object id (once).
     void onStartDestroy();
     void onStartDestroyDelayed();
-    // Every object gets onDestroy, leaves the actors manager's records and is
-    // deleted; the lists are emptied.
+    // Unregisters and deletes every pickable of the serialized lists; clears
+    // loaded and finalized.
+    void clear();
+    // clear(), leaves the world, unregisters the map bundle it owns.
     void destroy();
-    // Actors that do not belong to the level data are asked to destroy
-    // themselves, here and in nested sub scenes.
     void deleteSpawnedActors();
-    // Every actor other than a sub-scene actor records its current state as
-    // its reinit state; nested sub scenes likewise.
     void replaceReinitDataByCurrent();
-    // Marks an object skipped (a sub-scene actor's whole content with it).
-    static void skipActor(Pickable* pickable);
+
+    // The prefetch function of scene files: prefetches nothing.
+    static bool PrefetchScene(const Path& path, void* params);
 
 private:
-    void addToLists(Pickable* pickable);
-    void removeFromLists(Pickable* pickable);
-    // onCreate, setScene, onLoaded(1) of one kept object.
-    void loadPickable(Pickable* pickable);
-    void recordWithActorsManager(Pickable* pickable);
-    void deletePickable(Pickable* pickable);
+    void releaseIdServerEntry();
+    // Deletes everything read (a failed read) and logs.
+    void discardAfterFailedRead(CSerializerObject* serializer);
+    void deleteContent();
+    PendingList* pendingListOf(const Pickable* pickable);
+    void recordPending(PendingList& list, Pickable* pickable, bool deleteIt);
+    void destroyAndDelete(Pickable* pickable);
+    bool isInScene(const Pickable* pickable) const;
 
-    PickableList m_pickables;
+    FriseList m_friezes;
     ActorList m_actors;
-    FriseList m_frises;
-    PickableList m_pendingUnregister;
-    PickableList m_pendingDelete;
+    MetaFriezeList m_metaFriezes;
+    PickableList m_pickables;
+    String8 m_name;
     Path m_path;
+    PendingList m_friezesToUnregister;
+    PendingList m_actorsToUnregister;
+    PendingList m_metaFriezesToUnregister;
+    SubSceneActorList m_subSceneActors;
+    u8 m_flags = 0;
     World* m_world = nullptr;
-    SubSceneActor* m_subSceneActor = nullptr;
-    f32 m_referenceDepth = 0.0f;
-    u32 m_state = 0;
-    bool m_ownsContent = false;
-    bool m_idReleased = false;
+    SceneConfigs m_configs;
+    SubSceneActor* m_ownerSubSceneActor = nullptr;
+    FriseList m_unserializedFriezes;
+    ActorList m_unserializedActors;
+    u32 m_savedValue = 0;
+    PathList m_dependencyPaths;
+    FriezeConnectionList m_friezeConnections;
 };
-
-// The classes of placed objects a scene reads from cooked data (actors,
-// sub-scene actors, friezes).
-ObjectFactory* getPickableFactory();
 } // namespace ZOR

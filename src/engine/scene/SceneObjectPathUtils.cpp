@@ -14,133 +14,182 @@ namespace ZOR
 {
 namespace
 {
-// Scenes nest at most this deep in a path computation.
+// Scenes nest at most this deep in a path computation (deeper chains are
+// damage: sub-scene actors never hold their own ancestors).
 constexpr u32 MaxDepth = 64;
 
-bool sameName(const String8& a, const String8& b)
+bool sameNameNoCase(const String8& a, const String8& b)
 {
     return ::strcasecmp(a.cStr(), b.cStr()) == 0;
 }
 
-// The scene chain from the top scene down to scene (top first); its length.
-u32 sceneChain(const Scene* scene, const Scene* (&chain)[MaxDepth])
+// The scene holding the sub-scene actor that embeds scene; null for a root
+// scene.
+Scene* parentScene(const Scene* scene)
 {
-    const Scene* reversed[MaxDepth];
-    u32 count = 0;
-    for (const Scene* s = scene; s != nullptr && count < MaxDepth;)
+    const SubSceneActor* owner = scene->getSubSceneActorHolder();
+    return owner != nullptr ? owner->getScene() : nullptr;
+}
+
+// The sub-scene of the first sub-scene actor of scene named name (ignoring
+// case), or null.
+Scene* childScene(const Scene* scene, const String8& name)
+{
+    const Scene::ActorList& actors = scene->getActors();
+    for (u32 i = 0; i < actors.size(); ++i)
     {
-        reversed[count++] = s;
-        const SubSceneActor* owner = s->getSubSceneActorHolder();
-        s = owner != nullptr ? owner->getScene() : nullptr;
+        const Actor* actor = actors[i];
+        if (actor != nullptr && actor->IsClassCRC(SubSceneActor::GetClassCRCStatic()) &&
+            sameNameNoCase(actor->getUserFriendly(), name))
+            return static_cast<const SubSceneActor*>(actor)->getSubScene();
     }
-    for (u32 i = 0; i < count; ++i)
-        chain[i] = reversed[count - 1 - i];
-    return count;
-}
-} // namespace
-
-void SceneObjectPathUtils::getAbsolutePathFromObject(const Pickable* pickable, ObjectPath& out)
-{
-    out.clear();
-    if (pickable == nullptr)
-        return;
-    // Owners from the pickable up to the top scene, then written top first.
-    const Pickable* chain[MaxDepth];
-    u32 count = 0;
-    const Scene* top = pickable->getScene();
-    for (const SubSceneActor* owner = pickable->getParentSubSceneActor(); owner != nullptr && count < MaxDepth;
-         owner = owner->getParentSubSceneActor())
-    {
-        chain[count++] = owner;
-        top = owner->getScene();
-    }
-    String8 sceneText;
-    if (top != nullptr)
-        top->getPath().toString8(sceneText);
-    out.addLevel(sceneText, false);
-    while (count > 0)
-        out.addLevel(chain[--count]->getUserFriendly(), false);
-    out.setId(pickable->getUserFriendly());
-    out.setAbsolute(true);
+    return nullptr;
 }
 
-void SceneObjectPathUtils::getRelativePathFromObject(const Pickable* from, const Pickable* to, ObjectPath& out)
+// The cached object of the path when it still resolves to a pickable.
+Pickable* fromCache(const ObjectPath& path)
 {
-    out.clear();
-    if (from == nullptr || to == nullptr || from->getScene() == nullptr || to->getScene() == nullptr)
-        return;
-    const Scene* fromChain[MaxDepth];
-    const Scene* toChain[MaxDepth];
-    const u32 fromCount = sceneChain(from->getScene(), fromChain);
-    const u32 toCount = sceneChain(to->getScene(), toChain);
-    u32 common = 0;
-    while (common < fromCount && common < toCount && fromChain[common] == toChain[common])
-        ++common;
-    if (common == 0)
-        return; // different top scenes: no relative path
-    for (u32 i = common; i < fromCount; ++i)
-        out.addLevel(String8(), true);
-    for (u32 i = common; i < toCount; ++i)
-        out.addLevel(toChain[i]->getSubSceneActorHolder()->getUserFriendly(), false);
-    out.setId(to->getUserFriendly());
-    out.setAbsolute(false);
-}
-
-Pickable* SceneObjectPathUtils::fromCache(const ObjectPath& path)
-{
-    if (!path.getCachedRef().isValid())
+    const ObjectRef& ref = path.getCachedRef();
+    if (!ref.isValid())
         return nullptr;
-    BaseObject* object = path.getCachedRef().getObject();
+    BaseObject* object = ref.getObject();
     if (object == nullptr || !object->IsClassCRC(Pickable::GetClassCRCStatic()))
         return nullptr;
     return static_cast<Pickable*>(object);
 }
 
-const Scene* SceneObjectPathUtils::followLevels(const Scene* scene, const ObjectPath& path, unsigned first)
-{
-    for (u32 i = first; i < path.getLevelCount() && scene != nullptr; ++i)
-    {
-        const ObjectPath::Level& level = path.getLevel(i);
-        if (level.m_parent)
-        {
-            const SubSceneActor* owner = scene->getSubSceneActorHolder();
-            scene = owner != nullptr ? owner->getScene() : nullptr;
-            continue;
-        }
-        const Scene* next = nullptr;
-        const Scene::ActorList& actors = scene->getActors();
-        for (u32 j = 0; j < actors.size(); ++j)
-        {
-            const Actor* candidate = actors[j];
-            if (candidate->IsClassCRC(SubSceneActor::GetClassCRCStatic()) &&
-                sameName(candidate->getUserFriendly(), level.m_name))
-            {
-                next = static_cast<const SubSceneActor*>(candidate)->getSubScene();
-                break;
-            }
-        }
-        scene = next;
-    }
-    return scene;
-}
-
-Pickable* SceneObjectPathUtils::findAndCache(const Scene* scene, const ObjectPath& path)
+Pickable* findInSceneAndCache(const Scene* scene, const ObjectPath& path)
 {
     if (scene == nullptr)
         return nullptr;
     Pickable* found = scene->getPickableFromUserFriendly(path.getId());
-    if (found != nullptr)
-        path.setCachedRef(found->getRef());
+    if (found == nullptr || !found->IsClassCRC(Pickable::GetClassCRCStatic()))
+        return nullptr;
+    path.setCachedRef(found->getRef());
     return found;
 }
 
-Pickable* SceneObjectPathUtils::getObjectFromRelativePath(const Pickable* from, const ObjectPath& path)
+World* worldOf(const Scene* scene)
 {
-    if (from == nullptr || path.isAbsolute())
+    // A sub-scene is in its world's list too, but go to the root to be sure.
+    for (u32 depth = 0; scene != nullptr && depth < MaxDepth; ++depth)
+    {
+        if (scene->getWorld() != nullptr)
+            return scene->getWorld();
+        scene = parentScene(scene);
+    }
+    return nullptr;
+}
+
+bool sameLevel(const ObjectPath::Level& a, const ObjectPath::Level& b)
+{
+    return a.m_parent == b.m_parent && a.m_name == b.m_name;
+}
+} // namespace
+
+void SceneObjectPathUtils::getAbsolutePathFromObject(const Pickable* pickable, ObjectPath& path)
+{
+    path.clear();
+    if (pickable == nullptr)
+        return;
+    const Scene* chain[MaxDepth];
+    u32 count = 0;
+    for (const Scene* scene = pickable->getScene(); scene != nullptr && count < MaxDepth; scene = parentScene(scene))
+        chain[count++] = scene;
+    while (count > 0)
+    {
+        const Scene* scene = chain[--count];
+        if (const SubSceneActor* owner = scene->getSubSceneActorHolder())
+        {
+            path.addLevel(owner->getUserFriendly(), false);
+        }
+        else
+        {
+            String8 text;
+            scene->getPath().toString8(text);
+            path.addLevel(text, false);
+        }
+    }
+    path.setId(pickable->getUserFriendly());
+    path.setCachedRef(pickable->getRef());
+    path.setAbsolute(true);
+}
+
+bool SceneObjectPathUtils::getRelativePathFromObject(const Pickable* from, const Pickable* to, ObjectPath& path)
+{
+    path.clear();
+    if (from == nullptr || to == nullptr || from->getScene() == nullptr || to->getScene() == nullptr)
+        return false;
+    if (worldOf(from->getScene()) != worldOf(to->getScene()))
+        return false;
+    ObjectPath fromAbsolute;
+    ObjectPath toAbsolute;
+    getAbsolutePathFromObject(from, fromAbsolute);
+    getAbsolutePathFromObject(to, toAbsolute);
+    return resolveRelativePath(fromAbsolute, toAbsolute, path);
+}
+
+bool SceneObjectPathUtils::resolveRelativePath(const ObjectPath& fromAbsolute, const ObjectPath& toAbsolute,
+                                               ObjectPath& path)
+{
+    path.clear();
+    if (!fromAbsolute.isAbsolute() || !toAbsolute.isAbsolute() || fromAbsolute.getLevelCount() == 0 ||
+        toAbsolute.getLevelCount() == 0)
+        return false;
+    u32 common = 0;
+    while (common < fromAbsolute.getLevelCount() && common < toAbsolute.getLevelCount() &&
+           sameLevel(fromAbsolute.getLevel(common), toAbsolute.getLevel(common)))
+        ++common;
+    if (common == 0)
+        return false;
+    const Pickable* from = getObjectFromAbsolutePath(fromAbsolute);
+    const Scene* scene = from != nullptr ? from->getScene() : nullptr;
+    if (scene == nullptr)
+        return false;
+    for (u32 i = common; i < fromAbsolute.getLevelCount(); ++i)
+    {
+        scene = parentScene(scene);
+        if (scene == nullptr)
+            return false;
+        path.addLevel(String8(), true);
+    }
+    for (u32 i = common; i < toAbsolute.getLevelCount(); ++i)
+    {
+        const String8& name = toAbsolute.getLevel(i).m_name;
+        scene = childScene(scene, name);
+        if (scene == nullptr)
+            return false;
+        path.addLevel(name, false);
+    }
+    path.setId(toAbsolute.getId());
+    path.setCachedRef(toAbsolute.getCachedRef());
+    path.setAbsolute(false);
+    return true;
+}
+
+Scene* SceneObjectPathUtils::getSceneFromAbsolutePath(const ObjectPath& path)
+{
+    if (!path.isAbsolute() || path.getLevelCount() == 0)
         return nullptr;
-    if (Pickable* cached = fromCache(path))
-        return cached;
-    return findAndCache(followLevels(from->getScene(), path, 0), path);
+    const WorldManager* worlds = WorldManager::getptr();
+    if (worlds == nullptr)
+        return nullptr;
+    const String8& rootName = path.getLevel(0).m_name;
+    for (u32 w = 0; w < worlds->getWorldCount(); ++w)
+    {
+        const World* world = worlds->getWorldAt(w);
+        Scene* scene = world != nullptr ? world->getRootScene() : nullptr;
+        if (scene == nullptr)
+            continue;
+        String8 text;
+        scene->getPath().toString8(text);
+        if (!sameNameNoCase(text, rootName))
+            continue;
+        for (u32 i = 1; i < path.getLevelCount() && scene != nullptr; ++i)
+            scene = childScene(scene, path.getLevel(i).m_name);
+        return scene;
+    }
+    return nullptr;
 }
 
 Pickable* SceneObjectPathUtils::getObjectFromAbsolutePath(const ObjectPath& path)
@@ -149,29 +198,21 @@ Pickable* SceneObjectPathUtils::getObjectFromAbsolutePath(const ObjectPath& path
         return nullptr;
     if (Pickable* cached = fromCache(path))
         return cached;
-    const WorldManager* worlds = WorldManager::getptr();
-    if (worlds == nullptr || path.getLevelCount() == 0)
+    return findInSceneAndCache(getSceneFromAbsolutePath(path), path);
+}
+
+Pickable* SceneObjectPathUtils::getObjectFromRelativePath(const Pickable* from, const ObjectPath& path)
+{
+    if (from == nullptr || path.isAbsolute())
         return nullptr;
-    // The first level names a top scene by its file.
-    const String8& sceneName = path.getLevel(0).m_name;
-    for (u32 w = 0; w < worlds->getWorldCount(); ++w)
+    if (Pickable* cached = fromCache(path))
+        return cached;
+    const Scene* scene = from->getScene();
+    for (u32 i = 0; i < path.getLevelCount() && scene != nullptr; ++i)
     {
-        const World* world = worlds->getWorldAt(w);
-        if (world == nullptr)
-            continue;
-        for (u32 s = 0; s < world->getSceneCount(); ++s)
-        {
-            const Scene* scene = world->getSceneAt(s);
-            if (scene == nullptr || scene->getSubSceneActorHolder() != nullptr)
-                continue;
-            String8 text;
-            scene->getPath().toString8(text);
-            if (!sameName(text, sceneName))
-                continue;
-            if (Pickable* found = findAndCache(followLevels(scene, path, 1), path))
-                return found;
-        }
+        const ObjectPath::Level& level = path.getLevel(i);
+        scene = level.m_parent ? parentScene(scene) : childScene(scene, level.m_name);
     }
-    return nullptr;
+    return findInSceneAndCache(scene, path);
 }
 } // namespace ZOR

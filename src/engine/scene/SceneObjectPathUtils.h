@@ -1,39 +1,35 @@
 #pragma once
 
+// Object paths between placed objects. An absolute path has one level per
+// scene from the root scene down to the object's scene: the root scene's file
+// path as text, then the user-friendly name of each embedding sub-scene
+// actor. A relative path starts at a pickable's scene: a parent step moves to
+// the scene holding the current scene's sub-scene actor, a named level into
+// the sub-scene of the sub-scene actor of that name. Names compare without
+// case. Resolving tries the path's cached reference first and caches the
+// object found; the cache is written only on success.
+
 namespace ZOR
 {
 class ObjectPath;
 class Pickable;
 class Scene;
 
-// Object paths between placed objects. A level of a path is the name of a
-// sub-scene actor (step into its sub scene) or a parent step (up to the scene
-// holding the current scene's owner); the first level of an absolute path is
-// the top scene's file. Resolving caches the object's reference in the path,
-// and a cached reference that still names a live object is used first.
 class SceneObjectPathUtils
 {
 public:
-    // The absolute path of a pickable: its top scene's file, then the chain of
-    // owning sub-scene actors' names, then its own name.
-    static void getAbsolutePathFromObject(const Pickable* pickable, ObjectPath& out);
-    // The path from one pickable to another: parent steps from 'from's scene
-    // up to the nearest scene holding both, then the sub-scene actors' names
-    // down to 'to's scene, then its name. Empty when the two have no scene in
-    // common.
-    static void getRelativePathFromObject(const Pickable* from, const Pickable* to, ObjectPath& out);
-    // The pickable that a relative path names from 'from's scene, or null
-    // (null for an absolute path).
-    static Pickable* getObjectFromRelativePath(const Pickable* from, const ObjectPath& path);
-    // The pickable that an absolute path names among the world manager's
-    // worlds, or null (null for a relative path).
+    static void getAbsolutePathFromObject(const Pickable* pickable, ObjectPath& path);
+    // False when either pickable is in no scene or the two are in different
+    // worlds.
+    static bool getRelativePathFromObject(const Pickable* from, const Pickable* to, ObjectPath& path);
+    // The relative path between two absolute paths; false when they share no
+    // level or a step cannot be walked.
+    static bool resolveRelativePath(const ObjectPath& fromAbsolute, const ObjectPath& toAbsolute, ObjectPath& path);
+    // The scene an absolute path's levels lead to among the world manager's
+    // worlds, or null.
+    static Scene* getSceneFromAbsolutePath(const ObjectPath& path);
     static Pickable* getObjectFromAbsolutePath(const ObjectPath& path);
-
-private:
-    // Follows the path's levels from index 'first' on, starting at scene.
-    static const Scene* followLevels(const Scene* scene, const ObjectPath& path, unsigned first);
-    // The object named by the path's id in scene, cached in the path.
-    static Pickable* findAndCache(const Scene* scene, const ObjectPath& path);
-    static Pickable* fromCache(const ObjectPath& path);
+    // Null for an absolute path.
+    static Pickable* getObjectFromRelativePath(const Pickable* from, const ObjectPath& path);
 };
 } // namespace ZOR

@@ -1,135 +1,182 @@
 #pragma once
 
 #include "core/TemplateSingleton.h"
+#include "core/container/SafeArray.h"
 #include "core/container/vector.h"
+#include "core/thread/Mutex.h"
 #include "core/types.h"
+#include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldUpdate.h"
 
-// The world manager: holds the worlds, loads them on the scene-loading thread
-// and runs their update and drawing each frame. It keeps the state of the
-// calls the framework makes (counts of frames, updates and draws, the last
-// step, the clean-up request and the shutdown steps); worlds, scenes and the
-// loading thread come with the scene subsystem.
+// The world manager: owns every world, hands scene files and spawns to the
+// scene-loading thread, finalizes what the thread hands back (worlds in
+// slices of 300 pickables a frame), defers every deletion until the object
+// is no longer in flight, and runs the world's share of each frame (finished
+// loads, requests, deletions, spawn pools, physics, menus, the world update,
+// the worlds' own update, particles, stims and cameras).
+//
+// Everything runs on the main thread except the worldLogicAsync*_async
+// operations, which the scene-loading thread calls.
 
 namespace ZOR
 {
+class Actor;
 class Pickable;
 class Scene;
+class SubSceneActor;
+class TemplateLoadRequestBase;
+class View;
 class World;
-class WorldUpdateElement;
+class WorldLogicLoaderRequests;
+class WorldLogicLoaderThread;
+
+// Observers of scene and pickable events, registered on the world manager.
+class Interface_WorldEventsListener
+{
+public:
+    virtual ~Interface_WorldEventsListener() = default;
+    virtual void onWorldRootSceneLoaded(Scene* rootScene) = 0;
+    virtual void onSceneDelete(const Scene* scene) = 0;
+    virtual void onPickableSceneEnabled(const Scene* scene, Pickable* pickable) = 0;
+    virtual void onPickableSceneDisabled(const Scene* scene, Pickable* pickable) = 0;
+};
+class FrustumDesc;
 
 class WorldManager : public TemplateSingleton<WorldManager>
 {
 public:
     // Becomes the instance.
-    WorldManager() { _instance = this; }
-    // Frees the world-update entries it handed out.
-    ~WorldManager();
+    WorldManager();
+    // Destroys what is left (worlds, queued deletions) and stops the thread.
+    virtual ~WorldManager();
 
     WorldManager(const WorldManager&) = delete;
     WorldManager& operator=(const WorldManager&) = delete;
 
-    // Creates and starts the world loader.
-    void init() { m_initialized = true; }
-    void startFrame()
-    {
-        ++m_frameCount;
-        processPendingDeletes();
-    }
-    void update(f32 dt)
-    {
-        ++m_updateCount;
-        m_lastDt = dt;
-    }
-    void endFrame() { ++m_endFrameCount; }
-    void draw() { ++m_drawCount; }
-    // Asks the scene-loading thread to clean the template database.
-    void requestCleanTemplateDatabase() { m_cleanTemplateDatabaseRequested = true; }
-    // Deactivates and destroys the worlds.
-    void prepareShutDown() { m_shutDownPrepared = true; }
-    void fastStopAsyncLoad(bool fast)
-    {
-        (void)fast;
-        m_asyncLoadStopped = true;
-    }
+    // ---- start-up and shutdown
+    // Creates the scene-loading thread object and starts its thread.
+    void init();
+    // Deactivates every live world, then destroy().
+    void prepareShutDown();
+    // Deletes every world, drains every list and stops the loading thread.
+    void destroy();
+    // Stops the loading thread; with fast the wait is bounded and the
+    // requests in hand are dropped.
+    void fastStopAsyncLoad(bool fast);
+    // Finishes what the thread handed back and hands the queued requests over.
+    void flushPendingLoad();
+    // Runs the deletion lists until they are empty.
+    void flushPendingDelete();
 
-    // The world update, on which entry links and relocations are made.
-    WorldUpdate& getWorldUpdate() { return m_worldUpdate; }
-    // Gives the pickable a world-update entry (update group 1, the 3D box of
-    // the pickable) and stores it through setWorldUpdateElement.
-    void requestUpdateElement(Pickable* pickable);
-    // Takes the entry's dependency links away and returns it to the pool.
-    void releaseUpdateElement(Pickable* pickable);
-    // Deletes a pickable from its world: one still being loaded (status bit
-    // 0), or an actor running one of its own relays (its update, drawing,
-    // event dispatch or a life-cycle step), is queued and deleted at a frame
-    // start once that is over (and at shutdown); any other is deleted at
-    // once: taken out of the update,
-    // its entry released, and handed to its scene for deletion, or destroyed
-    // and deleted here when it has no scene.
+    // ---- frame
+    void startFrame();
+    void update(f32 dt);
+    void draw();
+    void endFrame();
+    // Queued requests, finished loads not yet taken, or work in the thread.
+    bool isLoadingPending() const;
+    // Requests gathered and not yet handed to the loading thread.
+    bool hasRequestPending() const;
+    // Asks the loading thread to clean the unused templates.
+    void requestCleanTemplateDatabase();
+
+    // ---- worlds
+    World* createAndLoadWorld(LoadWorldInfo& info);
+    void deleteWorld(World* world);
+    // The live worlds, in order of completion.
+    u32 getWorldCount() const { return m_worlds.size(); }
+    World* getWorldAt(u32 index) const { return m_worlds[index]; }
+    // Adds a world made elsewhere to the live list (once) / takes it out.
+    void addWorld(World* world);
+    void removeWorld(World* world);
+
+    // ---- spawning and deleting
+    // Null when info names no file and holds no archive, or when a
+    // synchronous spawn is refused by the loading thread.
+    Actor* spawnActor(SpawnActorInfo& info);
+    SubSceneActor* spawnSubsceneActor(SpawnActorInfo& info, bool hidden);
     void deletePickable(Pickable* pickable);
     void addPickableForDelete(Pickable* pickable);
-    // Deletes the queued pickables whose load is over.
-    void processPendingDeletes();
-    u32 getPendingDeleteCount() const { return m_pendingDelete.size(); }
-    // Adds the pickable to (removes it from) the updated objects.
+    // Deletions waiting for the pickable's spawn to end.
+    u32 getPendingDeleteCount() const { return m_pickablesToDelete.size(); }
+    u32 getPendingSpawnCount() const { return m_pendingSpawns.size(); }
+    // Template requests: loaded on the loading thread; a release waits until
+    // the request is no longer loading, then deletes it.
+    void loadTemplateRequest(TemplateLoadRequestBase* request);
+    void releaseTemplateRequest(TemplateLoadRequestBase* request);
+
+    // ---- hooks of the pickables, forwarded to the world update
+    WorldUpdate& getWorldUpdate() { return m_worldUpdate; }
+    void requestUpdateElement(Pickable* pickable);
+    void releaseUpdateElement(Pickable* pickable);
     void registerForUpdate(Pickable* pickable, bool singlePiece);
     void unregisterForUpdate(Pickable* pickable);
     bool isRegisteredForUpdate(const Pickable* pickable) const;
-    // Tells the scene listeners that a pickable became enabled (disabled).
-    void broadcastPickableSceneEnabled(const Scene* scene, Pickable* pickable);
-    void broadcastPickableSceneDisabled(const Scene* scene, Pickable* pickable);
-    u32 getSceneEnabledCount() const { return m_sceneEnabledCount; }
-    u32 getSceneDisabledCount() const { return m_sceneDisabledCount; }
-    // Records the pickable's dependency paths (resolved relative to it) as
-    // dependencies of its entry; paths naming nothing are skipped.
     void registerDependencies(Pickable* pickable);
     void unregisterDependencies(Pickable* pickable);
+    void unregisterChildDependencies(Pickable* pickable);
+    bool isFrustrumPhysicallyReady(const FrustumDesc& frustum, u32 viewMask);
 
-    // The loaded worlds, in load order (the manager does not own them).
-    void addWorld(World* world)
-    {
-        if (world != nullptr && m_worlds.find(world) >= m_worlds.size())
-            m_worlds.push_back(world);
-    }
-    void removeWorld(World* world)
-    {
-        const u32 index = m_worlds.find(world);
-        if (index < m_worlds.size())
-            m_worlds.erase(m_worlds.begin() + index);
-    }
-    u32 getWorldCount() const { return m_worlds.size(); }
-    World* getWorldAt(u32 index) const { return m_worlds[index]; }
+    // ---- listeners (told in order of registration)
+    void addWorldEventsListener(Interface_WorldEventsListener* listener);
+    void removeWorldEventsListener(Interface_WorldEventsListener* listener);
+    void broadcastSceneDelete(const Scene* scene);
+    void broadcastPickableSceneEnabled(const Scene* scene, Pickable* pickable);
+    void broadcastPickableSceneDisabled(const Scene* scene, Pickable* pickable);
 
-    bool isInitialized() const { return m_initialized; }
-    u64 getFrameCount() const { return m_frameCount; }
-    u64 getUpdateCount() const { return m_updateCount; }
-    u64 getEndFrameCount() const { return m_endFrameCount; }
-    u64 getDrawCount() const { return m_drawCount; }
-    f32 getLastDt() const { return m_lastDt; }
-    bool isCleanTemplateDatabaseRequested() const { return m_cleanTemplateDatabaseRequested; }
-    bool isShutDownPrepared() const { return m_shutDownPrepared; }
-    bool isAsyncLoadStopped() const { return m_asyncLoadStopped; }
+    // ---- called by the scene-loading thread
+    void worldLogicAsyncLoadedDone_async(World* world);
+    // A request flagged failed was refused: the spawn ends and the
+    // actor is deleted.
+    void worldLogicAsyncLoadedDone_async(const SpawnActorInfo& info);
+    void worldLogicAsyncLoadedDone_async(TemplateLoadRequestBase* request);
+
+    WorldLogicLoaderThread* getLoaderThread() const { return m_loaderThread; }
 
 private:
-    u64 m_frameCount = 0;
-    u64 m_updateCount = 0;
-    u64 m_endFrameCount = 0;
-    u64 m_drawCount = 0;
-    f32 m_lastDt = 0.0f;
-    bool m_initialized = false;
-    bool m_cleanTemplateDatabaseRequested = false;
-    bool m_shutDownPrepared = false;
-    bool m_asyncLoadStopped = false;
-    WorldUpdate m_worldUpdate;
-    vector<WorldUpdateElement*, MemoryId::mId_Vector> m_allElements;
-    vector<WorldUpdateElement*, MemoryId::mId_Vector> m_freeElements;
-    vector<World*, MemoryId::mId_Vector> m_worlds;
-    vector<Pickable*, MemoryId::mId_Vector> m_updated;
-    vector<Pickable*, MemoryId::mId_Vector> m_pendingDelete;
+    struct PendingPickableSpawn
+    {
+        Pickable* pickable = nullptr;
+        ObjectRef world;
+    };
 
+    void processFinishedOps();
+    void processPendingDelete();
+    void processPendingStartDestroy();
+    void finalizeLoadWorld(World* world);
+    void finalizeLoadActor(const SpawnActorInfo& record);
+    void loadWorld(LoadWorldInfo& info);
+    // False when a synchronous spawn was refused.
+    bool spawnActorImpl(Actor* actor, SpawnActorInfo& info);
+    void internalDeleteWorld(World* world);
     void internalDeletePickable(Pickable* pickable);
-    u32 m_sceneEnabledCount = 0;
-    u32 m_sceneDisabledCount = 0;
+    void syncRequests();
+    // Without a running loading thread the queued requests are carried out
+    // here, on the calling thread.
+    void runRequestsHere();
+    bool isWorldQueuedForDelete(const World* world) const;
+    static bool mustWaitForDelete(const Pickable* pickable);
+
+    SafeArray<World*, 8> m_worlds;
+    SafeArray<Interface_WorldEventsListener*> m_worldEventsListeners;
+    mutable Mutex m_finishedLock;
+    WorldLogicLoaderRequests* m_pendingRequests = nullptr;
+    vector<World*, MemoryId::mId_Vector> m_loadedWorlds;
+    vector<SpawnActorInfo, MemoryId::mId_Vector> m_loadedActors;
+    vector<TemplateLoadRequestBase*, MemoryId::mId_Vector> m_loadedTemplates;
+    vector<Pickable*, MemoryId::mId_Vector> m_pickablesToDelete;
+    vector<World*, MemoryId::mId_Vector> m_worldsToDelete;
+    vector<World*, MemoryId::mId_Vector> m_worldsToStartDestroy;
+    vector<TemplateLoadRequestBase*, MemoryId::mId_Vector> m_templatesToRelease;
+    vector<PendingPickableSpawn, MemoryId::mId_Vector> m_pendingSpawns;
+    vector<SubSceneActor*, MemoryId::mId_Vector> m_subSceneScratch;
+    WorldLogicLoaderThread* m_loaderThread = nullptr;
+    WorldUpdate m_worldUpdate;
+
+    // The actor a synchronous spawn waits for, whether its request came back
+    // and whether it came back refused.
+    const Pickable* m_syncSpawnActor = nullptr;
+    bool m_syncSpawnFailed = false;
+    bool m_syncSpawnDone = false;
 };
 } // namespace ZOR

@@ -4,21 +4,50 @@
 
 namespace ZOR
 {
+void Job::destroy(Job* job)
+{
+    if (job == nullptr)
+        return;
+    if (Scheduler* scheduler = Scheduler::getSingleton())
+        scheduler->destroyJob(job);
+    else
+        delete job;
+}
+
+void Job::destroySelf(Job* job)
+{
+    if (job != nullptr && !job->isOwnedByHolder())
+        destroy(job);
+}
+
 void Scheduler::initSingleton()
 {
-    if (!s_instance)
-        s_instance = new (MemoryId::mId_System) Scheduler();
+    if (m_Instance == nullptr)
+        m_Instance = new (MemoryId::mId_Scheduler) Scheduler();
 }
 
 void Scheduler::stopThreadsSingleton()
 {
-    if (s_instance)
-        s_instance->m_threadsStopped = true;
+    if (m_Instance != nullptr)
+        m_Instance->m_threadsStopped = true;
 }
 
 void Scheduler::destroySingleton()
 {
-    delete s_instance;
-    s_instance = nullptr;
+    delete m_Instance;
+    m_Instance = nullptr;
+}
+
+void Scheduler::pushJob(Job* job)
+{
+    if (job == nullptr)
+        return;
+    job->execute(true);
+    Job::destroySelf(job);
+}
+
+void Scheduler::destroyJob(Job* job)
+{
+    delete job;
 }
 } // namespace ZOR

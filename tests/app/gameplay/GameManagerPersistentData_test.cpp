@@ -97,6 +97,13 @@ TEST_F(GameManagerPersistentDataTest, RecordedValuesComeBackWholeForSceneActorsA
     PersistentDataComponent* strangerData = addData(stranger, "stranger", 9);
     Frise frieze; // a placed object that is not an actor: not recorded
     frieze.setUserFriendly(String8("frieze"));
+    // The ids name the actors by their place: they are in the scene when
+    // recorded and when restored.
+    World world;
+    Scene scene;
+    scene.registerPickable(&door);
+    scene.registerPickable(&chest);
+    world.addScene(&scene);
 
     GameManager::PersistentActorDataMap data;
     data.Reference(StringID(123u)); // emptied by the recording
@@ -116,11 +123,6 @@ TEST_F(GameManagerPersistentDataTest, RecordedValuesComeBackWholeForSceneActorsA
     doorData->m_floatValues[StringID(2u)] = 4.0f;
     heroData->m_intValues[Key] = 0;
 
-    World world;
-    Scene scene;
-    scene.registerPickable(&door);
-    scene.registerPickable(&chest);
-    world.addScene(&scene);
     manager.m_player = &hero;
     manager.RestorePersistentActorData(data, &world);
 
@@ -135,6 +137,10 @@ TEST_F(GameManagerPersistentDataTest, RecordedValuesComeBackWholeForSceneActorsA
     EXPECT_EQ(chest.m_told, 0u);
     EXPECT_EQ(*strangerData->m_intValues.getValue(Key), 9);
     EXPECT_TRUE(m_errors.empty());
+    // The actors live on the stack: out of the scene before it goes.
+    scene.unregisterPickable(&door, false);
+    scene.unregisterPickable(&chest, false);
+    scene.processUnregisterPending(false);
 }
 
 TEST_F(GameManagerPersistentDataTest, DamagedRecordIsLoggedAndTheActorIsNotTold)

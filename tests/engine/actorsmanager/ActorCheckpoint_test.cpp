@@ -350,6 +350,7 @@ TEST_F(PersistentRefTest, ReferencesGoThroughPersistentIds)
     EXPECT_EQ(kept, resolved);
 
     m_scene.unregisterPickable(&target, false);
+    m_scene.processUnregisterPending(false);
 }
 
 TEST_F(PersistentRefTest, TruncatedReferenceKeepsThePreviousValue)

@@ -332,10 +332,10 @@ TEST_F(ActorServicesTest, DestructionOutsideAScenedIsHandedToTheWorldManagerOnce
     loading->requestDestruction();
     EXPECT_TRUE(loading->hasStatus(Pickable::Status_DestructionRequested));
     EXPECT_EQ(worldManager.getPendingDeleteCount(), 1u);
-    worldManager.startFrame();
+    worldManager.update(0.0f);
     EXPECT_EQ(worldManager.getPendingDeleteCount(), 1u); // still loading
     loading->setStatusBits(Pickable::Status_Loading, false);
-    worldManager.startFrame(); // deleted now (LSan reports it otherwise)
+    worldManager.update(0.0f); // deleted now (LSan reports it otherwise)
     EXPECT_EQ(worldManager.getPendingDeleteCount(), 0u);
 
     TestActor* loaded = new TestActor(&tpl);
@@ -378,7 +378,7 @@ TEST_F(ActorServicesTest, DestructionAskedWhileTheActorRunsWaitsForTheNextFrame)
         }
         EXPECT_TRUE(actor->hasStatus(Pickable::Status_DestructionRequested));
         EXPECT_EQ(worldManager.getPendingDeleteCount(), 1u);
-        worldManager.startFrame(); // deleted now (LSan reports it otherwise)
+        worldManager.update(0.0f); // deleted now (LSan reports it otherwise)
         EXPECT_EQ(worldManager.getPendingDeleteCount(), 0u);
     }
 }

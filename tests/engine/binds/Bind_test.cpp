@@ -124,7 +124,7 @@ protected:
     {
         for (Actor* actor : m_actors)
             m_scene->unregisterPickable(actor, false);
-        m_scene->processPendingUnregisters();
+        m_scene->processUnregisterPending(false);
         for (Actor* actor : m_actors)
             delete actor;
         m_scene.reset();
@@ -153,7 +153,7 @@ protected:
     void destroy(Actor* actor)
     {
         m_scene->unregisterPickable(actor, false);
-        m_scene->processPendingUnregisters();
+        m_scene->processUnregisterPending(false);
         release(actor);
         delete actor;
     }
@@ -386,7 +386,7 @@ TEST_F(BindTest, DetachingAndDestructionRequests)
     // The scene deletes the two it was asked to.
     release(parent);
     release(doomed);
-    m_scene->processPendingUnregisters();
+    m_scene->processUnregisterPending(false);
 }
 
 TEST_F(BindTest, StaleChildrenAreSkippedAndBindLoopsDropped)
@@ -549,5 +549,5 @@ TEST_F(BindTest, BindLoopBetweenTwoActorsEndsTheWalks)
     EXPECT_TRUE(b->getBindHandler().getChildren().empty());
     release(a);
     release(b);
-    m_scene->processPendingUnregisters();
+    m_scene->processUnregisterPending(false);
 }

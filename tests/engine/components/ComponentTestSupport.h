@@ -108,6 +108,12 @@ protected:
     ~ComponentWorld() override
     {
         Log::setSink(nullptr, nullptr);
+        // The fixture deletes its actors itself: out of the scene first (a
+        // scene deletes the actors it still holds).
+        std::vector<Actor*> held(m_scene.getActors().begin(), m_scene.getActors().end());
+        for (Actor* actor : held)
+            m_scene.unregisterPickable(actor, false);
+        m_scene.processUnregisterPending(false);
         for (Actor* actor : m_actors)
         {
             actor->onDestroy(false);

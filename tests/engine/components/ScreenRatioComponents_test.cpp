@@ -39,7 +39,8 @@ protected:
         {
             if (actor->getUserFriendly().isEmpty())
                 actor->setUserFriendly(String8(("actor" + std::to_string(m_named++)).c_str()));
-            m_scene.registerPickable(actor);
+            if (actor->getScene() != &m_scene)
+                m_scene.registerPickable(actor);
         }
         child->createParentBind(true, parent, Bind::Type_Root, Bind::InvalidBoneId, false, false, false, false);
     }

@@ -1,6 +1,9 @@
 // Views: list order by priority key, main and current view, parent links,
 // viewport in pixels from the adapter's screen, and the per-frame list nodes.
 
+#include "core/math/Vec2d.h"
+#include "core/thread/Synchronize.h"
+#include "core/thread/Thread.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/Camera.h"
 #include "engine/display/GFX_ZlistManager.h"
@@ -9,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ZOR
@@ -68,9 +73,10 @@ TEST_F(ViewTest, FirstViewAskedToBeMainBecomesMainAndParentIsFoundByName)
     EXPECT_EQ(second->getParentView(), main);
     EXPECT_EQ(orphan->getParentView(), nullptr);
 
-    // Deleting the parent leaves no dangling link or static.
+    // Deleting the parent leaves no dangling link; the first remaining view
+    // becomes the main view.
     View::deleteView(main);
-    EXPECT_EQ(View::m_mainView, nullptr);
+    EXPECT_EQ(View::m_mainView, second);
     EXPECT_EQ(second->getParentView(), nullptr);
     EXPECT_EQ(viewNames(), (std::vector<std::string>{"second", "orphan", "other"}));
 }
@@ -119,6 +125,194 @@ TEST_F(ViewTest, ViewportFollowsTheScreenAndApplyHandsItToTheAdapter)
     adapter.setResolution(640, 1136, false);
     view->apply();
     EXPECT_EQ(view->getViewportWidth(), 320u);
+}
+
+TEST_F(ViewTest, ViewportsAreRotatedClampedAndCorrected)
+{
+    RecordingAdapter adapter;
+    adapter.setResolution(1024, 768, false);
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        f32 left, top, right, bottom, rotation;
+        u32 x, y, width, height;
+        f32 ratio;
+        f32 scaleX, offsetX; // clamp correction row 0 x and row 3 x
+        f32 pixelTolerance;  // the rotated corners are truncated to pixels
+    };
+    const Case cases[] = {
+        {"inside", 0.25f, 0.0f, 0.75f, 1.0f, 0.0f, 256, 0, 512, 768, 512.0f / 768.0f, 1.0f, 0.0f, 0.0f},
+        {"beyond the left edge", -0.5f, 0.0f, 0.5f, 1.0f, 0.0f, 0, 0, 512, 768, 1024.0f / 768.0f, 2.0f, -1.0f, 0.0f},
+        {"quarter turn", 0.25f, 0.25f, 0.75f, 0.75f, 90.0f, 320, 128, 384, 512, 384.0f / 512.0f, 1.0f, 0.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        view->setRotation(c.rotation);
+        view->setViewportDefinition(c.left, c.top, c.right, c.bottom, 0.0f, 1.0f);
+        EXPECT_NEAR(f32(view->getViewportX()), f32(c.x), c.pixelTolerance) << c.name;
+        EXPECT_NEAR(f32(view->getViewportY()), f32(c.y), c.pixelTolerance) << c.name;
+        EXPECT_NEAR(f32(view->getViewportWidth()), f32(c.width), c.pixelTolerance) << c.name;
+        EXPECT_NEAR(f32(view->getViewportHeight()), f32(c.height), c.pixelTolerance) << c.name;
+        EXPECT_NEAR(view->getRatio(), c.ratio, c.pixelTolerance > 0.0f ? 1e-2f : 1e-5f) << c.name;
+        EXPECT_NEAR(view->getClampCorrection().m[0][0], c.scaleX, 1e-5f) << c.name;
+        EXPECT_NEAR(view->getClampCorrection().m[3][0], c.offsetX, 1e-5f) << c.name;
+        EXPECT_NEAR(view->getClampCorrection().m[1][1], 1.0f, 1e-5f) << c.name;
+        EXPECT_TRUE(view->isDirty()) << c.name;
+    }
+}
+
+TEST(ViewMasks, EditableIdsMapToMaskIds)
+{
+    const i32 expected[][2] = {{0, 0}, {1, 3}, {2, 5}, {3, 7}, {4, 2}, {5, 4}, {6, -1}, {-1, -1}};
+    for (const auto& row : expected)
+        EXPECT_EQ(View::getMaskIdFromEditableViewId(row[0]), row[1]) << row[0];
+}
+
+TEST_F(ViewTest, MaskViewFollowsTheListIndex)
+{
+    View* a = View::createView("a", 3, false, 10, nullptr);
+    View* b = View::createView("b", 3, false, 0, nullptr);
+    EXPECT_EQ(b->getMaskView(), 1u);
+    EXPECT_EQ(a->getMaskView(), 2u);
+}
+
+TEST_F(ViewTest, DeletingFromAnotherThreadOnlyQueuesTheView)
+{
+    ThreadSettings& mainRow = ThreadSettings::m_settings[eThreadId_MainThread];
+    const i32 savedMainId = mainRow.getSystemThreadId();
+    mainRow.setSystemThreadId(Synchronize::getCurrentThreadId());
+
+    View* view = View::createView("prefetch", View::MASK_ALL, false, 0xFFFFFFFFu, nullptr);
+    view->setActive(true);
+    std::thread loader([view] { View::deleteView(view); });
+    loader.join();
+    EXPECT_EQ(View::m_views.size(), 1u);
+    EXPECT_FALSE(view->isActive());
+    ASSERT_EQ(View::m_pendingDeleteViews.size(), 1u);
+
+    View::deletePendingViews();
+    EXPECT_TRUE(View::m_views.empty());
+    EXPECT_TRUE(View::m_pendingDeleteViews.empty());
+    mainRow.setSystemThreadId(savedMainId);
+}
+
+// A full-screen main view on a 1024 x 768 screen with the default camera.
+class CameraTest : public ViewTest
+{
+protected:
+    void SetUp() override
+    {
+        m_adapter.setResolution(1024, 768, false);
+        m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+        m_view->createCamera();
+        m_view->setMainView();
+        m_view->setCurrentView();
+        m_view->apply();
+        m_camera = m_view->getCamera();
+    }
+
+    RecordingAdapter m_adapter;
+    View* m_view = nullptr;
+    Camera* m_camera = nullptr;
+};
+
+TEST_F(CameraTest, FrameStartFindsTheWorldPointsSeenThroughTheEdgesAndCorners)
+{
+    m_camera->setPosition(Vec3d(10.0f, -20.0f, 150.0f));
+    m_view->apply();
+    m_camera->startFrame();
+
+    const f32 halfHeight = 150.0f * std::tan(0.7853982f / 2.0f);
+    const f32 halfWidth = halfHeight * 1024.0f / 768.0f;
+    const Vec2d expected[Camera::EdgeCount] = {Vec2d(10.0f - halfWidth, -20.0f), Vec2d(10.0f + halfWidth, -20.0f),
+                                               Vec2d(10.0f, -20.0f + halfHeight), Vec2d(10.0f, -20.0f - halfHeight)};
+    for (u32 edge = 0; edge < Camera::EdgeCount; ++edge)
+    {
+        EXPECT_NEAR(m_camera->getEdgePoint(edge).x, expected[edge].x, 1e-2f) << edge;
+        EXPECT_NEAR(m_camera->getEdgePoint(edge).y, expected[edge].y, 1e-2f) << edge;
+    }
+    const f32 edgeRayLength = std::sqrt(halfWidth * halfWidth + 150.0f * 150.0f);
+    EXPECT_NEAR(m_camera->getEdgeSlope(Camera::Edge_Right), halfWidth / edgeRayLength, 1e-4f);
+    EXPECT_NEAR(m_camera->getEdgeInvZ(Camera::Edge_Right), -edgeRayLength / 150.0f, 1e-3f);
+
+    // Corner rays meet the plane z = 0 at the screen corners, and the camera's
+    // own depth at its position.
+    Vec2d corners[Camera::CornerCount];
+    m_camera->getScreenCornersAtZ(0.0f, corners);
+    EXPECT_NEAR(corners[Camera::Corner_TopLeft].x, 10.0f - halfWidth, 1e-2f);
+    EXPECT_NEAR(corners[Camera::Corner_TopLeft].y, -20.0f + halfHeight, 1e-2f);
+    EXPECT_NEAR(corners[Camera::Corner_BottomRight].x, 10.0f + halfWidth, 1e-2f);
+    EXPECT_NEAR(corners[Camera::Corner_BottomRight].y, -20.0f - halfHeight, 1e-2f);
+    m_camera->getScreenCornersAtZ(150.0f, corners);
+    for (const Vec2d& corner : corners)
+    {
+        EXPECT_NEAR(corner.x, 10.0f, 1e-4f);
+        EXPECT_NEAR(corner.y, -20.0f, 1e-4f);
+    }
+    EXPECT_NEAR(m_camera->getDeltaX(), std::fabs(std::tan(0.7853982f)), 1e-6f);
+    EXPECT_NEAR(m_camera->getDeltaY(), std::fabs(std::tan(0.7853982f * 768.0f / 1024.0f)), 1e-6f);
+}
+
+TEST_F(CameraTest, ScreenAndWorldPointsConvertBothWays)
+{
+    m_camera->setPosition(Vec3d(5.0f, 7.0f, 100.0f));
+    Vec3d screen;
+    m_view->compute3DTo2D(Vec3d(5.0f, 7.0f, 0.0f), screen);
+    EXPECT_NEAR(screen.x, 512.0f, 1e-3f);
+    EXPECT_NEAR(screen.y, 384.0f, 1e-3f);
+
+    const Vec3d world(30.0f, -12.0f, 4.0f);
+    m_view->compute3DTo2D(world, screen);
+    Vec3d back;
+    m_view->compute2DTo3D(screen, back);
+    EXPECT_NEAR(back.x, world.x, 1e-2f);
+    EXPECT_NEAR(back.y, world.y, 1e-2f);
+    EXPECT_NEAR(back.z, world.z, 1e-2f);
+
+    Vec3d onPlane;
+    ASSERT_TRUE(m_view->compute2DTo3D(Vec2d(screen.x, screen.y), 4.0f, onPlane));
+    EXPECT_NEAR(onPlane.x, world.x, 1e-2f);
+    EXPECT_NEAR(onPlane.y, world.y, 1e-2f);
+    EXPECT_EQ(onPlane.z, 4.0f);
+
+    // A camera move is seen by the next conversion.
+    m_camera->setPosition(Vec3d(105.0f, 7.0f, 100.0f));
+    m_view->compute3DTo2D(Vec3d(105.0f, 7.0f, 0.0f), screen);
+    EXPECT_NEAR(screen.x, 512.0f, 1e-3f);
+}
+
+TEST_F(CameraTest, MirrorFlagsNegateTheViewRowsAndAspectAdaptationWidensTheFieldOfView)
+{
+    m_view->computeInternalMatrix();
+    const Matrix44 plain = m_view->getViewMatrix();
+    m_camera->setFlags(Camera::Flag_MirrorX | Camera::Flag_MirrorY);
+    m_camera->setPosition(m_camera->getPosition()); // new revision
+    m_view->computeInternalMatrix();
+    const Matrix44& mirrored = m_view->getViewMatrix();
+    for (u32 i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(mirrored.m[0][i], -plain.m[0][i]);
+        EXPECT_EQ(mirrored.m[1][i], -plain.m[1][i]);
+        EXPECT_EQ(mirrored.m[2][i], plain.m[2][i]);
+    }
+    EXPECT_EQ(mirrored.m[3][0], -plain.m[3][0]);
+    EXPECT_EQ(mirrored.m[3][1], -plain.m[3][1]);
+    EXPECT_EQ(mirrored.m[3][2], plain.m[3][2]);
+
+    // Full adaptation on a 4:3 view keeps the 16:9 framing: the vertical
+    // half-angle tangent grows by (16/9) / (4/3).
+    m_camera->setAspectAdaptation(1.0f);
+    Vec3d pos;
+    Vec3d dir;
+    f32 fov = 0.0f;
+    f32 aspect = 0.0f;
+    m_view->adjustCameraAndProj(pos, dir, fov, aspect);
+    const f32 t = std::tan(0.7853982f / 2.0f);
+    EXPECT_NEAR(std::tan(fov / 2.0f), t * (16.0f / 9.0f) / (4.0f / 3.0f), 1e-5f);
+    EXPECT_NEAR(aspect, 4.0f / 3.0f, 1e-6f);
+    EXPECT_EQ(dir, Vec3d(0.0f, 0.0f, -1.0f));
 }
 
 TEST(GFXZlistManager, NodesAreReusedFromFrameToFrame)

@@ -230,8 +230,8 @@ TEST_F(PickableTest, HandMadeCookedFixture)
 
 TEST_F(PickableTest, StatusWordThroughLifeCycle)
 {
+    World world; // declared first: the scene leaves it when it dies
     Scene scene;
-    World world;
     world.addScene(&scene);
     TestPickable p;
     p.onCreate();
@@ -262,15 +262,15 @@ TEST_F(PickableTest, StatusWordThroughLifeCycle)
     EXPECT_EQ(p.getStatus(), 0x2u | 0x2000u);
     EXPECT_EQ(p.getWorldUpdateElement(), nullptr);
 
-    // Destruction requests reach the scene once.
-    TestPickable d;
-    d.setScene(&scene);
-    scene.registerPickable(&d);
-    d.requestDestruction();
-    d.requestDestruction();
+    // Destruction requests reach the scene once (the scene owns the actor
+    // and deletes it with its pending removal).
+    Actor* d = new Actor;
+    scene.registerPickable(d);
+    d->requestDestruction();
+    d->requestDestruction();
     EXPECT_EQ(scene.getPendingUnregisterCount(), 1u);
-    EXPECT_FALSE(d.isRunning());
-    EXPECT_EQ(d.getStatus() & 0x1000u, 0x1000u);
+    EXPECT_FALSE(d->isRunning());
+    EXPECT_EQ(d->getStatus() & 0x1000u, 0x1000u);
 
     // A skipped or never-loaded object ignores onDestroy.
     TestPickable s;
@@ -296,7 +296,7 @@ TEST_F(PickableTest, UpdateEntryFlagsAndHotReload)
     EXPECT_EQ(p.getStatus() & 0x400u, 0x400u);
 
     Scene scene;
-    scene.setState(Scene::State_Active);
+    scene.onSceneActiveDelayed();
     p.setScene(&scene);
     p.onLoaded(Pickable::HotReloadType_Default);
     p.onFinalizeLoad(false);
@@ -404,8 +404,8 @@ TEST_F(PickableTest, ReferenceSpaceOf2DObjects)
 
 TEST_F(PickableTest, ParentSpaceOfSubSceneAndWorld)
 {
+    World world; // declared first: the scene leaves it when it dies
     Scene top;
-    World world;
     world.addScene(&top);
     SubSceneActor parent;
     parent.setScene(&top);

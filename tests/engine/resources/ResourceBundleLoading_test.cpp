@@ -1,11 +1,13 @@
 #include "ResourceTestSupport.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
 #include "engine/animation/AnimSkeletonResource.h"
 #include "engine/animation/AnimTrackResource.h"
 #include "engine/compression/unCompressManager.h"
 #include "engine/file/BundleFile.h"
 #include "engine/file/BundleManager.h"
+#include "engine/resources/ResourceFileData.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/singleton/Singletons.h"
 
@@ -32,19 +34,21 @@ std::string textOfSize(size_t size, char seed)
 }
 
 // A file manager that serves inflated files from its unlimited cache first,
-// then the bundles, and logs what the loaders open.
+// then the bundles, and logs what the loaders open and take from the caches.
 class BundleFileManager : public CachingFileManager
 {
 public:
     File* openFile(const Path& path, u32 mode) override
     {
         m_opens.push_back(ResourceTest::text(path));
-        if (Filepack* cached = openCachedFile(path))
-        {
-            ++m_cachedOpens;
-            return cached;
-        }
         return CachingFileManager::openFile(path, mode);
+    }
+    Filepack* openCachedFile(const Path& path) override
+    {
+        Filepack* file = CachingFileManager::openCachedFile(path);
+        if (file != nullptr)
+            ++m_cachedOpens;
+        return file;
     }
 
     std::vector<std::string> m_opens;
@@ -148,8 +152,15 @@ TEST_F(ResourceBundleLoadingTest, LoadsInBundleOrderAndInflatesOnTheDecompressio
         EXPECT_EQ(id.getResource()->getState(), Resource::ResourceState_Ready);
         EXPECT_TRUE(id.getResource()->isPhysicallyLoaded());
     }
-    EXPECT_EQ(static_cast<AnimTrackResource*>(shared.getResource())->getData().getSize(), kBig.size());
-    EXPECT_EQ(static_cast<AnimSkeletonResource*>(sharedToo.getResource())->getData().getSize(), kBig.size());
+    // The first resource takes the inflated buffer over from the cache, the
+    // second reads the file afresh: both hold the whole content.
+    const ResourceFileData& first = static_cast<AnimTrackResource*>(shared.getResource())->getData();
+    const ResourceFileData& second = static_cast<AnimSkeletonResource*>(sharedToo.getResource())->getData();
+    ASSERT_EQ(first.getSize(), kBig.size());
+    ASSERT_EQ(second.getSize(), kBig.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(first.getData()), first.getSize()), kBig);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(second.getData()), second.getSize()), kBig);
+    EXPECT_EQ(m_files->getCache(FileManager::Cache_Unlimited)->getFileCount(), 0u);
     EXPECT_EQ(
         std::string(
             reinterpret_cast<const char*>(static_cast<AnimTrackResource*>(raw1.getResource())->getData().getData()), 5),
@@ -162,6 +173,64 @@ TEST_F(ResourceBundleLoadingTest, LoadsInBundleOrderAndInflatesOnTheDecompressio
         m_manager->unloadResource(id);
         m_manager->releaseResource(id);
     }
+}
+// A file waiting in the cache is taken over when the whole content can be
+// handed out as it is, copied when a terminator is asked for, and inflated
+// first when the cache holds its stored bytes; the cache is left empty and
+// the content is the file's in every case.
+TEST_F(ResourceBundleLoadingTest, ACachedFileIsTakenOverCopiedOrInflated)
+{
+    struct Case
+    {
+        bool inflatedInCache;
+        bool terminate;
+    };
+    const Path path("data/shared.anm");
+    for (const Case& c : {Case{true, false}, Case{true, true}, Case{false, false}})
+    {
+        Filepack* stored = m_bundles->fileOpen(path, FilepackMode_Stored);
+        ASSERT_NE(stored, nullptr);
+        if (c.inflatedInCache)
+        {
+            ASSERT_TRUE(stored->uncompress());
+        }
+        ASSERT_TRUE(m_files->getCache(FileManager::Cache_Unlimited)->addFile(path, stored));
+
+        ResourceFileData data;
+        ASSERT_TRUE(data.load(path, MemoryId::mId_Animation, c.terminate)) << c.inflatedInCache << c.terminate;
+        ASSERT_EQ(data.getSize(), kBig.size());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(data.getData()), data.getSize()), kBig);
+        if (c.terminate)
+        {
+            EXPECT_EQ(data.getData()[data.getSize()], 0);
+        }
+        EXPECT_EQ(m_files->getCache(FileManager::Cache_Unlimited)->getFileCount(), 0u);
+        EXPECT_EQ(m_files->m_opens.size(), 0u) << "served from the cache, not reopened";
+    }
+}
+// Once an inflated file has handed its content over, the bundle still holds
+// its stored bytes: no read may serve them as content.
+TEST_F(ResourceBundleLoadingTest, AFileWhoseContentWasTakenReadsNothingMore)
+{
+    Filepack* file = m_bundles->fileOpen(Path("data/shared.anm"), FilepackMode_Content);
+    ASSERT_NE(file, nullptr);
+    u32 size = 0;
+    u8* content = file->takeContent(size);
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(size, kBig.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(content), size), kBig);
+    Memory::free(content);
+
+    EXPECT_EQ(file->takeContent(size), nullptr);
+    file->seek(0, 0);
+    char byte = 0;
+    u32 got = 1;
+    EXPECT_FALSE(file->read(&byte, 1, &got));
+    EXPECT_EQ(got, 0u);
+    EXPECT_FALSE(file->readFileToBuffer(FilepackMode_Content));
+    ArchiveMemory archive;
+    EXPECT_FALSE(file->fullReadInArchive(archive));
+    delete file;
 }
 } // namespace
 } // namespace ZOR

@@ -60,13 +60,13 @@ public:
 };
 
 // Counts its deletions; when destroyed, asks for another object's destruction.
-class CountedPickable : public Pickable
+class CountedPickable : public Actor
 {
 public:
     ~CountedPickable() override { ++deleted; }
     void onDestroy(bool hotReload) override
     {
-        Pickable::onDestroy(hotReload);
+        Actor::onDestroy(hotReload);
         if (alsoDestroy != nullptr)
             alsoDestroy->requestDestruction();
     }
@@ -299,7 +299,10 @@ TEST_F(SubSceneTest, EventsReachTheContentAndTeleportPlacesIt)
     holder->onEvent(&generic);
     EXPECT_EQ(plain->classes.back(), EventGeneric::GetClassCRCStatic());
     EXPECT_EQ(plain->classes.size(), 3u);
-    m_top.processPendingUnregisters();
+    m_top.processUnregisterPending(false);
+    // Plain pickables are not among the objects a scene owns.
+    delete plain;
+    delete deep;
 }
 
 TEST_F(SubSceneTest, ViewMasksAndSinglePiece)
@@ -314,20 +317,20 @@ TEST_F(SubSceneTest, ViewMasksAndSinglePiece)
     WorldUpdateElement* entry = p.getWorldUpdateElement();
     ASSERT_NE(entry, nullptr);
     holder->setViewMaskForPickable(&p, false); // type 2: none
-    EXPECT_EQ(entry->m_viewMask, -1);
+    EXPECT_EQ(entry->m_viewMask, WorldUpdateElement::AllViews);
     holder->setViewType(0);
     holder->setViewMaskForPickable(&p, false);
-    EXPECT_EQ(entry->m_viewMask, 3);
+    EXPECT_EQ(entry->m_viewMask, 3u);
     holder->setViewType(1);
     holder->setViewMaskForPickable(&p, false); // kept unless forced
-    EXPECT_EQ(entry->m_viewMask, 3);
+    EXPECT_EQ(entry->m_viewMask, 3u);
     holder->setViewMaskForPickable(&p, true);
-    EXPECT_EQ(entry->m_viewMask, 5);
+    EXPECT_EQ(entry->m_viewMask, 5u);
     // Sub-scene actors get no mask.
     SubSceneActor other;
     other.onCreate();
     holder->setViewMaskForPickable(&other, true);
-    EXPECT_EQ(other.getWorldUpdateElement()->m_viewMask, -1);
+    EXPECT_EQ(other.getWorldUpdateElement()->m_viewMask, WorldUpdateElement::AllViews);
     other.onDestroy(false);
     p.onDestroy(false);
 
@@ -451,12 +454,12 @@ TEST_F(SubSceneTest, SpawnedActorsAndReinitData)
         EXPECT_EQ(copy.getLocalInitialZ(), z);
     }
 
+    // The spawned actors leave at once (their deletion goes through the world
+    // manager).
     holder->deleteSpawnedActors();
     EXPECT_EQ(holder->getSubScene()->getPickableCount(), 2u); // level, nested
     EXPECT_EQ(nested->getSubScene()->getPickableCount(), 1u);
-    EXPECT_EQ(nested->getSubScene()->getPendingUnregisterCount(), 1u);
-    nested->getSubScene()->processPendingUnregisters();
-    holder->getSubScene()->processPendingUnregisters();
+    EXPECT_EQ(nested->getSubScene()->getPendingUnregisterCount(), 0u);
     EXPECT_EQ(holder->getSubScene()->getPendingUnregisterCount(), 0u);
 }
 
@@ -470,12 +473,14 @@ TEST_F(SubSceneTest, CookedLayoutRoundTripsWithAnEmbeddedScene)
     source.setViewType(4);
     Scene* embedded = new Scene;
     source.setLoadedSubScene(embedded);
-    placeIn<Actor>(*embedded, "door", Vec3d(1.0f, 2.0f, 0.0f));
-    placeIn<Frise>(*embedded, "wall", Vec3d());
+    // Only actors with a template path are written.
+    placeIn<Actor>(*embedded, "door", Vec3d(1.0f, 2.0f, 0.0f))->setTemplatePath(Path("world/door.tpl"));
+    placeIn<Actor>(*embedded, "spawned", Vec3d());
     SubSceneActor* inner = placeIn<SubSceneActor>(*embedded, "inner", Vec3d());
+    inner->setTemplatePath(Path("world/inner.tpl"));
     inner->setEmbedScene(true);
     inner->setLoadedSubScene(new Scene);
-    placeIn<Frise>(*inner->getSubScene(), "brick", Vec3d());
+    placeIn<Actor>(*inner->getSubScene(), "brick", Vec3d())->setTemplatePath(Path("world/brick.tpl"));
 
     const Bytes bytes = write(source, ESerialize_Data_Save);
     SubSceneActor copy;
@@ -486,15 +491,15 @@ TEST_F(SubSceneTest, CookedLayoutRoundTripsWithAnEmbeddedScene)
     Scene* loaded = copy.getSubScene();
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->getSubSceneActorHolder(), &copy);
-    ASSERT_EQ(loaded->getPickableCount(), 3u);
-    EXPECT_EQ(loaded->getActors().size(), 2u);
-    EXPECT_EQ(loaded->getFrises().size(), 1u);
-    EXPECT_STREQ(loaded->getPickableAt(0)->getUserFriendly().cStr(), "door");
-    EXPECT_EQ(loaded->getPickableAt(0)->getLocalInitialPos(), Vec2d(1.0f, 2.0f));
-    ASSERT_TRUE(loaded->getPickableAt(2)->IsClassCRC(SubSceneActor::GetClassCRCStatic()));
-    const Scene* readInner = static_cast<SubSceneActor*>(loaded->getPickableAt(2))->getSubScene();
+    // Read scenes register nothing before they are loaded.
+    EXPECT_EQ(loaded->getPickableCount(), 0u);
+    ASSERT_EQ(loaded->getActors().size(), 2u);
+    EXPECT_STREQ(loaded->getActors()[0]->getUserFriendly().cStr(), "door");
+    EXPECT_EQ(loaded->getActors()[0]->getLocalInitialPos(), Vec2d(1.0f, 2.0f));
+    ASSERT_TRUE(loaded->getActors()[1]->IsClassCRC(SubSceneActor::GetClassCRCStatic()));
+    const Scene* readInner = static_cast<SubSceneActor*>(loaded->getActors()[1])->getSubScene();
     ASSERT_NE(readInner, nullptr);
-    EXPECT_EQ(readInner->getPickableCount(), 1u);
+    EXPECT_EQ(readInner->getActors().size(), 1u);
     // Written again, the copy gives the same bytes.
     EXPECT_EQ(write(copy, ESerialize_Data_Save), bytes);
 
@@ -591,7 +596,7 @@ TEST_F(SubSceneTest, DestroyDeletesWhatAskedForDestructionMeanwhile)
     auto scene = std::make_unique<Scene>();
     CountedPickable* a = placeIn<CountedPickable>(*scene, "a", Vec3d());
     CountedPickable* b = placeIn<CountedPickable>(*scene, "b", Vec3d());
-    b->alsoDestroy = a; // b goes first (the list is destroyed from its end)
+    a->alsoDestroy = b; // a goes first; b is already on its way out
     scene->onLoaded();
     scene->destroy();
     EXPECT_EQ(CountedPickable::deleted, 2);
@@ -600,9 +605,11 @@ TEST_F(SubSceneTest, DestroyDeletesWhatAskedForDestructionMeanwhile)
 
 TEST_F(SubSceneTest, WorldThatDiesFirstLeavesNoPointerBehind)
 {
+    // The world deletes its root scene; a further scene outlives it.
     Scene scene;
     {
         World world;
+        world.addScene(new Scene);
         world.addScene(&scene);
         m_worldManager->addWorld(&world);
         ASSERT_EQ(m_worldManager->getWorldCount(), 2u);

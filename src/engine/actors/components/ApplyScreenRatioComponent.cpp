@@ -45,7 +45,7 @@ void ApplyScreenRatioComponent::preUpdatePos(Vec3d& position)
 {
     // Whatever the actor's 2D flags are. Without a current view the position
     // is taken as a screen position.
-    const View* view = View::m_currentView;
+    View* view = View::m_currentView;
     Vec3d screen = position;
     if (view != nullptr)
         view->compute3DTo2D(position, screen);

@@ -17,10 +17,18 @@ class Frise : public Pickable
     ZOR_DECLARE_OBJECT_CHILD_RTTI(Frise, Pickable)
 
 public:
-    Frise() = default;
+    // Object kind of friezes.
+    static constexpr u32 FriseObjectKind = 2;
+
+    Frise() { setObjectKind(FriseObjectKind); }
 
     void saveCheckpointData() override;
+    // A world's reload calls these around the reset of its actors.
+    void preLoadChekpointData() {}
     void postLoadCheckpointData();
+    // Links the cooked connections of the friezes of a freshly loaded world.
+    // Friezes carry no connection data of their own yet, so nothing is linked.
+    static void checkConnectionsDataCooked(const vector<Frise*, MemoryId::mId_Vector>& friezes) { (void)friezes; }
 
     // Alpha and run-time colour factor applied to everything the frieze
     // draws (tinting and fading a whole sub scene sets them).

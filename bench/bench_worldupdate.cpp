@@ -1,0 +1,207 @@
+// World update benchmark. 20,000 3D objects spread over a level and 2,000 2D
+// objects, seen by 1 to 4 views: one frame of the world update (gathering
+// through the spatial tree and the views' frustums, in-range processing, the
+// layer and group update) against a flat loop that makes the same update
+// calls on the objects the world update found in update range, without any
+// gathering. Both run in the same program, interleaved. The allocations of the
+// world update's frames are counted through the engine's memory hooks (goal:
+// none per frame after warm-up).
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/display/Camera.h"
+#include "engine/display/FrustumDesc.h"
+#include "engine/display/View.h"
+#include "engine/picking/Pickable.h"
+#include "engine/scene/WorldUpdate.h"
+#include "engine/scene/WorldUpdateElement.h"
+#include "engine/singleton/Singletons.h"
+
+#include "BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+using Bench::AllocationCounter;
+using Bench::timed;
+
+// A placed object with a little per-frame work.
+class BenchPickable : public Pickable
+{
+public:
+    void update(f32 dt) override { m_time += dt; }
+    f32 m_time = 0.0f;
+};
+
+class BenchAdapter : public GFXAdapter
+{
+public:
+    bool init() override { return true; }
+    const char* getRenderName() override { return "bench"; }
+};
+
+constexpr u32 k3DObjects = 20000;
+constexpr u32 k2DObjects = 2000;
+constexpr f32 kStep = 1.0f / 60.0f;
+
+// A box-shaped frustum: minX <= x <= maxX, minY <= y <= maxY (no near plane).
+FrustumDesc boxFrustum(f32 minX, f32 maxX, f32 minY, f32 maxY)
+{
+    FrustumDesc frustum;
+    frustum.m_planes[FrustumDesc::Plane_Left] = Plane(Vec3d(-1.0f, 0.0f, 0.0f), -minX);
+    frustum.m_planes[FrustumDesc::Plane_Right] = Plane(Vec3d(1.0f, 0.0f, 0.0f), maxX);
+    frustum.m_planes[FrustumDesc::Plane_Top] = Plane(Vec3d(0.0f, 1.0f, 0.0f), maxY);
+    frustum.m_planes[FrustumDesc::Plane_Bottom] = Plane(Vec3d(0.0f, -1.0f, 0.0f), -minY);
+    return frustum;
+}
+
+// The world: objects registered in a world update, and views whose frustums
+// each cover about a quarter of the level (view), a third (update) and half
+// (loading).
+struct BenchWorld
+{
+    explicit BenchWorld(u32 viewCount)
+    {
+        m_adapter.setResolution(1280, 720, true);
+        Singletons::get().m_gfxAdapter = &m_adapter;
+        static const char* names[] = {"main", "second", "third", "fourth"};
+        const f32 centers[4][2] = {{0.0f, 0.0f}, {-1500.0f, 800.0f}, {1200.0f, -900.0f}, {-2000.0f, -1200.0f}};
+        for (u32 i = 0; i < viewCount; ++i)
+        {
+            View* view = View::createView(names[i], View::MASK_MAIN, i == 0, i, nullptr);
+            view->createCamera();
+            view->setActive(true);
+            Camera* camera = view->getCamera();
+            const f32 cx = centers[i][0];
+            const f32 cy = centers[i][1];
+            camera->setViewFrustum(boxFrustum(cx - 700.0f, cx + 700.0f, cy - 450.0f, cy + 450.0f));
+            camera->setUpdateFrustum(boxFrustum(cx - 1000.0f, cx + 1000.0f, cy - 650.0f, cy + 650.0f));
+            camera->setLoadingFrustum(boxFrustum(cx - 1500.0f, cx + 1500.0f, cy - 900.0f, cy + 900.0f));
+        }
+        // 3D objects on a grid over the level's extent, spread over layers
+        // and groups.
+        const u32 columns = 200;
+        for (u32 i = 0; i < k3DObjects; ++i)
+        {
+            const f32 x = -3400.0f + 29.5f * static_cast<f32>(i % columns);
+            const f32 y = -1900.0f + 35.0f * static_cast<f32>(i / columns);
+            BenchPickable* p = add(AABB3d(Vec3d(x, y, -5.0f), Vec3d(x + 20.0f, y + 20.0f, 5.0f)), i);
+            (void)p;
+        }
+        // 2D objects, a third of them off screen.
+        for (u32 i = 0; i < k2DObjects; ++i)
+        {
+            const f32 x = -640.0f + 1.5f * static_cast<f32>(i);
+            const f32 y = static_cast<f32>(i % 720);
+            add(AABB3d(Vec3d(x, y, 0.0f), Vec3d(x + 32.0f, y + 32.0f, 0.0f)), i, true);
+        }
+    }
+
+    ~BenchWorld()
+    {
+        for (std::unique_ptr<BenchPickable>& p : m_pickables)
+        {
+            m_worldUpdate.unregisterElement(p.get());
+            m_worldUpdate.releaseElement(p.get());
+        }
+        Singletons::get().m_gfxAdapter = nullptr;
+        View::deleteAll();
+    }
+
+    BenchPickable* add(const AABB3d& box, u32 index, bool is2D = false)
+    {
+        m_pickables.push_back(std::make_unique<BenchPickable>());
+        BenchPickable* p = m_pickables.back().get();
+        p->setAABB3d(box);
+        m_worldUpdate.requestElement(p);
+        if (WorldUpdateElement* element = p->getWorldUpdateElement())
+            element->setFlag(WorldUpdateElement::Flag_AllowUpdate, true);
+        p->setUpdateLayer(index % WorldUpdateLayer_Count);
+        p->setUpdateGroup(index % 2);
+        p->setIs2D(is2D);
+        m_worldUpdate.registerElement(p, false);
+        return p;
+    }
+
+    void frame()
+    {
+        Singletons::get().advanceFrameCounters();
+        m_worldUpdate.update(kStep);
+        m_worldUpdate.endFrame();
+    }
+
+    BenchAdapter m_adapter;
+    WorldUpdate m_worldUpdate;
+    std::vector<std::unique_ptr<BenchPickable>> m_pickables;
+};
+
+__attribute__((noinline)) void updateFlat(Pickable* const* pickables, size_t count, f32 dt)
+{
+    for (size_t i = 0; i < count; ++i)
+        pickables[i]->update(dt);
+}
+
+void BM_WorldUpdateVsFlatLoop(benchmark::State& state)
+{
+    BenchWorld world(static_cast<u32>(state.range(0)));
+    // Warm-up: objects load, activate, and every list reaches its size.
+    for (u32 i = 0; i < 4; ++i)
+        world.frame();
+    std::vector<Pickable*> flat;
+    for (std::unique_ptr<BenchPickable>& p : world.m_pickables)
+    {
+        if (p->getWorldUpdateElement()->getRangeState() == RangeState_Update)
+            flat.push_back(p.get());
+    }
+    if (flat.empty())
+    {
+        state.SkipWithError("no object reached update range");
+        return;
+    }
+
+    double ours = 0;
+    double baseline = 0;
+    u64 allocations = 0;
+    bool oursFirst = true;
+    auto flatFrame = [&] { updateFlat(flat.data(), flat.size(), kStep); };
+    auto measureOurs = [&]
+    {
+        AllocationCounter::count = 0;
+        AllocationCounter::install();
+        ours += timed([&] { world.frame(); });
+        AllocationCounter::restore();
+        allocations += AllocationCounter::count;
+    };
+    for (auto _ : state)
+    {
+        if (oursFirst)
+        {
+            measureOurs();
+            baseline += timed(flatFrame);
+        }
+        else
+        {
+            baseline += timed(flatFrame);
+            measureOurs();
+        }
+        oursFirst = !oursFirst;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+    state.counters["updated_objects"] = static_cast<double>(flat.size());
+    state.counters["world_frame_us"] = ours * 1e6 / frames;
+    state.counters["flat_frame_us"] = baseline * 1e6 / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+}
+BENCHMARK(BM_WorldUpdateVsFlatLoop)
+    ->DenseRange(1, 4)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,63 @@
+#include "gameplay/WorldGameplayHooksInstall.h"
+
+#include "engine/actors/ActorsManager.h"
+#include "engine/scene/WorldGameplayHooks.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/ActorSpawnPoolManager.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/StimsManager.h"
+
+namespace ZOR
+{
+namespace gameplay
+{
+namespace
+{
+ActorsManager* actorsManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_actorsManager : nullptr;
+}
+
+void updateSpawnPools(f32 dt)
+{
+    if (ActorsManager* manager = actorsManager())
+        manager->getSpawnPoolManager().update(dt);
+}
+
+void flushSpawnPools()
+{
+    if (ActorsManager* manager = actorsManager())
+        manager->getSpawnPoolManager().flushPools();
+}
+
+void updateStims(f32 dt)
+{
+    if (Singletons::m_this != nullptr && Singletons::m_this->m_stimsManager != nullptr)
+        Singletons::m_this->m_stimsManager->update(dt);
+}
+
+void broadcastMapEnabled(World* world)
+{
+    if (GameManager::s_instance != nullptr)
+        GameManager::s_instance->broadcastMapEnabled(world);
+}
+
+void broadcastMapDisabled(World* world)
+{
+    if (GameManager::s_instance != nullptr)
+        GameManager::s_instance->broadcastMapDisabled(world);
+}
+} // namespace
+
+void installWorldGameplayHooks()
+{
+    WorldGameplayHooks hooks;
+    hooks.updateSpawnPools = &updateSpawnPools;
+    hooks.flushSpawnPools = &flushSpawnPools;
+    hooks.updateStims = &updateStims;
+    hooks.broadcastMapEnabled = &broadcastMapEnabled;
+    hooks.broadcastMapDisabled = &broadcastMapDisabled;
+    setWorldGameplayHooks(&hooks);
+}
+} // namespace gameplay
+} // namespace ZOR

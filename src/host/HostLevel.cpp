@@ -1,0 +1,192 @@
+#include "host/HostLevel.h"
+
+#include "appFramework/ApplicationFramework.h"
+#include "core/file/Path.h"
+#include "core/log/Log.h"
+#include "core/math/Vec3d.h"
+#include "core/string/String8.h"
+#include "engine/actors/Actor.h"
+#include "engine/picking/Pickable.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldLoadInfo.h"
+#include "engine/scene/WorldManager.h"
+#include "engine/scene/WorldUpdateElement.h"
+#include "host/EmbeddedFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace ZOR
+{
+namespace HostLevel
+{
+namespace
+{
+// Activates the loaded world once the world manager has finalized it.
+class ActivateOnLoad : public Interface_WorldEventsListener
+{
+public:
+    void onWorldRootSceneLoaded(Scene* rootScene) override
+    {
+        World* world = rootScene ? rootScene->getWorld() : nullptr;
+        if (world && !world->isActive())
+        {
+            ZOR_LOG_INFO("[HOST] world %s is live: activating it", world->getName().cStr());
+            world->setActive(true);
+        }
+    }
+    void onSceneDelete(const Scene*) override {}
+    void onPickableSceneEnabled(const Scene*, Pickable*) override {}
+    void onPickableSceneDisabled(const Scene*, Pickable*) override {}
+};
+
+struct HostState
+{
+    std::string commandLine;
+    std::FILE* out = stdout;
+    ActivateOnLoad listener;
+    bool listening = false;
+};
+
+HostState& state()
+{
+    static HostState s_state;
+    return s_state;
+}
+
+void beforeDestroy(void*)
+{
+    dumpState(state().out);
+    if (state().listening)
+    {
+        if (WorldManager* manager = WorldManager::getptr())
+            manager->removeWorldEventsListener(&state().listener);
+        state().listening = false;
+    }
+}
+
+const char* rangeName(const Pickable& pickable)
+{
+    const WorldUpdateElement* element = pickable.getWorldUpdateElement();
+    if (!element)
+        return "none";
+    switch (element->getRangeState())
+    {
+    case RangeState_Out:
+        return "out";
+    case RangeState_Resource:
+        return "resource";
+    case RangeState_Update:
+        return "update";
+    }
+    return "?";
+}
+
+std::string pathText(const Path& path)
+{
+    char buffer[Path::TextBufferSize];
+    path.toBuffer(buffer);
+    return buffer;
+}
+} // namespace
+
+bool unpackDefaultLevel(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    for (u32 i = 0; i < g_defaultLevelCount; ++i)
+    {
+        const EmbeddedFile& file = g_defaultLevel[i];
+        const fs::path target = fs::path(folder) / file.name;
+        std::ofstream stream(target, std::ios::binary | std::ios::trunc);
+        stream.write(reinterpret_cast<const char*>(file.data), static_cast<std::streamsize>(file.size));
+        stream.close();
+        if (!stream)
+        {
+            std::fprintf(stderr, "zor_host: cannot write the default level's %s\n", target.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+const char* defaultMap()
+{
+    return g_defaultLevelMap;
+}
+
+void install(const std::string& map, std::FILE* out)
+{
+    HostState& host = state();
+    host.out = out;
+    host.commandLine = map.empty() ? std::string() : "map=" + map;
+    ApplicationFramework::MapLoadingHooks hooks;
+    hooks.loadMap = &loadMap;
+    hooks.beforeDestroy = &beforeDestroy;
+    hooks.startCommandLine = host.commandLine.c_str();
+    ApplicationFramework::setMapLoadingHooks(hooks);
+}
+
+void loadMap(const String8& map, void*)
+{
+    WorldManager* manager = WorldManager::getptr();
+    if (map.getLen() == 0 || !manager)
+    {
+        ZOR_LOG_WARNING("[HOST] no map to load");
+        return;
+    }
+    if (!state().listening)
+    {
+        manager->addWorldEventsListener(&state().listener);
+        state().listening = true;
+    }
+    LoadWorldInfo info;
+    info.path = Path(map);
+    info.flags = LoadWorldInfo::Flag_LoadOnThread;
+    if (!manager->createAndLoadWorld(info))
+        ZOR_LOG_ERROR("[HOST] map %s: the world could not be created", map.cStr());
+    else
+        ZOR_LOG_INFO("[HOST] loading map %s", map.cStr());
+}
+
+void dumpState(std::FILE* out)
+{
+    WorldManager* manager = WorldManager::getptr();
+    const u32 worldCount = manager ? manager->getWorldCount() : 0;
+    std::fprintf(out, "state: %u world(s)\n", worldCount);
+    for (u32 w = 0; w < worldCount; ++w)
+    {
+        const World* world = manager->getWorldAt(w);
+        if (!world)
+            continue;
+        std::fprintf(out, "world \"%s\" %s: %s%s, %u scene(s)\n", world->getName().cStr(),
+                     pathText(world->getPath()).c_str(), world->isActive() ? "active" : "inactive",
+                     world->isFinalized() ? ", finalized" : "", world->getSceneCount());
+        for (u32 s = 0; s < world->getSceneCount(); ++s)
+        {
+            const Scene* scene = world->getSceneAt(s);
+            if (!scene)
+                continue;
+            const u32 count = scene->getPickableCount();
+            std::fprintf(out, "  scene \"%s\" %s: %u pickable(s)\n", scene->getName().cStr(),
+                         pathText(scene->getPath()).c_str(), count);
+            for (u32 p = 0; p < count; ++p)
+            {
+                const Pickable* pickable = scene->getPickableAt(p);
+                if (!pickable)
+                    continue;
+                const Vec3d pos = pickable->getPos();
+                std::fprintf(out, "    %s \"%s\" #%u range %s%s pos (%.3f, %.3f, %.3f)\n",
+                             pickable->GetObjectClassName(), pickable->getUserFriendly().cStr(),
+                             pickable->getInstanceNumber(), rangeName(*pickable),
+                             pickable->hasStatus(Pickable::Status_Active) ? " active" : "", pos.x, pos.y, pos.z);
+            }
+        }
+    }
+    std::fflush(out);
+}
+} // namespace HostLevel
+} // namespace ZOR

@@ -1,0 +1,51 @@
+#include "engine/actors/ActorsManager.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldGameplayHooks.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/StimsManager.h"
+#include "gameplay/WorldGameplayHooksInstall.h"
+#include <gtest/gtest.h>
+
+using namespace ZOR;
+
+// The engine's world code reaches the spawn pools, the stims and the game
+// manager's map broadcasts only through the table the gameplay layer
+// installs.
+TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
+{
+    Singletons& registry = Singletons::get();
+    ActorsManager actors;
+    StimsManager stims;
+    ActorsManager* previousActors = registry.m_actorsManager;
+    StimsManager* previousStims = registry.m_stimsManager;
+    registry.m_actorsManager = &actors;
+    registry.m_stimsManager = &stims;
+    GameManager game;
+
+    // Nothing installed: every call is skipped.
+    setWorldGameplayHooks(nullptr);
+    worldHooksUpdateSpawnPools(0.1f);
+    worldHooksUpdateStims(0.1f);
+    EXPECT_EQ(actors.getSpawnPoolManager().getUpdateCount(), 0u);
+    EXPECT_EQ(stims.getUpdateCount(), 0u);
+
+    gameplay::installWorldGameplayHooks();
+    worldHooksUpdateSpawnPools(0.1f);
+    worldHooksUpdateStims(0.1f);
+    EXPECT_EQ(actors.getSpawnPoolManager().getUpdateCount(), 1u);
+    EXPECT_EQ(stims.getUpdateCount(), 1u);
+
+    // A world that becomes active is an enabled map until it goes inactive.
+    World world;
+    world.setActive(true);
+    EXPECT_TRUE(game.isMapEnabled(&world));
+    EXPECT_EQ(game.getEnabledMapCount(), 1u);
+    world.setActive(false);
+    EXPECT_FALSE(game.isMapEnabled(&world));
+    EXPECT_EQ(game.getEnabledMapCount(), 0u);
+
+    setWorldGameplayHooks(nullptr);
+    registry.m_actorsManager = previousActors;
+    registry.m_stimsManager = previousStims;
+}

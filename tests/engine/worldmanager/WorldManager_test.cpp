@@ -1,0 +1,438 @@
+#include "core/log/Log.h"
+#include "core/object/IdServer.h"
+#include "core/string/String8.h"
+#include "core/thread/Thread.h"
+#include "engine/UI/UIMenuManager.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/SubSceneActor.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/aliasmanager/AliasManager.h"
+#include "engine/display/particles/ZOR_ParticleGenerator.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldGameplayHooks.h"
+#include "engine/scene/WorldManager.h"
+#include "engine/singleton/Singletons.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+// Error lines, taken under a lock: the loading thread logs too.
+std::mutex g_logLock;
+std::vector<std::string>* g_errors = nullptr;
+
+void captureErrors(LogLevel level, const char* line, void*)
+{
+    std::lock_guard<std::mutex> lock(g_logLock);
+    if (g_errors != nullptr && level == LogLevel::Error)
+        g_errors->push_back(line);
+}
+
+// What the frame steps reached, in order, with the counters of the steps
+// that have no hook of their own as they stood at that moment.
+struct StepRecord
+{
+    std::string step;
+    u32 physSteps;
+    u32 menuUpdates;
+    u32 particleFlushes;
+    u32 cameraEndUpdates;
+};
+std::vector<StepRecord>* g_steps = nullptr;
+PhysWorld* g_phys = nullptr;
+UIMenuManager* g_menus = nullptr;
+
+void record(const char* step)
+{
+    if (g_steps == nullptr)
+        return;
+    CameraControllerManager* camera = CameraControllerManager::getManager(0);
+    g_steps->push_back(StepRecord{
+        step, g_phys != nullptr ? g_phys->getStepCount() : 0u, g_menus != nullptr ? g_menus->getUpdateCount() : 0u,
+        ZOR_ParticleGenerator::getFlushCount(), camera != nullptr ? camera->getEndUpdateCount() : 0u});
+}
+
+class RootSceneListener : public Interface_WorldEventsListener
+{
+public:
+    void onWorldRootSceneLoaded(Scene* rootScene) override { m_rootScenes.push_back(rootScene); }
+    void onSceneDelete(const Scene*) override {}
+    void onPickableSceneEnabled(const Scene*, Pickable*) override {}
+    void onPickableSceneDisabled(const Scene*, Pickable*) override {}
+    std::vector<Scene*> m_rootScenes;
+};
+} // namespace
+
+class WorldManagerTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        String8::createThreadsData();
+        ThreadInfo::registerThreadEngineIndex(0);
+        m_idServer = std::make_unique<IdServer>();
+        {
+            std::lock_guard<std::mutex> lock(g_logLock);
+            g_errors = &m_errors;
+        }
+        Log::setSink(&captureErrors, nullptr);
+        m_manager = std::make_unique<WorldManager>();
+    }
+    void TearDown() override
+    {
+        m_manager->destroy();
+        m_manager.reset();
+        Log::setSink(nullptr, nullptr);
+        {
+            std::lock_guard<std::mutex> lock(g_logLock);
+            g_errors = nullptr;
+        }
+        setWorldGameplayHooks(nullptr);
+        m_idServer.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+        String8::deleteThreadsData();
+    }
+
+    // Starts the scene-loading thread (else the requests run on this thread).
+    void startThread(bool withThread)
+    {
+        if (withThread)
+            m_manager->init();
+    }
+
+    // Frames until the manager has nothing in hand (bounded: a lost request
+    // shows as a failed expectation, not a hang).
+    u32 runUntilIdle()
+    {
+        u32 frames = 0;
+        for (; frames < 10000; ++frames)
+        {
+            m_manager->update(0.016f);
+            m_manager->endFrame();
+            if (!m_manager->isLoadingPending() && m_manager->getPendingDeleteCount() == 0 &&
+                m_manager->getPendingSpawnCount() == 0)
+                break;
+            std::this_thread::yield();
+        }
+        // The last frame's requests (deletions) are handed over too.
+        m_manager->update(0.016f);
+        m_manager->endFrame();
+        EXPECT_LT(frames, 10000u);
+        return frames;
+    }
+
+    // A live world with an empty root scene.
+    World* createEmptyWorld()
+    {
+        LoadWorldInfo info;
+        info.path = Path("levels/empty.isc");
+        info.flags = LoadWorldInfo::Flag_Empty;
+        World* world = m_manager->createAndLoadWorld(info);
+        EXPECT_EQ(info.world, world);
+        return world;
+    }
+
+    // A world as the loading thread hands it back: loaded, with 'count'
+    // actors in its root scene.
+    World* handBackLoadedWorld(u32 count)
+    {
+        World* world = new World();
+        Scene* root = new Scene();
+        for (u32 i = 0; i < count; ++i)
+            root->addActor(new Actor());
+        world->addScene(root);
+        world->setFlag(World::Flag_Loading, true);
+        world->onLoaded();
+        m_manager->worldLogicAsyncLoadedDone_async(world);
+        return world;
+    }
+
+    std::vector<std::string> errors()
+    {
+        std::lock_guard<std::mutex> lock(g_logLock);
+        return m_errors;
+    }
+
+    std::unique_ptr<IdServer> m_idServer;
+    std::unique_ptr<WorldManager> m_manager;
+    std::vector<std::string> m_errors;
+};
+
+TEST_F(WorldManagerTest, UpdateRunsItsStepsInOrder)
+{
+    PhysWorld phys;
+    UIMenuManager menus;
+    CameraControllerManager::init(1);
+    Singletons& registry = Singletons::get();
+    PhysWorld* previousPhys = registry.m_physWorld;
+    UIMenuManager* previousMenus = registry.m_menuManager;
+    registry.m_physWorld = &phys;
+    registry.m_menuManager = &menus;
+    g_phys = &phys;
+    g_menus = &menus;
+    std::vector<StepRecord> steps;
+    g_steps = &steps;
+    WorldGameplayHooks hooks;
+    hooks.updateSpawnPools = [](f32) { record("pools"); };
+    hooks.updateStims = [](f32) { record("stims"); };
+    setWorldGameplayHooks(&hooks);
+
+    const u32 flushesBefore = ZOR_ParticleGenerator::getFlushCount();
+    m_manager->update(0.5f);
+
+    ASSERT_EQ(steps.size(), 2u);
+    // The spawn pools come first: physics, menus, particles and cameras have
+    // not run yet.
+    EXPECT_EQ(steps[0].step, "pools");
+    EXPECT_EQ(steps[0].physSteps, 0u);
+    EXPECT_EQ(steps[0].menuUpdates, 0u);
+    EXPECT_EQ(steps[0].particleFlushes, flushesBefore);
+    // The stims follow physics, menus and the particle flush; the cameras
+    // end the update after them.
+    EXPECT_EQ(steps[1].step, "stims");
+    EXPECT_EQ(steps[1].physSteps, 1u);
+    EXPECT_EQ(steps[1].menuUpdates, 1u);
+    EXPECT_EQ(steps[1].particleFlushes, flushesBefore + 1);
+    EXPECT_EQ(steps[1].cameraEndUpdates, 0u);
+    EXPECT_EQ(CameraControllerManager::getManager(0)->getEndUpdateCount(), 1u);
+
+    g_steps = nullptr;
+    g_phys = nullptr;
+    g_menus = nullptr;
+    registry.m_physWorld = previousPhys;
+    registry.m_menuManager = previousMenus;
+    CameraControllerManager::destroy();
+}
+
+TEST_F(WorldManagerTest, ALoadedWorldIsFinalizedInSlicesAndGoesLiveOnce)
+{
+    RootSceneListener listener;
+    m_manager->addWorldEventsListener(&listener);
+    World* world = handBackLoadedWorld(1000);
+
+    // 300, 300, 300 and 100 pickables: live on the fourth frame only.
+    for (u32 frame = 1; frame <= 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        m_manager->update(0.016f);
+        EXPECT_EQ(m_manager->getWorldCount(), 0u);
+        EXPECT_TRUE(world->isLoading());
+        EXPECT_TRUE(m_manager->isLoadingPending());
+    }
+    m_manager->update(0.016f);
+    ASSERT_EQ(m_manager->getWorldCount(), 1u);
+    EXPECT_EQ(m_manager->getWorldAt(0), world);
+    EXPECT_TRUE(world->isFinalized());
+    EXPECT_FALSE(world->isLoading());
+    EXPECT_FALSE(m_manager->isLoadingPending());
+    ASSERT_EQ(listener.m_rootScenes.size(), 1u);
+    EXPECT_EQ(listener.m_rootScenes[0], world->getRootScene());
+
+    m_manager->update(0.016f);
+    EXPECT_EQ(listener.m_rootScenes.size(), 1u);
+    m_manager->removeWorldEventsListener(&listener);
+}
+
+TEST_F(WorldManagerTest, DeletingALiveWorldTakesItApartInSlicesThenDeletesIt)
+{
+    World* world = handBackLoadedWorld(700);
+    runUntilIdle();
+    ASSERT_EQ(m_manager->getWorldCount(), 1u);
+    world->setActive(true);
+    const ObjectRef ref = world->getRef();
+
+    m_manager->deleteWorld(world);
+    EXPECT_EQ(m_manager->getWorldCount(), 0u);
+    EXPECT_TRUE(world->isDeleting());
+    EXPECT_FALSE(world->isActive());
+    // 300, 300, 100: the start-destroy ends in the third frame.
+    m_manager->update(0.016f);
+    m_manager->update(0.016f);
+    EXPECT_TRUE(world->isFinalized());
+    m_manager->update(0.016f);
+    EXPECT_FALSE(world->isFinalized());
+    runUntilIdle();
+    EXPECT_EQ(ref.getObject(), nullptr);
+}
+
+TEST_F(WorldManagerTest, AnEmptyWorldIsLiveAtOnce)
+{
+    World* world = createEmptyWorld();
+    ASSERT_EQ(m_manager->getWorldCount(), 1u);
+    EXPECT_TRUE(world->isLoaded());
+    EXPECT_TRUE(world->isFinalized());
+    EXPECT_FALSE(world->isLoading());
+    ASSERT_NE(world->getRootScene(), nullptr);
+    EXPECT_FALSE(m_manager->isLoadingPending());
+}
+
+TEST_P(WorldManagerTest, AWorldDeletedWhileLoadingNeverGoesLive)
+{
+    startThread(GetParam());
+    LoadWorldInfo info;
+    info.path = Path("levels/never.isc");
+    info.flags = LoadWorldInfo::Flag_LoadOnThread;
+    World* world = m_manager->createAndLoadWorld(info);
+    ASSERT_NE(world, nullptr);
+    EXPECT_TRUE(world->isLoading());
+    const ObjectRef ref = world->getRef();
+    // Twice: both entries are handled in one pass, the world is deleted once.
+    m_manager->deleteWorld(world);
+    m_manager->deleteWorld(world);
+
+    for (u32 frame = 0; frame < 10000 && ref.getObject() != nullptr; ++frame)
+    {
+        m_manager->update(0.016f);
+        EXPECT_EQ(m_manager->getWorldCount(), 0u);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(ref.getObject(), nullptr);
+    runUntilIdle();
+}
+
+TEST_P(WorldManagerTest, ASpawnIsRegisteredInItsSceneWithItsLocalTransform)
+{
+    startThread(GetParam());
+    World* world = createEmptyWorld();
+    world->setPos(Vec3d(100.0f, 0.0f, 0.0f));
+    Scene* root = world->getRootScene();
+
+    for (bool async : {true, false})
+    {
+        SCOPED_TRACE(async ? "async" : "sync");
+        SpawnActorInfo info;
+        info.path = Path("actors/enemy.tpl");
+        info.position = Vec3d(110.0f, 20.0f, 3.0f);
+        info.scene = root->getRef();
+        info.flags = SpawnActorInfo::Flag_LoadOnThread | (async ? SpawnActorInfo::Flag_Async : 0);
+        Actor* actor = m_manager->spawnActor(info);
+        ASSERT_NE(actor, nullptr);
+        EXPECT_EQ(info.getActor(), actor);
+        // The request holds the position local to the world's root scene.
+        EXPECT_FLOAT_EQ(info.position.x, 10.0f);
+        EXPECT_FLOAT_EQ(info.position.y, 20.0f);
+        EXPECT_FLOAT_EQ(info.position.z, 3.0f);
+        if (async)
+        {
+            EXPECT_TRUE(actor->hasStatus(Pickable::Status_Loading));
+            runUntilIdle();
+        }
+        EXPECT_FALSE(actor->hasStatus(Pickable::Status_Loading));
+        EXPECT_EQ(actor->getScene(), root);
+        EXPECT_LT(root->getActors().find(actor), root->getActors().size());
+        EXPECT_EQ(std::string(actor->getUserFriendly().cStr()).rfind("enemy", 0), 0u)
+            << actor->getUserFriendly().cStr();
+        EXPECT_EQ(m_manager->getPendingSpawnCount(), 0u);
+    }
+}
+
+// The loading thread refuses a spawn of a file that is neither a template
+// nor an actor instance. The request comes back as failed: the actor leaves
+// flight and is deleted; a synchronous spawn returns null instead of waiting
+// for ever.
+TEST_P(WorldManagerTest, ARefusedSpawnEndsAndItsActorIsDeleted)
+{
+    startThread(GetParam());
+    World* world = createEmptyWorld();
+    Scene* root = world->getRootScene();
+
+    for (bool async : {true, false})
+    {
+        SCOPED_TRACE(async ? "async" : "sync");
+        SpawnActorInfo info;
+        info.path = Path("actors/enemy.xyz");
+        info.scene = root->getRef();
+        info.flags = SpawnActorInfo::Flag_LoadOnThread | (async ? SpawnActorInfo::Flag_Async : 0);
+        Actor* actor = m_manager->spawnActor(info);
+        const ActorRef ref = info.actor;
+        if (async)
+            ASSERT_NE(actor, nullptr);
+        else
+            EXPECT_EQ(actor, nullptr);
+        runUntilIdle();
+        EXPECT_EQ(ref.getObject(), nullptr);
+        EXPECT_EQ(m_manager->getPendingSpawnCount(), 0u);
+        EXPECT_EQ(m_manager->getPendingDeleteCount(), 0u);
+        EXPECT_EQ(root->getActors().size(), 0u);
+    }
+    EXPECT_FALSE(errors().empty());
+}
+
+TEST_P(WorldManagerTest, APickableDeletedInFlightIsNeverRegistered)
+{
+    startThread(GetParam());
+    World* world = createEmptyWorld();
+    Scene* root = world->getRootScene();
+    SpawnActorInfo info;
+    info.path = Path("actors/enemy.tpl");
+    info.scene = root->getRef();
+    Actor* actor = m_manager->spawnActor(info);
+    ASSERT_NE(actor, nullptr);
+    const ActorRef ref = info.actor;
+
+    m_manager->deletePickable(actor);
+    m_manager->deletePickable(actor);
+    EXPECT_EQ(m_manager->getPendingDeleteCount(), 1u);
+    runUntilIdle();
+    EXPECT_EQ(ref.getObject(), nullptr);
+    EXPECT_EQ(root->getActors().size(), 0u);
+    EXPECT_EQ(m_manager->getPendingSpawnCount(), 0u);
+}
+
+TEST_P(WorldManagerTest, SpawnsInFlightTowardsADeletedWorldAreDeleted)
+{
+    startThread(GetParam());
+    World* world = createEmptyWorld();
+    SpawnActorInfo info;
+    info.path = Path("actors/enemy.tpl");
+    info.scene = world->getRootScene()->getRef();
+    ASSERT_NE(m_manager->spawnActor(info), nullptr);
+    const ActorRef actorRef = info.actor;
+    const ObjectRef worldRef = world->getRef();
+
+    m_manager->deleteWorld(world);
+    EXPECT_EQ(m_manager->getPendingDeleteCount(), 1u);
+    runUntilIdle();
+    EXPECT_EQ(actorRef.getObject(), nullptr);
+    EXPECT_EQ(worldRef.getObject(), nullptr);
+}
+
+TEST_F(WorldManagerTest, ASpawnedSubSceneActorIsNamedAfterItsSceneFile)
+{
+    AliasManager aliases;
+    aliasSlot slot;
+    slot.m_path = Path("enginedata/actors/subscene.tpl");
+    aliases.getContainer().setSlot(String8("subsceneactor"), slot);
+    World* world = createEmptyWorld();
+    Scene* root = world->getRootScene();
+
+    SpawnActorInfo info;
+    info.subScenePath = Path("scenes/room.isc");
+    info.scene = root->getRef();
+    info.flags = SpawnActorInfo::Flag_LoadOnThread;
+    SubSceneActor* actor = m_manager->spawnSubsceneActor(info, false);
+    ASSERT_NE(actor, nullptr);
+    EXPECT_EQ(info.path, slot.m_path);
+    EXPECT_EQ(actor->getScene(), root);
+    EXPECT_STREQ(actor->getUserFriendly().cStr(), "room_spawned");
+}
+
+TEST_F(WorldManagerTest, ASpawnWithoutFileOrArchiveIsRefusedAtOnce)
+{
+    SpawnActorInfo info;
+    EXPECT_EQ(m_manager->spawnActor(info), nullptr);
+    EXPECT_EQ(m_manager->getPendingSpawnCount(), 0u);
+    EXPECT_FALSE(m_manager->hasRequestPending());
+}
+
+INSTANTIATE_TEST_SUITE_P(LoadingThread, WorldManagerTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "OnTheLoadingThread" : "OnTheMainThread"; });

@@ -1,0 +1,244 @@
+#include "cook/BundleWriter.h"
+#include "cook/CookFolder.h"
+#include "cook/JsonReader.h"
+#include "cook/LevelCooker.h"
+
+#include "core/archive/ArchiveMemory.h"
+#include "core/file/Path.h"
+#include "core/log/Log.h"
+#include "core/math/Angle.h"
+#include "core/string/String8.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/components/DummyComponent.h"
+#include "engine/file/GlobalFat.h"
+#include "engine/scene/Scene.h"
+
+#include <cjson/cJSON.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct LevelCookerTest : ::testing::Test
+{
+    void TearDown() override { String8::deleteThreadsData(); }
+
+    static ArchiveMemory readable(const std::vector<u8>& bytes)
+    {
+        ArchiveMemory archive;
+        archive.serializeInternalWrite(bytes.data(), static_cast<i32>(bytes.size()));
+        archive.rewindForReading();
+        return archive;
+    }
+    static const Cook::CookedFile* file(const Cook::LevelDescription& level, const std::string& path)
+    {
+        for (const Cook::CookedFile& f : level.files)
+            if (f.path == path)
+                return &f;
+        return nullptr;
+    }
+};
+
+const char* const kLevel = R"({
+  "bundle": "maps_ep1",
+  "map": "w/level.isc",
+  "templates": [
+    { "path": "w/a.tpl",
+      "template": { "class": "Actor_Template", "tags": ["one", "two"], "alwaysActive": true, "updateLayer": 3,
+                    "COMPONENTS": [ { "class": "DummyComponent_Template" } ] } }
+  ],
+  "scenes": [
+    { "path": "w/level.isc", "savedValue": 7,
+      "actors": [
+        { "class": "Actor", "USERFRIENDLY": "first", "LUA": "w/a.tpl", "POS2D": [1.5, -2],
+          "ANGLE": 90, "RELATIVEZ": 0.25, "SCALE": [-1, 2], "xFLIPPED": true, "instanceNumber": 4 },
+        { "class": "Actor", "USERFRIENDLY": "second", "LUA": "w/a.tpl" }
+      ] }
+  ]
+})";
+} // namespace
+
+// The cooked files are what the runtime's own readers take: the template
+// through the template database's reader, the scene through the scene-file
+// reader, with every described value in place; and the scene file is the
+// scene writer's exact form (a freshly read copy writes the same bytes).
+TEST_F(LevelCookerTest, CookedFilesReadBackThroughTheRuntimeReaders)
+{
+    Cook::LevelDescription level;
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevelDescription(kLevel, "level", level, error)) << error;
+    EXPECT_EQ(level.bundle, "maps_ep1");
+    EXPECT_EQ(level.map, "w/level.isc");
+    ASSERT_EQ(level.files.size(), 2u);
+
+    const Cook::CookedFile* tpl = file(level, "w/a.tpl");
+    ASSERT_NE(tpl, nullptr);
+    ArchiveMemory tplArchive = readable(tpl->bytes);
+    std::unique_ptr<TemplateObj> object(TemplateDatabase::readTemplate(
+        tplArchive, Path("w/a.tpl"), TemplateDatabase::classInfoOf<Actor_Template>(), nullptr));
+    ASSERT_NE(object, nullptr);
+    const Actor_Template& actorTemplate = static_cast<const Actor_Template&>(*object);
+    EXPECT_TRUE(actorTemplate.getAlwaysActive());
+    EXPECT_FALSE(actorTemplate.getStartPaused());
+    EXPECT_EQ(actorTemplate.getUpdateLayer(), 3);
+    ASSERT_EQ(actorTemplate.getTagList().size(), 2u);
+    EXPECT_STREQ(actorTemplate.getTagList()[1].cStr(), "two");
+    ASSERT_EQ(actorTemplate.getComponentTemplates().size(), 1u);
+    EXPECT_TRUE(actorTemplate.getComponentTemplates()[0]->IsClassCRC(DummyComponent_Template::GetClassCRCStatic()));
+
+    const Cook::CookedFile* isc = file(level, "w/level.isc");
+    ASSERT_NE(isc, nullptr);
+    ArchiveMemory sceneArchive = readable(isc->bytes);
+    Scene scene;
+    ASSERT_TRUE(scene.readSceneFile(sceneArchive));
+    EXPECT_EQ(scene.getSavedValue(), 7u);
+    ASSERT_EQ(scene.getActors().size(), 2u);
+    const Actor& first = *scene.getActors()[0];
+    EXPECT_STREQ(first.getUserFriendly().cStr(), "first");
+    EXPECT_TRUE(first.getTemplatePath() == Path("w/a.tpl"));
+    EXPECT_EQ(first.getLocalInitialPos().x, 1.5f);
+    EXPECT_EQ(first.getLocalInitialPos().y, -2.0f);
+    EXPECT_NEAR(first.getLocalInitialRot(), 1.5707964f, 1e-6f); // degrees in the description
+    EXPECT_EQ(first.getLocalInitialZ(), 0.25f);
+    EXPECT_EQ(first.getLocalInitialScale().x, -1.0f);
+    EXPECT_EQ(first.getLocalInitialScale().y, 2.0f);
+    EXPECT_TRUE(first.getLocalInitialFlip());
+    EXPECT_EQ(first.getInstanceNumber(), 4u);
+    const Actor& second = *scene.getActors()[1];
+    EXPECT_STREQ(second.getUserFriendly().cStr(), "second");
+    EXPECT_EQ(second.getLocalInitialScale().x, 1.0f); // absent fields keep the class's defaults
+    EXPECT_EQ(second.getInstanceNumber(), 0u);
+
+    ArchiveMemory rewritten;
+    ASSERT_TRUE(scene.writeSceneFile(rewritten));
+    EXPECT_EQ(std::vector<u8>(rewritten.getData(), rewritten.getData() + rewritten.getLength()), isc->bytes);
+}
+
+// Every mistake in a description stops the cook with a message that names it;
+// nothing is silently dropped or left at a default.
+TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
+{
+    struct Case
+    {
+        const char* description;
+        const char* cause; // part of the error
+    };
+    const Case cases[] = {
+        {R"({"templates": [)", "not valid JSON"},
+        {R"([1, 2])", "must be a JSON object"},
+        {R"({"bundel": "x"})", "unknown key \"bundel\""},
+        {R"({"templates": [{"path": "a.tpl", "template": {"class": "NoSuchTemplate"}}]})",
+         "not a registered template class"},
+        {R"({"templates": [{"path": "a.tpl", "template": {"class": "Actor"}}]})", "not a registered template class"},
+        {R"({"templates": [{"template": {"class": "Actor_Template"}}]})", "\"path\" is missing"},
+        {R"({"templates": [{"path": "a.tpl", "template": {"class": "Actor_Template", "startPaused": 1}}]})",
+         "field \"startPaused\" must be true or false"},
+        {R"({"templates": [{"path": "a.tpl", "template": {"class": "Actor_Template", "alwaysActiv": true}}]})",
+         "no field reads \"alwaysActiv\""},
+        {R"({"templates": [{"path": "a.tpl", "template": {"class": "Actor_Template",
+             "COMPONENTS": [{"class": "DummyComponent_Template", "speed": 2}]}}]})",
+         "no field reads \"COMPONENTS[0].speed\""},
+        {R"({"templates": [{"path": "a.tpl", "template": {"class": "Actor_Template", "COMPONENTS": [{}]}}]})",
+         "field \"class\" must be given for every object of a polymorphic member"},
+        {R"({"templates": [{"path": "a.tpl", "template": {"class": "Actor_Template",
+             "COMPONENTS": [{"class": "NoSuchComponent_Template"}]}}]})",
+         "unknown class id"},
+        {R"({"scenes": [{"path": "s.isc", "actors": [{"class": "Actor_Template", "LUA": "a.tpl"}]}]})",
+         "not a registered actor class"},
+        {R"({"scenes": [{"path": "s.isc", "actors": [{"class": "Actor", "USERFRIENDLY": "x"}]}]})",
+         "needs its template path"},
+        {R"({"scenes": [{"path": "s.isc", "actors": [{"class": "Actor", "LUA": "a.tpl", "POS2D": [1]}]}]})",
+         "field \"POS2D\" must be an array of 2 numbers"},
+        {R"({"scenes": [{"path": "s.isc", "actors": [{"class": "Actor", "LUA": "a.tpl", "instanceNumber": -1}]}]})",
+         "field \"instanceNumber\" must be an integer in range"},
+        {R"({"scenes": [{"path": "s.isc"}, {"path": "S.ISC"}]})", "described twice"},
+        {R"({"map": "other.isc", "scenes": [{"path": "s.isc"}]})", "is not one of the described scenes"},
+    };
+    std::vector<std::string> lines;
+    Log::setSink([](LogLevel, const char* line, void* user)
+                 { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+                 &lines);
+    for (const Case& c : cases)
+    {
+        Cook::LevelDescription level;
+        std::string error;
+        EXPECT_FALSE(Cook::cookLevelDescription(c.description, "desc", level, error)) << c.description;
+        EXPECT_NE(error.find(c.cause), std::string::npos) << c.description << "\n  gave: " << error;
+        EXPECT_EQ(error.rfind("desc", 0), 0u) << error; // names the description
+    }
+    Log::setSink(nullptr, nullptr);
+    // Fields of the wrong type are logged with their place.
+    bool logged = false;
+    for (const std::string& line : lines)
+        logged =
+            logged || line.find("desc template 0: field \"startPaused\" must be true or false") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+// The repository's default level cooks into one bundle and the table, the
+// map and its templates under their cooked paths.
+TEST_F(LevelCookerTest, DefaultLevelCooksIntoTheBundleAndTheTable)
+{
+    const char* data = std::getenv("ZOR_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    const fs::path description = fs::path(data) / "../../data/default_level/level.json";
+    char pattern[] = "/tmp/zor_level_XXXXXX";
+    const fs::path out = mkdtemp(pattern);
+    std::vector<std::string> written;
+    std::string error;
+    std::string map;
+    ASSERT_TRUE(Cook::cookLevel(description.string(), out.string(), written, error, &map)) << error;
+    EXPECT_EQ(written, (std::vector<std::string>{"bundle_ios.ipk", "secure_fat.gf"}));
+    EXPECT_EQ(map, "world/default/default_level.isc");
+    EXPECT_FALSE(fs::exists(out / ".level_staging"));
+
+    std::vector<u8> bytes;
+    ASSERT_TRUE(Cook::readBytes((out / "secure_fat.gf").string(), bytes));
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+    GlobalFat fat;
+    ASSERT_TRUE(fat.serialize(archive));
+    for (const char* path : {"world/default/default_level.isc", "world/default/actors/marker.tpl",
+                             "world/default/actors/beacon.tpl", "world/default/actors/overlay.tpl"})
+        EXPECT_TRUE(fat.findBundleContaining(Cook::cookedPath(path)) == Path("bundle")) << path;
+
+    std::error_code ignored;
+    fs::remove_all(out, ignored);
+}
+
+// The reader alone: fields are found by name inside nested groups and array
+// elements, absent fields keep their value, and every key that no field read
+// is listed with its place.
+TEST_F(LevelCookerTest, JsonReaderFindsFieldsByNameAndListsWhatNothingRead)
+{
+    std::unique_ptr<cJSON, void (*)(cJSON*)> root(
+        cJSON_Parse(
+            R"({"tags": ["a", "b"], "updateLayer": 2, "typo": 1, "COMPONENTS": [{"class": "DummyComponent_Template", "extra": {"x": 1}}]})"),
+        &cJSON_Delete);
+    ASSERT_NE(root, nullptr);
+    Cook::LevelDescription ensure; // registers the classes
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevelDescription("{}", "empty", ensure, error)) << error;
+
+    Actor_Template object;
+    object.m_startPaused = true;
+    Cook::JsonReader reader(root.get(), "t");
+    object.Serialize(&reader, ESerialize_Data_Load);
+    EXPECT_FALSE(reader.hasFailed());
+    EXPECT_TRUE(object.getStartPaused()); // absent: kept
+    EXPECT_EQ(object.getUpdateLayer(), 2);
+    ASSERT_EQ(object.getTagList().size(), 2u);
+    EXPECT_STREQ(object.getTagList()[0].cStr(), "a");
+    ASSERT_EQ(object.getComponentTemplates().size(), 1u);
+    EXPECT_EQ(reader.unusedKeys(), (std::vector<std::string>{"typo", "COMPONENTS[0].extra"}));
+}

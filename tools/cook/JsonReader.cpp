@@ -1,0 +1,433 @@
+#include "cook/JsonReader.h"
+
+#include "core/file/Path.h"
+#include "core/math/Angle.h"
+#include "core/math/Color.h"
+#include "core/math/ColorInteger.h"
+#include "core/math/Matrix44.h"
+#include "core/math/Vec2d.h"
+#include "core/math/Vec3d.h"
+#include "core/object/ObjectPath.h"
+#include "core/string/String8.h"
+#include "core/string/StringID.h"
+
+#include <cjson/cJSON.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace ZOR
+{
+namespace Cook
+{
+JsonReader::JsonReader(const cJSON* root, const std::string& where) : m_where(where)
+{
+    m_reading = true;
+    // Polymorphic members through SerializeFactoryClassNameStringID, so that
+    // an absent member gives the absent id.
+    m_kindFlags = ESerializerKind_ClassId;
+    m_stack.push_back(root);
+}
+
+void JsonReader::Init(ArchiveMemory*, bool)
+{
+    reset();
+}
+
+const cJSON* JsonReader::find(const char* name)
+{
+    const cJSON* group = m_stack.empty() ? nullptr : m_stack.back();
+    if (!group)
+        return nullptr;
+    if (!cJSON_IsObject(group))
+    {
+        // An array element read as a plain value ("VAL").
+        return group;
+    }
+    const cJSON* item = name ? cJSON_GetObjectItemCaseSensitive(group, name) : nullptr;
+    if (item)
+        m_used.insert(item);
+    return item;
+}
+
+bool JsonReader::OpenGroup(const char* name)
+{
+    if (!name)
+    {
+        // An object's own group: its fields sit in the current node.
+        m_stack.push_back(m_stack.empty() ? nullptr : m_stack.back());
+        return true;
+    }
+    const cJSON* item = find(name);
+    m_stack.push_back(item && cJSON_IsObject(item) ? item : nullptr);
+    if (item && !cJSON_IsObject(item))
+        fail(name, "an object");
+    return true;
+}
+
+bool JsonReader::OpenGroup(const char* name, u32 index)
+{
+    const cJSON* group = m_stack.empty() ? nullptr : m_stack.back();
+    if (!name)
+    {
+        // An object's own group (every Serialize opens one).
+        m_stack.push_back(group);
+        return true;
+    }
+    const cJSON* array = group && cJSON_IsObject(group) ? cJSON_GetObjectItemCaseSensitive(group, name) : group;
+    if (array && array != group)
+        m_used.insert(array);
+    const cJSON* element = array && cJSON_IsArray(array) ? cJSON_GetArrayItem(array, static_cast<int>(index)) : nullptr;
+    m_stack.push_back(element);
+    return true;
+}
+
+void JsonReader::CloseGroup()
+{
+    if (m_stack.size() > 1)
+        m_stack.pop_back();
+}
+
+void JsonReader::setFailed(const char* reason)
+{
+    if (m_failure.empty())
+        m_failure = reason && *reason ? reason : "failed";
+    CSerializerObject::setFailed(reason);
+}
+
+void JsonReader::fail(const char* name, const char* expected)
+{
+    char reason[256];
+    std::snprintf(reason, sizeof(reason), "%s: field \"%s\" must be %s", m_where.c_str(), name ? name : "", expected);
+    setFailed(reason);
+}
+
+bool JsonReader::readNumber(const char* name, f64& out)
+{
+    const cJSON* item = find(name);
+    if (!item || hasFailed())
+        return false;
+    if (cJSON_IsBool(item))
+    {
+        out = cJSON_IsTrue(item) ? 1.0 : 0.0;
+        return true;
+    }
+    if (!cJSON_IsNumber(item))
+    {
+        fail(name, "a number");
+        return false;
+    }
+    out = item->valuedouble;
+    return true;
+}
+
+bool JsonReader::readInteger(const char* name, f64 min, f64 max, f64& out)
+{
+    if (!readNumber(name, out))
+        return false;
+    if (out != std::floor(out) || out < min || out > max)
+    {
+        fail(name, "an integer in range");
+        return false;
+    }
+    return true;
+}
+
+bool JsonReader::readFloats(const char* name, f32* out, u32 count)
+{
+    const cJSON* item = find(name);
+    if (!item || hasFailed())
+        return false;
+    if (!cJSON_IsArray(item) || cJSON_GetArraySize(item) != static_cast<int>(count))
+    {
+        char expected[48];
+        std::snprintf(expected, sizeof(expected), "an array of %u numbers", count);
+        fail(name, expected);
+        return false;
+    }
+    for (u32 i = 0; i < count; ++i)
+    {
+        const cJSON* element = cJSON_GetArrayItem(item, static_cast<int>(i));
+        if (!cJSON_IsNumber(element))
+        {
+            fail(name, "an array of numbers");
+            return false;
+        }
+        out[i] = static_cast<f32>(element->valuedouble);
+    }
+    return true;
+}
+
+#define ZOR_JSON_INTEGER(Type, Min, Max)                                                                               \
+    void JsonReader::Serialize(const char* name, Type& value)                                                          \
+    {                                                                                                                  \
+        f64 number = 0.0;                                                                                              \
+        if (readInteger(name, Min, Max, number))                                                                       \
+            value = static_cast<Type>(number);                                                                         \
+    }
+
+ZOR_JSON_INTEGER(char, -128.0, 255.0)
+ZOR_JSON_INTEGER(u8, 0.0, 255.0)
+ZOR_JSON_INTEGER(i16, -32768.0, 32767.0)
+ZOR_JSON_INTEGER(i32, -2147483648.0, 2147483647.0)
+ZOR_JSON_INTEGER(u16, 0.0, 65535.0)
+ZOR_JSON_INTEGER(u32, 0.0, 4294967295.0)
+// Exact integers of a double only.
+ZOR_JSON_INTEGER(u64, 0.0, 9007199254740992.0)
+#undef ZOR_JSON_INTEGER
+
+void JsonReader::Serialize(const char* name, f32& value)
+{
+    f64 number = 0.0;
+    if (readNumber(name, number))
+        value = static_cast<f32>(number);
+}
+
+void JsonReader::Serialize(const char* name, f64& value)
+{
+    f64 number = 0.0;
+    if (readNumber(name, number))
+        value = number;
+}
+
+void JsonReader::Serialize(const char* name, bool& value)
+{
+    const cJSON* item = find(name);
+    if (!item || hasFailed())
+        return;
+    if (!cJSON_IsBool(item))
+    {
+        fail(name, "true or false");
+        return;
+    }
+    value = cJSON_IsTrue(item);
+}
+
+void JsonReader::Serialize(const char* name, Vec2d& value)
+{
+    f32 xy[2];
+    if (readFloats(name, xy, 2))
+        value = Vec2d(xy[0], xy[1]);
+}
+
+void JsonReader::Serialize(const char* name, Vec3d& value)
+{
+    f32 xyz[3];
+    if (readFloats(name, xyz, 3))
+        value = Vec3d(xyz[0], xyz[1], xyz[2]);
+}
+
+void JsonReader::Serialize(const char* name, Matrix44& value)
+{
+    f32 m[16];
+    if (readFloats(name, m, 16))
+        value = Matrix44(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14],
+                         m[15]);
+}
+
+void JsonReader::Serialize(const char* name, ObjectPath& value)
+{
+    const cJSON* group = m_stack.empty() ? nullptr : m_stack.back();
+    const cJSON* item = find(name);
+    if (!item || hasFailed())
+        return;
+    if (cJSON_IsString(item))
+    {
+        value.fromString(String8(item->valuestring));
+        return;
+    }
+    if (cJSON_IsObject(item) && group && cJSON_IsObject(group))
+    {
+        // The path's own fields.
+        CSerializerObject::Serialize(name, value);
+        return;
+    }
+    fail(name, "an object path text");
+}
+
+void JsonReader::Serialize(const char* name, Color& value)
+{
+    f32 rgba[4];
+    if (readFloats(name, rgba, 4))
+        value = Color(rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+void JsonReader::Serialize(const char* name, ColorInteger& value)
+{
+    f64 number = 0.0;
+    if (readInteger(name, 0.0, 4294967295.0, number))
+        value = ColorInteger(static_cast<u32>(number));
+}
+
+void JsonReader::Serialize(const char* name, String8& value)
+{
+    const cJSON* item = find(name);
+    if (!item || hasFailed())
+        return;
+    if (!cJSON_IsString(item))
+    {
+        fail(name, "a string");
+        return;
+    }
+    value = String8(item->valuestring);
+}
+
+void JsonReader::Serialize(const char* name, Angle& value)
+{
+    f64 degrees = 0.0;
+    if (readNumber(name, degrees))
+        value.SetDegrees(static_cast<f32>(degrees));
+}
+
+void JsonReader::Serialize(const char* name, AngleAmount& value)
+{
+    f64 degrees = 0.0;
+    if (readNumber(name, degrees))
+        value.SetDegrees(static_cast<f32>(degrees));
+}
+
+void JsonReader::Serialize(const char* name, Path& value)
+{
+    const cJSON* item = find(name);
+    if (!item || hasFailed())
+        return;
+    if (!cJSON_IsString(item))
+    {
+        fail(name, "a path string");
+        return;
+    }
+    value = Path(item->valuestring);
+}
+
+void JsonReader::Serialize(const char* name, StringID& value)
+{
+    const cJSON* item = find(name);
+    if (!item || hasFailed())
+        return;
+    if (cJSON_IsString(item))
+        value = StringID(item->valuestring);
+    else if (cJSON_IsNumber(item) && item->valuedouble >= 0.0 && item->valuedouble <= 4294967295.0 &&
+             item->valuedouble == std::floor(item->valuedouble))
+        value = StringID(static_cast<u32>(item->valuedouble));
+    else
+        fail(name, "a string or an id");
+}
+
+void JsonReader::Serialize(const char* name, Platform&)
+{
+    if (find(name))
+        fail(name, "absent (platforms are not described)");
+}
+
+void JsonReader::Serialize(const char* name, ArchiveMemory&)
+{
+    if (find(name))
+        fail(name, "absent (raw archives are not described)");
+}
+
+void JsonReader::Serialize(const char* name, ObjectRef&)
+{
+    if (find(name))
+        fail(name, "absent (object references exist at run time only)");
+}
+
+void JsonReader::SerializeEnumBegin(const char* name, i32& value)
+{
+    f64 number = 0.0;
+    if (readInteger(name, -2147483648.0, 4294967295.0, number))
+        value = static_cast<i32>(static_cast<i64>(number));
+}
+
+void JsonReader::SerializeFactoryClassNameStringID(StringID& classId)
+{
+    const cJSON* group = m_stack.empty() ? nullptr : m_stack.back();
+    if (!group)
+    {
+        // The member or element is absent.
+        classId = StringID(NoObjectClassId);
+        return;
+    }
+    const cJSON* item = find("class");
+    if (!item)
+    {
+        fail("class", "given for every object of a polymorphic member");
+        return;
+    }
+    if (cJSON_IsString(item))
+        classId = StringID(item->valuestring);
+    else if (cJSON_IsNumber(item) && item->valuedouble >= 0.0 && item->valuedouble <= 4294967295.0)
+        classId = StringID(static_cast<u32>(item->valuedouble));
+    else
+        fail("class", "a class name or id");
+}
+
+void JsonReader::SerializeFactoryClassNameString(String8& className)
+{
+    const cJSON* item = find("class");
+    if (!item)
+    {
+        fail("class", "given for every object of a polymorphic member");
+        return;
+    }
+    if (!cJSON_IsString(item))
+    {
+        fail("class", "a class name");
+        return;
+    }
+    className = String8(item->valuestring);
+}
+
+bool JsonReader::ReadArrayCount(const char* name, u32& count)
+{
+    count = 0;
+    const cJSON* item = find(name);
+    if (!item || hasFailed())
+        return true;
+    if (!cJSON_IsArray(item))
+    {
+        fail(name, "an array");
+        return false;
+    }
+    count = static_cast<u32>(cJSON_GetArraySize(item));
+    return true;
+}
+
+bool JsonReader::WriteArrayCount(const char*, u32)
+{
+    return false;
+}
+
+namespace
+{
+void collectUnused(const cJSON* node, const std::string& prefix, const std::unordered_set<const cJSON*>& used,
+                   std::vector<std::string>& out)
+{
+    if (cJSON_IsObject(node))
+    {
+        for (const cJSON* child = node->child; child; child = child->next)
+        {
+            const std::string key = prefix.empty() ? child->string : prefix + "." + child->string;
+            if (!used.count(child))
+                out.push_back(key);
+            else
+                collectUnused(child, key, used, out);
+        }
+    }
+    else if (cJSON_IsArray(node))
+    {
+        int index = 0;
+        for (const cJSON* child = node->child; child; child = child->next, ++index)
+            collectUnused(child, prefix + "[" + std::to_string(index) + "]", used, out);
+    }
+}
+} // namespace
+
+std::vector<std::string> JsonReader::unusedKeys() const
+{
+    std::vector<std::string> out;
+    if (!m_stack.empty())
+        collectUnused(m_stack.front(), std::string(), m_used, out);
+    return out;
+}
+} // namespace Cook
+} // namespace ZOR

@@ -1,0 +1,447 @@
+#include "cook/LevelCooker.h"
+
+#include "cook/BundleWriter.h"
+#include "cook/CookFolder.h"
+#include "cook/JsonReader.h"
+
+#include "core/archive/ArchiveMemory.h"
+#include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "core/string/StringID.h"
+#include "engine/TemplateManager/TemplateObj.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/ActorComponent.h"
+#include "engine/actors/components/EngineComponents.h"
+#include "engine/factory/BaseObjectFactory.h"
+#include "engine/file/BundleManager.h"
+#include "engine/scene/Scene.h"
+
+#include <cjson/cJSON.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace ZOR
+{
+namespace Cook
+{
+namespace
+{
+constexpr u32 TemplateObjClassId = TemplateObj::GetClassCRCStatic();
+
+// The classes a description may name: the engine's actor template, the
+// engine's components and their templates, and the placed-object classes.
+void ensureFactories()
+{
+    registerActorTemplateClass();
+    if (!getComponentFactory() || !getComponentTemplateFactory())
+    {
+        // Live as long as the program, like the runtime's.
+        static ObjectFactory components("CookComponents");
+        static ObjectFactory componentTemplates("CookComponentTemplates");
+        static bool registered = false;
+        if (!registered)
+        {
+            registerEngineComponentClasses(components, componentTemplates);
+            registered = true;
+        }
+        setComponentFactories(&components, &componentTemplates);
+    }
+}
+
+// The registered class of the id, searched as the template database does
+// (the latest factory first).
+const ObjectFactory::ClassInfo* findClass(u32 classId)
+{
+    const ObjectFactory::FactoryList& factories = ObjectFactory::s_factoryList;
+    for (u32 i = factories.size(); i > 0; --i)
+    {
+        if (const ObjectFactory* factory = factories[i - 1])
+        {
+            if (const ObjectFactory::ClassInfo* info = factory->getClassInfo(classId))
+                return info;
+        }
+    }
+    return nullptr;
+}
+
+const cJSON* member(const cJSON* object, const char* name)
+{
+    return cJSON_GetObjectItemCaseSensitive(object, name);
+}
+
+bool readString(const cJSON* object, const char* name, bool required, std::string& out, const std::string& where,
+                std::string& error)
+{
+    const cJSON* item = member(object, name);
+    if (!item)
+    {
+        if (required)
+            error = where + ": \"" + name + "\" is missing";
+        return !required;
+    }
+    if (!cJSON_IsString(item) || item->valuestring[0] == '\0')
+    {
+        error = where + ": \"" + name + "\" must be a non-empty string";
+        return false;
+    }
+    out = item->valuestring;
+    return true;
+}
+
+// Keys of the object other than the allowed ones.
+bool checkKeys(const cJSON* object, std::initializer_list<const char*> allowed, const std::string& where,
+               std::string& error)
+{
+    for (const cJSON* child = object->child; child; child = child->next)
+    {
+        bool known = false;
+        for (const char* name : allowed)
+            known = known || std::string(child->string) == name;
+        if (!known)
+        {
+            error = where + ": unknown key \"" + child->string + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs the reader's pass result: its failure or the keys nothing read.
+bool checkReader(const JsonReader& reader, const std::string& where, std::string& error)
+{
+    if (reader.hasFailed())
+    {
+        // The reader's causes name the description already.
+        error = reader.failure();
+        if (error.rfind(where, 0) != 0)
+            error = where + ": " + error;
+        return false;
+    }
+    const std::vector<std::string> unused = reader.unusedKeys();
+    if (!unused.empty())
+    {
+        error = where + ": no field reads \"" + unused.front() + "\"";
+        for (size_t i = 1; i < unused.size(); ++i)
+            error += ", \"" + unused[i] + "\"";
+        return false;
+    }
+    return true;
+}
+
+std::vector<u8> archiveBytes(const ArchiveMemory& archive)
+{
+    const u8* data = archive.getData();
+    return std::vector<u8>(data, data + archive.getLength());
+}
+
+bool cookTemplate(const cJSON* entry, const std::string& where, CookedFile& out, std::string& error)
+{
+    if (!cJSON_IsObject(entry))
+    {
+        error = where + ": a template entry must be an object";
+        return false;
+    }
+    if (!checkKeys(entry, {"path", "template"}, where, error) ||
+        !readString(entry, "path", true, out.path, where, error))
+        return false;
+    const cJSON* body = member(entry, "template");
+    if (!cJSON_IsObject(body))
+    {
+        error = where + ": \"template\" must be an object";
+        return false;
+    }
+    std::string className;
+    if (!readString(body, "class", true, className, where, error))
+        return false;
+    const StringID classId(className.c_str());
+    const ObjectFactory::ClassInfo* info = findClass(classId.getId());
+    if (!info || !info->m_isClassCRC || !info->m_isClassCRC(TemplateObjClassId) || !info->m_createFunction)
+    {
+        error = where + ": \"" + className + "\" is not a registered template class";
+        return false;
+    }
+    std::unique_ptr<TemplateObj> object(static_cast<TemplateObj*>(info->m_createFunction()));
+    if (!object)
+    {
+        error = where + ": cannot create a " + className;
+        return false;
+    }
+
+    JsonReader reader(body, where);
+    StringID readId;
+    reader.SerializeFactoryClassNameStringID(readId);
+    object->Serialize(&reader, ESerialize_Data_Load);
+    if (!checkReader(reader, where, error))
+        return false;
+
+    // The template database's form: data version, class id, fields with the
+    // cooked-data flag (the flag the reading side visits them with).
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer;
+    writer.Init(&archive, false);
+    StringID storedId(object->GetObjectClassCRC());
+    writer.SerializeFactoryClassNameStringID(storedId);
+    object->Serialize(&writer, ESerialize_Data_Load);
+    if (writer.hasFailed())
+    {
+        error = where + ": writing the template failed";
+        return false;
+    }
+    out.bytes = archiveBytes(archive);
+    return true;
+}
+
+bool cookScene(const cJSON* entry, const std::string& where, CookedFile& out, std::string& error)
+{
+    if (!cJSON_IsObject(entry))
+    {
+        error = where + ": a scene entry must be an object";
+        return false;
+    }
+    if (!checkKeys(entry, {"path", "savedValue", "actors"}, where, error) ||
+        !readString(entry, "path", true, out.path, where, error))
+        return false;
+    Scene scene;
+    scene.setPath(Path(out.path.c_str()));
+    if (const cJSON* saved = member(entry, "savedValue"))
+    {
+        if (!cJSON_IsNumber(saved) || saved->valuedouble < 0.0 || saved->valuedouble > 4294967295.0)
+        {
+            error = where + ": \"savedValue\" must be a 32-bit unsigned number";
+            return false;
+        }
+        scene.setSavedValue(static_cast<u32>(saved->valuedouble));
+    }
+    const cJSON* actors = member(entry, "actors");
+    if (actors && !cJSON_IsArray(actors))
+    {
+        error = where + ": \"actors\" must be an array";
+        return false;
+    }
+    ObjectFactory* factory = BaseObjectFactory::get();
+    u32 index = 0;
+    for (const cJSON* item = actors ? actors->child : nullptr; item; item = item->next, ++index)
+    {
+        const std::string at = where + " actor " + std::to_string(index);
+        if (!cJSON_IsObject(item))
+        {
+            error = at + ": must be an object";
+            return false;
+        }
+        std::string className;
+        if (!readString(item, "class", true, className, at, error))
+            return false;
+        const StringID classId(className.c_str());
+        const ObjectFactory::ClassInfo* info = factory ? factory->getClassInfo(classId.getId()) : nullptr;
+        if (!info || !ObjectFactory::isCompatible<Actor>(*info) || !info->m_createFunction)
+        {
+            error = at + ": \"" + className + "\" is not a registered actor class";
+            return false;
+        }
+        Actor* actor = static_cast<Actor*>(info->m_createFunction());
+        if (!actor)
+        {
+            error = at + ": cannot create a " + className;
+            return false;
+        }
+        // The scene owns the actor from here, whatever follows.
+        scene.addActor(actor);
+        JsonReader reader(item, at);
+        StringID readId;
+        reader.SerializeFactoryClassNameStringID(readId);
+        actor->Serialize(&reader, Scene::ReadFlags);
+        if (!checkReader(reader, at, error))
+            return false;
+        if (actor->getTemplatePath().isEmpty())
+        {
+            error = at + ": an actor needs its template path (\"LUA\")";
+            return false;
+        }
+    }
+
+    ArchiveMemory archive;
+    if (!scene.writeSceneFile(archive))
+    {
+        error = where + ": writing the scene failed";
+        return false;
+    }
+    out.bytes = archiveBytes(archive);
+
+    // The written file must read back whole with every actor.
+    ArchiveMemory check;
+    check.serializeInternalWrite(out.bytes.data(), static_cast<i32>(out.bytes.size()));
+    check.rewindForReading();
+    Scene reread;
+    if (!reread.readSceneFile(check) || reread.getActors().size() != index)
+    {
+        error = where + ": the cooked scene does not read back";
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
+                          std::string& error)
+{
+    ensureFactories();
+    level = LevelDescription();
+    const char* errorAt = nullptr;
+    std::unique_ptr<cJSON, void (*)(cJSON*)> root(cJSON_ParseWithLengthOpts(text.c_str(), text.size() + 1, &errorAt, 1),
+                                                  &cJSON_Delete);
+    if (!root)
+    {
+        const size_t offset = errorAt ? static_cast<size_t>(errorAt - text.data()) : 0;
+        error = where + ": not valid JSON near byte " + std::to_string(offset);
+        return false;
+    }
+    if (!cJSON_IsObject(root.get()))
+    {
+        error = where + ": the description must be a JSON object";
+        return false;
+    }
+    if (!checkKeys(root.get(), {"bundle", "map", "templates", "scenes"}, where, error) ||
+        !readString(root.get(), "bundle", false, level.bundle, where, error) ||
+        !readString(root.get(), "map", false, level.map, where, error))
+        return false;
+
+    for (const char* list : {"templates", "scenes"})
+    {
+        const cJSON* entries = member(root.get(), list);
+        if (entries && !cJSON_IsArray(entries))
+        {
+            error = where + ": \"" + list + "\" must be an array";
+            return false;
+        }
+        u32 index = 0;
+        for (const cJSON* entry = entries ? entries->child : nullptr; entry; entry = entry->next, ++index)
+        {
+            const bool isTemplate = list[0] == 't';
+            const std::string at = where + " " + (isTemplate ? "template " : "scene ") + std::to_string(index);
+            CookedFile file;
+            if (!(isTemplate ? cookTemplate(entry, at, file, error) : cookScene(entry, at, file, error)))
+                return false;
+            for (const CookedFile& earlier : level.files)
+            {
+                if (Path(earlier.path.c_str()).getStringID() == Path(file.path.c_str()).getStringID())
+                {
+                    error = at + ": \"" + file.path + "\" is described twice";
+                    return false;
+                }
+            }
+            level.files.push_back(std::move(file));
+        }
+    }
+    if (!level.map.empty())
+    {
+        bool found = false;
+        for (const CookedFile& file : level.files)
+            found = found || Path(file.path.c_str()).getStringID() == Path(level.map.c_str()).getStringID();
+        if (!found)
+        {
+            error = where + ": the map \"" + level.map + "\" is not one of the described scenes";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cookLevel(const std::string& descriptionFile, const std::string& outFolder, std::vector<std::string>& written,
+               std::string& error, std::string* map)
+{
+    namespace fs = std::filesystem;
+    std::vector<u8> text;
+    if (!readBytes(descriptionFile, text))
+    {
+        error = "cannot read " + descriptionFile;
+        return false;
+    }
+    LevelDescription level;
+    if (!cookLevelDescription(std::string(text.begin(), text.end()), descriptionFile, level, error))
+        return false;
+
+    // The cooked files go through a staging folder into the bundle writer,
+    // which gives them their cooked paths.
+    std::error_code fsError;
+    const fs::path staging = fs::path(outFolder) / ".level_staging";
+    fs::remove_all(staging, fsError);
+    for (const CookedFile& file : level.files)
+    {
+        const fs::path target = staging / file.path;
+        fs::create_directories(target.parent_path(), fsError);
+        if (fsError || !writeBytes(target.string(), file.bytes))
+        {
+            error = "cannot write " + target.string();
+            return false;
+        }
+    }
+    // A description with no file still makes an (empty) bundle.
+    fs::create_directories(staging, fsError);
+    const bool cooked = cookBundles(outFolder, {{level.bundle, staging.string()}}, true, true, error);
+    fs::remove_all(staging, fsError);
+    if (!cooked)
+        return false;
+
+    Path bundleFile(level.bundle.c_str());
+    BundleManager::FmtBundleFilename(bundleFile);
+    String8 bundleName;
+    bundleFile.toString8(bundleName);
+    written = {bundleName.cStr(), BundleManager::SecureFatName};
+    if (map)
+        *map = level.map;
+    return true;
+}
+
+bool writeEmbeddedSource(const std::string& folder, const std::vector<std::string>& names, const std::string& symbol,
+                         const std::string& map, const std::string& sourceFile, std::string& error)
+{
+    std::string out;
+    out += "// Generated by zor_cook from the level description: do not edit.\n";
+    out += "#include \"host/EmbeddedFiles.h\"\n\nnamespace\n{\n";
+    char hex[8];
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        std::vector<u8> bytes;
+        if (!readBytes(folder + "/" + names[i], bytes))
+        {
+            error = "cannot read " + folder + "/" + names[i];
+            return false;
+        }
+        out += "const unsigned char s_file" + std::to_string(i) + "[] = {";
+        for (size_t b = 0; b < bytes.size(); ++b)
+        {
+            if (b % 16 == 0)
+                out += "\n   ";
+            std::snprintf(hex, sizeof(hex), " 0x%02x,", bytes[b]);
+            out += hex;
+        }
+        if (bytes.empty())
+            out += "0";
+        out += "\n};\nconst unsigned int s_size" + std::to_string(i) + " = " + std::to_string(bytes.size()) + "u;\n";
+    }
+    out += "} // namespace\n\nnamespace ZOR\n{\nconst EmbeddedFile g_" + symbol + "[] = {\n";
+    for (size_t i = 0; i < names.size(); ++i)
+        out += "    {\"" + names[i] + "\", s_file" + std::to_string(i) + ", s_size" + std::to_string(i) + "},\n";
+    if (names.empty())
+        out += "    {\"\", nullptr, 0},\n";
+    out += "};\nconst u32 g_" + symbol + "Count = " + std::to_string(names.size()) + "u;\n";
+    std::string quoted;
+    for (const char c : map)
+    {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    out += "const char* const g_" + symbol + "Map = \"" + quoted + "\";\n} // namespace ZOR\n";
+    if (!writeBytes(sourceFile, std::vector<u8>(out.begin(), out.end())))
+    {
+        error = "cannot write " + sourceFile;
+        return false;
+    }
+    return true;
+}
+} // namespace Cook
+} // namespace ZOR

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/types.h"
+
+#include <string>
+#include <vector>
+
+// Cooking a level from a readable description (JSON):
+//
+//   {
+//     "bundle": "bundle",                      bundle the files go into
+//     "map": "world/default/default.isc",      the scene to load (reported)
+//     "templates": [ { "path": "....tpl", "template": { "class": "Actor_Template", ...fields } } ],
+//     "scenes": [ { "path": "....isc", "savedValue": 0,
+//                   "actors": [ { "class": "Actor", "LUA": "....tpl", "POS2D": [x, y], ... } ] } ]
+//   }
+//
+// Every object is read from the description by its own Serialize (field
+// names as the class visits them, see JsonReader) and written with the
+// engine's binary serializer: a template as the template database reads it
+// (data version, class id, fields with the cooked-data flag), a scene
+// through Scene's own scene-file writer. The cooked files then go into one
+// bundle and the global file table.
+
+namespace ZOR
+{
+namespace Cook
+{
+// One cooked file: its data path and its bytes.
+struct CookedFile
+{
+    std::string path;
+    std::vector<u8> bytes;
+};
+
+struct LevelDescription
+{
+    std::string bundle = "bundle";
+    std::string map;
+    std::vector<CookedFile> files; // templates first, then scenes, in description order
+};
+
+// Reads the description text and cooks every template and scene in memory.
+// False with error naming the first problem: a JSON syntax error, a missing
+// or ill-typed field, an unknown class, a key that no field reads, a scene
+// actor without a template path (the scene writer would leave it out).
+// where names the description in messages.
+bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
+                          std::string& error);
+
+// Reads descriptionFile, cooks it and writes <outFolder>/<bundle>_<platform>.ipk
+// and <outFolder>/secure_fat.gf (files under their cooked paths). The names
+// of the written files (relative to outFolder) go to written.
+// The description's "map" goes to map when given.
+bool cookLevel(const std::string& descriptionFile, const std::string& outFolder, std::vector<std::string>& written,
+               std::string& error, std::string* map = nullptr);
+
+// A C++ source defining the files' bytes as arrays and, in namespace ZOR,
+// `const EmbeddedFile g_<symbol>[]`, `const u32 g_<symbol>Count` (EmbeddedFile:
+// name, data, size) and `const char* const g_<symbol>Map`, as
+// src/host/EmbeddedFiles.h declares.
+bool writeEmbeddedSource(const std::string& folder, const std::vector<std::string>& names, const std::string& symbol,
+                         const std::string& map, const std::string& sourceFile, std::string& error);
+} // namespace Cook
+} // namespace ZOR
