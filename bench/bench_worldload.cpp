@@ -7,7 +7,10 @@
 //   main thread finalizes it 300 objects a frame;
 // - worst_frame_ratio: the longest of those frames against the mean frame of
 //   the live world measured right after, in the same run (the baseline). The
-//   slices of 300 objects exist to keep this ratio small.
+//   slices of 300 objects exist to keep this ratio small;
+// - worst_finalize_ratio: the same for the finalize frames alone (the frames
+//   of the read compete with the loading thread for the processor, and on a
+//   busy machine their worst one mostly measures the scheduler).
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
@@ -152,6 +155,7 @@ void BM_WorldLoad(benchmark::State& state)
     double frames = 0.0;
     double finalizeFrames = 0.0;
     double ratio = 0.0;
+    double finalizeRatio = 0.0;
     u32 runs = 0;
     for (auto _ : state)
     {
@@ -163,13 +167,19 @@ void BM_WorldLoad(benchmark::State& state)
         u32 count = 0;
         u32 finalizing = 0;
         double worst = 0.0;
+        double worstFinalize = 0.0;
         while (world != nullptr && !bench.isLive(world))
         {
-            worst = std::max(worst, bench.frame());
-            ++count;
             // The slice cursor is the main thread's alone: reading it races
             // with nothing the loading thread writes.
-            if (world->isSlicedOperationInProgress())
+            const bool wasSlicing = world->isSlicedOperationInProgress();
+            const double time = bench.frame();
+            worst = std::max(worst, time);
+            ++count;
+            const bool slicing = world->isSlicedOperationInProgress();
+            if (wasSlicing || slicing || bench.isLive(world))
+                worstFinalize = std::max(worstFinalize, time);
+            if (slicing)
                 ++finalizing;
             else
                 std::this_thread::yield(); // the loading thread reads the file meanwhile
@@ -186,6 +196,7 @@ void BM_WorldLoad(benchmark::State& state)
         frames += count;
         finalizeFrames += finalizing;
         ratio += steady > 0.0 ? worst / steady : 0.0;
+        finalizeRatio += steady > 0.0 ? worstFinalize / steady : 0.0;
         ++runs;
 
         state.PauseTiming();
@@ -199,6 +210,7 @@ void BM_WorldLoad(benchmark::State& state)
         state.counters["frames_to_live"] = frames / runs;
         state.counters["finalize_frames"] = finalizeFrames / runs;
         state.counters["worst_frame_ratio"] = ratio / runs;
+        state.counters["worst_finalize_ratio"] = finalizeRatio / runs;
     }
 }
 BENCHMARK(BM_WorldLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);

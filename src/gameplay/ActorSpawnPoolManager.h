@@ -1,20 +1,26 @@
 #pragma once
 
 #include "core/types.h"
+#include "engine/actors/ActorsManager.h"
 
-// Pools of pre-spawned actors, kept by the actors manager as a member. The
-// world manager updates them first in its update and flushes them at
-// shutdown. The pools come with the spawners; the manager counts its updates.
-//
-// Inline only: the engine's actors manager holds it.
+// Pools of pre-spawned actors, owned by the actors manager (made through the
+// factory the gameplay layer installs). The world manager updates them first
+// in its update and flushes them at shutdown. The pools come with the
+// spawners; the manager counts its updates.
 
 namespace ZOR
 {
-class ActorSpawnPoolManager
+class ActorSpawnPoolManager : public ActorSpawnPoolsBase
 {
 public:
+    // The pools of an actors manager; null while no factory is installed.
+    static ActorSpawnPoolManager* of(ActorsManager& actors)
+    {
+        return static_cast<ActorSpawnPoolManager*>(actors.getSpawnPools());
+    }
+
     ActorSpawnPoolManager() = default;
-    ~ActorSpawnPoolManager() = default;
+    ~ActorSpawnPoolManager() override = default;
 
     void update(f32 dt)
     {

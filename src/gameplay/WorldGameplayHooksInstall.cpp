@@ -1,5 +1,6 @@
 #include "gameplay/WorldGameplayHooksInstall.h"
 
+#include "core/memory/Memory.h"
 #include "engine/actors/ActorsManager.h"
 #include "engine/scene/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
@@ -18,16 +19,27 @@ ActorsManager* actorsManager()
     return Singletons::m_this != nullptr ? Singletons::m_this->m_actorsManager : nullptr;
 }
 
+ActorSpawnPoolsBase* makeSpawnPools()
+{
+    return new (MemoryId::mId_System) ActorSpawnPoolManager();
+}
+
+ActorSpawnPoolManager* spawnPools()
+{
+    ActorsManager* manager = actorsManager();
+    return manager != nullptr ? ActorSpawnPoolManager::of(*manager) : nullptr;
+}
+
 void updateSpawnPools(f32 dt)
 {
-    if (ActorsManager* manager = actorsManager())
-        manager->getSpawnPoolManager().update(dt);
+    if (ActorSpawnPoolManager* pools = spawnPools())
+        pools->update(dt);
 }
 
 void flushSpawnPools()
 {
-    if (ActorsManager* manager = actorsManager())
-        manager->getSpawnPoolManager().flushPools();
+    if (ActorSpawnPoolManager* pools = spawnPools())
+        pools->flushPools();
 }
 
 void updateStims(f32 dt)
@@ -51,6 +63,7 @@ void broadcastMapDisabled(World* world)
 
 void installWorldGameplayHooks()
 {
+    ActorsManager::setSpawnPoolsFactory(&makeSpawnPools);
     WorldGameplayHooks hooks;
     hooks.updateSpawnPools = &updateSpawnPools;
     hooks.flushSpawnPools = &flushSpawnPools;

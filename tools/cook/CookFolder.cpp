@@ -58,6 +58,48 @@ bool addFolder(BundleWriter& writer, const std::string& folder, bool cookedNames
     return true;
 }
 
+bool writeBundle(BundleWriter& writer, const std::string& name, const std::string& outFolder, GlobalFatWriter& fat,
+                 std::string& error)
+{
+    if (writer.hasIdCollision())
+    {
+        error = "two files of bundle " + name + " have paths with the same id";
+        return false;
+    }
+    Path bundleFile(name.c_str());
+    BundleManager::FmtBundleFilename(bundleFile);
+    String8 fileName;
+    bundleFile.toString8(fileName);
+    const std::string target = outFolder + "/" + fileName.cStr();
+    if (!writer.writeToFile(target))
+    {
+        error = "cannot write " + target;
+        return false;
+    }
+    String8 tableName;
+    Path(name.c_str()).toString8(tableName);
+    const u8 id = fat.addBundle(tableName.cStr());
+    if (id == 255)
+    {
+        error = "too many bundles";
+        return false;
+    }
+    for (const Path& path : writer.getPaths())
+        fat.addFile(path, id);
+    return true;
+}
+
+bool writeTable(const GlobalFatWriter& fat, const std::string& outFolder, std::string& error)
+{
+    const std::string table = outFolder + "/" + BundleManager::SecureFatName;
+    if (!fat.writeToFile(table))
+    {
+        error = "cannot write " + table;
+        return false;
+    }
+    return true;
+}
+
 bool cookBundles(const std::string& outFolder, const std::vector<BundleSource>& sources, bool compress,
                  bool cookedNames, std::string& error)
 {
@@ -72,39 +114,13 @@ bool cookBundles(const std::string& outFolder, const std::vector<BundleSource>& 
             error = "cannot read the files of " + source.folder;
             return false;
         }
-        if (writer.hasIdCollision())
+        if (!writeBundle(writer, source.name, outFolder, fat, error))
         {
-            error = "two files of " + source.folder + " have paths with the same id";
+            error += " (from " + source.folder + ")";
             return false;
         }
-        Path bundleFile(source.name.c_str());
-        BundleManager::FmtBundleFilename(bundleFile);
-        String8 fileName;
-        bundleFile.toString8(fileName);
-        const std::string target = outFolder + "/" + fileName.cStr();
-        if (!writer.writeToFile(target))
-        {
-            error = "cannot write " + target;
-            return false;
-        }
-        String8 name;
-        Path(source.name.c_str()).toString8(name);
-        const u8 id = fat.addBundle(name.cStr());
-        if (id == 255)
-        {
-            error = "too many bundles";
-            return false;
-        }
-        for (const Path& path : added)
-            fat.addFile(path, id);
     }
-    const std::string table = outFolder + "/" + BundleManager::SecureFatName;
-    if (!fat.writeToFile(table))
-    {
-        error = "cannot write " + table;
-        return false;
-    }
-    return true;
+    return writeTable(fat, outFolder, error);
 }
 } // namespace Cook
 } // namespace ZOR

@@ -15,6 +15,7 @@ namespace ZOR
 namespace Cook
 {
 class BundleWriter;
+class GlobalFatWriter;
 
 // The cooked path of a data path for the current platform
 // ("cache/zor_cooked/ios/" + directory + name + ".ckd").
@@ -31,6 +32,14 @@ struct BundleSource
     std::string name;   // registration name, e.g. "bundle" or "maps_ep1"
     std::string folder; // files to put in it
 };
+
+// Writes the writer's bundle as <outFolder>/<name>_<platform>.ipk and lists
+// its files in fat under the bundle's name. False with error when two paths
+// share an id, there are too many bundles or the file cannot be written.
+bool writeBundle(BundleWriter& writer, const std::string& name, const std::string& outFolder, GlobalFatWriter& fat,
+                 std::string& error);
+// Writes fat as <outFolder>/secure_fat.gf.
+bool writeTable(const GlobalFatWriter& fat, const std::string& outFolder, std::string& error);
 
 // Writes <outFolder>/<name>_<platform>.ipk for every source and
 // <outFolder>/secure_fat.gf listing them (a file in several bundles prefers

@@ -352,7 +352,6 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
 bool cookLevel(const std::string& descriptionFile, const std::string& outFolder, std::vector<std::string>& written,
                std::string& error, std::string* map)
 {
-    namespace fs = std::filesystem;
     std::vector<u8> text;
     if (!readBytes(descriptionFile, text))
     {
@@ -363,26 +362,16 @@ bool cookLevel(const std::string& descriptionFile, const std::string& outFolder,
     if (!cookLevelDescription(std::string(text.begin(), text.end()), descriptionFile, level, error))
         return false;
 
-    // The cooked files go through a staging folder into the bundle writer,
-    // which gives them their cooked paths.
-    std::error_code fsError;
-    const fs::path staging = fs::path(outFolder) / ".level_staging";
-    fs::remove_all(staging, fsError);
+    // Every file gets the same fixed write time: the same description cooks
+    // into the same bytes, whenever and wherever it is cooked.
+    BundleWriter writer;
+    writer.setCompression(true);
     for (const CookedFile& file : level.files)
-    {
-        const fs::path target = staging / file.path;
-        fs::create_directories(target.parent_path(), fsError);
-        if (fsError || !writeBytes(target.string(), file.bytes))
-        {
-            error = "cannot write " + target.string();
-            return false;
-        }
-    }
-    // A description with no file still makes an (empty) bundle.
-    fs::create_directories(staging, fsError);
-    const bool cooked = cookBundles(outFolder, {{level.bundle, staging.string()}}, true, true, error);
-    fs::remove_all(staging, fsError);
-    if (!cooked)
+        writer.addFile(cookedPath(file.path), file.bytes.data(), static_cast<u32>(file.bytes.size()), CookedFileTime);
+    std::error_code folderError;
+    std::filesystem::create_directories(outFolder, folderError);
+    GlobalFatWriter fat;
+    if (!writeBundle(writer, level.bundle, outFolder, fat, error) || !writeTable(fat, outFolder, error))
         return false;
 
     Path bundleFile(level.bundle.c_str());

@@ -48,8 +48,12 @@ struct LevelDescription
 bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
                           std::string& error);
 
+// The write time stored for every file of a cooked level.
+constexpr u64 CookedFileTime = 0;
+
 // Reads descriptionFile, cooks it and writes <outFolder>/<bundle>_<platform>.ipk
-// and <outFolder>/secure_fat.gf (files under their cooked paths). The names
+// and <outFolder>/secure_fat.gf (files under their cooked paths, all with the
+// write time CookedFileTime: the output depends on the description alone). The names
 // of the written files (relative to outFolder) go to written.
 // The description's "map" goes to map when given.
 bool cookLevel(const std::string& descriptionFile, const std::string& outFolder, std::vector<std::string>& written,

@@ -61,9 +61,28 @@ void ActorsManager::FriseDataContainer::dispose()
 
 ActorsManager::ActorsManager() = default;
 
+void ActorsManager::setSpawnPoolsFactory(SpawnPoolsFactory factory)
+{
+    s_spawnPoolsFactory = factory;
+}
+
+ActorSpawnPoolsBase* ActorsManager::getSpawnPools()
+{
+    ScopeLock<Mutex> lock(m_mutex);
+    if (m_spawnPools == nullptr && s_spawnPoolsFactory != nullptr)
+    {
+        m_spawnPools = s_spawnPoolsFactory();
+        if (m_spawnPools == nullptr)
+            ZOR_LOG_ERROR("ActorsManager: the actor spawn pools could not be made");
+    }
+    return m_spawnPools;
+}
+
 ActorsManager::~ActorsManager()
 {
     ScopeLock<Mutex> lock(m_mutex);
+    delete m_spawnPools;
+    m_spawnPools = nullptr;
     for (auto it = m_actorData.begin(); it != m_actorData.end(); ++it)
         it->second.dispose();
     for (auto it = m_friseData.begin(); it != m_friseData.end(); ++it)

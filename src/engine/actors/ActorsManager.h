@@ -5,14 +5,15 @@
 #include "core/object/ObjectRef.h"
 #include "core/thread/Mutex.h"
 #include "core/types.h"
-#include "gameplay/ActorSpawnPoolManager.h"
 
 // The actors manager keeps, for every actor that belongs to the level data and
 // for every frieze, the serialized state from which the object is reset (the
 // reinit archive) and into which its checkpoint state is saved. Scenes
 // register their objects when they load them and unregister them when they
 // remove them; actors and friezes find their own record when they save or
-// restore a checkpoint or reload. It also owns the actor spawn pools.
+// restore a checkpoint or reload. It also owns the actor spawn pools, whose
+// class lives in the gameplay layer: that layer installs the factory that
+// makes them (the engine only sees the base below).
 //
 // Every operation holds the manager's recursive mutex for its whole length,
 // serialization included, so records are made, read and removed from the
@@ -25,9 +26,18 @@ class Actor;
 class ArchiveMemory;
 class Frise;
 
+// Base of the actor spawn pools, owned by the actors manager.
+class ActorSpawnPoolsBase
+{
+public:
+    virtual ~ActorSpawnPoolsBase() = default;
+};
+
 class ActorsManager : public WatchDirectoryListener
 {
 public:
+    using SpawnPoolsFactory = ActorSpawnPoolsBase* (*)();
+
     // Reserved bytes of a new checkpoint archive.
     static constexpr i32 ActorCheckpointReserve = 128;
     static constexpr i32 FriseCheckpointReserve = 28;
@@ -69,12 +79,17 @@ public:
     FriseDataContainer* getSerializeDataFrise(Frise* frise);
     bool isFriseRegistered(Frise* frise) const;
 
-    ActorSpawnPoolManager& getSpawnPoolManager() { return m_spawnPools; }
+    // Installed by the gameplay layer at start-up (null removes it).
+    static void setSpawnPoolsFactory(SpawnPoolsFactory factory);
+    // The spawn pools, made through the installed factory on first use and
+    // deleted with the manager; null while no factory is installed.
+    ActorSpawnPoolsBase* getSpawnPools();
     u32 getActorRecordCount() const;
     u32 getFriseRecordCount() const;
 
 private:
-    ActorSpawnPoolManager m_spawnPools;
+    ActorSpawnPoolsBase* m_spawnPools = nullptr;
+    static inline SpawnPoolsFactory s_spawnPoolsFactory = nullptr;
     map<ActorRef, ActorDataContainer> m_actorData;
     map<ObjectRef, FriseDataContainer> m_friseData;
     mutable Mutex m_mutex;

@@ -1,7 +1,9 @@
 #include "engine/display/View.h"
 
+#include "core/log/Log.h"
 #include "core/math/Vec2d.h"
 #include "core/memory/Memory.h"
+#include "core/thread/Mutex.h"
 #include "core/thread/Synchronize.h"
 #include "core/thread/Thread.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -33,6 +35,14 @@ bool isOnMainThread()
         return Synchronize::getCurrentThreadId() == mainId;
     const u32 row = ThreadSettings::getCurrentThreadId();
     return row == eThreadId_MainThread || row >= ThreadSettings::ThreadCount;
+}
+
+// Guards m_pendingDeleteViews, which loading threads append to while the
+// main thread empties it.
+Mutex& pendingLock()
+{
+    static Mutex lock;
+    return lock;
 }
 } // namespace
 
@@ -81,16 +91,25 @@ void View::deleteView(View* view)
         // The list belongs to the main thread: deactivate and let the world
         // manager delete it there.
         view->setActive(false);
-        if (m_pendingDeleteViews.find(view) >= m_pendingDeleteViews.size())
-            m_pendingDeleteViews.push_back(view);
+        ScopeLock<Mutex> lock(pendingLock());
+        if (m_pendingDeleteViews.find(view) >= m_pendingDeleteViews.size() && !m_pendingDeleteViews.push_back(view))
+            ZOR_LOG_ERROR("View: \"%s\" cannot be queued for deletion", view->m_name.cStr());
         return;
     }
+    destroyView(view);
+}
+
+void View::destroyView(View* view)
+{
     const u32 index = m_views.find(view);
     if (index < m_views.size())
         m_views.erase(m_views.begin() + index);
-    const u32 pending = m_pendingDeleteViews.find(view);
-    if (pending < m_pendingDeleteViews.size())
-        m_pendingDeleteViews.erase(m_pendingDeleteViews.begin() + pending);
+    {
+        ScopeLock<Mutex> lock(pendingLock());
+        const u32 pending = m_pendingDeleteViews.find(view);
+        if (pending < m_pendingDeleteViews.size())
+            m_pendingDeleteViews.erase(m_pendingDeleteViews.begin() + pending);
+    }
     for (View* other : m_views)
     {
         if (other->m_parent == view)
@@ -103,19 +122,33 @@ void View::deleteView(View* view)
     delete view;
 }
 
+// Both run on the main thread by contract; they delete directly so that a
+// call from elsewhere cannot queue the views again and loop for ever.
 void View::deletePendingViews()
 {
-    while (!m_pendingDeleteViews.empty())
-        deleteView(m_pendingDeleteViews.back());
+    while (true)
+    {
+        View* view = nullptr;
+        {
+            ScopeLock<Mutex> lock(pendingLock());
+            if (m_pendingDeleteViews.empty())
+                return;
+            view = m_pendingDeleteViews[0];
+        }
+        destroyView(view);
+    }
 }
 
 void View::deleteAll()
 {
     while (!m_views.empty())
-        deleteView(m_views[0]);
+        destroyView(m_views[0]);
     deletePendingViews();
     m_views = vector<View*>();
-    m_pendingDeleteViews = vector<View*>();
+    {
+        ScopeLock<Mutex> lock(pendingLock());
+        m_pendingDeleteViews = vector<View*>();
+    }
     m_mainView = nullptr;
     m_currentView = nullptr;
 }

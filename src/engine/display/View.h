@@ -64,7 +64,8 @@ public:
     // thread: only deactivates it and queues it for deletePendingViews.
     // Null is ignored.
     static void deleteView(View* view);
-    // Deletes the views queued from other threads (main thread).
+    // Deletes the views queued from other threads (main thread), first
+    // queued first.
     static void deletePendingViews();
     // Deletes every view; the list is empty and the statics are null after.
     static void deleteAll();
@@ -198,6 +199,8 @@ public:
 private:
     View() = default;
     void updateMatricesIfNeeded();
+    // Removes the view from the lists and deletes it (main thread).
+    static void destroyView(View* view);
 
     Camera* m_camera = nullptr;
     bool m_active = false;

@@ -27,6 +27,12 @@ namespace
 // deletes.
 constexpr u32 DeleteListReserve = 256;
 
+// Scenes embedded in sub-scene actors are read recursively, on the
+// scene-loading thread's small stack: damaged data nesting them deeper than
+// this fails the read instead of overflowing the stack.
+constexpr u32 MaxEmbeddedSceneDepth = 32;
+thread_local u32 t_embeddedReadDepth = 0;
+
 ActorsManager* actorsManager()
 {
     return Singletons::m_this != nullptr ? Singletons::get().m_actorsManager : nullptr;
@@ -108,15 +114,6 @@ void unregisterSnapshot(Pickable* pickable)
         if (manager->isActorRegistered(actor))
             manager->unregisterSerializeDataActor(actor);
     }
-}
-
-void setAlwaysActive(Pickable* pickable)
-{
-    // 2D objects are gathered every frame anyway.
-    if (pickable->getIs2D())
-        return;
-    if (WorldManager* manager = WorldManager::getptr())
-        manager->getWorldUpdate().setAlwaysActive(pickable, true);
 }
 
 // Removes item keeping the order of the others; false when absent.
@@ -268,6 +265,17 @@ void Scene::SerializeImpl(CSerializerObject* serializer, u32 flags)
     const bool checkpoint = (serializer->getKindFlags() & 0x04u) != 0;
     if (!reading && !checkpoint)
         preSerializeSave();
+    if (reading && t_embeddedReadDepth >= MaxEmbeddedSceneDepth)
+    {
+        serializer->setFailed("scene: embedded scenes nest too deep");
+        return;
+    }
+    struct DepthScope
+    {
+        bool counted;
+        explicit DepthScope(bool count) : counted(count) { t_embeddedReadDepth += counted ? 1u : 0u; }
+        ~DepthScope() { t_embeddedReadDepth -= counted ? 1u : 0u; }
+    } depthScope(reading);
 
     serializer->Serialize("savedValue", m_savedValue);
     if (serializer->meetsConditionFlags(flags, ESerializeGroup_Binary))
@@ -311,9 +319,14 @@ void Scene::SerializeImpl(CSerializerObject* serializer, u32 flags)
 void Scene::discardAfterFailedRead(CSerializerObject* serializer)
 {
     (void)serializer;
-    String8 path;
-    m_path.toString8(path);
-    ZOR_LOG_ERROR("Scene: reading scene '%s' failed; the scene is left empty", path.cStr());
+    // An embedded scene fails with the scene that holds it: the outermost
+    // one logs.
+    if (t_embeddedReadDepth <= 1)
+    {
+        String8 path;
+        m_path.toString8(path);
+        ZOR_LOG_ERROR("Scene: reading scene '%s' failed; the scene is left empty", path.cStr());
+    }
     deleteContent();
     m_unserializedActors.clear();
     m_unserializedFriezes.clear();
@@ -460,7 +473,7 @@ void Scene::registerPickable(Pickable* pickable)
     if (m_world != nullptr)
     {
         if (m_world->getAlwaysActiveContents())
-            setAlwaysActive(pickable);
+            World::setPickableAlwaysActive(pickable, true);
         if (isFinalized() && m_world->isActive())
             pickable->onSceneActive();
     }

@@ -166,6 +166,7 @@ public:
     const PathList& getDependencyPaths() const { return m_dependencyPaths; }
     PathList& getDependencyPaths() { return m_dependencyPaths; }
     const SceneConfigs& getConfigs() const { return m_configs; }
+    SceneConfigs& getConfigs() { return m_configs; }
     u32 getPickableCount() const { return m_pickables.size(); }
     Pickable* getPickableAt(u32 index) const { return m_pickables[index]; }
     u32 getSavedValue() const { return m_savedValue; }

@@ -31,17 +31,17 @@ Scene* parentScene(const Scene* scene)
     return owner != nullptr ? owner->getScene() : nullptr;
 }
 
-// The sub-scene of the first sub-scene actor of scene named name (ignoring
-// case), or null.
+// The sub-scene of the first registered sub-scene actor of scene named name
+// (ignoring case), or null. A sub-scene actor left out of its scene (another
+// platform's) leads nowhere.
 Scene* childScene(const Scene* scene, const String8& name)
 {
-    const Scene::ActorList& actors = scene->getActors();
-    for (u32 i = 0; i < actors.size(); ++i)
+    const Scene::SubSceneActorList& owners = scene->getSubSceneActors();
+    for (u32 i = 0; i < owners.size(); ++i)
     {
-        const Actor* actor = actors[i];
-        if (actor != nullptr && actor->IsClassCRC(SubSceneActor::GetClassCRCStatic()) &&
-            sameNameNoCase(actor->getUserFriendly(), name))
-            return static_cast<const SubSceneActor*>(actor)->getSubScene();
+        const SubSceneActor* owner = owners[i];
+        if (owner != nullptr && sameNameNoCase(owner->getUserFriendly(), name))
+            return owner->getSubScene();
     }
     return nullptr;
 }

@@ -29,21 +29,6 @@ bool destructionRequested(const Pickable* pickable)
     return pickable->hasStatus(Pickable::Status_DestructionRequested);
 }
 
-// Always-active state of one pickable: through the installed helper of the
-// gameplay layer when there is one, else straight into the world update.
-void setPickableAlwaysActive(Pickable* pickable, bool on)
-{
-    if (KeepAliveComponent::SetAlwaysActiveFunction function = KeepAliveComponent::getAlwaysActiveFunction())
-    {
-        function(pickable, on);
-        return;
-    }
-    if (pickable->getIs2D())
-        return;
-    if (WorldManager* manager = WorldManager::getptr())
-        manager->getWorldUpdate().setAlwaysActive(pickable, on);
-}
-
 // The game manager's map broadcasts live in the gameplay layer: reached
 // through the hooks it installs.
 void broadcastMap(World* world, bool enabled)
@@ -54,6 +39,21 @@ void broadcastMap(World* world, bool enabled)
         worldHooksBroadcastMapDisabled(world);
 }
 } // namespace
+
+void World::setPickableAlwaysActive(Pickable* pickable, bool on)
+{
+    if (pickable == nullptr)
+        return;
+    if (KeepAliveComponent::SetAlwaysActiveFunction function = KeepAliveComponent::getAlwaysActiveFunction())
+    {
+        function(pickable, on);
+        return;
+    }
+    if (pickable->getIs2D())
+        return;
+    if (WorldManager* manager = WorldManager::getptr())
+        manager->getWorldUpdate().setAlwaysActive(pickable, on);
+}
 
 World::World()
 {

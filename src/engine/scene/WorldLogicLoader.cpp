@@ -773,7 +773,19 @@ void WorldLogicLoaderInterface::deletePickable(Pickable* pickable)
     if (pickable == nullptr)
         return;
     if (pickable->hasStatus(Pickable::Status_Loaded))
+    {
         pickable->onDestroy(false);
+    }
+    else
+    {
+        // Created but never loaded (a refused spawn): onDestroy does nothing
+        // then, so the registrations of onCreate are undone here, else the
+        // resource manager and the world update keep pointers into it.
+        if (ResourceManager* resources = ResourceManager::getptr())
+            resources->unregisterResourceContainer(&pickable->getResourceContainer());
+        if (WorldManager* worlds = WorldManager::getptr())
+            worlds->releaseUpdateElement(pickable);
+    }
     delete pickable;
 }
 } // namespace ZOR

@@ -213,6 +213,12 @@ bool WorldUpdate::createPool()
 
 // ---------------------------------------------------------------- element life
 
+u32 WorldUpdate::getPoolCount() const
+{
+    PoolLock lock(m_poolLock);
+    return m_pools.size();
+}
+
 WorldUpdateElement* WorldUpdate::getFreeElement()
 {
     PoolLock lock(m_poolLock);

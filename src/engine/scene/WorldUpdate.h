@@ -156,7 +156,8 @@ public:
 
     const vector<Pickable*>& getDrawList3D() const { return m_drawList3D; }
     const vector<Pickable*>& getDrawList2D() const { return m_drawList2D; }
-    u32 getPoolCount() const { return m_pools.size(); }
+    // Read under the pool lock: the scene-loading thread may add a pool.
+    u32 getPoolCount() const;
     N3dTree& getTree() { return *m_tree; }
     WorldUpdateElement* get2DListHead() const { return m_2DListHead; }
 

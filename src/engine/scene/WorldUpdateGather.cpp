@@ -375,9 +375,9 @@ void WorldUpdate::processSinglePieceInRange(WorldUpdateElement* element)
         const bool follow = allReady && member->isRunning() && running;
         memberElement->setTargetRangeState(follow ? element->getTargetRangeState() : RangeState_Resource);
         memberElement->m_processedFrame = frame;
-        UpdateLayerElementList& layer = m_layers[layerOf(memberElement)];
-        layer.removeFromVisible(memberElement);
-        layer.addToVisible(memberElement);
+        // The member may still sit in the list of a layer it has since left.
+        removeFromVisibleList(memberElement);
+        m_layers[layerOf(memberElement)].addToVisible(memberElement);
     }
     m_singlePieceActors.clear();
     m_singlePieceMembers.clear();
@@ -403,7 +403,7 @@ bool WorldUpdate::isFrustrumPhysicallyReady(const FrustumDesc& frustum, u32 view
     m_tree->fetchObjectsFromFrustum(frustum, m_queryList);
     // Each element is held once (single-piece content is not in the tree);
     // a longer walk means sub-scenes that contain one another.
-    const u32 limit = m_pools.size() * ElementPoolSize;
+    const u32 limit = getPoolCount() * ElementPoolSize;
     for (u32 i = 0; i < m_queryList.size(); ++i)
     {
         const WorldUpdateElement* element = m_queryList[i];

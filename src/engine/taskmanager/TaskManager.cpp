@@ -183,6 +183,12 @@ void TaskManager::requestExit()
         Synchronize::setEvent(m_wakeUp);
 }
 
+bool TaskManager::areTasksStopped() const
+{
+    ScopeLock<Mutex> lock(m_lock);
+    return m_exitRequested;
+}
+
 void TaskManager::stopAllTasks()
 {
     if (m_worker != nullptr)
@@ -193,11 +199,31 @@ void TaskManager::stopAllTasks()
 
 void TaskManager::destroy()
 {
-    if (m_worker != nullptr || m_runningTask != nullptr)
+    // The worker is stopped and joined before any cancellation is reported:
+    // a callback commonly frees its user data, which the running task's body
+    // may still be using. The reports keep their order: the running task
+    // first, then the pending ones in queue order.
+    if (m_worker != nullptr)
     {
-        if (m_runningTask != nullptr && m_runningTask->m_callback != nullptr)
-            m_runningTask->m_callback(m_runningTask->m_userData, TaskCancelled);
         requestExit();
+        m_worker->join();
+        delete m_worker;
+        m_worker = nullptr;
+    }
+    {
+        ScopeLock<Mutex> lock(m_lock);
+        m_exitRequested = true;
+        m_handedOver = nullptr;
+    }
+
+    // Detached first, so that a callback that destroys the manager's work
+    // again does not report it twice.
+    if (Task* running = m_runningTask)
+    {
+        m_runningTask = nullptr;
+        if (running->m_callback != nullptr)
+            running->m_callback(running->m_userData, TaskCancelled);
+        destroyTask(running);
     }
 
     while (true)
@@ -214,20 +240,5 @@ void TaskManager::destroy()
             task->m_callback(task->m_userData, TaskCancelled);
         destroyTask(task);
     }
-
-    if (m_worker != nullptr)
-    {
-        m_worker->join();
-        delete m_worker;
-        m_worker = nullptr;
-    }
-
-    // The worker has ended: nothing uses the running task any more.
-    {
-        ScopeLock<Mutex> lock(m_lock);
-        m_handedOver = nullptr;
-    }
-    destroyTask(m_runningTask);
-    m_runningTask = nullptr;
 }
 } // namespace ZOR

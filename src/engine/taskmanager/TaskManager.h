@@ -58,9 +58,10 @@ public:
     void requestExit();
     // requestExit() when the worker exists (fast exit).
     void stopAllTasks();
-    bool areTasksStopped() const { return m_exitRequested; }
-    // Reports the running task and every pending one as cancelled, stops and
-    // joins the worker.
+    // Whether exit was requested (read under the lock: any thread may ask).
+    bool areTasksStopped() const;
+    // Stops and joins the worker, then reports the running task and every
+    // pending one, in queue order, as cancelled.
     void destroy();
 
     u32 getPendingCount() const { return m_pending.size(); }
@@ -74,7 +75,7 @@ private:
     void destroyTask(Task* task);
     u32 currentFrame() const;
 
-    Mutex m_lock;
+    mutable Mutex m_lock;
     ZOR_THREAD_EVENT* m_wakeUp = nullptr;
     bool m_exitRequested = false;
     Task* m_handedOver = nullptr;

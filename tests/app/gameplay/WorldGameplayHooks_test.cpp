@@ -2,6 +2,7 @@
 #include "engine/scene/World.h"
 #include "engine/scene/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/StimsManager.h"
 #include "gameplay/WorldGameplayHooksInstall.h"
@@ -23,17 +24,23 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     registry.m_stimsManager = &stims;
     GameManager game;
 
-    // Nothing installed: every call is skipped.
+    // Nothing installed: every call is skipped, and the actors manager has
+    // no way to make the pools.
     setWorldGameplayHooks(nullptr);
+    ActorsManager::setSpawnPoolsFactory(nullptr);
     worldHooksUpdateSpawnPools(0.1f);
     worldHooksUpdateStims(0.1f);
-    EXPECT_EQ(actors.getSpawnPoolManager().getUpdateCount(), 0u);
+    EXPECT_EQ(ActorSpawnPoolManager::of(actors), nullptr);
     EXPECT_EQ(stims.getUpdateCount(), 0u);
 
+    // Installed: the actors manager owns the gameplay layer's pools.
     gameplay::installWorldGameplayHooks();
     worldHooksUpdateSpawnPools(0.1f);
     worldHooksUpdateStims(0.1f);
-    EXPECT_EQ(actors.getSpawnPoolManager().getUpdateCount(), 1u);
+    ActorSpawnPoolManager* pools = ActorSpawnPoolManager::of(actors);
+    ASSERT_NE(pools, nullptr);
+    EXPECT_EQ(pools, ActorSpawnPoolManager::of(actors));
+    EXPECT_EQ(pools->getUpdateCount(), 1u);
     EXPECT_EQ(stims.getUpdateCount(), 1u);
 
     // A world that becomes active is an enabled map until it goes inactive.
@@ -46,6 +53,7 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     EXPECT_EQ(game.getEnabledMapCount(), 0u);
 
     setWorldGameplayHooks(nullptr);
+    ActorsManager::setSpawnPoolsFactory(nullptr);
     registry.m_actorsManager = previousActors;
     registry.m_stimsManager = previousStims;
 }

@@ -8,6 +8,7 @@
 #include "engine/display/Camera.h"
 #include "engine/display/GFX_ZlistManager.h"
 #include "engine/display/View.h"
+#include "engine/display/WorldViewProj.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,15 @@ TEST_F(ViewTest, DeletingFromAnotherThreadOnlyQueuesTheView)
     View::deletePendingViews();
     EXPECT_TRUE(View::m_views.empty());
     EXPECT_TRUE(View::m_pendingDeleteViews.empty());
+
+    // Shutdown deletes directly, whatever thread runs it: a view queued again
+    // on every pass would keep the list from emptying.
+    View::createView("a", View::MASK_ALL, false, 0, nullptr);
+    View::createView("b", View::MASK_ALL, false, 1, nullptr);
+    std::thread shutdown([] { View::deleteAll(); });
+    shutdown.join();
+    EXPECT_TRUE(View::m_views.empty());
+    EXPECT_TRUE(View::m_pendingDeleteViews.empty());
     mainRow.setSystemThreadId(savedMainId);
 }
 
@@ -217,6 +227,58 @@ protected:
     View* m_view = nullptr;
     Camera* m_camera = nullptr;
 };
+
+// The adapter takes the matrices and the viewport from the current view,
+// with the clamp correction after the projection; the camera it is given only
+// receives the frustums.
+TEST_F(CameraTest, SetCameraLoadsTheCurrentViewsMatricesAndClampedViewport)
+{
+    m_camera->setPosition(Vec3d(3.0f, 4.0f, 120.0f));
+    m_view->setViewportDefinition(-0.5f, 0.0f, 0.5f, 1.0f, 0.0f, 1.0f);
+    Camera other;
+    m_adapter.setCamera(&other);
+
+    const GFX_RECT& rect = m_adapter.getCurrentViewportRect();
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, 512);
+    EXPECT_EQ(rect.bottom, 768);
+    EXPECT_FALSE(m_view->needsMatrixUpdate());
+    WorldViewProj& wvp = m_adapter.getWorldViewProjMatrix();
+    EXPECT_TRUE(wvp.getWorld().isEqual(Matrix44::Identity(), 0.0f));
+    EXPECT_TRUE(wvp.getView().isEqual(m_view->getViewMatrix(), 0.0f));
+    Matrix44 corrected;
+    corrected.mul44(m_view->getProjMatrix(), m_view->getClampCorrection());
+    EXPECT_TRUE(wvp.getProj().isEqual(corrected, 1e-6f));
+    EXPECT_EQ(m_view->getClampCorrection().m[0][0], 2.0f);
+
+    // The frustums go to the camera given; its near plane passes through
+    // that camera's position.
+    EXPECT_EQ(m_adapter.getCamera(), &other);
+    EXPECT_NEAR(other.getViewFrustum().m_planes[FrustumDesc::Plane_Near].m_dist, 150.0f, 1e-3f);
+
+    // Screen fractions through the clamped viewport: the screen's left edge is
+    // the middle of the unclamped view (straight below the camera), the
+    // clamped right edge is the view's right edge.
+    struct Case
+    {
+        Vec2d screen;
+        Vec2d offset;
+    };
+    const f32 t = std::tan(0.7853982f / 2.0f);
+    const Case cases[] = {
+        {Vec2d(0.0f, 0.5f), Vec2d(0.0f, 0.0f)},
+        {Vec2d(0.5f, 0.5f), Vec2d(t * 1024.0f / 768.0f, 0.0f)},
+        {Vec2d(0.0f, 0.0f), Vec2d(0.0f, t)},
+    };
+    for (const Case& c : cases)
+    {
+        Vec2d offset(9.0f, 9.0f);
+        m_adapter.coord2DTo3D(c.screen, 0.0f, offset, true);
+        EXPECT_NEAR(offset.x, c.offset.x, 1e-5f) << c.screen.x << ", " << c.screen.y;
+        EXPECT_NEAR(offset.y, c.offset.y, 1e-5f) << c.screen.x << ", " << c.screen.y;
+    }
+}
 
 TEST_F(CameraTest, FrameStartFindsTheWorldPointsSeenThroughTheEdgesAndCorners)
 {
@@ -313,6 +375,29 @@ TEST_F(CameraTest, MirrorFlagsNegateTheViewRowsAndAspectAdaptationWidensTheField
     EXPECT_NEAR(std::tan(fov / 2.0f), t * (16.0f / 9.0f) / (4.0f / 3.0f), 1e-5f);
     EXPECT_NEAR(aspect, 4.0f / 3.0f, 1e-6f);
     EXPECT_EQ(dir, Vec3d(0.0f, 0.0f, -1.0f));
+
+    // A screen shift moves the position by the widened tangents; a framing
+    // centre off the middle turns the direction toward the bisector of the
+    // shifted frame's edges (values worked out by hand from the formulas).
+    struct Case
+    {
+        const char* name;
+        f32 shiftX, shiftY, centreX, centreY;
+        Vec3d pos, dir;
+    };
+    const Case cases[] = {
+        {"shift", 0.2f, -0.1f, 0.5f, 0.5f, Vec3d(0.184095f, -0.069036f, 150.0f), Vec3d(0.0f, 0.0f, -1.0f)},
+        {"framing centre", 0.0f, 0.0f, 1.0f, 0.5f, Vec3d(0.0f, 0.0f, 150.0f), Vec3d(-0.129545f, 0.039640f, -0.990781f)},
+    };
+    for (const Case& c : cases)
+    {
+        m_camera->setScreenShift(c.shiftX, c.shiftY);
+        m_camera->setFramingCenter(c.centreX, c.centreY);
+        m_view->adjustCameraAndProj(pos, dir, fov, aspect);
+        EXPECT_NEAR(fov, 1.0091913f, 1e-5f) << c.name;
+        EXPECT_TRUE(pos.isEqual(c.pos, 1e-4f)) << c.name << ": " << pos.x << ", " << pos.y << ", " << pos.z;
+        EXPECT_TRUE(dir.isEqual(c.dir, 1e-5f)) << c.name << ": " << dir.x << ", " << dir.y << ", " << dir.z;
+    }
 }
 
 TEST(GFXZlistManager, NodesAreReusedFromFrameToFrame)

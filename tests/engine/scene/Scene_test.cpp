@@ -194,10 +194,25 @@ TEST_F(SceneTest, WrittenSceneReadsBackWithAllSections)
     connection.m_friezeA.setId("a");
     connection.m_indexA = 4;
     scene.getFriezeConnections().push_back(connection);
+    SceneConfig* config = new DefaultSceneConfig();
+    config->getGameModeParameters().push_back(new DefaultCSharpClass_GameModeParameters());
+    scene.getConfigs().getConfigs().push_back(config);
 
     const Bytes first = writeScene(scene);
+    // The configurations close the file: header word, count, then per
+    // configuration its class id, its parameter count and each parameter's
+    // class id (the default classes have no fields).
+    const u32 configTail[] = {0u, 1u, classIdOf("DefaultSceneConfig"), 1u,
+                              classIdOf("DefaultCSharpClass_GameModeParameters")};
+    ASSERT_GT(first.size(), sizeof(configTail));
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_EQ(ByteOrder::loadBE<u32>(&first[first.size() - sizeof(configTail) + 4 * i]), configTail[i]) << i;
     Scene copy;
     ASSERT_TRUE(readScene(copy, first));
+    ASSERT_EQ(copy.getConfigs().getConfigs().size(), 1u);
+    EXPECT_TRUE(copy.getConfigs().getConfigs()[0]->IsClassCRC(DefaultSceneConfig::GetClassCRCStatic()));
+    ASSERT_EQ(copy.getConfigs().getConfigs()[0]->getGameModeParameters().size(), 1u);
+    EXPECT_EQ(copy.getConfigs().getConfigs()[0]->getGameModeParameters()[0]->gameMode, 0xFFFFFFFFu);
     ASSERT_EQ(copy.getActors().size(), 2u);
     EXPECT_TRUE(copy.getActors()[1]->IsClassCRC(SubSceneActor::GetClassCRCStatic()));
     EXPECT_EQ(copy.getFrises().size(), 1u);
@@ -257,6 +272,61 @@ TEST_F(SceneTest, FailedReadsLeaveTheSceneEmpty)
         EXPECT_TRUE(scene.getDependencyPaths().empty());
         EXPECT_EQ(scene.getSavedValue(), 0u);
         EXPECT_FALSE(m_errors.empty());
+    }
+}
+
+// Scenes embedded in sub-scene actors read back at any sane depth; data
+// nesting them deeper than the reader allows fails the whole read, once
+// logged, instead of exhausting the loading thread's stack.
+TEST_F(SceneTest, EmbeddedScenesNestOnlySoDeep)
+{
+    const struct
+    {
+        u32 levels;
+        bool reads;
+    } cases[] = {{4, true}, {40, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.levels);
+        Scene top;
+        Scene* scene = &top;
+        for (u32 i = 0; i < c.levels; ++i)
+        {
+            SubSceneActor* holder = new SubSceneActor();
+            holder->setUserFriendly("room");
+            holder->setTemplatePath(Path("world/actors/room.tpl"));
+            holder->setEmbedScene(true);
+            holder->setLoadedSubScene(new Scene);
+            scene->addActor(holder);
+            scene = holder->getSubScene();
+        }
+        scene->addActor(makeActor("cup"));
+        const Bytes bytes = writeScene(top);
+
+        m_errors.clear();
+        Scene copy;
+        EXPECT_EQ(readScene(copy, bytes), c.reads);
+        if (!c.reads)
+        {
+            EXPECT_TRUE(copy.getActors().empty());
+            EXPECT_EQ(std::count_if(m_errors.begin(), m_errors.end(),
+                                    [](const std::string& line)
+                                    { return line.find("left empty") != std::string::npos; }),
+                      1);
+            continue;
+        }
+        EXPECT_TRUE(m_errors.empty());
+        const Scene* reached = &copy;
+        for (u32 i = 0; i < c.levels && reached != nullptr; ++i)
+        {
+            ASSERT_EQ(reached->getActors().size(), 1u);
+            const Actor* holder = reached->getActors()[0];
+            ASSERT_TRUE(holder->IsClassCRC(SubSceneActor::GetClassCRCStatic()));
+            reached = static_cast<const SubSceneActor*>(holder)->getSubScene();
+        }
+        ASSERT_NE(reached, nullptr);
+        ASSERT_EQ(reached->getActors().size(), 1u);
+        EXPECT_STREQ(reached->getActors()[0]->getUserFriendly().cStr(), "cup");
     }
 }
 
@@ -567,7 +637,15 @@ TEST_F(ScenePathTest, ResolvingByNamesIgnoresCaseAndStaleCaches)
     cupboard->registerPickable(replacement);
     EXPECT_EQ(SceneObjectPathUtils::getObjectFromAbsolutePath(path), replacement);
 
-    // Unwalkable levels give nothing and leave the cache alone.
+    // Unwalkable levels give nothing and leave the cache alone. The attic
+    // is owned by the root scene but left out of it (another platform's):
+    // no path leads through it.
+    SubSceneActor* attic = new SubSceneActor();
+    attic->setUserFriendly("attic");
+    attic->setLoadedSubScene(new Scene);
+    attic->getSubScene()->addActor(makeActor("cup", nullptr));
+    m_root->addActor(attic);
+    Scene::skipActor(attic);
     ObjectPath broken = path;
     broken.setCachedRef(ObjectRef());
     ObjectPath missing;

@@ -371,6 +371,61 @@ TEST_F(GatherTest, SinglePieceContentSwitchesTogether)
     m_worldUpdate->releaseElement(&owner);
 }
 
+// Content never gathered before starts loading in the single-piece step of
+// an actor fully in update range; a piece whose layer changed after it was
+// placed leaves the visible list of its old layer.
+TEST_F(GatherTest, SinglePieceContentLoadsOnceItsActorIsInUpdateRange)
+{
+    makeView("main", View::MASK_ALL, 0, 0.0f);
+    SubSceneActor owner;
+    owner.setSinglePiece(true);
+    Scene* sub = new Scene; // owned by the sub-scene actor
+    owner.setLoadedSubScene(sub);
+    owner.setAABB3d(AABB3d(Vec3d(-1, -1, 0), Vec3d(1, 1, 0)));
+    m_worldUpdate->requestElement(&owner);
+    m_worldUpdate->registerElement(&owner, false);
+    WorldUpdateElement* ownerElement = owner.getWorldUpdateElement();
+    ownerElement->setTargetRangeState(RangeState_Update);
+
+    GatherPickable pieces[2];
+    for (GatherPickable& piece : pieces)
+    {
+        piece.setAABB3d(AABB3d(Vec3d(-1, -1, 0), Vec3d(1, 1, 0)));
+        sub->registerPickable(&piece);
+        m_worldUpdate->requestElement(&piece);
+        m_worldUpdate->registerElement(&piece, true);
+    }
+
+    // The actor in update range: each piece, never gathered, enters resource
+    // range here and, ready at once, follows the actor.
+    ownerElement->setRangeState(RangeState_Update);
+    gather();
+    m_worldUpdate->processSinglePieceInRange(ownerElement);
+    for (const GatherPickable& piece : pieces)
+    {
+        EXPECT_TRUE(piece.hasStatus(Pickable::Status_ResourcesRequested));
+        EXPECT_EQ(piece.getWorldUpdateElement()->getRangeState(), RangeState_Resource);
+        EXPECT_EQ(target(&piece), RangeState_Update);
+    }
+    const WorldUpdate::UpdateLayerElementList& layer0 = m_worldUpdate->getLayer(0);
+    const WorldUpdate::UpdateLayerElementList& layer2 = m_worldUpdate->getLayer(2);
+    EXPECT_EQ(layer0.getVisibleHead(1), pieces[0].getWorldUpdateElement());
+    EXPECT_EQ(layer0.getVisibleTail(1), pieces[1].getWorldUpdateElement());
+
+    pieces[0].setUpdateLayer(2);
+    gather();
+    m_worldUpdate->processSinglePieceInRange(ownerElement);
+    EXPECT_EQ(layer0.getVisibleHead(1), pieces[1].getWorldUpdateElement());
+    EXPECT_EQ(layer0.getVisibleTail(1), pieces[1].getWorldUpdateElement());
+    EXPECT_EQ(layer2.getVisibleHead(1), pieces[0].getWorldUpdateElement());
+    EXPECT_EQ(pieces[0].getWorldUpdateElement()->m_next, nullptr);
+    EXPECT_EQ(pieces[1].getWorldUpdateElement()->m_previous, nullptr);
+
+    for (GatherPickable& piece : pieces)
+        m_worldUpdate->releaseElement(&piece);
+    m_worldUpdate->releaseElement(&owner);
+}
+
 // Level data where two single-piece sub-scenes hold each other: the gathering
 // and the readiness query end, and the query reports the loop.
 TEST_F(GatherTest, SubScenesHoldingEachOtherDoNotLoop)

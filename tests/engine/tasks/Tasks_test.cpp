@@ -88,6 +88,7 @@ struct Gate
 {
     std::atomic<bool> open{false};
     std::atomic<bool> started{false};
+    std::atomic<bool> finished{false};
     i32 value = 0;
 };
 
@@ -97,14 +98,20 @@ i32 gatedBody(void* userData)
     gate->started = true;
     while (!gate->open)
         std::this_thread::yield();
+    gate->finished = true;
     return gate->value;
 }
 
 std::vector<std::string>* g_reports = nullptr;
 
+// "value:result", marked when the task's body was still running: a callback
+// may free the user data, so it must never run alongside the body.
 void report(void* userData, i32 result)
 {
-    g_reports->push_back(std::to_string(static_cast<Gate*>(userData)->value) + ":" + std::to_string(result));
+    const Gate* gate = static_cast<Gate*>(userData);
+    const bool bodyRunning = gate->started && !gate->finished;
+    g_reports->push_back(std::to_string(gate->value) + ":" + std::to_string(result) +
+                         (bodyRunning ? " while its body runs" : ""));
 }
 
 class TaskManagerTest : public ::testing::Test
@@ -178,6 +185,7 @@ TEST_F(TaskManagerTest, DestructionCancelsTheRunningTaskThenThePendingOnesInOrde
     pendingA.value = 8;
     Gate pendingB;
     pendingB.value = 9;
+    std::thread opener;
     {
         TaskManager manager;
         ASSERT_TRUE(manager.init());
@@ -188,9 +196,17 @@ TEST_F(TaskManagerTest, DestructionCancelsTheRunningTaskThenThePendingOnesInOrde
         manager.update();
         while (!running.started)
             std::this_thread::yield();
-        // Let the worker finish once exit is requested so that the join ends.
-        running.open = true;
+        // The running body ends only once destruction has asked the worker
+        // to stop: its cancellation must wait for it.
+        opener = std::thread(
+            [&manager, &running]
+            {
+                while (!manager.areTasksStopped())
+                    std::this_thread::yield();
+                running.open = true;
+            });
     }
+    opener.join();
     EXPECT_EQ(m_reports, (std::vector<std::string>{"7:-509", "8:-509", "9:-509"}));
     EXPECT_EQ(TaskManager::m_instance, nullptr);
     EXPECT_FALSE(pendingA.started);

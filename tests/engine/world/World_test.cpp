@@ -80,6 +80,11 @@ public:
         note("finalizeReload " + std::to_string(kind));
         Actor::finalizeReload(running, kind);
     }
+    void onLoadedCheckpoint() override
+    {
+        note("checkpoint");
+        Actor::onLoadedCheckpoint();
+    }
 };
 
 void mapEnabled(World*)
@@ -386,22 +391,30 @@ TEST_F(WorldTest, AllowUpdateAndAlwaysActiveReachEveryObject)
     KeepAliveComponent::setAlwaysActiveFunction(&recordAlwaysActive);
     world.setAlwaysActiveContents(true);
     world.setAlwaysActiveContents(true); // unchanged: nobody is told again
+    // An object registered later in a world with always-active contents goes
+    // through the same helper.
+    Probe* late = new Probe();
+    m_probes.push_back(late);
+    world.getRootScene()->registerPickable(late);
     KeepAliveComponent::setAlwaysActiveFunction(previous);
     g_alwaysActive = nullptr;
     EXPECT_TRUE(world.getAlwaysActiveContents());
-    EXPECT_EQ(always, (std::vector<Pickable*>{m_probes[0], m_probes[1], m_probes[2]}));
+    EXPECT_EQ(always, (std::vector<Pickable*>{m_probes[0], m_probes[1], m_probes[2], late}));
     for (Probe* probe : m_probes)
         probe->setWorldUpdateElement(nullptr);
 }
 
 TEST_F(WorldTest, ReloadPassesItsKindAndRestoresTransforms)
 {
+    // Checkpoint data is restored only from a checkpoint, after every
+    // transform is reset.
     struct Case
     {
         bool fromCheckpoint;
         u32 kind;
+        std::vector<std::string> afterReset;
     };
-    for (const Case c : {Case{false, 1u}, Case{true, 2u}})
+    for (const Case& c : {Case{false, 1u, {}}, Case{true, 2u, {"checkpoint"}}})
     {
         SCOPED_TRACE(c.fromCheckpoint);
         m_calls.clear();
@@ -418,8 +431,10 @@ TEST_F(WorldTest, ReloadPassesItsKindAndRestoresTransforms)
 
         world.reload(c.fromCheckpoint);
         const std::string kind = std::to_string(c.kind);
-        EXPECT_EQ(m_calls, (std::vector<std::string>{"map disabled", "loaded " + kind, "finalizeReload " + kind,
-                                                     "map enabled"}));
+        std::vector<std::string> expected{"map disabled", "loaded " + kind, "finalizeReload " + kind};
+        expected.insert(expected.end(), c.afterReset.begin(), c.afterReset.end());
+        expected.push_back("map enabled");
+        EXPECT_EQ(m_calls, expected);
         EXPECT_EQ(probe->getPos(), Vec3d(1.0f, 2.0f, 0.0f));
         EXPECT_TRUE(world.isActive());
         root->unregisterPickable(probe, false);

@@ -9,9 +9,11 @@
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 #include "engine/physics/PhysWorld.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldGameplayHooks.h"
+#include "engine/scene/WorldLogicLoader.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include <gtest/gtest.h>
@@ -108,24 +110,32 @@ protected:
             m_manager->init();
     }
 
+    // One frame. With the loading thread running, the frame then waits until
+    // the thread has worked through everything handed over so far: the
+    // frames a test needs do not depend on how the thread is scheduled.
+    void frame()
+    {
+        m_manager->update(0.016f);
+        m_manager->endFrame();
+        if (WorldLogicLoaderThread* loader = m_manager->getLoaderThread())
+            loader->flush();
+    }
+
     // Frames until the manager has nothing in hand (bounded: a lost request
     // shows as a failed expectation, not a hang).
     u32 runUntilIdle()
     {
         u32 frames = 0;
-        for (; frames < 10000; ++frames)
+        for (; frames < 100; ++frames)
         {
-            m_manager->update(0.016f);
-            m_manager->endFrame();
+            frame();
             if (!m_manager->isLoadingPending() && m_manager->getPendingDeleteCount() == 0 &&
                 m_manager->getPendingSpawnCount() == 0)
                 break;
-            std::this_thread::yield();
         }
         // The last frame's requests (deletions) are handed over too.
-        m_manager->update(0.016f);
-        m_manager->endFrame();
-        EXPECT_LT(frames, 10000u);
+        frame();
+        EXPECT_LT(frames, 100u);
         return frames;
     }
 
@@ -288,11 +298,10 @@ TEST_P(WorldManagerTest, AWorldDeletedWhileLoadingNeverGoesLive)
     m_manager->deleteWorld(world);
     m_manager->deleteWorld(world);
 
-    for (u32 frame = 0; frame < 10000 && ref.getObject() != nullptr; ++frame)
+    for (u32 frames = 0; frames < 100 && ref.getObject() != nullptr; ++frames)
     {
-        m_manager->update(0.016f);
+        frame();
         EXPECT_EQ(m_manager->getWorldCount(), 0u);
-        std::this_thread::yield();
     }
     EXPECT_EQ(ref.getObject(), nullptr);
     runUntilIdle();
@@ -340,6 +349,7 @@ TEST_P(WorldManagerTest, ASpawnIsRegisteredInItsSceneWithItsLocalTransform)
 // for ever.
 TEST_P(WorldManagerTest, ARefusedSpawnEndsAndItsActorIsDeleted)
 {
+    ResourceManager resources;
     startThread(GetParam());
     World* world = createEmptyWorld();
     Scene* root = world->getRootScene();
@@ -357,8 +367,15 @@ TEST_P(WorldManagerTest, ARefusedSpawnEndsAndItsActorIsDeleted)
             ASSERT_NE(actor, nullptr);
         else
             EXPECT_EQ(actor, nullptr);
+        const ResourceContainer* container = actor != nullptr ? &actor->getResourceContainer() : nullptr;
         runUntilIdle();
         EXPECT_EQ(ref.getObject(), nullptr);
+        // The actor was created before it was refused: the resource manager
+        // no longer lists its container.
+        if (container != nullptr)
+        {
+            EXPECT_FALSE(resources.isResourceContainerRegistered(container));
+        }
         EXPECT_EQ(m_manager->getPendingSpawnCount(), 0u);
         EXPECT_EQ(m_manager->getPendingDeleteCount(), 0u);
         EXPECT_EQ(root->getActors().size(), 0u);

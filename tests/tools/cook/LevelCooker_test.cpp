@@ -212,6 +212,22 @@ TEST_F(LevelCookerTest, DefaultLevelCooksIntoTheBundleAndTheTable)
                              "world/default/actors/beacon.tpl", "world/default/actors/overlay.tpl"})
         EXPECT_TRUE(fat.findBundleContaining(Cook::cookedPath(path)) == Path("bundle")) << path;
 
+    // Cooking again elsewhere gives the same bytes: nothing of the moment or
+    // the place of the cook (such as file times) gets into the output, so the
+    // program that embeds the level is the same from build to build.
+    const fs::path again = out / "again";
+    std::vector<std::string> writtenAgain;
+    ASSERT_TRUE(Cook::cookLevel(description.string(), again.string(), writtenAgain, error)) << error;
+    ASSERT_EQ(writtenAgain, written);
+    for (const std::string& name : written)
+    {
+        std::vector<u8> first;
+        std::vector<u8> second;
+        ASSERT_TRUE(Cook::readBytes((out / name).string(), first));
+        ASSERT_TRUE(Cook::readBytes((again / name).string(), second));
+        EXPECT_TRUE(first == second) << name;
+    }
+
     std::error_code ignored;
     fs::remove_all(out, ignored);
 }
