@@ -137,6 +137,30 @@ void World::endSlicedOperation()
     m_delayedCursor = NoCursor;
 }
 
+template <typename Step>
+bool World::stepSlice(bool skipDestroyed, Step&& step)
+{
+    u32 counted = 0;
+    while (m_delayedCursor < m_delayedPickables.size() && counted < SliceSize)
+    {
+        Pickable* pickable = m_delayedPickables[m_delayedCursor++];
+        if (skipDestroyed && destructionRequested(pickable))
+            continue;
+        step(pickable);
+        ++counted;
+    }
+    return m_delayedCursor >= m_delayedPickables.size();
+}
+
+void World::markDestroyed()
+{
+    if (isDestroyed())
+        return;
+    if (IdServer* server = IdServer::getptr(); server != nullptr && getRef().getValue() != 0)
+        server->unregisterObject(getRef());
+    setFlag(Flag_Destroyed, true);
+}
+
 void World::onLoaded()
 {
     Scene* root = getRootScene();
@@ -198,18 +222,14 @@ void World::finalizeLoadDelayed()
     {
         return;
     }
-    u32 counted = 0;
-    while (m_delayedCursor < m_delayedPickables.size() && counted < SliceSize)
-    {
-        Pickable* pickable = m_delayedPickables[m_delayedCursor++];
-        if (destructionRequested(pickable))
-            continue;
-        pickable->onFinalizeLoadDelayed();
-        if (SubSceneActor* subSceneActor = asSubSceneActor(pickable))
-            m_delayedSubSceneActors.push_back(subSceneActor);
-        ++counted;
-    }
-    if (m_delayedCursor < m_delayedPickables.size())
+    const bool walked = stepSlice(true,
+                                  [this](Pickable* pickable)
+                                  {
+                                      pickable->onFinalizeLoadDelayed();
+                                      if (SubSceneActor* subSceneActor = asSubSceneActor(pickable))
+                                          m_delayedSubSceneActors.push_back(subSceneActor);
+                                  });
+    if (!walked)
         return;
     // Nested sub scenes were gathered after their parents: rebuilding from
     // the last one up gives every parent the boxes of its children.
@@ -270,19 +290,15 @@ void World::setActiveDelayed(bool active)
     {
         return;
     }
-    u32 counted = 0;
-    while (m_delayedCursor < m_delayedPickables.size() && counted < SliceSize)
-    {
-        Pickable* pickable = m_delayedPickables[m_delayedCursor++];
-        if (destructionRequested(pickable))
-            continue;
-        if (active)
-            pickable->onSceneActiveDelayed();
-        else
-            pickable->onSceneInactiveDelayed();
-        ++counted;
-    }
-    if (m_delayedCursor < m_delayedPickables.size())
+    const bool walked = stepSlice(true,
+                                  [active](Pickable* pickable)
+                                  {
+                                      if (active)
+                                          pickable->onSceneActiveDelayed();
+                                      else
+                                          pickable->onSceneInactiveDelayed();
+                                  });
+    if (!walked)
         return;
     endSlicedOperation();
     if (!active)
@@ -308,12 +324,7 @@ void World::onStartDestroyDelayed()
         {
             // Nothing to take apart: the start-destroy ends at once.
             setFlag(Flag_Finalized, false);
-            if (!isDestroyed())
-            {
-                if (IdServer* server = IdServer::getptr(); server != nullptr && getRef().getValue() != 0)
-                    server->unregisterObject(getRef());
-                setFlag(Flag_Destroyed, true);
-            }
+            markDestroyed();
             return;
         }
         m_delayedPickables.clear();
@@ -326,22 +337,11 @@ void World::onStartDestroyDelayed()
     {
         return;
     }
-    u32 counted = 0;
-    while (m_delayedCursor < m_delayedPickables.size() && counted < SliceSize)
-    {
-        m_delayedPickables[m_delayedCursor++]->onStartDestroyDelayed();
-        ++counted;
-    }
-    if (m_delayedCursor < m_delayedPickables.size())
+    if (!stepSlice(false, [](Pickable* pickable) { pickable->onStartDestroyDelayed(); }))
         return;
     endSlicedOperation();
     setFlag(Flag_Finalized, false);
-    if (!isDestroyed())
-    {
-        if (IdServer* server = IdServer::getptr(); server != nullptr && getRef().getValue() != 0)
-            server->unregisterObject(getRef());
-        setFlag(Flag_Destroyed, true);
-    }
+    markDestroyed();
 }
 
 void World::onDestroy()

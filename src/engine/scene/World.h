@@ -157,6 +157,13 @@ private:
     // Every pickable of the root scene and of its sub scenes, recursively.
     void gatherPickables(PickableList& out, bool sceneContentOnly) const;
     void endSlicedOperation();
+    // Runs step on the next pickables of the sliced operation, at most
+    // SliceSize counted ones; with skipDestroyed, pickables asked to be
+    // destroyed are passed over uncounted. True once the list is walked.
+    template <typename Step>
+    bool stepSlice(bool skipDestroyed, Step&& step);
+    // The world leaves the id server (once) and is marked destroyed.
+    void markDestroyed();
 
     String8 m_name;
     Path m_path;

@@ -1,3 +1,4 @@
+#include "EngineObjects.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/object/IdServer.h"
@@ -83,11 +84,7 @@ class ActorCheckpointTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ThreadInfo::registerThreadEngineIndex(0);
-        m_idServer = std::make_unique<IdServer>();
-        m_manager = std::make_unique<ActorsManager>();
-        m_previous = Singletons::get().m_actorsManager;
-        Singletons::get().m_actorsManager = m_manager.get();
+        m_engine = std::make_unique<EngineObjects>(false);
         g_errors = &m_errors;
         Log::setSink(&captureErrors, nullptr);
     }
@@ -95,15 +92,10 @@ protected:
     {
         Log::setSink(nullptr, nullptr);
         g_errors = nullptr;
-        Singletons::get().m_actorsManager = m_previous;
-        m_manager.reset();
-        m_idServer.reset();
-        ThreadInfo::unregisterThreadEngineIndex();
+        m_engine.reset();
     }
 
-    std::unique_ptr<IdServer> m_idServer;
-    std::unique_ptr<ActorsManager> m_manager;
-    ActorsManager* m_previous = nullptr;
+    std::unique_ptr<EngineObjects> m_engine;
     std::vector<std::string> m_errors;
 };
 
@@ -111,8 +103,8 @@ TEST_F(ActorCheckpointTest, SaveTwiceReusesTheArchiveAndRestoresTheSecondState)
 {
     Actor actor;
     StateComponent* state = addState(actor);
-    m_manager->registerSerializeDataActor(&actor);
-    ArchiveMemory* archive = m_manager->getSerializeDataActor(&actor)->m_checkpointData;
+    m_engine->actors->registerSerializeDataActor(&actor);
+    ArchiveMemory* archive = m_engine->actors->getSerializeDataActor(&actor)->m_checkpointData;
     ASSERT_NE(archive, nullptr);
 
     state->m_value = 5;
@@ -123,7 +115,7 @@ TEST_F(ActorCheckpointTest, SaveTwiceReusesTheArchiveAndRestoresTheSecondState)
     state->m_value = 7;
     actor.setIsRunning(false);
     actor.saveCheckpointData();
-    EXPECT_EQ(m_manager->getSerializeDataActor(&actor)->m_checkpointData, archive);
+    EXPECT_EQ(m_engine->actors->getSerializeDataActor(&actor)->m_checkpointData, archive);
     EXPECT_EQ(archive->getLength(), firstLength);
 
     state->m_value = 9;
@@ -153,7 +145,7 @@ TEST_F(ActorCheckpointTest, WithoutStateOnlyTheComponentsAreTold)
 
     Actor late;
     StateComponent* lateState = addState(late);
-    m_manager->registerSerializeDataActor(&late);
+    m_engine->actors->registerSerializeDataActor(&late);
     lateState->m_value = 6;
     late.postLoadCheckpointData();
     EXPECT_EQ(lateState->m_value, 6u);
@@ -164,10 +156,10 @@ TEST_F(ActorCheckpointTest, DamagedCheckpointIsLoggedAndNeverOverrun)
 {
     Actor actor;
     StateComponent* state = addState(actor);
-    m_manager->registerSerializeDataActor(&actor);
+    m_engine->actors->registerSerializeDataActor(&actor);
     state->m_value = 5;
     actor.saveCheckpointData();
-    ArchiveMemory* archive = m_manager->getSerializeDataActor(&actor)->m_checkpointData;
+    ArchiveMemory* archive = m_engine->actors->getSerializeDataActor(&actor)->m_checkpointData;
     // Keep only the first bytes: the component's value is missing.
     ArchiveMemory truncated(archive->getData(), archive->getLength() - 2);
     *archive = truncated;
@@ -190,7 +182,7 @@ TEST_F(ActorCheckpointTest, HotReloadRestoresTheRegisteredState)
         ReloadActor actor;
         StateComponent* state = addState(actor);
         state->m_value = 3;
-        m_manager->registerSerializeDataActor(&actor);
+        m_engine->actors->registerSerializeDataActor(&actor);
         state->m_value = 8;
         actor.setIsRunning(c.running);
 
@@ -209,7 +201,7 @@ TEST_F(ActorCheckpointTest, HotReloadRestoresTheRegisteredState)
             EXPECT_EQ(actor.m_finalizedRunning, c.running);
             EXPECT_EQ(actor.m_finalizedKind, Pickable::HotReloadType_World);
         }
-        m_manager->unregisterSerializeDataActor(&actor);
+        m_engine->actors->unregisterSerializeDataActor(&actor);
     }
 }
 
@@ -218,14 +210,14 @@ TEST_F(ActorCheckpointTest, ReplaceReinitDataRecordsTheCurrentState)
     Actor actor;
     StateComponent* state = addState(actor);
     state->m_value = 1;
-    m_manager->registerSerializeDataActor(&actor);
+    m_engine->actors->registerSerializeDataActor(&actor);
     state->m_value = 2;
     actor.replaceReinitDataByCurrent();
-    ASSERT_TRUE(m_manager->isActorRegistered(&actor));
+    ASSERT_TRUE(m_engine->actors->isActorRegistered(&actor));
 
     Actor reader;
     StateComponent* read = addState(reader);
-    ArchiveMemory* reinit = m_manager->getSerializeDataActor(&actor)->m_reinitData;
+    ArchiveMemory* reinit = m_engine->actors->getSerializeDataActor(&actor)->m_reinitData;
     reinit->rewindForReading();
     CSerializerObjectBinary serializer(reinit, false);
     reader.Serialize(&serializer, ESerialize_Data_Load);
@@ -236,7 +228,7 @@ TEST_F(ActorCheckpointTest, ReplaceReinitDataRecordsTheCurrentState)
     Actor spawned;
     spawned.setStatusBits(Pickable::Status_LevelData, false);
     spawned.replaceReinitDataByCurrent();
-    EXPECT_FALSE(m_manager->isActorRegistered(&spawned));
+    EXPECT_FALSE(m_engine->actors->isActorRegistered(&spawned));
 }
 
 TEST_F(ActorCheckpointTest, PersistentDataOfActorAndComponents)

@@ -1,3 +1,4 @@
+#include "EngineObjects.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
 #include "core/log/Log.h"
@@ -120,12 +121,7 @@ class SceneTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ThreadInfo::registerThreadEngineIndex(0);
-        m_idServer = std::make_unique<IdServer>();
-        m_worldManager = std::make_unique<WorldManager>();
-        m_actors = std::make_unique<ActorsManager>();
-        m_previous = Singletons::get().m_actorsManager;
-        Singletons::get().m_actorsManager = m_actors.get();
+        m_engine = std::make_unique<EngineObjects>();
         g_errors = &m_errors;
         Log::setSink(&captureErrors, nullptr);
     }
@@ -133,17 +129,10 @@ protected:
     {
         Log::setSink(nullptr, nullptr);
         g_errors = nullptr;
-        Singletons::get().m_actorsManager = m_previous;
-        m_actors.reset();
-        m_worldManager.reset();
-        m_idServer.reset();
-        ThreadInfo::unregisterThreadEngineIndex();
+        m_engine.reset();
     }
 
-    std::unique_ptr<IdServer> m_idServer;
-    std::unique_ptr<WorldManager> m_worldManager;
-    std::unique_ptr<ActorsManager> m_actors;
-    ActorsManager* m_previous = nullptr;
+    std::unique_ptr<EngineObjects> m_engine;
     std::vector<std::string> m_errors;
 };
 
@@ -374,8 +363,8 @@ TEST_F(SceneTest, LoadKeepsThisPlatformsObjectsAndPositivesScales)
     const Pickable* door = scene.getPickableAt(0);
     EXPECT_TRUE(door->hasStatus(Pickable::Status_Loaded));
     EXPECT_EQ(door->getScene(), &scene);
-    EXPECT_TRUE(m_actors->isActorRegistered(scene.getActors()[0]));
-    EXPECT_FALSE(m_actors->isActorRegistered(lamp));
+    EXPECT_TRUE(m_engine->actors->isActorRegistered(scene.getActors()[0]));
+    EXPECT_FALSE(m_engine->actors->isActorRegistered(lamp));
     // The same scene on the lamp's platform: a cooked scale of (-2, 3) loads
     // as (2, 3).
     system.setPlatformMask(2);
@@ -538,7 +527,7 @@ protected:
         m_root = new Scene;
         m_root->setPath(Path("World/Level.isc"));
         m_world.addScene(m_root);
-        m_worldManager->addWorld(&m_world);
+        m_engine->worldManager->addWorld(&m_world);
         m_hero = makeActor("hero", nullptr);
         m_root->registerPickable(m_hero);
         m_room = new SubSceneActor();
@@ -556,7 +545,7 @@ protected:
     }
     void TearDown() override
     {
-        m_worldManager->removeWorld(&m_world);
+        m_engine->worldManager->removeWorld(&m_world);
         m_root->destroy();
         delete m_root;
         SceneTest::TearDown();

@@ -1,3 +1,4 @@
+#include "EngineObjects.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/File.h"
 #include "core/log/Log.h"
@@ -184,11 +185,7 @@ class SceneLoaderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ThreadInfo::registerThreadEngineIndex(0);
-        m_idServer = std::make_unique<IdServer>();
-        m_actors = std::make_unique<ActorsManager>();
-        m_previous = Singletons::get().m_actorsManager;
-        Singletons::get().m_actorsManager = m_actors.get();
+        m_engine = std::make_unique<EngineObjects>(false);
         m_files = std::make_unique<MemoryFileManager>();
         g_errors = &m_errors;
         Log::setSink(&captureErrors, nullptr);
@@ -199,10 +196,7 @@ protected:
         Log::setSink(nullptr, nullptr);
         g_errors = nullptr;
         m_files.reset();
-        Singletons::get().m_actorsManager = m_previous;
-        m_actors.reset();
-        m_idServer.reset();
-        ThreadInfo::unregisterThreadEngineIndex();
+        m_engine.reset();
     }
 
     bool logged(const char* part)
@@ -214,9 +208,7 @@ protected:
         return false;
     }
 
-    std::unique_ptr<IdServer> m_idServer;
-    std::unique_ptr<ActorsManager> m_actors;
-    ActorsManager* m_previous = nullptr;
+    std::unique_ptr<EngineObjects> m_engine;
     std::unique_ptr<MemoryFileManager> m_files;
     std::vector<std::string> m_errors;
 };

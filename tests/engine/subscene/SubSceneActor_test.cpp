@@ -1,3 +1,4 @@
+#include "EngineObjects.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/object/IdServer.h"
@@ -134,16 +135,11 @@ class SubSceneTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ThreadInfo::registerThreadEngineIndex(0);
-        m_idServer = std::make_unique<IdServer>();
-        m_worldManager = std::make_unique<WorldManager>();
-        m_actors = std::make_unique<ActorsManager>();
-        m_previous = Singletons::get().m_actorsManager;
-        Singletons::get().m_actorsManager = m_actors.get();
+        m_engine = std::make_unique<EngineObjects>();
         g_errors = &m_errors;
         Log::setSink(&captureErrors, nullptr);
         m_world.addScene(&m_top);
-        m_worldManager->addWorld(&m_world);
+        m_engine->worldManager->addWorld(&m_world);
         m_top.setPath(Path("world/level.isc"));
     }
     void TearDown() override
@@ -151,11 +147,7 @@ protected:
         m_top.destroy();
         Log::setSink(nullptr, nullptr);
         g_errors = nullptr;
-        Singletons::get().m_actorsManager = m_previous;
-        m_actors.reset();
-        m_worldManager.reset();
-        m_idServer.reset();
-        ThreadInfo::unregisterThreadEngineIndex();
+        m_engine.reset();
     }
 
     // A sub-scene actor at pos in the top scene, holding a new empty scene.
@@ -166,10 +158,7 @@ protected:
         return holder;
     }
 
-    std::unique_ptr<IdServer> m_idServer;
-    std::unique_ptr<WorldManager> m_worldManager;
-    std::unique_ptr<ActorsManager> m_actors;
-    ActorsManager* m_previous = nullptr;
+    std::unique_ptr<EngineObjects> m_engine;
     std::vector<std::string> m_errors;
     World m_world;
     Scene m_top;
@@ -375,9 +364,9 @@ TEST_F(SubSceneTest, LifeCycleDrivesTheSubScene)
     // actors and the friezes are recorded with the actors manager.
     EXPECT_TRUE(elsewhere->isSkipped());
     EXPECT_FALSE(elsewhere->hasStatus(Pickable::Status_Loaded));
-    EXPECT_TRUE(m_actors->isActorRegistered(a));
-    EXPECT_FALSE(m_actors->isActorRegistered(nested));
-    EXPECT_TRUE(m_actors->isFriseRegistered(f));
+    EXPECT_TRUE(m_engine->actors->isActorRegistered(a));
+    EXPECT_FALSE(m_engine->actors->isActorRegistered(nested));
+    EXPECT_TRUE(m_engine->actors->isFriseRegistered(f));
     // The holder's box holds the content.
     holder->rebuildAABB();
     EXPECT_EQ(holder->getSubSceneAABB().m_max.y, 5.0f);
@@ -407,9 +396,9 @@ TEST_F(SubSceneTest, LifeCycleDrivesTheSubScene)
     EXPECT_FALSE(a->hasStatus(Pickable::Status_Finalized));
     holder->onDestroy(false);
     EXPECT_EQ(holder->getSubScene(), nullptr);
-    EXPECT_EQ(m_world.getSceneCount(), 2u);         // top and busy
-    EXPECT_EQ(m_actors->getActorRecordCount(), 1u); // b only
-    EXPECT_EQ(m_actors->getFriseRecordCount(), 0u);
+    EXPECT_EQ(m_world.getSceneCount(), 2u);                 // top and busy
+    EXPECT_EQ(m_engine->actors->getActorRecordCount(), 1u); // b only
+    EXPECT_EQ(m_engine->actors->getFriseRecordCount(), 0u);
 }
 
 TEST_F(SubSceneTest, SinglePieceUpdateGrowsTheBoxEachFrame)
@@ -437,14 +426,14 @@ TEST_F(SubSceneTest, SpawnedActorsAndReinitData)
     Actor* deepLevel = placeIn<Actor>(*nested->getSubScene(), "deepLevel", Vec3d());
 
     // Reinit data: every level object down the hierarchy is recorded anew.
-    m_actors->registerSerializeDataActor(level);
-    m_actors->registerSerializeDataActor(deepLevel);
+    m_engine->actors->registerSerializeDataActor(level);
+    m_engine->actors->registerSerializeDataActor(deepLevel);
     level->setLocalInitialPos(Vec3d(0.0f, 0.0f, 7.0f));
     deepLevel->setLocalInitialPos(Vec3d(0.0f, 0.0f, 8.0f));
     holder->replaceReinitDataByCurrent();
     for (auto [actor, z] : {std::pair<Actor*, f32>{level, 7.0f}, {deepLevel, 8.0f}})
     {
-        ArchiveMemory* reinit = m_actors->getSerializeDataActor(actor)->m_reinitData;
+        ArchiveMemory* reinit = m_engine->actors->getSerializeDataActor(actor)->m_reinitData;
         ASSERT_NE(reinit, nullptr);
         reinit->rewindForReading();
         CSerializerObjectBinary serializer(reinit, false);
@@ -611,9 +600,9 @@ TEST_F(SubSceneTest, WorldThatDiesFirstLeavesNoPointerBehind)
         World world;
         world.addScene(new Scene);
         world.addScene(&scene);
-        m_worldManager->addWorld(&world);
-        ASSERT_EQ(m_worldManager->getWorldCount(), 2u);
+        m_engine->worldManager->addWorld(&world);
+        ASSERT_EQ(m_engine->worldManager->getWorldCount(), 2u);
     }
     EXPECT_EQ(scene.getWorld(), nullptr);
-    EXPECT_EQ(m_worldManager->getWorldCount(), 1u); // the fixture's own world
+    EXPECT_EQ(m_engine->worldManager->getWorldCount(), 1u); // the fixture's own world
 }

@@ -1,3 +1,4 @@
+#include "EngineObjects.h"
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
@@ -109,12 +110,7 @@ class WorldTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ThreadInfo::registerThreadEngineIndex(0);
-        m_idServer = std::make_unique<IdServer>();
-        m_worldManager = std::make_unique<WorldManager>();
-        m_actors = std::make_unique<ActorsManager>();
-        m_previous = Singletons::get().m_actorsManager;
-        Singletons::get().m_actorsManager = m_actors.get();
+        m_engine = std::make_unique<EngineObjects>();
         g_calls = &m_calls;
         WorldGameplayHooks hooks;
         hooks.broadcastMapEnabled = &mapEnabled;
@@ -129,11 +125,7 @@ protected:
         m_probes.clear();
         setWorldGameplayHooks(nullptr);
         g_calls = nullptr;
-        Singletons::get().m_actorsManager = m_previous;
-        m_actors.reset();
-        m_worldManager.reset();
-        m_idServer.reset();
-        ThreadInfo::unregisterThreadEngineIndex();
+        m_engine.reset();
     }
 
     // A world whose root scene holds count probes (owned by the test).
@@ -160,10 +152,7 @@ protected:
         return total;
     }
 
-    std::unique_ptr<IdServer> m_idServer;
-    std::unique_ptr<WorldManager> m_worldManager;
-    std::unique_ptr<ActorsManager> m_actors;
-    ActorsManager* m_previous = nullptr;
+    std::unique_ptr<EngineObjects> m_engine;
     std::unique_ptr<World> m_world;
     std::vector<Probe*> m_probes;
     std::vector<std::string> m_calls;
@@ -179,7 +168,7 @@ TEST_F(WorldTest, IdentityAndDefaults)
     EXPECT_EQ(world.getScale(), Vec2d(1.0f, 1.0f));
     EXPECT_EQ(world.getRootScene(), nullptr);
     EXPECT_FALSE(world.isSlicedOperationInProgress());
-    EXPECT_NE(m_idServer->getObject(world.getRef().getValue()), nullptr);
+    EXPECT_NE(m_engine->idServer->getObject(world.getRef().getValue()), nullptr);
 }
 
 TEST_F(WorldTest, FinalizeRunsInSlicesOf300SkippingObjectsBeingDestroyed)
@@ -286,7 +275,7 @@ TEST_F(WorldTest, StartDestroyCountsEveryObjectAndLeavesTheIdServer)
     }
     EXPECT_FALSE(world.isFinalized());
     EXPECT_TRUE(world.isDestroyed());
-    EXPECT_EQ(m_idServer->getObject(ref.getValue()), nullptr);
+    EXPECT_EQ(m_engine->idServer->getObject(ref.getValue()), nullptr);
     // Deleting the world does not unregister it a second time (the id
     // server would log an unknown handle).
 }
@@ -455,7 +444,7 @@ TEST_F(WorldTest, DestroyDeletesTheRootSceneOfALoadedWorldOnly)
     world.onDestroy();
     EXPECT_FALSE(world.isLoaded());
     EXPECT_EQ(world.getRootScene(), nullptr);
-    EXPECT_EQ(m_idServer->getObject(sceneRef.getValue()), nullptr);
+    EXPECT_EQ(m_engine->idServer->getObject(sceneRef.getValue()), nullptr);
 
     // A world whose root scene was taken out is deleted without touching it.
     auto other = std::make_unique<World>();
@@ -463,7 +452,7 @@ TEST_F(WorldTest, DestroyDeletesTheRootSceneOfALoadedWorldOnly)
     other->addScene(kept);
     other->removeScene(kept);
     other.reset();
-    EXPECT_NE(m_idServer->getObject(kept->getRef().getValue()), nullptr);
+    EXPECT_NE(m_engine->idServer->getObject(kept->getRef().getValue()), nullptr);
     EXPECT_EQ(kept->getWorld(), nullptr);
     delete kept;
 }
