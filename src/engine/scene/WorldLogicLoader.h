@@ -48,7 +48,7 @@ public:
     // requests may carry whole archives).
     void takeFrom(WorldLogicLoaderRequests& other);
 
-    bool hasRequests() const { return m_hasRequests; }
+    bool hasRequests() const { return m_hasRequests.load(std::memory_order_acquire); }
     bool getCleanTemplateDatabase() const { return m_cleanTemplateDatabase; }
 
     vector<LoadWorldInfo, MemoryId::mId_Vector> m_worldsToLoad;
@@ -57,7 +57,9 @@ public:
     vector<Pickable*, MemoryId::mId_Vector> m_pickablesToDelete;
     vector<TemplateLoadRequestBase*, MemoryId::mId_Vector> m_templatesToLoad;
     bool m_cleanTemplateDatabase = false;
-    bool m_hasRequests = false;
+    // Read without the batch's lock by the loading thread, which asks
+    // whether the main thread has gathered more work.
+    std::atomic<bool> m_hasRequests{false};
 };
 
 // The scene-loading thread, owned by the world manager.

@@ -268,7 +268,7 @@ TEST_F(SceneLoaderTest, RequestBatchesAppendMergeAndClear)
     EXPECT_EQ(taken.m_actorsToLoad.size(), 2u);
     EXPECT_EQ(taken.m_worldsToDelete.size(), 1u);
     EXPECT_FALSE(more.hasRequests());
-    batch = taken;
+    batch.takeFrom(taken);
 
     batch.clear();
     EXPECT_FALSE(batch.hasRequests());
