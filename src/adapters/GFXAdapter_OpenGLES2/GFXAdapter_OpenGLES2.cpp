@@ -1,8 +1,10 @@
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 
+#include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "engine/display/View.h"
+#include "engine/display/ZOR_shader.h"
 #include "platform/image/PngWriter.h"
 
 #include <EGL/egl.h>
@@ -114,6 +116,17 @@ void GFXAdapter_OpenGLES2::beginViewportRendering(View& view)
     const Color& colour = m_currentClearColor;
     clear(GFX_CLEAR_COLOR | GFX_CLEAR_ZBUFFER | GFX_CLEAR_STENCIL, colour.m_r, colour.m_g, colour.m_b, colour.m_a);
     glDisable(GL_SCISSOR_TEST);
+}
+
+bool GFXAdapter_OpenGLES2::loadShader(ZOR_shader* shader)
+{
+    shader->generateShaders(Path());
+    return true;
+}
+
+String8 GFXAdapter_OpenGLES2::getShaderCompiledPath()
+{
+    return m_shaderManager.getShaderPath() + "compiled/ios/";
 }
 
 void GFXAdapter_OpenGLES2::present()

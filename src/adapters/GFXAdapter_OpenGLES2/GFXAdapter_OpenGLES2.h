@@ -41,6 +41,11 @@ public:
     // glFinish, one more presented frame, and the optional dump of it.
     void present() override;
 
+    // Shader groups come from the compiled folder "compiled/ios/" below the
+    // shader path; a group loads its file and counts as loaded either way.
+    bool loadShader(ZOR_shader* shader) override;
+    String8 getShaderCompiledPath() override;
+
     // Runs the graphics-buffer creations that other threads queued (none are
     // queued until the vertex buffers exist).
     static void FlushAllPendingCreateUnlock();

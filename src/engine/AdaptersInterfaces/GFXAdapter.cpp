@@ -1,8 +1,11 @@
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 
+#include "core/log/Log.h"
 #include "core/math/Vec2d.h"
 #include "engine/display/Camera.h"
+#include "engine/display/VertexFormat.h"
 #include "engine/display/View.h"
+#include "engine/display/ZOR_IndexBuffer.h"
 
 #include <cmath>
 
@@ -13,7 +16,12 @@ GFXAdapter::GFXAdapter()
     _instance = this;
 }
 
-GFXAdapter::~GFXAdapter() = default;
+GFXAdapter::~GFXAdapter()
+{
+    removePatchGridInternalBuffers();
+    removeSpriteIndexBuffer();
+    m_vertexBufferManager.deleteDynamicRingVB();
+}
 
 void GFXAdapter::clear(u32, f32, f32, f32, f32) {}
 
@@ -23,6 +31,282 @@ bool GFXAdapter::loadTexture(Texture*, const Path&)
 }
 
 void GFXAdapter::cleanupTexture(Texture*) {}
+
+void GFXAdapter::initShaderConstant()
+{
+    m_shaderIds.init(m_shaderManager, m_useLightingBuffers, m_lightDisabledDefines);
+}
+
+void GFXAdapter::postInitDriver()
+{
+    createPatchGridInternalBuffers();
+}
+
+void GFXAdapter::cleanBufferEndOfFrame()
+{
+    m_vertexBufferManager.cleanEndOfFrame();
+}
+
+void GFXAdapter::createVertexBuffer(ZOR_VertexBuffer*) {}
+
+void GFXAdapter::releaseVertexBuffer(ZOR_VertexBuffer*) {}
+
+void GFXAdapter::LockVertexBuffer(ZOR_VertexBuffer*, void** out, u32, u32, u32)
+{
+    *out = nullptr;
+}
+
+void GFXAdapter::UnlockVertexBuffer(ZOR_VertexBuffer*) {}
+
+void GFXAdapter::removePendingVertexBufferCreation(ZOR_VertexBuffer*) {}
+
+void GFXAdapter::createIndexBuffer(ZOR_IndexBuffer*) {}
+
+void GFXAdapter::releaseIndexBuffer(ZOR_IndexBuffer*) {}
+
+void GFXAdapter::LockIndexBuffer(ZOR_IndexBuffer*, void** out)
+{
+    *out = nullptr;
+}
+
+void GFXAdapter::UnlockIndexBuffer(ZOR_IndexBuffer*) {}
+
+ZOR_VertexBuffer* GFXAdapter::createVertexBuffer(u32 count, i32 format, u32 stride, bool dynamic, dbEnumType type)
+{
+    return m_vertexBufferManager.createVertexBuffer(count, format, stride, dynamic, type);
+}
+
+ZOR_IndexBuffer* GFXAdapter::createIndexBuffer(u32 count, bool dynamic)
+{
+    return m_vertexBufferManager.createIndexBuffer(count, dynamic);
+}
+
+void GFXAdapter::removeVertexBuffer(ZOR_VertexBuffer* buffer)
+{
+    if (buffer != nullptr)
+        m_vertexBufferManager.removeVertexBuffer(buffer);
+}
+
+void GFXAdapter::removeIndexBuffer(ZOR_IndexBuffer* buffer)
+{
+    if (buffer != nullptr)
+        m_vertexBufferManager.removeIndexBuffer(buffer);
+}
+
+void GFXAdapter::removeVertexBufferDelay(ZOR_VertexBuffer* buffer, i32 frames)
+{
+    if (buffer != nullptr)
+        m_vertexBufferManager.removeVertexBufferDelay(buffer, frames);
+}
+
+void GFXAdapter::removeIndexBufferDelay(ZOR_IndexBuffer* buffer, i32 frames)
+{
+    if (buffer != nullptr)
+        m_vertexBufferManager.removeIndexBufferDelay(buffer, frames);
+}
+
+const u32 GFXAdapter::PatchGridSizes[GFXAdapter::PatchGridCount][2] = {
+    {1, 1}, {2, 2}, {4, 4}, {8, 2}, {2, 8}, {4, 128}, {128, 4}, {128, 1}, {1, 128}, {128, 2}, {2, 128}};
+
+void GFXAdapter::createPatchGridInternalBuffers()
+{
+    removePatchGridInternalBuffers();
+    for (u32 i = 0; i < PatchGridCount; ++i)
+    {
+        m_patchGridIndexBuffers[i] = createPatchGridInternalIB(PatchGridSizes[i][0], PatchGridSizes[i][1]);
+        m_patchGridVertexBuffers[i] = createPatchGridInternalVB(PatchGridSizes[i][0], PatchGridSizes[i][1]);
+    }
+}
+
+void GFXAdapter::removePatchGridInternalBuffers()
+{
+    for (u32 i = 0; i < PatchGridCount; ++i)
+    {
+        if (m_patchGridIndexBuffers[i] != nullptr)
+            removeIndexBuffer(m_patchGridIndexBuffers[i]);
+        if (m_patchGridVertexBuffers[i] != nullptr)
+            removeVertexBuffer(m_patchGridVertexBuffers[i]);
+        m_patchGridIndexBuffers[i] = nullptr;
+        m_patchGridVertexBuffers[i] = nullptr;
+    }
+}
+
+ZOR_IndexBuffer* GFXAdapter::createPatchGridInternalIB(u32 w, u32 h)
+{
+    const u32 patches = getPatchGridIndexPatches(w, h);
+    ZOR_IndexBuffer* buffer = createIndexBuffer(w * h * patches * 6, false);
+    if (buffer == nullptr)
+        return nullptr;
+    void* mapped = nullptr;
+    buffer->Lock(&mapped);
+    if (mapped == nullptr)
+        return buffer;
+    u16* out = static_cast<u16*>(mapped);
+    for (u32 p = 0; p < patches; ++p)
+    {
+        const u32 base = p * (w + 1) * (h + 1);
+        for (u32 j = 0; j < h; ++j)
+        {
+            for (u32 k = 0; k < w; ++k)
+            {
+                const u32 v = base + j * (w + 1) + k;
+                *out++ = static_cast<u16>(v);
+                *out++ = static_cast<u16>(v + 1);
+                *out++ = static_cast<u16>(v + w + 2);
+                *out++ = static_cast<u16>(v);
+                *out++ = static_cast<u16>(v + w + 2);
+                *out++ = static_cast<u16>(v + w + 1);
+            }
+        }
+    }
+    buffer->Unlock();
+    return buffer;
+}
+
+ZOR_VertexBuffer* GFXAdapter::createPatchGridInternalVB(u32 w, u32 h)
+{
+    ZOR_VertexBuffer* buffer =
+        createVertexBuffer((w + 1) * (h + 1) * PatchGridVertexPatches, VertexFormat_PT, 20, false, VB_T_PATCHGRID);
+    if (buffer == nullptr)
+        return nullptr;
+    void* mapped = nullptr;
+    buffer->Lock(&mapped);
+    if (mapped == nullptr)
+        return buffer;
+    f32* out = static_cast<f32*>(mapped);
+    const f32 stepU = 1.0f / static_cast<f32>(w);
+    const f32 stepV = 1.0f / static_cast<f32>(h);
+    for (u32 i = 0; i < PatchGridVertexPatches; ++i)
+    {
+        f32 v = 0.0f;
+        for (u32 j = 0; j <= h; ++j)
+        {
+            f32 u = 0.0f;
+            for (u32 k = 0; k <= w; ++k)
+            {
+                *out++ = u;
+                *out++ = v;
+                *out++ = static_cast<f32>(i);
+                *out++ = u;
+                *out++ = v;
+                u += stepU;
+            }
+            v += stepV;
+        }
+    }
+    buffer->Unlock();
+    return buffer;
+}
+
+namespace
+{
+u32 findPatchGrid(u32& w, u32& h)
+{
+    for (u32 i = 0; i < GFXAdapter::PatchGridCount; ++i)
+    {
+        if (GFXAdapter::PatchGridSizes[i][0] == w && GFXAdapter::PatchGridSizes[i][1] == h)
+            return i;
+    }
+    w = 1;
+    h = 1;
+    return 0;
+}
+} // namespace
+
+ZOR_IndexBuffer* GFXAdapter::getPatchGridIndexBuffer(u32& w, u32& h)
+{
+    return m_patchGridIndexBuffers[findPatchGrid(w, h)];
+}
+
+ZOR_VertexBuffer* GFXAdapter::getPatchGridVertexBuffer(u32& w, u32& h)
+{
+    return m_patchGridVertexBuffers[findPatchGrid(w, h)];
+}
+
+u32 GFXAdapter::clampPatchGridDrawCount(u32 patches)
+{
+    if (patches <= PatchGridVertexPatches)
+        return patches;
+    ZOR_LOG_WARNING("patch draw of %u patches cut to the %u a patch-grid buffer holds", patches,
+                    PatchGridVertexPatches);
+    return PatchGridVertexPatches;
+}
+
+ZOR_IndexBuffer* GFXAdapter::needSpriteIndexBuffer(u32)
+{
+    if (m_spriteIndexBuffer != nullptr)
+        return m_spriteIndexBuffer;
+    m_spriteIndexBuffer = createIndexBuffer(SpriteIndexCount, false);
+    if (m_spriteIndexBuffer == nullptr)
+        return nullptr;
+    m_spriteIndexBuffer->m_nIndices = SpriteIndexCount;
+    FillSpriteIndexBuffer(m_spriteIndexBuffer, SpriteMaxQuads);
+    return m_spriteIndexBuffer;
+}
+
+void GFXAdapter::FillSpriteIndexBuffer(ZOR_IndexBuffer* buffer, u32 quads)
+{
+    // Never more quads than the buffer's indices hold.
+    const u32 fit = buffer->m_nIndices / 6;
+    if (quads > fit)
+        quads = fit;
+    void* mapped = nullptr;
+    buffer->Lock(&mapped);
+    if (mapped == nullptr)
+        return;
+    u16* out = static_cast<u16*>(mapped);
+    for (u32 q = 0; q < quads; ++q)
+    {
+        const u32 b = 4 * q;
+        out[6 * q + 0] = static_cast<u16>(b);
+        out[6 * q + 1] = static_cast<u16>(b + 1);
+        out[6 * q + 2] = static_cast<u16>(b + 2);
+        out[6 * q + 3] = static_cast<u16>(b + 2);
+        out[6 * q + 4] = static_cast<u16>(b + 3);
+        out[6 * q + 5] = static_cast<u16>(b);
+    }
+    buffer->Unlock();
+}
+
+u32 GFXAdapter::clampSpriteDrawCount(u32 quads)
+{
+    if (quads <= SpriteMaxQuads)
+        return quads;
+    ZOR_LOG_WARNING("sprite draw of %u quads cut to the %u the sprite index buffer describes", quads, SpriteMaxQuads);
+    return SpriteMaxQuads;
+}
+
+void GFXAdapter::removeSpriteIndexBuffer()
+{
+    removeIndexBuffer(m_spriteIndexBuffer);
+    m_spriteIndexBuffer = nullptr;
+}
+
+bool GFXAdapter::loadShader(ZOR_shader*)
+{
+    return false;
+}
+
+void GFXAdapter::releaseShader(ZOR_shader*) {}
+
+void* GFXAdapter::loadBinVShader(const u8*, u64)
+{
+    return nullptr;
+}
+
+void* GFXAdapter::loadBinPShader(const u8*, u64)
+{
+    return nullptr;
+}
+
+void GFXAdapter::releaseBinShader(void*, bool) {}
+
+String8 GFXAdapter::getShaderCompiledPath()
+{
+    return m_shaderManager.getShaderPath();
+}
+
+void GFXAdapter::invokeExternalShaderCompiler(const String8&, const Path&) {}
 
 void GFXAdapter::setCamera(Camera* camera)
 {

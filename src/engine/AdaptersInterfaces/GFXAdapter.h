@@ -5,7 +5,10 @@
 #include "core/math/Color.h"
 #include "core/types.h"
 #include "engine/display/FogManager.h"
+#include "engine/display/GFXAdapter_VertexBufferManager.h"
+#include "engine/display/GFXAdapter_shaderManager.h"
 #include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/ShaderIds.h"
 #include "engine/display/WorldViewProj.h"
 
 // The engine's one graphics adapter: the renderer interface that the
@@ -24,9 +27,13 @@ namespace ZOR
 {
 class Camera;
 class Path;
+class String8;
 class Texture;
+class ZOR_shader;
 class Vec2d;
 class View;
+class ZOR_IndexBuffer;
+class ZOR_VertexBuffer;
 
 // A pixel rectangle: left, top, right, bottom.
 struct GFX_RECT
@@ -51,7 +58,8 @@ public:
     // destroyResources release what init made.
     virtual bool init() = 0;
     virtual void preInitDriver() {}
-    virtual void postInitDriver() {}
+    // The base builds the shared patch-grid buffers.
+    virtual void postInitDriver();
     virtual void destroy() {}
     virtual void destroyResources() {}
 
@@ -104,7 +112,9 @@ public:
     virtual void drawPrimitives(View& view);
     virtual void drawAfterFX(View& view);
     virtual void draw2DPrimitives(View& view);
-    virtual void cleanBufferEndOfFrame() {}
+    // Carries out the delayed buffer removals that are due (once per frame,
+    // after presenting).
+    virtual void cleanBufferEndOfFrame();
     virtual void present() {}
     // Leaving the foreground frees what the driver may lose meanwhile and
     // coming back recreates it; this adapter holds nothing of the kind yet.
@@ -117,6 +127,94 @@ public:
     // texture.
     virtual bool loadTexture(Texture* texture, const Path& cookedPath);
     virtual void cleanupTexture(Texture* texture);
+
+    // Shader groups. loadShader loads a group's programs (the base loads
+    // none and reports false); releaseShader deletes the device programs of
+    // both its tables. loadBinVShader / loadBinPShader turn program text into
+    // a device program (null when they cannot); releaseBinShader deletes one
+    // such program (a record overwritten by a later one of the same key).
+    virtual bool loadShader(ZOR_shader* shader);
+    virtual void releaseShader(ZOR_shader* shader);
+    virtual void* loadBinVShader(const u8* bytes, u64 size);
+    virtual void* loadBinPShader(const u8* bytes, u64 size);
+    virtual void releaseBinShader(void* handle, bool pixel);
+    // Folder of the compiled group files: the shader path plus the
+    // platform's sub-folder (none in the base).
+    virtual String8 getShaderCompiledPath();
+    virtual bool supportShaderCompilation() const { return false; }
+    virtual bool supportExternalShaderCompilation() const { return false; }
+    virtual void invokeExternalShaderCompiler(const String8& folder, const Path& source);
+    GFXAdapter_shaderManager& getShaderManager() { return m_shaderManager; }
+    // Looks up the core groups' entry and define ids and narrows their
+    // allowed defines (called by the platform after the core groups load).
+    void initShaderConstant();
+    const ShaderIds& getShaderIds() const { return m_shaderIds; }
+    u8 getDefaultShaderGroupKey() const { return m_shaderIds.getDefaultGroupKey(); }
+    // Program of a draw that names no material shader, in "renderPCT.fx" ids.
+    const ShaderVariantIds& getVertexFormatDefaultShaderDefines(u32 formatId) const
+    {
+        return m_shaderIds.getVertexFormatDefaultShaderDefines(formatId);
+    }
+    // The lighting-buffer switch and the light manager's disabled renderPCT
+    // defines, read by initShaderConstant.
+    void setLightingBuffers(bool enabled) { m_useLightingBuffers = enabled; }
+    void setLightDisabledDefines(u64 mask) { m_lightDisabledDefines = mask; }
+
+    // Device buffer work (the base makes no device buffers and maps nothing).
+    // Work requested off the render thread may be queued by the platform
+    // (ZOR_VertexBuffer::PendingCreation); removePendingVertexBufferCreation
+    // drops such a queued creation.
+    virtual void createVertexBuffer(ZOR_VertexBuffer* buffer);
+    virtual void releaseVertexBuffer(ZOR_VertexBuffer* buffer);
+    virtual void LockVertexBuffer(ZOR_VertexBuffer* buffer, void** out, u32 offset, u32 size, u32 flags);
+    virtual void UnlockVertexBuffer(ZOR_VertexBuffer* buffer);
+    virtual void removePendingVertexBufferCreation(ZOR_VertexBuffer* buffer);
+    virtual void createIndexBuffer(ZOR_IndexBuffer* buffer);
+    virtual void releaseIndexBuffer(ZOR_IndexBuffer* buffer);
+    virtual void LockIndexBuffer(ZOR_IndexBuffer* buffer, void** out);
+    virtual void UnlockIndexBuffer(ZOR_IndexBuffer* buffer);
+
+    // Buffer objects through the vertex-buffer manager; removals ignore null.
+    ZOR_VertexBuffer* createVertexBuffer(u32 count, i32 format, u32 stride, bool dynamic, dbEnumType type);
+    ZOR_IndexBuffer* createIndexBuffer(u32 count, bool dynamic);
+    void removeVertexBuffer(ZOR_VertexBuffer* buffer);
+    void removeIndexBuffer(ZOR_IndexBuffer* buffer);
+    void removeVertexBufferDelay(ZOR_VertexBuffer* buffer, i32 frames);
+    void removeIndexBufferDelay(ZOR_IndexBuffer* buffer, i32 frames);
+    GFXAdapter_VertexBufferManager& getVertexBufferManager() { return m_vertexBufferManager; }
+
+    // Shared grids of patch cells, one index and one vertex buffer per size
+    // (columns x rows) of PatchGridSizes. The vertex buffer holds
+    // PatchGridVertexPatches patches; the index buffer describes 1024 patches
+    // for the sizes up to 2 x 2 and 24 for the others.
+    static constexpr u32 PatchGridCount = 11;
+    static constexpr u32 PatchGridVertexPatches = 24;
+    static const u32 PatchGridSizes[PatchGridCount][2];
+    static u32 getPatchGridIndexPatches(u32 w, u32 h) { return (w < 3 && h < 3) ? 1024 : 24; }
+    void createPatchGridInternalBuffers();
+    void removePatchGridInternalBuffers();
+    ZOR_IndexBuffer* createPatchGridInternalIB(u32 w, u32 h);
+    ZOR_VertexBuffer* createPatchGridInternalVB(u32 w, u32 h);
+    // The buffer of the size (w, h); an unknown size gives the 1 x 1 buffer
+    // and sets w and h to 1.
+    ZOR_IndexBuffer* getPatchGridIndexBuffer(u32& w, u32& h);
+    ZOR_VertexBuffer* getPatchGridVertexBuffer(u32& w, u32& h);
+    // The number of patches of one draw with the patch-grid buffers: at most
+    // the patches their vertex buffer holds (a larger request is cut, with a
+    // log line).
+    static u32 clampPatchGridDrawCount(u32 patches);
+
+    // The shared index buffer of sprite quads (four vertices each), made on
+    // first demand with SpriteIndexCount indices for SpriteMaxQuads quads.
+    static constexpr u32 SpriteIndexCount = 32768;
+    static constexpr u32 SpriteMaxQuads = 5461;
+    ZOR_IndexBuffer* needSpriteIndexBuffer(u32 quads);
+    static void FillSpriteIndexBuffer(ZOR_IndexBuffer* buffer, u32 quads);
+    // The number of quads of one draw with the sprite index buffer: at most
+    // the quads it describes (a larger request is cut, with a log line).
+    static u32 clampSpriteDrawCount(u32 quads);
+    ZOR_IndexBuffer* getSpriteIndexBuffer() const { return m_spriteIndexBuffer; }
+    void removeSpriteIndexBuffer();
 
     virtual bool isDeviceLost() { return false; }
     virtual bool resetDevice() { return true; }
@@ -146,6 +244,29 @@ public:
     void clearResolutionChanged() { m_resolutionChanged = false; }
     const Color& getDefaultClearColor() const { return m_defaultClearColor; }
     const Color& getCurrentClearColor() const { return m_currentClearColor; }
+
+    // What the view's render parameters lay over the primitives that follow
+    // the global overrides: colour and fog colour (weight in alpha), fog
+    // amount and front-light brightness added. Cleared after the view's scene.
+    struct GlobalOverrides
+    {
+        Color m_color;
+        Color m_fog;
+        f32 m_fogAmountAdded = 0.0f;
+        f32 m_frontLightAdded = 0.0f;
+    };
+    void setGlobalOverrides(const GlobalOverrides& overrides) { m_globalOverrides = overrides; }
+    const GlobalOverrides& getGlobalOverrides() const { return m_globalOverrides; }
+    void clearGlobalOverrides() { m_globalOverrides = GlobalOverrides(); }
+    // Ambient and second light colours set by the render parameters, for the
+    // light manager.
+    void setLightColors(const Color& ambient, const Color& second)
+    {
+        m_lightAmbientColor = ambient;
+        m_lightSecondColor = second;
+    }
+    const Color& getLightAmbientColor() const { return m_lightAmbientColor; }
+    const Color& getLightSecondColor() const { return m_lightSecondColor; }
     f32 getFrameTime() const { return m_frameTime; }
     Camera* getCamera() const { return m_camera; }
 
@@ -182,6 +303,14 @@ public:
 
 protected:
     GFX_ZlistManager m_zlistManager;
+    GFXAdapter_VertexBufferManager m_vertexBufferManager;
+    ShaderIds m_shaderIds;
+    bool m_useLightingBuffers = false;
+    u64 m_lightDisabledDefines = 0;
+    ZOR_IndexBuffer* m_patchGridIndexBuffers[PatchGridCount] = {};
+    ZOR_VertexBuffer* m_patchGridVertexBuffers[PatchGridCount] = {};
+    ZOR_IndexBuffer* m_spriteIndexBuffer = nullptr;
+    GFXAdapter_shaderManager m_shaderManager;
     FogManager m_fogManager;
     Camera* m_camera = nullptr;
     WorldViewProj m_worldViewProj;
@@ -198,5 +327,8 @@ protected:
     f32 m_frameTime = 0.0f;
     Color m_defaultClearColor{0.0f, 0.0f, 0.0f, 1.0f};
     Color m_currentClearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    GlobalOverrides m_globalOverrides;
+    Color m_lightAmbientColor{0.5f, 0.5f, 0.5f, 1.0f};
+    Color m_lightSecondColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 } // namespace ZOR

@@ -14,6 +14,15 @@ public:
     // Default view mask: visible in every ordinary view.
     static constexpr u32 DefaultViewMask = 0xFFFFu;
 
+    // Whether the primitive draws into the view's mask: it decides which
+    // z-lists a main-list addition goes to.
+    enum MaskUsage : u32
+    {
+        MaskUsage_None = 0,
+        MaskUsage_MaskOnly = 1,
+        MaskUsage_MaskAndScene = 2,
+    };
+
     Color m_colorFactor = Color(1.0f, 1.0f, 1.0f, 1.0f);
     // Second colour of the parameters (fog / additive tint), black by default.
     Color m_colorFog = Color(0.0f, 0.0f, 0.0f, 0.0f);
@@ -23,12 +32,13 @@ public:
     bool m_useShadow = false;
     // Views this primitive shows in (see the z-list manager's view masks).
     u32 m_viewMask = DefaultViewMask;
+    MaskUsage m_maskUsage = MaskUsage_None;
 
     bool operator==(const GFXPrimitiveParam& o) const
     {
         return m_colorFactor == o.m_colorFactor && m_colorFog == o.m_colorFog && m_useStaticFog == o.m_useStaticFog &&
                m_renderInReflection == o.m_renderInReflection && m_useShadow == o.m_useShadow &&
-               m_viewMask == o.m_viewMask;
+               m_viewMask == o.m_viewMask && m_maskUsage == o.m_maskUsage;
     }
     bool operator!=(const GFXPrimitiveParam& o) const { return !(*this == o); }
 };

@@ -2,6 +2,7 @@
 
 #include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/display/UVAtlasManager.h"
 #include "engine/resources/ResourceManager.h"
 
 namespace ZOR
@@ -34,9 +35,9 @@ void Texture::flushPhysicalData()
 
 void Texture::postCreate()
 {
-    // No atlas is recorded for a texture path unless the atlas container
-    // names it; the texture then draws with its whole surface.
-    m_uvAtlas = nullptr;
+    // Without an atlas for its path the texture draws with its whole surface.
+    UVAtlasManager* atlases = UVAtlasManager::getptr();
+    m_uvAtlas = atlases ? atlases->getAtlas(getPath()) : nullptr;
 }
 
 void Texture::setGenericParams(const TextureCookedHeader& header)
