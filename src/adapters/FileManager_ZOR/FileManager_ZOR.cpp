@@ -38,39 +38,6 @@ hwFile* openPlatformFile(const Path& path, u32 mode)
     return file;
 }
 
-// Reads the whole file into the archive (position 0, reading).
-bool readWholeFile(File& file, ArchiveMemory& archive)
-{
-    const u64 length = file.getLength();
-    if (length > 0x7FFFFFFFu)
-    {
-        ZOR_LOG_ERROR("FileManager: a file of %llu bytes does not fit an archive",
-                      static_cast<unsigned long long>(length));
-        return false;
-    }
-    archive.clear();
-    if (!archive.reserve(static_cast<i32>(length)))
-        return false;
-    u8 chunk[16 * 1024];
-    u64 left = length;
-    while (left != 0)
-    {
-        const u32 wanted = left < sizeof(chunk) ? static_cast<u32>(left) : static_cast<u32>(sizeof(chunk));
-        u32 got = 0;
-        if (!file.read(chunk, wanted, &got) || got == 0)
-        {
-            ZOR_LOG_ERROR("FileManager: a file ended %llu bytes early", static_cast<unsigned long long>(left));
-            archive.clear();
-            archive.rewindForReading();
-            return false;
-        }
-        archive.serializeInternalWrite(chunk, static_cast<i32>(got));
-        left -= got;
-    }
-    archive.rewindForReading();
-    return !archive.hasFailed();
-}
-
 // True when the text of path begins with prefix.
 bool startsWith(const Path& path, const char* prefix, u32 prefixLength)
 {
@@ -206,7 +173,7 @@ bool FileManager_ZOR::readFileInArchive(const Path& path, ArchiveMemory& archive
     hwFile* file = openPlatformFile(path, File::Mode_Read);
     if (!file)
         return false;
-    const bool read = readWholeFile(*file, archive);
+    const bool read = FileManager::readWholeFile(*file, archive);
     closeFile(file);
     return read;
 }

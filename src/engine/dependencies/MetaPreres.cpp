@@ -145,34 +145,16 @@ bool MetaPreres::loadFromFile(const Path& path)
     File* file = files->openFile(path, FileManager::OpenMode_Read);
     if (!file)
         return false;
-    const u64 length = file->getLength();
-    String8 text;
-    path.toString8(text);
-    if (length > 0x7FFFFFFFu)
-    {
-        ZOR_LOG_ERROR("map dependencies: \"%s\" is too large (%llu bytes)", text.cStr(),
-                      static_cast<unsigned long long>(length));
-        files->closeFile(file);
-        return false;
-    }
-    // Read straight into the block the archive then takes over.
-    u8* bytes = static_cast<u8*>(Memory::mallocCategory(length != 0 ? length : 1, MemoryId::mId_Archive));
-    bool readOk = bytes != nullptr;
-    if (readOk && length != 0)
-    {
-        u32 got = 0;
-        readOk = file->read(bytes, static_cast<u32>(length), &got) && got == length;
-    }
+    ArchiveMemory content;
+    const bool read = FileManager::readWholeFile(*file, content);
     files->closeFile(file);
-    if (!readOk)
+    if (!read)
     {
-        Memory::free(bytes);
+        String8 text;
+        path.toString8(text);
         ZOR_LOG_ERROR("map dependencies: \"%s\" could not be read", text.cStr());
         return false;
     }
-    ArchiveMemory content;
-    content.adoptBuffer(bytes, static_cast<i32>(length));
-    content.rewindForReading();
     if (!loadFromArchive(content))
         return false;
     m_file = path;

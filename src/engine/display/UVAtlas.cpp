@@ -190,32 +190,15 @@ bool readAtlasFile(const Path& path, ArchiveMemory& archive)
     File* file = files->openFile(path, FileManager::OpenMode_Read);
     if (!file)
         return false;
-    String8 text;
-    path.toString8(text);
-    const u64 length = file->getLength();
-    if (length > 0x7FFFFFFFu)
-    {
-        ZOR_LOG_ERROR("UV atlas: \"%s\" is too large", text.cStr());
-        files->closeFile(file);
-        return false;
-    }
-    u8* bytes = static_cast<u8*>(Memory::mallocCategory(length != 0 ? length : 1, MemoryId::mId_Archive));
-    bool readOk = bytes != nullptr;
-    if (readOk && length != 0)
-    {
-        u32 got = 0;
-        readOk = file->read(bytes, static_cast<u32>(length), &got) && got == length;
-    }
+    const bool read = FileManager::readWholeFile(*file, archive);
     files->closeFile(file);
-    if (!readOk)
+    if (!read)
     {
-        Memory::free(bytes);
+        String8 text;
+        path.toString8(text);
         ZOR_LOG_ERROR("UV atlas: \"%s\" could not be read", text.cStr());
-        return false;
     }
-    archive.adoptBuffer(bytes, static_cast<i32>(length));
-    archive.rewindForReading();
-    return true;
+    return read;
 }
 
 bool UVAtlas::openFile(const Path& path)

@@ -1,9 +1,11 @@
 #include "engine/file/FileManager.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/file/File.h"
 #include "core/file/Path.h"
 #include "core/file/hwFile.h"
 #include "core/log/Log.h"
+#include "core/memory/Memory.h"
 #include "core/string/String8.h"
 #include "engine/file/BundleFile.h"
 #include "engine/file/BundleManager.h"
@@ -250,6 +252,34 @@ File* FileManager::openFile(const Path&, u32)
 bool FileManager::readFileInArchive(const Path&, ArchiveMemory&)
 {
     return false;
+}
+
+bool FileManager::readWholeFile(File& file, ArchiveMemory& archive)
+{
+    const u64 length = file.getLength();
+    if (length > 0x7FFFFFFFu)
+    {
+        ZOR_LOG_ERROR("FileManager: a file of %llu bytes does not fit an archive",
+                      static_cast<unsigned long long>(length));
+        return false;
+    }
+    u8* bytes = static_cast<u8*>(Memory::mallocCategory(length != 0 ? length : 1, MemoryId::mId_Archive));
+    if (bytes == nullptr)
+    {
+        ZOR_LOG_ERROR("FileManager: no memory for a file of %llu bytes", static_cast<unsigned long long>(length));
+        return false;
+    }
+    u32 got = 0;
+    if (length != 0 && (!file.read(bytes, static_cast<u32>(length), &got) || got != length))
+    {
+        Memory::free(bytes);
+        ZOR_LOG_ERROR("FileManager: a file ended %llu bytes early", static_cast<unsigned long long>(length - got));
+        return false;
+    }
+    archive.clear();
+    archive.adoptBuffer(bytes, static_cast<i32>(length));
+    archive.rewindForReading();
+    return !archive.hasFailed();
 }
 
 void FileManager::closeFile(File* file)

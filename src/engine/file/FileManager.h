@@ -140,6 +140,10 @@ public:
     virtual File* openFile(const Path& path, u32 mode);
     // The whole file into the archive (position 0, reading).
     virtual bool readFileInArchive(const Path& path, ArchiveMemory& archive);
+    // Reads what is left of an open file into one block that the archive
+    // takes over (position 0, reading); false, with a log line, on a file
+    // too large for an archive or a short read.
+    static bool readWholeFile(File& file, ArchiveMemory& archive);
     // Deletes the file object (null ignored).
     virtual void closeFile(File* file);
     virtual u64 getLastTimeWriteAccess(const Path& path);
