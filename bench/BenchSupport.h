@@ -52,4 +52,46 @@ struct AllocationCounter
         Memory::m_reallocFunction = &Memory::defaultRealloc;
     }
 };
+
+// Totals of an interleaved comparison: seconds spent in ours and in the
+// baseline, and the allocations ours made.
+struct Interleaved
+{
+    double ours = 0;
+    double baseline = 0;
+    u64 allocations = 0;
+};
+
+// Runs the benchmark loop timing ours and the baseline once per iteration,
+// alternating which goes first so neither always finds the caches warm from
+// the other; counts the engine allocations ours makes.
+template <typename State, typename Ours, typename Baseline>
+Interleaved runInterleaved(State& state, Ours&& ours, Baseline&& baseline)
+{
+    Interleaved totals;
+    auto measureOurs = [&]
+    {
+        AllocationCounter::count = 0;
+        AllocationCounter::install();
+        totals.ours += timed(ours);
+        AllocationCounter::restore();
+        totals.allocations += AllocationCounter::count;
+    };
+    bool oursFirst = true;
+    for (auto _ : state)
+    {
+        if (oursFirst)
+        {
+            measureOurs();
+            totals.baseline += timed(baseline);
+        }
+        else
+        {
+            totals.baseline += timed(baseline);
+            measureOurs();
+        }
+        oursFirst = !oursFirst;
+    }
+    return totals;
+}
 } // namespace ZOR::Bench

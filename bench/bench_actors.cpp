@@ -27,6 +27,8 @@ using namespace ZOR;
 namespace
 {
 using Bench::AllocationCounter;
+using Bench::Interleaved;
+using Bench::runInterleaved;
 using Bench::timed;
 
 // A component with a little per-frame work, as most real components have.
@@ -145,38 +147,16 @@ void BM_ActorUpdateVsFlatLoop(benchmark::State& state)
         return;
     }
 
-    double ours = 0;
-    double baseline = 0;
-    u64 allocations = 0;
-    bool oursFirst = true;
     auto frame = [&]
     {
         for (std::unique_ptr<BenchActor>& actor : world.m_actors)
             actor->update(kStep);
     };
     auto flatFrame = [&] { updateFlat(flat.data(), flat.size(), kStep); };
-    auto measureOurs = [&]
-    {
-        AllocationCounter::count = 0;
-        AllocationCounter::install();
-        ours += timed(frame);
-        AllocationCounter::restore();
-        allocations += AllocationCounter::count;
-    };
-    for (auto _ : state)
-    {
-        if (oursFirst)
-        {
-            measureOurs();
-            baseline += timed(flatFrame);
-        }
-        else
-        {
-            baseline += timed(flatFrame);
-            measureOurs();
-        }
-        oursFirst = !oursFirst;
-    }
+    const Interleaved totals = runInterleaved(state, frame, flatFrame);
+    const double ours = totals.ours;
+    const double baseline = totals.baseline;
+    const u64 allocations = totals.allocations;
     const double frames = static_cast<double>(state.iterations());
     state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
     state.counters["actors_frame_us"] = ours * 1e6 / frames;
@@ -194,11 +174,11 @@ void BM_ActorOnEventVsDirectCalls(benchmark::State& state)
     // Ten leaf classes that no engine step of the actor's dispatch handles
     // itself; the event sent is of the last one registered.
     const u32 classes[kRegistrations] = {
-        EventGeneric::GetClassCRCStatic(),       EventTriggerTag::GetClassCRCStatic(),
-        EventFlip::GetClassCRCStatic(),          EventReset::GetClassCRCStatic(),
-        EventDie::GetClassCRCStatic(),           EventSetFloatInput::GetClassCRCStatic(),
-        EventSetUintInput::GetClassCRCStatic(),  EventUndelaySpawn::GetClassCRCStatic(),
-        EventGroupAction::GetClassCRCStatic(),   EventTrigger::GetClassCRCStatic(),
+        EventGeneric::GetClassCRCStatic(),      EventTriggerTag::GetClassCRCStatic(),
+        EventFlip::GetClassCRCStatic(),         EventReset::GetClassCRCStatic(),
+        EventDie::GetClassCRCStatic(),          EventSetFloatInput::GetClassCRCStatic(),
+        EventSetUintInput::GetClassCRCStatic(), EventUndelaySpawn::GetClassCRCStatic(),
+        EventGroupAction::GetClassCRCStatic(),  EventTrigger::GetClassCRCStatic(),
     };
     std::vector<IEventListener*> direct;
     for (ActorComponent* component : actor.getComponents())
@@ -214,10 +194,6 @@ void BM_ActorOnEventVsDirectCalls(benchmark::State& state)
     }
 
     EventTrigger event;
-    double ours = 0;
-    double baseline = 0;
-    u64 allocations = 0;
-    bool oursFirst = true;
     auto dispatch = [&]
     {
         for (int r = 0; r < kRounds; ++r)
@@ -228,28 +204,10 @@ void BM_ActorOnEventVsDirectCalls(benchmark::State& state)
         for (int r = 0; r < kRounds; ++r)
             callDirect(direct.data(), direct.size(), &event);
     };
-    auto measureOurs = [&]
-    {
-        AllocationCounter::count = 0;
-        AllocationCounter::install();
-        ours += timed(dispatch);
-        AllocationCounter::restore();
-        allocations += AllocationCounter::count;
-    };
-    for (auto _ : state)
-    {
-        if (oursFirst)
-        {
-            measureOurs();
-            baseline += timed(calls);
-        }
-        else
-        {
-            baseline += timed(calls);
-            measureOurs();
-        }
-        oursFirst = !oursFirst;
-    }
+    const Interleaved totals = runInterleaved(state, dispatch, calls);
+    const double ours = totals.ours;
+    const double baseline = totals.baseline;
+    const u64 allocations = totals.allocations;
     const double events = static_cast<double>(state.iterations()) * kRounds;
     state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
     state.counters["onEvent_ns"] = ours * 1e9 / events;

@@ -27,6 +27,8 @@ using namespace ZOR;
 namespace
 {
 using Bench::AllocationCounter;
+using Bench::Interleaved;
+using Bench::runInterleaved;
 using Bench::timed;
 
 // A placed object with a little per-frame work.
@@ -163,33 +165,12 @@ void BM_WorldUpdateVsFlatLoop(benchmark::State& state)
         return;
     }
 
-    double ours = 0;
-    double baseline = 0;
-    u64 allocations = 0;
-    bool oursFirst = true;
     auto flatFrame = [&] { updateFlat(flat.data(), flat.size(), kStep); };
-    auto measureOurs = [&]
-    {
-        AllocationCounter::count = 0;
-        AllocationCounter::install();
-        ours += timed([&] { world.frame(); });
-        AllocationCounter::restore();
-        allocations += AllocationCounter::count;
-    };
-    for (auto _ : state)
-    {
-        if (oursFirst)
-        {
-            measureOurs();
-            baseline += timed(flatFrame);
-        }
-        else
-        {
-            baseline += timed(flatFrame);
-            measureOurs();
-        }
-        oursFirst = !oursFirst;
-    }
+    const Interleaved totals = runInterleaved(
+        state, [&] { world.frame(); }, flatFrame);
+    const double ours = totals.ours;
+    const double baseline = totals.baseline;
+    const u64 allocations = totals.allocations;
     const double frames = static_cast<double>(state.iterations());
     state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
     state.counters["updated_objects"] = static_cast<double>(flat.size());
