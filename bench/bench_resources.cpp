@@ -29,6 +29,7 @@
 #include "engine/singleton/Singletons.h"
 
 #include "../tests/support/CachingFileManager.h"
+#include "../tests/support/TestBundleWriter.h"
 #include "BenchSupport.h"
 #include "cook/BundleWriter.h"
 
@@ -80,11 +81,7 @@ struct BundleFixture
                     (i % 2 == 0) ? static_cast<u8>("resource text "[(b + i) % 14]) : static_cast<u8>(random() & 0xFF);
             writer.addFile(Path(fileName(i).c_str()), content.data(), FileSize);
         }
-        Path bundleFile("benchres");
-        BundleManager::FmtBundleFilename(bundleFile);
-        char name[Path::TextBufferSize];
-        bundleFile.toBuffer(name);
-        m_bundleFile = m_folder + name;
+        m_bundleFile = TestBundle::bundleFileIn(m_folder, "benchres");
         m_ok = writer.writeToFile(m_bundleFile);
     }
     ~BundleFixture()

@@ -11,6 +11,7 @@
 // then the data area.
 
 #include "core/file/Path.h"
+#include "engine/file/BundleManager.h"
 
 #include <zlib.h>
 
@@ -144,6 +145,17 @@ inline std::vector<uint8_t> buildFat(const std::vector<std::pair<uint8_t, std::s
         out.insert(out.end(), file.bundleIds.begin(), file.bundleIds.end());
     }
     return out;
+}
+
+// Where the bundle registered under name lies in folder: the folder followed
+// by the platform's bundle file name.
+inline std::string bundleFileIn(const std::string& folder, const char* name)
+{
+    ZOR::Path bundleFile(name);
+    ZOR::BundleManager::FmtBundleFilename(bundleFile);
+    char text[ZOR::Path::TextBufferSize];
+    bundleFile.toBuffer(text);
+    return folder + text;
 }
 
 inline bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -97,7 +97,6 @@ bool GlobalFat::serialize(ArchiveMemory& archive)
 
 bool GlobalFat::readTable(ArchiveMemory& archive)
 {
-
     const u32 namesBefore = m_bundleNames.size();
     u32 bundleCount = 0;
     archive.serialize(bundleCount);

@@ -131,11 +131,7 @@ protected:
         for (int i = 0; i < 40; ++i)
             entries.push_back({"data/many" + std::to_string(i) + ".txt", textOfSize(60000, 'm'), true, 6});
 
-        Path bundleFile("bundle");
-        BundleManager::FmtBundleFilename(bundleFile);
-        char name[Path::TextBufferSize];
-        bundleFile.toBuffer(name);
-        m_bundleFile = m_folder + name;
+        m_bundleFile = TestBundle::bundleFileIn(m_folder, "bundle");
         ASSERT_TRUE(TestBundle::writeFile(m_bundleFile, TestBundle::build(entries)));
 
         m_bundles = new BundleManager();

@@ -80,11 +80,7 @@ protected:
             {"data/raw2.anm", "second", false, 4},
             bad,
         };
-        Path bundleFile("bundle");
-        BundleManager::FmtBundleFilename(bundleFile);
-        char name[Path::TextBufferSize];
-        bundleFile.toBuffer(name);
-        m_bundleFile = m_folder + name;
+        m_bundleFile = TestBundle::bundleFileIn(m_folder, "bundle");
         ASSERT_TRUE(TestBundle::writeFile(m_bundleFile, TestBundle::build(entries)));
 
         m_bundles = new BundleManager();
