@@ -49,6 +49,9 @@ class BenchAdapter : public GFXAdapter
 public:
     bool init() override { return true; }
     const char* getRenderName() override { return "bench"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
 };
 
 FrustumDesc boxFrustum(f32 minX, f32 maxX, f32 minY, f32 maxY)

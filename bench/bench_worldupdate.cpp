@@ -44,6 +44,9 @@ class BenchAdapter : public GFXAdapter
 public:
     bool init() override { return true; }
     const char* getRenderName() override { return "bench"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
 };
 
 constexpr u32 k3DObjects = 20000;

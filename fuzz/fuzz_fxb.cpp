@@ -21,6 +21,9 @@ class CountingAdapter : public GFXAdapter
 public:
     bool init() override { return true; }
     const char* getRenderName() override { return "fuzz"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
     void* loadBinVShader(const u8*, u64) override { return make(); }
     void* loadBinPShader(const u8*, u64) override { return make(); }
     void releaseBinShader(void* handle, bool) override { drop(handle); }

@@ -14,7 +14,54 @@ namespace ZOR
 {
 i32 gDefaultFrameBuffer = 0;
 
-GFXAdapter_OpenGLES2::GFXAdapter_OpenGLES2() = default;
+GFXAdapter_OpenGLES2::GFXAdapter_OpenGLES2()
+{
+    // Feature switches of this platform (depth injection stays on).
+    m_useLightingBuffers = false;
+    m_usePostEffectBuffers = true;
+    m_useFluidBuffers = false;
+}
+
+bool GFXAdapter_OpenGLES2::loadCoreShaders()
+{
+    bool all = true;
+    // The core groups in ShaderIds' order, the default group first.
+    for (const CoreShaderGroupNames& group : CoreShaderGroups)
+        all = m_shaderManager.loadShaderGroup(String8(group.m_group)) && all;
+    initShaderConstant();
+    return all;
+}
+
+void GFXAdapter_OpenGLES2::releaseCoreShaders()
+{
+    for (const CoreShaderGroupNames& group : CoreShaderGroups)
+    {
+        const u8 key = m_shaderManager.getShaderKey(group.m_group);
+        if (key != GFXAdapter_shaderManager::InvalidKey)
+            m_shaderManager.removeShaderGroup(m_shaderManager.getShaderGroup(key));
+    }
+    m_shaderManager.destroyAll();
+}
+
+void GFXAdapter_OpenGLES2::setBackground()
+{
+    m_vertexBufferManager.deleteDynamicRingVB();
+    releaseGenericTextures();
+    releaseCoreShaders();
+}
+
+void GFXAdapter_OpenGLES2::setForeground()
+{
+    m_vertexBufferManager.createDynamicRingVB(DynamicRingVBSize, DynamicRingVBCount);
+    createGenericTextures();
+    loadCoreShaders();
+}
+
+void GFXAdapter_OpenGLES2::setVertexShaderConstantF(u32, const f32*, u32) {}
+
+void GFXAdapter_OpenGLES2::setPixelShaderConstantF(u32, const f32*, u32) {}
+
+void GFXAdapter_OpenGLES2::drawViewFrame(View&) {}
 
 GFXAdapter_OpenGLES2::~GFXAdapter_OpenGLES2()
 {
@@ -39,6 +86,9 @@ bool GFXAdapter_OpenGLES2::init()
             setResolution(static_cast<u32>(viewport[2]), static_cast<u32>(viewport[3]), false);
     }
     postInitDriver();
+    m_vertexBufferManager.createDynamicRingVB(DynamicRingVBSize, DynamicRingVBCount);
+    if (!loadCoreShaders())
+        ZOR_LOG_WARNING("GFXAdapter_OpenGLES2: not every core shader group loaded");
     const GLubyte* renderer = glGetString(GL_RENDERER);
     ZOR_LOG_INFO("GFXAdapter_OpenGLES2: %s, screen %ux%u", renderer ? reinterpret_cast<const char*>(renderer) : "?",
                  m_screenWidth, m_screenHeight);
@@ -49,6 +99,7 @@ bool GFXAdapter_OpenGLES2::init()
 void GFXAdapter_OpenGLES2::destroy()
 {
     m_initialized = false;
+    m_vertexBufferManager.deleteDynamicRingVB();
     GFXAdapter::destroy();
 }
 

@@ -34,6 +34,25 @@ public:
     bool init() override;
     void destroy() override;
     const char* getRenderName() override { return "OpenGL ES 2.0"; }
+    WorldViewProj* getWorldViewProjMatrix() override { return &m_worldViewProj; }
+    // Constant registers and view frames are drawn by the shader path, which
+    // this adapter does not run yet: the calls are accepted and ignored.
+    void setVertexShaderConstantF(u32 firstRegister, const f32* values, u32 registerCount) override;
+    void setPixelShaderConstantF(u32 firstRegister, const f32* values, u32 registerCount) override;
+    void drawViewFrame(View& view) override;
+
+    // The six core shader groups ("renderPCT.fx", "movie.fx", "font.fx",
+    // "AfterFx.fx", "Impostor.fx", "MaskMaterials.fx") in this order, then
+    // initShaderConstant; true only when all six loaded.
+    bool loadCoreShaders();
+    // Removes the six groups, then every other one.
+    void releaseCoreShaders();
+    // Background: the ring buffer, the generic textures and the core shaders
+    // go; foreground: the ring buffer (same size) and the shaders come back.
+    void setBackground() override;
+    void setForeground() override;
+    static constexpr u32 DynamicRingVBSize = 0x200000;
+    static constexpr u32 DynamicRingVBCount = 4;
 
     void clear(u32 buffers, f32 r, f32 g, f32 b, f32 a) override;
     void beginDisplay(f32 dt) override;

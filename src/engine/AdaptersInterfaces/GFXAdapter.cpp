@@ -1,27 +1,401 @@
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 
+#include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/math/Vec2d.h"
+#include "core/memory/Memory.h"
+#include "core/string/String8.h"
 #include "engine/display/Camera.h"
+#include "engine/display/DrawCallContext.h"
+#include "engine/display/FontText.h"
+#include "engine/display/GFX_LightManager.h"
+#include "engine/display/RenderParamManager.h"
+#include "engine/display/RenderTarget.h"
+#include "engine/display/Texture.h"
 #include "engine/display/VertexFormat.h"
 #include "engine/display/View.h"
 #include "engine/display/ZOR_IndexBuffer.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace ZOR
 {
-GFXAdapter::GFXAdapter()
+GFXAdapter::GFXAdapter() : m_defaultPrimitiveParam(GFXPrimitiveParam::ms_defaultNoFog)
 {
     _instance = this;
+    m_patchGridIndexBuffers = new (MemoryId::mId_GfxAdapter) ZOR_IndexBuffer* [PatchGridCount] {};
+    m_patchGridVertexBuffers = new (MemoryId::mId_GfxAdapter) ZOR_VertexBuffer* [PatchGridCount] {};
+    m_lightManager = new (MemoryId::mId_GfxAdapter) GFX_LightManager(this);
+    if (m_lightManager != nullptr)
+    {
+        m_lightManager->setAmbientColor(Color(0.5f, 0.5f, 0.5f, 1.0f));
+        m_lightManager->setSecondLightColor(Color(0.0f, 0.0f, 0.0f, 1.0f));
+    }
+    m_renderParamManager = new (MemoryId::mId_GfxAdapter) RenderParamManager();
 }
 
 GFXAdapter::~GFXAdapter()
 {
+    // What destroyResources would release, for an adapter shut down without
+    // it; every step ignores what is already gone.
+    destroyMaskBuffer();
+    releaseGenericTextures();
     removePatchGridInternalBuffers();
     removeSpriteIndexBuffer();
     m_vertexBufferManager.deleteDynamicRingVB();
+    GFXAdapter::destroy();
+    if (_instance == this)
+        _instance = nullptr;
 }
+
+void GFXAdapter::destroy()
+{
+    delete m_lightManager;
+    m_lightManager = nullptr;
+    delete m_renderParamManager;
+    m_renderParamManager = nullptr;
+    // Buffers still named (destroyResources not run) are removed first, so
+    // that deleting the tables loses none of them.
+    removePatchGridInternalBuffers();
+    delete[] m_patchGridIndexBuffers;
+    m_patchGridIndexBuffers = nullptr;
+    delete[] m_patchGridVertexBuffers;
+    m_patchGridVertexBuffers = nullptr;
+}
+
+void GFXAdapter::destroyResources()
+{
+    destroyMaskBuffer();
+    releaseGenericTextures();
+    removePatchGridInternalBuffers();
+    removeSpriteIndexBuffer();
+    m_shaderManager.destroyAll();
+    // Delayed removals wait up to nine frames: ten cleanings carry out all.
+    for (u32 i = 0; i < 10; ++i)
+        m_vertexBufferManager.cleanEndOfFrame();
+}
+
+void GFXAdapter::preInitDriver()
+{
+    createGenericTextures();
+}
+
+void GFXAdapter::createGenericTextures()
+{
+    struct Generic
+    {
+        Texture** slot;
+        Color color;
+    };
+    const Generic generics[] = {
+        {&m_whiteOpaqueTexture, Color(1.0f, 1.0f, 1.0f, 1.0f)},
+        {&m_blackOpaqueTexture, Color(0.0f, 0.0f, 0.0f, 1.0f)},
+        {&m_blackTranspTexture, Color(0.0f, 0.0f, 0.0f, 0.0f)},
+        {&m_greyOpaqueTexture, Color(0.5f, 0.5f, 0.5f, 1.0f)},
+    };
+    for (const Generic& generic : generics)
+    {
+        if (*generic.slot != nullptr)
+            continue;
+        Texture* texture = new (MemoryId::mId_Texture) Texture(Path());
+        if (texture == nullptr)
+        {
+            ZOR_LOG_ERROR("GFXAdapter: no memory for a generic texture");
+            continue;
+        }
+        createTextureMonoChrome(*texture, generic.color);
+        *generic.slot = texture;
+    }
+}
+
+void GFXAdapter::releaseGenericTextures()
+{
+    Texture** slots[] = {&m_whiteOpaqueTexture, &m_blackOpaqueTexture, &m_blackTranspTexture, &m_greyOpaqueTexture};
+    for (Texture** slot : slots)
+    {
+        if (*slot == nullptr)
+            continue;
+        cleanupTexture(*slot);
+        delete *slot;
+        *slot = nullptr;
+    }
+}
+
+namespace
+{
+u8 monoChromeChannel(f32 component)
+{
+    const f32 value = component * 256.0f;
+    // A NaN component fails both tests and ends as 0 through the first one.
+    if (!(value > 0.0f))
+        return 0;
+    if (value > 255.0f)
+        return 255;
+    return static_cast<u8>(value);
+}
+} // namespace
+
+void GFXAdapter::createTextureMonoChrome(Texture& texture, const Color& color)
+{
+    constexpr u32 Side = 16;
+    constexpr u32 Bytes = Side * Side * 4;
+    setTextureSize(&texture, Size(static_cast<f32>(Side), static_cast<f32>(Side)));
+    u8* pixels = static_cast<u8*>(Memory::alignedMallocCategory(Bytes, 32, MemoryId::mId_Texture));
+    if (pixels == nullptr)
+    {
+        ZOR_LOG_ERROR("GFXAdapter: no memory for a %ux%u texture", Side, Side);
+        return;
+    }
+    const u8 rgba[4] = {monoChromeChannel(color.m_r), monoChromeChannel(color.m_g), monoChromeChannel(color.m_b),
+                        monoChromeChannel(color.m_a)};
+    for (u32 i = 0; i < Side * Side; ++i)
+        std::memcpy(pixels + 4 * i, rgba, 4);
+    loadFromMemory(pixels, Size(static_cast<f32>(Side), static_cast<f32>(Side)), &texture, Texture::PF_RGBA, false, 1);
+    Memory::alignedFree(pixels);
+}
+
+void GFXAdapter::createMaskBuffer()
+{
+    if (m_maskBuffer != nullptr)
+        return;
+    RenderTargetInfo info;
+    info.m_width = m_screenWidth;
+    info.m_height = m_screenHeight;
+    info.m_value3 = 1;
+    info.m_value4 = 1;
+    info.m_value5 = 0;
+    m_maskBuffer = createRenderTarget(info);
+}
+
+void GFXAdapter::destroyMaskBuffer()
+{
+    if (m_maskBuffer == nullptr)
+        return;
+    m_maskBuffer->release();
+    m_maskBuffer = nullptr;
+}
+
+void GFXAdapter::setTextureSize(Texture* texture, const Size& size)
+{
+    if (texture == nullptr)
+        return;
+    texture->setSize(static_cast<u32>(size.m_width), static_cast<u32>(size.m_height));
+    if (size.m_height != 0.0f)
+        texture->setRatio(size.m_width / size.m_height);
+    if (texture->getRatio() == 0.0f)
+        texture->setRatio(1.0f);
+}
+
+void GFXAdapter::updateCachedScaleValues(Texture* texture)
+{
+    if (texture == nullptr)
+        return;
+    // A zero side keeps a zero scale instead of an infinite one.
+    const u32 w = texture->getWidth();
+    const u32 h = texture->getHeight();
+    texture->setCachedScale(w != 0 ? 1.0f / static_cast<f32>(w) : 0.0f, h != 0 ? 1.0f / static_cast<f32>(h) : 0.0f);
+}
+
+void GFXAdapter::drawFontText(const vector<View*>& views, FontText* text, f32 depth, const ObjectRef& owner)
+{
+    if (text == nullptr)
+        return;
+    const f32 z = text->getDepth() + depth;
+    if (text->is2D())
+        m_zlistManager.AddPrimitiveInZList<GFX_ZLIST_2D>(views, text, z, owner);
+    else
+        m_zlistManager.AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, text, z, owner);
+}
+
+bool GFXAdapter::createDevice(bool, void*)
+{
+    return false;
+}
+void GFXAdapter::DrawAFXPostProcess(RenderPassContext&, AFXPostProcess&) {}
+void GFXAdapter::blurFluidRenderBuffer(RenderPassContext&) {}
+void GFXAdapter::blurFrontLightRenderBuffer(RenderPassContext&, u32, u32) {}
+void GFXAdapter::blurBackLightRenderBuffer(RenderPassContext&, u32, u32) {}
+void GFXAdapter::restoreBackLightRenderBuffer(RenderPassContext&, eLightTexBuffer) {}
+void GFXAdapter::resolve(RenderTarget*) {}
+void GFXAdapter::compute3DTo2DViewport(const Vec3d& in, Vec3d& out)
+{
+    compute3DTo2D(in, out);
+}
+void GFXAdapter::compute3DTo2D(const Vec3d&, Vec3d&) {}
+void GFXAdapter::compute2DTo3D(const Vec3d&, Vec3d&) {}
+void GFXAdapter::updateShaderScreenDimension(u32, u32) {}
+void GFXAdapter::drawScreenQuad(DrawCallContext&, f32, f32, f32, f32, f32, u32, bool) {}
+void GFXAdapter::project(const Vec3d&, Vec2d&) {}
+void GFXAdapter::drawTriangle(DrawCallContext&, const Vec2d&, const Vec2d&, const Vec2d&, f32, f32, f32, f32, f32) {}
+void GFXAdapter::drawTriangle(DrawCallContext&, const VertexPCT&, const VertexPCT&, const VertexPCT&, const Texture*) {}
+void GFXAdapter::drawQuad2D(DrawCallContext&, f32, f32, f32, f32, f32, f32, const Vec2d&, u32, const Texture*,
+                            const Vec2d*, const Vec2d*)
+{
+}
+void GFXAdapter::draw3DQuad(DrawCallContext&, Quad3DPrim*) {}
+void GFXAdapter::drawFrameBlendQuad(DrawCallContext&, QuadFrameBlendPrim*) {}
+void GFXAdapter::setGameUI2DCamera(f32, f32, f32, f32) {}
+void GFXAdapter::init2DRender() {}
+void GFXAdapter::end2DRender() {}
+void GFXAdapter::initGameUI2DRender() {}
+void GFXAdapter::applyDrawCallState(DrawCallStateCache&, DrawCallStateCache&, bool) {}
+void GFXAdapter::restoreDrawCallState(DrawCallStateCache&, DrawCallStateCache&, bool) {}
+void GFXAdapter::SetDrawCallState(DrawCallStateCache&, u32, bool) {}
+void GFXAdapter::setAlphaBlend(GFX_BLENDMODE, GFX_ALPHAMASK) {}
+void GFXAdapter::setCullMode(GFX_CULLMODE) {}
+void GFXAdapter::setFillMode(GFX_FILLMODE) {}
+void GFXAdapter::depthSet(u32 test, u32 write)
+{
+    depthTest(test);
+    depthMask(write);
+}
+void GFXAdapter::depthSet(u32 test, u32 write, f32 a, f32 b)
+{
+    depthTest(test);
+    depthMask(write);
+    depthBias(a, b);
+}
+void GFXAdapter::depthSet(u32 test, u32 write, u32 func, f32 a, f32 b)
+{
+    depthTest(test);
+    depthMask(write);
+    depthFunc(func);
+    depthBias(a, b);
+}
+void GFXAdapter::depthMask(u32) {}
+void GFXAdapter::depthFunc(u32) {}
+void GFXAdapter::depthTest(u32) {}
+void GFXAdapter::colorMask(u8) {}
+void GFXAdapter::depthBias(f32, f32) {}
+void GFXAdapter::setScissorRect(GFX_RECT*) {}
+void GFXAdapter::lockTexture(Texture*, LOCKED_TEXTURE*, u32) {}
+void GFXAdapter::unlockTexture(Texture*) {}
+void GFXAdapter::setClipPlane(bool, f32, f32, f32, f32) {}
+void GFXAdapter::DrawPrimitive(DrawCallContext&, PRIMITIVETYPE, const void*, u32) {}
+void GFXAdapter::setMatrixTransform(const Matrix44&) {}
+void GFXAdapter::unprojectPoint(const Vec2d&, f32, const Matrix44*, const Matrix44*, const i32*, Vec2d&) {}
+void GFXAdapter::setLookAtMatrix(Matrix44*, f64, f64, f32, f32) {}
+void GFXAdapter::getViewport(GFX_Viewport&) {}
+void GFXAdapter::setGlobalLighting(View&) {}
+bool GFXAdapter::setGfxMaterial(DrawCallContext&, const GFX_MATERIAL&)
+{
+    return false;
+}
+bool GFXAdapter::setGfxMatDefault(DrawCallContext&)
+{
+    return false;
+}
+void GFXAdapter::createTexture(Texture*, u32, u32, u32, Texture::PixFormat, u32, bool) {}
+void GFXAdapter::cleanupBaseTexture(Texture*) {}
+bool GFXAdapter::grabTexture(Texture*)
+{
+    return false;
+}
+void GFXAdapter::loadFromMemory(const void*, const Size&, Texture*, Texture::PixFormat, bool, u32) {}
+bool GFXAdapter::loadFromFileInMemory(Texture*, const void*, u32)
+{
+    return false;
+}
+void GFXAdapter::SetTexture(u32, const Texture*, bool) {}
+void GFXAdapter::saveToMemory(void*, Texture*) {}
+void GFXAdapter::setSamplerState(u32, GFX_SAMPLERSTATETYPE, i32) {}
+void GFXAdapter::fillTexture(Texture*, u8*, u32, u32) {}
+RenderTarget* GFXAdapter::createRenderTarget(RenderTargetInfo&)
+{
+    return nullptr;
+}
+void GFXAdapter::setRenderContext(RenderContext&) {}
+void GFXAdapter::prepareLockableRTAccess(RenderTarget*) {}
+void GFXAdapter::lockRenderTarget(RenderTarget*, LOCKED_TEXTURE*) {}
+void GFXAdapter::unlockRenderTarget(RenderTarget*) {}
+bool GFXAdapter::enableTextureDyn(TextureDyn*)
+{
+    return false;
+}
+void GFXAdapter::disableTextureDyn(TextureDyn*, void*) {}
+void* GFXAdapter::getTextureDynSurfaceLevel(TextureDyn*)
+{
+    return nullptr;
+}
+void GFXAdapter::releaseTextureDynSurfaceLevel(TextureDyn*) {}
+Texture* GFXAdapter::getFrontLightTexture(eLightTexBuffer)
+{
+    return nullptr;
+}
+Texture* GFXAdapter::getBackLightTexture(eLightTexBuffer)
+{
+    return nullptr;
+}
+void GFXAdapter::beginSceneRendering(View&) {}
+void GFXAdapter::endSceneRendering(View&) {}
+bool GFXAdapter::setScreenProtection(bool)
+{
+    return true;
+}
+void GFXAdapter::createDebugFonts(u32, u32) {}
+void GFXAdapter::setVertexFormat(u32) {}
+void GFXAdapter::beginShader(ZOR_shader*) {}
+void GFXAdapter::endShader(ZOR_shader*) {}
+void* GFXAdapter::compileVertexShader(const char*, const char*, const char**, u32)
+{
+    return nullptr;
+}
+void* GFXAdapter::compilePixelShader(const char*, const char*, const char**, u32)
+{
+    return nullptr;
+}
+void GFXAdapter::setVertexShader(void*) {}
+void GFXAdapter::setPixelShader(void*) {}
+void GFXAdapter::setShaderRepartition(f32) {}
+void GFXAdapter::prepareShaderPatch(PrimitiveContext&, Matrix44*, f32, u32&, u32&) {}
+void GFXAdapter::shaderPatchSendBuffer(DrawCallContext&, GFXAdapter_shaderBuffer*, const GFX_MATERIAL&, u32, u32) {}
+void GFXAdapter::prepareShaderBezierPatch(PrimitiveContext&, Matrix44*, f32, u32&, u32&) {}
+void GFXAdapter::shaderBezierPatchSendBuffer(DrawCallContext&, GFXAdapter_shaderBuffer*, const GFX_MATERIAL&, u32, u32,
+                                             bool, u32*)
+{
+}
+void GFXAdapter::drawSpline(PrimitiveContext&, Matrix44*, Texture*, const Spline*, f32) {}
+void GFXAdapter::drawFluid(PrimitiveContext&, const FluidToDraw&, u32) {}
+void GFXAdapter::drawFluid(PrimitiveContext&, const vector<FluidToDraw>&, u32) {}
+void GFXAdapter::drawTrail3D(PrimitiveContext&, const GFX_MATERIAL*, Color, const SafeArray<Vec3d>&, f32, f32, f32) {}
+void GFXAdapter::drawMovie(PrimitiveContext&, Matrix44*, f32, ZOR_VertexBuffer*, Texture**, u32) {}
+void GFXAdapter::UnlockVertexBuffer(ZOR_VertexBuffer*, u32, u32) {}
+void GFXAdapter::setIndexBuffer(ZOR_IndexBuffer*) {}
+void GFXAdapter::setVertexBuffer(ZOR_VertexBuffer*) {}
+void GFXAdapter::DrawVertexBuffer(DrawCallContext&, PRIMITIVETYPE, u32, u32) {}
+void GFXAdapter::drawMesh(const PrimitiveContext&, ZOR_Mesh&) {}
+void GFXAdapter::setShaderForFont(bool, bool, GFX_Vector4&, const Color&) {}
+void GFXAdapter::setShaderBonesMatrices(vector<Matrix44>&) {}
+void GFXAdapter::setGammaRamp(Vec3d, f32, f32) {}
+void GFXAdapter::beginGPUEvent(const char*, GPU_MARKER) {}
+void GFXAdapter::endGPUEvent(GPU_MARKER) {}
+void GFXAdapter::setRenderTargetForPass(GFX_ZLIST_PASS_TYPE, bool) {}
+void GFXAdapter::resolveRenderTargetForPass(GFX_ZLIST_PASS_TYPE) {}
+void GFXAdapter::copyDebugRenderTarget(f32, const Vec2d&) {}
+void GFXAdapter::copyPassToDebugRenderTarget(GFX_ZLIST_PASS_TYPE) {}
+void* GFXAdapter::lockDebugRenderTarget(u32& width, u32& height, u32& pitch)
+{
+    width = 0;
+    height = 0;
+    pitch = 0;
+    return nullptr;
+}
+Color GFXAdapter::getBufferValue(u32*, u32, u32, u32)
+{
+    return Color(0.0f, 0.0f, 0.0f, 1.0f);
+}
+void GFXAdapter::setAlphaRef(i32) {}
+void GFXAdapter::setAlphaTest(bool) {}
+void GFXAdapter::showOverDrawRecord(RenderPassContext&) {}
+void GFXAdapter::startScreenCapture(const Path*) {}
+void GFXAdapter::setThreadUsageScreenCapture(u32, bool) {}
+void GFXAdapter::bindTexture(u32, Texture*, bool, GFX_TEXADRESSMODE, GFX_TEXADRESSMODE) {}
+void GFXAdapter::bindTexture(u32, BasePlatformTexture*, bool, GFX_TEXADRESSMODE, GFX_TEXADRESSMODE) {}
+void GFXAdapter::setGlobalColor(const Color&) {}
+void GFXAdapter::setFogColor(const Color&) {}
+void GFXAdapter::copyRenderTargetToScreenshot(RenderPassContext&, u32, u32) {}
+void GFXAdapter::copyScreenshotSurfaceToRGBABuffer(u32*, u32, u32) {}
 
 void GFXAdapter::clear(u32, f32, f32, f32, f32) {}
 
@@ -34,7 +408,9 @@ void GFXAdapter::cleanupTexture(Texture*) {}
 
 void GFXAdapter::initShaderConstant()
 {
-    m_shaderIds.init(m_shaderManager, m_useLightingBuffers, m_lightDisabledDefines);
+    // The light manager's lighting model names the defines it switches off.
+    const u64 lightDisabled = m_lightManager ? m_lightManager->getDisabledDefines() : 0;
+    m_shaderIds.init(m_shaderManager, m_useLightingBuffers, m_lightDisabledDefines | lightDisabled);
 }
 
 void GFXAdapter::postInitDriver()
@@ -111,6 +487,8 @@ const u32 GFXAdapter::PatchGridSizes[GFXAdapter::PatchGridCount][2] = {
 void GFXAdapter::createPatchGridInternalBuffers()
 {
     removePatchGridInternalBuffers();
+    if (m_patchGridIndexBuffers == nullptr || m_patchGridVertexBuffers == nullptr)
+        return;
     for (u32 i = 0; i < PatchGridCount; ++i)
     {
         m_patchGridIndexBuffers[i] = createPatchGridInternalIB(PatchGridSizes[i][0], PatchGridSizes[i][1]);
@@ -120,6 +498,8 @@ void GFXAdapter::createPatchGridInternalBuffers()
 
 void GFXAdapter::removePatchGridInternalBuffers()
 {
+    if (m_patchGridIndexBuffers == nullptr || m_patchGridVertexBuffers == nullptr)
+        return;
     for (u32 i = 0; i < PatchGridCount; ++i)
     {
         if (m_patchGridIndexBuffers[i] != nullptr)
@@ -215,12 +595,14 @@ u32 findPatchGrid(u32& w, u32& h)
 
 ZOR_IndexBuffer* GFXAdapter::getPatchGridIndexBuffer(u32& w, u32& h)
 {
-    return m_patchGridIndexBuffers[findPatchGrid(w, h)];
+    const u32 index = findPatchGrid(w, h);
+    return m_patchGridIndexBuffers != nullptr ? m_patchGridIndexBuffers[index] : nullptr;
 }
 
 ZOR_VertexBuffer* GFXAdapter::getPatchGridVertexBuffer(u32& w, u32& h)
 {
-    return m_patchGridVertexBuffers[findPatchGrid(w, h)];
+    const u32 index = findPatchGrid(w, h);
+    return m_patchGridVertexBuffers != nullptr ? m_patchGridVertexBuffers[index] : nullptr;
 }
 
 u32 GFXAdapter::clampPatchGridDrawCount(u32 patches)
@@ -303,7 +685,7 @@ void GFXAdapter::releaseBinShader(void*, bool) {}
 
 String8 GFXAdapter::getShaderCompiledPath()
 {
-    return m_shaderManager.getShaderPath();
+    return String8();
 }
 
 void GFXAdapter::invokeExternalShaderCompiler(const String8&, const Path&) {}
@@ -448,28 +830,7 @@ void GFXAdapter::vec3dUnProject(Vec3d* out, const Vec3d* in, const GFX_Viewport*
     *out = Vec3d(x / w, y / w, z / w);
 }
 
-void GFXAdapter::beginDisplay(f32 dt)
-{
-    m_frameTime = dt;
-    // The views' render parameters may set a clear colour during the frame.
-    m_currentClearColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
-}
-
-void GFXAdapter::endDisplay()
-{
-    for (View* view : View::m_views)
-    {
-        if (view->isActive() && view->getCamera() != nullptr)
-            m_zlistManager.reset(view->getZListViewID());
-    }
-}
-
-void GFXAdapter::preRenderViews(View&) {}
 void GFXAdapter::beginViewportRendering(View&) {}
-void GFXAdapter::endViewportRendering(View&) {}
-void GFXAdapter::drawPrimitives(View&) {}
-void GFXAdapter::drawAfterFX(View&) {}
-void GFXAdapter::draw2DPrimitives(View&) {}
 
 void GFXAdapter::setResolution(u32 width, u32 height, bool force)
 {

@@ -1,74 +1,101 @@
 #pragma once
 
 #include "core/TemplateSingleton.h"
+#include "core/container/SafeArray.h"
+#include "core/container/vector.h"
 #include "core/math/AABB.h"
 #include "core/math/Color.h"
+#include "core/math/Vec3d.h"
 #include "core/types.h"
+#include "engine/AdaptersInterfaces/GFXAdapter_Types.h"
 #include "engine/display/FogManager.h"
 #include "engine/display/GFXAdapter_VertexBufferManager.h"
+#include "engine/display/GFXAdapter_screenTransitionManager.h"
 #include "engine/display/GFXAdapter_shaderManager.h"
+#include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/RenderPass.h"
+#include "engine/display/RenderTarget.h"
 #include "engine/display/ShaderIds.h"
 #include "engine/display/WorldViewProj.h"
 
 // The engine's one graphics adapter: the renderer interface that the
-// framework's display step, the views and, later, the primitives and textures
-// go through. A platform adapter derives from it and overrides what it
+// framework's display step, the views, the primitives and the textures go
+// through. A platform adapter derives from it and overrides what it
 // supports; every other operation keeps the neutral base behaviour (nothing
 // done, false, 0 or null), so the frame runs the same on every platform.
 //
 // This class holds the screen and resolution state, the current world, view
-// and projection transforms (loaded from the current view when a camera is
-// applied, with the camera's frustums extracted from them), the per-view list
-// manager, the fog manager and the frame brackets the framework calls. The
-// render passes, shaders, buffers and textures join it with the renderer.
+// and projection transforms, the generic textures and the mask buffer, the
+// shader, vertex-buffer, z-list, fog, light and render-parameter managers,
+// the render passes and the frame brackets the framework calls.
 
 namespace ZOR
 {
+class AFXPostProcess;
+class BasePlatformTexture;
 class Camera;
+class FontText;
+class GFX_LightManager;
+class GFX_MATERIAL;
+class GFXAdapter_shaderBuffer;
+class ObjectRef;
 class Path;
+class Quad3DPrim;
+class QuadFrameBlendPrim;
+class RenderParamManager;
+struct RenderTargetInfo;
+class Spline;
 class String8;
-class Texture;
-class ZOR_shader;
+class TextureDyn;
 class Vec2d;
 class View;
 class ZOR_IndexBuffer;
+class ZOR_Mesh;
 class ZOR_VertexBuffer;
+class ZOR_shader;
+struct DrawCallContext;
+struct FluidToDraw;
+struct GFX_AsyncScreenShotResultData;
 
-// A pixel rectangle: left, top, right, bottom.
-struct GFX_RECT
-{
-    i32 left = 0;
-    i32 top = 0;
-    i32 right = 0;
-    i32 bottom = 0;
-};
+// Moves a triangle's three vertices outward by 'amount' (positions only):
+// the first along its two edges, the other two along the opposite edge.
+void extrudeTriangle(VertexPCT* triangle, f32 amount);
+struct GFX_Vector4;
+struct PrimitiveContext;
+struct VertexPCT;
 
 class GFXAdapter : public TemplateSingleton<GFXAdapter>
 {
 public:
-    // Becomes the singleton instance.
+    // A record of the occlusion statistics; nothing in the engine fills it.
+    struct OccluderStat
+    {
+        u32 m_occluders = 0;
+        u32 m_occluded = 0;
+    };
+
+    // Becomes the singleton instance; creates the light manager (ambient
+    // (0.5, 0.5, 0.5, 1), second light black) and the render-parameter
+    // manager, and prepares the pass algorithms.
     GFXAdapter();
+    // Runs destroy() again, frees the rest and clears the instance.
     virtual ~GFXAdapter();
 
     GFXAdapter(const GFXAdapter&) = delete;
     GFXAdapter& operator=(const GFXAdapter&) = delete;
 
-    // Life cycle. init creates the device (platform); destroy and
-    // destroyResources release what init made.
+    // ---- Virtual operations, in slot order. --------------------------------
+
+    // Creates the device (platform).
     virtual bool init() = 0;
-    virtual void preInitDriver() {}
+    // The base creates the generic textures.
+    virtual void preInitDriver();
     // The base builds the shared patch-grid buffers.
     virtual void postInitDriver();
-    virtual void destroy() {}
-    virtual void destroyResources() {}
-
-    // Text naming the renderer (used in the window title).
-    virtual const char* getRenderName() = 0;
-
-    // Clears the bound target: 'buffers' is a set of GFX_CLEAR_* bits.
-    virtual void clear(u32 buffers, f32 r, f32 g, f32 b, f32 a);
-
+    // Deletes the light manager, the render-parameter manager and the two
+    // patch-grid tables (what destroyResources leaves).
+    virtual void destroy();
     // Loads the current view's matrices (recomputed when the view is dirty or
     // its camera moved): world identity, the view's view matrix, its
     // projection times its clamp correction; sets the viewport to the view's;
@@ -76,23 +103,322 @@ public:
     // matrices come from View::m_currentView; the camera only receives the
     // frustums. Without a current view only the camera is recorded.
     virtual void setCamera(Camera* camera);
-    // Left, right, top, bottom and near planes of the combined matrix m (the
-    // near plane through the camera's position) become the camera's view
-    // frustum; the update and loading frustums add the camera's margins to
-    // the four side planes.
-    void extractFrustumPlanes(const Matrix44& m, Camera* camera);
-    // World and view identity, orthographic projection with depth 1..-1.
-    void setOrthoView(f32 left, f32 right, f32 bottom, f32 top);
+    // Clears the bound target: 'buffers' is a set of GFX_CLEAR_* bits.
+    virtual void clear(u32 buffers, f32 r, f32 g, f32 b, f32 a);
+    virtual bool createDevice(bool fullScreen, void* window);
+    virtual void* getRenderingDevice() { return nullptr; }
+    virtual void setFullScreenMode(bool fullScreen) { (void)fullScreen; }
+    virtual void DrawAFXPostProcess(RenderPassContext& ctx, AFXPostProcess& postProcess);
+    virtual void blurFluidRenderBuffer(RenderPassContext& ctx);
+    virtual void blurFrontLightRenderBuffer(RenderPassContext& ctx, u32 quality, u32 size);
+    virtual void blurBackLightRenderBuffer(RenderPassContext& ctx, u32 quality, u32 size);
+    virtual void restoreBackLightRenderBuffer(RenderPassContext& ctx, eLightTexBuffer buffer);
+    virtual void resolve(RenderTarget* target);
     // Unprojects a screen point (fractions of the screen) for the camera set
     // with setCamera: the x and y offsets per unit of camera height, so that
     // camera position + camera z x out is the point on the plane z = 0.
     // Without a camera, out is (0, 0).
     virtual void coord2DTo3D(const Vec2d& screen, f32 depth, Vec2d& out, bool fractions);
+    // The base calls compute3DTo2D.
+    virtual void compute3DTo2DViewport(const Vec3d& in, Vec3d& out);
+    virtual void compute3DTo2D(const Vec3d& in, Vec3d& out);
+    virtual void compute2DTo3D(const Vec3d& in, Vec3d& out);
+    // The platform's transforms; null in the base (getWorldViewProj is the
+    // adapter's own).
+    virtual WorldViewProj* getWorldViewProjMatrix() { return nullptr; }
+    virtual void updateShaderScreenDimension(u32 width, u32 height);
+    virtual void drawScreenQuad(DrawCallContext& dc, f32 px, f32 py, f32 width, f32 height, f32 z, u32 color,
+                                bool noTexture);
+    virtual void project(const Vec3d& in, Vec2d& out);
+    virtual void drawTriangle(DrawCallContext& dc, const Vec2d& a, const Vec2d& b, const Vec2d& c, f32 r, f32 g, f32 bl,
+                              f32 alpha, f32 z);
+    virtual void drawTriangle(DrawCallContext& dc, const VertexPCT& a, const VertexPCT& b, const VertexPCT& c,
+                              const Texture* texture);
+    virtual void drawQuad2D(DrawCallContext& dc, f32 px, f32 py, f32 width, f32 height, f32 z, f32 angle,
+                            const Vec2d& pivot, u32 color, const Texture* texture, const Vec2d* uvStart,
+                            const Vec2d* uvEnd);
+    virtual void draw3DQuad(DrawCallContext& dc, Quad3DPrim* quad);
+    virtual void drawFrameBlendQuad(DrawCallContext& dc, QuadFrameBlendPrim* quad);
+    // Textures: reads the cooked texture file, creates the device texture and
+    // the texture's platform object and sets its generic parameters from the
+    // file's header; false when it cannot.
+    virtual bool loadTexture(Texture* texture, const Path& cookedPath);
+    virtual void restoreGameUI2DCamera() {}
+    virtual void setGameUI2DCamera(f32 left, f32 right, f32 bottom, f32 top);
+    // Releases the mask buffer, the generic textures, the patch-grid and
+    // sprite buffers and every shader group, then runs ten end-of-frame
+    // cleanings so that every delayed buffer removal is carried out.
+    virtual void destroyResources();
+    virtual void init2DRender();
+    virtual void end2DRender();
+    virtual void initGameUI2DRender();
+    // World and view identity, orthographic projection with depth 1..-1.
+    virtual void setOrthoView(f32 left, f32 right, f32 bottom, f32 top);
+    virtual void applyDrawCallState(DrawCallStateCache& state, DrawCallStateCache& previous, bool force);
+    virtual void restoreDrawCallState(DrawCallStateCache& state, DrawCallStateCache& previous, bool force);
+    virtual void SetDrawCallState(DrawCallStateCache& state, u32 groups, bool force);
+    virtual void setAlphaBlend(GFX_BLENDMODE blend, GFX_ALPHAMASK alphaMask);
+    virtual void setCullMode(GFX_CULLMODE mode);
+    virtual void setFillMode(GFX_FILLMODE mode);
+    // depthTest(test), depthMask(write).
+    virtual void depthSet(u32 test, u32 write);
+    // The same, then depthBias(a, b).
+    virtual void depthSet(u32 test, u32 write, f32 a, f32 b);
+    // depthTest, depthMask, depthFunc(func), depthBias(a, b).
+    virtual void depthSet(u32 test, u32 write, u32 func, f32 a, f32 b);
+    virtual void depthMask(u32 write);
+    virtual void depthFunc(u32 func);
+    virtual void depthTest(u32 test);
+    virtual void colorMask(u8 mask);
+    virtual void depthBias(f32 a, f32 b);
+    virtual void setScissorRect(GFX_RECT* rect);
+    virtual void lockTexture(Texture* texture, LOCKED_TEXTURE* locked, u32 flags);
+    virtual void unlockTexture(Texture* texture);
+    virtual void setClipPlane(bool enable, f32 a, f32 b, f32 c, f32 d);
+    // Releases the device texture.
+    virtual void cleanupTexture(Texture* texture);
+    virtual void DrawPrimitive(DrawCallContext& dc, PRIMITIVETYPE type, const void* vertices, u32 count);
+    virtual void setMatrixTransform(const Matrix44& m);
     // Sets the device viewport (the base stores the rectangle).
     virtual void setupViewport(const GFX_RECT* rect);
-    const GFX_RECT& getCurrentViewportRect() const { return m_currentViewportRect; }
+    virtual void unprojectPoint(const Vec2d& in, f32 viewDistance, const Matrix44* view, const Matrix44* proj,
+                                const i32* viewport, Vec2d& out);
+    virtual void setLookAtMatrix(Matrix44* out, f64 midx, f64 midy, f32 viewDistance, f32 aspect);
+    virtual void getViewport(GFX_Viewport& viewport);
+    virtual void setGlobalLighting(View& view);
+    // Binds a material or the default one; false when it does not belong to
+    // the current pass (nothing is drawn then). False in the base.
+    virtual bool setGfxMaterial(DrawCallContext& dc, const GFX_MATERIAL& material);
+    virtual bool setGfxMatDefault(DrawCallContext& dc);
+    virtual void createTexture(Texture* texture, u32 width, u32 height, u32 mipLevels, Texture::PixFormat format,
+                               u32 pool, bool dynamic);
+    virtual void cleanupBaseTexture(Texture* texture);
+    // Stores the size in the texture; a non-zero height gives the ratio
+    // width / height, and a ratio of 0 becomes 1.
+    virtual void setTextureSize(Texture* texture, const Size& size);
+    virtual bool grabTexture(Texture* texture);
+    virtual u32 getMaxTextureSize() { return 0; }
+    virtual void loadFromMemory(const void* pixels, const Size& size, Texture* texture, Texture::PixFormat format,
+                                bool generateMips, u32 mipLevels);
+    virtual bool loadFromFileInMemory(Texture* texture, const void* bytes, u32 size);
+    virtual void SetTexture(u32 slot, const Texture* texture, bool linear);
+    virtual void saveToMemory(void* out, Texture* texture);
+    virtual f32 getTexelOffset() { return 0.0f; }
+    virtual void setSamplerState(u32 slot, GFX_SAMPLERSTATETYPE type, i32 value);
+    virtual void fillTexture(Texture* texture, u8* pixels, u32 pitch, u32 height);
+    // The platform builds a RenderTarget and its device object; null in the
+    // base.
+    virtual RenderTarget* createRenderTarget(RenderTargetInfo& info);
+    virtual void setRenderContext(RenderContext& context);
+    virtual void prepareLockableRTAccess(RenderTarget* target);
+    virtual void lockRenderTarget(RenderTarget* target, LOCKED_TEXTURE* locked);
+    virtual void unlockRenderTarget(RenderTarget* target);
+    virtual void present() {}
+    virtual bool enableTextureDyn(TextureDyn* texture);
+    virtual void disableTextureDyn(TextureDyn* texture, void* surface);
+    virtual void* getTextureDynSurfaceLevel(TextureDyn* texture);
+    virtual void releaseTextureDynSurfaceLevel(TextureDyn* texture);
+    // Frame and view brackets, in the order the framework calls them.
+    virtual void beginDisplay(f32 dt);
+    virtual void endDisplay();
+    virtual void beginViewDisplay();
+    virtual void endViewDisplay() {}
+    virtual void beginViewportRendering(View& view);
+    virtual void endViewportRendering(View& view);
+    virtual Texture* getFrontLightTexture(eLightTexBuffer buffer);
+    virtual Texture* getBackLightTexture(eLightTexBuffer buffer);
+    // The per-view scene bracket (platform).
+    virtual void beginSceneRendering(View& view);
+    virtual void endSceneRendering(View& view);
+    virtual bool waitPreviousGPUframeEnd() { return false; }
+    virtual void syncGPU() {}
+    virtual bool setScreenProtection(bool on);
+    virtual void createDebugFonts(u32 width, u32 height);
+    virtual bool isDeviceLost() { return false; }
+    virtual bool resetDevice() { return true; }
+    virtual u32 getRemoteScreenWidth() const { return m_screenWidth; }
+    virtual u32 getRemoteScreenHeight() const { return m_screenHeight; }
+    // Sizes of the pass buffers (0 in the base).
+    virtual u32 getLightPassWidth() const { return 0; }
+    virtual u32 getLightPassHeight() const { return 0; }
+    virtual u32 getQrtLightPassWidth() const { return 0; }
+    virtual u32 getQrtLightPassHeight() const { return 0; }
+    virtual u32 getReflectionPassWidth() const { return 0; }
+    virtual u32 getReflectionPassHeight() const { return 0; }
+    virtual u32 getRefractionPassWidth() const { return 0; }
+    virtual u32 getRefractionPassHeight() const { return 0; }
+    virtual u32 getFluidPassWidth() const { return 0; }
+    virtual u32 getFluidPassHeight() const { return 0; }
+    // Screen transition: copies the current picture into the transition
+    // texture; draws that copy over the screen with factor t (0..1).
+    virtual void copyScene() {}
+    virtual void drawScreenTransition(f32 t) { (void)t; }
+    virtual void setVertexFormat(u32 format);
+    // Text naming the renderer (used in the window title).
+    virtual const char* getRenderName() = 0;
+    // Shader groups. loadShader loads a group's programs (the base loads
+    // none and reports false); releaseShader deletes the device programs of
+    // both its tables. loadBinVShader / loadBinPShader turn program text into
+    // a device program (null when they cannot).
+    virtual void releaseShader(ZOR_shader* shader);
+    virtual bool loadShader(ZOR_shader* shader);
+    virtual void beginShader(ZOR_shader* shader);
+    virtual void endShader(ZOR_shader* shader);
+    virtual void* loadBinVShader(const u8* bytes, u64 size);
+    virtual void* loadBinPShader(const u8* bytes, u64 size);
+    // Folder of the compiled group files: the shader path plus the
+    // platform's sub-folder (empty in the base).
+    virtual String8 getShaderCompiledPath();
+    virtual bool supportShaderCompilation() const { return false; }
+    virtual bool supportExternalShaderCompilation() const { return false; }
+    virtual void invokeExternalShaderCompiler(const String8& folder, const Path& source);
+    virtual void* compileVertexShader(const char* source, const char* entry, const char** defines, u32 defineCount);
+    virtual void* compilePixelShader(const char* source, const char* entry, const char** defines, u32 defineCount);
+    virtual void setVertexShader(void* shader);
+    virtual void setPixelShader(void* shader);
+    virtual void setShaderRepartition(f32 ratio);
+    virtual void prepareShaderPatch(PrimitiveContext& pc, Matrix44* transform, f32 depth, u32& hDiv, u32& vDiv);
+    virtual void shaderPatchSendBuffer(DrawCallContext& dc, GFXAdapter_shaderBuffer* buffer,
+                                       const GFX_MATERIAL& material, u32 hDiv, u32 vDiv);
+    virtual void prepareShaderBezierPatch(PrimitiveContext& pc, Matrix44* transform, f32 depth, u32& hDiv, u32& vDiv);
+    virtual void shaderBezierPatchSendBuffer(DrawCallContext& dc, GFXAdapter_shaderBuffer* buffer,
+                                             const GFX_MATERIAL& material, u32 hDiv, u32 vDiv, bool swapUV,
+                                             u32* counts);
+    virtual void drawSpline(PrimitiveContext& pc, Matrix44* transform, Texture* texture, const Spline* spline,
+                            f32 alpha);
+    virtual void drawFluid(PrimitiveContext& pc, const FluidToDraw& fluid, u32 mode);
+    virtual void drawFluid(PrimitiveContext& pc, const vector<FluidToDraw>& fluids, u32 mode);
+    virtual void drawTrail3D(PrimitiveContext& pc, const GFX_MATERIAL* material, Color color,
+                             const SafeArray<Vec3d>& vertices, f32 startAlpha, f32 endAlpha, f32 shading);
+    virtual void drawMovie(PrimitiveContext& pc, Matrix44* transform, f32 alpha, ZOR_VertexBuffer* buffer,
+                           Texture** textures, u32 textureCount);
+    // Device buffer work (the base makes no device buffers and maps nothing).
+    // Work requested off the render thread may be queued by the platform
+    // (ZOR_VertexBuffer::PendingCreation).
+    virtual void createVertexBuffer(ZOR_VertexBuffer* buffer);
+    virtual void releaseVertexBuffer(ZOR_VertexBuffer* buffer);
+    virtual void LockVertexBuffer(ZOR_VertexBuffer* buffer, void** out, u32 offset, u32 size, u32 flags);
+    virtual void UnlockVertexBuffer(ZOR_VertexBuffer* buffer);
+    virtual void UnlockVertexBuffer(ZOR_VertexBuffer* buffer, u32 offset, u32 size);
+    virtual void setIndexBuffer(ZOR_IndexBuffer* buffer);
+    virtual void createIndexBuffer(ZOR_IndexBuffer* buffer);
+    virtual void releaseIndexBuffer(ZOR_IndexBuffer* buffer);
+    virtual void LockIndexBuffer(ZOR_IndexBuffer* buffer, void** out);
+    virtual void UnlockIndexBuffer(ZOR_IndexBuffer* buffer);
+    virtual void setVertexBuffer(ZOR_VertexBuffer* buffer);
+    virtual void DrawVertexBuffer(DrawCallContext& dc, PRIMITIVETYPE type, u32 vertexStart, u32 vertexCount);
+    virtual void drawMesh(const PrimitiveContext& pc, ZOR_Mesh& mesh);
+    virtual void setShaderForFont(bool outline, bool shadow, GFX_Vector4& params, const Color& color);
+    virtual void setShaderBonesMatrices(vector<Matrix44>& bones);
+    // Shader constant registers (four floats each).
+    virtual void setVertexShaderConstantF(u32 firstRegister, const f32* values, u32 registerCount) = 0;
+    virtual void setPixelShaderConstantF(u32 firstRegister, const f32* values, u32 registerCount) = 0;
+    virtual void setGammaRamp(Vec3d gamma, f32 brightness, f32 contrast);
+    virtual bool isSupportingZBuffer() const { return false; }
+    // Whether 2D drawing must write alpha.
+    virtual bool isForceWriteAlpha() { return false; }
+    virtual void seForceWriteAplha(bool on) { (void)on; }
+    virtual void beginGPUEvent(const char* name, GPU_MARKER marker);
+    virtual void endGPUEvent(GPU_MARKER marker);
+    virtual void setRenderTargetForPass(GFX_ZLIST_PASS_TYPE pass, bool flag);
+    virtual void resolveRenderTargetForPass(GFX_ZLIST_PASS_TYPE pass);
+    virtual void copyDebugRenderTarget(f32 scale, const Vec2d& offset);
+    virtual void copyPassToDebugRenderTarget(GFX_ZLIST_PASS_TYPE pass);
+    // Sets the three outputs to 0 and gives null in the base.
+    virtual void* lockDebugRenderTarget(u32& width, u32& height, u32& pitch);
+    virtual void unlockDebugRenderTarget() {}
+    // Opaque black in the base.
+    virtual Color getBufferValue(u32* buffer, u32 x, u32 y, u32 pitch);
+    virtual void doScreenCapture() {}
+    virtual void setAlphaRef(i32 reference);
+    virtual void setAlphaTest(bool enable);
+    virtual void setBlendSeparateAlpha() {}
+    virtual void showOverDrawRecord(RenderPassContext& ctx);
+    virtual void startScreenCapture(const Path* path);
+    virtual void setThreadUsageScreenCapture(u32 mask, bool wait);
+    virtual void bindTexture(u32 slot, Texture* texture, bool linear, GFX_TEXADRESSMODE u, GFX_TEXADRESSMODE v);
+    virtual void bindTexture(u32 slot, BasePlatformTexture* texture, bool linear, GFX_TEXADRESSMODE u,
+                             GFX_TEXADRESSMODE v);
+    virtual void setGlobalColor(const Color& color);
+    virtual void setFogColor(const Color& color);
+    // Stores the flag.
+    virtual void setUseStaticfog(bool on) { m_useStaticFog = on; }
+    virtual void setDefaultGFXPrimitiveParam() {}
+    virtual void acquireDeviceOwnerShip() {}
+    virtual void releaseDeviceOwnerShip() {}
+    virtual void minimal_present() {}
+    virtual void lockDeviceLost() {}
+    virtual void unlockDeviceLost() {}
+    virtual void copyRenderTargetToScreenshot(RenderPassContext& ctx, u32 width, u32 height);
+    virtual void copyScreenshotSurfaceToRGBABuffer(u32* buffer, u32 width, u32 height);
+    virtual void releaseScreenshotSurface() {}
+    virtual void startScreenshotMode() {}
+    virtual void endScreenshotMode() {}
+    virtual Texture* getScreenShotTexture() { return nullptr; }
+    virtual bool isScreenShotTextureAvailable() { return false; }
+    virtual bool isScreenShotTextureValid() { return false; }
+    virtual void invalidateScreenShotTexture() {}
+    // Draws the view's frame texture around it (platform).
+    virtual void drawViewFrame(View& view) = 0;
 
-    WorldViewProj& getWorldViewProjMatrix() { return m_worldViewProj; }
+    // ---- Engine-side virtual steps of the frame. ---------------------------
+
+    virtual void preRenderViews(View& view);
+    virtual void drawPrimitives(View& view);
+    virtual void drawAfterFX(View& view);
+    virtual void draw2DPrimitives(View& view);
+    // Carries out the delayed buffer removals that are due (once per frame,
+    // after presenting).
+    virtual void cleanBufferEndOfFrame();
+    // Leaving the foreground frees what the driver may lose meanwhile and
+    // coming back recreates it.
+    virtual void setBackground() {}
+    virtual void setForeground() {}
+    // Drops a queued creation of a vertex buffer.
+    virtual void removePendingVertexBufferCreation(ZOR_VertexBuffer* buffer);
+    // Deletes one device program (a record overwritten by a later one of the
+    // same key).
+    virtual void releaseBinShader(void* handle, bool pixel);
+
+    // ---- Generic textures, mask buffer, resolution. ------------------------
+
+    // For each of the four generic textures still missing: a new empty
+    // texture filled with createTextureMonoChrome in its colour.
+    void createGenericTextures();
+    // cleanupTexture, then the texture is deleted; null ones are skipped.
+    void releaseGenericTextures();
+    // 16 x 16 pixels of the colour: each channel the component x 256, 0 when
+    // negative, truncated, 255 above 255; loaded with loadFromMemory.
+    void createTextureMonoChrome(Texture& texture, const Color& color);
+    Texture* getWhiteOpaqueTexture() const { return m_whiteOpaqueTexture; }
+    Texture* getBlackOpaqueTexture() const { return m_blackOpaqueTexture; }
+    Texture* getBlackTranspTexture() const { return m_blackTranspTexture; }
+    Texture* getGreyOpaqueTexture() const { return m_greyOpaqueTexture; }
+    // A mask buffer of the screen size, unless one exists.
+    void createMaskBuffer();
+    void destroyMaskBuffer();
+    RenderTarget* getMaskBuffer() const { return m_maskBuffer; }
+    // Caches 1 / width and 1 / height of the texture's size.
+    void updateCachedScaleValues(Texture* texture);
+    // Queues the text into the views' z-lists at its own depth + depth: as
+    // a 2D primitive when it is flagged 2D, otherwise in the main list.
+    void drawFontText(const vector<View*>& views, FontText* text, f32 depth, const ObjectRef& owner);
+
+    GFX_LightManager* getLightManager() const { return m_lightManager; }
+    RenderParamManager* getRenderParamManager() const { return m_renderParamManager; }
+    GFXAdapter_screenTransitionManager& getScreenTransitionManager() { return m_screenTransitionManager; }
+    const GFXPrimitiveParam& getDefaultPrimitiveParam() const { return m_defaultPrimitiveParam; }
+    bool isUseStaticFog() const { return m_useStaticFog; }
+    vector<OccluderStat>& getOccluderStats() { return m_occluderStats; }
+    // The adapter's own transforms.
+    WorldViewProj& getWorldViewProj() { return m_worldViewProj; }
+
+    // Left, right, top, bottom and near planes of the combined matrix m (the
+    // near plane through the camera's position) become the camera's view
+    // frustum; the update and loading frustums add the camera's margins to
+    // the four side planes.
+    void extractFrustumPlanes(const Matrix44& m, Camera* camera);
+    const GFX_RECT& getCurrentViewportRect() const { return m_currentViewportRect; }
 
     // World point to viewport pixels and depth through the combined matrix m;
     // a point with w = 0 gets factor 0 (viewport centre, minimum depth).
@@ -101,49 +427,6 @@ public:
     // combined matrix m; an empty viewport uses 0 for x and y, w = 0 gives 0.
     static void vec3dUnProject(Vec3d* out, const Vec3d* in, const GFX_Viewport* viewport, const Matrix44* m);
 
-    // Frame and view brackets, in the order the framework calls them.
-    virtual void beginDisplay(f32 dt);
-    virtual void endDisplay();
-    virtual void beginViewDisplay() {}
-    virtual void endViewDisplay() {}
-    virtual void preRenderViews(View& view);
-    virtual void beginViewportRendering(View& view);
-    virtual void endViewportRendering(View& view);
-    virtual void drawPrimitives(View& view);
-    virtual void drawAfterFX(View& view);
-    virtual void draw2DPrimitives(View& view);
-    // Carries out the delayed buffer removals that are due (once per frame,
-    // after presenting).
-    virtual void cleanBufferEndOfFrame();
-    virtual void present() {}
-    // Leaving the foreground frees what the driver may lose meanwhile and
-    // coming back recreates it; this adapter holds nothing of the kind yet.
-    virtual void setBackground() {}
-    virtual void setForeground() {}
-
-    // Textures: reads the cooked texture file, creates the device texture and
-    // the texture's platform object and sets its generic parameters from the
-    // file's header; false when it cannot. cleanupTexture releases the device
-    // texture.
-    virtual bool loadTexture(Texture* texture, const Path& cookedPath);
-    virtual void cleanupTexture(Texture* texture);
-
-    // Shader groups. loadShader loads a group's programs (the base loads
-    // none and reports false); releaseShader deletes the device programs of
-    // both its tables. loadBinVShader / loadBinPShader turn program text into
-    // a device program (null when they cannot); releaseBinShader deletes one
-    // such program (a record overwritten by a later one of the same key).
-    virtual bool loadShader(ZOR_shader* shader);
-    virtual void releaseShader(ZOR_shader* shader);
-    virtual void* loadBinVShader(const u8* bytes, u64 size);
-    virtual void* loadBinPShader(const u8* bytes, u64 size);
-    virtual void releaseBinShader(void* handle, bool pixel);
-    // Folder of the compiled group files: the shader path plus the
-    // platform's sub-folder (none in the base).
-    virtual String8 getShaderCompiledPath();
-    virtual bool supportShaderCompilation() const { return false; }
-    virtual bool supportExternalShaderCompilation() const { return false; }
-    virtual void invokeExternalShaderCompiler(const String8& folder, const Path& source);
     GFXAdapter_shaderManager& getShaderManager() { return m_shaderManager; }
     // Looks up the core groups' entry and define ids and narrows their
     // allowed defines (called by the platform after the core groups load).
@@ -159,20 +442,6 @@ public:
     // defines, read by initShaderConstant.
     void setLightingBuffers(bool enabled) { m_useLightingBuffers = enabled; }
     void setLightDisabledDefines(u64 mask) { m_lightDisabledDefines = mask; }
-
-    // Device buffer work (the base makes no device buffers and maps nothing).
-    // Work requested off the render thread may be queued by the platform
-    // (ZOR_VertexBuffer::PendingCreation); removePendingVertexBufferCreation
-    // drops such a queued creation.
-    virtual void createVertexBuffer(ZOR_VertexBuffer* buffer);
-    virtual void releaseVertexBuffer(ZOR_VertexBuffer* buffer);
-    virtual void LockVertexBuffer(ZOR_VertexBuffer* buffer, void** out, u32 offset, u32 size, u32 flags);
-    virtual void UnlockVertexBuffer(ZOR_VertexBuffer* buffer);
-    virtual void removePendingVertexBufferCreation(ZOR_VertexBuffer* buffer);
-    virtual void createIndexBuffer(ZOR_IndexBuffer* buffer);
-    virtual void releaseIndexBuffer(ZOR_IndexBuffer* buffer);
-    virtual void LockIndexBuffer(ZOR_IndexBuffer* buffer, void** out);
-    virtual void UnlockIndexBuffer(ZOR_IndexBuffer* buffer);
 
     // Buffer objects through the vertex-buffer manager; removals ignore null.
     ZOR_VertexBuffer* createVertexBuffer(u32 count, i32 format, u32 stride, bool dynamic, dbEnumType type);
@@ -196,7 +465,7 @@ public:
     ZOR_IndexBuffer* createPatchGridInternalIB(u32 w, u32 h);
     ZOR_VertexBuffer* createPatchGridInternalVB(u32 w, u32 h);
     // The buffer of the size (w, h); an unknown size gives the 1 x 1 buffer
-    // and sets w and h to 1.
+    // and sets w and h to 1. Null once destroy() has deleted the tables.
     ZOR_IndexBuffer* getPatchGridIndexBuffer(u32& w, u32& h);
     ZOR_VertexBuffer* getPatchGridVertexBuffer(u32& w, u32& h);
     // The number of patches of one draw with the patch-grid buffers: at most
@@ -215,15 +484,6 @@ public:
     static u32 clampSpriteDrawCount(u32 quads);
     ZOR_IndexBuffer* getSpriteIndexBuffer() const { return m_spriteIndexBuffer; }
     void removeSpriteIndexBuffer();
-
-    virtual bool isDeviceLost() { return false; }
-    virtual bool resetDevice() { return true; }
-    virtual void restoreGameUI2DCamera() {}
-    virtual void doScreenCapture() {}
-    virtual void startScreenshotMode() {}
-    virtual void endScreenshotMode() {}
-    virtual u32 getRemoteScreenWidth() const { return m_screenWidth; }
-    virtual u32 getRemoteScreenHeight() const { return m_screenHeight; }
 
     // Stores the resolution; resets the device when it changed or when
     // forced; then the 2D viewport and the screen size follow it and the
@@ -258,17 +518,135 @@ public:
     void setGlobalOverrides(const GlobalOverrides& overrides) { m_globalOverrides = overrides; }
     const GlobalOverrides& getGlobalOverrides() const { return m_globalOverrides; }
     void clearGlobalOverrides() { m_globalOverrides = GlobalOverrides(); }
-    // Ambient and second light colours set by the render parameters, for the
-    // light manager.
-    void setLightColors(const Color& ambient, const Color& second)
+
+    // ---- Primitive parameters, material fades, rotated sub-views,
+    // asynchronous screenshots. ----------------------------------------------
+
+    // Makes the parameters current and turns them into the global colour and
+    // fog, blended with the global overrides when the parameters follow them.
+    void setGFXPrimitiveParameters(const GFXPrimitiveParam* param, const RenderPassContext& ctx);
+    // The current parameters' front-light brightness (plus the override's
+    // when they follow the overrides).
+    f32 getFrontLightBrightness() const;
+    // Scales the current global colour's alpha by the material's distance
+    // fade at the current absolute depth delta (materials of type 5).
+    void prepareGfxMatAlphaFade(const GFX_MATERIAL& material);
+    // The fade factor before it is limited to 1: t the fade type, s and e the
+    // start and end distances, v the fade value, d the distance.
+    static f32 computeAlphaFadeFactor(i32 t, f32 s, f32 e, f32 v, f32 d);
+    // A rotated sub-view: its area coloured with the clear colour, and the
+    // four corner triangles between it and its bounding rectangle blocked in
+    // the depth buffer. Both leave the sub-view current in pass 2.
+    void clearViewportColor(View& parent, View& sub);
+    void renderViewportMask(View& parent, View& sub);
+    const GFXPrimitiveParam* getCurrentPrimitiveParam() const { return m_currentPrimitiveParam; }
+    // The last colour given to setGlobalColor (platforms store it).
+    const Color& getCurrentGlobalColor() const { return m_currentGlobalColor; }
+
+    struct AsyncScreenshotConfig
     {
-        m_lightAmbientColor = ambient;
-        m_lightSecondColor = second;
+        u32 m_width = 0;
+        u32 m_height = 0;
+        // 0 before the post effects, 1 before the 2D lists, 2 after them.
+        u32 m_capturePoint = 0;
+        u32 m_userValue = 0;
+    };
+    enum : u32
+    {
+        AsyncScreenshot_BeforeAfterFX = 0,
+        AsyncScreenshot_Before2D = 1,
+        AsyncScreenshot_After2D = 2,
+    };
+    // False while a request is pending (until its data has been fetched).
+    bool requestAsyncScreenshot(const AsyncScreenshotConfig& config);
+    // Captured, and at least two frames since.
+    bool isAsyncScreenshotDataAvailable() const;
+    // The pixels (a new buffer the receiver owns); false, changing nothing,
+    // before they are available.
+    bool askAsyncScreenshotData(GFX_AsyncScreenShotResultData& out);
+    // Whether the drawing step of this capture point must capture now: a
+    // request is pending, not yet captured, for this point.
+    bool isAsyncScreenshotDue(u32 capturePoint) const
+    {
+        return m_asyncScreenshotRequested && m_asyncScreenshotFrame == 0 &&
+               m_asyncScreenshotConfig.m_capturePoint == capturePoint;
     }
-    const Color& getLightAmbientColor() const { return m_lightAmbientColor; }
-    const Color& getLightSecondColor() const { return m_lightSecondColor; }
+    // The capture: the picture copied to the screenshot surface and the
+    // view's screenshot list drawn over it.
+    void renderAsyncScreenshot(View& view);
+    const AsyncScreenshotConfig& getAsyncScreenshotConfig() const { return m_asyncScreenshotConfig; }
+    bool isAsyncScreenshotRequested() const { return m_asyncScreenshotRequested; }
+    u32 getAsyncScreenshotFrame() const { return m_asyncScreenshotFrame; }
+
+protected:
+    Color m_currentGlobalColor{1.0f, 1.0f, 1.0f, 1.0f};
+    AsyncScreenshotConfig m_asyncScreenshotConfig;
+    bool m_asyncScreenshotRequested = false;
+    // Frame of the capture; 0 while not captured.
+    u32 m_asyncScreenshotFrame = 0;
+
+public:
+    // Ambient and second light colours, held by the light manager: written
+    // by the clear-colour render parameter, reset after each view's scene.
+    void setLightColors(const Color& ambient, const Color& second);
+    const Color& getLightAmbientColor() const;
+    const Color& getLightSecondColor() const;
     f32 getFrameTime() const { return m_frameTime; }
     Camera* getCamera() const { return m_camera; }
+
+    // Render passes and the drawing of a view (RenderPass.h). The pass
+    // algorithms are the adapter's nested kinds; their objects and the pass
+    // table live in m_renderPasses.
+    using ZPrepassRenderPassAlgo = ZOR::ZPrepassRenderPassAlgo;
+    using RegularRenderPassAlgo = ZOR::RegularRenderPassAlgo;
+    using ThreeDRenderPassAlgo = ZOR::ThreeDRenderPassAlgo;
+    using LightingRenderPassAlgo = ZOR::LightingRenderPassAlgo;
+    using ReflectionPrepassRenderPassAlgo = ZOR::ReflectionPrepassRenderPassAlgo;
+    using ReflectionRenderPassAlgo = ZOR::ReflectionRenderPassAlgo;
+    using RefractionRenderPassAlgo = ZOR::RefractionRenderPassAlgo;
+    using FluidRenderPassAlgo = ZOR::FluidRenderPassAlgo;
+    using MaskRenderPassAlgo = ZOR::MaskRenderPassAlgo;
+    // One pass over one list: the pass's begin, the entries that pass the
+    // filter and the minimum depth drawn in order, then its end.
+    void drawRenderPass(RenderPassContext& ctx);
+    // The active sub-views of 'parent', each cleared and drawn with a regular
+    // pass and its frame; the parent is current again afterwards.
+    void drawSubViewPrimitives(View& parent);
+    // The prerendering of every entry of a node's prerender list; nothing
+    // for an invalid index.
+    void prerenderPass(u32 zlistIndex);
+    // The 32 2D buckets in order, each entry in insertion order, then the
+    // screen transition.
+    void drawPrimitives2d(View& view);
+    // Mirrors the view matrix about the current view's reflection height
+    // (pushed; drawPrimitives pops it after the reflection pass).
+    void beginReflectionRendering();
+    // Debug hook at the end of drawPrimitives; no effect.
+    void DebugCopyZListPass() {}
+    RenderPassAlgo* getRenderPassAlgo(GFX_ZLIST_PASS_TYPE pass) const { return m_renderPasses.get(pass); }
+    GFX_ZLIST_PASS_TYPE getCurrentPass() const { return m_currentPass; }
+    void setCurrentPass(GFX_ZLIST_PASS_TYPE pass) { m_currentPass = pass; }
+    // Depth values of the primitive being drawn (set before each directDraw).
+    f32 getCurrentDepth() const { return m_currentDepth; }
+    f32 getCurrentDepthDelta() const { return m_currentDepthDelta; }
+    f32 getCurrentAbsDepthDelta() const { return m_currentAbsDepthDelta; }
+    bool isFluidEffect() const { return m_fluidEffect; }
+    void setFluidEffect(bool on) { m_fluidEffect = on; }
+    bool isReflectionDrawn() const { return m_reflectionDrawn; }
+    bool isZPrepassActive() const { return m_zPrepassActive; }
+    bool isOverrideFlag() const { return m_overrideFlag; }
+    bool isMaterialBlending() const { return m_materialBlending; }
+    void setMaterialBlending(bool on) { m_materialBlending = on; }
+
+    // Drawing switches. The depth pre-pass runs only when allowed and the
+    // override switch is 0; the fluid pass needs the fluid and post-effect
+    // buffers; the screenshot mode may suppress the post effects.
+    bool m_zPrepassAllowed = false;
+    bool m_usePostEffectBuffers = true;
+    bool m_useFluidBuffers = true;
+    bool m_useDepthInjection = true;
+    bool m_suppressPostEffects = false;
+    u32 m_overrideSwitch = 0;
 
     GFX_ZlistManager& getZlistManager() { return m_zlistManager; }
     FogManager& getFogManager() { return m_fogManager; }
@@ -303,13 +681,43 @@ public:
 
 protected:
     GFX_ZlistManager m_zlistManager;
+    // Pass state (drawRenderPass and the drawing of a view).
+    RenderPassTable m_renderPasses{this};
+    GFX_ZLIST_PASS_TYPE m_currentPass = GFX_ZLIST_PASS_REGULAR;
+    f32 m_currentDepth = 0.0f;
+    f32 m_currentDepthDelta = 0.0f;
+    f32 m_currentAbsDepthDelta = 0.0f;
+    bool m_fluidEffect = false;
+    bool m_reflectionDrawn = false;
+    bool m_zPrepassActive = false;
+    bool m_overrideFlag = false;
+    bool m_materialBlending = false;
     GFXAdapter_VertexBufferManager m_vertexBufferManager;
     ShaderIds m_shaderIds;
-    bool m_useLightingBuffers = false;
+    bool m_useLightingBuffers = true;
     u64 m_lightDisabledDefines = 0;
-    ZOR_IndexBuffer* m_patchGridIndexBuffers[PatchGridCount] = {};
-    ZOR_VertexBuffer* m_patchGridVertexBuffers[PatchGridCount] = {};
+    // Two owned tables of PatchGridCount pointers (null after destroy()).
+    ZOR_IndexBuffer** m_patchGridIndexBuffers = nullptr;
+    ZOR_VertexBuffer** m_patchGridVertexBuffers = nullptr;
     ZOR_IndexBuffer* m_spriteIndexBuffer = nullptr;
+    // Generic textures: white, opaque black, transparent black, grey.
+    Texture* m_whiteOpaqueTexture = nullptr;
+    Texture* m_blackOpaqueTexture = nullptr;
+    Texture* m_blackTranspTexture = nullptr;
+    Texture* m_greyOpaqueTexture = nullptr;
+    RenderTarget* m_maskBuffer = nullptr;
+    // Owned managers.
+    GFX_LightManager* m_lightManager = nullptr;
+    RenderParamManager* m_renderParamManager = nullptr;
+    GFXAdapter_screenTransitionManager m_screenTransitionManager{this};
+    vector<OccluderStat> m_occluderStats;
+    // A copy of GFXPrimitiveParam::ms_defaultNoFog, and the parameters of the
+    // primitive being drawn (null until the first frame).
+    GFXPrimitiveParam m_defaultPrimitiveParam;
+    const GFXPrimitiveParam* m_currentPrimitiveParam = nullptr;
+    bool m_useStaticFog = false;
+    // Read by the platform's fluid blur and material set-up.
+    f32 m_fluidBlurValue = 16.0f;
     GFXAdapter_shaderManager m_shaderManager;
     FogManager m_fogManager;
     Camera* m_camera = nullptr;
@@ -328,7 +736,5 @@ protected:
     Color m_defaultClearColor{0.0f, 0.0f, 0.0f, 1.0f};
     Color m_currentClearColor{0.0f, 0.0f, 0.0f, 1.0f};
     GlobalOverrides m_globalOverrides;
-    Color m_lightAmbientColor{0.5f, 0.5f, 0.5f, 1.0f};
-    Color m_lightSecondColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 } // namespace ZOR

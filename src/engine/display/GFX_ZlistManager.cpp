@@ -1,10 +1,10 @@
 #include "engine/display/GFX_ZlistManager.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 #include "core/memory/Memory.h"
+#include "engine/display/AFXPostProcess.h"
 #include "engine/display/Primitives/GFXPrimitive.h"
 #include "engine/display/RenderParam.h"
 #include "engine/display/View.h"
@@ -13,26 +13,17 @@ namespace ZOR
 {
 namespace
 {
-// A post effect keeps its view mask as its first 32-bit field; it is read
-// from there so the lists need nothing else of the post-effect type.
-u32 firstWordViewMask(const void* element)
-{
-    u32 mask;
-    std::memcpy(&mask, element, sizeof(mask));
-    return mask;
-}
-
 u32 viewMaskOf(const GFXPrimitive* element)
 {
     return element->getCommonParam().m_viewMask;
 }
 u32 viewMaskOf(const AFXPostProcess* element)
 {
-    return firstWordViewMask(element);
+    return element->m_mask;
 }
 u32 viewMaskOf(const GFX_RenderParam* element)
 {
-    return firstWordViewMask(element);
+    return element->m_viewMask;
 }
 } // namespace
 

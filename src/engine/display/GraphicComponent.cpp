@@ -10,16 +10,14 @@ namespace ZOR
 {
 namespace
 {
-// Reads the primitive parameters' fields (colour factor, second colour, the
-// two fog/reflection flags, the shadow flag and the view mask).
-void serializePrimitiveParam(CSerializerObject* serializer, GFXPrimitiveParam& param)
+// The primitive parameters in their cooked form, as one structure.
+void serializePrimitiveParam(CSerializerObject* serializer, GFXPrimitiveParam& param, u32 flags)
 {
-    serializer->Serialize("colorFactor", param.m_colorFactor);
-    serializer->Serialize("colorFog", param.m_colorFog);
-    serializer->Serialize("useStaticFog", param.m_useStaticFog);
-    serializer->Serialize("renderInReflection", param.m_renderInReflection);
-    serializer->Serialize("useShadow", param.m_useShadow);
-    serializer->Serialize("viewMask", param.m_viewMask);
+    if (serializer->OpenGroup("primitiveParameters"))
+    {
+        param.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
 }
 } // namespace
 
@@ -28,7 +26,7 @@ void GraphicComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
     // Scene data only: checkpoints and persistent data hold nothing of it.
     if (!serializer->meetsConditionFlags(flags, 0xC3))
         return;
-    serializePrimitiveParam(serializer, m_primitiveParam);
+    serializePrimitiveParam(serializer, m_primitiveParam, flags);
     serializer->Serialize("reservedValue", m_reservedValue);
     serializer->Serialize("reservedDrawFlag", m_reservedDrawFlag);
     serializer->Serialize("lightingMode", m_lightingMode);

@@ -41,13 +41,6 @@ const char* const maskVertex[] = {"mask_VS", "mask_frize_PNC3T_VS", nullptr};
 const char* const maskPixel[] = {"maskedMat_PS", "maskMat_PS", nullptr};
 const char* const maskDefines[] = {"ALPHA_TEST", nullptr};
 
-// Removes a define from a group's allowed set by its id: a define the group
-// lacks has every bit set, so the allowed set becomes empty.
-void narrow(ZOR_shader& group, const char* define)
-{
-    group.setAllowedDefines(group.getAllowedDefines() & ~group.getDefineID(define));
-}
-
 u32 indexOf(const char* const* names, const char* name)
 {
     for (u32 i = 0; names[i] != nullptr; ++i)
@@ -95,12 +88,12 @@ void ShaderIds::init(GFXAdapter_shaderManager& shaders, bool lighting, u64 light
 
         if (g == ShaderGroup_RenderPCT)
         {
-            narrow(*group, "FOGBOX1");
-            narrow(*group, "FOGBOX2");
+            group->removeAllowedDefine("FOGBOX1");
+            group->removeAllowedDefine("FOGBOX2");
             if (!lighting)
-                narrow(*group, "LIGHT");
+                group->removeAllowedDefine("LIGHT");
             for (const char* define : {"USE_BACKLIGHT", "LIGHT3D", "REFLECTION", "NORMAL_MAP", "VERTEX_NORMAL"})
-                narrow(*group, define);
+                group->removeAllowedDefine(define);
             group->setAllowedDefines(group->getAllowedDefines() & ~lightDisabledDefines);
 
             for (u32 v = 0; v < VertexFormatDefaultShaderCount; ++v)
@@ -127,7 +120,7 @@ void ShaderIds::init(GFXAdapter_shaderManager& shaders, bool lighting, u64 light
         {
             for (const char* define : {"TONEMAP", "REFRACTION", "TILE", "MOSAIC", "NEGATIF", "EYEFISH", "MIRROR",
                                        "OLD_TV", "EDGEDETECTION", "NOISE"})
-                narrow(*group, define);
+                group->removeAllowedDefine(define);
         }
     }
 }

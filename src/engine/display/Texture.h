@@ -7,8 +7,8 @@
 // graphics adapter, which creates the device texture. Besides the device
 // object a texture keeps what the renderer asks of it: its size, its UV atlas
 // and two pixel ratios from the cooked header, the first of which decides
-// whether geometry drawn with it may occlude. A render target is a texture
-// created by the adapter, already loaded, never read from a file.
+// whether geometry drawn with it may occlude. Render targets (RenderTarget.h)
+// are textures created by the adapter, already loaded, never read from a file.
 
 namespace ZOR
 {
@@ -22,8 +22,14 @@ public:
 };
 
 // The header of a cooked texture file, as far as the generic parameters go.
+// On file it is packed little-endian in this order: width, height, depth
+// (u16 each), an 8-bit value, the opaque and the second pixel count (u32
+// each), two 8-bit values and the format word (u32); the adapter's pixel
+// data follows it.
 struct TextureCookedHeader
 {
+    static constexpr u32 CookedSize = 21;
+
     u16 m_width = 0;
     u16 m_height = 0;
     u16 m_depth = 0;
@@ -33,16 +39,15 @@ struct TextureCookedHeader
     u8 m_value1 = 0;
     u8 m_value2 = 0;
     u32 m_format = 0;
-};
 
-// What the adapter creates a render target from.
-struct RenderTargetInfo
-{
-    u32 m_width = 0;
-    u32 m_height = 0;
-    u32 m_value3 = 0;
-    u32 m_value4 = 0;
-    u32 m_value5 = 0;
+    // The product of the three dimensions.
+    u64 getPixelCount() const { return static_cast<u64>(m_width) * m_height * m_depth; }
+    // Reads the header from the first bytes of a cooked file. False, with a
+    // log line and out unchanged, when the bytes are too few or a pixel count
+    // exceeds the texture's pixels.
+    static bool read(const u8* data, u32 size, TextureCookedHeader& out);
+    // Writes CookedSize bytes.
+    void write(u8* out) const;
 };
 
 class Texture : public Resource
@@ -50,6 +55,18 @@ class Texture : public Resource
     ZOR_DECLARE_RESOURCE_RTTI(Texture, Resource)
 
 public:
+    // Pixel formats the adapter creates textures in (1: RGBA, 8 bits each).
+    enum PixFormat : u32
+    {
+        PF_RGB = 0,
+        PF_RGBA = 1,
+        PF_DXT1 = 2,
+        PF_DXT3 = 3,
+        PF_DXT5 = 4,
+        PF_L8 = 5,
+        PF_A8 = 6,
+    };
+
     explicit Texture(const Path& path);
     ~Texture() override;
 
@@ -74,10 +91,31 @@ public:
     u32 getFormat() const { return m_format; }
     u32 getWidth() const { return m_width; }
     u32 getHeight() const { return m_height; }
+    // The two 32-bit values after the scales (1 and 0; a render target's come
+    // from the fourth and third values of its info) and the value a render
+    // target takes from the fifth.
+    u32 getFirstValue() const { return m_value1; }
+    u32 getSecondValue() const { return m_value0; }
+    u32 getRenderTargetValue() const { return m_renderTargetValue; }
+    // The header's small values as copied by setGenericParams.
+    u8 getHeaderValue0() const { return m_header2; }
+    u8 getHeaderValue1() const { return m_header0; }
+    u8 getHeaderValue2() const { return m_header1; }
     void setSize(u32 width, u32 height)
     {
         m_width = width;
         m_height = height;
+    }
+    // Width / height (the adapter's setTextureSize keeps it).
+    f32 getRatio() const { return m_factor; }
+    void setRatio(f32 ratio) { m_factor = ratio; }
+    // 1 / width and 1 / height cached by the adapter.
+    f32 getScaleU() const { return m_scaleU; }
+    f32 getScaleV() const { return m_scaleV; }
+    void setCachedScale(f32 u, f32 v)
+    {
+        m_scaleU = u;
+        m_scaleV = v;
     }
     // Owned copy of the pixels (freed with the device data).
     void setPixelCopy(u8* pixels);
@@ -103,15 +141,4 @@ protected:
     u32 m_renderTargetValue = 0;
 };
 
-class RenderTarget : public Texture
-{
-public:
-    // Named "RenderTarget" with an empty file path; one client, one load,
-    // ready and loaded.
-    explicit RenderTarget(const RenderTargetInfo& info);
-    ~RenderTarget() override;
-
-    // Hands the render target back to the resource manager (deleted there).
-    void release();
-};
 } // namespace ZOR

@@ -5,7 +5,7 @@
 #include "core/math/Vec3d.h"
 #include "core/serializer/SerializerMacros.h"
 #include "core/types.h"
-#include "engine/display/material/GFXMaterialShader_Template.h"
+#include "engine/display/material/GFXMaterialParams.h"
 
 // The vertex records producers fill vertex buffers with, the format ids that
 // name a vertex layout (each with a fixed stride), the primitive kinds of a

@@ -181,6 +181,9 @@ public:
     u32 getUnclampedHeight() const { return m_unclampedHeight; }
     // Corners in pixels: top-left, top-right, bottom-right, bottom-left.
     const Vec3d& getCorner(u32 index) const { return m_corners[index < 4 ? index : 0]; }
+    // The adapter's screen size when the viewport was last computed.
+    f32 getScreenWidth() const { return m_screenWidth; }
+    f32 getScreenHeight() const { return m_screenHeight; }
     // left, top, right, bottom, minimum and maximum depth
     const f32* getViewportDefinition() const { return m_viewportDefinition; }
     const Matrix44& getClampCorrection() const { return m_clampCorrection; }

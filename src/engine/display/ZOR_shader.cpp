@@ -313,9 +313,9 @@ void* ZOR_shader::getPixelShaderBinary(u8 entry, u64 defines)
 
 void ZOR_shader::removeAllowedDefine(const char* name)
 {
-    const u64 id = getDefineID(name);
-    if (id != InvalidDefine)
-        m_allowedDefines &= ~id;
+    // A define the group lacks has every bit set, so removing it empties the
+    // allowed set: every variant key then falls back to no define at all.
+    m_allowedDefines &= ~getDefineID(name);
 }
 
 void ZOR_shader::clearNames()

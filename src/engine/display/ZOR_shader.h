@@ -68,8 +68,9 @@ public:
     void* getPixelShaderBinary(u8 entry, u64 defines);
     u64 makeKey(u8 entry, u64 defines) const { return (defines & m_allowedDefines) | (u64(entry) << EntryShift); }
 
-    // Narrowing: removes one define from the allowed set. A name the group
-    // does not have changes nothing (its id would be all bits set).
+    // Narrowing: removes one define's id from the allowed set. A name the
+    // group does not have has every bit set as its id, so the allowed set
+    // becomes empty.
     void removeAllowedDefine(const char* name);
     u64 getAllowedDefines() const { return m_allowedDefines; }
     void setAllowedDefines(u64 mask) { m_allowedDefines = mask; }

@@ -393,6 +393,9 @@ class LifeCycleGraphics : public GFXAdapter
 public:
     bool init() override { return true; }
     const char* getRenderName() override { return "life cycle"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
     void setBackground() override { ++backgrounds; }
     void setForeground() override { ++foregrounds; }
     int backgrounds = 0;

@@ -245,6 +245,9 @@ class MatrixOnlyGraphics : public GFXAdapter
 public:
     bool init() override { return true; }
     const char* getRenderName() override { return "matrix only"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
 };
 } // namespace
 

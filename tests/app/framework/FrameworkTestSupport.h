@@ -58,6 +58,9 @@ class RecordingGFXAdapter : public GFXAdapter
 public:
     bool init() override { return true; }
     const char* getRenderName() override { return "TestRender"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
     void beginDisplay(f32) override { m_calls.push_back("beginDisplay"); }
     void endDisplay() override { m_calls.push_back("endDisplay"); }
     void beginViewDisplay() override { m_calls.push_back("beginViewDisplay"); }

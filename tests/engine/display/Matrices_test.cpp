@@ -28,6 +28,9 @@ class PlainAdapter : public GFXAdapter
 public:
     bool init() override { return true; }
     const char* getRenderName() override { return "plain"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
 };
 
 // (p, 1) x m, divided by w.
@@ -286,7 +289,7 @@ TEST(FrustumPlanes, DefaultCameraPlanesFromTheMatrixMatchTheBuiltFrustum)
 TEST(OrthoView, AdapterLoadsIdentityWorldAndViewWithAnOrthographicProjection)
 {
     PlainAdapter adapter;
-    WorldViewProj& wvp = adapter.getWorldViewProjMatrix();
+    WorldViewProj& wvp = adapter.getWorldViewProj();
     Matrix44 moved;
     moved.setTranslation(Vec3d(4.0f, 5.0f, 6.0f));
     wvp.setWorld(moved);

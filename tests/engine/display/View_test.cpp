@@ -29,6 +29,9 @@ class RecordingAdapter : public GFXAdapter
 public:
     bool init() override { return true; }
     const char* getRenderName() override { return "recording"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
     bool resetDevice() override
     {
         ++m_resets;
@@ -244,7 +247,7 @@ TEST_F(CameraTest, SetCameraLoadsTheCurrentViewsMatricesAndClampedViewport)
     EXPECT_EQ(rect.right, 512);
     EXPECT_EQ(rect.bottom, 768);
     EXPECT_FALSE(m_view->needsMatrixUpdate());
-    WorldViewProj& wvp = m_adapter.getWorldViewProjMatrix();
+    WorldViewProj& wvp = m_adapter.getWorldViewProj();
     EXPECT_TRUE(wvp.getWorld().isEqual(Matrix44::Identity(), 0.0f));
     EXPECT_TRUE(wvp.getView().isEqual(m_view->getViewMatrix(), 0.0f));
     Matrix44 corrected;

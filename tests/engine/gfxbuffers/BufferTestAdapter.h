@@ -27,6 +27,9 @@ public:
 
     bool init() override { return true; }
     const char* getRenderName() override { return "buffer test"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
 
     void createVertexBuffer(ZOR_VertexBuffer* buffer) override
     {

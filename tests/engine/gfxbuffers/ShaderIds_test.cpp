@@ -2,6 +2,7 @@
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/GFXAdapter_shaderManager.h"
+#include "engine/display/GFX_LightManager.h"
 #include "engine/display/ShaderIds.h"
 #include "engine/display/ZOR_shader.h"
 
@@ -61,6 +62,9 @@ class ShaderAdapter : public GFXAdapter
 public:
     bool init() override { return true; }
     const char* getRenderName() override { return "shader ids test"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
     bool loadShader(ZOR_shader* shader) override
     {
         auto it = m_files.find(shader->getName().cStr());
@@ -114,6 +118,8 @@ TEST(ShaderIds, CoreGroupsGiveIdsAndNarrowedDefines)
 {
     ShaderAdapter adapter;
     addCoreFiles(adapter);
+    // As on the platform: no lighting buffers.
+    adapter.setLightingBuffers(false);
     adapter.setLightDisabledDefines(1ull << 30);
     adapter.loadCore();
     const ShaderIds& ids = adapter.getShaderIds();
@@ -138,6 +144,10 @@ TEST(ShaderIds, CoreGroupsGiveIdsAndNarrowedDefines)
          {"FOGBOX1", "FOGBOX2", "USE_BACKLIGHT", "LIGHT3D", "REFLECTION", "NORMAL_MAP", "VERTEX_NORMAL", "LIGHT"})
         removed |= bitOf(adapter, pct, define);
     EXPECT_EQ(adapter.group(pct)->getAllowedDefines(), ~removed);
+    // Lighting model 0 switches off normal mapping and 3D lights only.
+    ASSERT_NE(adapter.getLightManager(), nullptr);
+    EXPECT_EQ(adapter.getLightManager()->getDisabledDefines(),
+              bitOf(adapter, pct, "NORMAL_MAP") | bitOf(adapter, pct, "LIGHT3D"));
 
     const char* afx = "AfterFx.fx";
     removed = 0;

@@ -5,6 +5,7 @@
 #include "engine/AdaptersInterfaces/videoHandle.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
+#include "engine/display/Texture.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
@@ -18,16 +19,24 @@ using namespace ZOR::componentstest;
 
 namespace
 {
-// Two distinct texture handles; the resources behind them are never used.
-alignas(8) char g_initialTextureToken;
-alignas(8) char g_movieTextureToken;
+// Two distinct textures. Materials count references on them; the extra
+// client taken here keeps them out of the resource manager's pending list, so
+// that no fixture's manager ever frees them.
+Texture* pinnedTexture(const char* name)
+{
+    Texture* texture = new Texture(Path(name));
+    texture->newClient();
+    return texture;
+}
 ResourceID initialTexture()
 {
-    return ResourceID(reinterpret_cast<Resource*>(&g_initialTextureToken));
+    static Texture* const s_texture = pinnedTexture("movie_initial.tga");
+    return ResourceID(s_texture);
 }
 ResourceID movieTexture()
 {
-    return ResourceID(reinterpret_cast<Resource*>(&g_movieTextureToken));
+    static Texture* const s_texture = pinnedTexture("movie_decoded.tga");
+    return ResourceID(s_texture);
 }
 
 // ---- Audio requests.

@@ -54,6 +54,9 @@ class RecordingAdapter : public GFXAdapter
 public:
     bool init() override { return true; }
     const char* getRenderName() override { return "recording"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
 };
 
 Bytes write(Pickable& p, u32 flags)

@@ -58,6 +58,9 @@ struct FakeGFXAdapter : GFXAdapter
 {
     bool init() override { return true; }
     const char* getRenderName() override { return "fake"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
     void destroyResources() override { g_calls.push_back("gfx.destroyResources"); }
     void destroy() override { g_calls.push_back("gfx.destroy"); }
 };

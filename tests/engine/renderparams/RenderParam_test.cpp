@@ -20,6 +20,9 @@ class PlainAdapter : public GFXAdapter
 public:
     bool init() override { return true; }
     const char* getRenderName() override { return "plain"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
 };
 
 void expectColor(const Color& actual, const Color& expected, const char* what)

@@ -2,7 +2,7 @@
 
 #include "core/file/Path.h"
 #include "engine/animation/AnimTrackResource.h"
-#include "engine/display/Texture.h"
+#include "engine/display/RenderTarget.h"
 #include "engine/resources/Resource.h"
 #include "engine/resources/ResourceContainer.h"
 #include "engine/resources/ResourceManager.h"

@@ -66,6 +66,9 @@ class ScreenAdapter : public GFXAdapter
 public:
     bool init() override { return true; }
     const char* getRenderName() override { return "screen"; }
+    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
+    void drawViewFrame(ZOR::View&) override {}
 };
 
 // A frustum that keeps the slab minX <= x <= maxX (the other planes accept

@@ -4,6 +4,7 @@
 
 #include "core/memory/Memory.h"
 #include "core/object/ObjectRef.h"
+#include "engine/display/AFXPostProcess.h"
 #include "engine/display/GFX_ZlistManager.h"
 #include "engine/display/Primitives/GFXPrimitive.h"
 #include "engine/display/RenderParam.h"
@@ -40,12 +41,6 @@ public:
 };
 
 // A post effect as the lists see it: its first 32-bit word is its view mask.
-struct PostEffectLayout
-{
-    u32 m_mask = 0xFFFF;
-    void* m_reserved[2] = {nullptr, nullptr};
-};
-
 std::vector<const GFXPrimitive*> elements(const GFX_Zlist<GFXPrimitive>& list)
 {
     std::vector<const GFXPrimitive*> out;
@@ -144,12 +139,11 @@ TEST_F(ZlistTest, MainAdditionsAreRoutedByMaskUsageAndPassFlags)
 TEST_F(ZlistTest, EachTypeFillsItsListAndOnlyPrimitiveListsGatherPassFlags)
 {
     TestPrimitive p3D(0x10), pShot(0x40);
-    PostEffectLayout effect;
+    AFXPostProcess effect;
     GFX_RenderParam param;
     m_manager.AddPrimitiveInZList<GFX_ZLIST_3D>(*m_view, &p3D, 4.0f, m_owner);
     m_manager.AddPrimitiveInZList<GFX_ZLIST_SCREENSHOT>(*m_view, &pShot, 6.0f, m_owner);
-    m_manager.AddPrimitiveInZList<GFX_ZLIST_AFTERFX>(*m_view, reinterpret_cast<AFXPostProcess*>(&effect), 1.0f,
-                                                     m_owner);
+    m_manager.AddPrimitiveInZList<GFX_ZLIST_AFTERFX>(*m_view, &effect, 1.0f, m_owner);
     m_manager.AddPrimitiveInZList<GFX_ZLIST_RENDER_PARAM>(*m_view, &param, 3.0f, m_owner);
 
     ASSERT_EQ(node().m_3DList.getCount(), 1u);
@@ -158,7 +152,7 @@ TEST_F(ZlistTest, EachTypeFillsItsListAndOnlyPrimitiveListsGatherPassFlags)
     ASSERT_EQ(node().m_screenshotList.getCount(), 1u);
     EXPECT_EQ(node().m_screenshotList.getPassFlags(), 0x40u);
     ASSERT_EQ(node().m_afterFxList.getCount(), 1u);
-    EXPECT_EQ(node().m_afterFxList[0].m_element, reinterpret_cast<AFXPostProcess*>(&effect));
+    EXPECT_EQ(node().m_afterFxList[0].m_element, &effect);
     EXPECT_EQ(node().m_afterFxList.getPassFlags(), 0u);
     ASSERT_EQ(node().m_renderParamList.getCount(), 1u);
     EXPECT_EQ(node().m_renderParamList[0].m_element, &param);
@@ -187,14 +181,13 @@ TEST_F(ZlistTest, ViewMasksFilterEveryKindOfElement)
         m_view->setRequiredMask(c.required);
         m_view->setExclusionMask(c.exclusion);
         TestPrimitive prim(0x53F, GFXPrimitiveParam::MaskUsage_None, c.elementMask);
-        PostEffectLayout effect;
+        AFXPostProcess effect;
         effect.m_mask = c.elementMask;
         GFX_RenderParam param;
         param.m_viewMask = c.elementMask;
         m_manager.AddPrimitiveInZList<GFX_ZLIST_MAIN>(*m_view, &prim, 0.0f, m_owner);
         m_manager.AddPrimitiveInZList<GFX_ZLIST_2D>(*m_view, &prim, 0.0f, m_owner);
-        m_manager.AddPrimitiveInZList<GFX_ZLIST_AFTERFX>(*m_view, reinterpret_cast<AFXPostProcess*>(&effect), 0.0f,
-                                                         m_owner);
+        m_manager.AddPrimitiveInZList<GFX_ZLIST_AFTERFX>(*m_view, &effect, 0.0f, m_owner);
         m_manager.AddPrimitiveInZList<GFX_ZLIST_RENDER_PARAM>(*m_view, &param, 0.0f, m_owner);
         const u32 expected = c.received ? 1u : 0u;
         EXPECT_EQ(node().m_mainList.getCount(), expected);

@@ -9,6 +9,7 @@
 
 namespace ZOR
 {
+class GFX_MATERIAL;
 class GFXAdapter;
 class RenderPassContext;
 
@@ -27,6 +28,16 @@ public:
     static constexpr u32 PassFlag_Regular = 0x4u;
     static constexpr u32 PassFlag_Mask = 0x800u;
 
+    // Bits a material's shader template and type add (see addPassFilterFlag).
+    static constexpr u32 PassFlags_Standard = 0x526u;
+    static constexpr u32 PassFlag_FrontLight = 0x8u;
+    static constexpr u32 PassFlag_BackLight = 0x10u;
+    static constexpr u32 PassFlag_Refraction = 0x40u;
+    static constexpr u32 PassFlag_Reflection = 0x100u;
+    static constexpr u32 PassFlag_Fluid = 0x200u;
+    // A slot-0 texture more opaque than this makes the geometry an occluder.
+    static constexpr f32 OccluderOpaqueRatio = 0.2f;
+
     // Draws the primitive in the given pass; the three depth values are handed
     // on unchanged to the adapter.
     virtual void directDraw(const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,
@@ -38,6 +49,14 @@ public:
         (void)dt;
         (void)zlistIndex;
     }
+
+    // The depth pre-pass bit by occlusion: 1 sets it, 2 clears it, 3 leaves
+    // it alone as the only bit, 0 changes nothing.
+    void adjustZPassFilterFlag(GFXOccludeInfo info);
+    // ORs in the passes the material asks for: its template's standard
+    // passes (with the depth pre-pass by occlusion), reflection and light
+    // passes, then its type's passes (types 8 and 10 replace the flags).
+    void addPassFilterFlag(const GFX_MATERIAL& material, GFXOccludeInfo info);
 
     Type getType() const { return m_type; }
     u32 getPassFilterFlag() const { return m_passFilterFlag; }

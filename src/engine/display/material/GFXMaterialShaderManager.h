@@ -1,17 +1,19 @@
 #pragma once
 
+#include "core/file/WatchDirectoryListener.h"
 #include "core/types.h"
 
 // Hands out the shader templates of materials: each acquire takes one
 // reference on the template database's template of the path, each release
-// gives one back. The default template is never counted.
+// gives one back. The default template is never counted. It listens to the
+// watched directories like the other owners of cooked data.
 
 namespace ZOR
 {
 class GFXMaterialShader_Template;
 class Path;
 
-class GFXMaterialShaderManager
+class GFXMaterialShaderManager : public WatchDirectoryListener
 {
 public:
     // The one instance, created on first use.

@@ -6,6 +6,7 @@
 #include "core/serializer/SerializerMacros.h"
 #include "core/types.h"
 #include "engine/TemplateManager/TemplateObj.h"
+#include "engine/display/material/GFXMaterialParams.h"
 
 // The shared, cooked description of a shader setup: blend mode, material
 // type, shader parameters and the switches that choose the render passes and
@@ -15,55 +16,6 @@
 
 namespace ZOR
 {
-struct GFX_Vector4
-{
-    ZOR_DECLARE_SERIALIZE_STRUCT(GFX_Vector4)
-
-public:
-    f32 m_x = 0.0f;
-    f32 m_y = 0.0f;
-    f32 m_z = 0.0f;
-    f32 m_w = 0.0f;
-
-    bool operator==(const GFX_Vector4& o) const { return m_x == o.m_x && m_y == o.m_y && m_z == o.m_z && m_w == o.m_w; }
-};
-
-// Shader parameters: F floats, I integers and V vectors.
-template <u32 F, u32 I, u32 V>
-struct GFX_MaterialParamsT
-{
-    f32 m_floats[F] = {};
-    i32 m_ints[I] = {};
-    GFX_Vector4 m_vectors[V] = {};
-
-    bool operator==(const GFX_MaterialParamsT& o) const
-    {
-        for (u32 i = 0; i < F; ++i)
-        {
-            if (m_floats[i] != o.m_floats[i])
-                return false;
-        }
-        for (u32 i = 0; i < I; ++i)
-        {
-            if (m_ints[i] != o.m_ints[i])
-                return false;
-        }
-        for (u32 i = 0; i < V; ++i)
-        {
-            if (!(m_vectors[i] == o.m_vectors[i]))
-                return false;
-        }
-        return true;
-    }
-};
-
-// The template's parameters. Only the four floats, the first integer and
-// the first vector are cooked; the rest keep their zero defaults.
-struct GFX_MaterialParams : GFX_MaterialParamsT<4, 2, 5>
-{
-    ZOR_DECLARE_SERIALIZE_STRUCT(GFX_MaterialParams)
-};
-
 // Values of one animated impostor; their meaning lies with the adapter.
 struct GFXMatAnimImpostor
 {

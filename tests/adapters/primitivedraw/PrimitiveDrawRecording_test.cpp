@@ -1,0 +1,150 @@
+#include "adapters/GFXAdapter_Recording/GFXAdapter_Recording.h"
+#include "core/memory/Memory.h"
+#include "core/object/ObjectRef.h"
+#include "engine/display/AsyncScreenshot.h"
+#include "engine/display/GFXMaterial.h"
+#include "engine/display/Primitives/Quad2DPrim.h"
+#include "engine/display/Primitives/Quad3DPrim.h"
+#include "engine/display/View.h"
+#include "engine/singleton/Singletons.h"
+
+#include <gtest/gtest.h>
+
+using namespace ZOR;
+
+namespace
+{
+using R = GFXAdapter_Recording;
+
+class PrimitiveDrawRecordingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_adapter.setResolution(640, 480, false);
+        m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+        m_view->createCamera();
+        m_view->setViewportDefinition(0, 0, 1, 1, 0, 1);
+        m_view->setZListViewID(m_adapter.getZlistManager().getUnusedZListView());
+        m_view->setCurrentView();
+    }
+    void TearDown() override
+    {
+        View::deleteAll();
+        Singletons::get().m_frameNumber = 0;
+    }
+
+    ZListViewNode& node() { return *m_adapter.getZlistManager().getNode(*m_view); }
+
+    // The records of one kind, in order.
+    std::vector<const R::Record*> records(R::Call call) const
+    {
+        std::vector<const R::Record*> out;
+        for (const R::Record& r : m_adapter.getRecords())
+        {
+            if (r.m_call == call)
+                out.push_back(&r);
+        }
+        return out;
+    }
+
+    GFXAdapter_Recording m_adapter;
+    View* m_view = nullptr;
+    ObjectRef m_owner;
+};
+} // namespace
+
+// The regular and mask passes over queued world quads: each quad's colour is
+// blended with the view's override before it binds its material, the mask
+// pass draws black with the quad's alpha, and a material that does not bind
+// draws nothing.
+TEST_F(PrimitiveDrawRecordingTest, WorldQuadsInTheRegularAndMaskPasses)
+{
+    GFX_MATERIAL material;
+    Quad3DPrim bound;
+    bound.m_material = &material;
+    bound.getCommonParam().m_colorFactor = Color(0, 0, 1, 0.8f);
+    bound.setPassFilterFlag(0x804);
+    GFXAdapter::GlobalOverrides overrides;
+    overrides.m_color = Color(1, 0, 0, 0.5f);
+    m_adapter.setGlobalOverrides(overrides);
+    node().m_mainList.push(&bound, 1.0f);
+    node().m_maskList.push(&bound, 1.0f);
+
+    RenderPassContext regular(&node().m_mainList);
+    m_adapter.clearRecords();
+    m_adapter.drawRenderPass(regular);
+    const u32 color = m_adapter.find(R::Call_SetGlobalColor);
+    const u32 bind = m_adapter.find(R::Call_SetGfxMaterial);
+    const u32 draw = m_adapter.find(R::Call_Draw3DQuad);
+    ASSERT_LT(draw, m_adapter.getRecordCount()) << m_adapter.dump().cStr();
+    EXPECT_LT(color, bind);
+    EXPECT_LT(bind, draw);
+    const R::Record& c = m_adapter.getRecord(color);
+    EXPECT_FLOAT_EQ(c.m_f[0], 0.5f);
+    EXPECT_FLOAT_EQ(c.m_f[1], 0.0f);
+    EXPECT_FLOAT_EQ(c.m_f[2], 0.5f);
+    EXPECT_FLOAT_EQ(c.m_f[3], 0.8f);
+
+    RenderPassContext mask(&node().m_maskList);
+    mask.m_pass = GFX_ZLIST_PASS_MASK;
+    m_adapter.clearRecords();
+    m_adapter.drawRenderPass(mask);
+    const std::vector<const R::Record*> maskColors = records(R::Call_SetGlobalColor);
+    ASSERT_EQ(maskColors.size(), 1u) << m_adapter.dump().cStr();
+    EXPECT_EQ(maskColors[0]->m_pass, GFX_ZLIST_PASS_MASK);
+    EXPECT_FLOAT_EQ(maskColors[0]->m_f[0], 0.0f);
+    EXPECT_FLOAT_EQ(maskColors[0]->m_f[2], 0.0f);
+    EXPECT_FLOAT_EQ(maskColors[0]->m_f[3], 0.8f);
+    EXPECT_EQ(m_adapter.count(R::Call_Draw3DQuad), 1u);
+
+    m_adapter.setMaterialBinds(false);
+    m_adapter.setCurrentPass(GFX_ZLIST_PASS_REGULAR);
+    RenderPassContext again(&node().m_mainList);
+    m_adapter.clearRecords();
+    m_adapter.drawRenderPass(again);
+    EXPECT_EQ(m_adapter.count(R::Call_SetGfxMaterial), 1u);
+    EXPECT_EQ(m_adapter.count(R::Call_Draw3DQuad), 0u);
+}
+
+// A screenshot asked for after the 2D lists is captured at the end of the
+// next 2D drawing, over the 2D primitives, and read two frames later.
+TEST_F(PrimitiveDrawRecordingTest, ScreenshotAfterThe2DLists)
+{
+    Singletons::get().m_frameNumber = 40;
+    Quad2DPrim quad;
+    quad.m_width = 8;
+    m_adapter.getZlistManager().AddPrimitiveInZList<GFX_ZLIST_2D>(*m_view, &quad, 3.0f, m_owner);
+
+    GFXAdapter::AsyncScreenshotConfig config;
+    config.m_width = 3;
+    config.m_height = 5;
+    config.m_capturePoint = GFXAdapter::AsyncScreenshot_After2D;
+    ASSERT_TRUE(m_adapter.requestAsyncScreenshot(config));
+
+    m_adapter.clearRecords();
+    m_adapter.draw2DPrimitives(*m_view);
+    const u32 quadAt = m_adapter.find(R::Call_DrawQuad2D);
+    const u32 copyAt = m_adapter.find(R::Call_CopyRenderTargetToScreenshot);
+    ASSERT_LT(quadAt, m_adapter.getRecordCount()) << m_adapter.dump().cStr();
+    ASSERT_LT(copyAt, m_adapter.getRecordCount()) << m_adapter.dump().cStr();
+    EXPECT_LT(quadAt, copyAt);
+    EXPECT_EQ(m_adapter.getAsyncScreenshotFrame(), 40u);
+
+    // Not captured twice.
+    m_adapter.clearRecords();
+    m_adapter.draw2DPrimitives(*m_view);
+    EXPECT_EQ(m_adapter.count(R::Call_CopyRenderTargetToScreenshot), 0u);
+
+    GFX_AsyncScreenShotResultData out;
+    Singletons::get().m_frameNumber = 41;
+    EXPECT_FALSE(m_adapter.askAsyncScreenshotData(out));
+    Singletons::get().m_frameNumber = 42;
+    m_adapter.clearRecords();
+    ASSERT_TRUE(m_adapter.askAsyncScreenshotData(out));
+    EXPECT_EQ(m_adapter.count(R::Call_CopyScreenshotSurfaceToRGBABuffer), 1u);
+    EXPECT_EQ(m_adapter.count(R::Call_ReleaseScreenshotSurface), 1u);
+    EXPECT_EQ(out.m_size, 3u * 5u * 4u);
+    ASSERT_NE(out.m_pixels, nullptr);
+    Memory::free(out.m_pixels);
+}
