@@ -1,10 +1,11 @@
-// Reads arbitrary bytes as the header of a cooked texture file. Whatever is
-// accepted is written back to the same bytes and handed to a texture, whose
-// ratios must stay within 0..1.
+// Reads arbitrary bytes as a cooked texture file. Whatever is accepted must
+// place its platform data inside the file, write back to the same header
+// bytes, and give a texture finite, non-negative ratios.
 #include "FuzzSupport.h"
 #include "core/string/String8.h"
 #include "engine/display/Texture.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,12 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const u32 length = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<u32>(size);
     if (!TextureCookedHeader::read(data, length, header))
         return 0;
-    u8 written[TextureCookedHeader::CookedSize];
+    check(header.m_dataOffset >= TextureCookedHeader::SIZE && header.m_dataOffset <= length);
+    u8 written[TextureCookedHeader::SIZE];
     header.write(written);
     check(std::memcmp(written, data, sizeof(written)) == 0);
     static Texture s_texture(Path("fuzz.tga"));
     s_texture.setGenericParams(header);
-    check(s_texture.getOpaqueRatio() >= 0.0f && s_texture.getOpaqueRatio() <= 1.0f);
-    check(s_texture.getSecondRatio() >= 0.0f && s_texture.getSecondRatio() <= 1.0f);
+    check(std::isfinite(s_texture.getOpaqueRatio()) && s_texture.getOpaqueRatio() >= 0.0f);
+    check(std::isfinite(s_texture.getSecondRatio()) && s_texture.getSecondRatio() >= 0.0f);
     return 0;
 }

@@ -45,16 +45,23 @@ void GFXAdapter_OpenGLES2::releaseCoreShaders()
 
 void GFXAdapter_OpenGLES2::setBackground()
 {
+    if (!m_inForeground)
+        return;
     m_vertexBufferManager.deleteDynamicRingVB();
     releaseGenericTextures();
     releaseCoreShaders();
+    m_inForeground = false;
 }
 
 void GFXAdapter_OpenGLES2::setForeground()
 {
+    if (m_inForeground)
+        return;
+    if (!loadCoreShaders())
+        ZOR_LOG_WARNING("GFXAdapter_OpenGLES2: not every core shader group loaded");
     m_vertexBufferManager.createDynamicRingVB(DynamicRingVBSize, DynamicRingVBCount);
     createGenericTextures();
-    loadCoreShaders();
+    m_inForeground = true;
 }
 
 void GFXAdapter_OpenGLES2::setVertexShaderConstantF(u32, const f32*, u32) {}
@@ -93,12 +100,14 @@ bool GFXAdapter_OpenGLES2::init()
     ZOR_LOG_INFO("GFXAdapter_OpenGLES2: %s, screen %ux%u", renderer ? reinterpret_cast<const char*>(renderer) : "?",
                  m_screenWidth, m_screenHeight);
     m_initialized = true;
+    m_inForeground = true;
     return true;
 }
 
 void GFXAdapter_OpenGLES2::destroy()
 {
     m_initialized = false;
+    m_inForeground = false;
     m_vertexBufferManager.deleteDynamicRingVB();
     GFXAdapter::destroy();
 }

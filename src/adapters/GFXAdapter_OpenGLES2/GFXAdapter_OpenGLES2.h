@@ -48,9 +48,13 @@ public:
     // Removes the six groups, then every other one.
     void releaseCoreShaders();
     // Background: the ring buffer, the generic textures and the core shaders
-    // go; foreground: the ring buffer (same size) and the shaders come back.
+    // go; foreground: the shaders, the ring buffer (same size) and the
+    // generic textures come back. Each transition is done once: init leaves
+    // the adapter in the foreground, a background while in the background
+    // and a foreground while in the foreground do nothing.
     void setBackground() override;
     void setForeground() override;
+    bool isInForeground() const { return m_inForeground; }
     static constexpr u32 DynamicRingVBSize = 0x200000;
     static constexpr u32 DynamicRingVBCount = 4;
 
@@ -88,5 +92,7 @@ private:
     u32 m_presentCount = 0;
     u32 m_dumpCount = 0;
     bool m_initialized = false;
+    // Whether the objects that setBackground releases exist.
+    bool m_inForeground = false;
 };
 } // namespace ZOR

@@ -237,9 +237,15 @@ void GFXAdapter_Recording::clear(u32 buffers, f32 r, f32 g, f32 b, f32 a)
     }
 }
 
-void GFXAdapter_Recording::DrawAFXPostProcess(RenderPassContext&, AFXPostProcess& postProcess)
+void GFXAdapter_Recording::DrawAFXPostProcess(RenderPassContext& ctx, AFXPostProcess& postProcess)
 {
-    add(Call_DrawAFXPostProcess, &postProcess);
+    if (Record* rec = add(Call_DrawAFXPostProcess))
+    {
+        rec->m_hasState = true;
+        rec->m_state = ctx.m_state;
+        rec->m_hasPostProcess = true;
+        rec->m_postProcess = postProcess;
+    }
 }
 
 void GFXAdapter_Recording::blurFluidRenderBuffer(RenderPassContext&)
@@ -286,7 +292,7 @@ void GFXAdapter_Recording::drawScreenQuad(DrawCallContext& dc, f32 px, f32 py, f
     }
 }
 
-void GFXAdapter_Recording::drawQuad2D(DrawCallContext& dc, f32 px, f32 py, f32 width, f32 height, f32 angle, f32 z,
+void GFXAdapter_Recording::drawQuad2D(DrawCallContext& dc, f32 px, f32 py, f32 width, f32 height, f32 z, f32 angle,
                                       const Vec2d& pivot, u32 color, const Texture* texture, const Vec2d* uvStart,
                                       const Vec2d* uvEnd)
 {
@@ -298,8 +304,8 @@ void GFXAdapter_Recording::drawQuad2D(DrawCallContext& dc, f32 px, f32 py, f32 w
         rec->m_f[1] = py;
         rec->m_f[2] = width;
         rec->m_f[3] = height;
-        rec->m_f[4] = angle;
-        rec->m_f[5] = z;
+        rec->m_f[4] = z;
+        rec->m_f[5] = angle;
         rec->m_u[0] = color;
         rec->m_u[1] = uvStart != nullptr ? 1 : 0;
         rec->m_u[2] = uvEnd != nullptr ? 1 : 0;

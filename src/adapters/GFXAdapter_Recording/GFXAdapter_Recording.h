@@ -4,6 +4,7 @@
 #include "core/string/String8.h"
 #include "core/types.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/display/AFXPostProcess.h"
 #include "engine/display/RenderPass.h"
 
 // A graphics adapter that draws nothing and records every call it receives
@@ -111,6 +112,10 @@ public:
         RenderContext m_context;
         // The GPU event's name (cut to fit).
         char m_name[NameSize] = {};
+        // A copy of the merged post effect of DrawAFXPostProcess (the caller's
+        // object lives only for the call).
+        bool m_hasPostProcess = false;
+        AFXPostProcess m_postProcess;
 
         // A readable form, e.g. "SetRenderTargetForPass(pass 2, flag 0)".
         String8 toString() const;
@@ -171,7 +176,9 @@ public:
     void updateShaderScreenDimension(u32 width, u32 height) override;
     void drawScreenQuad(DrawCallContext& dc, f32 px, f32 py, f32 width, f32 height, f32 z, u32 color,
                         bool noTexture) override;
-    void drawQuad2D(DrawCallContext& dc, f32 px, f32 py, f32 width, f32 height, f32 angle, f32 z, const Vec2d& pivot,
+    // Records x, y, width, height, z and angle in m_f[0..5], the colour in
+    // m_u[0] and whether the two UV corners were given in m_u[1] and m_u[2].
+    void drawQuad2D(DrawCallContext& dc, f32 px, f32 py, f32 width, f32 height, f32 z, f32 angle, const Vec2d& pivot,
                     u32 color, const Texture* texture, const Vec2d* uvStart, const Vec2d* uvEnd) override;
     void draw3DQuad(DrawCallContext& dc, Quad3DPrim* quad) override;
     void drawFrameBlendQuad(DrawCallContext& dc, QuadFrameBlendPrim* quad) override;

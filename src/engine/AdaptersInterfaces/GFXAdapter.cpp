@@ -410,7 +410,7 @@ void GFXAdapter::initShaderConstant()
 {
     // The light manager's lighting model names the defines it switches off.
     const u64 lightDisabled = m_lightManager ? m_lightManager->getDisabledDefines() : 0;
-    m_shaderIds.init(m_shaderManager, m_useLightingBuffers, m_lightDisabledDefines | lightDisabled);
+    m_shaderIds.init(m_shaderManager, m_useLightingBuffers, lightDisabled);
 }
 
 void GFXAdapter::postInitDriver()

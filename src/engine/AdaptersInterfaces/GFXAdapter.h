@@ -361,12 +361,8 @@ public:
     // Draws the view's frame texture around it (platform).
     virtual void drawViewFrame(View& view) = 0;
 
-    // ---- Engine-side virtual steps of the frame. ---------------------------
+    // ---- Further virtual operations of the frame and the life cycle. ------
 
-    virtual void preRenderViews(View& view);
-    virtual void drawPrimitives(View& view);
-    virtual void drawAfterFX(View& view);
-    virtual void draw2DPrimitives(View& view);
     // Carries out the delayed buffer removals that are due (once per frame,
     // after presenting).
     virtual void cleanBufferEndOfFrame();
@@ -438,10 +434,8 @@ public:
     {
         return m_shaderIds.getVertexFormatDefaultShaderDefines(formatId);
     }
-    // The lighting-buffer switch and the light manager's disabled renderPCT
-    // defines, read by initShaderConstant.
+    // The lighting-buffer switch, read by initShaderConstant.
     void setLightingBuffers(bool enabled) { m_useLightingBuffers = enabled; }
-    void setLightDisabledDefines(u64 mask) { m_lightDisabledDefines = mask; }
 
     // Buffer objects through the vertex-buffer manager; removals ignore null.
     ZOR_VertexBuffer* createVertexBuffer(u32 count, i32 format, u32 stride, bool dynamic, dbEnumType type);
@@ -606,6 +600,13 @@ public:
     using RefractionRenderPassAlgo = ZOR::RefractionRenderPassAlgo;
     using FluidRenderPassAlgo = ZOR::FluidRenderPassAlgo;
     using MaskRenderPassAlgo = ZOR::MaskRenderPassAlgo;
+    // The steps of drawing a view, in the order the framework calls them:
+    // the prerender lists of the view and its active sub-views; the render
+    // passes of its lists; its post effects; its 2D buckets.
+    void preRenderViews(View& view);
+    void drawPrimitives(View& view);
+    void drawAfterFX(View& view);
+    void draw2DPrimitives(View& view);
     // One pass over one list: the pass's begin, the entries that pass the
     // filter and the minimum depth drawn in order, then its end.
     void drawRenderPass(RenderPassContext& ctx);
@@ -695,7 +696,6 @@ protected:
     GFXAdapter_VertexBufferManager m_vertexBufferManager;
     ShaderIds m_shaderIds;
     bool m_useLightingBuffers = true;
-    u64 m_lightDisabledDefines = 0;
     // Two owned tables of PatchGridCount pointers (null after destroy()).
     ZOR_IndexBuffer** m_patchGridIndexBuffers = nullptr;
     ZOR_VertexBuffer** m_patchGridVertexBuffers = nullptr;

@@ -91,16 +91,14 @@ enum GFX_FILLMODE : u32
 // Primitive kinds of DrawPrimitive and DrawVertexBuffer (VertexFormat.h).
 enum PRIMITIVETYPE : u32;
 
-// Colour of a GPU event marker (debugging tools only).
+// GPU event markers of the drawing of a view (debugging tools only); each
+// bracket's label is given beside it.
 enum GPU_MARKER : u32
 {
-    GFX_GPU_MARKER_Default = 0,
-    GFX_GPU_MARKER_Scene = 1,
-    GFX_GPU_MARKER_2D = 2,
-    GFX_GPU_MARKER_AFX = 3,
-    GFX_GPU_MARKER_Reflection = 4,
-    GFX_GPU_MARKER_Fluid = 5,
-    GFX_GPU_MARKER_Mask = 6,
+    GPU_MARKER_2DPrimitives = 0,   // "2D Primitives"
+    GPU_MARKER_ZPrePass = 2,       // "ZPrePass"
+    GPU_MARKER_ReflectionPass = 4, // "Reflection Pass"
+    GPU_MARKER_FluidPass = 5,      // "Fluid Pass"
 };
 
 enum GFX_TEXADRESSMODE : u32

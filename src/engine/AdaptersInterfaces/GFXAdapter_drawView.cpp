@@ -16,12 +16,6 @@ namespace ZOR
 {
 namespace
 {
-// GPU event markers of the drawing steps.
-constexpr GPU_MARKER Marker2DPrimitives = static_cast<GPU_MARKER>(0);
-constexpr GPU_MARKER MarkerZPrepass = static_cast<GPU_MARKER>(2);
-constexpr GPU_MARKER MarkerReflection = static_cast<GPU_MARKER>(4);
-constexpr GPU_MARKER MarkerFluid = static_cast<GPU_MARKER>(5);
-
 // The engine frame counter (0 without a registry).
 u32 currentFrameNumber()
 {
@@ -52,6 +46,14 @@ void setContextClearColor(RenderPassContext& ctx, f32 r, f32 g, f32 b, f32 a)
     ctx.m_clearColor[1] = g;
     ctx.m_clearColor[2] = b;
     ctx.m_clearColor[3] = a;
+}
+
+// The matrices the platform reports (getWorldViewProjMatrix); an adapter
+// that reports none mirrors and restores its own.
+WorldViewProj& matricesOf(GFXAdapter& adapter)
+{
+    WorldViewProj* matrices = adapter.getWorldViewProjMatrix();
+    return matrices != nullptr ? *matrices : adapter.getWorldViewProj();
 }
 
 // A context over 'list' for one pass of a view.
@@ -152,7 +154,7 @@ void GFXAdapter::drawPrimitives(View& view)
     if (current->getReflectionFrame() >= currentFrameNumber())
     {
         m_reflectionDrawn = true;
-        beginGPUEvent("Reflection Pass", MarkerReflection);
+        beginGPUEvent("Reflection Pass", GPU_MARKER_ReflectionPass);
         RenderPassContext reflectionPrepass = regular;
         reflectionPrepass.m_pass = GFX_ZLIST_PASS_REFLECTION_PREPASS;
         reflectionPrepass.m_passFilter = passBit(GFX_ZLIST_PASS_REFLECTION_PREPASS);
@@ -168,14 +170,14 @@ void GFXAdapter::drawPrimitives(View& view)
         drawRenderPass(reflectionPrepass);
         beginReflectionRendering();
         drawRenderPass(reflection);
-        m_worldViewProj.pop();
+        matricesOf(*this).pop();
         updateShaderScreenDimension(m_screenWidth, m_screenHeight);
         if (m_lightManager != nullptr)
             m_lightManager->endDisplay3D();
         m_materialBlending = false;
         // The depth pre-pass, when it runs, clears what the reflection left.
         zPrepass.m_clearDepthStencil = true;
-        endGPUEvent(MarkerReflection);
+        endGPUEvent(GPU_MARKER_ReflectionPass);
     }
     else
     {
@@ -193,11 +195,11 @@ void GFXAdapter::drawPrimitives(View& view)
         fluid.m_resolve = true;
         if ((node->m_mainList.getPassFlags() & passBit(GFX_ZLIST_PASS_FLUID)) != 0)
         {
-            beginGPUEvent("Fluid Pass", MarkerFluid);
+            beginGPUEvent("Fluid Pass", GPU_MARKER_FluidPass);
             updateShaderScreenDimension(getFluidPassWidth(), getFluidPassHeight());
             drawRenderPass(fluid);
             updateShaderScreenDimension(m_screenWidth, m_screenHeight);
-            endGPUEvent(MarkerFluid);
+            endGPUEvent(GPU_MARKER_FluidPass);
         }
     }
 
@@ -219,9 +221,9 @@ void GFXAdapter::drawPrimitives(View& view)
     if (m_zPrepassActive)
     {
         setShaderRepartition(20.0f);
-        beginGPUEvent("ZPrePass", MarkerZPrepass);
+        beginGPUEvent("ZPrePass", GPU_MARKER_ZPrePass);
         drawRenderPass(zPrepass);
-        endGPUEvent(MarkerZPrepass);
+        endGPUEvent(GPU_MARKER_ZPrePass);
         setShaderRepartition(80.0f);
     }
 
@@ -250,13 +252,14 @@ void GFXAdapter::drawPrimitives(View& view)
 void GFXAdapter::beginReflectionRendering()
 {
     const f32 height = View::m_currentView != nullptr ? View::m_currentView->getReflectionHeight() : 0.0f;
-    Matrix44 mirrored = m_worldViewProj.getView();
-    m_worldViewProj.push();
+    WorldViewProj& matrices = matricesOf(*this);
+    Matrix44 mirrored = matrices.getView();
+    matrices.push();
     for (u32 i = 0; i < 4; ++i)
         mirrored.m[1][i] = -mirrored.m[1][i];
     mirrored.m[3][1] += 2.0f * height;
     mirrored.m[3][3] = 1.0f;
-    m_worldViewProj.setView(mirrored);
+    matrices.setView(mirrored);
     updateShaderScreenDimension(getReflectionPassWidth(), getReflectionPassHeight());
 }
 
@@ -391,7 +394,7 @@ void GFXAdapter::draw2DPrimitives(View& view)
         renderAsyncScreenshot(view);
     if (m_zlistManager.getNode(view.getZListViewID()) == nullptr)
         return;
-    beginGPUEvent("2D Primitives", Marker2DPrimitives);
+    beginGPUEvent("2D Primitives", GPU_MARKER_2DPrimitives);
     initGameUI2DRender();
     if (m_overrideSwitch != 0)
         m_overrideFlag = true;
@@ -400,7 +403,7 @@ void GFXAdapter::draw2DPrimitives(View& view)
     end2DRender();
     if (isAsyncScreenshotDue(AsyncScreenshot_After2D))
         renderAsyncScreenshot(view);
-    endGPUEvent(Marker2DPrimitives);
+    endGPUEvent(GPU_MARKER_2DPrimitives);
 }
 
 void GFXAdapter::drawPrimitives2d(View& view)

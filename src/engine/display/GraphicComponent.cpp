@@ -10,9 +10,19 @@ namespace ZOR
 {
 namespace
 {
-// The primitive parameters in their cooked form, as one structure.
+// The primitive parameters in their cooked form, as one structure. Legacy
+// text data puts the two colours and the static-fog and shadow flags in
+// front of it, straight into the parameters.
 void serializePrimitiveParam(CSerializerObject* serializer, GFXPrimitiveParam& param, u32 flags)
 {
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
+    {
+        serializer->Serialize("colorFactor", param.m_colorFactor);
+        serializer->Serialize("colorFog", param.m_colorFog);
+        serializer->Serialize("useStaticFog", param.m_useStaticFog);
+        serializer->Serialize("useShadow", param.m_useShadow);
+    }
+    serializer->endMeetsConditionFlags();
     if (serializer->OpenGroup("primitiveParameters"))
     {
         param.Serialize(serializer, flags);

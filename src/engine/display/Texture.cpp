@@ -6,6 +6,8 @@
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/UVAtlasManager.h"
 
+#include <cstring>
+
 namespace ZOR
 {
 Texture::Texture(const Path& path) : Resource(path) {}
@@ -43,43 +45,57 @@ void Texture::postCreate()
 
 void Texture::setGenericParams(const TextureCookedHeader& header)
 {
-    const u32 pixels = static_cast<u32>(header.m_width) * header.m_height * header.m_depth;
+    // Counted in 64 bits: three u16 dimensions overflow 32.
+    const u64 pixels = header.getPixelCount();
     if (pixels != 0)
     {
-        m_opaqueRatio = static_cast<f32>(header.m_opaquePixelCount) / static_cast<f32>(pixels);
-        m_secondRatio = static_cast<f32>(header.m_secondPixelCount) / static_cast<f32>(pixels);
+        m_opaqueRatio = static_cast<f32>(header.m_opaqueSum) / static_cast<f32>(pixels);
+        m_secondRatio = static_cast<f32>(header.m_secondSum) / static_cast<f32>(pixels);
     }
-    m_header0 = header.m_value1;
-    m_header1 = header.m_value2;
+    m_doubleU = header.m_doubleU;
+    m_doubleV = header.m_doubleV;
     m_format = header.m_format;
-    m_header2 = header.m_value0;
+    m_cookedFlags = header.m_cookedFlags;
 }
 
 bool TextureCookedHeader::read(const u8* data, u32 size, TextureCookedHeader& out)
 {
-    if (data == nullptr || size < CookedSize)
+    if (data == nullptr || size < SIZE)
     {
-        ZOR_LOG_ERROR("texture header: %u bytes, %u needed", size, CookedSize);
+        ZOR_LOG_ERROR("texture file: %u bytes, the header alone needs %u", data ? size : 0u, SIZE);
+        return false;
+    }
+    if (std::memcmp(data + 4, SIGNATURE, sizeof(SIGNATURE)) != 0)
+    {
+        ZOR_LOG_ERROR("texture file: signature %02x %02x %02x %02x is not TEX", data[4], data[5], data[6], data[7]);
         return false;
     }
     TextureCookedHeader header;
-    header.m_width = ByteOrder::loadLE<u16>(data);
-    header.m_height = ByteOrder::loadLE<u16>(data + 2);
-    header.m_depth = ByteOrder::loadLE<u16>(data + 4);
-    header.m_value0 = data[6];
-    header.m_opaquePixelCount = ByteOrder::loadLE<u32>(data + 7);
-    header.m_secondPixelCount = ByteOrder::loadLE<u32>(data + 11);
-    header.m_value1 = data[15];
-    header.m_value2 = data[16];
-    header.m_format = ByteOrder::loadLE<u32>(data + 17);
-    // A count above the pixels would make a ratio above 1 (an occluder out of
-    // a mostly transparent texture). Without pixels the ratios keep their
-    // defaults whatever the counts say.
-    const u64 pixels = header.getPixelCount();
-    if (pixels != 0 && (header.m_opaquePixelCount > pixels || header.m_secondPixelCount > pixels))
+    header.m_word0 = ByteOrder::loadBE<u32>(data);
+    std::memcpy(header.m_signature, data + 4, sizeof(header.m_signature));
+    header.m_dataOffset = ByteOrder::loadBE<u32>(data + 8);
+    header.m_word12 = ByteOrder::loadBE<u32>(data + 12);
+    header.m_width = ByteOrder::loadBE<u16>(data + 16);
+    header.m_height = ByteOrder::loadBE<u16>(data + 18);
+    header.m_depth = ByteOrder::loadBE<u16>(data + 20);
+    std::memcpy(header.m_bytes22, data + 22, sizeof(header.m_bytes22));
+    header.m_cookedFlags = data[24];
+    std::memcpy(header.m_bytes25, data + 25, sizeof(header.m_bytes25));
+    header.m_word28 = ByteOrder::loadBE<u32>(data + 28);
+    header.m_word32 = ByteOrder::loadBE<u32>(data + 32);
+    header.m_opaqueSum = ByteOrder::loadBE<u32>(data + 36);
+    header.m_secondSum = ByteOrder::loadBE<u32>(data + 40);
+    header.m_word44 = ByteOrder::loadBE<u32>(data + 44);
+    header.m_doubleU = data[48];
+    header.m_doubleV = data[49];
+    std::memcpy(header.m_bytes50, data + 50, sizeof(header.m_bytes50));
+    header.m_format = ByteOrder::loadBE<u32>(data + 52);
+    // The platform data runs from its offset to the end of the file: an
+    // offset inside the header or past the end would read the header as
+    // pixels or run off the file.
+    if (header.m_dataOffset < SIZE || header.m_dataOffset > size)
     {
-        ZOR_LOG_ERROR("texture header: pixel counts %u and %u exceed the %ux%ux%u pixels", header.m_opaquePixelCount,
-                      header.m_secondPixelCount, header.m_width, header.m_height, header.m_depth);
+        ZOR_LOG_ERROR("texture file: platform data at %u, outside %u..%u", header.m_dataOffset, SIZE, size);
         return false;
     }
     out = header;
@@ -88,15 +104,25 @@ bool TextureCookedHeader::read(const u8* data, u32 size, TextureCookedHeader& ou
 
 void TextureCookedHeader::write(u8* out) const
 {
-    ByteOrder::storeLE<u16>(out, m_width);
-    ByteOrder::storeLE<u16>(out + 2, m_height);
-    ByteOrder::storeLE<u16>(out + 4, m_depth);
-    out[6] = m_value0;
-    ByteOrder::storeLE<u32>(out + 7, m_opaquePixelCount);
-    ByteOrder::storeLE<u32>(out + 11, m_secondPixelCount);
-    out[15] = m_value1;
-    out[16] = m_value2;
-    ByteOrder::storeLE<u32>(out + 17, m_format);
+    ByteOrder::storeBE<u32>(out, m_word0);
+    std::memcpy(out + 4, m_signature, sizeof(m_signature));
+    ByteOrder::storeBE<u32>(out + 8, m_dataOffset);
+    ByteOrder::storeBE<u32>(out + 12, m_word12);
+    ByteOrder::storeBE<u16>(out + 16, m_width);
+    ByteOrder::storeBE<u16>(out + 18, m_height);
+    ByteOrder::storeBE<u16>(out + 20, m_depth);
+    std::memcpy(out + 22, m_bytes22, sizeof(m_bytes22));
+    out[24] = m_cookedFlags;
+    std::memcpy(out + 25, m_bytes25, sizeof(m_bytes25));
+    ByteOrder::storeBE<u32>(out + 28, m_word28);
+    ByteOrder::storeBE<u32>(out + 32, m_word32);
+    ByteOrder::storeBE<u32>(out + 36, m_opaqueSum);
+    ByteOrder::storeBE<u32>(out + 40, m_secondSum);
+    ByteOrder::storeBE<u32>(out + 44, m_word44);
+    out[48] = m_doubleU;
+    out[49] = m_doubleV;
+    std::memcpy(out + 50, m_bytes50, sizeof(m_bytes50));
+    ByteOrder::storeBE<u32>(out + 52, m_format);
 }
 
 void Texture::setPlatformObject(TexturePlatformObject* object)

@@ -21,32 +21,50 @@ public:
     virtual ~TexturePlatformObject() = default;
 };
 
-// The header of a cooked texture file, as far as the generic parameters go.
-// On file it is packed little-endian in this order: width, height, depth
-// (u16 each), an 8-bit value, the opaque and the second pixel count (u32
-// each), two 8-bit values and the format word (u32); the adapter's pixel
-// data follows it.
+// The 56-byte header at the start of a cooked texture file; the platform data
+// (a DDS surface) runs from m_dataOffset to the end of the file. Multi-byte
+// fields are stored big-endian; the signature and the unnamed byte runs are
+// kept as stored. Words marked "kept" are read and written back but carry
+// nothing the engine uses.
 struct TextureCookedHeader
 {
-    static constexpr u32 CookedSize = 21;
+    static constexpr u32 SIZE = 56;
+    // The bytes "TEX" and 0, compared as stored.
+    static constexpr u8 SIGNATURE[4] = {'T', 'E', 'X', 0};
 
+    u32 m_word0 = 0; // kept
+    u8 m_signature[4] = {'T', 'E', 'X', 0};
+    u32 m_dataOffset = SIZE;
+    u32 m_word12 = 0; // kept
+    // The three dimensions; their product is the pixel count.
     u16 m_width = 0;
     u16 m_height = 0;
     u16 m_depth = 0;
-    u8 m_value0 = 0;
-    u32 m_opaquePixelCount = 0;
-    u32 m_secondPixelCount = 0;
-    u8 m_value1 = 0;
-    u8 m_value2 = 0;
+    u8 m_bytes22[2] = {};
+    // Bit 1: the top mip level may be dropped on upload.
+    u8 m_cookedFlags = 0;
+    u8 m_bytes25[3] = {};
+    u32 m_word28 = 0; // kept
+    u32 m_word32 = 0; // kept
+    // Two per-pixel sums; divided by the pixel count they give the texture's
+    // opaque ratio and its second ratio.
+    u32 m_opaqueSum = 0;
+    u32 m_secondSum = 0;
+    u32 m_word44 = 0; // kept
+    // 1 doubles the u (respectively v) texture coordinates drawn with it.
+    u8 m_doubleU = 0;
+    u8 m_doubleV = 0;
+    u8 m_bytes50[2] = {};
     u32 m_format = 0;
 
     // The product of the three dimensions.
     u64 getPixelCount() const { return static_cast<u64>(m_width) * m_height * m_depth; }
-    // Reads the header from the first bytes of a cooked file. False, with a
-    // log line and out unchanged, when the bytes are too few or a pixel count
-    // exceeds the texture's pixels.
+    // Reads the header from the first bytes of a cooked file of `size` bytes.
+    // False, with a log line and out unchanged, when the file is shorter than
+    // the header, the signature differs or the platform data would start
+    // inside the header or past the end of the file.
     static bool read(const u8* data, u32 size, TextureCookedHeader& out);
-    // Writes CookedSize bytes.
+    // Writes SIZE bytes.
     void write(u8* out) const;
 };
 
@@ -55,16 +73,19 @@ class Texture : public Resource
     ZOR_DECLARE_RESOURCE_RTTI(Texture, Resource)
 
 public:
-    // Pixel formats the adapter creates textures in (1: RGBA, 8 bits each).
+    // Pixel-format numbers a texture carries; the adapter gives them their
+    // meaning (1: 32-bit colour, 2 to 4: DXT1, DXT3, DXT5, 12 and 14: 8-bit
+    // alpha, 13: 16 bits per pixel, 21: PVRTC at 4 bits per pixel).
     enum PixFormat : u32
     {
-        PF_RGB = 0,
         PF_RGBA = 1,
         PF_DXT1 = 2,
         PF_DXT3 = 3,
         PF_DXT5 = 4,
-        PF_L8 = 5,
-        PF_A8 = 6,
+        PF_A8 = 12,
+        PF_16BPP = 13,
+        PF_A8_2 = 14,
+        PF_PVRTC4 = 21,
     };
 
     explicit Texture(const Path& path);
@@ -78,8 +99,9 @@ public:
     // Keeps the UV atlas of the texture's path.
     void postCreate() override;
 
-    // Ratios from the header's pixel counts (unchanged for 0 pixels), then
-    // the header's small values and its format word.
+    // Ratios from the header's two sums over its pixel count (unchanged for
+    // 0 pixels), then the two doubling flags, the format word and the cooked
+    // flag byte.
     void setGenericParams(const TextureCookedHeader& header);
 
     TexturePlatformObject* getPlatformObject() const { return m_platformObject; }
@@ -97,10 +119,10 @@ public:
     u32 getFirstValue() const { return m_value1; }
     u32 getSecondValue() const { return m_value0; }
     u32 getRenderTargetValue() const { return m_renderTargetValue; }
-    // The header's small values as copied by setGenericParams.
-    u8 getHeaderValue0() const { return m_header2; }
-    u8 getHeaderValue1() const { return m_header0; }
-    u8 getHeaderValue2() const { return m_header1; }
+    // Copied from the cooked header by setGenericParams.
+    u8 getCookedFlags() const { return m_cookedFlags; }
+    u8 getDoubleUFlag() const { return m_doubleU; }
+    u8 getDoubleVFlag() const { return m_doubleV; }
     void setSize(u32 width, u32 height)
     {
         m_width = width;
@@ -132,9 +154,9 @@ protected:
     f32 m_factor = 1.0f;
     const UVAtlas* m_uvAtlas = nullptr;
     u8* m_pixelCopy = nullptr;
-    u8 m_header0 = 0;
-    u8 m_header1 = 0;
-    u8 m_header2 = 0;
+    u8 m_doubleU = 0;
+    u8 m_doubleV = 0;
+    u8 m_cookedFlags = 0;
     u32 m_format = 66051; // bytes 3, 2, 1, 0 from the lowest up
     u32 m_width = 1;
     u32 m_height = 1;

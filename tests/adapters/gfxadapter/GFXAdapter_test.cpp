@@ -1,8 +1,10 @@
 #include "adapters/GFXAdapter_Recording/GFXAdapter_Recording.h"
 #include "core/object/ObjectRef.h"
+#include "engine/display/AFXPostProcess.h"
 #include "engine/display/FontText.h"
 #include "engine/display/GFX_LightManager.h"
 #include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/Primitives/Quad2DPrim.h"
 #include "engine/display/RenderParamManager.h"
 #include "engine/display/RenderTarget.h"
 #include "engine/display/Texture.h"
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace ZOR;
 
@@ -424,7 +427,7 @@ TEST(RecordingAdapter, RecordsCallsWithTheirStateAndAReadableForm)
     state.m_setGroups = 0x19;
     adapter.setRenderTargetForPass(GFX_ZLIST_PASS_3D, true);
     adapter.SetDrawCallState(state, 0xFFFFFFFFu, true);
-    adapter.beginGPUEvent("a name longer than the record keeps it", GFX_GPU_MARKER_Reflection);
+    adapter.beginGPUEvent("a name longer than the record keeps it", GPU_MARKER_ReflectionPass);
     adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 1.0f, 0.5f);
     RenderContext ctx;
     ctx.setViewport(0, 0, 8, 8, 0.0f, 1.0f);
@@ -455,6 +458,46 @@ TEST(RecordingAdapter, RecordsCallsWithTheirStateAndAReadableForm)
     adapter.clear(1, 0, 0, 0, 0);
     EXPECT_EQ(adapter.count(Rec::Call_Clear), 1u);
     EXPECT_EQ(adapter.find(Rec::Call_Present), adapter.getRecordCount());
+}
+
+// Records outlive what the calls name: the merged post effect is copied (the
+// drawing of a view passes one from its stack), and a 2D quad's values keep
+// the order the primitive passes them in (z before angle).
+TEST(RecordingAdapter, KeepsThePostEffectAndTheQuadValuesOfACall)
+{
+    Rec adapter;
+    {
+        AFXPostProcess merged;
+        merged.m_glow.m_use = true;
+        merged.m_glow.m_size = 12;
+        merged.setFadeFactor(0.25f);
+        RenderPassContext ctx;
+        ctx.m_state.m_depthTestEnable = false;
+        adapter.DrawAFXPostProcess(ctx, merged);
+        merged.m_glow.m_size = 3;
+    }
+    Quad2DPrim quad;
+    quad.m_posX = 1.0f;
+    quad.m_posY = 2.0f;
+    quad.m_width = 3.0f;
+    quad.m_height = 4.0f;
+    quad.m_z = 5.0f;
+    quad.m_angle = 6.0f;
+    quad.directDraw(RenderPassContext(), &adapter, 0.0f, 0.0f, 0.0f);
+
+    const Rec::Record& afx = adapter.getRecord(adapter.find(Rec::Call_DrawAFXPostProcess));
+    ASSERT_TRUE(afx.m_hasPostProcess);
+    EXPECT_TRUE(afx.m_postProcess.m_glow.m_use);
+    EXPECT_EQ(afx.m_postProcess.m_glow.m_size, 12u);
+    EXPECT_EQ(afx.m_postProcess.getFadeFactor(), 0.25f);
+    ASSERT_TRUE(afx.m_hasState);
+    EXPECT_FALSE(afx.m_state.m_depthTestEnable);
+
+    const u32 at = adapter.find(Rec::Call_DrawQuad2D);
+    ASSERT_LT(at, adapter.getRecordCount()) << adapter.dump().cStr();
+    const f32* f = adapter.getRecord(at).m_f;
+    EXPECT_EQ((std::vector<f32>{f[0], f[1], f[2], f[3], f[4], f[5]}),
+              (std::vector<f32>{1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f}));
 }
 
 namespace

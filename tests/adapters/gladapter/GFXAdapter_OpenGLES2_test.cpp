@@ -6,7 +6,10 @@
 #include "PngTestReader.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
+#include "engine/display/GFXAdapter_VertexBufferManager.h"
+#include "engine/display/ShaderIds.h"
 #include "engine/display/View.h"
+#include "engine/display/ZOR_VertexBuffer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -135,6 +138,66 @@ TEST_F(GLAdapterTest, AFailedDumpStillPresents)
     EXPECT_EQ(m_adapter.getPresentCount(), 1u);
     EXPECT_EQ(m_adapter.getDumpCount(), 0u);
 }
+// init creates the ring buffer and loads the six core groups (ids resolved
+// by initShaderConstant); background releases them with the generic
+// textures and foreground rebuilds them, each transition once. No shader
+// file is needed: a group counts as loaded without its file.
+TEST_F(GLAdapterTest, BackgroundAndForegroundReleaseAndRebuildOnce)
+{
+    struct Snapshot
+    {
+        ZOR_VertexBuffer* ring;
+        u32 groups;
+        Texture* white;
+    };
+    const auto snapshot = [this]
+    {
+        return Snapshot{m_adapter.getVertexBufferManager().getDynamicRingVB(),
+                        m_adapter.getShaderManager().getGroupCount(), m_adapter.getWhiteOpaqueTexture()};
+    };
+    const auto expectBuilt = [this](const Snapshot& now)
+    {
+        ASSERT_NE(now.ring, nullptr);
+        EXPECT_EQ(now.ring->m_size, GFXAdapter_OpenGLES2::DynamicRingVBSize);
+        EXPECT_EQ(m_adapter.getVertexBufferManager().getDynamicRingValue(), GFXAdapter_OpenGLES2::DynamicRingVBCount);
+        EXPECT_EQ(now.groups, u32(ShaderGroup_Count));
+        EXPECT_NE(now.white, nullptr);
+        for (u32 g = 0; g < ShaderGroup_Count; ++g)
+        {
+            EXPECT_EQ(m_adapter.getShaderManager().getShaderKey(CoreShaderGroups[g].m_group), g);
+            EXPECT_EQ(m_adapter.getShaderIds().getGroup(static_cast<CoreShaderGroup>(g)).m_key, g);
+        }
+        EXPECT_TRUE(m_adapter.isInForeground());
+    };
+
+    SCOPED_TRACE("init");
+    expectBuilt(snapshot());
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        m_adapter.setBackground();
+        Snapshot released = snapshot();
+        EXPECT_EQ(released.ring, nullptr);
+        EXPECT_EQ(released.groups, 0u);
+        EXPECT_EQ(released.white, nullptr);
+        EXPECT_FALSE(m_adapter.isInForeground());
+        // A second background finds nothing to release.
+        m_adapter.setBackground();
+        EXPECT_EQ(m_adapter.getShaderManager().getGroupCount(), 0u);
+
+        m_adapter.setForeground();
+        const Snapshot rebuilt = snapshot();
+        expectBuilt(rebuilt);
+        // A second foreground rebuilds nothing: the same objects, six groups.
+        m_adapter.setForeground();
+        const Snapshot again = snapshot();
+        EXPECT_EQ(again.ring, rebuilt.ring);
+        EXPECT_EQ(again.white, rebuilt.white);
+        EXPECT_EQ(again.groups, u32(ShaderGroup_Count));
+    }
+}
+
 TEST(GLAdapterWithoutContext, InitFailsAndFramesOnlyCount)
 {
     // No GL context is current in this test: the adapter refuses to start and

@@ -12,13 +12,17 @@ namespace ZOR::Test
 {
 namespace
 {
-// Records the views by name.
+// Records the views by name (the view being drawn is the current one).
 class ViewRecordingGFXAdapter : public RecordingGFXAdapter
 {
 public:
-    void drawPrimitives(View& view) override { m_calls.push_back(std::string("draw ") + view.getName().cStr()); }
-    void drawAfterFX(View& view) override { m_calls.push_back(std::string("afterFX ") + view.getName().cStr()); }
-    void draw2DPrimitives(View& view) override { m_calls.push_back(std::string("2D ") + view.getName().cStr()); }
+    void onDrawPrimitives() override { m_calls.push_back("draw " + currentName()); }
+    void onDrawAfterFX() override { m_calls.push_back("afterFX " + currentName()); }
+    void onDraw2DPrimitives() override { m_calls.push_back("2D " + currentName()); }
+    static std::string currentName()
+    {
+        return View::m_currentView != nullptr ? View::m_currentView->getName().cStr() : std::string("?");
+    }
     bool isDeviceLost() override { return m_lost; }
     bool m_lost = false;
 };

@@ -65,9 +65,28 @@ public:
     void endDisplay() override { m_calls.push_back("endDisplay"); }
     void beginViewDisplay() override { m_calls.push_back("beginViewDisplay"); }
     void endViewDisplay() override { m_calls.push_back("endViewDisplay"); }
-    void drawPrimitives(View&) override { m_calls.push_back("drawPrimitives"); }
-    void drawAfterFX(View&) override { m_calls.push_back("drawAfterFX"); }
-    void draw2DPrimitives(View&) override { m_calls.push_back("draw2DPrimitives"); }
+    // The steps of drawing a view are the base adapter's own; each is seen
+    // through a call only it makes: the 3D pass's target (drawPrimitives),
+    // the post effects' shader share (drawAfterFX) and the 2D bracket
+    // (draw2DPrimitives).
+    void setRenderTargetForPass(GFX_ZLIST_PASS_TYPE pass, bool) override
+    {
+        if (pass == GFX_ZLIST_PASS_3D)
+            onDrawPrimitives();
+    }
+    void setShaderRepartition(f32 ratio) override
+    {
+        if (ratio == 95.0f)
+            onDrawAfterFX();
+    }
+    void beginGPUEvent(const char*, GPU_MARKER marker) override
+    {
+        if (marker == GPU_MARKER_2DPrimitives)
+            onDraw2DPrimitives();
+    }
+    virtual void onDrawPrimitives() { m_calls.push_back("drawPrimitives"); }
+    virtual void onDrawAfterFX() { m_calls.push_back("drawAfterFX"); }
+    virtual void onDraw2DPrimitives() { m_calls.push_back("draw2DPrimitives"); }
     void cleanBufferEndOfFrame() override { m_calls.push_back("cleanBufferEndOfFrame"); }
 
     std::vector<std::string> m_calls;

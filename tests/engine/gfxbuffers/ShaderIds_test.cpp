@@ -120,7 +120,6 @@ TEST(ShaderIds, CoreGroupsGiveIdsAndNarrowedDefines)
     addCoreFiles(adapter);
     // As on the platform: no lighting buffers.
     adapter.setLightingBuffers(false);
-    adapter.setLightDisabledDefines(1ull << 30);
     adapter.loadCore();
     const ShaderIds& ids = adapter.getShaderIds();
 
@@ -139,7 +138,7 @@ TEST(ShaderIds, CoreGroupsGiveIdsAndNarrowedDefines)
     EXPECT_EQ(ids.getGroup(ShaderGroup_RenderPCT).m_pixelEntries[RenderPCT_PS_default], 5u);
 
     const char* pct = "renderPCT.fx";
-    u64 removed = 1ull << 30;
+    u64 removed = 0;
     for (const char* define :
          {"FOGBOX1", "FOGBOX2", "USE_BACKLIGHT", "LIGHT3D", "REFLECTION", "NORMAL_MAP", "VERTEX_NORMAL", "LIGHT"})
         removed |= bitOf(adapter, pct, define);

@@ -24,7 +24,7 @@ void setOpaqueRatio(Texture& texture, u32 opaque)
     header.m_width = 10;
     header.m_height = 10;
     header.m_depth = 1;
-    header.m_opaquePixelCount = opaque;
+    header.m_opaqueSum = opaque;
     texture.setGenericParams(header);
 }
 

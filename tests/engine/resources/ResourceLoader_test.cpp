@@ -114,7 +114,7 @@ TEST(Texture, OpaqueRatioFromTheHeader)
         header.m_width = c.w;
         header.m_height = c.h;
         header.m_depth = c.d;
-        header.m_opaquePixelCount = c.opaque;
+        header.m_opaqueSum = c.opaque;
         header.m_format = 7;
         texture.setGenericParams(header);
         EXPECT_FLOAT_EQ(texture.getOpaqueRatio(), c.expected);

@@ -16,24 +16,38 @@ using namespace ZOR;
 
 namespace
 {
-// A header laid out by hand, little-endian, field by field.
-std::string headerBytes(u16 w, u16 h, u16 d, u32 opaque, u32 second)
+// A cooked texture file laid out by hand, big-endian, every field a distinct
+// value so that a field read from the wrong offset shows.
+std::string fileBytes(u16 w, u16 h, u16 d, u32 opaqueSum, u32 secondSum, u32 dataOffset = 56,
+                      const char* signature = "TEX")
 {
     std::string b;
-    auto le = [&b](u64 v, int bytes)
+    auto be = [&b](u64 v, int bytes)
     {
-        for (int i = 0; i < bytes; ++i)
+        for (int i = bytes - 1; i >= 0; --i)
             b.push_back(static_cast<char>(v >> (8 * i)));
     };
-    le(w, 2);
-    le(h, 2);
-    le(d, 2);
-    le(0xA1, 1); // the single 8-bit value
-    le(opaque, 4);
-    le(second, 4);
-    le(0xB2, 1);
-    le(0xC3, 1);
-    le(0x04030201u, 4); // format word
+    be(0x11121314u, 4);
+    b.append(signature, 3);
+    b.push_back('\0');
+    be(dataOffset, 4);
+    be(0x21222324u, 4);
+    be(w, 2);
+    be(h, 2);
+    be(d, 2);
+    be(0x3132, 2);
+    be(0xA2, 1); // cooked flags: bit 1 set
+    be(0x414243, 3);
+    be(0x51525354u, 4);
+    be(0x61626364u, 4);
+    be(opaqueSum, 4);
+    be(secondSum, 4);
+    be(0x71727374u, 4);
+    be(0x01, 1); // doubles u
+    be(0x00, 1);
+    be(0x8182, 2);
+    be(0x04030201u, 4); // format word
+    b.append("DDS surface");
     return b;
 }
 
@@ -43,23 +57,32 @@ bool readHeader(const std::string& bytes, TextureCookedHeader& out)
 }
 } // namespace
 
-TEST(TextureCookedHeaderTest, HandLaidHeaderSetsTheTexturesParameters)
+TEST(TextureCookedHeaderTest, HandLaidFileSetsTheTexturesParameters)
 {
     String8::createThreadsData();
-    const std::string bytes = headerBytes(64, 32, 2, 1024, 4096);
-    ASSERT_EQ(bytes.size(), TextureCookedHeader::CookedSize);
+    const std::string bytes = fileBytes(64, 32, 2, 1024, 4096);
     TextureCookedHeader header;
-    ASSERT_TRUE(readHeader(bytes + "pixels follow", header));
+    ASSERT_TRUE(readHeader(bytes, header));
+    EXPECT_EQ(header.m_word0, 0x11121314u);
+    EXPECT_EQ(header.m_dataOffset, 56u);
+    EXPECT_EQ(header.m_word12, 0x21222324u);
     EXPECT_EQ(header.m_width, 64u);
     EXPECT_EQ(header.m_height, 32u);
     EXPECT_EQ(header.m_depth, 2u);
-    EXPECT_EQ(header.m_opaquePixelCount, 1024u);
-    EXPECT_EQ(header.m_secondPixelCount, 4096u);
+    EXPECT_EQ(header.m_cookedFlags, 0xA2u);
+    EXPECT_EQ(header.m_word28, 0x51525354u);
+    EXPECT_EQ(header.m_word32, 0x61626364u);
+    EXPECT_EQ(header.m_opaqueSum, 1024u);
+    EXPECT_EQ(header.m_secondSum, 4096u);
+    EXPECT_EQ(header.m_word44, 0x71727374u);
+    EXPECT_EQ(header.m_doubleU, 1u);
+    EXPECT_EQ(header.m_doubleV, 0u);
     EXPECT_EQ(header.m_format, 0x04030201u);
 
-    u8 written[TextureCookedHeader::CookedSize];
+    u8 written[TextureCookedHeader::SIZE];
     header.write(written);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(written), sizeof(written)), bytes);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(written), sizeof(written)),
+              bytes.substr(0, TextureCookedHeader::SIZE));
 
     {
         Texture texture(Path("t.tga"));
@@ -68,15 +91,23 @@ TEST(TextureCookedHeaderTest, HandLaidHeaderSetsTheTexturesParameters)
         texture.setGenericParams(header);
         EXPECT_FLOAT_EQ(texture.getOpaqueRatio(), 1024.0f / 4096.0f);
         EXPECT_FLOAT_EQ(texture.getSecondRatio(), 1.0f);
-        EXPECT_EQ(texture.getHeaderValue0(), 0xA1u);
-        EXPECT_EQ(texture.getHeaderValue1(), 0xB2u);
-        EXPECT_EQ(texture.getHeaderValue2(), 0xC3u);
+        EXPECT_EQ(texture.getCookedFlags(), 0xA2u);
+        EXPECT_EQ(texture.getDoubleUFlag(), 1u);
+        EXPECT_EQ(texture.getDoubleVFlag(), 0u);
         EXPECT_EQ(texture.getFormat(), 0x04030201u);
+    }
+    {
+        // A default header is a valid, empty file: fixtures start from it.
+        TextureCookedHeader fresh;
+        u8 bytesOut[TextureCookedHeader::SIZE];
+        fresh.write(bytesOut);
+        TextureCookedHeader back;
+        EXPECT_TRUE(TextureCookedHeader::read(bytesOut, sizeof(bytesOut), back));
     }
     String8::deleteThreadsData();
 }
 
-TEST(TextureCookedHeaderTest, BadHeadersAreRefusedAndLeaveTheOutputAlone)
+TEST(TextureCookedHeaderTest, BadFilesAreRefusedAndLeaveTheOutputAlone)
 {
     struct Case
     {
@@ -84,15 +115,20 @@ TEST(TextureCookedHeaderTest, BadHeadersAreRefusedAndLeaveTheOutputAlone)
         std::string bytes;
         bool ok;
     };
-    const std::string whole = headerBytes(8, 8, 1, 64, 0);
+    const std::string whole = fileBytes(8, 8, 1, 64, 0);
+    const u32 size = static_cast<u32>(whole.size());
     const Case cases[] = {
         {"complete", whole, true},
-        {"one byte short", whole.substr(0, whole.size() - 1), false},
+        {"header alone, no platform data", fileBytes(8, 8, 1, 64, 0).substr(0, 56), true},
+        {"one byte short of the header", whole.substr(0, 55), false},
         {"empty", std::string(), false},
-        {"opaque count above the pixels", headerBytes(8, 8, 1, 65, 0), false},
-        {"second count above the pixels", headerBytes(8, 8, 1, 0, 0xFFFFFFFFu), false},
-        {"no pixels: counts are not ratios", headerBytes(0, 8, 1, 500, 500), true},
-        {"largest dimensions", headerBytes(0xFFFF, 0xFFFF, 0xFFFF, 0xFFFFFFFFu, 0xFFFFFFFFu), true},
+        {"signature in the other byte order", fileBytes(8, 8, 1, 64, 0, 56, "XET"), false},
+        {"signature of another kind", fileBytes(8, 8, 1, 64, 0, 56, "TEx"), false},
+        {"platform data inside the header", fileBytes(8, 8, 1, 64, 0, 55), false},
+        {"platform data at the end: empty", fileBytes(8, 8, 1, 64, 0, size), true},
+        {"platform data past the end", fileBytes(8, 8, 1, 64, 0, size + 1), false},
+        {"platform data offset all ones", fileBytes(8, 8, 1, 64, 0, 0xFFFFFFFFu), false},
+        {"sums above the pixel count are averages, not errors", fileBytes(8, 8, 1, 500, 0xFFFFFFFFu), true},
     };
     for (const Case& c : cases)
     {
@@ -108,6 +144,35 @@ TEST(TextureCookedHeaderTest, BadHeadersAreRefusedAndLeaveTheOutputAlone)
     }
     TextureCookedHeader header;
     EXPECT_FALSE(TextureCookedHeader::read(nullptr, 100, header));
+}
+
+TEST(TextureCookedHeaderTest, PixelCountIsTheProductOfAllThreeDimensions)
+{
+    String8::createThreadsData();
+    struct Case
+    {
+        u16 w, h, d;
+        u32 opaqueSum;
+        f32 expected;
+    };
+    const Case cases[] = {
+        {4, 4, 4, 32, 0.5f},
+        {0, 64, 1, 512, 0.5f}, // no pixels: the default stays
+        // 65535 cubed wraps to 196607 in 32 bits, which would make this 1.
+        {0xFFFF, 0xFFFF, 0xFFFF, 196607, 196607.0f / 281462092005375.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Texture texture(Path("t.tga"));
+        TextureCookedHeader header;
+        header.m_width = c.w;
+        header.m_height = c.h;
+        header.m_depth = c.d;
+        header.m_opaqueSum = c.opaqueSum;
+        texture.setGenericParams(header);
+        EXPECT_FLOAT_EQ(texture.getOpaqueRatio(), c.expected) << c.w << "x" << c.h << "x" << c.d;
+    }
+    String8::deleteThreadsData();
 }
 
 TEST(RenderTargetTest, TakesItsSizeAndValuesFromTheInfo)
