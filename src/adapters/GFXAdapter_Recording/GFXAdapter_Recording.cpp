@@ -78,6 +78,16 @@ const char* const CallNames[] = {
     "ResetDevice",
 };
 static_assert(sizeof(CallNames) / sizeof(CallNames[0]) == GFXAdapter_Recording::Call_Count, "one name per call");
+// A rectangle as left, top, right, bottom; nothing for a null one.
+void copyRect(GFXAdapter_Recording::Record* rec, const GFX_RECT* rect)
+{
+    if (rec == nullptr || rect == nullptr)
+        return;
+    rec->m_u[0] = static_cast<u32>(rect->left);
+    rec->m_u[1] = static_cast<u32>(rect->top);
+    rec->m_u[2] = static_cast<u32>(rect->right);
+    rec->m_u[3] = static_cast<u32>(rect->bottom);
+}
 } // namespace
 
 const char* GFXAdapter_Recording::callName(Call call)
@@ -374,16 +384,7 @@ void GFXAdapter_Recording::SetDrawCallState(DrawCallStateCache& state, u32 group
 
 void GFXAdapter_Recording::setScissorRect(GFX_RECT* rect)
 {
-    if (Record* rec = add(Call_SetScissorRect))
-    {
-        if (rect != nullptr)
-        {
-            rec->m_u[0] = static_cast<u32>(rect->left);
-            rec->m_u[1] = static_cast<u32>(rect->top);
-            rec->m_u[2] = static_cast<u32>(rect->right);
-            rec->m_u[3] = static_cast<u32>(rect->bottom);
-        }
-    }
+    copyRect(add(Call_SetScissorRect), rect);
 }
 
 void GFXAdapter_Recording::cleanupTexture(Texture* texture)
@@ -404,16 +405,7 @@ void GFXAdapter_Recording::DrawPrimitive(DrawCallContext& dc, PRIMITIVETYPE type
 void GFXAdapter_Recording::setupViewport(const GFX_RECT* rect)
 {
     GFXAdapter::setupViewport(rect);
-    if (Record* rec = add(Call_SetupViewport))
-    {
-        if (rect != nullptr)
-        {
-            rec->m_u[0] = static_cast<u32>(rect->left);
-            rec->m_u[1] = static_cast<u32>(rect->top);
-            rec->m_u[2] = static_cast<u32>(rect->right);
-            rec->m_u[3] = static_cast<u32>(rect->bottom);
-        }
-    }
+    copyRect(add(Call_SetupViewport), rect);
 }
 
 bool GFXAdapter_Recording::setGfxMaterial(DrawCallContext& dc, const GFX_MATERIAL& material)

@@ -573,6 +573,8 @@ public:
     u32 getAsyncScreenshotFrame() const { return m_asyncScreenshotFrame; }
 
 protected:
+    void drawSubViewOverlay(View& sub, VertexPCT* vertices, u32 count, bool colour);
+
     Color m_currentGlobalColor{1.0f, 1.0f, 1.0f, 1.0f};
     AsyncScreenshotConfig m_asyncScreenshotConfig;
     bool m_asyncScreenshotRequested = false;

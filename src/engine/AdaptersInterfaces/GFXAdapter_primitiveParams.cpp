@@ -212,11 +212,6 @@ void GFXAdapter::clearViewportColor(View& parent, View& sub)
 {
     parent.setCurrentView();
     setCamera(parent.getCamera());
-    const u32 savedWidth = m_screenWidth;
-    const u32 savedHeight = m_screenHeight;
-    m_screenWidth = static_cast<u32>(sub.getScreenWidth());
-    m_screenHeight = static_cast<u32>(sub.getScreenHeight());
-
     VertexPCT vertices[6];
     static const u32 cornerOrder[6] = {0, 1, 2, 0, 2, 3};
     for (u32 i = 0; i < 6; ++i)
@@ -224,40 +219,7 @@ void GFXAdapter::clearViewportColor(View& parent, View& sub)
         const Vec3d& corner = sub.getCorner(cornerOrder[i]);
         setVertex(vertices[i], corner.x, corner.y);
     }
-    finishVertices(vertices, 6, static_cast<f32>(m_screenHeight));
-
-    m_currentPass = GFX_ZLIST_PASS_2D;
-    init2DRender();
-    const bool savedDepthInjection = m_useDepthInjection;
-    m_useDepthInjection = false;
-
-    DrawCallContext drawCall;
-    setGfxMatDefault(drawCall);
-    DrawCallStateCache& state = drawCall.m_stateCache;
-    state.setColorWriteBits(DrawCallStateCache::ColorWrite_RGB);
-    state.m_blendMode = GFX_BLEND_ALPHA;
-    state.m_alphaTestEnable = false;
-    state.m_depthTestEnable = false;
-    state.m_depthWriteEnable = false;
-    state.m_depthFunc = GFX_CMP_ALWAYS;
-    state.m_stencilEnable = false;
-    state.m_setGroups =
-        DrawCallStateCache::Group_ColorWrite | DrawCallStateCache::Group_AlphaTest | DrawCallStateCache::Group_Depth;
-    SetDrawCallState(state, state.m_setGroups, true);
-    bindTexture(0, m_whiteOpaqueTexture, true, GFXTADDRESS_CLAMP, GFXTADDRESS_CLAMP);
-    setVertexFormat(VertexFormat_PCT);
-    setDefaultGFXPrimitiveParam();
-    // Written directly: the sub-view's clear colour, opaque.
-    m_currentGlobalColor = Color(m_currentClearColor.m_r, m_currentClearColor.m_g, m_currentClearColor.m_b, 1.0f);
-    DrawPrimitive(drawCall, GFX_TRIANGLES, vertices, 6);
-    end2DRender();
-
-    m_screenWidth = savedWidth;
-    m_screenHeight = savedHeight;
-    m_useDepthInjection = savedDepthInjection;
-    sub.setCurrentView();
-    m_currentPass = GFX_ZLIST_PASS_REGULAR;
-    setCamera(sub.getCamera());
+    drawSubViewOverlay(sub, vertices, 6, true);
 }
 
 void GFXAdapter::renderViewportMask(View& parent, View& sub)
@@ -307,11 +269,20 @@ void GFXAdapter::renderViewportMask(View& parent, View& sub)
     for (u32 i = 0; i < 4; ++i)
         extrudeTriangle(&vertices[i * 3], 1.0f);
 
+    drawSubViewOverlay(sub, vertices, 12, false);
+}
+
+// Draws a rotated sub-view's overlay in the sub-view's screen space: its
+// colour quad (in the current clear colour, opaque, no depth) or its corner
+// triangles (depth only, always passing). The sub-view is current again
+// afterwards, in the regular pass with its own camera.
+void GFXAdapter::drawSubViewOverlay(View& sub, VertexPCT* vertices, u32 count, bool colour)
+{
     const u32 savedWidth = m_screenWidth;
     const u32 savedHeight = m_screenHeight;
     m_screenWidth = static_cast<u32>(sub.getScreenWidth());
     m_screenHeight = static_cast<u32>(sub.getScreenHeight());
-    finishVertices(vertices, 12, static_cast<f32>(m_screenHeight));
+    finishVertices(vertices, count, static_cast<f32>(m_screenHeight));
 
     m_currentPass = GFX_ZLIST_PASS_2D;
     init2DRender();
@@ -321,11 +292,11 @@ void GFXAdapter::renderViewportMask(View& parent, View& sub)
     DrawCallContext drawCall;
     setGfxMatDefault(drawCall);
     DrawCallStateCache& state = drawCall.m_stateCache;
-    state.setColorWriteBits(0);
+    state.setColorWriteBits(colour ? DrawCallStateCache::ColorWrite_RGB : 0);
     state.m_blendMode = GFX_BLEND_ALPHA;
     state.m_alphaTestEnable = false;
-    state.m_depthTestEnable = true;
-    state.m_depthWriteEnable = true;
+    state.m_depthTestEnable = !colour;
+    state.m_depthWriteEnable = !colour;
     state.m_depthFunc = GFX_CMP_ALWAYS;
     state.m_stencilEnable = false;
     state.m_setGroups =
@@ -334,7 +305,10 @@ void GFXAdapter::renderViewportMask(View& parent, View& sub)
     bindTexture(0, m_whiteOpaqueTexture, true, GFXTADDRESS_CLAMP, GFXTADDRESS_CLAMP);
     setVertexFormat(VertexFormat_PCT);
     setDefaultGFXPrimitiveParam();
-    DrawPrimitive(drawCall, GFX_TRIANGLES, vertices, 12);
+    // Written directly: the sub-view's clear colour, opaque.
+    if (colour)
+        m_currentGlobalColor = Color(m_currentClearColor.m_r, m_currentClearColor.m_g, m_currentClearColor.m_b, 1.0f);
+    DrawPrimitive(drawCall, GFX_TRIANGLES, vertices, count);
     end2DRender();
 
     m_screenWidth = savedWidth;

@@ -17,6 +17,12 @@ struct PrimitiveContext
         : m_renderPassContext(pass), m_primitiveParam(param)
     {
     }
+    PrimitiveContext(const RenderPassContext* pass, const GFXPrimitiveParam* param, f32 depthDelta, f32 depth,
+                     f32 absDepthDelta)
+        : m_renderPassContext(pass), m_primitiveParam(param), m_depthDelta(depthDelta), m_depth(depth),
+          m_absDepthDelta(absDepthDelta)
+    {
+    }
 
     const RenderPassContext* m_renderPassContext = nullptr;
     const GFXPrimitiveParam* m_primitiveParam = nullptr;

@@ -1,4 +1,5 @@
 #include "../../core/file/FileTestSupport.h"
+#include "BigEndianBytes.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
@@ -22,24 +23,7 @@ using namespace ZOR;
 
 namespace
 {
-// Big-endian bytes written by hand, so that a mistake made alike in the
-// engine's writer and reader shows.
-struct Bytes
-{
-    std::string data;
-    Bytes& u32be(u32 v)
-    {
-        for (int s = 24; s >= 0; s -= 8)
-            data.push_back(static_cast<char>(v >> s));
-        return *this;
-    }
-    Bytes& f32be(f32 v)
-    {
-        u32 bits;
-        std::memcpy(&bits, &v, 4);
-        return u32be(bits);
-    }
-};
+using Bytes = BigEndianBytes;
 
 // Version 1, the class id of the shader template, then its fields.
 Bytes shaderTemplateBytes(u32 materialType, u32 secondEnum, u32 blendMode)

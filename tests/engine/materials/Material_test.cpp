@@ -1,4 +1,5 @@
 #include "../../core/file/FileTestSupport.h"
+#include "BigEndianBytes.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
@@ -216,22 +217,8 @@ TEST(GFXMaterialTest, EqualityComparesResolvedOverridesAndSkipsTheUncomparedFiel
 
 namespace
 {
-// Big-endian bytes written by hand, as the binary serializer lays them out.
-struct Bytes
+struct Bytes : BigEndianBytes
 {
-    std::string data;
-    Bytes& u32be(u32 v)
-    {
-        for (int s = 24; s >= 0; s -= 8)
-            data.push_back(static_cast<char>(v >> s));
-        return *this;
-    }
-    Bytes& f32be(f32 v)
-    {
-        u32 bits;
-        std::memcpy(&bits, &v, 4);
-        return u32be(bits);
-    }
     // Directory length and text, name length and text, id, flags.
     Bytes& path(const char* directory, const char* name)
     {
@@ -241,7 +228,8 @@ struct Bytes
         data += name;
         const std::string full = std::string(directory) + name;
         u32be(full.empty() ? StringID::InvalidId : Path(full.c_str()).getStringID().getId());
-        return u32be(0);
+        u32be(0);
+        return *this;
     }
 };
 

@@ -27,10 +27,7 @@ void ZOR_Mesh::directDraw(const RenderPassContext& pass, GFXAdapter* adapter, f3
 void ZOR_Mesh::directDrawRegular(const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,
                                  f32 absDepthDelta)
 {
-    PrimitiveContext ctx(&pass, &getCommonParam());
-    ctx.m_depthDelta = depthDelta;
-    ctx.m_depth = depth;
-    ctx.m_absDepthDelta = absDepthDelta;
+    PrimitiveContext ctx(&pass, &getCommonParam(), depthDelta, depth, absDepthDelta);
     adapter->setGFXPrimitiveParameters(&getCommonParam(), pass);
     adapter->drawMesh(ctx, *this);
 }
