@@ -1,5 +1,5 @@
-#include "../../core/file/FileTestSupport.h"
 #include "BigEndianBytes.h"
+#include "CookedTemplateFolder.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
@@ -50,54 +50,10 @@ Bytes shaderTemplateBytes(u32 materialType, u32 secondEnum, u32 blendMode)
     return b;
 }
 
-template <typename T>
-std::string cook(T& object)
-{
-    ArchiveMemory archive;
-    CSerializerObjectBinary writer;
-    writer.Init(&archive, false);
-    StringID classId(T::GetClassCRCStatic());
-    writer.SerializeFactoryClassNameStringID(classId);
-    object.Serialize(&writer, ESerialize_Data_Load);
-    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
-}
-
-class MaterialTemplatesTest : public ::testing::Test
+class MaterialTemplatesTest : public CookedTemplateFolderTest
 {
 protected:
-    MaterialTemplatesTest() : m_root("materials")
-    {
-        String8::createThreadsData();
-        std::filesystem::create_directories(m_root / "documents");
-        DeviceFolders::setFolders((m_root / "documents/").c_str(), (m_root / "support/").c_str());
-        m_server = new FileServer();
-        m_server->rebuildCookDepot(Platform(Platform::IOS));
-        registerDisplayTemplateClasses();
-        m_database = new TemplateDatabase();
-        m_database->addLoadFlags(TemplateDatabase::LoadFlag_Binary);
-        m_previousDatabase = Singletons::m_this->m_templateDatabase;
-        Singletons::m_this->m_templateDatabase = m_database;
-    }
-    ~MaterialTemplatesTest() override
-    {
-        Singletons::m_this->m_templateDatabase = m_previousDatabase;
-        delete m_database;
-        delete m_server;
-        DeviceFolders::clearFolders();
-        String8::deleteThreadsData();
-    }
-
-    void writeCooked(const char* source, const std::string& bytes)
-    {
-        char cooked[Path::TextBufferSize];
-        m_server->getCookedName(Path(source)).toBuffer(cooked);
-        writeFileText(m_root / (std::string("documents/") + cooked), bytes);
-    }
-
-    TempFolder m_root;
-    FileServer* m_server = nullptr;
-    TemplateDatabase* m_database = nullptr;
-    TemplateDatabase* m_previousDatabase = nullptr;
+    MaterialTemplatesTest() : CookedTemplateFolderTest("materials") {}
 };
 } // namespace
 
@@ -169,7 +125,7 @@ TEST_F(MaterialTemplatesTest, HandMadeShaderTemplateLoadsByClassId)
     copy.m_secondEnum = 1;
     copy.m_params = tpl->m_params;
     copy.m_blendMode = 21;
-    EXPECT_EQ(cook(copy), shaderTemplateBytes(12, 1, 21).data);
+    EXPECT_EQ(cookTemplate(copy), shaderTemplateBytes(12, 1, 21).data);
 }
 
 TEST_F(MaterialTemplatesTest, EnumerationsOutsideTheirValuesFallBackToDefaults)
@@ -213,7 +169,7 @@ TEST_F(MaterialTemplatesTest, ManagerCountsEachAcquireOnce)
 {
     GFXMaterialShader_Template source;
     source.m_blendMode = 5;
-    writeCooked("fx/glow.msh", cook(source));
+    writeCooked("fx/glow.msh", cookTemplate(source));
     GFXMaterialShaderManager& manager = GFXMaterialShaderManager::get();
     EXPECT_EQ(&manager, &GFXMaterialShaderManager::get());
 
@@ -238,7 +194,7 @@ TEST_F(MaterialTemplatesTest, ManagerCountsEachAcquireOnce)
 TEST_F(MaterialTemplatesTest, FriseConfigLoadsByClassIdAndOnlyAsItself)
 {
     FriseConfig source;
-    writeCooked("friezes/grass.fcg", cook(source));
+    writeCooked("friezes/grass.fcg", cookTemplate(source));
     const TemplateObj* loaded =
         m_database->requestTemplateOfClass(Path("friezes/grass.fcg"), ObjectRef::InvalidRef, classIdOf("FriseConfig"));
     ASSERT_NE(loaded, nullptr);

@@ -1,5 +1,5 @@
-#include "../../core/file/FileTestSupport.h"
 #include "BigEndianBytes.h"
+#include "CookedTemplateFolder.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
@@ -269,32 +269,11 @@ bool readMaterial(const std::string& fields, GFXMaterialSerializable& material)
     return !reader.hasFailed() && archive.getBytesLeft() == 0;
 }
 
-class SerializableMaterialTest : public ::testing::Test
+class SerializableMaterialTest : public CookedTemplateFolderTest
 {
 protected:
-    SerializableMaterialTest() : m_root("serialmaterials")
-    {
-        String8::createThreadsData();
-        std::filesystem::create_directories(m_root / "documents");
-        DeviceFolders::setFolders((m_root / "documents/").c_str(), (m_root / "support/").c_str());
-        m_server = new FileServer();
-        m_server->rebuildCookDepot(Platform(Platform::IOS));
-        registerDisplayTemplateClasses();
-        m_database = new TemplateDatabase();
-        m_database->addLoadFlags(TemplateDatabase::LoadFlag_Binary);
-        m_previousDatabase = Singletons::m_this->m_templateDatabase;
-        Singletons::m_this->m_templateDatabase = m_database;
-        m_resources = new ResourceManager();
-    }
-    ~SerializableMaterialTest() override
-    {
-        delete m_resources;
-        Singletons::m_this->m_templateDatabase = m_previousDatabase;
-        delete m_database;
-        delete m_server;
-        DeviceFolders::clearFolders();
-        String8::deleteThreadsData();
-    }
+    SerializableMaterialTest() : CookedTemplateFolderTest("serialmaterials") { m_resources = new ResourceManager(); }
+    ~SerializableMaterialTest() override { delete m_resources; }
 
     // A cooked shader template of blend mode 9 at the path.
     void writeShaderTemplate(const char* source)
@@ -302,23 +281,9 @@ protected:
         GFXMaterialShader_Template tpl;
         tpl.m_blendMode = 9;
         tpl.m_materialType = 1;
-        ArchiveMemory archive;
-        CSerializerObjectBinary writer;
-        writer.Init(&archive, false);
-        StringID classId(GFXMaterialShader_Template::GetClassCRCStatic());
-        writer.SerializeFactoryClassNameStringID(classId);
-        tpl.Serialize(&writer, ESerialize_Data_Load);
-        char cooked[Path::TextBufferSize];
-        m_server->getCookedName(Path(source)).toBuffer(cooked);
-        writeFileText(
-            m_root / (std::string("documents/") + cooked),
-            std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength())));
+        writeCooked(source, cookTemplate(tpl));
     }
 
-    TempFolder m_root;
-    FileServer* m_server = nullptr;
-    TemplateDatabase* m_database = nullptr;
-    TemplateDatabase* m_previousDatabase = nullptr;
     ResourceManager* m_resources = nullptr;
 };
 } // namespace
