@@ -101,6 +101,8 @@ bool unpackDefaultLevel(const std::string& folder)
     {
         const EmbeddedFile& file = g_defaultLevel[i];
         const fs::path target = fs::path(folder) / file.name;
+        // Some files lie in sub-folders (the packed shader groups).
+        fs::create_directories(target.parent_path(), error);
         std::ofstream stream(target, std::ios::binary | std::ios::trunc);
         stream.write(reinterpret_cast<const char*>(file.data), static_cast<std::streamsize>(file.size));
         stream.close();

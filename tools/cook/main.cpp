@@ -2,7 +2,7 @@
 // or cooks a level from its description.
 //
 //   zor_cook [--raw] [--plain-names] <out folder> <name>=<folder> [<name>=<folder> ...]
-//   zor_cook --level <description.json> <out folder> [--embed <source.cpp> <symbol>]
+//   zor_cook --level <description.json> <out folder> [--embed <source.cpp> <symbol> [<file>...]]
 //
 // Every file below a folder goes into <out folder>/<name>_ios.ipk under its
 // cooked path (its relative path with --plain-names), zlib-compressed when
@@ -10,7 +10,9 @@
 //
 // With --level, the description's templates and scenes are cooked with the
 // engine's serializers into one bundle and the table; --embed also writes a
-// C++ source holding the written files' bytes (see LevelCooker.h).
+// C++ source holding the written files' bytes (see LevelCooker.h), followed by
+// any further files named after the symbol (paths relative to the out folder,
+// e.g. packed shader groups written there before).
 
 #include "cook/CookFolder.h"
 #include "cook/LevelCooker.h"
@@ -26,17 +28,19 @@ namespace
 {
 int cookLevelCommand(int argc, char** argv)
 {
-    const bool embed = argc == 7 && std::strcmp(argv[4], "--embed") == 0;
+    const bool embed = argc >= 7 && std::strcmp(argv[4], "--embed") == 0;
     if (argc != 4 && !embed)
     {
-        std::fprintf(stderr,
-                     "usage: zor_cook --level <description.json> <out folder> [--embed <source.cpp> <symbol>]\n");
+        std::fprintf(stderr, "usage: zor_cook --level <description.json> <out folder> [--embed <source.cpp> <symbol> "
+                             "[<file>...]]\n");
         return 2;
     }
     std::vector<std::string> written;
     std::string error;
     std::string map;
     bool ok = ZOR::Cook::cookLevel(argv[2], argv[3], written, error, &map);
+    for (int extra = 7; ok && extra < argc; ++extra)
+        written.push_back(argv[extra]);
     if (ok && embed)
         ok = ZOR::Cook::writeEmbeddedSource(argv[3], written, argv[6], map, argv[5], error);
     ZOR::String8::deleteThreadsData();

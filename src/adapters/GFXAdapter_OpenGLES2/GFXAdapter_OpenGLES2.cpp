@@ -1,14 +1,16 @@
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 
+#include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
+
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
+#include "engine/display/RenderPass.h"
 #include "engine/display/View.h"
 #include "engine/display/ZOR_shader.h"
 #include "platform/image/PngWriter.h"
 
 #include <EGL/egl.h>
-#include <GLES2/gl2.h>
 
 namespace ZOR
 {
@@ -86,17 +88,21 @@ bool GFXAdapter_OpenGLES2::init()
     if (m_screenWidth == 0 || m_screenHeight == 0)
     {
         // The render buffer's size is the screen's until a resolution is set.
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gDefaultFrameBuffer));
+        gGL.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gDefaultFrameBuffer));
         GLint viewport[4] = {0, 0, 0, 0};
-        glGetIntegerv(GL_VIEWPORT, viewport);
+        gGL.glGetIntegerv(GL_VIEWPORT, viewport);
         if (viewport[2] > 0 && viewport[3] > 0)
             setResolution(static_cast<u32>(viewport[2]), static_cast<u32>(viewport[3]), false);
     }
+    setCurrentTargetSize(m_screenWidth, m_screenHeight);
+    SetDefaultSettings();
+    // The sent copy may hold anything GL did not see: send it out once.
+    sendDepthStencil(true);
     postInitDriver();
     m_vertexBufferManager.createDynamicRingVB(DynamicRingVBSize, DynamicRingVBCount);
     if (!loadCoreShaders())
         ZOR_LOG_WARNING("GFXAdapter_OpenGLES2: not every core shader group loaded");
-    const GLubyte* renderer = glGetString(GL_RENDERER);
+    const GLubyte* renderer = gGL.glGetString(GL_RENDERER);
     ZOR_LOG_INFO("GFXAdapter_OpenGLES2: %s, screen %ux%u", renderer ? reinterpret_cast<const char*>(renderer) : "?",
                  m_screenWidth, m_screenHeight);
     m_initialized = true;
@@ -116,35 +122,41 @@ void GFXAdapter_OpenGLES2::setRenderBuffers()
 {
     if (!m_initialized)
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gDefaultFrameBuffer));
-    glViewport(0, 0, static_cast<GLsizei>(m_screenWidth), static_cast<GLsizei>(m_screenHeight));
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gDefaultFrameBuffer));
+    setCurrentTargetSize(m_screenWidth, m_screenHeight);
+    setupViewport(0, 0, static_cast<i32>(m_screenWidth), static_cast<i32>(m_screenHeight));
 }
 
 void GFXAdapter_OpenGLES2::clear(u32 buffers, f32 r, f32 g, f32 b, f32 a)
 {
-    if (!m_initialized)
+    if (!m_initialized || buffers == 0)
         return;
     GLbitfield mask = 0;
     if (buffers & GFX_CLEAR_COLOR)
     {
-        glClearColor(r, g, b, a);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gGL.glClearColor(r, g, b, a);
+        // The screen clears write all four channels, alpha included.
+        colorMask(DrawCallStateCache::ColorWrite_RGBA);
         mask |= GL_COLOR_BUFFER_BIT;
     }
     if (buffers & GFX_CLEAR_ZBUFFER)
     {
-        glClearDepthf(1.0f);
-        glDepthMask(GL_TRUE);
+        gGL.glDepthMask(GL_TRUE);
+        gGL.glClearDepthf(1.0f);
         mask |= GL_DEPTH_BUFFER_BIT;
     }
     if (buffers & GFX_CLEAR_STENCIL)
     {
-        glClearStencil(0);
-        glStencilMask(0xFFu);
+        gGL.glDisable(GL_STENCIL_TEST);
+        gGL.glStencilMask(0xFFu);
+        gGL.glClearStencil(0);
         mask |= GL_STENCIL_BUFFER_BIT;
     }
     if (mask != 0)
-        glClear(mask);
+        gGL.glClear(mask);
+    // The direct calls above changed GL behind the cache.
+    sendDepthStencil(true);
+    colorMask(DrawCallStateCache::ColorWrite_RGB);
 }
 
 void GFXAdapter_OpenGLES2::beginDisplay(f32 dt)
@@ -153,7 +165,7 @@ void GFXAdapter_OpenGLES2::beginDisplay(f32 dt)
     if (!m_initialized)
         return;
     setRenderBuffers();
-    glDisable(GL_SCISSOR_TEST);
+    setScissorTest(false);
     const Color& colour = m_defaultClearColor;
     clear(GFX_CLEAR_COLOR | GFX_CLEAR_ZBUFFER | GFX_CLEAR_STENCIL, colour.m_r, colour.m_g, colour.m_b, colour.m_a);
 }
@@ -165,17 +177,269 @@ void GFXAdapter_OpenGLES2::beginViewportRendering(View& view)
     const u32 height = view.getViewportHeight();
     if (!m_initialized || width == 0 || height == 0)
         return;
-    // GL counts rows from the bottom; the view's rectangle is top-down.
-    const u32 bottom = m_screenHeight - (view.getViewportY() + height);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gDefaultFrameBuffer));
-    glViewport(static_cast<GLint>(view.getViewportX()), static_cast<GLint>(bottom), static_cast<GLsizei>(width),
-               static_cast<GLsizei>(height));
-    glScissor(static_cast<GLint>(view.getViewportX()), static_cast<GLint>(bottom), static_cast<GLsizei>(width),
-              static_cast<GLsizei>(height));
-    glEnable(GL_SCISSOR_TEST);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gDefaultFrameBuffer));
+    setCurrentTargetSize(m_screenWidth, m_screenHeight);
+    // The viewport clips the clear: a view smaller than the screen turns the
+    // scissor test on with the same rectangle.
+    setupViewport(static_cast<i32>(view.getViewportX()), static_cast<i32>(view.getViewportY()), static_cast<i32>(width),
+                  static_cast<i32>(height));
     const Color& colour = m_currentClearColor;
     clear(GFX_CLEAR_COLOR | GFX_CLEAR_ZBUFFER | GFX_CLEAR_STENCIL, colour.m_r, colour.m_g, colour.m_b, colour.m_a);
-    glDisable(GL_SCISSOR_TEST);
+}
+
+void GFXAdapter_OpenGLES2::setCurrentTargetSize(u32 width, u32 height)
+{
+    m_currentTargetWidth = width;
+    m_currentTargetHeight = height;
+}
+
+void GFXAdapter_OpenGLES2::colorMask(u8 mask)
+{
+    const u8 bits = static_cast<u8>(mask & 0x0Fu);
+    if (bits == m_colorMaskCache)
+        return;
+    gGL.glColorMask((bits & 1u) ? GL_TRUE : GL_FALSE, (bits & 2u) ? GL_TRUE : GL_FALSE,
+                    (bits & 4u) ? GL_TRUE : GL_FALSE, (bits & 8u) ? GL_TRUE : GL_FALSE);
+    m_colorMaskCache = bits;
+}
+
+void GFXAdapter_OpenGLES2::setAlphaBlend(GFX_BLENDMODE blend, GFX_ALPHAMASK alphaMask)
+{
+    m_renderStates.SetBlendControl(BlendControl::fromMode(blend, alphaMask), false);
+}
+
+void GFXAdapter_OpenGLES2::updateAlphaTestThreshold()
+{
+    // No fixed-function alpha test in GL ES 2: the pixel shaders discard
+    // below this threshold.
+    m_alphaTestThreshold = m_alphaTestEnable ? m_alphaRef : 0.0f;
+}
+
+void GFXAdapter_OpenGLES2::setAlphaTest(bool enable)
+{
+    m_alphaTestEnable = enable;
+    updateAlphaTestThreshold();
+}
+
+void GFXAdapter_OpenGLES2::setAlphaRef(i32 reference)
+{
+    m_alphaRef = static_cast<f32>(reference) / 255.0f;
+    updateAlphaTestThreshold();
+}
+
+void GFXAdapter_OpenGLES2::depthTest(u32 test)
+{
+    m_requestedDepthStencil.m_depthTest = test != 0;
+    sendDepthStencil(false);
+}
+
+void GFXAdapter_OpenGLES2::depthMask(u32 write)
+{
+    m_requestedDepthStencil.m_depthWrite = write != 0;
+    sendDepthStencil(false);
+}
+
+void GFXAdapter_OpenGLES2::depthFunc(u32 func)
+{
+    m_requestedDepthStencil.m_depthFunc = func;
+    sendDepthStencil(false);
+}
+
+void GFXAdapter_OpenGLES2::depthSet(u32 test, u32 write)
+{
+    m_requestedDepthStencil.m_depthTest = test != 0;
+    m_requestedDepthStencil.m_depthWrite = write != 0;
+    sendDepthStencil(false);
+}
+
+void GFXAdapter_OpenGLES2::depthSet(u32 test, u32 write, f32, f32)
+{
+    depthSet(test, write);
+}
+
+void GFXAdapter_OpenGLES2::depthSet(u32 test, u32 write, u32 func, f32, f32)
+{
+    m_requestedDepthStencil.m_depthFunc = func;
+    depthSet(test, write);
+}
+
+void GFXAdapter_OpenGLES2::depthBias(f32, f32) {}
+
+void GFXAdapter_OpenGLES2::depthStencil(bool enable, GFX_CMPFUNC func, GFX_STENCILFUNC passOp,
+                                        GFX_STENCILFUNC depthFailOp, GFX_STENCILFUNC failOp, u8 ref, u8 readMask,
+                                        u8 writeMask)
+{
+    DepthStencilControl& control = m_requestedDepthStencil;
+    control.m_stencilTest = enable;
+    control.m_stencilFunc = GLStateMapping::stencilFunction(func);
+    control.m_stencilPassOp = GLStateMapping::stencilOperation(passOp);
+    control.m_stencilDepthFailOp = GLStateMapping::stencilOperation(depthFailOp);
+    control.m_stencilFailOp = GLStateMapping::stencilOperation(failOp);
+    control.m_stencilRef = ref;
+    control.m_stencilReadMask = readMask;
+    control.m_stencilWriteMask = writeMask;
+    sendDepthStencil(false);
+}
+
+void GFXAdapter_OpenGLES2::setCullMode(GFX_CULLMODE mode)
+{
+    const u32 face = GLStateMapping::cullFace(mode);
+    if (face != m_rasterizeControl.m_cullFace)
+    {
+        m_rasterizeControl.m_cullFace = face;
+        m_rasterizeControl.m_dirty = true;
+    }
+    m_rasterizeControl.sendRasterizeControl();
+}
+
+void GFXAdapter_OpenGLES2::setFillMode(GFX_FILLMODE) {}
+
+void GFXAdapter_OpenGLES2::SetDrawCallState(DrawCallStateCache& state, u32 groups, bool force)
+{
+    if (groups == 0)
+        return;
+    if (force || (groups & DrawCallStateCache::Group_ColorWrite))
+        colorMask(state.m_colorWriteMask);
+    if (force || (groups & (DrawCallStateCache::Group_Blend | DrawCallStateCache::Group_BlendAlpha)))
+        setAlphaBlend(state.m_blendMode, state.m_alphaMaskMode);
+    if (force || (groups & DrawCallStateCache::Group_AlphaTest))
+    {
+        m_alphaTestEnable = state.m_alphaTestEnable;
+        m_alphaRef = static_cast<f32>(state.m_alphaRef) / 255.0f;
+        updateAlphaTestThreshold();
+    }
+    if (force || (groups & DrawCallStateCache::Group_Depth))
+    {
+        m_requestedDepthStencil.m_depthFunc = state.m_depthFunc;
+        depthSet(state.m_depthTestEnable, state.m_depthWriteEnable);
+    }
+    if (force || (groups & DrawCallStateCache::Group_Stencil))
+        depthStencil(state.m_stencilEnable, state.m_stencilFunc, state.m_stencilPassOp, state.m_stencilDepthFailOp,
+                     state.m_stencilFailOp, state.m_stencilRef, state.m_stencilReadMask, state.m_stencilWriteMask);
+    if (force || (groups & DrawCallStateCache::Group_Cull))
+        setCullMode(state.m_cullMode);
+}
+
+void GFXAdapter_OpenGLES2::applyDrawCallState(DrawCallStateCache& state, DrawCallStateCache& saved, bool force)
+{
+    SetDrawCallState(state, state.m_setGroups, force);
+    if (!force)
+        SetDrawCallState(saved, saved.neededStateRestore(), false);
+}
+
+void GFXAdapter_OpenGLES2::restoreDrawCallState(DrawCallStateCache& state, DrawCallStateCache& saved, bool)
+{
+    SetDrawCallState(saved, state.m_setGroups, false);
+}
+
+void GFXAdapter_OpenGLES2::setScissorTest(bool enable)
+{
+    const u32 wanted = enable ? 1u : 0u;
+    if (m_scissorTestEnabled == wanted)
+        return;
+    if (enable)
+        gGL.glEnable(GL_SCISSOR_TEST);
+    else
+        gGL.glDisable(GL_SCISSOR_TEST);
+    m_scissorTestEnabled = wanted;
+}
+
+void GFXAdapter_OpenGLES2::setupViewport(i32 x, i32 y, i32 width, i32 height)
+{
+    GFX_RECT rect;
+    rect.left = x;
+    rect.top = y;
+    rect.right = x + width;
+    rect.bottom = y + height;
+    setupViewport(&rect);
+}
+
+void GFXAdapter_OpenGLES2::setupViewport(const GFX_RECT* rect)
+{
+    if (rect == nullptr)
+        return;
+    // An inverted rectangle is an empty viewport (GL refuses negative sizes).
+    const i32 width = rect->right > rect->left ? rect->right - rect->left : 0;
+    const i32 height = rect->bottom > rect->top ? rect->bottom - rect->top : 0;
+    m_currentViewport.m_x = rect->left;
+    m_currentViewport.m_y = rect->top;
+    m_currentViewport.m_width = width;
+    m_currentViewport.m_height = height;
+    m_currentViewport.m_minZ = 0.0f;
+    m_currentViewport.m_maxZ = 1.0f;
+    if (m_currentPass == GFX_ZLIST_PASS_REGULAR)
+        m_regularPassViewport = m_currentViewport;
+
+    // GL counts rows from the bottom of the bound target.
+    const i64 targetHeight = m_currentTargetHeight;
+    const i32 glY = rect->bottom < targetHeight ? static_cast<i32>(targetHeight - rect->bottom) : 0;
+    const u32 x = static_cast<u32>(rect->left);
+    const u32 y = static_cast<u32>(glY);
+    const u32 w = static_cast<u32>(width);
+    const u32 h = static_cast<u32>(height);
+    if (x == m_lastViewportX && y == m_lastViewportY && w == m_lastViewportWidth && h == m_lastViewportHeight)
+        return;
+    gGL.glViewport(rect->left, glY, width, height);
+    if (w != m_screenWidth || h != m_screenHeight)
+    {
+        setScissorTest(true);
+        gGL.glScissor(rect->left, glY, width, height);
+    }
+    else
+    {
+        setScissorTest(false);
+    }
+    m_lastViewportX = x;
+    m_lastViewportY = y;
+    m_lastViewportWidth = w;
+    m_lastViewportHeight = h;
+}
+
+void GFXAdapter_OpenGLES2::getViewport(GFX_Viewport& viewport)
+{
+    viewport = m_currentViewport;
+}
+
+void GFXAdapter_OpenGLES2::setScissorRect(GFX_RECT* rect)
+{
+    if (rect == nullptr)
+    {
+        setScissorTest(false);
+        return;
+    }
+    setScissorTest(true);
+    // Flipped against the screen height, not the bound target's.
+    gGL.glScissor(rect->left, static_cast<GLint>(m_screenHeight) - rect->bottom, rect->right - rect->left,
+                  rect->bottom - rect->top);
+}
+
+void GFXAdapter_OpenGLES2::GL_activeTexture(u32 unit)
+{
+    if (unit == m_activeTextureUnit)
+        return;
+    gGL.glActiveTexture(GL_TEXTURE0 + unit);
+    m_activeTextureUnit = unit;
+}
+
+void GFXAdapter_OpenGLES2::SetDefaultSettings()
+{
+    if (m_rasterizeControl.m_frontFace != GL_CW)
+    {
+        m_rasterizeControl.m_frontFace = GL_CW;
+        m_rasterizeControl.m_dirty = true;
+    }
+    if (m_rasterizeControl.m_cullFace != 0)
+    {
+        m_rasterizeControl.m_cullFace = 0;
+        m_rasterizeControl.m_dirty = true;
+    }
+    m_rasterizeControl.sendRasterizeControl();
+
+    // The default draw-call state: red, green and blue writes, alpha blend,
+    // no alpha test (reference 1), depth test without writes at less-equal,
+    // stencil off, no culling.
+    DrawCallStateCache defaults;
+    SetDrawCallState(defaults, DrawCallStateCache::Group_All, true);
 }
 
 bool GFXAdapter_OpenGLES2::loadShader(ZOR_shader* shader)
@@ -194,8 +458,8 @@ void GFXAdapter_OpenGLES2::present()
     ++m_presentCount;
     if (!m_initialized)
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gDefaultFrameBuffer));
-    glFinish();
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gDefaultFrameBuffer));
+    gGL.glFinish();
     if (!m_frameDumpPath.isEmpty() && dumpFrame())
         ++m_dumpCount;
 }
@@ -218,10 +482,10 @@ bool GFXAdapter_OpenGLES2::dumpFrame()
         ZOR_LOG_ERROR("GFXAdapter_OpenGLES2: no memory for the %ux%u frame dump", m_screenWidth, m_screenHeight);
         return false;
     }
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, static_cast<GLsizei>(m_screenWidth), static_cast<GLsizei>(m_screenHeight), GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels);
-    const GLenum error = glGetError();
+    gGL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gGL.glReadPixels(0, 0, static_cast<GLsizei>(m_screenWidth), static_cast<GLsizei>(m_screenHeight), GL_RGBA,
+                     GL_UNSIGNED_BYTE, pixels);
+    const GLenum error = gGL.glGetError();
     bool written = false;
     if (error != GL_NO_ERROR)
         ZOR_LOG_ERROR("GFXAdapter_OpenGLES2: reading the frame back failed (GL error 0x%x)", error);

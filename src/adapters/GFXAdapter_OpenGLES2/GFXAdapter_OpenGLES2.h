@@ -1,8 +1,10 @@
 #pragma once
 
+#include "adapters/GFXAdapter_OpenGLES2/GLRenderStates.h"
 #include "core/string/String8.h"
 #include "core/types.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/display/WorldViewProj.h"
 
 // The OpenGL ES 2 graphics adapter. The platform's GL view creates the
 // context and the render buffer (a frame buffer object of the screen size)
@@ -81,12 +83,85 @@ public:
     void setFrameDumpPath(const char* path);
     const String8& getFrameDumpPath() const { return m_frameDumpPath; }
 
+    // Render-state cache: each setter updates the requested state and sends
+    // GL only what differs from the state last sent.
+    void colorMask(u8 mask) override;
+    void setAlphaBlend(GFX_BLENDMODE blend, GFX_ALPHAMASK alphaMask) override;
+    void setAlphaTest(bool enable) override;
+    void setAlphaRef(i32 reference) override;
+    void depthTest(u32 test) override;
+    void depthMask(u32 write) override;
+    void depthFunc(u32 func) override;
+    void depthSet(u32 test, u32 write) override;
+    // The two floats are ignored.
+    void depthSet(u32 test, u32 write, f32 a, f32 b) override;
+    // The function is stored, then depthSet(test, write); the floats are ignored.
+    void depthSet(u32 test, u32 write, u32 func, f32 a, f32 b) override;
+    // No depth bias on this platform.
+    void depthBias(f32 a, f32 b) override;
+    void depthStencil(bool enable, GFX_CMPFUNC func, GFX_STENCILFUNC passOp, GFX_STENCILFUNC depthFailOp,
+                      GFX_STENCILFUNC failOp, u8 ref, u8 readMask, u8 writeMask);
+    void setCullMode(GFX_CULLMODE mode) override;
+    // Fill modes other than solid do not exist here: ignored.
+    void setFillMode(GFX_FILLMODE mode) override;
+    void SetDrawCallState(DrawCallStateCache& state, u32 groups, bool force) override;
+    void applyDrawCallState(DrawCallStateCache& state, DrawCallStateCache& saved, bool force) override;
+    void restoreDrawCallState(DrawCallStateCache& state, DrawCallStateCache& saved, bool force) override;
+    // Rectangle left, top, right, bottom with y growing downwards; GL's y is
+    // flipped against the bound target's height.
+    void setupViewport(const GFX_RECT* rect) override;
+    void setupViewport(i32 x, i32 y, i32 width, i32 height);
+    void getViewport(GFX_Viewport& viewport) override;
+    // Null disables the scissor test; the flip uses the screen height.
+    void setScissorRect(GFX_RECT* rect) override;
+    // glActiveTexture only when the unit differs from the cached one.
+    void GL_activeTexture(u32 unit);
+    // Rasterize state to its defaults and every draw-call state group forced
+    // out with the default draw-call state.
+    void SetDefaultSettings();
+
+    const DepthStencilControl& getRequestedDepthStencil() const { return m_requestedDepthStencil; }
+    const RasterizeControl& getRasterizeControl() const { return m_rasterizeControl; }
+    const RenderStates& getRenderStates() const { return m_renderStates; }
+    u8 getColorMaskCache() const { return m_colorMaskCache; }
+    bool getAlphaTestEnable() const { return m_alphaTestEnable; }
+    f32 getAlphaRefValue() const { return m_alphaRef; }
+    // The threshold the pixel shaders test alpha against (0 when the test is off).
+    f32 getAlphaTestThreshold() const { return m_alphaTestThreshold; }
+    const GFX_Viewport& getRegularPassViewport() const { return m_regularPassViewport; }
+    // Size of the bound render target (GL's y flip of the viewport uses it).
+    void setCurrentTargetSize(u32 width, u32 height);
+    u32 getCurrentTargetWidth() const { return m_currentTargetWidth; }
+    u32 getCurrentTargetHeight() const { return m_currentTargetHeight; }
+
     u32 getPresentCount() const { return m_presentCount; }
     u32 getDumpCount() const { return m_dumpCount; }
     bool isInitialized() const { return m_initialized; }
 
 private:
     bool dumpFrame();
+    void sendDepthStencil(bool force) { m_renderStates.SetDepthStencilControl(m_requestedDepthStencil, force); }
+    void setScissorTest(bool enable);
+    void updateAlphaTestThreshold();
+
+    DepthStencilControl m_requestedDepthStencil;
+    RasterizeControl m_rasterizeControl;
+    RenderStates m_renderStates;
+    u8 m_colorMaskCache = 0;
+    bool m_alphaTestEnable = false;
+    f32 m_alphaRef = 0.0f;
+    f32 m_alphaTestThreshold = 0.0f;
+    static constexpr u32 Unknown = 0xFFFFFFFFu;
+    u32 m_activeTextureUnit = Unknown;
+    u32 m_scissorTestEnabled = Unknown;
+    u32 m_lastViewportX = Unknown;
+    u32 m_lastViewportY = Unknown;
+    u32 m_lastViewportWidth = Unknown;
+    u32 m_lastViewportHeight = Unknown;
+    GFX_Viewport m_currentViewport;
+    GFX_Viewport m_regularPassViewport;
+    u32 m_currentTargetWidth = 1280;
+    u32 m_currentTargetHeight = 720;
 
     String8 m_frameDumpPath;
     u32 m_presentCount = 0;

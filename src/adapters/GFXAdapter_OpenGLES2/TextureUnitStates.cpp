@@ -1,0 +1,95 @@
+#include "adapters/GFXAdapter_OpenGLES2/TextureUnitStates.h"
+
+#include "core/log/Log.h"
+
+#include <GLES2/gl2.h>
+
+namespace ZOR
+{
+void TextureUnitStates::setDefaults()
+{
+    for (Unit& unit : m_units)
+    {
+        unit.texture = nullptr;
+        unit.filter[0] = GL_LINEAR;
+        unit.filter[1] = GL_LINEAR;
+        unit.wrapS = GL_CLAMP_TO_EDGE;
+        unit.wrapT = GL_CLAMP_TO_EDGE;
+    }
+    m_dirty = 0;
+}
+
+bool TextureUnitStates::checkUnit(u32 unit) const
+{
+    if (unit < UNIT_COUNT)
+        return true;
+    ZOR_LOG_ERROR("texture unit %u refused: there are %u", unit, UNIT_COUNT);
+    return false;
+}
+
+u32 TextureUnitStates::glWrapForAddressMode(u32 mode)
+{
+    switch (mode)
+    {
+    case 1:
+        return GL_MIRRORED_REPEAT;
+    case 2:
+        return GL_CLAMP_TO_EDGE;
+    default:
+        return GL_REPEAT;
+    }
+}
+
+void TextureUnitStates::setTextureBind(u32 unit, BasePlatformTexture* texture, bool linear)
+{
+    if (!checkUnit(unit))
+        return;
+    Unit& state = m_units[unit];
+    state.texture = texture;
+    state.filter[0] = linear ? GL_LINEAR : GL_NEAREST;
+    state.filter[1] = state.filter[0];
+    m_dirty |= 1u << unit;
+}
+
+void TextureUnitStates::setTextureAdressingMode(u32 unit, u32 u, u32 v)
+{
+    if (!checkUnit(unit))
+        return;
+    m_units[unit].wrapS = glWrapForAddressMode(u);
+    m_units[unit].wrapT = glWrapForAddressMode(v);
+    m_dirty |= 1u << unit;
+}
+
+void TextureUnitStates::setSamplerState(u32 unit, u32 type, i32 value)
+{
+    if (!checkUnit(unit))
+        return;
+    Unit& state = m_units[unit];
+    const u32 wrap = value ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    const u32 filter = value ? GL_LINEAR : GL_NEAREST;
+    switch (type)
+    {
+    case 0:
+        state.wrapS = wrap;
+        break;
+    case 1:
+        state.wrapT = wrap;
+        break;
+    case 2:
+        state.filter[0] = filter;
+        break;
+    case 3:
+        state.filter[1] = filter;
+        break;
+    default:
+        break;
+    }
+    m_dirty |= 1u << unit;
+}
+
+void TextureUnitStates::invalidateSamplers()
+{
+    for (Unit& unit : m_units)
+        unit.texture = nullptr;
+}
+} // namespace ZOR
