@@ -1,3 +1,4 @@
+#include "MemoryFileManager.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/FileMemoryShared.h"
 #include "core/file/Path.h"
@@ -23,13 +24,6 @@ namespace ZOR
 namespace
 {
 using Bytes = std::vector<u8>;
-
-std::string pathText(const Path& path)
-{
-    String8 out;
-    path.toString8(out);
-    return out.cStr();
-}
 
 Bytes readFixture(const char* name)
 {
@@ -70,26 +64,7 @@ ArchiveMemory archiveOf(const Bytes& bytes)
     return ArchiveMemory(bytes.data(), static_cast<i32>(bytes.size()));
 }
 
-class MemoryFiles : public FileManager
-{
-public:
-    void put(const Path& path, const Bytes& bytes) { m_files[pathText(path)] = bytes; }
-    bool fileExists(const Path& path) override { return m_files.count(pathText(path)) != 0; }
-    File* openFile(const Path& path, u32) override
-    {
-        auto it = m_files.find(pathText(path));
-        if (it == m_files.end())
-            return nullptr;
-        void* data = Memory::malloc(it->second.size() + 1);
-        std::memcpy(data, it->second.data(), it->second.size());
-        return new FileMemoryShared(data, it->second.size(), true);
-    }
-    void closeFile(File* file) override { delete file; }
-    bool isRemote() override { return m_remote; }
-
-    bool m_remote = false;
-    std::map<std::string, Bytes> m_files;
-};
+using MemoryFiles = InMemoryFileManager;
 
 class AtlasTest : public ::testing::Test
 {
@@ -329,7 +304,7 @@ TEST_F(AtlasManagerTest, RemoteModeReadsTheTexturesOwnAtlasFile)
 
     Path source, cooked;
     UVAtlasManager::getCookedNamePlatform(Path("world/tex_a.tga"), Platform::current(), source, cooked);
-    EXPECT_EQ(pathText(source), "world/tex_a.atl");
+    EXPECT_EQ(memoryFilePathText(source), "world/tex_a.atl");
     EXPECT_EQ(manager.getAtlas(Path("world/tex_a.tga")), nullptr); // no atlas file
 
     files.put(source, readFixture("fixture.atl"));

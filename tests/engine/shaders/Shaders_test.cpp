@@ -2,6 +2,7 @@
 // files made by the cooking library's writer), variant keys and the group
 // list of the shader manager.
 #include "../../core/file/FileTestSupport.h"
+#include "MemoryFileManager.h"
 
 #include "cook/FxbWriter.h"
 #include "core/file/FileMemoryShared.h"
@@ -30,29 +31,7 @@ namespace
 constexpr u64 NoAlias = ZOR_shader::NoAlias;
 constexpr u64 TEXTURE = 1, LIGHT = 2;
 
-std::string pathText(const Path& path)
-{
-    char buffer[Path::TextBufferSize];
-    path.toBuffer(buffer);
-    return buffer;
-}
-
-class MemoryFiles : public FileManager
-{
-public:
-    std::map<std::string, std::string> m_files;
-
-    bool fileExists(const Path& path) override { return m_files.count(pathText(path)) != 0; }
-    File* openFile(const Path& path, u32) override
-    {
-        auto it = m_files.find(pathText(path));
-        if (it == m_files.end())
-            return nullptr;
-        void* data = Memory::malloc(it->second.size() + 1);
-        std::memcpy(data, it->second.data(), it->second.size());
-        return new FileMemoryShared(data, it->second.size(), true);
-    }
-};
+using MemoryFiles = InMemoryFileManager;
 
 // Records every program it makes: a handle is the program text it was made
 // from, and the set of live handles shows programs that are never deleted.
@@ -131,7 +110,7 @@ protected:
     }
     void putGroup(const char* name, const std::string& bytes)
     {
-        m_files.m_files[pathText(Path(String8("EngineData/Shaders_dev/") + name + ".fxb"))] = bytes;
+        m_files.put(Path(String8("EngineData/Shaders_dev/") + name + ".fxb"), bytes);
     }
 
     MemoryFiles m_files;

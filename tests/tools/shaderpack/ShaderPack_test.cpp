@@ -3,6 +3,7 @@
 // equal texts are stored once, bad groups are refused, and every packed
 // source compiles (and the default programs draw) with real GL.
 #include "GLTestFixture.h"
+#include "MemoryFileManager.h"
 #include "shaderpack/ShaderPacker.h"
 
 #include "core/file/FileMemoryShared.h"
@@ -37,29 +38,7 @@ std::string shaderFolder(const std::string& group)
     return std::string(root ? root : "../../data") + "/../../data/shaders/" + group;
 }
 
-std::string pathText(const Path& path)
-{
-    char buffer[Path::TextBufferSize];
-    path.toBuffer(buffer);
-    return buffer;
-}
-
-class MemoryFiles : public FileManager
-{
-public:
-    std::map<std::string, std::string> m_files;
-
-    bool fileExists(const Path& path) override { return m_files.count(pathText(path)) != 0; }
-    File* openFile(const Path& path, u32) override
-    {
-        auto it = m_files.find(pathText(path));
-        if (it == m_files.end())
-            return nullptr;
-        void* data = Memory::malloc(it->second.size() + 1);
-        std::memcpy(data, it->second.data(), it->second.size());
-        return new FileMemoryShared(data, it->second.size(), true);
-    }
-};
+using MemoryFiles = InMemoryFileManager;
 
 // A program handle is the text it was made from, so a lookup shows which
 // record it reached.
@@ -131,8 +110,8 @@ protected:
         for (const char* group : PackedGroups)
         {
             m_packed[group] = packFolder(group);
-            m_files.m_files[pathText(Path(("EngineData/Shaders_dev/compiled/ios/" + packedFileName(group)).c_str()))] =
-                writePacked(m_packed[group]);
+            m_files.put(Path(("EngineData/Shaders_dev/compiled/ios/" + packedFileName(group)).c_str()),
+                        writePacked(m_packed[group]));
         }
         for (const CoreShaderGroupNames& names : CoreShaderGroups)
             m_adapter->getShaderManager().loadShaderGroup(names.m_group);
