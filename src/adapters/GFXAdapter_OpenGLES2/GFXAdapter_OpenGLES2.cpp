@@ -464,8 +464,6 @@ void GFXAdapter_OpenGLES2::present()
         ++m_dumpCount;
 }
 
-void GFXAdapter_OpenGLES2::FlushAllPendingCreateUnlock() {}
-
 void GFXAdapter_OpenGLES2::setFrameDumpPath(const char* path)
 {
     m_frameDumpPath = path != nullptr ? path : "";

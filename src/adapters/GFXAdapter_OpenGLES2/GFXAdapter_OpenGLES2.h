@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2_buffers.h"
 #include "adapters/GFXAdapter_OpenGLES2/GLRenderStates.h"
 #include "core/string/String8.h"
 #include "core/types.h"
@@ -71,9 +72,47 @@ public:
     bool loadShader(ZOR_shader* shader) override;
     String8 getShaderCompiledPath() override;
 
-    // Runs the graphics-buffer creations that other threads queued (none are
-    // queued until the vertex buffers exist).
+    // Frame start on the graphics thread: runs the buffer creations, uploads
+    // and releases that other threads queued, all of them, on the adapter in
+    // use (GFXAdapter::getptr()).
     static void FlushAllPendingCreateUnlock();
+    void flushPendingBuffers();
+    bool hasPendingBufferWork();
+
+    // Vertex and index buffers as GL buffer objects. Each operation does its
+    // GL half at once on the graphics thread (ThreadInfo::m_graphicThreadId;
+    // while none is named, the calling thread counts as it) and otherwise
+    // queues it for the next frame-start flush. Buffer state: 0 no GL buffer,
+    // 1 created, 2 creation pending, 3 release pending.
+    // The base forms that create through the vertex-buffer manager stay visible.
+    using GFXAdapter::createIndexBuffer;
+    using GFXAdapter::createVertexBuffer;
+    void createVertexBuffer(ZOR_VertexBuffer* buffer) override;
+    // Storage of the buffer's size, initial contents undefined. A GL error
+    // leaves state 0 and no GL name, with a log line.
+    void createVertexBufferGL(ZOR_VertexBuffer* buffer);
+    // A pointer into the buffer's shadow copy (allocated on the first lock,
+    // kept until release); widens the range the next unlock uploads. Null
+    // for a range outside the buffer or a buffer with no GL buffer to come.
+    void LockVertexBuffer(ZOR_VertexBuffer* buffer, void** out, u32 offset, u32 size, u32 flags) override;
+    void UnlockVertexBuffer(ZOR_VertexBuffer* buffer) override;
+    // No operation.
+    void UnlockVertexBuffer(ZOR_VertexBuffer* buffer, u32 offset, u32 size) override;
+    // One upload of the locked range; nothing when nothing was locked.
+    void unlockVertexBufferGL(ZOR_VertexBuffer* buffer);
+    void releaseVertexBuffer(ZOR_VertexBuffer* buffer) override;
+    static void releaseVertexBufferGL(ZOR_VertexBufferStruct& record);
+    void removePendingVertexBufferCreation(ZOR_VertexBuffer* buffer) override;
+    void createIndexBuffer(ZOR_IndexBuffer* buffer) override;
+    void createIndexBufferGL(ZOR_IndexBuffer* buffer);
+    // The whole buffer, always; the unlock uploads all of it and frees the copy.
+    void LockIndexBuffer(ZOR_IndexBuffer* buffer, void** out) override;
+    void UnlockIndexBuffer(ZOR_IndexBuffer* buffer) override;
+    void unlockIndexBufferGL(ZOR_IndexBuffer* buffer);
+    // A buffer whose creation is still queued leaves the queue (the caller
+    // deletes it right after).
+    void releaseIndexBuffer(ZOR_IndexBuffer* buffer) override;
+    static void releaseIndexBufferGL(ZOR_IndexBufferStruct& record);
 
     // Binds gDefaultFrameBuffer with a viewport of the screen size.
     void setRenderBuffers();
@@ -169,5 +208,7 @@ private:
     bool m_initialized = false;
     // Whether the objects that setBackground releases exist.
     bool m_inForeground = false;
+    GLPendingVertexBuffers m_pendingVertexBuffers;
+    GLPendingIndexBuffers m_pendingIndexBuffers;
 };
 } // namespace ZOR
