@@ -310,29 +310,38 @@ TEST_F(GatherTest, AlwaysActiveObjectsAndTheReadinessQuery)
     EXPECT_TRUE(m_worldUpdate->isFrustrumPhysicallyReady(slab(100, 200, -5, 5), 2));
 }
 
+// A single-piece sub-scene actor and two pieces of its scene, all registered
+// with the world update; answers the actor's element.
+WorldUpdateElement* registerSinglePiece(WorldUpdate* worldUpdate, SubSceneActor& owner, GatherPickable (&pieces)[2])
+{
+    owner.setSinglePiece(true);
+    Scene* sub = new Scene; // owned by the sub-scene actor
+    owner.setLoadedSubScene(sub);
+    owner.setAABB3d(AABB3d(Vec3d(-1, -1, 0), Vec3d(1, 1, 0)));
+    worldUpdate->requestElement(&owner);
+    worldUpdate->registerElement(&owner, false);
+    for (GatherPickable& piece : pieces)
+    {
+        piece.setAABB3d(AABB3d(Vec3d(-1, -1, 0), Vec3d(1, 1, 0)));
+        sub->registerPickable(&piece);
+        worldUpdate->requestElement(&piece);
+        worldUpdate->registerElement(&piece, true);
+    }
+    return owner.getWorldUpdateElement();
+}
+
 // A single-piece sub-scene: its content follows its actor's range only once
 // every piece is physically ready, all in the same frame.
 TEST_F(GatherTest, SinglePieceContentSwitchesTogether)
 {
     makeView("main", View::MASK_ALL, 0, 0.0f);
     SubSceneActor owner;
-    owner.setSinglePiece(true);
-    Scene* sub = new Scene; // owned by the sub-scene actor
-    owner.setLoadedSubScene(sub);
-    owner.setAABB3d(AABB3d(Vec3d(-1, -1, 0), Vec3d(1, 1, 0)));
-    m_worldUpdate->requestElement(&owner);
-    m_worldUpdate->registerElement(&owner, false);
-    WorldUpdateElement* ownerElement = owner.getWorldUpdateElement();
+    GatherPickable pieces[2];
+    WorldUpdateElement* ownerElement = registerSinglePiece(m_worldUpdate.get(), owner, pieces);
     ownerElement->setRangeState(RangeState_Update);
     ownerElement->setTargetRangeState(RangeState_Update);
-
-    GatherPickable pieces[2];
     for (GatherPickable& piece : pieces)
     {
-        piece.setAABB3d(AABB3d(Vec3d(-1, -1, 0), Vec3d(1, 1, 0)));
-        sub->registerPickable(&piece);
-        m_worldUpdate->requestElement(&piece);
-        m_worldUpdate->registerElement(&piece, true);
         // Both were in resource range before.
         piece.getWorldUpdateElement()->m_processedFrame = 1;
         piece.getWorldUpdateElement()->setRangeState(RangeState_Resource);
@@ -381,23 +390,9 @@ TEST_F(GatherTest, SinglePieceContentLoadsOnceItsActorIsInUpdateRange)
 {
     makeView("main", View::MASK_ALL, 0, 0.0f);
     SubSceneActor owner;
-    owner.setSinglePiece(true);
-    Scene* sub = new Scene; // owned by the sub-scene actor
-    owner.setLoadedSubScene(sub);
-    owner.setAABB3d(AABB3d(Vec3d(-1, -1, 0), Vec3d(1, 1, 0)));
-    m_worldUpdate->requestElement(&owner);
-    m_worldUpdate->registerElement(&owner, false);
-    WorldUpdateElement* ownerElement = owner.getWorldUpdateElement();
-    ownerElement->setTargetRangeState(RangeState_Update);
-
     GatherPickable pieces[2];
-    for (GatherPickable& piece : pieces)
-    {
-        piece.setAABB3d(AABB3d(Vec3d(-1, -1, 0), Vec3d(1, 1, 0)));
-        sub->registerPickable(&piece);
-        m_worldUpdate->requestElement(&piece);
-        m_worldUpdate->registerElement(&piece, true);
-    }
+    WorldUpdateElement* ownerElement = registerSinglePiece(m_worldUpdate.get(), owner, pieces);
+    ownerElement->setTargetRangeState(RangeState_Update);
 
     // The actor in update range: each piece, never gathered, enters resource
     // range here and, ready at once, follows the actor.
