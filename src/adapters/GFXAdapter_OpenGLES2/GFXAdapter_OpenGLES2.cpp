@@ -66,10 +66,6 @@ void GFXAdapter_OpenGLES2::setForeground()
     m_inForeground = true;
 }
 
-void GFXAdapter_OpenGLES2::setVertexShaderConstantF(u32, const f32*, u32) {}
-
-void GFXAdapter_OpenGLES2::setPixelShaderConstantF(u32, const f32*, u32) {}
-
 void GFXAdapter_OpenGLES2::drawViewFrame(View&) {}
 
 GFXAdapter_OpenGLES2::~GFXAdapter_OpenGLES2()

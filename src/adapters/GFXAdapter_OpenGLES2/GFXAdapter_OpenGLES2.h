@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_Common.h"
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2_buffers.h"
 #include "adapters/GFXAdapter_OpenGLES2/GLRenderStates.h"
 #include "core/string/String8.h"
@@ -25,7 +26,7 @@ namespace ZOR
 // context's own default frame buffer).
 extern i32 gDefaultFrameBuffer;
 
-class GFXAdapter_OpenGLES2 : public GFXAdapter
+class GFXAdapter_OpenGLES2 : public GFXAdapter_Common<GFXAdapter_OpenGLES2>
 {
 public:
     GFXAdapter_OpenGLES2();
@@ -38,10 +39,7 @@ public:
     void destroy() override;
     const char* getRenderName() override { return "OpenGL ES 2.0"; }
     WorldViewProj* getWorldViewProjMatrix() override { return &m_worldViewProj; }
-    // Constant registers and view frames are drawn by the shader path, which
-    // this adapter does not run yet: the calls are accepted and ignored.
-    void setVertexShaderConstantF(u32 firstRegister, const f32* values, u32 registerCount) override;
-    void setPixelShaderConstantF(u32 firstRegister, const f32* values, u32 registerCount) override;
+    // View frames are not drawn on this platform.
     void drawViewFrame(View& view) override;
 
     // The six core shader groups ("renderPCT.fx", "movie.fx", "font.fx",
@@ -211,4 +209,6 @@ private:
     GLPendingVertexBuffers m_pendingVertexBuffers;
     GLPendingIndexBuffers m_pendingIndexBuffers;
 };
+// Instantiated once, in GFXAdapter_Common.cpp.
+extern template class GFXAdapter_Common<GFXAdapter_OpenGLES2>;
 } // namespace ZOR

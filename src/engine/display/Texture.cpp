@@ -14,8 +14,8 @@ Texture::Texture(const Path& path) : Resource(path) {}
 
 Texture::~Texture()
 {
-    delete m_platformObject;
-    m_platformObject = nullptr;
+    delete m_platformTexture;
+    m_platformTexture = nullptr;
     Memory::free(m_pixelCopy);
     m_pixelCopy = nullptr;
 }
@@ -125,11 +125,11 @@ void TextureCookedHeader::write(u8* out) const
     ByteOrder::storeBE<u32>(out + 52, m_format);
 }
 
-void Texture::setPlatformObject(TexturePlatformObject* object)
+void Texture::setPlatformTexture(BasePlatformTexture* object)
 {
-    if (object != m_platformObject)
-        delete m_platformObject;
-    m_platformObject = object;
+    if (object != m_platformTexture)
+        delete m_platformTexture;
+    m_platformTexture = object;
 }
 
 void Texture::setPixelCopy(u8* pixels)

@@ -14,11 +14,11 @@ namespace ZOR
 {
 class UVAtlas;
 
-// The adapter's device-side object of a texture.
-class TexturePlatformObject
+// Base of the adapters' device-side texture objects.
+class BasePlatformTexture
 {
 public:
-    virtual ~TexturePlatformObject() = default;
+    virtual ~BasePlatformTexture() = default;
 };
 
 // The 56-byte header at the start of a cooked texture file; the platform data
@@ -104,9 +104,9 @@ public:
     // flag byte.
     void setGenericParams(const TextureCookedHeader& header);
 
-    TexturePlatformObject* getPlatformObject() const { return m_platformObject; }
+    BasePlatformTexture* getPlatformTexture() const { return m_platformTexture; }
     // Takes ownership (the previous object is deleted).
-    void setPlatformObject(TexturePlatformObject* object);
+    void setPlatformTexture(BasePlatformTexture* object);
     f32 getOpaqueRatio() const { return m_opaqueRatio; }
     f32 getSecondRatio() const { return m_secondRatio; }
     const UVAtlas* getUVAtlas() const { return m_uvAtlas; }
@@ -144,7 +144,7 @@ public:
     const u8* getPixelCopy() const { return m_pixelCopy; }
 
 protected:
-    TexturePlatformObject* m_platformObject = nullptr;
+    BasePlatformTexture* m_platformTexture = nullptr;
     f32 m_scaleU = 1.0f;
     f32 m_scaleV = 1.0f;
     u32 m_value1 = 1;
