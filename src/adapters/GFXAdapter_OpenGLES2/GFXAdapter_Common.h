@@ -50,6 +50,13 @@ public:
     void setVertexShader(void* shader) override { m_currentVertexShader = shader; }
     void setPixelShader(void* shader) override { m_currentPixelShader = shader; }
 
+    // Start and end of every draw: the draw-call state, the matrices, the
+    // shader variant and the constant registers. beginDrawCall declines
+    // draws that would be invisible (false: the caller draws nothing and
+    // restores nothing). The platform's override adds its program flush.
+    bool beginDrawCall(DrawCallContext& dc);
+    void endDrawCall(DrawCallContext& dc);
+
 protected:
     alignas(16) f32 m_vertexRegisters[ShaderRegisterCount][4] = {};
     alignas(16) f32 m_pixelRegisters[ShaderRegisterCount][4] = {};

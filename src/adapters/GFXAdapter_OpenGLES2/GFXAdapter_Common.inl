@@ -4,6 +4,7 @@
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_Common.h"
 
 #include "core/log/Log.h"
+#include "engine/display/DrawCallContext.h"
 
 #include <cstring>
 
@@ -17,8 +18,7 @@ inline u32 clampRegisterCount(const char* stage, u32 firstRegister, u32 register
     if (firstRegister >= fileSize)
     {
         if (registerCount != 0)
-            ZOR_LOG_ERROR("GFXAdapter: %s constants from register %u are past the last register", stage,
-                          firstRegister);
+            ZOR_LOG_ERROR("GFXAdapter: %s constants from register %u are past the last register", stage, firstRegister);
         return 0;
     }
     const u32 room = fileSize - firstRegister;
@@ -66,5 +66,18 @@ void GFXAdapter_Common<Platform>::resetShaderSelection()
     m_psEntry = NoShaderEntry;
     m_vsDefines = 0;
     m_psDefines = 0;
+}
+
+template <class Platform>
+bool GFXAdapter_Common<Platform>::beginDrawCall(DrawCallContext& dc)
+{
+    (void)dc;
+    return true;
+}
+
+template <class Platform>
+void GFXAdapter_Common<Platform>::endDrawCall(DrawCallContext& dc)
+{
+    (void)dc;
 }
 } // namespace ZOR
