@@ -68,6 +68,11 @@ void GFXAdapter_OpenGLES2::setForeground()
 
 void GFXAdapter_OpenGLES2::drawViewFrame(View&) {}
 
+GFXAdapter_OpenGLES2::PlatformTexture::~PlatformTexture()
+{
+    Memory::free(m_pendingPixels);
+}
+
 GFXAdapter_OpenGLES2::~GFXAdapter_OpenGLES2()
 {
     destroy();

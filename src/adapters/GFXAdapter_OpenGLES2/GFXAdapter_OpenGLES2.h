@@ -3,6 +3,7 @@
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_Common.h"
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2_buffers.h"
 #include "adapters/GFXAdapter_OpenGLES2/GLRenderStates.h"
+#include "adapters/GFXAdapter_OpenGLES2/TextureUnitStates.h"
 #include "core/string/String8.h"
 #include "core/types.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -29,6 +30,16 @@ extern i32 gDefaultFrameBuffer;
 class GFXAdapter_OpenGLES2 : public GFXAdapter_Common<GFXAdapter_OpenGLES2>
 {
 public:
+    // The GL object behind an engine texture.
+    class PlatformTexture : public BasePlatformTexture
+    {
+    public:
+        ~PlatformTexture() override;
+        u32 m_glName = 0;
+        // Pixels written between lockTexture and unlockTexture (owned).
+        u8* m_pendingPixels = nullptr;
+    };
+
     GFXAdapter_OpenGLES2();
     ~GFXAdapter_OpenGLES2() override;
 
@@ -171,6 +182,9 @@ public:
     u32 getCurrentTargetWidth() const { return m_currentTargetWidth; }
     u32 getCurrentTargetHeight() const { return m_currentTargetHeight; }
 
+    // Per-unit texture bindings and addressing modes of the draw calls.
+    TextureUnitStates& getTextureUnits() { return m_textureUnits; }
+
     u32 getPresentCount() const { return m_presentCount; }
     u32 getDumpCount() const { return m_dumpCount; }
     bool isInitialized() const { return m_initialized; }
@@ -206,6 +220,7 @@ private:
     bool m_initialized = false;
     // Whether the objects that setBackground releases exist.
     bool m_inForeground = false;
+    TextureUnitStates m_textureUnits;
     GLPendingVertexBuffers m_pendingVertexBuffers;
     GLPendingIndexBuffers m_pendingIndexBuffers;
 };
