@@ -3,6 +3,8 @@
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_Common.inl"
+#include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_Common_afterFx.inl"
+#include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_Common_primitives.inl"
 
 namespace ZOR
 {

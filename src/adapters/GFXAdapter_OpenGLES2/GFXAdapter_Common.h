@@ -49,6 +49,22 @@ public:
     void* getCurrentPixelShader() const { return m_currentPixelShader; }
     void setVertexShader(void* shader) override { m_currentVertexShader = shader; }
     void setPixelShader(void* shader) override { m_currentPixelShader = shader; }
+    // Explicit selection for the next draw (entry 255: the vertex format
+    // decides, and the defines join the format's).
+    void setShaderGroup(u8 group) { m_shaderGroup = group; }
+    void setVertexShaderEntry(u8 entry, u64 defines)
+    {
+        m_vsEntry = entry;
+        m_vsDefines = defines;
+    }
+    void setPixelShaderEntry(u8 entry, u64 defines)
+    {
+        m_psEntry = entry;
+        m_psDefines = defines;
+    }
+    // Remembers the vertex selection and makes the group's two variants the
+    // current shaders (null where the group has no such variant).
+    void setShadersForDrawCall(u8 group, u8 vsEntry, u64 vsDefines, u8 psEntry, u64 psDefines);
 
     // Start and end of every draw: the draw-call state, the matrices, the
     // shader variant and the constant registers. beginDrawCall declines
@@ -56,6 +72,10 @@ public:
     // restores nothing). The platform's override adds its program flush.
     bool beginDrawCall(DrawCallContext& dc);
     void endDrawCall(DrawCallContext& dc);
+
+    // ---- Primitive drawing helpers (GFXAdapter_Common_primitives.inl) ----
+
+    // ---- Post-effect passes (GFXAdapter_Common_afterFx.inl) ----
 
 protected:
     alignas(16) f32 m_vertexRegisters[ShaderRegisterCount][4] = {};

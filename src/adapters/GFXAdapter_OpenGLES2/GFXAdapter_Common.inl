@@ -5,6 +5,7 @@
 
 #include "core/log/Log.h"
 #include "engine/display/DrawCallContext.h"
+#include "engine/display/ZOR_shader.h"
 
 #include <cstring>
 
@@ -79,5 +80,15 @@ template <class Platform>
 void GFXAdapter_Common<Platform>::endDrawCall(DrawCallContext& dc)
 {
     (void)dc;
+}
+
+template <class Platform>
+void GFXAdapter_Common<Platform>::setShadersForDrawCall(u8 group, u8 vsEntry, u64 vsDefines, u8 psEntry, u64 psDefines)
+{
+    m_vsEntry = vsEntry;
+    m_vsDefines = vsDefines;
+    ZOR_shader* shader = m_shaderManager.getShaderGroup(group);
+    setVertexShader(shader != nullptr ? shader->getVertexShaderBinary(vsEntry, vsDefines) : nullptr);
+    setPixelShader(shader != nullptr ? shader->getPixelShaderBinary(psEntry, psDefines) : nullptr);
 }
 } // namespace ZOR

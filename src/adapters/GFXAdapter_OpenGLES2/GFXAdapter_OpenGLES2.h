@@ -189,7 +189,27 @@ public:
     u32 getDumpCount() const { return m_dumpCount; }
     bool isInitialized() const { return m_initialized; }
 
+    // ---- Draw calls and vertex attributes (GFXAdapter_OpenGLES2_draw.cpp) ----
+
+    // ---- Shader programs (GFXAdapter_OpenGLES2_shaders.cpp) ----
+
+    // ---- Textures (GFXAdapter_OpenGLES2_textures.cpp) ----
+
+    // ---- Render targets, scene copies and screenshots (GFXAdapter_OpenGLES2_targets.cpp) ----
+
+    // ---- Post-effect passes (GFXAdapter_OpenGLES2_afterFx.cpp) ----
+
 private:
+    // ---- Draw calls and vertex attributes: state ----
+
+    // ---- Shader programs: state ----
+
+    // ---- Textures: state ----
+
+    // ---- Render targets, scene copies and screenshots: state ----
+
+    // ---- Post-effect passes: state ----
+
     bool dumpFrame();
     void sendDepthStencil(bool force) { m_renderStates.SetDepthStencilControl(m_requestedDepthStencil, force); }
     void setScissorTest(bool enable);
