@@ -1,0 +1,79 @@
+#pragma once
+
+// Fixture of the GL adapter tests: the headless context and its frame buffer
+// standing for the screen, every packed shader group of data/shaders served
+// from memory under the adapter's shader folder, and an initialised
+// GFXAdapter_OpenGLES2 drawing into that frame buffer.
+
+#include "GLTestFixture.h"
+#include "MemoryFileManager.h"
+
+#include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
+#include "core/string/String8.h"
+#include "engine/display/View.h"
+
+#include <dirent.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace ZOR::Test
+{
+#ifdef ZOR_TEST_SHADER_FOLDER
+// Puts every ".fxb" file of the packed test folder into `files` at the path
+// the adapter reads it from.
+inline bool serveTestShaders(InMemoryFileManager& files)
+{
+    const std::string folder = ZOR_TEST_SHADER_FOLDER;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return false;
+    u32 count = 0;
+    while (const dirent* entry = readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".fxb") != 0)
+            continue;
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        files.put(Path(("EngineData/Shaders_dev/compiled/ios/" + name).c_str()), bytes);
+        ++count;
+    }
+    closedir(dir);
+    return count != 0;
+}
+
+class GLAdapterTest : public GLTest
+{
+protected:
+    explicit GLAdapterTest(u32 width = 64, u32 height = 32) : GLTest(width, height) { String8::createThreadsData(); }
+    ~GLAdapterTest() override { String8::deleteThreadsData(); }
+
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(serveTestShaders(m_files)) << "no packed shaders in " << ZOR_TEST_SHADER_FOLDER;
+        // The frame buffer stands for the screen.
+        gDefaultFrameBuffer = static_cast<i32>(m_frameBuffer.handle());
+        m_adapter = new GFXAdapter_OpenGLES2();
+        ASSERT_TRUE(m_adapter->init());
+    }
+
+    void TearDown() override
+    {
+        View::deleteAll();
+        // GL objects go while the context is still current.
+        delete m_adapter;
+        m_adapter = nullptr;
+        gDefaultFrameBuffer = 0;
+        GLTest::TearDown();
+    }
+
+    InMemoryFileManager m_files;
+    GFXAdapter_OpenGLES2* m_adapter = nullptr;
+};
+#endif
+} // namespace ZOR::Test
