@@ -1,5 +1,7 @@
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
 
+#include <cstring>
+
 namespace ZOR
 {
 GLFunctions GLFunctions::real()
@@ -23,4 +25,28 @@ const char* GLFunctions::name(GLFunctionIndex index)
 }
 
 GLFunctions gGL = GLFunctions::real();
+
+bool extensionListHasWord(const char* extensions, const char* name)
+{
+    if (extensions == nullptr || name == nullptr || *name == '\0' || std::strchr(name, ' ') != nullptr)
+        return false;
+    const size_t length = std::strlen(name);
+    const char* start = extensions;
+    while (const char* found = std::strstr(start, name))
+    {
+        // A match counts where it begins the text searched or follows a
+        // blank, and ends at a blank or the end of the list.
+        const bool begins = found == start || found[-1] == ' ';
+        const char end = found[length];
+        if (begins && (end == ' ' || end == '\0'))
+            return true;
+        start = found + length;
+    }
+    return false;
+}
+
+bool OpenGLExtensionIsSupported(const char* name)
+{
+    return extensionListHasWord(reinterpret_cast<const char*>(gGL.glGetString(GL_EXTENSIONS)), name);
+}
 } // namespace ZOR

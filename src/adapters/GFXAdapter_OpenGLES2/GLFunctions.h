@@ -147,4 +147,11 @@ struct GLFunctions
 
 // The table the adapter calls through.
 extern GLFunctions gGL;
+
+// Whether the current context's extension string holds `name` as a whole
+// word (blank-separated). An empty name or one containing a blank is never
+// supported.
+bool OpenGLExtensionIsSupported(const char* name);
+// The same search in a given extension string.
+bool extensionListHasWord(const char* extensions, const char* name);
 } // namespace ZOR

@@ -533,3 +533,27 @@ TEST_F(GLStateTest, CounterCanSwallowCalls)
 }
 } // namespace
 } // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST(GLExtensions, WholeWordsOnly)
+{
+    struct Case
+    {
+        const char* list;
+        const char* name;
+        bool found;
+    };
+    const Case cases[] = {
+        {"GL_A GL_B GL_C", "GL_B", true},   {"GL_A GL_B GL_C", "GL_A", true},  {"GL_A GL_B GL_C", "GL_C", true},
+        {"GL_A GL_BX GL_C", "GL_B", false}, {"GL_XGL_B GL_C", "GL_B", false},  {"GL_BX GL_B", "GL_B", true},
+        {"GL_A GL_B", "", false},           {"GL_A GL_B", "GL_A GL_B", false}, {"", "GL_A", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(extensionListHasWord(c.list, c.name), c.found) << '"' << c.list << "\" / \"" << c.name << '"';
+    EXPECT_FALSE(extensionListHasWord(nullptr, "GL_A"));
+}
+} // namespace
+} // namespace ZOR
