@@ -69,9 +69,11 @@ bool readText(const std::string& file, std::string& text)
     return static_cast<bool>(stream) || stream.eof();
 }
 
-// Builds every variant of one entry into 'records'.
+// Builds every variant of one entry into 'records'. A text already stored
+// for the same stage (by this entry or an earlier one; firstKeyOfText maps
+// each stored text to its key) becomes an alias of it.
 bool packEntry(const EntrySpec& entry, u8 entryIndex, const PackedGroup& group, std::vector<PackedRecord>& records,
-               std::string& error)
+               std::map<std::string, u64>& firstKeyOfText, std::string& error)
 {
     if (!hasVersion100(entry.source))
     {
@@ -112,7 +114,6 @@ bool packEntry(const EntrySpec& entry, u8 entryIndex, const PackedGroup& group, 
     const std::string head = entry.source.substr(0, firstLineEnd) + "\n";
     const std::string body = firstLineEnd == std::string::npos ? std::string() : entry.source.substr(firstLineEnd + 1);
 
-    std::map<std::string, u64> firstKeyOfText;
     const u64 count = 1ull << bits.size();
     for (u64 subset = 0; subset < count; ++subset)
     {
@@ -290,6 +291,7 @@ bool packGroup(const GroupSpec& spec, PackedGroup& out, std::string& error)
     }
 
     std::vector<bool> vertexSeen(out.vertexEntries.size()), pixelSeen(out.pixelEntries.size());
+    std::map<std::string, u64> vertexTexts, pixelTexts;
     for (const EntrySpec& entry : spec.entries)
     {
         const std::vector<std::string>& list = entry.pixel ? out.pixelEntries : out.vertexEntries;
@@ -306,7 +308,8 @@ bool packGroup(const GroupSpec& spec, PackedGroup& out, std::string& error)
             return false;
         }
         seen[size_t(index)] = true;
-        if (!packEntry(entry, u8(index), out, entry.pixel ? out.pixel : out.vertex, error))
+        if (!packEntry(entry, u8(index), out, entry.pixel ? out.pixel : out.vertex,
+                       entry.pixel ? pixelTexts : vertexTexts, error))
         {
             error = spec.name + ": " + error;
             return false;

@@ -1,9 +1,17 @@
 #version 100
 // Default vertex program: position, colour and up to two texture coordinate
-// sets. Registers (four floats each): 0-3 world x view x projection, one row
-// per register (clip = dot(row, position)); 4-5 and 10-11 the UV transforms
-// of sets 0 and 1 (u' = dot(row 0, (u, v, 1)), v' = dot(row 1, (u, v, 1)));
-// 12 global colour; 13 depth-inject value (d, d, d, 1).
+// sets, optionally skinned. Registers (four floats each):
+//   0-3    world x view x projection: register i holds column i of the
+//          row-vector matrix, so clip component i = dot(register i, position)
+//   4-5    UV transform of set 0: u' = dot(register 4.xyz, (u, v, 1)),
+//          v' = dot(register 5.xyz, (u, v, 1))
+//   6-9    world matrix, laid out like registers 0-3
+//   10-11  UV transform of set 1
+//   12     global colour
+//   13     depth-inject value (d, d, d, 1), d a window depth in 0..1
+//   14     fluid parameters
+//   15-20  fog parameters of two fog volumes
+//   30..   bone matrices, three registers (columns 0 to 2) per bone
 
 attribute vec4 _xPOSITION;
 attribute vec4 _xCOLOR0;
@@ -13,16 +21,29 @@ attribute vec2 _xTEXCOORD0;
 #ifdef TEXTUREUV2
 attribute vec2 _xTEXCOORD1;
 #endif
+#ifdef SKINNING
+attribute vec4 _xBLENDINDICES;
+#endif
 
 uniform vec4 o_x_C0_vs_xWorldViewProj[4];
 uniform vec4 o_x_C4_vs_xUVTransform0[2];
 uniform vec4 o_x_C10_vs_xUVTransform1[2];
 uniform vec4 o_x_C12_vs_xGlobalColor;
 uniform vec4 o_x_C13_vs_xZInject;
+#ifdef FOGBOX1
+uniform vec4 o_x_C15_vs_xFog0[3];
+#endif
+#ifdef FOGBOX2
+uniform vec4 o_x_C18_vs_xFog1[3];
+#endif
+#ifdef SKINNING
+uniform vec4 o_x_C30_vs_xBones[210];
+#endif
 
 varying vec4 v_color;
 varying vec2 v_uv0;
 varying vec2 v_uv1;
+varying vec4 v_fog;
 
 vec2 transformUV(vec2 uv, vec4 row0, vec4 row1)
 {
@@ -33,15 +54,21 @@ vec2 transformUV(vec2 uv, vec4 row0, vec4 row1)
 void main()
 {
     vec4 position = vec4(_xPOSITION.xyz, 1.0);
+#ifdef SKINNING
+    int bone = int(_xBLENDINDICES.x + 0.5) * 3;
+    position = vec4(dot(o_x_C30_vs_xBones[bone], position), dot(o_x_C30_vs_xBones[bone + 1], position),
+                    dot(o_x_C30_vs_xBones[bone + 2], position), 1.0);
+#endif
     gl_Position = vec4(dot(o_x_C0_vs_xWorldViewProj[0], position), dot(o_x_C0_vs_xWorldViewProj[1], position),
                        dot(o_x_C0_vs_xWorldViewProj[2], position), dot(o_x_C0_vs_xWorldViewProj[3], position));
 #ifdef ZINJECT
-    // The injected depth d is a window depth in 0..1: make it clip-space.
+    // The injected window depth becomes clip space.
     gl_Position.z = (o_x_C13_vs_xZInject.x * 2.0 - 1.0) * gl_Position.w;
 #endif
     v_color = _xCOLOR0 * o_x_C12_vs_xGlobalColor;
     v_uv0 = vec2(0.0);
     v_uv1 = vec2(0.0);
+    v_fog = vec4(0.0);
 #ifdef TEXTURE
     v_uv0 = transformUV(_xTEXCOORD0, o_x_C4_vs_xUVTransform0[0], o_x_C4_vs_xUVTransform0[1]);
 #ifdef UV2
@@ -51,5 +78,12 @@ void main()
     v_uv1 = transformUV(_xTEXCOORD0, o_x_C10_vs_xUVTransform1[0], o_x_C10_vs_xUVTransform1[1]);
 #endif
 #endif
+#endif
+#ifdef FOGBOX1
+    // Fog amount of the first volume: linear in depth, scaled by the volume.
+    v_fog.x = clamp(dot(o_x_C15_vs_xFog0[0], position) * o_x_C15_vs_xFog0[1].x + o_x_C15_vs_xFog0[2].x, 0.0, 1.0);
+#endif
+#ifdef FOGBOX2
+    v_fog.y = clamp(dot(o_x_C18_vs_xFog1[0], position) * o_x_C18_vs_xFog1[1].x + o_x_C18_vs_xFog1[2].x, 0.0, 1.0);
 #endif
 }

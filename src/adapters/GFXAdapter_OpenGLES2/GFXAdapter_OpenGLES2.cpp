@@ -5,6 +5,8 @@
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
+#include "engine/display/DrawCallContext.h"
+#include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/RenderPass.h"
 #include "engine/display/View.h"
 #include "engine/display/ZOR_shader.h"
@@ -22,27 +24,22 @@ GFXAdapter_OpenGLES2::GFXAdapter_OpenGLES2()
     m_useLightingBuffers = false;
     m_usePostEffectBuffers = true;
     m_useFluidBuffers = false;
+    // Texture unit changes reach the state-dirty word that the program flush reads.
+    m_textureUnits.setDirtyWord(&m_stateDirty);
 }
 
 bool GFXAdapter_OpenGLES2::loadCoreShaders()
 {
-    bool all = true;
-    // The core groups in ShaderIds' order, the default group first.
-    for (const CoreShaderGroupNames& group : CoreShaderGroups)
-        all = m_shaderManager.loadShaderGroup(String8(group.m_group)) && all;
-    initShaderConstant();
-    return all;
+    // Rendering is not locked on this platform; the GPU finishes its work first.
+    syncGPU();
+    return GFXAdapter_Common<GFXAdapter_OpenGLES2>::loadCoreShaders();
 }
 
 void GFXAdapter_OpenGLES2::releaseCoreShaders()
 {
-    for (const CoreShaderGroupNames& group : CoreShaderGroups)
-    {
-        const u8 key = m_shaderManager.getShaderKey(group.m_group);
-        if (key != GFXAdapter_shaderManager::InvalidKey)
-            m_shaderManager.removeShaderGroup(m_shaderManager.getShaderGroup(key));
-    }
-    m_shaderManager.destroyAll();
+    GFXAdapter_Common<GFXAdapter_OpenGLES2>::releaseCoreShaders();
+    // The programs go with their shaders (GL may reuse the shader names).
+    releasePrograms();
 }
 
 void GFXAdapter_OpenGLES2::setBackground()
@@ -50,6 +47,9 @@ void GFXAdapter_OpenGLES2::setBackground()
     if (!m_inForeground)
         return;
     m_vertexBufferManager.deleteDynamicRingVB();
+    // The cached frame buffers go with the buffers they name.
+    releaseRenderBuffers();
+    freeCaptureBuffer();
     releaseGenericTextures();
     releaseCoreShaders();
     m_inForeground = false;
@@ -61,12 +61,43 @@ void GFXAdapter_OpenGLES2::setForeground()
         return;
     if (!loadCoreShaders())
         ZOR_LOG_WARNING("GFXAdapter_OpenGLES2: not every core shader group loaded");
+    createRenderBuffers();
     m_vertexBufferManager.createDynamicRingVB(DynamicRingVBSize, DynamicRingVBCount);
+    allocateCaptureBuffer();
     createGenericTextures();
     m_inForeground = true;
 }
 
-void GFXAdapter_OpenGLES2::drawViewFrame(View&) {}
+bool GFXAdapter_OpenGLES2::createDevice(bool, void* window)
+{
+    m_window = window;
+    return true;
+}
+
+void GFXAdapter_OpenGLES2::destroyResources()
+{
+    m_vertexBufferManager.deleteDynamicRingVB();
+    releaseRenderBuffers();
+    releaseScreenshotTexture();
+    freeCaptureBuffer();
+    GFXAdapter::destroyResources();
+}
+
+bool GFXAdapter_OpenGLES2::resetDevice()
+{
+    if (!m_initialized)
+        return true;
+    // The resolution being set is not yet the screen size when this runs.
+    const u32 width = m_resolutionWidth != 0 ? m_resolutionWidth : m_screenWidth;
+    const u32 height = m_resolutionHeight != 0 ? m_resolutionHeight : m_screenHeight;
+    createRenderBuffers(width, height);
+    return true;
+}
+
+bool GFXAdapter_OpenGLES2::waitPreviousGPUframeEnd(u32)
+{
+    return true;
+}
 
 GFXAdapter_OpenGLES2::PlatformTexture::~PlatformTexture()
 {
@@ -85,6 +116,9 @@ bool GFXAdapter_OpenGLES2::init()
         ZOR_LOG_ERROR("GFXAdapter_OpenGLES2: no GL context is current on this thread");
         return false;
     }
+    m_initialized = true;
+    // The texture extensions first: preInitDriver creates the generic textures.
+    initTextureSupport();
     preInitDriver();
     if (m_screenWidth == 0 || m_screenHeight == 0)
     {
@@ -96,26 +130,37 @@ bool GFXAdapter_OpenGLES2::init()
             setResolution(static_cast<u32>(viewport[2]), static_cast<u32>(viewport[3]), false);
     }
     setCurrentTargetSize(m_screenWidth, m_screenHeight);
+    if (!loadCoreShaders())
+        ZOR_LOG_WARNING("GFXAdapter_OpenGLES2: not every core shader group loaded");
+    invalidateSamplers();
     SetDefaultSettings();
+    createRenderBuffers();
+    m_vertexBufferManager.createDynamicRingVB(DynamicRingVBSize, DynamicRingVBCount);
     // The sent copy may hold anything GL did not see: send it out once.
     sendDepthStencil(true);
     postInitDriver();
-    m_vertexBufferManager.createDynamicRingVB(DynamicRingVBSize, DynamicRingVBCount);
-    if (!loadCoreShaders())
-        ZOR_LOG_WARNING("GFXAdapter_OpenGLES2: not every core shader group loaded");
+    allocateCaptureBuffer();
     const GLubyte* renderer = gGL.glGetString(GL_RENDERER);
     ZOR_LOG_INFO("GFXAdapter_OpenGLES2: %s, screen %ux%u", renderer ? reinterpret_cast<const char*>(renderer) : "?",
                  m_screenWidth, m_screenHeight);
-    m_initialized = true;
     m_inForeground = true;
     return true;
 }
 
 void GFXAdapter_OpenGLES2::destroy()
 {
+    // Work other threads queued still runs while GL is ours; queued uploads
+    // are freed unused.
+    if (m_initialized)
+        FlushAllPendingCreateUnlock();
+    releasePendingTextures();
+    clearFrameBufferHashTable();
+    releaseRenderBuffers();
+    freeCaptureBuffer();
+    m_vertexBufferManager.deleteDynamicRingVB();
+    releasePrograms();
     m_initialized = false;
     m_inForeground = false;
-    m_vertexBufferManager.deleteDynamicRingVB();
     GFXAdapter::destroy();
 }
 
@@ -165,10 +210,17 @@ void GFXAdapter_OpenGLES2::beginDisplay(f32 dt)
     GFXAdapter::beginDisplay(dt);
     if (!m_initialized)
         return;
-    setRenderBuffers();
+    invalidateSamplers();
     setScissorTest(false);
-    const Color& colour = m_defaultClearColor;
-    clear(GFX_CLEAR_COLOR | GFX_CLEAR_ZBUFFER | GFX_CLEAR_STENCIL, colour.m_r, colour.m_g, colour.m_b, colour.m_a);
+}
+
+void GFXAdapter_OpenGLES2::beginSceneRendering(View&)
+{
+    if (!m_initialized)
+        return;
+    setRenderTargetForPass(GFX_ZLIST_PASS_REGULAR, false);
+    const Color& colour = m_currentClearColor;
+    clear(GFX_CLEAR_COLOR | GFX_CLEAR_ZBUFFER | GFX_CLEAR_STENCIL, colour.m_r, colour.m_g, colour.m_b, 0.0f);
 }
 
 void GFXAdapter_OpenGLES2::beginViewportRendering(View& view)
@@ -178,14 +230,14 @@ void GFXAdapter_OpenGLES2::beginViewportRendering(View& view)
     const u32 height = view.getViewportHeight();
     if (!m_initialized || width == 0 || height == 0)
         return;
-    gGL.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gDefaultFrameBuffer));
-    setCurrentTargetSize(m_screenWidth, m_screenHeight);
+    updateRenderBuffers();
     // The viewport clips the clear: a view smaller than the screen turns the
     // scissor test on with the same rectangle.
     setupViewport(static_cast<i32>(view.getViewportX()), static_cast<i32>(view.getViewportY()), static_cast<i32>(width),
                   static_cast<i32>(height));
     const Color& colour = m_currentClearColor;
     clear(GFX_CLEAR_COLOR | GFX_CLEAR_ZBUFFER | GFX_CLEAR_STENCIL, colour.m_r, colour.m_g, colour.m_b, colour.m_a);
+    updateShaderScreenDimension(static_cast<u32>(m_viewport2D[2]), static_cast<u32>(m_viewport2D[3]));
 }
 
 void GFXAdapter_OpenGLES2::setCurrentTargetSize(u32 width, u32 height)
@@ -424,6 +476,9 @@ void GFXAdapter_OpenGLES2::GL_activeTexture(u32 unit)
 
 void GFXAdapter_OpenGLES2::SetDefaultSettings()
 {
+    // Every unit: linear filters, wraps clamped to the edge.
+    m_textureUnits.setDefaults();
+    resetShaderSelection();
     if (m_rasterizeControl.m_frontFace != GL_CW)
     {
         m_rasterizeControl.m_frontFace = GL_CW;
@@ -435,6 +490,13 @@ void GFXAdapter_OpenGLES2::SetDefaultSettings()
         m_rasterizeControl.m_dirty = true;
     }
     m_rasterizeControl.sendRasterizeControl();
+
+    // The default primitive parameters and the default material.
+    const RenderPassContext pass;
+    setGFXPrimitiveParameters(&GFXPrimitiveParam::ms_default, pass);
+    const PrimitiveContext primitive(&pass, &GFXPrimitiveParam::ms_default);
+    DrawCallContext drawCall(&primitive);
+    setGfxMatDefault(drawCall);
 
     // The default draw-call state: red, green and blue writes, alpha blend,
     // no alpha test (reference 1), depth test without writes at less-equal,
@@ -459,6 +521,9 @@ void GFXAdapter_OpenGLES2::present()
     ++m_presentCount;
     if (!m_initialized)
         return;
+    // The scene buffer goes to the screen at full size, replacing it.
+    RenderPassContext ctx;
+    CopySurface(ctx, nullptr, getRenderBuffer(0), GFX_BLEND_COPY, false, 1.0f);
     gGL.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gDefaultFrameBuffer));
     gGL.glFinish();
     if (!m_frameDumpPath.isEmpty() && dumpFrame())

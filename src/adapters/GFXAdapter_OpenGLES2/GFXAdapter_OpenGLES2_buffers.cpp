@@ -136,7 +136,11 @@ template struct GLPendingBufferQueues<ZOR_IndexBuffer, ZOR_IndexBufferStruct>;
 void GFXAdapter_OpenGLES2::FlushAllPendingCreateUnlock()
 {
     if (GFXAdapter_OpenGLES2* adapter = dynamic_cast<GFXAdapter_OpenGLES2*>(GFXAdapter::getptr()))
+    {
+        // Texture uploads and deletions first, then the buffer work.
+        adapter->flushPendingTextures();
         adapter->flushPendingBuffers();
+    }
 }
 
 void GFXAdapter_OpenGLES2::flushPendingBuffers()

@@ -115,6 +115,7 @@
     X(glUniformMatrix4fv, void, (GLint location, GLsizei count, GLboolean transpose, const GLfloat* value),            \
       (location, count, transpose, value))                                                                             \
     X(glUseProgram, void, (GLuint program), (program))                                                                 \
+    X(glValidateProgram, void, (GLuint program), (program))                                                            \
     X(glVertexAttribPointer, void,                                                                                     \
       (GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* pointer),              \
       (index, size, type, normalized, stride, pointer))                                                                \

@@ -48,7 +48,7 @@ void TextureUnitStates::setTextureBind(u32 unit, BasePlatformTexture* texture, b
     state.texture = texture;
     state.filter[0] = linear ? GL_LINEAR : GL_NEAREST;
     state.filter[1] = state.filter[0];
-    m_dirty |= 1u << unit;
+    markUnit(unit);
 }
 
 void TextureUnitStates::setTextureAdressingMode(u32 unit, u32 u, u32 v)
@@ -57,7 +57,7 @@ void TextureUnitStates::setTextureAdressingMode(u32 unit, u32 u, u32 v)
         return;
     m_units[unit].wrapS = glWrapForAddressMode(u);
     m_units[unit].wrapT = glWrapForAddressMode(v);
-    m_dirty |= 1u << unit;
+    markUnit(unit);
 }
 
 void TextureUnitStates::setSamplerState(u32 unit, u32 type, i32 value)
@@ -84,7 +84,27 @@ void TextureUnitStates::setSamplerState(u32 unit, u32 type, i32 value)
     default:
         break;
     }
-    m_dirty |= 1u << unit;
+    markUnit(unit);
+}
+
+void TextureUnitStates::forgetTexture(const BasePlatformTexture* texture)
+{
+    if (texture == nullptr)
+        return;
+    for (u32 unit = 0; unit < UNIT_COUNT; ++unit)
+    {
+        if (m_units[unit].texture == texture)
+        {
+            m_units[unit].texture = nullptr;
+            markUnit(unit);
+        }
+    }
+}
+
+void TextureUnitStates::markAllUnits()
+{
+    for (u32 unit = 0; unit < UNIT_COUNT; ++unit)
+        markUnit(unit);
 }
 
 void TextureUnitStates::invalidateSamplers()

@@ -8,6 +8,10 @@
 // program whose unit is dirty, the unit's texture and sends its wrap modes to
 // that texture. The filter entries are recorded only: a texture keeps the
 // filters set when it was created or uploaded.
+//
+// The adapter routes the unit bits into its state-dirty word (bits 0 to 15,
+// setDirtyWord), which the program flush reads and clears; the states keep
+// their own copy of the bits as well.
 
 namespace ZOR
 {
@@ -44,6 +48,13 @@ public:
     void setSamplerState(u32 unit, u32 type, i32 value);
     // Forgets every bound texture; the dirty bits stay as they are.
     void invalidateSamplers();
+    // Units bound to `texture` (about to be deleted) forget it and are marked.
+    void forgetTexture(const BasePlatformTexture* texture);
+    // Marks every unit (a direct GL bind changed what a unit has bound).
+    void markAllUnits();
+
+    // Every later mark also sets the unit's bit in *word (null: none).
+    void setDirtyWord(u32* word) { m_dirtyWord = word; }
 
     // Units past the last are refused with a log line by every setter.
     const Unit& getUnit(u32 unit) const { return m_units[unit < UNIT_COUNT ? unit : 0]; }
@@ -56,8 +67,15 @@ public:
 
 private:
     bool checkUnit(u32 unit) const;
+    void markUnit(u32 unit)
+    {
+        m_dirty |= 1u << unit;
+        if (m_dirtyWord != nullptr)
+            *m_dirtyWord |= 1u << unit;
+    }
 
     Unit m_units[UNIT_COUNT];
     u32 m_dirty = 0;
+    u32* m_dirtyWord = nullptr;
 };
 } // namespace ZOR

@@ -2,6 +2,8 @@
 
 #include "core/serializer/CSerializerObject.h"
 
+#include <cmath>
+
 namespace ZOR
 {
 void Transform2d::setFrom(const Vec2d& position, const Vec2d& direction, const Vec2d& scale, bool flip)
@@ -9,6 +11,17 @@ void Transform2d::setFrom(const Vec2d& position, const Vec2d& direction, const V
     m_rot.m_xAxis = direction * (flip ? -scale.x : scale.x);
     m_rot.m_yAxis = direction.getPerpendicular() * scale.y;
     m_pos = position;
+}
+
+void Transform2d::setFrom(const Vec2d& translation, f32 angle, const Vec2d& scale, const Vec2d& pivot)
+{
+    // An angle of 0 uses the exact axis (1, 0).
+    const f32 c = angle == 0.0f ? 1.0f : std::cos(angle);
+    const f32 s = angle == 0.0f ? 0.0f : std::sin(angle);
+    m_rot.m_xAxis = Vec2d(c, s) * scale.x;
+    m_rot.m_yAxis = Vec2d(-s, c) * scale.y;
+    const Vec2d rotatedPivot(c * pivot.x - s * pivot.y, s * pivot.x + c * pivot.y);
+    m_pos = translation + pivot - rotatedPivot;
 }
 
 void Transform2d::mul(const Transform2d& a, const Transform2d& b)

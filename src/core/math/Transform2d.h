@@ -26,6 +26,10 @@ public:
     // x axis = scale.x (direction), negated when flipped; y axis =
     // scale.y (-direction.y, direction.x); translation = position.
     void setFrom(const Vec2d& position, const Vec2d& direction, const Vec2d& scale, bool flip);
+    // Rotation by 'angle' (radians) and scale, turning about 'pivot': x axis
+    // = (cos, sin) scale.x, y axis = (-sin, cos) scale.y, translation =
+    // translation + pivot - (pivot rotated, without scale).
+    void setFrom(const Vec2d& translation, f32 angle, const Vec2d& scale, const Vec2d& pivot);
     constexpr Vec2d transformPos(const Vec2d& p) const { return m_rot.transformVector(p) + m_pos; }
     constexpr Vec2d transformVector(const Vec2d& v) const { return m_rot.transformVector(v); }
     // this = a applied after b.

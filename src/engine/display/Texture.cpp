@@ -14,6 +14,12 @@ Texture::Texture(const Path& path) : Resource(path) {}
 
 Texture::~Texture()
 {
+    // The adapter drops the texture's queued uploads and takes its device
+    // object for deletion on the graphics thread; without an adapter the
+    // object goes here.
+    if (m_platformTexture != nullptr || m_queuedUploads != 0)
+        if (GFXAdapter* adapter = GFXAdapter::getptr())
+            adapter->cleanupTexture(this);
     delete m_platformTexture;
     m_platformTexture = nullptr;
     Memory::free(m_pixelCopy);

@@ -107,6 +107,27 @@ public:
     BasePlatformTexture* getPlatformTexture() const { return m_platformTexture; }
     // Takes ownership (the previous object is deleted).
     void setPlatformTexture(BasePlatformTexture* object);
+    // Hands the platform object over to the caller (the adapter, which
+    // deletes it on its graphics thread) and leaves none.
+    BasePlatformTexture* detachPlatformTexture()
+    {
+        BasePlatformTexture* object = m_platformTexture;
+        m_platformTexture = nullptr;
+        return object;
+    }
+    // Uploads of this texture waiting in the adapter's queue (kept by the
+    // adapter under its upload lock).
+    u32 getQueuedUploadCount() const { return m_queuedUploads; }
+    void setQueuedUploadCount(u32 count) { m_queuedUploads = count; }
+    // Addressing modes (GFX_TEXADRESSMODE values, 0 wrap) the texture is
+    // drawn with along u and v.
+    u32 getAddressModeU() const { return m_addressU; }
+    u32 getAddressModeV() const { return m_addressV; }
+    void setAddressModes(u32 u, u32 v)
+    {
+        m_addressU = u;
+        m_addressV = v;
+    }
     f32 getOpaqueRatio() const { return m_opaqueRatio; }
     f32 getSecondRatio() const { return m_secondRatio; }
     const UVAtlas* getUVAtlas() const { return m_uvAtlas; }
@@ -139,6 +160,21 @@ public:
         m_scaleU = u;
         m_scaleV = v;
     }
+    // What the adapter knows of the device data once it has it: the pixel
+    // format (a PixFormat value), the storage size (the size of the pixels
+    // as uploaded; the used size above may be smaller) and the number of mip
+    // levels.
+    u32 getPixFormat() const { return m_pixFormat; }
+    void setPixFormat(u32 format) { m_pixFormat = format; }
+    u32 getStorageWidth() const { return m_storageWidth; }
+    u32 getStorageHeight() const { return m_storageHeight; }
+    void setStorageSize(u32 width, u32 height)
+    {
+        m_storageWidth = width;
+        m_storageHeight = height;
+    }
+    u32 getMipLevelCount() const { return m_mipLevelCount; }
+    void setMipLevelCount(u32 count) { m_mipLevelCount = count; }
     // Owned copy of the pixels (freed with the device data).
     void setPixelCopy(u8* pixels);
     const u8* getPixelCopy() const { return m_pixelCopy; }
@@ -161,6 +197,13 @@ protected:
     u32 m_width = 1;
     u32 m_height = 1;
     u32 m_renderTargetValue = 0;
+    u32 m_pixFormat = PF_RGBA;
+    u32 m_storageWidth = 0;
+    u32 m_storageHeight = 0;
+    u32 m_mipLevelCount = 0;
+    u32 m_addressU = 0;
+    u32 m_addressV = 0;
+    u32 m_queuedUploads = 0;
 };
 
 } // namespace ZOR

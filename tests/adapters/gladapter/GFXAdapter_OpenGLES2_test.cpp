@@ -2,7 +2,7 @@
 // from the render buffer, clears the whole screen and each view's viewport,
 // and presents (finish, count, optional PNG dump of the presented frame).
 
-#include "GLTestFixture.h"
+#include "GLAdapterFixture.h"
 #include "PngTestReader.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
@@ -39,6 +39,7 @@ protected:
         GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        ASSERT_TRUE(ZOR::Test::serveTestShaders(m_files));
         // The render buffer stands for the screen.
         gDefaultFrameBuffer = static_cast<i32>(m_frameBuffer.handle());
         ASSERT_TRUE(m_adapter.init());
@@ -51,6 +52,7 @@ protected:
         GLTest::TearDown();
     }
 
+    InMemoryFileManager m_files;
     GFXAdapter_OpenGLES2 m_adapter;
 };
 
@@ -60,11 +62,13 @@ TEST_F(GLAdapterTest, TakesTheScreenSizeFromTheRenderBufferAndIsTheInstance)
     EXPECT_EQ(m_adapter.getScreenWidth(), kWidth);
     EXPECT_EQ(m_adapter.getScreenHeight(), kHeight);
     EXPECT_TRUE(m_adapter.isResolutionChanged());
-    EXPECT_STREQ(m_adapter.getRenderName(), "OpenGL ES 2.0");
+    EXPECT_STREQ(m_adapter.getRenderName(), "OpenGLES2");
 }
 
 TEST_F(GLAdapterTest, ClearsToAColourAndPresentsWithoutADump)
 {
+    // Frames are drawn into the scene buffer, which present copies to the screen.
+    m_adapter.updateRenderBuffers();
     m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 1.0f, 0.0f, 0.0f, 1.0f);
     m_adapter.present();
     m_adapter.present();
@@ -76,7 +80,7 @@ TEST_F(GLAdapterTest, ClearsToAColourAndPresentsWithoutADump)
     EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, kWidth - 1, kHeight - 1), 0xFF0000FFu);
 }
 
-TEST_F(GLAdapterTest, FrameClearsTheScreenThenTheViewViewportWithTheClearColour)
+TEST_F(GLAdapterTest, TheViewClearsItsViewportOfTheSceneBufferWithTheClearColour)
 {
     // The top half of the screen: GL rows count from the bottom, so the view
     // covers rows kHeight / 2 .. kHeight - 1 of the read-back.
@@ -85,6 +89,7 @@ TEST_F(GLAdapterTest, FrameClearsTheScreenThenTheViewViewportWithTheClearColour)
     view->createCamera();
     view->setViewportDefinition(0.0f, 0.0f, 1.0f, 0.5f, 0.0f, 1.0f);
 
+    m_adapter.updateRenderBuffers();
     m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 1.0f, 1.0f);
     m_adapter.beginDisplay(1.0f / 30.0f);
     m_adapter.setClearColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
@@ -94,12 +99,12 @@ TEST_F(GLAdapterTest, FrameClearsTheScreenThenTheViewViewportWithTheClearColour)
     m_adapter.present();
 
     const std::vector<u8> pixels = readBack();
-    // beginDisplay cleared everything to the default clear colour (opaque
-    // black); the view took the current clear colour, whose alpha is 0.
+    // The view cleared its half of the scene buffer with the current clear
+    // colour; the other half keeps the blue the frame started with.
     EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 3, kHeight - 1), 0x00FF0000u);
     EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, kWidth - 1, kHeight / 2), 0x00FF0000u);
-    EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 3, kHeight / 2 - 1), 0x000000FFu);
-    EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 0, 0), 0x000000FFu);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 3, kHeight / 2 - 1), 0x0000FFFFu);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 0, 0), 0x0000FFFFu);
     EXPECT_EQ(m_adapter.getPresentCount(), 1u);
 }
 
@@ -110,6 +115,7 @@ TEST_F(GLAdapterTest, PresentWritesTheFrameAsPngTopRowFirst)
     m_adapter.setFrameDumpPath(path.c_str());
 
     // Bottom half red, top half blue.
+    m_adapter.updateRenderBuffers();
     m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 1.0f, 1.0f);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, kWidth, kHeight / 2);

@@ -129,7 +129,7 @@ TEST_F(StartStopTest, StartRunsTheBootOrderAndStopTearsDown)
         EXPECT_GT(at, previous) << request;
         previous = at;
     }
-    EXPECT_NE(lineOf("[INIT] window title: Kestrin Framework - OpenGL ES 2.0  - BETA (LKF) - Port 0"), -1);
+    EXPECT_NE(lineOf("[INIT] window title: Kestrin Framework - OpenGLES2  - BETA (LKF) - Port 0"), -1);
     EXPECT_GT(lineOf("[INIT] graphics opened 128x72"), lineOf("[INIT] window title"));
     EXPECT_NE(Singletons::m_this->m_gfxAdapter, nullptr);
     EXPECT_NE(Singletons::m_this->m_systemAdapter, nullptr);

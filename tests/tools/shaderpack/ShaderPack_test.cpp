@@ -30,7 +30,8 @@ using namespace ZOR::ShaderPack;
 
 namespace
 {
-const char* const PackedGroups[] = {"renderPCT.fx", "movie.fx", "Impostor.fx"};
+const char* const PackedGroups[] = {"renderPCT.fx", "movie.fx",    "font.fx",
+                                    "AfterFx.fx",   "Impostor.fx", "MaskMaterials.fx"};
 
 std::string shaderFolder(const std::string& group)
 {
@@ -216,9 +217,9 @@ TEST_F(ShaderPackTest, EverySelectionOfTheDefaultGroupFindsAVariant)
         T::text(g.getPixelShaderBinary(ps, defineBit(packed, "TEXTURE") | defineBit(packed, "ALPHA_TEST")));
     EXPECT_EQ(withTest.rfind("#version 100\n#define TEXTURE 1\n#define ALPHA_TEST 1\n", 0), 0u) << withTest;
     EXPECT_EQ(withTest.back(), '\0');
-    const std::string withOutline = T::text(g.getPixelShaderBinary(
-        ps, defineBit(packed, "TEXTURE") | defineBit(packed, "ALPHA_TEST") | defineBit(packed, "OUTLINE")));
-    EXPECT_EQ(withOutline, withTest);
+    const std::string withGlow = T::text(g.getPixelShaderBinary(
+        ps, defineBit(packed, "TEXTURE") | defineBit(packed, "ALPHA_TEST") | defineBit(packed, "FLUIDGLOW")));
+    EXPECT_EQ(withGlow, withTest);
     EXPECT_EQ(T::text(g.getPixelShaderBinary(g.getEntryID("overDraw_PS", true), everything)),
               T::text(g.getPixelShaderBinary(g.getEntryID("overDraw_PS", true), 0)));
 }

@@ -26,6 +26,11 @@ public:
     u32 m_color = 0xFFFFFFFFu;
     Vec2d m_uvStart = Vec2d(0.0f, 0.0f);
     Vec2d m_uvEnd = Vec2d(1.0f, 1.0f);
+    // Rotations about x and y (radians), applied before the one about z.
+    f32 m_angleX = 0.0f;
+    f32 m_angleY = 0.0f;
+    // GFX_BLENDMODE of a quad drawn without a material.
+    u32 m_blendMode = 2;
     // Not owned; null draws with the default material.
     const GFX_MATERIAL* m_material = nullptr;
 };
