@@ -49,7 +49,6 @@ public:
     bool init() override;
     void destroy() override;
     const char* getRenderName() override { return "OpenGLES2"; }
-    WorldViewProj* getWorldViewProjMatrix() override { return &m_worldViewProj; }
     // Records the native window; true.
     bool createDevice(bool fullScreen, void* window) override;
     void* getWindowHandle() const { return m_window; }
@@ -687,7 +686,6 @@ private:
     u32 m_frontLightSelector = 0;
     u32 m_backLightSelector = 0;
     u32 m_screenTransitionType = 0;
-    const char* m_screenshotModeName = nullptr;
     ScreenshotStorage m_screenshot;
     u32 m_captureWidth = ScreenshotCaptureWidth;
     u32 m_captureHeight = ScreenshotCaptureHeight;
