@@ -101,6 +101,8 @@ public:
     static constexpr u32 BoneFirstRegister = 30;
     static constexpr u32 MaxBones = 70;
     // Vertex registers.
+    // Skinned vertices with normals (no layout of its own in the format table).
+    static constexpr u32 VertexFormat_SkinnedNormals = 0x3000f;
     static constexpr u32 VReg_WorldViewProj = 0;
     static constexpr u32 VReg_UVTransform0 = 4;
     static constexpr u32 VReg_World = 6;
@@ -373,8 +375,8 @@ protected:
     Matrix44 m_gameUI2DView = Matrix44::Identity();
     bool m_restoreGameUI2DCamera = true;
     // Fog constants of up to two volumes (vertex, pixel, volume indices).
-    vector<GFX_Vector4> m_fogVertexParams;
-    vector<GFX_Vector4> m_fogPixelParams;
+    vector<ShaderFogParamVS> m_fogVertexParams;
+    vector<ShaderFogParamPS> m_fogPixelParams;
     vector<u32> m_fogIndices;
     // Descriptions of the shader parameters of both stages (emptied once the
     // core shaders loaded).

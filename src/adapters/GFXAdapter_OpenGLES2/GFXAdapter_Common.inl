@@ -5,11 +5,13 @@
 
 #include "core/log/Log.h"
 #include "core/math/Matrix44.h"
+#include "engine/display/Camera.h"
 #include "engine/display/DrawCallContext.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/GFX_LightManager.h"
 #include "engine/display/RenderParam.h"
 #include "engine/display/RenderParamManager.h"
+#include "engine/display/View.h"
 #include "engine/display/ZOR_shader.h"
 #include "engine/display/material/GFXMaterialShader_Template.h"
 #include "engine/singleton/Singletons.h"
@@ -663,6 +665,18 @@ void GFXAdapter_Common<Platform>::getVertexFormatDefaultShaderDefines(i32 format
     vsDefines = ids.m_vertexDefines;
     psEntry = ids.m_pixelEntry;
     psDefines = ids.m_pixelDefines;
+    if (static_cast<u32>(format) == VertexFormat_SkinnedNormals)
+    {
+        // Skinned meshes with normals: the base's table stops at the
+        // skinned format without normals, whose program this one extends.
+        using namespace GFXAdapterCommonDetail;
+        const ShaderGroupIds& pct = m_shaderIds.getGroup(ShaderGroup_RenderPCT);
+        const u64 normalTexture = defineBit(pct, RenderPCT_VERTEX_NORMAL) | defineBit(pct, RenderPCT_TEXTURE);
+        vsEntry = pct.m_vertexEntries[RenderPCT_VS_default];
+        vsDefines = normalTexture | defineBit(pct, RenderPCT_SKINNING);
+        psEntry = pct.m_pixelEntries[RenderPCT_PS_default];
+        psDefines = normalTexture;
+    }
 }
 
 template <class Platform>
@@ -763,14 +777,33 @@ void GFXAdapter_Common<Platform>::commitDefaultShaderVariant(DrawCallContext& dc
     if (m_blendTexture)
         psDefines |= defineBit(ids, RenderPCT_BLEND_TEXTURE);
 
-    // 9. Static fog (fog volumes come from the fog manager's boxes) and the
-    // mask pass's channel.
+    // 9. Static fog, else the fog boxes touching the primitive, and the mask
+    // pass's channel.
     if (pass != GFX_ZLIST_PASS_ZPREPASS)
     {
         if (m_fogColorActive && m_useStaticFog)
         {
             psDefines |= defineBit(ids, RenderPCT_STATIC_FOG);
             setRegister(m_pixelBlock[PReg_StaticFog], m_fogColor);
+        }
+        else if (m_fogManager.isEnabled() && m_fogManager.getBoxCount() != 0 && !m_useStaticFog &&
+                 pass != GFX_ZLIST_PASS_FRONT_LIGHT && pass != GFX_ZLIST_PASS_BACK_LIGHT)
+        {
+            m_fogManager.computeShaderFogConstant(m_fogVertexParams, m_fogPixelParams, m_fogIndices,
+                                                  param.m_fogAlphaScale, m_currentDepth, m_currentAbsDepthDelta);
+            // The first volume produced takes FOGBOX1's registers, a second
+            // one FOGBOX2's.
+            const u32 volumes = m_fogVertexParams.size() < 2 ? m_fogVertexParams.size() : 2;
+            for (u32 i = 0; i < volumes; ++i)
+            {
+                std::memcpy(m_vertexBlock[i == 0 ? VReg_Fog0 : VReg_Fog1], m_fogVertexParams[i].m_registers,
+                            sizeof(ShaderFogParamVS::m_registers));
+                std::memcpy(m_pixelBlock[i == 0 ? PReg_Fog0 : PReg_Fog1], m_fogPixelParams[i].m_registers,
+                            sizeof(ShaderFogParamPS::m_registers));
+                const u64 bit = defineBit(ids, i == 0 ? RenderPCT_FOGBOX1 : RenderPCT_FOGBOX2);
+                vsDefines |= bit;
+                psDefines |= bit;
+            }
         }
         applyMaskPassColorWrite(dc, param);
     }
@@ -849,9 +882,24 @@ void GFXAdapter_Common<Platform>::adjustZInjectShaderVariant(DrawCallContext& dc
 template <class Platform>
 void GFXAdapter_Common<Platform>::setGlobalColor(const Color& color)
 {
-    m_globalColor = color;
+    Color faded = color;
+    // Within the camera's near-fade length past its near plane, geometry of
+    // the 3D passes fades in linearly.
+    const View* view = View::m_currentView;
+    const Camera* camera = view != nullptr ? view->getCamera() : nullptr;
+    const GFX_ZLIST_PASS_TYPE pass = m_currentPass;
+    if (camera != nullptr && camera->getNearFade() > 0.0f &&
+        (pass == GFX_ZLIST_PASS_ZPREPASS || pass == GFX_ZLIST_PASS_3D || pass == GFX_ZLIST_PASS_REGULAR))
+    {
+        const f32 length = camera->getNearFade();
+        const f32 past = std::fmax(m_currentAbsDepthDelta - camera->getNear(), 0.0f);
+        faded.m_a = color.m_a * camera->getNearFadeScale() * std::fmin(past, length);
+    }
+    m_globalColor = faded;
+    // The base keeps the colour as given: callers that scale it and set it
+    // again (the alpha-fade materials) must not fade it twice.
     m_currentGlobalColor = color;
-    GFXAdapterCommonDetail::setRegister(m_vertexBlock[VReg_GlobalColor], color);
+    GFXAdapterCommonDetail::setRegister(m_vertexBlock[VReg_GlobalColor], faded);
     setVertexShaderConstantF(VReg_GlobalColor, m_vertexBlock[VReg_GlobalColor], 1);
 }
 

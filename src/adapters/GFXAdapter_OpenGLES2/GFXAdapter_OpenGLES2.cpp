@@ -152,7 +152,11 @@ void GFXAdapter_OpenGLES2::destroy()
     // Work other threads queued still runs while GL is ours; queued uploads
     // are freed unused.
     if (m_initialized)
-        FlushAllPendingCreateUnlock();
+    {
+        // This adapter's queues (the frame-start flush serves the instance).
+        flushPendingTextures();
+        flushPendingBuffers();
+    }
     releasePendingTextures();
     clearFrameBufferHashTable();
     releaseRenderBuffers();
@@ -211,16 +215,37 @@ void GFXAdapter_OpenGLES2::beginDisplay(f32 dt)
     if (!m_initialized)
         return;
     invalidateSamplers();
+    // The frame starts unclipped; the scissor that a smaller viewport needs
+    // comes back with the next viewport, even one equal to the last.
     setScissorTest(false);
+    m_lastViewportX = Unknown;
+    m_lastViewportY = Unknown;
+    m_lastViewportWidth = Unknown;
+    m_lastViewportHeight = Unknown;
 }
 
-void GFXAdapter_OpenGLES2::beginSceneRendering(View&)
+namespace
+{
+// Depth and stencil are cleared for every view; a viewport user-interface
+// view keeps the colour of the views drawn before it.
+constexpr u32 UserInterfaceViewType = 2;
+
+u32 viewClearFlags(const View& view)
+{
+    u32 flags = GFXAdapter::GFX_CLEAR_ZBUFFER | GFXAdapter::GFX_CLEAR_STENCIL;
+    if (view.getViewType() != UserInterfaceViewType)
+        flags |= GFXAdapter::GFX_CLEAR_COLOR;
+    return flags;
+}
+} // namespace
+
+void GFXAdapter_OpenGLES2::beginSceneRendering(View& view)
 {
     if (!m_initialized)
         return;
     setRenderTargetForPass(GFX_ZLIST_PASS_REGULAR, false);
     const Color& colour = m_currentClearColor;
-    clear(GFX_CLEAR_COLOR | GFX_CLEAR_ZBUFFER | GFX_CLEAR_STENCIL, colour.m_r, colour.m_g, colour.m_b, 0.0f);
+    clear(viewClearFlags(view), colour.m_r, colour.m_g, colour.m_b, 0.0f);
 }
 
 void GFXAdapter_OpenGLES2::beginViewportRendering(View& view)
@@ -236,7 +261,7 @@ void GFXAdapter_OpenGLES2::beginViewportRendering(View& view)
     setupViewport(static_cast<i32>(view.getViewportX()), static_cast<i32>(view.getViewportY()), static_cast<i32>(width),
                   static_cast<i32>(height));
     const Color& colour = m_currentClearColor;
-    clear(GFX_CLEAR_COLOR | GFX_CLEAR_ZBUFFER | GFX_CLEAR_STENCIL, colour.m_r, colour.m_g, colour.m_b, colour.m_a);
+    clear(viewClearFlags(view), colour.m_r, colour.m_g, colour.m_b, colour.m_a);
     updateShaderScreenDimension(static_cast<u32>(m_viewport2D[2]), static_cast<u32>(m_viewport2D[3]));
 }
 

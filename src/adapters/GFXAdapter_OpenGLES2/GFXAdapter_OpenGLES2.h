@@ -585,9 +585,11 @@ private:
     u32 m_flushArrayBuffer = 0;
     VertexAttribSlot m_vertexAttribSlots[VertexAttribSlotCount];
     u32 m_fedAttribSlots = 0;
-    // GL attribute arrays the flush left enabled (bit n: location n). The
-    // first flush disables the eight every GL has, whoever enabled them.
+    // GL attribute arrays the flush left enabled (bit n: location n). Until
+    // the first flush they are unknown: it enables what it feeds and disables
+    // the rest of the eight every GL has, whoever enabled them.
     u32 m_enabledAttribArrays = 0xFFu;
+    bool m_attribArraysKnown = false;
     u32 m_skippedDrawCount = 0;
 
     // ---- Shader programs: state ----

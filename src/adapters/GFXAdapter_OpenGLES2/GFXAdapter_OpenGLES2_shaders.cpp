@@ -380,7 +380,10 @@ void GFXAdapter_OpenGLES2::GLES2Program::flushStates(GFXAdapter_OpenGLES2* adapt
 
     if ((dirty & DirtyVertexAttributes) != 0)
     {
+        // Buffer uploads and deletions bind and unbind behind the flush: the
+        // binding is always sent.
         gGL.glBindBuffer(GL_ARRAY_BUFFER, adapter->m_flushArrayBuffer);
+        const bool known = adapter->m_attribArraysKnown;
         u32 wanted = 0;
         for (u32 a = 0; a < AttributeCount; ++a)
         {
@@ -391,7 +394,8 @@ void GFXAdapter_OpenGLES2::GLES2Program::flushStates(GFXAdapter_OpenGLES2* adapt
             if (location < 0 || location >= 32 || (adapter->m_fedAttribSlots & (1u << slot)) == 0)
                 continue;
             const VertexAttribSlot& s = adapter->m_vertexAttribSlots[slot];
-            gGL.glEnableVertexAttribArray(static_cast<GLuint>(location));
+            if (!known || (adapter->m_enabledAttribArrays & (1u << location)) == 0)
+                gGL.glEnableVertexAttribArray(static_cast<GLuint>(location));
             gGL.glVertexAttribPointer(static_cast<GLuint>(location), static_cast<GLint>(s.m_count), s.m_type,
                                       s.m_normalized ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(s.m_stride),
                                       reinterpret_cast<const void*>(static_cast<uPtr>(s.m_pointer)));
@@ -402,6 +406,7 @@ void GFXAdapter_OpenGLES2::GLES2Program::flushStates(GFXAdapter_OpenGLES2* adapt
             if ((stale & (1u << location)) != 0)
                 gGL.glDisableVertexAttribArray(location);
         adapter->m_enabledAttribArrays = wanted;
+        adapter->m_attribArraysKnown = true;
         dirty &= ~DirtyVertexAttributes;
     }
 }

@@ -45,9 +45,13 @@ void TextureUnitStates::setTextureBind(u32 unit, BasePlatformTexture* texture, b
     if (!checkUnit(unit))
         return;
     Unit& state = m_units[unit];
+    const u32 filter = linear ? GL_LINEAR : GL_NEAREST;
+    // A unit asked for what it already holds needs no new bind.
+    if (state.texture == texture && state.filter[0] == filter && state.filter[1] == filter)
+        return;
     state.texture = texture;
-    state.filter[0] = linear ? GL_LINEAR : GL_NEAREST;
-    state.filter[1] = state.filter[0];
+    state.filter[0] = filter;
+    state.filter[1] = filter;
     markUnit(unit);
 }
 
@@ -55,8 +59,12 @@ void TextureUnitStates::setTextureAdressingMode(u32 unit, u32 u, u32 v)
 {
     if (!checkUnit(unit))
         return;
-    m_units[unit].wrapS = glWrapForAddressMode(u);
-    m_units[unit].wrapT = glWrapForAddressMode(v);
+    const u32 wrapS = glWrapForAddressMode(u);
+    const u32 wrapT = glWrapForAddressMode(v);
+    if (m_units[unit].wrapS == wrapS && m_units[unit].wrapT == wrapT)
+        return;
+    m_units[unit].wrapS = wrapS;
+    m_units[unit].wrapT = wrapT;
     markUnit(unit);
 }
 

@@ -95,6 +95,16 @@ public:
     f32 getFar() const { return m_far; }
     void setNear(f32 value) { m_near = value; }
     void setFar(f32 value) { m_far = value; }
+    // Geometry closer than near + near-fade distance fades in linearly from
+    // the near plane; 0 (the default) fades nothing. The scale is the
+    // distance's reciprocal (0 when the distance is not positive).
+    f32 getNearFade() const { return m_nearFade; }
+    f32 getNearFadeScale() const { return m_nearFadeScale; }
+    void setNearFade(f32 distance)
+    {
+        m_nearFade = distance;
+        m_nearFadeScale = distance > 0.0f ? 1.0f / distance : 0.0f;
+    }
     f32 getFocale() const { return m_fov; }
     void setFocale(f32 fov) { m_fov = fov; }
     u32 getRevision() const { return m_revision; }
@@ -134,6 +144,8 @@ public:
 private:
     f32 m_near = 1.0f;
     f32 m_far = 1000.0f;
+    f32 m_nearFade = 0.0f;
+    f32 m_nearFadeScale = 0.0f;
     Vec2d m_edgePoints[EdgeCount];
     Vec3d m_frameStartPosition{0.0f, 0.0f, 150.0f};
     f32 m_edgeSlopes[EdgeCount] = {0.0f, 0.0f, 0.0f, 0.0f};

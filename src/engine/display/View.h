@@ -140,6 +140,10 @@ public:
     void setZListViewID(u32 index) { m_zlistIndex = index; }
     bool isDirty() const { return m_dirty; }
     bool getSubViewClear() const { return m_subViewClear; }
+    // The view's type: 2 marks a viewport user-interface view, drawn over the
+    // views before it (its frame start keeps their colour).
+    u32 getViewType() const { return m_viewType; }
+    void setViewType(u32 type) { m_viewType = type; }
     void setSubViewClear(bool clear) { m_subViewClear = clear; }
     u32 getRequiredMask() const { return m_requiredMask; }
     u32 getExclusionMask() const { return m_exclusionMask; }
@@ -208,6 +212,7 @@ private:
     Camera* m_camera = nullptr;
     bool m_active = false;
     bool m_subViewClear = false;
+    u32 m_viewType = 0;
     FrustumDesc m_targetFrustum;
     i32 m_displayPass = 3;
     bool m_dirty = true;

@@ -3,6 +3,7 @@
 // and presents (finish, count, optional PNG dump of the presented frame).
 
 #include "GLAdapterFixture.h"
+#include "GLCallCounter.h"
 #include "PngTestReader.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
@@ -106,6 +107,95 @@ TEST_F(GLAdapterTest, TheViewClearsItsViewportOfTheSceneBufferWithTheClearColour
     EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 3, kHeight / 2 - 1), 0x0000FFFFu);
     EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 0, 0), 0x0000FFFFu);
     EXPECT_EQ(m_adapter.getPresentCount(), 1u);
+}
+
+TEST_F(GLAdapterTest, EveryFrameClearsOnlyTheViewsViewport)
+{
+    // The same half-screen view over three frames: each frame's clear stays
+    // inside the view (the scissor that clips it is on again every frame,
+    // even though the viewport did not change).
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    view->setViewportDefinition(0.0f, 0.0f, 1.0f, 0.5f, 0.0f, 1.0f);
+    for (u32 frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        // The whole scene buffer blue, behind the adapter's back and with
+        // GL's scissor state put back as the adapter left it.
+        m_adapter.updateRenderBuffers();
+        const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (scissor)
+            glEnable(GL_SCISSOR_TEST);
+        m_adapter.colorMask(DrawCallStateCache::ColorWrite_RGBA);
+        m_adapter.colorMask(DrawCallStateCache::ColorWrite_RGB);
+        m_adapter.beginDisplay(1.0f / 30.0f);
+        m_adapter.setClearColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+        m_adapter.beginViewportRendering(*view);
+        m_adapter.endViewportRendering(*view);
+        m_adapter.endDisplay();
+        m_adapter.present();
+        const std::vector<u8> pixels = readBack();
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 3, kHeight - 1) >> 8, 0x00FF00u);
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 3, kHeight / 2 - 1) >> 8, 0x0000FFu);
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 0, 0) >> 8, 0x0000FFu);
+    }
+}
+
+TEST_F(GLAdapterTest, UserInterfaceViewsKeepTheColourBeneathAndClearDepthAndStencil)
+{
+    // View type 2 (a viewport user-interface view) is drawn over the views
+    // before it: its frame start clears depth and stencil only. Every other
+    // type clears the colour too.
+    struct Case
+    {
+        u32 viewType;
+        bool sceneEntry; // beginSceneRendering, else beginViewportRendering
+        u32 expectedRGB;
+    };
+    const Case cases[] = {
+        {0, false, 0x00FF00u},
+        {2, false, 0x0000FFu},
+        {0, true, 0x00FF00u},
+        {2, true, 0x0000FFu},
+    };
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.viewType << (c.sceneEntry ? ", scene" : ", viewport"));
+        view->setViewType(c.viewType);
+        m_adapter.updateRenderBuffers();
+        m_adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 1.0f, 1.0f);
+        m_adapter.beginDisplay(1.0f / 30.0f);
+        m_adapter.setClearColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+        u32 clearColourCalls = 0;
+        u32 clearStencilCalls = 0;
+        u32 clearDepthCalls = 0;
+        {
+            ZOR::Test::GLCallCounter counter;
+            if (c.sceneEntry)
+                m_adapter.beginSceneRendering(*view);
+            else
+                m_adapter.beginViewportRendering(*view);
+            clearColourCalls = counter.count(GLFunctionIndex::glClearColor);
+            clearStencilCalls = counter.count(GLFunctionIndex::glClearStencil);
+            clearDepthCalls = counter.count(GLFunctionIndex::glClearDepthf);
+        }
+        EXPECT_EQ(clearColourCalls, c.viewType == 2 ? 0u : 1u);
+        EXPECT_EQ(clearStencilCalls, 1u);
+        EXPECT_EQ(clearDepthCalls, 1u);
+        m_adapter.endDisplay();
+        m_adapter.present();
+        const std::vector<u8> pixels = readBack();
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, 5, 5) >> 8, c.expectedRGB);
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, kWidth, kWidth - 1, kHeight - 1) >> 8, c.expectedRGB);
+    }
 }
 
 TEST_F(GLAdapterTest, PresentWritesTheFrameAsPngTopRowFirst)

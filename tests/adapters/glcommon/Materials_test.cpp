@@ -295,6 +295,7 @@ TEST_F(MaterialsTest, DefaultVariantFollowsTheFormatAndTheDrawsOptions)
     const u64 texture = pctDefine(RenderPCT_TEXTURE);
     const u64 zinject = pctDefine(RenderPCT_ZINJECT);
     const u64 skinning = pctDefine(RenderPCT_SKINNING);
+    const u64 vertexNormal = pctDefine(RenderPCT_VERTEX_NORMAL);
     const u64 outline = pctDefine(RenderPCT_OUTLINE);
     const u64 saturation = pctDefine(RenderPCT_SATURATION);
     const u8 defaultVS = pctVertexEntry(RenderPCT_VS_default);
@@ -316,6 +317,9 @@ TEST_F(MaterialsTest, DefaultVariantFollowsTheFormatAndTheDrawsOptions)
         {"textured, 2D", 7, GFX_ZLIST_PASS_2D, 0.0f, 0.0f, texture, texture},
         {"colour only", 3, GFX_ZLIST_PASS_2D, 0.0f, 0.0f, 0, 0},
         {"skinned", 0x30007, GFX_ZLIST_PASS_2D, 0.0f, 0.0f, texture | skinning, texture},
+        // Normals select no variant of their own (masked out), and leave the
+        // pixel side without 3D lighting.
+        {"skinned with normals", 0x3000f, GFX_ZLIST_PASS_2D, 0.0f, 0.0f, texture | skinning | vertexNormal, texture},
         {"outlined", 7, GFX_ZLIST_PASS_2D, 2.0f, 0.0f, texture, texture | outline},
         {"desaturated", 7, GFX_ZLIST_PASS_2D, 0.0f, 0.5f, texture, texture | saturation},
     };

@@ -18,6 +18,7 @@
 #include <GLES2/gl2ext.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -433,6 +434,79 @@ TEST_F(GLTextureAdapterTest, TextureLoadedOnAnotherThreadUploadsAtTheNextFlush)
     EXPECT_EQ(readTexture(glNameOf(*tex), 4, 4), bgraToRgba(bgra));
 }
 
+TEST_F(GLTextureAdapterTest, AnotherThreadsLoadsUploadFourPerFlushLatestFirst)
+{
+    // Six textures queued by a loading thread: the first flush uploads the
+    // four it queued last, the next flush the two first.
+    constexpr u32 kQueued = 6;
+    std::vector<std::unique_ptr<Texture>> textures;
+    std::vector<std::string> names;
+    for (u32 i = 0; i < kQueued; ++i)
+    {
+        names.push_back("tex/t" + std::to_string(i) + ".tga.ckd");
+        putFile(names.back().c_str(), cookedFile(2, 2, 1, "ARGB", bgraPattern(2, 2, static_cast<u8>(40 + i))));
+        textures.push_back(texture(names.back().c_str()));
+    }
+    u32 loadedCount = 0;
+    std::thread loader(
+        [&]
+        {
+            for (u32 i = 0; i < kQueued; ++i)
+                loadedCount += m_adapter->loadTexture(textures[i].get(), Path(names[i].c_str())) ? 1u : 0u;
+        });
+    loader.join();
+    ASSERT_EQ(loadedCount, kQueued);
+    for (const auto& t : textures)
+        EXPECT_EQ(t->getPlatformTexture(), nullptr) << "nothing reaches GL off the graphics thread";
+    flush();
+    for (u32 i = 0; i < kQueued; ++i)
+        EXPECT_EQ(textures[i]->getPlatformTexture() != nullptr, i >= 2) << "texture " << i;
+    flush();
+    for (u32 i = 0; i < kQueued; ++i)
+    {
+        ASSERT_NE(glNameOf(*textures[i]), 0u) << i;
+        EXPECT_EQ(readTexture(glNameOf(*textures[i]), 2, 2), bgraToRgba(bgraPattern(2, 2, static_cast<u8>(40 + i))));
+    }
+
+    // Loads and flushes at the same time: every flush uploads at most four,
+    // and every texture arrives with its own pixels.
+    constexpr u32 kStreamed = 24;
+    std::vector<std::unique_ptr<Texture>> streamed;
+    for (u32 i = 0; i < kStreamed; ++i)
+        streamed.push_back(texture(("tex/s" + std::to_string(i)).c_str()));
+    std::atomic<bool> done{false};
+    std::thread streamer(
+        [&]
+        {
+            for (u32 i = 0; i < kStreamed; ++i)
+                m_adapter->loadTexture(streamed[i].get(), Path(names[i % kQueued].c_str()));
+            done = true;
+        });
+    u32 uploaded = 0;
+    for (u32 round = 0; round < 100000 && uploaded < kStreamed; ++round)
+    {
+        const bool loaderFinished = done;
+        flush();
+        u32 now = 0;
+        for (const auto& t : streamed)
+            now += t->getPlatformTexture() != nullptr ? 1u : 0u;
+        EXPECT_LE(now - uploaded, 4u) << "flush " << round;
+        uploaded = now;
+        if (loaderFinished && m_adapter->getPendingTextureUploadCount() == 0)
+            break;
+    }
+    streamer.join();
+    flush();
+    EXPECT_EQ(m_adapter->getPendingTextureUploadCount(), 0u);
+    for (u32 i = 0; i < kStreamed; ++i)
+    {
+        ASSERT_NE(glNameOf(*streamed[i]), 0u) << i;
+        EXPECT_EQ(readTexture(glNameOf(*streamed[i]), 2, 2),
+                  bgraToRgba(bgraPattern(2, 2, static_cast<u8>(40 + i % kQueued))))
+            << i;
+    }
+}
+
 TEST_F(GLTextureAdapterTest, BlankTexturesAreFilledThroughLockAndUnlock)
 {
     auto tex = texture("blank");
@@ -640,10 +714,19 @@ TEST(TextureUnitDirtyWord, UnitChangesReachTheAdapterWord)
     u32 word = 0x10000u;
     TextureUnitStates units;
     units.setDirtyWord(&word);
-    units.setTextureBind(2, nullptr, true);
+    BasePlatformTexture* some = reinterpret_cast<BasePlatformTexture*>(uintptr_t{32});
+    units.setTextureBind(2, some, true);
     units.setTextureAdressingMode(5, 0, 1);
     units.setSamplerState(15, 9, 0);
     EXPECT_EQ(word, 0x10000u | (1u << 2) | (1u << 5) | (1u << 15));
+    // Asking a unit for what it already holds marks nothing: no new bind.
+    word = 0;
+    units.setTextureBind(2, some, true);
+    units.setTextureAdressingMode(5, 0, 1);
+    EXPECT_EQ(word, 0u);
+    units.setTextureBind(2, some, false);
+    EXPECT_EQ(word, 1u << 2);
+    word = 0x10000u | (1u << 2) | (1u << 5) | (1u << 15);
     // A refused unit marks nothing; clearing the states' own bits leaves the
     // word to its owner.
     units.setTextureBind(16, nullptr, true);

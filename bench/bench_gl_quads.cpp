@@ -1,0 +1,517 @@
+// Quads through the OpenGL ES 2 adapter against a bare GL loop, on the
+// headless context. A frame is 1,000 small textured quads (4-vertex strips in
+// client memory, the same vertices for both sides):
+//  - ours: beginDisplay, the view's viewport, then per quad setGfxMaterial +
+//    setVertexFormat + DrawPrimitive, then endDisplay and present; with one
+//    material, or alternating two materials (different texture and blend);
+//  - baseline: one program, per quad the transform and tint uniforms, the
+//    three attribute pointers and one glDrawArrays, then glFinish.
+// Each side has its own GL context (switched outside the timed regions), so
+// neither sees the other's GL state and the adapter's state caches stay
+// true. The GPU here is the software rasteriser, whose time says nothing:
+// the figure is the CPU time of the submitting thread per frame, counter
+// "ratio" (ours / baseline, in the same run); "wall_ratio" is the same with
+// wall-clock time. "gl_calls_per_draw" counts the GL calls the adapter makes
+// per quad (through a counting table on gGL, in one frame after warm-up);
+// "baseline_calls_per_draw" the same for the bare loop, which calls through
+// the same table. "allocs_per_frame" counts the engine allocations of the
+// measured frames of ours.
+
+#include "../tests/support/GLCallCounter.h"
+#include "../tests/support/MemoryFileManager.h"
+#include "BenchSupport.h"
+
+#include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
+#include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
+#include "core/string/String8.h"
+#include "engine/display/DrawCallContext.h"
+#include "engine/display/GFXMaterial.h"
+#include "engine/display/GFXPrimitiveParam.h"
+#include "engine/display/RenderPass.h"
+#include "engine/display/VertexFormat.h"
+#include "engine/display/View.h"
+#include "platform/egl/GLContext.h"
+#include "platform/egl/OffscreenFrameBuffer.h"
+
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+constexpr u32 Width = 256;
+constexpr u32 Height = 128;
+constexpr u32 QuadCount = 1000;
+constexpr u32 Columns = 40;
+constexpr u32 WarmUpFrames = 3;
+
+// Seconds of CPU time the calling thread has used.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Times
+{
+    double cpu = 0;
+    double wall = 0;
+};
+
+template <typename F>
+Times measure(F&& f)
+{
+    const double cpu = threadCpuSeconds();
+    const double wall = Bench::timed(f);
+    return {threadCpuSeconds() - cpu, wall};
+}
+
+// Puts every packed shader group at the path the adapter reads it from.
+bool serveShaders(InMemoryFileManager& files)
+{
+    const std::string folder = ZOR_TEST_SHADER_FOLDER;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return false;
+    u32 count = 0;
+    while (const dirent* entry = readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".fxb") != 0)
+            continue;
+        std::ifstream in(folder + "/" + name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        files.put(Path(("EngineData/Shaders_dev/compiled/ios/" + name).c_str()), bytes);
+        ++count;
+    }
+    closedir(dir);
+    return count != 0;
+}
+
+// A grid of 8x4-pixel quads, y up, opaque red, as triangle strips.
+std::vector<VertexPCT> makeQuads()
+{
+    std::vector<VertexPCT> vertices(QuadCount * 4);
+    const u32 red = 0xFF0000FFu; // bytes r, g, b, a in memory order
+    for (u32 q = 0; q < QuadCount; ++q)
+    {
+        const f32 x = static_cast<f32>((q % Columns) * 6 + 2);
+        const f32 y = static_cast<f32>((q / Columns) * 5 + 2);
+        const f32 corners[4][2] = {{x, y}, {x, y + 4}, {x + 4, y}, {x + 4, y + 4}};
+        for (u32 v = 0; v < 4; ++v)
+            vertices[q * 4 + v].setData(Vec3d(corners[v][0], corners[v][1], 0.0f),
+                                        Vec2d(static_cast<f32>(v / 2), static_cast<f32>(v % 2)), red);
+    }
+    return vertices;
+}
+
+// The bare loop: one program, one texture, uniforms and pointers per quad.
+class BareGLQuads
+{
+public:
+    bool create()
+    {
+        if (!m_context.create() || !m_frameBuffer.create(Width, Height))
+            return false;
+        static const char* const vertexSource = R"(#version 100
+attribute vec3 a_position;
+attribute vec4 a_color;
+attribute vec2 a_uv;
+uniform mat4 u_transform;
+uniform vec4 u_tint;
+varying vec4 v_color;
+varying vec2 v_uv;
+void main()
+{
+    gl_Position = u_transform * vec4(a_position, 1.0);
+    v_color = a_color * u_tint;
+    v_uv = a_uv;
+})";
+        static const char* const pixelSource = R"(#version 100
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec4 v_color;
+varying vec2 v_uv;
+void main()
+{
+    gl_FragColor = v_color * texture2D(u_texture, v_uv);
+})";
+        const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+        const GLuint ps = compile(GL_FRAGMENT_SHADER, pixelSource);
+        if (vs == 0 || ps == 0)
+            return false;
+        m_program = glCreateProgram();
+        glAttachShader(m_program, vs);
+        glAttachShader(m_program, ps);
+        glBindAttribLocation(m_program, 0, "a_position");
+        glBindAttribLocation(m_program, 1, "a_color");
+        glBindAttribLocation(m_program, 2, "a_uv");
+        glLinkProgram(m_program);
+        glDeleteShader(vs);
+        glDeleteShader(ps);
+        GLint linked = 0;
+        glGetProgramiv(m_program, GL_LINK_STATUS, &linked);
+        if (linked == 0)
+            return false;
+        m_transform = glGetUniformLocation(m_program, "u_transform");
+        m_tint = glGetUniformLocation(m_program, "u_tint");
+        glUseProgram(m_program);
+        glUniform1i(glGetUniformLocation(m_program, "u_texture"), 0);
+        const u8 white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // Screen pixels, y up.
+        const f32 ortho[16] = {2.0f / Width, 0, 0, 0, 0, 2.0f / Height, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+        for (u32 i = 0; i < 16; ++i)
+            m_matrix[i] = ortho[i];
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    // One frame of the quads; the GL calls go through gGL like the
+    // adapter's, so the counting table sees both the same way.
+    void frame(const VertexPCT* vertices)
+    {
+        gGL.glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer.handle());
+        gGL.glViewport(0, 0, Width, Height);
+        gGL.glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+        gGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gGL.glUseProgram(m_program);
+        gGL.glBindTexture(GL_TEXTURE_2D, m_texture);
+        gGL.glEnable(GL_BLEND);
+        gGL.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (GLuint a = 0; a < 3; ++a)
+            gGL.glEnableVertexAttribArray(a);
+        const f32 tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        const GLsizei stride = sizeof(VertexPCT);
+        for (u32 q = 0; q < QuadCount; ++q)
+        {
+            const VertexPCT* quad = vertices + q * 4;
+            gGL.glUniformMatrix4fv(m_transform, 1, GL_FALSE, m_matrix);
+            gGL.glUniform4fv(m_tint, 1, tint);
+            gGL.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, &quad->m_pos);
+            gGL.glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &quad->m_color);
+            gGL.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, &quad->m_uv);
+            gGL.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        gGL.glFinish();
+    }
+
+    bool makeCurrent() { return m_context.makeCurrent(); }
+
+    // The GL objects go while the context is current; the context itself
+    // (which shares the display with the adapter's) is destroyed last.
+    void releaseObjects()
+    {
+        if (!m_context.isCreated())
+            return;
+        m_context.makeCurrent();
+        if (m_program != 0)
+            glDeleteProgram(m_program);
+        if (m_texture != 0)
+            glDeleteTextures(1, &m_texture);
+        m_program = 0;
+        m_texture = 0;
+        m_frameBuffer.destroy();
+    }
+    void destroyContext() { m_context.destroy(); }
+
+private:
+    static GLuint compile(GLenum type, const char* source)
+    {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        GLint compiled = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (compiled == 0)
+        {
+            glDeleteShader(shader);
+            return 0;
+        }
+        return shader;
+    }
+
+    GLContext m_context;
+    OffscreenFrameBuffer m_frameBuffer;
+    GLuint m_program = 0;
+    GLuint m_texture = 0;
+    GLint m_transform = -1;
+    GLint m_tint = -1;
+    f32 m_matrix[16] = {};
+};
+
+// The adapter on its own context, drawing the quads through its own path.
+class AdapterQuads
+{
+public:
+    bool create()
+    {
+        if (!m_context.create() || !m_frameBuffer.create(Width, Height) || !serveShaders(m_files))
+            return false;
+        m_frameBuffer.bind();
+        gDefaultFrameBuffer = static_cast<i32>(m_frameBuffer.handle());
+        m_adapter = new GFXAdapter_OpenGLES2();
+        if (m_adapter == nullptr || !m_adapter->init())
+            return false;
+        m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+        if (m_view == nullptr)
+            return false;
+        m_view->createCamera();
+        m_adapter->updateRenderBuffers();
+        m_pass.m_viewport[0] = static_cast<f32>(Width);
+        m_pass.m_viewport[1] = static_cast<f32>(Height);
+
+        m_materials[0].getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
+        m_materials[0].setBlendMode(GFX_BLEND_ALPHA);
+        m_materials[1].getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getBlackOpaqueTexture());
+        m_materials[1].setBlendMode(GFX_BLEND_COPY);
+        return true;
+    }
+
+    void beginFrame()
+    {
+        m_adapter->beginDisplay(1.0f / 60.0f);
+        m_adapter->setClearColor(Color(0.0f, 0.0f, 1.0f, 1.0f));
+        m_adapter->beginViewportRendering(*m_view);
+        m_adapter->setCurrentPass(GFX_ZLIST_PASS_REGULAR);
+        m_adapter->setOrthoView(0.0f, static_cast<f32>(Width), 0.0f, static_cast<f32>(Height));
+        m_adapter->setDefaultGFXPrimitiveParam();
+    }
+
+    // materialMask 0: every quad with the first material; 1: alternating.
+    void drawQuads(const VertexPCT* vertices, u32 materialMask)
+    {
+        for (u32 q = 0; q < QuadCount; ++q)
+        {
+            DrawCallContext dc(&m_primitive);
+            m_adapter->setGfxMaterial(dc, m_materials[q & materialMask]);
+            m_adapter->setVertexFormat(VertexFormat_PCT);
+            m_adapter->DrawPrimitive(dc, GFX_TRIANGLE_STRIP, vertices + q * 4, 4);
+        }
+    }
+
+    void endFrame()
+    {
+        m_adapter->endViewportRendering(*m_view);
+        m_adapter->endDisplay();
+        m_adapter->present();
+    }
+
+    void frame(const VertexPCT* vertices, u32 materialMask)
+    {
+        beginFrame();
+        drawQuads(vertices, materialMask);
+        endFrame();
+    }
+
+    // The screen pixel (x, y), y up, as 0xRRGGBBAA.
+    u32 screenPixel(u32 x, u32 y)
+    {
+        std::vector<u8> pixels(m_frameBuffer.pixelBytes());
+        if (!m_frameBuffer.readPixels(pixels.data(), pixels.size()))
+            return 0;
+        const u8* p = pixels.data() + (u64(y) * Width + x) * 4;
+        return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
+    }
+
+    bool makeCurrent() { return m_context.makeCurrent(); }
+    GFXAdapter_OpenGLES2* adapter() { return m_adapter; }
+
+    void destroy()
+    {
+        if (!m_context.isCreated())
+            return;
+        m_context.makeCurrent();
+        View::deleteAll();
+        m_view = nullptr;
+        // The materials hold references on the adapter's generic textures.
+        for (GFX_MATERIAL& material : m_materials)
+            material.getTextureSet().clean();
+        // GL objects go while the context is current.
+        delete m_adapter;
+        m_adapter = nullptr;
+        gDefaultFrameBuffer = 0;
+        m_frameBuffer.destroy();
+        m_context.destroy();
+    }
+
+private:
+    GLContext m_context;
+    OffscreenFrameBuffer m_frameBuffer;
+    InMemoryFileManager m_files;
+    GFXAdapter_OpenGLES2* m_adapter = nullptr;
+    View* m_view = nullptr;
+    GFX_MATERIAL m_materials[2];
+    RenderPassContext m_pass;
+    GFXPrimitiveParam m_param;
+    PrimitiveContext m_primitive{&m_pass, &m_param};
+};
+
+// GL calls of one frame's quads, per quad, by function (printed once per
+// case so redundant calls can be seen).
+double callsPerDraw(Test::GLCallCounter& counter, const char* label, bool print)
+{
+    const double perDraw = static_cast<double>(counter.total()) / QuadCount;
+    if (print)
+    {
+        std::fprintf(stderr, "%s: %.2f GL calls per quad:", label, perDraw);
+        for (unsigned i = 0; i < GLFunctions::Count; ++i)
+        {
+            const u32 n = counter.count(static_cast<GLFunctionIndex>(i));
+            if (n != 0)
+                std::fprintf(stderr, " %s %.2f", GLFunctions::name(static_cast<GLFunctionIndex>(i)),
+                             static_cast<double>(n) / QuadCount);
+        }
+        std::fprintf(stderr, "\n");
+    }
+    return perDraw;
+}
+
+void runQuads(benchmark::State& state, u32 materialMask, const char* label)
+{
+    static bool printed[2] = {false, false};
+    const std::vector<VertexPCT> vertices = makeQuads();
+    AdapterQuads ours;
+    BareGLQuads baseline;
+    if (!ours.create())
+    {
+        state.SkipWithError("the adapter could not start on the headless context");
+        ours.destroy();
+        return;
+    }
+    if (!baseline.create())
+    {
+        state.SkipWithError("the bare GL loop could not start");
+        baseline.releaseObjects();
+        ours.destroy();
+        baseline.destroyContext();
+        return;
+    }
+
+    // Warm-up: programs linked, caches filled; then one counted frame each.
+    ours.makeCurrent();
+    for (u32 i = 0; i < WarmUpFrames; ++i)
+        ours.frame(vertices.data(), materialMask);
+    const u32 skipped = ours.adapter()->getSkippedDrawCount();
+    // Colour only: the screen's alpha is not part of the frame.
+    const u32 drawnPixel = ours.screenPixel(3, 3) >> 8;
+    const u32 clearPixel = ours.screenPixel(0, 0) >> 8;
+    double oursCalls = 0;
+    u32 oursDrawArrays = 0;
+    ours.beginFrame();
+    {
+        Test::GLCallCounter counter;
+        ours.drawQuads(vertices.data(), materialMask);
+        oursDrawArrays = counter.count(GLFunctionIndex::glDrawArrays);
+        oursCalls = callsPerDraw(counter, label, !printed[materialMask]);
+    }
+    ours.endFrame();
+    baseline.makeCurrent();
+    for (u32 i = 0; i < WarmUpFrames; ++i)
+        baseline.frame(vertices.data());
+    double baselineCalls = 0;
+    {
+        Test::GLCallCounter counter;
+        baseline.frame(vertices.data());
+        baselineCalls = static_cast<double>(counter.total()) / QuadCount;
+    }
+    printed[materialMask] = true;
+
+    bool valid = true;
+    if (skipped != 0 || oursDrawArrays != QuadCount)
+    {
+        state.SkipWithError("the adapter skipped quads");
+        valid = false;
+    }
+    else if (drawnPixel != 0xFF0000u || clearPixel != 0x0000FFu)
+    {
+        state.SkipWithError("the adapter's frame does not show the quads over the clear colour");
+        valid = false;
+    }
+
+    Times oursTotal;
+    Times baselineTotal;
+    u64 allocations = 0;
+    bool oursFirst = true;
+    for (auto _ : state)
+    {
+        if (!valid)
+            continue;
+        const auto runOurs = [&]
+        {
+            ours.makeCurrent();
+            Bench::AllocationCounter::count = 0;
+            Bench::AllocationCounter::install();
+            const Times t = measure([&] { ours.frame(vertices.data(), materialMask); });
+            Bench::AllocationCounter::restore();
+            allocations += Bench::AllocationCounter::count;
+            oursTotal.cpu += t.cpu;
+            oursTotal.wall += t.wall;
+        };
+        const auto runBaseline = [&]
+        {
+            baseline.makeCurrent();
+            const Times t = measure([&] { baseline.frame(vertices.data()); });
+            baselineTotal.cpu += t.cpu;
+            baselineTotal.wall += t.wall;
+        };
+        if (oursFirst)
+        {
+            runOurs();
+            runBaseline();
+        }
+        else
+        {
+            runBaseline();
+            runOurs();
+        }
+        oursFirst = !oursFirst;
+    }
+
+    if (valid)
+    {
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["ratio"] = baselineTotal.cpu > 0 ? oursTotal.cpu / baselineTotal.cpu : 0;
+        state.counters["wall_ratio"] = baselineTotal.wall > 0 ? oursTotal.wall / baselineTotal.wall : 0;
+        state.counters["ours_cpu_us_per_frame"] = oursTotal.cpu * 1e6 / frames;
+        state.counters["baseline_cpu_us_per_frame"] = baselineTotal.cpu * 1e6 / frames;
+        state.counters["gl_calls_per_draw"] = oursCalls;
+        state.counters["baseline_calls_per_draw"] = baselineCalls;
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    }
+    baseline.releaseObjects();
+    ours.destroy();
+    baseline.destroyContext();
+}
+
+void BM_GLQuadsOneMaterial(benchmark::State& state)
+{
+    String8::createThreadsData();
+    runQuads(state, 0, "one material");
+    String8::deleteThreadsData();
+}
+
+void BM_GLQuadsTwoMaterials(benchmark::State& state)
+{
+    String8::createThreadsData();
+    runQuads(state, 1, "two materials");
+    String8::deleteThreadsData();
+}
+
+BENCHMARK(BM_GLQuadsOneMaterial)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GLQuadsTwoMaterials)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

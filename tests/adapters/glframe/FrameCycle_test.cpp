@@ -1,0 +1,134 @@
+// A whole frame through the view path of the GL adapter (a view with a
+// camera, primitives queued into its lists, the display calls in the
+// framework's order, present) read back before and after the adapter goes to
+// the background and comes back: the rebuilt device draws the same pixels,
+// and a foreground that finds everything built makes no GL call.
+
+#include "GLAdapterFixture.h"
+#include "GLCallCounter.h"
+
+#include "core/object/ObjectRef.h"
+#include "engine/display/Camera.h"
+#include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/Primitives/Quad2DPrim.h"
+#include "engine/display/Primitives/Quad3DPrim.h"
+#include "engine/display/View.h"
+
+#include <map>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+constexpr u32 W = 64;
+constexpr u32 H = 32;
+// Read-back colours without alpha (0xRRGGBB00): the frame is judged as the
+// PNG dump sees it, alpha dropped.
+constexpr u32 Red = 0xFF000000u;
+constexpr u32 Green = 0x00FF0000u;
+constexpr u32 Blue = 0x0000FF00u;
+
+u32 rgbAt(const std::vector<u8>& pixels, u32 x, u32 y)
+{
+    return ZOR::Test::pixelAt(pixels, W, x, y) & 0xFFFFFF00u;
+}
+
+class FrameCycleTest : public Test::GLAdapterTest
+{
+protected:
+    void SetUp() override
+    {
+        GLAdapterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+        ASSERT_NE(m_view, nullptr);
+        m_view->createCamera();
+        m_view->getCamera()->setPosition(Vec3d(0.0f, 0.0f, 10.0f));
+        m_view->getCamera()->setFar(100.0f);
+        m_view->setViewportDefinition(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f);
+        m_view->setActive(true);
+        m_view->setWaitUntilReady(false);
+        m_view->setZListViewID(m_adapter->getZlistManager().getUnusedZListView());
+
+        // A red world quad at the origin, in front of the camera.
+        m_quad3D.m_pos = Vec3d(0.0f, 0.0f, 0.0f);
+        m_quad3D.m_size = Vec2d(2.0f, 2.0f);
+        m_quad3D.m_color = 0xFF0000FFu;
+        // A green 2D quad near the top-left corner (2D y points down).
+        m_quad2D.m_posX = 4.0f;
+        m_quad2D.m_posY = 4.0f;
+        m_quad2D.m_width = 12.0f;
+        m_quad2D.m_height = 8.0f;
+        m_quad2D.m_color = 0xFF00FF00u;
+    }
+
+    // One frame as the framework draws it, the screen read back after present.
+    std::vector<u8> drawFrame()
+    {
+        m_adapter->beginDisplay(1.0f / 30.0f);
+        m_adapter->setClearColor(Color(0.0f, 0.0f, 1.0f, 1.0f));
+        GFX_ZlistManager& lists = m_adapter->getZlistManager();
+        lists.AddPrimitiveInZList<GFX_ZLIST_MAIN>(*m_view, &m_quad3D, m_quad3D.m_pos.z, m_owner);
+        lists.AddPrimitiveInZList<GFX_ZLIST_2D>(*m_view, &m_quad2D, 1.0f, m_owner);
+        m_view->setCurrentView();
+        m_adapter->beginViewDisplay();
+        m_adapter->preRenderViews(*m_view);
+        m_adapter->beginViewportRendering(*m_view);
+        m_view->apply();
+        m_adapter->drawPrimitives(*m_view);
+        m_adapter->drawAfterFX(*m_view);
+        m_adapter->draw2DPrimitives(*m_view);
+        m_adapter->endViewportRendering(*m_view);
+        m_adapter->endViewDisplay();
+        m_adapter->endDisplay();
+        m_adapter->present();
+        return readBack();
+    }
+
+    View* m_view = nullptr;
+    Quad3DPrim m_quad3D;
+    Quad2DPrim m_quad2D;
+    ObjectRef m_owner;
+};
+
+TEST_F(FrameCycleTest, BackgroundAndForegroundDrawTheSameFrame)
+{
+    const std::vector<u8> before = drawFrame();
+    ASSERT_EQ(before.size(), size_t(W) * H * 4);
+    EXPECT_EQ(rgbAt(before, W / 2, H / 2), Red) << "the world quad at the centre";
+    EXPECT_EQ(rgbAt(before, 10, H - 8), Green) << "the 2D quad near the top-left corner";
+    EXPECT_EQ(rgbAt(before, W - 2, 1), Blue) << "the clear colour elsewhere";
+    std::map<u32, u32> colours;
+    for (u32 y = 0; y < H; ++y)
+        for (u32 x = 0; x < W; ++x)
+            ++colours[rgbAt(before, x, y)];
+    EXPECT_EQ(colours.size(), 3u) << "flat quads over the clear colour";
+
+    // A frame drawn again before any cycle is the same (nothing carried over).
+    EXPECT_EQ(drawFrame(), before);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        m_adapter->setBackground();
+        {
+            ZOR::Test::GLCallCounter counter;
+            m_adapter->setBackground();
+            EXPECT_EQ(counter.total(), 0u) << "a second background releases nothing";
+        }
+        // The screen is cleared so the frame cannot come from what was there.
+        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 0.0f, 1.0f);
+        m_adapter->setForeground();
+        {
+            ZOR::Test::GLCallCounter counter;
+            m_adapter->setForeground();
+            EXPECT_EQ(counter.total(), 0u) << "a second foreground rebuilds nothing";
+        }
+        const std::vector<u8> after = drawFrame();
+        EXPECT_EQ(after, before) << "the rebuilt device draws the same frame";
+    }
+}
+} // namespace
+} // namespace ZOR
