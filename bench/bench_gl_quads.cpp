@@ -19,6 +19,7 @@
 
 #include "../tests/support/GLCallCounter.h"
 #include "../tests/support/MemoryFileManager.h"
+#include "../tests/support/PackedShaders.h"
 #include "BenchSupport.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
@@ -73,28 +74,6 @@ Times measure(F&& f)
     const double cpu = threadCpuSeconds();
     const double wall = Bench::timed(f);
     return {threadCpuSeconds() - cpu, wall};
-}
-
-// Puts every packed shader group at the path the adapter reads it from.
-bool serveShaders(InMemoryFileManager& files)
-{
-    const std::string folder = ZOR_TEST_SHADER_FOLDER;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr)
-        return false;
-    u32 count = 0;
-    while (const dirent* entry = readdir(dir))
-    {
-        const std::string name = entry->d_name;
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".fxb") != 0)
-            continue;
-        std::ifstream in(folder + "/" + name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        files.put(Path(("EngineData/Shaders_dev/compiled/ios/" + name).c_str()), bytes);
-        ++count;
-    }
-    closedir(dir);
-    return count != 0;
 }
 
 // A grid of 8x4-pixel quads, y up, opaque red, as triangle strips.
@@ -258,7 +237,8 @@ class AdapterQuads
 public:
     bool create()
     {
-        if (!m_context.create() || !m_frameBuffer.create(Width, Height) || !serveShaders(m_files))
+        if (!m_context.create() || !m_frameBuffer.create(Width, Height) ||
+            !Test::servePackedShaders(m_files, ZOR_TEST_SHADER_FOLDER))
             return false;
         m_frameBuffer.bind();
         gDefaultFrameBuffer = static_cast<i32>(m_frameBuffer.handle());

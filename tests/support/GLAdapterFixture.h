@@ -7,41 +7,19 @@
 
 #include "GLTestFixture.h"
 #include "MemoryFileManager.h"
+#include "PackedShaders.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "core/string/String8.h"
 #include "engine/display/View.h"
 
-#include <dirent.h>
-
-#include <fstream>
-#include <iterator>
-#include <string>
-
 namespace ZOR::Test
 {
 #ifdef ZOR_TEST_SHADER_FOLDER
-// Puts every ".fxb" file of the packed test folder into `files` at the path
-// the adapter reads it from.
+// The packed test folder's groups served from `files`.
 inline bool serveTestShaders(InMemoryFileManager& files)
 {
-    const std::string folder = ZOR_TEST_SHADER_FOLDER;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr)
-        return false;
-    u32 count = 0;
-    while (const dirent* entry = readdir(dir))
-    {
-        const std::string name = entry->d_name;
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".fxb") != 0)
-            continue;
-        std::ifstream in(folder + "/" + name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        files.put(Path(("EngineData/Shaders_dev/compiled/ios/" + name).c_str()), bytes);
-        ++count;
-    }
-    closedir(dir);
-    return count != 0;
+    return servePackedShaders(files, ZOR_TEST_SHADER_FOLDER);
 }
 
 class GLAdapterTest : public GLTest

@@ -113,14 +113,17 @@ u32 compileShader(u32 glType, const char* source, u32 maxLength)
 
 // ---- Shader objects
 
-bool GFXAdapter_OpenGLES2::loadVShaderFromMemory(GLES2VertexShader** out, const void* code, u32 length)
+namespace
+{
+// Compiles one stage's source and wraps the GL name into its shader object.
+template <class ShaderObject>
+bool loadShaderObject(GLenum glType, ShaderObject** out, const void* code, u32 length)
 {
     *out = nullptr;
-    m_programCache.m_owner = this;
-    const u32 name = compileShader(GL_VERTEX_SHADER, static_cast<const char*>(code), length);
+    const u32 name = compileShader(glType, static_cast<const char*>(code), length);
     if (name == 0)
         return false;
-    *out = new (MemoryId::mId_GfxAdapter) GLES2VertexShader;
+    *out = new (MemoryId::mId_GfxAdapter) ShaderObject;
     if (*out == nullptr)
     {
         gGL.glDeleteShader(name);
@@ -129,22 +132,18 @@ bool GFXAdapter_OpenGLES2::loadVShaderFromMemory(GLES2VertexShader** out, const 
     (*out)->m_name = name;
     return true;
 }
+} // namespace
+
+bool GFXAdapter_OpenGLES2::loadVShaderFromMemory(GLES2VertexShader** out, const void* code, u32 length)
+{
+    m_programCache.m_owner = this;
+    return loadShaderObject(GL_VERTEX_SHADER, out, code, length);
+}
 
 bool GFXAdapter_OpenGLES2::loadPShaderFromMemory(GLES2PixelShader** out, const void* code, u32 length)
 {
-    *out = nullptr;
     m_programCache.m_owner = this;
-    const u32 name = compileShader(GL_FRAGMENT_SHADER, static_cast<const char*>(code), length);
-    if (name == 0)
-        return false;
-    *out = new (MemoryId::mId_GfxAdapter) GLES2PixelShader;
-    if (*out == nullptr)
-    {
-        gGL.glDeleteShader(name);
-        return false;
-    }
-    (*out)->m_name = name;
-    return true;
+    return loadShaderObject(GL_FRAGMENT_SHADER, out, code, length);
 }
 
 void* GFXAdapter_OpenGLES2::loadBinVShader(const u8* bytes, u64 size)

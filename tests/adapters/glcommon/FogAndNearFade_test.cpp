@@ -1,7 +1,7 @@
 // Fog boxes reaching the default shader's registers, and the camera's near
 // fade on the global colour.
 
-#include "GLAdapterFixture.h"
+#include "MaterialFixture.h"
 
 #include "engine/display/Camera.h"
 #include "engine/display/DrawCallContext.h"
@@ -16,37 +16,16 @@ namespace ZOR
 {
 namespace
 {
-class FogAndFadeTest : public Test::GLAdapterTest
+class FogAndFadeTest : public Test::MaterialTest
 {
 protected:
     void SetUp() override
     {
-        ZOR::Test::GLAdapterTest::SetUp();
+        ZOR::Test::MaterialTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_adapter->setCurrentPass(GFX_ZLIST_PASS_REGULAR);
-        m_adapter->setDefaultGFXPrimitiveParam();
-        m_adapter->resetShaderSelection();
         m_adapter->setVertexFormat(7);
-        m_material.setShaderTemplate(&m_template);
     }
-    void TearDown() override
-    {
-        View::deleteAll();
-        View::m_currentView = nullptr;
-        ZOR::Test::GLAdapterTest::TearDown();
-    }
-
-    u64 pctDefine(RenderPCTDefine d) const
-    {
-        return m_adapter->getShaderIds().getGroup(ShaderGroup_RenderPCT).m_defines[d];
-    }
-
-    GFXMaterialShader_Template m_template;
-    GFX_MATERIAL m_material;
-    RenderPassContext m_pass;
-    GFXPrimitiveParam m_param;
-    PrimitiveContext m_primitive{&m_pass, &m_param};
 };
 
 TEST_F(FogAndFadeTest, TouchingFogBoxesFillTheFogRegistersOfTheDraw)

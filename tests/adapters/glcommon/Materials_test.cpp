@@ -1,7 +1,7 @@
 // The drawing layer: materials to draw-call state, the pass filter, the
 // shader variant chosen for a draw and the constant registers it fills.
 
-#include "GLAdapterFixture.h"
+#include "MaterialFixture.h"
 
 #include "core/math/Matrix44.h"
 #include "engine/display/DrawCallContext.h"
@@ -18,43 +18,8 @@ namespace ZOR
 {
 namespace
 {
-class MaterialsTest : public Test::GLAdapterTest
+class MaterialsTest : public Test::MaterialTest
 {
-protected:
-    void SetUp() override
-    {
-        ZOR::Test::GLAdapterTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_adapter->setCurrentPass(GFX_ZLIST_PASS_REGULAR);
-        m_adapter->setDefaultGFXPrimitiveParam();
-        m_adapter->resetShaderSelection();
-        m_material.setShaderTemplate(&m_template);
-    }
-
-    ZOR_shader* group(CoreShaderGroup g) const
-    {
-        const u8 key = m_adapter->getShaderIds().getGroup(g).m_key;
-        return m_adapter->getShaderManager().getShaderGroup(key);
-    }
-    u64 pctDefine(RenderPCTDefine d) const
-    {
-        return m_adapter->getShaderIds().getGroup(ShaderGroup_RenderPCT).m_defines[d];
-    }
-    u8 pctVertexEntry(RenderPCTVertexEntry e) const
-    {
-        return m_adapter->getShaderIds().getGroup(ShaderGroup_RenderPCT).m_vertexEntries[e];
-    }
-    u8 pctPixelEntry(RenderPCTPixelEntry e) const
-    {
-        return m_adapter->getShaderIds().getGroup(ShaderGroup_RenderPCT).m_pixelEntries[e];
-    }
-
-    GFXMaterialShader_Template m_template;
-    GFX_MATERIAL m_material;
-    RenderPassContext m_pass;
-    GFXPrimitiveParam m_param;
-    PrimitiveContext m_primitive{&m_pass, &m_param};
 };
 
 TEST_F(MaterialsTest, PassFilterFollowsThePassKindAndTemplate)
