@@ -185,7 +185,9 @@ void GFXAdapter_OpenGLES2::clear(u32 buffers, f32 r, f32 g, f32 b, f32 a)
     if (buffers & GFX_CLEAR_COLOR)
     {
         gGL.glClearColor(r, g, b, a);
-        // The screen clears write all four channels, alpha included.
+        // Colour clears write alpha too: with the default red-green-blue mask
+        // the last frame's alpha would survive the clear, and the blend modes
+        // that read destination alpha would see it.
         colorMask(DrawCallStateCache::ColorWrite_RGBA);
         mask |= GL_COLOR_BUFFER_BIT;
     }
