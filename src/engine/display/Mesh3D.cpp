@@ -1,11 +1,19 @@
 #include "engine/display/Mesh3D.h"
 
 #include "core/archive/ByteOrder.h"
+#include "core/file/FileServer.h"
 #include "core/log/Log.h"
+#include "core/string/String8.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/display/Primitives/ZOR_Mesh.h"
+#include "engine/display/ZOR_IndexBuffer.h"
+#include "engine/display/ZOR_VertexBuffer.h"
+#include "engine/display/material/GFXMaterialSerializable.h"
 #include "engine/file/FileManager.h"
 #include "engine/resources/ResourceFileData.h"
 
 #include <cfloat>
+#include <cstring>
 
 namespace ZOR
 {
@@ -112,7 +120,13 @@ bool Mesh3D::readFromBytes(const u8* bytes, u32 size)
         }
     }
     u32 vertexCount = 0;
-    if (!in.failed() && in.count(vertexCount, 32) && m_vertices.resize(vertexCount))
+    if (!in.failed() && in.count(vertexCount, 32) && vertexCount > MaxVertexCount)
+    {
+        ZOR_LOG_ERROR("3D mesh: %u vertices, more than 16-bit indices address", vertexCount);
+        *this = Mesh3D();
+        return false;
+    }
+    if (!in.failed() && m_vertices.resize(vertexCount))
     {
         for (UniqueVertex& vertex : m_vertices)
         {
@@ -266,6 +280,123 @@ void Mesh3D::BVtoAABB3d(AABB3d& out, const Matrix44& transform) const
     }
 }
 
+// ---------------------------------------------------------------- vertex buffer and drawable mesh
+
+void Mesh3D::writeStaticVertex(u32 index, u8* out) const
+{
+    const UniqueVertex& vertex = m_vertices[index];
+    const f32 position[3] = {vertex.m_position.x, vertex.m_position.y, vertex.m_position.z};
+    const u32 colour = 0xFFFFFFFFu;
+    std::memcpy(out, position, 12);
+    std::memcpy(out + 12, &vertex.m_packedNormal, 4);
+    std::memcpy(out + 16, &vertex.m_packedSecondary, 4);
+    std::memcpy(out + 20, &colour, 4);
+    std::memcpy(out + 24, &vertex.m_u, 4);
+    std::memcpy(out + 28, &vertex.m_v, 4);
+}
+
+void Mesh3D::writeSkinnedVertex(u32 index, u32 influenceCount, const IndexWeight* influences, u8* out) const
+{
+    // Bytes 0-23 as the static vertex, then blend weights, blend indices, uv.
+    u8 staticVertex[StaticVertexStride];
+    writeStaticVertex(index, staticVertex);
+    std::memcpy(out, staticVertex, 24);
+    u8 weights[4] = {0, 0, 0, 0};
+    u8 indices[4] = {0, 0, 0, 0};
+    if (influenceCount > 4)
+        influenceCount = 4;
+    if (influenceCount != 0)
+    {
+        // Weight byte 0 takes what the others leave of 255, so the bytes
+        // always sum to 255.
+        u32 others = 0;
+        for (u32 k = 1; k < influenceCount; ++k)
+        {
+            const f32 scaled = influences[k].m_weight * 255.0f;
+            weights[k] = scaled <= 0.0f ? 0 : (scaled >= 255.0f ? 255 : static_cast<u8>(scaled));
+            others += weights[k];
+        }
+        weights[0] = others >= 255 ? 0 : static_cast<u8>(255 - others);
+        for (u32 k = 0; k < influenceCount; ++k)
+            indices[k] = static_cast<u8>(influences[k].m_index & 0xFF);
+    }
+    std::memcpy(out + 24, weights, 4);
+    std::memcpy(out + 28, indices, 4);
+    std::memcpy(out + 32, &m_vertices[index].m_u, 4);
+    std::memcpy(out + 36, &m_vertices[index].m_v, 4);
+}
+
+void Mesh3D::MeshGenerate(Mesh3DResource* resource, ZOR_Mesh& mesh, bool)
+{
+    MeshComputeVertexBuffer(resource, mesh);
+}
+
+void Mesh3D::MeshComputeVertexBuffer(Mesh3DResource* resource, ZOR_Mesh& mesh)
+{
+    MeshDestroyContent(mesh);
+    if (resource == nullptr || m_vertices.empty() || m_elements.empty() ||
+        resource->getIndexBufferCount() < m_elements.size())
+        return;
+    while (mesh.m_elements.size() < m_elements.size())
+    {
+        const u32 before = mesh.m_elements.size();
+        mesh.addElement(0);
+        if (mesh.m_elements.size() == before)
+            return;
+    }
+    for (u32 i = 0; i < m_elements.size(); ++i)
+    {
+        mesh.m_elements[i].m_indexBuffer = resource->getIndexBuffer(i);
+        mesh.m_elements[i].m_count = 3 * m_elements[i].m_triangles.size();
+    }
+    mesh.m_vertexBuffer = resource->getVertexBuffer();
+}
+
+void Mesh3DResource::SetMaterial(ZOR_Mesh& mesh, const vector<GFXMaterialSerializable, MemoryId::mId_Mesh3D>& materials,
+                                 const vector<GFXMaterialSerializable, MemoryId::mId_Mesh3D>& fallbacks) const
+{
+    mesh.m_materials.clear();
+    mesh.setPassFilterFlag(0);
+    const u32 elementCount = m_mesh != nullptr ? m_mesh->m_elements.size() : 0;
+    for (u32 i = 0; i < mesh.m_elements.size() && i < elementCount; ++i)
+    {
+        const u32 m = m_mesh->m_elements[i].m_materialIndex;
+        const GFX_MATERIAL* candidate = nullptr;
+        if (m < materials.size() && materials[m].getTextureSet().hasValidResource())
+            candidate = &materials[m];
+        else if (m < fallbacks.size())
+            candidate = &fallbacks[m];
+        if (candidate == nullptr)
+            continue;
+        mesh.m_elements[i].m_materialIndex = mesh.m_materials.size();
+        mesh.m_materials.push_back(*candidate);
+        mesh.addPassFilterFlag(*candidate, mesh.getCommonParam().m_occludeInfo);
+    }
+    if (mesh.m_materials.empty())
+    {
+        const GFX_MATERIAL material;
+        mesh.m_materials.push_back(material);
+        mesh.addPassFilterFlag(material, mesh.getCommonParam().m_occludeInfo);
+    }
+}
+
+void Mesh3DResource::DetachMaterial(ZOR_Mesh& mesh)
+{
+    for (ZOR_MeshElement& element : mesh.m_elements)
+        element.m_materialIndex = 0;
+    mesh.m_materials.clear();
+    mesh.setPassFilterFlag(0);
+    const GFX_MATERIAL material;
+    mesh.m_materials.push_back(material);
+    mesh.addPassFilterFlag(material, mesh.getCommonParam().m_occludeInfo);
+}
+
+void Mesh3D::MeshDestroyContent(ZOR_Mesh& mesh)
+{
+    mesh.m_vertexBuffer = nullptr;
+    mesh.m_elements.clear();
+}
+
 // ---------------------------------------------------------------- skinning
 
 void Mesh3D::MeshComputeSkinning()
@@ -391,25 +522,133 @@ Mesh3DResource::~Mesh3DResource()
     flushPhysicalData();
 }
 
-bool Mesh3DResource::loadFile(const Path& path, bool, bool)
+bool Mesh3DResource::loadFile(const Path& path, const Platform& platform, bool, bool)
 {
+    const FileServer* server = FileServer::getptr();
+    const Path cooked = server != nullptr ? server->getCookedNamePlatform(path, platform, true) : getCookedPath();
     if (m_mesh == nullptr)
         m_mesh = new (MemoryId::mId_Mesh3D) Mesh3D();
     if (m_mesh == nullptr)
         return false;
-    return m_mesh->openBinary(path, true);
+    const bool read = m_mesh->openBinary(cooked, true);
+    if (!read)
+    {
+        String8 name;
+        cooked.toString8(name);
+        ZOR_LOG_ERROR("3D mesh: cannot read \"%s\"", name.cStr());
+    }
+    return read;
 }
 
 bool Mesh3DResource::tryLoadFile()
 {
-    loadFile(getCookedPath());
-    if (m_mesh != nullptr)
+    const FileServer* server = FileServer::getptr();
+    return tryLoadFileByPlatform(server != nullptr ? server->getPlatform() : Platform());
+}
+
+bool Mesh3DResource::tryLoadFileByPlatform(const Platform& platform)
+{
+    const bool read = loadFile(getPath(), platform);
+    // A failed read leaves an empty mesh: its buffers are empty and its box
+    // is the empty box, so owners draw nothing.
+    if (m_mesh != nullptr && m_indexBuffers.empty() && m_vertexBuffer == nullptr)
+    {
+        prepareIndexAndVertexBuffer();
         m_mesh->BVCompute();
-    return true;
+    }
+    return read;
+}
+
+void Mesh3DResource::prepareIndexAndVertexBuffer()
+{
+    GFXAdapter* adapter = GFXAdapter::getptr();
+    if (adapter == nullptr || m_mesh == nullptr)
+        return;
+    const Mesh3D& mesh = *m_mesh;
+    if (!m_indexBuffers.reserve(mesh.m_elements.size()))
+        return;
+    vector<u16, MemoryId::mId_Mesh3D> indices;
+    for (const Mesh3D::Element& element : mesh.m_elements)
+    {
+        const u32 count = 3 * element.m_triangles.size();
+        ZOR_IndexBuffer* buffer = adapter->createIndexBuffer(count, false);
+        if (buffer == nullptr)
+            return;
+        m_indexBuffers.push_back(buffer);
+        if (count == 0 || !indices.resize(count))
+            continue;
+        u32 n = 0;
+        // Indices were checked against the vertex count (at most 65,536
+        // vertices), so each fits 16 bits.
+        for (const Mesh3D::Triangle& triangle : element.m_triangles)
+            for (u32 index : triangle.m_index)
+                indices[n++] = static_cast<u16>(index);
+        void* data = nullptr;
+        adapter->LockIndexBuffer(buffer, &data);
+        if (data != nullptr)
+            std::memcpy(data, indices.data(), count * sizeof(u16));
+        adapter->UnlockIndexBuffer(buffer);
+    }
+
+    const u32 vertexCount = mesh.m_vertices.size();
+    const bool skinned = !mesh.m_skinElements.empty();
+    const i32 format = skinned ? Mesh3D::SkinnedVertexFormat : Mesh3D::StaticVertexFormat;
+    const u32 stride = skinned ? Mesh3D::SkinnedVertexStride : Mesh3D::StaticVertexStride;
+    m_vertexBuffer = adapter->createVertexBuffer(vertexCount, format, stride, false, static_cast<dbEnumType>(7));
+    if (m_vertexBuffer == nullptr || vertexCount == 0)
+        return;
+    vector<u8, MemoryId::mId_Mesh3D> bytes;
+    if (!bytes.resize(vertexCount * stride))
+        return;
+    if (!skinned)
+    {
+        for (u32 v = 0; v < vertexCount; ++v)
+            mesh.writeStaticVertex(v, bytes.data() + v * stride);
+    }
+    else
+    {
+        // Every vertex is written from its own influences: first without any
+        // (zero weights and indices), then the one- and multi-influence lists
+        // overwrite the vertices they name.
+        for (u32 v = 0; v < vertexCount; ++v)
+            mesh.writeSkinnedVertex(v, 0, nullptr, bytes.data() + v * stride);
+        for (const Mesh3D::SkinVertexOneMatrix& one : mesh.m_skinOneMatrix)
+        {
+            if (one.m_vertexIndex >= vertexCount)
+                continue;
+            Mesh3D::IndexWeight influence;
+            influence.m_weight = 1.0f;
+            influence.m_index = one.m_skinElementIndex;
+            mesh.writeSkinnedVertex(one.m_vertexIndex, 1, &influence, bytes.data() + one.m_vertexIndex * stride);
+        }
+        for (const Mesh3D::SkinVertexFourMatrices& four : mesh.m_skinFourMatrices)
+        {
+            if (four.m_vertexIndex >= vertexCount)
+                continue;
+            const u32 count = four.m_influenceCount < 4 ? four.m_influenceCount : 4;
+            mesh.writeSkinnedVertex(four.m_vertexIndex, count, four.m_influences,
+                                    bytes.data() + four.m_vertexIndex * stride);
+        }
+    }
+    void* data = nullptr;
+    adapter->getVertexBufferManager().LockVertexBuffer(m_vertexBuffer, &data);
+    if (data != nullptr)
+        std::memcpy(data, bytes.data(), bytes.size());
+    adapter->getVertexBufferManager().UnlockVertexBuffer(m_vertexBuffer);
 }
 
 void Mesh3DResource::flushPhysicalData()
 {
+    GFXAdapter* adapter = GFXAdapter::getptr();
+    if (adapter != nullptr)
+    {
+        for (ZOR_IndexBuffer* buffer : m_indexBuffers)
+            adapter->removeIndexBufferDelay(buffer, 3);
+        if (m_vertexBuffer != nullptr)
+            adapter->removeVertexBufferDelay(m_vertexBuffer, 3);
+    }
+    m_indexBuffers.clear();
+    m_vertexBuffer = nullptr;
     delete m_mesh;
     m_mesh = nullptr;
 }

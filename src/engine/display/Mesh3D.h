@@ -23,11 +23,26 @@
 
 namespace ZOR
 {
+class GFXMaterialSerializable;
+class Mesh3DResource;
+class Platform;
+class ZOR_IndexBuffer;
+class ZOR_Mesh;
+class ZOR_VertexBuffer;
+
 class Mesh3D
 {
 public:
     static constexpr u32 Version = 10;
     static constexpr f32 LowWeightThreshold = 0.01f;
+    // Index buffers hold 16-bit indices: vertices 0 to 65,535.
+    static constexpr u32 MaxVertexCount = 65536;
+    // Vertex buffer layouts: position, normal, secondary, colour, uv (32
+    // bytes); skinned adds blend weights and indices before uv (40 bytes).
+    static constexpr i32 StaticVertexFormat = 15;
+    static constexpr u32 StaticVertexStride = 32;
+    static constexpr i32 SkinnedVertexFormat = 0x3000F;
+    static constexpr u32 SkinnedVertexStride = 40;
 
     struct Triangle
     {
@@ -93,6 +108,19 @@ public:
     const Vec3d& getBVMin() const { return m_bvMin; }
     const Vec3d& getBVMax() const { return m_bvMax; }
 
+    // Fills a drawable mesh with the resource's buffers, one element per
+    // mesh element; an empty mesh leaves it empty.
+    void MeshGenerate(Mesh3DResource* resource, ZOR_Mesh& mesh, bool unused = false);
+    void MeshComputeVertexBuffer(Mesh3DResource* resource, ZOR_Mesh& mesh);
+    // Forgets the primitive's buffer and elements; the buffers belong to the
+    // resource.
+    static void MeshDestroyContent(ZOR_Mesh& mesh);
+
+    // Writes vertex 'index' in the layout of the vertex buffer (static or
+    // skinned) into 'out' (StaticVertexStride or SkinnedVertexStride bytes).
+    void writeStaticVertex(u32 index, u8* out) const;
+    void writeSkinnedVertex(u32 index, u32 influenceCount, const IndexWeight* influences, u8* out) const;
+
     void MeshComputeSkinning();
     void MeshComputeSkinning_PerElementToPerVertex(SkinVertices& vertices) const;
     static void MeshComputeSkinning_3BonesMax(SkinVertices& vertices);
@@ -123,16 +151,40 @@ public:
     ~Mesh3DResource() override;
 
     ResourceType getType() const override { return ResourceType_Mesh3D; }
-    // Reads the mesh; answers true whether or not the file could be read
-    // (a mesh that could not be read is empty).
+    // Reads the mesh, then builds the buffers and the bounding volume (from
+    // an empty mesh when the read failed); false when the file is missing,
+    // unreadable or malformed.
     bool tryLoadFile() override;
     void flushPhysicalData() override;
     virtual bool needsUpdate() const { return true; }
 
-    bool loadFile(const Path& path, bool unused0 = false, bool unused1 = false);
+    // Reads the cooked file of 'path' for the platform, then builds the
+    // buffers and the bounding volume once; false when the read failed.
+    bool tryLoadFileByPlatform(const Platform& platform);
+    // Attaches an empty mesh (kept even when the read fails) and reads the
+    // platform's cooked file of 'path' into it.
+    bool loadFile(const Path& path, const Platform& platform, bool unused0 = false, bool unused1 = false);
+
+    // Binds one material per element: materials[materialIndex] when its
+    // texture set has a valid resource, else fallbacks[materialIndex]; an
+    // index outside both lists leaves the element alone. A primitive left
+    // without any material gets a default one.
+    void SetMaterial(ZOR_Mesh& mesh, const vector<GFXMaterialSerializable, MemoryId::mId_Mesh3D>& materials,
+                     const vector<GFXMaterialSerializable, MemoryId::mId_Mesh3D>& fallbacks) const;
+    // Every element draws with the single default material.
+    static void DetachMaterial(ZOR_Mesh& mesh);
+    // One 16-bit index buffer per element and one vertex buffer (static or
+    // skinned layout) made from the mesh through the graphics adapter.
+    void prepareIndexAndVertexBuffer();
     const Mesh3D* getMesh() const { return m_mesh; }
+    Mesh3D* getMesh() { return m_mesh; }
+    u32 getIndexBufferCount() const { return m_indexBuffers.size(); }
+    ZOR_IndexBuffer* getIndexBuffer(u32 i) const { return m_indexBuffers[i]; }
+    ZOR_VertexBuffer* getVertexBuffer() const { return m_vertexBuffer; }
 
 private:
+    vector<ZOR_IndexBuffer*, MemoryId::mId_Mesh3D> m_indexBuffers;
+    ZOR_VertexBuffer* m_vertexBuffer = nullptr;
     Mesh3D* m_mesh = nullptr;
 };
 

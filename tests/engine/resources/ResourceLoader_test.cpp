@@ -257,7 +257,7 @@ TEST(Mesh3D, MalformedFilesAreRefused)
     }
 }
 
-TEST(Mesh3D, ResourceReportsSuccessEvenWithoutAFile)
+TEST(Mesh3D, ResourceFailsWithoutAFileButKeepsAnEmptyMesh)
 {
     MemoryFileManager files;
     MeshBytes m = meshHead(3);
@@ -270,7 +270,7 @@ TEST(Mesh3D, ResourceReportsSuccessEvenWithoutAFile)
     EXPECT_EQ(box.getMesh()->m_vertices.size(), 3u);
 
     Mesh3DResource missing(Path("meshes/none.m3d"));
-    EXPECT_TRUE(missing.tryLoadFile());
+    EXPECT_FALSE(missing.tryLoadFile());
     ASSERT_NE(missing.getMesh(), nullptr);
     EXPECT_TRUE(missing.getMesh()->m_elements.empty());
     EXPECT_GT(missing.getMesh()->getBVMin().x, missing.getMesh()->getBVMax().x) << "the empty box";

@@ -1,0 +1,390 @@
+#include "../gfxbuffers/BufferTestAdapter.h"
+#include "MemoryFileManager.h"
+#include "core/file/Path.h"
+#include "core/log/Log.h"
+#include "core/string/String8.h"
+#include "engine/display/Mesh3D.h"
+#include "engine/display/Primitives/ZOR_Mesh.h"
+#include "engine/display/material/GFXMaterialSerializable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+using Bytes = std::vector<u8>;
+
+// The meshes written by tests/data/m3d/make_fixtures.py.
+Bytes readFixture(const char* name)
+{
+    const char* root = std::getenv("ZOR_TEST_DATA");
+    EXPECT_NE(root, nullptr);
+    std::ifstream in(std::string(root ? root : ".") + "/m3d/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Big-endian field writer for hand-made meshes.
+struct Writer
+{
+    Bytes bytes;
+    Writer& u(u32 v)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<u8>(v >> shift));
+        return *this;
+    }
+    Writer& f(f32 v)
+    {
+        u32 bits;
+        std::memcpy(&bits, &v, 4);
+        return u(bits);
+    }
+    Writer& vertices(u32 count)
+    {
+        u(count);
+        for (u32 i = 0; i < count; ++i)
+            f(f32(i)).f(0).f(0).u(0).u(0).f(0).f(0).u(0);
+        return *this;
+    }
+    Writer& matrix()
+    {
+        for (u32 i = 0; i < 16; ++i)
+            f(i % 5 == 0 ? 1.0f : 0.0f);
+        return *this;
+    }
+};
+
+// The fixture's vertices: position, packed normal, packed secondary, uv.
+struct FixtureVertex
+{
+    f32 x, y, z;
+    u32 normal, secondary;
+    f32 u, v;
+};
+const FixtureVertex fixtureVertices[4] = {
+    {-1.0f, -2.0f, 0.5f, 0x11223344u, 0xA0B0C0D0u, 0.0f, 1.0f},
+    {3.0f, -2.0f, -4.0f, 0x55667788u, 0xA1B1C1D1u, 1.0f, 1.0f},
+    {3.0f, 5.0f, 0.0f, 0x99AABBCCu, 0xA2B2C2D2u, 1.0f, 0.0f},
+    {-1.0f, 5.0f, 2.0f, 0xDDEEFF00u, 0xA3B3C3D3u, 0.0f, 0.0f},
+};
+
+f32 floatAt(const u8* p)
+{
+    f32 v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+u32 wordAt(const u8* p)
+{
+    u32 v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+class Mesh3DTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { String8::createThreadsData(); }
+    void SetUp() override { Log::setSink(&Mesh3DTest::capture, this); }
+    void TearDown() override
+    {
+        // Resources hand their buffers to the delayed release (3 frames).
+        for (int frame = 0; frame < 5; ++frame)
+            adapter.getVertexBufferManager().cleanEndOfFrame();
+        Log::setSink(nullptr, nullptr);
+    }
+    static void capture(LogLevel level, const char*, void* user)
+    {
+        if (level == LogLevel::Error)
+            ++static_cast<Mesh3DTest*>(user)->errors;
+    }
+
+    // A resource whose cooked file holds 'bytes' (none when null), loaded.
+    bool load(Mesh3DResource& resource, const Bytes* bytes)
+    {
+        if (bytes != nullptr)
+            files.put(resource.getCookedPath(), *bytes);
+        return resource.tryLoadFile();
+    }
+
+    int errors = 0;
+    BufferTestAdapter adapter;
+    InMemoryFileManager files;
+};
+
+// Checks bytes 0-23 shared by both layouts.
+void expectCommonVertexBytes(const u8* p, const FixtureVertex& v)
+{
+    EXPECT_EQ(floatAt(p), v.x);
+    EXPECT_EQ(floatAt(p + 4), v.y);
+    EXPECT_EQ(floatAt(p + 8), v.z);
+    EXPECT_EQ(wordAt(p + 12), v.normal);
+    EXPECT_EQ(wordAt(p + 16), v.secondary);
+    EXPECT_EQ(wordAt(p + 20), 0xFFFFFFFFu);
+}
+} // namespace
+
+TEST_F(Mesh3DTest, StaticFixtureLoadsIntoExactBuffersAndBox)
+{
+    const Bytes bytes = readFixture("static.m3d");
+    Mesh3DResource resource(Path("meshes/static.m3d"));
+    ASSERT_TRUE(load(resource, &bytes));
+    EXPECT_EQ(errors, 0);
+    const Mesh3D& mesh = *resource.getMesh();
+    ASSERT_EQ(mesh.m_elements.size(), 1u);
+    EXPECT_EQ(mesh.m_elements[0].m_materialIndex, 3u);
+    EXPECT_EQ(mesh.m_vertices[3].m_extra, 10u);
+    EXPECT_TRUE(mesh.m_skinOneMatrix.empty() && mesh.m_skinFourMatrices.empty());
+    EXPECT_EQ(mesh.m_matrixCount, 0u);
+
+    ASSERT_EQ(resource.getIndexBufferCount(), 1u);
+    ASSERT_EQ(resource.getIndexBuffer(0)->m_nIndices, 6u);
+    const u16 expectedIndices[6] = {0, 1, 2, 2, 3, 0};
+    EXPECT_EQ(std::memcmp(BufferTestAdapter::indices(resource.getIndexBuffer(0)), expectedIndices, 12), 0);
+
+    const ZOR_VertexBuffer* vb = resource.getVertexBuffer();
+    ASSERT_NE(vb, nullptr);
+    EXPECT_EQ(vb->m_vertexFormat, 15);
+    EXPECT_EQ(vb->m_stride, 32u);
+    ASSERT_EQ(vb->m_nVertex, 4u);
+    const u8* data = static_cast<const u8*>(vb->m_cpuData);
+    for (u32 i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        const u8* p = data + i * 32;
+        expectCommonVertexBytes(p, fixtureVertices[i]);
+        EXPECT_EQ(floatAt(p + 24), fixtureVertices[i].u);
+        EXPECT_EQ(floatAt(p + 28), fixtureVertices[i].v);
+    }
+
+    EXPECT_EQ(mesh.getBVMin().x, -1.0f);
+    EXPECT_EQ(mesh.getBVMin().y, -2.0f);
+    EXPECT_EQ(mesh.getBVMin().z, -4.0f);
+    EXPECT_EQ(mesh.getBVMax().x, 3.0f);
+    EXPECT_EQ(mesh.getBVMax().y, 5.0f);
+    EXPECT_EQ(mesh.getBVMax().z, 2.0f);
+
+    // The drawable mesh takes the resource's buffers; unloading queues them
+    // for delayed release.
+    ZOR_Mesh drawable;
+    resource.getMesh()->MeshGenerate(&resource, drawable);
+    ASSERT_EQ(drawable.m_elements.size(), 1u);
+    EXPECT_EQ(drawable.m_elements[0].m_indexBuffer, resource.getIndexBuffer(0));
+    EXPECT_EQ(drawable.m_elements[0].m_count, 6u);
+    EXPECT_EQ(drawable.m_vertexBuffer, resource.getVertexBuffer());
+    Mesh3D::MeshDestroyContent(drawable);
+    EXPECT_TRUE(drawable.m_elements.empty());
+    EXPECT_EQ(drawable.m_vertexBuffer, nullptr);
+
+    resource.flushPhysicalData();
+    EXPECT_EQ(resource.getMesh(), nullptr);
+    EXPECT_EQ(adapter.getVertexBufferManager().getPendingIndexRemovals(), 1u);
+    EXPECT_EQ(adapter.getVertexBufferManager().getPendingVertexRemovals(), 1u);
+}
+
+TEST_F(Mesh3DTest, SkinnedFixtureReducesInfluencesAndPacksThem)
+{
+    const Bytes bytes = readFixture("skinned.m3d");
+    Mesh3DResource resource(Path("meshes/skinned.m3d"));
+    ASSERT_TRUE(load(resource, &bytes));
+    const Mesh3D& mesh = *resource.getMesh();
+
+    EXPECT_EQ(mesh.m_matrixCount, 8u);
+    ASSERT_EQ(mesh.m_boneList.size(), 2u);
+    EXPECT_EQ(mesh.m_boneList[0], 7u);
+    EXPECT_EQ(mesh.m_boneList[1], 2u);
+    EXPECT_EQ(mesh.m_skinElements[0].m_boneName.getId(), 0x1234u);
+    EXPECT_FLOAT_EQ(mesh.m_skinElements[0].m_inverseBindMatrix.m[0][0], 0.5f);
+
+    // Vertex 0: one influence; vertex 1: two; vertex 2: 0.005 and 0.01 are
+    // both dropped; vertex 3 has none.
+    ASSERT_EQ(mesh.m_skinOneMatrix.size(), 1u);
+    EXPECT_EQ(mesh.m_skinOneMatrix[0].m_vertexIndex, 0u);
+    EXPECT_EQ(mesh.m_skinOneMatrix[0].m_skinElementIndex, 0u);
+    ASSERT_EQ(mesh.m_skinFourMatrices.size(), 1u);
+    const Mesh3D::SkinVertexFourMatrices& two = mesh.m_skinFourMatrices[0];
+    EXPECT_EQ(two.m_vertexIndex, 1u);
+    EXPECT_EQ(two.m_influenceCount, 2u);
+    EXPECT_FLOAT_EQ(two.m_influences[0].m_weight, 0.75f);
+    EXPECT_EQ(two.m_influences[0].m_index, 0u);
+    EXPECT_FLOAT_EQ(two.m_influences[1].m_weight, 0.25f);
+    EXPECT_EQ(two.m_influences[1].m_index, 1u);
+
+    // An element with no triangle still gets its (empty) index buffer.
+    ASSERT_EQ(resource.getIndexBufferCount(), 2u);
+    EXPECT_EQ(resource.getIndexBuffer(0)->m_nIndices, 3u);
+    EXPECT_EQ(resource.getIndexBuffer(1)->m_nIndices, 0u);
+
+    const ZOR_VertexBuffer* vb = resource.getVertexBuffer();
+    ASSERT_NE(vb, nullptr);
+    EXPECT_EQ(vb->m_vertexFormat, 0x3000F);
+    EXPECT_EQ(vb->m_stride, 40u);
+    ASSERT_EQ(vb->m_nVertex, 4u);
+    const u8* data = static_cast<const u8*>(vb->m_cpuData);
+    // Weight byte 1 = 0.25 x 255 truncated = 63; byte 0 = 255 - 63.
+    const u8 weights[4][4] = {{255, 0, 0, 0}, {192, 63, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    const u8 indices[4][4] = {{0, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        const u8* p = data + i * 40;
+        expectCommonVertexBytes(p, fixtureVertices[i]);
+        EXPECT_EQ(std::memcmp(p + 24, weights[i], 4), 0);
+        EXPECT_EQ(std::memcmp(p + 28, indices[i], 4), 0);
+        EXPECT_EQ(floatAt(p + 32), fixtureVertices[i].u);
+        EXPECT_EQ(floatAt(p + 36), fixtureVertices[i].v);
+    }
+
+    // Writing gives back the file as read.
+    vector<u8, MemoryId::mId_Mesh3D> written;
+    mesh.writeToBytes(written);
+    ASSERT_EQ(written.size(), bytes.size());
+    EXPECT_EQ(std::memcmp(written.data(), bytes.data(), bytes.size()), 0);
+}
+
+TEST_F(Mesh3DTest, MoreThanThreeInfluencesKeepTheHeaviestNormalized)
+{
+    // Five skin elements on vertex 0: 0.4, 0.3, 0.2, 0.05, 0.05.
+    const f32 w[5] = {0.4f, 0.3f, 0.2f, 0.05f, 0.05f};
+    Writer file;
+    file.u(10).u(0).vertices(1).u(5);
+    for (u32 s = 0; s < 5; ++s)
+        file.u(s).u(0).matrix().u(1).u(0).f(w[s]);
+    Mesh3D mesh;
+    ASSERT_TRUE(mesh.readFromBytes(file.bytes.data(), file.bytes.size()));
+    ASSERT_EQ(mesh.m_skinFourMatrices.size(), 1u);
+    const Mesh3D::SkinVertexFourMatrices& v = mesh.m_skinFourMatrices[0];
+    ASSERT_EQ(v.m_influenceCount, 3u);
+    for (u32 k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ(v.m_influences[k].m_index, k);
+        EXPECT_NEAR(v.m_influences[k].m_weight, (4.0f - k) / 9.0f, 1e-6f);
+    }
+    EXPECT_EQ(mesh.m_matrixCount, 5u);
+}
+
+TEST_F(Mesh3DTest, BadFilesFailWithALogLine)
+{
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+    };
+    const Bytes skinned = readFixture("skinned.m3d");
+    std::vector<Case> cases;
+    cases.push_back({"empty", {}});
+    cases.push_back({"truncated", Bytes(skinned.begin(), skinned.end() - 3)});
+    cases.push_back({"huge element count", Writer().u(10).u(0xFFFFFFFFu).bytes});
+    cases.push_back(
+        {"triangle index past the vertices", Writer().u(10).u(1).u(0).u(1).u(0).u(1).u(3).vertices(3).u(0).bytes});
+    cases.push_back({"skin weight past the vertices",
+                     Writer().u(10).u(0).vertices(2).u(1).u(0).u(0).matrix().u(1).u(2).f(1.0f).bytes});
+    cases.push_back({"more vertices than 16-bit indices address", Writer().u(10).u(0).vertices(65537).u(0).bytes});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        errors = 0;
+        Mesh3DResource resource(Path("meshes/bad.m3d"));
+        EXPECT_FALSE(load(resource, &c.bytes));
+        EXPECT_GE(errors, 1);
+        // The mesh stays attached, empty, with empty buffers and the empty box.
+        const Mesh3D* mesh = resource.getMesh();
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_TRUE(mesh->m_elements.empty() && mesh->m_vertices.empty() && mesh->m_skinElements.empty());
+        EXPECT_EQ(resource.getIndexBufferCount(), 0u);
+        ASSERT_NE(resource.getVertexBuffer(), nullptr);
+        EXPECT_EQ(resource.getVertexBuffer()->m_nVertex, 0u);
+        EXPECT_GT(mesh->getBVMin().x, mesh->getBVMax().x);
+        ZOR_Mesh drawable;
+        resource.getMesh()->MeshComputeVertexBuffer(&resource, drawable);
+        EXPECT_TRUE(drawable.m_elements.empty());
+    }
+}
+
+TEST_F(Mesh3DTest, MissingFileFailsAndLargestIndexableMeshLoads)
+{
+    Mesh3DResource missing(Path("meshes/missing.m3d"));
+    EXPECT_FALSE(load(missing, nullptr));
+    EXPECT_GE(errors, 1);
+
+    // 65,536 vertices with an index of 65,535: the most 16-bit indices address.
+    errors = 0;
+    Writer file;
+    file.u(10).u(1).u(0).u(1).u(0).u(65535).u(1);
+    file.vertices(65536).u(0);
+    Mesh3DResource largest(Path("meshes/largest.m3d"));
+    ASSERT_TRUE(load(largest, &file.bytes));
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(BufferTestAdapter::indices(largest.getIndexBuffer(0))[1], 65535u);
+    EXPECT_EQ(largest.getVertexBuffer()->m_nVertex, 65536u);
+}
+
+TEST_F(Mesh3DTest, MaterialsBindPerElementWithFallbacksAndADefault)
+{
+    // The skinned fixture: element 0 uses material 1, element 1 material 0.
+    const Bytes bytes = readFixture("skinned.m3d");
+    Mesh3DResource resource(Path("meshes/materials.m3d"));
+    ASSERT_TRUE(load(resource, &bytes));
+    using Materials = vector<GFXMaterialSerializable, MemoryId::mId_Mesh3D>;
+    auto tagged = [](u32 count, u32 firstTag)
+    {
+        Materials list;
+        for (u32 i = 0; i < count; ++i)
+        {
+            GFXMaterialSerializable material;
+            material.setStencilMode(firstTag + i);
+            list.push_back(material);
+        }
+        return list;
+    };
+    struct Case
+    {
+        const char* name;
+        Materials materials, fallbacks;
+        // Per element: the material number and the tag of the bound
+        // material, or -1 when the element keeps its number.
+        int tag[2];
+        u32 materialCount;
+    };
+    const Case cases[] = {
+        {"from the materials", tagged(2, 10), tagged(2, 20), {11, 10}, 2},
+        {"from the fallbacks", Materials(), tagged(2, 20), {21, 20}, 2},
+        {"index outside the materials", tagged(1, 10), Materials(), {-1, 10}, 1},
+        {"no material at all", Materials(), Materials(), {-1, -1}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ZOR_Mesh drawable;
+        resource.getMesh()->MeshGenerate(&resource, drawable);
+        ASSERT_EQ(drawable.m_elements.size(), 2u);
+        drawable.m_elements[0].m_materialIndex = drawable.m_elements[1].m_materialIndex = 77;
+        resource.SetMaterial(drawable, c.materials, c.fallbacks);
+        ASSERT_EQ(drawable.m_materials.size(), c.materialCount);
+        for (u32 i = 0; i < 2; ++i)
+        {
+            if (c.tag[i] < 0)
+            {
+                EXPECT_EQ(drawable.m_elements[i].m_materialIndex, 77u);
+                continue;
+            }
+            const u32 number = drawable.m_elements[i].m_materialIndex;
+            ASSERT_LT(number, drawable.m_materials.size());
+            EXPECT_EQ(drawable.m_materials[number].getStencilMode(), u32(c.tag[i]));
+        }
+        EXPECT_NE(drawable.getPassFilterFlag(), 0u);
+
+        Mesh3DResource::DetachMaterial(drawable);
+        EXPECT_EQ(drawable.m_materials.size(), 1u);
+        EXPECT_EQ(drawable.m_elements[0].m_materialIndex, 0u);
+        EXPECT_EQ(drawable.m_elements[1].m_materialIndex, 0u);
+    }
+}
