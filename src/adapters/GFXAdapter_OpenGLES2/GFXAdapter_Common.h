@@ -101,8 +101,6 @@ public:
     static constexpr u32 BoneFirstRegister = 30;
     static constexpr u32 MaxBones = 70;
     // Vertex registers.
-    // Skinned vertices with normals (no layout of its own in the format table).
-    static constexpr u32 VertexFormat_SkinnedNormals = 0x3000f;
     static constexpr u32 VReg_WorldViewProj = 0;
     static constexpr u32 VReg_UVTransform0 = 4;
     static constexpr u32 VReg_World = 6;

@@ -665,18 +665,6 @@ void GFXAdapter_Common<Platform>::getVertexFormatDefaultShaderDefines(i32 format
     vsDefines = ids.m_vertexDefines;
     psEntry = ids.m_pixelEntry;
     psDefines = ids.m_pixelDefines;
-    if (static_cast<u32>(format) == VertexFormat_SkinnedNormals)
-    {
-        // Skinned meshes with normals: the base's table stops at the
-        // skinned format without normals, whose program this one extends.
-        using namespace GFXAdapterCommonDetail;
-        const ShaderGroupIds& pct = m_shaderIds.getGroup(ShaderGroup_RenderPCT);
-        const u64 normalTexture = defineBit(pct, RenderPCT_VERTEX_NORMAL) | defineBit(pct, RenderPCT_TEXTURE);
-        vsEntry = pct.m_vertexEntries[RenderPCT_VS_default];
-        vsDefines = normalTexture | defineBit(pct, RenderPCT_SKINNING);
-        psEntry = pct.m_pixelEntries[RenderPCT_PS_default];
-        psDefines = normalTexture;
-    }
 }
 
 template <class Platform>

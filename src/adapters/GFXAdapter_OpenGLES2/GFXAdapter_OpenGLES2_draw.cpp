@@ -55,6 +55,13 @@ const FormatLayout FormatLayouts[] = {
      {Pos, {2, 4, true, 12}, {5, 2, false, 16}, {6, 4, false, 24}, {7, 4, false, 40}, {8, 2, false, 56}}},
     {0x20000, 0, 4, 1, {{3, 4, true, 0}}},
     {0x30007, 32, 32, 5, {Pos, {2, 4, true, 12}, {3, 4, true, 16}, {4, 4, true, 20}, {5, 2, false, 24}}},
+    // The skinned mesh vertex: the static one's position, normal and colour
+    // (its tangent word is not fed), blend weights, blend indices, uv.
+    {0x3000F,
+     40,
+     40,
+     6,
+     {Pos, {1, 4, true, 12}, {2, 4, true, 20}, {4, 4, true, 24}, {3, 4, true, 28}, {5, 2, false, 32}}},
     {0xC8002, 28, 28, 4, {{5, 2, false, 0}, {6, 2, false, 8}, {7, 2, false, 16}, {2, 4, true, 24}}},
 };
 

@@ -30,6 +30,8 @@ u32 getVertexFormatStride(u32 formatId)
         return 64;
     case VertexFormat_PCTBIBW:
         return 32;
+    case VertexFormat_PNCTBIBW:
+        return 40;
     case VertexFormat_QI_2TC:
         return 28;
     default:
@@ -60,6 +62,7 @@ const VertexFormatDefaultShader VertexFormatDefaultShaders[VertexFormatDefaultSh
     {"frize_PNC3T_VS", {nullptr, nullptr, nullptr}, "default_PS", {"TEXTURE", nullptr}},
     {"default_VS", {"TEXTURE", "SKINNING", nullptr}, "default_PS", {"TEXTURE", nullptr}},
     {"QUAD_INSTANCING_VS", {nullptr, nullptr, nullptr}, "default_PS", {"TEXTURE", nullptr}},
+    {"default_VS", {"VERTEX_NORMAL", "TEXTURE", "SKINNING"}, "default_PS", {"VERTEX_NORMAL", "TEXTURE"}},
 };
 
 u32 getVertexFormatDefaultShaderIndex(u32 formatId)
@@ -80,6 +83,8 @@ u32 getVertexFormatDefaultShaderIndex(u32 formatId)
         return 6;
     case VertexFormat_QI_2TC:
         return 7;
+    case VertexFormat_PNCTBIBW:
+        return 8;
     default:
         return 0;
     }

@@ -27,6 +27,9 @@ enum VertexFormatId : u32
     VertexFormat_PNC2T = 32791,
     VertexFormat_PNC3T = 33159,
     VertexFormat_PCTBIBW = 0x30007,
+    // The skinned 3D mesh vertex: VertexFormat_PNCT with blend weights and
+    // blend indices (4 bytes each) before the texture coordinates.
+    VertexFormat_PNCTBIBW = 0x3000F,
     VertexFormat_QI_2TC = 819202,
 };
 
@@ -63,7 +66,7 @@ struct VertexFormatDefaultShader
 
 // The default variants are few: a format id picks one of
 // VertexFormatDefaultShaderCount entries of VertexFormatDefaultShaders.
-constexpr u32 VertexFormatDefaultShaderCount = 8;
+constexpr u32 VertexFormatDefaultShaderCount = 9;
 extern const VertexFormatDefaultShader VertexFormatDefaultShaders[VertexFormatDefaultShaderCount];
 u32 getVertexFormatDefaultShaderIndex(u32 formatId);
 inline const VertexFormatDefaultShader& getVertexFormatDefaultShader(u32 formatId)

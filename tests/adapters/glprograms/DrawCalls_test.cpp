@@ -40,7 +40,7 @@ TEST(GLDrawTables, StructureSizesAndPrimitiveModes)
     const std::pair<u32, u32> sizes[] = {{1, 0},       {3, 16},       {4, 8},        {5, 20},
                                          {6, 0},       {7, 24},       {15, 32},      {23, 28},
                                          {0x4005, 20}, {0x8007, 32},  {0x8017, 36},  {0x8187, 64},
-                                         {0x20000, 0}, {0x30007, 32}, {0xC8002, 28}, {0x3000F, 0}};
+                                         {0x20000, 0}, {0x30007, 32}, {0xC8002, 28}, {0x3000F, 40}};
     for (const auto& [format, size] : sizes)
         EXPECT_EQ(GFXAdapter_OpenGLES2::VertexFormat_TO_StructSize(format), size) << "format " << format;
 
