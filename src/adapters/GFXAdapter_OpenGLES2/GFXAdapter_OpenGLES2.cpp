@@ -168,15 +168,6 @@ void GFXAdapter_OpenGLES2::destroy()
     GFXAdapter::destroy();
 }
 
-void GFXAdapter_OpenGLES2::setRenderBuffers()
-{
-    if (!m_initialized)
-        return;
-    gGL.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gDefaultFrameBuffer));
-    setCurrentTargetSize(m_screenWidth, m_screenHeight);
-    setupViewport(0, 0, static_cast<i32>(m_screenWidth), static_cast<i32>(m_screenHeight));
-}
-
 void GFXAdapter_OpenGLES2::clear(u32 buffers, f32 r, f32 g, f32 b, f32 a)
 {
     if (!m_initialized || buffers == 0)

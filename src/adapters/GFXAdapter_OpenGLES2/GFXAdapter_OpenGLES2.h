@@ -143,9 +143,6 @@ public:
     void releaseIndexBuffer(ZOR_IndexBuffer* buffer) override;
     static void releaseIndexBufferGL(ZOR_IndexBufferStruct& record);
 
-    // Binds gDefaultFrameBuffer with a viewport of the screen size.
-    void setRenderBuffers();
-
     // The file each presented frame is written to (empty: no dump). Frames
     // are written over one another, so the file holds the last one.
     void setFrameDumpPath(const char* path);

@@ -482,8 +482,10 @@ TEST_F(GLTextureAdapterTest, AnotherThreadsLoadsUploadFourPerFlushLatestFirst)
                 m_adapter->loadTexture(streamed[i].get(), Path(names[i % kQueued].c_str()));
             done = true;
         });
+    // Flush until the loader is done and its queue drained, however slowly
+    // the loader runs (a loaded machine may take many frames).
     u32 uploaded = 0;
-    for (u32 round = 0; round < 100000 && uploaded < kStreamed; ++round)
+    for (u32 round = 0; uploaded < kStreamed; ++round)
     {
         const bool loaderFinished = done;
         flush();
@@ -494,9 +496,9 @@ TEST_F(GLTextureAdapterTest, AnotherThreadsLoadsUploadFourPerFlushLatestFirst)
         uploaded = now;
         if (loaderFinished && m_adapter->getPendingTextureUploadCount() == 0)
             break;
+        std::this_thread::yield();
     }
     streamer.join();
-    flush();
     EXPECT_EQ(m_adapter->getPendingTextureUploadCount(), 0u);
     for (u32 i = 0; i < kStreamed; ++i)
     {
