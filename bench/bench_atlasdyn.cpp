@@ -1,12 +1,19 @@
 // A frame of dynamic atlas quads: 5,461 quads (all the shared sprite index
 // buffer describes) added from atlas entries, copied into the next vertex
 // buffer of the pair and queued in a view's main list, against a memcpy of the
-// same vertex bytes (5,461 x 4 x 24) in the same run. The adapter maps its
-// vertex buffers to host memory, so the figure is the CPU side of the frame:
-// counter "ratio" (ours / memcpy), "allocs_per_frame" (engine allocations of
+// same vertex bytes (5,461 x 4 x 24) in the same run.
+//  - BM_AtlasDynamicQuads: an adapter that maps its vertex buffers to host
+//    memory, so the figure is the CPU side of the frame;
+//  - BM_AtlasDynamicQuadsGL: the OpenGL ES 2 adapter on the headless context,
+//    the queued mesh drawn too (one draw through the sprite index buffer).
+//    The GPU is the software rasteriser, whose time says nothing: the figure
+//    is the CPU time of the submitting thread; "gl_calls_per_frame" counts
+//    the GL calls of one frame.
+// Counter "ratio" (ours / memcpy), "allocs_per_frame" (engine allocations of
 // the measured frames, none once the vertex array has grown).
 
 #include "BenchSupport.h"
+#include "GLBenchHarness.h"
 
 #include "core/file/Path.h"
 #include "core/object/ObjectRef.h"
@@ -133,7 +140,144 @@ void BM_AtlasDynamicQuads(benchmark::State& state)
     String8::deleteThreadsData();
 }
 
+// The same frame through the GL adapter, the queued mesh drawn as well.
+void BM_AtlasDynamicQuadsGL(benchmark::State& state)
+{
+    String8::createThreadsData();
+    {
+        Bench::GLBenchAdapter gl(256, 128);
+        if (!gl.create())
+        {
+            state.SkipWithError("the adapter could not start on the headless context");
+        }
+        else
+        {
+            GFXAdapter_OpenGLES2* adapter = gl.adapter();
+            GFX_ZlistManager& lists = adapter->getZlistManager();
+            View* view = gl.view();
+            UVAtlas atlas;
+            for (i32 entry = 0; entry < EntryCount; ++entry)
+            {
+                const f32 u = static_cast<f32>(entry % 4) * 0.25f;
+                const f32 v = static_cast<f32>(entry / 4) * 0.25f;
+                atlas.m_uvData[entry].m_uvs.push_back(Vec2d(u, v));
+                atlas.m_uvData[entry].m_uvs.push_back(Vec2d(u + 0.25f, v + 0.25f));
+            }
+            {
+                AtlasTexture texture(&atlas);
+                // 4 x 4 red texels (BGRA bytes).
+                std::vector<u8> texels;
+                for (u32 i = 0; i < 16; ++i)
+                    texels.insert(texels.end(), {0, 0, 255, 255});
+                adapter->loadFromMemory(texels.data(), Size(4.0f, 4.0f), &texture, Texture::PF_RGBA, false, 1);
+                GFX_MATERIAL material;
+                material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
+                ObjectRef owner;
+                {
+                    AtlasDynamicObject object;
+                    object.initialize(material, QuadCount);
+                    // 128 columns of 2 pixels, 43 rows of 3.
+                    const auto draw = [&]
+                    {
+                        for (u32 q = 0; q < QuadCount; ++q)
+                        {
+                            const f32 x = static_cast<f32>(q % 128) * 2.0f;
+                            const f32 y = static_cast<f32>(q / 128) * 3.0f;
+                            object.addQuad(static_cast<i32>(q % EntryCount), Vec2d(x, y), Vec2d(x, y + 2),
+                                           Vec2d(x + 2, y + 2), Vec2d(x + 2, y), 0.0f, 0xFFFFFFFFu);
+                        }
+                        object.draw(gl.views(), 0.0f, 0.0f, true, owner);
+                        const GFX_Zlist<GFXPrimitive>& list = lists.getNode(*view)->m_mainList;
+                        for (u32 i = 0; i < list.getCount(); ++i)
+                            list[i].m_element->directDraw(gl.pass(), adapter, 0.0f, 0.0f, 0.0f);
+                        lists.reset(view->getZListViewID());
+                        view->setZListViewID(lists.getUnusedZListView());
+                    };
+                    for (u32 i = 0; i < 3; ++i)
+                    {
+                        gl.beginFrame();
+                        draw();
+                        gl.endFrame();
+                    }
+                    // Quads cover (0..2, 0..2) of every 2 x 3 cell; the row
+                    // between stays clear.
+                    const bool shown = gl.screenColor(1, 1) == 0xFF0000u && gl.screenColor(1, 2) == 0x0000FFu;
+                    gl.beginFrame();
+                    static bool printed = false;
+                    const u32 calls = Bench::countGLCalls("atlas quads", !printed, draw);
+                    printed = true;
+                    gl.endFrame();
+
+                    std::vector<u8> source(FrameBytes, 0x5A);
+                    std::vector<u8> target(FrameBytes);
+                    double ours = 0;
+                    double baseline = 0;
+                    u64 allocations = 0;
+                    bool oursFirst = true;
+                    for (auto _ : state)
+                    {
+                        if (!shown)
+                            continue;
+                        const auto runOurs = [&]
+                        {
+                            gl.beginFrame();
+                            Bench::AllocationCounter::count = 0;
+                            Bench::AllocationCounter::install();
+                            const double start = Bench::threadCpuSeconds();
+                            draw();
+                            ours += Bench::threadCpuSeconds() - start;
+                            Bench::AllocationCounter::restore();
+                            allocations += Bench::AllocationCounter::count;
+                            gl.endFrame();
+                        };
+                        const auto runBaseline = [&]
+                        {
+                            const double start = Bench::threadCpuSeconds();
+                            std::memcpy(target.data(), source.data(), FrameBytes);
+                            benchmark::DoNotOptimize(target.data());
+                            benchmark::ClobberMemory();
+                            baseline += Bench::threadCpuSeconds() - start;
+                        };
+                        if (oursFirst)
+                        {
+                            runOurs();
+                            runBaseline();
+                        }
+                        else
+                        {
+                            runBaseline();
+                            runOurs();
+                        }
+                        oursFirst = !oursFirst;
+                    }
+                    if (!shown)
+                    {
+                        state.SkipWithError("the adapter's frame does not show the quads over the clear colour");
+                    }
+                    else
+                    {
+                        const double frames = static_cast<double>(state.iterations());
+                        state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+                        state.counters["ours_cpu_us_per_frame"] = ours * 1e6 / frames;
+                        state.counters["memcpy_cpu_us_per_frame"] = baseline * 1e6 / frames;
+                        state.counters["gl_calls_per_frame"] = static_cast<double>(calls);
+                        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+                        state.counters["quads"] = static_cast<double>(QuadCount);
+                    }
+                    object.clear();
+                }
+                for (u32 i = 0; i < 4; ++i)
+                    adapter->getVertexBufferManager().cleanEndOfFrame();
+                material.getTextureSet().clean();
+            }
+        }
+        gl.destroy();
+    }
+    String8::deleteThreadsData();
+}
+
 BENCHMARK(BM_AtlasDynamicQuads)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AtlasDynamicQuadsGL)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

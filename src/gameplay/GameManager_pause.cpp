@@ -70,6 +70,8 @@ void GameManager::installSystemMessageHooks()
         return GameManager::s_instance &&
                GameManager::s_instance->getLocalPlayerFromControllerId(controller) != nullptr;
     };
+    hooks.getCurrentPauseLevel = []()
+    { return GameManager::s_instance ? GameManager::s_instance->getCurrentPauseLevel() : 0u; };
     TRCManagerAdapter::setGameManagerHooks(hooks);
 }
 } // namespace ZOR

@@ -22,6 +22,9 @@ uniform vec4 o_x_C158_vs_xColors[50];
 varying vec4 v_color;
 varying vec2 v_uv0;
 varying vec2 v_uv1;
+// Fog boxes are not applied to these primitives (see default_PS).
+varying vec4 v_fog;
+varying vec2 v_fogAlpha;
 
 vec4 bezier(vec4 a, vec4 b, vec4 c, vec4 d, float t)
 {
@@ -64,4 +67,6 @@ void main()
     vec2 uv = vec2(point.z, band.x + across * band.y);
     v_uv0 = params.y != 0.0 ? uv.yx : uv;
     v_uv1 = v_uv0;
+    v_fog = vec4(0.0);
+    v_fogAlpha = vec2(0.0);
 }

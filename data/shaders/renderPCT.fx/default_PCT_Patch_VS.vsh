@@ -21,6 +21,9 @@ uniform vec4 o_x_C158_vs_xAlphas[16];
 varying vec4 v_color;
 varying vec2 v_uv0;
 varying vec2 v_uv1;
+// Fog boxes are not applied to these primitives (see default_PS).
+varying vec4 v_fog;
+varying vec2 v_fogAlpha;
 
 vec4 bezier(vec4 a, vec4 b, vec4 c, vec4 d, float t)
 {
@@ -51,4 +54,6 @@ void main()
     v_color = vec4(o_x_C12_vs_xGlobalColor.rgb, o_x_C12_vs_xGlobalColor.a * alpha);
     v_uv0 = point.zw;
     v_uv1 = point.zw;
+    v_fog = vec4(0.0);
+    v_fogAlpha = vec2(0.0);
 }

@@ -7,7 +7,8 @@
 //   5      0, alpha-test threshold, saturation, 0
 //   6      static fog colour (alpha: fog amount)
 //   7      screen width, height, 1 / width, 1 / height
-//   8-11   fog colours of two fog volumes
+//   8-11   fog boxes, two registers each: 1 / fade size x, y, inner half
+//          size x, y; the primitive's fog colour (zero when no box touches)
 //   12     zero
 //   13     reflection parameter
 // Texture units: 0 diffuse, 2 and 10 blend textures, 4 separate alpha,
@@ -19,6 +20,8 @@ uniform vec4 o_x_C2_ps_xColorMask[3];
 uniform vec4 o_x_C5_ps_xAlphaTestSaturation;
 uniform vec4 o_x_C6_ps_xStaticFog;
 uniform vec4 o_x_C7_ps_xScreenSize;
+// The fog-box defines never reach a variant key (the engine narrows them
+// away), so every variant applies the boxes from their registers.
 uniform vec4 o_x_C8_ps_xFogColors[4];
 uniform vec4 o_x_C13_ps_xReflection;
 #ifdef TEXTURE
@@ -39,6 +42,18 @@ varying vec4 v_color;
 varying vec2 v_uv0;
 varying vec2 v_uv1;
 varying vec4 v_fog;
+varying vec2 v_fogAlpha;
+
+// How much of a fog box covers the pixel, from its offset to the box centre:
+// 1 inside the inner box, falling linearly to 0 across the margin, 0 beyond
+// it; an axis without margin ends sharply at the box.
+float fogCover(vec2 offset, vec4 shape)
+{
+    vec2 past = abs(offset) - shape.zw;
+    float x = shape.x > 0.0 ? clamp(1.0 - past.x * shape.x, 0.0, 1.0) : step(past.x, 0.0);
+    float y = shape.y > 0.0 ? clamp(1.0 - past.y * shape.y, 0.0, 1.0) : step(past.y, 0.0);
+    return x * y;
+}
 
 void main()
 {
@@ -81,12 +96,10 @@ void main()
 #ifdef STATIC_FOG
     color.rgb = mix(color.rgb, o_x_C6_ps_xStaticFog.rgb, o_x_C6_ps_xStaticFog.a);
 #endif
-#ifdef FOGBOX1
-    color.rgb = mix(color.rgb, o_x_C8_ps_xFogColors[0].rgb, v_fog.x * o_x_C8_ps_xFogColors[0].a);
-#endif
-#ifdef FOGBOX2
-    color.rgb = mix(color.rgb, o_x_C8_ps_xFogColors[2].rgb, v_fog.y * o_x_C8_ps_xFogColors[2].a);
-#endif
+    color.rgb = mix(color.rgb, o_x_C8_ps_xFogColors[1].rgb,
+                    v_fogAlpha.x * fogCover(v_fog.xy, o_x_C8_ps_xFogColors[0]));
+    color.rgb = mix(color.rgb, o_x_C8_ps_xFogColors[3].rgb,
+                    v_fogAlpha.y * fogCover(v_fog.zw, o_x_C8_ps_xFogColors[2]));
 #ifdef REFLECTION
     color.a *= o_x_C13_ps_xReflection.x;
 #endif

@@ -10,7 +10,9 @@
 //   12     global colour
 //   13     depth-inject value (d, d, d, 1), d a window depth in 0..1
 //   14     fluid parameters
-//   15-20  fog parameters of two fog volumes
+//   15-20  fog boxes, three registers each: box centre x, y, 0, 0; camera
+//          z minus its fog offset, far depth, 1 / depth range, 1; near alpha,
+//          far alpha, 1, 1 (all zero when no box touches the primitive)
 //   30..   bone matrices, three registers (columns 0 to 2) per bone
 
 attribute vec4 _xPOSITION;
@@ -30,12 +32,11 @@ uniform vec4 o_x_C4_vs_xUVTransform0[2];
 uniform vec4 o_x_C10_vs_xUVTransform1[2];
 uniform vec4 o_x_C12_vs_xGlobalColor;
 uniform vec4 o_x_C13_vs_xZInject;
-#ifdef FOGBOX1
+uniform vec4 o_x_C6_vs_xWorld[3];
+// The fog-box defines never reach a variant key (the engine narrows them
+// away), so every variant applies the boxes from their registers.
 uniform vec4 o_x_C15_vs_xFog0[3];
-#endif
-#ifdef FOGBOX2
 uniform vec4 o_x_C18_vs_xFog1[3];
-#endif
 #ifdef SKINNING
 uniform vec4 o_x_C30_vs_xBones[210];
 #endif
@@ -43,12 +44,25 @@ uniform vec4 o_x_C30_vs_xBones[210];
 varying vec4 v_color;
 varying vec2 v_uv0;
 varying vec2 v_uv1;
+// World x, y minus the centre of fog box 1 (xy) and box 2 (zw), and each
+// box's fog alpha at the vertex's depth.
 varying vec4 v_fog;
+varying vec2 v_fogAlpha;
 
 vec2 transformUV(vec2 uv, vec4 row0, vec4 row1)
 {
     vec3 h = vec3(uv, 1.0);
     return vec2(dot(row0.xyz, h), dot(row1.xyz, h));
+}
+
+// A fog box's alpha at a world depth: the far alpha at and beyond its far
+// depth, the near alpha at and before its near depth, linear between; a box
+// whose depths are equal has the near alpha everywhere.
+float fogAlpha(vec4 depths, vec4 alphas, float worldZ)
+{
+    float depth = abs(depths.x - worldZ);
+    float t = depths.z == 0.0 ? 1.0 : clamp((depths.y - depth) * depths.z, 0.0, 1.0);
+    return mix(alphas.y, alphas.x, t);
 }
 
 void main()
@@ -68,7 +82,6 @@ void main()
     v_color = _xCOLOR0 * o_x_C12_vs_xGlobalColor;
     v_uv0 = vec2(0.0);
     v_uv1 = vec2(0.0);
-    v_fog = vec4(0.0);
 #ifdef TEXTURE
     v_uv0 = transformUV(_xTEXCOORD0, o_x_C4_vs_xUVTransform0[0], o_x_C4_vs_xUVTransform0[1]);
 #ifdef UV2
@@ -79,11 +92,9 @@ void main()
 #endif
 #endif
 #endif
-#ifdef FOGBOX1
-    // Fog amount of the first volume: linear in depth, scaled by the volume.
-    v_fog.x = clamp(dot(o_x_C15_vs_xFog0[0], position) * o_x_C15_vs_xFog0[1].x + o_x_C15_vs_xFog0[2].x, 0.0, 1.0);
-#endif
-#ifdef FOGBOX2
-    v_fog.y = clamp(dot(o_x_C18_vs_xFog1[0], position) * o_x_C18_vs_xFog1[1].x + o_x_C18_vs_xFog1[2].x, 0.0, 1.0);
-#endif
+    vec3 world = vec3(dot(o_x_C6_vs_xWorld[0], position), dot(o_x_C6_vs_xWorld[1], position),
+                      dot(o_x_C6_vs_xWorld[2], position));
+    v_fog = vec4(world.xy - o_x_C15_vs_xFog0[0].xy, world.xy - o_x_C18_vs_xFog1[0].xy);
+    v_fogAlpha = vec2(fogAlpha(o_x_C15_vs_xFog0[1], o_x_C15_vs_xFog0[2], world.z),
+                      fogAlpha(o_x_C18_vs_xFog1[1], o_x_C18_vs_xFog1[2], world.z));
 }

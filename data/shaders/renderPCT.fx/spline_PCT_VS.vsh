@@ -19,6 +19,9 @@ uniform vec4 o_x_C30_vs_xPoints[18];
 varying vec4 v_color;
 varying vec2 v_uv0;
 varying vec2 v_uv1;
+// Fog boxes are not applied to these primitives (see default_PS).
+varying vec4 v_fog;
+varying vec2 v_fogAlpha;
 
 float parameterOf(float w)
 {
@@ -56,4 +59,6 @@ void main()
     float u = mix(parameterOf(o_x_C30_vs_xPoints[i + 1].w), parameterOf(o_x_C30_vs_xPoints[i + 2].w), t);
     v_uv0 = vec2(u, _xPOSITION.y);
     v_uv1 = v_uv0;
+    v_fog = vec4(0.0);
+    v_fogAlpha = vec2(0.0);
 }

@@ -20,6 +20,9 @@ uniform vec4 o_x_C158_vs_xDepths[16];
 varying vec4 v_color;
 varying vec2 v_uv0;
 varying vec2 v_uv1;
+// Fog boxes are not applied to these primitives (see default_PS).
+varying vec4 v_fog;
+varying vec2 v_fogAlpha;
 
 void main()
 {
@@ -43,4 +46,6 @@ void main()
     v_color = vec4(o_x_C12_vs_xGlobalColor.rgb * shade, o_x_C12_vs_xGlobalColor.a * alpha);
     v_uv0 = vec2(t, across);
     v_uv1 = v_uv0;
+    v_fog = vec4(0.0);
+    v_fogAlpha = vec2(0.0);
 }

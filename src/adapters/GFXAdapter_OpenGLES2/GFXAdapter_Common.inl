@@ -766,7 +766,9 @@ void GFXAdapter_Common<Platform>::commitDefaultShaderVariant(DrawCallContext& dc
         psDefines |= defineBit(ids, RenderPCT_BLEND_TEXTURE);
 
     // 9. Static fog, else the fog boxes touching the primitive, and the mask
-    // pass's channel.
+    // pass's channel. The fog-box registers of an earlier draw are cleared
+    // first: the program applies whatever boxes they hold.
+    std::memset(m_vertexBlock[VReg_Fog0], 0, 6 * sizeof m_vertexBlock[0]);
     if (pass != GFX_ZLIST_PASS_ZPREPASS)
     {
         if (m_fogColorActive && m_useStaticFog)

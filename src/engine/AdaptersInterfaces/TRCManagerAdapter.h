@@ -89,6 +89,8 @@ public:
         u32 (*getMainIndexPlayer)() = nullptr;
         u32 (*getMainIndexPlayerControllerId)() = nullptr;
         bool (*hasLocalPlayerForController)(u32 controller) = nullptr;
+        // The game's current pause level (movies follow it, see videoHandle::update).
+        u32 (*getCurrentPauseLevel)() = nullptr;
     };
     static void setGameManagerHooks(const GameManagerHooks& hooks) { s_gameManagerHooks = hooks; }
     static const GameManagerHooks& getGameManagerHooks() { return s_gameManagerHooks; }

@@ -46,24 +46,33 @@ videoHandle* VideoAdapter::keepIfOpened(videoHandle* handle, bool opened)
     return handle;
 }
 
+videoHandle* VideoAdapter::createHandle(bool toTexture)
+{
+    return toTexture ? new videoHandle() : new (MemoryId::mId_File) videoHandle();
+}
+
+videoHandle* VideoAdapter::openHandle(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& id,
+                                      bool toTexture)
+{
+    videoHandle* handle = createHandle(toTexture);
+    if (!handle)
+    {
+        ZOR_LOG_ERROR("[VideoAdapter] no memory for a video handle");
+        return nullptr;
+    }
+    handle->setFlag(flag);
+    handle->attachResource(id);
+    return keepIfOpened(handle, handle->open(path, audioTrack, videoTrack, toTexture));
+}
+
 videoHandle* VideoAdapter::open(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& id)
 {
-    videoHandle* handle = new (MemoryId::mId_File) videoHandle();
-    if (!handle)
-        return nullptr;
-    handle->setFlag(flag);
-    handle->setResourceID(id);
-    return keepIfOpened(handle, handle->open(path, audioTrack, videoTrack, false));
+    return openHandle(path, audioTrack, videoTrack, flag, id, false);
 }
 
 videoHandle* VideoAdapter::openToTexture(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& id)
 {
-    videoHandle* handle = new videoHandle();
-    if (!handle)
-        return nullptr;
-    handle->setFlag(flag);
-    handle->setResourceID(id);
-    return keepIfOpened(handle, handle->open(path, audioTrack, videoTrack, true));
+    return openHandle(path, audioTrack, videoTrack, flag, id, true);
 }
 
 void VideoAdapter::close(videoHandle* handle)
@@ -78,9 +87,8 @@ void VideoAdapter::close(videoHandle* handle)
 
 void VideoAdapter::update(f32 dt)
 {
-    (void)dt;
     for (u32 i = 0; i < m_handles.size(); ++i)
-        m_handles[i]->update();
+        m_handles[i]->update(dt);
 }
 
 void VideoAdapter::render()

@@ -33,7 +33,9 @@ public:
     static VideoAdapter* create();
 
     // A handle opened on the path (to the screen), appended to the open
-    // handles; null when it cannot be opened.
+    // handles; null when it cannot be opened. The handle attaches the
+    // resource (a movie resource names the file played) and holds it until
+    // it closes.
     videoHandle* open(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& id);
     // The same, playing into a texture.
     videoHandle* openToTexture(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& id);
@@ -57,6 +59,11 @@ public:
     u32 getPreloadedCount() const { return m_preloaded.size(); }
 
 protected:
+    // The platform's handle (a new videoHandle here; one playing to the
+    // screen is counted as file memory, one playing into a texture is not).
+    virtual videoHandle* createHandle(bool toTexture);
+    videoHandle* openHandle(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& id,
+                            bool toTexture);
     // Appends an opened handle; a handle that failed to open is deleted.
     videoHandle* keepIfOpened(videoHandle* handle, bool opened);
     u32 indexOf(const videoHandle* handle) const;

@@ -1,13 +1,19 @@
 #include "engine/AdaptersInterfaces/videoHandle.h"
 
 #include "core/log/Log.h"
-#include "core/string/String8.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/resources/Resource.h"
+#include "engine/resources/ResourceManager.h"
 
 namespace ZOR
 {
 namespace
 {
 videoHandle::PlatformMovieFunctions s_movieFunctions;
+
+// Pause level from which the game holds movies back (system messages).
+constexpr u32 kGamePauseLevel = 2;
 } // namespace
 
 void videoHandle::setPlatformMovieFunctions(const PlatformMovieFunctions* functions)
@@ -15,47 +21,134 @@ void videoHandle::setPlatformMovieFunctions(const PlatformMovieFunctions* functi
     s_movieFunctions = functions ? *functions : PlatformMovieFunctions();
 }
 
+videoHandle::~videoHandle()
+{
+    close(false);
+    releaseResource();
+}
+
+void videoHandle::attachResource(const ResourceID& id)
+{
+    releaseResource();
+    m_resource = id;
+    if (!id.isValid())
+        return;
+    const Resource::ResourceType type = id.getResource()->getType();
+    if (type == Resource::ResourceType_Video || type == Resource::ResourceType_VideoStreamed)
+        m_videoResource = id.getResource();
+    if (ResourceManager* resources = ResourceManager::getptr())
+    {
+        resources->newResourceRequest(id);
+        resources->loadResource(id);
+        m_resourceHeld = true;
+    }
+}
+
+void videoHandle::releaseResource()
+{
+    if (m_resourceHeld)
+    {
+        if (ResourceManager* resources = ResourceManager::getptr())
+        {
+            resources->unloadResource(m_resource);
+            resources->releaseResource(m_resource);
+        }
+    }
+    m_resourceHeld = false;
+    m_resource = ResourceID();
+    m_videoResource = nullptr;
+}
+
 bool videoHandle::open(const Path& path, int audioTrack, int videoTrack, bool toTexture)
 {
     (void)audioTrack, (void)videoTrack;
-    if (m_open)
-        close(false);
-    if (!path.getExtension().equals(String8("mp4"), true))
+    close(false);
+    const Path& moviePath = m_videoResource ? m_videoResource->getPath() : path;
+    moviePath.toString8(m_pathText);
+    if (!moviePath.getExtension().equals(String8("mp4"), true))
     {
-        String8 name;
-        path.toString8(name);
-        ZOR_LOG_WARNING("[video] only mp4 movies can be played: \"%s\" not played", name.cStr());
+        ZOR_LOG_WARNING("[video] only mp4 movies can be played: \"%s\" not played", m_pathText.cStr());
         return false;
     }
     m_toTexture = toTexture;
-    m_currentTime = 0.0f;
-    const String8 name = path.getBasenameWithoutExtension();
+    const String8 name = moviePath.getBasenameWithoutExtension();
     if (s_movieFunctions.playMovie)
         s_movieFunctions.playMovie(name.cStr());
     else
         ZOR_LOG_WARNING("[video] no movie player is installed: \"%s\" not played", name.cStr());
-    m_open = true;
     m_stopped = false;
+    m_open = true;
+    if (GFXAdapter* gfx = GFXAdapter::getptr())
+    {
+        if (!m_keepScreenProtection)
+            gfx->setScreenProtection(false);
+        gfx->seForceWriteAplha(true);
+    }
     return true;
 }
 
-void videoHandle::close(bool fast)
+bool videoHandle::getCurrentTime(f32& time) const
 {
-    (void)fast;
-    m_open = false;
-    m_stopped = true;
-    m_toTexture = false;
-    m_texture = ResourceID();
-    m_resourceId = ResourceID();
+    time = 0.0f;
+    return false;
 }
 
-void videoHandle::update() {}
+void videoHandle::update(f32)
+{
+    if (m_stopped)
+        return;
+    const TRCManagerAdapter::GameManagerHooks& game = TRCManagerAdapter::getGameManagerHooks();
+    const u32 level = game.getCurrentPauseLevel ? game.getCurrentPauseLevel() : 0;
+    if (level >= kGamePauseLevel)
+    {
+        if (!m_paused && !m_pausedByGame)
+        {
+            m_paused = true;
+            m_pausedByGame = true;
+        }
+    }
+    else if (m_pausedByGame)
+    {
+        m_paused = false;
+        m_pausedByGame = false;
+    }
+}
+
+void videoHandle::restoreDisplay()
+{
+    if (GFXAdapter* gfx = GFXAdapter::getptr())
+    {
+        if (!m_keepScreenProtection)
+            gfx->setScreenProtection(true);
+        gfx->seForceWriteAplha(false);
+    }
+}
 
 void videoHandle::render()
 {
-    const bool playing = s_movieFunctions.isMoviePlaying && s_movieFunctions.isMoviePlaying();
-    if (!m_stopped && !playing)
-        close(false);
+    if (m_stopped)
+        return;
+    if (s_movieFunctions.isMoviePlaying && s_movieFunctions.isMoviePlaying())
+        return;
+    if (m_open)
+    {
+        restoreDisplay();
+        releaseResource();
+    }
+    m_stopped = true;
+    m_open = false;
+}
+
+void videoHandle::close(bool keepResource)
+{
+    if (m_open)
+    {
+        restoreDisplay();
+        if (!keepResource)
+            releaseResource();
+    }
+    m_stopped = true;
+    m_open = false;
 }
 
 void videoHandle::stop()
@@ -63,11 +156,5 @@ void videoHandle::stop()
     if (s_movieFunctions.stopMovie)
         s_movieFunctions.stopMovie();
     m_stopped = true;
-}
-
-bool videoHandle::getCurrentTime(f32& time) const
-{
-    time = m_currentTime;
-    return !m_stopped;
 }
 } // namespace ZOR

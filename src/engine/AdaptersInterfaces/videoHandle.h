@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/file/Path.h"
+#include "core/string/String8.h"
 #include "core/types.h"
 #include "engine/resources/ResourceID.h"
 
@@ -10,11 +11,18 @@
 // closes it once the movie ended) and asks the driver to stop it. Other
 // files cannot be played.
 //
+// While the handle is open the graphics adapter's screen protection is off
+// (unless the handle keeps it) and the 2D pass writes the alpha channel, so
+// that the movie view under the game view shows through; both return when
+// the handle closes or its movie ends.
+//
 // The engine driver lives above the engine: it installs its movie functions
 // here at start-up (tests install their own). Without them nothing plays.
 
 namespace ZOR
 {
+class Resource;
+
 class videoHandle
 {
 public:
@@ -29,28 +37,50 @@ public:
     static void setPlatformMovieFunctions(const PlatformMovieFunctions* functions);
 
     videoHandle() = default;
-    virtual ~videoHandle() = default;
+    // Closes the handle and gives back the attached resource.
+    virtual ~videoHandle();
 
     videoHandle(const videoHandle&) = delete;
     videoHandle& operator=(const videoHandle&) = delete;
 
-    // Closes any previous movie; an "mp4" path asks the platform to play the
-    // movie named by its base name (without extension), the handle is then
-    // open and playing and true is returned; other paths return false.
+    // Closes any previous movie. The movie played is the attached video
+    // resource's file when one is attached, else the path. An "mp4" movie
+    // is handed to the platform by its base name (without extension): the
+    // handle is then open and playing, the screen protection is switched off
+    // (unless kept) and forced alpha writing on, and true is returned. Other
+    // types play nothing and return false.
     virtual bool open(const Path& path, int audioTrack, int videoTrack, bool toTexture);
-    // Marks the handle stopped and closed and releases its video resource.
-    virtual void close(bool fast);
-    virtual void update();
-    // Closes the handle once the platform's movie no longer plays.
-    virtual void render();
-    // False when the handle is stopped.
+    // The platform's player does not report its position: 0 and false.
     virtual bool getCurrentTime(f32& time) const;
+
+    // Follows the game's pause: from pause level 2 on a running movie is
+    // paused by the game; below it, a movie the game paused runs again.
+    virtual void update(f32 dt);
+    // Once the platform's movie no longer plays, the open handle gives back
+    // the screen protection, the forced alpha writing and its resource, and
+    // is stopped and closed.
+    virtual void render();
+    // The same for an open handle, at once (with keepResource the attached
+    // resource stays attached until the handle is deleted); any handle is
+    // then stopped and closed.
+    virtual void close(bool keepResource);
+    virtual void pause() { m_paused = true; }
     // Stops the platform's movie; the handle is stopped (still open until
     // its owner closes it).
     virtual void stop();
 
+    // Attaches the resource of the movie (a video or streamed video resource
+    // names the file to play): the handle holds a client and a load reference
+    // on it until it gives it back.
+    void attachResource(const ResourceID& id);
+    const ResourceID& getResourceID() const { return m_resource; }
+    Resource* getVideoResource() const { return m_videoResource; }
+
     bool isStopped() const { return m_stopped; }
     bool isOpen() const { return m_open; }
+    bool isPaused() const { return m_paused; }
+    bool isPausedByGame() const { return m_pausedByGame; }
+    void setPaused(bool paused) { m_paused = paused; }
     bool hasTextureTarget() const { return m_toTexture; }
     // The texture a decoder writes the movie into (invalid when none: the
     // platform player shows movies on screen and decodes into no texture).
@@ -58,30 +88,47 @@ public:
     void setTexture(const ResourceID& texture) { m_texture = texture; }
     bool getFlag() const { return m_flag; }
     void setFlag(bool flag) { m_flag = flag; }
-    const ResourceID& getResourceID() const { return m_resourceId; }
-    void setResourceID(const ResourceID& id) { m_resourceId = id; }
+    const String8& getPathText() const { return m_pathText; }
+    f32 getOpacity() const { return m_opacity; }
+    void setOpacity(f32 opacity) { m_opacity = opacity; }
+    f32 getDuration() const { return m_duration; }
+    bool getKeepScreenProtection() const { return m_keepScreenProtection; }
+    void setKeepScreenProtection(bool keep) { m_keepScreenProtection = keep; }
 
-    // The options the movie player hands over.
-    void setOptions(bool loop, bool option1, bool option2)
+    // The three flags the movie player hands over when the movie opened
+    // (loop and two player options).
+    void setFlags(bool flag1, bool flag2, bool flag3)
     {
-        m_loop = loop;
-        m_option1 = option1;
-        m_option2 = option2;
+        m_flag1 = flag1;
+        m_flag2 = flag2;
+        m_flag3 = flag3;
     }
-    bool getLoop() const { return m_loop; }
-    bool getOption1() const { return m_option1; }
-    bool getOption2() const { return m_option2; }
+    bool getLoop() const { return m_flag1; }
+    bool getOption1() const { return m_flag2; }
+    bool getOption2() const { return m_flag3; }
 
 protected:
-    bool m_stopped = true;
+    // Screen protection back (unless kept) and forced alpha writing off.
+    void restoreDisplay();
+    // Drops the references attachResource took.
+    void releaseResource();
+
     bool m_open = false;
+    bool m_flag1 = false;
+    bool m_flag2 = true;
+    bool m_flag3 = false;
+    bool m_stopped = true;
+    bool m_paused = false;
+    f32 m_opacity = 1.0f;
+    f32 m_duration = 0.0f; // seconds, 0 when the platform does not say
+    ResourceID m_resource;
+    Resource* m_videoResource = nullptr;
+    String8 m_pathText;
+    bool m_pausedByGame = false;
+    bool m_keepScreenProtection = false;
     bool m_toTexture = false;
     bool m_flag = false;
-    bool m_loop = false;
-    bool m_option1 = true;
-    bool m_option2 = false;
-    f32 m_currentTime = 0.0f;
-    ResourceID m_resourceId;
+    bool m_resourceHeld = false;
     ResourceID m_texture;
 };
 } // namespace ZOR

@@ -1,5 +1,9 @@
 #include "engine/animation3D/Animation3DPlayer.h"
 
+#include "core/log/Log.h"
+#include "engine/animation3D/Animation3D.h"
+#include "engine/animation3D/Skeleton3D.h"
+
 namespace ZOR
 {
 bool Animation3DPlayer::s_edgeInitialized = false;
@@ -12,5 +16,203 @@ void Animation3DPlayer::edgeInit()
 void Animation3DPlayer::edgeDestroy()
 {
     s_edgeInitialized = false;
+}
+
+Animation3DPlayer::Animation3DPlayer() = default;
+Animation3DPlayer::~Animation3DPlayer() = default;
+
+void Animation3DPlayer::setSkeleton(Skeleton3D* skeleton)
+{
+    m_skeleton = skeleton;
+    if (!skeleton)
+    {
+        m_localMatrices.clear();
+        return;
+    }
+    const i32 maxBones = skeleton->getMaxBones();
+    if (!m_localMatrices.resize(static_cast<u32>(maxBones), Matrix44::Zero()))
+        ZOR_LOG_ERROR("Animation3DPlayer: cannot size %d local matrices", maxBones);
+    m_time = 0.0f;
+}
+
+void Animation3DPlayer::setAnimation(Animation3D* animation, f32 startFraction, const Vec3d* position)
+{
+    if (animation == m_animation)
+        return;
+    m_animation = animation;
+    if (position)
+        m_initialPosition = *position;
+    m_time = 0.0f;
+    buildEdgeTreeClean();
+    storeEdgeClean();
+    if (!animation)
+        return;
+    if (startFraction != 0.0f && animation->m_frequency != 0)
+        m_time = static_cast<f32>(animation->m_endFrame - animation->m_startFrame) * startFraction /
+                 static_cast<f32>(animation->m_frequency);
+    const i32 maxBones = animation->getMaxBones();
+    if (maxBones > static_cast<i32>(m_localMatrices.size()) &&
+        !m_localMatrices.resize(static_cast<u32>(maxBones), Matrix44::Zero()))
+        ZOR_LOG_ERROR("Animation3DPlayer: cannot size %d local matrices", maxBones);
+}
+
+void Animation3DPlayer::setAction(StringID node)
+{
+    if (m_tree && m_inputs && m_tree->isNodePresent(node))
+    {
+        m_action = node;
+        m_tree->m_requestedNode = node;
+        if (m_tree->m_activeNodeName.isValid() && m_tree->m_activeNodeName != node)
+            m_tree->m_restartActiveNode = true;
+        m_animation = nullptr;
+        return;
+    }
+    if (m_tree && m_inputs)
+    {
+        m_tree->m_restartActiveNode = true;
+        m_tree->m_skipTransitionsOnce = true;
+    }
+    m_action.invalidate();
+    buildEdgeTreeClean();
+    storeEdgeClean();
+}
+
+bool Animation3DPlayer::readyToPlay() const
+{
+    return m_skeleton && (m_action.isValid() || m_animation);
+}
+
+void Animation3DPlayer::updateTimer(f32 dt)
+{
+    m_looped = false;
+    if (!m_animation)
+    {
+        m_time += dt;
+        return;
+    }
+    // A clip without a frame rate has no frames: its clock runs at frame 0.
+    const i32 frequency = m_animation->m_frequency;
+    if (frequency <= 0)
+    {
+        m_time += dt;
+        m_frame = 0;
+        m_frameTime = 0.0f;
+        return;
+    }
+    const f32 rate = static_cast<f32>(frequency);
+    if (m_frameDriven)
+    {
+        m_time = static_cast<f32>(m_frame) / rate;
+    }
+    else
+    {
+        m_time += dt;
+        const f32 frame = m_time * rate;
+        // Frames beyond the 32-bit range are held at its ends.
+        m_frame =
+            frame >= 2147483520.0f ? 2147483520 : (frame <= -2147483520.0f ? -2147483520 : static_cast<i32>(frame));
+        const i32 endFrame = m_animation->m_endFrame;
+        if (m_frame > endFrame)
+        {
+            m_frame -= endFrame;
+            m_time -= static_cast<f32>(endFrame) / rate;
+            m_looped = true;
+            m_rootMatrixAtLoop = m_lastRootMatrix;
+        }
+    }
+    m_frameTime = static_cast<f32>(m_frame) / rate;
+}
+
+void Animation3DPlayer::updateTree(f32 dt)
+{
+    if (!m_tree)
+    {
+        buildEdgeTreeClean();
+        return;
+    }
+    m_previousResult = m_tree->m_result;
+    m_tree->updateTree(dt + m_timeCarry, m_inputs);
+    m_timeCarry = 0.0f;
+
+    const u32 blendFrames = m_tree->m_blendFrames;
+    if (blendFrames == Animation3DTree::NoBlendDecision)
+    {
+        if (m_fadeWeight > 0.0f)
+        {
+            m_fadeWeight -= m_fadeRate * dt;
+            if (m_fadeWeight <= 0.0f)
+            {
+                m_fadeWeight = -1.0f;
+                m_tree->m_endTransitionRequested = true;
+            }
+        }
+    }
+    else if (blendFrames == 0)
+    {
+        m_fadeWeight = -1.0f;
+    }
+    else
+    {
+        // The fade lasts blendFrames frames at 60 per second, from the pose
+        // of the list built last.
+        m_fadeWeight = 1.0f;
+        m_fadeRate = 60.0f / static_cast<f32>(blendFrames);
+        storeEdgeTree();
+    }
+    updateProperties(&m_tree->m_result);
+    buildEdgeTree(&m_tree->m_result);
+    if (m_fadeWeight > 0.0f)
+        mergeStoredEdgeTree();
+}
+
+bool Animation3DPlayer::updateProperties(Animation3DTreeResult*)
+{
+    // The clip's user-property tracks are sampled by the property system;
+    // without a clip there is nothing to sample.
+    return m_animation != nullptr;
+}
+
+bool Animation3DPlayer::updateEdge(f32 dt, MatrixList&)
+{
+    if (!m_skeleton || !m_skeleton->getBlock())
+        return false;
+    updateTimer(dt);
+    if (!m_action.isValid())
+    {
+        if (!m_animation || !m_animation->getBlock())
+            return false;
+        updateProperties(nullptr);
+        buildTree(m_animation, m_frameTime);
+    }
+    else
+    {
+        m_rootMatrixAtLoop = m_lastRootMatrix;
+        updateTree(dt);
+    }
+    if (m_leaves.empty())
+        return false;
+    // No evaluator reads the blend list: the pose is the bind pose.
+    if (!m_skeleton->InitLocal(m_localMatrices))
+        return false;
+    m_poseComputed = 1;
+    if (!m_localMatrices.empty())
+        m_lastRootMatrix = m_localMatrices[0];
+    return true;
+}
+
+void Animation3DPlayer::copyLocalMatrices(MatrixList& out) const
+{
+    out = m_localMatrices;
+}
+
+void Animation3DPlayer::pasteLocalMatrices(const MatrixList& in)
+{
+    m_localMatrices = in;
+}
+
+void Animation3DPlayer::computeGlobal(MatrixList& out)
+{
+    if (m_skeleton && m_skeleton->ComputeGlobal(m_localMatrices, out))
+        m_poseComputed = 1;
 }
 } // namespace ZOR

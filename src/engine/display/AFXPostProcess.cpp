@@ -55,14 +55,12 @@ f32 weightMax(f32 w, f32 f)
     return std::max(w, f);
 }
 
+// The fields of a block inside its object group: the switch first.
 template <typename Fields>
-void serializeBlock(CSerializerObject* serializer, const char* name, bool& use, Fields fields)
+void serializeBlock(CSerializerObject* serializer, bool& use, Fields fields)
 {
-    if (!serializer->OpenGroup(name))
-        return;
     serializer->Serialize("use", use);
     fields();
-    serializer->CloseGroup();
 }
 } // namespace
 
@@ -181,9 +179,9 @@ void AFXPostProcess::mergePostProcess(AFXPostProcess& other)
     m_fadeFactor = (m_fadeFactor + f) * 0.5f;
 }
 
-void AFX_BlurParam::Serialize(CSerializerObject* s, const char* name)
+void AFX_BlurParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, name, m_use,
+    serializeBlock(s, m_use,
                    [&]
                    {
                        s->Serialize("size", m_size);
@@ -191,9 +189,9 @@ void AFX_BlurParam::Serialize(CSerializerObject* s, const char* name)
                    });
 }
 
-void AFX_GlowParam::Serialize(CSerializerObject* s, const char* name)
+void AFX_GlowParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, name, m_use,
+    serializeBlock(s, m_use,
                    [&]
                    {
                        s->Serialize("intensity", m_intensity);
@@ -205,9 +203,9 @@ void AFX_GlowParam::Serialize(CSerializerObject* s, const char* name)
                    });
 }
 
-void AFX_ColorSettingParam::Serialize(CSerializerObject* s, const char* name)
+void AFX_ColorSettingParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, name, m_use,
+    serializeBlock(s, m_use,
                    [&]
                    {
                        s->Serialize("saturation", m_saturation);
@@ -218,29 +216,29 @@ void AFX_ColorSettingParam::Serialize(CSerializerObject* s, const char* name)
                    });
 }
 
-void AFX_RefractionParam::Serialize(CSerializerObject* s, const char* name)
+void AFX_RefractionParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, name, m_use, [] {});
+    serializeBlock(s, m_use, [] {});
 }
 
-void AFX_TileParam::Serialize(CSerializerObject* s, const char* name)
+void AFX_TileParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, name, m_use, [&] { s->Serialize("count", m_count); });
+    serializeBlock(s, m_use, [&] { s->Serialize("count", m_count); });
 }
 
-void AFX_MosaicParam::Serialize(CSerializerObject* s, const char* name)
+void AFX_MosaicParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, name, m_use, [&] { s->Serialize("pixelSize", m_pixelSize); });
+    serializeBlock(s, m_use, [&] { s->Serialize("pixelSize", m_pixelSize); });
 }
 
-void AFX_NegatifParam::Serialize(CSerializerObject* s, const char* name)
+void AFX_NegatifParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, name, m_use, [] {});
+    serializeBlock(s, m_use, [] {});
 }
 
-void AFX_KaleiParam::Serialize(CSerializerObject* s, const char* name)
+void AFX_KaleiParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, name, m_use,
+    serializeBlock(s, m_use,
                    [&]
                    {
                        s->Serialize("amount", m_amount);
@@ -250,9 +248,9 @@ void AFX_KaleiParam::Serialize(CSerializerObject* s, const char* name)
                    });
 }
 
-void AFX_EyeFishParam::Serialize(CSerializerObject* s, const char* name)
+void AFX_EyeFishParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, name, m_use,
+    serializeBlock(s, m_use,
                    [&]
                    {
                        s->Serialize("strength", m_strength);
@@ -260,9 +258,9 @@ void AFX_EyeFishParam::Serialize(CSerializerObject* s, const char* name)
                    });
 }
 
-void AFX_MirrorParam::Serialize(CSerializerObject* s, const char* name)
+void AFX_MirrorParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, name, m_use,
+    serializeBlock(s, m_use,
                    [&]
                    {
                        s->Serialize("axisX", m_axisX);
@@ -270,9 +268,9 @@ void AFX_MirrorParam::Serialize(CSerializerObject* s, const char* name)
                    });
 }
 
-void AFX_OldTVParam::Serialize(CSerializerObject* s, const char* name)
+void AFX_OldTVParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, name, m_use,
+    serializeBlock(s, m_use,
                    [&]
                    {
                        s->Serialize("intensity", m_intensity);
@@ -283,9 +281,9 @@ void AFX_OldTVParam::Serialize(CSerializerObject* s, const char* name)
                    });
 }
 
-void AFX_NoiseParam::Serialize(CSerializerObject* s, const char* name)
+void AFX_NoiseParam::SerializeImpl(CSerializerObject* s, u32)
 {
-    serializeBlock(s, name, m_use,
+    serializeBlock(s, m_use,
                    [&]
                    {
                        s->Serialize("amount", m_amount);
@@ -293,10 +291,10 @@ void AFX_NoiseParam::Serialize(CSerializerObject* s, const char* name)
                    });
 }
 
-void AFX_RadialParam::Serialize(CSerializerObject* s, const char* name)
+void AFX_RadialParam::SerializeImpl(CSerializerObject* s, u32)
 {
     // Cooked order: centre, strength, radius.
-    serializeBlock(s, name, m_use,
+    serializeBlock(s, m_use,
                    [&]
                    {
                        s->Serialize("center", m_center);

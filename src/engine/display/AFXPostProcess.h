@@ -2,6 +2,7 @@
 
 #include "core/math/Color.h"
 #include "core/math/Vec2d.h"
+#include "core/serializer/SerializerMacros.h"
 #include "core/types.h"
 
 // Screen post effects as one value type: thirteen parameter blocks, each with
@@ -16,14 +17,15 @@ class CSerializerObject;
 class Texture;
 
 // Every block starts with its switch and its blending weight (the weight is
-// never cooked: the merge sets it).
+// never cooked: the merge sets it). Each block is cooked as its own object
+// group: its switch, then its fields in the order of its SerializeImpl.
 struct AFX_BlurParam
 {
     bool m_use = false;
     f32 m_weight = 0.0f;
     f32 m_size = 8.0f;
     u32 m_quality = 1;
-    void Serialize(CSerializerObject* serializer, const char* name);
+    ZOR_DECLARE_SERIALIZE_STRUCT(AFX_BlurParam)
 };
 
 struct AFX_GlowParam
@@ -36,7 +38,7 @@ struct AFX_GlowParam
     bool m_useRange = false;
     f32 m_rangeStart = 0.0f;
     f32 m_rangeEnd = 1.0f;
-    void Serialize(CSerializerObject* serializer, const char* name);
+    ZOR_DECLARE_SERIALIZE_STRUCT(AFX_GlowParam)
 };
 
 struct AFX_ColorSettingParam
@@ -48,14 +50,14 @@ struct AFX_ColorSettingParam
     f32 m_contrast = 1.0f;
     f32 m_contrastOffset = 0.0f;
     Color m_tint = Color(1.0f, 1.0f, 1.0f, 1.0f);
-    void Serialize(CSerializerObject* serializer, const char* name);
+    ZOR_DECLARE_SERIALIZE_STRUCT(AFX_ColorSettingParam)
 };
 
 struct AFX_RefractionParam
 {
     bool m_use = false;
     f32 m_weight = 0.0f;
-    void Serialize(CSerializerObject* serializer, const char* name);
+    ZOR_DECLARE_SERIALIZE_STRUCT(AFX_RefractionParam)
 };
 
 struct AFX_TileParam
@@ -63,7 +65,7 @@ struct AFX_TileParam
     bool m_use = false;
     f32 m_weight = 0.0f;
     f32 m_count = 2.0f;
-    void Serialize(CSerializerObject* serializer, const char* name);
+    ZOR_DECLARE_SERIALIZE_STRUCT(AFX_TileParam)
 };
 
 struct AFX_MosaicParam
@@ -71,14 +73,14 @@ struct AFX_MosaicParam
     bool m_use = false;
     f32 m_weight = 0.0f;
     f32 m_pixelSize = 2.0f;
-    void Serialize(CSerializerObject* serializer, const char* name);
+    ZOR_DECLARE_SERIALIZE_STRUCT(AFX_MosaicParam)
 };
 
 struct AFX_NegatifParam
 {
     bool m_use = false;
     f32 m_weight = 0.0f;
-    void Serialize(CSerializerObject* serializer, const char* name);
+    ZOR_DECLARE_SERIALIZE_STRUCT(AFX_NegatifParam)
 };
 
 struct AFX_KaleiParam
@@ -89,7 +91,7 @@ struct AFX_KaleiParam
     Vec2d m_pointA = Vec2d(0.0f, 1.0f);
     Vec2d m_pointB = Vec2d(1.0f, 1.0f);
     Vec2d m_pointC = Vec2d(1.0f, 0.0f);
-    void Serialize(CSerializerObject* serializer, const char* name);
+    ZOR_DECLARE_SERIALIZE_STRUCT(AFX_KaleiParam)
 };
 
 struct AFX_EyeFishParam
@@ -98,7 +100,7 @@ struct AFX_EyeFishParam
     f32 m_weight = 0.0f;
     f32 m_strength = 2.0f;
     f32 m_scale = 1.0f;
-    void Serialize(CSerializerObject* serializer, const char* name);
+    ZOR_DECLARE_SERIALIZE_STRUCT(AFX_EyeFishParam)
 };
 
 struct AFX_MirrorParam
@@ -107,7 +109,7 @@ struct AFX_MirrorParam
     f32 m_weight = 0.0f;
     f32 m_axisX = 0.0f;
     f32 m_axisY = 0.0f;
-    void Serialize(CSerializerObject* serializer, const char* name);
+    ZOR_DECLARE_SERIALIZE_STRUCT(AFX_MirrorParam)
 };
 
 struct AFX_OldTVParam
@@ -123,7 +125,7 @@ struct AFX_OldTVParam
     f32 m_grain = 0.2f;
     // Optional texture the renderer binds once loaded; set by the component.
     Texture* m_texture = nullptr;
-    void Serialize(CSerializerObject* serializer, const char* name);
+    ZOR_DECLARE_SERIALIZE_STRUCT(AFX_OldTVParam)
 };
 
 struct AFX_NoiseParam
@@ -132,7 +134,7 @@ struct AFX_NoiseParam
     f32 m_weight = 0.0f;
     f32 m_amount = 0.5f;
     f32 m_size = 1.0f;
-    void Serialize(CSerializerObject* serializer, const char* name);
+    ZOR_DECLARE_SERIALIZE_STRUCT(AFX_NoiseParam)
 };
 
 struct AFX_RadialParam
@@ -144,7 +146,7 @@ struct AFX_RadialParam
     // centre, strength, radius.
     f32 m_radius = 10.0f;
     f32 m_strength = 1.0f;
-    void Serialize(CSerializerObject* serializer, const char* name);
+    ZOR_DECLARE_SERIALIZE_STRUCT(AFX_RadialParam)
 };
 
 class AFXPostProcess

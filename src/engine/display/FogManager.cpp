@@ -51,10 +51,10 @@ void FogParam::updateInternalValue()
     const f32 w = m_box.m_max.x - m_box.m_min.x;
     const f32 h = m_box.m_max.y - m_box.m_min.y;
     m_innerHalfSize = Vec2d(w * 0.5f - m_fadeSize.x, h * 0.5f - m_fadeSize.y);
-    if (m_fadeSize.x != 0.0f || m_fadeSize.y != 0.0f)
-        m_invFadeSize = Vec2d(1.0f / m_fadeSize.x, 1.0f / m_fadeSize.y);
-    else
-        m_invFadeSize = Vec2d(0.0f, 0.0f);
+    // A margin of 0 along an axis has no fade along it: its reciprocal is
+    // 0 rather than infinite (also when only one of the two is 0).
+    m_invFadeSize =
+        Vec2d(m_fadeSize.x != 0.0f ? 1.0f / m_fadeSize.x : 0.0f, m_fadeSize.y != 0.0f ? 1.0f / m_fadeSize.y : 0.0f);
     const f32 range = m_farDepth - m_nearDepth;
     m_invDepthRange = range != 0.0f ? 1.0f / range : 0.0f;
 

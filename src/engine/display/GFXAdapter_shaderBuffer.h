@@ -2,6 +2,8 @@
 
 #include "core/types.h"
 
+#include <cstddef>
+
 // Packed vertex-shader constants of a batch of shader-driven patches (skeletal
 // animation patches, Bezier ribbons): two lists of four-float registers that
 // the adapter copies to the vertex registers 30 and 158 before one grid draw.
@@ -31,5 +33,8 @@ public:
     f32 m_first[ListFloats] = {};
     f32 m_second[ListFloats] = {};
 };
-static_assert(sizeof(GFXAdapter_shaderBuffer) == 4112, "the shader buffer is shared with the cooked patch batches");
+// The layout the platform adapters read: four counters, then the two lists.
+static_assert(sizeof(GFXAdapter_shaderBuffer) == 4112, "the shader buffer layout is shared with the adapters");
+static_assert(offsetof(GFXAdapter_shaderBuffer, m_first) == 16, "the first list follows the four counters");
+static_assert(offsetof(GFXAdapter_shaderBuffer, m_second) == 2064, "the second list follows the first");
 } // namespace ZOR

@@ -8,68 +8,75 @@ namespace ZOR
 {
 MoviePlayer::~MoviePlayer()
 {
-    closeHandle();
-}
-
-void MoviePlayer::closeHandle()
-{
     if (!m_handle)
         return;
     if (VideoAdapter* video = VideoAdapter::getptr())
         video->close(m_handle);
     m_handle = nullptr;
-    m_fadeSpeed = 0.0f;
-    m_fadingOut = false;
 }
 
-void MoviePlayer::startFade(f32 from, f32 to, f32 duration)
+void MoviePlayer::resetFade()
 {
-    m_alpha = from;
-    m_fadeTarget = to;
-    m_fadeSpeed = duration > 0.0f ? 1.0f / duration : 0.0f;
-    if (m_fadeSpeed == 0.0f)
-        m_alpha = to;
+    m_fading = false;
+    m_fadeTime = 0.0f;
+    m_fadeFrom = 0.0f;
+    m_fadeTo = 0.0f;
 }
 
-void MoviePlayer::open(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource,
-                       bool toTexture)
+void MoviePlayer::startFade(f32 from, f32 to, f32 duration, f32 time)
+{
+    m_fading = true;
+    m_fadeFrom = from;
+    m_fadeTo = to;
+    m_fadeDuration = duration;
+    m_fadeTime = time;
+}
+
+videoHandle* MoviePlayer::open(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource,
+                               bool toTexture)
 {
     if (path.isEmpty())
-        return;
-    m_hasTriedToPlay = true;
-    closeHandle();
-    VideoAdapter* video = VideoAdapter::getptr();
-    if (video)
+        return m_handle;
+    // One movie at a time: the previous one ends first.
+    if (m_handle)
+        closeMovie();
+    if (VideoAdapter* video = VideoAdapter::getptr())
     {
         m_handle = toTexture ? video->openToTexture(path, audioTrack, videoTrack, flag, resource)
                              : video->open(path, audioTrack, videoTrack, flag, resource);
+        if (m_handle && !m_handle->isOpen())
+        {
+            video->close(m_handle);
+            m_handle = nullptr;
+        }
     }
-    if (!m_handle)
+    m_fadeOutStarted = false;
+    if (m_handle)
     {
+        m_handle->setFlags(m_handleFlag1, m_handleFlag2, m_handleFlag3);
+        m_duration = m_handle->getDuration();
         if (m_listener)
-            m_listener->onMovieStopped();
-        return;
+            m_listener->onMovieStarted();
     }
-    m_handle->setOptions(m_loop, m_option1, m_option2);
-    // The platform's player does not report the movie's length.
-    m_duration = 0.0f;
-    m_fadingOut = false;
-    m_alpha = 1.0f;
-    m_fadeSpeed = 0.0f;
-    if (m_fadeInTime > 0.0f)
-        startFade(0.0f, 1.0f, m_fadeInTime);
-    if (m_listener)
-        m_listener->onMovieStarted();
+    else if (m_listener)
+    {
+        m_listener->onMovieStopped();
+    }
+    m_started = true;
+    if (m_handle && m_fadeInDuration > 0.0f)
+        startFade(0.0f, 1.0f, m_fadeInDuration, 0.0f);
+    return m_handle;
 }
 
-void MoviePlayer::play(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource)
+videoHandle* MoviePlayer::play(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource)
 {
-    open(path, audioTrack, videoTrack, flag, resource, false);
+    return open(path, audioTrack, videoTrack, flag, resource, false);
 }
 
-void MoviePlayer::playToTexture(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource)
+videoHandle* MoviePlayer::playToTexture(const Path& path, int audioTrack, int videoTrack, bool flag,
+                                        ResourceID& resource)
 {
-    open(path, audioTrack, videoTrack, flag, resource, true);
+    return open(path, audioTrack, videoTrack, flag, resource, true);
 }
 
 void MoviePlayer::stop()
@@ -77,9 +84,30 @@ void MoviePlayer::stop()
     if (!m_handle || m_handle->isStopped())
         return;
     m_handle->stop();
-    closeHandle();
+    closeMovie();
+}
+
+void MoviePlayer::closeMovie()
+{
+    if (m_handle)
+    {
+        if (VideoAdapter* video = VideoAdapter::getptr())
+            video->close(m_handle);
+    }
+    m_handle = nullptr;
+    resetFade();
+    m_fadeDuration = m_fadeInDuration;
     if (m_listener)
         m_listener->onMovieStopped();
+}
+
+void MoviePlayer::pause()
+{
+    if (!m_handle)
+        return;
+    m_handle->pause();
+    if (m_listener)
+        m_listener->onMoviePaused();
 }
 
 void MoviePlayer::update(f32 dt)
@@ -88,28 +116,38 @@ void MoviePlayer::update(f32 dt)
         return;
     if (m_handle->isStopped())
     {
-        closeHandle();
+        closeMovie();
         return;
     }
-    if (m_fadeSpeed > 0.0f)
+    f32 time = 0.0f;
+    if (!m_handle->getCurrentTime(time))
+        return;
+    if (m_fading)
     {
-        const f32 step = m_fadeSpeed * dt;
-        const bool up = m_fadeTarget > m_alpha;
-        m_alpha = up ? m_alpha + step : m_alpha - step;
-        if ((up && m_alpha >= m_fadeTarget) || (!up && m_alpha <= m_fadeTarget))
+        m_fadeTime += dt;
+        f32 k = m_fadeDuration > 0.0f ? m_fadeTime / m_fadeDuration : 1.0f;
+        k = k < 0.0f ? 0.0f : (k > 1.0f ? 1.0f : k);
+        f32 opacity = m_fadeFrom + (m_fadeTo - m_fadeFrom) * k;
+        const f32 low = m_fadeFrom < m_fadeTo ? m_fadeFrom : m_fadeTo;
+        const f32 high = m_fadeFrom < m_fadeTo ? m_fadeTo : m_fadeFrom;
+        opacity = opacity < low ? low : (opacity > high ? high : opacity);
+        m_handle->setOpacity(opacity);
+        if (opacity == m_fadeTo)
         {
-            m_alpha = m_fadeTarget;
-            m_fadeSpeed = 0.0f;
+            resetFade();
+            m_fadeDuration = 0.0f;
             if (m_listener)
                 m_listener->onFadeInEnded();
         }
+        return;
     }
-    f32 time = 0.0f;
-    if (!m_fadingOut && m_fadeOutTime > 0.0f && m_duration > 0.0f && m_handle->getCurrentTime(time) &&
-        m_duration - time <= m_fadeOutTime)
+    const f32 left = m_duration - time;
+    if (!m_fadeOutStarted && m_fadeOutDuration > 0.0f && left <= m_fadeOutDuration)
     {
-        m_fadingOut = true;
-        startFade(1.0f, 0.0f, m_fadeOutTime);
+        m_fadeOutStarted = true;
+        startFade(1.0f, 0.0f, m_fadeOutDuration, m_fadeOutDuration - left);
+        if (m_listener)
+            m_listener->onMovieStopped();
     }
 }
 

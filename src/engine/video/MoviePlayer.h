@@ -5,10 +5,10 @@
 
 // The engine's movie player: plays one movie at a time through the video
 // adapter and tells a listener when the movie starts, stops, pauses and when
-// its fade-in ended. Its owner sets the options before playing (fade-in and
-// fade-out times, loop and two player options handed to the video handle).
-// The player fades the movie's alpha in after it opened and out before its
-// end when the movie's length is known.
+// a fade ended. Its owner sets the options before playing (fade-in and
+// fade-out durations and the three flags handed to the video handle: loop
+// and two player options). Fades drive the handle's opacity; they run only
+// where the platform reports the movie's current time.
 
 namespace ZOR
 {
@@ -38,57 +38,69 @@ public:
     void setListener(IMoviePlayerListener* listener) { m_listener = listener; }
 
     // Options, set by the owner before playing.
-    void setFadeInTime(f32 seconds) { m_fadeInTime = seconds; }
-    void setFadeOutTime(f32 seconds) { m_fadeOutTime = seconds; }
-    void setLoop(bool loop) { m_loop = loop; }
-    void setOption1(bool value) { m_option1 = value; }
-    void setOption2(bool value) { m_option2 = value; }
-    f32 getFadeInTime() const { return m_fadeInTime; }
-    f32 getFadeOutTime() const { return m_fadeOutTime; }
-    bool getLoop() const { return m_loop; }
-    bool getOption1() const { return m_option1; }
-    bool getOption2() const { return m_option2; }
+    void setFadeInTime(f32 seconds) { m_fadeInDuration = seconds; }
+    void setFadeOutTime(f32 seconds) { m_fadeOutDuration = seconds; }
+    void setLoop(bool loop) { m_handleFlag1 = loop; }
+    void setOption1(bool value) { m_handleFlag2 = value; }
+    void setOption2(bool value) { m_handleFlag3 = value; }
+    f32 getFadeInTime() const { return m_fadeInDuration; }
+    f32 getFadeOutTime() const { return m_fadeOutDuration; }
+    bool getLoop() const { return m_handleFlag1; }
+    bool getOption1() const { return m_handleFlag2; }
+    bool getOption2() const { return m_handleFlag3; }
 
-    // An empty path does nothing. Otherwise the player has tried to play;
-    // the video adapter opens the movie (to the screen, or decoding into a
-    // texture): on success the player keeps the handle, hands it the options
-    // and tells onMovieStarted (a fade-in time above 0 fades the alpha from
-    // 0 to 1); on failure it keeps no movie and tells onMovieStopped. A movie
-    // still open is closed first.
-    void play(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource);
-    void playToTexture(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource);
-    // Without a movie, or with its handle already stopped, nothing; otherwise
-    // the movie is stopped and closed and onMovieStopped told.
+    // An empty path does nothing and answers the current handle. Otherwise
+    // a movie still open is closed, and the video adapter opens the movie
+    // (to the screen, or into a texture): an open handle receives the three
+    // flags, its duration is taken and onMovieStarted told; a failure keeps
+    // no movie and tells onMovieStopped. Either way the player has started;
+    // with a handle and a fade-in duration above 0 a fade from 0 to 1 over
+    // that duration begins. Answers the handle.
+    videoHandle* play(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource);
+    videoHandle* playToTexture(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource);
+    // With a handle that is not stopped: stops it, then closeMovie().
     void stop();
-    // Closes a movie whose handle stopped, runs the alpha fade (onFadeInEnded
-    // when a fade reaches its target) and starts the fade-out when the
-    // movie's remaining time is no longer than the fade-out time.
+    // The adapter closes the handle, the fade state is reset and
+    // onMovieStopped told.
+    void closeMovie();
+    // With a handle: pauses it and tells onMoviePaused.
+    void pause();
+    // Closes a handle that stopped; where the platform reports the movie's
+    // time, runs the fade (onFadeInEnded when it reaches its target) and
+    // starts the fade-out (telling onMovieStopped) once the time left is no
+    // longer than the fade-out duration.
     void update(f32 dt);
 
     bool hasMovie() const { return m_handle != nullptr; }
-    bool hasTriedToPlay() const { return m_hasTriedToPlay; }
+    bool hasTriedToPlay() const { return m_started; }
+    bool isFading() const { return m_fading; }
+    f32 getDuration() const { return m_duration; }
     // The texture the open movie decodes into (invalid when none).
     ResourceID getTexture() const;
-    f32 getAlpha() const { return m_alpha; }
     videoHandle* getHandle() const { return m_handle; }
 
 private:
-    void open(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource, bool toTexture);
-    void closeHandle();
-    void startFade(f32 from, f32 to, f32 duration);
+    videoHandle* open(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource,
+                      bool toTexture);
+    void startFade(f32 from, f32 to, f32 duration, f32 time);
+    void resetFade();
 
-    IMoviePlayerListener* m_listener = nullptr;
+    f32 m_duration = 0.0f;
     videoHandle* m_handle = nullptr;
-    f32 m_fadeInTime = 0.0f;
-    f32 m_fadeOutTime = 0.0f;
-    bool m_loop = false;
-    bool m_option1 = true;
-    bool m_option2 = false;
-    bool m_hasTriedToPlay = false;
-    f32 m_duration = 0.0f; // seconds, 0 when unknown
-    f32 m_alpha = 1.0f;
-    f32 m_fadeTarget = 1.0f;
-    f32 m_fadeSpeed = 0.0f; // alpha per second, 0 when no fade runs
-    bool m_fadingOut = false;
+    f32 m_fadeDuration = 0.0f;
+    f32 m_fadeTime = 0.0f;
+    f32 m_fadeFrom = 0.0f;
+    f32 m_fadeTo = 0.0f;
+    f32 m_fadeInDuration = 0.0f;
+    f32 m_fadeOutDuration = 0.0f;
+    bool m_started = false;
+    bool m_handleFlag1 = false;
+    bool m_handleFlag2 = true;
+    bool m_handleFlag3 = false;
+    bool m_fading = false;
+    // The fade-out begins once per movie (its end would otherwise start it
+    // again every frame until the movie stops).
+    bool m_fadeOutStarted = false;
+    IMoviePlayerListener* m_listener = nullptr;
 };
 } // namespace ZOR

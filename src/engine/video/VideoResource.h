@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/resources/Resource.h"
-#include "engine/resources/ResourceFileData.h"
 
 // A movie held in memory: the video file read whole and, beside it, its
-// subtitle file (".srt") when there is one.
+// subtitle file (".srt") when there is one. Both buffers are 64-byte aligned
+// (for the decoders) and counted as texture memory.
 
 namespace ZOR
 {
@@ -13,24 +13,28 @@ class VideoResource : public Resource
     ZOR_DECLARE_RESOURCE_RTTI(VideoResource, Resource)
 
 public:
+    static constexpr u64 BufferAlignment = 64;
+
     explicit VideoResource(const Path& path) : Resource(path) {}
     ~VideoResource() override;
 
     ResourceType getType() const override { return ResourceType_Video; }
     // Reads the video (the path, with "bik" in place of an empty or "video"
-    // extension) and its ".srt" subtitles when present; false without video.
+    // extension) and its ".srt" subtitles when present; false without video
+    // (missing file, short read or no memory).
     bool tryLoadFile() override;
     void flushPhysicalData() override;
 
     // The file the video bytes are read from.
     Path getVideoFilePath() const;
-    const u8* getVideoData() const { return m_video.getData(); }
-    u32 getVideoSize() const { return m_video.getSize(); }
+    const u8* getVideoData() const { return m_videoData; }
+    u32 getVideoSize() const { return m_videoSize; }
     // Null-terminated subtitle text, or null.
-    const char* getSubtitles() const { return reinterpret_cast<const char*>(m_subtitles.getData()); }
+    const char* getSubtitles() const { return m_subtitles; }
 
 private:
-    ResourceFileData m_video;
-    ResourceFileData m_subtitles;
+    u8* m_videoData = nullptr;
+    u32 m_videoSize = 0;
+    char* m_subtitles = nullptr;
 };
 } // namespace ZOR

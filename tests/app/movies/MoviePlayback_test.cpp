@@ -9,6 +9,7 @@
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/localisation/SmartLocId.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/video/MoviePlayer.h"
 #include "platform/files/MainBundle.h"
 #include "platform/media/AudioSession.h"
 #include "platform/media/PlatformMoviePlayer.h"
@@ -169,6 +170,56 @@ TEST_F(MoviePlayback, TheVideoHandleClosesWhenThePlatformMovieEnds)
     EXPECT_FALSE(MXL_IOSEngine::isMoviePlaying());
     video->destroy();
     delete video;
+}
+
+class MovieLog : public IMoviePlayerListener
+{
+public:
+    void onMovieStarted() override { m_log += "started;"; }
+    void onMovieStopped() override { m_log += "stopped;"; }
+    void onMoviePaused() override { m_log += "paused;"; }
+    void onFadeInEnded() override { m_log += "faded;"; }
+    std::string m_log;
+};
+
+TEST_F(MoviePlayback, TheMoviePlayerHearsTheEndOfTheHostMovie)
+{
+    struct Case
+    {
+        const char* path;
+        u32 refreshesBeforeEnd; // display refreshes while the movie still plays
+    };
+    // A 0.5 s movie lasts 30 refreshes; a missing file plays nothing.
+    const Case cases[] = {{"video/intro.mp4", 29}, {"video/missing.mp4", 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        VideoAdapter* video = VideoAdapter::create();
+        MovieLog listener;
+        {
+            MoviePlayer player(&listener);
+            player.setFadeInTime(0.25f);
+            ResourceID resource;
+            ASSERT_NE(player.play(Path(c.path), 0, 0, false, resource), nullptr);
+            for (u32 i = 0; i < c.refreshesBeforeEnd; ++i)
+            {
+                refreshes(1);
+                video->update(1.0f / 60.0f);
+                video->render();
+                player.update(1.0f / 60.0f);
+            }
+            EXPECT_TRUE(player.hasMovie());
+            refreshes(1);
+            video->render();
+            player.update(1.0f / 60.0f);
+            EXPECT_FALSE(player.hasMovie());
+            // The platform reports no time: the fade-in never ends.
+            EXPECT_EQ(listener.m_log, "started;stopped;");
+            EXPECT_EQ(video->getHandleCount(), 0u);
+        }
+        video->destroy();
+        delete video;
+    }
 }
 
 class SoundAlert : public MoviePlayback

@@ -43,6 +43,9 @@ TEST(FogParam, DerivedValuesFollowTheBoxAndMargins)
     const Case cases[] = {
         {"margins", Vec2d(1.0f, 0.5f), Vec2d(4.0f, 1.5f), Vec2d(1.0f, 2.0f), 1.0f, 0.5f, 9.0f, 3.5f},
         {"no margin", Vec2d(0.0f, 0.0f), Vec2d(5.0f, 2.0f), Vec2d(0.0f, 0.0f), 0.0f, 0.0f, 10.0f, 4.0f},
+        // One margin 0, the other not: no infinite reciprocal on that axis.
+        {"no x margin", Vec2d(0.0f, 0.5f), Vec2d(5.0f, 1.5f), Vec2d(0.0f, 2.0f), 0.0f, 0.5f, 10.0f, 3.5f},
+        {"no y margin", Vec2d(1.0f, 0.0f), Vec2d(4.0f, 2.0f), Vec2d(1.0f, 0.0f), 1.0f, 0.0f, 9.0f, 4.0f},
         // Wider than half the box: the inner half width is |5 - 7| = 2.
         {"wide margin", Vec2d(7.0f, 1.0f), Vec2d(-2.0f, 1.0f), Vec2d(1.0f / 7.0f, 1.0f), 3.0f, 1.0f, 7.0f, 3.0f},
     };
@@ -85,7 +88,7 @@ TEST(FogParam, ObjectFogBlendsFromNearToFarColour)
     // Equal near and far depths: the near colour at every depth, nothing
     // infinite in the constants.
     const FogParam flat(AABB(Vec2d(0, 0), Vec2d(1, 1)), Vec2d(0, 0), 5.0f, Red, 5.0f, Blue, false, 0.0f);
-    EXPECT_TRUE(std::isfinite(flat.m_invDepthRange));
+    EXPECT_EQ(flat.m_invDepthRange, 0.0f);
     for (f32 depth : {0.0f, 5.0f, 50.0f})
     {
         Color out;
@@ -190,6 +193,28 @@ TEST_F(FogConstantsTest, AtMostTwoBoxesAndADepthLimitKeepsItsPlace)
     // Far enough, the limited box counts again.
     limited.computeShaderFogConstant(m_vs, m_ps, m_slots, 1.0f, 9.0f, 20.0f);
     EXPECT_EQ(m_vs.size(), 2u);
+}
+
+TEST_F(FogConstantsTest, EqualDepthsAndZeroMarginsGiveFiniteConstants)
+{
+    FogManager fog;
+    fog.startFrame();
+    fog.addFogBox(FogParam(AABB(Vec2d(0, 0), Vec2d(10, 4)), Vec2d(0.0f, 1.0f), 5.0f, Red, 5.0f, Blue, false, 0.0f));
+    ASSERT_TRUE(fog.computeBVVisibility(AABB(Vec2d(1.0f, 1.0f), Vec2d(2.0f, 2.0f))));
+    for (f32 depth : {0.0f, 5.0f, 40.0f})
+    {
+        fog.computeShaderFogConstant(m_vs, m_ps, m_slots, 1.0f, 0.0f, depth);
+        ASSERT_EQ(m_vs.size(), 1u);
+        for (u32 r = 0; r < 3; ++r)
+            for (u32 i = 0; i < 4; ++i)
+                EXPECT_TRUE(std::isfinite(m_vs[0].m_registers[r][i])) << depth << " vertex " << r << "." << i;
+        EXPECT_EQ(m_vs[0].m_registers[1][2], 0.0f) << "1 / depth range";
+        EXPECT_EQ(m_ps[0].m_registers[0][0], 0.0f) << "1 / x margin";
+        EXPECT_EQ(m_ps[0].m_registers[0][1], 1.0f) << "1 / y margin";
+        const f32 nearColour[4] = {Red.m_r, Red.m_g, Red.m_b, Red.m_a};
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(m_ps[0].m_registers[1][i], nearColour[i]) << depth << " colour " << i;
+    }
 }
 } // namespace
 } // namespace ZOR

@@ -1,6 +1,9 @@
 #include "../components/ComponentTestSupport.h"
 
+#include "MemoryFileManager.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/VideoAdapter.h"
 #include "engine/AdaptersInterfaces/videoHandle.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
@@ -13,6 +16,7 @@
 #include "engine/events/SequenceEvents.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/video/MoviePlayer.h"
+#include "engine/video/VideoResource.h"
 
 using namespace ZOR;
 using namespace ZOR::componentstest;
@@ -195,6 +199,29 @@ TEST(CrossPromotionTracking, TagsBroadcastTheirPromotionEvent)
 // ---- The platform's movie player, as the engine driver offers it to the
 // video handle: tests say when the movie ends.
 
+// A platform that reports the movie's time (the iOS handle does not): the
+// handles it opens last 10 s and are at the time the test sets.
+class TimedHandle : public videoHandle
+{
+public:
+    static inline f32 s_time = 0.0f;
+    TimedHandle() { m_duration = 10.0f; }
+    bool getCurrentTime(f32& time) const override
+    {
+        time = s_time;
+        return true;
+    }
+};
+
+class TimedVideo : public VideoAdapter
+{
+public:
+    TimedVideo() { _instance = this; }
+
+protected:
+    videoHandle* createHandle(bool) override { return new TimedHandle(); }
+};
+
 struct FakePlatformMovies
 {
     static inline std::vector<std::string> played;
@@ -213,7 +240,7 @@ struct FakePlatformMovies
     }
     static bool isPlaying() { return playing; }
 
-    FakePlatformMovies()
+    explicit FakePlatformMovies(VideoAdapter* adapter = nullptr)
     {
         played.clear();
         stops = 0;
@@ -223,7 +250,7 @@ struct FakePlatformMovies
         functions.stopMovie = &stop;
         functions.isMoviePlaying = &isPlaying;
         videoHandle::setPlatformMovieFunctions(&functions);
-        m_video = VideoAdapter::create();
+        m_video = adapter ? adapter : VideoAdapter::create();
     }
     ~FakePlatformMovies()
     {
@@ -244,6 +271,27 @@ public:
     std::string m_log;
 };
 
+// Records what the open movie asks of the graphics adapter.
+class DisplayAdapter : public GFXAdapter
+{
+public:
+    bool init() override { return true; }
+    const char* getRenderName() override { return "display"; }
+    void setVertexShaderConstantF(u32, const f32*, u32) override {}
+    void setPixelShaderConstantF(u32, const f32*, u32) override {}
+    void drawViewFrame(View&) override {}
+    bool setScreenProtection(bool on) override
+    {
+        m_protection = on;
+        ++m_protectionCalls;
+        return true;
+    }
+    void seForceWriteAplha(bool on) override { m_forceAlpha = on; }
+    bool m_protection = true;
+    u32 m_protectionCalls = 0;
+    bool m_forceAlpha = false;
+};
+
 class MoviePlayerTest : public ::testing::Test
 {
 protected:
@@ -251,38 +299,47 @@ protected:
     ~MoviePlayerTest() override { String8::deleteThreadsData(); }
 };
 
-TEST_F(MoviePlayerTest, PlaysUntilThePlatformMovieEnds)
+TEST_F(MoviePlayerTest, ListenerHearsStartPauseAndTheEndInOrder)
 {
     FakePlatformMovies platform;
     ListenerLog listener;
     MoviePlayer player(&listener);
     player.setLoop(true);
+    player.setOption1(false);
     player.setOption2(true);
     ResourceID resource;
-    player.play(Path("video/intro_logo.mp4"), 0, 0, false, resource);
-    ASSERT_TRUE(player.hasMovie());
-    EXPECT_TRUE(player.hasTriedToPlay());
+    videoHandle* handle = player.play(Path("video/intro_logo.mp4"), 0, 0, false, resource);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle, player.getHandle());
     ASSERT_EQ(FakePlatformMovies::played.size(), 1u);
     EXPECT_EQ(FakePlatformMovies::played[0], "intro_logo");
-    EXPECT_EQ(listener.m_log, "started;");
-    EXPECT_TRUE(player.getHandle()->getLoop());
-    EXPECT_TRUE(player.getHandle()->getOption2());
-    EXPECT_TRUE(platform.m_video->isPlaying());
+    EXPECT_TRUE(handle->getLoop());
+    EXPECT_FALSE(handle->getOption1());
+    EXPECT_TRUE(handle->getOption2());
+
+    player.pause();
+    EXPECT_TRUE(handle->isPaused());
+    EXPECT_EQ(listener.m_log, "started;paused;");
 
     // Still playing: the frame's render keeps the handle.
     platform.m_video->render();
     player.update(1.0f / 30.0f);
     EXPECT_TRUE(player.hasMovie());
 
-    // The platform's movie ended: render closes the handle, the player's
-    // next update drops it.
+    // The platform's movie ended: render stops the handle, the player's next
+    // update closes it and tells the listener.
     FakePlatformMovies::playing = false;
     platform.m_video->render();
-    EXPECT_FALSE(platform.m_video->isPlaying());
     player.update(1.0f / 30.0f);
     EXPECT_FALSE(player.hasMovie());
+    EXPECT_EQ(listener.m_log, "started;paused;stopped;");
     EXPECT_EQ(platform.m_video->getHandleCount(), 0u);
     EXPECT_EQ(FakePlatformMovies::stops, 0u);
+    // Nothing more to stop, close or pause.
+    player.stop();
+    player.pause();
+    player.update(1.0f);
+    EXPECT_EQ(listener.m_log, "started;paused;stopped;");
 }
 
 TEST_F(MoviePlayerTest, StopFailureAndEmptyPath)
@@ -292,20 +349,19 @@ TEST_F(MoviePlayerTest, StopFailureAndEmptyPath)
     MoviePlayer player(&listener);
     ResourceID resource;
 
-    player.play(Path(""), 0, 0, false, resource);
+    EXPECT_EQ(player.play(Path(""), 0, 0, false, resource), nullptr);
     EXPECT_FALSE(player.hasTriedToPlay());
     EXPECT_EQ(listener.m_log, "");
-    player.stop();
-    EXPECT_EQ(listener.m_log, "");
 
-    // Only mp4 movies play: the failure is told and counts as a try.
-    player.play(Path("video/intro.bik"), 0, 0, false, resource);
-    EXPECT_FALSE(player.hasMovie());
+    // Only mp4 movies play: the failure is told at once and counts as a try.
+    EXPECT_EQ(player.play(Path("video/intro.bik"), 0, 0, false, resource), nullptr);
     EXPECT_TRUE(player.hasTriedToPlay());
     EXPECT_EQ(listener.m_log, "stopped;");
 
     listener.m_log.clear();
-    player.play(Path("video/intro.mp4"), 0, 0, false, resource);
+    videoHandle* handle = player.play(Path("video/intro.mp4"), 0, 0, false, resource);
+    // An empty path keeps the open movie and answers it.
+    EXPECT_EQ(player.play(Path(""), 0, 0, false, resource), handle);
     player.stop();
     EXPECT_EQ(listener.m_log, "started;stopped;");
     EXPECT_EQ(FakePlatformMovies::stops, 1u);
@@ -313,23 +369,302 @@ TEST_F(MoviePlayerTest, StopFailureAndEmptyPath)
     EXPECT_EQ(platform.m_video->getHandleCount(), 0u);
 }
 
-TEST_F(MoviePlayerTest, FadeInRaisesAlphaOverItsTime)
+TEST_F(MoviePlayerTest, OnThePlatformPlayerNoFadeRuns)
 {
     FakePlatformMovies platform;
     ListenerLog listener;
     MoviePlayer player(&listener);
-    player.setFadeInTime(0.5f);
+    player.setFadeInTime(1.0f);
+    player.setFadeOutTime(1.0f);
     ResourceID resource;
-    player.play(Path("video/intro.mp4"), 0, 0, false, resource);
-    EXPECT_EQ(player.getAlpha(), 0.0f);
-    player.update(0.25f);
-    EXPECT_FLOAT_EQ(player.getAlpha(), 0.5f);
+    videoHandle* handle = player.play(Path("video/intro.mp4"), 0, 0, false, resource);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_TRUE(player.isFading());
+    f32 time = 5.0f;
+    EXPECT_FALSE(handle->getCurrentTime(time));
+    EXPECT_EQ(time, 0.0f);
+    for (int i = 0; i < 90; ++i)
+        player.update(1.0f / 30.0f);
+    EXPECT_EQ(handle->getOpacity(), 1.0f);
     EXPECT_EQ(listener.m_log, "started;");
-    player.update(0.25f);
-    EXPECT_EQ(player.getAlpha(), 1.0f);
-    EXPECT_EQ(listener.m_log, "started;faded;");
-    player.update(0.25f);
-    EXPECT_EQ(listener.m_log, "started;faded;");
+}
+
+TEST_F(MoviePlayerTest, FadesFollowTheReportedTime)
+{
+    FakePlatformMovies platform(new TimedVideo());
+    ListenerLog listener;
+    MoviePlayer player(&listener);
+    player.setFadeInTime(0.5f);
+    player.setFadeOutTime(2.0f);
+    TimedHandle::s_time = 0.0f;
+    ResourceID resource;
+    videoHandle* handle = player.play(Path("video/intro.mp4"), 0, 0, false, resource);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(player.getDuration(), 10.0f);
+
+    struct Step
+    {
+        f32 time; // the movie's time at this update
+        f32 dt;
+        f32 opacity; // the handle's opacity after it
+        const char* log;
+    };
+    const Step steps[] = {
+        {0.0f, 0.25f, 0.5f, "started;"},
+        {0.25f, 0.25f, 1.0f, "started;faded;"},
+        {5.0f, 0.25f, 1.0f, "started;faded;"},
+        // 1.5 s left: the fade-out begins 0.5 s into its 2 s.
+        {8.5f, 0.25f, 1.0f, "started;faded;stopped;"},
+        {8.75f, 0.5f, 0.5f, "started;faded;stopped;"},
+        {9.75f, 1.0f, 0.0f, "started;faded;stopped;faded;"},
+        // The ended fade-out does not begin again.
+        {9.9f, 0.1f, 0.0f, "started;faded;stopped;faded;"},
+        {10.0f, 0.1f, 0.0f, "started;faded;stopped;faded;"},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.time);
+        TimedHandle::s_time = step.time;
+        player.update(step.dt);
+        EXPECT_FLOAT_EQ(handle->getOpacity(), step.opacity);
+        EXPECT_EQ(listener.m_log, step.log);
+    }
+    player.stop();
+    EXPECT_EQ(listener.m_log, "started;faded;stopped;faded;stopped;");
+}
+
+TEST_F(MoviePlayerTest, AnOpenMovieHoldsTheScreenStateUntilItEnds)
+{
+    enum class End
+    {
+        Stop,
+        PlatformEnd,
+        AdapterClose,
+    };
+    struct Case
+    {
+        End end;
+        bool keepProtection;
+    };
+    const Case cases[] = {{End::Stop, false}, {End::PlatformEnd, false}, {End::AdapterClose, false}, {End::Stop, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(int(c.end) * 2 + int(c.keepProtection));
+        FakePlatformMovies platform;
+        DisplayAdapter gfx;
+        ResourceID resource;
+        MoviePlayer player;
+        // Other files leave the display alone.
+        EXPECT_EQ(player.play(Path("video/intro.webm"), 0, 0, false, resource), nullptr);
+        EXPECT_EQ(gfx.m_protectionCalls, 0u);
+        EXPECT_FALSE(gfx.m_forceAlpha);
+
+        videoHandle* handle = nullptr;
+        if (c.keepProtection || c.end == End::AdapterClose)
+        {
+            // A handle that keeps the protection, opened by hand.
+            handle = platform.m_video->open(Path("video/logo.mp4"), 0, 0, false, resource);
+            ASSERT_NE(handle, nullptr);
+            handle->close(false);
+            handle->setKeepScreenProtection(c.keepProtection);
+            gfx.m_protectionCalls = 0;
+            ASSERT_TRUE(handle->open(Path("video/logo.mp4"), 0, 0, false));
+        }
+        else
+        {
+            handle = player.play(Path("video/intro.mp4"), 0, 0, false, resource);
+            ASSERT_NE(handle, nullptr);
+        }
+        EXPECT_EQ(gfx.m_protection, c.keepProtection);
+        EXPECT_TRUE(gfx.m_forceAlpha);
+
+        switch (c.end)
+        {
+        case End::Stop:
+            if (c.keepProtection)
+                handle->stop(), platform.m_video->close(handle);
+            else
+                player.stop();
+            break;
+        case End::PlatformEnd:
+            FakePlatformMovies::playing = false;
+            platform.m_video->render();
+            EXPECT_TRUE(handle->isStopped());
+            EXPECT_FALSE(handle->isOpen());
+            player.update(0.0f);
+            EXPECT_FALSE(player.hasMovie());
+            break;
+        case End::AdapterClose:
+            platform.m_video->close(handle);
+            break;
+        }
+        EXPECT_TRUE(gfx.m_protection);
+        EXPECT_FALSE(gfx.m_forceAlpha);
+        EXPECT_EQ(gfx.m_protectionCalls, c.keepProtection ? 0u : 2u);
+    }
+}
+
+TEST_F(MoviePlayerTest, HandleFollowsTheGamePauseLevel)
+{
+    static u32 s_level = 0;
+    const TRCManagerAdapter::GameManagerHooks saved = TRCManagerAdapter::getGameManagerHooks();
+    TRCManagerAdapter::GameManagerHooks hooks;
+    hooks.getCurrentPauseLevel = []() { return s_level; };
+    TRCManagerAdapter::setGameManagerHooks(hooks);
+    {
+        FakePlatformMovies platform;
+        ResourceID resource;
+        videoHandle* handle = platform.m_video->open(Path("video/intro.mp4"), 0, 0, false, resource);
+        ASSERT_NE(handle, nullptr);
+        struct Step
+        {
+            u32 level;
+            bool pauseFirst; // the player pauses the movie before this update
+            bool paused;
+            bool byGame;
+        };
+        const Step steps[] = {
+            {2, false, true, true},  {3, false, true, true},  {1, false, false, false},
+            {0, true, true, false},  {2, false, true, false}, // paused already: the game did not pause it
+            {1, false, true, false},                          // and does not unpause it
+        };
+        for (const Step& step : steps)
+        {
+            SCOPED_TRACE(step.level);
+            s_level = step.level;
+            if (step.pauseFirst)
+                handle->pause();
+            platform.m_video->update(0.1f);
+            EXPECT_EQ(handle->isPaused(), step.paused);
+            EXPECT_EQ(handle->isPausedByGame(), step.byGame);
+        }
+        // A stopped handle no longer follows.
+        handle->setPaused(false);
+        handle->stop();
+        s_level = 2;
+        platform.m_video->update(0.1f);
+        EXPECT_FALSE(handle->isPaused());
+    }
+    TRCManagerAdapter::setGameManagerHooks(saved);
+}
+
+TEST_F(MoviePlayerTest, TheAttachedMovieResourceNamesTheFileAndIsGivenBack)
+{
+    ResourceManager resources;
+    FakePlatformMovies platform;
+    ResourceID movie = resources.newResourceFromFile(Resource::ResourceType_Video, Path("video/cinematic.mp4"));
+    ResourceID other = resources.newResourceFromFile(Resource::ResourceType_Video, Path("video/cinematic.bik"));
+    ASSERT_TRUE(movie.isValid());
+    ASSERT_TRUE(other.isValid());
+    ListenerLog listener;
+    MoviePlayer player(&listener);
+
+    // The resource's file is played, not the path; the handle holds the
+    // resource while it is open.
+    videoHandle* handle = player.play(Path("video/menu.mp4"), 0, 0, false, movie);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(FakePlatformMovies::played.size(), 1u);
+    EXPECT_EQ(FakePlatformMovies::played[0], "cinematic");
+    EXPECT_EQ(handle->getVideoResource(), movie.getResource());
+    EXPECT_EQ(movie.getResource()->getClientCount(), 2);
+    EXPECT_EQ(movie.getResource()->getLoadCount(), 1);
+    player.stop();
+    EXPECT_EQ(movie.getResource()->getClientCount(), 1);
+    EXPECT_EQ(movie.getResource()->getLoadCount(), 0);
+
+    // A resource that cannot be played is given back at once.
+    EXPECT_EQ(player.play(Path("video/menu.mp4"), 0, 0, false, other), nullptr);
+    EXPECT_EQ(other.getResource()->getClientCount(), 1);
+    EXPECT_EQ(other.getResource()->getLoadCount(), 0);
+    EXPECT_EQ(FakePlatformMovies::played.size(), 1u);
+
+    // The platform's end gives it back as well; the caller's reference stays.
+    ASSERT_NE(player.play(Path("video/menu.mp4"), 0, 0, false, movie), nullptr);
+    FakePlatformMovies::playing = false;
+    platform.m_video->render();
+    EXPECT_EQ(movie.getResource()->getClientCount(), 1);
+    player.update(0.1f);
+    EXPECT_EQ(movie.getResource()->getClientCount(), 1);
+    EXPECT_EQ(listener.m_log, "started;stopped;stopped;started;stopped;");
+    resources.releaseResource(movie);
+    resources.releaseResource(other);
+    resources.synchronize();
+}
+
+// ---- Movie files read whole.
+
+struct AlignedAllocations
+{
+    struct Call
+    {
+        u64 size, alignment;
+        u32 category;
+    };
+    static inline std::vector<Call> calls;
+    static void* record(u64 size, u64 alignment, MemoryId::ZOR_ALLOCATOR_IDS category, u32 extra)
+    {
+        calls.push_back({size, alignment, u32(category)});
+        return s_previous(size, alignment, category, extra);
+    }
+    static inline Memory::AlignedMallocCategoryFunction s_previous = nullptr;
+    AlignedAllocations()
+    {
+        calls.clear();
+        s_previous = Memory::m_alignedMallocCategoryFunction;
+        Memory::m_alignedMallocCategoryFunction = &record;
+    }
+    ~AlignedAllocations() { Memory::m_alignedMallocCategoryFunction = s_previous; }
+};
+
+TEST_F(MoviePlayerTest, VideoFilesAndSubtitlesAreReadIntoAlignedTextureMemory)
+{
+    InMemoryFileManager files;
+    files.put(Path("movies/intro.bik"), "video-bytes");
+    files.put(Path("movies/intro.srt"), "1\nhello");
+    files.put(Path("movies/teaser.mp4"), "mp4");
+    struct Case
+    {
+        const char* path;
+        u32 videoSize; // 0: not loaded
+        const char* subtitles;
+    };
+    const Case cases[] = {
+        {"movies/intro.video", 11, "1\nhello"}, // "video" reads the bik and its srt
+        {"movies/intro", 11, "1\nhello"},
+        {"movies/teaser.mp4", 3, nullptr}, // other extensions read as they are
+        {"movies/none.video", 0, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        VideoResource video{Path(c.path)};
+        {
+            AlignedAllocations allocations;
+            EXPECT_EQ(video.tryLoadFile(), c.videoSize != 0);
+            EXPECT_EQ(video.getVideoSize(), c.videoSize);
+            ASSERT_EQ(allocations.calls.size(), c.videoSize == 0 ? 0u : (c.subtitles ? 2u : 1u));
+            for (const AlignedAllocations::Call& call : allocations.calls)
+            {
+                EXPECT_EQ(call.alignment, 64u);
+                EXPECT_EQ(call.category, 35u);
+            }
+            if (c.subtitles)
+            {
+                EXPECT_EQ(allocations.calls[1].size, std::strlen(c.subtitles) + 1); // with its terminator
+            }
+        }
+        if (c.subtitles)
+        {
+            EXPECT_STREQ(video.getSubtitles(), c.subtitles);
+        }
+        else
+        {
+            EXPECT_EQ(video.getSubtitles(), nullptr);
+        }
+        video.flushPhysicalData();
+        EXPECT_EQ(video.getVideoData(), nullptr);
+        EXPECT_EQ(video.getVideoSize(), 0u);
+    }
 }
 
 TEST_F(MoviePlayerTest, WithoutVideoAdapterNothingOpens)

@@ -5,6 +5,7 @@
 #include "core/object/ObjectFactory.h"
 #include "core/object/ObjectRef.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/display/Primitives/Trail_Template.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/material/GFXMaterialShader_Template.h"
 #include "engine/singleton/Singletons.h"
@@ -62,6 +63,7 @@ void registerDisplayTemplateClasses()
                        s_displayTemplateFactory->RegisterObject<GFXMaterialShader_Template>(
                            GFXMaterialShader_Template::GetClassCRCStatic());
                        s_displayTemplateFactory->RegisterObject<FriseConfig>(FriseConfig::GetClassCRCStatic());
+                       s_displayTemplateFactory->RegisterObject<Trail_Template>(Trail_Template::GetClassCRCStatic());
                    });
 }
 } // namespace ZOR

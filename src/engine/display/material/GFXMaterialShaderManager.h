@@ -28,8 +28,8 @@ public:
 };
 
 // Registers the display template classes (material shader templates, frieze
-// configurations) in a factory that lives as long as the program, so that the
-// template database can load them by class id. Called once at start-up;
-// later calls do nothing.
+// configurations, trail templates) in a factory that lives as long as the
+// program, so that the template database and cooked data can create them by
+// class id. Called once at start-up; later calls do nothing.
 void registerDisplayTemplateClasses();
 } // namespace ZOR

@@ -1,0 +1,28 @@
+#include "engine/display/Primitives/Trail_Template.h"
+
+#include "core/serializer/CSerializerObject.h"
+
+namespace ZOR
+{
+void Trail_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    // Legacy text data names the texture in front of the material.
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
+        serializer->Serialize("texture", m_material.getTexturePath(TEXSET_ID_DIFFUSE));
+    serializer->endMeetsConditionFlags();
+    m_material.Serialize(serializer, flags);
+    serializer->Serialize("nbFrames", m_nbFrames);
+    serializer->Serialize("gradientLength", m_gradientLength);
+    serializer->Serialize("fadeLength", m_fadeLength);
+    serializer->Serialize("startWidth", m_startWidth);
+    serializer->Serialize("endWidth", m_endWidth);
+    serializer->Serialize("startAlpha", m_startAlpha);
+    serializer->Serialize("endAlpha", m_endAlpha);
+    serializer->Serialize("normalSmoothing", m_normalSmoothing);
+    serializer->Serialize("shading", m_shading);
+    serializer->Serialize("splineStep", m_splineStep);
+    serializer->Serialize("minDistance", m_minDistance);
+    serializer->Serialize("color", m_color);
+    serializer->Serialize("unusedId", m_unusedId);
+}
+} // namespace ZOR

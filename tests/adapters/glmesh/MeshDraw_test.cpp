@@ -1,0 +1,154 @@
+// A cooked .m3d mesh loaded as a resource and drawn through the GL adapter:
+// its buffers (positions and texture coordinates at their byte offsets, the
+// element's 16-bit indices) put the texture's four quadrants at the
+// rectangle's corners, and nothing is drawn outside it.
+
+#include "GLAdapterFixture.h"
+
+#include "core/math/Matrix44.h"
+#include "engine/display/DrawCallContext.h"
+#include "engine/display/GFXPrimitiveParam.h"
+#include "engine/display/Mesh3D.h"
+#include "engine/display/Primitives/Mesh3DPrim.h"
+#include "engine/display/Texture.h"
+#include "engine/display/material/GFXMaterialSerializable.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+constexpr u32 W = 64;
+constexpr u32 H = 32;
+
+constexpr u32 Red = 0xFF0000FFu;
+constexpr u32 Green = 0x00FF00FFu;
+constexpr u32 Blue = 0x0000FFFFu;
+constexpr u32 Yellow = 0xFFFF00FFu;
+constexpr u32 White = 0xFFFFFFFFu;
+
+// The quad written by tests/data/m3d/make_fixtures.py: corners (-1, -2) with
+// uv (0, 1), (3, -2) uv (1, 1), (3, 5) uv (1, 0), (-1, 5) uv (0, 0).
+std::vector<u8> readFixture(const char* name)
+{
+    const char* root = std::getenv("ZOR_TEST_DATA");
+    std::ifstream in(std::string(root ? root : ".") + "/m3d/" + name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name;
+    return std::vector<u8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string hex(u32 v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", v);
+    return text;
+}
+
+class LoadedTexture : public Texture
+{
+public:
+    LoadedTexture() : Texture(Path("quadrants")) { m_physicallyLoaded = true; }
+};
+
+class MeshDrawTest : public Test::GLAdapterTest
+{
+protected:
+    void SetUp() override
+    {
+        GLAdapterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_pass.m_viewport[0] = static_cast<f32>(W);
+        m_pass.m_viewport[1] = static_cast<f32>(H);
+        m_adapter->setOrthoView(0.0f, static_cast<f32>(W), 0.0f, static_cast<f32>(H));
+        m_adapter->setDefaultGFXPrimitiveParam();
+    }
+    void TearDown() override
+    {
+        if (m_adapter)
+            for (u32 frame = 0; frame < 5; ++frame)
+                m_adapter->getVertexBufferManager().cleanEndOfFrame();
+        GLAdapterTest::TearDown();
+    }
+
+    RenderPassContext m_pass;
+    GFXPrimitiveParam m_param;
+    PrimitiveContext m_primitive{&m_pass, &m_param};
+};
+
+TEST_F(MeshDrawTest, LoadedMeshDrawsItsTexturedQuad)
+{
+    // 4 x 4 texels: red, green on the first two rows (v near 0), yellow,
+    // white below.
+    LoadedTexture texture;
+    std::vector<u8> texels;
+    for (u32 y = 0; y < 4; ++y)
+        for (u32 x = 0; x < 4; ++x)
+        {
+            const u32 rgba = y < 2 ? (x < 2 ? Red : Green) : (x < 2 ? Yellow : White);
+            for (const u32 shift : {8u, 16u, 24u, 0u}) // BGRA bytes
+                texels.push_back(static_cast<u8>(rgba >> shift));
+        }
+    m_adapter->loadFromMemory(texels.data(), Size(4.0f, 4.0f), &texture, Texture::PF_RGBA, false, 1);
+
+    Mesh3DResource resource(Path("meshes/static.m3d"));
+    m_files.put(resource.getCookedPath(), readFixture("static.m3d"));
+    ASSERT_TRUE(resource.tryLoadFile());
+
+    // The element asks for material 3: the only textured one.
+    vector<GFXMaterialSerializable, MemoryId::mId_Mesh3D> none;
+    vector<GFXMaterialSerializable, MemoryId::mId_Mesh3D> fallbacks;
+    fallbacks.resize(4);
+    fallbacks[3].getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
+
+    Mesh3DPrim prim;
+    resource.getMesh()->MeshGenerate(&resource, prim.m_mesh);
+    resource.SetMaterial(prim.m_mesh, none, fallbacks);
+    ASSERT_EQ(prim.m_mesh.m_elements.size(), 1u);
+    ASSERT_EQ(prim.m_mesh.m_materials.size(), 1u);
+    // Mesh units to pixels: x' = 8x + 16 (8 to 40), y' = 3y + 10 (4 to 25);
+    // depths kept inside the view.
+    Matrix44 toScreen;
+    toScreen.setRow(0, 8.0f, 0.0f, 0.0f, 0.0f);
+    toScreen.setRow(1, 0.0f, 3.0f, 0.0f, 0.0f);
+    toScreen.setRow(2, 0.0f, 0.0f, 0.1f, 0.0f);
+    toScreen.setRow(3, 16.0f, 10.0f, 0.0f, 1.0f);
+    prim.m_mesh.m_2DTransform = toScreen;
+
+    m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+    m_adapter->drawMesh(m_primitive, prim.m_mesh);
+    const std::vector<u8> pixels = readBack();
+
+    struct Probe
+    {
+        u32 x, y;
+        u32 colour;
+    };
+    const Probe probes[] = {
+        // Inside, near each corner (u, v about 0.2 or 0.8).
+        {14, 20, Red},
+        {33, 20, Green},
+        {14, 8, Yellow},
+        {33, 8, White},
+        // Outside the rectangle.
+        {4, 16, Blue},
+        {50, 16, Blue},
+        {24, 1, Blue},
+        {24, 29, Blue},
+    };
+    for (const Probe& p : probes)
+    {
+        const u32 got = ZOR::Test::pixelAt(pixels, W, p.x, p.y);
+        EXPECT_EQ(got, p.colour) << "pixel (" << p.x << ", " << p.y << "): " << hex(got) << ", expected "
+                                 << hex(p.colour);
+    }
+    Mesh3D::MeshDestroyContent(prim.m_mesh);
+    resource.flushPhysicalData();
+}
+} // namespace
+} // namespace ZOR

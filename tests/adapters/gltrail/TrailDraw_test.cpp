@@ -1,0 +1,136 @@
+// Trails drawn through the GL adapter and read back: the ribbon shows its
+// colour between its edges and nowhere else, and a trail longer than the
+// adapter's strip limit draws only its newest 64 cross-sections.
+
+#include "GLAdapterFixture.h"
+
+#include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
+#include "core/log/Log.h"
+#include "engine/display/GFXPrimitiveParam.h"
+#include "engine/display/Primitives/Trail.h"
+#include "engine/display/Primitives/Trail_Template.h"
+#include "engine/display/RenderPass.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+constexpr u32 W = 64;
+constexpr u32 H = 32;
+constexpr u32 Blue = 0x0000FFFFu;
+constexpr u32 Red = 0xFF0000FFu;
+
+// Keeps the index count of every glDrawElements while it lives.
+struct DrawElementsRecorder
+{
+    DrawElementsRecorder() : m_previous(gGL)
+    {
+        current() = this;
+        gGL.glDrawElements = &DrawElementsRecorder::record;
+    }
+    ~DrawElementsRecorder()
+    {
+        gGL = m_previous;
+        current() = nullptr;
+    }
+    static DrawElementsRecorder*& current()
+    {
+        static DrawElementsRecorder* s_current = nullptr;
+        return s_current;
+    }
+    static void record(GLenum mode, GLsizei count, GLenum type, const void* indices)
+    {
+        DrawElementsRecorder* self = current();
+        self->m_counts.push_back(static_cast<u32>(count));
+        self->m_previous.glDrawElements(mode, count, type, indices);
+    }
+    GLFunctions m_previous;
+    std::vector<u32> m_counts;
+};
+
+std::string hex(u32 v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", v);
+    return text;
+}
+
+class TrailDrawTest : public Test::GLAdapterTest
+{
+protected:
+    void SetUp() override
+    {
+        GLAdapterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_pass.m_viewport[0] = static_cast<f32>(W);
+        m_pass.m_viewport[1] = static_cast<f32>(H);
+        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+        // Screen pixels as coordinates, y up.
+        m_adapter->setOrthoView(0.0f, static_cast<f32>(W), 0.0f, static_cast<f32>(H));
+        m_adapter->setDefaultGFXPrimitiveParam();
+        // The material has no texture: white leaves the colour as drawn.
+        m_adapter->SetTexture(0, m_adapter->getWhiteOpaqueTexture(), false);
+        // A red ribbon 16 wide, opaque from head to tail.
+        m_template.m_startWidth = 16.0f;
+        m_template.m_endWidth = 16.0f;
+        m_template.m_color = Color(1, 0, 0, 1);
+    }
+
+    void expectPixels(const std::vector<u8>& pixels, std::initializer_list<std::pair<u32, u32>> at, u32 colour)
+    {
+        for (const auto& [x, y] : at)
+        {
+            const u32 got = ZOR::Test::pixelAt(pixels, W, x, y);
+            EXPECT_EQ(got, colour) << "pixel (" << x << ", " << y << "): " << hex(got) << ", expected " << hex(colour);
+        }
+    }
+
+    RenderPassContext m_pass;
+    Trail_Template m_template;
+    Trail m_trail;
+};
+
+TEST_F(TrailDrawTest, TheRibbonCoversTheStripBetweenItsEdges)
+{
+    m_template.m_nbFrames = 8;
+    m_trail.setTemplate(&m_template);
+    ASSERT_TRUE(m_trail.initData());
+    // Along x at y = 16: edges at y = 8 and y = 24, from x = 4 to x = 52.
+    for (const f32 x : {4.0f, 20.0f, 36.0f, 52.0f})
+        m_trail.addPoint(Vec3d(x, 16.0f, 0.0f), 0.0f);
+    m_trail.update();
+    m_trail.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
+    const std::vector<u8> pixels = readBack();
+    expectPixels(pixels, {{6, 9}, {28, 16}, {50, 22}, {12, 12}}, Red);
+    expectPixels(pixels, {{28, 5}, {28, 27}, {2, 16}, {56, 16}, {60, 2}}, Blue);
+}
+
+TEST_F(TrailDrawTest, ALongTrailIsCutAtTheAdaptersStripLimit)
+{
+    // 100 points half a pixel apart from x = 0 to x = 49.5 (head): 200
+    // vertices, of which the adapter takes 128, the 64 newest points, down
+    // to x = 18.
+    m_template.m_nbFrames = 100;
+    m_trail.setTemplate(&m_template);
+    ASSERT_TRUE(m_trail.initData());
+    for (u32 i = 0; i < 100; ++i)
+        m_trail.addPoint(Vec3d(0.5f * static_cast<f32>(i), 16.0f, 0.0f), 0.0f);
+    m_trail.update();
+    Log::setSink([](LogLevel, const char*, void*) {}, nullptr);
+    DrawElementsRecorder recorder;
+    m_trail.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
+    Log::setSink(nullptr, nullptr);
+    EXPECT_EQ(m_trail.getVertices().size(), 200u);
+    // One grid row of four quads per segment between the 64 cross-sections.
+    EXPECT_EQ(recorder.m_counts, std::vector<u32>{(64 * 6 - 6) * 4});
+    const std::vector<u8> pixels = readBack();
+    expectPixels(pixels, {{20, 16}, {30, 12}, {48, 20}}, Red);
+    expectPixels(pixels, {{10, 16}, {4, 16}, {16, 12}, {56, 16}}, Blue);
+}
+} // namespace
+} // namespace ZOR
