@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "core/math/Transform2d.h"
 #include "core/string/String8.h"
 #include "core/types.h"
@@ -44,16 +46,45 @@ public:
     GFXAdapter_Common();
     ~GFXAdapter_Common() override;
 
+    // Registers written since the stage was last sent, [first, end): only
+    // the uniforms overlapping them are sent again.
+    struct DirtyRegisterRange
+    {
+        u16 first = 0;
+        u16 end = ShaderRegisterCount;
+
+        void add(u32 from, u32 to)
+        {
+            first = static_cast<u16>(std::min<u32>(first, from));
+            end = static_cast<u16>(std::max<u32>(end, to));
+        }
+        void all() { add(0, ShaderRegisterCount); }
+        void clear()
+        {
+            first = ShaderRegisterCount;
+            end = 0;
+        }
+        bool overlaps(u32 from, u32 count) const { return from < end && from + count > first; }
+    };
+
     // Copy registerCount four-float registers from firstRegister on and mark
-    // the stage changed. Registers past the last one are dropped with a log
-    // line (counts may come from data).
+    // the stage changed where a value differs (an unchanged register is not
+    // sent again). Registers past the last one are dropped with a log line
+    // (counts may come from data).
     void setVertexShaderConstantF(u32 firstRegister, const f32* values, u32 registerCount) override;
     void setPixelShaderConstantF(u32 firstRegister, const f32* values, u32 registerCount) override;
     const f32* getVertexRegister(u32 index) const { return m_vertexRegisters[index]; }
     const f32* getPixelRegister(u32 index) const { return m_pixelRegisters[index]; }
 
     u32 getStateDirty() const { return m_stateDirty; }
-    void markStateDirty(u32 bits) { m_stateDirty |= bits; }
+    void markStateDirty(u32 bits)
+    {
+        m_stateDirty |= bits;
+        if ((bits & DirtyVertexConstants) != 0)
+            m_vertexDirtyRange.all();
+        if ((bits & DirtyPixelConstants) != 0)
+            m_pixelDirtyRange.all();
+    }
 
     // Draw-call shader selection, reset before every direct draw: the default
     // group, no explicit entries (the vertex format decides), no defines.
@@ -336,6 +367,8 @@ protected:
     alignas(16) f32 m_vertexRegisters[ShaderRegisterCount][4] = {};
     alignas(16) f32 m_pixelRegisters[ShaderRegisterCount][4] = {};
     u32 m_stateDirty = 0xFFFFFFFFu;
+    DirtyRegisterRange m_vertexDirtyRange;
+    DirtyRegisterRange m_pixelDirtyRange;
 
     // Index of the default group ("renderPCT.fx") once the core shaders loaded.
     u8 m_defaultShaderGroup = 0;

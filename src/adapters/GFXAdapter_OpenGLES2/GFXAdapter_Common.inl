@@ -42,6 +42,28 @@ inline u32 clampRegisterCount(const char* stage, u32 firstRegister, u32 register
     return registerCount;
 }
 
+// Copies count registers from first on, widening the stage's dirty range
+// over the registers whose value changes; an unchanged write marks nothing.
+template <class Range>
+inline void writeRegisters(f32 (*file)[4], u32 first, const f32* values, u32 count, Range& dirty, u32& stateDirty,
+                           u32 stageBit)
+{
+    u32 changedFirst = count;
+    u32 changedEnd = 0;
+    for (u32 i = 0; i < count; ++i)
+    {
+        if (std::memcmp(file[first + i], values + 4 * i, sizeof file[0]) == 0)
+            continue;
+        std::memcpy(file[first + i], values + 4 * i, sizeof file[0]);
+        changedFirst = std::min(changedFirst, i);
+        changedEnd = i + 1;
+    }
+    if (changedEnd == 0)
+        return;
+    dirty.add(first + changedFirst, first + changedEnd);
+    stateDirty |= stageBit;
+}
+
 // Register i holds column i of a row-vector matrix, so that a shader gets
 // component i of p x M as dot(register i, p).
 inline void writeMatrixColumns(const Matrix44& m, f32 (*registers)[4], u32 columns)
@@ -108,8 +130,8 @@ void GFXAdapter_Common<Platform>::setVertexShaderConstantF(u32 firstRegister, co
     const u32 count =
         GFXAdapterCommonDetail::clampRegisterCount("vertex", firstRegister, registerCount, ShaderRegisterCount);
     if (count != 0 && values != nullptr)
-        std::memcpy(m_vertexRegisters[firstRegister], values, sizeof(f32) * 4 * count);
-    m_stateDirty |= DirtyVertexConstants;
+        GFXAdapterCommonDetail::writeRegisters(m_vertexRegisters, firstRegister, values, count, m_vertexDirtyRange,
+                                               m_stateDirty, DirtyVertexConstants);
 }
 
 template <class Platform>
@@ -118,8 +140,8 @@ void GFXAdapter_Common<Platform>::setPixelShaderConstantF(u32 firstRegister, con
     const u32 count =
         GFXAdapterCommonDetail::clampRegisterCount("pixel", firstRegister, registerCount, ShaderRegisterCount);
     if (count != 0 && values != nullptr)
-        std::memcpy(m_pixelRegisters[firstRegister], values, sizeof(f32) * 4 * count);
-    m_stateDirty |= DirtyPixelConstants;
+        GFXAdapterCommonDetail::writeRegisters(m_pixelRegisters, firstRegister, values, count, m_pixelDirtyRange,
+                                               m_stateDirty, DirtyPixelConstants);
 }
 
 template <class Platform>
@@ -920,7 +942,11 @@ void GFXAdapter_Common<Platform>::setShaderBonesMatrices(vector<Matrix44>& bones
     }
     for (u32 i = 0; i < count; ++i)
         GFXAdapterCommonDetail::writeMatrixColumns(bones[i], &m_vertexRegisters[BoneFirstRegister + 3 * i], 3);
-    m_stateDirty |= DirtyVertexConstants;
+    if (count != 0)
+    {
+        m_vertexDirtyRange.add(BoneFirstRegister, BoneFirstRegister + 3 * count);
+        m_stateDirty |= DirtyVertexConstants;
+    }
 }
 
 template <class Platform>

@@ -332,6 +332,18 @@ void GFXAdapter_OpenGLES2::GLES2Program::parseUniform()
     }
 }
 
+// Sends the uniforms that overlap the registers written since the last send.
+void GFXAdapter_OpenGLES2::GLES2Program::sendRegisters(const SafeArray<GLES2_Uniform_Register_Binding_Float4>& bindings,
+                                                       const f32 (*registers)[4], DirtyRegisterRange& range)
+{
+    for (const GLES2_Uniform_Register_Binding_Float4& b : bindings)
+    {
+        if (range.overlaps(b.m_firstRegister, b.m_registerCount))
+            gGL.glUniform4fv(b.m_location, b.m_registerCount, registers[b.m_firstRegister]);
+    }
+    range.clear();
+}
+
 void GFXAdapter_OpenGLES2::GLES2Program::flushStates(GFXAdapter_OpenGLES2* adapter)
 {
     u32& dirty = adapter->m_stateDirty;
@@ -339,8 +351,9 @@ void GFXAdapter_OpenGLES2::GLES2Program::flushStates(GFXAdapter_OpenGLES2* adapt
     {
         gGL.glUseProgram(m_program);
         adapter->m_currentProgram = this;
-        // Every unit, both register files and the attributes for the new program.
-        dirty = 0xFFFFFFFFu;
+        // Every unit, both register files and the attributes for the new
+        // program: its uniforms hold nothing of what the others were sent.
+        adapter->markStateDirty(0xFFFFFFFFu);
     }
 
     TextureUnitStates& units = adapter->m_textureUnits;
@@ -366,14 +379,12 @@ void GFXAdapter_OpenGLES2::GLES2Program::flushStates(GFXAdapter_OpenGLES2* adapt
 
     if ((dirty & DirtyVertexConstants) != 0)
     {
-        for (const GLES2_Uniform_Register_Binding_Float4& b : m_vertexBindings)
-            gGL.glUniform4fv(b.m_location, b.m_registerCount, adapter->m_vertexRegisters[b.m_firstRegister]);
+        sendRegisters(m_vertexBindings, adapter->m_vertexRegisters, adapter->m_vertexDirtyRange);
         dirty &= ~DirtyVertexConstants;
     }
     if ((dirty & DirtyPixelConstants) != 0)
     {
-        for (const GLES2_Uniform_Register_Binding_Float4& b : m_pixelBindings)
-            gGL.glUniform4fv(b.m_location, b.m_registerCount, adapter->m_pixelRegisters[b.m_firstRegister]);
+        sendRegisters(m_pixelBindings, adapter->m_pixelRegisters, adapter->m_pixelDirtyRange);
         dirty &= ~DirtyPixelConstants;
     }
 

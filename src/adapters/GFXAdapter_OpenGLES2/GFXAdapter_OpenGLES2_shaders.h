@@ -90,6 +90,8 @@ public:
     void parseUniform();
     // Makes the program current (a switch marks everything dirty) and sends
     // the textures, registers and attributes marked dirty; clears those bits.
+    // Of the register uniforms, only those overlapping the registers written
+    // since the last flush are sent.
     void flushStates(GFXAdapter_OpenGLES2* adapter);
 
     GLES2VertexShader* m_vertexShader = nullptr;
@@ -101,5 +103,9 @@ public:
     SafeArray<GLES2_Uniform_Register_Binding_Sampler> m_samplerBindings;
     // A failed link is reported at its first draw only.
     bool m_failureReported = false;
+
+private:
+    static void sendRegisters(const SafeArray<GLES2_Uniform_Register_Binding_Float4>& bindings,
+                              const f32 (*registers)[4], DirtyRegisterRange& range);
 };
 } // namespace ZOR

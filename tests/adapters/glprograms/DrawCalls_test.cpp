@@ -325,14 +325,28 @@ TEST_F(DrawCallsTest, ASecondDrawOfThePairSendsOnlyReMarkedRegisters)
     m_adapter->setVertexShaderConstantF(0, identity, 4);
     m_adapter->DrawPrimitive(m_dc, GFX_TRIANGLE_STRIP, quad, 4);
 
-    // Only the vertex registers are marked again.
+    // The same registers again: no uniform goes out.
     select(T::VS_Bindings, T::PS_Texture);
     m_adapter->setVertexShaderConstantF(0, identity, 4);
+    {
+        T::GLCallCounter calls;
+        m_adapter->DrawPrimitive(m_dc, GFX_TRIANGLE_STRIP, quad, 4);
+        EXPECT_EQ(calls.count(GLFunctionIndex::glUseProgram), 0u);
+        EXPECT_EQ(calls.count(GLFunctionIndex::glUniform4fv), 0u);
+        EXPECT_EQ(calls.count(GLFunctionIndex::glDrawArrays), 1u);
+    }
+    // A changed register: only the uniforms holding it.
+    select(T::VS_Bindings, T::PS_Texture);
+    identity[0] = 0.5f;
+    m_adapter->setVertexShaderConstantF(0, identity, 4);
+    u32 holding = 0;
+    for (const auto& b : p->m_vertexBindings)
+        holding += b.m_firstRegister == 0 ? 1u : 0u;
     T::GLCallCounter calls;
     m_adapter->DrawPrimitive(m_dc, GFX_TRIANGLE_STRIP, quad, 4);
     EXPECT_EQ(calls.count(GLFunctionIndex::glUseProgram), 0u);
-    EXPECT_GE(calls.count(GLFunctionIndex::glUniform4fv), p->m_vertexBindings.size());
-    EXPECT_LE(calls.count(GLFunctionIndex::glUniform4fv), p->m_vertexBindings.size() + p->m_pixelBindings.size());
+    EXPECT_GE(calls.count(GLFunctionIndex::glUniform4fv), holding);
+    EXPECT_LT(calls.count(GLFunctionIndex::glUniform4fv), p->m_vertexBindings.size() + p->m_pixelBindings.size());
     EXPECT_EQ(calls.count(GLFunctionIndex::glDrawArrays), 1u);
 }
 } // namespace

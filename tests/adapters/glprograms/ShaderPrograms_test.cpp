@@ -221,22 +221,38 @@ TEST_F(ShaderProgramsTest, TheFlushSendsOnlyWhatWasMarked)
         p->flushStates(m_adapter);
         EXPECT_EQ(calls.total(), 0u) << "nothing changed: nothing is sent";
     }
+    // Uniforms of a stage that cover a register.
+    auto covering = [](const SafeArray<GLES2_Uniform_Register_Binding_Float4>& bindings, u32 reg)
+    {
+        u32 n = 0;
+        for (const GLES2_Uniform_Register_Binding_Float4& b : bindings)
+            n += b.m_firstRegister <= reg && reg < b.m_firstRegister + b.m_registerCount ? 1u : 0u;
+        return n;
+    };
     {
         const f32 values[4] = {1.0f, 2.0f, 3.0f, 4.0f};
         m_adapter->setVertexShaderConstantF(100, values, 1);
         T::GLCallCounter calls;
         p->flushStates(m_adapter);
-        // The vertex stage goes out whole, nothing else.
-        EXPECT_EQ(calls.count(GLFunctionIndex::glUniform4fv), p->m_vertexBindings.size());
-        EXPECT_EQ(calls.total(), p->m_vertexBindings.size());
+        // Only the vertex uniforms holding register 100 go out, nothing else.
+        EXPECT_EQ(calls.count(GLFunctionIndex::glUniform4fv), covering(p->m_vertexBindings, 100));
+        EXPECT_EQ(calls.total(), covering(p->m_vertexBindings, 100));
+    }
+    {
+        const f32 values[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+        m_adapter->setVertexShaderConstantF(100, values, 1);
+        T::GLCallCounter calls;
+        p->flushStates(m_adapter);
+        EXPECT_EQ(calls.total(), 0u) << "the same value again is not sent";
     }
     {
         const f32 values[4] = {1.0f, 2.0f, 3.0f, 4.0f};
         m_adapter->setPixelShaderConstantF(2, values, 1);
         T::GLCallCounter calls;
         p->flushStates(m_adapter);
-        EXPECT_EQ(calls.count(GLFunctionIndex::glUniform4fv), p->m_pixelBindings.size());
-        EXPECT_EQ(calls.total(), p->m_pixelBindings.size());
+        ASSERT_GT(covering(p->m_pixelBindings, 2), 0u);
+        EXPECT_EQ(calls.count(GLFunctionIndex::glUniform4fv), covering(p->m_pixelBindings, 2));
+        EXPECT_EQ(calls.total(), covering(p->m_pixelBindings, 2));
     }
     {
         // A switch re-sends everything for the new program.
