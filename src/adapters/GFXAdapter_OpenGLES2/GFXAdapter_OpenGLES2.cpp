@@ -153,7 +153,10 @@ void GFXAdapter_OpenGLES2::destroy()
     // are freed unused.
     if (m_initialized)
     {
-        // This adapter's queues (the frame-start flush serves the instance).
+        // Delayed buffer removals are carried out while their GL names can
+        // still be deleted, then this adapter's queues (the frame-start
+        // flush serves the instance).
+        m_vertexBufferManager.flushDelayedRemovals();
         flushPendingTextures();
         flushPendingBuffers();
     }

@@ -43,6 +43,7 @@ GFXAdapter::~GFXAdapter()
     releaseGenericTextures();
     removePatchGridInternalBuffers();
     removeSpriteIndexBuffer();
+    m_vertexBufferManager.flushDelayedRemovals();
     m_vertexBufferManager.deleteDynamicRingVB();
     GFXAdapter::destroy();
     if (_instance == this)
@@ -71,9 +72,7 @@ void GFXAdapter::destroyResources()
     removePatchGridInternalBuffers();
     removeSpriteIndexBuffer();
     m_shaderManager.destroyAll();
-    // Delayed removals wait up to nine frames: ten cleanings carry out all.
-    for (u32 i = 0; i < 10; ++i)
-        m_vertexBufferManager.cleanEndOfFrame();
+    m_vertexBufferManager.flushDelayedRemovals();
 }
 
 void GFXAdapter::preInitDriver()

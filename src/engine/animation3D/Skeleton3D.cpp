@@ -1,18 +1,9 @@
 #include "engine/animation3D/Skeleton3D.h"
 
-#include "core/archive/ByteOrder.h"
 #include "core/log/Log.h"
-#include "core/memory/Memory.h"
-
-#include <cstring>
 
 namespace ZOR
 {
-Skeleton3D::~Skeleton3D()
-{
-    Memory::alignedFree(m_block);
-}
-
 bool Skeleton3D::addBone(StringID name, i32 parent, const Matrix44& local)
 {
     Bone bone;
@@ -20,25 +11,6 @@ bool Skeleton3D::addBone(StringID name, i32 parent, const Matrix44& local)
     bone.m_parent = parent;
     bone.m_local = local;
     return m_bones.push_back(bone);
-}
-
-bool Skeleton3D::setBlock(const u8* bytes, u32 size)
-{
-    Memory::alignedFree(m_block);
-    m_block = nullptr;
-    m_blockSize = 0;
-    if (size == 0 || !bytes)
-        return true;
-    u8* block = static_cast<u8*>(Memory::alignedMallocCategory(size, BlockAlignment, MemoryId::mId_Animation3D));
-    if (!block)
-    {
-        ZOR_LOG_ERROR("Skeleton3D: cannot allocate a runtime block of %u bytes", size);
-        return false;
-    }
-    std::memcpy(block, bytes, size);
-    m_block = block;
-    m_blockSize = size;
-    return true;
 }
 
 i32 Skeleton3D::getBoneIndexByName(StringID name) const
@@ -52,9 +24,7 @@ i32 Skeleton3D::getBoneIndexByName(StringID name) const
 i32 Skeleton3D::getMaxBones() const
 {
     const i32 boneCount = static_cast<i32>(m_bones.size());
-    if (!m_block || m_blockSize < BlockBoneCountOffset + 2)
-        return boneCount;
-    const i32 blockCount = static_cast<i32>(ByteOrder::loadLE<u16>(m_block + BlockBoneCountOffset));
+    const i32 blockCount = static_cast<i32>(m_block.readU16(BlockBoneCountOffset));
     return blockCount > boneCount ? blockCount : boneCount;
 }
 

@@ -4,6 +4,7 @@
 #include "core/math/Matrix44.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "engine/animation3D/Animation3DBlock.h"
 
 // The bone hierarchy of a skinned 3D mesh: per bone its name, its parent's
 // index (-1 for a root) and its bind-pose matrix relative to the parent, plus
@@ -17,7 +18,6 @@ class Skeleton3D
 {
 public:
     static constexpr u32 BlockBoneCountOffset = 16;
-    static constexpr u32 BlockAlignment = 16;
 
     struct Bone
     {
@@ -31,7 +31,6 @@ public:
     using MatrixList = vector<Matrix44, MemoryId::mId_Animation3D>;
 
     Skeleton3D() = default;
-    ~Skeleton3D();
     Skeleton3D(const Skeleton3D&) = delete;
     Skeleton3D& operator=(const Skeleton3D&) = delete;
 
@@ -41,9 +40,9 @@ public:
     const Bone& getBone(u32 i) const { return m_bones[i]; }
 
     // Replaces the runtime block by a 16-byte aligned copy (none for size 0).
-    bool setBlock(const u8* bytes, u32 size);
-    const u8* getBlock() const { return m_block; }
-    u32 getBlockSize() const { return m_blockSize; }
+    bool setBlock(const u8* bytes, u32 size) { return m_block.assign(bytes, size, "Skeleton3D"); }
+    const u8* getBlock() const { return m_block.data(); }
+    u32 getBlockSize() const { return m_block.size(); }
 
     // Index of the first bone with that name, -1 when none.
     i32 getBoneIndexByName(StringID name) const;
@@ -64,7 +63,6 @@ private:
     bool computeAll(const Matrix44* local, MatrixList& out);
 
     vector<Bone, MemoryId::mId_Animation3D> m_bones;
-    u32 m_blockSize = 0;
-    u8* m_block = nullptr;
+    Animation3DBlock m_block;
 };
 } // namespace ZOR

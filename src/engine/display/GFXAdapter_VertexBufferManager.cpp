@@ -105,6 +105,21 @@ void GFXAdapter_VertexBufferManager::cleanEndOfFrame()
                                 [this](ZOR_IndexBuffer* buffer) { removeIndexBuffer(buffer); });
 }
 
+void GFXAdapter_VertexBufferManager::flushDelayedRemovals()
+{
+    {
+        ScopeLock<Mutex> guard(m_vertexLock);
+        for (RequestDelay& request : m_vertexRequests)
+            request.m_frames = 0;
+    }
+    {
+        ScopeLock<Mutex> guard(m_indexLock);
+        for (RequestDelay& request : m_indexRequests)
+            request.m_frames = 0;
+    }
+    cleanEndOfFrame();
+}
+
 void GFXAdapter_VertexBufferManager::createDynamicRingVB(u32 size, u32 value)
 {
     deleteDynamicRingVB();

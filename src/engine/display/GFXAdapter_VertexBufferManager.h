@@ -44,6 +44,8 @@ public:
     void removeVertexBufferDelay(ZOR_VertexBuffer* buffer, i32 frames);
     void removeIndexBufferDelay(ZOR_IndexBuffer* buffer, i32 frames);
     void cleanEndOfFrame();
+    // Carries out every pending delayed removal now (shutdown).
+    void flushDelayedRemovals();
 
     void createDynamicRingVB(u32 size, u32 value);
     void deleteDynamicRingVB();

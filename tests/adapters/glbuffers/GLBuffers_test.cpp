@@ -513,5 +513,25 @@ TEST_F(GLBuffersTest, BuffersRemovedBeforeTheFlushAreNeverCreated)
     EXPECT_EQ(counter.total(), 0u);
     EXPECT_FALSE(m_adapter.hasPendingBufferWork());
 }
+// An adapter shut down with removals still waiting for their frame deletes
+// their GL buffers before it goes.
+TEST_F(GLBuffersTest, DestroyDeletesBuffersWhoseRemovalWasDelayed)
+{
+    ZOR_VertexBuffer* vertices = m_adapter.createVertexBuffer(4, 7, 24, false, VB_T_NONE);
+    ZOR_IndexBuffer* indices = m_adapter.createIndexBuffer(6, false);
+    GFXAdapter_OpenGLES2::FlushAllPendingCreateUnlock();
+    const GLuint vertexName = static_cast<GLuint>(vertices->m_deviceHandle);
+    const GLuint indexName = static_cast<GLuint>(indices->m_deviceHandle);
+    ASSERT_TRUE(glIsBuffer(vertexName));
+    ASSERT_TRUE(glIsBuffer(indexName));
+    m_adapter.removeVertexBufferDelay(vertices, 5);
+    m_adapter.removeIndexBufferDelay(indices, 5);
+
+    m_adapter.destroy();
+    EXPECT_FALSE(glIsBuffer(vertexName));
+    EXPECT_FALSE(glIsBuffer(indexName));
+    EXPECT_EQ(m_adapter.getVertexBufferManager().getPendingVertexRemovals(), 0u);
+    EXPECT_EQ(m_adapter.getVertexBufferManager().getPendingIndexRemovals(), 0u);
+}
 } // namespace
 } // namespace ZOR

@@ -110,6 +110,20 @@ TEST(VertexBuffer, DelayedRemovalsRunOnTheirFrame)
     EXPECT_EQ(manager.getPendingVertexRemovals(), 0u);
 }
 
+TEST(VertexBuffer, DestroyResourcesCarriesOutEveryPendingRemoval)
+{
+    // However far off: nothing is left for a frame that never comes.
+    BufferTestAdapter adapter;
+    adapter.removeVertexBufferDelay(adapter.createVertexBuffer(1, 7, 24, false, VB_T_NONE), 1000);
+    adapter.removeIndexBufferDelay(adapter.createIndexBuffer(6, false), 1000);
+    adapter.m_calls.clear();
+    adapter.destroyResources();
+    EXPECT_EQ(countOf(adapter.m_calls, "releaseVB"), 1u);
+    EXPECT_EQ(countOf(adapter.m_calls, "releaseIB"), 1u);
+    EXPECT_EQ(adapter.getVertexBufferManager().getPendingVertexRemovals(), 0u);
+    EXPECT_EQ(adapter.getVertexBufferManager().getPendingIndexRemovals(), 0u);
+}
+
 TEST(VertexBuffer, RingBufferKeepsItsDeviceBuffer)
 {
     BufferTestAdapter adapter;
