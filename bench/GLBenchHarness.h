@@ -3,11 +3,13 @@
 // The OpenGL ES 2 adapter on its own headless context for the GL benchmarks:
 // the packed shader groups served from memory, one main view, a frame begun
 // and ended around the drawing that is measured, the calling thread's CPU
-// time, and the GL calls of one drawing by function.
+// time, the GL calls of one drawing by function, and the measuring loop of a
+// frame against a memcpy baseline.
 
 #include "../tests/support/GLCallCounter.h"
 #include "../tests/support/MemoryFileManager.h"
 #include "../tests/support/PackedShaders.h"
+#include "BenchSupport.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
@@ -16,7 +18,10 @@
 #include "platform/egl/GLContext.h"
 #include "platform/egl/OffscreenFrameBuffer.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -87,6 +92,8 @@ public:
         return (u32(p[0]) << 16) | (u32(p[1]) << 8) | u32(p[2]);
     }
 
+    bool makeCurrent() { return m_context.makeCurrent(); }
+
     void destroy()
     {
         if (!m_context.isCreated())
@@ -119,6 +126,28 @@ private:
     RenderPassContext m_pass;
 };
 
+// Prints the GL calls `counter` saw by function, each divided by `per` (the
+// draws of one frame, say) when that is above 1.
+inline void printGLCalls(const Test::GLCallCounter& counter, const char* label, u32 per = 1, const char* unit = "frame")
+{
+    if (per <= 1)
+        std::fprintf(stderr, "%s: %u GL calls per %s:", label, counter.total(), unit);
+    else
+        std::fprintf(stderr, "%s: %.2f GL calls per %s:", label, static_cast<double>(counter.total()) / per, unit);
+    for (unsigned i = 0; i < GLFunctions::Count; ++i)
+    {
+        const GLFunctionIndex function = static_cast<GLFunctionIndex>(i);
+        const u32 n = counter.count(function);
+        if (n == 0)
+            continue;
+        if (per <= 1)
+            std::fprintf(stderr, " %s %u", GLFunctions::name(function), n);
+        else
+            std::fprintf(stderr, " %s %.2f", GLFunctions::name(function), static_cast<double>(n) / per);
+    }
+    std::fprintf(stderr, "\n");
+}
+
 // The GL calls `draw` makes (printed by function with `label` when `print`);
 // returns their total.
 template <typename Draw>
@@ -126,16 +155,88 @@ u32 countGLCalls(const char* label, bool print, Draw&& draw)
 {
     Test::GLCallCounter counter;
     draw();
-    if (!print)
-        return counter.total();
-    std::fprintf(stderr, "%s: %u GL calls per frame:", label, counter.total());
-    for (unsigned i = 0; i < GLFunctions::Count; ++i)
-    {
-        const u32 n = counter.count(static_cast<GLFunctionIndex>(i));
-        if (n != 0)
-            std::fprintf(stderr, " %s %u", GLFunctions::name(static_cast<GLFunctionIndex>(i)), n);
-    }
-    std::fprintf(stderr, "\n");
+    if (print)
+        printGLCalls(counter, label);
     return counter.total();
+}
+
+// The baseline of the GL benchmarks: a memcpy of as many bytes as ours
+// produces per frame.
+class MemcpyBaseline
+{
+public:
+    explicit MemcpyBaseline(u32 bytes) : m_source(bytes, 0x5A), m_target(bytes) {}
+
+    void operator()()
+    {
+        std::memcpy(m_target.data(), m_source.data(), m_source.size());
+        benchmark::DoNotOptimize(m_target.data());
+        benchmark::ClobberMemory();
+    }
+
+private:
+    std::vector<u8> m_source;
+    std::vector<u8> m_target;
+};
+
+// Runs the benchmark loop, once per iteration timing (CPU time of this
+// thread) `ours` inside a frame of `gl`, the frame's begin and end untimed,
+// and the baseline, alternating which goes first so neither always finds the
+// caches warm from the other; counts the engine allocations ours makes. Does
+// nothing per iteration unless `valid` (the frame was seen to draw).
+template <typename Ours, typename Baseline>
+Interleaved runInterleavedFrames(benchmark::State& state, GLBenchAdapter& gl, bool valid, Ours&& ours,
+                                 Baseline&& baseline)
+{
+    Interleaved totals;
+    const auto runOurs = [&]
+    {
+        gl.beginFrame();
+        AllocationCounter::count = 0;
+        AllocationCounter::install();
+        const double start = threadCpuSeconds();
+        ours();
+        totals.ours += threadCpuSeconds() - start;
+        AllocationCounter::restore();
+        totals.allocations += AllocationCounter::count;
+        gl.endFrame();
+    };
+    const auto runBaseline = [&]
+    {
+        const double start = threadCpuSeconds();
+        baseline();
+        totals.baseline += threadCpuSeconds() - start;
+    };
+    bool oursFirst = true;
+    for (auto _ : state)
+    {
+        if (!valid)
+            continue;
+        if (oursFirst)
+        {
+            runOurs();
+            runBaseline();
+        }
+        else
+        {
+            runBaseline();
+            runOurs();
+        }
+        oursFirst = !oursFirst;
+    }
+    return totals;
+}
+
+// The counters of a frame against the memcpy baseline: "ratio" (ours /
+// memcpy), CPU microseconds per frame of each, "gl_calls_per_frame" and
+// "allocs_per_frame".
+inline void reportAgainstMemcpy(benchmark::State& state, const Interleaved& totals, u32 glCalls)
+{
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+    state.counters["ours_cpu_us_per_frame"] = totals.ours * 1e6 / frames;
+    state.counters["memcpy_cpu_us_per_frame"] = totals.baseline * 1e6 / frames;
+    state.counters["gl_calls_per_frame"] = static_cast<double>(glCalls);
+    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
 }
 } // namespace ZOR::Bench

@@ -74,6 +74,18 @@ public:
     }
 };
 
+// The 4 x 4 quarter-size cells of the texture as the atlas entries.
+void fillAtlas(UVAtlas& atlas)
+{
+    for (i32 entry = 0; entry < EntryCount; ++entry)
+    {
+        const f32 u = static_cast<f32>(entry % 4) * 0.25f;
+        const f32 v = static_cast<f32>(entry / 4) * 0.25f;
+        atlas.m_uvData[entry].m_uvs.push_back(Vec2d(u, v));
+        atlas.m_uvData[entry].m_uvs.push_back(Vec2d(u + 0.25f, v + 0.25f));
+    }
+}
+
 void BM_AtlasDynamicQuads(benchmark::State& state)
 {
     String8::createThreadsData();
@@ -86,13 +98,7 @@ void BM_AtlasDynamicQuads(benchmark::State& state)
         view->setZListViewID(lists.getUnusedZListView());
 
         UVAtlas atlas;
-        for (i32 entry = 0; entry < EntryCount; ++entry)
-        {
-            const f32 u = static_cast<f32>(entry % 4) * 0.25f;
-            const f32 v = static_cast<f32>(entry / 4) * 0.25f;
-            atlas.m_uvData[entry].m_uvs.push_back(Vec2d(u, v));
-            atlas.m_uvData[entry].m_uvs.push_back(Vec2d(u + 0.25f, v + 0.25f));
-        }
+        fillAtlas(atlas);
         AtlasTexture texture(&atlas);
         GFX_MATERIAL material;
         material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
@@ -156,13 +162,7 @@ void BM_AtlasDynamicQuadsGL(benchmark::State& state)
             GFX_ZlistManager& lists = adapter->getZlistManager();
             View* view = gl.view();
             UVAtlas atlas;
-            for (i32 entry = 0; entry < EntryCount; ++entry)
-            {
-                const f32 u = static_cast<f32>(entry % 4) * 0.25f;
-                const f32 v = static_cast<f32>(entry / 4) * 0.25f;
-                atlas.m_uvData[entry].m_uvs.push_back(Vec2d(u, v));
-                atlas.m_uvData[entry].m_uvs.push_back(Vec2d(u + 0.25f, v + 0.25f));
-            }
+            fillAtlas(atlas);
             {
                 AtlasTexture texture(&atlas);
                 // 4 x 4 red texels (BGRA bytes).
@@ -208,60 +208,15 @@ void BM_AtlasDynamicQuadsGL(benchmark::State& state)
                     printed = true;
                     gl.endFrame();
 
-                    std::vector<u8> source(FrameBytes, 0x5A);
-                    std::vector<u8> target(FrameBytes);
-                    double ours = 0;
-                    double baseline = 0;
-                    u64 allocations = 0;
-                    bool oursFirst = true;
-                    for (auto _ : state)
-                    {
-                        if (!shown)
-                            continue;
-                        const auto runOurs = [&]
-                        {
-                            gl.beginFrame();
-                            Bench::AllocationCounter::count = 0;
-                            Bench::AllocationCounter::install();
-                            const double start = Bench::threadCpuSeconds();
-                            draw();
-                            ours += Bench::threadCpuSeconds() - start;
-                            Bench::AllocationCounter::restore();
-                            allocations += Bench::AllocationCounter::count;
-                            gl.endFrame();
-                        };
-                        const auto runBaseline = [&]
-                        {
-                            const double start = Bench::threadCpuSeconds();
-                            std::memcpy(target.data(), source.data(), FrameBytes);
-                            benchmark::DoNotOptimize(target.data());
-                            benchmark::ClobberMemory();
-                            baseline += Bench::threadCpuSeconds() - start;
-                        };
-                        if (oursFirst)
-                        {
-                            runOurs();
-                            runBaseline();
-                        }
-                        else
-                        {
-                            runBaseline();
-                            runOurs();
-                        }
-                        oursFirst = !oursFirst;
-                    }
+                    const Bench::Interleaved totals =
+                        Bench::runInterleavedFrames(state, gl, shown, draw, Bench::MemcpyBaseline(FrameBytes));
                     if (!shown)
                     {
                         state.SkipWithError("the adapter's frame does not show the quads over the clear colour");
                     }
                     else
                     {
-                        const double frames = static_cast<double>(state.iterations());
-                        state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
-                        state.counters["ours_cpu_us_per_frame"] = ours * 1e6 / frames;
-                        state.counters["memcpy_cpu_us_per_frame"] = baseline * 1e6 / frames;
-                        state.counters["gl_calls_per_frame"] = static_cast<double>(calls);
-                        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+                        Bench::reportAgainstMemcpy(state, totals, calls);
                         state.counters["quads"] = static_cast<double>(QuadCount);
                     }
                     object.clear();

@@ -20,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
 using namespace ZOR;
@@ -99,66 +98,25 @@ void runPatches(benchmark::State& state, BezierDivMode mode, const char* label)
         gl.endFrame();
         printed[mode] = true;
 
-        std::vector<u8> source(PackedBytes, 0x5A);
-        std::vector<u8> target(PackedBytes);
-        double ours = 0;
+        // The clearList and adds timed apart as well, for "pack_ratio".
         double packing = 0;
-        double baseline = 0;
-        u64 allocations = 0;
-        bool oursFirst = true;
-        for (auto _ : state)
+        const auto drawTimingPack = [&]
         {
-            if (!shown)
-                continue;
-            const auto runOurs = [&]
-            {
-                gl.beginFrame();
-                Bench::AllocationCounter::count = 0;
-                Bench::AllocationCounter::install();
-                const double start = Bench::threadCpuSeconds();
-                pack();
-                const double packed = Bench::threadCpuSeconds();
-                container.directDraw(gl.pass(), adapter, 0.0f, 0.0f, 0.0f);
-                const double end = Bench::threadCpuSeconds();
-                packing += packed - start;
-                ours += end - start;
-                Bench::AllocationCounter::restore();
-                allocations += Bench::AllocationCounter::count;
-                gl.endFrame();
-            };
-            const auto runBaseline = [&]
-            {
-                const double start = Bench::threadCpuSeconds();
-                std::memcpy(target.data(), source.data(), PackedBytes);
-                benchmark::DoNotOptimize(target.data());
-                benchmark::ClobberMemory();
-                baseline += Bench::threadCpuSeconds() - start;
-            };
-            if (oursFirst)
-            {
-                runOurs();
-                runBaseline();
-            }
-            else
-            {
-                runBaseline();
-                runOurs();
-            }
-            oursFirst = !oursFirst;
-        }
+            const double start = Bench::threadCpuSeconds();
+            pack();
+            packing += Bench::threadCpuSeconds() - start;
+            container.directDraw(gl.pass(), adapter, 0.0f, 0.0f, 0.0f);
+        };
+        const Bench::Interleaved totals =
+            Bench::runInterleavedFrames(state, gl, shown, drawTimingPack, Bench::MemcpyBaseline(PackedBytes));
         if (!shown)
         {
             state.SkipWithError("the adapter's frame does not show the patches over the clear colour");
         }
         else
         {
-            const double frames = static_cast<double>(state.iterations());
-            state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
-            state.counters["pack_ratio"] = baseline > 0 ? packing / baseline : 0;
-            state.counters["ours_cpu_us_per_frame"] = ours * 1e6 / frames;
-            state.counters["memcpy_cpu_us_per_frame"] = baseline * 1e6 / frames;
-            state.counters["gl_calls_per_frame"] = static_cast<double>(calls);
-            state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+            Bench::reportAgainstMemcpy(state, totals, calls);
+            state.counters["pack_ratio"] = totals.baseline > 0 ? packing / totals.baseline : 0;
         }
     }
     material.getTextureSet().clean();

@@ -17,31 +17,20 @@
 // the same table. "allocs_per_frame" counts the engine allocations of the
 // measured frames of ours.
 
-#include "../tests/support/GLCallCounter.h"
-#include "../tests/support/MemoryFileManager.h"
-#include "../tests/support/PackedShaders.h"
 #include "BenchSupport.h"
+#include "GLBenchHarness.h"
 
-#include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
 #include "core/string/String8.h"
 #include "engine/display/DrawCallContext.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/display/GFXPrimitiveParam.h"
-#include "engine/display/RenderPass.h"
 #include "engine/display/VertexFormat.h"
-#include "engine/display/View.h"
 #include "platform/egl/GLContext.h"
 #include "platform/egl/OffscreenFrameBuffer.h"
 
 #include <benchmark/benchmark.h>
-#include <dirent.h>
 
-#include <cstdio>
-#include <ctime>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
 using namespace ZOR;
@@ -54,14 +43,6 @@ constexpr u32 QuadCount = 1000;
 constexpr u32 Columns = 40;
 constexpr u32 WarmUpFrames = 3;
 
-// Seconds of CPU time the calling thread has used.
-double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 struct Times
 {
     double cpu = 0;
@@ -71,9 +52,9 @@ struct Times
 template <typename F>
 Times measure(F&& f)
 {
-    const double cpu = threadCpuSeconds();
+    const double cpu = Bench::threadCpuSeconds();
     const double wall = Bench::timed(f);
-    return {threadCpuSeconds() - cpu, wall};
+    return {Bench::threadCpuSeconds() - cpu, wall};
 }
 
 // A grid of 8x4-pixel quads, y up, opaque red, as triangle strips.
@@ -237,57 +218,32 @@ class AdapterQuads
 public:
     bool create()
     {
-        if (!m_context.create() || !m_frameBuffer.create(Width, Height) ||
-            !Test::servePackedShaders(m_files, ZOR_TEST_SHADER_FOLDER))
+        if (!m_gl.create())
             return false;
-        m_frameBuffer.bind();
-        gDefaultFrameBuffer = static_cast<i32>(m_frameBuffer.handle());
-        m_adapter = new GFXAdapter_OpenGLES2();
-        if (m_adapter == nullptr || !m_adapter->init())
-            return false;
-        m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
-        if (m_view == nullptr)
-            return false;
-        m_view->createCamera();
-        m_adapter->updateRenderBuffers();
-        m_pass.m_viewport[0] = static_cast<f32>(Width);
-        m_pass.m_viewport[1] = static_cast<f32>(Height);
-
-        m_materials[0].getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
+        GFXAdapter_OpenGLES2* adapter = m_gl.adapter();
+        m_materials[0].getTextureSet().setTexture(TEXSET_ID_DIFFUSE, adapter->getWhiteOpaqueTexture());
         m_materials[0].setBlendMode(GFX_BLEND_ALPHA);
-        m_materials[1].getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getBlackOpaqueTexture());
+        m_materials[1].getTextureSet().setTexture(TEXSET_ID_DIFFUSE, adapter->getBlackOpaqueTexture());
         m_materials[1].setBlendMode(GFX_BLEND_COPY);
         return true;
     }
 
-    void beginFrame()
-    {
-        m_adapter->beginDisplay(1.0f / 60.0f);
-        m_adapter->setClearColor(Color(0.0f, 0.0f, 1.0f, 1.0f));
-        m_adapter->beginViewportRendering(*m_view);
-        m_adapter->setCurrentPass(GFX_ZLIST_PASS_REGULAR);
-        m_adapter->setOrthoView(0.0f, static_cast<f32>(Width), 0.0f, static_cast<f32>(Height));
-        m_adapter->setDefaultGFXPrimitiveParam();
-    }
+    void beginFrame() { m_gl.beginFrame(); }
 
     // materialMask 0: every quad with the first material; 1: alternating.
     void drawQuads(const VertexPCT* vertices, u32 materialMask)
     {
+        GFXAdapter_OpenGLES2* adapter = m_gl.adapter();
         for (u32 q = 0; q < QuadCount; ++q)
         {
             DrawCallContext dc(&m_primitive);
-            m_adapter->setGfxMaterial(dc, m_materials[q & materialMask]);
-            m_adapter->setVertexFormat(VertexFormat_PCT);
-            m_adapter->DrawPrimitive(dc, GFX_TRIANGLE_STRIP, vertices + q * 4, 4);
+            adapter->setGfxMaterial(dc, m_materials[q & materialMask]);
+            adapter->setVertexFormat(VertexFormat_PCT);
+            adapter->DrawPrimitive(dc, GFX_TRIANGLE_STRIP, vertices + q * 4, 4);
         }
     }
 
-    void endFrame()
-    {
-        m_adapter->endViewportRendering(*m_view);
-        m_adapter->endDisplay();
-        m_adapter->present();
-    }
+    void endFrame() { m_gl.endFrame(); }
 
     void frame(const VertexPCT* vertices, u32 materialMask)
     {
@@ -296,68 +252,31 @@ public:
         endFrame();
     }
 
-    // The screen pixel (x, y), y up, as 0xRRGGBBAA.
-    u32 screenPixel(u32 x, u32 y)
-    {
-        std::vector<u8> pixels(m_frameBuffer.pixelBytes());
-        if (!m_frameBuffer.readPixels(pixels.data(), pixels.size()))
-            return 0;
-        const u8* p = pixels.data() + (u64(y) * Width + x) * 4;
-        return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
-    }
+    // The screen pixel (x, y), y up, as 0xRRGGBB.
+    u32 screenColor(u32 x, u32 y) { return m_gl.screenColor(x, y); }
 
-    bool makeCurrent() { return m_context.makeCurrent(); }
-    GFXAdapter_OpenGLES2* adapter() { return m_adapter; }
+    bool makeCurrent() { return m_gl.makeCurrent(); }
+    GFXAdapter_OpenGLES2* adapter() { return m_gl.adapter(); }
 
     void destroy()
     {
-        if (!m_context.isCreated())
-            return;
-        m_context.makeCurrent();
-        View::deleteAll();
-        m_view = nullptr;
-        // The materials hold references on the adapter's generic textures.
-        for (GFX_MATERIAL& material : m_materials)
-            material.getTextureSet().clean();
-        // GL objects go while the context is current.
-        delete m_adapter;
-        m_adapter = nullptr;
-        gDefaultFrameBuffer = 0;
-        m_frameBuffer.destroy();
-        m_context.destroy();
+        // The materials hold references on the adapter's generic textures:
+        // released while its context is current, before the adapter goes.
+        if (m_gl.adapter() != nullptr)
+        {
+            m_gl.makeCurrent();
+            for (GFX_MATERIAL& material : m_materials)
+                material.getTextureSet().clean();
+        }
+        m_gl.destroy();
     }
 
 private:
-    GLContext m_context;
-    OffscreenFrameBuffer m_frameBuffer;
-    InMemoryFileManager m_files;
-    GFXAdapter_OpenGLES2* m_adapter = nullptr;
-    View* m_view = nullptr;
+    Bench::GLBenchAdapter m_gl{Width, Height};
     GFX_MATERIAL m_materials[2];
-    RenderPassContext m_pass;
     GFXPrimitiveParam m_param;
-    PrimitiveContext m_primitive{&m_pass, &m_param};
+    PrimitiveContext m_primitive{&m_gl.pass(), &m_param};
 };
-
-// GL calls of one frame's quads, per quad, by function (printed once per
-// case so redundant calls can be seen).
-double callsPerDraw(Test::GLCallCounter& counter, const char* label, bool print)
-{
-    const double perDraw = static_cast<double>(counter.total()) / QuadCount;
-    if (print)
-    {
-        std::fprintf(stderr, "%s: %.2f GL calls per quad:", label, perDraw);
-        for (unsigned i = 0; i < GLFunctions::Count; ++i)
-        {
-            const u32 n = counter.count(static_cast<GLFunctionIndex>(i));
-            if (n != 0)
-                std::fprintf(stderr, " %s %.2f", GLFunctions::name(static_cast<GLFunctionIndex>(i)),
-                             static_cast<double>(n) / QuadCount);
-        }
-        std::fprintf(stderr, "\n");
-    }
-    return perDraw;
-}
 
 void runQuads(benchmark::State& state, u32 materialMask, const char* label)
 {
@@ -386,8 +305,8 @@ void runQuads(benchmark::State& state, u32 materialMask, const char* label)
         ours.frame(vertices.data(), materialMask);
     const u32 skipped = ours.adapter()->getSkippedDrawCount();
     // Colour only: the screen's alpha is not part of the frame.
-    const u32 drawnPixel = ours.screenPixel(3, 3) >> 8;
-    const u32 clearPixel = ours.screenPixel(0, 0) >> 8;
+    const u32 drawnPixel = ours.screenColor(3, 3);
+    const u32 clearPixel = ours.screenColor(0, 0);
     double oursCalls = 0;
     u32 oursDrawArrays = 0;
     ours.beginFrame();
@@ -395,7 +314,9 @@ void runQuads(benchmark::State& state, u32 materialMask, const char* label)
         Test::GLCallCounter counter;
         ours.drawQuads(vertices.data(), materialMask);
         oursDrawArrays = counter.count(GLFunctionIndex::glDrawArrays);
-        oursCalls = callsPerDraw(counter, label, !printed[materialMask]);
+        oursCalls = static_cast<double>(counter.total()) / QuadCount;
+        if (!printed[materialMask])
+            Bench::printGLCalls(counter, label, QuadCount, "quad");
     }
     ours.endFrame();
     baseline.makeCurrent();

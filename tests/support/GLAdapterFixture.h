@@ -11,10 +11,23 @@
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "core/string/String8.h"
+#include "engine/display/RenderPass.h"
 #include "engine/display/View.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace ZOR::Test
 {
+// A colour packed as 0xRRGGBBAA in eight hex digits, for failure messages.
+inline std::string hex(u32 v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", v);
+    return text;
+}
+
 #ifdef ZOR_TEST_SHADER_FOLDER
 // The packed test folder's groups served from `files`.
 inline bool serveTestShaders(InMemoryFileManager& files)
@@ -48,6 +61,46 @@ protected:
         m_adapter = nullptr;
         gDefaultFrameBuffer = 0;
         GLTest::TearDown();
+    }
+
+    // Clears colour and depth, the screen opaque blue: the background the
+    // drawing tests read their pixels against.
+    void clearToBlue()
+    {
+        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+    }
+
+    // Screen pixels as coordinates, y up: the pass viewport and the ortho view
+    // cover the whole frame buffer, with the default primitive parameters.
+    void viewScreenPixels(RenderPassContext& pass)
+    {
+        pass.m_viewport[0] = static_cast<f32>(m_width);
+        pass.m_viewport[1] = static_cast<f32>(m_height);
+        m_adapter->setOrthoView(0.0f, static_cast<f32>(m_width), 0.0f, static_cast<f32>(m_height));
+        m_adapter->setDefaultGFXPrimitiveParam();
+    }
+
+    // Unit 0 holds the white texture: textured programs draw the colours as given.
+    void bindWhiteTexture() { m_adapter->SetTexture(0, m_adapter->getWhiteOpaqueTexture(), false); }
+
+    // The rest of a frame begun with beginDisplay: `view` drawn through its
+    // lists (primitives, after effects, 2D), the display ended and presented;
+    // the screen read back.
+    std::vector<u8> drawViewAndReadBack(View& view)
+    {
+        view.setCurrentView();
+        m_adapter->beginViewDisplay();
+        m_adapter->preRenderViews(view);
+        m_adapter->beginViewportRendering(view);
+        view.apply();
+        m_adapter->drawPrimitives(view);
+        m_adapter->drawAfterFX(view);
+        m_adapter->draw2DPrimitives(view);
+        m_adapter->endViewportRendering(view);
+        m_adapter->endViewDisplay();
+        m_adapter->endDisplay();
+        m_adapter->present();
+        return readBack();
     }
 
     InMemoryFileManager m_files;

@@ -44,6 +44,21 @@ inline u32 pixelAt(const std::vector<u8>& pixels, u32 width, u32 x, u32 y)
     return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
 }
 
+// Each channel of a packed 0xRRGGBBAA pixel within 'tolerance' of (r, g, b).
+inline ::testing::AssertionResult rgbNear(u32 pixel, u32 r, u32 g, u32 b, u32 tolerance)
+{
+    const u32 got[3] = {(pixel >> 24) & 0xFFu, (pixel >> 16) & 0xFFu, (pixel >> 8) & 0xFFu};
+    const u32 want[3] = {r, g, b};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        const u32 diff = got[i] > want[i] ? got[i] - want[i] : want[i] - got[i];
+        if (diff > tolerance)
+            return ::testing::AssertionFailure()
+                   << "pixel " << got[0] << "," << got[1] << "," << got[2] << " expected " << r << "," << g << "," << b;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 class GLTest : public ::testing::Test
 {
 protected:

@@ -15,8 +15,6 @@
 #include "engine/display/UVAtlas.h"
 #include "engine/display/View.h"
 
-#include <cstdio>
-#include <string>
 #include <vector>
 
 namespace ZOR
@@ -44,12 +42,7 @@ public:
     }
 };
 
-std::string hex(u32 v)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", v);
-    return text;
-}
+using Test::hex;
 
 class AtlasDynamicDrawTest : public Test::GLAdapterTest
 {
@@ -59,10 +52,7 @@ protected:
         GLAdapterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_pass.m_viewport[0] = static_cast<f32>(W);
-        m_pass.m_viewport[1] = static_cast<f32>(H);
-        m_adapter->setOrthoView(0.0f, static_cast<f32>(W), 0.0f, static_cast<f32>(H));
-        m_adapter->setDefaultGFXPrimitiveParam();
+        viewScreenPixels(m_pass);
         m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
         m_view->setZListViewID(m_adapter->getZlistManager().getUnusedZListView());
         m_views.push_back(m_view);
@@ -71,7 +61,7 @@ protected:
     // Draws the object's mesh on a blue screen as its queued list entry.
     std::vector<u8> drawFrame(AtlasDynamicObject& object)
     {
-        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+        clearToBlue();
         object.draw(m_views, 0.0f, 0.0f, true, m_owner);
         const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
         EXPECT_EQ(list.getCount(), 1u);

@@ -273,25 +273,7 @@ public:
     f64 m_time = 0.0;
 };
 
-u32 channel(u32 pixel, u32 shift)
-{
-    return (pixel >> shift) & 0xFFu;
-}
-
-// Each channel of a packed 0xRRGGBBAA pixel within 'tolerance' of (r, g, b).
-::testing::AssertionResult rgbNear(u32 pixel, u32 r, u32 g, u32 b, u32 tolerance)
-{
-    const u32 got[3] = {channel(pixel, 24), channel(pixel, 16), channel(pixel, 8)};
-    const u32 want[3] = {r, g, b};
-    for (u32 i = 0; i < 3; ++i)
-    {
-        const u32 diff = got[i] > want[i] ? got[i] - want[i] : want[i] - got[i];
-        if (diff > tolerance)
-            return ::testing::AssertionFailure()
-                   << "pixel " << got[0] << "," << got[1] << "," << got[2] << " expected " << r << "," << g << "," << b;
-    }
-    return ::testing::AssertionSuccess();
-}
+using Test::rgbNear;
 
 class AfterFxPassTest : public ZOR::Test::GLAdapterTest
 {

@@ -4,6 +4,7 @@
 // including per-patch segment counts outside the grid.
 
 #include "GLAdapterFixture.h"
+#include "GLDrawRecorder.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
 #include "adapters/GFXAdapter_Recording/GFXAdapter_Recording.h"
@@ -134,34 +135,6 @@ TEST(BezierPatchRecording, QueuedAtDepthPlusOffset)
     View::deleteAll();
 }
 
-// Records the index count of every glDrawElements while it lives.
-struct DrawElementsRecorder
-{
-    DrawElementsRecorder() : m_previous(gGL)
-    {
-        current() = this;
-        gGL.glDrawElements = &DrawElementsRecorder::record;
-    }
-    ~DrawElementsRecorder()
-    {
-        gGL = m_previous;
-        current() = nullptr;
-    }
-    static DrawElementsRecorder*& current()
-    {
-        static DrawElementsRecorder* recorder = nullptr;
-        return recorder;
-    }
-    static void GL_APIENTRY record(GLenum mode, GLsizei count, GLenum type, const void* indices)
-    {
-        DrawElementsRecorder* self = current();
-        self->m_counts.push_back(static_cast<u32>(count));
-        self->m_previous.glDrawElements(mode, count, type, indices);
-    }
-    GLFunctions m_previous;
-    std::vector<u32> m_counts;
-};
-
 class BezierPatchDrawTest : public Test::GLAdapterTest
 {
 protected:
@@ -170,13 +143,9 @@ protected:
         GLAdapterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_pass.m_viewport[0] = static_cast<f32>(W);
-        m_pass.m_viewport[1] = static_cast<f32>(H);
         m_adapter->setCurrentPass(GFX_ZLIST_PASS_REGULAR);
-        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
-        // Screen pixels as coordinates, y up.
-        m_adapter->setOrthoView(0.0f, static_cast<f32>(W), 0.0f, static_cast<f32>(H));
-        m_adapter->setDefaultGFXPrimitiveParam();
+        clearToBlue();
+        viewScreenPixels(m_pass);
         // A flat material: white texture, the patch colours as drawn.
         m_material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
         m_container.m_material = &m_material;
@@ -220,7 +189,7 @@ TEST_F(BezierPatchDrawTest, PerPatchCountsOutsideTheGridAreClampedToIt)
     m_container.setDivMode(BezierDiv_2xPerPatch);
     ASSERT_TRUE(m_container.addBezierPatchToList(straightPatch(4, 60, 8, 6, Color(1, 0, 0, 1), 0)));
     ASSERT_TRUE(m_container.addBezierPatchToList(straightPatch(4, 60, 24, 6, Color(0, 1, 0, 1), 0xFFFFFFFFu)));
-    DrawElementsRecorder recorder;
+    ZOR::Test::DrawElementsRecorder recorder;
     m_container.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
     EXPECT_EQ(recorder.m_counts, std::vector<u32>({2 * 6 * 1, 2 * 6 * 128}));
     EXPECT_EQ(gGL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -237,7 +206,7 @@ TEST_F(BezierPatchDrawTest, AMaterialOutsideThePassDrawsNothing)
 {
     ASSERT_TRUE(m_container.addBezierPatchToList(straightPatch(8, 56, 16, 12, Color(1, 0, 0, 1), 0xFFFFFFFFu)));
     m_adapter->setCurrentPass(GFX_ZLIST_PASS_REFRACTION);
-    DrawElementsRecorder recorder;
+    ZOR::Test::DrawElementsRecorder recorder;
     m_container.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
     EXPECT_TRUE(recorder.m_counts.empty());
     EXPECT_EQ(pixel(readBack(), 32, 16), Blue);

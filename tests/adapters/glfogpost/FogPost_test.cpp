@@ -26,25 +26,7 @@ namespace
 constexpr u32 W = 64;
 constexpr u32 H = 32;
 
-u32 channel(u32 pixel, u32 shift)
-{
-    return (pixel >> shift) & 0xFFu;
-}
-
-// Each channel of a packed 0xRRGGBBAA pixel within 'tolerance' of (r, g, b).
-::testing::AssertionResult rgbNear(u32 pixel, u32 r, u32 g, u32 b, u32 tolerance)
-{
-    const u32 got[3] = {channel(pixel, 24), channel(pixel, 16), channel(pixel, 8)};
-    const u32 want[3] = {r, g, b};
-    for (u32 i = 0; i < 3; ++i)
-    {
-        const u32 diff = got[i] > want[i] ? got[i] - want[i] : want[i] - got[i];
-        if (diff > tolerance)
-            return ::testing::AssertionFailure()
-                   << "pixel " << got[0] << "," << got[1] << "," << got[2] << " expected " << r << "," << g << "," << b;
-    }
-    return ::testing::AssertionSuccess();
-}
+using Test::rgbNear;
 
 // ---- Post-process records merged by a view --------------------------------
 
@@ -75,19 +57,7 @@ protected:
         m_adapter->setClearColor(Color(200.0f / 255.0f, 100.0f / 255.0f, 50.0f / 255.0f, 1.0f));
         for (AFXPostProcess* record : records)
             m_adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_AFTERFX>(*m_view, record, 0.0f, m_owner);
-        m_view->setCurrentView();
-        m_adapter->beginViewDisplay();
-        m_adapter->preRenderViews(*m_view);
-        m_adapter->beginViewportRendering(*m_view);
-        m_view->apply();
-        m_adapter->drawPrimitives(*m_view);
-        m_adapter->drawAfterFX(*m_view);
-        m_adapter->draw2DPrimitives(*m_view);
-        m_adapter->endViewportRendering(*m_view);
-        m_adapter->endViewDisplay();
-        m_adapter->endDisplay();
-        m_adapter->present();
-        return readBack();
+        return drawViewAndReadBack(*m_view);
     }
 
     View* m_view = nullptr;

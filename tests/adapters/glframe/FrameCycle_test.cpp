@@ -72,19 +72,7 @@ protected:
         GFX_ZlistManager& lists = m_adapter->getZlistManager();
         lists.AddPrimitiveInZList<GFX_ZLIST_MAIN>(*m_view, &m_quad3D, m_quad3D.m_pos.z, m_owner);
         lists.AddPrimitiveInZList<GFX_ZLIST_2D>(*m_view, &m_quad2D, 1.0f, m_owner);
-        m_view->setCurrentView();
-        m_adapter->beginViewDisplay();
-        m_adapter->preRenderViews(*m_view);
-        m_adapter->beginViewportRendering(*m_view);
-        m_view->apply();
-        m_adapter->drawPrimitives(*m_view);
-        m_adapter->drawAfterFX(*m_view);
-        m_adapter->draw2DPrimitives(*m_view);
-        m_adapter->endViewportRendering(*m_view);
-        m_adapter->endViewDisplay();
-        m_adapter->endDisplay();
-        m_adapter->present();
-        return readBack();
+        return drawViewAndReadBack(*m_view);
     }
 
     View* m_view = nullptr;

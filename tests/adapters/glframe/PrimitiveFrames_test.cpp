@@ -20,11 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace ZOR
@@ -87,12 +85,7 @@ bool near(u32 got, u32 want, u32 tolerance, bool withAlpha)
     return true;
 }
 
-std::string hex(u32 v)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", v);
-    return text;
-}
+using Test::hex;
 
 // Lets the tests set the 2D render size the adapter flips 2D quads against.
 struct Viewport2DAccess : GFXAdapter_OpenGLES2
@@ -108,13 +101,9 @@ protected:
         GLAdapterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_pass.m_viewport[0] = static_cast<f32>(W);
-        m_pass.m_viewport[1] = static_cast<f32>(H);
-        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
-        // Screen pixels as coordinates, y up.
-        m_adapter->setOrthoView(0.0f, static_cast<f32>(W), 0.0f, static_cast<f32>(H));
-        m_adapter->setDefaultGFXPrimitiveParam();
-        m_adapter->SetTexture(0, m_adapter->getWhiteOpaqueTexture(), false);
+        clearToBlue();
+        viewScreenPixels(m_pass);
+        bindWhiteTexture();
     }
 
     // A texture of w x h pixels given row by row (first row at v = 0).
@@ -195,7 +184,7 @@ TEST_F(PrimitiveFrameTest, MeshElementsDrawFromTheirVertexAndIndexBuffers)
     {
         SCOPED_TRACE(c.what);
         const bool textured = c.textured;
-        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+        clearToBlue();
         const f32 quads[2][4] = {{0, 0, 32, 32}, {32, 0, 64, 32}};
         const u32 colours[2] = {VRed, VGreen};
         // Corners: (x0, y1), (x0, y0), (x1, y1), (x1, y0) for the strip-like
@@ -296,7 +285,7 @@ TEST_F(PrimitiveFrameTest, Quad2DTurnsAboutItsPivotAndFlipsToThe2DSpace)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+        clearToBlue();
         set2DSize(c.width2D, c.height2D);
         DrawCallContext dc(&m_primitive);
         m_adapter->drawQuad2D(dc, 8.0f, 4.0f, 16.0f, 8.0f, 0.0f, c.angle, c.pivot, VRed, nullptr, nullptr, nullptr);
@@ -326,7 +315,7 @@ TEST_F(PrimitiveFrameTest, Quad2DMapsItsTextureRectangleAndBlends)
     expectPixels(pixels, {{40, 24, Yellow}, {56, 24, White}, {40, 8, Red}, {56, 8, Green}});
 
     // Half-transparent red over blue.
-    m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+    clearToBlue();
     DrawCallContext blended(&m_primitive);
     m_adapter->drawQuad2D(blended, 0.0f, 0.0f, 64.0f, 32.0f, 0.0f, 0.0f, Vec2d(0, 0), 0x800000FFu, nullptr, nullptr,
                           nullptr);
@@ -360,7 +349,7 @@ TEST_F(PrimitiveFrameTest, Quad3DPlacesTurnsAndMapsItsTexture)
     {
         // Half a turn about x, then the move: upside down at the same place.
         SCOPED_TRACE("half a turn about x");
-        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+        clearToBlue();
         Quad3DPrim quad;
         quad.m_pos = Vec3d(32.0f, 16.0f, 0.0f);
         quad.m_size = Vec2d(24.0f, 12.0f);
@@ -374,7 +363,7 @@ TEST_F(PrimitiveFrameTest, Quad3DPlacesTurnsAndMapsItsTexture)
     }
     {
         SCOPED_TRACE("turned, no material");
-        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+        clearToBlue();
         m_adapter->SetTexture(0, m_adapter->getWhiteOpaqueTexture(), false);
         Quad3DPrim quad;
         quad.m_pos = Vec3d(32.0f, 16.0f, 0.0f);
@@ -389,7 +378,7 @@ TEST_F(PrimitiveFrameTest, Quad3DPlacesTurnsAndMapsItsTexture)
     }
     {
         SCOPED_TRACE("alpha blend mode");
-        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+        clearToBlue();
         Quad3DPrim quad;
         quad.m_pos = Vec3d(32.0f, 16.0f, 0.0f);
         quad.m_size = Vec2d(24.0f, 12.0f);
@@ -411,7 +400,7 @@ TEST_F(PrimitiveFrameTest, FrameBlendQuadFillsTheInsideAndBlendsTheBand)
     for (const bool withMaterial : {false, true})
     {
         SCOPED_TRACE(withMaterial ? "material" : "no material");
-        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+        clearToBlue();
         QuadFrameBlendPrim quad;
         quad.m_pos = Vec3d(32.0f, 16.0f, 0.0f);
         quad.m_size = Vec2d(16.0f, 8.0f);
@@ -488,7 +477,7 @@ TEST_F(PrimitiveFrameTest, ViewFrameDrawsItsBorderCellsOrOneQuad)
         }
     }
 
-    m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+    clearToBlue();
     const i32 wide[8] = {0, 0, 0, 0, 50, 10, 45, 10};
     view->setFrameParams(wide);
     m_adapter->drawViewFrame(*view);

@@ -13,7 +13,6 @@
 #include "engine/display/Texture.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -42,12 +41,7 @@ std::vector<u8> readFixture(const char* name)
     return std::vector<u8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string hex(u32 v)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", v);
-    return text;
-}
+using Test::hex;
 
 class LoadedTexture : public Texture
 {
@@ -63,10 +57,7 @@ protected:
         GLAdapterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_pass.m_viewport[0] = static_cast<f32>(W);
-        m_pass.m_viewport[1] = static_cast<f32>(H);
-        m_adapter->setOrthoView(0.0f, static_cast<f32>(W), 0.0f, static_cast<f32>(H));
-        m_adapter->setDefaultGFXPrimitiveParam();
+        viewScreenPixels(m_pass);
     }
     void TearDown() override
     {
@@ -120,7 +111,7 @@ TEST_F(MeshDrawTest, LoadedMeshDrawsItsTexturedQuad)
     toScreen.setRow(3, 16.0f, 10.0f, 0.0f, 1.0f);
     prim.m_mesh.m_2DTransform = toScreen;
 
-    m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+    clearToBlue();
     m_adapter->drawMesh(m_primitive, prim.m_mesh);
     const std::vector<u8> pixels = readBack();
 

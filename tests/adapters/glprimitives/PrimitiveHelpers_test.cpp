@@ -3,6 +3,7 @@
 // quads, triangles, trails and Bezier ribbons drawn and read back.
 
 #include "GLAdapterFixture.h"
+#include "GLDrawRecorder.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
 #include "core/log/Log.h"
@@ -27,34 +28,6 @@ constexpr u32 Blue = 0x0000FFFFu;
 constexpr u32 Red = 0xFF0000FFu;
 constexpr u32 Green = 0x00FF00FFu;
 
-// Records the index count of every glDrawElements while it lives.
-struct DrawElementsRecorder
-{
-    DrawElementsRecorder() : m_previous(gGL)
-    {
-        current() = this;
-        gGL.glDrawElements = &DrawElementsRecorder::record;
-    }
-    ~DrawElementsRecorder()
-    {
-        gGL = m_previous;
-        current() = nullptr;
-    }
-    static DrawElementsRecorder*& current()
-    {
-        static DrawElementsRecorder* recorder = nullptr;
-        return recorder;
-    }
-    static void GL_APIENTRY record(GLenum mode, GLsizei count, GLenum type, const void* indices)
-    {
-        DrawElementsRecorder* self = current();
-        self->m_counts.push_back(static_cast<u32>(count));
-        self->m_previous.glDrawElements(mode, count, type, indices);
-    }
-    GLFunctions m_previous;
-    std::vector<u32> m_counts;
-};
-
 struct ErrorLog
 {
     ErrorLog() { Log::setSink(&ErrorLog::sink, this); }
@@ -75,14 +48,10 @@ protected:
         GLAdapterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_pass.m_viewport[0] = 64.0f;
-        m_pass.m_viewport[1] = 32.0f;
-        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
-        // Screen pixels as coordinates, y up.
-        m_adapter->setOrthoView(0.0f, 64.0f, 0.0f, 32.0f);
-        m_adapter->setDefaultGFXPrimitiveParam();
+        clearToBlue();
+        viewScreenPixels(m_pass);
         // Textured programs sample unit 0: white leaves the colours as drawn.
-        m_adapter->SetTexture(0, m_adapter->getWhiteOpaqueTexture(), false);
+        bindWhiteTexture();
     }
 
     const f32* reg(u32 index) const { return m_adapter->getVertexRegister(index); }
@@ -230,7 +199,7 @@ TEST_F(PrimitiveHelpersTest, TrailRegistersAndIndexCounts)
     {
         const SafeArray<Vec3d> points = trailPoints(c.points);
         GFX_MATERIAL material;
-        DrawElementsRecorder recorder;
+        ZOR::Test::DrawElementsRecorder recorder;
         m_adapter->drawTrail3D(m_primitive, &material, Color(1, 0, 0, 1), points, 0.25f, 0.75f, 0.5f);
         EXPECT_EQ(recorder.m_counts, c.draws) << c.points << " points";
         if (c.pairs == 0)
@@ -285,7 +254,7 @@ TEST_F(PrimitiveHelpersTest, BezierRibbonIsDrawnInOneDrawOrPerPatch)
     const Case cases[] = {{false, 2 * 8 * 6}, {true, 2 * 6 * 4}};
     for (const Case& c : cases)
     {
-        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
+        clearToBlue();
         GFXAdapter_shaderBuffer buffer;
         fillRibbon(buffer);
         GFX_MATERIAL material;
@@ -296,7 +265,7 @@ TEST_F(PrimitiveHelpersTest, BezierRibbonIsDrawnInOneDrawOrPerPatch)
         DrawCallContext dc(&m_primitive);
         ASSERT_TRUE(m_adapter->setGfxMaterial(dc, material));
         u32 divisions[1] = {4};
-        DrawElementsRecorder recorder;
+        ZOR::Test::DrawElementsRecorder recorder;
         m_adapter->shaderBezierPatchSendBuffer(dc, &buffer, material, hDiv, vDiv, false,
                                                c.perPatch ? divisions : nullptr);
         EXPECT_EQ(recorder.m_counts, std::vector<u32>{c.indices}) << "per patch " << c.perPatch;
@@ -329,7 +298,7 @@ TEST_F(PrimitiveHelpersTest, PatchListsFromDataStayInTheirRegisterRanges)
     m_adapter->prepareShaderPatch(m_primitive, &identity, 0.5f, hDiv, vDiv);
     DrawCallContext dc(&m_primitive);
     ErrorLog log;
-    DrawElementsRecorder recorder;
+    ZOR::Test::DrawElementsRecorder recorder;
     m_adapter->shaderPatchSendBuffer(dc, &buffer, material, hDiv, vDiv);
     EXPECT_FALSE(log.m_lines.empty());
     expectRegister(157, 1.0f, 1.0f, 1.0f, 1.0f);

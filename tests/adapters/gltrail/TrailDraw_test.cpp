@@ -3,6 +3,7 @@
 // adapter's strip limit draws only its newest 64 cross-sections.
 
 #include "GLAdapterFixture.h"
+#include "GLDrawRecorder.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
 #include "core/log/Log.h"
@@ -11,8 +12,6 @@
 #include "engine/display/Primitives/Trail_Template.h"
 #include "engine/display/RenderPass.h"
 
-#include <cstdio>
-#include <string>
 #include <vector>
 
 namespace ZOR
@@ -24,40 +23,7 @@ constexpr u32 H = 32;
 constexpr u32 Blue = 0x0000FFFFu;
 constexpr u32 Red = 0xFF0000FFu;
 
-// Keeps the index count of every glDrawElements while it lives.
-struct DrawElementsRecorder
-{
-    DrawElementsRecorder() : m_previous(gGL)
-    {
-        current() = this;
-        gGL.glDrawElements = &DrawElementsRecorder::record;
-    }
-    ~DrawElementsRecorder()
-    {
-        gGL = m_previous;
-        current() = nullptr;
-    }
-    static DrawElementsRecorder*& current()
-    {
-        static DrawElementsRecorder* s_current = nullptr;
-        return s_current;
-    }
-    static void record(GLenum mode, GLsizei count, GLenum type, const void* indices)
-    {
-        DrawElementsRecorder* self = current();
-        self->m_counts.push_back(static_cast<u32>(count));
-        self->m_previous.glDrawElements(mode, count, type, indices);
-    }
-    GLFunctions m_previous;
-    std::vector<u32> m_counts;
-};
-
-std::string hex(u32 v)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", v);
-    return text;
-}
+using Test::hex;
 
 class TrailDrawTest : public Test::GLAdapterTest
 {
@@ -67,14 +33,10 @@ protected:
         GLAdapterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_pass.m_viewport[0] = static_cast<f32>(W);
-        m_pass.m_viewport[1] = static_cast<f32>(H);
-        m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 1.0f, 1.0f);
-        // Screen pixels as coordinates, y up.
-        m_adapter->setOrthoView(0.0f, static_cast<f32>(W), 0.0f, static_cast<f32>(H));
-        m_adapter->setDefaultGFXPrimitiveParam();
+        clearToBlue();
+        viewScreenPixels(m_pass);
         // The material has no texture: white leaves the colour as drawn.
-        m_adapter->SetTexture(0, m_adapter->getWhiteOpaqueTexture(), false);
+        bindWhiteTexture();
         // A red ribbon 16 wide, opaque from head to tail.
         m_template.m_startWidth = 16.0f;
         m_template.m_endWidth = 16.0f;
@@ -122,7 +84,7 @@ TEST_F(TrailDrawTest, ALongTrailIsCutAtTheAdaptersStripLimit)
         m_trail.addPoint(Vec3d(0.5f * static_cast<f32>(i), 16.0f, 0.0f), 0.0f);
     m_trail.update();
     Log::setSink([](LogLevel, const char*, void*) {}, nullptr);
-    DrawElementsRecorder recorder;
+    ZOR::Test::DrawElementsRecorder recorder;
     m_trail.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
     Log::setSink(nullptr, nullptr);
     EXPECT_EQ(m_trail.getVertices().size(), 200u);
