@@ -9,7 +9,10 @@
 #include "engine/actors/components/MoviePlayerComponent.h"
 #include "engine/display/material/GFXMaterialShaderManager.h"
 #include "engine/events/EventFactory.h"
+#include "engine/file/DlcManager.h"
+#include "engine/reward/RewardManager.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/stats/GameStatsManager.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
@@ -98,6 +101,9 @@ void GameInterface::init()
     // none yet.
     if (Singletons::m_this != nullptr && Singletons::m_this->m_cheatManager == nullptr)
         Singletons::m_this->m_cheatManager = new (MemoryId::mId_System) CheatManager();
+    // The rewards load their list once the class factories are filled.
+    if (RewardManager* rewards = RewardManager::getptr())
+        rewards->init();
     m_initialized = true;
 }
 
@@ -111,9 +117,14 @@ void GameInterface::preWorldUpdate(f32)
     ++m_preWorldUpdateCount;
 }
 
-void GameInterface::postWorldUpdate(f32)
+void GameInterface::postWorldUpdate(f32 dt)
 {
     ++m_postWorldUpdateCount;
+    // The rewards read this frame's statistics before they are cleared.
+    if (RewardManager* rewards = RewardManager::getptr())
+        rewards->update(dt);
+    if (GameStatsManager* stats = GameStatsManager::getptr())
+        stats->postUpdate();
 }
 
 void GameInterface::updateViewsBehavior(f32)
@@ -153,6 +164,12 @@ void registerRegistryHooks()
     hooks.destroyGameInterface = &deleteGameInterface;
     hooks.destroyCheatManager = &deleteCheatManager;
     Singletons::setUpperLayerHooks(hooks);
+    // Mounted downloaded content merges its scene configurations here.
+    DlcManager::s_sceneConfigLoader = [](const Path& path, bool merge)
+    {
+        if (SceneConfigManager* configs = SceneConfigManager::_instance)
+            configs->load(path, merge);
+    };
     installWorldGameplayHooks();
 }
 

@@ -8,6 +8,7 @@ GameManager::GameManager()
 {
     s_instance = this;
     installSystemMessageHooks();
+    installRewardHooks();
 }
 
 GameManager::~GameManager()

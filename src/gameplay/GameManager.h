@@ -71,10 +71,36 @@ public:
         (void)controller;
         return nullptr;
     }
+    // The player index of the local player using that controller, -1 when
+    // there is none or it has no index (the game's manager has players).
+    virtual i32 getLocalPlayerIndexFromControllerId(u32 controller) const
+    {
+        (void)controller;
+        return -1;
+    }
+    // Connects or disconnects a player (the game's manager has players).
+    virtual i32 changePlayerConnection(bool connect, u32 player, u32 controller, bool flag)
+    {
+        (void)connect, (void)player, (void)controller, (void)flag;
+        return -1;
+    }
+    // The controller that paused the game, and the one the pause belongs to
+    // when that controller goes away (0xFFFFFFFF: none).
+    u32 getIndexPauseOwner() const { return m_indexPauseOwner; }
+    void setIndexPauseOwner(u32 controller) { m_indexPauseOwner = controller; }
+    u32 getIndexMainPauseOwner() const { return m_indexMainPauseOwner; }
+    void setIndexMainPauseOwner(u32 controller) { m_indexMainPauseOwner = controller; }
     // Gives the engine's system-message manager its way to this manager
     // (pause, resume, display permission, main player); done by the
     // constructor.
     static void installSystemMessageHooks();
+    // Gives the engine's rewards and statistics their way to this manager
+    // (main player, game-state flag, save); done by the constructor.
+    static void installRewardHooks();
+    // Writes the save game; the game's manager, which owns the save data,
+    // extends it. The reward manager asks for (0, 0).
+    virtual void saveGameState(u32 slot, u32 flags);
+    void setGameStateLoaded(bool loaded) { m_gameStateLoaded = loaded; }
 
     // ---- persistent actor data (actor persistent id -> archive)
     using PersistentActorDataMap = map<StringID, ArchiveMemory>;
@@ -119,5 +145,8 @@ protected:
     u32 m_pauseLevels = 0; // bit n: paused at level n
     vector<World*, MemoryId::mId_Vector> m_enabledMaps;
     u32 m_currentPauseLevel = 0;
+    u32 m_indexPauseOwner = 0xFFFFFFFFu;
+    u32 m_indexMainPauseOwner = 0xFFFFFFFFu;
+    bool m_metronomePausedByGame = false; // metronome 0 stopped by pause()
 };
 } // namespace ZOR

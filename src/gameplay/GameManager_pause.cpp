@@ -1,5 +1,7 @@
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/scene/WorldUpdate.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/sound/MetronomeManager.h"
 #include "gameplay/GameManager.h"
 
 namespace ZOR
@@ -15,12 +17,26 @@ u32 levelBit(GamePauseLevel level)
 
 void GameManager::pause(GamePauseLevel level, bool, u32)
 {
+    const bool wasPaused = m_pauseLevels != 0;
     m_pauseLevels |= levelBit(level);
+    // The game's metronome stops with the game; it is resumed only when this
+    // pause stopped it (a metronome not started yet stays stopped).
+    MetronomeManager* metronomes = Singletons::m_this ? Singletons::m_this->m_metronomeManager : nullptr;
+    if (!wasPaused && m_pauseLevels != 0 && metronomes && !metronomes->isPaused(MetronomeType_Default))
+    {
+        metronomes->pause(MetronomeType_Default);
+        m_metronomePausedByGame = true;
+    }
 }
 
 void GameManager::resume(GamePauseLevel level, bool, u32)
 {
     m_pauseLevels &= ~levelBit(level);
+    if (m_pauseLevels != 0 || !m_metronomePausedByGame)
+        return;
+    m_metronomePausedByGame = false;
+    if (MetronomeManager* metronomes = Singletons::m_this ? Singletons::m_this->m_metronomeManager : nullptr)
+        metronomes->resume(MetronomeType_Default);
 }
 
 void GameManager::setPause(u32 level)
@@ -72,6 +88,20 @@ void GameManager::installSystemMessageHooks()
     };
     hooks.getCurrentPauseLevel = []()
     { return GameManager::s_instance ? GameManager::s_instance->getCurrentPauseLevel() : 0u; };
+    hooks.getLocalPlayerIndexFromControllerId = [](u32 controller)
+    { return GameManager::s_instance ? GameManager::s_instance->getLocalPlayerIndexFromControllerId(controller) : -1; };
+    hooks.getIndexPauseOwner = []()
+    { return GameManager::s_instance ? GameManager::s_instance->getIndexPauseOwner() : 0xFFFFFFFFu; };
+    hooks.setIndexMainPauseOwner = [](u32 controller)
+    {
+        if (GameManager::s_instance)
+            GameManager::s_instance->setIndexMainPauseOwner(controller);
+    };
+    hooks.changePlayerConnection = [](bool connect, u32 player, u32 controller, bool flag)
+    {
+        GameManager* game = GameManager::s_instance;
+        return game ? game->changePlayerConnection(connect, player, controller, flag) : -1;
+    };
     TRCManagerAdapter::setGameManagerHooks(hooks);
 }
 } // namespace ZOR

@@ -43,12 +43,20 @@ public:
     // The platform id stored for the reward, or 0xFFFFFFFF.
     u32 getRewardPlateform(const StringID& id) const;
 
+    // The platform id of the reward; a reward not in the table is added
+    // with platform id 0, which is answered.
+    u32 findOrAddPlatformId(const StringID& id);
+
     bool isEnabled() const { return m_enabled; }
     u32 getRewardCount() const { return m_rewards.size(); }
+    // Set by the reward manager once every reward is registered; sharing
+    // features wait for it.
+    bool areRewardsReady() const { return m_rewardsReady; }
+    void setRewardsReady(bool ready) { m_rewardsReady = ready; }
 
 protected:
     map<StringID, u32> m_rewards;
     bool m_enabled = true;
-    bool m_reserved = false;
+    bool m_rewardsReady = false;
 };
 } // namespace ZOR

@@ -5,10 +5,13 @@
 #include "core/object/ObjectRef.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/VideoAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/aliasmanager/AliasManager.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/localisation/SmartLocId.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/singleton/XMLConfig.h"
 
@@ -437,6 +440,18 @@ int TRCManagerAdapter::OnFileOperationResultCallback(FileOperation operation, in
     return result;
 }
 
+bool TRCManagerAdapter::displayDiskSpaceWarning()
+{
+    SystemAdapter* system = SystemAdapter::getptr();
+    if (!system)
+        return false;
+    const LocalisationManager* texts = registry() ? registry()->m_localisationManager : nullptr;
+    String8 title = texts ? texts->getText(LocalisationId(LocId_DiskSpaceTitle)) : String8();
+    String8 message = texts ? texts->getText(LocalisationId(LocId_DiskSpaceMessage)) : String8();
+    system->displayWarningDialog(title, message);
+    return true;
+}
+
 // --- Platform and game defaults -------------------------------------------------
 
 void TRCManagerAdapter::onFirstTRCFrame()
@@ -646,7 +661,18 @@ void TRCManagerAdapter::internal_update_messages(f32 dt)
     else
     {
         if (message->m_isActive)
+        {
+            // A message locks its menu when it takes an answer, so that no
+            // second answer arrives in that frame; a box that stays open
+            // takes answers again from the next update.
+            if (!message->m_isHidden && !message->isCritical())
+            {
+                UIMenuManager* menus = menuManager();
+                if (UIMenu* menu = menus ? menus->getUIMenu(message->m_menuId) : nullptr)
+                    menu->setIsLocked(false);
+            }
             message->update(dt);
+        }
         if (message != m_currentMessage)
         {
             // A close callback of the answer removed the message (or put

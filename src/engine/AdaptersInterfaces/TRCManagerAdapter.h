@@ -91,6 +91,12 @@ public:
         bool (*hasLocalPlayerForController)(u32 controller) = nullptr;
         // The game's current pause level (movies follow it, see videoHandle::update).
         u32 (*getCurrentPauseLevel)() = nullptr;
+        // The player index of the local player using the controller; -1 when
+        // there is no such player or it has no index.
+        i32 (*getLocalPlayerIndexFromControllerId)(u32 controller) = nullptr;
+        u32 (*getIndexPauseOwner)() = nullptr;
+        void (*setIndexMainPauseOwner)(u32 controller) = nullptr;
+        i32 (*changePlayerConnection)(bool connect, u32 player, u32 controller, bool flag) = nullptr;
     };
     static void setGameManagerHooks(const GameManagerHooks& hooks) { s_gameManagerHooks = hooks; }
     static const GameManagerHooks& getGameManagerHooks() { return s_gameManagerHooks; }
@@ -112,6 +118,14 @@ public:
     static constexpr ErrorContext Context_NoMaskFlash = 907;
     static constexpr ErrorContext Context_AnytimeAbove = 1000;
     static constexpr f64 MaskRefreshDelay = 0.75;
+    // Localisation ids of the platform alert about missing disk space.
+    static constexpr u32 LocId_DiskSpaceTitle = 2400;
+    static constexpr u32 LocId_DiskSpaceMessage = 2437;
+
+    // Shows the platform alert about missing disk space (title 2400, message
+    // 2437 in the current language) through the system adapter; false when
+    // there is no system adapter.
+    static bool displayDiskSpaceWarning();
 
     // Becomes the instance; room for 5 tasks. Nothing is accepted until init().
     TRCManagerAdapter();

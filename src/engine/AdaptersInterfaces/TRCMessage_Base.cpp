@@ -51,15 +51,20 @@ void TRCMessage_Base::update(f32)
 {
     UIMenuManager* menus = menuManager();
     UIMenu* menu = menus ? menus->getUIMenu(m_menuId) : nullptr;
-    if (!menu)
+    if (!menu || !menu->isDisplayed())
         return;
-    UIItem* validated = menu->getValidateItem();
-    UIItem* back = menu->getBackItem();
-    menu->clearAnswer();
-    if (validated)
+    if (UIItem* validated = menu->getValidateItem())
+    {
         onValidate(validated);
-    else if (back)
+        menu->setIsLocked(true, UIItem::UIState_Locked);
+        menu->resetValidateState();
+    }
+    if (UIItem* back = menu->getBackItem())
+    {
         onBack(back);
+        menu->setIsLocked(true, UIItem::UIState_Locked);
+        menu->resetValidateState();
+    }
 }
 
 bool TRCMessage_Base::checkStartCallback()
@@ -79,7 +84,7 @@ bool TRCMessage_Base::start()
     if (menus && menus->isDisplayUIMenu(m_menuId))
         return false;
     if (UIMenu* menu = menus ? menus->getUIMenu(m_menuId) : nullptr)
-        menu->resetLastPadCursorItem();
+        menu->resetLastPadCursorSelectedItem();
     TRCManagerAdapter* manager = TRCManagerAdapter::getptr();
     if (m_defaultButton != -1 && manager)
         manager->setDefaultButton(m_menuId, static_cast<ButtonType>(m_defaultButton));
@@ -93,21 +98,40 @@ bool TRCMessage_Base::start()
     return true;
 }
 
-void TRCMessage_Base::buildFromLocalisationDetail(const TRCLocalisation_Detail* detail, u32 controller)
+bool TRCMessage_Base::isStartFrame() const
+{
+    const u32 frame = Singletons::m_this ? Singletons::m_this->m_frameNumber : 0;
+    return frame == m_startFrame;
+}
+
+void TRCMessage_Base::buildFromLocalisationDetail(const TRCLocalisation_Detail* detail, u32 value)
 {
     if (detail)
     {
-        m_title = detail->m_title.getText();
-        m_message = detail->m_message.getText();
+        forceTexts(detail->m_title.getText(), detail->m_message.getText());
         m_defaultButton = static_cast<i32>(detail->m_defaultButton);
     }
-    m_answeringController = static_cast<i32>(controller);
+    m_answeringController = static_cast<i32>(value);
 }
 
-void TRCMessage_Base::buildFromLocalisationDetail(ErrorContext context, u32 controller)
+void TRCMessage_Base::buildFromLocalisationDetail(ErrorContext context, u32 value)
 {
     const TRCManagerAdapter* manager = TRCManagerAdapter::getptr();
-    buildFromLocalisationDetail(manager ? manager->getTRCLocalisationDetail(context) : nullptr, controller);
+    buildFromLocalisationDetail(manager ? manager->getTRCLocalisationDetail(context) : nullptr, value);
+}
+
+void TRCMessage_Base::forceTexts(const String8& title, const String8& text)
+{
+    m_title = title;
+    m_message = text;
+    m_isLocalised = false;
+}
+
+void TRCMessage_Base::updateMessageText(const String8& text)
+{
+    m_message = text;
+    if (TRCManagerAdapter* manager = TRCManagerAdapter::getptr())
+        manager->buildMessageField(m_menuId, m_message, false);
 }
 
 void TRCMessage_Base::buildMessage()
@@ -122,35 +146,35 @@ void TRCMessage_Base::buildMessage()
 
 void TRCMessage_Base::onValidate(UIItem* item)
 {
-    onValidate(item ? item->getID() : StringID::Invalid);
+    (void)item;
 }
 
-void TRCMessage_Base::onValidate(const StringID& button)
+void TRCMessage_Base::onValidate(const StringID& itemId)
 {
-    m_result = Result_ButtonA;
-    if (TRCManagerAdapter* manager = TRCManagerAdapter::getptr())
+    m_result = Result_Validated;
+    TRCManagerAdapter* manager = TRCManagerAdapter::getptr();
+    if (!manager || !itemId.isValid())
+        return;
+    // Checked in this order: an item listed for two slots answers as the first.
+    static constexpr struct
     {
-        for (i32 type = ButtonType_A; type <= ButtonType_C; ++type)
+        ButtonType type;
+        Result result;
+    } slots[] = {{ButtonType_B, Result_Right}, {ButtonType_A, Result_Left}, {ButtonType_C, Result_Middle}};
+    for (const auto& slot : slots)
+    {
+        if (manager->getButtonIDFromButtonType(slot.type) == itemId)
         {
-            const StringID id = manager->getButtonIDFromButtonType(static_cast<ButtonType>(type));
-            if (id.isValid() && id == button)
-            {
-                m_result = Result_ButtonA + type;
-                break;
-            }
+            m_result = slot.result;
+            return;
         }
     }
-    callOnCloseCallback(button);
-    kill();
 }
 
 void TRCMessage_Base::onBack(UIItem* item)
 {
-    if (!getCanBack())
-        return;
+    (void)item;
     m_result = Result_Back;
-    callOnCloseCallback(item ? item->getID() : StringID::Invalid);
-    kill();
 }
 
 void TRCMessage_Base::callOnCloseCallback(const StringID& button)

@@ -9,6 +9,8 @@
 // optional start and close callbacks and the flags the manager's display
 // rules read. The manager drives it through start(), update(dt), kill() and
 // killWithCallback(); the answer of the player arrives through its menu.
+// This base only records answers (the result codes below); the boxes of
+// TRCMessage_Boxes.h decide when an answer closes them.
 
 namespace ZOR
 {
@@ -39,15 +41,16 @@ public:
     using StartCallback = bool (*)(TRCMessage_Base* message, void* userData);
     using CloseCallback = void (*)(const StringID& button, TRCMessage_Base* message, void* userData);
 
-    // Result values: none, killed, then the answers.
+    // The message's answer.
     enum Result : i32
     {
-        Result_Killed = -1,
-        Result_None = 0,
-        Result_ButtonA = 1,
-        Result_ButtonB = 2,
-        Result_ButtonC = 3,
-        Result_Back = 4,
+        Result_Killed = -1,   // closed without an answer (killed, timed out, condition met)
+        Result_None = 0,      // not answered yet
+        Result_Validated = 1, // validated by an item that is none of the three buttons
+        Result_Left = 2,      // button of type 0
+        Result_Right = 3,     // button of type 1
+        Result_Middle = 4,    // button of type 2 (middle, or the single button)
+        Result_Back = 5,
     };
 
     TRCMessage_Base(const StringID& menuId, ErrorContext errorContext, i32 errorCode);
@@ -56,63 +59,74 @@ public:
     TRCMessage_Base(const TRCMessage_Base&) = delete;
     TRCMessage_Base& operator=(const TRCMessage_Base&) = delete;
 
-    // Reads the answer the menu holds: a validated item (onValidate) or a
-    // back (onBack); the answer is then cleared from the menu.
+    // While the menu is displayed: a validated item goes to onValidate(item),
+    // a back item to onBack(item); after each the menu is locked for the rest
+    // of the frame and its answer cleared.
     virtual void update(f32 dt);
     // The start callback (a refusal kills the message and calls the close
     // callbacks with -1), then false while the menu is already on screen;
     // else the menu's cursor is reset, the default button set, the start
-    // frame recorded, the message no longer hidden, buttons 0 to 2 hidden.
+    // frame recorded, the message no longer pending, buttons 0 to 2 hidden
+    // (the derived boxes then show theirs).
     virtual bool start();
-    // Title, message and default button from the record (when not null),
-    // then the answering controller.
-    virtual void buildFromLocalisationDetail(const TRCLocalisation_Detail* detail, u32 controller);
+    // Title, text (as forced texts) and default button from the record when
+    // there is one; the menu parameter in any case.
+    virtual void buildFromLocalisationDetail(const TRCLocalisation_Detail* detail, u32 value);
     // The manager's message, title and player fields of the menu.
     virtual void buildMessage();
-    // The validated item's id.
+    // Nothing here: the boxes with buttons decide.
     virtual void onValidate(UIItem* item);
-    // The answer of the button (its result from the button's type), the
-    // close callbacks with that id, then kill.
-    virtual void onValidate(const StringID& button);
-    // When the message may be left by back: result 4, the close callbacks
-    // with the item's id (-1 without one), then kill.
+    // Only records the answer: 2, 3 or 4 for the items of button types 0, 1
+    // and 2, else 1.
+    virtual void onValidate(const StringID& itemId);
+    // Only records the answer 5.
     virtual void onBack(UIItem* item);
     virtual void setCanBack(bool canBack) { m_canBack = canBack; }
     virtual bool getCanBack() const { return m_canBack; }
     virtual bool getCanValidate() const { return m_canValidate; }
 
-    // Looks the record of the context up in the manager's localisation, then
-    // builds from it.
-    void buildFromLocalisationDetail(ErrorContext context, u32 controller);
+    // Looks the record of the context up in the manager's localisation (a
+    // default record for a context it does not list), then builds from it.
+    void buildFromLocalisationDetail(ErrorContext context, u32 value);
+    // Copies both texts; they are no longer localised.
+    void forceTexts(const String8& title, const String8& text);
+    // Replaces the text and refreshes the menu's message field.
+    void updateMessageText(const String8& text);
     // The close callback, then every listener of the manager.
     void callOnCloseCallback(const StringID& button);
-    // Result -1 when none yet; inactive and no longer hidden; the attachment
-    // released; the manager's player field of the menu refreshed. No callback.
+    // Result -1 when none yet; no longer alive nor pending; the attachment
+    // released; the manager's player field of the menu cleared. No callback.
     void kill();
+    // kill(), then the close callbacks with -1.
     void killWithCallback();
     // True when there is no start callback or it accepts; a refusal kills
     // the message and calls the close callbacks with -1.
     bool checkStartCallback();
+    // Whether start() succeeded in the frame now running: a press that
+    // opened the box must not also close it.
+    bool isStartFrame() const;
 
     void attach(TRCMessage_Attachment* attachment);
     bool isCritical() const { return m_isCritical; }
 
     String8 m_title;
     String8 m_message;
-    bool m_isActive = true;
-    bool m_isHidden = true;
-    bool m_forceDisplay = false;
-    bool m_isPlayerSpecific = false;
-    bool m_isSystemMessage = true;
-    bool m_isPersistent = false;
-    bool m_canShowAnytime = false;
-    i32 m_checkDisplayConditions = 1;
+    bool m_isLocalised = true;        // texts from the localisation record; cleared by forceTexts
+    bool m_isActive = true;           // alive: cleared by kill
+    bool m_isHidden = true;           // pending: not started, or hidden for a higher priority
+    bool m_forceDisplay = false;      // shown while the game is paused
+    bool m_isPlayerSpecific = false;  // belongs to one controller
+    bool m_isSystemMessage = true;    // pauses the game (level 2) while shown
+    bool m_isPersistent = false;      // stays queued after it closed
+    bool m_canShowAnytime = false;    // may show even when the game refuses messages
+    i32 m_checkDisplayConditions = 1; // 0: always displayable
     i32 m_priority = 2;
-    i32 m_errorCode = -1;
+    i32 m_errorCode = -1; // construction value
     StringID m_menuId;
     TRCMessage_Attachment* m_attachment = nullptr;
-    i32 m_playerIndex = -1;
-    i32 m_answeringController = -1;
+    i32 m_playerIndex = -1;         // shown in the menu's player field
+    i32 m_answeringController = -1; // menu parameter given with the localisation record
+    i32 m_pad = -1;                 // controller id of pad-disconnection boxes
     bool m_killIfCannotStart = false;
     u32 m_startFrame = 0;
     i32 m_ownerPlayer = -1;
@@ -128,8 +142,8 @@ protected:
     // Critical messages are opened by the platform, not through a UI menu.
     TRCMessage_Base(const StringID& menuId, ErrorContext errorContext, i32 errorCode, bool critical);
 
-    bool m_canBack = true;
-    bool m_canValidate = true;
+    bool m_canBack = false;
+    bool m_canValidate = false;
 
 private:
     bool m_isCritical = false;

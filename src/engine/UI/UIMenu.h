@@ -26,6 +26,8 @@ public:
     UIItem& operator=(const UIItem&) = delete;
 
     const StringID& getID() const { return m_id; }
+    // The id the message boxes compare with their button ids.
+    const StringID& getFriendlyID() const { return m_id; }
     // Sets or clears the state bit (the lock bit 0x80 by default).
     void setIsLocked(bool locked, UIState state = UIState_Locked)
     {
@@ -69,11 +71,13 @@ public:
         m_validateItem = nullptr;
         m_backItem = nullptr;
     }
+    void resetValidateState() { clearAnswer(); }
 
     // The item the pad cursor was on when the menu was last left.
     UIItem* getLastPadCursorItem() const { return m_lastPadCursorItem; }
     void setLastPadCursorItem(UIItem* item) { m_lastPadCursorItem = item; }
     void resetLastPadCursorItem() { m_lastPadCursorItem = nullptr; }
+    void resetLastPadCursorSelectedItem() { resetLastPadCursorItem(); }
 
     bool isDisplayed() const { return m_displayed; }
     void setDisplayed(bool displayed) { m_displayed = displayed; }

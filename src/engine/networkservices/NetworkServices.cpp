@@ -1,10 +1,28 @@
 #include "engine/networkservices/NetworkServices.h"
 
+#include "core/log/Log.h"
+#include "core/memory/Memory.h"
+
 namespace ZOR
 {
+NetworkServices::~NetworkServices()
+{
+    terminate();
+}
+
 void NetworkServices::initialize(u32, u32, bool, u32, online::ConfigurationType config, bool)
 {
-    m_configurationType = config;
+    if (m_initialized)
+        return;
+    m_moduleManager = new (MemoryId::mId_Online) online::OLS_ModuleManager_LKF();
+    if (!m_moduleManager)
+    {
+        ZOR_LOG_ERROR("NetworkServices: out of memory creating the module manager");
+        return;
+    }
+    m_moduleManager->setConfigurationType(config);
+    m_moduleManager->registerModules();
+    m_moduleManager->initialize();
     m_initialized = true;
 }
 
@@ -12,7 +30,7 @@ bool NetworkServices::update()
 {
     if (!m_initialized)
         return false;
-    ++m_updateCount;
+    m_moduleManager->update();
     return true;
 }
 
@@ -20,9 +38,11 @@ void NetworkServices::terminate()
 {
     if (!m_initialized)
         return;
-    // Terminated once: the flag is cleared so a later terminate (the registry's
-    // after a fast exit's) does nothing.
+    m_moduleManager->terminate();
+    delete m_moduleManager;
+    // Cleared so that a later update or terminate (a fast exit followed by the
+    // registry's shutdown) finds nothing to do.
+    m_moduleManager = nullptr;
     m_initialized = false;
-    ++m_terminateCount;
 }
 } // namespace ZOR

@@ -1,11 +1,18 @@
 #pragma once
 
 #include "core/types.h"
+#include "engine/events/IEventListener.h"
 
-// Musical time: bars and beats advanced from the frame time. The manager holds
-// three independent metronomes, one per MetronomeType; metronome 0 is the
-// game's, advanced by the framework by the logic step every frame. Following
-// the music's position and the bar percentages come with the audio subsystem.
+// Musical time: bars and beats derived either from the frame time or from the
+// playing music's position, so that animations, tweens and idle behaviours can
+// start or loop in step with the music. The manager holds three independent
+// metronomes, one per MetronomeType; metronome 0 is the game's, advanced by the
+// framework by the logic step every frame. The sound adapter's music callbacks
+// drive the metronome a track is attached to (updateFromMusic).
+//
+// A bar without length (0 beats per bar, a tempo or note value of 0, a reset
+// metronome) never divides: its time in bar and bar progress stay 0 and no bar
+// is counted.
 
 namespace ZOR
 {
@@ -17,8 +24,22 @@ enum MetronomeType : u32
     MetronomeType_Count = 3,
 };
 
-struct Metronome
+// One musical clock. It listens to events only to be attachable as a
+// listener; it reacts to none.
+class Metronome : public IEventListener
 {
+public:
+    Metronome() = default;
+    ~Metronome() override = default;
+
+    Metronome(const Metronome&) = default;
+    Metronome& operator=(const Metronome&) = default;
+
+    void onEvent(Event* event) override { (void)event; }
+
+    // Every field 0: no signature, stopped.
+    void reset() { *this = Metronome(); }
+
     u32 m_beatsPerBar = 0;
     f32 m_beatFraction = 0.0f; // 1 / beats per bar (1 for 0)
     f32 m_barDuration = 0.0f;  // seconds
@@ -35,15 +56,19 @@ struct Metronome
 class MetronomeManager
 {
 public:
-    // Three stopped metronomes; metronome 0 in (120, 4, 4).
+    // Three reset metronomes; metronome 0 then in (120, 4, 4).
     MetronomeManager();
-    ~MetronomeManager() = default;
+    // Resets the three metronomes.
+    ~MetronomeManager();
 
     MetronomeManager(const MetronomeManager&) = delete;
     MetronomeManager& operator=(const MetronomeManager&) = delete;
 
-    // Bar = beatsPerBar x (60 / tempo) x (4 / noteValue) seconds; 4 bars per part.
+    // Bar = beatsPerBar x (60 / tempo) x (4 / noteValue) seconds (0 when the
+    // tempo or the note value is 0); 4 bars per part.
     void setTimeSignature(u32 tempo, u32 beatsPerBar, u32 noteValue, MetronomeType type);
+    // Sets the signature fields to the values given (a new musical part).
+    void changePartParameters(u32 barsPerPart, u32 beatsPerBar, f32 barDuration, f32 beatDuration, MetronomeType type);
     // Running, total time 0.
     void start(MetronomeType type);
     void pause(MetronomeType type);
@@ -54,6 +79,15 @@ public:
     // While running: advances the times; when the bar is exceeded the counters
     // advance by one bar however many passed.
     void updateFromDT(f32 dt, MetronomeType type);
+    // While running: follows the music's position (bar in part, bar count,
+    // progress in the bar); a progress lower than the previous one means the
+    // bar wrapped.
+    void updateFromMusic(u32 barInPart, u32 barCount, f32 barProgress, MetronomeType type);
+    // Phase (0 to 1) of a cycle of 1 / rate bars shifted by the offset (in
+    // beats when offsetInBeats, else in cycles); answered by the metronome of
+    // the type while it runs, else by metronome 0. 0 without a bar length or
+    // without beats.
+    f32 getBarPercentage(f32 offset, f32 rate, bool offsetInBeats, MetronomeType type) const;
 
     const Metronome& getMetronome(MetronomeType type) const;
 

@@ -6,12 +6,6 @@ namespace ZOR::online
 {
 u32 MobileSDKModule::s_sessionCount = 0;
 
-void Module::connect(bool)
-{
-    if (m_enabled && m_state == State_Disconnected)
-        m_state = State_Connecting;
-}
-
 void MobileSDKModule::pause()
 {
     msdk_Pause();

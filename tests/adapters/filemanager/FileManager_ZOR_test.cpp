@@ -108,10 +108,10 @@ protected:
         writeBundle("bundle",
                     {{"world/raw.txt", "raw content", false, 1234}, {"world/packed.txt", kLargeText, true, 5678}});
     }
-    FileManager_ZOR_iOS& manager()
+    FileManager_ZOR& manager()
     {
         if (!m_manager)
-            m_manager = new FileManager_ZOR_iOS();
+            m_manager = new FileManager_ZOR();
         return *m_manager;
     }
 
@@ -119,7 +119,7 @@ protected:
     std::vector<std::string> m_files;
     std::vector<std::string> m_folders;
     BundleManager* m_bundles = nullptr;
-    FileManager_ZOR_iOS* m_manager = nullptr;
+    FileManager_ZOR* m_manager = nullptr;
 };
 
 TEST_F(FileManagerTest, BeforeRegistrationOnlyPlatformFilesAreSeen)

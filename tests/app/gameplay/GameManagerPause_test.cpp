@@ -1,6 +1,8 @@
 // Pause levels freeze the world update's layers below the level.
 
 #include "engine/scene/WorldUpdate.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/sound/MetronomeManager.h"
 #include "gameplay/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,32 @@ TEST(GameManagerPause, LevelFreezesEveryLayerBelowIt)
         for (u32 layer = 0; layer < WorldUpdateLayer_Count; ++layer)
             EXPECT_EQ(worldUpdate.getLayer(layer).isActive(), c.active[layer]) << "layer " << layer;
     }
+}
+
+// The game's metronome stops while any pause level is set and runs again
+// when the last one goes; a metronome the game never started stays stopped.
+TEST(GameManagerPause, GameMetronomeFollowsThePause)
+{
+    MetronomeManager metronomes;
+    MetronomeManager* previous = Singletons::m_this->m_metronomeManager;
+    Singletons::m_this->m_metronomeManager = &metronomes;
+    {
+        GameManager gameManager;
+        gameManager.pause(static_cast<GamePauseLevel>(1), false, 0xFFFFFFFFu);
+        gameManager.resume(static_cast<GamePauseLevel>(1), false, 0xFFFFFFFFu);
+        EXPECT_TRUE(metronomes.isPaused(MetronomeType_Default)); // never started
+
+        metronomes.start(MetronomeType_Default);
+        gameManager.pause(static_cast<GamePauseLevel>(1), false, 0xFFFFFFFFu);
+        gameManager.pause(static_cast<GamePauseLevel>(2), false, 0xFFFFFFFFu);
+        EXPECT_TRUE(metronomes.isPaused(MetronomeType_Default));
+        gameManager.resume(static_cast<GamePauseLevel>(2), false, 0xFFFFFFFFu);
+        EXPECT_TRUE(metronomes.isPaused(MetronomeType_Default)); // level 1 still set
+        gameManager.resume(static_cast<GamePauseLevel>(1), false, 0xFFFFFFFFu);
+        EXPECT_FALSE(metronomes.isPaused(MetronomeType_Default));
+        EXPECT_TRUE(metronomes.isPaused(MetronomeType_1)); // the other metronomes are untouched
+    }
+    Singletons::m_this->m_metronomeManager = previous;
 }
 } // namespace
 } // namespace ZOR

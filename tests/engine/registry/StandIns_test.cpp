@@ -295,48 +295,4 @@ TEST_F(StringsFixture, BundleRegistrations)
     EXPECT_EQ(bundles.fileOpen(Path("a.txt"), 0), nullptr);
 }
 
-// A manager whose downloads run on a worker thread.
-struct DlcWithThread : DlcManagerMobile
-{
-    explicit DlcWithThread(Thread* thread) { m_workerThread = thread; }
-};
-
-TEST(DlcManager, FastExitForgetsTheWorkerThreadWithoutTouchingIt)
-{
-    alignas(16) char threadStandIn[16] = {};
-    DlcWithThread dlc(reinterpret_cast<Thread*>(threadStandIn));
-    ASSERT_NE(dlc.getWorkerThread(), nullptr);
-    dlc.abandonWorkerThread();
-    EXPECT_TRUE(dlc.isStopRequested());
-    EXPECT_EQ(dlc.getWorkerThread(), nullptr);
-}
-
-TEST_F(StringsFixture, DownloadableContentSettingsAndNetworkServicesLifeCycle)
-{
-    DlcManagerMobile dlc;
-    dlc.setProductionMode(false);
-    dlc.setGameInfo("1.0.0", "171");
-    dlc.startEnumeration();
-    dlc.update();
-    EXPECT_FALSE(dlc.isProductionMode());
-    EXPECT_TRUE(dlc.getGameVersion() == "1.0.0");
-    EXPECT_TRUE(dlc.getGameBuild() == "171");
-    EXPECT_TRUE(dlc.isEnumerationStarted());
-    EXPECT_EQ(dlc.getUpdateCount(), 1u);
-    dlc.abandonWorkerThread(); // no thread: nothing
-    EXPECT_FALSE(dlc.isStopRequested());
-
-    NetworkServices services;
-    EXPECT_FALSE(services.update()); // before initialize
-    services.terminate();
-    EXPECT_EQ(services.getTerminateCount(), 0u);
-    services.initialize(1, 4, false, 4, online::ConfigurationType_Default, false);
-    EXPECT_TRUE(services.update());
-    EXPECT_TRUE(services.isUserSignedIn(0, false));
-    EXPECT_TRUE(services.isFullyConnected());
-    services.terminate();
-    services.terminate();
-    EXPECT_EQ(services.getTerminateCount(), 1u);
-    EXPECT_FALSE(services.update());
-}
 } // namespace

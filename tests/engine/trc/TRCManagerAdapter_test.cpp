@@ -3,6 +3,7 @@
 #include "core/string/StringID.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Base.h"
+#include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
 #include "engine/AdaptersInterfaces/VideoAdapter.h"
 #include "engine/AdaptersInterfaces/videoHandle.h"
 #include "engine/UI/UIMenu.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -80,8 +82,13 @@ public:
         ++m_buildCount;
         if (context == 0)
             return nullptr;
-        TRCMessage_Base* message = m_critical.count(context) ? new TRCMessage_Critical(menuOf(context), context, -1)
-                                                             : new TRCMessage_Base(menuOf(context), context, -1);
+        auto builder = m_builders.find(context);
+        if (builder != m_builders.end())
+            return builder->second(context);
+        TRCMessage_Base* message =
+            m_critical.count(context)
+                ? static_cast<TRCMessage_Base*>(new TRCMessage_Critical(menuOf(context), context, -1))
+                : new TRCMessage_TwoButton(menuOf(context), context, -1);
         auto priority = m_priorities.find(context);
         if (priority != m_priorities.end())
             message->m_priority = priority->second;
@@ -90,7 +97,7 @@ public:
     }
     TRCMessage_Base* buildGameplayMessage(ErrorContext context, const online::Error*) override
     {
-        return new TRCMessage_Base(menuOf(context), context, 42);
+        return new TRCMessage_TwoButton(menuOf(context), context, 42);
     }
     bool internal_openUISystemMessage(TRCMessage_Critical* message) override
     {
@@ -105,6 +112,7 @@ public:
         return button == ButtonType_A ? kButtonYes : (button == ButtonType_B ? kButtonNo : StringID::Invalid);
     }
 
+    std::map<ErrorContext, std::function<TRCMessage_Base*(ErrorContext)>> m_builders;
     std::map<ErrorContext, i32> m_priorities;
     std::set<ErrorContext> m_critical;
     std::set<ErrorContext> m_anytime;
@@ -219,8 +227,9 @@ TEST_F(TRCManagerTest, WaitingMessagesAreAStackShownOneAtATime)
     ASSERT_EQ(m_closed.size(), 3u);
     for (const Closed& closed : m_closed)
     {
-        EXPECT_EQ(closed.button, kButtonYes.getId());
-        EXPECT_EQ(closed.result, TRCMessage_Base::Result_ButtonA);
+        // Closing passes the invalid id: the answer is the result.
+        EXPECT_EQ(closed.button, StringID::InvalidId);
+        EXPECT_EQ(closed.result, TRCMessage_Base::Result_Left);
     }
     EXPECT_EQ(m_manager.getLastRemovedContext(), 2);
 }
@@ -256,7 +265,7 @@ TEST_F(TRCManagerTest, HigherPriorityPreemptsAndThePreviousComesBack)
     answer(20, kButtonNo);
     m_manager.update(0.1f); // answered and removed; the most recent waiting one is next
     ASSERT_FALSE(m_closed.empty());
-    EXPECT_EQ(m_closed.back().result, TRCMessage_Base::Result_ButtonB);
+    EXPECT_EQ(m_closed.back().result, TRCMessage_Base::Result_Right);
     EXPECT_EQ(m_manager.getCurrentMessage(), low);
     m_manager.update(0.1f);
     EXPECT_EQ(shownContext(), 10);
@@ -473,6 +482,51 @@ TEST_F(TRCManagerTest, CloseCallbackMayClearOrKillTheMessageBeingAnswered)
         EXPECT_EQ(m_game.pausedLevels, 0u);
         EXPECT_TRUE(m_manager.removeListener(onClose, &reentry));
     }
+}
+
+// A box stays open when its action asks to; the manager lets its menu take
+// answers again from the next frame, and a back pressed in the frame the box
+// started does not close it.
+TEST_F(TRCManagerTest, BoxesThatStayOpenTakeAnswersAgain)
+{
+    struct StayOnLeft : TRCMessage_TwoButton
+    {
+        explicit StayOnLeft(ErrorContext context) : TRCMessage_TwoButton(menuOf(context), context, -1) {}
+        void onLeftButtonAction() override { m_keepOpen = ++m_lefts < 2; }
+        int m_lefts = 0;
+    };
+    m_manager.m_builders[1] = [](ErrorContext context) { return new StayOnLeft(context); };
+    TRCMessage_Base* box = m_manager.addMessage(1);
+    ASSERT_NE(box, nullptr);
+    u32& frame = Singletons::m_this->m_frameNumber;
+    ++frame;
+    m_manager.update(0.1f);
+    ASSERT_EQ(shownContext(), 1);
+
+    UIMenu* menu = m_menus.getUIMenu(menuOf(1));
+    ASSERT_TRUE(menu->back(menu->addItem(kButtonNo))); // in the start frame
+    m_manager.update(0.1f);
+    EXPECT_EQ(box->m_result, TRCMessage_Base::Result_Back);
+    EXPECT_TRUE(box->m_isActive);
+    EXPECT_TRUE(m_closed.empty());
+
+    ++frame;
+    m_manager.update(0.1f);
+    answer(1, kButtonYes); // the left action asks to stay
+    ++frame;
+    m_manager.update(0.1f);
+    EXPECT_EQ(m_manager.getCurrentMessage(), box);
+    EXPECT_EQ(box->m_result, TRCMessage_Base::Result_None);
+    EXPECT_EQ(shownContext(), 1);
+
+    ++frame;
+    m_manager.update(0.1f);
+    answer(1, kButtonYes);
+    m_manager.update(0.1f);
+    EXPECT_FALSE(m_manager.hasCurrentMessage());
+    ASSERT_EQ(m_closed.size(), 1u);
+    EXPECT_EQ(m_closed[0].result, TRCMessage_Base::Result_Left);
+    EXPECT_EQ(m_game.pausedLevels, 0u);
 }
 
 TEST(TRCManagerAdapterSwitches, NothingIsAcceptedBeforeInitOrWhenDisabled)

@@ -1,0 +1,166 @@
+#include "core/string/String8.h"
+#include "engine/networkservices/NetworkServices.h"
+#include "engine/online/JsonReader.h"
+#include "engine/online/Module.h"
+#include "engine/online/ModuleManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::online;
+
+namespace
+{
+class OnlineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        String8::createThreadsData();
+        s_calls.clear();
+    }
+    void TearDown() override
+    {
+        OLS_ModuleManager_LKF::s_registrar = nullptr;
+        String8::deleteThreadsData();
+    }
+
+public:
+    static inline std::vector<std::string> s_calls;
+};
+
+// A module that records its life cycle under its name.
+class RecordingModule : public Module
+{
+public:
+    RecordingModule(const char* name, bool enabled) : m_name(name) { setEnable(enabled); }
+    ~RecordingModule() override { OnlineTest::s_calls.push_back("delete " + m_name); }
+    void initialize() override { OnlineTest::s_calls.push_back("init " + m_name); }
+    void update() override { OnlineTest::s_calls.push_back("update " + m_name); }
+    void terminate() override { OnlineTest::s_calls.push_back("term " + m_name); }
+
+private:
+    std::string m_name;
+};
+
+void registerTwoModules(OLS_ModuleManager_LKF& manager)
+{
+    OnlineTest::s_calls.push_back("register config " + std::to_string(manager.getConfigurationType()));
+    manager.addModule(new RecordingModule("social", true));
+    manager.addModule(new RecordingModule("analytics", false));
+}
+
+TEST_F(OnlineTest, JsonReaderWalksObjectsAndArrays)
+{
+    const JsonReader reader(
+        String8(R"({"version": 3, "files": [{"name": "ep3.ipk", "filesize": 1024}, {"name": "a"}], "tag": null})"));
+    ASSERT_TRUE(reader.isValid());
+    EXPECT_FALSE(reader.isTypeArray());
+
+    const vector<JsonReader> items = reader.getItems();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_TRUE(items[0].getNameString() == "version");
+    EXPECT_EQ(items[0].getValueInteger(), 3);
+    EXPECT_TRUE(items[0].getValueString() == ""); // a number is not a string
+    EXPECT_TRUE(items[2].getNameString() == "tag");
+    EXPECT_EQ(items[2].getValueInteger(), 0);
+
+    ASSERT_TRUE(items[1].isTypeArray());
+    const vector<JsonReader> files = items[1].getValueArray();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[0].getNameString() == ""); // array elements have no name
+    EXPECT_TRUE(files[0].getMember("name").getValueString() == "ep3.ipk");
+    EXPECT_EQ(files[0].getMember("filesize").getValueInteger(), 1024);
+    EXPECT_EQ(files[0].getMember("name").getValueInteger(), 0); // a string is not a number
+    EXPECT_FALSE(files[1].getMember("filesize").isValid());
+    // Asking an array for members, or an object for elements, gives nothing.
+    EXPECT_EQ(items[1].getItems().size(), 0u);
+    EXPECT_EQ(reader.getValueArray().size(), 0u);
+}
+
+TEST_F(OnlineTest, JsonReaderRefusesBrokenText)
+{
+    const char* broken[] = {"", "{", "[1, 2", "{\"a\": }", "nul", "{\"a\": 1} trailing"};
+    for (const char* text : broken)
+    {
+        const JsonReader reader{String8(text)};
+        EXPECT_FALSE(reader.isValid()) << text;
+        EXPECT_EQ(reader.getItems().size(), 0u) << text;
+        EXPECT_TRUE(reader.getValueString() == "") << text;
+        EXPECT_EQ(reader.getValueInteger(), 0) << text;
+    }
+}
+
+TEST_F(OnlineTest, JsonElementsOutliveTheReaderTheyCameFrom)
+{
+    vector<JsonReader> elements;
+    {
+        const JsonReader reader(String8(R"(["first", "second"])"));
+        ASSERT_TRUE(reader.isTypeArray());
+        elements = reader.getValueArray();
+    }
+    // The parsed tree is shared: it stays while an element reader lives.
+    ASSERT_EQ(elements.size(), 2u);
+    JsonReader copy = elements[1];
+    elements.clear();
+    EXPECT_TRUE(copy.getValueString() == "second");
+}
+
+TEST_F(OnlineTest, ModuleManagerInitialisesEnabledModulesAndDeletesAll)
+{
+    OLS_ModuleManager_Empty manager;
+    manager.addModule(new RecordingModule("a", true));
+    manager.addModule(new RecordingModule("b", false));
+    manager.addModule(nullptr);
+    manager.initialize();
+    manager.update();
+    manager.terminate();
+    EXPECT_EQ(s_calls,
+              (std::vector<std::string>{"init a", "update a", "update b", "term a", "term b", "delete a", "delete b"}));
+    EXPECT_EQ(manager.getModuleCount(), 0u);
+}
+
+TEST_F(OnlineTest, ServicesDriveTheGameModulesThroughTheirLife)
+{
+    OLS_ModuleManager_LKF::s_registrar = &registerTwoModules;
+    NetworkServices services;
+    // Before initialize: no update, nothing to terminate.
+    EXPECT_FALSE(services.update());
+    services.terminate();
+    EXPECT_TRUE(s_calls.empty());
+
+    services.initialize(1, 4, false, 4, ConfigurationType_Default, false);
+    ASSERT_TRUE(services.isInitialized());
+    ASSERT_NE(services.getModuleManager(), nullptr);
+    EXPECT_EQ(services.getModuleManager()->getModuleCount(), 2u);
+    EXPECT_TRUE(services.update());
+    EXPECT_EQ(s_calls,
+              (std::vector<std::string>{"register config 0", "init social", "update social", "update analytics"}));
+
+    s_calls.clear();
+    services.terminate();
+    EXPECT_EQ(s_calls,
+              (std::vector<std::string>{"term social", "term analytics", "delete social", "delete analytics"}));
+    // Terminated holders forget the manager: nothing runs again.
+    EXPECT_FALSE(services.isInitialized());
+    EXPECT_EQ(services.getModuleManager(), nullptr);
+    s_calls.clear();
+    services.terminate();
+    EXPECT_FALSE(services.update());
+    EXPECT_TRUE(s_calls.empty());
+}
+
+TEST_F(OnlineTest, EveryUserQueryAnswersSignedInAndConnected)
+{
+    NetworkServices services;
+    EXPECT_TRUE(services.isUserSignedIn(0, false));
+    EXPECT_TRUE(services.isUserOnline(3, true));
+    EXPECT_TRUE(services.isFullyConnected());
+    EXPECT_FALSE(services.isUserSignInProcessRunning());
+    EXPECT_FALSE(services.getUserFromControllerIndex(0, nullptr));
+    EXPECT_FALSE(services.compareUsers(nullptr, nullptr));
+}
+} // namespace

@@ -1,0 +1,88 @@
+#include "cook/RewardListWriter.h"
+
+#include "cook/JsonReader.h"
+
+#include "core/archive/ArchiveMemory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/reward/RewardContainer_Template.h"
+#include "engine/reward/RewardTrigger.h"
+
+#include <cjson/cJSON.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace ZOR
+{
+namespace Cook
+{
+bool cookRewardList(const std::string& text, const std::string& where, std::vector<u8>& bytes, std::string& error)
+{
+    // The trigger classes are read through their factory.
+    getRewardFactory();
+    std::unique_ptr<cJSON, void (*)(cJSON*)> root(cJSON_Parse(text.c_str()), &cJSON_Delete);
+    if (!root || !cJSON_IsObject(root.get()))
+    {
+        error = where + ": not a JSON object";
+        return false;
+    }
+
+    RewardContainer_Template list;
+    JsonReader reader(root.get(), where);
+    list.Serialize(&reader, ESerialize_Data_Load);
+    if (reader.hasFailed())
+    {
+        error = reader.failure();
+        if (error.rfind(where, 0) != 0)
+            error = where + ": " + error;
+        return false;
+    }
+    const std::vector<std::string> unused = reader.unusedKeys();
+    if (!unused.empty())
+    {
+        error = where + ": no field reads \"" + unused.front() + "\"";
+        return false;
+    }
+
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer;
+    writer.Init(&archive, false);
+    StringID storedId(RewardContainer_Template::GetClassCRCStatic());
+    writer.SerializeFactoryClassNameStringID(storedId);
+    list.Serialize(&writer, ESerialize_Data_Load);
+    if (writer.hasFailed())
+    {
+        error = where + ": writing the reward list failed";
+        return false;
+    }
+    const u8* data = archive.getData();
+    bytes.assign(data, data + archive.getLength());
+    return true;
+}
+
+bool writeRewardList(const std::string& descriptionFile, const std::string& outFile, std::string& error)
+{
+    std::ifstream in(descriptionFile, std::ios::binary);
+    if (!in)
+    {
+        error = descriptionFile + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<u8> bytes;
+    if (!cookRewardList(text.str(), descriptionFile, bytes, error))
+        return false;
+    std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+    {
+        error = outFile + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+} // namespace Cook
+} // namespace ZOR
