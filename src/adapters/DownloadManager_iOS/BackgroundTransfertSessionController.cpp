@@ -320,48 +320,38 @@ bool BackgroundTransfertSessionController::nameOfIdxLocked(i32 idx, String8& nam
     return true;
 }
 
-i32 BackgroundTransfertSessionController::getTotalBytesWrittenFromIdx(i32 idx)
+template <typename Result>
+Result
+BackgroundTransfertSessionController::queryByIdx(i32 idx, Result none,
+                                                 Result (BackgroundTransfertSessionController::*query)(const char*))
 {
     String8 name;
     {
         ScopeLock<Mutex> lock(m_lock);
         if (!nameOfIdxLocked(idx, name))
-            return 0;
+            return none;
     }
-    return getTotalBytesWrittenFromlink(name.cStr());
+    return (this->*query)(name.cStr());
+}
+
+i32 BackgroundTransfertSessionController::getTotalBytesWrittenFromIdx(i32 idx)
+{
+    return queryByIdx<i32>(idx, 0, &BackgroundTransfertSessionController::getTotalBytesWrittenFromlink);
 }
 
 i32 BackgroundTransfertSessionController::getTotalBytesExpectedToWriteFromIdx(i32 idx)
 {
-    String8 name;
-    {
-        ScopeLock<Mutex> lock(m_lock);
-        if (!nameOfIdxLocked(idx, name))
-            return 0;
-    }
-    return getTotalBytesExpectedToWriteFromlink(name.cStr());
+    return queryByIdx<i32>(idx, 0, &BackgroundTransfertSessionController::getTotalBytesExpectedToWriteFromlink);
 }
 
 f64 BackgroundTransfertSessionController::getProgressionFromIdx(i32 idx)
 {
-    String8 name;
-    {
-        ScopeLock<Mutex> lock(m_lock);
-        if (!nameOfIdxLocked(idx, name))
-            return 0.0;
-    }
-    return getProgressionFromLink(name.cStr());
+    return queryByIdx<f64>(idx, 0.0, &BackgroundTransfertSessionController::getProgressionFromLink);
 }
 
 const char* BackgroundTransfertSessionController::isThereErrorForIdx(i32 idx)
 {
-    String8 name;
-    {
-        ScopeLock<Mutex> lock(m_lock);
-        if (!nameOfIdxLocked(idx, name))
-            return nullptr;
-    }
-    return isThereErrorForLink(name.cStr());
+    return queryByIdx<const char*>(idx, nullptr, &BackgroundTransfertSessionController::isThereErrorForLink);
 }
 
 void BackgroundTransfertSessionController::eraseErrorForIdx(i32 idx)
@@ -374,13 +364,7 @@ void BackgroundTransfertSessionController::eraseErrorForIdx(i32 idx)
 
 const char* BackgroundTransfertSessionController::getCopyResultForIdx(i32 idx)
 {
-    String8 name;
-    {
-        ScopeLock<Mutex> lock(m_lock);
-        if (!nameOfIdxLocked(idx, name))
-            return nullptr;
-    }
-    return getCopyResultForLink(name.cStr());
+    return queryByIdx<const char*>(idx, nullptr, &BackgroundTransfertSessionController::getCopyResultForLink);
 }
 
 i32 BackgroundTransfertSessionController::getDownloadingIdxFromFileName(const char* name)

@@ -110,6 +110,10 @@ private:
     // Callers hold m_lock.
     i32 adoptLocked(const String8& name);
     bool nameOfIdxLocked(i32 idx, String8& name) const;
+    // Answers 'query' for the file of record idx, or 'none' for an unknown
+    // record (the lock is not held while the query runs).
+    template <typename Result>
+    Result queryByIdx(i32 idx, Result none, Result (BackgroundTransfertSessionController::*query)(const char*));
     void eraseNameLocked(const String8& name);
 
     TransferTransport* session0 = nullptr;
