@@ -37,6 +37,10 @@ public:
     virtual void resetSession() = 0;
     virtual void clean() = 0;
     virtual bool isResetSessionComplete() = 0;
+    // Marks the download of a local name as failed, so that issuing it again
+    // starts a new transfer (a landed file that failed its checks); nothing
+    // for a name it does not know.
+    virtual void markFailed(const char*) {}
     // Hands finished transfers to their callbacks on the calling (main)
     // thread; answers how many events ran.
     virtual u32 update() { return 0; }

@@ -1,5 +1,6 @@
 #include "adapters/FileManager_ZOR_iOS/FileManager_ZOR_iOS.h"
 
+#include "adapters/FileManager_ZOR_iOS/DlcTransferErrors.h"
 #include "adapters/FileManager_ZOR_iOS/FileDownloader.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
@@ -53,6 +54,8 @@ bool hasDotStep(const char* text)
 FileManager_ZOR_iOS::FileManager_ZOR_iOS()
 {
     startup();
+    // Episode files failing their checks are fetched again through our downloads.
+    installDlcTransferErrorRecorder();
 }
 
 FileManager_ZOR_iOS::~FileManager_ZOR_iOS()

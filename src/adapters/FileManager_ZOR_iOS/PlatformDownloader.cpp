@@ -1,3 +1,4 @@
+#include "adapters/DownloadManager_iOS/BackgroundTransfertSessionController.h"
 #include "adapters/DownloadManager_iOS/DownloadManager_iOS.h"
 #include "adapters/FileManager_ZOR_iOS/FileDownloader.h"
 #include "adapters/FileManager_ZOR_iOS/FileManager_ZOR_iOS.h"
@@ -25,6 +26,15 @@ public:
     void clean() override { m_manager.clean(); }
     bool isResetSessionComplete() override { return m_manager.isResetSessionComplete(); }
     u32 update() override { return m_manager.update(); }
+    void markFailed(const char* name) override
+    {
+        BackgroundTransfertSessionController* controller = m_manager.getBackgroundController();
+        if (!controller || !name || m_manager.getDownloadingIdxFromFileName(name) == -1)
+            return;
+        // Records are keyed by the URL's last component; the generic code
+        // reads as a transfer error.
+        controller->didCompleteWithError((String8("https://localhost/") + name).cStr(), -1);
+    }
 
 private:
     static String8 text(const char* error) { return String8(error ? error : ""); }

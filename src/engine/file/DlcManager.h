@@ -108,11 +108,132 @@ private:
     bool m_stopPending = false;
 };
 
-// The mobile platforms' downloadable-content manager.
+// The mobile platforms' downloadable-content manager: per episode a JSON
+// manifest listing its files, the files downloaded into the downloaded-data
+// folder through the file manager's URL downloads, a per-frame watch of their
+// progress and errors, and the registration of the episode bundle at the end.
 class DlcManagerMobile : public DlcManager
 {
 public:
-    DlcManagerMobile() = default;
+    enum State : u32
+    {
+        eState_none = 0,
+        eState_idle = 1,
+        eState_checkingExistentDLC = 2,
+        eState_downloadingManifest = 3,
+        eState_downloadingManifests = 4,
+        eState_startDownloads = 5,
+        eState_downloading = 6,
+        eState_waitingNetwork = 8,
+        eState_installing = 9,
+        eState_waitingDiskSpace = 10,
+    };
+
+    // One file of a manifest.
+    struct DlcContent
+    {
+        ContentId m_contentId = 0;
+        String8 m_fileName;
+        String8 m_md5;
+        i32 m_fileSize = 0;
+        i32 m_downloadIdx = -1;
+        i32 m_stallCount = 0;
+        // Size and digest matched once the file landed.
+        bool m_verified = false;
+        // The landed file did not match its manifest: it was deleted and
+        // counts as a transfer error until it is issued again.
+        bool m_checkFailed = false;
+    };
+
+    DlcManagerMobile();
     ~DlcManagerMobile() override = default;
+
+    void startEnumeration() override;
+    u32 downloadContent(ContentId id) override;
+    u32 getContentState(ContentId id) override;
+    u32 getContentDownloadProgression(ContentId id) override;
+    void setResetSessionComplete() override { m_resetSessionComplete = true; }
+    void setProductionMode(bool production) override { m_productionMode = production; }
+    void setGameInfo(const char* gameVersion, const char* product) override;
+    void update() override;
+    const char* getDlcCheckContentUrl() override { return m_dlcCheckUrl.cStr(); }
+    void CheckandDeleteOldContent() override;
+
+    // Deployment settings: the content host (scheme and host, no trailing
+    // slash) in front of each episode's fixed path, and the check service's
+    // hosts. Both default to HTTPS.
+    void setContentHost(const char* host);
+    void setCheckHosts(const char* production, const char* development);
+    // The downloaded-data folder, ending with a slash (default: the device's
+    // application-support folder).
+    void setDownloadFolder(const char* folder);
+    const String8& getDownloadFolder() const { return m_downloadFolder; }
+
+    // Marks a file's download as failed in the transfer layer, so that issuing
+    // it again fetches it anew. The platform download manager lives in the
+    // adapters: the mobile file manager's adapter installs this at start-up.
+    using TransferErrorRecorder = void (*)(i32 downloadIndex, const char* fileName);
+    static inline TransferErrorRecorder s_recordTransferError = nullptr;
+
+    // Parses a manifest into the list; false when it is not a JSON array.
+    static bool readManifestContent(const String8& text, vector<DlcContent>& contents, ContentId id);
+    // Whether a file's length and MD5 (lowercase hex; ignored when empty)
+    // match; an unreadable file does not match.
+    static bool checkFileIntegrity(const char* path, i32 fileSize, const char* md5);
+
+    u32 getCurrentState() const { return m_currentState; }
+    ContentId getCurrentContent() const { return m_currentContent; }
+    ContentId getRequestedContent() const { return m_requestedContent; }
+    const vector<DlcContent>& getContents() const { return m_contents; }
+    const String8& getContentUrl(ContentId id) const { return m_contentUrls[id]; }
+
+protected:
+    void checkPendingDownloads();
+    bool dlcFileExists(const char* name);
+    void registerBundles();
+    void checkExistentContent();
+    u32 getFileState(const char* name);
+    u32 getContentStateInternal(ContentId id);
+    void getdlcContentById(ContentId id, bool withDetails);
+    void buildDlcCheckUrl();
+    // Deletes the files the stored manifests name, the manifests and the
+    // episode bundles from the download folder (nothing else), and
+    // unregisters the episode bundles.
+    void wipeDownloadedContent();
+
+private:
+    void buildContentUrls();
+    void requestManifest(ContentId id);
+    void issueDownload(DlcContent& content);
+    void watchDownloads();
+    void retarget();
+    bool hasTransferError(const DlcContent& content);
+    // Checks a landed file once; false (file deleted, entry in error) when it
+    // does not match its manifest.
+    bool verifyLanded(DlcContent& content);
+    bool readStoredFile(const char* name, String8& text);
+    bool hasNetwork() const;
+
+    u32 m_currentState = eState_none;
+    bool m_productionMode = false;
+    bool m_resetSessionComplete = false;
+    bool m_keepMaxProgression = false;
+    i32 m_maxProgression = 0;
+    String8 m_portal;
+    String8 m_gameVersion;
+    String8 m_product;
+    String8 m_dlcCheckUrl;
+    String8 m_contentHost;
+    String8 m_checkHostProduction;
+    String8 m_checkHostDevelopment;
+    String8 m_downloadFolder;
+    vector<String8> m_contentUrls;
+    f64 m_installTime = 0.0;
+    ContentId m_currentContent = 0;
+    ContentId m_requestedContent = 0;
+    u32 m_engineSignatureEP1 = 0;
+    vector<DlcContent> m_contents;
+    vector<String8> m_manifestFiles;
+    vector<ContentId> m_pendingDownloads;
 };
 } // namespace ZOR

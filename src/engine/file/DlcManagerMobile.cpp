@@ -1,0 +1,742 @@
+#include "core/file/DeviceFolders.h"
+#include "core/file/Path.h"
+#include "core/log/Log.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/file/BundleFile.h"
+#include "engine/file/BundleManager.h"
+#include "engine/file/DlcManager.h"
+#include "engine/file/FileManager.h"
+#include "engine/online/JsonReader.h"
+#include "engine/singleton/Singletons.h"
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <cstring>
+
+// The downloads go through the FileManager interface: the mobile file manager
+// (an adapter) installs itself as the FileManager instance at start-up.
+
+namespace ZOR
+{
+namespace
+{
+constexpr u32 EpisodeCount = 5;
+constexpr const char* EpisodePaths[EpisodeCount] = {"", "", "/0006/dlc/prod/171/iOS/1.182450.3488a/",
+                                                    "/0006/dlc/prod/171/iOS/1.182450.3488b/",
+                                                    "/0006/dlc/prod/171/iOS/1.182450.3488c/"};
+
+bool isDownloadable(DlcManager::ContentId id)
+{
+    return id >= 2 && id <= 4;
+}
+
+BundleManager* bundleManager()
+{
+    return Singletons::m_this ? Singletons::m_this->m_bundleManager : nullptr;
+}
+
+bool isPlainFileName(const String8& name)
+{
+    const char* text = name.cStr();
+    if (name.isEmpty() || std::strcmp(text, ".") == 0 || std::strcmp(text, "..") == 0)
+        return false;
+    return std::strchr(text, '/') == nullptr && std::strchr(text, '\\') == nullptr;
+}
+
+String8 manifestName(DlcManager::ContentId id)
+{
+    String8 name;
+    name.setTextFormat("ep%u_manifest.json", id);
+    return name;
+}
+} // namespace
+
+DlcManagerMobile::DlcManagerMobile()
+    : m_portal("NotSet"), m_gameVersion("NotSet"), m_product("NotSet"), m_dlcCheckUrl("NotSet"),
+      m_contentHost("https://dlc-content.invalid"), m_checkHostProduction("https://dlc-check.invalid"),
+      m_checkHostDevelopment("https://dlc-check-dev.invalid")
+{
+    String8 folder;
+    DeviceFolders::getApplicationSupportFolder(folder);
+    setDownloadFolder(folder.cStr());
+    buildContentUrls();
+}
+
+void DlcManagerMobile::buildContentUrls()
+{
+    m_contentUrls.clear();
+    for (u32 i = 0; i < EpisodeCount; ++i)
+        m_contentUrls.push_back(i < 2 ? String8() : m_contentHost + EpisodePaths[i]);
+}
+
+void DlcManagerMobile::setContentHost(const char* host)
+{
+    m_contentHost = host ? host : "";
+    buildContentUrls();
+}
+
+void DlcManagerMobile::setCheckHosts(const char* production, const char* development)
+{
+    m_checkHostProduction = production ? production : "";
+    m_checkHostDevelopment = development ? development : "";
+}
+
+void DlcManagerMobile::setDownloadFolder(const char* folder)
+{
+    m_downloadFolder = folder ? folder : "";
+    if (!m_downloadFolder.isEmpty() && m_downloadFolder[m_downloadFolder.getLen() - 1] != '/')
+        m_downloadFolder += '/';
+}
+
+void DlcManagerMobile::buildDlcCheckUrl()
+{
+    String8 query;
+    query.setTextFormat("/check_dlc.php?product=%s&portal=%s&game_version=%s", m_product.cStr(), m_portal.cStr(),
+                        m_gameVersion.cStr());
+    m_dlcCheckUrl = (m_productionMode ? m_checkHostProduction : m_checkHostDevelopment) + query;
+}
+
+void DlcManagerMobile::setGameInfo(const char* gameVersion, const char* product)
+{
+    m_gameVersion = gameVersion ? gameVersion : "";
+    m_product = product ? product : "";
+    m_portal = "iOS";
+    buildDlcCheckUrl();
+    m_currentState = eState_idle;
+}
+
+bool DlcManagerMobile::hasNetwork() const
+{
+    SystemAdapter* system = SystemAdapter::getptr();
+    return system && system->getCurrentNetworkConnectionType() != 0;
+}
+
+void DlcManagerMobile::startEnumeration()
+{
+    checkExistentContent();
+}
+
+bool DlcManagerMobile::readManifestContent(const String8& text, vector<DlcContent>& contents, ContentId id)
+{
+    online::JsonReader reader(text);
+    if (!reader.isValid() || !reader.isTypeArray())
+        return false;
+    for (const online::JsonReader& element : reader.getValueArray())
+    {
+        DlcContent content;
+        content.m_contentId = id;
+        for (const online::JsonReader& member : element.getItems())
+        {
+            const String8 name = member.getNameString();
+            if (name == "file_name")
+                content.m_fileName = member.getValueString();
+            else if (name == "md5")
+                content.m_md5 = member.getValueString();
+            else if (name == "filesize")
+                content.m_fileSize = member.getValueInteger();
+        }
+        if (content.m_fileName.isEmpty() || content.m_fileSize == 0)
+            continue;
+        if (!isPlainFileName(content.m_fileName))
+        {
+            ZOR_LOG_ERROR("DlcManagerMobile: manifest file name '%s' refused", content.m_fileName.cStr());
+            continue;
+        }
+        contents.push_back(content);
+    }
+    return true;
+}
+
+bool DlcManagerMobile::checkFileIntegrity(const char* path, i32 fileSize, const char* md5)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return false;
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    bool ok = context && EVP_DigestInit_ex(context, EVP_md5(), nullptr) == 1;
+    u64 length = 0;
+    u8 buffer[16384];
+    while (ok)
+    {
+        const size_t read = std::fread(buffer, 1, sizeof(buffer), file);
+        if (read == 0)
+            break;
+        length += read;
+        ok = EVP_DigestUpdate(context, buffer, read) == 1;
+    }
+    ok = ok && !std::ferror(file);
+    std::fclose(file);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    ok = ok && EVP_DigestFinal_ex(context, digest, &digestLength) == 1;
+    EVP_MD_CTX_free(context);
+    if (!ok || fileSize < 0 || length != static_cast<u64>(fileSize))
+        return false;
+    if (!md5 || md5[0] == 0)
+        return true;
+    char hex[2 * EVP_MAX_MD_SIZE + 1];
+    for (unsigned int i = 0; i < digestLength; ++i)
+        std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    String8 expected(md5);
+    expected.toLower();
+    return expected == hex;
+}
+
+bool DlcManagerMobile::readStoredFile(const char* name, String8& text)
+{
+    const String8 path = m_downloadFolder + name;
+    std::FILE* file = std::fopen(path.cStr(), "rb");
+    if (!file)
+        return false;
+    String8 whole;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        whole.addText(buffer, static_cast<u32>(read));
+    std::fclose(file);
+    text = whole;
+    return true;
+}
+
+bool DlcManagerMobile::dlcFileExists(const char* name)
+{
+    FileManager* files = FileManager::getptr();
+    if (!files)
+        return false;
+    const String8 path = m_downloadFolder + name;
+    return files->fileExist(path.cStr());
+}
+
+bool DlcManagerMobile::hasTransferError(const DlcContent& content)
+{
+    if (content.m_checkFailed)
+        return true;
+    FileManager* files = FileManager::getptr();
+    return files && content.m_downloadIdx != -1 && files->checkDownloadErrorFor(content.m_downloadIdx) != 0;
+}
+
+void DlcManagerMobile::requestManifest(ContentId id)
+{
+    const String8 url = m_contentUrls[id] + "dlc_manifest.json";
+    const String8 local = manifestName(id);
+    if (FileManager* files = FileManager::getptr())
+        files->asynchUrlDownload(url.cStr(), local.cStr(), nullptr, 0);
+}
+
+void DlcManagerMobile::issueDownload(DlcContent& content)
+{
+    FileManager* files = FileManager::getptr();
+    if (!files)
+        return;
+    const String8 url = m_contentUrls[content.m_contentId] + content.m_fileName;
+    files->asynchUrlDownload(url.cStr(), content.m_fileName.cStr(), nullptr, 0);
+    content.m_downloadIdx = files->getDownloadingIdxFromFileName(content.m_fileName.cStr());
+    content.m_checkFailed = false;
+    content.m_verified = false;
+}
+
+u32 DlcManagerMobile::downloadContent(ContentId id)
+{
+    if (!isDownloadable(id))
+        return 0;
+    if (!hasNetwork())
+        return 3;
+    ZOR_LOG_INFO("***************** DlcManagerMobile::downloadContent(%d) *****************", static_cast<i32>(id));
+    if (m_currentState >= eState_checkingExistentDLC)
+    {
+        ZOR_LOG_INFO("==> m_currentState(%d) !!!", static_cast<i32>(m_currentState));
+        m_pendingDownloads.push_back(id);
+        return 2;
+    }
+    if (getContentState(id) == eContentAvailable)
+    {
+        ZOR_LOG_INFO("==> already exists !!!");
+        return 1;
+    }
+    DlcManager::startEnumeration();
+    m_currentState = (id - 1 < 2 || getContentState(id - 1) == eContentAvailable) ? eState_downloadingManifest
+                                                                                  : eState_downloadingManifests;
+    requestManifest(id);
+    m_currentContent = m_requestedContent = id;
+    return 1;
+}
+
+void DlcManagerMobile::checkPendingDownloads()
+{
+    if (m_pendingDownloads.size() == 0)
+        return;
+    i32 greatest = static_cast<i32>(m_pendingDownloads[0]);
+    for (u32 i = 1; i < m_pendingDownloads.size(); ++i)
+        if (static_cast<i32>(m_pendingDownloads[i]) > greatest)
+            greatest = static_cast<i32>(m_pendingDownloads[i]);
+    ZOR_LOG_INFO("DlcManagerMobile::checkPendingDownloads() download %d", greatest);
+    m_pendingDownloads.clear();
+    downloadContent(static_cast<ContentId>(greatest));
+}
+
+void DlcManagerMobile::update()
+{
+    FileManager* files = FileManager::getptr();
+    if (!files)
+        return;
+    switch (m_currentState)
+    {
+    case eState_downloadingManifest:
+    case eState_downloadingManifests:
+    {
+        if (!files->isAsyncDownloadComplete(files->getCurrentAsyncDownloadId()))
+            return;
+        const u32 state = m_currentState;
+        m_currentState = eState_idle;
+        i32 size = 0;
+        const void* bytes = files->completeAndRetrieveAsyncDownload(files->getCurrentAsyncDownloadId(), size);
+        const String8 text =
+            (bytes && size > 0) ? String8(static_cast<const char*>(bytes), static_cast<u32>(size)) : String8();
+        if (state == eState_downloadingManifest)
+        {
+            const bool read = bytes && size > 0 && readManifestContent(text, m_contents, m_currentContent);
+            files->releaseAsyncDownload();
+            if (read)
+                m_currentState = eState_startDownloads;
+            else
+                downloadContent(m_currentContent);
+            return;
+        }
+        if (size < 1)
+        {
+            files->releaseAsyncDownload();
+            downloadContent(m_currentContent);
+            return;
+        }
+        if (!readManifestContent(text, m_contents, m_currentContent))
+        {
+            files->releaseAsyncDownload();
+            return;
+        }
+        files->releaseAsyncDownload();
+        const ContentId old = m_currentContent;
+        const ContentId previous = old - 1;
+        m_currentContent = previous;
+        if (old >= 3 && old <= 5 && getContentState(previous) != eContentAvailable)
+        {
+            requestManifest(previous);
+            m_currentState = eState_downloadingManifests;
+        }
+        else
+            m_currentState = eState_startDownloads;
+        return;
+    }
+    case eState_startDownloads:
+        for (DlcContent& content : m_contents)
+            if (!dlcFileExists(content.m_fileName.cStr()))
+                issueDownload(content);
+        m_currentState = eState_downloading;
+        return;
+    case eState_downloading:
+        watchDownloads();
+        return;
+    case eState_waitingNetwork:
+        if (hasNetwork())
+            m_currentState = eState_downloading;
+        return;
+    case eState_installing:
+    {
+        SystemAdapter* system = SystemAdapter::getptr();
+        const f64 now = system ? system->getTime() : 0.0;
+        if (now - m_installTime <= 3.0)
+            return;
+        registerBundles();
+        m_currentState = eState_idle;
+        m_currentContent = m_requestedContent = 0;
+        m_contents.clear();
+        files->releaseAsyncDownload();
+        files->clean();
+        checkPendingDownloads();
+        return;
+    }
+    case eState_waitingDiskSpace:
+        if (files->isFreeSpaceIncreased())
+        {
+            retarget();
+            m_currentState = eState_startDownloads;
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+bool DlcManagerMobile::verifyLanded(DlcContent& content)
+{
+    if (content.m_verified)
+        return true;
+    const String8 path = m_downloadFolder + content.m_fileName;
+    if (checkFileIntegrity(path.cStr(), content.m_fileSize, content.m_md5.cStr()))
+    {
+        content.m_verified = true;
+        return true;
+    }
+    ZOR_LOG_ERROR("DlcManagerMobile: %s does not match its manifest, fetched again", content.m_fileName.cStr());
+    FileManager* files = FileManager::getptr();
+    if (files)
+    {
+        files->deleteDownloadContent(Path(path));
+        if (content.m_downloadIdx == -1)
+            content.m_downloadIdx = files->getDownloadingIdxFromFileName(content.m_fileName.cStr());
+    }
+    if (s_recordTransferError)
+        s_recordTransferError(content.m_downloadIdx, content.m_fileName.cStr());
+    content.m_checkFailed = true;
+    return false;
+}
+
+void DlcManagerMobile::watchDownloads()
+{
+    FileManager* files = FileManager::getptr();
+    bool allDone = true;
+    bool anyError = false;
+    bool diskError = false;
+    for (DlcContent& content : m_contents)
+    {
+        if (!content.m_checkFailed && dlcFileExists(content.m_fileName.cStr()) && verifyLanded(content))
+            continue;
+        if (content.m_checkFailed)
+        {
+            anyError = true;
+            continue;
+        }
+        if (content.m_downloadIdx == -1)
+        {
+            content.m_downloadIdx = files->getDownloadingIdxFromFileName(content.m_fileName.cStr());
+            if (content.m_downloadIdx == -1)
+                issueDownload(content);
+            allDone = false;
+            continue;
+        }
+        if (files->isSilentDownloadComplete(content.m_downloadIdx))
+            continue;
+        if (files->checkDownloadErrorFor(content.m_downloadIdx) != 0)
+        {
+            anyError = true;
+            diskError = diskError || files->checkDomaineErrorFor(content.m_downloadIdx) != 0;
+            continue;
+        }
+        if (files->getFileDownloadProgression(content.m_downloadIdx) <= 0)
+        {
+            if (content.m_stallCount++ >= 100)
+                issueDownload(content);
+        }
+        allDone = false;
+    }
+
+    if (!allDone && !diskError)
+        return;
+    if (anyError)
+    {
+        if (!hasNetwork())
+            m_currentState = eState_waitingNetwork;
+        else if (!diskError)
+        {
+            retarget();
+            m_currentState = eState_startDownloads;
+        }
+        else
+        {
+            TRCManagerAdapter::displayDiskSpaceWarning();
+            m_currentState = eState_waitingDiskSpace;
+        }
+        return;
+    }
+    if (getContentState(m_requestedContent) == eContentAvailable)
+    {
+        SystemAdapter* system = SystemAdapter::getptr();
+        m_installTime = system ? system->getTime() : 0.0;
+        m_currentState = eState_installing;
+    }
+    else
+        m_currentState = eState_startDownloads;
+}
+
+void DlcManagerMobile::retarget()
+{
+    m_currentContent = m_requestedContent = 0;
+    for (const DlcContent& content : m_contents)
+        if (hasTransferError(content) && content.m_contentId > m_requestedContent)
+            m_currentContent = m_requestedContent = content.m_contentId;
+}
+
+u32 DlcManagerMobile::getContentState(ContentId id)
+{
+    if (id == 1)
+        return eContentAvailable;
+    if (isDownloadable(id))
+        return getContentStateInternal(id);
+    ZOR_LOG_INFO("getContentState(%d) eContentUnknown", static_cast<i32>(id));
+    return eContentUnknown;
+}
+
+u32 DlcManagerMobile::getContentStateInternal(ContentId id)
+{
+    const bool manifest = dlcFileExists(manifestName(id).cStr());
+    const bool target = id == m_requestedContent;
+    if (!manifest)
+        return (target &&
+                (m_currentState == eState_downloadingManifest || m_currentState == eState_downloadingManifests))
+                   ? eContentDownloading
+                   : eContentNotDownloaded;
+    const auto earlier = [this, id]() -> u32
+    { return id == 2 ? static_cast<u32>(eContentAvailable) : getContentStateInternal(id - 1); };
+    if (!target)
+    {
+        getdlcContentById(id, false);
+        if (m_manifestFiles.size() == 0)
+            return eContentNotDownloaded;
+        if (m_currentState == eState_waitingDiskSpace)
+            return eContentWaitingDiskSpace;
+        const vector<String8> names = m_manifestFiles;
+        for (const String8& name : names)
+        {
+            const u32 state = getFileState(name.cStr());
+            if (state == eContentNotDownloaded || state == eContentUnknown)
+                return eContentNotDownloaded;
+            if (state == eContentDownloading || state == eContentError)
+                return state;
+        }
+        return earlier();
+    }
+    bool allPresent = m_contents.size() != 0;
+    for (const DlcContent& content : m_contents)
+        allPresent = allPresent && dlcFileExists(content.m_fileName.cStr());
+    if (allPresent)
+        return earlier();
+    if (m_currentState == eState_waitingDiskSpace)
+        return eContentWaitingDiskSpace;
+    const vector<DlcContent> contents = m_contents;
+    bool any[7] = {};
+    for (const DlcContent& content : contents)
+        any[getFileState(content.m_fileName.cStr())] = true;
+    if (any[eContentDownloading])
+        return eContentDownloading;
+    if (any[eContentError])
+        return eContentError;
+    if (m_contents.size() == 0)
+        return eContentUnknown;
+    if (any[eContentUnknown])
+        return eContentNotDownloaded;
+    return eContentUnknown;
+}
+
+u32 DlcManagerMobile::getFileState(const char* name)
+{
+    if (dlcFileExists(name))
+        return eContentAvailable;
+    if (m_contents.size() == 0)
+        return eContentNotDownloaded;
+    FileManager* files = FileManager::getptr();
+    for (DlcContent& content : m_contents)
+    {
+        // Exact names only: one file name may be part of another.
+        if (!(content.m_fileName == name))
+            continue;
+        if (content.m_checkFailed)
+            return eContentError;
+        if (content.m_downloadIdx == -1)
+        {
+            content.m_downloadIdx = files->getDownloadingIdxFromFileName(content.m_fileName.cStr());
+            if (content.m_downloadIdx == -1)
+                return eContentUnknown;
+        }
+        return files->checkDownloadErrorFor(content.m_downloadIdx) != 0 ? eContentError : eContentDownloading;
+    }
+    return eContentNotDownloaded;
+}
+
+void DlcManagerMobile::getdlcContentById(ContentId id, bool withDetails)
+{
+    m_manifestFiles.clear();
+    String8 text;
+    if (!readStoredFile(manifestName(id).cStr(), text))
+        return;
+    if (withDetails)
+    {
+        vector<DlcContent> read;
+        readManifestContent(text, read, id);
+        FileManager* files = FileManager::getptr();
+        for (DlcContent& content : read)
+        {
+            content.m_downloadIdx = files ? files->getDownloadingIdxFromFileName(content.m_fileName.cStr()) : -1;
+            m_contents.push_back(content);
+        }
+        return;
+    }
+    online::JsonReader reader(text);
+    if (!reader.isValid() || !reader.isTypeArray())
+        return;
+    for (const online::JsonReader& element : reader.getValueArray())
+    {
+        const String8 name = element.getMember("file_name").getValueString();
+        if (!name.isEmpty())
+            m_manifestFiles.push_back(name);
+    }
+}
+
+u32 DlcManagerMobile::getContentDownloadProgression(ContentId id)
+{
+    if (!isDownloadable(id) || m_currentState == eState_downloadingManifest ||
+        m_currentState == eState_downloadingManifests || m_contents.size() == 0)
+        return 0;
+    FileManager* files = FileManager::getptr();
+    i64 sum = 0;
+    for (const DlcContent& content : m_contents)
+    {
+        if (dlcFileExists(content.m_fileName.cStr()))
+            sum += 100;
+        else if (content.m_downloadIdx != -1 && files)
+            sum += files->getFileDownloadProgression(content.m_downloadIdx);
+    }
+    i32 progression = static_cast<i32>(sum / static_cast<i64>(m_contents.size()));
+    if (m_keepMaxProgression)
+    {
+        if (progression <= m_maxProgression)
+            return static_cast<u32>(m_maxProgression);
+        m_maxProgression = progression;
+    }
+    return static_cast<u32>(progression);
+}
+
+void DlcManagerMobile::checkExistentContent()
+{
+    if (m_contents.size() != 0)
+        return;
+    for (ContentId i = 2; i < m_contentUrls.size(); ++i)
+    {
+        if (!dlcFileExists(manifestName(i).cStr()))
+            break;
+        if (getContentState(i) != eContentAvailable)
+        {
+            getdlcContentById(i, true);
+            m_currentContent = m_requestedContent = i;
+        }
+    }
+    if (m_contents.size() != 0)
+    {
+        DlcManager::startEnumeration();
+        m_keepMaxProgression = true;
+        m_maxProgression = 0;
+        m_currentState = eState_downloading;
+    }
+    else
+    {
+        m_currentState = eState_idle;
+        m_currentContent = m_requestedContent = 0;
+    }
+}
+
+void DlcManagerMobile::registerBundles()
+{
+    ZOR_LOG_INFO("DlcManagerMobile::registerBundles() {");
+    FileManager* files = FileManager::getptr();
+    BundleManager* bundles = bundleManager();
+    // Episodes already asked for in this pass: one registration per episode.
+    u32 asked = 0;
+    for (u32 i = 0; i < m_contents.size(); ++i)
+    {
+        const ContentId id = m_contents[i].m_contentId;
+        if (id == 0 || id >= 32 || (asked & (1u << id)) != 0)
+            continue;
+        asked |= 1u << id;
+        String8 name;
+        name.setTextFormat("maps_ep%u", m_contents[i].m_contentId);
+        if (bundles && bundles->isRegistered(Path(name)))
+            continue;
+        ZOR_LOG_INFO("[%d] bundle %s", static_cast<i32>(i), name.cStr());
+        if (!files || !files->registerBundle(Path(name), static_cast<BundleType>(0), static_cast<BundlePriority>(2),
+                                             nullptr, static_cast<HddCachingPriority>(2)))
+            ZOR_LOG_INFO("=> failed");
+    }
+    ZOR_LOG_INFO("DlcManagerMobile::registerBundles() }");
+}
+
+void DlcManagerMobile::wipeDownloadedContent()
+{
+    FileManager* files = FileManager::getptr();
+    if (!files)
+        return;
+    const auto remove = [this, files](const String8& name)
+    {
+        if (!isPlainFileName(name) || !dlcFileExists(name.cStr()))
+            return;
+        const String8 path = m_downloadFolder + name;
+        std::printf("\n File to remove %s", path.cStr());
+        files->deleteDownloadContent(Path(path));
+    };
+    for (ContentId id = 2; id <= 4; ++id)
+    {
+        getdlcContentById(id, false);
+        const vector<String8> names = m_manifestFiles;
+        for (const String8& name : names)
+            remove(name);
+        remove(manifestName(id));
+        String8 bundleName;
+        bundleName.setTextFormat("maps_ep%u", id);
+        Path bundleFile(bundleName);
+        BundleManager::FmtBundleFilename(bundleFile);
+        remove(String8(bundleFile.getBasename()));
+    }
+    m_manifestFiles.clear();
+    files->unregisterBundle(Path("maps_ep2"));
+    files->unregisterBundle(Path("maps_ep3"));
+    files->unregisterBundle(Path("maps_ep4"));
+}
+
+void DlcManagerMobile::CheckandDeleteOldContent()
+{
+    BundleManager* bundles = bundleManager();
+    if (!bundles)
+        return;
+    const auto signatureOf = [bundles](const char* name, bool& opened) -> u32
+    {
+        Path file(name);
+        BundleManager::FmtBundleFilename(file);
+        BundleFile* handle = bundles->openBundle(file);
+        opened = handle != nullptr;
+        if (!handle)
+            return 0;
+        const u32 signature = handle->getEngineSignature();
+        bundles->deleteBundle(handle);
+        return signature;
+    };
+    if (m_engineSignatureEP1 == 0 && bundles->isRegistered(Path("maps_ep1")))
+    {
+        bool opened = false;
+        const u32 signature = signatureOf("maps_ep1", opened);
+        if (opened)
+        {
+            m_engineSignatureEP1 = signature;
+            ZOR_LOG_INFO("\n m_engineSignatureEP1 = %u", m_engineSignatureEP1);
+        }
+    }
+    for (ContentId n = 2; n <= 4; ++n)
+    {
+        String8 name;
+        name.setTextFormat("maps_ep%u", n);
+        if (!bundles->isRegistered(Path(name)) || m_engineSignatureEP1 == 0)
+            continue;
+        bool opened = false;
+        const u32 signature = signatureOf(name.cStr(), opened);
+        if (opened)
+        {
+            ZOR_LOG_INFO("\nepisodebundle %s engine sgn vs bundle sgn %u : %u", name.cStr(), m_engineSignatureEP1,
+                         signature);
+            if (signature == m_engineSignatureEP1)
+                continue;
+        }
+        else
+            ZOR_LOG_INFO("\nepisodebundle bundle is null !!!");
+        wipeDownloadedContent();
+        return;
+    }
+}
+} // namespace ZOR

@@ -1,0 +1,530 @@
+// The episode download manager over the mobile file manager, with a download
+// manager played by the test: a table of served URLs, transfers that land
+// their file when the frame's downloads are updated, errors on demand.
+
+#include "adapters/FileManager_ZOR_iOS/DlcTransferErrors.h"
+#include "adapters/FileManager_ZOR_iOS/FileDownloader.h"
+#include "adapters/FileManager_ZOR_iOS/FileManager_ZOR_iOS.h"
+#include "core/file/Path.h"
+#include "core/string/String8.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/file/BundleManager.h"
+#include "engine/file/DlcManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+namespace fs = std::filesystem;
+
+namespace
+{
+const char* const Base2 = "https://cdn.test/0006/dlc/prod/171/iOS/1.182450.3488a/";
+const char* const Base3 = "https://cdn.test/0006/dlc/prod/171/iOS/1.182450.3488b/";
+
+// The MD5 of "abc" and of "abd".
+const char* const Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
+
+class TestSystem : public SystemAdapter
+{
+public:
+    String8 userName() const override { return "tester"; }
+    String8 dateTime() const override { return "now"; }
+    int getCurrentNetworkConnectionType() override { return network; }
+    f64 getTime() override { return now; }
+    void displayWarningDialog(String8&, String8&) override { ++dialogs; }
+
+    int network = 1;
+    f64 now = 100.0;
+    int dialogs = 0;
+};
+
+struct Transfer
+{
+    std::string name;
+    std::string url;
+    i32 completion = 0;
+    std::string error;
+};
+
+// Background transfers land at the next update; the foreground one (a
+// manifest) lands in the folder and hands its bytes to the file manager.
+class ServedDownloader : public FileDownloader
+{
+public:
+    explicit ServedDownloader(FileManager_ZOR_iOS& owner) : m_owner(owner) {}
+
+    void setDestFilename(const String8& name) override { m_dest = name.cStr(); }
+    i32 downloadFileAsynchronously(const char* url) override
+    {
+        requested.push_back(url);
+        if (m_dest.find("_manifest.json") != std::string::npos)
+        {
+            m_foreground.push_back({m_dest, url, 0, ""});
+            return 0;
+        }
+        const auto known = m_indices.find(m_dest);
+        // Like the transfer layer: a known download without error goes on.
+        if (known != m_indices.end() && m_transfers[known->second].error.empty())
+            return known->second;
+        const i32 index = known != m_indices.end() ? known->second : 100000 + static_cast<i32>(m_indices.size());
+        m_indices[m_dest] = index;
+        m_transfers[index] = {m_dest, url, 0, ""};
+        return index;
+    }
+    i32 getCompletion(const char*) override { return 0; }
+    i32 getCompletion(i32 index) override
+    {
+        const auto it = m_transfers.find(index);
+        return it == m_transfers.end() ? 0 : it->second.completion;
+    }
+    String8 getErrorText(const char*) override { return String8(""); }
+    String8 getErrorText(i32 index) override
+    {
+        const auto it = m_transfers.find(index);
+        return String8(it == m_transfers.end() ? "" : it->second.error.c_str());
+    }
+    i32 getIndexFromFileName(const char* name) override
+    {
+        const auto it = m_indices.find(name);
+        return it == m_indices.end() ? -1 : it->second;
+    }
+    bool isFreeSpaceIncreased() override { return freeSpace; }
+    void resetSession() override {}
+    void clean() override
+    {
+        m_indices.clear();
+        m_transfers.clear();
+    }
+    bool isResetSessionComplete() override { return true; }
+    u32 update() override
+    {
+        u32 events = 0;
+        for (const Transfer& transfer : m_foreground)
+        {
+            const auto served = serve(transfer.url);
+            if (served)
+            {
+                write(transfer.name, *served);
+                m_owner.completeDownload(static_cast<i32>(served->size()), reinterpret_cast<const u8*>(served->data()));
+            }
+            else
+                m_owner.completeDownload(-1, nullptr);
+            ++events;
+        }
+        m_foreground.clear();
+        for (auto& [index, transfer] : m_transfers)
+        {
+            if (transfer.completion == 100 || !transfer.error.empty() || stalled.count(transfer.name))
+                continue;
+            const auto served = serve(transfer.url);
+            if (!served)
+            {
+                transfer.error = "Transfer Error";
+                continue;
+            }
+            write(transfer.name, *served);
+            transfer.completion = 100;
+            ++events;
+        }
+        return events;
+    }
+    void markFailed(const char* name) override
+    {
+        const auto known = m_indices.find(name);
+        if (known != m_indices.end())
+            m_transfers[known->second].error = "Transfer Error";
+    }
+    void failWith(const std::string& name, const char* error) { m_transfers[m_indices.at(name)].error = error; }
+
+    std::map<std::string, std::string> files;
+    // Answers served once, before the table's (a corrupted copy).
+    std::map<std::string, std::string> once;
+    std::set<std::string> stalled;
+    std::vector<std::string> requested;
+    std::string folder;
+    bool freeSpace = false;
+
+private:
+    const std::string* serve(const std::string& url)
+    {
+        const auto first = once.find(url);
+        if (first != once.end())
+        {
+            m_served = first->second;
+            once.erase(first);
+            return &m_served;
+        }
+        const auto it = files.find(url);
+        return it == files.end() ? nullptr : &it->second;
+    }
+    void write(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(folder + name, std::ios::binary) << bytes;
+    }
+
+    FileManager_ZOR_iOS& m_owner;
+    std::string m_dest;
+    std::string m_served;
+    std::vector<Transfer> m_foreground;
+    std::map<std::string, i32> m_indices;
+    std::map<i32, Transfer> m_transfers;
+};
+
+ServedDownloader* s_downloader = nullptr;
+FileDownloader* makeServed(FileManager_ZOR_iOS& owner)
+{
+    s_downloader = new ServedDownloader(owner);
+    return s_downloader;
+}
+
+// Records the bundle registrations instead of opening bundle files.
+class RecordingFiles : public FileManager_ZOR_iOS
+{
+public:
+    bool registerBundle(const Path& name, BundleType, BundlePriority priority, const char*,
+                        HddCachingPriority caching) override
+    {
+        String8 text;
+        name.toString8(text);
+        registered.push_back(text.cStr());
+        EXPECT_EQ(static_cast<int>(priority), 2);
+        EXPECT_EQ(static_cast<int>(caching), 2);
+        return true;
+    }
+    std::vector<std::string> registered;
+};
+
+class TestDlc : public DlcManagerMobile
+{
+public:
+    using DlcManagerMobile::wipeDownloadedContent;
+};
+
+std::string manifest(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    std::string text = "[";
+    for (const auto& [name, bytes] : files)
+    {
+        if (text.size() > 1)
+            text += ",";
+        text += "{\"file_name\":\"" + name + "\",\"filesize\":" + std::to_string(bytes.size()) + "}";
+    }
+    return text + "]";
+}
+
+class Episodes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        String8::createThreadsData();
+        char base[] = "/tmp/zor_episodes_XXXXXX";
+        ASSERT_NE(mkdtemp(base), nullptr);
+        m_folder = std::string(base) + "/";
+        FileDownloader::s_creator = &makeServed;
+        m_system = new TestSystem();
+        m_files = new RecordingFiles();
+        m_files->setDownloadFolder(String8(m_folder.c_str()));
+        served().folder = m_folder;
+        m_dlc = new TestDlc();
+        m_dlc->setDownloadFolder(m_folder.c_str());
+        m_dlc->setContentHost("https://cdn.test");
+        m_dlc->setGameInfo("1.0.0", "171");
+        installDlcTransferErrorRecorder();
+    }
+    void TearDown() override
+    {
+        delete m_dlc;
+        delete m_files;
+        delete m_system;
+        FileDownloader::s_creator = nullptr;
+        DlcManagerMobile::s_recordTransferError = nullptr;
+        std::error_code error;
+        fs::remove_all(m_folder, error);
+        String8::deleteThreadsData();
+    }
+
+    ServedDownloader& served() { return *s_downloader; }
+    // One frame: the transfers' callbacks, then the manager's step.
+    void frame()
+    {
+        m_files->updateDownloads();
+        m_dlc->update();
+    }
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            frame();
+    }
+    void serveEpisode(const char* base, const std::vector<std::pair<std::string, std::string>>& files)
+    {
+        served().files[std::string(base) + "dlc_manifest.json"] = manifest(files);
+        for (const auto& [name, bytes] : files)
+            served().files[std::string(base) + name] = bytes;
+    }
+    void store(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(m_folder + name, std::ios::binary) << bytes;
+    }
+    bool present(const std::string& name) const { return fs::exists(m_folder + name); }
+
+    std::string m_folder;
+    TestSystem* m_system = nullptr;
+    RecordingFiles* m_files = nullptr;
+    TestDlc* m_dlc = nullptr;
+};
+} // namespace
+
+TEST_F(Episodes, IdsOutsideTheDownloadableEpisodesAndNoNetwork)
+{
+    EXPECT_EQ(m_dlc->downloadContent(1), 0u);
+    EXPECT_EQ(m_dlc->downloadContent(5), 0u);
+    EXPECT_EQ(m_dlc->getContentState(1), 4u);
+    EXPECT_EQ(m_dlc->getContentState(0), 6u);
+    EXPECT_EQ(m_dlc->getContentState(5), 6u);
+    EXPECT_EQ(m_dlc->getContentState(2), 0u);
+    m_system->network = 0;
+    EXPECT_EQ(m_dlc->downloadContent(2), 3u);
+    EXPECT_EQ(m_dlc->getCurrentState(), 1u);
+    EXPECT_TRUE(served().requested.empty());
+    EXPECT_STREQ(m_dlc->getDlcCheckContentUrl(),
+                 "https://dlc-check-dev.invalid/check_dlc.php?product=171&portal=iOS&game_version=1.0.0");
+}
+
+TEST_F(Episodes, EpisodeThreeFetchesManifestsDownwardsThenFilesAndRegistersBothBundles)
+{
+    serveEpisode(Base2, {{"maps_ep2_pc.ipk", "two"}, {"sound_ep2.ipk", "sound"}});
+    serveEpisode(Base3, {{"maps_ep3_pc.ipk", "three"}});
+
+    EXPECT_EQ(m_dlc->downloadContent(3), 1u);
+    EXPECT_EQ(m_dlc->getCurrentState(), 4u);
+    EXPECT_EQ(m_dlc->getContentState(3), 2u);
+    EXPECT_EQ(m_dlc->getContentDownloadProgression(3), 0u);
+    // A request while busy is queued; only the greatest is served later.
+    EXPECT_EQ(m_dlc->downloadContent(2), 2u);
+    EXPECT_EQ(m_dlc->downloadContent(4), 2u);
+
+    frame(); // episode 3's manifest lands: episode 2's is asked for
+    EXPECT_EQ(m_dlc->getCurrentState(), 4u);
+    EXPECT_EQ(m_dlc->getCurrentContent(), 2u);
+    frame();
+    EXPECT_EQ(m_dlc->getCurrentState(), 5u);
+    ASSERT_EQ(served().requested.size(), 2u);
+    EXPECT_EQ(served().requested[0], std::string(Base3) + "dlc_manifest.json");
+    EXPECT_EQ(served().requested[1], std::string(Base2) + "dlc_manifest.json");
+    EXPECT_TRUE(present("ep3_manifest.json"));
+    EXPECT_TRUE(present("ep2_manifest.json"));
+    ASSERT_EQ(m_dlc->getContents().size(), 3u);
+    EXPECT_EQ(m_dlc->getContents()[0].m_contentId, 3u);
+
+    frame(); // issues the three files
+    EXPECT_EQ(m_dlc->getCurrentState(), 6u);
+    EXPECT_EQ(m_dlc->getContentState(3), 2u);
+    frame(); // they land, the watch pass sees them all
+    EXPECT_EQ(m_dlc->getCurrentState(), 9u);
+    EXPECT_EQ(m_dlc->getContentState(3), 4u);
+    EXPECT_EQ(m_dlc->getContentState(2), 4u);
+    EXPECT_EQ(m_dlc->getContentDownloadProgression(3), 100u);
+
+    m_system->now += 3.0;
+    frame();
+    EXPECT_EQ(m_dlc->getCurrentState(), 9u) << "state 9 lasts more than 3 seconds";
+    EXPECT_TRUE(m_files->registered.empty());
+    m_system->now += 0.5;
+    frame();
+    EXPECT_EQ(m_files->registered, (std::vector<std::string>{"maps_ep3", "maps_ep2"}));
+    // The queued request for episode 4 starts at once; 2 was dropped.
+    EXPECT_EQ(m_dlc->getRequestedContent(), 4u);
+    EXPECT_EQ(m_dlc->getCurrentState(), 3u);
+    EXPECT_EQ(served().requested.back(), m_dlc->getContentUrl(4).cStr() + std::string("dlc_manifest.json"));
+}
+
+TEST_F(Episodes, ACorruptedFileIsDeletedAndFetchedAgain)
+{
+    const std::string good = "abc";
+    served().files[std::string(Base2) + "dlc_manifest.json"] =
+        std::string("[{\"file_name\":\"maps_ep2_pc.ipk\",\"filesize\":3,\"md5\":\"") + Md5Abc + "\"}]";
+    served().files[std::string(Base2) + "maps_ep2_pc.ipk"] = good;
+    served().once[std::string(Base2) + "maps_ep2_pc.ipk"] = "abd"; // right size, wrong digest
+
+    EXPECT_EQ(m_dlc->downloadContent(2), 1u);
+    EXPECT_EQ(m_dlc->getCurrentState(), 3u);
+    frames(2); // manifest, issue
+    EXPECT_EQ(m_dlc->getCurrentState(), 6u);
+    frame(); // the copy lands and the watch pass checks it
+    EXPECT_FALSE(present("maps_ep2_pc.ipk"));
+    EXPECT_EQ(m_dlc->getCurrentState(), 5u) << "a mismatch counts as a transfer error";
+    EXPECT_EQ(m_dlc->getRequestedContent(), 2u);
+    EXPECT_EQ(m_dlc->getContentState(2), 3u);
+
+    frames(2); // issued again, lands and is checked
+    EXPECT_EQ(m_dlc->getCurrentState(), 9u);
+    std::ifstream in(m_folder + "maps_ep2_pc.ipk");
+    std::string landed;
+    in >> landed;
+    EXPECT_EQ(landed, good);
+    EXPECT_EQ(m_dlc->getContentState(2), 4u);
+}
+
+TEST_F(Episodes, FileIntegrityChecks)
+{
+    store("f.bin", "abc");
+    const std::string path = m_folder + "f.bin";
+    const std::string missing = m_folder + "missing";
+    struct Case
+    {
+        const char* file;
+        i32 size;
+        const char* md5;
+        bool ok;
+    } cases[] = {
+        {path.c_str(), 3, Md5Abc, true},
+        {path.c_str(), 3, "900150983CD24FB0D6963F7D28E17F72", true},
+        {path.c_str(), 3, "", true},
+        {path.c_str(), 4, Md5Abc, false},
+        {path.c_str(), 3, "900150983cd24fb0d6963f7d28e17f73", false},
+        {path.c_str(), 3, "9001", false},
+        {missing.c_str(), 0, "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DlcManagerMobile::checkFileIntegrity(c.file, c.size, c.md5), c.ok) << c.size << " " << c.md5;
+}
+
+TEST_F(Episodes, ManifestParsing)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"[{\"filesize\":5,\"md5\":\"x\",\"file_name\":\"a.ipk\",\"other\":1}]", true, {"a.ipk"}},
+        {"[{\"file_name\":\"a\",\"filesize\":0},{\"file_name\":\"b\",\"filesize\":\"5\"},{\"filesize\":5}]", true, {}},
+        {"[{\"file_name\":\"../x\",\"filesize\":1},{\"file_name\":\"a/b\",\"filesize\":1},"
+         "{\"file_name\":\"..\",\"filesize\":1},{\"file_name\":\"c\",\"filesize\":1}]",
+         true,
+         {"c"}},
+        {"[1, \"text\", null]", true, {}},
+        {"{\"file_name\":\"a\",\"filesize\":1}", false, {}},
+        {"[{\"file_name\":", false, {}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        vector<DlcManagerMobile::DlcContent> contents;
+        EXPECT_EQ(DlcManagerMobile::readManifestContent(String8(c.text), contents, 3), c.ok) << c.text;
+        std::vector<std::string> names;
+        for (const auto& content : contents)
+        {
+            names.push_back(content.m_fileName.cStr());
+            EXPECT_EQ(content.m_contentId, 3u);
+            EXPECT_EQ(content.m_downloadIdx, -1);
+        }
+        EXPECT_EQ(names, c.names) << c.text;
+    }
+}
+
+TEST_F(Episodes, ResumeFromStoredManifestsIssuesOnlyWhatIsMissing)
+{
+    store("ep2_manifest.json", manifest({{"maps_ep2_pc.ipk", "two"}}));
+    store("maps_ep2_pc.ipk", "two");
+    store("ep3_manifest.json", manifest({{"maps_ep3_pc.ipk", "three"}, {"sound_ep3.ipk", "sound"}}));
+    store("maps_ep3_pc.ipk", "three");
+    served().files[std::string(Base3) + "sound_ep3.ipk"] = "sound";
+    served().stalled.insert("sound_ep3.ipk");
+
+    EXPECT_EQ(m_dlc->getContentState(2), 4u);
+    EXPECT_EQ(m_dlc->getContentState(3), 0u) << "a listed file unknown to the transfer layer";
+    m_dlc->startEnumeration();
+    EXPECT_EQ(m_dlc->getCurrentState(), 6u);
+    EXPECT_EQ(m_dlc->getRequestedContent(), 3u);
+    ASSERT_EQ(m_dlc->getContents().size(), 2u);
+    EXPECT_EQ(m_dlc->getContentDownloadProgression(3), 50u);
+
+    frame();
+    EXPECT_EQ(served().requested, (std::vector<std::string>{std::string(Base3) + "sound_ep3.ipk"}));
+    EXPECT_EQ(m_dlc->getContentState(3), 2u);
+    // The progression keeps its greatest value once resumed.
+    fs::remove(m_folder + "maps_ep3_pc.ipk");
+    m_files->forgetExistingFiles();
+    EXPECT_EQ(m_dlc->getContentDownloadProgression(3), 50u);
+    store("maps_ep3_pc.ipk", "three");
+
+    served().stalled.clear();
+    frames(2);
+    EXPECT_EQ(m_dlc->getCurrentState(), 9u);
+    m_system->now += 4.0;
+    frame();
+    EXPECT_EQ(m_files->registered, (std::vector<std::string>{"maps_ep3"}));
+    EXPECT_EQ(m_dlc->getCurrentState(), 1u);
+}
+
+TEST_F(Episodes, ErrorsWaitForNetworkOrDiskSpace)
+{
+    serveEpisode(Base2, {{"a.ipk", "a"}, {"b.ipk", "b"}});
+    served().stalled = {"a.ipk", "b.ipk"};
+    m_dlc->downloadContent(2);
+    frames(3);
+    ASSERT_EQ(m_dlc->getCurrentState(), 6u);
+
+    // A disk error with another file still in progress: the dialog at once.
+    served().failWith("a.ipk", "Disk error");
+    frame();
+    EXPECT_EQ(m_dlc->getCurrentState(), 10u);
+    EXPECT_EQ(m_system->dialogs, 1);
+    EXPECT_EQ(m_dlc->getContentState(2), 5u);
+    frame();
+    EXPECT_EQ(m_dlc->getCurrentState(), 10u);
+    served().freeSpace = true;
+    frame();
+    EXPECT_EQ(m_dlc->getCurrentState(), 5u);
+    EXPECT_EQ(m_dlc->getRequestedContent(), 2u);
+
+    // A transfer error without network waits for it.
+    served().stalled.clear();
+    served().files.erase(std::string(Base2) + "b.ipk");
+    m_system->network = 0;
+    frames(3);
+    EXPECT_EQ(m_dlc->getCurrentState(), 8u);
+    EXPECT_EQ(m_dlc->getContentState(2), 3u);
+    m_system->network = 1;
+    served().files[std::string(Base2) + "b.ipk"] = "b";
+    frame();
+    EXPECT_EQ(m_dlc->getCurrentState(), 6u);
+    frames(4);
+    EXPECT_EQ(m_dlc->getCurrentState(), 9u);
+    EXPECT_EQ(m_system->dialogs, 1);
+}
+
+TEST_F(Episodes, WipeDeletesOnlyEpisodeContent)
+{
+    store("ep2_manifest.json", manifest({{"maps_ep2_pc.ipk", "two"}}));
+    store("maps_ep2_pc.ipk", "two");
+    store("ep3_manifest.json", "[{\"file_name\":\"sound_ep3.ipk\",\"filesize\":5}]");
+    store("sound_ep3.ipk", "sound");
+    Path bundleFile("maps_ep3");
+    BundleManager::FmtBundleFilename(bundleFile);
+    const std::string bundle = bundleFile.getBasename();
+    store(bundle, "bundle");
+    store("savegame.dat", "keep");
+    store("unlisted.ipk", "keep");
+    EXPECT_EQ(m_dlc->getContentState(2), 4u);
+
+    m_dlc->wipeDownloadedContent();
+    for (const char* gone : {"ep2_manifest.json", "maps_ep2_pc.ipk", "ep3_manifest.json", "sound_ep3.ipk"})
+        EXPECT_FALSE(present(gone)) << gone;
+    EXPECT_FALSE(present(bundle));
+    EXPECT_TRUE(present("savegame.dat"));
+    EXPECT_TRUE(present("unlisted.ipk"));
+    EXPECT_EQ(m_dlc->getContentState(2), 0u) << "existence answers are forgotten with the files";
+}
