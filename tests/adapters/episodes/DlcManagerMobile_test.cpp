@@ -5,13 +5,17 @@
 #include "adapters/FileManager_ZOR_iOS/DlcTransferErrors.h"
 #include "adapters/FileManager_ZOR_iOS/FileDownloader.h"
 #include "adapters/FileManager_ZOR_iOS/FileManager_ZOR_iOS.h"
+#include "core/file/DeviceFolders.h"
 #include "core/file/Path.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/file/BundleManager.h"
 #include "engine/file/DlcManager.h"
+#include "engine/singleton/Singletons.h"
 
 #include <gtest/gtest.h>
+
+#include "TestBundleWriter.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -527,4 +531,67 @@ TEST_F(Episodes, WipeDeletesOnlyEpisodeContent)
     EXPECT_TRUE(present("savegame.dat"));
     EXPECT_TRUE(present("unlisted.ipk"));
     EXPECT_EQ(m_dlc->getContentState(2), 0u) << "existence answers are forgotten with the files";
+}
+
+// Downloaded episodes built against another first episode are wiped: the
+// engine signature of each registered episode bundle is compared with the
+// first episode's; an episode bundle that cannot be opened counts as another.
+TEST_F(Episodes, ContentOfAnotherFirstEpisodeIsWiped)
+{
+    struct Case
+    {
+        const char* name;
+        u32 episodeTwoSignature; // 0: its bundle file is missing
+        bool wiped;
+    };
+    const Case cases[] = {
+        {"same signature", 0x1234u, false},
+        {"other signature", 0x9999u, true},
+        {"bundle missing", 0u, true},
+    };
+    for (const Case& c : cases)
+    {
+        DeviceFolders::setFolders(m_folder.c_str(), m_folder.c_str());
+        const auto writeBundle = [&](const char* name, u32 signature)
+        {
+            std::vector<uint8_t> bytes = TestBundle::build({TestBundle::Entry(std::string(name) + "/a.txt", "a")});
+            // Header word 10 is the engine signature.
+            for (int i = 0; i < 4; ++i)
+                bytes[40 + i] = static_cast<uint8_t>(signature >> (24 - 8 * i));
+            Path file(name);
+            BundleManager::FmtBundleFilename(file);
+            String8 text;
+            file.toString8(text);
+            std::ofstream(m_folder + text.cStr(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        };
+        writeBundle("maps_ep1", 0x1234u);
+        writeBundle("maps_ep2", c.episodeTwoSignature == 0 ? 0x1234u : c.episodeTwoSignature);
+        store("ep2_manifest.json", manifest({{"level_ep2.ipk", "two"}}));
+        store("level_ep2.ipk", "two");
+        store("savegame.dat", "keep");
+
+        BundleManager bundles;
+        ASSERT_TRUE(bundles.registerBundle(Path("maps_ep1"), BundleType_Default, 1, nullptr, HddCachingPriority_None));
+        ASSERT_TRUE(bundles.registerBundle(Path("maps_ep2"), BundleType_Default, 2, nullptr, HddCachingPriority_None));
+        if (c.episodeTwoSignature == 0)
+        {
+            Path file("maps_ep2");
+            BundleManager::FmtBundleFilename(file);
+            String8 text;
+            file.toString8(text);
+            fs::remove(m_folder + text.cStr());
+        }
+        BundleManager* previous = Singletons::m_this->m_bundleManager;
+        Singletons::m_this->m_bundleManager = &bundles;
+        TestDlc dlc;
+        dlc.setDownloadFolder(m_folder.c_str());
+        dlc.CheckandDeleteOldContent();
+        Singletons::m_this->m_bundleManager = previous;
+
+        EXPECT_EQ(present("level_ep2.ipk"), !c.wiped) << c.name;
+        EXPECT_EQ(present("ep2_manifest.json"), !c.wiped) << c.name;
+        EXPECT_TRUE(present("savegame.dat")) << c.name;
+        DeviceFolders::clearFolders();
+    }
 }
