@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a cooked material. Whatever is read completely is
 // written back and read again to the same fields.
+#include "FuzzCooked.h"
 #include "FuzzSupport.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -12,18 +13,6 @@
 using namespace ZOR;
 using Fuzz::check;
 
-namespace
-{
-bool readMaterial(const u8* data, i32 size, GFXMaterialSerializable& material)
-{
-    ArchiveMemory archive(data, size);
-    CSerializerObjectBinary reader;
-    reader.Init(&archive, false);
-    material.Serialize(&reader, ESerialize_Data_Load);
-    return !reader.hasFailed();
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::quietLog();
@@ -32,14 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 1 << 16)
         return 0;
     GFXMaterialSerializable material;
-    if (!readMaterial(data, static_cast<i32>(size), material))
+    if (!Fuzz::readCooked(data, size, material))
         return 0;
     ArchiveMemory archive;
-    CSerializerObjectBinary writer;
-    writer.Init(&archive, false);
-    material.Serialize(&writer, ESerialize_Data_Load);
+    Fuzz::writeCooked(material, archive);
     GFXMaterialSerializable again;
-    check(readMaterial(archive.getData(), static_cast<i32>(archive.getLength()), again));
+    check(Fuzz::readCooked(archive.getData(), archive.getLength(), again));
     for (u32 i = 0; i < GFXMaterialTexturePathSet::PathCount; ++i)
         check(again.getTexturePathSet().m_paths[i] == material.getTexturePathSet().m_paths[i]);
     check(again.getShaderPath() == material.getShaderPath());

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a cooked trail template. Whatever is read
 // completely is written back and read again to the same fields, and a trail
 // on that template takes points, updates, fades and bounds without fault.
+#include "FuzzCooked.h"
 #include "FuzzSupport.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/math/AABB.h"
@@ -18,15 +19,6 @@ using Fuzz::check;
 
 namespace
 {
-bool readTemplate(const u8* data, i32 size, Trail_Template& tpl)
-{
-    ArchiveMemory archive(data, size);
-    CSerializerObjectBinary reader;
-    reader.Init(&archive, false);
-    tpl.Serialize(&reader, ESerialize_Data_Load);
-    return !reader.hasFailed();
-}
-
 bool sameBits(f32 a, f32 b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -41,14 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 1 << 16)
         return 0;
     Trail_Template tpl;
-    if (!readTemplate(data, static_cast<i32>(size), tpl))
+    if (!Fuzz::readCooked(data, size, tpl))
         return 0;
     ArchiveMemory archive;
-    CSerializerObjectBinary writer;
-    writer.Init(&archive, false);
-    tpl.Serialize(&writer, ESerialize_Data_Load);
+    Fuzz::writeCooked(tpl, archive);
     Trail_Template again;
-    check(readTemplate(archive.getData(), static_cast<i32>(archive.getLength()), again));
+    check(Fuzz::readCooked(archive.getData(), archive.getLength(), again));
     check(again.getNbFrames() == tpl.getNbFrames());
     check(again.getGradientLength() == tpl.getGradientLength());
     check(sameBits(again.getSplineStep(), tpl.getSplineStep()));

@@ -32,6 +32,21 @@ Color withAlpha(const Color& color, f32 alpha)
 {
     return Color(color.m_r, color.m_g, color.m_b, alpha);
 }
+// Splits the positions and u values of 'patch' at t: 'left' takes [0, t],
+// 'right' [t, 1]; their other fields are left as they are.
+void splitCurves(const BezierPatchParams& patch, f32 t, BezierPatchParams& left, BezierPatchParams& right)
+{
+    Bezier4<Vec2d> posLeft;
+    Bezier4<Vec2d> posRight;
+    patch.getPosCurve().split(t, posLeft, posRight);
+    Bezier4<f32> uLeft;
+    Bezier4<f32> uRight;
+    patch.getUCurve().split(t, uLeft, uRight);
+    left.setPosCurve(posLeft);
+    left.setUCurve(uLeft);
+    right.setPosCurve(posRight);
+    right.setUCurve(uRight);
+}
 } // namespace
 
 BezierPatchParams::BezierPatchParams()
@@ -192,16 +207,9 @@ void BezierPatchContainer::addBezierPatchFadeToList(BezierPatchFadeParams& fade)
     if (fade.m_fadeInEnd > Epsilon)
     {
         const f32 d = fade.m_fadeInEnd;
-        Bezier4<Vec2d> posLeft;
-        Bezier4<Vec2d> posRight;
-        middle.getPosCurve().split(d, posLeft, posRight);
-        Bezier4<f32> uLeft;
-        Bezier4<f32> uRight;
-        middle.getUCurve().split(d, uLeft, uRight);
-
         BezierPatchParams fadeIn = middle;
-        fadeIn.setPosCurve(posLeft);
-        fadeIn.setUCurve(uLeft);
+        BezierPatchParams rest = middle;
+        splitCurves(middle, d, fadeIn, rest);
         const f32 w0 = middle.m_points[0].m_width;
         const f32 halfWidth = (fade.m_fadeInWidth + w0) * 0.5f;
         fadeIn.m_points[0].m_width = fade.m_fadeInWidth;
@@ -213,9 +221,8 @@ void BezierPatchContainer::addBezierPatchFadeToList(BezierPatchFadeParams& fade)
         fadeIn.m_segmentCount = scaledSegmentCount(d, middle.m_segmentCount);
         addBezierPatchToList(fadeIn);
 
-        middle.setPosCurve(posRight);
-        middle.setUCurve(uRight);
-        middle.m_segmentCount = scaledSegmentCount(1.0f - d, middle.m_segmentCount);
+        rest.m_segmentCount = scaledSegmentCount(1.0f - d, middle.m_segmentCount);
+        middle = rest;
         // A fade-in reaching the very end leaves no fade-out to place.
         fadeOutStart = 1.0f - d >= Epsilon ? (fade.m_fadeOutStart - d) / (1.0f - d) : 1.0f;
     }
@@ -223,16 +230,9 @@ void BezierPatchContainer::addBezierPatchFadeToList(BezierPatchFadeParams& fade)
     if (fadeOutStart < 0.99999f)
     {
         const f32 e = fadeOutStart;
-        Bezier4<Vec2d> posLeft;
-        Bezier4<Vec2d> posRight;
-        middle.getPosCurve().split(e, posLeft, posRight);
-        Bezier4<f32> uLeft;
-        Bezier4<f32> uRight;
-        middle.getUCurve().split(e, uLeft, uRight);
-
+        BezierPatchParams rest = middle;
         BezierPatchParams fadeOut = middle;
-        fadeOut.setPosCurve(posRight);
-        fadeOut.setUCurve(uRight);
+        splitCurves(middle, e, rest, fadeOut);
         const f32 w3 = middle.m_points[3].m_width;
         const f32 halfWidth = (w3 + fade.m_fadeOutWidth) * 0.5f;
         fadeOut.m_points[0].m_width = w3;
@@ -244,9 +244,8 @@ void BezierPatchContainer::addBezierPatchFadeToList(BezierPatchFadeParams& fade)
         fadeOut.m_segmentCount = scaledSegmentCount(1.0f - e, middle.m_segmentCount);
         addBezierPatchToList(fadeOut);
 
-        middle.setPosCurve(posLeft);
-        middle.setUCurve(uLeft);
-        middle.m_segmentCount = scaledSegmentCount(e, middle.m_segmentCount);
+        rest.m_segmentCount = scaledSegmentCount(e, middle.m_segmentCount);
+        middle = rest;
     }
     addBezierPatchToList(middle);
 }
