@@ -19,6 +19,20 @@ function(zor_layer name)
   endif()
 endfunction()
 
+# Test, fuzz-corpus and benchmark code is compiled with the test build's own
+# options (ZOR_TEST_COMPILE_OPTIONS, -O0 in the sanitize preset): it is most of
+# the build, and optimising gtest's expanded assertions buys nothing. Test
+# programs also share the precompiled GoogleTest header (tests/CMakeLists.txt).
+function(zor_test_code target)
+  cmake_parse_arguments(C "GTEST" "" "" ${ARGN})
+  if(ZOR_TEST_COMPILE_OPTIONS)
+    target_compile_options(${target} PRIVATE ${ZOR_TEST_COMPILE_OPTIONS})
+  endif()
+  if(C_GTEST AND TARGET zor_test_pch)
+    target_precompile_headers(${target} REUSE_FROM zor_test_pch)
+  endif()
+endfunction()
+
 # tests/<layer>/<area>/*.cpp make one test program, test_<layer>_<area>.
 # Areas whose name starts with "gl" get the label "gl"; every test gets the
 # labels of its layer and area.
@@ -31,6 +45,7 @@ function(zor_test_area layer area)
   set(target test_${layer}_${area})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${T_LIBS} zor_testsupport GTest::gtest_main GTest::gmock)
+  zor_test_code(${target} GTEST)
   set(labels ${layer} ${area})
   if(area MATCHES "^gl")
     list(APPEND labels gl)

@@ -75,6 +75,12 @@ struct RingCase
     bool holds;                      // at the last check
 };
 
+// Printed by name, so that the listed test names do not hold the case's bytes.
+void PrintTo(const RingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TimedSumTrigger : public SumTrigger, public ::testing::WithParamInterface<RingCase>
 {
 };
@@ -149,6 +155,11 @@ struct EventCase
     std::vector<const char*> stringValues;
     bool holds;
 };
+
+void PrintTo(const EventCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EventTrigger : public StatsFixture, public ::testing::WithParamInterface<EventCase>
 {

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Measures what the test command costs CI. Clones the committed HEAD into a
+# fresh folder and runs the test command's three steps there (configure,
+# build, ctest), pinned to the given cores, then prints wall and CPU time of
+# each step, the build's job time by kind (from the ninja log), the size of
+# the build folder and the test list (count and checksum).
+#
+#   scripts/ci-cost.sh [--cores 0,1] [--warm] [--work DIR] [-- CMAKE_ARGS...]
+#
+# --cores  the CPUs the run may use (default 0,1: a 2-core CI machine)
+# --warm   fill a private ccache with a build of another clone first (on all
+#          cores, not measured), then measure a second clone against it: CI
+#          after an earlier landing. Without it ccache is off: a cold run.
+# --work   where the clones go (default: a new folder under /tmp); kept
+# CMAKE_ARGS are added to `cmake --preset sanitize`, to measure one setting
+# against another (e.g. -DZOR_TEST_PCH=OFF).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+cores=0,1
+warm=0
+work=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --cores) cores="$2"; shift 2 ;;
+    --warm) warm=1; shift ;;
+    --work) work="$2"; shift 2 ;;
+    --) shift; break ;;
+    *) echo "usage: $0 [--cores LIST] [--warm] [--work DIR] [-- CMAKE_ARGS...]" >&2; exit 2 ;;
+  esac
+done
+cmake_args=("$@")
+[ -n "$work" ] || work="$(mktemp -d /tmp/ci-cost.XXXXXX)"
+mkdir -p "$work"
+export CI=true
+
+bash "$ZOR_ROOT/scripts/setup.sh"
+
+steps() {  # the test command's steps in the clone $1 on the CPUs $2; timings into $1.times
+  local dir="$1" pin=(taskset -c "$2")
+  (
+    cd "$dir"
+    export CCACHE_BASEDIR="$dir"  # as .ci/run sets it
+    "${pin[@]}" /usr/bin/time -f "configure %e %U %S" -a -o "$dir.times" cmake --preset sanitize "${cmake_args[@]}" >/dev/null
+    "${pin[@]}" /usr/bin/time -f "build %e %U %S" -a -o "$dir.times" cmake --build --preset sanitize >"$dir.build.log" 2>&1
+    "${pin[@]}" bash -c '/usr/bin/time -f "test %e %U %S" -a -o "$0.times" ctest --preset sanitize -j "$(nproc)"' "$dir" \
+      >"$dir.test.log" 2>&1 || true
+  )
+}
+
+clone() {
+  rm -rf "$1" "$1".times
+  git -C "$ZOR_ROOT" rev-parse HEAD >/dev/null
+  git clone -q "$ZOR_ROOT" "$1"
+}
+
+if [ "$warm" = 1 ]; then
+  export CCACHE_DIR="$work/ccache"
+  rm -rf "$CCACHE_DIR"
+  clone "$work/prime"
+  steps "$work/prime" "0-$(($(nproc) - 1))"
+  clone "$work/run"
+else
+  export CCACHE_DISABLE=1
+  clone "$work/run"
+fi
+steps "$work/run" "$cores"
+
+build="$work/run/build/sanitize"
+echo "== $(git -C "$work/run" log --oneline -1) on cores $cores, $([ "$warm" = 1 ] && echo warm || echo cold) ${cmake_args[*]}"
+awk '{ printf "%-9s wall %7.1f s  cpu %7.1f s (user %.1f + sys %.1f)\n", $1, $2, $3 + $4, $3, $4; w += $2 }
+     END { printf "%-9s wall %7.1f s\n", "total", w }' "$work/run.times"
+python3 - "$build/.ninja_log" <<'PY'
+import sys, collections
+jobs = {}
+for line in open(sys.argv[1]):
+    if line.startswith('#'):
+        continue
+    start, end, _, out, _ = line.rstrip('\n').split('\t')
+    jobs[out] = (int(end) - int(start)) / 1000.0   # the last run of each output
+def kind(out):
+    if out.endswith('.gch'): return 'precompiled header'
+    if out.endswith('.o'):
+        for prefix, k in (('tests/', 'test code'), ('fuzz/', 'fuzz corpus code'), ('bench/', 'benchmark code'),
+                          ('tools/', 'tool code'), ('src/', 'library code')):
+            if out.startswith(prefix): return k
+        return 'other code'
+    if out.startswith('bin/test_') or out.startswith('bin/zor_host_frame_check'): return 'test links'
+    if out.startswith('bin/fuzz_'): return 'fuzz corpus links'
+    if out.startswith('bin/bench_'): return 'benchmark links'
+    if out.startswith('bin/'): return 'other links'
+    if out.endswith('.a'): return 'archives'
+    return 'other'
+total = collections.defaultdict(lambda: [0, 0.0])
+for out, t in jobs.items():
+    k = total[kind(out)]; k[0] += 1; k[1] += t
+all_t = sum(t for _, t in total.values())
+print('job time by kind (s, summed over jobs):')
+for k, (n, t) in sorted(total.items(), key=lambda kv: -kv[1][1]):
+    print(f'  {k:20s} {n:5d} jobs {t:8.1f} s  {100 * t / all_t:5.1f} %')
+print(f'  {"all":20s} {sum(n for n, _ in total.values()):5d} jobs {all_t:8.1f} s')
+PY
+echo "build folder: $(du -sh "$build" | cut -f1)"
+(cd "$work/run" && ctest --preset sanitize -N | sed -n 's/^ *Test *#[0-9]*: //p' | sort) > "$work/tests.txt"
+echo "tests: $(wc -l < "$work/tests.txt"), list checksum $(sha256sum < "$work/tests.txt" | cut -c1-16) ($work/tests.txt)"
+grep -E "tests passed|tests failed" "$work/run.test.log" || tail -5 "$work/run.test.log"
