@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/DeviceInfo.h"
+#include "engine/file/DownloadLanding.h"
 #include "platform/transfer/TransferTransport.h"
 
 #include <cerrno>
@@ -145,7 +146,7 @@ void BackgroundTransfertSessionController::onTransferEvent(const TransferEvent& 
     switch (event.kind)
     {
     case TransferEvent::TaskProgress:
-        didWriteData(event.url.c_str(), static_cast<i32>(event.written), static_cast<i32>(event.expected));
+        didWriteData(event.url.c_str(), event.written, event.expected);
         break;
     case TransferEvent::TaskFinished:
         didFinishDownloadingToURL(event.url.c_str(), event.tempPath.c_str());
@@ -171,8 +172,8 @@ i32 BackgroundTransfertSessionController::adoptLocked(const String8& name)
     return index;
 }
 
-void BackgroundTransfertSessionController::didWriteData(const char* url, i32 totalBytesWritten,
-                                                        i32 totalBytesExpectedToWrite)
+void BackgroundTransfertSessionController::didWriteData(const char* url, i64 totalBytesWritten,
+                                                        i64 totalBytesExpectedToWrite)
 {
     String8 name;
     if (!fileNameOfURL(url, name))
@@ -196,7 +197,8 @@ void BackgroundTransfertSessionController::didFinishDownloadingToURL(const char*
         if (downloadTasksDictionnary.find(name) != downloadTasksDictionnary.end())
         {
             auto expected = downloadTasksTotalBytesExpectedToWrite.find(name);
-            const f64 expectedBytes = expected != downloadTasksTotalBytesExpectedToWrite.end() ? expected->second : 0;
+            const f64 expectedBytes =
+                expected != downloadTasksTotalBytesExpectedToWrite.end() ? static_cast<f64>(expected->second) : 0.0;
             const f64 needed = expectedBytes * 2.0 + 100000.0;
             const u64 freeBytes = getFreeDiskspace();
             if (static_cast<f64>(freeBytes) < needed)
@@ -216,8 +218,9 @@ void BackgroundTransfertSessionController::didFinishDownloadingToURL(const char*
         downloadTasksCopyCompletion[name] = CopyNotOK;
         return;
     }
-    // The name is plain, so the destination stays inside the folder.
-    const String8 destination = folder + name;
+    // The name is plain, so the destination stays inside the folder. The file
+    // lands under a name of its own until its owner has checked it.
+    const String8 destination = folder + name + DownloadLandingSuffix;
     std::remove(destination.cStr());
     const bool copied = location && copyFile(location, destination.cStr());
     if (copied)
@@ -259,14 +262,14 @@ void BackgroundTransfertSessionController::didFinishEventsForBackgroundURLSessio
         handler(user);
 }
 
-i32 BackgroundTransfertSessionController::getTotalBytesWrittenFromlink(const char* name)
+i64 BackgroundTransfertSessionController::getTotalBytesWrittenFromlink(const char* name)
 {
     ScopeLock<Mutex> lock(m_lock);
     auto it = downloadTasksTotalBytesWritten.find(String8(name));
     return it != downloadTasksTotalBytesWritten.end() ? it->second : 0;
 }
 
-i32 BackgroundTransfertSessionController::getTotalBytesExpectedToWriteFromlink(const char* name)
+i64 BackgroundTransfertSessionController::getTotalBytesExpectedToWriteFromlink(const char* name)
 {
     ScopeLock<Mutex> lock(m_lock);
     auto it = downloadTasksTotalBytesExpectedToWrite.find(String8(name));
@@ -281,7 +284,7 @@ f64 BackgroundTransfertSessionController::getProgressionFromLink(const char* nam
     if (expected == downloadTasksTotalBytesExpectedToWrite.end())
         return 0.0;
     auto written = downloadTasksTotalBytesWritten.find(key);
-    const f64 writtenBytes = written != downloadTasksTotalBytesWritten.end() ? written->second : 0;
+    const f64 writtenBytes = written != downloadTasksTotalBytesWritten.end() ? static_cast<f64>(written->second) : 0.0;
     return writtenBytes / static_cast<f64>(expected->second);
 }
 
@@ -334,14 +337,14 @@ BackgroundTransfertSessionController::queryByIdx(i32 idx, Result none,
     return (this->*query)(name.cStr());
 }
 
-i32 BackgroundTransfertSessionController::getTotalBytesWrittenFromIdx(i32 idx)
+i64 BackgroundTransfertSessionController::getTotalBytesWrittenFromIdx(i32 idx)
 {
-    return queryByIdx<i32>(idx, 0, &BackgroundTransfertSessionController::getTotalBytesWrittenFromlink);
+    return queryByIdx<i64>(idx, 0, &BackgroundTransfertSessionController::getTotalBytesWrittenFromlink);
 }
 
-i32 BackgroundTransfertSessionController::getTotalBytesExpectedToWriteFromIdx(i32 idx)
+i64 BackgroundTransfertSessionController::getTotalBytesExpectedToWriteFromIdx(i32 idx)
 {
-    return queryByIdx<i32>(idx, 0, &BackgroundTransfertSessionController::getTotalBytesExpectedToWriteFromlink);
+    return queryByIdx<i64>(idx, 0, &BackgroundTransfertSessionController::getTotalBytesExpectedToWriteFromlink);
 }
 
 f64 BackgroundTransfertSessionController::getProgressionFromIdx(i32 idx)

@@ -7,9 +7,11 @@
 
 // The background transfer session's controller: one download task per file,
 // and a record per file keyed by its name (the last path component of its
-// URL): task index, bytes written and expected, error text and copy result.
-// Finished files are copied into the downloaded-data folder (Application
-// Support) and excluded from backups.
+// URL): task index, bytes written and expected (64-bit counts), error text and
+// copy result. Finished files are copied into the downloaded-data folder
+// (Application Support) under their landing name (the name followed by
+// DownloadLandingSuffix: the download's owner checks them and renames them
+// into place) and excluded from backups.
 //
 // Transport events reach it on the main thread (the download manager drains
 // the transport's queue); the records sit behind one lock all the same, as
@@ -63,7 +65,7 @@ public:
 
     // ---- Session callbacks (main thread).
     void onTransferEvent(const TransferEvent& event);
-    void didWriteData(const char* url, i32 totalBytesWritten, i32 totalBytesExpectedToWrite);
+    void didWriteData(const char* url, i64 totalBytesWritten, i64 totalBytesExpectedToWrite);
     void didFinishDownloadingToURL(const char* url, const char* location);
     void didCompleteWithError(const char* url, i32 errorCode);
     void didFinishEventsForBackgroundURLSession();
@@ -72,8 +74,8 @@ public:
     void resetSession() {}
 
     // ---- Queries by file name.
-    i32 getTotalBytesWrittenFromlink(const char* name);
-    i32 getTotalBytesExpectedToWriteFromlink(const char* name);
+    i64 getTotalBytesWrittenFromlink(const char* name);
+    i64 getTotalBytesExpectedToWriteFromlink(const char* name);
     f64 getProgressionFromLink(const char* name);
     // One of the four error texts (static), or null.
     const char* isThereErrorForLink(const char* name);
@@ -83,8 +85,8 @@ public:
     const char* getCopyResultForLink(const char* name);
 
     // ---- Queries by record index.
-    i32 getTotalBytesWrittenFromIdx(i32 idx);
-    i32 getTotalBytesExpectedToWriteFromIdx(i32 idx);
+    i64 getTotalBytesWrittenFromIdx(i32 idx);
+    i64 getTotalBytesExpectedToWriteFromIdx(i32 idx);
     f64 getProgressionFromIdx(i32 idx);
     const char* isThereErrorForIdx(i32 idx);
     void eraseErrorForIdx(i32 idx);
@@ -120,8 +122,8 @@ private:
     TransferTransport* session1 = nullptr;
     Mutex m_lock;
     map<String8, i32> downloadTasksDictionnary;
-    map<String8, i32> downloadTasksTotalBytesWritten;
-    map<String8, i32> downloadTasksTotalBytesExpectedToWrite;
+    map<String8, i64> downloadTasksTotalBytesWritten;
+    map<String8, i64> downloadTasksTotalBytesExpectedToWrite;
     map<String8, const char*> downloadTasksErrors;
     map<String8, const char*> downloadTasksCopyCompletion;
     map<i32, String8> downloadfilesIdxDictionnary;

@@ -47,7 +47,7 @@ bool readWholeFile(const char* path, vector<u8>& out)
         return false;
     bool ok = std::fseek(file, 0, SEEK_END) == 0;
     const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && size <= 0x7FFFFFFF && std::fseek(file, 0, SEEK_SET) == 0;
+    ok = ok && size >= 0 && size <= DownloadManager_iOS::MaxInMemoryBytes && std::fseek(file, 0, SEEK_SET) == 0;
     if (ok)
     {
         ok = out.resize(static_cast<u32>(size));
@@ -193,7 +193,12 @@ void DownloadManager_iOS::didReceiveResponse(i64 expectedLength)
     if (m_useDiskCaching == 0)
         m_receivedDataDictionary[m_currentfname].clear();
     m_sizeOfDataDictionary[m_currentfname] = 0;
-    m_totalSizeOfDataDictionary[m_currentfname] = static_cast<i32>(expectedLength);
+    m_totalSizeOfDataDictionary[m_currentfname] = expectedLength;
+    if (expectedLength > MaxInMemoryBytes)
+    {
+        refuseTooLarge(expectedLength);
+        return;
+    }
     if (m_useDiskCaching != 0)
     {
         m_tmpFilePath = gDeviceInfo.tmpDirectory + m_destFilename;
@@ -210,11 +215,16 @@ void DownloadManager_iOS::didReceiveResponse(i64 expectedLength)
 
 void DownloadManager_iOS::didReceiveData(const u8* data, u32 size)
 {
-    ZOR_LOG_INFO("didReceiveData : %d\n", static_cast<i32>(size));
-    m_totalDataReceived += static_cast<i32>(size);
+    ZOR_LOG_INFO("didReceiveData : %u\n", size);
+    m_totalDataReceived += static_cast<i64>(size);
+    if (m_totalDataReceived > MaxInMemoryBytes)
+    {
+        refuseTooLarge(m_totalDataReceived);
+        return;
+    }
     if (m_useDiskCaching != 0)
     {
-        ZOR_LOG_INFO("data written to disk : %d, total %d\n", static_cast<i32>(size), m_totalDataReceived);
+        ZOR_LOG_INFO("data written to disk : %u, total %lld\n", size, static_cast<long long>(m_totalDataReceived));
         if (m_tmpFileHandle && size && std::fwrite(data, 1, size, static_cast<FILE*>(m_tmpFileHandle)) != size)
             m_tmpWriteFailed = true;
     }
@@ -223,9 +233,8 @@ void DownloadManager_iOS::didReceiveData(const u8* data, u32 size)
         vector<u8>& buffer = m_receivedDataDictionary[m_currentfname];
         if (size)
             buffer.insert(buffer.end(), data, data + size);
-        ZOR_LOG_INFO("data buffered %d, total data received : %d\n", static_cast<i32>(size),
-                     static_cast<i32>(buffer.size()));
-        m_sizeOfDataDictionary[m_currentfname] = static_cast<i32>(buffer.size());
+        ZOR_LOG_INFO("data buffered %u, total data received : %u\n", size, buffer.size());
+        m_sizeOfDataDictionary[m_currentfname] = static_cast<i64>(buffer.size());
     }
 }
 
@@ -247,6 +256,14 @@ void DownloadManager_iOS::didFailWithError(i32 errorCode, const char* descriptio
     ZOR_LOG_ERROR("Connection failed! Error - %s (%d) %s", description ? description : "", errorCode,
                   m_currentURL.cStr());
     m_connectionFailed = true;
+}
+
+void DownloadManager_iOS::refuseTooLarge(i64 bytes)
+{
+    ZOR_LOG_ERROR("Download of %s refused: %lld bytes, more than the %lld kept in memory", m_currentURL.cStr(),
+                  static_cast<long long>(bytes), static_cast<long long>(MaxInMemoryBytes));
+    dropConnection();
+    didFailWithError(TransferErrorCode::Unknown, "download too large");
 }
 
 void DownloadManager_iOS::connectionDidFinishLoading()

@@ -14,6 +14,11 @@
 // otherwise). Every other download goes to the background transfer
 // controller, whose record index (100000 or more) is returned.
 //
+// A foreground download is handed over in memory, so it is refused past
+// MaxInMemoryBytes: an announced length above it fails at once, and a
+// connection that delivers more is cancelled; either way the owner gets the
+// failed completion (-1). Byte counts are 64-bit.
+//
 // update() must be called on the main thread: it drains the transport's
 // events there, so every callback runs on the main thread.
 
@@ -39,6 +44,7 @@ public:
     static constexpr u32 TimeoutSeconds = 240;
     static constexpr u32 DictionaryCapacity = 100;
     static constexpr const char* ManifestFileName = "dlc_manifest.json";
+    static constexpr i64 MaxInMemoryBytes = 4 * 1024 * 1024;
 
     // init: empty records; with background sessions, the controller is
     // allocated and set up.
@@ -88,17 +94,19 @@ private:
     class EventRouter;
     void onTransferEvent(const TransferEvent& event);
     void dropConnection();
+    // Cancels the current connection and fails it: more than MaxInMemoryBytes.
+    void refuseTooLarge(i64 bytes);
 
     DownloadCompletionListener* m_owner = nullptr;
     TransferTransport* m_transport = nullptr;
     EventRouter* m_router = nullptr;
 
     map<String8, vector<u8>> m_receivedDataDictionary;
-    map<String8, i32> m_sizeOfDataDictionary;
-    map<String8, i32> m_totalSizeOfDataDictionary;
+    map<String8, i64> m_sizeOfDataDictionary;
+    map<String8, i64> m_totalSizeOfDataDictionary;
     String8 m_destFilename;
     i32 m_dlIdCounter = 0;
-    i32 m_totalDataReceived = 0;
+    i64 m_totalDataReceived = 0;
     String8 m_currentfname;
     String8 m_currentURL;
     u64 m_currentConnection = 0;

@@ -7,6 +7,7 @@
 #include "core/thread/Mutex.h"
 #include "core/thread/ThreadEvent.h"
 #include "core/types.h"
+#include "engine/file/DlcFileVerifier.h"
 
 #include <atomic>
 
@@ -112,6 +113,14 @@ private:
 // manifest listing its files, the files downloaded into the downloaded-data
 // folder through the file manager's URL downloads, a per-frame watch of their
 // progress and errors, and the registration of the episode bundle at the end.
+//
+// A file counts as present only once it matched its manifest's "filesize"
+// and "md5" in this run: a download lands under a temporary name, is checked
+// there off the main thread and only then renamed into place; a file found
+// under its own name that was not checked in this run (it landed while the
+// program was not running, or before a restart) is checked in place first.
+// A file that does not match is deleted and fetched again. Nothing of the
+// checks is stored: every run checks the files it counts once.
 class DlcManagerMobile : public DlcManager
 {
 public:
@@ -138,15 +147,20 @@ public:
         i32 m_fileSize = 0;
         i32 m_downloadIdx = -1;
         i32 m_stallCount = 0;
-        // Size and digest matched once the file landed.
-        bool m_verified = false;
-        // The landed file did not match its manifest: it was deleted and
-        // counts as a transfer error until it is issued again.
+        // Watch passes that found the transfer complete and nothing landed.
+        i32 m_landingWaits = 0;
+        // The file failed its check (it was deleted) or its transfer never
+        // landed: it counts as a transfer error until it is issued again.
         bool m_checkFailed = false;
     };
 
+    // A stored or received manifest larger than this is refused.
+    static constexpr u32 MaxManifestBytes = 4 * 1024 * 1024;
+    // The name a landed file is checked under (its own name followed by this).
+    static constexpr const char* CheckingSuffix = ".checking";
+
     DlcManagerMobile();
-    ~DlcManagerMobile() override = default;
+    ~DlcManagerMobile() override;
 
     void startEnumeration() override;
     u32 downloadContent(ContentId id) override;
@@ -175,17 +189,19 @@ public:
     using TransferErrorRecorder = void (*)(i32 downloadIndex, const char* fileName);
     static inline TransferErrorRecorder s_recordTransferError = nullptr;
 
-    // Parses a manifest into the list; false when it is not a JSON array.
+    // Parses a manifest into the list; false when it is not a JSON array (or
+    // is larger than MaxManifestBytes).
     static bool readManifestContent(const String8& text, vector<DlcContent>& contents, ContentId id);
-    // Whether a file's length and MD5 (lowercase hex; ignored when empty)
-    // match; an unreadable file does not match.
-    static bool checkFileIntegrity(const char* path, i32 fileSize, const char* md5);
 
     u32 getCurrentState() const { return m_currentState; }
     ContentId getCurrentContent() const { return m_currentContent; }
     ContentId getRequestedContent() const { return m_requestedContent; }
     const vector<DlcContent>& getContents() const { return m_contents; }
     const String8& getContentUrl(ContentId id) const { return m_contentUrls[id]; }
+    // Whether the file, under its own name, was checked in this run.
+    bool isFileVerified(const String8& name) const;
+    // Checks queued or in progress.
+    u32 getPendingCheckCount() const { return m_pendingChecks.size(); }
 
 protected:
     void checkPendingDownloads();
@@ -202,17 +218,51 @@ protected:
     void wipeDownloadedContent();
 
 private:
+    // A file check in flight: the file under its own name (in place) or a
+    // landed copy under its checking name.
+    struct PendingCheck
+    {
+        String8 m_name;
+        u32 m_ticket = 0;
+        bool m_inPlace = false;
+    };
+
     void buildContentUrls();
     void requestManifest(ContentId id);
     void issueDownload(DlcContent& content);
     void watchDownloads();
     void retarget();
     bool hasTransferError(const DlcContent& content);
-    // Checks a landed file once; false (file deleted, entry in error) when it
-    // does not match its manifest.
-    bool verifyLanded(DlcContent& content);
     bool readStoredFile(const char* name, String8& text);
     bool hasNetwork() const;
+    // Parses a manifest: the accepted entries and/or every plain non-empty
+    // "file_name"; false when it is not a JSON array or too large.
+    static bool readManifest(const String8& text, ContentId id, vector<DlcContent>* accepted, vector<String8>* names);
+
+    // Checks, off the main thread.
+    bool isCheckPending(const String8& name) const;
+    void requestCheck(const DlcContent& content, bool inPlace);
+    // Moves a landed copy to its checking name and checks it; false when
+    // nothing landed.
+    bool claimLanded(const DlcContent& content);
+    // Takes the answers of finished checks: a match is renamed into place
+    // (or stays) and counts from then on; a mismatch is deleted and fetched
+    // again.
+    void applyCheckAnswers();
+    void onChecked(const PendingCheck& check, bool matches);
+    // Whether every file the episode's stored manifest lists is in the
+    // folder under its own name (checked or not).
+    bool allFilesInPlace(ContentId id);
+    void markVerified(const String8& name);
+    // Forgets the file's check (verified or in flight), before it is deleted.
+    void forgetFile(const String8& name);
+
+    DlcFileVerifier m_verifier;
+    vector<PendingCheck> m_pendingChecks;
+    // Files under their own name that matched their manifest in this run.
+    vector<String8> m_verifiedFiles;
+    // The accepted entries of the manifest last read without details.
+    vector<DlcContent> m_manifestEntries;
 
     u32 m_currentState = eState_none;
     bool m_productionMode = false;

@@ -6,11 +6,10 @@
 #include "engine/file/BundleFile.h"
 #include "engine/file/BundleManager.h"
 #include "engine/file/DlcManager.h"
+#include "engine/file/DownloadLanding.h"
 #include "engine/file/FileManager.h"
 #include "engine/online/JsonReader.h"
 #include "engine/singleton/Singletons.h"
-
-#include <openssl/evp.h>
 
 #include <cstdio>
 #include <cstring>
@@ -37,13 +36,24 @@ BundleManager* bundleManager()
     return Singletons::m_this ? Singletons::m_this->m_bundleManager : nullptr;
 }
 
-bool isPlainFileName(const String8& name)
+// A name from a manifest becomes a path in the download folder only when it
+// is a plain file name: not empty, not "." or "..", no '/' or '\\' and no
+// control character.
+bool isPlainFileName(const char* text)
 {
-    const char* text = name.cStr();
-    if (name.isEmpty() || std::strcmp(text, ".") == 0 || std::strcmp(text, "..") == 0)
+    if (!text || !text[0] || std::strcmp(text, ".") == 0 || std::strcmp(text, "..") == 0)
         return false;
-    return std::strchr(text, '/') == nullptr && std::strchr(text, '\\') == nullptr;
+    for (const char* c = text; *c; ++c)
+    {
+        const unsigned char ch = static_cast<unsigned char>(*c);
+        if (ch == '/' || ch == '\\' || ch < 0x20 || ch == 0x7F)
+            return false;
+    }
+    return true;
 }
+
+// Files of a watch pass that show no progress this many times are issued again.
+constexpr i32 StallPasses = 100;
 
 String8 manifestName(DlcManager::ContentId id)
 {
@@ -63,6 +73,9 @@ DlcManagerMobile::DlcManagerMobile()
     setDownloadFolder(folder.cStr());
     buildContentUrls();
 }
+
+// The verifier stops its thread first: no check outlives the manager.
+DlcManagerMobile::~DlcManagerMobile() = default;
 
 void DlcManagerMobile::buildContentUrls()
 {
@@ -118,8 +131,15 @@ void DlcManagerMobile::startEnumeration()
     checkExistentContent();
 }
 
-bool DlcManagerMobile::readManifestContent(const String8& text, vector<DlcContent>& contents, ContentId id)
+bool DlcManagerMobile::readManifest(const String8& text, ContentId id, vector<DlcContent>* accepted,
+                                    vector<String8>* names)
 {
+    if (text.getLen() > MaxManifestBytes)
+    {
+        ZOR_LOG_ERROR("DlcManagerMobile: manifest of episode %u refused: %u bytes, more than %u", id, text.getLen(),
+                      MaxManifestBytes);
+        return false;
+    }
     online::JsonReader reader(text);
     if (!reader.isValid() || !reader.isTypeArray())
         return false;
@@ -137,51 +157,24 @@ bool DlcManagerMobile::readManifestContent(const String8& text, vector<DlcConten
             else if (name == "filesize")
                 content.m_fileSize = member.getValueInteger();
         }
-        if (content.m_fileName.isEmpty() || content.m_fileSize == 0)
+        if (content.m_fileName.isEmpty())
             continue;
-        if (!isPlainFileName(content.m_fileName))
+        if (!isPlainFileName(content.m_fileName.cStr()))
         {
             ZOR_LOG_ERROR("DlcManagerMobile: manifest file name '%s' refused", content.m_fileName.cStr());
             continue;
         }
-        contents.push_back(content);
+        if (names)
+            names->push_back(content.m_fileName);
+        if (accepted && content.m_fileSize != 0)
+            accepted->push_back(content);
     }
     return true;
 }
 
-bool DlcManagerMobile::checkFileIntegrity(const char* path, i32 fileSize, const char* md5)
+bool DlcManagerMobile::readManifestContent(const String8& text, vector<DlcContent>& contents, ContentId id)
 {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file)
-        return false;
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    bool ok = context && EVP_DigestInit_ex(context, EVP_md5(), nullptr) == 1;
-    u64 length = 0;
-    u8 buffer[16384];
-    while (ok)
-    {
-        const size_t read = std::fread(buffer, 1, sizeof(buffer), file);
-        if (read == 0)
-            break;
-        length += read;
-        ok = EVP_DigestUpdate(context, buffer, read) == 1;
-    }
-    ok = ok && !std::ferror(file);
-    std::fclose(file);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int digestLength = 0;
-    ok = ok && EVP_DigestFinal_ex(context, digest, &digestLength) == 1;
-    EVP_MD_CTX_free(context);
-    if (!ok || fileSize < 0 || length != static_cast<u64>(fileSize))
-        return false;
-    if (!md5 || md5[0] == 0)
-        return true;
-    char hex[2 * EVP_MAX_MD_SIZE + 1];
-    for (unsigned int i = 0; i < digestLength; ++i)
-        std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-    String8 expected(md5);
-    expected.toLower();
-    return expected == hex;
+    return readManifest(text, id, &contents, nullptr);
 }
 
 bool DlcManagerMobile::readStoredFile(const char* name, String8& text)
@@ -190,20 +183,37 @@ bool DlcManagerMobile::readStoredFile(const char* name, String8& text)
     std::FILE* file = std::fopen(path.cStr(), "rb");
     if (!file)
         return false;
-    String8 whole;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-        whole.addText(buffer, static_cast<u32>(read));
+    // The size first: a file over the cap is not read at all.
+    long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    if (size > static_cast<long>(MaxManifestBytes))
+    {
+        std::fclose(file);
+        ZOR_LOG_ERROR("DlcManagerMobile: %s refused: %ld bytes, more than %u", name, size, MaxManifestBytes);
+        return false;
+    }
+    if (size == 0)
+    {
+        std::fclose(file);
+        text = String8();
+        return true;
+    }
+    vector<char> bytes;
+    bool ok = size > 0 && std::fseek(file, 0, SEEK_SET) == 0 && bytes.resize(static_cast<u32>(size));
+    ok = ok && std::fread(bytes.data(), 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
     std::fclose(file);
-    text = whole;
+    if (!ok)
+    {
+        ZOR_LOG_ERROR("DlcManagerMobile: %s could not be read", name);
+        return false;
+    }
+    text.setText(bytes.data(), static_cast<u32>(size));
     return true;
 }
 
 bool DlcManagerMobile::dlcFileExists(const char* name)
 {
     FileManager* files = FileManager::getptr();
-    if (!files)
+    if (!files || !isPlainFileName(name))
         return false;
     const String8 path = m_downloadFolder + name;
     return files->fileExist(path.cStr());
@@ -234,7 +244,7 @@ void DlcManagerMobile::issueDownload(DlcContent& content)
     files->asynchUrlDownload(url.cStr(), content.m_fileName.cStr(), nullptr, 0);
     content.m_downloadIdx = files->getDownloadingIdxFromFileName(content.m_fileName.cStr());
     content.m_checkFailed = false;
-    content.m_verified = false;
+    content.m_landingWaits = 0;
 }
 
 u32 DlcManagerMobile::downloadContent(ContentId id)
@@ -281,6 +291,7 @@ void DlcManagerMobile::update()
     FileManager* files = FileManager::getptr();
     if (!files)
         return;
+    applyCheckAnswers();
     switch (m_currentState)
     {
     case eState_downloadingManifest:
@@ -330,7 +341,7 @@ void DlcManagerMobile::update()
     }
     case eState_startDownloads:
         for (DlcContent& content : m_contents)
-            if (!dlcFileExists(content.m_fileName.cStr()))
+            if (!dlcFileExists(content.m_fileName.cStr()) && !isCheckPending(content.m_fileName))
                 issueDownload(content);
         m_currentState = eState_downloading;
         return;
@@ -368,28 +379,141 @@ void DlcManagerMobile::update()
     }
 }
 
-bool DlcManagerMobile::verifyLanded(DlcContent& content)
+bool DlcManagerMobile::isFileVerified(const String8& name) const
 {
-    if (content.m_verified)
-        return true;
-    const String8 path = m_downloadFolder + content.m_fileName;
-    if (checkFileIntegrity(path.cStr(), content.m_fileSize, content.m_md5.cStr()))
-    {
-        content.m_verified = true;
-        return true;
-    }
-    ZOR_LOG_ERROR("DlcManagerMobile: %s does not match its manifest, fetched again", content.m_fileName.cStr());
-    FileManager* files = FileManager::getptr();
-    if (files)
-    {
-        files->deleteDownloadContent(Path(path));
-        if (content.m_downloadIdx == -1)
-            content.m_downloadIdx = files->getDownloadingIdxFromFileName(content.m_fileName.cStr());
-    }
-    if (s_recordTransferError)
-        s_recordTransferError(content.m_downloadIdx, content.m_fileName.cStr());
-    content.m_checkFailed = true;
+    for (const String8& verified : m_verifiedFiles)
+        if (verified == name)
+            return true;
     return false;
+}
+
+bool DlcManagerMobile::isCheckPending(const String8& name) const
+{
+    for (const PendingCheck& check : m_pendingChecks)
+        if (check.m_name == name)
+            return true;
+    return false;
+}
+
+void DlcManagerMobile::markVerified(const String8& name)
+{
+    if (!isFileVerified(name))
+        m_verifiedFiles.push_back(name);
+}
+
+void DlcManagerMobile::forgetFile(const String8& name)
+{
+    for (u32 i = m_verifiedFiles.size(); i-- > 0;)
+        if (m_verifiedFiles[i] == name)
+            m_verifiedFiles.erase(m_verifiedFiles.begin() + i);
+    for (u32 i = m_pendingChecks.size(); i-- > 0;)
+        if (m_pendingChecks[i].m_name == name)
+        {
+            m_verifier.cancel(m_pendingChecks[i].m_ticket);
+            m_pendingChecks.erase(m_pendingChecks.begin() + i);
+        }
+}
+
+void DlcManagerMobile::requestCheck(const DlcContent& content, bool inPlace)
+{
+    String8 path = m_downloadFolder + content.m_fileName;
+    if (!inPlace)
+        path += CheckingSuffix;
+    PendingCheck check;
+    check.m_name = content.m_fileName;
+    check.m_inPlace = inPlace;
+    check.m_ticket = m_verifier.request(path.cStr(), content.m_fileSize, content.m_md5.cStr());
+    // Without a ticket (no memory) the next pass asks again.
+    if (check.m_ticket != 0)
+        m_pendingChecks.push_back(check);
+}
+
+bool DlcManagerMobile::claimLanded(const DlcContent& content)
+{
+    FileManager* files = FileManager::getptr();
+    if (!files)
+        return false;
+    const char* folder = m_downloadFolder.cStr();
+    const String8 landed = content.m_fileName + DownloadLandingSuffix;
+    const String8 checking = content.m_fileName + CheckingSuffix;
+    // A newer landing replaces a copy that an earlier run left unchecked.
+    if (files->fileExistIn(folder, landed.cStr()))
+        files->renameFile(folder, landed.cStr(), checking.cStr());
+    if (!files->fileExistIn(folder, checking.cStr()))
+        return false;
+    requestCheck(content, false);
+    return true;
+}
+
+void DlcManagerMobile::applyCheckAnswers()
+{
+    m_verifier.pump();
+    vector<DlcFileVerifier::Answer> answers;
+    m_verifier.collect(answers);
+    for (const DlcFileVerifier::Answer& answer : answers)
+        for (u32 i = 0; i < m_pendingChecks.size(); ++i)
+        {
+            if (m_pendingChecks[i].m_ticket != answer.ticket)
+                continue;
+            const PendingCheck check = m_pendingChecks[i];
+            m_pendingChecks.erase(m_pendingChecks.begin() + i);
+            onChecked(check, answer.matches);
+            break;
+        }
+}
+
+void DlcManagerMobile::onChecked(const PendingCheck& check, bool matches)
+{
+    FileManager* files = FileManager::getptr();
+    if (!files)
+        return;
+    const String8& name = check.m_name;
+    const String8 checking = name + CheckingSuffix;
+    if (matches && !check.m_inPlace)
+    {
+        files->renameFile(m_downloadFolder.cStr(), checking.cStr(), name.cStr());
+        if (!dlcFileExists(name.cStr()))
+        {
+            ZOR_LOG_ERROR("DlcManagerMobile: %s could not be moved into place", name.cStr());
+            matches = false;
+        }
+    }
+    if (matches)
+    {
+        markVerified(name);
+        return;
+    }
+    ZOR_LOG_ERROR("DlcManagerMobile: %s does not match its manifest: deleted, fetched again", name.cStr());
+    forgetFile(name);
+    files->deleteDownloadContent(Path(m_downloadFolder + (check.m_inPlace ? name : checking)));
+    if (check.m_inPlace)
+    {
+        // An episode bundle registered from the bad file would keep it: the
+        // registration is made again once the file is fetched anew.
+        BundleManager* bundles = bundleManager();
+        for (ContentId id = 2; id <= 4 && bundles; ++id)
+        {
+            String8 bundleName;
+            bundleName.setTextFormat("maps_ep%u", id);
+            Path bundleFile(bundleName);
+            BundleManager::FmtBundleFilename(bundleFile);
+            if (name == bundleFile.getBasename() && bundles->isRegistered(Path(bundleName)))
+                files->unregisterBundle(Path(bundleName));
+        }
+    }
+    // Issuing the file again must start a new transfer, not answer the one
+    // that delivered the bad copy.
+    i32 index = files->getDownloadingIdxFromFileName(name.cStr());
+    for (DlcContent& content : m_contents)
+        if (content.m_fileName == name)
+        {
+            content.m_checkFailed = true;
+            if (content.m_downloadIdx == -1)
+                content.m_downloadIdx = index;
+            index = content.m_downloadIdx;
+        }
+    if (s_recordTransferError)
+        s_recordTransferError(index, name.cStr());
 }
 
 void DlcManagerMobile::watchDownloads()
@@ -400,11 +524,24 @@ void DlcManagerMobile::watchDownloads()
     bool diskError = false;
     for (DlcContent& content : m_contents)
     {
-        if (!content.m_checkFailed && dlcFileExists(content.m_fileName.cStr()) && verifyLanded(content))
-            continue;
         if (content.m_checkFailed)
         {
             anyError = true;
+            continue;
+        }
+        if (dlcFileExists(content.m_fileName.cStr()))
+        {
+            if (isFileVerified(content.m_fileName))
+                continue;
+            // Under its own name but not checked in this run: checked in place.
+            if (!isCheckPending(content.m_fileName))
+                requestCheck(content, true);
+            allDone = false;
+            continue;
+        }
+        if (isCheckPending(content.m_fileName) || claimLanded(content))
+        {
+            allDone = false;
             continue;
         }
         if (content.m_downloadIdx == -1)
@@ -415,17 +552,31 @@ void DlcManagerMobile::watchDownloads()
             allDone = false;
             continue;
         }
-        if (files->isSilentDownloadComplete(content.m_downloadIdx))
-            continue;
+        // Errors first: a transfer whose landing failed is complete too.
         if (files->checkDownloadErrorFor(content.m_downloadIdx) != 0)
         {
             anyError = true;
             diskError = diskError || files->checkDomaineErrorFor(content.m_downloadIdx) != 0;
             continue;
         }
+        if (files->isSilentDownloadComplete(content.m_downloadIdx))
+        {
+            // Complete, and nothing landed yet: the landing comes with the
+            // transfer's next events. One that never comes is fetched anew.
+            if (++content.m_landingWaits > StallPasses)
+            {
+                ZOR_LOG_ERROR("DlcManagerMobile: %s completed but never landed, fetched again",
+                              content.m_fileName.cStr());
+                if (s_recordTransferError)
+                    s_recordTransferError(content.m_downloadIdx, content.m_fileName.cStr());
+                content.m_checkFailed = true;
+            }
+            allDone = false;
+            continue;
+        }
         if (files->getFileDownloadProgression(content.m_downloadIdx) <= 0)
         {
-            if (content.m_stallCount++ >= 100)
+            if (content.m_stallCount++ >= StallPasses)
                 issueDownload(content);
         }
         allDone = false;
@@ -495,20 +646,38 @@ u32 DlcManagerMobile::getContentStateInternal(ContentId id)
             return eContentNotDownloaded;
         if (m_currentState == eState_waitingDiskSpace)
             return eContentWaitingDiskSpace;
+        // Nothing in the loop reads another manifest: the entries stay.
         const vector<String8> names = m_manifestFiles;
+        const vector<DlcContent>& entries = m_manifestEntries;
+        bool checking = false;
         for (const String8& name : names)
         {
+            if (dlcFileExists(name.cStr()) && !isFileVerified(name))
+            {
+                // Present but not checked in this run: it counts once it
+                // matched. An entry the manifest gives no size for is never
+                // downloaded nor checked: its file counts as it is.
+                for (const DlcContent& entry : entries)
+                    if (entry.m_fileName == name)
+                    {
+                        if (!isCheckPending(name))
+                            requestCheck(entry, true);
+                        checking = true;
+                        break;
+                    }
+                continue;
+            }
             const u32 state = getFileState(name.cStr());
             if (state == eContentNotDownloaded || state == eContentUnknown)
                 return eContentNotDownloaded;
             if (state == eContentDownloading || state == eContentError)
                 return state;
         }
-        return earlier();
+        return checking ? static_cast<u32>(eContentDownloading) : earlier();
     }
     bool allPresent = m_contents.size() != 0;
     for (const DlcContent& content : m_contents)
-        allPresent = allPresent && dlcFileExists(content.m_fileName.cStr());
+        allPresent = allPresent && dlcFileExists(content.m_fileName.cStr()) && isFileVerified(content.m_fileName);
     if (allPresent)
         return earlier();
     if (m_currentState == eState_waitingDiskSpace)
@@ -531,7 +700,13 @@ u32 DlcManagerMobile::getContentStateInternal(ContentId id)
 u32 DlcManagerMobile::getFileState(const char* name)
 {
     if (dlcFileExists(name))
+    {
+        // A file of the download not checked yet is still in progress.
+        for (const DlcContent& content : m_contents)
+            if (content.m_fileName == name && !isFileVerified(content.m_fileName))
+                return eContentDownloading;
         return eContentAvailable;
+    }
     if (m_contents.size() == 0)
         return eContentNotDownloaded;
     FileManager* files = FileManager::getptr();
@@ -546,7 +721,7 @@ u32 DlcManagerMobile::getFileState(const char* name)
         {
             content.m_downloadIdx = files->getDownloadingIdxFromFileName(content.m_fileName.cStr());
             if (content.m_downloadIdx == -1)
-                return eContentUnknown;
+                return isCheckPending(content.m_fileName) ? eContentDownloading : eContentUnknown;
         }
         return files->checkDownloadErrorFor(content.m_downloadIdx) != 0 ? eContentError : eContentDownloading;
     }
@@ -556,13 +731,14 @@ u32 DlcManagerMobile::getFileState(const char* name)
 void DlcManagerMobile::getdlcContentById(ContentId id, bool withDetails)
 {
     m_manifestFiles.clear();
+    m_manifestEntries.clear();
     String8 text;
     if (!readStoredFile(manifestName(id).cStr(), text))
         return;
     if (withDetails)
     {
         vector<DlcContent> read;
-        readManifestContent(text, read, id);
+        readManifest(text, id, &read, nullptr);
         FileManager* files = FileManager::getptr();
         for (DlcContent& content : read)
         {
@@ -571,15 +747,7 @@ void DlcManagerMobile::getdlcContentById(ContentId id, bool withDetails)
         }
         return;
     }
-    online::JsonReader reader(text);
-    if (!reader.isValid() || !reader.isTypeArray())
-        return;
-    for (const online::JsonReader& element : reader.getValueArray())
-    {
-        const String8 name = element.getMember("file_name").getValueString();
-        if (!name.isEmpty())
-            m_manifestFiles.push_back(name);
-    }
+    readManifest(text, id, &m_manifestEntries, &m_manifestFiles);
 }
 
 u32 DlcManagerMobile::getContentDownloadProgression(ContentId id)
@@ -606,6 +774,16 @@ u32 DlcManagerMobile::getContentDownloadProgression(ContentId id)
     return static_cast<u32>(progression);
 }
 
+bool DlcManagerMobile::allFilesInPlace(ContentId id)
+{
+    getdlcContentById(id, false);
+    const vector<String8> names = m_manifestFiles;
+    for (const String8& name : names)
+        if (!dlcFileExists(name.cStr()))
+            return false;
+    return names.size() != 0;
+}
+
 void DlcManagerMobile::checkExistentContent()
 {
     if (m_contents.size() != 0)
@@ -614,7 +792,9 @@ void DlcManagerMobile::checkExistentContent()
     {
         if (!dlcFileExists(manifestName(i).cStr()))
             break;
-        if (getContentState(i) != eContentAvailable)
+        // An episode whose files are all here but not checked in this run yet
+        // is not resumed: its checks, queued by the state query, decide.
+        if (getContentState(i) != eContentAvailable && !allFilesInPlace(i))
         {
             getdlcContentById(i, true);
             m_currentContent = m_requestedContent = i;
@@ -666,11 +846,19 @@ void DlcManagerMobile::wipeDownloadedContent()
         return;
     const auto remove = [this, files](const String8& name)
     {
-        if (!isPlainFileName(name) || !dlcFileExists(name.cStr()))
+        if (!isPlainFileName(name.cStr()))
             return;
-        const String8 path = m_downloadFolder + name;
-        std::printf("\n File to remove %s", path.cStr());
-        files->deleteDownloadContent(Path(path));
+        forgetFile(name);
+        // With the copies that landed and were not checked yet.
+        const String8 variants[] = {name, name + DownloadLandingSuffix, name + CheckingSuffix};
+        for (const String8& file : variants)
+        {
+            if (!files->fileExistIn(m_downloadFolder.cStr(), file.cStr()))
+                continue;
+            const String8 path = m_downloadFolder + file;
+            std::printf("\n File to remove %s", path.cStr());
+            files->deleteDownloadContent(Path(path));
+        }
     };
     for (ContentId id = 2; id <= 4; ++id)
     {

@@ -1,30 +1,40 @@
 // The episode download manager over the mobile file manager, with a download
 // manager played by the test: a table of served URLs, transfers that land
-// their file when the frame's downloads are updated, errors on demand.
+// their file (under its landing name) when the frame's downloads are
+// updated, errors on demand. Without a thread manager the landed files are
+// checked on the main thread, a frame after they landed.
 
 #include "adapters/FileManager_ZOR_iOS/DlcTransferErrors.h"
 #include "adapters/FileManager_ZOR_iOS/FileDownloader.h"
 #include "adapters/FileManager_ZOR_iOS/FileManager_ZOR_iOS.h"
+#include "adapters/ZOR_ThreadManager/ZOR_ThreadManager.h"
 #include "core/file/DeviceFolders.h"
 #include "core/file/Path.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/file/BundleManager.h"
+#include "engine/file/DlcFileVerifier.h"
 #include "engine/file/DlcManager.h"
+#include "engine/file/DownloadLanding.h"
 #include "engine/singleton/Singletons.h"
 
 #include <gtest/gtest.h>
 
 #include "TestBundleWriter.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace ZOR;
@@ -35,7 +45,7 @@ namespace
 const char* const Base2 = "https://cdn.test/0006/dlc/prod/171/iOS/1.182450.3488a/";
 const char* const Base3 = "https://cdn.test/0006/dlc/prod/171/iOS/1.182450.3488b/";
 
-// The MD5 of "abc" and of "abd".
+// The MD5 of "abc".
 const char* const Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
 
 class TestSystem : public SystemAdapter
@@ -60,8 +70,9 @@ struct Transfer
     std::string error;
 };
 
-// Background transfers land at the next update; the foreground one (a
-// manifest) lands in the folder and hands its bytes to the file manager.
+// Background transfers land, under their landing name, at the next update;
+// the foreground one (a manifest) lands in the folder and hands its bytes to
+// the file manager.
 class ServedDownloader : public FileDownloader
 {
 public:
@@ -136,7 +147,7 @@ public:
                 transfer.error = "Transfer Error";
                 continue;
             }
-            write(transfer.name, *served);
+            write(transfer.name + DownloadLandingSuffix, *served);
             transfer.completion = 100;
             ++events;
         }
@@ -334,8 +345,20 @@ TEST_F(Episodes, EpisodeThreeFetchesManifestsDownwardsThenFilesAndRegistersBothB
     frame(); // issues the three files
     EXPECT_EQ(m_dlc->getCurrentState(), 6u);
     EXPECT_EQ(m_dlc->getContentState(3), 2u);
-    frame(); // they land, the watch pass sees them all
+    // They land under their landing names: nothing counts before its check.
+    m_files->updateDownloads();
+    EXPECT_TRUE(present("maps_ep2_pc.ipk.landing"));
+    EXPECT_FALSE(present("maps_ep2_pc.ipk"));
+    EXPECT_EQ(m_dlc->getContentState(3), 2u);
+    EXPECT_EQ(m_dlc->getContentState(2), 2u);
+    m_dlc->update(); // the watch pass sends them to their checks
+    EXPECT_EQ(m_dlc->getCurrentState(), 6u);
+    EXPECT_EQ(m_dlc->getPendingCheckCount(), 3u);
+    EXPECT_EQ(m_dlc->getContentState(3), 2u);
+    frame(); // checked and renamed into place: all done
     EXPECT_EQ(m_dlc->getCurrentState(), 9u);
+    EXPECT_TRUE(present("maps_ep2_pc.ipk"));
+    EXPECT_FALSE(present("maps_ep2_pc.ipk.checking"));
     EXPECT_EQ(m_dlc->getContentState(3), 4u);
     EXPECT_EQ(m_dlc->getContentState(2), 4u);
     EXPECT_EQ(m_dlc->getContentDownloadProgression(3), 100u);
@@ -365,14 +388,19 @@ TEST_F(Episodes, ACorruptedFileIsDeletedAndFetchedAgain)
     EXPECT_EQ(m_dlc->getCurrentState(), 3u);
     frames(2); // manifest, issue
     EXPECT_EQ(m_dlc->getCurrentState(), 6u);
-    frame(); // the copy lands and the watch pass checks it
+    frame(); // the copy lands and is sent to its check
+    EXPECT_TRUE(present("maps_ep2_pc.ipk.checking"));
+    EXPECT_EQ(m_dlc->getContentState(2), 2u);
+    frame(); // the check fails
     EXPECT_FALSE(present("maps_ep2_pc.ipk"));
+    EXPECT_FALSE(present("maps_ep2_pc.ipk.checking"));
     EXPECT_EQ(m_dlc->getCurrentState(), 5u) << "a mismatch counts as a transfer error";
     EXPECT_EQ(m_dlc->getRequestedContent(), 2u);
     EXPECT_EQ(m_dlc->getContentState(2), 3u);
 
-    frames(2); // issued again, lands and is checked
+    frames(3); // issued again, lands, is checked
     EXPECT_EQ(m_dlc->getCurrentState(), 9u);
+    EXPECT_EQ(served().requested.size(), 3u) << "the manifest and the file twice";
     std::ifstream in(m_folder + "maps_ep2_pc.ipk");
     std::string landed;
     in >> landed;
@@ -383,15 +411,23 @@ TEST_F(Episodes, ACorruptedFileIsDeletedAndFetchedAgain)
 TEST_F(Episodes, FileIntegrityChecks)
 {
     store("f.bin", "abc");
+    // Longer than one step of a check.
+    store("big.bin", std::string(1500000, 'a'));
     const std::string path = m_folder + "f.bin";
+    const std::string big = m_folder + "big.bin";
     const std::string missing = m_folder + "missing";
+    const char* const Md5Big = "de903a5a2a7df6cef1817c455d413359";
     struct Case
     {
         const char* file;
-        i32 size;
+        i64 size;
         const char* md5;
         bool ok;
     } cases[] = {
+        {big.c_str(), 1500000, Md5Big, true},
+        {big.c_str(), 1500000, "de903a5a2a7df6cef1817c455d41335a", false},
+        {big.c_str(), 1499999, Md5Big, false},
+        {big.c_str(), 1500001, Md5Big, false},
         {path.c_str(), 3, Md5Abc, true},
         {path.c_str(), 3, "900150983CD24FB0D6963F7D28E17F72", true},
         {path.c_str(), 3, "", true},
@@ -399,9 +435,10 @@ TEST_F(Episodes, FileIntegrityChecks)
         {path.c_str(), 3, "900150983cd24fb0d6963f7d28e17f73", false},
         {path.c_str(), 3, "9001", false},
         {missing.c_str(), 0, "", false},
+        {path.c_str(), -1, "", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DlcManagerMobile::checkFileIntegrity(c.file, c.size, c.md5), c.ok) << c.size << " " << c.md5;
+        EXPECT_EQ(DlcFileVerifier::checkFile(c.file, c.size, c.md5), c.ok) << c.size << " " << c.md5;
 }
 
 TEST_F(Episodes, ManifestParsing)
@@ -447,7 +484,8 @@ TEST_F(Episodes, ResumeFromStoredManifestsIssuesOnlyWhatIsMissing)
     served().files[std::string(Base3) + "sound_ep3.ipk"] = "sound";
     served().stalled.insert("sound_ep3.ipk");
 
-    EXPECT_EQ(m_dlc->getContentState(2), 4u);
+    // Files of an earlier run count once they are checked in this one.
+    EXPECT_EQ(m_dlc->getContentState(2), 2u);
     EXPECT_EQ(m_dlc->getContentState(3), 0u) << "a listed file unknown to the transfer layer";
     m_dlc->startEnumeration();
     EXPECT_EQ(m_dlc->getCurrentState(), 6u);
@@ -458,6 +496,7 @@ TEST_F(Episodes, ResumeFromStoredManifestsIssuesOnlyWhatIsMissing)
     frame();
     EXPECT_EQ(served().requested, (std::vector<std::string>{std::string(Base3) + "sound_ep3.ipk"}));
     EXPECT_EQ(m_dlc->getContentState(3), 2u);
+    EXPECT_EQ(m_dlc->getContentState(2), 4u) << "checked in place, not fetched again";
     // The progression keeps its greatest value once resumed.
     fs::remove(m_folder + "maps_ep3_pc.ipk");
     m_files->forgetExistingFiles();
@@ -465,7 +504,7 @@ TEST_F(Episodes, ResumeFromStoredManifestsIssuesOnlyWhatIsMissing)
     store("maps_ep3_pc.ipk", "three");
 
     served().stalled.clear();
-    frames(2);
+    frames(2); // lands, checked
     EXPECT_EQ(m_dlc->getCurrentState(), 9u);
     m_system->now += 4.0;
     frame();
@@ -522,10 +561,15 @@ TEST_F(Episodes, WipeDeletesOnlyEpisodeContent)
     store(bundle, "bundle");
     store("savegame.dat", "keep");
     store("unlisted.ipk", "keep");
+    store("sound_ep3.ipk.landing", "sou");
+    store("maps_ep2_pc.ipk.checking", "tw");
+    EXPECT_EQ(m_dlc->getContentState(2), 2u);
+    frame();
     EXPECT_EQ(m_dlc->getContentState(2), 4u);
 
     m_dlc->wipeDownloadedContent();
-    for (const char* gone : {"ep2_manifest.json", "maps_ep2_pc.ipk", "ep3_manifest.json", "sound_ep3.ipk"})
+    for (const char* gone : {"ep2_manifest.json", "maps_ep2_pc.ipk", "ep3_manifest.json", "sound_ep3.ipk",
+                             "sound_ep3.ipk.landing", "maps_ep2_pc.ipk.checking"})
         EXPECT_FALSE(present(gone)) << gone;
     EXPECT_FALSE(present(bundle));
     EXPECT_TRUE(present("savegame.dat"));
@@ -594,4 +638,183 @@ TEST_F(Episodes, ContentOfAnotherFirstEpisodeIsWiped)
         EXPECT_TRUE(present("savegame.dat")) << c.name;
         DeviceFolders::clearFolders();
     }
+}
+
+// Files found at start-up that nobody checked in this run: under their own
+// name (landed while the program was not running, or by an earlier run) they
+// are checked in place before the episode counts; under their landing or
+// checking name (a stop before the check) they are checked and renamed into
+// place. A mismatch is deleted; a file of a resumed download is fetched again.
+TEST_F(Episodes, FilesFoundAtStartUpCountOnlyOnceChecked)
+{
+    struct Case
+    {
+        const char* name;
+        const char* stored; // the file name found in the folder
+        const char* bytes;
+        u32 stateBefore; // before any check
+        u32 stateAfter;  // once checked and settled
+        int fetches;     // downloads of the file
+    } cases[] = {
+        {"good file under its own name", "maps_ep2_pc.ipk", "abc", 2, 4, 0},
+        {"bad file under its own name", "maps_ep2_pc.ipk", "abd", 2, 0, 0},
+        {"good file landed", "maps_ep2_pc.ipk.landing", "abc", 0, 4, 0},
+        {"bad file landed", "maps_ep2_pc.ipk.landing", "abd", 0, 4, 1},
+        {"good file left in its check", "maps_ep2_pc.ipk.checking", "abc", 0, 4, 0},
+    };
+    const std::string file = std::string(Base2) + "maps_ep2_pc.ipk";
+    for (const Case& c : cases)
+    {
+        for (const auto& entry : fs::directory_iterator(m_folder))
+            fs::remove(entry.path());
+        m_files->forgetExistingFiles();
+        served().requested.clear();
+        served().clean();
+        served().files[file] = "abc";
+        store("ep2_manifest.json",
+              std::string("[{\"file_name\":\"maps_ep2_pc.ipk\",\"filesize\":3,\"md5\":\"") + Md5Abc + "\"}]");
+        store(c.stored, c.bytes);
+        delete m_dlc;
+        m_dlc = new TestDlc();
+        m_dlc->setDownloadFolder(m_folder.c_str());
+        m_dlc->setContentHost("https://cdn.test");
+        m_dlc->setGameInfo("1.0.0", "171");
+
+        EXPECT_EQ(m_dlc->getContentState(2), c.stateBefore) << c.name;
+        m_dlc->startEnumeration();
+        for (int i = 0; i < 12 && m_dlc->getCurrentState() != 1; ++i)
+        {
+            frame();
+            m_system->now += 1.0;
+        }
+        frame();
+        EXPECT_EQ(m_dlc->getCurrentState(), 1u) << c.name;
+        EXPECT_EQ(m_dlc->getContentState(2), c.stateAfter) << c.name;
+        EXPECT_EQ(static_cast<int>(served().requested.size()), c.fetches) << c.name;
+        std::ifstream in(m_folder + "maps_ep2_pc.ipk");
+        std::string landed;
+        in >> landed;
+        EXPECT_EQ(landed, c.stateAfter == 4 ? "abc" : "") << c.name;
+        EXPECT_FALSE(present("maps_ep2_pc.ipk.landing")) << c.name;
+        EXPECT_FALSE(present("maps_ep2_pc.ipk.checking")) << c.name;
+    }
+}
+
+namespace
+{
+std::atomic<bool> s_holdChecks{false};
+std::atomic<int> s_checksOnMainThread{0};
+std::thread::id s_mainThread;
+// Holds the checking thread (at most 10 s) while the test asks it to.
+void holdCheck(const char*)
+{
+    if (std::this_thread::get_id() == s_mainThread)
+        ++s_checksOnMainThread;
+    for (int i = 0; i < 10000 && s_holdChecks; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+} // namespace
+
+// With a thread manager the digests are read on a thread of their own: the
+// frames go on while a check is held, and the file counts only once its
+// check answered. A copy that fails is deleted and fetched again.
+TEST_F(Episodes, LandedFilesAreCheckedOffTheMainThread)
+{
+    auto threads = std::make_unique<ZOR_ThreadManager>();
+    // The manager, and its checking thread, end before the thread manager.
+    struct EndFirst
+    {
+        TestDlc*& dlc;
+        ~EndFirst()
+        {
+            s_holdChecks = false;
+            delete dlc;
+            dlc = nullptr;
+            DlcFileVerifier::s_beforeCheck = nullptr;
+        }
+    } endFirst{m_dlc};
+    s_mainThread = std::this_thread::get_id();
+    s_checksOnMainThread = 0;
+    s_holdChecks = true;
+    DlcFileVerifier::s_beforeCheck = &holdCheck;
+    served().files[std::string(Base2) + "dlc_manifest.json"] =
+        std::string("[{\"file_name\":\"maps_ep2_pc.ipk\",\"filesize\":3,\"md5\":\"") + Md5Abc + "\"}]";
+    served().files[std::string(Base2) + "maps_ep2_pc.ipk"] = "abc";
+    served().once[std::string(Base2) + "maps_ep2_pc.ipk"] = "abd";
+
+    EXPECT_EQ(m_dlc->downloadContent(2), 1u);
+    frames(3); // manifest, issue, the bad copy lands and goes to its check
+    ASSERT_EQ(m_dlc->getPendingCheckCount(), 1u);
+    for (int i = 0; i < 5; ++i)
+    {
+        frame();
+        EXPECT_EQ(m_dlc->getCurrentState(), 6u);
+        EXPECT_EQ(m_dlc->getContentState(2), 2u);
+        EXPECT_EQ(m_dlc->getPendingCheckCount(), 1u);
+    }
+    EXPECT_FALSE(present("maps_ep2_pc.ipk"));
+    EXPECT_TRUE(m_files->registered.empty());
+
+    s_holdChecks = false;
+    const auto runUntil = [&](const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 2000 && !done(); ++i)
+        {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    };
+    ASSERT_TRUE(runUntil([&] { return m_dlc->getCurrentState() == 9; }));
+    EXPECT_EQ(m_dlc->getContentState(2), 4u);
+    std::ifstream in(m_folder + "maps_ep2_pc.ipk");
+    std::string landed;
+    in >> landed;
+    EXPECT_EQ(landed, "abc");
+    EXPECT_EQ(served().requested.size(), 3u) << "the manifest and the file twice";
+    EXPECT_EQ(s_checksOnMainThread, 0);
+}
+
+// Names from a stored manifest are paths in the download folder only when
+// they are plain file names: a name leading out of the folder counts as
+// nothing, even when a file is there.
+TEST_F(Episodes, StoredManifestNamesStayInsideTheFolder)
+{
+    const std::string inner = m_folder + "downloads/";
+    fs::create_directory(inner);
+    store("outside.ipk", "x");
+    m_files->setDownloadFolder(String8(inner.c_str()));
+    m_dlc->setDownloadFolder(inner.c_str());
+    for (const char* name : {"../outside.ipk", "./../outside.ipk", ".", ".."})
+    {
+        std::ofstream(inner + "ep2_manifest.json")
+            << "[{\"file_name\":\"" << name << "\",\"filesize\":1,\"md5\":\"\"}]";
+        m_files->forgetExistingFiles();
+        EXPECT_EQ(m_dlc->getContentState(2), 0u) << name;
+    }
+    EXPECT_TRUE(present("outside.ipk"));
+}
+
+// Manifests are held in memory whole: one over the cap is refused, stored or
+// received.
+TEST_F(Episodes, OversizedManifestsAreRefused)
+{
+    const std::string padded =
+        "[{\"file_name\":\"a.ipk\",\"filesize\":1}" + std::string(DlcManagerMobile::MaxManifestBytes, ' ') + "]";
+    store("ep2_manifest.json", padded);
+    store("a.ipk", "a");
+    EXPECT_EQ(m_dlc->getContentState(2), 0u) << "a stored manifest over the cap lists nothing";
+    frame();
+    EXPECT_EQ(m_dlc->getContentState(2), 0u);
+
+    fs::remove(m_folder + "ep2_manifest.json");
+    m_files->forgetExistingFiles();
+    served().files[std::string(Base2) + "dlc_manifest.json"] = padded;
+    served().files[std::string(Base2) + "a.ipk"] = "a";
+    EXPECT_EQ(m_dlc->downloadContent(2), 1u);
+    frames(2);
+    EXPECT_TRUE(m_dlc->getContents().empty()) << "a received manifest over the cap is not read";
+    EXPECT_EQ(m_dlc->getCurrentState(), 3u) << "asked for again, as any unreadable manifest";
+    for (const std::string& url : served().requested)
+        EXPECT_EQ(url, std::string(Base2) + "dlc_manifest.json");
 }

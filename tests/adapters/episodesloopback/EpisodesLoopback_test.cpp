@@ -1,11 +1,13 @@
 // Episode downloads end to end: the mobile file manager with the platform
 // download manager over the network transport, against a server on the
-// loopback started by the test.
+// loopback started by the test; the landed files are checked on the
+// verifier's own thread.
 
 #include "LoopbackHttpServer.h" // tests/support
 #include "adapters/FileManager_ZOR_iOS/DlcTransferErrors.h"
 #include "adapters/FileManager_ZOR_iOS/FileDownloader.h"
 #include "adapters/FileManager_ZOR_iOS/FileManager_ZOR_iOS.h"
+#include "adapters/ZOR_ThreadManager/ZOR_ThreadManager.h"
 #include "core/file/Path.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/DeviceInfo.h"
@@ -116,6 +118,8 @@ protected:
     }
 
     static std::string s_home;
+    // Outlives every manager a test makes: their threads end first.
+    ZOR_ThreadManager threads;
     LoopbackHttpServer server;
     TestSystem system;
     RecordingFiles files;

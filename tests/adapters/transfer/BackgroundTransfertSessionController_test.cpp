@@ -109,6 +109,27 @@ TEST_F(SessionController, ProgressIsStoredAndUnknownTasksAreAdopted)
     EXPECT_EQ(controller.getProgressionFromLink("other.ipk"), 0.0);
 }
 
+// Byte counts past 2 GiB: the records, the progression and the free space a
+// finished file needs are counted in 64 bits.
+TEST_F(SessionController, ByteCountsPast2GiB)
+{
+    const i64 written = 3ll << 30;
+    const i64 expected = 4ll << 30;
+    const i32 index = controller.startTask(kMapsURL);
+    scripted().taskProgress(kMapsURL, written, expected);
+    pump();
+    EXPECT_EQ(controller.getTotalBytesWrittenFromIdx(index), written);
+    EXPECT_EQ(controller.getTotalBytesExpectedToWriteFromlink("maps_ep2.ipk"), expected);
+    EXPECT_DOUBLE_EQ(controller.getProgressionFromIdx(index), 0.75);
+
+    scripted().setFreeDiskSpace(static_cast<u64>(expected) * 2);
+    const u8 body[] = {1};
+    scripted().taskFinish(kMapsURL, body, 1);
+    pump();
+    EXPECT_STREQ(controller.isThereErrorForLink("maps_ep2.ipk"), "Disk error");
+    EXPECT_DOUBLE_EQ(controller.getDiskSpace(), static_cast<f64>(expected) * 2 + 100000.0);
+}
+
 TEST_F(SessionController, FinishedFileNeedsTwiceItsSizePlus100000FreeBytes)
 {
     const u8 body[] = {'i', 'p', 'k'};
@@ -121,7 +142,7 @@ TEST_F(SessionController, FinishedFileNeedsTwiceItsSizePlus100000FreeBytes)
     for (const auto& c : cases)
     {
         controller.clean();
-        std::remove((m_support + "maps_ep2.ipk").c_str());
+        std::remove((m_support + "maps_ep2.ipk.landing").c_str());
         scripted().setFreeDiskSpace(c.freeBytes);
         controller.startTask(kMapsURL);
         scripted().taskProgress(kMapsURL, 1000, 1000);
@@ -129,9 +150,11 @@ TEST_F(SessionController, FinishedFileNeedsTwiceItsSizePlus100000FreeBytes)
         pump();
         EXPECT_STREQ(controller.isThereErrorForLink("maps_ep2.ipk"), c.error) << c.freeBytes;
         EXPECT_STREQ(controller.getCopyResultForLink("maps_ep2.ipk"), c.copy) << c.freeBytes;
-        EXPECT_EQ(transfertest::exists(m_support + "maps_ep2.ipk"), c.error == nullptr) << c.freeBytes;
+        EXPECT_EQ(transfertest::exists(m_support + "maps_ep2.ipk.landing"), c.error == nullptr) << c.freeBytes;
     }
-    EXPECT_EQ(transfertest::readFile(m_support + "maps_ep2.ipk"), "ipk");
+    // Copied under its landing name: its owner checks it before it goes in place.
+    EXPECT_EQ(transfertest::readFile(m_support + "maps_ep2.ipk.landing"), "ipk");
+    EXPECT_FALSE(transfertest::exists(m_support + "maps_ep2.ipk"));
     // The free space is read on the Documents folder's file system.
     EXPECT_EQ(std::string(scripted().getLastFreeSpacePath()), m_home + "/Documents/");
 }

@@ -170,6 +170,50 @@ TEST_F(DownloadManager, DiskModeThatCannotWriteItsFileFails)
     EXPECT_EQ(owner.completions[0].size, -1);
 }
 
+// A foreground download is handed over in memory: past the cap it fails,
+// whether its length is announced or only the bytes show it, and in disk
+// mode no file is left.
+TEST_F(DownloadManager, DownloadsOverTheInMemoryCapFail)
+{
+    const u32 over = static_cast<u32>(DownloadManager_iOS::MaxInMemoryBytes) + 1;
+    const std::vector<u8> body(over, ' ');
+    const struct
+    {
+        const char* name;
+        const char* dest;
+        bool announce;
+    } cases[] = {
+        {"memory, announced", "", true},
+        {"memory, unannounced", "", false},
+        {"disk, announced", "ep3_manifest.json", true},
+        {"disk, unannounced", "ep3_manifest.json", false},
+    };
+    DownloadManager_iOS& dm = make(true);
+    for (const auto& c : cases)
+    {
+        owner.completions.clear();
+        dm.setDestFilename(c.dest);
+        dm.downloadFileAsynchronously(kManifestURL);
+        scripted().connectionResponse(lastConnection(), c.announce ? static_cast<i64>(over) : -1);
+        scripted().connectionData(lastConnection(), body.data(), over);
+        scripted().connectionFinish(lastConnection());
+        dm.update();
+        ASSERT_EQ(owner.completions.size(), 1u) << c.name;
+        EXPECT_EQ(owner.completions[0].size, -1) << c.name;
+        EXPECT_TRUE(dm.hasConnectionFailed()) << c.name;
+        EXPECT_FALSE(transfertest::exists(m_support + "ep3_manifest.json")) << c.name;
+        EXPECT_FALSE(transfertest::exists(m_home + "/tmp/ep3_manifest.json")) << c.name;
+    }
+    // At the cap itself the download goes through.
+    owner.completions.clear();
+    dm.setDestFilename("");
+    dm.downloadFileAsynchronously(kManifestURL);
+    scripted().connectionServe(lastConnection(), body.data(), over - 1, 65536);
+    dm.update();
+    ASSERT_EQ(owner.completions.size(), 1u);
+    EXPECT_EQ(owner.completions[0].size, static_cast<i32>(over - 1));
+}
+
 TEST_F(DownloadManager, LocalNamesMustBePlain)
 {
     DownloadManager_iOS& dm = make(true);

@@ -110,7 +110,7 @@ TEST_F(DownloadLoopback, ManifestThroughTheConnectionAndBundleThroughTheSession)
     ASSERT_TRUE(updateUntil(manager, [&] { return controller->getCopyResultForLink("maps_ep3.ipk") != nullptr; }));
     EXPECT_STREQ(controller->getCopyResultForLink("maps_ep3.ipk"), "OK");
     EXPECT_EQ(manager.getDownLoadCompletionwithIdx(index), 100);
-    EXPECT_EQ(readFile(support + "maps_ep3.ipk"), bundle);
+    EXPECT_EQ(readFile(support + "maps_ep3.ipk.landing"), bundle);
 
     // A file the server does not have is a transfer error.
     const i32 missing = manager.downloadFileAsynchronously(server.url("/ep3/sound_ep3.ipk").c_str());
