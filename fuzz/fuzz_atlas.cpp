@@ -21,7 +21,7 @@ void exercise(const UVAtlas& atlas)
     for (auto it = atlas.m_uvData.begin(); it != atlas.m_uvData.end(); ++it)
     {
         const u32 points = it->second.m_uvs.size();
-        check(points == 2 || points == 4);
+        check(points >= 2);
         Vec2d uv[4];
         atlas.get4UVAt(it->first, uv);
         if (const UVparameters* shape = atlas.getUvParameterByIndex(it->first))

@@ -278,7 +278,12 @@ public:
     static constexpr u32 SplineBatchPoints = 18;
     static constexpr u32 TrailMaxPoints = 128;
 
-    // Per mesh element: its material, then an indexed or plain draw.
+    // The block of four registers a mesh may carry goes to 30 to 33.
+    static constexpr u32 MeshExtraFirstRegister = 30;
+    static constexpr u32 MeshExtraRegisterCount = 4;
+
+    // Per mesh element: its material, the mesh's extra registers when it
+    // carries them, then an indexed or plain draw.
     void drawMesh(const PrimitiveContext& pc, ZOR_Mesh& mesh) override;
     // Screen-space quads as triangle strips (format 7, or 3 without texture);
     // the caller sets the projection and the textures.

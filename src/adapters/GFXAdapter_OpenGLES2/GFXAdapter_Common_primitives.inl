@@ -175,6 +175,8 @@ void GFXAdapter_Common<Platform>::drawMesh(const PrimitiveContext& pc, ZOR_Mesh&
         m_shaderGroup = (kind == GFX_MATERIAL::MatType_Mask || kind == GFX_MATERIAL::MatType_MaskedTexture)
                             ? maskedGroup
                             : m_defaultShaderGroup;
+        if (mesh.hasExtraRegisters())
+            setVertexShaderConstantF(MeshExtraFirstRegister, mesh.getExtraRegisters(), MeshExtraRegisterCount);
         if (element.m_indexBuffer != nullptr)
         {
             setIndexBuffer(element.m_indexBuffer);

@@ -77,8 +77,8 @@ TRCManagerAdapter::~TRCManagerAdapter()
         destroyMessage(current);
     }
     // Killed messages removed from the queue by no one are still owned here.
-    while (!m_liveMessages.empty())
-        destroyMessage(m_liveMessages.back());
+    for (u32 i = 0; i < m_messageSlots.size(); ++i)
+        destroyMessage(m_messageSlots[i].m_message);
     m_messageCallDepth = 0;
     deleteRemovedMessages();
     for (u32 i = 0; i < m_tasks.size(); ++i)
@@ -90,41 +90,57 @@ TRCManagerAdapter::~TRCManagerAdapter()
 
 // --- Live messages ----------------------------------------------------------
 
-bool TRCManagerAdapter::isLiveMessage(const TRCMessage_Base* message) const
+TRCMessage_Base* TRCManagerAdapter::getMessage(TRCMessageRef ref) const
 {
-    if (!message)
-        return false;
-    for (u32 i = 0; i < m_liveMessages.size(); ++i)
-    {
-        if (m_liveMessages[i] == message)
-            return true;
-    }
-    return false;
+    if (!ref.isValid() || ref.m_slot >= m_messageSlots.size())
+        return nullptr;
+    const MessageSlot& slot = m_messageSlots[ref.m_slot];
+    return slot.m_generation == ref.m_generation ? slot.m_message : nullptr;
 }
 
 bool TRCManagerAdapter::registerLiveMessage(TRCMessage_Base* message)
 {
-    if (isLiveMessage(message))
+    if (getMessage(message->m_ref) == message)
         return true;
-    if (m_liveMessages.push_back(message))
-        return true;
-    ZOR_LOG_ERROR("system messages: no memory to record the message of context %d", message->m_errorContext);
-    delete message;
-    return false;
+    u32 index = 0;
+    if (!m_freeMessageSlots.empty())
+    {
+        index = m_freeMessageSlots.back();
+        m_freeMessageSlots.pop_back();
+    }
+    else if (m_messageSlots.push_back(MessageSlot()))
+    {
+        index = m_messageSlots.size() - 1;
+    }
+    else
+    {
+        ZOR_LOG_ERROR("system messages: no memory to record the message of context %d", message->m_errorContext);
+        delete message;
+        return false;
+    }
+    MessageSlot& slot = m_messageSlots[index];
+    slot.m_message = message;
+    message->m_ref = TRCMessageRef(index, slot.m_generation);
+    ++m_liveMessageCount;
+    return true;
 }
 
 void TRCManagerAdapter::destroyMessage(TRCMessage_Base* message)
 {
     if (!message)
         return;
-    for (u32 i = 0; i < m_liveMessages.size(); ++i)
+    if (getMessage(message->m_ref) == message)
     {
-        if (m_liveMessages[i] == message)
-        {
-            m_liveMessages.removeAtUnordered(i);
-            break;
-        }
+        const u32 index = message->m_ref.m_slot;
+        MessageSlot& slot = m_messageSlots[index];
+        slot.m_message = nullptr;
+        // A new generation: references to this message no longer resolve.
+        // A slot whose generation would come round again is never reused.
+        if (++slot.m_generation != 0 && !m_freeMessageSlots.push_back(index))
+            ZOR_LOG_WARNING("system messages: no memory to reuse a message slot");
+        --m_liveMessageCount;
     }
+    message->m_ref = TRCMessageRef();
     if (m_messageCallDepth > 0)
     {
         if (m_removedMessages.push_back(message))
@@ -227,46 +243,42 @@ TRCMessage_Base* TRCManagerAdapter::addMessage(ErrorContext context, bool persis
     return message;
 }
 
-TRCMessage_Base* TRCManagerAdapter::addGameplayMessage(ErrorContext context, bool persistent,
-                                                       const online::Error* error)
+TRCMessageRef TRCManagerAdapter::addGameplayMessage(ErrorContext context, bool persistent, const online::Error* error)
 {
     if (!m_enabled || !m_messagesAccepted)
-        return nullptr;
-    TRCMessage_Base* message = nullptr;
+        return TRCMessageRef();
+    TRCMessageRef ref;
     if (!existsMessage(context))
     {
-        message = buildGameplayMessage(context, error);
+        TRCMessage_Base* message = buildGameplayMessage(context, error);
         if (message && registerLiveMessage(message))
         {
             message->m_isPersistent = persistent;
             message->m_isSystemMessage = false;
             if (m_waitingMessages.push_back(message))
             {
+                ref = message->m_ref;
                 internal_newMessageProcess();
             }
             else
             {
                 ZOR_LOG_ERROR("system messages: no memory to queue the message of context %d", context);
                 destroyMessage(message);
-                message = nullptr;
             }
-        }
-        else
-        {
-            message = nullptr;
         }
     }
     resetNextMessageValues();
-    return message;
+    return ref;
 }
 
-void TRCManagerAdapter::removeGameplayMessage(TRCMessage_Base* message, bool clearPersistent)
+void TRCManagerAdapter::removeGameplayMessage(TRCMessageRef ref, bool clearPersistent)
 {
-    if (!m_enabled || !message)
+    if (!m_enabled)
         return;
     // A message dropped by clearMessages or removed after display is gone:
-    // its pointer must not be followed.
-    if (!isLiveMessage(message))
+    // its reference resolves to nothing.
+    TRCMessage_Base* message = getMessage(ref);
+    if (!message)
         return;
     if (clearPersistent)
         message->m_isPersistent = false;

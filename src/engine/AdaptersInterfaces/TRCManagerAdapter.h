@@ -20,10 +20,13 @@
 // context (internal_buildAndAddMessage); the texts come from the localisation
 // template found through the alias "localisationTRC".
 //
-// The manager keeps the set of its live messages (built and not yet
-// destroyed): removeGameplayMessage ignores a pointer that is no longer live,
-// so callers may keep the pointers addGameplayMessage returned after the
-// message was dropped by clearMessages or removed after display.
+// Every message the manager holds (built and not yet destroyed) sits in a
+// slot of its own, named by a TRCMessageRef (slot and generation). A gameplay
+// message is handed out and taken back by that reference, never by address:
+// callers may keep the reference addGameplayMessage returned after the
+// message was dropped by clearMessages or removed after display, and
+// removeGameplayMessage then finds nothing, even when a newer message was
+// allocated where the old one lived.
 
 namespace ZOR
 {
@@ -148,12 +151,13 @@ public:
     TRCMessage_Base* addMessage(ErrorContext context, bool persistent = false,
                                 TRCMessage_Base::StartCallback startCallback = nullptr, void* startUserData = nullptr,
                                 TRCMessage_Base::CloseCallback closeCallback = nullptr, void* closeUserData = nullptr);
-    // A new gameplay message (never pausing the game); null when one of the
-    // context exists or none is built.
-    TRCMessage_Base* addGameplayMessage(ErrorContext context, bool persistent, const online::Error* error);
-    // For a live message: clears its persistence when asked and kills it
-    // when active. Pointers to messages no longer live are ignored.
-    void removeGameplayMessage(TRCMessage_Base* message, bool clearPersistent);
+    // A new gameplay message (never pausing the game), by reference; an
+    // invalid reference when one of the context exists or none is built.
+    TRCMessageRef addGameplayMessage(ErrorContext context, bool persistent, const online::Error* error);
+    // For a message the manager still holds: clears its persistence when
+    // asked and kills it when active. A reference whose message is gone is
+    // ignored.
+    void removeGameplayMessage(TRCMessageRef message, bool clearPersistent);
     void addListener(ListenerCallback callback, void* userData);
     bool removeListener(ListenerCallback callback, void* userData);
     // A shown, non-critical current message is killed with its callbacks
@@ -358,9 +362,11 @@ public:
     TRCMessage_Base* getCurrentMessage() const { return m_currentMessage; }
     u32 getWaitingMessageCount() const { return m_waitingMessages.size(); }
     TRCMessage_Base* getWaitingMessage(u32 index) const { return m_waitingMessages[index]; }
-    // Whether the pointer designates a message built and not yet destroyed.
-    bool isLiveMessage(const TRCMessage_Base* message) const;
-    u32 getLiveMessageCount() const { return m_liveMessages.size(); }
+    // The message the reference names while the manager holds it; null for
+    // an invalid reference or one whose message is gone.
+    TRCMessage_Base* getMessage(TRCMessageRef ref) const;
+    bool isLiveMessage(TRCMessageRef ref) const { return getMessage(ref) != nullptr; }
+    u32 getLiveMessageCount() const { return m_liveMessageCount; }
     u32 getListenerCount() const { return m_listeners.size(); }
     const TRCListener& getListener(u32 index) const { return m_listeners[index]; }
     ErrorContext getLastRemovedContext() const { return m_lastRemovedContext; }
@@ -386,12 +392,21 @@ protected:
     bool addTask(TRCTask* task);
 
 private:
-    // Registers a newly built message as live; false (and the message
-    // destroyed) when it cannot be recorded.
+    // A message's slot: the message while it is held, and the generation
+    // that references to it carry.
+    struct MessageSlot
+    {
+        TRCMessage_Base* m_message = nullptr;
+        u32 m_generation = 1;
+    };
+
+    // Gives a newly built message a slot and its reference; false (and the
+    // message deleted) when it cannot be recorded.
     bool registerLiveMessage(TRCMessage_Base* message);
-    // Removes the message from the live set and deletes it; while message
-    // code runs (an update, a kill with callbacks) the deletion waits until
-    // the outermost call returns, since that code may still touch it.
+    // Frees the message's slot (its references no longer resolve) and
+    // deletes it; while message code runs (an update, a kill with callbacks)
+    // the deletion waits until the outermost call returns, since that code
+    // may still touch it.
     void destroyMessage(TRCMessage_Base* message);
     void deleteRemovedMessages();
     void resetNextMessageValues();
@@ -423,7 +438,9 @@ private:
     const TRCLocalisation_Template* m_localisationTemplate = nullptr;
     TRCLocalisation_Detail m_defaultLocalisationDetail;
     TemplateClientHandler m_templateClientHandler;
-    vector<TRCMessage_Base*, MemoryId::mId_Vector> m_liveMessages;
+    vector<MessageSlot, MemoryId::mId_Vector> m_messageSlots;
+    vector<u32, MemoryId::mId_Vector> m_freeMessageSlots;
+    u32 m_liveMessageCount = 0;
     vector<TRCMessage_Base*, MemoryId::mId_Vector> m_removedMessages; // deleted when m_messageCallDepth is 0
     u32 m_messageCallDepth = 0;
     bool m_firstFrameDone = false;

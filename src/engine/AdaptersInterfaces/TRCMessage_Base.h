@@ -35,6 +35,28 @@ public:
     u8 m_attached = 0;
 };
 
+// Names a message of the system-message manager: the manager's slot for it
+// and the generation of that slot when the message was registered. A slot's
+// generation changes whenever its message goes, so a reference kept past its
+// message resolves to nothing, never to a later message (wherever that one
+// was allocated). The default reference names no message.
+class TRCMessageRef
+{
+public:
+    constexpr TRCMessageRef() = default;
+    constexpr TRCMessageRef(u32 slot, u32 generation) : m_slot(slot), m_generation(generation) {}
+
+    constexpr bool isValid() const { return m_generation != 0; }
+    constexpr bool operator==(const TRCMessageRef& other) const
+    {
+        return m_slot == other.m_slot && m_generation == other.m_generation;
+    }
+    constexpr bool operator!=(const TRCMessageRef& other) const { return !(*this == other); }
+
+    u32 m_slot = 0;
+    u32 m_generation = 0; // 0: no message
+};
+
 class TRCMessage_Base
 {
 public:
@@ -108,6 +130,9 @@ public:
 
     void attach(TRCMessage_Attachment* attachment);
     bool isCritical() const { return m_isCritical; }
+    // The manager's reference to this message while it is registered there
+    // (invalid before and after).
+    const TRCMessageRef& getRef() const { return m_ref; }
 
     String8 m_title;
     String8 m_message;
@@ -137,6 +162,7 @@ public:
     ErrorContext m_errorContext = 0;
     i32 m_result = Result_None;
     i32 m_defaultButton = -1;
+    TRCMessageRef m_ref; // written by the manager only
 
 protected:
     // Critical messages are opened by the platform, not through a UI menu.

@@ -5,8 +5,25 @@
 #include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/videoHandle.h"
 
+#include <atomic>
+
 namespace ZOR
 {
+namespace
+{
+// Handle ids, shared by every adapter so that none is given twice; 0 is
+// never given.
+std::atomic<u32> s_lastHandleId{0};
+
+u32 nextHandleId()
+{
+    u32 id = s_lastHandleId.fetch_add(1) + 1;
+    while (id == 0)
+        id = s_lastHandleId.fetch_add(1) + 1;
+    return id;
+}
+} // namespace
+
 VideoAdapter::~VideoAdapter()
 {
     // The lists are freed; their elements belong to destroy().
@@ -36,6 +53,18 @@ u32 VideoAdapter::indexOf(const videoHandle* handle) const
     return m_handles.size();
 }
 
+videoHandle* VideoAdapter::findHandle(u32 id) const
+{
+    if (id == 0)
+        return nullptr;
+    for (u32 i = 0; i < m_handles.size(); ++i)
+    {
+        if (m_handles[i]->m_id == id)
+            return m_handles[i];
+    }
+    return nullptr;
+}
+
 videoHandle* VideoAdapter::keepIfOpened(videoHandle* handle, bool opened)
 {
     if (!opened || !m_handles.push_back(handle))
@@ -43,6 +72,7 @@ videoHandle* VideoAdapter::keepIfOpened(videoHandle* handle, bool opened)
         delete handle;
         return nullptr;
     }
+    handle->m_id = nextHandleId();
     return handle;
 }
 

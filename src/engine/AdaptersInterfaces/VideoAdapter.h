@@ -7,6 +7,12 @@
 
 // Video playback: the open video handles and the preloaded videos. The base
 // is the adapter used on this platform.
+//
+// Every handle the adapter keeps gets an id that no other handle ever gets,
+// of this adapter or of a later one. Code that holds on to a movie keeps its
+// id and asks for the handle each time (findHandle): once the handle is
+// closed, by its holder or by anyone else, the id finds nothing, even when a
+// newer handle was allocated where the old one lived.
 
 namespace ZOR
 {
@@ -56,6 +62,8 @@ public:
     bool addPreloaded(VideoPreloaded* record);
     u32 getHandleCount() const { return m_handles.size(); }
     videoHandle* getHandle(u32 i) const { return m_handles[i]; }
+    // The open handle with that id; null for 0 or a handle closed since.
+    videoHandle* findHandle(u32 id) const;
     u32 getPreloadedCount() const { return m_preloaded.size(); }
 
 protected:

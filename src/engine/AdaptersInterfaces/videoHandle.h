@@ -107,7 +107,12 @@ public:
     bool getOption1() const { return m_flag2; }
     bool getOption2() const { return m_flag3; }
 
+    // The id the video adapter gave the handle when it kept it (0 before).
+    u32 getId() const { return m_id; }
+
 protected:
+    friend class VideoAdapter;
+
     // Screen protection back (unless kept) and forced alpha writing off.
     void restoreDisplay();
     // Drops the references attachResource took.
@@ -130,5 +135,6 @@ protected:
     bool m_flag = false;
     bool m_resourceHeld = false;
     ResourceID m_texture;
+    u32 m_id = 0;
 };
 } // namespace ZOR

@@ -52,10 +52,7 @@ void GFXAdapter_VertexBufferManager::removeVertexBuffer(ZOR_VertexBuffer* buffer
 
 void GFXAdapter_VertexBufferManager::removeIndexBuffer(ZOR_IndexBuffer* buffer)
 {
-    if (buffer == nullptr)
-        return;
-    if (GFXAdapter* adapter = GFXAdapter::getptr())
-        adapter->releaseIndexBuffer(buffer);
+    // The buffer releases what the adapter holds for it.
     delete buffer;
 }
 

@@ -101,7 +101,6 @@ bool UVAtlas::read(ArchiveMemory& archive)
     u32 version = 0;
     archive.serialize(version); // any version is read with the same layout
     u32 count = 0;
-    bool refused = false;
     bool ok = readCount(archive, count, MinEntryBytes, "UV entries");
     for (u32 e = 0; ok && e < count; ++e)
     {
@@ -111,13 +110,13 @@ bool UVAtlas::read(ArchiveMemory& archive)
         ok = readCount(archive, points, PointBytes, "UV points");
         if (!ok)
             break;
-        if (points != 2 && points != 4)
+        if (points < 2)
         {
-            // Corners are taken as a rectangle (2) or a quad (4); any other
-            // count would be read past by every user of the entry. The points
-            // are stepped over so the rest of the record stays in step.
-            ZOR_LOG_ERROR("UV atlas: entry %d has %u points (2 or 4 expected)", index, points);
-            refused = true;
+            // Two points make a rectangle, four a quad, any other count the
+            // outline of a polygon; fewer than two outline nothing. The entry
+            // is left out and its points stepped over, so the rest of the
+            // record stays in step.
+            ZOR_LOG_ERROR("UV atlas: entry %d has %u point(s) and is left out", index, points);
             archive.setPosition(archive.getPosition() + static_cast<i32>(points * PointBytes));
             continue;
         }
@@ -151,24 +150,35 @@ bool UVAtlas::read(ArchiveMemory& archive)
              shape.m_triangles.resize(triangles);
         if (!ok)
             break;
-        // Triangles index the entry's points: every index must name one.
+        // Triangles index the entry's points: an entry whose triangles name
+        // a point it does not have is left out whole (points and shape), so
+        // that no mesh is ever built from it; the other entries stay.
         auto uv = m_uvData.find(index);
         const u32 pointCount = uv != m_uvData.end() ? uv->second.m_uvs.size() : 0;
+        bool pastPoints = false;
+        u32 named = 0;
         for (u32 i = 0; i < triangles; ++i)
         {
             for (u32& corner : shape.m_triangles[i].index)
             {
                 archive.serialize(corner);
-                if (corner >= pointCount && !refused)
+                if (corner >= pointCount && !pastPoints)
                 {
-                    ZOR_LOG_ERROR("UV atlas: shape %d names point %u of %u", index, corner, pointCount);
-                    refused = true;
+                    pastPoints = true;
+                    named = corner;
                 }
             }
         }
+        if (pastPoints && !archive.hasFailed())
+        {
+            ZOR_LOG_ERROR("UV atlas: entry %d is left out: its shape names point %u of %u", index, named, pointCount);
+            m_uvParams.erase(index);
+            if (uv != m_uvData.end())
+                m_uvData.erase(uv);
+        }
     }
 
-    ok = ok && !archive.hasFailed() && !refused;
+    ok = ok && !archive.hasFailed();
     if (ok && m_uvData.size() == 0)
     {
         ZOR_LOG_ERROR("UV atlas: record holds no UV entry");

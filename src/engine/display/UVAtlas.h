@@ -64,10 +64,13 @@ public:
 
     // Reads or writes the record. Reading empties both maps first and keeps
     // nothing of a record that is refused: a truncated record, a count that
-    // cannot fit in what is left, an entry whose point count is not 2 or 4,
-    // a triangle naming a point the entry does not have, or an atlas with no
-    // UV entry. Returns whether the atlas holds an entry (reading: whether
-    // the record was accepted).
+    // cannot fit in what is left, or an atlas left with no UV entry. A bad
+    // entry is left out alone, with a log line, and the others are kept: an
+    // entry of fewer than two points, or one whose shape has a triangle
+    // naming a point the entry does not have (neither its points nor its
+    // shape are kept, so no mesh is built from it). Two points are a
+    // rectangle, four a quad, other counts a polygon outline. Returns whether
+    // the atlas holds an entry (reading: whether the record was accepted).
     bool serialize(ArchiveMemory& archive);
     // Reads the file whole and takes its base name (without extension) as
     // the atlas name; false when it cannot be opened, read or accepted.

@@ -4,6 +4,22 @@
 
 namespace ZOR
 {
+ZOR_IndexBuffer::~ZOR_IndexBuffer()
+{
+    release();
+}
+
+void ZOR_IndexBuffer::release()
+{
+    if (m_deviceHandle == 0 && m_platformValue == 0 && m_platformData == nullptr)
+        return;
+    if (GFXAdapter* adapter = GFXAdapter::getptr())
+        adapter->releaseIndexBuffer(this);
+    m_deviceHandle = 0;
+    m_platformValue = 0;
+    m_platformData = nullptr;
+}
+
 void ZOR_IndexBuffer::Lock(void** out)
 {
     *out = nullptr;

@@ -8,11 +8,15 @@ namespace ZOR
 {
 MoviePlayer::~MoviePlayer()
 {
-    if (!m_handle)
-        return;
-    if (VideoAdapter* video = VideoAdapter::getptr())
-        video->close(m_handle);
-    m_handle = nullptr;
+    if (videoHandle* handle = getHandle())
+        VideoAdapter::getptr()->close(handle);
+    m_handleId = 0;
+}
+
+videoHandle* MoviePlayer::getHandle() const
+{
+    const VideoAdapter* video = VideoAdapter::getptr();
+    return video && m_handleId != 0 ? video->findHandle(m_handleId) : nullptr;
 }
 
 void MoviePlayer::resetFade()
@@ -36,25 +40,27 @@ videoHandle* MoviePlayer::open(const Path& path, int audioTrack, int videoTrack,
                                bool toTexture)
 {
     if (path.isEmpty())
-        return m_handle;
+        return getHandle();
     // One movie at a time: the previous one ends first.
-    if (m_handle)
+    if (m_handleId != 0)
         closeMovie();
+    videoHandle* handle = nullptr;
     if (VideoAdapter* video = VideoAdapter::getptr())
     {
-        m_handle = toTexture ? video->openToTexture(path, audioTrack, videoTrack, flag, resource)
-                             : video->open(path, audioTrack, videoTrack, flag, resource);
-        if (m_handle && !m_handle->isOpen())
+        handle = toTexture ? video->openToTexture(path, audioTrack, videoTrack, flag, resource)
+                           : video->open(path, audioTrack, videoTrack, flag, resource);
+        if (handle && !handle->isOpen())
         {
-            video->close(m_handle);
-            m_handle = nullptr;
+            video->close(handle);
+            handle = nullptr;
         }
     }
+    m_handleId = handle ? handle->getId() : 0;
     m_fadeOutStarted = false;
-    if (m_handle)
+    if (handle)
     {
-        m_handle->setFlags(m_handleFlag1, m_handleFlag2, m_handleFlag3);
-        m_duration = m_handle->getDuration();
+        handle->setFlags(m_handleFlag1, m_handleFlag2, m_handleFlag3);
+        m_duration = handle->getDuration();
         if (m_listener)
             m_listener->onMovieStarted();
     }
@@ -63,9 +69,9 @@ videoHandle* MoviePlayer::open(const Path& path, int audioTrack, int videoTrack,
         m_listener->onMovieStopped();
     }
     m_started = true;
-    if (m_handle && m_fadeInDuration > 0.0f)
+    if (handle && m_fadeInDuration > 0.0f)
         startFade(0.0f, 1.0f, m_fadeInDuration, 0.0f);
-    return m_handle;
+    return handle;
 }
 
 videoHandle* MoviePlayer::play(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource)
@@ -81,20 +87,18 @@ videoHandle* MoviePlayer::playToTexture(const Path& path, int audioTrack, int vi
 
 void MoviePlayer::stop()
 {
-    if (!m_handle || m_handle->isStopped())
+    videoHandle* handle = getHandle();
+    if (!handle || handle->isStopped())
         return;
-    m_handle->stop();
+    handle->stop();
     closeMovie();
 }
 
 void MoviePlayer::closeMovie()
 {
-    if (m_handle)
-    {
-        if (VideoAdapter* video = VideoAdapter::getptr())
-            video->close(m_handle);
-    }
-    m_handle = nullptr;
+    if (videoHandle* handle = getHandle())
+        VideoAdapter::getptr()->close(handle);
+    m_handleId = 0;
     resetFade();
     m_fadeDuration = m_fadeInDuration;
     if (m_listener)
@@ -103,24 +107,31 @@ void MoviePlayer::closeMovie()
 
 void MoviePlayer::pause()
 {
-    if (!m_handle)
+    videoHandle* handle = getHandle();
+    if (!handle)
         return;
-    m_handle->pause();
+    handle->pause();
     if (m_listener)
         m_listener->onMoviePaused();
 }
 
 void MoviePlayer::update(f32 dt)
 {
-    if (!m_handle)
+    videoHandle* handle = getHandle();
+    if (!handle)
+    {
+        // Closed behind the player's back: the movie is over for it too.
+        if (m_handleId != 0)
+            closeMovie();
         return;
-    if (m_handle->isStopped())
+    }
+    if (handle->isStopped())
     {
         closeMovie();
         return;
     }
     f32 time = 0.0f;
-    if (!m_handle->getCurrentTime(time))
+    if (!handle->getCurrentTime(time))
         return;
     if (m_fading)
     {
@@ -131,7 +142,7 @@ void MoviePlayer::update(f32 dt)
         const f32 low = m_fadeFrom < m_fadeTo ? m_fadeFrom : m_fadeTo;
         const f32 high = m_fadeFrom < m_fadeTo ? m_fadeTo : m_fadeFrom;
         opacity = opacity < low ? low : (opacity > high ? high : opacity);
-        m_handle->setOpacity(opacity);
+        handle->setOpacity(opacity);
         if (opacity == m_fadeTo)
         {
             resetFade();
@@ -153,6 +164,7 @@ void MoviePlayer::update(f32 dt)
 
 ResourceID MoviePlayer::getTexture() const
 {
-    return m_handle ? m_handle->getTexture() : ResourceID();
+    const videoHandle* handle = getHandle();
+    return handle ? handle->getTexture() : ResourceID();
 }
 } // namespace ZOR

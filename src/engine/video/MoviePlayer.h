@@ -9,6 +9,11 @@
 // fade-out durations and the three flags handed to the video handle: loop
 // and two player options). Fades drive the handle's opacity; they run only
 // where the platform reports the movie's current time.
+//
+// The player keeps the id the video adapter gave its handle, not the handle:
+// it asks the adapter for the handle each time, so a handle closed or
+// replaced behind its back (the adapter closing every handle at shutdown,
+// say) is never reached.
 
 namespace ZOR
 {
@@ -60,24 +65,27 @@ public:
     videoHandle* playToTexture(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource);
     // With a handle that is not stopped: stops it, then closeMovie().
     void stop();
-    // The adapter closes the handle, the fade state is reset and
-    // onMovieStopped told.
+    // The adapter closes the handle (when it still has it), the fade state
+    // is reset and onMovieStopped told.
     void closeMovie();
     // With a handle: pauses it and tells onMoviePaused.
     void pause();
-    // Closes a handle that stopped; where the platform reports the movie's
+    // Closes a handle that stopped, or forgets one the adapter closed since
+    // (both tell onMovieStopped); where the platform reports the movie's
     // time, runs the fade (onFadeInEnded when it reaches its target) and
     // starts the fade-out (telling onMovieStopped) once the time left is no
     // longer than the fade-out duration.
     void update(f32 dt);
 
-    bool hasMovie() const { return m_handle != nullptr; }
+    bool hasMovie() const { return getHandle() != nullptr; }
     bool hasTriedToPlay() const { return m_started; }
     bool isFading() const { return m_fading; }
     f32 getDuration() const { return m_duration; }
     // The texture the open movie decodes into (invalid when none).
     ResourceID getTexture() const;
-    videoHandle* getHandle() const { return m_handle; }
+    // The open movie's handle, asked of the video adapter: null when the
+    // player has none or the adapter no longer has it.
+    videoHandle* getHandle() const;
 
 private:
     videoHandle* open(const Path& path, int audioTrack, int videoTrack, bool flag, ResourceID& resource,
@@ -86,7 +94,7 @@ private:
     void resetFade();
 
     f32 m_duration = 0.0f;
-    videoHandle* m_handle = nullptr;
+    u32 m_handleId = 0; // the video adapter's id of the open movie's handle
     f32 m_fadeDuration = 0.0f;
     f32 m_fadeTime = 0.0f;
     f32 m_fadeFrom = 0.0f;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,22 +25,31 @@ using namespace ZOR;
 
 namespace
 {
-std::vector<std::string>& logLines()
+// The lines are taken under a lock: the adapters log from whichever thread
+// calls them (a message box asked for by another thread, for one).
+std::mutex g_logLock;
+std::vector<std::string> g_logLines;
+
+std::vector<std::string> logLines()
 {
-    static std::vector<std::string> lines;
-    return lines;
+    std::lock_guard<std::mutex> lock(g_logLock);
+    return g_logLines;
 }
 
 void captureLine(LogLevel, const char* line, void*)
 {
-    logLines().push_back(line);
+    std::lock_guard<std::mutex> lock(g_logLock);
+    g_logLines.push_back(line);
 }
 
 struct LogCapture
 {
     LogCapture()
     {
-        logLines().clear();
+        {
+            std::lock_guard<std::mutex> lock(g_logLock);
+            g_logLines.clear();
+        }
         Log::setSink(&captureLine, nullptr);
     }
     ~LogCapture() { Log::setSink(nullptr, nullptr); }

@@ -339,6 +339,43 @@ TEST_F(GLBuffersTest, IndexUploadsAreWholeBuffer)
     m_adapter.removeIndexBuffer(buffer);
 }
 
+// An index buffer its owner destroys gives back what the adapter holds for
+// it: its GL buffer with the locked copy, or the creation and upload another
+// thread queued, which the next flush then leaves alone (ASan sees a use of
+// the deleted buffer otherwise).
+TEST_F(GLBuffersTest, DestroyedIndexBufferReleasesWhatTheAdapterHolds)
+{
+    u64 name = 0;
+    {
+        ZOR_IndexBuffer indices;
+        indices.m_nIndices = 6;
+        m_adapter.createIndexBuffer(&indices);
+        name = indices.m_deviceHandle;
+        ASSERT_TRUE(readBuffer(GL_ELEMENT_ARRAY_BUFFER, name).exists);
+        void* out = nullptr;
+        m_adapter.LockIndexBuffer(&indices, &out);
+        ASSERT_NE(out, nullptr);
+    }
+    EXPECT_FALSE(readBuffer(GL_ELEMENT_ARRAY_BUFFER, name).exists);
+
+    ZOR_IndexBuffer* queued = new ZOR_IndexBuffer;
+    queued->m_nIndices = 6;
+    runOnOtherThread(
+        [&]
+        {
+            m_adapter.createIndexBuffer(queued);
+            void* out = nullptr;
+            m_adapter.LockIndexBuffer(queued, &out);
+            m_adapter.UnlockIndexBuffer(queued);
+        });
+    EXPECT_TRUE(m_adapter.hasPendingBufferWork());
+    delete queued;
+    GLCallCounter counter;
+    GFXAdapter_OpenGLES2::FlushAllPendingCreateUnlock();
+    EXPECT_EQ(counter.total(), 0u);
+    EXPECT_FALSE(m_adapter.hasPendingBufferWork());
+}
+
 // Without memory for the temporary block the buffer is still created, with
 // GL allocating the storage, and takes uploads like any other.
 TEST_F(GLBuffersTest, BufferWithoutTemporaryBlockIsStillUsable)

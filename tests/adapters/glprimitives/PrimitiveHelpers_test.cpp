@@ -13,8 +13,12 @@
 #include "engine/display/GFXAdapter_shaderBuffer.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/display/GFXPrimitiveParam.h"
+#include "engine/display/Primitives/ZOR_Mesh.h"
+#include "engine/display/VertexFormat.h"
+#include "engine/display/ZOR_VertexBuffer.h"
 #include "engine/display/ZOR_shader.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -170,6 +174,47 @@ TEST_F(PrimitiveHelpersTest, ScreenQuadOffsetShiftsLeftAndUp)
     EXPECT_EQ(pixel(pixels, 19, 15), Red);
     EXPECT_EQ(pixel(pixels, 21, 9), Blue);
     EXPECT_EQ(pixel(pixels, 5, 6), Blue);
+}
+
+// A mesh's block of four registers is in registers 30 to 33 when its
+// element draws; a mesh without one leaves them as they were.
+TEST_F(PrimitiveHelpersTest, MeshExtraRegistersReachTheVertexRegisters)
+{
+    struct VertexPC
+    {
+        f32 x, y, z;
+        u32 color;
+    };
+    const VertexPC triangle[3] = {{0, 0, 0, 0xFF0000FFu}, {32, 0, 0, 0xFF0000FFu}, {0, 32, 0, 0xFF0000FFu}};
+    ZOR_VertexBuffer* vertices =
+        m_adapter->createVertexBuffer(3, static_cast<i32>(VertexFormat_PC), sizeof(VertexPC), false, VB_T_NONE);
+    ASSERT_NE(vertices, nullptr);
+    void* out = nullptr;
+    m_adapter->LockVertexBuffer(vertices, &out, 0, sizeof(triangle), 0);
+    ASSERT_NE(out, nullptr);
+    std::memcpy(out, triangle, sizeof(triangle));
+    m_adapter->UnlockVertexBuffer(vertices);
+
+    const f32 block[4][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}};
+    const f32 before[4][4] = {{-1, -1, -1, -1}, {-2, -2, -2, -2}, {-3, -3, -3, -3}, {-4, -4, -4, -4}};
+    for (const bool carried : {true, false})
+    {
+        SCOPED_TRACE(carried ? "with a block" : "without a block");
+        clearToBlue();
+        m_adapter->setVertexShaderConstantF(30, &before[0][0], 4);
+        ZOR_Mesh mesh;
+        mesh.m_vertexBuffer = vertices;
+        mesh.addElementAndMaterial();
+        mesh.m_elements[0].m_vertexCount = 3;
+        if (carried)
+            mesh.setExtraRegisters(block);
+        m_adapter->drawMesh(m_primitive, mesh);
+        EXPECT_EQ(pixel(readBack(), 4, 4), Red) << "the element was not drawn";
+        const f32(&expected)[4][4] = carried ? block : before;
+        for (u32 r = 0; r < 4; ++r)
+            expectRegister(30 + r, expected[r][0], expected[r][1], expected[r][2], expected[r][3]);
+    }
+    m_adapter->removeVertexBuffer(vertices);
 }
 
 // A trail of cross-sections (x, 4)-(x, 28) along x.

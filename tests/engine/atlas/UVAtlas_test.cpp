@@ -148,9 +148,8 @@ TEST_F(AtlasTest, RefusedRecordsLeaveNoEntry)
     } cases[] = {
         {"empty file", {}},
         {"no UV entry", Writer().u(16).u(0).u(0).bytes},
-        {"three points", Writer().u(16).u(1).entry(0, {0, 0, 1, 0, 1, 1}).u(0).bytes},
-        {"one point", Writer().u(16).u(2).entry(0, {0, 0, 1, 1}).entry(1, {0, 0}).u(0).bytes},
-        {"zero points", Writer().u(16).u(1).entry(0, {}).u(0).bytes},
+        {"the only entry has no point", Writer().u(16).u(1).entry(0, {}).u(0).bytes},
+        {"the only entry has one point", Writer().u(16).u(1).entry(0, {0, 0}).u(0).bytes},
         {"entry count past the end", Writer().u(16).u(0x10000000).entry(0, {0, 0, 1, 1}).bytes},
         {"point count past the end", Writer().u(16).u(1).u(0).u(0xFFFFFFFF).f(0).f(0).bytes},
         {"truncated points", Writer().u(16).u(1).u(0).u(2).f(0).f(0).f(1).bytes},
@@ -159,10 +158,8 @@ TEST_F(AtlasTest, RefusedRecordsLeaveNoEntry)
         {"name past the end", Writer().u(16).u(1).entry(0, {0, 0, 1, 1}).u(1).u(0).u(0).u(500).u(0).u(0).bytes},
         {"parameters past the end",
          Writer().u(16).u(1).entry(0, {0, 0, 1, 1}).u(1).u(0).u(0).u(0).u(0x20000000).u(0).bytes},
-        {"triangle names a missing point",
+        {"the only entry's triangle names a missing point",
          Writer().u(16).u(1).entry(0, {0, 0, 1, 1}).u(1).u(0).u(0).u(0).u(0).u(1).u(0).u(1).u(2).bytes},
-        {"triangles of an entry without points",
-         Writer().u(16).u(1).entry(0, {0, 0, 1, 1}).u(1).u(9).u(0).u(0).u(0).u(1).u(0).u(0).u(0).bytes},
     };
     for (const auto& c : cases)
     {
@@ -182,6 +179,57 @@ TEST_F(AtlasTest, RefusedRecordsLeaveNoEntry)
     }
 }
 
+// A bad entry is left out alone, with a log line: the rest of the atlas,
+// polygon outlines and their shapes included, loads and stays in step.
+TEST_F(AtlasTest, BadEntriesAreLeftOutAndTheRestLoads)
+{
+    Writer w;
+    w.u(16).u(5);
+    w.entry(0, {0, 0, 0.5f, 0.5f});                   // rectangle
+    w.entry(1, {0, 0, 1, 0, 1, 1, 0.5f, 1, 0, 0.5f}); // five-point outline
+    w.entry(2, {0, 0, 1, 0, 1, 1});                   // three-point outline, a bad shape below
+    w.entry(3, {0.25f, 0.25f});                       // one point: left out
+    w.entry(4, {0.5f, 0, 0.5f, 0.5f, 1, 0.5f, 1, 0}); // quad
+    w.u(3);
+    // Entry 1: a fan of three triangles over its outline.
+    w.u(1).u(7).u(0).u(0).u(3).u(0).u(1).u(2).u(0).u(2).u(3).u(0).u(3).u(4);
+    // Entry 2: names point 3 of 3, so the entry goes.
+    w.u(2).u(0).u(0).u(0).u(1).u(0).u(1).u(3);
+    // A shape without an entry: it has no point to name.
+    w.u(9).u(0).u(0).u(0).u(1).u(0).u(0).u(0);
+
+    ArchiveMemory in = archiveOf(w.bytes);
+    UVAtlas atlas;
+    ASSERT_TRUE(atlas.serialize(in));
+    EXPECT_EQ(in.getBytesLeft(), 0);
+    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(atlas.getEntryCount(), 3u);
+    for (i32 index : {0, 1, 4})
+        EXPECT_TRUE(atlas.isIndexValid(index)) << index;
+    for (i32 index : {2, 3})
+        EXPECT_FALSE(atlas.isIndexValid(index)) << index;
+    EXPECT_EQ(atlas.getUVDataAt(1).m_uvs.size(), 5u);
+    EXPECT_FLOAT_EQ(atlas.getUVDataAt(1).m_uvs[4].y, 0.5f);
+    expectCorners(atlas, 4, {{0.5f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.5f}, {0.5f, 0.5f}});
+    const UVparameters* fan = atlas.getUvParameterByIndex(1);
+    ASSERT_NE(fan, nullptr);
+    EXPECT_EQ(fan->m_shapeValue, 7u);
+    ASSERT_EQ(fan->m_triangles.size(), 3u);
+    EXPECT_EQ(fan->m_triangles[2].index[2], 4u);
+    EXPECT_EQ(atlas.getUvParameterByIndex(2), nullptr);
+    EXPECT_EQ(atlas.getUvParameterByIndex(9), nullptr);
+
+    // What was kept is written and read back whole.
+    ArchiveMemory out;
+    ASSERT_TRUE(atlas.serialize(out));
+    out.rewindForReading();
+    UVAtlas again;
+    ASSERT_TRUE(again.serialize(out));
+    EXPECT_EQ(again.getEntryCount(), 3u);
+    EXPECT_EQ(again.m_uvParams.size(), 1u);
+    EXPECT_EQ(errors, 3);
+}
+
 TEST_F(AtlasTest, ContainerKeepsGoodAtlasesAndLeavesOutRefusedOnes)
 {
     // The hand-written container: the first record has version 15 and is
@@ -195,12 +243,12 @@ TEST_F(AtlasTest, ContainerKeepsGoodAtlasesAndLeavesOutRefusedOnes)
         expectMainFixture(atlases.find(StringID(0x11111111))->second);
         EXPECT_TRUE(atlases.find(StringID(0x22222222))->second.isIndexValid(5));
     }
-    // A refused record in the middle (a three-point entry) is stepped over:
-    // the atlas after it is still read.
+    // A refused record in the middle (its only entry has one point) is
+    // stepped over: the atlas after it is still read.
     Writer w;
     w.u(0).u(3);
     w.u(1).u(16).u(1).entry(0, {0, 0, 1, 1}).u(0);
-    w.u(2).u(16).u(2).entry(0, {0, 0, 1, 0, 1, 1}).entry(1, {0, 0, 1, 1}).u(0);
+    w.u(2).u(16).u(1).entry(0, {0.5f, 0.5f}).u(0);
     w.u(3).u(16).u(1).entry(4, {0, 0, 0.5f, 0.5f}).u(0);
     ArchiveMemory in = archiveOf(w.bytes);
     UVAtlasManager::AtlasMap atlases;

@@ -18,6 +18,9 @@
 #include "engine/video/MoviePlayer.h"
 #include "engine/video/VideoResource.h"
 
+#include <cstddef>
+#include <new>
+
 using namespace ZOR;
 using namespace ZOR::componentstest;
 
@@ -431,6 +434,81 @@ TEST_F(MoviePlayerTest, FadesFollowTheReportedTime)
     }
     player.stop();
     EXPECT_EQ(listener.m_log, "started;faded;stopped;faded;stopped;");
+}
+
+// A release allocator hands a freed block to the next allocation of its size
+// (the sanitizer build never does): the handles of this adapter all live in
+// one block that is reused the same way.
+class ReusedBlockHandle : public videoHandle
+{
+public:
+    static void* operator new(std::size_t size)
+    {
+        if (s_taken || size > sizeof(s_block))
+        {
+            ADD_FAILURE() << "the reused block is taken or too small";
+            return ::operator new(size);
+        }
+        s_taken = true;
+        return s_block;
+    }
+    static void operator delete(void* block)
+    {
+        if (block == s_block)
+            s_taken = false;
+        else
+            ::operator delete(block);
+    }
+
+    alignas(std::max_align_t) static inline unsigned char s_block[1024];
+    static inline bool s_taken = false;
+};
+
+class ReusedBlockVideo : public VideoAdapter
+{
+public:
+    ReusedBlockVideo() { _instance = this; }
+
+protected:
+    videoHandle* createHandle(bool) override { return new ReusedBlockHandle(); }
+};
+
+// The adapter closes the player's handle behind its back, then (in the second
+// case) opens another movie whose handle lands where the first one was: the
+// player reaches neither.
+TEST_F(MoviePlayerTest, AHandleClosedOrReplacedElsewhereIsNotReached)
+{
+    for (const bool replaced : {false, true})
+    {
+        SCOPED_TRACE(replaced ? "replaced" : "closed");
+        FakePlatformMovies platform(new ReusedBlockVideo());
+        ListenerLog listener;
+        MoviePlayer player(&listener);
+        ResourceID resource;
+        videoHandle* handle = player.play(Path("video/intro.mp4"), 0, 0, false, resource);
+        ASSERT_NE(handle, nullptr);
+        platform.m_video->close(handle);
+        videoHandle* other = nullptr;
+        if (replaced)
+        {
+            other = platform.m_video->open(Path("video/other.mp4"), 0, 0, false, resource);
+            ASSERT_EQ(other, handle) << "the block was not reused";
+        }
+
+        EXPECT_FALSE(player.hasMovie());
+        EXPECT_EQ(player.getHandle(), nullptr);
+        player.pause();
+        player.stop();
+        player.update(0.1f); // the movie is over for the player as well
+        EXPECT_FALSE(player.hasMovie());
+        EXPECT_EQ(listener.m_log, "started;stopped;");
+        if (other)
+        {
+            EXPECT_FALSE(other->isPaused());
+            EXPECT_FALSE(other->isStopped());
+            EXPECT_EQ(platform.m_video->getHandleCount(), 1u);
+        }
+    }
 }
 
 TEST_F(MoviePlayerTest, AnOpenMovieHoldsTheScreenStateUntilItEnds)

@@ -187,14 +187,21 @@ protected:
     {
         m_engine = std::make_unique<EngineObjects>(false);
         m_files = std::make_unique<MemoryFileManager>();
-        g_errors = &m_errors;
+        {
+            std::lock_guard<std::mutex> lock(g_errorsLock);
+            g_errors = &m_errors;
+        }
         Log::setSink(&captureErrors, nullptr);
     }
     void TearDown() override
     {
         WorldLogicLoaderInterface::clearLoadingHistory();
         Log::setSink(nullptr, nullptr);
-        g_errors = nullptr;
+        {
+            // A loading thread left to finish on its own may still log.
+            std::lock_guard<std::mutex> lock(g_errorsLock);
+            g_errors = nullptr;
+        }
         m_files.reset();
         m_engine.reset();
     }

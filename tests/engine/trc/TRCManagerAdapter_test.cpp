@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <new>
 #include <set>
 #include <vector>
 
@@ -97,6 +99,8 @@ public:
     }
     TRCMessage_Base* buildGameplayMessage(ErrorContext context, const online::Error*) override
     {
+        if (m_gameplayBuilder)
+            return m_gameplayBuilder(context);
         return new TRCMessage_TwoButton(menuOf(context), context, 42);
     }
     bool internal_openUISystemMessage(TRCMessage_Critical* message) override
@@ -113,6 +117,7 @@ public:
     }
 
     std::map<ErrorContext, std::function<TRCMessage_Base*(ErrorContext)>> m_builders;
+    std::function<TRCMessage_Base*(ErrorContext)> m_gameplayBuilder;
     std::map<ErrorContext, i32> m_priorities;
     std::set<ErrorContext> m_critical;
     std::set<ErrorContext> m_anytime;
@@ -286,10 +291,10 @@ TEST_F(TRCManagerTest, SystemMessagePausesAtLevelTwoAndResumesWhenRemoved)
 
     // A gameplay message never pauses the game.
     m_game.calls.clear();
-    TRCMessage_Base* gameplay = m_manager.addGameplayMessage(2, false, nullptr);
+    const TRCMessage_Base* gameplay = m_manager.getMessage(m_manager.addGameplayMessage(2, false, nullptr));
     ASSERT_NE(gameplay, nullptr);
     EXPECT_FALSE(gameplay->m_isSystemMessage);
-    EXPECT_EQ(m_manager.addGameplayMessage(2, false, nullptr), nullptr); // one exists
+    EXPECT_FALSE(m_manager.addGameplayMessage(2, false, nullptr).isValid()); // one exists
     m_manager.update(0.1f);
     EXPECT_EQ(shownContext(), 2);
     EXPECT_TRUE(m_game.calls.empty());
@@ -412,7 +417,7 @@ TEST_F(TRCManagerTest, RemovingAMessageThatIsNoLongerLiveIsIgnored)
 {
     // Dropped by clearMessages while waiting.
     m_manager.addMessage(1);
-    TRCMessage_Base* dropped = m_manager.addGameplayMessage(2, false, nullptr);
+    const TRCMessageRef dropped = m_manager.addGameplayMessage(2, false, nullptr);
     ASSERT_TRUE(m_manager.isLiveMessage(dropped));
     m_manager.clearMessages();
     EXPECT_FALSE(m_manager.isLiveMessage(dropped));
@@ -420,7 +425,7 @@ TEST_F(TRCManagerTest, RemovingAMessageThatIsNoLongerLiveIsIgnored)
     EXPECT_EQ(m_manager.getLiveMessageCount(), 0u);
 
     // Removed after display.
-    TRCMessage_Base* shown = m_manager.addGameplayMessage(3, false, nullptr);
+    const TRCMessageRef shown = m_manager.addGameplayMessage(3, false, nullptr);
     m_manager.update(0.1f);
     answer(3, kButtonYes);
     m_manager.update(0.1f);
@@ -428,7 +433,9 @@ TEST_F(TRCManagerTest, RemovingAMessageThatIsNoLongerLiveIsIgnored)
     m_manager.removeGameplayMessage(shown, false);
 
     // A live persistent one: kept after being killed until its flag is cleared.
-    TRCMessage_Base* persistent = m_manager.addGameplayMessage(10, true, nullptr);
+    const TRCMessageRef persistentRef = m_manager.addGameplayMessage(10, true, nullptr);
+    TRCMessage_Base* persistent = m_manager.getMessage(persistentRef);
+    ASSERT_NE(persistent, nullptr);
     m_manager.update(0.1f);
     m_manager.clearMessages(); // persistent: close callbacks run, it stays current
     EXPECT_EQ(m_manager.getCurrentMessage(), persistent);
@@ -437,9 +444,63 @@ TEST_F(TRCManagerTest, RemovingAMessageThatIsNoLongerLiveIsIgnored)
     EXPECT_EQ(m_closed.back().context, 10);
     m_manager.update(0.1f);
     EXPECT_EQ(m_manager.getCurrentMessage(), persistent);
-    m_manager.removeGameplayMessage(persistent, true);
+    m_manager.removeGameplayMessage(persistentRef, true);
     m_manager.update(0.1f);
     EXPECT_FALSE(m_manager.hasCurrentMessage());
+}
+
+// A release allocator hands a freed block to the next allocation of its size
+// (the sanitizer build never does): these boxes all live in one block that is
+// reused the same way.
+struct ReusedBlockBox : TRCMessage_TwoButton
+{
+    explicit ReusedBlockBox(ErrorContext context) : TRCMessage_TwoButton(menuOf(context), context, 42) {}
+
+    static void* operator new(std::size_t size)
+    {
+        if (s_taken || size > sizeof(s_block))
+        {
+            ADD_FAILURE() << "the reused block is taken or too small";
+            return ::operator new(size);
+        }
+        s_taken = true;
+        return s_block;
+    }
+    static void operator delete(void* block)
+    {
+        if (block == s_block)
+            s_taken = false;
+        else
+            ::operator delete(block);
+    }
+
+    alignas(std::max_align_t) static inline unsigned char s_block[1024];
+    static inline bool s_taken = false;
+};
+
+TEST_F(TRCManagerTest, AStaleReferenceNeverReachesALaterMessage)
+{
+    m_manager.m_gameplayBuilder = [](ErrorContext context) -> TRCMessage_Base* { return new ReusedBlockBox(context); };
+    m_manager.addMessage(1);
+    const auto dropped = m_manager.addGameplayMessage(2, false, nullptr);
+    m_manager.clearMessages(); // the waiting gameplay message is gone, its block free
+    ASSERT_FALSE(ReusedBlockBox::s_taken);
+
+    // A later persistent message takes the same block.
+    const auto later = m_manager.addGameplayMessage(3, true, nullptr);
+    TRCMessage_Base* current = m_manager.getCurrentMessage();
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(static_cast<void*>(current), static_cast<void*>(ReusedBlockBox::s_block));
+
+    m_manager.removeGameplayMessage(dropped, true);
+    EXPECT_TRUE(current->m_isActive);
+    EXPECT_TRUE(current->m_isPersistent);
+    EXPECT_EQ(m_manager.getCurrentMessage(), current);
+
+    // Its own reference still reaches it.
+    m_manager.removeGameplayMessage(later, true);
+    EXPECT_FALSE(current->m_isActive);
+    EXPECT_FALSE(current->m_isPersistent);
 }
 
 TEST_F(TRCManagerTest, CloseCallbackMayClearOrKillTheMessageBeingAnswered)

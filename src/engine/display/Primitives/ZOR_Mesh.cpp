@@ -52,6 +52,14 @@ void ZOR_Mesh::compute2DTransform(f32 viewportHeight)
     m_2DTransform.setRow(3, m_2DPos.x, viewportHeight - m_2DPos.y, 0.0f, 1.0f);
 }
 
+void ZOR_Mesh::setExtraRegisters(const f32 (&registers)[4][4])
+{
+    for (u32 r = 0; r < 4; ++r)
+        for (u32 c = 0; c < 4; ++c)
+            m_extraRegisters[r][c] = registers[r][c];
+    m_hasExtraRegisters = true;
+}
+
 void ZOR_Mesh::addElementAndMaterial()
 {
     m_materials.push_back(GFX_MATERIAL());

@@ -93,6 +93,14 @@ public:
     // from the top of the viewport.
     void compute2DTransform(f32 viewportHeight);
 
+    // The optional block of four vertex registers the mesh's shader reads:
+    // drawMesh sends it to registers 30 to 33 before each element it draws.
+    // A mesh carries none until it is set.
+    void setExtraRegisters(const f32 (&registers)[4][4]);
+    void clearExtraRegisters() { m_hasExtraRegisters = false; }
+    bool hasExtraRegisters() const { return m_hasExtraRegisters; }
+    const f32* getExtraRegisters() const { return &m_extraRegisters[0][0]; }
+
     vector<ZOR_MeshElement, MemoryId::mId_GfxAdapter> m_elements;
     vector<GFX_MATERIAL, MemoryId::mId_GfxAdapter> m_materials;
     ZOR_VertexBuffer* m_vertexBuffer = nullptr;
@@ -101,5 +109,7 @@ public:
     Vec2d m_2DPos = Vec2d(0.0f, 0.0f);
     Vec2d m_2DScale = Vec2d(1.0f, 1.0f);
     f32 m_2DAngle = 0.0f;
+    f32 m_extraRegisters[4][4] = {};
+    bool m_hasExtraRegisters = false;
 };
 } // namespace ZOR
