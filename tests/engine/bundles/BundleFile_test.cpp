@@ -5,6 +5,7 @@
 #include "engine/file/BundleHeader.h"
 
 #include "BundleTestSupport.h"
+#include "TestData.h"
 
 #include <atomic>
 #include <fstream>
@@ -384,9 +385,7 @@ TEST(BundleFile, OpenFileTrackingIsThreadSafe)
 // writer: catches a mistake made alike in writer and reader.
 TEST(BundleFile, IndependentFixtureReads)
 {
-    const char* root = std::getenv("ZOR_TEST_DATA");
-    ASSERT_NE(root, nullptr);
-    std::ifstream in(std::string(root) + "/bundles/fixture_ios.ipk", std::ios::binary);
+    std::ifstream in(ZOR::Test::testDataFolder() + "/bundles/fixture_ios.ipk", std::ios::binary);
     ASSERT_TRUE(in.good());
     std::vector<u8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     OpenedBundle opened(bytes);

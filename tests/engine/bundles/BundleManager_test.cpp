@@ -4,6 +4,7 @@
 #include "engine/file/GlobalFat.h"
 
 #include "BundleTestSupport.h"
+#include "TestData.h"
 
 #include <fstream>
 #include <thread>
@@ -121,9 +122,8 @@ TEST(GlobalFat, LoadsAppendsAndRejectsMalformedTables)
     EXPECT_TRUE(empty.findBundleContaining(Path("a")).isEmpty());
 
     // The independent fixture.
-    const char* root = std::getenv("ZOR_TEST_DATA");
-    ASSERT_NE(root, nullptr);
-    std::ifstream in(std::string(root) + "/bundles/fixture_secure_fat.gf", std::ios::binary);
+    std::ifstream in(ZOR::Test::testDataFolder() + "/bundles/fixture_secure_fat.gf", std::ios::binary);
+    ASSERT_TRUE(in.good());
     std::vector<u8> fixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     GlobalFat fat;
     ASSERT_TRUE(loadFat(fat, fixture));
