@@ -134,6 +134,9 @@ TEST(GlobalFat, LoadsAppendsAndRejectsMalformedTables)
     EXPECT_EQ(ids[0], 1);
     EXPECT_EQ(fat.getBundleId(Path("patch")), 1);
     EXPECT_EQ(fat.getBundleId(Path("nope")), 255);
+    // The other file is listed under the id of its path, as the script
+    // computed it: found by its path.
+    EXPECT_TRUE(fat.findBundleContaining(Path("cache/zor_cooked/ios/data/packed.bin.ckd")) == Path("bundle"));
 
     // Appending the same table again enters its names after the two present.
     ASSERT_TRUE(loadFat(fat, fixture));
