@@ -5,6 +5,7 @@
 
 #include "GLAdapterFixture.h"
 
+#include "TestData.h"
 #include "core/math/Matrix44.h"
 #include "engine/display/DrawCallContext.h"
 #include "engine/display/GFXPrimitiveParam.h"
@@ -13,7 +14,6 @@
 #include "engine/display/Texture.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,8 +35,7 @@ constexpr u32 White = 0xFFFFFFFFu;
 // uv (0, 1), (3, -2) uv (1, 1), (3, 5) uv (1, 0), (-1, 5) uv (0, 0).
 std::vector<u8> readFixture(const char* name)
 {
-    const char* root = std::getenv("ZOR_TEST_DATA");
-    std::ifstream in(std::string(root ? root : ".") + "/m3d/" + name, std::ios::binary);
+    std::ifstream in(ZOR::Test::testDataFolder() + "/m3d/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return std::vector<u8>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

@@ -1,6 +1,7 @@
 // Cooked texture files and their DDS platform data: mip level sizes, the
 // header reading and its checks against the bytes present, decoding every
 // level of a DXT surface into an upload buffer, and the top-level drop rule.
+#include "TestData.h"
 #include "adapters/GFXAdapter_OpenGLES2/MipLevelSizeAndPitch.h"
 #include "adapters/GFXAdapter_OpenGLES2/TexturePlatformData.h"
 #include "core/file/FileMemoryShared.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -26,9 +26,7 @@ using Bytes = std::vector<u8>;
 
 Bytes readFixture(const std::string& name)
 {
-    const char* root = std::getenv("ZOR_TEST_DATA");
-    EXPECT_NE(root, nullptr);
-    std::ifstream in(std::string(root ? root : ".") + "/gltextures/" + name, std::ios::binary);
+    std::ifstream in(ZOR::Test::testDataFolder() + "/gltextures/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

@@ -169,9 +169,18 @@ TEST_F(EventTest, ManualEventReleasesEveryWaiterAndStaysSignalledUntilReset)
 TEST_F(EventTest, TimedWaitGivesUpWhenNeverSet)
 {
     create(true);
-    EXPECT_FALSE(Synchronize::waitEventWithTimeout(m_event, 0));
-    EXPECT_FALSE(Synchronize::waitEventWithTimeout(m_event, 25));
-    EXPECT_FALSE(Synchronize::waitEventWithTimeout(m_event, 1001)); // crosses a whole second
+    // Each wait lasts at least its time-out and ends well within a bound that
+    // leaves room for a loaded machine.
+    const u32 timeouts[] = {0, 25, 1001}; // 1001: the deadline crosses a whole second
+    for (u32 timeout : timeouts)
+    {
+        SCOPED_TRACE(timeout);
+        const auto before = std::chrono::steady_clock::now();
+        EXPECT_FALSE(Synchronize::waitEventWithTimeout(m_event, timeout));
+        const auto waited = std::chrono::steady_clock::now() - before;
+        EXPECT_GE(waited, std::chrono::milliseconds(timeout));
+        EXPECT_LT(waited, std::chrono::milliseconds(timeout + 2000));
+    }
 }
 
 TEST_F(EventTest, TimedWaitReturnsTrueWhenSignalledMeanwhile)

@@ -8,10 +8,49 @@ import zlib
 def u32(v): return struct.pack('>I', v)
 def u64(v): return struct.pack('>Q', v)
 
-def path(directory, name):
-    # Path form: directory, name, id (0xFFFFFFFF: computed by the reader), flags.
+# The engine's name hash, written again here: Bob Jenkins' 1996 lookup2 hash
+# (golden-ratio start values, initial value 0) over the text with a-z folded
+# to upper case. Paths here are plain ASCII.
+M = 0xFFFFFFFF
+def mix(a, b, c):
+    a = (a - b - c) & M; a ^= c >> 13
+    b = (b - c - a) & M; b ^= (a << 8) & M
+    c = (c - a - b) & M; c ^= b >> 13
+    a = (a - b - c) & M; a ^= c >> 12
+    b = (b - c - a) & M; b ^= (a << 16) & M
+    c = (c - a - b) & M; c ^= b >> 5
+    a = (a - b - c) & M; a ^= c >> 3
+    b = (b - c - a) & M; b ^= (a << 10) & M
+    c = (c - a - b) & M; c ^= b >> 15
+    return a, b, c
+
+def name_id(text):
+    assert text.isascii()
+    k = text.upper().encode()
+    a = b = 0x9E3779B9
+    c = 0
+    i = 0
+    while len(k) - i >= 12:
+        a = (a + int.from_bytes(k[i:i + 4], 'little')) & M
+        b = (b + int.from_bytes(k[i + 4:i + 8], 'little')) & M
+        c = (c + int.from_bytes(k[i + 8:i + 12], 'little')) & M
+        a, b, c = mix(a, b, c)
+        i += 12
+    t = k[i:] + bytes(12)
+    c = (c + len(k)) & M
+    a = (a + int.from_bytes(t[0:4], 'little')) & M
+    b = (b + int.from_bytes(t[4:8], 'little')) & M
+    c = (c + (int.from_bytes(t[8:11], 'little') << 8)) & M
+    return mix(a, b, c)[2]
+
+assert name_id('Actor') == 0x97CA628B  # the actor class id found in cooked data
+
+def path(directory, name, stored_id=True):
+    # Path form: directory, name, id, flags. The id is the hash of the whole
+    # text, or 0xFFFFFFFF (none stored: the reader computes it when needed).
     d, n = directory.encode(), name.encode()
-    return u32(len(d)) + d + u32(len(n)) + n + u32(0xFFFFFFFF) + u32(0)
+    pid = name_id(directory + name) if stored_id else 0xFFFFFFFF
+    return u32(len(d)) + d + u32(len(n)) + n + u32(pid) + u32(0)
 
 hello = b'hello, bundle'
 packed_content = b'z' * 300
@@ -20,8 +59,9 @@ directory = 'cache/zor_cooked/ios/data/'
 
 data = hello + packed
 entries = [
-    # An earlier record of hello.txt, overridden by the later one below.
-    (u32(1) + u32(5) + u32(0) + u64(1) + u64(0), path(directory, 'hello.txt.ckd')),
+    # An earlier record of hello.txt without a stored id, overridden by the
+    # later one below.
+    (u32(1) + u32(5) + u32(0) + u64(1) + u64(0), path(directory, 'hello.txt.ckd', stored_id=False)),
     (u32(1) + u32(len(packed_content)) + u32(len(packed)) + u64(7) + u64(len(hello)),
      path(directory, 'packed.bin.ckd')),
     (u32(2) + u32(len(hello)) + u32(0) + u64(0x0102030405060708) + u64(0) + u64(999),
@@ -33,9 +73,10 @@ boot = [0x50EC12BA, 1, 2, base, 4, 1, 0, 1, 0, 4242, 0x0BADF00D, 11, 12, 13]
 with open('fixture_ios.ipk', 'wb') as f:
     f.write(b''.join(u32(w) for w in boot) + table + data)
 
-# Global file table: two bundles and two files under arbitrary path ids.
+# Global file table: two bundles and two files, one under an arbitrary path
+# id, one under the id of its path.
 names = [(0, b'bundle'), (1, b'patch')]
-files = [(0x6E1C3F5A, [1, 0]), (0x11223344, [0])]
+files = [(0x6E1C3F5A, [1, 0]), (name_id(directory + 'packed.bin.ckd'), [0])]
 fat = u32(len(names)) + b''.join(bytes([i]) + u32(len(n)) + n for i, n in names)
 fat += u32(len(files)) + b''.join(u32(pid) + u32(len(ids)) + bytes(ids) for pid, ids in files)
 with open('fixture_secure_fat.gf', 'wb') as f:

@@ -199,6 +199,26 @@ TEST_F(ActorTest, CookedTemplateLoadsAndPrefetchFindsTheActorTemplateClass)
     PrefetchFactory::Params params;
     EXPECT_TRUE(PrefetchAct(Path("world/hero.tpl"), params));
     EXPECT_FALSE(PrefetchAct(Path("world/missing.tpl"), params));
+
+    // Each path prefetched, found or not, becomes a used template of the
+    // caller's handler, which releases it later.
+    TemplateClientHandler handler;
+    params.m_templateClientHandler = &handler;
+    EXPECT_TRUE(PrefetchAct(Path("world/hero.tpl"), params));
+    EXPECT_FALSE(PrefetchAct(Path("world/missing.tpl"), params));
+    ASSERT_EQ(handler.getUsedTemplateCount(), 2u);
+    EXPECT_TRUE(handler.getUsedTemplate(0) == Path("world/hero.tpl"));
+    EXPECT_TRUE(handler.getUsedTemplate(1) == Path("world/missing.tpl"));
+    handler.freeUsedTemplates();
+    EXPECT_EQ(handler.getUsedTemplateCount(), 0u);
+
+    // Without a template database nothing is found, and the path is still
+    // recorded.
+    Singletons::m_this->m_templateDatabase = nullptr;
+    EXPECT_FALSE(PrefetchAct(Path("world/hero.tpl"), params));
+    EXPECT_EQ(handler.getUsedTemplateCount(), 1u);
+    handler.freeUsedTemplates();
+    Singletons::m_this->m_templateDatabase = m_database;
 }
 
 TEST_F(ActorTest, InstanceComponentsFollowTemplateOrderAndHooksArriveInOrder)

@@ -1,5 +1,6 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
+#include "core/memory/Memory.h"
 #include "core/object/IdServer.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/thread/Thread.h"
@@ -195,16 +196,113 @@ TEST_F(ActorsManagerTest, ObjectsWithoutReferenceAreRefusedWithALogLine)
     EXPECT_EQ(m_errors.size(), 2u);
 }
 
+namespace
+{
+// While installed, keeps the blocks that are live in the categories of the
+// records' archives: the archive objects and their buffers.
+class LiveArchiveBlocks
+{
+public:
+    LiveArchiveBlocks()
+        : m_previousMalloc(Memory::m_mallocCategoryFunction), m_previousRealloc(Memory::m_reallocFunction),
+          m_previousFree(Memory::m_freeFunction)
+    {
+        s_this = this;
+        Memory::m_mallocCategoryFunction = &mallocCategory;
+        Memory::m_reallocFunction = &reallocate;
+        Memory::m_freeFunction = &release;
+    }
+    ~LiveArchiveBlocks()
+    {
+        Memory::m_mallocCategoryFunction = m_previousMalloc;
+        Memory::m_reallocFunction = m_previousRealloc;
+        Memory::m_freeFunction = m_previousFree;
+        s_this = nullptr;
+    }
+    LiveArchiveBlocks(const LiveArchiveBlocks&) = delete;
+    LiveArchiveBlocks& operator=(const LiveArchiveBlocks&) = delete;
+
+    u32 count() const
+    {
+        u32 live = 0;
+        for (const void* block : m_blocks)
+            live += block != nullptr ? 1u : 0u;
+        return live;
+    }
+    bool overflowed() const { return m_overflow; }
+
+private:
+    static bool tracked(MemoryId::ZOR_ALLOCATOR_IDS category)
+    {
+        return category == MemoryId::mId_Checkpoint || category == MemoryId::mId_ActorSerializeData ||
+               category == MemoryId::mId_Archive;
+    }
+    // Fixed slots: the hooks must not allocate.
+    void add(void* block)
+    {
+        for (void*& slot : m_blocks)
+            if (slot == nullptr)
+            {
+                slot = block;
+                return;
+            }
+        m_overflow = true;
+    }
+    bool remove(void* block)
+    {
+        for (void*& slot : m_blocks)
+            if (slot == block)
+            {
+                slot = nullptr;
+                return true;
+            }
+        return false;
+    }
+    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
+    {
+        void* block = s_this->m_previousMalloc(size, category);
+        if (block != nullptr && tracked(category))
+            s_this->add(block);
+        return block;
+    }
+    static void* reallocate(void* block, u64 size)
+    {
+        const bool wasTracked = block != nullptr && s_this->remove(block);
+        void* moved = s_this->m_previousRealloc(block, size);
+        if (wasTracked)
+            s_this->add(moved != nullptr ? moved : block);
+        return moved;
+    }
+    static void release(void* block)
+    {
+        s_this->remove(block);
+        s_this->m_previousFree(block);
+    }
+
+    static inline LiveArchiveBlocks* s_this = nullptr;
+    Memory::MallocCategoryFunction m_previousMalloc;
+    Memory::ReallocFunction m_previousRealloc;
+    Memory::FreeFunction m_previousFree;
+    void* m_blocks[64] = {};
+    bool m_overflow = false;
+};
+} // namespace
+
 TEST_F(ActorsManagerTest, DestructionReleasesEveryRecord)
 {
-    // The records' archives are freed with the manager (the leak checker of
-    // the test build reports any that is not).
     Actor actor;
     Frise frise;
+    LiveArchiveBlocks blocks;
     m_manager->registerSerializeDataActor(&actor);
     m_manager->registerSerializeDataFrise(&frise);
+    ASSERT_EQ(m_manager->getActorRecordCount(), 1u);
+    ASSERT_EQ(m_manager->getFriseRecordCount(), 1u);
+    // At least the actor's reinit and checkpoint archives and the frieze's
+    // checkpoint archive.
+    EXPECT_GE(blocks.count(), 3u);
     m_manager.reset();
-    SUCCEED();
+    EXPECT_EQ(blocks.count(), 0u);
+    EXPECT_FALSE(blocks.overflowed());
 }
 
 TEST(GhostManagerTest, PauseWithoutAnInstanceChangesNothing)

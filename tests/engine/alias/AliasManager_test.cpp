@@ -121,6 +121,9 @@ TEST_F(AliasTest, VersionZeroSlotsCarryNoNumberAndLaterDuplicatesWin)
 TEST_F(AliasTest, MissingOrDamagedFilesLeaveTheTableEmpty)
 {
     aliasContainer table;
+    aliasSlot stale;
+    stale.m_path = Path("config/gameconfig.isg");
+    table.setSlot(String8("gameconfig"), stale);
     EXPECT_FALSE(table.load(Path("enginedata/common.alias8")));
     EXPECT_EQ(table.size(), 0u);
     EXPECT_TRUE(table.getPath(String8("gameconfig")).isEmpty());

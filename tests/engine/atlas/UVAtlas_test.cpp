@@ -1,4 +1,5 @@
 #include "MemoryFileManager.h"
+#include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/FileMemoryShared.h"
 #include "core/file/Path.h"
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -27,9 +27,7 @@ using Bytes = std::vector<u8>;
 
 Bytes readFixture(const char* name)
 {
-    const char* root = std::getenv("ZOR_TEST_DATA");
-    EXPECT_NE(root, nullptr);
-    std::ifstream in(std::string(root ? root : ".") + "/atlas/" + name, std::ios::binary);
+    std::ifstream in(ZOR::Test::testDataFolder() + "/atlas/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

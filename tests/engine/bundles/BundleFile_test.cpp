@@ -5,6 +5,7 @@
 #include "engine/file/BundleHeader.h"
 
 #include "BundleTestSupport.h"
+#include "TestData.h"
 
 #include <atomic>
 #include <fstream>
@@ -384,9 +385,7 @@ TEST(BundleFile, OpenFileTrackingIsThreadSafe)
 // writer: catches a mistake made alike in writer and reader.
 TEST(BundleFile, IndependentFixtureReads)
 {
-    const char* root = std::getenv("ZOR_TEST_DATA");
-    ASSERT_NE(root, nullptr);
-    std::ifstream in(std::string(root) + "/bundles/fixture_ios.ipk", std::ios::binary);
+    std::ifstream in(ZOR::Test::testDataFolder() + "/bundles/fixture_ios.ipk", std::ios::binary);
     ASSERT_TRUE(in.good());
     std::vector<u8> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     OpenedBundle opened(bytes);
@@ -402,7 +401,12 @@ TEST(BundleFile, IndependentFixtureReads)
     EXPECT_EQ(opened.bundle->fileGetLastTimeWriteAccess(raw), 0x0102030405060708ull);
     delete file;
 
+    // The script stores the path ids of its own hash for this file and the
+    // last record of the other (the first has none: the reader computes it).
+    // The table is keyed by the stored id, so the file is found only when the
+    // id is read as written and is the engine's id of the path.
     const Path packed("cache/zor_cooked/ios/data/packed.bin.ckd");
+    EXPECT_EQ(packed.getStringID().getId(), 0x057585E7u); // as the script computed it
     EXPECT_NE(opened.bundle->fileGetCompressedSize(packed), 0u);
     file = opened.bundle->fileOpen(packed, 0);
     ASSERT_NE(file, nullptr);

@@ -4,6 +4,7 @@
 #include "engine/file/GlobalFat.h"
 
 #include "BundleTestSupport.h"
+#include "TestData.h"
 
 #include <fstream>
 #include <thread>
@@ -121,9 +122,8 @@ TEST(GlobalFat, LoadsAppendsAndRejectsMalformedTables)
     EXPECT_TRUE(empty.findBundleContaining(Path("a")).isEmpty());
 
     // The independent fixture.
-    const char* root = std::getenv("ZOR_TEST_DATA");
-    ASSERT_NE(root, nullptr);
-    std::ifstream in(std::string(root) + "/bundles/fixture_secure_fat.gf", std::ios::binary);
+    std::ifstream in(ZOR::Test::testDataFolder() + "/bundles/fixture_secure_fat.gf", std::ios::binary);
+    ASSERT_TRUE(in.good());
     std::vector<u8> fixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     GlobalFat fat;
     ASSERT_TRUE(loadFat(fat, fixture));
@@ -134,6 +134,9 @@ TEST(GlobalFat, LoadsAppendsAndRejectsMalformedTables)
     EXPECT_EQ(ids[0], 1);
     EXPECT_EQ(fat.getBundleId(Path("patch")), 1);
     EXPECT_EQ(fat.getBundleId(Path("nope")), 255);
+    // The other file is listed under the id of its path, as the script
+    // computed it: found by its path.
+    EXPECT_TRUE(fat.findBundleContaining(Path("cache/zor_cooked/ios/data/packed.bin.ckd")) == Path("bundle"));
 
     // Appending the same table again enters its names after the two present.
     ASSERT_TRUE(loadFat(fat, fixture));

@@ -1,5 +1,6 @@
 #include "../gfxbuffers/BufferTestAdapter.h"
 #include "MemoryFileManager.h"
+#include "TestData.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -24,9 +24,7 @@ using Bytes = std::vector<u8>;
 // The meshes written by tests/data/m3d/make_fixtures.py.
 Bytes readFixture(const char* name)
 {
-    const char* root = std::getenv("ZOR_TEST_DATA");
-    EXPECT_NE(root, nullptr);
-    std::ifstream in(std::string(root ? root : ".") + "/m3d/" + name, std::ios::binary);
+    std::ifstream in(ZOR::Test::testDataFolder() + "/m3d/" + name, std::ios::binary);
     EXPECT_TRUE(in.good()) << name;
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

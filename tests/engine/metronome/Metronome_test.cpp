@@ -122,9 +122,11 @@ TEST(Metronome, PauseKeepsCountersAndStartRestartsTotalTimeOnly)
     EXPECT_FLOAT_EQ(manager.getMetronome(kGame).m_totalTime, 0.0f);
     EXPECT_EQ(manager.getMetronome(kGame).m_barCount, 1u);
 
+    manager.updateFromDT(0.25f, kGame);
     manager.reset(kGame);
     const Metronome& m = manager.getMetronome(kGame);
     EXPECT_TRUE(manager.isPaused(kGame));
+    EXPECT_FLOAT_EQ(m.m_totalTime, 0.0f);
     EXPECT_EQ(m.m_beatsPerBar, 0u);
     EXPECT_FLOAT_EQ(m.m_barDuration, 0.0f);
     EXPECT_FLOAT_EQ(m.m_beatFraction, 0.0f);
@@ -247,6 +249,28 @@ TEST(Metronome, PartParametersReplaceTheSignature)
     manager.updateFromDT(1.5f, kGame);
     EXPECT_EQ(m.m_barCount, 2u);
     EXPECT_EQ(m.m_barInPart, 0u);
+}
+
+// A type past the last metronome reaches none of them.
+TEST(Metronome, TypeOutOfRangeChangesNothing)
+{
+    MetronomeManager manager;
+    manager.start(MetronomeType_Count);
+    manager.setTimeSignature(60, 3, 4, MetronomeType_Count);
+    manager.changePartParameters(2, 3, 1.5f, 0.5f, MetronomeType_Count);
+    manager.updateFromDT(1.0f, MetronomeType_Count);
+    manager.resume(MetronomeType_Count);
+    manager.reset(MetronomeType_Count);
+    EXPECT_TRUE(manager.isPaused(MetronomeType_Count));
+    for (MetronomeType type : {kGame, kMusic, MetronomeType_2})
+    {
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(manager.isPaused(type));
+        EXPECT_FLOAT_EQ(manager.getMetronome(type).m_totalTime, 0.0f);
+    }
+    // Read back as the game's, which kept its signature.
+    EXPECT_FLOAT_EQ(manager.getMetronome(MetronomeType_Count).m_barDuration, 2.0f);
+    EXPECT_EQ(manager.getMetronome(kGame).m_barsPerPart, 4u);
 }
 
 TEST(Metronome, TemplateClassIsKnownOnceTheManagerExists)

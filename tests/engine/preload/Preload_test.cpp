@@ -276,7 +276,10 @@ TEST_F(PreloadManagerTest, TimedStopReturnsWhileThreadIsBusyAndFreesNothingItUse
     const auto before = std::chrono::steady_clock::now();
     PreloadManager::stopThread(true);
     const auto waited = std::chrono::steady_clock::now() - before;
-    EXPECT_LT(waited, std::chrono::seconds(10)); // bounded, not stuck behind the busy thread
+    // The stop waits its second for the busy thread, then gives up on it
+    // instead of staying stuck behind it.
+    EXPECT_GE(waited, std::chrono::milliseconds(1000));
+    EXPECT_LT(waited, std::chrono::milliseconds(3000));
     EXPECT_FALSE(manager->getThread()->hasLeft());
 
     // Destroyed while the thread still works on the map: the thread frees

@@ -1,5 +1,6 @@
 #include "cook/RewardListWriter.h"
 
+#include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/string/String8.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
@@ -8,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -20,8 +20,7 @@ namespace
 {
 std::string readData(const char* name)
 {
-    const char* root = std::getenv("ZOR_TEST_DATA");
-    std::ifstream in(std::string(root ? root : "../../data") + "/rewards/" + name, std::ios::binary);
+    std::ifstream in(ZOR::Test::testDataFolder() + "/rewards/" + name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -1,4 +1,5 @@
 #include "EngineObjects.h"
+#include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
 #include "core/log/Log.h"
@@ -24,7 +25,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -75,9 +75,7 @@ public:
 
 Bytes readFixture(const char* name)
 {
-    const char* root = std::getenv("ZOR_TEST_DATA");
-    std::string file = std::string(root != nullptr ? root : "../../data") + "/scenes/" + name;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(ZOR::Test::testDataFolder() + "/scenes/" + name, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -4,6 +4,7 @@
 #include "../../core/file/FileTestSupport.h"
 #include "MemoryFileManager.h"
 
+#include "TestData.h"
 #include "cook/FxbWriter.h"
 #include "core/file/FileMemoryShared.h"
 #include "core/file/Path.h"
@@ -14,7 +15,6 @@
 #include "engine/display/ZOR_shader.h"
 #include "engine/file/FileManager.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -99,11 +99,7 @@ protected:
         String8::deleteThreadsData();
     }
 
-    std::string fixture() const
-    {
-        const char* root = std::getenv("ZOR_TEST_DATA");
-        return readFileText(std::string(root ? root : "../../data") + "/fxb/group.fxb");
-    }
+    std::string fixture() const { return readFileText(ZOR::Test::testDataFolder() + "/fxb/group.fxb"); }
     bool load(ZOR_shader& group, const std::string& bytes)
     {
         return group.loadFxbFromMemory(reinterpret_cast<const u8*>(bytes.data()), bytes.size());

@@ -1,5 +1,6 @@
 #include "../../core/file/FileTestSupport.h"
 
+#include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
 #include "core/file/FileServer.h"
@@ -14,7 +15,6 @@
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 
-#include <cstdlib>
 #include <string>
 
 using namespace ZOR;
@@ -31,8 +31,7 @@ public:
 // by make_localisation.py next to it).
 std::string fixtureBytes()
 {
-    const char* root = std::getenv("ZOR_TEST_DATA");
-    return readFileText(std::string(root ? root : "") + "/trc/localisation.tpl.bin");
+    return readFileText(ZOR::Test::testDataFolder() + "/trc/localisation.tpl.bin");
 }
 
 const char* kTemplatePath = "enginedata/trc/localisation.tpl";

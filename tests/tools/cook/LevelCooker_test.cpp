@@ -3,6 +3,7 @@
 #include "cook/JsonReader.h"
 #include "cook/LevelCooker.h"
 
+#include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
@@ -190,9 +191,7 @@ TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
 // map and its templates under their cooked paths.
 TEST_F(LevelCookerTest, DefaultLevelCooksIntoTheBundleAndTheTable)
 {
-    const char* data = std::getenv("ZOR_TEST_DATA");
-    ASSERT_NE(data, nullptr);
-    const fs::path description = fs::path(data) / "../../data/default_level/level.json";
+    const fs::path description = fs::path(ZOR::Test::testDataFolder()) / "../../data/default_level/level.json";
     char pattern[] = "/tmp/zor_level_XXXXXX";
     const fs::path out = mkdtemp(pattern);
     std::vector<std::string> written;

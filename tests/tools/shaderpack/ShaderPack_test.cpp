@@ -6,6 +6,7 @@
 #include "MemoryFileManager.h"
 #include "shaderpack/ShaderPacker.h"
 
+#include "TestData.h"
 #include "core/file/FileMemoryShared.h"
 #include "core/file/Path.h"
 #include "core/memory/Memory.h"
@@ -35,8 +36,7 @@ const char* const PackedGroups[] = {"renderPCT.fx", "movie.fx",    "font.fx",
 
 std::string shaderFolder(const std::string& group)
 {
-    const char* root = std::getenv("ZOR_TEST_DATA");
-    return std::string(root ? root : "../../data") + "/../../data/shaders/" + group;
+    return ZOR::Test::testDataFolder() + "/../../data/shaders/" + group;
 }
 
 using MemoryFiles = InMemoryFileManager;

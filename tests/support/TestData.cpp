@@ -1,0 +1,14 @@
+#include "TestData.h"
+
+#include <cstdlib>
+
+namespace ZOR::Test
+{
+std::string testDataFolder()
+{
+    const char* given = std::getenv("ZOR_TEST_DATA");
+    if (given != nullptr && given[0] != '\0')
+        return given;
+    return ZOR_TEST_DATA_FOLDER;
+}
+} // namespace ZOR::Test
