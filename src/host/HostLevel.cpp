@@ -5,6 +5,8 @@
 #include "core/log/Log.h"
 #include "core/math/Vec3d.h"
 #include "core/string/String8.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/TouchScreenAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/Scene.h"
@@ -187,6 +189,20 @@ void dumpState(std::FILE* out)
                              pickable->hasStatus(Pickable::Status_Active) ? " active" : "", pos.x, pos.y, pos.z);
             }
         }
+    }
+    // The touches the engine's touch screen received (script or window).
+    const InputAdapter* input = InputAdapter::getptr();
+    const TouchScreenAdapter* touchScreen = input ? input->getTouchScreenAdapter() : nullptr;
+    if (touchScreen && touchScreen->getTotalTouchCount() > 0)
+    {
+        const TouchData& last = touchScreen->getLastTouch();
+        std::fprintf(out, "touch screen: %llu touch(es), last at (%.1f, %.1f) %s\n",
+                     static_cast<unsigned long long>(touchScreen->getTotalTouchCount()), last.rawCurrent.x,
+                     last.rawCurrent.y, last.pressed ? "pressed" : "released");
+    }
+    else
+    {
+        std::fprintf(out, "touch screen: 0 touch(es)\n");
     }
     std::fflush(out);
 }

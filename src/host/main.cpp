@@ -53,7 +53,10 @@ void printUsage(const char* program)
                 "  --script FILE     life-cycle and touch script (replaces --frames)\n"
                 "  --launch-remote, --launch-local   launch from a remote / local notification\n"
                 "  --realtime        sleep between display refreshes (default: virtual clock)\n"
-                "  --window          show the frames in a desktop window when one can be opened\n"
+                "  --window          show the frames in a desktop window (X11 or Wayland), the mouse as\n"
+                "                    touch 0; without a display the run goes on headless after one warning.\n"
+                "                    With --frames 0 --realtime it runs until the window is closed\n"
+                "  --hold-window     after the last frame, keep the window up until it is closed\n"
                 "  --out PATH        PNG file for the last frame (default frame.png)\n"
                 "  --help            show this text\n"
                 "The install tracker reads ZOR_TRACKER_ADVERTISER_ID and ZOR_TRACKER_CONVERSION_KEY.\n",
@@ -134,6 +137,11 @@ int parseOptions(int argc, char** argv, ShellOptions& options, HostRun& run)
         else if (std::strcmp(arg, "--window") == 0)
         {
             options.window = true;
+            takesValue = false;
+        }
+        else if (std::strcmp(arg, "--hold-window") == 0)
+        {
+            options.holdWindow = true;
             takesValue = false;
         }
         else if (std::strcmp(arg, "--launch-remote") == 0)

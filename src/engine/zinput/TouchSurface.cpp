@@ -36,6 +36,7 @@ void TouchSurface::setTouchCoordinates(u32 index, const Vec2d& position, bool pr
 void TouchSurface::pushCookedTouchCoordinates(TouchData& touch)
 {
     ++m_totalTouches;
+    m_lastTouch = touch;
     if (!m_touches.push_back(touch))
         ZOR_LOG_ERROR("[TouchSurface] no memory for touch %u", touch.index);
 }

@@ -53,8 +53,10 @@ public:
     i32 getIndex() const { return m_index; }
     u32 getTouchCount() const { return m_touches.size(); }
     const TouchData& getTouch(u32 i) const { return m_touches[i]; }
-    // Every touch pushed since the surface was made (for the host's checks).
+    // Every touch pushed since the surface was made, and the last one (for
+    // the host's checks).
     u64 getTotalTouchCount() const { return m_totalTouches; }
+    const TouchData& getLastTouch() const { return m_lastTouch; }
 
 protected:
     void clearTouches() { m_touches.clear(); }
@@ -64,6 +66,7 @@ protected:
     i32 m_index = -1;
     vector<TouchData> m_touches;
     u64 m_totalTouches = 0;
+    TouchData m_lastTouch;
 };
 
 class TouchSurfacesManager

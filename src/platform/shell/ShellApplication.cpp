@@ -189,6 +189,16 @@ int ShellApplication::run(ShellApplicationDelegate& delegate, const ShellRunSett
     return starved ? 1 : 0;
 }
 
+void ShellApplication::holdWindow(ShellWindow& window)
+{
+    g_terminate = 0;
+    g_signal = 0;
+    SignalGuard signals;
+    while (!g_terminate && window.wait(50))
+    {
+    }
+}
+
 void ShellApplication::requestTerminate()
 {
     g_terminate = 1;

@@ -73,6 +73,11 @@ namespace ShellApplication
 // were awaited that never came.
 int run(ShellApplicationDelegate& delegate, const ShellRunSettings& settings);
 
+// Keeps an open window up, showing the last frame it was given, until the
+// user closes it or SIGINT or SIGTERM arrives. The application has terminated:
+// the mouse is ignored.
+void holdWindow(ShellWindow& window);
+
 // Asks the running loop to terminate at its next refresh (as SIGTERM does).
 void requestTerminate();
 

@@ -42,6 +42,7 @@ struct ShellOptions
     const char* script = nullptr; // life-cycle and touch script (see ShellScript.h)
     bool realTime = false;        // sleep between display refreshes instead of a virtual clock
     bool window = false;          // show the frames in a desktop window where one can be opened
+    bool holdWindow = false;      // after the last frame, keep the window up until it is closed
 };
 
 namespace ShellPlatform

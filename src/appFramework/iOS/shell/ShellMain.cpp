@@ -84,6 +84,13 @@ int iOSMain(int argc, char** argv, const ShellMainHooks& hooks)
     if (hooks.afterRun)
         hooks.afterRun(delegate, hooks.user);
     delegate.glView->layer().setViewer(nullptr, nullptr);
+    // A run that ended as asked (not closed by the user, no signal) may keep
+    // its window showing the last frame.
+    if (options.holdWindow && window.isOpen() && !window.wasClosed() && !ShellApplication::signalReceived())
+    {
+        ZOR_LOG_INFO("the window keeps the last frame until it is closed");
+        ShellApplication::holdWindow(window);
+    }
     SystemAdapter::setPerformanceClock(nullptr, 0, nullptr);
     return result;
 }
