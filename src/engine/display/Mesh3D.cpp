@@ -13,6 +13,7 @@
 #include "engine/resources/ResourceFileData.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 
 namespace ZOR
@@ -184,12 +185,24 @@ bool Mesh3D::readFromBytes(const u8* bytes, u32 size)
                 }
     for (const SkinElement& skin : m_skinElements)
         for (const IndexWeight& weight : skin.m_weights)
+        {
             if (weight.m_index >= vertexCount)
             {
                 ZOR_LOG_ERROR("3D mesh: skin weight on vertex %u past %u vertices", weight.m_index, vertexCount);
                 *this = Mesh3D();
                 return false;
             }
+            // A weight that is not a finite number of zero or more would
+            // survive the reduction (the comparisons let NaN through) and
+            // reach the byte packing of the vertex buffer.
+            if (!std::isfinite(weight.m_weight) || weight.m_weight < 0.0f)
+            {
+                ZOR_LOG_ERROR("3D mesh: skin weight %g on vertex %u is not a finite weight of 0 or more",
+                              static_cast<double>(weight.m_weight), weight.m_index);
+                *this = Mesh3D();
+                return false;
+            }
+        }
     if (!m_skinElements.empty() && !m_vertices.empty())
         MeshComputeSkinning();
     return true;
@@ -313,7 +326,8 @@ void Mesh3D::writeSkinnedVertex(u32 index, u32 influenceCount, const IndexWeight
         for (u32 k = 1; k < influenceCount; ++k)
         {
             const f32 scaled = influences[k].m_weight * 255.0f;
-            weights[k] = scaled <= 0.0f ? 0 : (scaled >= 255.0f ? 255 : static_cast<u8>(scaled));
+            // Written so that a NaN also lands on 0.
+            weights[k] = !(scaled > 0.0f) ? 0 : (scaled >= 255.0f ? 255 : static_cast<u8>(scaled));
             others += weights[k];
         }
         weights[0] = others >= 255 ? 0 : static_cast<u8>(255 - others);

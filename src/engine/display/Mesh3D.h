@@ -98,7 +98,8 @@ public:
     // empty or malformed file.
     bool openBinary(const Path& cookedPath, bool skipExistenceCheck, bool unused = false);
     // Decodes the bytes of a file (and runs the skinning preparation); false,
-    // with a log line, when a count or index does not fit the bytes.
+    // with a log line, when a count or index does not fit the bytes or a
+    // skin weight is negative, infinite or NaN.
     bool readFromBytes(const u8* bytes, u32 size);
     // The file form of the mesh.
     void writeToBytes(vector<u8, MemoryId::mId_Mesh3D>& out) const;

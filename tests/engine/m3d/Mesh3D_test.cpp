@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,24 @@ TEST_F(Mesh3DTest, BadFilesFailWithALogLine)
     cases.push_back({"skin weight past the vertices",
                      Writer().u(10).u(0).vertices(2).u(1).u(0).u(0).matrix().u(1).u(2).f(1.0f).bytes});
     cases.push_back({"more vertices than 16-bit indices address", Writer().u(10).u(0).vertices(65537).u(0).bytes});
+    // Vertex 0 shared by two skin elements, the second weight damaged: a
+    // NaN or an infinity would pass the reduction into the byte packing.
+    const struct
+    {
+        const char* name;
+        f32 weight;
+    } damagedWeights[] = {{"NaN skin weight", std::numeric_limits<f32>::quiet_NaN()},
+                          {"infinite skin weight", std::numeric_limits<f32>::infinity()},
+                          {"minus infinite skin weight", -std::numeric_limits<f32>::infinity()},
+                          {"negative skin weight", -0.5f}};
+    for (const auto& damaged : damagedWeights)
+    {
+        Writer file;
+        file.u(10).u(0).vertices(1).u(2);
+        file.u(0).u(0).matrix().u(1).u(0).f(0.5f);
+        file.u(1).u(0).matrix().u(1).u(0).f(damaged.weight);
+        cases.push_back({damaged.name, file.bytes});
+    }
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
