@@ -13,7 +13,10 @@
 //   15-20  fog boxes, three registers each: box centre x, y, 0, 0; camera
 //          z minus its fog offset, far depth, 1 / depth range, 1; near alpha,
 //          far alpha, 1, 1 (all zero when no box touches the primitive)
-//   30..   bone matrices, three registers (columns 0 to 2) per bone
+//   30..   bone palette: three registers (columns 0 to 2) per bone, for
+//          ZOR_SKIN_BONES bones. The adapter defines ZOR_SKIN_BONES when it
+//          compiles the program, from the vertex uniform vectors the
+//          context offers; everything else here lives in registers 0-29.
 
 attribute vec4 _xPOSITION;
 attribute vec4 _xCOLOR0;
@@ -24,7 +27,11 @@ attribute vec2 _xTEXCOORD0;
 attribute vec2 _xTEXCOORD1;
 #endif
 #ifdef SKINNING
+// Up to four influences: palette indices and weights as normalised bytes;
+// the weights of a skinned vertex add up to 1, all zero for a vertex that no
+// bone moves.
 attribute vec4 _xBLENDINDICES;
+attribute vec4 _xBLENDWEIGHT;
 #endif
 
 uniform vec4 o_x_C0_vs_xWorldViewProj[4];
@@ -38,7 +45,11 @@ uniform vec4 o_x_C6_vs_xWorld[3];
 uniform vec4 o_x_C15_vs_xFog0[3];
 uniform vec4 o_x_C18_vs_xFog1[3];
 #ifdef SKINNING
-uniform vec4 o_x_C30_vs_xBones[210];
+#ifndef ZOR_SKIN_BONES
+// What fits the 128 vectors every OpenGL ES 2.0 context has: 30 + 3 x 32.
+#define ZOR_SKIN_BONES 32
+#endif
+uniform vec4 o_x_C30_vs_xBones[ZOR_SKIN_BONES * 3];
 #endif
 
 varying vec4 v_color;
@@ -65,13 +76,30 @@ float fogAlpha(vec4 depths, vec4 alphas, float worldZ)
     return mix(alphas.y, alphas.x, t);
 }
 
+#ifdef SKINNING
+// The position moved by palette bone 'index' (a byte read as a normalised
+// float); an index past the palette reads its last bone.
+vec3 boneMove(float index, vec4 position)
+{
+    int first = int(min(floor(index * 255.0 + 0.5), float(ZOR_SKIN_BONES - 1))) * 3;
+    return vec3(dot(o_x_C30_vs_xBones[first], position), dot(o_x_C30_vs_xBones[first + 1], position),
+                dot(o_x_C30_vs_xBones[first + 2], position));
+}
+#endif
+
 void main()
 {
     vec4 position = vec4(_xPOSITION.xyz, 1.0);
 #ifdef SKINNING
-    int bone = int(_xBLENDINDICES.x + 0.5) * 3;
-    position = vec4(dot(o_x_C30_vs_xBones[bone], position), dot(o_x_C30_vs_xBones[bone + 1], position),
-                    dot(o_x_C30_vs_xBones[bone + 2], position), 1.0);
+    // Every influence moves the vertex by its weight; what the weights leave
+    // of 1 keeps the unmoved position.
+    vec4 weights = _xBLENDWEIGHT;
+    vec3 skinned = position.xyz * (1.0 - (weights.x + weights.y + weights.z + weights.w));
+    skinned += boneMove(_xBLENDINDICES.x, position) * weights.x;
+    skinned += boneMove(_xBLENDINDICES.y, position) * weights.y;
+    skinned += boneMove(_xBLENDINDICES.z, position) * weights.z;
+    skinned += boneMove(_xBLENDINDICES.w, position) * weights.w;
+    position = vec4(skinned, 1.0);
 #endif
     gl_Position = vec4(dot(o_x_C0_vs_xWorldViewProj[0], position), dot(o_x_C0_vs_xWorldViewProj[1], position),
                        dot(o_x_C0_vs_xWorldViewProj[2], position), dot(o_x_C0_vs_xWorldViewProj[3], position));

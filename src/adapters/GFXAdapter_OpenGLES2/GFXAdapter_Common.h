@@ -131,6 +131,8 @@ public:
     static constexpr u32 PixelBlockRegisters = 14;
     static constexpr u32 BoneFirstRegister = 30;
     static constexpr u32 MaxBones = 70;
+    // Blend indices are bytes: a mesh names at most 256 matrices.
+    static constexpr u32 MaxSkinMatrices = 256;
     // Vertex registers.
     static constexpr u32 VReg_WorldViewProj = 0;
     static constexpr u32 VReg_UVTransform0 = 4;
@@ -187,9 +189,15 @@ public:
     const Color& getGlobalColor() const { return m_globalColor; }
     const Color& getFogColor() const { return m_fogColor; }
     bool isFogColorActive() const { return m_fogColorActive; }
-    // At most MaxBones matrices, three registers each (columns 0 to 2) from
-    // register BoneFirstRegister on.
+    // The matrices of a skinned draw. The first getSkinningPaletteSize()
+    // (at most MaxBones) go to three registers each (columns 0 to 2) from
+    // register BoneFirstRegister on; all of them (up to MaxSkinMatrices) are
+    // kept for meshes drawn palette by palette (drawMesh).
     void setShaderBonesMatrices(vector<Matrix44>& bones) override;
+    u32 getSkinningPaletteSize() const override { return m_skinningPaletteSize; }
+    // Writes the kept matrices that a palette names to the bone registers;
+    // an entry past the kept ones gets the identity.
+    void setShaderBonePalette(const u32* palette, u32 count);
     void setMatrixTransform(const Matrix44& m) override;
     WorldViewProj* getWorldViewProjMatrix() override { return &m_worldViewProj; }
     void updateShaderScreenDimension(u32 width, u32 height) override;
@@ -384,6 +392,11 @@ protected:
     u64 m_psDefines = 0;
     void* m_currentVertexShader = nullptr;
     void* m_currentPixelShader = nullptr;
+
+    // Bones one skinned draw can use (the platform may lower it to what its
+    // shaders can hold), and the matrices of the skinned mesh being drawn.
+    u32 m_skinningPaletteSize = MaxBones;
+    vector<Matrix44> m_skinMatrices;
 
     // Materials, variants and constants.
     GFX_MATERIAL m_defaultMaterial;

@@ -934,14 +934,37 @@ void GFXAdapter_Common<Platform>::setDefaultGFXPrimitiveParam()
 template <class Platform>
 void GFXAdapter_Common<Platform>::setShaderBonesMatrices(vector<Matrix44>& bones)
 {
-    u32 count = bones.size();
-    if (count > MaxBones)
+    u32 kept = bones.size();
+    if (kept > MaxSkinMatrices)
     {
-        ZOR_LOG_WARNING("GFXAdapter: %u bone matrices, only the first %u are used", count, MaxBones);
-        count = MaxBones;
+        ZOR_LOG_WARNING("GFXAdapter: %u bone matrices, only the first %u are used", kept, MaxSkinMatrices);
+        kept = MaxSkinMatrices;
     }
+    m_skinMatrices.clear();
+    for (u32 i = 0; i < kept; ++i)
+        m_skinMatrices.push_back(bones[i]);
+    // Meshes with more bones than a palette draw palette by palette; the
+    // others index these registers directly.
+    const u32 count = std::min(kept, m_skinningPaletteSize);
     for (u32 i = 0; i < count; ++i)
         GFXAdapterCommonDetail::writeMatrixColumns(bones[i], &m_vertexRegisters[BoneFirstRegister + 3 * i], 3);
+    if (count != 0)
+    {
+        m_vertexDirtyRange.add(BoneFirstRegister, BoneFirstRegister + 3 * count);
+        m_stateDirty |= DirtyVertexConstants;
+    }
+}
+
+template <class Platform>
+void GFXAdapter_Common<Platform>::setShaderBonePalette(const u32* palette, u32 count)
+{
+    count = std::min(count, m_skinningPaletteSize);
+    for (u32 i = 0; i < count; ++i)
+    {
+        const u32 bone = palette[i];
+        const Matrix44& m = bone < m_skinMatrices.size() ? m_skinMatrices[bone] : Matrix44::Identity();
+        GFXAdapterCommonDetail::writeMatrixColumns(m, &m_vertexRegisters[BoneFirstRegister + 3 * i], 3);
+    }
     if (count != 0)
     {
         m_vertexDirtyRange.add(BoneFirstRegister, BoneFirstRegister + 3 * count);

@@ -177,7 +177,19 @@ void GFXAdapter_Common<Platform>::drawMesh(const PrimitiveContext& pc, ZOR_Mesh&
                             : m_defaultShaderGroup;
         if (mesh.hasExtraRegisters())
             setVertexShaderConstantF(MeshExtraFirstRegister, mesh.getExtraRegisters(), MeshExtraRegisterCount);
-        if (element.m_indexBuffer != nullptr)
+        if (element.m_indexBuffer != nullptr && element.m_palettes != nullptr)
+        {
+            // One draw per run of triangles, each with its palette's bones.
+            setIndexBuffer(element.m_indexBuffer);
+            for (u32 p = 0; p < element.m_paletteCount; ++p)
+            {
+                const ZOR_MeshBonePalette& palette = element.m_palettes[p];
+                setShaderBonePalette(palette.m_bones.data(), palette.m_bones.size());
+                static_cast<Platform*>(this)->DrawIndexedVertexBuffer(dc, GFX_TRIANGLE_LIST, palette.m_count,
+                                                                      element.m_startIndex + palette.m_startIndex);
+            }
+        }
+        else if (element.m_indexBuffer != nullptr)
         {
             setIndexBuffer(element.m_indexBuffer);
             static_cast<Platform*>(this)->DrawIndexedVertexBuffer(dc, GFX_TRIANGLE_LIST, element.m_count,

@@ -130,6 +130,13 @@ bool GFXAdapter_OpenGLES2::init()
             setResolution(static_cast<u32>(viewport[2]), static_cast<u32>(viewport[3]), false);
     }
     setCurrentTargetSize(m_screenWidth, m_screenHeight);
+    // The skinning palette is sized before the shaders that hold it compile.
+    GLint vectors = 0;
+    gGL.glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
+    m_vertexUniformVectors = vectors > 0 ? static_cast<u32>(vectors) : 128u;
+    if (m_vertexUniformVectorLimit != 0 && m_vertexUniformVectorLimit < m_vertexUniformVectors)
+        m_vertexUniformVectors = m_vertexUniformVectorLimit;
+    m_skinningPaletteSize = skinningPaletteSizeFor(m_vertexUniformVectors);
     if (!loadCoreShaders())
         ZOR_LOG_WARNING("GFXAdapter_OpenGLES2: not every core shader group loaded");
     invalidateSamplers();
@@ -141,8 +148,9 @@ bool GFXAdapter_OpenGLES2::init()
     postInitDriver();
     allocateCaptureBuffer();
     const GLubyte* renderer = gGL.glGetString(GL_RENDERER);
-    ZOR_LOG_INFO("GFXAdapter_OpenGLES2: %s, screen %ux%u", renderer ? reinterpret_cast<const char*>(renderer) : "?",
-                 m_screenWidth, m_screenHeight);
+    ZOR_LOG_INFO("GFXAdapter_OpenGLES2: %s, screen %ux%u, %u vertex uniform vectors (%u bones a skinned draw)",
+                 renderer ? reinterpret_cast<const char*>(renderer) : "?", m_screenWidth, m_screenHeight,
+                 m_vertexUniformVectors, m_skinningPaletteSize);
     m_inForeground = true;
     return true;
 }

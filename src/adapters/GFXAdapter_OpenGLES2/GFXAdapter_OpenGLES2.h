@@ -210,8 +210,8 @@ public:
 
     // One vertex-attribute slot as the current vertex format filled it: what
     // glVertexAttribPointer gets for the shader attribute the slot feeds
-    // (slot 0 position, 2 colour, 3 blend indices, 5 to 8 texture
-    // coordinates 0 to 3).
+    // (slot 0 position, 2 colour, 3 blend indices, 4 blend weights, 5 to 8
+    // texture coordinates 0 to 3).
     struct VertexAttribSlot
     {
         u32 m_count = 0;
@@ -270,6 +270,8 @@ public:
     void* loadBinVShader(const u8* bytes, u64 size) override;
     void* loadBinPShader(const u8* bytes, u64 size) override;
     void releaseBinShader(void* handle, bool pixel) override;
+    // A vertex source that names ZOR_SKIN_BONES gets it defined as the
+    // skinning palette size, right after its "#version" line.
     bool loadVShaderFromMemory(GLES2VertexShader** out, const void* code, u32 length);
     bool loadPShaderFromMemory(GLES2PixelShader** out, const void* code, u32 length);
     // glDeleteShader, then the object goes; null is ignored.
@@ -283,6 +285,14 @@ public:
     void releasePrograms();
     GLES2Program* getCurrentProgram() const { return m_currentProgram; }
     u32 getProgramCount() const;
+    // Vertex uniform vectors the shaders may use: what the context reports
+    // (GL_MAX_VERTEX_UNIFORM_VECTORS, read by init), lowered to the limit set
+    // here before init when that is smaller (0: the context's). The skinning
+    // palette takes what registers 0 to 29 leave, three vectors a bone, at
+    // most MaxBones.
+    void setVertexUniformVectorLimit(u32 vectors) { m_vertexUniformVectorLimit = vectors; }
+    u32 getVertexUniformVectors() const { return m_vertexUniformVectors; }
+    static u32 skinningPaletteSizeFor(u32 vertexUniformVectors);
     // Runs the program flush of the current pair (beginDrawCall's second
     // half); false when there is no usable program.
     bool flushCurrentProgram();
@@ -736,6 +746,8 @@ private:
     u32 m_presentCount = 0;
     u32 m_dumpCount = 0;
     bool m_initialized = false;
+    u32 m_vertexUniformVectorLimit = 0;
+    u32 m_vertexUniformVectors = 0;
     void* m_window = nullptr;
     // Whether the objects that setBackground releases exist.
     bool m_inForeground = false;

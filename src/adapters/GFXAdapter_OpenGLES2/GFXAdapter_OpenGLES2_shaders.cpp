@@ -1,12 +1,16 @@
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2_shaders.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
+#include "core/container/vector.h"
 #include "core/container/hashmap.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "engine/display/ZOR_shader.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace ZOR
 {
@@ -134,10 +138,39 @@ bool loadShaderObject(GLenum glType, ShaderObject** out, const void* code, u32 l
 }
 } // namespace
 
+u32 GFXAdapter_OpenGLES2::skinningPaletteSizeFor(u32 vertexUniformVectors)
+{
+    // Registers 0 to 29 hold every other vertex uniform.
+    if (vertexUniformVectors < BoneFirstRegister + 3)
+        return 1;
+    return std::min<u32>(MaxBones, (vertexUniformVectors - BoneFirstRegister) / 3);
+}
+
 bool GFXAdapter_OpenGLES2::loadVShaderFromMemory(GLES2VertexShader** out, const void* code, u32 length)
 {
     m_programCache.m_owner = this;
-    return loadShaderObject(GL_VERTEX_SHADER, out, code, length);
+    const char* source = static_cast<const char*>(code);
+    if (source == nullptr)
+        return loadShaderObject(GL_VERTEX_SHADER, out, code, length);
+    const void* nul = std::memchr(source, 0, length);
+    const u32 size = nul != nullptr ? static_cast<u32>(static_cast<const char*>(nul) - source) : length;
+    const std::string_view text(source, size);
+    const size_t firstLineEnd = text.find('\n');
+    if (text.find("ZOR_SKIN_BONES") == std::string_view::npos || firstLineEnd == std::string_view::npos)
+        return loadShaderObject(GL_VERTEX_SHADER, out, code, length);
+    // "#version" stays the first line.
+    char define[48];
+    const int written = std::snprintf(define, sizeof define, "#define ZOR_SKIN_BONES %u\n", m_skinningPaletteSize);
+    const u32 defineLength = written > 0 ? static_cast<u32>(written) : 0;
+    const u32 head = static_cast<u32>(firstLineEnd + 1);
+    vector<char, MemoryId::mId_GfxAdapter> patched;
+    if (!patched.resize(size + defineLength + 1))
+        return false;
+    std::memcpy(patched.data(), source, head);
+    std::memcpy(patched.data() + head, define, defineLength);
+    std::memcpy(patched.data() + head + defineLength, source + head, size - head);
+    patched[size + defineLength] = '\0';
+    return loadShaderObject(GL_VERTEX_SHADER, out, patched.data(), patched.size());
 }
 
 bool GFXAdapter_OpenGLES2::loadPShaderFromMemory(GLES2PixelShader** out, const void* code, u32 length)
@@ -259,11 +292,11 @@ GFXAdapter_OpenGLES2::GLES2Program::~GLES2Program()
 
 void GFXAdapter_OpenGLES2::GLES2Program::parseAttrib()
 {
-    static const char* const Names[] = {"_xPOSITION",  "_xCOLOR0",    "_xTEXCOORD0",   "_xTEXCOORD1",
-                                        "_xTEXCOORD2", "_xTEXCOORD3", "_xBLENDINDICES"};
-    static const Attribute Targets[] = {Attribute_Position,    Attribute_Color,     Attribute_TexCoord0,
-                                        Attribute_TexCoord1,   Attribute_TexCoord2, Attribute_TexCoord3,
-                                        Attribute_BlendIndices};
+    static const char* const Names[] = {"_xPOSITION",  "_xCOLOR0",    "_xTEXCOORD0",    "_xTEXCOORD1",
+                                        "_xTEXCOORD2", "_xTEXCOORD3", "_xBLENDINDICES", "_xBLENDWEIGHT"};
+    static const Attribute Targets[] = {Attribute_Position,     Attribute_Color,      Attribute_TexCoord0,
+                                        Attribute_TexCoord1,    Attribute_TexCoord2,  Attribute_TexCoord3,
+                                        Attribute_BlendIndices, Attribute_BlendWeight};
     GLint count = 0;
     gGL.glGetProgramiv(m_program, GL_ACTIVE_ATTRIBUTES, &count);
     for (GLint i = 0; i < count; ++i)

@@ -6,7 +6,8 @@
 
 // GL shader objects and programs of the GL adapter. A program links one
 // vertex and one pixel shader and finds its inputs by name: attributes
-// "_xPOSITION", "_xCOLOR0", "_xBLENDINDICES", "_xTEXCOORD0".."_xTEXCOORD3";
+// "_xPOSITION", "_xCOLOR0", "_xBLENDINDICES", "_xBLENDWEIGHT",
+// "_xTEXCOORD0".."_xTEXCOORD3";
 // float4 uniforms "o_x_C<register>" and samplers "o_x_s<unit>", with "_vs" or
 // "_ps" naming the stage and "_offset_<n>_x" parts adding n floats to the
 // register. At each draw it sends what the adapter marked changed: textures
@@ -72,10 +73,11 @@ public:
         Attribute_TexCoord1,
         Attribute_TexCoord2,
         Attribute_TexCoord3,
+        Attribute_BlendWeight,
         AttributeCount
     };
     // Attribute slot of the vertex formats that feeds each attribute.
-    static constexpr u8 AttributeSlots[AttributeCount] = {0, 2, 3, 5, 6, 7, 8};
+    static constexpr u8 AttributeSlots[AttributeCount] = {0, 2, 3, 5, 6, 7, 8, 4};
 
     // Links the pair; a failed link leaves GL name 0 and no bindings.
     GLES2Program(GLES2VertexShader* vs, GLES2PixelShader* ps);
@@ -97,7 +99,7 @@ public:
     GLES2VertexShader* m_vertexShader = nullptr;
     GLES2PixelShader* m_pixelShader = nullptr;
     u32 m_program = 0;
-    i32 m_attributeLocations[AttributeCount] = {-1, -1, -1, -1, -1, -1, -1};
+    i32 m_attributeLocations[AttributeCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
     SafeArray<GLES2_Uniform_Register_Binding_Float4> m_vertexBindings;
     SafeArray<GLES2_Uniform_Register_Binding_Float4> m_pixelBindings;
     SafeArray<GLES2_Uniform_Register_Binding_Sampler> m_samplerBindings;

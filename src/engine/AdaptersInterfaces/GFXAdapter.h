@@ -310,6 +310,10 @@ public:
     virtual void drawMesh(const PrimitiveContext& pc, ZOR_Mesh& mesh);
     virtual void setShaderForFont(bool outline, bool shadow, GFX_Vector4& params, const Color& color);
     virtual void setShaderBonesMatrices(vector<Matrix44>& bones);
+    // How many bone matrices one skinned draw can use: a mesh naming more is
+    // drawn in runs of triangles, each with its own palette of bones (the
+    // bone registers 30 to 239 hold 70).
+    virtual u32 getSkinningPaletteSize() const { return 70; }
     // Shader constant registers (four floats each).
     virtual void setVertexShaderConstantF(u32 firstRegister, const f32* values, u32 registerCount) = 0;
     virtual void setPixelShaderConstantF(u32 firstRegister, const f32* values, u32 registerCount) = 0;

@@ -13,6 +13,7 @@
 #include "engine/resources/ResourceFileData.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 
 namespace ZOR
@@ -184,12 +185,24 @@ bool Mesh3D::readFromBytes(const u8* bytes, u32 size)
                 }
     for (const SkinElement& skin : m_skinElements)
         for (const IndexWeight& weight : skin.m_weights)
+        {
             if (weight.m_index >= vertexCount)
             {
                 ZOR_LOG_ERROR("3D mesh: skin weight on vertex %u past %u vertices", weight.m_index, vertexCount);
                 *this = Mesh3D();
                 return false;
             }
+            // A weight that is not a finite number of zero or more would
+            // survive the reduction (the comparisons let NaN through) and
+            // reach the byte packing of the vertex buffer.
+            if (!std::isfinite(weight.m_weight) || weight.m_weight < 0.0f)
+            {
+                ZOR_LOG_ERROR("3D mesh: skin weight %g on vertex %u is not a finite weight of 0 or more",
+                              static_cast<double>(weight.m_weight), weight.m_index);
+                *this = Mesh3D();
+                return false;
+            }
+        }
     if (!m_skinElements.empty() && !m_vertices.empty())
         MeshComputeSkinning();
     return true;
@@ -313,7 +326,8 @@ void Mesh3D::writeSkinnedVertex(u32 index, u32 influenceCount, const IndexWeight
         for (u32 k = 1; k < influenceCount; ++k)
         {
             const f32 scaled = influences[k].m_weight * 255.0f;
-            weights[k] = scaled <= 0.0f ? 0 : (scaled >= 255.0f ? 255 : static_cast<u8>(scaled));
+            // Written so that a NaN also lands on 0.
+            weights[k] = !(scaled > 0.0f) ? 0 : (scaled >= 255.0f ? 255 : static_cast<u8>(scaled));
             others += weights[k];
         }
         weights[0] = others >= 255 ? 0 : static_cast<u8>(255 - others);
@@ -346,8 +360,14 @@ void Mesh3D::MeshComputeVertexBuffer(Mesh3DResource* resource, ZOR_Mesh& mesh)
     }
     for (u32 i = 0; i < m_elements.size(); ++i)
     {
-        mesh.m_elements[i].m_indexBuffer = resource->getIndexBuffer(i);
-        mesh.m_elements[i].m_count = 3 * m_elements[i].m_triangles.size();
+        ZOR_MeshElement& element = mesh.m_elements[i];
+        element.m_indexBuffer = resource->getIndexBuffer(i);
+        element.m_count = 3 * m_elements[i].m_triangles.size();
+        // Cut into palettes, the buffer holds the triangles that could be drawn.
+        if (element.m_indexBuffer != nullptr && element.m_indexBuffer->m_nIndices < element.m_count)
+            element.m_count = element.m_indexBuffer->m_nIndices;
+        element.m_palettes = resource->getPalettes(i);
+        element.m_paletteCount = resource->getPaletteCount(i);
     }
     mesh.m_vertexBuffer = resource->getVertexBuffer();
 }
@@ -559,12 +579,184 @@ bool Mesh3DResource::tryLoadFileByPlatform(const Platform& platform)
     return read;
 }
 
+bool Mesh3DResource::preparePaletteBuffers(GFXAdapter& adapter, u32 paletteSize)
+{
+    const Mesh3D& mesh = *m_mesh;
+    const u32 vertexCount = mesh.m_vertices.size();
+    const u32 skinCount = mesh.m_skinElements.size();
+    // Influences per vertex, as the one- and multi-influence lists give them.
+    vector<Mesh3D::SkinVertexFourMatrices, MemoryId::mId_Mesh3D> influences;
+    if (!influences.resize(vertexCount))
+        return false;
+    for (const Mesh3D::SkinVertexOneMatrix& one : mesh.m_skinOneMatrix)
+    {
+        if (one.m_vertexIndex >= vertexCount || one.m_skinElementIndex >= skinCount)
+            continue;
+        Mesh3D::SkinVertexFourMatrices& v = influences[one.m_vertexIndex];
+        v.m_influenceCount = 1;
+        v.m_influences[0].m_weight = 1.0f;
+        v.m_influences[0].m_index = one.m_skinElementIndex;
+    }
+    for (const Mesh3D::SkinVertexFourMatrices& four : mesh.m_skinFourMatrices)
+    {
+        if (four.m_vertexIndex >= vertexCount)
+            continue;
+        // Influences naming no skin element are left out.
+        Mesh3D::SkinVertexFourMatrices& v = influences[four.m_vertexIndex];
+        v.m_influenceCount = 0;
+        for (u32 k = 0; k < four.m_influenceCount && k < 4; ++k)
+            if (four.m_influences[k].m_index < skinCount)
+                v.m_influences[v.m_influenceCount++] = four.m_influences[k];
+    }
+
+    // Palette entry of each skin element in the open run (-1: none), and the
+    // run's copy of each vertex (-1: none yet).
+    vector<i32, MemoryId::mId_Mesh3D> entryOf;
+    vector<i32, MemoryId::mId_Mesh3D> copyOf;
+    vector<u32, MemoryId::mId_Mesh3D> copied;
+    vector<u8, MemoryId::mId_Mesh3D> vertexBytes;
+    vector<vector<u16, MemoryId::mId_Mesh3D>, MemoryId::mId_Mesh3D> elementIndices;
+    // Each run has its own copies: at most three vertices a triangle.
+    u64 mostVertices = 0;
+    for (const Mesh3D::Element& element : mesh.m_elements)
+        mostVertices += 3ull * element.m_triangles.size();
+    if (mostVertices > Mesh3D::MaxVertexCount)
+        mostVertices = Mesh3D::MaxVertexCount;
+    if (!entryOf.resize(skinCount, -1) || !copyOf.resize(vertexCount, -1) ||
+        !elementIndices.resize(mesh.m_elements.size()) || !m_elementPalettes.resize(mesh.m_elements.size()) ||
+        !vertexBytes.resize(static_cast<u32>(mostVertices) * Mesh3D::SkinnedVertexStride))
+        return false;
+    u32 outVertexCount = 0;
+    u32 droppedTriangles = 0;
+    ZOR_MeshBonePalette run;
+    auto closeRun = [&](vector<u16, MemoryId::mId_Mesh3D>& indices)
+    {
+        run.m_count = indices.size() - run.m_startIndex;
+        if (run.m_count != 0)
+            m_palettes.push_back(run);
+        for (u32 bone : run.m_bones)
+            entryOf[bone] = -1;
+        for (u32 v : copied)
+            copyOf[v] = -1;
+        copied.clear();
+        run.m_bones.clear();
+        run.m_startIndex = indices.size();
+    };
+    for (u32 e = 0; e < mesh.m_elements.size(); ++e)
+    {
+        vector<u16, MemoryId::mId_Mesh3D>& indices = elementIndices[e];
+        m_elementPalettes[e].m_first = m_palettes.size();
+        run.m_startIndex = 0;
+        for (const Mesh3D::Triangle& triangle : mesh.m_elements[e].m_triangles)
+        {
+            // The skin elements the triangle needs that the run lacks.
+            u32 needed[12];
+            u32 neededCount = 0;
+            u32 triangleBones = 0;
+            u32 seen[12];
+            for (u32 corner : triangle.m_index)
+                for (u32 k = 0; k < influences[corner].m_influenceCount; ++k)
+                {
+                    const u32 bone = influences[corner].m_influences[k].m_index;
+                    bool known = false;
+                    for (u32 i = 0; i < triangleBones && !known; ++i)
+                        known = seen[i] == bone;
+                    if (known)
+                        continue;
+                    seen[triangleBones++] = bone;
+                    if (entryOf[bone] < 0)
+                        needed[neededCount++] = bone;
+                }
+            if (triangleBones > paletteSize)
+            {
+                ++droppedTriangles;
+                continue;
+            }
+            if (run.m_bones.size() + neededCount > paletteSize)
+            {
+                closeRun(indices);
+                // Every bone of the triangle is new to the next run.
+                neededCount = 0;
+                for (u32 i = 0; i < triangleBones; ++i)
+                    needed[neededCount++] = seen[i];
+            }
+            for (u32 i = 0; i < neededCount; ++i)
+            {
+                entryOf[needed[i]] = static_cast<i32>(run.m_bones.size());
+                run.m_bones.push_back(needed[i]);
+            }
+            for (u32 corner : triangle.m_index)
+            {
+                if (copyOf[corner] < 0)
+                {
+                    if (outVertexCount >= Mesh3D::MaxVertexCount)
+                    {
+                        ZOR_LOG_ERROR("3D mesh: its bone palettes need more than %u vertices; not drawn",
+                                      Mesh3D::MaxVertexCount);
+                        return false;
+                    }
+                    Mesh3D::SkinVertexFourMatrices local = influences[corner];
+                    for (u32 k = 0; k < local.m_influenceCount; ++k)
+                        local.m_influences[k].m_index = static_cast<u32>(entryOf[local.m_influences[k].m_index]);
+                    mesh.writeSkinnedVertex(corner, local.m_influenceCount, local.m_influences,
+                                            vertexBytes.data() + outVertexCount * Mesh3D::SkinnedVertexStride);
+                    copyOf[corner] = static_cast<i32>(outVertexCount++);
+                    copied.push_back(corner);
+                }
+                indices.push_back(static_cast<u16>(copyOf[corner]));
+            }
+        }
+        closeRun(indices);
+        m_elementPalettes[e].m_count = m_palettes.size() - m_elementPalettes[e].m_first;
+    }
+    if (droppedTriangles != 0)
+        ZOR_LOG_ERROR("3D mesh: %u triangles need more than the %u bones one draw can use; not drawn",
+                      droppedTriangles, paletteSize);
+
+    if (!m_indexBuffers.reserve(mesh.m_elements.size()))
+        return false;
+    for (const vector<u16, MemoryId::mId_Mesh3D>& indices : elementIndices)
+    {
+        ZOR_IndexBuffer* buffer = adapter.createIndexBuffer(indices.size(), false);
+        if (buffer == nullptr)
+            return true;
+        m_indexBuffers.push_back(buffer);
+        if (indices.empty())
+            continue;
+        void* data = nullptr;
+        adapter.LockIndexBuffer(buffer, &data);
+        if (data != nullptr)
+            std::memcpy(data, indices.data(), indices.size() * sizeof(u16));
+        adapter.UnlockIndexBuffer(buffer);
+    }
+    m_vertexBuffer = adapter.createVertexBuffer(outVertexCount, Mesh3D::SkinnedVertexFormat,
+                                                Mesh3D::SkinnedVertexStride, false, static_cast<dbEnumType>(7));
+    if (m_vertexBuffer == nullptr || outVertexCount == 0)
+        return true;
+    void* data = nullptr;
+    adapter.getVertexBufferManager().LockVertexBuffer(m_vertexBuffer, &data);
+    if (data != nullptr)
+        std::memcpy(data, vertexBytes.data(), outVertexCount * Mesh3D::SkinnedVertexStride);
+    adapter.getVertexBufferManager().UnlockVertexBuffer(m_vertexBuffer);
+    return true;
+}
+
 void Mesh3DResource::prepareIndexAndVertexBuffer()
 {
     GFXAdapter* adapter = GFXAdapter::getptr();
     if (adapter == nullptr || m_mesh == nullptr)
         return;
     const Mesh3D& mesh = *m_mesh;
+    const u32 paletteSize = adapter->getSkinningPaletteSize();
+    if (mesh.m_skinElements.size() > paletteSize && paletteSize != 0)
+    {
+        if (!preparePaletteBuffers(*adapter, paletteSize))
+        {
+            m_palettes.clear();
+            m_elementPalettes.clear();
+        }
+        return;
+    }
     if (!m_indexBuffers.reserve(mesh.m_elements.size()))
         return;
     vector<u16, MemoryId::mId_Mesh3D> indices;
@@ -648,6 +840,8 @@ void Mesh3DResource::flushPhysicalData()
             adapter->removeVertexBufferDelay(m_vertexBuffer, 3);
     }
     m_indexBuffers.clear();
+    m_palettes.clear();
+    m_elementPalettes.clear();
     m_vertexBuffer = nullptr;
     delete m_mesh;
     m_mesh = nullptr;

@@ -6,6 +6,7 @@
 #include "core/math/Vec3d.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "engine/display/Primitives/ZOR_MeshBonePalette.h"
 #include "engine/resources/Resource.h"
 
 // 3D meshes: static or skinned triangle meshes cooked into their own binary
@@ -23,6 +24,7 @@
 
 namespace ZOR
 {
+class GFXAdapter;
 class GFXMaterialSerializable;
 class Mesh3DResource;
 class Platform;
@@ -98,7 +100,8 @@ public:
     // empty or malformed file.
     bool openBinary(const Path& cookedPath, bool skipExistenceCheck, bool unused = false);
     // Decodes the bytes of a file (and runs the skinning preparation); false,
-    // with a log line, when a count or index does not fit the bytes.
+    // with a log line, when a count or index does not fit the bytes or a
+    // skin weight is negative, infinite or NaN.
     bool readFromBytes(const u8* bytes, u32 size);
     // The file form of the mesh.
     void writeToBytes(vector<u8, MemoryId::mId_Mesh3D>& out) const;
@@ -174,8 +177,22 @@ public:
     // Every element draws with the single default material.
     static void DetachMaterial(ZOR_Mesh& mesh);
     // One 16-bit index buffer per element and one vertex buffer (static or
-    // skinned layout) made from the mesh through the graphics adapter.
+    // skinned layout) made from the mesh through the graphics adapter. A
+    // mesh with more skin elements than one draw can use (the adapter's
+    // getSkinningPaletteSize) has its elements' triangles cut into runs,
+    // each with a palette of at most that many skin elements: every run gets
+    // its own copies of its vertices, their blend indices naming palette
+    // entries.
     void prepareIndexAndVertexBuffer();
+    // The palettes of element 'element' (none for a mesh drawn in one run).
+    u32 getPaletteCount(u32 element) const
+    {
+        return element < m_elementPalettes.size() ? m_elementPalettes[element].m_count : 0;
+    }
+    const ZOR_MeshBonePalette* getPalettes(u32 element) const
+    {
+        return getPaletteCount(element) != 0 ? &m_palettes[m_elementPalettes[element].m_first] : nullptr;
+    }
     const Mesh3D* getMesh() const { return m_mesh; }
     Mesh3D* getMesh() { return m_mesh; }
     u32 getIndexBufferCount() const { return m_indexBuffers.size(); }
@@ -183,7 +200,18 @@ public:
     ZOR_VertexBuffer* getVertexBuffer() const { return m_vertexBuffer; }
 
 private:
+    struct ElementPalettes
+    {
+        u32 m_first = 0;
+        u32 m_count = 0;
+    };
+    // The split layout of prepareIndexAndVertexBuffer; false when it cannot
+    // be built (nothing is then created).
+    bool preparePaletteBuffers(GFXAdapter& adapter, u32 paletteSize);
+
     vector<ZOR_IndexBuffer*, MemoryId::mId_Mesh3D> m_indexBuffers;
+    vector<ZOR_MeshBonePalette, MemoryId::mId_Mesh3D> m_palettes;
+    vector<ElementPalettes, MemoryId::mId_Mesh3D> m_elementPalettes;
     ZOR_VertexBuffer* m_vertexBuffer = nullptr;
     Mesh3D* m_mesh = nullptr;
 };

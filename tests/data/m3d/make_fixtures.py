@@ -3,6 +3,7 @@
 
 Every number is 4 bytes, most significant first. Run from this folder:
     python3 make_fixtures.py
+The damaged mesh goes to the fuzz target's seed corpus.
 """
 import struct
 
@@ -58,8 +59,22 @@ def skinned_mesh():
     return out
 
 
+def nan_weight_mesh():
+    """A damaged mesh: one vertex shared by two skin elements, the second
+    weight a NaN. Readers must reject it; it seeds the m3d fuzz corpus."""
+    out = u32(10)
+    out += u32(1) + u32(0) + u32(1) + u32(0) + u32(0) + u32(0)  # one triangle on vertex 0
+    out += u32(1) + VERTICES[0]
+    out += u32(2)
+    out += u32(0) + u32(0x1234) + identity_scaled(1.0) + u32(1) + u32(0) + f32(0.5)
+    out += u32(1) + u32(0x5678) + identity_scaled(1.0) + u32(1) + u32(0) + u32(0x7FC00000)  # quiet NaN
+    return out
+
+
 if __name__ == "__main__":
     with open("static.m3d", "wb") as f:
         f.write(static_mesh())
     with open("skinned.m3d", "wb") as f:
         f.write(skinned_mesh())
+    with open("../../../fuzz/corpus/m3d/nan_weight.m3d", "wb") as f:
+        f.write(nan_weight_mesh())

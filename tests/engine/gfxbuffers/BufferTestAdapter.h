@@ -75,7 +75,11 @@ public:
 
     static const u16* indices(const ZOR_IndexBuffer* buffer) { return static_cast<const u16*>(buffer->m_platformData); }
 
+    // Bones one skinned draw can use: tests lower it to see meshes cut.
+    u32 getSkinningPaletteSize() const override { return m_paletteSize; }
+
     std::vector<std::string> m_calls;
     u64 m_nextHandle = 0;
+    u32 m_paletteSize = 70;
 };
 } // namespace ZOR

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,101 @@ TEST_F(Mesh3DTest, MoreThanThreeInfluencesKeepTheHeaviestNormalized)
     EXPECT_EQ(mesh.m_matrixCount, 5u);
 }
 
+TEST_F(Mesh3DTest, MoreBonesThanAPaletteCutTheElementsIntoRuns)
+{
+    // Three bones a draw. Vertices 0 to 5 on skin elements 0, 0 and 1 (half
+    // each), 1, 2, 3, 4. Element 0: (0 1 2) and (2 3 1) need elements 0-2,
+    // (3 4 5) needs 2-4: a second run with its own copy of vertex 3.
+    // Element 1: (1 3 4) needs four, more than a draw can use, and is
+    // dropped; (0 5 4) makes a run of its own.
+    adapter.m_paletteSize = 3;
+    Writer file;
+    file.u(10).u(2);
+    file.u(0).u(3).u(0).u(1).u(2).u(2).u(3).u(1).u(3).u(4).u(5);
+    file.u(0).u(2).u(1).u(3).u(4).u(0).u(5).u(4);
+    file.vertices(6).u(5);
+    file.u(0).u(0).matrix().u(2).u(0).f(1.0f).u(1).f(0.5f);
+    file.u(1).u(0).matrix().u(2).u(1).f(0.5f).u(2).f(1.0f);
+    file.u(2).u(0).matrix().u(1).u(3).f(1.0f);
+    file.u(3).u(0).matrix().u(1).u(4).f(1.0f);
+    file.u(4).u(0).matrix().u(1).u(5).f(1.0f);
+    Mesh3DResource resource(Path("meshes/palettes.m3d"));
+    ASSERT_TRUE(load(resource, &file.bytes));
+    EXPECT_EQ(errors, 1); // the dropped triangle
+
+    struct Run
+    {
+        u32 start, count;
+        std::vector<u32> bones;
+    };
+    const std::vector<Run> runs[2] = {{{0, 6, {0, 1, 2}}, {6, 3, {2, 3, 4}}}, {{0, 3, {0, 4, 3}}}};
+    const std::vector<u16> indices[2] = {{0, 1, 2, 2, 3, 1, 4, 5, 6}, {7, 8, 9}};
+    ASSERT_EQ(resource.getIndexBufferCount(), 2u);
+    for (u32 e = 0; e < 2; ++e)
+    {
+        SCOPED_TRACE(e);
+        ASSERT_EQ(resource.getPaletteCount(e), runs[e].size());
+        for (u32 r = 0; r < runs[e].size(); ++r)
+        {
+            const ZOR_MeshBonePalette& palette = resource.getPalettes(e)[r];
+            EXPECT_EQ(palette.m_startIndex, runs[e][r].start);
+            EXPECT_EQ(palette.m_count, runs[e][r].count);
+            EXPECT_EQ(std::vector<u32>(palette.m_bones.begin(), palette.m_bones.end()), runs[e][r].bones);
+        }
+        const ZOR_IndexBuffer* ib = resource.getIndexBuffer(e);
+        ASSERT_EQ(ib->m_nIndices, indices[e].size());
+        EXPECT_EQ(std::vector<u16>(BufferTestAdapter::indices(ib), BufferTestAdapter::indices(ib) + ib->m_nIndices),
+                  indices[e]);
+    }
+
+    // Each copy keeps its vertex's position and names palette entries.
+    struct Copy
+    {
+        f32 x;
+        u8 weights[4];
+        u8 indices[4];
+    };
+    const Copy copies[10] = {
+        {0, {255, 0, 0, 0}, {0, 0, 0, 0}}, {1, {128, 127, 0, 0}, {0, 1, 0, 0}}, {2, {255, 0, 0, 0}, {1, 0, 0, 0}},
+        {3, {255, 0, 0, 0}, {2, 0, 0, 0}}, {3, {255, 0, 0, 0}, {0, 0, 0, 0}}, {4, {255, 0, 0, 0}, {1, 0, 0, 0}},
+        {5, {255, 0, 0, 0}, {2, 0, 0, 0}}, {0, {255, 0, 0, 0}, {0, 0, 0, 0}}, {5, {255, 0, 0, 0}, {1, 0, 0, 0}},
+        {4, {255, 0, 0, 0}, {2, 0, 0, 0}},
+    };
+    const ZOR_VertexBuffer* vb = resource.getVertexBuffer();
+    ASSERT_NE(vb, nullptr);
+    EXPECT_EQ(vb->m_vertexFormat, 0x3000F);
+    ASSERT_EQ(vb->m_nVertex, 10u);
+    const u8* data = static_cast<const u8*>(vb->m_cpuData);
+    for (u32 i = 0; i < 10; ++i)
+    {
+        SCOPED_TRACE(i);
+        const u8* p = data + i * 40;
+        EXPECT_EQ(floatAt(p), copies[i].x);
+        EXPECT_EQ(std::memcmp(p + 24, copies[i].weights, 4), 0);
+        EXPECT_EQ(std::memcmp(p + 28, copies[i].indices, 4), 0);
+    }
+
+    // The drawable elements carry the runs; element 1 draws what is left.
+    ZOR_Mesh drawable;
+    resource.getMesh()->MeshGenerate(&resource, drawable);
+    ASSERT_EQ(drawable.m_elements.size(), 2u);
+    EXPECT_EQ(drawable.m_elements[0].m_palettes, resource.getPalettes(0));
+    EXPECT_EQ(drawable.m_elements[0].m_paletteCount, 2u);
+    EXPECT_EQ(drawable.m_elements[0].m_count, 9u);
+    EXPECT_EQ(drawable.m_elements[1].m_paletteCount, 1u);
+    EXPECT_EQ(drawable.m_elements[1].m_count, 3u);
+
+    // With room for every bone the mesh draws in one run, as stored.
+    Mesh3DResource whole(Path("meshes/whole.m3d"));
+    adapter.m_paletteSize = 5;
+    errors = 0;
+    ASSERT_TRUE(load(whole, &file.bytes));
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(whole.getPaletteCount(0), 0u);
+    EXPECT_EQ(whole.getVertexBuffer()->m_nVertex, 6u);
+    EXPECT_EQ(whole.getIndexBuffer(1)->m_nIndices, 6u);
+}
+
 TEST_F(Mesh3DTest, BadFilesFailWithALogLine)
 {
     struct Case
@@ -286,6 +382,24 @@ TEST_F(Mesh3DTest, BadFilesFailWithALogLine)
     cases.push_back({"skin weight past the vertices",
                      Writer().u(10).u(0).vertices(2).u(1).u(0).u(0).matrix().u(1).u(2).f(1.0f).bytes});
     cases.push_back({"more vertices than 16-bit indices address", Writer().u(10).u(0).vertices(65537).u(0).bytes});
+    // Vertex 0 shared by two skin elements, the second weight damaged: a
+    // NaN or an infinity would pass the reduction into the byte packing.
+    const struct
+    {
+        const char* name;
+        f32 weight;
+    } damagedWeights[] = {{"NaN skin weight", std::numeric_limits<f32>::quiet_NaN()},
+                          {"infinite skin weight", std::numeric_limits<f32>::infinity()},
+                          {"minus infinite skin weight", -std::numeric_limits<f32>::infinity()},
+                          {"negative skin weight", -0.5f}};
+    for (const auto& damaged : damagedWeights)
+    {
+        Writer file;
+        file.u(10).u(0).vertices(1).u(2);
+        file.u(0).u(0).matrix().u(1).u(0).f(0.5f);
+        file.u(1).u(0).matrix().u(1).u(0).f(damaged.weight);
+        cases.push_back({damaged.name, file.bytes});
+    }
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include "core/types.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/display/Primitives/GFXPrimitive.h"
+#include "engine/display/Primitives/ZOR_MeshBonePalette.h"
 #include "engine/display/ZOR_VertexBuffer.h"
 
 // An indexed mesh: one vertex buffer (or a pair, swapped by its owner when
@@ -37,6 +38,11 @@ struct ZOR_MeshElement
     u32 m_count = 0;
     u32 m_startVertex = 0;
     u32 m_vertexCount = 0;
+    // Palettes of an indexed element whose mesh names more bones than one
+    // draw can use (owned by whoever owns the index buffer); none: one draw
+    // with the bones as given.
+    const ZOR_MeshBonePalette* m_palettes = nullptr;
+    u32 m_paletteCount = 0;
 };
 
 class ZOR_Mesh : public GFXPrimitive
