@@ -3,7 +3,7 @@
 // element's 16-bit indices) put the texture's four quadrants at the
 // rectangle's corners, and nothing is drawn outside it.
 
-#include "GLAdapterFixture.h"
+#include "MeshDrawFixture.h"
 
 #include "TestData.h"
 #include "core/math/Matrix44.h"
@@ -48,25 +48,9 @@ public:
     LoadedTexture() : Texture(Path("quadrants")) { m_physicallyLoaded = true; }
 };
 
-class MeshDrawTest : public Test::GLAdapterTest
+class MeshDrawTest : public Test::MeshDrawFixture
 {
 protected:
-    void SetUp() override
-    {
-        GLAdapterTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        viewScreenPixels(m_pass);
-    }
-    void TearDown() override
-    {
-        if (m_adapter)
-            for (u32 frame = 0; frame < 5; ++frame)
-                m_adapter->getVertexBufferManager().cleanEndOfFrame();
-        GLAdapterTest::TearDown();
-    }
-
-    RenderPassContext m_pass;
     GFXPrimitiveParam m_param;
     PrimitiveContext m_primitive{&m_pass, &m_param};
 };

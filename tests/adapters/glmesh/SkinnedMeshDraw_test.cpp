@@ -2,7 +2,7 @@
 // vertex by its weight, and a mesh with more bones than the vertex uniforms
 // leave room for is drawn palette by palette.
 
-#include "GLAdapterFixture.h"
+#include "MeshDrawFixture.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2_shaders.h"
 #include "core/math/Matrix44.h"
@@ -96,24 +96,9 @@ struct Probe
     const char* what;
 };
 
-class SkinnedMeshDrawTest : public Test::GLAdapterTest
+class SkinnedMeshDrawTest : public Test::MeshDrawFixture
 {
 protected:
-    void SetUp() override
-    {
-        GLAdapterTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        viewScreenPixels(m_pass);
-    }
-    void TearDown() override
-    {
-        if (m_adapter)
-            for (u32 frame = 0; frame < 5; ++frame)
-                m_adapter->getVertexBufferManager().cleanEndOfFrame();
-        GLAdapterTest::TearDown();
-    }
-
     // A new adapter whose shaders keep to `vectors` vertex uniform vectors.
     void restartAdapter(u32 vectors)
     {
@@ -163,8 +148,6 @@ protected:
         Mesh3D::MeshDestroyContent(prim.m_mesh);
         resource.flushPhysicalData();
     }
-
-    RenderPassContext m_pass;
 };
 
 TEST_F(SkinnedMeshDrawTest, VerticesBlendTheirBonesByWeight)

@@ -1,6 +1,7 @@
 #include "../components/ComponentTestSupport.h"
 
 #include "MemoryFileManager.h"
+#include "ReusedBlock.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
@@ -439,29 +440,8 @@ TEST_F(MoviePlayerTest, FadesFollowTheReportedTime)
 // A release allocator hands a freed block to the next allocation of its size
 // (the sanitizer build never does): the handles of this adapter all live in
 // one block that is reused the same way.
-class ReusedBlockHandle : public videoHandle
+class ReusedBlockHandle : public videoHandle, public Test::ReusedBlock<ReusedBlockHandle>
 {
-public:
-    static void* operator new(std::size_t size)
-    {
-        if (s_taken || size > sizeof(s_block))
-        {
-            ADD_FAILURE() << "the reused block is taken or too small";
-            return ::operator new(size);
-        }
-        s_taken = true;
-        return s_block;
-    }
-    static void operator delete(void* block)
-    {
-        if (block == s_block)
-            s_taken = false;
-        else
-            ::operator delete(block);
-    }
-
-    alignas(std::max_align_t) static inline unsigned char s_block[1024];
-    static inline bool s_taken = false;
 };
 
 class ReusedBlockVideo : public VideoAdapter

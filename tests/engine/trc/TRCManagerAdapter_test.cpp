@@ -1,3 +1,5 @@
+#include "ReusedBlock.h"
+
 #include "core/file/Path.h"
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
@@ -452,30 +454,9 @@ TEST_F(TRCManagerTest, RemovingAMessageThatIsNoLongerLiveIsIgnored)
 // A release allocator hands a freed block to the next allocation of its size
 // (the sanitizer build never does): these boxes all live in one block that is
 // reused the same way.
-struct ReusedBlockBox : TRCMessage_TwoButton
+struct ReusedBlockBox : TRCMessage_TwoButton, Test::ReusedBlock<ReusedBlockBox>
 {
     explicit ReusedBlockBox(ErrorContext context) : TRCMessage_TwoButton(menuOf(context), context, 42) {}
-
-    static void* operator new(std::size_t size)
-    {
-        if (s_taken || size > sizeof(s_block))
-        {
-            ADD_FAILURE() << "the reused block is taken or too small";
-            return ::operator new(size);
-        }
-        s_taken = true;
-        return s_block;
-    }
-    static void operator delete(void* block)
-    {
-        if (block == s_block)
-            s_taken = false;
-        else
-            ::operator delete(block);
-    }
-
-    alignas(std::max_align_t) static inline unsigned char s_block[1024];
-    static inline bool s_taken = false;
 };
 
 TEST_F(TRCManagerTest, AStaleReferenceNeverReachesALaterMessage)

@@ -1,0 +1,33 @@
+#pragma once
+
+// The mesh drawing tests' fixture: the GL adapter with its view covering the
+// screen's pixels, and the dynamic buffers of the last frames released before
+// the adapter goes.
+
+#include "GLAdapterFixture.h"
+
+#include "engine/display/RenderPass.h"
+
+namespace ZOR::Test
+{
+class MeshDrawFixture : public GLAdapterTest
+{
+protected:
+    void SetUp() override
+    {
+        GLAdapterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        viewScreenPixels(m_pass);
+    }
+    void TearDown() override
+    {
+        if (m_adapter)
+            for (u32 frame = 0; frame < 5; ++frame)
+                m_adapter->getVertexBufferManager().cleanEndOfFrame();
+        GLAdapterTest::TearDown();
+    }
+
+    RenderPassContext m_pass;
+};
+} // namespace ZOR::Test
