@@ -5,12 +5,14 @@
 # each step, the build's job time by kind (from the ninja log), the size of
 # the build folder and the test list (count and checksum).
 #
-#   scripts/ci-cost.sh [--cores 0,1] [--warm] [--work DIR] [-- CMAKE_ARGS...]
+#   scripts/ci-cost.sh [--cores 0,1] [--warm | --ccache] [--work DIR] [-- CMAKE_ARGS...]
 #
 # --cores  the CPUs the run may use (default 0,1: a 2-core CI machine)
 # --warm   fill a private ccache with a build of another clone first (on all
 #          cores, not measured), then measure a second clone against it: CI
-#          after an earlier landing. Without it ccache is off: a cold run.
+#          after an earlier landing.
+# --ccache use the ccache as it is (warm from whatever this machine built).
+#          Without --warm or --ccache, ccache is off: a cold run.
 # --work   where the clones go (default: a new folder under /tmp); kept
 # CMAKE_ARGS are added to `cmake --preset sanitize`, to measure one setting
 # against another (e.g. -DZOR_TEST_PCH=OFF).
@@ -23,9 +25,10 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --cores) cores="$2"; shift 2 ;;
     --warm) warm=1; shift ;;
+    --ccache) warm=2; shift ;;
     --work) work="$2"; shift 2 ;;
     --) shift; break ;;
-    *) echo "usage: $0 [--cores LIST] [--warm] [--work DIR] [-- CMAKE_ARGS...]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--cores LIST] [--warm | --ccache] [--work DIR] [-- CMAKE_ARGS...]" >&2; exit 2 ;;
   esac
 done
 cmake_args=("$@")
@@ -59,6 +62,8 @@ if [ "$warm" = 1 ]; then
   clone "$work/prime"
   steps "$work/prime" "0-$(($(nproc) - 1))"
   clone "$work/run"
+elif [ "$warm" = 2 ]; then
+  clone "$work/run"
 else
   export CCACHE_DISABLE=1
   clone "$work/run"
@@ -66,7 +71,7 @@ fi
 steps "$work/run" "$cores"
 
 build="$work/run/build/sanitize"
-echo "== $(git -C "$work/run" log --oneline -1) on cores $cores, $([ "$warm" = 1 ] && echo warm || echo cold) ${cmake_args[*]}"
+echo "== $(git -C "$work/run" log --oneline -1) on cores $cores, $(case $warm in 1) echo warm ;; 2) echo "with the machine's ccache" ;; *) echo cold ;; esac) ${cmake_args[*]}"
 awk '{ printf "%-9s wall %7.1f s  cpu %7.1f s (user %.1f + sys %.1f)\n", $1, $2, $3 + $4, $3, $4; w += $2 }
      END { printf "%-9s wall %7.1f s\n", "total", w }' "$work/run.times"
 python3 - "$build/.ninja_log" <<'PY'
