@@ -8,6 +8,7 @@
 #include "GLTestFixture.h"
 #include "MemoryFileManager.h"
 #include "PackedShaders.h"
+#include "TestData.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "core/string/String8.h"
@@ -28,11 +29,10 @@ inline std::string hex(u32 v)
     return text;
 }
 
-#ifdef ZOR_TEST_SHADER_FOLDER
 // The packed test folder's groups served from `files`.
 inline bool serveTestShaders(InMemoryFileManager& files)
 {
-    return servePackedShaders(files, ZOR_TEST_SHADER_FOLDER);
+    return servePackedShaders(files, packedShaderFolder());
 }
 
 class GLAdapterTest : public GLTest
@@ -46,7 +46,7 @@ protected:
         GLTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(serveTestShaders(m_files)) << "no packed shaders in " << ZOR_TEST_SHADER_FOLDER;
+        ASSERT_TRUE(serveTestShaders(m_files)) << "no packed shaders in " << packedShaderFolder();
         // The frame buffer stands for the screen.
         gDefaultFrameBuffer = static_cast<i32>(m_frameBuffer.handle());
         m_adapter = new GFXAdapter_OpenGLES2();
@@ -106,5 +106,4 @@ protected:
     InMemoryFileManager m_files;
     GFXAdapter_OpenGLES2* m_adapter = nullptr;
 };
-#endif
 } // namespace ZOR::Test

@@ -1,6 +1,6 @@
 #pragma once
 
-// The shader groups packed at build time (ZOR_TEST_SHADER_FOLDER), served
+// The shader groups packed at build time (Test::packedShaderFolder()), served
 // from memory at the path the GL adapter reads them from.
 
 #include "MemoryFileManager.h"

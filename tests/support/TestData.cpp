@@ -11,4 +11,9 @@ std::string testDataFolder()
         return given;
     return ZOR_TEST_DATA_FOLDER;
 }
+
+std::string packedShaderFolder()
+{
+    return ZOR_TEST_SHADER_FOLDER;
+}
 } // namespace ZOR::Test
