@@ -71,7 +71,10 @@ fi
 steps "$work/run" "$cores"
 
 build="$work/run/build/sanitize"
-echo "== $(git -C "$work/run" log --oneline -1) on cores $cores, $(case $warm in 1) echo warm ;; 2) echo "with the machine's ccache" ;; *) echo cold ;; esac) ${cmake_args[*]}"
+kind=cold
+[ "$warm" = 1 ] && kind=warm
+[ "$warm" = 2 ] && kind="with the machine's ccache"
+echo "== $(git -C "$work/run" log --oneline -1) on cores $cores, $kind ${cmake_args[*]}"
 awk '{ printf "%-9s wall %7.1f s  cpu %7.1f s (user %.1f + sys %.1f)\n", $1, $2, $3 + $4, $3, $4; w += $2 }
      END { printf "%-9s wall %7.1f s\n", "total", w }' "$work/run.times"
 python3 - "$build/.ninja_log" <<'PY'
