@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/container/KeyArray.h"
+#include "core/container/vector.h"
+#include "core/math/Vec2d.h"
+#include "core/string/StringID.h"
+#include "engine/animation/AnimBone.h"
+#include "engine/animation/AnimationSerialize.h"
+
+// The shared, read-only description of a 2D skeleton (archive version 19):
+// bones with their parents, the default pose, name lookups and the optional
+// polyline bank. Animation instances keep their own AnimBoneDyn arrays and
+// use the skeleton to start from the default pose and to move between local
+// and global values.
+
+namespace ZOR
+{
+class AnimPolyline;
+class AnimPolylineBank;
+
+class AnimSkeleton : public AnimationSerialize
+{
+public:
+    static constexpr u32 FormatVersion = 19;
+
+    using BoneList = vector<AnimBone, MemoryId::mId_Animation>;
+    using PoseList = vector<AnimBoneDyn, MemoryId::mId_Animation>;
+    using BonePtrList = vector<AnimBone*, MemoryId::mId_Animation>;
+    using ByteList = vector<u8, MemoryId::mId_Animation>;
+
+    AnimSkeleton() = default;
+    ~AnimSkeleton() override;
+    AnimSkeleton(const AnimSkeleton&) = delete;
+    AnimSkeleton& operator=(const AnimSkeleton&) = delete;
+
+    void serialize(ArchiveMemory& archive, bool compressed) override;
+    void clear() override;
+    // Bone order, polyline points resolved, minimal bone list.
+    void postProcess(const Path& path, const Platform& platform, bool flag) override;
+
+    u32 getBoneCount() const { return m_bones.size(); }
+    // Null when i is negative or past the bones.
+    AnimBone* getBoneAt(i32 i);
+    const AnimBone* getBoneAt(i32 i) const;
+    // -1 when the name is unknown.
+    i32 getBoneIndex(StringID nameId) const;
+    // The first bone of the evaluation order, -1 without bones.
+    i32 getRootIndex();
+
+    void ComputeBonesOrder();
+    void ProcessMinimalBonesUpdateList();
+
+    // Copies the default pose into states (as many records as it holds).
+    void SetTPause(AnimBoneDyn* states, u32 count) const;
+    // Local to global, over the minimal list or the whole order.
+    void ComputeBonesGlobalPos(AnimBoneDyn* states, bool minimal);
+    // Global to local, every bone.
+    void ComputeBonesLocalPos(AnimBoneDyn* states) const;
+    // Tips and lengths.
+    void ComputeBonesEnd(AnimBoneDyn* states, u32 count, bool invertY, bool minimal) const;
+    // Moves a pose and the global data's three points.
+    void Translate(AnimBoneDyn* states, u32 count, const Vec2d& offset, AnimGlobalData& globalData, bool minimal) const;
+    // Intersection of two circles (centres differing in y); false when they
+    // do not meet (outputs untouched).
+    static bool resolveIntercection(Vec2d& out1, Vec2d& out2, f32 x1, f32 y1, f32 r1, f32 x2, f32 y2, f32 r2);
+
+    bool getPolyline(StringID nameId, AnimPolyline*& out) const;
+
+    u64 m_sourceTime = 0;
+    BoneList m_bones;
+    PoseList m_defaultPose;
+    vector<ByteList, MemoryId::mId_Animation> m_byteLists;
+    BonePtrList m_boneOrder;
+    BonePtrList m_minimalBones;
+    KeyArray<i32> m_boneNameIndex;
+    KeyArray<i32> m_pointBoneIndex;
+    KeyArray<i32> m_extraIndex;
+    AnimPolylineBank* m_polylineBank = nullptr;
+};
+
+// A bone referred to by name, with its index cached (-1 when not found).
+struct BoneID
+{
+    StringID m_name;
+    i32 m_index = -1;
+};
+} // namespace ZOR
