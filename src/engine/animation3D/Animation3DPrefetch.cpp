@@ -4,11 +4,11 @@ namespace ZOR
 {
 bool PrefetchSkeleton3D(const Path&, PrefetchFactory::Params&)
 {
-    return false;
+    return true;
 }
 
 bool PrefetchAnimation3D(const Path&, PrefetchFactory::Params&)
 {
-    return false;
+    return true;
 }
 } // namespace ZOR

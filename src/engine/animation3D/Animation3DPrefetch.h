@@ -3,7 +3,8 @@
 #include "engine/boot/PrefetchFactory.h"
 
 // Prefetch functions of the 3D skeleton ("s3d") and animation ("a3d") files.
-// They are not loaded ahead of use yet: each answers false.
+// These files are read whole when their resource loads: there is nothing to
+// fetch ahead, and each reports success.
 
 namespace ZOR
 {

@@ -1,9 +1,128 @@
 #include "engine/animation3D/Skeleton3D.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
+#include "engine/animation3D/Animation3DArchive.h"
+#include "engine/resources/ResourceFileData.h"
 
 namespace ZOR
 {
+namespace
+{
+constexpr const char* Owner = "3D skeleton";
+
+void serializeMatrix(ArchiveMemory& archive, Matrix44& matrix)
+{
+    for (u32 row = 0; row < 4; ++row)
+        for (u32 column = 0; column < 4; ++column)
+            archive.serialize(matrix.m[row][column]);
+}
+
+void serializeName(ArchiveMemory& archive, StringID& name)
+{
+    u32 id = name.getId();
+    archive.serialize(id);
+    name = StringID(id);
+}
+} // namespace
+
+void Skeleton3D::clear()
+{
+    m_bones.clear();
+    m_plines.clear();
+    m_block.assign(nullptr, 0, Owner);
+}
+
+void Skeleton3D::serialize(ArchiveMemory& archive, bool)
+{
+    if (archive.isReading())
+        readArchive(archive);
+    else
+        writeArchive(archive);
+}
+
+void Skeleton3D::writeArchive(ArchiveMemory& archive)
+{
+    u32 version = FormatVersion;
+    archive.serialize(version);
+    u32 boneCount = m_bones.size();
+    archive.serialize(boneCount);
+    for (Bone& bone : m_bones)
+    {
+        serializeName(archive, bone.m_name);
+        archive.serialize(bone.m_parent);
+        serializeMatrix(archive, bone.m_local);
+    }
+    u32 plineCount = m_plines.size();
+    archive.serialize(plineCount);
+    for (Pline& pline : m_plines)
+    {
+        serializeName(archive, pline.m_name);
+        u32 count = pline.m_bones.size();
+        archive.serialize(count);
+        for (i32& index : pline.m_bones)
+            archive.serialize(index);
+    }
+    Animation3DArchive::serializeBlock(archive, m_block, Owner);
+}
+
+void Skeleton3D::readArchive(ArchiveMemory& archive)
+{
+    clear();
+    u32 version = 0;
+    // Files of other versions are read with this layout all the same.
+    archive.serialize(version);
+    const u32 boneCount = Animation3DArchive::readCount(archive, BoneRecordSize, Owner, "bones");
+    if (!m_bones.resize(boneCount))
+        archive.setFailed("%s: no memory for %u bones", Owner, boneCount);
+    for (u32 i = 0; i < m_bones.size() && !archive.hasFailed(); ++i)
+    {
+        Bone& bone = m_bones[i];
+        serializeName(archive, bone.m_name);
+        archive.serialize(bone.m_parent);
+        serializeMatrix(archive, bone.m_local);
+    }
+    // A pline takes at least its name and its count.
+    const u32 plineCount = Animation3DArchive::readCount(archive, 8, Owner, "plines");
+    if (!m_plines.resize(plineCount))
+        archive.setFailed("%s: no memory for %u plines", Owner, plineCount);
+    for (u32 i = 0; i < m_plines.size() && !archive.hasFailed(); ++i)
+    {
+        Pline& pline = m_plines[i];
+        serializeName(archive, pline.m_name);
+        const u32 count = Animation3DArchive::readCount(archive, 4, Owner, "pline bones");
+        if (!pline.m_bones.resize(count))
+            archive.setFailed("%s: no memory for %u pline bones", Owner, count);
+        for (u32 k = 0; k < pline.m_bones.size() && !archive.hasFailed(); ++k)
+            archive.serialize(pline.m_bones[k]);
+    }
+    Animation3DArchive::serializeBlock(archive, m_block, Owner);
+    if (!archive.hasFailed() && !hasValidHierarchy())
+        archive.setFailed("%s: a parent index is out of range or the parents loop", Owner);
+    if (archive.hasFailed())
+        clear();
+}
+
+bool Skeleton3D::readFromBytes(const u8* bytes, u32 size)
+{
+    clear();
+    if (bytes == nullptr || size == 0 || size > 0x7FFFFFFFu)
+        return false;
+    ArchiveMemory archive(bytes, static_cast<i32>(size));
+    archive.createLinker();
+    serialize(archive, false);
+    return !archive.hasFailed();
+}
+
+bool Skeleton3D::openBinary(const Path& cookedPath, bool skipExistenceCheck, bool)
+{
+    clear();
+    ResourceFileData data;
+    if (!Animation3DArchive::loadFile(cookedPath, skipExistenceCheck, data))
+        return false;
+    return readFromBytes(data.getData(), data.getSize());
+}
+
 bool Skeleton3D::addBone(StringID name, i32 parent, const Matrix44& local)
 {
     Bone bone;
@@ -11,6 +130,17 @@ bool Skeleton3D::addBone(StringID name, i32 parent, const Matrix44& local)
     bone.m_parent = parent;
     bone.m_local = local;
     return m_bones.push_back(bone);
+}
+
+bool Skeleton3D::addPline(StringID name, const i32* bones, u32 count)
+{
+    Pline pline;
+    pline.m_name = name;
+    if (!pline.m_bones.resize(count))
+        return false;
+    for (u32 i = 0; i < count; ++i)
+        pline.m_bones[i] = bones[i];
+    return m_plines.push_back(pline);
 }
 
 i32 Skeleton3D::getBoneIndexByName(StringID name) const
@@ -26,6 +156,37 @@ i32 Skeleton3D::getMaxBones() const
     const i32 boneCount = static_cast<i32>(m_bones.size());
     const i32 blockCount = static_cast<i32>(m_block.readU16(BlockBoneCountOffset));
     return blockCount > boneCount ? blockCount : boneCount;
+}
+
+bool Skeleton3D::hasValidHierarchy() const
+{
+    const u32 count = m_bones.size();
+    for (const Bone& bone : m_bones)
+        if (bone.m_parent < -1 || (bone.m_parent >= 0 && static_cast<u32>(bone.m_parent) >= count))
+            return false;
+    // Each bone is reached from at most one walk: a walk that meets a bone
+    // of an earlier walk joins a chain already known to end at a root, and
+    // one that meets a bone of its own walk has found a loop.
+    vector<u32, MemoryId::mId_Animation3D> walk;
+    if (!walk.resize(count, 0u))
+        return false;
+    for (u32 start = 0; start < count; ++start)
+    {
+        u32 index = start;
+        for (;;)
+        {
+            if (walk[index] == start + 1)
+                return false;
+            if (walk[index] != 0)
+                break;
+            walk[index] = start + 1;
+            const i32 parent = m_bones[index].m_parent;
+            if (parent < 0)
+                break;
+            index = static_cast<u32>(parent);
+        }
+    }
+    return true;
 }
 
 bool Skeleton3D::InitLocal(MatrixList& out) const
@@ -54,34 +215,53 @@ bool Skeleton3D::ComputeGlobal(const MatrixList& local, MatrixList& out)
 
 bool Skeleton3D::computeAll(const Matrix44* local, MatrixList& out)
 {
-    if (out.size() < m_bones.size() && !out.resize(m_bones.size()))
+    const u32 count = m_bones.size();
+    if (out.size() < count && !out.resize(count))
+        return false;
+    if (m_chain.size() < count && !m_chain.resize(count))
         return false;
     for (Bone& bone : m_bones)
         bone.m_computed = false;
-    for (u32 i = 0; i < m_bones.size(); ++i)
-        computeBone(i, local, out.data(), 0);
+    for (u32 i = 0; i < count; ++i)
+        computeBone(i, local, out.data());
     return true;
 }
 
-void Skeleton3D::computeBone(u32 index, const Matrix44* local, Matrix44* out, u32 depth)
+void Skeleton3D::computeBone(u32 index, const Matrix44* local, Matrix44* out)
 {
-    Bone& bone = m_bones[index];
-    const Matrix44& own = local ? local[index] : bone.m_local;
-    const i32 parent = bone.m_parent;
-    // A parent index outside the list, or a chain longer than the list (a
-    // loop in the hierarchy), is treated as a root rather than followed.
-    if (parent < 0 || static_cast<u32>(parent) >= m_bones.size() || depth >= m_bones.size())
+    const u32 count = m_bones.size();
+    // The bone and its ancestors not computed yet, child first. A parent
+    // index outside the list is treated as a root; a chain longer than the
+    // list (a loop, possible only in a skeleton built in code: loading
+    // refuses them) stops there and its last bone is treated as a root.
+    u32 length = 0;
+    u32 current = index;
+    for (;;)
     {
-        if (parent >= 0)
-            ZOR_LOG_ERROR("Skeleton3D: bone %u has a bad parent %d", index, parent);
-        out[index] = own;
+        m_chain[length++] = current;
+        const i32 parent = m_bones[current].m_parent;
+        if (parent < 0 || static_cast<u32>(parent) >= count || m_bones[static_cast<u32>(parent)].m_computed ||
+            length == count)
+            break;
+        current = static_cast<u32>(parent);
     }
-    else
+    while (length > 0)
     {
-        if (!m_bones[static_cast<u32>(parent)].m_computed)
-            computeBone(static_cast<u32>(parent), local, out, depth + 1);
-        out[index].mul44(own, out[static_cast<u32>(parent)]);
+        const u32 i = m_chain[--length];
+        Bone& bone = m_bones[i];
+        const Matrix44& own = local ? local[i] : bone.m_local;
+        const i32 parent = bone.m_parent;
+        if (parent >= 0 && static_cast<u32>(parent) < count && m_bones[static_cast<u32>(parent)].m_computed)
+        {
+            out[i].mul44(own, out[static_cast<u32>(parent)]);
+        }
+        else
+        {
+            if (parent >= 0)
+                ZOR_LOG_ERROR("Skeleton3D: bone %u has a bad parent %d", i, parent);
+            out[i] = own;
+        }
+        bone.m_computed = true;
     }
-    bone.m_computed = true;
 }
 } // namespace ZOR

@@ -1,7 +1,10 @@
 #include "core/archive/ByteOrder.h"
+#include "core/file/Path.h"
 #include "core/log/Log.h"
+#include "core/string/String8.h"
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DPlayer.h"
+#include "engine/animation3D/Animation3DResource.h"
 #include "engine/animation3D/Animation3DSet.h"
 #include "engine/animation3D/Animation3DTree.h"
 #include "engine/animation3D/Skeleton3D.h"
@@ -34,20 +37,25 @@ std::vector<u8> makeBlock(u16 dataCount, u16 boneCount)
     return block;
 }
 
-// A clip with a compiled block, resolved into a set entry.
+// A clip with a compiled block, held by its resource and resolved into a set
+// entry.
 struct Clip
 {
-    Animation3D animation;
+    Animation3DResource resource{Path("clips/clip.a3d")};
+    Animation3D& animation{*new Animation3D};
     Animation3DInfo_Template entry;
     Animation3DInfo info{&entry};
 
     explicit Clip(u16 dataCount, i32 endFrame = 30, i32 frequency = 30)
     {
+        resource.setAnimation(&animation);
         const std::vector<u8> block = makeBlock(dataCount, 2);
         animation.setBlock(block.data(), static_cast<u32>(block.size()));
         animation.m_endFrame = endFrame;
         animation.m_frequency = frequency;
-        entry.resolve(&animation);
+        entry.m_animationResource = ResourceID(&resource);
+        String8 error;
+        EXPECT_TRUE(entry.resolve(error));
     }
 };
 

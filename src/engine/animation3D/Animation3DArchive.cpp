@@ -1,0 +1,69 @@
+#include "engine/animation3D/Animation3DArchive.h"
+
+#include "core/archive/ArchiveMemory.h"
+#include "core/file/Path.h"
+#include "engine/animation3D/Animation3DBlock.h"
+#include "engine/file/FileManager.h"
+#include "engine/resources/ResourceFileData.h"
+
+namespace ZOR
+{
+namespace Animation3DArchive
+{
+bool loadFile(const Path& cookedPath, bool skipExistenceCheck, ResourceFileData& data)
+{
+    FileManager* files = FileManager::getptr();
+    if (files == nullptr)
+        return false;
+    if (!skipExistenceCheck && !files->fileExists(cookedPath))
+        return false;
+    return data.load(cookedPath, MemoryId::mId_Animation3D) && data.getSize() != 0;
+}
+
+void serializeBlock(ArchiveMemory& archive, Animation3DBlock& block, const char* owner)
+{
+    if (!archive.isReading())
+    {
+        u32 size = block.size();
+        archive.serialize(size);
+        if (size != 0)
+            archive.serializeBlock8(const_cast<u8*>(block.data()), static_cast<i32>(size));
+        return;
+    }
+    block.assign(nullptr, 0, owner);
+    u32 size = 0;
+    archive.serialize(size);
+    if (archive.hasFailed())
+        return;
+    if (size > static_cast<u32>(archive.getBytesLeft()))
+    {
+        archive.setFailed("%s: a block of %u bytes, %d left", owner, size, archive.getBytesLeft());
+        return;
+    }
+    if (size == 0)
+        return;
+    const i32 position = archive.getPosition();
+    if (!block.assign(archive.getData() + position, size, owner))
+    {
+        archive.setFailed("%s: no memory for a block of %u bytes", owner, size);
+        return;
+    }
+    archive.setPosition(position + static_cast<i32>(size));
+}
+
+u32 readCount(ArchiveMemory& archive, u32 minBytes, const char* owner, const char* what)
+{
+    u32 count = 0;
+    archive.serialize(count);
+    if (archive.hasFailed())
+        return 0;
+    const u64 needed = static_cast<u64>(count) * minBytes;
+    if (needed > static_cast<u64>(archive.getBytesLeft()))
+    {
+        archive.setFailed("%s: %u %s do not fit in the %d bytes left", owner, count, what, archive.getBytesLeft());
+        return 0;
+    }
+    return count;
+}
+} // namespace Animation3DArchive
+} // namespace ZOR
