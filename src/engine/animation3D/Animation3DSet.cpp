@@ -24,8 +24,10 @@ void Animation3DInfo_Template::SerializeImpl(CSerializerObject* serializer, u32)
 
 Animation3D* Animation3DInfo_Template::getAnimation3D(const ResourceID& resource)
 {
+    // The loaded flag is set on the main thread once the loading thread has
+    // handed the clip over: before that the clip is not to be read.
     Resource* object = resource.getResource();
-    if (object == nullptr || object->getType() != Resource::ResourceType_Animation3D)
+    if (object == nullptr || object->getType() != Resource::ResourceType_Animation3D || !object->isPhysicallyLoaded())
         return nullptr;
     return static_cast<Animation3DResource*>(object)->getAnimation();
 }

@@ -27,8 +27,8 @@ class Animation3DInfo_Template
     ZOR_DECLARE_SERIALIZE_STRUCT(Animation3DInfo_Template)
 
 public:
-    // The clip of a 3D animation resource, null when the id is not a loaded
-    // 3D animation.
+    // The clip of a 3D animation resource, null when the id is not a 3D
+    // animation whose load the resource manager has handed back.
     static Animation3D* getAnimation3D(const ResourceID& resource);
 
     // Finds the resource of animationPath (the resource manager's, else the

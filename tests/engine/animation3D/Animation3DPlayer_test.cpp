@@ -37,11 +37,17 @@ std::vector<u8> makeBlock(u16 dataCount, u16 boneCount)
     return block;
 }
 
+// A resource whose clip counts as handed back by the resource manager.
+struct LoadedClipResource : Animation3DResource
+{
+    LoadedClipResource() : Animation3DResource(Path("clips/clip.a3d")) { m_physicallyLoaded = true; }
+};
+
 // A clip with a compiled block, held by its resource and resolved into a set
 // entry.
 struct Clip
 {
-    Animation3DResource resource{Path("clips/clip.a3d")};
+    LoadedClipResource resource;
     Animation3D& animation{*new Animation3D};
     Animation3DInfo_Template entry;
     Animation3DInfo info{&entry};

@@ -131,3 +131,17 @@ TEST(Skeleton3DTest, BoneCountsAndNames)
     animation.setBlock(header.data(), 13);
     EXPECT_EQ(animation.getDataCount(), 0);
 }
+
+TEST(Skeleton3DTest, LongChainStoredChildFirstComputesWithoutDeepCalls)
+{
+    // 200,000 bones, each the child of the next one: computing bone 0 first
+    // walks the whole chain.
+    const u32 count = 200000;
+    Skeleton3D skeleton;
+    for (u32 i = 0; i < count; ++i)
+        skeleton.addBone(StringID(i), i + 1 < count ? static_cast<i32>(i + 1) : -1, translation(1.0f, 0.0f, 0.0f));
+    Skeleton3D::MatrixList out;
+    ASSERT_TRUE(skeleton.ComputeGlobal(out));
+    EXPECT_EQ(out[count - 1].getTranslation().x, 1.0f);
+    EXPECT_EQ(out[0].getTranslation().x, static_cast<f32>(count));
+}
