@@ -118,18 +118,21 @@ TEST(UserPropertySampling, KeysGiveTheValuesOfTheirKind)
         {"step holds each key", property(1, 1, {{0, 0, 0}, {10, 0, 1}, {20, 0, 0}}), {0, 10, 15, 20}, {0, 1, 1, 0}},
         {"step ignores interpolate", property(1, 1, {{0, 1, 0}, {10, 1, 8}}), {5}, {0}},
         {"real moves linearly", property(2, 0, {{0, 1, bitsOf(0.0f)}, {10, 0, bitsOf(1.0f)}}), {5}, {bitsOf(0.5f)}},
-        {"real before the first key uses f < 0", property(2, 0, {{10, 1, bitsOf(1.0f)}, {20, 0, bitsOf(3.0f)}}),
+        {"real before the first key uses f < 0",
+         property(2, 0, {{10, 1, bitsOf(1.0f)}, {20, 0, bitsOf(3.0f)}}),
          {0},
          {bitsOf(-1.0f)}},
         {"integer truncates", property(3, 0, {{0, 1, 0}, {3, 0, 10}}), {1, 2}, {3, 6}},
         {"integer truncates toward zero", property(0, 0, {{0, 1, 10}, {4, 0, 0}}), {1}, {8}},
         {"integer across the whole range", property(3, 0, {{0, 1, minInt}, {2, 0, maxInt}}), {1}, {0}},
-        {"key without interpolate holds", property(2, 0, {{0, 0, bitsOf(2.0f)}, {10, 0, bitsOf(4.0f)}}),
+        {"key without interpolate holds",
+         property(2, 0, {{0, 0, bitsOf(2.0f)}, {10, 0, bitsOf(4.0f)}}),
          {5},
          {bitsOf(2.0f)}},
         // Past an interpolating last key the previous sampling stays; a
         // first sampling there leaves the initial 0.
-        {"past an interpolating last key", property(2, 0, {{0, 1, bitsOf(0.0f)}, {10, 1, bitsOf(1.0f)}}),
+        {"past an interpolating last key",
+         property(2, 0, {{0, 1, bitsOf(0.0f)}, {10, 1, bitsOf(1.0f)}}),
          {25, 5, 30},
          {0, bitsOf(0.5f), bitsOf(0.5f)}},
         {"past a holding last key", property(3, 0, {{0, 1, 0}, {10, 0, 7}}), {5, 30}, {3, 7}},
@@ -180,8 +183,8 @@ TEST_F(UserPropertyEventTest, KindOneReportsOnAndOffOthersOnlyOn)
 
     play(animation, {0, 10, 15, 20}, true);
     const std::vector<SentEvent> withOff = {
-        {PropertyEvent::Kind_Gameplay, 11, true}, {PropertyEvent::Kind_Gameplay, 10, true},
-        {PropertyEvent::Kind_FX, 12, false},      {PropertyEvent::Kind_Animation, 13, false},
+        {PropertyEvent::Kind_Gameplay, 11, true},  {PropertyEvent::Kind_Gameplay, 10, true},
+        {PropertyEvent::Kind_FX, 12, false},       {PropertyEvent::Kind_Animation, 13, false},
         {PropertyEvent::Kind_Gameplay, 11, false},
     };
     EXPECT_EQ(g_sent, withOff);
