@@ -74,9 +74,9 @@ void AnimResourcePackage::fillSkeletonAndAnimResources(ResourceContainer* contai
     for (u32 i = 0; i < m_tracks.size(); ++i)
     {
         const AnimPathAABB& entry = m_tracks[i];
-        const ResourceID id =
-            container ? container->addResourceFromFile(Resource::ResourceType_AnimTrack, entry.m_trackPath)
-                      : ResourceID::Invalid;
+        const ResourceID id = container
+                                  ? container->addResourceFromFile(Resource::ResourceType_AnimTrack, entry.m_trackPath)
+                                  : ResourceID::Invalid;
         m_trackResources.set(entry.m_name.getId(), id);
         // Track boxes are cooked with y down.
         m_bounds.grow(AABB(Vec2d(entry.m_bounds.m_min.x, -entry.m_bounds.m_max.y),

@@ -277,9 +277,8 @@ bool SubAnimSet::checkTrackSkeleton(String8& error, SubAnimBoneCountLookup skele
         {
             const AnimPathAABB& entry = package->m_tracks[i];
             ResourceID track;
-            const i32 lists = package->getTrackResource(entry.m_name, track) && trackBoneLists
-                                  ? trackBoneLists(track)
-                                  : -1;
+            const i32 lists =
+                package->getTrackResource(entry.m_name, track) && trackBoneLists ? trackBoneLists(track) : -1;
             if (lists < 0 || lists != boneCount)
             {
                 entry.m_trackPath.toString8(error);

@@ -36,8 +36,7 @@ const Spline* Trajectory_Template::getSpline(TrajectoryDataType type) const
     }
 }
 
-bool Trajectory_Template::computeDataAtTime(TrajectoryDataType type, const Pickable* reference, f32 t,
-                                            Vec3d& out) const
+bool Trajectory_Template::computeDataAtTime(TrajectoryDataType type, const Pickable* reference, f32 t, Vec3d& out) const
 {
     const Spline* spline = getSpline(type);
     if (!spline || spline->GetNumPoints() == 0)

@@ -1,4 +1,6 @@
 #include "core/archive/ArchiveMemory.h"
+#include "core/memory/Memory.h"
+#include "core/serializer/CSerializerLoadInPlace.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "engine/animation/AnimResourcePackage.h"
@@ -145,6 +147,44 @@ TEST(SubAnimSetTemplate, TheCookedFixtureLoadsAndWritesBackTheSameBytes)
     EXPECT_TRUE(t.m_separateBankContainer);
 
     EXPECT_EQ(writeCooked(t), bytes);
+}
+
+TEST(SubAnimSetTemplate, LoadsInPlaceIntoOneBlock)
+{
+    SubAnimSet_Template cooked;
+    ASSERT_TRUE(readCooked(readFixture("subanimset.bin"), cooked));
+    ArchiveMemory image;
+    {
+        CSerializerLoadInPlace counter;
+        counter.Init(&image, false, nullptr);
+        cooked.Serialize(&counter, ESerialize_Data_Save);
+        counter.close();
+    }
+    ArchiveMemory input(image.getData(), image.getLength());
+    CSerializerLoadInPlace loader;
+    loader.Init(&input, false, nullptr);
+    u8* block = loader.getBlock();
+    SubAnimSet_Template* loaded = loader.allocRoot<SubAnimSet_Template>();
+    ASSERT_NE(loaded, nullptr);
+    loaded->Serialize(&loader, ESerialize_Data_Save);
+    EXPECT_EQ(loader.getCursor(), loader.getBlockSize());
+    loader.close();
+    ASSERT_FALSE(loader.hasFailed());
+    ASSERT_EQ(loaded->m_subAnims.size(), 2u);
+    EXPECT_EQ(loaded->m_subAnims[1].m_metronomeType, 4u);
+    EXPECT_TRUE(loaded->m_subAnims[0].m_trackPath == Path("anims/walk.anm"));
+    EXPECT_TRUE(loaded->m_package.m_tracks[0].m_trackPath == Path("anims/idle.anm"));
+
+    // The lookups built afterwards live outside the block until the
+    // template is deleted.
+    loaded->postSerialize(nullptr);
+    SubAnimSet set;
+    set.setTemplate(loaded);
+    EXPECT_EQ(set.getSubAnimIndex(StringID("dance")), 1);
+    set.clear();
+    loaded->onTemplateDelete();
+    loaded->~SubAnimSet_Template();
+    Memory::free(block);
 }
 
 TEST(SubAnimSetTemplate, DamagedDataFailsTheRead)

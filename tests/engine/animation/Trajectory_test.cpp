@@ -53,8 +53,8 @@ TEST(Trajectory, ValuesTurnIntoGlobalSpaceRelativeToTheReference)
                "position");
     expectNear(Trajectory_Template::SplinePosToGlobal(plain.get(), Vec3d(0.0f, 1.0f, 0.0f)), 9.0f, 5.0f, 1.0f,
                "position along y");
-    expectNear(Trajectory_Template::SplineRotToGlobal(plain.get(), Vec3d(1.0f, 2.0f, 0.5f)), 1.0f, 2.0f,
-               0.5f + HalfPi, "rotation");
+    expectNear(Trajectory_Template::SplineRotToGlobal(plain.get(), Vec3d(1.0f, 2.0f, 0.5f)), 1.0f, 2.0f, 0.5f + HalfPi,
+               "rotation");
 
     // Scaled and flipped: the x terms change sign.
     const auto flipped = reference(Vec2d(2.0f, 3.0f), true);
