@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/container/KeyArray.h"
+#include "core/container/vector.h"
+#include "core/file/Path.h"
+#include "core/math/AABB.h"
+#include "core/serializer/SerializerMacros.h"
+#include "core/string/StringID.h"
+#include "core/types.h"
+#include "engine/display/material/GFXMaterialSerializable.h"
+#include "engine/resources/ResourceID.h"
+
+// The resources that sub-animations draw from: a skeleton, named tracks and
+// texture banks, cooked with a sub-animation set (the set's shared package)
+// or with a component instance (its local package); and the named bank
+// substitutions of a set. Every structure here is a plain object group of
+// cooked fields, without class id.
+
+namespace ZOR
+{
+class ResourceContainer;
+
+// One renaming of a texture-bank or patch-template id.
+struct IdRedirect
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(IdRedirect)
+
+public:
+    StringID m_fromId;
+    StringID m_toId;
+};
+
+// A named set of id renamings, applied to bank ids when the owner asks for it.
+struct BankIdChange
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(BankIdChange)
+
+public:
+    // Rebuilds the lookup from the redirects, in order: a later redirect of
+    // the same id replaces the earlier one.
+    void computeData();
+    // Replaces id by its renaming and returns true when it has one; else
+    // false, id unchanged.
+    bool processId(StringID& id) const;
+    void onTemplateDelete() { m_map.free(); }
+
+    StringID m_name;
+    vector<IdRedirect, MemoryId::mId_Animation> m_redirects;
+
+    // fromId to toId, built by computeData.
+    KeyArray<StringID> m_map;
+};
+
+// One texture bank of a package: a patch-bank file, the textures its patches
+// are drawn with and a material shader (empty for the default one).
+struct TextureBankPath
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(TextureBankPath)
+
+public:
+    StringID m_name;
+    Path m_bankPath;
+    GFXMaterialTexturePathSet m_texturePaths;
+    Path m_shaderPath;
+};
+
+// One track of a package, known under a name, with its bounding box.
+struct AnimPathAABB
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(AnimPathAABB)
+
+public:
+    StringID m_name;
+    Path m_trackPath;
+    AABB m_bounds;
+};
+
+class AnimResourcePackage
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(AnimResourcePackage)
+
+public:
+    // Requests the skeleton (when its path is set) and every track from the
+    // container, records the tracks by name (a repeated name keeps the later
+    // track) and computes the bounds of the tracks' boxes mirrored in y.
+    // Without a container nothing is requested and the ids stay invalid.
+    void fillSkeletonAndAnimResources(ResourceContainer* container);
+    // The track resource of a name; true only when found and valid.
+    bool getTrackResource(const StringID& name, ResourceID& out) const;
+    void onTemplateDelete() { m_trackResources.free(); }
+
+    Path m_skeletonPath;
+    vector<TextureBankPath, MemoryId::mId_Animation> m_textureBanks;
+    vector<AnimPathAABB, MemoryId::mId_Animation> m_tracks;
+    // Carried with the package; nothing reads them.
+    bool m_packageFlagA = false;
+    bool m_packageFlagB = false;
+    bool m_packageFlagC = false;
+
+    // Filled by fillSkeletonAndAnimResources.
+    ResourceID m_skeletonResource;
+    KeyArray<ResourceID> m_trackResources;
+    AABB m_bounds;
+};
+} // namespace ZOR

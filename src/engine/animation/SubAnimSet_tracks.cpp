@@ -1,0 +1,143 @@
+// The sub-animation code that reads loaded tracks and skeletons: finding a
+// sub-animation's track, its duration and markers, the bone counts checked
+// against the skeleton, and the frame events a time cursor collects. The
+// rest of the sets and cursors works on the plain values these give.
+//
+// The track reader (AnimTrack) builds in the same library; until its header
+// is present no track is ever loaded, and these answer as for a track that
+// has not loaded.
+
+#include "core/string/String8.h"
+#include "engine/animation/SubAnimFrameInfo.h"
+#include "engine/animation/SubAnimSet.h"
+
+#if __has_include("engine/animation/AnimTrack.h")
+#include "engine/animation/AnimMarkerEvent.h"
+#include "engine/animation/AnimSkeleton.h"
+#include "engine/animation/AnimSkeletonResource.h"
+#include "engine/animation/AnimTrack.h"
+#include "engine/animation/AnimTrackResource.h"
+#include "engine/resources/ResourceManager.h"
+#define ZOR_SUBANIM_TRACKS 1
+#else
+#define ZOR_SUBANIM_TRACKS 0
+#endif
+
+namespace ZOR
+{
+namespace
+{
+#if ZOR_SUBANIM_TRACKS
+const AnimTrack* loadedTrack(const ResourceID& id)
+{
+    const Resource* resource = id.getResource();
+    if (!resource || resource->getType() != Resource::ResourceType_AnimTrack)
+        return nullptr;
+    return static_cast<const AnimTrackResource*>(resource)->getTrack();
+}
+
+bool lookupLoadedTrack(const SubAnim_Template& subAnim, SubAnimTrackInfo& out)
+{
+    ResourceManager* manager = ResourceManager::getptr();
+    if (!manager)
+        return false;
+    const ResourceID id = manager->findResource(subAnim.m_trackPath, Resource::ResourceType_AnimTrack);
+    const AnimTrack* track = loadedTrack(id);
+    if (!track)
+        return false;
+    out.m_resource = id;
+    out.m_duration = track->getDuration();
+    const u32 markerClass = AnimAnimationEvent::GetClassCRCStatic();
+    out.m_startMarkerFrame =
+        subAnim.m_startMarker.isValid() ? track->GetEventFrame(markerClass, subAnim.m_startMarker) : -1.0f;
+    out.m_stopMarkerFrame =
+        subAnim.m_stopMarker.isValid() ? track->GetEventFrame(markerClass, subAnim.m_stopMarker) : -1.0f;
+    return true;
+}
+
+i32 skeletonBoneCount(const ResourceID& id)
+{
+    const Resource* resource = id.getResource();
+    if (!resource || resource->getType() != Resource::ResourceType_AnimSkeleton)
+        return -1;
+    const AnimSkeleton* skeleton = static_cast<const AnimSkeletonResource*>(resource)->getSkeleton();
+    return skeleton ? static_cast<i32>(skeleton->getBoneCount()) : -1;
+}
+
+i32 trackBoneListCount(const ResourceID& id)
+{
+    const AnimTrack* track = loadedTrack(id);
+    return track ? static_cast<i32>(track->m_bonesLists.size()) : -1;
+}
+#else
+bool lookupLoadedTrack(const SubAnim_Template&, SubAnimTrackInfo&)
+{
+    return false;
+}
+
+i32 skeletonBoneCount(const ResourceID&)
+{
+    return -1;
+}
+
+i32 trackBoneListCount(const ResourceID&)
+{
+    return -1;
+}
+#endif
+} // namespace
+
+bool SubAnim_Template::resolveMarkers(String8&, const ResourceContainer*) const
+{
+    return resolveMarkers(&lookupLoadedTrack);
+}
+
+AnimTrack* SubAnim_Template::getTrack() const
+{
+#if ZOR_SUBANIM_TRACKS
+    return const_cast<AnimTrack*>(loadedTrack(m_trackResource));
+#else
+    return nullptr;
+#endif
+}
+
+bool SubAnimSet_Template::resolveMarkers(String8&, const ResourceContainer*) const
+{
+    return resolveMarkers(&lookupLoadedTrack);
+}
+
+bool SubAnimSet::resolveMarkers(String8&, const ResourceContainer*, const ResourceContainer*)
+{
+    return resolveMarkers(&lookupLoadedTrack);
+}
+
+bool SubAnimSet::checkTrackSkeleton(String8& error) const
+{
+    return checkTrackSkeleton(error, &skeletonBoneCount, &trackBoneListCount);
+}
+
+void SubAnimFrameInfo::collectEvents(const SubAnim& subAnim, const SubAnimFrameRanges& ranges,
+                                     MarkerList& markers) const
+{
+#if ZOR_SUBANIM_TRACKS
+    const SubAnim_Template& t = *subAnim.getTemplate();
+    const AnimTrack* track = t.getTrack();
+    if (track)
+    {
+        for (u32 i = 0; i < ranges.m_count; ++i)
+            track->GetEvents(ranges.m_ranges[i].m_from, ranges.m_ranges[i].m_to, &markers, false);
+    }
+    // Every event handed out carries the name of the sub-animation that
+    // produced it last.
+    for (u32 i = 0; i < markers.size(); ++i)
+    {
+        if (markers[i])
+            markers[i]->m_subAnimName = t.m_name;
+    }
+#else
+    (void)subAnim;
+    (void)ranges;
+    (void)markers;
+#endif
+}
+} // namespace ZOR
