@@ -2,6 +2,8 @@
 
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/components/ApplyScreenRatioComponent.h"
+#include "engine/actors/components/AtlasAnimationComponent.h"
+#include "engine/actors/components/AtlasGraphicComponent.h"
 #include "engine/actors/components/DummyComponent.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/LanguageFilterComponent.h"
@@ -10,6 +12,7 @@
 #include "engine/actors/components/PersistentDataComponent.h"
 #include "engine/actors/components/PhysComponent.h"
 #include "engine/actors/components/SaveActorStateComponent.h"
+#include "engine/actors/components/StaticMeshVertexComponent.h"
 #include "engine/actors/components/ScreenRatioComponents.h"
 #include "engine/actors/components/TpControlerComponent.h"
 #include "engine/actors/components/UIMenuSoundComponent.h"
@@ -49,5 +52,8 @@ void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& co
     registerPair<PhysComponent, PhysComponent_Template>(components, componentTemplates);
     registerPair<SoundComponent, SoundComponent_Template>(components, componentTemplates);
     registerPair<MoviePlayerComponent, MoviePlayerComponent_Template>(components, componentTemplates);
+    registerPair<AtlasGraphicComponent, AtlasGraphicComponent_Template>(components, componentTemplates);
+    registerPair<AtlasAnimationComponent, AtlasAnimationComponent_Template>(components, componentTemplates);
+    registerPair<StaticMeshVertexComponent, StaticMeshVertexComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR
