@@ -1,14 +1,18 @@
 #include "engine/actors/components/EngineComponents.h"
 
 #include "core/object/ObjectFactory.h"
+#include "engine/actors/components/AFXPostProcessComponent.h"
+#include "engine/actors/components/AfterFxComponent.h"
 #include "engine/actors/components/ApplyScreenRatioComponent.h"
 #include "engine/actors/components/DummyComponent.h"
+#include "engine/actors/components/FogBoxComponent.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/LanguageFilterComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
 #include "engine/actors/components/MusicComponent.h"
 #include "engine/actors/components/PersistentDataComponent.h"
 #include "engine/actors/components/PhysComponent.h"
+#include "engine/actors/components/RenderParamComponent.h"
 #include "engine/actors/components/SaveActorStateComponent.h"
 #include "engine/actors/components/ScreenRatioComponents.h"
 #include "engine/actors/components/TpControlerComponent.h"
@@ -49,5 +53,9 @@ void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& co
     registerPair<PhysComponent, PhysComponent_Template>(components, componentTemplates);
     registerPair<SoundComponent, SoundComponent_Template>(components, componentTemplates);
     registerPair<MoviePlayerComponent, MoviePlayerComponent_Template>(components, componentTemplates);
+    registerPair<AFXPostProcessComponent, AFXPostProcessComponent_Template>(components, componentTemplates);
+    registerPair<AfterFxComponent, AfterFxComponent_Template>(components, componentTemplates);
+    registerPair<RenderParamComponent, RenderParamComponent_Template>(components, componentTemplates);
+    registerPair<FogBoxComponent, FogBoxComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR
