@@ -11,9 +11,12 @@
 #include "engine/actors/components/AFXPostProcessComponent.h"
 #include "engine/actors/components/AfterFxComponent.h"
 #include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/Texture.h"
 #include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/resources/Resource.h"
+#include "engine/resources/ResourceManager.h"
 
 #include <cmath>
 
@@ -623,4 +626,40 @@ TEST_F(AfterEffectTest, LocalBoxIsScaledPlacedAndHoldsTheActor)
     // Corners (2, -1) and (4, -3), ordered, moved by (5, 5), then grown to
     // hold (5, 5).
     EXPECT_EQ(actor->getAABB(), AABB(Vec2d(5.0f, 2.0f), Vec2d(9.0f, 5.0f)));
+}
+
+// The resource manager outlives the world, whose templates give their
+// resources back when they go.
+struct ResourceManagerFirst
+{
+    ResourceManager m_resources;
+};
+
+class AfterEffectResourcesTest : public ResourceManagerFirst, public AfterEffectTest
+{
+};
+
+TEST_F(AfterEffectResourcesTest, TemplateTexturesReachTheRecords)
+{
+    AFXPostProcessComponent_Template* afxTemplate = new AFXPostProcessComponent_Template();
+    afxTemplate->m_fadeInput = InputDesc(StringID("fade"), InputType_Float);
+    afxTemplate->m_oldTVTexture = Path("textures/oldtv.tga");
+    cookTemplate("world/oldtv.tpl", {afxTemplate});
+    AFXPostProcessComponent* oldTV = new AFXPostProcessComponent();
+    oldTV->m_oldTV.m_use = true;
+    TestActor* tv = loadActor("world/oldtv.tpl", {oldTV});
+    setFloat(tv, "fade", 1.0f);
+    oldTV->Update(0.1f);
+    const Texture* texture = oldTV->getPostProcess().m_oldTV.m_texture;
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getType(), Resource::ResourceType_Texture);
+    EXPECT_EQ(texture->getPath(), Path("textures/oldtv.tga"));
+
+    AfterFxComponent_Template* fxTemplate = new AfterFxComponent_Template();
+    fxTemplate->m_texture = Path("textures/fx.tga");
+    AfterFxComponent* fx = afterFxActor(fxTemplate)->GetComponent<AfterFxComponent>();
+    const Resource* slot = fx->getAfterFx().getTexture(0).getResource();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->getType(), Resource::ResourceType_Texture);
+    EXPECT_EQ(slot->getPath(), Path("textures/fx.tga"));
 }
