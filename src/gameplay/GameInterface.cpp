@@ -4,6 +4,7 @@
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/AfterFxComponent.h"
 #include "engine/actors/components/EngineComponents.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
@@ -75,6 +76,9 @@ void GameInterface::initFactories()
     // The keep-alive component (engine) takes dying actors out of the
     // always-active set through the AI utilities of this layer.
     KeepAliveComponent::setAlwaysActiveFunction(&AIUtils::setAlwaysActive);
+    // The after-effect component (engine) fades the actors it links to
+    // through the AI utilities of this layer.
+    AfterFxComponent::setAlphaFunctions(&AIUtils::setAlpha, &AIUtils::setRadialAlpha);
     // The movie player component (engine) starts no movie while the game
     // manager of this layer shows its loading screen.
     MoviePlayerComponent::setLoadingScreenQuery(&isGameLoadingScreenActive);

@@ -13,6 +13,7 @@ class ActorComponent;
 class ActorComponent_Template;
 class Color;
 class Event;
+class ObjectPath;
 
 // The link component (gameplay layer, installed by its registration).
 struct LinkComponentHooks
@@ -23,6 +24,10 @@ struct LinkComponentHooks
     bool (*templateForwardsEvents)(const ActorComponent_Template* linkTemplate) = nullptr;
     // Sends the event to the component's children (sender excluded).
     void (*sendEventToChildren)(ActorComponent* link, Event* event, bool) = nullptr;
+    // The component's children: how many, and the path (relative to the
+    // owning actor) of one of them; null past the last one.
+    u32 (*getChildCount)(const ActorComponent* link) = nullptr;
+    const ObjectPath* (*getChildPath)(const ActorComponent* link, u32 index) = nullptr;
 };
 
 // Installs the link component's operations (null removes them); the table

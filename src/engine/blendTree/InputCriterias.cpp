@@ -27,6 +27,12 @@ void Input::SerializeImpl(CSerializerObject* serializer, u32)
     serializer->SerializeEnum("type", m_type);
 }
 
+void InputDesc::SerializeImpl(CSerializerObject* serializer, u32)
+{
+    serializer->Serialize("inputName", m_name);
+    serializer->SerializeEnum("type", m_type);
+}
+
 ProceduralInputData::ProceduralInputData(const ProceduralInputData& other)
     : IRTTIObject(other), m_inputName(other.m_inputName), m_inputIndex(other.m_inputIndex),
       m_minInput(other.m_minInput), m_maxInput(other.m_maxInput), m_minOutput(other.m_minOutput),

@@ -56,6 +56,25 @@ private:
 
 using InputList = vector<Input>;
 
+// The declaration of one input in a template: its name id and how its value
+// is read. Unbound while the name is the invalid id. Cooked as the name, then
+// the type as an enumeration value.
+struct InputDesc
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(InputDesc)
+
+public:
+    InputDesc() = default;
+    InputDesc(StringID name, InputType type) : m_name(name), m_type(type) {}
+
+    bool isBound() const { return m_name.isValid(); }
+    StringID getId() const { return m_name; }
+    InputType getType() const { return m_type; }
+
+    StringID m_name = StringID(StringID::InvalidId);
+    InputType m_type = InputType_Float;
+};
+
 // Maps one named input into [minOutput, maxOutput], optionally through a
 // curve, as a sine, looping, absolute, or as a rate integrated over the
 // caller's time step.

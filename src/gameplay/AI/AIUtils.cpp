@@ -1,11 +1,62 @@
 #include "gameplay/AI/AIUtils.h"
 
+#include "core/math/Color.h"
+#include "core/math/Vec2d.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/ActorColorAndAlpha.h"
+#include "engine/actors/SubSceneActor.h"
+#include "engine/display/GraphicComponent.h"
+#include "engine/display/frieze/Frise.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/picking/Pickable.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/WorldManager.h"
 
 namespace ZOR
 {
+namespace
+{
+// Deepest sub-scene nesting the radial fade follows.
+constexpr u32 MaxRadialDepth = 64;
+
+struct RadialFade
+{
+    Vec2d centre;
+    f32 spread;
+    f32 elapsed;
+    f32 duration;
+    bool fadeIn;
+
+    f32 alphaAt(const Pickable& object) const
+    {
+        return AIUtils::getRadialAlpha((object.get2DPos() - centre).norm(), spread, elapsed, duration, fadeIn);
+    }
+
+    void apply(Pickable* object, u32 depth) const
+    {
+        if (object == nullptr)
+            return;
+        if (!object->IsClassCRC(SubSceneActor::GetClassCRCStatic()))
+        {
+            AIUtils::setAlpha(object, alphaAt(*object));
+            return;
+        }
+        // A sub-scene actor: its own graphic by its own place, then each
+        // object of its scene by its place.
+        const SubSceneActor* holder = static_cast<const SubSceneActor*>(object);
+        if (GraphicComponent* graphic = holder->GetComponent<GraphicComponent>())
+            graphic->setAlpha(alphaAt(*object));
+        const Scene* scene = holder->getSubScene();
+        if (scene == nullptr || depth >= MaxRadialDepth)
+            return;
+        for (u32 i = 0; i < scene->getActors().size(); ++i)
+            apply(scene->getActors()[i], depth + 1);
+        for (u32 i = 0; i < scene->getFrises().size(); ++i)
+            apply(scene->getFrises()[i], depth + 1);
+    }
+};
+} // namespace
+
 bool AIUtils::matchEvent(const Event* expected, const Event* received)
 {
     if (expected == nullptr || received == nullptr)
@@ -27,5 +78,38 @@ void AIUtils::setAlwaysActive(Pickable* pickable, bool alwaysActive)
         return;
     if (WorldManager* worldManager = WorldManager::getptr())
         worldManager->getWorldUpdate().setAlwaysActive(pickable, alwaysActive);
+}
+
+void AIUtils::setAlpha(Pickable* pickable, f32 alpha)
+{
+    if (pickable == nullptr)
+        return;
+    if (pickable->IsClassCRC(Actor::GetClassCRCStatic()))
+        setColorAndAlpha(static_cast<Actor*>(pickable), false, Color::white(), true, alpha);
+    else if (pickable->IsClassCRC(Frise::GetClassCRCStatic()))
+        static_cast<Frise*>(pickable)->setAlpha(alpha);
+}
+
+f32 AIUtils::getRadialAlpha(f32 distance, f32 spread, f32 elapsed, f32 duration, bool fadeIn)
+{
+    const f32 reached = spread > 0.0f ? distance / spread : 0.0f;
+    const f32 since = elapsed - reached;
+    f32 progress = 0.0f;
+    if (duration > 0.0f)
+        progress = since / duration;
+    else
+        progress = since >= 0.0f ? 1.0f : 0.0f;
+    // Not-a-number counts as not reached yet.
+    if (!(progress > 0.0f))
+        progress = 0.0f;
+    else if (progress > 1.0f)
+        progress = 1.0f;
+    return fadeIn ? progress : 1.0f - progress;
+}
+
+void AIUtils::setRadialAlpha(Pickable* pickable, const Vec2d& centre, f32 spread, f32 elapsed, f32 duration,
+                             bool fadeIn)
+{
+    RadialFade{centre, spread, elapsed, duration, fadeIn}.apply(pickable, 0);
 }
 } // namespace ZOR

@@ -1,11 +1,14 @@
 // The game-interface creator hook: the framework reaches the game only through
 // it; the created interface gets its factories and lands in the registry.
 
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/GameInterface.h"
 #include "gameplay/GameManager.h"
 
 #include "core/object/ObjectFactory.h"
+#include "engine/actors/ActorComponentHooks.h"
+#include "engine/actors/components/AfterFxComponent.h"
 #include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
@@ -62,6 +65,13 @@ TEST_F(GameInterfaceTest, RegisteredCreatorMakesTheInterfaceStoredInTheRegistry)
     for (u32 classId : {EventTrigger::GetClassCRCStatic(), EventShow::GetClassCRCStatic(),
                         EventQueryPhysicsData::GetClassCRCStatic()})
         EXPECT_NE(events->getClassInfo(classId), nullptr) << std::hex << classId;
+    // The engine's hooks onto this layer: the link component's children and
+    // the alpha setters the after-effect component fades linked actors with.
+    ASSERT_NE(getLinkComponentHooks(), nullptr);
+    EXPECT_NE(getLinkComponentHooks()->getChildCount, nullptr);
+    EXPECT_NE(getLinkComponentHooks()->getChildPath, nullptr);
+    EXPECT_EQ(AfterFxComponent::getSetAlphaFunction(), &AIUtils::setAlpha);
+    EXPECT_EQ(AfterFxComponent::getSetRadialAlphaFunction(), &AIUtils::setRadialAlpha);
 
     created->createOnline();
     EXPECT_EQ(static_cast<GameInterfaceForTest*>(created)->m_onlineCreated, 1);

@@ -1,16 +1,20 @@
 #include "engine/actors/components/EngineComponents.h"
 
 #include "core/object/ObjectFactory.h"
+#include "engine/actors/components/AFXPostProcessComponent.h"
+#include "engine/actors/components/AfterFxComponent.h"
 #include "engine/actors/components/ApplyScreenRatioComponent.h"
 #include "engine/actors/components/AtlasAnimationComponent.h"
 #include "engine/actors/components/AtlasGraphicComponent.h"
 #include "engine/actors/components/DummyComponent.h"
+#include "engine/actors/components/FogBoxComponent.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/LanguageFilterComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
 #include "engine/actors/components/MusicComponent.h"
 #include "engine/actors/components/PersistentDataComponent.h"
 #include "engine/actors/components/PhysComponent.h"
+#include "engine/actors/components/RenderParamComponent.h"
 #include "engine/actors/components/SaveActorStateComponent.h"
 #include "engine/actors/components/StaticMeshVertexComponent.h"
 #include "engine/actors/components/ScreenRatioComponents.h"
@@ -55,5 +59,9 @@ void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& co
     registerPair<AtlasGraphicComponent, AtlasGraphicComponent_Template>(components, componentTemplates);
     registerPair<AtlasAnimationComponent, AtlasAnimationComponent_Template>(components, componentTemplates);
     registerPair<StaticMeshVertexComponent, StaticMeshVertexComponent_Template>(components, componentTemplates);
+    registerPair<AFXPostProcessComponent, AFXPostProcessComponent_Template>(components, componentTemplates);
+    registerPair<AfterFxComponent, AfterFxComponent_Template>(components, componentTemplates);
+    registerPair<RenderParamComponent, RenderParamComponent_Template>(components, componentTemplates);
+    registerPair<FogBoxComponent, FogBoxComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR

@@ -60,6 +60,21 @@ void sendToChildren(ActorComponent* link, Event* event, bool deferred)
     if (link != nullptr && link->IsClassCRC(LinkComponent::GetClassCRCStatic()))
         static_cast<LinkComponent*>(link)->sendEventToChildren(event, deferred);
 }
+
+u32 childCount(const ActorComponent* link)
+{
+    if (link == nullptr || !link->IsClassCRC(LinkComponent::GetClassCRCStatic()))
+        return 0;
+    return static_cast<const LinkComponent*>(link)->getChildren().size();
+}
+
+const ObjectPath* childPath(const ActorComponent* link, u32 index)
+{
+    if (link == nullptr || !link->IsClassCRC(LinkComponent::GetClassCRCStatic()))
+        return nullptr;
+    const LinkComponent::ChildList& children = static_cast<const LinkComponent*>(link)->getChildren();
+    return index < children.size() ? &children[index].m_path : nullptr;
+}
 } // namespace
 
 void installLinkComponentHooks()
@@ -67,6 +82,8 @@ void installLinkComponentHooks()
     LinkComponentHooks hooks;
     hooks.templateForwardsEvents = &templateForwardsEvents;
     hooks.sendEventToChildren = &sendToChildren;
+    hooks.getChildCount = &childCount;
+    hooks.getChildPath = &childPath;
     setLinkComponentHooks(&hooks);
 }
 } // namespace ZOR
