@@ -75,6 +75,9 @@ void GameInterface::initFactories()
     // The keep-alive component (engine) takes dying actors out of the
     // always-active set through the AI utilities of this layer.
     KeepAliveComponent::setAlwaysActiveFunction(&AIUtils::setAlwaysActive);
+    // Graphic components (engine) lay ground shadows along polyline edges
+    // found through the AI utilities and skip game materials without shadow.
+    AIUtils::installEngineHooks();
     // The movie player component (engine) starts no movie while the game
     // manager of this layer shows its loading screen.
     MoviePlayerComponent::setLoadingScreenQuery(&isGameLoadingScreenActive);

@@ -1,15 +1,22 @@
 #pragma once
 
+#include "core/types.h"
+
 // Helpers shared by AI behaviours and the components that drive actors.
 
 namespace ZOR
 {
 class Event;
+class ObjectRef;
 class Pickable;
+class PolyLine;
+class PolyLineEdge;
 
 class AIUtils
 {
 public:
+    static constexpr u32 NoEdge = 0xFFFFFFFFu;
+
     // True when the second event is of the first one's class (or a
     // subclass) and, for EventTrigger, has the same activated state, for
     // EventGeneric the same id; false for a null first event.
@@ -17,5 +24,22 @@ public:
     // Puts a 3D pickable into (takes it out of) the world update's
     // always-active set; 2D pickables and null are ignored.
     static void setAlwaysActive(Pickable* pickable, bool alwaysActive);
+
+    // The referenced object when it is a polyline, else null.
+    static PolyLine* getPolyLine(const ObjectRef& ref);
+    // The polyline and, when the index names one of its edges (below its
+    // point count minus one), that edge; both null otherwise.
+    static void getPolyLine(const ObjectRef& ref, u32 edgeIndex, PolyLine*& polyline, const PolyLineEdge*& edge);
+    // The edge after (forward) or before the given one: on the same
+    // polyline; at its ends round a looping polyline, else the first edge of
+    // the next connected polyline (forward) or the last edge of the previous
+    // one (backward). A null polyline and NoEdge when there is none (also
+    // for a null polyline or an index that names no edge).
+    static void getAdjacentEdge(PolyLine* polyline, u32 edgeIndex, bool forward, PolyLine*& adjacent,
+                                u32& adjacentIndex);
+
+    // Installs the engine's graphic-component hooks onto these helpers and
+    // the polyline edges' game-material lookup (called at start-up).
+    static void installEngineHooks();
 };
 } // namespace ZOR
