@@ -1,7 +1,7 @@
 #include "gameplay/GameMaterialManager.h"
 
-#include "core/file/Path.h"
 #include "core/container/vector.h"
+#include "core/file/Path.h"
 #include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
 #include "core/thread/Mutex.h"
@@ -103,6 +103,15 @@ void GameMaterialManager::unregisterGameMaterial(const GameMaterial_Template* ma
             return;
         }
     }
+}
+
+void GameMaterialManager::forgetGameMaterial(const GameMaterial_Template* material)
+{
+    ScopeLock<Mutex> lock(registryMutex());
+    vector<RegisteredMaterial>& materials = registry();
+    for (u32 i = materials.size(); i > 0; --i)
+        if (materials[i - 1].m_material == material)
+            materials.erase(materials.begin() + (i - 1));
 }
 
 u32 GameMaterialManager::getRegisteredCount()

@@ -30,6 +30,9 @@ public:
     // unregister (the first entry of the material's path id) themselves.
     static void registerGameMaterial(const GameMaterial_Template* material);
     static void unregisterGameMaterial(const GameMaterial_Template* material);
+    // Drops every entry of the material itself (a material destroyed without
+    // its delete step, when the template database is cleared).
+    static void forgetGameMaterial(const GameMaterial_Template* material);
     static u32 getRegisteredCount();
 
     // Installs the preload manager's game-material hooks (the engine cannot

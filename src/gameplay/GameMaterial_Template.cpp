@@ -12,6 +12,11 @@ void GameMaterial_Template::SerializeImpl(CSerializerObject* serializer, u32 fla
     serializer->CloseGroupSuper("TemplateObj");
 }
 
+GameMaterial_Template::~GameMaterial_Template()
+{
+    GameMaterialManager::forgetGameMaterial(this);
+}
+
 bool GameMaterial_Template::onTemplateLoaded(bool hotReload)
 {
     if (!hotReload)

@@ -19,7 +19,8 @@ public:
     static constexpr MemoryId::ZOR_ALLOCATOR_IDS s_objectMemoryCategory = MemoryId::mId_Factory;
 
     GameMaterial_Template() = default;
-    ~GameMaterial_Template() override = default;
+    // Never left registered once gone.
+    ~GameMaterial_Template() override;
 
     // Registers with the manager (not on a hot reload), then the base's.
     bool onTemplateLoaded(bool hotReload) override;

@@ -409,8 +409,9 @@ void GraphicComponent::createShadowMesh()
         for (u16 i = 0; i < 4; ++i)
         {
             const u16 b = static_cast<u16>(2 * i);
-            const u16 quad[6] = {b, static_cast<u16>(b + 1), static_cast<u16>(b + 3),
-                                 static_cast<u16>(b + 3), static_cast<u16>(b + 2), b};
+            const u16 quad[6] = {
+                b, static_cast<u16>(b + 1), static_cast<u16>(b + 3), static_cast<u16>(b + 3), static_cast<u16>(b + 2),
+                b};
             std::memcpy(values + 6 * i, quad, sizeof quad);
         }
         std::memcpy(mapped, values, sizeof values);
@@ -650,8 +651,7 @@ void GraphicComponent::computeVertexBufferCache()
 void GraphicComponent::drawShadow(const vector<View*>& views)
 {
     const GraphicComponent_Template* tpl = getGraphicTemplate();
-    if (m_shadowMesh == nullptr || !m_shadowMesh->m_valid || !isShadowEnabled() || m_actor == nullptr ||
-        tpl == nullptr)
+    if (m_shadowMesh == nullptr || !m_shadowMesh->m_valid || !isShadowEnabled() || m_actor == nullptr || tpl == nullptr)
         return;
     GFXAdapter* adapter = GFXAdapter::getptr();
     ZOR_Mesh& mesh = m_shadowMesh->m_mesh;

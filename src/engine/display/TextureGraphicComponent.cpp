@@ -273,8 +273,8 @@ void TextureGraphicComponent::onActorLoaded(Pickable::HotReloadType kind)
         setMaterial(tpl->m_quadMaterial);
     }
     if (tpl != nullptr)
-        m_currentRotation = Vec3d(tpl->m_rotationX.ToRadians(), tpl->m_rotationY.ToRadians(),
-                                  tpl->m_rotationZ.ToRadians());
+        m_currentRotation =
+            Vec3d(tpl->m_rotationX.ToRadians(), tpl->m_rotationY.ToRadians(), tpl->m_rotationZ.ToRadians());
     m_quad.m_blendMode = blendMode;
     placeQuad();
     m_quad.m_pos.z = 0.0f;
@@ -296,8 +296,8 @@ void TextureGraphicComponent::placeQuad()
     if (m_actor == nullptr)
         return;
     const TextureGraphicComponent_Template* tpl = getTextureTemplate();
-    const Vec2d size = (tpl != nullptr && m_drawMaterial.getTexture(TEXSET_ID_DIFFUSE) != nullptr) ? tpl->m_size
-                                                                                                    : Vec2d(0.0f, 0.0f);
+    const Vec2d size =
+        (tpl != nullptr && m_drawMaterial.getTexture(TEXSET_ID_DIFFUSE) != nullptr) ? tpl->m_size : Vec2d(0.0f, 0.0f);
     const Vec2d templateOffset = tpl != nullptr ? tpl->m_offset : Vec2d(0.0f, 0.0f);
     const Vec2d anchorOffset = computeMiddleCenterOffset(size);
     Vec3d local(anchorOffset.x - templateOffset.x, anchorOffset.y - templateOffset.y, 0.0f);
@@ -332,8 +332,7 @@ void TextureGraphicComponent::Update(f32 dt)
     const Color tint = tpl != nullptr ? tpl->m_color : Color(1.0f, 1.0f, 1.0f, 1.0f);
     const Color& factor = m_primitiveParam.m_colorFactor;
     m_quad.m_color = channelByte(tint.m_r * factor.m_r) | (channelByte(tint.m_g * factor.m_g) << 8) |
-                     (channelByte(tint.m_b * factor.m_b) << 16) |
-                     (channelByte(tint.m_a * factor.m_a * m_alpha) << 24);
+                     (channelByte(tint.m_b * factor.m_b) << 16) | (channelByte(tint.m_a * factor.m_a * m_alpha) << 24);
 
     placeQuad();
 

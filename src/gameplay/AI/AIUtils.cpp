@@ -60,8 +60,7 @@ void AIUtils::getPolyLine(const ObjectRef& ref, u32 edgeIndex, PolyLine*& polyli
     edge = &found->getEdgeAt(edgeIndex);
 }
 
-void AIUtils::getAdjacentEdge(PolyLine* polyline, u32 edgeIndex, bool forward, PolyLine*& adjacent,
-                              u32& adjacentIndex)
+void AIUtils::getAdjacentEdge(PolyLine* polyline, u32 edgeIndex, bool forward, PolyLine*& adjacent, u32& adjacentIndex)
 {
     adjacent = nullptr;
     adjacentIndex = NoEdge;

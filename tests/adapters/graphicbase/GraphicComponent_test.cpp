@@ -73,22 +73,22 @@ TEST_F(GraphicComponentTest, TemplateReadsItsCookedFieldsInOrder)
     // Written by hand up to the shadow material, which is a default one in
     // the engine's own form, then the remaining fields by hand again.
     BigEndianBytes bytes;
-    bytes.u32be(1);                                                 // the stream's data version
-    bytes.u32be(3).u32be(4).u32be(5);                               // patch grid size, horizontal, vertical
-    bytes.f32be(-1.0f).f32be(-2.0f).f32be(3.0f).f32be(4.0f);        // visual box min, max
-    bytes.u32be(1);                                                 // reserved flag
-    bytes.f32be(0.5f).f32be(-0.25f);                                // offset
-    bytes.f32be(7.0f).f32be(0.75f);                                 // depth offset, angle offset
-    bytes.u32be(9).u32be(11);                                       // blend mode, material kind
-    bytes.f32be(0.3f).f32be(0.2f).f32be(0.1f).f32be(0.4f);          // reserved colour (b, g, r, a)
-    bytes.u32be(1).u32be(0).u32be(1).u32be(1).u32be(0);             // lighting default, forced, shadow, base, rotates
-    bytes.u32be(0x1234u);                                           // shadow bone
-    bytes.f32be(2.0f).f32be(0.5f);                                  // shadow size
+    bytes.u32be(1);                                          // the stream's data version
+    bytes.u32be(3).u32be(4).u32be(5);                        // patch grid size, horizontal, vertical
+    bytes.f32be(-1.0f).f32be(-2.0f).f32be(3.0f).f32be(4.0f); // visual box min, max
+    bytes.u32be(1);                                          // reserved flag
+    bytes.f32be(0.5f).f32be(-0.25f);                         // offset
+    bytes.f32be(7.0f).f32be(0.75f);                          // depth offset, angle offset
+    bytes.u32be(9).u32be(11);                                // blend mode, material kind
+    bytes.f32be(0.3f).f32be(0.2f).f32be(0.1f).f32be(0.4f);   // reserved colour (b, g, r, a)
+    bytes.u32be(1).u32be(0).u32be(1).u32be(1).u32be(0);      // lighting default, forced, shadow, base, rotates
+    bytes.u32be(0x1234u);                                    // shadow bone
+    bytes.f32be(2.0f).f32be(0.5f);                           // shadow size
     GFXMaterialSerializable material;
     bytes.data += writeFields(material, ESerialize_Data_Load).substr(4); // shadow material
-    bytes.f32be(0.6f).f32be(6.0f);                                  // shadow alpha, ray length
-    bytes.f32be(1.0f).f32be(2.0f).f32be(3.0f);                      // shadow offset
-    bytes.f32be(30.0f).f32be(0.1f).f32be(0.9f).f32be(2.5f);         // wrap slope, intensity min, max, power
+    bytes.f32be(0.6f).f32be(6.0f);                                       // shadow alpha, ray length
+    bytes.f32be(1.0f).f32be(2.0f).f32be(3.0f);                           // shadow offset
+    bytes.f32be(30.0f).f32be(0.1f).f32be(0.9f).f32be(2.5f);              // wrap slope, intensity min, max, power
 
     GraphicComponent_Template tpl;
     ASSERT_TRUE(readFields(tpl, bytes.data, ESerialize_Data_Load));
@@ -291,8 +291,7 @@ TEST(GraphicComponentShadowColour, AlphaByteIsClampedAndTruncated)
     };
     const Case cases[] = {
         {1.0f, 1.0f, 1.0f, 0xFFFFFFFFu}, // 256 clamps to 255
-        {1.0f, 1.0f, 0.5f, 0x80FFFFFFu},
-        {0.5625f, 1.0f, 1.0f, 0x90FFFFFFu},
+        {1.0f, 1.0f, 0.5f, 0x80FFFFFFu},   {0.5625f, 1.0f, 1.0f, 0x90FFFFFFu},
         {0.5f, 0.999f, 1.0f, 0x7FFFFFFFu}, // 127.87 truncated
         {-1.0f, 1.0f, 1.0f, 0x00FFFFFFu},
     };
@@ -322,9 +321,8 @@ TEST_F(GraphicComponentTest, RayHitLaysTheStripAlongTheEdgeAndQueuesIt)
         Vec3d pos;
         Vec2d uv;
     } expected[6] = {
-        {Vec3d(-h, -w, 0), Vec2d(0, 0)},        {Vec3d(-h, w, 0), Vec2d(0, 1)},
-        {Vec3d(0, -w, 0), Vec2d(h / 1.8f, 0)},  {Vec3d(0, w, 0), Vec2d(h / 1.8f, 1)},
-        {Vec3d(h, -w, 0), Vec2d(1, 0)},         {Vec3d(h, w, 0), Vec2d(1, 1)},
+        {Vec3d(-h, -w, 0), Vec2d(0, 0)},      {Vec3d(-h, w, 0), Vec2d(0, 1)}, {Vec3d(0, -w, 0), Vec2d(h / 1.8f, 0)},
+        {Vec3d(0, w, 0), Vec2d(h / 1.8f, 1)}, {Vec3d(h, -w, 0), Vec2d(1, 0)}, {Vec3d(h, w, 0), Vec2d(1, 1)},
     };
     for (u32 i = 0; i < 6; ++i)
     {

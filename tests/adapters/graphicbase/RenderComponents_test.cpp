@@ -13,8 +13,8 @@
 #include "engine/actors/components/ReflectionComponent.h"
 #include "engine/actors/components/colorComputerComponent.h"
 #include "engine/display/Camera.h"
-#include "engine/display/RenderPass.h"
 #include "engine/display/RenderParam.h"
+#include "engine/display/RenderPass.h"
 #include "engine/events/TriggerEvents.h"
 
 #include <gtest/gtest.h>
@@ -62,16 +62,16 @@ TEST_F(RenderComponentsTest, EveryPairIsRegisteredWithItsBehaviourFlags)
         bool update, draw;
     };
     const Case cases[] = {
-        {"ReflectionComponent", true, true},      {"CameraNearFarFadeComponent", false, true},
-        {"ClearColorComponent", true, true},      {"colorComputerComponent", false, false},
-        {"MaskResolverComponent", true, true},    {"GraphicComponent", true, false},
-        {"TextureGraphicComponent", true, true},  {"TextureGraphicComponent2D", true, false},
+        {"ReflectionComponent", true, true},     {"CameraNearFarFadeComponent", false, true},
+        {"ClearColorComponent", true, true},     {"colorComputerComponent", false, false},
+        {"MaskResolverComponent", true, true},   {"GraphicComponent", true, false},
+        {"TextureGraphicComponent", true, true}, {"TextureGraphicComponent2D", true, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.component);
-        ActorComponent_Template* tpl =
-            m_componentTemplates.CreateObject<ActorComponent_Template>(classIdOf((std::string(c.component) + "_Template").c_str()));
+        ActorComponent_Template* tpl = m_componentTemplates.CreateObject<ActorComponent_Template>(
+            classIdOf((std::string(c.component) + "_Template").c_str()));
         ASSERT_NE(tpl, nullptr);
         ActorComponent* made = tpl->createComponent();
         ASSERT_NE(made, nullptr);

@@ -61,7 +61,7 @@ TEST_F(TextureGraphicTest, AnchorPlacesTheQuadCentreIn3DAnd2D)
     };
     // Size (2, 1): half extents (1, 0.5).
     const Case cases[] = {
-        {0, Vec2d(1, -0.5f)}, {1, Vec2d(0, 0)},     {2, Vec2d(1, 0)},     {3, Vec2d(-1, 0)},  {4, Vec2d(0, -0.5f)},
+        {0, Vec2d(1, -0.5f)},  {1, Vec2d(0, 0)},    {2, Vec2d(1, 0)},    {3, Vec2d(-1, 0)},    {4, Vec2d(0, -0.5f)},
         {5, Vec2d(-1, -0.5f)}, {6, Vec2d(0, 0.5f)}, {7, Vec2d(1, 0.5f)}, {8, Vec2d(-1, 0.5f)}, {9, Vec2d(0, 0)},
     };
     for (const Case& c : cases)
@@ -69,9 +69,8 @@ TEST_F(TextureGraphicTest, AnchorPlacesTheQuadCentreIn3DAnd2D)
         for (const bool draw2D : {false, true})
         {
             SCOPED_TRACE(std::to_string(c.anchor) + (draw2D ? " 2D" : " 3D"));
-            TextureGraphicComponent* quad = load(sized(Vec2d(2, 1), draw2D),
-                                                 static_cast<TextureGraphicComponent::Anchor>(c.anchor),
-                                                 Vec3d(10, 20, 0));
+            TextureGraphicComponent* quad = load(
+                sized(Vec2d(2, 1), draw2D), static_cast<TextureGraphicComponent::Anchor>(c.anchor), Vec3d(10, 20, 0));
             quad->Update(0.0f);
             // 2D y points down: the same pivot, the vertical offset mirrored.
             const Vec2d offset = draw2D ? Vec2d(c.in3D.x, -c.in3D.y) : c.in3D;

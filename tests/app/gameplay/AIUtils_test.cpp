@@ -7,9 +7,9 @@
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/display/GraphicComponentHooks.h"
-#include "engine/physics/PolyLine.h"
 #include "engine/events/GhostEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PolyLine.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/WorldManager.h"
 #include "gameplay/GameMaterialManager.h"
@@ -205,6 +205,14 @@ TEST_F(AIUtilsPolyLineTest, EdgesFindTheirGameMaterialAndItsShadowFlag)
     edge.updateMaterialCache();
     EXPECT_EQ(edge.getGameMaterial(), nullptr);
     EXPECT_EQ(GameMaterialManager::getGameMaterial(StringID::Invalid), nullptr);
+    // A material destroyed without its delete step (the template database
+    // cleared) is not found afterwards.
+    GameMaterial_Template* dropped = new GameMaterial_Template();
+    dropped->setFile(Path("world/mud.gmt"));
+    dropped->onTemplateLoaded(false);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(Path("world/mud.gmt").getStringID()), dropped);
+    delete dropped;
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(Path("world/mud.gmt").getStringID()), nullptr);
     setGraphicComponentHooks(nullptr);
     PolyLineEdge::setGameMaterialLookup(nullptr);
 }

@@ -56,6 +56,6 @@ void ClearColorComponent::batchPrimitives(const vector<View*>& views)
     if (adapter == nullptr || m_actor == nullptr)
         return;
     adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_RENDER_PARAM>(views, &m_renderParam, m_actor->getDepth(),
-                                                                         m_actor->getRef());
+                                                                           m_actor->getRef());
 }
 } // namespace ZOR

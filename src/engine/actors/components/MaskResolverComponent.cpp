@@ -66,6 +66,6 @@ void MaskResolverComponent::batchPrimitives(const vector<View*>& views)
     m_primitive.m_value1 = m_value1;
     m_primitive.m_value2 = m_value2;
     adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, &m_primitive, m_actor->getDepth(),
-                                                                 m_actor->getRef());
+                                                                   m_actor->getRef());
 }
 } // namespace ZOR
