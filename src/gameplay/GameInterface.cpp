@@ -79,6 +79,9 @@ void GameInterface::initFactories()
     // The after-effect component (engine) fades the actors it links to
     // through the AI utilities of this layer.
     AfterFxComponent::setAlphaFunctions(&AIUtils::setAlpha, &AIUtils::setRadialAlpha);
+    // Graphic components (engine) lay ground shadows along polyline edges
+    // found through the AI utilities and skip game materials without shadow.
+    AIUtils::installEngineHooks();
     // The movie player component (engine) starts no movie while the game
     // manager of this layer shows its loading screen.
     MoviePlayerComponent::setLoadingScreenQuery(&isGameLoadingScreenActive);

@@ -1,7 +1,10 @@
 #include "gameplay/GameMaterialManager.h"
 
+#include "core/container/vector.h"
 #include "core/file/Path.h"
 #include "core/object/ObjectRef.h"
+#include "core/string/StringID.h"
+#include "core/thread/Mutex.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/resources/PreloadManager.h"
 #include "engine/singleton/Singletons.h"
@@ -11,6 +14,24 @@ namespace ZOR
 {
 namespace
 {
+struct RegisteredMaterial
+{
+    StringID m_id;
+    const GameMaterial_Template* m_material = nullptr;
+};
+
+Mutex& registryMutex()
+{
+    static Mutex mutex;
+    return mutex;
+}
+
+vector<RegisteredMaterial>& registry()
+{
+    static vector<RegisteredMaterial> materials;
+    return materials;
+}
+
 TemplateDatabase* templateDatabase()
 {
     return Singletons::m_this ? Singletons::m_this->m_templateDatabase : nullptr;
@@ -43,6 +64,60 @@ void GameMaterialManager::releaseGameMaterial(const GameMaterial_Template* mater
         return;
     if (TemplateDatabase* database = templateDatabase())
         database->releaseTemplate(material->getFile(), ObjectRef::InvalidRef);
+}
+
+const GameMaterial_Template* GameMaterialManager::getGameMaterial(const StringID& id)
+{
+    if (!id.isValid())
+        return nullptr;
+    ScopeLock<Mutex> lock(registryMutex());
+    for (const RegisteredMaterial& entry : registry())
+        if (entry.m_id == id)
+            return entry.m_material;
+    return nullptr;
+}
+
+void GameMaterialManager::registerGameMaterial(const GameMaterial_Template* material)
+{
+    if (!material)
+        return;
+    RegisteredMaterial entry;
+    entry.m_id = material->getFile().getStringID();
+    entry.m_material = material;
+    ScopeLock<Mutex> lock(registryMutex());
+    registry().push_back(entry);
+}
+
+void GameMaterialManager::unregisterGameMaterial(const GameMaterial_Template* material)
+{
+    if (!material)
+        return;
+    const StringID id = material->getFile().getStringID();
+    ScopeLock<Mutex> lock(registryMutex());
+    vector<RegisteredMaterial>& materials = registry();
+    for (u32 i = 0; i < materials.size(); ++i)
+    {
+        if (materials[i].m_id == id)
+        {
+            materials.erase(materials.begin() + i);
+            return;
+        }
+    }
+}
+
+void GameMaterialManager::forgetGameMaterial(const GameMaterial_Template* material)
+{
+    ScopeLock<Mutex> lock(registryMutex());
+    vector<RegisteredMaterial>& materials = registry();
+    for (u32 i = materials.size(); i > 0; --i)
+        if (materials[i - 1].m_material == material)
+            materials.erase(materials.begin() + (i - 1));
+}
+
+u32 GameMaterialManager::getRegisteredCount()
+{
+    ScopeLock<Mutex> lock(registryMutex());
+    return registry().size();
 }
 
 void GameMaterialManager::installPreloadHooks()

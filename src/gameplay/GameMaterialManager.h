@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/types.h"
+
 // Loads, finds and releases game materials through the template database.
 // Every request takes one reference on the template; every release gives one
 // back.
@@ -8,6 +10,7 @@ namespace ZOR
 {
 class GameMaterial_Template;
 class Path;
+class StringID;
 
 class GameMaterialManager
 {
@@ -18,6 +21,19 @@ public:
     static const GameMaterial_Template* requestGameMaterial(const Path& path);
     // Gives back one reference taken by requestGameMaterial; null is ignored.
     static void releaseGameMaterial(const GameMaterial_Template* material);
+
+    // The first registered material whose path id is the id; null for the
+    // invalid id or when none is registered. Polyline edges name their
+    // material this way.
+    static const GameMaterial_Template* getGameMaterial(const StringID& id);
+    // Loaded materials register (appended, no duplicate check) and
+    // unregister (the first entry of the material's path id) themselves.
+    static void registerGameMaterial(const GameMaterial_Template* material);
+    static void unregisterGameMaterial(const GameMaterial_Template* material);
+    // Drops every entry of the material itself (a material destroyed without
+    // its delete step, when the template database is cleared).
+    static void forgetGameMaterial(const GameMaterial_Template* material);
+    static u32 getRegisteredCount();
 
     // Installs the preload manager's game-material hooks (the engine cannot
     // call this layer directly). Called at start-up.

@@ -5,6 +5,8 @@
 // A game material ("gmt" files): the gameplay properties of a surface, shared
 // through the template database. Its cooked form here is the template base
 // alone; the surface properties belong to the gameplay code that reads them.
+// A loaded material registers with the game material manager, through which
+// polyline edges find it by the id of its path.
 
 namespace ZOR
 {
@@ -17,6 +19,21 @@ public:
     static constexpr MemoryId::ZOR_ALLOCATOR_IDS s_objectMemoryCategory = MemoryId::mId_Factory;
 
     GameMaterial_Template() = default;
-    ~GameMaterial_Template() override = default;
+    // Never left registered once gone.
+    ~GameMaterial_Template() override;
+
+    // Registers with the manager (not on a hot reload), then the base's.
+    bool onTemplateLoaded(bool hotReload) override;
+    // Unregisters (not on a hot reload), then the base's.
+    void onTemplateDelete(bool hotReload) override;
+
+    bool getNoShadow() const { return m_noShadow; }
+    void setNoShadow(bool noShadow) { m_noShadow = noShadow; }
+
+private:
+    // Shadows placed from ray contacts are never laid on edges of this
+    // material. Not cooked yet: the surface fields come with the gameplay
+    // code that reads them.
+    bool m_noShadow = false;
 };
 } // namespace ZOR

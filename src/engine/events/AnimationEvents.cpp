@@ -56,6 +56,12 @@ void EventEnableShadow::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->Serialize(nullptr, m_enable);
 }
 
+void EventViewportVisibility::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_viewMask);
+}
+
 void EventViewport::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);

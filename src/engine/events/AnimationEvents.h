@@ -166,6 +166,24 @@ protected:
     bool m_enable = false;
 };
 
+// Sets the view mask of the receiver's graphic components: the views their
+// primitives are queued for (see the z-list manager's view masks).
+class EventViewportVisibility : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventViewportVisibility, Event, 0x6CBBD40Fu)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    EventViewportVisibility() = default;
+    explicit EventViewportVisibility(u32 viewMask) : m_viewMask(viewMask) {}
+
+    u32 getViewMask() const { return m_viewMask; }
+    void setViewMask(u32 viewMask) { m_viewMask = viewMask; }
+
+protected:
+    u32 m_viewMask = 0xFFFFu;
+};
+
 // A viewport of the user interface was switched on or off; viewport is the
 // component that did it (not owned, not serialized).
 class EventViewport : public Event

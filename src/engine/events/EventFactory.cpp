@@ -128,6 +128,7 @@ void registerEngineEventClasses(ObjectFactory& factory)
 
 void registerEngineHeldGameplayEventClasses(ObjectFactory& factory)
 {
+    registerEvent<EventViewportVisibility>(factory);
     registerEvent<EventShow>(factory);
     registerEvent<EventQueryPhysicsData>(factory);
 }

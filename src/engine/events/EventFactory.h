@@ -25,8 +25,8 @@ void setEventFactory(ObjectFactory* factory);
 void registerEngineEventClasses(ObjectFactory& factory);
 
 // Registers the gameplay events whose classes the engine holds because its
-// components listen for them: EventShow (graphic components) and
-// EventQueryPhysicsData (physics components). An actor accepts a listener
+// components listen for them: EventViewportVisibility and EventShow (graphic
+// components) and EventQueryPhysicsData (physics components). An actor accepts a listener
 // only for a class the current event factory knows, so the game interface
 // registers these with the gameplay library's events.
 void registerEngineHeldGameplayEventClasses(ObjectFactory& factory);

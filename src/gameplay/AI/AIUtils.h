@@ -7,12 +7,17 @@
 namespace ZOR
 {
 class Event;
+class ObjectRef;
 class Pickable;
 class Vec2d;
+class PolyLine;
+class PolyLineEdge;
 
 class AIUtils
 {
 public:
+    static constexpr u32 NoEdge = 0xFFFFFFFFu;
+
     // True when the second event is of the first one's class (or a
     // subclass) and, for EventTrigger, has the same activated state, for
     // EventGeneric the same id; false for a null first event.
@@ -34,5 +39,22 @@ public:
                                bool fadeIn);
     // The alpha setRadialAlpha gives an object at that distance.
     static f32 getRadialAlpha(f32 distance, f32 spread, f32 elapsed, f32 duration, bool fadeIn);
+
+    // The referenced object when it is a polyline, else null.
+    static PolyLine* getPolyLine(const ObjectRef& ref);
+    // The polyline and, when the index names one of its edges (below its
+    // point count minus one), that edge; both null otherwise.
+    static void getPolyLine(const ObjectRef& ref, u32 edgeIndex, PolyLine*& polyline, const PolyLineEdge*& edge);
+    // The edge after (forward) or before the given one: on the same
+    // polyline; at its ends round a looping polyline, else the first edge of
+    // the next connected polyline (forward) or the last edge of the previous
+    // one (backward). A null polyline and NoEdge when there is none (also
+    // for a null polyline or an index that names no edge).
+    static void getAdjacentEdge(PolyLine* polyline, u32 edgeIndex, bool forward, PolyLine*& adjacent,
+                                u32& adjacentIndex);
+
+    // Installs the engine's graphic-component hooks onto these helpers and
+    // the polyline edges' game-material lookup (called at start-up).
+    static void installEngineHooks();
 };
 } // namespace ZOR

@@ -616,9 +616,11 @@ TEST_F(EventCatalogue, GameplayEventsTheEngineListensForAreRegisteredApart)
     // Not among the engine's classes; the game interface adds them so that
     // graphic and physics components can listen for them on their actors.
     EXPECT_EQ(getEventClassInfo(EventShow::GetClassCRCStatic()), nullptr);
+    EXPECT_EQ(getEventClassInfo(EventViewportVisibility::GetClassCRCStatic()), nullptr);
     registerEngineHeldGameplayEventClasses(m_factory);
-    EXPECT_EQ(m_factory.getClassList().size(), 88u);
-    for (const char* name : {"EventShow", "EventQueryPhysicsData"})
+    EXPECT_EQ(m_factory.getClassList().size(), 89u);
+    EXPECT_EQ(EventViewportVisibility::GetClassCRCStatic(), 0x6CBBD40Fu);
+    for (const char* name : {"EventViewportVisibility", "EventShow", "EventQueryPhysicsData"})
     {
         SCOPED_TRACE(name);
         const ObjectFactory::ClassInfo* info = getEventClassInfo(StringID::StrToCRC(name));

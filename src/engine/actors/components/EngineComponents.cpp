@@ -6,20 +6,28 @@
 #include "engine/actors/components/ApplyScreenRatioComponent.h"
 #include "engine/actors/components/AtlasAnimationComponent.h"
 #include "engine/actors/components/AtlasGraphicComponent.h"
+#include "engine/actors/components/CameraNearFarFadeComponent.h"
+#include "engine/actors/components/ClearColorComponent.h"
 #include "engine/actors/components/DummyComponent.h"
 #include "engine/actors/components/FogBoxComponent.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/LanguageFilterComponent.h"
+#include "engine/actors/components/MaskResolverComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
 #include "engine/actors/components/MusicComponent.h"
 #include "engine/actors/components/PersistentDataComponent.h"
 #include "engine/actors/components/PhysComponent.h"
 #include "engine/actors/components/RenderParamComponent.h"
+#include "engine/actors/components/ReflectionComponent.h"
 #include "engine/actors/components/SaveActorStateComponent.h"
 #include "engine/actors/components/StaticMeshVertexComponent.h"
 #include "engine/actors/components/ScreenRatioComponents.h"
 #include "engine/actors/components/TpControlerComponent.h"
 #include "engine/actors/components/UIMenuSoundComponent.h"
+#include "engine/actors/components/colorComputerComponent.h"
+#include "engine/display/GraphicComponent.h"
+#include "engine/display/TextureGraphicComponent.h"
+#include "engine/display/TextureGraphicComponent2D.h"
 #include "engine/sound/SoundComponent.h"
 
 namespace ZOR
@@ -63,5 +71,14 @@ void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& co
     registerPair<AfterFxComponent, AfterFxComponent_Template>(components, componentTemplates);
     registerPair<RenderParamComponent, RenderParamComponent_Template>(components, componentTemplates);
     registerPair<FogBoxComponent, FogBoxComponent_Template>(components, componentTemplates);
+    // Graphic components and the render components that steer the views.
+    registerPair<GraphicComponent, GraphicComponent_Template>(components, componentTemplates);
+    registerPair<TextureGraphicComponent, TextureGraphicComponent_Template>(components, componentTemplates);
+    registerPair<TextureGraphicComponent2D, TextureGraphicComponent2D_Template>(components, componentTemplates);
+    registerPair<ReflectionComponent, ReflectionComponent_Template>(components, componentTemplates);
+    registerPair<CameraNearFarFadeComponent, CameraNearFarFadeComponent_Template>(components, componentTemplates);
+    registerPair<ClearColorComponent, ClearColorComponent_Template>(components, componentTemplates);
+    registerPair<colorComputerComponent, colorComputerComponent_Template>(components, componentTemplates);
+    registerPair<MaskResolverComponent, MaskResolverComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/types.h"
+
+// What the graphic components ask of the gameplay layer, which the engine
+// cannot include: the AI helpers that resolve polylines and walk to the edge
+// before or after another (ground shadows laid along collision edges), and
+// the game material's no-shadow flag. The gameplay layer installs them at
+// start-up; without them a shadow placed by ray cast finds no edge.
+
+namespace ZOR
+{
+class GameMaterial_Template;
+class ObjectRef;
+class PolyLine;
+
+struct GraphicComponentHooks
+{
+    // The referenced object when it is a polyline, else null.
+    PolyLine* (*getPolyLine)(const ObjectRef& ref) = nullptr;
+    // The edge after (forward) or before the given one, on the same polyline,
+    // round a looping one or across its connection; null and 0xFFFFFFFF when
+    // there is none.
+    void (*getAdjacentEdge)(PolyLine* polyline, u32 edgeIndex, bool forward, PolyLine*& adjacent,
+                            u32& adjacentIndex) = nullptr;
+    // Whether edges of the material receive no shadow (false for null).
+    bool (*isNoShadowMaterial)(const GameMaterial_Template* material) = nullptr;
+};
+
+// Installs the operations (null removes them); the table is copied.
+void setGraphicComponentHooks(const GraphicComponentHooks* hooks);
+// The installed operations, null when none.
+const GraphicComponentHooks* getGraphicComponentHooks();
+} // namespace ZOR
