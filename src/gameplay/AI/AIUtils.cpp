@@ -59,6 +59,7 @@ struct RadialFade
             apply(scene->getFrises()[i], depth + 1);
     }
 };
+
 bool isNoShadowMaterial(const GameMaterial_Template* material)
 {
     return material != nullptr && material->getNoShadow();
@@ -119,6 +120,8 @@ void AIUtils::setRadialAlpha(Pickable* pickable, const Vec2d& centre, f32 spread
                              bool fadeIn)
 {
     RadialFade{centre, spread, elapsed, duration, fadeIn}.apply(pickable, 0);
+}
+
 PolyLine* AIUtils::getPolyLine(const ObjectRef& ref)
 {
     BaseObject* object = ref.getObject();

@@ -476,7 +476,7 @@ TEST_F(AtlasAnimationTest, QuadFollowsTheActorAndItsAlpha)
     tpl.m_quadWidth = 4.0f;
     tpl.m_quadHeight = 2.0f;
     tpl.m_offset = Vec2d(1.0f, 0.5f);
-    tpl.m_angleOffset = HalfPi;
+    tpl.m_angleOffset = Angle(HalfPi);
     tpl.m_depthOffset = 0.5f;
     m_actor->setPos(Vec3d(10.0f, 20.0f, 2.0f));
     m_actor->setScale(Vec2d(2.0f, 2.0f));

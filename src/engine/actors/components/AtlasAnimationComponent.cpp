@@ -57,7 +57,7 @@ void AtlasAnimationComponent::updatePosition()
     const f32 hh = tpl->m_quadHeight * 0.5f * s.y;
     const f32 ox = tpl->m_offset.x * s.x;
     const f32 oy = tpl->m_offset.y * s.y;
-    const f32 angle = m_actor->getAngle() + tpl->m_angleOffset;
+    const f32 angle = m_actor->getAngle() + tpl->m_angleOffset.ToRadians();
     Transform2d transform;
     transform.setFrom(m_actor->get2DPos(), Vec2d(std::cos(angle), std::sin(angle)), Vec2d(1.0f, 1.0f),
                       m_actor->isFlipped());

@@ -2,6 +2,7 @@
 
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/actors/Actor.h"
 #include "engine/actors/components/UnitScaledAABB.h"
 #include "engine/display/GFX_ZlistManager.h"
 

@@ -1,6 +1,7 @@
 #include "engine/actors/components/ReflectionComponent.h"
 
 #include "core/serializer/CSerializerObject.h"
+#include "engine/actors/Actor.h"
 #include "engine/actors/components/UnitScaledAABB.h"
 #include "engine/display/View.h"
 #include "engine/singleton/Singletons.h"
