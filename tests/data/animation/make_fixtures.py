@@ -167,7 +167,7 @@ def patch_bank(**damage):
     out += key_array([name_id("arm"), name_id("hand")], [0, 1])
     out += u32(2)
     out += bone(2, "arm", 0, [3, 4], 0)
-    out += bone(5, "hand", 0, [6], 2)
+    out += bone(5, "hand", 0, [6], damage.get("hand_parent", 2))
     poses = damage.get("head_poses", 2)
     out += u32(poses)
     out += pose(0, 0, 0, 0, 0, 0, 0, 4, 1, 0)
@@ -194,7 +194,7 @@ def patch_bank(**damage):
     out += u32(1)
     out += point(9, 0, (0.5, 0.5), (0.0, 1.0), 7, (0.5, 0.0), (0.0, 1.0))
     out += u32(1)
-    out += patch(1, 1, [9, 9])
+    out += patch(1, 1, damage.get("last_patch_points", [9, 9]))
     return out
 
 
@@ -230,19 +230,23 @@ def main():
         "skeleton.skl": skeleton(),
         "skeleton_nobank.skl": skeleton(polyline_bank=False),
         "patchbank.pbk": patch_bank(),
+        # "hand"'s parent key is the bank's: it reads as a root.
+        "patchbank_parent_bank.pbk": patch_bank(hand_parent=1),
         "meshvertex.asc": mesh_vertex(),
     }
     sk = skeleton()
     bad = {
-        # One pose more than bones.
+        # One pose fewer than bones (the rest of the file reads well).
         "skeleton_poses.skl": sk.replace(u32(4) + pose(0, 0, 0, 0, 0, 0, 0.5, 1, 1, 0),
-                                         u32(5) + pose(0, 0, 0, 0, 0, 0, 0.5, 1, 1, 0), 1),
+                                         u32(3) + pose(0, 0, 0, 0, 0, 0, 0.5, 1, 1, 0), 1)
+                                .replace(pose(0, 0, 0, 10, 20, 0, 0, 1, 1, 0), b"", 1),
         # A bone count far beyond the bytes.
         "skeleton_count.skl": sk.replace(u32(4) + bone(1, "hip", 0x01, [], 0),
                                          u32(0x10000000) + bone(1, "hip", 0x01, [], 0), 1),
         "skeleton_short.skl": sk[:-3],
         "patchbank_poses.pbk": patch_bank(head_poses=3),
         "patchbank_five_points.pbk": patch_bank(patch_points=[3, 4, 6, 3, 4]),
+        "patchbank_five_points_last.pbk": patch_bank(last_patch_points=[9, 9, 9, 9, 9]),
         "patchbank_point_unresolved.pbk": patch_bank(patch_points=[3, 4, 6, 99]),
         "patchbank_point_is_bone.pbk": patch_bank(patch_points=[3, 4, 6, 2]),
         "patchbank_other_template.pbk": patch_bank(patch_points=[3, 4, 6, 9]),

@@ -93,6 +93,16 @@ TEST(AnimPatchBankArchive, FixtureLinksEveryReference)
     EXPECT_FALSE(bank.needRecook());
 }
 
+// A parent key registered by another kind of record (here the bank's own)
+// is not a bone: the bone reads as a root.
+TEST(AnimPatchBankArchive, ParentKeysOfOtherRecordsGiveRoots)
+{
+    AnimPatchBank bank;
+    ASSERT_TRUE(loadBank(bank, "patchbank_parent_bank.pbk"));
+    EXPECT_EQ(bank.m_templates[0]->m_bones[1].m_parent, nullptr);
+    EXPECT_EQ(bank.m_templates[1]->m_bones[1].m_parent, &bank.m_templates[1]->m_bones[0]);
+}
+
 TEST(AnimPatchBankArchive, RoundTripsByteIdentically)
 {
     AnimPatchBank bank;
@@ -125,7 +135,7 @@ TEST(AnimPatchBankArchive, DamagedBanksAreRefused)
         EXPECT_EQ(bank.m_linker, nullptr) << name;
     }
     closedir(dir);
-    EXPECT_GE(seen, 11);
+    EXPECT_GE(seen, 12);
 
     const Bytes whole = AnimTest::readFixture("patchbank.pbk");
     for (size_t length = 0; length < whole.size(); ++length)

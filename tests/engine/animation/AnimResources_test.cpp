@@ -1,6 +1,8 @@
 #include "AnimArchiveTestSupport.h"
 #include "MemoryFileManager.h"
+#include "core/file/FileMemoryShared.h"
 #include "core/file/Path.h"
+#include "core/memory/Memory.h"
 #include "engine/animation/AnimArchive.h"
 #include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMeshVertex.h"
@@ -128,6 +130,57 @@ TEST_F(AnimResourcesTest, ExtensionsCompareExactly)
 
     AnimSkeletonResource capitals(Path("ANIM/HERO.SKL"));
     EXPECT_TRUE(capitals.tryLoadFile());
+}
+
+namespace
+{
+// A file whose reads stop short of its length.
+class ShortFile : public FileMemoryShared
+{
+public:
+    using FileMemoryShared::FileMemoryShared;
+    bool read(void* dst, u32 n, u32* got) override
+    {
+        const bool ok = FileMemoryShared::read(dst, n > 8 ? n - 8 : n, got);
+        return ok;
+    }
+};
+
+class ShortReadFiles : public AnimFiles
+{
+public:
+    File* openFile(const Path& path, u32 mode) override
+    {
+        File* whole = AnimFiles::openFile(path, mode);
+        if (whole == nullptr)
+            return nullptr;
+        const u64 length = whole->getLength();
+        void* data = Memory::malloc(length + 1);
+        u32 got = 0;
+        whole->read(data, static_cast<u32>(length), &got);
+        closeFile(whole);
+        return new ShortFile(data, length, true);
+    }
+};
+} // namespace
+
+// A read that brings fewer bytes than the file's length fails the load,
+// even when the bytes read would parse.
+TEST(AnimResources, ShortReadsFailTheLoad)
+{
+    ShortReadFiles files;
+    AnimManager anims;
+    const Bytes whole = AnimTest::readFixture("skeleton_nobank.skl");
+    Bytes padded = whole;
+    padded.resize(whole.size() + 8, 0);
+    files.put(Path("anim/padded.skl"), padded);
+    AnimSkeletonResource resource(Path("anim/padded.skl"));
+    EXPECT_FALSE(resource.tryLoadFile());
+    EXPECT_EQ(resource.getSkeleton(), nullptr);
+
+    AnimFiles fullReads;
+    fullReads.put(Path("anim/padded.skl"), padded);
+    EXPECT_TRUE(resource.tryLoadFile()) << "read whole, the padded file loads";
 }
 
 TEST_F(AnimResourcesTest, PatchBankAndMeshVertexLoad)

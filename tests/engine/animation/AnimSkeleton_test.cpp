@@ -1,6 +1,7 @@
 #include "AnimArchiveTestSupport.h"
 #include "BigEndianBytes.h"
 #include "core/file/Path.h"
+#include "core/memory/Memory.h"
 #include "core/system/Platform.h"
 #include "engine/animation/AnimPolyline.h"
 #include "engine/animation/AnimSkeleton.h"
@@ -232,6 +233,55 @@ TEST(AnimSkeletonArchive, DamagedArchivesAreRefused)
             << length;
         ASSERT_EQ(s.getBoneCount(), 0u);
     }
+}
+
+namespace
+{
+// The largest block asked of the allocator while it is installed; blocks
+// above 1 MiB are refused.
+struct LargestAllocation
+{
+    static inline u64 s_largest = 0;
+
+    LargestAllocation()
+    {
+        s_largest = 0;
+        Memory::m_mallocCategoryFunction = &mallocCategory;
+        Memory::m_mallocFunction = &malloc;
+    }
+    ~LargestAllocation()
+    {
+        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
+        Memory::m_mallocFunction = &Memory::defaultMalloc;
+    }
+    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
+    {
+        s_largest = size > s_largest ? size : s_largest;
+        return size > (1u << 20) ? nullptr : Memory::defaultMallocCategory(size, category);
+    }
+    static void* malloc(u64 size)
+    {
+        s_largest = size > s_largest ? size : s_largest;
+        return size > (1u << 20) ? nullptr : Memory::defaultMalloc(size);
+    }
+};
+} // namespace
+
+// A bone count far beyond the bytes left is refused before anything is
+// allocated for it.
+TEST(AnimSkeletonArchive, CountsAreCheckedBeforeAllocating)
+{
+    const Bytes bytes = AnimTest::readFixture("bad/skeleton_count.skl");
+    ASSERT_FALSE(bytes.empty());
+    AnimSkeleton s;
+    bool read = true;
+    {
+        LargestAllocation largest;
+        read = AnimTest::readBytes(s, bytes);
+    }
+    EXPECT_FALSE(read);
+    EXPECT_LT(LargestAllocation::s_largest, 64u * 1024u);
+    EXPECT_EQ(s.getBoneCount(), 0u);
 }
 
 // A parent key that no bone of the archive registered leaves a root.
