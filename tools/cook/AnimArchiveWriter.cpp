@@ -26,8 +26,7 @@ bool writeAnimArchive(AnimationSerialize& object, std::vector<u8>& bytes, bool c
     return true;
 }
 
-bool writeAnimArchiveFile(AnimationSerialize& object, const std::string& outFile, std::string& error,
-                          bool compressed)
+bool writeAnimArchiveFile(AnimationSerialize& object, const std::string& outFile, std::string& error, bool compressed)
 {
     std::vector<u8> bytes;
     if (!writeAnimArchive(object, bytes, compressed))

@@ -97,8 +97,8 @@ void AnimPolyline::ComputeGlobalPos(const AnimBoneDyn* states, Vec2d* out, const
         const AnimPolylinePoint& point = m_points[i];
         // Points are bound at load; one without a bone (a skeleton without
         // bones) stays at the origin of the frame.
-        out[i] = point.m_bone != nullptr ? point.ComputeGlobalPosInternally(states[point.m_bone->m_index], g)
-                                         : g.m_origin;
+        out[i] =
+            point.m_bone != nullptr ? point.ComputeGlobalPosInternally(states[point.m_bone->m_index], g) : g.m_origin;
     }
 }
 

@@ -5,8 +5,8 @@
 // writing an animation archive object from or to bytes.
 
 #include "TestData.h"
-#include "core/archive/ArchiveMemory.h"
 #include "cook/AnimArchiveWriter.h"
+#include "core/archive/ArchiveMemory.h"
 #include "engine/animation/AnimationSerialize.h"
 
 #include <fstream>

@@ -74,8 +74,7 @@ TEST(AnimPolylinePoint, NonUniformFrame)
     ASSERT_EQ(g.m_ratio, 2.0f);
     EXPECT_EQ(g.m_xAxis, Vec2d(1.0f, 0.0f));
     expectNear(pointAt(1.0f, 0.0f).ComputeGlobalPosInternally(bone(Vec2d(2.0f, 1.0f)), g), Vec2d(3.0f, 0.5f), "tip");
-    expectNear(pointAt(0.0f, 1.0f).ComputeGlobalPosInternally(bone(Vec2d(2.0f, 1.0f)), g), Vec2d(1.0f, 1.0f),
-               "across");
+    expectNear(pointAt(0.0f, 1.0f).ComputeGlobalPosInternally(bone(Vec2d(2.0f, 1.0f)), g), Vec2d(1.0f, 1.0f), "across");
 
     // An axis of no length leaves a uniform frame rather than a division.
     AnimGlobalData flat;
@@ -115,8 +114,9 @@ TEST(AnimPolyline, PointsFollowTheirBonesAlsoMirrored)
     outline->ComputeGlobalPos(states, plain, g);
     expectNear(plain[0], hand.m_pos, "u 0 on the hand");
     expectNear(plain[1], hand.m_pos + hand.m_boneEnd, "u 1: the hand's tip");
-    expectNear(plain[3], states[3].m_pos + states[3].m_boneEnd * 0.25f +
-                             Vec2d(states[3].m_boneEnd.y, -states[3].m_boneEnd.x) * 0.5f,
+    expectNear(plain[3],
+               states[3].m_pos + states[3].m_boneEnd * 0.25f +
+                   Vec2d(states[3].m_boneEnd.y, -states[3].m_boneEnd.x) * 0.5f,
                "on the root");
 
     AnimGlobalData mirrored;

@@ -287,8 +287,8 @@ TEST(AnimMeshVertexArchive, FixtureReadsAndRoundTrips)
 // texture coordinates past the list are refused, as is every cut.
 TEST(AnimMeshVertexArchive, DamagedArchivesAreRefused)
 {
-    for (const char* name : {"bad/meshvertex_boxes.asc", "bad/meshvertex_run.asc", "bad/meshvertex_uv.asc",
-                             "bad/meshvertex_short.asc"})
+    for (const char* name :
+         {"bad/meshvertex_boxes.asc", "bad/meshvertex_run.asc", "bad/meshvertex_uv.asc", "bad/meshvertex_short.asc"})
     {
         AnimMeshVertex data;
         EXPECT_FALSE(AnimTest::readBytes(data, AnimTest::readFixture(name))) << name;

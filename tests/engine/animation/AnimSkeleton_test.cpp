@@ -196,9 +196,9 @@ TEST(AnimSkeletonArchive, RoundTripsByteIdentically)
 TEST(AnimSkeletonArchive, PolylineLoopFlagReadsAnyNonZero)
 {
     BigEndianBytes record;
-    record.u32be(0);                           // no point
-    record.u32be(0).u32be(0);                  // empty point table
-    record.u32be(0x1234).u32be(2).u32be(5);    // name, loop 2, type 5
+    record.u32be(0);                        // no point
+    record.u32be(0).u32be(0);               // empty point table
+    record.u32be(0x1234).u32be(2).u32be(5); // name, loop 2, type 5
     AnimPolyline polyline;
     ArchiveMemory in(reinterpret_cast<const u8*>(record.data.data()), static_cast<i32>(record.data.size()));
     polyline.serialize(in);
@@ -229,8 +229,7 @@ TEST(AnimSkeletonArchive, DamagedArchivesAreRefused)
     for (size_t length = 0; length < whole.size(); ++length)
     {
         AnimSkeleton s;
-        ASSERT_FALSE(AnimTest::readBytes(s, Bytes(whole.begin(), whole.begin() + static_cast<long>(length))))
-            << length;
+        ASSERT_FALSE(AnimTest::readBytes(s, Bytes(whole.begin(), whole.begin() + static_cast<long>(length)))) << length;
         ASSERT_EQ(s.getBoneCount(), 0u);
     }
 }
