@@ -19,7 +19,6 @@
 #include "core/file/File.h"
 #include "core/file/Path.h"
 #include "core/string/String8.h"
-#include "engine/animation/AnimTrackResource.h"
 #include "engine/compression/unCompressManager.h"
 #include "engine/file/BundleFile.h"
 #include "engine/file/BundleManager.h"
@@ -27,6 +26,7 @@
 #include "engine/resources/ResourceFileData.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/sound/WWiseSoundBank.h"
 
 #include "../tests/support/CachingFileManager.h"
 #include "../tests/support/TestBundleWriter.h"
@@ -139,7 +139,7 @@ double loadThroughManager(bool& complete)
     std::vector<ResourceID> ids;
     ids.reserve(ResourceCount);
     for (u32 i = 0; i < ResourceCount; ++i)
-        ids.push_back(manager.newResourceFromFile(Resource::ResourceType_AnimTrack, Path(fileName(i).c_str())));
+        ids.push_back(manager.newResourceFromFile(Resource::ResourceType_SoundBank, Path(fileName(i).c_str())));
     manager.launchAsyncLoad();
     const double seconds = timed(
         [&]
@@ -161,7 +161,7 @@ double loadThroughManager(bool& complete)
         const Resource* resource = id.getResource();
         if (resource == nullptr || resource->getState() != Resource::ResourceState_Ready ||
             !resource->isPhysicallyLoaded() ||
-            static_cast<const AnimTrackResource*>(resource)->getData().getSize() != FileSize)
+            static_cast<const WWiseSoundBank*>(resource)->getData().getSize() != FileSize)
             complete = false;
     }
     for (const ResourceID& id : ids)

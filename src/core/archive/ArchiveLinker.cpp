@@ -21,7 +21,7 @@ void ArchiveLinker::registerPtr(void* object)
     }
     else
     {
-        key = computeLinkKey(object);
+        key = getKey(object);
         m_archive.serialize(key);
     }
     // Key 0 always stands for the null pointer: binding an object to it would
@@ -37,6 +37,23 @@ void* ArchiveLinker::getLink(u32 key) const
         return nullptr;
     void* const* object = m_links.getValue(key);
     return object ? *object : nullptr;
+}
+
+u32 ArchiveLinker::getKey(const void* object)
+{
+    if (!m_indexKeys || !object)
+        return computeLinkKey(object);
+    const uPtr address = reinterpret_cast<uPtr>(object);
+    if (const u32* known = m_indexOf.getValue(address))
+        return *known;
+    const u32 key = m_nextIndexKey;
+    if (!m_indexOf.insert(address, key).first.m_node)
+    {
+        m_archive.setFailed("archive linker: no memory for an index key");
+        return 0;
+    }
+    ++m_nextIndexKey;
+    return key;
 }
 
 u32 ArchiveLinker::computeLinkKey(const void* object)

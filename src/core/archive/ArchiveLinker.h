@@ -19,6 +19,15 @@ public:
     // same key replaces the earlier one).
     void registerPtr(void* object);
 
+    // Writing: keys become 1, 2, 3 ... in the order in which objects first
+    // appear in the stream, registered or referred to, instead of being
+    // derived from addresses; the same objects written in the same order
+    // then give the same bytes. Readers take either kind of key.
+    void useIndexKeys() { m_indexKeys = true; }
+    bool hasIndexKeys() const { return m_indexKeys; }
+    // Writing: the key stored for object (0 for null).
+    u32 getKey(const void* object);
+
     // The object registered under key, or null.
     void* getLink(u32 key) const;
 
@@ -31,7 +40,11 @@ public:
 
 private:
     map<u32, void*> m_links;
+    // Index keys handed out so far, by object address.
+    map<uPtr, u32> m_indexOf;
     ArchiveMemory& m_archive;
+    u32 m_nextIndexKey = 1;
     bool m_reading;
+    bool m_indexKeys = false;
 };
 } // namespace ZOR

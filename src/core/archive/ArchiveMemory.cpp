@@ -269,7 +269,7 @@ void ArchiveMemory::serializeLinkRaw(void*& pointer, bool resolveNow)
 {
     if (!m_reading)
     {
-        u32 key = ArchiveLinker::computeLinkKey(pointer);
+        u32 key = m_linker ? m_linker->getKey(pointer) : ArchiveLinker::computeLinkKey(pointer);
         serialize(key);
         return;
     }

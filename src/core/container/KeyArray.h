@@ -4,7 +4,8 @@
 #include "core/container/vector.h"
 
 // Two parallel arrays of 64-bit keys and values, searched linearly: value i
-// belongs to key i. Meant for small sets.
+// belongs to key i. Meant for small sets. Read from an archive, the two lists
+// may differ in length: a key whose position has no value is not found.
 
 namespace ZOR
 {
@@ -28,16 +29,16 @@ public:
         return InvalidIndex;
     }
 
-    // The value of key, or null.
+    // The value of key, or null (also when the key's position has no value).
     V* get(u64 key)
     {
         const u32 i = find(key);
-        return i == InvalidIndex ? nullptr : &m_values[i];
+        return i < m_values.size() ? &m_values[i] : nullptr;
     }
     const V* get(u64 key) const
     {
         const u32 i = find(key);
-        return i == InvalidIndex ? nullptr : &m_values[i];
+        return i < m_values.size() ? &m_values[i] : nullptr;
     }
 
     u64 getKeyAt(u32 i) const { return m_keys[i]; }
@@ -52,7 +53,9 @@ public:
         const u32 i = find(key);
         if (i != InvalidIndex)
         {
-            m_keys[i] = key;
+            // A key read without its value gets one (the gap default-filled).
+            if (i >= m_values.size() && !m_values.resize(i + 1))
+                return nullptr;
             m_values[i] = value;
             return &m_values[i];
         }
@@ -82,6 +85,13 @@ public:
         const u32 count = m_keys.size();
         if (i >= count)
             return;
+        if (count != m_values.size())
+        {
+            // Lists of different lengths (as read): keep the order instead.
+            m_keys.removeAt(i);
+            m_values.erase(m_values.begin() + i, 1);
+            return;
+        }
         if (i != count - 1)
         {
             m_keys[i] = m_keys[count - 1];
@@ -113,6 +123,16 @@ public:
     {
         m_keys.clear();
         m_values.clear();
+    }
+
+    // Archive form: the keys as a u32 count and that many u64, then the
+    // values as a u32 count and that many values. Each count is checked
+    // against the bytes left before anything is allocated; false when the
+    // archive failed.
+    template <typename Archive>
+    bool serialize(Archive& archive)
+    {
+        return m_keys.serialize(archive) && m_values.serialize(archive);
     }
 
     const KeyList& getKeys() const { return m_keys; }

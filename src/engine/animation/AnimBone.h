@@ -39,6 +39,8 @@ struct AnimBoneDyn
     // Depth of the bone: orders patches and gives their points' depth.
     f32 m_zLayer = 0.0f;
 
+    static constexpr u32 ArchiveBytes = 40;
+
     // Ten big-endian floats: pos, angle, posLocal, angleLocal, zLayer, scale,
     // alpha. cosSin, boneEnd and length are computed, not stored.
     void serialize(ArchiveMemory& archive);
@@ -66,15 +68,21 @@ struct AnimBone
     // Position in the skeleton's bone list and in every AnimBoneDyn array.
     i32 m_index = -1;
 
+    // Smallest archive record: key, name, flags, point count, parent.
+    static constexpr u32 MinArchiveBytes = 17;
+
     // Registers the bone with the archive's linker, then name, flags, the
-    // patch-point links and the parent link. When reading, the parent stays
-    // a link key until restoreParentLink.
+    // patch-point links and the parent link. When reading, the patch points
+    // and the parent stay link keys until link and restoreParentLink (a
+    // skeleton's bones keep their patch-point keys: only a bank resolves
+    // them, and nothing reads them through a skeleton).
     void serialize(ArchiveMemory& archive);
     // Replaces every patch-point link key by the point the bank registered
-    // under it.
+    // under it (null for a key it did not register) while the bank is being
+    // loaded; afterwards the bank has no linker and nothing changes.
     void link(const AnimPatchBank& bank);
     // Reading only: resolves every bone's parent key through the archive's
-    // linker (a key no bone registered gives no parent).
+    // linker. A key that no bone of this list registered gives no parent.
     static void restoreParentLink(vector<AnimBone, MemoryId::mId_Animation>& bones, const ArchiveMemory& archive);
 };
 
@@ -95,7 +103,8 @@ struct AnimGlobalData
     // U (1, 0), V (0, 1).
     void reset() { *this = AnimGlobalData(); }
     // Once until reset: axes become unit directions, ratio and the uniform
-    // flag (|ratio - 1| < 0.001) are set.
+    // flag (|ratio - 1| < 0.001) are set. An axis of no length keeps its
+    // default direction and makes the frame uniform (ratio 1).
     void process();
 };
 } // namespace ZOR

@@ -1,5 +1,11 @@
 #include "engine/animation/AnimManager.h"
 
+#include "core/file/FileServer.h"
+#include "engine/animation/AnimPatchBank.h"
+#include "engine/animation/AnimPatchBankResource.h"
+#include "engine/animation/AnimSkeleton.h"
+#include "engine/animation/AnimSkeletonResource.h"
+
 namespace ZOR
 {
 AnimManager::AnimManager()
@@ -9,27 +15,58 @@ AnimManager::AnimManager()
 
 AnimManager::~AnimManager() = default;
 
-void AnimManager::synchronize()
-{
-    ++m_synchronizeCount;
-}
+void AnimManager::synchronize() {}
 
-void AnimManager::animMeshVertexStart(bool clear)
-{
-    ++m_meshVertexStartCount;
-    if (clear)
-        m_batchCount = 0;
-}
+void AnimManager::animMeshVertexStart(bool) {}
 
 void AnimManager::fillAnimMeshVertex() {}
 
-void AnimManager::AnimMeshVertexDraw(const View&)
+void AnimManager::AnimMeshVertexDraw(const View&) {}
+
+void AnimManager::AnimMeshVertexDraw2D(const View&) {}
+
+bool AnimManager::loadAnimSkeleton(AnimSkeletonResource* resource, const Path& path, const Platform& platform,
+                                   bool flag)
 {
-    ++m_meshVertexDrawCount;
+    if (resource == nullptr)
+        return false;
+    AnimSkeleton* skeleton = new (MemoryId::mId_Animation) AnimSkeleton();
+    if (skeleton == nullptr)
+        return false;
+    if (!skeleton->loadFile(path, platform, flag))
+    {
+        delete skeleton;
+        return false;
+    }
+    resource->setSkeleton(skeleton);
+    return true;
 }
 
-void AnimManager::AnimMeshVertexDraw2D(const View&)
+bool AnimManager::loadAnimPatchBank(AnimPatchBankResource* resource, const Path& path, bool flag)
 {
-    ++m_meshVertexDraw2DCount;
+    if (resource == nullptr)
+        return false;
+    AnimPatchBank* bank = new (MemoryId::mId_Animation) AnimPatchBank();
+    if (bank == nullptr)
+        return false;
+    const FileServer* server = FileServer::getptr();
+    if (!bank->loadFile(path, server != nullptr ? server->getPlatform() : Platform(), flag))
+    {
+        delete bank;
+        return false;
+    }
+    resource->setPatchBank(bank);
+    return true;
+}
+
+void AnimManager::setPathStringID(const Path& path, StringID id)
+{
+    m_pathById.set(id.getId(), path);
+}
+
+const Path& AnimManager::getPath(StringID id) const
+{
+    const Path* path = m_pathById.get(id.getId());
+    return path != nullptr ? *path : Path::EmptyPath;
 }
 } // namespace ZOR

@@ -1,17 +1,23 @@
 #pragma once
 
 #include "core/TemplateSingleton.h"
+#include "core/container/KeyArray.h"
+#include "core/file/Path.h"
+#include "core/string/StringID.h"
 #include "core/types.h"
 
-// The 2D skeletal animation manager. Each frame the framework hands it the
-// main-thread part of animation loading (synchronize) and brackets the drawing
-// of the animated-mesh batches. Until the animation loaders and batches exist
-// it holds no batch and counts the calls it receives, so the frame's order can
-// be observed.
+// The 2D skeletal animation manager: it loads the cooked skeletons, patch
+// banks and tracks for their resources, keeps the table from path ids to
+// paths that track archives store paths by, and each frame receives the
+// main-thread part of animation loading (synchronize) and brackets the
+// drawing of the animated-mesh batches (which a later step fills).
 
 namespace ZOR
 {
-class Path;
+class AnimPatchBankResource;
+class AnimSkeletonResource;
+class AnimTrackResource;
+class Platform;
 class View;
 
 class AnimManager : public TemplateSingleton<AnimManager>
@@ -32,17 +38,21 @@ public:
     void AnimMeshVertexDraw(const View& view);
     void AnimMeshVertexDraw2D(const View& view);
 
-    u32 getSynchronizeCount() const { return m_synchronizeCount; }
-    u32 getMeshVertexStartCount() const { return m_meshVertexStartCount; }
-    u32 getMeshVertexDrawCount() const { return m_meshVertexDrawCount; }
-    u32 getMeshVertexDraw2DCount() const { return m_meshVertexDraw2DCount; }
-    u32 getBatchCount() const { return m_batchCount; }
+    // Each creates its data object, loads it from path for the platform
+    // (the file server's current one for banks and tracks) and on success
+    // hands it to the resource and returns true; otherwise deletes it and
+    // returns false.
+    bool loadAnimSkeleton(AnimSkeletonResource* resource, const Path& path, const Platform& platform, bool flag);
+    bool loadAnimPatchBank(AnimPatchBankResource* resource, const Path& path, bool flag);
+    bool loadAnimTrack(AnimTrackResource* resource, const Path& path, bool flag);
+
+    // Records or replaces the path of an id (no lock: written while tracks
+    // load on the loading thread).
+    void setPathStringID(const Path& path, StringID id);
+    // The recorded path, or the empty path.
+    const Path& getPath(StringID id) const;
 
 private:
-    u32 m_synchronizeCount = 0;
-    u32 m_meshVertexStartCount = 0;
-    u32 m_meshVertexDrawCount = 0;
-    u32 m_meshVertexDraw2DCount = 0;
-    u32 m_batchCount = 0;
+    KeyArray<Path> m_pathById;
 };
 } // namespace ZOR

@@ -1,17 +1,31 @@
 #pragma once
 
-#include "engine/resources/CookedFileResource.h"
+#include "engine/resources/Resource.h"
 
 namespace ZOR
 {
-using AnimMeshVertexResourceBase = CookedFileResource<Resource::ResourceType_AnimMeshVertex, MemoryId::mId_Animation>;
+class AnimMeshVertex;
 
-// Anim-mesh vertices: the cooked vertex file held whole in memory.
-class AnimMeshVertexResource : public AnimMeshVertexResourceBase
+// Anim-mesh vertices ("asc"): the resource loads its AnimMeshVertex itself.
+class AnimMeshVertexResource : public Resource
 {
-    ZOR_DECLARE_RESOURCE_RTTI(AnimMeshVertexResource, AnimMeshVertexResourceBase)
+    ZOR_DECLARE_RESOURCE_RTTI(AnimMeshVertexResource, Resource)
 
 public:
-    explicit AnimMeshVertexResource(const Path& path) : AnimMeshVertexResourceBase(path) {}
+    explicit AnimMeshVertexResource(const Path& path) : Resource(path) {}
+    ~AnimMeshVertexResource() override;
+
+    ResourceType getType() const override { return ResourceType_AnimMeshVertex; }
+    // True at once when already loaded with its data; otherwise loads when
+    // the path's extension is exactly "asc".
+    bool tryLoadFile() override;
+    // Deletes the data.
+    void flushPhysicalData() override;
+
+    // Null until loaded.
+    AnimMeshVertex* getMeshVertex() const { return m_meshVertex; }
+
+private:
+    AnimMeshVertex* m_meshVertex = nullptr;
 };
 } // namespace ZOR

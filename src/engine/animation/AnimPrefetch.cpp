@@ -4,7 +4,7 @@ namespace ZOR
 {
 bool PrefetchDep(const Path&, PrefetchFactory::Params&)
 {
-    return false;
+    return true;
 }
 
 bool PrefetchSkeleton(const Path&, PrefetchFactory::Params&)
@@ -19,7 +19,7 @@ bool PrefetchAnim(const Path&, PrefetchFactory::Params&)
 
 bool PrefetchAnimMeshVertex(const Path&, PrefetchFactory::Params&)
 {
-    return false;
+    return true;
 }
 
 bool PrefetchPatchBank(const Path&, PrefetchFactory::Params&)

@@ -3,9 +3,8 @@
 #include "engine/boot/PrefetchFactory.h"
 
 // Prefetch functions of the 2D animation files, registered by extension at
-// start-up: "dep", "skl", "anm", "asc", "pbk". The animation resources are not
-// loaded ahead of their first use yet, so each answers false (nothing was
-// prefetched).
+// start-up: "dep" and "asc" report success without prefetching anything;
+// "skl", "anm" and "pbk" report that nothing was prefetched.
 
 namespace ZOR
 {

@@ -15,6 +15,7 @@
 
 namespace ZOR
 {
+class AnimLightComponent;
 class AnimPolyline;
 class AnimPolylineBank;
 
@@ -33,7 +34,10 @@ public:
     AnimSkeleton(const AnimSkeleton&) = delete;
     AnimSkeleton& operator=(const AnimSkeleton&) = delete;
 
+    // Reading checks every count against the bytes left and that there is
+    // one pose per bone; parents resolve among the bones only.
     void serialize(ArchiveMemory& archive, bool compressed) override;
+    // Empties every list and deletes the polyline bank.
     void clear() override;
     // Bone order, polyline points resolved, minimal bone list.
     void postProcess(const Path& path, const Platform& platform, bool flag) override;
@@ -42,17 +46,25 @@ public:
     // Null when i is negative or past the bones.
     AnimBone* getBoneAt(i32 i);
     const AnimBone* getBoneAt(i32 i) const;
-    // -1 when the name is unknown.
+    // -1 when the name is unknown, or its table entry has no value or names
+    // no bone.
     i32 getBoneIndex(StringID nameId) const;
+    // Index of the bone's parent in the bone list, -1 for a root.
+    i32 getParentIndex(const AnimBone& bone) const;
     // The first bone of the evaluation order, -1 without bones.
     i32 getRootIndex();
 
+    // Every parent before its children; a bone named "root" is swapped to
+    // the front.
     void ComputeBonesOrder();
+    // The first ordered bone and the parent chains of the bones that carry
+    // polyline points, parents first, each marked with Flag_Minimal.
     void ProcessMinimalBonesUpdateList();
 
     // Copies the default pose into states (as many records as it holds).
     void SetTPause(AnimBoneDyn* states, u32 count) const;
-    // Local to global, over the minimal list or the whole order.
+    // Local to global, over the minimal list or the whole order (states
+    // holds one record per bone).
     void ComputeBonesGlobalPos(AnimBoneDyn* states, bool minimal);
     // Global to local, every bone.
     void ComputeBonesLocalPos(AnimBoneDyn* states) const;
@@ -61,9 +73,11 @@ public:
     // Moves a pose and the global data's three points.
     void Translate(AnimBoneDyn* states, u32 count, const Vec2d& offset, AnimGlobalData& globalData, bool minimal) const;
     // Intersection of two circles (centres differing in y); false when they
-    // do not meet (outputs untouched).
+    // do not meet or their centres have the same y (outputs untouched).
     static bool resolveIntercection(Vec2d& out1, Vec2d& out2, f32 x1, f32 y1, f32 r1, f32 x2, f32 y2, f32 r2);
 
+    // The polyline of that name; false without a bank or when the bank's
+    // table entry has no value or names no polyline.
     bool getPolyline(StringID nameId, AnimPolyline*& out) const;
 
     u64 m_sourceTime = 0;
@@ -83,5 +97,8 @@ struct BoneID
 {
     StringID m_name;
     i32 m_index = -1;
+
+    // The component's index of the bone of that name, -1 when absent.
+    void init(const AnimLightComponent& component);
 };
 } // namespace ZOR

@@ -1,17 +1,32 @@
 #pragma once
 
-#include "engine/resources/CookedFileResource.h"
+#include "engine/resources/Resource.h"
 
 namespace ZOR
 {
-using AnimSkeletonResourceBase = CookedFileResource<Resource::ResourceType_AnimSkeleton, MemoryId::mId_Animation>;
+class AnimSkeleton;
 
-// A 2D skeleton: the cooked skeleton file held whole in memory.
-class AnimSkeletonResource : public AnimSkeletonResourceBase
+// A 2D skeleton ("skl"), loaded through AnimManager::loadAnimSkeleton.
+class AnimSkeletonResource : public Resource
 {
-    ZOR_DECLARE_RESOURCE_RTTI(AnimSkeletonResource, AnimSkeletonResourceBase)
+    ZOR_DECLARE_RESOURCE_RTTI(AnimSkeletonResource, Resource)
 
 public:
-    explicit AnimSkeletonResource(const Path& path) : AnimSkeletonResourceBase(path) {}
+    explicit AnimSkeletonResource(const Path& path) : Resource(path) {}
+    ~AnimSkeletonResource() override;
+
+    ResourceType getType() const override { return ResourceType_AnimSkeleton; }
+    // Loads the skeleton when the path's extension is exactly "skl".
+    bool tryLoadFile() override;
+    // Deletes the skeleton.
+    void flushPhysicalData() override;
+
+    // Null until loaded.
+    AnimSkeleton* getSkeleton() const { return m_skeleton; }
+    // Takes ownership (a skeleton held before is deleted).
+    void setSkeleton(AnimSkeleton* skeleton);
+
+private:
+    AnimSkeleton* m_skeleton = nullptr;
 };
 } // namespace ZOR

@@ -22,8 +22,9 @@ public:
     // form of the parts that have one. A read that runs past the archive's
     // bytes or finds inconsistent counts leaves the archive failed.
     virtual void serialize(ArchiveMemory& archive, bool compressed) = 0;
-    // Called once after serialize when loading.
-    virtual void link() {}
+    // Called once after serialize when loading, while the archive's linker
+    // still exists; false when a link the object needs did not resolve.
+    virtual bool link() { return true; }
     // Releases the object's content.
     virtual void clear() = 0;
     virtual bool needRecook() { return false; }
@@ -37,5 +38,9 @@ public:
     // Turns path into the cooked file name for platform, opens it plain and
     // on success calls postProcess with the path as given.
     bool loadFile(const Path& path, const Platform& platform, bool flag);
+    // The reading half of openBinary on an archive in reading mode: gives it
+    // a linker, then serialize and link. False when the archive failed or a
+    // link did not resolve; the object is then cleared. No postProcess.
+    bool readFromArchive(ArchiveMemory& archive, bool compressed);
 };
 } // namespace ZOR

@@ -27,6 +27,16 @@ public:
     // is released with Memory::free in every case.
     bool load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS category, bool terminate = false);
     void release();
+    // Hands the data over (to be released with Memory::free) and holds
+    // nothing afterwards; null when nothing is held.
+    u8* take(u32& size)
+    {
+        u8* data = m_data;
+        size = m_size;
+        m_data = nullptr;
+        m_size = 0;
+        return data;
+    }
 
     const u8* getData() const { return m_data; }
     u32 getSize() const { return m_size; }

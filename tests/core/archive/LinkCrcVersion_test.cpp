@@ -146,6 +146,44 @@ TEST(ArchiveLinker, LinksAreWrittenAsKeysAndResolvedWhenRead)
     EXPECT_FALSE(reader.hasFailed());
 }
 
+// With index keys, objects are numbered in the order they first appear,
+// registered or referred to (a reference ahead of its registration takes
+// the number the registration then uses), whatever their addresses.
+TEST(ArchiveLinker, IndexKeysNumberObjectsInStreamOrder)
+{
+    struct Node
+    {
+        Node* next;
+    };
+    auto write = [](Node* first, Node* second)
+    {
+        ArchiveMemory archive;
+        archive.createLinker();
+        archive.getLinker()->useIndexKeys();
+        archive.registerLink(first);
+        archive.serializeLink(first->next, false);
+        archive.registerLink(second);
+        archive.serializeLink(second->next, false);
+        Node* none = nullptr;
+        archive.serializeLink(none, false);
+        archive.registerLink(first);
+        return bytesOf(archive);
+    };
+    Node a{nullptr}, b{nullptr};
+    a.next = &b;
+    b.next = &a;
+    std::vector<u8> expected;
+    for (u32 key : {1u, 2u, 2u, 1u, 0u, 1u})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            expected.push_back(static_cast<u8>(key >> shift));
+    EXPECT_EQ(write(&a, &b), expected);
+    // Other objects in the same arrangement: the same bytes.
+    Node c{nullptr}, d{nullptr};
+    c.next = &d;
+    d.next = &c;
+    EXPECT_EQ(write(&d, &c), expected);
+}
+
 TEST(ArchiveLinker, UnknownKeysResolveToNullAndLaterRegistrationsWin)
 {
     // Keys: 7 registered twice, then a link to 7, a link to 8 (unknown), and

@@ -1,5 +1,6 @@
 #include "AllocHooks.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/container/Hash.h"
 #include "core/container/KeyArray.h"
 #include "core/container/hashmap.h"
@@ -178,6 +179,45 @@ TEST(Hash, UncreatedTableAndFailedGrowth)
     EXPECT_TRUE(h.bAddValue(16, 16));
     EXPECT_EQ(h.slotCount(), 32u);
     EXPECT_GT(hooks.errors, 0);
+}
+
+// Read from an archive the two lists may differ in length: a key without a
+// value is not found, and setting it or erasing around it stays inside both.
+TEST(KeyArray, ArchiveListsOfDifferentLengths)
+{
+    ArchiveMemory archive;
+    u32 count = 3;
+    archive.serialize(count);
+    for (u64 key : {10ull, 20ull, 30ull})
+        archive.serialize(key);
+    count = 1;
+    archive.serialize(count);
+    i32 value = 7;
+    archive.serialize(value);
+    archive.rewindForReading();
+
+    KeyArray<i32> table;
+    ASSERT_TRUE(table.serialize(archive));
+    EXPECT_EQ(table.size(), 3u);
+    ASSERT_NE(table.get(10), nullptr);
+    EXPECT_EQ(*table.get(10), 7);
+    EXPECT_EQ(table.get(20), nullptr);
+    EXPECT_EQ(table.get(30), nullptr);
+    table.eraseAtNoOrder(1);
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(*table.get(10), 7);
+    EXPECT_EQ(table.get(30), nullptr);
+    ASSERT_NE(table.set(30, 9), nullptr);
+    EXPECT_EQ(*table.get(30), 9);
+    EXPECT_EQ(*table.get(10), 7);
+
+    // A count that the bytes left cannot hold fails the archive.
+    ArchiveMemory huge;
+    count = 1000;
+    huge.serialize(count);
+    huge.rewindForReading();
+    EXPECT_FALSE(table.serialize(huge));
+    EXPECT_TRUE(huge.hasFailed());
 }
 
 TEST(KeyArray, SetEraseAndUnorderedErase)

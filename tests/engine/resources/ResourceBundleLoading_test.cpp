@@ -2,14 +2,14 @@
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
-#include "engine/animation/AnimSkeletonResource.h"
-#include "engine/animation/AnimTrackResource.h"
 #include "engine/compression/unCompressManager.h"
 #include "engine/file/BundleFile.h"
 #include "engine/file/BundleManager.h"
 #include "engine/resources/ResourceFileData.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/sound/WWiseSoundBank.h"
+#include "engine/video/VideoResource.h"
 
 #include "CachingFileManager.h"
 #include "TestBundleWriter.h"
@@ -122,14 +122,15 @@ protected:
 
 TEST_F(ResourceBundleLoadingTest, LoadsInBundleOrderAndInflatesOnTheDecompressionThread)
 {
-    constexpr Resource::ResourceType Track = Resource::ResourceType_AnimTrack;
-    const ResourceID raw1 = request(Track, "data/raw1.anm");
-    const ResourceID raw2 = request(Track, "data/raw2.anm");
-    const ResourceID raw3 = request(Track, "data/raw3.anm");
+    // Kinds whose resources hold their file whole.
+    constexpr Resource::ResourceType Raw = Resource::ResourceType_SoundBank;
+    const ResourceID raw1 = request(Raw, "data/raw1.anm");
+    const ResourceID raw2 = request(Raw, "data/raw2.anm");
+    const ResourceID raw3 = request(Raw, "data/raw3.anm");
     // Two compressed resources of one cooked file: both must complete.
-    const ResourceID shared = request(Track, "data/shared.anm");
-    const ResourceID sharedToo = request(Resource::ResourceType_AnimSkeleton, "data/shared.anm");
-    const ResourceID bad = request(Track, "data/bad.anm");
+    const ResourceID shared = request(Raw, "data/shared.anm");
+    const ResourceID sharedToo = request(Resource::ResourceType_Video, "data/shared.anm");
+    const ResourceID bad = request(Raw, "data/bad.anm");
     m_manager->synchronize();
     ASSERT_EQ(m_manager->getQueuedCount(), 6u);
     m_manager->processPendingLoading();
@@ -150,16 +151,16 @@ TEST_F(ResourceBundleLoadingTest, LoadsInBundleOrderAndInflatesOnTheDecompressio
     }
     // The first resource takes the inflated buffer over from the cache, the
     // second reads the file afresh: both hold the whole content.
-    const ResourceFileData& first = static_cast<AnimTrackResource*>(shared.getResource())->getData();
-    const ResourceFileData& second = static_cast<AnimSkeletonResource*>(sharedToo.getResource())->getData();
+    const ResourceFileData& first = static_cast<WWiseSoundBank*>(shared.getResource())->getData();
+    const VideoResource* second = static_cast<VideoResource*>(sharedToo.getResource());
     ASSERT_EQ(first.getSize(), kBig.size());
-    ASSERT_EQ(second.getSize(), kBig.size());
+    ASSERT_EQ(second->getVideoSize(), kBig.size());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(first.getData()), first.getSize()), kBig);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(second.getData()), second.getSize()), kBig);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(second->getVideoData()), second->getVideoSize()), kBig);
     EXPECT_EQ(m_files->getCache(FileManager::Cache_Unlimited)->getFileCount(), 0u);
     EXPECT_EQ(
         std::string(
-            reinterpret_cast<const char*>(static_cast<AnimTrackResource*>(raw1.getResource())->getData().getData()), 5),
+            reinterpret_cast<const char*>(static_cast<WWiseSoundBank*>(raw1.getResource())->getData().getData()), 5),
         "first");
     // A stream that does not inflate to its size fails the resource.
     EXPECT_EQ(bad.getResource()->getState(), Resource::ResourceState_Failed);

@@ -11,7 +11,8 @@ namespace
 {
 using ResourceTest::MemoryFileManager;
 
-constexpr Resource::ResourceType Track = Resource::ResourceType_AnimTrack;
+// A kind whose resource holds its cooked file whole.
+constexpr Resource::ResourceType Raw = Resource::ResourceType_SoundBank;
 
 class ResourceContainerTest : public ::testing::Test
 {
@@ -62,7 +63,7 @@ TEST_F(ResourceContainerTest, NewResourceTakesOneLoadPerUnitOfLoadCount)
 {
     m_parent.loadResources();
     m_parent.loadResources();
-    const ResourceID id = m_parent.addResourceFromFile(Track, Path("a.anm"));
+    const ResourceID id = m_parent.addResourceFromFile(Raw, Path("a.anm"));
     ASSERT_TRUE(id.isValid());
     EXPECT_EQ(id.getResource()->getLoadCount(), 2);
     EXPECT_EQ(id.getResource()->getClientCount(), 1);
@@ -86,7 +87,7 @@ TEST_F(ResourceContainerTest, NewResourceTakesOneLoadPerUnitOfLoadCount)
 
 TEST_F(ResourceContainerTest, ChildrenLoadWithTheirParent)
 {
-    const ResourceID id = m_child.addResourceFromFile(Track, Path("a.anm"));
+    const ResourceID id = m_child.addResourceFromFile(Raw, Path("a.anm"));
     m_parent.addChild(&m_child);
     EXPECT_TRUE(m_parent.hasChild(&m_child));
     EXPECT_EQ(m_child.getParentCount(), 1u);
@@ -128,7 +129,7 @@ TEST_F(ResourceContainerTest, UnloadedChildClearsEveryAncestor)
     EXPECT_TRUE(m_grandParent.isLoaded());
     EXPECT_TRUE(m_parent.isLoaded());
 
-    m_child.addResourceFromFile(Track, Path("b.anm"));
+    m_child.addResourceFromFile(Raw, Path("b.anm"));
     m_parent.addChild(&m_child);
     EXPECT_FALSE(m_parent.isLoaded());
     EXPECT_FALSE(m_grandParent.isLoaded());
@@ -145,7 +146,7 @@ TEST_F(ResourceContainerTest, UnloadedChildClearsEveryAncestor)
 
 TEST_F(ResourceContainerTest, ClearKeepsTheLoadCount)
 {
-    m_parent.addResourceFromFile(Track, Path("a.anm"));
+    m_parent.addResourceFromFile(Raw, Path("a.anm"));
     m_parent.addChild(&m_child);
     m_parent.loadResources();
     EXPECT_EQ(m_child.getLoadCount(), 1u);
@@ -156,13 +157,13 @@ TEST_F(ResourceContainerTest, ClearKeepsTheLoadCount)
     EXPECT_EQ(m_child.getLoadCount(), 0u);
     EXPECT_EQ(m_parent.getLoadCount(), 1u);
     m_parent.loadResources();
-    const ResourceID id = m_parent.addResourceFromFile(Track, Path("b.anm"));
+    const ResourceID id = m_parent.addResourceFromFile(Raw, Path("b.anm"));
     EXPECT_EQ(id.getResource()->getLoadCount(), 2);
 }
 
 TEST_F(ResourceContainerTest, UnbalancedUnloadIsRefused)
 {
-    const ResourceID id = m_parent.addResourceFromFile(Track, Path("a.anm"));
+    const ResourceID id = m_parent.addResourceFromFile(Raw, Path("a.anm"));
     m_parent.unloadResources();
     EXPECT_EQ(m_parent.getLoadCount(), 0u);
     EXPECT_EQ(id.getResource()->getLoadCount(), 0);

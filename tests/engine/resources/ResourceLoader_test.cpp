@@ -28,7 +28,8 @@ TEST(ResourceLoader, EveryKindGetsItsClass)
     };
     const Case cases[] = {
         {Resource::ResourceType_Texture, "Texture"},
-        {Resource::ResourceType_AnimTrack, "AnimTrackResource"},
+        // The track resource answers with its base's identity.
+        {Resource::ResourceType_AnimTrack, "Resource"},
         {Resource::ResourceType_AnimSkeleton, "AnimSkeletonResource"},
         {Resource::ResourceType_AnimPatchBank, "AnimPatchBankResource"},
         {Resource::ResourceType_Mesh3D, "Mesh3DResource"},

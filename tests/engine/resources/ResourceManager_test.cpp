@@ -1,11 +1,11 @@
 #include "ResourceTestSupport.h"
 
 #include "core/file/Path.h"
-#include "engine/animation/AnimTrackResource.h"
 #include "engine/display/RenderTarget.h"
 #include "engine/resources/Resource.h"
 #include "engine/resources/ResourceContainer.h"
 #include "engine/resources/ResourceManager.h"
+#include "engine/sound/WWiseSoundBank.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ namespace
 {
 using ResourceTest::MemoryFileManager;
 
-constexpr Resource::ResourceType Track = Resource::ResourceType_AnimTrack;
+// A kind whose resource holds its cooked file whole.
+constexpr Resource::ResourceType Raw = Resource::ResourceType_SoundBank;
 
 // A manager with the start-up delays and a file manager over memory. Batches
 // run by hand on the test thread unless a test starts the loading thread.
@@ -52,16 +53,18 @@ protected:
 
 TEST_F(ResourceManagerTest, OneResourcePerKindAndPath)
 {
-    const ResourceID a = m_manager.newResourceFromFile(Track, Path("anim/walk.anm"));
-    const ResourceID b = m_manager.newResourceFromFile(Track, Path("anim/walk.anm"));
+    const ResourceID a = m_manager.newResourceFromFile(Raw, Path("anim/walk.anm"));
+    const ResourceID b = m_manager.newResourceFromFile(Raw, Path("anim/walk.anm"));
     const ResourceID other = m_manager.newResourceFromFile(Resource::ResourceType_AnimSkeleton, Path("anim/walk.anm"));
     ASSERT_TRUE(a.isValid());
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.getResource()->getClientCount(), 2);
     EXPECT_NE(a, other);
-    EXPECT_EQ(m_manager.findResource(Path("anim/walk.anm"), Track), a);
-    EXPECT_EQ(m_manager.findResourceSlow(Path("anim/walk.anm")), a);
-    EXPECT_FALSE(m_manager.findResource(Path("anim/none.anm"), Track).isValid());
+    EXPECT_EQ(m_manager.findResource(Path("anim/walk.anm"), Raw), a);
+    // The slow search goes through the kinds in order: the skeleton's (3)
+    // comes before the sound bank's (13).
+    EXPECT_EQ(m_manager.findResourceSlow(Path("anim/walk.anm")), other);
+    EXPECT_FALSE(m_manager.findResource(Path("anim/none.anm"), Raw).isValid());
 
     // Kinds without a class give the invalid id, also when asked again.
     for (Resource::ResourceType kind : {Resource::ResourceType_Unsupported1, Resource::ResourceType_Unsupported5,
@@ -74,13 +77,13 @@ TEST_F(ResourceManagerTest, OneResourcePerKindAndPath)
     release(b);
     release(other);
     m_manager.synchronize();
-    EXPECT_FALSE(m_manager.findResource(Path("anim/walk.anm"), Track).isValid());
+    EXPECT_FALSE(m_manager.findResource(Path("anim/walk.anm"), Raw).isValid());
     EXPECT_EQ(m_manager.getPendingCount(), 0u);
 }
 
 TEST_F(ResourceManagerTest, NewResourceLeavesThePendingListWithoutLoading)
 {
-    const ResourceID id = m_manager.newResourceFromFile(Track, Path("anim/walk.anm"));
+    const ResourceID id = m_manager.newResourceFromFile(Raw, Path("anim/walk.anm"));
     Resource* resource = id.getResource();
     EXPECT_TRUE(resource->isPending());
     EXPECT_EQ(resource->getState(), Resource::ResourceState_Ready);
@@ -95,19 +98,19 @@ TEST_F(ResourceManagerTest, NewResourceLeavesThePendingListWithoutLoading)
 
 TEST_F(ResourceManagerTest, LoadAndUnloadInOneFrameQueuesNothing)
 {
-    const ResourceID id = m_manager.newResourceFromFile(Track, Path("anim/walk.anm"));
+    const ResourceID id = m_manager.newResourceFromFile(Raw, Path("anim/walk.anm"));
     m_manager.loadResource(id);
     m_manager.unloadResource(id);
     release(id);
     m_manager.synchronize();
-    EXPECT_FALSE(m_manager.findResource(Path("anim/walk.anm"), Track).isValid());
+    EXPECT_FALSE(m_manager.findResource(Path("anim/walk.anm"), Raw).isValid());
     EXPECT_EQ(m_manager.getPendingCount(), 0u);
     EXPECT_TRUE(m_files.opens().empty());
 }
 
 TEST_F(ResourceManagerTest, LoadIsHandedBackBySynchronize)
 {
-    const ResourceID id = m_manager.newResourceFromFile(Track, Path("anim/walk.anm"));
+    const ResourceID id = m_manager.newResourceFromFile(Raw, Path("anim/walk.anm"));
     Resource* resource = id.getResource();
     m_manager.loadResource(id);
     m_manager.synchronize();
@@ -121,7 +124,7 @@ TEST_F(ResourceManagerTest, LoadIsHandedBackBySynchronize)
     m_manager.synchronize();
     EXPECT_TRUE(resource->isPhysicallyLoaded());
     EXPECT_EQ(resource->getState(), Resource::ResourceState_Ready);
-    EXPECT_EQ(static_cast<AnimTrackResource*>(resource)->getData().getSize(), 10u);
+    EXPECT_EQ(static_cast<WWiseSoundBank*>(resource)->getData().getSize(), 10u);
     m_manager.synchronize();
     EXPECT_FALSE(resource->isPending());
 
@@ -139,7 +142,7 @@ TEST_F(ResourceManagerTest, LoadIsHandedBackBySynchronize)
 // keeps the data without a reload.
 TEST_F(ResourceManagerTest, DelayedUnloadCountsDownInLoopPeriods)
 {
-    const ResourceID id = m_manager.newResourceFromFile(Track, Path("anim/walk.anm"));
+    const ResourceID id = m_manager.newResourceFromFile(Raw, Path("anim/walk.anm"));
     Resource* resource = id.getResource();
     m_manager.loadResource(id);
     frame();
@@ -167,7 +170,7 @@ TEST_F(ResourceManagerTest, DelayedUnloadCountsDownInLoopPeriods)
     EXPECT_EQ(resource->getState(), Resource::ResourceState_Unloading);
     EXPECT_FALSE(resource->isPhysicallyLoaded());
     m_manager.processPendingLoading();
-    EXPECT_FALSE(static_cast<AnimTrackResource*>(resource)->getData().isLoaded());
+    EXPECT_FALSE(static_cast<WWiseSoundBank*>(resource)->getData().isLoaded());
     m_manager.synchronize();
     EXPECT_EQ(resource->getState(), Resource::ResourceState_Ready);
     release(id);
@@ -177,7 +180,7 @@ TEST_F(ResourceManagerTest, DelayedUnloadCountsDownInLoopPeriods)
 
 TEST_F(ResourceManagerTest, WorldDestroyModeUnloadsAtTheNextSynchronize)
 {
-    const ResourceID id = m_manager.newResourceFromFile(Track, Path("anim/walk.anm"));
+    const ResourceID id = m_manager.newResourceFromFile(Raw, Path("anim/walk.anm"));
     Resource* resource = id.getResource();
     m_manager.loadResource(id);
     frame();
@@ -191,13 +194,13 @@ TEST_F(ResourceManagerTest, WorldDestroyModeUnloadsAtTheNextSynchronize)
     m_manager.processPendingLoading();
     m_manager.synchronize();
     // Unloaded and without a client: deleted.
-    EXPECT_FALSE(m_manager.findResource(Path("anim/walk.anm"), Track).isValid());
+    EXPECT_FALSE(m_manager.findResource(Path("anim/walk.anm"), Raw).isValid());
     EXPECT_EQ(m_manager.getPendingCount(), 0u);
 }
 
 TEST_F(ResourceManagerTest, ReleaseDuringALoadStillCompletesIt)
 {
-    const ResourceID id = m_manager.newResourceFromFile(Track, Path("anim/walk.anm"));
+    const ResourceID id = m_manager.newResourceFromFile(Raw, Path("anim/walk.anm"));
     Resource* resource = id.getResource();
     m_manager.loadResource(id);
     m_manager.synchronize();
@@ -218,8 +221,8 @@ TEST_F(ResourceManagerTest, FailedLoadStaysFailedAndCountsAsArrived)
 {
     ResourceContainer container;
     m_manager.registerResourceContainer(&container, "test");
-    const ResourceID missing = container.addResourceFromFile(Track, Path("anim/missing.anm"));
-    const ResourceID present = container.addResourceFromFile(Track, Path("anim/run.anm"));
+    const ResourceID missing = container.addResourceFromFile(Raw, Path("anim/missing.anm"));
+    const ResourceID present = container.addResourceFromFile(Raw, Path("anim/run.anm"));
     container.loadResources();
     EXPECT_FALSE(container.isLoaded());
     frame();
@@ -234,13 +237,13 @@ TEST_F(ResourceManagerTest, FailedLoadStaysFailedAndCountsAsArrived)
     for (int i = 0; i < 3; ++i)
         frame();
     // The failed one is never retried nor deleted while the manager lives.
-    EXPECT_TRUE(m_manager.findResource(Path("anim/missing.anm"), Track).isValid());
+    EXPECT_TRUE(m_manager.findResource(Path("anim/missing.anm"), Raw).isValid());
     EXPECT_EQ(missing.getResource()->getState(), Resource::ResourceState_Failed);
 }
 
 TEST_F(ResourceManagerTest, EmptyTexturesAreNumberedAndStayOutOfTheMaps)
 {
-    EXPECT_EQ(m_manager.newEmptyResource(Track), nullptr);
+    EXPECT_EQ(m_manager.newEmptyResource(Raw), nullptr);
     Resource* first = m_manager.newEmptyResource(Resource::ResourceType_Texture);
     Resource* second = m_manager.newEmptyResource(Resource::ResourceType_Texture);
     ASSERT_NE(first, nullptr);
@@ -297,7 +300,7 @@ TEST(ResourceManagerThread, LoadsOnItsThreadAndStops)
     ResourceManager manager;
     manager.launchAsyncLoad();
     EXPECT_TRUE(manager.isAsyncLoadRunning());
-    const ResourceID id = manager.newResourceFromFile(Track, Path("anim/walk.anm"));
+    const ResourceID id = manager.newResourceFromFile(Raw, Path("anim/walk.anm"));
     manager.loadResource(id);
     // Poll frames until the thread has handed the load back (bounded).
     for (int i = 0; i < 5000 && !id.getResource()->isPhysicallyLoaded(); ++i)

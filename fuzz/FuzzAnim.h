@@ -1,0 +1,33 @@
+#pragma once
+
+// Shared steps of the animation archive fuzz targets: reading an object from
+// the input bytes and writing it back with stream-ordered link keys.
+
+#include "core/archive/ArchiveLinker.h"
+#include "core/archive/ArchiveMemory.h"
+#include "engine/animation/AnimationSerialize.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace ZOR::Fuzz
+{
+inline bool readAnim(AnimationSerialize& object, const uint8_t* data, size_t size)
+{
+    ArchiveMemory archive(data, static_cast<i32>(size));
+    return object.readFromArchive(archive, false);
+}
+
+// Writes object and reads the bytes into copy; true when both succeed.
+inline bool rewriteAnim(AnimationSerialize& object, AnimationSerialize& copy)
+{
+    ArchiveMemory out;
+    out.createLinker();
+    out.getLinker()->useIndexKeys();
+    object.serialize(out, false);
+    if (out.hasFailed())
+        return false;
+    ArchiveMemory in(out.getData(), out.getLength());
+    return copy.readFromArchive(in, false);
+}
+} // namespace ZOR::Fuzz

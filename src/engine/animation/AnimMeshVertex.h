@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/container/KeyArray.h"
+#include "core/container/vector.h"
+#include "core/math/AABB.h"
+#include "core/math/Vec2d.h"
+#include "core/string/StringID.h"
+#include "engine/animation/AnimationSerialize.h"
+
+// An anim-mesh-vertex resource (archive version 14): a cooked flip-book of
+// textured quads. It holds several animations, each a list of frames, each
+// frame a run of quads ("patches") with their corner positions, a
+// texture-coordinate set and per-corner opacity.
+
+namespace ZOR
+{
+class AnimMeshVertex : public AnimationSerialize
+{
+public:
+    static constexpr u32 FormatVersion = 14;
+    // A frame's patches go into one run of the manager's batches.
+    static constexpr u32 MaxPatchesPerFrame = 341;
+
+    // One frame: a run of patches.
+    struct FrameMeshInfo
+    {
+        static constexpr u32 ArchiveBytes = 8;
+
+        u32 m_firstPatch = 0;
+        u32 m_patchCount = 0;
+
+        void serialize(ArchiveMemory& archive);
+    };
+
+    // One quad: the first of four consecutive texture coordinates, the
+    // opacity steps (low byte: corners 0 and 2, high byte: corners 1 and 3)
+    // and the four corners in the animation's space.
+    struct PatchData
+    {
+        static constexpr u32 ArchiveBytes = 36;
+
+        u16 m_uvIndex = 0;
+        u16 m_alphaIndices = 0;
+        Vec2d m_corners[4];
+
+        void serialize(ArchiveMemory& archive);
+    };
+
+    using FrameList = vector<FrameMeshInfo, MemoryId::mId_AnimationContainer>;
+    using U32List = vector<u32, MemoryId::mId_AnimationContainer>;
+
+    // Reading checks every count against the bytes left, and what the
+    // vertex fill relies on: one box per animation, every frame's run inside
+    // the patches and at most MaxPatchesPerFrame long, every patch's four
+    // texture coordinates inside the list.
+    void serialize(ArchiveMemory& archive, bool compressed) override;
+    // Empties every list (a refused read leaves nothing behind).
+    void clear() override { reset(); }
+
+    u32 getAnimCount() const { return m_animFrames.size(); }
+    // The animation index of a friendly name id, 0xFFFFFFFF when absent (or
+    // when its entry has no value).
+    u32 getAnimIndexByFriendly(StringID name) const;
+    // 4 x the patch count of the instance's frame (frame modulo the frame
+    // count); 0 for an animation out of range or without frames.
+    u32 getVertexCount(u32 anim, u32 frame) const;
+
+    vector<FrameList, MemoryId::mId_AnimationContainer> m_animFrames;
+    U32List m_quadValues;
+    vector<AABB, MemoryId::mId_AnimationContainer> m_animBounds;
+    vector<U32List, MemoryId::mId_AnimationContainer> m_uvAlternatives;
+    vector<Vec2d, MemoryId::mId_AnimationContainer> m_uvs;
+    vector<PatchData, MemoryId::mId_AnimationContainer> m_patches;
+    KeyArray<u32> m_animIndexByName;
+
+private:
+    // Empties the lists after a refused read.
+    void reset();
+    bool checkInvariants(ArchiveMemory& archive) const;
+};
+} // namespace ZOR

@@ -1,0 +1,39 @@
+#include "engine/animation/AnimMeshVertexResource.h"
+
+#include "core/file/FileServer.h"
+#include "engine/animation/AnimArchive.h"
+#include "engine/animation/AnimMeshVertex.h"
+
+namespace ZOR
+{
+AnimMeshVertexResource::~AnimMeshVertexResource()
+{
+    flushPhysicalData();
+}
+
+bool AnimMeshVertexResource::tryLoadFile()
+{
+    if (isPhysicallyLoaded() && m_meshVertex != nullptr)
+        return true;
+    if (!AnimArchive::hasExtension(getPath().getExtension(), "asc"))
+        return false;
+    AnimMeshVertex* meshVertex = new (MemoryId::mId_Animation) AnimMeshVertex();
+    if (meshVertex == nullptr)
+        return false;
+    const FileServer* server = FileServer::getptr();
+    if (!meshVertex->loadFile(getPath(), server != nullptr ? server->getPlatform() : Platform(), true))
+    {
+        delete meshVertex;
+        return false;
+    }
+    delete m_meshVertex;
+    m_meshVertex = meshVertex;
+    return true;
+}
+
+void AnimMeshVertexResource::flushPhysicalData()
+{
+    delete m_meshVertex;
+    m_meshVertex = nullptr;
+}
+} // namespace ZOR
