@@ -196,9 +196,12 @@ TEST_F(StaticMeshTest, ElementIndexingPastItsVerticesIsLeftOut)
     component.getElements().push_back(element(0.0f, 3, {0, 1, 2}));
     component.getElements().push_back(element(0.0f, 3, {0, 1, 3}));
     component.getElements().push_back(element(0.02f, 3, {2, 1, 0}));
+    // A partial triangle would shift the triangles of the element after it.
+    component.getElements().push_back(element(0.01f, 3, {0, 1, 2, 0}));
     load(component);
 
-    EXPECT_TRUE(logged("element 1 names vertices past its 3"));
+    EXPECT_TRUE(logged("element 1 (3 indices) names vertices past its 3"));
+    EXPECT_TRUE(logged("element 3 (4 indices)"));
     EXPECT_EQ(order(component), (std::vector<u32>{0, 2}));
     ASSERT_EQ(component.getGroups().size(), 1u);
     EXPECT_EQ(component.getGroups()[0].m_vertexCount, 6u);

@@ -89,6 +89,10 @@ void StaticMeshVertexComponent::onActorClearComponents()
 
 bool StaticMeshVertexComponent::isElementDrawable(const StaticMeshElement& element)
 {
+    // Triangles only: a partial triangle would shift those of the next
+    // element in the same mesh.
+    if (element.m_indices.size() % 3 != 0)
+        return false;
     const u32 vertexCount = element.m_vertices.size();
     for (u32 i = 0; i < element.m_indices.size(); ++i)
         if (element.m_indices[i] >= vertexCount)
@@ -107,8 +111,9 @@ void StaticMeshVertexComponent::sortElements()
             continue;
         if (!isElementDrawable(element))
         {
-            ZOR_LOG_ERROR("StaticMeshVertexComponent: element %u names vertices past its %u and is left out", i,
-                          element.m_vertices.size());
+            ZOR_LOG_ERROR("StaticMeshVertexComponent: element %u (%u indices) names vertices past its %u or "
+                          "holds a partial triangle and is left out",
+                          i, element.m_indices.size(), element.m_vertices.size());
             continue;
         }
         m_elementOrder.push_back(i);

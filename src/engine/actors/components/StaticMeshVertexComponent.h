@@ -125,8 +125,8 @@ public:
     // The colour with each byte (red, green, blue, alpha) multiplied by its
     // factor / 256.
     static ColorInteger tint(ColorInteger colour, const u32 (&factors)[4]);
-    // Whether the element can be drawn: every index names one of its
-    // vertices.
+    // Whether the element can be drawn: whole triangles whose every index
+    // names one of its vertices.
     static bool isElementDrawable(const StaticMeshElement& element);
 
 protected:
