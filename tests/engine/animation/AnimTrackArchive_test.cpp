@@ -1,12 +1,14 @@
 #include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
+#include "core/memory/Memory.h"
 #include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/animation/AnimTrack.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -91,6 +93,47 @@ Bytes fixtureKeyBytes()
 {
     return readFixture("track_v40_plain.anm").substr(PASFieldOffset + 4, 48);
 }
+
+// Records the largest allocation asked for while it lives, and refuses any
+// above Refused bytes.
+class AllocationWatch
+{
+public:
+    static constexpr u64 Refused = u64(64) << 20;
+
+    AllocationWatch() : m_malloc(Memory::m_mallocFunction), m_mallocCategory(Memory::m_mallocCategoryFunction)
+    {
+        s_largest = 0;
+        s_previousMalloc = m_malloc;
+        s_previousMallocCategory = m_mallocCategory;
+        Memory::m_mallocFunction = &watchMalloc;
+        Memory::m_mallocCategoryFunction = &watchMallocCategory;
+    }
+    ~AllocationWatch()
+    {
+        Memory::m_mallocFunction = m_malloc;
+        Memory::m_mallocCategoryFunction = m_mallocCategory;
+    }
+    static u64 largest() { return s_largest; }
+
+private:
+    static void* watchMalloc(u64 size)
+    {
+        s_largest = std::max(s_largest, size);
+        return size > Refused ? nullptr : s_previousMalloc(size);
+    }
+    static void* watchMallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
+    {
+        s_largest = std::max(s_largest, size);
+        return size > Refused ? nullptr : s_previousMallocCategory(size, category);
+    }
+
+    static inline u64 s_largest = 0;
+    static inline Memory::MallocFunction s_previousMalloc = nullptr;
+    static inline Memory::MallocCategoryFunction s_previousMallocCategory = nullptr;
+    Memory::MallocFunction m_malloc;
+    Memory::MallocCategoryFunction m_mallocCategory;
+};
 
 class AnimTrackArchiveTest : public ::testing::Test
 {
@@ -302,12 +345,16 @@ TEST_F(AnimTrackArchiveTest, RejectsInconsistentArchives)
     };
     std::vector<Case> cases;
 
+    // Counts far beyond the bytes left (nothing is allocated for them).
     Bytes hugeCount = plain;
-    putU32(hugeCount, 8, 0x10000000u); // template key count
-    cases.push_back({"a count beyond the bytes left", hugeCount, false});
+    putU32(hugeCount, 8, 0x100000u); // template keys
+    cases.push_back({"a template key count beyond the bytes left", hugeCount, false});
     Bytes hugeKeys = plain;
-    putU32(hugeKeys, PASFieldOffset, 0x20000000u);
+    putU32(hugeKeys, PASFieldOffset, 0x100000u);
     cases.push_back({"a key count beyond the bytes left", hugeKeys, false});
+    Bytes hugeMarkers = plain;
+    putU32(hugeMarkers, FirstMarkerTypeOffset - 4, 0x100000u);
+    cases.push_back({"a marker count beyond the bytes left", hugeMarkers, false});
     Bytes pastKeys = plain;
     putU16(pastKeys, BoneListsOffset + 4 + 8 + 2, 2); // bone 1: keys 3 and 4 of 4
     cases.push_back({"position keys past the key list", pastKeys, false});
@@ -340,7 +387,9 @@ TEST_F(AnimTrackArchiveTest, RejectsInconsistentArchives)
     for (const Case& c : cases)
     {
         AnimTrack track;
+        AllocationWatch watch;
         EXPECT_FALSE(readTrack(c.bytes, track, c.compressed)) << c.what;
+        EXPECT_LT(AllocationWatch::largest(), 64u * 1024u) << c.what;
         EXPECT_TRUE(isEmpty(track)) << c.what;
     }
 }
