@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -58,6 +62,63 @@ bool readTrack(const Bytes& bytes, AnimTrack& track, bool compressed)
     track.serialize(archive, compressed);
     return !archive.hasFailed();
 }
+
+// Reads bytes that end right before an unreadable page, so that any read
+// past the end of the file faults instead of passing unseen (the packed
+// keys are unpacked by a library the sanitizers do not watch).
+class GuardedBytes
+{
+public:
+    explicit GuardedBytes(const Bytes& bytes)
+    {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        const size_t dataPages = bytes.size() / page + 1;
+        m_mapped = (dataPages + 1) * page;
+        void* base = mmap(nullptr, m_mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(base, MAP_FAILED);
+        m_base = static_cast<u8*>(base);
+        EXPECT_EQ(mprotect(m_base + dataPages * page, page, PROT_NONE), 0);
+        m_data = m_base + dataPages * page - bytes.size();
+        std::memcpy(m_data, bytes.data(), bytes.size());
+        m_size = bytes.size();
+    }
+    ~GuardedBytes() { munmap(m_base, m_mapped); }
+
+    bool read(AnimTrack& track, bool compressed)
+    {
+        // The archive reads the bytes in place; its release of them is skipped.
+        s_begin = m_base;
+        s_end = m_base + m_mapped;
+        s_previousFree = Memory::m_freeFunction;
+        Memory::m_freeFunction = &freeOutside;
+        bool accepted = false;
+        {
+            ArchiveMemory archive;
+            archive.adoptBuffer(m_data, static_cast<i32>(m_size));
+            archive.setReading(true);
+            track.serialize(archive, compressed);
+            accepted = !archive.hasFailed();
+        }
+        Memory::m_freeFunction = s_previousFree;
+        return accepted;
+    }
+
+private:
+    static void freeOutside(void* block)
+    {
+        if (static_cast<u8*>(block) >= s_begin && static_cast<u8*>(block) < s_end)
+            return;
+        s_previousFree(block);
+    }
+
+    static inline u8* s_begin = nullptr;
+    static inline u8* s_end = nullptr;
+    static inline Memory::FreeFunction s_previousFree = nullptr;
+    u8* m_base = nullptr;
+    u8* m_data = nullptr;
+    size_t m_mapped = 0;
+    size_t m_size = 0;
+};
 
 Bytes writeTrack(AnimTrack& track, bool compressed)
 {
@@ -327,7 +388,8 @@ TEST_F(AnimTrackArchiveTest, EveryShortenedFileIsRejectedAndLeavesNothing)
         for (size_t length = 0; length < whole.size(); ++length)
         {
             AnimTrack track;
-            EXPECT_FALSE(readTrack(whole.substr(0, length), track, compressed)) << name << " cut at " << length;
+            GuardedBytes cut(whole.substr(0, length));
+            EXPECT_FALSE(cut.read(track, compressed)) << name << " cut at " << length;
             EXPECT_TRUE(isEmpty(track)) << name << " cut at " << length;
         }
     }
@@ -368,8 +430,8 @@ TEST_F(AnimTrackArchiveTest, RejectsInconsistentArchives)
         cases.push_back({"a marker type outside 1..5", badType, false});
     }
 
-    cases.push_back(
-        {"a raw size that is no whole number of keys", withPackedKeys(47, 52, literalBlock(keys.substr(0, 47))), true});
+    cases.push_back({"a raw size that is no whole number of keys",
+                     withPackedKeys(53, 57, literalBlock(keys + Bytes("\1\2\3\4\5", 5))), true});
     cases.push_back({"keys unpacking to less than the raw size", withPackedKeys(60, 52, literalBlock(keys)), true});
     cases.push_back({"keys unpacking to more than the raw size", withPackedKeys(36, 52, literalBlock(keys)), true});
     cases.push_back({"a packed size beyond the bytes left", withPackedKeys(48, 0x7FFFFFF0u, literalBlock(keys)), true});
