@@ -1,10 +1,12 @@
 #include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
+#include "core/file/Path.h"
 #include "core/memory/Memory.h"
 #include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/animation/AnimTrack.h"
+#include "engine/file/FileManager.h"
 
 #include <gtest/gtest.h>
 
@@ -368,6 +370,29 @@ TEST_F(AnimTrackArchiveTest, AResourcePathReadAgainReplacesTheRegisteredOne)
     AnimTrack rejected;
     EXPECT_FALSE(readTrack(plain.substr(0, plain.size() - 1), rejected, false));
     EXPECT_EQ(writeTrack(first, false), renamed);
+}
+
+TEST_F(AnimTrackArchiveTest, NeedsRecookWhenTheSourceWasWrittenSinceCooking)
+{
+    // Write times of the files known by name; every other file reads 0.
+    class WriteTimes : public FileManager
+    {
+    public:
+        u64 getLastTimeWriteAccess(const Path& path) override
+        {
+            return path == Path("anim/hero/walk.anm") ? m_time : 0;
+        }
+        u64 m_time = 0;
+    };
+
+    AnimTrack track;
+    ASSERT_TRUE(readTrack(readFixture("track_v40_plain.anm"), track, false));
+    EXPECT_FALSE(track.needRecook()); // no file manager to ask
+    WriteTimes files;
+    files.m_time = track.m_sourceTime;
+    EXPECT_FALSE(track.needRecook());
+    files.m_time = track.m_sourceTime + 1;
+    EXPECT_TRUE(track.needRecook());
 }
 
 TEST_F(AnimTrackArchiveTest, DurationCountsTheLastFrame)
