@@ -490,6 +490,11 @@ bool AnimTrack::readPASKeys(ArchiveMemory& archive, bool compressed)
 void AnimTrack::writePASKeys(ArchiveMemory& archive, bool compressed)
 {
     const u32 count = m_pasKeys.size();
+    if (static_cast<u64>(count) * PASRecordBytes > 0x7FFFFFFFu)
+    {
+        archive.setFailed("anim track: %u position keys do not fit in an archive", count);
+        return;
+    }
     if (compressed)
     {
         const u32 rawSize = count * PASRecordBytes;
