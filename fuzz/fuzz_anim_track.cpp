@@ -49,7 +49,7 @@ void checkAccepted(AnimTrack& track)
         track.GetAnimBMLFrame(t);
         track.GetAnimPolylineFrame(t);
         AnimTrack::EventList events;
-        track.GetEvents(t, t + 10.0f, events, true);
+        track.GetEvents(t, t + 10.0f, &events, true);
     }
 
     ArchiveMemory written;

@@ -5,6 +5,7 @@
 #include "core/container/KeyArray.h"
 #include "core/file/Path.h"
 #include "engine/animation/AnimBone.h"
+#include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/animation/AnimSkeleton.h"
 #include "engine/file/FileManager.h"
@@ -20,22 +21,49 @@ namespace ZOR
 namespace
 {
 // The animation manager's id-to-path table, which reading a track fills and
-// writing one reads. Every access goes through these two functions.
-KeyArray<Path>& pathTable()
+// writing one reads; every access goes through these two functions. A manager
+// that keeps the table (setPathStringID, getPath) is used, as long as one
+// exists; built with a manager without it, a table of this file stands in.
+template <typename Manager>
+concept KeepsPathTable = requires(Manager& manager, const Path& path, StringID id)
+{
+    manager.setPathStringID(path, id);
+    manager.getPath(id);
+};
+
+KeyArray<Path>& localPathTable()
 {
     static KeyArray<Path> table;
     return table;
 }
 
+template <typename Manager = AnimManager>
 void setPathStringID(const Path& path, StringID id)
 {
-    pathTable().set(id.getId(), path);
+    if constexpr (KeepsPathTable<Manager>)
+    {
+        if (Manager* manager = Manager::getptr())
+            manager->setPathStringID(path, id);
+    }
+    else
+    {
+        localPathTable().set(id.getId(), path);
+    }
 }
 
+template <typename Manager = AnimManager>
 Path getPath(StringID id)
 {
-    const Path* path = pathTable().get(id.getId());
-    return path ? *path : Path::EmptyPath;
+    if constexpr (KeepsPathTable<Manager>)
+    {
+        const Manager* manager = Manager::getptr();
+        return manager ? Path(manager->getPath(id)) : Path::EmptyPath;
+    }
+    else
+    {
+        const Path* path = localPathTable().get(id.getId());
+        return path ? *path : Path::EmptyPath;
+    }
 }
 
 constexpr f32 Pi = 3.1415927f;
@@ -819,7 +847,7 @@ const AnimTrackPolyline* AnimTrack::GetAnimPolylineFrame(f32 t) const
     return findFrameEntry<AnimTrackPolyline>(m_polylineKeys, t);
 }
 
-u32 AnimTrack::GetEvents(f32 from, f32 to, EventList& out, bool includeAnimationEvents) const
+u32 AnimTrack::GetEvents(f32 from, f32 to, EventList* out, bool includeAnimationEvents) const
 {
     const u32 n = m_frameEvents.size();
     u32 begin = 0;
@@ -836,7 +864,7 @@ u32 AnimTrack::GetEvents(f32 from, f32 to, EventList& out, bool includeAnimation
                 continue;
             if (!includeAnimationEvents && event->GetObjectClassCRC() == AnimAnimationEvent::GetClassCRCStatic())
                 continue;
-            if (out.push_back(event))
+            if (!out || out->push_back(event))
                 ++added;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/FastArray.h"
+#include "core/container/SafeArray.h"
 #include "core/container/vector.h"
 #include "core/math/Vec2d.h"
 #include "core/string/StringID.h"
@@ -132,7 +133,7 @@ public:
     static constexpr u32 Flag_DefaultFacingRight = 0x2;
 
     using PASKeyList = FastArray<AnimTrackBonePAS>;
-    using EventList = vector<AnimMarkerEvent*, MemoryId::mId_Animation>;
+    using EventList = SafeArray<AnimMarkerEvent*>;
 
     AnimTrack();
     ~AnimTrack() override;
@@ -176,10 +177,10 @@ public:
     const AnimTrackBML* GetAnimBMLFrame(f32 t) const;
     const AnimTrackPolyline* GetAnimPolylineFrame(f32 t) const;
 
-    // Markers. Appends the markers of the frames in [from, to) to out and
-    // returns how many; animation markers only when includeAnimationEvents.
-    // The markers stay the track's.
-    u32 GetEvents(f32 from, f32 to, EventList& out, bool includeAnimationEvents) const;
+    // Markers. Appends the markers of the frames in [from, to) to out (when
+    // given) and returns how many; animation markers only when
+    // includeAnimationEvents. The markers stay the track's.
+    u32 GetEvents(f32 from, f32 to, EventList* out, bool includeAnimationEvents) const;
     // The frame of the first marker of exactly that class with that name, or -1.
     f32 GetEventFrame(u32 classId, StringID nameId) const;
 

@@ -86,7 +86,8 @@ TEST(AnimMarkerEventTest, CollectsTheMarkersOfTheCrossedFrames)
         SCOPED_TRACE(testing::Message() << "[" << c.from << ", " << c.to << ") animation " << c.withAnimation);
         AnimTrack::EventList out;
         out.push_back(nullptr); // appended after what is there
-        const u32 added = track.GetEvents(c.from, c.to, out, c.withAnimation);
+        EXPECT_EQ(track.GetEvents(c.from, c.to, nullptr, c.withAnimation), c.names.size());
+        const u32 added = track.GetEvents(c.from, c.to, &out, c.withAnimation);
         ASSERT_EQ(added, c.names.size());
         ASSERT_EQ(out.size(), added + 1);
         u32 i = 1;
