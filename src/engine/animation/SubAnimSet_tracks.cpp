@@ -2,32 +2,21 @@
 // sub-animation's track, its duration and markers, the bone counts checked
 // against the skeleton, and the frame events a time cursor collects. The
 // rest of the sets and cursors works on the plain values these give.
-//
-// The track reader (AnimTrack) builds in the same library; until its header
-// is present no track is ever loaded, and these answer as for a track that
-// has not loaded.
 
 #include "core/string/String8.h"
-#include "engine/animation/SubAnimFrameInfo.h"
-#include "engine/animation/SubAnimSet.h"
-
-#if __has_include("engine/animation/AnimTrack.h")
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/animation/AnimSkeleton.h"
 #include "engine/animation/AnimSkeletonResource.h"
 #include "engine/animation/AnimTrack.h"
 #include "engine/animation/AnimTrackResource.h"
+#include "engine/animation/SubAnimFrameInfo.h"
+#include "engine/animation/SubAnimSet.h"
 #include "engine/resources/ResourceManager.h"
-#define ZOR_SUBANIM_TRACKS 1
-#else
-#define ZOR_SUBANIM_TRACKS 0
-#endif
 
 namespace ZOR
 {
 namespace
 {
-#if ZOR_SUBANIM_TRACKS
 const AnimTrack* loadedTrack(const ResourceID& id)
 {
     const Resource* resource = id.getResource();
@@ -69,22 +58,6 @@ i32 trackBoneListCount(const ResourceID& id)
     const AnimTrack* track = loadedTrack(id);
     return track ? static_cast<i32>(track->m_bonesLists.size()) : -1;
 }
-#else
-bool lookupLoadedTrack(const SubAnim_Template&, SubAnimTrackInfo&)
-{
-    return false;
-}
-
-i32 skeletonBoneCount(const ResourceID&)
-{
-    return -1;
-}
-
-i32 trackBoneListCount(const ResourceID&)
-{
-    return -1;
-}
-#endif
 } // namespace
 
 bool SubAnim_Template::resolveMarkers(String8&, const ResourceContainer*) const
@@ -94,11 +67,7 @@ bool SubAnim_Template::resolveMarkers(String8&, const ResourceContainer*) const
 
 AnimTrack* SubAnim_Template::getTrack() const
 {
-#if ZOR_SUBANIM_TRACKS
     return const_cast<AnimTrack*>(loadedTrack(m_trackResource));
-#else
-    return nullptr;
-#endif
 }
 
 bool SubAnimSet_Template::resolveMarkers(String8&, const ResourceContainer*) const
@@ -119,7 +88,6 @@ bool SubAnimSet::checkTrackSkeleton(String8& error) const
 void SubAnimFrameInfo::collectEvents(const SubAnim& subAnim, const SubAnimFrameRanges& ranges,
                                      MarkerList& markers) const
 {
-#if ZOR_SUBANIM_TRACKS
     const SubAnim_Template& t = *subAnim.getTemplate();
     const AnimTrack* track = t.getTrack();
     if (track)
@@ -134,10 +102,5 @@ void SubAnimFrameInfo::collectEvents(const SubAnim& subAnim, const SubAnimFrameR
         if (markers[i])
             markers[i]->m_subAnimName = t.m_name;
     }
-#else
-    (void)subAnim;
-    (void)ranges;
-    (void)markers;
-#endif
 }
 } // namespace ZOR

@@ -1,0 +1,849 @@
+#include "engine/animation/AnimTrack.h"
+
+#include "core/archive/ArchiveMemory.h"
+#include "core/archive/ByteOrder.h"
+#include "core/file/Path.h"
+#include "engine/animation/AnimBone.h"
+#include "engine/animation/AnimManager.h"
+#include "engine/animation/AnimMarkerEvent.h"
+#include "engine/animation/AnimSkeleton.h"
+#include "engine/file/FileManager.h"
+
+#include <lzo/lzo1x.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace ZOR
+{
+namespace
+{
+// The animation manager's id-to-path table: reading a track fills it, writing
+// one reads it.
+void setPathStringID(const Path& path, StringID id)
+{
+    if (AnimManager* manager = AnimManager::getptr())
+        manager->setPathStringID(path, id);
+}
+
+Path getPath(StringID id)
+{
+    const AnimManager* manager = AnimManager::getptr();
+    return manager != nullptr ? Path(manager->getPath(id)) : Path::EmptyPath;
+}
+
+constexpr f32 Pi = 3.1415927f;
+constexpr f32 TwoPi = 6.2831855f;
+constexpr f32 AlphaUnit = 0.003921569f;
+constexpr f32 QuantumScale = 1.0f / 32768.0f;
+
+constexpr u32 PASRecordBytes = 12;
+constexpr u32 ZALRecordBytes = 8;
+// type, name, pos, bone index: the smallest marker record.
+constexpr u32 MinMarkerBytes = 20;
+// u32 id, then a path of two empty texts, an id and flags.
+constexpr u32 MinResourceBytes = 20;
+// LZO1X emits at most about 255 bytes per byte of input (a long match is one
+// zero byte per 255 bytes of length), so a packed block never stands for more
+// than 256 times its size.
+constexpr u64 MaxLzoExpansion = 256;
+
+f32 wrapAngle(f32 a)
+{
+    // Far-off values are brought near first: stepping by 2 pi would take
+    // forever, or for ever when a step is below the value's precision.
+    if (!std::isfinite(a))
+        return a;
+    if (std::fabs(a) > 1024.0f * Pi)
+        a = std::remainder(a, TwoPi);
+    while (a < -Pi)
+        a += TwoPi;
+    while (a > Pi)
+        a -= TwoPi;
+    return a;
+}
+
+bool lzoReady()
+{
+    static const bool ready = lzo_init() == LZO_E_OK;
+    return ready;
+}
+
+// A u32 count of records of at least recordBytes each; fails the archive when
+// the bytes left cannot hold them.
+bool readCount(ArchiveMemory& archive, u32& count, u32 recordBytes, const char* what)
+{
+    count = 0;
+    archive.serialize(count);
+    if (archive.hasFailed())
+        return false;
+    if (static_cast<u64>(count) * recordBytes > static_cast<u64>(archive.getBytesLeft()))
+    {
+        archive.setFailed("anim track: %s count %u exceeds the %d bytes left", what, count, archive.getBytesLeft());
+        count = 0;
+        return false;
+    }
+    return true;
+}
+
+void serializeId(ArchiveMemory& archive, StringID& id)
+{
+    u32 raw = id.getId();
+    archive.serialize(raw);
+    id = StringID(raw);
+}
+
+void serializePASKey(ArchiveMemory& archive, AnimTrackBonePAS& key)
+{
+    archive.serialize(key.m_frame);
+    archive.serialize(key.m_angle);
+    archive.serialize(key.m_posX);
+    archive.serialize(key.m_posY);
+    archive.serialize(key.m_scaleX);
+    archive.serialize(key.m_scaleY);
+}
+
+void storePASKey(u8* out, const AnimTrackBonePAS& key)
+{
+    ByteOrder::storeBE(out, key.m_frame);
+    ByteOrder::storeBE(out + 2, key.m_angle);
+    ByteOrder::storeBE(out + 4, key.m_posX);
+    ByteOrder::storeBE(out + 6, key.m_posY);
+    ByteOrder::storeBE(out + 8, key.m_scaleX);
+    ByteOrder::storeBE(out + 10, key.m_scaleY);
+}
+
+AnimTrackBonePAS loadPASKey(const u8* in)
+{
+    AnimTrackBonePAS key;
+    key.m_frame = ByteOrder::loadBE<u16>(in);
+    key.m_angle = ByteOrder::loadBE<i16>(in + 2);
+    key.m_posX = ByteOrder::loadBE<i16>(in + 4);
+    key.m_posY = ByteOrder::loadBE<i16>(in + 6);
+    key.m_scaleX = ByteOrder::loadBE<i16>(in + 8);
+    key.m_scaleY = ByteOrder::loadBE<i16>(in + 10);
+    return key;
+}
+
+// Bisection over the keys first .. last (inclusive) for the truncated time,
+// narrowed first by the hint h. Position-angle-scale keys keep h + 1 as the
+// upper end unless its frame is below the time; depth-alpha keys only when
+// its frame is above it.
+template <bool PositionKeys, typename Key>
+void searchKeys(const Key* keys, i64 first, i64 last, i64 h, f32 time, i64& lo, i64& hi)
+{
+    lo = first;
+    hi = last;
+    if (h >= first && h + 1 < last)
+    {
+        if (!(static_cast<f32>(keys[h].m_frame) > time))
+            lo = h;
+        const f32 next = static_cast<f32>(keys[h + 1].m_frame);
+        if (PositionKeys ? !(next < time) : next > time)
+            hi = h + 1;
+    }
+    while (hi - lo >= 2)
+    {
+        const i64 mid = (lo + hi) / 2;
+        if (static_cast<f32>(keys[mid].m_frame) < time)
+            lo = mid;
+        else
+            hi = mid;
+    }
+}
+
+void copySlot(AnimTrackBone& values, const AnimTrackBonePASCut& slot)
+{
+    values.m_posX = slot.m_posX;
+    values.m_posY = slot.m_posY;
+    values.m_angle = slot.m_angle;
+    values.m_scaleX = slot.m_scaleX;
+    values.m_scaleY = slot.m_scaleY;
+}
+
+void interpolateSlots(AnimTrackBone& values, const AnimTrackBonePASCut& p, const AnimTrackBonePASCut& q, f32 t)
+{
+    const f32 u = (t - p.m_frame) / (q.m_frame - p.m_frame);
+    values.m_posX = (1.0f - u) * p.m_posX + u * q.m_posX;
+    values.m_posY = (1.0f - u) * p.m_posY + u * q.m_posY;
+    values.m_scaleX = (1.0f - u) * p.m_scaleX + u * q.m_scaleX;
+    values.m_scaleY = (1.0f - u) * p.m_scaleY + u * q.m_scaleY;
+    values.m_angle = p.m_angle + u * wrapAngle(q.m_angle - p.m_angle);
+}
+
+// The entry in force at t over a list sorted by frame.
+template <typename Entry, typename List>
+const Entry* findFrameEntry(const List& entries, f32 t)
+{
+    const u32 n = entries.size();
+    if (n == 0)
+        return nullptr;
+    const f32 frame = std::floor(t + 0.5f);
+    u32 lo = 0;
+    u32 hi = n - 1;
+    if (hi >= 2)
+    {
+        while (hi - lo > 1)
+        {
+            const u32 mid = (lo + hi) / 2;
+            if (entries[mid].m_frame > frame)
+                hi = mid;
+            else
+                lo = mid;
+        }
+    }
+    if (entries[hi].m_frame <= frame)
+        return &entries[hi];
+    if (entries[lo].m_frame <= frame)
+        return &entries[lo];
+    return nullptr;
+}
+} // namespace
+
+AnimTrack::AnimTrack() : m_boxMin(FLT_MAX, FLT_MAX), m_boxMax(-FLT_MAX, -FLT_MAX) {}
+
+AnimTrack::~AnimTrack()
+{
+    clear();
+}
+
+void AnimTrack::clear()
+{
+    for (AnimTrackFrameEvents& entry : m_frameEvents)
+        for (AnimMarkerEvent* event : entry.m_events)
+            delete event;
+    m_frameEvents.clear();
+    m_templateKeys.clear();
+    m_pasKeys.clear();
+    m_zalKeys.clear();
+    m_polylineKeys.clear();
+    m_bonesLists.clear();
+    m_soundEvents.clear();
+    m_rootPositions.clear();
+    m_resourceIds.clear();
+}
+
+bool AnimTrack::needRecook()
+{
+    FileManager* files = FileManager::getptr();
+    if (!files)
+        return false;
+    return files->getLastTimeWriteAccess(getPath(m_trackId)) != m_sourceTime;
+}
+
+void AnimTrack::serialize(ArchiveMemory& archive, bool compressed)
+{
+    if (!archive.isReading())
+    {
+        write(archive, compressed);
+        return;
+    }
+    clear();
+    if (!read(archive, compressed))
+    {
+        if (!archive.hasFailed())
+            archive.setFailed("anim track: rejected");
+        clear();
+    }
+}
+
+bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
+{
+    u32 version = 0;
+    archive.serialize(version);
+    archive.serialize(m_lastFrame);
+
+    u32 count = 0;
+    if (!readCount(archive, count, 8, "template key") || !m_templateKeys.resize(count))
+        return false;
+    for (AnimTrackBML& entry : m_templateKeys)
+    {
+        archive.serialize(entry.m_frame);
+        u32 templateCount = 0;
+        if (!readCount(archive, templateCount, 8, "template") || !entry.m_templates.resize(templateCount))
+            return false;
+        for (TemplateRef& ref : entry.m_templates)
+        {
+            serializeId(archive, ref.m_bankId);
+            serializeId(archive, ref.m_templateId);
+        }
+    }
+
+    if (!readPASKeys(archive, compressed))
+        return false;
+
+    if (!readCount(archive, count, ZALRecordBytes, "depth-alpha key") || !m_zalKeys.resize(count))
+        return false;
+    for (AnimTrackBoneZAL& key : m_zalKeys)
+    {
+        archive.serialize(key.m_frame);
+        archive.serialize(key.m_z);
+        archive.serialize(key.m_alpha);
+    }
+
+    archive.serialize(m_angleRange);
+    archive.serialize(m_positionRange);
+    archive.serialize(m_scaleRange);
+
+    if (!readCount(archive, count, 8, "polyline key") || !m_polylineKeys.resize(count))
+        return false;
+    for (AnimTrackPolyline& entry : m_polylineKeys)
+    {
+        archive.serialize(entry.m_frame);
+        u32 nameCount = 0;
+        if (!readCount(archive, nameCount, 4, "polyline name") || !entry.m_polylines.resize(nameCount))
+            return false;
+        for (StringID& name : entry.m_polylines)
+            serializeId(archive, name);
+    }
+
+    if (!readCount(archive, count, 8, "bone list") || !m_bonesLists.resize(count))
+        return false;
+    for (AnimTrackBonesList& bone : m_bonesLists)
+    {
+        archive.serialize(bone.m_firstPAS);
+        archive.serialize(bone.m_pasCount);
+        archive.serialize(bone.m_firstZAL);
+        archive.serialize(bone.m_zalCount);
+    }
+    if (archive.hasFailed() || !checkKeyRanges(archive))
+        return false;
+
+    if (!readCount(archive, count, 8, "frame event") || !m_frameEvents.resize(count))
+        return false;
+    for (AnimTrackFrameEvents& entry : m_frameEvents)
+    {
+        archive.serialize(entry.m_frame);
+        u32 eventCount = 0;
+        if (!readCount(archive, eventCount, MinMarkerBytes, "marker") || !entry.m_events.resize(eventCount))
+            return false;
+        for (AnimMarkerEvent*& event : entry.m_events)
+        {
+            u32 type = 0;
+            archive.serialize(type);
+            if (archive.hasFailed())
+                return false;
+            if (!AnimMarkerEvent::isValidType(type))
+            {
+                archive.setFailed("anim track: marker type %u outside 1..5", type);
+                return false;
+            }
+            event = AnimMarkerEvent::createEvent(type);
+            if (!event)
+            {
+                archive.setFailed("anim track: marker could not be allocated");
+                return false;
+            }
+            event->serialize(archive);
+        }
+    }
+
+    if (!readCount(archive, count, 12, "sound event") || !m_soundEvents.resize(count))
+        return false;
+    for (AnimTrackFrameSoundEvents& sound : m_soundEvents)
+    {
+        serializeId(archive, sound.m_soundName);
+        archive.serialize(sound.m_soundValue0);
+        archive.serialize(sound.m_soundValue1);
+    }
+
+    if (!readCount(archive, count, 8, "root position") || !m_rootPositions.resize(count))
+        return false;
+    for (Vec2d& position : m_rootPositions)
+    {
+        archive.serialize(position.x);
+        archive.serialize(position.y);
+    }
+
+    for (Vec2d* corner : {&m_boxMin, &m_boxMax, &m_scissorMin, &m_scissorMax})
+    {
+        archive.serialize(corner->x);
+        archive.serialize(corner->y);
+    }
+
+    // The paths are registered only once the whole archive has been read, in
+    // archive order, so a rejected archive leaves the table as it was.
+    serializeId(archive, m_trackId);
+    Path trackPath;
+    if (!trackPath.serialize(archive))
+        return false;
+
+    if (!readCount(archive, count, MinResourceBytes, "resource id") || !m_resourceIds.reserve(count))
+        return false;
+    vector<Path, MemoryId::mId_Animation> resourcePaths;
+    if (!resourcePaths.resize(count))
+        return false;
+    for (Path& path : resourcePaths)
+    {
+        StringID id;
+        serializeId(archive, id);
+        if (!path.serialize(archive))
+            return false;
+        m_resourceIds.push_back(id);
+    }
+
+    archive.serialize(m_sourceTime);
+    archive.serialize(m_flags);
+    if (archive.hasFailed())
+        return false;
+
+    setPathStringID(trackPath, m_trackId);
+    for (u32 i = 0; i < resourcePaths.size(); ++i)
+        setPathStringID(resourcePaths[i], m_resourceIds[i]);
+    return true;
+}
+
+bool AnimTrack::checkKeyRanges(ArchiveMemory& archive) const
+{
+    // An empty range points nowhere, whatever its first index.
+    for (u32 i = 0; i < m_bonesLists.size(); ++i)
+    {
+        const AnimTrackBonesList& bone = m_bonesLists[i];
+        if ((bone.m_pasCount != 0 && static_cast<u32>(bone.m_firstPAS) + bone.m_pasCount > m_pasKeys.size()) ||
+            (bone.m_zalCount != 0 && static_cast<u32>(bone.m_firstZAL) + bone.m_zalCount > m_zalKeys.size()))
+        {
+            archive.setFailed("anim track: keys of bone %u outside the key lists (%u position, %u depth keys)", i,
+                              m_pasKeys.size(), m_zalKeys.size());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AnimTrack::readPASKeys(ArchiveMemory& archive, bool compressed)
+{
+    u32 packedSize = 0;
+    u32 rawSize = 0;
+    if (compressed)
+    {
+        archive.serialize(rawSize);
+        archive.serialize(packedSize);
+        if (archive.hasFailed())
+            return false;
+    }
+    if (packedSize == 0)
+    {
+        u32 count = 0;
+        if (!readCount(archive, count, PASRecordBytes, "position key") || !m_pasKeys.resize(count))
+            return false;
+        for (AnimTrackBonePAS& key : m_pasKeys)
+            serializePASKey(archive, key);
+        return !archive.hasFailed();
+    }
+
+    if (rawSize == 0 || rawSize % PASRecordBytes != 0)
+    {
+        archive.setFailed("anim track: packed key size %u is not a whole number of keys", rawSize);
+        return false;
+    }
+    if (packedSize > static_cast<u32>(archive.getBytesLeft()))
+    {
+        archive.setFailed("anim track: packed keys of %u bytes exceed the %d bytes left", packedSize,
+                          archive.getBytesLeft());
+        return false;
+    }
+    if (static_cast<u64>(rawSize) > static_cast<u64>(packedSize) * MaxLzoExpansion)
+    {
+        archive.setFailed("anim track: %u packed bytes cannot unpack to %u bytes", packedSize, rawSize);
+        return false;
+    }
+    if (!lzoReady())
+    {
+        archive.setFailed("anim track: the LZO library did not initialise");
+        return false;
+    }
+
+    vector<u8, MemoryId::mId_Animation> raw;
+    if (!raw.resize(rawSize))
+    {
+        archive.setFailed("anim track: no memory for %u bytes of keys", rawSize);
+        return false;
+    }
+    const u8* packed = archive.getData() + archive.getPosition();
+    lzo_uint unpackedSize = rawSize;
+    const int result = lzo1x_decompress_safe(packed, packedSize, raw.data(), &unpackedSize, nullptr);
+    if (result != LZO_E_OK || unpackedSize != rawSize)
+    {
+        archive.setFailed("anim track: packed keys do not unpack to %u bytes (LZO result %d, %lu bytes)", rawSize,
+                          result, static_cast<unsigned long>(unpackedSize));
+        return false;
+    }
+    archive.setPosition(archive.getPosition() + static_cast<i32>(packedSize));
+
+    const u32 count = rawSize / PASRecordBytes;
+    if (!m_pasKeys.resize(count))
+    {
+        archive.setFailed("anim track: no memory for %u keys", count);
+        return false;
+    }
+    for (u32 i = 0; i < count; ++i)
+        m_pasKeys[i] = loadPASKey(raw.data() + static_cast<u64>(i) * PASRecordBytes);
+    return true;
+}
+
+void AnimTrack::writePASKeys(ArchiveMemory& archive, bool compressed)
+{
+    const u32 count = m_pasKeys.size();
+    if (static_cast<u64>(count) * PASRecordBytes > 0x7FFFFFFFu)
+    {
+        archive.setFailed("anim track: %u position keys do not fit in an archive", count);
+        return;
+    }
+    if (compressed)
+    {
+        const u32 rawSize = count * PASRecordBytes;
+        u32 packedSize = 0;
+        vector<u8, MemoryId::mId_Animation> packed;
+        if (rawSize != 0 && lzoReady())
+        {
+            vector<u8, MemoryId::mId_Animation> raw;
+            vector<u8, MemoryId::mId_Animation> work;
+            if (raw.resize(rawSize) && work.resize(LZO1X_1_MEM_COMPRESS) && packed.resize(rawSize + rawSize / 16 + 67))
+            {
+                for (u32 i = 0; i < count; ++i)
+                    storePASKey(raw.data() + static_cast<u64>(i) * PASRecordBytes, m_pasKeys[i]);
+                lzo_uint outSize = packed.size();
+                const int result = lzo1x_1_compress(raw.data(), rawSize, packed.data(), &outSize, work.data());
+                if (result == LZO_E_OK && outSize < rawSize)
+                    packedSize = static_cast<u32>(outSize);
+            }
+        }
+        u32 size = rawSize;
+        archive.serialize(size);
+        archive.serialize(packedSize);
+        if (packedSize != 0)
+        {
+            archive.serializeBlock8(packed.data(), static_cast<i32>(packedSize));
+            return;
+        }
+    }
+    u32 plainCount = count;
+    archive.serialize(plainCount);
+    for (AnimTrackBonePAS& key : m_pasKeys)
+        serializePASKey(archive, key);
+}
+
+void AnimTrack::write(ArchiveMemory& archive, bool compressed)
+{
+    u32 version = FormatVersion;
+    archive.serialize(version);
+    archive.serialize(m_lastFrame);
+
+    u32 count = m_templateKeys.size();
+    archive.serialize(count);
+    for (AnimTrackBML& entry : m_templateKeys)
+    {
+        archive.serialize(entry.m_frame);
+        u32 templateCount = entry.m_templates.size();
+        archive.serialize(templateCount);
+        for (TemplateRef& ref : entry.m_templates)
+        {
+            serializeId(archive, ref.m_bankId);
+            serializeId(archive, ref.m_templateId);
+        }
+    }
+
+    writePASKeys(archive, compressed);
+
+    count = m_zalKeys.size();
+    archive.serialize(count);
+    for (AnimTrackBoneZAL& key : m_zalKeys)
+    {
+        archive.serialize(key.m_frame);
+        archive.serialize(key.m_z);
+        archive.serialize(key.m_alpha);
+    }
+
+    archive.serialize(m_angleRange);
+    archive.serialize(m_positionRange);
+    archive.serialize(m_scaleRange);
+
+    count = m_polylineKeys.size();
+    archive.serialize(count);
+    for (AnimTrackPolyline& entry : m_polylineKeys)
+    {
+        archive.serialize(entry.m_frame);
+        u32 nameCount = entry.m_polylines.size();
+        archive.serialize(nameCount);
+        for (StringID& name : entry.m_polylines)
+            serializeId(archive, name);
+    }
+
+    count = m_bonesLists.size();
+    archive.serialize(count);
+    for (AnimTrackBonesList& bone : m_bonesLists)
+    {
+        archive.serialize(bone.m_firstPAS);
+        archive.serialize(bone.m_pasCount);
+        archive.serialize(bone.m_firstZAL);
+        archive.serialize(bone.m_zalCount);
+    }
+
+    count = m_frameEvents.size();
+    archive.serialize(count);
+    for (AnimTrackFrameEvents& entry : m_frameEvents)
+    {
+        archive.serialize(entry.m_frame);
+        u32 eventCount = entry.m_events.size();
+        archive.serialize(eventCount);
+        for (AnimMarkerEvent* event : entry.m_events)
+        {
+            // A plain marker has no type number a reader would accept.
+            u32 type = event ? static_cast<u32>(event->getAnimEvtType()) : 0;
+            if (!AnimMarkerEvent::isValidType(type))
+            {
+                archive.setFailed("anim track: a marker of frame %g has no kind to write", entry.m_frame);
+                return;
+            }
+            archive.serialize(type);
+            event->serialize(archive);
+        }
+    }
+
+    count = m_soundEvents.size();
+    archive.serialize(count);
+    for (AnimTrackFrameSoundEvents& sound : m_soundEvents)
+    {
+        serializeId(archive, sound.m_soundName);
+        archive.serialize(sound.m_soundValue0);
+        archive.serialize(sound.m_soundValue1);
+    }
+
+    count = m_rootPositions.size();
+    archive.serialize(count);
+    for (Vec2d& position : m_rootPositions)
+    {
+        archive.serialize(position.x);
+        archive.serialize(position.y);
+    }
+
+    for (Vec2d* corner : {&m_boxMin, &m_boxMax, &m_scissorMin, &m_scissorMax})
+    {
+        archive.serialize(corner->x);
+        archive.serialize(corner->y);
+    }
+
+    serializeId(archive, m_trackId);
+    getPath(m_trackId).serialize(archive);
+
+    count = m_resourceIds.size();
+    archive.serialize(count);
+    for (StringID& id : m_resourceIds)
+    {
+        serializeId(archive, id);
+        getPath(id).serialize(archive);
+    }
+
+    archive.serialize(m_sourceTime);
+    archive.serialize(m_flags);
+}
+
+bool AnimTrack::fillTrackAtIndex(AnimTrackBone& values, AnimTrackBonePASCut* slots, const AnimTrackBonesList& ranges,
+                                 f32 t) const
+{
+    // Ranges of this track's own bone lists were checked at load; others may
+    // not fit, and then count as no keys.
+    const bool hasPAS =
+        ranges.m_pasCount != 0 && static_cast<u32>(ranges.m_firstPAS) + ranges.m_pasCount <= m_pasKeys.size();
+    const bool hasZAL =
+        ranges.m_zalCount != 0 && static_cast<u32>(ranges.m_firstZAL) + ranges.m_zalCount <= m_zalKeys.size();
+    if (!hasPAS && !hasZAL)
+        return false;
+    // Key frames are compared with the time truncated toward zero.
+    const f32 time = std::trunc(t);
+
+    if (hasPAS)
+    {
+        i64 hint = slots[1].m_keyIndex;
+        bool cached = false;
+        for (u32 i = 0; i < 2 && !cached; ++i)
+        {
+            const f32 c = slots[i].m_frame;
+            if (c < 0.0f)
+            {
+                hint = slots[i].m_keyIndex;
+                break;
+            }
+            const f32 e = slots[i + 1].m_frame;
+            if (e >= 0.0f && c <= t && t <= e)
+            {
+                if (t == c)
+                    copySlot(values, slots[i]);
+                else
+                    interpolateSlots(values, slots[i], slots[i + 1], t);
+                cached = true;
+            }
+            else if (e < 0.0f && c <= t)
+            {
+                copySlot(values, slots[i]);
+                cached = true;
+            }
+        }
+
+        if (!cached)
+        {
+            const i64 first = ranges.m_firstPAS;
+            const i64 last = first + ranges.m_pasCount - 1;
+            i64 lo = 0;
+            i64 hi = 0;
+            searchKeys<true>(m_pasKeys.data(), first, last, hint, time, lo, hi);
+            u32 decoded = 0;
+            for (i64 k = lo; k <= last && decoded < 3; ++k, ++decoded)
+            {
+                const AnimTrackBonePAS& key = m_pasKeys[static_cast<u32>(k)];
+                AnimTrackBonePASCut& slot = slots[decoded];
+                slot.m_frame = static_cast<f32>(key.m_frame);
+                slot.m_angle = m_angleRange * key.m_angle * QuantumScale;
+                slot.m_posX = m_positionRange * key.m_posX * QuantumScale;
+                slot.m_posY = m_positionRange * key.m_posY * QuantumScale;
+                slot.m_scaleX = m_scaleRange * key.m_scaleX * QuantumScale;
+                slot.m_scaleY = m_scaleRange * key.m_scaleY * QuantumScale;
+                slot.m_keyIndex = static_cast<i32>(k);
+            }
+            for (u32 i = decoded; i < 3; ++i)
+                slots[i].setEmpty();
+
+            const AnimTrackBonePASCut& next = decoded >= 2 ? slots[1] : slots[0];
+            if (t <= slots[0].m_frame)
+                copySlot(values, slots[0]);
+            else if (t >= next.m_frame)
+                copySlot(values, next);
+            else
+                interpolateSlots(values, slots[0], next, t);
+            values.m_angle = wrapAngle(values.m_angle);
+        }
+    }
+
+    if (hasZAL)
+    {
+        const i64 first = ranges.m_firstZAL;
+        const i64 last = first + ranges.m_zalCount - 1;
+        i64 lo = 0;
+        i64 hi = 0;
+        searchKeys<false>(m_zalKeys.data(), first, last, slots[0].m_keyIndex, time, lo, hi);
+        slots[0].m_keyIndex = static_cast<i32>(lo);
+        const AnimTrackBoneZAL& low = m_zalKeys[static_cast<u32>(lo)];
+        const AnimTrackBoneZAL& high = m_zalKeys[static_cast<u32>(hi)];
+        const f32 lowFrame = static_cast<f32>(low.m_frame);
+        const f32 highFrame = static_cast<f32>(high.m_frame);
+        if (lowFrame >= t)
+        {
+            values.m_z = low.m_z;
+            values.m_alpha = low.m_alpha * AlphaUnit;
+        }
+        else if (highFrame <= t)
+        {
+            values.m_z = high.m_z;
+            values.m_alpha = high.m_alpha * AlphaUnit;
+        }
+        else
+        {
+            const f32 u = (t - lowFrame) / (highFrame - lowFrame);
+            values.m_z = (1.0f - u) * low.m_z + u * high.m_z;
+            values.m_alpha = (1.0f - u) * (low.m_alpha * AlphaUnit) + u * (high.m_alpha * AlphaUnit);
+        }
+    }
+    return true;
+}
+
+void AnimTrack::ComputeAnimFrame(const AnimSkeleton& skeleton, std::span<AnimBoneDyn> states,
+                                 std::span<AnimTrackBonePASCut> caches, f32 t, f32 w, bool applyDepth,
+                                 std::span<const u8> mask, bool minimal) const
+{
+    const u64 boneLimit = std::min<u64>(states.size(), m_bonesLists.size());
+    auto addBone = [&](u64 i)
+    {
+        if (i >= boneLimit || 3 * i + 2 >= caches.size())
+            return;
+        if (i < mask.size() && mask[i] == 0)
+            return;
+        AnimTrackBone values;
+        if (!fillTrackAtIndex(values, caches.data() + 3 * i, m_bonesLists[static_cast<u32>(i)], t))
+            return;
+        AnimBoneDyn& state = states[i];
+        if (w == 1.0f)
+        {
+            state.m_posLocal.x += values.m_posX;
+            state.m_posLocal.y += values.m_posY;
+            state.m_angleLocal += values.m_angle;
+            state.m_alpha += values.m_alpha;
+            state.m_scale.x *= values.m_scaleX;
+            state.m_scale.y *= values.m_scaleY;
+        }
+        else
+        {
+            state.m_posLocal.x += values.m_posX * w;
+            state.m_posLocal.y += values.m_posY * w;
+            state.m_angleLocal += values.m_angle * w;
+            state.m_alpha += values.m_alpha * w;
+            state.m_scale.x *= std::pow(std::fabs(values.m_scaleX), w);
+            state.m_scale.y *= std::pow(std::fabs(values.m_scaleY), w);
+        }
+        if (applyDepth)
+        {
+            state.m_zLayer += values.m_z;
+            if (state.m_scale.x * values.m_scaleX < 0.0f)
+                state.m_scale.x = -state.m_scale.x;
+            if (state.m_scale.y * values.m_scaleY < 0.0f)
+                state.m_scale.y = -state.m_scale.y;
+        }
+        state.m_angleLocal = wrapAngle(state.m_angleLocal);
+    };
+
+    if (minimal)
+    {
+        for (const AnimBone* bone : skeleton.m_minimalBones)
+            if (bone && bone->m_index >= 0)
+                addBone(static_cast<u64>(bone->m_index));
+    }
+    else
+    {
+        for (u64 i = 0; i < boneLimit; ++i)
+            addBone(i);
+    }
+}
+
+const AnimTrackBML* AnimTrack::GetAnimBMLFrame(f32 t) const
+{
+    return findFrameEntry<AnimTrackBML>(m_templateKeys, t);
+}
+
+const AnimTrackPolyline* AnimTrack::GetAnimPolylineFrame(f32 t) const
+{
+    return findFrameEntry<AnimTrackPolyline>(m_polylineKeys, t);
+}
+
+u32 AnimTrack::GetEvents(f32 from, f32 to, EventList* out, bool includeAnimationEvents) const
+{
+    const u32 n = m_frameEvents.size();
+    u32 begin = 0;
+    while (begin < n && !(m_frameEvents[begin].m_frame >= from))
+        ++begin;
+    if (begin == n || m_frameEvents[begin].m_frame >= to)
+        return 0;
+    u32 added = 0;
+    for (u32 i = begin; i < n && m_frameEvents[i].m_frame < to; ++i)
+    {
+        for (AnimMarkerEvent* event : m_frameEvents[i].m_events)
+        {
+            if (!event)
+                continue;
+            if (!includeAnimationEvents && event->GetObjectClassCRC() == AnimAnimationEvent::GetClassCRCStatic())
+                continue;
+            if (!out || out->push_back(event))
+                ++added;
+        }
+    }
+    return added;
+}
+
+f32 AnimTrack::GetEventFrame(u32 classId, StringID nameId) const
+{
+    for (const AnimTrackFrameEvents& entry : m_frameEvents)
+        for (const AnimMarkerEvent* event : entry.m_events)
+            if (event && event->GetObjectClassCRC() == classId && event->m_name == nameId)
+                return entry.m_frame;
+    return -1.0f;
+}
+} // namespace ZOR

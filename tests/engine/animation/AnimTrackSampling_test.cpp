@@ -1,0 +1,336 @@
+#include "engine/animation/AnimBone.h"
+#include "engine/animation/AnimSkeleton.h"
+#include "engine/animation/AnimTrack.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+// Quantized values: ranges 4 (angle), 10 (position) and 2 (scale), so that
+// q = 8192 is a quarter of each range.
+constexpr f32 AngleRange = 4.0f;
+constexpr f32 PositionRange = 10.0f;
+constexpr f32 ScaleRange = 2.0f;
+constexpr i16 ScaleOne = 16384;
+
+struct Key
+{
+    u16 frame;
+    i16 angle;
+    i16 posX;
+    i16 posY;
+    i16 scaleX;
+    i16 scaleY;
+};
+
+struct DepthKey
+{
+    u16 frame;
+    f32 z;
+    i16 alpha;
+};
+
+// Appends one bone with its keys to the track.
+void addBone(AnimTrack& track, std::initializer_list<Key> keys, std::initializer_list<DepthKey> depthKeys = {})
+{
+    track.m_angleRange = AngleRange;
+    track.m_positionRange = PositionRange;
+    track.m_scaleRange = ScaleRange;
+    AnimTrackBonesList bone;
+    bone.m_firstPAS = static_cast<u16>(track.m_pasKeys.size());
+    bone.m_pasCount = static_cast<u16>(keys.size());
+    bone.m_firstZAL = static_cast<u16>(track.m_zalKeys.size());
+    bone.m_zalCount = static_cast<u16>(depthKeys.size());
+    for (const Key& k : keys)
+    {
+        const u32 at = track.m_pasKeys.size();
+        ASSERT_TRUE(track.m_pasKeys.resize(at + 1));
+        track.m_pasKeys[at] = AnimTrackBonePAS{k.frame, k.angle, k.posX, k.posY, k.scaleX, k.scaleY};
+    }
+    for (const DepthKey& k : depthKeys)
+    {
+        AnimTrackBoneZAL key;
+        key.m_frame = k.frame;
+        key.m_z = k.z;
+        key.m_alpha = k.alpha;
+        track.m_zalKeys.push_back(key);
+    }
+    track.m_bonesLists.push_back(bone);
+}
+
+struct Sampler
+{
+    const AnimTrack& track;
+    AnimTrackBonePASCut slots[3];
+
+    AnimTrackBone at(f32 t, u32 bone = 0)
+    {
+        AnimTrackBone values;
+        EXPECT_TRUE(track.fillTrackAtIndex(values, slots, track.m_bonesLists[bone], t));
+        return values;
+    }
+};
+
+// A three-key bone: frames 0, 10, 20 with positions 0, 5, 10 along x and
+// angles 0, 1, 0.5.
+void addThreeKeyBone(AnimTrack& track)
+{
+    addBone(track, {{0, 0, 0, 0, ScaleOne, ScaleOne},
+                    {10, 8192, 16384, 0, ScaleOne, ScaleOne},
+                    {20, 4096, 32767, 0, ScaleOne, ScaleOne}});
+}
+
+bool sameState(const AnimBoneDyn& a, const AnimBoneDyn& b)
+{
+    return std::memcmp(&a, &b, sizeof(AnimBoneDyn)) == 0;
+}
+} // namespace
+
+TEST(AnimTrackSamplingTest, DequantizesKeysByTheirRanges)
+{
+    // A bone with one key gives that key at every time.
+    AnimTrack track;
+    addBone(track, {{7, 8192, 16384, -8192, 24576, -16384}}, {{3, 2.5f, 51}});
+    Sampler sampler{track, {}};
+    for (f32 t : {-5.0f, 0.0f, 7.0f, 7.5f, 300.0f})
+    {
+        SCOPED_TRACE(t);
+        const AnimTrackBone v = sampler.at(t);
+        EXPECT_FLOAT_EQ(v.m_angle, 1.0f);
+        EXPECT_FLOAT_EQ(v.m_posX, 5.0f);
+        EXPECT_FLOAT_EQ(v.m_posY, -2.5f);
+        EXPECT_FLOAT_EQ(v.m_scaleX, 1.5f);
+        EXPECT_FLOAT_EQ(v.m_scaleY, -1.0f);
+        EXPECT_FLOAT_EQ(v.m_z, 2.5f);
+        EXPECT_FLOAT_EQ(v.m_alpha, 0.2f);
+    }
+}
+
+TEST(AnimTrackSamplingTest, WarmCacheInterpolatesAndExactFramesCopy)
+{
+    AnimTrack track;
+    addThreeKeyBone(track);
+    Sampler sampler{track, {}};
+
+    // The first sample on a key fills the cache with keys 0, 10 and 20.
+    EXPECT_FLOAT_EQ(sampler.at(0.0f).m_posX, 0.0f);
+    EXPECT_EQ(sampler.slots[0].m_frame, 0.0f);
+    EXPECT_EQ(sampler.slots[2].m_frame, 20.0f);
+
+    EXPECT_FLOAT_EQ(sampler.at(2.5f).m_posX, 1.25f);
+    EXPECT_FLOAT_EQ(sampler.at(2.5f).m_angle, 0.25f);
+    // A time on a cached key gives exactly that key.
+    const AnimTrackBone onKey = sampler.at(10.0f);
+    EXPECT_EQ(onKey.m_posX, 5.0f);
+    EXPECT_EQ(onKey.m_angle, 1.0f);
+    // Past the first pair the cache's second pair interpolates.
+    EXPECT_FLOAT_EQ(sampler.at(15.0f).m_angle, 0.75f);
+    // After the last key: the last key's values.
+    const AnimTrackBone after = sampler.at(40.0f);
+    EXPECT_FLOAT_EQ(after.m_posX, PositionRange * 32767 / 32768.0f);
+    EXPECT_FLOAT_EQ(after.m_angle, 0.5f);
+}
+
+TEST(AnimTrackSamplingTest, FirstSampleAfterAResetTakesTheKeyWithoutInterpolating)
+{
+    AnimTrack track;
+    addThreeKeyBone(track);
+    Sampler sampler{track, {}};
+
+    // Between frames 10 and 11 with an empty cache, the search stops before
+    // key 10 and the sample is key 10 itself.
+    const AnimTrackBone first = sampler.at(10.5f);
+    EXPECT_EQ(first.m_posX, 5.0f);
+    EXPECT_EQ(first.m_angle, 1.0f);
+    // The cache now holds keys 0, 10 and 20: the same time interpolates.
+    const AnimTrackBone second = sampler.at(10.5f);
+    EXPECT_FLOAT_EQ(second.m_posX, 5.0f + 0.05f * (PositionRange * 32767 / 32768.0f - 5.0f));
+    EXPECT_FLOAT_EQ(second.m_angle, 0.975f);
+
+    // Emptied again (the track played through the slots changed), far
+    // from a key: the search lands on the pair around the time.
+    for (AnimTrackBonePASCut& slot : sampler.slots)
+        slot.setEmpty();
+    EXPECT_FLOAT_EQ(sampler.at(15.0f).m_angle, 0.75f);
+}
+
+TEST(AnimTrackSamplingTest, AnglesInterpolateAlongTheShorterArc)
+{
+    // 3.0 to -3.0 radians: a quarter of the way goes on past pi.
+    AnimTrack track;
+    addBone(track, {{0, 24576, 0, 0, ScaleOne, ScaleOne}, {10, -24576, 0, 0, ScaleOne, ScaleOne}});
+    Sampler sampler{track, {}};
+    sampler.at(0.0f);
+    const f32 quarter = sampler.at(2.5f).m_angle;
+    EXPECT_NEAR(quarter, 3.0f + 0.25f * (6.2831855f - 6.0f), 1e-5f);
+
+    // Three quarters of the way lies past pi: the pose wraps it.
+    AnimSkeleton skeleton;
+    std::vector<AnimBoneDyn> states(1);
+    states[0].m_angleLocal = 0.0f;
+    std::vector<AnimTrackBonePASCut> caches(3);
+    track.ComputeAnimFrame(skeleton, states, caches, 0.0f, 1.0f, false, {}, false);
+    states[0].m_angleLocal = 0.0f;
+    track.ComputeAnimFrame(skeleton, states, caches, 7.5f, 1.0f, false, {}, false);
+    EXPECT_NEAR(states[0].m_angleLocal, 3.0f + 0.75f * (6.2831855f - 6.0f) - 6.2831855f, 1e-5f);
+}
+
+TEST(AnimTrackSamplingTest, DepthAndAlphaInterpolateBetweenTheirKeys)
+{
+    AnimTrack track;
+    addBone(track, {}, {{0, 1.0f, 0}, {10, 3.0f, 255}});
+    Sampler sampler{track, {}};
+    const AnimTrackBone middle = sampler.at(5.0f);
+    EXPECT_FLOAT_EQ(middle.m_z, 2.0f);
+    EXPECT_FLOAT_EQ(middle.m_alpha, 0.5f);
+    // No position keys: position, angle and scale stay neutral.
+    EXPECT_EQ(middle.m_posX, 0.0f);
+    EXPECT_EQ(middle.m_scaleX, 1.0f);
+    EXPECT_FLOAT_EQ(sampler.at(12.0f).m_z, 3.0f);
+
+    // A bone without keys reports false.
+    addBone(track, {});
+    AnimTrackBone values;
+    AnimTrackBonePASCut slots[3];
+    EXPECT_FALSE(track.fillTrackAtIndex(values, slots, track.m_bonesLists[1], 3.0f));
+}
+
+TEST(AnimTrackSamplingTest, WeightsScaleTheAddedTermsAndPowerTheScales)
+{
+    // Scale -2 (q = -32768 of range 2), position 5, angle 1, depth 4, alpha 1.
+    AnimTrack track;
+    addBone(track, {{0, 8192, 16384, 16384, -32768, ScaleOne}}, {{0, 4.0f, 255}});
+    AnimSkeleton skeleton;
+
+    struct Case
+    {
+        f32 weight;
+        bool applyDepth;
+        f32 scaleX;
+        f32 z;
+        f32 posX;
+    };
+    const Case cases[] = {
+        {1.0f, false, -2.0f, 0.0f, 5.0f},
+        {1.0f, true, -2.0f, 4.0f, 5.0f},
+        {0.5f, false, std::sqrt(2.0f), 0.0f, 2.5f},
+        // The depth pass gives the component the sign that makes its product
+        // with -2 non-negative; the depth itself is not weighted.
+        {0.5f, true, -std::sqrt(2.0f), 4.0f, 2.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "weight " << c.weight << " depth " << c.applyDepth);
+        std::vector<AnimBoneDyn> states(1);
+        std::vector<AnimTrackBonePASCut> caches(3);
+        track.ComputeAnimFrame(skeleton, states, caches, 0.0f, c.weight, c.applyDepth, {}, false);
+        EXPECT_FLOAT_EQ(states[0].m_scale.x, c.scaleX);
+        EXPECT_FLOAT_EQ(states[0].m_scale.y, 1.0f);
+        EXPECT_FLOAT_EQ(states[0].m_zLayer, c.z);
+        EXPECT_FLOAT_EQ(states[0].m_posLocal.x, c.posX);
+        EXPECT_FLOAT_EQ(states[0].m_posLocal.y, c.posX);
+        EXPECT_FLOAT_EQ(states[0].m_angleLocal, c.weight);
+        EXPECT_FLOAT_EQ(states[0].m_alpha, c.weight);
+    }
+}
+
+TEST(AnimTrackSamplingTest, TwoWeightedTracksAddIntoOnePose)
+{
+    AnimTrack walk;
+    addBone(walk, {{0, 0, 8192, 0, 24576, ScaleOne}});
+    AnimTrack run;
+    addBone(run, {{0, 0, -16384, 8192, 8192, ScaleOne}});
+    AnimSkeleton skeleton;
+    std::vector<AnimBoneDyn> states(1);
+    states[0].m_posLocal = Vec2d(1.0f, 1.0f);
+    std::vector<AnimTrackBonePASCut> walkCache(3);
+    std::vector<AnimTrackBonePASCut> runCache(3);
+    walk.ComputeAnimFrame(skeleton, states, walkCache, 0.0f, 0.25f, false, {}, false);
+    run.ComputeAnimFrame(skeleton, states, runCache, 0.0f, 0.75f, false, {}, false);
+    EXPECT_FLOAT_EQ(states[0].m_posLocal.x, 1.0f + 0.25f * 2.5f - 0.75f * 5.0f);
+    EXPECT_FLOAT_EQ(states[0].m_posLocal.y, 1.0f + 0.75f * 2.5f);
+    EXPECT_FLOAT_EQ(states[0].m_scale.x, std::pow(1.5f, 0.25f) * std::pow(0.5f, 0.75f));
+}
+
+TEST(AnimTrackSamplingTest, MaskedMinimalAndOutOfRangeBonesAreLeftAlone)
+{
+    AnimTrack track;
+    for (int i = 0; i < 3; ++i)
+        addBone(track, {{0, 8192, 16384, 0, ScaleOne, ScaleOne}});
+    AnimSkeleton skeleton;
+    ASSERT_TRUE(skeleton.m_bones.resize(4));
+    for (i32 i = 0; i < 4; ++i)
+        skeleton.m_bones[i].m_index = i;
+    // Bone 3 has no key list in the track.
+    skeleton.m_minimalBones.push_back(&skeleton.m_bones[2]);
+    skeleton.m_minimalBones.push_back(&skeleton.m_bones[3]);
+
+    const AnimBoneDyn rest;
+    struct Case
+    {
+        const char* what;
+        std::vector<u8> mask;
+        bool minimal;
+        bool moved[4];
+    };
+    const Case cases[] = {
+        {"every bone with keys", {}, false, {true, true, true, false}},
+        {"mask byte 0 on bone 1", {1, 0, 1, 1}, false, {true, false, true, false}},
+        {"minimal bones", {}, true, {false, false, true, false}},
+        {"minimal bones, bone 2 masked", {1, 1, 0, 1}, true, {false, false, false, false}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<AnimBoneDyn> states(4);
+        std::vector<AnimTrackBonePASCut> caches(12);
+        track.ComputeAnimFrame(skeleton, states, caches, 0.0f, 1.0f, true, c.mask, c.minimal);
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_EQ(!sameState(states[i], rest), c.moved[i]) << "bone " << i;
+    }
+
+    // Fewer states or cache slots than bones: the bones past them are skipped.
+    std::vector<AnimBoneDyn> two(2);
+    std::vector<AnimTrackBonePASCut> fewSlots(4);
+    track.ComputeAnimFrame(skeleton, two, fewSlots, 0.0f, 1.0f, false, {}, false);
+    EXPECT_FALSE(sameState(two[0], rest));
+    EXPECT_TRUE(sameState(two[1], rest));
+}
+
+TEST(AnimTrackSamplingTest, TemplateAndPolylineListsInForceAtAFrame)
+{
+    AnimTrack track;
+    for (f32 frame : {0.0f, 5.0f})
+    {
+        AnimTrackBML entry;
+        entry.m_frame = frame;
+        track.m_templateKeys.push_back(entry);
+    }
+    EXPECT_EQ(track.GetAnimBMLFrame(4.4f), &track.m_templateKeys[0]);
+    EXPECT_EQ(track.GetAnimBMLFrame(4.5f), &track.m_templateKeys[1]);
+    EXPECT_EQ(track.GetAnimPolylineFrame(4.5f), nullptr);
+
+    for (f32 frame : {3.0f, 6.0f, 9.0f, 12.0f, 15.0f})
+    {
+        AnimTrackPolyline entry;
+        entry.m_frame = frame;
+        track.m_polylineKeys.push_back(entry);
+    }
+    const struct
+    {
+        f32 t;
+        i32 entry;
+    } cases[] = {{2.0f, -1}, {2.5f, 0}, {8.9f, 2}, {11.0f, 2}, {11.5f, 3}, {14.4f, 3}, {100.0f, 4}};
+    for (const auto& c : cases)
+    {
+        const AnimTrackPolyline* found = track.GetAnimPolylineFrame(c.t);
+        EXPECT_EQ(found, c.entry < 0 ? nullptr : &track.m_polylineKeys[static_cast<u32>(c.entry)]) << c.t;
+    }
+}
