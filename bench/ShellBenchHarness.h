@@ -106,10 +106,10 @@ inline int runShellMain(int argc, char** argv, const Defaults& defaults, const c
 // What one frame of the engine cost the main thread.
 struct FrameCost
 {
-    double seconds = 0;   // CPU time of the timed part
-    u64 allocations = 0;  // engine allocations in it
-    u64 hashes = 0;       // names hashed at run time in it
-    u32 glCalls = 0;      // GL calls the engine made through its table
+    double seconds = 0;  // CPU time of the timed part
+    u64 allocations = 0; // engine allocations in it
+    u64 hashes = 0;      // names hashed at run time in it
+    u32 glCalls = 0;     // GL calls the engine made through its table
 };
 
 enum class FrameTiming

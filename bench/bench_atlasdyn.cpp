@@ -296,8 +296,7 @@ void BM_AtlasDynamicQuadsGL(benchmark::State& state)
                         drawBaseline();
                         gl.endFrame();
                     }
-                    const bool baselineShown =
-                        gl.screenColor(1, 1) == 0xFF0000u && gl.screenColor(1, 2) == 0x0000FFu;
+                    const bool baselineShown = gl.screenColor(1, 1) == 0xFF0000u && gl.screenColor(1, 2) == 0x0000FFu;
                     double adding = 0;
                     const auto timedDraw = [&]
                     {
@@ -320,8 +319,8 @@ void BM_AtlasDynamicQuadsGL(benchmark::State& state)
                         view->setZListViewID(lists.getUnusedZListView());
                     };
                     building = 0;
-                    const Bench::Interleaved totals = Bench::runInterleavedNullGLFrames(
-                        state, gl, shown && baselineShown, timedDraw, drawBaseline);
+                    const Bench::Interleaved totals =
+                        Bench::runInterleavedNullGLFrames(state, gl, shown && baselineShown, timedDraw, drawBaseline);
                     if (!shown)
                     {
                         state.SkipWithError("the adapter's frame does not show the quads over the clear colour");

@@ -19,8 +19,8 @@
 #include "GLBenchHarness.h"
 
 #include "core/string/String8.h"
-#include "engine/display/GFXMaterial.h"
 #include "engine/display/DrawCallContext.h"
+#include "engine/display/GFXMaterial.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/Primitives/BezierPatch.h"
 #include "engine/display/VertexFormat.h"

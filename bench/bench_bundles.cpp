@@ -260,9 +260,10 @@ void BM_ReadBundleAgainstPlainFile(benchmark::State& state)
     state.counters["plain_reads_per_128KiB"] = static_cast<double>(plainReads) / blocks;
     state.counters["open_ms"] = openSeconds * 1000.0 / iterations;
 }
-benchmark::internal::Benchmark* const g_readBundle = Bench::withIterations(
-    benchmark::RegisterBenchmark("BM_ReadBundleAgainstPlainFile", BM_ReadBundleAgainstPlainFile), 3)
-                                                         ->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const g_readBundle =
+    Bench::withIterations(benchmark::RegisterBenchmark("BM_ReadBundleAgainstPlainFile", BM_ReadBundleAgainstPlainFile),
+                          3)
+        ->Unit(benchmark::kMillisecond);
 constexpr u32 CompressedCount = 1000;
 
 // The compressed bundle and, for the baseline, every entry's stored
@@ -278,8 +279,8 @@ struct CompressedFixture
         m_folder = std::string(pattern) + "/";
         DeviceFolders::setFolders(m_folder.c_str(), m_folder.c_str());
         std::mt19937 random(5150);
-        static const char* const words[] = {"actor ", "scene ", "frieze ", "template ", "0.25 ", "1024 ",
-                                            "position ", "\n", "material ", "texture.png "};
+        static const char* const words[] = {"actor ", "scene ",    "frieze ", "template ", "0.25 ",
+                                            "1024 ",  "position ", "\n",      "material ", "texture.png "};
         Cook::BundleWriter writer;
         char name[64];
         std::vector<u8> content;
@@ -419,11 +420,12 @@ void BM_ReadCompressedEntries(benchmark::State& state)
     state.counters["uncompress_ms"] = totals.baseline * 1e3 / runs;
     state.counters["allocs_per_entry"] = static_cast<double>(totals.allocations) / runs / CompressedCount;
     state.counters["compression"] = fixture.m_storedBytes > 0 ? static_cast<double>(fixture.m_contentBytes) /
-                                                                   static_cast<double>(fixture.m_storedBytes)
-                                                             : 0;
+                                                                    static_cast<double>(fixture.m_storedBytes)
+                                                              : 0;
 }
-benchmark::internal::Benchmark* const g_compressed = Bench::withIterations(
-    benchmark::RegisterBenchmark("BM_ReadCompressedEntries", BM_ReadCompressedEntries), 10)->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const g_compressed =
+    Bench::withIterations(benchmark::RegisterBenchmark("BM_ReadCompressedEntries", BM_ReadCompressedEntries), 10)
+        ->Unit(benchmark::kMillisecond);
 } // namespace
 
 ZOR_BENCH_MAIN({.repetitions = 3, .aggregatesOnly = false})

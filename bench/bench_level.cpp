@@ -91,10 +91,11 @@ std::string sceneText(const char* path, u32 count)
         f32 y = -8.0f + 0.4f * static_cast<f32>((i / 49) % 41);
         if (i % 6 == 5)
             x += 5000.0f + 10.0f * static_cast<f32>(i);
-        std::snprintf(actor, sizeof(actor),
-                      "%s{\"class\": \"Actor\", \"USERFRIENDLY\": \"actor_%u\", \"LUA\": \"world/default/actors/%s.tpl\", "
-                      "\"POS2D\": [%.2f, %.2f], \"instanceNumber\": %u}",
-                      i == 0 ? "" : ", ", i, tpl, static_cast<double>(x), static_cast<double>(y), i);
+        std::snprintf(
+            actor, sizeof(actor),
+            "%s{\"class\": \"Actor\", \"USERFRIENDLY\": \"actor_%u\", \"LUA\": \"world/default/actors/%s.tpl\", "
+            "\"POS2D\": [%.2f, %.2f], \"instanceNumber\": %u}",
+            i == 0 ? "" : ", ", i, tpl, static_cast<double>(x), static_cast<double>(y), i);
         text += actor;
     }
     return text + "]}";
@@ -104,7 +105,8 @@ std::string levelDescription()
 {
     return std::string(R"({
   "bundle": "bundle",
-  "map": ")") + LevelMap +
+  "map": ")") +
+           LevelMap +
            R"(",
   "templates": [
     {"path": "world/default/actors/marker.tpl",
@@ -115,8 +117,8 @@ std::string levelDescription()
     {"path": "world/default/actors/overlay.tpl",
      "template": {"class": "Actor_Template", "tags": ["overlay"], "updateLayer": 2, "useUpdateGroup0": true}}
   ],
-  "scenes": [)" + sceneText(LevelMap, LevelActors) +
-           ", " + sceneText(SceneMap, SceneActors) + "]}";
+  "scenes": [)" +
+           sceneText(LevelMap, LevelActors) + ", " + sceneText(SceneMap, SceneActors) + "]}";
 }
 
 // The cooked level in a temporary folder, removed at exit.
@@ -182,7 +184,8 @@ double percentile(std::vector<double> values, double fraction)
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    const size_t index =
+        std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
     return values[index];
 }
 
@@ -257,7 +260,9 @@ benchmark::internal::Benchmark* const g_levelFrame =
 bool readSceneBytes(std::vector<u8>& bytes)
 {
     FileManager* files = FileManager::getptr();
-    File* file = files != nullptr ? files->openFile(FileServer::getPathNameByContext(Path(SceneMap)), FileManager::OpenMode_Read) : nullptr;
+    File* file = files != nullptr
+                     ? files->openFile(FileServer::getPathNameByContext(Path(SceneMap)), FileManager::OpenMode_Read)
+                     : nullptr;
     if (file == nullptr)
         return false;
     bytes.resize(static_cast<size_t>(file->getLength()));

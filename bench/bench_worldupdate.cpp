@@ -48,7 +48,8 @@ public:
         {
             // To and fro, so the object stays where it was placed.
             m_offset = m_offset == 0.0f ? 6.0f : 0.0f;
-            setAABB3d(AABB3d(m_home.getMin() + Vec3d(m_offset, 0.0f, 0.0f), m_home.getMax() + Vec3d(m_offset, 0.0f, 0.0f)));
+            setAABB3d(
+                AABB3d(m_home.getMin() + Vec3d(m_offset, 0.0f, 0.0f), m_home.getMax() + Vec3d(m_offset, 0.0f, 0.0f)));
         }
     }
     f32 m_time = 0.0f;
@@ -214,9 +215,7 @@ void BM_WorldUpdateVsFlatLoop(benchmark::State& state)
     state.counters["flat_frame_us"] = baseline * 1e6 / frames;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
-BENCHMARK(BM_WorldUpdateVsFlatLoop)
-    ->DenseRange(1, 4)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldUpdateVsFlatLoop)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 void BM_SpatialTreeMovingTenth(benchmark::State& state)
 {
