@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -164,7 +165,8 @@ struct HashCounter
     static void observe(const char* text, unsigned length)
     {
         ++count;
-        if (names.size() < KeptNames && std::find(names.begin(), names.end(), std::string(text, length)) == names.end())
+        if (names.size() < KeptNames &&
+            std::find(names.begin(), names.end(), std::string_view(text, length)) == names.end())
             names.emplace_back(text, length);
     }
     static void install() { StringIDDetail::g_hashObserver = &observe; }

@@ -10,6 +10,7 @@
 #include "../tests/support/MemoryFileManager.h"
 #include "../tests/support/PackedShaders.h"
 #include "BenchSupport.h"
+#include "DroppedGPUWork.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
@@ -220,21 +221,21 @@ Interleaved runInterleavedFrames(benchmark::State& state, GLBenchAdapter& gl, bo
 
 // Runs the benchmark loop timing ours and the baseline once per iteration,
 // each as the drawing of a frame of `gl` (the frame's begin and end untimed),
-// in CPU time of this thread with the GL calls the adapter makes counted and
-// dropped: the figure is then the submitting side's own work, whatever the
-// software rasteriser would do with the calls (what they draw is checked on
-// real GL before). Which side goes first alternates; the engine allocations
-// of ours are counted. Does nothing per iteration unless `valid`.
+// in CPU time of this thread with the GPU work dropped (DroppedGPUWork.h):
+// the figure is then the submission, driver bookkeeping included, whatever
+// the software rasteriser would do with the draws (what they draw is checked
+// on real GL before). Which side goes first alternates; the engine
+// allocations of ours are counted. Does nothing per iteration unless `valid`.
 template <typename Ours, typename Baseline>
-Interleaved runInterleavedNullGLFrames(benchmark::State& state, GLBenchAdapter& gl, bool valid, Ours&& ours,
-                                       Baseline&& baseline)
+Interleaved runInterleavedSubmissions(benchmark::State& state, GLBenchAdapter& gl, bool valid, Ours&& ours,
+                                      Baseline&& baseline)
 {
     Interleaved totals;
     const auto runSide = [&](auto&& side, double& total, bool countAllocations)
     {
         gl.beginFrame();
         {
-            Test::GLCallCounter dropped(false);
+            const DroppedGPUWork dropped;
             AllocationCounter::count = 0;
             if (countAllocations)
                 AllocationCounter::install();

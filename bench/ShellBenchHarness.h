@@ -8,6 +8,7 @@
 
 #include "../tests/support/GLCallCounter.h"
 #include "BenchSupport.h"
+#include "DroppedGPUWork.h"
 
 #include "appFramework/iOS/MXL_Entry.h"
 #include "appFramework/iOS/shell/AppDelegate.h"
@@ -116,9 +117,10 @@ enum class FrameTiming
 {
     // The whole tick on real GL, present included.
     Whole,
-    // The engine's part alone: every GL call the engine makes through its
-    // function table is counted and dropped (a null driver), and the shell's
-    // present, which flushes the frame to the rasteriser, is not timed.
+    // The engine's part alone: the GL calls that make the GPU work (draws,
+    // clears, waits) are dropped (see DroppedGPUWork.h), every GL call of the
+    // engine is counted, and the shell's present, which flushes the frame to
+    // the rasteriser, is not timed.
     EngineOnly,
 };
 
@@ -136,7 +138,8 @@ inline FrameCost engineFrame(FrameTiming timing = FrameTiming::EngineOnly)
     const bool engineOnly = timing == FrameTiming::EngineOnly;
     const auto part = [&](auto&& run)
     {
-        Test::GLCallCounter* counter = engineOnly ? new Test::GLCallCounter(false) : nullptr;
+        DroppedGPUWork* dropped = engineOnly ? new DroppedGPUWork() : nullptr;
+        Test::GLCallCounter* counter = engineOnly ? new Test::GLCallCounter(true) : nullptr;
         AllocationCounter::count = 0;
         HashCounter::count = 0;
         AllocationCounter::install();
@@ -151,6 +154,7 @@ inline FrameCost engineFrame(FrameTiming timing = FrameTiming::EngineOnly)
         if (counter != nullptr)
             cost.glCalls += counter->total();
         delete counter;
+        delete dropped;
     };
     part(
         [&]

@@ -12,8 +12,8 @@
 //    vertices a quad) and draws it with one DrawPrimitive through the same
 //    adapter and material. Both show the same quads (checked on real GL
 //    first); then both are timed in CPU time of the submitting thread with
-//    the adapter's GL calls dropped, so the software rasteriser's work counts
-//    for neither. "gl_calls_per_frame" counts the GL calls of one frame.
+//    the GPU work (draws, clears) dropped, so the software rasteriser's work
+//    counts for neither. "gl_calls_per_frame" counts the GL calls of one frame.
 // Counters: "ratio" (ours / baseline per frame), the CPU microseconds of
 // each, "pack_ratio" (the addQuad loop against the baseline's vertex loop),
 // "allocs_per_frame" (engine allocations of the measured frames of ours, none
@@ -320,7 +320,7 @@ void BM_AtlasDynamicQuadsGL(benchmark::State& state)
                     };
                     building = 0;
                     const Bench::Interleaved totals =
-                        Bench::runInterleavedNullGLFrames(state, gl, shown && baselineShown, timedDraw, drawBaseline);
+                        Bench::runInterleavedSubmissions(state, gl, shown && baselineShown, timedDraw, drawBaseline);
                     if (!shown)
                     {
                         state.SkipWithError("the adapter's frame does not show the quads over the clear colour");

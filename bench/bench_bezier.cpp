@@ -7,8 +7,9 @@
 // as the vertex shader places them), all patches joined into one triangle
 // strip and drawn with one DrawPrimitive through the same adapter and
 // material. Both draw the same red ribbons (checked on real GL first); then
-// both are timed in CPU time of the submitting thread with the adapter's GL
-// calls dropped, so the software rasteriser's vertex work counts for neither.
+// both are timed in CPU time of the submitting thread with the GPU work
+// (draws, clears) dropped, so the software rasteriser's vertex work counts for
+// neither while the driver's bookkeeping of each call does.
 // Counters: "ratio" (ours / baseline per frame), "ours_cpu_us_per_frame",
 // "baseline_cpu_us_per_frame", "pack_ratio" (clearList and adds against the
 // baseline's evaluation of the vertices: the CPU work each does before it
@@ -200,7 +201,7 @@ void runPatches(benchmark::State& state, BezierDivMode mode, const char* label)
         packing = 0;
         building = 0;
         const Bench::Interleaved totals =
-            Bench::runInterleavedNullGLFrames(state, gl, shown && baselineShown, draw, drawBaseline);
+            Bench::runInterleavedSubmissions(state, gl, shown && baselineShown, draw, drawBaseline);
         if (!shown)
         {
             state.SkipWithError("the adapter's frame does not show the patches over the clear colour");

@@ -8,8 +8,8 @@
 // software rasteriser's own threads count for neither and the baseline is a
 // lower bound of the engine's frame; which one goes first alternates.
 // Counters: "ratio" (engine / bare), "engine_us" and "bare_us" per frame,
-// "engine_only_us" (the engine's part alone, GL calls dropped, measured in
-// the same loop), "allocs_per_frame" (engine allocations of the measured
+// "engine_only_us" (the engine's part alone, the GPU work dropped, measured
+// in the same loop), "allocs_per_frame" (engine allocations of the measured
 // frames) and "hashes_per_frame" (names hashed at run time: goal 0, ids are
 // computed at load or at compile time).
 

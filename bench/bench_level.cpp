@@ -4,9 +4,9 @@
 // - BM_LevelFrame: one frame of the loaded, active level, measured as the
 //   frame budget is judged: the engine's CPU time on the main thread (frame
 //   start, update, gather, z-lists, draw submission, frame end) with the
-//   renderer's GPU work kept out (the engine's GL calls are counted and
-//   dropped, the shell's present is not timed; see ShellBenchHarness.h), so
-//   what is left is the engine's own work. Counters, over the
+//   renderer's GPU work kept out (draws, clears and waits are dropped, the
+//   other GL calls made, the shell's present not timed; see
+//   ShellBenchHarness.h). Counters, over the
 //   frames of a repetition: "frame_median_us" and "frame_p99_us", "ratio"
 //   (the median of each frame against its own world update, the part
 //   WorldManager::update takes of it), "world_update_median_us", and per
