@@ -1,11 +1,25 @@
 #pragma once
 
-// Shared by the benchmark programs: wall-clock timing of one call and an
-// allocation counter installed in the engine's memory hooks.
+// Shared by the benchmark programs: the program's main (the command line
+// rules, each program gives its own defaults), wall-clock and thread CPU
+// timing of one call, an allocation counter installed in the engine's memory
+// hooks, a counter of the names hashed at run time, and the interleaved
+// measuring loop of ours against a baseline.
 
 #include "core/memory/Memory.h"
+#include "core/string/StringID.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ZOR::Bench
 {
@@ -19,6 +33,94 @@ double timed(F&& f)
     f();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// Seconds of CPU time the calling thread has used.
+inline double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Seconds of CPU time of the calling thread taken by one call of f.
+template <typename F>
+double cpuTimed(F&& f)
+{
+    const double start = threadCpuSeconds();
+    f();
+    return threadCpuSeconds() - start;
+}
+
+// ---- The command line. -------------------------------------------------------
+
+// The settings a program runs with when the command line does not give them:
+// the standard flags --benchmark_repetitions and
+// --benchmark_report_aggregates_only, and for benchmarks registered with
+// withIterations a fixed iteration count per repetition, which a
+// --benchmark_min_time on the command line replaces.
+struct Defaults
+{
+    int repetitions = 5;
+    bool aggregatesOnly = true;
+};
+
+inline std::vector<std::pair<benchmark::internal::Benchmark*, benchmark::IterationCount>>& fixedIterations()
+{
+    static std::vector<std::pair<benchmark::internal::Benchmark*, benchmark::IterationCount>> list;
+    return list;
+}
+
+// Registers `iterations` as the benchmark's default iteration count.
+inline benchmark::internal::Benchmark* withIterations(benchmark::internal::Benchmark* benchmark,
+                                                      benchmark::IterationCount iterations)
+{
+    fixedIterations().emplace_back(benchmark, iterations);
+    return benchmark;
+}
+
+// The defaults go before the program's own arguments, so that a flag given on
+// the command line (read later) wins. False, after a message, on an argument
+// the library does not know.
+inline bool initialize(int& argc, char**& argv, const Defaults& defaults)
+{
+    static std::vector<std::string> texts;
+    static std::vector<char*> args;
+    bool minTimeGiven = false;
+    for (int i = 1; i < argc; ++i)
+        minTimeGiven = minTimeGiven || std::strncmp(argv[i], "--benchmark_min_time", 20) == 0;
+    texts.clear();
+    texts.push_back("--benchmark_repetitions=" + std::to_string(defaults.repetitions));
+    texts.push_back(std::string("--benchmark_report_aggregates_only=") + (defaults.aggregatesOnly ? "true" : "false"));
+    args.clear();
+    args.push_back(argv[0]);
+    for (std::string& text : texts)
+        args.push_back(text.data());
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return false;
+    if (!minTimeGiven)
+    {
+        for (const auto& [registered, iterations] : fixedIterations())
+            registered->Iterations(iterations);
+    }
+    return true;
+}
+
+inline int runMain(int argc, char** argv, const Defaults& defaults)
+{
+    if (!initialize(argc, argv, defaults))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// ---- Counters. ---------------------------------------------------------------
 
 // Counts the engine's allocations (every malloc form) while installed.
 struct AllocationCounter
@@ -52,6 +154,26 @@ struct AllocationCounter
         Memory::m_reallocFunction = &Memory::defaultRealloc;
     }
 };
+
+// Counts the names hashed at run time (StringID from text) while installed,
+// and keeps the first few of them so that a benchmark can say which.
+struct HashCounter
+{
+    static constexpr u32 KeptNames = 8;
+    static inline u64 count = 0;
+    static inline std::vector<std::string> names;
+    static void observe(const char* text, unsigned length)
+    {
+        ++count;
+        if (names.size() < KeptNames &&
+            std::find(names.begin(), names.end(), std::string_view(text, length)) == names.end())
+            names.emplace_back(text, length);
+    }
+    static void install() { StringIDDetail::g_hashObserver = &observe; }
+    static void restore() { StringIDDetail::g_hashObserver = nullptr; }
+};
+
+// ---- The interleaved loop. -------------------------------------------------
 
 // Totals of an interleaved comparison: seconds spent in ours and in the
 // baseline, and the allocations ours made.
@@ -95,3 +217,10 @@ Interleaved runInterleaved(State& state, Ours&& ours, Baseline&& baseline)
     return totals;
 }
 } // namespace ZOR::Bench
+
+// The main of a benchmark program, with its defaults (a Bench::Defaults).
+#define ZOR_BENCH_MAIN(...)                                                                                            \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        return ZOR::Bench::runMain(argc, argv, ZOR::Bench::Defaults __VA_ARGS__);                                      \
+    }

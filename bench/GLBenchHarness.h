@@ -3,13 +3,14 @@
 // The OpenGL ES 2 adapter on its own headless context for the GL benchmarks:
 // the packed shader groups served from memory, one main view, a frame begun
 // and ended around the drawing that is measured, the calling thread's CPU
-// time, the GL calls of one drawing by function, and the measuring loop of a
-// frame against a memcpy baseline.
+// time, the GL calls of one drawing by function, and the measuring loops of a
+// frame against a memcpy baseline or against another drawing.
 
 #include "../tests/support/GLCallCounter.h"
 #include "../tests/support/MemoryFileManager.h"
 #include "../tests/support/PackedShaders.h"
 #include "BenchSupport.h"
+#include "DroppedGPUWork.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
@@ -22,19 +23,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 namespace ZOR::Bench
 {
-// Seconds of CPU time the calling thread has used.
-inline double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 class GLBenchAdapter
 {
 public:
@@ -222,6 +214,50 @@ Interleaved runInterleavedFrames(benchmark::State& state, GLBenchAdapter& gl, bo
             runBaseline();
             runOurs();
         }
+        oursFirst = !oursFirst;
+    }
+    return totals;
+}
+
+// Runs the benchmark loop timing ours and the baseline once per iteration,
+// each as the drawing of a frame of `gl` (the frame's begin and end untimed),
+// in CPU time of this thread with the GPU work dropped (DroppedGPUWork.h):
+// the figure is then the submission, driver bookkeeping included, whatever
+// the software rasteriser would do with the draws (what they draw is checked
+// on real GL before). Which side goes first alternates; the engine
+// allocations of ours are counted. Does nothing per iteration unless `valid`.
+template <typename Ours, typename Baseline>
+Interleaved runInterleavedSubmissions(benchmark::State& state, GLBenchAdapter& gl, bool valid, Ours&& ours,
+                                      Baseline&& baseline)
+{
+    Interleaved totals;
+    const auto runSide = [&](auto&& side, double& total, bool countAllocations)
+    {
+        gl.beginFrame();
+        {
+            const DroppedGPUWork dropped;
+            AllocationCounter::count = 0;
+            if (countAllocations)
+                AllocationCounter::install();
+            const double start = threadCpuSeconds();
+            side();
+            total += threadCpuSeconds() - start;
+            AllocationCounter::restore();
+            if (countAllocations)
+                totals.allocations += AllocationCounter::count;
+        }
+        gl.endFrame();
+    };
+    bool oursFirst = true;
+    for (auto _ : state)
+    {
+        if (!valid)
+            continue;
+        if (oursFirst)
+            runSide(ours, totals.ours, true);
+        runSide(baseline, totals.baseline, false);
+        if (!oursFirst)
+            runSide(ours, totals.ours, true);
         oursFirst = !oursFirst;
     }
     return totals;

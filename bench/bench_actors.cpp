@@ -163,7 +163,7 @@ void BM_ActorUpdateVsFlatLoop(benchmark::State& state)
     state.counters["flat_frame_us"] = baseline * 1e6 / frames;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
-BENCHMARK(BM_ActorUpdateVsFlatLoop)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ActorUpdateVsFlatLoop)->Unit(benchmark::kMillisecond);
 
 void BM_ActorOnEventVsDirectCalls(benchmark::State& state)
 {
@@ -214,7 +214,7 @@ void BM_ActorOnEventVsDirectCalls(benchmark::State& state)
     state.counters["direct_ns"] = baseline * 1e9 / events;
     state.counters["allocs_per_event"] = static_cast<double>(allocations) / events;
 }
-BENCHMARK(BM_ActorOnEventVsDirectCalls)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ActorOnEventVsDirectCalls);
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})

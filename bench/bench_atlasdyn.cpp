@@ -1,16 +1,23 @@
 // A frame of dynamic atlas quads: 5,461 quads (all the shared sprite index
 // buffer describes) added from atlas entries, copied into the next vertex
-// buffer of the pair and queued in a view's main list, against a memcpy of the
-// same vertex bytes (5,461 x 4 x 24) in the same run.
+// buffer of the pair and queued in a view's main list, against the simplest
+// correct submission of the same quads: a plain loop that looks up each
+// quad's atlas UVs and writes its vertices where they are drawn from.
 //  - BM_AtlasDynamicQuads: an adapter that maps its vertex buffers to host
-//    memory, so the figure is the CPU side of the frame;
+//    memory; the baseline writes the same 4 vertices a quad straight into
+//    host memory of the frame's size. Wall-clock time of the CPU side;
 //  - BM_AtlasDynamicQuadsGL: the OpenGL ES 2 adapter on the headless context,
-//    the queued mesh drawn too (one draw through the sprite index buffer).
-//    The GPU is the software rasteriser, whose time says nothing: the figure
-//    is the CPU time of the submitting thread; "gl_calls_per_frame" counts
-//    the GL calls of one frame.
-// Counter "ratio" (ours / memcpy), "allocs_per_frame" (engine allocations of
-// the measured frames, none once the vertex array has grown).
+//    the queued mesh drawn too (one draw through the sprite index buffer);
+//    the baseline writes the quads as a triangle list in client memory (six
+//    vertices a quad) and draws it with one DrawPrimitive through the same
+//    adapter and material. Both show the same quads (checked on real GL
+//    first); then both are timed in CPU time of the submitting thread with
+//    the GPU work (draws, clears) dropped, so the software rasteriser's work
+//    counts for neither. "gl_calls_per_frame" counts the GL calls of one frame.
+// Counters: "ratio" (ours / baseline per frame), the CPU microseconds of
+// each, "pack_ratio" (the addQuad loop against the baseline's vertex loop),
+// "allocs_per_frame" (engine allocations of the measured frames of ours, none
+// once the vertex array has grown).
 
 #include "BenchSupport.h"
 #include "GLBenchHarness.h"
@@ -20,16 +27,18 @@
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/AtlasDynamicObject.h"
+#include "engine/display/DrawCallContext.h"
 #include "engine/display/GFXMaterial.h"
+#include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/GFX_ZlistManager.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
+#include "engine/display/VertexFormat.h"
 #include "engine/display/View.h"
 #include "engine/display/ZOR_VertexBuffer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <map>
 #include <vector>
 
@@ -38,7 +47,6 @@ using namespace ZOR;
 namespace
 {
 constexpr u32 QuadCount = GFXAdapter::SpriteMaxQuads;
-constexpr u32 FrameBytes = QuadCount * 4 * sizeof(VertexPCT);
 constexpr i32 EntryCount = 16;
 
 // Vertex buffers locked into host memory.
@@ -86,6 +94,27 @@ void fillAtlas(UVAtlas& atlas)
     }
 }
 
+// The baseline's vertex loop: each quad's four corners (in the order the
+// object writes them) with the UVs of its atlas entry, `w` x `h` quads on
+// rows of 128, white.
+void writeQuads(const UVAtlas& atlas, VertexPCT* out, f32 w, f32 h, bool gapRow)
+{
+    const f32 step = gapRow ? h : w;
+    Vec2d uv[4];
+    for (u32 q = 0; q < QuadCount; ++q)
+    {
+        const f32 x = static_cast<f32>(q % 128) * w;
+        const f32 y = static_cast<f32>(q / 128) * step;
+        const f32 side = gapRow ? 2.0f : h;
+        atlas.get4UVAt(static_cast<i32>(q % EntryCount), uv);
+        out[0].setData(Vec3d(x, y, 0.0f), uv[0], 0xFFFFFFFFu);
+        out[1].setData(Vec3d(x + side, y, 0.0f), uv[3], 0xFFFFFFFFu);
+        out[2].setData(Vec3d(x + side, y + side, 0.0f), uv[2], 0xFFFFFFFFu);
+        out[3].setData(Vec3d(x, y + side, 0.0f), uv[1], 0xFFFFFFFFu);
+        out += 4;
+    }
+}
+
 void BM_AtlasDynamicQuads(benchmark::State& state)
 {
     String8::createThreadsData();
@@ -120,20 +149,43 @@ void BM_AtlasDynamicQuads(benchmark::State& state)
                 lists.reset(view->getZListViewID());
                 view->setZListViewID(lists.getUnusedZListView());
             };
-            std::vector<u8> source(FrameBytes, 0x5A);
-            std::vector<u8> target(FrameBytes);
+            std::vector<VertexPCT> mapped(QuadCount * 4);
+            double building = 0;
             const auto baseline = [&]
             {
-                std::memcpy(target.data(), source.data(), FrameBytes);
-                benchmark::DoNotOptimize(target.data());
+                building += Bench::timed([&] { writeQuads(atlas, mapped.data(), 4.0f, 4.0f, false); });
+                benchmark::DoNotOptimize(mapped.data());
                 benchmark::ClobberMemory();
+            };
+            double adding = 0;
+            const auto timedFrame = [&]
+            {
+                adding += Bench::timed(
+                    [&]
+                    {
+                        for (u32 q = 0; q < QuadCount; ++q)
+                        {
+                            const f32 x = static_cast<f32>(q % 128) * 4.0f;
+                            const f32 y = static_cast<f32>(q / 128) * 4.0f;
+                            object.addQuad(static_cast<i32>(q % EntryCount), Vec2d(x, y), Vec2d(x, y + 4),
+                                           Vec2d(x + 4, y + 4), Vec2d(x + 4, y), 0.0f, 0xFFFFFFFFu);
+                        }
+                    });
+                object.draw(views, 0.0f, 0.0f, true, owner);
+                lists.reset(view->getZListViewID());
+                view->setZListViewID(lists.getUnusedZListView());
             };
             // Warm-up: the vertex array grows and the buffers are mapped.
             frame();
             frame();
-            const Bench::Interleaved totals = Bench::runInterleaved(state, frame, baseline);
+            baseline();
+            building = 0;
+            const Bench::Interleaved totals = Bench::runInterleaved(state, timedFrame, baseline);
             const double frames = static_cast<double>(state.iterations());
             state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+            state.counters["ours_us_per_frame"] = totals.ours * 1e6 / frames;
+            state.counters["baseline_us_per_frame"] = totals.baseline * 1e6 / frames;
+            state.counters["pack_ratio"] = building > 0 ? adding / building : 0;
             state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
             state.counters["quads"] = static_cast<double>(QuadCount);
         }
@@ -208,15 +260,84 @@ void BM_AtlasDynamicQuadsGL(benchmark::State& state)
                     printed = true;
                     gl.endFrame();
 
+                    // The baseline: the same quads as a triangle list.
+                    std::vector<VertexPCT> corners(QuadCount * 4);
+                    std::vector<VertexPCT> triangles(QuadCount * 6);
+                    GFXPrimitiveParam param;
+                    const PrimitiveContext context(&gl.pass(), &param);
+                    double building = 0;
+                    const auto drawBaseline = [&]
+                    {
+                        building += Bench::cpuTimed(
+                            [&]
+                            {
+                                writeQuads(atlas, corners.data(), 2.0f, 3.0f, true);
+                                for (u32 q = 0; q < QuadCount; ++q)
+                                {
+                                    const VertexPCT* c = &corners[q * 4];
+                                    VertexPCT* t = &triangles[q * 6];
+                                    t[0] = c[0];
+                                    t[1] = c[1];
+                                    t[2] = c[2];
+                                    t[3] = c[0];
+                                    t[4] = c[2];
+                                    t[5] = c[3];
+                                }
+                            });
+                        DrawCallContext dc(&context);
+                        if (!adapter->setGfxMaterial(dc, material))
+                            return;
+                        adapter->setVertexFormat(VertexFormat_PCT);
+                        adapter->DrawPrimitive(dc, GFX_TRIANGLES, triangles.data(), QuadCount * 6);
+                    };
+                    for (u32 i = 0; i < 3; ++i)
+                    {
+                        gl.beginFrame();
+                        drawBaseline();
+                        gl.endFrame();
+                    }
+                    const bool baselineShown = gl.screenColor(1, 1) == 0xFF0000u && gl.screenColor(1, 2) == 0x0000FFu;
+                    double adding = 0;
+                    const auto timedDraw = [&]
+                    {
+                        adding += Bench::cpuTimed(
+                            [&]
+                            {
+                                for (u32 q = 0; q < QuadCount; ++q)
+                                {
+                                    const f32 x = static_cast<f32>(q % 128) * 2.0f;
+                                    const f32 y = static_cast<f32>(q / 128) * 3.0f;
+                                    object.addQuad(static_cast<i32>(q % EntryCount), Vec2d(x, y), Vec2d(x, y + 2),
+                                                   Vec2d(x + 2, y + 2), Vec2d(x + 2, y), 0.0f, 0xFFFFFFFFu);
+                                }
+                            });
+                        object.draw(gl.views(), 0.0f, 0.0f, true, owner);
+                        const GFX_Zlist<GFXPrimitive>& list = lists.getNode(*view)->m_mainList;
+                        for (u32 i = 0; i < list.getCount(); ++i)
+                            list[i].m_element->directDraw(gl.pass(), adapter, 0.0f, 0.0f, 0.0f);
+                        lists.reset(view->getZListViewID());
+                        view->setZListViewID(lists.getUnusedZListView());
+                    };
+                    building = 0;
                     const Bench::Interleaved totals =
-                        Bench::runInterleavedFrames(state, gl, shown, draw, Bench::MemcpyBaseline(FrameBytes));
+                        Bench::runInterleavedSubmissions(state, gl, shown && baselineShown, timedDraw, drawBaseline);
                     if (!shown)
                     {
                         state.SkipWithError("the adapter's frame does not show the quads over the clear colour");
                     }
+                    else if (!baselineShown)
+                    {
+                        state.SkipWithError("the baseline's frame does not show the quads over the clear colour");
+                    }
                     else
                     {
-                        Bench::reportAgainstMemcpy(state, totals, calls);
+                        const double frames = static_cast<double>(state.iterations());
+                        state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+                        state.counters["ours_cpu_us_per_frame"] = totals.ours * 1e6 / frames;
+                        state.counters["baseline_cpu_us_per_frame"] = totals.baseline * 1e6 / frames;
+                        state.counters["pack_ratio"] = building > 0 ? adding / building : 0;
+                        state.counters["gl_calls_per_frame"] = static_cast<double>(calls);
+                        state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
                         state.counters["quads"] = static_cast<double>(QuadCount);
                     }
                     object.clear();
@@ -231,8 +352,8 @@ void BM_AtlasDynamicQuadsGL(benchmark::State& state)
     String8::deleteThreadsData();
 }
 
-BENCHMARK(BM_AtlasDynamicQuads)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AtlasDynamicQuadsGL)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AtlasDynamicQuads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AtlasDynamicQuadsGL)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})

@@ -1,25 +1,34 @@
 // A frame of 1,000 Bezier patches through the OpenGL ES 2 adapter on the
 // headless context: clearList, 1,000 addBezierPatchToList and the container's
 // directDraw (material, grid preparation, one constant upload and draw per
-// buffer of 24, or one draw per patch in the per-patch mode), against a
-// memcpy of the same packed bytes (42 shader buffers of 4,112 bytes) in the
-// same run. The GPU here is the software rasteriser, whose time says nothing:
-// the figure is the CPU time of the submitting thread, counter "ratio"
-// (ours / memcpy); "pack_ratio" is the clearList and adds alone against the
-// memcpy (the software rasteriser shades vertices on the submitting thread,
-// so directDraw's CPU time includes GPU work). "gl_calls_per_frame" counts the GL calls of one frame's
-// directDraw; "allocs_per_frame" the engine allocations of the measured
-// frames (none once the buffers have grown).
+// buffer of 24, or one draw per patch in the per-patch mode), against the
+// simplest correct submission of the same ribbons: every patch evaluated on
+// the CPU into the vertices of its grid (two columns, one row per segment,
+// as the vertex shader places them), all patches joined into one triangle
+// strip and drawn with one DrawPrimitive through the same adapter and
+// material. Both draw the same red ribbons (checked on real GL first); then
+// both are timed in CPU time of the submitting thread with the GPU work
+// (draws, clears) dropped, so the software rasteriser's vertex work counts for
+// neither while the driver's bookkeeping of each call does.
+// Counters: "ratio" (ours / baseline per frame), "ours_cpu_us_per_frame",
+// "baseline_cpu_us_per_frame", "pack_ratio" (clearList and adds against the
+// baseline's evaluation of the vertices: the CPU work each does before it
+// submits), "gl_calls_per_frame" (ours, one frame), "allocs_per_frame" (the
+// engine allocations of ours, none once the buffers have grown).
 
 #include "BenchSupport.h"
 #include "GLBenchHarness.h"
 
 #include "core/string/String8.h"
+#include "engine/display/DrawCallContext.h"
 #include "engine/display/GFXMaterial.h"
+#include "engine/display/GFXPrimitiveParam.h"
 #include "engine/display/Primitives/BezierPatch.h"
+#include "engine/display/VertexFormat.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace ZOR;
@@ -29,9 +38,6 @@ namespace
 constexpr u32 Width = 256;
 constexpr u32 Height = 128;
 constexpr u32 PatchCount = 1000;
-constexpr u32 BufferCount =
-    (PatchCount + BezierPatchContainer::PatchesPerBuffer - 1) / BezierPatchContainer::PatchesPerBuffer;
-constexpr u32 PackedBytes = BufferCount * sizeof(GFXAdapter_shaderBuffer);
 constexpr u32 WarmUpFrames = 3;
 
 // Short red S-curves on a 40 x 25 grid over the screen.
@@ -57,6 +63,84 @@ std::vector<BezierPatchParams> makePatches()
     return patches;
 }
 
+// The baseline: the patches evaluated on the CPU into one triangle strip.
+class TessellatedPatches
+{
+public:
+    static constexpr u32 Columns = 2;
+
+    void build(const std::vector<BezierPatchParams>& patches)
+    {
+        m_vertices.clear();
+        for (const BezierPatchParams& p : patches)
+        {
+            const Bezier4<Vec2d> curve = p.getPosCurve();
+            const Bezier4<f32> width(p.m_points[0].m_width, p.m_points[1].m_width, p.m_points[2].m_width,
+                                     p.m_points[3].m_width);
+            const u32 rows = p.m_segmentCount;
+            for (u32 column = 0; column < Columns; ++column)
+            {
+                const f32 across0 = static_cast<f32>(column) / Columns - 0.5f;
+                const f32 across1 = static_cast<f32>(column + 1) / Columns - 0.5f;
+                for (u32 row = 0; row <= rows; ++row)
+                {
+                    const f32 t = static_cast<f32>(row) / static_cast<f32>(rows);
+                    const Vec2d pos = curve.getPos(t);
+                    // The tangent from the derivative of the cubic.
+                    const f32 s = 1.0f - t;
+                    const Vec2d tangent = (curve.m_p1 - curve.m_p0) * (3.0f * s * s) +
+                                          (curve.m_p2 - curve.m_p1) * (6.0f * s * t) +
+                                          (curve.m_p3 - curve.m_p2) * (3.0f * t * t);
+                    const f32 length = std::sqrt(tangent.x * tangent.x + tangent.y * tangent.y);
+                    const Vec2d normal = length > 0.0f ? Vec2d(-tangent.y / length, tangent.x / length) : Vec2d(0, 1);
+                    const f32 w = width.getPos(t);
+                    const u32 color = lerpColor(p.m_startColor, p.m_endColor, t);
+                    const Vec2d a = pos + normal * (w * across0);
+                    const Vec2d b = pos + normal * (w * across1);
+                    // A degenerate join from the previous strip.
+                    if (row == 0 && !m_vertices.empty())
+                    {
+                        m_vertices.push_back(m_vertices.back());
+                        push(a, Vec2d(across0 + 0.5f, t), color);
+                    }
+                    push(a, Vec2d(across0 + 0.5f, t), color);
+                    push(b, Vec2d(across1 + 0.5f, t), color);
+                }
+            }
+        }
+    }
+
+    void draw(GFXAdapter_OpenGLES2& adapter, const GFX_MATERIAL& material)
+    {
+        DrawCallContext dc(&m_context);
+        if (!adapter.setGfxMaterial(dc, material))
+            return;
+        adapter.setVertexFormat(VertexFormat_PCT);
+        adapter.DrawPrimitive(dc, GFX_TRIANGLE_STRIP, m_vertices.data(), static_cast<u32>(m_vertices.size()));
+    }
+
+    void setPass(const RenderPassContext& pass) { m_context = PrimitiveContext(&pass, &m_param); }
+    u32 vertexCount() const { return static_cast<u32>(m_vertices.size()); }
+
+private:
+    static u32 lerpColor(const Color& a, const Color& b, f32 t)
+    {
+        const auto byte = [t](f32 x, f32 y) { return static_cast<u32>((x + (y - x) * t) * 255.0f + 0.5f) & 0xFF; };
+        // Bytes r, g, b, a in memory order.
+        return byte(a.m_r, b.m_r) | (byte(a.m_g, b.m_g) << 8) | (byte(a.m_b, b.m_b) << 16) | (byte(a.m_a, b.m_a) << 24);
+    }
+    void push(const Vec2d& pos, const Vec2d& uv, u32 color)
+    {
+        VertexPCT v;
+        v.setData(Vec3d(pos.x, pos.y, 0.0f), uv, color);
+        m_vertices.push_back(v);
+    }
+
+    std::vector<VertexPCT> m_vertices;
+    GFXPrimitiveParam m_param;
+    PrimitiveContext m_context;
+};
+
 void runPatches(benchmark::State& state, BezierDivMode mode, const char* label)
 {
     static bool printed[8] = {};
@@ -74,7 +158,11 @@ void runPatches(benchmark::State& state, BezierDivMode mode, const char* label)
         BezierPatchContainer container;
         container.m_material = &material;
         container.setDivMode(mode);
+        TessellatedPatches strip;
+        strip.setPass(gl.pass());
 
+        double packing = 0;
+        double building = 0;
         const auto pack = [&]
         {
             container.clearList();
@@ -83,40 +171,55 @@ void runPatches(benchmark::State& state, BezierDivMode mode, const char* label)
         };
         const auto draw = [&]
         {
-            pack();
+            packing += Bench::cpuTimed(pack);
             container.directDraw(gl.pass(), adapter, 0.0f, 0.0f, 0.0f);
         };
-        for (u32 i = 0; i < WarmUpFrames; ++i)
+        const auto drawBaseline = [&]
         {
-            gl.beginFrame();
-            draw();
-            gl.endFrame();
-        }
-        const bool shown = gl.screenColor(5, 3) == 0xFF0000u && gl.screenColor(1, 1) == 0x0000FFu;
+            building += Bench::cpuTimed([&] { strip.build(patches); });
+            strip.draw(*adapter, material);
+        };
+        // What each side draws, on real GL: red ribbons over the clear
+        // colour at the same places.
+        const auto shows = [&](auto&& drawing)
+        {
+            for (u32 i = 0; i < WarmUpFrames; ++i)
+            {
+                gl.beginFrame();
+                drawing();
+                gl.endFrame();
+            }
+            return gl.screenColor(5, 3) == 0xFF0000u && gl.screenColor(1, 1) == 0x0000FFu;
+        };
+        const bool shown = shows(draw);
+        const bool baselineShown = shows(drawBaseline);
         gl.beginFrame();
         const u32 calls = Bench::countGLCalls(label, !printed[mode], draw);
         gl.endFrame();
         printed[mode] = true;
 
-        // The clearList and adds timed apart as well, for "pack_ratio".
-        double packing = 0;
-        const auto drawTimingPack = [&]
-        {
-            const double start = Bench::threadCpuSeconds();
-            pack();
-            packing += Bench::threadCpuSeconds() - start;
-            container.directDraw(gl.pass(), adapter, 0.0f, 0.0f, 0.0f);
-        };
+        packing = 0;
+        building = 0;
         const Bench::Interleaved totals =
-            Bench::runInterleavedFrames(state, gl, shown, drawTimingPack, Bench::MemcpyBaseline(PackedBytes));
+            Bench::runInterleavedSubmissions(state, gl, shown && baselineShown, draw, drawBaseline);
         if (!shown)
         {
             state.SkipWithError("the adapter's frame does not show the patches over the clear colour");
         }
+        else if (!baselineShown)
+        {
+            state.SkipWithError("the baseline's frame does not show the patches over the clear colour");
+        }
         else
         {
-            Bench::reportAgainstMemcpy(state, totals, calls);
-            state.counters["pack_ratio"] = totals.baseline > 0 ? packing / totals.baseline : 0;
+            const double frames = static_cast<double>(state.iterations());
+            state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+            state.counters["ours_cpu_us_per_frame"] = totals.ours * 1e6 / frames;
+            state.counters["baseline_cpu_us_per_frame"] = totals.baseline * 1e6 / frames;
+            state.counters["pack_ratio"] = building > 0 ? packing / building : 0;
+            state.counters["gl_calls_per_frame"] = static_cast<double>(calls);
+            state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
+            state.counters["baseline_vertices"] = static_cast<double>(strip.vertexCount());
         }
     }
     material.getTextureSet().clean();
@@ -137,8 +240,8 @@ void BM_BezierPatches2xPerPatch(benchmark::State& state)
     String8::deleteThreadsData();
 }
 
-BENCHMARK(BM_BezierPatches2x8)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BezierPatches2xPerPatch)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BezierPatches2x8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BezierPatches2xPerPatch)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})

@@ -10,6 +10,13 @@
 //   are read directly); "plain_reads_per_128KiB" is the baseline's figure;
 // - "open_ms": opening the bundle (boot header and 10,100-entry file table),
 //   done once per bundle and kept out of the ratio.
+// BM_ReadCompressedEntries: 1,000 zlib-compressed entries of 8 to 64 KiB
+// (text-like content, about 4:1) read whole through the same bundle handle
+// (open in content mode, which reads and inflates), in bundle order, against
+// one zlib `uncompress` call per entry on the same compressed bytes held in
+// memory, into a buffer kept from one entry to the next; which goes first
+// alternates. "ratio" (bundle / uncompress), "bundle_ms", "uncompress_ms",
+// "allocs_per_entry" (engine allocations of the bundle side).
 #include "core/file/DeviceFolders.h"
 #include "core/file/Path.h"
 #include "core/file/hwFile.h"
@@ -30,6 +37,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 using namespace ZOR;
 
@@ -252,7 +260,172 @@ void BM_ReadBundleAgainstPlainFile(benchmark::State& state)
     state.counters["plain_reads_per_128KiB"] = static_cast<double>(plainReads) / blocks;
     state.counters["open_ms"] = openSeconds * 1000.0 / iterations;
 }
-BENCHMARK(BM_ReadBundleAgainstPlainFile)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const g_readBundle =
+    Bench::withIterations(benchmark::RegisterBenchmark("BM_ReadBundleAgainstPlainFile", BM_ReadBundleAgainstPlainFile),
+                          3)
+        ->Unit(benchmark::kMillisecond);
+constexpr u32 CompressedCount = 1000;
+
+// The compressed bundle and, for the baseline, every entry's stored
+// (compressed) bytes and content size, in bundle order.
+struct CompressedFixture
+{
+    CompressedFixture()
+    {
+        String8::createThreadsData();
+        char pattern[] = "/tmp/zor_bench_zbundle_XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            return;
+        m_folder = std::string(pattern) + "/";
+        DeviceFolders::setFolders(m_folder.c_str(), m_folder.c_str());
+        std::mt19937 random(5150);
+        static const char* const words[] = {"actor ", "scene ",    "frieze ", "template ", "0.25 ",
+                                            "1024 ",  "position ", "\n",      "material ", "texture.png "};
+        Cook::BundleWriter writer;
+        char name[64];
+        std::vector<u8> content;
+        for (u32 i = 0; i < CompressedCount; ++i)
+        {
+            const u32 size = 8 * 1024 + static_cast<u32>(random() % (56 * 1024));
+            content.clear();
+            while (content.size() < size)
+            {
+                // Words with random numbers between them: about 4:1 in zlib.
+                const char* word = words[random() % 10];
+                content.insert(content.end(), word, word + std::strlen(word));
+                content.push_back(static_cast<u8>('0' + random() % 10));
+            }
+            content.resize(size);
+            std::snprintf(name, sizeof(name), "bench/z/file%04u.txt", i);
+            m_paths.push_back(Path(name));
+            writer.addFile(m_paths.back(), content.data(), size);
+        }
+        Path bundleFile("benchzbundle");
+        BundleManager::FmtBundleFilename(bundleFile);
+        m_bundlePath = bundleFile;
+        char bundleName[Path::TextBufferSize];
+        bundleFile.toBuffer(bundleName);
+        m_bundleFile = m_folder + bundleName;
+        if (!writer.writeToFile(m_bundleFile))
+            return;
+        // Bundle order, and each entry's stored bytes.
+        SharableBundleHeader header;
+        BundleFile handle;
+        u32 build = 0;
+        if (!handle.openBundle(m_bundlePath, BundleType_Default, &header, true, build))
+            return;
+        std::vector<std::pair<u64, u32>> byOffset;
+        for (u32 i = 0; i < m_paths.size(); ++i)
+        {
+            FilesPosition position;
+            handle.fileGetPosition(m_paths[i], &position);
+            byOffset.emplace_back(position.offset, i);
+        }
+        std::sort(byOffset.begin(), byOffset.end());
+        std::vector<Path> ordered;
+        for (const auto& [offset, index] : byOffset)
+        {
+            ordered.push_back(m_paths[index]);
+            Filepack* file = handle.fileOpen(m_paths[index], FilepackMode_Stored);
+            if (file == nullptr || !file->isCompressed() || file->getBuffer() == nullptr)
+            {
+                delete file;
+                return;
+            }
+            m_stored.emplace_back(file->getBuffer(), file->getBuffer() + file->getCompressedSize());
+            m_sizes.push_back(static_cast<u32>(file->getLength()));
+            m_largest = std::max(m_largest, m_sizes.back());
+            m_storedBytes += file->getCompressedSize();
+            m_contentBytes += m_sizes.back();
+            delete file;
+        }
+        m_paths = ordered;
+        m_ok = true;
+    }
+    ~CompressedFixture()
+    {
+        if (!m_bundleFile.empty())
+            std::remove(m_bundleFile.c_str());
+        if (!m_folder.empty())
+            rmdir(m_folder.c_str());
+        DeviceFolders::clearFolders();
+        String8::deleteThreadsData();
+    }
+
+    std::string m_folder;
+    std::string m_bundleFile;
+    Path m_bundlePath;
+    std::vector<Path> m_paths;
+    std::vector<std::vector<u8>> m_stored;
+    std::vector<u32> m_sizes;
+    u32 m_largest = 0;
+    u64 m_storedBytes = 0;
+    u64 m_contentBytes = 0;
+    bool m_ok = false;
+};
+
+void BM_ReadCompressedEntries(benchmark::State& state)
+{
+    CompressedFixture fixture;
+    if (!fixture.m_ok)
+    {
+        state.SkipWithError("compressed bundle not written");
+        return;
+    }
+    SharableBundleHeader header;
+    BundleFile handle;
+    u32 build = 0;
+    if (!handle.openBundle(fixture.m_bundlePath, BundleType_Default, &header, true, build))
+    {
+        state.SkipWithError("the bundle did not open");
+        return;
+    }
+    std::vector<u8> buffer(fixture.m_largest);
+    u64 checksum = 0;
+    bool ok = true;
+    const auto throughBundle = [&]
+    {
+        for (u32 i = 0; i < fixture.m_paths.size(); ++i)
+        {
+            Filepack* file = handle.fileOpen(fixture.m_paths[i], FilepackMode_Content);
+            ok = file != nullptr && file->read(buffer.data(), fixture.m_sizes[i]) && ok;
+            checksum += buffer[0];
+            delete file;
+        }
+        benchmark::DoNotOptimize(checksum);
+    };
+    const auto uncompressAll = [&]
+    {
+        for (u32 i = 0; i < fixture.m_stored.size(); ++i)
+        {
+            uLongf length = fixture.m_sizes[i];
+            ok = uncompress(buffer.data(), &length, fixture.m_stored[i].data(), fixture.m_stored[i].size()) == Z_OK &&
+                 length == fixture.m_sizes[i] && ok;
+            checksum += buffer[0];
+        }
+        benchmark::DoNotOptimize(checksum);
+    };
+    // Warm-up: the bundle's pages and the cache.
+    throughBundle();
+    uncompressAll();
+    const Bench::Interleaved totals = Bench::runInterleaved(state, throughBundle, uncompressAll);
+    if (!ok)
+    {
+        state.SkipWithError("an entry did not read or inflate whole");
+        return;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+    state.counters["bundle_ms"] = totals.ours * 1e3 / runs;
+    state.counters["uncompress_ms"] = totals.baseline * 1e3 / runs;
+    state.counters["allocs_per_entry"] = static_cast<double>(totals.allocations) / runs / CompressedCount;
+    state.counters["compression"] = fixture.m_storedBytes > 0 ? static_cast<double>(fixture.m_contentBytes) /
+                                                                    static_cast<double>(fixture.m_storedBytes)
+                                                              : 0;
+}
+benchmark::internal::Benchmark* const g_compressed =
+    Bench::withIterations(benchmark::RegisterBenchmark("BM_ReadCompressedEntries", BM_ReadCompressedEntries), 10)
+        ->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 3, .aggregatesOnly = false})

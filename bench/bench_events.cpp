@@ -117,7 +117,7 @@ void BM_BroadcastVsDirectCalls(benchmark::State& state)
     state.counters["direct_ns"] = baseline * 1e9 / broadcasts;
     state.counters["allocs_per_broadcast"] = static_cast<double>(allocations) / broadcasts;
 }
-BENCHMARK(BM_BroadcastVsDirectCalls)->ArgName("spread")->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BroadcastVsDirectCalls)->ArgName("spread")->Arg(0)->Arg(1);
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})

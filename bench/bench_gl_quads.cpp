@@ -5,7 +5,11 @@
 //    setVertexFormat + DrawPrimitive, then endDisplay and present; with one
 //    material, or alternating two materials (different texture and blend);
 //  - baseline: one program, per quad the transform and tint uniforms, the
-//    three attribute pointers and one glDrawArrays, then glFinish.
+//    three attribute pointers and one glDrawArrays, then glFinish; with two
+//    materials it makes the same state changes the adapter must make between
+//    them: the texture bound and the blending switched (on with the alpha
+//    function for the first material, off for the second's copy) wherever
+//    consecutive quads differ.
 // Each side has its own GL context (switched outside the timed regions), so
 // neither sees the other's GL state and the adapter's state caches stay
 // true. The GPU here is the software rasteriser, whose time says nothing:
@@ -126,12 +130,16 @@ void main()
         m_tint = glGetUniformLocation(m_program, "u_tint");
         glUseProgram(m_program);
         glUniform1i(glGetUniformLocation(m_program, "u_texture"), 0);
-        const u8 white[4] = {255, 255, 255, 255};
-        glGenTextures(1, &m_texture);
-        glBindTexture(GL_TEXTURE_2D, m_texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // The two materials' textures: white and black.
+        const u8 texels[2][4] = {{255, 255, 255, 255}, {0, 0, 0, 255}};
+        glGenTextures(2, m_textures);
+        for (u32 i = 0; i < 2; ++i)
+        {
+            glBindTexture(GL_TEXTURE_2D, m_textures[i]);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels[i]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        }
         // Screen pixels, y up.
         const f32 ortho[16] = {2.0f / Width, 0, 0, 0, 0, 2.0f / Height, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
         for (u32 i = 0; i < 16; ++i)
@@ -139,18 +147,21 @@ void main()
         return glGetError() == GL_NO_ERROR;
     }
 
-    // One frame of the quads; the GL calls go through gGL like the
-    // adapter's, so the counting table sees both the same way.
-    void frame(const VertexPCT* vertices)
+    // One frame of the quads, materialMask as the adapter's side takes it
+    // (0: every quad with the first material; 1: alternating); the GL calls
+    // go through gGL like the adapter's, so the counting table sees both the
+    // same way.
+    void frame(const VertexPCT* vertices, u32 materialMask)
     {
         gGL.glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer.handle());
         gGL.glViewport(0, 0, Width, Height);
         gGL.glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
         gGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gGL.glUseProgram(m_program);
-        gGL.glBindTexture(GL_TEXTURE_2D, m_texture);
+        gGL.glBindTexture(GL_TEXTURE_2D, m_textures[0]);
         gGL.glEnable(GL_BLEND);
         gGL.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        u32 current = 0;
         for (GLuint a = 0; a < 3; ++a)
             gGL.glEnableVertexAttribArray(a);
         const f32 tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -158,6 +169,21 @@ void main()
         for (u32 q = 0; q < QuadCount; ++q)
         {
             const VertexPCT* quad = vertices + q * 4;
+            const u32 material = q & materialMask;
+            if (material != current)
+            {
+                gGL.glBindTexture(GL_TEXTURE_2D, m_textures[material]);
+                if (material == 0)
+                {
+                    gGL.glEnable(GL_BLEND);
+                    gGL.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                }
+                else
+                {
+                    gGL.glDisable(GL_BLEND);
+                }
+                current = material;
+            }
             gGL.glUniformMatrix4fv(m_transform, 1, GL_FALSE, m_matrix);
             gGL.glUniform4fv(m_tint, 1, tint);
             gGL.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, &quad->m_pos);
@@ -179,10 +205,10 @@ void main()
         m_context.makeCurrent();
         if (m_program != 0)
             glDeleteProgram(m_program);
-        if (m_texture != 0)
-            glDeleteTextures(1, &m_texture);
+        if (m_textures[0] != 0)
+            glDeleteTextures(2, m_textures);
         m_program = 0;
-        m_texture = 0;
+        m_textures[0] = m_textures[1] = 0;
         m_frameBuffer.destroy();
     }
     void destroyContext() { m_context.destroy(); }
@@ -206,7 +232,7 @@ private:
     GLContext m_context;
     OffscreenFrameBuffer m_frameBuffer;
     GLuint m_program = 0;
-    GLuint m_texture = 0;
+    GLuint m_textures[2] = {0, 0};
     GLint m_transform = -1;
     GLint m_tint = -1;
     f32 m_matrix[16] = {};
@@ -321,11 +347,11 @@ void runQuads(benchmark::State& state, u32 materialMask, const char* label)
     ours.endFrame();
     baseline.makeCurrent();
     for (u32 i = 0; i < WarmUpFrames; ++i)
-        baseline.frame(vertices.data());
+        baseline.frame(vertices.data(), materialMask);
     double baselineCalls = 0;
     {
         Test::GLCallCounter counter;
-        baseline.frame(vertices.data());
+        baseline.frame(vertices.data(), materialMask);
         baselineCalls = static_cast<double>(counter.total()) / QuadCount;
     }
     printed[materialMask] = true;
@@ -364,7 +390,7 @@ void runQuads(benchmark::State& state, u32 materialMask, const char* label)
         const auto runBaseline = [&]
         {
             baseline.makeCurrent();
-            const Times t = measure([&] { baseline.frame(vertices.data()); });
+            const Times t = measure([&] { baseline.frame(vertices.data(), materialMask); });
             baselineTotal.cpu += t.cpu;
             baselineTotal.wall += t.wall;
         };
@@ -411,8 +437,8 @@ void BM_GLQuadsTwoMaterials(benchmark::State& state)
     String8::deleteThreadsData();
 }
 
-BENCHMARK(BM_GLQuadsOneMaterial)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GLQuadsTwoMaterials)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GLQuadsOneMaterial)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GLQuadsTwoMaterials)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})

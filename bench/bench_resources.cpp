@@ -2,19 +2,21 @@
 // the same run:
 // - loading 2,000 resources from one bundle, half of them stored compressed,
 //   through the resource manager (loading thread in bundle order, inflation
-//   on the decompression thread) against the same reads and inflations done
-//   serially on one thread ("ratio" below 1 when inflation overlaps reading).
-//   The serial work is also split into its reading part (stored bytes only)
-//   and its inflating part, so that "overlap" tells how much of the shorter
-//   part the threads hid: 1 when it is hidden entirely, 0 when the threads
-//   gain nothing, below 0 when handing work between threads costs more than
-//   it saves. Above 1 the threads also share work the reading part counts,
-//   chiefly touching the fresh pages of the loaded data: the inflated
-//   buffers are written on the decompression thread and kept as they are;
-//   a "ratio" read without "overlap" (and the other way round) says little,
-//   since both depend on how dear the system makes a first touch of a page;
+//   on the decompression thread) against the same work done serially on one
+//   worker thread. Every part runs on a thread started for it, as the
+//   manager's threads are, so that the comparison is not decided by where
+//   page faults and heap arenas fall; the parts run once untimed first, and
+//   their order turns round from one iteration to the next. The serial work
+//   is also measured in its two halves: reading alone (the stored bytes of
+//   every file, the compressed ones not inflated) and inflating alone (the
+//   compressed files' stored bytes, already in memory). Counters:
+//   "ratio" (managed / serial), "ratio_to_max" (managed / the longer half:
+//   1 when the shorter half is hidden entirely behind the longer one) and
+//   "ratio_to_sum" (managed / both halves: 1 when the threads gain nothing),
+//   beside the times in ms;
 // - synchronize with 10,000 loaded, idle resources against synchronize with
-//   none (goal: flat, about 1, and no allocation).
+//   none (goal: flat, about 1, and no allocation), which goes first
+//   alternating.
 #include "core/file/DeviceFolders.h"
 #include "core/file/File.h"
 #include "core/file/Path.h"
@@ -35,6 +37,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <malloc.h>
@@ -131,7 +134,18 @@ void ensureRegistry()
         Singletons::m_this = &registry;
 }
 
-// All resources through the manager and its threads.
+// Runs f on a thread of its own and returns what it returns.
+template <typename F>
+double onWorkerThread(F&& f)
+{
+    double seconds = 0.0;
+    std::thread worker([&] { seconds = f(); });
+    worker.join();
+    return seconds;
+}
+
+// All resources through the manager and its threads; the calling thread only
+// asks and waits.
 double loadThroughManager(bool& complete)
 {
     Engine engine;
@@ -172,46 +186,85 @@ double loadThroughManager(bool& complete)
     return seconds;
 }
 
-// The same reads and inflations, one after the other on this thread, each
-// file kept in a buffer of its own as the resources keep theirs.
+// The same reads and inflations, one after the other on a worker thread,
+// each file kept in a buffer of its own as the resources keep theirs.
 double loadSerially()
 {
     Engine engine;
     std::vector<ResourceFileData> kept(ResourceCount);
-    return timed(
+    return onWorkerThread(
         [&]
         {
-            for (u32 i = 0; i < ResourceCount; ++i)
-                kept[i].load(Path(fileName(i).c_str()), MemoryId::mId_Animation);
+            return timed(
+                [&]
+                {
+                    for (u32 i = 0; i < ResourceCount; ++i)
+                        kept[i].load(Path(fileName(i).c_str()), MemoryId::mId_Animation);
+                });
         });
 }
 
-// Only the reading part of the serial work: every file's stored bytes (the
-// compressed ones are not inflated), each kept as above.
+// Only the reading part of the serial work, on a worker thread: every file's
+// stored bytes (the compressed ones are not inflated), each kept as above.
 double readStoredOnly()
 {
     Engine engine;
     std::vector<Filepack*> kept(ResourceCount, nullptr);
     std::vector<ResourceFileData> keptRaw(ResourceCount);
-    const double seconds = timed(
+    const double seconds = onWorkerThread(
         [&]
         {
-            for (u32 i = 0; i < ResourceCount; ++i)
-            {
-                const Path path(fileName(i).c_str());
-                Filepack* file = engine.m_bundles->fileOpen(path, FilepackMode_Stored);
-                // Raw entries are read (and kept) as their resources read
-                // them; compressed ones were read at open.
-                if (file != nullptr && !file->isCompressed())
+            return timed(
+                [&]
                 {
-                    delete file;
-                    file = nullptr;
-                    keptRaw[i].load(path, MemoryId::mId_Animation);
-                }
-                kept[i] = file;
-            }
+                    for (u32 i = 0; i < ResourceCount; ++i)
+                    {
+                        const Path path(fileName(i).c_str());
+                        Filepack* file = engine.m_bundles->fileOpen(path, FilepackMode_Stored);
+                        // Raw entries are read (and kept) as their resources
+                        // read them; compressed ones were read at open.
+                        if (file != nullptr && !file->isCompressed())
+                        {
+                            delete file;
+                            file = nullptr;
+                            keptRaw[i].load(path, MemoryId::mId_Animation);
+                        }
+                        kept[i] = file;
+                    }
+                });
         });
     for (Filepack* file : kept)
+        delete file;
+    return seconds;
+}
+
+// Only the inflating part, on a worker thread: the compressed files' stored
+// bytes are read first (untimed), then inflated in place, each kept.
+double inflateOnly(bool& complete)
+{
+    Engine engine;
+    std::vector<Filepack*> stored;
+    for (u32 i = 0; i < ResourceCount; ++i)
+    {
+        Filepack* file = engine.m_bundles->fileOpen(Path(fileName(i).c_str()), FilepackMode_Stored);
+        if (file != nullptr && file->isCompressed())
+            stored.push_back(file);
+        else
+            delete file;
+    }
+    if (stored.size() != ResourceCount / 2)
+        complete = false;
+    const double seconds = onWorkerThread(
+        [&]
+        {
+            return timed(
+                [&]
+                {
+                    for (Filepack* file : stored)
+                        complete = file->uncompress() && complete;
+                });
+        });
+    for (Filepack* file : stored)
         delete file;
     return seconds;
 }
@@ -228,20 +281,46 @@ void BM_LoadHalfCompressed(benchmark::State& state)
     double managed = 0.0;
     double serial = 0.0;
     double reading = 0.0;
+    double inflating = 0.0;
+    bool complete = true;
+    // Each part starts with the memory freed by the previous one handed back
+    // to the system, so that every part pays for touching fresh pages alike.
+    const auto part = [&](u32 which, double& total)
+    {
+        malloc_trim(0);
+        switch (which)
+        {
+        case 0:
+            total += readStoredOnly();
+            break;
+        case 1:
+            total += inflateOnly(complete);
+            break;
+        case 2:
+            total += loadSerially();
+            break;
+        default:
+            total += loadThroughManager(complete);
+            break;
+        }
+    };
+    // Warm-up, untimed: the first run of each part pays for the bundle's
+    // pages and the heap's first growth.
+    for (u32 which = 0; which < 4; ++which)
+    {
+        double ignored = 0.0;
+        part(which, ignored);
+    }
+    double* totals[4] = {&reading, &inflating, &serial, &managed};
+    u32 first = 0;
     for (auto _ : state)
     {
-        // Each part starts with the memory freed by the previous one handed
-        // back to the system, so that every part pays for touching fresh
-        // pages alike: otherwise the part on the main thread reuses pages
-        // already mapped into its heap while the loading threads map new
-        // ones, which decides the comparison more than the loading itself.
-        malloc_trim(0);
-        reading += readStoredOnly();
-        malloc_trim(0);
-        serial += loadSerially();
-        malloc_trim(0);
-        bool complete = true;
-        managed += loadThroughManager(complete);
+        for (u32 k = 0; k < 4; ++k)
+        {
+            const u32 which = (first + k) % 4;
+            part(which, *totals[which]);
+        }
+        first = (first + 1) % 4;
         if (!complete)
         {
             state.SkipWithError("a resource did not load whole");
@@ -249,15 +328,18 @@ void BM_LoadHalfCompressed(benchmark::State& state)
         }
     }
     const double runs = static_cast<double>(state.iterations());
-    const double inflating = serial > reading ? serial - reading : 0.0;
-    const double hideable = reading < inflating ? reading : inflating;
+    const double longer = std::max(reading, inflating);
     state.counters["ratio"] = serial > 0.0 ? managed / serial : 0.0;
-    state.counters["overlap"] = hideable > 0.0 ? (serial - managed) / hideable : 0.0;
+    state.counters["ratio_to_max"] = longer > 0.0 ? managed / longer : 0.0;
+    state.counters["ratio_to_sum"] = reading + inflating > 0.0 ? managed / (reading + inflating) : 0.0;
+    state.counters["managed_ms"] = 1000.0 * managed / runs;
     state.counters["serial_ms"] = 1000.0 * serial / runs;
     state.counters["read_ms"] = 1000.0 * reading / runs;
-    state.counters["managed_ms"] = 1000.0 * managed / runs;
+    state.counters["inflate_ms"] = 1000.0 * inflating / runs;
 }
-BENCHMARK(BM_LoadHalfCompressed)->Iterations(2)->Repetitions(3)->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const g_load =
+    Bench::withIterations(benchmark::RegisterBenchmark("BM_LoadHalfCompressed", BM_LoadHalfCompressed), 4)
+        ->Unit(benchmark::kMillisecond);
 
 // Loaded, idle resources leave the pending list: synchronize then returns
 // before any lock whatever their number.
@@ -310,16 +392,23 @@ void BM_SynchronizeIdle(benchmark::State& state)
     double idle = 0.0;
     double empty = 0.0;
     u64 allocations = 0;
+    bool idleFirst = false;
     for (auto _ : state)
     {
         u64 none = 0;
+        if (idleFirst)
+            idle += synchronizeWith(10000, 100000, allocations);
         empty += synchronizeWith(0, 100000, none);
-        idle += synchronizeWith(10000, 100000, allocations);
+        if (!idleFirst)
+            idle += synchronizeWith(10000, 100000, allocations);
+        idleFirst = !idleFirst;
     }
     state.counters["ratio"] = empty > 0.0 ? idle / empty : 0.0;
     state.counters["allocations"] = static_cast<double>(allocations);
 }
-BENCHMARK(BM_SynchronizeIdle)->Iterations(3)->Repetitions(3)->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const g_synchronize =
+    Bench::withIterations(benchmark::RegisterBenchmark("BM_SynchronizeIdle", BM_SynchronizeIdle), 4)
+        ->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = false})

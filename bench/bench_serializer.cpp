@@ -95,8 +95,8 @@ void BM_ReadVector(benchmark::State& state)
         state.SkipWithError("the values could not be read back");
     state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
 }
-BENCHMARK_TEMPLATE(BM_ReadVector, u32)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK_TEMPLATE(BM_ReadVector, f32)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_TEMPLATE(BM_ReadVector, u32);
+BENCHMARK_TEMPLATE(BM_ReadVector, f32);
 
 // A tree of many small objects.
 class BenchTree : public IRTTIObject
@@ -184,7 +184,7 @@ void BM_ReadObjectTree(benchmark::State& state)
     state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
     state.counters["allocs_per_read"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ReadObjectTree)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadObjectTree);
 
 void BM_LoadObjectTreeInPlace(benchmark::State& state)
 {
@@ -238,7 +238,7 @@ void BM_LoadObjectTreeInPlace(benchmark::State& state)
     state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
     state.counters["allocs_per_read"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LoadObjectTreeInPlace)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadObjectTreeInPlace);
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})

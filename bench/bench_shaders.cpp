@@ -128,7 +128,7 @@ void BM_ShaderVariantAlternatingVsRepeated(benchmark::State& state)
     runShaderVariants(state);
     String8::deleteThreadsData();
 }
-BENCHMARK(BM_ShaderVariantAlternatingVsRepeated)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ShaderVariantAlternatingVsRepeated);
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})

@@ -121,7 +121,7 @@ void BM_StringIDHashVsStdHash(benchmark::State& state)
     state.counters["StringID_ns"] = ours * 1e9 / hashes;
     state.counters["std_hash_ns"] = baseline * 1e9 / hashes;
 }
-BENCHMARK(BM_StringIDHashVsStdHash)->ArgName("short")->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StringIDHashVsStdHash)->ArgName("short")->Arg(0)->Arg(1);
 
 // One round of typical temporary-string work: copy a name, append to it,
 // format a path-like text from it, and destroy both.
@@ -204,7 +204,7 @@ void BM_String8VsStdString(benchmark::State& state)
     state.counters["String8_allocs_per_round"] = static_cast<double>(ourAllocations) / rounds;
     state.counters["std_string_allocs_per_round"] = static_cast<double>(baselineAllocations) / rounds;
 }
-BENCHMARK(BM_String8VsStdString)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_String8VsStdString);
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})

@@ -10,7 +10,10 @@
 //   slices of 300 objects exist to keep this ratio small;
 // - worst_finalize_ratio: the same for the finalize frames alone (the frames
 //   of the read compete with the loading thread for the processor, and on a
-//   busy machine their worst one mostly measures the scheduler).
+//   busy machine their worst one mostly measures the scheduler);
+// - worst_finalize_ms: that worst finalize frame in milliseconds, the figure a
+//   frame budget is held against, beside steady_frame_ms (the live world's
+//   mean frame).
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
@@ -159,6 +162,8 @@ void BM_WorldLoad(benchmark::State& state)
     double finalizeFrames = 0.0;
     double ratio = 0.0;
     double finalizeRatio = 0.0;
+    double worstFinalizeSeconds = 0.0;
+    double steadySeconds = 0.0;
     u32 runs = 0;
     for (auto _ : state)
     {
@@ -200,6 +205,8 @@ void BM_WorldLoad(benchmark::State& state)
         finalizeFrames += finalizing;
         ratio += steady > 0.0 ? worst / steady : 0.0;
         finalizeRatio += steady > 0.0 ? worstFinalize / steady : 0.0;
+        worstFinalizeSeconds += worstFinalize;
+        steadySeconds += steady;
         ++runs;
 
         state.PauseTiming();
@@ -214,9 +221,12 @@ void BM_WorldLoad(benchmark::State& state)
         state.counters["finalize_frames"] = finalizeFrames / runs;
         state.counters["worst_frame_ratio"] = ratio / runs;
         state.counters["worst_finalize_ratio"] = finalizeRatio / runs;
+        state.counters["worst_finalize_ms"] = 1000.0 * worstFinalizeSeconds / runs;
+        state.counters["steady_frame_ms"] = 1000.0 * steadySeconds / runs;
     }
 }
-BENCHMARK(BM_WorldLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+benchmark::internal::Benchmark* const g_worldLoad =
+    Bench::withIterations(benchmark::RegisterBenchmark("BM_WorldLoad", BM_WorldLoad), 3)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 3, .aggregatesOnly = false})

@@ -6,6 +6,12 @@
 // gathering. Both run in the same program, interleaved. The allocations of the
 // world update's frames are counted through the engine's memory hooks (goal:
 // none per frame after warm-up).
+//
+// BM_SpatialTreeMovingTenth: 10,000 3D objects, all in the update range of
+// one view; a frame in which a tenth of them move (each its box by 6 units
+// to and fro, so the tree relocates it) against the same frame of the same
+// world with none moving, interleaved, which goes first alternating.
+// "ratio" (moving / still), "moving_frame_us", "still_frame_us".
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/Camera.h"
 #include "engine/display/FrustumDesc.h"
@@ -35,8 +41,22 @@ using Bench::timed;
 class BenchPickable : public Pickable
 {
 public:
-    void update(f32 dt) override { m_time += dt; }
+    void update(f32 dt) override
+    {
+        m_time += dt;
+        if (m_moving && s_moveFrame)
+        {
+            // To and fro, so the object stays where it was placed.
+            m_offset = m_offset == 0.0f ? 6.0f : 0.0f;
+            setAABB3d(
+                AABB3d(m_home.getMin() + Vec3d(m_offset, 0.0f, 0.0f), m_home.getMax() + Vec3d(m_offset, 0.0f, 0.0f)));
+        }
+    }
     f32 m_time = 0.0f;
+    bool m_moving = false;
+    f32 m_offset = 0.0f;
+    AABB3d m_home;
+    static inline bool s_moveFrame = false;
 };
 
 class BenchAdapter : public GFXAdapter
@@ -69,7 +89,9 @@ FrustumDesc boxFrustum(f32 minX, f32 maxX, f32 minY, f32 maxY)
 // (loading).
 struct BenchWorld
 {
-    explicit BenchWorld(u32 viewCount)
+    // spread: the objects over the level (20,000 3D, 2,000 2D); otherwise
+    // 10,000 3D objects inside the first view's update range.
+    explicit BenchWorld(u32 viewCount, bool spread = true)
     {
         m_adapter.setResolution(1280, 720, true);
         Singletons::get().m_gfxAdapter = &m_adapter;
@@ -86,6 +108,18 @@ struct BenchWorld
             camera->setViewFrustum(boxFrustum(cx - 700.0f, cx + 700.0f, cy - 450.0f, cy + 450.0f));
             camera->setUpdateFrustum(boxFrustum(cx - 1000.0f, cx + 1000.0f, cy - 650.0f, cy + 650.0f));
             camera->setLoadingFrustum(boxFrustum(cx - 1500.0f, cx + 1500.0f, cy - 900.0f, cy + 900.0f));
+        }
+        if (!spread)
+        {
+            // 100 x 100 objects of 10 x 10 inside (-950..941, -625..613).
+            for (u32 i = 0; i < 10000; ++i)
+            {
+                const f32 x = -950.0f + 19.0f * static_cast<f32>(i % 100);
+                const f32 y = -625.0f + 12.5f * static_cast<f32>(i / 100);
+                BenchPickable* p = add(AABB3d(Vec3d(x, y, -5.0f), Vec3d(x + 10.0f, y + 10.0f, 5.0f)), i);
+                p->m_home = p->getAABB3d();
+            }
+            return;
         }
         // 3D objects on a grid over the level's extent, spread over layers
         // and groups.
@@ -181,11 +215,53 @@ void BM_WorldUpdateVsFlatLoop(benchmark::State& state)
     state.counters["flat_frame_us"] = baseline * 1e6 / frames;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
 }
-BENCHMARK(BM_WorldUpdateVsFlatLoop)
-    ->DenseRange(1, 4)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldUpdateVsFlatLoop)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+void BM_SpatialTreeMovingTenth(benchmark::State& state)
+{
+    BenchWorld world(1, false);
+    for (size_t i = 0; i < world.m_pickables.size(); i += 10)
+        world.m_pickables[i]->m_moving = true;
+    BenchPickable::s_moveFrame = false;
+    for (u32 i = 0; i < 4; ++i)
+        world.frame();
+    u32 inRange = 0;
+    for (std::unique_ptr<BenchPickable>& p : world.m_pickables)
+        inRange += p->getWorldUpdateElement()->getRangeState() == RangeState_Update;
+    if (inRange != world.m_pickables.size())
+    {
+        state.SkipWithError("not every object reached update range");
+        return;
+    }
+    // Warm-up of the moving frames: the tree's cells reach their sizes.
+    BenchPickable::s_moveFrame = true;
+    for (u32 i = 0; i < 4; ++i)
+        world.frame();
+    double moving = 0;
+    double still = 0;
+    bool movingFirst = true;
+    const auto runMoving = [&]
+    {
+        BenchPickable::s_moveFrame = true;
+        moving += timed([&] { world.frame(); });
+        BenchPickable::s_moveFrame = false;
+    };
+    for (auto _ : state)
+    {
+        if (movingFirst)
+            runMoving();
+        still += timed([&] { world.frame(); });
+        if (!movingFirst)
+            runMoving();
+        movingFirst = !movingFirst;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ratio"] = still > 0 ? moving / still : 0;
+    state.counters["moving_frame_us"] = moving * 1e6 / frames;
+    state.counters["still_frame_us"] = still * 1e6 / frames;
+    state.counters["moving_objects"] = static_cast<double>(world.m_pickables.size() / 10);
+}
+BENCHMARK(BM_SpatialTreeMovingTenth)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})

@@ -1,6 +1,7 @@
 // Z-list benchmark: one frame of 50,000 primitives queued into a view's main
 // list and sorted by depth, against std::sort of the same (depth, element)
-// keys in a plain std::vector, interleaved in the same run. The figure is the
+// keys in a plain std::vector, interleaved in the same run (which one goes
+// first alternates). The figure is the
 // counter "ratio" (z-list frame time / plain sort time). "allocs_per_frame"
 // counts the engine allocations of the measured frames, which follow a
 // warm-up frame: it must be 0.
@@ -79,28 +80,19 @@ void BM_ZlistQueueAndSortVsStdSort(benchmark::State& state)
     zlistFrame(); // warm-up: nodes and list storage are created here
     plainFrame();
 
-    double ours = 0;
-    double baseline = 0;
-    Bench::AllocationCounter::count = 0;
-    for (auto _ : state)
-    {
-        Bench::AllocationCounter::install();
-        ours += Bench::timed(zlistFrame);
-        Bench::AllocationCounter::restore();
-        baseline += Bench::timed(plainFrame);
-    }
+    const Bench::Interleaved totals = Bench::runInterleaved(state, zlistFrame, plainFrame);
     const double frames = static_cast<double>(state.iterations());
-    state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
-    state.counters["allocs_per_frame"] = static_cast<double>(Bench::AllocationCounter::count) / frames;
-    state.counters["zlist_us"] = ours * 1e6 / frames;
-    state.counters["plain_us"] = baseline * 1e6 / frames;
-    if (Bench::AllocationCounter::count != 0)
+    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
+    state.counters["zlist_us"] = totals.ours * 1e6 / frames;
+    state.counters["plain_us"] = totals.baseline * 1e6 / frames;
+    if (totals.allocations != 0)
         state.SkipWithError("a warmed-up frame allocated");
 
     manager.destroyAll();
     View::deleteAll();
 }
-BENCHMARK(BM_ZlistQueueAndSortVsStdSort)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ZlistQueueAndSortVsStdSort);
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})

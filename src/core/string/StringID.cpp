@@ -8,6 +8,8 @@
 
 namespace ZOR
 {
+StringIDDetail::HashObserver StringIDDetail::g_hashObserver = nullptr;
+
 const StringID StringID::Invalid(StringID::InvalidId);
 
 StringID::StringID(const char* text)

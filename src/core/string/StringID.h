@@ -83,6 +83,11 @@ constexpr void mix(u32& a, u32& b, u32& c)
     c -= a; c -= b; c ^= (b >> 15);
 }
 // clang-format on
+
+// Called with every text hashed at run time when set (never by the engine
+// itself: a benchmark counts with it that no per-frame path hashes a name).
+using HashObserver = void (*)(const char* text, unsigned length);
+extern HashObserver g_hashObserver;
 } // namespace StringIDDetail
 
 // The name hash of length bytes of text. Usable at compile time, so ids of
@@ -93,6 +98,8 @@ constexpr u32 StrToCRC_Template(const char* text, unsigned length)
 {
     static_assert(Variant == 1u, "only the engine's name hash exists");
     using namespace StringIDDetail;
+    if (!__builtin_is_constant_evaluated() && g_hashObserver != nullptr)
+        g_hashObserver(text, length);
     u32 a = 0x9E3779B9u;
     u32 b = 0x9E3779B9u;
     u32 c = 0;

@@ -260,6 +260,32 @@ TEST(StringIDHash, LengthGivenExplicitlyIsHashedExactly)
     EXPECT_NE(StringID::StrToCRC("abc\0d", 5), StringID::StrToCRC("abc"));
 }
 
+// The observer sees every text hashed at run time, whatever the entry point,
+// and ids computed at compile time not at all; the ids are unchanged.
+std::vector<std::string> g_observed;
+void observeHash(const char* text, unsigned length)
+{
+    g_observed.emplace_back(text, length);
+}
+
+TEST(StringIDHash, ObserverSeesRuntimeHashesOnly)
+{
+    constexpr u32 compiled = StringID::StrToCRC("EventTeleport");
+    g_observed.clear();
+    StringIDDetail::g_hashObserver = &observeHash;
+    const u32 fromText = StringID("EventTeleport").getId();
+    const u32 fromString8 = StringID(String8("Actor")).getId();
+    const std::string counted = "EventTeleportXYZ";
+    const u32 fromCounted = StringID::StrToCRC(counted.data(), 13);
+    StringIDDetail::g_hashObserver = nullptr;
+    const u32 unobserved = StringID("Event").getId();
+    EXPECT_EQ(fromText, compiled);
+    EXPECT_EQ(fromString8, 0x97CA628Bu);
+    EXPECT_EQ(fromCounted, 0x4017E956u);
+    EXPECT_EQ(unobserved, 0x2E0A36E9u);
+    EXPECT_EQ(g_observed, (std::vector<std::string>{"EventTeleport", "Actor", "EventTeleport"}));
+}
+
 TEST(StringIDHash, IdsCompareAsUnsignedNumbers)
 {
     EXPECT_LT(StringID(1u), StringID(0x80000000u));

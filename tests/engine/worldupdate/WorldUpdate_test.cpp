@@ -46,6 +46,7 @@ public:
         Pickable::onBecomeInactive();
         m_log.push_back(m_name + ":inactive");
     }
+    void onResourceUnloaded() override { ++m_resourceUnloads; }
     void batchPrimitives(const vector<View*>& views) override { m_drawnViews += views.size(); }
     void batchPrimitives2D(const vector<View*>& views) override { m_drawnViews += views.size(); }
 
@@ -59,6 +60,7 @@ public:
     f32 m_lastDt = -1.0f;
     u32 m_updates = 0;
     u32 m_drawnViews = 0;
+    u32 m_resourceUnloads = 0;
 };
 
 class ScreenAdapter : public GFXAdapter
@@ -224,6 +226,33 @@ TEST_F(WorldUpdateTest, RangesFollowTheNestedFrustums)
     EXPECT_FALSE(pickables[1]->active());
     EXPECT_TRUE(pickables[1]->resourcesRequested());
     EXPECT_EQ(pickables[1]->m_updates, 2u);
+}
+
+// A frame's work on objects in resource range follows what changed: one that
+// is ready is not examined again (its resources change only through calls
+// that clear the flag themselves), one that waits is, every frame.
+TEST_F(WorldUpdateTest, ReadyObjectsInResourceRangeAreNotExaminedAgain)
+{
+    TracePickable* ready = add("ready", 250.0f);
+    TracePickable* waiting = add("waiting", 260.0f);
+    frame();
+    ASSERT_EQ(ready->element()->getRangeState(), RangeState_Resource);
+    ASSERT_TRUE(ready->isPhysicalReady());
+    ASSERT_TRUE(waiting->isPhysicalReady());
+    // The waiting one loses its readiness through its own call; the ready
+    // one's container is emptied of its load behind its back, which only a
+    // new examination would see.
+    waiting->unloadResources();
+    ready->getResourceContainer().unloadResources();
+    waiting->getResourceContainer().loadResources();
+    for (u32 i = 0; i < 3; ++i)
+        frame();
+    EXPECT_TRUE(ready->isPhysicalReady());
+    EXPECT_EQ(ready->m_resourceUnloads, 0u);
+    EXPECT_TRUE(waiting->isPhysicalReady());
+    // Balanced again for the tear-down's unload.
+    ready->getResourceContainer().loadResources();
+    waiting->getResourceContainer().unloadResources();
 }
 
 TEST_F(WorldUpdateTest, InactiveLayerGetsZeroStepButEnteringObjectsGetTheLogicStep)
