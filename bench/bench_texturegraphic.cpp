@@ -180,6 +180,6 @@ void BM_TextureGraphicFrame(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_TextureGraphicFrame)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextureGraphicFrame)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})
