@@ -221,8 +221,8 @@ TEST_F(LevelCookerTest, DefaultLevelCooksIntoTheBundleAndTheTable)
     for (const char* path :
          {"world/default/default_level.isc", "world/default/actors/marker.tpl", "world/default/actors/beacon.tpl",
           "world/default/actors/overlay.tpl", "world/default/actors/picture.tpl", "world/default/actors/flipbook.tpl",
-          "world/default/actors/scenery.tpl", "world/default/textures/checker.tga",
-          "world/default/textures/white.tga", "world/default/textures/flipbook.tga", "atlascontainer"})
+          "world/default/actors/scenery.tpl", "world/default/textures/checker.tga", "world/default/textures/white.tga",
+          "world/default/textures/flipbook.tga", "atlascontainer"})
         EXPECT_TRUE(fat.findBundleContaining(Cook::cookedPath(path)) == Path("bundle")) << path;
 
     // Cooking again elsewhere gives the same bytes: nothing of the moment or

@@ -71,8 +71,8 @@ TEST_F(TextureCookerTest, CookedTextureReadsBackThroughTheTextureLoader)
     EXPECT_EQ(surface.pixFormat, static_cast<u32>(Texture::PF_RGBA));
     ASSERT_EQ(file.size(), TextureCookedHeader::SIZE + DDSSurfaceDesc::HEADER_SIZE + surface.pixelBytes);
 
-    const u8 expected[] = {0, 0, 255, 255, 0, 255, 0, 128, 255, 0, 0, 0,  // r h t
-                           255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 255, 255}; // w w r
+    const u8 expected[] = {0,   0,   255, 255, 0,   255, 0,   128, 255, 0, 0,   0,    // r h t
+                           255, 255, 255, 255, 255, 255, 255, 255, 0,   0, 255, 255}; // w w r
     const u8* pixels = file.data() + TextureCookedHeader::SIZE + DDSSurfaceDesc::HEADER_SIZE;
     EXPECT_EQ(std::vector<u8>(pixels, pixels + surface.pixelBytes), std::vector<u8>(expected, expected + 24));
 
@@ -206,8 +206,8 @@ TEST_F(TextureCookerTest, BadAtlasesAreRefusedWithTheirCause)
     const Json entries = parse(R"([{"index": 0, "points": [[0, 0], [1, 1]]}])");
     std::vector<u8> bytes;
     std::string error;
-    EXPECT_FALSE(
-        Cook::writeAtlasContainer({{"world/a.tga", entries.get()}, {"WORLD/A.TGA", entries.get()}}, "desc", bytes, error));
+    EXPECT_FALSE(Cook::writeAtlasContainer({{"world/a.tga", entries.get()}, {"WORLD/A.TGA", entries.get()}}, "desc",
+                                           bytes, error));
     EXPECT_NE(error.find("same path id"), std::string::npos) << error;
 }
 
