@@ -12,7 +12,7 @@
 //   frame passes, as long as the whole quad shows that one frame upright.
 // - "scenery": a StaticMeshVertexComponent on the actor at (40, -30) with
 //   three white quads in local units, listed out of depth order:
-//     B (-) [0, 30] x [-20, 4], depth 0.5, tint (1, 0.55, 0.1)
+//     B     [0, 30] x [-20, 4], depth 0.5, tint (1, 0.55, 0.1)
 //     A     [-20, 20] x [-12, 12], depth 0, tint (0.2, 0.6, 1)
 //     C     [-34, -22] x [-12, 12], depth 0.05, tint (0.3, 0.9, 0.3)
 //   With the depth tolerance 0.1, A and C form the group at depth 0 and B a
