@@ -12,7 +12,6 @@
 #include "core/memory/Memory.h"
 #include "core/types.h"
 #include "host/HostLevel.h"
-#include "host/HostTestPrimitives.h"
 #include "platform/image/PngWriter.h"
 #include "platform/shell/ShellGL.h"
 #include "platform/shell/ShellOptions.h"
@@ -285,8 +284,6 @@ int main(int argc, char** argv)
             map = HostLevel::defaultMap();
     }
     HostLevel::install(map, stdout);
-    HostTestPrimitives::load(std::string(options.dataFolder) + "/test_primitives.json");
-    HostTestPrimitives::install();
 
     // The game's hooks into the engine, before the engine starts.
     ZOR::installLKFComponentHooks();

@@ -1,13 +1,133 @@
-// Checks the run command's last frame: a PNG of the expected size whose
-// pixels show the level's test primitives over the clear colour, i.e. at
-// least three colours that each cover a visible part of the frame.
+// Checks the run command's last frame: a PNG of the expected size showing the
+// default level's actors through their graphic components, read pixel by
+// pixel at places computed from the numbers of data/default_level/level.json:
+//
+// - "picture": a TextureGraphicComponent quad of 32 x 32 units, anchor 0 (its
+//   top-left corner on the actor at (-70, 40)), textured with checker.tga:
+//   8 x 8 texels in four 4 x 4 quarters, red and green over blue and yellow.
+// - "flipbook": an AtlasAnimationComponent quad of 24 x 24 units centred on
+//   the actor at (20, 35), showing one entry of flipbook.tga's atlas: four
+//   frames side by side, each a light colour over a dark one. Which frame the
+//   last frame shows depends on when the texture finished loading, so any
+//   frame passes, as long as the whole quad shows that one frame upright.
+// - "scenery": a StaticMeshVertexComponent on the actor at (40, -30) with
+//   three white quads in local units, listed out of depth order:
+//     B     [0, 30] x [-20, 4], depth 0.5, tint (1, 0.55, 0.1)
+//     A     [-20, 20] x [-12, 12], depth 0, tint (0.2, 0.6, 1)
+//     C     [-34, -22] x [-12, 12], depth 0.05, tint (0.3, 0.9, 0.3)
+//   With the depth tolerance 0.1, A and C form the group at depth 0 and B a
+//   group of its own at 0.5, drawn after it: where A and B overlap, B shows.
+//   Each vertex colour (white) is tinted byte by byte: c * trunc(t * 256)
+//   / 256 (a factor of at most 255), so A is (50, 152, 254), B (254, 139, 24)
+//   and C (75, 229, 75). All vertices lie at depth 0: only the groups' depths
+//   decide which one is drawn last.
+//
+// The camera is the view's default one: at (0, 0, 150) looking down -z with a
+// vertical field of view of 45 degrees, so a point at depth 0 lands at
+// (W/2 + x * k, H/2 - y * k) pixels with k = (H/2) / (150 * tan(22.5 deg)).
+// Textures are filtered linearly, so texture probes sit at least a texel away
+// from any change of colour (and from the quad's edges, where the wrapped
+// texels blend in). The clear colour is black.
+//
 // Usage: zor_host_frame_check FRAME.png WIDTH HEIGHT
 
 #include "PngTestReader.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <cstring>
+
+namespace
+{
+struct Rgb
+{
+    int r, g, b;
+};
+
+constexpr Rgb Black{0, 0, 0};
+// A probe passes when every channel lies within this of the expected value
+// (the shaders' 8-bit rounding).
+constexpr int Tolerance = 3;
+
+struct Frame
+{
+    const ZOR::Test::PngFile& png;
+    double k; // pixels per unit at depth 0
+
+    bool pixelAt(double x, double y, Rgb& out) const
+    {
+        const long px = std::lround(png.width / 2.0 + x * k);
+        const long py = std::lround(png.height / 2.0 - y * k);
+        if (px < 0 || py < 0 || px >= static_cast<long>(png.width) || py >= static_cast<long>(png.height))
+            return false;
+        const size_t at = (static_cast<size_t>(py) * png.width + static_cast<size_t>(px)) * 3;
+        out = {png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]};
+        return true;
+    }
+};
+
+bool near(const Rgb& a, const Rgb& b)
+{
+    return std::abs(a.r - b.r) <= Tolerance && std::abs(a.g - b.g) <= Tolerance && std::abs(a.b - b.b) <= Tolerance;
+}
+
+// One place of the world (units, depth 0) and the colour it must show.
+struct Probe
+{
+    const char* what;
+    double x, y;
+    Rgb expected;
+};
+
+bool check(const Frame& frame, const Probe& probe)
+{
+    Rgb seen{-1, -1, -1};
+    const bool inside = frame.pixelAt(probe.x, probe.y, seen);
+    const bool ok = inside && near(seen, probe.expected);
+    std::printf("%s %s at (%.1f, %.1f): (%d, %d, %d), expected (%d, %d, %d)\n", ok ? "ok  " : "FAIL", probe.what,
+                probe.x, probe.y, seen.r, seen.g, seen.b, probe.expected.r, probe.expected.g, probe.expected.b);
+    return ok;
+}
+
+// The flip-book's frames: light (top) and dark (bottom) colour of each.
+constexpr Rgb FlipTop[4] = {{250, 120, 30}, {40, 200, 220}, {230, 60, 200}, {230, 230, 230}};
+constexpr Rgb FlipBottom[4] = {{120, 50, 10}, {10, 80, 100}, {100, 20, 90}, {90, 90, 90}};
+
+bool checkFlipBook(const Frame& frame)
+{
+    // Quad [8, 32] x [23, 47]: its centre column at the top and bottom quarter
+    // heights tells the frame; the left and right quarter columns must show
+    // the same frame (a wrong atlas rectangle would spread several frames or
+    // the whole strip over the quad).
+    Rgb top{-1, -1, -1};
+    frame.pixelAt(20.0, 41.0, top);
+    int shown = -1;
+    for (int i = 0; i < 4; ++i)
+        if (near(top, FlipTop[i]))
+            shown = i;
+    if (shown < 0)
+    {
+        std::printf("FAIL flip-book top centre at (20.0, 41.0): (%d, %d, %d) is no frame's colour\n", top.r, top.g,
+                    top.b);
+        return false;
+    }
+    std::printf("ok   flip-book shows frame %d\n", shown);
+    const Probe probes[] = {
+        {"flip-book top left quarter", 14.0, 41.0, FlipTop[shown]},
+        {"flip-book top right quarter", 26.0, 41.0, FlipTop[shown]},
+        {"flip-book bottom centre", 20.0, 29.0, FlipBottom[shown]},
+        {"flip-book bottom left quarter", 14.0, 29.0, FlipBottom[shown]},
+        {"flip-book bottom right quarter", 26.0, 29.0, FlipBottom[shown]},
+        {"above the flip-book", 20.0, 50.0, Black},
+        {"right of the flip-book", 35.0, 35.0, Black},
+    };
+    bool ok = true;
+    for (const Probe& probe : probes)
+        ok = check(frame, probe) && ok;
+    return ok;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,34 +136,49 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FRAME.png WIDTH HEIGHT\n", argv[0]);
         return 2;
     }
-    const ZOR::Test::PngFile frame = ZOR::Test::readPngFile(argv[1]);
+    const ZOR::Test::PngFile png = ZOR::Test::readPngFile(argv[1]);
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
     const unsigned height = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
-    if (!frame.ok || frame.width != width || frame.height != height)
+    if (!png.ok || png.width != width || png.height != height)
     {
         std::fprintf(stderr, "%s: not a %ux%u PNG\n", argv[1], width, height);
         return 1;
     }
-    std::map<unsigned, unsigned> counts;
-    for (size_t i = 0; i + 2 < frame.rgb.size(); i += 3)
-        ++counts[(unsigned(frame.rgb[i]) << 16) | (unsigned(frame.rgb[i + 1]) << 8) | frame.rgb[i + 2]];
-    // A colour counts when it covers at least 0.2% of the frame.
-    const unsigned minimum = width * height / 500;
-    unsigned visible = 0;
-    for (const auto& entry : counts)
+    const double halfFov = 22.5 * 3.14159265358979 / 180.0;
+    const Frame frame{png, (height / 2.0) / (150.0 * std::tan(halfFov))};
+
+    const Rgb red{220, 50, 40}, green{60, 180, 75}, blue{40, 90, 210}, yellow{245, 210, 40};
+    const Rgb meshA{50, 152, 254}, meshB{254, 139, 24}, meshC{75, 229, 75};
+    const Probe probes[] = {
+        // The picture spans [-70, -38] x [8, 40]; each quarter's centre lies
+        // 8 units from the quad's centre (-54, 24).
+        {"picture top left quarter", -62.0, 32.0, red},
+        {"picture top right quarter", -46.0, 32.0, green},
+        {"picture bottom left quarter", -62.0, 16.0, blue},
+        {"picture bottom right quarter", -46.0, 16.0, yellow},
+        // The anchor: 3 units (3/4 texel) inside the left and top edges the
+        // quarter's colour, 2 units outside them the clear colour.
+        {"picture inside its left edge", -67.0, 30.0, red},
+        {"picture left of its left edge", -72.0, 30.0, Black},
+        {"picture inside its top edge", -60.0, 37.0, red},
+        {"picture above its top edge", -60.0, 42.0, Black},
+        // The scenery, in world units: A [20, 60] x [-42, -18], B [40, 70] x
+        // [-50, -26], C [6, 18] x [-42, -18].
+        {"scenery A", 30.0, -24.0, meshA},
+        {"scenery B", 65.0, -46.0, meshB},
+        {"scenery C", 12.0, -30.0, meshC},
+        {"scenery where B (depth 0.5) covers A (depth 0)", 50.0, -34.0, meshB},
+        {"scenery between C and A", 19.0, -30.0, Black},
+    };
+    bool ok = true;
+    for (const Probe& probe : probes)
+        ok = check(frame, probe) && ok;
+    ok = checkFlipBook(frame) && ok;
+    if (!ok)
     {
-        if (entry.second >= minimum)
-        {
-            ++visible;
-            std::printf("colour %06X: %u pixels\n", entry.first, entry.second);
-        }
-    }
-    if (visible < 3)
-    {
-        std::fprintf(stderr, "%s: only %u colour(s) cover the frame; the test primitives are not drawn\n", argv[1],
-                     visible);
+        std::fprintf(stderr, "%s: the default level's graphic components are not drawn as described\n", argv[1]);
         return 1;
     }
-    std::printf("%u colours cover the frame\n", visible);
+    std::printf("the frame shows the picture, the flip-book and the scenery\n");
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "cook/BundleWriter.h"
 #include "cook/CookFolder.h"
 #include "cook/JsonReader.h"
+#include "cook/TextureCooker.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
@@ -12,6 +13,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/EngineComponents.h"
+#include "engine/display/UVAtlasManager.h"
 #include "engine/factory/BaseObjectFactory.h"
 #include "engine/file/BundleManager.h"
 #include "engine/scene/Scene.h"
@@ -19,6 +21,7 @@
 #include <cjson/cJSON.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -282,6 +285,42 @@ bool cookScene(const cJSON* entry, const std::string& where, CookedFile& out, st
     }
     return true;
 }
+
+// A texture entry: its cooked file from the described image; its atlas, when
+// it has one, goes to atlases for the container.
+bool cookTexture(const cJSON* entry, const std::string& where, CookedFile& out, std::vector<AtlasSource>& atlases,
+                 std::string& error)
+{
+    if (!cJSON_IsObject(entry))
+    {
+        error = where + ": a texture entry must be an object";
+        return false;
+    }
+    if (!checkKeys(entry, {"path", "palette", "rows", "atlas"}, where, error) ||
+        !readString(entry, "path", true, out.path, where, error))
+        return false;
+    RGBAImage image;
+    if (!readImageDescription(entry, where, image, error) || !writeCookedTexture(image, out.bytes, error))
+        return false;
+    if (const cJSON* atlas = member(entry, "atlas"))
+        atlases.push_back({out.path, atlas});
+    return true;
+}
+
+// Adds the file unless another one has its path id.
+bool addFile(LevelDescription& level, CookedFile file, const std::string& where, std::string& error)
+{
+    for (const CookedFile& earlier : level.files)
+    {
+        if (Path(earlier.path.c_str()).getStringID() == Path(file.path.c_str()).getStringID())
+        {
+            error = where + ": \"" + file.path + "\" is described twice";
+            return false;
+        }
+    }
+    level.files.push_back(std::move(file));
+    return true;
+}
 } // namespace
 
 bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
@@ -303,12 +342,13 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
         error = where + ": the description must be a JSON object";
         return false;
     }
-    if (!checkKeys(root.get(), {"bundle", "map", "templates", "scenes"}, where, error) ||
+    if (!checkKeys(root.get(), {"bundle", "map", "textures", "templates", "scenes"}, where, error) ||
         !readString(root.get(), "bundle", false, level.bundle, where, error) ||
         !readString(root.get(), "map", false, level.map, where, error))
         return false;
 
-    for (const char* list : {"templates", "scenes"})
+    std::vector<AtlasSource> atlases;
+    for (const char* list : {"textures", "templates", "scenes"})
     {
         const cJSON* entries = member(root.get(), list);
         if (entries && !cJSON_IsArray(entries))
@@ -319,21 +359,23 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
         u32 index = 0;
         for (const cJSON* entry = entries ? entries->child : nullptr; entry; entry = entry->next, ++index)
         {
-            const bool isTemplate = list[0] == 't';
-            const std::string at = where + " " + (isTemplate ? "template " : "scene ") + std::to_string(index);
+            const std::string kind = std::string(list).substr(0, std::strlen(list) - 1);
+            const std::string at = where + " " + kind + " " + std::to_string(index);
             CookedFile file;
-            if (!(isTemplate ? cookTemplate(entry, at, file, error) : cookScene(entry, at, file, error)))
+            const bool cooked = kind == "texture"    ? cookTexture(entry, at, file, atlases, error)
+                                : kind == "template" ? cookTemplate(entry, at, file, error)
+                                                     : cookScene(entry, at, file, error);
+            if (!cooked || !addFile(level, std::move(file), at, error))
                 return false;
-            for (const CookedFile& earlier : level.files)
-            {
-                if (Path(earlier.path.c_str()).getStringID() == Path(file.path.c_str()).getStringID())
-                {
-                    error = at + ": \"" + file.path + "\" is described twice";
-                    return false;
-                }
-            }
-            level.files.push_back(std::move(file));
         }
+    }
+    if (!atlases.empty())
+    {
+        CookedFile container;
+        container.path = UVAtlasManager::ContainerPath;
+        if (!writeAtlasContainer(atlases, where, container.bytes, error) ||
+            !addFile(level, std::move(container), where, error))
+            return false;
     }
     if (!level.map.empty())
     {

@@ -10,6 +10,7 @@
 //   {
 //     "bundle": "bundle",                      bundle the files go into
 //     "map": "world/default/default.isc",      the scene to load (reported)
+//     "textures": [ { "path": "....tga", "palette": {...}, "rows": [...], "atlas": [...] } ],
 //     "templates": [ { "path": "....tpl", "template": { "class": "Actor_Template", ...fields } } ],
 //     "scenes": [ { "path": "....isc", "savedValue": 0,
 //                   "actors": [ { "class": "Actor", "LUA": "....tpl", "POS2D": [x, y], ... } ] } ]
@@ -19,8 +20,10 @@
 // names as the class visits them, see JsonReader) and written with the
 // engine's binary serializer: a template as the template database reads it
 // (data version, class id, fields with the cooked-data flag), a scene
-// through Scene's own scene-file writer. The cooked files then go into one
-// bundle and the global file table.
+// through Scene's own scene-file writer. A texture is cooked from its
+// described image, and the atlases of all textures into the atlas container
+// the runtime reads at start-up (see TextureCooker.h). The cooked files then
+// go into one bundle and the global file table.
 
 namespace ZOR
 {
@@ -37,13 +40,16 @@ struct LevelDescription
 {
     std::string bundle = "bundle";
     std::string map;
-    std::vector<CookedFile> files; // templates first, then scenes, in description order
+    // Textures, templates, then scenes, in description order; then the atlas
+    // container when a texture has an atlas.
+    std::vector<CookedFile> files;
 };
 
 // Reads the description text and cooks every template and scene in memory.
 // False with error naming the first problem: a JSON syntax error, a missing
 // or ill-typed field, an unknown class, a key that no field reads, a scene
-// actor without a template path (the scene writer would leave it out).
+// actor without a template path (the scene writer would leave it out), an
+// image or atlas that TextureCooker.h refuses.
 // where names the description in messages.
 bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
                           std::string& error);

@@ -22,7 +22,7 @@ void UVAtlasManager::loadDefault()
     FileManager* files = FileManager::getptr();
     m_containerMode = !(files && files->isRemote());
     if (m_containerMode)
-        load(Path("atlascontainer"), false);
+        load(Path(ContainerPath), false);
 }
 
 void UVAtlasManager::load(const Path& path, bool merge)

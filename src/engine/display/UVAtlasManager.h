@@ -27,6 +27,9 @@ class UVAtlasManager : public TemplateSingleton<UVAtlasManager>
 public:
     using AtlasMap = map<StringID, UVAtlas>;
 
+    // The data path of the container read at start-up.
+    static constexpr const char* ContainerPath = "atlascontainer";
+
     // Becomes the singleton instance; the destructor forgets it.
     UVAtlasManager();
     ~UVAtlasManager();

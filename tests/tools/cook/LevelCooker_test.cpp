@@ -165,6 +165,17 @@ TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
          "field \"instanceNumber\" must be an integer in range"},
         {R"({"scenes": [{"path": "s.isc"}, {"path": "S.ISC"}]})", "described twice"},
         {R"({"map": "other.isc", "scenes": [{"path": "s.isc"}]})", "is not one of the described scenes"},
+        {R"({"textures": [7]})", "a texture entry must be an object"},
+        {R"({"textures": [{"path": "t.tga", "palette": {"x": [1, 2, 3]}, "rows": ["x"], "size": 2}]})",
+         "texture 0: unknown key \"size\""},
+        {R"({"textures": [{"path": "t.tga", "palette": {"x": [1, 2, 3]}, "rows": ["xy"]}]})",
+         "texture 0: row 0 uses \"y\", which the palette lacks"},
+        {R"({"textures": [{"path": "t.tga", "palette": {"x": [1, 2, 3]}, "rows": ["x"],
+             "atlas": [{"index": 0, "points": [[0, 0]]}]}]})",
+         "atlas of t.tga entry 0: \"points\" must be an array of at least two"},
+        {R"({"textures": [{"path": "t.tga", "palette": {"x": [1, 2, 3]}, "rows": ["x"]}],
+             "templates": [{"path": "T.TGA", "template": {"class": "Actor_Template"}}]})",
+         "described twice"},
     };
     std::vector<std::string> lines;
     Log::setSink([](LogLevel, const char* line, void* user)
@@ -207,8 +218,11 @@ TEST_F(LevelCookerTest, DefaultLevelCooksIntoTheBundleAndTheTable)
     ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
     GlobalFat fat;
     ASSERT_TRUE(fat.serialize(archive));
-    for (const char* path : {"world/default/default_level.isc", "world/default/actors/marker.tpl",
-                             "world/default/actors/beacon.tpl", "world/default/actors/overlay.tpl"})
+    for (const char* path :
+         {"world/default/default_level.isc", "world/default/actors/marker.tpl", "world/default/actors/beacon.tpl",
+          "world/default/actors/overlay.tpl", "world/default/actors/picture.tpl", "world/default/actors/flipbook.tpl",
+          "world/default/actors/scenery.tpl", "world/default/textures/checker.tga", "world/default/textures/white.tga",
+          "world/default/textures/flipbook.tga", "atlascontainer"})
         EXPECT_TRUE(fat.findBundleContaining(Cook::cookedPath(path)) == Path("bundle")) << path;
 
     // Cooking again elsewhere gives the same bytes: nothing of the moment or
