@@ -89,10 +89,6 @@ public:
         const char* startCommandLine = nullptr;
     };
     static void setMapLoadingHooks(const MapLoadingHooks& hooks);
-    // A host's own drawing: called at every displayed frame right after the
-    // world's draw, while the views' lists take primitives (null: none).
-    using HostDrawHook = void (*)(void* user);
-    static void setHostDrawHook(HostDrawHook hook, void* user);
     static void runBeforeDestroyHook();
     // The "map" option as checked by init.
     const String8& getMapName() const { return m_mapName; }

@@ -17,9 +17,6 @@ namespace ZOR
 {
 namespace
 {
-ApplicationFramework::HostDrawHook s_hostDrawHook = nullptr;
-void* s_hostDrawUser = nullptr;
-
 bool skipWorldDraw()
 {
     const XMLConfig* config = Singletons::m_this->m_config;
@@ -54,12 +51,6 @@ void ApplicationFramework::setCurrentView(View* view)
         view->setCurrentView();
 }
 
-void ApplicationFramework::setHostDrawHook(HostDrawHook hook, void* user)
-{
-    s_hostDrawHook = hook;
-    s_hostDrawUser = user;
-}
-
 void ApplicationFramework::display(f32 dt)
 {
     Singletons& registry = *Singletons::m_this;
@@ -75,8 +66,6 @@ void ApplicationFramework::display(f32 dt)
         anims->animMeshVertexStart(true);
     if (!skipWorldDraw() && registry.m_worldManager)
         registry.m_worldManager->draw();
-    if (s_hostDrawHook)
-        s_hostDrawHook(s_hostDrawUser);
     if (GameManager::s_instance)
         GameManager::s_instance->triggerCheckPointSceneOperation();
     displayViews(0);
