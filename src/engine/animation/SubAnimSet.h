@@ -217,6 +217,9 @@ public:
     u32 getSubAnimCount() const { return m_subAnims.size(); }
     // Null for an index outside the set.
     SubAnim* getSubAnimAt(i32 index) const;
+    // The loaded skeleton of the local package, else of the template's
+    // package; null when neither has one loaded.
+    AnimSkeleton* getSkeleton() const;
 
     // Hands x to every sub-animation that takes the global offset; changes
     // below 0.00001 are ignored.

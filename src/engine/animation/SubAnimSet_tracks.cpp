@@ -44,12 +44,17 @@ bool lookupLoadedTrack(const SubAnim_Template& subAnim, SubAnimTrackInfo& out)
     return true;
 }
 
-i32 skeletonBoneCount(const ResourceID& id)
+AnimSkeleton* loadedSkeleton(const ResourceID& id)
 {
     const Resource* resource = id.getResource();
     if (!resource || resource->getType() != Resource::ResourceType_AnimSkeleton)
-        return -1;
-    const AnimSkeleton* skeleton = static_cast<const AnimSkeletonResource*>(resource)->getSkeleton();
+        return nullptr;
+    return static_cast<const AnimSkeletonResource*>(resource)->getSkeleton();
+}
+
+i32 skeletonBoneCount(const ResourceID& id)
+{
+    const AnimSkeleton* skeleton = loadedSkeleton(id);
     return skeleton ? static_cast<i32>(skeleton->getBoneCount()) : -1;
 }
 
@@ -78,6 +83,13 @@ bool SubAnimSet_Template::resolveMarkers(String8&, const ResourceContainer*) con
 bool SubAnimSet::resolveMarkers(String8&, const ResourceContainer*, const ResourceContainer*)
 {
     return resolveMarkers(&lookupLoadedTrack);
+}
+
+AnimSkeleton* SubAnimSet::getSkeleton() const
+{
+    if (AnimSkeleton* own = loadedSkeleton(m_localPackage.m_skeletonResource))
+        return own;
+    return m_template != nullptr ? loadedSkeleton(m_template->m_package.m_skeletonResource) : nullptr;
 }
 
 bool SubAnimSet::checkTrackSkeleton(String8& error) const

@@ -65,7 +65,7 @@ bool lowByteSet(u32 value)
 }
 } // namespace
 
-Animation3D::PropertyEventSender Animation3D::s_propertyEventSender = nullptr;
+Animation3D::PropertyEventSender Animation3D::s_propertyEventSender = &Animation3D::sendPropertyEventToActor;
 
 void Animation3D::clear()
 {

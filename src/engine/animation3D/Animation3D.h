@@ -80,12 +80,18 @@ public:
         // gameplayFlag of a gameplay event: the low byte of the key's value.
         bool m_gameplayFlag = false;
     };
-    // Builds the marker event described by 'event' (bone index -1, position
-    // (0, 0), no sub-animation name, the actor as sender) and sends it to
-    // the actor. Installed by the owner of the animation marker events.
+    // Hands the event of a property to the actor. The sender in place from
+    // the start is sendPropertyEventToActor; another can be set (null sends
+    // nothing).
     using PropertyEventSender = void (*)(Actor* actor, const PropertyEvent& event);
     static void setPropertyEventSender(PropertyEventSender sender) { s_propertyEventSender = sender; }
     static PropertyEventSender getPropertyEventSender() { return s_propertyEventSender; }
+    // Builds the marker event of the kind (AnimGameplayEvent with
+    // gameplayValue 0, AnimFXEvent starting the effect, AnimAnimationEvent)
+    // named after the property, with bone index -1, position (0, 0), no
+    // sub-animation name and the actor as sender, and sends it to the actor
+    // at once. Nothing without an actor.
+    static void sendPropertyEventToActor(Actor* actor, const PropertyEvent& event);
 
     Animation3D() = default;
     Animation3D(const Animation3D&) = delete;

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/animation/AnimMarkerEvent.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventQueryPhysicsData.h"
@@ -131,6 +132,12 @@ void registerEngineHeldGameplayEventClasses(ObjectFactory& factory)
     registerEvent<EventViewportVisibility>(factory);
     registerEvent<EventShow>(factory);
     registerEvent<EventQueryPhysicsData>(factory);
+    // The frame events of animation tracks and of 3D user properties; their
+    // base AnimMarkerEvent stays out, as does the partition marker.
+    registerEvent<AnimFXEvent>(factory);
+    registerEvent<AnimAnimationEvent>(factory);
+    registerEvent<AnimGameplayEvent>(factory);
+    registerEvent<AnimPolylineEvent>(factory);
 }
 
 const ObjectFactory::ClassInfo* getEventClassInfo(u32 classId)

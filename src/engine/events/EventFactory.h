@@ -26,9 +26,12 @@ void registerEngineEventClasses(ObjectFactory& factory);
 
 // Registers the gameplay events whose classes the engine holds because its
 // components listen for them: EventViewportVisibility and EventShow (graphic
-// components) and EventQueryPhysicsData (physics components). An actor accepts a listener
-// only for a class the current event factory knows, so the game interface
-// registers these with the gameplay library's events.
+// components), EventQueryPhysicsData (physics components) and the animation
+// frame events AnimFXEvent, AnimAnimationEvent, AnimGameplayEvent and
+// AnimPolylineEvent (sent to actors by animations; cooked data names them
+// too). An actor accepts a listener only for a class the current event
+// factory knows, so the game interface registers these with the gameplay
+// library's events.
 void registerEngineHeldGameplayEventClasses(ObjectFactory& factory);
 
 // The factory record of an event class (class id and static class test), or

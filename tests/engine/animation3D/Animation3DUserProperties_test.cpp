@@ -1,7 +1,13 @@
 // User properties of a 3D clip: sampling at a frame and the events raised
 // when step properties switch on or off.
 
+#include "core/object/ObjectFactory.h"
+#include "core/string/String8.h"
+#include "engine/actors/Actor.h"
+#include "engine/animation/AnimMarkerEvent.h"
 #include "engine/animation3D/Animation3D.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/IEventListener.h"
 
 #include <gtest/gtest.h>
 
@@ -78,9 +84,12 @@ protected:
     void SetUp() override
     {
         g_sent.clear();
+        m_installed = Animation3D::getPropertyEventSender();
         Animation3D::setPropertyEventSender(&record);
     }
-    void TearDown() override { Animation3D::setPropertyEventSender(nullptr); }
+    void TearDown() override { Animation3D::setPropertyEventSender(m_installed); }
+
+    Animation3D::PropertyEventSender m_installed = nullptr;
 
     // Samples frame by frame and compares each sampling with the one before.
     void play(const Animation3D& animation, std::initializer_list<u32> frames, bool sendOff)
@@ -228,4 +237,108 @@ TEST_F(UserPropertyEventTest, MissingOrMismatchedSamplings)
     animation.generateEventFromUserProperties(nullptr, nullptr, &shorter, true);
     animation.generateEventFromUserProperties(nullptr, nullptr, nullptr, true);
     EXPECT_EQ(g_sent.size(), 1u);
+}
+
+namespace
+{
+// What an actor's listener received of the frame events.
+struct MarkerListener : IEventListener
+{
+    struct Received
+    {
+        u32 classId;
+        u32 name;
+        i32 boneIndex;
+        Vec2d pos;
+        bool subAnimNameValid;
+        bool senderIsActor;
+        u32 gameplayValue;
+        bool gameplayFlag;
+        u32 fxAction;
+    };
+    const Actor* actor = nullptr;
+    std::vector<Received> received;
+
+    void onEvent(Event* event) override
+    {
+        if (event == nullptr || !event->IsClassCRC(AnimMarkerEvent::GetClassCRCStatic()))
+            return;
+        const AnimMarkerEvent& marker = *static_cast<const AnimMarkerEvent*>(event);
+        Received r{marker.GetObjectClassCRC(),
+                   marker.m_name.getId(),
+                   marker.m_boneIndex,
+                   marker.m_pos,
+                   marker.m_subAnimName.isValid(),
+                   marker.getSender() == actor->getRef(),
+                   0,
+                   false,
+                   0};
+        if (event->IsClassCRC(AnimGameplayEvent::GetClassCRCStatic()))
+        {
+            r.gameplayValue = static_cast<const AnimGameplayEvent*>(event)->m_gameplayValue;
+            r.gameplayFlag = static_cast<const AnimGameplayEvent*>(event)->m_gameplayFlag;
+        }
+        if (event->IsClassCRC(AnimFXEvent::GetClassCRCStatic()))
+            r.fxAction = static_cast<const AnimFXEvent*>(event)->m_fxAction;
+        received.push_back(r);
+    }
+};
+} // namespace
+
+// Without any sender set by hand, a property switching on or off reaches the
+// actor's listeners as the marker event of its kind.
+TEST(UserPropertyActorEvents, PropertyChangesReachTheActorAsMarkerEvents)
+{
+    String8::createThreadsData();
+    ObjectFactory factory("Event");
+    registerEngineEventClasses(factory);
+    registerEngineHeldGameplayEventClasses(factory);
+    ObjectFactory* previousFactory = getEventFactory();
+    setEventFactory(&factory);
+    {
+        Actor actor;
+        MarkerListener listener;
+        listener.actor = &actor;
+        actor.registerEvent(AnimGameplayEvent::GetClassCRCStatic(), &listener);
+        actor.registerEvent(AnimFXEvent::GetClassCRCStatic(), &listener);
+        actor.registerEvent(AnimAnimationEvent::GetClassCRCStatic(), &listener);
+
+        Animation3D animation;
+        const std::initializer_list<Key> keys = {{0, 0, 0}, {10, 0, 1}, {20, 0, 0}};
+        animation.m_userProperties.push_back(property(1, 1, keys, 31));
+        animation.m_userProperties.push_back(property(1, 2, keys, 32));
+        animation.m_userProperties.push_back(property(1, 3, keys, 33));
+        KeyList previous;
+        KeyList current;
+        for (u32 frame : {0u, 10u, 20u})
+        {
+            previous = current;
+            animation.computeUserProperties(current, frame);
+            if (frame != 0)
+                animation.generateEventFromUserProperties(&actor, &current, &previous, true);
+        }
+
+        const u32 gameplay = AnimGameplayEvent::GetClassCRCStatic();
+        ASSERT_EQ(listener.received.size(), 4u);
+        const u32 classes[] = {gameplay, AnimFXEvent::GetClassCRCStatic(), AnimAnimationEvent::GetClassCRCStatic(),
+                               gameplay};
+        const u32 names[] = {31, 32, 33, 31};
+        for (u32 i = 0; i < 4; ++i)
+        {
+            SCOPED_TRACE(i);
+            const MarkerListener::Received& r = listener.received[i];
+            EXPECT_EQ(r.classId, classes[i]);
+            EXPECT_EQ(r.name, names[i]);
+            EXPECT_EQ(r.boneIndex, -1);
+            EXPECT_EQ(r.pos, Vec2d(0.0f, 0.0f));
+            EXPECT_FALSE(r.subAnimNameValid);
+            EXPECT_TRUE(r.senderIsActor);
+        }
+        EXPECT_TRUE(listener.received[0].gameplayFlag) << "switched on";
+        EXPECT_EQ(listener.received[0].gameplayValue, 0u);
+        EXPECT_EQ(listener.received[1].fxAction, 1u) << "starts the effect";
+        EXPECT_FALSE(listener.received[3].gameplayFlag) << "switched off";
+    }
+    setEventFactory(previousFactory);
+    String8::deleteThreadsData();
 }

@@ -618,9 +618,10 @@ TEST_F(EventCatalogue, GameplayEventsTheEngineListensForAreRegisteredApart)
     EXPECT_EQ(getEventClassInfo(EventShow::GetClassCRCStatic()), nullptr);
     EXPECT_EQ(getEventClassInfo(EventViewportVisibility::GetClassCRCStatic()), nullptr);
     registerEngineHeldGameplayEventClasses(m_factory);
-    EXPECT_EQ(m_factory.getClassList().size(), 89u);
+    EXPECT_EQ(m_factory.getClassList().size(), 93u);
     EXPECT_EQ(EventViewportVisibility::GetClassCRCStatic(), 0x6CBBD40Fu);
-    for (const char* name : {"EventViewportVisibility", "EventShow", "EventQueryPhysicsData"})
+    for (const char* name : {"EventViewportVisibility", "EventShow", "EventQueryPhysicsData", "AnimFXEvent",
+                             "AnimAnimationEvent", "AnimGameplayEvent", "AnimPolylineEvent"})
     {
         SCOPED_TRACE(name);
         const ObjectFactory::ClassInfo* info = getEventClassInfo(StringID::StrToCRC(name));
@@ -630,6 +631,10 @@ TEST_F(EventCatalogue, GameplayEventsTheEngineListensForAreRegisteredApart)
         EXPECT_STREQ(made->GetObjectClassName(), name);
         delete made;
     }
+    // The frame events' base and the partition marker are created by code
+    // only.
+    EXPECT_EQ(getEventClassInfo(StringID::StrToCRC("AnimMarkerEvent")), nullptr);
+    EXPECT_EQ(getEventClassInfo(StringID::StrToCRC("AnimPartitionEvent")), nullptr);
     // The show event's defaults: full alpha, no fade, white.
     EventShow show;
     EXPECT_EQ(show.getAlpha(), 1.f);
