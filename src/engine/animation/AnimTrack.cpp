@@ -454,15 +454,19 @@ bool AnimTrack::readPASKeys(ArchiveMemory& archive, bool compressed)
         return false;
     }
 
-    vector<u8, MemoryId::mId_Animation> raw;
-    if (!raw.resize(rawSize))
+    // The keys unpack straight into their array (a key is its 12 stored bytes)
+    // and are then put into this machine's byte order in place.
+    static_assert(sizeof(AnimTrackBonePAS) == PASRecordBytes, "a key is unpacked over its record");
+    const u32 count = rawSize / PASRecordBytes;
+    if (!m_pasKeys.resize(count))
     {
-        archive.setFailed("anim track: no memory for %u bytes of keys", rawSize);
+        archive.setFailed("anim track: no memory for %u keys", count);
         return false;
     }
+    u8* raw = reinterpret_cast<u8*>(m_pasKeys.data());
     const u8* packed = archive.getData() + archive.getPosition();
     lzo_uint unpackedSize = rawSize;
-    const int result = lzo1x_decompress_safe(packed, packedSize, raw.data(), &unpackedSize, nullptr);
+    const int result = lzo1x_decompress_safe(packed, packedSize, raw, &unpackedSize, nullptr);
     if (result != LZO_E_OK || unpackedSize != rawSize)
     {
         archive.setFailed("anim track: packed keys do not unpack to %u bytes (LZO result %d, %lu bytes)", rawSize,
@@ -470,15 +474,8 @@ bool AnimTrack::readPASKeys(ArchiveMemory& archive, bool compressed)
         return false;
     }
     archive.setPosition(archive.getPosition() + static_cast<i32>(packedSize));
-
-    const u32 count = rawSize / PASRecordBytes;
-    if (!m_pasKeys.resize(count))
-    {
-        archive.setFailed("anim track: no memory for %u keys", count);
-        return false;
-    }
     for (u32 i = 0; i < count; ++i)
-        m_pasKeys[i] = loadPASKey(raw.data() + static_cast<u64>(i) * PASRecordBytes);
+        m_pasKeys[i] = loadPASKey(raw + static_cast<u64>(i) * PASRecordBytes);
     return true;
 }
 
