@@ -408,6 +408,8 @@ void BM_LevelFrame(benchmark::State& state)
         allocations += cost.allocations;
         hashes += cost.hashes;
     }
+    if (drawCalls == 0)
+        std::fprintf(stderr, "level frame: no draw was submitted (did the level's textures or shaders load?)\n");
     static bool printed = false;
     if (hashes != 0 && !printed)
     {
