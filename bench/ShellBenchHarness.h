@@ -111,6 +111,8 @@ struct FrameCost
     u64 allocations = 0; // engine allocations in it
     u64 hashes = 0;      // names hashed at run time in it
     u32 glCalls = 0;     // GL calls the engine made through its table
+    u64 drawCalls = 0;   // draws among them (dropped, so engine-only timing)
+    u64 primitives = 0;  // GL primitives (triangles...) of those draws
 };
 
 enum class FrameTiming
@@ -153,6 +155,11 @@ inline FrameCost engineFrame(FrameTiming timing = FrameTiming::EngineOnly)
         cost.hashes += HashCounter::count;
         if (counter != nullptr)
             cost.glCalls += counter->total();
+        if (dropped != nullptr)
+        {
+            cost.drawCalls += DroppedGPUWork::draws();
+            cost.primitives += DroppedGPUWork::primitives();
+        }
         delete counter;
         delete dropped;
     };

@@ -1,6 +1,9 @@
 // Level benchmarks: the engine as the shell runs it, on a level written by
-// the cooking tool at start (the default level's templates, its scene grown
-// to 3,000 actors, and a second scene of 300), in a temporary data folder.
+// the cooking tool at start in a temporary data folder: the default level
+// (data/default_level/level.json, read at start) with its textures and
+// templates as they are, its scene replaced by one of 3,000 actors, a third
+// of them drawing (pictures, flipbooks, scenery), on a grid around the view,
+// and a second scene of 300; the packed shader groups beside it.
 // - BM_LevelFrame: one frame of the loaded, active level, measured as the
 //   frame budget is judged: the engine's CPU time on the main thread (frame
 //   start, update, gather, z-lists, draw submission, frame end) with the
@@ -11,7 +14,9 @@
 //   (the median of each frame against its own world update, the part
 //   WorldManager::update takes of it), "world_update_median_us", and per
 //   frame "allocs_per_frame", "hashes_per_frame" (names hashed at run time:
-//   goal 0) and "gl_calls_per_frame";
+//   goal 0), "gl_calls_per_frame", "draw_calls_per_frame" and
+//   "primitives_per_frame" (the triangles of those draws: 0 would mean the
+//   frame drew nothing);
 // - BM_SceneFromBundle: the scene of 300 actors loaded from the bundle as the
 //   game loads a world (read and built on the loading thread, finalized by
 //   frames, until live) against reading the scene file's bytes from the
@@ -32,10 +37,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cjson/cJSON.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,48 +87,184 @@ GameInterface* createTimingInterface()
     return new (MemoryId::mId_System) TimingGameInterface();
 }
 
-// The default level's templates; `count` actors of them, most on a grid
-// around the origin (in view), one in six far out of every range, some
-// always active and some on another update layer.
-std::string sceneText(const char* path, u32 count)
+// The default level's description (data/default_level/level.json) as the
+// cooking tool reads it; its textures and templates are taken as they are,
+// its scene replaced by the benchmark's two.
+#ifndef ZOR_DEFAULT_LEVEL_DESCRIPTION
+#error "ZOR_DEFAULT_LEVEL_DESCRIPTION names the default level's description"
+#endif
+// The packed shader groups (<group>.fxb), laid next to the cooked level where
+// the host lays them, so that the GL adapter draws.
+#ifndef ZOR_TEST_SHADER_FOLDER
+#error "ZOR_TEST_SHADER_FOLDER names the folder of the packed shader groups"
+#endif
+constexpr const char* ShaderSubfolder = "enginedata/shaders_dev/compiled/ios";
+
+using JsonPtr = std::unique_ptr<cJSON, void (*)(cJSON*)>;
+
+JsonPtr parseJsonFile(const char* path, std::string& error)
 {
-    std::string text = std::string("{\"path\": \"") + path + "\", \"actors\": [";
-    char actor[256];
-    for (u32 i = 0; i < count; ++i)
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
     {
-        const char* tpl = (i % 50 == 1) ? "beacon" : (i % 10 == 3) ? "overlay" : "marker";
-        f32 x = -12.0f + 0.5f * static_cast<f32>(i % 49);
-        f32 y = -8.0f + 0.4f * static_cast<f32>((i / 49) % 41);
-        if (i % 6 == 5)
-            x += 5000.0f + 10.0f * static_cast<f32>(i);
-        std::snprintf(
-            actor, sizeof(actor),
-            "%s{\"class\": \"Actor\", \"USERFRIENDLY\": \"actor_%u\", \"LUA\": \"world/default/actors/%s.tpl\", "
-            "\"POS2D\": [%.2f, %.2f], \"instanceNumber\": %u}",
-            i == 0 ? "" : ", ", i, tpl, static_cast<double>(x), static_cast<double>(y), i);
-        text += actor;
+        error = std::string("cannot open ") + path;
+        return JsonPtr(nullptr, &cJSON_Delete);
     }
-    return text + "]}";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    JsonPtr root(cJSON_ParseWithLength(text.c_str(), text.size()), &cJSON_Delete);
+    if (!cJSON_IsObject(root.get()))
+    {
+        error = std::string(path) + " holds no JSON object";
+        root.reset();
+    }
+    return root;
 }
 
-std::string levelDescription()
+// The roles of the default level's templates in the benchmark's scenes,
+// found by their file names: the drawing ones (a graphic component each)
+// and the others (a dummy component, always active, another update layer).
+constexpr const char* DrawingTemplates[] = {"picture", "flipbook", "scenery"};
+constexpr const char* MarkerTemplate = "marker";
+constexpr const char* BeaconTemplate = "beacon";
+constexpr const char* OverlayTemplate = "overlay";
+
+// One template of the default level and the actor that stands for its
+// instances: the first of the default scene's actors made from it (its
+// per-instance data, say a mesh, comes along), or a bare actor.
+struct Prototype
 {
-    return std::string(R"({
-  "bundle": "bundle",
-  "map": ")") +
-           LevelMap +
-           R"(",
-  "templates": [
-    {"path": "world/default/actors/marker.tpl",
-     "template": {"class": "Actor_Template", "tags": ["marker"], "COMPONENTS": [{"class": "DummyComponent_Template"}]}},
-    {"path": "world/default/actors/beacon.tpl",
-     "template": {"class": "Actor_Template", "tags": ["beacon"], "alwaysActive": true,
-                  "COMPONENTS": [{"class": "DummyComponent_Template"}]}},
-    {"path": "world/default/actors/overlay.tpl",
-     "template": {"class": "Actor_Template", "tags": ["overlay"], "updateLayer": 2, "useUpdateGroup0": true}}
-  ],
-  "scenes": [)" +
-           sceneText(LevelMap, LevelActors) + ", " + sceneText(SceneMap, SceneActors) + "]}";
+    std::string name;
+    JsonPtr actor{nullptr, &cJSON_Delete};
+};
+
+// The template's file name without folder and extension.
+std::string templateName(const char* path)
+{
+    std::string name(path);
+    const size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+bool collectPrototypes(const cJSON* level, std::vector<Prototype>& prototypes, std::string& error)
+{
+    const cJSON* templates = cJSON_GetObjectItemCaseSensitive(level, "templates");
+    const cJSON* entry = nullptr;
+    cJSON_ArrayForEach(entry, templates)
+    {
+        const char* path = cJSON_GetStringValue(cJSON_GetObjectItemCaseSensitive(entry, "path"));
+        if (path == nullptr)
+        {
+            error = "a template of the default level has no path";
+            return false;
+        }
+        Prototype prototype{templateName(path)};
+        const cJSON* scene = nullptr;
+        cJSON_ArrayForEach(scene, cJSON_GetObjectItemCaseSensitive(level, "scenes"))
+        {
+            const cJSON* actor = nullptr;
+            cJSON_ArrayForEach(actor, cJSON_GetObjectItemCaseSensitive(scene, "actors"))
+            {
+                const char* lua = cJSON_GetStringValue(cJSON_GetObjectItemCaseSensitive(actor, "LUA"));
+                if (prototype.actor == nullptr && lua != nullptr && std::strcmp(lua, path) == 0)
+                    prototype.actor.reset(cJSON_Duplicate(actor, 1));
+            }
+        }
+        if (prototype.actor == nullptr)
+        {
+            prototype.actor.reset(cJSON_CreateObject());
+            cJSON_AddStringToObject(prototype.actor.get(), "class", "Actor");
+            cJSON_AddStringToObject(prototype.actor.get(), "LUA", path);
+        }
+        prototypes.push_back(std::move(prototype));
+    }
+    return true;
+}
+
+const cJSON* prototypeActor(const std::vector<Prototype>& prototypes, const char* name, std::string& error)
+{
+    for (const Prototype& prototype : prototypes)
+    {
+        if (prototype.name == name)
+            return prototype.actor.get();
+    }
+    if (error.empty())
+        error = std::string("the default level has no template \"") + name + "\"";
+    return nullptr;
+}
+
+void setField(cJSON* object, const char* name, cJSON* value)
+{
+    if (cJSON_HasObjectItem(object, name))
+        cJSON_ReplaceItemInObjectCaseSensitive(object, name, value);
+    else
+        cJSON_AddItemToObject(object, name, value);
+}
+
+// A scene of `count` actors of the default level's templates: one in three
+// draws (pictures, flipbooks and scenery in turn), the others mostly markers,
+// with beacons (always active) and overlays (another update layer) among
+// them. They stand on a grid of 240 x 160 units around the origin, a little
+// wider than the view (about 220 x 124 units at depth 0), and one in seven is
+// moved far out of every range.
+cJSON* sceneJson(const std::vector<Prototype>& prototypes, const char* path, u32 count, std::string& error)
+{
+    cJSON* scene = cJSON_CreateObject();
+    cJSON_AddStringToObject(scene, "path", path);
+    cJSON* actors = cJSON_AddArrayToObject(scene, "actors");
+    for (u32 i = 0; i < count; ++i)
+    {
+        const char* name = (i % 3 == 0)    ? DrawingTemplates[(i / 3) % std::size(DrawingTemplates)]
+                           : (i % 50 == 1) ? BeaconTemplate
+                           : (i % 10 == 2) ? OverlayTemplate
+                                           : MarkerTemplate;
+        const cJSON* prototype = prototypeActor(prototypes, name, error);
+        if (prototype == nullptr)
+            break;
+        cJSON* actor = cJSON_Duplicate(prototype, 1);
+        f64 x = -120.0 + 5.0 * static_cast<f64>(i % 49);
+        const f64 y = -80.0 + 4.0 * static_cast<f64>((i / 49) % 41);
+        if (i % 7 == 5)
+            x += 5000.0 + 10.0 * static_cast<f64>(i);
+        const std::string userFriendly = "actor_" + std::to_string(i);
+        const f64 position[2] = {x, y};
+        setField(actor, "USERFRIENDLY", cJSON_CreateString(userFriendly.c_str()));
+        setField(actor, "POS2D", cJSON_CreateDoubleArray(position, 2));
+        setField(actor, "instanceNumber", cJSON_CreateNumber(static_cast<f64>(i)));
+        cJSON_AddItemToArray(actors, actor);
+    }
+    return scene;
+}
+
+// The level the benchmark cooks: the default level's description with the
+// benchmark's map and scenes.
+bool levelDescription(std::string& text, std::string& error)
+{
+    JsonPtr level = parseJsonFile(ZOR_DEFAULT_LEVEL_DESCRIPTION, error);
+    if (level == nullptr)
+        return false;
+    std::vector<Prototype> prototypes;
+    if (!collectPrototypes(level.get(), prototypes, error))
+        return false;
+    cJSON* scenes = cJSON_CreateArray();
+    cJSON_AddItemToArray(scenes, sceneJson(prototypes, LevelMap, LevelActors, error));
+    cJSON_AddItemToArray(scenes, sceneJson(prototypes, SceneMap, SceneActors, error));
+    setField(level.get(), "scenes", scenes);
+    setField(level.get(), "map", cJSON_CreateString(LevelMap));
+    if (!error.empty())
+        return false;
+    std::unique_ptr<char, void (*)(void*)> printed(cJSON_PrintUnformatted(level.get()), &cJSON_free);
+    if (printed == nullptr)
+    {
+        error = "the level description could not be written";
+        return false;
+    }
+    text = printed.get();
+    return true;
 }
 
 // The cooked level in a temporary folder, removed at exit.
@@ -133,15 +279,43 @@ struct CookedLevel
         fs::remove_all(folder, ignored);
         fs::create_directories(folder, ignored);
         const std::string description = folder + "/level.json";
+        std::string text;
+        std::string error;
+        if (!levelDescription(text, error))
+        {
+            std::fprintf(stderr, "bench_level: the level could not be described: %s\n", error.c_str());
+            return false;
+        }
         {
             std::ofstream out(description, std::ios::binary);
-            out << levelDescription();
+            out << text;
         }
         std::vector<std::string> written;
-        std::string error;
         if (!Cook::cookLevel(description, folder, written, error))
         {
             std::fprintf(stderr, "bench_level: the level did not cook: %s\n", error.c_str());
+            return false;
+        }
+        return copyShaders();
+    }
+    bool copyShaders() const
+    {
+        namespace fs = std::filesystem;
+        const fs::path target = fs::path(folder) / ShaderSubfolder;
+        std::error_code failed;
+        fs::create_directories(target, failed);
+        u32 copied = 0;
+        for (fs::directory_iterator it(ZOR_TEST_SHADER_FOLDER, failed), end; !failed && it != end; it.increment(failed))
+        {
+            if (it->path().extension() != ".fxb")
+                continue;
+            fs::copy_file(it->path(), target / it->path().filename(), fs::copy_options::overwrite_existing, failed);
+            copied += !failed;
+        }
+        if (failed || copied == 0)
+        {
+            std::fprintf(stderr, "bench_level: no shader group copied from %s: %s\n", ZOR_TEST_SHADER_FOLDER,
+                         failed ? failed.message().c_str() : "no .fxb file");
             return false;
         }
         return true;
@@ -218,6 +392,8 @@ void BM_LevelFrame(benchmark::State& state)
     u64 allocations = 0;
     u64 hashes = 0;
     u64 glCalls = 0;
+    u64 drawCalls = 0;
+    u64 primitives = 0;
     Bench::HashCounter::names.clear();
     for (auto _ : state)
     {
@@ -227,9 +403,13 @@ void BM_LevelFrame(benchmark::State& state)
         updates.push_back(WorldUpdateTimer::seconds);
         ratios.push_back(WorldUpdateTimer::seconds > 0 ? cost.seconds / WorldUpdateTimer::seconds : 0);
         glCalls += cost.glCalls;
+        drawCalls += cost.drawCalls;
+        primitives += cost.primitives;
         allocations += cost.allocations;
         hashes += cost.hashes;
     }
+    if (drawCalls == 0)
+        std::fprintf(stderr, "level frame: no draw was submitted (did the level's textures or shaders load?)\n");
     static bool printed = false;
     if (hashes != 0 && !printed)
     {
@@ -247,6 +427,8 @@ void BM_LevelFrame(benchmark::State& state)
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / count;
     state.counters["hashes_per_frame"] = static_cast<double>(hashes) / count;
     state.counters["gl_calls_per_frame"] = static_cast<double>(glCalls) / count;
+    state.counters["draw_calls_per_frame"] = static_cast<double>(drawCalls) / count;
+    state.counters["primitives_per_frame"] = static_cast<double>(primitives) / count;
     state.counters["actors"] = actorCount(*world);
     state.counters["updated_actors"] = updatedActors(*world);
     Bench::deleteWorldByFrames(world, MaxLoadFrames);
