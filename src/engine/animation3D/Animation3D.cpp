@@ -2,7 +2,6 @@
 
 #include "core/archive/ArchiveMemory.h"
 #include "engine/animation3D/Animation3DArchive.h"
-#include "engine/resources/ResourceFileData.h"
 
 #include <cmath>
 #include <cstring>
@@ -157,22 +156,12 @@ void Animation3D::readArchive(ArchiveMemory& archive)
 
 bool Animation3D::readFromBytes(const u8* bytes, u32 size)
 {
-    clear();
-    if (bytes == nullptr || size == 0 || size > 0x7FFFFFFFu)
-        return false;
-    ArchiveMemory archive(bytes, static_cast<i32>(size));
-    archive.createLinker();
-    serialize(archive, false);
-    return !archive.hasFailed();
+    return Animation3DArchive::readFromBytes(*this, bytes, size);
 }
 
 bool Animation3D::openBinary(const Path& cookedPath, bool skipExistenceCheck, bool)
 {
-    clear();
-    ResourceFileData data;
-    if (!Animation3DArchive::loadFile(cookedPath, skipExistenceCheck, data))
-        return false;
-    return readFromBytes(data.getData(), data.getSize());
+    return Animation3DArchive::openBinary(*this, cookedPath, skipExistenceCheck);
 }
 
 i32 Animation3D::getMaxBones() const

@@ -1,25 +1,12 @@
 #include "engine/animation3D/Animation3DArchive.h"
 
 #include "core/archive/ArchiveMemory.h"
-#include "core/file/Path.h"
 #include "engine/animation3D/Animation3DBlock.h"
-#include "engine/file/FileManager.h"
-#include "engine/resources/ResourceFileData.h"
 
 namespace ZOR
 {
 namespace Animation3DArchive
 {
-bool loadFile(const Path& cookedPath, bool skipExistenceCheck, ResourceFileData& data)
-{
-    FileManager* files = FileManager::getptr();
-    if (files == nullptr)
-        return false;
-    if (!skipExistenceCheck && !files->fileExists(cookedPath))
-        return false;
-    return data.load(cookedPath, MemoryId::mId_Animation3D) && data.getSize() != 0;
-}
-
 void serializeBlock(ArchiveMemory& archive, Animation3DBlock& block, const char* owner)
 {
     if (!archive.isReading())

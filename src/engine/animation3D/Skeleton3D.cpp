@@ -3,7 +3,6 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "engine/animation3D/Animation3DArchive.h"
-#include "engine/resources/ResourceFileData.h"
 
 namespace ZOR
 {
@@ -105,22 +104,12 @@ void Skeleton3D::readArchive(ArchiveMemory& archive)
 
 bool Skeleton3D::readFromBytes(const u8* bytes, u32 size)
 {
-    clear();
-    if (bytes == nullptr || size == 0 || size > 0x7FFFFFFFu)
-        return false;
-    ArchiveMemory archive(bytes, static_cast<i32>(size));
-    archive.createLinker();
-    serialize(archive, false);
-    return !archive.hasFailed();
+    return Animation3DArchive::readFromBytes(*this, bytes, size);
 }
 
 bool Skeleton3D::openBinary(const Path& cookedPath, bool skipExistenceCheck, bool)
 {
-    clear();
-    ResourceFileData data;
-    if (!Animation3DArchive::loadFile(cookedPath, skipExistenceCheck, data))
-        return false;
-    return readFromBytes(data.getData(), data.getSize());
+    return Animation3DArchive::openBinary(*this, cookedPath, skipExistenceCheck);
 }
 
 bool Skeleton3D::addBone(StringID name, i32 parent, const Matrix44& local)

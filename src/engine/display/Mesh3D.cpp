@@ -9,7 +9,6 @@
 #include "engine/display/ZOR_IndexBuffer.h"
 #include "engine/display/ZOR_VertexBuffer.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
-#include "engine/file/FileManager.h"
 #include "engine/resources/ResourceFileData.h"
 
 #include <cfloat>
@@ -86,13 +85,8 @@ void putF32(vector<u8, MemoryId::mId_Mesh3D>& out, f32 value)
 
 bool Mesh3D::openBinary(const Path& cookedPath, bool skipExistenceCheck, bool)
 {
-    FileManager* files = FileManager::getptr();
-    if (files == nullptr)
-        return false;
-    if (!skipExistenceCheck && !files->fileExists(cookedPath))
-        return false;
     ResourceFileData data;
-    if (!data.load(cookedPath, MemoryId::mId_Mesh3D) || data.getSize() == 0)
+    if (!data.loadCooked(cookedPath, skipExistenceCheck, MemoryId::mId_Mesh3D))
         return false;
     return readFromBytes(data.getData(), data.getSize());
 }
