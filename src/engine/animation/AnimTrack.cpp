@@ -1,8 +1,10 @@
 #include "engine/animation/AnimTrack.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
 #include "core/file/Path.h"
+#include "engine/animation/AnimArchive.h"
 #include "engine/animation/AnimBone.h"
 #include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMarkerEvent.h"
@@ -74,25 +76,11 @@ bool lzoReady()
 // the bytes left cannot hold them.
 bool readCount(ArchiveMemory& archive, u32& count, u32 recordBytes, const char* what)
 {
-    count = 0;
-    archive.serialize(count);
-    if (archive.hasFailed())
-        return false;
-    if (static_cast<u64>(count) * recordBytes > static_cast<u64>(archive.getBytesLeft()))
-    {
-        archive.setFailed("anim track: %s count %u exceeds the %d bytes left", what, count, archive.getBytesLeft());
-        count = 0;
-        return false;
-    }
-    return true;
+    count = readArchiveCount(archive, recordBytes, "anim track", what);
+    return !archive.hasFailed();
 }
 
-void serializeId(ArchiveMemory& archive, StringID& id)
-{
-    u32 raw = id.getId();
-    archive.serialize(raw);
-    id = StringID(raw);
-}
+using AnimArchive::serializeId;
 
 void serializePASKey(ArchiveMemory& archive, AnimTrackBonePAS& key)
 {
@@ -255,13 +243,13 @@ bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
     archive.serialize(m_lastFrame);
 
     u32 count = 0;
-    if (!readCount(archive, count, 8, "template key") || !m_templateKeys.resize(count))
+    if (!readCount(archive, count, 8, "template keys") || !m_templateKeys.resize(count))
         return false;
     for (AnimTrackBML& entry : m_templateKeys)
     {
         archive.serialize(entry.m_frame);
         u32 templateCount = 0;
-        if (!readCount(archive, templateCount, 8, "template") || !entry.m_templates.resize(templateCount))
+        if (!readCount(archive, templateCount, 8, "templates") || !entry.m_templates.resize(templateCount))
             return false;
         for (TemplateRef& ref : entry.m_templates)
         {
@@ -273,7 +261,7 @@ bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
     if (!readPASKeys(archive, compressed))
         return false;
 
-    if (!readCount(archive, count, ZALRecordBytes, "depth-alpha key") || !m_zalKeys.resize(count))
+    if (!readCount(archive, count, ZALRecordBytes, "depth-alpha keys") || !m_zalKeys.resize(count))
         return false;
     for (AnimTrackBoneZAL& key : m_zalKeys)
     {
@@ -286,19 +274,19 @@ bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
     archive.serialize(m_positionRange);
     archive.serialize(m_scaleRange);
 
-    if (!readCount(archive, count, 8, "polyline key") || !m_polylineKeys.resize(count))
+    if (!readCount(archive, count, 8, "polyline keys") || !m_polylineKeys.resize(count))
         return false;
     for (AnimTrackPolyline& entry : m_polylineKeys)
     {
         archive.serialize(entry.m_frame);
         u32 nameCount = 0;
-        if (!readCount(archive, nameCount, 4, "polyline name") || !entry.m_polylines.resize(nameCount))
+        if (!readCount(archive, nameCount, 4, "polyline names") || !entry.m_polylines.resize(nameCount))
             return false;
         for (StringID& name : entry.m_polylines)
             serializeId(archive, name);
     }
 
-    if (!readCount(archive, count, 8, "bone list") || !m_bonesLists.resize(count))
+    if (!readCount(archive, count, 8, "bone lists") || !m_bonesLists.resize(count))
         return false;
     for (AnimTrackBonesList& bone : m_bonesLists)
     {
@@ -310,13 +298,13 @@ bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
     if (archive.hasFailed() || !checkKeyRanges(archive))
         return false;
 
-    if (!readCount(archive, count, 8, "frame event") || !m_frameEvents.resize(count))
+    if (!readCount(archive, count, 8, "frame events") || !m_frameEvents.resize(count))
         return false;
     for (AnimTrackFrameEvents& entry : m_frameEvents)
     {
         archive.serialize(entry.m_frame);
         u32 eventCount = 0;
-        if (!readCount(archive, eventCount, MinMarkerBytes, "marker") || !entry.m_events.resize(eventCount))
+        if (!readCount(archive, eventCount, MinMarkerBytes, "markers") || !entry.m_events.resize(eventCount))
             return false;
         for (AnimMarkerEvent*& event : entry.m_events)
         {
@@ -339,7 +327,7 @@ bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
         }
     }
 
-    if (!readCount(archive, count, 12, "sound event") || !m_soundEvents.resize(count))
+    if (!readCount(archive, count, 12, "sound events") || !m_soundEvents.resize(count))
         return false;
     for (AnimTrackFrameSoundEvents& sound : m_soundEvents)
     {
@@ -348,7 +336,7 @@ bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
         archive.serialize(sound.m_soundValue1);
     }
 
-    if (!readCount(archive, count, 8, "root position") || !m_rootPositions.resize(count))
+    if (!readCount(archive, count, 8, "root positions") || !m_rootPositions.resize(count))
         return false;
     for (Vec2d& position : m_rootPositions)
     {
@@ -369,7 +357,7 @@ bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
     if (!trackPath.serialize(archive))
         return false;
 
-    if (!readCount(archive, count, MinResourceBytes, "resource id") || !m_resourceIds.reserve(count))
+    if (!readCount(archive, count, MinResourceBytes, "resource ids") || !m_resourceIds.reserve(count))
         return false;
     vector<Path, MemoryId::mId_Animation> resourcePaths;
     if (!resourcePaths.resize(count))
@@ -425,7 +413,7 @@ bool AnimTrack::readPASKeys(ArchiveMemory& archive, bool compressed)
     if (packedSize == 0)
     {
         u32 count = 0;
-        if (!readCount(archive, count, PASRecordBytes, "position key") || !m_pasKeys.resize(count))
+        if (!readCount(archive, count, PASRecordBytes, "position keys") || !m_pasKeys.resize(count))
             return false;
         for (AnimTrackBonePAS& key : m_pasKeys)
             serializePASKey(archive, key);

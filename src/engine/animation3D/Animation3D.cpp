@@ -1,5 +1,6 @@
 #include "engine/animation3D/Animation3D.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/archive/ArchiveMemory.h"
 #include "engine/animation3D/Animation3DArchive.h"
 
@@ -128,13 +129,13 @@ void Animation3D::readArchive(ArchiveMemory& archive)
     if (!archive.hasFailed() && m_frequency <= 0)
         archive.setFailed("%s: frequency %d is not a frame rate", Owner, m_frequency);
 
-    const u32 boneCount = Animation3DArchive::readCount(archive, 4, Owner, "bones");
+    const u32 boneCount = readArchiveCount(archive, 4, Owner, "bones");
     if (!m_bones.resize(boneCount))
         archive.setFailed("%s: no memory for %u bones", Owner, boneCount);
     for (u32 i = 0; i < m_bones.size() && !archive.hasFailed(); ++i)
         serializeName(archive, m_bones[i]);
 
-    const u32 propertyCount = Animation3DArchive::readCount(archive, PropertyMinBytes, Owner, "user properties");
+    const u32 propertyCount = readArchiveCount(archive, PropertyMinBytes, Owner, "user properties");
     if (!m_userProperties.resize(propertyCount))
         archive.setFailed("%s: no memory for %u user properties", Owner, propertyCount);
     for (u32 i = 0; i < m_userProperties.size() && !archive.hasFailed(); ++i)
@@ -143,7 +144,7 @@ void Animation3D::readArchive(ArchiveMemory& archive)
         serializeName(archive, property.m_name);
         archive.serialize(property.m_type);
         archive.serialize(property.m_eventKind);
-        const u32 keyCount = Animation3DArchive::readCount(archive, KeyBytes, Owner, "keys");
+        const u32 keyCount = readArchiveCount(archive, KeyBytes, Owner, "keys");
         if (!property.m_keys.resize(keyCount))
             archive.setFailed("%s: no memory for %u keys", Owner, keyCount);
         for (u32 k = 0; k < property.m_keys.size() && !archive.hasFailed(); ++k)

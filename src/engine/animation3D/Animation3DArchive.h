@@ -46,9 +46,5 @@ bool openBinary(Object& object, const Path& cookedPath, bool skipExistenceCheck)
 // the archive (and leaves no block) when the size passes the bytes left or
 // the copy cannot be allocated. 'owner' names the archive in log lines.
 void serializeBlock(ArchiveMemory& archive, Animation3DBlock& block, const char* owner);
-
-// Reads a u32 count of elements taking at least minBytes each; a count whose
-// elements cannot fit in the bytes left fails the archive and gives 0.
-u32 readCount(ArchiveMemory& archive, u32 minBytes, const char* owner, const char* what);
 } // namespace Animation3DArchive
 } // namespace ZOR

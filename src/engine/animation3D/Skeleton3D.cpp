@@ -1,5 +1,6 @@
 #include "engine/animation3D/Skeleton3D.h"
 
+#include "core/archive/ArchiveCount.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "engine/animation3D/Animation3DArchive.h"
@@ -71,7 +72,7 @@ void Skeleton3D::readArchive(ArchiveMemory& archive)
     u32 version = 0;
     // Files of other versions are read with this layout all the same.
     archive.serialize(version);
-    const u32 boneCount = Animation3DArchive::readCount(archive, BoneRecordSize, Owner, "bones");
+    const u32 boneCount = readArchiveCount(archive, BoneRecordSize, Owner, "bones");
     if (!m_bones.resize(boneCount))
         archive.setFailed("%s: no memory for %u bones", Owner, boneCount);
     for (u32 i = 0; i < m_bones.size() && !archive.hasFailed(); ++i)
@@ -82,14 +83,14 @@ void Skeleton3D::readArchive(ArchiveMemory& archive)
         serializeMatrix(archive, bone.m_local);
     }
     // A pline takes at least its name and its count.
-    const u32 plineCount = Animation3DArchive::readCount(archive, 8, Owner, "plines");
+    const u32 plineCount = readArchiveCount(archive, 8, Owner, "plines");
     if (!m_plines.resize(plineCount))
         archive.setFailed("%s: no memory for %u plines", Owner, plineCount);
     for (u32 i = 0; i < m_plines.size() && !archive.hasFailed(); ++i)
     {
         Pline& pline = m_plines[i];
         serializeName(archive, pline.m_name);
-        const u32 count = Animation3DArchive::readCount(archive, 4, Owner, "pline bones");
+        const u32 count = readArchiveCount(archive, 4, Owner, "pline bones");
         if (!pline.m_bones.resize(count))
             archive.setFailed("%s: no memory for %u pline bones", Owner, count);
         for (u32 k = 0; k < pline.m_bones.size() && !archive.hasFailed(); ++k)
