@@ -1,7 +1,7 @@
 #include "engine/display/Mesh3D.h"
 
 #include "core/archive/ByteOrder.h"
-#include "core/file/FileServer.h"
+#include "core/system/Platform.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -538,8 +538,7 @@ Mesh3DResource::~Mesh3DResource()
 
 bool Mesh3DResource::loadFile(const Path& path, const Platform& platform, bool, bool)
 {
-    const FileServer* server = FileServer::getptr();
-    const Path cooked = server != nullptr ? server->getCookedNamePlatform(path, platform, true) : getCookedPath();
+    const Path cooked = getCookedPathFor(path, platform);
     if (m_mesh == nullptr)
         m_mesh = new (MemoryId::mId_Mesh3D) Mesh3D();
     if (m_mesh == nullptr)
@@ -556,8 +555,7 @@ bool Mesh3DResource::loadFile(const Path& path, const Platform& platform, bool, 
 
 bool Mesh3DResource::tryLoadFile()
 {
-    const FileServer* server = FileServer::getptr();
-    return tryLoadFileByPlatform(server != nullptr ? server->getPlatform() : Platform());
+    return tryLoadFileByPlatform(getCookPlatform());
 }
 
 bool Mesh3DResource::tryLoadFileByPlatform(const Platform& platform)
