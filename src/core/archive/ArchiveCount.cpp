@@ -4,7 +4,7 @@
 
 namespace ZOR
 {
-u32 readArchiveCount(ArchiveMemory& archive, u32 minBytes, const char* owner, const char* what)
+u32 readRecordCount(ArchiveMemory& archive, u32 minBytes, const char* owner, const char* what)
 {
     u32 count = 0;
     archive.serialize(count);

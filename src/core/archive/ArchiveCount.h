@@ -12,5 +12,5 @@ class ArchiveMemory;
 // records cannot fit in the bytes left fails the archive (logged as
 // "owner: count what do not fit in the N bytes left") and gives 0, as does
 // an archive that has failed.
-u32 readArchiveCount(ArchiveMemory& archive, u32 minBytes, const char* owner, const char* what);
+u32 readRecordCount(ArchiveMemory& archive, u32 minBytes, const char* owner, const char* what);
 } // namespace ZOR

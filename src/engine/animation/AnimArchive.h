@@ -23,7 +23,7 @@ inline bool serializeCount(ArchiveMemory& archive, u32& count, u32 minBytes, con
         archive.serialize(count);
         return !archive.hasFailed();
     }
-    count = readArchiveCount(archive, minBytes, "animation archive", what);
+    count = readRecordCount(archive, minBytes, "animation archive", what);
     return !archive.hasFailed();
 }
 

@@ -53,7 +53,7 @@ inline void serializeName(ArchiveMemory& archive, StringID& name)
 }
 
 // A list as its u32 count, then each entry through element(entry).
-// Reading checks the count (see readArchiveCount, entries taking at least
+// Reading checks the count (see readRecordCount, entries taking at least
 // minBytes each), sizes the list (failing the archive when it cannot) and
 // stops at the archive's first failure. 'owner' and 'what' name the archive
 // and the list in log lines.
@@ -63,7 +63,7 @@ void serializeList(ArchiveMemory& archive, List& list, u32 minBytes, const char*
 {
     if (archive.isReading())
     {
-        const u32 count = readArchiveCount(archive, minBytes, owner, what);
+        const u32 count = readRecordCount(archive, minBytes, owner, what);
         if (!list.resize(count))
             archive.setFailed("%s: no memory for %u %s", owner, count, what);
         for (u32 i = 0; i < list.size() && !archive.hasFailed(); ++i)
