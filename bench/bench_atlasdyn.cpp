@@ -229,7 +229,7 @@ void BM_AtlasDynamicQuadsGL(benchmark::State& state)
                     AtlasDynamicObject object;
                     object.initialize(material, QuadCount);
                     // 128 columns of 2 pixels, 43 rows of 3.
-                    const auto draw = [&]
+                    const auto addQuads = [&]
                     {
                         for (u32 q = 0; q < QuadCount; ++q)
                         {
@@ -238,12 +238,21 @@ void BM_AtlasDynamicQuadsGL(benchmark::State& state)
                             object.addQuad(static_cast<i32>(q % EntryCount), Vec2d(x, y), Vec2d(x, y + 2),
                                            Vec2d(x + 2, y + 2), Vec2d(x + 2, y), 0.0f, 0xFFFFFFFFu);
                         }
+                    };
+                    // The object queued and its list drawn, then a fresh list.
+                    const auto drawQueued = [&]
+                    {
                         object.draw(gl.views(), 0.0f, 0.0f, true, owner);
                         const GFX_Zlist<GFXPrimitive>& list = lists.getNode(*view)->m_mainList;
                         for (u32 i = 0; i < list.getCount(); ++i)
                             list[i].m_element->directDraw(gl.pass(), adapter, 0.0f, 0.0f, 0.0f);
                         lists.reset(view->getZListViewID());
                         view->setZListViewID(lists.getUnusedZListView());
+                    };
+                    const auto draw = [&]
+                    {
+                        addQuads();
+                        drawQueued();
                     };
                     for (u32 i = 0; i < 3; ++i)
                     {
@@ -300,23 +309,8 @@ void BM_AtlasDynamicQuadsGL(benchmark::State& state)
                     double adding = 0;
                     const auto timedDraw = [&]
                     {
-                        adding += Bench::cpuTimed(
-                            [&]
-                            {
-                                for (u32 q = 0; q < QuadCount; ++q)
-                                {
-                                    const f32 x = static_cast<f32>(q % 128) * 2.0f;
-                                    const f32 y = static_cast<f32>(q / 128) * 3.0f;
-                                    object.addQuad(static_cast<i32>(q % EntryCount), Vec2d(x, y), Vec2d(x, y + 2),
-                                                   Vec2d(x + 2, y + 2), Vec2d(x + 2, y), 0.0f, 0xFFFFFFFFu);
-                                }
-                            });
-                        object.draw(gl.views(), 0.0f, 0.0f, true, owner);
-                        const GFX_Zlist<GFXPrimitive>& list = lists.getNode(*view)->m_mainList;
-                        for (u32 i = 0; i < list.getCount(); ++i)
-                            list[i].m_element->directDraw(gl.pass(), adapter, 0.0f, 0.0f, 0.0f);
-                        lists.reset(view->getZListViewID());
-                        view->setZListViewID(lists.getUnusedZListView());
+                        adding += Bench::cpuTimed(addQuads);
+                        drawQueued();
                     };
                     building = 0;
                     const Bench::Interleaved totals =

@@ -66,16 +66,40 @@ struct FileEntry
     u64 offset = 0; // position of its bytes in the bundle file
 };
 
-struct Fixture
+// A new temporary folder (its name from the mkdtemp pattern) standing for
+// the device's folders, with the string threads' data, for the life of a
+// fixture; m_folder ends with '/', and is empty when the folder could not be
+// made. The fixture removes its files before the folder goes.
+struct TempDeviceFolder
 {
-    Fixture()
+    explicit TempDeviceFolder(const char* pattern)
     {
         String8::createThreadsData();
-        char pattern[] = "/tmp/zor_bench_bundles_XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
+        std::string name = pattern;
+        if (mkdtemp(name.data()) == nullptr)
             return;
-        m_folder = std::string(pattern) + "/";
+        m_folder = name + "/";
         DeviceFolders::setFolders(m_folder.c_str(), m_folder.c_str());
+    }
+    ~TempDeviceFolder()
+    {
+        if (!m_folder.empty())
+            rmdir(m_folder.c_str());
+        DeviceFolders::clearFolders();
+        String8::deleteThreadsData();
+    }
+    TempDeviceFolder(const TempDeviceFolder&) = delete;
+    TempDeviceFolder& operator=(const TempDeviceFolder&) = delete;
+
+    std::string m_folder;
+};
+
+struct Fixture : TempDeviceFolder
+{
+    Fixture() : TempDeviceFolder("/tmp/zor_bench_bundles_XXXXXX")
+    {
+        if (m_folder.empty())
+            return;
 
         // Small sizes spread around the average that fills 64 MiB with the
         // large files.
@@ -143,13 +167,8 @@ struct Fixture
             std::remove(m_bundleFile.c_str());
         if (!m_plainFile.empty())
             std::remove(m_plainFile.c_str());
-        if (!m_folder.empty())
-            rmdir(m_folder.c_str());
-        DeviceFolders::clearFolders();
-        String8::deleteThreadsData();
     }
 
-    std::string m_folder;
     std::string m_bundleFile;
     std::string m_plainFile;
     Path m_bundlePath;
@@ -268,16 +287,12 @@ constexpr u32 CompressedCount = 1000;
 
 // The compressed bundle and, for the baseline, every entry's stored
 // (compressed) bytes and content size, in bundle order.
-struct CompressedFixture
+struct CompressedFixture : TempDeviceFolder
 {
-    CompressedFixture()
+    CompressedFixture() : TempDeviceFolder("/tmp/zor_bench_zbundle_XXXXXX")
     {
-        String8::createThreadsData();
-        char pattern[] = "/tmp/zor_bench_zbundle_XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
+        if (m_folder.empty())
             return;
-        m_folder = std::string(pattern) + "/";
-        DeviceFolders::setFolders(m_folder.c_str(), m_folder.c_str());
         std::mt19937 random(5150);
         static const char* const words[] = {"actor ", "scene ",    "frieze ", "template ", "0.25 ",
                                             "1024 ",  "position ", "\n",      "material ", "texture.png "};
@@ -346,13 +361,8 @@ struct CompressedFixture
     {
         if (!m_bundleFile.empty())
             std::remove(m_bundleFile.c_str());
-        if (!m_folder.empty())
-            rmdir(m_folder.c_str());
-        DeviceFolders::clearFolders();
-        String8::deleteThreadsData();
     }
 
-    std::string m_folder;
     std::string m_bundleFile;
     Path m_bundlePath;
     std::vector<Path> m_paths;

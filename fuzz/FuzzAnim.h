@@ -1,7 +1,10 @@
 #pragma once
 
 // Shared steps of the animation archive fuzz targets: reading an object from
-// the input bytes and writing it back with stream-ordered link keys.
+// the input bytes and writing it back with stream-ordered link keys; the
+// round trip of the 3D archives.
+
+#include "FuzzSupport.h"
 
 #include "core/archive/ArchiveLinker.h"
 #include "core/archive/ArchiveMemory.h"
@@ -29,5 +32,22 @@ inline bool rewriteAnim(AnimationSerialize& object, AnimationSerialize& copy)
         return false;
     ArchiveMemory in(out.getData(), out.getLength());
     return copy.readFromArchive(in, false);
+}
+
+// For the objects read by readFromBytes (3D skeletons and animations):
+// written, read again and written once more, the two writes being the same
+// bytes.
+template <class T>
+void checkBytesRoundTrip(T& object)
+{
+    ArchiveMemory first;
+    object.serialize(first, false);
+    check(!first.hasFailed());
+    T copy;
+    check(copy.readFromBytes(first.getData(), static_cast<u32>(first.getLength())));
+    ArchiveMemory second;
+    copy.serialize(second, false);
+    check(!second.hasFailed());
+    checkSameBytes(first, second);
 }
 } // namespace ZOR::Fuzz

@@ -3,6 +3,8 @@
 // Reading and writing a cooked object the way the loaders do (binary
 // serializer, data load), for the targets that check a round trip.
 
+#include "FuzzSupport.h"
+
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/types.h"
@@ -29,5 +31,38 @@ void writeCooked(T& object, ArchiveMemory& out)
     CSerializerObjectBinary writer;
     writer.Init(&out, false);
     object.Serialize(&writer, ESerialize_Data_Load);
+}
+
+// Writes 'object' and reads the bytes into 'again', which must succeed.
+template <class T>
+void rereadCooked(T& object, T& again)
+{
+    ArchiveMemory archive;
+    writeCooked(object, archive);
+    check(readCooked(archive.getData(), static_cast<size_t>(archive.getLength()), again));
+}
+
+// Written, read again and written once more: both writes are the same bytes.
+template <class T>
+void checkCookedRoundTrip(T& object)
+{
+    ArchiveMemory first;
+    writeCooked(object, first);
+    T again;
+    check(readCooked(first.getData(), static_cast<size_t>(first.getLength()), again));
+    ArchiveMemory second;
+    writeCooked(again, second);
+    checkSameBytes(first, second);
+}
+
+// Reads 'object' from the bytes and, when the read is complete, checks its
+// round trip (checkCookedRoundTrip). Returns whether the read was complete.
+template <class T>
+bool readCookedRoundTrip(const u8* data, size_t size, T& object)
+{
+    if (!readCooked(data, size, object))
+        return false;
+    checkCookedRoundTrip(object);
+    return true;
 }
 } // namespace ZOR::Fuzz

@@ -5,9 +5,12 @@
 // many times slower, so a target calls Fuzz::quietLog() first in
 // LLVMFuzzerTestOneInput and the lines are dropped for the whole program.
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 
 namespace ZOR::Fuzz
 {
@@ -18,6 +21,13 @@ inline void check(bool condition)
 {
     if (!condition)
         std::abort();
+}
+
+// Two writes of one object: the same bytes.
+inline void checkSameBytes(const ArchiveMemory& first, const ArchiveMemory& second)
+{
+    check(first.getLength() == second.getLength());
+    check(std::memcmp(first.getData(), second.getData(), static_cast<size_t>(first.getLength())) == 0);
 }
 
 // Installs the silent log sink once; later calls cost one test.

@@ -2,25 +2,15 @@
 // a cleared clip; an accepted one has a positive frame rate, samples and
 // compares its user properties at any frame, and written back reads again to
 // the same bytes.
+#include "FuzzAnim.h"
 #include "FuzzSupport.h"
-#include "core/archive/ArchiveMemory.h"
 #include "engine/animation3D/Animation3D.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 using namespace ZOR;
 using Fuzz::check;
-
-namespace
-{
-void write(Animation3D& animation, ArchiveMemory& out)
-{
-    animation.serialize(out, false);
-    check(!out.hasFailed());
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -53,13 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     animation.generateEventFromUserProperties(nullptr, nullptr, &current, true);
 
-    ArchiveMemory first;
-    write(animation, first);
-    Animation3D copy;
-    check(copy.readFromBytes(first.getData(), static_cast<u32>(first.getLength())));
-    ArchiveMemory second;
-    write(copy, second);
-    check(first.getLength() == second.getLength());
-    check(std::memcmp(first.getData(), second.getData(), static_cast<size_t>(first.getLength())) == 0);
+    Fuzz::checkBytesRoundTrip(animation);
     return 0;
 }

@@ -2,7 +2,6 @@
 // written back and read again to the same fields.
 #include "FuzzCooked.h"
 #include "FuzzSupport.h"
-#include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
@@ -23,10 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GFXMaterialSerializable material;
     if (!Fuzz::readCooked(data, size, material))
         return 0;
-    ArchiveMemory archive;
-    Fuzz::writeCooked(material, archive);
     GFXMaterialSerializable again;
-    check(Fuzz::readCooked(archive.getData(), archive.getLength(), again));
+    Fuzz::rereadCooked(material, again);
     for (u32 i = 0; i < GFXMaterialTexturePathSet::PathCount; ++i)
         check(again.getTexturePathSet().m_paths[i] == material.getTexturePathSet().m_paths[i]);
     check(again.getShaderPath() == material.getShaderPath());

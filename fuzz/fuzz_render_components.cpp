@@ -6,7 +6,6 @@
 // then loads, updates and batches on a template read that way.
 #include "FuzzCooked.h"
 #include "FuzzSupport.h"
-#include "core/archive/ArchiveMemory.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AFXPostProcessComponent.h"
@@ -24,24 +23,6 @@ using Fuzz::check;
 
 namespace
 {
-// Reads, and when complete writes back, reads again and writes again: both
-// writes are the same bytes. Returns whether the first read was complete.
-template <typename T>
-bool roundTrip(const uint8_t* data, size_t size, T& object)
-{
-    if (!Fuzz::readCooked(data, size, object))
-        return false;
-    ArchiveMemory first;
-    Fuzz::writeCooked(object, first);
-    T again;
-    check(Fuzz::readCooked(first.getData(), static_cast<size_t>(first.getLength()), again));
-    ArchiveMemory second;
-    Fuzz::writeCooked(again, second);
-    check(first.getLength() == second.getLength());
-    check(std::memcmp(first.getData(), second.getData(), static_cast<size_t>(first.getLength())) == 0);
-    return true;
-}
-
 void driveAfterFx(const AfterFxComponent_Template& tpl, const uint8_t* data, size_t size)
 {
     Actor actor;
@@ -87,26 +68,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 0:
     {
         AFXPostProcessComponent_Template tpl;
-        roundTrip(data, size, tpl);
+        Fuzz::readCookedRoundTrip(data, size, tpl);
         break;
     }
     case 1:
     {
         AfterFxComponent_Template tpl;
-        if (roundTrip(data, size, tpl))
+        if (Fuzz::readCookedRoundTrip(data, size, tpl))
             driveAfterFx(tpl, data, size);
         break;
     }
     case 2:
     {
         RenderParamComponent_Template tpl;
-        roundTrip(data, size, tpl);
+        Fuzz::readCookedRoundTrip(data, size, tpl);
         break;
     }
     case 3:
     {
         AFXPostProcessComponent component;
-        if (roundTrip(data, size, component))
+        if (Fuzz::readCookedRoundTrip(data, size, component))
         {
             component.Update(0.1f);
             check(!component.isActive());
@@ -116,14 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 4:
     {
         RenderParamComponent component;
-        if (roundTrip(data, size, component))
+        if (Fuzz::readCookedRoundTrip(data, size, component))
             check(component.getRenderParam().m_subParams.size() == 4);
         break;
     }
     default:
     {
         FogBoxComponent component;
-        roundTrip(data, size, component);
+        Fuzz::readCookedRoundTrip(data, size, component);
         break;
     }
     }

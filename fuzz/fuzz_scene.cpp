@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 using namespace ZOR;
 using Fuzz::check;
@@ -57,7 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkLists(copy);
     ArchiveMemory second;
     check(copy.writeSceneFile(second));
-    check(first.getLength() == second.getLength());
-    check(std::memcmp(first.getData(), second.getData(), static_cast<size_t>(first.getLength())) == 0);
+    Fuzz::checkSameBytes(first, second);
     return 0;
 }

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
@@ -48,9 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         ArchiveMemory second;
         writeTree(again, second);
-        if (first.getLength() != second.getLength() ||
-            std::memcmp(first.getData(), second.getData(), static_cast<size_t>(first.getLength())) != 0)
-            std::abort();
+        Fuzz::checkSameBytes(first, second);
     }
     return 0;
 }

@@ -2,25 +2,15 @@
 // an empty skeleton; an accepted one has parents in range without loops,
 // computes its global bind pose, and written back reads again to the same
 // bytes.
+#include "FuzzAnim.h"
 #include "FuzzSupport.h"
-#include "core/archive/ArchiveMemory.h"
 #include "engine/animation3D/Skeleton3D.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 using namespace ZOR;
 using Fuzz::check;
-
-namespace
-{
-void write(Skeleton3D& skeleton, ArchiveMemory& out)
-{
-    skeleton.serialize(out, false);
-    check(!out.hasFailed());
-}
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -39,13 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(skeleton.ComputeGlobal(global));
     check(global.size() == skeleton.getBoneCount());
 
-    ArchiveMemory first;
-    write(skeleton, first);
-    Skeleton3D copy;
-    check(copy.readFromBytes(first.getData(), static_cast<u32>(first.getLength())));
-    ArchiveMemory second;
-    write(copy, second);
-    check(first.getLength() == second.getLength());
-    check(std::memcmp(first.getData(), second.getData(), static_cast<size_t>(first.getLength())) == 0);
+    Fuzz::checkBytesRoundTrip(skeleton);
     return 0;
 }

@@ -5,7 +5,6 @@
 #include "FuzzCooked.h"
 #include "FuzzSupport.h"
 #include "adapters/GFXAdapter_Recording/GFXAdapter_Recording.h"
-#include "core/archive/ArchiveMemory.h"
 #include "core/string/String8.h"
 #include "engine/actors/components/StaticMeshVertexComponent.h"
 #include "engine/display/ZOR_IndexBuffer.h"
@@ -29,10 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         StaticMeshVertexComponent component;
         if (!Fuzz::readCooked(data, size, component))
             return 0;
-        ArchiveMemory archive;
-        Fuzz::writeCooked(component, archive);
         StaticMeshVertexComponent again;
-        check(Fuzz::readCooked(archive.getData(), archive.getLength(), again));
+        Fuzz::rereadCooked(component, again);
         check(again.getElements().size() == component.getElements().size());
         for (u32 i = 0; i < component.getElements().size(); ++i)
         {

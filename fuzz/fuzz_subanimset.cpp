@@ -5,7 +5,6 @@
 // input, move without fault.
 #include "FuzzCooked.h"
 #include "FuzzSupport.h"
-#include "core/archive/ArchiveMemory.h"
 #include "core/string/String8.h"
 #include "engine/animation/SubAnimFrameInfo.h"
 #include "engine/animation/SubAnimSet.h"
@@ -19,19 +18,6 @@ using Fuzz::check;
 
 namespace
 {
-template <class T>
-void checkRoundTrip(T& object)
-{
-    ArchiveMemory first;
-    Fuzz::writeCooked(object, first);
-    T again;
-    check(Fuzz::readCooked(first.getData(), static_cast<size_t>(first.getLength()), again));
-    ArchiveMemory second;
-    Fuzz::writeCooked(again, second);
-    check(first.getLength() == second.getLength());
-    check(std::memcmp(first.getData(), second.getData(), static_cast<size_t>(first.getLength())) == 0);
-}
-
 f32 floatAt(const uint8_t* data, size_t size, size_t i)
 {
     f32 v = 0.0f;
@@ -50,13 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
 
     SubAnimSet instance;
-    if (Fuzz::readCooked(data, size, instance))
-        checkRoundTrip(instance);
+    Fuzz::readCookedRoundTrip(data, size, instance);
 
     SubAnimSet_Template tpl;
-    if (!Fuzz::readCooked(data, size, tpl))
+    if (!Fuzz::readCookedRoundTrip(data, size, tpl))
         return 0;
-    checkRoundTrip(tpl);
     tpl.postSerialize(nullptr);
 
     SubAnimSet set;

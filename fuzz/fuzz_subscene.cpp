@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 using namespace ZOR;
 using Fuzz::check;
@@ -74,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(!rereader.hasFailed());
     ArchiveMemory second;
     write(copy, second);
-    check(first.getLength() == second.getLength());
-    check(std::memcmp(first.getData(), second.getData(), static_cast<size_t>(first.getLength())) == 0);
+    Fuzz::checkSameBytes(first, second);
     return 0;
 }

@@ -3,7 +3,6 @@
 // on that template takes points, updates, fades and bounds without fault.
 #include "FuzzCooked.h"
 #include "FuzzSupport.h"
-#include "core/archive/ArchiveMemory.h"
 #include "core/math/AABB.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
@@ -35,10 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Trail_Template tpl;
     if (!Fuzz::readCooked(data, size, tpl))
         return 0;
-    ArchiveMemory archive;
-    Fuzz::writeCooked(tpl, archive);
     Trail_Template again;
-    check(Fuzz::readCooked(archive.getData(), archive.getLength(), again));
+    Fuzz::rereadCooked(tpl, again);
     check(again.getNbFrames() == tpl.getNbFrames());
     check(again.getGradientLength() == tpl.getGradientLength());
     check(sameBits(again.getSplineStep(), tpl.getSplineStep()));

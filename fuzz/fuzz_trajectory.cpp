@@ -4,7 +4,6 @@
 // fault.
 #include "FuzzCooked.h"
 #include "FuzzSupport.h"
-#include "core/archive/ArchiveMemory.h"
 #include "core/string/String8.h"
 #include "engine/animation/Trajectory.h"
 
@@ -23,16 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 1 << 16)
         return 0;
     Trajectory_Template tpl;
-    if (!Fuzz::readCooked(data, size, tpl))
+    if (!Fuzz::readCookedRoundTrip(data, size, tpl))
         return 0;
-    ArchiveMemory first;
-    Fuzz::writeCooked(tpl, first);
-    Trajectory_Template again;
-    check(Fuzz::readCooked(first.getData(), static_cast<size_t>(first.getLength()), again));
-    ArchiveMemory second;
-    Fuzz::writeCooked(again, second);
-    check(first.getLength() == second.getLength());
-    check(std::memcmp(first.getData(), second.getData(), static_cast<size_t>(first.getLength())) == 0);
 
     for (i32 type = -1; type <= TrajectoryData_Count; ++type)
     {

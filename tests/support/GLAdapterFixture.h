@@ -3,7 +3,8 @@
 // Fixture of the GL adapter tests: the headless context and its frame buffer
 // standing for the screen, every packed shader group of data/shaders served
 // from memory under the adapter's shader folder, and an initialised
-// GFXAdapter_OpenGLES2 drawing into that frame buffer.
+// GFXAdapter_OpenGLES2 drawing into that frame buffer. GLScreenPassTest adds
+// a pass that covers the screen's pixels.
 
 #include "GLTestFixture.h"
 #include "MemoryFileManager.h"
@@ -11,7 +12,12 @@
 #include "TestData.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
+#include "core/math/Vec3d.h"
 #include "core/string/String8.h"
+#include "engine/display/Camera.h"
+#include "engine/display/DrawCallContext.h"
+#include "engine/display/GFXPrimitiveParam.h"
+#include "engine/display/GFX_ZlistManager.h"
 #include "engine/display/RenderPass.h"
 #include "engine/display/View.h"
 
@@ -80,6 +86,33 @@ protected:
         m_adapter->setDefaultGFXPrimitiveParam();
     }
 
+    // A "main" view queuing into a z-list view of its own; deleted with the
+    // other views at tear-down.
+    View* createListView()
+    {
+        View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+        if (view != nullptr)
+            view->setZListViewID(m_adapter->getZlistManager().getUnusedZListView());
+        return view;
+    }
+
+    // A list view over the whole frame buffer whose camera looks at the
+    // origin from 10 units in front (far plane at 100), active and drawn
+    // without waiting for resources.
+    View* createCameraView()
+    {
+        View* view = createListView();
+        if (view == nullptr)
+            return nullptr;
+        view->createCamera();
+        view->getCamera()->setPosition(Vec3d(0.0f, 0.0f, 10.0f));
+        view->getCamera()->setFar(100.0f);
+        view->setViewportDefinition(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f);
+        view->setActive(true);
+        view->setWaitUntilReady(false);
+        return view;
+    }
+
     // Unit 0 holds the white texture: textured programs draw the colours as given.
     void bindWhiteTexture() { m_adapter->SetTexture(0, m_adapter->getWhiteOpaqueTexture(), false); }
 
@@ -105,5 +138,26 @@ protected:
 
     InMemoryFileManager m_files;
     GFXAdapter_OpenGLES2* m_adapter = nullptr;
+};
+
+// The GL adapter drawing in screen pixels: m_pass covers the frame buffer
+// (viewScreenPixels, at set-up) and m_primitive draws through it with
+// m_param.
+class GLScreenPassTest : public GLAdapterTest
+{
+protected:
+    using GLAdapterTest::GLAdapterTest;
+
+    void SetUp() override
+    {
+        GLAdapterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        viewScreenPixels(m_pass);
+    }
+
+    RenderPassContext m_pass;
+    GFXPrimitiveParam m_param;
+    PrimitiveContext m_primitive{&m_pass, &m_param};
 };
 } // namespace ZOR::Test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/archive/ArchiveCount.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/string/String8.h"
 #include "core/types.h"
@@ -17,22 +18,13 @@ namespace ZOR::AnimArchive
 // archive has failed.
 inline bool serializeCount(ArchiveMemory& archive, u32& count, u32 minBytes, const char* what)
 {
-    archive.serialize(count);
     if (!archive.isReading())
+    {
+        archive.serialize(count);
         return !archive.hasFailed();
-    if (archive.hasFailed())
-    {
-        count = 0;
-        return false;
     }
-    if (static_cast<u64>(count) * minBytes > static_cast<u64>(archive.getBytesLeft()))
-    {
-        archive.setFailed("animation archive: %u %s cannot fit in the %d bytes left", count, what,
-                          archive.getBytesLeft());
-        count = 0;
-        return false;
-    }
-    return true;
+    count = readRecordCount(archive, minBytes, "animation archive", what);
+    return !archive.hasFailed();
 }
 
 // The element of list that p points at, or null when p is not exactly one

@@ -1,6 +1,6 @@
 #include "engine/animation/AnimMeshVertexResource.h"
 
-#include "core/file/FileServer.h"
+#include "core/system/Platform.h"
 #include "engine/animation/AnimArchive.h"
 #include "engine/animation/AnimMeshVertex.h"
 
@@ -20,8 +20,7 @@ bool AnimMeshVertexResource::tryLoadFile()
     AnimMeshVertex* meshVertex = new (MemoryId::mId_Animation) AnimMeshVertex();
     if (meshVertex == nullptr)
         return false;
-    const FileServer* server = FileServer::getptr();
-    if (!meshVertex->loadFile(getPath(), server != nullptr ? server->getPlatform() : Platform(), true))
+    if (!meshVertex->loadFile(getPath(), getCookPlatform(), true))
     {
         delete meshVertex;
         return false;

@@ -228,15 +228,33 @@ Vec2d normalizedOrZero(const Vec2d& v)
     const f32 length = v.norm();
     return length > 0.00001f ? v / length : Vec2d(0.0f, 0.0f);
 }
-} // namespace
 
-bool AnimTemplate::ComputePatchPointGlobalPos(const AnimBoneDyn* bones, u32 boneCount, AnimPatchPointDyn* out,
-                                              const AnimGlobalData& g) const
+// A point on its carrier bone b, the bone running from start along boneEnd
+// (of b's length); m is -1 when mirrored. Sets the point's position, normal
+// and side flag.
+void placeOnBone(const AnimPatchPoint& point, const AnimBoneDyn& b, const Vec2d& start, const Vec2d& boneEnd, f32 m,
+                 AnimPatchPointDyn& o)
 {
-    const f32 m = g.m_mirror ? -1.0f : 1.0f;
-    for (u32 i = 0; i < m_points.size(); ++i)
+    const Vec2d d = boneEnd / b.m_length;
+    const f32 s = b.m_scale.x * b.m_scale.y >= 0.0f ? 1.0f : -1.0f;
+    const f32 w = std::fabs(b.m_scale.y * point.m_local.m_bone->m_lengthRatio * b.m_length / b.m_scale.x);
+    const Vec2d n = Vec2d(-d.y, d.x) * (m * s);
+    o.m_pos = start + boneEnd * point.m_local.m_pos.x + n * (point.m_local.m_pos.y * w);
+    o.m_normal = normalizedOrZero(d * point.m_local.m_normal.x + n * point.m_local.m_normal.y);
+    o.m_sideFlag = s < 0.0f ? 1 : 0;
+}
+
+// Every point of points into out: a point on a bone of no length sits at
+// the bone's position, one on any other bone is placed by place(point, b,
+// o); both take the bone's depth and alpha. False when a point's bone has no
+// main-skeleton record.
+template <typename Points, typename Place>
+bool computePatchPoints(const Points& points, const AnimBoneDyn* bones, u32 boneCount, AnimPatchPointDyn* out,
+                        Place place)
+{
+    for (u32 i = 0; i < points.size(); ++i)
     {
-        const AnimPatchPoint& point = m_points[i];
+        const AnimPatchPoint& point = points[i];
         const AnimBoneDyn* b = carrierOf(point, bones, boneCount);
         if (b == nullptr)
             return false;
@@ -249,18 +267,22 @@ bool AnimTemplate::ComputePatchPointGlobalPos(const AnimBoneDyn* bones, u32 bone
         }
         else
         {
-            const Vec2d d = b->m_boneEnd / b->m_length;
-            const f32 s = b->m_scale.x * b->m_scale.y >= 0.0f ? 1.0f : -1.0f;
-            const f32 w = std::fabs(b->m_scale.y * point.m_local.m_bone->m_lengthRatio * b->m_length / b->m_scale.x);
-            const Vec2d n = Vec2d(-d.y, d.x) * (m * s);
-            o.m_pos = b->m_pos + b->m_boneEnd * point.m_local.m_pos.x + n * (point.m_local.m_pos.y * w);
-            o.m_normal = normalizedOrZero(d * point.m_local.m_normal.x + n * point.m_local.m_normal.y);
-            o.m_sideFlag = s < 0.0f ? 1 : 0;
+            place(point, *b, o);
         }
         o.m_z = b->m_zLayer;
         o.m_alpha = b->m_alpha;
     }
     return true;
+}
+} // namespace
+
+bool AnimTemplate::ComputePatchPointGlobalPos(const AnimBoneDyn* bones, u32 boneCount, AnimPatchPointDyn* out,
+                                              const AnimGlobalData& g) const
+{
+    const f32 m = g.m_mirror ? -1.0f : 1.0f;
+    return computePatchPoints(m_points, bones, boneCount, out,
+                              [&](const AnimPatchPoint& point, const AnimBoneDyn& b, AnimPatchPointDyn& o)
+                              { placeOnBone(point, b, b.m_pos, b.m_boneEnd, m, o); });
 }
 
 bool AnimTemplate::ComputePatchPointGlobalPosRatio(const AnimBoneDyn* bones, u32 boneCount, AnimPatchPointDyn* out,
@@ -278,38 +300,15 @@ bool AnimTemplate::ComputePatchPointGlobalPosRatio(const AnimBoneDyn* bones, u32
         return o0 + u * rel.dot(u) + v * (r * rel.dot(v));
     };
     auto vectorToScaled = [&](const Vec2d& w) { return u * w.dot(u) + v * (r * w.dot(v)); };
-    for (u32 i = 0; i < m_points.size(); ++i)
-    {
-        const AnimPatchPoint& point = m_points[i];
-        const AnimBoneDyn* b = carrierOf(point, bones, boneCount);
-        if (b == nullptr)
-            return false;
-        AnimPatchPointDyn& o = out[i];
-        if (b->m_length < 0.00001f)
-        {
-            o.m_pos = b->m_pos;
-            o.m_normal = Vec2d(1.0f, 1.0f);
-            o.m_sideFlag = 0;
-        }
-        else
-        {
-            const Vec2d p0 = toScaled(b->m_pos);
-            const Vec2d e = vectorToScaled(b->m_boneEnd);
-            const Vec2d d = e / b->m_length;
-            const f32 s = b->m_scale.x * b->m_scale.y >= 0.0f ? 1.0f : -1.0f;
-            const f32 w = std::fabs(b->m_scale.y * point.m_local.m_bone->m_lengthRatio * b->m_length / b->m_scale.x);
-            const Vec2d n = Vec2d(-d.y, d.x) * (m * s);
-            const Vec2d position = p0 + e * point.m_local.m_pos.x + n * (point.m_local.m_pos.y * w);
-            const Vec2d normal = normalizedOrZero(d * point.m_local.m_normal.x + n * point.m_local.m_normal.y);
-            const Vec2d q = position - o0;
-            o.m_pos = o0 + u * q.dot(u) + v * (q.dot(v) / r);
-            o.m_normal = normalizedOrZero(vectorToScaled(normal));
-            o.m_sideFlag = s < 0.0f ? 1 : 0;
-        }
-        o.m_z = b->m_zLayer;
-        o.m_alpha = b->m_alpha;
-    }
-    return true;
+    return computePatchPoints(m_points, bones, boneCount, out,
+                              [&](const AnimPatchPoint& point, const AnimBoneDyn& b, AnimPatchPointDyn& o)
+                              {
+                                  // Placed in the scaled space, then brought back.
+                                  placeOnBone(point, b, toScaled(b.m_pos), vectorToScaled(b.m_boneEnd), m, o);
+                                  const Vec2d q = o.m_pos - o0;
+                                  o.m_pos = o0 + u * q.dot(u) + v * (q.dot(v) / r);
+                                  o.m_normal = normalizedOrZero(vectorToScaled(o.m_normal));
+                              });
 }
 
 AnimPatchBank::~AnimPatchBank()

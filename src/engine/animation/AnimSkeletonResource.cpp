@@ -1,6 +1,6 @@
 #include "engine/animation/AnimSkeletonResource.h"
 
-#include "core/file/FileServer.h"
+#include "core/system/Platform.h"
 #include "engine/animation/AnimArchive.h"
 #include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimSkeleton.h"
@@ -19,8 +19,7 @@ bool AnimSkeletonResource::tryLoadFile()
     AnimManager* manager = AnimManager::getptr();
     if (manager == nullptr)
         return false;
-    const FileServer* server = FileServer::getptr();
-    return manager->loadAnimSkeleton(this, getPath(), server != nullptr ? server->getPlatform() : Platform(), true);
+    return manager->loadAnimSkeleton(this, getPath(), getCookPlatform(), true);
 }
 
 void AnimSkeletonResource::flushPhysicalData()

@@ -3,6 +3,7 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
 #include "core/file/Path.h"
+#include "engine/animation/AnimArchive.h"
 #include "engine/animation/AnimBone.h"
 #include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMarkerEvent.h"
@@ -70,31 +71,27 @@ bool lzoReady()
     return ready;
 }
 
-// A u32 count of records of at least recordBytes each; fails the archive when
-// the bytes left cannot hold them.
-bool readCount(ArchiveMemory& archive, u32& count, u32 recordBytes, const char* what)
+using AnimArchive::serializeId;
+
+// Reading or writing: a list as its u32 count, then each record through
+// record (which returns false to stop). Reading checks the count against the
+// bytes left, records taking at least recordBytes each, and sizes the list.
+// False when the count, the list's memory or a record failed.
+template <typename List, typename Record>
+bool serializeList(ArchiveMemory& archive, List& list, u32 recordBytes, const char* what, Record record)
 {
-    count = 0;
-    archive.serialize(count);
-    if (archive.hasFailed())
+    u32 count = list.size();
+    if (!AnimArchive::serializeCount(archive, count, recordBytes, what))
         return false;
-    if (static_cast<u64>(count) * recordBytes > static_cast<u64>(archive.getBytesLeft()))
-    {
-        archive.setFailed("anim track: %s count %u exceeds the %d bytes left", what, count, archive.getBytesLeft());
-        count = 0;
+    if (archive.isReading() && !list.resize(count))
         return false;
-    }
+    for (auto& entry : list)
+        if (!record(entry))
+            return false;
     return true;
 }
 
-void serializeId(ArchiveMemory& archive, StringID& id)
-{
-    u32 raw = id.getId();
-    archive.serialize(raw);
-    id = StringID(raw);
-}
-
-void serializePASKey(ArchiveMemory& archive, AnimTrackBonePAS& key)
+bool serializePASKey(ArchiveMemory& archive, AnimTrackBonePAS& key)
 {
     archive.serialize(key.m_frame);
     archive.serialize(key.m_angle);
@@ -102,6 +99,148 @@ void serializePASKey(ArchiveMemory& archive, AnimTrackBonePAS& key)
     archive.serialize(key.m_posY);
     archive.serialize(key.m_scaleX);
     archive.serialize(key.m_scaleY);
+    return true;
+}
+
+// The plain (not packed) position-angle-scale keys.
+bool serializePlainPASKeys(ArchiveMemory& archive, AnimTrack::PASKeyList& keys)
+{
+    return serializeList(archive, keys, PASRecordBytes, "position keys",
+                         [&](AnimTrackBonePAS& key) { return serializePASKey(archive, key); });
+}
+
+bool serializeTemplateKeys(ArchiveMemory& archive, AnimTrack& track)
+{
+    return serializeList(archive, track.m_templateKeys, 8, "template keys",
+                         [&](AnimTrackBML& entry)
+                         {
+                             archive.serialize(entry.m_frame);
+                             return serializeList(archive, entry.m_templates, 8, "templates",
+                                                  [&](TemplateRef& ref)
+                                                  {
+                                                      serializeId(archive, ref.m_bankId);
+                                                      serializeId(archive, ref.m_templateId);
+                                                      return true;
+                                                  });
+                         });
+}
+
+// From the depth-alpha keys to the bone lists.
+bool serializeKeyTables(ArchiveMemory& archive, AnimTrack& track)
+{
+    const bool zal = serializeList(archive, track.m_zalKeys, ZALRecordBytes, "depth-alpha keys",
+                                   [&](AnimTrackBoneZAL& key)
+                                   {
+                                       archive.serialize(key.m_frame);
+                                       archive.serialize(key.m_z);
+                                       archive.serialize(key.m_alpha);
+                                       return true;
+                                   });
+    if (!zal)
+        return false;
+
+    archive.serialize(track.m_angleRange);
+    archive.serialize(track.m_positionRange);
+    archive.serialize(track.m_scaleRange);
+
+    const bool polylines = serializeList(archive, track.m_polylineKeys, 8, "polyline keys",
+                                         [&](AnimTrackPolyline& entry)
+                                         {
+                                             archive.serialize(entry.m_frame);
+                                             return serializeList(archive, entry.m_polylines, 4, "polyline names",
+                                                                  [&](StringID& name)
+                                                                  {
+                                                                      serializeId(archive, name);
+                                                                      return true;
+                                                                  });
+                                         });
+    if (!polylines)
+        return false;
+
+    return serializeList(archive, track.m_bonesLists, 8, "bone lists",
+                         [&](AnimTrackBonesList& bone)
+                         {
+                             archive.serialize(bone.m_firstPAS);
+                             archive.serialize(bone.m_pasCount);
+                             archive.serialize(bone.m_firstZAL);
+                             archive.serialize(bone.m_zalCount);
+                             return true;
+                         });
+}
+
+// A marker as its type number, then its own fields. Reading creates the
+// marker of that type; writing fails on a marker without a type a reader
+// would accept.
+bool serializeMarker(ArchiveMemory& archive, AnimMarkerEvent*& event, f32 frame)
+{
+    if (!archive.isReading())
+    {
+        // A plain marker has no type number a reader would accept.
+        u32 type = event ? static_cast<u32>(event->getAnimEvtType()) : 0;
+        if (!AnimMarkerEvent::isValidType(type))
+        {
+            archive.setFailed("anim track: a marker of frame %g has no kind to write", frame);
+            return false;
+        }
+        archive.serialize(type);
+        event->serialize(archive);
+        return true;
+    }
+    u32 type = 0;
+    archive.serialize(type);
+    if (archive.hasFailed())
+        return false;
+    if (!AnimMarkerEvent::isValidType(type))
+    {
+        archive.setFailed("anim track: marker type %u outside 1..5", type);
+        return false;
+    }
+    event = AnimMarkerEvent::createEvent(type);
+    if (!event)
+    {
+        archive.setFailed("anim track: marker could not be allocated");
+        return false;
+    }
+    event->serialize(archive);
+    return true;
+}
+
+bool serializeFrameEvents(ArchiveMemory& archive, AnimTrack& track)
+{
+    return serializeList(archive, track.m_frameEvents, 8, "frame events",
+                         [&](AnimTrackFrameEvents& entry)
+                         {
+                             archive.serialize(entry.m_frame);
+                             return serializeList(archive, entry.m_events, MinMarkerBytes, "markers",
+                                                  [&](AnimMarkerEvent*& event)
+                                                  { return serializeMarker(archive, event, entry.m_frame); });
+                         });
+}
+
+// The sound events, the root positions and the two rectangles.
+bool serializeSoundsAndBoxes(ArchiveMemory& archive, AnimTrack& track)
+{
+    const bool sounds = serializeList(archive, track.m_soundEvents, 12, "sound events",
+                                      [&](AnimTrackFrameSoundEvents& sound)
+                                      {
+                                          serializeId(archive, sound.m_soundName);
+                                          archive.serialize(sound.m_soundValue0);
+                                          archive.serialize(sound.m_soundValue1);
+                                          return true;
+                                      });
+    if (!sounds)
+        return false;
+    auto serializeVec2 = [&](Vec2d& v)
+    {
+        archive.serialize(v.x);
+        archive.serialize(v.y);
+        return true;
+    };
+    if (!serializeList(archive, track.m_rootPositions, 8, "root positions", serializeVec2))
+        return false;
+    for (Vec2d* corner : {&track.m_boxMin, &track.m_boxMax, &track.m_scissorMin, &track.m_scissorMax})
+        serializeVec2(*corner);
+    return true;
 }
 
 void storePASKey(u8* out, const AnimTrackBonePAS& key)
@@ -253,114 +392,13 @@ bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
     u32 version = 0;
     archive.serialize(version);
     archive.serialize(m_lastFrame);
-
-    u32 count = 0;
-    if (!readCount(archive, count, 8, "template key") || !m_templateKeys.resize(count))
+    if (!serializeTemplateKeys(archive, *this) || !readPASKeys(archive, compressed) ||
+        !serializeKeyTables(archive, *this))
         return false;
-    for (AnimTrackBML& entry : m_templateKeys)
-    {
-        archive.serialize(entry.m_frame);
-        u32 templateCount = 0;
-        if (!readCount(archive, templateCount, 8, "template") || !entry.m_templates.resize(templateCount))
-            return false;
-        for (TemplateRef& ref : entry.m_templates)
-        {
-            serializeId(archive, ref.m_bankId);
-            serializeId(archive, ref.m_templateId);
-        }
-    }
-
-    if (!readPASKeys(archive, compressed))
-        return false;
-
-    if (!readCount(archive, count, ZALRecordBytes, "depth-alpha key") || !m_zalKeys.resize(count))
-        return false;
-    for (AnimTrackBoneZAL& key : m_zalKeys)
-    {
-        archive.serialize(key.m_frame);
-        archive.serialize(key.m_z);
-        archive.serialize(key.m_alpha);
-    }
-
-    archive.serialize(m_angleRange);
-    archive.serialize(m_positionRange);
-    archive.serialize(m_scaleRange);
-
-    if (!readCount(archive, count, 8, "polyline key") || !m_polylineKeys.resize(count))
-        return false;
-    for (AnimTrackPolyline& entry : m_polylineKeys)
-    {
-        archive.serialize(entry.m_frame);
-        u32 nameCount = 0;
-        if (!readCount(archive, nameCount, 4, "polyline name") || !entry.m_polylines.resize(nameCount))
-            return false;
-        for (StringID& name : entry.m_polylines)
-            serializeId(archive, name);
-    }
-
-    if (!readCount(archive, count, 8, "bone list") || !m_bonesLists.resize(count))
-        return false;
-    for (AnimTrackBonesList& bone : m_bonesLists)
-    {
-        archive.serialize(bone.m_firstPAS);
-        archive.serialize(bone.m_pasCount);
-        archive.serialize(bone.m_firstZAL);
-        archive.serialize(bone.m_zalCount);
-    }
     if (archive.hasFailed() || !checkKeyRanges(archive))
         return false;
-
-    if (!readCount(archive, count, 8, "frame event") || !m_frameEvents.resize(count))
+    if (!serializeFrameEvents(archive, *this) || !serializeSoundsAndBoxes(archive, *this))
         return false;
-    for (AnimTrackFrameEvents& entry : m_frameEvents)
-    {
-        archive.serialize(entry.m_frame);
-        u32 eventCount = 0;
-        if (!readCount(archive, eventCount, MinMarkerBytes, "marker") || !entry.m_events.resize(eventCount))
-            return false;
-        for (AnimMarkerEvent*& event : entry.m_events)
-        {
-            u32 type = 0;
-            archive.serialize(type);
-            if (archive.hasFailed())
-                return false;
-            if (!AnimMarkerEvent::isValidType(type))
-            {
-                archive.setFailed("anim track: marker type %u outside 1..5", type);
-                return false;
-            }
-            event = AnimMarkerEvent::createEvent(type);
-            if (!event)
-            {
-                archive.setFailed("anim track: marker could not be allocated");
-                return false;
-            }
-            event->serialize(archive);
-        }
-    }
-
-    if (!readCount(archive, count, 12, "sound event") || !m_soundEvents.resize(count))
-        return false;
-    for (AnimTrackFrameSoundEvents& sound : m_soundEvents)
-    {
-        serializeId(archive, sound.m_soundName);
-        archive.serialize(sound.m_soundValue0);
-        archive.serialize(sound.m_soundValue1);
-    }
-
-    if (!readCount(archive, count, 8, "root position") || !m_rootPositions.resize(count))
-        return false;
-    for (Vec2d& position : m_rootPositions)
-    {
-        archive.serialize(position.x);
-        archive.serialize(position.y);
-    }
-
-    for (Vec2d* corner : {&m_boxMin, &m_boxMax, &m_scissorMin, &m_scissorMax})
-    {
-        archive.serialize(corner->x);
-        archive.serialize(corner->y);
-    }
 
     // The paths are registered only once the whole archive has been read, in
     // archive order, so a rejected archive leaves the table as it was.
@@ -369,7 +407,8 @@ bool AnimTrack::read(ArchiveMemory& archive, bool compressed)
     if (!trackPath.serialize(archive))
         return false;
 
-    if (!readCount(archive, count, MinResourceBytes, "resource id") || !m_resourceIds.reserve(count))
+    u32 count = 0;
+    if (!AnimArchive::serializeCount(archive, count, MinResourceBytes, "resource ids") || !m_resourceIds.reserve(count))
         return false;
     vector<Path, MemoryId::mId_Animation> resourcePaths;
     if (!resourcePaths.resize(count))
@@ -423,14 +462,7 @@ bool AnimTrack::readPASKeys(ArchiveMemory& archive, bool compressed)
             return false;
     }
     if (packedSize == 0)
-    {
-        u32 count = 0;
-        if (!readCount(archive, count, PASRecordBytes, "position key") || !m_pasKeys.resize(count))
-            return false;
-        for (AnimTrackBonePAS& key : m_pasKeys)
-            serializePASKey(archive, key);
-        return !archive.hasFailed();
-    }
+        return serializePlainPASKeys(archive, m_pasKeys) && !archive.hasFailed();
 
     if (rawSize == 0 || rawSize % PASRecordBytes != 0)
     {
@@ -515,10 +547,7 @@ void AnimTrack::writePASKeys(ArchiveMemory& archive, bool compressed)
             return;
         }
     }
-    u32 plainCount = count;
-    archive.serialize(plainCount);
-    for (AnimTrackBonePAS& key : m_pasKeys)
-        serializePASKey(archive, key);
+    serializePlainPASKeys(archive, m_pasKeys);
 }
 
 void AnimTrack::write(ArchiveMemory& archive, bool compressed)
@@ -526,105 +555,17 @@ void AnimTrack::write(ArchiveMemory& archive, bool compressed)
     u32 version = FormatVersion;
     archive.serialize(version);
     archive.serialize(m_lastFrame);
-
-    u32 count = m_templateKeys.size();
-    archive.serialize(count);
-    for (AnimTrackBML& entry : m_templateKeys)
-    {
-        archive.serialize(entry.m_frame);
-        u32 templateCount = entry.m_templates.size();
-        archive.serialize(templateCount);
-        for (TemplateRef& ref : entry.m_templates)
-        {
-            serializeId(archive, ref.m_bankId);
-            serializeId(archive, ref.m_templateId);
-        }
-    }
-
+    serializeTemplateKeys(archive, *this);
     writePASKeys(archive, compressed);
-
-    count = m_zalKeys.size();
-    archive.serialize(count);
-    for (AnimTrackBoneZAL& key : m_zalKeys)
-    {
-        archive.serialize(key.m_frame);
-        archive.serialize(key.m_z);
-        archive.serialize(key.m_alpha);
-    }
-
-    archive.serialize(m_angleRange);
-    archive.serialize(m_positionRange);
-    archive.serialize(m_scaleRange);
-
-    count = m_polylineKeys.size();
-    archive.serialize(count);
-    for (AnimTrackPolyline& entry : m_polylineKeys)
-    {
-        archive.serialize(entry.m_frame);
-        u32 nameCount = entry.m_polylines.size();
-        archive.serialize(nameCount);
-        for (StringID& name : entry.m_polylines)
-            serializeId(archive, name);
-    }
-
-    count = m_bonesLists.size();
-    archive.serialize(count);
-    for (AnimTrackBonesList& bone : m_bonesLists)
-    {
-        archive.serialize(bone.m_firstPAS);
-        archive.serialize(bone.m_pasCount);
-        archive.serialize(bone.m_firstZAL);
-        archive.serialize(bone.m_zalCount);
-    }
-
-    count = m_frameEvents.size();
-    archive.serialize(count);
-    for (AnimTrackFrameEvents& entry : m_frameEvents)
-    {
-        archive.serialize(entry.m_frame);
-        u32 eventCount = entry.m_events.size();
-        archive.serialize(eventCount);
-        for (AnimMarkerEvent* event : entry.m_events)
-        {
-            // A plain marker has no type number a reader would accept.
-            u32 type = event ? static_cast<u32>(event->getAnimEvtType()) : 0;
-            if (!AnimMarkerEvent::isValidType(type))
-            {
-                archive.setFailed("anim track: a marker of frame %g has no kind to write", entry.m_frame);
-                return;
-            }
-            archive.serialize(type);
-            event->serialize(archive);
-        }
-    }
-
-    count = m_soundEvents.size();
-    archive.serialize(count);
-    for (AnimTrackFrameSoundEvents& sound : m_soundEvents)
-    {
-        serializeId(archive, sound.m_soundName);
-        archive.serialize(sound.m_soundValue0);
-        archive.serialize(sound.m_soundValue1);
-    }
-
-    count = m_rootPositions.size();
-    archive.serialize(count);
-    for (Vec2d& position : m_rootPositions)
-    {
-        archive.serialize(position.x);
-        archive.serialize(position.y);
-    }
-
-    for (Vec2d* corner : {&m_boxMin, &m_boxMax, &m_scissorMin, &m_scissorMax})
-    {
-        archive.serialize(corner->x);
-        archive.serialize(corner->y);
-    }
+    serializeKeyTables(archive, *this);
+    if (!serializeFrameEvents(archive, *this))
+        return;
+    serializeSoundsAndBoxes(archive, *this);
 
     serializeId(archive, m_trackId);
     getPath(m_trackId).serialize(archive);
 
-    count = m_resourceIds.size();
+    u32 count = m_resourceIds.size();
     archive.serialize(count);
     for (StringID& id : m_resourceIds)
     {

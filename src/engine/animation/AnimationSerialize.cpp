@@ -5,7 +5,6 @@
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
-#include "engine/file/FileManager.h"
 #include "engine/resources/ResourceFileData.h"
 
 namespace ZOR
@@ -26,14 +25,10 @@ bool AnimationSerialize::readFromArchive(ArchiveMemory& archive, bool compressed
 
 bool AnimationSerialize::openBinary(const Path& path, bool skipExistenceCheck, bool compressed)
 {
-    FileManager* files = FileManager::getptr();
-    if (files == nullptr)
-        return false;
-    if (!skipExistenceCheck && !files->fileExists(path))
-        return false;
-    // Missing, unreadable or short files fail here (a short read is logged).
+    // Missing, unreadable, short or empty files fail here (a short read is
+    // logged).
     ResourceFileData data;
-    if (!data.load(path, MemoryId::mId_Animation) || data.getSize() == 0)
+    if (!data.loadCooked(path, skipExistenceCheck, MemoryId::mId_Animation))
         return false;
     if (data.getSize() > 0x7FFFFFFFu)
     {

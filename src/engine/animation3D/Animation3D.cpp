@@ -2,7 +2,6 @@
 
 #include "core/archive/ArchiveMemory.h"
 #include "engine/animation3D/Animation3DArchive.h"
-#include "engine/resources/ResourceFileData.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,12 +15,8 @@ constexpr const char* Owner = "3D animation";
 constexpr u32 PropertyMinBytes = 16;
 constexpr u32 KeyBytes = 12;
 
-void serializeName(ArchiveMemory& archive, StringID& name)
-{
-    u32 id = name.getId();
-    archive.serialize(id);
-    name = StringID(id);
-}
+using Animation3DArchive::serializeList;
+using Animation3DArchive::serializeName;
 
 void serializeKey(ArchiveMemory& archive, Animation3D::Key& key)
 {
@@ -81,44 +76,10 @@ void Animation3D::clear()
 
 void Animation3D::serialize(ArchiveMemory& archive, bool)
 {
-    if (archive.isReading())
-        readArchive(archive);
-    else
-        writeArchive(archive);
-}
-
-void Animation3D::writeArchive(ArchiveMemory& archive)
-{
-    u32 version = FormatVersion;
-    archive.serialize(version);
-    serializeName(archive, m_name);
-    archive.serialize(m_headerValue);
-    archive.serialize(m_frequency);
-    archive.serialize(m_startFrame);
-    archive.serialize(m_endFrame);
-    u32 boneCount = m_bones.size();
-    archive.serialize(boneCount);
-    for (StringID& bone : m_bones)
-        serializeName(archive, bone);
-    u32 propertyCount = m_userProperties.size();
-    archive.serialize(propertyCount);
-    for (UserProperty& property : m_userProperties)
-    {
-        serializeName(archive, property.m_name);
-        archive.serialize(property.m_type);
-        archive.serialize(property.m_eventKind);
-        u32 keyCount = property.m_keys.size();
-        archive.serialize(keyCount);
-        for (Key& key : property.m_keys)
-            serializeKey(archive, key);
-    }
-    Animation3DArchive::serializeBlock(archive, m_block, Owner);
-}
-
-void Animation3D::readArchive(ArchiveMemory& archive)
-{
-    clear();
-    u32 version = 0;
+    const bool reading = archive.isReading();
+    if (reading)
+        clear();
+    u32 version = reading ? 0 : FormatVersion;
     // Files of other versions are read with this layout all the same.
     archive.serialize(version);
     serializeName(archive, m_name);
@@ -126,53 +87,32 @@ void Animation3D::readArchive(ArchiveMemory& archive)
     archive.serialize(m_frequency);
     archive.serialize(m_startFrame);
     archive.serialize(m_endFrame);
-    if (!archive.hasFailed() && m_frequency <= 0)
+    if (reading && !archive.hasFailed() && m_frequency <= 0)
         archive.setFailed("%s: frequency %d is not a frame rate", Owner, m_frequency);
 
-    const u32 boneCount = Animation3DArchive::readCount(archive, 4, Owner, "bones");
-    if (!m_bones.resize(boneCount))
-        archive.setFailed("%s: no memory for %u bones", Owner, boneCount);
-    for (u32 i = 0; i < m_bones.size() && !archive.hasFailed(); ++i)
-        serializeName(archive, m_bones[i]);
-
-    const u32 propertyCount = Animation3DArchive::readCount(archive, PropertyMinBytes, Owner, "user properties");
-    if (!m_userProperties.resize(propertyCount))
-        archive.setFailed("%s: no memory for %u user properties", Owner, propertyCount);
-    for (u32 i = 0; i < m_userProperties.size() && !archive.hasFailed(); ++i)
-    {
-        UserProperty& property = m_userProperties[i];
-        serializeName(archive, property.m_name);
-        archive.serialize(property.m_type);
-        archive.serialize(property.m_eventKind);
-        const u32 keyCount = Animation3DArchive::readCount(archive, KeyBytes, Owner, "keys");
-        if (!property.m_keys.resize(keyCount))
-            archive.setFailed("%s: no memory for %u keys", Owner, keyCount);
-        for (u32 k = 0; k < property.m_keys.size() && !archive.hasFailed(); ++k)
-            serializeKey(archive, property.m_keys[k]);
-    }
+    serializeList(archive, m_bones, 4, Owner, "bones", [&](StringID& bone) { serializeName(archive, bone); });
+    serializeList(archive, m_userProperties, PropertyMinBytes, Owner, "user properties",
+                  [&](UserProperty& property)
+                  {
+                      serializeName(archive, property.m_name);
+                      archive.serialize(property.m_type);
+                      archive.serialize(property.m_eventKind);
+                      serializeList(archive, property.m_keys, KeyBytes, Owner, "keys",
+                                    [&](Key& key) { serializeKey(archive, key); });
+                  });
     Animation3DArchive::serializeBlock(archive, m_block, Owner);
-    if (archive.hasFailed())
+    if (reading && archive.hasFailed())
         clear();
 }
 
 bool Animation3D::readFromBytes(const u8* bytes, u32 size)
 {
-    clear();
-    if (bytes == nullptr || size == 0 || size > 0x7FFFFFFFu)
-        return false;
-    ArchiveMemory archive(bytes, static_cast<i32>(size));
-    archive.createLinker();
-    serialize(archive, false);
-    return !archive.hasFailed();
+    return Animation3DArchive::readFromBytes(*this, bytes, size);
 }
 
 bool Animation3D::openBinary(const Path& cookedPath, bool skipExistenceCheck, bool)
 {
-    clear();
-    ResourceFileData data;
-    if (!Animation3DArchive::loadFile(cookedPath, skipExistenceCheck, data))
-        return false;
-    return readFromBytes(data.getData(), data.getSize());
+    return Animation3DArchive::openBinary(*this, cookedPath, skipExistenceCheck);
 }
 
 i32 Animation3D::getMaxBones() const

@@ -154,9 +154,6 @@ public:
     vector<UserProperty, MemoryId::mId_Animation3D> m_userProperties;
 
 private:
-    void readArchive(ArchiveMemory& archive);
-    void writeArchive(ArchiveMemory& archive);
-
     Animation3DBlock m_block;
 
     static PropertyEventSender s_propertyEventSender;

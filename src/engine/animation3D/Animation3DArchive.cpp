@@ -1,25 +1,12 @@
 #include "engine/animation3D/Animation3DArchive.h"
 
 #include "core/archive/ArchiveMemory.h"
-#include "core/file/Path.h"
 #include "engine/animation3D/Animation3DBlock.h"
-#include "engine/file/FileManager.h"
-#include "engine/resources/ResourceFileData.h"
 
 namespace ZOR
 {
 namespace Animation3DArchive
 {
-bool loadFile(const Path& cookedPath, bool skipExistenceCheck, ResourceFileData& data)
-{
-    FileManager* files = FileManager::getptr();
-    if (files == nullptr)
-        return false;
-    if (!skipExistenceCheck && !files->fileExists(cookedPath))
-        return false;
-    return data.load(cookedPath, MemoryId::mId_Animation3D) && data.getSize() != 0;
-}
-
 void serializeBlock(ArchiveMemory& archive, Animation3DBlock& block, const char* owner)
 {
     if (!archive.isReading())
@@ -49,21 +36,6 @@ void serializeBlock(ArchiveMemory& archive, Animation3DBlock& block, const char*
         return;
     }
     archive.setPosition(position + static_cast<i32>(size));
-}
-
-u32 readCount(ArchiveMemory& archive, u32 minBytes, const char* owner, const char* what)
-{
-    u32 count = 0;
-    archive.serialize(count);
-    if (archive.hasFailed())
-        return 0;
-    const u64 needed = static_cast<u64>(count) * minBytes;
-    if (needed > static_cast<u64>(archive.getBytesLeft()))
-    {
-        archive.setFailed("%s: %u %s do not fit in the %d bytes left", owner, count, what, archive.getBytesLeft());
-        return 0;
-    }
-    return count;
 }
 } // namespace Animation3DArchive
 } // namespace ZOR

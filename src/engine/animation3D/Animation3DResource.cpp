@@ -1,6 +1,5 @@
 #include "engine/animation3D/Animation3DResource.h"
 
-#include "core/file/FileServer.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "core/system/Platform.h"
@@ -15,15 +14,13 @@ Animation3DResource::~Animation3DResource()
 
 bool Animation3DResource::tryLoadFile()
 {
-    const FileServer* server = FileServer::getptr();
-    return loadFile(getPath(), server != nullptr ? server->getPlatform() : Platform());
+    return loadFile(getPath(), getCookPlatform());
 }
 
 bool Animation3DResource::loadFile(const Path& path, const Platform& platform, bool, bool)
 {
     flushPhysicalData();
-    const FileServer* server = FileServer::getptr();
-    const Path cooked = server != nullptr ? server->getCookedNamePlatform(path, platform, true) : getCookedPath();
+    const Path cooked = getCookedPathFor(path, platform);
     Animation3D* animation = new (MemoryId::mId_Animation3D) Animation3D();
     if (animation == nullptr)
         return false;

@@ -3,7 +3,6 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "engine/animation3D/Animation3DArchive.h"
-#include "engine/resources/ResourceFileData.h"
 
 namespace ZOR
 {
@@ -18,12 +17,8 @@ void serializeMatrix(ArchiveMemory& archive, Matrix44& matrix)
             archive.serialize(matrix.m[row][column]);
 }
 
-void serializeName(ArchiveMemory& archive, StringID& name)
-{
-    u32 id = name.getId();
-    archive.serialize(id);
-    name = StringID(id);
-}
+using Animation3DArchive::serializeList;
+using Animation3DArchive::serializeName;
 } // namespace
 
 void Skeleton3D::clear()
@@ -35,68 +30,30 @@ void Skeleton3D::clear()
 
 void Skeleton3D::serialize(ArchiveMemory& archive, bool)
 {
-    if (archive.isReading())
-        readArchive(archive);
-    else
-        writeArchive(archive);
-}
-
-void Skeleton3D::writeArchive(ArchiveMemory& archive)
-{
-    u32 version = FormatVersion;
-    archive.serialize(version);
-    u32 boneCount = m_bones.size();
-    archive.serialize(boneCount);
-    for (Bone& bone : m_bones)
-    {
-        serializeName(archive, bone.m_name);
-        archive.serialize(bone.m_parent);
-        serializeMatrix(archive, bone.m_local);
-    }
-    u32 plineCount = m_plines.size();
-    archive.serialize(plineCount);
-    for (Pline& pline : m_plines)
-    {
-        serializeName(archive, pline.m_name);
-        u32 count = pline.m_bones.size();
-        archive.serialize(count);
-        for (i32& index : pline.m_bones)
-            archive.serialize(index);
-    }
-    Animation3DArchive::serializeBlock(archive, m_block, Owner);
-}
-
-void Skeleton3D::readArchive(ArchiveMemory& archive)
-{
-    clear();
-    u32 version = 0;
+    const bool reading = archive.isReading();
+    if (reading)
+        clear();
+    u32 version = reading ? 0 : FormatVersion;
     // Files of other versions are read with this layout all the same.
     archive.serialize(version);
-    const u32 boneCount = Animation3DArchive::readCount(archive, BoneRecordSize, Owner, "bones");
-    if (!m_bones.resize(boneCount))
-        archive.setFailed("%s: no memory for %u bones", Owner, boneCount);
-    for (u32 i = 0; i < m_bones.size() && !archive.hasFailed(); ++i)
-    {
-        Bone& bone = m_bones[i];
-        serializeName(archive, bone.m_name);
-        archive.serialize(bone.m_parent);
-        serializeMatrix(archive, bone.m_local);
-    }
+    serializeList(archive, m_bones, BoneRecordSize, Owner, "bones",
+                  [&](Bone& bone)
+                  {
+                      serializeName(archive, bone.m_name);
+                      archive.serialize(bone.m_parent);
+                      serializeMatrix(archive, bone.m_local);
+                  });
     // A pline takes at least its name and its count.
-    const u32 plineCount = Animation3DArchive::readCount(archive, 8, Owner, "plines");
-    if (!m_plines.resize(plineCount))
-        archive.setFailed("%s: no memory for %u plines", Owner, plineCount);
-    for (u32 i = 0; i < m_plines.size() && !archive.hasFailed(); ++i)
-    {
-        Pline& pline = m_plines[i];
-        serializeName(archive, pline.m_name);
-        const u32 count = Animation3DArchive::readCount(archive, 4, Owner, "pline bones");
-        if (!pline.m_bones.resize(count))
-            archive.setFailed("%s: no memory for %u pline bones", Owner, count);
-        for (u32 k = 0; k < pline.m_bones.size() && !archive.hasFailed(); ++k)
-            archive.serialize(pline.m_bones[k]);
-    }
+    serializeList(archive, m_plines, 8, Owner, "plines",
+                  [&](Pline& pline)
+                  {
+                      serializeName(archive, pline.m_name);
+                      serializeList(archive, pline.m_bones, 4, Owner, "pline bones",
+                                    [&](i32& index) { archive.serialize(index); });
+                  });
     Animation3DArchive::serializeBlock(archive, m_block, Owner);
+    if (!reading)
+        return;
     if (!archive.hasFailed() && !hasValidHierarchy())
         archive.setFailed("%s: a parent index is out of range or the parents loop", Owner);
     if (archive.hasFailed())
@@ -105,22 +62,12 @@ void Skeleton3D::readArchive(ArchiveMemory& archive)
 
 bool Skeleton3D::readFromBytes(const u8* bytes, u32 size)
 {
-    clear();
-    if (bytes == nullptr || size == 0 || size > 0x7FFFFFFFu)
-        return false;
-    ArchiveMemory archive(bytes, static_cast<i32>(size));
-    archive.createLinker();
-    serialize(archive, false);
-    return !archive.hasFailed();
+    return Animation3DArchive::readFromBytes(*this, bytes, size);
 }
 
 bool Skeleton3D::openBinary(const Path& cookedPath, bool skipExistenceCheck, bool)
 {
-    clear();
-    ResourceFileData data;
-    if (!Animation3DArchive::loadFile(cookedPath, skipExistenceCheck, data))
-        return false;
-    return readFromBytes(data.getData(), data.getSize());
+    return Animation3DArchive::openBinary(*this, cookedPath, skipExistenceCheck);
 }
 
 bool Skeleton3D::addBone(StringID name, i32 parent, const Matrix44& local)

@@ -99,8 +99,6 @@ public:
     bool ComputeGlobal(const MatrixList& local, MatrixList& out);
 
 private:
-    void readArchive(ArchiveMemory& archive);
-    void writeArchive(ArchiveMemory& archive);
     void computeBone(u32 index, const Matrix44* local, Matrix44* out);
     bool computeAll(const Matrix44* local, MatrixList& out);
 

@@ -1,6 +1,5 @@
 #include "engine/animation3D/Skeleton3DResource.h"
 
-#include "core/file/FileServer.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "core/system/Platform.h"
@@ -15,15 +14,13 @@ Skeleton3DResource::~Skeleton3DResource()
 
 bool Skeleton3DResource::tryLoadFile()
 {
-    const FileServer* server = FileServer::getptr();
-    return loadFile(getPath(), server != nullptr ? server->getPlatform() : Platform());
+    return loadFile(getPath(), getCookPlatform());
 }
 
 bool Skeleton3DResource::loadFile(const Path& path, const Platform& platform, bool, bool)
 {
     flushPhysicalData();
-    const FileServer* server = FileServer::getptr();
-    const Path cooked = server != nullptr ? server->getCookedNamePlatform(path, platform, true) : getCookedPath();
+    const Path cooked = getCookedPathFor(path, platform);
     Skeleton3D* skeleton = new (MemoryId::mId_Animation3D) Skeleton3D();
     if (skeleton == nullptr)
         return false;

@@ -151,13 +151,57 @@ void GraphicComponent_Template::SerializeImpl(CSerializerObject* serializer, u32
 void GraphicComponent_Template::onTemplateLoaded(bool keep)
 {
     ActorComponent_Template::onTemplateLoaded(keep);
-    m_shadowMaterial.onLoaded(m_actorTemplate != nullptr ? m_actorTemplate->getResourceContainer() : nullptr);
+    m_shadowMaterial.onLoaded(getTemplateResources());
 }
 
 void GraphicComponent_Template::onTemplateDelete(bool keep)
 {
-    m_shadowMaterial.onUnLoaded(m_actorTemplate != nullptr ? m_actorTemplate->getResourceContainer() : nullptr);
+    m_shadowMaterial.onUnLoaded(getTemplateResources());
     ActorComponent_Template::onTemplateDelete(keep);
+}
+
+namespace
+{
+void loadOnce(GFXMaterialSerializable& material, ResourceContainer* resources, bool& loaded)
+{
+    if (loaded)
+        return;
+    material.onLoaded(resources);
+    loaded = true;
+}
+
+void unloadOnce(GFXMaterialSerializable& material, ResourceContainer* resources, bool& loaded)
+{
+    if (!loaded)
+        return;
+    material.onUnLoaded(resources);
+    loaded = false;
+}
+} // namespace
+
+ResourceContainer* GraphicComponent_Template::getTemplateResources() const
+{
+    return m_actorTemplate != nullptr ? m_actorTemplate->getResourceContainer() : nullptr;
+}
+
+void GraphicComponent_Template::loadTemplateMaterial(GFXMaterialSerializable& material, bool& loaded)
+{
+    loadOnce(material, getTemplateResources(), loaded);
+}
+
+void GraphicComponent_Template::unloadTemplateMaterial(GFXMaterialSerializable& material, bool& loaded)
+{
+    unloadOnce(material, getTemplateResources(), loaded);
+}
+
+void GraphicComponent::loadActorMaterial(GFXMaterialSerializable& material, bool& loaded)
+{
+    loadOnce(material, m_actor != nullptr ? &m_actor->getResourceContainer() : nullptr, loaded);
+}
+
+void GraphicComponent::unloadActorMaterial(GFXMaterialSerializable& material, bool& loaded)
+{
+    unloadOnce(material, m_actor != nullptr ? &m_actor->getResourceContainer() : nullptr, loaded);
 }
 
 // ---- life cycle

@@ -29,6 +29,7 @@
 namespace ZOR
 {
 class GraphicComponent_Template;
+class ResourceContainer;
 class ShadowMesh;
 class View;
 class ZOR_IndexBuffer;
@@ -169,6 +170,11 @@ protected:
     void computeShadowPosFromContacts(const Vec2d& pos);
     void computeVertexBufferCache();
     void freeShadowMesh();
+    // A material of the component's own, counted in the actor's resources:
+    // loaded unless loaded says it is, unloaded when it is; loaded records
+    // which.
+    void loadActorMaterial(GFXMaterialSerializable& material, bool& loaded);
+    void unloadActorMaterial(GFXMaterialSerializable& material, bool& loaded);
 
     Vec2d m_offset = Vec2d(0.0f, 0.0f);
     u32 m_patchGridHorizontal = 2;
@@ -243,5 +249,14 @@ public:
     f32 m_shadowIntensityMin = 0.0f;
     f32 m_shadowIntensityMax = 1.0f;
     f32 m_shadowIntensityPower = 1.0f;
+
+protected:
+    // The actor template's resources, where the template's materials count
+    // their textures; null without an actor template.
+    ResourceContainer* getTemplateResources() const;
+    // A material of the template counted in those resources: loaded unless
+    // loaded says it is, unloaded when it is; loaded records which.
+    void loadTemplateMaterial(GFXMaterialSerializable& material, bool& loaded);
+    void unloadTemplateMaterial(GFXMaterialSerializable& material, bool& loaded);
 };
 } // namespace ZOR

@@ -1,7 +1,7 @@
 #include "engine/display/Mesh3D.h"
 
 #include "core/archive/ByteOrder.h"
-#include "core/file/FileServer.h"
+#include "core/system/Platform.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -9,7 +9,6 @@
 #include "engine/display/ZOR_IndexBuffer.h"
 #include "engine/display/ZOR_VertexBuffer.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
-#include "engine/file/FileManager.h"
 #include "engine/resources/ResourceFileData.h"
 
 #include <cfloat>
@@ -86,13 +85,8 @@ void putF32(vector<u8, MemoryId::mId_Mesh3D>& out, f32 value)
 
 bool Mesh3D::openBinary(const Path& cookedPath, bool skipExistenceCheck, bool)
 {
-    FileManager* files = FileManager::getptr();
-    if (files == nullptr)
-        return false;
-    if (!skipExistenceCheck && !files->fileExists(cookedPath))
-        return false;
     ResourceFileData data;
-    if (!data.load(cookedPath, MemoryId::mId_Mesh3D) || data.getSize() == 0)
+    if (!data.loadCooked(cookedPath, skipExistenceCheck, MemoryId::mId_Mesh3D))
         return false;
     return readFromBytes(data.getData(), data.getSize());
 }
@@ -544,8 +538,7 @@ Mesh3DResource::~Mesh3DResource()
 
 bool Mesh3DResource::loadFile(const Path& path, const Platform& platform, bool, bool)
 {
-    const FileServer* server = FileServer::getptr();
-    const Path cooked = server != nullptr ? server->getCookedNamePlatform(path, platform, true) : getCookedPath();
+    const Path cooked = getCookedPathFor(path, platform);
     if (m_mesh == nullptr)
         m_mesh = new (MemoryId::mId_Mesh3D) Mesh3D();
     if (m_mesh == nullptr)
@@ -562,8 +555,7 @@ bool Mesh3DResource::loadFile(const Path& path, const Platform& platform, bool, 
 
 bool Mesh3DResource::tryLoadFile()
 {
-    const FileServer* server = FileServer::getptr();
-    return tryLoadFileByPlatform(server != nullptr ? server->getPlatform() : Platform());
+    return tryLoadFileByPlatform(getCookPlatform());
 }
 
 bool Mesh3DResource::tryLoadFileByPlatform(const Platform& platform)

@@ -93,18 +93,14 @@ void TextureGraphicComponent_Template::onTemplateLoaded(bool keep)
     GraphicComponent_Template::onTemplateLoaded(keep);
     if (!m_quadMaterial.getTexturePath(TEXSET_ID_DIFFUSE).isEmpty())
     {
-        m_quadMaterial.onLoaded(m_actorTemplate != nullptr ? m_actorTemplate->getResourceContainer() : nullptr);
+        m_quadMaterial.onLoaded(getTemplateResources());
         m_quadMaterialLoaded = true;
     }
 }
 
 void TextureGraphicComponent_Template::onTemplateDelete(bool keep)
 {
-    if (m_quadMaterialLoaded)
-    {
-        m_quadMaterial.onUnLoaded(m_actorTemplate != nullptr ? m_actorTemplate->getResourceContainer() : nullptr);
-        m_quadMaterialLoaded = false;
-    }
+    unloadTemplateMaterial(m_quadMaterial, m_quadMaterialLoaded);
     GraphicComponent_Template::onTemplateDelete(keep);
 }
 

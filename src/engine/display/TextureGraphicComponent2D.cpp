@@ -35,14 +35,14 @@ void TextureGraphicComponent2D_Template::SerializeImpl(CSerializerObject* serial
 void TextureGraphicComponent2D_Template::onTemplateLoaded(bool keep)
 {
     GraphicComponent_Template::onTemplateLoaded(keep);
-    ResourceContainer* container = m_actorTemplate != nullptr ? m_actorTemplate->getResourceContainer() : nullptr;
+    ResourceContainer* container = getTemplateResources();
     if (!m_texturePath.isEmpty() && container != nullptr && !m_textureResource.isValid())
         m_textureResource = container->addResourceFromFile(Resource::ResourceType_Texture, m_texturePath);
 }
 
 void TextureGraphicComponent2D_Template::onTemplateDelete(bool keep)
 {
-    ResourceContainer* container = m_actorTemplate != nullptr ? m_actorTemplate->getResourceContainer() : nullptr;
+    ResourceContainer* container = getTemplateResources();
     if (m_textureResource.isValid() && container != nullptr)
         container->removeResource(m_textureResource);
     m_textureResource = ResourceID::Invalid;

@@ -1,6 +1,7 @@
 #include "engine/resources/Resource.h"
 
 #include "core/file/FileServer.h"
+#include "core/system/Platform.h"
 #include "engine/resources/ResourceManager.h"
 
 namespace ZOR
@@ -8,6 +9,18 @@ namespace ZOR
 Resource::Resource(const Path& path) : m_path(path), m_cookedPath(FileServer::getPathNameByContext(path)) {}
 
 Resource::~Resource() = default;
+
+Platform Resource::getCookPlatform()
+{
+    const FileServer* server = FileServer::getptr();
+    return server != nullptr ? server->getPlatform() : Platform();
+}
+
+Path Resource::getCookedPathFor(const Path& path, const Platform& platform) const
+{
+    const FileServer* server = FileServer::getptr();
+    return server != nullptr ? server->getCookedNamePlatform(path, platform, true) : m_cookedPath;
+}
 
 void Resource::unloadResource(f32 delay)
 {

@@ -13,6 +13,7 @@
 
 namespace ZOR
 {
+class Platform;
 class ResourceManager;
 
 // Class identity of resources: the class-identity family without serializing
@@ -93,6 +94,13 @@ public:
     bool isPending() const;
 
 protected:
+    // The platform the file server cooks for; the default platform when there
+    // is no file server.
+    static Platform getCookPlatform();
+    // The cooked name of path for platform through the file server; this
+    // resource's cooked path when there is no file server.
+    Path getCookedPathFor(const Path& path, const Platform& platform) const;
+
     Path m_path;
     Path m_cookedPath;
     u32 m_state = ResourceState_Ready;

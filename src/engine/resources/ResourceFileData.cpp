@@ -87,6 +87,20 @@ bool ResourceFileData::load(const Path& path, MemoryId::ZOR_ALLOCATOR_IDS catego
     return true;
 }
 
+bool ResourceFileData::loadCooked(const Path& path, bool skipExistenceCheck, MemoryId::ZOR_ALLOCATOR_IDS category)
+{
+    release();
+    FileManager* files = FileManager::getptr();
+    if (files == nullptr)
+        return false;
+    if (!skipExistenceCheck && !files->fileExists(path))
+        return false;
+    if (load(path, category) && m_size != 0)
+        return true;
+    release();
+    return false;
+}
+
 void ResourceFileData::release()
 {
     Memory::free(m_data);

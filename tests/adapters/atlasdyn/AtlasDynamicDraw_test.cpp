@@ -44,17 +44,15 @@ public:
 
 using Test::hex;
 
-class AtlasDynamicDrawTest : public Test::GLAdapterTest
+class AtlasDynamicDrawTest : public Test::GLScreenPassTest
 {
 protected:
     void SetUp() override
     {
-        GLAdapterTest::SetUp();
+        GLScreenPassTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        viewScreenPixels(m_pass);
-        m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
-        m_view->setZListViewID(m_adapter->getZlistManager().getUnusedZListView());
+        m_view = createListView();
         m_views.push_back(m_view);
     }
 
@@ -87,9 +85,6 @@ protected:
         EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, 40, 28), Blue);
     }
 
-    RenderPassContext m_pass;
-    GFXPrimitiveParam m_param;
-    PrimitiveContext m_primitive{&m_pass, &m_param};
     View* m_view = nullptr;
     vector<View*> m_views;
     ObjectRef m_owner;

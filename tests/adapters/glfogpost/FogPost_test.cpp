@@ -38,15 +38,8 @@ protected:
         GLAdapterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+        m_view = createCameraView();
         ASSERT_NE(m_view, nullptr);
-        m_view->createCamera();
-        m_view->getCamera()->setPosition(Vec3d(0.0f, 0.0f, 10.0f));
-        m_view->getCamera()->setFar(100.0f);
-        m_view->setViewportDefinition(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f);
-        m_view->setActive(true);
-        m_view->setWaitUntilReady(false);
-        m_view->setZListViewID(m_adapter->getZlistManager().getUnusedZListView());
     }
 
     // One frame of the view over a flat clear colour (200, 100, 50) with the

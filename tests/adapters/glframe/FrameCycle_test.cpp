@@ -42,15 +42,8 @@ protected:
         GLAdapterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+        m_view = createCameraView();
         ASSERT_NE(m_view, nullptr);
-        m_view->createCamera();
-        m_view->getCamera()->setPosition(Vec3d(0.0f, 0.0f, 10.0f));
-        m_view->getCamera()->setFar(100.0f);
-        m_view->setViewportDefinition(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f);
-        m_view->setActive(true);
-        m_view->setWaitUntilReady(false);
-        m_view->setZListViewID(m_adapter->getZlistManager().getUnusedZListView());
 
         // A red world quad at the origin, in front of the camera.
         m_quad3D.m_pos = Vec3d(0.0f, 0.0f, 0.0f);

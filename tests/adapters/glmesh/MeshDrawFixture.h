@@ -6,28 +6,17 @@
 
 #include "GLAdapterFixture.h"
 
-#include "engine/display/RenderPass.h"
-
 namespace ZOR::Test
 {
-class MeshDrawFixture : public GLAdapterTest
+class MeshDrawFixture : public GLScreenPassTest
 {
 protected:
-    void SetUp() override
-    {
-        GLAdapterTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        viewScreenPixels(m_pass);
-    }
     void TearDown() override
     {
         if (m_adapter)
             for (u32 frame = 0; frame < 5; ++frame)
                 m_adapter->getVertexBufferManager().cleanEndOfFrame();
-        GLAdapterTest::TearDown();
+        GLScreenPassTest::TearDown();
     }
-
-    RenderPassContext m_pass;
 };
 } // namespace ZOR::Test

@@ -48,12 +48,7 @@ public:
     LoadedTexture() : Texture(Path("quadrants")) { m_physicallyLoaded = true; }
 };
 
-class MeshDrawTest : public Test::MeshDrawFixture
-{
-protected:
-    GFXPrimitiveParam m_param;
-    PrimitiveContext m_primitive{&m_pass, &m_param};
-};
+using MeshDrawTest = Test::MeshDrawFixture;
 
 TEST_F(MeshDrawTest, LoadedMeshDrawsItsTexturedQuad)
 {

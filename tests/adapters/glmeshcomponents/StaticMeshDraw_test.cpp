@@ -54,17 +54,15 @@ StaticMeshElement quad(f32 depth, f32 x0, const Color& tint, bool full)
     return element;
 }
 
-class StaticMeshDrawTest : public Test::GLAdapterTest
+class StaticMeshDrawTest : public Test::GLScreenPassTest
 {
 protected:
     void SetUp() override
     {
-        GLAdapterTest::SetUp();
+        GLScreenPassTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        viewScreenPixels(m_pass);
-        m_view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
-        m_view->setZListViewID(m_adapter->getZlistManager().getUnusedZListView());
+        m_view = createListView();
         m_views.push_back(m_view);
         g_errors.clear();
         Log::setSink(captureErrors, nullptr);
@@ -75,10 +73,9 @@ protected:
         if (m_adapter)
             for (u32 frame = 0; frame < 5; ++frame)
                 m_adapter->getVertexBufferManager().cleanEndOfFrame();
-        GLAdapterTest::TearDown();
+        GLScreenPassTest::TearDown();
     }
 
-    RenderPassContext m_pass;
     View* m_view = nullptr;
     vector<View*> m_views;
 };

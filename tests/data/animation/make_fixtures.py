@@ -10,72 +10,13 @@ Good files go here; damaged variants go to bad/ and, with the good ones, to
 the fuzz targets' seed corpora.
 """
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from fixture_bytes import f32, i32, name_id, u8, u16, u32, u64  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FUZZ = os.path.join(HERE, "..", "..", "..", "fuzz", "corpus")
-
-
-def u8(v):
-    return struct.pack(">B", v)
-
-
-def u16(v):
-    return struct.pack(">H", v)
-
-
-def u32(v):
-    return struct.pack(">I", v & 0xFFFFFFFF)
-
-
-def i32(v):
-    return struct.pack(">i", v)
-
-
-def u64(v):
-    return struct.pack(">Q", v)
-
-
-def f32(v):
-    return struct.pack(">f", v)
-
-
-def name_id(text):
-    """The engine's name id: lookup2 over the text with a-z folded to A-Z."""
-    data = [ord(c) - 32 if "a" <= c <= "z" else ord(c) for c in text]
-    mask = 0xFFFFFFFF
-
-    def mix(a, b, c):
-        a = (a - b - c) & mask; a ^= c >> 13
-        b = (b - c - a) & mask; b ^= (a << 8) & mask
-        c = (c - a - b) & mask; c ^= b >> 13
-        a = (a - b - c) & mask; a ^= c >> 12
-        b = (b - c - a) & mask; b ^= (a << 16) & mask
-        c = (c - a - b) & mask; c ^= b >> 5
-        a = (a - b - c) & mask; a ^= c >> 3
-        b = (b - c - a) & mask; b ^= (a << 10) & mask
-        c = (c - a - b) & mask; c ^= b >> 15
-        return a, b, c
-
-    def word(bs):
-        return sum(b << (8 * i) for i, b in enumerate(bs))
-
-    a = b = 0x9E3779B9
-    c = 0
-    i = 0
-    while len(data) - i >= 12:
-        a = (a + word(data[i:i + 4])) & mask
-        b = (b + word(data[i + 4:i + 8])) & mask
-        c = (c + word(data[i + 8:i + 12])) & mask
-        a, b, c = mix(a, b, c)
-        i += 12
-    tail = data[i:]
-    c = (c + len(data)) & mask
-    a = (a + word(tail[0:4])) & mask
-    b = (b + word(tail[4:8])) & mask
-    c = (c + (word(tail[8:11]) << 8)) & mask
-    a, b, c = mix(a, b, c)
-    return c
 
 
 def key_array(keys, values):

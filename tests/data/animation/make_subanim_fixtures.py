@@ -10,62 +10,15 @@ object's fields in visiting order; bools and enums take 4 bytes; a list is a
 u32 count and its elements; a path is its directory text, its file name, the
 id of the whole text and a flags word."""
 import os
-import struct
+import sys
 
-# The engine's name hash (StringID): the 32-bit lookup2 hash of the
-# upper-cased text, golden-ratio start values, initial value 0.
-M = 0xFFFFFFFF
-
-
-def mix(a, b, c):
-    a = (a - b - c) & M; a ^= (c >> 13)
-    b = (b - c - a) & M; b ^= (a << 8) & M
-    c = (c - a - b) & M; c ^= (b >> 13)
-    a = (a - b - c) & M; a ^= (c >> 12)
-    b = (b - c - a) & M; b ^= (a << 16) & M
-    c = (c - a - b) & M; c ^= (b >> 5)
-    a = (a - b - c) & M; a ^= (c >> 3)
-    b = (b - c - a) & M; b ^= (a << 10) & M
-    c = (c - a - b) & M; c ^= (b >> 15)
-    return a, b, c
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from fixture_bytes import EMPTY_PATH, f32, name_id, path, u32  # noqa: E402
 
 
-def sid(s):
-    k = s.upper().encode()
-    a = b = 0x9E3779B9
-    c = 0
-    n = len(k)
-    i = 0
-    while n - i >= 12:
-        a = (a + int.from_bytes(k[i:i + 4], 'little')) & M
-        b = (b + int.from_bytes(k[i + 4:i + 8], 'little')) & M
-        c = (c + int.from_bytes(k[i + 8:i + 12], 'little')) & M
-        a, b, c = mix(a, b, c)
-        i += 12
-    t = k[i:] + bytes(12)
-    c = (c + len(k)) & M
-    a = (a + int.from_bytes(t[0:4], 'little')) & M
-    b = (b + int.from_bytes(t[4:8], 'little')) & M
-    c = (c + (int.from_bytes(t[8:11], 'little') << 8)) & M
-    a, b, c = mix(a, b, c)
-    return c
-
-
-def u32(v): return struct.pack('>I', v & M)
-def f32(v): return struct.pack('>f', v)
 def b32(v): return u32(1 if v else 0)
 
 
-def text(s):
-    b = s.encode()
-    return u32(len(b)) + b
-
-
-def path(directory, name):
-    return text(directory) + text(name) + u32(sid(directory + name)) + u32(0)
-
-
-EMPTY_PATH = u32(0) + u32(0) + u32(0xFFFFFFFF) + u32(0)
 INVALID = 0xFFFFFFFF
 DATA_VERSION = u32(1)
 
@@ -74,23 +27,23 @@ def sub_anim(name, track, play_rate=1.0, loop=False, aux=0, keep_root_angle=True
              start_marker=INVALID, stop_marker=INVALID, procedural=False, metronome_sync=False, beat_offset=0,
              bar_rate=1.0, use_global_sync=True, shadow_scale=1.0, metronome_type=0, frame_flag=False,
              facing_from_root=False):
-    return (u32(sid(name)) + path(*track) + f32(play_rate) + b32(loop) + u32(aux) + b32(keep_root_angle)
+    return (u32(name_id(name)) + path(*track) + f32(play_rate) + b32(loop) + u32(aux) + b32(keep_root_angle)
             + b32(reverse) + b32(flip) + u32(start_marker) + u32(stop_marker) + b32(procedural)
             + b32(metronome_sync) + u32(beat_offset) + f32(bar_rate) + b32(use_global_sync) + f32(shadow_scale)
             + u32(metronome_type) + b32(frame_flag) + b32(facing_from_root))
 
 
 def bank_id_change(name, redirects):
-    return u32(sid(name)) + u32(len(redirects)) + b''.join(u32(sid(a)) + u32(sid(b)) for a, b in redirects)
+    return u32(name_id(name)) + u32(len(redirects)) + b''.join(u32(name_id(a)) + u32(name_id(b)) for a, b in redirects)
 
 
 def texture_bank(name, bank, first_texture):
     # Nine texture slots, then the shader path.
-    return (u32(sid(name)) + path(*bank) + path(*first_texture) + EMPTY_PATH * 8 + EMPTY_PATH)
+    return (u32(name_id(name)) + path(*bank) + path(*first_texture) + EMPTY_PATH * 8 + EMPTY_PATH)
 
 
 def track_entry(name, track, box):
-    return u32(sid(name)) + path(*track) + b''.join(f32(v) for v in box)
+    return u32(name_id(name)) + path(*track) + b''.join(f32(v) for v in box)
 
 
 def package(skeleton, banks, tracks, flags):
@@ -100,7 +53,7 @@ def package(skeleton, banks, tracks, flags):
 
 sub_anims = [
     sub_anim('walk', ('anims/', 'walk.anm'), play_rate=1.5, loop=True, aux=7, keep_root_angle=False, flip=True,
-             start_marker=sid('WalkStart'), stop_marker=sid('WalkStop'), shadow_scale=0.75, facing_from_root=True),
+             start_marker=name_id('WalkStart'), stop_marker=name_id('WalkStop'), shadow_scale=0.75, facing_from_root=True),
     # Synchronised to a metronome type past the manager's three.
     sub_anim('dance', ('anims/', 'dance.anm'), loop=True, reverse=True, metronome_sync=True, beat_offset=3,
              bar_rate=0.5, use_global_sync=False, metronome_type=4, frame_flag=True),

@@ -9,31 +9,10 @@ literal run, written here by hand, then the end marker). Copies and damaged
 variants go to the fuzz target's seed corpus.
 """
 import os
-import struct
+import sys
 
-
-def u16(v):
-    return struct.pack(">H", v)
-
-
-def i16(v):
-    return struct.pack(">h", v)
-
-
-def u32(v):
-    return struct.pack(">I", v)
-
-
-def i32(v):
-    return struct.pack(">i", v)
-
-
-def u64(v):
-    return struct.pack(">Q", v)
-
-
-def f32(v):
-    return struct.pack(">f", v)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from fixture_bytes import f32, i16, i32, u16, u32, u64  # noqa: E402
 
 
 def path(directory, name, string_id, flags=0):

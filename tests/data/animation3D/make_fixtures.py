@@ -9,18 +9,10 @@ The damaged archives go to the fuzz targets' seed corpora.
 """
 import os
 import struct
+import sys
 
-
-def u32(v):
-    return struct.pack(">I", v)
-
-
-def i32(v):
-    return struct.pack(">i", v)
-
-
-def f32(v):
-    return struct.pack(">f", v)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from fixture_bytes import f32, i32, u32  # noqa: E402
 
 
 def block(size, offset, count):

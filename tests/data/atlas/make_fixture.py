@@ -12,21 +12,12 @@ fixture.atlascontainer: u32 0, two atlases: key 0x11111111 holds the record
   two points (0, 0) .. (1, 1).
 """
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from fixture_bytes import f32, i32, u32  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def u32(v):
-    return struct.pack(">I", v)
-
-
-def i32(v):
-    return struct.pack(">i", v)
-
-
-def f32(v):
-    return struct.pack(">f", v)
 
 
 def string(text):

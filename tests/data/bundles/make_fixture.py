@@ -2,48 +2,13 @@
 """Writes fixture_ios.ipk and fixture_secure_fat.gf byte by byte, without the
 project's writer, so that a mistake made alike in the writer and the reader
 shows up. Run from this folder: python3 make_fixture.py"""
-import struct
+import os
+import sys
 import zlib
 
-def u32(v): return struct.pack('>I', v)
-def u64(v): return struct.pack('>Q', v)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from fixture_bytes import name_id, u32, u64  # noqa: E402
 
-# The engine's name hash, written again here: Bob Jenkins' 1996 lookup2 hash
-# (golden-ratio start values, initial value 0) over the text with a-z folded
-# to upper case. Paths here are plain ASCII.
-M = 0xFFFFFFFF
-def mix(a, b, c):
-    a = (a - b - c) & M; a ^= c >> 13
-    b = (b - c - a) & M; b ^= (a << 8) & M
-    c = (c - a - b) & M; c ^= b >> 13
-    a = (a - b - c) & M; a ^= c >> 12
-    b = (b - c - a) & M; b ^= (a << 16) & M
-    c = (c - a - b) & M; c ^= b >> 5
-    a = (a - b - c) & M; a ^= c >> 3
-    b = (b - c - a) & M; b ^= (a << 10) & M
-    c = (c - a - b) & M; c ^= b >> 15
-    return a, b, c
-
-def name_id(text):
-    assert text.isascii()
-    k = text.upper().encode()
-    a = b = 0x9E3779B9
-    c = 0
-    i = 0
-    while len(k) - i >= 12:
-        a = (a + int.from_bytes(k[i:i + 4], 'little')) & M
-        b = (b + int.from_bytes(k[i + 4:i + 8], 'little')) & M
-        c = (c + int.from_bytes(k[i + 8:i + 12], 'little')) & M
-        a, b, c = mix(a, b, c)
-        i += 12
-    t = k[i:] + bytes(12)
-    c = (c + len(k)) & M
-    a = (a + int.from_bytes(t[0:4], 'little')) & M
-    b = (b + int.from_bytes(t[4:8], 'little')) & M
-    c = (c + (int.from_bytes(t[8:11], 'little') << 8)) & M
-    return mix(a, b, c)[2]
-
-assert name_id('Actor') == 0x97CA628B  # the actor class id found in cooked data
 
 def path(directory, name, stored_id=True):
     # Path form: directory, name, id, flags. The id is the hash of the whole

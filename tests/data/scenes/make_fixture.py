@@ -6,54 +6,13 @@ Run from this folder: python3 make_fixture.py
 Layout (all big-endian): data version, saved value, dependency paths,
 friezes, meta-friezes, actors (class id + fields), frieze connections,
 scene configurations (header word, count)."""
-import struct
+import os
+import sys
 
-# The engine's name hash (StringID): the 32-bit lookup2 hash of the
-# upper-cased text, golden-ratio start values, initial value 0.
-M = 0xFFFFFFFF
-def mix(a,b,c):
-    a=(a-b-c)&M; a^=(c>>13)
-    b=(b-c-a)&M; b^=(a<<8)&M
-    c=(c-a-b)&M; c^=(b>>13)
-    a=(a-b-c)&M; a^=(c>>12)
-    b=(b-c-a)&M; b^=(a<<16)&M
-    c=(c-a-b)&M; c^=(b>>5)
-    a=(a-b-c)&M; a^=(c>>3)
-    b=(b-c-a)&M; b^=(a<<10)&M
-    c=(c-a-b)&M; c^=(b>>15)
-    return a,b,c
-def sid(s):
-    k=s.upper().encode()
-    a=b=0x9E3779B9; c=0
-    n=len(k); i=0
-    while n-i>=12:
-        a=(a+int.from_bytes(k[i:i+4],'little'))&M
-        b=(b+int.from_bytes(k[i+4:i+8],'little'))&M
-        c=(c+int.from_bytes(k[i+8:i+12],'little'))&M
-        a,b,c=mix(a,b,c); i+=12
-    t=k[i:]+bytes(12)
-    c=(c+len(k))&M
-    a=(a+int.from_bytes(t[0:4],'little'))&M
-    b=(b+int.from_bytes(t[4:8],'little'))&M
-    c=(c+(int.from_bytes(t[8:11],'little')<<8))&M
-    a,b,c=mix(a,b,c)
-    return c
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from fixture_bytes import EMPTY_PATH, f32, i32, name_id, path, text, u32  # noqa: E402
 
-
-def u32(v): return struct.pack('>I', v & 0xFFFFFFFF)
-def i32(v): return struct.pack('>i', v)
-def f32(v): return struct.pack('>f', v)
-def text(s):
-    b = s.encode()
-    return u32(len(b)) + b
-
-def path(directory, name, flags=0):
-    # Directory text, file name, StringID of the whole text, flags word.
-    return text(directory) + text(name) + u32(sid(directory + name)) + u32(flags)
-
-# An empty path has no text and the invalid id.
-EMPTY_PATH = u32(0) + u32(0) + u32(0xFFFFFFFF) + u32(0)
-ACTOR = sid('Actor')
+ACTOR = name_id('Actor')
 assert ACTOR == 0x97CA628B
 
 def actor(name, template, x, y, z, scale, platform_mask, instance):

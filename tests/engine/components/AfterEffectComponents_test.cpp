@@ -3,10 +3,11 @@
 // the after-effect component's colour and parameter inputs, its record, and
 // the timed fade it applies to the actors its link component names.
 
+#include "ColorExpect.h"
 #include "ComponentTestSupport.h"
+#include "PlainGFXAdapter.h"
 
 #include "core/object/ObjectPath.h"
-#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/AFXPostProcessComponent.h"
 #include "engine/actors/components/AfterFxComponent.h"
@@ -22,19 +23,10 @@
 
 using namespace ZOR;
 using namespace ZOR::componentstest;
+using ZOR::Test::expectColor;
 
 namespace
 {
-class PlainAdapter : public GFXAdapter
-{
-public:
-    bool init() override { return true; }
-    const char* getRenderName() override { return "plain"; }
-    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
-    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
-    void drawViewFrame(ZOR::View&) override {}
-};
-
 // Stands for the gameplay link component (same class id): its children are
 // named by paths relative to the actor, reached through the hooks.
 class TestLink : public ActorComponent
@@ -79,14 +71,6 @@ void recordRadial(Pickable* object, const Vec2d& centre, f32 spread, f32 elapsed
     g_radialCalls->push_back({object, centre, spread, elapsed, duration, fadeIn});
 }
 
-void setFloat(Actor* actor, const char* name, f32 value)
-{
-    EventSetFloatInput event;
-    event.setInputId(StringID(name));
-    event.setValue(value);
-    actor->onEvent(&event);
-}
-
 void setFloatId(Actor* actor, u32 id, f32 value)
 {
     EventSetFloatInput event;
@@ -109,14 +93,6 @@ ProceduralInputData binding(const char* input, f32 minOutput, f32 maxOutput)
     data.setInputRange(0.0f, 1.0f);
     data.setOutputRange(minOutput, maxOutput);
     return data;
-}
-
-void expectColor(const Color& actual, const Color& expected, const char* what)
-{
-    EXPECT_NEAR(actual.m_r, expected.m_r, 1e-5f) << what;
-    EXPECT_NEAR(actual.m_g, expected.m_g, 1e-5f) << what;
-    EXPECT_NEAR(actual.m_b, expected.m_b, 1e-5f) << what;
-    EXPECT_NEAR(actual.m_a, expected.m_a, 1e-5f) << what;
 }
 } // namespace
 
@@ -148,11 +124,10 @@ protected:
         setLinkComponentHooks(nullptr);
     }
 
-    // A post-process actor; the database keeps a loaded template while an
-    // actor uses it, so each set-up gets its own path.
+    // A post-process actor.
     TestActor* postProcessActor(const InputDesc& fade, const InputDesc& scale, AFXPostProcessComponent* instance)
     {
-        const std::string path = "world/afx" + std::to_string(m_templateCount++) + ".tpl";
+        const std::string path = freshTemplatePath("afx");
         AFXPostProcessComponent_Template* tpl = new AFXPostProcessComponent_Template();
         tpl->m_fadeInput = fade;
         tpl->m_fadeScaleInput = scale;
@@ -163,7 +138,7 @@ protected:
     // An after-effect actor with a link naming two children in the scene.
     TestActor* afterFxActor(AfterFxComponent_Template* tpl)
     {
-        const std::string path = "world/afterfx" + std::to_string(m_templateCount++) + ".tpl";
+        const std::string path = freshTemplatePath("afterfx");
         cookTemplate(path.c_str(), {new TestLink_Template(), tpl});
         // Names of their own: the scene holds the children of earlier set-ups.
         const std::string a = "childA" + std::to_string(m_templateCount);
@@ -186,7 +161,6 @@ protected:
         return actor;
     }
 
-    u32 m_templateCount = 0;
     TestActor* m_children[2] = {};
     std::vector<AlphaCall> m_alphaCalls;
     std::vector<RadialCall> m_radialCalls;
@@ -313,7 +287,7 @@ TEST_F(AfterEffectTest, FixedInputIdsDriveBlurSizeAndGlowIntensity)
 
 TEST_F(AfterEffectTest, PostProcessQueuesItsRecordWhileActiveIntoViewsItsMaskFits)
 {
-    PlainAdapter adapter;
+    ZOR::Test::PlainGFXAdapter adapter;
     View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
     view->setZListViewID(adapter.getZlistManager().getUnusedZListView());
     vector<View*> views;

@@ -22,6 +22,7 @@
 #include "engine/actors/components/EngineComponents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventQueryPhysicsData.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/singleton/Singletons.h"
 
@@ -33,6 +34,15 @@
 
 namespace ZOR::componentstest
 {
+// Sends the actor a float input.
+inline void setFloat(Actor* actor, const char* name, f32 value)
+{
+    EventSetFloatInput event;
+    event.setInputId(StringID(name));
+    event.setValue(value);
+    actor->onEvent(&event);
+}
+
 // Bytes of an object written with its class id, the way cooked files hold it.
 template <typename T>
 std::string cookObject(T& object, u32 flags)
@@ -152,6 +162,13 @@ protected:
         writeCooked(path, cookObject(source, ESerialize_Data_Load));
     }
 
+    // A template path not used before in this test: the database keeps a
+    // loaded template while an actor uses it, so each set-up cooks its own.
+    std::string freshTemplatePath(const char* stem)
+    {
+        return "world/" + std::string(stem) + std::to_string(m_templateCount++) + ".tpl";
+    }
+
     // A new actor of the template, with the given instance components (taken),
     // in the test scene, loaded (template matching, onActorLoaded).
     template <typename A = TestActor>
@@ -180,5 +197,6 @@ protected:
     Scene m_scene;
     std::vector<Actor*> m_actors;
     std::vector<std::string> m_errors;
+    u32 m_templateCount = 0;
 };
 } // namespace ZOR::componentstest

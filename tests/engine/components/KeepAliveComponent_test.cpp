@@ -66,12 +66,11 @@ protected:
         g_alwaysActiveCalls = nullptr;
     }
 
-    // life, graphic (optional), keep-alive. The template database keeps a
-    // loaded template while an actor uses it: each set-up gets its own path.
+    // life, graphic (optional), keep-alive.
     TestActor* make(bool fadeOut, f32 fadeDuration, bool withGraphic = true, bool dieOnBecomeActive = false,
                     bool inScene = true)
     {
-        const std::string path = "world/dying" + std::to_string(m_templateCount++) + ".tpl";
+        const std::string path = freshTemplatePath("dying");
         KeepAliveComponent_Template* keep = new KeepAliveComponent_Template();
         keep->m_fadeOut = fadeOut;
         keep->m_fadeDuration = fadeDuration;
@@ -95,7 +94,6 @@ protected:
         actor->onEvent(&event);
     }
 
-    u32 m_templateCount = 0;
     LifeComponent* m_life = nullptr;
     GraphicComponent* m_graphic = nullptr;
     KeepAliveComponent* m_keep = nullptr;

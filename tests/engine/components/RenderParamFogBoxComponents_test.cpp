@@ -4,9 +4,10 @@
 // and the fog volume it hands the fog manager).
 
 #include "BigEndianBytes.h"
+#include "ColorExpect.h"
 #include "ComponentTestSupport.h"
+#include "PlainGFXAdapter.h"
 
-#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/components/FogBoxComponent.h"
 #include "engine/actors/components/RenderParamComponent.h"
 #include "engine/display/FogManager.h"
@@ -17,19 +18,10 @@
 
 using namespace ZOR;
 using namespace ZOR::componentstest;
+using ZOR::Test::expectColor;
 
 namespace
 {
-class PlainAdapter : public GFXAdapter
-{
-public:
-    bool init() override { return true; }
-    const char* getRenderName() override { return "plain"; }
-    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
-    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
-    void drawViewFrame(ZOR::View&) override {}
-};
-
 struct Bytes : BigEndianBytes
 {
     Bytes& b(bool v) { return static_cast<Bytes&>(u32be(v ? 1u : 0u)); }
@@ -38,22 +30,6 @@ struct Bytes : BigEndianBytes
     // Colours are cooked blue, green, red, alpha.
     Bytes& c(const Color& k) { return f(k.m_b).f(k.m_g).f(k.m_r).f(k.m_a); }
 };
-
-void setFloat(Actor* actor, const char* name, f32 value)
-{
-    EventSetFloatInput event;
-    event.setInputId(StringID(name));
-    event.setValue(value);
-    actor->onEvent(&event);
-}
-
-void expectColor(const Color& actual, const Color& expected, const char* what)
-{
-    EXPECT_NEAR(actual.m_r, expected.m_r, 1e-5f) << what;
-    EXPECT_NEAR(actual.m_g, expected.m_g, 1e-5f) << what;
-    EXPECT_NEAR(actual.m_b, expected.m_b, 1e-5f) << what;
-    EXPECT_NEAR(actual.m_a, expected.m_a, 1e-5f) << what;
-}
 
 const Color X(1.0f, 0.0f, 0.0f, 1.0f);
 const Color Y(0.0f, 0.5f, 1.0f, 0.5f);
@@ -69,11 +45,9 @@ protected:
             m_events.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
     }
 
-    // The database keeps a loaded template while an actor uses it: each
-    // set-up gets its own path.
     TestActor* actorWith(ActorComponent_Template* tpl, ActorComponent* instance)
     {
-        const std::string path = "world/steer" + std::to_string(m_templateCount++) + ".tpl";
+        const std::string path = freshTemplatePath("steer");
         cookTemplate(path.c_str(), {tpl});
         return loadActor(path.c_str(), {instance});
     }
@@ -98,7 +72,6 @@ protected:
         return event;
     }
 
-    u32 m_templateCount = 0;
     TestActor* m_fogActor = nullptr;
 };
 
@@ -184,7 +157,7 @@ TEST_F(RenderSteeringTest, RenderParamWeightFromItsInputs)
 
 TEST_F(RenderSteeringTest, RenderParamQueuesItsBundleAtTheActorsDepth)
 {
-    PlainAdapter adapter;
+    ZOR::Test::PlainGFXAdapter adapter;
     View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
     view->setZListViewID(adapter.getZlistManager().getUnusedZListView());
     vector<View*> views;
@@ -373,7 +346,7 @@ TEST_F(RenderSteeringTest, AlphaFadeIsLinearAndRestartsFromTheFactorReached)
 
 TEST_F(RenderSteeringTest, FogVolumeGoesToTheFogManagerEveryFrame)
 {
-    PlainAdapter adapter;
+    ZOR::Test::PlainGFXAdapter adapter;
     FogBoxComponent* fog = new FogBoxComponent();
     fog->m_fadeMargin = Vec2d(1.0f, 0.5f);
     fog->m_fogDepthA = 2.0f;

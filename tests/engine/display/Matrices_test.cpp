@@ -3,9 +3,10 @@
 // projection through a viewport, and the frustum planes extracted from the
 // combined matrix of a view.
 
+#include "PlainGFXAdapter.h"
+
 #include "core/log/Log.h"
 #include "core/math/Vec2d.h"
-#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/Camera.h"
 #include "engine/display/FrustumDesc.h"
 #include "engine/display/View.h"
@@ -22,16 +23,6 @@ namespace ZOR
 namespace
 {
 constexpr f32 Pi = 3.14159265358979f;
-
-class PlainAdapter : public GFXAdapter
-{
-public:
-    bool init() override { return true; }
-    const char* getRenderName() override { return "plain"; }
-    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
-    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
-    void drawViewFrame(ZOR::View&) override {}
-};
 
 // (p, 1) x m, divided by w.
 Vec3d clip(const Matrix44& m, const Vec3d& p)
@@ -228,7 +219,7 @@ TEST(ViewportProjection, ProjectAndUnprojectThroughAViewport)
 // The default camera at (0, 0, 150), field of view pi/4, on a square screen.
 TEST(FrustumPlanes, DefaultCameraPlanesFromTheMatrixMatchTheBuiltFrustum)
 {
-    PlainAdapter adapter;
+    ZOR::Test::PlainGFXAdapter adapter;
     adapter.setResolution(800, 800, false);
     View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
     view->createCamera();
@@ -288,7 +279,7 @@ TEST(FrustumPlanes, DefaultCameraPlanesFromTheMatrixMatchTheBuiltFrustum)
 
 TEST(OrthoView, AdapterLoadsIdentityWorldAndViewWithAnOrthographicProjection)
 {
-    PlainAdapter adapter;
+    ZOR::Test::PlainGFXAdapter adapter;
     WorldViewProj& wvp = adapter.getWorldViewProj();
     Matrix44 moved;
     moved.setTranslation(Vec3d(4.0f, 5.0f, 6.0f));

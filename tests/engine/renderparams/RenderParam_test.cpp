@@ -1,7 +1,9 @@
+#include "ColorExpect.h"
+#include "PlainGFXAdapter.h"
+
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectRef.h"
 #include "core/serializer/CSerializerObjectBinary.h"
-#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/RenderParam.h"
 #include "engine/display/RenderParamManager.h"
 #include "engine/display/View.h"
@@ -15,23 +17,7 @@ namespace ZOR
 {
 namespace
 {
-class PlainAdapter : public GFXAdapter
-{
-public:
-    bool init() override { return true; }
-    const char* getRenderName() override { return "plain"; }
-    void setVertexShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
-    void setPixelShaderConstantF(ZOR::u32, const ZOR::f32*, ZOR::u32) override {}
-    void drawViewFrame(ZOR::View&) override {}
-};
-
-void expectColor(const Color& actual, const Color& expected, const char* what)
-{
-    EXPECT_NEAR(actual.m_r, expected.m_r, 1e-5f) << what;
-    EXPECT_NEAR(actual.m_g, expected.m_g, 1e-5f) << what;
-    EXPECT_NEAR(actual.m_b, expected.m_b, 1e-5f) << what;
-    EXPECT_NEAR(actual.m_a, expected.m_a, 1e-5f) << what;
-}
+using Test::expectColor;
 
 class RenderParamTest : public ::testing::Test
 {
@@ -54,7 +40,7 @@ protected:
         return sub;
     }
 
-    PlainAdapter adapter;
+    ZOR::Test::PlainGFXAdapter adapter;
     RenderParamManager manager;
 };
 

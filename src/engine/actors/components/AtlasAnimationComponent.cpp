@@ -12,12 +12,6 @@ namespace ZOR
 namespace
 {
 constexpr u32 White = 0xFFFFFFFFu;
-
-ResourceContainer* templateContainer(const ActorComponent_Template& tpl)
-{
-    const Actor_Template* actorTemplate = tpl.getActorTemplate();
-    return actorTemplate != nullptr ? actorTemplate->getResourceContainer() : nullptr;
-}
 } // namespace
 
 void AtlasAnimationComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -145,20 +139,12 @@ void AtlasAnimationComponent_Template::SerializeImpl(CSerializerObject* serializ
 void AtlasAnimationComponent_Template::onTemplateLoaded(bool keep)
 {
     GraphicComponent_Template::onTemplateLoaded(keep);
-    if (!m_materialLoaded)
-    {
-        m_atlasMaterial.onLoaded(templateContainer(*this));
-        m_materialLoaded = true;
-    }
+    loadTemplateMaterial(m_atlasMaterial, m_materialLoaded);
 }
 
 void AtlasAnimationComponent_Template::onTemplateDelete(bool keep)
 {
-    if (m_materialLoaded)
-    {
-        m_atlasMaterial.onUnLoaded(templateContainer(*this));
-        m_materialLoaded = false;
-    }
+    unloadTemplateMaterial(m_atlasMaterial, m_materialLoaded);
     GraphicComponent_Template::onTemplateDelete(keep);
 }
 } // namespace ZOR

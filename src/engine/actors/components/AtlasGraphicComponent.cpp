@@ -40,14 +40,6 @@ i32 lastEntryIndex(const UVAtlas& atlas)
     }
     return last;
 }
-
-// The container the material's textures are counted in: the actor
-// template's, when it has one.
-ResourceContainer* templateContainer(const ActorComponent_Template& tpl)
-{
-    const Actor_Template* actorTemplate = tpl.getActorTemplate();
-    return actorTemplate != nullptr ? actorTemplate->getResourceContainer() : nullptr;
-}
 } // namespace
 
 AtlasGraphicComponent::~AtlasGraphicComponent()
@@ -78,11 +70,7 @@ void AtlasGraphicComponent::onActorLoaded(Pickable::HotReloadType kind)
     GraphicComponent::onActorLoaded(kind);
     if (!m_instanceMaterial.getTexturePath(TEXSET_ID_DIFFUSE).isEmpty())
     {
-        if (!m_instanceMaterialLoaded)
-        {
-            m_instanceMaterial.onLoaded(m_actor != nullptr ? &m_actor->getResourceContainer() : nullptr);
-            m_instanceMaterialLoaded = true;
-        }
+        loadActorMaterial(m_instanceMaterial, m_instanceMaterialLoaded);
         m_drawMaterial = m_instanceMaterial;
         m_atlasTextureSlot = m_instanceTextureSlot;
         return;
@@ -96,11 +84,7 @@ void AtlasGraphicComponent::onActorLoaded(Pickable::HotReloadType kind)
 
 void AtlasGraphicComponent::onActorClearComponents()
 {
-    if (m_instanceMaterialLoaded)
-    {
-        m_instanceMaterial.onUnLoaded(m_actor != nullptr ? &m_actor->getResourceContainer() : nullptr);
-        m_instanceMaterialLoaded = false;
-    }
+    unloadActorMaterial(m_instanceMaterial, m_instanceMaterialLoaded);
 }
 
 void AtlasGraphicComponent::onUnloadResources()
@@ -419,20 +403,13 @@ void AtlasGraphicComponent_Template::SerializeImpl(CSerializerObject* serializer
 void AtlasGraphicComponent_Template::onTemplateLoaded(bool keep)
 {
     GraphicComponent_Template::onTemplateLoaded(keep);
-    if (!m_materialLoaded && !m_atlasMaterial.getTexturePath(TEXSET_ID_DIFFUSE).isEmpty())
-    {
-        m_atlasMaterial.onLoaded(templateContainer(*this));
-        m_materialLoaded = true;
-    }
+    if (!m_atlasMaterial.getTexturePath(TEXSET_ID_DIFFUSE).isEmpty())
+        loadTemplateMaterial(m_atlasMaterial, m_materialLoaded);
 }
 
 void AtlasGraphicComponent_Template::onTemplateDelete(bool keep)
 {
-    if (m_materialLoaded)
-    {
-        m_atlasMaterial.onUnLoaded(templateContainer(*this));
-        m_materialLoaded = false;
-    }
+    unloadTemplateMaterial(m_atlasMaterial, m_materialLoaded);
     GraphicComponent_Template::onTemplateDelete(keep);
 }
 } // namespace ZOR

@@ -67,11 +67,7 @@ void StaticMeshVertexComponent::SerializeImpl(CSerializerObject* serializer, u32
 void StaticMeshVertexComponent::onActorLoaded(Pickable::HotReloadType kind)
 {
     GraphicComponent::onActorLoaded(kind);
-    if (!m_materialLoaded)
-    {
-        m_material.onLoaded(m_actor != nullptr ? &m_actor->getResourceContainer() : nullptr);
-        m_materialLoaded = true;
-    }
+    loadActorMaterial(m_material, m_materialLoaded);
     fillStaticMeshFromData();
     computeLocalAABB();
     updateAABB();
@@ -79,11 +75,7 @@ void StaticMeshVertexComponent::onActorLoaded(Pickable::HotReloadType kind)
 
 void StaticMeshVertexComponent::onActorClearComponents()
 {
-    if (m_materialLoaded)
-    {
-        m_material.onUnLoaded(m_actor != nullptr ? &m_actor->getResourceContainer() : nullptr);
-        m_materialLoaded = false;
-    }
+    unloadActorMaterial(m_material, m_materialLoaded);
     clearStaticMesh();
 }
 
