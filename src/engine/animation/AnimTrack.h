@@ -21,9 +21,13 @@
 
 namespace ZOR
 {
+class AnimInfo;
 class AnimMarkerEvent;
 class AnimSkeleton;
+class AnimTemplateLookup;
+class SubAnimSet;
 struct AnimBoneDyn;
+struct AnimPatchZTexture;
 
 // The keys of one bone: m_pasKeys[m_firstPAS .. m_firstPAS + m_pasCount - 1]
 // and likewise in m_zalKeys. A bone's keys are sorted by frame.
@@ -68,6 +72,27 @@ struct AnimTrackBML
 {
     f32 m_frame = 0.0f;
     vector<TemplateRef, MemoryId::mId_Animation> m_templates;
+
+    // The templates below are found through lookup in the set; a template
+    // (or its material) that is not found is skipped. Defined with the
+    // patch lists (AnimPatchList.cpp).
+
+    // Marks (1) each template that carries at least one bone of the set's
+    // skeleton enabled in boneMask, the others 0; unchanged without a
+    // skeleton or with an empty mask.
+    void setComputeTab(const SubAnimSet& set, const AnimTemplateLookup& lookup,
+                       const vector<u8, MemoryId::mId_Animation>& boneMask,
+                       vector<u8, MemoryId::mId_Animation>& computeTab) const;
+    // Appends an entry (depth 0) per patch of every drawn template: all with
+    // an empty computeTab, else those whose byte is non-zero. Answers the
+    // list's new count.
+    u32 getCurrentPatchs(const SubAnimSet& set, const AnimTemplateLookup& lookup,
+                         const vector<u8, MemoryId::mId_Animation>& computeTab,
+                         SafeArray<AnimPatchZTexture>& patches) const;
+    // Places the patch points of the bone-driven templates from the pose
+    // (boneCount records) into the instance's template buffers.
+    void dynamicBonesToTemplate(AnimInfo& instance, const AnimTemplateLookup& lookup, const AnimBoneDyn* bones,
+                                u32 boneCount) const;
 };
 
 // The skeleton polylines active from m_frame on.
