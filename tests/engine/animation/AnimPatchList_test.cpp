@@ -1,4 +1,5 @@
 #include "core/file/Path.h"
+#include "core/memory/Memory.h"
 #include "engine/animation/AnimInfo.h"
 #include "engine/animation/AnimPatchBank.h"
 #include "engine/animation/AnimPatchList.h"
@@ -149,6 +150,27 @@ struct Character
         return out;
     }
 };
+
+// Counts the allocations made through the engine's hooks while installed.
+struct AllocationCount
+{
+    static inline u64 s_count = 0;
+    AllocationCount()
+    {
+        s_count = 0;
+        Memory::m_mallocCategoryFunction = [](u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
+        { return ++s_count, Memory::defaultMallocCategory(size, category); };
+        Memory::m_mallocFunction = [](u64 size) { return ++s_count, Memory::defaultMalloc(size); };
+        Memory::m_reallocFunction = [](void* block, u64 size)
+        { return ++s_count, Memory::defaultRealloc(block, size); };
+    }
+    ~AllocationCount()
+    {
+        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
+        Memory::m_mallocFunction = &Memory::defaultMalloc;
+        Memory::m_reallocFunction = &Memory::defaultRealloc;
+    }
+};
 } // namespace
 
 TEST(AnimPatches, RebuildsOnlyWhenTheInputsChange)
@@ -207,11 +229,11 @@ TEST(AnimPatches, ComputeTabSelectsTemplates)
         u32 singlePatches;
     };
     const Case cases[] = {
-        {{}, 2, 4},      // empty: every template
-        {{0, 1}, 0, 4},  //
-        {{1, 0}, 2, 0},  //
-        {{0, 0}, 0, 0},  //
-        {{1}, 2, 0},     // a short table leaves the rest undrawn
+        {{}, 2, 4},     // empty: every template
+        {{0, 1}, 0, 4}, //
+        {{1, 0}, 2, 0}, //
+        {{0, 0}, 0, 0}, //
+        {{1}, 2, 0},    // a short table leaves the rest undrawn
     };
     for (const Case& k : cases)
     {
@@ -335,4 +357,23 @@ TEST(AnimTrackBML, SetComputeTabMarksTemplatesOnEnabledBones)
     EXPECT_EQ(tab[0], 1);
     EXPECT_EQ(tab[1], 1);
     EXPECT_EQ(tab[2], 0) << "a template not found";
+}
+
+TEST(AnimPatches, UnchangedFramesAllocateNothing)
+{
+    Character c;
+    c.setDepths({-2.0f, 3.0f, -1.0f, 0.5f});
+    c.patches.processPatchs(c.info, true);
+    u64 allocations = 0;
+    {
+        AllocationCount count;
+        for (int i = 0; i < 4; ++i)
+        {
+            c.setDepths({static_cast<f32>(i), -1.0f, 2.0f, -static_cast<f32>(i)});
+            c.patches.processPatchs(c.info, true);
+        }
+        allocations = AllocationCount::s_count;
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(c.patches.rebuildCount, 1u);
 }
