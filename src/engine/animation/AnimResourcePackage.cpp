@@ -92,4 +92,18 @@ bool AnimResourcePackage::getTrackResource(const StringID& name, ResourceID& out
     out = *id;
     return true;
 }
+
+void AnimResourcePackage::addTextureBankPath(const vector<TextureBankPath, MemoryId::mId_Animation>& list)
+{
+    vector<TextureBankPath, MemoryId::mId_Animation> banks = list;
+    for (u32 i = 0; i < m_textureBanks.size(); ++i)
+    {
+        bool replaced = false;
+        for (u32 j = 0; j < list.size() && !replaced; ++j)
+            replaced = list[j].m_name == m_textureBanks[i].m_name;
+        if (!replaced)
+            banks.push_back(m_textureBanks[i]);
+    }
+    m_textureBanks = banks;
+}
 } // namespace ZOR

@@ -18,6 +18,8 @@
 
 namespace ZOR
 {
+class AnimSkeleton;
+class AnimTrack;
 class ResourceContainer;
 
 // One renaming of a texture-bank or patch-template id.
@@ -87,6 +89,18 @@ public:
     void fillSkeletonAndAnimResources(ResourceContainer* container);
     // The track resource of a name; true only when found and valid.
     bool getTrackResource(const StringID& name, ResourceID& out) const;
+    // The loaded track of a name; null when unknown or not loaded.
+    AnimTrack* getTrack(const StringID& name) const;
+    // The loaded skeleton; null without a skeleton or before it loads.
+    AnimSkeleton* getSkeleton() const;
+    // True when a loaded track of the package uses alpha.
+    bool tracksUsesAlpha() const;
+    // True when a loaded track of the package has a scissor rectangle (min
+    // at or below max on both axes).
+    bool tracksUsesScissor() const;
+    // Swaps a set of texture banks in: the banks become list followed by
+    // those earlier banks whose name list does not hold.
+    void addTextureBankPath(const vector<TextureBankPath, MemoryId::mId_Animation>& list);
     void onTemplateDelete() { m_trackResources.free(); }
 
     Path m_skeletonPath;

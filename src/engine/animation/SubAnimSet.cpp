@@ -235,6 +235,15 @@ void SubAnimSet::linkSubAnimToTrack(ResourceContainer* container)
     m_containerId = container ? container->getId() : ResourceContainer::InvalidId;
 }
 
+void SubAnimSet::addBankIdChange(const StringID& name)
+{
+    const i32 index = m_template != nullptr ? m_template->getBankIdChangeIndex(name) : -1;
+    if (index < 0)
+        return;
+    m_appliedBankChanges.push_back(static_cast<u32>(index));
+    m_bankChangesDirty = true;
+}
+
 bool SubAnimSet::resolveMarkers(SubAnimTrackLookup lookup)
 {
     bool ok = true;

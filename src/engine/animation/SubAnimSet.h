@@ -220,6 +220,17 @@ public:
     // The loaded skeleton of the local package, else of the template's
     // package; null when neither has one loaded.
     AnimSkeleton* getSkeleton() const;
+    // The loaded track of that name in the local package, else in the
+    // template's package; null when neither has it loaded.
+    AnimTrack* getTrack(const StringID& name) const;
+    // True when a loaded track of either package uses alpha, or has a
+    // scissor rectangle.
+    bool tracksUsesAlpha() const;
+    bool tracksUsesScissor() const;
+    // Applies the template's bank change of that name after those applied
+    // before (the same one may be applied again) and marks the bank changes
+    // dirty; an unknown name does nothing.
+    void addBankIdChange(const StringID& name);
 
     // Hands x to every sub-animation that takes the global offset; changes
     // below 0.00001 are ignored.
