@@ -229,11 +229,6 @@ void SubAnimSet::addSubAnimList(SubAnim* subAnim)
     m_markersOk = false;
 }
 
-void SubAnimSet::linkSubAnimToTrack(ResourceContainer* container)
-{
-    m_localPackage.fillSkeletonAndAnimResources(container);
-    m_containerId = container ? container->getId() : ResourceContainer::InvalidId;
-}
 
 void SubAnimSet::addBankIdChange(const StringID& name)
 {
@@ -350,5 +345,7 @@ void SubAnimSet::clear()
     m_appliedBankChanges.clear();
     m_templateIdRedirects.clear();
     m_bankChangesDirty = true;
+    deleteTextureBanks();
+    releaseBankContainer();
 }
 } // namespace ZOR
