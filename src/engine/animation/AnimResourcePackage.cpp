@@ -1,7 +1,7 @@
 #include "engine/animation/AnimResourcePackage.h"
 
-#include "core/serializer/CSerializerObject.h"
 #include "core/log/Log.h"
+#include "core/serializer/CSerializerObject.h"
 #include "engine/display/GFXMaterial.h"
 #include "engine/display/material/GFXMaterialShaderManager.h"
 #include "engine/display/material/GFXMaterialShader_Template.h"

@@ -229,7 +229,6 @@ void SubAnimSet::addSubAnimList(SubAnim* subAnim)
     m_markersOk = false;
 }
 
-
 void SubAnimSet::addBankIdChange(const StringID& name)
 {
     const i32 index = m_template != nullptr ? m_template->getBankIdChangeIndex(name) : -1;

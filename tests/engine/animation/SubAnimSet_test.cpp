@@ -549,18 +549,16 @@ TEST(SubAnimSet, AlphaAndScissorAreAskedOfBothPackages)
         bool localAlpha, localScissor, templateAlpha, templateScissor;
     };
     const Case cases[] = {
-        {"neither", false, false, false, false},
-        {"local alpha", true, false, false, false},
-        {"template alpha", false, false, true, false},
-        {"local scissor", false, true, false, false},
-        {"template scissor", false, false, false, true},
-        {"both everything", true, true, true, true},
+        {"neither", false, false, false, false},         {"local alpha", true, false, false, false},
+        {"template alpha", false, false, true, false},   {"local scissor", false, true, false, false},
+        {"template scissor", false, false, false, true}, {"both everything", true, true, true, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         LoadedTrack plain("anims/plain.anm");
-        LoadedTrack local("anims/local.anm", c.localAlpha ? AnimTrack::Flag_UsesAlpha : AnimTrack::Flag_DefaultFacingRight,
+        LoadedTrack local("anims/local.anm",
+                          c.localAlpha ? AnimTrack::Flag_UsesAlpha : AnimTrack::Flag_DefaultFacingRight,
                           c.localScissor);
         LoadedTrack shared("anims/shared.anm", c.templateAlpha ? AnimTrack::Flag_UsesAlpha : 0, c.templateScissor);
         SubAnimSet_Template t;
@@ -621,7 +619,8 @@ TEST(SubAnimSet, BankChangesAreAppliedByNameInTheOrderAdded)
 
 TEST(AnimResourcePackage, SwappedInBanksReplaceThoseOfTheSameName)
 {
-    auto bank = [](const char* name, const char* path) {
+    auto bank = [](const char* name, const char* path)
+    {
         TextureBankPath b;
         b.m_name = StringID(name);
         b.m_bankPath = Path(path);
