@@ -18,7 +18,21 @@
 
 namespace ZOR
 {
+class AnimSkeleton;
+class AnimTrack;
+class GFX_MATERIAL;
 class ResourceContainer;
+
+// A built texture bank: its patch-bank resource and the material its
+// patches are drawn with (owned by the set that built it).
+struct TextureBankResourceID
+{
+    ResourceID m_patchBank;
+    GFX_MATERIAL* m_material = nullptr;
+};
+
+// Releases the material's shader template and deletes it; nothing for null.
+void deleteTextureBankMaterial(GFX_MATERIAL* material);
 
 // One renaming of a texture-bank or patch-template id.
 struct IdRedirect
@@ -87,6 +101,33 @@ public:
     void fillSkeletonAndAnimResources(ResourceContainer* container);
     // The track resource of a name; true only when found and valid.
     bool getTrackResource(const StringID& name, ResourceID& out) const;
+    // The loaded track of a name; null when unknown or not loaded.
+    AnimTrack* getTrack(const StringID& name) const;
+    // The loaded skeleton; null without a skeleton or before it loads.
+    AnimSkeleton* getSkeleton() const;
+    // True when a loaded track of the package uses alpha.
+    bool tracksUsesAlpha() const;
+    // True when a loaded track of the package has a scissor rectangle (min
+    // at or below max on both axes).
+    bool tracksUsesScissor() const;
+    // Swaps a set of texture banks in: the banks become list followed by
+    // those earlier banks whose name list does not hold.
+    // Requests the patch bank of every bank whose path is set and whose name
+    // is not in seen yet, builds its material (its textures added to the
+    // container) and records both under the bank's name in banks; the name
+    // is then appended to seen. A material that banks held under that name
+    // is deleted.
+    void fillTextureBankResources(ResourceContainer* container, KeyArray<TextureBankResourceID>& banks,
+                                  vector<StringID, MemoryId::mId_Animation>& seen) const;
+    // The same from the patch banks the resource manager already knows,
+    // without adding anything to a container.
+    void refreshTextureBank(KeyArray<TextureBankResourceID>& banks,
+                            vector<StringID, MemoryId::mId_Animation>& seen) const;
+    // Gives the material of every bank not in seen its own shader back and
+    // appends the bank's name to seen.
+    void restoreMatShader(KeyArray<TextureBankResourceID>& banks,
+                          vector<StringID, MemoryId::mId_Animation>& seen) const;
+    void addTextureBankPath(const vector<TextureBankPath, MemoryId::mId_Animation>& list);
     void onTemplateDelete() { m_trackResources.free(); }
 
     Path m_skeletonPath;

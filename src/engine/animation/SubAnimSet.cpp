@@ -229,10 +229,13 @@ void SubAnimSet::addSubAnimList(SubAnim* subAnim)
     m_markersOk = false;
 }
 
-void SubAnimSet::linkSubAnimToTrack(ResourceContainer* container)
+void SubAnimSet::addBankIdChange(const StringID& name)
 {
-    m_localPackage.fillSkeletonAndAnimResources(container);
-    m_containerId = container ? container->getId() : ResourceContainer::InvalidId;
+    const i32 index = m_template != nullptr ? m_template->getBankIdChangeIndex(name) : -1;
+    if (index < 0)
+        return;
+    m_appliedBankChanges.push_back(static_cast<u32>(index));
+    m_bankChangesDirty = true;
 }
 
 bool SubAnimSet::resolveMarkers(SubAnimTrackLookup lookup)
@@ -341,5 +344,7 @@ void SubAnimSet::clear()
     m_appliedBankChanges.clear();
     m_templateIdRedirects.clear();
     m_bankChangesDirty = true;
+    deleteTextureBanks();
+    releaseBankContainer();
 }
 } // namespace ZOR

@@ -23,7 +23,10 @@
 namespace ZOR
 {
 class AnimSkeleton;
+class AnimTemplate;
 class AnimTrack;
+class GFX_MATERIAL;
+struct TemplateRef;
 class ResourceContainer;
 class String8;
 struct SubAnim_Template;
@@ -188,8 +191,31 @@ public:
     // Appends a local sub-animation (the set takes it) and records it by
     // name.
     void addSubAnimList(SubAnim* subAnim);
-    // Requests the local package's resources from the actor's container.
+    // Requests the local package's resources from the actor's container and
+    // builds the texture banks, the local package's first (a template bank
+    // of a name the local package uses is skipped). With the template's
+    // separateBankContainer the banks go to a container of the set's own.
     void linkSubAnimToTrack(ResourceContainer* container);
+
+    // The built bank of that name; true only when its material has its first
+    // texture and its patch bank resource is set.
+    bool getTextureBankResource(const StringID& name, TextureBankResourceID& out) const;
+    // The patch template of ref: its bank id renamed by the applied bank
+    // changes, its template id by templateIdRedirects. False when the bank
+    // is not built, its patch bank not loaded or the template not in it.
+    bool getAnimTemplate(const TemplateRef& ref, AnimTemplate*& out) const;
+    bool getAnimTemplateAndMaterial(const TemplateRef& ref, AnimTemplate*& out, const GFX_MATERIAL*& material) const;
+    // Deletes the bank materials and builds them again from the patch banks
+    // already loaded (after bank changes).
+    void refreshTextureBank();
+    // Matches the loaded patch banks to the skeleton (the local package's,
+    // else the template's). With force every bank is matched again; without
+    // it a bank made for another skeleton clears patchBonesOk and answers
+    // false, and banks not yet matched are matched.
+    bool computePatchBankBoneInMainSkeleton(bool force);
+    // A non-empty path replaces the shader of every bank material; an empty
+    // one, after an override, gives the banks their own shaders back.
+    void setMaterialShaderOverride(const Path& path);
 
     // When the resources have loaded: the template's resolution (once for
     // all instances), then every local sub-animation while all succeed.
@@ -220,13 +246,25 @@ public:
     // The loaded skeleton of the local package, else of the template's
     // package; null when neither has one loaded.
     AnimSkeleton* getSkeleton() const;
+    // The loaded track of that name in the local package, else in the
+    // template's package; null when neither has it loaded.
+    AnimTrack* getTrack(const StringID& name) const;
+    // True when a loaded track of either package uses alpha, or has a
+    // scissor rectangle.
+    bool tracksUsesAlpha() const;
+    bool tracksUsesScissor() const;
+    // Applies the template's bank change of that name after those applied
+    // before (the same one may be applied again) and marks the bank changes
+    // dirty; an unknown name does nothing.
+    void addBankIdChange(const StringID& name);
 
     // Hands x to every sub-animation that takes the global offset; changes
     // below 0.00001 are ignored.
     void setGlobalSyncOffset(f32 x);
 
-    // Deletes the sub-animations, forgets the template, the local lookups
-    // and the applied bank changes, and marks the bank changes dirty.
+    // Deletes the sub-animations and the bank materials, forgets the
+    // template, the local lookups and the applied bank changes, marks the
+    // bank changes dirty and dismantles the set's own bank container.
     void clear();
 
     // Cooked with the component instance.
@@ -245,5 +283,13 @@ public:
     bool m_markersOk = false;
     bool m_patchBonesOk = false;
     u32 m_containerId = 0xFFFFFFFFu;
+    // Built texture banks by name; the set owns their materials.
+    KeyArray<TextureBankResourceID> m_textureBanks;
+    // The banks' own container when the template asks for one.
+    ResourceContainer* m_bankContainer = nullptr;
+
+private:
+    void deleteTextureBanks();
+    void releaseBankContainer();
 };
 } // namespace ZOR

@@ -92,6 +92,56 @@ AnimSkeleton* SubAnimSet::getSkeleton() const
     return m_template != nullptr ? loadedSkeleton(m_template->m_package.m_skeletonResource) : nullptr;
 }
 
+AnimTrack* SubAnimSet::getTrack(const StringID& name) const
+{
+    if (AnimTrack* own = m_localPackage.getTrack(name))
+        return own;
+    return m_template != nullptr ? m_template->m_package.getTrack(name) : nullptr;
+}
+
+bool SubAnimSet::tracksUsesAlpha() const
+{
+    return m_localPackage.tracksUsesAlpha() || (m_template != nullptr && m_template->m_package.tracksUsesAlpha());
+}
+
+bool SubAnimSet::tracksUsesScissor() const
+{
+    return m_localPackage.tracksUsesScissor() || (m_template != nullptr && m_template->m_package.tracksUsesScissor());
+}
+
+AnimTrack* AnimResourcePackage::getTrack(const StringID& name) const
+{
+    ResourceID id;
+    return getTrackResource(name, id) ? const_cast<AnimTrack*>(loadedTrack(id)) : nullptr;
+}
+
+AnimSkeleton* AnimResourcePackage::getSkeleton() const
+{
+    return loadedSkeleton(m_skeletonResource);
+}
+
+bool AnimResourcePackage::tracksUsesAlpha() const
+{
+    for (u32 i = 0; i < m_tracks.size(); ++i)
+    {
+        const AnimTrack* track = getTrack(m_tracks[i].m_name);
+        if (track && (track->m_flags & AnimTrack::Flag_UsesAlpha) != 0)
+            return true;
+    }
+    return false;
+}
+
+bool AnimResourcePackage::tracksUsesScissor() const
+{
+    for (u32 i = 0; i < m_tracks.size(); ++i)
+    {
+        const AnimTrack* track = getTrack(m_tracks[i].m_name);
+        if (track && track->m_scissorMin.x <= track->m_scissorMax.x && track->m_scissorMin.y <= track->m_scissorMax.y)
+            return true;
+    }
+    return false;
+}
+
 bool SubAnimSet::checkTrackSkeleton(String8& error) const
 {
     return checkTrackSkeleton(error, &skeletonBoneCount, &trackBoneListCount);

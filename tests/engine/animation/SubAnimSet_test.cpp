@@ -4,6 +4,10 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "engine/animation/AnimResourcePackage.h"
+#include "engine/animation/AnimSkeleton.h"
+#include "engine/animation/AnimSkeletonResource.h"
+#include "engine/animation/AnimTrack.h"
+#include "engine/animation/AnimTrackResource.h"
 #include "engine/animation/SubAnimFrameInfo.h"
 #include "engine/animation/SubAnimSet.h"
 
@@ -473,6 +477,176 @@ TEST(AnimResourcePackage, BoundsAreTheTrackBoxesMirroredInY)
     ResourceID id;
     EXPECT_FALSE(package.getTrackResource(StringID("a"), id));
     EXPECT_FALSE(package.getTrackResource(StringID("z"), id));
+}
+
+// Loaded tracks and skeletons held by resources that no manager knows of.
+struct LoadedTrack
+{
+    explicit LoadedTrack(const char* path, u32 flags = 0, bool scissor = false) : m_resource(Path(path))
+    {
+        AnimTrack* track = new AnimTrack();
+        track->m_flags = flags;
+        // A track without a scissor keeps its minimum past its maximum.
+        track->m_scissorMin = scissor ? Vec2d(0.0f, 0.0f) : Vec2d(1.0f, 1.0f);
+        track->m_scissorMax = scissor ? Vec2d(2.0f, 2.0f) : Vec2d(0.0f, 0.0f);
+        m_resource.setTrack(track);
+    }
+    ResourceID id() { return ResourceID(&m_resource); }
+    AnimTrackResource m_resource;
+};
+
+void addTrack(AnimResourcePackage& package, const char* name, const ResourceID& id)
+{
+    AnimPathAABB entry;
+    entry.m_name = StringID(name);
+    package.m_tracks.push_back(entry);
+    package.m_trackResources.set(StringID(name).getId(), id);
+}
+
+TEST(SubAnimSet, TracksAndSkeletonsComeFromTheLocalPackageFirst)
+{
+    LoadedTrack templateWalk("anims/walk.anm");
+    LoadedTrack localWalk("anims/walk_local.anm");
+    LoadedTrack templateRun("anims/run.anm");
+    AnimSkeletonResource templateSkeleton(Path("anims/hero.skl"));
+    templateSkeleton.setSkeleton(new AnimSkeleton());
+    AnimSkeletonResource localSkeleton(Path("anims/hero_local.skl"));
+    localSkeleton.setSkeleton(new AnimSkeleton());
+
+    SubAnimSet_Template t;
+    addTrack(t.m_package, "walk", templateWalk.id());
+    addTrack(t.m_package, "run", templateRun.id());
+    addTrack(t.m_package, "swim", ResourceID()); // never requested
+    t.m_package.m_skeletonResource = ResourceID(&templateSkeleton);
+    SubAnimSet set;
+    set.setTemplate(&t);
+
+    EXPECT_EQ(set.getTrack(StringID("walk")), templateWalk.m_resource.getTrack());
+    EXPECT_EQ(set.getSkeleton(), templateSkeleton.getSkeleton());
+    addTrack(set.m_localPackage, "walk", localWalk.id());
+    set.m_localPackage.m_skeletonResource = ResourceID(&localSkeleton);
+    EXPECT_EQ(set.getTrack(StringID("walk")), localWalk.m_resource.getTrack());
+    EXPECT_EQ(set.getTrack(StringID("run")), templateRun.m_resource.getTrack());
+    EXPECT_EQ(set.getSkeleton(), localSkeleton.getSkeleton());
+    EXPECT_EQ(set.getTrack(StringID("swim")), nullptr);
+    EXPECT_EQ(set.getTrack(StringID("fly")), nullptr);
+
+    // A track that is not loaded (yet) is not answered.
+    localWalk.m_resource.flushPhysicalData();
+    EXPECT_EQ(set.m_localPackage.getTrack(StringID("walk")), nullptr);
+    EXPECT_EQ(set.getTrack(StringID("walk")), templateWalk.m_resource.getTrack());
+    localSkeleton.flushPhysicalData();
+    EXPECT_EQ(set.getSkeleton(), templateSkeleton.getSkeleton());
+    set.m_localPackage.m_skeletonResource = ResourceID();
+    EXPECT_EQ(set.m_localPackage.getSkeleton(), nullptr);
+}
+
+TEST(SubAnimSet, AlphaAndScissorAreAskedOfBothPackages)
+{
+    struct Case
+    {
+        const char* what;
+        bool localAlpha, localScissor, templateAlpha, templateScissor;
+    };
+    const Case cases[] = {
+        {"neither", false, false, false, false},         {"local alpha", true, false, false, false},
+        {"template alpha", false, false, true, false},   {"local scissor", false, true, false, false},
+        {"template scissor", false, false, false, true}, {"both everything", true, true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LoadedTrack plain("anims/plain.anm");
+        LoadedTrack local("anims/local.anm",
+                          c.localAlpha ? AnimTrack::Flag_UsesAlpha : AnimTrack::Flag_DefaultFacingRight,
+                          c.localScissor);
+        LoadedTrack shared("anims/shared.anm", c.templateAlpha ? AnimTrack::Flag_UsesAlpha : 0, c.templateScissor);
+        SubAnimSet_Template t;
+        addTrack(t.m_package, "plain", plain.id());
+        addTrack(t.m_package, "shared", shared.id());
+        SubAnimSet set;
+        set.setTemplate(&t);
+        addTrack(set.m_localPackage, "local", local.id());
+        EXPECT_EQ(set.tracksUsesAlpha(), c.localAlpha || c.templateAlpha);
+        EXPECT_EQ(set.tracksUsesScissor(), c.localScissor || c.templateScissor);
+    }
+
+    // Tracks that are not loaded say nothing.
+    LoadedTrack unloaded("anims/gone.anm", AnimTrack::Flag_UsesAlpha, true);
+    unloaded.m_resource.flushPhysicalData();
+    AnimResourcePackage package;
+    addTrack(package, "gone", unloaded.id());
+    EXPECT_FALSE(package.tracksUsesAlpha());
+    EXPECT_FALSE(package.tracksUsesScissor());
+}
+
+TEST(SubAnimSet, BankChangesAreAppliedByNameInTheOrderAdded)
+{
+    SubAnimSet_Template t;
+    t.m_bankIdChanges.resize(2);
+    t.m_bankIdChanges[0].m_name = StringID("winter");
+    t.m_bankIdChanges[0].m_redirects.push_back({StringID("body"), StringID("body_winter")});
+    t.m_bankIdChanges[1].m_name = StringID("night");
+    t.m_bankIdChanges[1].m_redirects.push_back({StringID("body"), StringID("body_night")});
+    t.postSerialize(nullptr);
+
+    SubAnimSet set;
+    set.setTemplate(&t);
+    set.m_bankChangesDirty = false;
+    set.addBankIdChange(StringID("spring")); // unknown: nothing
+    EXPECT_TRUE(set.m_appliedBankChanges.empty());
+    EXPECT_FALSE(set.m_bankChangesDirty);
+
+    set.addBankIdChange(StringID("night"));
+    set.addBankIdChange(StringID("winter"));
+    set.addBankIdChange(StringID("night")); // again
+    ASSERT_EQ(set.m_appliedBankChanges.size(), 3u);
+    EXPECT_EQ(set.m_appliedBankChanges[0], 1u);
+    EXPECT_EQ(set.m_appliedBankChanges[1], 0u);
+    EXPECT_EQ(set.m_appliedBankChanges[2], 1u);
+    EXPECT_TRUE(set.m_bankChangesDirty);
+    StringID body("body");
+    EXPECT_TRUE(t.processBankIdChange(set.m_appliedBankChanges, body));
+    EXPECT_EQ(body, StringID("body_night"));
+
+    // Without a template there is nothing to apply.
+    SubAnimSet bare;
+    bare.m_bankChangesDirty = false;
+    bare.addBankIdChange(StringID("night"));
+    EXPECT_TRUE(bare.m_appliedBankChanges.empty());
+    EXPECT_FALSE(bare.m_bankChangesDirty);
+}
+
+TEST(AnimResourcePackage, SwappedInBanksReplaceThoseOfTheSameName)
+{
+    auto bank = [](const char* name, const char* path)
+    {
+        TextureBankPath b;
+        b.m_name = StringID(name);
+        b.m_bankPath = Path(path);
+        return b;
+    };
+    AnimResourcePackage package;
+    package.m_textureBanks.push_back(bank("body", "anims/body.pbk"));
+    package.m_textureBanks.push_back(bank("head", "anims/head.pbk"));
+    package.m_textureBanks.push_back(bank("tail", "anims/tail.pbk"));
+
+    vector<TextureBankPath, MemoryId::mId_Animation> swap;
+    swap.push_back(bank("tail", "anims/tail_gold.pbk"));
+    swap.push_back(bank("wings", "anims/wings.pbk"));
+    swap.push_back(bank("body", "anims/body_gold.pbk"));
+    package.addTextureBankPath(swap);
+
+    const char* expected[][2] = {{"tail", "anims/tail_gold.pbk"},
+                                 {"wings", "anims/wings.pbk"},
+                                 {"body", "anims/body_gold.pbk"},
+                                 {"head", "anims/head.pbk"}};
+    ASSERT_EQ(package.m_textureBanks.size(), 4u);
+    for (u32 i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(package.m_textureBanks[i].m_name, StringID(expected[i][0])) << i;
+        EXPECT_EQ(package.m_textureBanks[i].m_bankPath, Path(expected[i][1])) << i;
+    }
 }
 } // namespace
 } // namespace ZOR
