@@ -9,6 +9,15 @@
 
 namespace ZOR
 {
+bool SubAnimSetTemplateLookup::findTemplate(const SubAnimSet& set, const TemplateRef& ref,
+                                            const AnimTemplate*& outTemplate, const GFX_MATERIAL*& outMaterial) const
+{
+    AnimTemplate* found = nullptr;
+    const bool ok = set.getAnimTemplateAndMaterial(ref, found, outMaterial);
+    outTemplate = found;
+    return ok;
+}
+
 void AnimTrackBML::setComputeTab(const SubAnimSet& set, const AnimTemplateLookup& lookup,
                                  const vector<u8, MemoryId::mId_Animation>& boneMask,
                                  vector<u8, MemoryId::mId_Animation>& computeTab) const

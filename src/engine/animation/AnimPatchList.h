@@ -31,6 +31,15 @@ public:
                               const GFX_MATERIAL*& outMaterial) const = 0;
 };
 
+// The lookup of a placed animation: the sub-animation set's texture banks
+// (bank changes first, then template-id redirects).
+class SubAnimSetTemplateLookup : public AnimTemplateLookup
+{
+public:
+    bool findTemplate(const SubAnimSet& set, const TemplateRef& ref, const AnimTemplate*& outTemplate,
+                      const GFX_MATERIAL*& outMaterial) const override;
+};
+
 struct AnimPatchZTexture
 {
     const AnimPatch* patch = nullptr;

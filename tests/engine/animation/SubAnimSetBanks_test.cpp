@@ -1,5 +1,6 @@
 #include "engine/animation/AnimPatchBank.h"
 #include "engine/animation/AnimPatchBankResource.h"
+#include "engine/animation/AnimPatchList.h"
 #include "engine/animation/AnimTrack.h"
 #include "engine/animation/SubAnimSet.h"
 #include "engine/display/GFXMaterial.h"
@@ -127,6 +128,13 @@ TEST_F(SubAnimSetBanksTest, LocalBanksComeFirstAndLookUpsFollowBankChangesAndRed
     ASSERT_TRUE(m_set.getAnimTemplateAndMaterial(TemplateRef{StringID("hat"), StringID("brim")}, found, material));
     EXPECT_EQ(found, hat->m_templates[0]);
     EXPECT_EQ(material, hatBank.m_material);
+    // The patch lists find templates the same way.
+    const AnimTemplate* listed = nullptr;
+    const GFX_MATERIAL* listedMaterial = nullptr;
+    ASSERT_TRUE(SubAnimSetTemplateLookup().findTemplate(m_set, TemplateRef{StringID("hat"), StringID("brim")}, listed,
+                                                        listedMaterial));
+    EXPECT_EQ(listed, hat->m_templates[0]);
+    EXPECT_EQ(listedMaterial, hatBank.m_material);
     ASSERT_TRUE(m_set.getAnimTemplate(TemplateRef{StringID("body"), StringID("arm")}, found));
     EXPECT_EQ(found, body->m_templates[0]);
     EXPECT_FALSE(m_set.getAnimTemplate(TemplateRef{StringID("hat"), StringID("arm")}, found));
