@@ -158,4 +158,15 @@ u32 AnimMeshVertex::getVertexCount(u32 anim, u32 frame) const
     const FrameList& frames = m_animFrames[anim];
     return 4 * frames[frame % frames.size()].m_patchCount;
 }
+
+void SingleAnimDataRuntime::setAnimByName(const AnimMeshVertex* data, StringID name)
+{
+    m_frame = 0;
+    m_anim = 0;
+    if (data == nullptr)
+        return;
+    const u32 index = data->getAnimIndexByFriendly(name);
+    if (index < data->getAnimCount())
+        m_anim = index;
+}
 } // namespace ZOR

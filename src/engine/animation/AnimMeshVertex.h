@@ -3,6 +3,8 @@
 #include "core/container/KeyArray.h"
 #include "core/container/vector.h"
 #include "core/math/AABB.h"
+#include "core/math/Color.h"
+#include "core/math/Transform3d.h"
 #include "core/math/Vec2d.h"
 #include "core/string/StringID.h"
 #include "engine/animation/AnimationSerialize.h"
@@ -14,6 +16,32 @@
 
 namespace ZOR
 {
+class AnimMeshVertex;
+
+// One placed instance of an anim-mesh-vertex resource as the vertex fill
+// sees it. The frame drawn is m_frame modulo the animation's frame count.
+struct SingleAnimDataRuntime
+{
+    u32 m_frame = 0;
+    u32 m_anim = 0;
+    // Texture-coordinate redirect table (entry k replaces texture index k),
+    // shared with its owner; null draws the patches' own coordinates.
+    const u32* m_uvRedirect = nullptr;
+    Color m_color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    // Placement in the owning component's space; its depth is the
+    // instance's depth.
+    Transform3d m_transform = Transform3d::Identity();
+
+    void setAnim(u32 anim)
+    {
+        m_anim = anim;
+        m_frame = 0;
+    }
+    // Frame 0 of the named animation; animation 0 when the name is unknown
+    // or there is no data.
+    void setAnimByName(const AnimMeshVertex* data, StringID name);
+};
+
 class AnimMeshVertex : public AnimationSerialize
 {
 public:
