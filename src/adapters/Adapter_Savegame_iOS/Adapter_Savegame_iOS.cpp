@@ -1,23 +1,426 @@
 #include "adapters/Adapter_Savegame_iOS/Adapter_Savegame_iOS.h"
 
+#include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
+#include "core/archive/ByteOrder.h"
 #include "core/log/Log.h"
+#include "engine/AdaptersInterfaces/DeviceInfo.h"
+#include "platform/files/SafeFileWrite.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ZOR
 {
+namespace
+{
+constexpr char kSaveExtension[] = ".sav";
+constexpr u32 kSaveExtensionLength = sizeof(kSaveExtension) - 1;
+
+SystemAdapter_iOS* systemAdapter()
+{
+    return SystemAdapter::exists() ? dynamic_cast<SystemAdapter_iOS*>(SystemAdapter::getptr()) : nullptr;
+}
+
+bool endsWithSaveExtension(const char* name, size_t length)
+{
+    return length > kSaveExtensionLength &&
+           std::memcmp(name + length - kSaveExtensionLength, kSaveExtension, kSaveExtensionLength) == 0;
+}
+
+// Reads up to 'size' bytes; the count read (short at the end of the file).
+size_t readAll(int fd, void* buffer, size_t size)
+{
+    u8* bytes = static_cast<u8*>(buffer);
+    size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t got = ::read(fd, bytes + done, size - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+// Opens a regular file for reading, following no link at the last step.
+int openRegularFile(const char* path, struct stat& info)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+struct FileCloser
+{
+    int fd;
+    ~FileCloser()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+} // namespace
+
+void Adapter_Savegame_iOS::SaveHeader::encode(u8 (&bytes)[HeaderSize]) const
+{
+    std::memset(bytes, 0, HeaderSize);
+    ByteOrder::storeLE<u32>(bytes + 0, magic);
+    std::memcpy(bytes + 4, displayName, DisplayNameSize);
+    bytes[4 + DisplayNameSize - 1] = 0;
+    ByteOrder::storeLE<u32>(bytes + 260, versionWord);
+    ByteOrder::storeLE<u32>(bytes + 264, dataCrc);
+    ByteOrder::storeLE<f64>(bytes + 268, saveTime);
+    ByteOrder::storeLE<u32>(bytes + 276, dataSize);
+}
+
+void Adapter_Savegame_iOS::SaveHeader::decode(const u8 (&bytes)[HeaderSize])
+{
+    magic = ByteOrder::loadLE<u32>(bytes + 0);
+    std::memcpy(displayName, bytes + 4, DisplayNameSize);
+    // A name that fills the field is cut so that it always ends.
+    displayName[DisplayNameSize - 1] = 0;
+    versionWord = ByteOrder::loadLE<u32>(bytes + 260);
+    dataCrc = ByteOrder::loadLE<u32>(bytes + 264);
+    saveTime = ByteOrder::loadLE<f64>(bytes + 268);
+    dataSize = ByteOrder::loadLE<u32>(bytes + 276);
+}
+
 void Adapter_Savegame_iOS::init()
 {
     CheckiCloudAvailable();
 }
 
-void Adapter_Savegame_iOS::update()
+u32 Adapter_Savegame_iOS::startChooseDevice(u32 player, u32 slot, bool flag)
 {
-    ++m_updateCount;
+    (void)player, (void)slot, (void)flag;
+    return Result_Done;
+}
+
+String8 Adapter_Savegame_iOS::localFolder() const
+{
+    const SystemAdapter* system = SystemAdapter::exists() ? SystemAdapter::getptr() : nullptr;
+    return system ? system->getDeviceInfo().documentsDirectory : gDeviceInfo.documentsDirectory;
+}
+
+bool Adapter_Savegame_iOS::createSaveFilename(String8& out, const String8& baseName, bool cloud) const
+{
+    out.clear();
+    const char* base = baseName.cStr();
+    if (baseName.isEmpty() || std::strchr(base, '/') || std::strcmp(base, ".") == 0 || std::strcmp(base, "..") == 0)
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] refused save name \"%s\"", base);
+        return false;
+    }
+    const String8 folder = cloud ? m_cloudFolder : localFolder();
+    if (folder.isEmpty())
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] no %s folder for saves", cloud ? "cloud" : "documents");
+        return false;
+    }
+    char path[MaxPathSize];
+    const int length = std::snprintf(path, sizeof(path), "%s/%s%s", folder.cStr(), base, kSaveExtension);
+    if (length < 0 || static_cast<u32>(length) >= sizeof(path))
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] save path of \"%s\" too long", base);
+        return false;
+    }
+    out.setText(path, static_cast<u32>(length));
+    return true;
+}
+
+i32 Adapter_Savegame_iOS::findBasenameAmongEnumerated(const String8& baseName) const
+{
+    if (baseName.isEmpty())
+        return -1;
+    const u32 baseLength = baseName.getLen();
+    for (u32 i = 0; i < m_saves.size(); ++i)
+    {
+        const char* fileName = m_saves[i].fileName;
+        const size_t length = std::strlen(fileName);
+        if (length == baseLength + kSaveExtensionLength && std::memcmp(fileName, baseName.cStr(), baseLength) == 0 &&
+            std::strcmp(fileName + baseLength, kSaveExtension) == 0)
+            return static_cast<i32>(i);
+    }
+    return -1;
+}
+
+u32 Adapter_Savegame_iOS::writeSave(bool cloud, const String8& baseName, const String8& displayName,
+                                    const void* data, u32 size, u32 reason)
+{
+    m_saveReason = reason;
+    SaveHeader header;
+    const u32 nameLength = displayName.getLen() < DisplayNameSize - 1 ? displayName.getLen() : DisplayNameSize - 1;
+    std::memcpy(header.displayName, displayName.cStr(), nameLength);
+    header.magic = Magic;
+    header.versionWord = m_currentVersionWord;
+    header.dataCrc = m_currentDataCrc;
+    header.dataSize = data ? size : 0;
+    header.saveTime = SystemAdapter_iOS::getSystemTime();
+    m_currentHeader = header;
+
+    String8 path;
+    if (!createSaveFilename(path, baseName, cloud))
+        return Result_CannotWrite;
+    if (cloud)
+        ::mkdir(m_cloudFolder.cStr(), 0755); // the container may not have its Documents folder yet
+
+    u8 headerBytes[HeaderSize];
+    header.encode(headerBytes);
+    const SafeFileWrite::Piece pieces[2] = {{headerBytes, HeaderSize}, {data, header.dataSize}};
+    if (!SafeFileWrite::write(path.cStr(), pieces, header.dataSize ? 2u : 1u))
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] save %s not written", path.cStr());
+        return Result_CannotWrite;
+    }
+    return Result_Done;
+}
+
+u32 Adapter_Savegame_iOS::startSave(u32 player, u32 slot, const String8& baseName, const String8& displayName,
+                                    const void* data, u32 size, bool flag, u32 reason)
+{
+    (void)player, (void)slot, (void)flag;
+    return writeSave(false, baseName, displayName, data, size, reason);
+}
+
+u32 Adapter_Savegame_iOS::startiCloudSave(u32 player, u32 slot, const String8& baseName, const String8& displayName,
+                                          const void* data, u32 size, bool flag, u32 reason)
+{
+    (void)player, (void)slot, (void)flag;
+    if (!m_cloudAvailable)
+        return Result_CloudUnavailable;
+    return writeSave(true, baseName, displayName, data, size, reason);
+}
+
+u32 Adapter_Savegame_iOS::readSave(const String8& path, vector<u8>& out)
+{
+    struct stat info{};
+    const int fd = openRegularFile(path.cStr(), info);
+    if (fd < 0)
+        return Result_NoSuchSave;
+    FileCloser closer{fd};
+
+    u8 headerBytes[HeaderSize];
+    if (readAll(fd, headerBytes, HeaderSize) != HeaderSize)
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: header cut short", path.cStr());
+        return Result_Damaged;
+    }
+    SaveHeader header;
+    header.decode(headerBytes);
+    m_currentHeader = header;
+    if (header.magic != Magic)
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: magic 0x%X is not a save's", path.cStr(), header.magic);
+        return Result_Damaged;
+    }
+    if (m_maxSaveSize != 0 && header.dataSize > m_maxSaveSize)
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: %u data bytes, more than the %u a save may hold", path.cStr(),
+                      header.dataSize, m_maxSaveSize);
+        return Result_Damaged;
+    }
+    const u64 fileLength = static_cast<u64>(info.st_size);
+    if (fileLength - HeaderSize != header.dataSize)
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: %llu bytes, not a header and %u data bytes", path.cStr(),
+                      static_cast<unsigned long long>(fileLength), header.dataSize);
+        return Result_Damaged;
+    }
+    vector<u8> data;
+    if (header.dataSize != 0 && !data.resize(header.dataSize))
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: no memory for %u bytes", path.cStr(), header.dataSize);
+        return Result_Damaged;
+    }
+    if (readAll(fd, data.data(), header.dataSize) != header.dataSize)
+    {
+        ZOR_LOG_ERROR("[Adapter_Savegame_iOS] %s: data cut short", path.cStr());
+        return Result_Damaged;
+    }
+    out = static_cast<vector<u8>&&>(data);
+    return Result_Done;
+}
+
+u32 Adapter_Savegame_iOS::startLoad(u32 player, u32 slot, const String8& baseName)
+{
+    (void)player, (void)slot;
+    if (findBasenameAmongEnumerated(baseName) < 0)
+        return Result_NoSuchSave;
+    String8 path;
+    if (!createSaveFilename(path, baseName, false))
+        return Result_NoSuchSave;
+    return readSave(path, m_loadedData);
+}
+
+u32 Adapter_Savegame_iOS::startiCloudLoadLocal(u32 player, u32 slot, const String8& baseName, vector<u8>& out)
+{
+    (void)player, (void)slot;
+    if (!m_cloudAvailable)
+        return Result_CloudUnavailable;
+    String8 path;
+    if (!createSaveFilename(path, baseName, true))
+        return Result_NoSuchSave;
+    return readSave(path, out);
+}
+
+u32 Adapter_Savegame_iOS::startiCloudLoad(u32 player, u32 slot, const String8& baseName)
+{
+    return startiCloudLoadLocal(player, slot, baseName, m_loadedData);
+}
+
+u32 Adapter_Savegame_iOS::startDelete(u32 player, u32 slot)
+{
+    (void)player, (void)slot;
+    return Result_Done;
+}
+
+u32 Adapter_Savegame_iOS::startSavegameEnumerationUpdate(u32 player)
+{
+    (void)player;
+    m_saves.clear();
+    const String8 folder = localFolder();
+    if (folder.isEmpty())
+        return Result_Done;
+    DIR* dir = ::opendir(folder.cStr());
+    if (!dir)
+    {
+        ZOR_LOG_WARNING("[Adapter_Savegame_iOS] cannot read %s: %s", folder.cStr(), std::strerror(errno));
+        return Result_Done;
+    }
+    ZOR_LOG_INFO("[Adapter_Savegame_iOS] content of %s:", folder.cStr());
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const char* name = entry->d_name;
+        const size_t length = std::strlen(name);
+        if (!endsWithSaveExtension(name, length))
+            continue;
+        if (length >= FileNameSize)
+        {
+            ZOR_LOG_WARNING("[Adapter_Savegame_iOS] %s: name too long, skipped", name);
+            continue;
+        }
+        char path[MaxPathSize];
+        const int pathLength = std::snprintf(path, sizeof(path), "%s/%s", folder.cStr(), name);
+        if (pathLength < 0 || static_cast<u32>(pathLength) >= sizeof(path))
+        {
+            ZOR_LOG_WARNING("[Adapter_Savegame_iOS] %s: path too long, skipped", name);
+            continue;
+        }
+        // Only regular files of this folder itself: no folder, no link.
+        struct stat info{};
+        if (::fstatat(dirFd, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        ZOR_LOG_INFO("[Adapter_Savegame_iOS]   %s", name);
+        struct stat opened{};
+        const int fd = openRegularFile(path, opened);
+        if (fd < 0)
+            continue;
+        u8 headerBytes[HeaderSize];
+        const size_t got = readAll(fd, headerBytes, HeaderSize);
+        ::close(fd);
+        if (got != HeaderSize)
+        {
+            // Not even a header: a save cut short, never to be read again.
+            ZOR_LOG_WARNING("[Adapter_Savegame_iOS] %s: %zu bytes, shorter than a header: deleted", name, got);
+            if (::unlinkat(dirFd, name, 0) != 0)
+                ZOR_LOG_WARNING("[Adapter_Savegame_iOS] %s: cannot delete: %s", name, std::strerror(errno));
+            continue;
+        }
+        iOS_Savegame record;
+        record.header.decode(headerBytes);
+        if (record.header.magic != Magic || record.header.versionWord != m_currentVersionWord)
+            continue; // another version's save, or not a save: left on disk
+        std::memcpy(record.fileName, name, length + 1);
+        if (!m_saves.push_back(record))
+        {
+            ZOR_LOG_ERROR("[Adapter_Savegame_iOS] no memory to list %s", name);
+            break;
+        }
+    }
+    ::closedir(dir);
+    // Name order, so that the list does not depend on the directory's.
+    for (u32 i = 1; i < m_saves.size(); ++i)
+    {
+        for (u32 j = i; j > 0 && std::strcmp(m_saves[j - 1].fileName, m_saves[j].fileName) > 0; --j)
+        {
+            const iOS_Savegame swapped = m_saves[j];
+            m_saves[j] = m_saves[j - 1];
+            m_saves[j - 1] = swapped;
+        }
+    }
+    return Result_Done;
+}
+
+u32 Adapter_Savegame_iOS::getEnumeratedContentCount(u32 player) const
+{
+    (void)player;
+    return m_saves.size();
+}
+
+bool Adapter_Savegame_iOS::getEnumeratedContent(u32 player, u32 index, String8& name, String8& displayName,
+                                                bool& isEmpty)
+{
+    (void)player, (void)index;
+    const i32 found = findBasenameAmongEnumerated(name);
+    if (found < 0)
+        return false;
+    const iOS_Savegame& save = m_saves[static_cast<u32>(found)];
+    name = save.fileName;
+    displayName = save.header.displayName;
+    isEmpty = save.header.dataSize == 0;
+    return true;
+}
+
+bool Adapter_Savegame_iOS::checkDataCRCForCurrentSave(u32 crc) const
+{
+    return crc == m_currentHeader.dataCrc;
 }
 
 void Adapter_Savegame_iOS::CheckiCloudAvailable()
 {
     ++m_cloudChecks;
-    m_cloudAvailable = false;
-    ZOR_LOG_INFO("[Adapter_Savegame_iOS] cloud container not available: saves stay local");
+    SystemAdapter_iOS* system = systemAdapter();
+    m_cloudAvailable = system && system->isCloudAvailable(&m_cloudFolder);
+    if (m_cloudAvailable)
+    {
+        if (!m_cloudFolder.strstr("/Documents/"))
+            m_cloudFolder += "/Documents/";
+        system->retrieveiCloudExistingDocument();
+        ZOR_LOG_INFO("[Adapter_Savegame_iOS] iCloud Folder %s", m_cloudFolder.cStr());
+    }
+    else
+    {
+        m_cloudFolder.clear();
+        ZOR_LOG_INFO("[Adapter_Savegame_iOS] iCloud DEsactiver ");
+    }
+}
+
+bool Adapter_Savegame_iOS::IsFileiCloudExist(const String8& baseName) const
+{
+    if (!m_cloudAvailable)
+        return false;
+    String8 path;
+    if (!createSaveFilename(path, baseName, true))
+        return false;
+    struct stat info{};
+    const int fd = openRegularFile(path.cStr(), info);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 } // namespace ZOR

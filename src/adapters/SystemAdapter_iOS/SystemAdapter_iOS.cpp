@@ -1,17 +1,33 @@
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 
 #include "adapters/Adapter_Savegame_iOS/Adapter_Savegame_iOS.h"
+#include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "adapters/InputAdapter_iOS/InputAdapter_iOS.h"
+#include "adapters/SystemAdapter_iOS/JpegWrite.h"
+#include "adapters/SystemAdapter_iOS/NetworkListener.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/system/SystemInfo.h"
+#include "core/thread/Synchronize.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/events/PhysicsEvents.h"
+#include "engine/online/JsonReader.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/singleton/XMLConfig.h"
+#include "platform/files/CloudContainer.h"
+#include "platform/files/SafeFileWrite.h"
 #include "platform/system/PlatformSystem.h"
+#include "platform/system/WebFetch.h"
 
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <pthread.h>
+#include <string>
 #include <sys/time.h>
 #include <time.h>
 
@@ -21,10 +37,20 @@ namespace
 {
 // Pause id of the application's own absence (resign or background).
 constexpr u32 kApplicationPauseId = 8;
+// One thirtieth of a second, in single precision.
+constexpr f64 kOneFrame = 0.03333333507180214;
+
+constexpr char kTwitterWebPrefix[] = "https://twitter.com/";
+constexpr char kGraphPageURL[] = "https://graph.facebook.com/";
 
 u64 currentThreadId()
 {
     return static_cast<u64>(pthread_self());
+}
+
+EventManager* eventManager()
+{
+    return Singletons::m_this ? Singletons::m_this->m_eventManager : nullptr;
 }
 
 void onComposeSheetClosed(ComposeSheet::Result result, void* user)
@@ -33,6 +59,26 @@ void onComposeSheetClosed(ComposeSheet::Result result, void* user)
     SystemAdapter_iOS* adapter = static_cast<SystemAdapter_iOS*>(user);
     adapter->setComposeResult(static_cast<int>(result));
     adapter->disablePadCursor(false);
+}
+
+void onWarningButton(u32 buttonIndex, void* user)
+{
+    if (buttonIndex != 0)
+        return;
+    static_cast<SystemAdapter_iOS*>(user)->disablePadCursor(false);
+    ZOR_LOG_INFO("Return to game");
+}
+
+bool allDigits(const char* text, u32 length)
+{
+    if (length == 0)
+        return false;
+    for (u32 i = 0; i < length; ++i)
+    {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -57,7 +103,10 @@ SystemAdapter_iOS::SystemAdapter_iOS()
     m_mainThreadId = currentThreadId();
 }
 
-SystemAdapter_iOS::~SystemAdapter_iOS() = default;
+SystemAdapter_iOS::~SystemAdapter_iOS()
+{
+    delete m_networkListener;
+}
 
 int SystemAdapter_iOS::preinitialize()
 {
@@ -66,18 +115,23 @@ int SystemAdapter_iOS::preinitialize()
     if (Singletons::m_this->m_inputAdapter)
     {
         ZOR_LOG_WARNING("[SystemAdapter_iOS] the input adapter already exists");
-        return 0;
     }
-    const XMLConfig* config = Singletons::m_this->m_config;
-    InputAdapter_iOS* input = new (MemoryId::mId_File) InputAdapter_iOS(config ? config->systemMessagesEnabled : true);
-    if (!input)
+    else
     {
-        ZOR_LOG_ERROR("[SystemAdapter_iOS] no memory for the input adapter");
-        return 0;
+        const XMLConfig* config = Singletons::m_this->m_config;
+        InputAdapter_iOS* input =
+            new (MemoryId::mId_File) InputAdapter_iOS(config ? config->systemMessagesEnabled : true);
+        if (!input)
+        {
+            ZOR_LOG_ERROR("[SystemAdapter_iOS] no memory for the input adapter");
+            return 0;
+        }
+        Singletons::m_this->m_inputAdapter = input;
+        input->initialize();
     }
-    Singletons::m_this->m_inputAdapter = input;
-    input->initialize();
-    ZOR_LOG_INFO("[SystemAdapter_iOS] country ZZ, language en");
+    isCloudAvailable(nullptr);
+    (void)getSystemCountryISO();
+    (void)getSystemLanguage(nullptr, 0, ZOR_LANGUAGE_ENGLISH);
     return 0;
 }
 
@@ -100,6 +154,8 @@ void SystemAdapter_iOS::updateOniOSThtread()
 
 bool SystemAdapter_iOS::initialize()
 {
+    delete m_networkListener;
+    m_networkListener = new NetworkListener();
     return true;
 }
 
@@ -232,6 +288,25 @@ void SystemAdapter_iOS::getTime(Time& time) const
     time.seconds = static_cast<u8>((time.seconds & 0xC0u) | (static_cast<u32>(local.tm_sec) & 0x3Fu));
 }
 
+void* SystemAdapter_iOS::allocatePhysicalMemory(u32 alignment, u32 size)
+{
+    // posix_memalign wants a power of two that is a multiple of a pointer.
+    size_t align = sizeof(void*);
+    while (align < alignment)
+        align <<= 1;
+    void* block = nullptr;
+    if (posix_memalign(&block, align, size) != 0)
+        return nullptr;
+    return block;
+}
+
+void SystemAdapter_iOS::freePhysicalMemory(void* block)
+{
+    std::free(block);
+}
+
+// ------------------------------------------------------------ life cycle
+
 void SystemAdapter_iOS::pauseSoundOnce()
 {
     if (m_soundPaused)
@@ -257,7 +332,7 @@ void SystemAdapter_iOS::setBackground()
 void SystemAdapter_iOS::setForeground()
 {
     // The frame clock restarts one thirtieth of a second in the past.
-    m_currentTime = now() - 0.03333333507180214;
+    m_currentTime = now() - kOneFrame;
     if (m_soundPaused)
     {
         m_soundPaused = false;
@@ -266,6 +341,11 @@ void SystemAdapter_iOS::setForeground()
     // The cloud container may have come or gone while the application was away.
     if (auto* savegame = dynamic_cast<Adapter_Savegame_iOS*>(Singletons::m_this->m_savegameAdapter))
         savegame->CheckiCloudAvailable();
+    if (EventManager* events = eventManager())
+    {
+        EventSetForeground event;
+        events->broadcastEvent(&event);
+    }
     SystemAdapter::setForeground();
     if (GFXAdapter* graphics = Singletons::m_this->m_gfxAdapter)
         graphics->setForeground();
@@ -277,18 +357,25 @@ void SystemAdapter_iOS::resumeSound()
         audio->resumeImmediate(kApplicationPauseId);
 }
 
+// ------------------------------------------------------------ boxes and dialogs
+
 ZOR_MESSAGEBOX_RESULT SystemAdapter_iOS::messageBox(const String8& title, const String8& text, u32 style)
 {
     if (currentThreadId() != m_mainThreadId)
     {
         // Boxes are shown on the main thread at its next frame.
-        ScopeLock<Mutex> guard(m_boxLock);
-        if (m_boxPending)
-            ZOR_LOG_WARNING("[SystemAdapter_iOS] message box \"%s\" replaced before it was shown", m_boxTitle.cStr());
-        m_boxTitle = title;
-        m_boxText = text;
-        m_boxStyle = style;
-        m_boxPending = true;
+        {
+            ScopeLock<Mutex> guard(m_boxLock);
+            if (m_boxPending)
+                ZOR_LOG_WARNING("[SystemAdapter_iOS] message box \"%s\" replaced before it was shown",
+                                m_boxTitle.cStr());
+            m_boxTitle = title;
+            m_boxText = text;
+            m_boxStyle = style;
+            m_boxPending = true;
+        }
+        if (ZOR_THREAD_EVENT* wake = getFrameworkEvent())
+            Synchronize::setEvent(wake);
         return ZOR_MESSAGEBOX_RESULT_OK;
     }
     return static_cast<ZOR_MESSAGEBOX_RESULT>(
@@ -297,7 +384,19 @@ ZOR_MESSAGEBOX_RESULT SystemAdapter_iOS::messageBox(const String8& title, const 
 
 void SystemAdapter_iOS::displayWarningDialog(String8& title, String8& text)
 {
-    PlatformMessageBox::show(title.cStr(), text.cStr(), 0, ZOR_MESSAGEBOX_RESULT_OK);
+    disablePadCursor(true);
+    AlertView::show(title.cStr(), text.cStr(), "OK", &onWarningButton, this);
+}
+
+void SystemAdapter_iOS::disablePadCursor(bool disable)
+{
+    m_padCursorDisabled = disable;
+    if (EventManager* events = eventManager())
+    {
+        EventDisablePadCursor event;
+        event.setDisable(disable);
+        events->broadcastEvent(&event);
+    }
 }
 
 bool SystemAdapter_iOS::isTwitterAvailable()
@@ -309,15 +408,367 @@ void SystemAdapter_iOS::displayTwitter(const char* text, const char* url, const 
 {
     m_twitterState = 0;
     m_composeResult = -1;
-    ComposeSheet::present(text, url, image, &onComposeSheetClosed, this);
-    // Cancelled (0) gives 3, sent gives 2.
-    if (m_composeResult >= 0)
-        m_twitterState = m_composeResult == ComposeSheet::Cancelled ? 3 : 2;
+    ComposeSheet::present(text ? text : "", url ? url : "", image ? image : "", &onComposeSheetClosed, this);
+    if (m_composeResult == ComposeSheet::Done)
+        m_twitterState = 1;
+    else if (m_composeResult == ComposeSheet::Cancelled)
+        m_twitterState = 3;
+    else if (m_composeResult >= 0)
+        m_twitterState = 2;
 }
 
-void SystemAdapter_iOS::disablePadCursor(bool disable)
+// ------------------------------------------------------------ cloud documents
+
+bool SystemAdapter_iOS::isCloudAvailable(String8* path) const
 {
-    m_padCursorDisabled = disable;
+    String8 folder;
+    if (!CloudContainer::locate(path ? &folder : nullptr))
+    {
+        if (path)
+            path->clear();
+        ZOR_LOG_INFO("[SystemAdapter_iOS] No iCloud access");
+        return false;
+    }
+    if (path)
+        *path = folder;
+    ZOR_LOG_INFO("[SystemAdapter_iOS] iCloud access at %s", folder.cStr());
+    return true;
+}
+
+void SystemAdapter_iOS::retrieveiCloudExistingDocument()
+{
+    String8 token;
+    CloudContainer::getIdentityToken(token);
+    if (token.isEmpty())
+        UserDefaults::remove("ubiquityIdentityToken");
+    else
+        UserDefaults::setText("ubiquityIdentityToken", token.cStr());
+    if (!CloudContainer::locate(nullptr))
+        return;
+    ++m_cloudQueries;
+    vector<String8> documents;
+    CloudContainer::listSaveDocuments(documents);
+    if (getCurrentNetworkConnectionType() == 0 || DeviceLocale::getSystemVersionNumber() < 7.0)
+        return;
+    for (u32 i = 0; i < documents.size(); ++i)
+    {
+        ZOR_LOG_INFO("[SystemAdapter_iOS] iCloud Starting download for URL %s ", documents[i].cStr());
+        if (!CloudContainer::startDownloading(documents[i].cStr()))
+            ZOR_LOG_WARNING("[SystemAdapter_iOS] Starting download for URL %s failed", documents[i].cStr());
+    }
+}
+
+// ------------------------------------------------------------ locale and device
+
+String8 SystemAdapter_iOS::getSystemCountryISO() const
+{
+    String8 country;
+    DeviceLocale::getCountryCode(country);
+    ZOR_LOG_INFO("[SystemAdapter_iOS] Detected country code : %s", country.cStr());
+    return country;
+}
+
+String8 SystemAdapter_iOS::getOSVersion()
+{
+    String8 version;
+    DeviceLocale::getSystemVersion(version);
+    ZOR_LOG_INFO("[SystemAdapter_iOS] Detected getOSVersion : %s", version.cStr());
+    return String8("iOS ") + version;
+}
+
+ZOR_LANGUAGE SystemAdapter_iOS::languageOfPreferredLanguage(const char* preferred)
+{
+    static const struct
+    {
+        const char* text;
+        ZOR_LANGUAGE language;
+    } kMarks[] = {
+        {"fr", ZOR_LANGUAGE_FRENCH},  {"ja", ZOR_LANGUAGE_JAPANESE},  {"de", ZOR_LANGUAGE_GERMAN},
+        {"es", ZOR_LANGUAGE_SPANISH}, {"it", ZOR_LANGUAGE_ITALIAN},   {"pt", ZOR_LANGUAGE_BRAZILIAN},
+        {"br", ZOR_LANGUAGE_BRAZILIAN}, {"pl", ZOR_LANGUAGE_POLISH},  {"ru", ZOR_LANGUAGE_RUSSIAN},
+        {"nl", ZOR_LANGUAGE_DUTCH},   {"zh-Hans", ZOR_LANGUAGE_SIMPLIFIEDCHINESE},
+    };
+    if (!preferred)
+        return ZOR_LANGUAGE_ENGLISH;
+    for (const auto& mark : kMarks)
+    {
+        if (std::strstr(preferred, mark.text))
+            return mark.language;
+    }
+    return ZOR_LANGUAGE_ENGLISH;
+}
+
+ZOR_LANGUAGE SystemAdapter_iOS::getSystemLanguage(const ZOR_LANGUAGE* supported, u32 count,
+                                                  ZOR_LANGUAGE fallback) const
+{
+    (void)supported, (void)count, (void)fallback;
+    String8 preferred;
+    DeviceLocale::getPreferredLanguage(preferred);
+    ZOR_LOG_INFO("[SystemAdapter_iOS] Preferred language : %s", preferred.cStr());
+    return languageOfPreferredLanguage(preferred.cStr());
+}
+
+int SystemAdapter_iOS::getCurrentNetworkConnectionType()
+{
+    return m_networkListener ? m_networkListener->getNetworkConnectionType() : 0;
+}
+
+int SystemAdapter_iOS::getCurrentRadioAccessTechnology()
+{
+    return m_networkListener ? m_networkListener->getRadioAccessTechnology() : 0;
+}
+
+// ------------------------------------------------------------ links
+
+void SystemAdapter_iOS::openURL(const String8& url) const
+{
+    if (!URLOpener::openURL(url.cStr()))
+        ZOR_LOG_WARNING("[SystemAdapter_iOS] Failed to open url:%s", url.cStr());
+}
+
+String8 SystemAdapter_iOS::twitterAccountOf(const String8& url)
+{
+    const u32 prefixLength = sizeof(kTwitterWebPrefix) - 1;
+    if (url.getLen() < prefixLength || std::strncmp(url.cStr(), kTwitterWebPrefix, prefixLength) != 0)
+        return url;
+    return url.substr(prefixLength, url.getLen() - prefixLength);
+}
+
+String8 SystemAdapter_iOS::facebookPageOf(const String8& url)
+{
+    const char* slash = std::strrchr(url.cStr(), '/');
+    return String8(slash ? slash + 1 : url.cStr());
+}
+
+bool SystemAdapter_iOS::pageIdOfRecord(const char* json, u32 length, String8& id)
+{
+    id.clear();
+    if (!json)
+        return false;
+    const online::JsonReader record(String8(json, length));
+    if (!record.isValid() || !record.isTypeObject())
+        return false;
+    const String8 value = record.getMember("id").getValueString();
+    if (!allDigits(value.cStr(), value.getLen()))
+        return false;
+    id = value;
+    return true;
+}
+
+void SystemAdapter_iOS::openURLInAppTwitter(const String8& url) const
+{
+    String8 account;
+    if (!WebFetch::escapeComponent(twitterAccountOf(url).cStr(), account))
+    {
+        openURL(url);
+        return;
+    }
+    const String8 appLink = String8("twitter://user?screen_name=") + account;
+    ZOR_LOG_INFO("\n openURLInAppTwitter1 = %s \n", appLink.cStr());
+    if (URLOpener::canOpenURL(appLink.cStr()))
+        URLOpener::openURL(appLink.cStr());
+    else
+        openURL(url);
+}
+
+void SystemAdapter_iOS::openURLInAppFB(const String8& url) const
+{
+    if (!URLOpener::canOpenURL("fb://"))
+    {
+        openURL(url);
+        return;
+    }
+    String8 page;
+    if (!WebFetch::escapeComponent(facebookPageOf(url).cStr(), page) || page.isEmpty())
+    {
+        openURL(url);
+        return;
+    }
+    const String8 lookup = String8(kGraphPageURL) + page;
+    std::string reply;
+    String8 id;
+    if (!WebFetch::fetch(lookup.cStr(), reply) ||
+        !pageIdOfRecord(reply.data(), static_cast<u32>(reply.size()), id))
+    {
+        ZOR_LOG_WARNING("[SystemAdapter_iOS] no usable page id for %s", page.cStr());
+        openURL(url);
+        return;
+    }
+    URLOpener::openURL((String8("fb://profile/") + id).cStr());
+}
+
+bool SystemAdapter_iOS::openingAppFB()
+{
+    if (!URLOpener::canOpenURL("fb://"))
+        return false;
+    URLOpener::openURL("fb://");
+    return true;
+}
+
+bool SystemAdapter_iOS::isAppFBInstalled()
+{
+    return URLOpener::canOpenURL("fb://");
+}
+
+// ------------------------------------------------------------ rating prompt
+
+void SystemAdapter_iOS::broadcastRatingCallback(i32 kind)
+{
+    ++m_ratingCallbacks[kind];
+    if (EventManager* events = eventManager())
+    {
+        EventAppRatingCallbacks event;
+        event.setCallback(kind);
+        events->broadcastEvent(&event);
+    }
+}
+
+void SystemAdapter_iOS::appRating_PromptForRating()
+{
+    broadcastRatingCallback(EventAppRatingCallbacks::Callback_Shown);
+}
+
+void SystemAdapter_iOS::appRating_UserDidAttempToRateApp()
+{
+    broadcastRatingCallback(EventAppRatingCallbacks::Callback_Rate);
+}
+
+void SystemAdapter_iOS::appRating_UserDidDeclineToRateApp()
+{
+    broadcastRatingCallback(EventAppRatingCallbacks::Callback_Declined);
+}
+
+void SystemAdapter_iOS::appRating_UserDidRequestReminderToRateApp()
+{
+    broadcastRatingCallback(EventAppRatingCallbacks::Callback_RemindLater);
+}
+
+void SystemAdapter_iOS::appRating_TryLanching()
+{
+    RatingPrompt::userDidSignificantEvent(true);
+}
+
+bool SystemAdapter_iOS::appRating_canLaunchAppRating()
+{
+    return RatingPrompt::canPromptForRating();
+}
+
+void SystemAdapter_iOS::appRating_stopLaunchAppRating()
+{
+    RatingPrompt::stopPrompting();
+}
+
+// ------------------------------------------------------------ user settings
+
+unsigned SystemAdapter_iOS::getSaveForGameHeadPhones()
+{
+    return static_cast<unsigned>(UserDefaults::getInteger("iheadPhonesLaunch"));
+}
+
+void SystemAdapter_iOS::setSaveForGameHeadPhones(unsigned value)
+{
+    UserDefaults::setInteger("iheadPhonesLaunch", value);
+    UserDefaults::synchronize();
+}
+
+bool SystemAdapter_iOS::getSaveForGameBdWasSeen()
+{
+    return UserDefaults::getBool("bBdWasSeen");
+}
+
+void SystemAdapter_iOS::setSaveForGameBdWasSeen(bool value)
+{
+    UserDefaults::setBool("bBdWasSeen", value);
+    UserDefaults::synchronize();
+}
+
+// ------------------------------------------------------------ screenshot
+
+void SystemAdapter_iOS::sendScreenShot()
+{
+    auto* graphics = dynamic_cast<GFXAdapter_OpenGLES2*>(GFXAdapter::getptr());
+    const u8* capture = graphics ? graphics->getCaptureBuffer() : nullptr;
+    if (!capture)
+    {
+        ZOR_LOG_WARNING("[SystemAdapter_iOS] no screenshot capture to send");
+        return;
+    }
+    writeScreenShot(capture, graphics->getCaptureWidth(), graphics->getCaptureHeight());
+}
+
+bool SystemAdapter_iOS::writeScreenShot(const u8* capture, u32 width, u32 height)
+{
+    // The stream may take as much room as the capture itself (4 bytes a pixel).
+    constexpr u32 kMaxSide = 8192;
+    if (!capture || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
+    {
+        ZOR_LOG_ERROR("[SystemAdapter_iOS] screenshot of %u x %u refused", width, height);
+        return false;
+    }
+    char path[ScreenshotPathSize];
+    const int pathLength = std::snprintf(path, sizeof(path), "%s%s",
+                                         m_deviceInfo.applicationSupportDirectory.cStr(), ScreenshotFileName);
+    if (pathLength < 0 || static_cast<u32>(pathLength) >= sizeof(path))
+    {
+        ZOR_LOG_ERROR("[SystemAdapter_iOS] screenshot path too long: nothing written");
+        return false;
+    }
+
+    const u32 pixels = width * height;
+    const u32 capacity = pixels * 4;
+    u8* rgb = static_cast<u8*>(std::malloc(static_cast<size_t>(pixels) * 3));
+    u8* stream = static_cast<u8*>(std::malloc(capacity));
+    bool written = false;
+    if (!rgb || !stream)
+    {
+        ZOR_LOG_ERROR("[SystemAdapter_iOS] no memory for the screenshot");
+    }
+    else
+    {
+        for (u32 i = 0; i < pixels; ++i)
+        {
+            rgb[i * 3 + 0] = capture[i * 4 + 0];
+            rgb[i * 3 + 1] = capture[i * 4 + 1];
+            rgb[i * 3 + 2] = capture[i * 4 + 2];
+        }
+        _jpegdata job;
+        job.pixels = rgb;
+        job.width = static_cast<int>(width);
+        job.height = static_cast<int>(height);
+        job.output = stream;
+        job.outputCapacity = capacity;
+        job.arithmeticCoding = 0;
+        job.ccir601Sampling = 0;
+        job.smoothingFactor = 0;
+        job.quality = 100;
+        lJPEG_INPOUT_FILE_LENGHT = 0;
+        JpegWrite(&job);
+        if (job.result != 0)
+        {
+            ZOR_LOG_ERROR("[SystemAdapter_iOS] screenshot encoding failed: nothing written");
+        }
+        else
+        {
+            const SafeFileWrite::Piece piece{stream, lJPEG_INPOUT_FILE_LENGHT};
+            written = SafeFileWrite::write(path, &piece, 1);
+        }
+    }
+    std::free(stream);
+    std::free(rgb);
+    return written;
+}
+
+// ------------------------------------------------------------ texts
+
+int SystemAdapter_iOS::iOSLogFinal(const char* format, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof(line), format ? format : "", args);
+    va_end(args);
+    ZOR_LOG_INFO("%s", line);
+    return 1;
 }
 
 String8 SystemAdapter_iOS::userName() const
@@ -328,25 +779,5 @@ String8 SystemAdapter_iOS::userName() const
 String8 SystemAdapter_iOS::dateTime() const
 {
     return SystemInfo::localDateTime();
-}
-
-void SystemAdapter_iOS::appRating_PromptForRating()
-{
-    ++m_ratingCallbacks[0];
-}
-
-void SystemAdapter_iOS::appRating_UserDidAttempToRateApp()
-{
-    ++m_ratingCallbacks[1];
-}
-
-void SystemAdapter_iOS::appRating_UserDidDeclineToRateApp()
-{
-    ++m_ratingCallbacks[2];
-}
-
-void SystemAdapter_iOS::appRating_UserDidRequestReminderToRateApp()
-{
-    ++m_ratingCallbacks[3];
 }
 } // namespace ZOR

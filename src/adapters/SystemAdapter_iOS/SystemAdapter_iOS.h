@@ -4,16 +4,29 @@
 #include "core/thread/Mutex.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 
-// System adapter of the iOS build. Platform services (message boxes, the
-// compose sheet) go through the platform layer; the clocks read the process
-// clock of the base, so a host that installs a virtual clock gets
-// deterministic frame timing.
+// System adapter of the iOS build. Platform services (message boxes, alerts,
+// the compose sheet, the cloud container, the locale, the user defaults,
+// links, the rating prompt, the network state) go through the platform
+// layer; the clocks read the process clock of the base, so a host that
+// installs a virtual clock gets deterministic frame timing.
+//
+// Leaving the foreground (resign or background) pauses the sound with pause
+// id 8 once per absence; the return resumes it once, re-checks the cloud
+// container for the savegame adapter and broadcasts EventSetForeground, then
+// EventMobileCallbacks.
 
 namespace ZOR
 {
+class NetworkListener;
+
 class SystemAdapter_iOS : public SystemAdapter
 {
 public:
+    // Where sendScreenShot writes, in the application-support folder.
+    static constexpr const char* ScreenshotFileName = "tempscreenShot.jpg";
+    // The screenshot path's buffer, terminator included.
+    static constexpr u32 ScreenshotPathSize = 256;
+
     SystemAdapter_iOS();
     ~SystemAdapter_iOS() override;
 
@@ -21,11 +34,13 @@ public:
     using SystemAdapter::messageBox;
 
     // Creates the iOS input adapter (registry slot, then its initialize),
-    // logs the platform's country and language; returns 0.
+    // logs whether the cloud container is reachable, the platform's country
+    // and language; returns 0.
     int preinitialize();
     // Shows the message box queued by another thread, if any (start of every frame).
     void updateOniOSThtread();
 
+    // Creates the network listener (replacing an earlier one); true.
     bool initialize() override;
     // Takes the default frame-buffer size of the device information, sets
     // the graphics adapter's resolution and starts it; a failure shows
@@ -52,31 +67,103 @@ public:
     void setForeground() override;
     void setResignActive() override;
     void resumeSound() override;
+    int getProcessorCount() override { return 1; }
+    void* allocatePhysicalMemory(u32 alignment, u32 size) override;
+    void freePhysicalMemory(void* block) override;
+
+    // ---- Message boxes and dialogs.
     // Logs the box through the platform layer and returns its answer (the
     // default, or a scripted one). From another thread the box waits for
-    // the main thread's next frame and the default is returned at once.
+    // the main thread's next frame, the framework's event is signalled and
+    // the default is returned at once.
     ZOR_MESSAGEBOX_RESULT messageBox(const String8& title, const String8& text, u32 style) override;
+    // Disables the pad cursor and shows an alert with one button; its press
+    // gives the cursor back.
     void displayWarningDialog(String8& title, String8& text) override;
+    // Broadcasts EventDisablePadCursor with the value.
+    void disablePadCursor(bool disable) override;
     bool isTwitterAvailable() override;
+    // 4 before any sheet, 0 while one is shown, 1 sent, 3 cancelled, 2 any other end.
     int getTwitterState() override { return m_twitterState; }
     void displayTwitter(const char* text, const char* url, const char* image) override;
-    void disablePadCursor(bool disable) override;
-    // Result of the compose sheet that just closed (0 cancelled, 1 sent).
+    // Result of the compose sheet that just closed.
     void setComposeResult(int result) { m_composeResult = result; }
+
+    // ---- Cloud documents.
+    // Whether the cloud container exists; with 'path', its folder (made when
+    // missing), emptied when there is none.
+    bool isCloudAvailable(String8* path) const;
+    // Keeps the account's identity token in the user defaults and, with a
+    // network connection on a system of version 7 or later, asks for every
+    // save document of the container to be brought to the device.
+    void retrieveiCloudExistingDocument();
+    u32 getCloudQueryCount() const { return m_cloudQueries; }
+
+    // ---- Locale and device.
+    String8 getSystemCountryISO() const override;
+    String8 getOSVersion() override;
+    // The device's first preferred language, mapped by the texts it holds
+    // (French, Japanese, German, Spanish, Italian, any Portuguese as
+    // Brazilian, Polish, Russian, Dutch, Simplified Chinese; else English).
+    // The arguments are ignored.
+    ZOR_LANGUAGE getSystemLanguage(const ZOR_LANGUAGE* supported, u32 count, ZOR_LANGUAGE fallback) const override;
+    static ZOR_LANGUAGE languageOfPreferredLanguage(const char* preferred);
+
+    // ---- Network state (0 until initialize).
+    int getCurrentNetworkConnectionType() override;
+    int getCurrentRadioAccessTechnology() override;
+
+    // ---- Links and social apps. Parts of a link that come from outside
+    // data are percent-encoded before they are put in another link.
+    void openURL(const String8& url) const override;
+    // Opens the account's page in the Twitter app, else the web address.
+    void openURLInAppTwitter(const String8& url) const override;
+    // Opens the page's profile in the Facebook app (its id looked up over
+    // HTTPS; an id that is not all digits is not used), else the web address.
+    void openURLInAppFB(const String8& url) const override;
+    bool openingAppFB() override;
+    bool isAppFBInstalled() override;
+    // The account name of a Twitter web address (the address unchanged when
+    // it is not one).
+    static String8 twitterAccountOf(const String8& url);
+    // The Facebook page name of a web address: the text after its last '/'.
+    static String8 facebookPageOf(const String8& url);
+    // The "id" of a page record when it is one or more digits and nothing
+    // else; false otherwise.
+    static bool pageIdOfRecord(const char* json, u32 length, String8& id);
+
+    // ---- Rating prompt: each callback broadcasts EventAppRatingCallbacks.
+    void appRating_PromptForRating();
+    void appRating_UserDidAttempToRateApp();
+    void appRating_UserDidDeclineToRateApp();
+    void appRating_UserDidRequestReminderToRateApp();
+    void appRating_TryLanching();
+    bool appRating_canLaunchAppRating();
+    void appRating_stopLaunchAppRating();
+    u32 getRatingCallbackCount(u32 kind) const { return kind < 4 ? m_ratingCallbacks[kind] : 0; }
+
+    // ---- User settings (absent keys read as 0 and false).
+    static unsigned getSaveForGameHeadPhones();
+    static void setSaveForGameHeadPhones(unsigned value);
+    static bool getSaveForGameBdWasSeen();
+    static void setSaveForGameBdWasSeen(bool value);
+
+    // ---- Screenshot.
+    // Writes the graphics adapter's capture as a JPEG file (see writeScreenShot).
+    void sendScreenShot() override;
+    // Encodes an RGBA capture (rows from the top) as a baseline JPEG of the
+    // same size, quality 100, and writes it as tempscreenShot.jpg in the
+    // application-support folder, replacing the previous one. Nothing is
+    // written when the encoding fails or the path does not fit; false then.
+    bool writeScreenShot(const u8* capture, u32 width, u32 height);
+
+    // One line to the platform log; 1.
+    static int iOSLogFinal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
     // The device gives no user name: always "unknown user".
     String8 userName() const override;
     // Local time formatted by strftime as "%m-%d_%H-%M".
     String8 dateTime() const override;
-
-    // Rating-prompt outcomes, called by the application delegate. They are
-    // counted here; the game's rating manager hears of them through the
-    // rating event once the engine's events exist.
-    void appRating_PromptForRating();
-    void appRating_UserDidAttempToRateApp();
-    void appRating_UserDidDeclineToRateApp();
-    void appRating_UserDidRequestReminderToRateApp();
-    u32 getRatingCallbackCount(u32 kind) const { return kind < 4 ? m_ratingCallbacks[kind] : 0; }
 
     // The root view controller (alerts, compose sheet).
     void setViewController(void* viewController) { m_viewController = viewController; }
@@ -89,6 +176,7 @@ public:
     bool isTimerStopped() const { return m_timerStopped; }
     bool isPadCursorDisabled() const { return m_padCursorDisabled; }
     u64 getPresentCount() const { return m_presentCount; }
+    const NetworkListener* getNetworkListener() const { return m_networkListener; }
 
     static f64 getSystemTime();
 
@@ -98,6 +186,7 @@ private:
     // Now, in seconds, on the process clock when the host installed one,
     // else the wall clock.
     static f64 now();
+    void broadcastRatingCallback(i32 kind);
 
     Mutex m_boxLock;
     String8 m_boxTitle;
@@ -119,8 +208,10 @@ private:
     f64 m_lastFpsTime = 0.0;
     u64 m_mainThreadId = 0;
     void* m_viewController = nullptr;
+    NetworkListener* m_networkListener = nullptr;
     int m_twitterState = 4;
     int m_composeResult = -1;
     u32 m_ratingCallbacks[4] = {0, 0, 0, 0};
+    u32 m_cloudQueries = 0;
 };
 } // namespace ZOR

@@ -1,6 +1,9 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 
 #include "core/log/Log.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/singleton/Singletons.h"
 
 #include <strings.h>
 #include <time.h>
@@ -226,16 +229,47 @@ void SystemAdapter::setPositionAndSize(int x, int y, int w, int h)
     (void)x, (void)y, (void)w, (void)h;
 }
 
-// The game learns of background and foreground through the mobile callbacks
-// event once the engine's events exist; the adapter keeps the state.
+namespace
+{
+void broadcastMobileCallback(i32 kind)
+{
+    EventManager* events = Singletons::m_this ? Singletons::m_this->m_eventManager : nullptr;
+    if (!events)
+        return;
+    EventMobileCallbacks event;
+    event.setCallback(kind);
+    events->broadcastEvent(&event);
+}
+} // namespace
+
 void SystemAdapter::setBackground()
 {
     m_inBackground = true;
+    broadcastMobileCallback(EventMobileCallbacks::Callback_Background);
 }
 
 void SystemAdapter::setForeground()
 {
     m_inBackground = false;
+    broadcastMobileCallback(EventMobileCallbacks::Callback_Foreground);
+}
+
+ZOR_LANGUAGE SystemAdapter::getSystemLanguage(const ZOR_LANGUAGE* supported, u32 count, ZOR_LANGUAGE fallback) const
+{
+    (void)supported, (void)count, (void)fallback;
+    return ZOR_LANGUAGE_ENGLISH;
+}
+
+String8 SystemAdapter::getUserSystemName(u32 index) const
+{
+    (void)index;
+    return String8();
+}
+
+void* SystemAdapter::allocatePhysicalMemory(u32 alignment, u32 size)
+{
+    (void)alignment, (void)size;
+    return nullptr;
 }
 
 void SystemAdapter::queryPerformanceCounter(i64* out)

@@ -141,6 +141,8 @@ public:
     virtual f64 getElapsedTime() { return 0.0; }
     virtual f32 getfPs() { return 0.0f; }
     virtual bool isAllowResize() { return true; }
+    // Broadcast EventMobileCallbacks with the kind 0 (background) or 1
+    // (foreground).
     virtual void setBackground();
     virtual void setForeground();
     virtual void setResignActive() {}
@@ -156,11 +158,37 @@ public:
     // The platform's box; the base shows nothing and answers OK.
     virtual ZOR_MESSAGEBOX_RESULT messageBox(const String8& title, const String8& text, u32 style);
     virtual void displayWarningDialog(String8& title, String8& text);
+    // 0 no connection, 1 WiFi, 2 cellular.
     virtual int getCurrentNetworkConnectionType() { return 0; }
+    // The radio access technology of a cellular connection (0 unknown).
+    virtual int getCurrentRadioAccessTechnology() { return 0; }
     virtual bool isTwitterAvailable() { return false; }
     virtual int getTwitterState() { return 4; }
     virtual void displayTwitter(const char* text, const char* url, const char* image);
     virtual void disablePadCursor(bool disable) { (void)disable; }
+    // Links and social apps.
+    virtual void openURL(const String8& url) const { (void)url; }
+    virtual void openURLInAppFB(const String8& url) const { (void)url; }
+    virtual void openURLInAppTwitter(const String8& url) const { (void)url; }
+    virtual bool openingAppFB() { return false; }
+    virtual bool isAppFBInstalled() { return false; }
+    virtual bool isHDDMode() const { return false; }
+    virtual bool isBackAndSelectButtonsInverted() const { return false; }
+    // The device's language (the base answers English, arguments ignored).
+    virtual ZOR_LANGUAGE getSystemLanguage(const ZOR_LANGUAGE* supported, u32 count, ZOR_LANGUAGE fallback) const;
+    virtual int getSystemRegion() const { return 0; }
+    virtual int getSystemCountry() const { return 6; }
+    virtual String8 getSystemCountryISO() const { return String8("ZZ"); }
+    virtual String8 getOSVersion() { return String8("OS x.x.x"); }
+    virtual String8 getUserSystemName(u32 index) const;
+    virtual f64 getTimeWithoutActivity() { return 0.0; }
+    virtual void* allocatePhysicalMemory(u32 alignment, u32 size);
+    virtual void freePhysicalMemory(void* block) { (void)block; }
+    virtual int getProcessorCount() { return 1; }
+    virtual void hideSplashScreen() {}
+    // Writes the graphics adapter's screenshot capture where the game shares it.
+    virtual void sendScreenShot() {}
+    virtual String8 recordModuleName() { return String8(); }
 
     // Name of the user running the game.
     String8 userName() const override = 0;

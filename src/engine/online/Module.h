@@ -37,6 +37,7 @@ public:
     virtual void connect(bool silent);
     bool isConnecting() const { return m_state == State_Connecting || m_state == State_Resume; }
     bool isFullyConnected() const { return m_state == State_Connected; }
+    bool isConnected() const { return m_state == State_Connected; }
     bool isFullyDisconnected() const { return m_state == State_Disconnected; }
     bool isDisconnected() const { return m_state == State_Disconnected || m_state == State_Disconnecting; }
     State getState() const { return m_state; }

@@ -27,7 +27,6 @@ MessageBoxState& boxState()
 }
 
 std::atomic<bool> g_soundSuspended{false};
-std::atomic<u32> g_ratingEvents{0};
 std::atomic<bool> g_trackerSetUp{false};
 
 const char* orEmpty(const char* text)
@@ -111,23 +110,6 @@ void SoundEngine::setRoots(const char* dataRoot, const char* documentRoot)
 {
     ZOR_LOG_INFO("[platform] sound engine data root \"%s\", document root \"%s\"", orEmpty(dataRoot),
                  orEmpty(documentRoot));
-}
-
-void RatingPrompt::appLaunched(bool canPrompt)
-{
-    ++g_ratingEvents;
-    ZOR_LOG_INFO("[platform] rating prompt: launch counted%s", canPrompt ? "" : " (no prompt)");
-}
-
-void RatingPrompt::appEnteredForeground(bool canPrompt)
-{
-    ++g_ratingEvents;
-    ZOR_LOG_INFO("[platform] rating prompt: return to the foreground counted%s", canPrompt ? "" : " (no prompt)");
-}
-
-u32 RatingPrompt::getEventCount()
-{
-    return g_ratingEvents;
 }
 
 bool InstallTracker::setUp(const char* advertiserId, const char* conversionKey)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types.h"
+#include "platform/system/PlatformServices.h"
 
 // The platform services the iOS shell and the system adapter call, on a
 // Linux host: each one writes a log line of what the device would have done
@@ -32,14 +33,6 @@ bool isSuspended();
 // The sound engine's data and document roots, set at process entry.
 void setRoots(const char* dataRoot, const char* documentRoot);
 } // namespace SoundEngine
-
-namespace RatingPrompt
-{
-// Counts a launch or a return to the foreground toward the prompt.
-void appLaunched(bool canPrompt);
-void appEnteredForeground(bool canPrompt);
-u32 getEventCount();
-} // namespace RatingPrompt
 
 namespace InstallTracker
 {

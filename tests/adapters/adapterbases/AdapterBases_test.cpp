@@ -83,10 +83,10 @@ TEST(RewardAdapter, FirstPlatformIdWinsAndUnknownIsInvalid)
     EXPECT_TRUE(rewards.isLocked(id));
     EXPECT_TRUE(rewards.unlock(id));
     EXPECT_FALSE(rewards.isLocked(id));
-    EXPECT_EQ(rewards.getQueuedCount(), 1u);
+    EXPECT_EQ(rewards.getPendingPostCount(), 1u);
+    // Without a game-centre module nothing is posted and nothing is lost.
     rewards.update();
-    EXPECT_EQ(rewards.getQueuedCount(), 0u);
-    EXPECT_EQ(rewards.getPostedCount(), 1u);
+    EXPECT_EQ(rewards.getPendingPostCount(), 1u);
 }
 
 TEST(CrossPromotionAdapter, TrackingTagsChangeStateAsTabulated)

@@ -1,0 +1,36 @@
+#include "LKF/Mobile/Social/LKF_SocialGCManager.h"
+
+#include "engine/online/OnlineHooks.h"
+
+namespace ZOR
+{
+LKF_SocialGCManager* LKF_SocialGCManager::s_instance = nullptr;
+
+namespace
+{
+void updateInstance()
+{
+    if (LKF_SocialGCManager::s_instance)
+        LKF_SocialGCManager::s_instance->update();
+}
+} // namespace
+
+LKF_SocialGCManager::LKF_SocialGCManager()
+{
+    s_instance = this;
+    online::OnlineHooks::s_updateSocialGameCenter = &updateInstance;
+}
+
+LKF_SocialGCManager::~LKF_SocialGCManager()
+{
+    if (s_instance != this)
+        return;
+    s_instance = nullptr;
+    online::OnlineHooks::s_updateSocialGameCenter = nullptr;
+}
+
+void LKF_SocialGCManager::update()
+{
+    ++m_updateCount;
+}
+} // namespace ZOR

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "core/container/vector.h"
+#include "core/types.h"
+
+// What the layers below the online server (the adapters) use of the online
+// modules and of the game's social managers, which sit above them. The
+// owners install themselves here while they exist: the game-centre and
+// social-network modules their achievement services, the social managers
+// their per-frame updates. Everything runs on the main thread.
+
+namespace ZOR::online
+{
+// Receives the outcome of the game-centre module's requests. Registration is
+// kept by the module; the destructor unregisters.
+class GameCenterModuleListener
+{
+public:
+    GameCenterModuleListener() = default;
+    virtual ~GameCenterModuleListener();
+
+    GameCenterModuleListener(const GameCenterModuleListener&) = delete;
+    GameCenterModuleListener& operator=(const GameCenterModuleListener&) = delete;
+
+    // Registers with the module once; nothing when there is no module or the
+    // listener is already registered. True when registered afterwards.
+    bool registerGameCenterModuleEvent();
+    void unregisterGameCenterModuleEvent();
+
+    virtual void onGCPostAchievementDone(u32 request) { (void)request; }
+    // 'value' is the achievement value the failed request posted.
+    virtual void onGCPostAchievementError(u32 request, i32 error, u64 value)
+    {
+        (void)request, (void)error, (void)value;
+    }
+    virtual void onGCAchievementShowNativeInterfaceDone(u32 request) { (void)request; }
+    virtual void onGCAchievementShowNativeInterfaceError(u32 request, i32 error) { (void)request, (void)error; }
+};
+
+// Receives the outcome of the social-network module's requests.
+class FacebookModuleListener
+{
+public:
+    FacebookModuleListener() = default;
+    virtual ~FacebookModuleListener();
+
+    FacebookModuleListener(const FacebookModuleListener&) = delete;
+    FacebookModuleListener& operator=(const FacebookModuleListener&) = delete;
+
+    bool registerFacebookModuleEvent();
+    void unregisterFacebookModuleEvent();
+
+    virtual void onFBPostAchievementDone(u32 request) { (void)request; }
+    virtual void onFBPostAchievementError(u32 request, i32 error, u64 value)
+    {
+        (void)request, (void)error, (void)value;
+    }
+    virtual void onFBPostMessageDone(u32 request) { (void)request; }
+    virtual void onFBPostMessageError(u32 request, i32 error) { (void)request, (void)error; }
+};
+
+// A module's list of listeners (no duplicates, registration order).
+template <typename Listener>
+class ModuleListeners
+{
+public:
+    bool add(Listener* listener)
+    {
+        if (!listener)
+            return false;
+        return m_listeners.find(listener) < m_listeners.size() || m_listeners.push_back(listener);
+    }
+    void remove(Listener* listener)
+    {
+        const u32 index = m_listeners.find(listener);
+        if (index < m_listeners.size())
+            m_listeners.erase(m_listeners.begin() + index);
+    }
+    bool contains(const Listener* listener) const
+    {
+        return m_listeners.find(const_cast<Listener*>(listener)) < m_listeners.size();
+    }
+    void clear() { m_listeners.clear(); }
+    u32 size() const { return m_listeners.size(); }
+    // Calls f on every listener; a copy is walked, so listeners may
+    // unregister meanwhile (the ones removed are no longer called).
+    template <typename F>
+    void forEach(F f)
+    {
+        const vector<Listener*> copy = m_listeners;
+        for (u32 i = 0; i < copy.size(); ++i)
+        {
+            if (contains(copy[i]))
+                f(*copy[i]);
+        }
+    }
+
+private:
+    vector<Listener*> m_listeners;
+};
+
+// The game-centre module's achievement service.
+class GameCenterAchievements
+{
+public:
+    virtual ~GameCenterAchievements() = default;
+    virtual bool isConnected() const = 0;
+    // Turns the platform's achievement-completion banner on or off.
+    virtual void AchievementShowCompletionBanner(bool show) = 0;
+    // Queues the post of an achievement value; its request id (also written
+    // to requestIdOut when given). The outcome reaches the listeners.
+    virtual u32 callGCPostAchievement(u64 value, u32* requestIdOut) = 0;
+    virtual bool addListener(GameCenterModuleListener* listener) = 0;
+    virtual void removeListener(GameCenterModuleListener* listener) = 0;
+};
+
+// The social-network module's listener registry.
+class FacebookModuleEvents
+{
+public:
+    virtual ~FacebookModuleEvents() = default;
+    virtual bool addListener(FacebookModuleListener* listener) = 0;
+    virtual void removeListener(FacebookModuleListener* listener) = 0;
+};
+
+struct OnlineHooks
+{
+    // The modules of the network services' online server, while they exist.
+    static inline GameCenterAchievements* s_gameCenter = nullptr;
+    static inline FacebookModuleEvents* s_facebook = nullptr;
+
+    // The game's social managers' per-frame updates (null: no manager).
+    using UpdateFunction = void (*)();
+    static inline UpdateFunction s_updateSocialFacebook = nullptr;
+    static inline UpdateFunction s_updateSocialGameCenter = nullptr;
+    static inline UpdateFunction s_updateSocialTwitter = nullptr;
+};
+} // namespace ZOR::online

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/container/vector.h"
+#include "core/types.h"
+#include "engine/online/Module.h"
+#include "engine/online/OnlineHooks.h"
+
+// The game-centre module of the online server: a connection to the device's
+// game service and the achievement posts made through it. A post is queued by
+// callGCPostAchievement and handed to the service at the module's next
+// update, which tells the listeners of its completion or failure. While it
+// exists the module is the game-centre service of OnlineHooks.
+
+namespace ZOR::online
+{
+// The requests of the game-centre module (the part generated from its
+// request list).
+class GameCenterModuleGenerated : public Module, public GameCenterAchievements
+{
+public:
+    GameCenterModuleGenerated();
+    ~GameCenterModuleGenerated() override;
+
+    bool isConnected() const override { return Module::isConnected(); }
+    // Queues the post; its request id (never 0).
+    u32 callGCPostAchievement(u64 value, u32* requestIdOut) override;
+    bool addListener(GameCenterModuleListener* listener) override { return m_listeners.add(listener); }
+    void removeListener(GameCenterModuleListener* listener) override { m_listeners.remove(listener); }
+    bool hasListener(const GameCenterModuleListener* listener) const { return m_listeners.contains(listener); }
+    u32 getQueuedPostCount() const { return m_posts.size(); }
+
+protected:
+    struct Post
+    {
+        u32 request;
+        u64 value;
+    };
+
+    vector<Post> m_posts;
+    ModuleListeners<GameCenterModuleListener> m_listeners;
+    u32 m_nextRequest = 1;
+};
+
+class GameCenterModule : public GameCenterModuleGenerated
+{
+public:
+    // Error code of a post the service refused.
+    static constexpr i32 Error_NotPosted = 1;
+
+    GameCenterModule() = default;
+    ~GameCenterModule() override = default;
+
+    void AchievementShowCompletionBanner(bool show) override { m_showCompletionBanner = show; }
+    bool isCompletionBannerShown() const { return m_showCompletionBanner; }
+
+    // Finishes connecting (a signed-in player connects, otherwise the module
+    // falls back to disconnected), then hands the queued posts to the game
+    // service, oldest first, and tells the listeners of each outcome.
+    void update() override;
+    // Back to disconnected; queued posts fail.
+    void disconnect();
+
+private:
+    void failQueuedPosts();
+
+    bool m_showCompletionBanner = false;
+};
+} // namespace ZOR::online

@@ -1,0 +1,148 @@
+#include "platform/files/SafeFileWrite.h"
+
+#include "core/log/Log.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace ZOR
+{
+namespace SafeFileWrite
+{
+namespace
+{
+std::atomic<u32> g_injected{static_cast<u32>(Step::None)};
+
+bool failsAt(Step current, Step injected)
+{
+    return injected == current;
+}
+
+// Writes all of 'size' bytes, going on after partial writes and signals.
+bool writeAll(int fd, const u8* bytes, u32 size)
+{
+    while (size > 0)
+    {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0)
+        {
+            errno = EIO;
+            return false;
+        }
+        bytes += written;
+        size -= static_cast<u32>(written);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+bool syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    const int savedErrno = errno;
+    ::close(fd);
+    errno = savedErrno;
+    return synced;
+}
+} // namespace
+
+void injectFailure(Step step)
+{
+    g_injected = static_cast<u32>(step);
+}
+
+bool write(const char* path, const Piece* pieces, u32 count)
+{
+    const Step injected = static_cast<Step>(g_injected.exchange(static_cast<u32>(Step::None)));
+    if (!path || !path[0] || (count > 0 && !pieces))
+    {
+        ZOR_LOG_ERROR("[SafeFileWrite] no path or no content given");
+        return false;
+    }
+    const std::string finalPath(path);
+    const std::string tempPath = finalPath + TemporarySuffix;
+
+    errno = EIO;
+    const int fd = failsAt(Step::Open, injected)
+                       ? -1
+                       : ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0)
+    {
+        ZOR_LOG_ERROR("[SafeFileWrite] cannot create %s: %s", tempPath.c_str(), std::strerror(errno));
+        return false;
+    }
+
+    const char* failedStep = nullptr;
+    for (u32 i = 0; i < count && !failedStep; ++i)
+    {
+        const u8* bytes = static_cast<const u8*>(pieces[i].bytes);
+        const u32 size = bytes ? pieces[i].size : 0;
+        if (failsAt(Step::Write, injected) && i == 0)
+        {
+            // A short write: part of the content reaches the file, then the
+            // device refuses the rest.
+            writeAll(fd, bytes, size / 2);
+            errno = ENOSPC;
+            failedStep = "write";
+            break;
+        }
+        if (!writeAll(fd, bytes, size))
+            failedStep = "write";
+    }
+    if (!failedStep && (failsAt(Step::Sync, injected) || ::fsync(fd) != 0))
+    {
+        if (failsAt(Step::Sync, injected))
+            errno = EIO;
+        failedStep = "sync";
+    }
+    const int savedErrno = errno;
+    if (::close(fd) != 0 && !failedStep)
+        failedStep = "close";
+    else
+        errno = savedErrno;
+    if (!failedStep && (failsAt(Step::Rename, injected) || ::rename(tempPath.c_str(), finalPath.c_str()) != 0))
+    {
+        if (failsAt(Step::Rename, injected))
+            errno = EIO;
+        failedStep = "rename";
+    }
+    if (failedStep)
+    {
+        ZOR_LOG_ERROR("[SafeFileWrite] %s of %s failed: %s; the previous file is kept", failedStep, finalPath.c_str(),
+                      std::strerror(errno));
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    // The new content is in place; a folder that cannot be synced leaves the
+    // rename possibly not yet durable, which the caller hears of.
+    if (failsAt(Step::SyncFolder, injected) || !syncFolder(folderOf(finalPath)))
+    {
+        ZOR_LOG_ERROR("[SafeFileWrite] the folder of %s could not be synced", finalPath.c_str());
+        return false;
+    }
+    return true;
+}
+} // namespace SafeFileWrite
+} // namespace ZOR

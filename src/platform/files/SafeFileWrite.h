@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/types.h"
+
+// Replaces a file as one step: the bytes go to a temporary file beside it
+// (the path followed by ".tmp"), every write is checked, the temporary file
+// is flushed to the disk and renamed over the path, and the folder itself is
+// synced so that the rename survives a crash. On any failure the temporary
+// file is removed, the file at the path is left as it was, and false is
+// answered with a log line. The system is never left holding half a file
+// under the final name.
+//
+// Tests make the steps fail on purpose (the process runs as root, so the file
+// system cannot be made to refuse): the next write fails at the chosen step.
+
+namespace ZOR
+{
+namespace SafeFileWrite
+{
+struct Piece
+{
+    const void* bytes;
+    u32 size;
+};
+
+enum class Step : u32
+{
+    None = 0,
+    Open,
+    Write, // half the first piece is written, then the write fails
+    Sync,
+    Rename,
+    SyncFolder,
+};
+
+// Suffix of the temporary file, appended to the final path.
+constexpr const char* TemporarySuffix = ".tmp";
+
+// Writes the pieces, in order, as the whole new content of the file.
+bool write(const char* path, const Piece* pieces, u32 count);
+
+// The next write fails at this step (None clears it); used once.
+void injectFailure(Step step);
+} // namespace SafeFileWrite
+} // namespace ZOR

@@ -1,0 +1,323 @@
+#include "adapters/Adapter_Savegame_iOS/Adapter_Savegame_iOS.h"
+#include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
+#include "core/string/String8.h"
+#include "platform/files/CloudContainer.h"
+#include "platform/files/HomeFolders.h"
+#include "platform/files/SafeFileWrite.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+namespace fs = std::filesystem;
+using Bytes = std::vector<u8>;
+
+// Save files written byte by byte here, independently of the adapter's own
+// header code: 280 bytes little-endian, then the data.
+Bytes saveFile(u32 magic, const char* name, u32 version, u32 crc, f64 time, u32 dataSize, const Bytes& data)
+{
+    Bytes bytes(280, 0);
+    auto put32 = [&](size_t at, u32 v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<u8>(v >> (8 * i));
+    };
+    put32(0, magic);
+    std::memcpy(bytes.data() + 4, name, std::strlen(name));
+    put32(260, version);
+    put32(264, crc);
+    u64 timeBits = 0;
+    std::memcpy(&timeBits, &time, 8);
+    for (int i = 0; i < 8; ++i)
+        bytes[268 + i] = static_cast<u8>(timeBits >> (8 * i));
+    put32(276, dataSize);
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+u32 get32(const Bytes& bytes, size_t at)
+{
+    u32 v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<u32>(bytes[at + i]) << (8 * i);
+    return v;
+}
+
+class SavegameIOS : public ::testing::Test
+{
+protected:
+    SavegameIOS()
+    {
+        String8::createThreadsData();
+        char pattern[] = "/tmp/zor_saves_XXXXXX";
+        home = mkdtemp(pattern);
+        EXPECT_TRUE(HomeFolders::create(home.c_str()));
+        system = std::make_unique<SystemAdapter_iOS>();
+        system->getDeviceInfo().setAppHomeDirectory(home.c_str());
+        documents = home + "/Documents/";
+        CloudContainer::setFolder(nullptr);
+        saves.setCurrentVersionWord(30);
+    }
+    ~SavegameIOS() override
+    {
+        CloudContainer::setFolder(nullptr);
+        system.reset();
+        fs::remove_all(home);
+        String8::deleteThreadsData();
+    }
+
+    void writeFile(const std::string& path, const Bytes& bytes)
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    Bytes readFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    u32 save(const char* base, const Bytes& data, u32 crc = 0x1234)
+    {
+        saves.setCurrentDataCrc(crc);
+        return saves.startSave(0, 0, String8(base), String8("Slot"), data.empty() ? nullptr : data.data(),
+                               static_cast<u32>(data.size()), false, 2);
+    }
+    std::vector<std::string> listed()
+    {
+        std::vector<std::string> names;
+        for (u32 i = 0; i < saves.getEnumeratedContentCount(0); ++i)
+            names.push_back(saves.getEnumerated(i).fileName);
+        return names;
+    }
+    Bytes loaded()
+    {
+        const vector<u8>& data = saves.getLoadedData();
+        return Bytes(data.begin(), data.end());
+    }
+
+    std::string home;
+    std::string documents;
+    std::unique_ptr<SystemAdapter_iOS> system;
+    Adapter_Savegame_iOS saves;
+};
+
+TEST_F(SavegameIOS, SaveWritesTheHeaderAndDataLittleEndian)
+{
+    timeval before{};
+    gettimeofday(&before, nullptr);
+    ASSERT_EQ(save("LKF_1", {'a', 'b', 'c'}, 0xCAFEF00D), 0u);
+    EXPECT_EQ(saves.getSaveReason(), 2u);
+
+    const Bytes file = readFile(documents + "LKF_1.sav");
+    ASSERT_EQ(file.size(), 283u);
+    EXPECT_EQ(Bytes(file.begin(), file.begin() + 4), (Bytes{0x01, 0x42, 0x00, 0x00}));
+    EXPECT_STREQ(reinterpret_cast<const char*>(file.data() + 4), "Slot");
+    EXPECT_TRUE(std::all_of(file.begin() + 4 + 5, file.begin() + 260, [](u8 b) { return b == 0; }));
+    EXPECT_EQ(get32(file, 260), 30u);
+    EXPECT_EQ(get32(file, 264), 0xCAFEF00Du);
+    f64 time = 0;
+    std::memcpy(&time, file.data() + 268, 8);
+    EXPECT_GE(time, static_cast<f64>(before.tv_sec));
+    EXPECT_LT(time, static_cast<f64>(before.tv_sec) + 60.0);
+    EXPECT_EQ(get32(file, 276), 3u);
+    EXPECT_EQ(Bytes(file.begin() + 280, file.end()), (Bytes{'a', 'b', 'c'}));
+    // Nothing is left beside the save.
+    EXPECT_EQ(std::distance(fs::directory_iterator(documents), fs::directory_iterator()), 1);
+}
+
+TEST_F(SavegameIOS, ListedSavesLoadBackAndAnswerTheirCrc)
+{
+    ASSERT_EQ(save("LKF_1", {1, 2, 3, 4}, 0xAA), 0u);
+    ASSERT_EQ(save("LKF_2", {}, 0xBB), 0u); // an erased slot: header only
+    EXPECT_EQ(fs::file_size(documents + "LKF_2.sav"), 280u);
+
+    int availability = 0;
+    static int* seen = nullptr;
+    seen = &availability;
+    saves.setAvailabilityCallback([](bool available) { *seen = available ? 1 : -1; });
+    EXPECT_EQ(saves.startSavegameEnumerationUpdateOnEveryDevice(0), 0u);
+    EXPECT_EQ(availability, 1);
+    EXPECT_EQ(listed(), (std::vector<std::string>{"LKF_1.sav", "LKF_2.sav"}));
+
+    EXPECT_EQ(saves.startLoad(0, 0, String8("LKF_1")), 0u);
+    EXPECT_EQ(loaded(), (Bytes{1, 2, 3, 4}));
+    EXPECT_TRUE(saves.checkDataCRCForCurrentSave(0xAA));
+    EXPECT_FALSE(saves.checkDataCRCForCurrentSave(0xBB));
+
+    EXPECT_EQ(saves.startLoad(0, 0, String8("LKF_2")), 0u);
+    EXPECT_TRUE(loaded().empty());
+
+    String8 name("LKF_1");
+    String8 display;
+    bool isEmpty = true;
+    ASSERT_TRUE(saves.getEnumeratedContent(0, 5, name, display, isEmpty));
+    EXPECT_STREQ(name.cStr(), "LKF_1.sav");
+    EXPECT_STREQ(display.cStr(), "Slot");
+    EXPECT_FALSE(isEmpty);
+    name = "LKF_2";
+    ASSERT_TRUE(saves.getEnumeratedContent(0, 0, name, display, isEmpty));
+    EXPECT_TRUE(isEmpty);
+    name = "LKF_3";
+    EXPECT_FALSE(saves.getEnumeratedContent(0, 0, name, display, isEmpty));
+    EXPECT_STREQ(name.cStr(), "LKF_3");
+
+    // Deleting is not supported: the file stays.
+    EXPECT_EQ(saves.startDelete(0, 0), 0u);
+    EXPECT_TRUE(fs::exists(documents + "LKF_1.sav"));
+}
+
+TEST_F(SavegameIOS, ListingTouchesOnlyShortSaveFilesOfTheFolderItself)
+{
+    const Bytes good = saveFile(0x4201, "ok", 30, 1, 0.0, 2, {7, 8});
+    writeFile(documents + "GOOD.sav", good);
+    writeFile(documents + "OLD.sav", saveFile(0x4201, "old", 29, 1, 0.0, 0, {}));
+    writeFile(documents + "ALIEN.sav", saveFile(0x1234, "?", 30, 1, 0.0, 0, {}));
+    writeFile(documents + "LONG.sav", saveFile(0x4201, "long", 30, 1, 0.0, 2, {7, 8, 9}));
+    writeFile(documents + "CUT.sav", Bytes(279, 0));
+    // Short files that are not saves of this folder stay whatever their name.
+    writeFile(documents + "notes.txt", Bytes(10, 1));
+    writeFile(documents + "X.sav.bak", Bytes(10, 1));
+    writeFile(documents + "Y.savings", Bytes(10, 1));
+    fs::create_directories(documents + "sub.sav");
+    writeFile(documents + "sub.sav/INNER.sav", Bytes(10, 1));
+    fs::create_directories(home + "/elsewhere");
+    writeFile(home + "/elsewhere/LINKED.sav", Bytes(10, 1));
+    fs::create_symlink(home + "/elsewhere/LINKED.sav", documents + "LINK.sav");
+
+    char cwdBefore[4096];
+    ASSERT_NE(getcwd(cwdBefore, sizeof(cwdBefore)), nullptr);
+    EXPECT_EQ(saves.startSavegameEnumerationUpdate(0), 0u);
+    char cwdAfter[4096];
+    ASSERT_NE(getcwd(cwdAfter, sizeof(cwdAfter)), nullptr);
+    EXPECT_STREQ(cwdBefore, cwdAfter);
+
+    EXPECT_EQ(listed(), (std::vector<std::string>{"GOOD.sav", "LONG.sav"}));
+    EXPECT_FALSE(fs::exists(documents + "CUT.sav"));
+    for (const char* kept : {"OLD.sav", "ALIEN.sav", "notes.txt", "X.sav.bak", "Y.savings", "sub.sav/INNER.sav"})
+        EXPECT_TRUE(fs::exists(documents + kept)) << kept;
+    EXPECT_TRUE(fs::exists(home + "/elsewhere/LINKED.sav"));
+    EXPECT_EQ(readFile(documents + "notes.txt").size(), 10u);
+
+    struct Case
+    {
+        const char* base;
+        u32 result;
+    } cases[] = {
+        {"GOOD", 0}, {"LONG", 5}, {"OLD", 4}, {"ALIEN", 4}, {"CUT", 4}, {"../Documents/GOOD", 4}, {"", 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(saves.startLoad(0, 0, String8(c.base)), c.result) << c.base;
+}
+
+TEST_F(SavegameIOS, BaseNamesMatchWholeFileNames)
+{
+    writeFile(documents + "X_10.sav", saveFile(0x4201, "ten", 30, 10, 0.0, 1, {10}));
+    saves.startSavegameEnumerationUpdate(0);
+    EXPECT_EQ(saves.findBasenameAmongEnumerated(String8("X_1")), -1);
+    EXPECT_EQ(saves.findBasenameAmongEnumerated(String8("X_10")), 0);
+    EXPECT_EQ(saves.startLoad(0, 0, String8("X_1")), 4u);
+    String8 name("X_1");
+    String8 display;
+    bool isEmpty = false;
+    EXPECT_FALSE(saves.getEnumeratedContent(0, 0, name, display, isEmpty));
+}
+
+TEST_F(SavegameIOS, FailedSaveKeepsThePreviousOne)
+{
+    ASSERT_EQ(save("LKF_1", {1, 1, 1}), 0u);
+    const Bytes before = readFile(documents + "LKF_1.sav");
+
+    for (SafeFileWrite::Step step : {SafeFileWrite::Step::Open, SafeFileWrite::Step::Write,
+                                     SafeFileWrite::Step::Sync, SafeFileWrite::Step::Rename})
+    {
+        SafeFileWrite::injectFailure(step);
+        EXPECT_EQ(save("LKF_1", Bytes(1000, 9)), 7u) << static_cast<u32>(step);
+        EXPECT_EQ(readFile(documents + "LKF_1.sav"), before) << static_cast<u32>(step);
+        EXPECT_FALSE(fs::exists(documents + "LKF_1.sav.tmp")) << static_cast<u32>(step);
+    }
+    // A save whose name is taken by a folder cannot be written either.
+    fs::create_directories(documents + "LKF_2.sav");
+    EXPECT_EQ(save("LKF_2", {1}), 7u);
+    EXPECT_EQ(save("bad/name", {1}), 7u);
+
+    EXPECT_EQ(save("LKF_1", {2, 2}), 0u);
+    saves.startSavegameEnumerationUpdate(0);
+    ASSERT_EQ(saves.startLoad(0, 0, String8("LKF_1")), 0u);
+    EXPECT_EQ(loaded(), (Bytes{2, 2}));
+}
+
+TEST_F(SavegameIOS, CloudSavesNeedTheContainerAndAreCheckedBeforeReading)
+{
+    saves.init();
+    EXPECT_FALSE(saves.isCloudAvailable());
+    EXPECT_EQ(saves.startiCloudSave(0, 0, String8("LKF_1"), String8("Cloud"), "x", 1, false, 5), 6u);
+    EXPECT_EQ(saves.getSaveReason(), 0xFFFFFFFFu);
+    EXPECT_EQ(saves.startiCloudLoad(0, 0, String8("LKF_1")), 6u);
+    vector<u8> out;
+    EXPECT_EQ(saves.startiCloudLoadLocal(0, 0, String8("LKF_1"), out), 6u);
+
+    const std::string container = home + "/cloud";
+    CloudContainer::setFolder(container.c_str());
+    saves.CheckiCloudAvailable();
+    ASSERT_TRUE(saves.isCloudAvailable());
+    EXPECT_STREQ(saves.getCloudFolder().cStr(), (container + "/Documents/").c_str());
+    EXPECT_FALSE(saves.IsFileiCloudExist(String8("LKF_1")));
+
+    saves.setCurrentDataCrc(0xC10D);
+    ASSERT_EQ(saves.startiCloudSave(0, 0, String8("LKF_1"), String8("Cloud"), "cloud", 5, false, 5), 0u);
+    EXPECT_TRUE(saves.IsFileiCloudExist(String8("LKF_1")));
+    ASSERT_EQ(save("LKF_1", {1}, 0x10CA1), 0u);
+    // The cloud load is not listed first, and answers against the cloud's CRC.
+    ASSERT_EQ(saves.startiCloudLoad(0, 0, String8("LKF_1")), 0u);
+    EXPECT_EQ(loaded(), (Bytes{'c', 'l', 'o', 'u', 'd'}));
+    EXPECT_TRUE(saves.checkDataCRCForCurrentSave(0xC10D));
+    ASSERT_EQ(saves.startiCloudLoadLocal(0, 0, String8("LKF_1"), out), 0u);
+    EXPECT_EQ(out.size(), 5u);
+
+    const std::string cloudDocuments = container + "/Documents/";
+    struct Case
+    {
+        const char* name;
+        Bytes file;
+        u32 result;
+    } cases[] = {
+        {"WRONGMAGIC", saveFile(0x4202, "", 30, 0, 0.0, 1, {1}), 5},
+        {"TOOBIG", saveFile(0x4201, "", 30, 0, 0.0, 300, Bytes(300, 1)), 5},
+        {"HUGE", saveFile(0x4201, "", 30, 0, 0.0, 0xFFFFFFF0u, {1}), 5},
+        {"SHORT", Bytes(100, 0), 5},
+        {"TRAILING", saveFile(0x4201, "", 30, 0, 0.0, 1, {1, 2}), 5},
+        {"OTHERVERSION", saveFile(0x4201, "", 7, 0, 0.0, 1, {1}), 0},
+        {"MISSING", {}, 4},
+    };
+    saves.prepareInit(256, 30, 0, String8(), String8());
+    for (const Case& c : cases)
+    {
+        if (!c.file.empty())
+            writeFile(cloudDocuments + c.name + ".sav", c.file);
+        EXPECT_EQ(saves.startiCloudLoad(0, 0, String8(c.name)), c.result) << c.name;
+    }
+    // Without a largest size every consistent save is read.
+    saves.prepareInit(0, 30, 0, String8(), String8());
+    EXPECT_EQ(saves.startiCloudLoad(0, 0, String8("TOOBIG")), 0u);
+
+    CloudContainer::setFolder(nullptr);
+    saves.CheckiCloudAvailable();
+    EXPECT_FALSE(saves.isCloudAvailable());
+    EXPECT_TRUE(saves.getCloudFolder().isEmpty());
+}
+} // namespace
+} // namespace ZOR
