@@ -364,7 +364,7 @@ void Mesh3DComponent::onResourceLoaded()
         m_player.setAction(m_action);
     else if (tpl != nullptr && tpl->m_defaultAction.isValid())
         m_player.setAction(tpl->m_defaultAction);
-    else if (Animation3DInfo* first = m_animationSet.getAnimation3DInfo(0))
+    else if (const Animation3DInfo* first = m_animationSet.getAnimation3DInfo(0); first && first->getAnimation3D())
         m_player.setAnimation(first->getAnimation3D());
 
     if (m_player.readyToPlay() && m_player.m_skeleton != nullptr)
