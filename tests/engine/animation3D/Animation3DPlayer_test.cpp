@@ -548,8 +548,8 @@ TEST_F(Animation3DPlayerTest, DirectClipSamplesItsPropertiesAtTheClockFrame)
         i32 keyIndex;
     };
     // 30 frames per second: frames 10, 15, 20, then a wrap to frame 5.
-    const Step steps[] = {{10.5f / 30.0f, 10, 1, 1}, {5.0f / 30.0f, 15, 1, 1}, {5.0f / 30.0f, 20, 0, 2},
-                          {15.0f / 30.0f, 5, 7, 0}};
+    const Step steps[] = {
+        {10.5f / 30.0f, 10, 1, 1}, {5.0f / 30.0f, 15, 1, 1}, {5.0f / 30.0f, 20, 0, 2}, {15.0f / 30.0f, 5, 7, 0}};
     Skeleton3D::MatrixList out;
     for (const Step& step : steps)
     {

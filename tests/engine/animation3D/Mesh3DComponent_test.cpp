@@ -299,7 +299,8 @@ TEST_F(Mesh3DComponentTest, CookedFieldsReadBackAndClassesAreRegistered)
 TEST_F(Mesh3DComponentTest, InstancePathsComeBeforeTheTemplatesAndGoWithTheActor)
 {
     ResourceManager& manager = resources.m_manager;
-    const ResourceID templateBadge = manager.newResourceFromFile(Resource::ResourceType_Mesh3D, Path("meshes/badge.m3d"));
+    const ResourceID templateBadge =
+        manager.newResourceFromFile(Resource::ResourceType_Mesh3D, Path("meshes/badge.m3d"));
     const ResourceID templateHat = manager.newResourceFromFile(Resource::ResourceType_Mesh3D, Path("meshes/hat.m3d"));
     const ResourceID templateBody = manager.newResourceFromFile(Resource::ResourceType_Mesh3D, Path("meshes/body.m3d"));
     tpl.m_meshId = templateBody;
@@ -420,11 +421,11 @@ TEST_F(Mesh3DComponentTest, ForcedBoundsColourFadeAndVisibility)
         f32 red; // of the current colour after the steps, from white to (0, 1, 1)
     };
     const Fade fades[] = {
-        {1.0f, {0.5f}, 0.5f},         // halfway
-        {1.0f, {0.99f}, 0.0f},        // t 0.99 shows the target
-        {1.0f, {0.01f}, 1.0f},        // t 0.01 shows the start
-        {0.0f, {}, 0.0f},             // at once
-        {1.0f, {0.5f, 0.7f}, 0.0f},   // ended
+        {1.0f, {0.5f}, 0.5f},       // halfway
+        {1.0f, {0.99f}, 0.0f},      // t 0.99 shows the target
+        {1.0f, {0.01f}, 1.0f},      // t 0.01 shows the start
+        {0.0f, {}, 0.0f},           // at once
+        {1.0f, {0.5f, 0.7f}, 0.0f}, // ended
     };
     for (const Fade& fade : fades)
     {
@@ -443,7 +444,8 @@ TEST_F(Mesh3DComponentTest, ForcedBoundsColourFadeAndVisibility)
     // uses the first key; a mesh its clip does not name stays shown.
     const ResourceID badge =
         resources.m_manager.newResourceFromFile(Resource::ResourceType_Mesh3D, Path("meshes/badge.m3d"));
-    const ResourceID hat = resources.m_manager.newResourceFromFile(Resource::ResourceType_Mesh3D, Path("meshes/hat.m3d"));
+    const ResourceID hat =
+        resources.m_manager.newResourceFromFile(Resource::ResourceType_Mesh3D, Path("meshes/hat.m3d"));
     component.m_meshIds.push_back(badge);
     component.m_meshIds.push_back(hat);
     Animation3D clip;

@@ -43,10 +43,8 @@ inline std::string skeletonFile(const std::vector<BoneSource>& bones)
     for (const BoneSource& bone : bones)
     {
         out.u32be(bone.name).u32be(static_cast<u32>(bone.parent));
-        const f32 rows[4][4] = {{1, 0, 0, 0},
-                                {0, 1, 0, 0},
-                                {0, 0, 1, 0},
-                                {bone.translation.x, bone.translation.y, bone.translation.z, 1}};
+        const f32 rows[4][4] = {
+            {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {bone.translation.x, bone.translation.y, bone.translation.z, 1}};
         for (const auto& row : rows)
             for (f32 v : row)
                 out.f32be(v);

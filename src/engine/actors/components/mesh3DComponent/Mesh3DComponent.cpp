@@ -309,7 +309,8 @@ void Mesh3DComponent::onActorLoaded(Pickable::HotReloadType kind)
 Skeleton3D* Mesh3DComponent::getSkeleton() const
 {
     Resource* resource = m_skeletonId.getResource();
-    if (resource == nullptr || resource->getType() != Resource::ResourceType_Skeleton3D || !resource->isPhysicallyLoaded())
+    if (resource == nullptr || resource->getType() != Resource::ResourceType_Skeleton3D ||
+        !resource->isPhysicallyLoaded())
         return nullptr;
     return static_cast<Skeleton3DResource*>(resource)->getSkeleton();
 }
@@ -502,8 +503,9 @@ void Mesh3DComponent::setVisibilityTree(const Animation3DTreeResult& result)
             {
                 const f32 frame = std::floor(leaf.m_time * static_cast<f32>(animation->m_frequency) + 0.5f);
                 // Frames beyond the 32-bit range are held at its ends.
-                const i32 whole = frame >= 2147483520.0f ? 2147483520
-                                                         : (frame > -2147483520.0f ? static_cast<i32>(frame) : -2147483520);
+                const i32 whole = frame >= 2147483520.0f
+                                      ? 2147483520
+                                      : (frame > -2147483520.0f ? static_cast<i32>(frame) : -2147483520);
                 m_meshVisible[i] = keyValueAt(property, whole) != 0;
             }
             break;
