@@ -16,6 +16,7 @@
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DPlayerNode.h"
+#include "engine/animation3D/Animation3DResource.h"
 #include "engine/animation3D/Animation3DTree.h"
 #include "engine/animation3D/Skeleton3D.h"
 #include "engine/events/EventShow.h"
@@ -101,6 +102,12 @@ private:
     Animation3DSet_Template m_setTemplate;
     Animation3DSet m_set;
     Animation3DPlayerNode m_player;
+};
+
+// A resource whose clip counts as handed back by the resource manager.
+struct LoadedClipResource : Animation3DResource
+{
+    explicit LoadedClipResource(const char* path) : Animation3DResource(Path(path)) { m_physicallyLoaded = true; }
 };
 
 template <typename T>
@@ -466,4 +473,109 @@ TEST_F(Mesh3DComponentTest, ForcedBoundsColourFadeAndVisibility)
     component.m_meshIds.clear();
     resources.m_manager.releaseResource(badge);
     resources.m_manager.releaseResource(hat);
+}
+
+TEST_F(Mesh3DComponentTest, TemplateAddsItsResourcesAndGivesThemBack)
+{
+    Actor_Template actorTemplate;
+    actorTemplate.acquireResourceContainer(false);
+    ResourceContainer& container = *actorTemplate.getResourceContainer();
+    tpl.setActorTemplate(&actorTemplate);
+    tpl.m_meshPath = Path("meshes/body.m3d");
+    tpl.m_meshPaths.push_back(Path("meshes/badge.m3d"));
+    tpl.m_meshPaths.push_back(Path()); // unset: its place stays empty
+    tpl.m_skeletonPath = Path("rigs/body.skl3d");
+    tpl.m_animationPath = Path("anims/idle.a3d");
+    tpl.m_animationPaths.push_back(Path("anims/wave.a3d"));
+    Animation3DInfo_Template entry;
+    entry.m_name = StringID("run");
+    entry.m_animationPath = Path("anims/run.a3d");
+    tpl.m_animationSet.m_infos.push_back(entry);
+    tpl.onTemplateLoaded(false);
+    EXPECT_EQ(container.getResourceCount(), 6u);
+    ASSERT_EQ(tpl.m_meshIds.size(), 2u);
+    EXPECT_TRUE(tpl.m_meshIds[0].isValid());
+    EXPECT_FALSE(tpl.m_meshIds[1].isValid());
+    EXPECT_EQ(tpl.m_skeletonId.getResource()->getType(), Resource::ResourceType_Skeleton3D);
+    ASSERT_EQ(tpl.m_animationIds.size(), 1u);
+    EXPECT_TRUE(tpl.m_animationSet.m_infos[0].m_animationResource.isValid());
+
+    // A component of the template plays the template's resources.
+    load();
+    EXPECT_EQ(component.m_meshId, tpl.m_meshId);
+    EXPECT_EQ(component.m_skeletonId, tpl.m_skeletonId);
+    EXPECT_EQ(component.m_meshIds.size(), 1u);
+    EXPECT_EQ(component.m_animationList.size(), 1u);
+    EXPECT_EQ(component.m_animationSet.getAnimation3DInfoCount(), 1u);
+    EXPECT_EQ(actor.getResourceContainer().getResourceCount(), 0u);
+    component.onUnloadResources();
+    component.onActorClearComponents();
+    loaded = false;
+
+    // The set's resource stays with the set's entries; the rest goes.
+    tpl.onTemplateDelete(false);
+    EXPECT_EQ(container.getResourceCount(), 1u);
+    EXPECT_FALSE(tpl.m_meshId.isValid());
+    EXPECT_TRUE(tpl.m_meshIds.empty());
+    actorTemplate.releaseResourceContainer(false);
+    for (int i = 0; i < 3; ++i)
+        resources.frame();
+}
+
+TEST_F(Mesh3DComponentTest, TreeVisibilityFollowsTheFirstLeafWhoseClipNamesTheMesh)
+{
+    load();
+    const ResourceID badge =
+        resources.m_manager.newResourceFromFile(Resource::ResourceType_Mesh3D, Path("meshes/badge.m3d"));
+    component.m_meshIds.push_back(badge);
+
+    // Two clips at 10 frames a second: only the second names the badge, on
+    // from frame 5.
+    LoadedClipResource silentResource("anims/silent.a3d");
+    LoadedClipResource badgeResource("anims/badge.a3d");
+    Animation3D* silent = new Animation3D;
+    Animation3D* withBadge = new Animation3D;
+    silent->m_frequency = withBadge->m_frequency = 10;
+    Animation3D::UserProperty property;
+    property.m_type = Animation3D::PropertyType_Step;
+    property.m_name = StringID("badge");
+    property.m_keys.push_back(Animation3D::Key{0, 0, 0});
+    property.m_keys.push_back(Animation3D::Key{5, 0, 1});
+    withBadge->m_userProperties.push_back(property);
+    silentResource.setAnimation(silent);
+    badgeResource.setAnimation(withBadge);
+    Animation3DInfo_Template silentEntry;
+    silentEntry.m_animationResource = ResourceID(&silentResource);
+    Animation3DInfo_Template badgeEntry;
+    badgeEntry.m_animationResource = ResourceID(&badgeResource);
+    Animation3DInfo silentInfo(&silentEntry);
+    Animation3DInfo badgeInfo(&badgeEntry);
+
+    struct Case
+    {
+        f32 badgeTime;
+        bool shown;
+    };
+    // frame floor(t x 10 + 0.5): 0.44 s is frame 4, 0.45 s frame 5.
+    for (const Case c : {Case{0.44f, false}, Case{0.45f, true}})
+    {
+        Animation3DTreeResult result;
+        Animation3DTreeResultLeaf first;
+        first.m_animInfo = &silentInfo;
+        first.m_time = 0.9f;
+        Animation3DTreeResultLeaf second;
+        second.m_animInfo = &badgeInfo;
+        second.m_time = c.badgeTime;
+        result.m_resultLeaves.push_back(first);
+        result.m_resultLeaves.push_back(second);
+        component.setVisibilityTree(result);
+        ASSERT_EQ(component.m_meshVisible.size(), 1u);
+        EXPECT_EQ(component.m_meshVisible[0], c.shown) << c.badgeTime;
+    }
+    // No leaf names it: shown.
+    Animation3DTreeResult none;
+    component.setVisibilityTree(none);
+    EXPECT_TRUE(component.m_meshVisible[0]);
+    component.m_meshIds.clear();
+    resources.m_manager.releaseResource(badge);
 }
