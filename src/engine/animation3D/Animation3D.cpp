@@ -135,6 +135,53 @@ bool Animation3D::getUserPropertyIndexByName(const StringID& name, i32& index) c
     return false;
 }
 
+namespace
+{
+// Samples one property with keys at a frame; Frame is u32 (unsigned frame
+// comparisons) or i32 (signed). The key search starts at key 'first'.
+template <typename Frame>
+void sampleProperty(const Animation3D::UserProperty& property, Animation3D::UserPropertyKey& state, Frame frame,
+                    u32 first)
+{
+    const u32 keyCount = property.m_keys.size();
+    const Animation3D::Key* keys = property.m_keys.data();
+    u32 j = first;
+    while (j + 1 < keyCount && static_cast<Frame>(keys[j + 1].m_frame) <= frame)
+        ++j;
+    state.m_keyIndex = static_cast<i32>(j);
+    const bool hold = keys[j].m_interpolate == 0 || property.m_type == Animation3D::PropertyType_Step;
+    if (j + 1 == keyCount)
+    {
+        // Past the last key an interpolating key keeps the value of the
+        // previous sampling.
+        if (hold)
+            state.m_value = keys[j].m_value;
+        return;
+    }
+    const Animation3D::Key& from = keys[j];
+    const Animation3D::Key& to = keys[j + 1];
+    if (hold)
+    {
+        state.m_value = from.m_value;
+        return;
+    }
+    if (from.m_frame == to.m_frame)
+        return;
+    // Before the first key, f < 0.
+    const f32 f = (static_cast<f32>(frame) - static_cast<f32>(static_cast<Frame>(from.m_frame))) /
+                  static_cast<f32>(static_cast<Frame>(to.m_frame - from.m_frame));
+    if (property.m_type == Animation3D::PropertyType_Real)
+    {
+        const f32 a = asFloat(from.m_value);
+        state.m_value = asBits(a + f * (asFloat(to.m_value) - a));
+    }
+    else
+    {
+        state.m_value = interpolateInteger(from.m_value, to.m_value, f);
+    }
+}
+} // namespace
+
 void Animation3D::computeUserProperties(UserPropertyKeyList& out, u32 frame) const
 {
     const u32 count = m_userProperties.size();
@@ -143,46 +190,24 @@ void Animation3D::computeUserProperties(UserPropertyKeyList& out, u32 frame) con
     for (u32 i = 0; i < count; ++i)
     {
         const UserProperty& property = m_userProperties[i];
-        const u32 keyCount = property.m_keys.size();
-        if (keyCount == 0)
-            continue;
-        const Key* keys = property.m_keys.data();
-        UserPropertyKey& state = out[i];
-        u32 j = 0;
-        while (j + 1 < keyCount && keys[j + 1].m_frame <= frame)
-            ++j;
-        state.m_keyIndex = static_cast<i32>(j);
-        const bool hold = keys[j].m_interpolate == 0 || property.m_type == PropertyType_Step;
-        if (j + 1 == keyCount)
-        {
-            // Past the last key an interpolating key keeps the value of the
-            // previous sampling.
-            if (hold)
-                state.m_value = keys[j].m_value;
-            continue;
-        }
-        const Key& from = keys[j];
-        const Key& to = keys[j + 1];
-        if (hold)
-        {
-            state.m_value = from.m_value;
-            continue;
-        }
-        if (from.m_frame == to.m_frame)
-            continue;
-        // Before the first key, f < 0.
-        const f32 f =
-            (static_cast<f32>(frame) - static_cast<f32>(from.m_frame)) / static_cast<f32>(to.m_frame - from.m_frame);
-        if (property.m_type == PropertyType_Real)
-        {
-            const f32 a = asFloat(from.m_value);
-            state.m_value = asBits(a + f * (asFloat(to.m_value) - a));
-        }
-        else
-        {
-            state.m_value = interpolateInteger(from.m_value, to.m_value, f);
-        }
+        if (!property.m_keys.empty())
+            sampleProperty<u32>(property, out[i], frame, 0);
     }
+}
+
+void Animation3D::sampleUserPropertySigned(u32 index, UserPropertyKey& state, i32 frame) const
+{
+    if (index >= m_userProperties.size())
+        return;
+    const UserProperty& property = m_userProperties[index];
+    const u32 keyCount = property.m_keys.size();
+    if (keyCount == 0)
+        return;
+    // Resume from the stored key when it exists and is not after the frame.
+    const i32 stored = state.m_keyIndex;
+    const bool resume = stored >= 0 && static_cast<u32>(stored) < keyCount &&
+                        static_cast<i32>(property.m_keys[static_cast<u32>(stored)].m_frame) <= frame;
+    sampleProperty<i32>(property, state, frame, resume ? static_cast<u32>(stored) : 0);
 }
 
 void Animation3D::generateOneEvent(Actor* actor, const UserProperty* property, const UserPropertyKey* key)

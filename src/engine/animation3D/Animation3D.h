@@ -133,6 +133,11 @@ public:
     // entries already there keep their state, new ones start at 0). A
     // property without keys leaves its entry unchanged.
     void computeUserProperties(UserPropertyKeyList& out, u32 frame) const;
+    // Samples property 'index' at a frame as computeUserProperties does, with
+    // signed frame comparisons, the key search starting from state's key when
+    // that key exists and lies at or before the frame (else from key 0).
+    // Nothing for an index out of range or a property without keys.
+    void sampleUserPropertySigned(u32 index, UserPropertyKey& state, i32 frame) const;
     // Raises the event of one property (none for kinds outside 0..3); the
     // gameplay flag is the low byte of the key's value, false without key.
     static void generateOneEvent(Actor* actor, const UserProperty* property, const UserPropertyKey* key);

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "engine/animation3D/Animation3D.h"
+#include "engine/animation3D/Animation3DSet.h"
 #include "engine/animation3D/Skeleton3D.h"
 
 namespace ZOR
@@ -43,6 +44,7 @@ void Animation3DPlayer::setAnimation(Animation3D* animation, f32 startFraction, 
     if (position)
         m_initialPosition = *position;
     m_time = 0.0f;
+    m_propertyValues.clear();
     buildEdgeTreeClean();
     storeEdgeClean();
     if (!animation)
@@ -54,6 +56,20 @@ void Animation3DPlayer::setAnimation(Animation3D* animation, f32 startFraction, 
     if (maxBones > static_cast<i32>(m_localMatrices.size()) &&
         !m_localMatrices.resize(static_cast<u32>(maxBones), Matrix44::Zero()))
         ZOR_LOG_ERROR("Animation3DPlayer: cannot size %d local matrices", maxBones);
+    // Each property starts on its first key's value.
+    const u32 propertyCount = animation->m_userProperties.size();
+    if (!m_propertyValues.resize(propertyCount, Animation3DTreeResultLeaf::UserPropertyKey()))
+    {
+        ZOR_LOG_ERROR("Animation3DPlayer: cannot size %u property values", propertyCount);
+        m_propertyValues.clear();
+        return;
+    }
+    for (u32 i = 0; i < propertyCount; ++i)
+    {
+        const Animation3D::UserProperty& property = animation->m_userProperties[i];
+        m_propertyValues[i].m_keyIndex = 0;
+        m_propertyValues[i].m_value = property.m_keys.empty() ? 0u : property.m_keys[0].m_value;
+    }
 }
 
 void Animation3DPlayer::setAction(StringID node)
@@ -167,9 +183,40 @@ void Animation3DPlayer::updateTree(f32 dt)
 
 bool Animation3DPlayer::updateProperties(Animation3DTreeResult*)
 {
-    // The clip's user-property tracks are sampled by the property system;
-    // without a clip there is nothing to sample.
-    return m_animation != nullptr;
+    if (!m_animation || m_propertyValues.size() != m_animation->m_userProperties.size())
+        return false;
+    for (u32 i = 0; i < m_propertyValues.size(); ++i)
+        m_animation->sampleUserPropertySigned(i, m_propertyValues[i], m_frame);
+    return true;
+}
+
+void Animation3DPlayer::sendProperties(Actor* actor)
+{
+    if (!m_tree)
+        return;
+    const auto& leaves = m_tree->m_result.m_resultLeaves;
+    for (const Animation3DTreeResultLeaf& leaf : leaves)
+    {
+        const Animation3D* animation = leaf.m_animInfo ? leaf.m_animInfo->getAnimation3D() : nullptr;
+        if (animation)
+            animation->generateEventFromUserProperties(actor, &leaf.m_userProperties, leaf.m_previousUserProperties,
+                                                       m_sendOffEvents);
+    }
+    if (!m_sendOffEvents)
+        return;
+    // A leaf of the previous result whose node no longer plays (no current
+    // leaf shares its previous-sampling list) reports its properties off.
+    for (const Animation3DTreeResultLeaf& old : m_previousResult.m_resultLeaves)
+    {
+        const Animation3D* animation = old.m_animInfo ? old.m_animInfo->getAnimation3D() : nullptr;
+        if (!animation)
+            continue;
+        bool stillPlaying = false;
+        for (const Animation3DTreeResultLeaf& leaf : leaves)
+            stillPlaying = stillPlaying || leaf.m_previousUserProperties == old.m_previousUserProperties;
+        if (!stillPlaying)
+            animation->generateEventFromUserProperties(actor, nullptr, &old.m_userProperties, true);
+    }
 }
 
 bool Animation3DPlayer::updateEdge(f32 dt, MatrixList&)

@@ -17,6 +17,7 @@
 
 namespace ZOR
 {
+class Actor;
 class Animation3D;
 class Animation3DSet;
 class Skeleton3D;
@@ -86,7 +87,14 @@ public:
     // Per-frame steps.
     void updateTimer(f32 dt);
     void updateTree(f32 dt);
+    // Samples the directly played clip's user properties at m_frame into
+    // m_propertyValues (the argument is not used). False without a clip or
+    // when m_propertyValues does not hold one entry per property.
     bool updateProperties(Animation3DTreeResult* result);
+    // After a pose: raises the user-property events of every clip the tree
+    // plays on the actor, and with m_sendOffEvents the switching off of the
+    // clips that stopped playing.
+    void sendProperties(Actor* actor);
     void buildTree(Animation3D* animation, f32 time) { buildEdgeTree(animation, time); }
     bool updateEdge(f32 dt, MatrixList& out);
 
@@ -131,6 +139,8 @@ public:
     i32 m_frame = 0;
     bool m_frameDriven = false;
     Vec3d m_initialPosition;
+    // Sampled user properties of the directly played clip.
+    Animation3DTreeResultLeaf::UserPropertyList m_propertyValues;
     // Weight of the stored pose during a cross-fade; -1 when none.
     f32 m_fadeWeight = -1.0f;
     // Decrease of m_fadeWeight per second.

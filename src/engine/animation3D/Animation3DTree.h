@@ -5,12 +5,15 @@
 #include "core/types.h"
 
 // The result of a 3D blend tree (the clips it plays, with time and weight)
-// and the part of the tree that the 3D animation player drives: the update
-// step, the node look-up and the transition flags it reads and writes.
+// and the part of the tree that the 3D animation player and the 3D mesh
+// component drive: the update step, the node look-up, the binding to the
+// animation set, the root node count and the transition flags they read and
+// write.
 
 namespace ZOR
 {
 class Animation3DInfo;
+class Animation3DSet;
 struct Input;
 
 class Animation3DTreeResultLeaf
@@ -59,6 +62,11 @@ public:
     virtual void updateTree(f32 dt, vector<Input>* inputs) = 0;
     // True when the tree has a node of that name (false for an invalid name).
     virtual bool isNodePresent(StringID node) const = 0;
+    // Binds the play-anim leaves to the owner's animation set once its
+    // resources are loaded.
+    virtual void onLoadResource(Animation3DSet* set) = 0;
+    // The number of root nodes of the tree.
+    virtual u32 getRootNodeCount() const = 0;
 
     Animation3DTreeResult m_result;
     u32 m_blendFrames = NoBlendDecision;

@@ -4,6 +4,7 @@
 #include "core/string/String8.h"
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DPlayer.h"
+#include "engine/animation3D/Animation3DPlayerNode.h"
 #include "engine/animation3D/Animation3DResource.h"
 #include "engine/animation3D/Animation3DSet.h"
 #include "engine/animation3D/Animation3DTree.h"
@@ -74,21 +75,31 @@ Animation3DTreeResultLeaf resultLeaf(const Animation3DInfo* info, f32 weight, f3
     return leaf;
 }
 
-// A tree whose result and transition decision the test sets before each step.
+// A tree whose result and transition decision the test sets before each
+// step; the step makes them current.
 class ScriptedTree : public Animation3DTree
 {
 public:
-    void updateTree(f32 dt, vector<Input>*) override { lastDt = dt; }
+    void updateTree(f32 dt, vector<Input>*) override
+    {
+        lastDt = dt;
+        m_result.m_resultLeaves = next;
+        m_blendFrames = nextBlendFrames;
+    }
     bool isNodePresent(StringID node) const override { return node.isValid() && node == known; }
+    void onLoadResource(Animation3DSet*) override {}
+    u32 getRootNodeCount() const override { return 1; }
 
     void play(std::initializer_list<Animation3DTreeResultLeaf> leaves, u32 blendFrames = NoBlendDecision)
     {
-        m_result.m_resultLeaves.clear();
+        next.clear();
         for (const Animation3DTreeResultLeaf& leaf : leaves)
-            m_result.m_resultLeaves.push_back(leaf);
-        m_blendFrames = blendFrames;
+            next.push_back(leaf);
+        nextBlendFrames = blendFrames;
     }
 
+    vector<Animation3DTreeResultLeaf, MemoryId::mId_Vector> next;
+    u32 nextBlendFrames = NoBlendDecision;
     f32 lastDt = 0.0f;
     StringID known{"walk"};
 };
@@ -467,4 +478,281 @@ TEST_F(Animation3DPlayerTest, SetAnimationAndSetActionResetTheLists)
     player.setAnimation(&clip.animation, 0.5f);
     EXPECT_EQ(player.m_time, 0.3f);
     EXPECT_EQ(player.getLeaves().size(), 1u);
+}
+
+namespace
+{
+Animation3D::UserProperty stepProperty(const char* name, i32 eventKind,
+                                       std::initializer_list<std::pair<u32, u32>> frameValues)
+{
+    Animation3D::UserProperty property;
+    property.m_type = Animation3D::PropertyType_Step;
+    property.m_name = StringID(name);
+    property.m_eventKind = eventKind;
+    for (const auto& [frame, value] : frameValues)
+        property.m_keys.push_back(Animation3D::Key{frame, 0, value});
+    return property;
+}
+
+// The property events raised, in order.
+std::vector<Animation3D::PropertyEvent> g_events;
+void recordEvent(Actor*, const Animation3D::PropertyEvent& event)
+{
+    g_events.push_back(event);
+}
+
+class Animation3DPlayerEventsTest : public Animation3DPlayerTest
+{
+protected:
+    void SetUp() override
+    {
+        Animation3DPlayerTest::SetUp();
+        g_events.clear();
+        previousSender = Animation3D::getPropertyEventSender();
+        Animation3D::setPropertyEventSender(&recordEvent);
+    }
+    void TearDown() override
+    {
+        Animation3D::setPropertyEventSender(previousSender);
+        Animation3DPlayerTest::TearDown();
+    }
+    Animation3D::PropertyEventSender previousSender = nullptr;
+};
+
+Animation3DTreeResultLeaf::UserPropertyList keys(std::initializer_list<u32> values)
+{
+    Animation3DTreeResultLeaf::UserPropertyList list;
+    for (u32 value : values)
+        list.push_back(Animation3DTreeResultLeaf::UserPropertyKey{0, value});
+    return list;
+}
+} // namespace
+
+TEST_F(Animation3DPlayerTest, DirectClipSamplesItsPropertiesAtTheClockFrame)
+{
+    Clip clip(1, 30, 30);
+    clip.animation.m_userProperties.push_back(stepProperty("sword", 0, {{0, 7}, {10, 1}, {20, 0}}));
+    clip.animation.m_userProperties.push_back(stepProperty("empty", 0, {}));
+    player.setSkeleton(&chain.skeleton);
+    player.setAnimation(&clip.animation);
+    // Each property starts on its first key (0 without keys).
+    ASSERT_EQ(player.m_propertyValues.size(), 2u);
+    EXPECT_EQ(player.m_propertyValues[0].m_value, 7u);
+    EXPECT_EQ(player.m_propertyValues[1].m_value, 0u);
+
+    struct Step
+    {
+        f32 dt;
+        i32 frame;
+        u32 value;
+        i32 keyIndex;
+    };
+    // 30 frames per second: frames 10, 15, 20, then a wrap to frame 5.
+    const Step steps[] = {
+        {10.5f / 30.0f, 10, 1, 1}, {5.0f / 30.0f, 15, 1, 1}, {5.0f / 30.0f, 20, 0, 2}, {15.0f / 30.0f, 5, 7, 0}};
+    Skeleton3D::MatrixList out;
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.frame);
+        ASSERT_TRUE(player.updateEdge(step.dt, out));
+        EXPECT_EQ(player.m_frame, step.frame);
+        EXPECT_EQ(player.m_propertyValues[0].m_value, step.value);
+        EXPECT_EQ(player.m_propertyValues[0].m_keyIndex, step.keyIndex);
+    }
+
+    // Frames compare signed: a frame before 0 is before every key.
+    player.m_frameDriven = true;
+    player.m_frame = -5;
+    player.updateTimer(0.0f);
+    EXPECT_TRUE(player.updateProperties(nullptr));
+    EXPECT_EQ(player.m_propertyValues[0].m_value, 7u);
+    EXPECT_EQ(player.m_propertyValues[0].m_keyIndex, 0);
+
+    // A clip whose properties do not match the sampled list is not sampled.
+    clip.animation.m_userProperties.push_back(stepProperty("late", 0, {{0, 1}}));
+    EXPECT_FALSE(player.updateProperties(nullptr));
+    player.setAnimation(nullptr);
+    EXPECT_FALSE(player.updateProperties(nullptr));
+    EXPECT_TRUE(player.m_propertyValues.empty());
+}
+
+TEST_F(Animation3DPlayerEventsTest, TreeLeavesRaiseTheirSwitchedOnProperties)
+{
+    clip0.animation.m_userProperties.push_back(stepProperty("hit", 1, {{0, 0}, {5, 1}}));
+    clip0.animation.m_userProperties.push_back(stepProperty("dust", 2, {{0, 0}, {5, 1}}));
+    runTree();
+    Animation3DTreeResultLeaf::UserPropertyList nodeAPrevious = keys({0, 1});
+    Animation3DTreeResultLeaf::UserPropertyList nodeBPrevious = keys({0, 0});
+    Animation3DTreeResultLeaf a = resultLeaf(&clip0.info, 0.5f);
+    a.m_userProperties = keys({1, 1});
+    a.m_previousUserProperties = &nodeAPrevious;
+    Animation3DTreeResultLeaf b = resultLeaf(&clip0.info, 0.5f);
+    b.m_userProperties = keys({0, 0});
+    b.m_previousUserProperties = &nodeBPrevious;
+    // A leaf without a clip raises nothing.
+    tree.play({a, b, resultLeaf(nullptr, 1.0f)});
+    Skeleton3D::MatrixList out;
+    player.updateEdge(0.1f, out);
+    player.sendProperties(nullptr);
+    // Only node A's "hit" switched on.
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0].m_name, StringID("hit"));
+    EXPECT_EQ(g_events[0].m_kind, Animation3D::PropertyEvent::Kind_Gameplay);
+    EXPECT_TRUE(g_events[0].m_gameplayFlag);
+
+    // Node A stops playing while its "hit" is on: without sendOffEvents
+    // nothing; with it, A's kind-1 property reports off. Node B still plays
+    // (same previous list), so it reports nothing.
+    for (bool sendOff : {false, true})
+    {
+        SCOPED_TRACE(sendOff);
+        g_events.clear();
+        player.m_sendOffEvents = sendOff;
+        tree.play({a, b});
+        player.updateEdge(0.1f, out);
+        tree.play({b});
+        player.updateEdge(0.1f, out);
+        player.sendProperties(nullptr);
+        ASSERT_EQ(g_events.size(), sendOff ? 1u : 0u);
+        if (sendOff)
+        {
+            EXPECT_EQ(g_events[0].m_name, StringID("hit"));
+            EXPECT_FALSE(g_events[0].m_gameplayFlag);
+        }
+    }
+
+    // Without a tree there is nothing to send.
+    g_events.clear();
+    Animation3DPlayer direct;
+    direct.sendProperties(nullptr);
+    EXPECT_TRUE(g_events.empty());
+}
+
+namespace
+{
+// A set whose entries play the given clips with the given options.
+struct EntryOptions
+{
+    bool loop = false;
+    bool reverse = false;
+    bool procedural = false;
+    f32 playRate = 1.0f;
+};
+
+struct NodeSet
+{
+    Animation3DSet_Template setTemplate;
+    Animation3DSet set;
+
+    NodeSet(std::initializer_list<std::pair<Clip*, EntryOptions>> entries)
+    {
+        for (const auto& [clip, options] : entries)
+        {
+            Animation3DInfo_Template entry;
+            entry.m_animationResource = clip->entry.m_animationResource;
+            entry.m_loop = options.loop;
+            entry.m_reverse = options.reverse;
+            entry.m_proceduralAlt = options.procedural;
+            entry.m_playRate = options.playRate;
+            String8 error;
+            EXPECT_TRUE(entry.resolve(error));
+            setTemplate.m_infos.push_back(entry);
+        }
+        set.setTemplate(&setTemplate);
+    }
+};
+} // namespace
+
+TEST_F(Animation3DPlayerTest, NodeTimeWrapsStopsAndRunsBackwards)
+{
+    // 0..2 s: 60 frames at 30 per second.
+    Clip twoSeconds(1, 60, 30);
+    Clip zeroLength(1, 0, 30);
+    NodeSet nodes({{&twoSeconds, {true, false, false, 1.0f}},
+                   {&twoSeconds, {false, false, false, 2.0f}},
+                   {&twoSeconds, {true, true, false, 1.0f}},
+                   {&twoSeconds, {false, true, false, 1.0f}},
+                   {&twoSeconds, {false, false, true, 1.0f}},
+                   {&zeroLength, {true, false, false, 1.0f}},
+                   {&zeroLength, {true, true, false, 1.0f}}});
+    struct Case
+    {
+        const char* what;
+        i32 entry;
+        f32 from, dt;
+        f32 time;
+        bool wrapped, finished;
+        f32 t;
+    };
+    const Case cases[] = {
+        {"looping past the end", 0, 1.9f, 0.3f, 0.2f, true, false, 0.1f},
+        {"stopping at the end (rate 2)", 1, 1.9f, 0.3f, 2.0f, false, true, 1.0f},
+        {"looping past the start, reversed", 2, 0.1f, 0.3f, 1.8f, true, false, 0.1f},
+        {"stopping at the start, reversed", 3, 0.1f, 0.3f, 0.0f, false, true, 1.0f},
+        {"following the cursor 0.25", 4, 1.9f, 0.3f, 0.5f, false, false, 0.25f},
+        {"zero length, looping", 5, 0.0f, 0.3f, 0.0f, false, true, 0.0f},
+        {"zero length, looping reversed", 6, 0.0f, 0.3f, 0.0f, false, true, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Animation3DPlayerNode node(&nodes.set);
+        node.setAnimation3DIndex(c.entry);
+        node.m_time = c.from;
+        node.m_cursor = 0.25f;
+        node.updateTime(c.dt);
+        EXPECT_NEAR(node.m_time, c.time, 1e-5f);
+        EXPECT_EQ(node.m_wrapped, c.wrapped);
+        EXPECT_EQ(node.isAnimation3DFinished(), c.finished);
+        EXPECT_NEAR(node.calculateT(), c.t, 1e-5f);
+    }
+}
+
+TEST_F(Animation3DPlayerTest, NodeTakesItsEntrysOptionsAndSamplesItsProperties)
+{
+    Clip clip(1, 60, 30);
+    clip.animation.m_userProperties.push_back(stepProperty("glow", 0, {{0, 0}, {15, 1}}));
+    NodeSet nodes({{&clip, {false, true, true, 0.5f}}, {&clip, {}}});
+    Animation3DPlayerNode node(&nodes.set);
+    node.m_currentKeys = keys({1});
+    node.setAnimation3DIndex(0);
+    EXPECT_TRUE(node.m_reverse);
+    EXPECT_TRUE(node.m_procedural);
+    EXPECT_FALSE(node.m_loop);
+    EXPECT_EQ(node.m_playRate, 0.5f);
+    EXPECT_FLOAT_EQ(node.m_time, 2.0f); // reversed: starts at the end
+    EXPECT_TRUE(node.m_currentKeys.empty());
+
+    // Sampled at frame floor(t x 30 + 0.5); the sampling before is kept.
+    node.setAnimation3DIndex(1);
+    Animation3DTreeResultLeaf::UserPropertyList out;
+    const f32 times[] = {0.48f, 0.49f};
+    const u32 values[] = {0, 1};
+    for (u32 i = 0; i < 2; ++i)
+    {
+        node.setTime(times[i]);
+        node.updateProperties(out);
+        ASSERT_EQ(node.m_currentKeys.size(), 1u);
+        EXPECT_EQ(node.m_currentKeys[0].m_value, values[i]);
+        EXPECT_EQ(node.m_previousKeys.size(), i);
+    }
+    EXPECT_EQ(node.m_previousKeys[0].m_value, 0u);
+    node.free();
+    EXPECT_EQ(node.m_currentKeys.capacity(), 0u);
+
+    // Without a set or an entry: no entry, start 0, finished, nothing moves.
+    for (i32 index : {-1, 2})
+    {
+        Animation3DPlayerNode none(index < 0 ? nullptr : &nodes.set);
+        none.setAnimation3DIndex(index);
+        EXPECT_EQ(none.m_infoIndex, index);
+        EXPECT_EQ(none.getAnimation3DInfo(), nullptr);
+        none.m_time = 0.7f;
+        none.updateTime(1.0f);
+        none.updateProperties(out);
+        EXPECT_EQ(none.m_time, 0.7f);
+        EXPECT_EQ(none.getStartTime(), 0.0f);
+        EXPECT_TRUE(none.isAnimation3DFinished());
+        EXPECT_EQ(none.calculateT(), 0.0f);
+    }
 }

@@ -25,6 +25,7 @@
 #include "engine/actors/components/TpControlerComponent.h"
 #include "engine/actors/components/UIMenuSoundComponent.h"
 #include "engine/actors/components/colorComputerComponent.h"
+#include "engine/actors/components/mesh3DComponent/Mesh3DComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/display/TextureGraphicComponent2D.h"
@@ -67,6 +68,7 @@ void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& co
     registerPair<AtlasGraphicComponent, AtlasGraphicComponent_Template>(components, componentTemplates);
     registerPair<AtlasAnimationComponent, AtlasAnimationComponent_Template>(components, componentTemplates);
     registerPair<StaticMeshVertexComponent, StaticMeshVertexComponent_Template>(components, componentTemplates);
+    registerPair<Mesh3DComponent, Mesh3DComponent_Template>(components, componentTemplates);
     registerPair<AFXPostProcessComponent, AFXPostProcessComponent_Template>(components, componentTemplates);
     registerPair<AfterFxComponent, AfterFxComponent_Template>(components, componentTemplates);
     registerPair<RenderParamComponent, RenderParamComponent_Template>(components, componentTemplates);
