@@ -72,8 +72,8 @@ public:
     f64 sum = 0;
 };
 
-const char* const kButtons[] = {"BUTTON_A", "BUTTON_B", "BUTTON_X", "BUTTON_Y", "DPAD_UP",
-                                "DPAD_DOWN", "LEFT_SHOULDER", "RIGHT_THUMB"};
+const char* const kButtons[] = {"BUTTON_A", "BUTTON_B",  "BUTTON_X",      "BUTTON_Y",
+                                "DPAD_UP",  "DPAD_DOWN", "LEFT_SHOULDER", "RIGHT_THUMB"};
 const char* const kAxes[] = {"STICK_LX", "STICK_LY", "STICK_RX", "STICK_RY", "TRIGGER_LEFT"};
 const char* const kButtonQueries[] = {"Press", "Hold", "Release", "Mash"};
 
@@ -152,7 +152,8 @@ __attribute__((noinline)) u64 flatUpdate(const BenchInput& input, const std::vec
             s.changed = false;
             if (c < 6)
             {
-                const f32 raw = c < 4 ? axes[axisSlot[c]] : (buttons[axisSlot[c]] == InputAdapter::Pressed ? 1.0f : 0.0f);
+                const f32 raw =
+                    c < 4 ? axes[axisSlot[c]] : (buttons[axisSlot[c]] == InputAdapter::Pressed ? 1.0f : 0.0f);
                 s.changed = s.value != raw || raw != 0.0f || s.value != 0.0f;
                 s.press = raw == 0.0f ? 0 : (s.value == 0.0f ? 1 : 2);
                 s.value = raw;

@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StringID classId(ZInputManager_Template::GetClassCRCStatic());
     writer.SerializeFactoryClassNameStringID(classId);
     map->Serialize(&writer, ESerialize_Data_Load);
-    std::unique_ptr<ZInputManager_Template> again = readTemplate<ZInputManager_Template>(archive.getData(),
-                                                                                        archive.getLength());
+    std::unique_ptr<ZInputManager_Template> again =
+        readTemplate<ZInputManager_Template>(archive.getData(), archive.getLength());
     check(again != nullptr);
     check(again->actions.size() == map->actions.size());
 

@@ -47,8 +47,7 @@ void TouchSurfacesManager::unregisterTouchSurface(TouchSurface* surface)
     }
 }
 
-void TouchSurfacesManager::addListener(ITouchListener* listener, ObjectRef owner, u32 priority,
-                                       Environment environment)
+void TouchSurfacesManager::addListener(ITouchListener* listener, ObjectRef owner, u32 priority, Environment environment)
 {
     if (!validEnvironment(environment) || !listener)
         return;

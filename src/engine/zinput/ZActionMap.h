@@ -71,8 +71,8 @@ class ZAction
 public:
     struct PlayerStruct
     {
-        u32 count = 0;     // inputs of the action that triggered this frame
-        f32 value = 0.0f;  // the action's value this frame
+        u32 count = 0;    // inputs of the action that triggered this frame
+        f32 value = 0.0f; // the action's value this frame
     };
 
     // Cooked fields.

@@ -14,9 +14,9 @@ namespace
 {
 // The gesture keywords, by the StringID of their text.
 constexpr u32 kQueryIds[] = {
-    StringID::StrToCRC("Axis"),    StringID::StrToCRC("Press"), StringID::StrToCRC("Release"),
-    StringID::StrToCRC("Hold"),    StringID::StrToCRC("Acc"),   StringID::StrToCRC("Mash"),
-    StringID::StrToCRC("Swipe"),   StringID::StrToCRC("DoubleTap"), StringID::StrToCRC("Tap"),
+    StringID::StrToCRC("Axis"),  StringID::StrToCRC("Press"),     StringID::StrToCRC("Release"),
+    StringID::StrToCRC("Hold"),  StringID::StrToCRC("Acc"),       StringID::StrToCRC("Mash"),
+    StringID::StrToCRC("Swipe"), StringID::StrToCRC("DoubleTap"), StringID::StrToCRC("Tap"),
 };
 static_assert(kQueryIds[0] == 0x7D8913A2u && kQueryIds[8] == 0x06F2312Eu, "gesture keyword ids");
 

@@ -81,8 +81,8 @@ public:
     }
     std::string nameOf(const StringID& id) const
     {
-        for (const char* name : {"JUMP", "LAND", "RUN", "MOVE_RIGHT", "LOOK", "MASH", "DASH", "SWIPE_RIGHT",
-                                 "SWIPE_UP", "TAP", "DOUBLE_TAP", "CHEAT", "PAUSE"})
+        for (const char* name : {"JUMP", "LAND", "RUN", "MOVE_RIGHT", "LOOK", "MASH", "DASH", "SWIPE_RIGHT", "SWIPE_UP",
+                                 "TAP", "DOUBLE_TAP", "CHEAT", "PAUSE"})
             if (StringID(name) == id)
                 return name;
         return "?";
@@ -95,8 +95,7 @@ private:
 class InputReplay : public ::testing::Test
 {
 protected:
-    InputReplay()
-        : m_root(std::filesystem::temp_directory_path() / ("zor_inputreplay_" + std::to_string(::getpid())))
+    InputReplay() : m_root(std::filesystem::temp_directory_path() / ("zor_inputreplay_" + std::to_string(::getpid())))
     {
         String8::createThreadsData();
         PC::reset();
@@ -133,7 +132,8 @@ protected:
             const std::filesystem::path target = m_root / "documents" / cooked;
             std::filesystem::create_directories(target.parent_path());
             std::ofstream out(target, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+            out.write(reinterpret_cast<const char*>(file.bytes.data()),
+                      static_cast<std::streamsize>(file.bytes.size()));
         }
         aliasSlot slot;
         slot.m_path = Path("input/zinput.tpl");
