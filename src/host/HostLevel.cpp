@@ -197,8 +197,8 @@ void dumpState(std::FILE* out)
     {
         const TouchData& last = touchScreen->getLastTouch();
         std::fprintf(out, "touch screen: %llu touch(es), last at (%.1f, %.1f) %s\n",
-                     static_cast<unsigned long long>(touchScreen->getTotalTouchCount()), last.rawCurrent.x,
-                     last.rawCurrent.y, last.pressed ? "pressed" : "released");
+                     static_cast<unsigned long long>(touchScreen->getTotalTouchCount()), last.rawPos.x, last.rawPos.y,
+                     last.state == TouchData::State_Ended ? "released" : "pressed");
     }
     else
     {

@@ -5,6 +5,7 @@
 // the map's state is printed before the engine shuts down.
 
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
+#include "LKF/Events/LKF_EventActivateGamePad.h"
 #include "appFramework/iOS/shell/AppDelegate.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "appFramework/iOS/shell/ShellMain.h"
@@ -287,6 +288,7 @@ int main(int argc, char** argv)
 
     // The game's hooks into the engine, before the engine starts.
     ZOR::installLKFComponentHooks();
+    ZOR::installLKFGamePadHook();
     ShellMainHooks hooks;
     hooks.afterRun = &writeLastFrame;
     hooks.user = &run;

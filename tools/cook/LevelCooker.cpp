@@ -18,6 +18,7 @@
 #include "engine/factory/BaseObjectFactory.h"
 #include "engine/file/BundleManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/zinput/ZActionMap.h"
 
 #include <cjson/cJSON.h>
 
@@ -36,10 +37,12 @@ namespace
 constexpr u32 TemplateObjClassId = TemplateObj::GetClassCRCStatic();
 
 // The classes a description may name: the engine's actor template, the
-// engine's components and their templates, and the placed-object classes.
+// engine's components and their templates, the placed-object classes and the
+// input configuration and action maps.
 void ensureFactories()
 {
     registerActorTemplateClass();
+    registerInputTemplateClasses();
     if (!getComponentFactory() || !getComponentTemplateFactory())
     {
         // Live as long as the program, like the runtime's.

@@ -1,32 +1,69 @@
 #include "adapters/InputAdapter_iOS/InputAdapter_iOS.h"
 
+#include "adapters/InputAdapter_iOS/GameControllerProxy.h"
 #include "adapters/InputAdapter_iOS/TouchScreenAdapter_iOS.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
+#include "core/string/String8.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/singleton/Singletons.h"
 
 namespace ZOR
 {
-InputAdapter_iOS::InputAdapter_iOS(bool systemMessagesEnabled) : InputAdapter(systemMessagesEnabled) {}
-
-InputAdapter_iOS::~InputAdapter_iOS() = default;
-
-void InputAdapter_iOS::getGamePadPos(u32 pad, u32 stick, float* out, u32 count) const
+InputAdapter_iOS::InputAdapter_iOS(bool systemMessagesEnabled) : InputAdapter(systemMessagesEnabled)
 {
-    // No stick moves on this host: zeros, as the base gives.
-    InputAdapter::getGamePadPos(pad, stick, out, count);
+    m_proxy = new (MemoryId::mId_File) GameControllerProxy(*this);
+    if (!m_proxy)
+        ZOR_LOG_ERROR("[InputAdapter_iOS] no memory for the game-controller proxy");
 }
 
-void InputAdapter_iOS::getGamePadButtons(u32 pad, u32 part, PressStatus* out, u32 count) const
+InputAdapter_iOS::~InputAdapter_iOS()
 {
-    InputAdapter::getGamePadButtons(pad, part, out, count);
+    releaseProxy();
+    delete m_proxy;
+}
+
+void InputAdapter_iOS::getGamePadPos(u32 environment, u32 pad, float* out, u32 count) const
+{
+    (void)environment;
+    if (!out)
+        return;
+    const JOY* joy = m_proxy ? m_proxy->getJoy(pad) : nullptr;
+    if (!joy)
+    {
+        for (u32 i = 0; i < count; ++i)
+            out[i] = 0.0f;
+        return;
+    }
+    const u32 copied = count < JOY::AxisCount ? count : JOY::AxisCount;
+    for (u32 i = 0; i < copied; ++i)
+        out[i] = joy->m_axes[i];
+}
+
+void InputAdapter_iOS::getGamePadButtons(u32 environment, u32 pad, PressStatus* out, u32 count) const
+{
+    (void)environment;
+    if (!out)
+        return;
+    const JOY* joy = m_proxy ? m_proxy->getJoy(pad) : nullptr;
+    if (!joy)
+    {
+        for (u32 i = 0; i < count; ++i)
+            out[i] = Released;
+        return;
+    }
+    // The record holds 32 statuses: a longer request gets those.
+    const u32 copied = count < JOY::ButtonCount ? count : JOY::ButtonCount;
+    for (u32 i = 0; i < copied; ++i)
+        out[i] = joy->m_buttons[i];
 }
 
 void InputAdapter_iOS::initialize()
 {
     InputAdapter::initialize();
     initTouchScreenController();
-    // Game controllers: none is attached to a Linux host at start.
-    m_gamePadConnected = false;
+    configureGameControllers();
 }
 
 void InputAdapter_iOS::initTouchScreenController()
@@ -41,26 +78,52 @@ void InputAdapter_iOS::initTouchScreenController()
     }
     m_touchScreenController.setDevice(device);
     const u32 index = addController(&m_touchScreenController);
+    if (index == InvalidController)
+    {
+        ZOR_LOG_ERROR("[InputAdapter_iOS] the touch screen could not be registered as a controller");
+        m_touchScreenController.destroyDevice();
+        return;
+    }
     device->init(index, true);
     m_touchScreenController.padCount = 1;
+}
+
+void InputAdapter_iOS::configureGameControllers()
+{
+    if (m_proxy && !m_proxy->configureGameControllers())
+        ZOR_LOG_INFO("[InputAdapter_iOS] no game-controller support below system version 7.0");
+}
+
+void InputAdapter_iOS::configureConnectedGameControllers()
+{
+    if (m_proxy)
+        m_proxy->configureConnectedGameControllers();
+}
+
+void InputAdapter_iOS::releaseProxy()
+{
+    if (m_proxy)
+        m_proxy->releaseProxy();
 }
 
 void InputAdapter_iOS::setGamePadConnected(bool connected, const char* name)
 {
     m_gamePadConnected = connected;
+    if (!Singletons::m_this || !Singletons::m_this->m_eventManager)
+        return;
+    if (GamePadActivationHook announce = getGamePadActivationHook())
+        announce(connected);
     if (connected)
     {
-        m_gamePadName = (name && *name) ? name : "Unknown";
-        ZOR_LOG_INFO("[InputAdapter_iOS] game controller connected: %s", m_gamePadName.cStr());
-    }
-    else
-    {
-        ZOR_LOG_INFO("[InputAdapter_iOS] game controller disconnected");
+        EventControllerPlugin plugin;
+        plugin.setPadName(String8(name && *name ? name : "Unknown"));
+        Singletons::m_this->m_eventManager->broadcastEvent(&plugin);
     }
 }
 
 void InputAdapter_iOS::updateAllInputState()
 {
-    ++m_inputStateUpdates;
+    if (m_gamePadConnected && m_proxy)
+        m_proxy->updateInputSate();
 }
 } // namespace ZOR

@@ -2,42 +2,53 @@
 
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 
-// Input adapter of the iOS build: the touch screen as a controller with one
-// pad, and the state of an external game controller. A Linux host has no
-// game controller; the host may report one as connected to exercise the
-// paths that test for it.
+// Input adapter of the iOS build: the touch screen as the first controller
+// (one player for the input manager), and the game controllers of the
+// platform's controller framework, followed through a proxy that keeps for up
+// to four of them a polled snapshot of buttons and axes in the engine's pad
+// layout. The pad queries answer from those snapshots. A connection or
+// disconnection is announced with the game's pad-activation event (through
+// the hook the game installs) and, on connection, EventControllerPlugin with
+// the controller's vendor name ("Unknown" when it has none).
 
 namespace ZOR
 {
+class GameControllerProxy;
+
 class InputAdapter_iOS : public InputAdapter
 {
 public:
     explicit InputAdapter_iOS(bool systemMessagesEnabled = true);
+    // Stops observing the controller notifications, then the base's work.
     ~InputAdapter_iOS() override;
 
     bool isGamePadConnected() override { return m_gamePadConnected; }
-    void getGamePadPos(u32 pad, u32 stick, float* out, u32 count) const override;
-    void getGamePadButtons(u32 pad, u32 part, PressStatus* out, u32 count) const override;
+    // The first min(count, 6) axes of the pad's slot; count zeros for a slot
+    // without a record.
+    void getGamePadPos(u32 environment, u32 pad, float* out, u32 count) const override;
+    // The first min(count, 32) statuses of the pad's slot (the rest of out is
+    // left as it was); count zeros for a slot without a record.
+    void getGamePadButtons(u32 environment, u32 pad, PressStatus* out, u32 count) const override;
     // The base's initialize, then the touch-screen controller, then the game
     // controllers' configuration.
     void initialize() override;
-    // Creates the touch-screen device, registers its controller (one pad)
-    // and initialises the device with the controller's index. Done once.
+    // Creates the touch-screen device, registers its controller (index 0 for
+    // the first) and initialises the device with that index. Done once.
     void initTouchScreenController() override;
 
-    // A game controller was connected (with its name, "Unknown" when none)
-    // or disconnected. The game hears of it through the controller event
-    // once the engine's events exist.
+    // Stores the flag; with an event manager, announces it.
     void setGamePadConnected(bool connected, const char* name);
-    // Polls the game controllers; called by the system adapter every frame.
+    // Polls the pad slots while a game pad is connected; called by the system
+    // adapter every frame.
     void updateAllInputState();
+    void configureGameControllers();
+    void configureConnectedGameControllers();
+    void releaseProxy();
 
-    const String8& getGamePadName() const { return m_gamePadName; }
-    u64 getInputStateUpdateCount() const { return m_inputStateUpdates; }
+    GameControllerProxy& getProxy() { return *m_proxy; }
 
 private:
     bool m_gamePadConnected = false;
-    String8 m_gamePadName;
-    u64 m_inputStateUpdates = 0;
+    GameControllerProxy* m_proxy = nullptr;
 };
 } // namespace ZOR

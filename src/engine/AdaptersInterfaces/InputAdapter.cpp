@@ -25,7 +25,19 @@ constexpr u8 kDefaultButtonClasses[InputAdapter::ButtonClassCount] = {
     128, 128, 128, 128, // 26-29
     128, 128,           // 30-31
 };
+
+GamePadActivationHook s_gamePadActivationHook = nullptr;
 } // namespace
+
+void setGamePadActivationHook(GamePadActivationHook hook)
+{
+    s_gamePadActivationHook = hook;
+}
+
+GamePadActivationHook getGamePadActivationHook()
+{
+    return s_gamePadActivationHook;
+}
 
 InputAdapter::TouchScreenController::~TouchScreenController()
 {
@@ -161,10 +173,16 @@ const String8& InputAdapter::VKeyboardGetText()
 
 u32 InputAdapter::addController(Controller* controller)
 {
+    if (!controller)
+        return InvalidController;
     const u32 index = m_controllers.size();
-    controller->controllerIndex = index;
     if (!m_controllers.push_back(controller))
+    {
         ZOR_LOG_ERROR("[InputAdapter] no memory for controller %u", index);
+        controller->controllerIndex = InvalidController;
+        return InvalidController;
+    }
+    controller->controllerIndex = index;
     return index;
 }
 
@@ -203,16 +221,16 @@ void InputAdapter::removeListener(Interface_DeviceListener* listener)
     (void)listener;
 }
 
-void InputAdapter::getGamePadPos(u32 pad, u32 stick, float* out, u32 count) const
+void InputAdapter::getGamePadPos(u32 environment, u32 pad, float* out, u32 count) const
 {
-    (void)pad, (void)stick;
+    (void)environment, (void)pad;
     for (u32 i = 0; out && i < count; ++i)
         out[i] = 0.0f;
 }
 
-void InputAdapter::getGamePadButtons(u32 pad, u32 part, PressStatus* out, u32 count) const
+void InputAdapter::getGamePadButtons(u32 environment, u32 pad, PressStatus* out, u32 count) const
 {
-    (void)pad, (void)part;
+    (void)environment, (void)pad;
     for (u32 i = 0; out && i < count; ++i)
         out[i] = Released;
 }

@@ -5,7 +5,7 @@
 #include "core/container/vector.h"
 #include "core/string/String8.h"
 #include "core/types.h"
-#include "engine/zinput/TouchSurface.h"
+#include "engine/zinput/TouchSurfacesManager.h"
 
 // The engine's abstract input interface. One instance exists, created by the
 // platform layer. The base keeps what is not platform specific: the ordered
@@ -22,16 +22,25 @@ class Interface_InputListener;
 class Interface_DeviceListener;
 class TouchScreenAdapter;
 
+// The game's announcement that pad control starts (true) or ends (false),
+// sent when a game controller connects or disconnects. The event is the
+// game's own; the game installs the hook at start-up.
+using GamePadActivationHook = void (*)(bool active);
+void setGamePadActivationHook(GamePadActivationHook hook);
+GamePadActivationHook getGamePadActivationHook();
+
 class InputAdapter : public TemplateSingleton<InputAdapter>
 {
 public:
+    // Status of a key or a pad button. Readers treat Pressed and JustPressed
+    // as down.
     enum PressStatus : u32
     {
         Released = 0,
-        Pressed = 1,
-        JustPressed = 2,
-        JustReleased = 3,
-        Double = 4,
+        Pressed = 1, // held
+        Double = 2,
+        JustPressed = 3,  // the first poll down
+        JustReleased = 4, // the first poll up
     };
 
     enum MouseButton : u32
@@ -44,6 +53,8 @@ public:
     static constexpr u32 KeyCount = 315;
     static constexpr u32 ButtonClassCount = 32;
     static constexpr i32 TouchScreenPadType = 10;
+    // What addController answers when the controller could not be added.
+    static constexpr u32 InvalidController = 0xFFFFFFFFu;
 
     // Types of queued raw events.
     enum EditorEventType : u32
@@ -125,6 +136,9 @@ public:
     // The keyboard text, cut to the maximum length and, when multi-line is
     // off, without tabs, line feeds, carriage returns and spaces.
     const String8& VKeyboardGetText();
+    // Gives the controller the current controller count as its index and
+    // appends it; answers that index, or InvalidController (the controller
+    // keeps the invalid index) when it could not be appended.
     u32 addController(Controller* controller);
     u32 getGamePadCount() const;
 
@@ -148,8 +162,9 @@ public:
     virtual void setMousePos(int x, int y);
     virtual void addListener(Interface_DeviceListener* listener);
     virtual void removeListener(Interface_DeviceListener* listener);
-    virtual void getGamePadPos(u32 pad, u32 stick, float* out, u32 count) const;
-    virtual void getGamePadButtons(u32 pad, u32 part, PressStatus* out, u32 count) const;
+    // The environment selector is ignored by every implementation here.
+    virtual void getGamePadPos(u32 environment, u32 pad, float* out, u32 count) const;
+    virtual void getGamePadButtons(u32 environment, u32 pad, PressStatus* out, u32 count) const;
     // Copies the first count button classes; count is clamped to 32.
     virtual void getGamePadButtonClasses(u32 pad, u8* out, u32 count) const;
     virtual void padVibration(u32 pad, float left, float right);

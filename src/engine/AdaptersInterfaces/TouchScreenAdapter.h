@@ -13,14 +13,17 @@ class TouchScreenAdapter : public TouchSurface
 {
 public:
     TouchScreenAdapter();
+    // Unregisters the surface from the input adapter's touch-surface manager
+    // when the input adapter exists.
     ~TouchScreenAdapter() override;
 
+    // The screen size.
     Vec2d getTouchResolution() const override;
     void updateScreenCoordinatesFromRaw(TouchData& touch) override;
 
-    // Stores the surface index and the switch, then registers the surface
+    // Stores the controller id and the switch, then registers the surface
     // with the input adapter's touch-surface manager.
-    virtual void init(u32 index, bool enabled);
+    virtual void init(u32 controllerId, bool enabled);
     virtual u32 getScreenWidth() const = 0;
     virtual u32 getScreenHeight() const = 0;
 

@@ -3,91 +3,92 @@
 #include "core/container/vector.h"
 #include "core/math/Vec2d.h"
 #include "core/types.h"
+#include "engine/zinput/TouchData.h"
 
-// Touch surfaces: a surface receives raw touch points from the platform,
-// turns them into screen positions and keeps the touches of the current
-// frame. The touch-surface manager, embedded in the input adapter, holds the
-// registered surfaces and runs their per-frame update. Action mapping and
-// gesture handling come with the input manager.
+// A touch surface: a source of touches with its own coordinate resolution.
+// It keeps one record per live touch, converts raw coordinates to screen
+// coordinates and marks when it has something new for the touch-surface
+// manager to dispatch.
+//
+// Two ways feed a surface:
+// - the cooked path (pushCookedTouchCoordinates): whole touch records pushed
+//   during a frame; the surface holds exactly the records pushed during the
+//   current frame, in push order;
+// - the raw path (setTouchCoordinates): per-sample positions of a polled
+//   touch source, with release debouncing (a touch ends only after
+//   releaseSamples consecutive up samples).
 
 namespace ZOR
 {
-struct TouchData
-{
-    u32 index = 0;
-    bool pressed = false;
-    // Raw points as the platform reports them.
-    Vec2d rawCurrent;
-    Vec2d rawPrevious;
-    // Screen positions, delta and resolution computed from the raw points.
-    Vec2d screenCurrent;
-    Vec2d screenPrevious;
-    Vec2d delta;
-    Vec2d resolution;
-};
-
 class TouchSurface
 {
 public:
+    static constexpr u32 NoFrame = 0xFFFFFFFFu;
+    static constexpr u32 DefaultReleaseSamples = 5;
+
+    struct TouchDataInternal : TouchData
+    {
+        u32 sampleCounter = 0; // consecutive up samples of the raw path
+        u32 lastFrame = NoFrame;
+    };
+
     TouchSurface(u32 touchWidth, u32 touchHeight);
     virtual ~TouchSurface();
 
     TouchSurface(const TouchSurface&) = delete;
     TouchSurface& operator=(const TouchSurface&) = delete;
 
-    // Start of a frame: the touches of the previous frame are forgotten.
+    // Start of the frame's touch step: ages the raw records (nothing in
+    // cooked mode).
     virtual void update();
-    // End of a frame: nothing further to do for a plain surface.
     virtual void postUpdate();
     virtual Vec2d getTouchResolution() const;
-    // A touch already in screen coordinates.
-    virtual void setTouchCoordinates(u32 index, const Vec2d& position, bool pressed);
-    // Stores a touch whose screen coordinates are filled.
+    // Raw path: one sample of a touch.
+    virtual void setTouchCoordinates(u32 touchId, const Vec2d& rawPos, bool down);
+    // Cooked path: appends the record (raw fields filled) with its screen
+    // coordinates computed.
     virtual void pushCookedTouchCoordinates(TouchData& touch);
-    // A raw touch: previous and current points, pressed or released. The
-    // screen coordinates are computed, then the touch is stored.
-    virtual void pushTouchCoordinates(u32 index, const Vec2d& previous, const Vec2d& current, bool pressed);
-    // Raw to screen coordinates; a plain surface copies the raw points.
+    // The platform's entry; a plain surface ignores it.
+    virtual void pushTouchCoordinates(u32 touchIndex, const Vec2d& lookupPos, const Vec2d& pos, bool down);
+    // Screen fields from the raw ones: the main view's size times raw over
+    // the touch resolution, then the graphics adapter's screen matrix.
     virtual void updateScreenCoordinatesFromRaw(TouchData& touch);
 
-    i32 getIndex() const { return m_index; }
+    u32 getControllerId() const { return m_controllerId; }
+    void setControllerId(u32 id) { m_controllerId = id; }
+    void setReleaseSamplesOverride(i32 samples) { m_releaseSamplesOverride = samples; }
+    bool hasNewData() const { return m_hasNewData; }
+    void clearNewData() { m_hasNewData = false; }
+    bool isCookedMode() const { return m_cookedMode; }
     u32 getTouchCount() const { return m_touches.size(); }
-    const TouchData& getTouch(u32 i) const { return m_touches[i]; }
-    // Every touch pushed since the surface was made, and the last one (for
-    // the host's checks).
+    const TouchDataInternal& getTouch(u32 i) const { return m_touches[i]; }
+
+    // Touch events the surface was given since it was made, and the last one
+    // (for the host's report).
     u64 getTotalTouchCount() const { return m_totalTouches; }
     const TouchData& getLastTouch() const { return m_lastTouch; }
 
 protected:
-    void clearTouches() { m_touches.clear(); }
+    // The current frame number of the application framework.
+    static u32 currentFrame();
+    // Maps a point through the graphics adapter's 2D screen matrix (identity
+    // while there is no graphics adapter).
+    static Vec2d applyScreenMatrix(const Vec2d& p);
+    void noteTouchEvent(const TouchData& touch)
+    {
+        ++m_totalTouches;
+        m_lastTouch = touch;
+    }
 
-    u32 m_touchWidth;
-    u32 m_touchHeight;
-    i32 m_index = -1;
-    vector<TouchData> m_touches;
+    u32 m_controllerId = 0xFFFFFFFFu;
+    Vec2d m_touchResolution;
+    i32 m_releaseSamplesOverride = -1;
+    u32 m_releaseSamples = DefaultReleaseSamples;
+    vector<TouchDataInternal, MemoryId::mId_Vector> m_touches;
+    bool m_hasNewData = false;
+    bool m_cookedMode = false;
+    i32 m_lastCookedFrame = -1;
     u64 m_totalTouches = 0;
     TouchData m_lastTouch;
-};
-
-class TouchSurfacesManager
-{
-public:
-    TouchSurfacesManager() = default;
-    ~TouchSurfacesManager() = default;
-
-    TouchSurfacesManager(const TouchSurfacesManager&) = delete;
-    TouchSurfacesManager& operator=(const TouchSurfacesManager&) = delete;
-
-    // A surface registered twice is kept once.
-    void registerTouchSurface(TouchSurface* surface);
-    void unregisterTouchSurface(TouchSurface* surface);
-    void update();
-    void postUpdate();
-
-    u32 getSurfaceCount() const { return m_surfaces.size(); }
-    TouchSurface* getSurface(u32 i) const { return m_surfaces[i]; }
-
-private:
-    vector<TouchSurface*> m_surfaces;
 };
 } // namespace ZOR

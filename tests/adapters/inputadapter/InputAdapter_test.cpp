@@ -1,5 +1,4 @@
-#include "adapters/InputAdapter_iOS/InputAdapter_iOS.h"
-#include "adapters/InputAdapter_iOS/TouchScreenAdapter_iOS.h"
+#include "core/memory/Memory.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -204,31 +203,48 @@ TEST_F(InputAdapterTest, VirtualKeyboardTextIsCutAndStripped)
     EXPECT_EQ(adapter.getVirtualKeyboardState(), 1u);
 }
 
-TEST(InputAdapter_iOS, TouchScreenControllerGivesOnePadAndReceivesTouches)
+namespace
 {
-    InputAdapter_iOS adapter;
-    adapter.initialize();
-    adapter.initialize(); // the touch screen is made once
-    ASSERT_EQ(adapter.getControllerCount(), 1u);
-    EXPECT_EQ(adapter.getGamePadCount(), 1u);
-    TouchScreenAdapter* touch = adapter.getTouchScreenAdapter();
-    ASSERT_NE(touch, nullptr);
-    EXPECT_EQ(touch->getIndex(), 0);
-    EXPECT_EQ(adapter.getController(0)->padType, InputAdapter::TouchScreenPadType);
-    ASSERT_EQ(adapter.getTouchSurfacesManager().getSurfaceCount(), 1u);
+// Every allocation fails while it lives.
+class FailingAllocations
+{
+public:
+    FailingAllocations()
+    {
+        Memory::m_mallocFunction = [](u64) -> void* { return nullptr; };
+        Memory::m_mallocCategoryFunction = [](u64, MemoryId::ZOR_ALLOCATOR_IDS) -> void* { return nullptr; };
+        Memory::m_reallocFunction = [](void*, u64) -> void* { return nullptr; };
+        Memory::m_alignedMallocFunction = [](u64, u64) -> void* { return nullptr; };
+        Memory::m_alignedMallocCategoryFunction = [](u64, u64, MemoryId::ZOR_ALLOCATOR_IDS, u32) -> void*
+        { return nullptr; };
+    }
+    ~FailingAllocations()
+    {
+        Memory::m_mallocFunction = &Memory::defaultMalloc;
+        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
+        Memory::m_reallocFunction = &Memory::defaultRealloc;
+        Memory::m_alignedMallocFunction = &Memory::defaultAlignedMalloc;
+        Memory::m_alignedMallocCategoryFunction = &Memory::defaultAlignedMallocCategory;
+    }
+};
+} // namespace
 
-    // Without a system adapter the touch size is the global device's.
-    const f32 w = static_cast<f32>(touch->getScreenWidth());
-    const f32 h = static_cast<f32>(touch->getScreenHeight());
-    touch->pushTouchCoordinates(0, Vec2d(0, 0), Vec2d(w, h), true);
-    ASSERT_EQ(touch->getTouchCount(), 1u);
-    const TouchData& data = touch->getTouch(0);
-    EXPECT_EQ(data.screenCurrent.x, w);
-    EXPECT_EQ(data.screenCurrent.y, h);
-    EXPECT_EQ(data.delta.x, w);
-    EXPECT_EQ(data.resolution.y, h);
-    adapter.getTouchSurfacesManager().update();
-    EXPECT_EQ(touch->getTouchCount(), 0u);
+TEST_F(InputAdapterTest, ControllerThatCannotBeAddedGetsNoIndex)
+{
+    InputAdapter::Controller first;
+    EXPECT_EQ(adapter.addController(&first), 0u);
+    EXPECT_EQ(first.controllerIndex, 0u);
+
+    InputAdapter::Controller refused;
+    u32 answer = 0;
+    {
+        FailingAllocations failing;
+        answer = adapter.addController(&refused);
+    }
+    EXPECT_EQ(answer, InputAdapter::InvalidController);
+    EXPECT_EQ(refused.controllerIndex, InputAdapter::InvalidController);
+    EXPECT_EQ(adapter.getControllerCount(), 1u);
+    EXPECT_EQ(adapter.addController(nullptr), InputAdapter::InvalidController);
 }
 
 namespace
@@ -254,7 +270,7 @@ public:
 TEST(TouchScreenAdapter, RawPointsGoThroughTheScreenMatrixRows)
 {
     FixedScreen screen;
-    EXPECT_EQ(screen.getIndex(), -1);
+    EXPECT_EQ(screen.getControllerId(), 0xFFFFFFFFu);
     EXPECT_TRUE(screen.isEnabled());
     MatrixOnlyGraphics gfx;
     // p' = r3 + r0 * x + r1 * y
@@ -263,15 +279,19 @@ TEST(TouchScreenAdapter, RawPointsGoThroughTheScreenMatrixRows)
         for (int c = 0; c < 4; ++c)
             gfx.m_screenMatrix[r][c] = rows[r][c];
 
-    screen.pushTouchCoordinates(0, Vec2d(0, 0), Vec2d(4, 6), true);
+    TouchData pushed;
+    pushed.state = TouchData::State_Began;
+    pushed.rawPrevPos = Vec2d(0, 0);
+    pushed.rawPos = Vec2d(4, 6);
+    screen.pushCookedTouchCoordinates(pushed);
     ASSERT_EQ(screen.getTouchCount(), 1u);
     const TouchData& touch = screen.getTouch(0);
-    EXPECT_EQ(touch.screenCurrent.x, 21.0f);
-    EXPECT_EQ(touch.screenCurrent.y, 38.0f);
-    EXPECT_EQ(touch.screenPrevious.x, 10.0f);
-    EXPECT_EQ(touch.screenPrevious.y, 20.0f);
-    EXPECT_EQ(touch.delta.x, 11.0f);
-    EXPECT_EQ(touch.delta.y, 18.0f);
+    EXPECT_EQ(touch.screenPos.x, 21.0f);
+    EXPECT_EQ(touch.screenPos.y, 38.0f);
+    EXPECT_EQ(touch.screenPrevPos.x, 10.0f);
+    EXPECT_EQ(touch.screenPrevPos.y, 20.0f);
+    EXPECT_EQ(touch.screenDelta.x, 11.0f);
+    EXPECT_EQ(touch.screenDelta.y, 18.0f);
     EXPECT_EQ(touch.resolution.x, 200.0f);
     EXPECT_EQ(touch.resolution.y, 100.0f);
 }

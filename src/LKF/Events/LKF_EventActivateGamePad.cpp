@@ -1,0 +1,26 @@
+#include "LKF/Events/LKF_EventActivateGamePad.h"
+
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/events/EventManager.h"
+#include "engine/singleton/Singletons.h"
+
+namespace ZOR
+{
+namespace
+{
+void broadcastGamePadActivation(bool active)
+{
+    EventManager* events = Singletons::m_this ? Singletons::m_this->m_eventManager : nullptr;
+    if (!events)
+        return;
+    LKF_EventActivateGamePad event;
+    event.setActivate(active);
+    events->broadcastEvent(&event);
+}
+} // namespace
+
+void installLKFGamePadHook()
+{
+    setGamePadActivationHook(&broadcastGamePadActivation);
+}
+} // namespace ZOR

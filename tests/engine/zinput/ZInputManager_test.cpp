@@ -1,0 +1,296 @@
+#include "InputTestSupport.h"
+
+#include "engine/zinput/TouchSurfacesManager.h"
+#include "engine/zinput/ZInputDevice.h"
+#include "engine/zinput/iOS/ZPadiOS_common.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::InputTest;
+
+namespace
+{
+constexpr InputAdapter::PressStatus Up = InputAdapter::Released;
+constexpr InputAdapter::PressStatus Down = InputAdapter::Pressed;
+
+class InputManagerTest : public ::testing::Test
+{
+protected:
+    explicit InputManagerTest(u32 controllers = 1) : m_input(controllers), m_listener(m_log)
+    {
+        String8::createThreadsData();
+        Singletons::m_this->m_frameNumber = 0;
+        m_manager.AddListener(&m_listener, ZInputManager::Category_Gameplay);
+        name({"A", "B", "C", "D", "S"});
+    }
+    ~InputManagerTest() override
+    {
+        Singletons::m_this->m_frameNumber = 0;
+        String8::deleteThreadsData();
+    }
+
+    void load(std::initializer_list<ZAction> actions, const char* name = "map", u32 category = 0)
+    {
+        ZInputManager_Template map;
+        map.mapName = StringID(name);
+        map.category = category;
+        for (const ZAction& action : actions)
+            map.actions.push_back(action);
+        m_manager.addActionMap(map, m_input.getControllerCount());
+    }
+    void name(std::initializer_list<const char*> names)
+    {
+        for (const char* n : names)
+            m_listener.name(n);
+    }
+    void frame()
+    {
+        advanceFrame(m_clock);
+        m_manager.update();
+    }
+
+    ClockSystem m_clock;
+    ScriptedInput m_input;
+    ZInputManager m_manager;
+    std::vector<std::string> m_log;
+    TextListener m_listener;
+};
+
+// A pad script: per frame the state of BUTTON_A and STICK_LX.
+struct PadCase
+{
+    const char* what;
+    ZAction action;
+    std::vector<int> buttonA;
+    std::vector<float> stick;
+    std::vector<std::string> expected;
+};
+} // namespace
+
+TEST_F(InputManagerTest, PadQueriesTriggerInTheirFrames)
+{
+    const PadCase cases[] = {
+        {"press: the first frame down",
+         makeAction("A", {makeInput("BUTTON_A", "Press")}),
+         {0, 1, 1, 1, 0, 0},
+         {},
+         {"f2 p0 A 1"}},
+        {"hold: every frame from the second down",
+         makeAction("A", {makeInput("BUTTON_CROSS", "Hold")}),
+         {0, 1, 1, 1, 0, 0},
+         {},
+         {"f3 p0 A 1", "f4 p0 A 1"}},
+        {"release: once, the first frame up, with the stored value",
+         makeAction("A", {makeInput("BUTTON_A", "release")}),
+         {0, 1, 1, 1, 0, 0},
+         {},
+         {"f5 p0 A 0"}},
+        {"axis in an open range",
+         makeAction("A", {makeInput("STICK_LX", "Axis", Vec2d(0.5f, 1.01f))}),
+         {},
+         {0, 0.3f, 0.5f, 0.6f, 1.0f, 0},
+         {"f4 p0 A 0.6", "f5 p0 A 1"}},
+        {"axis without range, back to 0 once; inverted and scaled",
+         makeAction("A", {makeInput("STICK_LX", "Axis")}, true, 2.0f),
+         {},
+         {0, 0.25f, 0, 0},
+         {"f2 p0 A -0.5", "f3 p0 A 0"}},
+        {"mash: the gauge passes 2.5 at the third quick press",
+         makeAction("A", {makeInput("BUTTON_A", "Mash", Vec2d(0, 0), 2.5f, 0, 3.0f, 1.0f)}),
+         {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1},
+         {},
+         {"f5 p0 A 1", "f11 p0 A 1"}},
+        {"two inputs: both in the same frame",
+         makeAction("A", {makeInput("BUTTON_A", "Press"), makeInput("STICK_LX", "Axis", Vec2d(0.5f, 2.0f))}),
+         {1, 0, 1, 0},
+         {0, 0, 0.9f, 0.9f},
+         {"f3 p0 A 0.9"}},
+        {"unknown query and unknown control never trigger",
+         makeAction("A", {makeInput("BUTTON_A", "Poke")}),
+         {1, 0, 1},
+         {},
+         {}},
+    };
+    m_manager.addPad_device(1);
+    for (const PadCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        load({c.action});
+        m_log.clear();
+        const size_t frames = std::max(c.buttonA.size(), c.stick.size());
+        for (size_t f = 0; f < frames; ++f)
+        {
+            m_input.buttons[0][0] = f < c.buttonA.size() && c.buttonA[f] ? Down : Up;
+            m_input.axes[0][0] = f < c.stick.size() ? c.stick[f] : 0.0f;
+            frame();
+        }
+        // Frames are numbered from the start of this case.
+        const u32 first = Singletons::m_this->m_frameNumber - static_cast<u32>(frames);
+        std::vector<std::string> relative;
+        for (const std::string& line : m_log)
+        {
+            unsigned f = 0;
+            char rest[128] = {};
+            std::sscanf(line.c_str(), "f%u %127[^\n]", &f, rest);
+            relative.push_back("f" + std::to_string(f - first) + " " + rest);
+        }
+        EXPECT_EQ(relative, c.expected);
+        // Idle frames between cases so that no state carries over.
+        m_input.buttons[0][0] = Up;
+        m_input.axes[0][0] = 0.0f;
+        for (int i = 0; i < 3; ++i)
+            frame();
+    }
+}
+
+TEST_F(InputManagerTest, CategoryCounterAndMapReplacement)
+{
+    m_manager.addPad_device(1);
+    load({makeAction("A", {makeInput("BUTTON_A", "Hold")})}, "first");
+    load({makeAction("B", {makeInput("BUTTON_A", "Hold")})}, "second");
+    load({makeAction("C", {makeInput("BUTTON_A", "Hold")})}, "first"); // replaces "first" in its place
+    load({makeAction("D", {makeInput("BUTTON_A", "Hold")})}, "debug", ZInputManager::Category_Debug);
+    ASSERT_EQ(m_manager.getMapCount(), 2u);
+    EXPECT_EQ(m_manager.findMap(StringID("first")), 0);
+    m_input.buttons[0][0] = Down;
+    frame();
+    frame();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"f2 p0 C 1", "f2 p0 B 1"}));
+
+    m_log.clear();
+    m_manager.setInputMode(ZInputManager::Category_Gameplay, false);
+    m_manager.setInputMode(ZInputManager::Category_Gameplay, false);
+    m_manager.setInputMode(ZInputManager::Category_Gameplay, true);
+    EXPECT_EQ(m_manager.getCategoryCounter(ZInputManager::Category_Gameplay), 0);
+    frame();
+    EXPECT_TRUE(m_log.empty());
+    m_manager.setInputMode(ZInputManager::Category_Gameplay, true);
+    frame();
+    EXPECT_EQ(m_log.size(), 2u);
+}
+
+TEST_F(InputManagerTest, ListenersReceiveAllOrActionsAndLeaveAfterTheMap)
+{
+    m_manager.addPad_device(1);
+    load({makeAction("A", {makeInput("BUTTON_A", "Hold")})});
+    std::vector<std::string> otherLog;
+    TextListener taker(otherLog);
+    taker.takeAll = true;
+    m_manager.AddListener(&taker, ZInputManager::Category_Gameplay);
+    m_input.buttons[0][0] = Down;
+    frame();
+    frame();
+    EXPECT_EQ(taker.receiveAllCalls, 2u);
+    EXPECT_TRUE(otherLog.empty());
+    EXPECT_EQ(m_log.size(), 1u);
+
+    // A listener removed at once stops receiving; it leaves the lists after
+    // the dispatch of the map.
+    m_manager.RemoveListener(&m_listener);
+    m_manager.RemoveListener(nullptr);
+    EXPECT_FALSE(m_listener.registered);
+    frame();
+    EXPECT_EQ(m_log.size(), 1u);
+    EXPECT_EQ(m_manager.getListenerCount(ZInputManager::Category_Gameplay), 1u);
+}
+
+TEST_F(InputManagerTest, WithoutMapsNoDeviceIsRefreshed)
+{
+    m_manager.init(); // no template database: no map
+    m_manager.addPad_device(1);
+    frame();
+    EXPECT_EQ(m_manager.getMapCount(), 0u);
+    EXPECT_FALSE(m_manager.getDevice(0)->isInitialized());
+    EXPECT_EQ(m_listener.receiveAllCalls, 0u);
+}
+
+namespace
+{
+class TwoPadsLater : public InputManagerTest
+{
+protected:
+    TwoPadsLater() : InputManagerTest(2) {}
+};
+} // namespace
+
+// The maps were sized for one player; a pad device of a second player is
+// added later: it matches nothing of those maps.
+TEST_F(TwoPadsLater, DeviceBeyondTheMapsPlayersMatchesNothing)
+{
+    load({makeAction("A", {makeInput("BUTTON_A", "Press")})}, "map");
+    // A map loaded while the adapter had one controller.
+    ZInputManager_Template small;
+    small.mapName = StringID("small");
+    small.actions.push_back(makeAction("S", {makeInput("BUTTON_A", "Press")}));
+    m_manager.addActionMap(small, 1);
+    EXPECT_EQ(m_manager.getMap(1).playerCount, 1u);
+    m_manager.addPad_device(2);
+    m_input.buttons[0][0] = Down;
+    m_input.buttons[1][0] = Down;
+    frame();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"f1 p0 A 1", "f1 p1 A 1", "f1 p0 S 1"}));
+}
+
+TEST(InputDevices, ButtonAndAxisMerges)
+{
+    SInputInfo button;
+    button.kind = SInputInfo::Kind_Button;
+    const int raws[] = {1, 1, 1, 0, 0};
+    const int states[] = {1, 2, 2, 0, 0};
+    const bool changes[] = {true, true, false, true, false};
+    for (int i = 0; i < 5; ++i)
+    {
+        button.changed = false;
+        InputUtils::ProcessButton(button, raws[i]);
+        EXPECT_EQ(button.pressState, states[i]) << i;
+        EXPECT_EQ(button.changed, changes[i]) << i;
+    }
+
+    SInputInfo axis;
+    const float values[] = {0.3f, 0.6f, 0.6f, 0.0f, 0.0f};
+    const int axisStates[] = {1, 2, 2, 0, 0};
+    const bool axisChanges[] = {true, true, true, true, false};
+    for (int i = 0; i < 5; ++i)
+    {
+        axis.changed = false;
+        InputUtils::ProcessAxis(axis, values[i]);
+        EXPECT_EQ(axis.pressState, axisStates[i]) << i;
+        EXPECT_EQ(axis.changed, axisChanges[i]) << i;
+        EXPECT_EQ(axis.value(), values[i]);
+    }
+}
+
+TEST(InputDevices, PadControlsReadTheirSlots)
+{
+    String8::createThreadsData();
+    ScriptedInput input(1);
+    ZPad_iOS pad(0);
+    EXPECT_TRUE(pad.IsDeviceValid());
+    EXPECT_FALSE(ZPad_iOS(1).IsDeviceValid());
+    input.buttons[0][16] = InputAdapter::JustPressed; // the left shoulder's slot
+    input.buttons[0][2] = InputAdapter::JustReleased; // up
+    input.axes[0][3] = -0.5f;
+    pad.Update();
+    ASSERT_EQ(pad.getControlCount(), ZPad_iOS::ControlCount);
+    const auto control = [&](const char* name) { return pad.getControl(pad.TranslateControl(StringID(name))); };
+    EXPECT_EQ(control("TRIGGER_LEFT").value(), 1.0f);
+    EXPECT_EQ(control("LEFT_SHOULDER").pressState, 0);
+    EXPECT_EQ(control("BUTTON_SQUARE").pressState, 0);
+    EXPECT_EQ(control("STICK_RX").value(), -0.5f);
+    EXPECT_EQ(pad.TranslateControl(StringID("BUTTON_CROSS")), pad.TranslateControl(StringID("button_a")));
+    EXPECT_EQ(pad.TranslateControl(StringID("TOUCH")), -1);
+    String8::deleteThreadsData();
+}
+
+TEST(InputDevices, QueryKeywordsAreMatchedById)
+{
+    EXPECT_EQ(InputUtils::TranslateQuery(StringID("doubletap")), ZInput::Query_DoubleTap);
+    EXPECT_EQ(InputUtils::TranslateQuery(StringID(0x4BD032A7u)), ZInput::Query_DoubleTap);
+    EXPECT_EQ(InputUtils::TranslateQuery(StringID("Tap")), ZInput::Query_Tap);
+    EXPECT_EQ(InputUtils::TranslateQuery(StringID("Swipe")), ZInput::Query_Swipe);
+    EXPECT_EQ(InputUtils::TranslateQuery(StringID::Invalid), ZInput::Query_Unknown);
+}
