@@ -13,7 +13,10 @@
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimMeshVertexComponent.h"
+#include "engine/actors/components/AnimMeshVertexPetComponent.h"
+#include "engine/actors/components/EngineComponents.h"
 #include "engine/animation/AnimManager.h"
+#include "engine/display/View.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
@@ -373,6 +376,138 @@ TEST_F(AmvComponentTest, BoundsFollowTheInstancesAndMirrorWithTheActor)
     component.computePartition(true);
     component.onResourceLoaded();
     EXPECT_FALSE(component.getLocalBounds().isValid());
+}
+
+// The instances go to the manager's batches: without partitions all of them
+// in one element at the actor's depth plus the depth offset; with
+// partitions one batch per partition at that depth plus the partition's.
+// The key carries the material's AMV id, the views' mask, the colour factor
+// with the component's alpha and the actor's box. In 2D the placement's y
+// axis points down at depth 0 and partitions are not used. A component that
+// is switched off or has no data batches nothing; unloading gives the AMV id
+// back.
+TEST_F(AmvComponentTest, InstancesAreBatchedPerPartition)
+{
+    AmvBuilder builder;
+    builder.addAnim("a", 3);
+    AnimMeshVertexComponent component;
+    for (f32 depth : {0.0f, 0.2f, 0.6f, 1.5f})
+        component.getInstances().push_back(instance("a", Vec3d(depth, 0.0f, depth)));
+    component.setPartitionDepthGap(0.5f);
+    m_template.m_depthOffset = 0.5f;
+    m_actor->setPos(Vec3d(1.0f, 2.0f, 3.0f));
+    m_actor->setScale(Vec2d(2.0f, 3.0f));
+    load(component, builder);
+    ASSERT_NE(component.getAmvId(), AnimMeshVertexComponent::InvalidAmvId);
+    ASSERT_EQ(m_anims.getMaterials().size(), 1u);
+
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    vector<View*> views;
+    views.push_back(view);
+    component.setAlpha(0.5f);
+    GFXPrimitiveParam param = component.getGFXPrimitiveParam();
+    param.m_colorFactor = Color(1.0f, 1.0f, 1.0f, 0.8f);
+    component.setGFXPrimitiveParam(param);
+
+    m_anims.animMeshVertexStart(true);
+    component.batchPrimitives(views);
+    const AnimManager::AMVData& list3D = m_anims.getBatchList(AnimManager::List3D);
+    ASSERT_EQ(list3D.m_used, 3u);
+    const u32 runs[3][2] = {{0, 2}, {2, 3}, {3, 4}};
+    const f32 depths[3] = {3.5f, 4.1f, 5.0f};
+    for (u32 b = 0; b < 3; ++b)
+    {
+        SCOPED_TRACE(b);
+        const AMVInfo& batch = list3D.m_batches[b];
+        EXPECT_FLOAT_EQ(batch.m_renderData.m_z, depths[b]);
+        EXPECT_EQ(batch.m_renderData.m_amvId, component.getAmvId());
+        EXPECT_EQ(batch.m_renderData.m_viewMask, view->getMaskView());
+        ASSERT_EQ(batch.m_elements.size(), 1u);
+        const AMVInfoElement& element = batch.m_elements[0];
+        EXPECT_EQ(element.m_begin, component.getRuntime().data() + runs[b][0]);
+        EXPECT_EQ(element.m_end, component.getRuntime().data() + runs[b][1]);
+        EXPECT_FLOAT_EQ(element.m_color.m_a, 0.4f);
+        EXPECT_FLOAT_EQ(element.m_placement.m_pos.z, 3.0f);
+        EXPECT_FLOAT_EQ(element.m_placement.m_rot.m_yAxis.y, 3.0f);
+    }
+    EXPECT_TRUE(list3D.m_batches[0].m_renderData.m_aabb.contains(m_actor->getAABB()));
+    EXPECT_EQ(m_anims.getBatchList(AnimManager::List2D).m_used, 0u);
+
+    // Without partitions: one element of every instance.
+    component.computePartition(true);
+    m_anims.animMeshVertexStart(true);
+    component.batchPrimitives(views);
+    ASSERT_EQ(list3D.m_used, 1u);
+    EXPECT_FLOAT_EQ(list3D.m_batches[0].m_renderData.m_z, 3.5f);
+    EXPECT_EQ(list3D.m_batches[0].m_elements[0].m_end - list3D.m_batches[0].m_elements[0].m_begin, 4);
+
+    m_anims.animMeshVertexStart(true);
+    component.batchPrimitives2D(views);
+    const AnimManager::AMVData& list2D = m_anims.getBatchList(AnimManager::List2D);
+    ASSERT_EQ(list2D.m_used, 1u);
+    EXPECT_EQ(list3D.m_used, 0u);
+    const AMVInfoElement& flat = list2D.m_batches[0].m_elements[0];
+    EXPECT_EQ(flat.m_end - flat.m_begin, 4);
+    EXPECT_FLOAT_EQ(flat.m_placement.m_rot.m_xAxis.x, 2.0f);
+    EXPECT_FLOAT_EQ(flat.m_placement.m_rot.m_yAxis.y, -3.0f);
+    EXPECT_FLOAT_EQ(flat.m_placement.m_pos.x, 1.0f);
+    EXPECT_FLOAT_EQ(flat.m_placement.m_pos.z, 0.0f);
+
+    // Switched off, or without data: nothing.
+    m_anims.animMeshVertexStart(true);
+    component.setDrawEnabled(false);
+    component.batchPrimitives(views);
+    component.batchPrimitives2D(views);
+    component.setDrawEnabled(true);
+    const ResourceID loaded = m_template.m_amvResource;
+    m_template.m_amvResource = ResourceID::Invalid;
+    component.batchPrimitives(views);
+    m_template.m_amvResource = loaded;
+    EXPECT_EQ(list3D.m_used, 0u);
+    EXPECT_EQ(list2D.m_used, 0u);
+
+    component.onUnloadResources();
+    EXPECT_EQ(component.getAmvId(), AnimMeshVertexComponent::InvalidAmvId);
+    EXPECT_TRUE(m_anims.getMaterials().empty());
+    View::deleteAll();
+}
+
+// Both components and their templates are made by class id from the
+// engine's factories; the mesh-vertex one draws in 3D or 2D as its template
+// says, the pet one draws nothing.
+TEST(AnimMeshVertexClasses, MadeByClassIdFromTheEngineFactories)
+{
+    ObjectFactory components("components");
+    ObjectFactory templates("templates");
+    registerEngineComponentClasses(components, templates);
+    auto* tpl = templates.CreateObject<AnimMeshVertexComponent_Template>(0x35E20242u);
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(tpl->getComponentClassCRC(), 0x97C46CE1u);
+    ActorComponent* made = components.CreateObject<ActorComponent>(0x97C46CE1u);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsClassCRC(0x804757FEu));
+    EXPECT_FALSE(made->needsDraw()) << "no template";
+    made->setTemplate(tpl);
+    EXPECT_TRUE(made->needsDraw());
+    EXPECT_FALSE(made->needsDraw2D());
+    tpl->m_draw2D = true;
+    EXPECT_FALSE(made->needsDraw());
+    EXPECT_TRUE(made->needsDraw2D());
+    delete made;
+    delete tpl;
+
+    auto* petTemplate = templates.CreateObject<ActorComponent_Template>(
+        AnimMeshVertexPetComponent_Template::GetClassCRCStatic());
+    ASSERT_NE(petTemplate, nullptr);
+    ActorComponent* pet = petTemplate->createComponent();
+    ASSERT_NE(pet, nullptr);
+    EXPECT_STREQ(pet->GetObjectClassName(), "AnimMeshVertexPetComponent");
+    EXPECT_FALSE(pet->needsDraw() || pet->needsDraw2D() || pet->needsDraw2DNoScreenRatio());
+    ActorComponent* byId = components.CreateObject<ActorComponent>(pet->GetObjectClassCRC());
+    EXPECT_NE(byId, nullptr);
+    delete byId;
+    delete pet;
+    delete petTemplate;
 }
 
 // The authored instance's fields in cooked order (name before start frame,

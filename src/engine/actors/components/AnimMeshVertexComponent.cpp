@@ -387,17 +387,95 @@ void AnimMeshVertexComponent::Update(f32 dt)
 
 void AnimMeshVertexComponent::onResourceLoaded()
 {
+    AnimManager* manager = AnimManager::getptr();
+    const AnimMeshVertexComponent_Template* tpl = getAMVTemplate();
+    if (manager != nullptr && tpl != nullptr)
+    {
+        // A load without an unload in between keeps one reference.
+        if (m_amvId != InvalidAmvId)
+            manager->releaseAnimMeshVertexId(m_amvId);
+        m_amvId = manager->getAnimMeshVertexIdFromMaterial(tpl->m_material);
+    }
     m_frameBase = static_cast<f32>(getUpdateCounter()) * m_playRate;
     computeRuntimeData(false, true);
+    fillAMVBaseData(vector<View*>());
     if (instanceBoundsEnabled())
         updateAABB(true);
     else
         m_localBounds = emptyBox();
 }
 
-void AnimMeshVertexComponent::onUnloadResources() {}
+void AnimMeshVertexComponent::onUnloadResources()
+{
+    if (AnimManager* manager = AnimManager::getptr())
+        manager->releaseAnimMeshVertexId(m_amvId);
+    m_amvId = InvalidAmvId;
+}
 
-void AnimMeshVertexComponent::batchPrimitives(const vector<View*>&) {}
+void AnimMeshVertexComponent::fillAMVBaseData(const vector<View*>& views)
+{
+    m_renderData.m_param = m_primitiveParam;
+    m_renderData.m_amvId = m_amvId;
+    m_renderData.m_z = (m_actor != nullptr ? m_actor->getDepth() : 0.0f) + getDepthOffset();
+    m_renderData.computeMaskFromViews(views);
+    m_renderData.m_aabb = emptyBox();
+    m_renderData.m_sortElements = true;
+    m_renderData.m_param.m_colorFactor.m_a *= m_alpha;
+    if (m_actor != nullptr)
+        m_renderData.growAABB(m_actor->getAABB());
+}
 
-void AnimMeshVertexComponent::batchPrimitives2D(const vector<View*>&) {}
+void AnimMeshVertexComponent::batchPrimitives(const vector<View*>& views)
+{
+    if (!m_drawEnabled)
+        return;
+    fillAMVBaseData(views);
+    AnimManager* manager = AnimManager::getptr();
+    const AnimMeshVertex* data = getAnimMeshVertex();
+    if (manager == nullptr || data == nullptr || m_runtime.empty())
+        return;
+    const Transform3d placement = computeActorPlacement();
+    const SingleAnimDataRuntime* records = m_runtime.data();
+    if (m_partitions.empty())
+    {
+        manager->computeAnimMeshVertex(*data, records, records + m_runtime.size(), m_renderData, placement, false);
+        return;
+    }
+    // Each partition is a batch of its own, sorted at its own depth.
+    const f32 depth = m_renderData.m_z;
+    const u32 size = m_runtime.size();
+    for (const AMVPartition& partition : m_partitions)
+    {
+        if (partition.m_first >= size)
+            break;
+        const u32 end = partition.m_count < size - partition.m_first ? partition.m_first + partition.m_count : size;
+        m_renderData.m_z = depth + partition.m_depth;
+        manager->computeAnimMeshVertex(*data, records + partition.m_first, records + end, m_renderData, placement,
+                                       false);
+    }
+}
+
+void AnimMeshVertexComponent::batchPrimitives2D(const vector<View*>& views)
+{
+    if (!m_drawEnabled)
+        return;
+    fillAMVBaseData(views);
+    AnimManager* manager = AnimManager::getptr();
+    const AnimMeshVertex* data = getAnimMeshVertex();
+    if (manager == nullptr || data == nullptr || m_runtime.empty())
+        return;
+    Transform3d placement = Transform3d::Identity();
+    if (m_actor != nullptr && m_useActorTransform)
+    {
+        // The 2D lists have y pointing down.
+        const AnimMeshVertexComponent_Template* tpl = getAMVTemplate();
+        Vec2d scale = tpl == nullptr || tpl->m_useActorScale ? m_actor->getScale() : Vec2d(1.0f, 1.0f);
+        scale.y = -scale.y;
+        const f32 angle = m_actor->getAngle();
+        placement.setFrom(m_actor->getPos(), Vec2d(std::cos(angle), std::sin(angle)), scale, m_actor->isFlipped());
+        placement.m_pos.z = 0.0f;
+    }
+    const SingleAnimDataRuntime* records = m_runtime.data();
+    manager->computeAnimMeshVertex(*data, records, records + m_runtime.size(), m_renderData, placement, true);
+}
 } // namespace ZOR

@@ -10,6 +10,7 @@
 #include "core/math/Vec3d.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMeshVertex.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
@@ -130,6 +131,10 @@ public:
     void addFramesToAllAMV(u32 n);
     // Advances the play-rate ramp by dt (nothing without a ramp duration).
     void computePlayRate(f32 dt);
+    // The batch key of this draw: the primitive parameters (colour factor
+    // alpha times the component's alpha), the AMV id, the actor's depth plus
+    // the depth offset, the views' mask and the actor's box.
+    void fillAMVBaseData(const vector<View*>& views);
 
     // The placement of the instances in the 3D views: the actor's position,
     // angle, scale (or 1 when the template ignores it) and flip, or the
@@ -158,6 +163,7 @@ public:
     f32 getRateRamp() const { return m_rateRamp; }
     bool isRampDown() const { return m_rampDown; }
     u32 getAmvId() const { return m_amvId; }
+    const AMVRenderData& getRenderData() const { return m_renderData; }
 
     // The engine's update counter, the time base of the frames (0 without
     // the manager registry).
@@ -171,6 +177,7 @@ protected:
     f32 m_frameBase = 0.0f;
     bool m_alwaysUpdateBounds = false;
     bool m_autoBounds = true;
+    AMVRenderData m_renderData;
     PartitionList m_partitions;
     bool m_useActorTransform = true;
     RuntimeList m_runtime;
