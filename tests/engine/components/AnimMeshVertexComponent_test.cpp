@@ -496,8 +496,8 @@ TEST(AnimMeshVertexClasses, MadeByClassIdFromTheEngineFactories)
     delete made;
     delete tpl;
 
-    auto* petTemplate = templates.CreateObject<ActorComponent_Template>(
-        AnimMeshVertexPetComponent_Template::GetClassCRCStatic());
+    auto* petTemplate =
+        templates.CreateObject<ActorComponent_Template>(AnimMeshVertexPetComponent_Template::GetClassCRCStatic());
     ASSERT_NE(petTemplate, nullptr);
     ActorComponent* pet = petTemplate->createComponent();
     ASSERT_NE(pet, nullptr);

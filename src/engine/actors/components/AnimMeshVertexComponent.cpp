@@ -36,8 +36,7 @@ u32 wholeFrames(f32 value)
 // whether result holds a box yet.
 void growByPlacedBox(AABB& result, bool& started, const AABB& box, const Transform3d& placement)
 {
-    const Vec2d corners[4] = {box.m_min, Vec2d(box.m_max.x, box.m_min.y), box.m_max,
-                              Vec2d(box.m_min.x, box.m_max.y)};
+    const Vec2d corners[4] = {box.m_min, Vec2d(box.m_max.x, box.m_min.y), box.m_max, Vec2d(box.m_min.x, box.m_max.y)};
     for (const Vec2d& corner : corners)
     {
         const Vec2d p = placement.transformPos(corner);

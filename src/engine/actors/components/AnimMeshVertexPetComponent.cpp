@@ -157,7 +157,7 @@ void AnimMeshVertexPetComponent::Update(f32)
 }
 
 bool AnimMeshVertexPetComponent::fillPetListAdnPetAnim(const AnimMeshVertexPetData& data, RuntimeList& instances,
-                                                      AnimMeshVertexPetAnim& pet)
+                                                       AnimMeshVertexPetAnim& pet)
 {
     const AnimMeshVertexPetComponent_Template* tpl = getPetTemplate();
     const AnimMeshVertex* meshData = getData();
@@ -209,7 +209,8 @@ bool AnimMeshVertexPetComponent::fillPetListAdnPetAnim(const AnimMeshVertexPetDa
         if (variant < 1 || frame == nullptr)
             continue;
         for (u32 p = frame->m_firstPatch;
-             p < meshData->m_patches.size() && static_cast<u64>(p) < static_cast<u64>(frame->m_firstPatch) + frame->m_patchCount;
+             p < meshData->m_patches.size() &&
+             static_cast<u64>(p) < static_cast<u64>(frame->m_firstPatch) + frame->m_patchCount;
              ++p)
         {
             // A texture index past the table or the alternatives stays as
@@ -319,8 +320,8 @@ void AnimMeshVertexPetComponent::fillRandomPetData(AnimMeshVertexPetData& data, 
         part.m_letter = static_cast<char>('A' + letterIndex);
         const u32 m = variants[letterIndex];
         const f32 r = generator.getFloat();
-        part.m_variant = allowAbsent ? static_cast<i32>(static_cast<f32>(m + 1) * r) - 1
-                                     : static_cast<i32>(static_cast<f32>(m) * r);
+        part.m_variant =
+            allowAbsent ? static_cast<i32>(static_cast<f32>(m + 1) * r) - 1 : static_cast<i32>(static_cast<f32>(m) * r);
     }
 }
 
