@@ -209,6 +209,17 @@ TEST_F(PetTest, PlacedPetsTakeTheirLettersAndVariants)
     }
     EXPECT_FALSE(m_pets->setPetAnim(3, StringID("idle")));
     EXPECT_EQ(runtime().size(), 3u);
+
+    // Pets added later draw their variants at once, and the pets before them
+    // still point at their own tables wherever the pet list moved.
+    for (u32 i = 0; i < 6; ++i)
+        EXPECT_EQ(m_pets->addPet(petData({{'B', 1}, {'A', 0}}, Vec3d(0.0f, 0.0f, 5.0f))), 3 + i);
+    for (u32 pet = 0; pet < pets.size(); ++pet)
+    {
+        const AnimMeshVertexPetAnim& p = pets[pet];
+        for (u32 k = 0; k < p.m_instanceCount; ++k)
+            EXPECT_EQ(runtime()[p.m_firstInstance + k].m_uvRedirect, p.m_uvRedirect.data()) << pet << " " << k;
+    }
 }
 
 // A texture index at or past the redirect table (four entries per quad

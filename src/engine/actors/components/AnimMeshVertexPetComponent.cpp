@@ -29,6 +29,19 @@ struct PetGenerator
 };
 PetGenerator s_petGenerator;
 
+// Room for extra more elements, growing by half the capacity at least (so
+// that adding pets one by one does not copy the lists every time).
+template <typename List>
+bool reserveFor(List& list, u32 extra)
+{
+    const u64 needed = static_cast<u64>(list.size()) + extra;
+    if (needed <= list.capacity())
+        return true;
+    const u64 grown = static_cast<u64>(list.capacity()) + list.capacity() / 2;
+    const u64 target = grown > needed ? grown : needed;
+    return target <= 0xFFFFFFFFu && list.reserve(static_cast<u32>(target));
+}
+
 // The animation of "<anim>_<part>_<letter>", or 0xFFFFFFFF.
 u32 findFriendly(const AnimMeshVertex& data, const String8& anim, const String8& part, char letter)
 {
@@ -249,7 +262,8 @@ u32 AnimMeshVertexPetComponent::addPet(const AnimMeshVertexPetData& data)
     if (!fillPetListAdnPetAnim(data, instances, pet))
         return InvalidPet;
     AnimMeshVertexComponent::RuntimeList& runtime = m_meshVertexComponent->getRuntime();
-    if (!runtime.reserve(runtime.size() + instances.size()) || !m_pets.reserve(m_pets.size() + 1))
+    const AnimMeshVertexPetAnim* petStorage = m_pets.data();
+    if (!reserveFor(runtime, instances.size()) || !reserveFor(m_pets, 1))
         return InvalidPet;
     for (const SingleAnimDataRuntime& instance : instances)
     {
@@ -258,6 +272,12 @@ u32 AnimMeshVertexPetComponent::addPet(const AnimMeshVertexPetData& data)
     }
     m_pets.push_back(pet);
     const u32 index = m_pets.size() - 1;
+    // The pets' tables move with the pet list: instances pointing at them
+    // follow (a pet added after the others were set up draws at once).
+    if (m_pets.data() != petStorage)
+        updateAllUvRedirect();
+    else
+        pointAtRedirectTable(m_pets.back());
 
     const AnimMeshVertexPetComponent_Template* tpl = getPetTemplate();
     setPetAnim(index, StringID(tpl->m_animNames[0].cStr()));
@@ -453,16 +473,19 @@ void AnimMeshVertexPetComponent::sortPets()
     m_meshVertexComponent->computePartition(true);
 }
 
-void AnimMeshVertexPetComponent::updateAllUvRedirect()
+void AnimMeshVertexPetComponent::pointAtRedirectTable(const AnimMeshVertexPetAnim& pet)
 {
     if (m_meshVertexComponent == nullptr)
         return;
     AnimMeshVertexComponent::RuntimeList& runtime = m_meshVertexComponent->getRuntime();
+    const u32* table = pet.m_uvRedirect.empty() ? nullptr : pet.m_uvRedirect.data();
+    for (u32 k = 0; k < pet.m_instanceCount && pet.m_firstInstance + k < runtime.size(); ++k)
+        runtime[pet.m_firstInstance + k].m_uvRedirect = table;
+}
+
+void AnimMeshVertexPetComponent::updateAllUvRedirect()
+{
     for (const AnimMeshVertexPetAnim& pet : m_pets)
-    {
-        const u32* table = pet.m_uvRedirect.empty() ? nullptr : pet.m_uvRedirect.data();
-        for (u32 k = 0; k < pet.m_instanceCount && pet.m_firstInstance + k < runtime.size(); ++k)
-            runtime[pet.m_firstInstance + k].m_uvRedirect = table;
-    }
+        pointAtRedirectTable(pet);
 }
 } // namespace ZOR

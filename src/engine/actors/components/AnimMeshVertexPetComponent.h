@@ -151,6 +151,8 @@ private:
     // The instances of the pet inside the mesh-vertex component's list, or
     // false.
     bool getPetRange(u32 pet, u32& first, u32& count) const;
+    // Points the pet's instances at its redirect table.
+    void pointAtRedirectTable(const AnimMeshVertexPetAnim& pet);
     const AnimMeshVertex* getData() const;
 
     PetList m_pets;
