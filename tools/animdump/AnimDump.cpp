@@ -212,9 +212,17 @@ void dumpMeshVertex(std::ostream& out, const AnimMeshVertex& m)
          m.m_patches.size(), m.m_uvs.size(), m.m_quadValues.size());
     for (u32 a = 0; a < m.getAnimCount(); ++a)
     {
-        const AABB& box = m.m_animBounds[a];
-        line(out, "animation %u: %u frames, box (%g, %g) (%g, %g)", a, m.m_animFrames[a].size(), box.m_min.x,
-             box.m_min.y, box.m_max.x, box.m_max.y);
+        // A file may hold fewer boxes than animations.
+        if (a < m.m_animBounds.size())
+        {
+            const AABB& box = m.m_animBounds[a];
+            line(out, "animation %u: %u frames, box (%g, %g) (%g, %g)", a, m.m_animFrames[a].size(), box.m_min.x,
+                 box.m_min.y, box.m_max.x, box.m_max.y);
+        }
+        else
+        {
+            line(out, "animation %u: %u frames, no box", a, m.m_animFrames[a].size());
+        }
         for (u32 f = 0; f < m.m_animFrames[a].size(); ++f)
             line(out, "  frame %u: patches %u+%u", f, m.m_animFrames[a][f].m_firstPatch,
                  m.m_animFrames[a][f].m_patchCount);

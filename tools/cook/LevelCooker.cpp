@@ -1,5 +1,6 @@
 #include "cook/LevelCooker.h"
 
+#include "cook/AnimMeshVertexWriter.h"
 #include "cook/BundleWriter.h"
 #include "cook/CookFolder.h"
 #include "cook/JsonReader.h"
@@ -307,6 +308,26 @@ bool cookTexture(const cJSON* entry, const std::string& where, CookedFile& out, 
     return true;
 }
 
+// An anim-mesh-vertex entry: the file written from its description.
+bool cookMeshVertexFile(const cJSON* entry, const std::string& where, CookedFile& out, std::string& error)
+{
+    if (!cJSON_IsObject(entry))
+    {
+        error = where + ": an anim-mesh-vertex entry must be an object";
+        return false;
+    }
+    MeshVertexDescription description;
+    if (!readString(entry, "path", true, out.path, where, error) ||
+        !readMeshVertexDescription(entry, where, description, error))
+        return false;
+    if (!writeAnimMeshVertex(description, out.bytes, error))
+    {
+        error = where + ": " + error;
+        return false;
+    }
+    return true;
+}
+
 // Adds the file unless another one has its path id.
 bool addFile(LevelDescription& level, CookedFile file, const std::string& where, std::string& error)
 {
@@ -342,13 +363,14 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
         error = where + ": the description must be a JSON object";
         return false;
     }
-    if (!checkKeys(root.get(), {"bundle", "map", "textures", "templates", "scenes"}, where, error) ||
+    if (!checkKeys(root.get(), {"bundle", "map", "textures", "animMeshVertexFiles", "templates", "scenes"}, where,
+                   error) ||
         !readString(root.get(), "bundle", false, level.bundle, where, error) ||
         !readString(root.get(), "map", false, level.map, where, error))
         return false;
 
     std::vector<AtlasSource> atlases;
-    for (const char* list : {"textures", "templates", "scenes"})
+    for (const char* list : {"textures", "animMeshVertexFiles", "templates", "scenes"})
     {
         const cJSON* entries = member(root.get(), list);
         if (entries && !cJSON_IsArray(entries))
@@ -362,9 +384,10 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
             const std::string kind = std::string(list).substr(0, std::strlen(list) - 1);
             const std::string at = where + " " + kind + " " + std::to_string(index);
             CookedFile file;
-            const bool cooked = kind == "texture"    ? cookTexture(entry, at, file, atlases, error)
-                                : kind == "template" ? cookTemplate(entry, at, file, error)
-                                                     : cookScene(entry, at, file, error);
+            const bool cooked = kind == "texture"                ? cookTexture(entry, at, file, atlases, error)
+                                : kind == "animMeshVertexFile" ? cookMeshVertexFile(entry, at, file, error)
+                                : kind == "template"           ? cookTemplate(entry, at, file, error)
+                                                               : cookScene(entry, at, file, error);
             if (!cooked || !addFile(level, std::move(file), at, error))
                 return false;
         }

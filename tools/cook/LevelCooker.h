@@ -11,6 +11,7 @@
 //     "bundle": "bundle",                      bundle the files go into
 //     "map": "world/default/default.isc",      the scene to load (reported)
 //     "textures": [ { "path": "....tga", "palette": {...}, "rows": [...], "atlas": [...] } ],
+//     "animMeshVertexFiles": [ { "path": "....asc", "uvSets": [...], "animations": [...] } ],
 //     "templates": [ { "path": "....tpl", "template": { "class": "Actor_Template", ...fields } } ],
 //     "scenes": [ { "path": "....isc", "savedValue": 0,
 //                   "actors": [ { "class": "Actor", "LUA": "....tpl", "POS2D": [x, y], ... } ] } ]
@@ -22,8 +23,11 @@
 // (data version, class id, fields with the cooked-data flag), a scene
 // through Scene's own scene-file writer. A texture is cooked from its
 // described image, and the atlases of all textures into the atlas container
-// the runtime reads at start-up (see TextureCooker.h). The cooked files then
-// go into one bundle and the global file table.
+// the runtime reads at start-up (see TextureCooker.h). An anim-mesh-vertex
+// file (flip-book quads in named animations) is written from its described
+// UV sets and animations (see AnimMeshVertexWriter.h); its texture is one of
+// the "textures", named by the material of whatever draws it. The cooked
+// files then go into one bundle and the global file table.
 
 namespace ZOR
 {
@@ -40,8 +44,9 @@ struct LevelDescription
 {
     std::string bundle = "bundle";
     std::string map;
-    // Textures, templates, then scenes, in description order; then the atlas
-    // container when a texture has an atlas.
+    // Textures, anim-mesh-vertex files, templates, then scenes, in
+    // description order; then the atlas container when a texture has an
+    // atlas.
     std::vector<CookedFile> files;
 };
 
@@ -49,7 +54,8 @@ struct LevelDescription
 // False with error naming the first problem: a JSON syntax error, a missing
 // or ill-typed field, an unknown class, a key that no field reads, a scene
 // actor without a template path (the scene writer would leave it out), an
-// image or atlas that TextureCooker.h refuses.
+// image or atlas that TextureCooker.h refuses, an anim-mesh-vertex
+// description that AnimMeshVertexWriter.h refuses.
 // where names the description in messages.
 bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
                           std::string& error);

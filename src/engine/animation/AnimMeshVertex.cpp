@@ -37,6 +37,12 @@ bool serializeRecords(ArchiveMemory& archive, List& list, u32 recordBytes, const
     return !archive.hasFailed();
 }
 
+// The four texture coordinates from first on lie inside a list of count.
+bool hasUvSet(u32 first, u32 count)
+{
+    return static_cast<u64>(first) + 4 <= count;
+}
+
 void serializeBox(ArchiveMemory& archive, AABB& box)
 {
     archive.serialize(box.m_min.x);
@@ -115,19 +121,22 @@ void AnimMeshVertex::serialize(ArchiveMemory& archive, bool)
 
 bool AnimMeshVertex::checkInvariants(ArchiveMemory& archive) const
 {
-    if (m_animBounds.size() != m_animFrames.size())
-    {
-        archive.setFailed("anim mesh vertex: %u boxes for %u animations", m_animBounds.size(), m_animFrames.size());
-        return false;
-    }
+    // The boxes are not checked against the animations: an animation without
+    // its box is drawn, only never culled by one.
     for (u32 a = 0; a < m_animFrames.size(); ++a)
     {
-        for (const FrameMeshInfo& frame : m_animFrames[a])
+        for (u32 f = 0; f < m_animFrames[a].size(); ++f)
         {
-            if (frame.m_patchCount > MaxPatchesPerFrame ||
-                static_cast<u64>(frame.m_firstPatch) + frame.m_patchCount > m_patches.size())
+            const FrameMeshInfo& frame = m_animFrames[a][f];
+            if (frame.m_patchCount > MaxPatchesPerFrame)
             {
-                archive.setFailed("anim mesh vertex: animation %u has a frame of patches %u + %u of %u", a,
+                archive.setFailed("anim mesh vertex: frame %u of animation %u has %u patches, more than %u", f, a,
+                                  frame.m_patchCount, MaxPatchesPerFrame);
+                return false;
+            }
+            if (static_cast<u64>(frame.m_firstPatch) + frame.m_patchCount > m_patches.size())
+            {
+                archive.setFailed("anim mesh vertex: frame %u of animation %u uses patches %u + %u of %u", f, a,
                                   frame.m_firstPatch, frame.m_patchCount, m_patches.size());
                 return false;
             }
@@ -135,11 +144,27 @@ bool AnimMeshVertex::checkInvariants(ArchiveMemory& archive) const
     }
     for (u32 p = 0; p < m_patches.size(); ++p)
     {
-        if (static_cast<u32>(m_patches[p].m_uvIndex) + 4 > m_uvs.size())
+        if (!hasUvSet(m_patches[p].m_uvIndex, m_uvs.size()))
         {
             archive.setFailed("anim mesh vertex: patch %u uses texture coordinates %u to %u of %u", p,
                               m_patches[p].m_uvIndex, m_patches[p].m_uvIndex + 3u, m_uvs.size());
             return false;
+        }
+    }
+    // An alternative replaces a patch's texture index, so it needs its four
+    // coordinates as well.
+    for (u32 u = 0; u < m_uvAlternatives.size(); ++u)
+    {
+        const U32List& alternatives = m_uvAlternatives[u];
+        for (u32 k = 0; k < alternatives.size(); ++k)
+        {
+            if (!hasUvSet(alternatives[k], m_uvs.size()))
+            {
+                archive.setFailed("anim mesh vertex: alternative %u of texture index %u is %u, past the %u texture "
+                                  "coordinates",
+                                  k, u, alternatives[k], m_uvs.size());
+                return false;
+            }
         }
     }
     return true;

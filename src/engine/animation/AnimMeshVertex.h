@@ -78,9 +78,11 @@ public:
     using U32List = vector<u32, MemoryId::mId_AnimationContainer>;
 
     // Reading checks every count against the bytes left, and what the
-    // vertex fill relies on: one box per animation, every frame's run inside
-    // the patches and at most MaxPatchesPerFrame long, every patch's four
-    // texture coordinates inside the list.
+    // vertex fill relies on: every frame's run inside the patches and at most
+    // MaxPatchesPerFrame long, the four texture coordinates of every patch and
+    // of every alternative inside the list. The boxes are kept as read (an
+    // animation may lack its box). A refused read logs the archive's failure
+    // and leaves every list empty.
     void serialize(ArchiveMemory& archive, bool compressed) override;
     // Empties every list (a refused read leaves nothing behind).
     void clear() override { reset(); }

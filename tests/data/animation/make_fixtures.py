@@ -174,6 +174,8 @@ def main():
         # "hand"'s parent key is the bank's: it reads as a root.
         "patchbank_parent_bank.pbk": patch_bank(hand_parent=1),
         "meshvertex.asc": mesh_vertex(),
+        # One box for two animations: the second is drawn without its box.
+        "meshvertex_boxes.asc": mesh_vertex(boxes=1),
     }
     sk = skeleton()
     bad = {
@@ -198,7 +200,6 @@ def main():
         "patchbank_point_bone.pbk": patch_bank(second_bone=0),
         "patchbank_short.pbk": patch_bank()[:-1],
         "meshvertex_run.asc": mesh_vertex(run_first=4),
-        "meshvertex_boxes.asc": mesh_vertex(boxes=1),
         "meshvertex_uv.asc": mesh_vertex(last_uv=5),
         "meshvertex_short.asc": mesh_vertex()[:-2],
     }

@@ -283,12 +283,15 @@ TEST(AnimMeshVertexArchive, FixtureReadsAndRoundTrips)
     EXPECT_EQ(AnimTest::writeBytes(data), fixture);
 }
 
-// Boxes that are not one per animation, a frame run past the patches and
-// texture coordinates past the list are refused, as is every cut.
+// A frame run past the patches and texture coordinates past the list are
+// refused, as is every cut; a box missing for an animation is not a fault.
 TEST(AnimMeshVertexArchive, DamagedArchivesAreRefused)
 {
-    for (const char* name :
-         {"bad/meshvertex_boxes.asc", "bad/meshvertex_run.asc", "bad/meshvertex_uv.asc", "bad/meshvertex_short.asc"})
+    AnimMeshVertex oneBox;
+    EXPECT_TRUE(AnimTest::readBytes(oneBox, AnimTest::readFixture("meshvertex_boxes.asc")));
+    EXPECT_EQ(oneBox.getAnimCount(), 2u);
+    EXPECT_EQ(oneBox.m_animBounds.size(), 1u);
+    for (const char* name : {"bad/meshvertex_run.asc", "bad/meshvertex_uv.asc", "bad/meshvertex_short.asc"})
     {
         AnimMeshVertex data;
         EXPECT_FALSE(AnimTest::readBytes(data, AnimTest::readFixture(name))) << name;

@@ -5,6 +5,7 @@
 
 #include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
+#include "core/file/FileMemoryShared.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/math/Angle.h"
@@ -12,6 +13,9 @@
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/DummyComponent.h"
+#include "engine/animation/AnimMeshVertex.h"
+#include "engine/file/BundleFile.h"
+#include "engine/file/BundleHeader.h"
 #include "engine/file/GlobalFat.h"
 #include "engine/scene/Scene.h"
 
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -176,6 +181,16 @@ TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
         {R"({"textures": [{"path": "t.tga", "palette": {"x": [1, 2, 3]}, "rows": ["x"]}],
              "templates": [{"path": "T.TGA", "template": {"class": "Actor_Template"}}]})",
          "described twice"},
+        {R"({"animMeshVertexFiles": [7]})", "animMeshVertexFile 0: an anim-mesh-vertex entry must be an object"},
+        {R"({"animMeshVertexFiles": [{"uvSets": [], "animations": []}]})", "animMeshVertexFile 0: \"path\" is missing"},
+        {R"({"animMeshVertexFiles": [{"path": "a.asc", "uvSets": [],
+             "animations": [{"name": "a", "frames": [[{"rect": [0, 0, 1, 1], "uvSet": 1}]]}]}]})",
+         "desc animMeshVertexFile 0: animation \"a\" frame 0: UV set 1 is not one of the 0 UV sets"},
+        {R"({"animMeshVertexFiles": [{"path": "a.asc", "uvSets": [], "animations": [], "texture": "t.tga"}]})",
+         "animMeshVertexFile 0: unknown key \"texture\""},
+        {R"({"animMeshVertexFiles": [{"path": "a.asc", "uvSets": [], "animations": []}],
+             "scenes": [{"path": "A.ASC"}]})",
+         "described twice"},
     };
     std::vector<std::string> lines;
     Log::setSink([](LogLevel, const char* line, void* user)
@@ -222,7 +237,9 @@ TEST_F(LevelCookerTest, DefaultLevelCooksIntoTheBundleAndTheTable)
          {"world/default/default_level.isc", "world/default/actors/marker.tpl", "world/default/actors/beacon.tpl",
           "world/default/actors/overlay.tpl", "world/default/actors/picture.tpl", "world/default/actors/flipbook.tpl",
           "world/default/actors/scenery.tpl", "world/default/textures/checker.tga", "world/default/textures/white.tga",
-          "world/default/textures/flipbook.tga", "atlascontainer"})
+          "world/default/textures/flipbook.tga", "world/default/textures/critter.tga",
+          "world/default/textures/pet.tga", "world/default/amv/critter.asc", "world/default/amv/pet.asc",
+          "atlascontainer"})
         EXPECT_TRUE(fat.findBundleContaining(Cook::cookedPath(path)) == Path("bundle")) << path;
 
     // Cooking again elsewhere gives the same bytes: nothing of the moment or
@@ -243,6 +260,80 @@ TEST_F(LevelCookerTest, DefaultLevelCooksIntoTheBundleAndTheTable)
 
     std::error_code ignored;
     fs::remove_all(out, ignored);
+}
+
+// The default level's anim-mesh-vertex files come out of its bundle whole
+// and load through the runtime's reader: the crowd's animations, and the
+// pet's animations under the names a pet looks them up by (animation, part
+// and letter), each part with a variant of its texture coordinates.
+TEST_F(LevelCookerTest, DefaultLevelBundleHoldsTheAnimMeshVertexFiles)
+{
+    const fs::path description = fs::path(ZOR::Test::testDataFolder()) / "../../data/default_level/level.json";
+    char pattern[] = "/tmp/zor_level_XXXXXX";
+    const fs::path out = mkdtemp(pattern);
+    std::vector<std::string> written;
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevel(description.string(), out.string(), written, error)) << error;
+    std::vector<u8> bundleBytes;
+    ASSERT_TRUE(Cook::readBytes((out / "bundle_ios.ipk").string(), bundleBytes));
+    std::error_code ignored;
+    fs::remove_all(out, ignored);
+
+    SharableBundleHeader header;
+    BundleFile bundle;
+    u32 build = 0;
+    ASSERT_TRUE(bundle.openBundle(Path("bundle_ios.ipk"), 0, &header, true, build,
+                                  new FileMemoryShared(bundleBytes.data(), bundleBytes.size(), false)));
+    auto load = [&bundle](const char* path, AnimMeshVertex& data)
+    {
+        const Path cooked = Cook::cookedPath(path);
+        std::unique_ptr<Filepack> packed(bundle.fileOpen(cooked, FilepackMode_Content));
+        const u32 size = bundle.fileGetSize(cooked);
+        std::vector<u8> bytes(size);
+        if (!packed || size == 0 || !packed->read(bytes.data(), size))
+            return false;
+        ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+        return data.readFromArchive(archive, false);
+    };
+
+    AnimMeshVertex critter;
+    ASSERT_TRUE(load("world/default/amv/critter.asc", critter));
+    ASSERT_EQ(critter.getAnimCount(), 3u);
+    EXPECT_EQ(critter.m_animBounds.size(), 3u);
+    for (const char* name : {"hop", "walk", "idle"})
+    {
+        const u32 anim = critter.getAnimIndexByFriendly(StringID(name));
+        ASSERT_LT(anim, critter.getAnimCount()) << name;
+        EXPECT_GE(critter.m_animFrames[anim].size(), 4u) << name;
+        EXPECT_LE(critter.m_animFrames[anim].size(), 8u) << name;
+        EXPECT_EQ(critter.getVertexCount(anim, 0), 8u) << name << ": legs and body";
+    }
+
+    AnimMeshVertex pet;
+    ASSERT_TRUE(load("world/default/amv/pet.asc", pet));
+    char friendly[64];
+    for (const char* anim : {"idle", "walk"})
+    {
+        for (const char* part : {"body", "head"})
+        {
+            for (const char letter : {'A', 'B'})
+            {
+                std::snprintf(friendly, sizeof(friendly), "%s_%s_%c", anim, part, letter);
+                const u32 index = pet.getAnimIndexByFriendly(StringID(friendly));
+                ASSERT_LT(index, pet.getAnimCount()) << friendly;
+                ASSERT_FALSE(pet.m_animFrames[index].empty()) << friendly;
+                // The variant a pet draws: alternative 1 of the first patch's
+                // texture index, inside the redirect table of 4 x quad values.
+                const u32 uv = pet.m_patches[pet.m_animFrames[index][0].m_firstPatch].m_uvIndex;
+                ASSERT_LT(uv, pet.m_uvAlternatives.size()) << friendly;
+                ASSERT_EQ(pet.m_uvAlternatives[uv].size(), 2u) << friendly;
+                EXPECT_NE(pet.m_uvAlternatives[uv][1], uv) << friendly;
+                EXPECT_LT(uv, 4 * pet.m_quadValues.size()) << friendly;
+            }
+        }
+        std::snprintf(friendly, sizeof(friendly), "%s_%s_%c", anim, "body", 'C');
+        EXPECT_EQ(pet.getAnimIndexByFriendly(StringID(friendly)), 0xFFFFFFFFu) << "two letters only";
+    }
 }
 
 // The reader alone: fields are found by name inside nested groups and array
