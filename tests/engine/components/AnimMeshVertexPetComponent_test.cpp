@@ -250,7 +250,7 @@ TEST_F(PetTest, RedirectsStayInsideTheTables)
         AmvBuilder builder(16, c.quadValues);
         builder.addAnim("idle_head_A", 2, {c.uv});
         for (u32 list = 0; list < c.alternativeLists; ++list)
-            builder.setAlternatives(list, {list, 12});
+            builder.setAlternatives(list, {0, 12});
         setNames({"head"}, {"idle"});
         m_petTemplate.m_placedPets.clear();
         m_petTemplate.m_placedPets.push_back(petData({{'A', c.variant}}, Vec3d(0.0f, 0.0f, 0.0f)));
