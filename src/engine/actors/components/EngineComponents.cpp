@@ -3,6 +3,8 @@
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/components/AFXPostProcessComponent.h"
 #include "engine/actors/components/AfterFxComponent.h"
+#include "engine/actors/components/AnimMeshVertexComponent.h"
+#include "engine/actors/components/AnimMeshVertexPetComponent.h"
 #include "engine/actors/components/ApplyScreenRatioComponent.h"
 #include "engine/actors/components/AtlasAnimationComponent.h"
 #include "engine/actors/components/AtlasGraphicComponent.h"
@@ -69,6 +71,8 @@ void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& co
     registerPair<AtlasAnimationComponent, AtlasAnimationComponent_Template>(components, componentTemplates);
     registerPair<StaticMeshVertexComponent, StaticMeshVertexComponent_Template>(components, componentTemplates);
     registerPair<Mesh3DComponent, Mesh3DComponent_Template>(components, componentTemplates);
+    registerPair<AnimMeshVertexComponent, AnimMeshVertexComponent_Template>(components, componentTemplates);
+    registerPair<AnimMeshVertexPetComponent, AnimMeshVertexPetComponent_Template>(components, componentTemplates);
     registerPair<AFXPostProcessComponent, AFXPostProcessComponent_Template>(components, componentTemplates);
     registerPair<AfterFxComponent, AfterFxComponent_Template>(components, componentTemplates);
     registerPair<RenderParamComponent, RenderParamComponent_Template>(components, componentTemplates);
