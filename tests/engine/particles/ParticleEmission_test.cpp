@@ -268,6 +268,29 @@ TEST_F(ParticleTest, GenerationEndStartsTheResetCountdownOnce)
     EXPECT_EQ(g.getResetCountdown(), ZOR_ParticleGenerator::ResetCountdownOff);
 }
 
+// A new particle's velocity flips look at its own velocity, not at what the
+// slot's previous particle last moved with.
+TEST_F(ParticleTest, FlipsAtBirthSeeTheNewVelocity)
+{
+    ParticleGeneratorParameters& p = m_template.getParameters();
+    p.m_uvFlags = ParticleGeneratorParameters::UV_FlipUWhenMovingLeft;
+    p.m_maxParticles = 1;
+    p.m_emitInterval = 0.2f;
+    p.m_phases[0].m_duration = 0.15f;
+    ZOR_ParticleGenerator& g = start();
+    g.getParameters().setVelocity(Vec3d(-1.0f, 0.0f, 0.0f));
+    g.update(0.25f, false);
+    ASSERT_EQ(alive().size(), 1u);
+    EXPECT_TRUE(alive()[0]->hasFlag(ZOR_Particle::PAR_F_FLIP_U));
+    g.getParameters().setVelocity(Vec3d(1.0f, 0.0f, 0.0f));
+    // The first dies, then the second takes its slot.
+    for (u32 update = 0; update < 4 && g.getEmittedCount() < 2; ++update)
+        g.update(0.25f, false);
+    ASSERT_EQ(g.getEmittedCount(), 2u);
+    ASSERT_EQ(alive().size(), 1u);
+    EXPECT_FALSE(alive()[0]->hasFlag(ZOR_Particle::PAR_F_FLIP_U));
+}
+
 TEST_F(ParticleTest, APathSpawnWithoutAPathStartsAtTheEmitter)
 {
     m_template.getParameters().m_spawnShape = 3;
