@@ -113,6 +113,19 @@ TEST_F(ParticleTest, LoopingPhasesOfNoDurationEndTheParticleInsteadOfSpinning)
     EXPECT_EQ(g.getAliveCount(), 0u);
 }
 
+TEST_F(ParticleTest, AnUpdateFarLongerThanItsLoopingPhasesRestartsThePhaseNow)
+{
+    m_template.m_loopPhases = 1;
+    m_template.getParameters().m_emitAtStart = true;
+    m_template.getParameters().m_emitInterval = 1e30f;
+    m_template.getParameters().m_phases[0].m_duration = 1e-6f;
+    ZOR_ParticleGenerator& g = start();
+    g.update(0.05f, false);
+    g.update(1e20f, false);
+    ASSERT_EQ(g.getAliveCount(), 1u);
+    EXPECT_EQ(alive()[0]->m_phaseStartTime, g.getTime());
+}
+
 TEST_F(ParticleTest, ManualModeHoldsTheLastPhase)
 {
     ParticleGeneratorParameters& p = m_template.getParameters();

@@ -11,6 +11,8 @@ namespace ZOR
 namespace
 {
 constexpr f32 s_degToRad = 0.017453292f;
+// Phase changes one particle may go through in one complex update.
+constexpr u32 MaxPhaseChanges = 256;
 
 // x + fraction x (y - x) of the curve's first two outputs at t.
 f32 mixCurve(const ParCurve& curve, f32 t, f32 fraction)
@@ -428,12 +430,20 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
 
             // Phases; the overshoot carries into the next phase. Phases that
             // take no time cannot hold the particle: a whole round of them
-            // ends it.
+            // ends it. Past MaxPhaseChanges in one update the rest of the
+            // overshoot is dropped (the phase starts now).
             f32 e = time - p->m_phaseStartTime;
             bool died = false;
             u32 emptyPhases = 0;
+            u32 changes = 0;
             while (p->m_phaseDuration <= e)
             {
+                if (++changes > MaxPhaseChanges)
+                {
+                    e = 0.0f;
+                    p->m_phaseStartTime = time;
+                    break;
+                }
                 const f32 finished = p->m_phaseDuration;
                 emptyPhases = finished > 0.0f ? 0 : emptyPhases + 1;
                 ++p->m_phase;
