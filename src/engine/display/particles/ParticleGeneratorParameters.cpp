@@ -86,7 +86,6 @@ bool ParticleGeneratorParameters::checkCooked(char* reason, u32 reasonSize) cons
     const ModeRange modes[] = {
         {"end-of-life mode", m_endOfLifeMode, 3},
         {"orient mode", m_orientMode, 3},
-        {"uv mode", m_uvModeLegacy, 6},
         {"transform mode", m_transformMode, 2},
         {"spawn scale mode", m_spawnScaleMode, 2},
         {"spawn shape", m_spawnShape, 5},

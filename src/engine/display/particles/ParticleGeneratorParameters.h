@@ -54,9 +54,9 @@ public:
     f32 computeMaxSumPhaseTime() const;
 
     // What cooked data must hold for the generator to run: modes within
-    // their ranges, finite timings, frames in [-1, MaxFrame], curve keys
-    // finite and in time order. False with the first fault written to
-    // reason.
+    // their ranges (an older uv mode past 6 maps to no flags and is kept),
+    // finite timings, frames in [-1, MaxFrame], curve keys finite and in
+    // time order. False with the first fault written to reason.
     bool checkCooked(char* reason, u32 reasonSize) const;
     static constexpr i32 MaxFrame = 0xFFFF;
 

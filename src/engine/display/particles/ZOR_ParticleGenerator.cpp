@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/animation/AnimMeshVertexResource.h"
+#include "engine/display/FxDescriptor.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
 #include "engine/display/particles/ZOR_ParticleGenerator_Template.h"
@@ -64,15 +65,18 @@ void ZOR_ParticleGenerator::freePool()
 {
     while (!s_indexesToFree.empty())
         FlushGenerators();
+    u32 inUse = 0;
     for (u32 i = 0; i < s_pool.size(); ++i)
     {
         if (s_pool[i].m_generator != nullptr)
         {
-            ZOR_LOG_WARNING("particle generator pool: entry %u still in use at shutdown", i);
+            ++inUse;
             delete s_pool[i].m_generator;
             s_pool[i].m_generator = nullptr;
         }
     }
+    if (inUse != 0)
+        ZOR_LOG_WARNING("particle generator pool: %u generators still in use at shutdown", inUse);
     s_pool.clear();
     s_freeIndexes.clear();
     s_indexesToFree.clear();
@@ -272,15 +276,14 @@ void ZOR_ParticleGenerator::stopGeneration()
     m_emitting = false;
     m_params.m_endOfLifeMode = 0;
     if (m_params.m_resetDelay >= 0.0f)
-        m_resetCountdown = static_cast<u32>(truncateToInt(m_params.m_resetDelay * 60.0f));
+        m_resetCountdown = countFromFloat(m_params.m_resetDelay * 60.0f);
 }
 
 void ZOR_ParticleGenerator::stop()
 {
     m_emitting = false;
     m_params.m_endOfLifeMode = 0;
-    m_resetCountdown =
-        m_params.m_resetDelay > 0.0f ? static_cast<u32>(truncateToInt(m_params.m_resetDelay * 60.0f)) : 0u;
+    m_resetCountdown = m_params.m_resetDelay > 0.0f ? countFromFloat(m_params.m_resetDelay * 60.0f) : 0u;
 }
 
 void ZOR_ParticleGenerator::setFlip(bool flipped)

@@ -4,6 +4,7 @@
 
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 
+#include "engine/display/FxDescriptor.h"
 #include "engine/display/particles/ZOR_ParticleGenerator_Template.h"
 
 #include <cmath>
@@ -16,17 +17,6 @@ namespace
 constexpr f32 s_frameStep = 1.0f / 30.0f;
 constexpr f32 s_twoPi = 2.0f * MTH_PI;
 constexpr f32 s_noPhaseDuration = 3.4028235e38f;
-
-// A non-negative float count as u32: not-a-number and negatives give 0,
-// values past the 32-bit range give 0xFFFFFFFF.
-u32 countFromUnitFloat(f32 value)
-{
-    if (!(value > 0.0f))
-        return 0;
-    if (value >= 4294967296.0f)
-        return 0xFFFFFFFFu;
-    return static_cast<u32>(value);
-}
 
 u32 saturatingMul(u32 a, u32 b)
 {
@@ -175,7 +165,7 @@ u32 ZOR_ParticleGenerator::computeParticleToEmitCount(bool noEmission)
     }
     n += m_emitAccumulator;
     m_emitAccumulator = n;
-    const u32 k = countFromUnitFloat(n);
+    const u32 k = countFromFloat(n);
 
     u32 count;
     if (burst)
@@ -216,7 +206,7 @@ u32 ZOR_ParticleGenerator::computeParticleToEmitCount(bool noEmission)
     {
         m_emitting = false;
         if (m_params.m_resetDelay >= 0.0f)
-            m_resetCountdown = countFromUnitFloat(m_params.m_resetDelay * 60.0f);
+            m_resetCountdown = countFromFloat(m_params.m_resetDelay * 60.0f);
         m_params.m_endOfLifeMode = 0;
     }
     return count;
@@ -425,7 +415,7 @@ void ZOR_ParticleGenerator::initNewParticleComplex(ZOR_Particle* p)
         }
         if (tp.m_emitCurveStartFrame.isActive())
         {
-            i64 f = static_cast<i64>(countFromUnitFloat(randomInCurve(tp.m_emitCurveStartFrame, m_time)));
+            i64 f = static_cast<i64>(countFromFloat(randomInCurve(tp.m_emitCurveStartFrame, m_time)));
             if (m_atlasFrameCount > 0 && f > static_cast<i64>(m_atlasFrameCount) - 1)
                 f = static_cast<i64>(m_atlasFrameCount) - 1;
             if (f > 0x7FFFFFFF)
@@ -667,7 +657,7 @@ void ZOR_ParticleGenerator::spawnAtTime(f32 T)
     else
     {
         const f32 perStep = m_params.m_emitInterval > 0.0f ? s_frameStep / m_params.m_emitInterval + 0.5f : 0.0f;
-        batch = saturatingMul(countFromUnitFloat(std::floor(perStep)), tp.m_particlesPerEmission);
+        batch = saturatingMul(countFromFloat(std::floor(perStep)), tp.m_particlesPerEmission);
         if (batch == 0)
             batch = 1;
         ageStep = age / (static_cast<f32>(n) / static_cast<f32>(batch));
