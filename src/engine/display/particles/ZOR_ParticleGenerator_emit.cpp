@@ -252,6 +252,8 @@ f32 ZOR_ParticleGenerator::nextCircleAngle()
 
 void ZOR_ParticleGenerator::initNewParticleComplex(ZOR_Particle* p)
 {
+    if (m_template == nullptr)
+        return;
     const ParticleGeneratorParameters& tp = m_template->getParameters();
     RandomLCG& random = randomLCG;
 
@@ -481,7 +483,7 @@ void ZOR_ParticleGenerator::initNewParticleComplex(ZOR_Particle* p)
 
 void ZOR_ParticleGenerator::addOneNewComplexParticle()
 {
-    if (m_aliveCount >= m_capacity)
+    if (m_template == nullptr || m_aliveCount >= m_capacity)
         return;
     ZOR_Particle* p = allocateParticle();
     if (p == nullptr)
@@ -493,13 +495,14 @@ void ZOR_ParticleGenerator::addOneNewComplexParticle()
 
 void ZOR_ParticleGenerator::initNewParticleFollow(ZOR_Particle* p)
 {
+    if (m_template == nullptr)
+        return;
     const ParticleGeneratorParameters& tp = m_template->getParameters();
     RandomLCG& random = randomLCG;
     p->m_flags &= ZOR_Particle::PAR_F_KEPT_ON_SPAWN;
     if (tp.m_orientMode == 1)
         p->m_flags |= ZOR_Particle::PAR_F_ORIENT;
     p->m_velocity = getRandomVector() * m_params.m_speedVariation;
-    p->m_totalVelocity = p->m_velocity;
     const f32 speedVar = std::fabs(m_params.m_angularSpeedVariation);
     p->m_angularSpeed = random.getRange(m_params.m_angularSpeed - speedVar, m_params.m_angularSpeed + speedVar);
     p->m_angle = 0.0f;
