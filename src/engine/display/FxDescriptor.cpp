@@ -10,10 +10,8 @@ namespace
 // The degree and radian factors the angle inputs are fed and read back with.
 constexpr f32 s_radToDeg = 57.2957763671875f;
 constexpr f32 s_degToRad = 0.01745329238474369f;
+} // namespace
 
-// A count that went through float: negative and not-a-number give 0, values
-// past the 32-bit range give 0xFFFFFFFF (an unbounded 0xFFFFFFFF comes back
-// as 2^32 and stays unbounded).
 u32 countFromFloat(f32 value)
 {
     if (!(value > 0.0f))
@@ -22,7 +20,6 @@ u32 countFromFloat(f32 value)
         return 0xFFFFFFFFu;
     return static_cast<u32>(value);
 }
-} // namespace
 
 void FxDescriptor_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {

@@ -18,6 +18,12 @@ namespace ZOR
 {
 class Seeder;
 
+// A count that went through float, truncated: negative and not-a-number
+// give 0, values past the 32-bit range give 0xFFFFFFFF (an unbounded
+// 0xFFFFFFFF comes back as 2^32 and stays unbounded). The one conversion of
+// effect and particle counts.
+u32 countFromFloat(f32 value);
+
 // The values of one playing effect that its inputs drive. The bank fills
 // them from the generator and the instance, applies the inputs and hands
 // them back.

@@ -39,16 +39,18 @@ void captureErrors(LogLevel level, const char* line, void*)
 }
 
 // What the frame steps reached, in order, with the counters of the steps
-// that have no hook of their own as they stood at that moment.
+// that have no hook of their own as they stood at that moment (the particle
+// flush is seen through a given-back pooled generator counting down).
 struct StepRecord
 {
     std::string step;
     u32 physSteps;
     u32 menuUpdates;
-    u32 particleFlushes;
+    i32 particleEntryState;
     u32 cameraEndUpdates;
 };
 std::vector<StepRecord>* g_steps = nullptr;
+i32 g_freedParticleEntry = -1;
 PhysWorld* g_phys = nullptr;
 UIMenuManager* g_menus = nullptr;
 
@@ -57,9 +59,10 @@ void record(const char* step)
     if (g_steps == nullptr)
         return;
     CameraControllerManager* camera = CameraControllerManager::getManager(0);
-    g_steps->push_back(StepRecord{
-        step, g_phys != nullptr ? g_phys->getStepCount() : 0u, g_menus != nullptr ? g_menus->getUpdateCount() : 0u,
-        ZOR_ParticleGenerator::getFlushCount(), camera != nullptr ? camera->getEndUpdateCount() : 0u});
+    g_steps->push_back(StepRecord{step, g_phys != nullptr ? g_phys->getStepCount() : 0u,
+                                  g_menus != nullptr ? g_menus->getUpdateCount() : 0u,
+                                  ZOR_ParticleGenerator::getPoolEntryState(g_freedParticleEntry),
+                                  camera != nullptr ? camera->getEndUpdateCount() : 0u});
 }
 
 class RootSceneListener : public Interface_WorldEventsListener
@@ -195,7 +198,11 @@ TEST_F(WorldManagerTest, UpdateRunsItsStepsInOrder)
     hooks.updateStims = [](f32) { record("stims"); };
     setWorldGameplayHooks(&hooks);
 
-    const u32 flushesBefore = ZOR_ParticleGenerator::getFlushCount();
+    ASSERT_TRUE(ZOR_ParticleGenerator::initPool());
+    ZOR_ParticleGenerator* generator = ZOR_ParticleGenerator::getGenerator(g_freedParticleEntry);
+    ASSERT_NE(generator, nullptr);
+    ZOR_ParticleGenerator::freeGenerator(generator, g_freedParticleEntry);
+    const i32 given = ZOR_ParticleGenerator::PoolEntryFreed;
     m_manager->update(0.5f);
 
     ASSERT_EQ(steps.size(), 2u);
@@ -204,19 +211,21 @@ TEST_F(WorldManagerTest, UpdateRunsItsStepsInOrder)
     EXPECT_EQ(steps[0].step, "pools");
     EXPECT_EQ(steps[0].physSteps, 0u);
     EXPECT_EQ(steps[0].menuUpdates, 0u);
-    EXPECT_EQ(steps[0].particleFlushes, flushesBefore);
+    EXPECT_EQ(steps[0].particleEntryState, given);
     // The stims follow physics, menus and the particle flush; the cameras
     // end the update after them.
     EXPECT_EQ(steps[1].step, "stims");
     EXPECT_EQ(steps[1].physSteps, 1u);
     EXPECT_EQ(steps[1].menuUpdates, 1u);
-    EXPECT_EQ(steps[1].particleFlushes, flushesBefore + 1);
+    EXPECT_EQ(steps[1].particleEntryState, given - 1);
     EXPECT_EQ(steps[1].cameraEndUpdates, 0u);
     EXPECT_EQ(CameraControllerManager::getManager(0)->getEndUpdateCount(), 1u);
 
     g_steps = nullptr;
     g_phys = nullptr;
     g_menus = nullptr;
+    ZOR_ParticleGenerator::freePool();
+    g_freedParticleEntry = -1;
     registry.m_physWorld = previousPhys;
     registry.m_menuManager = previousMenus;
     CameraControllerManager::destroy();

@@ -2,6 +2,9 @@
 
 #include "core/serializer/CSerializerObject.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace ZOR
 {
 void ParCurve::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -25,6 +28,49 @@ void EmitLifeTimeCurve::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->OpenGroupSuper("ParCurve");
     ParCurve::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("ParCurve");
+}
+
+namespace
+{
+bool isFinite(const Vec3d& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+} // namespace
+
+bool ParCurve::checkCooked(char* reason, u32 reasonSize) const
+{
+    if (!std::isfinite(m_timeRange) || !isFinite(m_min) || !isFinite(m_max))
+    {
+        std::snprintf(reason, reasonSize, "range or outputs not finite");
+        return false;
+    }
+    if (m_spline.m_loopMode > Spline::loop_pingpong || !std::isfinite(m_spline.m_loopPeriod))
+    {
+        std::snprintf(reason, reasonSize, "loop mode %u", m_spline.m_loopMode);
+        return false;
+    }
+    for (u32 i = 0; i < m_spline.GetNumPoints(); ++i)
+    {
+        const Spline::SplinePoint& key = m_spline.GetPointAt(i);
+        if (!std::isfinite(key.m_time) || !isFinite(key.m_point) || !isFinite(key.m_tangentIn) ||
+            !isFinite(key.m_tangentOut) || !isFinite(key.m_timeTangentIn) || !isFinite(key.m_timeTangentOut))
+        {
+            std::snprintf(reason, reasonSize, "key %u not finite", i);
+            return false;
+        }
+        if (key.m_interpolation > Spline::interp_bezier_standard)
+        {
+            std::snprintf(reason, reasonSize, "key %u interpolation %u", i, key.m_interpolation);
+            return false;
+        }
+        if (i > 0 && key.m_time < m_spline.GetPointAt(i - 1).m_time)
+        {
+            std::snprintf(reason, reasonSize, "key %u before the key ahead of it", i);
+            return false;
+        }
+    }
+    return true;
 }
 
 void ParCurve::getValue(Vec3d& out, f32 t) const

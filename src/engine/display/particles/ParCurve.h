@@ -31,6 +31,10 @@ public:
     void getValue(Vec2d& out, f32 t) const;
     void getValue(Vec3d& out, f32 t) const;
 
+    // Finite range and outputs, keys finite, in time order and of a known
+    // interpolation. False with the fault written to reason.
+    bool checkCooked(char* reason, u32 reasonSize) const;
+
     // 1 / range for a positive range, else 0.
     void computeInvTimeRange() { m_invTimeRange = m_timeRange > 0.0f ? 1.0f / m_timeRange : 0.0f; }
 

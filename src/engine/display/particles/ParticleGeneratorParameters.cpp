@@ -3,6 +3,7 @@
 #include "core/serializer/CSerializerObject.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace ZOR
 {
@@ -10,6 +11,11 @@ namespace
 {
 // The flags an older uv mode stands for (modes 0 to 6).
 constexpr u32 s_legacyUVFlags[] = {0, 1, 2, 3, 4, 8, 12};
+
+bool isFinite(const Vec3d& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 } // namespace
 
 void ParPhase::SerializeImpl(CSerializerObject* serializer, u32)
@@ -25,6 +31,112 @@ void ParPhase::SerializeImpl(CSerializerObject* serializer, u32)
     serializer->Serialize("durationVariation", m_durationVariation);
     serializer->Serialize("playFramesOnce", m_playFramesOnce);
     serializer->Serialize("blendToNext", m_blendToNext);
+}
+
+ParCurve& ParticleGeneratorParameters::getCurve(u32 index)
+{
+    ParCurve* const curves[CurveCount] = {
+        &m_curvePosition,
+        &m_curveAngle,
+        &m_curveAngularSpeed,
+        &m_curveSpeedFactor,
+        &m_curveAccelerationX,
+        &m_curveAccelerationY,
+        &m_curveAccelerationZ,
+        &m_curveSizeX,
+        &m_curveSizeY,
+        &m_curveAlpha,
+        &m_curveColor,
+        &m_curveColor2,
+        &m_curveColor3,
+        &m_curveColor4,
+        &m_curveFrame,
+        &m_emitCurveSpeed,
+        &m_emitCurveDirectionAngle,
+        &m_emitCurveInitialAngle,
+        &m_emitCurveAngularSpeed,
+        &m_emitCurveRate,
+        &m_emitCurveLifetime,
+        &m_emitCurveAlpha,
+        &m_emitCurveParticleAlpha,
+        &m_emitCurveColor,
+        &m_emitCurveParticleColor,
+        &m_emitCurveSizeScale,
+        &m_emitCurveParticleScale,
+        &m_emitCurveAcceleration,
+        &m_emitCurveGravity,
+        &m_emitCurveStartFrame,
+    };
+    return *curves[index < CurveCount ? index : 0];
+}
+
+const ParCurve& ParticleGeneratorParameters::getCurve(u32 index) const
+{
+    return const_cast<ParticleGeneratorParameters*>(this)->getCurve(index);
+}
+
+bool ParticleGeneratorParameters::checkCooked(char* reason, u32 reasonSize) const
+{
+    struct ModeRange
+    {
+        const char* name;
+        u32 value;
+        u32 max;
+    };
+    const ModeRange modes[] = {
+        {"end-of-life mode", m_endOfLifeMode, 3},
+        {"orient mode", m_orientMode, 3},
+        {"transform mode", m_transformMode, 2},
+        {"spawn scale mode", m_spawnScaleMode, 2},
+        {"spawn shape", m_spawnShape, 5},
+        {"generator mode", m_generatorMode, 2},
+        {"emit mode", m_emitMode, 2},
+    };
+    for (const ModeRange& mode : modes)
+    {
+        if (mode.value > mode.max)
+        {
+            std::snprintf(reason, reasonSize, "%s %u out of range", mode.name, mode.value);
+            return false;
+        }
+    }
+    const f32 timings[] = {m_resetDelay,  m_generationEndTime, m_emitInterval,   m_emitIntervalVariation,
+                           m_prewarmTime, m_speedMin,          m_speedVariation, m_velocityDamping,
+                           m_radiusMin,   m_radiusMax,         m_sizeRatio,      m_pathSpacing};
+    bool finite = isFinite(m_gravity) && isFinite(m_acceleration);
+    for (f32 value : timings)
+        finite = finite && std::isfinite(value);
+    if (!finite)
+    {
+        std::snprintf(reason, reasonSize, "a timing, speed or acceleration not finite");
+        return false;
+    }
+    for (u32 i = 0; i < m_phases.size(); ++i)
+    {
+        const ParPhase& phase = m_phases[i];
+        if (!std::isfinite(phase.m_duration) || !std::isfinite(phase.m_durationVariation))
+        {
+            std::snprintf(reason, reasonSize, "phase %u duration not finite", i);
+            return false;
+        }
+        if (phase.m_frameStart < -1 || phase.m_frameStart > MaxFrame || phase.m_frameEnd < -1 ||
+            phase.m_frameEnd > MaxFrame)
+        {
+            std::snprintf(reason, reasonSize, "phase %u frames %d..%d out of range", i, phase.m_frameStart,
+                          phase.m_frameEnd);
+            return false;
+        }
+    }
+    for (u32 i = 0; i < CurveCount; ++i)
+    {
+        char curveReason[96];
+        if (!getCurve(i).checkCooked(curveReason, sizeof(curveReason)))
+        {
+            std::snprintf(reason, reasonSize, "curve %u: %s", i, curveReason);
+            return false;
+        }
+    }
+    return true;
 }
 
 f32 ParticleGeneratorParameters::computeMaxSumPhaseTime() const
@@ -131,41 +243,8 @@ void ParticleGeneratorParameters::SerializeImpl(CSerializerObject* serializer, u
     serializer->Serialize("lit", m_lit);
     serializer->Serialize("phases", m_phases, flags);
 
-    ParCurve* const curves[] = {
-        &m_curvePosition,
-        &m_curveAngle,
-        &m_curveAngularSpeed,
-        &m_curveSpeedFactor,
-        &m_curveAccelerationX,
-        &m_curveAccelerationY,
-        &m_curveAccelerationZ,
-        &m_curveSizeX,
-        &m_curveSizeY,
-        &m_curveAlpha,
-        &m_curveColor,
-        &m_curveColor2,
-        &m_curveColor3,
-        &m_curveColor4,
-        &m_curveFrame,
-        &m_emitCurveSpeed,
-        &m_emitCurveDirectionAngle,
-        &m_emitCurveInitialAngle,
-        &m_emitCurveAngularSpeed,
-        &m_emitCurveRate,
-        &m_emitCurveLifetime,
-        &m_emitCurveAlpha,
-        &m_emitCurveParticleAlpha,
-        &m_emitCurveColor,
-        &m_emitCurveParticleColor,
-        &m_emitCurveSizeScale,
-        &m_emitCurveParticleScale,
-        &m_emitCurveAcceleration,
-        &m_emitCurveGravity,
-        &m_emitCurveStartFrame,
-    };
-    static_assert(sizeof(curves) / sizeof(curves[0]) == 30);
-    for (ParCurve* curve : curves)
-        curve->Serialize(serializer, flags);
+    for (u32 i = 0; i < CurveCount; ++i)
+        getCurve(i).Serialize(serializer, flags);
 
     serializer->SerializeEnum("spawnShape", m_spawnShape);
     serializer->SerializeEnum("generatorMode", m_generatorMode);

@@ -53,6 +53,18 @@ public:
     // default particle lifetime (0 without phases).
     f32 computeMaxSumPhaseTime() const;
 
+    // What cooked data must hold for the generator to run: modes within
+    // their ranges (an older uv mode past 6 maps to no flags and is kept),
+    // finite timings, frames in [-1, MaxFrame], curve keys finite and in
+    // time order. False with the first fault written to reason.
+    bool checkCooked(char* reason, u32 reasonSize) const;
+    static constexpr i32 MaxFrame = 0xFFFF;
+
+    // The thirty curves in cooked order (0 for an index past them).
+    static constexpr u32 CurveCount = 30;
+    ParCurve& getCurve(u32 index);
+    const ParCurve& getCurve(u32 index) const;
+
     // Flag values of m_uvFlags.
     enum UVFlags : u32
     {

@@ -2,6 +2,9 @@
 
 #include "core/serializer/CSerializerObject.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace ZOR
 {
 ZOR_ParticleGenerator_Template::ZOR_ParticleGenerator_Template(const ZOR_ParticleGenerator_Template& other)
@@ -48,5 +51,43 @@ void ZOR_ParticleGenerator_Template::SerializeImpl(CSerializerObject* serializer
     serializer->Serialize("frameRate", m_frameRate);
     m_parameters.Serialize(serializer, flags);
     serializer->SerializeEnum("zSortMode", m_zSortMode);
+    if (serializer->isReading() && !serializer->hasFailed())
+    {
+        char reason[160];
+        if (!checkCooked(reason, sizeof(reason)))
+        {
+            char line[200];
+            std::snprintf(line, sizeof(line), "particle generator template refused: %s", reason);
+            serializer->setFailed(line);
+        }
+    }
+}
+
+bool ZOR_ParticleGenerator_Template::checkCooked(char* reason, u32 reasonSize) const
+{
+    if (m_zSortMode > ZSort_NewerFirst)
+    {
+        std::snprintf(reason, reasonSize, "z-sort mode %u out of range", m_zSortMode);
+        return false;
+    }
+    const i32 maxFrame = ParticleGeneratorParameters::MaxFrame;
+    if (m_frameStart < -1 || m_frameStart > maxFrame || m_frameEnd < -1 || m_frameEnd > maxFrame)
+    {
+        std::snprintf(reason, reasonSize, "frames %d..%d out of range", m_frameStart, m_frameEnd);
+        return false;
+    }
+    if (!std::isfinite(m_frameRate))
+    {
+        std::snprintf(reason, reasonSize, "frame rate not finite");
+        return false;
+    }
+    return m_parameters.checkCooked(reason, reasonSize);
+}
+
+void ZOR_ParticleGenerator_Template::onLoaded(ResourceContainer* container)
+{
+    if (container == nullptr || m_amvPath.isEmpty())
+        return;
+    m_amvResource = container->addResourceFromFile(Resource::ResourceType_AnimMeshVertex, m_amvPath);
 }
 } // namespace ZOR

@@ -35,6 +35,13 @@ public:
     ZOR_ParticleGenerator_Template& operator=(const ZOR_ParticleGenerator_Template& other);
     ~ZOR_ParticleGenerator_Template() override = default;
 
+    // Adds the animation-mesh file (when named) to the container.
+    void onLoaded(ResourceContainer* container);
+    // What cooked data must hold: the z-sort mode in range, frames in
+    // [-1, MaxFrame], then the parameters' checks. A read that fails them
+    // fails the serializer with a log line.
+    bool checkCooked(char* reason, u32 reasonSize) const;
+
     const ParticleGeneratorParameters& getParameters() const { return m_parameters; }
     ParticleGeneratorParameters& getParameters() { return m_parameters; }
 

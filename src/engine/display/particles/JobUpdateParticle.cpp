@@ -1,0 +1,601 @@
+#include "engine/display/particles/JobUpdateParticle.h"
+
+#include "engine/display/Texture.h"
+#include "engine/display/particles/ZOR_ParticleGenerator.h"
+#include "engine/display/particles/ZOR_ParticleGenerator_Template.h"
+
+#include <cmath>
+
+namespace ZOR
+{
+namespace
+{
+constexpr f32 s_degToRad = 0.017453292f;
+// Phase changes one particle may go through in one complex update.
+constexpr u32 MaxPhaseChanges = 256;
+
+// x + fraction x (y - x) of the curve's first two outputs at t.
+f32 mixCurve(const ParCurve& curve, f32 t, f32 fraction)
+{
+    Vec3d v;
+    curve.getValue(v, t);
+    return v.x + fraction * (v.y - v.x);
+}
+
+u32 colorByte(u32 color, u32 k)
+{
+    return (color >> (8u * k)) & 0xFFu;
+}
+
+u32 effectivePhaseCount(const ZOR_ParticleGenerator* g)
+{
+    const ParticleGeneratorInstanceParameters& params = g->getParameters();
+    return params.m_phaseCount < params.m_phases.size() ? params.m_phaseCount : params.m_phases.size();
+}
+
+Vec2d uvScaleOf(const Texture* texture)
+{
+    return Vec2d(texture->getDoubleUFlag() == 1 ? 2.0f : 1.0f, texture->getDoubleVFlag() == 1 ? 2.0f : 1.0f);
+}
+
+Vec2d sizeScaleAt(const ZOR_ParticleGenerator* g)
+{
+    const ParCurve& curve = g->getTemplate()->getParameters().m_emitCurveSizeScale;
+    Vec2d scale(1.0f, 1.0f);
+    if (curve.isActive())
+        curve.getValue(scale, g->getTime());
+    return scale;
+}
+
+void scaleSize(ZOR_Particle* p, const Vec2d& s)
+{
+    p->m_size.x *= s.x;
+    p->m_size.y *= s.y;
+}
+
+void killParticle(ZOR_ParticleGenerator* g, ZOR_Particle* p)
+{
+    g->deallocateParticle(p);
+    if (g->m_aliveCount > 0)
+        --g->m_aliveCount;
+}
+
+VertexPCT* quadSlot(ZOR_ParticleGenerator* g, u32 quad)
+{
+    return 4 * quad + 4 <= g->m_vertices.size() ? &g->m_vertices[4 * quad] : nullptr;
+}
+} // namespace
+
+void JobUpdateParticle::execute(bool publishNow)
+{
+    mainJobUpdateParticle(&m_context, publishNow);
+}
+
+void JobUpdateParticle::synchronize()
+{
+    ZOR_ParticleGenerator* g = m_context.m_generator;
+    if (g != nullptr && g->computesBoundsFromParticles())
+        g->m_params.m_publishedBounds = g->m_params.m_workBounds;
+}
+
+void mainJobUpdateParticle(JobUpdateParticleContext* context, bool publishNow)
+{
+    ZOR_ParticleGenerator* g = context->m_generator;
+    if (g == nullptr || g->getTemplate() == nullptr)
+        return;
+    ParticleGeneratorInstanceParameters& params = g->m_params;
+    const ZOR_ParticleGenerator_Template* tpl = g->getTemplate();
+    const f32 dt = context->m_dt;
+
+    // 1. Work box.
+    const bool transformActive = g->isTransformActive();
+    if (g->computesBoundsFromParticles() || (transformActive && params.m_localSpace))
+        params.m_workBounds = AABB(params.m_position.truncateTo2D());
+    else if (transformActive)
+        params.m_workBounds = AABB(Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f));
+
+    // 2. Prewarm.
+    const f32 prewarm = tpl->getParameters().m_prewarmTime;
+    if (!context->m_noEmission && g->m_emittedCount == 0 && prewarm != 0.0f)
+        g->spawnAtTime(prewarm - dt > 0.0f ? prewarm - dt : 0.0f);
+
+    // 3. Mode.
+    if (params.m_generatorMode == 2)
+        updateModeManual(g, dt);
+    else if (params.m_generatorMode == 0)
+        updateModeFollow(g, dt, context->m_noEmission);
+    else
+        updateModeComplex(g, dt, context->m_noEmission);
+
+    // 4, 5. Box.
+    if (g->computesBoundsFromParticles())
+    {
+        const f32 pivot = params.m_pivot.norm();
+        if (pivot > 0.0f)
+        {
+            AABB& box = params.m_workBounds;
+            box.setMin(box.getMin() - Vec2d(pivot, pivot));
+            box.setMax(box.getMax() + Vec2d(pivot, pivot));
+        }
+    }
+    if (transformActive)
+        g->transformBoundingBoxWithMatrix();
+
+    // 6. Animation-mesh instances.
+    if (g->hasAMVResource())
+    {
+        g->m_amvInstances.clear();
+        const ZOR_Particle* particles = g->getParticles();
+        for (u32 i = 0; i < g->getCapacity(); ++i)
+        {
+            const ZOR_Particle& p = particles[i];
+            if (!p.isAlive())
+                continue;
+            SingleAnimDataRuntime instance;
+            instance.m_color = Color(colorByte(p.m_color, 0) / 255.0f, colorByte(p.m_color, 1) / 255.0f,
+                                     colorByte(p.m_color, 2) / 255.0f, colorByte(p.m_color, 3) / 255.0f);
+            instance.m_anim = p.m_animIndex;
+            instance.m_frame = static_cast<u32>(p.m_frame < 0 ? 0 : p.m_frame);
+            instance.m_transform.setFrom(p.m_position, Vec2d(std::cos(p.m_angle), std::sin(p.m_angle)), p.m_size,
+                                         p.hasFlag(ZOR_Particle::PAR_F_FLIP_U));
+            g->m_amvInstances.push_back(instance);
+        }
+    }
+
+    // 7. Publication.
+    if (publishNow && g->computesBoundsFromParticles())
+        params.m_publishedBounds = params.m_workBounds;
+}
+
+void updateBlend(ZOR_Particle* p, f32 e)
+{
+    const f32 f = p->m_phaseDuration != 0.0f ? e / p->m_phaseDuration : 0.0f;
+    u32 color = 0;
+    for (u32 k = 0; k < 4; ++k)
+    {
+        const f32 start = static_cast<f32>(colorByte(p->m_colorStart, k));
+        const f32 end = static_cast<f32>(colorByte(p->m_colorEnd, k));
+        const f32 value = start + (end - start) * f;
+        // Kept within a byte when the phase runs past its end.
+        const u32 byte = !(value > 0.0f) ? 0u : (value >= 255.0f ? 255u : static_cast<u32>(value));
+        color |= byte << (8u * k);
+    }
+    p->m_color = color;
+    p->m_size = p->m_sizeStart + (p->m_sizeEnd - p->m_sizeStart) * f;
+}
+
+void updateBlendings(ZOR_Particle* p, ZOR_ParticleGenerator* g)
+{
+    const ParticleGeneratorParameters& tp = g->getTemplate()->getParameters();
+    if (p->hasFlag(ZOR_Particle::PAR_F_BLEND))
+        updateBlend(p, g->getTime() - p->m_phaseStartTime);
+    const f32 h = g->getLifeFraction(p);
+
+    if (tp.m_curveAlpha.isActive())
+    {
+        f32 a = mixCurve(tp.m_curveAlpha, h, p->seedByte(3));
+        if (tp.m_emitCurveParticleAlpha.isActive())
+            a *= static_cast<f32>(colorByte(p->m_colorStart, 3)) / 255.0f;
+        p->m_color = (p->m_color & 0x00FFFFFFu) | (particleClamp255(a) << 24);
+    }
+
+    if (tp.m_curveColor.isActive())
+    {
+        Vec3d c;
+        if (tp.m_blendColorCurves && tp.m_curveColor2.isActive())
+        {
+            Vec3d c1;
+            Vec3d c2;
+            tp.m_curveColor.getValue(c1, h);
+            tp.m_curveColor2.getValue(c2, h);
+            const f32 w = p->seedByte(1);
+            c = c1 + (c2 - c1) * w;
+        }
+        else
+        {
+            const ParCurve* variants[4] = {&tp.m_curveColor, &tp.m_curveColor2, &tp.m_curveColor3, &tp.m_curveColor4};
+            variants[p->getColorVariant() & 3u]->getValue(c, h);
+        }
+        if (tp.m_emitCurveParticleColor.isActive())
+        {
+            c.x *= static_cast<f32>(colorByte(p->m_colorStart, 0)) / 255.0f;
+            c.y *= static_cast<f32>(colorByte(p->m_colorStart, 1)) / 255.0f;
+            c.z *= static_cast<f32>(colorByte(p->m_colorStart, 2)) / 255.0f;
+        }
+        p->m_color = (p->m_color & 0xFF000000u) | particleClamp255(c.x) | (particleClamp255(c.y) << 8) |
+                     (particleClamp255(c.z) << 16);
+    }
+
+    if (tp.m_curveSizeX.isActive())
+    {
+        const f32 width = mixCurve(tp.m_curveSizeX, h, p->seedByte(0));
+        const f32 ratio = g->getParameters().m_sizeRatio;
+        f32 height = width;
+        if (ratio != 0.0f)
+            height = width * ratio;
+        else if (tp.m_curveSizeY.isActive())
+            height = mixCurve(tp.m_curveSizeY, h, p->seedByte(2));
+        p->m_size = Vec2d(width, height);
+        if (tp.m_emitCurveParticleScale.isActive())
+        {
+            p->m_size.x *= p->m_sizeStart.x;
+            p->m_size.y *= p->m_sizeStart.y;
+        }
+    }
+}
+
+void updateModeFollow(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
+{
+    g->m_time += dt;
+    const Texture* texture = g->getLoadedTexture();
+    if (texture == nullptr)
+    {
+        g->m_quadCount = 0;
+        return;
+    }
+    const Vec2d uvScale = uvScaleOf(texture);
+    ParticleGeneratorInstanceParameters& params = g->m_params;
+
+    const u32 toEmit = g->computeParticleToEmitCount(noEmission);
+    for (u32 i = 0; i < toEmit && g->m_aliveCount < g->m_capacity; ++i)
+    {
+        ZOR_Particle* p = g->allocateParticle();
+        if (p == nullptr)
+            break;
+        g->initNewParticleFollow(p);
+        ++g->m_aliveCount;
+        ++g->m_emittedCount;
+    }
+
+    const Vec2d sizeScale = sizeScaleAt(g);
+    const u32 phaseCount = effectivePhaseCount(g);
+    const Vec3d acceleration = g->m_localGravity + params.m_acceleration;
+    const f32 time = g->m_time;
+    const u32 toVisit = g->m_aliveCount;
+    u32 quads = 0;
+    ZOR_Particle* particles = g->getParticles();
+    for (u32 i = 0, seen = 0; i < g->m_capacity && seen < toVisit; ++i)
+    {
+        ZOR_Particle* p = &particles[i];
+        if (!p->isAlive())
+            continue;
+        ++seen;
+        if (p->m_phaseDuration <= time - p->m_phaseStartTime)
+        {
+            ++p->m_phase;
+            if (p->m_phase >= phaseCount)
+            {
+                if (!p->hasFlag(ZOR_Particle::PAR_F_LOOP))
+                {
+                    killParticle(g, p);
+                    continue;
+                }
+                p->m_phase = 0;
+            }
+            g->initToNextPhase(p, time);
+        }
+        p->m_velocity = (p->m_velocity + acceleration * dt) * params.m_velocityDamping;
+        p->m_position += p->m_velocity * dt;
+        p->m_angle += p->m_angularSpeed * dt;
+        updateBlendings(p, g);
+        scaleSize(p, sizeScale);
+        if (p->hasFlag(ZOR_Particle::PAR_F_ANIMATED))
+            g->updateParticleAnim(p, time - p->m_phaseStartTime);
+        g->SetUVFromUVmode(p);
+        g->updateAABB(p);
+        if (VertexPCT* out = quadSlot(g, quads))
+        {
+            g->fillNormal(p, texture, out, uvScale);
+            ++quads;
+        }
+    }
+    g->m_quadCount = quads;
+}
+
+void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
+{
+    g->m_time += dt;
+    const Texture* texture = g->getLoadedTexture();
+    if (texture == nullptr)
+    {
+        g->m_quadCount = 0;
+        return;
+    }
+    const Vec2d uvScale = uvScaleOf(texture);
+    ParticleGeneratorInstanceParameters& params = g->m_params;
+    const ZOR_ParticleGenerator_Template* tpl = g->getTemplate();
+    const ParticleGeneratorParameters& tp = tpl->getParameters();
+    RandomLCG& random = ZOR_ParticleGenerator::randomLCG;
+
+    const u32 toEmit = g->computeParticleToEmitCount(noEmission);
+    for (u32 i = 0; i < toEmit; ++i)
+        g->addOneNewComplexParticle();
+    g->updateZSort();
+
+    const f32 time = g->m_time;
+    ZOR_Particle* particles = g->getParticles();
+
+    // Particles riding the owner's path.
+    const BezierCurve4<Vec3d>* path = g->m_path;
+    const bool ridePath = params.m_pathDirection != 0 && path != nullptr && path->getNumEdges() > 0;
+    const f32 pathLength = ridePath ? path->getTotalLength() : 0.0f;
+    if (ridePath)
+    {
+        for (u32 i = 0, seen = 0; i < g->m_capacity && seen < g->m_aliveCount; ++i)
+        {
+            ZOR_Particle* p = &particles[i];
+            if (!p->isAlive())
+                continue;
+            ++seen;
+            if (p->m_pathDistance > pathLength)
+                continue;
+            f32 s = p->m_velocity.norm();
+            if (params.m_pathDirection >= 1)
+            {
+                p->m_pathDistance += dt * s;
+            }
+            else
+            {
+                if (p->m_pathDistance - dt * s < 0.0f)
+                    continue;
+                p->m_pathDistance -= dt * s;
+                s = -s;
+            }
+            if (p->m_pathDistance <= pathLength)
+            {
+                Vec3d point;
+                Vec3d tangent;
+                getPathPointAtDistance(*path, p->m_pathDistance, point, tangent);
+                p->m_velocity = tangent * s;
+            }
+        }
+    }
+
+    const Vec2d sizeScale = sizeScaleAt(g);
+    const u32 phaseCount = effectivePhaseCount(g);
+    const Vec3d acceleration = g->m_localGravity + params.m_acceleration;
+    const bool drawsMesh = g->hasAMVResource();
+    const bool anyAccelerationCurve =
+        tp.m_curveAccelerationX.isActive() || tp.m_curveAccelerationY.isActive() || tp.m_curveAccelerationZ.isActive();
+    const u32 toVisit = g->m_aliveCount;
+    u32 quads = 0;
+    for (u32 i = 0, seen = 0; i < g->m_capacity && seen < toVisit; ++i)
+    {
+        ZOR_Particle* p = &particles[i];
+        if (!p->isAlive())
+            continue;
+        ++seen;
+
+        // End of lifetime.
+        if (tpl->m_loopPhases == 0 && time >= p->m_deathTime)
+        {
+            switch (params.m_endOfLifeMode)
+            {
+            case 0:
+                killParticle(g, p);
+                continue;
+            case 2:
+                p->m_deathTime = time + (p->m_deathTime - p->m_birthTime);
+                p->m_birthTime = time;
+                break;
+            case 3:
+                p->m_flags |= ZOR_Particle::PAR_F_FROZEN;
+                break;
+            default:
+                break;
+            }
+        }
+
+        if (!p->hasFlag(ZOR_Particle::PAR_F_FROZEN))
+        {
+            // Ground.
+            if (tp.m_groundCollision)
+            {
+                f32 ground;
+                if (tp.m_groundFromSpawnHeight)
+                    ground = params.m_localSpace ? 0.0f : p->m_spawnHeight;
+                else
+                    ground = params.m_localSpace ? -g->getParticlesSpawnPoint().y : 0.0f;
+                ground += tp.m_groundOffset;
+                if (ground > p->m_position.y)
+                {
+                    if (p->m_bounceCount < p->m_maxBounces)
+                    {
+                        ++p->m_bounceCount;
+                        const f32 k = random.getRange(tp.m_bounceRestitutionMin, tp.m_bounceRestitutionMax);
+                        p->m_velocity.y = -k * p->m_velocity.y;
+                        p->m_forceVelocity.y = -k * p->m_forceVelocity.y;
+                        if (tp.m_bounceDampHorizontal)
+                        {
+                            p->m_velocity.x *= k;
+                            p->m_forceVelocity.x *= k;
+                        }
+                        if (tp.m_bounceDampRotation)
+                            p->m_angularSpeed *= k;
+                        p->m_position.y = ground;
+                    }
+                    else if (tp.m_killAfterBounces)
+                    {
+                        killParticle(g, p);
+                        continue;
+                    }
+                    else
+                    {
+                        p->m_position.y = ground;
+                        p->m_velocity.x = p->m_velocity.y = 0.0f;
+                        p->m_forceVelocity.x = p->m_forceVelocity.y = 0.0f;
+                    }
+                }
+            }
+
+            // Phases; the overshoot carries into the next phase. Phases that
+            // take no time cannot hold the particle: a whole round of them
+            // ends it. Past MaxPhaseChanges in one update the rest of the
+            // overshoot is dropped (the phase starts now).
+            f32 e = time - p->m_phaseStartTime;
+            bool died = false;
+            u32 emptyPhases = 0;
+            u32 changes = 0;
+            while (p->m_phaseDuration <= e)
+            {
+                if (++changes > MaxPhaseChanges)
+                {
+                    e = 0.0f;
+                    p->m_phaseStartTime = time;
+                    break;
+                }
+                const f32 finished = p->m_phaseDuration;
+                emptyPhases = finished > 0.0f ? 0 : emptyPhases + 1;
+                ++p->m_phase;
+                if (p->m_phase >= phaseCount)
+                {
+                    if (noEmission || !p->hasFlag(ZOR_Particle::PAR_F_LOOP) || emptyPhases > phaseCount)
+                    {
+                        died = true;
+                        break;
+                    }
+                    p->m_phase = 0;
+                }
+                e -= finished;
+                g->initToNextPhase(p, time - e);
+            }
+            if (died)
+            {
+                killParticle(g, p);
+                continue;
+            }
+
+            // Movement.
+            const bool riding = ridePath && p->m_pathDistance <= pathLength;
+            if (tp.m_curvePosition.isActive() && !riding)
+            {
+                Vec3d offset;
+                tp.m_curvePosition.getValue(offset, g->getLifeFraction(p));
+                const Vec3d next = params.m_position + offset;
+                if (dt != 0.0f)
+                {
+                    p->m_velocity = (next - p->m_position) / dt;
+                    p->m_totalVelocity = p->m_velocity;
+                }
+                p->m_position = next;
+            }
+            else
+            {
+                p->m_forceVelocity += acceleration * dt;
+                if (anyAccelerationCurve)
+                {
+                    const f32 h = g->getLifeFraction(p);
+                    f32 ax = tp.m_curveAccelerationX.isActive() ? mixCurve(tp.m_curveAccelerationX, h, p->seedByte(3))
+                                                                : 0.0f;
+                    if (params.m_flipped && tp.m_flipAccelerationX)
+                        ax = -ax;
+                    const f32 ay = tp.m_curveAccelerationY.isActive()
+                                       ? mixCurve(tp.m_curveAccelerationY, h, p->seedByte(0))
+                                       : 0.0f;
+                    const f32 az = tp.m_curveAccelerationZ.isActive()
+                                       ? mixCurve(tp.m_curveAccelerationZ, h, p->seedByte(2))
+                                       : 0.0f;
+                    p->m_forceVelocity += Vec3d(ax, ay, az) * dt;
+                }
+                p->m_velocity *= params.m_velocityDamping;
+                Vec3d total = p->m_velocity;
+                if (tp.m_curveSpeedFactor.isActive())
+                    total *= mixCurve(tp.m_curveSpeedFactor, g->getLifeFraction(p), p->seedByte(1));
+                p->m_totalVelocity = total + p->m_forceVelocity;
+                p->m_position += p->m_totalVelocity * dt;
+            }
+
+            if (tp.m_curveAngularSpeed.isActive())
+            {
+                const u32 bits = ((p->m_seed >> 7) & 0xFu) | ((p->m_seed >> 19) & 0xF0u);
+                p->m_angularSpeed =
+                    mixCurve(tp.m_curveAngularSpeed, g->getLifeFraction(p), static_cast<f32>(bits) / 255.0f) *
+                    s_degToRad;
+            }
+
+            if (p->hasFlag(ZOR_Particle::PAR_F_ORIENT))
+            {
+                const Vec3d v = p->m_totalVelocity.normalized();
+                p->m_angle = p->m_baseAngle + std::atan2(v.y, v.x);
+                if (params.m_flipped && tp.m_flipOrientation)
+                    p->m_angle -= MTH_PI;
+            }
+            else if (p->hasFlag(ZOR_Particle::PAR_F_FACE_AWAY))
+            {
+                const Vec3d away = (p->m_position - params.m_position).normalized();
+                p->m_angle = p->m_baseAngle + std::atan2(away.y, away.x);
+            }
+            else if (tp.m_curveAngle.isActive())
+            {
+                p->m_angle = mixCurve(tp.m_curveAngle, g->getLifeFraction(p), p->seedByte(2)) * s_degToRad;
+            }
+            else
+            {
+                p->m_angle += p->m_angularSpeed * dt;
+            }
+
+            updateBlendings(p, g);
+            scaleSize(p, sizeScale);
+            if (p->hasFlag(ZOR_Particle::PAR_F_ANIMATED))
+                g->updateParticleAnim(p, e);
+            g->SetUVFromUVmode(p);
+        }
+
+        g->updateAABB(p);
+        if (!drawsMesh)
+        {
+            if (VertexPCT* out = quadSlot(g, quads))
+                g->fillNormal(p, texture, out, uvScale);
+        }
+        ++quads;
+    }
+    g->m_quadCount = quads;
+}
+
+void updateModeManual(ZOR_ParticleGenerator* g, f32 dt)
+{
+    g->m_time += dt;
+    const Texture* texture = g->getLoadedTexture();
+    if (texture == nullptr)
+    {
+        g->m_quadCount = 0;
+        return;
+    }
+    const Vec2d uvScale = uvScaleOf(texture);
+    const Vec2d sizeScale = sizeScaleAt(g);
+    const u32 phaseCount = effectivePhaseCount(g);
+    const f32 time = g->m_time;
+    ZOR_Particle* particles = g->getParticles();
+    u32 quads = 0;
+    for (u32 i = 0; i < g->m_capacity; ++i)
+    {
+        ZOR_Particle* p = &particles[i];
+        if (!p->isAlive())
+            continue;
+        if (phaseCount > 0 && p->m_phaseDuration <= time - p->m_phaseStartTime)
+        {
+            ++p->m_phase;
+            // Past the last phase the particle restarts when its phases
+            // loop, else it holds on the last phase at its final values.
+            if (p->m_phase >= phaseCount)
+                p->m_phase = p->hasFlag(ZOR_Particle::PAR_F_LOOP) ? 0 : phaseCount - 1;
+            g->initToNextPhase(p, time);
+        }
+        updateBlendings(p, g);
+        scaleSize(p, sizeScale);
+        if (p->hasFlag(ZOR_Particle::PAR_F_ORIENT))
+        {
+            const Vec3d v = p->m_velocity.normalized();
+            p->m_angle = g->getParameters().m_initialAngle + std::atan2(v.y, v.x);
+        }
+        if (VertexPCT* out = quadSlot(g, quads))
+        {
+            g->fillNormal(p, texture, out, uvScale);
+            ++quads;
+        }
+        if (p->hasFlag(ZOR_Particle::PAR_F_ANIMATED))
+            g->updateParticleAnim(p, time - p->m_phaseStartTime);
+    }
+    g->m_quadCount = quads;
+}
+} // namespace ZOR
