@@ -161,7 +161,8 @@ void GFXAdapter_Common<Platform>::drawMesh(const PrimitiveContext& pc, ZOR_Mesh&
     // of a batched mesh starts further in the buffer); the others from the
     // buffer's start.
     u32 boundFirstVertex = 0;
-    const auto bindFrom = [&](u32 firstVertex) {
+    const auto bindFrom = [&](u32 firstVertex)
+    {
         if (firstVertex == boundFirstVertex)
             return;
         static_cast<Platform*>(this)->setVertexBuffer(buffer, firstVertex);

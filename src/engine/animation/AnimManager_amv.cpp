@@ -171,7 +171,7 @@ void AMVInfo::computeMeshListJobbed()
     // the previous frame's.
     if (m_mesh.m_vertexBufferPair[0] != nullptr && m_mesh.m_vertexBufferPair[1] != nullptr)
         m_mesh.m_vertexBuffer = m_mesh.m_vertexBuffer == m_mesh.m_vertexBufferPair[0] ? m_mesh.m_vertexBufferPair[1]
-                                                                                   : m_mesh.m_vertexBufferPair[0];
+                                                                                      : m_mesh.m_vertexBufferPair[0];
     if (total != 0 && m_mesh.m_vertexBuffer != nullptr)
     {
         void* write = nullptr;
@@ -288,9 +288,8 @@ void AnimManager::AnimMeshVertexDraw2D(const View& view)
         {
             AMVInfo& batch = list.m_batches[b];
             if ((batch.m_renderData.m_viewMask & mask) != 0)
-                adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_2D>(view, &batch.m_mesh,
-                                                                             batch.m_renderData.m_z,
-                                                                             ObjectRef::InvalidRef);
+                adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_2D>(
+                    view, &batch.m_mesh, batch.m_renderData.m_z, ObjectRef::InvalidRef);
         }
     }
     m_drawnSinceStart = true;

@@ -428,8 +428,7 @@ TEST_F(AnimMeshVertexBatchTest, ReleasedMaterialsLeaveTheirBatchesDrawnInNoPass)
     const u32 otherId = m_anims->getAnimMeshVertexIdFromMaterial(other);
     m_anims->computeAnimMeshVertex(book.data, &instance, &instance + 1, keyOf(m_materialId), Transform3d::Identity(),
                                    false);
-    m_anims->computeAnimMeshVertex(book.data, &instance, &instance + 1, keyOf(otherId), Transform3d::Identity(),
-                                   true);
+    m_anims->computeAnimMeshVertex(book.data, &instance, &instance + 1, keyOf(otherId), Transform3d::Identity(), true);
     m_anims->computeAnimMeshVertex(book.data, &instance, &instance + 1, keyOf(99), Transform3d::Identity(), false);
     m_anims->fillAnimMeshVertex();
     ASSERT_EQ(batch().m_mesh.m_materials.size(), 1u);
