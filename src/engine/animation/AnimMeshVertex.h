@@ -98,8 +98,9 @@ public:
     // per patch, getVertexCount of them): corners placed by placement x the
     // instance's transform at their combined depth, colour = instance colour
     // x colour x the corner's opacity step (clamped to 0..1), texture
-    // coordinates from the patch's own index or, with a redirect table, the
-    // table's entry (kept when the redirected four leave m_uvs). An
+    // coordinates from the patch's own index or, with a redirect table (of
+    // 4 x m_quadValues entries), the table's entry (kept for an index past
+    // the table or when the redirected four leave m_uvs). An
     // animation out of range or without frames writes nothing. True when the
     // frame was written whole.
     bool fillVertexPCT(VertexPCT* out, const SingleAnimDataRuntime& instance, const Transform3d& placement,

@@ -50,6 +50,8 @@ bool AnimMeshVertex::fillVertexPCT_Tpl(VertexPCT* out, const SingleAnimDataRunti
     const u32 rgb = channelByte(c.m_r) | (channelByte(c.m_g) << 8) | (channelByte(c.m_b) << 16);
     const u32 uvCount = m_uvs.size();
     const Vec2d* uvs = m_uvs.data();
+    // Redirect tables hold four entries per quad value.
+    const u64 redirectCount = static_cast<u64>(m_quadValues.size()) * 4;
 
     const PatchData* patch = m_patches.data() + frame.m_firstPatch;
     const PatchData* const last = patch + frame.m_patchCount;
@@ -58,9 +60,14 @@ bool AnimMeshVertex::fillVertexPCT_Tpl(VertexPCT* out, const SingleAnimDataRunti
         u32 uv = patch->m_uvIndex;
         if constexpr (Redirect)
         {
-            const u32 redirected = instance.m_uvRedirect[uv];
-            if (static_cast<u64>(redirected) + 4 <= uvCount)
-                uv = redirected;
+            // An index past the table, or a redirect whose four coordinates
+            // leave m_uvs, keeps the patch's own coordinates.
+            if (uv < redirectCount)
+            {
+                const u32 redirected = instance.m_uvRedirect[uv];
+                if (static_cast<u64>(redirected) + 4 <= uvCount)
+                    uv = redirected;
+            }
         }
         const u32 alphaEven = channelByte(c.m_a * gs_alphaFloat4Array.m_entries[patch->m_alphaIndices & 0xFFu].m_a);
         const u32 alphaOdd = channelByte(c.m_a * gs_alphaFloat4Array.m_entries[patch->m_alphaIndices >> 8].m_a);

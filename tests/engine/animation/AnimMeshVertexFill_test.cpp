@@ -226,7 +226,8 @@ TEST(AnimMeshVertexFill, RedirectTableReplacesTheTextureIndex)
 {
     Flipbook book({1});
     book.data.m_patches[0].m_uvIndex = 12;
-    std::vector<u32> table(64);
+    book.data.m_quadValues.resize(4); // tables of 16 entries
+    std::vector<u32> table(16);
     for (u32 i = 0; i < table.size(); ++i)
         table[i] = i;
     table[12] = 40;
@@ -245,6 +246,12 @@ TEST(AnimMeshVertexFill, RedirectTableReplacesTheTextureIndex)
     instance.m_uvRedirect = table.data();
     const Filled kept(book.data, instance, 4);
     EXPECT_EQ(kept.vertices[3].m_uv, Vec2d(15, -15));
+
+    // An index past the table is not looked up.
+    table[12] = 40;
+    book.data.m_patches[0].m_uvIndex = 16;
+    const Filled pastTable(book.data, instance, 4);
+    EXPECT_EQ(pastTable.vertices[0].m_uv, Vec2d(16, -16));
 }
 
 TEST(AnimMeshVertexFill, PlacementThenInstanceTransformAndSummedDepth)
