@@ -157,6 +157,17 @@ void GFXAdapter_Common<Platform>::drawMesh(const PrimitiveContext& pc, ZOR_Mesh&
     setVertexBuffer(buffer);
     const bool textured = (static_cast<u32>(buffer->m_vertexFormat) & VertexFormat_T) != 0;
     const u8 maskedGroup = m_shaderIds.getGroup(ShaderGroup_MaskMaterials).m_key;
+    // Indexed elements count their indices from their first vertex (a run
+    // of a batched mesh starts further in the buffer); the others from the
+    // buffer's start.
+    u32 boundFirstVertex = 0;
+    const auto bindFrom = [&](u32 firstVertex)
+    {
+        if (firstVertex == boundFirstVertex)
+            return;
+        static_cast<Platform*>(this)->setVertexBuffer(buffer, firstVertex);
+        boundFirstVertex = firstVertex;
+    };
     for (const ZOR_MeshElement& element : mesh.m_elements)
     {
         if (element.m_materialIndex >= mesh.m_materials.size())
@@ -180,6 +191,7 @@ void GFXAdapter_Common<Platform>::drawMesh(const PrimitiveContext& pc, ZOR_Mesh&
         if (element.m_indexBuffer != nullptr && element.m_palettes != nullptr)
         {
             // One draw per run of triangles, each with its palette's bones.
+            bindFrom(0);
             setIndexBuffer(element.m_indexBuffer);
             for (u32 p = 0; p < element.m_paletteCount; ++p)
             {
@@ -191,12 +203,14 @@ void GFXAdapter_Common<Platform>::drawMesh(const PrimitiveContext& pc, ZOR_Mesh&
         }
         else if (element.m_indexBuffer != nullptr)
         {
+            bindFrom(element.m_startVertex);
             setIndexBuffer(element.m_indexBuffer);
             static_cast<Platform*>(this)->DrawIndexedVertexBuffer(dc, GFX_TRIANGLE_LIST, element.m_count,
                                                                   element.m_startIndex);
         }
         else
         {
+            bindFrom(0);
             DrawVertexBuffer(dc, GFX_TRIANGLE_LIST, element.m_startVertex, element.m_vertexCount);
         }
     }

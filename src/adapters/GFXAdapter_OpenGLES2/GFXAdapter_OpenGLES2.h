@@ -229,7 +229,10 @@ public:
     // Fills the attribute slots of the buffer's format; the flush of the next
     // draw binds them (arrays the format does not feed are disabled then).
     void setVertexBuffer(ZOR_VertexBuffer* buffer) override;
-    void setVertexBuffer(ZOR_VertexBuffer* buffer, u32 unused);
+    // The attributes start at vertex firstVertex of the buffer: indexed
+    // draws of a mesh element count their indices from there (GL ES 2 has no
+    // base vertex).
+    void setVertexBuffer(ZOR_VertexBuffer* buffer, u32 firstVertex);
     // Binds the buffer as the element array when it has a GL buffer.
     void setIndexBuffer(ZOR_IndexBuffer* buffer) override;
     void SetDrawVertexBufferCommand(PRIMITIVETYPE type, u32 first, u32 count);

@@ -108,7 +108,7 @@ void GFXAdapter_OpenGLES2::setVertexBuffer(ZOR_VertexBuffer* buffer)
     setVertexBuffer(buffer, 0);
 }
 
-void GFXAdapter_OpenGLES2::setVertexBuffer(ZOR_VertexBuffer* buffer, u32)
+void GFXAdapter_OpenGLES2::setVertexBuffer(ZOR_VertexBuffer* buffer, u32 firstVertex)
 {
     m_currentVertexBuffer = buffer;
     if (buffer == nullptr)
@@ -131,7 +131,7 @@ void GFXAdapter_OpenGLES2::setVertexBuffer(ZOR_VertexBuffer* buffer, u32)
             slot.m_type = c.m_bytes ? GL_UNSIGNED_BYTE : GL_FLOAT;
             slot.m_normalized = c.m_bytes;
             slot.m_stride = layout->m_stride;
-            slot.m_pointer = base + c.m_offset;
+            slot.m_pointer = base + static_cast<u64>(firstVertex) * layout->m_stride + c.m_offset;
             fed |= 1u << c.m_slot;
         }
         m_fedAttribSlots = fed;

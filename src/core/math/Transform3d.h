@@ -39,6 +39,15 @@ public:
     f32 getAngle() const;
     // this = a applied after b.
     void mul(const Transform3d& a, const Transform3d& b);
+    // The placement that applies b first, then this one: axes = this 2x2
+    // part x b's axes, position = this applied to b's position, depth = the
+    // sum of both depths.
+    Transform3d operator*(const Transform3d& b) const
+    {
+        Transform3d result;
+        result.mul(*this, b);
+        return result;
+    }
     // Inverse of src; false (and the identity) when its matrix is singular.
     bool inverse(const Transform3d& src);
     constexpr bool operator==(const Transform3d& o) const { return m_rot == o.m_rot && m_pos == o.m_pos; }

@@ -113,6 +113,9 @@ public:
 // the run's vertex count nor past the locked buffer; an instance whose
 // animation is out of range or has no frames writes nothing.
 void mainJobUpdateAMV(AMVInfo* info, u32 run);
+// The vertices an instance takes in a batch: AnimMeshVertex::getVertexCount,
+// or 0 for a frame too large for any run (it is never placed).
+u32 getAMVInstanceVertexCount(const AnimMeshVertex& data, const SingleAnimDataRuntime& instance);
 
 // One batch.
 struct AMVInfo
@@ -129,8 +132,10 @@ struct AMVInfo
     // multiple of MaxRunVertices.
     u32 m_vertexCapacity = 0;
     vector<AMVMeshEmelementInfo, MemoryId::mId_Animation> m_runs;
-    // The locked buffer's write pointer during a fill, and that buffer.
+    // The locked buffer's write pointer during a fill, the vertices it may
+    // receive, and that buffer (null once unlocked).
     VertexPCT* m_vertexWrite = nullptr;
+    u32 m_vertexWriteCapacity = 0;
     ZOR_VertexBuffer* m_lockedBuffer = nullptr;
     vector<JobUpdateAMV*, MemoryId::mId_Animation> m_jobs;
 

@@ -17,6 +17,7 @@
 namespace ZOR
 {
 class AnimMeshVertex;
+struct VertexPCT;
 
 // One placed instance of an anim-mesh-vertex resource as the vertex fill
 // sees it. The frame drawn is m_frame modulo the animation's frame count.
@@ -94,6 +95,21 @@ public:
     // 4 x the patch count of the instance's frame (frame modulo the frame
     // count); 0 for an animation out of range or without frames.
     u32 getVertexCount(u32 anim, u32 frame) const;
+
+    // Writes the vertices of the instance's current frame to out (four
+    // per patch, getVertexCount of them): corners placed by placement x the
+    // instance's transform at their combined depth, colour = instance colour
+    // x colour x the corner's opacity step (clamped to 0..1), texture
+    // coordinates from the patch's own index or, with a redirect table (of
+    // 4 x m_quadValues entries), the table's entry (kept for an index past
+    // the table or when the redirected four leave m_uvs). An
+    // animation out of range or without frames writes nothing. True when the
+    // frame was written whole.
+    bool fillVertexPCT(VertexPCT* out, const SingleAnimDataRuntime& instance, const Transform3d& placement,
+                       const Color& colour) const;
+    template <bool Redirect>
+    bool fillVertexPCT_Tpl(VertexPCT* out, const SingleAnimDataRuntime& instance, const Transform3d& placement,
+                           const Color& colour) const;
 
     vector<FrameList, MemoryId::mId_AnimationContainer> m_animFrames;
     U32List m_quadValues;

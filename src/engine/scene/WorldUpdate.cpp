@@ -830,6 +830,13 @@ void WorldUpdate::draw()
             pickable->batchPrimitives2D(element->m_visibleViews);
     }
     if (AnimManager* animManager = AnimManager::getptr())
+    {
         animManager->fillAnimMeshVertex();
+        // Every anim-mesh vertex buffer goes back to the device before the
+        // views are drawn. The manager keeps the one buffer it locked per
+        // batch and forgets it at its unlock, so a buffer the fill already
+        // unlocked is not unlocked twice.
+        animManager->unlockAnimMeshVertexBuffers();
+    }
 }
 } // namespace ZOR

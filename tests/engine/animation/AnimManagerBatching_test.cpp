@@ -42,7 +42,7 @@ TEST(AnimManagerIds, SharedPerEqualMaterialAndNeverReused)
     anims.releaseAnimMeshVertexId(1);
     EXPECT_EQ(anims.getMaterialIndexFromId(0), 0xFFFFFFFFu);
     EXPECT_EQ(anims.getMaterialIndexFromId(1), 0xFFFFFFFFu);
-    anims.releaseAnimMeshVertexId(1); // released more often than handed out
+    anims.releaseAnimMeshVertexId(1);  // released more often than handed out
     anims.releaseAnimMeshVertexId(77); // unknown
     EXPECT_TRUE(anims.getMaterials().empty());
 
@@ -90,8 +90,7 @@ TEST(AnimManagerBatching, KeysMatchWithinDepthToleranceAndOnFogAndFlags)
         {"other view mask", [](AMVRenderData& k) { k.m_viewMask = 2; }, false},
         {"other shadow flag", [](AMVRenderData& k) { k.m_param.m_useShadow = false; }, false},
         {"static fog", [](AMVRenderData& k) { k.m_param.m_useStaticFog = true; }, false},
-        {"fog colour without static fog", [](AMVRenderData& k) { k.m_param.m_colorFog = Color(1, 0, 0, 1); },
-         true},
+        {"fog colour without static fog", [](AMVRenderData& k) { k.m_param.m_colorFog = Color(1, 0, 0, 1); }, true},
         {"colour factor", [](AMVRenderData& k) { k.m_param.m_colorFactor = Color(0, 1, 0, 1); }, true},
         {"box and sort flag", [](AMVRenderData& k) { k.m_aabb = AABB(Vec2d(0, 0), Vec2d(1, 1)); }, true},
     };
