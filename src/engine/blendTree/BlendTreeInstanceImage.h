@@ -41,6 +41,7 @@ public:
             writer.setDefaultFactory(factory);
             scratch.Serialize(&writer, ESerialize_Data_Save);
             writer.close();
+            m_blockSize = writer.getMemCount().get();
             m_built = !writer.hasFailed() && !m_image.hasFailed();
             scratch.free();
         }
@@ -94,10 +95,13 @@ public:
     bool isBuilt() const { return m_built; }
     // Bytes of the written image.
     u32 getImageBytes() const { return static_cast<u32>(m_image.getLength()); }
+    // Bytes of the block each instance takes.
+    u32 getBlockSize() const { return m_blockSize; }
 
 private:
     ArchiveMemory m_image;
     ObjectFactory* m_factory = nullptr;
+    u32 m_blockSize = 0;
     bool m_built = false;
 };
 } // namespace ZOR
