@@ -9,6 +9,7 @@
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/AfterFxComponent.h"
+#include "engine/blendTree/BlendTreeFactories.h"
 #include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
@@ -75,6 +76,37 @@ TEST_F(GameInterfaceTest, RegisteredCreatorMakesTheInterfaceStoredInTheRegistry)
 
     created->createOnline();
     EXPECT_EQ(static_cast<GameInterfaceForTest*>(created)->m_onlineCreated, 1);
+}
+
+TEST_F(GameInterfaceTest, BlendTreeNodeRegistriesAreHandedToTheEngine)
+{
+    GameInterface* created = gameplay::createGameInterface();
+    ASSERT_NE(created, nullptr);
+    const BlendTreeFactories& factories = getBlendTreeFactories();
+    struct Case
+    {
+        ObjectFactory* engine;
+        ObjectFactory* own;
+        const char* name;
+    };
+    const Case cases[] = {
+        {factories.m_animTreeNode, created->getAnimTreeNodeFactory(), "AnimTreeNode"},
+        {factories.m_animTreeNodeInstance, created->getAnimTreeNodeInstanceFactory(), "AnimTreeNodeInstance"},
+        {factories.m_animation3DTreeNode, created->getAnimation3DTreeNodeFactory(), "Animation3DTreeNode"},
+        {factories.m_animation3DTreeNodeInstance, created->getAnimation3DTreeNodeInstanceFactory(),
+         "Animation3DTreeNodeInstance"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_NE(c.own, nullptr) << c.name;
+        EXPECT_EQ(c.engine, c.own) << c.name;
+        EXPECT_STREQ(c.own->getName().cStr(), c.name);
+    }
+    // The engine forgets them with the interface.
+    delete created;
+    Singletons::m_this->setGameInterface(nullptr);
+    EXPECT_EQ(getBlendTreeFactories().m_animTreeNode, nullptr);
+    EXPECT_EQ(getBlendTreeFactories().m_animation3DTreeNodeInstance, nullptr);
 }
 
 TEST_F(GameInterfaceTest, WithoutCreatorTheLibraryInterfaceIsUsedAndInitMakesTheCheatManager)
