@@ -73,10 +73,7 @@ public:
         const BlendTreeNodeAddBranch_Template<T>* addTemplate = getAddTemplate();
         if (addTemplate == nullptr || index >= addTemplate->m_branchWeights.size())
             return 1.0f;
-        const vector<BlendTreeBranchWeight>& weights = addTemplate->m_branchWeights;
-        if (index >= weights.size())
-            return 1.0f;
-        const BlendTreeBranchWeight& record = weights[index];
+        const BlendTreeBranchWeight& record = addTemplate->m_branchWeights[index];
         if (!record.m_weightInput.isValid())
             return record.m_weight;
         return record.m_weightInput.getValue(record.m_weight, step, inputs);

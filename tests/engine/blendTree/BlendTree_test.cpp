@@ -397,6 +397,30 @@ TEST(BlendTree, TheLastTransitionWithoutNamesIsTheDefault)
     EXPECT_EQ(tree.rig->tree.m_defaultTransition, &tree.rig->tree.m_transitions[2]);
 }
 
+TEST(BlendTree, NamesKeepTheLastNodeAndNullChildrenAreInvalid)
+{
+    // A branch enters itself before its children, siblings in index order.
+    TestTreeTemplate treeTemplate;
+    treeTemplate.m_nodeTemplates.push_back(branch<AddTemplate>("dup", {leaf("x", 1), leaf("dup", 2), leaf("x", 3)}));
+    ASSERT_TRUE(treeTemplate.onTemplateLoaded(Path()));
+    EXPECT_EQ(static_cast<const Leaf*>(*treeTemplate.m_nodeMap.getValue(StringID("dup")))->m_id, 2u);
+    TreeRig rig(treeTemplate);
+    EXPECT_EQ(rig.node("dup")->leafTemplate()->m_id, 2u);
+    EXPECT_EQ(rig.node("x")->leafTemplate()->m_id, 3u);
+    EXPECT_TRUE(rig.tree.validate());
+
+    TestTreeTemplate withHole;
+    withHole.m_nodeTemplates.push_back(branch<AddTemplate>("root", {leaf("a", 1), nullptr}));
+    withHole.m_nodeTemplates.push_back(branch<AddTemplate>("empty", {}));
+    ASSERT_TRUE(withHole.onTemplateLoaded(Path()));
+    TreeRig holed(withHole);
+    EXPECT_FALSE(holed.tree.validate());
+    EXPECT_TRUE(holed.tree.getNode(StringID("empty"))->validate());
+    holed.request("root");
+    holed.update();
+    EXPECT_FLOAT_EQ(holed.tree.m_result.weightOf(1), 1.0f);
+}
+
 TEST(BlendTree, WithoutActiveNodeNothingChanges)
 {
     WeightedTree tree({"a"}, {});
