@@ -336,8 +336,8 @@ public:
         }
         else
         {
-            findTransitions(m_previousPlayingNodes, m_playingNodes, m_currentTransition, m_blendFrames,
-                            m_transitions, m_defaultTransition, m_activeNode);
+            findTransitions(m_previousPlayingNodes, m_playingNodes, m_currentTransition, m_blendFrames, m_transitions,
+                            m_defaultTransition, m_activeNode);
             updateTransitions(dt, inputs, m_currentTransition, m_previousTransition, m_transitions, m_activeNode,
                               m_blendFrames, m_transitionFlags, m_workResult);
         }

@@ -20,10 +20,7 @@ class BlendTreeNodeBranchTransition_Template : public BlendTreeNodeBlend_Templat
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    BlendTreeNode<T>* createNode() const override
-    {
-        return BlendTreeNodeBranchTransition<T>::CreateNewObjectStatic();
-    }
+    BlendTreeNode<T>* createNode() const override { return BlendTreeNodeBranchTransition<T>::CreateNewObjectStatic(); }
 
     // Seconds of the fade from child 0 to child 1.
     f32 m_duration = 0.2f;

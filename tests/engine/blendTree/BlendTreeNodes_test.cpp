@@ -131,8 +131,8 @@ TEST(BlendBranches, LeafWeightsAlongTheInput)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << "input " << c.input << ", " << c.positions.size() << " leaves, "
-                                          << c.children << " children");
+        SCOPED_TRACE(::testing::Message()
+                     << "input " << c.input << ", " << c.positions.size() << " leaves, " << c.children << " children");
         BranchesTemplate* branches = branch<BranchesTemplate>("root", {});
         for (u32 i = 0; i < c.children; ++i)
             branches->m_children.push_back(leaf(nullptr, i));

@@ -72,17 +72,17 @@ std::string cookedTree()
     bytes.u32be(2);
     leafBytes(bytes, "L0", 10);
     leafBytes(bytes, "L1", 11);
-    bytes.u32be(0);                              // keepChosenBranch
-    bytes.u32be(2).f32be(0.0f).f32be(1.0f);      // leaf positions
-    bytes.u32be(id("speed"));                    // input
-    bytes.u32be(2);                              // transitions
-    bytes.u32be(8).u32be(1).u32be(4);            // blendFrames, transitionFlags, interruptBlendFrames
-    bytes.u32be(1).u32be(id("A"));               // from
-    bytes.u32be(1).u32be(id("BB"));              // to
-    leafBytes(bytes, "T", 30, 2);                // node
-    bytes.u32be(0).u32be(0).u32be(6);            // the default one
-    bytes.u32be(0).u32be(0).u32be(0xFFFFFFFFu);  // no names, no node
-    bytes.u32be(1);                              // layers
+    bytes.u32be(0);                             // keepChosenBranch
+    bytes.u32be(2).f32be(0.0f).f32be(1.0f);     // leaf positions
+    bytes.u32be(id("speed"));                   // input
+    bytes.u32be(2);                             // transitions
+    bytes.u32be(8).u32be(1).u32be(4);           // blendFrames, transitionFlags, interruptBlendFrames
+    bytes.u32be(1).u32be(id("A"));              // from
+    bytes.u32be(1).u32be(id("BB"));             // to
+    leafBytes(bytes, "T", 30, 2);               // node
+    bytes.u32be(0).u32be(0).u32be(6);           // the default one
+    bytes.u32be(0).u32be(0).u32be(0xFFFFFFFFu); // no names, no node
+    bytes.u32be(1);                             // layers
     bytes.u32be(1);
     leafBytes(bytes, "LAY", 20);
     bytes.u32be(0);
@@ -191,8 +191,8 @@ std::vector<std::string> script(TestTree& tree, InputList& inputs)
         const char* request;
         f32 speed;
     };
-    const Step steps[] = {{"A", 0.0f},    {nullptr, 0.0f}, {"BB", 0.25f}, {nullptr, 0.25f},
-                          {nullptr, 0.75f}, {"A", 0.75f},  {nullptr, 1.0f}, {"BB", 1.0f}};
+    const Step steps[] = {{"A", 0.0f},      {nullptr, 0.0f}, {"BB", 0.25f},   {nullptr, 0.25f},
+                          {nullptr, 0.75f}, {"A", 0.75f},    {nullptr, 1.0f}, {"BB", 1.0f}};
     for (const Step& step : steps)
     {
         if (step.request != nullptr)
@@ -314,8 +314,14 @@ TEST(BlendTree, TransitionSearchAndCrossFades)
     };
     const Case cases[] = {
         {"from a to b", {"r", "a", "b"}, {{{"a"}, {"b"}, 8, 4, false}}, {"r", "a"}, {"r", "a"}, {"r", "b"}, 8, 108},
-        {"no frames, nothing running", {"r", "a", "b"}, {{{"a"}, {"b"}, 0, 4, false}}, {"r", "a"}, {"r", "a"},
-         {"r", "b"}, 0, 100},
+        {"no frames, nothing running",
+         {"r", "a", "b"},
+         {{{"a"}, {"b"}, 0, 4, false}},
+         {"r", "a"},
+         {"r", "a"},
+         {"r", "b"},
+         0,
+         100},
         {"no frames, interrupting a running one",
          {"r", "a", "b", "c"},
          {{{"a"}, {"b"}, 3, 4, true}, {{"b"}, {"c"}, 0, 4, false}},
@@ -324,14 +330,38 @@ TEST(BlendTree, TransitionSearchAndCrossFades)
          {"r", "c"},
          4,
          100},
-        {"into b from anywhere", {"r", "a", "b"}, {{{}, {"b"}, 6, 4, false}}, {"r", "a"}, {"r", "a"}, {"r", "b"}, 6,
+        {"into b from anywhere",
+         {"r", "a", "b"},
+         {{{}, {"b"}, 6, 4, false}},
+         {"r", "a"},
+         {"r", "a"},
+         {"r", "b"},
+         6,
          106},
-        {"a kept playing and listed first: no search", {"r", "b", "a"}, {{{}, {"b"}, 6, 4, false}}, {"r", "a"},
-         {"r", "a"}, {"r", "a", "b"}, none, 0},
-        {"b new and listed first", {"r", "a", "b"}, {{{}, {"b"}, 6, 4, false}}, {"r", "a"}, {"r", "a"},
-         {"r", "a", "b"}, 6, 106},
-        {"a previous node enters by the same transition", {"r", "a", "b"}, {{{}, {"a", "b"}, 6, 4, false}},
-         {"r", "a"}, {"r", "a"}, {"r", "b"}, 0, 0},
+        {"a kept playing and listed first: no search",
+         {"r", "b", "a"},
+         {{{}, {"b"}, 6, 4, false}},
+         {"r", "a"},
+         {"r", "a"},
+         {"r", "a", "b"},
+         none,
+         0},
+        {"b new and listed first",
+         {"r", "a", "b"},
+         {{{}, {"b"}, 6, 4, false}},
+         {"r", "a"},
+         {"r", "a"},
+         {"r", "a", "b"},
+         6,
+         106},
+        {"a previous node enters by the same transition",
+         {"r", "a", "b"},
+         {{{}, {"a", "b"}, 6, 4, false}},
+         {"r", "a"},
+         {"r", "a"},
+         {"r", "b"},
+         0,
+         0},
         {"no change", {"r", "a", "b"}, {{{"a"}, {"b"}, 8, 4, false}}, {"r", "a"}, {"r", "a"}, {"r", "a"}, none, 0},
     };
     for (const Case& c : cases)

@@ -64,8 +64,8 @@ TEST(Criteria, OperatorsOnFloatAndUnsignedInputs)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << "op " << c.op << (c.integer ? " integer " : " float ") << c.value << " vs "
-                                          << c.reference);
+        SCOPED_TRACE(::testing::Message()
+                     << "op " << c.op << (c.integer ? " integer " : " float ") << c.value << " vs " << c.reference);
         InputList inputs;
         if (c.integer)
             inputs.push_back(Input(s_speed, static_cast<u32>(c.value)));
@@ -92,14 +92,10 @@ TEST(Criteria, OperatorSymbolsAndTheirCookedForm)
         CriteriaOperator op;
     };
     const Case cases[] = {
-        {"<", 0x8B2DF96Cu, CriteriaOperator_LessThan},
-        {"<=", 0x15285401u, CriteriaOperator_LessThanOrEquals},
-        {">", 0x8CAECE26u, CriteriaOperator_GreaterThan},
-        {">=", 0x4D07B33Fu, CriteriaOperator_GreaterThanOrEquals},
-        {"==", 0x158D0FAFu, CriteriaOperator_Equals},
-        {"!=", 0x0FB9AE83u, CriteriaOperator_NotEquals},
-        {"&", 0x2166158Fu, CriteriaOperator_And},
-        {"=>", StringID("=>").getId(), CriteriaOperator_Undefined},
+        {"<", 0x8B2DF96Cu, CriteriaOperator_LessThan},    {"<=", 0x15285401u, CriteriaOperator_LessThanOrEquals},
+        {">", 0x8CAECE26u, CriteriaOperator_GreaterThan}, {">=", 0x4D07B33Fu, CriteriaOperator_GreaterThanOrEquals},
+        {"==", 0x158D0FAFu, CriteriaOperator_Equals},     {"!=", 0x0FB9AE83u, CriteriaOperator_NotEquals},
+        {"&", 0x2166158Fu, CriteriaOperator_And},         {"=>", StringID("=>").getId(), CriteriaOperator_Undefined},
     };
     for (const Case& c : cases)
     {
@@ -144,7 +140,7 @@ TEST(Criteria, ListsJoinByAndOrUseOrGroupedFromTheRight)
         bool holds;
     };
     const Case cases[] = {
-        {false, true, true, false}, {true, true, false, true},   {true, false, true, true},
+        {false, true, true, false},  {true, true, false, true},    {true, false, true, true},
         {true, false, false, false}, {false, false, false, false},
     };
     for (const Case& c : cases)
@@ -156,7 +152,8 @@ TEST(Criteria, ListsJoinByAndOrUseOrGroupedFromTheRight)
         CriteriaList list;
         list.push_back(bound(CriteriaOperator_Equals, 1.0f, inputs, StringID("a"), false));
         list.push_back(bound(CriteriaOperator_Equals, 1.0f, inputs, StringID("b"), true));
-        list.push_back(bound(CriteriaOperator_Equals, 1.0f, inputs, StringID("c"), true)); // the last useOr has no effect
+        list.push_back(
+            bound(CriteriaOperator_Equals, 1.0f, inputs, StringID("c"), true)); // the last useOr has no effect
         EXPECT_EQ(Criteria::matchCriteria(list, inputs), c.holds) << c.a << c.b << c.c;
     }
     EXPECT_TRUE(Criteria::matchCriteria(CriteriaList(), InputList()));
