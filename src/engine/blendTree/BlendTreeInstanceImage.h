@@ -53,7 +53,8 @@ public:
 
     // A new tree read from the image into one block of its own, the tree
     // at its start; null (logged) without an image or when it cannot be
-    // read. Release it with destroyInstance.
+    // read. Release it with destroyInstance. Reads go through the image's
+    // own read position: one thread at a time, like tree updates.
     Tree* createInstance()
     {
         if (!m_built)

@@ -22,6 +22,8 @@ enum InputType : u32
     InputType_U32 = 1,
 };
 
+struct InputDesc;
+
 // One live input: its type, its name id and its value.
 struct Input
 {
@@ -31,6 +33,8 @@ public:
     Input() = default;
     Input(StringID name, f32 value) : m_type(InputType_Float), m_inputName(name) { setValue(value); }
     Input(StringID name, u32 value) : m_type(InputType_U32), m_inputName(name) { setValue(value); }
+    // The input a template declares, at value 0.
+    explicit Input(const InputDesc& desc);
 
     InputType getType() const { return m_type; }
     void setType(InputType type) { m_type = type; }
@@ -74,6 +78,11 @@ public:
     StringID m_name = StringID(StringID::InvalidId);
     InputType m_type = InputType_Float;
 };
+
+inline Input::Input(const InputDesc& desc) : m_type(desc.m_type), m_inputName(desc.m_name)
+{
+    m_value.u = 0;
+}
 
 // The input named name in inputs: the one at cachedIndex when that index is
 // in range and the input there still has the name, else the first of that

@@ -159,6 +159,17 @@ TEST(Criteria, ListsJoinByAndOrUseOrGroupedFromTheRight)
     EXPECT_TRUE(Criteria::matchCriteria(CriteriaList(), InputList()));
 }
 
+TEST(Input, MadeFromItsDeclarationStartsAtZero)
+{
+    const Input integer(InputDesc(s_state, InputType_U32));
+    EXPECT_EQ(integer.getId(), s_state);
+    EXPECT_EQ(integer.getType(), InputType_U32);
+    EXPECT_EQ(integer.getValueU32(), 0u);
+    const Input real(InputDesc(s_speed, InputType_Float));
+    EXPECT_EQ(real.getType(), InputType_Float);
+    EXPECT_EQ(real.getValueF32(), 0.0f);
+}
+
 TEST(Criteria, BindingFollowsTheInputByName)
 {
     InputList inputs;
