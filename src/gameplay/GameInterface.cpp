@@ -8,6 +8,9 @@
 #include "engine/actors/components/EngineComponents.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
+#include "engine/blendTree/AnimTree/AnimTreeResult.h"
+#include "engine/blendTree/BlendTreeFactories.h"
+#include "engine/blendTree/BlendTreeNodeRegistration.h"
 #include "engine/display/material/GFXMaterialShaderManager.h"
 #include "engine/events/EventFactory.h"
 #include "engine/file/DlcManager.h"
@@ -43,6 +46,12 @@ GameInterface::~GameInterface()
         setEventFactory(nullptr);
     if (getComponentFactory() == m_componentsFactory)
         setComponentFactories(nullptr, nullptr);
+    if (getBlendTreeFactories().m_animTreeNode == m_animTreeNodeFactory)
+        setBlendTreeFactories(BlendTreeFactories());
+    delete m_animTreeNodeFactory;
+    delete m_animTreeNodeInstanceFactory;
+    delete m_animation3DTreeNodeFactory;
+    delete m_animation3DTreeNodeInstanceFactory;
     delete m_componentsFactory;
     delete m_componentTemplatesFactory;
     delete m_eventsFactory;
@@ -65,6 +74,20 @@ void GameInterface::initFactories()
     // resolved by class id (template prefetch, the template database).
     setComponentFactories(m_componentsFactory, m_componentTemplatesFactory);
     registerActorTemplateClass();
+    // Blend-tree nodes, per result type: the templates read with the tree
+    // templates and the runtime nodes of the trees' instance images.
+    m_animTreeNodeFactory = new (MemoryId::mId_Factory) ObjectFactory("AnimTreeNode");
+    m_animTreeNodeInstanceFactory = new (MemoryId::mId_Factory) ObjectFactory("AnimTreeNodeInstance");
+    m_animation3DTreeNodeFactory = new (MemoryId::mId_Factory) ObjectFactory("Animation3DTreeNode");
+    m_animation3DTreeNodeInstanceFactory = new (MemoryId::mId_Factory) ObjectFactory("Animation3DTreeNodeInstance");
+    BlendTreeFactories blendTreeFactories;
+    blendTreeFactories.m_animTreeNode = m_animTreeNodeFactory;
+    blendTreeFactories.m_animTreeNodeInstance = m_animTreeNodeInstanceFactory;
+    blendTreeFactories.m_animation3DTreeNode = m_animation3DTreeNodeFactory;
+    blendTreeFactories.m_animation3DTreeNodeInstance = m_animation3DTreeNodeInstanceFactory;
+    setBlendTreeFactories(blendTreeFactories);
+    if (m_animTreeNodeFactory != nullptr && m_animTreeNodeInstanceFactory != nullptr)
+        registerGenericBlendTreeNodes<AnimTreeResult>(*m_animTreeNodeFactory, *m_animTreeNodeInstanceFactory);
     // Material shader templates and frieze configurations, loaded by class id
     // (the preload thread asks for "msh" and "fcg" files by class).
     registerDisplayTemplateClasses();

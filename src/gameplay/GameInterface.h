@@ -42,6 +42,12 @@ public:
     ObjectFactory* getComponentsFactory() const { return m_componentsFactory; }
     ObjectFactory* getComponentTemplatesFactory() const { return m_componentTemplatesFactory; }
     ObjectFactory* getEventsFactory() const { return m_eventsFactory; }
+    // The blend-tree node registries: 2D node templates and runtime nodes,
+    // 3D node templates and runtime nodes.
+    ObjectFactory* getAnimTreeNodeFactory() const { return m_animTreeNodeFactory; }
+    ObjectFactory* getAnimTreeNodeInstanceFactory() const { return m_animTreeNodeInstanceFactory; }
+    ObjectFactory* getAnimation3DTreeNodeFactory() const { return m_animation3DTreeNodeFactory; }
+    ObjectFactory* getAnimation3DTreeNodeInstanceFactory() const { return m_animation3DTreeNodeInstanceFactory; }
 
     bool isInitialized() const { return m_initialized; }
     u32 getPreWorldUpdateCount() const { return m_preWorldUpdateCount; }
@@ -52,6 +58,10 @@ protected:
     ObjectFactory* m_componentsFactory = nullptr;
     ObjectFactory* m_componentTemplatesFactory = nullptr;
     ObjectFactory* m_eventsFactory = nullptr;
+    ObjectFactory* m_animTreeNodeFactory = nullptr;
+    ObjectFactory* m_animTreeNodeInstanceFactory = nullptr;
+    ObjectFactory* m_animation3DTreeNodeFactory = nullptr;
+    ObjectFactory* m_animation3DTreeNodeInstanceFactory = nullptr;
     u32 m_preWorldUpdateCount = 0;
     u32 m_postWorldUpdateCount = 0;
     u32 m_viewsBehaviorUpdateCount = 0;

@@ -5,6 +5,7 @@
 #include "core/serializer/CSerializerObject.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace ZOR
 {
@@ -31,6 +32,151 @@ void InputDesc::SerializeImpl(CSerializerObject* serializer, u32)
 {
     serializer->Serialize("inputName", m_name);
     serializer->SerializeEnum("type", m_type);
+}
+
+const Input* findInput(const InputList& inputs, StringID name, u32& cachedIndex)
+{
+    const u32 count = inputs.size();
+    if (cachedIndex < count && inputs[cachedIndex].getId() == name)
+        return &inputs[cachedIndex];
+    for (u32 i = 0; i < count; ++i)
+    {
+        if (inputs[i].getId() == name)
+        {
+            cachedIndex = i;
+            return &inputs[i];
+        }
+    }
+    return nullptr;
+}
+
+namespace
+{
+struct OperatorSymbol
+{
+    u32 id;
+    CriteriaOperator op;
+};
+
+constexpr OperatorSymbol s_operatorSymbols[] = {
+    {StringID::StrToCRC("<"), CriteriaOperator_LessThan},
+    {StringID::StrToCRC("<="), CriteriaOperator_LessThanOrEquals},
+    {StringID::StrToCRC(">"), CriteriaOperator_GreaterThan},
+    {StringID::StrToCRC(">="), CriteriaOperator_GreaterThanOrEquals},
+    {StringID::StrToCRC("=="), CriteriaOperator_Equals},
+    {StringID::StrToCRC("!="), CriteriaOperator_NotEquals},
+    {StringID::StrToCRC("&"), CriteriaOperator_And},
+};
+
+bool isDefinedOperator(u32 op)
+{
+    return op >= CriteriaOperator_LessThan && op <= CriteriaOperator_And;
+}
+
+// Truncation toward zero into the unsigned range (not-a-number gives 0).
+u32 toUnsigned(f32 value)
+{
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= 4294967296.0f)
+        return 0xFFFFFFFFu;
+    return static_cast<u32>(value);
+}
+
+template <typename V>
+bool compare(CriteriaOperator op, V v, V r)
+{
+    switch (op)
+    {
+    case CriteriaOperator_LessThan:
+        return v < r;
+    case CriteriaOperator_LessThanOrEquals:
+        return v <= r;
+    case CriteriaOperator_GreaterThan:
+        return v > r;
+    case CriteriaOperator_GreaterThanOrEquals:
+        return v >= r;
+    case CriteriaOperator_Equals:
+        return v == r;
+    case CriteriaOperator_NotEquals:
+        return !(v == r);
+    case CriteriaOperator_And:
+        if constexpr (std::is_integral_v<V>)
+            return (v & r) != 0;
+        else
+            return false;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+CriteriaOperator criteriaOperatorFromSymbol(StringID symbol)
+{
+    for (const OperatorSymbol& entry : s_operatorSymbols)
+        if (entry.id == symbol.getId())
+            return entry.op;
+    return CriteriaOperator_Undefined;
+}
+
+void CriteriaDesc::SerializeImpl(CSerializerObject* serializer, u32)
+{
+    serializer->Serialize("inputName", m_inputName);
+    serializer->SerializeEnum("op", m_op);
+    if (m_op == CriteriaOperator_Undefined)
+    {
+        serializer->Serialize("operatorSymbol", m_operatorSymbol);
+        if (serializer->isReading())
+            m_op = criteriaOperatorFromSymbol(m_operatorSymbol);
+    }
+    serializer->Serialize("referenceValue", m_referenceValue);
+    serializer->Serialize("useOr", m_useOr);
+}
+
+void Criteria::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->Serialize("inputIndex", m_inputIndex);
+    m_reference.Serialize(serializer, flags);
+    serializer->SerializeEnum("op", m_op);
+    serializer->Serialize("useOr", m_useOr);
+}
+
+void Criteria::init(const CriteriaDesc& desc, const InputList& inputs)
+{
+    if (isDefinedOperator(desc.m_op))
+        m_op = desc.m_op;
+    m_inputIndex = NoIndex;
+    const Input* input = findInput(inputs, desc.m_inputName, m_inputIndex);
+    if (input == nullptr)
+        return;
+    m_reference.setType(input->getType());
+    m_reference.setId(desc.m_inputName);
+    m_useOr = desc.m_useOr;
+    if (input->getType() == InputType_U32)
+        m_reference.setValue(toUnsigned(desc.m_referenceValue));
+    else
+        m_reference.setValue(desc.m_referenceValue);
+}
+
+bool Criteria::isEqual(const Input& value) const
+{
+    switch (value.getType())
+    {
+    case InputType_Float:
+        return compare(m_op, value.getValueF32(), m_reference.getValueF32());
+    case InputType_U32:
+        return compare(m_op, value.getValueU32(), m_reference.getValueU32());
+    default:
+        return false;
+    }
+}
+
+bool Criteria::holds(const InputList& inputs) const
+{
+    if (m_inputIndex == NoIndex)
+        return false;
+    const Input* input = findInput(inputs, m_reference.getId(), m_inputIndex);
+    return input != nullptr && isEqual(*input);
 }
 
 ProceduralInputData::ProceduralInputData(const ProceduralInputData& other)
@@ -118,23 +264,14 @@ void ProceduralInputData::SerializeImpl(CSerializerObject* serializer, u32 flags
 
 f32 ProceduralInputData::getParametricValue(f32, f32, const InputList& inputs) const
 {
-    const u32 count = inputs.size();
-    if (m_inputIndex >= count || inputs[m_inputIndex].getId() != m_inputName)
+    const Input* found = findInput(inputs, m_inputName, m_inputIndex);
+    if (found == nullptr)
     {
         m_inputIndex = NoIndex;
-        for (u32 i = 0; i < count; ++i)
-        {
-            if (inputs[i].getId() == m_inputName)
-            {
-                m_inputIndex = i;
-                break;
-            }
-        }
-        if (m_inputIndex == NoIndex)
-            return 0.0f;
+        return 0.0f;
     }
 
-    const Input& input = inputs[m_inputIndex];
+    const Input& input = *found;
     f32 x = 0.0f;
     if (input.getType() == InputType_Float)
         x = input.getValueF32();

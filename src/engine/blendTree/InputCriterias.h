@@ -22,6 +22,8 @@ enum InputType : u32
     InputType_U32 = 1,
 };
 
+struct InputDesc;
+
 // One live input: its type, its name id and its value.
 struct Input
 {
@@ -31,6 +33,8 @@ public:
     Input() = default;
     Input(StringID name, f32 value) : m_type(InputType_Float), m_inputName(name) { setValue(value); }
     Input(StringID name, u32 value) : m_type(InputType_U32), m_inputName(name) { setValue(value); }
+    // The input a template declares, at value 0.
+    explicit Input(const InputDesc& desc);
 
     InputType getType() const { return m_type; }
     void setType(InputType type) { m_type = type; }
@@ -74,6 +78,101 @@ public:
     StringID m_name = StringID(StringID::InvalidId);
     InputType m_type = InputType_Float;
 };
+
+inline Input::Input(const InputDesc& desc) : m_type(desc.m_type), m_inputName(desc.m_name)
+{
+    m_value.u = 0;
+}
+
+// The input named name in inputs: the one at cachedIndex when that index is
+// in range and the input there still has the name, else the first of that
+// name, whose position then becomes cachedIndex. Null (cachedIndex left
+// unchanged) when no input has the name.
+const Input* findInput(const InputList& inputs, StringID name, u32& cachedIndex);
+
+// The comparison a criterion makes between a live input and its reference.
+enum CriteriaOperator : u32
+{
+    CriteriaOperator_Undefined = 0,
+    CriteriaOperator_LessThan = 1,
+    CriteriaOperator_LessThanOrEquals = 2,
+    CriteriaOperator_GreaterThan = 3,
+    CriteriaOperator_GreaterThanOrEquals = 4,
+    CriteriaOperator_Equals = 5,
+    CriteriaOperator_NotEquals = 6,
+    CriteriaOperator_And = 7,
+};
+
+// The operator written as the name id of its symbol ("<", "<=", ">", ">=",
+// "==", "!=", "&"); Undefined for any other id.
+CriteriaOperator criteriaOperatorFromSymbol(StringID symbol);
+
+// A condition on one input as designers write it. Cooked as the input name,
+// the operator; only when the operator is Undefined, the id of an operator
+// symbol (read into the operator); then the reference value and useOr.
+struct CriteriaDesc
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(CriteriaDesc)
+
+public:
+    StringID m_inputName = StringID(StringID::InvalidId);
+    StringID m_operatorSymbol = StringID(StringID::InvalidId);
+    CriteriaOperator m_op = CriteriaOperator_Undefined;
+    f32 m_referenceValue = 0.0f;
+    // Joined to the criteria after it by OR (else by AND).
+    bool m_useOr = false;
+};
+
+// A condition bound to an input list: the input's position and a reference
+// value of the input's type.
+struct Criteria
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(Criteria)
+
+public:
+    static constexpr u32 NoIndex = 0xFFFFFFFFu;
+
+    // Takes the description's operator when it is a defined one, then looks
+    // the input up by name: when found, its position, its type, the name,
+    // useOr and the reference value converted to the input's type (integer
+    // inputs truncate toward zero, clamped to the unsigned range) are kept;
+    // when not, the criterion stays unbound.
+    void init(const CriteriaDesc& desc, const InputList& inputs);
+    // Whether value compares true with the reference (the value's own type
+    // says how both are read); Undefined and unknown operators never hold.
+    bool isEqual(const Input& value) const;
+    // Whether the criterion holds for inputs. An unbound criterion never
+    // holds; a bound one compares with its input, found again by name when
+    // the list has changed under it.
+    bool holds(const InputList& inputs) const;
+    // Whether the list holds: each criterion is joined to the rest by OR
+    // when its useOr is set and by AND otherwise, grouped from the right; an
+    // empty list holds.
+    template <typename List>
+    static bool matchCriteria(const List& criteria, const InputList& inputs)
+    {
+        bool result = true;
+        for (const Criteria& criterion : criteria)
+        {
+            result = criterion.holds(inputs);
+            if (result == criterion.m_useOr)
+                return result;
+        }
+        return result;
+    }
+
+    bool isBound() const { return m_inputIndex != NoIndex; }
+
+    // Position of the input in the list last compared with; rewritten by
+    // holds when the input moved.
+    mutable u32 m_inputIndex = NoIndex;
+    Input m_reference;
+    CriteriaOperator m_op = CriteriaOperator_Undefined;
+    bool m_useOr = false;
+};
+
+using CriteriaDescList = vector<CriteriaDesc>;
+using CriteriaList = vector<Criteria>;
 
 // Maps one named input into [minOutput, maxOutput], optionally through a
 // curve, as a sine, looping, absolute, or as a rate integrated over the

@@ -9,6 +9,9 @@
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/AfterFxComponent.h"
+#include "engine/blendTree/AnimTree/AnimTreeResult.h"
+#include "engine/blendTree/BlendTreeFactories.h"
+#include "engine/blendTree/BlendTreeNodeRegistration.h"
 #include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
@@ -75,6 +78,66 @@ TEST_F(GameInterfaceTest, RegisteredCreatorMakesTheInterfaceStoredInTheRegistry)
 
     created->createOnline();
     EXPECT_EQ(static_cast<GameInterfaceForTest*>(created)->m_onlineCreated, 1);
+}
+
+TEST_F(GameInterfaceTest, BlendTreeNodeRegistriesAreHandedToTheEngine)
+{
+    GameInterface* created = gameplay::createGameInterface();
+    ASSERT_NE(created, nullptr);
+    const BlendTreeFactories& factories = getBlendTreeFactories();
+    struct Case
+    {
+        ObjectFactory* engine;
+        ObjectFactory* own;
+        const char* name;
+    };
+    const Case cases[] = {
+        {factories.m_animTreeNode, created->getAnimTreeNodeFactory(), "AnimTreeNode"},
+        {factories.m_animTreeNodeInstance, created->getAnimTreeNodeInstanceFactory(), "AnimTreeNodeInstance"},
+        {factories.m_animation3DTreeNode, created->getAnimation3DTreeNodeFactory(), "Animation3DTreeNode"},
+        {factories.m_animation3DTreeNodeInstance, created->getAnimation3DTreeNodeInstanceFactory(),
+         "Animation3DTreeNodeInstance"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_NE(c.own, nullptr) << c.name;
+        EXPECT_EQ(c.engine, c.own) << c.name;
+        EXPECT_STREQ(c.own->getName().cStr(), c.name);
+    }
+    // The generic branch kinds of 2D trees, templates and runtime nodes.
+    struct Kind
+    {
+        u32 templateId;
+        u32 nodeId;
+    };
+    const Kind kinds[] = {
+        {BlendTreeNodeAddBranch_Template<AnimTreeResult>::GetClassCRCStatic(),
+         BlendTreeNodeAddBranch<AnimTreeResult>::GetClassCRCStatic()},
+        {BlendTreeNodeBlendBranches_Template<AnimTreeResult>::GetClassCRCStatic(),
+         BlendTreeNodeBlendBranches<AnimTreeResult>::GetClassCRCStatic()},
+        {BlendTreeNodeChooseBranch_Template<AnimTreeResult>::GetClassCRCStatic(),
+         BlendTreeNodeChooseBranch<AnimTreeResult>::GetClassCRCStatic()},
+        {BlendTreeNodeBranchTransition_Template<AnimTreeResult>::GetClassCRCStatic(),
+         BlendTreeNodeBranchTransition<AnimTreeResult>::GetClassCRCStatic()},
+    };
+    for (const Kind& kind : kinds)
+    {
+        BlendTreeNodeTemplate<AnimTreeResult>* nodeTemplate =
+            factories.m_animTreeNode->CreateObject<BlendTreeNodeTemplate<AnimTreeResult>>(kind.templateId);
+        ASSERT_NE(nodeTemplate, nullptr) << std::hex << kind.templateId;
+        BlendTreeNode<AnimTreeResult>* node = nodeTemplate->createNode();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->GetObjectClassCRC(), kind.nodeId);
+        EXPECT_NE(factories.m_animTreeNodeInstance->getClassInfo(kind.nodeId), nullptr);
+        delete node;
+        delete nodeTemplate;
+    }
+
+    // The engine forgets them with the interface.
+    delete created;
+    Singletons::m_this->setGameInterface(nullptr);
+    EXPECT_EQ(getBlendTreeFactories().m_animTreeNode, nullptr);
+    EXPECT_EQ(getBlendTreeFactories().m_animation3DTreeNodeInstance, nullptr);
 }
 
 TEST_F(GameInterfaceTest, WithoutCreatorTheLibraryInterfaceIsUsedAndInitMakesTheCheatManager)

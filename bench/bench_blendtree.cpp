@@ -1,0 +1,316 @@
+// Blend-tree benchmarks, over the generic tree with a small weighted result:
+//  - update: 100 instances of a 51-node tree (an add-branch root over ten
+//    choose-branch nodes of four leaves each, transitions between the choose
+//    nodes, one additive layer), inputs changing every frame, against the
+//    same number of plain weight blends over the same leaf count. Counters:
+//    "ratio" (tree update / plain blend), "allocs_per_frame" (after a
+//    warm-up cycle of every input value: must be 0);
+//  - instantiation: 100 trees read in place from one instance image against
+//    100 trees made node by node on the heap. Counters: "ratio" and
+//    "allocs_per_tree" of the in-place reads (one block each).
+
+#include "BenchSupport.h"
+#include "core/object/ObjectFactory.h"
+#include "engine/blendTree/BlendTree.h"
+#include "engine/blendTree/BlendTreeInstanceImage.h"
+#include "engine/blendTree/BlendTreeNodeRegistration.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+constexpr u32 InstanceCount = 100;
+constexpr u32 ChooserCount = 10;
+constexpr u32 LeavesPerChooser = 4;
+
+struct BenchLeafEntry
+{
+    u32 id = 0;
+    f32 weight = 1.0f;
+};
+
+struct BenchResult : BlendTreeResult<BenchResult>
+{
+    void updateBlend(BlendTreeResultBase* other, bool isMain, bool isDominant, f32 weight) override
+    {
+        BlendTreeResult<BenchResult>::updateBlend(other, isMain, isDominant, weight);
+        for (BenchLeafEntry& leaf : static_cast<BenchResult*>(other)->m_leaves)
+        {
+            leaf.weight *= weight;
+            m_leaves.push_back(leaf);
+        }
+    }
+    void addLayer(BlendTreeResultBase* layer) override
+    {
+        BlendTreeResult<BenchResult>::addLayer(layer);
+        for (const BenchLeafEntry& leaf : static_cast<BenchResult*>(layer)->m_leaves)
+            m_leaves.push_back(leaf);
+    }
+    void clearMemory() override
+    {
+        BlendTreeResult<BenchResult>::clearMemory();
+        m_leaves = vector<BenchLeafEntry>();
+    }
+    void clear() override
+    {
+        BlendTreeResult<BenchResult>::clear();
+        m_leaves.clear();
+    }
+    vector<BenchLeafEntry> m_leaves;
+};
+
+class BenchLeaf_Template : public BlendTreeNodeTemplate<BenchResult>
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(BenchLeaf_Template, BlendTreeNodeTemplate<BenchResult>)
+
+public:
+    BlendTreeNode<BenchResult>* createNode() const override;
+    u32 m_id = 0;
+};
+
+class BenchLeaf : public BlendTreeNode<BenchResult>
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(BenchLeaf, BlendTreeNode<BenchResult>)
+
+public:
+    void updateResult(f32, const InputList&, BlendTreeResultBase* result) override
+    {
+        BenchResult* out = static_cast<BenchResult*>(result);
+        out->m_playingNodes.push_back(this);
+        BenchLeafEntry entry;
+        entry.id = static_cast<const BenchLeaf_Template*>(m_nodeTemplate)->m_id;
+        out->m_leaves.push_back(entry);
+    }
+};
+
+BlendTreeNode<BenchResult>* BenchLeaf_Template::createNode() const
+{
+    return BenchLeaf::CreateNewObjectStatic();
+}
+
+using BenchTree = BlendTree<BenchResult>;
+using BenchTemplate = BlendTreeTemplate<BenchResult>;
+
+struct Registries
+{
+    ObjectFactory templates{"BenchTreeNode"};
+    ObjectFactory nodes{"BenchTreeNodeInstance"};
+    Registries()
+    {
+        registerGenericBlendTreeNodes<BenchResult>(templates, nodes);
+        templates.RegisterObject<BenchLeaf_Template>(BenchLeaf_Template::GetClassCRCStatic());
+        nodes.RegisterObject<BenchLeaf>(BenchLeaf::GetClassCRCStatic());
+    }
+};
+
+StringID name(const char* prefix, u32 index)
+{
+    return StringID((std::string(prefix) + std::to_string(index)).c_str());
+}
+
+// Chooser c picks its leaf by input "c<c>" (== 0, 1, 2, else the last) and
+// fades over 0.1 s; the root weights chooser c by input "w<c>"; a transition
+// of 4 frames with a leaf of its own leads from chooser c to chooser c + 1.
+void buildTemplate(BenchTemplate& treeTemplate, Registries& registries)
+{
+    treeTemplate.m_nodeFactory = &registries.templates;
+    treeTemplate.m_nodeInstanceFactory = &registries.nodes;
+    auto* root = new BlendTreeNodeAddBranch_Template<BenchResult>();
+    root->m_nodeName = StringID("root");
+    u32 leafId = 0;
+    for (u32 c = 0; c < ChooserCount; ++c)
+    {
+        auto* chooser = new BlendTreeNodeChooseBranch_Template<BenchResult>();
+        chooser->m_nodeName = name("chooser", c);
+        chooser->m_blendTime = 0.1f;
+        for (u32 l = 0; l < LeavesPerChooser; ++l)
+        {
+            auto* leaf = new BenchLeaf_Template();
+            leaf->m_id = leafId++;
+            chooser->m_children.push_back(leaf);
+            typename BlendTreeNodeChooseBranch_Template<BenchResult>::BlendLeaf blendLeaf;
+            if (l + 1 < LeavesPerChooser)
+            {
+                CriteriaDesc desc;
+                desc.m_inputName = name("c", c);
+                desc.m_op = CriteriaOperator_Equals;
+                desc.m_referenceValue = static_cast<f32>(l);
+                blendLeaf.m_criteria.push_back(desc);
+            }
+            chooser->m_leaves.push_back(blendLeaf);
+        }
+        root->m_children.push_back(chooser);
+        BlendTreeBranchWeight weight;
+        weight.m_weightInput.setInputName(name("w", c));
+        root->m_branchWeights.push_back(weight);
+    }
+    treeTemplate.m_nodeTemplates.push_back(root);
+    for (u32 c = 0; c + 1 < ChooserCount; ++c)
+    {
+        BlendTreeTransition_Template<BenchResult>* transition = treeTemplate.m_transitions.emplace_back();
+        transition->m_fromNodes.push_back(name("chooser", c));
+        transition->m_toNodes.push_back(name("chooser", c + 1));
+        transition->m_blendFrames = 4;
+        auto* leaf = new BenchLeaf_Template();
+        leaf->m_id = 1000 + c;
+        transition->m_node = leaf;
+    }
+    AdditiveLayer_Template<BenchResult>* layer = treeTemplate.m_additiveLayers.emplace_back();
+    auto* layerLeaf = new BenchLeaf_Template();
+    layerLeaf->m_id = 2000;
+    layer->m_nodeTemplates.push_back(layerLeaf);
+    treeTemplate.onTemplateLoaded(Path());
+}
+
+InputList makeInputs()
+{
+    InputList inputs;
+    for (u32 c = 0; c < ChooserCount; ++c)
+    {
+        inputs.push_back(Input(name("c", c), 0.0f));
+        inputs.push_back(Input(name("w", c), 0.0f));
+    }
+    return inputs;
+}
+
+// The inputs of frame f for instance i: a cycle of 8 frames.
+void setInputs(InputList& inputs, u32 frame, u32 instance)
+{
+    for (u32 c = 0; c < ChooserCount; ++c)
+    {
+        const u32 phase = (frame + instance + c) % 8;
+        inputs[2 * c].setValue(static_cast<f32>(phase % LeavesPerChooser));
+        inputs[2 * c + 1].setValue(phase < 2 ? 0.0f : 0.25f * static_cast<f32>(phase % 4));
+    }
+}
+
+void BM_TreeUpdateVsPlainBlend(benchmark::State& state)
+{
+    Registries registries;
+    BenchTemplate treeTemplate;
+    buildTemplate(treeTemplate, registries);
+    BlendTreeInstanceImage<BenchTree> image;
+    image.build(treeTemplate);
+    std::vector<BenchTree*> trees;
+    std::vector<InputList> inputs(InstanceCount, makeInputs());
+    for (u32 i = 0; i < InstanceCount; ++i)
+    {
+        BenchTree* tree = image.createInstance();
+        BlendTreeInitData<BenchResult> data;
+        data.m_inputs = &inputs[i];
+        tree->init(&data, &treeTemplate);
+        tree->m_requestedNode = StringID("root");
+        trees.push_back(tree);
+    }
+
+    // The baseline: per instance, the same leaf weights blended by hand.
+    constexpr u32 LeafCount = ChooserCount * LeavesPerChooser;
+    std::vector<f32> plainWeights(InstanceCount * LeafCount, 0.0f);
+    std::vector<f32> plainOut(InstanceCount * LeafCount, 0.0f);
+
+    u32 frame = 0;
+    const auto treeFrame = [&]
+    {
+        for (u32 i = 0; i < InstanceCount; ++i)
+        {
+            setInputs(inputs[i], frame, i);
+            trees[i]->update(1.0f / 30.0f, inputs[i]);
+            benchmark::DoNotOptimize(trees[i]->m_result.m_leaves.size());
+        }
+        ++frame;
+    };
+    const auto plainFrame = [&]
+    {
+        for (u32 i = 0; i < InstanceCount; ++i)
+        {
+            f32* weights = &plainWeights[i * LeafCount];
+            f32* out = &plainOut[i * LeafCount];
+            for (u32 c = 0; c < ChooserCount; ++c)
+            {
+                const u32 phase = (frame + i + c) % 8;
+                const f32 branch = phase < 2 ? 0.0f : 0.25f * static_cast<f32>(phase % 4);
+                for (u32 l = 0; l < LeavesPerChooser; ++l)
+                {
+                    f32& w = weights[c * LeavesPerChooser + l];
+                    const f32 target = l == phase % LeavesPerChooser ? 1.0f : 0.0f;
+                    w += (target - w) * 0.5f;
+                    out[c * LeavesPerChooser + l] = w * branch;
+                }
+            }
+            benchmark::DoNotOptimize(out[0]);
+        }
+    };
+    for (u32 warm = 0; warm < 16; ++warm)
+        treeFrame();
+    plainFrame();
+
+    const Bench::Interleaved totals = Bench::runInterleaved(state, treeFrame, plainFrame);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
+    state.counters["tree_us"] = totals.ours * 1e6 / frames;
+    state.counters["plain_us"] = totals.baseline * 1e6 / frames;
+    if (totals.allocations != 0)
+        state.SkipWithError("a warmed-up frame allocated");
+    for (BenchTree* tree : trees)
+        BlendTreeInstanceImage<BenchTree>::destroyInstance(tree);
+}
+BENCHMARK(BM_TreeUpdateVsPlainBlend);
+
+void BM_InstantiateInPlaceVsHeap(benchmark::State& state)
+{
+    Registries registries;
+    BenchTemplate treeTemplate;
+    buildTemplate(treeTemplate, registries);
+    BlendTreeInstanceImage<BenchTree> image;
+    image.build(treeTemplate);
+    std::vector<BenchTree*> inPlace(InstanceCount, nullptr);
+    std::vector<BenchTree*> heap(InstanceCount, nullptr);
+
+    const auto readInPlace = [&]
+    {
+        for (BenchTree*& tree : inPlace)
+            tree = image.createInstance();
+    };
+    const auto buildOnHeap = [&]
+    {
+        for (BenchTree*& tree : heap)
+        {
+            tree = new BenchTree();
+            tree->createFromTemplate(&treeTemplate);
+        }
+    };
+    u64 allocations = 0;
+    double inPlaceSeconds = 0;
+    double heapSeconds = 0;
+    for (auto _ : state)
+    {
+        Bench::AllocationCounter::count = 0;
+        Bench::AllocationCounter::install();
+        inPlaceSeconds += Bench::timed(readInPlace);
+        Bench::AllocationCounter::restore();
+        allocations += Bench::AllocationCounter::count;
+        heapSeconds += Bench::timed(buildOnHeap);
+        state.PauseTiming();
+        for (BenchTree*& tree : inPlace)
+            BlendTreeInstanceImage<BenchTree>::destroyInstance(tree);
+        for (BenchTree*& tree : heap)
+            delete tree;
+        state.ResumeTiming();
+    }
+    const double rounds = static_cast<double>(state.iterations());
+    state.counters["ratio"] = heapSeconds > 0 ? inPlaceSeconds / heapSeconds : 0;
+    state.counters["allocs_per_tree"] = static_cast<double>(allocations) / (rounds * InstanceCount);
+    state.counters["in_place_us"] = inPlaceSeconds * 1e6 / rounds;
+    state.counters["heap_us"] = heapSeconds * 1e6 / rounds;
+    state.counters["block_bytes"] = image.getBlockSize();
+}
+BENCHMARK(BM_InstantiateInPlaceVsHeap);
+} // namespace
+
+ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})
