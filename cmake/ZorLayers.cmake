@@ -23,10 +23,20 @@ endfunction()
 # options (ZOR_TEST_COMPILE_OPTIONS, -O0 in the sanitize preset): it is most of
 # the build, and optimising gtest's expanded assertions buys nothing. Test
 # programs also share the precompiled GoogleTest header (tests/CMakeLists.txt).
+#
+# Their programs record only the shared libraries they call (--as-needed): the
+# layers link every system library any of their files needs (curl, SDL2, the
+# sound and X libraries), and each test process would otherwise load,
+# relocate and initialise them all, and the leak checker would scan their
+# data at exit, for a test that calls none of them.
 function(zor_test_code target)
   cmake_parse_arguments(C "GTEST" "" "" ${ARGN})
   if(ZOR_TEST_COMPILE_OPTIONS)
     target_compile_options(${target} PRIVATE ${ZOR_TEST_COMPILE_OPTIONS})
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_options(${target} PRIVATE LINKER:--as-needed)
   endif()
   if(C_GTEST AND TARGET zor_test_pch)
     target_precompile_headers(${target} REUSE_FROM zor_test_pch)

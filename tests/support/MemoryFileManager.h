@@ -1,7 +1,8 @@
 #pragma once
 
 // A file manager serving whole files from memory, keyed by path text: each
-// open hands out a private copy. Can answer as a remote file manager.
+// open hands out a private copy, except for files shared by reference
+// (putShared), which are read in place. Can answer as a remote file manager.
 
 #include "core/file/FileMemoryShared.h"
 #include "core/file/Path.h"
@@ -31,12 +32,27 @@ public:
         m_files[memoryFilePathText(path)] = std::string(bytes.begin(), bytes.end());
     }
 
-    bool fileExists(const Path& path) override { return m_files.count(memoryFilePathText(path)) != 0; }
+    // Serves `bytes` in place, without a copy per open: they must outlive
+    // this manager unchanged (the files opened here cannot be written). A
+    // file put under the same path wins.
+    void putShared(const Path& path, const std::string& bytes) { m_shared[memoryFilePathText(path)] = &bytes; }
+
+    bool fileExists(const Path& path) override
+    {
+        const std::string key = memoryFilePathText(path);
+        return m_files.count(key) != 0 || m_shared.count(key) != 0;
+    }
     File* openFile(const Path& path, u32) override
     {
-        auto it = m_files.find(memoryFilePathText(path));
+        const std::string key = memoryFilePathText(path);
+        auto it = m_files.find(key);
         if (it == m_files.end())
-            return nullptr;
+        {
+            auto shared = m_shared.find(key);
+            if (shared == m_shared.end())
+                return nullptr;
+            return new FileMemoryShared(const_cast<char*>(shared->second->data()), shared->second->size(), false);
+        }
         void* data = Memory::malloc(it->second.size() + 1);
         std::memcpy(data, it->second.data(), it->second.size());
         return new FileMemoryShared(data, it->second.size(), true);
@@ -45,6 +61,7 @@ public:
     bool isRemote() override { return m_remote; }
 
     std::map<std::string, std::string> m_files;
+    std::map<std::string, const std::string*> m_shared;
     bool m_remote = false;
 };
 } // namespace ZOR

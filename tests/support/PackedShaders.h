@@ -45,13 +45,14 @@ inline const std::vector<std::pair<std::string, std::string>>& packedShaderFiles
     return files;
 }
 
-// Puts every ".fxb" file of `folder` into `files` under the adapter's
-// compiled shader folder; false when the folder holds none.
+// Serves every ".fxb" file of `folder` from `files` under the adapter's
+// compiled shader folder, in place from the process's one copy; false when
+// the folder holds none.
 inline bool servePackedShaders(InMemoryFileManager& files, const std::string& folder)
 {
     const auto& packed = packedShaderFiles(folder);
     for (const auto& [name, bytes] : packed)
-        files.put(Path(("EngineData/Shaders_dev/compiled/ios/" + name).c_str()), bytes);
+        files.putShared(Path(("EngineData/Shaders_dev/compiled/ios/" + name).c_str()), bytes);
     return !packed.empty();
 }
 } // namespace ZOR::Test
