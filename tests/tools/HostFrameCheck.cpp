@@ -22,14 +22,43 @@
 //   and C (75, 229, 75). All vertices lie at depth 0: only the groups' depths
 //   decide which one is drawn last.
 //
+// - "crowd": an AnimMeshVertexComponent on the actor at (-60, -38) playing
+//   a dozen instances of critter.asc (scale 1.5, animated) in two rows, at
+//   local y 4 and -14. Every frame of every animation of critter.asc covers
+//   the local column x = 0 from y 5 to 8 with the body patch, whose texture
+//   (the top left quarter of critter.tga) is green (70, 190, 60) in its two
+//   middle columns from top to bottom; each instance tints it by its colour.
+//   So the point 6 units (9 scaled) above an instance shows its tinted green.
+// - "pets": an AnimMeshVertexComponent filled by an AnimMeshVertexPetComponent
+//   on the actor at (75, 10): three placed pets at scale 2 and local x -22,
+//   -2 and 18, and two random pets at scale 1 at local (-12, 22) and (8, 22).
+//   A pet's body (letter A: [-4, 4] x [0, 5], letter B: [-6, 6] x [0, 3],
+//   raised by at most 1 while idling) always covers the local point (0, 2),
+//   below the head, where the middle columns of its texture show its body
+//   colour from top to bottom: red (A) or blue (B), or with variant 1
+//   their alternatives orange and cyan. The placed pets idle, so a head A
+//   ([-2.5, 2.5] x [2.5, 7.5], raised by at most 1) covers (0, 7) and a head
+//   B ([-0.5, 4.5] x the same) covers (2, 7) with its plain upper rows:
+//   yellow (A) or white (B), with variant 1 magenta and grey.
+//     pet 0: body A variant 0, head A variant 0: red, yellow
+//     pet 1: body B variant 1, head B variant 1: cyan, grey
+//     pet 2: body A variant 1, head B variant 0: orange, white
+//   The random pets draw their letters and variants at run time (every part
+//   present), so their bodies may show any of the four body colours.
+//
 // The camera is the view's default one: at (0, 0, 150) looking down -z with a
 // vertical field of view of 45 degrees, so a point at depth 0 lands at
-// (W/2 + x * k, H/2 - y * k) pixels with k = (H/2) / (150 * tan(22.5 deg)).
+// (W/2 + x * k, H/2 - y * k) pixels with k = (H/2) / (150 * tan(22.5 deg)),
+// and a point at depth z at (W/2 + x * k * f, H/2 - y * k * f) with
+// f = 150 / (150 - z).
 // Textures are filtered linearly, so texture probes sit at least a texel away
 // from any change of colour (and from the quad's edges, where the wrapped
 // texels blend in). The clear colour is black.
 //
-// Usage: zor_host_frame_check FRAME.png WIDTH HEIGHT
+// With a second frame, written by a run some updates longer, the crowd must
+// have moved: enough pixels of its area differ between the two frames.
+//
+// Usage: zor_host_frame_check FRAME.png WIDTH HEIGHT [LATER_FRAME.png]
 
 #include "PngTestReader.h"
 
@@ -55,10 +84,11 @@ struct Frame
     const ZOR::Test::PngFile& png;
     double k; // pixels per unit at depth 0
 
-    bool pixelAt(double x, double y, Rgb& out) const
+    bool pixelAt(double x, double y, Rgb& out, double z = 0.0) const
     {
-        const long px = std::lround(png.width / 2.0 + x * k);
-        const long py = std::lround(png.height / 2.0 - y * k);
+        const double f = k * 150.0 / (150.0 - z);
+        const long px = std::lround(png.width / 2.0 + x * f);
+        const long py = std::lround(png.height / 2.0 - y * f);
         if (px < 0 || py < 0 || px >= static_cast<long>(png.width) || py >= static_cast<long>(png.height))
             return false;
         const size_t at = (static_cast<size_t>(py) * png.width + static_cast<size_t>(px)) * 3;
@@ -72,18 +102,19 @@ bool near(const Rgb& a, const Rgb& b)
     return std::abs(a.r - b.r) <= Tolerance && std::abs(a.g - b.g) <= Tolerance && std::abs(a.b - b.b) <= Tolerance;
 }
 
-// One place of the world (units, depth 0) and the colour it must show.
+// One place of the world (units) and the colour it must show.
 struct Probe
 {
     const char* what;
     double x, y;
     Rgb expected;
+    double z = 0.0;
 };
 
 bool check(const Frame& frame, const Probe& probe)
 {
     Rgb seen{-1, -1, -1};
-    const bool inside = frame.pixelAt(probe.x, probe.y, seen);
+    const bool inside = frame.pixelAt(probe.x, probe.y, seen, probe.z);
     const bool ok = inside && near(seen, probe.expected);
     std::printf("%s %s at (%.1f, %.1f): (%d, %d, %d), expected (%d, %d, %d)\n", ok ? "ok  " : "FAIL", probe.what,
                 probe.x, probe.y, seen.r, seen.g, seen.b, probe.expected.r, probe.expected.g, probe.expected.b);
@@ -127,13 +158,104 @@ bool checkFlipBook(const Frame& frame)
         ok = check(frame, probe) && ok;
     return ok;
 }
+// A texture colour tinted by an instance colour, as the vertex colour byte
+// times the texel.
+Rgb tinted(const Rgb& texel, double r, double g, double b)
+{
+    const auto channel = [](int t, double c) { return static_cast<int>(std::lround(t * std::lround(c * 255.0) / 255.0)); };
+    return {channel(texel.r, r), channel(texel.g, g), channel(texel.b, b)};
+}
+
+bool checkCrowd(const Frame& frame)
+{
+    const Rgb green{70, 190, 60};
+    // Instance (local x, y, depth, tint); the probe sits 9 units above it.
+    struct Instance
+    {
+        const char* what;
+        double x, y, z;
+        Rgb expected;
+    };
+    const Instance instances[] = {
+        {"crowd instance 0 (hop)", -38.0, 4.0, 0.0, green},
+        {"crowd instance 2 (idle)", -10.0, 4.0, 0.0, green},
+        {"crowd instance 4 (walk, flipped)", 18.0, 4.0, 0.0, green},
+        {"crowd instance 7 (idle)", -24.0, -14.0, 0.0, green},
+        {"crowd instance 8 (hop, depth 2)", -10.0, -14.0, 2.0, green},
+        {"crowd instance 9 (idle, tinted magenta)", 4.0, -14.0, 0.0, tinted(green, 1.0, 0.5, 1.0)},
+        {"crowd instance 11 (hop, tinted blue)", 32.0, -14.0, 0.0, tinted(green, 0.5, 0.5, 1.0)},
+    };
+    bool ok = true;
+    for (const Instance& instance : instances)
+        ok = check(frame, {instance.what, -60.0 + instance.x, -38.0 + instance.y + 9.0, instance.expected, instance.z}) && ok;
+    ok = check(frame, {"between the crowd and the picture", -60.0, -8.0, Black}) && ok;
+    return ok;
+}
+
+bool checkPets(const Frame& frame)
+{
+    const Rgb red{210, 50, 50}, orange{245, 150, 40}, blue{50, 90, 220}, cyan{40, 210, 220};
+    const Rgb yellow{240, 220, 60}, white{235, 235, 235}, grey{140, 140, 150};
+    // The placed pets (scale 2): body at local (0, 2), head at (0, 7) for A
+    // and (2, 7) for B, around the pet's position.
+    const Probe probes[] = {
+        {"pet 0 body (A, red)", 75.0 - 22.0, 10.0 + 4.0, red},
+        {"pet 0 head (A, yellow)", 75.0 - 22.0, 10.0 + 14.0, yellow},
+        {"pet 1 body (B, variant 1: cyan)", 75.0 - 2.0, 10.0 + 4.0, cyan},
+        {"pet 1 head (B, variant 1: grey)", 75.0 - 2.0 + 4.0, 10.0 + 14.0, grey},
+        {"pet 2 body (A, variant 1: orange)", 75.0 + 18.0, 10.0 + 4.0, orange},
+        {"pet 2 head (B, white)", 75.0 + 18.0 + 4.0, 10.0 + 14.0, white},
+        {"below the pets", 75.0, 5.0, Black},
+    };
+    bool ok = true;
+    for (const Probe& probe : probes)
+        ok = check(frame, probe) && ok;
+    // The random pets (scale 1) at local (-12, 22) and (8, 22): any body.
+    const Rgb bodies[] = {red, orange, blue, cyan};
+    const double randomX[] = {-12.0, 8.0};
+    for (unsigned i = 0; i < 2; ++i)
+    {
+        const double x = 75.0 + randomX[i], y = 10.0 + 22.0 + 2.0;
+        Rgb seen{-1, -1, -1};
+        frame.pixelAt(x, y, seen);
+        bool found = false;
+        for (const Rgb& body : bodies)
+            found = found || near(seen, body);
+        std::printf("%s random pet %u body at (%.1f, %.1f): (%d, %d, %d), expected a body colour\n",
+                    found ? "ok  " : "FAIL", i, x, y, seen.r, seen.g, seen.b);
+        ok = found && ok;
+    }
+    return ok;
+}
+
+// The crowd's area, [-100, -20] x [-56, -16], must differ in enough pixels
+// between the two frames: its instances moved on by some frames.
+bool checkCrowdAnimates(const Frame& first, const Frame& later)
+{
+    unsigned differing = 0, total = 0;
+    for (double y = -56.0; y <= -16.0; y += 0.25)
+        for (double x = -100.0; x <= -20.0; x += 0.25)
+        {
+            Rgb a{-1, -1, -1}, b{-1, -1, -1};
+            if (!first.pixelAt(x, y, a) || !later.pixelAt(x, y, b))
+                continue;
+            ++total;
+            if (!near(a, b))
+                ++differing;
+        }
+    // A frame step of any instance moves a patch by half a unit or more
+    // (scaled 0.75): a few hundred of these samples at least.
+    const bool ok = differing >= 200;
+    std::printf("%s crowd area: %u of %u samples differ between the frames\n", ok ? "ok  " : "FAIL", differing, total);
+    return ok;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
+    if (argc != 4 && argc != 5)
     {
-        std::fprintf(stderr, "usage: %s FRAME.png WIDTH HEIGHT\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FRAME.png WIDTH HEIGHT [LATER_FRAME.png]\n", argv[0]);
         return 2;
     }
     const ZOR::Test::PngFile png = ZOR::Test::readPngFile(argv[1]);
@@ -174,11 +296,23 @@ int main(int argc, char** argv)
     for (const Probe& probe : probes)
         ok = check(frame, probe) && ok;
     ok = checkFlipBook(frame) && ok;
+    ok = checkCrowd(frame) && ok;
+    ok = checkPets(frame) && ok;
+    if (argc == 5)
+    {
+        const ZOR::Test::PngFile laterPng = ZOR::Test::readPngFile(argv[4]);
+        if (!laterPng.ok || laterPng.width != width || laterPng.height != height)
+        {
+            std::fprintf(stderr, "%s: not a %ux%u PNG\n", argv[4], width, height);
+            return 1;
+        }
+        ok = checkCrowdAnimates(frame, Frame{laterPng, frame.k}) && ok;
+    }
     if (!ok)
     {
         std::fprintf(stderr, "%s: the default level's graphic components are not drawn as described\n", argv[1]);
         return 1;
     }
-    std::printf("the frame shows the picture, the flip-book and the scenery\n");
+    std::printf("the frame shows the picture, the flip-book, the scenery, the crowd and the pets\n");
     return 0;
 }

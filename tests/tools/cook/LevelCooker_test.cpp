@@ -236,7 +236,8 @@ TEST_F(LevelCookerTest, DefaultLevelCooksIntoTheBundleAndTheTable)
     for (const char* path :
          {"world/default/default_level.isc", "world/default/actors/marker.tpl", "world/default/actors/beacon.tpl",
           "world/default/actors/overlay.tpl", "world/default/actors/picture.tpl", "world/default/actors/flipbook.tpl",
-          "world/default/actors/scenery.tpl", "world/default/textures/checker.tga", "world/default/textures/white.tga",
+          "world/default/actors/scenery.tpl", "world/default/actors/crowd.tpl", "world/default/actors/pets.tpl",
+          "world/default/textures/checker.tga", "world/default/textures/white.tga",
           "world/default/textures/flipbook.tga", "world/default/textures/critter.tga",
           "world/default/textures/pet.tga", "world/default/amv/critter.asc", "world/default/amv/pet.asc",
           "atlascontainer"})
