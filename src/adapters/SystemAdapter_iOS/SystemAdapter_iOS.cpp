@@ -15,6 +15,7 @@
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/online/JsonReader.h"
+#include "engine/online/OnlineHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/singleton/XMLConfig.h"
 #include "platform/files/CloudContainer.h"
@@ -325,6 +326,9 @@ void SystemAdapter_iOS::setBackground()
 {
     SystemAdapter::setBackground();
     pauseSoundOnce();
+    // The game's local notifications wait while the application is away.
+    if (online::OnlineHooks::s_addHistoricalFacts)
+        online::OnlineHooks::s_addHistoricalFacts();
     if (GFXAdapter* graphics = Singletons::m_this->m_gfxAdapter)
         graphics->setBackground();
 }
@@ -338,6 +342,8 @@ void SystemAdapter_iOS::setForeground()
         m_soundPaused = false;
         resumeSound();
     }
+    if (online::OnlineHooks::s_cancelAllLocalNotifications)
+        online::OnlineHooks::s_cancelAllLocalNotifications();
     // The cloud container may have come or gone while the application was away.
     if (auto* savegame = dynamic_cast<Adapter_Savegame_iOS*>(Singletons::m_this->m_savegameAdapter))
         savegame->CheckiCloudAvailable();

@@ -13,7 +13,9 @@
 // Leaving the foreground (resign or background) pauses the sound with pause
 // id 8 once per absence; the return resumes it once, re-checks the cloud
 // container for the savegame adapter and broadcasts EventSetForeground, then
-// EventMobileCallbacks.
+// EventMobileCallbacks. The game's local-notification manager (through the
+// online hooks) schedules its notifications on leaving and cancels them on
+// the return.
 
 namespace ZOR
 {
