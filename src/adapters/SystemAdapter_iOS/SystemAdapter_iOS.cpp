@@ -15,10 +15,13 @@
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/online/JsonReader.h"
+#include "engine/online/OnlineHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/singleton/XMLConfig.h"
 #include "platform/files/CloudContainer.h"
 #include "platform/files/SafeFileWrite.h"
+#include "platform/system/PlatformException.h"
+#include "platform/system/PlatformServices.h"
 #include "platform/system/PlatformSystem.h"
 #include "platform/system/WebFetch.h"
 
@@ -139,17 +142,25 @@ void SystemAdapter_iOS::updateOniOSThtread()
 {
     String8 title;
     String8 text;
-    u32 style = 0;
     {
         ScopeLock<Mutex> guard(m_boxLock);
         if (!m_boxPending)
             return;
         title = m_boxTitle;
         text = m_boxText;
-        style = m_boxStyle;
         m_boxPending = false;
     }
-    PlatformMessageBox::show(title.cStr(), text.cStr(), style, ZOR_MESSAGEBOX_RESULT_OK);
+    iOSDisplayAssertBox(title.cStr(), text.cStr());
+}
+
+void SystemAdapter_iOS::iOSDisplayAssertBox(const char* title, const char* text)
+{
+    AlertView::show(title ? title : "", text ? text : "", "Ok", nullptr, nullptr);
+}
+
+void SystemAdapter_iOS::iOSExceptionCall()
+{
+    throw PlatformException();
 }
 
 bool SystemAdapter_iOS::initialize()
@@ -325,6 +336,9 @@ void SystemAdapter_iOS::setBackground()
 {
     SystemAdapter::setBackground();
     pauseSoundOnce();
+    // The game's local notifications wait while the application is away.
+    if (online::OnlineHooks::s_addHistoricalFacts)
+        online::OnlineHooks::s_addHistoricalFacts();
     if (GFXAdapter* graphics = Singletons::m_this->m_gfxAdapter)
         graphics->setBackground();
 }
@@ -338,6 +352,8 @@ void SystemAdapter_iOS::setForeground()
         m_soundPaused = false;
         resumeSound();
     }
+    if (online::OnlineHooks::s_cancelAllLocalNotifications)
+        online::OnlineHooks::s_cancelAllLocalNotifications();
     // The cloud container may have come or gone while the application was away.
     if (auto* savegame = dynamic_cast<Adapter_Savegame_iOS*>(Singletons::m_this->m_savegameAdapter))
         savegame->CheckiCloudAvailable();
@@ -361,25 +377,26 @@ void SystemAdapter_iOS::resumeSound()
 
 ZOR_MESSAGEBOX_RESULT SystemAdapter_iOS::messageBox(const String8& title, const String8& text, u32 style)
 {
-    if (currentThreadId() != m_mainThreadId)
     {
-        // Boxes are shown on the main thread at its next frame.
-        {
-            ScopeLock<Mutex> guard(m_boxLock);
-            if (m_boxPending)
-                ZOR_LOG_WARNING("[SystemAdapter_iOS] message box \"%s\" replaced before it was shown",
-                                m_boxTitle.cStr());
-            m_boxTitle = title;
-            m_boxText = text;
-            m_boxStyle = style;
-            m_boxPending = true;
-        }
-        if (ZOR_THREAD_EVENT* wake = getFrameworkEvent())
-            Synchronize::setEvent(wake);
-        return ZOR_MESSAGEBOX_RESULT_OK;
+        ScopeLock<Mutex> guard(m_boxLock);
+        if (m_boxPending)
+            ZOR_LOG_WARNING("[SystemAdapter_iOS] message box \"%s\" replaced before it was shown", m_boxTitle.cStr());
+        m_boxTitle = title;
+        m_boxText = text;
+        m_boxStyle = style;
+        m_boxPending = true;
     }
-    return static_cast<ZOR_MESSAGEBOX_RESULT>(
-        PlatformMessageBox::show(title.cStr(), text.cStr(), style, ZOR_MESSAGEBOX_RESULT_OK));
+    if (currentThreadId() == m_mainThreadId)
+    {
+        // The box cannot answer: it is shown and the frame ends here.
+        ZOR_LOG_ERROR("[SystemAdapter_iOS] message box \"%s\": %s", title.cStr(), text.cStr());
+        updateOniOSThtread();
+        iOSExceptionCall();
+    }
+    // Boxes of other threads are shown on the main thread at its next frame.
+    if (ZOR_THREAD_EVENT* wake = getFrameworkEvent())
+        Synchronize::setEvent(wake);
+    return ZOR_MESSAGEBOX_RESULT_OK;
 }
 
 void SystemAdapter_iOS::displayWarningDialog(String8& title, String8& text)

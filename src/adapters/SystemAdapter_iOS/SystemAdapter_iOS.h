@@ -13,7 +13,9 @@
 // Leaving the foreground (resign or background) pauses the sound with pause
 // id 8 once per absence; the return resumes it once, re-checks the cloud
 // container for the savegame adapter and broadcasts EventSetForeground, then
-// EventMobileCallbacks.
+// EventMobileCallbacks. The game's local-notification manager (through the
+// online hooks) schedules its notifications on leaving and cancels them on
+// the return.
 
 namespace ZOR
 {
@@ -37,8 +39,14 @@ public:
     // logs whether the cloud container is reachable, the platform's country
     // and language; returns 0.
     int preinitialize();
-    // Shows the message box queued by another thread, if any (start of every frame).
+    // Shows the pending message box, if any (start of every frame, and at
+    // once for a box asked on the main thread).
     void updateOniOSThtread();
+    // A platform alert with the title, the text and one "Ok" button.
+    static void iOSDisplayAssertBox(const char* title, const char* text);
+    // Raises the platform exception (PlatformException), which unwinds to
+    // the platform entry: the current frame or start-up step ends there.
+    [[noreturn]] static void iOSExceptionCall();
 
     // Creates the network listener (replacing an earlier one); true.
     bool initialize() override;
@@ -72,10 +80,11 @@ public:
     void freePhysicalMemory(void* block) override;
 
     // ---- Message boxes and dialogs.
-    // Logs the box through the platform layer and returns its answer (the
-    // default, or a scripted one). From another thread the box waits for
-    // the main thread's next frame, the framework's event is signalled and
-    // the default is returned at once.
+    // A fatal box: it cannot answer. On the main thread the box is shown as
+    // an alert at once and the platform exception ends the current frame or
+    // start-up step (the call does not return). From another thread the box
+    // waits for the main thread's next frame, the framework's event is
+    // signalled and OK is returned at once.
     ZOR_MESSAGEBOX_RESULT messageBox(const String8& title, const String8& text, u32 style) override;
     // Disables the pad cursor and shows an alert with one button; its press
     // gives the cursor back.

@@ -2,6 +2,7 @@
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "appFramework/iOS/ApplicationFramework_iOS.h"
+#include "platform/system/PlatformException.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "core/math/Vec2d.h"
@@ -62,8 +63,18 @@ int MXL_Start(int /*argc*/, char** /*argv*/)
 
 int MXL_UpdateOnce()
 {
-    if (applicationFramework)
+    if (!applicationFramework)
+        return 1;
+    try
+    {
         applicationFramework->updateOnce();
+    }
+    catch (const PlatformException& exception)
+    {
+        // A fatal message box on the main thread ends the frame here; the
+        // next frame runs as usual.
+        ZOR_LOG_ERROR("[EXCEPTION][MXL][UPDATE]: %s", exception.what());
+    }
     return 1;
 }
 

@@ -18,7 +18,8 @@ extern ZOR::ApplicationFramework_iOS* applicationFramework;
 // Constructs the framework and starts the engine; always 1 (a failed start-up
 // is not reported, the frame entries keep calling the framework).
 int MXL_Start(int argc, char** argv);
-// One frame; always 1.
+// One frame; always 1. The platform exception (a fatal message box on the
+// main thread) ends the frame early and is logged.
 int MXL_UpdateOnce();
 void MXL_BeginDrawFrame();
 void MXL_EndDrawFrame();

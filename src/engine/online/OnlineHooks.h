@@ -7,7 +7,8 @@
 // modules and of the game's social managers, which sit above them. The
 // owners install themselves here while they exist: the game-centre and
 // social-network modules their achievement services, the social managers
-// their per-frame updates. Everything runs on the main thread.
+// their per-frame updates, the local-notification manager its background
+// and foreground steps. Everything runs on the main thread.
 
 namespace ZOR::online
 {
@@ -134,5 +135,11 @@ struct OnlineHooks
     static inline UpdateFunction s_updateSocialFacebook = nullptr;
     static inline UpdateFunction s_updateSocialGameCenter = nullptr;
     static inline UpdateFunction s_updateSocialTwitter = nullptr;
+
+    // The game's local-notification manager (null: no manager): schedules
+    // its notifications when the application goes to the background, and
+    // cancels every scheduled one when the application comes back.
+    static inline UpdateFunction s_addHistoricalFacts = nullptr;
+    static inline UpdateFunction s_cancelAllLocalNotifications = nullptr;
 };
 } // namespace ZOR::online

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/ZInputDevice.h"
@@ -17,11 +18,55 @@ u32 controllerCount()
     return input ? input->getControllerCount() : 0u;
 }
 
+bool backAndSelectInverted()
+{
+    const SystemAdapter* system = SystemAdapter::getptr();
+    return system && system->isBackAndSelectButtonsInverted();
+}
+
 u32 currentFrame()
 {
     return Singletons::m_this ? Singletons::m_this->m_frameNumber : 0u;
 }
 } // namespace
+
+const StringID ZInputManager::ActionsToInvert[8] = {
+    StringID(0x872499C2u), StringID(0xFCFC379Cu),
+    StringID(0x40A15156u), // MENU_VALID
+    StringID(0xAD7BE6E7u), // MENU_VALID_RELEASE
+    StringID(0x0B12DD20u),
+    StringID(0x93ACE78Cu), // MENU_BACK
+    StringID(0xEAEDB1ACu), StringID(0x372DAA4Au),
+};
+
+const ZInputManager::InputInvertPair ZInputManager::InputInvert[4] = {
+    {StringID(0x799B1B9Cu), StringID(0x48CDFD62u)}, // BUTTON_CROSS -> BUTTON_CIRCLE
+    {StringID(0x48CDFD62u), StringID(0x799B1B9Cu)}, // BUTTON_CIRCLE -> BUTTON_CROSS
+    {StringID(0xDC0CB76Du), StringID(0x8CDACCC2u)}, // BUTTON_A -> BUTTON_B
+    {StringID(0x8CDACCC2u), StringID(0xDC0CB76Du)}, // BUTTON_B -> BUTTON_A
+};
+
+bool ZInputManager::adjustSelectAndBackAction(ZAction& action)
+{
+    bool listed = false;
+    for (const StringID& id : ActionsToInvert)
+        listed = listed || id == action.action;
+    if (!listed)
+        return false;
+    for (u32 i = 0; i < action.inputs.size(); ++i)
+    {
+        ZInput& input = action.inputs[i];
+        for (const InputInvertPair& pair : InputInvert)
+        {
+            if (input.control == pair.from)
+            {
+                input.control = pair.to;
+                break;
+            }
+        }
+    }
+    return true;
+}
 
 ZInputManager::ZInputManager()
 {
@@ -89,6 +134,7 @@ void ZInputManager::addActionMap(const ZInputManager_Template& map, u32 playerCo
                       map.mapName.getId());
         return;
     }
+    const bool inverted = backAndSelectInverted();
     for (u32 i = 0; i < map.actions.size(); ++i)
     {
         if (!built.actions[i].copyForPlayers(map.actions[i], playerCount))
@@ -96,6 +142,8 @@ void ZInputManager::addActionMap(const ZInputManager_Template& map, u32 playerCo
             ZOR_LOG_ERROR("[ZInputManager] no memory for action %u of map 0x%08X", i, map.mapName.getId());
             return;
         }
+        if (inverted)
+            adjustSelectAndBackAction(built.actions[i]);
     }
 
     const i32 known = findMap(map.mapName);

@@ -87,8 +87,25 @@ public:
     // Loads one map file (skipped when absent or of the debug category).
     void load_configFile(const Path& path);
     // Adds a map built from the template, replacing a map of the same name in
-    // place; the per-player state is sized to playerCount.
+    // place; the per-player state is sized to playerCount. On a system whose
+    // select and back buttons are swapped, the menu actions' buttons are
+    // swapped too (adjustSelectAndBackAction).
     void addActionMap(const ZInputManager_Template& map, u32 playerCount);
+
+    // The menu actions whose select and back buttons trade places on such a
+    // system (MENU_VALID, MENU_VALID_RELEASE and MENU_BACK among them).
+    static const StringID ActionsToInvert[8];
+    // Pairs of controls that trade places: cross and circle, A and B.
+    struct InputInvertPair
+    {
+        StringID from;
+        StringID to;
+    };
+    static const InputInvertPair InputInvert[4];
+    // When the action is one of ActionsToInvert, every input's control found
+    // in InputInvert becomes its partner (first match). False when the
+    // action is not one of them (nothing changed).
+    static bool adjustSelectAndBackAction(ZAction& action);
 
     void AddListener(IInputListener* listener, Category category);
     // Clears the listener's registered byte and queues its removal from every

@@ -30,6 +30,8 @@ const char* orEmpty(const char* text)
 struct Alert
 {
     std::string title;
+    std::string text;
+    std::string button;
     AlertView::ButtonHandler handler;
     void* user;
 };
@@ -128,7 +130,7 @@ void AlertView::show(const char* title, const char* text, const char* button, Bu
 {
     AlertState& state = alerts();
     std::lock_guard<std::mutex> guard(state.lock);
-    state.waiting.push_back(Alert{orEmpty(title), handler, user});
+    state.waiting.push_back(Alert{orEmpty(title), orEmpty(text), orEmpty(button), handler, user});
     ++state.shown;
     ZOR_LOG_INFO("[platform] alert \"%s\": %s [%s]", orEmpty(title), orEmpty(text), orEmpty(button));
 }
@@ -145,6 +147,22 @@ const char* AlertView::getWaitingTitle()
     AlertState& state = alerts();
     std::lock_guard<std::mutex> guard(state.lock);
     return state.waiting.empty() ? "" : state.waiting.front().title.c_str();
+}
+
+bool AlertView::getWaitingAlert(String8* title, String8* text, String8* button)
+{
+    AlertState& state = alerts();
+    std::lock_guard<std::mutex> guard(state.lock);
+    if (state.waiting.empty())
+        return false;
+    const Alert& alert = state.waiting.front();
+    if (title)
+        *title = String8(alert.title.c_str());
+    if (text)
+        *text = String8(alert.text.c_str());
+    if (button)
+        *button = String8(alert.button.c_str());
+    return true;
 }
 
 bool AlertView::pressButton(u32 buttonIndex)

@@ -24,6 +24,9 @@ void show(const char* title, const char* text, const char* button, ButtonHandler
 u32 getWaitingCount();
 // The title of the oldest waiting alert ("" when none).
 const char* getWaitingTitle();
+// Copies the title, text and button of the oldest waiting alert (each may be
+// null); false when none waits.
+bool getWaitingAlert(String8* title, String8* text, String8* button);
 // The user presses a button of the oldest waiting alert (false when none).
 bool pressButton(u32 buttonIndex);
 // Alerts shown since the process started.

@@ -12,6 +12,8 @@
 #include "engine/AdaptersInterfaces/VideoAdapter.h"
 #include "engine/AdaptersInterfaces/videoHandle.h"
 #include "engine/singleton/Singletons.h"
+#include "platform/system/PlatformException.h"
+#include "platform/system/PlatformServices.h"
 #include "platform/system/PlatformSystem.h"
 
 #include <gtest/gtest.h>
@@ -265,31 +267,37 @@ TEST(SystemAdapter, LanguageNames)
               ZOR_LANGUAGE_GERMAN);
 }
 
-TEST(SystemAdapter, MessageBoxesLogAndAnswerDefaultOrScripted)
+// The oldest waiting alert as "title|text|button", then pressed away.
+static std::string takeAlert()
+{
+    String8 title;
+    String8 text;
+    String8 button;
+    if (!AlertView::getWaitingAlert(&title, &text, &button))
+        return "<none>";
+    AlertView::pressButton(0);
+    return std::string(title.cStr()) + "|" + text.cStr() + "|" + button.cStr();
+}
+
+TEST(SystemAdapter, MainThreadBoxShowsAnAlertAndEndsTheStepWithThePlatformException)
 {
     LogCapture capture;
     SystemAdapter_iOS system;
-    PlatformMessageBox::clearScriptedAnswers();
-    const u32 shown = PlatformMessageBox::getShownCount();
+    AlertView::reset();
 
     // Silent and not forced: the default, nothing shown.
     system.setSilent(true);
     EXPECT_EQ(system.messageBox(String8("T"), String8("text"), 3, ZOR_MESSAGEBOX_RESULT_CANCEL, false),
               ZOR_MESSAGEBOX_RESULT_CANCEL);
-    EXPECT_EQ(PlatformMessageBox::getShownCount(), shown);
+    EXPECT_EQ(AlertView::getWaitingCount(), 0u);
 
-    // Forced: shown, the platform's default answer.
-    EXPECT_EQ(system.messageBox(String8("T"), String8("text"), 3, ZOR_MESSAGEBOX_RESULT_CANCEL, true),
-              ZOR_MESSAGEBOX_RESULT_OK);
-    EXPECT_EQ(PlatformMessageBox::getShownCount(), shown + 1);
-
-    // A scripted answer is used once.
-    system.setSilent(false);
-    PlatformMessageBox::pushScriptedAnswer(ZOR_MESSAGEBOX_RESULT_NO);
-    EXPECT_EQ(system.messageBox(String8("Version error"), String8("old"), 0x22, ZOR_MESSAGEBOX_RESULT_YES, false),
-              ZOR_MESSAGEBOX_RESULT_NO);
-    EXPECT_EQ(system.messageBox(String8("Version error"), String8("old"), 0x22, ZOR_MESSAGEBOX_RESULT_YES, false),
-              ZOR_MESSAGEBOX_RESULT_OK);
+    // Forced: the alert is up before the exception leaves the call.
+    EXPECT_THROW(system.messageBox(String8("Version error"), String8("old"), 0x22, ZOR_MESSAGEBOX_RESULT_YES, true),
+                 PlatformException);
+    EXPECT_EQ(takeAlert(), "Version error|old|Ok");
+    // Shown once: nothing waits for the next frame.
+    system.updateOniOSThtread();
+    EXPECT_EQ(AlertView::getWaitingCount(), 0u);
     bool logged = false;
     for (const std::string& line : logLines())
         logged = logged || line.find("Version error") != std::string::npos;
@@ -300,8 +308,7 @@ TEST(SystemAdapter, BoxFromAnotherThreadWaitsForTheMainThread)
 {
     LogCapture capture;
     SystemAdapter_iOS system;
-    PlatformMessageBox::clearScriptedAnswers();
-    const u32 shown = PlatformMessageBox::getShownCount();
+    AlertView::reset();
     std::thread worker(
         [&system]
         {
@@ -309,21 +316,17 @@ TEST(SystemAdapter, BoxFromAnotherThreadWaitsForTheMainThread)
             EXPECT_EQ(system.messageBox(String8("second"), String8("b"), 0), ZOR_MESSAGEBOX_RESULT_OK);
         });
     worker.join();
-    EXPECT_EQ(PlatformMessageBox::getShownCount(), shown);
+    EXPECT_EQ(AlertView::getWaitingCount(), 0u);
 
     // The main thread's frame shows the box that waits (the later one), once.
     system.updateOniOSThtread();
     system.updateOniOSThtread();
-    EXPECT_EQ(PlatformMessageBox::getShownCount(), shown + 1);
+    EXPECT_EQ(AlertView::getWaitingCount(), 1u);
+    EXPECT_EQ(takeAlert(), "second|b|Ok");
     bool replaced = false;
-    bool secondShown = false;
     for (const std::string& line : logLines())
-    {
         replaced = replaced || line.find("\"first\" replaced before it was shown") != std::string::npos;
-        secondShown = secondShown || line.find("message box \"second\"") != std::string::npos;
-    }
     EXPECT_TRUE(replaced);
-    EXPECT_TRUE(secondShown);
 }
 
 TEST(SystemAdapter, VirtualClockDrivesThePerformanceCounterAndFrameClock)

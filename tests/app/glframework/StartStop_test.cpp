@@ -5,6 +5,7 @@
 #include "GLTestFixture.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
+#include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "appFramework/iOS/ApplicationFramework_iOS.h"
 #include "appFramework/iOS/MXL_Entry.h"
 #include "core/file/FileServer.h"
@@ -13,6 +14,8 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/GameInterface.h"
+#include "platform/system/PlatformServices.h"
 
 #include <algorithm>
 #include <mutex>
@@ -213,6 +216,60 @@ TEST_F(StartStopTest, FastExitTakesOnlyTheFastPath)
     EXPECT_NE(Singletons::m_this->m_gfxAdapter, nullptr);
     Singletons::m_this->m_initialized = true;
     Singletons::m_this->destroy();
+}
+// A game whose update asks for a fatal message box in one chosen frame.
+class BoxingGame : public GameInterface
+{
+public:
+    void preWorldUpdate(f32 dt) override
+    {
+        ++started;
+        if (started == boxInFrame)
+            SystemAdapter::getptr()->messageBox(String8("Fatal"), String8("Data damaged"), 0,
+                                                ZOR_MESSAGEBOX_RESULT_OK, true);
+        ++finished;
+        GameInterface::preWorldUpdate(dt);
+    }
+    u32 boxInFrame = 2;
+    u32 started = 0;
+    u32 finished = 0;
+};
+
+TEST_F(StartStopTest, MainThreadMessageBoxEndsItsFrameAndTheNextFrameRuns)
+{
+    ASSERT_EQ(MXL_Start(0, nullptr), 1);
+    ASSERT_NE(lineOf("[INIT] engine started"), -1) << "start-up did not finish";
+    auto* system = dynamic_cast<SystemAdapter_iOS*>(Singletons::m_this->m_systemAdapter);
+    ASSERT_NE(system, nullptr);
+    AlertView::reset();
+    GameInterface* const ownGame = Singletons::m_this->m_gameInterface;
+    BoxingGame game;
+    Singletons::m_this->m_gameInterface = &game;
+    const u64 presents = system->getPresentCount();
+
+    for (int i = 0; i < 3; ++i)
+        frame();
+    Singletons::m_this->m_gameInterface = ownGame;
+
+    // The second frame stopped at the box: nothing after it ran, nothing was
+    // presented; the third frame ran in full.
+    EXPECT_EQ(game.started, 3u);
+    EXPECT_EQ(game.finished, 2u);
+    EXPECT_EQ(system->getPresentCount() - presents, 2u);
+    EXPECT_EQ(countOf("[EXCEPTION][MXL][UPDATE]"), 1);
+    String8 title;
+    String8 text;
+    String8 button;
+    ASSERT_TRUE(AlertView::getWaitingAlert(&title, &text, &button));
+    EXPECT_STREQ(title.cStr(), "Fatal");
+    EXPECT_STREQ(text.cStr(), "Data damaged");
+    EXPECT_STREQ(button.cStr(), "Ok");
+    EXPECT_EQ(AlertView::getWaitingCount(), 1u);
+    AlertView::reset();
+
+    MXL_setClosing();
+    EXPECT_EQ(MXL_Stop(), 1);
+    EXPECT_EQ(applicationFramework, nullptr);
 }
 } // namespace
 } // namespace ZOR::Test

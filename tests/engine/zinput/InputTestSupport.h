@@ -28,7 +28,9 @@ public:
     String8 userName() const override { return String8(); }
     String8 dateTime() const override { return String8(); }
     f64 getTime() override { return now; }
+    bool isBackAndSelectButtonsInverted() const override { return backAndSelectInverted; }
     f64 now = 10.0;
+    bool backAndSelectInverted = false;
 };
 
 // Controllers 0 .. count-1, connected; pad slots answer from the arrays.

@@ -294,3 +294,54 @@ TEST(InputDevices, QueryKeywordsAreMatchedById)
     EXPECT_EQ(InputUtils::TranslateQuery(StringID("Swipe")), ZInput::Query_Swipe);
     EXPECT_EQ(InputUtils::TranslateQuery(StringID::Invalid), ZInput::Query_Unknown);
 }
+
+TEST_F(InputManagerTest, SwappedSelectAndBackButtonsSwapTheMenuActionsControls)
+{
+    // The tables hold the names' ids.
+    EXPECT_EQ(StringID("MENU_VALID"), ZInputManager::ActionsToInvert[2]);
+    EXPECT_EQ(StringID("MENU_VALID_RELEASE"), ZInputManager::ActionsToInvert[3]);
+    EXPECT_EQ(StringID("MENU_BACK"), ZInputManager::ActionsToInvert[5]);
+    EXPECT_EQ(StringID("BUTTON_CROSS"), ZInputManager::InputInvert[0].from);
+    EXPECT_EQ(StringID("BUTTON_CIRCLE"), ZInputManager::InputInvert[0].to);
+    EXPECT_EQ(StringID("BUTTON_A"), ZInputManager::InputInvert[2].from);
+    EXPECT_EQ(StringID("BUTTON_B"), ZInputManager::InputInvert[2].to);
+
+    struct Case
+    {
+        const char* action;
+        const char* control;
+        bool inverted;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"MENU_VALID", "BUTTON_A", true, "BUTTON_B"},
+        {"MENU_VALID_RELEASE", "BUTTON_CROSS", true, "BUTTON_CIRCLE"},
+        {"MENU_BACK", "BUTTON_B", true, "BUTTON_A"},
+        {"MENU_BACK", "BUTTON_CIRCLE", true, "BUTTON_CROSS"},
+        {"MENU_BACK", "STICK_LX", true, "STICK_LX"},     // not a pair: kept
+        {"MENU_UP", "BUTTON_A", true, "BUTTON_A"},       // not a listed action
+        {"MENU_VALID", "BUTTON_A", false, "BUTTON_A"},   // the system does not swap
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.action) + " " + c.control);
+        m_clock.backAndSelectInverted = c.inverted;
+        const ZAction cooked = makeAction(c.action, {makeInput(c.control, "Press")});
+        load({cooked}, "menu");
+        const ZAction& loaded = m_manager.getMap(static_cast<u32>(m_manager.findMap(StringID("menu")))).actions[0];
+        EXPECT_EQ(loaded.inputs[0].control, StringID(c.expected));
+        // The template keeps its controls.
+        EXPECT_EQ(cooked.inputs[0].control, StringID(c.control));
+    }
+
+    // Delivered: on such a system the pad's B button validates, A goes back.
+    m_clock.backAndSelectInverted = true;
+    name({"MENU_VALID", "MENU_BACK"});
+    load({makeAction("MENU_VALID", {makeInput("BUTTON_A", "Press")}),
+          makeAction("MENU_BACK", {makeInput("BUTTON_B", "Press")})},
+         "menu");
+    m_manager.addPad_device(1);
+    m_input.buttons[0][1] = Down;
+    frame();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"f1 p0 MENU_VALID 1"}));
+}

@@ -1,0 +1,91 @@
+#include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
+
+#include "core/log/Log.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/AdaptersInterfaces/SystemTime.h"
+#include "engine/online/OnlineHooks.h"
+#include "platform/system/LocalNotifications.h"
+
+#include <cstdio>
+
+namespace ZOR
+{
+LKF_PushLocalNotification_Manager* LKF_PushLocalNotification_Manager::s_instance = nullptr;
+
+namespace
+{
+void addHistoricalFactsOfInstance()
+{
+    if (LKF_PushLocalNotification_Manager::s_instance)
+        LKF_PushLocalNotification_Manager::s_instance->AddHistoricalFacts();
+}
+
+void cancelAllOfInstance()
+{
+    if (LKF_PushLocalNotification_Manager::s_instance)
+        LKF_PushLocalNotification_Manager::s_instance->cancelAll();
+}
+} // namespace
+
+LKF_PushLocalNotification_Manager::LKF_PushLocalNotification_Manager()
+{
+    s_instance = this;
+    online::OnlineHooks::s_addHistoricalFacts = &addHistoricalFactsOfInstance;
+    online::OnlineHooks::s_cancelAllLocalNotifications = &cancelAllOfInstance;
+}
+
+LKF_PushLocalNotification_Manager::~LKF_PushLocalNotification_Manager()
+{
+    if (s_instance != this)
+        return;
+    s_instance = nullptr;
+    online::OnlineHooks::s_addHistoricalFacts = nullptr;
+    online::OnlineHooks::s_cancelAllLocalNotifications = nullptr;
+}
+
+void LKF_PushLocalNotification_Manager::addFact(const String8& date, const String8& text)
+{
+    Fact fact;
+    fact.date = date;
+    fact.text = text;
+    if (!m_facts.push_back(fact))
+        ZOR_LOG_ERROR("[LKF_PushLocalNotification_Manager] no memory for the fact of %s", date.cStr());
+}
+
+String8 LKF_PushLocalNotification_Manager::fireDateOf(const String8& date, u32 year, u32 month, u32 day)
+{
+    int factMonth = 0;
+    int factDay = 0;
+    std::sscanf(date.cStr(), "%d-%d", &factMonth, &factDay);
+    const i64 fact = static_cast<i64>(factMonth) * 100 + factDay;
+    const i64 today = static_cast<i64>(month) * 100 + day;
+    const u32 fireYear = fact >= today ? year : year + 1;
+    char text[96];
+    std::snprintf(text, sizeof(text), "%u-%s 18:00:00", fireYear, date.cStr());
+    return String8(text);
+}
+
+void LKF_PushLocalNotification_Manager::AddHistoricalFacts()
+{
+    SystemAdapter* system = SystemAdapter::getptr();
+    if (!system)
+    {
+        ZOR_LOG_WARNING("[LKF_PushLocalNotification_Manager] no system adapter: no date to schedule from");
+        return;
+    }
+    Time now;
+    system->getTime(now);
+    for (u32 i = 0; i < m_facts.size(); ++i)
+    {
+        const String8 fireDate = fireDateOf(m_facts[i].date, now.year(), now.month(), now.day());
+        char title[16];
+        std::snprintf(title, sizeof(title), "QZ%u", i);
+        LocalNotifications::schedule(title, m_facts[i].text.cStr(), fireDate.cStr(), true);
+    }
+}
+
+void LKF_PushLocalNotification_Manager::cancelAll()
+{
+    LocalNotifications::cancelAll();
+}
+} // namespace ZOR

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/container/vector.h"
+#include "core/string/String8.h"
+#include "core/types.h"
+
+// The game's local notifications of historical facts. Each time the
+// application goes to the background one notification per fact is
+// scheduled, on the fact's day of the year at 18:00 (this year when the day
+// has not passed yet, today included, otherwise next year); each time it
+// comes back every scheduled notification of the application is cancelled,
+// so at most one set waits at any time. The system adapter reaches the
+// manager through the online hooks, which the manager fills while it exists.
+// Main thread only.
+
+namespace ZOR
+{
+class LKF_PushLocalNotification_Manager
+{
+public:
+    struct Fact
+    {
+        String8 date; // month and day joined by a hyphen, "11-11"
+        String8 text; // the notification's text, in the game's language
+    };
+
+    LKF_PushLocalNotification_Manager();
+    ~LKF_PushLocalNotification_Manager();
+
+    LKF_PushLocalNotification_Manager(const LKF_PushLocalNotification_Manager&) = delete;
+    LKF_PushLocalNotification_Manager& operator=(const LKF_PushLocalNotification_Manager&) = delete;
+
+    void init() {}
+    void Update(f32 dt) { (void)dt; }
+
+    // The facts, in the order of their titles (QZ0, QZ1, ...).
+    void addFact(const String8& date, const String8& text);
+    u32 getFactCount() const { return m_facts.size(); }
+
+    // Schedules one notification per fact, dated from the system adapter's
+    // clock (nothing, with a log line, without a system adapter).
+    void AddHistoricalFacts();
+    // Cancels every scheduled local notification of the application.
+    void cancelAll();
+
+    // "year-date 18:00:00" of a fact seen on the given day: this year when
+    // the fact's month and day are not before today's, else the next year.
+    // A date that does not read as "%d-%d" counts 0 for what is missing.
+    static String8 fireDateOf(const String8& date, u32 year, u32 month, u32 day);
+
+    static LKF_PushLocalNotification_Manager* s_instance;
+
+private:
+    vector<Fact> m_facts;
+};
+} // namespace ZOR
