@@ -41,6 +41,7 @@ public:
         m_width = 16;
         m_height = 16;
     }
+    void setLoaded(bool loaded) { m_physicallyLoaded = loaded; }
 };
 
 // A straight ramp curve from a to b over the input range [0, 1] (two

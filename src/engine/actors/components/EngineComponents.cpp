@@ -10,6 +10,7 @@
 #include "engine/actors/components/AtlasGraphicComponent.h"
 #include "engine/actors/components/CameraNearFarFadeComponent.h"
 #include "engine/actors/components/ClearColorComponent.h"
+#include "engine/actors/components/ParticleGeneratorComponent.h"
 #include "engine/actors/components/DummyComponent.h"
 #include "engine/actors/components/FogBoxComponent.h"
 #include "engine/actors/components/KeepAliveComponent.h"
@@ -84,6 +85,7 @@ void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& co
     registerPair<ReflectionComponent, ReflectionComponent_Template>(components, componentTemplates);
     registerPair<CameraNearFarFadeComponent, CameraNearFarFadeComponent_Template>(components, componentTemplates);
     registerPair<ClearColorComponent, ClearColorComponent_Template>(components, componentTemplates);
+    registerPair<ParticleGeneratorComponent, ParticleGeneratorComponent_Template>(components, componentTemplates);
     registerPair<colorComputerComponent, colorComputerComponent_Template>(components, componentTemplates);
     registerPair<MaskResolverComponent, MaskResolverComponent_Template>(components, componentTemplates);
 }

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMeshVertexResource.h"
 #include "engine/display/FxDescriptor.h"
 #include "engine/display/Texture.h"
@@ -352,6 +353,10 @@ void ZOR_ParticleGenerator::computeAMVInfos()
     const AnimMeshVertex* data = getAMVData();
     if (data == nullptr)
         return;
+    // One manager reference per generator: a second resolve keeps it.
+    if (m_params.m_amvId == -1)
+        if (AnimManager* manager = AnimManager::getptr())
+            m_params.m_amvId = static_cast<i32>(manager->getAnimMeshVertexIdFromMaterial(m_params.m_material));
     m_amvAnimIndex = data->getAnimIndexByFriendly(m_template->m_amvAnimName);
     const u32 count =
         m_params.m_phaseCount < m_params.m_phases.size() ? m_params.m_phaseCount : m_params.m_phases.size();
@@ -383,6 +388,9 @@ void ZOR_ParticleGenerator::computeAMVInfos()
 
 void ZOR_ParticleGenerator::releaseAMVInfos()
 {
+    if (m_params.m_amvId != -1)
+        if (AnimManager* manager = AnimManager::getptr())
+            manager->releaseAnimMeshVertexId(static_cast<u32>(m_params.m_amvId));
     m_params.m_amvId = -1;
     m_amvInfosComputed = false;
 }

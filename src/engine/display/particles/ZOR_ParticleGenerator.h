@@ -30,7 +30,9 @@
 
 namespace ZOR
 {
+class GraphicComponent;
 class Texture;
+class View;
 class ZOR_ParticleGenerator_Template;
 
 class ZOR_ParticleGenerator
@@ -109,6 +111,26 @@ public:
     // Per frame -----------------------------------------------------------
     // Runs one update of dt seconds; noEmission suppresses new particles.
     void update(f32 dt, bool noEmission);
+
+    // Drawing ------------------------------------------------------------
+    // Copies the quads of the last update into the mesh (alternating between
+    // its two buffers) and queues it in the views' z-lists, or draws it at
+    // once with direct; anim-mesh generators hand their instances to the
+    // animation manager. False when nothing was drawn (not updated, texture
+    // not loaded, no live particle, no quad written).
+    bool drawParticles(const GraphicComponent* owner, const vector<View*>& views, bool direct);
+    // drawParticles, queued; always true.
+    bool render(const GraphicComponent* owner, const vector<View*>& views);
+    // Unlit generators draw with a white light colour.
+    void lightProcess();
+    // The colour factor of the mesh: global colour x emit colour curve, the
+    // alpha also x the owner's alpha, the emit alpha curve and the reset
+    // fade.
+    Color computeColorFactor() const;
+    // Alpha factor while the reset countdown runs: countdown / (delay x 60),
+    // falling to 0 at the reset; 0 without a positive delay; 1 when no reset
+    // is pending.
+    f32 getResetFade() const;
 
     // Manual mode (simulations that move the particles themselves) ------
     void spawnNParticle(u32 n, f32 timeSpread);
@@ -220,6 +242,7 @@ private:
     bool m_amvInfosComputed = false;
 
     void freeParticles();
+    bool drawAnimMesh(const GraphicComponent* owner, const vector<View*>& views);
     void buildCircleAngles(u32 count);
     f32 nextCircleAngle();
     // Rotates a vector by the inverse rows kept for the frozen transform.

@@ -1,0 +1,220 @@
+#include "engine/actors/components/ParticleGeneratorComponent.h"
+
+#include "core/serializer/CSerializerObject.h"
+#include "engine/actors/Actor.h"
+#include "engine/display/FxDescriptor.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/events/SequenceEvents.h"
+#include "engine/events/TriggerEvents.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ZOR
+{
+void ParticleGeneratorComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("GraphicComponent");
+    GraphicComponent::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("GraphicComponent");
+}
+
+const ParticleGeneratorComponent_Template* ParticleGeneratorComponent::getParticleTemplate() const
+{
+    const ActorComponent_Template* tpl = getTemplate();
+    return tpl != nullptr && tpl->IsClassCRC(ParticleGeneratorComponent_Template::GetClassCRCStatic())
+               ? static_cast<const ParticleGeneratorComponent_Template*>(tpl)
+               : nullptr;
+}
+
+void ParticleGeneratorComponent::onActorLoaded(Pickable::HotReloadType kind)
+{
+    GraphicComponent::onActorLoaded(kind);
+    const ParticleGeneratorComponent_Template* tpl = getParticleTemplate();
+    if (tpl == nullptr || m_actor == nullptr)
+        return;
+    m_generator.init(&tpl->m_particleTemplate);
+    m_generator.setMaterial(tpl->m_material);
+    ParticleGeneratorInstanceParameters& params = m_generator.getParameters();
+    m_baseRate = params.m_emitInterval > 0.0f ? 1.0f / params.m_emitInterval : 0.0f;
+    const f32 angle = m_actor->getAngle();
+    params.setVelocity(Vec3d(std::cos(angle), std::sin(angle), 0.0f));
+    m_generator.setMaxParticles(params.m_maxParticles);
+    m_noEmission = !tpl->m_startActive;
+
+    m_actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
+    m_actor->registerEvent(EventDie::GetClassCRCStatic(), this);
+    m_actor->registerEvent(EventSequenceActorActivate::GetClassCRCStatic(), this);
+    m_actor->registerEvent(EventSetFloatInput::GetClassCRCStatic(), this);
+    m_actor->registerEvent(EventSetUintInput::GetClassCRCStatic(), this);
+
+    m_inputs.clear();
+    for (const InputDesc& desc : tpl->m_inputDescs)
+    {
+        Input input;
+        input.setType(desc.getType());
+        input.setId(desc.getId());
+        input.setValue(0u);
+        m_inputs.push_back(input);
+    }
+    updateAABB();
+}
+
+void ParticleGeneratorComponent::onBecomeActive()
+{
+    if (m_actor != nullptr)
+        m_generator.getParameters().m_fixedZ = m_actor->getDepth();
+}
+
+void ParticleGeneratorComponent::Update(f32 dt)
+{
+    const ParticleGeneratorComponent_Template* tpl = getParticleTemplate();
+    if (tpl == nullptr || m_actor == nullptr)
+        return;
+    m_generator.setFlip(m_actor->isFlipped());
+    ParticleGeneratorInstanceParameters& params = m_generator.getParameters();
+    const f32 rate = params.m_emitInterval > 0.0f ? 1.0f / params.m_emitInterval : 0.0f;
+    f32 r = rate;
+    if (!tpl->m_rateInput.isValid())
+    {
+        // Never faster than at load.
+        const f32 slowest = std::min(m_baseRate, rate);
+        params.m_emitInterval = slowest > 0.0f ? 1.0f / slowest : 0.0f;
+    }
+    else
+    {
+        r = tpl->m_rateInput.getValue(rate, dt, m_inputs);
+        params.m_emitInterval = r != 0.0f ? 1.0f / r : 0.0f;
+    }
+    // Limits go through float: negative or NaN mean none, too large no cap.
+    if (tpl->m_maxEmittedInput.isValid())
+        params.m_maxEmitted =
+            countFromFloat(tpl->m_maxEmittedInput.getValue(static_cast<f32>(params.m_maxEmitted), dt, m_inputs));
+    if (tpl->m_liveLimitInput.isValid())
+        m_generator.m_liveLimit =
+            countFromFloat(tpl->m_liveLimitInput.getValue(static_cast<f32>(m_generator.m_liveLimit), dt, m_inputs));
+    if (r > 0.0f)
+    {
+        const f32 angle = m_actor->getAngle();
+        params.m_position = m_actor->getPos();
+        params.m_initialAngle = angle;
+        params.setVelocity(Vec3d(std::cos(angle), std::sin(angle), 0.0f));
+        m_generator.update(dt, m_noEmission);
+    }
+    updateAABB();
+}
+
+void ParticleGeneratorComponent::updateAABB()
+{
+    if (m_actor == nullptr)
+        return;
+    const AABB& published = m_generator.getBoundingBox();
+    if (m_generator.computesBoundsFromParticles())
+    {
+        m_actor->growAABB(published);
+        return;
+    }
+    const Vec2d scale = m_actor->getScale();
+    const Vec2d a(published.m_min.x * scale.x, published.m_min.y * scale.y);
+    const Vec2d b(published.m_max.x * scale.x, published.m_max.y * scale.y);
+    AABB box(Vec2d(std::min(a.x, b.x), std::min(a.y, b.y)), Vec2d(std::max(a.x, b.x), std::max(a.y, b.y)));
+    box.Translate(m_actor->get2DPos());
+    m_actor->growAABB(box);
+}
+
+void ParticleGeneratorComponent::batchPrimitives(const vector<View*>& views)
+{
+    if (!(m_generator.getParameters().m_emitInterval > 0.0f))
+        return;
+    m_generator.m_alpha = getAlpha();
+    m_generator.m_primitiveParam = m_primitiveParam;
+    m_generator.render(this, views);
+}
+
+bool ParticleGeneratorComponent::keepAlive()
+{
+    if (m_generator.getAliveCount() > 0)
+        return true;
+    if (!m_generator.isEmitting())
+        return false;
+    return m_generator.getEmittedCount() < m_generator.getParameters().m_maxEmitted;
+}
+
+template <typename T>
+void ParticleGeneratorComponent::setInput(StringID id, T value)
+{
+    for (Input& input : m_inputs)
+    {
+        if (input.getId() == id)
+        {
+            input.setValue(value);
+            return;
+        }
+    }
+}
+
+void ParticleGeneratorComponent::onEvent(Event* event)
+{
+    GraphicComponent::onEvent(event);
+    if (event == nullptr)
+        return;
+    if (event->IsClassCRC(EventTrigger::GetClassCRCStatic()))
+        m_noEmission = !static_cast<const EventTrigger*>(event)->getActivated();
+    else if (event->IsClassCRC(EventDie::GetClassCRCStatic()))
+        m_noEmission = true;
+    else if (event->IsClassCRC(EventSequenceActorActivate::GetClassCRCStatic()))
+        m_generator.reInit();
+    else if (event->IsClassCRC(EventSetFloatInput::GetClassCRCStatic()))
+    {
+        const EventSetFloatInput* input = static_cast<const EventSetFloatInput*>(event);
+        setInput(input->getInputId(), input->getValue());
+    }
+    else if (event->IsClassCRC(EventSetUintInput::GetClassCRCStatic()))
+    {
+        const EventSetUintInput* input = static_cast<const EventSetUintInput*>(event);
+        setInput(input->getInputId(), input->getValue());
+    }
+}
+
+void ParticleGeneratorComponent::onResourceLoaded()
+{
+    m_generator.computeAMVInfos();
+}
+
+void ParticleGeneratorComponent::onUnloadResources()
+{
+    m_generator.releaseAMVInfos();
+}
+
+void ParticleGeneratorComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("GraphicComponent_Template");
+    GraphicComponent_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("GraphicComponent_Template");
+    m_particleTemplate.Serialize(serializer, flags);
+    serializer->Serialize("reservedScaleX", m_reservedScaleX);
+    serializer->Serialize("reservedScaleY", m_reservedScaleY);
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
+        serializer->Serialize("texture", m_material.getTexturePath(TEXSET_ID_DIFFUSE));
+    serializer->endMeetsConditionFlags();
+    m_material.Serialize(serializer, flags);
+    serializer->Serialize("startActive", m_startActive);
+    serializer->Serialize("inputs", m_inputDescs, flags);
+    m_rateInput.Serialize(serializer, flags);
+    m_maxEmittedInput.Serialize(serializer, flags);
+    m_liveLimitInput.Serialize(serializer, flags);
+}
+
+void ParticleGeneratorComponent_Template::onTemplateLoaded(bool keep)
+{
+    GraphicComponent_Template::onTemplateLoaded(keep);
+    loadTemplateMaterial(m_material, m_materialLoaded);
+    m_particleTemplate.onLoaded(getTemplateResources());
+}
+
+void ParticleGeneratorComponent_Template::onTemplateDelete(bool keep)
+{
+    unloadTemplateMaterial(m_material, m_materialLoaded);
+    GraphicComponent_Template::onTemplateDelete(keep);
+}
+} // namespace ZOR
