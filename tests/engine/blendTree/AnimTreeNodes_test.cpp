@@ -26,7 +26,7 @@ using Result = AnimTreeResult;
 using NodeTemplate = BlendTreeNodeTemplate<Result>;
 using Node = BlendTreeNode<Result>;
 
-// A scripted leaf: finishes finishedAfter updates after its activation (never
+// A scripted leaf: finishes finishedAfter timed updates after its activation (never
 // when 0 or looping), with the cursor at the share of that run played. Its
 // result entry points at its own time cursor, which identifies it.
 class ScriptLeaf;
@@ -45,12 +45,14 @@ class ScriptLeaf : public Node
     ZOR_DECLARE_OBJECT_CHILD_RTTI(ScriptLeaf, Node)
 
 public:
-    void updateResult(f32, const InputList&, BlendTreeResultBase* result) override
+    void updateResult(f32 dt, const InputList&, BlendTreeResultBase* result) override
     {
         Result* out = static_cast<Result*>(result);
         out->m_playingNodes.push_back(this);
         const auto* t = static_cast<const ScriptLeaf_Template*>(m_nodeTemplate);
-        ++sinceActive;
+        // A step of 0 reads the state without playing on.
+        if (dt != 0.0f)
+            ++sinceActive;
         AnimTreeResultLeaf entry;
         entry.m_frameInfo = &identity;
         out->m_resultLeaves.push_back(entry);
