@@ -269,6 +269,8 @@ TEST(AnimTreeNodeRandomBranch, DrawsAChildAndDrawsAgainWhenItFinishes)
     // Without children it plays nothing.
     NodeRig<AnimTreeNodeRandomBranch_Template> empty(new AnimTreeNodeRandomBranch_Template());
     empty.activate();
+    EXPECT_EQ(static_cast<AnimTreeNodeRandomBranch*>(empty.node.get())->getActiveLeaf(),
+              AnimTreeNodeRandomBranch::NoLeaf);
     EXPECT_TRUE(empty.update().m_resultLeaves.empty());
     EXPECT_FALSE(empty.result.m_isFinished);
 }

@@ -1,5 +1,4 @@
-#include "engine/animation/SubAnimSet.h"
-#include "engine/blendTree/AnimTree/AnimTreeLoadResource.h"
+#include "AnimTreeTestSupport.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodePlayAnim.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodePlayAnimInterpolateCursor.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodePlayAnimProceduralSmooth.h"
@@ -14,34 +13,7 @@ namespace ZOR
 namespace
 {
 using Result = AnimTreeResult;
-
-// A set of one-second sub-animations: "walk" and "lever" play once, "run"
-// loops.
-struct OneSecondSet
-{
-    SubAnimSet_Template setTemplate;
-    SubAnimSet set;
-    AnimTreeLoadResource load;
-
-    OneSecondSet()
-    {
-        for (const char* name : {"walk", "run", "lever"})
-        {
-            SubAnim_Template t;
-            t.m_name = StringID(name);
-            t.m_loop = StringID(name) == StringID("run");
-            setTemplate.m_subAnims.push_back(t);
-        }
-        setTemplate.postSerialize(nullptr);
-        for (SubAnim_Template& t : setTemplate.m_subAnims)
-        {
-            t.m_startTime = 0.0f;
-            t.m_stopTime = 1.0f;
-        }
-        set.setTemplate(&setTemplate);
-        load.m_subAnimSet = &set;
-    }
-};
+using AnimTreeTest::OneSecondSet;
 
 // The input "c" read as it is (over -10..10).
 void identityInput(ProceduralInputData& data, const char* name = "c")

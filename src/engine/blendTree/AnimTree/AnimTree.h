@@ -23,11 +23,17 @@ public:
     AnimTree_Template();
 };
 
+// Answers class queries as its base does; its own size is what an instance
+// image records for it.
 class AnimTree : public BlendTree<AnimTreeResult>
 {
     ZOR_DECLARE_SERIALIZE()
 
 public:
+    void Serialize(CSerializerObject* serializer, u32 flags) override
+    {
+        serializeObjectSteps<AnimTree>(static_cast<IRTTIObject*>(this), serializer, flags);
+    }
     void updateTransitions(f32 dt, const InputList& inputs, Transition*& current, Transition*& previous,
                            TransitionList& transitions, Node* activeNode, u32& blendFrames, u32& transitionFlags,
                            AnimTreeResult& result) override;
