@@ -323,6 +323,8 @@ struct MarchRig : NodeRig<AnimTreeNodeMarchBlend_Template>
         desc.m_op = CriteriaOperator_Equals;
         desc.m_referenceValue = 0.0f;
         t->m_leaves[0].m_criteria.push_back(desc);
+        desc.m_referenceValue = 1.0f;
+        t->m_leaves[1].m_criteria.push_back(desc);
         // transitions only when never wanted
         desc.m_referenceValue = 9.0f;
         t->m_leaves[2].m_criteria.push_back(desc);
@@ -400,21 +402,29 @@ TEST(AnimTreeNodeMarchBlend, CutsThroughTransitionsAndFadesBackBeforeTheThreshol
 
 TEST(AnimTreeNodeMarchBlend, IndicesOutsideTheChildrenKeepTheActiveLeaf)
 {
-    // The wish moves onto transition leaf 3 (only its criteria hold): the
-    // transition "out of state 3" would be child 5. The node keeps playing.
+    // No leaf holds: the transition out of state 0 plays, and at its end
+    // there is no state to go to, so it stays active.
+    MarchRig none;
+    none.update();
+    none.want(5.0f);
+    none.update();
+    EXPECT_EQ(none.playing(), 2);
+    for (int i = 0; i < 12; ++i)
+        none.update();
+    EXPECT_EQ(none.march()->getActiveLeaf(), 2u);
+    EXPECT_EQ(none.playing(), 2);
+
+    // A transition leaf wanted (state 9 holds only for leaves 2 and 3):
+    // leaving it past the threshold would play child 4.
     MarchRig rig;
     rig.update();
-    rig.want(9.0f); // leaf 2 holds first: out of state 0 -> leaf 2
-    rig.update();
-    EXPECT_EQ(rig.playing(), 2);
-    rig.want(1.0f); // from wanted 2 to 1: leaf 4 would be the transition
-    rig.update();
-    EXPECT_GE(rig.march()->getActiveLeaf(), 0u);
-    EXPECT_LT(rig.march()->getActiveLeaf(), 4u);
     rig.want(9.0f);
-    for (int i = 0; i < 12; ++i)
-        rig.update();
-    EXPECT_LT(rig.march()->getActiveLeaf(), 4u);
+    for (int i = 0; i < 7; ++i)
+        rig.update(); // wanted leaf 2; transition 2 at cursor 0.6
+    rig.want(0.0f);
+    rig.update();
+    EXPECT_EQ(rig.march()->getActiveLeaf(), 2u);
+    EXPECT_EQ(rig.playing(), 2);
 }
 } // namespace
 } // namespace ZOR
