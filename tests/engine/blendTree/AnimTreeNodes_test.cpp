@@ -1,21 +1,13 @@
-#include "core/object/ObjectFactory.h"
-#include "engine/animation/SubAnimSet.h"
-#include "engine/blendTree/AnimTree/AnimTreeLoadResource.h"
+#include "engine/animation/SubAnimFrameInfo.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodeBranchTransition.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodeMarchBlend.h"
-#include "engine/blendTree/AnimTree/AnimTreeNodePlayAnim.h"
-#include "engine/blendTree/AnimTree/AnimTreeNodePlayAnimInterpolateCursor.h"
-#include "engine/blendTree/AnimTree/AnimTreeNodePlayAnimProceduralSmooth.h"
-#include "engine/blendTree/AnimTree/AnimTreeNodePlayOnOff.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodeRandomBranch.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodeSequence.h"
 #include "engine/blendTree/BlendTreeRandom.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace ZOR
@@ -331,10 +323,7 @@ struct MarchRig : NodeRig<AnimTreeNodeMarchBlend_Template>
         t->m_leaves[3].m_criteria.push_back(desc);
         return t;
     }
-    explicit MarchRig(bool loopingTransitions = false)
-        : NodeRig(make(loopingTransitions), inputsWith(0.0f))
-    {
-    }
+    explicit MarchRig(bool loopingTransitions = false) : NodeRig(make(loopingTransitions), inputsWith(0.0f)) {}
     static InputList inputsWith(f32 state)
     {
         InputList list;
@@ -383,7 +372,7 @@ TEST(AnimTreeNodeMarchBlend, CutsThroughTransitionsAndFadesBackBeforeTheThreshol
     late.update();
     EXPECT_EQ(late.march()->getActiveLeaf(), 3u); // out of state 1
     EXPECT_EQ(late.march()->m_transitionLeaf, 3u);
-    EXPECT_EQ(late.playing(), -2);                // fading from 2 into 3
+    EXPECT_EQ(late.playing(), -2); // fading from 2 into 3
 
     // A tree transition makes the next update choose at once.
     late.node->onTransitionPlay();

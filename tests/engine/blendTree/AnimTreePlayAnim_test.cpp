@@ -100,8 +100,7 @@ TEST(AnimTreeNodePlayAnim, CursorInputsClampOrWrap)
         f32 cursor;
     };
     const Case cases[] = {
-        {"walk", 1.3f, 1.0f}, {"walk", -0.2f, 0.0f}, {"walk", 0.4f, 0.4f},
-        {"run", 1.3f, 0.3f},  {"run", -0.25f, -0.25f},
+        {"walk", 1.3f, 1.0f}, {"walk", -0.2f, 0.0f}, {"walk", 0.4f, 0.4f}, {"run", 1.3f, 0.3f}, {"run", -0.25f, -0.25f},
     };
     for (const Case& c : cases)
     {
@@ -206,7 +205,7 @@ struct LeverRig
         node->onBecomeActive(inputs);
     }
     ~LeverRig() { node->free(); }
-    void set_(bool on) { inputs[0].setValue(on ? 1.0f : 0.0f); }
+    void setOn(bool on) { inputs[0].setValue(on ? 1.0f : 0.0f); }
     const Result& update(f32 dt = 0.25f)
     {
         result.clear();
@@ -230,7 +229,7 @@ TEST(AnimTreeNodePlayOnOff, SwitchesThroughItsAnimationsAndPlaysThemBack)
     EXPECT_EQ(rig.result.m_resultLeaves[0].m_frameInfo->m_subAnimIndex, 1); // run
 
     // Off: the switch-off animation from its start to its end, then "off".
-    rig.set_(false);
+    rig.setOn(false);
     rig.update(); // first frame
     EXPECT_EQ(rig.node->m_state, PlayOnOffState_TurningOff);
     rig.update();
@@ -242,12 +241,12 @@ TEST(AnimTreeNodePlayOnOff, SwitchesThroughItsAnimationsAndPlaysThemBack)
     EXPECT_EQ(rig.result.m_resultLeaves[0].m_frameInfo->m_subAnimIndex, 0); // walk
 
     // On then off again half way: the switch-on animation goes back.
-    rig.set_(true);
+    rig.setOn(true);
     rig.update();
     rig.update();
     rig.update(); // at 0.5
     EXPECT_EQ(rig.node->m_state, PlayOnOffState_TurningOn);
-    rig.set_(false);
+    rig.setOn(false);
     rig.update();
     EXPECT_TRUE(rig.node->m_switchOnAnim.getIsReversed());
     EXPECT_EQ(rig.node->m_state, PlayOnOffState_TurningOn);

@@ -34,8 +34,8 @@ void AnimTree::SerializeImpl(CSerializerObject* serializer, u32 flags)
 }
 
 void AnimTree::updateTransitions(f32 dt, const InputList& inputs, Transition*& current, Transition*& previous,
-                                 TransitionList& transitions, Node* activeNode, u32& blendFrames,
-                                 u32& transitionFlags, AnimTreeResult& result)
+                                 TransitionList& transitions, Node* activeNode, u32& blendFrames, u32& transitionFlags,
+                                 AnimTreeResult& result)
 {
     m_savedCursor = m_workResult.m_cursor;
     BlendTree<AnimTreeResult>::updateTransitions(dt, inputs, current, previous, transitions, activeNode, blendFrames,
@@ -59,9 +59,9 @@ void registerAnimTreeNodes(ObjectFactory& nodeTemplates, ObjectFactory& nodes)
     registerGenericBlendTreeNodes<AnimTreeResult>(nodeTemplates, nodes);
     registerPair<AnimTreeNodePlayAnim_Template, AnimTreeNodePlayAnim>(nodeTemplates, nodes);
     registerPair<AnimTreeNodePlayAnimInterpolateCursor_Template, AnimTreeNodePlayAnimInterpolateCursor>(nodeTemplates,
-                                                                                                         nodes);
+                                                                                                        nodes);
     registerPair<AnimTreeNodePlayAnimProceduralSmooth_Template, AnimTreeNodePlayAnimProceduralSmooth>(nodeTemplates,
-                                                                                                       nodes);
+                                                                                                      nodes);
     registerPair<AnimTreeNodePlayOnOff_Template, AnimTreeNodePlayOnOff>(nodeTemplates, nodes);
     registerPair<AnimTreeNodeMarchBlend_Template, AnimTreeNodeMarchBlend>(nodeTemplates, nodes);
     registerPair<AnimTreeNodeBranchTransition_Template, AnimTreeNodeBranchTransition>(nodeTemplates, nodes);

@@ -138,30 +138,30 @@ void AnimTreeNodePlayOnOff::setActiveAnim(const InputList& inputs)
     const bool on = Criteria::matchCriteria(m_criteria, inputs);
     switch (m_state)
     {
-        case PlayOnOffState_Off:
-            if (on)
-            {
-                m_switchOnAnim.setReverse(false);
-                m_switchOnAnim.onBecomeActive(inputs);
-                m_state = PlayOnOffState_TurningOn;
-            }
-            break;
-        case PlayOnOffState_On:
-            if (!on)
-            {
-                m_switchOffAnim.setReverse(false);
-                m_switchOffAnim.onBecomeActive(inputs);
-                m_state = PlayOnOffState_TurningOff;
-            }
-            break;
-        case PlayOnOffState_TurningOn:
-            // Forwards towards On, backwards towards Off.
-            m_switchOnAnim.setReverse(!on);
-            break;
-        case PlayOnOffState_TurningOff:
-            // Forwards towards Off, backwards towards On.
-            m_switchOffAnim.setReverse(on);
-            break;
+    case PlayOnOffState_Off:
+        if (on)
+        {
+            m_switchOnAnim.setReverse(false);
+            m_switchOnAnim.onBecomeActive(inputs);
+            m_state = PlayOnOffState_TurningOn;
+        }
+        break;
+    case PlayOnOffState_On:
+        if (!on)
+        {
+            m_switchOffAnim.setReverse(false);
+            m_switchOffAnim.onBecomeActive(inputs);
+            m_state = PlayOnOffState_TurningOff;
+        }
+        break;
+    case PlayOnOffState_TurningOn:
+        // Forwards towards On, backwards towards Off.
+        m_switchOnAnim.setReverse(!on);
+        break;
+    case PlayOnOffState_TurningOff:
+        // Forwards towards Off, backwards towards On.
+        m_switchOffAnim.setReverse(on);
+        break;
     }
 }
 
@@ -169,32 +169,32 @@ void AnimTreeNodePlayOnOff::updateLocalResult(f32 dt, const InputList& inputs, A
 {
     switch (m_state)
     {
-        case PlayOnOffState_On:
-            if (m_onNode != nullptr)
-                m_onNode->updateResult(dt, inputs, &result);
-            break;
-        case PlayOnOffState_Off:
-            if (m_offNode != nullptr)
-                m_offNode->updateResult(dt, inputs, &result);
-            break;
-        case PlayOnOffState_TurningOn:
-            m_switchOnAnim.updateResult(dt, inputs, &result);
-            if (result.m_isFinished)
-            {
-                const bool back = m_switchOnAnim.getIsReversed();
-                m_state = back ? PlayOnOffState_Off : PlayOnOffState_On;
-                activate(back ? m_offNode : m_onNode, inputs);
-            }
-            break;
-        case PlayOnOffState_TurningOff:
-            m_switchOffAnim.updateResult(dt, inputs, &result);
-            if (result.m_isFinished)
-            {
-                const bool back = m_switchOffAnim.getIsReversed();
-                m_state = back ? PlayOnOffState_On : PlayOnOffState_Off;
-                activate(back ? m_onNode : m_offNode, inputs);
-            }
-            break;
+    case PlayOnOffState_On:
+        if (m_onNode != nullptr)
+            m_onNode->updateResult(dt, inputs, &result);
+        break;
+    case PlayOnOffState_Off:
+        if (m_offNode != nullptr)
+            m_offNode->updateResult(dt, inputs, &result);
+        break;
+    case PlayOnOffState_TurningOn:
+        m_switchOnAnim.updateResult(dt, inputs, &result);
+        if (result.m_isFinished)
+        {
+            const bool back = m_switchOnAnim.getIsReversed();
+            m_state = back ? PlayOnOffState_Off : PlayOnOffState_On;
+            activate(back ? m_offNode : m_onNode, inputs);
+        }
+        break;
+    case PlayOnOffState_TurningOff:
+        m_switchOffAnim.updateResult(dt, inputs, &result);
+        if (result.m_isFinished)
+        {
+            const bool back = m_switchOffAnim.getIsReversed();
+            m_state = back ? PlayOnOffState_On : PlayOnOffState_Off;
+            activate(back ? m_onNode : m_offNode, inputs);
+        }
+        break;
     }
 }
 

@@ -11,8 +11,7 @@ namespace ZOR
 {
 class AnimTreeNodeRandomBranch_Template : public BlendTreeNodeChooseBranch_Template<AnimTreeResult>
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(AnimTreeNodeRandomBranch_Template,
-                                  BlendTreeNodeChooseBranch_Template<AnimTreeResult>)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(AnimTreeNodeRandomBranch_Template, BlendTreeNodeChooseBranch_Template<AnimTreeResult>)
     ZOR_DECLARE_SERIALIZE()
 
 public:
