@@ -8,7 +8,7 @@
 #include "engine/actors/components/EngineComponents.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
-#include "engine/blendTree/AnimTree/AnimTreeResult.h"
+#include "engine/blendTree/AnimTree/AnimTree.h"
 #include "engine/blendTree/BlendTreeFactories.h"
 #include "engine/blendTree/BlendTreeNodeRegistration.h"
 #include "engine/display/material/GFXMaterialShaderManager.h"
@@ -87,7 +87,7 @@ void GameInterface::initFactories()
     blendTreeFactories.m_animation3DTreeNodeInstance = m_animation3DTreeNodeInstanceFactory;
     setBlendTreeFactories(blendTreeFactories);
     if (m_animTreeNodeFactory != nullptr && m_animTreeNodeInstanceFactory != nullptr)
-        registerGenericBlendTreeNodes<AnimTreeResult>(*m_animTreeNodeFactory, *m_animTreeNodeInstanceFactory);
+        registerAnimTreeNodes(*m_animTreeNodeFactory, *m_animTreeNodeInstanceFactory);
     // Material shader templates and frieze configurations, loaded by class id
     // (the preload thread asks for "msh" and "fcg" files by class).
     registerDisplayTemplateClasses();

@@ -488,60 +488,6 @@ TEST(BlendTree, LayersAddTheirResultUnscaledAndEmptyLayersAreSkipped)
     EXPECT_EQ(rig.tree.getNode(StringID("layer")), nullptr);
 }
 
-// Counts every allocation of the engine's hooks while installed.
-struct AllocationCount
-{
-    static inline u32 s_count = 0;
-    static void* malloc(u64 size)
-    {
-        ++s_count;
-        return Memory::defaultMalloc(size);
-    }
-    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
-    {
-        ++s_count;
-        return Memory::defaultMallocCategory(size, category);
-    }
-    static void* realloc(void* block, u64 size)
-    {
-        ++s_count;
-        return Memory::defaultRealloc(block, size);
-    }
-    static void* alignedMalloc(u64 size, u64 alignment)
-    {
-        ++s_count;
-        return Memory::defaultAlignedMalloc(size, alignment);
-    }
-    static void* alignedMallocCategory(u64 size, u64 alignment, MemoryId::ZOR_ALLOCATOR_IDS category, u32 extra)
-    {
-        ++s_count;
-        return Memory::defaultAlignedMallocCategory(size, alignment, category, extra);
-    }
-    AllocationCount()
-    {
-        s_count = 0;
-        Memory::m_mallocFunction = &malloc;
-        Memory::m_mallocCategoryFunction = &mallocCategory;
-        Memory::m_reallocFunction = &realloc;
-        Memory::m_alignedMallocFunction = &alignedMalloc;
-        Memory::m_alignedMallocCategoryFunction = &alignedMallocCategory;
-    }
-    ~AllocationCount()
-    {
-        Memory::m_mallocFunction = &Memory::defaultMalloc;
-        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
-        Memory::m_reallocFunction = &Memory::defaultRealloc;
-        Memory::m_alignedMallocFunction = &Memory::defaultAlignedMalloc;
-        Memory::m_alignedMallocCategoryFunction = &Memory::defaultAlignedMallocCategory;
-    }
-};
-
-bool within(const void* p, const void* block, u32 size)
-{
-    const u8* b = static_cast<const u8*>(block);
-    return static_cast<const u8*>(p) >= b && static_cast<const u8*>(p) < b + size;
-}
-
 TEST(BlendTreeInstanceImage, EachInstanceReadsTheImageIntoOneBlock)
 {
     TestTreeTemplate treeTemplate;
