@@ -6,7 +6,8 @@
 // The bridge between the game-controller framework and the iOS input
 // adapter: four pad slots, each a JOY record (a polled snapshot of 32 button
 // statuses and 6 axes in the engine's pad layout, and the controller assigned
-// to it) or an empty placeholder. Slot 0 always holds the default record, so
+// to it) or nothing yet (a null entry, given a record when a controller is
+// assigned to it). Slot 0 always holds the default record, so
 // pad 0 reads the last polled values even while no controller is assigned.
 // The proxy follows the framework's connect and disconnect notifications and
 // polls the assigned controllers once per frame. Main thread only.
@@ -62,7 +63,7 @@ public:
     // Zeroes the statuses of every slot with a controller.
     void resetButtonsStatus();
 
-    // The slot's record, or null for the placeholder (or a slot past 3).
+    // The slot's record, or null when it has none yet (or for a slot past 3).
     const JOY* getJoy(u32 slot) const { return slot < SlotCount ? m_joys[slot] : nullptr; }
     bool isPausePending() const { return m_notifyPause; }
 
@@ -73,7 +74,7 @@ private:
     static void onConnect(PlatformControllers::Controller* controller, void* user);
     static void onDisconnect(PlatformControllers::Controller* controller, void* user);
     static void onPaused(PlatformControllers::Controller* controller, void* user);
-    // The slot's record, made when it holds the placeholder.
+    // The slot's record, made on first use.
     JOY* joyAt(u32 slot);
     void store(JOY& joy, PlatformControllers::Controller* controller);
     void poll(JOY& joy);
