@@ -7,7 +7,7 @@
 #include "engine/animation3D/Animation3DPlayerNode.h"
 #include "engine/animation3D/Animation3DResource.h"
 #include "engine/animation3D/Animation3DSet.h"
-#include "engine/animation3D/Animation3DTree.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTree.h"
 #include "engine/animation3D/Skeleton3D.h"
 #include "engine/blendTree/InputCriterias.h"
 

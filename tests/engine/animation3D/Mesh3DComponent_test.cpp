@@ -17,7 +17,7 @@
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DPlayerNode.h"
 #include "engine/animation3D/Animation3DResource.h"
-#include "engine/animation3D/Animation3DTree.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTree.h"
 #include "engine/animation3D/Skeleton3D.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"

@@ -6,7 +6,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DResource.h"
-#include "engine/animation3D/Animation3DTree.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTree.h"
 #include "engine/animation3D/Skeleton3D.h"
 #include "engine/animation3D/Skeleton3DResource.h"
 #include "engine/display/GFX_ZlistManager.h"
