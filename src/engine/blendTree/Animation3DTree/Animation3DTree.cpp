@@ -6,13 +6,27 @@ namespace ZOR
 {
 Animation3DTree_Template::Animation3DTree_Template()
 {
+    useRegisteredFactories();
+}
+
+void Animation3DTree_Template::useRegisteredFactories()
+{
     const BlendTreeFactories& factories = getBlendTreeFactories();
-    m_nodeFactory = factories.m_animation3DTreeNode;
-    m_nodeInstanceFactory = factories.m_animation3DTreeNodeInstance;
+    if (m_nodeFactory == nullptr)
+        m_nodeFactory = factories.m_animation3DTreeNode;
+    if (m_nodeInstanceFactory == nullptr)
+        m_nodeInstanceFactory = factories.m_animation3DTreeNodeInstance;
+}
+
+bool Animation3DTree_Template::onTemplateLoaded(const Path& path)
+{
+    useRegisteredFactories();
+    return BlendTreeTemplate<Animation3DTreeResult>::onTemplateLoaded(path);
 }
 
 void Animation3DTree_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
+    useRegisteredFactories();
     BlendTreeTemplate<Animation3DTreeResult>::SerializeImpl(serializer, flags);
 }
 

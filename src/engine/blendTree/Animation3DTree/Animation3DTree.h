@@ -27,6 +27,12 @@ class Animation3DTree_Template : public BlendTreeTemplate<Animation3DTreeResult>
 
 public:
     Animation3DTree_Template();
+
+    // Links the tree (see the base), taking the registries if still unset.
+    bool onTemplateLoaded(const Path& path) override;
+    // The registries of 3D nodes in use, where none is set yet (templates
+    // made before the game interface registered them).
+    void useRegisteredFactories();
 };
 
 class Animation3DTree : public BlendTree<Animation3DTreeResult>
