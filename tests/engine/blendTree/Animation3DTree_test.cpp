@@ -1,9 +1,13 @@
 #include "BlendTreeTestSupport.h"
 #include "engine/animation3D/Animation3DSet.h"
 #include "engine/blendTree/Animation3DTree/Animation3DTree.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTreeNodeRandomBranch.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTreeNodeSequence.h"
+#include "engine/blendTree/BlendTreeRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <type_traits>
 #include <utility>
 
@@ -384,6 +388,181 @@ TEST(Animation3DTreeResult, MergingScalesWeightsOnlyAndTheMainGivesTheSummary)
             EXPECT_FLOAT_EQ(layered.m_resultLeaves[0].m_weight, 0.25f);
             EXPECT_FALSE(layered.m_isFinished);
         }
+}
+// A 3D tree whose only root node is root.
+struct RootRig
+{
+    explicit RootRig(BlendTreeNodeTemplate<Animation3DTreeResult>* root)
+    {
+        root->m_nodeName = StringID("root");
+        treeTemplate.m_nodeTemplates.push_back(root);
+        EXPECT_TRUE(treeTemplate.onTemplateLoaded(Path()));
+        tree.createFromTemplate(&treeTemplate);
+        BlendTreeInitData<Animation3DTreeResult> data;
+        data.m_inputs = &inputs;
+        data.m_loadedInPlace = false;
+        tree.init(&data, &treeTemplate);
+        tree.m_requestedNode = StringID("root");
+    }
+    ~RootRig() { tree.free(); }
+
+    // The clip played by each update, -1 for none, and the finished flags.
+    void run(u32 updates, std::vector<i32>& clips, std::vector<bool>& finished)
+    {
+        for (u32 i = 0; i < updates; ++i)
+        {
+            tree.updateTree(0.1f, &inputs);
+            const auto& leaves = tree.m_result.m_resultLeaves;
+            clips.push_back(leaves.size() == 1 ? static_cast<i32>(clipId(leaves[0].m_animInfo)) : -1);
+            finished.push_back(tree.m_result.m_isFinished);
+        }
+    }
+    template <class N>
+    N* root() const
+    {
+        return static_cast<N*>(tree.getNode(StringID("root")));
+    }
+
+    Animation3DTree_Template treeTemplate;
+    InputList inputs;
+    Animation3DTree tree;
+};
+
+Animation3DTreeNodeSequence_Template* sequenceOf(u32 children, u32 finishedAfter, i32 loopCount)
+{
+    auto* sequence = new Animation3DTreeNodeSequence_Template();
+    for (u32 i = 0; i < children; ++i)
+        sequence->m_children.push_back(makeLeaf<Animation3DTreeResult>(i, finishedAfter));
+    sequence->m_loopCount = loopCount;
+    return sequence;
+}
+
+TEST(Animation3DTreeNodeSequence, PlaysItsChildrenInOrderForTheLoopCount)
+{
+    struct Case
+    {
+        i32 loopCount;
+        std::vector<i32> clips;
+        std::vector<bool> finished;
+    };
+    const Case cases[] = {
+        {0, {0, 0, 1, 1, 1, 1}, {false, false, false, true, true, true}},
+        {1, {0, 0, 1, 1, 0, 0, 1, 1, 1}, {false, false, false, false, false, false, false, true, true}},
+        {-1, {0, 0, 1, 1, 0, 0, 1, 1, 0}, {false, false, false, false, false, false, false, false, false}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "loopCount " << c.loopCount);
+        RootRig rig(sequenceOf(2, 2, c.loopCount));
+        std::vector<i32> clips;
+        std::vector<bool> finished;
+        rig.run(static_cast<u32>(c.clips.size()), clips, finished);
+        EXPECT_EQ(clips, c.clips);
+        EXPECT_EQ(finished, c.finished);
+    }
+    // Without children it plays nothing and lists itself.
+    RootRig empty(sequenceOf(0, 0, 0));
+    std::vector<i32> clips;
+    std::vector<bool> finished;
+    empty.run(2, clips, finished);
+    EXPECT_EQ(clips, (std::vector<i32>{-1, -1}));
+    EXPECT_EQ(empty.tree.m_result.m_playingNodes.size(), 1u);
+}
+
+TEST(Animation3DTreeNodeSequence, RandomLoopCountIsDrawnBetweenTheBoundsInEitherOrder)
+{
+    for (bool swapped : {false, true})
+    {
+        SCOPED_TRACE(swapped);
+        std::set<i32> targets;
+        for (u32 seed = 1; seed <= 40; ++seed)
+        {
+            seedBlendTreeRand(seed);
+            Animation3DTreeNodeSequence_Template* sequence = sequenceOf(1, 1, 0);
+            sequence->m_randomLoopCount = true;
+            sequence->m_minLoopCount = swapped ? 4 : 2;
+            sequence->m_maxLoopCount = swapped ? 2 : 4;
+            RootRig rig(sequence);
+            std::vector<i32> clips;
+            std::vector<bool> finished;
+            rig.run(8, clips, finished);
+            const i32 target = rig.root<Animation3DTreeNodeSequence>()->m_loopTarget;
+            targets.insert(target);
+            // The list plays target + 1 times, one update each.
+            for (i32 i = 0; i < 8; ++i)
+                EXPECT_EQ(finished[static_cast<size_t>(i)], i >= target) << "seed " << seed << ", update " << i;
+        }
+        EXPECT_EQ(targets, (std::set<i32>{2, 3, 4}));
+    }
+}
+
+Animation3DTreeNodeRandomBranch_Template* randomOf(u32 children, u32 finishedAfter, u32 initialLeaf, bool repick = true)
+{
+    auto* random = new Animation3DTreeNodeRandomBranch_Template();
+    for (u32 i = 0; i < children; ++i)
+    {
+        random->m_children.push_back(makeLeaf<Animation3DTreeResult>(i, finishedAfter));
+        random->m_leaves.push_back(BlendTreeNodeChooseBranch_Template<Animation3DTreeResult>::BlendLeaf());
+    }
+    random->m_initialLeaf = initialLeaf;
+    random->m_repickOnFinish = repick;
+    return random;
+}
+
+TEST(Animation3DTreeNodeRandomBranch, DrawsWhenAChildFinishesOnlyWithAMarkedLeaf)
+{
+    using Choose = BlendTreeNodeChooseBranch<Animation3DTreeResult>;
+    // With an initial leaf: the draw comes first, the initial leaf plays,
+    // and every finish draws again; the seed fixes the sequence.
+    std::vector<i32> first;
+    for (int run = 0; run < 2; ++run)
+    {
+        seedBlendTreeRand(7);
+        RootRig rig(randomOf(3, 1, 2));
+        std::vector<i32> clips;
+        std::vector<bool> finished;
+        rig.run(30, clips, finished);
+        EXPECT_EQ(clips[0], 2);
+        EXPECT_EQ(std::set<i32>(clips.begin(), clips.end()), (std::set<i32>{0, 1, 2}));
+        for (bool f : finished)
+            EXPECT_FALSE(f);
+        if (run == 0)
+            first = clips;
+        else
+            EXPECT_EQ(clips, first);
+    }
+
+    // Without one the drawn child plays on at full weight, no redraw, and
+    // no child is listed as playing.
+    for (u32 seed : {1u, 2u, 3u})
+    {
+        seedBlendTreeRand(seed);
+        RootRig rig(randomOf(3, 1, Choose::NoLeaf));
+        std::vector<i32> clips;
+        std::vector<bool> finished;
+        rig.run(5, clips, finished);
+        EXPECT_EQ(std::set<i32>(clips.begin(), clips.end()).size(), 1u) << "seed " << seed;
+        EXPECT_NE(clips[0], -1);
+        EXPECT_FLOAT_EQ(rig.tree.m_result.m_resultLeaves[0].m_weight, 1.0f);
+        EXPECT_TRUE(finished.back());
+        EXPECT_EQ(rig.root<Choose>()->getActiveLeaf(), Choose::NoLeaf);
+        EXPECT_EQ(rig.tree.m_playingNodes.size(), 1u);
+    }
+
+    // No redraw asked: the child ends and the node reports it.
+    RootRig once(randomOf(3, 2, 1, false));
+    std::vector<i32> clips;
+    std::vector<bool> finished;
+    once.run(3, clips, finished);
+    EXPECT_EQ(clips, (std::vector<i32>{1, 1, 1}));
+    EXPECT_EQ(finished, (std::vector<bool>{false, true, true}));
+
+    // Without children nothing plays.
+    RootRig empty(randomOf(0, 1, 0));
+    clips.clear();
+    finished.clear();
+    empty.run(2, clips, finished);
+    EXPECT_EQ(clips, (std::vector<i32>{-1, -1}));
 }
 } // namespace
 } // namespace ZOR
