@@ -9,6 +9,7 @@
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
 #include "engine/blendTree/AnimTree/AnimTree.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTreeNodeRegistration.h"
 #include "engine/blendTree/BlendTreeFactories.h"
 #include "engine/blendTree/BlendTreeNodeRegistration.h"
 #include "engine/display/material/GFXMaterialShaderManager.h"
@@ -88,6 +89,8 @@ void GameInterface::initFactories()
     setBlendTreeFactories(blendTreeFactories);
     if (m_animTreeNodeFactory != nullptr && m_animTreeNodeInstanceFactory != nullptr)
         registerAnimTreeNodes(*m_animTreeNodeFactory, *m_animTreeNodeInstanceFactory);
+    if (m_animation3DTreeNodeFactory != nullptr && m_animation3DTreeNodeInstanceFactory != nullptr)
+        registerAnimation3DTreeNodes(*m_animation3DTreeNodeFactory, *m_animation3DTreeNodeInstanceFactory);
     // Material shader templates and frieze configurations, loaded by class id
     // (the preload thread asks for "msh" and "fcg" files by class).
     registerDisplayTemplateClasses();

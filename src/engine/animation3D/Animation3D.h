@@ -4,7 +4,7 @@
 #include "core/string/StringID.h"
 #include "core/types.h"
 #include "engine/animation3D/Animation3DBlock.h"
-#include "engine/animation3D/Animation3DTree.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTreeResult.h"
 
 // A 3D animation clip: its frame rate and frame range, the names of the bones
 // it animates, its user properties (named key tracks sampled per frame that

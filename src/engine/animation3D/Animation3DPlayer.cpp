@@ -4,6 +4,7 @@
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DSet.h"
 #include "engine/animation3D/Skeleton3D.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTree.h"
 
 namespace ZOR
 {

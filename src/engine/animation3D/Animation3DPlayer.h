@@ -5,7 +5,7 @@
 #include "core/math/Vec3d.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
-#include "engine/animation3D/Animation3DTree.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTreeResult.h"
 
 // The 3D animation player. It plays one clip directly on its own clock, or
 // runs a 3D blend tree, and each frame turns what plays into a flat blend
@@ -20,6 +20,8 @@ namespace ZOR
 class Actor;
 class Animation3D;
 class Animation3DSet;
+class Animation3DTree;
+struct Input;
 class Skeleton3D;
 
 // One leaf of a blend list.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/types.h"
-#include "engine/animation3D/Animation3DTree.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTreeResult.h"
 
 // The time cursor of one entry of a 3D animation set, owned by a play-anim
 // leaf of a 3D blend tree: the entry's time in seconds, advanced by the

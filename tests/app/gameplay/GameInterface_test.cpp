@@ -10,6 +10,7 @@
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/AfterFxComponent.h"
 #include "engine/blendTree/AnimTree/AnimTreeResult.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTreeNodePlayAnim.h"
 #include "engine/blendTree/BlendTreeFactories.h"
 #include "engine/blendTree/BlendTreeNodeRegistration.h"
 #include "engine/events/EventQueryPhysicsData.h"
@@ -132,6 +133,20 @@ TEST_F(GameInterfaceTest, BlendTreeNodeRegistriesAreHandedToTheEngine)
         delete node;
         delete nodeTemplate;
     }
+
+    // The 3D registries hold the generic kinds over the 3D result and the
+    // 3D leaves.
+    const u32 kinds3D[][2] = {
+        {BlendTreeNodeChooseBranch_Template<Animation3DTreeResult>::GetClassCRCStatic(),
+         BlendTreeNodeChooseBranch<Animation3DTreeResult>::GetClassCRCStatic()},
+        {Animation3DTreeNodePlayAnim_Template::GetClassCRCStatic(), Animation3DTreeNodePlayAnim::GetClassCRCStatic()},
+    };
+    for (const auto& kind : kinds3D)
+    {
+        EXPECT_NE(factories.m_animation3DTreeNode->getClassInfo(kind[0]), nullptr) << std::hex << kind[0];
+        EXPECT_NE(factories.m_animation3DTreeNodeInstance->getClassInfo(kind[1]), nullptr) << std::hex << kind[1];
+    }
+    EXPECT_EQ(factories.m_animTreeNode->getClassInfo(Animation3DTreeNodePlayAnim_Template::GetClassCRCStatic()), nullptr);
 
     // The engine forgets them with the interface.
     delete created;

@@ -7,13 +7,15 @@
 #include "engine/animation3D/Animation3DPlayerNode.h"
 #include "engine/animation3D/Animation3DResource.h"
 #include "engine/animation3D/Animation3DSet.h"
-#include "engine/animation3D/Animation3DTree.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTree.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTreeNodePlayAnim.h"
 #include "engine/animation3D/Skeleton3D.h"
 #include "engine/blendTree/InputCriterias.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 using namespace ZOR;
@@ -755,4 +757,212 @@ TEST_F(Animation3DPlayerTest, NodeTakesItsEntrysOptionsAndSamplesItsProperties)
         EXPECT_TRUE(none.isAnimation3DFinished());
         EXPECT_EQ(none.calculateT(), 0.0f);
     }
+}
+
+namespace
+{
+// A set of named entries over clips.
+struct NamedSet
+{
+    Animation3DSet_Template setTemplate;
+    Animation3DSet set;
+
+    NamedSet(std::initializer_list<std::tuple<const char*, Clip*, EntryOptions>> entries)
+    {
+        for (const auto& [name, clip, options] : entries)
+        {
+            Animation3DInfo_Template entry;
+            entry.m_name = StringID(name);
+            entry.m_animationResource = clip->entry.m_animationResource;
+            entry.m_loop = options.loop;
+            entry.m_playRate = options.playRate;
+            String8 error;
+            EXPECT_TRUE(entry.resolve(error));
+            setTemplate.m_infos.push_back(entry);
+        }
+        set.setTemplate(&setTemplate);
+    }
+};
+
+// An identity mapping of the named input over [-10, 10].
+void driveBy(ProceduralInputData& data, const char* input)
+{
+    data.setInputName(StringID(input));
+    data.setInputRange(-10.0f, 10.0f);
+    data.setOutputRange(-10.0f, 10.0f);
+}
+
+Animation3DTreeNodePlayAnim_Template* playAnim(const char* node, const char* anim)
+{
+    auto* leaf = new Animation3DTreeNodePlayAnim_Template();
+    leaf->m_nodeName = StringID(node);
+    if (anim != nullptr)
+        leaf->m_animName = StringID(anim);
+    return leaf;
+}
+
+// A real 3D tree over the given root nodes and transitions, bound to a set.
+struct RealTree
+{
+    void build(Animation3DSet* set)
+    {
+        EXPECT_TRUE(treeTemplate.onTemplateLoaded(Path()));
+        tree.createFromTemplate(&treeTemplate);
+        BlendTreeInitData<Animation3DTreeResult> data;
+        data.m_inputs = &inputs;
+        data.m_loadedInPlace = false;
+        tree.init(&data, &treeTemplate);
+        tree.onLoadResource(set);
+    }
+    ~RealTree() { tree.free(); }
+    Animation3DTreeNodePlayAnim* leaf(const char* name) const
+    {
+        return static_cast<Animation3DTreeNodePlayAnim*>(tree.getNode(StringID(name)));
+    }
+    void play(const char* node, f32 dt)
+    {
+        tree.m_requestedNode = StringID(node);
+        tree.updateTree(dt, &inputs);
+    }
+
+    Animation3DTree_Template treeTemplate;
+    vector<Input> inputs;
+    Animation3DTree tree;
+};
+} // namespace
+
+TEST_F(Animation3DPlayerTest, PlayAnimLeafDrivesItsNodeFromTheInputs)
+{
+    // 0..2 s.
+    Clip twoSeconds(1, 60, 30);
+    NamedSet entries({{"once", &twoSeconds, {false, false, false, 2.0f}},
+                      {"loop", &twoSeconds, {true, false, false, 1.0f}}});
+    struct Case
+    {
+        const char* what;
+        const char* anim;
+        const char* cursorInput;  // null: none
+        const char* rateInput;    // null: none
+        f32 value;                // of both inputs
+        // After the first and the second update of 0.1 s:
+        f32 cursor[2], time[2];
+        bool looped, finished;
+    };
+    const Case cases[] = {
+        // Starts at the input's value, then one length per 2 s whatever the rate 2.
+        {"start offset 0.25", "once", "frameStartOffset", nullptr, 0.25f, {0.3f, 0.35f}, {0.6f, 0.7f}, false, false},
+        {"cursor held at 1", "once", "x", nullptr, 1.3f, {1.0f, 1.0f}, {2.0f, 2.0f}, false, true},
+        {"cursor held at 0", "once", "x", nullptr, -0.2f, {0.0f, 0.0f}, {0.0f, 0.0f}, false, false},
+        {"cursor wrapped", "loop", "x", nullptr, 1.3f, {0.3f, 0.3f}, {0.6f, 0.6f}, true, false},
+        // Every update advances, the first one too, at the entry's rate; the
+        // input sets the node's rate.
+        {"play rate 3", "once", nullptr, "rate", 3.0f, {0.0f, 0.0f}, {0.2f, 0.4f}, false, false},
+        {"entry rate 2", "once", nullptr, nullptr, 0.0f, {0.0f, 0.0f}, {0.2f, 0.4f}, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RealTree real;
+        Animation3DTreeNodePlayAnim_Template* leafTemplate = playAnim("leaf", c.anim);
+        if (c.cursorInput != nullptr)
+            driveBy(leafTemplate->m_cursorInput, c.cursorInput);
+        if (c.rateInput != nullptr)
+            driveBy(leafTemplate->m_playRateInput, c.rateInput);
+        leafTemplate->m_weight = 0.75f;
+        real.treeTemplate.m_nodeTemplates.push_back(leafTemplate);
+        for (const char* name : {"frameStartOffset", "x", "rate"})
+            real.inputs.push_back(Input(StringID(name), c.value));
+        real.build(&entries.set);
+        ASSERT_TRUE(real.leaf("leaf")->validate());
+        for (u32 step = 0; step < 2; ++step)
+        {
+            SCOPED_TRACE(step);
+            real.play("leaf", 0.1f);
+            const Animation3DPlayerNode& node = real.leaf("leaf")->m_playerNode;
+            EXPECT_NEAR(node.m_cursor, c.cursor[step], 1e-5f);
+            EXPECT_NEAR(node.m_time, c.time[step], 1e-5f);
+            EXPECT_FLOAT_EQ(node.m_playRate, c.rateInput != nullptr ? c.value : (c.anim[0] == 'o' ? 2.0f : 1.0f));
+            const Animation3DTreeResult& result = real.tree.m_result;
+            ASSERT_EQ(result.m_resultLeaves.size(), 1u);
+            const Animation3DTreeResultLeaf& leaf = result.m_resultLeaves[0];
+            EXPECT_EQ(leaf.m_animInfo, entries.set.getAnimation3DInfo(c.anim[0] == 'o' ? 0 : 1));
+            EXPECT_NEAR(leaf.m_time, c.time[step], 1e-5f);
+            EXPECT_FLOAT_EQ(leaf.m_weight, 0.75f);
+            EXPECT_EQ(leaf.m_previousUserProperties, &node.m_previousKeys);
+            EXPECT_EQ(result.m_isLooped, c.looped);
+            EXPECT_EQ(result.m_isFinished, c.finished);
+            // The 3D leaves never write the result's cursor.
+            EXPECT_EQ(result.m_cursor, 0.0f);
+        }
+    }
+}
+
+TEST_F(Animation3DPlayerTest, PlayAnimLeafBindingTakesTheSetInEveryCase)
+{
+    Clip twoSeconds(1, 60, 30);
+    NamedSet entries({{"walk", &twoSeconds, {}}});
+    RealTree real;
+    real.treeTemplate.m_nodeTemplates.push_back(playAnim("named", "walk"));
+    real.treeTemplate.m_nodeTemplates.push_back(playAnim("unnamed", nullptr));
+    real.treeTemplate.m_nodeTemplates.push_back(playAnim("unknown", "swim"));
+    real.build(&entries.set);
+    EXPECT_EQ(real.leaf("named")->m_playerNode.m_infoIndex, 0);
+    EXPECT_TRUE(real.leaf("named")->validate());
+    // An invalid name selects none and does not validate; the set is taken.
+    real.leaf("unnamed")->m_playerNode.m_infoIndex = 0;
+    real.tree.onLoadResource(&entries.set);
+    EXPECT_EQ(real.leaf("unnamed")->m_playerNode.m_infoIndex, -1);
+    EXPECT_EQ(real.leaf("unnamed")->m_playerNode.m_set, &entries.set);
+    EXPECT_FALSE(real.leaf("unnamed")->validate());
+    // An unknown name leaves the entry as it was.
+    EXPECT_EQ(real.leaf("unknown")->m_playerNode.m_infoIndex, -1);
+    // Without a set nothing validates and an update appends an empty entry.
+    real.tree.onLoadResource(nullptr);
+    EXPECT_FALSE(real.leaf("named")->validate());
+    real.play("unnamed", 0.1f);
+    ASSERT_EQ(real.tree.m_result.m_resultLeaves.size(), 1u);
+    EXPECT_EQ(real.tree.m_result.m_resultLeaves[0].m_animInfo, nullptr);
+    EXPECT_TRUE(real.tree.m_result.m_isFinished);
+}
+
+TEST_F(Animation3DPlayerTest, PlaysARealTreeAndCrossFadesItsTransition)
+{
+    NamedSet entries({{"walk", &clip0, {true, false, false, 1.0f}}, {"run", &clip1, {true, false, false, 1.0f}}});
+    RealTree real;
+    real.treeTemplate.m_nodeTemplates.push_back(playAnim("walk", "walk"));
+    real.treeTemplate.m_nodeTemplates.push_back(playAnim("run", "run"));
+    BlendTreeTransition_Template<Animation3DTreeResult> walkToRun;
+    walkToRun.m_fromNodes.push_back(StringID("walk"));
+    walkToRun.m_toNodes.push_back(StringID("run"));
+    walkToRun.m_blendFrames = 15;
+    real.treeTemplate.m_transitions.push_back(walkToRun);
+    real.build(&entries.set);
+
+    player.setSkeleton(&chain.skeleton);
+    player.setTree(&real.tree, &real.inputs);
+    player.setAction(StringID("walk"));
+    Skeleton3D::MatrixList out;
+    ASSERT_TRUE(player.updateEdge(1.0f / 60.0f, out));
+    EXPECT_EQ(real.tree.m_activeNodeName, StringID("walk"));
+    ASSERT_EQ(player.getLeaves().size(), 1u);
+    EXPECT_EQ(player.getLeaves()[0].m_animData, clip0.animation.getBlock());
+
+    // The transition cross-fades over 15 frames.
+    player.setAction(StringID("run"));
+    ASSERT_TRUE(player.updateEdge(1.0f / 60.0f, out));
+    EXPECT_EQ(real.tree.m_activeNodeName, StringID("run"));
+    EXPECT_FLOAT_EQ(player.m_fadeRate, 4.0f);
+    ASSERT_EQ(player.getLeaves().size(), 2u);
+    EXPECT_EQ(player.getLeaves()[0].m_animData, clip1.animation.getBlock());
+    EXPECT_EQ(player.getLeaves()[1].m_animData, clip0.animation.getBlock());
+    int frames = 0;
+    while (player.m_fadeWeight > 0.0f && frames < 100)
+    {
+        player.updateEdge(1.0f / 60.0f, out);
+        ++frames;
+    }
+    EXPECT_GE(frames, 14);
+    EXPECT_LE(frames, 16);
+    ASSERT_EQ(player.getLeaves().size(), 1u);
+    EXPECT_EQ(player.getLeaves()[0].m_animData, clip1.animation.getBlock());
 }

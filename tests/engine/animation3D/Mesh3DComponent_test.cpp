@@ -17,7 +17,11 @@
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DPlayerNode.h"
 #include "engine/animation3D/Animation3DResource.h"
-#include "engine/animation3D/Animation3DTree.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTree.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTreeNodePlayAnim.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTreeNodeRegistration.h"
+#include "engine/blendTree/BlendTreeFactories.h"
+#include "engine/blendTree/BlendTreeInstanceImage.h"
 #include "engine/animation3D/Skeleton3D.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
@@ -578,4 +582,83 @@ TEST_F(Mesh3DComponentTest, TreeVisibilityFollowsTheFirstLeafWhoseClipNamesTheMe
     EXPECT_TRUE(component.m_meshVisible[0]);
     component.m_meshIds.clear();
     resources.m_manager.releaseResource(badge);
+}
+
+TEST_F(Mesh3DComponentTest, CookedTreeIsReadInPlaceAndPlayed)
+{
+    // The 3D node registries, as the game interface makes them.
+    ObjectFactory nodeTemplates("Animation3DTreeNode");
+    ObjectFactory nodes("Animation3DTreeNodeInstance");
+    registerAnimation3DTreeNodes(nodeTemplates, nodes);
+    const BlendTreeFactories previous = getBlendTreeFactories();
+    BlendTreeFactories factories = previous;
+    factories.m_animation3DTreeNode = &nodeTemplates;
+    factories.m_animation3DTreeNodeInstance = &nodes;
+    setBlendTreeFactories(factories);
+
+    resources.add("rigs/body.skl3d", skeletonFile({{1, -1, Vec3d(0, 0, 0)}, {2, 0, Vec3d(1, 0, 0)}}));
+    resources.add("anims/wave.a3d", clipFile(30, 30, {{"hit", 0, {{0, 0}, {5, 1}, {20, 0}}}}));
+    {
+        // The source template, cooked and read back into the fixture's.
+        Mesh3DComponent_Template source;
+        source.m_skeletonPath = Path("rigs/body.skl3d");
+        Animation3DInfo_Template entry;
+        entry.m_name = StringID("wave");
+        entry.m_animationPath = Path("anims/wave.a3d");
+        entry.m_loop = true;
+        source.m_animationSet.m_infos.push_back(entry);
+        auto* leaf = new Animation3DTreeNodePlayAnim_Template();
+        leaf->m_nodeName = StringID("wave");
+        leaf->m_animName = StringID("wave");
+        leaf->m_weight = 0.5f;
+        leaf->m_playRateInput.setInputName(StringID("speed"));
+        source.m_animationTree->m_nodeTemplates.push_back(leaf);
+        source.m_inputDescs.push_back(InputDesc(StringID("speed"), InputType_Float));
+        source.m_defaultAction = StringID("wave");
+        ASSERT_TRUE(readFields(tpl, writeFields(source)));
+    }
+    Actor_Template actorTemplate;
+    actorTemplate.acquireResourceContainer(false);
+    tpl.setActorTemplate(&actorTemplate);
+    tpl.onTemplateLoaded(false);
+    ASSERT_EQ(tpl.m_animationTree->m_nodeTemplates.size(), 1u);
+    ASSERT_TRUE(tpl.m_instanceImage->isBuilt());
+    resources.load(*actorTemplate.getResourceContainer());
+
+    component.m_action = StringID("wave");
+    load();
+    Animation3DTree* tree = component.getTree();
+    ASSERT_NE(tree, nullptr);
+    // One block holds the tree and its nodes.
+    auto* playAnim = static_cast<Animation3DTreeNodePlayAnim*>(tree->getNode(StringID("wave")));
+    ASSERT_NE(playAnim, nullptr);
+    const u8* block = reinterpret_cast<const u8*>(tree);
+    const u8* node = reinterpret_cast<const u8*>(playAnim);
+    EXPECT_TRUE(node > block && node < block + tpl.m_instanceImage->getBlockSize());
+    ASSERT_EQ(component.m_inputs.size(), 1u);
+    EXPECT_EQ(component.m_inputs[0].getId(), StringID("speed"));
+    EXPECT_EQ(playAnim->m_playerNode.m_set, &component.m_animationSet);
+    ASSERT_TRUE(component.m_player.readyToPlay());
+
+    component.m_inputs[0].setValue(0.5f);
+    actor.received.clear();
+    component.Update(5.5f / 30.0f);
+    ASSERT_EQ(tree->m_result.m_resultLeaves.size(), 1u);
+    EXPECT_NEAR(tree->m_result.m_resultLeaves[0].m_time, 5.5f / 30.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(tree->m_result.m_resultLeaves[0].m_weight, 0.5f);
+    EXPECT_FLOAT_EQ(playAnim->m_playerNode.m_playRate, 0.5f);
+    EXPECT_TRUE(component.IAnimisAnimLooped());
+    EXPECT_EQ(component.IAnimgetNumAnimsPlaying(), 1u);
+    ASSERT_EQ(actor.received.size(), 1u);
+    EXPECT_EQ(actor.received[0].name, StringID("hit"));
+
+    component.onUnloadResources();
+    component.onActorClearComponents();
+    loaded = false;
+    tpl.onTemplateDelete(false);
+    actorTemplate.getResourceContainer()->unloadResources();
+    actorTemplate.releaseResourceContainer(false);
+    for (int i = 0; i < 3; ++i)
+        resources.frame();
+    setBlendTreeFactories(previous);
 }

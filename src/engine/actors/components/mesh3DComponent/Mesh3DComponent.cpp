@@ -6,7 +6,8 @@
 #include "engine/actors/Actor.h"
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DResource.h"
-#include "engine/animation3D/Animation3DTree.h"
+#include "engine/blendTree/Animation3DTree/Animation3DTree.h"
+#include "engine/blendTree/BlendTreeInstanceImage.h"
 #include "engine/animation3D/Skeleton3D.h"
 #include "engine/animation3D/Skeleton3DResource.h"
 #include "engine/display/GFX_ZlistManager.h"
@@ -112,6 +113,26 @@ bool listed(const Mesh3DComponent::ResourceList& list, const ResourceID& id)
 
 // ---- template
 
+Mesh3DComponent_Template::Mesh3DComponent_Template()
+    : m_animationTree(std::make_unique<Animation3DTree_Template>()),
+      m_instanceImage(std::make_unique<BlendTreeInstanceImage<Animation3DTree>>())
+{
+}
+
+Mesh3DComponent_Template::~Mesh3DComponent_Template() = default;
+
+Animation3DTree* Mesh3DComponent_Template::createAnimation3DTreeInstance() const
+{
+    if (!m_instanceImage->isBuilt())
+        return nullptr;
+    return m_instanceImage->createInstance();
+}
+
+void Mesh3DComponent_Template::destroyAnimation3DTreeInstance(Animation3DTree* tree)
+{
+    BlendTreeInstanceImage<Animation3DTree>::destroyInstance(tree);
+}
+
 void Mesh3DComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     serializer->OpenGroupSuper("GraphicComponent_Template");
@@ -129,11 +150,17 @@ void Mesh3DComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 
     serializer->Serialize("animationPath", m_animationPath);
     serializer->Serialize("color", m_color);
     serializer->Serialize("animationPaths", m_animationPaths, flags);
+    if (serializer->OpenGroup("animationTree"))
+    {
+        m_animationTree->Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
     if (serializer->OpenGroup("animationSet"))
     {
         m_animationSet.Serialize(serializer, flags);
         serializer->CloseGroup();
     }
+    serializer->Serialize("inputDescs", m_inputDescs, flags);
     serializer->Serialize("useMainZList", m_useMainZList);
     serializer->Serialize("defaultAction", m_defaultAction);
 }
@@ -158,7 +185,12 @@ void Mesh3DComponent_Template::onTemplateLoaded(bool keep)
     for (const Path& path : m_animationPaths)
         if (!path.isEmpty())
             m_animationIds.push_back(addTemplateResource(container, Resource::ResourceType_Animation3D, path));
+    if (!m_animationTree->onTemplateLoaded(Path()))
+        ZOR_LOG_ERROR("Mesh3DComponent: the animation tree names a node it does not have");
     m_animationSet.postSerialize(container);
+    // One image of the runtime tree, read in place by every component.
+    if (!m_animationTree->m_nodeTemplates.empty() && !m_instanceImage->isBuilt())
+        m_instanceImage->build(*m_animationTree);
 }
 
 void Mesh3DComponent_Template::onTemplateDelete(bool keep)
@@ -180,6 +212,8 @@ void Mesh3DComponent_Template::onTemplateDelete(bool keep)
     for (ResourceID& id : m_animationIds)
         removeTemplateResource(container, id);
     m_animationIds.clear();
+    m_animationTree->onTemplateDelete();
+    m_instanceImage = std::make_unique<BlendTreeInstanceImage<Animation3DTree>>();
 }
 
 // ---- component: serialization and life cycle
@@ -244,8 +278,12 @@ void Mesh3DComponent::setTree(Animation3DTree* tree)
 
 void Mesh3DComponent::destroyTree()
 {
-    delete m_tree;
+    if (m_treeFromImage)
+        Mesh3DComponent_Template::destroyAnimation3DTreeInstance(m_tree);
+    else
+        delete m_tree;
     m_tree = nullptr;
+    m_treeFromImage = false;
 }
 
 void Mesh3DComponent::onActorLoaded(Pickable::HotReloadType kind)
@@ -291,12 +329,25 @@ void Mesh3DComponent::onActorLoaded(Pickable::HotReloadType kind)
             if (id.isValid() && !m_animationList.isInList(id))
                 m_animationList.push_back(id);
 
-    // The tree's inputs: none until the template describes them.
+    // The tree's inputs, from the template's descriptions, at 0.
     m_inputs.clear();
+    if (tpl != nullptr)
+        for (const InputDesc& desc : tpl->m_inputDescs)
+            m_inputs.push_back(Input(desc));
     m_animationSet.setTemplate(tpl != nullptr ? &tpl->m_animationSet : nullptr);
     m_animationSet.processLocalAnim();
     if (m_tree == nullptr && tpl != nullptr)
+    {
         m_tree = tpl->createAnimation3DTreeInstance();
+        if (m_tree != nullptr)
+        {
+            m_treeFromImage = true;
+            BlendTreeInitData<Animation3DTreeResult> data;
+            data.m_inputs = &m_inputs;
+            data.m_loadedInPlace = true;
+            m_tree->init(&data, tpl->m_animationTree.get());
+        }
+    }
 
     AABB forced;
     if (getForcedAABB(forced))

@@ -17,6 +17,8 @@
 #include "engine/display/material/GFXMaterialSerializable.h"
 #include "engine/resources/ResourceID.h"
 
+#include <memory>
+
 // Mesh3DComponent: a skinned 3D model on an actor. One main mesh and any
 // number of extra meshes are deformed by one 3D skeleton, posed by the
 // component's animation player, which plays either one clip or the result
@@ -37,6 +39,9 @@ namespace ZOR
 {
 class Animation3D;
 class Animation3DTree;
+class Animation3DTree_Template;
+template <class Tree>
+class BlendTreeInstanceImage;
 class Mesh3DResource;
 class Skeleton3D;
 
@@ -168,6 +173,8 @@ private:
     u32 m_ownAnimationCount = 0;
     bool m_materialsLoaded = false;
     Animation3DTree* m_tree = nullptr;
+    // m_tree was read from the template's instance image.
+    bool m_treeFromImage = false;
 };
 
 class Mesh3DComponent_Template : public GraphicComponent_Template
@@ -177,16 +184,19 @@ class Mesh3DComponent_Template : public GraphicComponent_Template
     ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(Mesh3DComponent)
 
 public:
-    Mesh3DComponent_Template() = default;
-    ~Mesh3DComponent_Template() override = default;
+    Mesh3DComponent_Template();
+    ~Mesh3DComponent_Template() override;
 
     // Loads the materials and adds the meshes, skeleton and clips to the
     // actor template's resources; links the animation set.
     void onTemplateLoaded(bool keep) override;
     void onTemplateDelete(bool keep) override;
-    // A new animation tree for a component. The template carries no tree
-    // description yet: none.
-    Animation3DTree* createAnimation3DTreeInstance() const { return nullptr; }
+    // A new animation tree for a component, read in place from the
+    // template's instance image (one block); null when the template has no
+    // tree or the image could not be built or read. Release it with
+    // destroyAnimation3DTreeInstance.
+    Animation3DTree* createAnimation3DTreeInstance() const;
+    static void destroyAnimation3DTreeInstance(Animation3DTree* tree);
 
     // Cooked, in order.
     AABB m_forcedAABB = AABB(Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f));
@@ -198,7 +208,11 @@ public:
     // Kept with the data; nothing reads it.
     Color m_color = Color(1.0f, 1.0f, 1.0f, 1.0f);
     Mesh3DComponent::PathList m_animationPaths;
+    // Never null.
+    std::unique_ptr<Animation3DTree_Template> m_animationTree;
     Animation3DSet_Template m_animationSet;
+    // The tree's inputs.
+    vector<InputDesc> m_inputDescs;
     bool m_useMainZList = true;
     StringID m_defaultAction;
 
@@ -208,6 +222,9 @@ public:
     ResourceID m_skeletonId;
     ResourceID m_animationId;
     Mesh3DComponent::ResourceList m_animationIds;
+    // The runtime tree written once from m_animationTree (when it has
+    // nodes); every component reads its tree from it. Never null.
+    std::unique_ptr<BlendTreeInstanceImage<Animation3DTree>> m_instanceImage;
 
 private:
     bool m_materialsLoaded = false;

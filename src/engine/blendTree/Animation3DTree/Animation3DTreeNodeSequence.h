@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/blendTree/Animation3DTree/Animation3DTreeResult.h"
+#include "engine/blendTree/BlendTreeNode.h"
+
+// A node of a 3D tree that plays its children one after the other, each to
+// its end, then the list again loopCount more times (-1: without end; a
+// count drawn between minLoopCount and maxLoopCount inclusive on each
+// activation when randomLoopCount is set). A child that loops never ends,
+// so the sequence stays on it. Once over, it keeps updating its last child.
+
+namespace ZOR
+{
+class Animation3DTreeNodeSequence_Template : public BlendTreeNodeBlend_Template<Animation3DTreeResult>
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(Animation3DTreeNodeSequence_Template, BlendTreeNodeBlend_Template<Animation3DTreeResult>)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    BlendTreeNode<Animation3DTreeResult>* createNode() const override;
+
+    i32 m_loopCount = 0;
+    bool m_randomLoopCount = false;
+    u32 m_maxLoopCount = 0;
+    u32 m_minLoopCount = 0;
+};
+
+class Animation3DTreeNodeSequence : public BlendTreeNodeBlend<Animation3DTreeResult>
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(Animation3DTreeNodeSequence, BlendTreeNodeBlend<Animation3DTreeResult>)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    static constexpr u32 NoChild = 0xFFFFFFFFu;
+
+    void getPlayingNodes(const InputList& inputs, NodeList& playingNodes) override;
+    void updateResult(f32 dt, const InputList& inputs, BlendTreeResultBase* result) override;
+    void onBecomeActive(const InputList& inputs) override;
+    void onTransitionPlay() override;
+
+    u32 m_currentChild = NoChild;
+    i32 m_loopTarget = 0;
+    i32 m_loopsDone = 0;
+};
+} // namespace ZOR
