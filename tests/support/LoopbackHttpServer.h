@@ -118,7 +118,9 @@ private:
                 it->second.served++;
             }
         }
-        if (found && r.stallFirst && r.served == 0)
+        // A stalled route answers normally once released, also when the
+        // stalled request itself was never read (its client went away first).
+        if (found && r.stallFirst && r.served == 0 && !m_released)
         {
             // Held open, bounded by the server's own life (or 10 s).
             for (int i = 0; i < 200 && !m_stop && !m_released; ++i)

@@ -69,8 +69,8 @@ protected:
     static VertexPNC3T vertexAt(const std::vector<u8>& bytes, u32 stride, u32 v)
     {
         VertexPNC3T vertex;
-        std::memset(&vertex, 0, sizeof vertex);
-        std::memcpy(&vertex, bytes.data() + static_cast<size_t>(v) * stride, stride);
+        std::memset(static_cast<void*>(&vertex), 0, sizeof vertex);
+        std::memcpy(static_cast<void*>(&vertex), bytes.data() + static_cast<size_t>(v) * stride, stride);
         return vertex;
     }
 

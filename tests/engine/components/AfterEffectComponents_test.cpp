@@ -264,7 +264,9 @@ TEST_F(AfterEffectTest, PostProcessIsActiveOnlyWithAnEffectOnAndAPositiveFloatFa
         component->Update(1.0f / 30.0f);
         EXPECT_EQ(component->isActive(), c.active);
         if (c.active)
+        {
             EXPECT_FLOAT_EQ(component->getPostProcess().getFadeFactor(), c.fadeFactor);
+        }
     }
 }
 
