@@ -4,9 +4,13 @@
 // layer, written as text and compared with tests/data/blendtree/
 // golden_trace.txt. That file is written by golden_trace.py next to it, a
 // model of the tree rules of its own: the tree and the script here must stay
-// as that script describes them.
+// as that script describes them. The tree runs as built in code, as read
+// back from its cooked form, and as read in place from an instance image.
 
 #include "TestData.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/animation/SubAnimFrameInfo.h"
 #include "engine/animation/SubAnimSet.h"
 #include "engine/blendTree/AnimTree/AnimTree.h"
@@ -16,6 +20,7 @@
 #include "engine/blendTree/AnimTree/AnimTreeNodeRandomBranch.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodeSequence.h"
 #include "engine/blendTree/BlendTreeNodeBlendBranches.h"
+#include "engine/blendTree/BlendTreeInstanceImage.h"
 #include "engine/blendTree/BlendTreeNodeBranchTransition.h"
 #include "engine/blendTree/BlendTreeNodeChooseBranch.h"
 #include "engine/blendTree/BlendTreeRandom.h"
@@ -112,9 +117,29 @@ BlendTreeTransition_Template<Result> transition(std::initializer_list<const char
     return t;
 }
 
+struct Factories
+{
+    ObjectFactory templates{"GoldenAnimTreeNode"};
+    ObjectFactory nodes{"GoldenAnimTreeNodeInstance"};
+    Factories() { registerAnimTreeNodes(templates, nodes); }
+};
+
+Factories& factories()
+{
+    static Factories s_factories;
+    return s_factories;
+}
+
+void useFactories(AnimTree_Template& treeTemplate)
+{
+    treeTemplate.m_nodeFactory = &factories().templates;
+    treeTemplate.m_nodeInstanceFactory = &factories().nodes;
+}
+
 // The tree golden_trace.py describes.
 void buildTree(AnimTree_Template& treeTemplate)
 {
+    useFactories(treeTemplate);
     using Choose = BlendTreeNodeChooseBranch_Template<Result>;
     using Branches = BlendTreeNodeBlendBranches_Template<Result>;
 
@@ -205,20 +230,59 @@ std::string traceLine(u32 frame, const AnimTree& tree)
     return line;
 }
 
-std::vector<std::string> runScript()
+// The built template written as cooked data and read back into cooked.
+bool cookAndRead(AnimTree_Template& built, AnimTree_Template& cooked)
 {
-    AnimTree_Template treeTemplate;
-    buildTree(treeTemplate);
+    ArchiveMemory written;
+    CSerializerObjectBinary writer(&written, false);
+    built.Serialize(&writer, ESerialize_Data_Save);
+    ArchiveMemory archive(written.getData(), static_cast<i32>(written.getLength()));
+    CSerializerObjectBinary reader(&archive, false);
+    useFactories(cooked);
+    cooked.Serialize(&reader, ESerialize_Data_Load);
+    return !writer.hasFailed() && !reader.hasFailed() && archive.getBytesLeft() == 0;
+}
+
+struct Way
+{
+    const char* what;
+    bool cooked;
+    bool inPlace;
+};
+
+std::vector<std::string> runScript(const Way& way)
+{
+    AnimTree_Template built;
+    buildTree(built);
+    AnimTree_Template cooked;
+    if (way.cooked)
+    {
+        EXPECT_TRUE(cookAndRead(built, cooked));
+    }
+    AnimTree_Template& treeTemplate = way.cooked ? cooked : built;
     EXPECT_TRUE(treeTemplate.onTemplateLoaded(Path()));
     Set set;
     InputList inputs;
     inputs.push_back(Input(StringID("speed"), 0.0f));
     inputs.push_back(Input(StringID("aim"), 0.0f));
-    AnimTree tree;
-    tree.createFromTemplate(&treeTemplate);
+    AnimTree onHeap;
+    BlendTreeInstanceImage<AnimTree> image;
+    AnimTree* inPlace = nullptr;
+    if (way.inPlace)
+    {
+        EXPECT_TRUE(image.build(treeTemplate));
+        inPlace = image.createInstance();
+        if (inPlace == nullptr)
+            return {};
+    }
+    else
+    {
+        onHeap.createFromTemplate(&treeTemplate);
+    }
+    AnimTree& tree = way.inPlace ? *inPlace : onHeap;
     BlendTreeInitData<Result> data;
     data.m_inputs = &inputs;
-    data.m_loadedInPlace = false;
+    data.m_loadedInPlace = way.inPlace;
     tree.init(&data, &treeTemplate);
     tree.onLoadResource(&set.load);
     EXPECT_TRUE(tree.validate());
@@ -254,7 +318,10 @@ std::vector<std::string> runScript()
         tree.update(Step, inputs);
         trace.push_back(traceLine(frame, tree));
     }
-    tree.free();
+    if (way.inPlace)
+        BlendTreeInstanceImage<AnimTree>::destroyInstance(inPlace);
+    else
+        tree.free();
     treeTemplate.onTemplateDelete();
     return trace;
 }
@@ -272,10 +339,19 @@ TEST(AnimTreeGoldenTrace, ScriptedRunMatchesTheTraceDerivedFromTheRules)
 {
     const std::vector<std::string> golden = goldenLines();
     ASSERT_EQ(golden.size(), 100u) << "tests/data/blendtree/golden_trace.txt";
-    const std::vector<std::string> trace = runScript();
-    ASSERT_EQ(trace.size(), golden.size());
-    for (size_t i = 0; i < golden.size(); ++i)
-        EXPECT_EQ(trace[i], golden[i]);
+    const Way ways[] = {
+        {"built in code, on the heap", false, false},
+        {"read back from its cooked form, on the heap", true, false},
+        {"read back from its cooked form, read in place", true, true},
+    };
+    for (const Way& way : ways)
+    {
+        SCOPED_TRACE(way.what);
+        const std::vector<std::string> trace = runScript(way);
+        ASSERT_EQ(trace.size(), golden.size());
+        for (size_t i = 0; i < golden.size(); ++i)
+            EXPECT_EQ(trace[i], golden[i]);
+    }
 }
 } // namespace
 } // namespace ZOR
