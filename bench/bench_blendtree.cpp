@@ -1,16 +1,30 @@
-// Blend-tree benchmarks, over the generic tree with a small weighted result:
-//  - update: 100 instances of a 51-node tree (an add-branch root over ten
-//    choose-branch nodes of four leaves each, transitions between the choose
-//    nodes, one additive layer), inputs changing every frame, against the
-//    same number of plain weight blends over the same leaf count. Counters:
-//    "ratio" (tree update / plain blend), "allocs_per_frame" (after a
-//    warm-up cycle of every input value: must be 0);
+// Blend-tree benchmarks:
+//  - update, generic tree: 100 instances of a 51-node tree over a small
+//    weighted result (an add-branch root over ten choose-branch nodes of four
+//    leaves each, transitions between the choose nodes, one additive layer),
+//    inputs changing every frame, against the same number of plain weight
+//    blends over the same leaf count;
+//  - update, 2D animation tree: the same against 100 instances of a 50-node
+//    AnimTree whose leaves are play-anim nodes playing sub-animations (an
+//    add-branch root over nine choose-branch nodes of four play-anim leaves,
+//    transitions playing a leaf of their own, an additive layer playing a
+//    looping sequence of three leaves).
+//    Counters of both: "ratio" (tree update / plain blend), "tree_us" and
+//    "plain_us" per frame of 100 instances, "update_us" per tree update,
+//    "allocs_per_frame" (after a warm-up cycle of every input value: must
+//    be 0), "transitions_per_frame" (transitions started: not 0, so the
+//    transition path is measured);
 //  - instantiation: 100 trees read in place from one instance image against
 //    100 trees made node by node on the heap. Counters: "ratio" and
 //    "allocs_per_tree" of the in-place reads (one block each).
 
 #include "BenchSupport.h"
 #include "core/object/ObjectFactory.h"
+#include "engine/animation/SubAnimSet.h"
+#include "engine/blendTree/AnimTree/AnimTree.h"
+#include "engine/blendTree/AnimTree/AnimTreeLoadResource.h"
+#include "engine/blendTree/AnimTree/AnimTreeNodePlayAnim.h"
+#include "engine/blendTree/AnimTree/AnimTreeNodeSequence.h"
 #include "engine/blendTree/BlendTree.h"
 #include "engine/blendTree/BlendTreeInstanceImage.h"
 #include "engine/blendTree/BlendTreeNodeRegistration.h"
@@ -189,6 +203,52 @@ void setInputs(InputList& inputs, u32 frame, u32 instance)
     }
 }
 
+// 1 when the update just made started a transition (a cross-fade of some
+// frames), else 0.
+template <class Tree>
+u32 startedTransition(const Tree& tree)
+{
+    return tree.m_blendFrames != 0 && tree.m_blendFrames != Tree::NoBlendDecision ? 1u : 0u;
+}
+
+// The baseline: per instance, the leaf weights of every chooser eased to the
+// leaf its input picks and scaled by the chooser's weight, by hand.
+void plainBlendFrame(u32 frame, std::vector<f32>& weightList, std::vector<f32>& outList, u32 chooserCount)
+{
+    const u32 leafCount = chooserCount * LeavesPerChooser;
+    for (u32 i = 0; i < InstanceCount; ++i)
+    {
+        f32* weights = &weightList[i * leafCount];
+        f32* out = &outList[i * leafCount];
+        for (u32 c = 0; c < chooserCount; ++c)
+        {
+            const u32 phase = (frame + i + c) % 8;
+            const f32 branch = phase < 2 ? 0.0f : 0.25f * static_cast<f32>(phase % 4);
+            for (u32 l = 0; l < LeavesPerChooser; ++l)
+            {
+                f32& w = weights[c * LeavesPerChooser + l];
+                const f32 target = l == phase % LeavesPerChooser ? 1.0f : 0.0f;
+                w += (target - w) * 0.5f;
+                out[c * LeavesPerChooser + l] = w * branch;
+            }
+        }
+        benchmark::DoNotOptimize(out[0]);
+    }
+}
+
+void reportUpdate(benchmark::State& state, const Bench::Interleaved& totals, u64 transitions)
+{
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
+    state.counters["tree_us"] = totals.ours * 1e6 / frames;
+    state.counters["plain_us"] = totals.baseline * 1e6 / frames;
+    state.counters["update_us"] = totals.ours * 1e6 / (frames * InstanceCount);
+    state.counters["transitions_per_frame"] = static_cast<double>(transitions) / frames;
+    if (totals.allocations != 0)
+        state.SkipWithError("a warmed-up frame allocated");
+}
+
 void BM_TreeUpdateVsPlainBlend(benchmark::State& state)
 {
     Registries registries;
@@ -214,53 +274,173 @@ void BM_TreeUpdateVsPlainBlend(benchmark::State& state)
     std::vector<f32> plainOut(InstanceCount * LeafCount, 0.0f);
 
     u32 frame = 0;
+    u64 transitions = 0;
     const auto treeFrame = [&]
     {
         for (u32 i = 0; i < InstanceCount; ++i)
         {
             setInputs(inputs[i], frame, i);
             trees[i]->update(1.0f / 30.0f, inputs[i]);
+            transitions += startedTransition(*trees[i]);
             benchmark::DoNotOptimize(trees[i]->m_result.m_leaves.size());
         }
         ++frame;
     };
-    const auto plainFrame = [&]
-    {
-        for (u32 i = 0; i < InstanceCount; ++i)
-        {
-            f32* weights = &plainWeights[i * LeafCount];
-            f32* out = &plainOut[i * LeafCount];
-            for (u32 c = 0; c < ChooserCount; ++c)
-            {
-                const u32 phase = (frame + i + c) % 8;
-                const f32 branch = phase < 2 ? 0.0f : 0.25f * static_cast<f32>(phase % 4);
-                for (u32 l = 0; l < LeavesPerChooser; ++l)
-                {
-                    f32& w = weights[c * LeavesPerChooser + l];
-                    const f32 target = l == phase % LeavesPerChooser ? 1.0f : 0.0f;
-                    w += (target - w) * 0.5f;
-                    out[c * LeavesPerChooser + l] = w * branch;
-                }
-            }
-            benchmark::DoNotOptimize(out[0]);
-        }
-    };
+    const auto plainFrame = [&] { plainBlendFrame(frame, plainWeights, plainOut, ChooserCount); };
     for (u32 warm = 0; warm < 16; ++warm)
         treeFrame();
     plainFrame();
 
+    transitions = 0;
     const Bench::Interleaved totals = Bench::runInterleaved(state, treeFrame, plainFrame);
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
-    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
-    state.counters["tree_us"] = totals.ours * 1e6 / frames;
-    state.counters["plain_us"] = totals.baseline * 1e6 / frames;
-    if (totals.allocations != 0)
-        state.SkipWithError("a warmed-up frame allocated");
+    reportUpdate(state, totals, transitions);
     for (BenchTree* tree : trees)
         BlendTreeInstanceImage<BenchTree>::destroyInstance(tree);
 }
 BENCHMARK(BM_TreeUpdateVsPlainBlend);
+
+// ---- The 2D animation tree.
+
+constexpr u32 AnimChooserCount = 9;
+const char* const AnimNames[] = {"a0", "a1", "a2", "a3", "t"};
+
+// Sub-animations of 0.25 s to 1 s, some looping, and the transitions' one.
+struct BenchSubAnims
+{
+    SubAnimSet_Template setTemplate;
+    SubAnimSet set;
+    AnimTreeLoadResource load;
+
+    BenchSubAnims()
+    {
+        const f32 stops[] = {0.5f, 1.0f, 0.25f, 0.75f, 0.1f};
+        const bool loops[] = {true, true, false, true, false};
+        for (u32 i = 0; i < 5; ++i)
+        {
+            SubAnim_Template t;
+            t.m_name = StringID(AnimNames[i]);
+            t.m_loop = loops[i];
+            setTemplate.m_subAnims.push_back(t);
+        }
+        setTemplate.postSerialize(nullptr);
+        for (u32 i = 0; i < 5; ++i)
+        {
+            setTemplate.m_subAnims[i].m_startTime = 0.0f;
+            setTemplate.m_subAnims[i].m_stopTime = stops[i];
+        }
+        set.setTemplate(&setTemplate);
+        load.m_subAnimSet = &set;
+    }
+};
+
+AnimTreeNodePlayAnim_Template* benchPlayAnim(const char* anim)
+{
+    auto* leaf = new AnimTreeNodePlayAnim_Template();
+    leaf->m_animName = StringID(anim);
+    return leaf;
+}
+
+// The generic shape with play-anim leaves: chooser c picks leaf l playing
+// "a<(c + l) % 4>"; the layer loops a sequence of three leaves.
+void buildAnimTemplate(AnimTree_Template& treeTemplate, ObjectFactory& templates, ObjectFactory& nodes)
+{
+    treeTemplate.m_nodeFactory = &templates;
+    treeTemplate.m_nodeInstanceFactory = &nodes;
+    auto* root = new BlendTreeNodeAddBranch_Template<AnimTreeResult>();
+    root->m_nodeName = StringID("root");
+    for (u32 c = 0; c < AnimChooserCount; ++c)
+    {
+        auto* chooser = new BlendTreeNodeChooseBranch_Template<AnimTreeResult>();
+        chooser->m_nodeName = name("chooser", c);
+        chooser->m_blendTime = 0.1f;
+        for (u32 l = 0; l < LeavesPerChooser; ++l)
+        {
+            chooser->m_children.push_back(benchPlayAnim(AnimNames[(c + l) % 4]));
+            typename BlendTreeNodeChooseBranch_Template<AnimTreeResult>::BlendLeaf blendLeaf;
+            if (l + 1 < LeavesPerChooser)
+            {
+                CriteriaDesc desc;
+                desc.m_inputName = name("c", c);
+                desc.m_op = CriteriaOperator_Equals;
+                desc.m_referenceValue = static_cast<f32>(l);
+                blendLeaf.m_criteria.push_back(desc);
+            }
+            chooser->m_leaves.push_back(blendLeaf);
+        }
+        root->m_children.push_back(chooser);
+        BlendTreeBranchWeight weight;
+        weight.m_weightInput.setInputName(name("w", c));
+        root->m_branchWeights.push_back(weight);
+    }
+    treeTemplate.m_nodeTemplates.push_back(root);
+    for (u32 c = 0; c + 1 < AnimChooserCount; ++c)
+    {
+        BlendTreeTransition_Template<AnimTreeResult>* transition = treeTemplate.m_transitions.emplace_back();
+        transition->m_fromNodes.push_back(name("chooser", c));
+        transition->m_toNodes.push_back(name("chooser", c + 1));
+        transition->m_blendFrames = 4;
+        transition->m_node = benchPlayAnim("t");
+    }
+    AdditiveLayer_Template<AnimTreeResult>* layer = treeTemplate.m_additiveLayers.emplace_back();
+    auto* sequence = new AnimTreeNodeSequence_Template();
+    sequence->m_loopCount = -1;
+    for (const char* anim : {"a0", "a2", "a1"})
+        sequence->m_children.push_back(benchPlayAnim(anim));
+    layer->m_nodeTemplates.push_back(sequence);
+    treeTemplate.onTemplateLoaded(Path());
+}
+
+void BM_AnimTreeUpdateVsPlainBlend(benchmark::State& state)
+{
+    ObjectFactory templates{"BenchAnimTreeNode"};
+    ObjectFactory nodes{"BenchAnimTreeNodeInstance"};
+    registerAnimTreeNodes(templates, nodes);
+    AnimTree_Template treeTemplate;
+    buildAnimTemplate(treeTemplate, templates, nodes);
+    BenchSubAnims subAnims;
+    BlendTreeInstanceImage<AnimTree> image;
+    image.build(treeTemplate);
+    std::vector<AnimTree*> trees;
+    std::vector<InputList> inputs(InstanceCount, makeInputs());
+    for (u32 i = 0; i < InstanceCount; ++i)
+    {
+        AnimTree* tree = image.createInstance();
+        BlendTreeInitData<AnimTreeResult> data;
+        data.m_inputs = &inputs[i];
+        tree->init(&data, &treeTemplate);
+        tree->onLoadResource(&subAnims.load);
+        tree->m_requestedNode = StringID("root");
+        trees.push_back(tree);
+    }
+    std::vector<f32> plainWeights(InstanceCount * AnimChooserCount * LeavesPerChooser, 0.0f);
+    std::vector<f32> plainOut(plainWeights.size(), 0.0f);
+
+    u32 frame = 0;
+    u64 transitions = 0;
+    const auto treeFrame = [&]
+    {
+        for (u32 i = 0; i < InstanceCount; ++i)
+        {
+            setInputs(inputs[i], frame, i);
+            trees[i]->update(1.0f / 30.0f, inputs[i]);
+            transitions += startedTransition(*trees[i]);
+            benchmark::DoNotOptimize(trees[i]->m_result.m_resultLeaves.size());
+        }
+        ++frame;
+    };
+    const auto plainFrame = [&] { plainBlendFrame(frame, plainWeights, plainOut, AnimChooserCount); };
+    // Long enough for every leaf to have played to its end and looped.
+    for (u32 warm = 0; warm < 64; ++warm)
+        treeFrame();
+    plainFrame();
+
+    transitions = 0;
+    const Bench::Interleaved totals = Bench::runInterleaved(state, treeFrame, plainFrame);
+    reportUpdate(state, totals, transitions);
+    for (AnimTree* tree : trees)
+        BlendTreeInstanceImage<AnimTree>::destroyInstance(tree);
+}
+BENCHMARK(BM_AnimTreeUpdateVsPlainBlend);
 
 void BM_InstantiateInPlaceVsHeap(benchmark::State& state)
 {

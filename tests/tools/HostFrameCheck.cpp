@@ -45,6 +45,11 @@
 //     pet 2: body A variant 1, head B variant 0: orange, white
 //   The random pets draw their letters and variants at run time (every part
 //   present), so their bodies may show any of the four body colours.
+// - "limb": a Mesh3DComponent on the actor at (-22, 0) drawing limb.m3d,
+//   textured white, in the bind pose of limb.skl3d: square A [0, 8] x [0, 8]
+//   on the root bone at the origin, square B [0, 8] x [10, 18] on its child
+//   bone 12 units to the right, so B shows at [12, 20] x [10, 18] and
+//   nothing shows where B lies in the mesh file.
 //
 // The camera is the view's default one: at (0, 0, 150) looking down -z with a
 // vertical field of view of 45 degrees, so a point at depth 0 lands at
@@ -228,6 +233,25 @@ bool checkPets(const Frame& frame)
     return ok;
 }
 
+// The skinned mesh in world units: A [-22, -14] x [0, 8], B [-10, -2] x [10, 18].
+bool checkMesh3D(const Frame& frame)
+{
+    const Rgb white{255, 255, 255};
+    const Probe probes[] = {
+        {"limb square A on the root bone", -18.0, 4.0, white},
+        {"limb square A inside its lower left corner", -21.0, 1.0, white},
+        {"limb square B moved by its bone", -6.0, 14.0, white},
+        {"limb square B inside its upper right corner", -3.0, 17.0, white},
+        {"limb square B's place in the mesh file", -18.0, 14.0, Black},
+        {"limb between A and B", -12.0, 9.0, Black},
+        {"limb right of B", -0.5, 14.0, Black},
+    };
+    bool ok = true;
+    for (const Probe& probe : probes)
+        ok = check(frame, probe) && ok;
+    return ok;
+}
+
 // The crowd's area, [-100, -20] x [-56, -16], must differ in enough pixels
 // between the two frames: its instances moved on by some frames.
 bool checkCrowdAnimates(const Frame& first, const Frame& later)
@@ -296,6 +320,7 @@ int main(int argc, char** argv)
     for (const Probe& probe : probes)
         ok = check(frame, probe) && ok;
     ok = checkFlipBook(frame) && ok;
+    ok = checkMesh3D(frame) && ok;
     ok = checkCrowd(frame) && ok;
     ok = checkPets(frame) && ok;
     if (argc == 5)
@@ -313,6 +338,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: the default level's graphic components are not drawn as described\n", argv[1]);
         return 1;
     }
-    std::printf("the frame shows the picture, the flip-book, the scenery, the crowd and the pets\n");
+    std::printf("the frame shows the picture, the flip-book, the limb, the scenery, the crowd and the pets\n");
     return 0;
 }

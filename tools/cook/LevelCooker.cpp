@@ -1,6 +1,7 @@
 #include "cook/LevelCooker.h"
 
 #include "cook/AnimMeshVertexWriter.h"
+#include "cook/Animation3DWriter.h"
 #include "cook/BundleWriter.h"
 #include "cook/CookFolder.h"
 #include "cook/JsonReader.h"
@@ -345,6 +346,25 @@ bool addFile(LevelDescription& level, CookedFile file, const std::string& where,
     level.files.push_back(std::move(file));
     return true;
 }
+
+// The 3D meshes, skeletons and clips (see Animation3DWriter.h).
+bool cookMesh3DFiles(const cJSON* entries, const std::string& where, LevelDescription& level, std::string& error)
+{
+    if (entries && !cJSON_IsArray(entries))
+    {
+        error = where + ": \"mesh3DFiles\" must be an array";
+        return false;
+    }
+    u32 index = 0;
+    for (const cJSON* entry = entries ? entries->child : nullptr; entry; entry = entry->next, ++index)
+    {
+        const std::string at = where + " mesh3DFile " + std::to_string(index);
+        CookedFile file;
+        if (!cookMesh3DFile(entry, at, file.path, file.bytes, error) || !addFile(level, std::move(file), at, error))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
@@ -366,7 +386,8 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
         error = where + ": the description must be a JSON object";
         return false;
     }
-    if (!checkKeys(root.get(), {"bundle", "map", "textures", "animMeshVertexFiles", "templates", "scenes"}, where,
+    if (!checkKeys(root.get(),
+                   {"bundle", "map", "textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles"}, where,
                    error) ||
         !readString(root.get(), "bundle", false, level.bundle, where, error) ||
         !readString(root.get(), "map", false, level.map, where, error))
@@ -395,6 +416,8 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
                 return false;
         }
     }
+    if (!cookMesh3DFiles(member(root.get(), "mesh3DFiles"), where, level, error))
+        return false;
     if (!atlases.empty())
     {
         CookedFile container;

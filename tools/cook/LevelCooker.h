@@ -14,7 +14,9 @@
 //     "animMeshVertexFiles": [ { "path": "....asc", "uvSets": [...], "animations": [...] } ],
 //     "templates": [ { "path": "....tpl", "template": { "class": "Actor_Template", ...fields } } ],
 //     "scenes": [ { "path": "....isc", "savedValue": 0,
-//                   "actors": [ { "class": "Actor", "LUA": "....tpl", "POS2D": [x, y], ... } ] } ]
+//                   "actors": [ { "class": "Actor", "LUA": "....tpl", "POS2D": [x, y], ... } ] } ],
+//     "mesh3DFiles": [ { "path": "....m3d", "mesh": {...} }, { "path": "....skl3d", "skeleton": [...] },
+//                      { "path": "....a3d", "clip": {...} } ]
 //   }
 //
 // Every object is read from the description by its own Serialize (field
@@ -26,8 +28,10 @@
 // the runtime reads at start-up (see TextureCooker.h). An anim-mesh-vertex
 // file (flip-book quads in named animations) is written from its described
 // UV sets and animations (see AnimMeshVertexWriter.h); its texture is one of
-// the "textures", named by the material of whatever draws it. The cooked
-// files then go into one bundle and the global file table.
+// the "textures", named by the material of whatever draws it. A 3D mesh, its
+// skeleton and its clips are built from their described form (see
+// Animation3DWriter.h). The cooked files then go into one bundle and the
+// global file table.
 
 namespace ZOR
 {
@@ -44,7 +48,7 @@ struct LevelDescription
 {
     std::string bundle = "bundle";
     std::string map;
-    // Textures, anim-mesh-vertex files, templates, then scenes, in
+    // Textures, anim-mesh-vertex files, templates, scenes, then 3D files, in
     // description order; then the atlas container when a texture has an
     // atlas.
     std::vector<CookedFile> files;
@@ -55,7 +59,8 @@ struct LevelDescription
 // or ill-typed field, an unknown class, a key that no field reads, a scene
 // actor without a template path (the scene writer would leave it out), an
 // image or atlas that TextureCooker.h refuses, an anim-mesh-vertex
-// description that AnimMeshVertexWriter.h refuses.
+// description that AnimMeshVertexWriter.h refuses, a 3D file description that
+// Animation3DWriter.h refuses.
 // where names the description in messages.
 bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
                           std::string& error);

@@ -1,5 +1,7 @@
 #include "BlendTreeTestSupport.h"
+#include "engine/animation/SubAnimFrameInfo.h"
 #include "engine/animation3D/Animation3DSet.h"
+#include "engine/blendTree/AnimTree/AnimTree.h"
 #include "engine/blendTree/Animation3DTree/Animation3DTree.h"
 #include "engine/blendTree/Animation3DTree/Animation3DTreeNodeRandomBranch.h"
 #include "engine/blendTree/Animation3DTree/Animation3DTreeNodeSequence.h"
@@ -66,7 +68,50 @@ BlendTreeNode<Animation3DTreeResult>* Test3DLeaf_Template::createNode() const
     return Test3DLeaf::CreateNewObjectStatic();
 }
 
-// The leaf kinds of both result types behind one maker.
+// Clip handles of the 2D test leaf: leaf id n plays s_cursors[n].
+SubAnimFrameInfo s_cursors[8];
+
+class Test2DLeaf;
+
+class Test2DLeaf_Template : public BlendTreeNodeTemplate<AnimTreeResult>
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(Test2DLeaf_Template, BlendTreeNodeTemplate<AnimTreeResult>)
+
+public:
+    BlendTreeNode<AnimTreeResult>* createNode() const override;
+
+    u32 m_id = 0;
+    u32 m_finishedAfter = 0;
+};
+
+// The 2D twin of Test3DLeaf.
+class Test2DLeaf : public BlendTreeNode<AnimTreeResult>
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(Test2DLeaf, BlendTreeNode<AnimTreeResult>)
+
+public:
+    void updateResult(f32, const InputList&, BlendTreeResultBase* result) override
+    {
+        const auto* leafTemplate = static_cast<const Test2DLeaf_Template*>(m_nodeTemplate);
+        AnimTreeResult* out = static_cast<AnimTreeResult*>(result);
+        out->m_playingNodes.push_back(this);
+        AnimTreeResultLeaf leaf;
+        leaf.m_frameInfo = &s_cursors[leafTemplate->m_id];
+        out->m_resultLeaves.push_back(leaf);
+        ++m_updates;
+        out->m_isFinished = leafTemplate->m_finishedAfter != 0 && m_updates >= leafTemplate->m_finishedAfter;
+    }
+    void onBecomeActive(const InputList&) override { m_updates = 0; }
+
+    u32 m_updates = 0;
+};
+
+BlendTreeNode<AnimTreeResult>* Test2DLeaf_Template::createNode() const
+{
+    return Test2DLeaf::CreateNewObjectStatic();
+}
+
+// The leaf kinds of every result type behind one maker.
 template <class T>
 BlendTreeNodeTemplate<T>* makeLeaf(u32 id, u32 finishedAfter = 0);
 
@@ -80,6 +125,15 @@ template <>
 BlendTreeNodeTemplate<Animation3DTreeResult>* makeLeaf<Animation3DTreeResult>(u32 id, u32 finishedAfter)
 {
     Test3DLeaf_Template* node = new Test3DLeaf_Template();
+    node->m_id = id;
+    node->m_finishedAfter = finishedAfter;
+    return node;
+}
+
+template <>
+BlendTreeNodeTemplate<AnimTreeResult>* makeLeaf<AnimTreeResult>(u32 id, u32 finishedAfter)
+{
+    Test2DLeaf_Template* node = new Test2DLeaf_Template();
     node->m_id = id;
     node->m_finishedAfter = finishedAfter;
     return node;
@@ -152,6 +206,14 @@ Entries entriesOf(const Animation3DTreeResult& result)
     return entries;
 }
 
+Entries entriesOf(const AnimTreeResult& result)
+{
+    Entries entries;
+    for (const AnimTreeResultLeaf& leaf : result.m_resultLeaves)
+        entries.emplace_back(static_cast<u32>(leaf.m_frameInfo - s_cursors), leaf.m_weight);
+    return entries;
+}
+
 // The node names and clip ids of a playing list, in order.
 template <class T>
 std::vector<u32> playingOf(const typename BlendTreeResult<T>::NodeList& nodes)
@@ -160,11 +222,14 @@ std::vector<u32> playingOf(const typename BlendTreeResult<T>::NodeList& nodes)
     for (BlendTreeNode<T>* node : nodes)
     {
         const bool isLeaf = node->IsClassCRC(TestLeaf::GetClassCRCStatic()) ||
-                            node->IsClassCRC(Test3DLeaf::GetClassCRCStatic());
+                            node->IsClassCRC(Test3DLeaf::GetClassCRCStatic()) ||
+                            node->IsClassCRC(Test2DLeaf::GetClassCRCStatic());
         if (!isLeaf)
             ids.push_back(100 + node->getTemplate()->m_nodeName.getId() % 100);
         else if constexpr (std::is_same_v<T, TestResult>)
             ids.push_back(static_cast<const TestLeaf_Template*>(node->getTemplate())->m_id);
+        else if constexpr (std::is_same_v<T, AnimTreeResult>)
+            ids.push_back(static_cast<const Test2DLeaf_Template*>(node->getTemplate())->m_id);
         else
             ids.push_back(static_cast<const Test3DLeaf_Template*>(node->getTemplate())->m_id);
     }
@@ -214,25 +279,30 @@ std::vector<Frame> runShape()
     return frames;
 }
 
-TEST(Animation3DTree, GenericNodesGiveTheSameListsAndWeightsAsForAnyResult)
+TEST(Animation3DTree, GenericNodesGiveTheSameListsAndWeightsIn2DAnd3D)
 {
     const std::vector<Frame> reference = runShape<TestResult, BlendTree<TestResult>>();
+    const std::vector<Frame> in2D = runShape<AnimTreeResult, AnimTree>();
     const std::vector<Frame> in3D = runShape<Animation3DTreeResult, Animation3DTree>();
-    ASSERT_EQ(reference.size(), in3D.size());
     bool sawFade = false;
-    for (size_t i = 0; i < reference.size(); ++i)
+    for (const std::vector<Frame>* run : {&in2D, &in3D})
     {
-        SCOPED_TRACE(::testing::Message() << "update " << i);
-        ASSERT_EQ(reference[i].entries.size(), in3D[i].entries.size());
-        for (size_t e = 0; e < reference[i].entries.size(); ++e)
+        ASSERT_EQ(reference.size(), run->size());
+        for (size_t i = 0; i < reference.size(); ++i)
         {
-            EXPECT_EQ(reference[i].entries[e].first, in3D[i].entries[e].first);
-            EXPECT_FLOAT_EQ(reference[i].entries[e].second, in3D[i].entries[e].second);
+            SCOPED_TRACE(::testing::Message() << (run == &in2D ? "2D" : "3D") << " update " << i);
+            const Frame& frame = (*run)[i];
+            ASSERT_EQ(reference[i].entries.size(), frame.entries.size());
+            for (size_t e = 0; e < reference[i].entries.size(); ++e)
+            {
+                EXPECT_EQ(reference[i].entries[e].first, frame.entries[e].first);
+                EXPECT_FLOAT_EQ(reference[i].entries[e].second, frame.entries[e].second);
+            }
+            EXPECT_EQ(reference[i].treePlaying, frame.treePlaying);
+            EXPECT_EQ(reference[i].resultPlaying, frame.resultPlaying);
+            EXPECT_EQ(reference[i].finished, frame.finished);
+            sawFade = sawFade || reference[i].entries.size() >= 4;
         }
-        EXPECT_EQ(reference[i].treePlaying, in3D[i].treePlaying);
-        EXPECT_EQ(reference[i].resultPlaying, in3D[i].resultPlaying);
-        EXPECT_EQ(reference[i].finished, in3D[i].finished);
-        sawFade = sawFade || reference[i].entries.size() >= 4;
     }
     // The script reaches the fades of the choose-branch and the transition.
     EXPECT_TRUE(sawFade);

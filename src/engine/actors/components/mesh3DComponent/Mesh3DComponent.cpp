@@ -109,6 +109,38 @@ bool listed(const Mesh3DComponent::ResourceList& list, const ResourceID& id)
 {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
+
+bool listed(const Animation3DList& list, const ResourceID& id)
+{
+    return list.isInList(id);
+}
+
+// The actor's own resource when the instance names a path (own set), the
+// template's otherwise.
+ResourceID ownOrTemplateResource(Actor& actor, Resource::ResourceType type, const Path& path,
+                                 const ResourceID& fromTemplate, bool& own)
+{
+    own = !path.isEmpty();
+    return own ? actor.addResource(type, path) : fromTemplate;
+}
+
+// Fills ids with the actor's own resources for the instance's set paths, then
+// the template's valid ones not listed yet; returns how many are the actor's.
+template <class List>
+u32 ownThenTemplateResources(Actor& actor, Resource::ResourceType type, const Mesh3DComponent::PathList& paths,
+                             const Mesh3DComponent::ResourceList* fromTemplate, List& ids)
+{
+    ids.clear();
+    for (const Path& path : paths)
+        if (!path.isEmpty())
+            ids.push_back(actor.addResource(type, path));
+    const u32 own = ids.size();
+    if (fromTemplate != nullptr)
+        for (const ResourceID& id : *fromTemplate)
+            if (id.isValid() && !listed(ids, id))
+                ids.push_back(id);
+    return own;
+}
 } // namespace
 
 // ---- template
@@ -301,33 +333,19 @@ void Mesh3DComponent::onActorLoaded(Pickable::HotReloadType kind)
     }
 
     // Instance paths first, then what the template added.
-    m_ownMesh = !m_meshPath.isEmpty();
-    m_meshId = m_ownMesh ? m_actor->addResource(Resource::ResourceType_Mesh3D, m_meshPath)
-                         : (tpl != nullptr ? tpl->m_meshId : ResourceID());
-    m_meshIds.clear();
-    for (const Path& path : m_meshPaths)
-        if (!path.isEmpty())
-            m_meshIds.push_back(m_actor->addResource(Resource::ResourceType_Mesh3D, path));
-    m_ownMeshCount = m_meshIds.size();
-    if (tpl != nullptr)
-        for (const ResourceID& id : tpl->m_meshIds)
-            if (id.isValid() && !listed(m_meshIds, id))
-                m_meshIds.push_back(id);
-    m_ownSkeleton = !m_skeletonPath.isEmpty();
-    m_skeletonId = m_ownSkeleton ? m_actor->addResource(Resource::ResourceType_Skeleton3D, m_skeletonPath)
-                                 : (tpl != nullptr ? tpl->m_skeletonId : ResourceID());
-    m_ownAnimation = !m_animationPath.isEmpty();
-    m_animationId = m_ownAnimation ? m_actor->addResource(Resource::ResourceType_Animation3D, m_animationPath)
-                                   : (tpl != nullptr ? tpl->m_animationId : ResourceID());
-    m_animationList.clear();
-    for (const Path& path : m_animationPaths)
-        if (!path.isEmpty())
-            m_animationList.push_back(m_actor->addResource(Resource::ResourceType_Animation3D, path));
-    m_ownAnimationCount = m_animationList.size();
-    if (tpl != nullptr)
-        for (const ResourceID& id : tpl->m_animationIds)
-            if (id.isValid() && !m_animationList.isInList(id))
-                m_animationList.push_back(id);
+    Actor& actor = *m_actor;
+    const ResourceID none;
+    m_meshId = ownOrTemplateResource(actor, Resource::ResourceType_Mesh3D, m_meshPath,
+                                     tpl != nullptr ? tpl->m_meshId : none, m_ownMesh);
+    m_ownMeshCount = ownThenTemplateResources(actor, Resource::ResourceType_Mesh3D, m_meshPaths,
+                                              tpl != nullptr ? &tpl->m_meshIds : nullptr, m_meshIds);
+    m_skeletonId = ownOrTemplateResource(actor, Resource::ResourceType_Skeleton3D, m_skeletonPath,
+                                         tpl != nullptr ? tpl->m_skeletonId : none, m_ownSkeleton);
+    m_animationId = ownOrTemplateResource(actor, Resource::ResourceType_Animation3D, m_animationPath,
+                                          tpl != nullptr ? tpl->m_animationId : none, m_ownAnimation);
+    m_ownAnimationCount = ownThenTemplateResources(actor, Resource::ResourceType_Animation3D, m_animationPaths,
+                                                   tpl != nullptr ? &tpl->m_animationIds : nullptr,
+                                                   m_animationList);
 
     // The tree's inputs, from the template's descriptions, at 0.
     m_inputs.clear();
