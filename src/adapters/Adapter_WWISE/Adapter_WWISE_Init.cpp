@@ -183,7 +183,7 @@ bool Adapter_WWISE::loadPackageFile(const char* path, u32* outId)
     const SoundEngine::Result result = m_ioDevice->LoadFilePackage(path, id);
     if (result != SoundEngine::Result_Success && result != SoundEngine::Result_InvalidLanguage)
     {
-        ZOR_LOG_WARNING("[Adapter_WWISE] package \"%s\" not loaded (%d)", path, result);
+        ZOR_LOG_INFO("[Adapter_WWISE] package \"%s\" not loaded (%d)", path, result);
         return false;
     }
     if (outId)
