@@ -45,6 +45,9 @@ Adapter_WWISE::Adapter_WWISE()
 
 Adapter_WWISE::~Adapter_WWISE()
 {
+    // An adapter that was not shut down takes the engine down with it.
+    if (m_running)
+        fastDestroy();
     for (u32 i = 0; i < MetronomeType_Count; ++i)
         delete m_metronomes[i];
     delete m_ioDevice;
