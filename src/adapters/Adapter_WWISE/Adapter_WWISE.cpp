@@ -1,89 +1,76 @@
 #include "adapters/Adapter_WWISE/Adapter_WWISE.h"
 
-#include "adapters/Adapter_WWISE/AudioInterrupt.h"
+#include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
 #include "core/log/Log.h"
-#include "core/math/Vec3d.h"
-#include "core/memory/Memory.h"
 #include "core/string/StringID.h"
-#include "engine/AdaptersInterfaces/SystemAdapter.h"
-#include "engine/events/Event.h"
-#include "engine/picking/Pickable.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
+#include "platform/soundengine/SoundEngine.h"
 
 namespace ZOR
 {
-Adapter_WWISE::~Adapter_WWISE()
+namespace
 {
-    clearPending();
-}
+constexpr u32 kCurveLinear = 4;
+constexpr AudioTypeID kUnknownAudioType = 12;
+constexpr u32 kMaxPlayingPerObject = 64;
 
-void Adapter_WWISE::clearPending()
+u64 gameObjectOf(const ObjectRef& ref)
 {
-    for (u32 i = 0; i < m_pending.size(); ++i)
-        delete m_pending[i];
-    m_pending.clear();
+    if (!ref.isValid())
+        return SoundEngine::GameObject_Invalid;
+    if (Wwise::AkGameObjectFactory::ms_singleton)
+        return Wwise::AkGameObjectFactory::ms_singleton->create(ref);
+    return Wwise::AkGameObject::s_getAkGameObjectID(ref);
 }
+} // namespace
 
-SoundEventID Adapter_WWISE::getEventIDFromPlayingID(SoundPlayingID id) const
-{
-    for (u32 i = 0; i < m_playing.size(); ++i)
-    {
-        if (m_playing[i].id == id)
-            return m_playing[i].soundId;
-    }
-    return 0;
-}
-
-void Adapter_WWISE::init(bool recordOutput)
-{
-    m_recordOutput = recordOutput;
-    m_running = true;
-    // The sound engine's iOS start listens to the audio session's
-    // interruptions through its hook.
-    Wwise::listenToAudioSessionInterruption();
-    ZOR_LOG_INFO("[Adapter_WWISE] audio started%s", recordOutput ? " (recording output)" : "");
-}
-
-void Adapter_WWISE::update(f32 dt)
-{
-    (void)dt;
-    if (m_running)
-        ++m_updateCount;
-}
-
-void Adapter_WWISE::destroy()
-{
-    m_running = false;
-    m_pauseMask = 0;
-    m_playing.clear();
-    clearPending();
-}
-
-void Adapter_WWISE::fastDestroy()
-{
-    m_running = false;
-}
+// ---- Configuration ----
 
 u32 Adapter_WWISE::getIDFromGUID(const StringID& guid) const
 {
-    return guid.getId();
+    auto it = m_guids.find(guid.getId());
+    return it == m_guids.end() ? 0 : it->second.id;
 }
 
 AudioTypeID Adapter_WWISE::getAudioTypeFromGUID(const StringID& guid) const
 {
-    (void)guid;
-    return 0;
+    auto it = m_guids.find(guid.getId());
+    return it == m_guids.end() ? kUnknownAudioType : it->second.type;
 }
 
-void Adapter_WWISE::pauseImmediate(AudioPauseID id)
+void Adapter_WWISE::addConfigItem(const StringID& guid, u32 id, AudioTypeID type)
 {
-    if (id < 32)
-        m_pauseMask |= 1u << id;
+    m_guids[guid.getId()] = GuidEntry{id, type};
 }
 
-void Adapter_WWISE::resumeImmediate(AudioPauseID id)
+void Adapter_WWISE::setEngineEvent(u32 slot, u32 eventId)
 {
-    if (id < 32)
-        m_pauseMask &= ~(1u << id);
+    if (slot < EngineEventCount)
+        m_engineEvents[slot] = eventId;
+}
+
+void Adapter_WWISE::addDefaultBusEffect(u32 bus, AudioBusSlotID slot, u32 effect)
+{
+    m_defaultBusEffects.push_back(ActiveBusEffect{bus, slot, effect});
+}
+
+void Adapter_WWISE::clearConfig()
+{
+    m_guids.clear();
+    for (u32& event : m_engineEvents)
+        event = 0;
+    m_defaultBusEffects.clear();
+    m_listenerZOffset = 0.0f;
+    m_configOwner = nullptr;
+}
+
+// ---- Mute, devices, parameters ----
+
+void Adapter_WWISE::mute(bool muted)
+{
+    m_muted = muted;
+    SoundEngine::SetVolumeThreshold(muted ? 0.0f : -96.3f);
 }
 
 void Adapter_WWISE::muteDevice(AudioDeviceID device)
@@ -96,236 +83,249 @@ void Adapter_WWISE::unmuteDevice(AudioDeviceID device)
     (void)device;
 }
 
-bool Adapter_WWISE::loadSyncBank(const char* name, const WWiseSoundBank* bank)
-{
-    (void)name, (void)bank;
-    return m_running;
-}
-
-void Adapter_WWISE::unloadBank(const char* name, const WWiseSoundBank* bank)
-{
-    (void)name, (void)bank;
-}
-
-bool Adapter_WWISE::loadBank(const char* name, const SoundComponent_Template* owner)
-{
-    (void)name, (void)owner;
-    return m_running;
-}
-
-void Adapter_WWISE::unloadBank(const char* name, const SoundComponent_Template* owner)
-{
-    (void)name, (void)owner;
-}
-
-bool Adapter_WWISE::loadBank(const char* name, const SoundConfig_Template* owner)
-{
-    (void)name, (void)owner;
-    return m_running;
-}
-
-void Adapter_WWISE::unloadBank(const char* name, const SoundConfig_Template* owner)
-{
-    (void)name, (void)owner;
-}
-
-void Adapter_WWISE::unregisterObjectRef(ObjectRef ref)
-{
-    (void)ref;
-    ++m_unregistered;
-}
-
-bool Adapter_WWISE::loadGlobalBank()
-{
-    m_globalBankLoaded = m_running;
-    return m_globalBankLoaded;
-}
-
-bool Adapter_WWISE::loadPackage(u32 package)
-{
-    (void)package;
-    return m_running;
-}
-
-void Adapter_WWISE::setBusEffect(u32 bus, AudioBusSlotID slot, u32 effect)
-{
-    (void)bus, (void)slot, (void)effect;
-}
-
-void Adapter_WWISE::resetBusEffect(u32 bus, AudioBusSlotID slot)
-{
-    (void)bus, (void)slot;
-}
-
-void Adapter_WWISE::setListenerPosition(const Vec3d& position, int listener)
-{
-    (void)position, (void)listener;
-}
-
-void Adapter_WWISE::setListenerOrientation(const Vec3d& front, const Vec3d& top, int listener)
-{
-    (void)front, (void)top, (void)listener;
-}
-
-bool Adapter_WWISE::getListenerPosition(Vec3d* position, int listener) const
-{
-    (void)position, (void)listener;
-    return false;
-}
-
-bool Adapter_WWISE::getListenerOrientation(Vec3d* front, Vec3d* top, int listener) const
-{
-    (void)front, (void)top, (void)listener;
-    return false;
-}
-
-void Adapter_WWISE::setActorPosition(ObjectRef object, const vector<Vec3d>& positions, AudioMultiPositionMode mode)
-{
-    (void)object, (void)positions, (void)mode;
-}
-
-SoundPlayingID Adapter_WWISE::post(const AudioPlayRequest& request)
-{
-    const SoundPlayingID id = SoundPlayingID(m_nextPlayingId++);
-    if (m_nextPlayingId == 0)
-        m_nextPlayingId = 1;
-    PlayingSound sound;
-    sound.id = id;
-    sound.soundId = request.soundId;
-    m_playing.push_back(sound);
-    m_lastPostedSoundId = request.soundId;
-    if (request.onPlayEvent)
-    {
-        BaseObject* object = request.receiver.getObject();
-        if (Pickable* receiver = IRTTIObject::SafeDynamicCast<Pickable>(object, Pickable::GetClassCRCStatic()))
-            receiver->onEvent(request.onPlayEvent);
-    }
-    return id;
-}
-
-SoundPlayingID Adapter_WWISE::play(const AudioPlayRequest& request)
-{
-    if (!m_running || request.soundId == 0)
-        return SoundPlayingID_Invalid;
-    if (request.metronome == MetronomeType_None || request.playAt == 0)
-        return post(request);
-    AudioPlayRequest* copy = new (MemoryId::mId_Vector) AudioPlayRequest(request);
-    if (!copy || !m_pending.push_back(copy))
-    {
-        delete copy;
-        ZOR_LOG_ERROR("[Adapter_WWISE] no memory to hold a request for metronome %u", u32(request.metronome));
-    }
-    return SoundPlayingID_Invalid;
-}
-
-void Adapter_WWISE::onMetronomeSync(MetronomeType metronome)
-{
-    // Requests made while carrying these out wait for the next sync point.
-    const u32 count = m_pending.size();
-    u32 kept = 0;
-    vector<AudioPlayRequest*, MemoryId::mId_Vector> due;
-    for (u32 i = 0; i < count; ++i)
-    {
-        AudioPlayRequest* request = m_pending[i];
-        if (request->metronome == metronome && due.push_back(request))
-            continue;
-        if (request->metronome == metronome)
-            ZOR_LOG_ERROR("[Adapter_WWISE] no memory to carry out a request now: it waits for the next sync point");
-        m_pending[kept++] = request;
-    }
-    while (m_pending.size() > kept)
-        m_pending.pop_back();
-    for (u32 i = 0; i < due.size(); ++i)
-    {
-        if (m_running)
-            post(*due[i]);
-        delete due[i];
-    }
-}
-
-void Adapter_WWISE::stop(SoundPlayingID id)
-{
-    for (u32 i = 0; i < m_playing.size(); ++i)
-    {
-        if (m_playing[i].id == id)
-        {
-            m_playing.removeAtUnordered(i);
-            return;
-        }
-    }
-}
-
-bool Adapter_WWISE::isPlaying(SoundPlayingID id) const
-{
-    return id != SoundPlayingID_Invalid && getEventIDFromPlayingID(id) != 0;
-}
-
-void Adapter_WWISE::seek(SoundPlayingID id, f32 position)
-{
-    (void)id, (void)position;
-}
-
-i32 Adapter_WWISE::getSourcePlayPosition(SoundPlayingID id)
-{
-    (void)id;
-    return 0;
-}
-
 void Adapter_WWISE::setRtpc(u32 rtpc, f32 value, ObjectRef object)
 {
-    (void)rtpc, (void)value, (void)object;
+    if (m_running)
+        SoundEngine::SetRTPCValue(rtpc, value, gameObjectOf(object), 0, kCurveLinear, false);
 }
 
-void Adapter_WWISE::setRtpc(u32 rtpc, u32 value, ObjectRef object)
+void Adapter_WWISE::setRtpc(u32 group, u32 value, ObjectRef object)
 {
-    (void)rtpc, (void)value, (void)object;
+    if (!m_running)
+        return;
+    if (object.isValid())
+        SoundEngine::SetSwitch(group, value, gameObjectOf(object));
+    else
+        SoundEngine::SetState(group, value);
 }
 
 bool Adapter_WWISE::getRtpc(u32 rtpc, f32& value, ObjectRef object)
 {
-    (void)rtpc, (void)object;
-    value = 0.0f;
-    return false;
+    if (!m_running)
+        return false;
+    SoundEngine::Query::RTPCScope scope =
+        object.isValid() ? SoundEngine::Query::RTPCScope_GameObject : SoundEngine::Query::RTPCScope_Global;
+    const u64 gameObject =
+        object.isValid() ? Wwise::AkGameObject::s_getAkGameObjectID(object) : SoundEngine::GameObject_Invalid;
+    return SoundEngine::Query::GetRTPCValue(rtpc, gameObject, value, scope) == SoundEngine::Result_Success;
 }
 
 bool Adapter_WWISE::getState(u32 group, u32& state)
 {
-    for (u32 i = 0; i < m_states.size(); ++i)
-    {
-        if (m_states[i].group == group)
-        {
-            state = m_states[i].state;
-            return true;
-        }
-    }
-    return false;
+    if (!m_running)
+        return false;
+    u32 value = 0;
+    if (SoundEngine::Query::GetState(group, value) != SoundEngine::Result_Success)
+        return false;
+    state = value;
+    return true;
 }
 
 void Adapter_WWISE::setState(u32 group, u32 state)
 {
-    for (u32 i = 0; i < m_states.size(); ++i)
+    if (m_running)
+        SoundEngine::SetState(group, state);
+}
+
+// ---- Bus effects ----
+
+void Adapter_WWISE::setBusEffect(u32 bus, AudioBusSlotID slot, u32 effect)
+{
+    SoundEngine::SetBusEffect(bus, slot, effect);
+    if (!m_running)
+        return;
+    for (ActiveBusEffect& active : m_activeBusEffects)
     {
-        if (m_states[i].group == group)
+        if (active.bus == bus && active.slot == slot)
         {
-            m_states[i].state = state;
+            active.effect = effect;
             return;
         }
     }
-    StateValue value;
-    value.group = group;
-    value.state = state;
-    m_states.push_back(value);
+    m_activeBusEffects.push_back(ActiveBusEffect{bus, slot, effect});
 }
 
-void Adapter_WWISE::setCurrentLanguage(ZOR_LANGUAGE language)
+void Adapter_WWISE::resetBusEffect(u32 bus, AudioBusSlotID slot)
 {
-    m_language = i32(language);
+    if (!m_running)
+        return;
+    SoundEngine::SetBusEffect(bus, slot, 0);
+    for (u32 i = 0; i < m_activeBusEffects.size(); ++i)
+    {
+        if (m_activeBusEffects[i].bus == bus && m_activeBusEffects[i].slot == slot)
+        {
+            m_activeBusEffects.erase(m_activeBusEffects.begin() + i);
+            return;
+        }
+    }
 }
 
-ZOR_LANGUAGE Adapter_WWISE::getCurrentLanguage()
+void Adapter_WWISE::resetAllBusEffects()
 {
-    return ZOR_LANGUAGE(m_language);
+    if (!m_running)
+        return;
+    for (const ActiveBusEffect& active : m_activeBusEffects)
+        SoundEngine::SetBusEffect(active.bus, active.slot, 0);
+    m_activeBusEffects.clear();
 }
+
+void Adapter_WWISE::applyDefaultBusEffects()
+{
+    if (!m_running)
+        return;
+    for (u32 i = 0; i < m_defaultBusEffects.size(); ++i)
+    {
+        const ActiveBusEffect effect = m_defaultBusEffects[i];
+        setBusEffect(effect.bus, effect.slot, effect.effect);
+    }
+}
+
+void Adapter_WWISE::reInitBusEffect(u32 bus, AudioBusSlotID slot)
+{
+    (void)slot;
+    if (!m_running)
+        return;
+    for (u32 i = 0; i < m_defaultBusEffects.size(); ++i)
+    {
+        const ActiveBusEffect effect = m_defaultBusEffects[i];
+        if (effect.bus == bus)
+            setBusEffect(effect.bus, effect.slot, effect.effect);
+    }
+}
+
+// ---- Game objects, environments and listener ----
+
+void Adapter_WWISE::unregisterObjectRef(ObjectRef ref)
+{
+    ++m_unregistered;
+    if (m_running && Wwise::AkGameObjectFactory::ms_singleton)
+        Wwise::AkGameObjectFactory::ms_singleton->destroy(Wwise::AkGameObject::s_getAkGameObjectID(ref));
+}
+
+void Adapter_WWISE::setActorPosition(ObjectRef object, const vector<Vec3d>& positions, AudioMultiPositionMode mode)
+{
+    Wwise::AkGameObjectFactory* factory = Wwise::AkGameObjectFactory::ms_singleton;
+    if (!factory)
+        return;
+    if (Wwise::AkGameObject* gameObject = factory->getAkGameObject(factory->create(object)))
+        gameObject->setPosition(positions, mode);
+}
+
+void Adapter_WWISE::registerEnvironment(WwiseEnvironmentComponent& environment)
+{
+    ScopeLock<Mutex> guard(m_environmentLock);
+    for (u32 i = 0; i < m_environments.size(); ++i)
+    {
+        if (m_environments[i] == &environment)
+            return;
+    }
+    m_environments.push_back(&environment);
+}
+
+void Adapter_WWISE::unregisterEnvironment(WwiseEnvironmentComponent& environment)
+{
+    ScopeLock<Mutex> guard(m_environmentLock);
+    for (u32 i = 0; i < m_environments.size(); ++i)
+    {
+        if (m_environments[i] == &environment)
+        {
+            m_environments.erase(m_environments.begin() + i);
+            return;
+        }
+    }
+}
+
+void Adapter_WWISE::updatePositions()
+{
+    Wwise::AkGameObjectFactory* factory = Wwise::AkGameObjectFactory::ms_singleton;
+    std::vector<u64> active;
+    if (!factory || SoundEngine::Query::GetActiveGameObjects(active) != SoundEngine::Result_Success)
+        return;
+    for (const u64 id : active)
+    {
+        Wwise::AkGameObject* object = factory->getAkGameObject(id);
+        if (!object)
+            continue;
+        bool alive = true, moved = false;
+        object->updatePosition(&alive, &moved);
+        if (!alive)
+        {
+            SoundEngine::PlayingID playing[kMaxPlayingPerObject];
+            u32 count = kMaxPlayingPerObject;
+            SoundEngine::Query::GetPlayingIDsFromGameObject(id, count, playing);
+            for (u32 i = 0; i < count; ++i)
+            {
+                auto it = m_playRequests.find(playing[i]);
+                if (it != m_playRequests.end() && it->second.playOption)
+                    stop(SoundPlayingID(playing[i]));
+            }
+            factory->destroy(id);
+        }
+        // The environments' sends need the environment components, which
+        // register here but compute their values in the gameplay layer.
+    }
+}
+
+void Adapter_WWISE::updateListener()
+{
+    if (m_listener.followCamera && !View::m_views.empty() && View::m_views[0] && View::m_views[0]->getCamera())
+    {
+        const Vec3d& camera = View::m_views[0]->getCamera()->getPosition();
+        m_listener.position = Vec3d(camera.x, camera.y, camera.z + m_listenerZOffset);
+    }
+    if (m_listener.defaultOrientation)
+    {
+        m_listener.front = Vec3d(0.0f, 0.0f, 1.0f);
+        m_listener.top = Vec3d(0.0f, 1.0f, 0.0f);
+    }
+    SoundEngine::ListenerPosition position;
+    position.front[0] = m_listener.front.x;
+    position.front[1] = m_listener.front.y;
+    position.front[2] = m_listener.front.z;
+    position.top[0] = m_listener.top.x;
+    position.top[1] = m_listener.top.y;
+    position.top[2] = m_listener.top.z;
+    position.position[0] = m_listener.position.x;
+    position.position[1] = m_listener.position.y;
+    position.position[2] = m_listener.position.z;
+    SoundEngine::SetListenerPosition(position, 0);
+}
+
+void Adapter_WWISE::setListenerPosition(const Vec3d& position, int listener)
+{
+    if (listener != 0)
+        return;
+    m_listener.position = position;
+    m_listener.followCamera = false;
+}
+
+void Adapter_WWISE::setListenerOrientation(const Vec3d& front, const Vec3d& top, int listener)
+{
+    if (listener != 0)
+        return;
+    m_listener.front = front;
+    m_listener.top = top;
+    m_listener.defaultOrientation = false;
+}
+
+bool Adapter_WWISE::getListenerPosition(Vec3d* position, int listener) const
+{
+    if (listener != 0 || !position)
+        return false;
+    *position = m_listener.position;
+    return true;
+}
+
+bool Adapter_WWISE::getListenerOrientation(Vec3d* front, Vec3d* top, int listener) const
+{
+    if (listener != 0 || !front || !top)
+        return false;
+    *front = m_listener.front;
+    *top = m_listener.top;
+    return true;
+}
+
+// ---- Capture, audio input and WAV tools: not on this host ----
 
 void Adapter_WWISE::Capture_setParameter(CaptureParameterID id, u32 value)
 {

@@ -1,53 +1,99 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/math/Vec3d.h"
+#include "core/thread/Mutex.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 
-// The sound-engine adapter. This host has no sound engine: the adapter keeps
-// the state the engine asks of it (running, pauses, banks, states, the
-// language, the sounds it was asked to play) and carries out play requests
-// as the sound engine would, hearing nothing: a request with no metronome is
-// posted at once and its event delivered to its receiver; a request that
-// follows a metronome waits, as a copy, for that metronome's next sync point
-// (onMetronomeSync).
+#include <atomic>
+#include <map>
+#include <string>
+
+// The sound-engine adapter: the only code that talks to the sound engine
+// (platform/soundengine). It starts the engine with our settings, codecs and
+// plug-ins, reads sound data through a file device that knows the file
+// packages, keeps the banks loaded as long as an owner needs them, posts the
+// game's sound requests as engine events and tracks them until the engine
+// reports their end, keeps one sound game object per engine object that plays
+// sounds, places the listener at the camera and drives the music metronomes.
+//
+// Ended playing ids come back from the engine's thread through a fixed ring
+// drained at update; when more ends arrive in one frame than the ring holds,
+// an overflow flag makes the next update reconcile the play-request table
+// with the ids the engine still plays.
 
 namespace ZOR
 {
+namespace Wwise
+{
+class AkGameObjectFactory;
+}
+class CAkFilePackageLowLevelIOBlocking;
+
 class Adapter_WWISE : public Adapter_AudioMiddleware
 {
 public:
-    Adapter_WWISE() = default;
+    class MetronomeState;
+
+    // Who loaded a bank (kind) and which object (owner).
+    struct BankLoader
+    {
+        enum Kind : u32
+        {
+            Kind_Config = 0,
+            Kind_Template = 1,
+            Kind_Object = 2,
+            Kind_Global = 3,
+            Kind_Resource = 4,
+        };
+        u32 kind = 0;
+        uPtr owner = 0;
+        u32 bankId = 0;
+    };
+
+    // Engine-event slots: pause events 0 to 6, resume events 7 to 13, then
+    // the game-flow signals.
+    static constexpr u32 EngineEventCount = 23;
+    static constexpr u32 EndRingSize = 256;
+    static constexpr u32 PackageTableSize = 5;
+
+    Adapter_WWISE();
     ~Adapter_WWISE() override;
 
     SoundEventID getEventIDFromPlayingID(SoundPlayingID id) const override;
     void init(bool recordOutput) override;
     void update(f32 dt) override;
     void destroy() override;
+    // Releases everything, terminates the engine and clears the running
+    // flag, so that later calls do nothing.
     void fastDestroy() override;
     bool isRunning() const override { return m_running; }
     u32 getIDFromGUID(const StringID& guid) const override;
     AudioTypeID getAudioTypeFromGUID(const StringID& guid) const override;
     void pauseImmediate(AudioPauseID id) override;
     void resumeImmediate(AudioPauseID id) override;
-    void pause(AudioPauseID id) override { pauseImmediate(id); }
-    void resume(AudioPauseID id) override { resumeImmediate(id); }
+    void pause(AudioPauseID id) override;
+    void resume(AudioPauseID id) override;
     void muteDevice(AudioDeviceID device) override;
     void unmuteDevice(AudioDeviceID device) override;
-    void mute(bool muted) override { m_muted = muted; }
+    void mute(bool muted) override;
     bool loadSyncBank(const char* name, const WWiseSoundBank* bank) override;
     void unloadBank(const char* name, const WWiseSoundBank* bank) override;
     bool loadBank(const char* name, const SoundComponent_Template* owner) override;
     void unloadBank(const char* name, const SoundComponent_Template* owner) override;
     bool loadBank(const char* name, const SoundConfig_Template* owner) override;
     void unloadBank(const char* name, const SoundConfig_Template* owner) override;
+    // Banks loaded by an object (bank events); the owner is its handle.
+    bool loadBank(const char* name, const ObjectRef& owner);
+    void unloadBank(const char* name, const ObjectRef& owner);
     void unregisterObjectRef(ObjectRef ref) override;
     bool loadGlobalBank() override;
-    void unloadGlobalBank() override { m_globalBankLoaded = false; }
-    bool isGlobalBankLoaded() override { return m_globalBankLoaded; }
-    bool loadPackage(u32 package) override;
+    void unloadGlobalBank() override;
+    bool isGlobalBankLoaded() override;
+    bool loadPackage(u32 episode) override;
     void unloadPackage(u32 package) override { (void)package; }
-    void signal(AudioSignal signal) override { (void)signal; }
+    void signal(AudioSignal signal) override;
     void setBusEffect(u32 bus, AudioBusSlotID slot, u32 effect) override;
     void resetBusEffect(u32 bus, AudioBusSlotID slot) override;
     void setListenerPosition(const Vec3d& position, int listener) override;
@@ -59,19 +105,24 @@ public:
     void stop(SoundPlayingID id) override;
     bool isPlaying(SoundPlayingID id) const override;
     void seek(SoundPlayingID id, f32 position) override;
-    void pause(SoundPlayingID id) override { (void)id; }
-    void resume(SoundPlayingID id) override { (void)id; }
+    void pause(SoundPlayingID id) override;
+    void resume(SoundPlayingID id) override;
     void playInstanceAfterDestroy(SoundPlayingID id) override { (void)id; }
+    // Recorded and not stopped with its owner.
+    bool doesPlayInstanceAfterDestroy(SoundPlayingID id) const;
     i32 getSourcePlayPosition(SoundPlayingID id) override;
     void setRtpc(u32 rtpc, f32 value, ObjectRef object) override;
-    void setRtpc(u32 rtpc, u32 value, ObjectRef object) override;
+    void setRtpc(u32 group, u32 value, ObjectRef object) override;
     bool getRtpc(u32 rtpc, f32& value, ObjectRef object) override;
     bool getState(u32 group, u32& state) override;
     void setState(u32 group, u32 state) override;
-    void registerEnvironment(WwiseEnvironmentComponent& environment) override { (void)environment; }
-    void unregisterEnvironment(WwiseEnvironmentComponent& environment) override { (void)environment; }
+    void registerEnvironment(WwiseEnvironmentComponent& environment) override;
+    void unregisterEnvironment(WwiseEnvironmentComponent& environment) override;
     GameAudioCaptureInterface* getGameAudioCaptureInterface() override { return nullptr; }
     void setCurrentLanguage(ZOR_LANGUAGE language) override;
+    // The same, with its result: false (and the engine terminated) when the
+    // engine refuses the language.
+    bool setCurrentLanguageChecked(ZOR_LANGUAGE language);
     void Capture_setParameter(CaptureParameterID id, u32 value) override;
     void Capture_setParameter(CaptureParameterID id, f32 value) override;
     void Capture_restoreDefaultParameter() override {}
@@ -91,50 +142,135 @@ public:
     void onEvent(Event* event) override { (void)event; }
     bool isInDebugMode() override { return m_debugMode; }
     void setInDebugMode(bool debug) override { m_debugMode = debug; }
+    // Restores the configured default effects of every slot of the bus.
+    void reInitBusEffect(u32 bus, AudioBusSlotID slot);
 
-    // The sync point of a metronome: the requests waiting for it are carried
-    // out, in the order they were made.
+    // ---- Sound configuration (filled by the configuration reader) ----------
+    // The GUID's middleware id and type; a later entry replaces an earlier one.
+    void addConfigItem(const StringID& guid, u32 id, AudioTypeID type);
+    // The event posted for an engine-event slot (0 to 22; others ignored).
+    void setEngineEvent(u32 slot, u32 eventId);
+    u32 getEngineEvent(u32 slot) const { return slot < EngineEventCount ? m_engineEvents[slot] : 0; }
+    // A configured default bus effect (applied by signals 0 and 6 and by
+    // reInitBusEffect).
+    void addDefaultBusEffect(u32 bus, AudioBusSlotID slot, u32 effect);
+    // The listener's z offset from the camera.
+    void setListenerZOffset(f32 offset) { m_listenerZOffset = offset; }
+    // Forgets the GUID table, engine events and default effects.
+    void clearConfig();
+    // The configuration that owns the global bank (null without one).
+    void setConfigTemplate(const SoundConfig_Template* config) { m_configOwner = config; }
+    const SoundConfig_Template* getConfigTemplate() const { return m_configOwner; }
+
+    // The music callbacks of the engine hand their notifications here, on the
+    // engine's thread; they go to metronome 0, 1 and 2 in turn.
+    MetronomeState* getMetronomeState(MetronomeType type) const;
+
+    // Releases every request waiting for the metronome, whatever its sync
+    // point, in the order they were made (a sync point of that metronome).
     void onMetronomeSync(MetronomeType metronome);
 
+    // Posts a request now (no metronome wait); used by the metronome states.
+    SoundPlayingID priv_play(const AudioPlayRequest& request);
+
+    // ---- Inspection ---------------------------------------------------------
     bool isRecordingOutput() const { return m_recordOutput; }
     u64 getUpdateCount() const { return m_updateCount; }
-    // Bit n set while pause id n (0 to 31) holds the sound.
+    // Bit n set while the game holds pause id n (0 to 31).
     u32 getPauseMask() const { return m_pauseMask; }
     u32 getUnregisteredCount() const { return m_unregistered; }
     bool isMuted() const { return m_muted; }
-    u32 getPendingRequestCount() const { return m_pending.size(); }
-    // The sound id of the last sound posted (0 when none).
+    // Requests waiting for a metronome, all metronomes together.
+    u32 getPendingRequestCount() const;
+    // The event id of the last sound posted (0 when none).
     u32 getLastPostedSoundId() const { return m_lastPostedSoundId; }
+    u32 getPlayRequestCount() const { return u32(m_playRequests.size()); }
+    // The end-of-event ring overflowed since the last update.
+    bool hasEndRingOverflowed() const { return m_endRingOverflow; }
+    u32 getGlobalBankId() const { return m_globalBankId; }
+    u32 getIntroPackageId() const { return m_introPackageId; }
+    u32 getPackageId(u32 index) const { return index < PackageTableSize ? m_packages[index] : 0; }
+    u32 getCurrentEpisode() const { return m_currentEpisode; }
+    // Records of a bank name (extension ignored); 0 when none.
+    u32 getBankLoaderCount(const char* name);
+    CAkFilePackageLowLevelIOBlocking& getIODevice() { return *m_ioDevice; }
+
+    // Engine thread: the end of an event (ring) and a music notification.
+    void onEndOfEvent(SoundPlayingID id);
 
 private:
-    struct PlayingSound
+    struct ActiveBusEffect
     {
-        SoundPlayingID id = SoundPlayingID_Invalid;
-        u32 soundId = 0;
+        u32 bus = 0;
+        AudioBusSlotID slot = 0;
+        u32 effect = 0;
     };
-    struct StateValue
+    struct GuidEntry
     {
-        u32 group = 0;
-        u32 state = 0;
+        u32 id = 0;
+        AudioTypeID type = 0;
+    };
+    struct Listener
+    {
+        bool followCamera = true;
+        bool defaultOrientation = true;
+        Vec3d front{0.0f, 0.0f, 1.0f};
+        Vec3d top{0.0f, 1.0f, 0.0f};
+        Vec3d position{0.0f, 0.0f, 0.0f};
     };
 
-    // Posts the sound and delivers the request's event to its receiver.
-    SoundPlayingID post(const AudioPlayRequest& request);
-    void clearPending();
+    bool initWwise();
+    bool initEngine();
+    void termWwise();
+    void loadDefaultPackage();
+    bool loadPackageFile(const char* path, u32* outId);
+    void loadEpisodePackages(u32 episode);
+    void treatEndOfEvent();
+    void reconcilePlayRequests();
+    void updatePositions();
+    void updateListener();
+    void postEngineEvent(u32 slot);
+    void resetAllBusEffects();
+    void applyDefaultBusEffects();
+    bool loadBankAs(const char* name, u32 kind, uPtr owner);
+    void unloadBankOf(const char* name, uPtr owner);
+    static void s_bankCallback(u32 bank, const void* inMemory, i32 result, i32 pool, void* cookie);
 
+    u32 m_globalBankId = 0;
+    CAkFilePackageLowLevelIOBlocking* m_ioDevice = nullptr;
+    std::map<u32, AudioPlayRequest> m_playRequests;
+    std::map<u32, GuidEntry> m_guids;
+    u32 m_engineEvents[EngineEventCount] = {};
+    Mutex m_endLock;
+    SoundPlayingID m_endRing[EndRingSize] = {};
+    u32 m_endWrite = 0;
+    u32 m_endRead = 0;
+    u32 m_endFree = EndRingSize;
+    bool m_endRingOverflow = false;
+    MetronomeState* m_metronomes[MetronomeType_Count] = {};
     bool m_running = false;
+    bool m_usePackages = true;
+    u32 m_introPackageId = 0;
+    u32 m_packages[PackageTableSize] = {};
+    u32 m_currentEpisode = 0;
+    std::atomic<bool> m_globalBankLoaded{false};
+    const SoundConfig_Template* m_configOwner = nullptr;
+    vector<ActiveBusEffect, MemoryId::mId_Vector> m_activeBusEffects;
+    vector<ActiveBusEffect, MemoryId::mId_Vector> m_defaultBusEffects;
+    Listener m_listener;
+    f32 m_listenerZOffset = 0.0f;
+    std::map<std::string, vector<BankLoader, MemoryId::mId_Vector>> m_banks;
+    Mutex m_bankLock;
+    bool m_headphones = false;
+    Mutex m_environmentLock;
+    vector<WwiseEnvironmentComponent*, MemoryId::mId_Vector> m_environments;
+    bool m_debugMode = false;
+
     bool m_recordOutput = false;
     bool m_muted = false;
-    bool m_debugMode = false;
-    bool m_globalBankLoaded = false;
     u64 m_updateCount = 0;
     u32 m_pauseMask = 0;
     u32 m_unregistered = 0;
-    u32 m_nextPlayingId = 1;
     u32 m_lastPostedSoundId = 0;
-    i32 m_language = 0;
-    vector<PlayingSound, MemoryId::mId_Vector> m_playing;
-    vector<AudioPlayRequest*, MemoryId::mId_Vector> m_pending;
-    vector<StateValue, MemoryId::mId_Vector> m_states;
 };
 } // namespace ZOR

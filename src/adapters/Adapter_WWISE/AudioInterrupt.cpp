@@ -2,7 +2,7 @@
 
 #include "core/log/Log.h"
 #include "platform/media/AudioSession.h"
-#include "platform/system/PlatformSystem.h"
+#include "platform/soundengine/SoundEngine.h"
 
 namespace ZOR
 {
@@ -50,7 +50,7 @@ void AudioInterrupt::onInterruption(i32 type)
     if (type != AudioSession::InterruptionType_Began)
         return;
     ZOR_LOG_INFO("Interruption notification received!");
-    SoundEngine::suspend();
+    SoundEngine::Suspend(true);
 }
 
 void AudioInterrupt::resumeAudio()

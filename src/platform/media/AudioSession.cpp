@@ -1,7 +1,7 @@
 #include "platform/media/AudioSession.h"
 
 #include "core/log/Log.h"
-#include "platform/system/PlatformSystem.h"
+#include "platform/soundengine/SoundEngine.h"
 
 namespace ZOR
 {
@@ -64,8 +64,7 @@ void AudioSession::setSoundEngineHook(InterruptionHook hook, void* data)
 
 i32 AudioSession::endSoundEngineInterruption()
 {
-    SoundEngine::wakeUp();
-    return 1;
+    return SoundEngine::ListenToAudioSessionInterruption(false);
 }
 
 bool AudioSession::isSoundEngineListening()

@@ -26,7 +26,6 @@ MessageBoxState& boxState()
     return state;
 }
 
-std::atomic<bool> g_soundSuspended{false};
 std::atomic<bool> g_trackerSetUp{false};
 
 const char* orEmpty(const char* text)
@@ -87,29 +86,6 @@ u32 PlatformMessageBox::getShownCount()
     MessageBoxState& state = boxState();
     std::lock_guard<std::mutex> guard(state.lock);
     return state.shown;
-}
-
-void SoundEngine::suspend()
-{
-    g_soundSuspended = true;
-    ZOR_LOG_INFO("[platform] sound engine suspended");
-}
-
-void SoundEngine::wakeUp()
-{
-    g_soundSuspended = false;
-    ZOR_LOG_INFO("[platform] sound engine woken up");
-}
-
-bool SoundEngine::isSuspended()
-{
-    return g_soundSuspended;
-}
-
-void SoundEngine::setRoots(const char* dataRoot, const char* documentRoot)
-{
-    ZOR_LOG_INFO("[platform] sound engine data root \"%s\", document root \"%s\"", orEmpty(dataRoot),
-                 orEmpty(documentRoot));
 }
 
 bool InstallTracker::setUp(const char* advertiserId, const char* conversionKey)

@@ -24,16 +24,6 @@ u32 getScriptedAnswerCount();
 u32 getShownCount();
 } // namespace PlatformMessageBox
 
-namespace SoundEngine
-{
-// The sound engine's own suspend (background) and wake-up (foreground).
-void suspend();
-void wakeUp();
-bool isSuspended();
-// The sound engine's data and document roots, set at process entry.
-void setRoots(const char* dataRoot, const char* documentRoot);
-} // namespace SoundEngine
-
 namespace InstallTracker
 {
 // Sets the tracker up with the advertiser id and conversion key of the

@@ -14,6 +14,7 @@
 #include "engine/singleton/Singletons.h"
 #include "platform/system/PlatformException.h"
 #include "platform/system/PlatformServices.h"
+#include "platform/soundengine/SoundEngine.h"
 #include "platform/system/PlatformSystem.h"
 
 #include <gtest/gtest.h>
@@ -491,8 +492,8 @@ TEST(PlatformServices, TrackerNeedsBothSettingsAndNeverLogsThem)
     EXPECT_TRUE(setUpLogged);
     InstallTracker::reset();
 
-    SoundEngine::suspend();
-    EXPECT_TRUE(SoundEngine::isSuspended());
-    SoundEngine::wakeUp();
-    EXPECT_FALSE(SoundEngine::isSuspended());
+    SoundEngine::Suspend(true);
+    EXPECT_TRUE(SoundEngine::IsSuspended());
+    SoundEngine::WakeupFromSuspend();
+    EXPECT_FALSE(SoundEngine::IsSuspended());
 }

@@ -81,7 +81,12 @@ TEST_F(AudioAdapter, RequestsPlayAtOnceOrAtTheirMetronomesSyncPoint)
     EXPECT_EQ(audio.getLastPostedSoundId(), 13u);
     EXPECT_EQ(receiver.m_received, 2u);
 
+    // A stopped sound ends at the engine's next frame; the adapter learns it
+    // at the update after.
     audio.stop(id);
+    EXPECT_TRUE(audio.isPlaying(id));
+    audio.update(0.0f);
+    audio.update(0.0f);
     EXPECT_FALSE(audio.isPlaying(id));
     audio.destroy();
 }

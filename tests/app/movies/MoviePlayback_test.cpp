@@ -15,6 +15,7 @@
 #include "platform/media/PlatformMoviePlayer.h"
 #include "platform/shell/ShellRunLoop.h"
 #include "platform/shell/ShellScript.h"
+#include "platform/soundengine/SoundEngine.h"
 #include "platform/system/PlatformSystem.h"
 
 #include <cstring>
@@ -235,7 +236,7 @@ protected:
         m_delegate.init();
         MXL_IOSEngine::m_soundAlertDelegate = &m_delegate;
         Wwise::listenToAudioSessionInterruption();
-        SoundEngine::wakeUp();
+        SoundEngine::WakeupFromSuspend();
     }
     ~SoundAlert() override { Singletons::m_this->m_localisationManager = m_previous; }
 
@@ -247,7 +248,7 @@ protected:
 TEST_F(SoundAlert, AnInterruptionShowsTheAlertAndItsEndResumesTheAudio)
 {
     AudioSession::postInterruption(true);
-    EXPECT_TRUE(SoundEngine::isSuspended());
+    EXPECT_TRUE(SoundEngine::IsSuspended());
     ASSERT_NE(MXL_IOSEngine::m_soundAlertView, nullptr);
     EXPECT_STREQ(MXL_IOSEngine::m_soundAlertView->title, "Sound");
     EXPECT_STREQ(MXL_IOSEngine::m_soundAlertView->message, "Sound was interrupted.");
@@ -259,7 +260,7 @@ TEST_F(SoundAlert, AnInterruptionShowsTheAlertAndItsEndResumesTheAudio)
     AudioSession::postInterruption(false);
     EXPECT_EQ(MXL_IOSEngine::m_soundAlertView, nullptr);
     EXPECT_FALSE(m_delegate.isInterrupted());
-    EXPECT_FALSE(SoundEngine::isSuspended());
+    EXPECT_FALSE(SoundEngine::IsSuspended());
 }
 
 TEST_F(SoundAlert, TheAlertButtonResumesTheAudioOnce)
@@ -269,7 +270,7 @@ TEST_F(SoundAlert, TheAlertButtonResumesTheAudioOnce)
     m_delegate.alertViewClickedButtonAtIndex(0);
     EXPECT_EQ(MXL_IOSEngine::m_soundAlertView, nullptr);
     EXPECT_FALSE(m_delegate.isInterrupted());
-    EXPECT_FALSE(SoundEngine::isSuspended());
+    EXPECT_FALSE(SoundEngine::IsSuspended());
     // The interruption's end then finds no alert; a second resume only logs.
     AudioSession::postInterruption(false);
     EXPECT_EQ(MXL_IOSEngine::m_soundAlertView, nullptr);

@@ -12,6 +12,7 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "platform/shell/ShellOptions.h"
+#include "platform/soundengine/SoundEngine.h"
 #include "platform/system/PlatformSystem.h"
 
 #include <new>
@@ -30,11 +31,10 @@ constexpr i32 kAkCancelled = 53;
 // Notification types: alert only.
 constexpr u32 kNotificationTypeAlert = 4;
 
-// Wakes the sound engine; the engine's wake-up always succeeds here.
+// Wakes the sound engine and answers its result.
 i32 wakeUpSoundEngine()
 {
-    SoundEngine::wakeUp();
-    return kAkSuccess;
+    return SoundEngine::WakeupFromSuspend();
 }
 
 SystemAdapter_iOS* systemAdapter()
@@ -157,7 +157,7 @@ void AppDelegate::willResignActive()
 void AppDelegate::didEnterBackground()
 {
     MXL_IOSEngine::setBackground();
-    SoundEngine::suspend();
+    SoundEngine::Suspend(true);
 }
 
 void AppDelegate::willEnterForeground()

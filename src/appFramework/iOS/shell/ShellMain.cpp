@@ -14,6 +14,7 @@
 #include "platform/shell/ShellProcess.h"
 #include "platform/shell/ShellScript.h"
 #include "platform/shell/ShellWindow.h"
+#include "platform/soundengine/SoundEngine.h"
 #include "platform/system/PlatformSystem.h"
 
 #include <cstdio>

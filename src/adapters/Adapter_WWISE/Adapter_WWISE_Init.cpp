@@ -1,0 +1,271 @@
+#include "adapters/Adapter_WWISE/Adapter_WWISE.h"
+
+#include "adapters/Adapter_WWISE/Adapter_WWISE_MetronomeState.h"
+#include "adapters/Adapter_WWISE/AudioInterrupt.h"
+#include "adapters/Adapter_WWISE/Configure/WWISE_Configure.h"
+#include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
+#include "adapters/Adapter_WWISE/Helper/WWISE_Helper.h"
+#include "adapters/Adapter_WWISE/LowLevelIO/AkFilePackageLowLevelIOBlocking.h"
+#include "adapters/Adapter_WWISE/WwiseHooks/WWISE_Hooks.h"
+#include "core/log/Log.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/singleton/Singletons.h"
+#include "platform/soundengine/SoundEngine.h"
+
+#include <cstdio>
+
+namespace ZOR
+{
+namespace
+{
+const char* const kPackageFolder = "Sound/WwisePackage/";
+
+// "Sound/WwisePackage/iOS/" + name.
+void platformPath(char (&path)[512], const char* name)
+{
+    std::snprintf(path, sizeof(path), "%s%s/%s", kPackageFolder,
+                  Wwise::Helper::getWwisePlatformName(Wwise::Helper::Platform_iOS), name);
+}
+
+ZOR_LANGUAGE localisationLanguage()
+{
+    if (Singletons::m_this && Singletons::m_this->m_localisationManager)
+        return Singletons::m_this->m_localisationManager->getCurrentLanguage();
+    return ZOR_LANGUAGE_ENGLISH;
+}
+} // namespace
+
+Adapter_WWISE::Adapter_WWISE()
+{
+    m_ioDevice = new CAkFilePackageLowLevelIOBlocking();
+    for (u32 i = 0; i < MetronomeType_Count; ++i)
+        m_metronomes[i] = new MetronomeState(*this, MetronomeType(i));
+}
+
+Adapter_WWISE::~Adapter_WWISE()
+{
+    // An adapter that was not shut down takes the engine down with it.
+    if (m_running)
+        fastDestroy();
+    for (u32 i = 0; i < MetronomeType_Count; ++i)
+        delete m_metronomes[i];
+    delete m_ioDevice;
+}
+
+bool Adapter_WWISE::initWwise()
+{
+    Wwise::Configure::Settings settings;
+    Wwise::Configure::getDefaultSettings(settings);
+    if (SoundEngine::MemoryMgr::Init(settings.memory) != SoundEngine::Result_Success)
+        return false;
+    if (SoundEngine::StreamMgr::Create(settings.stream) != SoundEngine::Result_Success)
+        return false;
+    if (m_ioDevice->Init(settings.device, false) != SoundEngine::Result_Success)
+        return false;
+    if (SoundEngine::Init(settings.init, settings.platform) != SoundEngine::Result_Success)
+        return false;
+    if (SoundEngine::MusicEngine::Init(settings.music) != SoundEngine::Result_Success)
+        return false;
+    for (const Wwise::Configure::Codec& codec : Wwise::Configure::kCodecs)
+        SoundEngine::RegisterCodec(codec.company, codec.codec);
+    for (const Wwise::Configure::Plugin& plugin : Wwise::Configure::kPlugins)
+        SoundEngine::RegisterPlugin(plugin.type, 0, plugin.id);
+    return true;
+}
+
+bool Adapter_WWISE::initEngine()
+{
+    if (initWwise())
+    {
+        SoundEngine::Monitor::SetLocalOutput(SoundEngine::Monitor::ErrorLevel_Error, &Wwise::Hooks::logHook);
+        m_ioDevice->AddBasePath(Wwise::Helper::getMXLDataRoot());
+        m_ioDevice->AddBasePath(Wwise::Helper::getMXLDownloadedDataRoot());
+        const char* language = Wwise::Helper::getWwiseLanguageName(Wwise::Helper::staticCast(localisationLanguage()));
+        if (SoundEngine::StreamMgr::SetCurrentLanguage(language) == SoundEngine::Result_Success)
+            return true;
+    }
+    termWwise();
+    return false;
+}
+
+void Adapter_WWISE::termWwise()
+{
+    SoundEngine::MusicEngine::Term();
+    if (SoundEngine::IsInitialized())
+        SoundEngine::Term();
+    if (SoundEngine::StreamMgr::Exists())
+    {
+        m_ioDevice->UnloadAllFilePackages();
+        m_introPackageId = 0;
+        m_ioDevice->Term();
+        SoundEngine::StreamMgr::Destroy();
+    }
+    if (SoundEngine::MemoryMgr::IsInitialized())
+        SoundEngine::MemoryMgr::Term();
+}
+
+void Adapter_WWISE::init(bool recordOutput)
+{
+    m_recordOutput = recordOutput;
+    m_running = initEngine();
+    if (m_running)
+    {
+        if (m_usePackages)
+            loadDefaultPackage();
+        // The sound engine's iOS start listens to the audio session's
+        // interruptions through its hook.
+        Wwise::listenToAudioSessionInterruption();
+        ZOR_LOG_INFO("[Adapter_WWISE] audio started%s", recordOutput ? " (recording output)" : "");
+    }
+    else
+    {
+        ZOR_LOG_ERROR("[Adapter_WWISE] the sound engine did not start: audio is off");
+    }
+    Wwise::AkGameObjectFactory::s_createSingleton();
+    if (m_running)
+        Wwise::AkGameObjectFactory::ms_singleton->create(ObjectRef());
+}
+
+void Adapter_WWISE::update(f32 dt)
+{
+    (void)dt;
+    if (!m_running)
+        return;
+    ++m_updateCount;
+    treatEndOfEvent();
+    updatePositions();
+    updateListener();
+    SoundEngine::RenderAudio();
+    for (u32 i = 0; i < MetronomeType_Count; ++i)
+        m_metronomes[i]->update();
+}
+
+void Adapter_WWISE::destroy()
+{
+    fastDestroy();
+}
+
+void Adapter_WWISE::fastDestroy()
+{
+    if (!m_running)
+        return;
+    treatEndOfEvent();
+    if (Wwise::AkGameObjectFactory::ms_singleton)
+    {
+        Wwise::AkGameObjectFactory::ms_singleton->destroy(Wwise::AkGameObject::GlobalID);
+        Wwise::AkGameObjectFactory::s_destroySingleton();
+    }
+    unloadGlobalBank();
+    std::vector<std::pair<std::string, uPtr>> configBanks;
+    {
+        ScopeLock<Mutex> guard(m_bankLock);
+        for (const auto& entry : m_banks)
+        {
+            for (const BankLoader& loader : entry.second)
+            {
+                if (loader.kind == BankLoader::Kind_Config)
+                    configBanks.emplace_back(entry.first, loader.owner);
+            }
+        }
+    }
+    for (const auto& bank : configBanks)
+        unloadBankOf(bank.first.c_str(), bank.second);
+    termWwise();
+    m_playRequests.clear();
+    m_pauseMask = 0;
+    // Left to us: a destroyed adapter does nothing any more.
+    m_running = false;
+}
+
+// ---- Packages ----
+
+bool Adapter_WWISE::loadPackageFile(const char* path, u32* outId)
+{
+    u32 id = 0;
+    const SoundEngine::Result result = m_ioDevice->LoadFilePackage(path, id);
+    if (result != SoundEngine::Result_Success && result != SoundEngine::Result_InvalidLanguage)
+    {
+        ZOR_LOG_INFO("[Adapter_WWISE] package \"%s\" not loaded (%d)", path, result);
+        return false;
+    }
+    if (outId)
+        *outId = id;
+    return true;
+}
+
+void Adapter_WWISE::loadDefaultPackage()
+{
+    char path[512];
+    platformPath(path, "Intro.pck");
+    loadPackageFile(path, &m_introPackageId);
+}
+
+void Adapter_WWISE::loadEpisodePackages(u32 episode)
+{
+    if (episode >= PackageTableSize || m_packages[episode] != 0)
+        return;
+    char name[20];
+    std::snprintf(name, sizeof(name), "Ep%d", i32(episode));
+    char folder[512];
+    if (episode == 1)
+        platformPath(folder, "");
+    else
+        std::snprintf(folder, sizeof(folder), "/");
+    char path[512];
+    std::snprintf(path, sizeof(path), "%s%s.pck", folder, name);
+    loadPackageFile(path, &m_packages[episode]);
+    std::snprintf(path, sizeof(path), "%s%s_%s.pck", folder, name, SoundEngine::StreamMgr::GetCurrentLanguage());
+    loadPackageFile(path, nullptr);
+}
+
+bool Adapter_WWISE::loadPackage(u32 episode)
+{
+    if (!m_running || !m_usePackages || episode == m_currentEpisode)
+        return false;
+    m_currentEpisode = episode;
+    if (m_packages[1] == 0)
+    {
+        char path[512];
+        platformPath(path, "Common.pck");
+        loadPackageFile(path, nullptr);
+        loadEpisodePackages(1);
+    }
+    if (episode == 1)
+        return true;
+    if (m_packages[0] == 0)
+    {
+        char path[512];
+        platformPath(path, "Others.pck");
+        loadPackageFile(path, &m_packages[0]);
+    }
+    loadEpisodePackages(episode);
+    return true;
+}
+
+// ---- Languages ----
+
+bool Adapter_WWISE::setCurrentLanguageChecked(ZOR_LANGUAGE language)
+{
+    if (!m_running)
+        return false;
+    const char* name = Wwise::Helper::getWwiseLanguageName(Wwise::Helper::staticCast(language));
+    if (SoundEngine::StreamMgr::SetCurrentLanguage(name) == SoundEngine::Result_Success)
+        return true;
+    ZOR_LOG_ERROR("[Adapter_WWISE] the sound engine refused the language \"%s\": audio is off", name);
+    termWwise();
+    m_running = false;
+    return false;
+}
+
+void Adapter_WWISE::setCurrentLanguage(ZOR_LANGUAGE language)
+{
+    setCurrentLanguageChecked(language);
+}
+
+ZOR_LANGUAGE Adapter_WWISE::getCurrentLanguage()
+{
+    const u32 index = Wwise::Helper::getLanguageFromWwiseLanguageName(SoundEngine::StreamMgr::GetCurrentLanguage());
+    return Wwise::Helper::staticCast(Wwise::Helper::Language(index));
+}
+} // namespace ZOR

@@ -1,0 +1,418 @@
+#include "AudioFixture.h"
+
+#include "adapters/Adapter_WWISE/Adapter_WWISE_MetronomeState.h"
+#include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
+#include "adapters/Adapter_WWISE/Helper/WWISE_Helper.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/picking/Pickable.h"
+
+#include <gtest/gtest.h>
+
+using namespace ZOR;
+using namespace ZOR::SoundEngine;
+using ZOR::Test::AudioFixture;
+
+namespace
+{
+using AudioAdapterStart = AudioFixture;
+
+TEST_F(AudioAdapterStart, AFailedStartLeavesTheAdapterSilent)
+{
+    for (const char* call : {"MemoryMgr::Init", "StreamMgr::Create", "StreamMgr::CreateDevice", "SoundEngine::Init",
+                             "MusicEngine::Init", "StreamMgr::SetCurrentLanguage"})
+    {
+        Stage::reset();
+        Stage::failNext(call);
+        Adapter_WWISE audio;
+        audio.init(false);
+        EXPECT_FALSE(audio.isRunning()) << call;
+        // The engine was taken down again.
+        EXPECT_FALSE(MemoryMgr::IsInitialized()) << call;
+        EXPECT_FALSE(IsInitialized()) << call;
+        // The game-object factory exists all the same; nobody waits for a bank.
+        EXPECT_NE(Wwise::AkGameObjectFactory::ms_singleton, nullptr) << call;
+        EXPECT_TRUE(audio.isGlobalBankLoaded()) << call;
+        Stage::clearJournal();
+        EXPECT_EQ(audio.play(AudioPlayRequest(5)), SoundPlayingID_Invalid);
+        audio.setState(1, 2);
+        audio.update(0.0f);
+        EXPECT_TRUE(Stage::journal().empty()) << call;
+        Wwise::AkGameObjectFactory::s_destroySingleton();
+    }
+}
+
+TEST_F(AudioAdapterStart, AfterFastDestroyCallsDoNothing)
+{
+    Adapter_WWISE& audio = start();
+    EXPECT_EQ(Stage::getRegisteredPluginCount(), 20u);
+    EXPECT_TRUE(Stage::isGameObjectRegistered(1));
+    audio.fastDestroy();
+    EXPECT_FALSE(audio.isRunning());
+    EXPECT_FALSE(IsInitialized());
+    EXPECT_FALSE(StreamMgr::Exists());
+    Stage::clearJournal();
+    EXPECT_EQ(audio.play(AudioPlayRequest(5)), SoundPlayingID_Invalid);
+    audio.setRtpc(1, 0.5f, ObjectRef());
+    audio.setState(1, 2);
+    audio.signal(8);
+    EXPECT_FALSE(audio.loadBank("music", static_cast<const SoundComponent_Template*>(nullptr)));
+    EXPECT_FALSE(audio.loadPackage(2));
+    audio.update(0.0f);
+    audio.fastDestroy();
+    EXPECT_TRUE(Stage::journal().empty());
+}
+
+TEST_F(AudioAdapterStart, LanguagesMapBothWays)
+{
+    Adapter_WWISE& audio = start();
+    const struct
+    {
+        ZOR_LANGUAGE game;
+        const char* sound;
+        ZOR_LANGUAGE back;
+    } cases[] = {
+        {ZOR_LANGUAGE_FRENCH, "French(France)", ZOR_LANGUAGE_FRENCH},
+        {ZOR_LANGUAGE_SPANISH, "Spanish(Spain)", ZOR_LANGUAGE_SPANISH},
+        {ZOR_LANGUAGE_RUSSIAN, "Russian", ZOR_LANGUAGE_RUSSIAN},
+        {ZOR_LANGUAGE_JAPANESE, "English(US)", ZOR_LANGUAGE_ENGLISH},
+        {ZOR_LANGUAGE(40), "English(US)", ZOR_LANGUAGE_ENGLISH},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_TRUE(audio.setCurrentLanguageChecked(c.game));
+        EXPECT_STREQ(StreamMgr::GetCurrentLanguage(), c.sound);
+        EXPECT_EQ(audio.getCurrentLanguage(), c.back);
+    }
+    const struct
+    {
+        const char* sound;
+        ZOR_LANGUAGE game;
+    } names[] = {{"Chinese(PRC)", ZOR_LANGUAGE_TRADITIONALCHINESE},
+                 {"Turkish", ZOR_LANGUAGE_UNKNOWN},
+                 {"Portuguese(Brazil)", ZOR_LANGUAGE_PORTUGUESE},
+                 {"Klingon", ZOR_LANGUAGE_UNKNOWN}};
+    for (const auto& n : names)
+    {
+        StreamMgr::SetCurrentLanguage(n.sound);
+        EXPECT_EQ(audio.getCurrentLanguage(), n.game) << n.sound;
+    }
+    EXPECT_STREQ(Wwise::Helper::getWwiseLanguageName(38), "InvalidLanguage");
+    EXPECT_STREQ(Wwise::Helper::getWwisePlatformName(13), "InvalidPlatform");
+    // A refused language takes the engine down.
+    Stage::failNext("StreamMgr::SetCurrentLanguage");
+    EXPECT_FALSE(audio.setCurrentLanguageChecked(ZOR_LANGUAGE_GERMAN));
+    EXPECT_FALSE(IsInitialized());
+}
+
+TEST_F(AudioAdapterStart, PackagesLoadPerEpisodeInOrder)
+{
+    Adapter_WWISE& audio = start();
+    auto opened = [] {
+        std::vector<std::string> names = lines("StreamMgr::CreateStdStream ");
+        for (std::string& name : names)
+            name.erase(0, std::strlen("StreamMgr::CreateStdStream "));
+        Stage::clearJournal();
+        return names;
+    };
+    EXPECT_TRUE(audio.loadPackage(1));
+    EXPECT_EQ(opened(), (std::vector<std::string>{"Sound/WwisePackage/iOS/Common.pck",
+                                                  "Sound/WwisePackage/iOS/Ep1.pck",
+                                                  "Sound/WwisePackage/iOS/Ep1_English(US).pck"}));
+    EXPECT_TRUE(audio.loadPackage(2));
+    EXPECT_EQ(opened(), (std::vector<std::string>{"Sound/WwisePackage/iOS/Common.pck",
+                                                  "Sound/WwisePackage/iOS/Ep1.pck",
+                                                  "Sound/WwisePackage/iOS/Ep1_English(US).pck",
+                                                  "Sound/WwisePackage/iOS/Others.pck", "/Ep2.pck",
+                                                  "/Ep2_English(US).pck"}))
+        << "missing packages are tried again";
+    EXPECT_FALSE(audio.loadPackage(2));
+    EXPECT_TRUE(opened().empty());
+}
+
+using AudioBanks = AudioFixture;
+
+TEST_F(AudioBanks, TheGlobalBankCompletionIsNeverLost)
+{
+    writeBank("bootstrap");
+    for (const bool immediate : {false, true})
+    {
+        Stage::reset();
+        Adapter_WWISE& audio = start();
+        EXPECT_FALSE(audio.isGlobalBankLoaded());
+        // The engine may complete the load before LoadBank returns.
+        Stage::setImmediateBankCompletion(immediate);
+        EXPECT_TRUE(audio.loadGlobalBank());
+        EXPECT_EQ(audio.getGlobalBankId(), GetIDFromString("bootstrap"));
+        audio.update(0.0f);
+        EXPECT_TRUE(audio.isGlobalBankLoaded()) << "immediate " << immediate;
+        EXPECT_TRUE(Stage::isBankLoaded(GetIDFromString("bootstrap")));
+        m_audio.reset();
+    }
+}
+
+TEST_F(AudioBanks, ABankStaysLoadedWhileAnOwnerHoldsIt)
+{
+    writeBank("music");
+    writeBank("level");
+    Adapter_WWISE& audio = start();
+    const auto* first = reinterpret_cast<const SoundComponent_Template*>(uPtr(0x10));
+    const auto* second = reinterpret_cast<const SoundComponent_Template*>(uPtr(0x20));
+    audio.loadBank("music", first);
+    audio.loadBank("music.bnk", second);
+    audio.update(0.0f);
+    EXPECT_EQ(lines("LoadBank music").size(), 1u);
+    EXPECT_EQ(audio.getBankLoaderCount("music"), 2u);
+    EXPECT_TRUE(Stage::isBankLoaded(GetIDFromString("music")));
+    audio.unloadBank("music.bnk", first);
+    EXPECT_TRUE(lines("UnloadBank").empty());
+    audio.unloadBank("music", second);
+    EXPECT_EQ(lines("UnloadBank music").size(), 1u);
+    EXPECT_EQ(audio.getBankLoaderCount("music"), 0u);
+    EXPECT_FALSE(Stage::isBankLoaded(GetIDFromString("music")));
+
+    // An object that loads twice needs one unload.
+    Pickable owner;
+    audio.loadBank("level", owner.getRef());
+    audio.loadBank("level", owner.getRef());
+    EXPECT_EQ(audio.getBankLoaderCount("level"), 2u);
+    audio.unloadBank("level", owner.getRef());
+    EXPECT_EQ(audio.getBankLoaderCount("level"), 0u);
+
+    // A resource bank that cannot be read is not recorded.
+    const auto* resource = reinterpret_cast<const WWiseSoundBank*>(uPtr(0x30));
+    EXPECT_FALSE(audio.loadSyncBank("absent", resource));
+    EXPECT_EQ(audio.getBankLoaderCount("absent"), 0u);
+    EXPECT_TRUE(audio.loadSyncBank("level", resource));
+    EXPECT_EQ(Stage::getBankBytes(GetIDFromString("level")), 10u);
+    // A name too long for the table is refused, not cut to another bank.
+    EXPECT_FALSE(audio.loadSyncBank(std::string(300, 'm').c_str(), resource));
+}
+
+using AudioPlayback = AudioFixture;
+
+TEST_F(AudioPlayback, EndsBeyondTheRingAreReconciledAtTheNextUpdate)
+{
+    Adapter_WWISE& audio = start();
+    std::vector<SoundPlayingID> ids;
+    for (u32 i = 0; i < 300; ++i)
+        ids.push_back(audio.play(AudioPlayRequest(1000 + i)));
+    Stage::endAllEvents();
+    const SoundPlayingID survivor = audio.play(AudioPlayRequest(7));
+    audio.update(0.0f); // the engine reports 300 ends; the ring holds 256
+    EXPECT_TRUE(audio.hasEndRingOverflowed());
+    audio.update(0.0f);
+    EXPECT_FALSE(audio.hasEndRingOverflowed());
+    for (const SoundPlayingID id : ids)
+        EXPECT_FALSE(audio.isPlaying(id)) << u32(id);
+    EXPECT_TRUE(audio.isPlaying(survivor));
+    EXPECT_EQ(audio.getPlayRequestCount(), 1u);
+}
+
+TEST_F(AudioPlayback, MetronomeTypesBeyondTwoFollowNoMetronome)
+{
+    Adapter_WWISE& audio = start();
+    for (const u32 type : {3u, 4u, 7u, 0xFFFFFFFFu})
+    {
+        Stage::clearJournal();
+        const SoundPlayingID id =
+            audio.play(AudioPlayRequest(9, ObjectRef(), false, MetronomeType(type), 2, StringID(), false));
+        EXPECT_NE(id, SoundPlayingID_Invalid) << type;
+        ASSERT_EQ(lines("PostEvent").size(), 1u) << type;
+        // Posted at once with the plain end-of-event callback.
+        EXPECT_NE(lines("PostEvent")[0].find("flags=0x1 "), std::string::npos) << lines("PostEvent")[0];
+        Stage::endEvent(id);
+        audio.update(0.0f);
+        audio.update(0.0f);
+        EXPECT_FALSE(audio.isPlaying(id));
+    }
+    EXPECT_EQ(audio.getPendingRequestCount(), 0u);
+}
+
+TEST_F(AudioPlayback, MusicNotificationsReleaseSyncedRequests)
+{
+    Adapter_WWISE& audio = start();
+    const SoundPlayingID music =
+        audio.play(AudioPlayRequest(50, ObjectRef(), false, MetronomeType_1, 0, StringID(), false));
+    ASSERT_NE(music, SoundPlayingID_Invalid);
+    EXPECT_EQ(audio.getMetronomeState(MetronomeType_1)->getTrackedId(), music);
+    const struct
+    {
+        AudioSyncPlayAt playAt;
+        const char* cue;
+        u32 notification;
+        const char* sentCue;
+        bool posted;
+    } cases[] = {
+        {2, nullptr, Callback_MusicSyncBeat, nullptr, false},
+        {2, nullptr, Callback_MusicSyncBar, nullptr, true},
+        {3, nullptr, Callback_MusicSyncBeat, nullptr, true},
+        {1, nullptr, Callback_MusicSyncGrid, nullptr, true},
+        {6, nullptr, Callback_MusicSyncExit, nullptr, false},
+        {7, nullptr, Callback_MusicSyncExit, nullptr, true},
+        {5, "X", Callback_MusicSyncUserCue, "X", true},
+        {5, "X", Callback_MusicSyncBar, nullptr, false},
+    };
+    for (const auto& c : cases)
+    {
+        Stage::clearJournal();
+        const u32 before = audio.getPendingRequestCount();
+        EXPECT_EQ(audio.play(AudioPlayRequest(60, ObjectRef(), false, MetronomeType_1, c.playAt,
+                                              c.cue ? StringID(c.cue) : StringID(), false)),
+                  SoundPlayingID_Invalid);
+        Stage::sendMusicSync(music, c.notification, 0.5f, 2.0f, 0.0f, c.sentCue);
+        audio.update(0.0f);
+        EXPECT_EQ(lines("PostEvent 60").size(), c.posted ? 1u : 0u) << c.playAt << " " << c.notification;
+        if (!c.posted)
+            audio.onMetronomeSync(MetronomeType_1);
+        EXPECT_EQ(audio.getPendingRequestCount(), before);
+    }
+    // A cue of another name drops the request waiting for X.
+    audio.play(AudioPlayRequest(61, ObjectRef(), false, MetronomeType_1, 5, StringID("X"), false));
+    Stage::clearJournal();
+    Stage::sendMusicSync(music, Callback_MusicSyncUserCue, 0.5f, 2.0f, 0.0f, "Y");
+    audio.update(0.0f);
+    EXPECT_EQ(audio.getPendingRequestCount(), 0u);
+    EXPECT_TRUE(lines("PostEvent 61").empty());
+    // The music's end detaches the metronome.
+    Stage::endEvent(music);
+    audio.update(0.0f);
+    audio.update(0.0f);
+    EXPECT_EQ(audio.getMetronomeState(MetronomeType_1)->getTrackedId(), SoundPlayingID_Invalid);
+}
+
+TEST_F(AudioPlayback, PauseIdsAndSignalsPostTheirSlots)
+{
+    Adapter_WWISE& audio = start();
+    for (u32 slot = 0; slot < Adapter_WWISE::EngineEventCount; ++slot)
+        audio.setEngineEvent(slot, 100 + slot);
+    audio.setEngineEvent(19, 0);
+    audio.setEngineEvent(23, 999); // ignored
+    const struct
+    {
+        const char* what;
+        void (*call)(Adapter_WWISE&);
+        i32 posted; // -1: nothing
+    } cases[] = {
+        {"pause 8", [](Adapter_WWISE& a) { a.pause(AudioPauseID(8)); }, 103},
+        {"resume 8", [](Adapter_WWISE& a) { a.resume(AudioPauseID(8)); }, 110},
+        {"pause 64", [](Adapter_WWISE& a) { a.pauseImmediate(AudioPauseID(64)); }, 106},
+        {"pause 3", [](Adapter_WWISE& a) { a.pause(AudioPauseID(3)); }, -1},
+        {"signal 0", [](Adapter_WWISE& a) { a.signal(0); }, 115},
+        {"signal 1", [](Adapter_WWISE& a) { a.signal(1); }, 114},
+        {"signal 2", [](Adapter_WWISE& a) { a.signal(2); }, 120},
+        {"signal 6", [](Adapter_WWISE& a) { a.signal(6); }, 118},
+        {"signal 9", [](Adapter_WWISE& a) { a.signal(9); }, 122},
+        {"signal 4", [](Adapter_WWISE& a) { a.signal(4); }, -1},
+    };
+    for (const auto& c : cases)
+    {
+        Stage::clearJournal();
+        c.call(audio);
+        const std::vector<std::string> posts = lines("PostEvent");
+        if (c.posted < 0)
+        {
+            EXPECT_TRUE(posts.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(posts.size(), 1u) << c.what;
+        EXPECT_EQ(posts[0].find("PostEvent " + std::to_string(c.posted) + " obj=1 "), 0u) << posts[0];
+    }
+    EXPECT_EQ(audio.getEngineEvent(23), 0u);
+    // Signal 1 runs an update at once; pauseImmediate renders at once.
+    const u32 renders = Stage::getRenderCount();
+    audio.signal(1);
+    EXPECT_EQ(Stage::getRenderCount(), renders + 1);
+}
+
+TEST_F(AudioPlayback, GameObjectsFollowTheirOwnersAndGoWithThem)
+{
+    Adapter_WWISE& audio = start();
+    auto* owner = new Pickable();
+    owner->setPos(Vec3d(1.0f, 2.0f, 3.0f));
+    const u64 id = Wwise::AkGameObject::s_getAkGameObjectID(owner->getRef());
+    audio.setRtpc(4, 0.25f, owner->getRef());
+    EXPECT_EQ(lines("RegisterGameObj").size(), 1u);
+    EXPECT_NE(lines("RegisterGameObj")[0].find("\" \""), std::string::npos);
+    f32 value = 0.0f;
+    EXPECT_TRUE(Stage::getRTPC(4, id, value));
+    EXPECT_FLOAT_EQ(value, 0.25f);
+    EXPECT_EQ(lines("SetPosition").size(), 1u);
+
+    AudioPlayRequest stopped(20, owner->getRef(), true, MetronomeType_None, 0, StringID(), false);
+    AudioPlayRequest outlives(21, owner->getRef(), false, MetronomeType_None, 0, StringID(), false);
+    const SoundPlayingID a = audio.play(stopped);
+    const SoundPlayingID b = audio.play(outlives);
+    EXPECT_FALSE(audio.doesPlayInstanceAfterDestroy(a));
+    EXPECT_TRUE(audio.doesPlayInstanceAfterDestroy(b));
+    // Small moves send nothing; a real move sends once.
+    owner->setPos(Vec3d(1.00005f, 2.0f, 3.0f));
+    Stage::clearJournal();
+    audio.update(0.0f);
+    EXPECT_TRUE(lines("SetPosition").empty());
+    owner->setPos(Vec3d(5.0f, 2.0f, 3.0f));
+    audio.update(0.0f);
+    EXPECT_EQ(lines("SetPosition").size(), 1u);
+
+    owner->requestDestruction();
+    Stage::clearJournal();
+    audio.update(0.0f);
+    EXPECT_EQ(lines("StopPlayingID").size(), 1u);
+    EXPECT_EQ(lines("StopPlayingID")[0].find("StopPlayingID " + std::to_string(u32(a)) + " fade=200"), 0u);
+    EXPECT_FALSE(Stage::isGameObjectRegistered(id));
+    delete owner;
+}
+
+TEST_F(AudioPlayback, TheListenerFollowsTheCameraUntilPlaced)
+{
+    Adapter_WWISE& audio = start();
+    audio.setListenerZOffset(-10.0f);
+    audio.setListenerPosition(Vec3d(1, 2, 3), 1); // only listener 0 exists
+    Vec3d position;
+    EXPECT_FALSE(audio.getListenerPosition(&position, 1));
+    audio.setListenerPosition(Vec3d(4, 5, 6), 0);
+    audio.update(0.0f);
+    const ListenerPosition sent = Stage::getListener();
+    EXPECT_FLOAT_EQ(sent.position[0], 4.0f);
+    EXPECT_FLOAT_EQ(sent.position[2], 6.0f);
+    EXPECT_FLOAT_EQ(sent.front[2], 1.0f);
+    audio.mute(true);
+    EXPECT_FLOAT_EQ(Stage::getVolumeThreshold(), 0.0f);
+    audio.mute(false);
+    EXPECT_FLOAT_EQ(Stage::getVolumeThreshold(), -96.3f);
+}
+
+TEST(SoundEngineStandIn, CallbacksArriveOnItsThreadBeforeRenderAudioReturns)
+{
+    Stage::reset();
+    MemoryMgr::Init(MemoryMgr::Settings{});
+    StreamMgr::Create(StreamMgr::Settings{});
+    ASSERT_EQ(Init(InitSettings{}, PlatformInitSettings{}), Result_Success);
+    ASSERT_EQ(RegisterGameObj(1, "g", 1), Result_Success);
+    struct Seen
+    {
+        u32 ends = 0;
+        bool onEngineThread = true;
+    } seen;
+    auto callback = [](u32 type, CallbackInfo* info) {
+        Seen* s = static_cast<Seen*>(info->cookie);
+        s->ends += type == Callback_EndOfEvent ? 1 : 0;
+        s->onEngineThread = s->onEngineThread && Stage::isCallbackThread();
+    };
+    const PlayingID id = PostEvent(3, 1, Callback_EndOfEvent, callback, &seen);
+    ASSERT_NE(id, 0u);
+    Stage::endEvent(id);
+    EXPECT_EQ(seen.ends, 0u);
+    RenderAudio();
+    EXPECT_EQ(seen.ends, 1u);
+    EXPECT_TRUE(seen.onEngineThread);
+    EXPECT_FALSE(Stage::isCallbackThread());
+    // Injected failures and unregistered objects are refused.
+    Stage::failNext("PostEvent");
+    EXPECT_EQ(PostEvent(3, 1, Callback_EndOfEvent, callback, &seen), 0u);
+    EXPECT_EQ(PostEvent(3, 42, Callback_EndOfEvent, callback, &seen), 0u);
+    Term();
+    StreamMgr::Destroy();
+    MemoryMgr::Term();
+    Stage::reset();
+}
+} // namespace
