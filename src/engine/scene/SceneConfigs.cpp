@@ -3,6 +3,10 @@
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
+#include "core/string/String8.h"
+#include "core/string/StringID.h"
+
+#include <cstdio>
 
 namespace ZOR
 {
@@ -39,9 +43,73 @@ SceneConfig::~SceneConfig()
     m_gameModeParameters.clear();
 }
 
+u32 serializeSceneConfigClassId(CSerializerObject* serializer, u32 classId, const char* className)
+{
+    if (serializer->getKindFlags() & ESerializerKind_ClassId)
+    {
+        StringID id(classId);
+        serializer->SerializeFactoryClassNameStringID(id);
+        return id.getId();
+    }
+    String8 name;
+    if (!serializer->isReading() && className != nullptr)
+        name = className;
+    serializer->SerializeFactoryClassNameString(name);
+    return serializer->isReading() ? StringID(name).getId() : classId;
+}
+
 void SceneConfig::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializer->Serialize("gameModeParameters", m_gameModeParameters, getGameModeParametersFactory(), flags);
+    static const char* const Name = "gameModeParameters";
+    ObjectFactory* factory = getGameModeParametersFactory();
+    if (!serializer->isReading())
+    {
+        serializer->Serialize(Name, m_gameModeParameters, factory, flags);
+        return;
+    }
+
+    // Reading. A parameter stored as absent, or of a class the factory does
+    // not hold, is left out and the list ends shorter: the parameter classes
+    // have no fields, so the entries after it are still in place.
+    for (u32 i = 0; i < m_gameModeParameters.size(); ++i)
+        delete m_gameModeParameters[i];
+    m_gameModeParameters.clear();
+    u32 count = 0;
+    serializer->ReadArrayCount(Name, count);
+    if (serializer->hasFailed())
+        return;
+    // Every parameter takes at least its class id.
+    if (static_cast<u64>(count) * 4u > serializer->getBytesLeft())
+    {
+        char reason[128];
+        std::snprintf(reason, sizeof(reason), "%u game mode parameters cannot fit in the %u bytes left", count,
+                      serializer->getBytesLeft());
+        serializer->setFailed(reason);
+        return;
+    }
+    for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
+    {
+        if (!serializer->OpenGroup(Name, i))
+            continue;
+        const u32 classId = serializeSceneConfigClassId(serializer, CSerializerObject::NoObjectClassId, nullptr);
+        const ObjectFactory::ClassInfo* info =
+            classId != CSerializerObject::NoObjectClassId && factory != nullptr ? factory->getClassInfo(classId)
+                                                                                : nullptr;
+        if (!serializer->hasFailed() && info != nullptr && ObjectFactory::isCompatible<GameModeParameters>(*info))
+        {
+            GameModeParameters* parameters = factory->CreateObject<GameModeParameters>(classId);
+            if (parameters == nullptr || !m_gameModeParameters.push_back(parameters))
+            {
+                delete parameters;
+                serializer->setFailed("memory for a game mode parameter could not be allocated");
+            }
+            else
+            {
+                parameters->Serialize(serializer, flags);
+            }
+        }
+        serializer->CloseGroup();
+    }
 }
 
 void DefaultSceneConfig::SerializeImpl(CSerializerObject* serializer, u32 flags)

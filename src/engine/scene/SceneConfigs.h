@@ -13,6 +13,7 @@
 
 namespace ZOR
 {
+class CSerializerObject;
 class ObjectFactory;
 class PackageDescriptor_Template;
 
@@ -36,7 +37,10 @@ class DefaultCSharpClass_GameModeParameters : public GameModeParameters
 };
 
 // Base of the scene configuration classes: a list of owned game mode
-// parameter objects, each stored after its class id.
+// parameter objects, each stored after its class id. Reading leaves out a
+// parameter stored as absent or of a class "gameModeParameters" does not
+// hold (the list ends shorter); a count the bytes left cannot hold fails the
+// pass.
 class SceneConfig : public IRTTIObject
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(SceneConfig, IRTTIObject)
@@ -97,4 +101,9 @@ private:
 // first use.
 ObjectFactory* getSceneConfigsFactory();
 ObjectFactory* getGameModeParametersFactory();
+
+// The class of a polymorphic member in the serializer's form (its class id,
+// or its class name for serializers that store names): writing stores
+// classId (className for the name form), reading gives the stored id.
+u32 serializeSceneConfigClassId(CSerializerObject* serializer, u32 classId, const char* className);
 } // namespace ZOR

@@ -2,6 +2,7 @@
 
 #include "core/object/ObjectFactory.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 
 namespace ZOR
@@ -16,6 +17,9 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
         componentTemplates->RegisterObject<UITextBox_Template>(UITextBox_Template::GetClassCRCStatic());
         components->RegisterObject<TextBoxComponent>(TextBoxComponent::GetClassCRCStatic());
         componentTemplates->RegisterObject<TextBoxComponent_Template>(TextBoxComponent_Template::GetClassCRCStatic());
+        components->RegisterObject<SpawnManagerComponent>(SpawnManagerComponent::GetClassCRCStatic());
+        componentTemplates->RegisterObject<SpawnManagerComponent_Template>(
+            SpawnManagerComponent_Template::GetClassCRCStatic());
     }
     installLinkComponentHooks();
     installTextBoxColorReceivers();

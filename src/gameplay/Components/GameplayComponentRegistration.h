@@ -4,8 +4,8 @@ namespace ZOR
 {
 class ObjectFactory;
 
-// Registers the link component and the text boxes (with their templates) in
-// the component factories, when given, and installs the engine's hooks onto
-// them.
+// Registers the link component, the text boxes and the spawn manager
+// component (with their templates) in the component factories, when given,
+// and installs the engine's hooks onto them.
 void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* componentTemplates);
 } // namespace ZOR
