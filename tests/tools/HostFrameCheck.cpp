@@ -45,6 +45,13 @@
 //     pet 2: body A variant 1, head B variant 0: orange, white
 //   The random pets draw their letters and variants at run time (every part
 //   present), so their bodies may show any of the four body colours.
+// - "fountain": a ParticleGeneratorComponent on the actor at (-20, 44)
+//   emitting a particle of 3 x 3 units every 0.05 s, upward at 8 units/s
+//   (the direction jittered by up to 15 degrees each frame) against a
+//   gravity of 4, each living 1.5 s, textured with spark.tga (one colour,
+//   white phase colour). Whenever it started emitting (once the texture
+//   loaded), the newest particles cover the point 1 unit above the emitter;
+//   none reaches 1.5 units below it, 6 units beside it or 14 units above it.
 //
 // The camera is the view's default one: at (0, 0, 150) looking down -z with a
 // vertical field of view of 45 degrees, so a point at depth 0 lands at
@@ -228,6 +235,21 @@ bool checkPets(const Frame& frame)
     return ok;
 }
 
+bool checkFountain(const Frame& frame)
+{
+    const Rgb spark{160, 60, 240};
+    const Probe probes[] = {
+        {"fountain just above its emitter", -20.0, 45.0, spark},
+        {"below the fountain", -20.0, 40.0, Black},
+        {"beside the fountain", -30.0, 48.0, Black},
+        {"above the fountain", -20.0, 58.0, Black},
+    };
+    bool ok = true;
+    for (const Probe& probe : probes)
+        ok = check(frame, probe) && ok;
+    return ok;
+}
+
 // The crowd's area, [-100, -20] x [-56, -16], must differ in enough pixels
 // between the two frames: its instances moved on by some frames.
 bool checkCrowdAnimates(const Frame& first, const Frame& later)
@@ -298,6 +320,7 @@ int main(int argc, char** argv)
     ok = checkFlipBook(frame) && ok;
     ok = checkCrowd(frame) && ok;
     ok = checkPets(frame) && ok;
+    ok = checkFountain(frame) && ok;
     if (argc == 5)
     {
         const ZOR::Test::PngFile laterPng = ZOR::Test::readPngFile(argv[4]);
@@ -313,6 +336,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: the default level's graphic components are not drawn as described\n", argv[1]);
         return 1;
     }
-    std::printf("the frame shows the picture, the flip-book, the scenery, the crowd and the pets\n");
+    std::printf("the frame shows the picture, the flip-book, the scenery, the crowd, the pets and the fountain\n");
     return 0;
 }
