@@ -59,7 +59,8 @@ protected:
     FxBankTest()
     {
         m_components.RegisterObject<AnimLightComponent>(AnimLightComponent::GetClassCRCStatic());
-        m_componentTemplates.RegisterObject<AnimLightComponent_Template>(AnimLightComponent_Template::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<AnimLightComponent_Template>(
+            AnimLightComponent_Template::GetClassCRCStatic());
         m_adapter = std::make_unique<ZOR::Test::ParticleAdapter>();
         EXPECT_TRUE(ZOR_ParticleGenerator::initPool());
         Seeder::getSharedSeeder().setSeed(7);
@@ -240,8 +241,7 @@ TEST_F(FxBankTest, StoppingLetsFiniteEffectsRunOutAndResetEmptiesTheBank)
 
     EventDie die;
     bank->getActor()->onEvent(&die);
-    EXPECT_EQ(bank->getInstances()[bank->getActiveInstanceFromHandle(endless)].state,
-              FxBankComponent::State_Stopping);
+    EXPECT_EQ(bank->getInstances()[bank->getActiveInstanceFromHandle(endless)].state, FxBankComponent::State_Stopping);
     EXPECT_FALSE(bank->getParticleGenerator(endless)->isEmitting());
     EXPECT_TRUE(bank->getParticleGenerator(finite)->isEmitting());
 

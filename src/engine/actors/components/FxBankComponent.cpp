@@ -244,8 +244,8 @@ u32 FxBankComponent::playFx(StringID name, const playFxParams& params)
 
     FxInstance instance;
     instance.playMode = params.boneIndex != -1 ? FXPlayMode_Bone
-                        : params.useActorBase ? FXPlayMode_ActorBase
-                                              : FXPlayMode_Actor;
+                        : params.useActorBase  ? FXPlayMode_ActorBase
+                                               : FXPlayMode_Actor;
     instance.poolIndex = poolIndex;
     instance.skipResources = params.skipResources;
     if (!params.skipResources)
@@ -291,9 +291,8 @@ void FxBankComponent::stopInstance(FxInstance& instance, bool onlyEndless)
     if (instance.generator == nullptr || instance.state == State_Idle)
         return;
     const FxDescriptor_Template* description = descriptionOf(instance);
-    if (onlyEndless &&
-        (description == nullptr ||
-         description->getGenerator().getParameters().m_maxEmitted != ParticleGeneratorParameters::NoEmitLimit))
+    if (onlyEndless && (description == nullptr || description->getGenerator().getParameters().m_maxEmitted !=
+                                                      ParticleGeneratorParameters::NoEmitLimit))
         return;
     instance.state = State_Stopping;
     instance.generator->stopGeneration();
@@ -454,8 +453,8 @@ void FxBankComponent::setPosAndAngle(FxInstance& instance)
     params.m_draw2D = m_draw2D;
     const Vec3d o = params.m_offset;
     if (params.m_transformMode != 0)
-        params.m_position = Vec3d(p.x + (o.x * cosA - o.y * sinA) * scale.x, p.y + (o.x * sinA + o.y * cosA) * scale.y,
-                                  p.z + o.z);
+        params.m_position =
+            Vec3d(p.x + (o.x * cosA - o.y * sinA) * scale.x, p.y + (o.x * sinA + o.y * cosA) * scale.y, p.z + o.z);
     else
         params.m_position = Vec3d(p.x + o.x, p.y + o.y, p.z + o.z);
 }

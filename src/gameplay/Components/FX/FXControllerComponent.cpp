@@ -22,7 +22,8 @@ void feedbackNames(const Actor_Template& actorTemplate, vector<StringID>& names)
     {
         if (component != nullptr && component->IsClassCRC(FXControllerComponent_Template::GetClassCRCStatic()))
         {
-            for (const StringID& name : static_cast<const FXControllerComponent_Template*>(component)->getFeedbackTags())
+            for (const StringID& name :
+                 static_cast<const FXControllerComponent_Template*>(component)->getFeedbackTags())
                 names.push_back(name);
             return;
         }
