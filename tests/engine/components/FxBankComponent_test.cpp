@@ -11,6 +11,8 @@
 #include "engine/actors/components/FxBankComponent.h"
 #include "engine/actors/components/ParticleGeneratorComponent.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 
 #include <cmath>
 #include <limits>
@@ -453,6 +455,50 @@ TEST_F(FxBankTest, FeedbackEffectsComeFromTheManagerThroughTheControllerHook)
     // Without a manager a feedback effect cannot play.
     Singletons::m_this->m_feedbackFXManager = nullptr;
     EXPECT_EQ(play(bank, "spark", params), Invalid);
+}
+
+TEST_F(FxBankTest, IdleEffectsOutsideEveryViewAreNotDrawn)
+{
+    FxBankComponent_Template* tpl = newTemplate({description("smoke")});
+    tpl->m_cullIdleOutsideViews = true;
+    FxBankComponent* bank = load(tpl);
+    ASSERT_NE(bank, nullptr);
+    bank->setAlpha(0.5f);
+    ZOR_ParticleGenerator* generator = bank->getParticleGenerator(play(bank, "smoke"));
+    ASSERT_NE(generator, nullptr);
+    // The generator's box lies at the origin: the plane x > -10 of the first
+    // view leaves it outside, the all-zero planes of the second keep it in.
+    View* outside = View::createView("fxOutside", View::MASK_3, false, 0, nullptr);
+    View* inside = View::createView("fxInside", View::MASK_4, false, 0, nullptr);
+    outside->createCamera();
+    inside->createCamera();
+    for (u32 i = 0; i < Camera::FrustumPlaneCount; ++i)
+    {
+        outside->getCamera()->setFrustumPlane(i,
+                                              Plane(Vec3d(i == 0 ? 1.0f : 0.0f, 0.0f, 0.0f), i == 0 ? -10.0f : 0.0f));
+        inside->getCamera()->setFrustumPlane(i, Plane(Vec3d(0.0f, 0.0f, 0.0f), 0.0f));
+    }
+    vector<View*> none;
+    vector<View*> onlyOutside;
+    onlyOutside.push_back(outside);
+    vector<View*> both = onlyOutside;
+    both.push_back(inside);
+
+    // Drawing sets the generator's alpha: the component's times the effect's.
+    bank->batchPrimitives(none);
+    bank->batchPrimitives(onlyOutside);
+    EXPECT_EQ(generator->m_alpha, 1.0f);
+    bank->batchPrimitives(both);
+    EXPECT_EQ(generator->m_alpha, 0.5f);
+
+    // Once particles live the effect is drawn wherever it is.
+    bank->Update(0.1f);
+    ASSERT_GT(generator->getAliveCount(), 0u);
+    generator->m_alpha = 1.0f;
+    bank->batchPrimitives(onlyOutside);
+    EXPECT_EQ(generator->m_alpha, 0.5f);
+    View::deleteView(outside);
+    View::deleteView(inside);
 }
 
 TEST_F(FxBankTest, DataCreatesTheParticleTemplatesByClassId)
