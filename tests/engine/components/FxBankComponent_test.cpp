@@ -10,6 +10,7 @@
 #include "engine/UI/FeedbackFXManager.h"
 #include "engine/actors/components/FxBankComponent.h"
 #include "engine/actors/components/ParticleGeneratorComponent.h"
+#include "engine/actors/components/PhysComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
@@ -374,6 +375,30 @@ TEST_F(FxBankTest, BonePlacementAndAngleModes)
         EXPECT_NEAR(generator->m_rotation, c.expectedAngle + turned, 1e-5f);
         EXPECT_FLOAT_EQ(bank->getInputValue(StringID(FxBankComponent::InputBoneAlpha)), 0.7f);
     }
+}
+
+TEST_F(FxBankTest, ThePhysicsSpeedScalesTheEmissionSpeed)
+{
+    FxDescriptor_Template fx = description("dust");
+    fx.m_particleGenerator.getParameters().m_speedMin = 2.0f;
+    const std::string path = freshTemplatePath("fxbank");
+    cookTemplate(path.c_str(), {new PhysComponent_Template(), newTemplate({fx})});
+    Actor* actor = loadActor(path.c_str(), {}, false);
+    FxBankComponent* bank = actor->GetComponent<FxBankComponent>();
+    PhysComponent* phys = actor->GetComponent<PhysComponent>();
+    ASSERT_NE(bank, nullptr);
+    ASSERT_NE(phys, nullptr);
+    phys->setSpeed(Vec2d(3.0f, 4.0f));
+    FxBankComponent::playFxParams params;
+    params.speedFromPhysics = true;
+    ZOR_ParticleGenerator* moving = bank->getParticleGenerator(play(bank, "dust", params));
+    params.speedFromPhysics = false;
+    ZOR_ParticleGenerator* still = bank->getParticleGenerator(play(bank, "dust", params));
+    ASSERT_NE(moving, nullptr);
+    ASSERT_NE(still, nullptr);
+    bank->Update(0.1f);
+    EXPECT_FLOAT_EQ(moving->getParameters().m_speedMin, 10.0f);
+    EXPECT_FLOAT_EQ(still->getParameters().m_speedMin, 2.0f);
 }
 
 TEST_F(FxBankTest, LimitInputsSaturateToUnsignedCounts)
