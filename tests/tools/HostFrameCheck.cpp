@@ -50,6 +50,13 @@
 //   on the root bone at the origin, square B [0, 8] x [10, 18] on its child
 //   bone 12 units to the right, so B shows at [12, 20] x [10, 18] and
 //   nothing shows where B lies in the mesh file.
+// - "fountain": a ParticleGeneratorComponent on the actor at (-20, 44)
+//   emitting a particle of 3 x 3 units every 0.05 s, upward at 8 units/s
+//   (the direction jittered by up to 15 degrees each frame) against a
+//   gravity of 4, each living 1.5 s, textured with spark.tga (one colour,
+//   white phase colour). Whenever it started emitting (once the texture
+//   loaded), the newest particles cover the point 1 unit above the emitter;
+//   none reaches 1.5 units below it, 6 units beside it or 14 units above it.
 //
 // The camera is the view's default one: at (0, 0, 150) looking down -z with a
 // vertical field of view of 45 degrees, so a point at depth 0 lands at
@@ -252,6 +259,21 @@ bool checkMesh3D(const Frame& frame)
     return ok;
 }
 
+bool checkFountain(const Frame& frame)
+{
+    const Rgb spark{160, 60, 240};
+    const Probe probes[] = {
+        {"fountain just above its emitter", -20.0, 45.0, spark},
+        {"below the fountain", -20.0, 40.0, Black},
+        {"beside the fountain", -30.0, 48.0, Black},
+        {"above the fountain", -20.0, 58.0, Black},
+    };
+    bool ok = true;
+    for (const Probe& probe : probes)
+        ok = check(frame, probe) && ok;
+    return ok;
+}
+
 // The crowd's area, [-100, -20] x [-56, -16], must differ in enough pixels
 // between the two frames: its instances moved on by some frames.
 bool checkCrowdAnimates(const Frame& first, const Frame& later)
@@ -323,6 +345,7 @@ int main(int argc, char** argv)
     ok = checkMesh3D(frame) && ok;
     ok = checkCrowd(frame) && ok;
     ok = checkPets(frame) && ok;
+    ok = checkFountain(frame) && ok;
     if (argc == 5)
     {
         const ZOR::Test::PngFile laterPng = ZOR::Test::readPngFile(argv[4]);
@@ -338,6 +361,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: the default level's graphic components are not drawn as described\n", argv[1]);
         return 1;
     }
-    std::printf("the frame shows the picture, the flip-book, the limb, the scenery, the crowd and the pets\n");
+    std::printf("the frame shows the picture, the flip-book, the limb, the scenery, the crowd, the pets and the fountain\n");
     return 0;
 }

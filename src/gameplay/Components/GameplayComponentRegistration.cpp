@@ -1,6 +1,7 @@
 #include "gameplay/Components/GameplayComponentRegistration.h"
 
 #include "core/object/ObjectFactory.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
@@ -22,6 +23,7 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
             SpawnManagerComponent_Template::GetClassCRCStatic());
     }
     installLinkComponentHooks();
+    installFxControllerHooks();
     installTextBoxColorReceivers();
 }
 } // namespace ZOR

@@ -6,6 +6,7 @@ class ObjectFactory;
 
 // Registers the link component, the text boxes and the spawn manager
 // component (with their templates) in the component factories, when given,
-// and installs the engine's hooks onto them.
+// installs the engine's hooks onto them, and the effect banks' hook onto the
+// effect controller.
 void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* componentTemplates);
 } // namespace ZOR

@@ -4,7 +4,9 @@
 #include "ParticleTestSupport.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
+#include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/display/material/GFXMaterialShaderManager.h"
 
 #include <functional>
 #include <limits>
@@ -172,6 +174,26 @@ TEST(ParticleTemplateCooked, ATemplateTheGeneratorCannotRunFailsToLoadWithALogLi
         EXPECT_NE(errors.lines[0].find("particle generator template refused"), std::string::npos) << errors.lines[0];
     }
     String8::deleteThreadsData();
+}
+
+TEST(ParticleTemplateCooked, DataCreatesItByItsCookedClassId)
+{
+    // Cooked data names the class 0x3F672664, which is not the hash of its
+    // name: the template database must find it under that id.
+    registerDisplayTemplateClasses();
+    const u32 id = 0x3F672664u;
+    const ObjectFactory* found = nullptr;
+    for (const ObjectFactory* factory : ObjectFactory::s_factoryList)
+        if (factory != nullptr && factory->getClassInfo(id) != nullptr)
+            found = factory;
+    ASSERT_NE(found, nullptr);
+    ZOR_ParticleGenerator_Template* made = found->CreateObject<ZOR_ParticleGenerator_Template>(id);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetObjectClassCRC(), id);
+    for (u32 base : {0xD640A4ACu, 0xCA5ECDC2u})
+        EXPECT_TRUE(made->IsClassCRC(base)) << std::hex << base;
+    EXPECT_EQ(made->getParameters().m_maxEmitted, ParticleGeneratorParameters::NoEmitLimit);
+    delete made;
 }
 
 // Curves and owner operations -------------------------------------------------

@@ -13,6 +13,7 @@
 #include "engine/actors/components/ParticleGeneratorComponent.h"
 #include "engine/actors/components/DummyComponent.h"
 #include "engine/actors/components/FogBoxComponent.h"
+#include "engine/actors/components/FxBankComponent.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/LanguageFilterComponent.h"
 #include "engine/actors/components/MaskResolverComponent.h"
@@ -86,6 +87,7 @@ void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& co
     registerPair<CameraNearFarFadeComponent, CameraNearFarFadeComponent_Template>(components, componentTemplates);
     registerPair<ClearColorComponent, ClearColorComponent_Template>(components, componentTemplates);
     registerPair<ParticleGeneratorComponent, ParticleGeneratorComponent_Template>(components, componentTemplates);
+    registerPair<FxBankComponent, FxBankComponent_Template>(components, componentTemplates);
     registerPair<colorComputerComponent, colorComputerComponent_Template>(components, componentTemplates);
     registerPair<MaskResolverComponent, MaskResolverComponent_Template>(components, componentTemplates);
 }

@@ -8,6 +8,7 @@
 #include "engine/display/Primitives/Trail_Template.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/material/GFXMaterialShader_Template.h"
+#include "engine/display/particles/ZOR_ParticleGenerator_Template.h"
 #include "engine/singleton/Singletons.h"
 
 #include <mutex>
@@ -64,6 +65,8 @@ void registerDisplayTemplateClasses()
                            GFXMaterialShader_Template::GetClassCRCStatic());
                        s_displayTemplateFactory->RegisterObject<FriseConfig>(FriseConfig::GetClassCRCStatic());
                        s_displayTemplateFactory->RegisterObject<Trail_Template>(Trail_Template::GetClassCRCStatic());
+                       s_displayTemplateFactory->RegisterObject<ZOR_ParticleGenerator_Template>(
+                           ZOR_ParticleGenerator_Template::GetClassCRCStatic());
                    });
 }
 } // namespace ZOR
