@@ -129,6 +129,7 @@ protected:
 
     std::unique_ptr<ZOR::Test::ParticleAdapter> m_adapter;
     ZOR::Test::LoadedTexture m_texture;
+    FeedbackFXManager_Template m_feedbackConfig;
     FeedbackFXManager m_feedback;
     FeedbackFXManager* m_previousFeedback = nullptr;
 };
@@ -447,7 +448,13 @@ TEST_F(FxBankTest, ANameDescribedTwicePlaysTheFirstAndDrawsWithTheLastMaterial)
 
 TEST_F(FxBankTest, FeedbackEffectsComeFromTheManagerThroughTheControllerHook)
 {
-    ASSERT_TRUE(m_feedback.addFeedbackFxDescriptor(StringID("spark"), description("spark")));
+    // The controller names the tag "spark" (and the fallback "unknown"); the
+    // configuration's control owned by "spark" plays the effect "spark".
+    FXControl& control = m_feedbackConfig.m_feedbackTable[StringID("a")].m_actions[StringID("m")].m_controls[StringID("hit")];
+    control.m_ownerTag = StringID("spark");
+    control.m_fxNames.push_back(StringID("spark"));
+    m_feedbackConfig.m_fxTemplates.push_back(description("spark"));
+    m_feedback.initWithConfig(&m_feedbackConfig);
     s_hookNames.push_back(StringID("spark"));
     s_hookNames.push_back(StringID("unknown"));
     setFxControllerFeedbackNamesHook(&testFeedbackNames);
@@ -458,6 +465,7 @@ TEST_F(FxBankTest, FeedbackEffectsComeFromTheManagerThroughTheControllerHook)
 
     vector<StringID> names;
     names.push_back(StringID("spark"));
+    names.push_back(StringID("unknown"));
     vector<FxDescriptor_Template*> found;
     m_feedback.acquireAdditionnalFXDescriptors(names, found);
     ASSERT_EQ(found.size(), 1u);
