@@ -115,12 +115,13 @@ TEST(ClassRegistryLists, StepsAreInOrderAndNoListRepeatsAnIdOrNamesAWrongId)
     u32 count = 0;
     const RegistryManifest* manifests = getRegistryManifests(count);
     ASSERT_GT(count, 0u);
+    const GameInterface game;
     u32 rows = 0;
     for (u32 i = 0; i < count; ++i)
     {
         if (i > 0)
             EXPECT_GE(manifests[i].m_step, manifests[i - 1].m_step) << manifests[i].m_fillFunction;
-        EXPECT_NE(GameInterface().findFactory(manifests[i].m_factory), nullptr) << manifests[i].m_factory;
+        EXPECT_NE(game.findFactory(manifests[i].m_factory), nullptr) << manifests[i].m_factory;
         rows += manifests[i].m_count;
         for (u32 r = 0; r < manifests[i].m_count; ++r)
         {
