@@ -16,6 +16,7 @@ public:
     ClassStaging() : m_factory("class staging") {}
 
     ObjectFactory& factory() { return m_factory; }
+    const ObjectFactory& factory() const { return m_factory; }
 
     template <typename T>
     void add()

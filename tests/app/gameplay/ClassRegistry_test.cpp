@@ -219,6 +219,32 @@ TEST_F(ClassRegistryTest, CensusEveryRegisteredClassMatchesItsListRow)
         expected += static_cast<u32>(rows.size());
     }
     std::printf("[census] total %u / %u\n", present, expected);
+
+    // Classes their subsystems register that no list names: they stay out.
+    ClassStaging components;
+    ClassStaging componentTemplates;
+    stageComponentClasses(components, componentTemplates);
+    ClassStaging events;
+    registerEngineEventClasses(events.factory());
+    registerEngineHeldGameplayEventClasses(events.factory());
+    std::set<std::string> rowNames;
+    u32 manifestCount = 0;
+    const RegistryManifest* manifests = getRegistryManifests(manifestCount);
+    for (u32 i = 0; i < manifestCount; ++i)
+    {
+        for (u32 r = 0; r < manifests[i].m_count; ++r)
+            rowNames.insert(manifests[i].m_rows[r].m_name);
+    }
+    std::string unlisted;
+    for (const ClassStaging* staged : {&components, &componentTemplates, &events})
+    {
+        for (const ObjectFactory::ClassInfo& info : staged->factory().getClassList())
+        {
+            if (rowNames.count(info.m_className) == 0)
+                unlisted += std::string(unlisted.empty() ? "" : ", ") + info.m_className;
+        }
+    }
+    std::printf("[census] registered by their subsystems, in no list: %s\n", unlisted.c_str());
 }
 
 TEST_F(ClassRegistryTest, ConstructionMakesTheNamedFactoriesEmptyAndInitFillsThem)
