@@ -3,138 +3,199 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
-#include "engine/actors/Actor.h"
+#include "engine/AdaptersInterfaces/Adapter_Savegame.h"
+#include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/AfterFxComponent.h"
-#include "engine/actors/components/EngineComponents.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
-#include "engine/blendTree/AnimTree/AnimTree.h"
-#include "engine/blendTree/Animation3DTree/Animation3DTreeNodeRegistration.h"
 #include "engine/blendTree/BlendTreeFactories.h"
-#include "engine/blendTree/BlendTreeNodeRegistration.h"
-#include "engine/display/material/GFXMaterialShaderManager.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/events/EventFactory.h"
 #include "engine/file/DlcManager.h"
 #include "engine/reward/RewardManager.h"
+#include "engine/reward/RewardTrigger.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
+#include "engine/taskmanager/TaskManager.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/CheatManager.h"
-#include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameMaterialManager.h"
+#include "gameplay/Managers/CinematicManager.h"
+#include "gameplay/Managers/LinkManager.h"
+#include "gameplay/Managers/PadRumbleManager.h"
+#include "gameplay/Managers/VirtualLinksManager.h"
 #include "gameplay/RegionsManager.h"
 #include "gameplay/SceneConfigManager.h"
 #include "gameplay/StimsManager.h"
 #include "gameplay/WaypointsManager.h"
 #include "gameplay/WorldGameplayHooksInstall.h"
 
+#include <cstring>
+
 namespace ZOR
 {
 namespace
 {
+constexpr const char* k_factoryNames[GameInterface::FactoryCount] = {
+    "ActorComponents",
+    "AIBehaviors",
+    "AIStates",
+    "AIActions",
+    "SeqEvent",
+    "Event",
+    "AnimTreeNode",
+    "AnimTreeNodeInstance",
+    "gameScreen",
+    "persistentGameData",
+    "components",
+    "btNodes",
+    "btNodesInstance",
+    "classTemplate",
+    "shapes",
+    "physDynModifier",
+    "physForceModifierTemplate",
+    "sceneConfigs",
+    "Animation3DTreeNode",
+    "Animation3DTreeNodeInstance",
+    "tweenInstruction",
+    "tweenInstructionTemplate",
+    "stateMachineTemplate",
+    "actorPlugController",
+    "actorPlugControllerTemplate",
+    "dialog",
+    "gameModeParameters",
+    "playerIdInfo",
+    "rewardTriggers",
+    "challengeFactory",
+    "touchSpringFactory",
+    "bezierBranchFactory",
+    "bezierBranchTemplateFactory",
+    "snakeRendererFactory",
+    "snakeBodyPartFactory",
+    "triggerSelectionFactory",
+    "triggerTestFactory",
+};
+
 bool isGameLoadingScreenActive()
 {
     return GameManager::s_instance != nullptr && GameManager::s_instance->isLoadingScreenActive();
 }
 } // namespace
 
-GameInterface::GameInterface() = default;
+GameInterface::GameInterface()
+{
+    for (u32 i = 0; i < FactoryCount; ++i)
+        m_factories[i] = new (MemoryId::mId_Factory) ObjectFactory(k_factoryNames[i]);
+}
 
 GameInterface::~GameInterface()
 {
-    if (getEventFactory() == m_eventsFactory)
+    if (getEventFactory() == getEventsFactory())
         setEventFactory(nullptr);
-    if (getComponentFactory() == m_componentsFactory)
+    if (getComponentFactory() == getComponentsFactory())
         setComponentFactories(nullptr, nullptr);
-    if (getBlendTreeFactories().m_animTreeNode == m_animTreeNodeFactory)
+    if (getBlendTreeFactories().m_animTreeNode == getAnimTreeNodeFactory())
         setBlendTreeFactories(BlendTreeFactories());
-    delete m_animTreeNodeFactory;
-    delete m_animTreeNodeInstanceFactory;
-    delete m_animation3DTreeNodeFactory;
-    delete m_animation3DTreeNodeInstanceFactory;
-    delete m_componentsFactory;
-    delete m_componentTemplatesFactory;
-    delete m_eventsFactory;
+    if (getRewardTriggerFactory() == getFactory(Factory_RewardTriggers))
+        setRewardTriggerFactory(nullptr);
+    for (u32 i = FactoryCount; i-- > 0;)
+    {
+        delete m_factories[i];
+        m_factories[i] = nullptr;
+    }
+}
+
+const char* GameInterface::getFactoryName(u32 factory)
+{
+    return factory < FactoryCount ? k_factoryNames[factory] : nullptr;
+}
+
+ObjectFactory* GameInterface::findFactory(const char* name) const
+{
+    if (name == nullptr)
+        return nullptr;
+    for (u32 i = 0; i < FactoryCount; ++i)
+    {
+        if (std::strcmp(k_factoryNames[i], name) == 0)
+            return m_factories[i];
+    }
+    return nullptr;
 }
 
 void GameInterface::initFactories()
 {
-    if (m_eventsFactory != nullptr)
+    if (m_factoriesFilled)
         return;
-    // The families that cooked data creates classes from. Classes register
-    // here as their subsystems join the library.
-    m_componentsFactory = new (MemoryId::mId_Factory) ObjectFactory("ActorComponent");
-    m_componentTemplatesFactory = new (MemoryId::mId_Factory) ObjectFactory("ActorComponent_Template");
-    m_eventsFactory = new (MemoryId::mId_Factory) ObjectFactory("Event");
-    // The engine creates events from data and tests per-actor registrations
-    // through the current event factory.
-    if (m_eventsFactory != nullptr)
-        setEventFactory(m_eventsFactory);
-    // Actors read their components through these; actor templates are
-    // resolved by class id (template prefetch, the template database).
-    setComponentFactories(m_componentsFactory, m_componentTemplatesFactory);
-    registerActorTemplateClass();
-    // Blend-tree nodes, per result type: the templates read with the tree
-    // templates and the runtime nodes of the trees' instance images.
-    m_animTreeNodeFactory = new (MemoryId::mId_Factory) ObjectFactory("AnimTreeNode");
-    m_animTreeNodeInstanceFactory = new (MemoryId::mId_Factory) ObjectFactory("AnimTreeNodeInstance");
-    m_animation3DTreeNodeFactory = new (MemoryId::mId_Factory) ObjectFactory("Animation3DTreeNode");
-    m_animation3DTreeNodeInstanceFactory = new (MemoryId::mId_Factory) ObjectFactory("Animation3DTreeNodeInstance");
-    BlendTreeFactories blendTreeFactories;
-    blendTreeFactories.m_animTreeNode = m_animTreeNodeFactory;
-    blendTreeFactories.m_animTreeNodeInstance = m_animTreeNodeInstanceFactory;
-    blendTreeFactories.m_animation3DTreeNode = m_animation3DTreeNodeFactory;
-    blendTreeFactories.m_animation3DTreeNodeInstance = m_animation3DTreeNodeInstanceFactory;
-    setBlendTreeFactories(blendTreeFactories);
-    if (m_animTreeNodeFactory != nullptr && m_animTreeNodeInstanceFactory != nullptr)
-        registerAnimTreeNodes(*m_animTreeNodeFactory, *m_animTreeNodeInstanceFactory);
-    if (m_animation3DTreeNodeFactory != nullptr && m_animation3DTreeNodeInstanceFactory != nullptr)
-        registerAnimation3DTreeNodes(*m_animation3DTreeNodeFactory, *m_animation3DTreeNodeInstanceFactory);
-    // Material shader templates and frieze configurations, loaded by class id
-    // (the preload thread asks for "msh" and "fcg" files by class).
-    registerDisplayTemplateClasses();
-    // Game materials live in this layer: the engine's preload thread reaches
-    // them through its hooks.
-    GameMaterialManager::installPreloadHooks();
-    if (m_componentsFactory != nullptr && m_componentTemplatesFactory != nullptr)
-        registerEngineComponentClasses(*m_componentsFactory, *m_componentTemplatesFactory);
-    // The keep-alive component (engine) takes dying actors out of the
-    // always-active set through the AI utilities of this layer.
-    KeepAliveComponent::setAlwaysActiveFunction(&AIUtils::setAlwaysActive);
-    // The after-effect component (engine) fades the actors it links to
-    // through the AI utilities of this layer.
-    AfterFxComponent::setAlphaFunctions(&AIUtils::setAlpha, &AIUtils::setRadialAlpha);
-    // Graphic components (engine) lay ground shadows along polyline edges
-    // found through the AI utilities and skip game materials without shadow.
-    AIUtils::installEngineHooks();
-    // The movie player component (engine) starts no movie while the game
-    // manager of this layer shows its loading screen.
-    MoviePlayerComponent::setLoadingScreenQuery(&isGameLoadingScreenActive);
-    // The link component and the text boxes, with the engine's hooks onto
-    // them (the engine cannot include this layer).
-    registerLinkAndTextBoxComponents(m_componentsFactory, m_componentTemplatesFactory);
+    m_factoriesFilled = true;
+    fillEngineComponents();
+    fillGameplayComponents();
+    fillEngineTemplateComponents();
+    fillGameplayTemplateComponents();
+    fillAIComponents();
+    fillSequenceComponents();
     fillEventComponents();
-}
+    fillAnimTreeComponents();
+    fillBtComponents();
+    fillClassComponents();
+    fillGameScreens();
+    fillPhysicsShapes();
+    fillPhysDynModifiers();
+    fillPhysForceModifiers();
+    fillAnimation3DTreeComponents();
+    fillTweenInstructions();
+    fillStateMachines();
+    fillActorPlugs();
+    fillDialogFactory();
+    fillPersistentGameData();
+    fillGameModeParameters();
+    fillRewardTriggersFactory();
+    fillTriggerTestFactory();
+    // The player description (no class of it exists yet: the list stays
+    // empty), then the default classes, last.
+    fillFactoryForCSharpClasses();
 
-void GameInterface::fillEventComponents()
-{
-    if (m_eventsFactory != nullptr)
-    {
-        registerEngineEventClasses(*m_eventsFactory);
-        // Gameplay events the engine's components listen for (show, physics
-        // query): an actor takes listeners only for registered classes.
-        registerEngineHeldGameplayEventClasses(*m_eventsFactory);
-    }
+    // The engine creates from these: events (and the class tests of per-actor
+    // registrations), actor components and their templates, blend-tree nodes
+    // per result type, reward triggers.
+    setEventFactory(getEventsFactory());
+    setComponentFactories(getComponentsFactory(), getComponentTemplatesFactory());
+    BlendTreeFactories blendTreeFactories;
+    blendTreeFactories.m_animTreeNode = getAnimTreeNodeFactory();
+    blendTreeFactories.m_animTreeNodeInstance = getAnimTreeNodeInstanceFactory();
+    blendTreeFactories.m_animation3DTreeNode = getAnimation3DTreeNodeFactory();
+    blendTreeFactories.m_animation3DTreeNodeInstance = getAnimation3DTreeNodeInstanceFactory();
+    setBlendTreeFactories(blendTreeFactories);
+    setRewardTriggerFactory(getFactory(Factory_RewardTriggers));
 }
 
 void GameInterface::init()
 {
-    // The cheat manager belongs to the game: made here when the registry has
-    // none yet.
+    // 1-3. The gameplay managers the engine side needs.
+    if (VirtualLinksManager::getInstance() == nullptr)
+        new (MemoryId::mId_System) VirtualLinksManager();
+    LinkManager::create();
+    CinematicManager::create();
+    PadRumbleManager::create();
+    EventDelayHandler::create();
+    // 4. Every class, before any cooked data is read.
+    initFactories();
+    // 5. The rumble manager.
+    if (PadRumbleManager::s_instance != nullptr)
+        PadRumbleManager::s_instance->init();
+    // 7. The cheat manager belongs to the game: made here when the registry
+    // has none yet.
     if (Singletons::m_this != nullptr && Singletons::m_this->m_cheatManager == nullptr)
         Singletons::m_this->m_cheatManager = new (MemoryId::mId_System) CheatManager();
-    // The rewards load their list once the class factories are filled.
+    // 9. The task manager.
+    TaskManager::createInstance();
+    if (TaskManager::m_instance != nullptr)
+        TaskManager::m_instance->init();
+    // 10. The rewards load their list once the factories are filled.
     if (RewardManager* rewards = RewardManager::getptr())
         rewards->init();
     m_initialized = true;
@@ -142,28 +203,46 @@ void GameInterface::init()
 
 void GameInterface::end()
 {
+    delete PadRumbleManager::s_instance;
+    PadRumbleManager::s_instance = nullptr;
+    delete CinematicManager::s_instance;
+    CinematicManager::s_instance = nullptr;
+    LinkManager::destroy();
+    EventDelayHandler::destroy();
+    // Its destructor unregisters it.
+    delete VirtualLinksManager::getInstance();
+    TaskManager::releaseInstance();
     m_initialized = false;
 }
 
-void GameInterface::preWorldUpdate(f32)
-{
-    ++m_preWorldUpdateCount;
-}
+void GameInterface::preWorldUpdate(f32) {}
 
 void GameInterface::postWorldUpdate(f32 dt)
 {
-    ++m_postWorldUpdateCount;
     // The rewards read this frame's statistics before they are cleared.
     if (RewardManager* rewards = RewardManager::getptr())
         rewards->update(dt);
     if (GameStatsManager* stats = GameStatsManager::getptr())
         stats->postUpdate();
+    const bool paused = GameManager::s_instance != nullptr && GameManager::s_instance->isPaused();
+    if (!paused && EventDelayHandler::s_instance != nullptr)
+        EventDelayHandler::s_instance->update(dt);
+    if (TaskManager::m_instance != nullptr)
+        TaskManager::m_instance->update();
 }
 
-void GameInterface::updateViewsBehavior(f32)
+void GameInterface::onActivatePlayer(u32, Actor*) {}
+
+void GameInterface::updateViewsBehavior(f32 dt)
 {
-    ++m_viewsBehaviorUpdateCount;
+    for (View* view : View::m_views)
+    {
+        if (view != nullptr && view->isActive() && view->getCamera() != nullptr)
+            view->getCamera()->update(dt);
+    }
 }
+
+void GameInterface::reloadGameMaterial(const Path&) const {}
 
 namespace gameplay
 {
@@ -173,7 +252,7 @@ GameInterfaceCreator s_creator = nullptr;
 
 GameInterface* createLibraryGameInterface()
 {
-    return new (MemoryId::mId_System) GameInterface();
+    return new (MemoryId::mId_Blackboard) GameInterface();
 }
 
 void deleteGameInterface(GameInterface* gameInterface)
@@ -184,6 +263,27 @@ void deleteGameInterface(GameInterface* gameInterface)
 void deleteCheatManager(CheatManager* cheatManager)
 {
     delete cheatManager;
+}
+
+// The engine's hooks onto this layer (the engine cannot include it).
+void installEngineHooksOntoGameplay()
+{
+    // Game materials: the engine's preload thread reaches them.
+    GameMaterialManager::installPreloadHooks();
+    // The keep-alive component takes dying actors out of the always-active
+    // set through the AI utilities.
+    KeepAliveComponent::setAlwaysActiveFunction(&AIUtils::setAlwaysActive);
+    // The after-effect component fades the actors it links to.
+    AfterFxComponent::setAlphaFunctions(&AIUtils::setAlpha, &AIUtils::setRadialAlpha);
+    // Graphic components lay ground shadows along polyline edges found
+    // through the AI utilities and skip game materials without shadow.
+    AIUtils::installEngineHooks();
+    // The movie player starts no movie while the game manager shows its
+    // loading screen.
+    MoviePlayerComponent::setLoadingScreenQuery(&isGameLoadingScreenActive);
+    // The link component's children and the text boxes' colour receivers.
+    installLinkComponentHooks();
+    installTextBoxColorReceivers();
 }
 } // namespace
 
@@ -228,7 +328,7 @@ GameInterface* createGameInterface()
         ZOR_LOG_ERROR("gameplay: the game interface could not be created");
         return nullptr;
     }
-    gameInterface->initFactories();
+    installEngineHooksOntoGameplay();
     if (Singletons::m_this != nullptr)
         Singletons::m_this->setGameInterface(gameInterface);
     return gameInterface;

@@ -2,69 +2,158 @@
 
 #include "core/types.h"
 
-// The game's interface object: the class registries (the named object
-// factories that cooked data creates classes from) and the hooks the frame
-// calls around the world update. The engine's gameplay library gives the base;
-// the game derives its own and registers a creator for it before start-up, so
-// the framework reaches the game only through createGameInterface.
+// The game's interface object: the named object factories that cooked data
+// creates its polymorphic objects from, the gameplay managers the engine side
+// of the game needs, and the hooks the frame calls around the world update.
+// The engine's gameplay library gives the base; the game derives its own and
+// registers a creator for it before start-up, so the framework reaches the
+// game only through createGameInterface.
 
 namespace ZOR
 {
+class Actor;
 class ObjectFactory;
+class Path;
 
 class GameInterface
 {
 public:
+    // The named factories, in construction order.
+    enum Factory : u32
+    {
+        Factory_ActorComponents,
+        Factory_AIBehaviors,
+        Factory_AIStates,
+        Factory_AIActions,
+        Factory_SeqEvent,
+        Factory_Event,
+        Factory_AnimTreeNode,
+        Factory_AnimTreeNodeInstance,
+        Factory_GameScreen,
+        Factory_PersistentGameData,
+        Factory_Components,
+        Factory_BtNodes,
+        Factory_BtNodesInstance,
+        Factory_ClassTemplate,
+        Factory_Shapes,
+        Factory_PhysDynModifier,
+        Factory_PhysForceModifierTemplate,
+        Factory_SceneConfigs,
+        Factory_Animation3DTreeNode,
+        Factory_Animation3DTreeNodeInstance,
+        Factory_TweenInstruction,
+        Factory_TweenInstructionTemplate,
+        Factory_StateMachineTemplate,
+        Factory_ActorPlugController,
+        Factory_ActorPlugControllerTemplate,
+        Factory_Dialog,
+        Factory_GameModeParameters,
+        Factory_PlayerIdInfo,
+        Factory_RewardTriggers,
+        Factory_ChallengeFactory,
+        Factory_TouchSpringFactory,
+        Factory_BezierBranchFactory,
+        Factory_BezierBranchTemplateFactory,
+        Factory_SnakeRendererFactory,
+        Factory_SnakeBodyPartFactory,
+        Factory_TriggerSelectionFactory,
+        Factory_TriggerTestFactory,
+        FactoryCount
+    };
+
+    using SequenceActorQuery = bool (*)(Actor* sequencePlayer);
+    using SequenceActorNotice = void (*)(Actor* sequencePlayer);
+
+    // Constructs the named factories (empty).
     GameInterface();
+    // Destroys the factories in reverse order.
     virtual ~GameInterface();
 
     GameInterface(const GameInterface&) = delete;
     GameInterface& operator=(const GameInterface&) = delete;
 
-    // Constructs the named factories and registers the classes of the engine
-    // and the gameplay library in them (once; later calls do nothing).
+    // Fills every factory (init's fourth step; later calls do nothing) and
+    // hands the engine the factories it creates from.
     virtual void initFactories();
-    // Registers the engine's event classes in the event factory.
-    virtual void fillEventComponents();
-    // Creates the game's online part (right after the interface is created).
-    virtual void createOnline() {}
-
-    // Creates the cheat manager into the registry when it has none.
+    // Creates the gameplay managers, fills the factories, loads the default
+    // configurations; once, at start-up after graphics are open.
     virtual void init();
+    // Destroys the managers init created (not the cheat manager nor the
+    // camera controller managers).
     virtual void end();
     virtual void preWorldUpdate(f32 dt);
     virtual void postWorldUpdate(f32 dt);
+    virtual void onActivatePlayer(u32 playerIndex, Actor* actor);
     virtual void updateViewsBehavior(f32 dt);
     virtual void onDeviceIsPortrait() {}
     virtual void onDeviceIsLandscape() {}
+    virtual void reloadGameMaterial(const Path& path) const;
     virtual void unloadGameResources() {}
+    // The default classes data can name: the last fill step.
+    virtual void fillFactoryForCSharpClasses();
+    // Creates the game's online part (right after the interface is created).
+    virtual void createOnline() {}
 
-    ObjectFactory* getComponentsFactory() const { return m_componentsFactory; }
-    ObjectFactory* getComponentTemplatesFactory() const { return m_componentTemplatesFactory; }
-    ObjectFactory* getEventsFactory() const { return m_eventsFactory; }
+    // The fill steps of initFactories, in its order.
+    void fillEngineComponents();
+    void fillGameplayComponents();
+    void fillEngineTemplateComponents();
+    void fillGameplayTemplateComponents();
+    void fillAIComponents();
+    void fillSequenceComponents();
+    void fillEventComponents();
+    void fillAnimTreeComponents();
+    void fillBtComponents();
+    void fillClassComponents();
+    void fillGameScreens();
+    void fillPhysicsShapes();
+    void fillPhysDynModifiers();
+    void fillPhysForceModifiers();
+    void fillAnimation3DTreeComponents();
+    void fillTweenInstructions();
+    void fillStateMachines();
+    void fillActorPlugs();
+    void fillDialogFactory();
+    void fillPersistentGameData();
+    void fillGameModeParameters();
+    void fillRewardTriggersFactory();
+    void fillTriggerTestFactory();
+
+    static const char* getFactoryName(u32 factory);
+    ObjectFactory* getFactory(u32 factory) const { return factory < FactoryCount ? m_factories[factory] : nullptr; }
+    // The factory of that name, or null.
+    ObjectFactory* findFactory(const char* name) const;
+
+    ObjectFactory* getComponentsFactory() const { return m_factories[Factory_ActorComponents]; }
+    ObjectFactory* getComponentTemplatesFactory() const { return m_factories[Factory_Components]; }
+    ObjectFactory* getEventsFactory() const { return m_factories[Factory_Event]; }
     // The blend-tree node registries: 2D node templates and runtime nodes,
     // 3D node templates and runtime nodes.
-    ObjectFactory* getAnimTreeNodeFactory() const { return m_animTreeNodeFactory; }
-    ObjectFactory* getAnimTreeNodeInstanceFactory() const { return m_animTreeNodeInstanceFactory; }
-    ObjectFactory* getAnimation3DTreeNodeFactory() const { return m_animation3DTreeNodeFactory; }
-    ObjectFactory* getAnimation3DTreeNodeInstanceFactory() const { return m_animation3DTreeNodeInstanceFactory; }
+    ObjectFactory* getAnimTreeNodeFactory() const { return m_factories[Factory_AnimTreeNode]; }
+    ObjectFactory* getAnimTreeNodeInstanceFactory() const { return m_factories[Factory_AnimTreeNodeInstance]; }
+    ObjectFactory* getAnimation3DTreeNodeFactory() const { return m_factories[Factory_Animation3DTreeNode]; }
+    ObjectFactory* getAnimation3DTreeNodeInstanceFactory() const
+    {
+        return m_factories[Factory_Animation3DTreeNodeInstance];
+    }
 
+    bool areFactoriesFilled() const { return m_factoriesFilled; }
     bool isInitialized() const { return m_initialized; }
-    u32 getPreWorldUpdateCount() const { return m_preWorldUpdateCount; }
-    u32 getPostWorldUpdateCount() const { return m_postWorldUpdateCount; }
-    u32 getViewsBehaviorUpdateCount() const { return m_viewsBehaviorUpdateCount; }
+
+    // Seconds a sequence blends in when its template asks for a negative time.
+    f32 getDefaultSequenceTime() const { return m_defaultSequenceTime; }
+    void setDefaultSequenceTime(f32 seconds) { m_defaultSequenceTime = seconds; }
+    SequenceActorQuery getSequenceInterruptQuery() const { return m_sequenceInterruptQuery; }
+    void setSequenceInterruptQuery(SequenceActorQuery query) { m_sequenceInterruptQuery = query; }
+    SequenceActorNotice getSequenceSeenNotice() const { return m_sequenceSeenNotice; }
+    void setSequenceSeenNotice(SequenceActorNotice notice) { m_sequenceSeenNotice = notice; }
 
 protected:
-    ObjectFactory* m_componentsFactory = nullptr;
-    ObjectFactory* m_componentTemplatesFactory = nullptr;
-    ObjectFactory* m_eventsFactory = nullptr;
-    ObjectFactory* m_animTreeNodeFactory = nullptr;
-    ObjectFactory* m_animTreeNodeInstanceFactory = nullptr;
-    ObjectFactory* m_animation3DTreeNodeFactory = nullptr;
-    ObjectFactory* m_animation3DTreeNodeInstanceFactory = nullptr;
-    u32 m_preWorldUpdateCount = 0;
-    u32 m_postWorldUpdateCount = 0;
-    u32 m_viewsBehaviorUpdateCount = 0;
+    ObjectFactory* m_factories[FactoryCount] = {};
+    f32 m_defaultSequenceTime = 2.0f;
+    SequenceActorQuery m_sequenceInterruptQuery = nullptr;
+    SequenceActorNotice m_sequenceSeenNotice = nullptr;
+    bool m_factoriesFilled = false;
     bool m_initialized = false;
 };
 
@@ -82,9 +171,10 @@ GameInterfaceCreator getGameInterfaceCreator();
 // game-flow hooks. Called before Singletons::init.
 void registerRegistryHooks();
 
-// Creates the game interface (through the registered creator), initialises
-// its factories and stores it in the registry (Singletons::setGameInterface).
-// Null when it cannot be created.
+// Creates the game interface (through the registered creator) with its empty
+// factories, installs the engine's hooks onto this layer and stores the
+// interface in the registry (Singletons::setGameInterface). The factories are
+// filled by the interface's init. Null when it cannot be created.
 GameInterface* createGameInterface();
 } // namespace gameplay
 } // namespace ZOR

@@ -1,5 +1,7 @@
 #include "core/object/ObjectFactory.h"
 
+#include "core/log/Log.h"
+
 #include <cstring>
 
 namespace ZOR
@@ -27,6 +29,11 @@ ObjectFactory::~ObjectFactory()
 void ObjectFactory::registerClass(const ClassInfo& info)
 {
     const u32 index = m_classList.size();
+    if (const u32* earlier = m_classMap.getValue(info.m_classCRC); earlier && *earlier < index)
+        ZOR_LOG_WARNING("factory %s: class id 0x%08X of %s registered again (as %s); the later record wins",
+                        m_name.cStr(), info.m_classCRC,
+                        m_classList[*earlier].m_className ? m_classList[*earlier].m_className : "?",
+                        info.m_className ? info.m_className : "?");
     if (!m_classList.push_back(info))
         return;
     m_classMap[info.m_classCRC] = index;

@@ -53,7 +53,8 @@ public:
     ObjectFactory& operator=(const ObjectFactory&) = delete;
 
     // Registers the class T under a class id. Registering an id again
-    // appends a second entry and points the id at it.
+    // appends a second entry and points the id at it (the later record wins;
+    // the repeat is logged).
     template <typename T>
     void RegisterObject(u32 classId)
     {
@@ -79,6 +80,11 @@ public:
             return nullptr;
         return static_cast<T*>(info->m_createFunction());
     }
+
+    // Appends a record made by another factory's registration (the registry
+    // fills its factories in list order from records staged elsewhere); the
+    // same rules as RegisterObject.
+    void RegisterClassInfo(const ClassInfo& info) { registerClass(info); }
 
     // The entry of a class id (the latest registration), or null.
     const ClassInfo* getClassInfo(u32 classId) const;

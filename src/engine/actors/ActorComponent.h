@@ -39,8 +39,8 @@ class ActorComponent : public IRTTIObject, public IEventListener
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(ActorComponent, IRTTIObject, 0x9F18A5D3u)
 
 public:
-    // Components are allocated in the component category.
-    static constexpr MemoryId::ZOR_ALLOCATOR_IDS s_objectMemoryCategory = MemoryId::mId_Component;
+    // Components are made through the class factories, so they allocate in
+    // the factory category like every other class data creates.
 
     ActorComponent() = default;
     ~ActorComponent() override = default;

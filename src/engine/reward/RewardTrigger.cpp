@@ -12,10 +12,23 @@ namespace ZOR
 namespace
 {
 ObjectFactory* s_rewardFactory = nullptr;
+ObjectFactory* s_installedTriggerFactory = nullptr;
 } // namespace
+
+void setRewardTriggerFactory(ObjectFactory* factory)
+{
+    s_installedTriggerFactory = factory;
+}
+
+ObjectFactory* getRewardTriggerFactory()
+{
+    return s_installedTriggerFactory;
+}
 
 ObjectFactory* getRewardFactory()
 {
+    if (s_installedTriggerFactory)
+        return s_installedTriggerFactory;
     if (s_rewardFactory)
         return s_rewardFactory;
     s_rewardFactory = new (MemoryId::mId_Factory) ObjectFactory("Rewards");

@@ -132,9 +132,14 @@ public:
     bool m_atLeast = true;
 };
 
-// The factory of the trigger classes and of the reward list template,
-// filled on first use (main thread, start-up) and kept for the program's
+// The factory reward lists create their triggers from: the one the game
+// interface installs ("rewardTriggers"). Without one (tools, engine-only
+// programs) a factory of the trigger classes and of the reward list template
+// is made on first use (main thread, start-up) and kept for the program's
 // life: the template database finds template classes through the list of
 // factories.
 ObjectFactory* getRewardFactory();
+// Installs the game interface's trigger factory (null: none).
+void setRewardTriggerFactory(ObjectFactory* factory);
+ObjectFactory* getRewardTriggerFactory();
 } // namespace ZOR

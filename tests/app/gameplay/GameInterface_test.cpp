@@ -45,6 +45,8 @@ protected:
     void TearDown() override
     {
         gameplay::setGameInterfaceCreator(nullptr);
+        if (Singletons::m_this->m_gameInterface != nullptr && Singletons::m_this->m_gameInterface->isInitialized())
+            Singletons::m_this->m_gameInterface->end();
         delete Singletons::m_this->m_cheatManager;
         Singletons::m_this->m_cheatManager = nullptr;
         delete Singletons::m_this->m_gameInterface;
@@ -59,6 +61,7 @@ TEST_F(GameInterfaceTest, RegisteredCreatorMakesTheInterfaceStoredInTheRegistry)
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(g_created, 1);
     EXPECT_EQ(Singletons::m_this->m_gameInterface, created);
+    created->init();
     ASSERT_NE(created->getEventsFactory(), nullptr);
     ASSERT_NE(created->getComponentsFactory(), nullptr);
     ObjectFactory* events = created->getEventsFactory();
@@ -85,6 +88,7 @@ TEST_F(GameInterfaceTest, BlendTreeNodeRegistriesAreHandedToTheEngine)
 {
     GameInterface* created = gameplay::createGameInterface();
     ASSERT_NE(created, nullptr);
+    created->initFactories();
     const BlendTreeFactories& factories = getBlendTreeFactories();
     struct Case
     {
@@ -146,7 +150,8 @@ TEST_F(GameInterfaceTest, BlendTreeNodeRegistriesAreHandedToTheEngine)
         EXPECT_NE(factories.m_animation3DTreeNode->getClassInfo(kind[0]), nullptr) << std::hex << kind[0];
         EXPECT_NE(factories.m_animation3DTreeNodeInstance->getClassInfo(kind[1]), nullptr) << std::hex << kind[1];
     }
-    EXPECT_EQ(factories.m_animTreeNode->getClassInfo(Animation3DTreeNodePlayAnim_Template::GetClassCRCStatic()), nullptr);
+    EXPECT_EQ(factories.m_animTreeNode->getClassInfo(Animation3DTreeNodePlayAnim_Template::GetClassCRCStatic()),
+              nullptr);
 
     // The engine forgets them with the interface.
     delete created;
@@ -163,11 +168,18 @@ TEST_F(GameInterfaceTest, WithoutCreatorTheLibraryInterfaceIsUsedAndInitMakesThe
     created->init();
     ASSERT_NE(Singletons::m_this->m_cheatManager, nullptr);
     CheatManager* cheats = Singletons::m_this->m_cheatManager;
-    created->init(); // an existing cheat manager stays
-    EXPECT_EQ(Singletons::m_this->m_cheatManager, cheats);
     EXPECT_EQ(cheats->getTimeScale(), 1.0f);
     EXPECT_FALSE(cheats->isPaused());
     EXPECT_FALSE(cheats->isSingleStep());
+    created->end();
+    delete created;
+    Singletons::m_this->setGameInterface(nullptr);
+
+    // A cheat manager installed earlier stays.
+    created = gameplay::createGameInterface();
+    ASSERT_NE(created, nullptr);
+    created->init();
+    EXPECT_EQ(Singletons::m_this->m_cheatManager, cheats);
 }
 
 TEST(GameManager, InstanceIsSetWhileItLives)

@@ -132,7 +132,10 @@ protected:
 
 TEST_F(GameMaterialPreloadTest, MapPreloadTakesAndReleasesEachTemplateKind)
 {
-    ASSERT_NE(gameplay::createGameInterface(), nullptr);
+    GameInterface* game = gameplay::createGameInterface();
+    ASSERT_NE(game, nullptr);
+    // The template classes the preload asks for by class id.
+    game->initFactories();
     ASSERT_NE(PreloadManager::s_gameMaterialHooks.request, nullptr);
     ASSERT_NE(PreloadManager::s_gameMaterialHooks.release, nullptr);
 

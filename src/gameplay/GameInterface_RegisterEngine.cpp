@@ -1,0 +1,71 @@
+// The engine's classes: its actor components and component templates, the
+// configuration templates, the reward triggers, the trigger selections and
+// tests, the player description and the default classes.
+
+#include "gameplay/GameInterface.h"
+
+#include "engine/AdaptersInterfaces/TRCLocalisation_Template.h"
+#include "engine/actors/Actor.h"
+#include "engine/display/frieze/FriseConfig.h"
+#include "engine/display/material/GFXMaterialShader_Template.h"
+#include "engine/reward/RewardContainer_Template.h"
+#include "engine/reward/RewardTrigger.h"
+#include "engine/scene/SceneConfigs.h"
+#include "engine/sound/MetronomeManager_Template.h"
+#include "engine/zinput/ZActionMap.h"
+#include "gameplay/GameInterface_Registration.h"
+
+namespace ZOR
+{
+void GameInterface::fillEngineComponents()
+{
+    ClassStaging components;
+    ClassStaging componentTemplates;
+    stageComponentClasses(components, componentTemplates);
+    components.commitTo(getFactory(Factory_ActorComponents), "fillEngineComponents");
+}
+
+void GameInterface::fillEngineTemplateComponents()
+{
+    ClassStaging components;
+    ClassStaging componentTemplates;
+    stageComponentClasses(components, componentTemplates);
+    componentTemplates.commitTo(getFactory(Factory_Components), "fillEngineTemplateComponents");
+}
+
+void GameInterface::fillClassComponents()
+{
+    ClassStaging classes;
+    classes.add<Actor_Template>();
+    classes.add<FriseConfig>();
+    classes.add<MetronomeManager_Template>();
+    classes.add<ZInputManager_Template>();
+    classes.add<ZInputConfig_Template>();
+    classes.add<GFXMaterialShader_Template>();
+    classes.add<RewardContainer_Template>();
+    classes.add<TRCLocalisation_Template>();
+    classes.commitTo(getFactory(Factory_ClassTemplate), "fillClassComponents");
+}
+
+void GameInterface::fillRewardTriggersFactory()
+{
+    ClassStaging triggers;
+    triggers.add<RewardTrigger_Sum>();
+    triggers.add<RewardTrigger_SumWithTimer>();
+    triggers.add<RewardTrigger_Event>();
+    triggers.add<RewardTrigger_Timer>();
+    triggers.commitTo(getFactory(Factory_RewardTriggers), "fillRewardTriggersFactory");
+}
+
+void GameInterface::fillTriggerTestFactory() {}
+
+void GameInterface::fillFactoryForCSharpClasses()
+{
+    ClassStaging gameModeParameters;
+    gameModeParameters.add<DefaultCSharpClass_GameModeParameters>();
+    gameModeParameters.commitTo(getFactory(Factory_GameModeParameters), "fillFactoryForCSharpClasses");
+    ClassStaging sceneConfigs;
+    sceneConfigs.add<DefaultSceneConfig>();
+    sceneConfigs.commitTo(getFactory(Factory_SceneConfigs), "fillFactoryForCSharpClasses");
+}
+} // namespace ZOR

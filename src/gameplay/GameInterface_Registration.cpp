@@ -1,0 +1,56 @@
+#include "gameplay/GameInterface_Registration.h"
+
+#include "core/log/Log.h"
+#include "engine/actors/components/EngineComponents.h"
+#include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/GameInterface_Manifest.h"
+
+namespace ZOR
+{
+namespace
+{
+constexpr const char* k_heldOffStandIns[] = {
+    "SoundComponent",   "SoundComponent_Template",   "UITextBox",     "UITextBox_Template",
+    "TextBoxComponent", "TextBoxComponent_Template", "LinkComponent", "LinkComponent_Template",
+};
+} // namespace
+
+bool isHeldOffStandIn(const char* className)
+{
+    for (const char* name : k_heldOffStandIns)
+    {
+        if (equalNames(name, className))
+            return true;
+    }
+    return false;
+}
+
+u32 ClassStaging::commitTo(ObjectFactory* target, const char* fillFunction) const
+{
+    if (target == nullptr)
+        return 0;
+    const RegistryManifest* list = findRegistryManifest(fillFunction, target->getName().cStr());
+    if (list == nullptr)
+    {
+        ZOR_LOG_ERROR("registry: %s has no class list for factory %s", fillFunction, target->getName().cStr());
+        return 0;
+    }
+    u32 registered = 0;
+    for (u32 i = 0; i < list->m_count; ++i)
+    {
+        const RegistryClassRow& row = list->m_rows[i];
+        const ObjectFactory::ClassInfo* staged = m_factory.getClassInfo(row.m_classId);
+        if (staged == nullptr || !equalNames(staged->m_className, row.m_name) || isHeldOffStandIn(row.m_name))
+            continue;
+        target->RegisterClassInfo(*staged);
+        ++registered;
+    }
+    return registered;
+}
+
+void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemplates)
+{
+    registerEngineComponentClasses(components.factory(), componentTemplates.factory());
+    registerLinkAndTextBoxComponents(&components.factory(), &componentTemplates.factory());
+}
+} // namespace ZOR
