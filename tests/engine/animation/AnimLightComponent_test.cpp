@@ -9,6 +9,7 @@
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
+#include "engine/sequenceplayer/PlayAnim_evt.h"
 
 #include "SkeletalRig.h"
 
@@ -450,4 +451,34 @@ TEST_F(AnimLightComponentTest, BadBoneIndexFallsBackToTheRootBone)
         EXPECT_FALSE(anim->getBoneAngle(0xFFFFFFFFu, angle, true));
         resetActor();
     }
+}
+
+// A sequence that forces its animation counts itself into the component's
+// direct play, which stops the clock unless time in direct play is allowed.
+TEST_F(AnimLightComponentTest, ForcedSequenceAnimationHoldsTheClock)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    PlayAnim_evt sequenceEvent;
+    sequenceEvent.setBoundActor(m_actor->getRef());
+    anim->setFlag(AnimLightComponent::Flag_TimeInDirectPlay, true);
+    anim->setTimeScale(3.0f);
+
+    sequenceEvent.setForceAnim(true);
+    sequenceEvent.setForceAnim(true); // no change: counted once
+    EXPECT_EQ(anim->m_directPlay, 1u);
+    EXPECT_EQ(anim->getFlags() & AnimLightComponent::Flag_TimeInDirectPlay, 0u);
+    anim->Update(Frame);
+    EXPECT_NEAR(anim->getCurTime(0), 0.0f, 1e-6f) << "held while directly played";
+    anim->setFlag(AnimLightComponent::Flag_TimeInDirectPlay, true);
+    anim->Update(Frame);
+    EXPECT_NEAR(anim->getCurTime(0), 3.0f * Frame, 1e-6f);
+
+    sequenceEvent.setForceAnim(false);
+    EXPECT_EQ(anim->m_directPlay, 0u);
+    EXPECT_EQ(anim->getTimeScale(), 1.0f);
+    anim->Update(Frame);
+    EXPECT_NEAR(anim->getCurTime(0), 4.0f * Frame, 1e-6f);
+    resetActor();
 }
