@@ -9,6 +9,8 @@
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
+#include "engine/events/EventShow.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/sequenceplayer/PlayAnim_evt.h"
 
 #include "SkeletalRig.h"
@@ -480,5 +482,120 @@ TEST_F(AnimLightComponentTest, ForcedSequenceAnimationHoldsTheClock)
     EXPECT_EQ(anim->getTimeScale(), 1.0f);
     anim->Update(Frame);
     EXPECT_NEAR(anim->getCurTime(0), 4.0f * Frame, 1e-6f);
+    resetActor();
+}
+
+// Polylines are answered only while the frame on screen carries them, with
+// their points placed like the bones; hidden, the bones that carry them are
+// still computed.
+TEST_F(AnimLightComponentTest, PolylinesOfTheFrameOnScreen)
+{
+    SkeletalRig rig({"root", "arm", "hand"}, true, {{"line", {{"hand", 1.0f}, {"arm", 0.0f}}}, {"spare", {{"arm", 0.0f}}}});
+    RigTrackDesc walk;
+    walk.name = "walk";
+    walk.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 2, 0, QuarterTurn}}};
+    walk.lastFrame = 10;
+    walk.polylines = {"line"};
+    rig.addTrack(walk);
+    RigTrackDesc idle = idleTrack();
+    idle.bones.push_back({{0, 1, 0, 0}});
+    rig.addTrack(idle);
+    AnimLightComponent* anim = makeComponent(rig);
+    anim->Update(Frame);
+
+    ASSERT_NE(anim->getCurrentPolyline(StringID("line"), false), nullptr);
+    EXPECT_EQ(anim->getCurrentPolyline(StringID("spare"), false), nullptr) << "in the skeleton, not in the frame";
+    u32 count = 0;
+    AnimPolyline::PolylineType type = AnimPolyline::PolylineType_Default;
+    const Vec2d* points = anim->getCurrentPolylinePointBuffer(StringID("line"), &count, &type);
+    ASSERT_NE(points, nullptr);
+    ASSERT_EQ(count, 2u);
+    const i32 hand = anim->getBoneIndex(StringID("hand"));
+    const i32 arm = anim->getBoneIndex(StringID("arm"));
+    Vec2d handTip;
+    ASSERT_TRUE(anim->getBonePos(static_cast<u32>(hand), handTip, true));
+    EXPECT_NEAR(points[0].x, handTip.x, 1e-4f);
+    EXPECT_NEAR(points[0].y, handTip.y, 1e-4f);
+    EXPECT_NEAR(handTip.x, 13.0f, 1e-4f);
+    EXPECT_NEAR(handTip.y, 1.0f, 1e-4f);
+    EXPECT_EQ(points[1], bonePos(*anim, "arm"));
+    AnimPolyline* found = nullptr;
+    u32 index = 9;
+    const Vec2d* first = anim->getCurrentFirstPolylinePoint(StringID("arm"), &found, &index);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(index, 1u);
+    EXPECT_EQ(*first, points[1]);
+
+    // Hidden: the polyline's bones stay exact.
+    anim->setFlag(AnimLightComponent::Flag_Drawable, false);
+    anim->Update(Frame);
+    EXPECT_TRUE(anim->isBoneDataOk(hand));
+    EXPECT_TRUE(anim->isBoneDataOk(arm));
+    EXPECT_NE(anim->getPolylinePoint(StringID("line")), nullptr);
+
+    // Another animation without the polyline: no answer, no points.
+    ASSERT_TRUE(anim->setAnim(StringID("idle"), 0, false, 0));
+    anim->Update(Frame);
+    EXPECT_EQ(anim->getCurrentPolyline(StringID("line"), false), nullptr);
+    EXPECT_EQ(anim->getCurrentPolylinePointBuffer(StringID("line"), &count, &type), nullptr);
+    EXPECT_EQ(count, 0u);
+    resetActor();
+}
+
+// The events the component handles on its actor.
+TEST_F(AnimLightComponentTest, ColourPatchAndPositionEvents)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    anim->Update(Frame);
+
+    // A colour change without time is immediate; with time it is linear,
+    // snapping to its ends within 2 % of them.
+    EventShow now(1.0f, 0.0f);
+    now.setUseColor(true);
+    now.setColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    anim->onEvent(&now);
+    EXPECT_EQ(anim->getColor(), Color(0.0f, 1.0f, 0.0f, 1.0f));
+    EventShow fade(1.0f, 1.0f);
+    fade.setUseColor(true);
+    fade.setColor(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    anim->onEvent(&fade);
+    struct Step
+    {
+        f32 dt;
+        f32 red;
+    };
+    for (const Step& step : {Step{0.01f, 0.0f}, Step{0.49f, 0.5f}, Step{0.485f, 1.0f}, Step{0.1f, 1.0f}})
+    {
+        anim->processColor(step.dt);
+        EXPECT_NEAR(anim->getColor().m_r, step.red, 1e-5f) << step.dt;
+        EXPECT_NEAR(anim->getColor().m_g, 1.0f - step.red, 1e-5f) << step.dt;
+    }
+
+    // Patch changes reach the set at the next update; the clear flag with no
+    // name only empties them.
+    anim->setPatchChange(StringID("head"), StringID("helmet"));
+    anim->Update(Frame);
+    SubAnimSet& set = anim->getSubAnimSet();
+    ASSERT_EQ(set.m_templateIdRedirects.size(), 1u);
+    EXPECT_EQ(set.m_templateIdRedirects[StringID("head")], StringID("helmet"));
+    EventChangePatch clear;
+    clear.setClearAll(true);
+    anim->onEvent(&clear);
+    anim->Update(Frame);
+    EXPECT_EQ(set.m_templateIdRedirects.size(), 0u);
+
+    // A position query naming a bone gets the bone's place and direction.
+    EventQueryPosition query;
+    query.setBoneId(StringID("arm"));
+    anim->onEvent(&query);
+    EXPECT_TRUE(query.getAnswered());
+    EXPECT_NEAR(query.getPosition().x, bonePos(*anim, "arm").x, 1e-5f);
+    EXPECT_NEAR(query.getPosition().z, 2.0f, 1e-5f);
+    EventQueryPosition unknown;
+    unknown.setBoneId(StringID("tail"));
+    anim->onEvent(&unknown);
+    EXPECT_FALSE(unknown.getAnswered());
     resetActor();
 }
