@@ -6,6 +6,7 @@
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
@@ -597,5 +598,34 @@ TEST_F(AnimLightComponentTest, ColourPatchAndPositionEvents)
     unknown.setBoneId(StringID("tail"));
     anim->onEvent(&unknown);
     EXPECT_FALSE(unknown.getAnswered());
+    resetActor();
+}
+
+// A frame built by the job reaches the screen at the animation manager's
+// synchronisation; a scene deleted before it leaves nothing behind for the
+// manager to publish.
+TEST_F(AnimLightComponentTest, JobFramesArePublishedBySynchronize)
+{
+    AnimManager manager;
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    anim->Update(Frame); // the first update builds its frame at once
+    manager.synchronize();
+    const f32 shown = bonePos(*anim, "arm").x;
+
+    anim->Update(5.0f * Frame);
+    ASSERT_EQ(manager.m_pendingFrames.size(), 1u);
+    EXPECT_EQ(bonePos(*anim, "arm").x, shown) << "not yet published";
+    manager.synchronize();
+    EXPECT_NEAR(bonePos(*anim, "arm").x, 12.2f, 1e-3f);
+
+    anim->Update(Frame);
+    ASSERT_EQ(manager.m_pendingFrames.size(), 1u);
+    anim->onUnloadResources();
+    manager.synchronize(); // must not touch the deleted frame
+    EXPECT_EQ(anim->getMeshScene(), nullptr);
+    Vec2d pos;
+    EXPECT_FALSE(anim->getBonePos(0, pos, false));
     resetActor();
 }
