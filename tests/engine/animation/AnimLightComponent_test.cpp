@@ -8,6 +8,8 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMeshScene.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
@@ -627,5 +629,43 @@ TEST_F(AnimLightComponentTest, JobFramesArePublishedBySynchronize)
     EXPECT_EQ(anim->getMeshScene(), nullptr);
     Vec2d pos;
     EXPECT_FALSE(anim->getBonePos(0, pos, false));
+    resetActor();
+}
+
+// Outside every camera view the character is not shown: it computes only
+// its minimal bones (the others read the root) until it comes back in.
+TEST_F(AnimLightComponentTest, OutsideTheViewsOnlyMinimalBonesAreComputed)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    view->setActive(true);
+    // One plane: everything with x <= 100 is inside.
+    FrustumDesc frustum;
+    frustum.m_planes[0].m_normal = Vec3d(1.0f, 0.0f, 0.0f);
+    frustum.m_planes[0].m_dist = 100.0f;
+    view->getCamera()->setViewFrustum(frustum);
+
+    struct Case
+    {
+        f32 x;
+        bool visible;
+    };
+    for (const Case& c : {Case{10.0f, true}, Case{500.0f, false}, Case{20.0f, true}})
+    {
+        m_actor->setPos(Vec3d(c.x, 0.0f, 2.0f));
+        anim->Update(Frame);
+        anim->Update(Frame);
+        EXPECT_EQ((anim->getFlags() & AnimLightComponent::Flag_Visible) != 0, c.visible) << c.x;
+        EXPECT_EQ(anim->isBoneDataOk(1), c.visible) << c.x;
+        const Vec2d arm = bonePos(*anim, "arm");
+        const Vec2d root = bonePos(*anim, "root");
+        EXPECT_EQ(arm == root, !c.visible) << c.x;
+    }
+    View::deleteView(view);
+    View::deletePendingViews();
     resetActor();
 }
