@@ -245,8 +245,17 @@ void AnimLightComponent::onActorLoaded(Pickable::HotReloadType kind)
     m_subAnimSet.processLocalAnim();
     setFirstAnim();
     fillBoneMap();
+    // The box of every track of the set, placed like the animation.
     AABB box(Vec2d(3.4028235e38f, 3.4028235e38f), Vec2d(-3.4028235e38f, -3.4028235e38f));
-    (void)box;
+    if (m_subAnimSet.m_localPackage.m_bounds.isValid())
+        box.grow(m_subAnimSet.m_localPackage.m_bounds);
+    if (tpl != nullptr && tpl->m_subAnimSetTemplate.m_package.m_bounds.isValid())
+        box.grow(tpl->m_subAnimSetTemplate.m_package.m_bounds);
+    if (box.isValid() && m_actor != nullptr)
+    {
+        transformLocalAABB(box);
+        m_actor->growAABB(box);
+    }
     m_subAnimSet.setMaterialShaderOverride(m_materialShaderOverride);
 }
 
