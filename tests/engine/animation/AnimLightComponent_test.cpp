@@ -1,0 +1,671 @@
+#include "core/archive/ArchiveMemory.h"
+#include "core/object/IdServer.h"
+#include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "core/string/String8.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/AnimManager.h"
+#include "engine/animation/AnimMeshScene.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/EventShow.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/sequenceplayer/PlayAnim_evt.h"
+
+#include "SkeletalRig.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace ZOR;
+using test::QuarterTurn;
+using test::RigTrackDesc;
+using test::SkeletalRig;
+
+namespace
+{
+constexpr f32 Frame = 0.016666668f;
+
+// Notes the animation events its actor receives.
+class AnimEventListener : public ActorComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(AnimEventListener, ActorComponent)
+
+public:
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventAnimChanged::GetClassCRCStatic()))
+            changed.push_back(static_cast<EventAnimChanged*>(event)->getAnim());
+        if (event->IsClassCRC(EventAnimUpdated::GetClassCRCStatic()))
+            updated.push_back(static_cast<EventAnimUpdated*>(event)->getDt());
+    }
+    std::vector<StringID> changed;
+    std::vector<f32> updated;
+};
+
+// "walk": the arm goes from 1 to 3 along x over frames 0 to 10, the root
+// moves one unit along x per frame (root keys 0..10). "idle": the arm at 5.
+RigTrackDesc walkTrack()
+{
+    RigTrackDesc walk;
+    walk.name = "walk";
+    walk.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}, {10, 3, 0, 0}}};
+    walk.lastFrame = 10;
+    for (u32 i = 0; i <= 10; ++i)
+        walk.rootPositions.push_back(Vec2d(static_cast<f32>(i), 2.0f * static_cast<f32>(i)));
+    return walk;
+}
+
+RigTrackDesc idleTrack()
+{
+    RigTrackDesc idle;
+    idle.name = "idle";
+    idle.bones = {{{0, 0, 0, 0}}, {{0, 5, 0, 0}}};
+    idle.lastFrame = 10;
+    return idle;
+}
+} // namespace
+
+class AnimLightComponentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        String8::createThreadsData();
+        ThreadInfo::registerThreadEngineIndex(0);
+        m_idServer = std::make_unique<IdServer>();
+        m_events.RegisterObject<EventAnimChanged>(EventAnimChanged::GetClassCRCStatic());
+        m_events.RegisterObject<EventAnimUpdated>(EventAnimUpdated::GetClassCRCStatic());
+        m_previousEvents = getEventFactory();
+        setEventFactory(&m_events);
+        resetActor();
+    }
+    // A new actor at (10, 0, 2) with the listener; the old one and its
+    // components are deleted (call it before the rig they use goes).
+    void resetActor()
+    {
+        m_actor = std::make_unique<Actor>();
+        m_actor->setPos(Vec3d(10.0f, 0.0f, 2.0f));
+        m_listener = new AnimEventListener();
+        m_listener->setActor(m_actor.get());
+        m_actor->addComponent(m_listener);
+        m_actor->registerEvent(EventAnimChanged::GetClassCRCStatic(), m_listener);
+        m_actor->registerEvent(EventAnimUpdated::GetClassCRCStatic(), m_listener);
+    }
+    void TearDown() override
+    {
+        m_actor.reset();
+        setEventFactory(m_previousEvents);
+        m_idServer.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+        String8::deleteThreadsData();
+    }
+
+    // A component on the actor, bound to the rig (the first track plays).
+    AnimLightComponent* makeComponent(SkeletalRig& rig, const AnimLightComponent_Template* tpl = nullptr)
+    {
+        AnimLightComponent* anim = new AnimLightComponent();
+        anim->setActor(m_actor.get());
+        anim->setTemplate(tpl);
+        m_actor->addComponent(anim);
+        rig.attach(*anim);
+        return anim;
+    }
+
+    static Vec2d bonePos(const AnimLightComponent& anim, const char* bone)
+    {
+        Vec2d pos(-999.0f, -999.0f);
+        const i32 index = anim.getBoneIndex(StringID(bone));
+        EXPECT_GE(index, 0) << bone;
+        EXPECT_TRUE(anim.getBonePos(static_cast<u32>(index), pos, false)) << bone;
+        return pos;
+    }
+
+    std::unique_ptr<IdServer> m_idServer;
+    ObjectFactory m_events{"animLightTestEvents"};
+    ObjectFactory* m_previousEvents = nullptr;
+    std::unique_ptr<Actor> m_actor;
+    AnimEventListener* m_listener = nullptr;
+};
+
+// The pose follows the track's keys as time goes on, placed by the actor;
+// the mesh is mirrored when the actor's flip and the track's facing differ.
+TEST_F(AnimLightComponentTest, PoseFollowsTheTrackAndTheActor)
+{
+    struct Case
+    {
+        bool flipped;
+        bool facesRight;
+        f32 armX;
+        const char* what;
+    };
+    const Case cases[] = {
+        {false, true, 12.0f, "facing right, not flipped"},
+        {true, true, 8.0f, "facing right, flipped"},
+        {false, false, 8.0f, "facing left, not flipped"},
+        {true, false, 12.0f, "facing left, flipped"},
+    };
+    for (const Case& c : cases)
+    {
+        SkeletalRig rig({"root", "arm"});
+        RigTrackDesc walk = walkTrack();
+        walk.flags = c.facesRight ? AnimTrack::Flag_DefaultFacingRight : 0u;
+        rig.addTrack(walk);
+        m_actor->setIsFlipped(c.flipped);
+        AnimLightComponent* anim = makeComponent(rig);
+        ASSERT_TRUE(anim->isLoaded()) << c.what;
+        EXPECT_EQ(anim->getAnimsPlayingName(0), StringID("walk")) << c.what;
+        // Half way through the keys: the arm at 2 from the root.
+        anim->Update(5.0f * Frame);
+        EXPECT_NEAR(anim->getFrameInfos()[0].m_time, 5.0f, 1e-4f) << c.what;
+        const Vec2d arm = bonePos(*anim, "arm");
+        EXPECT_NEAR(arm.x, c.armX, 1e-3f) << c.what;
+        EXPECT_NEAR(arm.y, 0.0f, 1e-3f) << c.what;
+        resetActor();
+    }
+}
+
+// A change of animation blends from the old pose over the blend frames,
+// tells the actor which sub-animation it left, and a request of lower
+// priority is refused until the current one finished.
+TEST_F(AnimLightComponentTest, ChangeOfAnimationBlendsAndAnnouncesTheOldOne)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    rig.addTrack(idleTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    anim->Update(Frame);
+    const f32 before = bonePos(*anim, "arm").x;
+    ASSERT_NEAR(before, 11.2f, 1e-3f);
+
+    ASSERT_TRUE(anim->setAnim(StringID("idle"), 10, false, 3));
+    EXPECT_FALSE(anim->setAnim(StringID("walk"), 0, false, 1)) << "lower priority while pending";
+    EXPECT_TRUE(anim->setAnim(StringID("idle"), 10, false, 3));
+    anim->Update(Frame);
+    ASSERT_EQ(m_listener->changed.size(), 1u);
+    EXPECT_EQ(m_listener->changed[0], StringID("walk"));
+    EXPECT_EQ(anim->getAnimsPlayingName(0), StringID("idle"));
+    const f32 blended = bonePos(*anim, "arm").x;
+    EXPECT_GT(blended, before);
+    EXPECT_LT(blended, 15.0f - 1e-3f);
+    // Ten frames later the old pose is gone.
+    for (u32 i = 0; i < 10; ++i)
+        anim->Update(Frame);
+    EXPECT_NEAR(bonePos(*anim, "arm").x, 15.0f, 1e-3f);
+
+    // Blend 0 cuts at once; an unknown name plays nothing.
+    ASSERT_TRUE(anim->setAnim(StringID("walk"), 0, true, 3));
+    anim->Update(0.0f);
+    EXPECT_NEAR(bonePos(*anim, "arm").x, 11.0f, 1e-3f);
+    ASSERT_TRUE(anim->setAnim(StringID("missing"), 0, false, 3));
+    anim->Update(Frame);
+    EXPECT_EQ(anim->getNumAnimsPlaying(), 0u);
+    resetActor();
+}
+
+// Without smooth time the committed frame is the nearest whole frame.
+TEST_F(AnimLightComponentTest, TrackTimeIsRoundedUnlessSmooth)
+{
+    AnimLightComponent_Template tpl;
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig, &tpl);
+    struct Case
+    {
+        bool smooth;
+        f32 frames;
+        f32 committed;
+    };
+    for (const Case& c : {Case{false, 1.49f, 1.0f}, Case{false, 1.5f, 2.0f}, Case{true, 1.49f, 1.49f}})
+    {
+        tpl.m_smoothTime = c.smooth;
+        anim->setCurTime(c.frames * Frame, 0);
+        anim->commitSubAnimsToPlay();
+        EXPECT_NEAR(anim->getFrameInfos()[0].m_time, c.committed, 1e-4f) << c.frames << " smooth " << c.smooth;
+    }
+    resetActor();
+}
+
+// A synchronous frame tells the actor when the template asks for it.
+TEST_F(AnimLightComponentTest, SynchronousFrameSendsAnimUpdated)
+{
+    AnimLightComponent_Template tpl;
+    tpl.m_sendAnimUpdated = true;
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig, &tpl);
+    anim->setFlag(AnimLightComponent::Flag_ForceSync, true);
+    anim->setTimeScale(0.5f);
+    anim->Update(2.0f * Frame);
+    ASSERT_EQ(m_listener->updated.size(), 1u);
+    EXPECT_FLOAT_EQ(m_listener->updated[0], Frame);
+    EXPECT_NEAR(anim->getFrameInfos()[0].m_time, 1.0f, 1e-4f);
+    resetActor();
+}
+
+// Played entries read from saved data whose index is outside the set (the
+// data changed since) mean nothing is played for them; valid ones are kept.
+TEST_F(AnimLightComponentTest, SavedSubAnimationOutsideTheSetIsDropped)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    rig.addTrack(idleTrack());
+
+    struct Case
+    {
+        std::vector<i32> saved;
+        std::vector<const char*> played;
+    };
+    const Case cases[] = {
+        {{7}, {"walk"}},         // nothing valid: the first sub-animation plays
+        {{-3, 1}, {"idle"}},     // the valid entry stays
+        {{1, 2, 0}, {"idle", "walk"}},
+    };
+    for (const Case& c : cases)
+    {
+        // Write the saved list.
+        AnimLightComponent source;
+        for (i32 index : c.saved)
+        {
+            AnimLightFrameInfo* entry = source.getSubAnimsToPlay().emplace_back();
+            entry->m_subAnimFrameInfo.m_subAnimIndex = index;
+        }
+        ArchiveMemory archive;
+        CSerializerObjectBinary writer;
+        writer.Init(&archive, false);
+        source.SerializePersistent(&writer, ESerializeGroup_Checkpoint);
+        archive.rewindForReading();
+
+        AnimLightComponent* anim = new AnimLightComponent();
+        anim->setActor(m_actor.get());
+        m_actor->addComponent(anim);
+        CSerializerObjectBinary reader;
+        reader.Init(&archive, false);
+        anim->SerializePersistent(&reader, ESerializeGroup_Checkpoint);
+        ASSERT_FALSE(reader.hasFailed());
+        rig.attach(*anim);
+        ASSERT_EQ(anim->getNumAnimsPlaying(), c.played.size());
+        for (u32 i = 0; i < c.played.size(); ++i)
+        {
+            EXPECT_EQ(anim->getAnimsPlayingName(i), StringID(c.played[i])) << i;
+            EXPECT_NE(anim->getCurSubAnim(i), nullptr) << i;
+        }
+        anim->Update(Frame);
+        EXPECT_EQ(anim->getFrameInfos().size(), c.played.size());
+        resetActor();
+    }
+}
+
+// Root motion reads the track's root keys, clamped to them; without keys
+// there is no delta. Deltas are scaled, mirrored in x and sped up like the
+// drawn animation.
+TEST_F(AnimLightComponentTest, RootMotionReadsClampedRootKeys)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    RigTrackDesc shortKeys = walkTrack();
+    shortKeys.name = "short";
+    shortKeys.rootPositions.resize(3); // keys for frames 0..2 of an 11-frame track
+    rig.addTrack(shortKeys);
+    RigTrackDesc none = idleTrack();
+    none.name = "none";
+    rig.addTrack(none);
+    AnimLightComponent* anim = makeComponent(rig);
+
+    struct Case
+    {
+        const char* anim;
+        f32 frame;
+        Vec2d delta;
+        bool valid;
+        Vec2d cumulated;
+    };
+    const Case cases[] = {
+        {"walk", 0.0f, {1.0f, 2.0f}, true, {0.0f, 0.0f}},   // frame 0 reads the step to frame 1
+        {"walk", 4.0f, {1.0f, 2.0f}, true, {4.0f, 8.0f}},
+        {"walk", 11.0f, {0.0f, 0.0f}, false, {10.0f, 20.0f}}, // the end frame has no step
+        {"short", 6.0f, {0.0f, 0.0f}, true, {2.0f, 4.0f}},  // past the keys: the last key
+        {"none", 4.0f, {0.0f, 0.0f}, false, {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(anim->setAnim(StringID(c.anim), 0, false, 0));
+        anim->Update(0.0f);
+        anim->setAnimLoop(false);
+        anim->setCurTime(c.frame * Frame, 0);
+        anim->commitSubAnimsToPlay();
+        bool valid = !c.valid;
+        const Vec2d delta = anim->getRootDelta(0, &valid);
+        EXPECT_EQ(valid, c.valid) << c.anim << " " << c.frame;
+        EXPECT_NEAR(delta.x, c.delta.x, 1e-4f) << c.anim << " " << c.frame;
+        EXPECT_NEAR(delta.y, c.delta.y, 1e-4f) << c.anim << " " << c.frame;
+        u32 subAnim = 0;
+        const Vec2d sum = anim->getRootDeltaCumulated(false, false, 0, &subAnim, nullptr, nullptr);
+        EXPECT_NEAR(sum.x, c.cumulated.x, 1e-4f) << c.anim << " " << c.frame;
+        EXPECT_NEAR(sum.y, c.cumulated.y, 1e-4f) << c.anim << " " << c.frame;
+        EXPECT_EQ(anim->canGetRootDelta(0), std::string(c.anim) != "none") << c.anim;
+        EXPECT_EQ(subAnim == 0xFFFFFFFFu, std::string(c.anim) == "none") << c.anim;
+    }
+
+    // Scaled by the actor per axis (twice: once as drawn, once for the
+    // actor), by the speed factor hook, and mirrored in x only.
+    ASSERT_TRUE(anim->setAnim(StringID("walk"), 0, false, 0));
+    anim->Update(0.0f);
+    anim->setCurTime(4.0f * Frame, 0);
+    anim->commitSubAnimsToPlay();
+    m_actor->setScale(Vec2d(2.0f, 3.0f));
+    m_actor->setIsFlipped(true);
+    setAnimSpeedFactorHook([]() { return 0.5f; });
+    bool valid = false;
+    const Vec2d delta = anim->getRootDelta(0, &valid);
+    setAnimSpeedFactorHook(nullptr);
+    EXPECT_TRUE(valid);
+    EXPECT_NEAR(delta.x, -1.0f * 4.0f * 0.5f, 1e-4f);
+    EXPECT_NEAR(delta.y, 2.0f * 9.0f * 0.5f, 1e-4f);
+    resetActor();
+}
+
+// The facing of a sub-animation that takes it from its root: the root's
+// angle key, or the track's facing bit when the root has no key.
+TEST_F(AnimLightComponentTest, FacingFromRootFallsBackToTheTrackBit)
+{
+    struct Case
+    {
+        std::vector<test::RigKey> rootKeys;
+        u32 flags;
+        bool right;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{}, AnimTrack::Flag_DefaultFacingRight, true, "no root key, facing right"},
+        {{}, 0u, false, "no root key, facing left"},
+        {{{0, 0, 0, 0}}, 0u, true, "root at angle 0"},
+        {{{0, 0, 0, 2 * QuarterTurn - 1}}, AnimTrack::Flag_DefaultFacingRight, false, "root turned back"},
+    };
+    for (const Case& c : cases)
+    {
+        SkeletalRig rig({"root", "arm"});
+        RigTrackDesc desc;
+        desc.name = "turn";
+        desc.bones = {c.rootKeys, {{0, 1, 0, 0}}};
+        desc.lastFrame = 4;
+        desc.flags = c.flags;
+        // A second bone's keys follow: a root without keys must not read them.
+        rig.addTrack(desc);
+        AnimLightComponent* anim = new AnimLightComponent();
+        anim->setActor(m_actor.get());
+        m_actor->addComponent(anim);
+        SubAnimSet& set = anim->getSubAnimSet();
+        rig.attach(*anim);
+        ASSERT_EQ(set.getSubAnimCount(), 1u);
+        set.getSubAnimAt(0)->m_ownedTemplate->m_facingFromRoot = true;
+        EXPECT_EQ(anim->getCurrentSubAnimDefaultRight(false), c.right) << c.what;
+        EXPECT_EQ(anim->getCurrentSubAnimDefaultRight(true), c.flags != 0) << c.what;
+        resetActor();
+    }
+}
+
+// Bone indices outside the bones, or not computed while hidden, read the
+// bone named "root"; a skeleton without one has no answer for them.
+TEST_F(AnimLightComponentTest, BadBoneIndexFallsBackToTheRootBone)
+{
+    {
+        SkeletalRig rig({"root", "arm"});
+        RigTrackDesc walk = walkTrack();
+        rig.addTrack(walk);
+        AnimLightComponent* anim = makeComponent(rig);
+        anim->Update(Frame);
+        const Vec2d root = bonePos(*anim, "root");
+        for (u32 index : {2u, 100u, 0xFFFFFFFFu})
+        {
+            Vec2d pos(-1.0f, -1.0f);
+            f32 alpha = -1.0f;
+            EXPECT_TRUE(anim->getBonePos(index, pos, false)) << index;
+            EXPECT_EQ(pos, root) << index;
+            EXPECT_TRUE(anim->getBoneAlpha(index, alpha)) << index;
+        }
+        // Hidden, only the minimal bones are computed: the arm reads the root.
+        anim->setFlag(AnimLightComponent::Flag_Drawable, false);
+        anim->Update(Frame);
+        EXPECT_FALSE(anim->isBoneDataOk(1));
+        EXPECT_EQ(bonePos(*anim, "arm"), root);
+        anim->setFlag(AnimLightComponent::Flag_AllBones, true);
+        EXPECT_TRUE(anim->isBoneDataOk(1));
+        resetActor();
+    }
+    {
+        SkeletalRig rig({"hip", "arm"});
+        rig.addTrack(walkTrack());
+        AnimLightComponent* anim = makeComponent(rig);
+        anim->Update(Frame);
+        EXPECT_EQ(anim->getRootBoneIndex(), -1);
+        Vec2d pos;
+        f32 angle = 0.0f;
+        EXPECT_TRUE(anim->getBonePos(1, pos, false));
+        EXPECT_FALSE(anim->getBonePos(2, pos, false));
+        EXPECT_FALSE(anim->getBoneAngle(0xFFFFFFFFu, angle, true));
+        resetActor();
+    }
+}
+
+// A sequence that forces its animation counts itself into the component's
+// direct play, which stops the clock unless time in direct play is allowed.
+TEST_F(AnimLightComponentTest, ForcedSequenceAnimationHoldsTheClock)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    PlayAnim_evt sequenceEvent;
+    sequenceEvent.setBoundActor(m_actor->getRef());
+    anim->setFlag(AnimLightComponent::Flag_TimeInDirectPlay, true);
+    anim->setTimeScale(3.0f);
+
+    sequenceEvent.setForceAnim(true);
+    sequenceEvent.setForceAnim(true); // no change: counted once
+    EXPECT_EQ(anim->m_directPlay, 1u);
+    EXPECT_EQ(anim->getFlags() & AnimLightComponent::Flag_TimeInDirectPlay, 0u);
+    anim->Update(Frame);
+    EXPECT_NEAR(anim->getCurTime(0), 0.0f, 1e-6f) << "held while directly played";
+    anim->setFlag(AnimLightComponent::Flag_TimeInDirectPlay, true);
+    anim->Update(Frame);
+    EXPECT_NEAR(anim->getCurTime(0), 3.0f * Frame, 1e-6f);
+
+    sequenceEvent.setForceAnim(false);
+    EXPECT_EQ(anim->m_directPlay, 0u);
+    EXPECT_EQ(anim->getTimeScale(), 1.0f);
+    anim->Update(Frame);
+    EXPECT_NEAR(anim->getCurTime(0), 4.0f * Frame, 1e-6f);
+    resetActor();
+}
+
+// Polylines are answered only while the frame on screen carries them, with
+// their points placed like the bones; hidden, the bones that carry them are
+// still computed.
+TEST_F(AnimLightComponentTest, PolylinesOfTheFrameOnScreen)
+{
+    SkeletalRig rig({"root", "arm", "hand"}, true, {{"line", {{"hand", 1.0f}, {"arm", 0.0f}}}, {"spare", {{"arm", 0.0f}}}});
+    RigTrackDesc walk;
+    walk.name = "walk";
+    walk.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 2, 0, QuarterTurn}}};
+    walk.lastFrame = 10;
+    walk.polylines = {"line"};
+    rig.addTrack(walk);
+    RigTrackDesc idle = idleTrack();
+    idle.bones.push_back({{0, 1, 0, 0}});
+    rig.addTrack(idle);
+    AnimLightComponent* anim = makeComponent(rig);
+    anim->Update(Frame);
+
+    ASSERT_NE(anim->getCurrentPolyline(StringID("line"), false), nullptr);
+    EXPECT_EQ(anim->getCurrentPolyline(StringID("spare"), false), nullptr) << "in the skeleton, not in the frame";
+    u32 count = 0;
+    AnimPolyline::PolylineType type = AnimPolyline::PolylineType_Default;
+    const Vec2d* points = anim->getCurrentPolylinePointBuffer(StringID("line"), &count, &type);
+    ASSERT_NE(points, nullptr);
+    ASSERT_EQ(count, 2u);
+    const i32 hand = anim->getBoneIndex(StringID("hand"));
+    const i32 arm = anim->getBoneIndex(StringID("arm"));
+    Vec2d handTip;
+    ASSERT_TRUE(anim->getBonePos(static_cast<u32>(hand), handTip, true));
+    EXPECT_NEAR(points[0].x, handTip.x, 1e-4f);
+    EXPECT_NEAR(points[0].y, handTip.y, 1e-4f);
+    EXPECT_NEAR(handTip.x, 13.0f, 1e-4f);
+    EXPECT_NEAR(handTip.y, 1.0f, 1e-4f);
+    EXPECT_EQ(points[1], bonePos(*anim, "arm"));
+    AnimPolyline* found = nullptr;
+    u32 index = 9;
+    const Vec2d* first = anim->getCurrentFirstPolylinePoint(StringID("arm"), &found, &index);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(index, 1u);
+    EXPECT_EQ(*first, points[1]);
+
+    // Hidden: the polyline's bones stay exact.
+    anim->setFlag(AnimLightComponent::Flag_Drawable, false);
+    anim->Update(Frame);
+    EXPECT_TRUE(anim->isBoneDataOk(hand));
+    EXPECT_TRUE(anim->isBoneDataOk(arm));
+    EXPECT_NE(anim->getPolylinePoint(StringID("line")), nullptr);
+
+    // Another animation without the polyline: no answer, no points.
+    ASSERT_TRUE(anim->setAnim(StringID("idle"), 0, false, 0));
+    anim->Update(Frame);
+    EXPECT_EQ(anim->getCurrentPolyline(StringID("line"), false), nullptr);
+    EXPECT_EQ(anim->getCurrentPolylinePointBuffer(StringID("line"), &count, &type), nullptr);
+    EXPECT_EQ(count, 0u);
+    resetActor();
+}
+
+// The events the component handles on its actor.
+TEST_F(AnimLightComponentTest, ColourPatchAndPositionEvents)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    anim->Update(Frame);
+
+    // A colour change without time is immediate; with time it is linear,
+    // snapping to its ends within 2 % of them.
+    EventShow now(1.0f, 0.0f);
+    now.setUseColor(true);
+    now.setColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    anim->onEvent(&now);
+    EXPECT_EQ(anim->getColor(), Color(0.0f, 1.0f, 0.0f, 1.0f));
+    EventShow fade(1.0f, 1.0f);
+    fade.setUseColor(true);
+    fade.setColor(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    anim->onEvent(&fade);
+    struct Step
+    {
+        f32 dt;
+        f32 red;
+    };
+    for (const Step& step : {Step{0.01f, 0.0f}, Step{0.49f, 0.5f}, Step{0.485f, 1.0f}, Step{0.1f, 1.0f}})
+    {
+        anim->processColor(step.dt);
+        EXPECT_NEAR(anim->getColor().m_r, step.red, 1e-5f) << step.dt;
+        EXPECT_NEAR(anim->getColor().m_g, 1.0f - step.red, 1e-5f) << step.dt;
+    }
+
+    // Patch changes reach the set at the next update; the clear flag with no
+    // name only empties them.
+    anim->setPatchChange(StringID("head"), StringID("helmet"));
+    anim->Update(Frame);
+    SubAnimSet& set = anim->getSubAnimSet();
+    ASSERT_EQ(set.m_templateIdRedirects.size(), 1u);
+    EXPECT_EQ(set.m_templateIdRedirects[StringID("head")], StringID("helmet"));
+    EventChangePatch clear;
+    clear.setClearAll(true);
+    anim->onEvent(&clear);
+    anim->Update(Frame);
+    EXPECT_EQ(set.m_templateIdRedirects.size(), 0u);
+
+    // A position query naming a bone gets the bone's place and direction.
+    EventQueryPosition query;
+    query.setBoneId(StringID("arm"));
+    anim->onEvent(&query);
+    EXPECT_TRUE(query.getAnswered());
+    EXPECT_NEAR(query.getPosition().x, bonePos(*anim, "arm").x, 1e-5f);
+    EXPECT_NEAR(query.getPosition().z, 2.0f, 1e-5f);
+    EventQueryPosition unknown;
+    unknown.setBoneId(StringID("tail"));
+    anim->onEvent(&unknown);
+    EXPECT_FALSE(unknown.getAnswered());
+    resetActor();
+}
+
+// A frame built by the job reaches the screen at the animation manager's
+// synchronisation; a scene deleted before it leaves nothing behind for the
+// manager to publish.
+TEST_F(AnimLightComponentTest, JobFramesArePublishedBySynchronize)
+{
+    AnimManager manager;
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    anim->Update(Frame); // the first update builds its frame at once
+    manager.synchronize();
+    const f32 shown = bonePos(*anim, "arm").x;
+
+    anim->Update(5.0f * Frame);
+    ASSERT_EQ(manager.m_pendingFrames.size(), 1u);
+    EXPECT_EQ(bonePos(*anim, "arm").x, shown) << "not yet published";
+    manager.synchronize();
+    EXPECT_NEAR(bonePos(*anim, "arm").x, 12.2f, 1e-3f);
+
+    anim->Update(Frame);
+    ASSERT_EQ(manager.m_pendingFrames.size(), 1u);
+    anim->onUnloadResources();
+    manager.synchronize(); // must not touch the deleted frame
+    EXPECT_EQ(anim->getMeshScene(), nullptr);
+    Vec2d pos;
+    EXPECT_FALSE(anim->getBonePos(0, pos, false));
+    resetActor();
+}
+
+// Outside every camera view the character is not shown: it computes only
+// its minimal bones (the others read the root) until it comes back in.
+TEST_F(AnimLightComponentTest, OutsideTheViewsOnlyMinimalBonesAreComputed)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    view->setActive(true);
+    // One plane: everything with x <= 100 is inside.
+    FrustumDesc frustum;
+    frustum.m_planes[0].m_normal = Vec3d(1.0f, 0.0f, 0.0f);
+    frustum.m_planes[0].m_dist = 100.0f;
+    view->getCamera()->setViewFrustum(frustum);
+
+    struct Case
+    {
+        f32 x;
+        bool visible;
+    };
+    for (const Case& c : {Case{10.0f, true}, Case{500.0f, false}, Case{20.0f, true}})
+    {
+        m_actor->setPos(Vec3d(c.x, 0.0f, 2.0f));
+        anim->Update(Frame);
+        anim->Update(Frame);
+        EXPECT_EQ((anim->getFlags() & AnimLightComponent::Flag_Visible) != 0, c.visible) << c.x;
+        EXPECT_EQ(anim->isBoneDataOk(1), c.visible) << c.x;
+        const Vec2d arm = bonePos(*anim, "arm");
+        const Vec2d root = bonePos(*anim, "root");
+        EXPECT_EQ(arm == root, !c.visible) << c.x;
+    }
+    View::deleteView(view);
+    View::deletePendingViews();
+    resetActor();
+}
