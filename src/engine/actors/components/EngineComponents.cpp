@@ -29,6 +29,7 @@
 #include "engine/actors/components/UIMenuSoundComponent.h"
 #include "engine/actors/components/colorComputerComponent.h"
 #include "engine/actors/components/mesh3DComponent/Mesh3DComponent.h"
+#include "engine/animation/ProceduralBoneComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/display/TextureGraphicComponent2D.h"
@@ -88,5 +89,7 @@ void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& co
     registerPair<ParticleGeneratorComponent, ParticleGeneratorComponent_Template>(components, componentTemplates);
     registerPair<colorComputerComponent, colorComputerComponent_Template>(components, componentTemplates);
     registerPair<MaskResolverComponent, MaskResolverComponent_Template>(components, componentTemplates);
+    // Animation components.
+    registerPair<ProceduralBoneComponent, ProceduralBoneComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR
