@@ -1,0 +1,330 @@
+#include "../../support/BigEndianBytes.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimatedComponent.h"
+#include "engine/actors/components/AnimatedWithSubstitionTemplatesComponent.h"
+#include "engine/actors/components/IUpdateAnimInputCriteria.h"
+#include "engine/animation/SubAnimSet.h"
+#include "engine/blendTree/AnimTree/AnimTreeLoadResource.h"
+#include "engine/blendTree/AnimTree/AnimTreeNodePlayAnim.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/events/TriggerEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+u32 id(const char* name)
+{
+    return StringID(name).getId();
+}
+
+struct AnimFactories
+{
+    ObjectFactory templates{"AnimTreeNode"};
+    ObjectFactory nodes{"AnimTreeNodeInstance"};
+    AnimFactories() { registerAnimTreeNodes(templates, nodes); }
+};
+
+AnimFactories& animFactories()
+{
+    static AnimFactories s_factories;
+    return s_factories;
+}
+
+// A play-anim node as cooked: no inputs, weight 1, patches and events.
+void playAnim(BigEndianBytes& bytes, const char* name, const char* anim)
+{
+    bytes.u32be(AnimTreeNodePlayAnim_Template::GetClassCRCStatic()).u32be(id(name)).u32be(id(anim));
+    bytes.u32be(1).u32be(1);
+    for (int input = 0; input < 2; ++input)
+    {
+        bytes.u32be(0xFFFFFFFFu).f32be(0.0f).f32be(1.0f).f32be(0.0f).f32be(1.0f);
+        bytes.u32be(0).u32be(0).u32be(0).u32be(0);
+        bytes.u32be(0).u32be(0).f32be(0.0f);
+    }
+    bytes.f32be(1.0f);
+}
+
+// Nodes "idle" (walk), "running" (run), "pull" (lever); no transitions.
+std::string cookedTree()
+{
+    BigEndianBytes bytes;
+    bytes.u32be(1);
+    bytes.u32be(3);
+    playAnim(bytes, "idle", "walk");
+    playAnim(bytes, "running", "run");
+    playAnim(bytes, "pull", "lever");
+    bytes.u32be(0).u32be(0); // transitions, layers
+    return bytes.data;
+}
+
+u32 bitsOf(f32 value)
+{
+    u32 bits = 0;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+// Records the EventAnimChanged names its actor receives.
+class AnimChangedLog : public ActorComponent
+{
+public:
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventAnimChanged::GetClassCRCStatic()))
+            names.push_back(static_cast<EventAnimChanged*>(event)->getAnim());
+    }
+    std::vector<StringID> names;
+};
+
+class CountingUpdater : public IUpdateAnimInputCriteria
+{
+public:
+    void updateAnimInput() override { ++calls; }
+    u32 calls = 0;
+};
+
+// A character with a tree of three one-second sub-animations and two
+// inputs, "speed" (float) and "mode" (unsigned), built in memory.
+template <class C, class T>
+struct TreeCharacter
+{
+    TreeCharacter()
+    {
+        for (const char* name : {"walk", "run", "lever"})
+        {
+            SubAnim_Template* s = tpl.m_subAnimSetTemplate.m_subAnims.emplace_back();
+            s->m_name = StringID(name);
+            s->m_loop = StringID(name) == StringID("run");
+        }
+        tpl.m_inputDescs.push_back(InputDesc(StringID("speed"), InputType_Float));
+        tpl.m_inputDescs.push_back(InputDesc(StringID("mode"), InputType_U32));
+        const std::string tree = cookedTree();
+        ArchiveMemory archive(reinterpret_cast<const u8*>(tree.data()), static_cast<i32>(tree.size()));
+        CSerializerObjectBinary reader(&archive, false);
+        tpl.m_treeTemplate.m_nodeFactory = &animFactories().templates;
+        tpl.m_treeTemplate.m_nodeInstanceFactory = &animFactories().nodes;
+        tpl.m_treeTemplate.Serialize(&reader, ESerialize_Data_Load);
+        EXPECT_FALSE(reader.hasFailed());
+        tpl.onTemplateLoaded(false);
+        EXPECT_TRUE(tpl.isTreeLinked());
+        for (SubAnim_Template& s : tpl.m_subAnimSetTemplate.m_subAnims)
+        {
+            s.m_startTime = 0.0f;
+            s.m_stopTime = 1.0f;
+        }
+
+        log = new AnimChangedLog();
+        log->setActor(&actor);
+        actor.addComponent(log);
+        actor.registerEvent(EventAnimChanged::GetClassCRCStatic(), log);
+        anim = new C();
+        anim->setTemplate(&tpl);
+        anim->setActor(&actor);
+        actor.addComponent(anim);
+        anim->onActorLoaded(Pickable::HotReloadType_None);
+        anim->createAnimMeshScene();
+        AnimTreeLoadResource load;
+        load.m_subAnimSet = &anim->getSubAnimSet();
+        if (anim->getTree() != nullptr)
+            anim->getTree()->onLoadResource(&load);
+    }
+    ~TreeCharacter()
+    {
+        actor.unregisterEvent(EventAnimChanged::GetClassCRCStatic(), log);
+    }
+
+    // The frame steps of the base's update.
+    void frame(f32 dt)
+    {
+        anim->updateData(dt);
+        anim->processAnim();
+        anim->updateAnimTime(dt);
+    }
+    // Names of the sub-animations handed to the base.
+    std::vector<StringID> played() const
+    {
+        std::vector<StringID> names;
+        for (const AnimLightFrameInfo& entry : anim->getSubAnimsToPlay())
+        {
+            const SubAnim* s = entry.m_subAnimFrameInfo.getSubAnim();
+            names.push_back(s != nullptr && s->getTemplate() != nullptr ? s->getTemplate()->m_name : StringID());
+        }
+        return names;
+    }
+    u32 input(const char* name) const { return anim->getInputs()[anim->findInputIndex(StringID(name))].getValueU32(); }
+
+    T tpl;
+    Actor actor;
+    AnimChangedLog* log = nullptr; // both owned by the actor
+    C* anim = nullptr;
+};
+
+using Character = TreeCharacter<AnimatedComponent, AnimatedComponent_Template>;
+using SubstCharacter =
+    TreeCharacter<AnimatedWithSubstitionTemplatesComponent, AnimatedWithSubstitionTemplatesComponent_Template>;
+} // namespace
+
+TEST(AnimatedComponent, InputsAreSetByNamePositionAndEventsBitForBit)
+{
+    Character c;
+    ASSERT_EQ(c.anim->getInputs().size(), 2u);
+    EXPECT_EQ(c.anim->findInputIndex(StringID("mode")), 1u);
+    EXPECT_EQ(c.tpl.findInputIndex(StringID("speed")), 0u);
+    EXPECT_EQ(c.anim->findInputIndex(StringID("missing")), AnimatedComponent::NoInput);
+
+    c.anim->setInput(StringID("speed"), 2.5f);
+    c.anim->setInputFromIndex(1u, 7u);
+    EXPECT_EQ(c.input("speed"), bitsOf(2.5f));
+    EXPECT_EQ(c.input("mode"), 7u);
+
+    // A float event aimed at the unsigned input stores the float's bits.
+    EventSetFloatInput setFloat;
+    setFloat.setInputId(StringID("mode"));
+    setFloat.setValue(1.0f);
+    c.actor.onEvent(&setFloat);
+    EXPECT_EQ(c.input("mode"), 0x3F800000u);
+    EventSetUintInput setUint;
+    setUint.setInputId(StringID("speed"));
+    setUint.setValue(3u);
+    c.actor.onEvent(&setUint);
+    EXPECT_EQ(c.input("speed"), 3u);
+
+    // Indices at or past the count, as gameplay keeps for a missing name,
+    // and unknown names change nothing.
+    for (u32 index : {2u, 3u, 1000u, AnimatedComponent::NoInput})
+    {
+        c.anim->setInputFromIndex(index, 9.0f);
+        c.anim->setInputFromIndex(index, 9u);
+    }
+    c.anim->setInput(StringID("missing"), 9u);
+    setUint.setInputId(StringID("missing"));
+    c.actor.onEvent(&setUint);
+    EXPECT_EQ(c.input("speed"), 3u);
+    EXPECT_EQ(c.input("mode"), 0x3F800000u);
+    EXPECT_EQ(c.anim->getInputs().size(), 2u);
+}
+
+TEST(AnimatedComponent, RequestsSelectTreeNodesAndLeavingSubAnimsAreAnnounced)
+{
+    Character c;
+    // The first node is requested at load and plays at the first update,
+    // even with a zero step.
+    EXPECT_EQ(c.anim->getLastAnimSet(), StringID("idle"));
+    c.frame(0.0f);
+    EXPECT_EQ(c.played(), std::vector<StringID>{StringID("walk")});
+    EXPECT_EQ(c.anim->getNumAnimsPlaying(), 1u);
+    EXPECT_EQ(c.anim->getAnimsPlayingName(0), StringID("idle"));
+    EXPECT_FALSE(c.anim->getAnimsPlayingName(1).isValid());
+    EXPECT_EQ(c.anim->getNumAnims(), 3u);
+    EXPECT_EQ(c.anim->getAnimsName(2), StringID("pull"));
+    EXPECT_FALSE(c.anim->getAnimsName(3).isValid());
+
+    // Two requests before one update: only the second reaches the tree.
+    c.anim->setAnim(StringID("pull"));
+    c.anim->setAnim(StringID("running"));
+    EXPECT_EQ(c.anim->getLastAnimSet(), StringID("running"));
+    EXPECT_FALSE(c.anim->isMainNodeFinished()); // a request waits
+    c.frame(0.1f);
+    EXPECT_EQ(c.played(), std::vector<StringID>{StringID("run")});
+    // "walk" left the result: announced once, under its own name.
+    EXPECT_EQ(c.log->names, std::vector<StringID>{StringID("walk")});
+    c.frame(0.1f);
+    EXPECT_EQ(c.log->names.size(), 1u);
+
+    // A paused actor keeps its pose: a request is passed on but takes
+    // effect at the first non-zero step.
+    c.anim->setAnim(StringID("pull"));
+    c.frame(0.0f);
+    EXPECT_EQ(c.played(), std::vector<StringID>{StringID("run")});
+    c.frame(0.1f);
+    EXPECT_EQ(c.played(), std::vector<StringID>{StringID("lever")});
+    EXPECT_EQ(c.log->names.back(), StringID("run"));
+
+    // Playing "pull" (a one-second sub-animation that does not loop) to
+    // its end finishes the main node.
+    EXPECT_FALSE(c.anim->isAnimToPlayFinished());
+    for (int i = 0; i < 12; ++i)
+        c.frame(0.1f);
+    EXPECT_TRUE(c.anim->isAnimToPlayFinished());
+    EXPECT_TRUE(c.anim->isNodeValid(StringID("pull")));
+    EXPECT_FALSE(c.anim->isNodeValid(StringID("lever")));
+    EXPECT_NEAR(c.anim->getAnimDuration(StringID("run")), 1.0f, 1e-6f);
+}
+
+TEST(AnimatedComponent, InputUpdaterIsAskedOnlyOnRealSteps)
+{
+    Character c;
+    CountingUpdater first;
+    CountingUpdater second;
+    c.anim->setInputUpdater(&first);
+    c.anim->setInputUpdater(&second); // the last one installed is called
+    c.frame(0.0f);
+    c.frame(0.1f);
+    c.frame(0.1f);
+    EXPECT_EQ(first.calls, 0u);
+    EXPECT_EQ(second.calls, 2u);
+}
+
+TEST(AnimatedWithSubstitionTemplatesComponent, SelectedListSubstitutesRequestedNames)
+{
+    SubstCharacter c;
+    // List 0 maps idle -> pull (twice: the first entry wins), list 1 maps
+    // idle -> running.
+    auto& lists = c.anim->getSubstLists();
+    lists.resize(2);
+    for (const auto& [list, from, to] : {std::tuple{0u, "idle", "pull"}, std::tuple{0u, "idle", "running"},
+                                         std::tuple{1u, "idle", "running"}})
+    {
+        AnimSubst* s = lists[list].m_substs.emplace_back();
+        s->m_untemplated = StringID(from);
+        s->m_templated = StringID(to);
+    }
+    auto select = [&c](bool enable, u32 index)
+    {
+        EventChangeSubstitutionTemplateAnim event;
+        event.setEnable(enable);
+        event.setTemplateIndex(index);
+        c.actor.onEvent(&event);
+    };
+    c.frame(0.0f);
+
+    select(true, 0);
+    c.anim->setAnim(StringID("idle"));
+    c.frame(0.1f);
+    EXPECT_EQ(c.played(), std::vector<StringID>{StringID("lever")});
+    EXPECT_EQ(c.anim->getLastAnimSet(), StringID("idle")); // the caller's name
+    // Another list changes the answer, not the node playing.
+    select(true, 1);
+    EXPECT_EQ(c.anim->getLastAnimSet(), StringID("pull"));
+    EXPECT_EQ(c.anim->AnimSubstsTemplates_GetUntemplated(StringID("running")), StringID("idle"));
+    c.frame(0.1f);
+    EXPECT_EQ(c.played(), std::vector<StringID>{StringID("lever")});
+
+    // No list, or an index past the lists: names go through unchanged.
+    for (auto [enable, index] : {std::pair{false, 0u}, std::pair{true, 2u}, std::pair{true, 0xFFFFFFFEu}})
+    {
+        select(enable, index);
+        EXPECT_EQ(c.anim->AnimSubstsTemplates_GetTemplated(StringID("idle")), StringID("idle")) << index;
+        c.anim->setAnim(StringID("idle"));
+        c.frame(0.1f);
+        EXPECT_EQ(c.played(), std::vector<StringID>{StringID("walk")}) << index;
+        EXPECT_EQ(c.anim->getLastAnimSet(), StringID("idle")) << index;
+        c.anim->setAnim(StringID("running"));
+        c.frame(0.1f);
+    }
+}
+} // namespace ZOR
