@@ -51,6 +51,20 @@ protected:
     StringID m_anim; // runtime
 };
 
+// Tells the actor that its skeletal animation built a frame synchronously;
+// carries the update step.
+class EventAnimUpdated : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventAnimUpdated, Event, 0x5C8CE1D2u)
+
+public:
+    f32 getDt() const { return m_dt; }
+    void setDt(f32 dt) { m_dt = dt; }
+
+protected:
+    f32 m_dt = 0.0f; // runtime
+};
+
 // Tells the actor that its 3D animation is being modified from outside.
 class EventAnimMod : public Event
 {

@@ -72,6 +72,7 @@ void registerEngineEventClasses(ObjectFactory& factory)
     registerEvent<EventUnstick>(factory);
     registerEvent<EventStickDisable>(factory);
     registerEvent<EventAnimChanged>(factory);
+    registerEvent<EventAnimUpdated>(factory);
     registerEvent<EventDie>(factory);
     registerEvent<EventRegisterCameraSubject>(factory);
     registerEvent<EventCameraShake>(factory);

@@ -1,3 +1,4 @@
+#include "SkeletalRig.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/math/Transform3d.h"
@@ -227,6 +228,8 @@ TEST_F(BindTest, RootChildFollowsParentWithScaleAngleAndFlip)
 
 TEST_F(BindTest, CreateParentBindKeepsThePlaceAndFailsWithoutAFrame)
 {
+    test::SkeletalRig rig({"root", "foot"});
+    rig.addTrack({"idle", {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}}});
     Actor* parent = spawn("parent", Vec3d(4.0f, 0.0f, 1.0f), HalfPi);
     Actor* child = spawn("child", Vec3d(4.0f, 3.0f, 2.0f), 0.5f);
 
@@ -236,9 +239,8 @@ TEST_F(BindTest, CreateParentBindKeepsThePlaceAndFailsWithoutAFrame)
     parent->addComponent(anim);
     child->createParentBind(true, parent, Bind::Type_AnimBone, StringID("hand").getId(), false, false, true, false);
     EXPECT_EQ(child->getParentBind(), nullptr);
-    anim->setLoaded(true);
-    anim->setSkeletonReady(true);
-    anim->setBone(StringID("foot"), Vec2d(1.0f, 0.0f), 0.0f, 1.0f);
+    rig.attach(*anim);
+    ASSERT_TRUE(anim->isSkeletonReady());
     child->createParentBind(true, parent, Bind::Type_AnimBone, StringID("hand").getId(), false, false, true, false);
     EXPECT_EQ(child->getParentBind(), nullptr);
     EXPECT_TRUE(parent->getBindHandler().getChildren().empty());
@@ -269,13 +271,16 @@ TEST_F(BindTest, CreateParentBindKeepsThePlaceAndFailsWithoutAFrame)
 
 TEST_F(BindTest, BoneAndProceduralBoneFrames)
 {
+    // The hand, sampled from a track: 2 along x from the root, turned a
+    // quarter, alpha 51/255.
+    test::SkeletalRig rig({"root", "hand"});
+    rig.addTrack({"idle", {{{0, 0, 0, 0}}, {{0, 2, 0, test::QuarterTurn}}}, 0, AnimTrack::Flag_DefaultFacingRight, {}, {0, 51}});
     Actor* parent = spawn("parent", Vec3d(10.0f, 0.0f, 3.0f));
     AnimLightComponent* anim = new AnimLightComponent();
     anim->setActor(parent);
     parent->addComponent(anim);
-    anim->setLoaded(true);
-    anim->setSkeletonReady(true);
-    anim->setBone(StringID("hand"), Vec2d(2.0f, 0.0f), HalfPi, 0.25f);
+    rig.attach(*anim);
+    const f32 handAlpha = 51.0f / 255.0f;
     ProceduralBoneComponent* bones = new ProceduralBoneComponent();
     bones->setActor(parent);
     parent->addComponent(bones);
@@ -300,7 +305,7 @@ TEST_F(BindTest, BoneAndProceduralBoneFrames)
     expectNear(boneChild->getPos(), Vec3d(12.0f, 1.0f, 3.0f));
     EXPECT_NE(anim->getAnimFlags() & AnimLightComponent::AnimFlag_BoneFollowed, 0u);
     ASSERT_FALSE(listener->alphas.empty());
-    EXPECT_FLOAT_EQ(listener->alphas.back(), 0.25f); // the bone's alpha
+    EXPECT_NEAR(listener->alphas.back(), handAlpha, 1e-5f); // the bone's alpha
 
     // Procedural bone: position by the matrix, angle by the unit axes.
     Actor* tipChild = spawn("tipChild");

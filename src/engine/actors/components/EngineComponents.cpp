@@ -6,6 +6,7 @@
 #include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/actors/components/AnimatedWithSubstitionTemplatesComponent.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/actors/components/AnimMeshVertexPetComponent.h"
 #include "engine/actors/components/ApplyScreenRatioComponent.h"
 #include "engine/actors/components/AtlasAnimationComponent.h"
@@ -79,6 +80,7 @@ void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& co
     registerPair<StaticMeshVertexComponent, StaticMeshVertexComponent_Template>(components, componentTemplates);
     registerPair<Mesh3DComponent, Mesh3DComponent_Template>(components, componentTemplates);
     registerPair<AnimMeshVertexComponent, AnimMeshVertexComponent_Template>(components, componentTemplates);
+    registerPair<AnimLightComponent, AnimLightComponent_Template>(components, componentTemplates);
     registerPair<AnimMeshVertexPetComponent, AnimMeshVertexPetComponent_Template>(components, componentTemplates);
     registerPair<AFXPostProcessComponent, AFXPostProcessComponent_Template>(components, componentTemplates);
     registerPair<AfterFxComponent, AfterFxComponent_Template>(components, componentTemplates);

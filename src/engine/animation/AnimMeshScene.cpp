@@ -1,0 +1,267 @@
+#include "engine/animation/AnimMeshScene.h"
+
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/animation/AnimPatchBank.h"
+#include "engine/display/DrawCallContext.h"
+#include "engine/display/GFXMaterial.h"
+#include "engine/display/RenderPass.h"
+#include "engine/display/Texture.h"
+
+#include <cmath>
+
+namespace ZOR
+{
+namespace
+{
+f32 distance(const Vec2d& a, const Vec2d& b)
+{
+    const Vec2d d = a - b;
+    return std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+// Width over height of the material's first texture; 1 without one.
+f32 textureRatio(const GFX_MATERIAL* material)
+{
+    if (material == nullptr)
+        return 1.0f;
+    const Texture* texture = material->getTexture(TEXSET_ID_DIFFUSE);
+    if (texture == nullptr || texture->getHeight() == 0)
+        return 1.0f;
+    return static_cast<f32>(texture->getWidth()) / static_cast<f32>(texture->getHeight());
+}
+} // namespace
+
+void AnimDraw::computePatchControlPoints_Internal(Vec2d* out, const AnimPatchPointDyn* const* p,
+                                                  const AnimPatchPoint* const* t, u32 flip)
+{
+    f32 h = distance(p[0]->m_pos, p[1]->m_pos) * 0.5f;
+    f32 g = distance(p[2]->m_pos, p[3]->m_pos) * 0.5f;
+    if (flip != 0)
+    {
+        h = -h;
+        g = -g;
+    }
+    out[0] = p[0]->m_pos;
+    out[1] = p[0]->m_pos + Vec2d(-p[0]->m_normal.y, p[0]->m_normal.x) * h;
+    out[2] = p[1]->m_pos + Vec2d(p[1]->m_normal.y, -p[1]->m_normal.x) * h;
+    out[3] = p[1]->m_pos;
+    out[4] = p[2]->m_pos;
+    out[5] = p[2]->m_pos + Vec2d(p[2]->m_normal.y, -p[2]->m_normal.x) * g;
+    out[6] = p[3]->m_pos + Vec2d(-p[3]->m_normal.y, p[3]->m_normal.x) * g;
+    out[7] = p[3]->m_pos;
+
+    const f32 uh = distance(t[0]->m_uv, t[1]->m_uv) * 0.5f;
+    const f32 ud = distance(t[2]->m_uv, t[3]->m_uv) * 0.5f;
+    out[8] = t[0]->m_uv;
+    out[9] = t[0]->m_uv + Vec2d(t[0]->m_uvNormal.y, -t[0]->m_uvNormal.x) * uh;
+    out[10] = t[1]->m_uv + Vec2d(-t[1]->m_uvNormal.y, t[1]->m_uvNormal.x) * uh;
+    out[11] = t[1]->m_uv;
+    out[12] = t[2]->m_uv;
+    out[13] = t[2]->m_uv + Vec2d(-t[2]->m_uvNormal.y, t[2]->m_uvNormal.x) * ud;
+    out[14] = t[3]->m_uv + Vec2d(t[3]->m_uvNormal.y, -t[3]->m_uvNormal.x) * ud;
+    out[15] = t[3]->m_uv;
+}
+
+void AnimDraw::computeShaderBuffer(AnimMeshScene* scene)
+{
+    m_batches.clear();
+    m_groupDepths.clear();
+    if (scene == nullptr)
+        return;
+    AnimInfo& info = scene->m_info;
+    const SafeArray<AnimPatchZTexture>& patches = scene->m_patches.patches;
+    const u32 count = patches.size();
+    u32 ranges[2][2] = {{0, count}, {0, 0}};
+    u32 rangeCount = 1;
+    if (info.m_splitIndex != -1)
+    {
+        const u32 split = static_cast<u32>(info.m_splitIndex) < count ? static_cast<u32>(info.m_splitIndex) : count;
+        ranges[0][1] = split;
+        ranges[1][0] = split;
+        ranges[1][1] = count;
+        rangeCount = 2;
+    }
+    i32 group = -1;
+    const bool spread = info.m_zSpread != 0.0f;
+    for (u32 r = 0; r < rangeCount; ++r)
+    {
+        AnimSingleDrawData* batch = nullptr;
+        f32 batchDepth = 0.0f;
+        f32 ratio = 1.0f;
+        for (u32 j = ranges[r][0]; j < ranges[r][1]; ++j)
+        {
+            const AnimPatchZTexture& entry = patches[j];
+            const f32 depth = entry.z * info.m_zSpread;
+            if (!spread)
+                group = static_cast<i32>(r);
+            const bool newBatch = batch == nullptr || entry.material != batch->m_material ||
+                                  (spread && std::fabs(depth - batchDepth) > 0.00001f) ||
+                                  batch->m_patchCount >= AnimSingleDrawData::MaxPatches;
+            if (newBatch)
+            {
+                const bool full = batch != nullptr && batch->m_patchCount >= AnimSingleDrawData::MaxPatches &&
+                                  entry.material == batch->m_material &&
+                                  !(spread && std::fabs(depth - batchDepth) > 0.00001f);
+                if (spread && !full)
+                {
+                    m_groupDepths.push_back(depth);
+                    ++group;
+                }
+                batch = m_batches.emplace_back();
+                if (batch == nullptr)
+                    return;
+                batch->m_material = entry.material;
+                batch->m_pass = static_cast<u32>(group < 0 ? 0 : group);
+                batchDepth = depth;
+                ratio = textureRatio(entry.material);
+            }
+            const AnimPatch* patch = entry.patch;
+            if (patch == nullptr || patch->m_bank == nullptr || patch->m_templateIndex >= patch->m_bank->m_templates.size())
+                continue;
+            const AnimTemplate* tmpl = patch->m_bank->m_templates[patch->m_templateIndex];
+            AnimPatchPointDyn* buffer = tmpl != nullptr ? info.getTemplatePatchPointBuffer(tmpl) : nullptr;
+            if (buffer == nullptr || tmpl->getPointCount() == 0)
+                continue;
+            const AnimPatchPoint* t[4] = {};
+            if (patch->m_pointCount == 4)
+            {
+                t[0] = patch->m_points[1];
+                t[1] = patch->m_points[3];
+                t[2] = patch->m_points[0];
+                t[3] = patch->m_points[2];
+            }
+            else if (patch->m_pointCount == 2)
+            {
+                t[0] = patch->m_points[0];
+                t[1] = patch->m_points[1];
+                t[2] = patch->m_points[1];
+                t[3] = patch->m_points[0];
+            }
+            else
+            {
+                continue;
+            }
+            const AnimPatchPointDyn* p[4] = {};
+            bool ok = true;
+            for (u32 k = 0; k < 4; ++k)
+            {
+                if (t[k] == nullptr || t[k]->m_index >= tmpl->getPointCount())
+                {
+                    ok = false;
+                    break;
+                }
+                p[k] = &buffer[t[k]->m_index];
+            }
+            if (!ok)
+                continue;
+            f32 alphas[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+            if (info.m_vertexFormat == 7)
+            {
+                for (u32 k = 0; k < 4; ++k)
+                    alphas[k] = p[k]->m_alpha;
+                if (alphas[0] == 0.0f && alphas[1] == 0.0f && alphas[2] == 0.0f && alphas[3] == 0.0f)
+                    continue;
+            }
+            const u32 flip = info.m_globalData.m_mirror != (p[0]->m_sideFlag != 0) ? 1u : 0u;
+            Vec2d curves[16];
+            computePatchControlPoints_Internal(curves, p, t, flip);
+            GFXAdapter_shaderBuffer& out = batch->m_buffer;
+            for (u32 k = 0; k < 8; ++k)
+            {
+                f32* f = out.m_first + out.m_firstFloatCount;
+                f[0] = curves[k].x;
+                f[1] = curves[k].y;
+                f[2] = curves[8 + k].x;
+                f[3] = curves[8 + k].y * ratio;
+                out.m_firstFloatCount += 4;
+            }
+            for (u32 k = 0; k < 4; ++k)
+                out.m_second[out.m_secondFloatCount + k] = alphas[k];
+            out.m_secondFloatCount += 4;
+            out.m_firstRegisterCount = out.m_firstFloatCount / 4;
+            out.m_secondRegisterCount = out.m_secondFloatCount / 4;
+            batch->m_pointCount += 8;
+            batch->m_patchCount += 1;
+        }
+    }
+}
+
+bool AnimDraw::Draw(AnimMeshScene* scene, const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,
+                    f32 absDepthDelta)
+{
+    if (scene == nullptr || adapter == nullptr)
+        return true;
+    AnimInfo& info = scene->m_info;
+    u32 h = info.m_hSubdivision;
+    u32 v = info.m_vSubdivision;
+    adapter->setGFXPrimitiveParameters(&scene->getCommonParam(), pass);
+    f32 passDepth = 0.0f;
+    if (info.m_passIndex < m_groupDepths.size())
+        passDepth = m_groupDepths[info.m_passIndex];
+    PrimitiveContext context(&pass, &scene->getCommonParam(), depthDelta, depth, absDepthDelta);
+    adapter->prepareShaderPatch(context, &scene->m_worldMatrix, passDepth, h, v);
+    DrawCallContext drawCall(&context);
+    const GFX_MATERIAL* previous = nullptr;
+    for (AnimSingleDrawData& batch : m_batches)
+    {
+        if (batch.m_pass != info.m_passIndex || batch.m_material == nullptr || batch.m_patchCount == 0)
+            continue;
+        if (batch.m_material != previous)
+        {
+            if (!adapter->setGfxMaterial(drawCall, *batch.m_material))
+                continue;
+            previous = batch.m_material;
+        }
+        adapter->shaderPatchSendBuffer(drawCall, &batch.m_buffer, *batch.m_material, h, v);
+    }
+    return true;
+}
+
+AnimMeshScene::AnimMeshScene() = default;
+AnimMeshScene::~AnimMeshScene() = default;
+
+AnimMeshScene* AnimMeshScene::AllocNewMesh(u32 vertexFormat)
+{
+    AnimMeshScene* scene = new AnimMeshScene();
+    scene->m_vertexFormat = vertexFormat;
+    scene->m_info.m_vertexFormat = vertexFormat;
+    return scene;
+}
+
+void AnimMeshScene::compute2DMesh(const RenderPassContext& pass)
+{
+    if (!m_is2D || pass.m_pass != GFX_ZLIST_PASS_2D)
+        return;
+    Matrix44 m;
+    m.setIdentity();
+    m.m[0][0] = m_2DScale.x;
+    m.m[1][1] = m_2DScale.y;
+    if (m_2DAngle != 0.0f)
+    {
+        Matrix44 rotation;
+        rotation.setRotationZ(m_2DAngle);
+        Matrix44 scaled = m;
+        m.mul33(scaled, rotation);
+    }
+    m.setRow(3, m_2DPos.x, pass.m_viewport[3] - m_2DPos.y, 0.0f, 1.0f);
+    m_worldMatrix = m;
+}
+
+void AnimMeshScene::directDraw(const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,
+                               f32 absDepthDelta)
+{
+    compute2DMesh(pass);
+    m_info.m_passIndex = 0;
+    m_draw.Draw(this, pass, adapter, depthDelta, depth, absDepthDelta);
+}
+
+void AnimMeshScenePass::directDraw(const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,
+                                   f32 absDepthDelta)
+{
+    if (m_scene == nullptr)
+        return;
+    m_scene->compute2DMesh(pass);
+    m_scene->m_info.m_passIndex = m_passIndex;
+    m_scene->m_draw.Draw(m_scene, pass, adapter, depthDelta, depth, absDepthDelta);
+}
+} // namespace ZOR

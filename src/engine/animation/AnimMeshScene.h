@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/container/vector.h"
+#include "core/math/Color.h"
+#include "core/math/Matrix44.h"
+#include "core/math/Vec2d.h"
+#include "core/types.h"
+#include "engine/animation/AnimInfo.h"
+#include "engine/animation/AnimPatchList.h"
+#include "engine/display/GFXAdapter_shaderBuffer.h"
+#include "engine/display/Primitives/GFXPrimitive.h"
+
+// The drawable of one skeletal animation instance: its frame state, its
+// sorted patch list and the batches of patch control points the adapter
+// tessellates on the patch grid. Each patch is two cubic curves of four
+// control points (x, y, u, v) with the alphas of its four corners; a batch
+// holds up to 16 patches of one material and one depth group or layer.
+
+namespace ZOR
+{
+class AnimMeshScene;
+class GFX_MATERIAL;
+class GFXAdapter;
+class RenderPassContext;
+struct AnimPatchPoint;
+struct AnimPatchPointDyn;
+
+// One batch: the adapter's shader buffer (control points in the first list,
+// 8 registers per patch; alphas in the second, one register per patch).
+struct AnimSingleDrawData
+{
+    static constexpr u32 MaxPatches = 16;
+
+    GFXAdapter_shaderBuffer m_buffer;
+    u32 m_pointCount = 0;
+    u32 m_patchCount = 0;
+    const GFX_MATERIAL* m_material = nullptr;
+    u32 m_pass = 0;
+};
+
+class AnimDraw
+{
+public:
+    // Builds the batches from the scene's sorted patches and the patch-point
+    // buffers of its frame state.
+    void computeShaderBuffer(AnimMeshScene* scene);
+    // Draws the batches of the scene's current pass; returns true.
+    bool Draw(AnimMeshScene* scene, const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,
+              f32 absDepthDelta);
+    // The two position curves then the two texture curves of a patch, four
+    // control points each, from its four computed and template points.
+    static void computePatchControlPoints_Internal(Vec2d* out, const AnimPatchPointDyn* const* points,
+                                                   const AnimPatchPoint* const* templatePoints, u32 flip);
+
+    u32 m_reserved1 = 0x100;
+    u32 m_reserved2 = 0x100;
+    Color m_reservedColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    vector<AnimSingleDrawData, MemoryId::mId_Animation> m_batches;
+    vector<f32, MemoryId::mId_Animation> m_groupDepths;
+    bool m_renderToTexture = false;
+};
+
+class AnimMeshScene : public GFXPrimitive
+{
+public:
+    static constexpr u32 DefaultVertexFormat = 0x4005u;
+
+    AnimMeshScene();
+    ~AnimMeshScene();
+    AnimMeshScene(const AnimMeshScene&) = delete;
+    AnimMeshScene& operator=(const AnimMeshScene&) = delete;
+
+    // A scene drawing with the vertex format.
+    static AnimMeshScene* AllocNewMesh(u32 vertexFormat);
+
+    // In the 2D pass (5) rebuilds the world matrix from the 2D position,
+    // scale and angle (y pointing down on screen).
+    void compute2DMesh(const RenderPassContext& pass);
+    // Pass 0 of the scene.
+    void directDraw(const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,
+                    f32 absDepthDelta) override;
+
+    // 2D drawing: position and scale in screen units, angle.
+    void set2DPosAndScale(const Vec2d& pos, const Vec2d& scale)
+    {
+        m_2DPos = pos;
+        m_2DScale = scale;
+    }
+
+    u32 m_vertexFormat = DefaultVertexFormat;
+    // World placement of the patches (model space to world).
+    Matrix44 m_worldMatrix;
+    Vec2d m_2DPos{0.0f, 0.0f};
+    Vec2d m_2DScale{1.0f, 1.0f};
+    f32 m_2DAngle = 0.0f;
+    bool m_is2D = false;
+    AnimDraw m_draw;
+    AnimPatches m_patches;
+    AnimInfo m_info;
+};
+
+// One depth group or layer of a scene, drawn as its own primitive.
+class AnimMeshScenePass : public GFXPrimitive
+{
+public:
+    AnimMeshScenePass(AnimMeshScene* scene, u32 passIndex) : m_scene(scene), m_passIndex(passIndex) {}
+
+    void directDraw(const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,
+                    f32 absDepthDelta) override;
+
+    AnimMeshScene* m_scene = nullptr;
+    u32 m_passIndex = 0;
+};
+} // namespace ZOR
