@@ -9,6 +9,7 @@
 #include "engine/blendTree/AnimTree/AnimTreeLoadResource.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodePlayAnim.h"
 #include "engine/events/AnimationEvents.h"
+#include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,20 @@ public:
     std::vector<StringID> names;
 };
 
+// The engine's event classes, which actors need to register listeners.
+struct EventClasses
+{
+    EventClasses()
+    {
+        registerEngineEventClasses(factory);
+        previous = getEventFactory();
+        setEventFactory(&factory);
+    }
+    ~EventClasses() { setEventFactory(previous); }
+    ObjectFactory factory{"testEvents"};
+    ObjectFactory* previous = nullptr;
+};
+
 class CountingUpdater : public IUpdateAnimInputCriteria
 {
 public:
@@ -167,6 +182,7 @@ struct TreeCharacter
     }
     u32 input(const char* name) const { return anim->getInputs()[anim->findInputIndex(StringID(name))].getValueU32(); }
 
+    EventClasses events;
     T tpl;
     Actor actor;
     AnimChangedLog* log = nullptr; // both owned by the actor

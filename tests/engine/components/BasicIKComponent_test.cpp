@@ -1,4 +1,5 @@
 #include "core/math/Matrix44.h"
+#include "core/system/Platform.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/BasicIKComponent.h"
 #include "engine/animation/AnimInfo.h"

@@ -4,6 +4,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/PlayAnimComponent.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ public:
     bool finished = false;
 };
 
-std::string set(const char* name)
+std::string request(const char* name)
 {
     return "set " + std::to_string(StringID(name).getId()) + " 4294967295 0 0";
 }
@@ -43,6 +44,20 @@ struct Entry
     const char* anim;
     bool waitEnd;
     f32 duration;
+};
+
+// The engine's event classes, which actors need to register listeners.
+struct EventClasses
+{
+    EventClasses()
+    {
+        registerEngineEventClasses(factory);
+        previous = getEventFactory();
+        setEventFactory(&factory);
+    }
+    ~EventClasses() { setEventFactory(previous); }
+    ObjectFactory factory{"testEvents"};
+    ObjectFactory* previous = nullptr;
 };
 
 struct Player
@@ -74,6 +89,7 @@ struct Player
         actor.onEvent(&event);
     }
 
+    EventClasses events;
     Actor actor;
     RecordingAnim* anim = nullptr;     // owned by the actor
     PlayAnimComponent* play = nullptr; // owned by the actor
@@ -84,7 +100,7 @@ TEST(PlayAnimComponent, TimedEntriesMoveOnWhenTheirTimeIsStrictlyPast)
 {
     Player p({{"a", false, 0.5f}, {"b", false, 0.0f}, {"c", false, 1.0f}});
     p.play->onBecomeActive();
-    EXPECT_EQ(p.anim->log, (std::vector<std::string>{set("a"), "reset"}));
+    EXPECT_EQ(p.anim->log, (std::vector<std::string>{request("a"), "reset"}));
     p.play->Update(0.25f);
     p.play->Update(0.25f); // exactly 0.5 s: not past yet
     EXPECT_EQ(p.play->getIndex(), 0u);
@@ -94,7 +110,7 @@ TEST(PlayAnimComponent, TimedEntriesMoveOnWhenTheirTimeIsStrictlyPast)
     p.play->Update(0.01f);
     EXPECT_EQ(p.play->getIndex(), 2u);
     EXPECT_EQ(p.anim->log,
-              (std::vector<std::string>{set("a"), "reset", set("b"), "reset", set("c"), "reset"}));
+              (std::vector<std::string>{request("a"), "reset", request("b"), "reset", request("c"), "reset"}));
     // Past the last entry without looping: idle, the last animation stays.
     p.play->Update(1.5f);
     EXPECT_FALSE(p.play->isPlaying());
@@ -117,7 +133,7 @@ TEST(PlayAnimComponent, WaitingEntriesFollowTheAnimationAndLoopsRestart)
     p.play->Update(0.3f);
     EXPECT_EQ(p.play->getIndex(), 0u);
     EXPECT_TRUE(p.play->isWaitingEnd());
-    EXPECT_EQ(p.anim->log, (std::vector<std::string>{set("a"), "reset", set("b"), "reset", set("a"), "reset"}));
+    EXPECT_EQ(p.anim->log, (std::vector<std::string>{request("a"), "reset", request("b"), "reset", request("a"), "reset"}));
 }
 
 TEST(PlayAnimComponent, TriggersRestartOrStopAndBadEntriesStop)
@@ -129,7 +145,7 @@ TEST(PlayAnimComponent, TriggersRestartOrStopAndBadEntriesStop)
     p.play->onBecomeActive();
     EXPECT_TRUE(p.anim->log.empty());
     p.trigger(true);
-    EXPECT_EQ(p.anim->log, (std::vector<std::string>{set("a"), "reset"}));
+    EXPECT_EQ(p.anim->log, (std::vector<std::string>{request("a"), "reset"}));
     p.trigger(false);
     EXPECT_FALSE(p.play->isPlaying());
     EXPECT_EQ(p.play->getIndex(), 0u);
@@ -152,6 +168,7 @@ TEST(PlayAnimComponent, TriggersRestartOrStopAndBadEntriesStop)
 TEST(PlayAnimComponent, CookedListHasNoDurationForWaitingEntries)
 {
     BigEndianBytes bytes;
+    bytes.u32be(1); // data version of the stream
     bytes.u32be(2);
     bytes.u32be(StringID("a").getId()).u32be(1);                // waits: no duration
     bytes.u32be(StringID("b").getId()).u32be(0).f32be(0.75f); // timed

@@ -28,19 +28,21 @@ namespace ZOR
 class AnimLightComponent;
 struct AnimBoneDyn;
 
+// How the engine reaches the actor's animation renderer: find returns it
+// (null when the actor has none), setRecomputeBones sets its recompute-bones
+// flag.
+struct BasicIKRendererHooks
+{
+    ActorComponent* (*m_find)(const Actor* actor) = nullptr;
+    void (*m_setRecomputeBones)(ActorComponent* renderer, bool recompute) = nullptr;
+};
+
 class BasicIKComponent : public ActorComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(BasicIKComponent, ActorComponent)
 
 public:
-    // How the engine reaches the actor's animation renderer: find returns it
-    // (null when the actor has none), setRecomputeBones sets its
-    // recompute-bones flag.
-    struct RendererHooks
-    {
-        ActorComponent* (*m_find)(const Actor* actor) = nullptr;
-        void (*m_setRecomputeBones)(ActorComponent* renderer, bool recompute) = nullptr;
-    };
+    using RendererHooks = BasicIKRendererHooks;
     static void setRendererHooks(const RendererHooks& hooks) { s_rendererHooks = hooks; }
     static const RendererHooks& getRendererHooks() { return s_rendererHooks; }
 
