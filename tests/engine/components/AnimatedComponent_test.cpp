@@ -1,11 +1,14 @@
 #include "../../support/BigEndianBytes.h"
+#include "AnimRigTestSupport.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/actors/components/AnimatedWithSubstitionTemplatesComponent.h"
 #include "engine/actors/components/IUpdateAnimInputCriteria.h"
+#include "engine/animation/AnimMeshScene.h"
 #include "engine/animation/SubAnimSet.h"
+#include "engine/blendTree/BlendTreeNodeBlendBranches.h"
 #include "engine/blendTree/AnimTree/AnimTreeLoadResource.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodePlayAnim.h"
 #include "engine/events/AnimationEvents.h"
@@ -112,8 +115,18 @@ public:
     u32 calls = 0;
 };
 
+AnimTreeNodePlayAnim_Template* playAnimNode(const char* anim)
+{
+    AnimTreeNodePlayAnim_Template* node = new AnimTreeNodePlayAnim_Template();
+    node->m_animName = StringID(anim);
+    return node;
+}
+
 // A character with a tree of three one-second sub-animations and two
-// inputs, "speed" (float) and "mode" (unsigned), built in memory.
+// inputs, "speed" (float) and "mode" (unsigned), built in memory; the tree
+// adds a fourth node "move" that blends walk (speed 0) into run (speed 1).
+// Its skeleton is "root" -> "arm", posed by the sub-animations with the arm
+// at 0 (walk), 1 (run) and -1 (lever) radian.
 template <class C, class T>
 struct TreeCharacter
 {
@@ -134,12 +147,26 @@ struct TreeCharacter
         tpl.m_treeTemplate.m_nodeInstanceFactory = &animFactories().nodes;
         tpl.m_treeTemplate.Serialize(&reader, ESerialize_Data_Load);
         EXPECT_FALSE(reader.hasFailed());
+        using Branches = BlendTreeNodeBlendBranches_Template<AnimTreeResult>;
+        Branches* move = new Branches();
+        move->m_nodeName = StringID("move");
+        move->m_inputName = StringID("speed");
+        move->m_children.push_back(playAnimNode("walk"));
+        move->m_children.push_back(playAnimNode("run"));
+        move->m_leaves.resize(2);
+        move->m_leaves[0].m_position = 0.0f;
+        move->m_leaves[1].m_position = 1.0f;
+        tpl.m_treeTemplate.m_nodeTemplates.push_back(move);
         tpl.onTemplateLoaded(false);
         EXPECT_TRUE(tpl.isTreeLinked());
+        rig.skeleton.setSkeleton(animrigtest::makeChain({"root", "arm"}));
+        const i16 armAngles[] = {0, 1000, -1000};
+        u32 track = 0;
         for (SubAnim_Template& s : tpl.m_subAnimSetTemplate.m_subAnims)
         {
             s.m_startTime = 0.0f;
             s.m_stopTime = 1.0f;
+            s.m_trackResource = rig.addTrack(animrigtest::makeTrack({{0, 0, 0}, {0, 0, armAngles[track++]}}));
         }
 
         log = new AnimChangedLog();
@@ -150,6 +177,7 @@ struct TreeCharacter
         anim->setTemplate(&tpl);
         anim->setActor(&actor);
         actor.addComponent(anim);
+        anim->getSubAnimSet().m_localPackage.m_skeletonResource = ResourceID(&rig.skeleton);
         anim->onActorLoaded(Pickable::HotReloadType_None);
         anim->createAnimMeshScene();
         AnimTreeLoadResource load;
@@ -183,6 +211,7 @@ struct TreeCharacter
     u32 input(const char* name) const { return anim->getInputs()[anim->findInputIndex(StringID(name))].getValueU32(); }
 
     EventClasses events;
+    animrigtest::RigResources rig;
     T tpl;
     Actor actor;
     AnimChangedLog* log = nullptr; // both owned by the actor
@@ -245,9 +274,9 @@ TEST(AnimatedComponent, RequestsSelectTreeNodesAndLeavingSubAnimsAreAnnounced)
     EXPECT_EQ(c.anim->getNumAnimsPlaying(), 1u);
     EXPECT_EQ(c.anim->getAnimsPlayingName(0), StringID("idle"));
     EXPECT_FALSE(c.anim->getAnimsPlayingName(1).isValid());
-    EXPECT_EQ(c.anim->getNumAnims(), 3u);
+    EXPECT_EQ(c.anim->getNumAnims(), 4u);
     EXPECT_EQ(c.anim->getAnimsName(2), StringID("pull"));
-    EXPECT_FALSE(c.anim->getAnimsName(3).isValid());
+    EXPECT_FALSE(c.anim->getAnimsName(4).isValid());
 
     // Two requests before one update: only the second reaches the tree.
     c.anim->setAnim(StringID("pull"));
@@ -279,6 +308,37 @@ TEST(AnimatedComponent, RequestsSelectTreeNodesAndLeavingSubAnimsAreAnnounced)
     EXPECT_TRUE(c.anim->isNodeValid(StringID("pull")));
     EXPECT_FALSE(c.anim->isNodeValid(StringID("lever")));
     EXPECT_NEAR(c.anim->getAnimDuration(StringID("run")), 1.0f, 1e-6f);
+}
+
+TEST(AnimatedComponent, BlendWeightsFollowTheInputAndPoseTheBones)
+{
+    Character c;
+    c.anim->setFlag(AnimLightComponent::Flag_ForceSync, true); // frames built in Update
+    c.anim->setAnim(StringID("move"));
+    struct Case
+    {
+        f32 speed;
+        f32 armAngle;
+    };
+    for (const Case& k : {Case{0.25f, 0.25f}, Case{0.75f, 0.75f}, Case{0.0f, 0.0f}})
+    {
+        c.anim->setInput(StringID("speed"), k.speed);
+        c.anim->Update(0.1f);
+        f32 walk = 0.0f;
+        f32 run = 0.0f;
+        for (const AnimLightFrameInfo& entry : c.anim->getSubAnimsToPlay())
+        {
+            const StringID name = entry.m_subAnimFrameInfo.getSubAnim()->getTemplate()->m_name;
+            (name == StringID("walk") ? walk : run) += entry.m_weight;
+        }
+        EXPECT_NEAR(walk, 1.0f - k.speed, 1e-5f) << k.speed;
+        EXPECT_NEAR(run, k.speed, 1e-5f) << k.speed;
+        const AnimFrameData& frame = c.anim->getMeshScene()->m_info.getCurrentFrame();
+        ASSERT_EQ(frame.m_bones.size(), 2u);
+        EXPECT_NEAR(frame.m_bones[1].m_angle, k.armAngle, 1e-3f) << k.speed;
+        EXPECT_NEAR(frame.m_bones[0].m_pos.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(frame.m_bones[0].m_pos.y, 0.0f, 1e-5f);
+    }
 }
 
 TEST(AnimatedComponent, InputUpdaterIsAskedOnlyOnRealSteps)

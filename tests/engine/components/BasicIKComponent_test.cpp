@@ -1,14 +1,11 @@
+#include "AnimRigTestSupport.h"
+
 #include "core/math/Matrix44.h"
-#include "core/system/Platform.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/BasicIKComponent.h"
 #include "engine/animation/AnimInfo.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/AnimMeshScene.h"
-#include "engine/animation/AnimSkeleton.h"
-#include "engine/animation/AnimSkeletonResource.h"
-#include "engine/animation/AnimTrack.h"
-#include "engine/animation/AnimTrackResource.h"
 #include "engine/animation/SubAnimSet.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +17,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr i16 ScaleOne = 16384; // scale keys: range 2
-
 // The renderer the gameplay layer would give: a plain component whose
 // recompute flag the hooks write.
 class TestRenderer : public ActorComponent
@@ -62,34 +57,8 @@ struct Character
         hooks.m_setRecomputeBones = &setRecompute;
         BasicIKComponent::setRendererHooks(hooks);
 
-        AnimSkeleton* s = new (MemoryId::mId_Animation) AnimSkeleton();
-        const char* names[] = {"root", "upper", "lower"};
-        s->m_bones.resize(3);
-        s->m_defaultPose.resize(3);
-        for (u32 i = 0; i < 3; ++i)
-        {
-            s->m_bones[i].m_name = StringID(names[i]);
-            s->m_bones[i].m_parent = i > 0 ? &s->m_bones[i - 1] : nullptr;
-            s->m_boneNameIndex.set(s->m_bones[i].m_name.getId(), static_cast<i32>(i));
-        }
-        s->postProcess(Path("ik/rig.skl"), Platform(), true);
-        skeletonResource.setSkeleton(s);
-
-        AnimTrack* track = new (MemoryId::mId_Animation) AnimTrack();
-        track->m_positionRange = 32768.0f; // one unit per step
-        track->m_angleRange = 32.768f;
-        track->m_scaleRange = 2.0f;
-        const i16 posX[] = {0, 0, 1};
-        for (u32 i = 0; i < 3; ++i)
-        {
-            AnimTrackBonesList list;
-            list.m_firstPAS = static_cast<u16>(i);
-            list.m_pasCount = 1;
-            EXPECT_TRUE(track->m_pasKeys.resize(i + 1));
-            track->m_pasKeys[i] = AnimTrackBonePAS{0, 0, posX[i], 0, ScaleOne, ScaleOne};
-            track->m_bonesLists.push_back(list);
-        }
-        trackResource.setTrack(track);
+        rig.skeleton.setSkeleton(animrigtest::makeChain({"root", "upper", "lower"}));
+        const ResourceID track = rig.addTrack(animrigtest::makeTrack({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}));
 
         anim = new AnimLightComponent();
         anim->setActor(&actor);
@@ -106,9 +75,9 @@ struct Character
         actor.setPos(Vec3d(10.0f, 5.0f, 0.0f));
 
         SubAnimSet& set = anim->getSubAnimSet();
-        set.m_localPackage.m_skeletonResource = ResourceID(&skeletonResource);
-        set.addSubAnimByPath(Path("ik/pose.anm"), StringID("pose"), -1, -1);
-        set.getSubAnimAt(0)->getTemplate()->m_trackResource = ResourceID(&trackResource);
+        set.m_localPackage.m_skeletonResource = ResourceID(&rig.skeleton);
+        set.addSubAnimByPath(Path("rig/track0.anm"), StringID("pose"), -1, -1);
+        set.getSubAnimAt(0)->getTemplate()->m_trackResource = track;
         anim->createAnimMeshScene();
         AnimInfo& info = anim->getMeshScene()->m_info;
         info.m_subAnimSet = &set;
@@ -137,8 +106,7 @@ struct Character
         return *target;
     }
 
-    AnimSkeletonResource skeletonResource{Path("ik/rig.skl")};
-    AnimTrackResource trackResource{Path("ik/pose.anm")};
+    animrigtest::RigResources rig;
     AnimInfo::FrameInfoList frameInfos;
     Actor actor;
     AnimLightComponent* anim = nullptr; // the three owned by the actor
