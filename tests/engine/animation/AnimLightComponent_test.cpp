@@ -1,0 +1,453 @@
+#include "core/archive/ArchiveMemory.h"
+#include "core/object/IdServer.h"
+#include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "core/string/String8.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/AnimMeshScene.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/events/EventFactory.h"
+
+#include "SkeletalRig.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace ZOR;
+using test::QuarterTurn;
+using test::RigTrackDesc;
+using test::SkeletalRig;
+
+namespace
+{
+constexpr f32 Frame = 0.016666668f;
+
+// Notes the animation events its actor receives.
+class AnimEventListener : public ActorComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(AnimEventListener, ActorComponent)
+
+public:
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventAnimChanged::GetClassCRCStatic()))
+            changed.push_back(static_cast<EventAnimChanged*>(event)->getAnim());
+        if (event->IsClassCRC(EventAnimUpdated::GetClassCRCStatic()))
+            updated.push_back(static_cast<EventAnimUpdated*>(event)->getDt());
+    }
+    std::vector<StringID> changed;
+    std::vector<f32> updated;
+};
+
+// "walk": the arm goes from 1 to 3 along x over frames 0 to 10, the root
+// moves one unit along x per frame (root keys 0..10). "idle": the arm at 5.
+RigTrackDesc walkTrack()
+{
+    RigTrackDesc walk;
+    walk.name = "walk";
+    walk.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}, {10, 3, 0, 0}}};
+    walk.lastFrame = 10;
+    for (u32 i = 0; i <= 10; ++i)
+        walk.rootPositions.push_back(Vec2d(static_cast<f32>(i), 2.0f * static_cast<f32>(i)));
+    return walk;
+}
+
+RigTrackDesc idleTrack()
+{
+    RigTrackDesc idle;
+    idle.name = "idle";
+    idle.bones = {{{0, 0, 0, 0}}, {{0, 5, 0, 0}}};
+    idle.lastFrame = 10;
+    return idle;
+}
+} // namespace
+
+class AnimLightComponentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        String8::createThreadsData();
+        ThreadInfo::registerThreadEngineIndex(0);
+        m_idServer = std::make_unique<IdServer>();
+        m_events.RegisterObject<EventAnimChanged>(EventAnimChanged::GetClassCRCStatic());
+        m_events.RegisterObject<EventAnimUpdated>(EventAnimUpdated::GetClassCRCStatic());
+        m_previousEvents = getEventFactory();
+        setEventFactory(&m_events);
+        resetActor();
+    }
+    // A new actor at (10, 0, 2) with the listener; the old one and its
+    // components are deleted (call it before the rig they use goes).
+    void resetActor()
+    {
+        m_actor = std::make_unique<Actor>();
+        m_actor->setPos(Vec3d(10.0f, 0.0f, 2.0f));
+        m_listener = new AnimEventListener();
+        m_listener->setActor(m_actor.get());
+        m_actor->addComponent(m_listener);
+        m_actor->registerEvent(EventAnimChanged::GetClassCRCStatic(), m_listener);
+        m_actor->registerEvent(EventAnimUpdated::GetClassCRCStatic(), m_listener);
+    }
+    void TearDown() override
+    {
+        m_actor.reset();
+        setEventFactory(m_previousEvents);
+        m_idServer.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+        String8::deleteThreadsData();
+    }
+
+    // A component on the actor, bound to the rig (the first track plays).
+    AnimLightComponent* makeComponent(SkeletalRig& rig, const AnimLightComponent_Template* tpl = nullptr)
+    {
+        AnimLightComponent* anim = new AnimLightComponent();
+        anim->setActor(m_actor.get());
+        anim->setTemplate(tpl);
+        m_actor->addComponent(anim);
+        rig.attach(*anim);
+        return anim;
+    }
+
+    static Vec2d bonePos(const AnimLightComponent& anim, const char* bone)
+    {
+        Vec2d pos(-999.0f, -999.0f);
+        const i32 index = anim.getBoneIndex(StringID(bone));
+        EXPECT_GE(index, 0) << bone;
+        EXPECT_TRUE(anim.getBonePos(static_cast<u32>(index), pos, false)) << bone;
+        return pos;
+    }
+
+    std::unique_ptr<IdServer> m_idServer;
+    ObjectFactory m_events{"animLightTestEvents"};
+    ObjectFactory* m_previousEvents = nullptr;
+    std::unique_ptr<Actor> m_actor;
+    AnimEventListener* m_listener = nullptr;
+};
+
+// The pose follows the track's keys as time goes on, placed by the actor;
+// the mesh is mirrored when the actor's flip and the track's facing differ.
+TEST_F(AnimLightComponentTest, PoseFollowsTheTrackAndTheActor)
+{
+    struct Case
+    {
+        bool flipped;
+        bool facesRight;
+        f32 armX;
+        const char* what;
+    };
+    const Case cases[] = {
+        {false, true, 12.0f, "facing right, not flipped"},
+        {true, true, 8.0f, "facing right, flipped"},
+        {false, false, 8.0f, "facing left, not flipped"},
+        {true, false, 12.0f, "facing left, flipped"},
+    };
+    for (const Case& c : cases)
+    {
+        SkeletalRig rig({"root", "arm"});
+        RigTrackDesc walk = walkTrack();
+        walk.flags = c.facesRight ? AnimTrack::Flag_DefaultFacingRight : 0u;
+        rig.addTrack(walk);
+        m_actor->setIsFlipped(c.flipped);
+        AnimLightComponent* anim = makeComponent(rig);
+        ASSERT_TRUE(anim->isLoaded()) << c.what;
+        EXPECT_EQ(anim->getAnimsPlayingName(0), StringID("walk")) << c.what;
+        // Half way through the keys: the arm at 2 from the root.
+        anim->Update(5.0f * Frame);
+        EXPECT_NEAR(anim->getFrameInfos()[0].m_time, 5.0f, 1e-4f) << c.what;
+        const Vec2d arm = bonePos(*anim, "arm");
+        EXPECT_NEAR(arm.x, c.armX, 1e-3f) << c.what;
+        EXPECT_NEAR(arm.y, 0.0f, 1e-3f) << c.what;
+        resetActor();
+    }
+}
+
+// A change of animation blends from the old pose over the blend frames,
+// tells the actor which sub-animation it left, and a request of lower
+// priority is refused until the current one finished.
+TEST_F(AnimLightComponentTest, ChangeOfAnimationBlendsAndAnnouncesTheOldOne)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    rig.addTrack(idleTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    anim->Update(Frame);
+    const f32 before = bonePos(*anim, "arm").x;
+    ASSERT_NEAR(before, 11.2f, 1e-3f);
+
+    ASSERT_TRUE(anim->setAnim(StringID("idle"), 10, false, 3));
+    EXPECT_FALSE(anim->setAnim(StringID("walk"), 0, false, 1)) << "lower priority while pending";
+    EXPECT_TRUE(anim->setAnim(StringID("idle"), 10, false, 3));
+    anim->Update(Frame);
+    ASSERT_EQ(m_listener->changed.size(), 1u);
+    EXPECT_EQ(m_listener->changed[0], StringID("walk"));
+    EXPECT_EQ(anim->getAnimsPlayingName(0), StringID("idle"));
+    const f32 blended = bonePos(*anim, "arm").x;
+    EXPECT_GT(blended, before);
+    EXPECT_LT(blended, 15.0f - 1e-3f);
+    // Ten frames later the old pose is gone.
+    for (u32 i = 0; i < 10; ++i)
+        anim->Update(Frame);
+    EXPECT_NEAR(bonePos(*anim, "arm").x, 15.0f, 1e-3f);
+
+    // Blend 0 cuts at once; an unknown name plays nothing.
+    ASSERT_TRUE(anim->setAnim(StringID("walk"), 0, true, 3));
+    anim->Update(0.0f);
+    EXPECT_NEAR(bonePos(*anim, "arm").x, 11.0f, 1e-3f);
+    ASSERT_TRUE(anim->setAnim(StringID("missing"), 0, false, 3));
+    anim->Update(Frame);
+    EXPECT_EQ(anim->getNumAnimsPlaying(), 0u);
+    resetActor();
+}
+
+// Without smooth time the committed frame is the nearest whole frame.
+TEST_F(AnimLightComponentTest, TrackTimeIsRoundedUnlessSmooth)
+{
+    AnimLightComponent_Template tpl;
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig, &tpl);
+    struct Case
+    {
+        bool smooth;
+        f32 frames;
+        f32 committed;
+    };
+    for (const Case& c : {Case{false, 1.49f, 1.0f}, Case{false, 1.5f, 2.0f}, Case{true, 1.49f, 1.49f}})
+    {
+        tpl.m_smoothTime = c.smooth;
+        anim->setCurTime(c.frames * Frame, 0);
+        anim->commitSubAnimsToPlay();
+        EXPECT_NEAR(anim->getFrameInfos()[0].m_time, c.committed, 1e-4f) << c.frames << " smooth " << c.smooth;
+    }
+    resetActor();
+}
+
+// A synchronous frame tells the actor when the template asks for it.
+TEST_F(AnimLightComponentTest, SynchronousFrameSendsAnimUpdated)
+{
+    AnimLightComponent_Template tpl;
+    tpl.m_sendAnimUpdated = true;
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig, &tpl);
+    anim->setFlag(AnimLightComponent::Flag_ForceSync, true);
+    anim->setTimeScale(0.5f);
+    anim->Update(2.0f * Frame);
+    ASSERT_EQ(m_listener->updated.size(), 1u);
+    EXPECT_FLOAT_EQ(m_listener->updated[0], Frame);
+    EXPECT_NEAR(anim->getFrameInfos()[0].m_time, 1.0f, 1e-4f);
+    resetActor();
+}
+
+// Played entries read from saved data whose index is outside the set (the
+// data changed since) mean nothing is played for them; valid ones are kept.
+TEST_F(AnimLightComponentTest, SavedSubAnimationOutsideTheSetIsDropped)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    rig.addTrack(idleTrack());
+
+    struct Case
+    {
+        std::vector<i32> saved;
+        std::vector<const char*> played;
+    };
+    const Case cases[] = {
+        {{7}, {"walk"}},         // nothing valid: the first sub-animation plays
+        {{-3, 1}, {"idle"}},     // the valid entry stays
+        {{1, 2, 0}, {"idle", "walk"}},
+    };
+    for (const Case& c : cases)
+    {
+        // Write the saved list.
+        AnimLightComponent source;
+        for (i32 index : c.saved)
+        {
+            AnimLightFrameInfo* entry = source.getSubAnimsToPlay().emplace_back();
+            entry->m_subAnimFrameInfo.m_subAnimIndex = index;
+        }
+        ArchiveMemory archive;
+        CSerializerObjectBinary writer;
+        writer.Init(&archive, false);
+        source.SerializePersistent(&writer, ESerializeGroup_Checkpoint);
+        archive.rewindForReading();
+
+        AnimLightComponent* anim = new AnimLightComponent();
+        anim->setActor(m_actor.get());
+        m_actor->addComponent(anim);
+        CSerializerObjectBinary reader;
+        reader.Init(&archive, false);
+        anim->SerializePersistent(&reader, ESerializeGroup_Checkpoint);
+        ASSERT_FALSE(reader.hasFailed());
+        rig.attach(*anim);
+        ASSERT_EQ(anim->getNumAnimsPlaying(), c.played.size());
+        for (u32 i = 0; i < c.played.size(); ++i)
+        {
+            EXPECT_EQ(anim->getAnimsPlayingName(i), StringID(c.played[i])) << i;
+            EXPECT_NE(anim->getCurSubAnim(i), nullptr) << i;
+        }
+        anim->Update(Frame);
+        EXPECT_EQ(anim->getFrameInfos().size(), c.played.size());
+        resetActor();
+    }
+}
+
+// Root motion reads the track's root keys, clamped to them; without keys
+// there is no delta. Deltas are scaled, mirrored in x and sped up like the
+// drawn animation.
+TEST_F(AnimLightComponentTest, RootMotionReadsClampedRootKeys)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    RigTrackDesc shortKeys = walkTrack();
+    shortKeys.name = "short";
+    shortKeys.rootPositions.resize(3); // keys for frames 0..2 of an 11-frame track
+    rig.addTrack(shortKeys);
+    RigTrackDesc none = idleTrack();
+    none.name = "none";
+    rig.addTrack(none);
+    AnimLightComponent* anim = makeComponent(rig);
+
+    struct Case
+    {
+        const char* anim;
+        f32 frame;
+        Vec2d delta;
+        bool valid;
+        Vec2d cumulated;
+    };
+    const Case cases[] = {
+        {"walk", 0.0f, {1.0f, 2.0f}, true, {0.0f, 0.0f}},   // frame 0 reads the step to frame 1
+        {"walk", 4.0f, {1.0f, 2.0f}, true, {4.0f, 8.0f}},
+        {"walk", 11.0f, {0.0f, 0.0f}, false, {10.0f, 20.0f}}, // the end frame has no step
+        {"short", 6.0f, {0.0f, 0.0f}, true, {2.0f, 4.0f}},  // past the keys: the last key
+        {"none", 4.0f, {0.0f, 0.0f}, false, {0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(anim->setAnim(StringID(c.anim), 0, false, 0));
+        anim->Update(0.0f);
+        anim->setAnimLoop(false);
+        anim->setCurTime(c.frame * Frame, 0);
+        anim->commitSubAnimsToPlay();
+        bool valid = !c.valid;
+        const Vec2d delta = anim->getRootDelta(0, &valid);
+        EXPECT_EQ(valid, c.valid) << c.anim << " " << c.frame;
+        EXPECT_NEAR(delta.x, c.delta.x, 1e-4f) << c.anim << " " << c.frame;
+        EXPECT_NEAR(delta.y, c.delta.y, 1e-4f) << c.anim << " " << c.frame;
+        u32 subAnim = 0;
+        const Vec2d sum = anim->getRootDeltaCumulated(false, false, 0, &subAnim, nullptr, nullptr);
+        EXPECT_NEAR(sum.x, c.cumulated.x, 1e-4f) << c.anim << " " << c.frame;
+        EXPECT_NEAR(sum.y, c.cumulated.y, 1e-4f) << c.anim << " " << c.frame;
+        EXPECT_EQ(anim->canGetRootDelta(0), std::string(c.anim) != "none") << c.anim;
+        EXPECT_EQ(subAnim == 0xFFFFFFFFu, std::string(c.anim) == "none") << c.anim;
+    }
+
+    // Scaled by the actor per axis (twice: once as drawn, once for the
+    // actor), by the speed factor hook, and mirrored in x only.
+    ASSERT_TRUE(anim->setAnim(StringID("walk"), 0, false, 0));
+    anim->Update(0.0f);
+    anim->setCurTime(4.0f * Frame, 0);
+    anim->commitSubAnimsToPlay();
+    m_actor->setScale(Vec2d(2.0f, 3.0f));
+    m_actor->setIsFlipped(true);
+    setAnimSpeedFactorHook([]() { return 0.5f; });
+    bool valid = false;
+    const Vec2d delta = anim->getRootDelta(0, &valid);
+    setAnimSpeedFactorHook(nullptr);
+    EXPECT_TRUE(valid);
+    EXPECT_NEAR(delta.x, -1.0f * 4.0f * 0.5f, 1e-4f);
+    EXPECT_NEAR(delta.y, 2.0f * 9.0f * 0.5f, 1e-4f);
+    resetActor();
+}
+
+// The facing of a sub-animation that takes it from its root: the root's
+// angle key, or the track's facing bit when the root has no key.
+TEST_F(AnimLightComponentTest, FacingFromRootFallsBackToTheTrackBit)
+{
+    struct Case
+    {
+        std::vector<test::RigKey> rootKeys;
+        u32 flags;
+        bool right;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{}, AnimTrack::Flag_DefaultFacingRight, true, "no root key, facing right"},
+        {{}, 0u, false, "no root key, facing left"},
+        {{{0, 0, 0, 0}}, 0u, true, "root at angle 0"},
+        {{{0, 0, 0, 2 * QuarterTurn - 1}}, AnimTrack::Flag_DefaultFacingRight, false, "root turned back"},
+    };
+    for (const Case& c : cases)
+    {
+        SkeletalRig rig({"root", "arm"});
+        RigTrackDesc desc;
+        desc.name = "turn";
+        desc.bones = {c.rootKeys, {{0, 1, 0, 0}}};
+        desc.lastFrame = 4;
+        desc.flags = c.flags;
+        // A second bone's keys follow: a root without keys must not read them.
+        rig.addTrack(desc);
+        AnimLightComponent* anim = new AnimLightComponent();
+        anim->setActor(m_actor.get());
+        m_actor->addComponent(anim);
+        SubAnimSet& set = anim->getSubAnimSet();
+        rig.attach(*anim);
+        ASSERT_EQ(set.getSubAnimCount(), 1u);
+        set.getSubAnimAt(0)->m_ownedTemplate->m_facingFromRoot = true;
+        EXPECT_EQ(anim->getCurrentSubAnimDefaultRight(false), c.right) << c.what;
+        EXPECT_EQ(anim->getCurrentSubAnimDefaultRight(true), c.flags != 0) << c.what;
+        resetActor();
+    }
+}
+
+// Bone indices outside the bones, or not computed while hidden, read the
+// bone named "root"; a skeleton without one has no answer for them.
+TEST_F(AnimLightComponentTest, BadBoneIndexFallsBackToTheRootBone)
+{
+    {
+        SkeletalRig rig({"root", "arm"});
+        RigTrackDesc walk = walkTrack();
+        rig.addTrack(walk);
+        AnimLightComponent* anim = makeComponent(rig);
+        anim->Update(Frame);
+        const Vec2d root = bonePos(*anim, "root");
+        for (u32 index : {2u, 100u, 0xFFFFFFFFu})
+        {
+            Vec2d pos(-1.0f, -1.0f);
+            f32 alpha = -1.0f;
+            EXPECT_TRUE(anim->getBonePos(index, pos, false)) << index;
+            EXPECT_EQ(pos, root) << index;
+            EXPECT_TRUE(anim->getBoneAlpha(index, alpha)) << index;
+        }
+        // Hidden, only the minimal bones are computed: the arm reads the root.
+        anim->setFlag(AnimLightComponent::Flag_Drawable, false);
+        anim->Update(Frame);
+        EXPECT_FALSE(anim->isBoneDataOk(1));
+        EXPECT_EQ(bonePos(*anim, "arm"), root);
+        anim->setFlag(AnimLightComponent::Flag_AllBones, true);
+        EXPECT_TRUE(anim->isBoneDataOk(1));
+        resetActor();
+    }
+    {
+        SkeletalRig rig({"hip", "arm"});
+        rig.addTrack(walkTrack());
+        AnimLightComponent* anim = makeComponent(rig);
+        anim->Update(Frame);
+        EXPECT_EQ(anim->getRootBoneIndex(), -1);
+        Vec2d pos;
+        f32 angle = 0.0f;
+        EXPECT_TRUE(anim->getBonePos(1, pos, false));
+        EXPECT_FALSE(anim->getBonePos(2, pos, false));
+        EXPECT_FALSE(anim->getBoneAngle(0xFFFFFFFFu, angle, true));
+        resetActor();
+    }
+}
