@@ -1,5 +1,6 @@
 #include "../../support/BigEndianBytes.h"
 #include "AnimRigTestSupport.h"
+#include "ComponentTestSupport.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
@@ -11,6 +12,7 @@
 #include "engine/blendTree/BlendTreeNodeBlendBranches.h"
 #include "engine/blendTree/AnimTree/AnimTreeLoadResource.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodePlayAnim.h"
+#include "engine/blendTree/BlendTreeFactories.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
@@ -341,6 +343,22 @@ TEST(AnimatedComponent, BlendWeightsFollowTheInputAndPoseTheBones)
     }
 }
 
+TEST(AnimatedComponent, DirectPlayBypassesTheTreeWhichResumesAfterwards)
+{
+    Character c;
+    c.frame(0.1f);
+    EXPECT_EQ(c.played(), std::vector<StringID>{StringID("walk")});
+    // A cinematic sequence names sub-animations of the set directly.
+    c.anim->m_directPlay = 1;
+    EXPECT_TRUE(c.anim->setAnim(StringID("lever"), 0, false, 0));
+    c.frame(0.1f);
+    EXPECT_EQ(c.played(), std::vector<StringID>{StringID("lever")});
+    EXPECT_EQ(c.anim->getTree()->m_requestedNode, StringID()); // the tree was not asked
+    c.anim->m_directPlay = 0;
+    c.frame(0.1f);
+    EXPECT_EQ(c.played(), std::vector<StringID>{StringID("walk")});
+}
+
 TEST(AnimatedComponent, InputUpdaterIsAskedOnlyOnRealSteps)
 {
     Character c;
@@ -404,3 +422,68 @@ TEST(AnimatedWithSubstitionTemplatesComponent, SelectedListSubstitutesRequestedN
     }
 }
 } // namespace ZOR
+
+namespace ZOR::componentstest
+{
+namespace
+{
+// The tree registries the game interface would install.
+struct TreeFactoriesInstalled
+{
+    TreeFactoriesInstalled() : previous(getBlendTreeFactories())
+    {
+        BlendTreeFactories mine;
+        mine.m_animTreeNode = &animFactories().templates;
+        mine.m_animTreeNodeInstance = &animFactories().nodes;
+        setBlendTreeFactories(mine);
+    }
+    ~TreeFactoriesInstalled() { setBlendTreeFactories(previous); }
+    BlendTreeFactories previous;
+};
+} // namespace
+
+class AnimatedComponentCooked : public ComponentWorld
+{
+protected:
+    TreeFactoriesInstalled m_treeFactories;
+};
+
+// The template read from a cooked actor template builds its tree image;
+// each actor gets its own tree from it, with the declared inputs.
+TEST_F(AnimatedComponentCooked, CookedTemplateGivesEachActorItsOwnTree)
+{
+    auto* source = new AnimatedComponent_Template();
+    source->m_inputDescs.push_back(InputDesc(StringID("speed"), InputType_Float));
+    source->m_inputDescs.push_back(InputDesc(StringID("mode"), InputType_U32));
+    for (const char* name : {"idle", "running"})
+    {
+        AnimTreeNodePlayAnim_Template* node = playAnimNode(name);
+        node->m_nodeName = StringID(name);
+        source->m_treeTemplate.m_nodeTemplates.push_back(node);
+    }
+    const std::string path = freshTemplatePath("animated");
+    cookTemplate(path.c_str(), {source});
+
+    Actor* first = loadActor(path.c_str());
+    Actor* second = loadActor(path.c_str());
+    AnimatedComponent* a = first->GetComponent<AnimatedComponent>();
+    AnimatedComponent* b = second->GetComponent<AnimatedComponent>();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const auto* tpl = static_cast<const AnimatedComponent_Template*>(a->getTemplate());
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_TRUE(tpl->isTreeLinked());
+    EXPECT_TRUE(tpl->m_useBase);
+    ASSERT_NE(a->getTree(), nullptr);
+    ASSERT_NE(b->getTree(), nullptr);
+    EXPECT_NE(a->getTree(), b->getTree());
+    EXPECT_EQ(a->getNumAnims(), 2u);
+    EXPECT_EQ(a->getAnimsName(1), StringID("running"));
+    EXPECT_EQ(a->findInputIndex(StringID("mode")), 1u);
+    EXPECT_EQ(a->getInputs()[1].getType(), InputType_U32);
+    // The first node is requested at load.
+    EXPECT_EQ(a->getLastAnimSet(), StringID("idle"));
+    EXPECT_TRUE(a->isNodeValid(StringID("running")));
+    EXPECT_TRUE(m_errors.empty());
+}
+} // namespace ZOR::componentstest
