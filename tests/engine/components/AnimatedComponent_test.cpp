@@ -423,6 +423,36 @@ TEST(AnimatedWithSubstitionTemplatesComponent, SelectedListSubstitutesRequestedN
 }
 } // namespace ZOR
 
+namespace ZOR
+{
+TEST(AnimatedWithSubstitionTemplatesComponent, CurSubAnimAnswersTheCursorOfTheSubstitute)
+{
+    SubstCharacter c;
+    AnimSubst* s = c.anim->getSubstLists().emplace_back()->m_substs.emplace_back();
+    s->m_untemplated = StringID("walk");
+    s->m_templated = StringID("run");
+    c.anim->setAnim(StringID("move"));
+    c.anim->setInput(StringID("speed"), 0.5f);
+    c.frame(0.1f);
+    ASSERT_EQ(c.played(), (std::vector<StringID>{StringID("walk"), StringID("run")}));
+    auto name = [&c](u32 i)
+    {
+        const SubAnim* sub = c.anim->getCurSubAnim(i);
+        return sub != nullptr ? sub->getTemplate()->m_name : StringID();
+    };
+    EXPECT_EQ(name(0), StringID("walk"));
+    EXPECT_EQ(name(1), StringID("run"));
+    EXPECT_FALSE(name(2).isValid());
+
+    EventChangeSubstitutionTemplateAnim select;
+    select.setEnable(true);
+    select.setTemplateIndex(0);
+    c.actor.onEvent(&select);
+    EXPECT_EQ(name(0), StringID("run")); // walk's substitute is played by cursor 1
+    EXPECT_EQ(name(1), StringID("run"));
+}
+} // namespace ZOR
+
 namespace ZOR::componentstest
 {
 namespace

@@ -1,4 +1,6 @@
+#include "../../support/BigEndianBytes.h"
 #include "core/archive/ArchiveMemory.h"
+#include "core/log/Log.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
@@ -188,5 +190,33 @@ TEST(RandomAnimBankChangeComponent, PatchesAreRemovedByProbabilityAndUnlistedOne
     EXPECT_EQ(restored.component->getRemovedPatches()[0].m_patchName, StringID("always"));
     EXPECT_TRUE(restored.anim->removes("always"));
     EXPECT_EQ(restored.anim->patchChangeCount(), 1u);
+}
+TEST(RandomAnimBankChangeComponent, StoredPartCountAboveSixKeepsTheFirstSix)
+{
+    BigEndianBytes bytes;
+    bytes.u32be(1);           // data version of the stream
+    bytes.u32be(1).u32be(9);  // drawn, part count (damaged)
+    bytes.u32be(0).u32be(1);  // redraw on activation, spare flag
+    for (u32 i = 0; i < 6; ++i)
+        bytes.u32be(StringID("bank").getId() + i).u32be(StringID("change").getId() + i);
+    bytes.u32be(0); // removed patches
+
+    std::vector<std::string> errors;
+    Log::setSink([](LogLevel level, const char* line, void* out)
+                 {
+                     if (level == LogLevel::Error)
+                         static_cast<std::vector<std::string>*>(out)->push_back(line);
+                 },
+                 &errors);
+    RandomAnimBankChangeComponent component;
+    ArchiveMemory in(reinterpret_cast<const u8*>(bytes.data.data()), static_cast<i32>(bytes.data.size()));
+    CSerializerObjectBinary reader(&in, false);
+    component.Serialize(&reader, ESerialize_Checkpoint_Load);
+    Log::setSink(nullptr, nullptr);
+    EXPECT_FALSE(reader.hasFailed());
+    EXPECT_EQ(in.getBytesLeft(), 0);
+    EXPECT_EQ(component.getPartCount(), 6u);
+    EXPECT_EQ(component.getPart(5).m_changeId.getId(), StringID("change").getId() + 5);
+    EXPECT_EQ(errors.size(), 1u);
 }
 } // namespace ZOR

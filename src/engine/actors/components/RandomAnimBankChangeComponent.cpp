@@ -1,5 +1,6 @@
 #include "engine/actors/components/RandomAnimBankChangeComponent.h"
 
+#include "core/log/Log.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
@@ -31,12 +32,16 @@ void RandomAnimBankChangeComponent::SerializeImpl(CSerializerObject* serializer,
         serializer->Serialize("drawn", m_drawn);
         serializer->Serialize("partCount", m_partCount);
         serializer->endMeetsConditionFlags();
+        if (m_partCount > MaxParts)
+        {
+            ZOR_LOG_ERROR("RandomAnimBankChangeComponent: %u bank parts stored, keeping the first %u",
+                          m_partCount, MaxParts);
+            m_partCount = MaxParts;
+        }
     }
     serializer->Serialize("redrawOnActivation", m_redrawOnActivation);
     serializer->Serialize("spareFlag", m_spareFlag);
-    // A count read from damaged data never reaches past the parts.
-    const u32 parts = std::min(m_partCount, MaxParts);
-    for (u32 i = 0; i < parts; ++i)
+    for (u32 i = 0; i < m_partCount; ++i)
     {
         if (serializer->OpenGroup("part", i))
         {
