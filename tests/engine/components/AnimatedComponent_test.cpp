@@ -132,7 +132,9 @@ AnimTreeNodePlayAnim_Template* playAnimNode(const char* anim)
 template <class C, class T>
 struct TreeCharacter
 {
-    TreeCharacter()
+    // With transitionFlags set (not ~0), a transition from "idle" to
+    // "running" asks for a 6-frame blend with those flags.
+    explicit TreeCharacter(u32 transitionFlags = ~0u)
     {
         for (const char* name : {"walk", "run", "lever"})
         {
@@ -159,6 +161,14 @@ struct TreeCharacter
         move->m_leaves[0].m_position = 0.0f;
         move->m_leaves[1].m_position = 1.0f;
         tpl.m_treeTemplate.m_nodeTemplates.push_back(move);
+        if (transitionFlags != ~0u)
+        {
+            BlendTreeTransition_Template<AnimTreeResult>* t = tpl.m_treeTemplate.m_transitions.emplace_back();
+            t->m_fromNodes.push_back(StringID("idle"));
+            t->m_toNodes.push_back(StringID("running"));
+            t->m_blendFrames = 6;
+            t->m_transitionFlags = transitionFlags;
+        }
         tpl.onTemplateLoaded(false);
         EXPECT_TRUE(tpl.isTreeLinked());
         rig.skeleton.setSkeleton(animrigtest::makeChain({"root", "arm"}));
@@ -357,6 +367,28 @@ TEST(AnimatedComponent, DirectPlayBypassesTheTreeWhichResumesAfterwards)
     c.anim->m_directPlay = 0;
     c.frame(0.1f);
     EXPECT_EQ(c.played(), std::vector<StringID>{StringID("walk")});
+}
+
+TEST(AnimatedComponent, TransitionsBlendThePoseAndMayCarryThePhaseOver)
+{
+    for (u32 flags : {0u, 1u})
+    {
+        Character c(flags);
+        for (int i = 0; i < 4; ++i)
+            c.frame(0.1f);
+        EXPECT_EQ(c.anim->getBlendFrames(), 0.0f);
+        c.anim->setAnim(StringID("running"));
+        c.frame(0.1f);
+        ASSERT_EQ(c.played(), std::vector<StringID>{StringID("run")});
+        EXPECT_EQ(c.anim->getBlendFrames(), 6.0f) << flags;
+        const f32 runTime = c.anim->getSubAnimsToPlay()[0].m_subAnimFrameInfo.m_curTime;
+        const f32 saved = c.anim->getTree()->m_savedCursor;
+        EXPECT_GT(saved, 0.25f);
+        if (flags == 1u)
+            EXPECT_NEAR(runTime, saved, 1e-5f); // run goes on at walk's phase
+        else
+            EXPECT_LT(runTime, 0.15f); // run starts from its beginning
+    }
 }
 
 TEST(AnimatedComponent, InputUpdaterIsAskedOnlyOnRealSteps)
