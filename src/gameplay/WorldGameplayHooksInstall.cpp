@@ -2,6 +2,7 @@
 
 #include "core/memory/Memory.h"
 #include "engine/actors/ActorsManager.h"
+#include "engine/animation/AnimSpeedFactorHook.h"
 #include "engine/scene/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
@@ -59,6 +60,11 @@ void broadcastMapDisabled(World* world)
     if (GameManager::s_instance != nullptr)
         GameManager::s_instance->broadcastMapDisabled(world);
 }
+
+f32 animSpeedFactor()
+{
+    return GameManager::s_instance != nullptr ? GameManager::s_instance->getSpeedFactor() : 1.0f;
+}
 } // namespace
 
 void installWorldGameplayHooks()
@@ -71,6 +77,7 @@ void installWorldGameplayHooks()
     hooks.broadcastMapEnabled = &broadcastMapEnabled;
     hooks.broadcastMapDisabled = &broadcastMapDisabled;
     setWorldGameplayHooks(&hooks);
+    setAnimSpeedFactorHook(&animSpeedFactor);
 }
 } // namespace gameplay
 } // namespace ZOR

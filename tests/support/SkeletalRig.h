@@ -4,6 +4,7 @@
 #include "core/memory/Memory.h"
 #include "core/system/Platform.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/AnimPolyline.h"
 #include "engine/animation/AnimSkeleton.h"
 #include "engine/animation/AnimSkeletonResource.h"
 #include "engine/animation/AnimTrack.h"
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A small skeleton and hand-made tracks bound to a skeletal animation
@@ -44,6 +46,15 @@ struct RigTrackDesc
     std::vector<Vec2d> rootPositions;
     // When given, one depth-alpha key at frame 0 per bone (alpha in 1/255).
     std::vector<i16> alphas;
+    // Polylines active from frame 0.
+    std::vector<const char*> polylines;
+};
+
+// A polyline of the skeleton: points at u along the named bones.
+struct RigPolyline
+{
+    const char* name = "line";
+    std::vector<std::pair<const char*, f32>> points;
 };
 
 inline AnimTrack* makeRigTrack(const RigTrackDesc& desc)
@@ -80,6 +91,12 @@ inline AnimTrack* makeRigTrack(const RigTrackDesc& desc)
     }
     for (const Vec2d& p : desc.rootPositions)
         track->m_rootPositions.push_back(p);
+    if (!desc.polylines.empty())
+    {
+        AnimTrackPolyline* key = track->m_polylineKeys.emplace_back();
+        for (const char* name : desc.polylines)
+            key->m_polylines.push_back(StringID(name));
+    }
     return track;
 }
 
@@ -87,7 +104,7 @@ inline AnimTrack* makeRigTrack(const RigTrackDesc& desc)
 class SkeletalRig
 {
 public:
-    explicit SkeletalRig(std::vector<const char*> names, bool chain = true)
+    explicit SkeletalRig(std::vector<const char*> names, bool chain = true, std::vector<RigPolyline> polylines = {})
     {
         AnimSkeleton* s = new (MemoryId::mId_Animation) AnimSkeleton();
         const u32 n = static_cast<u32>(names.size());
@@ -99,6 +116,23 @@ public:
             s->m_bones[i].m_parent = i > 0 ? &s->m_bones[chain ? i - 1 : 0] : nullptr;
             s->m_boneNameIndex.set(s->m_bones[i].m_name.getId(), static_cast<i32>(i));
             s->m_pointBoneIndex.set(s->m_bones[i].m_name.getId(), static_cast<i32>(i));
+        }
+        if (!polylines.empty())
+        {
+            s->m_polylineBank = new (MemoryId::mId_Animation) AnimPolylineBank();
+            s->m_polylineBank->m_polylines.resize(static_cast<u32>(polylines.size()));
+            for (u32 i = 0; i < polylines.size(); ++i)
+            {
+                AnimPolyline& line = s->m_polylineBank->m_polylines[i];
+                line.m_name = StringID(polylines[i].name);
+                line.m_points.resize(static_cast<u32>(polylines[i].points.size()));
+                for (u32 k = 0; k < polylines[i].points.size(); ++k)
+                {
+                    line.m_points[k].m_boneId = StringID(polylines[i].points[k].first);
+                    line.m_points[k].m_u = polylines[i].points[k].second;
+                }
+                s->m_polylineBank->m_polylineIndex.set(line.m_name.getId(), static_cast<i32>(i));
+            }
         }
         s->postProcess(Path("anim/rig.skl"), Platform(), true);
         m_skeletonResource.setSkeleton(s);

@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/animation/AnimSkeleton.h"
 #include "engine/animation/AnimTrack.h"
@@ -394,6 +395,14 @@ void AnimLightComponent::createAnimMeshScene()
 
 void AnimLightComponent::deleteAnimMesh()
 {
+    // A frame queued for publication must not outlive its scene.
+    AnimManager* manager = AnimManager::getptr();
+    if (manager != nullptr && m_meshScene != nullptr)
+    {
+        for (u32 i = 0; i < manager->m_pendingFrames.size(); ++i)
+            if (manager->m_pendingFrames[i].m_info == &m_meshScene->m_info)
+                manager->m_pendingFrames[i].m_info = nullptr;
+    }
     for (AnimMeshScenePass* pass : m_passScenes)
         delete pass;
     m_passScenes.clear();

@@ -16,6 +16,7 @@
 #include "engine/animation/AnimInfo.h"
 #include "engine/animation/AnimPatchList.h"
 #include "engine/animation/AnimPolyline.h"
+#include "engine/animation/AnimSpeedFactorHook.h"
 #include "engine/animation/SubAnimFrameInfo.h"
 #include "engine/animation/SubAnimSet.h"
 #include "engine/display/GraphicComponent.h"
@@ -83,12 +84,6 @@ public:
 // Builds the frame (setFrame: pose, events, postUpdateData) and the patch
 // shader buffers (patches) of a component.
 void mainJobUpdateVisuals(AnimLightComponent* component, bool setFrame, bool patches);
-
-// Engine-side reach to the game manager's speed factor, installed by the
-// gameplay layer (1 when none is installed).
-using AnimSpeedFactorHook = f32 (*)();
-void setAnimSpeedFactorHook(AnimSpeedFactorHook hook);
-f32 getAnimSpeedFactor();
 
 class AnimLightComponent : public GraphicComponent, public IAnimCommonInterface
 {

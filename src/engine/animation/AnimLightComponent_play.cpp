@@ -8,7 +8,9 @@
 #include "engine/animation/AnimTrack.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/Camera.h"
 #include "engine/display/ShadowMesh.h"
+#include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 
 #include <algorithm>
@@ -178,8 +180,29 @@ bool AnimLightComponent::isSynchronous() const
 void AnimLightComponent::computeVisiblePrediction()
 {
     bool visible = m_alpha > Epsilon;
-    // Inside a view: the views' frusta are the display's business; an actor
-    // drawn at all is counted as inside.
+    if (visible && !needsDraw2D())
+    {
+        // Inside the frustum of at least one active view with a camera. With
+        // no such view there is nothing to judge by: the animation counts as
+        // shown.
+        const AABB& box = m_meshScene->m_info.m_aabb;
+        const f32 z = m_actor->getDepth();
+        bool judged = false;
+        bool inside = false;
+        for (const View* view : View::m_views)
+        {
+            if (view == nullptr || !view->isActive() || view->getCamera() == nullptr)
+                continue;
+            judged = true;
+            if (view->getCamera()->getViewFrustum().isBoxInside(Vec3d(box.m_min.x, box.m_min.y, z),
+                                                                 Vec3d(box.m_max.x, box.m_max.y, z)))
+            {
+                inside = true;
+                break;
+            }
+        }
+        visible = !judged || inside;
+    }
     const bool was = (m_flags & Flag_Visible) != 0;
     if (visible != was)
     {

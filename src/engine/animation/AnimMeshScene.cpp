@@ -243,7 +243,7 @@ void AnimMeshScene::compute2DMesh(const RenderPassContext& pass)
         Matrix44 scaled = m;
         m.mul33(scaled, rotation);
     }
-    m.setRow(3, m_2DPos.x, pass.m_viewport[3] - m_2DPos.y, 0.0f, 1.0f);
+    m.setRow(3, m_2DPos.x, pass.m_viewport[1] - m_2DPos.y, 0.0f, 1.0f);
     m_worldMatrix = m;
 }
 

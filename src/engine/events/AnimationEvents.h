@@ -55,7 +55,7 @@ protected:
 // carries the update step.
 class EventAnimUpdated : public Event
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventAnimUpdated, Event, 0x5C8CE1D2u)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventAnimUpdated, Event, 0x85E40D29u)
 
 public:
     f32 getDt() const { return m_dt; }

@@ -1,4 +1,5 @@
 #include "engine/actors/ActorsManager.h"
+#include "engine/animation/AnimSpeedFactorHook.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
@@ -27,7 +28,9 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     // Nothing installed: every call is skipped, and the actors manager has
     // no way to make the pools.
     setWorldGameplayHooks(nullptr);
+    setAnimSpeedFactorHook(nullptr);
     ActorsManager::setSpawnPoolsFactory(nullptr);
+    EXPECT_EQ(getAnimSpeedFactor(), 1.0f);
     worldHooksUpdateSpawnPools(0.1f);
     worldHooksUpdateStims(0.1f);
     EXPECT_EQ(ActorSpawnPoolManager::of(actors), nullptr);
@@ -51,6 +54,12 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     world.setActive(false);
     EXPECT_FALSE(game.isMapEnabled(&world));
     EXPECT_EQ(game.getEnabledMapCount(), 0u);
+
+    // Root motion is sped up with the game.
+    game.setSpeedFactor(0.25f);
+    EXPECT_EQ(getAnimSpeedFactor(), 0.25f);
+    setAnimSpeedFactorHook(nullptr);
+    EXPECT_EQ(getAnimSpeedFactor(), 1.0f);
 
     setWorldGameplayHooks(nullptr);
     ActorsManager::setSpawnPoolsFactory(nullptr);

@@ -6,9 +6,15 @@
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMeshScene.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
+#include "engine/events/EventShow.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/sequenceplayer/PlayAnim_evt.h"
 
 #include "SkeletalRig.h"
 
@@ -450,4 +456,216 @@ TEST_F(AnimLightComponentTest, BadBoneIndexFallsBackToTheRootBone)
         EXPECT_FALSE(anim->getBoneAngle(0xFFFFFFFFu, angle, true));
         resetActor();
     }
+}
+
+// A sequence that forces its animation counts itself into the component's
+// direct play, which stops the clock unless time in direct play is allowed.
+TEST_F(AnimLightComponentTest, ForcedSequenceAnimationHoldsTheClock)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    PlayAnim_evt sequenceEvent;
+    sequenceEvent.setBoundActor(m_actor->getRef());
+    anim->setFlag(AnimLightComponent::Flag_TimeInDirectPlay, true);
+    anim->setTimeScale(3.0f);
+
+    sequenceEvent.setForceAnim(true);
+    sequenceEvent.setForceAnim(true); // no change: counted once
+    EXPECT_EQ(anim->m_directPlay, 1u);
+    EXPECT_EQ(anim->getFlags() & AnimLightComponent::Flag_TimeInDirectPlay, 0u);
+    anim->Update(Frame);
+    EXPECT_NEAR(anim->getCurTime(0), 0.0f, 1e-6f) << "held while directly played";
+    anim->setFlag(AnimLightComponent::Flag_TimeInDirectPlay, true);
+    anim->Update(Frame);
+    EXPECT_NEAR(anim->getCurTime(0), 3.0f * Frame, 1e-6f);
+
+    sequenceEvent.setForceAnim(false);
+    EXPECT_EQ(anim->m_directPlay, 0u);
+    EXPECT_EQ(anim->getTimeScale(), 1.0f);
+    anim->Update(Frame);
+    EXPECT_NEAR(anim->getCurTime(0), 4.0f * Frame, 1e-6f);
+    resetActor();
+}
+
+// Polylines are answered only while the frame on screen carries them, with
+// their points placed like the bones; hidden, the bones that carry them are
+// still computed.
+TEST_F(AnimLightComponentTest, PolylinesOfTheFrameOnScreen)
+{
+    SkeletalRig rig({"root", "arm", "hand"}, true, {{"line", {{"hand", 1.0f}, {"arm", 0.0f}}}, {"spare", {{"arm", 0.0f}}}});
+    RigTrackDesc walk;
+    walk.name = "walk";
+    walk.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 2, 0, QuarterTurn}}};
+    walk.lastFrame = 10;
+    walk.polylines = {"line"};
+    rig.addTrack(walk);
+    RigTrackDesc idle = idleTrack();
+    idle.bones.push_back({{0, 1, 0, 0}});
+    rig.addTrack(idle);
+    AnimLightComponent* anim = makeComponent(rig);
+    anim->Update(Frame);
+
+    ASSERT_NE(anim->getCurrentPolyline(StringID("line"), false), nullptr);
+    EXPECT_EQ(anim->getCurrentPolyline(StringID("spare"), false), nullptr) << "in the skeleton, not in the frame";
+    u32 count = 0;
+    AnimPolyline::PolylineType type = AnimPolyline::PolylineType_Default;
+    const Vec2d* points = anim->getCurrentPolylinePointBuffer(StringID("line"), &count, &type);
+    ASSERT_NE(points, nullptr);
+    ASSERT_EQ(count, 2u);
+    const i32 hand = anim->getBoneIndex(StringID("hand"));
+    const i32 arm = anim->getBoneIndex(StringID("arm"));
+    Vec2d handTip;
+    ASSERT_TRUE(anim->getBonePos(static_cast<u32>(hand), handTip, true));
+    EXPECT_NEAR(points[0].x, handTip.x, 1e-4f);
+    EXPECT_NEAR(points[0].y, handTip.y, 1e-4f);
+    EXPECT_NEAR(handTip.x, 13.0f, 1e-4f);
+    EXPECT_NEAR(handTip.y, 1.0f, 1e-4f);
+    EXPECT_EQ(points[1], bonePos(*anim, "arm"));
+    AnimPolyline* found = nullptr;
+    u32 index = 9;
+    const Vec2d* first = anim->getCurrentFirstPolylinePoint(StringID("arm"), &found, &index);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(index, 1u);
+    EXPECT_EQ(*first, points[1]);
+
+    // Hidden: the polyline's bones stay exact.
+    anim->setFlag(AnimLightComponent::Flag_Drawable, false);
+    anim->Update(Frame);
+    EXPECT_TRUE(anim->isBoneDataOk(hand));
+    EXPECT_TRUE(anim->isBoneDataOk(arm));
+    EXPECT_NE(anim->getPolylinePoint(StringID("line")), nullptr);
+
+    // Another animation without the polyline: no answer, no points.
+    ASSERT_TRUE(anim->setAnim(StringID("idle"), 0, false, 0));
+    anim->Update(Frame);
+    EXPECT_EQ(anim->getCurrentPolyline(StringID("line"), false), nullptr);
+    EXPECT_EQ(anim->getCurrentPolylinePointBuffer(StringID("line"), &count, &type), nullptr);
+    EXPECT_EQ(count, 0u);
+    resetActor();
+}
+
+// The events the component handles on its actor.
+TEST_F(AnimLightComponentTest, ColourPatchAndPositionEvents)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    anim->Update(Frame);
+
+    // A colour change without time is immediate; with time it is linear,
+    // snapping to its ends within 2 % of them.
+    EventShow now(1.0f, 0.0f);
+    now.setUseColor(true);
+    now.setColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    anim->onEvent(&now);
+    EXPECT_EQ(anim->getColor(), Color(0.0f, 1.0f, 0.0f, 1.0f));
+    EventShow fade(1.0f, 1.0f);
+    fade.setUseColor(true);
+    fade.setColor(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    anim->onEvent(&fade);
+    struct Step
+    {
+        f32 dt;
+        f32 red;
+    };
+    for (const Step& step : {Step{0.01f, 0.0f}, Step{0.49f, 0.5f}, Step{0.485f, 1.0f}, Step{0.1f, 1.0f}})
+    {
+        anim->processColor(step.dt);
+        EXPECT_NEAR(anim->getColor().m_r, step.red, 1e-5f) << step.dt;
+        EXPECT_NEAR(anim->getColor().m_g, 1.0f - step.red, 1e-5f) << step.dt;
+    }
+
+    // Patch changes reach the set at the next update; the clear flag with no
+    // name only empties them.
+    anim->setPatchChange(StringID("head"), StringID("helmet"));
+    anim->Update(Frame);
+    SubAnimSet& set = anim->getSubAnimSet();
+    ASSERT_EQ(set.m_templateIdRedirects.size(), 1u);
+    EXPECT_EQ(set.m_templateIdRedirects[StringID("head")], StringID("helmet"));
+    EventChangePatch clear;
+    clear.setClearAll(true);
+    anim->onEvent(&clear);
+    anim->Update(Frame);
+    EXPECT_EQ(set.m_templateIdRedirects.size(), 0u);
+
+    // A position query naming a bone gets the bone's place and direction.
+    EventQueryPosition query;
+    query.setBoneId(StringID("arm"));
+    anim->onEvent(&query);
+    EXPECT_TRUE(query.getAnswered());
+    EXPECT_NEAR(query.getPosition().x, bonePos(*anim, "arm").x, 1e-5f);
+    EXPECT_NEAR(query.getPosition().z, 2.0f, 1e-5f);
+    EventQueryPosition unknown;
+    unknown.setBoneId(StringID("tail"));
+    anim->onEvent(&unknown);
+    EXPECT_FALSE(unknown.getAnswered());
+    resetActor();
+}
+
+// A frame built by the job reaches the screen at the animation manager's
+// synchronisation; a scene deleted before it leaves nothing behind for the
+// manager to publish.
+TEST_F(AnimLightComponentTest, JobFramesArePublishedBySynchronize)
+{
+    AnimManager manager;
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    anim->Update(Frame); // the first update builds its frame at once
+    manager.synchronize();
+    const f32 shown = bonePos(*anim, "arm").x;
+
+    anim->Update(5.0f * Frame);
+    ASSERT_EQ(manager.m_pendingFrames.size(), 1u);
+    EXPECT_EQ(bonePos(*anim, "arm").x, shown) << "not yet published";
+    manager.synchronize();
+    EXPECT_NEAR(bonePos(*anim, "arm").x, 12.2f, 1e-3f);
+
+    anim->Update(Frame);
+    ASSERT_EQ(manager.m_pendingFrames.size(), 1u);
+    anim->onUnloadResources();
+    manager.synchronize(); // must not touch the deleted frame
+    EXPECT_EQ(anim->getMeshScene(), nullptr);
+    Vec2d pos;
+    EXPECT_FALSE(anim->getBonePos(0, pos, false));
+    resetActor();
+}
+
+// Outside every camera view the character is not shown: it computes only
+// its minimal bones (the others read the root) until it comes back in.
+TEST_F(AnimLightComponentTest, OutsideTheViewsOnlyMinimalBonesAreComputed)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    view->setActive(true);
+    // One plane: everything with x <= 100 is inside.
+    FrustumDesc frustum;
+    frustum.m_planes[0].m_normal = Vec3d(1.0f, 0.0f, 0.0f);
+    frustum.m_planes[0].m_dist = 100.0f;
+    view->getCamera()->setViewFrustum(frustum);
+
+    struct Case
+    {
+        f32 x;
+        bool visible;
+    };
+    for (const Case& c : {Case{10.0f, true}, Case{500.0f, false}, Case{20.0f, true}})
+    {
+        m_actor->setPos(Vec3d(c.x, 0.0f, 2.0f));
+        anim->Update(Frame);
+        anim->Update(Frame);
+        EXPECT_EQ((anim->getFlags() & AnimLightComponent::Flag_Visible) != 0, c.visible) << c.x;
+        EXPECT_EQ(anim->isBoneDataOk(1), c.visible) << c.x;
+        const Vec2d arm = bonePos(*anim, "arm");
+        const Vec2d root = bonePos(*anim, "root");
+        EXPECT_EQ(arm == root, !c.visible) << c.x;
+    }
+    View::deleteView(view);
+    View::deletePendingViews();
+    resetActor();
 }

@@ -1,0 +1,160 @@
+#include "engine/animation/AnimMeshScene.h"
+#include "engine/display/GFXMaterial.h"
+
+#include "AnimPatchFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace ZOR;
+using test::AnimPatchFixture;
+
+namespace
+{
+// The square (0, 0)-(2, 2): points 0 and 1 at the top, 2 and 3 at the
+// bottom; normals point out of the square across the curves.
+void placeSquare(AnimPatchFixture& f, f32 alpha = 1.0f)
+{
+    f.place({{Vec2d(0.0f, 2.0f), Vec2d(0.0f, 1.0f), alpha},
+             {Vec2d(0.0f, 0.0f), Vec2d(0.0f, -1.0f), alpha},
+             {Vec2d(2.0f, 2.0f), Vec2d(0.0f, 1.0f), alpha},
+             {Vec2d(2.0f, 0.0f), Vec2d(0.0f, -1.0f), alpha}});
+}
+
+Vec2d controlPoint(const AnimSingleDrawData& batch, u32 patch, u32 k)
+{
+    const f32* f = batch.m_buffer.m_first + patch * 32 + k * 4;
+    return Vec2d(f[0], f[1]);
+}
+} // namespace
+
+// Batches hold 16 patches of one material: the 17th starts another batch
+// of the same material and group, a change of material starts one at once.
+TEST(AnimDraw, BatchesHoldSixteenPatchesOfOneMaterial)
+{
+    AnimPatchFixture f;
+    placeSquare(f);
+    GFX_MATERIAL a;
+    GFX_MATERIAL b;
+    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
+    std::vector<AnimPatchZTexture> list(17, AnimPatchZTexture{patch, &a, 0.0f});
+    list.push_back(AnimPatchZTexture{patch, &b, 0.0f});
+    f.m_scene.m_patches.patches.clear();
+    for (const AnimPatchZTexture& e : list)
+        f.m_scene.m_patches.patches.push_back(e);
+
+    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+    const auto& batches = f.m_scene.m_draw.m_batches;
+    ASSERT_EQ(batches.size(), 3u);
+    const u32 counts[3] = {16, 1, 1};
+    const GFX_MATERIAL* materials[3] = {&a, &a, &b};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(batches[i].m_patchCount, counts[i]) << i;
+        EXPECT_EQ(batches[i].m_pointCount, 8 * counts[i]) << i;
+        EXPECT_EQ(batches[i].m_buffer.m_firstRegisterCount, 8 * counts[i]) << i;
+        EXPECT_EQ(batches[i].m_buffer.m_secondRegisterCount, counts[i]) << i;
+        EXPECT_EQ(batches[i].m_material, materials[i]) << i;
+        EXPECT_EQ(batches[i].m_pass, 0u) << i;
+    }
+    EXPECT_TRUE(f.m_scene.m_draw.m_groupDepths.empty());
+}
+
+// A 4-point patch is drawn p1 -> p3 then p0 -> p2; a 2-point patch as two
+// curves between its points in opposite directions. Handles lie half the
+// curve's length along the points' normals turned a quarter.
+TEST(AnimDraw, ControlPointsFollowThePointOrderAndNormals)
+{
+    AnimPatchFixture f;
+    placeSquare(f);
+    GFX_MATERIAL material;
+    AnimPatch* four = f.addPatch({0, 1, 2, 3});
+    AnimPatch* two = f.addPatch({0, 2});
+    f.setList({{four, &material, 0.0f}, {two, &material, 0.0f}});
+    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+    ASSERT_EQ(f.m_scene.m_draw.m_batches.size(), 1u);
+    const AnimSingleDrawData& batch = f.m_scene.m_draw.m_batches[0];
+    ASSERT_EQ(batch.m_patchCount, 2u);
+
+    // Four points: the bottom edge (p1 -> p3), then the top edge (p0 -> p2).
+    const Vec2d fourExpected[8] = {{0, 0}, {1, 0}, {1, 0}, {2, 0}, {0, 2}, {1, 2}, {1, 2}, {2, 2}};
+    for (u32 k = 0; k < 8; ++k)
+        EXPECT_EQ(controlPoint(batch, 0, k), fourExpected[k]) << "four-point control " << k;
+    // Two points: p0 -> p2, then back p2 -> p0 (the handles follow each
+    // point's own normal).
+    EXPECT_EQ(controlPoint(batch, 1, 0), Vec2d(0.0f, 2.0f));
+    EXPECT_EQ(controlPoint(batch, 1, 3), Vec2d(2.0f, 2.0f));
+    EXPECT_EQ(controlPoint(batch, 1, 4), Vec2d(2.0f, 2.0f));
+    EXPECT_EQ(controlPoint(batch, 1, 7), Vec2d(0.0f, 2.0f));
+    // Texture coordinates of the four-point patch: the u, v of p1 and p3.
+    const f32* first = batch.m_buffer.m_first;
+    EXPECT_EQ(first[2], 1.0f);
+    EXPECT_EQ(first[3], 0.0f);
+    EXPECT_EQ(first[12 + 2], 1.0f);
+    EXPECT_EQ(first[12 + 3], 1.0f);
+    // A point on the other side of the mirror turns the handles over.
+    f.m_buffer[1].m_sideFlag = 1;
+    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+    EXPECT_EQ(controlPoint(f.m_scene.m_draw.m_batches[0], 0, 1), Vec2d(-1.0f, 0.0f));
+}
+
+// With per-point alpha a patch whose four alphas are 0 is not drawn; other
+// formats draw every patch fully opaque.
+TEST(AnimDraw, TransparentPatchesAreSkippedWithPointAlpha)
+{
+    struct Case
+    {
+        u32 format;
+        f32 alpha;
+        u32 patches;
+        f32 written;
+    };
+    const Case cases[] = {{7, 0.0f, 0, 0.0f}, {7, 0.5f, 1, 0.5f}, {0x4005, 0.0f, 1, 1.0f}};
+    for (const Case& c : cases)
+    {
+        AnimPatchFixture f;
+        placeSquare(f, c.alpha);
+        GFX_MATERIAL material;
+        f.setList({{f.addPatch({0, 1, 2, 3}), &material, 0.0f}});
+        f.m_scene.m_info.m_vertexFormat = c.format;
+        f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+        ASSERT_EQ(f.m_scene.m_draw.m_batches.size(), 1u);
+        const AnimSingleDrawData& batch = f.m_scene.m_draw.m_batches[0];
+        EXPECT_EQ(batch.m_patchCount, c.patches) << c.format << " " << c.alpha;
+        if (c.patches == 1)
+            for (u32 k = 0; k < 4; ++k)
+                EXPECT_EQ(batch.m_buffer.m_second[k], c.written) << c.format << " " << c.alpha;
+    }
+}
+
+// Two layers make two ranges, each its own pass; a depth spread makes a
+// group per depth with its depth recorded.
+TEST(AnimDraw, LayersAndDepthGroupsGiveThePasses)
+{
+    AnimPatchFixture f;
+    placeSquare(f);
+    GFX_MATERIAL material;
+    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
+    f.setList({{patch, &material, -1.0f}, {patch, &material, -1.0f}, {patch, &material, 2.0f}});
+
+    f.m_scene.m_info.m_splitIndex = 2;
+    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+    const auto& layers = f.m_scene.m_draw.m_batches;
+    ASSERT_EQ(layers.size(), 2u);
+    EXPECT_EQ(layers[0].m_patchCount, 2u);
+    EXPECT_EQ(layers[0].m_pass, 0u);
+    EXPECT_EQ(layers[1].m_patchCount, 1u);
+    EXPECT_EQ(layers[1].m_pass, 1u);
+
+    f.m_scene.m_info.m_splitIndex = -1;
+    f.m_scene.m_info.m_zSpread = 0.5f;
+    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+    const auto& groups = f.m_scene.m_draw.m_batches;
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].m_pass, 0u);
+    EXPECT_EQ(groups[1].m_pass, 1u);
+    ASSERT_EQ(f.m_scene.m_draw.m_groupDepths.size(), 2u);
+    EXPECT_EQ(f.m_scene.m_draw.m_groupDepths[0], -0.5f);
+    EXPECT_EQ(f.m_scene.m_draw.m_groupDepths[1], 1.0f);
+}
