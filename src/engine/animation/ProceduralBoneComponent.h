@@ -6,31 +6,62 @@
 #include "core/types.h"
 #include "engine/actors/ActorComponent.h"
 
-// Procedural bones: frames that gameplay code computes (not sampled from an
-// animation) and other actors can be bound to. Each bone is a Transform3d in
-// world space (scaled axes, translation, depth) with its id.
+// Procedural bones: frames that code computes (not sampled from an animation)
+// and that binds, ropes and shapes of the actor look up by name. Each bone is
+// a world-space frame: its x and y axes, its origin with depth, and its name.
+//
+// The component is a directory: producers own their ProceduralBone records,
+// keep them up to date and register them here; the component keeps only
+// pointers. A record unregisters itself when it is destroyed, and the
+// component forgets its records when it goes first, so neither side is left
+// with a dangling pointer whichever is destroyed first.
 
 namespace ZOR
 {
 class Actor;
+class ProceduralBoneComponent;
 
 class ProceduralBone
 {
 public:
     ProceduralBone() = default;
     ProceduralBone(const StringID& id, const Transform3d& transform) : m_id(id), m_transform(transform) {}
+    // Leaves the directory it is registered in.
+    virtual ~ProceduralBone();
+    // A copy is a new record: it is registered nowhere.
+    ProceduralBone(const ProceduralBone& other) : m_id(other.m_id), m_transform(other.m_transform) {}
+    ProceduralBone& operator=(const ProceduralBone& other)
+    {
+        m_id = other.m_id;
+        m_transform = other.m_transform;
+        return *this;
+    }
 
-    // The bone of the actor's first procedural-bone component with that id,
-    // or null when the actor has no such component or bone.
+    // The first bone of that name registered in the actor's procedural-bone
+    // component, or null when the actor has no such component or bone.
     static const ProceduralBone* getBone(const Actor* actor, StringID boneId);
 
     const StringID& getId() const { return m_id; }
+    void setId(const StringID& id) { m_id = id; }
+    // The x axis, y axis and origin of the bone in world space.
     const Transform3d& getTransform() const { return m_transform; }
     void setTransform(const Transform3d& transform) { m_transform = transform; }
+    const Vec2d& getXAxis() const { return m_transform.m_rot.m_xAxis; }
+    const Vec2d& getYAxis() const { return m_transform.m_rot.m_yAxis; }
+    const Vec3d& getPos() const { return m_transform.m_pos; }
+    // atan2(-y axis x, y axis y): the turn of the world y axis onto the
+    // bone's y axis.
+    f32 getAngle() const;
+
+    // The directory the record is registered in, or null.
+    ProceduralBoneComponent* getDirectory() const { return m_directory; }
 
 private:
+    friend class ProceduralBoneComponent;
+
     StringID m_id;
     Transform3d m_transform;
+    ProceduralBoneComponent* m_directory = nullptr;
 };
 
 class ProceduralBoneComponent : public ActorComponent
@@ -39,21 +70,35 @@ class ProceduralBoneComponent : public ActorComponent
 
 public:
     ProceduralBoneComponent() = default;
-    ~ProceduralBoneComponent() override = default;
+    // Detaches the records still registered (their producers keep them).
+    ~ProceduralBoneComponent() override;
 
     bool needsUpdate() const override { return false; }
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
+    void validate(bool& ok) override { ok = true; }
 
-    // The bone with that id (linear search), or null.
+    // Appends the producer's record (not owned). A record registered in
+    // another directory leaves it first; one already here stays where it
+    // is. Null is ignored.
+    void registerBone(ProceduralBone* bone);
+    // Removes the record; nothing when it is not registered here.
+    void unregisterBone(ProceduralBone* bone);
+
+    // The first registered record of that name (linear walk in registration
+    // order), or null.
     const ProceduralBone* getBone(const StringID& boneId) const;
-    // Adds the bone or replaces its transform.
+    // Sets the frame of a bone the component keeps itself (for producers
+    // without a record of their own): the first call for a name adds it at
+    // the end of the registration order, later calls move it.
     void setBone(const StringID& boneId, const Transform3d& transform);
     u32 getBoneCount() const { return m_bones.size(); }
 
 private:
-    vector<ProceduralBone, MemoryId::mId_Vector> m_bones;
+    vector<ProceduralBone*, MemoryId::mId_Vector> m_bones;
+    // Records made by setBone, owned here (registered like the others).
+    vector<ProceduralBone*, MemoryId::mId_Vector> m_ownBones;
 };
 
 class ProceduralBoneComponent_Template : public ActorComponent_Template

@@ -4,11 +4,14 @@
 #include "engine/actors/components/AFXPostProcessComponent.h"
 #include "engine/actors/components/AfterFxComponent.h"
 #include "engine/actors/components/AnimMeshVertexComponent.h"
+#include "engine/actors/components/AnimatedComponent.h"
+#include "engine/actors/components/AnimatedWithSubstitionTemplatesComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/actors/components/AnimMeshVertexPetComponent.h"
 #include "engine/actors/components/ApplyScreenRatioComponent.h"
 #include "engine/actors/components/AtlasAnimationComponent.h"
 #include "engine/actors/components/AtlasGraphicComponent.h"
+#include "engine/actors/components/BasicIKComponent.h"
 #include "engine/actors/components/CameraNearFarFadeComponent.h"
 #include "engine/actors/components/ClearColorComponent.h"
 #include "engine/actors/components/ParticleGeneratorComponent.h"
@@ -22,6 +25,8 @@
 #include "engine/actors/components/MusicComponent.h"
 #include "engine/actors/components/PersistentDataComponent.h"
 #include "engine/actors/components/PhysComponent.h"
+#include "engine/actors/components/PlayAnimComponent.h"
+#include "engine/actors/components/RandomAnimBankChangeComponent.h"
 #include "engine/actors/components/RenderParamComponent.h"
 #include "engine/actors/components/ReflectionComponent.h"
 #include "engine/actors/components/SaveActorStateComponent.h"
@@ -31,6 +36,7 @@
 #include "engine/actors/components/UIMenuSoundComponent.h"
 #include "engine/actors/components/colorComputerComponent.h"
 #include "engine/actors/components/mesh3DComponent/Mesh3DComponent.h"
+#include "engine/animation/ProceduralBoneComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/display/TextureGraphicComponent2D.h"
@@ -92,5 +98,14 @@ void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& co
     registerPair<FxBankComponent, FxBankComponent_Template>(components, componentTemplates);
     registerPair<colorComputerComponent, colorComputerComponent_Template>(components, componentTemplates);
     registerPair<MaskResolverComponent, MaskResolverComponent_Template>(components, componentTemplates);
+    // Animation components.
+    registerPair<ProceduralBoneComponent, ProceduralBoneComponent_Template>(components, componentTemplates);
+    registerPair<AnimatedComponent, AnimatedComponent_Template>(components, componentTemplates);
+    registerPair<AnimatedWithSubstitionTemplatesComponent, AnimatedWithSubstitionTemplatesComponent_Template>(
+        components, componentTemplates);
+    registerPair<PlayAnimComponent, PlayAnimComponent_Template>(components, componentTemplates);
+    registerPair<BasicIKComponent, BasicIKComponent_Template>(components, componentTemplates);
+    registerPair<RandomAnimBankChangeComponent, RandomAnimBankChangeComponent_Template>(components,
+                                                                                        componentTemplates);
 }
 } // namespace ZOR
