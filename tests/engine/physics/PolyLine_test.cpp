@@ -3,10 +3,14 @@
 
 #include "CookedBytes.h"
 #include "core/math/Vec3d.h"
+#include "core/object/IdServer.h"
+#include "core/thread/Thread.h"
 #include "engine/physics/PolyLine.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace ZOR
@@ -146,6 +150,59 @@ TEST(PolyLineTest, StickedActorsAreListedOnce)
     line.removeStickedActor(ActorRef(0x10u));
     ASSERT_EQ(line.getStickedActors().size(), 1u);
     EXPECT_EQ(line.getStickedActors()[0].getValue(), 0x20u);
+}
+
+TEST(PolyLineTest, OwnerDestructionReleasesTheIdOnce)
+{
+    ThreadInfo::registerThreadEngineIndex(0);
+    {
+        IdServer ids;
+        auto line = std::make_unique<PolyLine>();
+        const ObjectRef ref = line->getRef();
+        ASSERT_NE(ref.getValue(), 0u);
+        EXPECT_EQ(ids.getObject(ref.getValue()), line.get());
+        line->onStartDestroy();
+        EXPECT_TRUE(line->isUnregistered());
+        EXPECT_EQ(ids.getObject(ref.getValue()), nullptr);
+        // The slot may serve another object before the polyline goes.
+        PolyLine other;
+        line->onStartDestroy();
+        line.reset();
+        EXPECT_EQ(ids.getObject(other.getRef().getValue()), &other);
+    }
+    ThreadInfo::unregisterThreadEngineIndex();
+}
+
+struct BodyCalls
+{
+    static inline std::vector<std::pair<const PhysCollidable*, bool>> s_calls;
+    static void changed(PhysCollidable* body, bool now) { s_calls.emplace_back(body, now); }
+    static bool inWorld(const PhysCollidable* body) { return body != nullptr; }
+};
+
+TEST(PolyLineTest, TheBodyHearsOfEveryChangeOfBox)
+{
+    PolyLine::BodyHooks hooks;
+    hooks.aabbChanged = &BodyCalls::changed;
+    hooks.isInWorld = &BodyCalls::inWorld;
+    PolyLine::setBodyHooks(hooks);
+    BodyCalls::s_calls.clear();
+    PolyLine line, source;
+    fill(source, {Vec2d(0, 0), Vec2d(1, 0)});
+    fill(line, {Vec2d(0, 0), Vec2d(1, 1)});
+    EXPECT_FALSE(line.isCollisionActive());
+    EXPECT_TRUE(BodyCalls::s_calls.empty());
+    int body = 0;
+    PhysCollidable* fake = reinterpret_cast<PhysCollidable*>(&body);
+    line.setPhysBody(fake);
+    EXPECT_TRUE(line.isCollisionActive());
+    line.executeRecomputeData();
+    line.translate(Vec2d(1, 0));
+    line.copyFrom(&source);
+    using Call = std::pair<const PhysCollidable*, bool>;
+    EXPECT_EQ(BodyCalls::s_calls, (std::vector<Call>{{fake, false}, {fake, true}, {fake, false}}));
+    PolyLine::setBodyHooks(PolyLine::BodyHooks());
+    EXPECT_FALSE(line.isCollisionActive());
 }
 
 enum class Ray
