@@ -33,8 +33,8 @@ bool serializeShape(ArchiveMemory& archive, PhysShape*& shape)
 {
     CSerializerObjectBinary serializer;
     serializer.Init(&archive, false);
-    serializer.SerializeObject("shape", shape, &shapeFactory(), archive.isReading() ? ESerialize_Data_Load
-                                                                                    : ESerialize_Data_Save);
+    serializer.SerializeObject("shape", shape, &shapeFactory(),
+                               archive.isReading() ? ESerialize_Data_Load : ESerialize_Data_Save);
     return !serializer.hasFailed();
 }
 

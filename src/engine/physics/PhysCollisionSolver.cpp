@@ -19,8 +19,8 @@ void PhysCollisionSolver::calculateSweepInfo(const Vec2d& prevPos, const Vec2d& 
     out.m_prevPos = prevPos;
     out.m_movement = pos - prevPos;
     out.m_movementLength = out.m_movement.norm();
-    out.m_movementDir = out.m_movementLength > CollisionDetail::SmallValue ? out.m_movement / out.m_movementLength
-                                                                            : Vec2d(0.0f, 0.0f);
+    out.m_movementDir =
+        out.m_movementLength > CollisionDetail::SmallValue ? out.m_movement / out.m_movementLength : Vec2d(0.0f, 0.0f);
     out.m_moving = out.m_movement != Vec2d(0.0f, 0.0f);
 }
 

@@ -120,8 +120,8 @@ public:
     // room. A ray of zero length crosses nothing.
     static bool rayCast(const Vec2d& from, const Vec2d& to, const PhysShape* shape, const Vec2d& pos, f32 angle,
                         RayCastContacts& contacts);
-    static bool rayCast(const Vec2d& from, const Vec2d& to, const PhysShapeCircle& circle, const Vec2d& pos,
-                        f32 angle, RayCastContacts& contacts);
+    static bool rayCast(const Vec2d& from, const Vec2d& to, const PhysShapeCircle& circle, const Vec2d& pos, f32 angle,
+                        RayCastContacts& contacts);
     static bool rayCast(const Vec2d& from, const Vec2d& to, const PhysShapePolygon& polygon, const Vec2d& pos,
                         f32 angle, RayCastContacts& contacts);
     // Every edge of the polyline (hole modes are not looked at): false for

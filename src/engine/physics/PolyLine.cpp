@@ -34,7 +34,8 @@ bool castRayInside(const vector<PolyLineEdge, MemoryId::mId_Vector>& points, con
         return false;
     const auto ahead = [](f32 crossing, f32 from) { return Forward ? crossing >= from : crossing <= from; };
     // Whether p lies behind both ends on the ray's axis (nothing to meet).
-    const auto behind = [](f32 a0, f32 a1, f32 from) { return Forward ? (from > a0 && from > a1) : (from < a0 && from < a1); };
+    const auto behind = [](f32 a0, f32 a1, f32 from)
+    { return Forward ? (from > a0 && from > a1) : (from < a0 && from < a1); };
     const auto inRange = [](f32 b0, f32 b1, f32 at) { return std::min(b0, b1) <= at && at < std::max(b0, b1); };
     u32 crossings = 0;
     for (u32 i = 0; i + 1 < count; ++i)

@@ -106,8 +106,7 @@ TEST(IntersectionTest, CirclesAgainstSegments)
     // The segment (-2, 0)-(2, 0); a circle of radius 1.
     const Case cases[] = {
         {"falling onto the middle", Vec2d(0, 5), Vec2d(0, -5), true, 0.4f, Vec2d(0, 1), Vec2d(0, 0), Vec2d(0, -1)},
-        {"touching at the start", Vec2d(0, 0.5f), Vec2d(0, -5), true, 0.0f, Vec2d(0, 0.5f), Vec2d(0, 0),
-         Vec2d(0, -1)},
+        {"touching at the start", Vec2d(0, 0.5f), Vec2d(0, -5), true, 0.0f, Vec2d(0, 0.5f), Vec2d(0, 0), Vec2d(0, -1)},
         {"slanting onto the middle", Vec2d(-3, 4), Vec2d(3, -4), true, 0.375f, Vec2d(-0.75f, 1), Vec2d(-0.75f, 0),
          Vec2d(0, -1)},
         {"grazing the end", Vec2d(3, 5), Vec2d(3, -5), true, 0.5f, Vec2d(3, 0), Vec2d(2, 0), Vec2d(-1, 0)},
@@ -122,9 +121,8 @@ TEST(IntersectionTest, CirclesAgainstSegments)
         const f32 length = move.norm();
         f32 t = -1.0f;
         Vec2d pos(9, 9), contact(9, 9), normal(9, 9);
-        ASSERT_EQ(IntersectionMath::intersectMovingCircleWithSegment(p0, p1, dir, 4.0f, test.start, test.end,
-                                                                     move / length, length, 1.0f, t, pos, contact,
-                                                                     normal),
+        ASSERT_EQ(IntersectionMath::intersectMovingCircleWithSegment(
+                      p0, p1, dir, 4.0f, test.start, test.end, move / length, length, 1.0f, t, pos, contact, normal),
                   test.hit);
         if (!test.hit)
         {

@@ -106,10 +106,16 @@ TEST_F(CollisionTest, CirclesAgainstCircles)
         Expected contact;
     };
     const Case cases[] = {
-        {"resting, overlapping", at(one, Vec2d(0, 0)), at(one, Vec2d(1.5f, 0)), true,
+        {"resting, overlapping",
+         at(one, Vec2d(0, 0)),
+         at(one, Vec2d(1.5f, 0)),
+         true,
          {Vec2d(0.5f, 0), Vec2d(0, 0), Vec2d(1, 0), NoEdge, 0.0f}},
         {"resting, apart", at(one, Vec2d(0, 0)), at(one, Vec2d(2.1f, 0)), false, {}},
-        {"moving into a resting one", sweep(one, Vec2d(-10, 0), Vec2d(10, 0)), at(one, Vec2d(0, 1.5f)), true,
+        {"moving into a resting one",
+         sweep(one, Vec2d(-10, 0), Vec2d(10, 0)),
+         at(one, Vec2d(0, 1.5f)),
+         true,
          {Vec2d(0, 0.5f), Vec2d(0, 0), Vec2d(0, 1), NoEdge, 0.5f}},
         {"moving past it", sweep(one, Vec2d(-10, 0), Vec2d(10, 0)), at(one, Vec2d(0, 2.5f)), false, {}},
     };
@@ -131,8 +137,8 @@ TEST_F(CollisionTest, CirclesAgainstPolylines)
     ground.setPolyline(&polyline({Vec2d(-2, 0), Vec2d(2, 0)}));
 
     // Falling through the middle of the edge: met at 0.4 of the move.
-    ASSERT_TRUE(PhysCollisionSolver::collide(sweep(one, Vec2d(0, 5), Vec2d(0, -5)), at(ground, Vec2d(0, 0)),
-                                             m_contacts));
+    ASSERT_TRUE(
+        PhysCollisionSolver::collide(sweep(one, Vec2d(0, 5), Vec2d(0, -5)), at(ground, Vec2d(0, 0)), m_contacts));
     ASSERT_EQ(m_contacts.size(), 1u);
     expectContact(m_contacts[0], {Vec2d(0, 0), Vec2d(0, 1.00001f), Vec2d(0, -1), 0, 0.399999f});
 
@@ -189,18 +195,36 @@ TEST_F(CollisionTest, CirclesAndPolygons)
     const PhysShapeCircle half(0.5f);
     const PhysShapeCircle small(0.1f);
     const Case cases[] = {
-        {"touching the right edge", at(half, Vec2d(0.8f, 0)), at(box, Vec2d(0, 0)), true,
+        {"touching the right edge",
+         at(half, Vec2d(0.8f, 0)),
+         at(box, Vec2d(0, 0)),
+         true,
          {Vec2d(1, 0), Vec2d(0.8f, 0), Vec2d(1, 0), NoEdge, 1.0f}},
-        {"deep inside: the first edge", at(small, Vec2d(0, 0)), at(box, Vec2d(0, 0)), true,
+        {"deep inside: the first edge",
+         at(small, Vec2d(0, 0)),
+         at(box, Vec2d(0, 0)),
+         true,
          {Vec2d(-1, 0), Vec2d(0, 0), Vec2d(1, 0), NoEdge, 1.0f}},
-        {"polygon first", at(box, Vec2d(0, 0)), at(half, Vec2d(0.8f, 0)), true,
+        {"polygon first",
+         at(box, Vec2d(0, 0)),
+         at(half, Vec2d(0.8f, 0)),
+         true,
          {Vec2d(1, 0), Vec2d(0.8f, 0), Vec2d(1, 0), NoEdge, 1.0f}},
-        {"turned box: the nearest edge point", at(half, Vec2d(0.3f, 1.3f)), at(box, Vec2d(0, 0), 0.7853982f), true,
+        {"turned box: the nearest edge point",
+         at(half, Vec2d(0.3f, 1.3f)),
+         at(box, Vec2d(0, 0), 0.7853982f),
+         true,
          {Vec2d(0.2071068f, 1.2071068f), Vec2d(0.3f, 1.3f), Vec2d(-0.7071068f, -0.7071068f), NoEdge, 1.0f}},
         {"apart", at(half, Vec2d(1.6f, 0)), at(box, Vec2d(0, 0)), false, {}},
-        {"moving circles are tested at the end", sweep(half, Vec2d(-5, 0), Vec2d(5, 0)), at(box, Vec2d(0, 0)),
-         false, {}},
-        {"a polygon without edges", at(half, Vec2d(4, 4)), at(bare, Vec2d(0, 0)), true,
+        {"moving circles are tested at the end",
+         sweep(half, Vec2d(-5, 0), Vec2d(5, 0)),
+         at(box, Vec2d(0, 0)),
+         false,
+         {}},
+        {"a polygon without edges",
+         at(half, Vec2d(4, 4)),
+         at(bare, Vec2d(0, 0)),
+         true,
          {Vec2d(0, 0), Vec2d(4, 4), Vec2d(0, 0), NoEdge, 1.0f}},
     };
     for (const Case& test : cases)
@@ -292,8 +316,7 @@ TEST_F(CollisionTest, PolylinesAgainstPolygons)
     ASSERT_EQ(m_contacts.size(), 4u);
     // Box edges in order (left, top, right, bottom), each against the
     // polyline's edges in order: the bottom edge is crossed twice.
-    const Vec2d points[] = {Vec2d(-1, -4.0f / 3.0f), Vec2d(1, -4.0f / 3.0f), Vec2d(-0.75f, -1.5f),
-                            Vec2d(0.75f, -1.5f)};
+    const Vec2d points[] = {Vec2d(-1, -4.0f / 3.0f), Vec2d(1, -4.0f / 3.0f), Vec2d(-0.75f, -1.5f), Vec2d(0.75f, -1.5f)};
     const u32 edges[] = {0, 1, 0, 1};
     for (u32 i = 0; i < 4; ++i)
     {
@@ -341,8 +364,8 @@ TEST_F(CollisionTest, CirclesAgainstMovingPolylines)
 
     // A moving circle is tested as a capsule: met in its middle.
     m_contacts.clear();
-    ASSERT_TRUE(PhysCollisionSolver::collide(sweep(one, Vec2d(-6, 1.5f), Vec2d(6, 1.5f)), at(shape, Vec2d(0, 0)),
-                                             m_contacts));
+    ASSERT_TRUE(
+        PhysCollisionSolver::collide(sweep(one, Vec2d(-6, 1.5f), Vec2d(6, 1.5f)), at(shape, Vec2d(0, 0)), m_contacts));
     ASSERT_EQ(m_contacts.size(), 1u);
     expectContact(m_contacts[0], {Vec2d(0, 3), Vec2d(0, 1.5f), Vec2d(0, 1), 0, 0.5f});
 }
@@ -396,13 +419,12 @@ TEST_F(CollisionTest, RayCasts)
         {"through a box", &box, Vec2d(-3, 0), Vec2d(3, 0), Vec2d(0, 0), 0, true, 1.0f / 3, 2.0f / 3, NoEdge, NoEdge},
         {"out of a box", &box, Vec2d(0, 0), Vec2d(4, 0), Vec2d(0, 0), 0, true, 0.0f, 0.25f, NoEdge, NoEdge},
         {"into a box", &box, Vec2d(-3, 0), Vec2d(0, 0), Vec2d(0, 0), 0, true, 2.0f / 3, 1.0f, NoEdge, NoEdge},
-        {"a turned, moved box", &box, Vec2d(5.2f, -3), Vec2d(5.2f, 3), Vec2d(5, 0), 0.7853982f, true,
-         0.5f - 0.2023689f, 0.5f + 0.2023689f, NoEdge, NoEdge},
+        {"a turned, moved box", &box, Vec2d(5.2f, -3), Vec2d(5.2f, 3), Vec2d(5, 0), 0.7853982f, true, 0.5f - 0.2023689f,
+         0.5f + 0.2023689f, NoEdge, NoEdge},
         {"beside a box", &box, Vec2d(-3, 2), Vec2d(3, 2), Vec2d(0, 0), 0, false, 0, 0, 0, 0},
-        {"across a zigzag", &zigzag, Vec2d(-3.5f, 0), Vec2d(3.5f, 0), Vec2d(9, 9), 1.0f, true, 1.5f / 7, 6.0f / 7,
-         3, 0},
-        {"a ray of no length at a circle's centre", &unit, Vec2d(0, 0), Vec2d(0, 0), Vec2d(0, 0), 0, false, 0, 0, 0,
+        {"across a zigzag", &zigzag, Vec2d(-3.5f, 0), Vec2d(3.5f, 0), Vec2d(9, 9), 1.0f, true, 1.5f / 7, 6.0f / 7, 3,
          0},
+        {"a ray of no length at a circle's centre", &unit, Vec2d(0, 0), Vec2d(0, 0), Vec2d(0, 0), 0, false, 0, 0, 0, 0},
         {"a ray of no length in a box", &box, Vec2d(0, 0), Vec2d(0, 0), Vec2d(0, 0), 0, false, 0, 0, 0, 0},
         {"a ray of no length on a polyline", &zigzag, Vec2d(1, -1), Vec2d(1, -1), Vec2d(0, 0), 0, false, 0, 0, 0, 0},
     };

@@ -36,8 +36,8 @@ bool IntersectionMath::isPointInTriangle(const Vec2d& a, const Vec2d& b, const V
     return true;
 }
 
-bool IntersectionMath::intersectTriangleWithCircle(const Vec2d& a, const Vec2d& b, const Vec2d& c,
-                                                   const Vec2d& centre, f32 radius)
+bool IntersectionMath::intersectTriangleWithCircle(const Vec2d& a, const Vec2d& b, const Vec2d& c, const Vec2d& centre,
+                                                   f32 radius)
 {
     if (isPointInTriangle(a, b, c, centre))
         return true;
@@ -45,8 +45,8 @@ bool IntersectionMath::intersectTriangleWithCircle(const Vec2d& a, const Vec2d& 
            segmentWithinRadius(c, a, centre, radius);
 }
 
-bool IntersectionMath::intersectCapsuleWithTriangle(const Vec2d& a, const Vec2d& b, const Vec2d& c,
-                                                    const Vec2d& start, const Vec2d& end, f32 radius, f32& t)
+bool IntersectionMath::intersectCapsuleWithTriangle(const Vec2d& a, const Vec2d& b, const Vec2d& c, const Vec2d& start,
+                                                    const Vec2d& end, f32 radius, f32& t)
 {
     if (intersectTriangleWithCircle(a, b, c, start, radius))
     {
@@ -171,8 +171,8 @@ void IntersectionMath::intersectEndPointsMovingCircleEdge(const Vec2d& start, co
     normal = unit(contact - pos);
 }
 
-bool IntersectionMath::intersectCircleWithSegment(const Vec2d& centre, f32 radius, const Vec2d& p0,
-                                                  const Vec2d& segDir, f32 segLength, Vec2d& contact, Vec2d& normal)
+bool IntersectionMath::intersectCircleWithSegment(const Vec2d& centre, f32 radius, const Vec2d& p0, const Vec2d& segDir,
+                                                  f32 segLength, Vec2d& contact, Vec2d& normal)
 {
     const f32 f = clampTo((centre - p0).dot(segDir), 0.0f, segLength);
     const Vec2d nearest = p0 + segDir * f;

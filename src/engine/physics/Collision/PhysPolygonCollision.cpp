@@ -245,8 +245,8 @@ bool PhysCollisionSolver::collidePolygonPolygon(const PhysSweepInfo& a, const Ph
     return found;
 }
 
-bool PhysCollisionSolver::rayCast(const Vec2d& from, const Vec2d& to, const PhysShapePolygon& polygon,
-                                  const Vec2d& pos, f32 angle, RayCastContacts& contacts)
+bool PhysCollisionSolver::rayCast(const Vec2d& from, const Vec2d& to, const PhysShapePolygon& polygon, const Vec2d& pos,
+                                  f32 angle, RayCastContacts& contacts)
 {
     const u32 corners = polygon.getVertexCount();
     if (corners < 2 || from == to || contacts.full())

@@ -88,8 +88,7 @@ bool PhysCollisionSolver::collideCirclePolyline(const PhysSweepInfo& circle, con
         else
         {
             if (!IntersectionMath::intersectCircleWithSegment(circle.m_pos, r, edge.m_pos, edge.m_direction,
-                                                              edge.m_length, contact.m_contactPoint,
-                                                              contact.m_normal))
+                                                              edge.m_length, contact.m_contactPoint, contact.m_normal))
                 continue;
             contact.m_pos = circle.m_pos;
             contact.m_t = 0.0f;
@@ -120,8 +119,8 @@ bool PhysCollisionSolver::collideCircleMovingPolyline(const PhysSweepInfo& circl
     {
         const PolyLineEdge& edge = source->getEdgeAt(i);
         Triangle triangles[2];
-        const u32 triangleCount = sweptEdgeTriangles(previous.getPosAt(i), previous.getPosAt(i + 1), source->getPosAt(i),
-                                                     source->getPosAt(i + 1), triangles);
+        const u32 triangleCount = sweptEdgeTriangles(previous.getPosAt(i), previous.getPosAt(i + 1),
+                                                     source->getPosAt(i), source->getPosAt(i + 1), triangles);
         bool hit = false;
         f32 t = 0.0f;
         for (u32 k = 0; k < triangleCount && !hit; ++k)
