@@ -4,6 +4,7 @@
 //   zor_cook [--raw] [--plain-names] <out folder> <name>=<folder> [<name>=<folder> ...]
 //   zor_cook --level <description.json> <out folder> [--embed <source.cpp> <symbol> [<file>...]]
 //   zor_cook --rewards <description.json> <out file>
+//   zor_cook --localisation <description.json> <out file>
 //
 // Every file below a folder goes into <out folder>/<name>_ios.ipk under its
 // cooked path (its relative path with --plain-names), zlib-compressed when
@@ -17,10 +18,12 @@
 // before).
 //
 // With --rewards, the reward list description is cooked into one template
-// file (see RewardListWriter.h).
+// file (see RewardListWriter.h); with --localisation, the localisation
+// description into the localisation file (see LocalisationWriter.h).
 
 #include "cook/CookFolder.h"
 #include "cook/LevelCooker.h"
+#include "cook/LocalisationWriter.h"
 #include "cook/RewardListWriter.h"
 
 #include "core/string/String8.h"
@@ -75,6 +78,24 @@ int cookRewardsCommand(int argc, char** argv)
     }
     return 0;
 }
+
+int cookLocalisationCommand(int argc, char** argv)
+{
+    if (argc != 4)
+    {
+        std::fprintf(stderr, "usage: zor_cook --localisation <description.json> <out file>\n");
+        return 2;
+    }
+    std::string error;
+    const bool ok = ZOR::Cook::writeLocalisation(argv[2], argv[3], error);
+    ZOR::String8::deleteThreadsData();
+    if (!ok)
+    {
+        std::fprintf(stderr, "zor_cook: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,6 +104,8 @@ int main(int argc, char** argv)
         return cookLevelCommand(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--rewards") == 0)
         return cookRewardsCommand(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--localisation") == 0)
+        return cookLocalisationCommand(argc, argv);
     bool compress = true;
     bool cookedNames = true;
     int arg = 1;

@@ -6,6 +6,8 @@
 
 namespace ZOR
 {
+const SmartLocId SmartLocId::emptySmartLocId;
+
 void LocalisationId::Serialize(CSerializerObject* serializer, const char* name)
 {
     serializer->Serialize(name, m_id);
@@ -18,12 +20,14 @@ void SmartLocId::SerializeImpl(CSerializerObject* serializer, u32)
     serializer->Serialize("useLiteral", m_useLiteral);
 }
 
-String8 SmartLocId::getText(const BaseObject*) const
+String8 SmartLocId::getText(const BaseObject* context) const
 {
     if (!m_useLiteral && m_id.isValid())
     {
         const LocalisationManager* manager = Singletons::m_this ? Singletons::m_this->m_localisationManager : nullptr;
-        return manager ? manager->getText(m_id) : String8();
+        if (manager)
+            return manager->localisation.getText(m_id, manager->getTextLanguage(), nullptr, context);
+        return Localisation_Template().getText(m_id, static_cast<ZOR_LANGUAGE>(LocalisationManager::NO_LANGUAGE));
     }
     return m_literal;
 }

@@ -3,6 +3,7 @@
 #include "core/serializer/SerializerMacros.h"
 #include "core/string/String8.h"
 #include "core/types.h"
+#include "engine/localisation/LocalisationId.h"
 
 // Text references of the UI: a localisation id (a line of the localised text
 // tables, -1 for none) and a literal text used instead of it when asked to or
@@ -11,33 +12,20 @@
 namespace ZOR
 {
 class BaseObject;
-class CSerializerObject;
-
-struct LocalisationId
-{
-    static constexpr u32 InvalidId = 0xFFFFFFFFu;
-
-    constexpr LocalisationId() = default;
-    explicit constexpr LocalisationId(u32 id) : m_id(id) {}
-
-    constexpr bool isValid() const { return m_id != InvalidId; }
-    constexpr bool operator==(const LocalisationId& other) const { return m_id == other.m_id; }
-
-    // Stored as a u32.
-    void Serialize(CSerializerObject* serializer, const char* name);
-
-    u32 m_id = InvalidId;
-};
 
 class SmartLocId
 {
     ZOR_DECLARE_SERIALIZE_STRUCT(SmartLocId)
 
 public:
+    // A value with the defaults: no literal, no id.
+    static const SmartLocId emptySmartLocId;
+
     SmartLocId() = default;
 
-    // The localised text of the id in the current language when the literal
-    // is not asked for and the id is valid; else the literal.
+    // The localised text of the id in the localisation manager's text
+    // language when the literal is not asked for and the id is valid (a
+    // missing or empty text gives its placeholder); else the literal.
     String8 getText(const BaseObject* owner = nullptr) const;
 
     String8 m_literal;

@@ -29,6 +29,7 @@ public:
     f32 logicFps = 0.0f;            // 0: the display refresh rate
     bool useFixedDt = false;        // handed to Singletons::setUseFixDt
     u32 defaultLanguage = 18;       // 18: no language
+    bool englishFallback = false;   // an empty localised text shows the English one
     bool noWarnings = false;        // "no_warnings"
     bool recordAudioOutput = false; // audio middleware adapter init argument
     bool waitVBlank = true;         // openGraphics argument

@@ -112,7 +112,7 @@ TEST_F(LanguageFilterTest, KeepsOrStopsTheActorByLanguage)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_localisation.init(static_cast<ZOR_LANGUAGE>(c.current), false);
+        m_localisation.setLanguages(static_cast<ZOR_LANGUAGE>(c.current));
         LanguageFilterComponent* source = new LanguageFilterComponent();
         source->m_filterMode = static_cast<LanguageFilterComponent::FilterMode>(c.mode);
         for (u32 language : c.languages)
