@@ -109,7 +109,7 @@ public:
     void resume(SoundPlayingID id) override;
     void playInstanceAfterDestroy(SoundPlayingID id) override { (void)id; }
     // Recorded and not stopped with its owner.
-    bool doesPlayInstanceAfterDestroy(SoundPlayingID id) const;
+    bool doesPlayInstanceAfterDestroy(SoundPlayingID id) const override;
     i32 getSourcePlayPosition(SoundPlayingID id) override;
     void setRtpc(u32 rtpc, f32 value, ObjectRef object) override;
     void setRtpc(u32 group, u32 value, ObjectRef object) override;
@@ -158,6 +158,11 @@ public:
     void setListenerZOffset(f32 offset) { m_listenerZOffset = offset; }
     // Forgets the GUID table, engine events and default effects.
     void clearConfig();
+    // Takes the cooked sound configuration: its GUID table in order (a later
+    // GUID replaces an earlier one), then its engine events resolved through
+    // that table (slot 23 and above ignored), its default bus effects, the
+    // listener offset; then loads its banks. Null clears the configuration.
+    void applyConfig(const SoundConfig_Template* config);
     // The configuration that owns the global bank (null without one).
     void setConfigTemplate(const SoundConfig_Template* config) { m_configOwner = config; }
     const SoundConfig_Template* getConfigTemplate() const { return m_configOwner; }
