@@ -17,6 +17,7 @@
 #include "engine/actors/components/EngineComponents.h"
 #include "engine/display/UVAtlasManager.h"
 #include "engine/factory/BaseObjectFactory.h"
+#include "engine/sound/SoundConfig.h"
 #include "engine/file/BundleManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/zinput/ZActionMap.h"
@@ -39,11 +40,12 @@ constexpr u32 TemplateObjClassId = TemplateObj::GetClassCRCStatic();
 
 // The classes a description may name: the engine's actor template, the
 // engine's components and their templates, the placed-object classes and the
-// input configuration and action maps.
+// input configuration and action maps, and the sound configuration.
 void ensureFactories()
 {
     registerActorTemplateClass();
     registerInputTemplateClasses();
+    registerSoundConfigTemplateClass();
     if (!getComponentFactory() || !getComponentTemplateFactory())
     {
         // Live as long as the program, like the runtime's.
