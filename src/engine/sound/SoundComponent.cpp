@@ -196,8 +196,12 @@ SoundPlayingID SoundComponent::playSound(StringID name, u32, const SoundDescript
     const SoundDescriptor_Template* sound = descriptor->getTemplate();
     if (!sound || sound->getEventId() == 0)
         return SoundPlayingID_Invalid;
-    AudioPlayRequest request(sound->getEventId(), actorRef(), !sound->m_playAfterDestroy,
-                             MetronomeType(sound->m_metronomeType), sound->m_syncPoint, sound->m_cueId, false);
+    // Cooked data may hold any metronome type: outside the three metronomes
+    // the sound follows none.
+    const MetronomeType metronome =
+        sound->m_metronomeType < MetronomeType_Count ? MetronomeType(sound->m_metronomeType) : MetronomeType_None;
+    AudioPlayRequest request(sound->getEventId(), actorRef(), !sound->m_playAfterDestroy, metronome,
+                             sound->m_syncPoint, sound->m_cueId, false);
     const SoundPlayingID id = audio->play(request);
     if (id != SoundPlayingID_Invalid)
         m_playingIds.push_back(id);

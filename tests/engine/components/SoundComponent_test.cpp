@@ -388,3 +388,24 @@ TEST_F(SoundComponentTest, AFeedbackTemplateStaysBoundToItsNameUntilDeactivation
     EXPECT_EQ(feedback.getDescriptorCount(m_actor), 0u);
     Singletons::m_this->m_feedbackFXManager = previous;
 }
+
+TEST_F(SoundComponentTest, MetronomeTypesOutsideTheThreeMetronomesPlayWithoutMetronome)
+{
+    SoundComponent* component = load([](SoundComponent_Template& tpl) {
+        const u32 types[] = {0, 2, 3, 9, 0xFFFFFFFFu};
+        for (u32 i = 0; i < 5; ++i)
+        {
+            SoundDescriptor_Template s = sound("s", "guid.step");
+            s.m_name = StringID(i + 1);
+            s.m_metronomeType = types[i];
+            tpl.m_soundList.push_back(s);
+        }
+    });
+    const u32 expected[] = {0, 2, 4, 4, 4};
+    for (u32 i = 0; i < 5; ++i)
+    {
+        component->playSound(StringID(i + 1));
+        ASSERT_EQ(m_audio.m_requests.size(), i + 1);
+        EXPECT_EQ(u32(m_audio.m_requests[i].metronome), expected[i]) << i;
+    }
+}
