@@ -1,5 +1,8 @@
 #include "gameplay/GameInterface.h"
 
+#include "engine/sound/SoundConfig.h"
+#include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
+
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
@@ -16,11 +19,13 @@
 #include "engine/events/EventFactory.h"
 #include "engine/file/DlcManager.h"
 #include "engine/reward/RewardManager.h"
+#include "engine/sound/SoundConfig.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/RegionsManager.h"
@@ -98,7 +103,17 @@ void GameInterface::initFactories()
     // them through its hooks.
     GameMaterialManager::installPreloadHooks();
     if (m_componentsFactory != nullptr && m_componentTemplatesFactory != nullptr)
+    {
         registerEngineComponentClasses(*m_componentsFactory, *m_componentTemplatesFactory);
+        // The audio components (the engine's sound, menu-sound and music
+        // components with this layer's environment and multi-position ones)
+        // and their templates, in the audio registration order.
+        AudioSerializedData::registerComponents(*m_componentsFactory);
+        AudioSerializedData::registerTemplateComponents(*m_componentTemplatesFactory);
+    }
+    // The sound configuration, read by class id through the template
+    // database.
+    registerSoundConfigTemplateClass();
     // The keep-alive component (engine) takes dying actors out of the
     // always-active set through the AI utilities of this layer.
     KeepAliveComponent::setAlwaysActiveFunction(&AIUtils::setAlwaysActive);
@@ -125,6 +140,7 @@ void GameInterface::fillEventComponents()
         // Gameplay events the engine's components listen for (show, physics
         // query): an actor takes listeners only for registered classes.
         registerEngineHeldGameplayEventClasses(*m_eventsFactory);
+        AudioSerializedData::registerEvents(*m_eventsFactory);
     }
 }
 
