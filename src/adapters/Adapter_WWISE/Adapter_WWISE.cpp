@@ -88,7 +88,7 @@ void Adapter_WWISE::applyConfig(const SoundConfig_Template* config)
     }
     setListenerZOffset(config->m_listenerZOffset);
     setConfigTemplate(config);
-    config->loadConfigBank();
+    config->loadConfigBank(this);
 }
 
 // ---- Mute, devices, parameters ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/file/Path.h"
 #include "core/math/Vec3d.h"
 #include "core/thread/Mutex.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
@@ -228,6 +229,10 @@ private:
     bool initEngine();
     void termWwise();
     void loadDefaultPackage();
+    // The configuration the alias "soundconfig" names, from the template
+    // database (init), and its release (destroy).
+    void loadConfig();
+    void releaseConfig();
     bool loadPackageFile(const char* path, u32* outId);
     void loadEpisodePackages(u32 episode);
     void treatEndOfEvent();
@@ -260,6 +265,8 @@ private:
     u32 m_currentEpisode = 0;
     std::atomic<bool> m_globalBankLoaded{false};
     const SoundConfig_Template* m_configOwner = nullptr;
+    Path m_configPath;        // the held configuration's path
+    bool m_configHeld = false; // taken from the template database
     vector<ActiveBusEffect, MemoryId::mId_Vector> m_activeBusEffects;
     vector<ActiveBusEffect, MemoryId::mId_Vector> m_defaultBusEffects;
     Listener m_listener;

@@ -41,9 +41,10 @@ Adapter_AudioMiddleware* audioAdapter()
 }
 } // namespace
 
-void SoundConfig_Template::loadConfigBank() const
+void SoundConfig_Template::loadConfigBank(Adapter_AudioMiddleware* audio) const
 {
-    Adapter_AudioMiddleware* audio = audioAdapter();
+    if (!audio)
+        audio = audioAdapter();
     if (!audio)
         return;
     char name[SoundBankNameSize];
@@ -54,9 +55,10 @@ void SoundConfig_Template::loadConfigBank() const
     }
 }
 
-void SoundConfig_Template::unloadConfigBank() const
+void SoundConfig_Template::unloadConfigBank(Adapter_AudioMiddleware* audio) const
 {
-    Adapter_AudioMiddleware* audio = audioAdapter();
+    if (!audio)
+        audio = audioAdapter();
     if (!audio)
         return;
     char name[SoundBankNameSize];

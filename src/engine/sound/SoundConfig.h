@@ -15,6 +15,8 @@
 
 namespace ZOR
 {
+class Adapter_AudioMiddleware;
+
 // One entry of the GUID table.
 class WwiseItem
 {
@@ -50,10 +52,10 @@ public:
     ~SoundConfig_Template() override = default;
 
     // Each bank of the list, in order, to the audio adapter's configuration
-    // bank load (unload). A path whose text does not fit the adapter's
-    // 256-byte name is skipped and logged.
-    void loadConfigBank() const;
-    void unloadConfigBank() const;
+    // bank load (unload): the given adapter, else the engine's. A path whose
+    // text does not fit the adapter's 256-byte name is skipped and logged.
+    void loadConfigBank(Adapter_AudioMiddleware* audio = nullptr) const;
+    void unloadConfigBank(Adapter_AudioMiddleware* audio = nullptr) const;
 
     vector<WwiseItem, MemoryId::mId_Vector> m_items;
     vector<Path, MemoryId::mId_Vector> m_banks;

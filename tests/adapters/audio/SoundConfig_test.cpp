@@ -1,11 +1,15 @@
 #include "AudioFixture.h"
 
 #include "BigEndianBytes.h"
+#include "../../core/file/FileTestSupport.h"
 
 #include "cook/LevelCooker.h"
 #include "core/archive/ArchiveMemory.h"
+#include "core/file/DeviceFolders.h"
+#include "core/file/FileServer.h"
 #include "core/log/Log.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/aliasmanager/AliasManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/SoundConfig.h"
 #include "engine/sound/WWiseSoundBank.h"
@@ -210,4 +214,50 @@ TEST_F(SoundConfigTest, BankResourcesShareOneEngineBank)
     WWiseSoundBank idle(Path("forest.bnk"));
     idle.tryLoadFile();
     EXPECT_EQ(audio.getBankLoaderCount("forest"), 0u);
+}
+
+// At start-up the adapter reads the configuration the alias "soundconfig"
+// names from the template database, loads its banks after the default
+// package, and gives the template back when it is destroyed.
+TEST_F(SoundConfigTest, InitReadsTheAliasedConfigurationAndDestroyReleasesIt)
+{
+    writeBank("config");
+    TempFolder documents("sound_config");
+    DeviceFolders::setFolders((documents / "documents/").c_str(), (documents / "support/").c_str());
+    {
+        FileServer server;
+        server.rebuildCookDepot(Platform(Platform::IOS));
+        TemplateDatabase database;
+        database.addLoadFlags(TemplateDatabase::LoadFlag_Binary);
+        TemplateDatabase* previousDatabase = Singletons::m_this->m_templateDatabase;
+        Singletons::m_this->m_templateDatabase = &database;
+        AliasManager aliases;
+        aliasSlot slot;
+        slot.m_path = Path("sound/config.tpl");
+        aliases.getContainer().setSlot(String8(SoundConfig_Template::Alias), slot);
+        char cooked[Path::TextBufferSize];
+        server.getCookedName(Path("sound/config.tpl")).toBuffer(cooked);
+        writeFileText(documents / (std::string("documents/") + cooked),
+                      cook(R"("items": [{"GUID": "footstep", "middlewareId": 77, "type": 0}],
+                               "banks": ["config.bnk"], "engineEvents": [{"GUID": "footstep", "slot": 3}])"));
+
+        {
+            Adapter_WWISE audio;
+            audio.init(false);
+            ASSERT_TRUE(audio.isRunning());
+            EXPECT_EQ(audio.getIDFromGUID(StringID("footstep")), 77u);
+            EXPECT_EQ(audio.getEngineEvent(3), 77u);
+            EXPECT_EQ(audio.getBankLoaderCount("config"), 1u);
+            EXPECT_EQ(lines("LoadBank config").size(), 1u);
+            ASSERT_NE(database.findTemplate(Path("sound/config.tpl")), nullptr);
+            EXPECT_EQ(database.findTemplate(Path("sound/config.tpl"))->getRefCount(), 1u);
+            audio.destroy();
+            EXPECT_EQ(lines("UnloadBank config").size(), 1u);
+            EXPECT_EQ(audio.getIDFromGUID(StringID("footstep")), 0u);
+        }
+        const auto* released = database.findTemplate(Path("sound/config.tpl"));
+        EXPECT_TRUE(released == nullptr || released->getRefCount() == 0u);
+        Singletons::m_this->m_templateDatabase = previousDatabase;
+    }
+    DeviceFolders::clearFolders();
 }
