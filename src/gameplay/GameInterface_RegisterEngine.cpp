@@ -11,7 +11,9 @@
 #include "engine/reward/RewardContainer_Template.h"
 #include "engine/reward/RewardTrigger.h"
 #include "engine/scene/SceneConfigs.h"
+#include "engine/UI/FeedbackFXManager.h"
 #include "engine/sound/MetronomeManager_Template.h"
+#include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
 #include "gameplay/GameInterface_Registration.h"
 
@@ -44,6 +46,8 @@ void GameInterface::fillClassComponents()
     classes.add<GFXMaterialShader_Template>();
     classes.add<RewardContainer_Template>();
     classes.add<TRCLocalisation_Template>();
+    classes.add<FeedbackFXManager_Template>();
+    classes.add<SoundConfig_Template>();
     classes.commitTo(getFactory(Factory_ClassTemplate), "fillClassComponents");
 }
 

@@ -4,6 +4,7 @@
 #include "gameplay/GameInterface.h"
 
 #include "engine/events/EventFactory.h"
+#include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/GameInterface_Registration.h"
 
 namespace ZOR
@@ -13,6 +14,7 @@ void GameInterface::fillEventComponents()
     ClassStaging events;
     registerEngineEventClasses(events.factory());
     registerEngineHeldGameplayEventClasses(events.factory());
+    AudioSerializedData::registerEvents(events.factory());
     events.commitTo(getFactory(Factory_Event), "fillEventComponents");
 }
 } // namespace ZOR

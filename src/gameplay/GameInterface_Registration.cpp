@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "engine/actors/components/EngineComponents.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/GameInterface_Manifest.h"
 
 namespace ZOR
@@ -10,8 +11,8 @@ namespace ZOR
 namespace
 {
 constexpr const char* k_heldOffStandIns[] = {
-    "SoundComponent",   "SoundComponent_Template",   "UITextBox",     "UITextBox_Template",
-    "TextBoxComponent", "TextBoxComponent_Template", "LinkComponent", "LinkComponent_Template",
+    "UITextBox",     "UITextBox_Template",     "TextBoxComponent",
+    "TextBoxComponent_Template", "LinkComponent", "LinkComponent_Template",
 };
 } // namespace
 
@@ -52,5 +53,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
 {
     registerEngineComponentClasses(components.factory(), componentTemplates.factory());
     registerLinkAndTextBoxComponents(&components.factory(), &componentTemplates.factory());
+    AudioSerializedData::registerComponents(components.factory());
+    AudioSerializedData::registerTemplateComponents(componentTemplates.factory());
 }
 } // namespace ZOR

@@ -15,10 +15,14 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/EngineComponents.h"
+#include "engine/actors/components/MusicComponent.h"
+#include "engine/actors/components/UIMenuSoundComponent.h"
 #include "engine/display/UVAtlasManager.h"
 #include "engine/factory/BaseObjectFactory.h"
 #include "engine/file/BundleManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/sound/SoundComponent.h"
+#include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
 
 #include <cjson/cJSON.h>
@@ -39,11 +43,12 @@ constexpr u32 TemplateObjClassId = TemplateObj::GetClassCRCStatic();
 
 // The classes a description may name: the engine's actor template, the
 // engine's components and their templates, the placed-object classes and the
-// input configuration and action maps.
+// input configuration and action maps, and the sound configuration.
 void ensureFactories()
 {
     registerActorTemplateClass();
     registerInputTemplateClasses();
+    registerSoundConfigTemplateClass();
     if (!getComponentFactory() || !getComponentTemplateFactory())
     {
         // Live as long as the program, like the runtime's.
@@ -53,6 +58,15 @@ void ensureFactories()
         if (!registered)
         {
             registerEngineComponentClasses(components, componentTemplates);
+            // The engine's sound components, which the game registers with
+            // its other audio classes.
+            components.RegisterObject<SoundComponent>(SoundComponent::GetClassCRCStatic());
+            componentTemplates.RegisterObject<SoundComponent_Template>(SoundComponent_Template::GetClassCRCStatic());
+            components.RegisterObject<UIMenuSoundComponent>(UIMenuSoundComponent::GetClassCRCStatic());
+            componentTemplates.RegisterObject<UIMenuSoundComponent_Template>(
+                UIMenuSoundComponent_Template::GetClassCRCStatic());
+            components.RegisterObject<MusicComponent>(MusicComponent::GetClassCRCStatic());
+            componentTemplates.RegisterObject<MusicComponent_Template>(MusicComponent_Template::GetClassCRCStatic());
             registered = true;
         }
         setComponentFactories(&components, &componentTemplates);

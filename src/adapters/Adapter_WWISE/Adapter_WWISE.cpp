@@ -5,6 +5,7 @@
 #include "core/string/StringID.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
+#include "engine/sound/SoundConfig.h"
 #include "platform/soundengine/SoundEngine.h"
 
 namespace ZOR
@@ -63,6 +64,31 @@ void Adapter_WWISE::clearConfig()
     m_defaultBusEffects.clear();
     m_listenerZOffset = 0.0f;
     m_configOwner = nullptr;
+}
+
+void Adapter_WWISE::applyConfig(const SoundConfig_Template* config)
+{
+    clearConfig();
+    if (!config)
+        return;
+    for (u32 i = 0; i < config->m_items.size(); ++i)
+    {
+        const WwiseItem& item = config->m_items[i];
+        addConfigItem(item.m_guid, item.m_middlewareId, item.m_type);
+    }
+    for (u32 i = 0; i < config->m_engineEvents.size(); ++i)
+    {
+        const WwiseEngineEvent& event = config->m_engineEvents[i];
+        setEngineEvent(event.m_slot, getIDFromGUID(event.m_guid));
+    }
+    for (u32 i = 0; i < config->m_defaultAuxBusEffects.size(); ++i)
+    {
+        const EventSetWwiseAuxBusEffect& effect = config->m_defaultAuxBusEffects[i];
+        addDefaultBusEffect(getIDFromGUID(effect.m_busGUID), effect.m_slot, getIDFromGUID(effect.m_effectGUID));
+    }
+    setListenerZOffset(config->m_listenerZOffset);
+    setConfigTemplate(config);
+    config->loadConfigBank(this);
 }
 
 // ---- Mute, devices, parameters ----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/file/Path.h"
 #include "core/math/Vec3d.h"
 #include "core/thread/Mutex.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
@@ -109,7 +110,7 @@ public:
     void resume(SoundPlayingID id) override;
     void playInstanceAfterDestroy(SoundPlayingID id) override { (void)id; }
     // Recorded and not stopped with its owner.
-    bool doesPlayInstanceAfterDestroy(SoundPlayingID id) const;
+    bool doesPlayInstanceAfterDestroy(SoundPlayingID id) const override;
     i32 getSourcePlayPosition(SoundPlayingID id) override;
     void setRtpc(u32 rtpc, f32 value, ObjectRef object) override;
     void setRtpc(u32 group, u32 value, ObjectRef object) override;
@@ -158,6 +159,11 @@ public:
     void setListenerZOffset(f32 offset) { m_listenerZOffset = offset; }
     // Forgets the GUID table, engine events and default effects.
     void clearConfig();
+    // Takes the cooked sound configuration: its GUID table in order (a later
+    // GUID replaces an earlier one), then its engine events resolved through
+    // that table (slot 23 and above ignored), its default bus effects, the
+    // listener offset; then loads its banks. Null clears the configuration.
+    void applyConfig(const SoundConfig_Template* config);
     // The configuration that owns the global bank (null without one).
     void setConfigTemplate(const SoundConfig_Template* config) { m_configOwner = config; }
     const SoundConfig_Template* getConfigTemplate() const { return m_configOwner; }
@@ -223,6 +229,10 @@ private:
     bool initEngine();
     void termWwise();
     void loadDefaultPackage();
+    // The configuration the alias "soundconfig" names, from the template
+    // database (init), and its release (destroy).
+    void loadConfig();
+    void releaseConfig();
     bool loadPackageFile(const char* path, u32* outId);
     void loadEpisodePackages(u32 episode);
     void treatEndOfEvent();
@@ -255,6 +265,8 @@ private:
     u32 m_currentEpisode = 0;
     std::atomic<bool> m_globalBankLoaded{false};
     const SoundConfig_Template* m_configOwner = nullptr;
+    Path m_configPath;        // the held configuration's path
+    bool m_configHeld = false; // taken from the template database
     vector<ActiveBusEffect, MemoryId::mId_Vector> m_activeBusEffects;
     vector<ActiveBusEffect, MemoryId::mId_Vector> m_defaultBusEffects;
     Listener m_listener;

@@ -9,8 +9,11 @@
 #include "adapters/Adapter_WWISE/WwiseHooks/WWISE_Hooks.h"
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/aliasmanager/AliasManager.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/sound/SoundConfig.h"
 #include "platform/soundengine/SoundEngine.h"
 
 #include <cstdio>
@@ -105,6 +108,44 @@ void Adapter_WWISE::termWwise()
         SoundEngine::MemoryMgr::Term();
 }
 
+void Adapter_WWISE::loadConfig()
+{
+    // The alias is resolved once; an empty path reads nothing.
+    static Path s_configPath;
+    if (s_configPath.isEmpty())
+    {
+        if (const AliasManager* aliases = AliasManager::getptr())
+            s_configPath = aliases->getContainer().getPath(String8(SoundConfig_Template::Alias));
+    }
+    TemplateDatabase* database = Singletons::m_this ? Singletons::m_this->m_templateDatabase : nullptr;
+    if (s_configPath.isEmpty() || !database)
+    {
+        ZOR_LOG_INFO("[Adapter_WWISE] no sound configuration: every sound id is 0");
+        return;
+    }
+    const SoundConfig_Template* config = database->requestTemplate<SoundConfig_Template>(s_configPath, ObjectRef());
+    if (!config)
+    {
+        ZOR_LOG_ERROR("[Adapter_WWISE] the sound configuration could not be read");
+        return;
+    }
+    m_configPath = s_configPath;
+    m_configHeld = true;
+    applyConfig(config);
+}
+
+void Adapter_WWISE::releaseConfig()
+{
+    if (!m_configHeld)
+        return;
+    if (m_configOwner)
+        m_configOwner->unloadConfigBank(this);
+    if (TemplateDatabase* database = Singletons::m_this ? Singletons::m_this->m_templateDatabase : nullptr)
+        database->releaseTemplate(m_configPath, ObjectRef());
+    m_configHeld = false;
+    clearConfig();
+}
+
 void Adapter_WWISE::init(bool recordOutput)
 {
     m_recordOutput = recordOutput;
@@ -113,6 +154,7 @@ void Adapter_WWISE::init(bool recordOutput)
     {
         if (m_usePackages)
             loadDefaultPackage();
+        loadConfig();
         // The sound engine's iOS start listens to the audio session's
         // interruptions through its hook.
         Wwise::listenToAudioSessionInterruption();
@@ -157,6 +199,7 @@ void Adapter_WWISE::fastDestroy()
         Wwise::AkGameObjectFactory::s_destroySingleton();
     }
     unloadGlobalBank();
+    releaseConfig();
     std::vector<std::pair<std::string, uPtr>> configBanks;
     {
         ScopeLock<Mutex> guard(m_bankLock);

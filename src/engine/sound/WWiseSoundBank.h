@@ -5,7 +5,10 @@
 
 namespace ZOR
 {
-// A sound bank: the cooked bank file held whole in memory for the sound engine.
+// A sound bank as a resource (type 13): the cooked bank file held whole in
+// memory, and the bank handed to the audio adapter, which counts its owners
+// so that the sound engine loads each bank once. A path whose text does not
+// fit the adapter's 256-byte bank name is not handed over (logged).
 class WWiseSoundBank : public Resource
 {
     ZOR_DECLARE_RESOURCE_RTTI(WWiseSoundBank, Resource)
@@ -15,16 +18,17 @@ public:
     ~WWiseSoundBank() override = default;
 
     ResourceType getType() const override { return ResourceType_SoundBank; }
-    // Reads the cooked file whole; false when it is missing or unreadable.
-    bool tryLoadFile() override
-    {
-        return isPhysicallyLoaded() || m_data.load(getCookedPath(), MemoryId::mId_FileBuffer);
-    }
-    void flushPhysicalData() override { m_data.release(); }
+    // Reads the cooked file whole (false when it is missing or unreadable)
+    // and loads the bank through the audio adapter, whatever the adapter
+    // answers: a bank the sound engine refused only leaves its sounds mute.
+    bool tryLoadFile() override;
+    // Releases the data and this resource's hold on the bank.
+    void flushPhysicalData() override;
 
     const ResourceFileData& getData() const { return m_data; }
 
 private:
     ResourceFileData m_data;
+    bool m_bankHeld = false;
 };
 } // namespace ZOR

@@ -12,7 +12,9 @@
 #include "engine/physics/PolyLine.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/WorldManager.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
 
@@ -193,5 +195,20 @@ void AIUtils::installEngineHooks()
     hooks.isNoShadowMaterial = &isNoShadowMaterial;
     setGraphicComponentHooks(&hooks);
     PolyLineEdge::setGameMaterialLookup(&GameMaterialManager::getGameMaterial);
+}
+
+Actor* AIUtils::LinkIterator::getNextActor()
+{
+    if (m_links == nullptr || m_links->getActor() == nullptr)
+        return nullptr;
+    const LinkComponent::ChildList& children = m_links->getChildren();
+    while (m_index < children.size())
+    {
+        Pickable* child =
+            SceneObjectPathUtils::getObjectFromRelativePath(m_links->getActor(), children[m_index++].m_path);
+        if (child != nullptr && child->IsClassCRC(Actor::GetClassCRCStatic()))
+            return static_cast<Actor*>(child);
+    }
+    return nullptr;
 }
 } // namespace ZOR

@@ -12,6 +12,8 @@ class Pickable;
 class Vec2d;
 class PolyLine;
 class PolyLineEdge;
+class Actor;
+class LinkComponent;
 
 class AIUtils
 {
@@ -52,6 +54,21 @@ public:
     // for a null polyline or an index that names no edge).
     static void getAdjacentEdge(PolyLine* polyline, u32 edgeIndex, bool forward, PolyLine*& adjacent,
                                 u32& adjacentIndex);
+
+    // Walks the links of a link component, in link order, giving the ones
+    // that resolve (from the link component's actor) to an existing actor;
+    // links to nothing or to another kind of object are skipped.
+    class LinkIterator
+    {
+    public:
+        explicit LinkIterator(const LinkComponent* links) : m_links(links) {}
+        // The next linked actor, null when none is left.
+        Actor* getNextActor();
+
+    private:
+        const LinkComponent* m_links = nullptr;
+        u32 m_index = 0;
+    };
 
     // Installs the engine's graphic-component hooks onto these helpers and
     // the polyline edges' game-material lookup (called at start-up).

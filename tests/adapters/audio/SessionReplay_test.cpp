@@ -1,7 +1,12 @@
 #include "AudioFixture.h"
 
 #include "adapters/Adapter_WWISE/LowLevelIO/AkFilePackageLUT.h"
+#include "cook/LevelCooker.h"
 #include "cook/SoundPackageWriter.h"
+#include "core/archive/ArchiveMemory.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/sound/SoundConfig.h"
 #include "engine/picking/Pickable.h"
 
 #include "TestData.h"
@@ -9,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -78,20 +84,42 @@ TEST_F(SessionReplay, SixtyFramesMatchTheGoldenJournal)
     Adapter_WWISE audio;
     audio.init(false);
     ASSERT_TRUE(audio.isRunning());
-    // The configuration: items, engine events, default effects, listener
-    // offset and its bank.
+    // The configuration, cooked from its description through the template
+    // path and read as the template database reads it: items, engine
+    // events, default effects, listener offset and its bank.
+    std::string items;
     for (const Item& item : kItems)
-        audio.addConfigItem(StringID(item.guid), item.id, item.type);
+    {
+        items += std::string(items.empty() ? "" : ", ") + "{\"GUID\": \"" + item.guid +
+                 "\", \"middlewareId\": " + std::to_string(item.id) + ", \"type\": " + std::to_string(item.type) + "}";
+    }
+    const std::string description =
+        R"({"templates": [{"path": "sound/config.tpl", "template": {"class": "SoundConfig_Template", "items": [)" +
+        items + R"(], "banks": ["config.bnk"], "engineEvents": [{"GUID": "pause_all", "slot": 3},
+          {"GUID": "resume_all", "slot": 10}, {"GUID": "map_closed", "slot": 14},
+          {"GUID": "loading_closed", "slot": 15}, {"GUID": "footstep", "slot": 23}],
+          "defaultAuxBusEffects": [{"busGUID": "reverb_bus", "effectGUID": "reverb_fx", "slot": 0}],
+          "listenerZOffset": -5}}]})";
+    Cook::LevelDescription level;
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevelDescription(description, "sound config", level, error)) << error;
+    ASSERT_EQ(level.files.size(), 1u);
+    ArchiveMemory cooked(level.files[0].bytes.data(), static_cast<i32>(level.files[0].bytes.size()));
+    std::unique_ptr<SoundConfig_Template> config(static_cast<SoundConfig_Template*>(TemplateDatabase::readTemplate(
+        cooked, Path("sound/config.tpl"), TemplateDatabase::classInfoOf<SoundConfig_Template>(), nullptr)));
+    ASSERT_NE(config, nullptr);
+    // The configuration reaches the adapter as the engine's audio adapter.
+    struct AsTheAdapter
+    {
+        explicit AsTheAdapter(Adapter_AudioMiddleware* audio) : previous(Singletons::m_this->m_audioAdapter)
+        {
+            Singletons::m_this->m_audioAdapter = audio;
+        }
+        ~AsTheAdapter() { Singletons::m_this->m_audioAdapter = previous; }
+        Adapter_AudioMiddleware* previous;
+    } asTheAdapter(&audio);
+    audio.applyConfig(config.get());
     auto id = [&audio](const char* guid) { return audio.getIDFromGUID(StringID(guid)); };
-    audio.setEngineEvent(3, id("pause_all"));
-    audio.setEngineEvent(10, id("resume_all"));
-    audio.setEngineEvent(14, id("map_closed"));
-    audio.setEngineEvent(15, id("loading_closed"));
-    audio.addDefaultBusEffect(id("reverb_bus"), 0, id("reverb_fx"));
-    audio.setListenerZOffset(-5.0f);
-    const auto* config = reinterpret_cast<const SoundConfig_Template*>(uPtr(0x5c0));
-    audio.setConfigTemplate(config);
-    audio.loadBank("config.bnk", config);
     EXPECT_EQ(audio.getAudioTypeFromGUID(StringID("grass")), 3u);
     EXPECT_EQ(audio.getAudioTypeFromGUID(StringID("unknown")), 12u);
 

@@ -471,7 +471,7 @@ TEST(ClassRegistryFactory, StagingCommitsOnlyListedClassesInListOrder)
 TEST_F(ClassRegistryTest, StandInsStayOutOfTheFactories)
 {
     m_interface->initFactories();
-    for (const char* name : {"SoundComponent", "UITextBox", "TextBoxComponent", "LinkComponent"})
+    for (const char* name : {"UITextBox", "TextBoxComponent", "LinkComponent"})
     {
         EXPECT_TRUE(isHeldOffStandIn(name));
         EXPECT_EQ(m_interface->getComponentsFactory()->getClassInfo(StringID::StrToCRC(name)), nullptr) << name;
@@ -480,6 +480,9 @@ TEST_F(ClassRegistryTest, StandInsStayOutOfTheFactories)
                   nullptr)
             << templateName;
     }
+    // The sound component reads its whole cooked form: registered.
+    EXPECT_FALSE(isHeldOffStandIn("SoundComponent"));
+    EXPECT_NE(m_interface->getComponentsFactory()->getClassInfo(StringID::StrToCRC("SoundComponent")), nullptr);
 }
 } // namespace
 } // namespace ZOR

@@ -72,6 +72,11 @@ TEST_F(GameInterfaceTest, RegisteredCreatorMakesTheInterfaceStoredInTheRegistry)
     for (u32 classId : {EventTrigger::GetClassCRCStatic(), EventShow::GetClassCRCStatic(),
                         EventQueryPhysicsData::GetClassCRCStatic()})
         EXPECT_NE(events->getClassInfo(classId), nullptr) << std::hex << classId;
+    // The audio classes: events, the sound components and their templates.
+    EXPECT_NE(events->getClassInfo(classIdOf("EventPlayWwiseEvent")), nullptr);
+    EXPECT_NE(created->getComponentsFactory()->getClassInfo(classIdOf("SoundComponent")), nullptr);
+    EXPECT_NE(created->getComponentsFactory()->getClassInfo(classIdOf("WwiseEnvironmentComponent")), nullptr);
+    EXPECT_NE(created->getComponentTemplatesFactory()->getClassInfo(classIdOf("MusicComponent_Template")), nullptr);
     // The engine's hooks onto this layer: the link component's children and
     // the alpha setters the after-effect component fades linked actors with.
     ASSERT_NE(getLinkComponentHooks(), nullptr);

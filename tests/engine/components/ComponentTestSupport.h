@@ -20,11 +20,13 @@
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/EngineComponents.h"
+#include "engine/actors/components/UIMenuSoundComponent.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/sound/SoundComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,13 @@ protected:
         m_server = std::make_unique<FileServer>();
         m_server->rebuildCookDepot(Platform(Platform::IOS));
         registerEngineComponentClasses(m_components, m_componentTemplates);
+        // The sound components, which the game registers with its other
+        // audio classes.
+        m_components.RegisterObject<SoundComponent>(SoundComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<SoundComponent_Template>(SoundComponent_Template::GetClassCRCStatic());
+        m_components.RegisterObject<UIMenuSoundComponent>(UIMenuSoundComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<UIMenuSoundComponent_Template>(
+            UIMenuSoundComponent_Template::GetClassCRCStatic());
         setComponentFactories(&m_components, &m_componentTemplates);
         registerEngineEventClasses(m_events);
         m_events.RegisterObject<EventQueryPhysicsData>(EventQueryPhysicsData::GetClassCRCStatic());

@@ -37,14 +37,12 @@ TEST(EngineComponentClasses, EveryPairIsCreatedByClassIdFromTheFactories)
         {"LanguageFilterComponent", 0, "LanguageFilterComponent_Template", 0},
         {"TpControlerComponent", 0, "TpControlerComponent_Template", 0},
         {"DummyComponent", 0, "DummyComponent_Template", 0},
-        {"MusicComponent", 0, "MusicComponent_Template", 0},
         {"ApplyScreenRatioComponent", 0, "ApplyScreenRatioComponent_Template", 0},
         {"ApplyScreenRatioWithScaleComponent", 0, "ApplyScreenRatioWithScaleComponent_Template", 0},
         {"ApplyScreenRatioBackgroundScreenComponent", 0, "ApplyScreenRatioBackgroundScreenComponent_Template", 0},
         {"Is2DNoScreenRatioComponent", 0, "Is2DNoScreenRatioComponent_Template", 0},
         {"SetChildren2DNoScreenRatioComponent", 0, "SetChildren2DNoScreenRatioComponent_Template", 0},
         {"WikiScreenRatioComponent", 0, "WikiScreenRatioComponent_Template", 0},
-        {"UIMenuSoundComponent", 0, "UIMenuSoundComponent_Template", 0},
         {"PhysComponent", 0, "PhysComponent_Template", 0},
     };
     for (const Case& c : cases)

@@ -18,6 +18,7 @@
 #include "engine/file/BundleHeader.h"
 #include "engine/file/GlobalFat.h"
 #include "engine/scene/Scene.h"
+#include "engine/sound/SoundComponent.h"
 
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
@@ -79,6 +80,39 @@ const char* const kLevel = R"({
 // through the template database's reader, the scene through the scene-file
 // reader, with every described value in place; and the scene file is the
 // scene writer's exact form (a freshly read copy writes the same bytes).
+// Sound components are cooked with their sounds, banks and inputs (the game
+// registers them with its audio classes, the cooking tool with the engine's).
+TEST_F(LevelCookerTest, SoundComponentTemplatesAreCooked)
+{
+    const char* description = R"({"templates": [{"path": "w/s.tpl", "template": {"class": "Actor_Template",
+        "COMPONENTS": [{"class": "SoundComponent_Template", "autoPlaySound": "hum",
+          "soundList": [{"name": "hum", "soundGUID": "guid.hum", "metronomeType": 1}],
+          "soundBanks": ["sound/forest.bnk"],
+          "soundInputs": [{"name": "speed", "GUID": "guid.speed", "onObject": false}],
+          "keepSoundsPlaying": true}]}}]})";
+    Cook::LevelDescription level;
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevelDescription(description, "sounds", level, error)) << error;
+    ASSERT_EQ(level.files.size(), 1u);
+    ArchiveMemory archive = readable(level.files[0].bytes);
+    std::unique_ptr<TemplateObj> object(TemplateDatabase::readTemplate(
+        archive, Path("w/s.tpl"), TemplateDatabase::classInfoOf<Actor_Template>(), nullptr));
+    ASSERT_NE(object, nullptr);
+    const Actor_Template& actorTemplate = static_cast<const Actor_Template&>(*object);
+    ASSERT_EQ(actorTemplate.getComponentTemplates().size(), 1u);
+    ASSERT_TRUE(actorTemplate.getComponentTemplates()[0]->IsClassCRC(SoundComponent_Template::GetClassCRCStatic()));
+    const auto& sounds = static_cast<const SoundComponent_Template&>(*actorTemplate.getComponentTemplates()[0]);
+    ASSERT_EQ(sounds.m_soundList.size(), 1u);
+    EXPECT_EQ(sounds.m_soundList[0].m_soundGUID, StringID("guid.hum"));
+    EXPECT_EQ(sounds.m_soundList[0].m_metronomeType, 1u);
+    EXPECT_EQ(sounds.m_autoPlaySound, StringID("hum"));
+    ASSERT_EQ(sounds.m_soundBanks.size(), 1u);
+    EXPECT_TRUE(sounds.m_soundBanks[0] == Path("sound/forest.bnk"));
+    ASSERT_EQ(sounds.m_soundInputs.size(), 1u);
+    EXPECT_FALSE(sounds.m_soundInputs[0].m_onObject);
+    EXPECT_TRUE(sounds.m_keepSoundsPlaying);
+}
+
 TEST_F(LevelCookerTest, CookedFilesReadBackThroughTheRuntimeReaders)
 {
     Cook::LevelDescription level;

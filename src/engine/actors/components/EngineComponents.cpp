@@ -22,7 +22,6 @@
 #include "engine/actors/components/LanguageFilterComponent.h"
 #include "engine/actors/components/MaskResolverComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
-#include "engine/actors/components/MusicComponent.h"
 #include "engine/actors/components/PersistentDataComponent.h"
 #include "engine/actors/components/PhysComponent.h"
 #include "engine/actors/components/PlayAnimComponent.h"
@@ -33,14 +32,12 @@
 #include "engine/actors/components/StaticMeshVertexComponent.h"
 #include "engine/actors/components/ScreenRatioComponents.h"
 #include "engine/actors/components/TpControlerComponent.h"
-#include "engine/actors/components/UIMenuSoundComponent.h"
 #include "engine/actors/components/colorComputerComponent.h"
 #include "engine/actors/components/mesh3DComponent/Mesh3DComponent.h"
 #include "engine/animation/ProceduralBoneComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/display/TextureGraphicComponent2D.h"
-#include "engine/sound/SoundComponent.h"
 
 namespace ZOR
 {
@@ -59,7 +56,6 @@ void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& co
     registerPair<DummyComponent, DummyComponent_Template>(components, componentTemplates);
     registerPair<KeepAliveComponent, KeepAliveComponent_Template>(components, componentTemplates);
     registerPair<LanguageFilterComponent, LanguageFilterComponent_Template>(components, componentTemplates);
-    registerPair<MusicComponent, MusicComponent_Template>(components, componentTemplates);
     registerPair<TpControlerComponent, TpControlerComponent_Template>(components, componentTemplates);
     registerPair<PersistentDataComponent, PersistentDataComponent_Template>(components, componentTemplates);
     registerPair<SaveActorStateComponent, SaveActorStateComponent_Template>(components, componentTemplates);
@@ -72,9 +68,7 @@ void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& co
     registerPair<SetChildren2DNoScreenRatioComponent, SetChildren2DNoScreenRatioComponent_Template>(components,
                                                                                                     componentTemplates);
     registerPair<WikiScreenRatioComponent, WikiScreenRatioComponent_Template>(components, componentTemplates);
-    registerPair<UIMenuSoundComponent, UIMenuSoundComponent_Template>(components, componentTemplates);
     registerPair<PhysComponent, PhysComponent_Template>(components, componentTemplates);
-    registerPair<SoundComponent, SoundComponent_Template>(components, componentTemplates);
     registerPair<MoviePlayerComponent, MoviePlayerComponent_Template>(components, componentTemplates);
     registerPair<AtlasGraphicComponent, AtlasGraphicComponent_Template>(components, componentTemplates);
     registerPair<AtlasAnimationComponent, AtlasAnimationComponent_Template>(components, componentTemplates);
