@@ -352,8 +352,8 @@ TEST_F(FxBankTest, AnEffectOnABoneFollowsAPlayingCharacter)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << "angle mode " << c.angleMode << " flipped " << c.flipped << " flip angle "
-                                          << c.flipBoneAngle);
+        SCOPED_TRACE(::testing::Message()
+                     << "angle mode " << c.angleMode << " flipped " << c.flipped << " flip angle " << c.flipBoneAngle);
         // The hand: at (2, 1) turned an eighth of a turn at frame 0, then at
         // (4, 3) turned a quarter from frame 4 on; alpha 102/255. A second
         // animation holds it there with alpha 178/255. (Track positions
@@ -505,7 +505,8 @@ TEST_F(FxBankTest, FeedbackEffectsComeFromTheManagerThroughTheControllerHook)
 {
     // The controller names the tag "spark" (and the fallback "unknown"); the
     // configuration's control owned by "spark" plays the effect "spark".
-    FXControl& control = m_feedbackConfig.m_feedbackTable[StringID("a")].m_actions[StringID("m")].m_controls[StringID("hit")];
+    FXControl& control =
+        m_feedbackConfig.m_feedbackTable[StringID("a")].m_actions[StringID("m")].m_controls[StringID("hit")];
     control.m_ownerTag = StringID("spark");
     control.m_fxNames.push_back(StringID("spark"));
     m_feedbackConfig.m_fxTemplates.push_back(description("spark"));
