@@ -6,6 +6,7 @@
 #include "engine/scene/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
+#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/StimsManager.h"
 
@@ -78,6 +79,7 @@ void installWorldGameplayHooks()
     hooks.broadcastMapDisabled = &broadcastMapDisabled;
     setWorldGameplayHooks(&hooks);
     setAnimSpeedFactorHook(&animSpeedFactor);
+    installRenderSimpleAnimHooks();
 }
 } // namespace gameplay
 } // namespace ZOR

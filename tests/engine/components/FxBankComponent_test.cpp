@@ -5,6 +5,7 @@
 
 #include "../particles/ParticleTestSupport.h"
 #include "ComponentTestSupport.h"
+#include "SkeletalRig.h"
 
 #include "core/random/Seeder.h"
 #include "engine/UI/FeedbackFXManager.h"
@@ -17,6 +18,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace ZOR::componentstest
 {
@@ -128,6 +131,9 @@ protected:
     }
 
     std::unique_ptr<ZOR::Test::ParticleAdapter> m_adapter;
+    // The characters' skeletons and tracks: they outlive the actors, which
+    // the destructor deletes first.
+    std::vector<std::unique_ptr<test::SkeletalRig>> m_rigs;
     ZOR::Test::LoadedTexture m_texture;
     FeedbackFXManager_Template m_feedbackConfig;
     FeedbackFXManager m_feedback;
@@ -321,27 +327,52 @@ TEST_F(FxBankTest, PlacementByPlayMode)
     }
 }
 
-TEST_F(FxBankTest, BonePlacementAndAngleModes)
+// An effect on a bone of a playing character: placed at the bone's sampled
+// position and angle, it follows the bone as the track moves it, turns with
+// it in angle mode 1 and keeps its rotation once particles live in mode 2,
+// and takes the bone's alpha as an input.
+TEST_F(FxBankTest, AnEffectOnABoneFollowsAPlayingCharacter)
 {
+    constexpr f32 Frame = 1.0f / 60.0f;
     const f32 offset = 0.25f;
-    const f32 boneAngle = 0.5f;
+    const f32 QuarterPi = MTH_PI / 4.0f;
+    const f32 HalfPi = MTH_PI / 2.0f;
     struct Case
     {
         i32 angleMode;
         bool flipped;
         bool flipBoneAngle;
-        f32 expectedX;
-        f32 expectedAngle;
     };
     const Case cases[] = {
-        {FxBankComponent::AngleMode_Bone, false, true, 12.0f, boneAngle - offset},
-        {FxBankComponent::AngleMode_Bone, true, true, 8.0f, (MTH_PI - boneAngle) + offset},
-        {FxBankComponent::AngleMode_Bone, true, false, 8.0f, (MTH_PI - boneAngle) - offset},
-        {FxBankComponent::AngleMode_BoneUntilLive, false, false, 12.0f, boneAngle - offset},
+        {FxBankComponent::AngleMode_Bone, false, true},
+        {FxBankComponent::AngleMode_Bone, true, true},
+        {FxBankComponent::AngleMode_Bone, true, false},
+        {FxBankComponent::AngleMode_BoneUntilLive, false, false},
+        {FxBankComponent::AngleMode_BoneUntilLive, true, true},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(::testing::Message() << "angle mode " << c.angleMode << " flipped " << c.flipped);
+        SCOPED_TRACE(::testing::Message()
+                     << "angle mode " << c.angleMode << " flipped " << c.flipped << " flip angle " << c.flipBoneAngle);
+        // The hand: at (2, 1) turned an eighth of a turn at frame 0, then at
+        // (4, 3) turned a quarter from frame 4 on; alpha 102/255. A second
+        // animation holds it there with alpha 178/255. (Track positions
+        // have y down.)
+        m_rigs.push_back(std::make_unique<test::SkeletalRig>(std::vector<const char*>{"root", "hand"}));
+        test::SkeletalRig& rig = *m_rigs.back();
+        test::RigTrackDesc wave;
+        wave.name = "wave";
+        wave.bones = {{{0, 0, 0, 0}}, {{0, 2, -1, test::QuarterTurn / 2}, {4, 4, -3, test::QuarterTurn}}};
+        wave.lastFrame = 30;
+        wave.alphas = {255, 102};
+        rig.addTrack(wave);
+        test::RigTrackDesc hold;
+        hold.name = "hold";
+        hold.bones = {{{0, 0, 0, 0}}, {{0, 4, -3, test::QuarterTurn}}};
+        hold.lastFrame = 30;
+        hold.alphas = {255, 178};
+        rig.addTrack(hold);
+
         FxDescriptor_Template fx = description("spark");
         fx.m_angleOffset = Angle(offset);
         fx.m_particleGenerator.getParameters().m_flipBoneAngle = c.flipBoneAngle;
@@ -351,30 +382,54 @@ TEST_F(FxBankTest, BonePlacementAndAngleModes)
         actor->setIsFlipped(c.flipped);
         AnimLightComponent* anim = actor->GetComponent<AnimLightComponent>();
         ASSERT_NE(anim, nullptr);
-        anim->setBone(StringID("root"), Vec2d(0.0f, 0.0f), 0.0f, 1.0f);
-        const u32 bone = anim->setBone(StringID("hand"), Vec2d(2.0f, 1.0f), boneAngle, 0.4f);
+        rig.attach(*anim);
+        ASSERT_TRUE(anim->isSkeletonReady());
+        anim->Update(0.0f);
+        const i32 hand = anim->getBoneIndex(StringID("hand"));
+        ASSERT_EQ(hand, 1);
+
+        // Seen from the world: x mirrored about the actor when flipped, the
+        // angle mirrored to pi - a; the offset turns against the bone unless
+        // the mirrored side flips it.
+        const f32 side = c.flipped ? -1.0f : 1.0f;
+        auto effectAngle = [&](f32 trackAngle)
+        {
+            const f32 bone = c.flipped ? MTH_PI - trackAngle : trackAngle;
+            return c.flipped && c.flipBoneAngle ? bone + offset : bone - offset;
+        };
+        auto expectAt = [&](ZOR_ParticleGenerator* generator, f32 x, f32 y, const char* when)
+        {
+            const Vec3d& at = generator->getParameters().m_position;
+            EXPECT_NEAR(at.x, 10.0f + side * x, 1e-3f) << when;
+            EXPECT_NEAR(at.y, 20.0f + y, 1e-3f) << when;
+            EXPECT_FLOAT_EQ(at.z, 3.0f) << when;
+        };
 
         FxBankComponent::playFxParams params;
-        params.boneIndex = static_cast<i32>(bone);
+        params.boneIndex = hand;
         params.angleMode = c.angleMode;
         const u32 handle = play(bank, "spark", params);
         ZOR_ParticleGenerator* generator = bank->getParticleGenerator(handle);
         ASSERT_NE(generator, nullptr);
-        EXPECT_FLOAT_EQ(generator->getParameters().m_position.x, c.expectedX);
-        EXPECT_FLOAT_EQ(generator->getParameters().m_position.y, 21.0f);
-        EXPECT_FLOAT_EQ(generator->getParameters().m_position.z, 3.0f);
-        EXPECT_NEAR(generator->m_rotation, c.expectedAngle, 1e-5f);
-        EXPECT_FLOAT_EQ(bank->getInputValue(StringID(FxBankComponent::InputBoneAlpha)), 0.4f);
-
-        // Once particles live, mode 2 keeps the generator's rotation; mode 1
-        // follows the bone.
+        expectAt(generator, 2.0f, 1.0f, "at play");
+        EXPECT_NEAR(generator->m_rotation, effectAngle(QuarterPi), 1e-3f);
+        EXPECT_NEAR(bank->getInputValue(StringID(FxBankComponent::InputBoneAlpha)), 102.0f / 255.0f, 1e-3f);
         bank->Update(0.1f);
         ASSERT_GT(generator->getAliveCount(), 0u);
-        anim->setBone(StringID("hand"), Vec2d(2.0f, 1.0f), boneAngle + 1.0f, 0.7f);
+
+        // Four frames on, the bone moved and turned.
+        anim->Update(4.0f * Frame);
         bank->Update(0.1f);
-        const f32 turned = c.angleMode == FxBankComponent::AngleMode_BoneUntilLive ? 0.0f : (c.flipped ? -1.0f : 1.0f);
-        EXPECT_NEAR(generator->m_rotation, c.expectedAngle + turned, 1e-5f);
-        EXPECT_FLOAT_EQ(bank->getInputValue(StringID(FxBankComponent::InputBoneAlpha)), 0.7f);
+        expectAt(generator, 4.0f, 3.0f, "after four frames");
+        const f32 turned = c.angleMode == FxBankComponent::AngleMode_BoneUntilLive ? QuarterPi : HalfPi;
+        EXPECT_NEAR(generator->m_rotation, effectAngle(turned), 1e-3f);
+
+        // Another animation, cut in at once: the input takes its alpha.
+        ASSERT_TRUE(anim->setAnim(StringID("hold"), 0, true, 3));
+        anim->Update(0.0f);
+        bank->Update(0.1f);
+        expectAt(generator, 4.0f, 3.0f, "holding");
+        EXPECT_NEAR(bank->getInputValue(StringID(FxBankComponent::InputBoneAlpha)), 178.0f / 255.0f, 1e-3f);
     }
 }
 
@@ -450,7 +505,8 @@ TEST_F(FxBankTest, FeedbackEffectsComeFromTheManagerThroughTheControllerHook)
 {
     // The controller names the tag "spark" (and the fallback "unknown"); the
     // configuration's control owned by "spark" plays the effect "spark".
-    FXControl& control = m_feedbackConfig.m_feedbackTable[StringID("a")].m_actions[StringID("m")].m_controls[StringID("hit")];
+    FXControl& control =
+        m_feedbackConfig.m_feedbackTable[StringID("a")].m_actions[StringID("m")].m_controls[StringID("hit")];
     control.m_ownerTag = StringID("spark");
     control.m_fxNames.push_back(StringID("spark"));
     m_feedbackConfig.m_fxTemplates.push_back(description("spark"));
