@@ -15,6 +15,7 @@
 #include "engine/file/DlcManager.h"
 #include "engine/reward/RewardManager.h"
 #include "engine/reward/RewardTrigger.h"
+#include "engine/scene/SceneConfigs.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
 #include "engine/taskmanager/TaskManager.h"
@@ -23,12 +24,14 @@
 #include "gameplay/CheatManager.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
+#include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/Managers/CinematicManager.h"
 #include "gameplay/Managers/LinkManager.h"
 #include "gameplay/Managers/PadRumbleManager.h"
 #include "gameplay/Managers/VirtualLinksManager.h"
+#include "gameplay/PersistentGameData.h"
 #include "gameplay/RegionsManager.h"
 #include "gameplay/SceneConfigManager.h"
 #include "gameplay/StimsManager.h"
@@ -103,6 +106,10 @@ GameInterface::~GameInterface()
         setBlendTreeFactories(BlendTreeFactories());
     if (getRewardTriggerFactory() == getFactory(Factory_RewardTriggers))
         setRewardTriggerFactory(nullptr);
+    if (getSceneConfigsFactory() == getFactory(Factory_SceneConfigs))
+        setSceneConfigFactories(nullptr, nullptr);
+    if (getPersistentGameDataFactory() == getFactory(Factory_PersistentGameData))
+        setPersistentGameDataFactory(nullptr);
     for (u32 i = FactoryCount; i-- > 0;)
     {
         delete m_factories[i];
@@ -171,6 +178,8 @@ void GameInterface::initFactories()
     blendTreeFactories.m_animation3DTreeNodeInstance = getAnimation3DTreeNodeInstanceFactory();
     setBlendTreeFactories(blendTreeFactories);
     setRewardTriggerFactory(getFactory(Factory_RewardTriggers));
+    setSceneConfigFactories(getFactory(Factory_SceneConfigs), getFactory(Factory_GameModeParameters));
+    setPersistentGameDataFactory(getFactory(Factory_PersistentGameData));
 }
 
 void GameInterface::init()
@@ -182,6 +191,9 @@ void GameInterface::init()
     CinematicManager::create();
     PadRumbleManager::create();
     EventDelayHandler::create();
+    // 3. The touch-interaction registry.
+    if (DRCInteractManager::ms_instance == nullptr)
+        DRCInteractManager::ms_instance = new (MemoryId::mId_System) DRCInteractManager();
     // 4. Every class, before any cooked data is read.
     initFactories();
     // 5. The rumble manager.
@@ -191,6 +203,9 @@ void GameInterface::init()
     // has none yet.
     if (Singletons::m_this != nullptr && Singletons::m_this->m_cheatManager == nullptr)
         Singletons::m_this->m_cheatManager = new (MemoryId::mId_System) CheatManager();
+    // 8. The default scene configurations, read through the filled factories.
+    if (SceneConfigManager::_instance != nullptr)
+        SceneConfigManager::_instance->loadDefault();
     // 9. The task manager.
     TaskManager::createInstance();
     if (TaskManager::m_instance != nullptr)
@@ -209,6 +224,8 @@ void GameInterface::end()
     CinematicManager::s_instance = nullptr;
     LinkManager::destroy();
     EventDelayHandler::destroy();
+    delete DRCInteractManager::ms_instance;
+    DRCInteractManager::ms_instance = nullptr;
     // Its destructor unregisters it.
     delete VirtualLinksManager::getInstance();
     TaskManager::releaseInstance();

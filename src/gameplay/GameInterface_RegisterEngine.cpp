@@ -5,6 +5,7 @@
 #include "gameplay/GameInterface.h"
 
 #include "engine/AdaptersInterfaces/TRCLocalisation_Template.h"
+#include "engine/UI/FeedbackFXManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/material/GFXMaterialShader_Template.h"
@@ -38,6 +39,7 @@ void GameInterface::fillEngineTemplateComponents()
 void GameInterface::fillClassComponents()
 {
     ClassStaging classes;
+    classes.add<FeedbackFXManager_Template>();
     classes.add<Actor_Template>();
     classes.add<FriseConfig>();
     classes.add<MetronomeManager_Template>();

@@ -1,11 +1,14 @@
 // Sequence event templates, game screens, physics shapes and modifiers,
 // tween instructions, state machines, actor plugs, dialogue instructions,
 // persistent game data and game-mode parameters. Game screens and game-mode
-// parameters are registered by the game (and the default classes) only;
-// of the other lists no class exists yet: each fill stages the ones that do
-// (ClassStaging::add) and commits them in list order.
+// parameters are registered by the game (and the default classes) only.
+// Each fill stages the classes of its list that exist (ClassStaging::add;
+// of most lists none exists yet) and commits them in list order.
 
 #include "gameplay/GameInterface.h"
+
+#include "gameplay/GameInterface_Registration.h"
+#include "gameplay/PersistentGameData.h"
 
 namespace ZOR
 {
@@ -27,7 +30,13 @@ void GameInterface::fillActorPlugs() {}
 
 void GameInterface::fillDialogFactory() {}
 
-void GameInterface::fillPersistentGameData() {}
+void GameInterface::fillPersistentGameData()
+{
+    ClassStaging data;
+    data.add<PersistentGameData_Universe>();
+    data.add<PersistentGameData_Level>();
+    data.commitTo(getFactory(Factory_PersistentGameData), "fillPersistentGameData");
+}
 
 void GameInterface::fillGameModeParameters() {}
 } // namespace ZOR

@@ -9,8 +9,20 @@
 
 namespace ZOR
 {
+namespace
+{
+ObjectFactory* s_installedFactory = nullptr;
+} // namespace
+
+void setPersistentGameDataFactory(ObjectFactory* factory)
+{
+    s_installedFactory = factory;
+}
+
 ObjectFactory* getPersistentGameDataFactory()
 {
+    if (s_installedFactory != nullptr)
+        return s_installedFactory;
     // Made once (thread-safe static) and kept for the life of the program.
     static ObjectFactory* factory = []
     {

@@ -83,7 +83,10 @@ protected:
     SequenceList m_sequencesAlreadySeen;
 };
 
-// The factory "persistentGameData", made with the universe and the level
-// record on first use.
+// The factory "persistentGameData": the game interface's once it has
+// installed it; before that a factory of its own, made with the universe and
+// the level record on first use.
 ObjectFactory* getPersistentGameDataFactory();
+// Installs the game interface's factory (null: none, back to the own one).
+void setPersistentGameDataFactory(ObjectFactory* factory);
 } // namespace ZOR

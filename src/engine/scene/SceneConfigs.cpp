@@ -10,8 +10,22 @@
 
 namespace ZOR
 {
+namespace
+{
+ObjectFactory* s_installedSceneConfigs = nullptr;
+ObjectFactory* s_installedGameModeParameters = nullptr;
+} // namespace
+
+void setSceneConfigFactories(ObjectFactory* sceneConfigs, ObjectFactory* gameModeParameters)
+{
+    s_installedSceneConfigs = sceneConfigs;
+    s_installedGameModeParameters = gameModeParameters;
+}
+
 ObjectFactory* getSceneConfigsFactory()
 {
+    if (s_installedSceneConfigs != nullptr)
+        return s_installedSceneConfigs;
     // Made once (thread-safe static) and kept for the life of the program.
     static ObjectFactory* factory = []
     {
@@ -25,6 +39,8 @@ ObjectFactory* getSceneConfigsFactory()
 
 ObjectFactory* getGameModeParametersFactory()
 {
+    if (s_installedGameModeParameters != nullptr)
+        return s_installedGameModeParameters;
     static ObjectFactory* factory = []
     {
         ObjectFactory* made = new (MemoryId::mId_Factory) ObjectFactory("gameModeParameters");
@@ -92,9 +108,9 @@ void SceneConfig::SerializeImpl(CSerializerObject* serializer, u32 flags)
         if (!serializer->OpenGroup(Name, i))
             continue;
         const u32 classId = serializeSceneConfigClassId(serializer, CSerializerObject::NoObjectClassId, nullptr);
-        const ObjectFactory::ClassInfo* info =
-            classId != CSerializerObject::NoObjectClassId && factory != nullptr ? factory->getClassInfo(classId)
-                                                                                : nullptr;
+        const ObjectFactory::ClassInfo* info = classId != CSerializerObject::NoObjectClassId && factory != nullptr
+                                                   ? factory->getClassInfo(classId)
+                                                   : nullptr;
         if (!serializer->hasFailed() && info != nullptr && ObjectFactory::isCompatible<GameModeParameters>(*info))
         {
             GameModeParameters* parameters = factory->CreateObject<GameModeParameters>(classId);

@@ -97,10 +97,14 @@ private:
 };
 
 // The factories of scene configurations ("sceneConfigs") and of game mode
-// parameters ("gameModeParameters"), made with their default classes on
-// first use.
+// parameters ("gameModeParameters"): the game interface's once it has
+// installed them; before that (and in programs without a game interface,
+// such as the cooking tool) factories of their own, made with the default
+// classes on first use.
 ObjectFactory* getSceneConfigsFactory();
 ObjectFactory* getGameModeParametersFactory();
+// Installs the game interface's factories (null: none, back to the own ones).
+void setSceneConfigFactories(ObjectFactory* sceneConfigs, ObjectFactory* gameModeParameters);
 
 // The class of a polymorphic member in the serializer's form (its class id,
 // or its class name for serializers that store names): writing stores

@@ -1,14 +1,11 @@
 #include "engine/sound/MetronomeManager.h"
 
-#include "engine/sound/MetronomeManager_Template.h"
-
 #include <cmath>
 
 namespace ZOR
 {
 MetronomeManager::MetronomeManager()
 {
-    registerMetronomeManagerTemplateClass();
     for (Metronome& metronome : m_metronomes)
         metronome.reset();
     setTimeSignature(120, 4, 4, MetronomeType_Default);

@@ -6,6 +6,7 @@
 namespace ZOR
 {
 // Settings template of the metronome manager; the manager reads nothing of it.
+// The game interface registers the class in its factory "classTemplate".
 class MetronomeManager_Template : public TemplateObj
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(MetronomeManager_Template, TemplateObj)
@@ -20,8 +21,4 @@ public:
     u32 m_setting = 0;
 };
 
-// Makes the class known to the template database: registers it, once for the
-// life of the program, in the factory "metronomeTemplates". The manager's
-// constructor calls it.
-void registerMetronomeManagerTemplateClass();
 } // namespace ZOR

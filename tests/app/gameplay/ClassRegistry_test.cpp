@@ -4,6 +4,7 @@
 
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/CheatManager.h"
+#include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameInterface.h"
 #include "gameplay/GameInterface_Manifest.h"
 #include "gameplay/GameInterface_Registration.h"
@@ -12,14 +13,19 @@
 #include "gameplay/Managers/LinkManager.h"
 #include "gameplay/Managers/PadRumbleManager.h"
 #include "gameplay/Managers/VirtualLinksManager.h"
+#include "gameplay/PersistentGameData.h"
+#include "gameplay/SceneConfigManager.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObject.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventFactory.h"
 #include "engine/reward/RewardTrigger.h"
+#include "engine/scene/SceneConfigs.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/taskmanager/TaskManager.h"
 
@@ -267,6 +273,9 @@ TEST_F(ClassRegistryTest, ConstructionMakesTheNamedFactoriesEmptyAndInitFillsThe
     EXPECT_EQ(getEventFactory(), m_interface->getEventsFactory());
     EXPECT_EQ(getComponentFactory(), m_interface->getComponentsFactory());
     EXPECT_EQ(getRewardFactory(), m_interface->findFactory("rewardTriggers"));
+    EXPECT_EQ(getSceneConfigsFactory(), m_interface->findFactory("sceneConfigs"));
+    EXPECT_EQ(getGameModeParametersFactory(), m_interface->findFactory("gameModeParameters"));
+    EXPECT_EQ(getPersistentGameDataFactory(), m_interface->findFactory("persistentGameData"));
     // Families without classes, and those only the game fills.
     for (const char* empty :
          {"AIStates", "challengeFactory", "touchSpringFactory", "snakeRendererFactory", "snakeBodyPartFactory",
@@ -286,7 +295,8 @@ public:
     {
         m_managersBeforeFill = VirtualLinksManager::getInstance() != nullptr && LinkManager::s_instance != nullptr &&
                                CinematicManager::s_instance != nullptr && PadRumbleManager::s_instance != nullptr &&
-                               EventDelayHandler::s_instance != nullptr;
+                               EventDelayHandler::s_instance != nullptr && DRCInteractManager::ms_instance != nullptr;
+        m_configsLoadedBeforeFill = m_configs.isLoadingEnabled();
         m_rumbleInitialisedBeforeFill =
             PadRumbleManager::s_instance != nullptr && PadRumbleManager::s_instance->isInitialized();
         m_cheatsBeforeFill = Singletons::m_this->m_cheatManager != nullptr;
@@ -294,6 +304,11 @@ public:
         GameInterface::initFactories();
     }
     bool m_managersBeforeFill = false;
+    bool m_configsLoadedBeforeFill = true;
+    // Made for the test; the registry's instance is put back afterwards.
+    SceneConfigManager* m_previousConfigs = SceneConfigManager::_instance;
+    SceneConfigManager m_configs;
+    ~StepRecordingInterface() override { SceneConfigManager::_instance = m_previousConfigs; }
     bool m_rumbleInitialisedBeforeFill = true;
     bool m_cheatsBeforeFill = true;
     bool m_taskManagerBeforeFill = true;
@@ -332,7 +347,10 @@ TEST_F(ClassRegistryStartUpTest, InitRunsItsStepsInOrderAndEndReleasesTheManager
     EXPECT_FALSE(m_game->m_rumbleInitialisedBeforeFill);
     EXPECT_FALSE(m_game->m_cheatsBeforeFill);
     EXPECT_FALSE(m_game->m_taskManagerBeforeFill);
+    EXPECT_FALSE(m_game->m_configsLoadedBeforeFill);
     EXPECT_TRUE(m_game->areFactoriesFilled());
+    EXPECT_TRUE(m_game->m_configs.isLoadingEnabled()) << "the default configurations load after the fill";
+    EXPECT_NE(DRCInteractManager::ms_instance, nullptr);
     ASSERT_NE(PadRumbleManager::s_instance, nullptr);
     EXPECT_TRUE(PadRumbleManager::s_instance->isInitialized());
     ASSERT_NE(Singletons::m_this->m_cheatManager, nullptr);
@@ -358,12 +376,99 @@ TEST_F(ClassRegistryStartUpTest, InitRunsItsStepsInOrderAndEndReleasesTheManager
     EXPECT_EQ(PadRumbleManager::s_instance, nullptr);
     EXPECT_EQ(EventDelayHandler::s_instance, nullptr);
     EXPECT_EQ(TaskManager::m_instance, nullptr);
+    EXPECT_EQ(DRCInteractManager::ms_instance, nullptr);
     EXPECT_EQ(Singletons::m_this->m_cheatManager, cheats) << "the cheat manager outlives end";
     delete m_game;
     m_game = nullptr;
     Singletons::m_this->setGameInterface(nullptr);
     EXPECT_EQ(getEventFactory(), nullptr);
     EXPECT_EQ(getRewardTriggerFactory(), nullptr);
+    // Without the interface, the engine's own factories answer again.
+    for (ObjectFactory* own :
+         {getSceneConfigsFactory(), getGameModeParametersFactory(), getPersistentGameDataFactory()})
+    {
+        ASSERT_NE(own, nullptr);
+        EXPECT_GT(own->getClassCount(), 0u);
+    }
+}
+
+// Classes of the configuration and data families, made by class id from the
+// interface's factories; the metronome's template has no factory besides
+// "classTemplate".
+TEST_F(ClassRegistryTest, ConfigurationAndDataClassesComeFromTheInterfaceFactories)
+{
+    m_interface->initFactories();
+    struct Case
+    {
+        const char* factory;
+        const char* className;
+    };
+    const Case cases[] = {
+        {"classTemplate", "FeedbackFXManager_Template"},
+        {"classTemplate", "MetronomeManager_Template"},
+        {"persistentGameData", "PersistentGameData_Universe"},
+        {"persistentGameData", "PersistentGameData_Level"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.className);
+        const u32 classId = StringID::StrToCRC(c.className);
+        IRTTIObject* object = m_interface->findFactory(c.factory)->CreateObject<IRTTIObject>(classId);
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->GetObjectClassName(), c.className);
+        delete object;
+    }
+    std::vector<std::string> makers;
+    for (const ObjectFactory* factory : ObjectFactory::s_factoryList)
+    {
+        if (factory->getClassInfo(StringID::StrToCRC("MetronomeManager_Template")) != nullptr)
+            makers.push_back(factory->getName().cStr());
+    }
+    EXPECT_EQ(makers, std::vector<std::string>{"classTemplate"});
+}
+
+// The game registers its scene configuration and game-mode classes in the
+// interface's factories after the engine's fill; the container reads them.
+class GameSceneConfig : public SceneConfig
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(GameSceneConfig, SceneConfig)
+    ZOR_DECLARE_SERIALIZE()
+};
+
+void GameSceneConfig::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("SceneConfig");
+    SceneConfig::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("SceneConfig");
+}
+
+class GameModeParametersOfTheGame : public GameModeParameters
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(GameModeParametersOfTheGame, GameModeParameters)
+};
+
+TEST_F(ClassRegistryTest, SceneConfigurationsReadTheGameClassesOfTheInterfaceFactories)
+{
+    m_interface->initFactories();
+    m_interface->findFactory("sceneConfigs")->RegisterObject<GameSceneConfig>(GameSceneConfig::GetClassCRCStatic());
+    m_interface->findFactory("gameModeParameters")
+        ->RegisterObject<GameModeParametersOfTheGame>(GameModeParametersOfTheGame::GetClassCRCStatic());
+
+    SceneConfigManager::SgsKey written;
+    GameSceneConfig* config = new GameSceneConfig();
+    config->getGameModeParameters().push_back(new GameModeParametersOfTheGame());
+    written.getMap().Reference(StringID(0x42u)) = config;
+    ArchiveMemory archive;
+    ASSERT_TRUE(SceneConfigManager::serialize(archive, written));
+
+    ArchiveMemory reading(archive.getData(), static_cast<i32>(archive.getLength()));
+    SceneConfigManager::SgsKey read;
+    ASSERT_TRUE(SceneConfigManager::serialize(reading, read));
+    const SceneConfig* back = read.find(StringID(0x42u));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetObjectClassCRC(), GameSceneConfig::GetClassCRCStatic());
+    ASSERT_EQ(back->getGameModeParameters().size(), 1u);
+    EXPECT_EQ(back->getGameModeParameters()[0]->GetObjectClassCRC(), GameModeParametersOfTheGame::GetClassCRCStatic());
 }
 
 // Objects made through the factories allocate in the factory category.

@@ -273,28 +273,34 @@ TEST(Metronome, TypeOutOfRangeChangesNothing)
     EXPECT_EQ(manager.getMetronome(kGame).m_barsPerPart, 4u);
 }
 
-TEST(Metronome, TemplateClassIsKnownOnceTheManagerExists)
+// The template class belongs to the game interface's "classTemplate": the
+// manager makes no factory of its own for it.
+TEST(Metronome, ManagerRegistersNoTemplateFactoryOfItsOwn)
 {
     const u32 classId = MetronomeManager_Template::GetClassCRCStatic();
     EXPECT_EQ(classId, classIdOf("MetronomeManager_Template"));
-    // The factories that make the class, each checked on what it makes.
     auto makers = [classId]()
     {
         u32 count = 0;
         for (ObjectFactory* factory : ObjectFactory::s_factoryList)
         {
-            TemplateObj* made = factory->CreateObject<TemplateObj>(classId);
-            if (!made)
-                continue;
-            ++count;
-            EXPECT_STREQ(made->GetObjectClassName(), "MetronomeManager_Template");
-            EXPECT_EQ(static_cast<MetronomeManager_Template*>(made)->m_setting, 0u);
-            delete made;
+            EXPECT_STRNE(factory->getName().cStr(), "metronomeTemplates");
+            if (factory->getClassInfo(classId) != nullptr)
+                ++count;
         }
         return count;
     };
+    const u32 before = makers();
+    const u32 factories = ObjectFactory::s_factoryList.size();
     MetronomeManager manager;
-    EXPECT_EQ(makers(), 1u);
-    MetronomeManager second; // registers nothing more
-    EXPECT_EQ(makers(), 1u);
+    EXPECT_EQ(makers(), before);
+    EXPECT_EQ(ObjectFactory::s_factoryList.size(), factories);
+    // Registered where the game interface registers it, it reads its data.
+    ObjectFactory classTemplate("metronome test");
+    classTemplate.RegisterObject<MetronomeManager_Template>(classId);
+    TemplateObj* made = classTemplate.CreateObject<TemplateObj>(classId);
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->GetObjectClassName(), "MetronomeManager_Template");
+    EXPECT_EQ(static_cast<MetronomeManager_Template*>(made)->m_setting, 0u);
+    delete made;
 }
