@@ -48,7 +48,6 @@ void GameInterface::fillClassComponents()
     classes.add<GFXMaterialShader_Template>();
     classes.add<RewardContainer_Template>();
     classes.add<TRCLocalisation_Template>();
-    classes.add<FeedbackFXManager_Template>();
     classes.add<SoundConfig_Template>();
     classes.commitTo(getFactory(Factory_ClassTemplate), "fillClassComponents");
 }
