@@ -1,6 +1,9 @@
 #include "engine/physics/PhysBody.h"
 
+#include "core/object/IdServer.h"
+#include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysShapes.h"
+#include "engine/picking/Pickable.h"
 #include "engine/physics/PhysWorld.h"
 
 namespace ZOR
@@ -112,13 +115,24 @@ void PhysBody::copy(const PhysBody* other)
 void PhysBody::update(f32 dt)
 {
     Vec2d gravity = m_gravityOverride;
-    if (gravity.x == 0.0f && gravity.y == 0.0f)
+    Vec2d second;
+    if ((gravity.x == 0.0f && gravity.y == 0.0f) &&
+        !(m_island != nullptr && m_island->getGravityModifier(m_pos, gravity, second)))
     {
         const f32 z = m_island != nullptr ? m_island->getDepth().getValue() : 0.0f;
         const PhysWorld* world = PhysWorld::getptr();
         gravity = world != nullptr ? world->getGravity(m_pos, z) : PhysWorld::DefaultGravity;
     }
     m_force += gravity * m_gravityMultiplier;
+    if (m_island != nullptr)
+    {
+        PhysActorForces winds;
+        m_island->getWindForces(m_pos, m_speed, winds);
+        Vec2d wind(0.0f, 0.0f);
+        for (const PhysActorForce& w : winds)
+            wind += w.m_force;
+        m_force += wind * m_windMultiplier;
+    }
     m_speed += m_force * dt;
     setPos(m_pos + m_speed * dt);
 }
@@ -251,6 +265,72 @@ void PhysIsland::postUpdate(f32 dt)
         body->postUpdate(dt);
     for (PhysPhantom* phantom = m_phantomHead; phantom != nullptr; phantom = phantom->nextPhantom())
         phantom->synchronizePos();
+}
+
+namespace
+{
+const Pickable* livingActor(ObjectRef ref)
+{
+    const IdServer* ids = IdServer::getptr();
+    BaseObject* object = ids != nullptr ? ids->getObject(ref.getValue()) : nullptr;
+    return object != nullptr ? object->DynamicCast<Pickable>(Pickable::GetClassCRCStatic()) : nullptr;
+}
+
+void removeFirst(vector<ActorForceModifier*, MemoryId::mId_Physics>& list, ActorForceModifier* modifier)
+{
+    for (u32 i = 0; i < list.size(); ++i)
+    {
+        if (list[i] == modifier)
+        {
+            list.erase(list.begin() + i);
+            return;
+        }
+    }
+}
+} // namespace
+
+void PhysIsland::removeGravityModifier(ActorForceModifier* modifier)
+{
+    removeFirst(m_gravityModifiers, modifier);
+}
+
+void PhysIsland::removeWindForce(ActorForceModifier* modifier)
+{
+    removeFirst(m_windForces, modifier);
+}
+
+bool PhysIsland::getGravityModifier(const Vec2d& pos, Vec2d& gravity, Vec2d& second) const
+{
+    for (const ActorForceModifier* reg : m_gravityModifiers)
+    {
+        const Pickable* actor = livingActor(reg->m_actor);
+        if (actor == nullptr)
+            continue;
+        if (reg->m_modifier->checkForce(actor->get2DPos(), actor->getAngle(), actor->getScale(), actor->isFlipped(),
+                                        pos, Vec2d(0.0f, 0.0f), gravity, second))
+            return true;
+    }
+    return false;
+}
+
+void PhysIsland::getWindForces(const Vec2d& pos, const Vec2d& speed, PhysActorForces& out) const
+{
+    for (const ActorForceModifier* reg : m_windForces)
+    {
+        if (out.full())
+            return;
+        const Pickable* actor = livingActor(reg->m_actor);
+        if (actor == nullptr)
+            continue;
+        PhysActorForce found;
+        if (reg->m_modifier->checkForce(actor->get2DPos(), actor->getAngle(), actor->getScale(), actor->isFlipped(),
+                                        pos, speed, found.m_force, found.m_speedMultiplier))
+        {
+            found.m_actor = reg->m_actor;
+            found.m_flags = reg->m_flags;
+            out.push_back(found);
+        }
+    }
 }
 
 void PhysIsland::iterateSystem(ObjectRef owner, bool post, f32 dt)

@@ -3,6 +3,8 @@
 #include "core/math/AABB.h"
 #include "core/math/Vec2d.h"
 #include "core/object/BaseObject.h"
+#include "core/container/FixedArray.h"
+#include "core/container/vector.h"
 #include "core/types.h"
 #include "engine/physics/PhysCollisionSolver.h"
 #include "engine/scene/DepthRange.h"
@@ -18,6 +20,27 @@ namespace ZOR
 {
 class PhysIsland;
 class PhysShape;
+class PhysForceModifier;
+
+// One registration of a force zone by an actor (owned by the world).
+struct ActorForceModifier
+{
+    ObjectRef m_actor;
+    PhysIsland* m_island = nullptr;
+    const PhysForceModifier* m_modifier = nullptr;
+    u32 m_flags = 0;
+};
+
+// One wind force found at a point.
+struct PhysActorForce
+{
+    ObjectRef m_actor;
+    Vec2d m_force = Vec2d(0.0f, 0.0f);
+    Vec2d m_speedMultiplier = Vec2d(1.0f, 1.0f);
+    u32 m_flags = 0;
+};
+constexpr u32 ActorForceMax = 10;
+using PhysActorForces = FixedArray<PhysActorForce, ActorForceMax>;
 
 class PhysCollidable : public BaseObject
 {
@@ -161,6 +184,18 @@ public:
     // update or postUpdate of the dynamic bodies of one owner.
     void iterateSystem(ObjectRef owner, bool post, f32 dt);
 
+    // Registrations at this depth, in order; removing one not listed does
+    // nothing.
+    void insertGravityModifier(ActorForceModifier* modifier) { m_gravityModifiers.push_back(modifier); }
+    void removeGravityModifier(ActorForceModifier* modifier);
+    void insertWindForce(ActorForceModifier* modifier) { m_windForces.push_back(modifier); }
+    void removeWindForce(ActorForceModifier* modifier);
+    // The first gravity zone (of a living actor) holding pos gives the
+    // gravity; false when none does.
+    bool getGravityModifier(const Vec2d& pos, Vec2d& gravity, Vec2d& second) const;
+    // Every wind zone holding pos, up to ActorForceMax; out is appended to.
+    void getWindForces(const Vec2d& pos, const Vec2d& speed, PhysActorForces& out) const;
+
     const DepthRange& getDepth() const { return m_depth; }
     PhysBody* getFirstBody() const { return m_bodyHead; }
     PhysBody* getFirstDynamic() const { return m_dynamicHead; }
@@ -173,6 +208,8 @@ private:
     PhysBody* m_bodyTail = nullptr;
     PhysPhantom* m_phantomHead = nullptr;
     PhysPhantom* m_phantomTail = nullptr;
+    vector<ActorForceModifier*, MemoryId::mId_Physics> m_gravityModifiers;
+    vector<ActorForceModifier*, MemoryId::mId_Physics> m_windForces;
     DepthRange m_depth;
 };
 } // namespace ZOR

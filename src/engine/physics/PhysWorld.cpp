@@ -135,6 +135,12 @@ PhysWorld::~PhysWorld()
     for (PhysIsland* island : m_islands)
         delete island;
     m_islands.clear();
+    for (ActorForceModifier* reg : m_gravityModifiers)
+        delete reg;
+    for (ActorForceModifier* reg : m_windForces)
+        delete reg;
+    m_gravityModifiers.clear();
+    m_windForces.clear();
     destroyPools(m_constraintPools);
     destroyPools(m_bodyPools);
     destroyPools(m_phantomPools);
@@ -280,9 +286,69 @@ void PhysWorld::removeConstraint(PhysConstraint* constraint, ConstraintSolverIte
     constraint->setFlag(PhysConstraint::Flag_InSolver, false);
 }
 
-Vec2d PhysWorld::getGravity(const Vec2d& /*pos*/, f32 /*z*/) const
+namespace
 {
+ActorForceModifier* takeRegistration(vector<ActorForceModifier*, MemoryId::mId_Physics>& list, const ObjectRef& actor,
+                                     const PhysForceModifier* modifier)
+{
+    for (u32 i = 0; i < list.size(); ++i)
+    {
+        ActorForceModifier* reg = list[i];
+        if (reg->m_actor.getValue() == actor.getValue() && reg->m_modifier == modifier)
+        {
+            list.erase(list.begin() + i);
+            return reg;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+void PhysWorld::addGravityModifier(const ObjectRef& actor, const PhysForceModifier* modifier, f32 z)
+{
+    ActorForceModifier* reg = new ActorForceModifier{actor, findOrCreateIsland(z), modifier, 0};
+    m_gravityModifiers.push_back(reg);
+    reg->m_island->insertGravityModifier(reg);
+}
+
+void PhysWorld::removeGravityModifier(const ObjectRef& actor, const PhysForceModifier* modifier)
+{
+    if (ActorForceModifier* reg = takeRegistration(m_gravityModifiers, actor, modifier))
+    {
+        reg->m_island->removeGravityModifier(reg);
+        delete reg;
+    }
+}
+
+void PhysWorld::addWindForce(const ObjectRef& actor, const PhysForceModifier* modifier, f32 z, u32 flags)
+{
+    ActorForceModifier* reg = new ActorForceModifier{actor, findOrCreateIsland(z), modifier, flags};
+    m_windForces.push_back(reg);
+    reg->m_island->insertWindForce(reg);
+}
+
+void PhysWorld::removeWindForce(const ObjectRef& actor, const PhysForceModifier* modifier)
+{
+    if (ActorForceModifier* reg = takeRegistration(m_windForces, actor, modifier))
+    {
+        reg->m_island->removeWindForce(reg);
+        delete reg;
+    }
+}
+
+Vec2d PhysWorld::getGravity(const Vec2d& pos, f32 z) const
+{
+    const PhysIsland* island = getIsland(DepthRange(z));
+    Vec2d gravity, second;
+    if (island != nullptr && island->getGravityModifier(pos, gravity, second))
+        return gravity;
     return m_defaultGravity;
+}
+
+void PhysWorld::getWindForces(const Vec2d& pos, const Vec2d& speed, f32 z, PhysActorForces& out) const
+{
+    if (const PhysIsland* island = getIsland(DepthRange(z)))
+        island->getWindForces(pos, speed, out);
 }
 
 void PhysWorld::update(f32 dt)

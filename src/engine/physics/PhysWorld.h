@@ -25,6 +25,7 @@ namespace ZOR
 {
 class PolyLine;
 class PhysShape;
+class PhysForceModifier;
 class PhysShapePolyline;
 class String8;
 
@@ -85,8 +86,17 @@ public:
     void removeConstraint(PhysConstraint* constraint, ConstraintSolverIterationPrecision precision);
     const PhysConstraintSolver& getSolver(ConstraintSolverIterationPrecision p) const { return m_solvers[p]; }
 
-    // Gravity where no modifier applies.
+    // Force zone registrations of actors, by depth. Removal takes the first
+    // registration of that actor and zone.
+    void addGravityModifier(const ObjectRef& actor, const PhysForceModifier* modifier, f32 z);
+    void removeGravityModifier(const ObjectRef& actor, const PhysForceModifier* modifier);
+    void addWindForce(const ObjectRef& actor, const PhysForceModifier* modifier, f32 z, u32 flags);
+    void removeWindForce(const ObjectRef& actor, const PhysForceModifier* modifier);
+    // The gravity of the first zone of z's island holding pos, else the
+    // default gravity.
     Vec2d getGravity(const Vec2d& pos, f32 z) const;
+    // The winds of z's island at pos (out untouched without an island).
+    void getWindForces(const Vec2d& pos, const Vec2d& speed, f32 z, PhysActorForces& out) const;
 
     // Accumulates dt and makes the fixed steps it covers; a remainder under a
     // millisecond is folded into the last step.
@@ -144,6 +154,8 @@ private:
     vector<PhysWorldPool<PhysPhantom>, MemoryId::mId_Physics> m_phantomPools;
     vector<PhysWorldPool<PhysConstraint>, MemoryId::mId_Physics> m_constraintPools;
     vector<PhysIsland*, MemoryId::mId_Physics> m_islands;
+    vector<ActorForceModifier*, MemoryId::mId_Physics> m_gravityModifiers;
+    vector<ActorForceModifier*, MemoryId::mId_Physics> m_windForces;
     u32 m_nextBodyPoolId = 0;
     u32 m_nextPhantomPoolId = 0;
     u32 m_nextConstraintPoolId = 0;

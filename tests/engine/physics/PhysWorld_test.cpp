@@ -4,7 +4,9 @@
 
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
 #include "engine/physics/PhysBody.h"
+#include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/singleton/Singletons.h"
@@ -254,6 +256,45 @@ TEST_F(PhysWorldTest, SweptContactsAreSortedByTimeAndFiltered)
     EXPECT_EQ(hits[0].m_collidableRef, phantom->getRef());
     EXPECT_GT(hits[0].m_t, contacts[0].m_t);
     EXPECT_LT(hits[0].m_t, contacts[1].m_t);
+}
+
+TEST_F(PhysWorldTest, GravityZonesOfLivingActorsBendTheFallAndWindsAreCappedAtTen)
+{
+    // Two box zones 4 x 4 around actors at x = 0 and x = 10; the first actor
+    // is destroyed, so only the second one's zone counts.
+    PhysForceModifier up(PhysForceModifier::Kind::Box);
+    up.m_width = up.m_height = 4.0f;
+    up.m_params.m_forceVector = Vec2d(0, 7);
+    auto gone = std::make_unique<Actor>();
+    Actor here;
+    here.set2DPos(Vec2d(10, 0));
+    m_world->addGravityModifier(gone->getRef(), &up, 0.0f);
+    m_world->addGravityModifier(here.getRef(), &up, 0.0f);
+    EXPECT_EQ(m_world->getGravity(Vec2d(0, 0), 0.0f), Vec2d(0, 7));
+    gone.reset();
+    EXPECT_EQ(m_world->getGravity(Vec2d(0, 0), 0.0f), PhysWorld::DefaultGravity);
+    EXPECT_EQ(m_world->getGravity(Vec2d(10, 1), 0.0f), Vec2d(0, 7));
+    EXPECT_EQ(m_world->getGravity(Vec2d(10, 1), 1.0f), PhysWorld::DefaultGravity);
+
+    PhysBody* b = body(Vec2d(10, 0));
+    b->m_gravityMultiplier = 2.0f;
+    m_world->updateFixedDT(0.01f);
+    EXPECT_NEAR(b->m_speed.y, 0.14f, 1e-5f);
+
+    // Twelve winds of 1 along x: a body gathers ten of them.
+    PhysForceModifier wind(PhysForceModifier::Kind::Box);
+    wind.m_width = wind.m_height = 4.0f;
+    wind.m_params.m_forceVector = Vec2d(1, 0);
+    for (u32 i = 0; i < 12; ++i)
+        m_world->addWindForce(here.getRef(), &wind, 0.0f, i);
+    PhysActorForces winds;
+    m_world->getWindForces(Vec2d(10, 0), Vec2d(0, 0), 0.0f, winds);
+    ASSERT_EQ(winds.size(), 10u);
+    EXPECT_EQ(winds[9].m_flags, 9u);
+    m_world->removeGravityModifier(here.getRef(), &up);
+    EXPECT_EQ(m_world->getGravity(Vec2d(10, 1), 0.0f), PhysWorld::DefaultGravity);
+    for (u32 i = 0; i < 12; ++i)
+        m_world->removeWindForce(here.getRef(), &wind);
 }
 
 TEST_F(PhysWorldTest, BroadphaseStopsAt128CandidatesAndCountsTheRest)
