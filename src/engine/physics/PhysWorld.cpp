@@ -353,6 +353,7 @@ void PhysWorld::getWindForces(const Vec2d& pos, const Vec2d& speed, f32 z, PhysA
 
 void PhysWorld::update(f32 dt)
 {
+    ++m_stepCount;
     m_totalTime += static_cast<f64>(dt);
     m_timeAccumulator += dt;
     while (m_timeAccumulator > FixedStep)
@@ -373,7 +374,7 @@ void PhysWorld::updateFixedDT(f32 dt)
 {
     if (dt == 0.0f || m_paused)
         return;
-    ++m_stepCount;
+    ++m_fixedStepCount;
     for (PhysConstraintSolver& solver : m_solvers)
         solver.preUpdate(dt);
     for (PhysIsland* island : m_islands)

@@ -126,7 +126,9 @@ public:
     void removeEnvironmentPolyLine(const PolyLine* polyline);
     u32 getEnvironmentPolyLineCount() const { return m_environment.size(); }
 
+    // Calls of update, and fixed steps simulated (not paused, not 0).
     u32 getStepCount() const { return m_stepCount; }
+    u32 getFixedStepCount() const { return m_fixedStepCount; }
     f64 getTotalTime() const { return m_totalTime; }
     f32 getTimeAccumulator() const { return m_timeAccumulator; }
 
@@ -163,6 +165,7 @@ private:
     vector<EnvironmentEntry, MemoryId::mId_Physics> m_environment;
     mutable u32 m_broadphaseOverflow = 0;
     u32 m_stepCount = 0;
+    u32 m_fixedStepCount = 0;
     f64 m_totalTime = 0.0;
 };
 } // namespace ZOR

@@ -73,7 +73,7 @@ TEST_F(PhysWorldTest, FramesAreSteppedAtTheFixedStepWithSmallRemaindersFolded)
         for (size_t i = 0; i < c.frames.size(); ++i)
         {
             world.update(c.frames[i]);
-            EXPECT_EQ(world.getStepCount(), c.stepsAfterEach[i]) << "frame " << i;
+            EXPECT_EQ(world.getFixedStepCount(), c.stepsAfterEach[i]) << "frame " << i;
         }
         if (c.frames.size() == 1 && c.frames[0] > 0.0f)
             EXPECT_EQ(world.getTimeAccumulator(), 0.0f);
