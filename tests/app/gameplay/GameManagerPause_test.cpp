@@ -1,5 +1,8 @@
 // Pause levels freeze the world update's layers below the level.
 
+#include "core/object/IdServer.h"
+#include "core/thread/Thread.h"
+#include "engine/physics/PhysWorld.h"
 #include "engine/scene/WorldUpdate.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/MetronomeManager.h"
@@ -59,6 +62,25 @@ TEST(GameManagerPause, GameMetronomeFollowsThePause)
         EXPECT_TRUE(metronomes.isPaused(MetronomeType_1)); // the other metronomes are untouched
     }
     Singletons::m_this->m_metronomeManager = previous;
+}
+
+// The physics world stops stepping while any pause level is set.
+TEST(GameManagerPause, PhysicsWorldFollowsThePause)
+{
+    ThreadInfo::registerThreadEngineIndex(0);
+    {
+        IdServer ids;
+        PhysWorld physics;
+        GameManager gameManager;
+        gameManager.pause(static_cast<GamePauseLevel>(1), false, 0xFFFFFFFFu);
+        gameManager.pause(static_cast<GamePauseLevel>(2), false, 0xFFFFFFFFu);
+        EXPECT_TRUE(physics.m_paused);
+        gameManager.resume(static_cast<GamePauseLevel>(2), false, 0xFFFFFFFFu);
+        EXPECT_TRUE(physics.m_paused);
+        gameManager.resume(static_cast<GamePauseLevel>(1), false, 0xFFFFFFFFu);
+        EXPECT_FALSE(physics.m_paused);
+    }
+    ThreadInfo::unregisterThreadEngineIndex();
 }
 } // namespace
 } // namespace ZOR

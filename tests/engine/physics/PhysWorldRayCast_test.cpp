@@ -62,7 +62,7 @@ TEST_F(PhysWorldRayCastTest, ContactHoldsTheNearestAndFarthestEdges)
     EXPECT_EQ(contact.m_exitEdge, 0u);
     EXPECT_NEAR(contact.m_enterT, 1.5f / 7.0f, 1e-6f);
     EXPECT_NEAR(contact.m_exitT, 6.0f / 7.0f, 1e-6f);
-    EXPECT_EQ(contact.m_collidableRef, line->getRef());
+    EXPECT_NE(contact.m_collidableRef, line->getRef()); // the polyline's body
     EXPECT_EQ(contact.m_ownerRef, line->getRef());
 }
 

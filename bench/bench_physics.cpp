@@ -1,0 +1,218 @@
+// The physics of a level slice: 40 static polylines of 50 edges, 10 moving
+// polylines, 20 chains of 20 particles (380 constraints), 60 phantoms, 10
+// gravity zones, spread over three depth islands. Each benchmark measures one
+// per-frame cost (the world's step, or one kind of query, 60 per frame)
+// against a flat loop over the same bodies in the same run, and counts the
+// allocations of the measured part.
+
+#include "BenchSupport.h"
+
+#include "core/object/IdServer.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/physics/PhysBody.h"
+#include "engine/physics/PhysForceModifier.h"
+#include "engine/physics/PhysShapes.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+using Bench::Interleaved;
+using Bench::runInterleaved;
+
+constexpr f32 FrameDt = 1.0f / 30.0f;
+
+struct Slice
+{
+    std::unique_ptr<IdServer> ids;
+    std::unique_ptr<PhysWorld> world;
+    std::vector<std::unique_ptr<PolyLine>> lines;
+    std::vector<std::unique_ptr<Actor>> zoneActors;
+    std::vector<std::unique_ptr<PhysForceModifier>> zones;
+    std::vector<std::unique_ptr<PhysShapePolyline>> lineShapes;
+    std::vector<PhysBody*> movingLines;
+    std::vector<PhysBody*> bodies;
+    PhysShapeCircle particle{0.1f};
+    PhysShapeCircle probe{0.5f};
+    PhysShapeCircle trigger{1.0f};
+    u32 frame = 0;
+
+    Slice()
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        ids = std::make_unique<IdServer>();
+        world = std::make_unique<PhysWorld>();
+        for (u32 i = 0; i < 50; ++i)
+        {
+            lines.push_back(std::make_unique<PolyLine>());
+            for (u32 k = 0; k <= 50; ++k)
+                lines.back()->addPoint(Vec2d(static_cast<f32>(i % 10) * 60.0f + static_cast<f32>(k),
+                                             static_cast<f32>(i / 10) * 20.0f + std::sin(static_cast<f32>(k)) * 0.5f));
+            lines.back()->executeRecomputeData();
+            const f32 z = static_cast<f32>(i % 3);
+            if (i < 40)
+            {
+                world->insertEnvironmentPolyLine(lines.back().get(), 2, z);
+                continue;
+            }
+            // The last ten are bodies of their own, moved every frame.
+            lineShapes.push_back(std::make_unique<PhysShapePolyline>());
+            lineShapes.back()->setPolyline(lines.back().get());
+            PhysBodyInitCommonInfo info;
+            info.m_isStatic = true;
+            info.m_collisionFilter = 2;
+            PhysBody* b = world->allocBody(lineShapes.back().get(), info);
+            world->insertBody(b, z);
+            movingLines.push_back(b);
+        }
+        for (u32 c = 0; c < 20; ++c)
+        {
+            PhysBody* previous = nullptr;
+            for (u32 k = 0; k < 20; ++k)
+            {
+                PhysBodyInitCommonInfo info;
+                info.m_isStatic = k == 0;
+                info.m_pos = Vec2d(static_cast<f32>(c) * 30.0f + static_cast<f32>(k) * 0.5f, 10.0f);
+                info.m_collisionFilter = 1;
+                PhysBody* b = world->allocBody(&particle, info);
+                world->insertBody(b, static_cast<f32>(c % 3));
+                bodies.push_back(b);
+                if (previous != nullptr)
+                {
+                    PhysConstraintInitCommonInfo cinfo;
+                    cinfo.m_bodyA = previous;
+                    cinfo.m_bodyB = b;
+                    cinfo.m_length = 0.5f;
+                    world->insertConstraint(world->allocConstraint(cinfo), ConstraintSolverIterationPrecision_Medium);
+                }
+                previous = b;
+            }
+        }
+        for (u32 i = 0; i < 60; ++i)
+        {
+            PhysPhantomInitCommonInfo info;
+            info.m_pos = Vec2d(static_cast<f32>(i) * 10.0f, 5.0f);
+            info.m_shape = &trigger;
+            info.m_collisionFilter = 2;
+            PhysPhantom* phantom = world->allocPhantom(info);
+            world->insertPhantom(phantom, static_cast<f32>(i % 3));
+            phantom->updateAABB();
+        }
+        for (u32 i = 0; i < 10; ++i)
+        {
+            zoneActors.push_back(std::make_unique<Actor>());
+            zoneActors.back()->set2DPos(Vec2d(static_cast<f32>(i) * 60.0f, 10.0f));
+            zones.push_back(std::make_unique<PhysForceModifier>(PhysForceModifier::Kind::Box));
+            zones.back()->m_width = 20.0f;
+            zones.back()->m_height = 20.0f;
+            zones.back()->m_params.m_forceVector = Vec2d(0, -20);
+            world->addGravityModifier(zoneActors.back()->getRef(), zones.back().get(), static_cast<f32>(i % 3));
+        }
+        step(); // islands' bounds refreshed once
+    }
+
+    ~Slice()
+    {
+        for (u32 i = 0; i < 40; ++i)
+            world->removeEnvironmentPolyLine(lines[i].get());
+        world.reset();
+        zoneActors.clear();
+        ids.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+
+    void step()
+    {
+        ++frame;
+        const f32 dy = std::sin(static_cast<f32>(frame) * 0.1f) * 0.2f;
+        for (PhysBody* line : movingLines)
+            line->setPos(Vec2d(0.0f, dy));
+        world->update(FrameDt);
+    }
+
+    u32 queries(u32 kind)
+    {
+        u32 found = 0;
+        for (u32 i = 0; i < 60; ++i)
+        {
+            const Vec2d from(static_cast<f32>(i) * 10.0f, 25.0f);
+            const Vec2d to = from + Vec2d(0.0f, -30.0f);
+            const f32 z = static_cast<f32>(i % 3);
+            if (kind == 1)
+            {
+                PhysContactsContainer contacts;
+                world->checkEncroachment(from, to, 0.0f, &probe, 2, z, contacts);
+                found += contacts.size();
+            }
+            else if (kind == 2)
+            {
+                RayCastContacts contacts;
+                world->rayCastEnvironment(from, to, 2, z, contacts);
+                found += contacts.size();
+            }
+            else
+            {
+                PhysContactsContainer contacts;
+                world->collidePhantoms(from, to, 0.0f, &probe, z, 2, contacts);
+                found += contacts.size();
+            }
+        }
+        return found;
+    }
+};
+
+struct FlatBody
+{
+    Vec2d pos, speed;
+};
+
+void BM_PhysicsVsFlatLoop(benchmark::State& state)
+{
+    const u32 kind = static_cast<u32>(state.range(0));
+    Slice slice;
+    std::vector<FlatBody> flat;
+    for (const PhysBody* b : slice.bodies)
+        flat.push_back({b->m_pos, b->m_speed});
+    u64 frames = 0;
+    u32 found = 0;
+    const Interleaved totals = runInterleaved(
+        state,
+        [&]
+        {
+            ++frames;
+            if (kind == 0)
+                slice.step();
+            else
+                found += slice.queries(kind);
+        },
+        [&]
+        {
+            // Two fixed steps of plain integration over the same bodies.
+            for (u32 s = 0; s < 2; ++s)
+                for (FlatBody& b : flat)
+                {
+                    b.speed.y -= 40.0f * PhysWorld::FixedStep;
+                    b.pos += b.speed * PhysWorld::FixedStep;
+                }
+            benchmark::DoNotOptimize(flat.data());
+        });
+    benchmark::DoNotOptimize(found);
+    const double f = static_cast<double>(frames);
+    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+    state.counters["frame_us"] = totals.ours * 1e6 / f;
+    state.counters["flat_frame_us"] = totals.baseline * 1e6 / f;
+    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / f;
+    state.SetLabel(kind == 0 ? "step" : kind == 1 ? "encroachment" : kind == 2 ? "raycast" : "phantoms");
+}
+BENCHMARK(BM_PhysicsVsFlatLoop)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+} // namespace
+} // namespace ZOR
+
+ZOR_BENCH_MAIN({})
