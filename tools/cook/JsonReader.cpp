@@ -14,6 +14,8 @@
 #include <cjson/cJSON.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 
 namespace ZOR
@@ -428,6 +430,31 @@ std::vector<std::string> JsonReader::unusedKeys() const
     if (!m_stack.empty())
         collectUnused(m_stack.front(), std::string(), m_used, out);
     return out;
+}
+
+bool cookDescriptionFile(const std::string& descriptionFile, const std::string& outFile, CookText cook,
+                         std::string& error)
+{
+    std::ifstream in(descriptionFile, std::ios::binary);
+    if (!in)
+    {
+        error = descriptionFile + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<u8> bytes;
+    if (!cook(text.str(), descriptionFile, bytes, error))
+        return false;
+    std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+    {
+        error = outFile + ": cannot be written";
+        return false;
+    }
+    return true;
 }
 } // namespace Cook
 } // namespace ZOR

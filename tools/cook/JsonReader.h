@@ -28,6 +28,14 @@ namespace ZOR
 {
 namespace Cook
 {
+// Reads the description file, turns its text into bytes with cook (which
+// names the file in its errors) and writes them to outFile. False with error
+// set when the file cannot be read, cooked or written.
+using CookText = bool (*)(const std::string& text, const std::string& where, std::vector<u8>& bytes,
+                          std::string& error);
+bool cookDescriptionFile(const std::string& descriptionFile, const std::string& outFile, CookText cook,
+                         std::string& error);
+
 class JsonReader : public CSerializerObject
 {
 public:

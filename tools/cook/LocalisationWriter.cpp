@@ -1,5 +1,7 @@
 #include "cook/LocalisationWriter.h"
 
+#include "cook/JsonReader.h"
+
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
 #include "core/string/String8.h"
@@ -195,26 +197,7 @@ bool cookLocalisation(const std::string& text, const std::string& where, std::ve
 
 bool writeLocalisation(const std::string& descriptionFile, const std::string& outFile, std::string& error)
 {
-    std::ifstream in(descriptionFile, std::ios::binary);
-    if (!in)
-    {
-        error = descriptionFile + ": cannot be read";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::vector<u8> bytes;
-    if (!cookLocalisation(text.str(), descriptionFile, bytes, error))
-        return false;
-    std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-    {
-        error = outFile + ": cannot be written";
-        return false;
-    }
-    return true;
+    return cookDescriptionFile(descriptionFile, outFile, &cookLocalisation, error);
 }
 } // namespace Cook
 } // namespace ZOR

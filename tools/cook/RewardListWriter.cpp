@@ -63,26 +63,7 @@ bool cookRewardList(const std::string& text, const std::string& where, std::vect
 
 bool writeRewardList(const std::string& descriptionFile, const std::string& outFile, std::string& error)
 {
-    std::ifstream in(descriptionFile, std::ios::binary);
-    if (!in)
-    {
-        error = descriptionFile + ": cannot be read";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::vector<u8> bytes;
-    if (!cookRewardList(text.str(), descriptionFile, bytes, error))
-        return false;
-    std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-    {
-        error = outFile + ": cannot be written";
-        return false;
-    }
-    return true;
+    return cookDescriptionFile(descriptionFile, outFile, &cookRewardList, error);
 }
 } // namespace Cook
 } // namespace ZOR

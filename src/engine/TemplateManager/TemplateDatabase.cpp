@@ -54,31 +54,6 @@ const char* pathText(const Path& path, char (&buffer)[Path::TextBufferSize])
     return buffer;
 }
 
-// The file object of a path: the file manager's when there is one, else the
-// platform's file. Null when it does not open.
-File* openForReading(const Path& path)
-{
-    if (FileManager* manager = FileManager::getptr())
-        return manager->openFile(path, FileManager::OpenMode_Read);
-    hwFile* file = new (MemoryId::mId_File) hwFile();
-    if (file && !file->open(path, File::Mode_Read, 0))
-    {
-        delete file;
-        file = nullptr;
-    }
-    return file;
-}
-
-void closeFile(File* file)
-{
-    if (!file)
-        return;
-    file->close();
-    if (FileManager* manager = FileManager::getptr())
-        manager->closeFile(file);
-    else
-        delete file;
-}
 } // namespace
 
 TemplateDatabase::~TemplateDatabase()
@@ -151,7 +126,7 @@ TemplateObj* TemplateDatabase::loadTemplateOfClass(const Path& path, const Class
 bool TemplateDatabase::loadArchiveFromFile(const Path& path, ArchiveMemory& archive)
 {
     const Path cooked = FileServer::getPathNameByContext(path);
-    File* file = openForReading(cooked);
+    File* file = openFileForReading(cooked);
     if (!file)
         return false;
 
@@ -170,7 +145,7 @@ bool TemplateDatabase::loadArchiveFromFile(const Path& path, ArchiveMemory& arch
             ZOR_LOG_ERROR("template file %s: reading %llu bytes failed", pathText(cooked, text),
                           static_cast<unsigned long long>(length));
     }
-    closeFile(file);
+    closeFileForReading(file);
 
     if (ok)
     {

@@ -15,27 +15,6 @@ namespace
 // carry their number unless it is 0.
 u32 s_aliasFileVersion = 1;
 
-File* openAliasFile(const Path& path)
-{
-    if (FileManager* manager = FileManager::getptr())
-        return manager->openFile(path, FileManager::OpenMode_Read);
-    hwFile* file = new (MemoryId::mId_File) hwFile();
-    if (file && !file->open(path, File::Mode_Read, 0))
-    {
-        delete file;
-        file = nullptr;
-    }
-    return file;
-}
-
-void closeAliasFile(File* file)
-{
-    file->close();
-    if (FileManager* manager = FileManager::getptr())
-        manager->closeFile(file);
-    else
-        delete file;
-}
 } // namespace
 
 bool aliasSlot::serialize(ArchiveMemory& archive)
@@ -109,7 +88,7 @@ bool aliasContainer::serialize(ArchiveMemory& archive)
 bool aliasContainer::load(const Path& path)
 {
     m_aliases.clear();
-    File* file = openAliasFile(path);
+    File* file = openFileForReading(path);
     if (!file)
         return false;
 
@@ -121,7 +100,7 @@ bool aliasContainer::load(const Path& path)
         buffer = static_cast<u8*>(Memory::mallocCategory(length, MemoryId::mId_FileBuffer));
         ok = buffer && file->read(buffer, static_cast<u32>(length));
     }
-    closeAliasFile(file);
+    closeFileForReading(file);
     if (!ok)
     {
         ZOR_LOG_ERROR("alias file: %llu bytes could not be read", static_cast<unsigned long long>(length));

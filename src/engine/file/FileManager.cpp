@@ -343,4 +343,27 @@ void* FileManager::readDownloadedFile(const char*, u32& size)
     size = 0;
     return nullptr;
 }
+File* openFileForReading(const Path& path)
+{
+    if (FileManager* manager = FileManager::getptr())
+        return manager->openFile(path, FileManager::OpenMode_Read);
+    hwFile* file = new (MemoryId::mId_File) hwFile();
+    if (file && !file->open(path, File::Mode_Read, 0))
+    {
+        delete file;
+        file = nullptr;
+    }
+    return file;
+}
+
+void closeFileForReading(File* file)
+{
+    if (!file)
+        return;
+    file->close();
+    if (FileManager* manager = FileManager::getptr())
+        manager->closeFile(file);
+    else
+        delete file;
+}
 } // namespace ZOR

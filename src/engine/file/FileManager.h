@@ -24,6 +24,12 @@ class Filepack;
 class Path;
 class String8;
 
+// Opens a file for reading through the file manager when there is one, else
+// as the platform's file (tools, tests, start-up). Null when it does not open.
+File* openFileForReading(const Path& path);
+// Closes and frees a file opened by openFileForReading (null does nothing).
+void closeFileForReading(File* file);
+
 // Kinds of bundle.
 enum BundleType : u32
 {

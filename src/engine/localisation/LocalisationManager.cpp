@@ -39,28 +39,6 @@ bool englishFallbackEnabled()
     return registry && registry->m_config && registry->m_config->englishFallback;
 }
 
-File* openForReading(const Path& path)
-{
-    if (FileManager* manager = FileManager::getptr())
-        return manager->openFile(path, FileManager::OpenMode_Read);
-    hwFile* file = new (MemoryId::mId_File) hwFile();
-    if (file && !file->open(path, File::Mode_Read, 0))
-    {
-        delete file;
-        file = nullptr;
-    }
-    return file;
-}
-
-void closeFile(File* file)
-{
-    file->close();
-    if (FileManager* manager = FileManager::getptr())
-        manager->closeFile(file);
-    else
-        delete file;
-}
-
 const char* const s_localeCodes[ZOR_LANGUAGE_UNKNOWN] = {
     "en-US", "fr-FR", "ja-JP", "de-DE", "es-ES", "it-IT", "ko-KR", "zh-CHT", "pt-PT",
     "zh-CHS", "pl-PL", "ru-RU", "nl-NL", "da-DK", "nb-NO", "sv-SE", "fi-FI", "pt-BR",
@@ -344,13 +322,13 @@ void LocalisationManager::load(ZOR_LANGUAGE requested)
 
 bool LocalisationManager::loadFromFile(const Path& path)
 {
-    File* file = openForReading(path);
+    File* file = openFileForReading(path);
     if (!file)
         return false;
     const u64 length = file->getLength();
     if (length == 0)
     {
-        closeFile(file);
+        closeFileForReading(file);
         return false;
     }
     u8* buffer = nullptr;
@@ -360,7 +338,7 @@ bool LocalisationManager::loadFromFile(const Path& path)
         buffer = static_cast<u8*>(Memory::mallocCategory(length, MemoryId::mId_FileBuffer));
         ok = buffer && file->read(buffer, static_cast<u32>(length));
     }
-    closeFile(file);
+    closeFileForReading(file);
     if (!ok)
     {
         ZOR_LOG_ERROR("localisation: %llu bytes of the file could not be read",
