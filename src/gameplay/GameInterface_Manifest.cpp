@@ -51,7 +51,7 @@ constexpr RegistryClassRow k_EngineComponents[] = {
     ROW("SoundComponent", "ActorComponent", 8, "audio"),
     ROW("UIMenuSoundComponent", "ActorComponent", 8, "audio"),
     ROW("MusicComponent", "ActorComponent", 8, "audio"),
-    ROW("WwiseEnvironmentComponent", "ActorComponent", 8, "audio"),
+    ROW("WwiseEnvironmentComponent", "BoxInterpolatorComponent InterpolatorComponent ActorComponent", 8, "audio"),
     ROW("WwiseMultiPositionComponent", "ActorComponent", 8, "audio"),
     ROW("MoviePlayerComponent", "ActorComponent", 8, "engine components"),
     ROW("InGameCameraComponent", "BaseCameraComponent ActorComponent", 8, "camera"),
@@ -259,7 +259,9 @@ constexpr RegistryClassRow k_EngineTemplateComponents[] = {
     ROW("SoundComponent_Template", "ActorComponent_Template TemplateObjBase", 8, "audio"),
     ROW("MusicComponent_Template", "ActorComponent_Template TemplateObjBase", 8, "audio"),
     ROW("UIMenuSoundComponent_Template", "ActorComponent_Template TemplateObjBase", 8, "audio"),
-    ROW("WwiseEnvironmentComponent_Template", "ActorComponent_Template TemplateObjBase", 8, "audio"),
+    ROW("WwiseEnvironmentComponent_Template",
+        "BoxInterpolatorComponent_Template InterpolatorComponent_Template ActorComponent_Template TemplateObjBase", 8,
+        "audio"),
     ROW("WwiseMultiPositionComponent_Template", "ActorComponent_Template TemplateObjBase", 8, "audio"),
 };
 
@@ -636,7 +638,7 @@ constexpr RegistryClassRow k_Event[] = {
     ROW("EventUnloadWwiseBank", "Event", 8, "audio"),
     ROW("EventSetWwiseState", "Event", 8, "audio"),
     ROW("EventSetWwiseSwitch", "Event", 8, "audio"),
-    ROW("EventPlayWwiseEvent", "Event", 8, "audio"),
+    ROW("EventPlayWwiseEvent", "SendMetronomedEvent Event", 8, "audio"),
     ROW("SendMetronomedEvent", "Event", 8, "audio"),
     ROW("EventSetWwiseAuxBusEffect", "Event", 8, "audio"),
     ROW("EventResetWwiseAuxBusEffect", "Event", 8, "audio"),

@@ -148,15 +148,18 @@ TEST(ClassRegistryLists, StepsAreInOrderAndNoListRepeatsAnIdOrNamesAWrongId)
     }
 }
 
-// Where a class's own subsystem departs from its row, known and left: the
-// frieze configuration derives from TemplateObj directly here (its data has
-// none of TemplatePickable's fields).
+// Where a class's own subsystem departs from its row, known and left.
 struct Deviation
 {
     const char* className;
     const char* notAccepted;
 };
-constexpr Deviation k_deviations[] = {{"FriseConfig", "TemplatePickable"}};
+// FriseConfig carries none of TemplatePickable's fields; the sound
+// environment's box interpolator base is the least one, without the generic
+// interpolator between it and the component base.
+constexpr Deviation k_deviations[] = {{"FriseConfig", "TemplatePickable"},
+                                      {"WwiseEnvironmentComponent", "InterpolatorComponent"},
+                                      {"WwiseEnvironmentComponent_Template", "InterpolatorComponent_Template"}};
 
 // The census: every registered record against its list row, and what is
 // still missing.
