@@ -140,6 +140,8 @@ constexpr RegistryClassRow k_GameplayComponents[] = {
     ROW("OnEventSpawnerComponent", "ActorComponent", 8, "components"),
     ROW("TimedSpawnerComponent", "ActorComponent", 8, "components"),
     ROW("TimedSpawnerModifierComponent", "ActorComponent", 8, "components"),
+    // The marker component's own class name (its text box shows the
+    // invalid id's text), not a note.
     ROW("TODOComponent", "ActorComponent", 8, "components"),
     ROW("HiddenComponent", "ActorComponent", 8, "components"),
     ROW("ShapeComponent", "ActorComponent", 8, "physics"),
@@ -314,6 +316,7 @@ constexpr RegistryClassRow k_GameplayTemplateComponents[] = {
         "physics"),
     ROW("AnimTriggeredComponent_Template", "ActorComponent_Template TemplateObjBase", 8, "components"),
     ROW("PlayAnimOnEventReceiveComponent_Template", "ActorComponent_Template TemplateObjBase", 8, "components"),
+    // The marker component's template, under its own class name.
     ROW("TODOComponent_Template", "ActorComponent_Template TemplateObjBase", 8, "components"),
     ROW("HiddenComponent_Template", "ActorComponent_Template TemplateObjBase", 8, "components"),
     ROW("PlayAnimOnTouchPolylineComponent_Template", "ActorComponent_Template TemplateObjBase", 8, "components"),

@@ -10,7 +10,7 @@
 //   {
 //     "texts": { "0": { "100": "Hello", "101": "" }, "1": { "100": "Bonjour" } },
 //     "audioEntries": { "100": { "pathIndex": 0, "baseName": "line_100", "extraValue": 0 } },
-//     "audioPaths": [ "sound/voice/english/placeholder.wem" ],
+//     "audioPaths": [ "sound/voice/english/intro_01.wem" ],
 //     "regionMasks": [ 4294967295, 6 ]
 //   }
 //

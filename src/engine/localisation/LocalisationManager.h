@@ -11,8 +11,8 @@
 // language, the spoken line of some texts (an audio path per text id) and
 // the system regions in which each language is offered. The manager loads it
 // once at start-up, chooses the language the game runs in and keeps that
-// language's texts; a lookup never fails but answers a placeholder naming
-// the id ("<INVALID>", "<MISSING:%d>", "<EMPTY:%d>").
+// language's texts; a lookup never fails: an id without text answers a
+// marker text naming it ("<INVALID>", "<MISSING:%d>", "<EMPTY:%d>").
 //
 // File form (big-endian, no tags, sections in this order):
 //   texts:        u32 language count; per language: u32 language, u32 text

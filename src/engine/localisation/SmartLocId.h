@@ -25,7 +25,7 @@ public:
 
     // The localised text of the id in the localisation manager's text
     // language when the literal is not asked for and the id is valid (a
-    // missing or empty text gives its placeholder); else the literal.
+    // missing or empty text gives its marker text); else the literal.
     String8 getText(const BaseObject* owner = nullptr) const;
 
     String8 m_literal;

@@ -294,7 +294,7 @@ TEST_F(LocalisationTest, CountsBeyondTheDataAreRefused)
         manager.init(ZOR_LANGUAGE_FRENCH, false);
         expectUnloaded(manager.localisation);
         EXPECT_FALSE(m_env.m_log.empty());
-        // As with a missing file: English, and placeholders only.
+        // As with a missing file: English, and marker texts only.
         EXPECT_EQ(manager.getTextLanguage(), ZOR_LANGUAGE_ENGLISH);
         EXPECT_STREQ(manager.getText(LocalisationId(100)).cStr(), "<MISSING:100>");
     }
