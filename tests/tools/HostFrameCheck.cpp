@@ -58,6 +58,22 @@
 //   loaded), the newest particles cover the point 1 unit above the emitter;
 //   none reaches 1.5 units below it, 6 units beside it or 14 units above it.
 //
+// - "puppet": an AnimLightComponent on the actor at (92, -50) playing the
+//   track puppet_wave.anm of the cooked skeleton puppet.skl, its patches
+//   from puppet.pbk drawn as bezier quads textured with puppet.tga (four
+//   4 x 4 quarters: body teal (40, 170, 160), head pink (235, 120, 170),
+//   arm yellow (250, 200, 60), the fourth unused). The body bone stands
+//   upright from the actor, 14 units long, its patch 8 units wide:
+//   [88, 96] x [-50, -36]; the head bone continues it, 8 units long and
+//   7 wide: [88.5, 95.5] x [-36, -28]. The arm bone starts on the body 0.8
+//   of its length up, (92, -38.8), 10 units long, its patch 5 units wide,
+//   drawn after the body and the head; its bind angle lifts it 30 degrees
+//   above the horizontal to the right and the track raises it by 0 to 30
+//   degrees over frames 0 to 29, looping. Whatever the frame, the point 6
+//   units from the arm's start at 45 degrees lies inside the arm (at most
+//   1.6 units from its axis), outside the body and the head.
+//   The later frame shows the arm turned further (or back to its start).
+//
 // The camera is the view's default one: at (0, 0, 150) looking down -z with a
 // vertical field of view of 45 degrees, so a point at depth 0 lands at
 // (W/2 + x * k, H/2 - y * k) pixels with k = (H/2) / (150 * tan(22.5 deg)),
@@ -295,6 +311,49 @@ bool checkCrowdAnimates(const Frame& first, const Frame& later)
     std::printf("%s crowd area: %u of %u samples differ between the frames\n", ok ? "ok  " : "FAIL", differing, total);
     return ok;
 }
+
+// The puppet: body, head and arm patches of the skeletal animation.
+bool checkPuppet(const Frame& frame)
+{
+    const Rgb body{40, 170, 160}, head{235, 120, 170}, arm{250, 200, 60};
+    const double armX = 92.0 + 6.0 * std::cos(3.14159265358979 / 4.0);
+    const double armY = -38.8 + 6.0 * std::sin(3.14159265358979 / 4.0);
+    const Probe probes[] = {
+        {"puppet body", 90.0, -45.0, body},
+        {"puppet body inside its lower right corner", 95.0, -49.0, body},
+        {"puppet head", 89.5, -31.0, head},
+        {"puppet arm at 45 degrees", armX, armY, arm},
+        {"left of the puppet", 86.0, -45.0, Black},
+        {"above the puppet's head", 89.5, -26.0, Black},
+        {"below the puppet", 92.0, -52.0, Black},
+    };
+    bool ok = true;
+    for (const Probe& probe : probes)
+        ok = check(frame, probe) && ok;
+    return ok;
+}
+
+// The arm's reach, [90, 104] x [-39, -27], differs between the two frames:
+// the track turned it on.
+bool checkPuppetAnimates(const Frame& first, const Frame& later)
+{
+    unsigned differing = 0, total = 0;
+    for (double y = -39.0; y <= -27.0; y += 0.25)
+        for (double x = 90.0; x <= 104.0; x += 0.25)
+        {
+            Rgb a{-1, -1, -1}, b{-1, -1, -1};
+            if (!first.pixelAt(x, y, a) || !later.pixelAt(x, y, b))
+                continue;
+            ++total;
+            if (!near(a, b))
+                ++differing;
+        }
+    // Three updates turn the arm by a few degrees, its tip by half a unit or
+    // more: tens of samples along its edges.
+    const bool ok = differing >= 20;
+    std::printf("%s puppet arm: %u of %u samples differ between the frames\n", ok ? "ok  " : "FAIL", differing, total);
+    return ok;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -346,6 +405,7 @@ int main(int argc, char** argv)
     ok = checkCrowd(frame) && ok;
     ok = checkPets(frame) && ok;
     ok = checkFountain(frame) && ok;
+    ok = checkPuppet(frame) && ok;
     if (argc == 5)
     {
         const ZOR::Test::PngFile laterPng = ZOR::Test::readPngFile(argv[4]);
@@ -355,12 +415,14 @@ int main(int argc, char** argv)
             return 1;
         }
         ok = checkCrowdAnimates(frame, Frame{laterPng, frame.k}) && ok;
+        ok = checkPuppetAnimates(frame, Frame{laterPng, frame.k}) && ok;
     }
     if (!ok)
     {
         std::fprintf(stderr, "%s: the default level's graphic components are not drawn as described\n", argv[1]);
         return 1;
     }
-    std::printf("the frame shows the picture, the flip-book, the limb, the scenery, the crowd, the pets and the fountain\n");
+    std::printf("the frame shows the picture, the flip-book, the limb, the scenery, the crowd, the pets, the fountain "
+                "and the puppet\n");
     return 0;
 }

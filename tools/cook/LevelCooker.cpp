@@ -5,6 +5,7 @@
 #include "cook/BundleWriter.h"
 #include "cook/CookFolder.h"
 #include "cook/JsonReader.h"
+#include "cook/SkeletalAnimWriter.h"
 #include "cook/TextureCooker.h"
 
 #include "core/archive/ArchiveMemory.h"
@@ -379,6 +380,26 @@ bool cookMesh3DFiles(const cJSON* entries, const std::string& where, LevelDescri
     }
     return true;
 }
+
+// The 2D skeletal animation files (see SkeletalAnimWriter.h).
+bool cookAnimFiles(const cJSON* entries, const std::string& where, LevelDescription& level, std::string& error)
+{
+    if (entries && !cJSON_IsArray(entries))
+    {
+        error = where + ": \"animFiles\" must be an array";
+        return false;
+    }
+    u32 index = 0;
+    for (const cJSON* entry = entries ? entries->child : nullptr; entry; entry = entry->next, ++index)
+    {
+        const std::string at = where + " animFile " + std::to_string(index);
+        CookedFile file;
+        if (!cookSkeletalAnimFile(entry, at, file.path, file.bytes, error) ||
+            !addFile(level, std::move(file), at, error))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
@@ -400,9 +421,10 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
         error = where + ": the description must be a JSON object";
         return false;
     }
-    if (!checkKeys(root.get(),
-                   {"bundle", "map", "textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles"}, where,
-                   error) ||
+    if (!checkKeys(
+            root.get(),
+            {"bundle", "map", "textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles", "animFiles"},
+            where, error) ||
         !readString(root.get(), "bundle", false, level.bundle, where, error) ||
         !readString(root.get(), "map", false, level.map, where, error))
         return false;
@@ -431,6 +453,8 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
         }
     }
     if (!cookMesh3DFiles(member(root.get(), "mesh3DFiles"), where, level, error))
+        return false;
+    if (!cookAnimFiles(member(root.get(), "animFiles"), where, level, error))
         return false;
     if (!atlases.empty())
     {

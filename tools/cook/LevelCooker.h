@@ -16,7 +16,9 @@
 //     "scenes": [ { "path": "....isc", "savedValue": 0,
 //                   "actors": [ { "class": "Actor", "LUA": "....tpl", "POS2D": [x, y], ... } ] } ],
 //     "mesh3DFiles": [ { "path": "....m3d", "mesh": {...} }, { "path": "....skl3d", "skeleton": [...] },
-//                      { "path": "....a3d", "clip": {...} } ]
+//                      { "path": "....a3d", "clip": {...} } ],
+//     "animFiles": [ { "path": "....skl", "skeleton": [...] }, { "path": "....pbk", "patchBank": [...] },
+//                    { "path": "....anm", "track": {...} } ]
 //   }
 //
 // Every object is read from the description by its own Serialize (field
@@ -30,8 +32,9 @@
 // UV sets and animations (see AnimMeshVertexWriter.h); its texture is one of
 // the "textures", named by the material of whatever draws it. A 3D mesh, its
 // skeleton and its clips are built from their described form (see
-// Animation3DWriter.h). The cooked files then go into one bundle and the
-// global file table.
+// Animation3DWriter.h). A 2D skeleton, patch bank or track is built from its
+// described form (see SkeletalAnimWriter.h). The cooked files then go into
+// one bundle and the global file table.
 
 namespace ZOR
 {
@@ -48,8 +51,8 @@ struct LevelDescription
 {
     std::string bundle = "bundle";
     std::string map;
-    // Textures, anim-mesh-vertex files, templates, scenes, then 3D files, in
-    // description order; then the atlas container when a texture has an
+    // Textures, anim-mesh-vertex files, templates, scenes, 3D files, then 2D
+    // animation files, in description order; then the atlas container when a texture has an
     // atlas.
     std::vector<CookedFile> files;
 };
@@ -60,7 +63,8 @@ struct LevelDescription
 // actor without a template path (the scene writer would leave it out), an
 // image or atlas that TextureCooker.h refuses, an anim-mesh-vertex
 // description that AnimMeshVertexWriter.h refuses, a 3D file description that
-// Animation3DWriter.h refuses.
+// Animation3DWriter.h refuses, a 2D animation file description that
+// SkeletalAnimWriter.h refuses.
 // where names the description in messages.
 bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
                           std::string& error);
