@@ -41,8 +41,8 @@
 //     0 (the bank named as in the animation template's "textureBanks"), an
 //     optional box (default [-1, -1, 1, 1]) and scissor rectangle (none by
 //     default), the root's position per frame. Positions lie within
-//     +-PositionRange, angles (degrees) within +-AngleRangeDegrees, scales
-//     within +-ScaleRange: they are quantized to 16 bits.
+//     +-TrackPositionRange, angles (degrees) within +-TrackAngleRangeDegrees,
+//     scales within +-TrackScaleRange: they are quantized to 16 bits.
 //
 // False with error naming where (and the bone, point, key ...) on a missing
 // or ill-typed field, an unknown key, a parent, bone name, point or frame

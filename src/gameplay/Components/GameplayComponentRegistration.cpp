@@ -1,6 +1,7 @@
 #include "gameplay/Components/GameplayComponentRegistration.h"
 
 #include "core/object/ObjectFactory.h"
+#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
@@ -21,6 +22,9 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
         components->RegisterObject<SpawnManagerComponent>(SpawnManagerComponent::GetClassCRCStatic());
         componentTemplates->RegisterObject<SpawnManagerComponent_Template>(
             SpawnManagerComponent_Template::GetClassCRCStatic());
+        components->RegisterObject<RenderSimpleAnimComponent>(RenderSimpleAnimComponent::GetClassCRCStatic());
+        componentTemplates->RegisterObject<RenderSimpleAnimComponent_Template>(
+            RenderSimpleAnimComponent_Template::GetClassCRCStatic());
     }
     installLinkComponentHooks();
     installFxControllerHooks();

@@ -4,8 +4,9 @@ namespace ZOR
 {
 class ObjectFactory;
 
-// Registers the link component, the text boxes and the spawn manager
-// component (with their templates) in the component factories, when given,
+// Registers the link component, the text boxes, the spawn manager component
+// and the simple-animation renderer (with their templates) in the component
+// factories, when given,
 // installs the engine's hooks onto them, and the effect banks' hook onto the
 // effect controller.
 void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* componentTemplates);

@@ -3,6 +3,7 @@
 // interface, and the creation rules of the factories.
 
 #include "gameplay/AI/EventDelayHandler.h"
+#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameInterface.h"
@@ -21,7 +22,9 @@
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/ActorComponent.h"
+#include "engine/actors/components/DummyComponent.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventFactory.h"
 #include "engine/reward/RewardTrigger.h"
@@ -397,6 +400,48 @@ TEST_F(ClassRegistryStartUpTest, InitRunsItsStepsInOrderAndEndReleasesTheManager
 
 // Classes of the configuration and data families, made by class id from the
 // interface's factories; the metronome's template has no factory besides
+// The bytes an object's fields serialize to as cooked data.
+std::vector<u8> serializedFields(IRTTIObject& object, void (*serialize)(IRTTIObject&, CSerializerObject*))
+{
+    ArchiveMemory archive;
+    {
+        CSerializerObjectBinary writer(&archive, false);
+        serialize(object, &writer);
+    }
+    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+}
+
+// Cooked data names the simple-animation renderer: the interface's component
+// factories make it and its template, the template makes the renderer, and
+// both carry exactly their base's fields (like the dummy component's).
+TEST_F(ClassRegistryTest, TheSimpleAnimRendererComesFromTheComponentFactories)
+{
+    m_interface->initFactories();
+    ActorComponent* component = m_interface->getComponentsFactory()->CreateObject<ActorComponent>(
+        StringID::StrToCRC("RenderSimpleAnimComponent"));
+    ASSERT_NE(component, nullptr);
+    EXPECT_TRUE(component->IsClassCRC(RenderSimpleAnimComponent::GetClassCRCStatic()));
+    ActorComponent_Template* tpl = m_interface->getComponentTemplatesFactory()->CreateObject<ActorComponent_Template>(
+        StringID::StrToCRC("RenderSimpleAnimComponent_Template"));
+    ASSERT_NE(tpl, nullptr);
+    ActorComponent* made = tpl->createComponent();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsClassCRC(RenderSimpleAnimComponent::GetClassCRCStatic()));
+    EXPECT_EQ(tpl->getComponentClassCRC(), RenderSimpleAnimComponent::GetClassCRCStatic());
+
+    const auto asComponent = [](IRTTIObject& o, CSerializerObject* s)
+    { static_cast<ActorComponent&>(o).Serialize(s, ESerialize_Data_Load); };
+    const auto asTemplate = [](IRTTIObject& o, CSerializerObject* s)
+    { static_cast<ActorComponent_Template&>(o).Serialize(s, ESerialize_Data_Load); };
+    DummyComponent dummy;
+    DummyComponent_Template dummyTemplate;
+    EXPECT_EQ(serializedFields(*component, asComponent), serializedFields(dummy, asComponent));
+    EXPECT_EQ(serializedFields(*tpl, asTemplate), serializedFields(dummyTemplate, asTemplate));
+    delete made;
+    delete tpl;
+    delete component;
+}
+
 // "classTemplate".
 TEST_F(ClassRegistryTest, ConfigurationAndDataClassesComeFromTheInterfaceFactories)
 {

@@ -5,6 +5,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/BasicIKComponent.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/AnimMeshScene.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
@@ -204,4 +205,24 @@ TEST_F(RenderSimpleAnimTest, TheRendererRebuildsTheBonesFromWrittenAngles)
         EXPECT_NEAR(turned.x, 10.0f, 1e-3f);
         EXPECT_NEAR(turned.y, 7.0f, 1e-3f);
     }
+}
+
+// Once the animation's resources are loaded, the renderer builds its patch
+// buffers at once: a batch left from an earlier build is replaced by those
+// of the loaded pose (none: the rig has no patches). Before the animation is
+// loaded, or without one, it does nothing.
+TEST_F(RenderSimpleAnimTest, LoadedResourcesBuildThePatchBuffersAtOnce)
+{
+    makeCharacter();
+    ASSERT_TRUE(m_anim->isLoaded());
+    AnimMeshScene* scene = m_anim->getMeshScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->m_draw.m_batches.emplace_back(), nullptr);
+    m_renderer->onResourceLoaded();
+    EXPECT_TRUE(scene->m_draw.m_batches.empty());
+    EXPECT_TRUE(m_listener->updated.empty()) << "building is not an update";
+
+    makeCharacter(false);
+    m_renderer->onResourceLoaded();
+    EXPECT_TRUE(m_listener->updated.empty());
 }

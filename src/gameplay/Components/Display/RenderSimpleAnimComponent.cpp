@@ -47,6 +47,12 @@ void RenderSimpleAnimComponent::Update(f32 dt)
     }
 }
 
+void RenderSimpleAnimComponent::onResourceLoaded()
+{
+    if (m_animComponent != nullptr && m_animComponent->isLoaded())
+        mainJobUpdateVisuals(m_animComponent, false, true);
+}
+
 namespace
 {
 ActorComponent* findRenderer(const Actor* actor)

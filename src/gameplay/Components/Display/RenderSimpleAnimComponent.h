@@ -29,6 +29,9 @@ public:
 
     void onActorLoaded(Pickable::HotReloadType hotReload) override;
     void Update(f32 dt) override;
+    // Builds the loaded animation's patches at once, so that its first frame
+    // is drawn whole.
+    void onResourceLoaded() override;
 
     bool getRecomputeBones() const { return m_recomputeBones; }
     void setRecomputeBones(bool recompute) { m_recomputeBones = recompute; }
