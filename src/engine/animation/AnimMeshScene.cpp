@@ -7,6 +7,7 @@
 #include "engine/display/RenderPass.h"
 #include "engine/display/Texture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZOR
@@ -195,9 +196,15 @@ bool AnimDraw::Draw(AnimMeshScene* scene, const RenderPassContext& pass, GFXAdap
     u32 h = info.m_hSubdivision;
     u32 v = info.m_vSubdivision;
     adapter->setGFXPrimitiveParameters(&scene->getCommonParam(), pass);
+    // A layer in front of the actor is never clipped.
     f32 passDepth = 0.0f;
+    bool mayClip = info.m_passIndex == 0;
     if (info.m_passIndex < m_groupDepths.size())
+    {
         passDepth = m_groupDepths[info.m_passIndex];
+        mayClip = passDepth <= 0.0f;
+    }
+    const bool clipped = mayClip && info.m_scissor.isValid() && setScissor(*scene, adapter);
     PrimitiveContext context(&pass, &scene->getCommonParam(), depthDelta, depth, absDepthDelta);
     adapter->prepareShaderPatch(context, &scene->m_worldMatrix, passDepth, h, v);
     DrawCallContext drawCall(&context);
@@ -214,6 +221,51 @@ bool AnimDraw::Draw(AnimMeshScene* scene, const RenderPassContext& pass, GFXAdap
         }
         adapter->shaderPatchSendBuffer(drawCall, &batch.m_buffer, *batch.m_material, h, v);
     }
+    if (clipped)
+        adapter->setScissorRect(nullptr);
+    return true;
+}
+
+bool AnimDraw::setScissor(const AnimMeshScene& scene, GFXAdapter* adapter)
+{
+    const AnimInfo& info = scene.m_info;
+    GFX_Viewport viewport;
+    adapter->getViewport(viewport);
+    const f32 vx = static_cast<f32>(viewport.m_x);
+    const f32 vy = static_cast<f32>(viewport.m_y);
+    const f32 vw = static_cast<f32>(viewport.m_width);
+    const f32 vh = static_cast<f32>(viewport.m_height);
+    Vec2d lo;
+    Vec2d hi;
+    if (info.m_scissorInScreenRatio)
+    {
+        lo = Vec2d(vx + info.m_scissor.getMin().x * vw, vy + info.m_scissor.getMin().y * vh);
+        hi = Vec2d(vx + info.m_scissor.getMax().x * vw, vy + info.m_scissor.getMax().y * vh);
+    }
+    else
+    {
+        // The box's corners in the world, projected to the screen (y down).
+        const Vec2d& a = info.m_scissor.getMin();
+        const Vec2d& b = info.m_scissor.getMax();
+        const Vec2d corners[4] = {a, b, Vec2d(a.x, b.y), Vec2d(b.x, a.y)};
+        lo = Vec2d(3.4028235e38f, 3.4028235e38f);
+        hi = Vec2d(-3.4028235e38f, -3.4028235e38f);
+        for (const Vec2d& corner : corners)
+        {
+            Vec3d screen;
+            adapter->compute3DTo2D(scene.m_worldMatrix.transformPoint(Vec3d(corner.x, corner.y, 0.0f)), screen);
+            lo = Vec2d(std::min(lo.x, screen.x), std::min(lo.y, screen.y));
+            hi = Vec2d(std::max(hi.x, screen.x), std::max(hi.y, screen.y));
+        }
+    }
+    // Clamped to the viewport; a box wholly outside it clips everything.
+    const auto clamp = [](f32 value, f32 from, f32 to) { return value < from ? from : value > to ? to : value; };
+    GFX_RECT rect;
+    rect.left = static_cast<i32>(clamp(lo.x, vx, vx + vw));
+    rect.top = static_cast<i32>(clamp(lo.y, vy, vy + vh));
+    rect.right = static_cast<i32>(clamp(hi.x, vx, vx + vw));
+    rect.bottom = static_cast<i32>(clamp(hi.y, vy, vy + vh));
+    adapter->setScissorRect(&rect);
     return true;
 }
 

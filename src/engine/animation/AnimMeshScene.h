@@ -44,11 +44,17 @@ public:
     // Builds the batches from the scene's sorted patches and the patch-point
     // buffers of its frame state.
     void computeShaderBuffer(AnimMeshScene* scene);
-    // Draws the batches of the scene's current pass; returns true.
+    // Draws the batches of the scene's current pass, clipped to the frame's
+    // scissor box when it has one (only the layers at or behind the actor);
+    // returns true.
     bool Draw(AnimMeshScene* scene, const RenderPassContext& pass, GFXAdapter* adapter, f32 depthDelta, f32 depth,
               f32 absDepthDelta);
     // The two position curves then the two texture curves of a patch, four
     // control points each, from its four computed and template points.
+    // Sets the adapter's scissor rectangle from the scene's scissor box: a
+    // fraction of the viewport, or the box's corners placed by the scene's
+    // world matrix and projected; clamped to the viewport. True when set.
+    static bool setScissor(const AnimMeshScene& scene, GFXAdapter* adapter);
     static void computePatchControlPoints_Internal(Vec2d* out, const AnimPatchPointDyn* const* points,
                                                    const AnimPatchPoint* const* templatePoints, u32 flip);
 

@@ -18,6 +18,7 @@ namespace
 {
 constexpr u32 Blue = 0x0000FFFFu;
 constexpr u32 Red = 0xFF0000FFu;
+constexpr u32 Green = 0x00FF00FFu;
 
 class AnimPatchDrawTest : public Test::GLAdapterTest
 {
@@ -86,6 +87,93 @@ TEST_F(AnimPatchDrawTest, EachPassDrawsItsLayerOfPatches)
         EXPECT_EQ(pixel(pixels, c.redX, 16), Red) << "pass " << c.pass;
         EXPECT_EQ(pixel(pixels, c.blueX, 16), Blue) << "pass " << c.pass;
         EXPECT_EQ(pixel(pixels, c.redX, 1), Blue) << "pass " << c.pass;
+    }
+}
+
+// The frame's scissor box clips the patches of the layer at the actor's
+// depth, as a box placed by the scene's matrix or as a fraction of the
+// viewport; a layer in front is not clipped; the scissor is lifted after the
+// draw. The square covers (4, 4)-(28, 28) of the 64 x 32 screen (pixels, y
+// up), the scene is moved 32 to the right for the second layer.
+TEST_F(AnimPatchDrawTest, TheScissorBoxClipsTheLayerAtTheActor)
+{
+    test::AnimPatchFixture f;
+    f.place({{Vec2d(4.0f, 28.0f), Vec2d(0.0f, 1.0f)},
+             {Vec2d(4.0f, 4.0f), Vec2d(0.0f, -1.0f)},
+             {Vec2d(28.0f, 28.0f), Vec2d(0.0f, 1.0f)},
+             {Vec2d(28.0f, 4.0f), Vec2d(0.0f, -1.0f)}});
+    GFX_MATERIAL material;
+    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
+    f.setList({{patch, &material, -1.0f}, {patch, &material, 1.0f}});
+    f.m_scene.m_info.m_splitIndex = 1;
+    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+    ASSERT_EQ(f.m_scene.m_draw.m_batches.size(), 2u);
+    GFXPrimitiveParam param;
+    param.m_colorFactor = Color(1.0f, 0.0f, 0.0f, 1.0f);
+    f.m_scene.setCommonParam(param);
+
+    struct Point
+    {
+        u32 x, y;
+    };
+    struct Case
+    {
+        const char* what;
+        u32 pass;
+        bool inScreenRatio;
+        AABB box;
+        f32 offsetX;
+        std::vector<Point> red;
+        std::vector<Point> blue;
+    };
+    const Case cases[] = {
+        // Model box (0, 0)-(16, 12): the square's lower left part.
+        {"model box", 0, false, AABB(Vec2d(0.0f, 0.0f), Vec2d(16.0f, 12.0f)), 0.0f, {{8, 8}, {14, 10}},
+         {{20, 8}, {8, 20}, {20, 20}}},
+        // The same box placed by the matrix 32 units to the right.
+        {"model box moved", 0, false, AABB(Vec2d(0.0f, 0.0f), Vec2d(16.0f, 12.0f)), 32.0f, {{40, 8}},
+         {{52, 8}, {40, 20}}},
+        // A quarter of the width and the top half of the viewport (y down):
+        // pixels x 0-16, y 16-32 (y up).
+        {"viewport fraction", 0, true, AABB(Vec2d(0.0f, 0.0f), Vec2d(0.25f, 0.5f)), 0.0f, {{8, 24}},
+         {{8, 8}, {20, 24}}},
+        // Reaching past the viewport: clamped, the square's right part.
+        {"box past the viewport", 0, false, AABB(Vec2d(20.0f, -50.0f), Vec2d(500.0f, 50.0f)), 0.0f, {{24, 8}},
+         {{12, 8}}},
+        // The layer in front of the actor is never clipped.
+        {"layer in front", 1, false, AABB(Vec2d(0.0f, 0.0f), Vec2d(16.0f, 12.0f)), 0.0f, {{8, 8}, {20, 20}}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        clearToBlue();
+        viewScreenPixels(m_pass);
+        m_adapter->setupViewport(0, 0, 64, 32);
+        bindWhiteTexture();
+        f.m_scene.m_worldMatrix = Matrix44::Identity();
+        f.m_scene.m_worldMatrix.setRow(3, c.offsetX, 0.0f, 0.0f, 1.0f);
+        f.m_scene.m_info.m_scissor = c.box;
+        f.m_scene.m_info.m_scissorInScreenRatio = c.inScreenRatio;
+        AnimMeshScenePass pass(&f.m_scene, c.pass);
+        pass.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
+        // Drawn again without a box: nothing clips any more.
+        f.m_scene.m_info.m_scissor = AABB(Vec2d(1.0f, 1.0f), Vec2d(-1.0f, -1.0f));
+        param.m_colorFactor = Color(0.0f, 1.0f, 0.0f, 1.0f);
+        f.m_scene.setCommonParam(param);
+        f.m_scene.m_worldMatrix.setRow(3, c.offsetX, -22.0f, 0.0f, 1.0f);
+        pass.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
+        param.m_colorFactor = Color(1.0f, 0.0f, 0.0f, 1.0f);
+        f.m_scene.setCommonParam(param);
+
+        const std::vector<u8> pixels = readBack();
+        for (const Point& p : c.red)
+            EXPECT_EQ(pixel(pixels, p.x, p.y), Red) << "at " << p.x << ", " << p.y;
+        for (const Point& p : c.blue)
+            EXPECT_EQ(pixel(pixels, p.x, p.y), Blue) << "at " << p.x << ", " << p.y;
+        // The second draw, 22 lower: its top rows (y 0-6) show whatever the
+        // box was, here outside it.
+        const u32 x = static_cast<u32>(c.offsetX) + 26;
+        EXPECT_EQ(pixel(pixels, x, 3), Green) << "the scissor stayed on";
     }
 }
 } // namespace
