@@ -208,7 +208,8 @@ public:
     void setCurTime(f32 time, u32 index);
     f32 getCurTime(u32 index) const;
     bool isSubAnimFinished() const;
-    // Played index of the sub-animation of that name, or -1.
+    // Played index of the first cursor whose sub-animation has that name, or
+    // -1 (sub-animation names, whatever getAnimsPlayingName answers).
     i32 getCurSubAnimIndex(const StringID& name) const;
 
     // ---- frame

@@ -648,9 +648,14 @@ StringID AnimLightComponent::getAnimsName(u32 index) const
 
 i32 AnimLightComponent::getCurSubAnimIndex(const StringID& name) const
 {
+    // By the cursors' own sub-animations: a derived class may name what it
+    // plays otherwise (tree nodes) and look up cursors through this.
     for (u32 i = 0; i < m_subAnimsToPlay.size(); ++i)
-        if (getAnimsPlayingName(i) == name)
+    {
+        const SubAnim* subAnim = m_subAnimsToPlay[i].m_subAnimFrameInfo.getSubAnim();
+        if (subAnim != nullptr && subAnim->getTemplate() != nullptr && subAnim->getTemplate()->m_name == name)
             return static_cast<i32>(i);
+    }
     return -1;
 }
 

@@ -322,6 +322,27 @@ TEST(AnimatedComponent, RequestsSelectTreeNodesAndLeavingSubAnimsAreAnnounced)
     EXPECT_NEAR(c.anim->getAnimDuration(StringID("run")), 1.0f, 1e-6f);
 }
 
+// The played index of a sub-animation is found among the played cursors by
+// their sub-animations' names, whatever the tree nodes that play them are
+// called.
+TEST(AnimatedComponent, CurSubAnimIndexLooksUpPlayedSubAnimsNotTreeNodes)
+{
+    Character c;
+    c.frame(0.0f);
+    EXPECT_EQ(c.anim->getCurSubAnimIndex(StringID("walk")), 0);
+    EXPECT_EQ(c.anim->getCurSubAnimIndex(StringID("idle")), -1) << "a node, not a sub-animation";
+
+    c.anim->setAnim(StringID("move"));
+    c.anim->setInput(StringID("speed"), 0.5f);
+    c.frame(0.1f);
+    const std::vector<StringID> played = c.played();
+    ASSERT_EQ(played.size(), 2u);
+    for (u32 i = 0; i < played.size(); ++i)
+        EXPECT_EQ(c.anim->getCurSubAnimIndex(played[i]), static_cast<i32>(i));
+    EXPECT_EQ(c.anim->getCurSubAnimIndex(StringID("move")), -1);
+    EXPECT_EQ(c.anim->getCurSubAnimIndex(StringID("lever")), -1);
+}
+
 TEST(AnimatedComponent, BlendWeightsFollowTheInputAndPoseTheBones)
 {
     Character c;

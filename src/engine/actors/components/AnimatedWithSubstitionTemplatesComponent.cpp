@@ -90,16 +90,9 @@ SubAnim* AnimatedWithSubstitionTemplatesComponent::getCurSubAnim(u32 index) cons
     const SubAnim* played = AnimLightComponent::getCurSubAnim(index);
     if (played == nullptr || played->getTemplate() == nullptr)
         return nullptr;
-    // The first played cursor whose sub-animation carries the substitute
-    // (by sub-animation name: the played names of this class are nodes).
-    const StringID& wanted = AnimSubstsTemplates_GetTemplated(played->getTemplate()->m_name);
-    for (u32 i = 0; i < m_subAnimsToPlay.size(); ++i)
-    {
-        SubAnim* candidate = AnimLightComponent::getCurSubAnim(i);
-        if (candidate != nullptr && candidate->getTemplate() != nullptr && candidate->getTemplate()->m_name == wanted)
-            return candidate;
-    }
-    return nullptr;
+    // The first played cursor whose sub-animation carries the substitute.
+    const i32 substitute = getCurSubAnimIndex(AnimSubstsTemplates_GetTemplated(played->getTemplate()->m_name));
+    return substitute >= 0 ? AnimLightComponent::getCurSubAnim(static_cast<u32>(substitute)) : nullptr;
 }
 
 void AnimatedWithSubstitionTemplatesComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
