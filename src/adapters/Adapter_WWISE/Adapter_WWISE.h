@@ -30,6 +30,7 @@ namespace Wwise
 {
 class AkGameObjectFactory;
 }
+class Actor;
 class CAkFilePackageLowLevelIOBlocking;
 
 class Adapter_WWISE : public Adapter_AudioMiddleware
@@ -140,7 +141,10 @@ public:
     bool WavToolbox_copyWithoutSilence(const char* source, const char* target) override;
     bool WavToolbox_deleteSilenceAtTheEnd(const char* source, const char* target) override;
     ZOR_LANGUAGE getCurrentLanguage() override;
-    void onEvent(Event* event) override { (void)event; }
+    // The audio events broadcast to the adapter (or handed on by an actor's
+    // sound component, with the actor as sender): states, banks, plays and
+    // metronomed events, bus effects.
+    void onEvent(Event* event) override;
     bool isInDebugMode() override { return m_debugMode; }
     void setInDebugMode(bool debug) override { m_debugMode = debug; }
     // Restores the configured default effects of every slot of the bus.
@@ -178,6 +182,13 @@ public:
 
     // Posts a request now (no metronome wait); used by the metronome states.
     SoundPlayingID priv_play(const AudioPlayRequest& request);
+
+    // The game's active player of a name, or null: a metronomed event whose
+    // target path finds nothing from its sender is sent to the active player
+    // the path's text names. Installed by the game (the adapter cannot reach
+    // the game manager); without it such a path finds no target.
+    using PlayerByNameFunction = Actor* (*)(const StringID& name);
+    static void setPlayerByNameFunction(PlayerByNameFunction function);
 
     // ---- Inspection ---------------------------------------------------------
     bool isRecordingOutput() const { return m_recordOutput; }
@@ -229,6 +240,9 @@ private:
     bool initEngine();
     void termWwise();
     void loadDefaultPackage();
+    // The six event classes of the audio events, with the event manager.
+    void registerListeners();
+    void unregisterListeners();
     // The configuration the alias "soundconfig" names, from the template
     // database (init), and its release (destroy).
     void loadConfig();
@@ -277,6 +291,7 @@ private:
     Mutex m_environmentLock;
     vector<WwiseEnvironmentComponent*, MemoryId::mId_Vector> m_environments;
     bool m_debugMode = false;
+    bool m_listening = false; // registered with the event manager
 
     bool m_recordOutput = false;
     bool m_muted = false;

@@ -51,6 +51,8 @@ Adapter_WWISE::~Adapter_WWISE()
     // An adapter that was not shut down takes the engine down with it.
     if (m_running)
         fastDestroy();
+    // A stopped engine (a refused language) leaves the listeners in place.
+    unregisterListeners();
     for (u32 i = 0; i < MetronomeType_Count; ++i)
         delete m_metronomes[i];
     delete m_ioDevice;
@@ -155,6 +157,7 @@ void Adapter_WWISE::init(bool recordOutput)
         if (m_usePackages)
             loadDefaultPackage();
         loadConfig();
+        registerListeners();
         // The sound engine's iOS start listens to the audio session's
         // interruptions through its hook.
         Wwise::listenToAudioSessionInterruption();
@@ -192,6 +195,7 @@ void Adapter_WWISE::fastDestroy()
 {
     if (!m_running)
         return;
+    unregisterListeners();
     treatEndOfEvent();
     if (Wwise::AkGameObjectFactory::ms_singleton)
     {
