@@ -253,6 +253,8 @@ private:
     void reconcilePlayRequests();
     void updatePositions();
     void updateListener();
+    // Broadcasts the change of the session's headphones flag, if any.
+    void updateHeadphones();
     void postEngineEvent(u32 slot);
     void resetAllBusEffects();
     void applyDefaultBusEffects();

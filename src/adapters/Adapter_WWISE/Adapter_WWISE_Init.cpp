@@ -2,6 +2,7 @@
 
 #include "adapters/Adapter_WWISE/Adapter_WWISE_MetronomeState.h"
 #include "adapters/Adapter_WWISE/AudioInterrupt.h"
+#include "adapters/Adapter_WWISE/AudioSDK/AudioSession_ios.h"
 #include "adapters/Adapter_WWISE/Configure/WWISE_Configure.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_Helper.h"
@@ -11,9 +12,11 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/aliasmanager/AliasManager.h"
+#include "engine/events/EventManager.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/SoundConfig.h"
+#include "engine/sound/WwiseEvents.h"
 #include "platform/soundengine/SoundEngine.h"
 
 #include <cstdio>
@@ -161,6 +164,8 @@ void Adapter_WWISE::init(bool recordOutput)
         // The sound engine's iOS start listens to the audio session's
         // interruptions through its hook.
         Wwise::listenToAudioSessionInterruption();
+        // The headphones flag follows the platform's route changes.
+        AudioSDK::AudioSession_ios::s_followRouteChanges();
         ZOR_LOG_INFO("[Adapter_WWISE] audio started%s", recordOutput ? " (recording output)" : "");
     }
     else
@@ -184,6 +189,28 @@ void Adapter_WWISE::update(f32 dt)
     SoundEngine::RenderAudio();
     for (u32 i = 0; i < MetronomeType_Count; ++i)
         m_metronomes[i]->update();
+    updateHeadphones();
+}
+
+void Adapter_WWISE::updateHeadphones()
+{
+    const bool plugged = AudioSDK::AudioSession_ios::ms_headPhonesPlugged;
+    if (plugged == m_headphones)
+        return;
+    m_headphones = plugged;
+    EventManager* events = Singletons::m_this ? Singletons::m_this->m_eventManager : nullptr;
+    if (!events)
+        return;
+    if (plugged)
+    {
+        EventHeadphonesPlugged event;
+        events->broadcastEvent(&event);
+    }
+    else
+    {
+        EventHeadphonesUnplugged event;
+        events->broadcastEvent(&event);
+    }
 }
 
 void Adapter_WWISE::destroy()

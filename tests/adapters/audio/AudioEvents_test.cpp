@@ -5,6 +5,7 @@
 #include "AudioFixture.h"
 
 #include "adapters/Adapter_WWISE/Adapter_WWISE_MetronomeState.h"
+#include "adapters/Adapter_WWISE/AudioSDK/AudioSession_ios.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
 #include "core/object/ObjectFactory.h"
 #include "core/string/String8.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/WwiseEvents.h"
+#include "platform/media/AudioSession.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,24 @@ struct TriggerLog : IEventListener
 {
     void onEvent(Event* event) override { senders.push_back(event->getSender()); }
     std::vector<ObjectRef> senders;
+};
+
+// What the adapter broadcasts: custom cues (metronome, cue) and headphones.
+struct BroadcastLog : IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventMusicCustomCue::GetClassCRCStatic()))
+        {
+            const auto* cue = static_cast<EventMusicCustomCue*>(event);
+            seen.push_back("cue " + std::to_string(cue->m_metronomeType) + " " + std::to_string(cue->m_cueId.getId()));
+        }
+        else if (event->IsClassCRC(EventHeadphonesPlugged::GetClassCRCStatic()))
+            seen.push_back("plugged");
+        else if (event->IsClassCRC(EventHeadphonesUnplugged::GetClassCRCStatic()))
+            seen.push_back("unplugged");
+    }
+    std::vector<std::string> seen;
 };
 
 class AudioEvents : public ZOR::Test::AudioFixture
@@ -237,5 +257,38 @@ TEST_F(AudioEvents, MetronomedEventsReachTheirTargetAtTheMusicalPoint)
     ASSERT_EQ(doorLog.senders.size(), 4u);
     EXPECT_EQ(doorLog.senders[3], sender->getRef());
     door->unregisterEvent(EventTrigger::GetClassCRCStatic(), &doorLog);
+}
+
+TEST_F(AudioEvents, CustomCuesAndHeadphonesAreBroadcast)
+{
+    AudioSession::reset();
+    Adapter_WWISE& audio = start();
+    BroadcastLog log;
+    for (const u32 id : {EventMusicCustomCue::GetClassCRCStatic(), EventHeadphonesPlugged::GetClassCRCStatic(),
+                         EventHeadphonesUnplugged::GetClassCRCStatic()})
+        m_events.registerEvent(id, &log);
+    const SoundPlayingID music =
+        audio.play(AudioPlayRequest(50, ObjectRef(), false, MetronomeType_2, 0, StringID(), false));
+    // Two cues and a bar in one frame: two broadcasts, in order.
+    Stage::sendMusicSync(music, Callback_MusicSyncUserCue, 0.5f, 2.0f, 0.0f, "drums");
+    Stage::sendMusicSync(music, Callback_MusicSyncBar, 0.5f, 2.0f);
+    Stage::sendMusicSync(music, Callback_MusicSyncUserCue, 0.5f, 2.0f, 0.0f, "choir");
+    audio.update(0.0f);
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"cue 2 " + std::to_string(StringID("drums").getId()),
+                                                  "cue 2 " + std::to_string(StringID("choir").getId())}));
+
+    // The route's headphones: one broadcast per change, at the next update.
+    log.seen.clear();
+    AudioSession::postRouteChange(AudioSession::RouteChange_NewDeviceAvailable, true);
+    audio.update(0.0f);
+    audio.update(0.0f);
+    AudioSession::postRouteChange(AudioSession::RouteChange_CategoryChange, true);
+    audio.update(0.0f);
+    AudioSession::postRouteChange(AudioSession::RouteChange_OldDeviceUnavailable, false);
+    audio.update(0.0f);
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"plugged", "unplugged"}));
+    m_events.clearRegisteredEvents();
+    AudioSession::reset();
+    AudioSDK::AudioSession_ios::ms_headPhonesPlugged = false;
 }
 } // namespace
