@@ -2,7 +2,9 @@
 
 #include "adapters/Adapter_WWISE/Adapter_WWISE_MetronomeState.h"
 #include "adapters/Adapter_WWISE/AudioInterrupt.h"
+#include "adapters/Adapter_WWISE/AudioSDK/AudioInput.h"
 #include "adapters/Adapter_WWISE/AudioSDK/AudioSession_ios.h"
+#include "adapters/Adapter_WWISE/AudioSDK/CaptureSettings.h"
 #include "adapters/Adapter_WWISE/Configure/WWISE_Configure.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_Helper.h"
@@ -45,6 +47,8 @@ ZOR_LANGUAGE localisationLanguage()
 Adapter_WWISE::Adapter_WWISE()
 {
     m_ioDevice = new CAkFilePackageLowLevelIOBlocking();
+    m_captureParameters = new AudioSDK::CaptureParameters();
+    m_wavSettings = new AudioSDK::WavToolboxSettings();
     for (u32 i = 0; i < MetronomeType_Count; ++i)
         m_metronomes[i] = new MetronomeState(*this, MetronomeType(i));
 }
@@ -54,8 +58,14 @@ Adapter_WWISE::~Adapter_WWISE()
     // An adapter that was not shut down takes the engine down with it.
     if (m_running)
         fastDestroy();
-    // A stopped engine (a refused language) leaves the listeners in place.
+    // A stopped engine (a refused language) leaves the listeners in place;
+    // an engine that never started leaves the voice tools' modules.
     unregisterListeners();
+    termAudioInputModule();
+    termCaptureModule();
+    delete m_outputRecorder;
+    delete m_captureParameters;
+    delete m_wavSettings;
     for (u32 i = 0; i < MetronomeType_Count; ++i)
         delete m_metronomes[i];
     delete m_ioDevice;
@@ -172,6 +182,12 @@ void Adapter_WWISE::init(bool recordOutput)
     {
         ZOR_LOG_ERROR("[Adapter_WWISE] the sound engine did not start: audio is off");
     }
+    if (m_running && recordOutput && !m_outputRecorder)
+        m_outputRecorder = new GameOutputRecorder();
+    // The voice tools work whether or not the engine started.
+    initCaptureModule();
+    initAudioInputModule();
+    WavToolbox_resetSettings();
     Wwise::AkGameObjectFactory::s_createSingleton();
     if (m_running)
         Wwise::AkGameObjectFactory::ms_singleton->create(ObjectRef());
@@ -223,6 +239,8 @@ void Adapter_WWISE::fastDestroy()
     if (!m_running)
         return;
     unregisterListeners();
+    termAudioInputModule();
+    termCaptureModule();
     treatEndOfEvent();
     if (Wwise::AkGameObjectFactory::ms_singleton)
     {
