@@ -15,6 +15,9 @@ namespace
 constexpr u32 kCurveLinear = 4;
 constexpr AudioTypeID kUnknownAudioType = 12;
 constexpr u32 kMaxPlayingPerObject = 64;
+constexpr u32 kMaxAuxSends = 4;
+
+Adapter_WWISE::EnvironmentValueFunction s_environmentValue = nullptr;
 
 u64 gameObjectOf(const ObjectRef& ref)
 {
@@ -286,10 +289,45 @@ void Adapter_WWISE::updatePositions()
                     stop(SoundPlayingID(playing[i]));
             }
             factory->destroy(id);
+            continue;
         }
-        // The environments' sends need the environment components, which
-        // register here but compute their values in the gameplay layer.
+        if (moved)
+            updateAuxSends(id, object->getLastPosition());
     }
+}
+
+void Adapter_WWISE::setEnvironmentValueFunction(EnvironmentValueFunction function)
+{
+    s_environmentValue = function;
+}
+
+Adapter_WWISE::EnvironmentValueFunction Adapter_WWISE::getEnvironmentValueFunction()
+{
+    return s_environmentValue;
+}
+
+void Adapter_WWISE::updateAuxSends(u64 gameObject, const f32* position)
+{
+    ScopeLock<Mutex> guard(m_environmentLock);
+    // Without environments the object keeps the sends it has.
+    if (m_environments.empty() || !s_environmentValue)
+        return;
+    const Vec3d at(position[0], position[1], position[2]);
+    SoundEngine::AuxSend sends[kMaxAuxSends];
+    u32 count = 0;
+    for (u32 i = 0; i < m_environments.size() && count < kMaxAuxSends; ++i)
+    {
+        u32 bus = 0;
+        const f32 value = s_environmentValue(*m_environments[i], at, bus);
+        if (value > 0.0f)
+        {
+            sends[count].auxBusID = bus;
+            sends[count].controlValue = value;
+            ++count;
+        }
+    }
+    // Also with no send: that clears the object's earlier ones.
+    SoundEngine::SetGameObjectAuxSendValues(gameObject, sends, count);
 }
 
 void Adapter_WWISE::updateListener()

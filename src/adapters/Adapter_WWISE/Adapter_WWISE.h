@@ -228,6 +228,15 @@ public:
     using PlayerByNameFunction = Actor* (*)(const StringID& name);
     static void setPlayerByNameFunction(PlayerByNameFunction function);
 
+    // The weight of a registered sound environment at a position, and the
+    // aux bus it sends to. The environment components live in the gameplay
+    // layer, which installs this at start-up; without it (or without
+    // environments) sound objects get no aux sends.
+    using EnvironmentValueFunction = f32 (*)(WwiseEnvironmentComponent& environment, const Vec3d& position,
+                                             u32& auxBus);
+    static void setEnvironmentValueFunction(EnvironmentValueFunction function);
+    static EnvironmentValueFunction getEnvironmentValueFunction();
+
     // ---- Inspection ---------------------------------------------------------
     bool isRecordingOutput() const { return m_recordOutput; }
     u64 getUpdateCount() const { return m_updateCount; }
@@ -299,6 +308,9 @@ private:
     void reconcilePlayRequests();
     void updatePositions();
     void updateListener();
+    // The sends of a moved object: one per environment weighing above 0 at
+    // its position, in registration order, at most four.
+    void updateAuxSends(u64 gameObject, const f32* position);
     // Broadcasts the change of the session's headphones flag, if any.
     void updateHeadphones();
     void postEngineEvent(u32 slot);
