@@ -41,11 +41,13 @@ Adapter_WWISE::PlayerByNameFunction s_playerByName = nullptr;
 
 // Where a metronomed event's event to send goes. From a live sender the path
 // is relative to it (a found object that is no actor gives none); when it
-// finds nothing at all, the path's text may name an active player. Without a
-// live sender the path is resolved from the scene root.
-Actor* findTarget(const SendMetronomedEvent& event, bool& fromRoot)
+// finds nothing at all, the path's text may name an active player, and
+// otherwise foundNothing is set. Without a live sender the path is resolved
+// from the scene root.
+Actor* findTarget(const SendMetronomedEvent& event, bool& fromRoot, bool& foundNothing)
 {
     fromRoot = false;
+    foundNothing = false;
     Pickable* sender =
         IRTTIObject::SafeDynamicCast<Pickable>(event.getSender().getObject(), Pickable::GetClassCRCStatic());
     if (sender)
@@ -53,11 +55,15 @@ Actor* findTarget(const SendMetronomedEvent& event, bool& fromRoot)
         event.m_target.setCachedRef(ObjectRef());
         if (Pickable* found = SceneObjectPathUtils::getObjectFromRelativePath(sender, event.m_target))
             return asActor(found);
-        if (!s_playerByName)
-            return nullptr;
-        String8 text;
-        event.m_target.toString(text);
-        return s_playerByName(StringID(text));
+        Actor* player = nullptr;
+        if (s_playerByName)
+        {
+            String8 text;
+            event.m_target.toString(text);
+            player = s_playerByName(StringID(text));
+        }
+        foundNothing = player == nullptr;
+        return player;
     }
     fromRoot = true;
     return asActor(SceneObjectPathUtils::getObjectFromAbsolutePath(event.m_target));
@@ -65,20 +71,25 @@ Actor* findTarget(const SendMetronomedEvent& event, bool& fromRoot)
 
 // Fills the request's event to send from the event: delivered at once for
 // sync point 0, else kept (a copy) with its target for the musical point.
-// replaceSender: the event to send always takes the sender's actor as its
-// sender; otherwise only when it has none.
-void prepareEventToSend(const SendMetronomedEvent& event, AudioSendEventRequest& request, bool replaceSender)
+// A play event's event to send always takes the sender's actor as its
+// sender and goes nowhere when no target is found; a metronomed event's
+// keeps a sender it has, and goes to the sender's own actor when the path
+// finds nothing from it.
+void prepareEventToSend(const SendMetronomedEvent& event, AudioSendEventRequest& request, bool isPlayEvent)
 {
     Event* toSend = event.getOnPlayEvent();
     if (!toSend || event.getMetronomeType() == SendMetronomedEvent::MetronomeNone)
         return;
     bool fromRoot = false;
-    Actor* target = findTarget(event, fromRoot);
+    bool foundNothing = false;
+    Actor* senderActor = asActor(event.getSender().getObject());
+    Actor* target = findTarget(event, fromRoot, foundNothing);
+    if (!target && foundNothing && !isPlayEvent)
+        target = senderActor;
     if (!target)
         return;
-    if (replaceSender || !toSend->getSender().isValid())
+    if (isPlayEvent || !toSend->getSender().isValid())
     {
-        Actor* senderActor = asActor(event.getSender().getObject());
         toSend->setSender(fromRoot ? target->getRef() : senderActor ? senderActor->getRef() : ObjectRef());
     }
     if (event.m_syncPoint != 0)

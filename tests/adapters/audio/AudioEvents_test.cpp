@@ -221,11 +221,18 @@ TEST_F(AudioEvents, MetronomedEventsReachTheirTargetAtTheMusicalPoint)
     Stage::sendMusicSync(music, Callback_MusicSyncBar, 0.5f, 2.0f);
     audio.update(0.0f);
     EXPECT_EQ(doorLog.senders.size(), 2u);
-    // No metronome, or a path that finds nothing: not delivered.
+    // No metronome: not delivered. A path that finds nothing from the
+    // sender sends it to the sender itself.
+    TriggerLog leverLog;
+    sender->registerEvent(EventTrigger::GetClassCRCStatic(), &leverLog);
     audio.onEvent(metronomed(4, 0, "door").get());
     audio.onEvent(metronomed(7, 0, "door").get());
+    EXPECT_TRUE(leverLog.senders.empty());
     audio.onEvent(metronomed(1, 0, "window").get());
     EXPECT_EQ(doorLog.senders.size(), 2u);
+    ASSERT_EQ(leverLog.senders.size(), 1u);
+    EXPECT_EQ(leverLog.senders[0], sender->getRef());
+    sender->unregisterEvent(EventTrigger::GetClassCRCStatic(), &leverLog);
     // A request of a metronome joins its queue whatever its sync point (the
     // one to "window" waits, empty); none joins for type 4 or 7.
     EXPECT_EQ(audio.getMetronomeState(MetronomeType_1)->getPendingSendCount(), 1u);
@@ -256,6 +263,14 @@ TEST_F(AudioEvents, MetronomedEventsReachTheirTargetAtTheMusicalPoint)
     EXPECT_EQ(lines("PostEvent 31").size(), 1u);
     ASSERT_EQ(doorLog.senders.size(), 4u);
     EXPECT_EQ(doorLog.senders[3], sender->getRef());
+    // A play event whose target is not found still plays; its event goes
+    // nowhere.
+    play->m_syncPoint = 0;
+    play->m_target = ObjectPath(String8("window"));
+    Stage::clearJournal();
+    audio.onEvent(play.get());
+    EXPECT_EQ(lines("PostEvent 31").size(), 1u);
+    EXPECT_EQ(doorLog.senders.size(), 4u);
     door->unregisterEvent(EventTrigger::GetClassCRCStatic(), &doorLog);
 }
 
