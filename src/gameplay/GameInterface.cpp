@@ -23,6 +23,7 @@
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameManager.h"
@@ -301,6 +302,8 @@ void installEngineHooksOntoGameplay()
     // The link component's children and the text boxes' colour receivers.
     installLinkComponentHooks();
     installTextBoxColorReceivers();
+    // The audio adapter weighs the sound environments for aux sends.
+    WwiseEnvironmentComponent::installAudioAdapterHook();
 }
 } // namespace
 

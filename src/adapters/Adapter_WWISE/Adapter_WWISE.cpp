@@ -15,6 +15,9 @@ namespace
 constexpr u32 kCurveLinear = 4;
 constexpr AudioTypeID kUnknownAudioType = 12;
 constexpr u32 kMaxPlayingPerObject = 64;
+constexpr u32 kMaxAuxSends = 4;
+
+Adapter_WWISE::EnvironmentValueFunction s_environmentValue = nullptr;
 
 u64 gameObjectOf(const ObjectRef& ref)
 {
@@ -286,10 +289,45 @@ void Adapter_WWISE::updatePositions()
                     stop(SoundPlayingID(playing[i]));
             }
             factory->destroy(id);
+            continue;
         }
-        // The environments' sends need the environment components, which
-        // register here but compute their values in the gameplay layer.
+        if (moved)
+            updateAuxSends(id, object->getLastPosition());
     }
+}
+
+void Adapter_WWISE::setEnvironmentValueFunction(EnvironmentValueFunction function)
+{
+    s_environmentValue = function;
+}
+
+Adapter_WWISE::EnvironmentValueFunction Adapter_WWISE::getEnvironmentValueFunction()
+{
+    return s_environmentValue;
+}
+
+void Adapter_WWISE::updateAuxSends(u64 gameObject, const f32* position)
+{
+    ScopeLock<Mutex> guard(m_environmentLock);
+    // Without environments the object keeps the sends it has.
+    if (m_environments.empty() || !s_environmentValue)
+        return;
+    const Vec3d at(position[0], position[1], position[2]);
+    SoundEngine::AuxSend sends[kMaxAuxSends];
+    u32 count = 0;
+    for (u32 i = 0; i < m_environments.size() && count < kMaxAuxSends; ++i)
+    {
+        u32 bus = 0;
+        const f32 value = s_environmentValue(*m_environments[i], at, bus);
+        if (value > 0.0f)
+        {
+            sends[count].auxBusID = bus;
+            sends[count].controlValue = value;
+            ++count;
+        }
+    }
+    // Also with no send: that clears the object's earlier ones.
+    SoundEngine::SetGameObjectAuxSendValues(gameObject, sends, count);
 }
 
 void Adapter_WWISE::updateListener()
@@ -349,72 +387,5 @@ bool Adapter_WWISE::getListenerOrientation(Vec3d* front, Vec3d* top, int listene
     *front = m_listener.front;
     *top = m_listener.top;
     return true;
-}
-
-// ---- Capture, audio input and WAV tools: not on this host ----
-
-void Adapter_WWISE::Capture_setParameter(CaptureParameterID id, u32 value)
-{
-    (void)id, (void)value;
-}
-
-void Adapter_WWISE::Capture_setParameter(CaptureParameterID id, f32 value)
-{
-    (void)id, (void)value;
-}
-
-bool Adapter_WWISE::Capture_start(const char* file, bool append)
-{
-    (void)file, (void)append;
-    return false;
-}
-
-bool Adapter_WWISE::Capture_getMeterResult(f32* peak, f32* rms)
-{
-    if (peak)
-        *peak = 0.0f;
-    if (rms)
-        *rms = 0.0f;
-    return false;
-}
-
-bool Adapter_WWISE::Capture_getMeterResult_dB(f32* peak, f32* rms)
-{
-    return Capture_getMeterResult(peak, rms);
-}
-
-SoundPlayingID Adapter_WWISE::AudioInput_play(const AudioPlayRequest& request, const char* device, bool loop)
-{
-    (void)request, (void)device, (void)loop;
-    return SoundPlayingID_Invalid;
-}
-
-bool Adapter_WWISE::AudioInput_getMeterResult(SoundPlayingID id, f32* peak, f32* rms)
-{
-    (void)id;
-    return Capture_getMeterResult(peak, rms);
-}
-
-bool Adapter_WWISE::AudioInput_getMeterResult_dB(SoundPlayingID id, f32* peak, f32* rms)
-{
-    (void)id;
-    return Capture_getMeterResult(peak, rms);
-}
-
-void Adapter_WWISE::WavToolbox_setSilenceThreshold(f32 start, f32 end)
-{
-    (void)start, (void)end;
-}
-
-bool Adapter_WWISE::WavToolbox_copyWithoutSilence(const char* source, const char* target)
-{
-    (void)source, (void)target;
-    return false;
-}
-
-bool Adapter_WWISE::WavToolbox_deleteSilenceAtTheEnd(const char* source, const char* target)
-{
-    (void)source, (void)target;
-    return false;
 }
 } // namespace ZOR

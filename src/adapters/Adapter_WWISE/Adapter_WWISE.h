@@ -30,12 +30,28 @@ namespace Wwise
 {
 class AkGameObjectFactory;
 }
+namespace AudioSDK
+{
+struct CaptureParameters;
+struct WavToolboxSettings;
+class SoundInputDeviceManager_ios;
+class SoundRecorder_ios;
+class VuMeter;
+} // namespace AudioSDK
+class AudioInput;
+class Actor;
 class CAkFilePackageLowLevelIOBlocking;
 
 class Adapter_WWISE : public Adapter_AudioMiddleware
 {
 public:
     class MetronomeState;
+
+    // The recorder of the game's output: this platform cannot record it, so
+    // starting and stopping do nothing.
+    class GameOutputRecorder : public GameAudioCaptureInterface
+    {
+    };
 
     // Who loaded a bank (kind) and which object (owner).
     struct BankLoader
@@ -119,28 +135,54 @@ public:
     void setState(u32 group, u32 state) override;
     void registerEnvironment(WwiseEnvironmentComponent& environment) override;
     void unregisterEnvironment(WwiseEnvironmentComponent& environment) override;
-    GameAudioCaptureInterface* getGameAudioCaptureInterface() override { return nullptr; }
+    // The output recorder (made by init when asked), or null.
+    GameAudioCaptureInterface* getGameAudioCaptureInterface() override;
     void setCurrentLanguage(ZOR_LANGUAGE language) override;
     // The same, with its result: false (and the engine terminated) when the
     // engine refuses the language.
     bool setCurrentLanguageChecked(ZOR_LANGUAGE language);
+    // ---- Voice tools: files are bare names in the temporary folder --------
+    // Parameters: 0 channel request, 1 rate request (the recorder takes the
+    // hardware's instead), 2 the meters' peak decay rate, 3 their smoothing
+    // (clamped to [0, 1]); other ids are refused (a float one for 0 to 2 is
+    // truncated).
     void Capture_setParameter(CaptureParameterID id, u32 value) override;
     void Capture_setParameter(CaptureParameterID id, f32 value) override;
-    void Capture_restoreDefaultParameter() override {}
-    bool Capture_start(const char* file, bool append) override;
-    void Capture_stop() override {}
+    void Capture_restoreDefaultParameter() override;
+    // Records the microphone into the file, metered when asked (the meter is
+    // made on the first metered start and deleted by an unmetered one).
+    bool Capture_start(const char* file, bool withMeter) override;
+    void Capture_stop() override;
+    // Channel 0's peak and RMS levels (linear, or dB); false without meter.
     bool Capture_getMeterResult(f32* peak, f32* rms) override;
     bool Capture_getMeterResult_dB(f32* peak, f32* rms) override;
-    SoundPlayingID AudioInput_play(const AudioPlayRequest& request, const char* device, bool loop) override;
+    // Plays a WAV file through the audio-input source; the playing id, or 0
+    // for a missing or unsupported file or a refused post.
+    SoundPlayingID AudioInput_play(const AudioPlayRequest& request, const char* file, bool withMeter) override;
     bool AudioInput_getMeterResult(SoundPlayingID id, f32* peak, f32* rms) override;
     bool AudioInput_getMeterResult_dB(SoundPlayingID id, f32* peak, f32* rms) override;
-    void WavToolbox_resetSettings() override {}
-    void WavToolbox_setSilenceThreshold(f32 start, f32 end) override;
-    void WavToolbox_setFadeDuration(f32 seconds) override { (void)seconds; }
-    bool WavToolbox_copyWithoutSilence(const char* source, const char* target) override;
-    bool WavToolbox_deleteSilenceAtTheEnd(const char* source, const char* target) override;
+    // The WAV cleaner's settings: its defaults; a silence level (dB) and
+    // analysis window (s); a fade (s). A value out of range resets that
+    // setting to its default.
+    void WavToolbox_resetSettings() override;
+    void WavToolbox_setSilenceThreshold(f32 window, f32 levelDb) override;
+    void WavToolbox_setFadeDuration(f32 seconds) override;
+    // Cleans the source into the destination (both bare names): false only
+    // when the source is no WAV file.
+    bool WavToolbox_copyWithoutSilence(const char* destination, const char* source) override;
+    // The same without trimming the start; the seconds cut at the end are
+    // kept (getDeletedDurationAtTheEnd).
+    bool WavToolbox_deleteSilenceAtTheEnd(const char* destination, const char* source) override;
+    f32 getDeletedDurationAtTheEnd() const { return m_deletedAtTheEnd; }
+    const AudioSDK::CaptureParameters& getCaptureParameters() const { return *m_captureParameters; }
+    const AudioSDK::WavToolboxSettings& getWavToolboxSettings() const { return *m_wavSettings; }
+    AudioSDK::SoundRecorder_ios* getRecorder() const { return m_recorder; }
+    AudioInput* getAudioInput() const { return m_audioInput; }
     ZOR_LANGUAGE getCurrentLanguage() override;
-    void onEvent(Event* event) override { (void)event; }
+    // The audio events broadcast to the adapter (or handed on by an actor's
+    // sound component, with the actor as sender): states, banks, plays and
+    // metronomed events, bus effects.
+    void onEvent(Event* event) override;
     bool isInDebugMode() override { return m_debugMode; }
     void setInDebugMode(bool debug) override { m_debugMode = debug; }
     // Restores the configured default effects of every slot of the bus.
@@ -178,6 +220,22 @@ public:
 
     // Posts a request now (no metronome wait); used by the metronome states.
     SoundPlayingID priv_play(const AudioPlayRequest& request);
+
+    // The game's active player of a name, or null: a metronomed event whose
+    // target path finds nothing from its sender is sent to the active player
+    // the path's text names. Installed by the game (the adapter cannot reach
+    // the game manager); without it such a path finds no target.
+    using PlayerByNameFunction = Actor* (*)(const StringID& name);
+    static void setPlayerByNameFunction(PlayerByNameFunction function);
+
+    // The weight of a registered sound environment at a position, and the
+    // aux bus it sends to. The environment components live in the gameplay
+    // layer, which installs this at start-up; without it (or without
+    // environments) sound objects get no aux sends.
+    using EnvironmentValueFunction = f32 (*)(WwiseEnvironmentComponent& environment, const Vec3d& position,
+                                             u32& auxBus);
+    static void setEnvironmentValueFunction(EnvironmentValueFunction function);
+    static EnvironmentValueFunction getEnvironmentValueFunction();
 
     // ---- Inspection ---------------------------------------------------------
     bool isRecordingOutput() const { return m_recordOutput; }
@@ -229,6 +287,9 @@ private:
     bool initEngine();
     void termWwise();
     void loadDefaultPackage();
+    // The six event classes of the audio events, with the event manager.
+    void registerListeners();
+    void unregisterListeners();
     // The configuration the alias "soundconfig" names, from the template
     // database (init), and its release (destroy).
     void loadConfig();
@@ -236,9 +297,22 @@ private:
     bool loadPackageFile(const char* path, u32* outId);
     void loadEpisodePackages(u32 episode);
     void treatEndOfEvent();
+    // The voice tools' modules, set up whether or not the engine started.
+    void initCaptureModule();
+    void termCaptureModule();
+    void initAudioInputModule();
+    void termAudioInputModule();
+    // The temporary folder + "/" + name; false (logged) when it does not fit.
+    static bool tempPath(const char* name, char (&path)[1024]);
+    bool runCleaner(const char* destination, const char* source, bool trimStart);
     void reconcilePlayRequests();
     void updatePositions();
     void updateListener();
+    // The sends of a moved object: one per environment weighing above 0 at
+    // its position, in registration order, at most four.
+    void updateAuxSends(u64 gameObject, const f32* position);
+    // Broadcasts the change of the session's headphones flag, if any.
+    void updateHeadphones();
     void postEngineEvent(u32 slot);
     void resetAllBusEffects();
     void applyDefaultBusEffects();
@@ -277,6 +351,16 @@ private:
     Mutex m_environmentLock;
     vector<WwiseEnvironmentComponent*, MemoryId::mId_Vector> m_environments;
     bool m_debugMode = false;
+    bool m_listening = false; // registered with the event manager
+    AudioSDK::CaptureParameters* m_captureParameters = nullptr;
+    AudioSDK::WavToolboxSettings* m_wavSettings = nullptr;
+    GameOutputRecorder* m_outputRecorder = nullptr;
+    AudioSDK::SoundInputDeviceManager_ios* m_recorderFactory = nullptr;
+    AudioSDK::SoundRecorder_ios* m_recorder = nullptr;
+    AudioSDK::VuMeter* m_captureMeter = nullptr;
+    AudioInput* m_audioInput = nullptr;
+    AudioSDK::VuMeter* m_playbackMeter = nullptr;
+    f32 m_deletedAtTheEnd = 0.0f;
 
     bool m_recordOutput = false;
     bool m_muted = false;

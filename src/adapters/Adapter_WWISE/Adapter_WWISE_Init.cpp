@@ -2,6 +2,9 @@
 
 #include "adapters/Adapter_WWISE/Adapter_WWISE_MetronomeState.h"
 #include "adapters/Adapter_WWISE/AudioInterrupt.h"
+#include "adapters/Adapter_WWISE/AudioSDK/AudioInput.h"
+#include "adapters/Adapter_WWISE/AudioSDK/AudioSession_ios.h"
+#include "adapters/Adapter_WWISE/AudioSDK/CaptureSettings.h"
 #include "adapters/Adapter_WWISE/Configure/WWISE_Configure.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_Helper.h"
@@ -11,9 +14,11 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/aliasmanager/AliasManager.h"
+#include "engine/events/EventManager.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/SoundConfig.h"
+#include "engine/sound/WwiseEvents.h"
 #include "platform/soundengine/SoundEngine.h"
 
 #include <cstdio>
@@ -42,6 +47,8 @@ ZOR_LANGUAGE localisationLanguage()
 Adapter_WWISE::Adapter_WWISE()
 {
     m_ioDevice = new CAkFilePackageLowLevelIOBlocking();
+    m_captureParameters = new AudioSDK::CaptureParameters();
+    m_wavSettings = new AudioSDK::WavToolboxSettings();
     for (u32 i = 0; i < MetronomeType_Count; ++i)
         m_metronomes[i] = new MetronomeState(*this, MetronomeType(i));
 }
@@ -51,6 +58,14 @@ Adapter_WWISE::~Adapter_WWISE()
     // An adapter that was not shut down takes the engine down with it.
     if (m_running)
         fastDestroy();
+    // A stopped engine (a refused language) leaves the listeners in place;
+    // an engine that never started leaves the voice tools' modules.
+    unregisterListeners();
+    termAudioInputModule();
+    termCaptureModule();
+    delete m_outputRecorder;
+    delete m_captureParameters;
+    delete m_wavSettings;
     for (u32 i = 0; i < MetronomeType_Count; ++i)
         delete m_metronomes[i];
     delete m_ioDevice;
@@ -155,15 +170,24 @@ void Adapter_WWISE::init(bool recordOutput)
         if (m_usePackages)
             loadDefaultPackage();
         loadConfig();
+        registerListeners();
         // The sound engine's iOS start listens to the audio session's
         // interruptions through its hook.
         Wwise::listenToAudioSessionInterruption();
+        // The headphones flag follows the platform's route changes.
+        AudioSDK::AudioSession_ios::s_followRouteChanges();
         ZOR_LOG_INFO("[Adapter_WWISE] audio started%s", recordOutput ? " (recording output)" : "");
     }
     else
     {
         ZOR_LOG_ERROR("[Adapter_WWISE] the sound engine did not start: audio is off");
     }
+    if (m_running && recordOutput && !m_outputRecorder)
+        m_outputRecorder = new GameOutputRecorder();
+    // The voice tools work whether or not the engine started.
+    initCaptureModule();
+    initAudioInputModule();
+    WavToolbox_resetSettings();
     Wwise::AkGameObjectFactory::s_createSingleton();
     if (m_running)
         Wwise::AkGameObjectFactory::ms_singleton->create(ObjectRef());
@@ -181,6 +205,28 @@ void Adapter_WWISE::update(f32 dt)
     SoundEngine::RenderAudio();
     for (u32 i = 0; i < MetronomeType_Count; ++i)
         m_metronomes[i]->update();
+    updateHeadphones();
+}
+
+void Adapter_WWISE::updateHeadphones()
+{
+    const bool plugged = AudioSDK::AudioSession_ios::ms_headPhonesPlugged;
+    if (plugged == m_headphones)
+        return;
+    m_headphones = plugged;
+    EventManager* events = Singletons::m_this ? Singletons::m_this->m_eventManager : nullptr;
+    if (!events)
+        return;
+    if (plugged)
+    {
+        EventHeadphonesPlugged event;
+        events->broadcastEvent(&event);
+    }
+    else
+    {
+        EventHeadphonesUnplugged event;
+        events->broadcastEvent(&event);
+    }
 }
 
 void Adapter_WWISE::destroy()
@@ -192,6 +238,9 @@ void Adapter_WWISE::fastDestroy()
 {
     if (!m_running)
         return;
+    unregisterListeners();
+    termAudioInputModule();
+    termCaptureModule();
     treatEndOfEvent();
     if (Wwise::AkGameObjectFactory::ms_singleton)
     {

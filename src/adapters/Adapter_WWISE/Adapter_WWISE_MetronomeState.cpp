@@ -3,9 +3,11 @@
 #include "core/memory/Memory.h"
 #include "core/string/StringID.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventManager.h"
 #include "engine/picking/Pickable.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/MetronomeManager.h"
+#include "engine/sound/WwiseEvents.h"
 #include "platform/soundengine/SoundEngine.h"
 
 namespace ZOR
@@ -201,6 +203,16 @@ void Adapter_WWISE::MetronomeState::update()
         m_notifyRead = (m_notifyRead + 1) % NotificationCount;
         ++m_notifyFree;
         m_notificationLock.unlock();
+
+        // The music reached a custom cue: everyone may hear of it.
+        if ((note.type & SoundEngine::Callback_MusicSyncUserCue) && Singletons::m_this &&
+            Singletons::m_this->m_eventManager)
+        {
+            EventMusicCustomCue cue;
+            cue.m_metronomeType = u32(m_type);
+            cue.m_cueId = StringID(note.cue);
+            Singletons::m_this->m_eventManager->broadcastEvent(&cue);
+        }
 
         // Released requests are taken out first: posting may queue new ones.
         AudioPlayRequest* plays[PendingCount];

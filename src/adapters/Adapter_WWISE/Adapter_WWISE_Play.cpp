@@ -1,6 +1,7 @@
 #include "adapters/Adapter_WWISE/Adapter_WWISE.h"
 
 #include "adapters/Adapter_WWISE/Adapter_WWISE_MetronomeState.h"
+#include "adapters/Adapter_WWISE/AudioSDK/AudioInput.h"
 #include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
 #include "core/log/Log.h"
 #include "engine/events/Event.h"
@@ -155,6 +156,9 @@ void Adapter_WWISE::onEndOfEvent(SoundPlayingID id)
 
 void Adapter_WWISE::treatEndOfEvent()
 {
+    // The sound the audio-input player serves, if any: its end closes the
+    // played file.
+    const u32 audioInputId = m_audioInput ? m_audioInput->getPlayingId() : 0;
     for (;;)
     {
         m_endLock.lock();
@@ -174,6 +178,8 @@ void Adapter_WWISE::treatEndOfEvent()
         m_playRequests.erase(it);
         if (metronome != MetronomeType_None)
             m_metronomes[metronome]->detach(id);
+        if (audioInputId != 0 && u32(id) == audioInputId)
+            m_audioInput->autostopped();
     }
     m_endLock.lock();
     const bool overflowed = m_endRingOverflow;
@@ -199,6 +205,8 @@ void Adapter_WWISE::reconcilePlayRequests()
         it = m_playRequests.erase(it);
         if (metronome != MetronomeType_None)
             m_metronomes[metronome]->detach(id);
+        if (m_audioInput && m_audioInput->getPlayingId() == u32(id))
+            m_audioInput->autostopped();
         ++removed;
     }
     ZOR_LOG_WARNING("[Adapter_WWISE] more event ends than the ring holds: %u ended sounds reconciled", removed);

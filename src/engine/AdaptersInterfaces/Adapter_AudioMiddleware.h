@@ -50,6 +50,11 @@ class GameAudioCaptureInterface
 {
 public:
     virtual ~GameAudioCaptureInterface() = default;
+    // Records the game's output into the file, until stop.
+    virtual void start(const char* path) { (void)path; }
+    virtual void stop() {}
+    // Whether this platform can record the game's output.
+    virtual bool isEnable() const { return false; }
 };
 
 class Adapter_AudioMiddleware : public TemplateSingleton<Adapter_AudioMiddleware>, public IEventListener

@@ -14,6 +14,10 @@ struct SessionState
     AudioSession::Observer observers[kMaxObservers] = {};
     void* users[kMaxObservers] = {};
     u32 observerCount = 0;
+    AudioSession::RouteObserver routeObservers[kMaxObservers] = {};
+    void* routeUsers[kMaxObservers] = {};
+    u32 routeObserverCount = 0;
+    bool headphones = false;
     AudioSession::InterruptionHook hook = nullptr;
     void* hookData = nullptr;
     bool listening = false;
@@ -53,6 +57,57 @@ void AudioSession::removeInterruptionObserver(Observer observer, void* user)
         --s.observerCount;
         return;
     }
+}
+
+bool AudioSession::addRouteObserver(RouteObserver observer, void* user)
+{
+    SessionState& s = state();
+    if (!observer || s.routeObserverCount == kMaxObservers)
+        return false;
+    s.routeObservers[s.routeObserverCount] = observer;
+    s.routeUsers[s.routeObserverCount] = user;
+    ++s.routeObserverCount;
+    return true;
+}
+
+void AudioSession::removeRouteObserver(RouteObserver observer, void* user)
+{
+    SessionState& s = state();
+    for (u32 i = 0; i < s.routeObserverCount; ++i)
+    {
+        if (s.routeObservers[i] != observer || s.routeUsers[i] != user)
+            continue;
+        for (u32 j = i + 1; j < s.routeObserverCount; ++j)
+        {
+            s.routeObservers[j - 1] = s.routeObservers[j];
+            s.routeUsers[j - 1] = s.routeUsers[j];
+        }
+        --s.routeObserverCount;
+        return;
+    }
+}
+
+void AudioSession::postRouteChange(i32 reason, bool headphones)
+{
+    SessionState& s = state();
+    s.headphones = headphones;
+    ZOR_LOG_INFO("[platform] audio route changed (reason %d, %s)", reason, headphones ? "headphones" : "no headphones");
+    // Observers may add or remove observers: work on a copy.
+    RouteObserver observers[kMaxObservers];
+    void* users[kMaxObservers];
+    const u32 count = s.routeObserverCount;
+    for (u32 i = 0; i < count; ++i)
+    {
+        observers[i] = s.routeObservers[i];
+        users[i] = s.routeUsers[i];
+    }
+    for (u32 i = 0; i < count; ++i)
+        observers[i](users[i], reason, headphones);
+}
+
+bool AudioSession::areHeadphonesPlugged()
+{
+    return state().headphones;
 }
 
 void AudioSession::setSoundEngineHook(InterruptionHook hook, void* data)

@@ -19,6 +19,21 @@ enum InterruptionType : i32
 };
 
 using Observer = void (*)(void* user, InterruptionType type);
+
+// Why the audio route changed, as the platform reports it (5 is not used).
+enum RouteChangeReason : i32
+{
+    RouteChange_Unknown = 0,
+    RouteChange_NewDeviceAvailable = 1,
+    RouteChange_OldDeviceUnavailable = 2,
+    RouteChange_CategoryChange = 3,
+    RouteChange_Override = 4,
+    RouteChange_WakeFromSleep = 6,
+    RouteChange_NoSuitableRouteForCategory = 7,
+    RouteChange_RouteConfigurationChange = 8,
+};
+// A route change: its reason and whether the new route ends in headphones.
+using RouteObserver = void (*)(void* user, i32 reason, bool headphones);
 // The sound engine's interruption hook.
 using InterruptionHook = i32 (*)(bool interrupted, void* data);
 
@@ -32,6 +47,14 @@ bool isSoundEngineListening();
 // The sound engine ends its interruption: it wakes up from the suspend an
 // interruption caused. Returns 1 (success).
 i32 endSoundEngineInterruption();
+
+// Up to four route observers; false when full or null.
+bool addRouteObserver(RouteObserver observer, void* user);
+void removeRouteObserver(RouteObserver observer, void* user);
+// Delivers a route change to the route observers.
+void postRouteChange(i32 reason, bool headphones);
+// Whether the current route ends in headphones (false until a change says).
+bool areHeadphonesPlugged();
 
 // Delivers an interruption (the script's "interruption began|ended").
 void postInterruption(bool began);

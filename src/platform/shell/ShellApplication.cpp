@@ -142,6 +142,9 @@ public:
         case Kind::Interruption:
             AudioSession::postInterruption(command.value != 0);
             return true;
+        case Kind::Route:
+            AudioSession::postRouteChange(command.value, command.headphones);
+            return true;
         case Kind::MovieSeconds:
             PlatformMoviePlayer::setPlaybackDuration(command.seconds);
             return true;

@@ -29,6 +29,7 @@ const Keyword kKeywords[] = {
     {"layout", ShellScriptCommand::Kind::Layout},          {"memorywarning", ShellScriptCommand::Kind::MemoryWarning},
     {"messagebox", ShellScriptCommand::Kind::MessageBox},  {"remote", ShellScriptCommand::Kind::Remote},
     {"openurl", ShellScriptCommand::Kind::OpenURL},        {"interruption", ShellScriptCommand::Kind::Interruption},
+    {"route", ShellScriptCommand::Kind::Route},
     {"moviesecs", ShellScriptCommand::Kind::MovieSeconds},
 };
 
@@ -234,6 +235,14 @@ bool ShellScript::parseLine(char* line, u32 number, ShellScriptCommand& command)
         const char* phase = nextWord(cursor);
         ok = phase && (std::strcmp(phase, "began") == 0 || std::strcmp(phase, "ended") == 0);
         command.value = ok && std::strcmp(phase, "began") == 0 ? 1 : 0;
+        break;
+    }
+    case Kind::Route:
+    {
+        ok = parseInt(nextWord(cursor), command.value) && command.value >= 0 && command.value <= 8;
+        const char* output = ok ? nextWord(cursor) : nullptr;
+        ok = output && (std::strcmp(output, "headphones") == 0 || std::strcmp(output, "speaker") == 0);
+        command.headphones = ok && std::strcmp(output, "headphones") == 0;
         break;
     }
     case Kind::MovieSeconds:

@@ -18,6 +18,7 @@
 //   remote SUBTYPE   a remote-control event
 //   openurl URL      another application opens a URL
 //   interruption began | ended   the audio session is interrupted / resumed
+//   route REASON headphones | speaker   the audio route changed (reason 0 to 8)
 //   moviesecs S      movies made from now on play S seconds (fractions allowed)
 //
 // Coordinates are in points, as the view receives them (fractions allowed).
@@ -62,11 +63,13 @@ struct ShellScriptCommand
         OpenURL,
         Interruption,
         MovieSeconds,
+        Route,
     };
 
     Kind kind = Kind::Refreshes;
     u64 count = 0;      // Refreshes, Frames
-    i32 value = 0;      // MessageBox answer, Remote subtype, Interruption (1 began, 0 ended)
+    i32 value = 0;      // MessageBox answer, Remote subtype, Interruption (1 began, 0 ended), Route reason
+    bool headphones = false; // Route: the new route ends in headphones
     f32 seconds = 0.0f; // MovieSeconds
     ShellTouchPhase phase = ShellTouchPhase::Began;
     u32 touchCount = 0;

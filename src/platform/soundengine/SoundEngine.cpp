@@ -68,6 +68,8 @@ struct LanguageObserverEntry
 
 struct Engine
 {
+    AudioInputExecuteCallback audioInputExecute = nullptr;
+    AudioInputGetFormatCallback audioInputFormat = nullptr;
     bool memoryInit = false;
     bool streamMgr = false;
     bool soundInit = false;
@@ -680,6 +682,39 @@ Result RegisterCodec(u32 company, u32 codec)
     return IsInitialized() ? Result_Success : Result_Fail;
 }
 
+void SetAudioInputCallbacks(AudioInputExecuteCallback execute, AudioInputGetFormatCallback getFormat,
+                            AudioInputGainCallback gain)
+{
+    (void)gain;
+    Guard guard(lock());
+    engine().audioInputExecute = execute;
+    engine().audioInputFormat = getFormat;
+}
+
+bool Stage::getAudioInputFormat(PlayingID id, AudioInputFormat& format)
+{
+    AudioInputGetFormatCallback callback = nullptr;
+    {
+        Guard guard(lock());
+        callback = engine().audioInputFormat;
+    }
+    return callback && callback(id, format);
+}
+
+bool Stage::pullAudioInput(PlayingID id, u8* buffer, u32 maxFrames, u32& validFrames, u32& state)
+{
+    AudioInputExecuteCallback callback = nullptr;
+    {
+        Guard guard(lock());
+        callback = engine().audioInputExecute;
+    }
+    validFrames = 0;
+    if (!callback)
+        return false;
+    state = callback(id, buffer, maxFrames, validFrames);
+    return true;
+}
+
 Result RegisterPlugin(u32 type, u32 company, u32 plugin)
 {
     Guard guard(lock());
@@ -1233,6 +1268,13 @@ u32 Stage::getAuxSendCount(GameObjectID id)
     Guard guard(lock());
     auto it = engine().objects.find(id);
     return it == engine().objects.end() ? 0 : u32(it->second.sends.size());
+}
+
+std::vector<AuxSend> Stage::getAuxSends(GameObjectID id)
+{
+    Guard guard(lock());
+    auto it = engine().objects.find(id);
+    return it == engine().objects.end() ? std::vector<AuxSend>() : it->second.sends;
 }
 
 bool Stage::getRTPC(UniqueID rtpc, GameObjectID gameObj, f32& value)

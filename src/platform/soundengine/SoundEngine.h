@@ -288,6 +288,24 @@ Result SetBusEffect(UniqueID bus, u32 slot, UniqueID effect);
 // callbacks on the engine's thread; returns once they are delivered.
 Result RenderAudio();
 
+// The audio-input source plug-in, fed by the game: the format of the samples
+// of the sound a playing id serves, and its next buffer (room for maxFrames
+// frames; the frames filled and the buffer state are answered).
+struct AudioInputFormat
+{
+    u32 sampleRate = 0;
+    u32 channelMask = 0;
+    u32 bitsPerSample = 0;
+    u32 blockAlign = 0;
+    u32 sampleType = 0; // 0 integer, 1 float
+    bool interleaved = true;
+};
+using AudioInputGetFormatCallback = bool (*)(PlayingID id, AudioInputFormat& format);
+using AudioInputExecuteCallback = u32 (*)(PlayingID id, u8* buffer, u32 maxFrames, u32& validFrames);
+using AudioInputGainCallback = f32 (*)(PlayingID id);
+void SetAudioInputCallbacks(AudioInputExecuteCallback execute, AudioInputGetFormatCallback getFormat,
+                            AudioInputGainCallback gain);
+
 namespace Query
 {
 enum RTPCScope : u32
@@ -363,6 +381,7 @@ u32 getPlayingCount();
 bool isGameObjectRegistered(GameObjectID id);
 bool getGameObjectPosition(GameObjectID id, SoundPosition& position);
 u32 getAuxSendCount(GameObjectID id);
+std::vector<AuxSend> getAuxSends(GameObjectID id);
 bool getRTPC(UniqueID rtpc, GameObjectID gameObj, f32& value);
 bool getSwitch(UniqueID group, GameObjectID gameObj, UniqueID& value);
 UniqueID getBusEffect(UniqueID bus, u32 slot);
@@ -371,6 +390,10 @@ f32 getVolumeThreshold();
 u32 getRenderCount();
 u32 getRegisteredPluginCount();
 bool isCallbackThread();
+// The audio-input source asks for the format and one buffer of a playing id,
+// as its voice would; false without callbacks.
+bool getAudioInputFormat(PlayingID id, AudioInputFormat& format);
+bool pullAudioInput(PlayingID id, u8* buffer, u32 maxFrames, u32& validFrames, u32& state);
 } // namespace Stage
 } // namespace SoundEngine
 } // namespace ZOR

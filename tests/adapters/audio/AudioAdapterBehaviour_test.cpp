@@ -362,6 +362,66 @@ TEST_F(AudioPlayback, GameObjectsFollowTheirOwnersAndGoWithThem)
     delete owner;
 }
 
+TEST_F(AudioPlayback, EnvironmentsGiveMovedObjectsTheirAuxSends)
+{
+    // Stand-in environments: the weight is looked up by the component's
+    // address, the bus is 100 + its index.
+    static std::vector<f32> s_weights;
+    static u8 s_environments[6];
+    auto weigh = [](WwiseEnvironmentComponent& environment, const Vec3d&, u32& bus) {
+        const u32 index = u32(reinterpret_cast<u8*>(&environment) - s_environments);
+        bus = 100 + index;
+        return s_weights[index];
+    };
+    Adapter_WWISE::setEnvironmentValueFunction(weigh);
+    Adapter_WWISE& audio = start();
+    auto environment = [](u32 index) -> WwiseEnvironmentComponent& {
+        return *reinterpret_cast<WwiseEnvironmentComponent*>(&s_environments[index]);
+    };
+    auto* owner = new Pickable();
+    const u64 id = Wwise::AkGameObject::s_getAkGameObjectID(owner->getRef());
+    audio.play(AudioPlayRequest(20, owner->getRef()));
+    f32 x = 1.0f;
+    auto sendsAfterAMove = [&]() {
+        x += 1.0f;
+        owner->setPos(Vec3d(x, 0.0f, 0.0f));
+        audio.update(0.0f);
+        std::vector<std::pair<u32, f32>> sends;
+        for (const AuxSend& send : Stage::getAuxSends(id))
+            sends.emplace_back(send.auxBusID, send.controlValue);
+        return sends;
+    };
+    using Sends = std::vector<std::pair<u32, f32>>;
+    // No environment: no sends are set.
+    EXPECT_TRUE(sendsAfterAMove().empty());
+    EXPECT_TRUE(lines("SetGameObjectAuxSendValues").empty());
+    s_weights = {0.5f, 0.0f, 0.25f, 0.75f, 1.0f, 0.125f};
+    for (u32 i = 0; i < 3; ++i)
+        audio.registerEnvironment(environment(i));
+    audio.registerEnvironment(environment(0)); // listed once
+    EXPECT_EQ(sendsAfterAMove(), (Sends{{100, 0.5f}, {102, 0.25f}}));
+    // Only the first four that weigh above 0, in registration order.
+    for (u32 i = 3; i < 6; ++i)
+        audio.registerEnvironment(environment(i));
+    EXPECT_EQ(sendsAfterAMove(), (Sends{{100, 0.5f}, {102, 0.25f}, {103, 0.75f}, {104, 1.0f}}));
+    // Nothing above 0 clears the sends; an object that does not move keeps them.
+    s_weights = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_TRUE(sendsAfterAMove().empty());
+    s_weights[5] = 0.5f;
+    Stage::clearJournal();
+    audio.update(0.0f);
+    EXPECT_TRUE(lines("SetGameObjectAuxSendValues").empty());
+    EXPECT_EQ(sendsAfterAMove(), (Sends{{105, 0.5f}}));
+    // Without environments the earlier sends stay.
+    for (u32 i = 0; i < 6; ++i)
+        audio.unregisterEnvironment(environment(i));
+    EXPECT_EQ(sendsAfterAMove(), (Sends{{105, 0.5f}}));
+    Adapter_WWISE::setEnvironmentValueFunction(nullptr);
+    owner->requestDestruction();
+    audio.update(0.0f);
+    delete owner;
+}
+
 TEST_F(AudioPlayback, TheListenerFollowsTheCameraUntilPlaced)
 {
     Adapter_WWISE& audio = start();

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "adapters/Adapter_WWISE/AudioSDK/AudioInput.h"
+#include "adapters/Adapter_WWISE/AudioSDK/AudioSession_ios.h"
 #include "adapters/Adapter_WWISE/AudioSDK/SoundRecorder.h"
 #include "adapters/Adapter_WWISE/AudioSDK/VuMeter.h"
 #include "adapters/Adapter_WWISE/AudioSDK/WavFile.h"
+#include "platform/media/AudioSession.h"
 
 #include <cstring>
 #include <string>
@@ -120,5 +122,60 @@ TEST(SoundRecorder, RecordsDeliveredBuffersIntoAWavFile)
     std::vector<i16> back(200);
     ASSERT_TRUE(reader.read(back.data(), 400));
     EXPECT_EQ(back, samples);
+}
+
+TEST(SoundRecorder, ARouteRebuiltUnderTheRecordingStopsIt)
+{
+    TempFolder folder("wav_route");
+    const std::string path = folder / "voice.wav";
+    AudioSession::reset();
+    AudioSession_ios::s_followRouteChanges();
+    SoundRecorder_ios recorder;
+    const struct
+    {
+        i32 reason;
+        bool stops;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {3, true}, {4, true},
+                 {5, false}, {6, true},  {7, true},  {8, true},  {9, false}};
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(recorder.startRecording(path.c_str()));
+        AudioSession::postRouteChange(c.reason, false);
+        EXPECT_EQ(recorder.isRecording(), !c.stops) << c.reason;
+        recorder.stopRecording();
+    }
+    // The stopped recording is a whole WAV file.
+    WavReader reader;
+    EXPECT_TRUE(reader.open(path.c_str()));
+    // Headphones follow the route; a recorder gone no longer listens.
+    AudioSession::postRouteChange(1, true);
+    EXPECT_TRUE(AudioSession_ios::ms_headPhonesPlugged);
+    const u32 listeners = AudioSession_ios::s_getListenerCount();
+    {
+        SoundRecorder_ios other;
+        EXPECT_EQ(AudioSession_ios::s_getListenerCount(), listeners + 1);
+    }
+    EXPECT_EQ(AudioSession_ios::s_getListenerCount(), listeners);
+    AudioSession::postRouteChange(2, false);
+    EXPECT_FALSE(AudioSession_ios::ms_headPhonesPlugged);
+    AudioSession_ios::s_stopFollowingRouteChanges();
+    AudioSession::reset();
+}
+
+TEST(SoundRecorder, TheSessionListenerTableHoldsFifteen)
+{
+    static u32 s_calls = 0;
+    s_calls = 0;
+    auto count = [](i32, void*) { ++s_calls; };
+    const u32 before = AudioSession_ios::s_getListenerCount();
+    std::vector<int> cookies(20);
+    for (int& cookie : cookies)
+        AudioSession_ios::s_registerListener(count, &cookie);
+    EXPECT_EQ(AudioSession_ios::s_getListenerCount(), AudioSession_ios::MaxListeners);
+    AudioSession_ios::s_onSessionEvent(3, false);
+    EXPECT_EQ(s_calls, AudioSession_ios::MaxListeners - before);
+    for (int& cookie : cookies)
+        AudioSession_ios::s_unregisterListener(count, &cookie);
+    EXPECT_EQ(AudioSession_ios::s_getListenerCount(), before);
 }
 } // namespace

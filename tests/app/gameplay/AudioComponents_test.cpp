@@ -12,6 +12,7 @@
 #include "engine/events/TriggerEvents.h"
 #include "engine/sound/SoundComponent.h"
 #include "engine/sound/WwiseEvents.h"
+#include "adapters/Adapter_WWISE/Adapter_WWISE.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
@@ -88,6 +89,9 @@ protected:
     {
         m_components.RegisterObject<LinkComponent>(LinkComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<LinkComponent_Template>(LinkComponent_Template::GetClassCRCStatic());
+        m_components.RegisterObject<WwiseEnvironmentComponent>(WwiseEnvironmentComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<WwiseEnvironmentComponent_Template>(
+            WwiseEnvironmentComponent_Template::GetClassCRCStatic());
         m_components.RegisterObject<WwiseMultiPositionComponent>(WwiseMultiPositionComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<WwiseMultiPositionComponent_Template>(
             WwiseMultiPositionComponent_Template::GetClassCRCStatic());
@@ -218,6 +222,58 @@ TEST_F(AudioComponentsTest, EnvironmentWeightsByMode)
 
     environment.onStartDestroy(false);
     EXPECT_TRUE(m_audio.m_environments.empty());
+}
+
+namespace
+{
+// The float inputs an actor receives, as (input, value).
+struct FloatInputLog : IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        const auto* input = static_cast<EventSetFloatInput*>(event);
+        received.emplace_back(input->getInputId(), input->getValue());
+    }
+    std::vector<std::pair<StringID, f32>> received;
+};
+} // namespace
+
+TEST_F(AudioComponentsTest, ABoxEnvironmentPublishesItsValueToItsActor)
+{
+    WwiseEnvironmentComponent_Template* tpl = new WwiseEnvironmentComponent_Template();
+    tpl->m_inputName = StringID("reverb.mix");
+    const std::string path = freshTemplatePath("cave");
+    cookTemplate(path.c_str(), {tpl});
+    WwiseEnvironmentComponent* environment = new WwiseEnvironmentComponent();
+    environment->m_auxBusGUID = StringID("bus.cave");
+    environment->m_mode = WwiseEnvironmentComponent::Mode_Box;
+    TestActor* actor = loadActor(path.c_str(), {environment});
+    environment = actor->GetComponent<WwiseEnvironmentComponent>();
+    ASSERT_NE(environment, nullptr);
+    FloatInputLog log;
+    actor->registerEvent(EventSetFloatInput::GetClassCRCStatic(), &log);
+
+    // The adapter weighs registered environments through the installed hook.
+    WwiseEnvironmentComponent::installAudioAdapterHook();
+    Adapter_WWISE::EnvironmentValueFunction weigh = Adapter_WWISE::getEnvironmentValueFunction();
+    ASSERT_NE(weigh, nullptr);
+    u32 bus = 0;
+    // Inside the inner box: 1, published once; between the boxes: published
+    // at every computation; outside: 0, published once.
+    const f32 xs[] = {0.25f, 0.3f, 0.75f, 0.75f, 1.5f, 2.0f};
+    for (const f32 x : xs)
+        weigh(*environment, Vec3d(x, 0.0f, 0.0f), bus);
+    EXPECT_EQ(bus, 0xCA7Eu);
+    const std::vector<std::pair<StringID, f32>> expected = {
+        {StringID("reverb.mix"), 1.0f}, {StringID("reverb.mix"), 0.5f}, {StringID("reverb.mix"), 0.5f},
+        {StringID("reverb.mix"), 0.0f}};
+    EXPECT_EQ(log.received, expected);
+    // Radial mode publishes nothing.
+    environment->m_mode = WwiseEnvironmentComponent::Mode_Radial;
+    weigh(*environment, Vec3d(0.0f, 0.0f, 0.0f), bus);
+    EXPECT_EQ(log.received.size(), expected.size());
+    actor->unregisterEvent(EventSetFloatInput::GetClassCRCStatic(), &log);
+    Adapter_WWISE::setEnvironmentValueFunction(nullptr);
 }
 
 TEST_F(AudioComponentsTest, MultiPositionSendsTheLinkedActorsThatExist)

@@ -78,6 +78,9 @@ TEST(ShellScript, RefusesMalformedLinesAndKeepsNothing)
         "touch began 1 2, 3 4, 5 6, 7 8, 9 10, 11 12\n", // more touches than an event holds
         "messagebox yes\n",
         "openurl\n",
+        "route 1\n",            // no output
+        "route 9 speaker\n",    // no such reason
+        "route 2 earbuds\n",    // unknown output
     };
     for (const char* text : bad)
     {
@@ -86,6 +89,18 @@ TEST(ShellScript, RefusesMalformedLinesAndKeepsNothing)
         EXPECT_FALSE(script.parse(text)) << text;
         EXPECT_EQ(script.count(), 0u) << text;
     }
+}
+
+TEST(ShellScript, RouteChangesGiveTheirReasonAndOutput)
+{
+    ShellScript script;
+    ASSERT_TRUE(script.parse("route 1 headphones\nroute 8 speaker\n"));
+    ASSERT_EQ(script.count(), 2u);
+    EXPECT_EQ(script.command(0).kind, ShellScriptCommand::Kind::Route);
+    EXPECT_EQ(script.command(0).value, 1);
+    EXPECT_TRUE(script.command(0).headphones);
+    EXPECT_EQ(script.command(1).value, 8);
+    EXPECT_FALSE(script.command(1).headphones);
 }
 
 TEST(ShellScript, MissingFileFails)

@@ -1,9 +1,39 @@
 #include "adapters/Adapter_WWISE/AudioSDK/SoundRecorder.h"
 
+#include "adapters/Adapter_WWISE/AudioSDK/AudioSession_ios.h"
 #include "adapters/Adapter_WWISE/AudioSDK/VuMeter.h"
 
 namespace ZOR::AudioSDK
 {
+SoundRecorder_ios::SoundRecorder_ios()
+{
+    AudioSession_ios::s_registerListener(&s_onSessionEvent, this);
+}
+
+SoundRecorder_ios::~SoundRecorder_ios()
+{
+    AudioSession_ios::s_unregisterListener(&s_onSessionEvent, this);
+    stopRecording();
+}
+
+void SoundRecorder_ios::s_onSessionEvent(i32 event, void* cookie)
+{
+    auto* recorder = static_cast<SoundRecorder_ios*>(cookie);
+    switch (event)
+    {
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+        if (recorder->isRecording())
+            recorder->stopRecording();
+        break;
+    default:
+        break;
+    }
+}
+
 AudioStructs::WaveFormatExtensible SoundRecorder_ios::getStreamFormat() const
 {
     AudioStructs::WaveFormatExtensible format;

@@ -10,6 +10,8 @@
 // hardware's rate and channel count. This host has no microphone: the input
 // queue is a stand-in whose buffers the platform (or a test) delivers through
 // onCapturedBuffer, as the queue's callback would; the WAV file is real.
+// A recorder listens to the audio session while it exists: a route rebuilt
+// under a running recording (session events 3, 4, 6, 7 and 8) stops it.
 
 namespace ZOR::AudioSDK
 {
@@ -25,8 +27,8 @@ public:
         u32 channels = 1;
     };
 
-    SoundRecorder_ios() = default;
-    ~SoundRecorder_ios() { stopRecording(); }
+    SoundRecorder_ios();
+    ~SoundRecorder_ios();
     SoundRecorder_ios(const SoundRecorder_ios&) = delete;
     SoundRecorder_ios& operator=(const SoundRecorder_ios&) = delete;
 
@@ -47,6 +49,8 @@ public:
     u32 getPacketsWritten() const { return m_packets; }
     // The stream format of the recording.
     AudioStructs::WaveFormatExtensible getStreamFormat() const;
+    // The session listener.
+    static void s_onSessionEvent(i32 event, void* cookie);
 
     Hardware m_hardware;
 

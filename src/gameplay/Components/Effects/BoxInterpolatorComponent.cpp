@@ -2,6 +2,8 @@
 
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/events/TriggerEvents.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +28,35 @@ void BoxInterpolatorComponent::SerializeImpl(CSerializerObject* serializer, u32 
 
 void BoxInterpolatorComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
+    // The interpolators' shared template part: the base, then the input and
+    // where the tested position comes from.
+    serializer->OpenGroupSuper("InterpolatorComponent_Template");
     serializer->OpenGroupSuper("ActorComponent_Template");
     ActorComponent_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("ActorComponent_Template");
+    serializer->Serialize("inputName", m_inputName);
+    serializer->Serialize("usePlayerPosition", m_usePlayerPosition);
+    serializer->Serialize("spareFlag1", m_spareFlag1);
+    serializer->Serialize("spareFlag2", m_spareFlag2);
+    serializer->Serialize("spareMode", m_spareMode);
+    serializer->CloseGroupSuper("InterpolatorComponent_Template");
+}
+
+void BoxInterpolatorComponent::onActorLoaded(Pickable::HotReloadType)
+{
+    m_linkComponent = m_actor ? m_actor->GetComponent<LinkComponent>() : nullptr;
+}
+
+void BoxInterpolatorComponent::sendEventInput(f32 value)
+{
+    const auto* tpl = static_cast<const BoxInterpolatorComponent_Template*>(getTemplate());
+    EventSetFloatInput input;
+    input.setInputId(tpl ? tpl->m_inputName : StringID(StringID::InvalidId));
+    input.setValue(value);
+    if (m_actor)
+        m_actor->onEvent(&input);
+    if (m_linkComponent)
+        m_linkComponent->sendEventToChildren(&input, false);
 }
 
 Vec2d BoxInterpolatorComponent::getInputPos() const
@@ -66,18 +94,29 @@ f32 BoxInterpolatorComponent::CalculateInterpolationValue()
         local.x = scale.x != 0.0f ? local.x / scale.x : 0.0f;
         local.y = scale.y != 0.0f ? local.y / scale.y : 0.0f;
     }
-    f32 value = 0.0f;
+    // Published when it reaches an end, and at every computation between.
     if (m_innerBox.contains(local))
-        value = 1.0f;
+    {
+        if (m_interpolationValue < 1.0f)
+        {
+            m_interpolationValue = 1.0f;
+            sendEventInput(1.0f);
+        }
+    }
     else if (m_outerBox.contains(local))
     {
         const f32 fx = axisFraction(local.x, m_innerBox.getMin().x, m_innerBox.getMax().x, m_outerBox.getMin().x,
                                     m_outerBox.getMax().x);
         const f32 fy = axisFraction(local.y, m_innerBox.getMin().y, m_innerBox.getMax().y, m_outerBox.getMin().y,
                                     m_outerBox.getMax().y);
-        value = std::clamp(1.0f - std::max(fx, fy), 0.0f, 1.0f);
+        m_interpolationValue = std::clamp(1.0f - std::max(fx, fy), 0.0f, 1.0f);
+        sendEventInput(m_interpolationValue);
     }
-    m_interpolationValue = value;
-    return value;
+    else if (m_interpolationValue > 0.0f)
+    {
+        m_interpolationValue = 0.0f;
+        sendEventInput(0.0f);
+    }
+    return m_interpolationValue;
 }
 } // namespace ZOR

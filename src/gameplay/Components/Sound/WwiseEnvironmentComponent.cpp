@@ -1,5 +1,6 @@
 #include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
 
+#include "adapters/Adapter_WWISE/Adapter_WWISE.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/actors/Actor.h"
@@ -15,7 +16,18 @@ Adapter_AudioMiddleware* audioAdapter()
 {
     return Singletons::m_this ? Singletons::m_this->m_audioAdapter : nullptr;
 }
+
+f32 environmentValue(WwiseEnvironmentComponent& environment, const Vec3d& position, u32& auxBus)
+{
+    auxBus = environment.getAuxBusId();
+    return environment.CalculateEnvValue(position);
+}
 } // namespace
+
+void WwiseEnvironmentComponent::installAudioAdapterHook()
+{
+    Adapter_WWISE::setEnvironmentValueFunction(&environmentValue);
+}
 
 void WwiseEnvironmentComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {

@@ -36,6 +36,9 @@ public:
     // modes 0).
     f32 CalculateEnvValue(const Vec3d& position);
     u32 getAuxBusId() const { return m_auxBusId; }
+    // Lets the audio adapter ask registered environments for their weights
+    // (it cannot reach this layer itself).
+    static void installAudioAdapterHook();
     f32 getInnerRadius() const { return m_innerRadius; }
     f32 getOuterRadius() const { return m_outerRadius; }
     bool isRegistered() const { return m_registered; }
