@@ -262,9 +262,11 @@ TEST_F(PhysWorldTest, GravityZonesOfLivingActorsBendTheFallAndWindsAreCappedAtTe
 {
     // Two box zones 4 x 4 around actors at x = 0 and x = 10; the first actor
     // is destroyed, so only the second one's zone counts.
-    PhysForceModifier up(PhysForceModifier::Kind::Box);
-    up.m_width = up.m_height = 4.0f;
-    up.m_params.m_forceVector = Vec2d(0, 7);
+    PhysForceModifierBox_Template upZone;
+    upZone.m_width = upZone.m_height = 4.0f;
+    upZone.m_forceVector = Vec2d(0, 7);
+    PhysForceModifierBox up;
+    up.setTemplate(&upZone);
     auto gone = std::make_unique<Actor>();
     Actor here;
     here.set2DPos(Vec2d(10, 0));
@@ -282,9 +284,11 @@ TEST_F(PhysWorldTest, GravityZonesOfLivingActorsBendTheFallAndWindsAreCappedAtTe
     EXPECT_NEAR(b->m_speed.y, 0.14f, 1e-5f);
 
     // Twelve winds of 1 along x: a body gathers ten of them.
-    PhysForceModifier wind(PhysForceModifier::Kind::Box);
-    wind.m_width = wind.m_height = 4.0f;
-    wind.m_params.m_forceVector = Vec2d(1, 0);
+    PhysForceModifierBox_Template windZone;
+    windZone.m_width = windZone.m_height = 4.0f;
+    windZone.m_forceVector = Vec2d(1, 0);
+    PhysForceModifierBox wind;
+    wind.setTemplate(&windZone);
     for (u32 i = 0; i < 12; ++i)
         m_world->addWindForce(here.getRef(), &wind, 0.0f, i);
     PhysActorForces winds;
