@@ -74,20 +74,6 @@ void PhysCollidable::copy(const PhysCollidable* other)
     m_movementDir = other->m_movementDir;
 }
 
-PhysSweepInfo PhysCollidable::getSweep() const
-{
-    PhysSweepInfo sweep;
-    sweep.m_prevPos = m_prevPos;
-    sweep.m_pos = m_pos;
-    sweep.m_angle = m_angle;
-    sweep.m_movement = m_movement;
-    sweep.m_movementDir = m_movementDir;
-    sweep.m_movementLength = m_movementLength;
-    sweep.m_moving = m_moving;
-    sweep.m_shape = m_shape;
-    return sweep;
-}
-
 void PhysBody::init(PhysShape* shape, const PhysBodyInitCommonInfo& info)
 {
     PhysCollidable::init(shape, info.m_pos, info.m_angle, info.m_owner, info.m_collisionFilter);

@@ -42,7 +42,9 @@ struct PhysActorForce
 constexpr u32 ActorForceMax = 10;
 using PhysActorForces = FixedArray<PhysActorForce, ActorForceMax>;
 
-class PhysCollidable : public BaseObject
+// The motion fields (prevPos to shape) are the collidable's sweep record
+// itself: the collision solvers read a collidable in place as the sweep.
+class PhysCollidable : public BaseObject, public PhysSweepInfo
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(PhysCollidable, BaseObject)
 
@@ -68,8 +70,8 @@ public:
     // are kept.
     virtual void copy(const PhysCollidable* other);
 
-    // The collidable's motion as the collision solvers read it.
-    PhysSweepInfo getSweep() const;
+    // The collidable's motion as the collision solvers read it (no copy).
+    const PhysSweepInfo& getSweep() const { return *this; }
 
     bool hasFlag(u8 flag) const { return (m_flags & flag) != 0; }
     void setFlag(u8 flag, bool on) { m_flags = on ? static_cast<u8>(m_flags | flag) : static_cast<u8>(m_flags & ~flag); }
@@ -77,14 +79,6 @@ public:
     bool isInWorld() const { return hasFlag(Flag_InWorld); }
 
     PhysIsland* m_island = nullptr;
-    Vec2d m_prevPos = Vec2d(0.0f, 0.0f);
-    Vec2d m_pos = Vec2d(0.0f, 0.0f);
-    f32 m_angle = 0.0f;
-    Vec2d m_movement = Vec2d(0.0f, 0.0f);
-    Vec2d m_movementDir = Vec2d(0.0f, 0.0f);
-    f32 m_movementLength = 0.0f;
-    bool m_moving = false;
-    const PhysShape* m_shape = nullptr;
     AABB m_aabb = AABB(Vec2d(0.0f, 0.0f));
     ObjectRef m_owner;
     u32 m_collisionFilter = 0;

@@ -442,8 +442,7 @@ bool PhysWorld::sweptContacts(const Vec2d& from, const Vec2d& to, f32 angle, con
         if (contacts.full())
             break;
         const u32 before = contacts.size();
-        const PhysSweepInfo other = candidate->getSweep();
-        PhysCollisionSolver::collide(sweep, other, contacts);
+        PhysCollisionSolver::collide(sweep, candidate->getSweep(), contacts);
         for (u32 i = before; i < contacts.size(); ++i)
         {
             contacts[i].m_collidableRef = candidate->getRef();
