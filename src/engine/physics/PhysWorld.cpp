@@ -11,6 +11,19 @@ namespace ZOR
 {
 namespace
 {
+// Polylines keep their bodies' boxes in step through these.
+void polylineBoxChanged(PhysCollidable* body, bool recomputeNow)
+{
+    body->setFlag(PhysCollidable::Flag_AabbDirty, true);
+    if (recomputeNow)
+        body->updateAABB();
+}
+
+bool polylineBodyInWorld(const PhysCollidable* body)
+{
+    return body->isInWorld();
+}
+
 template <typename T>
 bool isObjectFree(const T* object)
 {
@@ -125,10 +138,17 @@ PhysWorld::PhysWorld()
     m_solvers[1].m_iterations = 10;
     m_solvers[2].m_iterations = 100;
     _instance = this;
+    PolyLine::BodyHooks hooks;
+    hooks.aabbChanged = &polylineBoxChanged;
+    hooks.isInWorld = &polylineBodyInWorld;
+    PolyLine::setBodyHooks(hooks);
 }
 
 PhysWorld::~PhysWorld()
 {
+    // Polylines that outlive the world no longer reach its bodies.
+    if (_instance == this)
+        PolyLine::setBodyHooks(PolyLine::BodyHooks());
     for (EnvironmentEntry& entry : m_environment)
         delete entry.m_shape;
     m_environment.clear();
@@ -535,6 +555,9 @@ bool PhysWorld::insertEnvironmentPolyLine(PolyLine* polyline, u32 collisionFilte
     entry.m_body = allocBody(entry.m_shape, info);
     insertBody(entry.m_body, z);
     entry.m_body->updateAABB();
+    // The polyline knows its body: its edits mark the body's box out of date.
+    polyline->setPhysBody(entry.m_body);
+    polyline->setPhysShape(entry.m_shape);
     return m_environment.push_back(entry);
 }
 
@@ -545,6 +568,11 @@ void PhysWorld::removeEnvironmentPolyLine(const PolyLine* polyline)
         EnvironmentEntry& entry = m_environment[i];
         if (entry.m_polyline != polyline)
             continue;
+        if (entry.m_polyline->getPhysBody() == entry.m_body)
+        {
+            entry.m_polyline->setPhysBody(nullptr);
+            entry.m_polyline->setPhysShape(nullptr);
+        }
         removeBody(entry.m_body);
         deallocBody(entry.m_body);
         delete entry.m_shape;
