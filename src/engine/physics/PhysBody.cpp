@@ -43,6 +43,42 @@ void PhysCollidable::setPos(const Vec2d& p)
     setFlag(Flag_AabbDirty, true);
 }
 
+void PhysCollidable::setPos3D(const Vec3d& p)
+{
+    setPos(Vec2d(p.x, p.y));
+}
+
+namespace
+{
+// The world holding the collidable when z leaves its island's depth range.
+PhysWorld* worldToMoveIn(const PhysCollidable& collidable, f32 z)
+{
+    if (collidable.m_island == nullptr || DepthRange(z) == collidable.m_island->getDepth())
+        return nullptr;
+    return PhysWorld::getptr();
+}
+} // namespace
+
+void PhysBody::setPos3D(const Vec3d& p)
+{
+    if (PhysWorld* world = worldToMoveIn(*this, p.z))
+    {
+        world->removeBody(this);
+        world->insertBody(this, p.z);
+    }
+    setPos(Vec2d(p.x, p.y));
+}
+
+void PhysPhantom::setPos3D(const Vec3d& p)
+{
+    if (PhysWorld* world = worldToMoveIn(*this, p.z))
+    {
+        world->removePhantom(this);
+        world->insertPhantom(this, p.z);
+    }
+    setPos(Vec2d(p.x, p.y));
+}
+
 void PhysCollidable::synchronizePos()
 {
     m_prevPos = m_pos;

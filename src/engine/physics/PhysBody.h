@@ -2,6 +2,7 @@
 
 #include "core/math/AABB.h"
 #include "core/math/Vec2d.h"
+#include "core/math/Vec3d.h"
 #include "core/object/BaseObject.h"
 #include "core/container/FixedArray.h"
 #include "core/container/vector.h"
@@ -62,6 +63,9 @@ public:
 
     // Extends the sweep to p: the movement is always from prevPos.
     void setPos(const Vec2d& p);
+    // setPos with x and y; bodies and phantoms in the world first move to
+    // the island of z's depth range when it is another one.
+    virtual void setPos3D(const Vec3d& p);
     // Closes the sweep: prevPos = pos, not moving.
     void synchronizePos();
     // Recomputes the swept bounds when they are dirty.
@@ -106,6 +110,7 @@ public:
     PhysBody() = default;
 
     void init(PhysShape* shape, const PhysBodyInitCommonInfo& info);
+    void setPos3D(const Vec3d& p) override;
     using PhysCollidable::copy;
     virtual void copy(const PhysBody* other);
 
@@ -147,6 +152,7 @@ public:
     PhysPhantom() = default;
 
     void init(const PhysPhantomInitCommonInfo& info);
+    void setPos3D(const Vec3d& p) override;
     // Bounds are recomputed by the next updateAABB.
     void setShape(const PhysShape* shape)
     {
