@@ -266,6 +266,10 @@ TEST(PhysForceModifierTest, InstancesReadTheirTemplateLive)
     a.instance->growAABB(Vec2d(1, 1), 0.0f, Vec2d(2, 1), false, box);
     EXPECT_EQ(box.getMin(), Vec2d(0, -1));
     EXPECT_EQ(box.getMax(), Vec2d(25, 3));
+    const Transform2d xf = a.instance->getTransform(Vec2d(1, 1), 0.0f, Vec2d(2, 1), true);
+    EXPECT_EQ(xf.m_pos, Vec2d(-19, 1)); // flipped: the offset runs the other way
+    EXPECT_EQ(xf.m_rot.m_xAxis, Vec2d(-2, 0));
+    EXPECT_EQ(xf.m_rot.m_yAxis, Vec2d(0, 1));
 
     // Without a template a zone holds nothing and grows nothing.
     PhysForceModifierCircle bare;
