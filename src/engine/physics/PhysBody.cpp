@@ -25,6 +25,11 @@ void PhysCollidable::init(const PhysShape* shape, const Vec2d& pos, f32 angle, O
     m_shape = shape;
 }
 
+void PhysCollidable::setPos3D(const Vec3d& p)
+{
+    setPos(Vec2d(p.x, p.y));
+}
+
 void PhysCollidable::setPos(const Vec2d& p)
 {
     m_movement = p - m_prevPos;
@@ -148,6 +153,17 @@ void PhysBody::postUpdate(f32 dt)
 void PhysPhantom::init(const PhysPhantomInitCommonInfo& info)
 {
     PhysCollidable::init(info.m_shape, info.m_pos, info.m_angle, info.m_owner, info.m_collisionFilter);
+}
+
+void PhysPhantom::setPos3D(const Vec3d& p)
+{
+    PhysWorld* world = PhysWorld::getptr();
+    if (m_island != nullptr && world != nullptr && m_island->getDepth() != DepthRange(p.z))
+    {
+        world->removePhantom(this);
+        world->insertPhantom(this, p.z);
+    }
+    setPos(Vec2d(p.x, p.y));
 }
 
 namespace

@@ -2,6 +2,7 @@
 
 #include "core/math/AABB.h"
 #include "core/math/Vec2d.h"
+#include "core/math/Vec3d.h"
 #include "core/object/BaseObject.h"
 #include "core/container/FixedArray.h"
 #include "core/container/vector.h"
@@ -60,6 +61,9 @@ public:
 
     // Extends the sweep to p: the movement is always from prevPos.
     void setPos(const Vec2d& p);
+    // setPos with the x and y of p; kinds that live in islands also follow
+    // the depth of p.
+    virtual void setPos3D(const Vec3d& p);
     // Closes the sweep: prevPos = pos, not moving.
     void synchronizePos();
     // Recomputes the swept bounds when they are dirty.
@@ -153,6 +157,9 @@ public:
     PhysPhantom() = default;
 
     void init(const PhysPhantomInitCommonInfo& info);
+    // A phantom in an island whose depth range differs from that of p.z is
+    // moved to the island of p.z (made when missing); then setPos.
+    void setPos3D(const Vec3d& p) override;
     // Bounds are recomputed by the next updateAABB.
     void setShape(const PhysShape* shape)
     {

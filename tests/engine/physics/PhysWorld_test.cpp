@@ -132,6 +132,45 @@ TEST_F(PhysWorldTest, IslandsAreChosenByRoundedDepth)
     EXPECT_EQ(m_world->getIslandCount(), 2u);
 }
 
+// A phantom placed at a depth of another range moves to that range's island
+// (made when missing) and its sweep still runs from where it was; within the
+// range, or out of the world, only the position changes.
+TEST_F(PhysWorldTest, APhantomPlacedAtAnotherDepthMovesToThatIsland)
+{
+    PhysPhantomInitCommonInfo info;
+    info.m_shape = &m_circle;
+    info.m_collisionFilter = 2;
+    PhysPhantom* phantom = m_world->allocPhantom(info);
+    m_world->insertPhantom(phantom, 0.0f);
+    PhysIsland* first = phantom->m_island;
+
+    phantom->setPos3D(Vec3d(1.0f, 0.0f, 0.4f));
+    EXPECT_EQ(phantom->m_island, first);
+    phantom->setPos3D(Vec3d(2.0f, 0.0f, 2.2f));
+    ASSERT_NE(phantom->m_island, nullptr);
+    EXPECT_EQ(phantom->m_island->getDepth().getValue(), 2.0f);
+    EXPECT_TRUE(phantom->isInWorld());
+    EXPECT_EQ(first->getFirstPhantom(), nullptr);
+    EXPECT_EQ(phantom->m_island->getFirstPhantom(), phantom);
+    EXPECT_EQ(phantom->m_prevPos, Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(phantom->m_pos, Vec2d(2.0f, 0.0f));
+
+    // After the next step, queries at the old depth no longer see it; at the
+    // new one they do.
+    m_world->updateFixedDT(0.01f);
+    phantom->updateAABB();
+    PhysContactsContainer hits;
+    EXPECT_FALSE(m_world->collidePhantoms(Vec2d(2, 0), Vec2d(2, 0), 0.0f, &m_circle, 0.0f, 2, hits));
+    EXPECT_TRUE(m_world->collidePhantoms(Vec2d(2, 0), Vec2d(2, 0), 0.0f, &m_circle, 2.0f, 2, hits));
+
+    m_world->removePhantom(phantom);
+    phantom->setPos3D(Vec3d(3.0f, 0.0f, 7.0f));
+    EXPECT_EQ(phantom->m_island, nullptr);
+    EXPECT_FALSE(phantom->isInWorld());
+    EXPECT_EQ(phantom->m_pos, Vec2d(3.0f, 0.0f));
+    m_world->deallocPhantom(phantom);
+}
+
 TEST_F(PhysWorldTest, FreeingObjectsStillInTheWorldTakesThemOutFirst)
 {
     PhysBody* a = body(Vec2d(0, 0));
