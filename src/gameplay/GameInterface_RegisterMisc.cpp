@@ -7,6 +7,7 @@
 
 #include "gameplay/GameInterface.h"
 
+#include "engine/physics/PhysShapes.h"
 #include "gameplay/GameInterface_Registration.h"
 #include "gameplay/PersistentGameData.h"
 
@@ -16,7 +17,12 @@ void GameInterface::fillSequenceComponents() {}
 
 void GameInterface::fillGameScreens() {}
 
-void GameInterface::fillPhysicsShapes() {}
+void GameInterface::fillPhysicsShapes()
+{
+    ClassStaging shapes;
+    PhysShape::registerFactoryClasses(shapes.factory());
+    shapes.commitTo(getFactory(Factory_Shapes), "fillPhysicsShapes");
+}
 
 void GameInterface::fillPhysDynModifiers() {}
 
