@@ -596,8 +596,8 @@ TEST_F(ClassRegistryTest, CookedShapesAreReadThroughTheInterfaceShapeFactory)
     std::vector<std::string> order;
     for (const ObjectFactory::ClassInfo& info : shapes->getClassList())
         order.push_back(info.m_className);
-    EXPECT_EQ(order, (std::vector<std::string>{"PhysShapeCircle", "PhysShapePolygon", "PhysShapeBox",
-                                               "PhysShapePolyline"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"PhysShapeCircle", "PhysShapePolygon", "PhysShapeBox", "PhysShapePolyline"}));
 
     shapes->RegisterObject<GameShape>(GameShape::GetClassCRCStatic());
     ShapeComponent_Template written;

@@ -570,3 +570,86 @@ TEST_F(ShapeComponentsTest, ClearingTheComponentsTakesThePhantomsOut)
     EXPECT_TRUE(placed->isFree());
     EXPECT_TRUE(phantomsAt(Vec2d(10.0f, 20.0f), 0.0f).empty());
 }
+
+// Without a factory shape the named animation polyline is the shape: its
+// world points brought into the actor's frame (turned back by its angle),
+// reversed when the actor is flipped (so the polygon stays clockwise); a
+// polyline of one point gives no shape. The animation's box can be the shape
+// instead.
+TEST_F(ShapeComponentsTest, TheShapeCanBeAnAnimationPolylineOrTheAnimationBox)
+{
+    // Three bones on the root; the outline runs through their starts.
+    test::SkeletalRig rig({"root", "a", "b", "c"}, false,
+                          {{"outline", {{"a", 0.0f}, {"b", 0.0f}, {"c", 0.0f}}}, {"dot", {{"a", 0.0f}}}});
+    test::RigTrackDesc pose;
+    pose.name = "pose";
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 1, -1, 0}}, {{0, 0, -1, 0}}};
+    pose.lastFrame = 30;
+    pose.polylines = {"outline", "dot"};
+    rig.addTrack(pose);
+
+    for (bool flipped : {false, true})
+    {
+        SCOPED_TRACE(flipped);
+        ShapeComponent_Template* tpl = new ShapeComponent_Template();
+        tpl->m_defaultPolylineName = StringID("outline");
+        Placement at;
+        at.angle = 0.3f;
+        at.flipped = flipped;
+        TestActor* actor = load(tpl, nullptr, at, true);
+        AnimLightComponent* anim = actor->GetComponent<AnimLightComponent>();
+        ShapeComponent* shape = actor->GetComponent<ShapeComponent>();
+        EXPECT_EQ(shape->getPolylineName(), StringID("outline"));
+        rig.attach(*anim);
+        frame(shape, anim);
+
+        u32 count = 0;
+        AnimPolyline::PolylineType type{};
+        const Vec2d* world = anim->getCurrentPolylinePointBuffer(StringID("outline"), &count, &type);
+        ASSERT_NE(world, nullptr);
+        ASSERT_EQ(count, 3u);
+        ASSERT_NE(shape->getCurrentShape(), nullptr);
+        ASSERT_TRUE(shape->getCurrentShape()->IsClassCRC(PhysShapePolygon::GetClassCRCStatic()));
+        const PhysShapePolygon* polygon = static_cast<const PhysShapePolygon*>(shape->getCurrentShape());
+        ASSERT_EQ(polygon->getVertexCount(), 3u);
+        EXPECT_FALSE(polygon->isFlipped());
+        EXPECT_EQ(polygon->getEdgeCount(), 3u);
+        const f32 c = std::cos(0.3f);
+        const f32 s = std::sin(0.3f);
+        for (u32 i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(i);
+            const Vec2d d = world[flipped ? 2 - i : i] - Vec2d(10.0f, 20.0f);
+            EXPECT_NEAR(polygon->getVertex()[i].x, c * d.x + s * d.y, 1e-4f);
+            EXPECT_NEAR(polygon->getVertex()[i].y, -s * d.x + c * d.y, 1e-4f);
+        }
+
+        // One point: no shape.
+        ShapeComponent_Template* dotTpl = new ShapeComponent_Template();
+        dotTpl->m_defaultPolylineName = StringID("dot");
+        TestActor* dotActor = load(dotTpl, nullptr, at, true);
+        AnimLightComponent* dotAnim = dotActor->GetComponent<AnimLightComponent>();
+        ShapeComponent* dotShape = dotActor->GetComponent<ShapeComponent>();
+        rig.attach(*dotAnim);
+        frame(dotShape, dotAnim);
+        ASSERT_NE(dotAnim->getCurrentPolylinePointBuffer(StringID("dot"), &count, &type), nullptr);
+        EXPECT_EQ(count, 1u);
+        EXPECT_EQ(dotShape->getCurrentShape(), nullptr);
+    }
+
+    // The animation box, in the order min, (min.x, max.y), max, (max.x, min.y).
+    ShapeComponent_Template* boxTpl = new ShapeComponent_Template();
+    boxTpl->m_useAnimBox = true;
+    TestActor* boxed = load(boxTpl, nullptr, {}, true);
+    AnimLightComponent* anim = boxed->GetComponent<AnimLightComponent>();
+    rig.attach(*anim);
+    ShapeComponent* shape = boxed->GetComponent<ShapeComponent>();
+    frame(shape, anim);
+    ASSERT_NE(shape->getCurrentShape(), nullptr);
+    const PhysShapePolygon* polygon = static_cast<const PhysShapePolygon*>(shape->getCurrentShape());
+    ASSERT_EQ(polygon->getVertexCount(), 4u);
+    EXPECT_EQ(polygon->getVertex()[0], Vec2d(-1.0f, -1.0f));
+    EXPECT_EQ(polygon->getVertex()[1], Vec2d(-1.0f, 1.0f));
+    EXPECT_EQ(polygon->getVertex()[2], Vec2d(1.0f, 1.0f));
+    EXPECT_EQ(polygon->getVertex()[3], Vec2d(1.0f, -1.0f));
+}
