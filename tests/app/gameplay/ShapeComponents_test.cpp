@@ -7,6 +7,7 @@
 
 #include "core/memory/Memory.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/ProceduralBoneComponent.h"
 #include "engine/events/CollisionEvents.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysShapes.h"
@@ -110,15 +111,17 @@ protected:
         m_world.reset();
     }
 
-    // An actor of a new template holding the given component template (an
-    // animation component first when withAnim), read back from its cooked
+    // An actor of a new template holding the given component template (after
+    // first, then an animation component, when given), read back from its cooked
     // form with the instance component (taken; null for the template's
     // defaults) and its placement, then loaded.
     TestActor* load(ShapeComponent_Template* tpl, ActorComponent* instance = nullptr, const Placement& at = {},
-                    bool withAnim = false)
+                    bool withAnim = false, ActorComponent_Template* first = nullptr)
     {
         const std::string path = freshTemplatePath("shape");
         std::vector<ActorComponent_Template*> entries;
+        if (first != nullptr)
+            entries.push_back(first);
         if (withAnim)
             entries.push_back(new AnimLightComponent_Template());
         entries.push_back(tpl);
@@ -553,6 +556,27 @@ TEST_F(ShapeComponentsTest, TheShapeAndItsPhantomFollowABone)
     EXPECT_NEAR(previous.y, 23.0f, 1e-3f);
     EXPECT_TRUE(phantomsAt(Vec2d(12.0f, 21.0f), 0.0f).empty());
     actor->onStartDestroy(false);
+}
+
+// A procedural bone found when loading ends places the factory shape, and
+// the shape follows the bone's record as its producer moves it.
+TEST_F(ShapeComponentsTest, AProceduralBonePlacesTheShape)
+{
+    ShapeComponent_Template* tpl = new ShapeComponent_Template();
+    tpl->m_factoryShape = new PhysShapeCircle(1.0f);
+    tpl->m_proceduralBoneName = StringID("tip");
+    tpl->m_offset = Vec2d(1.0f, 0.0f);
+    TestActor* actor = load(tpl, nullptr, {}, false, new ProceduralBoneComponent_Template());
+    ProceduralBoneComponent* bones = actor->GetComponent<ProceduralBoneComponent>();
+    ShapeComponent* shape = actor->GetComponent<ShapeComponent>();
+    ASSERT_NE(bones, nullptr);
+    bones->setBone(StringID("tip"), Transform3d(matrix2d(), Vec3d(3.0f, 4.0f, 0.0f)));
+    shape->onFinalizeLoad();
+    shape->Update(Frame);
+    EXPECT_EQ(shape->getShapePos(), Vec2d(4.0f, 4.0f));
+    bones->setBone(StringID("tip"), Transform3d(matrix2d(), Vec3d(-2.0f, 1.0f, 0.0f)));
+    shape->Update(Frame);
+    EXPECT_EQ(shape->getShapePos(), Vec2d(-1.0f, 1.0f));
 }
 
 // An actor deleted without its destruction start (the shapes go with the
