@@ -25,11 +25,6 @@ void PhysCollidable::init(const PhysShape* shape, const Vec2d& pos, f32 angle, O
     m_shape = shape;
 }
 
-void PhysCollidable::setPos3D(const Vec3d& p)
-{
-    setPos(Vec2d(p.x, p.y));
-}
-
 void PhysCollidable::setPos(const Vec2d& p)
 {
     m_movement = p - m_prevPos;
@@ -46,6 +41,42 @@ void PhysCollidable::setPos(const Vec2d& p)
     }
     m_pos = p;
     setFlag(Flag_AabbDirty, true);
+}
+
+void PhysCollidable::setPos3D(const Vec3d& p)
+{
+    setPos(Vec2d(p.x, p.y));
+}
+
+namespace
+{
+// The world holding the collidable when z leaves its island's depth range.
+PhysWorld* worldToMoveIn(const PhysCollidable& collidable, f32 z)
+{
+    if (collidable.m_island == nullptr || DepthRange(z) == collidable.m_island->getDepth())
+        return nullptr;
+    return PhysWorld::getptr();
+}
+} // namespace
+
+void PhysBody::setPos3D(const Vec3d& p)
+{
+    if (PhysWorld* world = worldToMoveIn(*this, p.z))
+    {
+        world->removeBody(this);
+        world->insertBody(this, p.z);
+    }
+    setPos(Vec2d(p.x, p.y));
+}
+
+void PhysPhantom::setPos3D(const Vec3d& p)
+{
+    if (PhysWorld* world = worldToMoveIn(*this, p.z))
+    {
+        world->removePhantom(this);
+        world->insertPhantom(this, p.z);
+    }
+    setPos(Vec2d(p.x, p.y));
 }
 
 void PhysCollidable::synchronizePos()
@@ -77,20 +108,6 @@ void PhysCollidable::copy(const PhysCollidable* other)
     m_movement = other->m_movement;
     m_movementLength = other->m_movementLength;
     m_movementDir = other->m_movementDir;
-}
-
-PhysSweepInfo PhysCollidable::getSweep() const
-{
-    PhysSweepInfo sweep;
-    sweep.m_prevPos = m_prevPos;
-    sweep.m_pos = m_pos;
-    sweep.m_angle = m_angle;
-    sweep.m_movement = m_movement;
-    sweep.m_movementDir = m_movementDir;
-    sweep.m_movementLength = m_movementLength;
-    sweep.m_moving = m_moving;
-    sweep.m_shape = m_shape;
-    return sweep;
 }
 
 void PhysBody::init(PhysShape* shape, const PhysBodyInitCommonInfo& info)
@@ -153,17 +170,6 @@ void PhysBody::postUpdate(f32 dt)
 void PhysPhantom::init(const PhysPhantomInitCommonInfo& info)
 {
     PhysCollidable::init(info.m_shape, info.m_pos, info.m_angle, info.m_owner, info.m_collisionFilter);
-}
-
-void PhysPhantom::setPos3D(const Vec3d& p)
-{
-    PhysWorld* world = PhysWorld::getptr();
-    if (m_island != nullptr && world != nullptr && m_island->getDepth() != DepthRange(p.z))
-    {
-        world->removePhantom(this);
-        world->insertPhantom(this, p.z);
-    }
-    setPos(Vec2d(p.x, p.y));
 }
 
 namespace
