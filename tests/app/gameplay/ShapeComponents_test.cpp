@@ -579,6 +579,27 @@ TEST_F(ShapeComponentsTest, AProceduralBonePlacesTheShape)
     EXPECT_EQ(shape->getShapePos(), Vec2d(-1.0f, 1.0f));
 }
 
+// A reload makes the named shapes again; the phantoms placed with the old
+// copy take the new one at once, so queries never meet a destroyed shape.
+TEST_F(ShapeComponentsTest, AReloadKeepsThePhantomsOnLiveShapes)
+{
+    PhantomComponent_Template* tpl = new PhantomComponent_Template();
+    tpl->m_factoryShape = box(1.0f, 1.0f);
+    tpl->m_shapeList.push_back(listEntry("wide", box(3.0f, 1.0f)));
+    TestActor* actor = load(tpl);
+    actor->onBecomeActive();
+    PhantomComponent* phantom = actor->GetComponent<PhantomComponent>();
+    phantom->setShape(StringID("wide"));
+    frame(phantom);
+    nextStep();
+    ASSERT_EQ(phantomsAt(Vec2d(12.5f, 20.0f), 0.0f).size(), 1u);
+
+    phantom->onActorLoaded(Pickable::HotReloadType_Default);
+    ASSERT_EQ(phantom->getPhantoms().size(), 1u);
+    EXPECT_EQ(phantom->getPhantoms()[0]->m_shape, phantom->getCurrentShape());
+    EXPECT_EQ(phantomsAt(Vec2d(12.5f, 20.0f), 0.0f).size(), 1u);
+}
+
 // An actor deleted without its destruction start (the shapes go with the
 // components) leaves no phantom in the world pointing at them.
 TEST_F(ShapeComponentsTest, ClearingTheComponentsTakesThePhantomsOut)

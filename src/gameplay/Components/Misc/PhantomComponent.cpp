@@ -50,6 +50,18 @@ void PhantomComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 void PhantomComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
     ShapeComponent::onActorLoaded(hotReload);
+    // A reload made the shapes again: phantoms kept from before take the new
+    // current shape (and leave the world when there is none).
+    if (!m_phantoms.empty())
+    {
+        if (m_currentShape == nullptr)
+            unregisterPhantoms();
+        for (PhysPhantom* phantom : m_phantoms)
+        {
+            phantom->setShape(m_currentShape);
+            phantom->updateAABB();
+        }
+    }
     if (m_actor == nullptr)
         return;
     m_actor->registerEvent(EventQueryPhysShape::GetClassCRCStatic(), this);
