@@ -4,6 +4,7 @@
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
+#include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/AfterFxComponent.h"
 #include "engine/actors/components/KeepAliveComponent.h"
@@ -16,7 +17,10 @@
 #include "engine/physics/PhysShapes.h"
 #include "engine/reward/RewardManager.h"
 #include "engine/reward/RewardTrigger.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneConfigs.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
 #include "engine/taskmanager/TaskManager.h"
@@ -26,6 +30,7 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
+#include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameMaterialManager.h"
@@ -265,6 +270,44 @@ void GameInterface::updateViewsBehavior(f32 dt)
 }
 
 void GameInterface::reloadGameMaterial(const Path&) const {}
+
+void GameInterface::onDeviceIsPortrait()
+{
+    handleUIComponentOrientation();
+}
+
+void GameInterface::onDeviceIsLandscape()
+{
+    handleUIComponentOrientation();
+}
+
+void GameInterface::handleUIComponentOrientation()
+{
+    WorldManager* worlds = WorldManager::getptr();
+    if (worlds == nullptr)
+        return;
+    for (u32 w = 0; w < worlds->getWorldCount(); ++w)
+    {
+        World* world = worlds->getWorldAt(w);
+        if (world == nullptr)
+            continue;
+        for (Scene* scene : world->getScenes())
+        {
+            if (scene == nullptr)
+                continue;
+            for (Pickable* object : scene->getPickableList())
+            {
+                if (object == nullptr || !object->IsClassCRC(Actor::GetClassCRCStatic()))
+                    continue;
+                for (ActorComponent* component : static_cast<Actor*>(object)->getComponents())
+                {
+                    if (component != nullptr && component->IsClassCRC(UIComponent::GetClassCRCStatic()))
+                        static_cast<UIComponent*>(component)->updateUIPositionForDeviceAspectRatio();
+                }
+            }
+        }
+    }
+}
 
 namespace gameplay
 {
