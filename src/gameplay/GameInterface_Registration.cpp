@@ -53,6 +53,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
 {
     registerEngineComponentClasses(components.factory(), componentTemplates.factory());
     registerLinkAndTextBoxComponents(&components.factory(), &componentTemplates.factory());
+    registerCameraSubjectComponent(components.factory(), componentTemplates.factory());
     AudioSerializedData::registerComponents(components.factory());
     AudioSerializedData::registerTemplateComponents(componentTemplates.factory());
 }

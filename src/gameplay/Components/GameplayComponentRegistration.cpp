@@ -2,6 +2,7 @@
 
 #include "core/object/ObjectFactory.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/Components/Misc/CameraSubjectComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
@@ -25,5 +26,12 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
     installLinkComponentHooks();
     installFxControllerHooks();
     installTextBoxColorReceivers();
+}
+
+void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    components.RegisterObject<CameraSubjectComponent>(CameraSubjectComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<CameraSubjectComponent_Template>(
+        CameraSubjectComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR

@@ -9,4 +9,7 @@ class ObjectFactory;
 // installs the engine's hooks onto them, and the effect banks' hook onto the
 // effect controller.
 void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* componentTemplates);
+
+// Registers the camera-subject component and its template.
+void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR
