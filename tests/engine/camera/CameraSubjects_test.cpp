@@ -1,5 +1,6 @@
 #include "CameraTestSupport.h"
 
+#include "engine/actors/components/Camera/Camera3dComponent.h"
 #include "engine/actors/components/Camera/FixedCameraComponent.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/TriggerEvents.h"
@@ -200,4 +201,45 @@ TEST_F(CameraSubjectsTest, AFixedCameraFollowsItsTriggerAndGivesTheCameraBackOnS
     skipped.onFinalizeLoad();
     skipped.setAsMainCamera(true);
     EXPECT_EQ(m_manager->getMainCameraController(), &previous);
+}
+
+// ---- bone camera
+
+TEST_F(CameraSubjectsTest, ABoneCameraRegistersOnlyForManagerOneAndTriggersToggleIt)
+{
+    Camera3dComponent_Template tpl;
+    Actor* actor = addActor(Vec3d(0.0f, 0.0f, 0.0f));
+    Camera3dComponent other;
+    other.setActor(actor);
+    other.setTemplate(&tpl);
+    other.m_cameraManagerMask = 2;
+    other.onFinalizeLoad();
+    EXPECT_EQ(other.getManager(), nullptr);
+    EXPECT_TRUE(m_manager->getControllers().empty());
+
+    Camera3dComponent bone;
+    bone.setActor(actor);
+    bone.setTemplate(&tpl);
+    bone.m_blendInCoeff = 0.25f;
+    bone.m_blendOutCoeff = 0.5f;
+    bone.onFinalizeLoad();
+    ASSERT_EQ(m_manager->getControllers().size(), 1u);
+    EventTrigger trigger;
+    trigger.setActivated(false); // toggles whatever the flag says
+    bone.onEvent(&trigger);
+    EXPECT_TRUE(bone.isMain());
+    EXPECT_EQ(m_manager->getMainCameraController(), &bone);
+    EXPECT_EQ(m_manager->getRampUpCoeff(), 0.25f);
+    bone.onEvent(&trigger);
+    EXPECT_FALSE(bone.isMain());
+    EXPECT_EQ(m_manager->getMainCameraController(), nullptr);
+    // Without a mesh the camera keeps its initial place and axes.
+    bone.Update(1.0f / 30.0f);
+    CameraData data;
+    bone.getCameraData(data);
+    EXPECT_EQ(data.m_position, Vec3d::Zero());
+    EXPECT_EQ(data.m_lookAtDir, Vec3d(0.0f, 0.0f, -1.0f));
+    EXPECT_EQ(data.m_deltaFogZ, 13.0f);
+    bone.onStartDestroy(false);
+    EXPECT_TRUE(m_manager->getControllers().empty());
 }
