@@ -1,6 +1,8 @@
 #include "CameraTestSupport.h"
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/math/MathTools.h"
 #include "engine/events/PhysicsEvents.h"
 
@@ -398,4 +400,41 @@ TEST_F(CameraControllerManagerTest, NamedShakesPlayOverTheBlendAndIgnoringBlocks
     m_manager->onEvent(&start);
     EXPECT_EQ(m_manager->getShakeTimeLeft(), 1.0f);
     m_manager->setShakeConfig(nullptr);
+}
+
+TEST(CameraShakeConfig, AReadShakeIsSetUpFromItsTiming)
+{
+    CameraShakeConfig_Template written;
+    CameraShake shake;
+    shake.m_name = StringID("boom");
+    shake.m_duration = 2.0f;
+    shake.m_blendIn = 0.5f;
+    shake.m_blendOut = 0.25f;
+    shake.m_curveX.m_frequency = 7.0f;
+    shake.m_curveX.m_xMin = 0.1f;
+    written.m_shakes.push_back(shake); // never set up here
+    CameraShake bad = shake;
+    bad.m_name = StringID("bad");
+    bad.m_blendIn = 3.0f;
+    written.m_shakes.push_back(bad);
+
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer(&archive, false);
+    written.Serialize(&writer, 0x80);
+    archive.rewindForReading();
+    CameraShakeConfig_Template read;
+    CSerializerObjectBinary reader(&archive, false);
+    read.Serialize(&reader, 0x40);
+    ASSERT_FALSE(reader.hasFailed());
+    ASSERT_EQ(read.m_shakes.size(), 2u);
+    const CameraShake* boom = read.findShake(StringID("boom"));
+    ASSERT_NE(boom, nullptr);
+    EXPECT_TRUE(boom->m_isValid);
+    EXPECT_FLOAT_EQ(boom->m_curveX.m_frequency, 7.0f);
+    EXPECT_FLOAT_EQ(boom->m_curveX.m_xMin, 0.1f); // cooked values stay
+    EXPECT_FLOAT_EQ(boom->m_curveX.m_xMax, 2.0f);
+    EXPECT_FLOAT_EQ(boom->m_curveY.m_yMin, -1.0f);
+    EXPECT_FLOAT_EQ(boom->m_curveZ.m_blendOut, 0.25f);
+    EXPECT_FALSE(read.findShake(StringID("bad"))->m_isValid);
+    EXPECT_EQ(read.findShake(StringID("none")), nullptr);
 }

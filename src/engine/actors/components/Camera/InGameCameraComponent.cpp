@@ -431,7 +431,8 @@ void InGameCameraComponent::setScreenReal()
     f32 depth = m_targetAverage.z - base;
     m_depth = depth < 0.001f ? 0.001f : (depth > 1000.0f ? 1000.0f : depth);
     const f32 hh = std::fabs(std::tan(m_currentParams.m_focale * 0.5f) * m_depth);
-    const f32 r = getScreenRatio();
+    // A view of no width has no ratio to blend from: it counts as square.
+    const f32 r = getScreenRatio() > 0.0f ? getScreenRatio() : 1.0f;
     const f32 ref = getReferenceRatio();
     const f32 b = m_cameraModifier != nullptr ? m_cameraModifier->getModifier().m_screenRatioBlend : 0.0f;
     m_screenRealHalfSize = Vec2d(r * hh + b * (ref * hh - r * hh), hh + b * (ref * hh / r - hh));
