@@ -1,4 +1,5 @@
 #include "gameplay/GameInterface.h"
+#include "gameplay/CameraGameplayHooks.h"
 
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -10,6 +11,7 @@
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
 #include "engine/blendTree/BlendTreeFactories.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
 #include "engine/events/EventFactory.h"
@@ -209,6 +211,10 @@ void GameInterface::init()
     // 5. The rumble manager.
     if (PadRumbleManager::s_instance != nullptr)
         PadRumbleManager::s_instance->init();
+    // 6. The engine's camera controller manager (a game may replace it with
+    // its own, by the same id), and what the camera asks of this layer.
+    CameraControllerManager::create<CameraControllerManager>(1);
+    installCameraGameplayHooks();
     // 7. The cheat manager belongs to the game: made here when the registry
     // has none yet.
     if (Singletons::m_this != nullptr && Singletons::m_this->m_cheatManager == nullptr)

@@ -74,11 +74,11 @@
 //   1.6 units from its axis), outside the body and the head.
 //   The later frame shows the arm turned further (or back to its start).
 //
-// The camera is the view's default one: at (0, 0, 150) looking down -z with a
-// vertical field of view of 45 degrees, so a point at depth 0 lands at
-// (W/2 + x * k, H/2 - y * k) pixels with k = (H/2) / (150 * tan(22.5 deg)),
-// and a point at depth z at (W/2 + x * k * f, H/2 - y * k * f) with
-// f = 150 / (150 - z).
+// The camera is the level's in-game camera following its camera subject at
+// (4, 2): at (4, 2, 150) looking down -z with a vertical field of view of 45
+// degrees, so a point at depth 0 lands at (W/2 + (x - 4) * k, H/2 - (y - 2) * k)
+// pixels with k = (H/2) / (150 * tan(22.5 deg)), and a point at depth z at
+// (W/2 + (x - 4) * k * f, H/2 - (y - 2) * k * f) with f = 150 / (150 - z).
 // Textures are filtered linearly, so texture probes sit at least a texel away
 // from any change of colour (and from the quad's edges, where the wrapped
 // texels blend in). The clear colour is black.
@@ -107,6 +107,10 @@ constexpr Rgb Black{0, 0, 0};
 // (the shaders' 8-bit rounding).
 constexpr int Tolerance = 3;
 
+// Where the camera looks (its subject).
+constexpr double CameraX = 4.0;
+constexpr double CameraY = 2.0;
+
 struct Frame
 {
     const ZOR::Test::PngFile& png;
@@ -115,8 +119,8 @@ struct Frame
     bool pixelAt(double x, double y, Rgb& out, double z = 0.0) const
     {
         const double f = k * 150.0 / (150.0 - z);
-        const long px = std::lround(png.width / 2.0 + x * f);
-        const long py = std::lround(png.height / 2.0 - y * f);
+        const long px = std::lround(png.width / 2.0 + (x - CameraX) * f);
+        const long py = std::lround(png.height / 2.0 - (y - CameraY) * f);
         if (px < 0 || py < 0 || px >= static_cast<long>(png.width) || py >= static_cast<long>(png.height))
             return false;
         const size_t at = (static_cast<size_t>(py) * png.width + static_cast<size_t>(px)) * 3;

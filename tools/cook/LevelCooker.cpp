@@ -23,6 +23,7 @@
 #include "engine/file/BundleManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/sound/SoundComponent.h"
+#include "gameplay/Components/GameplayComponentRegistration.h"
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
 
@@ -43,7 +44,8 @@ namespace
 constexpr u32 TemplateObjClassId = TemplateObj::GetClassCRCStatic();
 
 // The classes a description may name: the engine's actor template, the
-// engine's components and their templates, the placed-object classes and the
+// engine's components and their templates, the gameplay components levels
+// use (the camera subject), the placed-object classes and the
 // input configuration and action maps, and the sound configuration.
 void ensureFactories()
 {
@@ -68,6 +70,8 @@ void ensureFactories()
                 UIMenuSoundComponent_Template::GetClassCRCStatic());
             components.RegisterObject<MusicComponent>(MusicComponent::GetClassCRCStatic());
             componentTemplates.RegisterObject<MusicComponent_Template>(MusicComponent_Template::GetClassCRCStatic());
+            // The gameplay components the levels use.
+            registerCameraSubjectComponent(components, componentTemplates);
             registered = true;
         }
         setComponentFactories(&components, &componentTemplates);

@@ -3,6 +3,7 @@
 #include "core/object/ObjectFactory.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/Components/Misc/CameraSubjectComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Misc/ShapeComponent.h"
@@ -39,5 +40,12 @@ void registerShapeComponents(ObjectFactory& components, ObjectFactory& component
     components.RegisterObject<PhantomComponent>(PhantomComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<ShapeComponent_Template>(ShapeComponent_Template::GetClassCRCStatic());
     componentTemplates.RegisterObject<PhantomComponent_Template>(PhantomComponent_Template::GetClassCRCStatic());
+}
+
+void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    components.RegisterObject<CameraSubjectComponent>(CameraSubjectComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<CameraSubjectComponent_Template>(
+        CameraSubjectComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR

@@ -13,4 +13,6 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
 
 // Registers the shape and phantom components with their templates.
 void registerShapeComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the camera-subject component and its template.
+void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR
