@@ -156,8 +156,6 @@ public:
     // The name id of extra mesh i: its file name without folder and
     // extension; invalid without a resource.
     StringID getExtraMeshName(u32 i) const;
-    // The loaded skeleton, or null.
-    Skeleton3D* getSkeleton() const;
 
 private:
     const class Mesh3DComponent_Template* getMeshTemplate() const;
