@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/string/StringID.h"
+#include "core/types.h"
+
+// One font-effect preset of the UI text configuration: the animation that
+// text areas run on the quads of their characters (see FontEffect).
+
+namespace ZOR
+{
+struct FontEffect_Template
+{
+    enum EffectType : i32
+    {
+        VerticalWave = 0,
+        PulseScale = 1,
+        RotationWobble = 2,
+        ZoomFadeAppearance = 3,
+        NoEffect = 4,
+        WaveThenWobble = 5,
+    };
+
+    StringID name;
+    bool hiddenInJapanese = false;
+    i32 effectType = NoEffect;
+    f32 fadeInStart = 0.0f;
+    f32 fadeInEnd = 0.0f;
+    // -1: never fades out.
+    f32 fadeOutStart = -1.0f;
+    f32 fadeOutEnd = 0.0f;
+    f32 frequencyMin = 0.0f;
+    f32 frequencyMax = 0.0f;
+    bool isStatic = false;
+    f32 phase = 0.0f;
+    f32 amplitudeMin = 0.0f;
+    f32 amplitudeMax = 0.0f;
+    f32 reservedValue = 0.0f;
+    f32 rotationAmplitude = 0.0f;
+    f32 rotationSpread = 0.0f;
+    f32 rotationSpeed = 0.0f;
+};
+} // namespace ZOR
