@@ -4,12 +4,15 @@
 // primitives, the screen read back.
 
 #include "GLAdapterFixture.h"
+#include "NullAudioMiddleware.h"
 
 #include "core/object/ObjectRef.h"
 #include "engine/display/FontTemplate.h"
 #include "engine/display/FontTextArea.h"
 #include "engine/display/Texture.h"
 #include "engine/display/View.h"
+#include "engine/subtitles/Subtitles.h"
+#include "engine/subtitles/SubtitlesManager.h"
 
 #include <fstream>
 #include <memory>
@@ -98,9 +101,36 @@ protected:
         return ZOR::Test::pixelAt(pixels, W, x, H - 1 - yFromTop) & 0xFFFFFF00u;
     }
 
+    // The subtitles' own frame: the view current, the track drawn into it.
+    std::vector<u8> drawSubtitleFrame(SubtitlesManager& subtitles)
+    {
+        m_adapter->beginDisplay(1.0f / 30.0f);
+        m_adapter->setClearColor(Color(0.0f, 0.0f, 1.0f, 1.0f));
+        m_view->setCurrentView();
+        m_adapter->beginViewDisplay();
+        m_adapter->beginViewportRendering(*m_view);
+        m_view->apply();
+        subtitles.render();
+        m_adapter->endViewportRendering(*m_view);
+        m_adapter->endViewDisplay();
+        m_adapter->endDisplay();
+        m_adapter->present();
+        return readBack();
+    }
+
     View* m_view = nullptr;
     FontTemplate m_font;
     std::unique_ptr<Texture> m_pages[2];
+};
+class PlayingSound : public NullAudioMiddleware
+{
+public:
+    PlayingSound() { _instance = this; }
+    ~PlayingSound() override { _instance = nullptr; }
+    bool isPlaying(SoundPlayingID id) const override { return id == m_id; }
+    i32 getSourcePlayPosition(SoundPlayingID id) override { return id == m_id ? m_position : -1; }
+    SoundPlayingID m_id = static_cast<SoundPlayingID>(3);
+    i32 m_position = 0;
 };
 } // namespace
 
@@ -124,5 +154,39 @@ TEST_F(TextDrawTest, MarkedUpColourDrawsTheSecondWordRedAcrossBothPages)
     EXPECT_EQ(rgbAt(pixels, 92 + 6, 8), Blue) << "above the glyphs";
     EXPECT_EQ(rgbAt(pixels, 92 + 6, 24), Blue) << "below the glyphs";
     EXPECT_EQ(rgbAt(pixels, 200, 16), Blue) << "after the text";
+}
+
+TEST_F(TextDrawTest, ASubtitleBoundToASoundShowsAtTheSoundsTime)
+{
+    PlayingSound sound;
+    SubtitlesManager subtitles;
+    subtitles.setFont(&m_font);
+    subtitles.openSubtitlesText("1\n00:00:02,000 --> 00:00:03,000\nHI\n", sound.m_id, nullptr);
+
+    // Size 90 at a scale of 256 / 1280 x 0.4: the glyphs are 5.4 pixels
+    // square, centred on x 128 and resting on row 64 x 0.93 from the top.
+    auto glyphPixels = [&](const std::vector<u8>& pixels) {
+        u32 white = 0;
+        for (u32 y = 48; y < 60; ++y)
+            for (u32 x = 116; x < 140; ++x)
+                white += rgbAt(pixels, x, y) == White ? 1u : 0u;
+        return white;
+    };
+    sound.m_position = 1000;
+    subtitles.update(1.0f / 30.0f);
+    const std::vector<u8> before = drawSubtitleFrame(subtitles);
+    EXPECT_EQ(glyphPixels(before), 0u) << "nothing before the entry's time";
+
+    sound.m_position = 2500;
+    subtitles.update(1.0f / 30.0f);
+    const std::vector<u8> during = drawSubtitleFrame(subtitles);
+    EXPECT_GE(glyphPixels(during), 30u) << "the two letters at 2.5 s";
+    EXPECT_EQ(rgbAt(during, 124, 55), White) << "inside the H";
+    EXPECT_EQ(rgbAt(during, 124, 30), Blue) << "above the line";
+    EXPECT_EQ(rgbAt(during, 20, 55), Blue) << "left of the text";
+
+    sound.m_position = 3500;
+    subtitles.update(1.0f / 30.0f);
+    EXPECT_EQ(glyphPixels(drawSubtitleFrame(subtitles)), 0u) << "gone after its end";
 }
 } // namespace ZOR
