@@ -1,15 +1,21 @@
 #pragma once
 
+#include "core/serializer/SerializerMacros.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
 
 // One font-effect preset of the UI text configuration: the animation that
-// text areas run on the quads of their characters (see FontEffect).
+// text areas run on the quads of their characters (see FontEffect). Cooked
+// positionally: name, hiddenInJapanese, effectType, the fades, frequencies,
+// isStatic, phase, amplitudes, reservedValue and the three rotation values.
 
 namespace ZOR
 {
 struct FontEffect_Template
 {
+    ZOR_DECLARE_SERIALIZE_STRUCT(FontEffect_Template)
+
+public:
     enum EffectType : i32
     {
         VerticalWave = 0,
@@ -20,16 +26,17 @@ struct FontEffect_Template
         WaveThenWobble = 5,
     };
 
-    StringID name;
-    bool hiddenInJapanese = false;
-    i32 effectType = NoEffect;
+    StringID name = StringID(StringID::InvalidId);
+    i32 effectType = VerticalWave;
+    // 1: not offered while the text language is Japanese.
+    i32 hiddenInJapanese = 0;
     f32 fadeInStart = 0.0f;
     f32 fadeInEnd = 0.0f;
     // -1: never fades out.
     f32 fadeOutStart = -1.0f;
-    f32 fadeOutEnd = 0.0f;
-    f32 frequencyMin = 0.0f;
-    f32 frequencyMax = 0.0f;
+    f32 fadeOutEnd = -1.0f;
+    f32 frequencyMin = 1.0f;
+    f32 frequencyMax = 1.0f;
     bool isStatic = false;
     f32 phase = 0.0f;
     f32 amplitudeMin = 0.0f;
@@ -37,6 +44,6 @@ struct FontEffect_Template
     f32 reservedValue = 0.0f;
     f32 rotationAmplitude = 0.0f;
     f32 rotationSpread = 0.0f;
-    f32 rotationSpeed = 0.0f;
+    f32 rotationSpeed = 1.0f;
 };
 } // namespace ZOR
