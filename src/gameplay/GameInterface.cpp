@@ -4,6 +4,7 @@
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
+#include "engine/UI/UIMenuManager.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/AfterFxComponent.h"
 #include "engine/actors/components/KeepAliveComponent.h"
@@ -260,6 +261,13 @@ void GameInterface::updateViewsBehavior(f32 dt)
 }
 
 void GameInterface::reloadGameMaterial(const Path&) const {}
+
+void GameInterface::unloadGameResources()
+{
+    // The game manager has no resources of its own to unload yet.
+    if (Singletons::m_this != nullptr && Singletons::get().m_menuManager != nullptr)
+        Singletons::get().m_menuManager->unloadMenus();
+}
 
 namespace gameplay
 {
