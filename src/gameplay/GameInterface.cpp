@@ -6,6 +6,7 @@
 #include "core/object/ObjectFactory.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
 #include "engine/actors/Actor.h"
+#include "engine/UI/UIMenuManager.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/AfterFxComponent.h"
 #include "engine/actors/components/KeepAliveComponent.h"
@@ -313,6 +314,13 @@ void GameInterface::handleUIComponentOrientation()
             }
         }
     }
+}
+
+void GameInterface::unloadGameResources()
+{
+    // The game manager has no resources of its own to unload yet.
+    if (Singletons::m_this != nullptr && Singletons::get().m_menuManager != nullptr)
+        Singletons::get().m_menuManager->unloadMenus();
 }
 
 namespace gameplay

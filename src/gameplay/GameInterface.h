@@ -89,7 +89,8 @@ public:
     virtual void onDeviceIsPortrait();
     virtual void onDeviceIsLandscape();
     virtual void reloadGameMaterial(const Path& path) const;
-    virtual void unloadGameResources() {}
+    // Unloads the menus of the registry's menu manager.
+    virtual void unloadGameResources();
     // The default classes data can name: the last fill step.
     virtual void fillFactoryForCSharpClasses();
     // Creates the game's online part (right after the interface is created).
