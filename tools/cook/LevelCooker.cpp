@@ -474,7 +474,7 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
             const std::string kind = std::string(list).substr(0, std::strlen(list) - 1);
             const std::string at = where + " " + kind + " " + std::to_string(index);
             CookedFile file;
-            const bool cooked = kind == "texture"              ? cookTexture(entry, at, file, atlases, error)
+            const bool cooked = kind == "texture"                ? cookTexture(entry, at, file, atlases, error)
                                 : kind == "animMeshVertexFile" ? cookMeshVertexFile(entry, at, file, error)
                                 : kind == "template"           ? cookTemplate(entry, at, file, error)
                                                                : cookScene(entry, at, file, error);
