@@ -310,6 +310,46 @@ TEST_F(LevelCookerTest, FriezesAndTheirConfigurationsAreCooked)
     EXPECT_NE(error.find("no field reads \"Points\""), std::string::npos) << error;
 }
 
+// The default level's ground frieze: its configuration, cooked processed
+// with its one texture configuration drawn with ground.tga, and the frieze
+// in the map, 55 units long from (40, 50).
+TEST_F(LevelCookerTest, DefaultLevelHasTheGroundFrieze)
+{
+    const fs::path description = fs::path(ZOR::Test::testDataFolder()) / "../../data/default_level/level.json";
+    std::vector<u8> text;
+    ASSERT_TRUE(Cook::readBytes(description.string(), text));
+    Cook::LevelDescription level;
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevelDescription(std::string(text.begin(), text.end()), "level.json", level, error)) << error;
+    ASSERT_NE(file(level, "world/default/textures/ground.tga"), nullptr);
+
+    const Cook::CookedFile* fcg = file(level, "world/default/friezes/ground.fcg");
+    ASSERT_NE(fcg, nullptr);
+    ArchiveMemory fcgArchive = readable(fcg->bytes);
+    std::unique_ptr<TemplateObj> object(TemplateDatabase::readTemplate(
+        fcgArchive, Path("world/default/friezes/ground.fcg"), TemplateDatabase::classInfoOf<FriseConfig>(), nullptr));
+    ASSERT_NE(object, nullptr);
+    const FriseConfig& config = static_cast<const FriseConfig&>(*object);
+    EXPECT_TRUE(config.m_isDataProcessed);
+    EXPECT_EQ(config.m_buildMethod, 1u);
+    ASSERT_EQ(config.m_textures.size(), 1u);
+    EXPECT_TRUE(config.m_textures[0].hasTexture());
+    EXPECT_EQ(config.m_textures[0].m_collisionTexture.m_build, 1u);
+
+    const Cook::CookedFile* isc = file(level, "world/default/default_level.isc");
+    ASSERT_NE(isc, nullptr);
+    ArchiveMemory sceneArchive = readable(isc->bytes);
+    Scene scene;
+    ASSERT_TRUE(scene.readSceneFile(sceneArchive));
+    ASSERT_EQ(scene.getFrises().size(), 1u);
+    const Frise& ground = *scene.getFrises()[0];
+    EXPECT_STREQ(ground.getUserFriendly().cStr(), "ground");
+    EXPECT_EQ(ground.getTemplatePath(), Path("world/default/friezes/ground.fcg"));
+    EXPECT_EQ(ground.getLocalInitialPos(), Vec2d(40.0f, 50.0f));
+    ASSERT_EQ(ground.getPointList().getPosCount(), 2u);
+    EXPECT_EQ(ground.getPointList().getPosAt(1), Vec2d(55.0f, 0.0f));
+}
+
 // The repository's default level cooks into one bundle and the table, the
 // map and its templates under their cooked paths.
 TEST_F(LevelCookerTest, DefaultLevelCooksIntoTheBundleAndTheTable)
