@@ -195,3 +195,56 @@ TEST(FriseGenericBuild, ExtrudedEndsRampDepthAlongTheLine)
 }
 } // namespace
 } // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST(FriseBuildPipeline, BuildParametersFromConfigurationAndFrieze)
+{
+    struct Case
+    {
+        bool flipped;
+        bool flipByTransform;
+        bool mirrorBuild;
+        bool uvYFlip;
+        f32 uvXSign;
+        bool mirrored;
+        bool uvYFlipFlag;
+    };
+    const Case cases[] = {
+        {false, true, false, false, 1.0f, false, false},
+        {true, true, false, false, 1.0f, false, false},  // mirrored by its transform only
+        {true, false, false, false, -1.0f, true, false}, // rebuilt mirrored
+        {false, true, true, false, -1.0f, true, true},   // turned: mirrored and V flipped
+        {true, false, true, true, -1.0f, true, false},   // both: U negated once
+    };
+    for (const Case& c : cases)
+    {
+        FriseBuildSettings settings = test::makeSettings();
+        settings.m_flipped = c.flipped;
+        settings.m_flipByTransform = c.flipByTransform;
+        settings.m_mirrorBuild = c.mirrorBuild;
+        settings.m_uvYFlip = c.uvYFlip;
+        const FriseBuildShape shape;
+        FriseBuilder builder(settings, shape);
+        builder.initDatas(false);
+        builder.checkDataConsistency();
+        EXPECT_EQ(builder.m_rd.m_uvXSign, c.uvXSign);
+        EXPECT_EQ(builder.m_rd.hasFlag(RecomputeData::FlagMirrored), c.mirrored);
+        EXPECT_EQ(builder.m_rd.hasFlag(RecomputeData::FlagUvYFlip), c.uvYFlipFlag);
+    }
+
+    FriseBuildSettings flat = test::makeSettings();
+    flat.m_height = 0.0f;
+    flat.m_vtxAnimSpeed = 0.0f;
+    const FriseBuildShape shape;
+    FriseBuilder builder(flat, shape);
+    builder.initDatas(false);
+    builder.checkDataConsistency();
+    EXPECT_FLOAT_EQ(builder.m_rd.m_height, 0.01f);
+    EXPECT_FLOAT_EQ(builder.m_rd.m_heightInv, 100.0f);
+    EXPECT_FALSE(builder.m_rd.hasFlag(RecomputeData::FlagVertexAnim));
+}
+} // namespace
+} // namespace ZOR
