@@ -47,7 +47,7 @@ FILL_Z = 0.25
 SHAPES = {
     "open": ([(0, 0), (3, 0), (5, 1.5), (7, 1.5), (8, -1)], False, {}),
     "loop": ([(0, 0), (5, 0), (6, 3), (2.5, 5), (-1, 3)], True, {}),
-    "holes": ([(0, 0), (3, 0), (6, 0.5), (9, 0.5), (12, 0)], False, {2: 1}),
+    "holes": ([(0, 0), (3, 0), (6, 0.5), (9, 0.5), (12, 0), (15, 1)], False, {2: 1, 3: 2}),
     "zigzag": ([(0, 0), (0.3, 0.8), (0.6, 0), (0.9, 0.8), (1.2, 0), (4, 0), (6, 2)], False, {}),
 }
 
@@ -254,6 +254,14 @@ class Build:
         p.stop = max(p.stop, p.start)
         return False
 
+    def small(self, p, e, before):
+        """Whether p is too short; never next to a visual hole."""
+        if p.hole & 2 or e.hole & 2:
+            return False
+        if 0 <= before < self.count and self.edges[before].hole & 2:
+            return False
+        return p.norm <= NORM_MIN
+
     def skip(self, index, prev, prevprev):
         r, q = self.edges[index], self.edges[prev]
         r.build = False
@@ -331,7 +339,7 @@ class Build:
                     continue
                 P.set_norm()
                 if not (self.loop and p == 0):
-                    if P.norm <= NORM_MIN or P.snap:
+                    if self.small(P, e, p - 1) or P.snap:
                         if e.corner_angle == 0:
                             self.skip(i, p, prev_of[p])
                             i, p = back(i, p)
@@ -353,7 +361,7 @@ class Build:
                     remove_last = True
                 else:
                     P.set_norm()
-                    if not (P.norm <= NORM_MIN or P.snap):
+                    if not (self.small(P, e, p - 1) or P.snap):
                         final = True
                     elif e.corner_angle != 0:
                         P.collapse()
@@ -488,17 +496,30 @@ class Build:
                 h = (h + coeff * length(sub(p.p[2], e.inter_down))) * 0.5
         return h
 
-    def edge_norm_uv(self, e):
+    def edge_norm_uv(self, e, prev, nxt):
         hs = e.h_start + e.h_stop
-        e.norm_uv = 0.0 if hs < 1e-5 else e.norm / (hs * 0.5 / HEIGHT)
+        if hs < 1e-5:
+            e.norm_uv = 0.0
+            return
+        ph = prev is not None and prev.hole & 2
+        nh = nxt is not None and nxt.hole & 2
+        pts = self.points
+        l = e.norm
+        if ph and nh:
+            l = length(sub(pts[e.id_point + 1], pts[e.id_point]))
+        elif ph:
+            l = e.norm + length(sub(add(e.pos, mul(e.sight, e.start)), pts[e.id_point]))
+        elif nh:
+            l = e.norm + length(sub(add(e.pos, mul(e.sight, e.stop)), pts[nxt.id_point]))
+        e.norm_uv = l / (hs * 0.5 / HEIGHT)
 
     def run_norm_uv(self, coeff):
         edges, n = self.edges, self.count
-        self.edge_norm_uv(edges[0])
+        self.edge_norm_uv(edges[0], edges[-1] if self.loop else None, edges[1 % n] if (n > 1 or self.loop) else None)
         pending, last_sign = 0.0, 0.0
         for i in range(1, n):
             c, b = edges[i], edges[i - 1]
-            self.edge_norm_uv(c)
+            self.edge_norm_uv(c, b, edges[(i + 1) % n] if (i + 1 < n or self.loop) else None)
             h = self.uv_half(coeff, c, b)
             s = 1.0 if c.corner_angle >= 0 else -1.0
             if b.snap:
@@ -566,18 +587,46 @@ class Build:
             col[0], col[1] = nd, nu
 
         edges, n = self.edges, self.count
+
+        def advance(e):
+            a = e.norm_uv * coeff
+            uv_up[0] += a + pend["up"]
+            uv_down[0] += a + pend["down"]
+            pend["up"] = pend["down"] = 0.0
+
+        def hole_stop(e, end_point):
+            d = unit(sub(self.points[e.id_point + 1], self.points[e.id_point]))
+            nrm = perp(d)
+            down = add(sub(self.points[end_point], mul(nrm, VISUAL_OFFSET * HEIGHT)), mul(d, 0.001))
+            return down, add(down, mul(nrm, HEIGHT))
+
         column(edges[0].p[0], edges[0].p[1], down_x, up_x)
         started = True
         for i in range(1, n):
             cur, nxt = edges[i - 1], edges[i]
-            if not cur.snap:
+            if cur.hole & 2:
+                started = False
+                advance(cur)
+            elif not cur.snap:
+                if not started:
+                    column(cur.p[0], cur.p[1], down_c, up_c)
+                    started = True
                 a = cur.norm_uv * coeff
                 uv_up[0] += a + pend["up"]
                 uv_down[0] += a + pend["down"]
-                vert(cur.p[2], Z_DOWN, down_c, uv_down)
-                vert(cur.p[3], Z_UP, up_c, uv_up)
+                lo, hi = cur.p[2], cur.p[3]
+                if nxt.hole & 2:
+                    lo, hi = hole_stop(cur, nxt.id_point)
+                vert(lo, Z_DOWN, down_c, uv_down)
+                vert(hi, Z_UP, up_c, uv_up)
                 quad(nxt.corner_angle < 0)
                 pend["up"] = pend["down"] = 0.0
+            if nxt.hole & 2:
+                started = False
+                continue
+            if not started:
+                column(cur.p[2], cur.p[3], down_c, up_c)
+                started = True
             if nxt.corner_angle == 0:
                 continue
             pos = nxt.corner_angle > 0
@@ -612,7 +661,11 @@ class Build:
             else:
                 col[0] = end
         last = edges[-1]
-        if not last.snap:
+        if last.hole & 2:
+            advance(last)
+        elif not last.snap:
+            if not started:
+                column(last.p[0], last.p[1], down_c, up_c)
             a = last.norm_uv * coeff
             uv_up[0] += a + pend["up"]
             uv_down[0] += a + pend["down"]
@@ -629,6 +682,15 @@ class Build:
             if collision and (e.hole & 1 or p.hole & 1):
                 h = self.hole_point(e if p.hole & 1 else p, t, e.id_point if e.hole & 1 else None)
                 out.append(h)
+                continue
+            if not collision and (e.hole & 2 or p.hole & 2):
+                if e.hole & 2 and p.hole & 2:
+                    out.append(self.points[e.id_point])
+                elif e.hole & 2:
+                    down = self.hole_point(p, 0.0, e.id_point)
+                    out.extend([self.hole_point(p, t, e.id_point), down])
+                else:
+                    out.extend([self.hole_point(e, 0.0, None), self.hole_point(e, t, None)])
                 continue
             if e.corner_angle != 0:
                 out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
@@ -650,8 +712,9 @@ class Build:
             e, p = edges[0], edges[-1]
             out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
         else:
-            out.append(stop_on(edges[-1], t))
-            out.append(start_on(edges[0], t))
+            last, first = edges[-1], edges[0]
+            out.append(self.points[last.id_point + 1] if last.hole & 2 else stop_on(last, t))
+            out.append(self.points[first.id_point] if first.hole & 2 else start_on(first, t))
         self.outline_run(out, t)
         safe, last, before = [], (3.4e38, 3.4e38), (-3.4e38, -3.4e38)
         for p in out:

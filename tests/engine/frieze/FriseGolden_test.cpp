@@ -1,5 +1,5 @@
 // The generic build of four reference shapes (open, looping, with a
-// collision hole, a zigzag whose teeth fold the band) against golden files
+// collision hole and a visual hole, a zigzag whose teeth fold the band) against golden files
 // in tests/data/frieze. Those files are written by make_goldens.py next to
 // them, a model of the build rules written apart from the engine; the shapes
 // and settings here are the ones it describes.
@@ -55,7 +55,7 @@ FriseBuildShape goldenShape(const std::string& name)
     const Def defs[] = {
         {"open", {{0, 0}, {3, 0}, {5, 1.5f}, {7, 1.5f}, {8, -1}}, false, -1},
         {"loop", {{0, 0}, {5, 0}, {6, 3}, {2.5f, 5}, {-1, 3}}, true, -1},
-        {"holes", {{0, 0}, {3, 0}, {6, 0.5f}, {9, 0.5f}, {12, 0}}, false, 2},
+        {"holes", {{0, 0}, {3, 0}, {6, 0.5f}, {9, 0.5f}, {12, 0}, {15, 1}}, false, 2},
         {"zigzag", {{0, 0}, {0.3f, 0.8f}, {0.6f, 0}, {0.9f, 0.8f}, {1.2f, 0}, {4, 0}, {6, 2}}, false, -1},
     };
     FriseBuildShape shape;
@@ -71,8 +71,12 @@ FriseBuildShape goldenShape(const std::string& name)
         }
         if (def.loop)
             shape.m_points.push_back(shape.m_points.front());
+        // A collision hole at the given point and a visual hole at the next.
         if (def.holePoint >= 0)
+        {
             shape.m_points[u32(def.holePoint)].m_holeMode = 1;
+            shape.m_points[u32(def.holePoint) + 1].m_holeMode = 2;
+        }
         shape.m_loop = def.loop;
     }
     return shape;

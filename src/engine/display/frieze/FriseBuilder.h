@@ -55,6 +55,10 @@ public:
     static Vec2d getPosOnCornerEdge(const edgeFrieze& edge, f32 t);
     static bool isEdgeWithHoleCollision(const edgeFrieze& edge) { return (edge.m_holeMode & 1u) != 0; }
     bool isEdgeWithHoleVisual(const edgeFrieze& edge) const;
+    // The band's border points where it stops exactly at a visual hole,
+    // 0.001 before it or after it, from the point list.
+    void setPosStartOnEdgeWithHoleVisual(const edgeFrieze& edge, Vec2d& down, Vec2d& up) const;
+    void setPosStopOnEdgeWithHoleVisual(const edgeFrieze& edge, Vec2d& down, Vec2d& up, u32 idPointEnd) const;
 
     // ---- corners and snapping
     bool buildEdgeCorner(edgeFrieze& edge, edgeFrieze& prev, f32 cornerLimit, f32& dot);

@@ -52,13 +52,7 @@ void FriseBuilder::addVtxOnStartPosEdge(const edgeFrieze& edge, const edgeFrieze
     Vec2d posUp = edge.m_points[1];
     if (prev != nullptr && isEdgeWithHoleVisual(*prev))
     {
-        std::vector<Vec2d> hole;
-        buildOutline_PosStartOnEdgeWithHole(hole, edge, 1.0f, false);
-        if (hole.size() == 2)
-        {
-            posDown = hole[0];
-            posUp = hole[1];
-        }
+        setPosStartOnEdgeWithHoleVisual(edge, posDown, posUp);
     }
     indexDown = u16(m_mesh.m_staticVertices.size());
     indexUp = u16(indexDown + 1);
@@ -123,13 +117,7 @@ void FriseBuilder::buildVB_Static_EdgeRun(const std::vector<edgeFrieze>& edges, 
     Vec2d posUp = last.m_points[3];
     if ((idLast != n - 1 || loop) && isEdgeWithHoleVisual(edges[getIdEdgeNext(idLast)]))
     {
-        std::vector<Vec2d> hole;
-        buildOutline_PosStopOnEdgeWithHole(hole, last, 1.0f, edges[getIdEdgeNext(idLast)].m_idPoint, false);
-        if (hole.size() == 2)
-        {
-            posUp = hole[0];
-            posDown = hole[1];
-        }
+        setPosStopOnEdgeWithHoleVisual(last, posDown, posUp, edges[getIdEdgeNext(idLast)].m_idPoint);
     }
     const f32 advance = last.m_normUv * run.m_coeffUv * uvFactor;
     uvUp.x += advance + block.pendingUp;
@@ -161,44 +149,35 @@ void FriseBuilder::buildVB_Static_EdgeRunCorner(CornerBlock& block)
             block.pendingUp = 0.0f;
             block.pendingDown = 0.0f;
         }
+        else if (!cur->isSnap())
+        {
+            if (!m_edgeRunStarted)
+                addVtxOnStartPosEdge(*cur, nullptr, block.colorUp, block.colorDown, *block.uvUp, *block.uvDown,
+                                     *block.indexDown, *block.indexUp);
+            block.uvUp->x += advance + block.pendingUp;
+            block.uvDown->x += advance + block.pendingDown;
+            Vec2d posDown = cur->m_points[2];
+            Vec2d posUp = cur->m_points[3];
+            if (isEdgeWithHoleVisual(next))
+                setPosStopOnEdgeWithHoleVisual(*cur, posDown, posUp, next.m_idPoint);
+            if (!hasVertexRoom(2))
+                return;
+            addStaticVertex(posDown, m_rd.m_zDown, block.colorDown, *block.uvDown);
+            addStaticVertex(posUp, m_rd.m_zUp, block.colorUp, *block.uvUp);
+            addIndex_Static_Quad(*block.list, *block.indexDown, *block.indexUp, next.m_cornerAngle < 0.0f);
+            block.pendingUp = 0.0f;
+            block.pendingDown = 0.0f;
+        }
+        // The strip breaks before a visual hole; after one it starts again
+        // from the hole edge's end, with the corner to the next edge.
+        if (isEdgeWithHoleVisual(next))
+            m_edgeRunStarted = false;
         else
         {
-            if (!cur->isSnap())
-            {
-                if (!m_edgeRunStarted)
-                    addVtxOnStartPosEdge(*cur, nullptr, block.colorUp, block.colorDown, *block.uvUp, *block.uvDown,
-                                         *block.indexDown, *block.indexUp);
-                block.uvUp->x += advance + block.pendingUp;
-                block.uvDown->x += advance + block.pendingDown;
-                Vec2d posDown = cur->m_points[2];
-                Vec2d posUp = cur->m_points[3];
-                if (isEdgeWithHoleVisual(next))
-                {
-                    std::vector<Vec2d> hole;
-                    buildOutline_PosStopOnEdgeWithHole(hole, *cur, 1.0f, next.m_idPoint, false);
-                    if (hole.size() == 2)
-                    {
-                        posUp = hole[0];
-                        posDown = hole[1];
-                    }
-                }
-                if (!hasVertexRoom(2))
-                    return;
-                addStaticVertex(posDown, m_rd.m_zDown, block.colorDown, *block.uvDown);
-                addStaticVertex(posUp, m_rd.m_zUp, block.colorUp, *block.uvUp);
-                addIndex_Static_Quad(*block.list, *block.indexDown, *block.indexUp, next.m_cornerAngle < 0.0f);
-                block.pendingUp = 0.0f;
-                block.pendingDown = 0.0f;
-            }
-            if (isEdgeWithHoleVisual(next))
-                m_edgeRunStarted = false;
-            else
-            {
-                if (!m_edgeRunStarted)
-                    addVtxOnStopPosEdge(*cur, block.colorUp, block.colorDown, *block.uvUp, *block.uvDown,
-                                        *block.indexDown, *block.indexUp);
-                buildVB_Static_Corner(block, *cur, next);
-            }
+            if (!m_edgeRunStarted)
+                addVtxOnStopPosEdge(*cur, block.colorUp, block.colorDown, *block.uvUp, *block.uvDown, *block.indexDown,
+                                    *block.indexUp);
+            buildVB_Static_Corner(block, *cur, next);
         }
         cur = &next;
     }

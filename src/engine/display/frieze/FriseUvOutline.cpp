@@ -295,3 +295,32 @@ void FriseBuilder::buildOutline_PosStopOnEdgeWithHole(std::vector<Vec2d>& out, c
         out.push_back(down);
 }
 } // namespace ZOR
+
+namespace ZOR
+{
+void FriseBuilder::setPosStartOnEdgeWithHoleVisual(const edgeFrieze& edge, Vec2d& down, Vec2d& up) const
+{
+    const std::vector<FriseBuildPoint>& points = m_shape.m_points;
+    if (edge.m_idPoint >= points.size())
+        return;
+    const FriseBuildPoint& point = points[edge.m_idPoint];
+    const Vec2d d = pointDirection(points, edge.m_idPoint);
+    const Vec2d normal = d.getPerpendicular();
+    const f32 h = point.m_scale * m_rd.m_height;
+    down = point.m_pos - normal * (m_settings.m_visualOffset * h) - d * 0.001f;
+    up = down + normal * h;
+}
+
+void FriseBuilder::setPosStopOnEdgeWithHoleVisual(const edgeFrieze& edge, Vec2d& down, Vec2d& up, u32 idPointEnd) const
+{
+    const std::vector<FriseBuildPoint>& points = m_shape.m_points;
+    if (idPointEnd >= points.size() || edge.m_idPoint >= points.size())
+        return;
+    const FriseBuildPoint& point = points[idPointEnd];
+    const Vec2d d = pointDirection(points, edge.m_idPoint);
+    const Vec2d normal = d.getPerpendicular();
+    const f32 h = point.m_scale * m_rd.m_height;
+    down = point.m_pos - normal * (m_settings.m_visualOffset * h) + d * 0.001f;
+    up = down + normal * h;
+}
+} // namespace ZOR
