@@ -248,3 +248,35 @@ TEST(FriseBuildPipeline, BuildParametersFromConfigurationAndFrieze)
 }
 } // namespace
 } // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST(FriseGenericBuild, VertexAnimationSendsTheBandToTheAnimatedBuffers)
+{
+    FriseBuildSettings settings = test::makeSettings();
+    settings.m_vtxAnimSpeed = 1.0f;
+    settings.m_vtxAnimAmplitudeX = 0.25f;
+    settings.m_vtxAnimSyncX = 0.5f;
+    const FriseBuildShape shape = test::makeShape({{0, 0}, {4, 0}, {4, 4}});
+    FriseBuilder builder(settings, shape);
+    builder.build();
+    EXPECT_TRUE(builder.m_mesh.m_staticIndexLists[0].m_indices.empty());
+    EXPECT_TRUE(builder.m_mesh.m_staticVertices.empty());
+    const auto& vertices = builder.m_mesh.m_animVertices;
+    ASSERT_FALSE(builder.m_mesh.m_animIndexLists[0].m_indices.empty());
+    for (u16 index : builder.m_mesh.m_animIndexLists[0].m_indices)
+        ASSERT_LT(index, vertices.size());
+    // Lower vertices stay put; upper ones sway, each one phase step on.
+    EXPECT_EQ(vertices[0].m_uv3.m_x, 0.0f);
+    EXPECT_EQ(vertices[1].m_uv3.m_x, 0.25f);
+    EXPECT_EQ(vertices[1].m_uv2.m_z, 0.0f);
+    EXPECT_EQ(vertices[3].m_uv2.m_z, 0.5f);
+    // Along the first edge (angle 0), then along the corner's bisector.
+    EXPECT_NEAR(vertices[1].m_uv3.m_w, 0.0f, 1e-6f);
+    EXPECT_NEAR(vertices[3].m_uv3.m_w,
+                std::atan2(-builder.m_edges[1].m_cornerNormal.x, builder.m_edges[1].m_cornerNormal.y), 1e-6f);
+}
+} // namespace
+} // namespace ZOR

@@ -62,6 +62,13 @@ struct FriseBuildSettings
     f32 m_vtxAnimSpeed = 0.0f;
     f32 m_vtxAnimAmplitudeX = 1.0f;
     f32 m_vtxAnimAmplitudeY = 1.0f;
+    f32 m_vtxAnimSpeedX = 1.0f;
+    f32 m_vtxAnimSpeedY = 1.0f;
+    f32 m_vtxAnimSyncX = 0.0f;
+    f32 m_vtxAnimSyncY = 0.0f;
+    f32 m_vtxAnimSync = 0.0f;
+    bool m_vtxAnimUseAngle = false;
+    f32 m_vtxAnimAngle = 0.0f;
     // collision
     bool m_collisionBuild = false;
     f32 m_collisionOffset = 0.5f;
@@ -212,14 +219,17 @@ struct FriseIndexList
     u32 m_textureIndex = 0;
 };
 
-// What a build emits for drawing: static vertices and one index list per
-// texture configuration. One buffer addresses at most 65,536 vertices.
+// What a build emits for drawing: static and vertex-animated vertices, each
+// with one index list per texture configuration. One buffer addresses at
+// most 65,536 vertices.
 struct FriseMeshBuildData
 {
     static constexpr u32 MaxVertices = 65536;
 
     std::vector<FriseIndexList> m_staticIndexLists;
     std::vector<VertexPCT> m_staticVertices;
+    std::vector<FriseIndexList> m_animIndexLists;
+    std::vector<VertexPNC3T> m_animVertices;
     // Set once an emitter refused a vertex for lack of index room.
     bool m_vertexLimitReached = false;
 };

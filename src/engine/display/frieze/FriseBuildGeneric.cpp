@@ -53,10 +53,12 @@ void FriseBuilder::buildVB_InGeneric(std::vector<edgeFrieze>& edges, std::vector
     Vec2d uvDown(m_settings.m_uvXStart, flipV ? vTop : vBottom);
     u16 indexDown = 0;
     u16 indexUp = 0;
-    // Vertex animation draws through the animated buffers, which this build
-    // does not make: such a frieze is drawn static.
-    buildVB_Static_EdgeRun(edges, run, m_mesh.m_staticIndexLists[u32(run.m_idTex)], up, down, upExtremity,
-                           m_rd.m_uvXSign, downExtremity, indexDown, indexUp, uvUp, uvDown);
+    if (m_rd.hasFlag(RecomputeData::FlagVertexAnim))
+        buildVB_Anim_EdgeRun(edges, run, m_mesh.m_animIndexLists[u32(run.m_idTex)], up, down, upExtremity,
+                             m_rd.m_uvXSign, downExtremity, indexDown, indexUp, uvUp, uvDown);
+    else
+        buildVB_Static_EdgeRun(edges, run, m_mesh.m_staticIndexLists[u32(run.m_idTex)], up, down, upExtremity,
+                               m_rd.m_uvXSign, downExtremity, indexDown, indexUp, uvUp, uvDown);
 }
 
 void FriseBuilder::buildCollision_InGeneric(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,

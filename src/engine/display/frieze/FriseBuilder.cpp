@@ -45,6 +45,9 @@ void FriseBuilder::initDatas(bool forCooking)
 
     const u32 textureCount = u32(m_settings.m_textures.size());
     m_mesh.m_staticIndexLists.resize(textureCount);
+    m_mesh.m_animIndexLists.resize(textureCount);
+    m_animTags.clear();
+    m_animRun = false;
 }
 
 void FriseBuilder::checkDataConsistency()

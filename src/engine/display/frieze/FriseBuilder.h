@@ -150,6 +150,14 @@ public:
     void addIndex_Static_Quad(FriseIndexList& list, u16& indexDown, u16& indexUp, bool flip);
     static void setFlipQuadWithAlphaBorder(bool& flip, ColorInteger a, ColorInteger b);
     void setExtrudeExtremityZ();
+    // The same strip into the animated buffers: lower vertices stay put,
+    // upper ones sway along their edge or corner, corner fans copy the motion
+    // of the vertex before the corner.
+    void buildVB_Anim_EdgeRun(const std::vector<edgeFrieze>& edges, const edgeRun& run, FriseIndexList& list,
+                              ColorInteger colorUp, ColorInteger colorDown, ColorInteger colorUpExtremity, f32 uvFactor,
+                              ColorInteger colorDownExtremity, u16& indexDown, u16& indexUp, Vec2d& uvUp,
+                              Vec2d& uvDown);
+    void setVtxAnim(VertexPNC3T& vertex, f32 angle);
     void buildVB_Static_EdgeRun(const std::vector<edgeFrieze>& edges, const edgeRun& run, FriseIndexList& list,
                                 ColorInteger colorUp, ColorInteger colorDown, ColorInteger colorUpExtremity,
                                 f32 uvFactor, ColorInteger colorDownExtremity, u16& indexDown, u16& indexUp,
@@ -176,6 +184,25 @@ private:
                              const Vec2d& uvDown, u16& indexDown, u16& indexUp);
     void buildVB_Static_EdgeRunCorner(CornerBlock& block);
     void buildVB_Static_Corner(CornerBlock& block, const edgeFrieze& edgeCur, const edgeFrieze& edgeNext);
+    // How each vertex of an animated run moves: not at all, along a
+    // direction (angle), or as an earlier vertex of the run.
+    struct AnimTag
+    {
+        enum Kind : u8
+        {
+            Still,
+            Sway,
+            CopyOf,
+        };
+        Kind m_kind = Still;
+        f32 m_angle = 0.0f;
+        u32 m_source = 0;
+    };
+    void tagLastVertex(AnimTag::Kind kind, f32 angle = 0.0f, u32 source = 0);
+    f32 animAngleOnEdge(const edgeFrieze& edge) const;
+    f32 animAngleOnCorner(const edgeFrieze& edge) const;
     bool m_edgeRunStarted = false;
+    bool m_animRun = false;
+    std::vector<AnimTag> m_animTags;
 };
 } // namespace ZOR

@@ -58,6 +58,7 @@ void FriseBuilder::addVtxOnStartPosEdge(const edgeFrieze& edge, const edgeFrieze
     indexUp = u16(indexDown + 1);
     addStaticVertex(posDown, m_rd.m_zDown, down, uvDown);
     addStaticVertex(posUp, m_rd.m_zUp, up, uvUp);
+    tagLastVertex(AnimTag::Sway, animAngleOnEdge(edge));
 }
 
 void FriseBuilder::addVtxOnStopPosEdge(const edgeFrieze& edge, ColorInteger up, ColorInteger down, const Vec2d& uvUp,
@@ -70,6 +71,7 @@ void FriseBuilder::addVtxOnStopPosEdge(const edgeFrieze& edge, ColorInteger up, 
     indexUp = u16(indexDown + 1);
     addStaticVertex(edge.m_points[2], m_rd.m_zDown, down, uvDown);
     addStaticVertex(edge.m_points[3], m_rd.m_zUp, up, uvUp);
+    tagLastVertex(AnimTag::Sway, animAngleOnEdge(edge));
 }
 
 void FriseBuilder::buildVB_Static_EdgeRun(const std::vector<edgeFrieze>& edges, const edgeRun& run,
@@ -126,6 +128,7 @@ void FriseBuilder::buildVB_Static_EdgeRun(const std::vector<edgeFrieze>& edges, 
         return;
     addStaticVertex(posDown, m_rd.m_zDown, colorDownExtremity, uvDown);
     addStaticVertex(posUp, m_rd.m_zUp, colorUpExtremity, uvUp);
+    tagLastVertex(AnimTag::Sway, animAngleOnEdge(last));
     addIndex_Static_Quad(list, indexDown, indexUp, (block.pendingUp - block.pendingDown) < 0.0f);
 }
 
@@ -164,6 +167,7 @@ void FriseBuilder::buildVB_Static_EdgeRunCorner(CornerBlock& block)
                 return;
             addStaticVertex(posDown, m_rd.m_zDown, block.colorDown, *block.uvDown);
             addStaticVertex(posUp, m_rd.m_zUp, block.colorUp, *block.uvUp);
+            tagLastVertex(AnimTag::Sway, animAngleOnCorner(next));
             addIndex_Static_Quad(*block.list, *block.indexDown, *block.indexUp, next.m_cornerAngle < 0.0f);
             block.pendingUp = 0.0f;
             block.pendingDown = 0.0f;
@@ -247,6 +251,14 @@ void FriseBuilder::buildVB_Static_Corner(CornerBlock& block, const edgeFrieze& e
     indices.push_back(outerIndex);
     const u16 base = u16(vertices.size());
     vertices.resize(vertices.size() + reserve);
+    if (m_animRun)
+    {
+        // Fan vertices move as the outer vertex before the corner.
+        AnimTag copy;
+        copy.m_kind = AnimTag::CopyOf;
+        copy.m_source = outerIndex;
+        m_animTags.insert(m_animTags.end(), reserve, copy);
+    }
     auto setVertex = [&](u16 index, const Vec2d& pos, const Vec2d& uv)
     {
         VertexPCT& vertex = vertices[index];
@@ -328,5 +340,54 @@ void FriseBuilder::buildVB_Static_Corner(CornerBlock& block, const edgeFrieze& e
     }
     setVertex(outerIndex, pointEnd, cursor);
     indices.push_back(outerIndex);
+}
+void FriseBuilder::buildVB_Anim_EdgeRun(const std::vector<edgeFrieze>& edges, const edgeRun& run, FriseIndexList& list,
+                                        ColorInteger colorUp, ColorInteger colorDown, ColorInteger colorUpExtremity,
+                                        f32 uvFactor, ColorInteger colorDownExtremity, u16& indexDown, u16& indexUp,
+                                        Vec2d& uvUp, Vec2d& uvDown)
+{
+    // The strip is laid out as a static one at the end of the static
+    // vertices, then moved into the animated buffers with its motion.
+    std::vector<VertexPCT>& staticVertices = m_mesh.m_staticVertices;
+    const u32 first = u32(staticVertices.size());
+    FriseIndexList strip;
+    m_animTags.clear();
+    m_animRun = true;
+    u16 down = u16(first);
+    u16 up = u16(first);
+    buildVB_Static_EdgeRun(edges, run, strip, colorUp, colorDown, colorUpExtremity, uvFactor, colorDownExtremity, down,
+                           up, uvUp, uvDown);
+    m_animRun = false;
+    const u32 count = u32(staticVertices.size()) - first;
+    const u32 base = u32(m_mesh.m_animVertices.size());
+    if (count != m_animTags.size() || base + count > FriseMeshBuildData::MaxVertices)
+    {
+        staticVertices.resize(first);
+        return;
+    }
+    for (u32 k = 0; k < count; ++k)
+    {
+        const VertexPCT& source = staticVertices[first + k];
+        VertexPNC3T vertex;
+        vertex.m_pos = source.m_pos;
+        vertex.m_color = source.m_color;
+        vertex.m_uv = source.m_uv;
+        const AnimTag& tag = m_animTags[k];
+        if (tag.m_kind == AnimTag::Sway)
+            setVtxAnim(vertex, tag.m_angle);
+        else if (tag.m_kind == AnimTag::CopyOf && tag.m_source >= first && tag.m_source < first + k)
+        {
+            const VertexPNC3T& copied = m_mesh.m_animVertices[base + tag.m_source - first];
+            vertex.m_uv2 = copied.m_uv2;
+            vertex.m_uv3 = copied.m_uv3;
+            vertex.m_uv4 = copied.m_uv4;
+        }
+        m_mesh.m_animVertices.push_back(vertex);
+    }
+    for (u16 index : strip.m_indices)
+        list.m_indices.push_back(u16(index - first + base));
+    indexDown = u16(down - first + base);
+    indexUp = u16(up - first + base);
+    staticVertices.resize(first);
 }
 } // namespace ZOR

@@ -67,7 +67,43 @@ bool FriseBuilder::addStaticVertex(const Vec2d& pos, f32 z, ColorInteger color, 
     vertex.m_color = color;
     vertex.m_uv = uv;
     m_mesh.m_staticVertices.push_back(vertex);
+    if (m_animRun)
+        m_animTags.push_back(AnimTag());
     return true;
+}
+
+void FriseBuilder::tagLastVertex(AnimTag::Kind kind, f32 angle, u32 source)
+{
+    if (!m_animRun || m_animTags.empty())
+        return;
+    m_animTags.back().m_kind = kind;
+    m_animTags.back().m_angle = angle;
+    m_animTags.back().m_source = source;
+}
+
+f32 FriseBuilder::animAngleOnEdge(const edgeFrieze& edge) const
+{
+    return m_settings.m_vtxAnimUseAngle ? m_settings.m_vtxAnimAngle
+                                        : std::atan2(edge.m_direction.y, edge.m_direction.x);
+}
+
+f32 FriseBuilder::animAngleOnCorner(const edgeFrieze& edge) const
+{
+    return m_settings.m_vtxAnimUseAngle ? m_settings.m_vtxAnimAngle
+                                        : std::atan2(-edge.m_cornerNormal.x, edge.m_cornerNormal.y);
+}
+
+void FriseBuilder::setVtxAnim(VertexPNC3T& vertex, f32 angle)
+{
+    // The three running phases: x, y and the common one.
+    vertex.m_uv2 =
+        GFX_Vector4{m_settings.m_vtxAnimSpeedX, m_settings.m_vtxAnimSpeedY, m_rd.m_vtxAnimAccum0, m_rd.m_vtxAnimAccum1};
+    vertex.m_uv3 =
+        GFX_Vector4{m_settings.m_vtxAnimAmplitudeX, m_settings.m_vtxAnimAmplitudeY, m_rd.m_vtxAnimAccum2, angle};
+    vertex.m_uv4 = Vec2d(0.0f, 0.0f);
+    m_rd.m_vtxAnimAccum2 += m_settings.m_vtxAnimSync;
+    m_rd.m_vtxAnimAccum0 += m_settings.m_vtxAnimSyncX;
+    m_rd.m_vtxAnimAccum1 += m_settings.m_vtxAnimSyncY;
 }
 
 void FriseBuilder::buildVB_Static_Quad(FriseIndexList& list, const Vec2d* pos, const Vec2d* uv,
@@ -126,11 +162,14 @@ void FriseBuilder::setExtrudeExtremityZ()
     if (length < 0.00001f)
         return;
     const Vec2d direction = (p1 - p0) / length;
-    for (VertexPCT& vertex : m_mesh.m_staticVertices)
+    auto ramp = [&](Vec3d& pos)
     {
-        const Vec2d pos(vertex.m_pos.x, vertex.m_pos.y);
-        const f32 t = std::clamp(direction.dot(pos - p0) / length, 0.0f, 1.0f);
-        vertex.m_pos.z += a + (b - a) * t;
-    }
+        const f32 t = std::clamp(direction.dot(Vec2d(pos.x, pos.y) - p0) / length, 0.0f, 1.0f);
+        pos.z += a + (b - a) * t;
+    };
+    for (VertexPCT& vertex : m_mesh.m_staticVertices)
+        ramp(vertex.m_pos);
+    for (VertexPNC3T& vertex : m_mesh.m_animVertices)
+        ramp(vertex.m_pos);
 }
 } // namespace ZOR
