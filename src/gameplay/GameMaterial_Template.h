@@ -29,11 +29,16 @@ public:
 
     bool getNoShadow() const { return m_noShadow; }
     void setNoShadow(bool noShadow) { m_noShadow = noShadow; }
+    // Collision filter of the physics bodies of collision drawn with this
+    // material (friezes use 2 where it is 0).
+    u32 getCollisionFilter() const { return m_collisionFilter; }
+    void setCollisionFilter(u32 filter) { m_collisionFilter = filter; }
 
 private:
     // Shadows placed from ray contacts are never laid on edges of this
     // material. Not cooked yet: the surface fields come with the gameplay
     // code that reads them.
     bool m_noShadow = false;
+    u32 m_collisionFilter = 0;
 };
 } // namespace ZOR

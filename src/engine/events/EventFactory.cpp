@@ -133,6 +133,9 @@ void registerEngineHeldGameplayEventClasses(ObjectFactory& factory)
     registerEvent<EventViewportVisibility>(factory);
     registerEvent<EventShow>(factory);
     registerEvent<EventQueryPhysicsData>(factory);
+    // Switching a frieze's collision; the polyline and water events that
+    // friezes also handle are sent by code only and stay out.
+    registerEvent<EventDisableCollision>(factory);
     // The frame events of animation tracks and of 3D user properties; their
     // base AnimMarkerEvent stays out, as does the partition marker.
     registerEvent<AnimFXEvent>(factory);

@@ -25,6 +25,12 @@ void EventStickDisable::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->Serialize(nullptr, m_disable);
 }
 
+void EventDisableCollision::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_disable);
+}
+
 void EventFluidModifier::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);
