@@ -18,9 +18,6 @@
 
 namespace ZOR
 {
-// "Unset" configuration floats hold the largest float.
-constexpr f32 FriseUnset = FLT_MAX;
-
 // One texture configuration, as the builders see it.
 struct FriseBuildTexture
 {
@@ -53,7 +50,7 @@ struct FriseBuildSettings
     bool m_flipByTransform = true;
     bool m_isSmoothVisual = false;
     f32 m_smoothVisual = 0.0f;
-    f32 m_skewAngle = FriseUnset; // radians
+    f32 m_skewAngle = FLT_MAX; // radians
     f32 m_zVtxUp = 0.0f;
     f32 m_zVtxDown = 0.0f;
     f32 m_zVtxExtrudeStart = 0.0f;
@@ -72,8 +69,8 @@ struct FriseBuildSettings
     // collision
     bool m_collisionBuild = false;
     f32 m_collisionOffset = 0.5f;
-    Vec2d m_collisionCapA = Vec2d(FriseUnset, FriseUnset);
-    Vec2d m_collisionCapB = Vec2d(FriseUnset, FriseUnset);
+    Vec2d m_collisionCapA = Vec2d(FLT_MAX, FLT_MAX);
+    Vec2d m_collisionCapB = Vec2d(FLT_MAX, FLT_MAX);
     bool m_collisionReverse = false;
     u32 m_collisionDouble = 0;
     f32 m_collisionParallelTolerance = 0.075f;

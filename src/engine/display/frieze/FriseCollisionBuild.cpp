@@ -15,7 +15,7 @@ namespace
 {
 bool isCapSet(const Vec2d& cap)
 {
-    return cap.x != FriseUnset;
+    return cap.x != FLT_MAX;
 }
 
 // Edges of run that come after the last collision hole, or -1 without hole.

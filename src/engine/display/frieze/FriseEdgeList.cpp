@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "engine/display/frieze/FriseBuilder.h"
@@ -187,7 +188,7 @@ bool FriseBuilder::isEdgeWithHoleVisual(const edgeFrieze& edge) const
 
 bool FriseBuilder::buildEdgeListInSkew(std::vector<edgeFrieze>& edges)
 {
-    if (m_settings.m_skewAngle == FriseUnset)
+    if (m_settings.m_skewAngle == FLT_MAX)
         return false;
     const Vec2d skew(std::cos(m_settings.m_skewAngle), std::sin(m_settings.m_skewAngle));
     for (u32 i = 0; i < m_rd.m_edgeCount; ++i)
