@@ -97,8 +97,12 @@ void Frise::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->Serialize("LOOP", looping);
         m_pointList.m_loop = looping;
     }
-    if (serializer->meetsConditionFlags(flags, 0xF0) && (flags & (0x800u | 0x1000u)) == 0)
+    if (serializer->meetsConditionFlags(flags, 0xF0) && (flags & (0x800u | 0x1000u)) == 0 &&
+        serializer->OpenGroup("PointsList"))
+    {
         m_pointList.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
     if (serializer->meetsConditionFlags(flags, ESerializeGroup_Data))
     {
         serializer->Serialize("ConfigName", m_templatePath);
@@ -107,7 +111,11 @@ void Frise::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->Serialize("ExtremityStopHalf", m_extremityStopHalf);
         serializer->Serialize("FillOffset", m_fillOffset);
         serializer->Serialize("isCooked", m_isCooked);
-        m_cookedTransform.Serialize(serializer, flags);
+        if (serializer->OpenGroup("cookedTransform"))
+        {
+            m_cookedTransform.Serialize(serializer, flags);
+            serializer->CloseGroup();
+        }
         serializer->Serialize("cookedDepth", m_cookedDepth);
     }
     if (serializer->meetsConditionFlags(flags, ESerializeGroup_DataEditable))
@@ -119,7 +127,11 @@ void Frise::SerializeImpl(CSerializerObject* serializer, u32 flags)
             serializer->Serialize("useStaticFog", m_primitiveParam.m_useStaticFog);
             serializer->Serialize("RenderInReflections", m_primitiveParam.m_useGlobalOverrides);
         }
-        m_primitiveParam.Serialize(serializer, flags);
+        if (serializer->OpenGroup("PrimitiveParameters"))
+        {
+            m_primitiveParam.Serialize(serializer, flags);
+            serializer->CloseGroup();
+        }
         serializer->Serialize("depthOffset", m_depthOffset);
         serializer->Serialize("uvXStart", m_uvXStart);
         serializer->Serialize("uvYStart", m_uvYStart);

@@ -37,6 +37,18 @@ void serializeAngle(CSerializerObject* serializer, const char* name, f32& radian
     radians = angle.ToRadians();
 }
 
+// A nested record under its own name (readable descriptions name it; the
+// binary form stores nothing for the group).
+template <typename T>
+void serializeGroup(CSerializerObject* serializer, const char* name, T& record, u32 flags)
+{
+    if (serializer->OpenGroup(name))
+    {
+        record.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+}
+
 bool cookedOnly(CSerializerObject* serializer, u32 flags)
 {
     return serializer->meetsConditionFlags(flags, ESerializeGroup_Binary);
@@ -124,12 +136,12 @@ void FriseTextureConfig::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     if (sourceOnly(serializer, flags))
         serializer->Serialize("legacyTexturePath", m_legacyTexturePath);
-    m_gfxMaterial.Serialize(serializer, flags);
+    serializeGroup(serializer, "gfxMaterial", m_gfxMaterial, flags);
     serializer->Serialize("id", m_id);
     serializer->Serialize("gameMaterial", m_gameMaterial);
     serializer->Serialize("color", m_color);
     serializer->Serialize("fillOffset", m_fillOffset);
-    m_collisionTexture.Serialize(serializer, flags);
+    serializeGroup(serializer, "collisionTexture", m_collisionTexture, flags);
     serializer->Serialize("scrollUV", m_scrollUV);
     serializer->Serialize("scrollAngle", m_scrollAngle);
     serializer->Serialize("useUV2", m_useUV2);
@@ -348,8 +360,8 @@ void FriseConfig::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->Serialize("smoothVisual", m_smoothVisual);
     serializer->Serialize("overlayScale", m_overlayScale);
     serializer->Serialize("overlayDensity", m_overlayDensity);
-    m_collision.Serialize(serializer, flags);
-    m_fill.Serialize(serializer, flags);
+    serializeGroup(serializer, "collision", m_collision, flags);
+    serializeGroup(serializer, "fill", m_fill, flags);
     serializer->Serialize("zVtxUp", m_zVtxUp);
     serializer->Serialize("zVtxDown", m_zVtxDown);
     serializer->Serialize("zVtxExtrudeStop", m_zVtxExtrudeStop);
@@ -364,9 +376,9 @@ void FriseConfig::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->Serialize("spareScale", m_spareScale);
     serializer->Serialize("spareColor", m_spareColor);
     serializer->Serialize("textures", m_textures, flags);
-    m_vtxAnim.Serialize(serializer, flags);
-    m_fluid.Serialize(serializer, flags);
-    m_mesh3d.Serialize(serializer, flags);
+    serializeGroup(serializer, "vtxAnim", m_vtxAnim, flags);
+    serializeGroup(serializer, "fluid", m_fluid, flags);
+    serializeGroup(serializer, "mesh3d", m_mesh3d, flags);
     serializer->Serialize("invertMeshOrder", m_invertMeshOrder);
     serializer->Serialize("skewAngle", m_skewAngle);
     serializer->Serialize("spareFlag1", m_spareFlag1);
@@ -386,8 +398,8 @@ void FriseConfig::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->Serialize("textureIndexByZone", m_textureIndexByZone, flags);
         serializer->Serialize("isSmoothVisual", m_isSmoothVisual);
     }
-    m_primitiveParam.Serialize(serializer, flags);
-    m_frieze3d.Serialize(serializer, flags);
+    serializeGroup(serializer, "primitiveParam", m_primitiveParam, flags);
+    serializeGroup(serializer, "frieze3d", m_frieze3d, flags);
 }
 
 const FriseTextureConfig* FriseConfig::getTextureConfig(i32 index) const
