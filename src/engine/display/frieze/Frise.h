@@ -60,6 +60,7 @@ class RecomputeData;
 class View;
 class Frieze3DBuildData;
 class Frieze3DRuntimeData;
+class ZOR_Mesh;
 
 class Frise : public Pickable
 {
@@ -176,13 +177,39 @@ public:
     // generator's step applied to the frieze's own state).
     u32 nextRandom();
 
+    // ---- the build's results (FriseRecompute.cpp)
+    // Runs the build method of the configuration on the point list and keeps
+    // its results: mesh build data (kept after the build only for cooking),
+    // static and animated meshes, collision point lists and polylines (with
+    // physics bodies unless for cooking).
+    void buildFromConfig(const FriseConfig& config, bool forCooking);
+    void buildMesh_Static(const FriseConfig& config);
+    void buildMesh_Anim(const FriseConfig& config);
+    // The graphics buffers of an existing mesh record from the build data.
+    void buildMesh_StaticFinal(const FriseConfig& config);
+    void buildMesh_AnimFinal(const FriseConfig& config);
+    // Its vertex buffer and index buffers released a few frames later.
+    static void releaseMesh(ZOR_Mesh& mesh);
+    void buildWorldCollision(bool forCooking);
+    void setWorldCollisionPhysBody(PolyLine* polyline);
+    // A cooked polyline's owner, depth and body.
+    void initCollisionWorld(PolyLine* polyline);
+    // Returns the polyline's body to the physics world and frees its shape.
+    static void deletePolylineCollision(PolyLine* polyline);
+
     // ---- collision building and connections (FriseCollision.cpp)
     // Takes the bodies out of the physics world and frees the collision.
     void clearCollisionData();
     // Joins the ends of this frieze's collision polylines to touching ones.
     void updateConnections();
     // Links the cooked connections of the friezes of a freshly loaded world.
+    // A recorded previous index outside the list of open polylines is
+    // ignored.
     static void checkConnectionsDataCooked(const vector<Frise*, MemoryId::mId_Vector>& friezes);
+    // The open collision polylines of the friezes, in order, that lack a
+    // previous or a next connection.
+    static void fillCheckConnectionList(const vector<Frise*, MemoryId::mId_Vector>& friezes,
+                                        vector<PolyLine*, MemoryId::mId_Vector>& out);
 
     // ---- placement (FrisePlacement.cpp)
     void registerPhysic();

@@ -48,12 +48,16 @@ u32 Frise::nextRandom()
 
 void Frise::clearMeshStaticData()
 {
+    if (m_meshStaticData != nullptr)
+        releaseMesh(m_meshStaticData->m_mesh);
     delete m_meshStaticData;
     m_meshStaticData = nullptr;
 }
 
 void Frise::clearMeshAnimData()
 {
+    if (m_meshAnimData != nullptr)
+        releaseMesh(m_meshAnimData->m_mesh);
     delete m_meshAnimData;
     m_meshAnimData = nullptr;
 }
@@ -99,19 +103,51 @@ void Frise::forceRecomputeData(bool forCooking)
 
 void Frise::executeRecomputeData(bool forCooking)
 {
-    (void)forCooking;
     if (!isRecomputePending())
         return;
     setRecomputePending(false);
-    initRandomState();
-    updateAABB(getCurrentTransform());
+    m_pointList.checkLoop();
+    m_pointList.executeRecomputeData();
+    unregisterPhysic();
+    unregisterRegion();
+    clearComputedData();
+    if (const FriseConfig* config = getConfig())
+    {
+        initRandomState();
+        buildFromConfig(*config, forCooking);
+        if (config->hasRegion())
+        {
+            // The visual polyline follows the point list.
+            m_visualPoints = m_pointList;
+            if (hasStatus(Status_Active))
+                registerRegion(config);
+        }
+    }
+    updateTransformationFromLocalToWorld();
+    initializeMovingPolylinesAfterRecomputeData();
+    if (hasStatus(Status_Active) && !m_collisionDisabled)
+        registerPhysic();
 }
 
 void Frise::executeRecomputeDataCooked()
 {
     setRecomputePending(false);
+    if (const FriseConfig* config = getConfig())
+    {
+        buildMesh_StaticFinal(*config);
+        buildMesh_AnimFinal(*config);
+    }
+    updateMeshMatrixAndAabb(getCurrentTransform());
     updateAABB(getCurrentTransform());
-    initializeMovingPolylinesAfterRecomputeData();
+    if (m_collisionData != nullptr)
+    {
+        for (u32 i = 0; i < m_collisionData->m_polylines.size(); ++i)
+            initCollisionWorld(m_collisionData->m_polylines[i]);
+        initializeMovingPolylinesAfterRecomputeData();
+    }
+    // The meshes hold their own copies now.
+    delete m_meshBuildData;
+    m_meshBuildData = nullptr;
 }
 
 void Frise::updateAABB(const Transform2d& transform)
