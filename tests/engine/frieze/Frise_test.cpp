@@ -110,14 +110,13 @@ protected:
     {
         Frise::setGameHooks(Frise::GameHooks());
         g_regions = nullptr;
-        for (PhysBody* body : m_bodies)
-            m_world->deallocBody(body);
         m_world.reset();
         m_engine.reset();
     }
 
     // Gives the frieze one collision polyline per point list, each with a
-    // static body (a moving shape when the frieze moves).
+    // static body (a moving shape when the frieze moves); the frieze frees
+    // them with its collision.
     void addCollision(Frise& frise, std::initializer_list<PolyPointList> lists)
     {
         Frise::CollisionData* data = new Frise::CollisionData();
@@ -132,13 +131,11 @@ protected:
             PhysShapePolyline* shape =
                 frise.isMoving() ? new PhysShapeMovingPolyline(polyline) : new PhysShapePolyline();
             shape->setPolyline(polyline);
-            m_shapes.emplace_back(shape);
+            m_shapes.push_back(shape);
             PhysBodyInitCommonInfo info;
             info.m_isStatic = true;
             info.m_collisionFilter = 2;
-            PhysBody* body = m_world->allocBody(shape, info);
-            m_bodies.push_back(body);
-            polyline->setPhysBody(body);
+            polyline->setPhysBody(m_world->allocBody(shape, info));
             polyline->setPhysShape(shape);
             data->m_polylines.push_back(polyline);
         }
@@ -157,8 +154,8 @@ protected:
 
     std::unique_ptr<EngineObjects> m_engine;
     std::unique_ptr<PhysWorld> m_world;
-    std::vector<std::unique_ptr<PhysShapePolyline>> m_shapes;
-    std::vector<PhysBody*> m_bodies;
+    // Owned by their friezes.
+    std::vector<PhysShapePolyline*> m_shapes;
     RegionLog m_regions;
 };
 } // namespace
@@ -216,7 +213,8 @@ TEST_F(FriseTest, ReadingAnAbsentRecordDropsTheOneHeld)
     Frise frise;
     frise.m_meshOverlayData = new Frise::MeshOverlayData();
     frise.m_meshBuildData = new Frise::MeshBuildData();
-    addCollision(frise, {pointList({Vec2d(0, 0), Vec2d(1, 0)})});
+    frise.m_collisionData = new Frise::CollisionData();
+    frise.m_collisionData->m_polylines.push_back(new PolyLine());
     ASSERT_TRUE(readFrise(frise, bytes));
     EXPECT_EQ(frise.getMeshOverlayData(), nullptr);
     EXPECT_EQ(frise.getMeshBuildData(), nullptr);
@@ -619,18 +617,23 @@ TEST_F(FriseTest, AnimationPhaseStaysInItsTurn)
 
 TEST_F(FriseTest, SeedComesFromTheFriezesIdentityNotItsAddress)
 {
+    // A configuration without textures: the build draws its seed and makes
+    // nothing.
+    const FriseConfig config;
     Scene scene;
     scene.setPath(Path("world/level.isc"));
     const auto seedOf = [&](const char* name)
     {
-        auto frise = std::make_unique<Frise>();
+        auto frise = std::make_unique<TestFrise>();
         frise->setUserFriendly(name);
         frise->setScene(&scene);
+        frise->setConfig(&config);
         frise->forceRecomputeData(false);
         const u32 seed = frise->getSeed();
-        const Bytes tail = writeFrise(*frise);
+        const Bytes saved = writeFrise(*frise);
+        frise->setConfig(nullptr);
         frise->setScene(nullptr);
-        return std::make_pair(seed, tail);
+        return std::make_pair(seed, saved);
     };
     // Friezes at different addresses with the same identity draw the same
     // choices and save the same tail.
@@ -645,11 +648,13 @@ TEST_F(FriseTest, SeedComesFromTheFriezesIdentityNotItsAddress)
 
     // A seed already chosen (loaded) stays, and each build restarts the
     // generator from it.
-    Frise loaded;
+    TestFrise loaded;
+    loaded.setConfig(&config);
     loaded.m_seed = 77;
     loaded.forceRecomputeData(false);
     EXPECT_EQ(loaded.getSeed(), 77u);
     const u32 a = loaded.nextRandom();
     loaded.forceRecomputeData(false);
     EXPECT_EQ(loaded.nextRandom(), a);
+    loaded.setConfig(nullptr);
 }
