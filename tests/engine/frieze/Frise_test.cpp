@@ -135,11 +135,14 @@ protected:
             PhysBodyInitCommonInfo info;
             info.m_isStatic = true;
             info.m_collisionFilter = 2;
+            info.m_owner = polyline->getRef();
             polyline->setPhysBody(m_world->allocBody(shape, info));
             polyline->setPhysShape(shape);
             data->m_polylines.push_back(polyline);
         }
         frise.m_collisionData = data;
+        // As a build ends: the bodies' boxes from their polylines.
+        frise.initializeMovingPolylinesAfterRecomputeData();
     }
 
     u32 bodiesAtDepth(f32 z) const
@@ -500,6 +503,38 @@ TEST_F(FriseTest, PhysicsRegistersOnceAndFollowsCollisionEvents)
     EXPECT_FLOAT_EQ(frise.getCollisionData()->m_polylines[1]->getDepth(), 3.0f);
     frise.onBecomeInactive();
     EXPECT_EQ(bodiesAtDepth(3.0f), 0u);
+}
+
+TEST_F(FriseTest, TouchingEndsAreConnectedAndMovingApartUndoesIt)
+{
+    Frise a;
+    Frise b;
+    for (Frise* frise : {&a, &b})
+        frise->setRecomputePending(false);
+    addCollision(a, {pointList({Vec2d(0, 0), Vec2d(4, 0)})});
+    addCollision(b, {pointList({Vec2d(4, 0), Vec2d(8, 1)}), pointList({Vec2d(4.5f, 0), Vec2d(9, 0)})});
+    PolyLine* left = a.getCollisionData()->m_polylines[0];
+    PolyLine* right = b.getCollisionData()->m_polylines[0];
+    PolyLine* apart = b.getCollisionData()->m_polylines[1];
+    a.onBecomeActive();
+    b.onBecomeActive();
+    // The polyline starting where the other ends follows it; the one half a
+    // unit away follows nothing.
+    EXPECT_EQ(right->getConnection().m_previous, left);
+    EXPECT_EQ(left->getConnection().m_next, right);
+    EXPECT_EQ(apart->getConnection().m_previous, nullptr);
+
+    b.setPos(Vec3d(0.5f, 0.0f, 0.0f));
+    EXPECT_EQ(right->getConnection().m_previous, nullptr);
+    EXPECT_EQ(left->getConnection().m_next, nullptr);
+    b.setPos(Vec3d(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(right->getConnection().m_previous, left);
+    EXPECT_EQ(left->getConnection().m_next, right);
+    // Turning the first frieze about its origin moves its end away.
+    a.setAngle(0.5f);
+    EXPECT_EQ(left->getConnection().m_next, nullptr);
+    b.onBecomeInactive();
+    a.onBecomeInactive();
 }
 
 TEST_F(FriseTest, VisualPolylineIsARegionOnlyForAConfigurationWithARegionId)

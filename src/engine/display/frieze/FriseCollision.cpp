@@ -2,6 +2,10 @@
 
 #include "engine/display/frieze/FriseData.h"
 
+#include "engine/physics/PhysCollisionSolver.h"
+#include "engine/physics/PhysShapes.h"
+#include "engine/physics/PhysWorld.h"
+
 #include <cmath>
 
 // Collision building of a frieze and the connections between the collision
@@ -9,6 +13,27 @@
 
 namespace ZOR
 {
+namespace
+{
+// The probe that finds the polylines touching an end of another one.
+constexpr f32 ConnectionProbeRadius = 0.1f;
+constexpr u32 ConnectionProbeFilter = 2;
+constexpr f32 ConnectionDistanceSq = 0.010000001f;
+
+// The owned polyline other than self whose edge the contact touched, or null.
+PolyLine* touchedPolyline(const SCollidableContact& contact, const PolyLine* self)
+{
+    if (contact.m_edgeIndex == SCollidableContact::NoEdge)
+        return nullptr;
+    BaseObject* object = contact.m_ownerRef.getObject();
+    if (object == nullptr || !object->IsClassCRC(PolyLine::GetClassCRCStatic()) || object == self)
+        return nullptr;
+    PolyLine* polyline = static_cast<PolyLine*>(object);
+    const bool owned = polyline->getOwnerFrieze() != nullptr || polyline->getOwnerActor().isValid();
+    return owned ? polyline : nullptr;
+}
+} // namespace
+
 void Frise::clearCollisionData()
 {
     if (m_collisionData == nullptr)
@@ -22,9 +47,54 @@ void Frise::clearCollisionData()
 
 void Frise::updateConnections()
 {
-    // Joining touching polylines of the physics world is left to the
-    // connection probe of the physics world; cooked friezes are linked by
-    // checkConnectionsDataCooked.
+    PhysWorld* world = PhysWorld::getptr();
+    if (m_collisionData == nullptr || world == nullptr)
+        return;
+    const PhysShapeCircle probe(ConnectionProbeRadius);
+    for (u32 i = 0; i < m_collisionData->m_polylines.size(); ++i)
+    {
+        PolyLine* polyline = m_collisionData->m_polylines[i];
+        const u32 count = polyline->getPosCount();
+        if (polyline->isLooping() || count < 2)
+            continue;
+        if (polyline->getConnection().m_previous == nullptr)
+        {
+            // A polyline whose last edge ends on this first point.
+            const Vec2d first = polyline->getPosAt(0);
+            PhysContactsContainer contacts;
+            world->checkEncroachment(first, first, 0.0f, &probe, ConnectionProbeFilter, getDepth(), contacts);
+            for (u32 c = 0; c < contacts.size(); ++c)
+            {
+                PolyLine* other = touchedPolyline(contacts[c], polyline);
+                if (other == nullptr || other->getConnection().m_next != nullptr || other->getPosCount() < 2 ||
+                    contacts[c].m_edgeIndex != other->getPosCount() - 2)
+                    continue;
+                const Vec2d last = other->getPosAt(other->getPosCount() - 1);
+                if ((last - first).sqrnorm() > ConnectionDistanceSq)
+                    continue;
+                polyline->getConnection().setPrevious(other, last);
+                break;
+            }
+        }
+        if (polyline->getConnection().m_next == nullptr)
+        {
+            // A polyline whose first edge starts on this last point.
+            const Vec2d last = polyline->getPosAt(count - 1);
+            PhysContactsContainer contacts;
+            world->checkEncroachment(last, last, 0.0f, &probe, ConnectionProbeFilter, getDepth(), contacts);
+            for (u32 c = 0; c < contacts.size(); ++c)
+            {
+                PolyLine* other = touchedPolyline(contacts[c], polyline);
+                if (other == nullptr || other->getConnection().m_previous != nullptr || contacts[c].m_edgeIndex != 0 ||
+                    other->getPosCount() == 0)
+                    continue;
+                if ((other->getPosAt(0) - last).sqrnorm() > ConnectionDistanceSq)
+                    continue;
+                other->getConnection().setPrevious(polyline, last);
+                break;
+            }
+        }
+    }
 }
 
 void Frise::fillCheckConnectionList(const vector<Frise*, MemoryId::mId_Vector>& friezes,
