@@ -1,6 +1,11 @@
 #include "../materials/CookedTemplateFolder.h"
 
+#include "TestData.h"
 #include "engine/display/frieze/FriseConfig.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -333,4 +338,64 @@ TEST_F(FriseConfigFileTest, CookedTextureIndicesOutsideTheTexturesMeanNone)
         EXPECT_TRUE(test.check(*loaded)) << test.what;
         EXPECT_EQ(log.lines().size(), 1u) << test.what;
     }
+}
+
+// A cooked configuration written by hand (tests/data/friseconfig): every
+// field lands in its place, and writing it back gives the same bytes.
+TEST(FriseConfigTest, IndependentCookedFixtureReadsAndWritesBack)
+{
+    std::ifstream in(ZOR::Test::testDataFolder() + "/friseconfig/config.fcg", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    String8::createThreadsData();
+    ArchiveMemory archive(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
+    std::unique_ptr<TemplateObj> object(TemplateDatabase::readTemplate(
+        archive, Path("friezes/fixture.fcg"), TemplateDatabase::classInfoOf<FriseConfig>(), nullptr));
+    ASSERT_NE(object, nullptr);
+    FriseConfig& config = static_cast<FriseConfig&>(*object);
+    EXPECT_EQ(config.m_gameMaterial, Path("world/gmt/rock.gmt"));
+    EXPECT_FLOAT_EQ(config.m_visualOffset, 0.25f);
+    EXPECT_EQ(config.m_regionId, StringID("Swim"));
+    EXPECT_FALSE(config.m_flipByTransform);
+    EXPECT_FLOAT_EQ(config.m_width, 5.0f);
+    EXPECT_EQ(config.m_buildMethod, 3u);
+    EXPECT_FLOAT_EQ(config.m_archiZoneAngle, 0.5f);
+    EXPECT_TRUE(config.m_mirrorBuild);
+    EXPECT_FALSE(config.m_atlasRatioFixed);
+    EXPECT_FLOAT_EQ(config.m_overlayDensity, 2.5f);
+    EXPECT_EQ(config.m_collision.m_cornerSquareStop, Vec2d(0.3f, 0.4f));
+    EXPECT_EQ(config.m_collision.m_doubleMode, 2u);
+    EXPECT_TRUE(config.m_collision.m_isSmoothCollision);
+    EXPECT_EQ(config.m_fill.m_fillScale, Vec2d(3.0f, 4.0f));
+    EXPECT_EQ(config.m_fill.m_fillTextureId, StringID("soil"));
+    EXPECT_FLOAT_EQ(config.m_fill.m_fillZ, 0.125f);
+    EXPECT_FLOAT_EQ(config.m_zVtxExtremityStop, 0.06f);
+    EXPECT_TRUE(config.m_pipePatchAlignToEdge);
+    EXPECT_FLOAT_EQ(config.m_pipePatchSplitAngle, 0.3f);
+    EXPECT_EQ(config.m_spareColor.m_rgba, 0x12345634u);
+    EXPECT_FLOAT_EQ(config.m_vtxAnim.m_sync, 0.4f);
+    EXPECT_FLOAT_EQ(config.m_vtxAnim.m_angle, 0.7f);
+    EXPECT_EQ(config.m_fluid.m_pointsPerCollisionSegment, 3u);
+    EXPECT_FALSE(config.m_fluid.m_wavyCollision);
+    EXPECT_EQ(config.m_fluid.m_levelOffset, Vec3d(1.0f, 2.0f, 3.0f));
+    EXPECT_FLOAT_EQ(config.m_fluid.m_perpPosZ, 0.8f);
+    EXPECT_FLOAT_EQ(config.m_fluid.m_influenceMax, 9.0f);
+    EXPECT_EQ(config.m_fluid.m_layerCount, 3u);
+    ASSERT_EQ(config.m_fluid.m_layers.size(), 1u);
+    EXPECT_EQ(config.m_fluid.m_layers[0].m_borderSegments, 2u);
+    EXPECT_FLOAT_EQ(config.m_fluid.m_layers[0].m_color.m_b, 0.75f);
+    EXPECT_FLOAT_EQ(config.m_fluid.m_layers[0].m_outsideHeight, -2.0f);
+    EXPECT_FLOAT_EQ(config.m_mesh3d.m_scale, 1.5f);
+    EXPECT_TRUE(config.m_invertMeshOrder);
+    EXPECT_FLOAT_EQ(config.m_skewAngle, 30.0f);
+    EXPECT_FLOAT_EQ(config.m_extremityOffset, 0.2f);
+    EXPECT_TRUE(config.m_isDataProcessed);
+    EXPECT_EQ(config.m_textureIndexBySector.size(), 17u);
+    EXPECT_TRUE(config.m_isSmoothVisual);
+    EXPECT_TRUE(config.m_primitiveParam == GFXPrimitiveParam::ms_default);
+    EXPECT_FALSE(config.m_frieze3d.m_orientAlongCurve);
+    EXPECT_EQ(config.m_frieze3d.m_meshStop, Path("meshes/stop.m3d"));
+    EXPECT_EQ(cookTemplate(config), bytes);
+    object.reset();
+    String8::deleteThreadsData();
 }
