@@ -110,14 +110,13 @@ protected:
     {
         Frise::setGameHooks(Frise::GameHooks());
         g_regions = nullptr;
-        for (PhysBody* body : m_bodies)
-            m_world->deallocBody(body);
         m_world.reset();
         m_engine.reset();
     }
 
     // Gives the frieze one collision polyline per point list, each with a
-    // static body (a moving shape when the frieze moves).
+    // static body (a moving shape when the frieze moves). The frieze frees
+    // the polylines' bodies and shapes with its collision.
     void addCollision(Frise& frise, std::initializer_list<PolyPointList> lists)
     {
         Frise::CollisionData* data = new Frise::CollisionData();
@@ -132,12 +131,11 @@ protected:
             PhysShapePolyline* shape =
                 frise.isMoving() ? new PhysShapeMovingPolyline(polyline) : new PhysShapePolyline();
             shape->setPolyline(polyline);
-            m_shapes.emplace_back(shape);
+            m_shapes.push_back(shape);
             PhysBodyInitCommonInfo info;
             info.m_isStatic = true;
             info.m_collisionFilter = 2;
             PhysBody* body = m_world->allocBody(shape, info);
-            m_bodies.push_back(body);
             polyline->setPhysBody(body);
             polyline->setPhysShape(shape);
             data->m_polylines.push_back(polyline);
@@ -157,8 +155,7 @@ protected:
 
     std::unique_ptr<EngineObjects> m_engine;
     std::unique_ptr<PhysWorld> m_world;
-    std::vector<std::unique_ptr<PhysShapePolyline>> m_shapes;
-    std::vector<PhysBody*> m_bodies;
+    std::vector<PhysShapePolyline*> m_shapes;
     RegionLog m_regions;
 };
 } // namespace
