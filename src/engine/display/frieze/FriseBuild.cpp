@@ -111,9 +111,10 @@ void Frise::executeRecomputeData(bool forCooking)
     unregisterPhysic();
     unregisterRegion();
     clearComputedData();
+    // The seed is taken at the first build, with or without a configuration.
+    initRandomState();
     if (const FriseConfig* config = getConfig())
     {
-        initRandomState();
         buildFromConfig(*config, forCooking);
         if (config->hasRegion())
         {

@@ -39,8 +39,6 @@ void Frise::clearCollisionData()
     if (m_collisionData == nullptr)
         return;
     unregisterPhysic();
-    for (u32 i = 0; i < m_collisionData->m_polylines.size(); ++i)
-        deletePolylineCollision(m_collisionData->m_polylines[i]);
     delete m_collisionData;
     m_collisionData = nullptr;
 }

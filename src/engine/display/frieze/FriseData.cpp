@@ -76,8 +76,13 @@ u32 Frise::MeshBuildData::validateIndexLists(u32 textureCount)
 
 Frise::CollisionData::~CollisionData()
 {
+    // Each polyline's body goes back to the physics world and its shape is
+    // freed with it.
     for (u32 i = 0; i < m_polylines.size(); ++i)
+    {
+        Frise::deletePolylineCollision(m_polylines[i]);
         delete m_polylines[i];
+    }
     m_polylines.clear();
 }
 
