@@ -65,6 +65,10 @@ public:
         m_regionFrictionA = a;
         m_regionFrictionB = b;
     }
+    // Collision filter of the physics bodies of collision drawn with this
+    // material (friezes use 2 where it is 0).
+    u32 getCollisionFilter() const { return m_collisionFilter; }
+    void setCollisionFilter(u32 filter) { m_collisionFilter = filter; }
 
 private:
     // Feedback effects played on the material.
@@ -98,5 +102,6 @@ private:
     u32 m_bodyValue = 0;
     // Surface sound switch of a character standing on the material.
     StringID m_soundSwitchId;
+    u32 m_collisionFilter = 0;
 };
 } // namespace ZOR

@@ -57,6 +57,12 @@
 //   white phase colour). Whenever it started emitting (once the texture
 //   loaded), the newest particles cover the point 1 unit above the emitter;
 //   none reaches 1.5 units below it, 6 units beside it or 14 units above it.
+// - "ground": a frieze built by the generic method from the points (0, 0) and
+//   (55, 0) of the frieze at (40, 50), with ground.fcg: a strip 6 units high
+//   centred on the line (visual offset 0.5), so [40, 95] x [47, 53], drawn
+//   with ground.tga, 4 x 4 texels: two rows of green (90, 170, 60) over two
+//   of brown (150, 95, 45), each texel 1.5 units high; the texture's top row
+//   lies along the top of the strip.
 //
 // - "puppet": an AnimLightComponent on the actor at (92, -50) playing the
 //   track puppet_wave.anm of the cooked skeleton puppet.skl, its patches
@@ -360,6 +366,30 @@ bool checkPuppetAnimates(const Frame& first, const Frame& later)
 }
 } // namespace
 
+// The ground frieze: green over brown, probed where two rows of one colour
+// meet (linear filtering blends nothing else in there), and nothing beyond
+// the strip's ends or above and below it.
+bool checkGroundFrieze(const Frame& frame)
+{
+    const Rgb green{90, 170, 60};
+    const Rgb brown{150, 95, 45};
+    const Probe probes[] = {
+        {"ground frieze top rows", 60.0, 51.5, green},
+        {"ground frieze top rows near its start", 42.0, 51.5, green},
+        {"ground frieze top rows near its end", 93.0, 51.5, green},
+        {"ground frieze bottom rows", 60.0, 48.5, brown},
+        {"ground frieze bottom rows near its end", 93.0, 48.5, brown},
+        {"above the ground frieze", 60.0, 55.0, Black},
+        {"below the ground frieze", 60.0, 45.0, Black},
+        {"before the ground frieze's start", 38.0, 50.0, Black},
+        {"after the ground frieze's end", 97.0, 50.0, Black},
+    };
+    bool ok = true;
+    for (const Probe& probe : probes)
+        ok = check(frame, probe) && ok;
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 4 && argc != 5)
@@ -410,6 +440,7 @@ int main(int argc, char** argv)
     ok = checkPets(frame) && ok;
     ok = checkFountain(frame) && ok;
     ok = checkPuppet(frame) && ok;
+    ok = checkGroundFrieze(frame) && ok;
     if (argc == 5)
     {
         const ZOR::Test::PngFile laterPng = ZOR::Test::readPngFile(argv[4]);
@@ -426,7 +457,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: the default level's graphic components are not drawn as described\n", argv[1]);
         return 1;
     }
-    std::printf("the frame shows the picture, the flip-book, the limb, the scenery, the crowd, the pets, the fountain "
-                "and the puppet\n");
+    std::printf("the frame shows the picture, the flip-book, the limb, the scenery, the crowd, the pets, the fountain, "
+                "the puppet and the ground frieze\n");
     return 0;
 }

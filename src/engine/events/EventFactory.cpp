@@ -135,7 +135,8 @@ void registerEngineHeldGameplayEventClasses(ObjectFactory& factory)
     registerEvent<EventShow>(factory);
     registerEvent<EventQueryPhysicsData>(factory);
     // The shape query (water asks actors for their shape) and the collision
-    // switch (friezes handle it).
+    // switch (friezes handle it); the polyline and water events that friezes
+    // also handle are sent by code only and stay out.
     registerEvent<EventQueryPhysShape>(factory);
     registerEvent<EventDisableCollision>(factory);
     // The frame events of animation tracks and of 3D user properties; their

@@ -159,11 +159,9 @@ struct Deviation
     const char* className;
     const char* notAccepted;
 };
-// FriseConfig carries none of TemplatePickable's fields; the sound
-// environment's box interpolator base is the least one, without the generic
-// interpolator between it and the component base.
-constexpr Deviation k_deviations[] = {{"FriseConfig", "TemplatePickable"},
-                                      {"WwiseEnvironmentComponent", "InterpolatorComponent"},
+// The sound environment's box interpolator base is the least one, without the
+// generic interpolator between it and the component base.
+constexpr Deviation k_deviations[] = {{"WwiseEnvironmentComponent", "InterpolatorComponent"},
                                       {"WwiseEnvironmentComponent_Template", "InterpolatorComponent_Template"}};
 
 // The census: every registered record against its list row, and what is
