@@ -13,6 +13,7 @@
 #include "engine/display/View.h"
 #include "engine/events/EventFactory.h"
 #include "engine/file/DlcManager.h"
+#include "engine/physics/PhysShapes.h"
 #include "engine/reward/RewardManager.h"
 #include "engine/reward/RewardTrigger.h"
 #include "engine/scene/SceneConfigs.h"
@@ -111,6 +112,8 @@ GameInterface::~GameInterface()
         setSceneConfigFactories(nullptr, nullptr);
     if (getPersistentGameDataFactory() == getFactory(Factory_PersistentGameData))
         setPersistentGameDataFactory(nullptr);
+    if (getPhysShapeFactory() == getFactory(Factory_Shapes))
+        setPhysShapeFactory(nullptr);
     for (u32 i = FactoryCount; i-- > 0;)
     {
         delete m_factories[i];
@@ -169,7 +172,7 @@ void GameInterface::initFactories()
 
     // The engine creates from these: events (and the class tests of per-actor
     // registrations), actor components and their templates, blend-tree nodes
-    // per result type, reward triggers.
+    // per result type, reward triggers, cooked physics shapes.
     setEventFactory(getEventsFactory());
     setComponentFactories(getComponentsFactory(), getComponentTemplatesFactory());
     BlendTreeFactories blendTreeFactories;
@@ -181,6 +184,7 @@ void GameInterface::initFactories()
     setRewardTriggerFactory(getFactory(Factory_RewardTriggers));
     setSceneConfigFactories(getFactory(Factory_SceneConfigs), getFactory(Factory_GameModeParameters));
     setPersistentGameDataFactory(getFactory(Factory_PersistentGameData));
+    setPhysShapeFactory(getFactory(Factory_Shapes));
 }
 
 void GameInterface::init()

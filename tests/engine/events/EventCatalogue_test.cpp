@@ -620,10 +620,11 @@ TEST_F(EventCatalogue, GameplayEventsTheEngineListensForAreRegisteredApart)
     EXPECT_EQ(getEventClassInfo(EventShow::GetClassCRCStatic()), nullptr);
     EXPECT_EQ(getEventClassInfo(EventViewportVisibility::GetClassCRCStatic()), nullptr);
     registerEngineHeldGameplayEventClasses(m_factory);
-    EXPECT_EQ(m_factory.getClassList().size(), 94u);
+    EXPECT_EQ(m_factory.getClassList().size(), 96u);
     EXPECT_EQ(EventViewportVisibility::GetClassCRCStatic(), 0x6CBBD40Fu);
-    for (const char* name : {"EventViewportVisibility", "EventShow", "EventQueryPhysicsData", "AnimFXEvent",
-                             "AnimAnimationEvent", "AnimGameplayEvent", "AnimPolylineEvent"})
+    for (const char* name : {"EventViewportVisibility", "EventShow", "EventQueryPhysicsData", "EventQueryPhysShape",
+                             "EventDisableCollision", "AnimFXEvent", "AnimAnimationEvent", "AnimGameplayEvent",
+                             "AnimPolylineEvent"})
     {
         SCOPED_TRACE(name);
         const ObjectFactory::ClassInfo* info = getEventClassInfo(StringID::StrToCRC(name));
