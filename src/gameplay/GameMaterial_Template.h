@@ -53,6 +53,7 @@ public:
 
     void setSolid(bool solid) { m_isSolid = solid; }
     void setCollisionMask(u32 mask) { m_collisionMask = mask; }
+    void setNoStim(bool noStim) { m_noStim = noStim; }
     void setNoStick(bool noStick) { m_noStick = noStick; }
     void setForceDetach(bool forceDetach) { m_forceDetach = forceDetach; }
     void setNoShadow(bool noShadow) { m_noShadow = noShadow; }

@@ -4,6 +4,7 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/events/EventFactory.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 
@@ -35,6 +36,12 @@ struct ByteWriter
         u32 bits;
         std::memcpy(&bits, &value, 4);
         return u(bits);
+    }
+    ByteWriter& text(const char* t)
+    {
+        u(static_cast<u32>(std::strlen(t)));
+        bytes.insert(bytes.end(), t, t + std::strlen(t));
+        return *this;
     }
     ByteWriter& v2(f32 x, f32 y) { return f(x).f(y); }
     ByteWriter& v3(f32 x, f32 y, f32 z) { return f(x).f(y).f(z); }
@@ -78,10 +85,13 @@ struct PayloadCase
     std::function<void(Event&)> fill;
     // The expected bytes of the filled event in a data pass.
     Bytes expected;
+    // In a checkpoint pass; empty: the data pass's bytes without the sender.
+    Bytes checkpoint;
 };
 
 template <typename T>
-PayloadCase payload(const char* name, bool registered, std::function<void(T&)> fill, const ByteWriter& expected)
+PayloadCase payload(const char* name, bool registered, std::function<void(T&)> fill, const ByteWriter& expected,
+                    const ByteWriter& checkpoint = ByteWriter())
 {
     return {name,
             T::GetClassCRCStatic(),
@@ -92,7 +102,15 @@ PayloadCase payload(const char* name, bool registered, std::function<void(T&)> f
                 if (fill)
                     fill(static_cast<T&>(e));
             },
-            expected.bytes};
+            expected.bytes,
+            checkpoint.bytes};
+}
+
+// A class whose payload is the base part alone, whatever its fields hold.
+template <typename T>
+PayloadCase baseOnly(const char* name, bool registered = true)
+{
+    return payload<T>(name, registered, nullptr, head());
 }
 
 std::vector<PayloadCase> catalogue()
@@ -197,6 +215,211 @@ std::vector<PayloadCase> catalogue()
             head().v2(0, 0).v2(0, 0).f(0).f(0)),
         payload<EventStimNotify>(
             "EventStimNotify", true, [](EventStimNotify& e) { e.setContactValue(0.5f); }, head()),
+        baseOnly<EventInteractionQuery>("EventInteractionQuery"),
+        payload<EventTrail>(
+            "EventTrail", true, [](EventTrail& e) { e.setTrailIndex(2); }, head()),
+        baseOnly<EventQueryIsDead>("EventQueryIsDead"),
+        baseOnly<EventQueryIsCaught>("EventQueryIsCaught"),
+        baseOnly<EventSuspendTweening>("EventSuspendTweening"),
+        baseOnly<EventHitSuccessful>("EventHitSuccessful"),
+        baseOnly<EventHitReceived>("EventHitReceived"),
+        payload<EventNoHit>(
+            "EventNoHit", true, [](EventNoHit& e) { e.setNoHit(true); }, head().u(1)),
+        baseOnly<EventForceOnActor>("EventForceOnActor"),
+        baseOnly<EventForceTransfer>("EventForceTransfer"),
+        baseOnly<EventStartDialog>("EventStartDialog"),
+        // The text as a structure (literal, localisation id, literal switch),
+        // style, size, offset, the instruction value and the actor scale;
+        // prepare, the area width and the answer stay out.
+        payload<EventInstructionDialog>(
+            "EventInstructionDialog", true,
+            [](EventInstructionDialog& e)
+            {
+                SmartLocId text;
+                text.m_literal = "hey";
+                text.m_useLiteral = true;
+                e.setText(text);
+                e.setTextStyle(2);
+                e.setTextSize(12.0f);
+                e.setOffset(Vec2d(1.0f, -1.0f));
+                e.setPrepare(true);
+                e.setAreaWidth(3.0f);
+                e.setInstrValue(0.5f);
+                e.setActorScale(2.0f);
+            },
+            head().text("hey").u(0xFFFFFFFFu).u(1).u(2).f(12.0f).v2(1.0f, -1.0f).f(0.5f).f(2.0f)),
+        baseOnly<EventInstructionDialogIsFinish>("EventInstructionDialogIsFinish"),
+        baseOnly<EventBreakDialog>("EventBreakDialog"),
+        baseOnly<EventQueryReadyForDialog>("EventQueryReadyForDialog"),
+        baseOnly<EventAccelDialog>("EventAccelDialog"),
+        baseOnly<EventEndDialog>("EventEndDialog"),
+        baseOnly<EventDRCTapped>("EventDRCTapped"),
+        baseOnly<EventDRCSwiped>("EventDRCSwiped"),
+        baseOnly<EventDRCSwipeEnd>("EventDRCSwipeEnd"),
+        baseOnly<EventDRCHold>("EventDRCHold"),
+        baseOnly<EventDRCReleased>("EventDRCReleased"),
+        baseOnly<EventQueryAnchorTransform>("EventQueryAnchorTransform"),
+        baseOnly<EventDRCInteract>("EventDRCInteract"),
+        baseOnly<EventRequestDRCInteract>("EventRequestDRCInteract"),
+        baseOnly<EventPlayerActivationChanged>("EventPlayerActivationChanged"),
+        baseOnly<EventPlayerIndexChange>("EventPlayerIndexChange"),
+        baseOnly<EventPlayerControllerIdChange>("EventPlayerControllerIdChange"),
+        // The trigger's group (sender, activated, activator), then the mode;
+        // the previous mode stays out.
+        payload<EventPlayerModeChanged>(
+            "EventPlayerModeChanged", true,
+            [](EventPlayerModeChanged& e)
+            {
+                e.setActivated(true);
+                e.setActivator(kRef);
+                e.setGameMode(4);
+                e.setPreviousGameMode(2);
+            },
+            head().u(1).u(0x0A0B0C0Du).u(4)),
+        baseOnly<EventCheckpointReached>("EventCheckpointReached"),
+        baseOnly<EventRevertToLastCheckpoint>("EventRevertToLastCheckpoint"),
+        baseOnly<EventMapRestart>("EventMapRestart", false),
+        baseOnly<EventResetAllState>("EventResetAllState"),
+        // Four switches; the separate count stays out.
+        payload<EventLockPlayers>(
+            "EventLockPlayers", true,
+            [](EventLockPlayers& e)
+            {
+                e.setLock(false);
+                e.setDeactivateActors(true);
+                e.setCountSeparately(true);
+            },
+            head().u(0).u(1).u(1).u(0)),
+        payload<EventHidePlayers>(
+            "EventHidePlayers", true, [](EventHidePlayers& e) { e.setHideOption(false); }, head().u(1).u(0)),
+        baseOnly<EventSetTarget>("EventSetTarget"),
+        baseOnly<EventSetTargetPos>("EventSetTargetPos"),
+        baseOnly<EventDead>("EventDead"),
+        baseOnly<EventBouncedOnPolyline>("EventBouncedOnPolyline"),
+        baseOnly<EventQueryBlocksHits>("EventQueryBlocksHits"),
+        baseOnly<EventQueryResetHitDelay>("EventQueryResetHitDelay"),
+        payload<EventChangeBehaviourQuery>(
+            "EventChangeBehaviourQuery", true,
+            [](EventChangeBehaviourQuery& e)
+            {
+                e.setBehaviorName(kId);
+                e.setForceRestart(true);
+            },
+            head().u(0x11111111u)),
+        baseOnly<EventChangeExternBhvValidationQuery>("EventChangeExternBhvValidationQuery"),
+        baseOnly<EventSetupBezier>("EventSetupBezier"),
+        baseOnly<EventVirtualLinkBroadcast>("EventVirtualLinkBroadcast"),
+        baseOnly<EventDisableDRCInteraction>("EventDisableDRCInteraction"),
+        baseOnly<EventQueryCanZoomOnTarget>("EventQueryCanZoomOnTarget"),
+        baseOnly<EventForceStickOnEdge>("EventForceStickOnEdge"),
+        baseOnly<EventQueryWaterInfluence>("EventQueryWaterInfluence"),
+        payload<EventTimedSpawnerDataSet>(
+            "EventTimedSpawnerDataSet", true,
+            [](EventTimedSpawnerDataSet& e)
+            {
+                e.setStartDelay(0.5f);
+                e.setBurstCount(3);
+            },
+            head().f(0.5f).f(1.0f).u(0xFFFFFFFFu).u(3).f(0.0f)),
+        // Mode, passes, start and group delays, the activator switch, then
+        // the activator because the switch is set.
+        payload<EventSpawn>(
+            "EventSpawn", true,
+            [](EventSpawn& e)
+            {
+                e.setMode(EventSpawn::Mode_PingPong);
+                e.setPasses(-1);
+                e.setStartDelay(2.0f);
+                e.setHasActivator(true);
+                e.setActivator(kRef);
+            },
+            head().u(1).u(0xFFFFFFFFu).f(2.0f).f(0.5f).u(1).u(0x0A0B0C0Du)),
+        // Without the switch no activator is written, whatever it holds.
+        payload<EventSpawn>(
+            "EventSpawn", true, [](EventSpawn& e) { e.setActivator(kRef); }, head().u(0).u(1).f(0.0f).f(0.5f).u(0)),
+        // The command, then the delay in data passes only.
+        payload<EventSpawnCommand>(
+            "EventSpawnCommand", true,
+            [](EventSpawnCommand& e)
+            {
+                e.setCommand(EventSpawnCommand::Command_StopAndRestart);
+                e.setDelay(1.5f);
+            },
+            head().u(2).f(1.5f), ByteWriter().u(1).u(2)),
+        baseOnly<EventQueryIsSprinting>("EventQueryIsSprinting"),
+        baseOnly<EventSetOriginalSender>("EventSetOriginalSender"),
+        baseOnly<EventGetPolylineConstrainedPosition>("EventGetPolylineConstrainedPosition"),
+        // The path as a counted text, the player index and mode, the switch.
+        payload<EventSequenceSetPlayerPos>(
+            "EventSequenceSetPlayerPos", true,
+            [](EventSequenceSetPlayerPos& e)
+            {
+                e.setTargetPath("a|b");
+                e.setPlayerIndex(1);
+                e.setSubtractAnimOffset(true);
+            },
+            head().text("a|b").u(1).u(0xFFFFFFFFu).u(1)),
+        baseOnly<EventGetActorPlugInterface>("EventGetActorPlugInterface"),
+        baseOnly<EventQueryGetBounceMultiplier>("EventQueryGetBounceMultiplier"),
+        baseOnly<EventTapInteraction>("EventTapInteraction"),
+        baseOnly<EventQueryPlayerInGameInfo>("EventQueryPlayerInGameInfo"),
+        baseOnly<EventTutoSuccess>("EventTutoSuccess"),
+        baseOnly<EventPlayFX>("EventPlayFX"),
+        baseOnly<EventQueryIsPlayingFX>("EventQueryIsPlayingFX"),
+        baseOnly<EventRegisterInCameraID>("EventRegisterInCameraID"),
+        baseOnly<EventLockCameraRegister>("EventLockCameraRegister"),
+        baseOnly<EventCheckpointTriggerSequence>("EventCheckpointTriggerSequence"),
+        baseOnly<EventActivate>("EventActivate"),
+        payload<EventQueryDRCInteractPosition>(
+            "EventQueryDRCInteractPosition", true,
+            [](EventQueryDRCInteractPosition& e) { e.setPosition(Vec2d(4.0f, 5.0f)); }, head().v2(4.0f, 5.0f)),
+        baseOnly<EventAddSoftCollForce>("EventAddSoftCollForce"),
+        baseOnly<EventCarryFluidRelease>("EventCarryFluidRelease"),
+        baseOnly<EventDigging>("EventDigging"),
+        baseOnly<EventDiggingGeneration>("EventDiggingGeneration"),
+        baseOnly<EventDestroyRequest>("EventDestroyRequest"),
+        baseOnly<EventConvertRoot>("EventConvertRoot"),
+        payload<EventLAN_GPE>(
+            "EventLAN_GPE", true, [](EventLAN_GPE& e) { e.setElementId(kId); }, head().u(0x11111111u)),
+        payload<EventBreakableBreak>(
+            "EventBreakableBreak", true,
+            [](EventBreakableBreak& e)
+            {
+                e.setDoBreak(false);
+                e.setImmediate(true);
+            },
+            head().u(0).u(1)),
+        baseOnly<EventBreakableQuery>("EventBreakableQuery"),
+        baseOnly<EventAddForceBone>("EventAddForceBone"),
+        baseOnly<EventReleaseRope>("EventReleaseRope"),
+        baseOnly<EventQueryRopeCut>("EventQueryRopeCut"),
+        baseOnly<EventBindRope>("EventBindRope"),
+        baseOnly<EventCutRope>("EventCutRope"),
+        baseOnly<EventChangeClimbingPolyine>("EventChangeClimbingPolyine"),
+        // The text as a structure: literal, id, switch.
+        payload<EventSetText>(
+            "EventSetText", true,
+            [](EventSetText& e)
+            {
+                SmartLocId text;
+                text.m_id = LocalisationId(42);
+                e.setText(text);
+            },
+            head().u(0).u(42).u(0)),
+        baseOnly<EventCustomStateSetup>("EventCustomStateSetup"),
+        baseOnly<EventCustomStateCheck>("EventCustomStateCheck"),
+        payload<UIElementDisplay>(
+            "UIElementDisplay", true, [](UIElementDisplay& e) { e.setDisplay(true); }, head().u(0xFFFFFFFFu).u(1)),
+        baseOnly<GridFluidDensityResult>("GridFluidDensityResult"),
+        baseOnly<GridFluidDensityRequest>("GridFluidDensityRequest"),
+        payload<InputFrameData>(
+            "InputFrameData", true,
+            [](InputFrameData& e)
+            {
+                e.setFrameIndex(12);
+                e.setInputValue(Vec2d(0.0f, 1.0f));
+            },
+            head().u(12).v2(0.0f, 1.0f)),
     };
 }
 
@@ -235,11 +458,15 @@ TEST(GameplayEvents, EveryClassWritesAndReadsItsCookedLayout)
         EXPECT_EQ(writeEvent(*copy, ESerialize_Data_Save), c.expected);
 
         // A checkpoint pass carries no sender: the payload alone.
-        Bytes noSender = c.expected;
-        noSender.erase(noSender.begin() + 4, noSender.begin() + 8);
+        Bytes noSender = c.checkpoint;
+        if (noSender.empty())
+        {
+            noSender = c.expected;
+            noSender.erase(noSender.begin() + 4, noSender.begin() + 8);
+        }
         EXPECT_EQ(writeEvent(*source, ESerialize_Checkpoint_Save), noSender);
     }
-    for (const char* unregistered : {"EventSwiming", "EventSwimingPlouf"})
+    for (const char* unregistered : {"EventSwiming", "EventSwimingPlouf", "EventMapRestart"})
         EXPECT_EQ(stagedFactory().getClassInfo(StringID::StrToCRC(unregistered)), nullptr) << unregistered;
 }
 
@@ -285,4 +512,75 @@ TEST(GameplayEvents, QueriesAndStimsStartAtTheirNoAnswerDefaults)
     EXPECT_FALSE(hit.getStopPropagation());
     EXPECT_EQ(hit.getContacts().size(), 0u);
     EXPECT_EQ(hit.getHitValueA(), 5.0f);
+}
+
+// The map path reads back as written, through an event the factory made.
+TEST(GameplayEvents, LoadMapCarriesItsPath)
+{
+    EventLoadMap request;
+    request.setMap(Path("world/levels/cave.isc"));
+    const Bytes bytes = writeEvent(request, ESerialize_Data_Save);
+    std::unique_ptr<Event> copy(stagedFactory().CreateObject<Event>(EventLoadMap::GetClassCRCStatic()));
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(readEvent(bytes, *copy, ESerialize_Data_Load));
+    EXPECT_EQ(static_cast<EventLoadMap&>(*copy).getMap(), request.getMap());
+    EXPECT_EQ(writeEvent(*copy, ESerialize_Data_Save), bytes);
+}
+
+// A trigger's list entry owns an event by class: the class id and the
+// event's payload, then the delay and the self switch. 0xFFFFFFFF reads as
+// no event and destroys the one held; another class replaces it.
+TEST(GameplayEvents, EventDataEntryOwnsItsEventByClass)
+{
+    ObjectFactory* previous = getEventFactory();
+    setEventFactory(&stagedFactory());
+    {
+        sEventData entry;
+        auto* hit = new EventNoHit();
+        hit->setNoHit(true);
+        entry.setEvent(hit);
+        entry.setDelay(0.25f);
+        entry.setSendToSelf(true);
+        ArchiveMemory archive;
+        CSerializerObjectBinary writer(&archive, false);
+        entry.Serialize(&writer, ESerialize_Data_Save);
+        const Bytes written(archive.getData(), archive.getData() + archive.getLength());
+        const Bytes expected = ByteWriter().u(1).u(EventNoHit::GetClassCRCStatic()).u(0).u(1).f(0.25f).u(1).bytes;
+        EXPECT_EQ(written, expected);
+
+        // Read into an entry holding an event of another class: replaced.
+        sEventData other;
+        other.setEvent(new EventHidePlayers());
+        ArchiveMemory in(expected.data(), static_cast<i32>(expected.size()));
+        CSerializerObjectBinary reader(&in, false);
+        other.Serialize(&reader, ESerialize_Data_Load);
+        ASSERT_FALSE(reader.hasFailed());
+        ASSERT_NE(other.getEvent(), nullptr);
+        ASSERT_EQ(other.getEvent()->GetObjectClassCRC(), EventNoHit::GetClassCRCStatic());
+        EXPECT_TRUE(static_cast<EventNoHit*>(other.getEvent())->getNoHit());
+        EXPECT_EQ(other.getDelay(), 0.25f);
+        EXPECT_TRUE(other.getSendToSelf());
+
+        // No event: the held one is destroyed (the sanitizer sees a leak
+        // otherwise) and the entry holds none.
+        const Bytes none = ByteWriter().u(1).u(0xFFFFFFFFu).f(0.0f).u(0).bytes;
+        ArchiveMemory noneIn(none.data(), static_cast<i32>(none.size()));
+        CSerializerObjectBinary noneReader(&noneIn, false);
+        other.Serialize(&noneReader, ESerialize_Data_Load);
+        EXPECT_FALSE(noneReader.hasFailed());
+        EXPECT_EQ(other.getEvent(), nullptr);
+    }
+    setEventFactory(previous);
+}
+
+TEST(GameplayEvents, CustomStateSetupFindsTheFirstEntryOfAnId)
+{
+    EventCustomStateSetup setup;
+    EXPECT_EQ(setup.getEventIndex(0), 0xFFFFFFFFu);
+    setup.getComponents().push_back({"door", {}, 7});
+    setup.getComponents().push_back({"lever", {}, 3});
+    setup.getComponents().push_back({"again", {}, 3});
+    EXPECT_EQ(setup.getEventIndex(3), 1u);
+    EXPECT_EQ(setup.getEventIndex(7), 0u);
+    EXPECT_EQ(setup.getEventIndex(9), 0xFFFFFFFFu);
 }
