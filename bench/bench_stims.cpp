@@ -4,12 +4,18 @@
 // on the physics world (the manager's own cost is the difference: pooling,
 // filtering, delivery and notifications). Figures: ratio (update / sweeps
 // alone) and allocs_per_update (goal 0 once warm).
+//
+// Link manager: 100,000 cycles of adding a parent's links to 8 children and
+// removing them again, against the same cycles on two
+// std::unordered_multimap (children and parents). Figures: ratio and
+// allocs_per_cycle (goal 0 once warm).
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
+#include "gameplay/Managers/LinkManager.h"
 #include "gameplay/StimsManager.h"
 
 #include "BenchSupport.h"
@@ -17,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 using namespace ZOR;
@@ -164,6 +171,59 @@ void BM_StimsUpdateVsPhantomSweeps(benchmark::State& state)
     state.counters["notifies_per_update"] = static_cast<double>(scene.sender->m_received - before) / iterations;
 }
 BENCHMARK(BM_StimsUpdateVsPhantomSweeps)->Unit(benchmark::kMicrosecond);
+constexpr u32 kCycles = 100000;
+constexpr u32 kChildren = 8;
+constexpr u32 kParents = 64;
+
+void BM_LinkCyclesVsUnorderedMultimap(benchmark::State& state)
+{
+    LinkManager links;
+    std::unordered_multimap<u32, u32> children;
+    std::unordered_multimap<u32, u32> parents;
+    auto ours = [&]
+    {
+        for (u32 cycle = 0; cycle < kCycles; ++cycle)
+        {
+            const ObjectRef parent(1 + cycle % kParents);
+            for (u32 c = 0; c < kChildren; ++c)
+                links.addLink(parent, ObjectRef(1000 + (cycle + c) % 256));
+            links.removeChildLinks(parent);
+        }
+    };
+    auto baseline = [&]
+    {
+        for (u32 cycle = 0; cycle < kCycles; ++cycle)
+        {
+            const u32 parent = 1 + cycle % kParents;
+            for (u32 c = 0; c < kChildren; ++c)
+            {
+                const u32 child = 1000 + (cycle + c) % 256;
+                children.emplace(parent, child);
+                parents.emplace(child, parent);
+            }
+            auto range = children.equal_range(parent);
+            for (auto it = range.first; it != range.second; ++it)
+            {
+                auto back = parents.equal_range(it->second);
+                for (auto b = back.first; b != back.second; ++b)
+                {
+                    if (b->second == parent)
+                    {
+                        parents.erase(b);
+                        break;
+                    }
+                }
+            }
+            children.erase(parent);
+        }
+    };
+    ours(); // warm: the lists reach their size
+    const Bench::Interleaved totals = Bench::runInterleaved(state, ours, baseline);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0.0;
+    state.counters["allocs_per_cycle"] = static_cast<double>(totals.allocations) / (iterations * kCycles);
+}
+BENCHMARK(BM_LinkCyclesVsUnorderedMultimap)->Unit(benchmark::kMillisecond);
 } // namespace
 
 ZOR_BENCH_MAIN({})
