@@ -6,6 +6,7 @@
 #include "engine/events/EventFactory.h"
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/GameInterface_Registration.h"
+#include "gameplay/GameplayEvents.h"
 
 namespace ZOR
 {
@@ -14,6 +15,7 @@ void GameInterface::fillEventComponents()
     ClassStaging events;
     registerEngineEventClasses(events.factory());
     registerEngineHeldGameplayEventClasses(events.factory());
+    registerGameplayEventClasses(events.factory());
     AudioSerializedData::registerEvents(events.factory());
     events.commitTo(getFactory(Factory_Event), "fillEventComponents");
 }

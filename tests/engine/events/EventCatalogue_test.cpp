@@ -641,10 +641,10 @@ TEST_F(EventCatalogue, GameplayEventsTheEngineListensForAreRegisteredApart)
     // The show event's defaults: full alpha, no fade, white.
     EventShow show;
     EXPECT_EQ(show.getAlpha(), 1.f);
-    EXPECT_EQ(show.getDuration(), 0.f);
-    EXPECT_FALSE(show.getUseColor());
-    EXPECT_TRUE(show.getRelativeAlpha());
-    EXPECT_TRUE(show.getSetAlpha());
-    EXPECT_FALSE(show.getDisableAtEnd());
-    EXPECT_FALSE(show.getDestroyAtEnd());
+    EXPECT_EQ(show.getFadeDuration(), 0.f);
+    EXPECT_FALSE(show.getApplyColor());
+    EXPECT_TRUE(show.getAlphaRelative());
+    EXPECT_TRUE(show.getApplyAlpha());
+    EXPECT_FALSE(show.getDisplayFlagB());
+    EXPECT_FALSE(show.getDisplayFlagA());
 }
