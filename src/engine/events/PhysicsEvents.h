@@ -207,49 +207,4 @@ protected:
     bool m_disable = false;
 };
 
-// An actor (the sender) sticks onto (true) or leaves (false) a polyline of
-// the receiver; weight is the actor's weight. Sent by code only.
-class EventStickOnPolyline : public Event
-{
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(EventStickOnPolyline, Event)
-
-public:
-    bool isSticked() const { return m_sticked; }
-    void setSticked(bool sticked) { m_sticked = sticked; }
-    f32 getWeight() const { return m_weight; }
-    void setWeight(f32 weight) { m_weight = weight; }
-
-protected:
-    bool m_sticked = false; // runtime
-    f32 m_weight = 0.0f;    // runtime
-};
-
-// An actor enters (true) or leaves (false) the receiver's water, with four
-// values and two flags passed on to the water in order. Sent by code only.
-class EventSwiming : public Event
-{
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(EventSwiming, Event)
-
-public:
-    const ObjectRef& getActor() const { return m_actor; }
-    void setActor(const ObjectRef& actor) { m_actor = actor; }
-    bool isEnter() const { return m_enter; }
-    void setEnter(bool enter) { m_enter = enter; }
-
-    ObjectRef m_actor;    // runtime
-    bool m_enter = false; // runtime
-    f32 m_values[4] = {}; // runtime
-    bool m_flags[2] = {}; // runtime
-};
-
-// A splash at a position of the receiver's water. Sent by code only.
-class EventSwimingPlouf : public Event
-{
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(EventSwimingPlouf, Event)
-
-public:
-    Vec2d m_position = Vec2d(0.0f, 0.0f); // runtime
-    f32 m_values[2] = {};                 // runtime
-    bool m_flag = false;                  // runtime
-};
 } // namespace ZOR

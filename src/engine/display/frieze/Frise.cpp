@@ -630,13 +630,13 @@ void Frise::onEvent(Event* event)
         requestUpdate();
         const EventShow* show = static_cast<const EventShow*>(event);
         m_fadeFrom = m_primitiveParamRunTime.m_colorFactor;
-        m_fadeTo = show->getUseColor() ? show->getColor() : m_fadeFrom;
-        if (show->getSetAlpha())
+        m_fadeTo = show->getApplyColor() ? show->getColor() : m_fadeFrom;
+        if (show->getApplyAlpha())
             m_fadeTo.m_a =
-                show->getRelativeAlpha() ? m_primitiveParam.m_colorFactor.m_a * show->getAlpha() : show->getAlpha();
-        m_disableAtFadeEnd = show->getDisableAtEnd();
-        m_destroyAtFadeEnd = show->getDestroyAtEnd();
-        m_fadeSpeed = show->getDuration() > 0.0f ? 1.0f / show->getDuration() : 0.0f;
+                show->getAlphaRelative() ? m_primitiveParam.m_colorFactor.m_a * show->getAlpha() : show->getAlpha();
+        m_disableAtFadeEnd = show->getDisplayFlagB();
+        m_destroyAtFadeEnd = show->getDisplayFlagA();
+        m_fadeSpeed = show->getFadeDuration() > 0.0f ? 1.0f / show->getFadeDuration() : 0.0f;
         m_fadeProgress = 0.0f;
     }
     else if (event->IsClassCRC(EventTeleport::GetClassCRCStatic()))
