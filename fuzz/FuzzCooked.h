@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "core/archive/ArchiveMemory.h"
+#include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/types.h"
 
@@ -64,5 +65,31 @@ bool readCookedRoundTrip(const u8* data, size_t size, T& object)
         return false;
     checkCookedRoundTrip(object);
     return true;
+}
+// A polymorphic member read from (reading archive) or written to the archive
+// through the factory of its classes; false when the serializer failed.
+template <class T>
+bool serializePolymorphic(ArchiveMemory& archive, const char* name, T*& object, ObjectFactory& factory)
+{
+    CSerializerObjectBinary serializer;
+    serializer.Init(&archive, false);
+    serializer.SerializeObject(name, object, &factory, archive.isReading() ? ESerialize_Data_Load : ESerialize_Data_Save);
+    return !serializer.hasFailed();
+}
+
+// Written, read again (same class) and written once more: the same bytes.
+template <class T>
+void checkPolymorphicRoundTrip(const char* name, T* object, ObjectFactory& factory)
+{
+    ArchiveMemory first;
+    check(serializePolymorphic(first, name, object, factory));
+    ArchiveMemory reading(first.getData(), first.getLength());
+    T* again = nullptr;
+    check(serializePolymorphic(reading, name, again, factory));
+    check(again != nullptr && again->GetObjectClassCRC() == object->GetObjectClassCRC());
+    ArchiveMemory second;
+    check(serializePolymorphic(second, name, again, factory));
+    checkSameBytes(first, second);
+    delete again;
 }
 } // namespace ZOR::Fuzz

@@ -3,7 +3,7 @@
 // Whatever is read completely writes back and reads again to the same bytes;
 // an instance made from it is then filled, asked for forces and grown over
 // without fault.
-#include "FuzzSupport.h"
+#include "FuzzCooked.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/math/AABB.h"
 #include "core/object/ObjectFactory.h"
@@ -31,29 +31,6 @@ ObjectFactory& zoneFactory()
     }();
     (void)filled;
     return factory;
-}
-
-bool serializeZone(ArchiveMemory& archive, PhysForceModifier_Template*& zone)
-{
-    CSerializerObjectBinary serializer;
-    serializer.Init(&archive, false);
-    serializer.SerializeObject("zone", zone, &zoneFactory(),
-                               archive.isReading() ? ESerialize_Data_Load : ESerialize_Data_Save);
-    return !serializer.hasFailed();
-}
-
-void checkRoundTrip(PhysForceModifier_Template* zone)
-{
-    ArchiveMemory first;
-    check(serializeZone(first, zone));
-    ArchiveMemory reading(first.getData(), first.getLength());
-    PhysForceModifier_Template* again = nullptr;
-    check(serializeZone(reading, again));
-    check(again != nullptr && again->GetObjectClassCRC() == zone->GetObjectClassCRC());
-    ArchiveMemory second;
-    check(serializeZone(second, again));
-    Fuzz::checkSameBytes(first, second);
-    delete again;
 }
 
 void exercise(const PhysForceModifier_Template& zone)
@@ -84,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ArchiveMemory archive(data, static_cast<i32>(size));
     PhysForceModifier_Template* zone = nullptr;
-    const bool read = serializeZone(archive, zone);
+    const bool read = Fuzz::serializePolymorphic(archive, "zone", zone, zoneFactory());
     if (read && zone != nullptr)
     {
-        checkRoundTrip(zone);
+        Fuzz::checkPolymorphicRoundTrip("zone", zone, zoneFactory());
         exercise(*zone);
     }
     delete zone;

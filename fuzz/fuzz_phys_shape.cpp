@@ -3,7 +3,7 @@
 // completely writes back and reads again to the same bytes, and the shape is
 // then placed, tested for points and collided with circles, boxes and rays
 // without fault: a polygon's four edge arrays always have its corner count.
-#include "FuzzSupport.h"
+#include "FuzzCooked.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/math/AABB.h"
 #include "core/object/ObjectFactory.h"
@@ -25,31 +25,6 @@ ObjectFactory& shapeFactory()
     static const bool filled = (PhysShape::registerFactoryClasses(factory), true);
     (void)filled;
     return factory;
-}
-
-// The shape member read from (or written to) the archive; false when the
-// serializer failed.
-bool serializeShape(ArchiveMemory& archive, PhysShape*& shape)
-{
-    CSerializerObjectBinary serializer;
-    serializer.Init(&archive, false);
-    serializer.SerializeObject("shape", shape, &shapeFactory(),
-                               archive.isReading() ? ESerialize_Data_Load : ESerialize_Data_Save);
-    return !serializer.hasFailed();
-}
-
-void checkRoundTrip(PhysShape* shape)
-{
-    ArchiveMemory first;
-    check(serializeShape(first, shape));
-    ArchiveMemory reading(first.getData(), first.getLength());
-    PhysShape* again = nullptr;
-    check(serializeShape(reading, again));
-    check(again != nullptr && again->GetObjectClassCRC() == shape->GetObjectClassCRC());
-    ArchiveMemory second;
-    check(serializeShape(second, again));
-    Fuzz::checkSameBytes(first, second);
-    delete again;
 }
 
 void exercise(const PhysShape& shape)
@@ -98,10 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     ArchiveMemory archive(data, static_cast<i32>(size));
     PhysShape* shape = nullptr;
-    const bool read = serializeShape(archive, shape);
+    const bool read = Fuzz::serializePolymorphic(archive, "shape", shape, shapeFactory());
     if (read && shape != nullptr)
     {
-        checkRoundTrip(shape);
+        Fuzz::checkPolymorphicRoundTrip("shape", shape, shapeFactory());
         exercise(*shape);
     }
     delete shape;
