@@ -73,7 +73,8 @@ bool serializePolymorphic(ArchiveMemory& archive, const char* name, T*& object, 
 {
     CSerializerObjectBinary serializer;
     serializer.Init(&archive, false);
-    serializer.SerializeObject(name, object, &factory, archive.isReading() ? ESerialize_Data_Load : ESerialize_Data_Save);
+    serializer.SerializeObject(name, object, &factory,
+                               archive.isReading() ? ESerialize_Data_Load : ESerialize_Data_Save);
     return !serializer.hasFailed();
 }
 
