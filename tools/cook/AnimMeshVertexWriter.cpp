@@ -1,6 +1,7 @@
 #include "cook/AnimMeshVertexWriter.h"
 
 #include "cook/AnimArchiveWriter.h"
+#include "cook/JsonReader.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/string/StringID.h"
@@ -26,25 +27,6 @@ bool fail(std::string& error, const std::string& text)
 {
     error = text;
     return false;
-}
-
-const cJSON* member(const cJSON* object, const char* name)
-{
-    return cJSON_GetObjectItemCaseSensitive(object, name);
-}
-
-bool checkKeys(const cJSON* object, std::initializer_list<const char*> allowed, const std::string& where,
-               std::string& error)
-{
-    for (const cJSON* child = object->child; child; child = child->next)
-    {
-        bool known = false;
-        for (const char* name : allowed)
-            known = known || std::strcmp(child->string, name) == 0;
-        if (!known)
-            return fail(error, where + ": unknown key \"" + child->string + "\"");
-    }
-    return true;
 }
 
 bool readNumbers(const cJSON* item, f32* out, int count)
@@ -75,8 +57,8 @@ bool readWhole(const cJSON* item, double max, u32& out)
 bool readCorners(const cJSON* object, const std::string& where, std::array<MeshVertexPoint, 4>& corners,
                  bool textureRect, std::string& error)
 {
-    const cJSON* rect = member(object, "rect");
-    const cJSON* list = member(object, "corners");
+    const cJSON* rect = jsonMember(object, "rect");
+    const cJSON* list = jsonMember(object, "corners");
     if ((rect != nullptr) == (list != nullptr))
         return fail(error, where + ": give either \"rect\" or \"corners\"");
     if (rect)
@@ -108,12 +90,12 @@ bool readQuad(const cJSON* item, const std::string& where, MeshVertexQuad& quad,
 {
     if (!cJSON_IsObject(item))
         return fail(error, where + ": must be an object");
-    if (!checkKeys(item, {"rect", "corners", "uvSet", "opacity"}, where, error) ||
+    if (!jsonOnlyKeys(item, {"rect", "corners", "uvSet", "opacity"}, where, error) ||
         !readCorners(item, where, quad.corners, false, error))
         return false;
-    if (const cJSON* set = member(item, "uvSet"); set && !readWhole(set, 4294967295.0, quad.uvSet))
+    if (const cJSON* set = jsonMember(item, "uvSet"); set && !readWhole(set, 4294967295.0, quad.uvSet))
         return fail(error, where + ": \"uvSet\" must be a whole number");
-    if (const cJSON* opacity = member(item, "opacity"))
+    if (const cJSON* opacity = jsonMember(item, "opacity"))
     {
         u32 steps[2] = {0, 0};
         bool ok = false;
@@ -138,19 +120,19 @@ bool readAnimation(const cJSON* item, const std::string& where, MeshVertexAnimat
 {
     if (!cJSON_IsObject(item))
         return fail(error, where + ": must be an object");
-    if (!checkKeys(item, {"name", "bounds", "frames"}, where, error))
+    if (!jsonOnlyKeys(item, {"name", "bounds", "frames"}, where, error))
         return false;
-    const cJSON* name = member(item, "name");
+    const cJSON* name = jsonMember(item, "name");
     if (!cJSON_IsString(name))
         return fail(error, where + ": \"name\" must be a string");
     animation.name = name->valuestring;
-    if (const cJSON* bounds = member(item, "bounds"))
+    if (const cJSON* bounds = jsonMember(item, "bounds"))
     {
         if (!readNumbers(bounds, animation.bounds.data(), 4))
             return fail(error, where + ": \"bounds\" must be an array of 4 finite numbers");
         animation.hasBounds = true;
     }
-    const cJSON* frames = member(item, "frames");
+    const cJSON* frames = jsonMember(item, "frames");
     if (!cJSON_IsArray(frames))
         return fail(error, where + ": \"frames\" must be an array of frames");
     u32 f = 0;
@@ -172,10 +154,10 @@ bool readUVSet(const cJSON* item, const std::string& where, MeshVertexUVSet& set
 {
     if (!cJSON_IsObject(item))
         return fail(error, where + ": must be an object");
-    if (!checkKeys(item, {"rect", "corners", "alternatives"}, where, error) ||
+    if (!jsonOnlyKeys(item, {"rect", "corners", "alternatives"}, where, error) ||
         !readCorners(item, where, set.corners, true, error))
         return false;
-    if (const cJSON* alternatives = member(item, "alternatives"))
+    if (const cJSON* alternatives = jsonMember(item, "alternatives"))
     {
         if (!cJSON_IsArray(alternatives))
             return fail(error, where + ": \"alternatives\" must be an array of UV sets");
@@ -193,10 +175,10 @@ bool readMeshVertexDescription(const cJSON* object, const std::string& where, Me
     description = MeshVertexDescription();
     if (!cJSON_IsObject(object))
         return fail(error, where + ": must be an object");
-    if (!checkKeys(object, {"path", "uvSets", "animations"}, where, error))
+    if (!jsonOnlyKeys(object, {"path", "uvSets", "animations"}, where, error))
         return false;
-    const cJSON* sets = member(object, "uvSets");
-    const cJSON* animations = member(object, "animations");
+    const cJSON* sets = jsonMember(object, "uvSets");
+    const cJSON* animations = jsonMember(object, "animations");
     if (!cJSON_IsArray(sets))
         return fail(error, where + ": \"uvSets\" must be an array");
     if (!cJSON_IsArray(animations))
@@ -273,9 +255,8 @@ bool buildAnimMeshVertex(const MeshVertexDescription& description, AnimMeshVerte
             for (const MeshVertexQuad& quad : quads)
             {
                 if (quad.uvSet >= setCount)
-                    return fail(error, at + " frame " + std::to_string(f) + ": UV set " +
-                                           std::to_string(quad.uvSet) + " is not one of the " +
-                                           std::to_string(setCount) + " UV sets");
+                    return fail(error, at + " frame " + std::to_string(f) + ": UV set " + std::to_string(quad.uvSet) +
+                                           " is not one of the " + std::to_string(setCount) + " UV sets");
                 AnimMeshVertex::PatchData patch;
                 patch.m_uvIndex = static_cast<u16>(4 * quad.uvSet);
                 patch.m_alphaIndices = static_cast<u16>(quad.opacity02 | (quad.opacity13 << 8));
@@ -292,7 +273,8 @@ bool buildAnimMeshVertex(const MeshVertexDescription& description, AnimMeshVerte
             }
         }
         if (animation.hasBounds)
-            box = AABB(Vec2d(animation.bounds[0], animation.bounds[1]), Vec2d(animation.bounds[2], animation.bounds[3]));
+            box =
+                AABB(Vec2d(animation.bounds[0], animation.bounds[1]), Vec2d(animation.bounds[2], animation.bounds[3]));
         out.m_animBounds.push_back(box);
     }
     return true;

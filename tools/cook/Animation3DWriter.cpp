@@ -1,5 +1,6 @@
 #include "cook/Animation3DWriter.h"
 
+#include "cook/JsonReader.h"
 #include "core/archive/ArchiveMemory.h"
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Skeleton3D.h"
@@ -52,28 +53,6 @@ bool writeBytes(const std::vector<u8>& bytes, const std::string& outFile, std::s
 
 constexpr u32 RuntimeBlockSize = 32;
 
-const cJSON* member(const cJSON* object, const char* name)
-{
-    return cJSON_GetObjectItemCaseSensitive(object, name);
-}
-
-bool onlyKeys(const cJSON* object, std::initializer_list<const char*> allowed, const std::string& where,
-              std::string& error)
-{
-    for (const cJSON* child = object->child; child != nullptr; child = child->next)
-    {
-        bool known = false;
-        for (const char* name : allowed)
-            known = known || std::string(child->string) == name;
-        if (!known)
-        {
-            error = where + ": unknown key \"" + child->string + "\"";
-            return false;
-        }
-    }
-    return true;
-}
-
 // count finite numbers into out.
 bool numbers(const cJSON* item, u32 count, f64* out, const std::string& where, std::string& error)
 {
@@ -111,7 +90,7 @@ bool integer(const cJSON* item, f64 lo, f64 hi, i64& out, const std::string& whe
 
 bool nameOf(const cJSON* object, const std::string& where, StringID& out, std::string& error)
 {
-    const cJSON* name = member(object, "name");
+    const cJSON* name = jsonMember(object, "name");
     if (!cJSON_IsString(name) || name->valuestring[0] == '\0')
     {
         error = where + ": \"name\" must be a non-empty string";
@@ -137,11 +116,11 @@ bool cookSkeleton(const cJSON* bones, const std::string& where, std::vector<u8>&
         StringID name;
         i64 parent = 0;
         f64 t[3] = {0, 0, 0};
-        if (!cJSON_IsObject(bone) || !onlyKeys(bone, {"name", "parent", "translation"}, at, error) ||
+        if (!cJSON_IsObject(bone) || !jsonOnlyKeys(bone, {"name", "parent", "translation"}, at, error) ||
             !nameOf(bone, at, name, error) ||
-            !integer(member(bone, "parent"), -1, static_cast<f64>(count - 1), parent, at + ": \"parent\"", error) ||
-            (member(bone, "translation") != nullptr &&
-             !numbers(member(bone, "translation"), 3, t, at + ": \"translation\"", error)))
+            !integer(jsonMember(bone, "parent"), -1, static_cast<f64>(count - 1), parent, at + ": \"parent\"", error) ||
+            (jsonMember(bone, "translation") != nullptr &&
+             !numbers(jsonMember(bone, "translation"), 3, t, at + ": \"translation\"", error)))
         {
             if (error.empty())
                 error = at + ": a bone must be an object";
@@ -171,10 +150,10 @@ bool cookClip(const cJSON* clip, const std::string& where, std::vector<u8>& byte
     Animation3D animation;
     i64 frequency = 0;
     i64 endFrame = 0;
-    if (!cJSON_IsObject(clip) || !onlyKeys(clip, {"name", "frequency", "endFrame"}, where, error) ||
+    if (!cJSON_IsObject(clip) || !jsonOnlyKeys(clip, {"name", "frequency", "endFrame"}, where, error) ||
         !nameOf(clip, where, animation.m_name, error) ||
-        !integer(member(clip, "frequency"), 1, 1000, frequency, where + ": \"frequency\"", error) ||
-        !integer(member(clip, "endFrame"), 0, 1000000, endFrame, where + ": \"endFrame\"", error))
+        !integer(jsonMember(clip, "frequency"), 1, 1000, frequency, where + ": \"frequency\"", error) ||
+        !integer(jsonMember(clip, "endFrame"), 0, 1000000, endFrame, where + ": \"endFrame\"", error))
     {
         if (error.empty())
             error = where + ": \"clip\" must be an object";
@@ -195,15 +174,15 @@ bool cookClip(const cJSON* clip, const std::string& where, std::vector<u8>& byte
 
 bool cookMesh(const cJSON* description, const std::string& where, std::vector<u8>& bytes, std::string& error)
 {
-    if (!cJSON_IsObject(description) || !onlyKeys(description, {"vertices", "triangles", "skin"}, where, error))
+    if (!cJSON_IsObject(description) || !jsonOnlyKeys(description, {"vertices", "triangles", "skin"}, where, error))
     {
         if (error.empty())
             error = where + ": \"mesh\" must be an object";
         return false;
     }
-    const cJSON* vertices = member(description, "vertices");
-    const cJSON* triangles = member(description, "triangles");
-    const cJSON* skin = member(description, "skin");
+    const cJSON* vertices = jsonMember(description, "vertices");
+    const cJSON* triangles = jsonMember(description, "triangles");
+    const cJSON* skin = jsonMember(description, "skin");
     if (!cJSON_IsArray(vertices) || !cJSON_IsArray(triangles) || (skin != nullptr && !cJSON_IsArray(skin)))
     {
         error = where + ": \"vertices\" and \"triangles\" (and \"skin\") must be arrays";
@@ -242,13 +221,14 @@ bool cookMesh(const cJSON* description, const std::string& where, std::vector<u8
     }
     std::vector<bool> skinned(mesh.m_vertices.size(), false);
     u32 s = 0;
-    for (const cJSON* element = skin != nullptr ? skin->child : nullptr; element != nullptr; element = element->next, ++s)
+    for (const cJSON* element = skin != nullptr ? skin->child : nullptr; element != nullptr;
+         element = element->next, ++s)
     {
         const std::string at = where + " skin element " + std::to_string(s);
         i64 bone = 0;
-        const cJSON* list = member(element, "vertices");
-        if (!cJSON_IsObject(element) || !onlyKeys(element, {"bone", "vertices"}, at, error) ||
-            !integer(member(element, "bone"), 0, 69, bone, at + ": \"bone\"", error) || !cJSON_IsArray(list))
+        const cJSON* list = jsonMember(element, "vertices");
+        if (!cJSON_IsObject(element) || !jsonOnlyKeys(element, {"bone", "vertices"}, at, error) ||
+            !integer(jsonMember(element, "bone"), 0, 69, bone, at + ": \"bone\"", error) || !cJSON_IsArray(list))
         {
             if (error.empty())
                 error = at + ": must hold \"bone\" and the \"vertices\" array";
@@ -318,22 +298,22 @@ bool cookMesh3DFile(const cJSON* entry, const std::string& where, std::string& p
                     std::string& error)
 {
     error.clear();
-    if (!cJSON_IsObject(entry) || !onlyKeys(entry, {"path", "skeleton", "clip", "mesh"}, where, error))
+    if (!cJSON_IsObject(entry) || !jsonOnlyKeys(entry, {"path", "skeleton", "clip", "mesh"}, where, error))
     {
         if (error.empty())
             error = where + ": a 3D file entry must be an object";
         return false;
     }
-    const cJSON* pathItem = member(entry, "path");
+    const cJSON* pathItem = jsonMember(entry, "path");
     if (!cJSON_IsString(pathItem) || pathItem->valuestring[0] == '\0')
     {
         error = where + ": \"path\" must be a non-empty string";
         return false;
     }
     path = pathItem->valuestring;
-    const cJSON* skeleton = member(entry, "skeleton");
-    const cJSON* clip = member(entry, "clip");
-    const cJSON* mesh = member(entry, "mesh");
+    const cJSON* skeleton = jsonMember(entry, "skeleton");
+    const cJSON* clip = jsonMember(entry, "clip");
+    const cJSON* mesh = jsonMember(entry, "mesh");
     if ((skeleton != nullptr) + (clip != nullptr) + (mesh != nullptr) != 1)
     {
         error = where + ": a 3D file holds exactly one of \"skeleton\", \"clip\" and \"mesh\"";

@@ -14,14 +14,36 @@
 #include <cjson/cJSON.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <cstdio>
 
 namespace ZOR
 {
 namespace Cook
 {
+const cJSON* jsonMember(const cJSON* object, const char* name)
+{
+    return cJSON_GetObjectItemCaseSensitive(object, name);
+}
+
+bool jsonOnlyKeys(const cJSON* object, std::initializer_list<const char*> allowed, const std::string& where,
+                  std::string& error)
+{
+    for (const cJSON* child = object->child; child != nullptr; child = child->next)
+    {
+        bool known = false;
+        for (const char* name : allowed)
+            known = known || std::string(child->string) == name;
+        if (!known)
+        {
+            error = where + ": unknown key \"" + child->string + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
 JsonReader::JsonReader(const cJSON* root, const std::string& where) : m_where(where)
 {
     m_reading = true;

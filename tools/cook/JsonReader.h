@@ -3,6 +3,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "core/types.h"
 
+#include <initializer_list>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -35,6 +36,13 @@ using CookText = bool (*)(const std::string& text, const std::string& where, std
                           std::string& error);
 bool cookDescriptionFile(const std::string& descriptionFile, const std::string& outFile, CookText cook,
                          std::string& error);
+
+// The member name of a JSON object (case-sensitive), or null.
+const cJSON* jsonMember(const cJSON* object, const char* name);
+// True when every key of the object is one of allowed; otherwise error names
+// the first other key, at where.
+bool jsonOnlyKeys(const cJSON* object, std::initializer_list<const char*> allowed, const std::string& where,
+                  std::string& error);
 
 class JsonReader : public CSerializerObject
 {

@@ -26,9 +26,9 @@
 #include "engine/file/BundleManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/sound/SoundComponent.h"
-#include "gameplay/Components/GameplayComponentRegistration.h"
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
+#include "gameplay/Components/GameplayComponentRegistration.h"
 
 #include <cjson/cJSON.h>
 
@@ -99,15 +99,10 @@ const ObjectFactory::ClassInfo* findClass(u32 classId)
     return nullptr;
 }
 
-const cJSON* member(const cJSON* object, const char* name)
-{
-    return cJSON_GetObjectItemCaseSensitive(object, name);
-}
-
 bool readString(const cJSON* object, const char* name, bool required, std::string& out, const std::string& where,
                 std::string& error)
 {
-    const cJSON* item = member(object, name);
+    const cJSON* item = jsonMember(object, name);
     if (!item)
     {
         if (required)
@@ -124,23 +119,6 @@ bool readString(const cJSON* object, const char* name, bool required, std::strin
 }
 
 // Keys of the object other than the allowed ones.
-bool checkKeys(const cJSON* object, std::initializer_list<const char*> allowed, const std::string& where,
-               std::string& error)
-{
-    for (const cJSON* child = object->child; child; child = child->next)
-    {
-        bool known = false;
-        for (const char* name : allowed)
-            known = known || std::string(child->string) == name;
-        if (!known)
-        {
-            error = where + ": unknown key \"" + child->string + "\"";
-            return false;
-        }
-    }
-    return true;
-}
-
 // Runs the reader's pass result: its failure or the keys nothing read.
 bool checkReader(const JsonReader& reader, const std::string& where, std::string& error)
 {
@@ -176,10 +154,10 @@ bool cookTemplate(const cJSON* entry, const std::string& where, CookedFile& out,
         error = where + ": a template entry must be an object";
         return false;
     }
-    if (!checkKeys(entry, {"path", "template"}, where, error) ||
+    if (!jsonOnlyKeys(entry, {"path", "template"}, where, error) ||
         !readString(entry, "path", true, out.path, where, error))
         return false;
-    const cJSON* body = member(entry, "template");
+    const cJSON* body = jsonMember(entry, "template");
     if (!cJSON_IsObject(body))
     {
         error = where + ": \"template\" must be an object";
@@ -276,12 +254,12 @@ bool cookScene(const cJSON* entry, const std::string& where, CookedFile& out, st
         error = where + ": a scene entry must be an object";
         return false;
     }
-    if (!checkKeys(entry, {"path", "savedValue", "actors", "friezes"}, where, error) ||
+    if (!jsonOnlyKeys(entry, {"path", "savedValue", "actors", "friezes"}, where, error) ||
         !readString(entry, "path", true, out.path, where, error))
         return false;
     Scene scene;
     scene.setPath(Path(out.path.c_str()));
-    if (const cJSON* saved = member(entry, "savedValue"))
+    if (const cJSON* saved = jsonMember(entry, "savedValue"))
     {
         if (!cJSON_IsNumber(saved) || saved->valuedouble < 0.0 || saved->valuedouble > 4294967295.0)
         {
@@ -290,7 +268,7 @@ bool cookScene(const cJSON* entry, const std::string& where, CookedFile& out, st
         }
         scene.setSavedValue(static_cast<u32>(saved->valuedouble));
     }
-    const cJSON* actors = member(entry, "actors");
+    const cJSON* actors = jsonMember(entry, "actors");
     if (actors && !cJSON_IsArray(actors))
     {
         error = where + ": \"actors\" must be an array";
@@ -338,7 +316,7 @@ bool cookScene(const cJSON* entry, const std::string& where, CookedFile& out, st
     }
 
     u32 friezeCount = 0;
-    if (!cookSceneFriezes(member(entry, "friezes"), where, scene, friezeCount, error))
+    if (!cookSceneFriezes(jsonMember(entry, "friezes"), where, scene, friezeCount, error))
         return false;
 
     ArchiveMemory archive;
@@ -372,13 +350,13 @@ bool cookTexture(const cJSON* entry, const std::string& where, CookedFile& out, 
         error = where + ": a texture entry must be an object";
         return false;
     }
-    if (!checkKeys(entry, {"path", "palette", "rows", "atlas"}, where, error) ||
+    if (!jsonOnlyKeys(entry, {"path", "palette", "rows", "atlas"}, where, error) ||
         !readString(entry, "path", true, out.path, where, error))
         return false;
     RGBAImage image;
     if (!readImageDescription(entry, where, image, error) || !writeCookedTexture(image, out.bytes, error))
         return false;
-    if (const cJSON* atlas = member(entry, "atlas"))
+    if (const cJSON* atlas = jsonMember(entry, "atlas"))
         atlases.push_back({out.path, atlas});
     return true;
 }
@@ -477,7 +455,7 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
         error = where + ": the description must be a JSON object";
         return false;
     }
-    if (!checkKeys(
+    if (!jsonOnlyKeys(
             root.get(),
             {"bundle", "map", "textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles", "animFiles"},
             where, error) ||
@@ -488,7 +466,7 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
     std::vector<AtlasSource> atlases;
     for (const char* list : {"textures", "animMeshVertexFiles", "templates", "scenes"})
     {
-        const cJSON* entries = member(root.get(), list);
+        const cJSON* entries = jsonMember(root.get(), list);
         if (entries && !cJSON_IsArray(entries))
         {
             error = where + ": \"" + list + "\" must be an array";
@@ -500,7 +478,7 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
             const std::string kind = std::string(list).substr(0, std::strlen(list) - 1);
             const std::string at = where + " " + kind + " " + std::to_string(index);
             CookedFile file;
-            const bool cooked = kind == "texture"                ? cookTexture(entry, at, file, atlases, error)
+            const bool cooked = kind == "texture"              ? cookTexture(entry, at, file, atlases, error)
                                 : kind == "animMeshVertexFile" ? cookMeshVertexFile(entry, at, file, error)
                                 : kind == "template"           ? cookTemplate(entry, at, file, error)
                                                                : cookScene(entry, at, file, error);
@@ -508,9 +486,9 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
                 return false;
         }
     }
-    if (!cookMesh3DFiles(member(root.get(), "mesh3DFiles"), where, level, error))
+    if (!cookMesh3DFiles(jsonMember(root.get(), "mesh3DFiles"), where, level, error))
         return false;
-    if (!cookAnimFiles(member(root.get(), "animFiles"), where, level, error))
+    if (!cookAnimFiles(jsonMember(root.get(), "animFiles"), where, level, error))
         return false;
     if (!atlases.empty())
     {

@@ -1,6 +1,7 @@
 #include "cook/SkeletalAnimWriter.h"
 
 #include "cook/AnimArchiveWriter.h"
+#include "cook/JsonReader.h"
 
 #include "core/file/Path.h"
 #include "core/system/Platform.h"
@@ -23,28 +24,6 @@ namespace
 constexpr f64 DegreesToRadians = 3.14159265358979323846 / 180.0;
 constexpr f64 Quantum = 32768.0;
 
-const cJSON* member(const cJSON* object, const char* name)
-{
-    return cJSON_GetObjectItemCaseSensitive(object, name);
-}
-
-bool onlyKeys(const cJSON* object, std::initializer_list<const char*> allowed, const std::string& where,
-              std::string& error)
-{
-    for (const cJSON* child = object->child; child != nullptr; child = child->next)
-    {
-        bool known = false;
-        for (const char* name : allowed)
-            known = known || std::string(child->string) == name;
-        if (!known)
-        {
-            error = where + ": unknown key \"" + child->string + "\"";
-            return false;
-        }
-    }
-    return true;
-}
-
 // An object with only the allowed keys.
 bool object(const cJSON* item, std::initializer_list<const char*> allowed, const std::string& where, std::string& error)
 {
@@ -53,7 +32,7 @@ bool object(const cJSON* item, std::initializer_list<const char*> allowed, const
         error = where + " must be an object";
         return false;
     }
-    return onlyKeys(item, allowed, where, error);
+    return jsonOnlyKeys(item, allowed, where, error);
 }
 
 bool array(const cJSON* item, const std::string& where, std::string& error)
@@ -69,7 +48,7 @@ bool array(const cJSON* item, const std::string& where, std::string& error)
 // count finite numbers of the optional member name into out (kept when absent).
 bool numbers(const cJSON* parent, const char* name, u32 count, f64* out, const std::string& where, std::string& error)
 {
-    const cJSON* item = member(parent, name);
+    const cJSON* item = jsonMember(parent, name);
     if (item == nullptr)
         return true;
     const std::string what = where + ": \"" + name + "\" must be an array of " + std::to_string(count) + " numbers";
@@ -94,7 +73,7 @@ bool numbers(const cJSON* parent, const char* name, u32 count, f64* out, const s
 // The optional finite number name into out (kept when absent).
 bool number(const cJSON* parent, const char* name, f64& out, const std::string& where, std::string& error)
 {
-    const cJSON* item = member(parent, name);
+    const cJSON* item = jsonMember(parent, name);
     if (item == nullptr)
         return true;
     if (!cJSON_IsNumber(item) || !std::isfinite(item->valuedouble))
@@ -167,8 +146,8 @@ bool cookSkeleton(const cJSON* bones, const std::string& where, const std::strin
         f64 angle = 0.0;
         f64 z = 0.0;
         if (!object(bone, {"name", "parent", "pos", "angle", "scale", "z"}, at, error) ||
-            !name(member(bone, "name"), at + ": \"name\"", boneName, error) ||
-            !integer(member(bone, "parent"), -1, static_cast<f64>(i) - 1.0, parent,
+            !name(jsonMember(bone, "name"), at + ": \"name\"", boneName, error) ||
+            !integer(jsonMember(bone, "parent"), -1, static_cast<f64>(i) - 1.0, parent,
                      at + ": \"parent\" (an earlier bone)", error) ||
             !numbers(bone, "pos", 2, pos, at, error) || !numbers(bone, "scale", 2, scale, at, error) ||
             !number(bone, "angle", angle, at, error) || !number(bone, "z", z, at, error))
@@ -213,9 +192,9 @@ bool cookPatchPoint(const cJSON* item, const std::string& at, AnimTemplate& tmpl
     f64 normal[2] = {0.0, -1.0};
     f64 uvNormal[2] = {0.0, 1.0};
     if (!object(item, {"bone", "pos", "uv", "normal", "uvNormal"}, at, error) ||
-        !name(member(item, "bone"), at + ": \"bone\"", boneName, error) || !numbers(item, "pos", 2, pos, at, error) ||
-        !numbers(item, "uv", 2, uv, at, error) || !numbers(item, "normal", 2, normal, at, error) ||
-        !numbers(item, "uvNormal", 2, uvNormal, at, error))
+        !name(jsonMember(item, "bone"), at + ": \"bone\"", boneName, error) ||
+        !numbers(item, "pos", 2, pos, at, error) || !numbers(item, "uv", 2, uv, at, error) ||
+        !numbers(item, "normal", 2, normal, at, error) || !numbers(item, "uvNormal", 2, uvNormal, at, error))
         return false;
     const auto bone = bones.find(boneName);
     if (bone == bones.end())
@@ -238,11 +217,11 @@ bool cookPatchTemplate(const cJSON* item, const std::string& at, AnimPatchBank& 
                        std::string& error)
 {
     std::string templateName;
-    const cJSON* bones = member(item, "bones");
-    const cJSON* points = member(item, "points");
-    const cJSON* patches = member(item, "patches");
+    const cJSON* bones = jsonMember(item, "bones");
+    const cJSON* points = jsonMember(item, "points");
+    const cJSON* patches = jsonMember(item, "patches");
     if (!object(item, {"name", "bones", "points", "patches"}, at, error) ||
-        !name(member(item, "name"), at + ": \"name\"", templateName, error) ||
+        !name(jsonMember(item, "name"), at + ": \"name\"", templateName, error) ||
         !array(bones, at + ": \"bones\"", error) || !array(points, at + ": \"points\"", error) ||
         !array(patches, at + ": \"patches\"", error))
         return false;
@@ -347,7 +326,7 @@ bool cookTrackKey(const cJSON* item, const std::string& at, const AnimTrack& tra
     f64 scale[2] = {1.0, 1.0};
     f64 angle = 0.0;
     if (!object(item, {"frame", "pos", "angle", "scale"}, at, error) ||
-        !integer(member(item, "frame"), static_cast<f64>(previousFrame + 1), track.m_lastFrame, frame,
+        !integer(jsonMember(item, "frame"), static_cast<f64>(previousFrame + 1), track.m_lastFrame, frame,
                  at + ": \"frame\" (after the previous key, at most \"lastFrame\")", error) ||
         !numbers(item, "pos", 2, pos, at, error) || !number(item, "angle", angle, at, error) ||
         !numbers(item, "scale", 2, scale, at, error))
@@ -386,8 +365,8 @@ bool cookTrackTemplates(const cJSON* templates, const std::string& where, AnimTr
         std::string bank;
         std::string tmpl;
         if (!object(item, {"bank", "template"}, at, error) ||
-            !name(member(item, "bank"), at + ": \"bank\"", bank, error) ||
-            !name(member(item, "template"), at + ": \"template\"", tmpl, error))
+            !name(jsonMember(item, "bank"), at + ": \"bank\"", bank, error) ||
+            !name(jsonMember(item, "template"), at + ": \"template\"", tmpl, error))
             return false;
         entry->m_templates.push_back(TemplateRef{StringID(bank.c_str()), StringID(tmpl.c_str())});
     }
@@ -404,10 +383,10 @@ bool cookTrack(const cJSON* description, const std::string& where, std::vector<u
     track.m_angleRange = static_cast<f32>(TrackAngleRangeDegrees * DegreesToRadians);
     track.m_scaleRange = TrackScaleRange;
     i64 lastFrame = 0;
-    if (!integer(member(description, "lastFrame"), 0, 65535, lastFrame, where + ": \"lastFrame\"", error))
+    if (!integer(jsonMember(description, "lastFrame"), 0, 65535, lastFrame, where + ": \"lastFrame\"", error))
         return false;
     track.m_lastFrame = static_cast<f32>(lastFrame);
-    const cJSON* facing = member(description, "facingRight");
+    const cJSON* facing = jsonMember(description, "facingRight");
     if (facing != nullptr && !cJSON_IsBool(facing))
     {
         error = where + ": \"facingRight\" must be true or false";
@@ -424,10 +403,10 @@ bool cookTrack(const cJSON* description, const std::string& where, std::vector<u
     track.m_boxMax = Vec2d(static_cast<f32>(box[2]), static_cast<f32>(box[3]));
     track.m_scissorMin = Vec2d(static_cast<f32>(scissor[0]), static_cast<f32>(scissor[1]));
     track.m_scissorMax = Vec2d(static_cast<f32>(scissor[2]), static_cast<f32>(scissor[3]));
-    if (!cookTrackTemplates(member(description, "templates"), where, track, error))
+    if (!cookTrackTemplates(jsonMember(description, "templates"), where, track, error))
         return false;
 
-    const cJSON* bones = member(description, "bones");
+    const cJSON* bones = jsonMember(description, "bones");
     if (!array(bones, where + ": \"bones\"", error))
         return false;
     u32 b = 0;
@@ -458,7 +437,7 @@ bool cookTrack(const cJSON* description, const std::string& where, std::vector<u
         list.m_pasCount = static_cast<u16>(k);
         track.m_bonesLists.push_back(list);
     }
-    if (const cJSON* roots = member(description, "rootPositions"))
+    if (const cJSON* roots = jsonMember(description, "rootPositions"))
     {
         if (!array(roots, where + ": \"rootPositions\"", error))
             return false;
@@ -489,11 +468,11 @@ bool cookSkeletalAnimFile(const cJSON* entry, const std::string& where, std::str
 {
     error.clear();
     if (!object(entry, {"path", "skeleton", "patchBank", "track"}, where, error) ||
-        !name(member(entry, "path"), where + ": \"path\"", path, error))
+        !name(jsonMember(entry, "path"), where + ": \"path\"", path, error))
         return false;
-    const cJSON* skeleton = member(entry, "skeleton");
-    const cJSON* bank = member(entry, "patchBank");
-    const cJSON* track = member(entry, "track");
+    const cJSON* skeleton = jsonMember(entry, "skeleton");
+    const cJSON* bank = jsonMember(entry, "patchBank");
+    const cJSON* track = jsonMember(entry, "track");
     if ((skeleton != nullptr) + (bank != nullptr) + (track != nullptr) != 1)
     {
         error = where + ": an animation file holds exactly one of \"skeleton\", \"patchBank\" and \"track\"";
