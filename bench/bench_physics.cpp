@@ -35,6 +35,7 @@ struct Slice
     std::unique_ptr<PhysWorld> world;
     std::vector<std::unique_ptr<PolyLine>> lines;
     std::vector<std::unique_ptr<Actor>> zoneActors;
+    PhysForceModifierBox_Template zoneTemplate;
     std::vector<std::unique_ptr<PhysForceModifier>> zones;
     std::vector<std::unique_ptr<PhysShapePolyline>> lineShapes;
     std::vector<PhysBody*> movingLines;
@@ -105,14 +106,15 @@ struct Slice
             world->insertPhantom(phantom, static_cast<f32>(i % 3));
             phantom->updateAABB();
         }
+        zoneTemplate.m_width = 20.0f;
+        zoneTemplate.m_height = 20.0f;
+        zoneTemplate.m_forceVector = Vec2d(0, -20);
         for (u32 i = 0; i < 10; ++i)
         {
             zoneActors.push_back(std::make_unique<Actor>());
             zoneActors.back()->set2DPos(Vec2d(static_cast<f32>(i) * 60.0f, 10.0f));
-            zones.push_back(std::make_unique<PhysForceModifier>(PhysForceModifier::Kind::Box));
-            zones.back()->m_width = 20.0f;
-            zones.back()->m_height = 20.0f;
-            zones.back()->m_params.m_forceVector = Vec2d(0, -20);
+            zones.push_back(std::make_unique<PhysForceModifierBox>());
+            zones.back()->setTemplate(&zoneTemplate);
             world->addGravityModifier(zoneActors.back()->getRef(), zones.back().get(), static_cast<f32>(i % 3));
         }
         step(); // islands' bounds refreshed once

@@ -7,6 +7,7 @@
 
 #include "gameplay/GameInterface.h"
 
+#include "engine/physics/PhysForceModifier.h"
 #include "gameplay/GameInterface_Registration.h"
 #include "gameplay/PersistentGameData.h"
 
@@ -20,7 +21,14 @@ void GameInterface::fillPhysicsShapes() {}
 
 void GameInterface::fillPhysDynModifiers() {}
 
-void GameInterface::fillPhysForceModifiers() {}
+void GameInterface::fillPhysForceModifiers()
+{
+    ClassStaging zones;
+    zones.add<PhysForceModifierCircle_Template>();
+    zones.add<PhysForceModifierBox_Template>();
+    zones.add<PhysForceModifierPolygon_Template>();
+    zones.commitTo(getFactory(Factory_PhysForceModifierTemplate), "fillPhysForceModifiers");
+}
 
 void GameInterface::fillTweenInstructions() {}
 

@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "engine/actors/components/EngineComponents.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/Physic/GravityComponent.h"
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/GameInterface_Manifest.h"
 
@@ -55,5 +56,6 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerLinkAndTextBoxComponents(&components.factory(), &componentTemplates.factory());
     AudioSerializedData::registerComponents(components.factory());
     AudioSerializedData::registerTemplateComponents(componentTemplates.factory());
+    registerForceModifierComponents(components.factory(), componentTemplates.factory());
 }
 } // namespace ZOR

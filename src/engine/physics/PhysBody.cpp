@@ -43,6 +43,42 @@ void PhysCollidable::setPos(const Vec2d& p)
     setFlag(Flag_AabbDirty, true);
 }
 
+void PhysCollidable::setPos3D(const Vec3d& p)
+{
+    setPos(Vec2d(p.x, p.y));
+}
+
+namespace
+{
+// The world holding the collidable when z leaves its island's depth range.
+PhysWorld* worldToMoveIn(const PhysCollidable& collidable, f32 z)
+{
+    if (collidable.m_island == nullptr || DepthRange(z) == collidable.m_island->getDepth())
+        return nullptr;
+    return PhysWorld::getptr();
+}
+} // namespace
+
+void PhysBody::setPos3D(const Vec3d& p)
+{
+    if (PhysWorld* world = worldToMoveIn(*this, p.z))
+    {
+        world->removeBody(this);
+        world->insertBody(this, p.z);
+    }
+    setPos(Vec2d(p.x, p.y));
+}
+
+void PhysPhantom::setPos3D(const Vec3d& p)
+{
+    if (PhysWorld* world = worldToMoveIn(*this, p.z))
+    {
+        world->removePhantom(this);
+        world->insertPhantom(this, p.z);
+    }
+    setPos(Vec2d(p.x, p.y));
+}
+
 void PhysCollidable::synchronizePos()
 {
     m_prevPos = m_pos;
@@ -72,20 +108,6 @@ void PhysCollidable::copy(const PhysCollidable* other)
     m_movement = other->m_movement;
     m_movementLength = other->m_movementLength;
     m_movementDir = other->m_movementDir;
-}
-
-PhysSweepInfo PhysCollidable::getSweep() const
-{
-    PhysSweepInfo sweep;
-    sweep.m_prevPos = m_prevPos;
-    sweep.m_pos = m_pos;
-    sweep.m_angle = m_angle;
-    sweep.m_movement = m_movement;
-    sweep.m_movementDir = m_movementDir;
-    sweep.m_movementLength = m_movementLength;
-    sweep.m_moving = m_moving;
-    sweep.m_shape = m_shape;
-    return sweep;
 }
 
 void PhysBody::init(PhysShape* shape, const PhysBodyInitCommonInfo& info)

@@ -2,6 +2,7 @@
 
 #include "core/math/AABB.h"
 #include "core/math/Vec2d.h"
+#include "core/math/Vec3d.h"
 #include "core/object/BaseObject.h"
 #include "core/container/FixedArray.h"
 #include "core/container/vector.h"
@@ -42,7 +43,9 @@ struct PhysActorForce
 constexpr u32 ActorForceMax = 10;
 using PhysActorForces = FixedArray<PhysActorForce, ActorForceMax>;
 
-class PhysCollidable : public BaseObject
+// The motion fields (prevPos to shape) are the collidable's sweep record
+// itself: the collision solvers read a collidable in place as the sweep.
+class PhysCollidable : public BaseObject, public PhysSweepInfo
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(PhysCollidable, BaseObject)
 
@@ -60,6 +63,9 @@ public:
 
     // Extends the sweep to p: the movement is always from prevPos.
     void setPos(const Vec2d& p);
+    // setPos with x and y; bodies and phantoms in the world first move to
+    // the island of z's depth range when it is another one.
+    virtual void setPos3D(const Vec3d& p);
     // Closes the sweep: prevPos = pos, not moving.
     void synchronizePos();
     // Recomputes the swept bounds when they are dirty.
@@ -68,8 +74,8 @@ public:
     // are kept.
     virtual void copy(const PhysCollidable* other);
 
-    // The collidable's motion as the collision solvers read it.
-    PhysSweepInfo getSweep() const;
+    // The collidable's motion as the collision solvers read it (no copy).
+    const PhysSweepInfo& getSweep() const { return *this; }
 
     bool hasFlag(u8 flag) const { return (m_flags & flag) != 0; }
     void setFlag(u8 flag, bool on) { m_flags = on ? static_cast<u8>(m_flags | flag) : static_cast<u8>(m_flags & ~flag); }
@@ -77,14 +83,6 @@ public:
     bool isInWorld() const { return hasFlag(Flag_InWorld); }
 
     PhysIsland* m_island = nullptr;
-    Vec2d m_prevPos = Vec2d(0.0f, 0.0f);
-    Vec2d m_pos = Vec2d(0.0f, 0.0f);
-    f32 m_angle = 0.0f;
-    Vec2d m_movement = Vec2d(0.0f, 0.0f);
-    Vec2d m_movementDir = Vec2d(0.0f, 0.0f);
-    f32 m_movementLength = 0.0f;
-    bool m_moving = false;
-    const PhysShape* m_shape = nullptr;
     AABB m_aabb = AABB(Vec2d(0.0f, 0.0f));
     ObjectRef m_owner;
     u32 m_collisionFilter = 0;
@@ -112,6 +110,7 @@ public:
     PhysBody() = default;
 
     void init(PhysShape* shape, const PhysBodyInitCommonInfo& info);
+    void setPos3D(const Vec3d& p) override;
     using PhysCollidable::copy;
     virtual void copy(const PhysBody* other);
 
@@ -153,6 +152,7 @@ public:
     PhysPhantom() = default;
 
     void init(const PhysPhantomInitCommonInfo& info);
+    void setPos3D(const Vec3d& p) override;
     // Bounds are recomputed by the next updateAABB.
     void setShape(const PhysShape* shape)
     {

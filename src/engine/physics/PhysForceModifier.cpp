@@ -2,6 +2,8 @@
 
 #include "core/math/Angle.h"
 #include "core/math/Geometry2d.h"
+#include "core/memory/Memory.h"
+#include "core/serializer/CSerializerObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +27,12 @@ f32 signedAngleOf(const Vec2d& d)
 }
 } // namespace
 
-void PhysForceModifier::zoneAxes(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
-                                 Vec2d& x, Vec2d& y, Vec2d& origin) const
+namespace
+{
+// The zone's axes and origin: the actor's frame (scale and flip included)
+// times the zone's offset and rotation.
+void zoneAxes(const PhysForceModifier_Template& t, const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale,
+              bool actorFlip, Vec2d& x, Vec2d& y, Vec2d& origin)
 {
     const f32 c = std::cos(actorAngle);
     const f32 s = std::sin(actorAngle);
@@ -34,41 +40,114 @@ void PhysForceModifier::zoneAxes(const Vec2d& actorPos, f32 actorAngle, const Ve
     if (actorFlip)
         ax = -ax;
     const Vec2d ay = Vec2d(-s, c) * actorScale.y;
-    const f32 cr = std::cos(m_params.m_rotation);
-    const f32 sr = std::sin(m_params.m_rotation);
+    const f32 cr = std::cos(t.m_rotation.ToRadians());
+    const f32 sr = std::sin(t.m_rotation.ToRadians());
     x = ax * cr + ay * sr;
     y = ax * -sr + ay * cr;
-    origin = actorPos + ax * m_params.m_offset.x + ay * m_params.m_offset.y;
+    origin = actorPos + ax * t.m_offset.x + ay * t.m_offset.y;
 }
 
-bool PhysForceModifier::checkForce(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
-                                   const Vec2d& pos, const Vec2d& speed, Vec2d& force, Vec2d& speedMultiplier) const
+void serializeBase(CSerializerObject* serializer, PhysForceModifier_Template& t, u32 flags)
 {
-    bool inside = false;
-    switch (m_kind)
-    {
-    case Kind::Box:
-        inside = checkForceBox(actorPos, actorAngle, actorScale, actorFlip, pos, speed, force);
-        break;
-    case Kind::Circle:
-        inside = checkForceCircle(actorPos, actorAngle, pos, force);
-        break;
-    case Kind::Polygon:
-        inside = checkForcePolygon(actorPos, actorAngle, pos, speed, force);
-        break;
-    }
-    if (inside)
-        speedMultiplier = Vec2d(m_params.m_speedMultiplierX, m_params.m_speedMultiplierY);
-    return inside;
+    serializer->OpenGroupSuper("PhysForceModifier_Template");
+    t.PhysForceModifier_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("PhysForceModifier_Template");
 }
 
-bool PhysForceModifier::checkForceBox(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
-                                      const Vec2d& pos, const Vec2d& speed, Vec2d& force) const
+Vec2d multipliersOf(const PhysForceModifier_Template& t)
 {
+    return Vec2d(t.m_speedMultiplierX, t.m_speedMultiplierY);
+}
+} // namespace
+
+// ---- templates
+
+void PhysForceModifier_Template::SerializeImpl(CSerializerObject* serializer, u32)
+{
+    serializer->Serialize("isRadial", m_isRadial);
+    serializer->Serialize("forceVector", m_forceVector);
+    serializer->Serialize("strengthVariation", m_strengthVariation);
+    serializer->Serialize("gradient", m_gradient);
+    serializer->Serialize("isInverted", m_isInverted);
+    serializer->Serialize("lateralStrength", m_lateralStrength);
+    serializer->Serialize("lateralSpeed", m_lateralSpeed);
+    serializer->Serialize("speedMultiplierX", m_speedMultiplierX);
+    serializer->Serialize("speedMultiplierY", m_speedMultiplierY);
+    serializer->Serialize("offset", m_offset);
+    serializer->Serialize("rotation", m_rotation);
+}
+
+void PhysForceModifierBox_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializeBase(serializer, *this, flags);
+    serializer->Serialize("width", m_width);
+    serializer->Serialize("height", m_height);
+}
+
+PhysForceModifier* PhysForceModifierBox_Template::createInstance() const
+{
+    return new (MemoryId::mId_Physics) PhysForceModifierBox();
+}
+
+void PhysForceModifierCircle_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializeBase(serializer, *this, flags);
+    serializer->Serialize("radius", m_radius);
+    serializer->Serialize("startAngle", m_startAngle);
+    serializer->Serialize("endAngle", m_endAngle);
+}
+
+PhysForceModifier* PhysForceModifierCircle_Template::createInstance() const
+{
+    return new (MemoryId::mId_Physics) PhysForceModifierCircle();
+}
+
+void PhysForceModifierPolygon_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializeBase(serializer, *this, flags);
+    m_polygon.Serialize(serializer, flags);
+    serializer->Serialize("direction", m_direction);
+    serializer->Serialize("point", m_point);
+    serializer->Serialize("gradientStart", m_gradientStart);
+    serializer->Serialize("gradientEnd", m_gradientEnd);
+}
+
+PhysForceModifier* PhysForceModifierPolygon_Template::createInstance() const
+{
+    return new (MemoryId::mId_Physics) PhysForceModifierPolygon();
+}
+
+// ---- instances
+
+void PhysForceModifier::copyTemplateDataToInstance(Vec2d) {}
+
+bool PhysForceModifier::checkForce(const Vec2d&, f32, const Vec2d&, bool, const Vec2d&, const Vec2d&, Vec2d&,
+                                   Vec2d&) const
+{
+    return false;
+}
+
+void PhysForceModifier::growAABB(const Vec2d&, f32, const Vec2d&, bool, AABB&) const {}
+
+Transform2d PhysForceModifier::getTransform(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale,
+                                            bool actorFlip) const
+{
+    Vec2d x(1.0f, 0.0f), y(0.0f, 1.0f), origin = actorPos;
+    if (m_sourceTemplate != nullptr)
+        zoneAxes(*m_sourceTemplate, actorPos, actorAngle, actorScale, actorFlip, x, y, origin);
+    return Transform2d(matrix2d(x, y), origin);
+}
+
+bool PhysForceModifierBox::checkForce(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
+                                      const Vec2d& pos, const Vec2d& speed, Vec2d& force, Vec2d& speedMultiplier) const
+{
+    if (m_sourceTemplate == nullptr)
+        return false;
+    const PhysForceModifierBox_Template& t = *static_cast<const PhysForceModifierBox_Template*>(m_sourceTemplate);
     Vec2d X, Y, O;
-    zoneAxes(actorPos, actorAngle, actorScale, actorFlip, X, Y, O);
-    const f32 w = m_width;
-    const f32 h = m_height;
+    zoneAxes(t, actorPos, actorAngle, actorScale, actorFlip, X, Y, O);
+    const f32 w = t.m_width;
+    const f32 h = t.m_height;
     const Vec2d d = pos - O;
     const f32 xx = X.sqrnorm();
     const f32 yy = Y.sqrnorm();
@@ -76,10 +155,10 @@ bool PhysForceModifier::checkForceBox(const Vec2d& actorPos, f32 actorAngle, con
     const f32 ly = yy < 0.00001f ? 0.0f : d.dot(Y) / yy;
     if (std::fabs(lx) > w * 0.5f || std::fabs(ly) > h * 0.5f)
         return false;
-    const Vec2d u = m_params.m_forceVector * m_params.m_strength;
+    const Vec2d u = t.m_forceVector * t.m_strength;
     const f32 g = m_gradient;
     Vec2d f;
-    if (m_params.m_isRadial)
+    if (t.m_isRadial)
     {
         f32 ratio = 1.0f;
         const f32 iw = w * 0.5f * (1.0f - g);
@@ -123,9 +202,9 @@ bool PhysForceModifier::checkForceBox(const Vec2d& actorPos, f32 actorAngle, con
         if (g != 0.0f && w > 0.0f && xp >= w * g && xp <= w)
             f = f * (1.0f - (xp - w * g) / (w * (1.0f - g)));
     }
-    if (m_params.m_isInverted)
+    if (t.m_isInverted)
         f = -f;
-    if (m_params.m_lateralStrength != 0.0f && ly != 0.0f)
+    if (t.m_lateralStrength != 0.0f && ly != 0.0f)
     {
         const f32 b = std::clamp(std::fabs(ly) / (h * 0.5f), 0.0f, 1.0f);
         const Vec2d n = normalized(f);
@@ -135,33 +214,39 @@ bool PhysForceModifier::checkForceBox(const Vec2d& actorPos, f32 actorAngle, con
         const f32 I = speed.dot(ux);
         const f32 H = speed.dot(uy);
         const f32 K = L.x * I + L.y * H;
-        const f32 ls = m_params.m_lateralSpeed;
+        const f32 ls = t.m_lateralSpeed;
         const f32 k = K <= 0.0f ? 1.0f : (K >= ls ? 0.0f : K / ls);
-        f += L * (b * m_params.m_lateralStrength * k);
+        f += L * (b * t.m_lateralStrength * k);
     }
     force = f;
+    speedMultiplier = multipliersOf(t);
     return true;
 }
 
-bool PhysForceModifier::checkForceCircle(const Vec2d& actorPos, f32 actorAngle, const Vec2d& pos, Vec2d& force) const
+bool PhysForceModifierCircle::checkForce(const Vec2d& actorPos, f32 actorAngle, const Vec2d&, bool, const Vec2d& pos,
+                                         const Vec2d&, Vec2d& force, Vec2d& speedMultiplier) const
 {
-    const Vec2d c = actorPos + m_params.m_offset.Rotate(actorAngle);
-    const f32 a = m_params.m_rotation + actorAngle;
-    const f32 R = m_radius;
+    if (m_sourceTemplate == nullptr)
+        return false;
+    const PhysForceModifierCircle_Template& t =
+        *static_cast<const PhysForceModifierCircle_Template*>(m_sourceTemplate);
+    const Vec2d c = actorPos + t.m_offset.Rotate(actorAngle);
+    const f32 a = t.m_rotation.ToRadians() + actorAngle;
+    const f32 R = t.m_radius;
     const f32 dist = (pos - c).norm();
     if (R < dist)
         return false;
     const Vec2d n = normalized(c - pos);
-    if (m_startAngle != m_endAngle)
+    if (t.m_startAngle != t.m_endAngle)
     {
         const f32 phi = signedAngleOf(pos - c);
-        if (ClampAngle(phi, m_startAngle + a, m_endAngle + a) != phi)
+        if (ClampAngle(phi, t.m_startAngle.ToRadians() + a, t.m_endAngle.ToRadians() + a) != phi)
             return false;
     }
-    const Vec2d u = m_params.m_forceVector * m_params.m_strength;
+    const Vec2d u = t.m_forceVector * t.m_strength;
     const f32 g = m_gradient;
     Vec2d f;
-    if (m_params.m_isRadial)
+    if (t.m_isRadial)
     {
         f32 m = u.norm();
         // A circle of no radius has no falloff band: the force is whole.
@@ -179,28 +264,44 @@ bool PhysForceModifier::checkForceCircle(const Vec2d& actorPos, f32 actorAngle, 
                 f = f * (G / (2.0f * R * g));
         }
     }
-    if (m_params.m_isInverted)
+    if (t.m_isInverted)
         f = -f;
     force = f;
+    speedMultiplier = multipliersOf(t);
     return true;
 }
 
-bool PhysForceModifier::checkForcePolygon(const Vec2d& actorPos, f32 actorAngle, const Vec2d& pos,
-                                          const Vec2d& speed, Vec2d& force) const
+void PhysForceModifierPolygon::copyTemplateDataToInstance(Vec2d at)
 {
-    if (m_polygon.getVertexCount() < 2)
+    if (m_sourceTemplate == nullptr)
+        return;
+    const PhysForceModifierPolygon_Template& t =
+        *static_cast<const PhysForceModifierPolygon_Template*>(m_sourceTemplate);
+    PhysShape::CopyShape(&t.m_polygon, &m_polygon);
+    m_polygon.calculateAABB(at, at, 0.0f, m_localAABB);
+    m_direction = t.m_direction;
+    m_point = t.m_point;
+    m_gradientStart = t.m_gradientStart;
+    m_gradientEnd = t.m_gradientEnd;
+}
+
+bool PhysForceModifierPolygon::checkForce(const Vec2d& actorPos, f32 actorAngle, const Vec2d&, bool, const Vec2d& pos,
+                                          const Vec2d& speed, Vec2d& force, Vec2d& speedMultiplier) const
+{
+    if (m_sourceTemplate == nullptr || m_polygon.getVertexCount() < 2)
         return false;
-    const Vec2d c = actorPos + m_params.m_offset.Rotate(actorAngle);
-    const f32 a = m_params.m_rotation + actorAngle;
+    const PhysForceModifier_Template& t = *m_sourceTemplate;
+    const Vec2d c = actorPos + t.m_offset.Rotate(actorAngle);
+    const f32 a = t.m_rotation.ToRadians() + actorAngle;
     const Vec2d p = (pos - c).Rotate(-a);
     const AABB& box = m_localAABB;
     if (p.x < box.m_min.x || p.y < box.m_min.y || p.x > box.m_max.x || p.y > box.m_max.y)
         return false;
     if (!m_polygon.isPointInside(p))
         return false;
-    const Vec2d u = m_params.m_forceVector * m_params.m_strength;
-    Vec2d dir = m_params.m_isRadial ? m_point - c : m_direction.Rotate(a);
-    if (m_params.m_isInverted)
+    const Vec2d u = t.m_forceVector * t.m_strength;
+    Vec2d dir = t.m_isRadial ? m_point - c : m_direction.Rotate(a);
+    if (t.m_isInverted)
         dir = -dir;
     Vec2d f = normalized(dir) * u.norm();
     const Vec2d A = m_direction;
@@ -216,46 +317,67 @@ bool PhysForceModifier::checkForcePolygon(const Vec2d& actorPos, f32 actorAngle,
         }
     }
     const f32 k0 = A.x * p.y - p.x * A.y;
-    if (k0 != 0.0f && m_params.m_lateralStrength != 0.0f)
+    if (k0 != 0.0f && t.m_lateralStrength != 0.0f)
     {
         const Vec2d S = speed.Rotate(-a);
         const Vec2d P = k0 <= 0.0f ? Vec2d(-A.y, A.x) : Vec2d(A.y, -A.x);
         const f32 v = S.dot(P);
-        const f32 ls = m_params.m_lateralSpeed;
+        const f32 ls = t.m_lateralSpeed;
         // Without a lateral speed the pull is not scaled down.
         f32 k = 1.0f;
-        if (v >= m_params.m_lateralStrength)
+        if (v >= t.m_lateralStrength)
             k = 0.0f;
         else if (v > 0.0f && ls != 0.0f)
             k = v / ls;
-        f += P * (m_params.m_lateralStrength * std::fabs(k0) * k);
+        f += P * (t.m_lateralStrength * std::fabs(k0) * k);
     }
     force = f;
+    speedMultiplier = multipliersOf(t);
     return true;
 }
 
-void PhysForceModifier::growAABB(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
-                                 AABB& box) const
+namespace
 {
+template <typename Corners>
+void growOver(const PhysForceModifier_Template* t, const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale,
+              bool actorFlip, AABB& box, const Corners& corners)
+{
+    if (t == nullptr)
+        return;
     Vec2d X, Y, O;
-    zoneAxes(actorPos, actorAngle, actorScale, actorFlip, X, Y, O);
-    auto grow = [&](const Vec2d& local) { box.grow(O + X * local.x + Y * local.y); };
-    switch (m_kind)
-    {
-    case Kind::Box:
+    zoneAxes(*t, actorPos, actorAngle, actorScale, actorFlip, X, Y, O);
+    corners([&](const Vec2d& local) { box.grow(O + X * local.x + Y * local.y); });
+}
+} // namespace
+
+void PhysForceModifierBox::growAABB(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
+                                    AABB& box) const
+{
+    growOver(m_sourceTemplate, actorPos, actorAngle, actorScale, actorFlip, box, [&](auto grow) {
+        const auto& t = *static_cast<const PhysForceModifierBox_Template*>(m_sourceTemplate);
         for (f32 sx : {-0.5f, 0.5f})
             for (f32 sy : {-0.5f, 0.5f})
-                grow(Vec2d(sx * m_width, sy * m_height));
-        break;
-    case Kind::Circle:
-        grow(Vec2d(-m_radius, -m_radius));
-        grow(Vec2d(m_radius, m_radius));
-        break;
-    case Kind::Polygon:
+                grow(Vec2d(sx * t.m_width, sy * t.m_height));
+    });
+}
+
+void PhysForceModifierCircle::growAABB(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
+                                       AABB& box) const
+{
+    growOver(m_sourceTemplate, actorPos, actorAngle, actorScale, actorFlip, box, [&](auto grow) {
+        const f32 r = static_cast<const PhysForceModifierCircle_Template*>(m_sourceTemplate)->m_radius;
+        grow(Vec2d(-r, -r));
+        grow(Vec2d(r, r));
+    });
+}
+
+void PhysForceModifierPolygon::growAABB(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale,
+                                        bool actorFlip, AABB& box) const
+{
+    growOver(m_sourceTemplate, actorPos, actorAngle, actorScale, actorFlip, box, [&](auto grow) {
         for (const Vec2d& p : m_polygon.getVertex())
             grow(p);
-        break;
-    }
+    });
 }
 
 void PhysForceModifier::applySpeedLimitation(f32 forceScale, f32 maxSpeed, f32 opposingBoost, const Vec2d& speed,

@@ -11,6 +11,19 @@ namespace ZOR
 {
 namespace
 {
+// Polylines keep their bodies' boxes in step through these.
+void polylineBoxChanged(PhysCollidable* body, bool recomputeNow)
+{
+    body->setFlag(PhysCollidable::Flag_AabbDirty, true);
+    if (recomputeNow)
+        body->updateAABB();
+}
+
+bool polylineBodyInWorld(const PhysCollidable* body)
+{
+    return body->isInWorld();
+}
+
 template <typename T>
 bool isObjectFree(const T* object)
 {
@@ -125,10 +138,17 @@ PhysWorld::PhysWorld()
     m_solvers[1].m_iterations = 10;
     m_solvers[2].m_iterations = 100;
     _instance = this;
+    PolyLine::BodyHooks hooks;
+    hooks.aabbChanged = &polylineBoxChanged;
+    hooks.isInWorld = &polylineBodyInWorld;
+    PolyLine::setBodyHooks(hooks);
 }
 
 PhysWorld::~PhysWorld()
 {
+    // Polylines that outlive the world no longer reach its bodies.
+    if (_instance == this)
+        PolyLine::setBodyHooks(PolyLine::BodyHooks());
     for (EnvironmentEntry& entry : m_environment)
         delete entry.m_shape;
     m_environment.clear();
@@ -442,8 +462,7 @@ bool PhysWorld::sweptContacts(const Vec2d& from, const Vec2d& to, f32 angle, con
         if (contacts.full())
             break;
         const u32 before = contacts.size();
-        const PhysSweepInfo other = candidate->getSweep();
-        PhysCollisionSolver::collide(sweep, other, contacts);
+        PhysCollisionSolver::collide(sweep, candidate->getSweep(), contacts);
         for (u32 i = before; i < contacts.size(); ++i)
         {
             contacts[i].m_collidableRef = candidate->getRef();
@@ -536,6 +555,9 @@ bool PhysWorld::insertEnvironmentPolyLine(PolyLine* polyline, u32 collisionFilte
     entry.m_body = allocBody(entry.m_shape, info);
     insertBody(entry.m_body, z);
     entry.m_body->updateAABB();
+    // The polyline knows its body: its edits mark the body's box out of date.
+    polyline->setPhysBody(entry.m_body);
+    polyline->setPhysShape(entry.m_shape);
     return m_environment.push_back(entry);
 }
 
@@ -546,6 +568,11 @@ void PhysWorld::removeEnvironmentPolyLine(const PolyLine* polyline)
         EnvironmentEntry& entry = m_environment[i];
         if (entry.m_polyline != polyline)
             continue;
+        if (entry.m_polyline->getPhysBody() == entry.m_body)
+        {
+            entry.m_polyline->setPhysBody(nullptr);
+            entry.m_polyline->setPhysShape(nullptr);
+        }
         removeBody(entry.m_body);
         deallocBody(entry.m_body);
         delete entry.m_shape;

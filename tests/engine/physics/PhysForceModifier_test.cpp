@@ -1,11 +1,18 @@
 // Force zones: box, circle and polygon zones with falloff, sectors and the
-// sideways pull, zones of no size, and the speed limitation of pushes.
+// sideways pull, zones of no size, the speed limitation of pushes, and the
+// cooked templates the zones read their parameters from.
 
+#include "CookedBytes.h"
+
+#include "core/archive/ArchiveMemory.h"
+#include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/physics/PhysForceModifier.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace ZOR
 {
@@ -20,18 +27,31 @@ bool force(const PhysForceModifier& m, Vec2d pos, Vec2d& out, Vec2d speed = Zero
     return m.checkForce(Zero, 0.0f, One, false, pos, speed, out, mult);
 }
 
+// A zone of the template's kind reading that template, with a falloff.
+struct Zone
+{
+    Zone(const PhysForceModifier_Template& source, f32 gradient = 0.0f) : instance(source.createInstance())
+    {
+        instance->setTemplate(&source);
+        instance->setGradient(gradient);
+    }
+    std::unique_ptr<PhysForceModifier> instance;
+};
+
 TEST(PhysForceModifierTest, BoxZoneWithAndWithoutFalloff)
 {
-    PhysForceModifier box(PhysForceModifier::Kind::Box);
-    box.m_width = 4.0f;
-    box.m_height = 2.0f;
-    box.m_params.m_forceVector = Vec2d(10, 0);
+    PhysForceModifierBox_Template source;
+    source.m_width = 4.0f;
+    source.m_height = 2.0f;
+    source.m_forceVector = Vec2d(10, 0);
+    Zone zone(source);
+    const PhysForceModifier& box = *zone.instance;
     Vec2d f;
     ASSERT_TRUE(force(box, Vec2d(1, 0.5f), f));
     EXPECT_EQ(f, Vec2d(10, 0));
     EXPECT_FALSE(force(box, Vec2d(2.1f, 0), f));
 
-    box.m_gradient = 0.5f;
+    zone.instance->setGradient(0.5f);
     const struct
     {
         f32 x, fx;
@@ -45,42 +65,44 @@ TEST(PhysForceModifierTest, BoxZoneWithAndWithoutFalloff)
 
 TEST(PhysForceModifierTest, CircleZoneRadialInvertedAndSector)
 {
-    PhysForceModifier circle(PhysForceModifier::Kind::Circle);
-    circle.m_radius = 2.0f;
-    circle.m_params.m_isRadial = true;
-    circle.m_params.m_forceVector = Vec2d(0, 5);
+    PhysForceModifierCircle_Template source;
+    source.m_radius = 2.0f;
+    source.m_isRadial = true;
+    source.m_forceVector = Vec2d(0, 5);
+    Zone zone(source);
+    const PhysForceModifier& circle = *zone.instance;
     Vec2d f;
     ASSERT_TRUE(force(circle, Vec2d(1, 0), f));
     EXPECT_NEAR(f.x, -5.0f, 1e-6f);
-    circle.m_params.m_isInverted = true;
+    source.m_isInverted = true;
     ASSERT_TRUE(force(circle, Vec2d(1, 0), f));
     EXPECT_NEAR(f.x, 5.0f, 1e-6f);
 
-    circle.m_startAngle = 0.0f;
-    circle.m_endAngle = 3.14159265f * 0.5f;
+    source.m_startAngle = Angle(0.0f);
+    source.m_endAngle = Angle(3.14159265f * 0.5f);
     EXPECT_TRUE(force(circle, Vec2d(0, 1), f));
     EXPECT_FALSE(force(circle, Vec2d(0, -1), f));
 }
 
 TEST(PhysForceModifierTest, ZonesOfNoSizeGiveTheUndampedForce)
 {
-    PhysForceModifier box(PhysForceModifier::Kind::Box);
-    box.m_width = 0.0f;
-    box.m_height = 2.0f;
-    box.m_gradient = 0.5f;
-    box.m_params.m_forceVector = Vec2d(10, 0);
+    PhysForceModifierBox_Template flat;
+    flat.m_width = 0.0f;
+    flat.m_height = 2.0f;
+    flat.m_forceVector = Vec2d(10, 0);
+    Zone box(flat, 0.5f);
     Vec2d f;
-    ASSERT_TRUE(force(box, Vec2d(0, 0), f));
+    ASSERT_TRUE(force(*box.instance, Vec2d(0, 0), f));
     EXPECT_EQ(f, Vec2d(10, 0));
 
-    PhysForceModifier circle(PhysForceModifier::Kind::Circle);
-    circle.m_radius = 0.0f;
-    circle.m_gradient = 0.5f;
-    circle.m_params.m_forceVector = Vec2d(0, -3);
+    PhysForceModifierCircle_Template dot;
+    dot.m_radius = 0.0f;
+    dot.m_forceVector = Vec2d(0, -3);
+    Zone circle(dot, 0.5f);
     for (bool radial : {true, false})
     {
-        circle.m_params.m_isRadial = radial;
-        ASSERT_TRUE(force(circle, Vec2d(0, 0), f));
+        dot.m_isRadial = radial;
+        ASSERT_TRUE(force(*circle.instance, Vec2d(0, 0), f));
         EXPECT_TRUE(std::isfinite(f.x) && std::isfinite(f.y)) << radial;
         if (!radial)
             EXPECT_EQ(f, Vec2d(0, -3));
@@ -89,14 +111,16 @@ TEST(PhysForceModifierTest, ZonesOfNoSizeGiveTheUndampedForce)
 
 TEST(PhysForceModifierTest, PolygonZonePullsSidewaysWithoutALateralSpeed)
 {
-    PhysForceModifier poly(PhysForceModifier::Kind::Polygon);
+    PhysForceModifierPolygon_Template source;
+    const Vec2d square[] = {Vec2d(-2, -2), Vec2d(-2, 2), Vec2d(2, 2), Vec2d(2, -2)}; // clockwise
+    source.m_polygon.setPoints(square, 4);
+    source.m_forceVector = Vec2d(1, 0);
+    source.m_lateralStrength = 2.0f;
+    Zone zone(source);
+    const PhysForceModifier& poly = *zone.instance;
     Vec2d f;
     EXPECT_FALSE(force(poly, Vec2d(0, 0), f)); // never filled
-    const Vec2d square[] = {Vec2d(-2, -2), Vec2d(-2, 2), Vec2d(2, 2), Vec2d(2, -2)}; // clockwise
-    poly.m_polygon.setPoints(square, 4);
-    poly.m_localAABB = AABB(Vec2d(-2, -2), Vec2d(2, 2));
-    poly.m_params.m_forceVector = Vec2d(1, 0);
-    poly.m_params.m_lateralStrength = 2.0f;
+    zone.instance->copyTemplateDataToInstance(Vec2d(0, 0));
     // Point at (0, 1) along direction (1, 0): k0 = 1, pull P = (0, -1).
     // Moving sideways at 1 towards the axis (v = 1, below the strength 2):
     // with lateralSpeed 0 the pull is whole, 2 x |k0| = 2.
@@ -107,7 +131,7 @@ TEST(PhysForceModifierTest, PolygonZonePullsSidewaysWithoutALateralSpeed)
     ASSERT_TRUE(force(poly, Vec2d(0, 1), f, Vec2d(0, -2)));
     EXPECT_NEAR(f.y, 0.0f, 1e-6f);
     // With a lateral speed it scales by v / lateralSpeed.
-    poly.m_params.m_lateralSpeed = 4.0f;
+    source.m_lateralSpeed = 4.0f;
     ASSERT_TRUE(force(poly, Vec2d(0, 1), f, Vec2d(0, -1)));
     EXPECT_NEAR(f.y, -0.5f, 1e-6f);
 }
@@ -128,6 +152,131 @@ TEST(PhysForceModifierTest, SpeedLimitationFadesAndBoostsPushes)
         EXPECT_NEAR(push.x, c.expectX, 1e-5f) << c.forceScale << " " << c.speedX;
         EXPECT_TRUE(std::isfinite(push.y));
     }
+}
+
+// The base fields as cooked: isRadial, forceVector, strengthVariation,
+// gradient, isInverted, lateralStrength, lateralSpeed, the two speed
+// multipliers, offset, rotation.
+void cookBase(CookedBytes::Writer& out, bool radial, f32 gradient)
+{
+    out.u32v(radial ? 1 : 0).vec(3, 4).f32v(0.25f).f32v(gradient).u32v(1);
+    out.f32v(6).f32v(7).f32v(0.5f).f32v(2).vec(1, -1).f32v(0.125f);
+}
+
+TEST(PhysForceModifierTest, CookedTemplatesReadThroughTheirFactory)
+{
+    ObjectFactory factory("physForceModifierTemplate");
+    factory.RegisterObject<PhysForceModifierCircle_Template>(PhysForceModifierCircle_Template::GetClassCRCStatic());
+    factory.RegisterObject<PhysForceModifierBox_Template>(PhysForceModifierBox_Template::GetClassCRCStatic());
+    factory.RegisterObject<PhysForceModifierPolygon_Template>(
+        PhysForceModifierPolygon_Template::GetClassCRCStatic());
+
+    CookedBytes::Writer bytes;
+    bytes.u32v(3);
+    bytes.u32v(PhysForceModifierBox_Template::GetClassCRCStatic());
+    cookBase(bytes, false, 0.5f);
+    bytes.f32v(8).f32v(2);
+    bytes.u32v(PhysForceModifierCircle_Template::GetClassCRCStatic());
+    cookBase(bytes, true, 0.0f);
+    bytes.f32v(3).f32v(-1).f32v(1);
+    bytes.u32v(PhysForceModifierPolygon_Template::GetClassCRCStatic());
+    cookBase(bytes, false, 0.0f);
+    bytes.u32v(3).vec(0, 0).vec(0, 1).vec(1, 0).u32v(0).u32v(0).u32v(0); // polygon, no edge data
+    bytes.vec(0, 1).vec(5, 6).f32v(0.5f).f32v(1.5f);
+
+    vector<PhysForceModifier_Template*> read;
+    ArchiveMemory archive(bytes.bytes().data(), static_cast<i32>(bytes.bytes().size()));
+    CSerializerObjectBinary reader;
+    reader.Init(&archive, false);
+    reader.Serialize("modifiers", read, &factory, ESerialize_Data_Load);
+    std::vector<std::unique_ptr<PhysForceModifier_Template>> owned(read.begin(), read.end());
+    ASSERT_FALSE(reader.hasFailed());
+    ASSERT_EQ(read.size(), 3u);
+
+    const auto* box = read[0]->DynamicCast<PhysForceModifierBox_Template>(
+        PhysForceModifierBox_Template::GetClassCRCStatic());
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->m_isRadial);
+    EXPECT_EQ(box->m_forceVector, Vec2d(3, 4));
+    EXPECT_EQ(box->m_strengthVariation, 0.25f);
+    EXPECT_EQ(box->m_gradient, 0.5f);
+    EXPECT_TRUE(box->m_isInverted);
+    EXPECT_EQ(box->m_lateralStrength, 6.0f);
+    EXPECT_EQ(box->m_lateralSpeed, 7.0f);
+    EXPECT_EQ(box->m_speedMultiplierX, 0.5f);
+    EXPECT_EQ(box->m_speedMultiplierY, 2.0f);
+    EXPECT_EQ(box->m_offset, Vec2d(1, -1));
+    EXPECT_EQ(box->m_rotation.ToRadians(), 0.125f);
+    EXPECT_EQ(box->m_strength, 1.0f); // not cooked
+    EXPECT_EQ(box->m_width, 8.0f);
+    EXPECT_EQ(box->m_height, 2.0f);
+
+    const auto* circle = read[1]->DynamicCast<PhysForceModifierCircle_Template>(
+        PhysForceModifierCircle_Template::GetClassCRCStatic());
+    ASSERT_NE(circle, nullptr);
+    EXPECT_TRUE(circle->m_isRadial);
+    EXPECT_EQ(circle->m_radius, 3.0f);
+    EXPECT_EQ(circle->m_startAngle.ToRadians(), -1.0f);
+    EXPECT_EQ(circle->m_endAngle.ToRadians(), 1.0f);
+
+    const auto* polygon = read[2]->DynamicCast<PhysForceModifierPolygon_Template>(
+        PhysForceModifierPolygon_Template::GetClassCRCStatic());
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(polygon->m_polygon.getVertexCount(), 3u);
+    EXPECT_EQ(polygon->m_polygon.getEdgeCount(), 3u); // derived
+    EXPECT_EQ(polygon->m_direction, Vec2d(0, 1));
+    EXPECT_EQ(polygon->m_point, Vec2d(5, 6));
+    EXPECT_EQ(polygon->m_gradientStart, 0.5f);
+    EXPECT_EQ(polygon->m_gradientEnd, 1.5f);
+
+    // Each makes an instance of its own kind, with no template yet.
+    const u32 kinds[] = {PhysForceModifierBox::GetClassCRCStatic(), PhysForceModifierCircle::GetClassCRCStatic(),
+                         PhysForceModifierPolygon::GetClassCRCStatic()};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        std::unique_ptr<PhysForceModifier> instance(read[i]->createInstance());
+        EXPECT_EQ(instance->GetObjectClassCRC(), kinds[i]);
+        EXPECT_EQ(instance->getTemplate(), nullptr);
+        EXPECT_EQ(instance->getGradient(), 0.0f);
+    }
+}
+
+TEST(PhysForceModifierTest, InstancesReadTheirTemplateLive)
+{
+    PhysForceModifierBox_Template source;
+    source.m_width = 4.0f;
+    source.m_height = 4.0f;
+    source.m_forceVector = Vec2d(0, 2);
+    Zone a(source);
+    Zone b(source);
+    Vec2d f;
+    Vec2d multipliers;
+    // The wind sets the shared strength: every instance follows.
+    source.m_strength = 3.0f;
+    source.m_speedMultiplierX = 0.5f;
+    for (const Zone* zone : {&a, &b})
+    {
+        ASSERT_TRUE(zone->instance->checkForce(Zero, 0.0f, One, false, Vec2d(1, 1), Zero, f, multipliers));
+        EXPECT_EQ(f, Vec2d(0, 6));
+        EXPECT_EQ(multipliers, Vec2d(0.5f, 1.0f));
+    }
+    // Bounds follow the zone transform: offset, rotation, actor scale.
+    source.m_offset = Vec2d(10, 0);
+    AABB box(Vec2d(0, 0));
+    a.instance->growAABB(Vec2d(1, 1), 0.0f, Vec2d(2, 1), false, box);
+    EXPECT_EQ(box.getMin(), Vec2d(0, -1));
+    EXPECT_EQ(box.getMax(), Vec2d(25, 3));
+    const Transform2d xf = a.instance->getTransform(Vec2d(1, 1), 0.0f, Vec2d(2, 1), true);
+    EXPECT_EQ(xf.m_pos, Vec2d(-19, 1)); // flipped: the offset runs the other way
+    EXPECT_EQ(xf.m_rot.m_xAxis, Vec2d(-2, 0));
+    EXPECT_EQ(xf.m_rot.m_yAxis, Vec2d(0, 1));
+
+    // Without a template a zone holds nothing and grows nothing.
+    PhysForceModifierCircle bare;
+    EXPECT_FALSE(bare.checkForce(Zero, 0.0f, One, false, Zero, Zero, f, multipliers));
+    AABB untouched(Vec2d(0, 0));
+    bare.growAABB(Zero, 0.0f, One, false, untouched);
+    EXPECT_EQ(untouched.getMax(), Vec2d(0, 0));
 }
 } // namespace
 } // namespace ZOR

@@ -112,5 +112,35 @@ TEST_F(PhysWorldRayCastTest, AFullArrayTakesNoMoreContacts)
     EXPECT_FALSE(m_world.rayCastEnvironment(Vec2d(0, 1), Vec2d(0, -5), 2, 0.0f, none));
     EXPECT_EQ(m_world.getEnvironmentPolyLineCount(), 1u);
 }
+TEST_F(PhysWorldRayCastTest, EnvironmentPolylinesKnowTheirBodyAndItsBoxFollowsTheirEdits)
+{
+    PolyLine* line = polyline({Vec2d(-1, 0), Vec2d(1, 0)});
+    ASSERT_NE(line->getPhysBody(), nullptr);
+    EXPECT_NE(line->getPhysShape(), nullptr);
+    EXPECT_TRUE(line->isCollisionActive());
+    auto hits = [&](f32 y)
+    {
+        RayCastContacts contacts;
+        return m_world.rayCastEnvironment(Vec2d(0, y - 1), Vec2d(0, y + 1), 2, 0.0f, contacts);
+    };
+    ASSERT_TRUE(hits(0));
+
+    // Points moved and recomputed: the box is refreshed by the next step.
+    line->setPosAt(Vec2d(-1, 10), 0);
+    line->setPosAt(Vec2d(1, 10), 1);
+    line->executeRecomputeData();
+    m_world.updateFixedDT(PhysWorld::FixedStep);
+    EXPECT_TRUE(hits(10));
+    EXPECT_FALSE(hits(0));
+
+    // A translation refreshes it at once.
+    line->translate(Vec2d(0, -30));
+    EXPECT_TRUE(hits(-20));
+    EXPECT_FALSE(hits(10));
+
+    m_world.removeEnvironmentPolyLine(line);
+    EXPECT_EQ(line->getPhysBody(), nullptr);
+    EXPECT_FALSE(line->isCollisionActive());
+}
 } // namespace
 } // namespace ZOR

@@ -1,7 +1,9 @@
 // The physics world: fixed stepping with remainder folding, pools, islands
-// by depth, freeing objects still in the world, settling an owner, the end
-// of step of dynamic bodies, and the swept-contact and broadphase queries.
+// by depth and moves between them, freeing objects still in the world,
+// settling an owner, the end of step of dynamic bodies, and the swept-contact
+// and broadphase queries.
 
+#include "core/math/Vec3d.h"
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
@@ -130,6 +132,52 @@ TEST_F(PhysWorldTest, IslandsAreChosenByRoundedDepth)
     EXPECT_NE(a->m_island, c->m_island);
     EXPECT_EQ(c->m_island->getDepth().getValue(), 1.0f);
     EXPECT_EQ(m_world->getIslandCount(), 2u);
+}
+
+TEST_F(PhysWorldTest, MovingToAnotherDepthRangeChangesIsland)
+{
+    PhysBody* first = body(Vec2d(0, 0));
+    PhysBody* moved = body(Vec2d(0, 0));
+    PhysBody* last = body(Vec2d(0, 0));
+    PhysIsland* near = moved->m_island;
+    moved->setPos3D(Vec3d(1, 2, 0.4f)); // same range: stays
+    EXPECT_EQ(moved->m_island, near);
+    EXPECT_EQ(moved->m_pos, Vec2d(1, 2));
+
+    moved->setPos3D(Vec3d(3, 2, 2.3f));
+    ASSERT_NE(moved->m_island, nullptr);
+    EXPECT_EQ(moved->m_island->getDepth().getValue(), 2.0f);
+    EXPECT_TRUE(moved->isInWorld());
+    EXPECT_EQ(moved->m_pos, Vec2d(3, 2));
+    EXPECT_EQ(moved->m_movement, Vec2d(3, 2)); // one sweep from the step's start
+    // The old island's lists are whole without it.
+    EXPECT_EQ(near->getFirstBody(), first);
+    EXPECT_EQ(first->nextBody(), last);
+    EXPECT_EQ(near->getFirstDynamic()->m_nextDynamic, last);
+    m_world->updateFixedDT(0.01f);
+    PhysContactsContainer contacts;
+    EXPECT_TRUE(m_world->checkEncroachment(Vec2d(3, 3), Vec2d(3, 2), 0.0f, &m_circle, 2, 2.0f, contacts));
+
+    // Phantoms likewise, appended behind the phantoms already there.
+    PhysPhantomInitCommonInfo info;
+    info.m_shape = &m_circle;
+    info.m_collisionFilter = 2;
+    PhysPhantom* there = m_world->allocPhantom(info);
+    PhysPhantom* phantom = m_world->allocPhantom(info);
+    m_world->insertPhantom(there, 1.0f);
+    m_world->insertPhantom(phantom, 0.0f);
+    phantom->setPos3D(Vec3d(5, 0, 1.2f));
+    EXPECT_EQ(phantom->m_island, there->m_island);
+    EXPECT_EQ(there->nextPhantom(), phantom);
+    EXPECT_EQ(m_world->getIsland(DepthRange(0.0f))->getFirstPhantom(), nullptr);
+
+    // Out of the world, only the position changes.
+    PhysBody* outside = body(Vec2d(0, 0), false, 2, 0.0f, false);
+    outside->setPos3D(Vec3d(1, 1, 5.0f));
+    EXPECT_EQ(outside->m_island, nullptr);
+    EXPECT_FALSE(outside->isInWorld());
+    EXPECT_EQ(outside->m_pos, Vec2d(1, 1));
+    m_world->deallocBody(outside);
 }
 
 TEST_F(PhysWorldTest, FreeingObjectsStillInTheWorldTakesThemOutFirst)
@@ -262,9 +310,11 @@ TEST_F(PhysWorldTest, GravityZonesOfLivingActorsBendTheFallAndWindsAreCappedAtTe
 {
     // Two box zones 4 x 4 around actors at x = 0 and x = 10; the first actor
     // is destroyed, so only the second one's zone counts.
-    PhysForceModifier up(PhysForceModifier::Kind::Box);
-    up.m_width = up.m_height = 4.0f;
-    up.m_params.m_forceVector = Vec2d(0, 7);
+    PhysForceModifierBox_Template upZone;
+    upZone.m_width = upZone.m_height = 4.0f;
+    upZone.m_forceVector = Vec2d(0, 7);
+    PhysForceModifierBox up;
+    up.setTemplate(&upZone);
     auto gone = std::make_unique<Actor>();
     Actor here;
     here.set2DPos(Vec2d(10, 0));
@@ -282,9 +332,11 @@ TEST_F(PhysWorldTest, GravityZonesOfLivingActorsBendTheFallAndWindsAreCappedAtTe
     EXPECT_NEAR(b->m_speed.y, 0.14f, 1e-5f);
 
     // Twelve winds of 1 along x: a body gathers ten of them.
-    PhysForceModifier wind(PhysForceModifier::Kind::Box);
-    wind.m_width = wind.m_height = 4.0f;
-    wind.m_params.m_forceVector = Vec2d(1, 0);
+    PhysForceModifierBox_Template windZone;
+    windZone.m_width = windZone.m_height = 4.0f;
+    windZone.m_forceVector = Vec2d(1, 0);
+    PhysForceModifierBox wind;
+    wind.setTemplate(&windZone);
     for (u32 i = 0; i < 12; ++i)
         m_world->addWindForce(here.getRef(), &wind, 0.0f, i);
     PhysActorForces winds;

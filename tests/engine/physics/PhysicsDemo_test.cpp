@@ -38,9 +38,10 @@ public:
         m_world = std::make_unique<PhysWorld>();
         m_zoneActor = std::make_unique<Actor>();
         m_zoneActor->set2DPos(Vec2d(15, 0));
-        m_zone.m_width = 6.0f;
-        m_zone.m_height = 20.0f;
-        m_zone.m_params.m_forceVector = Vec2d(0, -10);
+        m_zoneTemplate.m_width = 6.0f;
+        m_zoneTemplate.m_height = 20.0f;
+        m_zoneTemplate.m_forceVector = Vec2d(0, -10);
+        m_zone.setTemplate(&m_zoneTemplate);
         m_world->addGravityModifier(m_zoneActor->getRef(), &m_zone, 0.0f);
 
         ground({Vec2d(-20, -5), Vec2d(20, -5)}, 0.0f);
@@ -200,7 +201,8 @@ private:
 
     std::unique_ptr<PhysWorld> m_world;
     std::unique_ptr<Actor> m_zoneActor;
-    PhysForceModifier m_zone{PhysForceModifier::Kind::Box};
+    PhysForceModifierBox_Template m_zoneTemplate;
+    PhysForceModifierBox m_zone;
     PhysShapeCircle m_particle{0.1f};
     PhysShapeCircle m_ball{0.5f};
     PhysShapeCircle m_trigger{1.0f};
