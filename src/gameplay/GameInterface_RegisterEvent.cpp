@@ -6,6 +6,8 @@
 #include "engine/events/EventFactory.h"
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/GameInterface_Registration.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/GameplayStims.h"
 
 namespace ZOR
 {
@@ -15,6 +17,8 @@ void GameInterface::fillEventComponents()
     registerEngineEventClasses(events.factory());
     registerEngineHeldGameplayEventClasses(events.factory());
     AudioSerializedData::registerEvents(events.factory());
+    registerGameplayEventClasses(events.factory());
+    registerGameplayStimClasses(events.factory());
     events.commitTo(getFactory(Factory_Event), "fillEventComponents");
 }
 } // namespace ZOR

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/math/Vec2d.h"
+#include "core/object/ObjectRef.h"
+#include "engine/events/Event.h"
+
+// The gameplay library's own event classes. Each carries its payload only;
+// the components that send and handle them give it its meaning.
+
+namespace ZOR
+{
+class ObjectFactory;
+
+// An actor sticks to (isSticked) or leaves a polyline; sent to the
+// polyline's owner actor and frieze. Serialized: isSticked, speed, polyline.
+class EventStickOnPolyline : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(EventStickOnPolyline, Event)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    ObjectRef m_polyline;
+    u32 m_edgeIndex = 0xFFFFFFFFu;
+    f32 m_relDist = 0.0f;
+    f32 m_weight = 0.0f;
+    Vec2d m_pos = Vec2d(0.0f, 0.0f);
+    Vec2d m_speed = Vec2d(0.0f, 0.0f);
+    bool m_isSticked = false;
+};
+
+// The gameplay event classes built so far, in the event factory.
+void registerGameplayEventClasses(ObjectFactory& factory);
+} // namespace ZOR
