@@ -8,6 +8,7 @@
 #include "gameplay/GameInterface.h"
 
 #include "engine/physics/PhysForceModifier.h"
+#include "gameplay/Components/Physic/DynModifiers.h"
 #include "gameplay/GameInterface_Registration.h"
 #include "gameplay/PersistentGameData.h"
 
@@ -19,7 +20,16 @@ void GameInterface::fillGameScreens() {}
 
 void GameInterface::fillPhysicsShapes() {}
 
-void GameInterface::fillPhysDynModifiers() {}
+void GameInterface::fillPhysDynModifiers()
+{
+    ClassStaging modifiers;
+    modifiers.add<BasicDynModifier>();
+    modifiers.add<DynModifier_RotateFollowSpeed>();
+    modifiers.add<DynModifier_ColliderRayTrace>();
+    modifiers.add<DynModifier_OnCollisionStick>();
+    modifiers.add<DynModifier_GravityController>();
+    modifiers.commitTo(getFactory(Factory_PhysDynModifier), "fillPhysDynModifiers");
+}
 
 void GameInterface::fillPhysForceModifiers()
 {

@@ -2,6 +2,7 @@
 
 #include "core/object/ObjectFactory.h"
 #include "gameplay/Components/Physic/BounceOnPolylinePhysComponent.h"
+#include "gameplay/Components/Physic/DynamicComponent.h"
 
 namespace ZOR
 {
@@ -10,5 +11,7 @@ void registerMovementComponents(ObjectFactory& components, ObjectFactory& compon
     components.RegisterObject<BounceOnPolylinePhysComponent>(BounceOnPolylinePhysComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<BounceOnPolylinePhysComponent_Template>(
         BounceOnPolylinePhysComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<DynamicComponent>(DynamicComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<DynamicComponent_Template>(DynamicComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR
