@@ -3,6 +3,7 @@
 #include "core/object/ObjectFactory.h"
 #include "gameplay/Components/Physic/BounceOnPolylinePhysComponent.h"
 #include "gameplay/Components/Physic/DynamicComponent.h"
+#include "gameplay/Components/Physic/ParticlePhysComponent.h"
 
 namespace ZOR
 {
@@ -13,5 +14,10 @@ void registerMovementComponents(ObjectFactory& components, ObjectFactory& compon
         BounceOnPolylinePhysComponent_Template::GetClassCRCStatic());
     components.RegisterObject<DynamicComponent>(DynamicComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<DynamicComponent_Template>(DynamicComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<ParticlePhysComponent>(ParticlePhysComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<ParticlePhysComponent_Template>(
+        ParticlePhysComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<Phys3DComponent>(Phys3DComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<Phys3DComponent_Template>(Phys3DComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR
