@@ -6,10 +6,10 @@
 #include "core/types.h"
 #include "engine/scene/DepthRange.h"
 
-// The gameplay regions of the loaded maps (areas with a type that actors test
-// against). Created and deleted by the engine's registry (inline only for that
-// reason). A region is a polyline registered under a region id in the depth
-// layer of its depth; each layer keeps its regions in registration order.
+// The gameplay regions of the loaded maps: polylines registered under a
+// region kind and a depth, which actors test against. Created and deleted by
+// the engine's registry (inline only for that reason); friezes register
+// their visual polyline through the frieze hooks installed at start-up.
 
 namespace ZOR
 {
@@ -18,76 +18,56 @@ class RegionsManager
 public:
     struct Region
     {
-        StringID m_id;
         ObjectRef m_polyline;
+        StringID m_regionId;
+        DepthRange m_depth;
     };
-    using RegionList = vector<Region, MemoryId::mId_Vector>;
 
     RegionsManager() = default;
 
-    u32 getRegionCount() const
+    // Appends the polyline's region (a polyline already registered gets its
+    // kind and depth replaced).
+    void addRegion(const ObjectRef& polyline, const StringID& regionId, const DepthRange& depth)
     {
-        u32 count = 0;
-        for (const Layer& layer : m_layers)
-            count += layer.m_regions.size();
-        return count;
-    }
-
-    void addRegion(const StringID& id, const ObjectRef& polyline, const DepthRange& depth)
-    {
-        Layer* layer = findLayer(depth);
-        if (layer == nullptr)
+        for (u32 i = 0; i < m_regions.size(); ++i)
         {
-            m_layers.push_back(Layer{depth, RegionList()});
-            layer = &m_layers.back();
-        }
-        layer->m_regions.push_back(Region{id, polyline});
-    }
-
-    // Removes the first registration of that polyline in the layer.
-    void removeRegion(const ObjectRef& polyline, const DepthRange& depth)
-    {
-        Layer* layer = findLayer(depth);
-        if (layer == nullptr)
-            return;
-        for (u32 i = 0; i < layer->m_regions.size(); ++i)
-        {
-            if (layer->m_regions[i].m_polyline == polyline)
+            if (m_regions[i].m_polyline == polyline)
             {
-                layer->m_regions.erase(layer->m_regions.begin() + i);
+                m_regions[i].m_regionId = regionId;
+                m_regions[i].m_depth = depth;
+                return;
+            }
+        }
+        m_regions.push_back(Region{polyline, regionId, depth});
+    }
+    // Drops the polyline's region (nothing when it has none).
+    void removeRegion(const ObjectRef& polyline)
+    {
+        for (u32 i = 0; i < m_regions.size(); ++i)
+        {
+            if (m_regions[i].m_polyline == polyline)
+            {
+                m_regions.erase(m_regions.begin() + i);
                 return;
             }
         }
     }
-
-    // The regions of the layer, null when it has none.
-    const RegionList* getRegions(const DepthRange& depth) const
+    // The region of a polyline, or null.
+    const Region* findRegion(const ObjectRef& polyline) const
     {
-        for (const Layer& layer : m_layers)
+        for (u32 i = 0; i < m_regions.size(); ++i)
         {
-            if (layer.m_depth == depth)
-                return layer.m_regions.size() > 0 ? &layer.m_regions : nullptr;
+            if (m_regions[i].m_polyline == polyline)
+                return &m_regions[i];
         }
         return nullptr;
     }
+
+    u32 getRegionCount() const { return m_regions.size(); }
+    // Every region, in registration order.
+    const vector<Region, MemoryId::mId_Vector>& getRegions() const { return m_regions; }
 
 private:
-    struct Layer
-    {
-        DepthRange m_depth;
-        RegionList m_regions;
-    };
-
-    Layer* findLayer(const DepthRange& depth)
-    {
-        for (Layer& layer : m_layers)
-        {
-            if (layer.m_depth == depth)
-                return &layer;
-        }
-        return nullptr;
-    }
-
-    vector<Layer, MemoryId::mId_Vector> m_layers;
+    vector<Region, MemoryId::mId_Vector> m_regions;
 };
 } // namespace ZOR

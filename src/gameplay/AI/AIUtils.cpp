@@ -248,11 +248,9 @@ Vec2d normalizedOrZero(const Vec2d& v)
     return length > 1e-5f ? v / length : Vec2d(0.0f, 0.0f);
 }
 
-const RegionsManager::RegionList* regionsOf(const DepthRange& depth)
+const RegionsManager* regionsManager()
 {
-    if (Singletons::m_this == nullptr || Singletons::m_this->m_regionsManager == nullptr)
-        return nullptr;
-    return Singletons::m_this->m_regionsManager->getRegions(depth);
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_regionsManager : nullptr;
 }
 
 // The angles of step 5 and 7 of the blocking test: A between the corner's
@@ -505,12 +503,12 @@ bool AIUtils::isWallRunEnabledOnPolyline(const PolyLineEdge* a, const PolyLineEd
 
 PolyLine* AIUtils::getPolylineRegion(const DepthRange& depth, const StringID& regionId, const Vec2d& point)
 {
-    const RegionsManager::RegionList* regions = regionsOf(depth);
+    const RegionsManager* regions = regionsManager();
     if (regions == nullptr)
         return nullptr;
-    for (const RegionsManager::Region& region : *regions)
+    for (const RegionsManager::Region& region : regions->getRegions())
     {
-        if (region.m_id != regionId)
+        if (!(region.m_depth == depth) || region.m_regionId != regionId)
             continue;
         PolyLine* polyline = getPolyLine(region.m_polyline);
         if (polyline != nullptr && polyline->isPointInside(point))
@@ -521,16 +519,18 @@ PolyLine* AIUtils::getPolylineRegion(const DepthRange& depth, const StringID& re
 
 void AIUtils::getPolylineRegions(const DepthRange& depth, const Vec2d& point, PolylineRegions& out)
 {
-    const RegionsManager::RegionList* regions = regionsOf(depth);
+    const RegionsManager* regions = regionsManager();
     if (regions == nullptr)
         return;
-    for (const RegionsManager::Region& region : *regions)
+    for (const RegionsManager::Region& region : regions->getRegions())
     {
+        if (!(region.m_depth == depth))
+            continue;
         if (out.full())
             return;
         PolyLine* polyline = getPolyLine(region.m_polyline);
         if (polyline != nullptr && polyline->isPointInside(point))
-            out.push_back(PolylineRegionData{region.m_id, polyline});
+            out.push_back(PolylineRegionData{region.m_regionId, polyline});
     }
 }
 

@@ -293,8 +293,8 @@ TEST_F(AIUtilsPolylineTest, RegionsAndRays)
     Singletons::m_this->m_regionsManager = new RegionsManager();
     PolyLine* pool = polyline({Vec2d(0, 0), Vec2d(10, 0), Vec2d(10, 10), Vec2d(0, 10)}, true, false);
     PolyLine* inner = polyline({Vec2d(2, 2), Vec2d(4, 2), Vec2d(4, 4), Vec2d(2, 4)}, true, false);
-    Singletons::m_this->m_regionsManager->addRegion(StringID("friction"), pool->getRef(), DepthRange(0.0f));
-    Singletons::m_this->m_regionsManager->addRegion(StringID("swim"), inner->getRef(), DepthRange(0.0f));
+    Singletons::m_this->m_regionsManager->addRegion(pool->getRef(), StringID("friction"), DepthRange(0.0f));
+    Singletons::m_this->m_regionsManager->addRegion(inner->getRef(), StringID("swim"), DepthRange(0.0f));
     EXPECT_EQ(AIUtils::getPolylineRegion(DepthRange(0.0f), StringID("friction"), Vec2d(3, 3)), pool);
     EXPECT_EQ(AIUtils::getPolylineRegion(DepthRange(0.0f), StringID("swim"), Vec2d(6, 6)), nullptr);
     EXPECT_EQ(AIUtils::getPolylineRegion(DepthRange(3.0f), StringID("friction"), Vec2d(3, 3)), nullptr);
