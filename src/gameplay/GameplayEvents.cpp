@@ -16,5 +16,7 @@ void EventStickOnPolyline::SerializeImpl(CSerializerObject* serializer, u32 flag
 void registerGameplayEventClasses(ObjectFactory& factory)
 {
     factory.RegisterObject<EventStickOnPolyline>(EventStickOnPolyline::GetClassCRCStatic());
+    factory.RegisterObject<EventStickOnPolylineChangeEdge>(EventStickOnPolylineChangeEdge::GetClassCRCStatic());
+    factory.RegisterObject<EventStickOnPolylineUpdate>(EventStickOnPolylineUpdate::GetClassCRCStatic());
 }
 } // namespace ZOR

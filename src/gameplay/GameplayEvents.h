@@ -28,6 +28,32 @@ public:
     bool m_isSticked = false;
 };
 
+// An actor standing on a polyline passed to another of its edges; sent to
+// the polyline's owner actor.
+class EventStickOnPolylineChangeEdge : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(EventStickOnPolylineChangeEdge, Event)
+
+public:
+    ObjectRef m_polyline;
+    u32 m_edgeIndex = 0xFFFFFFFFu;
+    f32 m_weight = 0.0f;
+    Vec2d m_pos = Vec2d(0.0f, 0.0f);
+    Vec2d m_speed = Vec2d(0.0f, 0.0f);
+};
+
+// The actor's own edge changed (an empty polyline when it left); sent to
+// the actor itself.
+class EventStickOnPolylineUpdate : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(EventStickOnPolylineUpdate, Event)
+
+public:
+    ObjectRef m_polyline;
+    u32 m_edgeIndex = 0xFFFFFFFFu;
+    Vec2d m_speed = Vec2d(0.0f, 0.0f);
+};
+
 // The gameplay event classes built so far, in the event factory.
 void registerGameplayEventClasses(ObjectFactory& factory);
 } // namespace ZOR

@@ -23,6 +23,7 @@
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/WorldManager.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/RegionsManager.h"
@@ -229,9 +230,8 @@ Actor* AIUtils::LinkIterator::getNextActor()
 namespace
 {
 constexpr f32 Pi = 3.14159265358979f;
-// Floor and roof limits of getEdgeOrientationType.
-constexpr f32 WallAngle = 1.1070623f;
-constexpr f32 RoofAngle = 2.0343556f;
+constexpr f32 WallAngle = StickToPolylinePhysComponent::s_physWallAngle;
+constexpr f32 RoofAngle = StickToPolylinePhysComponent::s_physRoofAngle;
 
 f32 clampedAcos(f32 value)
 {

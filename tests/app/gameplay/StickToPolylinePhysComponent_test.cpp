@@ -1,0 +1,240 @@
+// The stick-to-polyline mover's geometry and laws: the circle on a corner
+// arc, the speed that detaches it at a convex corner, the speed kept over an
+// edge change and a landing, the rotation rates, and template laws whose two
+// bounds are equal.
+
+#include "core/object/IdServer.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+#include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+constexpr f32 Pi = 3.14159265f;
+
+class StickToPolylineTest : public ::testing::Test
+{
+protected:
+    StickToPolylineTest()
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        m_ids = std::make_unique<IdServer>();
+        m_world = std::make_unique<PhysWorld>();
+        m_actor = std::make_unique<Actor>();
+    }
+    ~StickToPolylineTest() override
+    {
+        m_component.reset();
+        m_actor.reset();
+        m_polylines.clear();
+        m_world.reset();
+        m_ids.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+
+    PolyLine* polyline(std::vector<Vec2d> points)
+    {
+        m_polylines.push_back(std::make_unique<PolyLine>());
+        PolyLine* line = m_polylines.back().get();
+        for (const Vec2d& p : points)
+            line->addPoint(p);
+        line->executeRecomputeData();
+        return line;
+    }
+
+    void load()
+    {
+        m_component.reset(static_cast<StickToPolylinePhysComponent*>(m_template.createComponent()));
+        m_component->setActor(m_actor.get());
+        m_component->setTemplate(&m_template);
+        m_component->onActorLoaded(Pickable::HotReloadType());
+        m_component->updateCurrentGravity();
+    }
+
+    std::unique_ptr<IdServer> m_ids;
+    std::unique_ptr<PhysWorld> m_world;
+    std::vector<std::unique_ptr<PolyLine>> m_polylines;
+    StickToPolylinePhysComponent_Template m_template;
+    std::unique_ptr<Actor> m_actor;
+    std::unique_ptr<StickToPolylinePhysComponent> m_component;
+};
+
+TEST_F(StickToPolylineTest, CircleRidesTheArcOfAConvexCorner)
+{
+    // Floor, then a wall going down: a 90 degree convex corner at (4, 0).
+    PolyLine* step = polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, -4)});
+    load();
+    m_component->setStickedEdge(step, 0);
+    ASSERT_TRUE(m_component->isSticked());
+    const f32 r = m_component->getRadius();
+    EXPECT_EQ(m_component->getPosFromRelDist(2.0f, 1.0f), Vec2d(2, 1));
+    // 0.3 r past the end: the normal (0, 1) turned by -0.3 rad around the
+    // vertex.
+    const Vec2d onArc = m_component->getPosFromRelDist(4.0f + 0.3f * r, 1.0f);
+    EXPECT_NEAR(onArc.x, 4.0f + r * std::sin(0.3f), 1e-5f);
+    EXPECT_NEAR(onArc.y, r * std::cos(0.3f), 1e-5f);
+    m_component->m_relDist = 4.0f + 0.3f * r;
+    m_component->updateEdgeFactors(1.0f);
+    EXPECT_NEAR(m_component->m_cornerFactor, 0.3f / (Pi / 4), 1e-5f);
+    EXPECT_EQ(m_component->m_edgeFactor, 0.0f);
+    EXPECT_EQ(m_component->getStickedPosition(), Vec2d(4, 0));
+}
+
+TEST_F(StickToPolylineTest, DetachSpeedAtAConvexCorner)
+{
+    // 0.2 rad downhill after a flat edge.
+    PolyLine* crest = polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4 + 4 * std::cos(0.2f), -4 * std::sin(0.2f))});
+    struct Case
+    {
+        const char* name;
+        f32 angleMin;
+        f32 angleMax;
+        f32 threshold;
+    };
+    const Case cases[] = {
+        {"defaults", 0.0f, 0.78f, 3.0f + (0.2f / 0.78f) * (1.0f - 3.0f)},
+        {"beyond the range", 0.0f, 0.1f, 1.0f},
+        {"range of no width", 0.1f, 0.1f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        m_template.m_detachAngleMin = c.angleMin;
+        m_template.m_detachAngleMax = c.angleMax;
+        load();
+        m_component->setStickedEdge(crest, 0);
+        m_component->m_relDist = 4.0f;
+        EXPECT_NEAR(m_component->getDetachSpeed(0.2f), c.threshold, 1e-4f) << c.name;
+        m_component->setSpeed(Vec2d(c.threshold + 0.01f, 0));
+        EXPECT_TRUE(m_component->checkIfDetachFromCurrentEdgeWithSpeed(1.0f, 1.0f)) << c.name;
+        m_component->setSpeed(Vec2d(c.threshold - 0.01f, 0));
+        EXPECT_FALSE(m_component->checkIfDetachFromCurrentEdgeWithSpeed(1.0f, 1.0f)) << c.name;
+        // Moving away from that end, or in the middle of the edge: kept.
+        m_component->setSpeed(Vec2d(-10, 0));
+        EXPECT_FALSE(m_component->checkIfDetachFromCurrentEdgeWithSpeed(-1.0f, 1.0f)) << c.name;
+        m_component->m_relDist = 2.0f;
+        EXPECT_FALSE(m_component->checkIfDetachFromCurrentEdgeWithSpeed(1.0f, 1.0f)) << c.name;
+    }
+}
+
+TEST_F(StickToPolylineTest, SpeedKeptOverEdgeChangesAndLandings)
+{
+    load();
+    const f32 d30 = Pi / 6;
+    Vec2d speed(6, 0);
+    m_component->transferSpeedToNewEdge(Vec2d(1, 0), Vec2d(std::cos(d30), std::sin(d30)), false, speed);
+    EXPECT_NEAR(speed.norm(), 6.0f * (1.0f - (d30 - 0.1f) / 0.7f * 0.1f), 1e-4f); // about 5.64 uphill
+    speed = Vec2d(6, 0);
+    m_component->transferSpeedToNewEdge(Vec2d(1, 0), Vec2d(std::cos(d30), -std::sin(d30)), false, speed);
+    EXPECT_NEAR(speed.norm(), 6.0f, 1e-5f); // downhill keeps it
+    speed = Vec2d(-6, 0);
+    m_component->transferSpeedToNewEdge(Vec2d(1, 0), Vec2d(std::cos(d30), -std::sin(d30)), true, speed);
+    EXPECT_LT(speed.x, 0.0f); // still backwards along the new edge
+
+    struct Landing
+    {
+        f32 slope;
+        f32 kept;
+    };
+    for (const Landing& l : {Landing{0.0f, 1.0f}, Landing{Pi / 4, 0.5f},
+                             Landing{Pi / 3, 1.0f - (0.5f + (1.0472f - 0.7854f) / (1.2566f - 0.7854f) * 0.5f)}})
+    {
+        const Vec2d ground(std::cos(l.slope), -std::sin(l.slope));
+        Vec2d fall(1, -10);
+        const f32 projected = ground.dot(fall);
+        m_component->transferSpeedFromLanding(ground, fall);
+        EXPECT_NEAR(fall.norm(), std::fabs(projected) * l.kept, 2e-3f) << l.slope;
+    }
+}
+
+TEST_F(StickToPolylineTest, LawsWithEqualBoundsGiveTheLowerValue)
+{
+    m_template.m_edgeChangeLossAngleMin = 0.3f;
+    m_template.m_edgeChangeLossAngleMax = 0.3f;
+    m_template.m_edgeChangeLossMin = 0.2f;
+    m_template.m_landingSlopeMin = 0.5f;
+    m_template.m_landingSlopeMax = 0.5f;
+    m_template.m_rotationSpeedMin = 4.0f;
+    m_template.m_rotationSpeedMax = 4.0f;
+    m_template.m_groundRotationAngleMin = 1.0f;
+    m_template.m_groundRotationAngleMax = 1.0f;
+    load();
+    Vec2d speed(6, 0);
+    m_component->transferSpeedToNewEdge(Vec2d(1, 0), Vec2d(std::cos(0.5f), std::sin(0.5f)), false, speed);
+    EXPECT_NEAR(speed.norm(), 6.0f * 0.8f, 1e-4f);
+    Vec2d fall(0, -10);
+    m_component->transferSpeedFromLanding(Vec2d(std::cos(0.7f), -std::sin(0.7f)), fall);
+    EXPECT_NEAR(fall.norm(), 10.0f * std::sin(0.7f) * 0.5f, 1e-4f);
+    m_component->setSpeed(Vec2d(7, 0));
+    EXPECT_NEAR(m_component->calculateAngularSpeedFromLinearSpeed(false), 2.61f * 2.0f, 1e-5f); // in the air
+    m_component->setCurrentGroundAngularSpeedFromRotation(0.0f, 0.5f);
+    EXPECT_NEAR(m_component->m_groundRotationSpeed, 2.61f * 2.0f * 1.0f, 1e-5f);
+}
+
+TEST_F(StickToPolylineTest, RotationOnTheGroundAndBackUprightInTheAir)
+{
+    load();
+    // In the air at 1.0 rad: back towards 0 at the air rate.
+    f32 angle = 1.0f;
+    m_component->rotate(0.1f, angle);
+    EXPECT_NEAR(angle, 1.0f - 2.61f * 2.0f * 0.1f, 1e-5f);
+    // Forced direction +1 from 0.5: the long way round, through pi.
+    m_component->setFlag(StickToPolylinePhysComponent::Flag_ForcedRotationDirection, true);
+    angle = 0.5f;
+    m_component->rotate(0.1f, angle);
+    EXPECT_GT(angle, 0.5f);
+    m_component->setFlag(StickToPolylinePhysComponent::Flag_ForcedRotationDirection, false);
+
+    // On a 45 degree edge the actor takes the edge's angle plus the local one.
+    PolyLine* slope = polyline({Vec2d(0, 0), Vec2d(3, 3)});
+    m_component->setStickedEdge(slope, 0);
+    m_component->m_localAngle = 0.0f;
+    m_component->m_targetLocalAngle = 0.0f;
+    m_component->rotate(0.1f, angle);
+    EXPECT_NEAR(angle, Pi / 4, 1e-5f);
+}
+
+TEST_F(StickToPolylineTest, StickingTellsThePolylineOwnerAndListsTheActor)
+{
+    struct Recorder : public Actor
+    {
+        void onEvent(Event* event) override
+        {
+            if (event->IsClassCRC(EventStickOnPolyline::GetClassCRCStatic()))
+                sticks.push_back(static_cast<EventStickOnPolyline*>(event)->m_isSticked);
+            else if (event->IsClassCRC(EventStickOnPolylineChangeEdge::GetClassCRCStatic()))
+                ++changes;
+        }
+        std::vector<bool> sticks;
+        u32 changes = 0;
+    };
+    Recorder owner;
+    PolyLine* a = polyline({Vec2d(0, 0), Vec2d(2, 0), Vec2d(4, 0)});
+    PolyLine* b = polyline({Vec2d(4, 0), Vec2d(6, 0)});
+    a->setOwnerActor(&owner);
+    b->setOwnerActor(&owner);
+    load();
+    m_component->setStickedEdge(a, 0);
+    m_component->setStickedEdge(a, 0); // already there: nothing
+    m_component->setStickedEdge(a, 1);
+    m_component->setStickedEdge(b, 0);
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+    EXPECT_EQ(owner.sticks, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(owner.changes, 1u);
+    EXPECT_EQ(a->getStickedActors().size(), 0u);
+    EXPECT_EQ(b->getStickedActors().size(), 0u);
+    EXPECT_FALSE(m_component->isSticked());
+}
+} // namespace
+} // namespace ZOR
