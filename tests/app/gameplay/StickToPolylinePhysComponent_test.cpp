@@ -236,5 +236,74 @@ TEST_F(StickToPolylineTest, StickingTellsThePolylineOwnerAndListsTheActor)
     EXPECT_EQ(b->getStickedActors().size(), 0u);
     EXPECT_FALSE(m_component->isSticked());
 }
+
+TEST_F(StickToPolylineTest, GroundFrictionStopsSlowMoversAndForcesUnstick)
+{
+    PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});
+    load();
+    m_component->setStickedEdge(floor, 0);
+    m_component->m_currentGroundDir = Vec2d(1, 0);
+    m_component->m_groundFrictionCoef = 3.0f / 40.0f; // gravity 40 presses: friction 3
+    struct Case
+    {
+        f32 speed;
+        f32 after;
+    };
+    for (const Case& c : {Case{0.04f, 0.0f}, Case{0.06f, 0.01f}})
+    {
+        m_component->setSpeed(Vec2d(c.speed, 0));
+        m_component->calculateSpeedFromForces(0.5f); // the ground step is 1/60 whatever dt is
+        EXPECT_NEAR(m_component->getFrictionForce(), 3.0f, 1e-5f);
+        EXPECT_NEAR(m_component->getSpeed().x, c.after, 1e-5f) << c.speed;
+    }
+
+    // A pull of 1.5 away from the floor unsticks (threshold -1), 0.5 not.
+    m_component->resetForces();
+    m_component->addForce(Vec2d(0, 0.5f));
+    m_component->checkUnstickFromForces();
+    EXPECT_TRUE(m_component->isSticked());
+    m_component->addForce(Vec2d(0, 1.0f));
+    m_component->checkUnstickFromForces();
+    EXPECT_FALSE(m_component->isSticked());
+    // The edge left, and its neighbours, are remembered.
+    EXPECT_TRUE(m_component->isEdgeInMemory(floor->getRef(), 0));
+    EXPECT_FALSE(m_component->isEdgeInMemory(floor->getRef(), 1));
+
+    // In the air the force integrates over dt.
+    m_component->resetForces();
+    m_component->setSpeed(Vec2d(0, 0));
+    m_component->calculateSpeedFromForces(0.5f);
+    EXPECT_NEAR(m_component->getSpeed().y, -20.0f, 1e-4f);
+}
+
+TEST_F(StickToPolylineTest, SoftSpeedLimitsAndAverages)
+{
+    PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});
+    load();
+    m_component->setFlag(StickToPolylinePhysComponent::Flag_ClampSpeed, true);
+    m_component->m_maxSpeed = 10.0f;
+    m_component->m_maxLateralSpeed = 4.0f;
+    m_component->setStickedEdge(floor, 0);
+    Vec2d speed(14, 0);
+    m_component->clampWithMaxSpeed(speed);
+    EXPECT_NEAR(speed.x, 12.0f, 1e-5f);
+    m_component->clampWithMaxSpeed(speed);
+    EXPECT_NEAR(speed.x, 11.0f, 1e-5f);
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+    speed = Vec2d(-8, -30); // no vertical limit
+    m_component->clampWithMaxSpeed(speed);
+    EXPECT_NEAR(speed.x, -6.0f, 1e-5f);
+    EXPECT_NEAR(speed.y, -30.0f, 1e-4f);
+
+    f32 window[15] = {};
+    f32 average = 0.0f;
+    for (u32 i = 0; i < 15; ++i)
+        StickToPolylinePhysComponent::measureValueAverage(3.0f, true, average, window);
+    EXPECT_NEAR(average, 3.0f, 1e-5f);
+    StickToPolylinePhysComponent::measureValueAverage(-1.5f, true, average, window);
+    EXPECT_NEAR(average, -0.1f, 1e-6f); // restarted from the reversed sample
+    StickToPolylinePhysComponent::measureValueAverage(1.5f, false, average, window);
+    EXPECT_NEAR(average, 0.0f, 1e-6f);
+}
 } // namespace
 } // namespace ZOR

@@ -3,7 +3,10 @@
 #include "core/math/Angle.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysWorld.h"
+#include "engine/scene/DepthRange.h"
+#include "engine/scene/WorldUpdateElement.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
@@ -467,6 +470,310 @@ void StickToPolylinePhysComponent::rotate(f32 dt, f32& angle)
     else
         angle += h > 0.0f ? step : -step;
     angle = std::isnan(angle) ? 0.0f : wrapAngle(angle);
+}
+
+void StickToPolylinePhysComponent::unstick(bool forced)
+{
+    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const PolyLineEdge* edge = getStickedEdge();
+    bool leftRoof = false;
+    if (edge != nullptr)
+    {
+        m_edgeMemory.push_back(EdgeMemoryData{m_stickedPolylineRef, m_stickedEdgeIndex, 0.1f});
+        const bool moving = std::fabs(m_speed.x) > 0.00001f || std::fabs(m_speed.y) > 0.00001f;
+        if (edge->getGameMaterial() == nullptr)
+            edge->updateMaterialCache();
+        const GameMaterial_Template* material = edge->getGameMaterial();
+        if ((forced || (moving && m_speed.normalized().dot(m_currentGroundDir) < 0.0f)) && material != nullptr &&
+            !material->isSolid())
+            m_passThroughEdges.push_back(EdgeMemoryData{m_stickedPolylineRef, m_stickedEdgeIndex, 0.1f});
+        leftRoof = AIUtils::getEdgeOrientationType(edge->m_direction, m_currentGravityDir) == EdgeOrientation_Roof;
+    }
+    setStickedEdge(nullptr, AIUtils::NoEdge);
+    setFlag(Flag_ForcedRotationDirection, false);
+    const Vec2d& g = m_currentGravityDir;
+    const f32 side = g.x * m_speed.y - g.y * m_speed.x;
+    if (leftRoof && std::fabs(side) > 1.0f && m_speed.dot(g) < 0.0f)
+    {
+        setFlag(Flag_ForcedRotationDirection, true);
+        m_forcedRotationSign = side <= 0.0f ? 1.0f : -1.0f;
+    }
+    if (tpl != nullptr)
+        m_cornerCaseCooldown = tpl->m_cornerCaseDelay;
+}
+
+bool StickToPolylinePhysComponent::isEdgeInMemory(const ObjectRef& polyline, u32 edgeIndex) const
+{
+    PolyLine* line = AIUtils::getPolyLine(polyline);
+    PolyLine* other = nullptr;
+    u32 next = AIUtils::NoEdge;
+    u32 previous = AIUtils::NoEdge;
+    AIUtils::getAdjacentEdge(line, edgeIndex, true, other, next);
+    AIUtils::getAdjacentEdge(line, edgeIndex, false, other, previous);
+    for (u32 i = 0; i < m_edgeMemory.size(); ++i)
+    {
+        const EdgeMemoryData& entry = m_edgeMemory[i];
+        if (entry.m_polyline == polyline &&
+            (entry.m_edgeIndex == edgeIndex || entry.m_edgeIndex == next || entry.m_edgeIndex == previous))
+            return true;
+    }
+    return false;
+}
+
+void StickToPolylinePhysComponent::applyForces(f32 dt)
+{
+    setWindForces();
+    checkUnstickFromForces();
+    applyMaterialPreMove();
+    calculateSpeedFromForces(dt);
+}
+
+void StickToPolylinePhysComponent::setWindForces()
+{
+    setFlag(Flag_WindActive, false);
+    m_windForce = Vec2d(0.0f, 0.0f);
+    m_windSpeedMultiplier = Vec2d(1.0f, 1.0f);
+    const PhysWorld* world = PhysWorld::getptr();
+    if (hasFlag(Flag_IgnoreWind) || world == nullptr || m_actor == nullptr)
+        return;
+    PhysActorForces winds;
+    world->getWindForces(m_actor->get2DPos(), m_speed, m_actor->getDepth(), winds);
+    const WorldUpdateElement* own = m_actor->getWorldUpdateElement();
+    const bool sticked = isSticked();
+    Vec2d sum(0.0f, 0.0f);
+    for (const PhysActorForce& source : winds)
+    {
+        BaseObject* object = source.m_actor.getObject();
+        if (own != nullptr && object != nullptr && object->IsClassCRC(Actor::GetClassCRCStatic()))
+        {
+            const WorldUpdateElement* other = static_cast<Actor*>(object)->getWorldUpdateElement();
+            if (other != nullptr && own->isDescendant(other))
+                continue;
+        }
+        if ((source.m_flags & 1u) != 0 && sticked)
+            continue;
+        sum += source.m_force;
+        m_windSpeedMultiplier = m_windSpeedMultiplier * source.m_speedMultiplier;
+        setFlag(Flag_WindActive, true);
+    }
+    m_windForce = sum * m_windMultiplier;
+    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    if (m_windForce != Vec2d(0.0f, 0.0f) && m_applyWindSpeedLimit && tpl != nullptr)
+        PhysForceModifier::applySpeedLimitation(tpl->m_windLimitStep, tpl->m_windMaxSpeed, tpl->m_windCounterBoost,
+                                                m_speed, m_windForce);
+}
+
+void StickToPolylinePhysComponent::checkUnstickFromForces()
+{
+    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    if (!isSticked() || tpl == nullptr)
+        return;
+    const f32 press = (m_force + m_windForce + m_impulse).dot(Vec2d(m_currentGroundDir.y, -m_currentGroundDir.x));
+    if (press < tpl->m_unstickPressThreshold * m_unstickForceMultiplier ||
+        (hasFlag(Flag_WindActive) && -press > tpl->m_unstickWindPull * m_unstickForceMultiplier))
+        unstick(false);
+}
+
+void StickToPolylinePhysComponent::applyMaterialPreMove()
+{
+    const PolyLineEdge* edge = getStickedEdge();
+    if (edge == nullptr)
+        return;
+    if (edge->getGameMaterial() == nullptr)
+        edge->updateMaterialCache();
+    if (const GameMaterial_Template* material = edge->getGameMaterial())
+    {
+        if (material->getEdgeSpeedAdd() != 0.0f)
+            m_force += edge->m_direction * material->getEdgeSpeedAdd();
+    }
+}
+
+void StickToPolylinePhysComponent::calculateSpeedFromForces(f32 dt)
+{
+    constexpr f32 GroundStep = 1.0f / 60.0f;
+    m_totalForce = m_force + m_windForce;
+    const PolyLineEdge* edge = getStickedEdge();
+    bool grounded = edge != nullptr && !hasFlag(Flag_StickDisabled);
+    Vec2d gravity = m_currentGravity * m_gravityMultiplier;
+    if (grounded && hasFlag(Flag_WallRunEnabled) && hasFlag(Flag_WallGravity) &&
+        AIUtils::getEdgeOrientationType(edge->m_direction, m_currentGravityDir) != EdgeOrientation_Ground)
+        gravity = Vec2d(edge->m_direction.y, -edge->m_direction.x) * gravity.norm();
+    if (!grounded)
+        m_totalForce += gravity;
+    if (m_totalForce != Vec2d(0.0f, 0.0f) && m_actor != nullptr)
+    {
+        // Friction regions damp the forces (and may lift the mover off).
+        const PolyLine* region =
+            AIUtils::getPolylineRegion(DepthRange(m_actor->getDepth()), StringID(0x350B732Fu), m_actor->get2DPos());
+        const GameMaterial_Template* material = nullptr;
+        if (region != nullptr && region->getEdgeCount() > 0)
+        {
+            const PolyLineEdge& first = region->getEdgeAt(0);
+            if (first.getGameMaterial() == nullptr)
+                first.updateMaterialCache();
+            material = first.getGameMaterial();
+        }
+        if (material != nullptr)
+        {
+            f32 k = material->getRegionFrictionB();
+            if (grounded)
+            {
+                if (m_totalForce.dot(Vec2d(-m_currentGroundDir.y, m_currentGroundDir.x)) >= 50.0f)
+                    grounded = false;
+                else
+                    k = material->getRegionFrictionA();
+            }
+            if (k != 0.0f)
+                m_totalForce *= 1.0f - k;
+        }
+    }
+    if (grounded)
+        m_totalForce += gravity;
+    if (edge != nullptr)
+    {
+        calculateFrictionCoefficient();
+        if (m_frictionForce > 0.0f)
+        {
+            m_speed += m_currentGroundDir * (m_totalForce.dot(m_currentGroundDir) * GroundStep);
+            const f32 k = m_frictionForce * GroundStep;
+            const f32 length = m_speed.norm();
+            if (k != 0.0f)
+            {
+                if (k > length)
+                    m_speed = Vec2d(0.0f, 0.0f);
+                else if (length > 0.00001f)
+                    m_speed -= m_speed * (k / length);
+            }
+        }
+        else
+            m_speed += m_totalForce * GroundStep;
+        if (edge->getGameMaterial() == nullptr)
+            edge->updateMaterialCache();
+        if (const GameMaterial_Template* material = edge->getGameMaterial())
+            m_speed *= material->getMaterialValue4();
+        m_speed += m_currentGroundDir * m_impulse.dot(m_currentGroundDir);
+    }
+    else
+    {
+        m_normalForce = 0.0f;
+        m_frictionForce = 0.0f;
+        m_speed += m_totalForce * dt;
+        if (m_airFrictionCoef != 0.0f && m_airFrictionMultiplier != 0.0f)
+        {
+            const f32 k = m_airFrictionCoef * m_airFrictionMultiplier * dt;
+            const f32 length = m_speed.norm();
+            if (length > k)
+                m_speed = (length > 0.00001f ? m_speed / length : Vec2d(0.0f, 0.0f)) * (length - k);
+            else
+                m_speed = Vec2d(0.0f, 0.0f);
+        }
+        m_speed += m_impulse;
+    }
+    m_impulse = Vec2d(0.0f, 0.0f);
+    m_speed = m_speed * m_windSpeedMultiplier * m_speedMultiplier;
+    clampWithMaxSpeed(m_speed);
+}
+
+void StickToPolylinePhysComponent::calculateFrictionCoefficient()
+{
+    const PolyLineEdge* edge = getStickedEdge();
+    if (edge == nullptr)
+    {
+        m_normalForce = 0.0f;
+        return;
+    }
+    m_normalForce = m_currentGroundDir.y * m_totalForce.x - m_currentGroundDir.x * m_totalForce.y;
+    if (m_normalForce <= 0.0f)
+    {
+        m_frictionForce = 0.0f;
+        return;
+    }
+    f32 friction = AIUtils::getEdgeFriction(edge);
+    if (m_actor != nullptr)
+    {
+        const PolyLine* region =
+            AIUtils::getPolylineRegion(DepthRange(m_actor->getDepth()), StringID(0x8DDA1C4Du), m_actor->get2DPos());
+        if (region != nullptr && region->getEdgeCount() > 0)
+        {
+            const PolyLineEdge& first = region->getEdgeAt(0);
+            if (first.getGameMaterial() == nullptr)
+                first.updateMaterialCache();
+            if (first.getGameMaterial() != nullptr)
+                friction *= first.getGameMaterial()->getGroundFrictionFactor();
+        }
+    }
+    m_frictionForce = m_normalForce * m_groundFrictionCoef * m_groundFrictionMultiplier * friction;
+}
+
+void StickToPolylinePhysComponent::clampWithMaxSpeed(Vec2d& speed) const
+{
+    if (!hasFlag(Flag_ClampSpeed))
+        return;
+    auto soften = [](f32 value, f32 limit) {
+        const f32 size = std::fabs(value);
+        if (limit == 0.0f || size <= limit)
+            return value;
+        const f32 softened = limit + (size - limit) * 0.5f;
+        return value < 0.0f ? -softened : softened;
+    };
+    if (isSticked())
+    {
+        const f32 length = speed.norm();
+        if (m_maxSpeed != 0.0f && length > m_maxSpeed)
+            speed = (length > 0.00001f ? speed / length : Vec2d(0.0f, 0.0f)) * soften(length, m_maxSpeed);
+        return;
+    }
+    const Vec2d& g = m_currentGravityDir;
+    const f32 lateral = soften(g.x * speed.y - g.y * speed.x, m_maxLateralSpeed);
+    const f32 up = soften(-g.dot(speed), m_maxVerticalSpeed);
+    speed = Vec2d(-g.y, g.x) * lateral + (-g) * up;
+}
+
+void StickToPolylinePhysComponent::measureValueAverage(f32 sample, bool resetOnSignChange, f32& average, f32* window)
+{
+    constexpr u32 Count = 15;
+    if (resetOnSignChange && ((sample > 0.0f && average < 0.0f) || (sample < 0.0f && average > 0.0f)))
+    {
+        for (u32 i = 0; i + 1 < Count; ++i)
+            window[i] = 0.0f;
+        window[Count - 1] = sample;
+        average = sample / Count;
+        return;
+    }
+    f32 sum = 0.0f;
+    for (u32 i = 0; i + 1 < Count; ++i)
+    {
+        window[i] = window[i + 1];
+        sum += window[i];
+    }
+    window[Count - 1] = sample;
+    average = (sum + sample) / Count;
+}
+
+void StickToPolylinePhysComponent::measureSpeedAverage(f32 dt)
+{
+    if (m_actor == nullptr || dt == 0.0f)
+        return;
+    m_measuredSpeed = (m_actor->get2DPos() - m_previousPos) / dt;
+    const Vec2d& g = m_currentGravityDir;
+    measureValueAverage(g.x * m_measuredSpeed.y - m_measuredSpeed.x * g.y, true, m_averageSpeed.x, m_lateralWindow);
+    measureValueAverage(-g.dot(m_measuredSpeed), true, m_averageSpeed.y, m_verticalWindow);
+}
+
+void StickToPolylinePhysComponent::measureTorqueAverage(f32 dt)
+{
+    if (m_actor == nullptr || dt == 0.0f)
+        return;
+    const f32 sample =
+        getShortestAngleDelta(m_previousGroundAngle, calculateCurrentGroundAngle(m_actor->getAngle())) / dt;
+    measureValueAverage(sample, false, m_averageAngularSpeed, m_angularWindow);
+}
+
+f32 StickToPolylinePhysComponent::calculateCurrentGroundAngle(f32 angle) const
+{
+    if (m_stickedEdgeIndex != AIUtils::NoEdge && m_stickedPolylineRef.isValid())
+        return AIUtils::getSignedAngle(m_currentGroundDir);
+    return angle;
 }
 
 StickToPolylinePhysComponent_Template::StickToPolylinePhysComponent_Template()

@@ -112,6 +112,31 @@ public:
     // alpha (at least detachAngleMin).
     f32 getDetachSpeed(f32 alpha) const;
 
+    // Leaves the edge: it goes into the edge memory (and, forced or moving
+    // against it on a one-way material, among the pass-through edges).
+    void unstick(bool forced);
+
+    // ---- forces
+    void applyForces(f32 dt);
+    void setWindForces();
+    void checkUnstickFromForces();
+    void applyMaterialPreMove();
+    virtual void calculateSpeedFromForces(f32 dt);
+    void calculateFrictionCoefficient();
+    void clampWithMaxSpeed(Vec2d& speed) const;
+    void measureSpeedAverage(f32 dt);
+    void measureTorqueAverage(f32 dt);
+    f32 calculateCurrentGroundAngle(f32 angle) const;
+    // A 15-sample moving average; with resetOnSignChange, a sample of the
+    // opposite sign restarts the window from it.
+    static void measureValueAverage(f32 sample, bool resetOnSignChange, f32& average, f32* window);
+    const Vec2d& getAverageSpeed() const { return m_averageSpeed; }
+    const Vec2d& getWindForce() const { return m_windForce; }
+    f32 getFrictionForce() const { return m_frictionForce; }
+    bool isEdgeInMemory(const ObjectRef& polyline, u32 edgeIndex) const;
+    u32 getEdgeMemoryCount() const { return m_edgeMemory.size(); }
+    u32 getPassThroughCount() const { return m_passThroughEdges.size(); }
+
     // ---- speed transfer and rotation
     void transferSpeedToNewEdge(const Vec2d& oldDir, const Vec2d& newDir, bool backwards, Vec2d& speed) const;
     void transferSpeedFromLanding(const Vec2d& groundDir, Vec2d& speed) const;
@@ -151,6 +176,19 @@ public:
     f32 m_weightMultiplier = 1.0f;
     f32 m_radiusMultiplier = 1.0f;
     f32 m_forcedRotationSign = 1.0f;
+    f32 m_normalForce = 0.0f;
+    f32 m_frictionForce = 0.0f;
+    Vec2d m_totalForce = Vec2d(0.0f, 0.0f);
+    Vec2d m_windForce = Vec2d(0.0f, 0.0f);
+    Vec2d m_previousWindForce = Vec2d(0.0f, 0.0f);
+    Vec2d m_windSpeedMultiplier = Vec2d(1.0f, 1.0f);
+    Vec2d m_lastSpeed = Vec2d(0.0f, 0.0f);
+    f32 m_cornerCaseCooldown = 0.0f;
+    Vec2d m_previousPos = Vec2d(0.0f, 0.0f);
+    Vec2d m_measuredSpeed = Vec2d(0.0f, 0.0f);
+    f32 m_previousAngle = 0.0f;
+    f32 m_previousGroundAngle = 0.0f;
+    f32 m_averageAngularSpeed = 0.0f;
 
     // Cooked per instance.
     bool m_forceZeroAngle = false;
@@ -164,6 +202,10 @@ private:
     FixedArray<TravelledEdge, 10> m_travelledEdges;
     SafeArray<EdgeMemoryData> m_edgeMemory;
     SafeArray<EdgeMemoryData> m_passThroughEdges;
+    Vec2d m_averageSpeed = Vec2d(0.0f, 0.0f);
+    f32 m_lateralWindow[15] = {};
+    f32 m_verticalWindow[15] = {};
+    f32 m_angularWindow[15] = {};
 };
 
 class StickToPolylinePhysComponent_Template : public PhysComponent_Template
