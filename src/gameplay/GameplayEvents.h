@@ -54,6 +54,31 @@ public:
     Vec2d m_speed = Vec2d(0.0f, 0.0f);
 };
 
+// A mover was stopped by a polyline edge; sent to the mover itself.
+class EventBlockedByPolyline : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(EventBlockedByPolyline, Event)
+
+public:
+    ObjectRef m_polyline;
+    u32 m_edgeIndex = 0xFFFFFFFFu;
+    Vec2d m_speed = Vec2d(0.0f, 0.0f);
+    Vec2d m_contactPoint = Vec2d(0.0f, 0.0f);
+    Vec2d m_pos = Vec2d(0.0f, 0.0f);
+};
+
+// A mover was stopped by one of the receiver's polylines.
+class EventPolylineBlockingContact : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(EventPolylineBlockingContact, Event)
+
+public:
+    ObjectRef m_polyline;
+    u32 m_edgeIndex = 0xFFFFFFFFu;
+    Vec2d m_speed = Vec2d(0.0f, 0.0f);
+    Vec2d m_contactPoint = Vec2d(0.0f, 0.0f);
+};
+
 // The gameplay event classes built so far, in the event factory.
 void registerGameplayEventClasses(ObjectFactory& factory);
 } // namespace ZOR

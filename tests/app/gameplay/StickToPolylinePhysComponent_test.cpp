@@ -305,5 +305,85 @@ TEST_F(StickToPolylineTest, SoftSpeedLimitsAndAverages)
     StickToPolylinePhysComponent::measureValueAverage(1.5f, false, average, window);
     EXPECT_NEAR(average, 0.0f, 1e-6f);
 }
+
+TEST_F(StickToPolylineTest, PassingCornersAndStoppingInConcaveOnes)
+{
+    // 90 degree convex corner: half the arc (0.785 r) is this edge's.
+    PolyLine* step = polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, -4)});
+    load();
+    m_component->setStickedEdge(step, 0);
+    const f32 r = m_component->getRadius();
+    Vec2d speed(5, 0);
+    m_component->m_relDist = 4.0f + 0.6f * r;
+    EXPECT_FALSE(m_component->adjustCurrentRelDist(1.0f, speed));
+    EXPECT_EQ(m_component->getStickedEdgeIndex(), 0u);
+    EXPECT_NEAR(m_component->m_relDist, 4.0f + 0.6f * r, 1e-5f);
+    EXPECT_NEAR(m_component->m_targetLocalAngle, -0.6f, 1e-5f);
+    EXPECT_EQ(m_component->m_localAngle, m_component->m_targetLocalAngle);
+    // Round trip through the position on the arc.
+    f32 relDist = 0.0f;
+    f32 angle = 0.0f;
+    ASSERT_TRUE(m_component->getRelDistFromPos(m_component->getPosFromRelDist(m_component->m_relDist, 1.0f), 1.0f,
+                                               relDist, angle));
+    EXPECT_NEAR(relDist, 4.0f + 0.6f * r, 1e-4f);
+    EXPECT_NEAR(angle, -0.6f, 1e-4f);
+
+    m_component->m_relDist = 4.0f + 0.9f * r;
+    EXPECT_FALSE(m_component->adjustCurrentRelDist(1.0f, speed));
+    EXPECT_EQ(m_component->getStickedEdgeIndex(), 1u);
+    EXPECT_NEAR(m_component->m_relDist, 0.005f - 0.785398f * r, 1e-4f);
+    EXPECT_NEAR(speed.norm(), 5.0f, 1e-4f); // a convex turn loses nothing
+
+    // Floor into a wall going up, no wall run: stopped where the circle
+    // touches both, told so, still standing.
+    struct Recorder : public Actor
+    {
+        void onEvent(Event* event) override
+        {
+            if (event->IsClassCRC(EventBlockedByPolyline::GetClassCRCStatic()))
+                ++blocked;
+            Actor::onEvent(event);
+        }
+        u32 blocked = 0;
+    };
+    Recorder walker;
+    PolyLine* pit = polyline({Vec2d(0, 10), Vec2d(4, 10), Vec2d(4, 14)});
+    m_component->setActor(&walker);
+    m_component->setStickedEdge(pit, 0);
+    m_component->m_relDist = 3.5f;
+    EXPECT_FALSE(m_component->adjustCurrentRelDist(1.0f, speed));
+    EXPECT_NEAR(m_component->m_relDist, 4.0f - r, 1e-5f);
+    EXPECT_EQ(walker.blocked, 1u);
+    EXPECT_EQ(m_component->getStickedEdgeIndex(), 0u);
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+    m_component->setActor(m_actor.get());
+}
+
+TEST_F(StickToPolylineTest, RePlacingAPushedCircleEndsOnALoopItDidNotStartOn)
+{
+    m_template.m_radius = 0.5f;
+    load();
+    // A line leading into a closed square; the circle is pushed to the
+    // square's centre, touching none of its edges.
+    PolyLine* lead = polyline({Vec2d(-4, 0), Vec2d(0, 0)});
+    PolyLine* square = polyline({Vec2d(0, 0), Vec2d(2, 0), Vec2d(2, 2), Vec2d(0, 2)});
+    square->setLoop(true);
+    square->executeRecomputeData();
+    lead->getConnection().m_next = square;
+    m_component->setStickedEdge(lead, 0);
+    m_component->m_relDist = 3.0f;
+    Vec2d pos(1, 1);
+    m_component->recalculateRelPos(1.0f, pos);
+    EXPECT_FALSE(m_component->isSticked());
+
+    // Pushed onto the square's first edge instead: it sticks there.
+    m_component->setStickedEdge(lead, 0);
+    pos = Vec2d(1, 0.5f);
+    m_component->recalculateRelPos(1.0f, pos);
+    EXPECT_EQ(m_component->getStickedPolyline(), square);
+    EXPECT_EQ(m_component->getStickedEdgeIndex(), 0u);
+    EXPECT_NEAR(m_component->m_relDist, 1.0f, 1e-5f);
+    lead->getConnection().m_next = nullptr;
+}
 } // namespace
 } // namespace ZOR

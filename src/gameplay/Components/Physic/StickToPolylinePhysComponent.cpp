@@ -1,6 +1,8 @@
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 
+#include "core/log/Log.h"
 #include "core/math/Angle.h"
+#include "core/math/Geometry2d.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/physics/PhysForceModifier.h"
@@ -260,6 +262,427 @@ Vec2d StickToPolylinePhysComponent::getPosFromRelDist(f32 relDist, f32 t) const
         return joint.m_cornerPos + rotated * r;
     }
     return joint.m_cornerPos + normal * r;
+}
+
+bool StickToPolylinePhysComponent::getRelDistFromPos(const Vec2d& pos, f32 t, f32& relDist, f32& angle) const
+{
+    PolyLine* polyline = getStickedPolyline();
+    if (polyline == nullptr)
+        return false;
+    const PolyLineEdge& edge = polyline->getEdgeAt(m_stickedEdgeIndex);
+    const EdgeAtT e = edgeAt(polyline, edge, m_stickedEdgeIndex, t);
+    const f32 b = (pos - e.m_pos).dot(e.m_dir);
+    angle = 0.0f;
+    if (b >= 0.0f && b <= e.m_length)
+    {
+        relDist = b;
+        return true;
+    }
+    AIUtils::AdjacentEdgeData joint;
+    AIUtils::getAdjacentEdgeData(polyline, edge, m_stickedEdgeIndex, m_currentGravityDir, b < 0.0f, t, b, joint);
+    if (joint.m_cornerCross <= 0.00001f)
+    {
+        relDist = b;
+        return true;
+    }
+    if (joint.m_firstNormal.dot(joint.m_secondNormal) >= 1.0f)
+    {
+        relDist = b < 0.0f ? 0.0f : e.m_length;
+        return true;
+    }
+    const f32 alpha = cornerAngle(joint);
+    if (alpha == 0.0f)
+    {
+        relDist = b < 0.0f ? 0.0f : e.m_length;
+        return true;
+    }
+    const f32 r = getRadius();
+    const f32 g = clampedAcos((pos - joint.m_cornerPos).normalized().dot(joint.m_firstNormal));
+    const f32 h = alpha * 0.5f;
+    if (b < 0.0f)
+    {
+        const f32 arc = g >= h ? alpha - g : h;
+        relDist = -r * arc;
+        angle = arc;
+    }
+    else
+    {
+        const f32 arc = g < h ? g : h;
+        relDist = e.m_length + r * arc;
+        angle = -arc;
+    }
+    return true;
+}
+
+f32 StickToPolylinePhysComponent::getRelDistFromEdgesFactor() const
+{
+    PolyLine* polyline = getStickedPolyline();
+    if (polyline == nullptr)
+        return m_relDist;
+    const PolyLineEdge& edge = polyline->getEdgeAt(m_stickedEdgeIndex);
+    if (m_cornerFactor == 0.0f)
+        return edge.m_length * m_edgeFactor;
+    AIUtils::AdjacentEdgeData joint;
+    AIUtils::getAdjacentEdgeData(polyline, edge, m_stickedEdgeIndex, m_currentGravityDir,
+                                 m_relDist < edge.m_length * 0.5f, 1.0f, m_relDist, joint);
+    if (joint.m_cornerCross <= 0.00001f)
+        return m_relDist;
+    if (joint.m_firstNormal.dot(joint.m_secondNormal) >= 1.0f)
+        return edge.m_length * clampf(m_edgeFactor, 0.0f, 1.0f);
+    const f32 half = cornerAngle(joint) * getRadius() * 0.5f;
+    return m_relDist < edge.m_length * 0.5f ? -half * m_cornerFactor : edge.m_length + half * m_cornerFactor;
+}
+
+bool StickToPolylinePhysComponent::findIntersectionBetweenEdges(const Vec2d& edgePos, const Vec2d& edgeVector,
+                                                                const Vec2d& edgeDir, const Vec2d& adjPos,
+                                                                const Vec2d& adjDir, f32 adjLength, Vec2d& out) const
+{
+    const f32 r = getRadius();
+    const Vec2d a0 = edgePos + edgeDir.getPerpendicular() * r;
+    const Vec2d b0 = adjPos + adjDir.getPerpendicular() * r;
+    return intersectionLineLine(a0, a0 + edgeVector, b0, b0 + adjDir * adjLength, out);
+}
+
+void StickToPolylinePhysComponent::travelToEdge(f32 dist, f32 t, PolyLine*& polyline, u32& edgeIndex,
+                                                f32& relDist) const
+{
+    polyline = getStickedPolyline();
+    edgeIndex = m_stickedEdgeIndex;
+    relDist = m_relDist;
+    if (polyline == nullptr)
+        return;
+    const PolyLineEdge& edge = polyline->getEdgeAt(m_stickedEdgeIndex);
+    const EdgeAtT e = edgeAt(polyline, edge, m_stickedEdgeIndex, t);
+    AIUtils::AdjacentEdgeData joint;
+    AIUtils::getAdjacentEdgeData(polyline, edge, m_stickedEdgeIndex, m_currentGravityDir, dist < 0.0f, t, m_relDist,
+                                 joint);
+    const bool forward = dist >= 0.0f;
+    const f32 d = std::fabs(dist);
+    const f32 r = getRadius();
+    const bool normalsDiffer = joint.m_firstNormal.dot(joint.m_secondNormal) < 1.0f;
+    auto moveTo = [&](f32 onAdjacent) {
+        polyline = joint.m_polyline;
+        edgeIndex = joint.m_index;
+        relDist = onAdjacent;
+    };
+    if (normalsDiffer && joint.m_cornerCross > 0.00001f)
+    {
+        const f32 half = cornerAngle(joint) * r * 0.5f;
+        if (d <= half)
+            relDist = forward ? e.m_length + d : -d;
+        else if (joint.m_polyline != nullptr)
+            moveTo(forward ? 0.005f - half : half + joint.m_length - 0.005f);
+        else
+            relDist = forward ? e.m_length + half : -half;
+        return;
+    }
+    if (normalsDiffer && joint.m_cornerCross < -0.00001f)
+    {
+        const bool climb =
+            AIUtils::getEdgeOrientationType(joint.m_dir, m_currentGravityDir) == EdgeOrientation_Ground ||
+            hasFlag(Flag_WallRunEnabled);
+        if (!climb)
+        {
+            relDist = forward ? e.m_length + d : -d;
+            return;
+        }
+        Vec2d p;
+        if (joint.m_polyline == nullptr ||
+            !findIntersectionBetweenEdges(e.m_pos, e.m_vector, e.m_dir, joint.m_pos, joint.m_dir, joint.m_length, p))
+        {
+            relDist = forward ? e.m_length : 0.0f;
+            return;
+        }
+        const f32 o = (p - joint.m_normal * r - joint.m_cornerPos).norm();
+        moveTo(forward ? o + 0.001f : joint.m_length - o - 0.001f);
+        return;
+    }
+    if (joint.m_polyline == nullptr)
+        relDist = forward ? e.m_length : 0.0f;
+    else
+        moveTo(forward ? 0.0f : joint.m_length);
+}
+
+bool StickToPolylinePhysComponent::adjustCurrentRelDist(f32 t, Vec2d& speed)
+{
+    PolyLine* polyline = getStickedPolyline();
+    if (polyline == nullptr)
+        return true;
+    const Vec2d groundDirAtEntry = m_currentGroundDir;
+    const u32 indexAtEntry = m_stickedEdgeIndex;
+    bool result = false;
+    bool edgeChanged = false;
+    {
+        const PolyLineEdge& edge = polyline->getEdgeAt(m_stickedEdgeIndex);
+        const EdgeAtT e = edgeAt(polyline, edge, m_stickedEdgeIndex, t);
+        AIUtils::AdjacentEdgeData joint;
+        AIUtils::getAdjacentEdgeData(polyline, edge, m_stickedEdgeIndex, m_currentGravityDir,
+                                     m_relDist < e.m_length * 0.5f, t, m_relDist, joint);
+        Vec2d stop;
+        const bool concave = joint.m_cornerCross < -0.00001f && joint.m_firstNormal.dot(joint.m_secondNormal) < 1.0f;
+        if (!concave || joint.m_polyline == nullptr)
+        {
+            if (m_relDist < 0.0f || m_relDist > e.m_length)
+            {
+                PolyLine* newPolyline = nullptr;
+                u32 newIndex = AIUtils::NoEdge;
+                f32 newRelDist = m_relDist;
+                travelToEdge(m_relDist < 0.0f ? m_relDist : m_relDist - e.m_length, t, newPolyline, newIndex,
+                             newRelDist);
+                const Vec2d newDir = newPolyline != nullptr ? newPolyline->getEdgeAt(newIndex).m_direction : e.m_dir;
+                m_localAngle += AIUtils::getSignedAngle(e.m_dir) - AIUtils::getSignedAngle(newDir);
+                m_relDist = newRelDist;
+                if (newPolyline != nullptr && (newPolyline != polyline || newIndex != m_stickedEdgeIndex))
+                {
+                    setStickedEdge(newPolyline, newIndex);
+                    edgeChanged = true;
+                }
+                m_localAngle = wrapAngle(m_localAngle);
+            }
+        }
+        else if (findIntersectionBetweenEdges(e.m_pos, e.m_vector, e.m_dir, joint.m_pos, joint.m_dir, joint.m_length,
+                                              stop))
+        {
+            const bool towardsStart = m_relDist < e.m_length * 0.5f;
+            if (joint.m_polyline != polyline)
+            {
+                const Vec2d adjEnd = joint.m_pos + joint.m_dir * joint.m_length;
+                const Vec2d pos = m_actor != nullptr ? m_actor->get2DPos() : e.m_pos;
+                const bool nearStart = (pos - e.m_pos).sqrnorm() < (pos - (e.m_pos + e.m_vector)).sqrnorm();
+                stop = (nearStart ? adjEnd : joint.m_pos) +
+                       (joint.m_normal + e.m_dir.getPerpendicular()) * (getRadius() * 0.5f);
+            }
+            const f32 g = (stop - e.m_pos).dot(e.m_dir);
+            const bool past = towardsStart ? m_relDist < g : m_relDist > g;
+            if (past)
+            {
+                if (std::fabs(m_relDist - g) < 0.0009f)
+                    m_relDist = g;
+                else
+                {
+                    const f32 l = (stop - joint.m_pos).dot(joint.m_dir);
+                    const f32 maxAngle = m_maxWallRunAngle < 0.0f ? Pi * 0.25f : m_maxWallRunAngle;
+                    const bool adjGround =
+                        AIUtils::getEdgeOrientationType(joint.m_dir, m_currentGravityDir) == EdgeOrientation_Ground;
+                    if (adjGround || (hasFlag(Flag_WallRunEnabled) &&
+                                      AIUtils::isWallRunEnabledOnPolyline(e.m_dir, joint.m_dir, maxAngle)))
+                    {
+                        m_localAngle += AIUtils::getSignedAngle(e.m_dir) - AIUtils::getSignedAngle(joint.m_dir);
+                        m_localAngle = wrapAngle(m_localAngle);
+                        m_relDist = l;
+                        setStickedEdge(joint.m_polyline, joint.m_index);
+                        edgeChanged = true;
+                    }
+                    else
+                    {
+                        m_relDist = g;
+                        notifyBlocked(joint.m_polyline->getRef(), joint.m_polyline, joint.m_index, speed,
+                                      joint.m_pos + joint.m_dir * l, getPosFromRelDist(m_relDist, t));
+                        result = AIUtils::getEdgeOrientationType(e.m_dir, m_currentGravityDir) !=
+                                 EdgeOrientation_Ground;
+                    }
+                }
+            }
+        }
+    }
+    polyline = getStickedPolyline();
+    if (polyline != nullptr)
+    {
+        const PolyLineEdge& edge = polyline->getEdgeAt(m_stickedEdgeIndex);
+        const EdgeAtT e = edgeAt(polyline, edge, m_stickedEdgeIndex, t);
+        AIUtils::AdjacentEdgeData joint;
+        AIUtils::getAdjacentEdgeData(polyline, edge, m_stickedEdgeIndex, m_currentGravityDir,
+                                     m_relDist < e.m_length * 0.5f, t, m_relDist, joint);
+        updateEdgeFactors(t);
+        if (edge.getGameMaterial() == nullptr)
+            edge.updateMaterialCache();
+        const GameMaterial_Template* material = edge.getGameMaterial();
+        const bool outside = m_relDist < 0.0f || m_relDist > e.m_length;
+        if (joint.m_cornerCross > 0.00001f && outside &&
+            (material == nullptr || joint.m_polyline != nullptr || material->isSolid()))
+        {
+            Vec2d n = joint.m_firstNormal;
+            if (joint.m_firstNormal.dot(joint.m_secondNormal) < 1.0f)
+            {
+                const f32 alpha = cornerAngle(joint);
+                const f32 arc = alpha * getRadius();
+                f32 a = 0.0f;
+                if (arc != 0.0f)
+                    a = edgeChanged ? alpha * 0.5f
+                                    : (m_relDist < 0.0f ? alpha * (arc - joint.m_distPastCorner) / arc
+                                                        : alpha * joint.m_distPastCorner / arc);
+                m_targetLocalAngle = wrapAngle((m_relDist < 0.0f ? alpha : 0.0f) - a);
+                m_localAngle = m_targetLocalAngle;
+                if (a != 0.0f)
+                {
+                    const f32 c = std::cos(a);
+                    const f32 s = std::sin(a);
+                    n = Vec2d(c * n.x + s * n.y, -s * n.x + c * n.y);
+                }
+            }
+            else
+                m_localAngle = m_targetLocalAngle = 0.0f;
+            const f32 length = n.norm();
+            m_currentGroundDir = length > 0.00001f ? Vec2d(n.y, -n.x) / length : Vec2d(0.0f, 0.0f);
+        }
+        else
+        {
+            m_targetLocalAngle = 0.0f;
+            m_currentGroundDir = e.m_dir;
+        }
+        if (m_stickedEdgeIndex != indexAtEntry)
+        {
+            const f32 m = groundDirAtEntry.dot(speed.normalized());
+            if (std::fabs(m) < 0.00001f)
+                speed = Vec2d(0.0f, 0.0f);
+            else
+                transferSpeedToNewEdge(groundDirAtEntry, m_currentGroundDir, m <= 0.0f, speed);
+            if (joint.m_cornerCross < 0.0f)
+                setCurrentGroundAngularSpeedFromRotation(m_localAngle, m_targetLocalAngle);
+        }
+    }
+    calculateFrictionCoefficient();
+    return result;
+}
+
+void StickToPolylinePhysComponent::recalculateRelPos(f32 t, Vec2d& pos)
+{
+    PolyLine* polyline = getStickedPolyline();
+    if (polyline == nullptr)
+        return;
+    const f32 r = getRadius();
+    auto closeEnough = [&](const Vec2d& point) { return (pos - point).sqrnorm() - r * r <= 0.05f; };
+    // Whether a position beyond an end of an edge lies on the edge's share
+    // of its convex corner there.
+    auto onCornerShare = [&](PolyLine* line, u32 index, f32 along, bool beforeStart, bool walking) {
+        const PolyLineEdge& edge = line->getEdgeAt(index);
+        AIUtils::AdjacentEdgeData joint;
+        AIUtils::getAdjacentEdgeData(line, edge, index, m_currentGravityDir, beforeStart, t, along, joint);
+        if (joint.m_cornerCross <= 0.00001f || joint.m_firstNormal.dot(joint.m_secondNormal) >= 1.0f)
+            return false;
+        const f32 alpha = cornerAngle(joint);
+        if (alpha == 0.0f)
+            return false;
+        const Vec2d v = (pos - joint.m_cornerPos).normalized();
+        if (joint.m_firstNormal.x * v.y - joint.m_firstNormal.y * v.x > 0.0f)
+            return false;
+        const f32 g = clampedAcos(v.dot(joint.m_firstNormal));
+        if (beforeStart)
+            return walking ? g >= alpha * 0.5f - 0.001f : (g >= alpha * 0.5f - 0.001f && g <= alpha);
+        return g <= alpha * 0.5f + 0.001f;
+    };
+    auto stickHere = [&](PolyLine* line, u32 index) {
+        if (line != getStickedPolyline() || index != m_stickedEdgeIndex)
+            setStickedEdge(line, index);
+        f32 relDist = m_relDist;
+        f32 angle = 0.0f;
+        if (getRelDistFromPos(pos, t, relDist, angle))
+        {
+            m_relDist = relDist;
+            m_localAngle = angle;
+        }
+    };
+
+    const PolyLineEdge& edge = polyline->getEdgeAt(m_stickedEdgeIndex);
+    const EdgeAtT e = edgeAt(polyline, edge, m_stickedEdgeIndex, t);
+    const f32 m = (pos - e.m_pos).dot(e.m_dir);
+    bool placed = false;
+    bool decided = false;
+    if (m >= 0.0f && m <= e.m_length)
+    {
+        decided = true;
+        placed = closeEnough(e.m_pos + e.m_dir * m);
+        if (placed)
+            stickHere(polyline, m_stickedEdgeIndex);
+    }
+    else if (onCornerShare(polyline, m_stickedEdgeIndex, m, m < 0.0f, false))
+    {
+        decided = true;
+        placed = closeEnough(e.m_pos + e.m_dir * clampf(m, 0.0f, e.m_length));
+        if (placed)
+            stickHere(polyline, m_stickedEdgeIndex);
+    }
+    if (!decided)
+    {
+        const bool backward = m < 0.0f;
+        PolyLine* line = nullptr;
+        u32 index = AIUtils::NoEdge;
+        AIUtils::getAdjacentEdge(polyline, m_stickedEdgeIndex, !backward, line, index);
+        const PolyLine* startPolyline = polyline;
+        const u32 startIndex = m_stickedEdgeIndex;
+        for (u32 walked = 0; line != nullptr && !(line == startPolyline && index == startIndex); ++walked)
+        {
+            if (walked >= AIUtils::MaxEdgeWalk)
+            {
+                ZOR_LOG_WARNING("stick to polyline: re-placing walk stopped after %u edges", AIUtils::MaxEdgeWalk);
+                break;
+            }
+            const PolyLineEdge& next = line->getEdgeAt(index);
+            const EdgeAtT n = edgeAt(line, next, index, t);
+            const f32 along = (pos - n.m_pos).dot(n.m_dir);
+            if (along >= 0.0f && along <= n.m_length)
+            {
+                if (closeEnough(n.m_pos + n.m_dir * along))
+                {
+                    stickHere(line, index);
+                    placed = true;
+                    break;
+                }
+            }
+            else if (onCornerShare(line, index, along, along < 0.0f, true))
+            {
+                if (closeEnough(n.m_pos + n.m_dir * clampf(along, 0.0f, n.m_length)))
+                {
+                    stickHere(line, index);
+                    placed = true;
+                    break;
+                }
+            }
+            else if ((along < 0.0f) != (m < 0.0f))
+                break;
+            PolyLine* following = nullptr;
+            u32 followingIndex = AIUtils::NoEdge;
+            AIUtils::getAdjacentEdge(line, index, !backward, following, followingIndex);
+            line = following;
+            index = followingIndex;
+        }
+    }
+    if (!placed)
+    {
+        unstick(false);
+        return;
+    }
+    updateEdgeFactors(t);
+    pos = getPosFromRelDist(m_relDist, t);
+}
+
+void StickToPolylinePhysComponent::notifyBlocked(const ObjectRef& polylineRef, PolyLine* polyline, u32 edgeIndex,
+                                                 const Vec2d& speed, const Vec2d& contactPoint, const Vec2d& pos)
+{
+    const ObjectRef self = m_actor != nullptr ? m_actor->getRef() : ObjectRef();
+    if (m_actor != nullptr)
+    {
+        EventBlockedByPolyline blocked;
+        blocked.setSender(self);
+        blocked.m_polyline = polylineRef;
+        blocked.m_edgeIndex = edgeIndex;
+        blocked.m_speed = speed;
+        blocked.m_contactPoint = contactPoint;
+        blocked.m_pos = pos;
+        m_actor->onEvent(&blocked);
+    }
+    if (polyline == nullptr)
+        return;
+    if (Actor* owner = AIUtils::getActorFromContact(polyline->getRef()))
+    {
+        EventPolylineBlockingContact contact;
+        contact.setSender(self);
+        contact.m_polyline = polylineRef;
+        contact.m_edgeIndex = edgeIndex;
+        contact.m_speed = speed;
+        contact.m_contactPoint = contactPoint;
+        owner->onEvent(&contact);
+    }
 }
 
 void StickToPolylinePhysComponent::updateEdgeFactors(f32 t)

@@ -105,6 +105,25 @@ public:
     Vec2d getPosFromRelDist(f32 relDist, f32 t) const;
     // Into edgeFactor and cornerFactor, from relDist.
     void updateEdgeFactors(f32 t);
+    // The distance along the sticked edge of a position, and the corner
+    // rotation there; false when not sticked.
+    bool getRelDistFromPos(const Vec2d& pos, f32 t, f32& relDist, f32& angle) const;
+    // relDist from the edge and corner factors.
+    f32 getRelDistFromEdgesFactor() const;
+    // Where the circle touches both edges of a concave corner.
+    bool findIntersectionBetweenEdges(const Vec2d& edgePos, const Vec2d& edgeVector, const Vec2d& edgeDir,
+                                      const Vec2d& adjPos, const Vec2d& adjDir, f32 adjLength, Vec2d& out) const;
+    // Where an overshoot of dist past an end of the sticked edge lands.
+    void travelToEdge(f32 dist, f32 t, PolyLine*& polyline, u32& edgeIndex, f32& relDist) const;
+    // Brings relDist back onto the right edge; true asks to unstick.
+    bool adjustCurrentRelDist(f32 t, Vec2d& speed);
+    // Re-places a sticked circle pushed to pos (onto a following edge when
+    // it lies there), or unsticks it. The walk over following edges ends
+    // back at the starting edge, at the end of the edges, or after
+    // AIUtils::MaxEdgeWalk edges (logged).
+    void recalculateRelPos(f32 t, Vec2d& pos);
+    void notifyBlocked(const ObjectRef& polylineRef, PolyLine* polyline, u32 edgeIndex, const Vec2d& speed,
+                       const Vec2d& contactPoint, const Vec2d& pos);
     // Whether speed along the edge detaches the circle at the edge end it
     // moves to (s: +1 along the edge, -1 against it).
     bool checkIfDetachFromCurrentEdgeWithSpeed(f32 s, f32 t) const;
