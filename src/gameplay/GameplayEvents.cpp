@@ -18,6 +18,7 @@ void registerGameplayEventClasses(ObjectFactory& factory)
     factory.RegisterObject<EventStickOnPolyline>(EventStickOnPolyline::GetClassCRCStatic());
     factory.RegisterObject<EventStickOnPolylineChangeEdge>(EventStickOnPolylineChangeEdge::GetClassCRCStatic());
     factory.RegisterObject<EventStickOnPolylineUpdate>(EventStickOnPolylineUpdate::GetClassCRCStatic());
+    factory.RegisterObject<EventQueryCanStickOrCollide>(EventQueryCanStickOrCollide::GetClassCRCStatic());
     factory.RegisterObject<EventBlockedByPolyline>(EventBlockedByPolyline::GetClassCRCStatic());
     factory.RegisterObject<EventPolylineBlockingContact>(EventPolylineBlockingContact::GetClassCRCStatic());
 }

@@ -79,6 +79,17 @@ public:
     Vec2d m_contactPoint = Vec2d(0.0f, 0.0f);
 };
 
+// Asks a polyline's owner whether a mover may stick to it and collide with
+// it; the asker presets both to true, the receiver clears them to refuse.
+class EventQueryCanStickOrCollide : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(EventQueryCanStickOrCollide, Event)
+
+public:
+    bool m_canStick = true;
+    bool m_canCollide = true;
+};
+
 // The gameplay event classes built so far, in the event factory.
 void registerGameplayEventClasses(ObjectFactory& factory);
 } // namespace ZOR

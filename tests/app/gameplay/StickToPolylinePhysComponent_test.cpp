@@ -385,5 +385,36 @@ TEST_F(StickToPolylineTest, RePlacingAPushedCircleEndsOnALoopItDidNotStartOn)
     EXPECT_NEAR(m_component->m_relDist, 1.0f, 1e-5f);
     lead->getConnection().m_next = nullptr;
 }
+
+TEST_F(StickToPolylineTest, FallsLandsAndWalksOverASlopeAndACorner)
+{
+    // Flat floor, 30 degree slope up, flat top, then a drop.
+    const f32 c = std::cos(Pi / 6), s = std::sin(Pi / 6);
+    PolyLine* ground =
+        polyline({Vec2d(-10, 0), Vec2d(10, 0), Vec2d(10 + 6 * c, 6 * s), Vec2d(30, 6 * s), Vec2d(30, -10)});
+    m_world->insertEnvironmentPolyLine(ground, 2, 0.0f);
+    m_actor->set2DPos(Vec2d(0, 1.5f));
+    load();
+    for (u32 i = 0; i < 10 && !m_component->isSticked(); ++i)
+        m_component->UpdateFixedDT(1.0f / 30.0f);
+    ASSERT_TRUE(m_component->isSticked());
+    EXPECT_EQ(m_component->getStickedEdgeIndex(), 0u);
+    EXPECT_NEAR(m_actor->get2DPos().y, 1.0f, 1e-3f); // one radius above the floor
+
+    // Pushed right (with little ground friction): along the floor, up the
+    // slope, over the top.
+    m_component->m_groundFrictionMultiplier = 0.1f;
+    u32 highest = 0;
+    for (u32 i = 0; i < 120; ++i)
+    {
+        m_component->addForce(Vec2d(120, 0));
+        m_component->UpdateFixedDT(1.0f / 30.0f);
+        if (m_component->isSticked() && m_component->getStickedEdgeIndex() > highest)
+            highest = m_component->getStickedEdgeIndex();
+        ASSERT_TRUE(std::isfinite(m_actor->get2DPos().x));
+    }
+    EXPECT_GE(highest, 2u);
+    m_world->removeEnvironmentPolyLine(ground);
+}
 } // namespace
 } // namespace ZOR

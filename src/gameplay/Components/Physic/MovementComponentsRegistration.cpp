@@ -4,6 +4,7 @@
 #include "gameplay/Components/Physic/BounceOnPolylinePhysComponent.h"
 #include "gameplay/Components/Physic/DynamicComponent.h"
 #include "gameplay/Components/Physic/ParticlePhysComponent.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 
 namespace ZOR
 {
@@ -17,6 +18,9 @@ void registerMovementComponents(ObjectFactory& components, ObjectFactory& compon
     components.RegisterObject<ParticlePhysComponent>(ParticlePhysComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<ParticlePhysComponent_Template>(
         ParticlePhysComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<StickToPolylinePhysComponent>(StickToPolylinePhysComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<StickToPolylinePhysComponent_Template>(
+        StickToPolylinePhysComponent_Template::GetClassCRCStatic());
     components.RegisterObject<Phys3DComponent>(Phys3DComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<Phys3DComponent_Template>(Phys3DComponent_Template::GetClassCRCStatic());
 }

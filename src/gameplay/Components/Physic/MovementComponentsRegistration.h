@@ -1,6 +1,7 @@
 #pragma once
 
-// The movement physics components (bounce, dynamic, particle, 3D) and their
+// The movement physics components (stick-to-polyline, bounce, dynamic,
+// particle, 3D) and their
 // templates, in the component factories.
 
 namespace ZOR

@@ -6,6 +6,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/physics/PhysForceModifier.h"
+#include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/scene/DepthRange.h"
 #include "engine/scene/WorldUpdateElement.h"
@@ -13,6 +14,8 @@
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/GameMaterial_Template.h"
+#include "engine/events/PhysicsEvents.h"
+#include "engine/events/TriggerEvents.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <cmath>
@@ -105,8 +108,15 @@ void StickToPolylinePhysComponent::onActorLoaded(Pickable::HotReloadType kind)
     m_extraValueB = tpl->m_extraValueB;
     m_airFrictionCoef = tpl->m_airFriction;
     m_groundFrictionCoef = tpl->m_groundFriction;
+    updateCurrentGravity();
+    m_previousPos = m_actor->get2DPos();
+    m_previousAngle = m_previousGroundAngle = m_actor->getAngle();
     if (m_startDisabled != m_disabled)
         setDisabled(m_startDisabled);
+    m_actor->registerEvent(EventSetSpeed::GetClassCRCStatic(), this);
+    m_actor->registerEvent(EventUnstick::GetClassCRCStatic(), this);
+    m_actor->registerEvent(EventStickDisable::GetClassCRCStatic(), this);
+    m_actor->registerEvent(EventReset::GetClassCRCStatic(), this);
 }
 
 void StickToPolylinePhysComponent::onScaleChanged()
@@ -1197,6 +1207,626 @@ f32 StickToPolylinePhysComponent::calculateCurrentGroundAngle(f32 angle) const
     if (m_stickedEdgeIndex != AIUtils::NoEdge && m_stickedPolylineRef.isValid())
         return AIUtils::getSignedAngle(m_currentGroundDir);
     return angle;
+}
+
+void StickToPolylinePhysComponent::setDisabled(bool disabled, bool unstickNow, bool clearMemory)
+{
+    if (disabled == m_disabled)
+        return;
+    m_disabled = disabled;
+    if (disabled)
+    {
+        if (unstickNow)
+            unstick(false);
+        if (clearMemory)
+        {
+            m_contacts.clear();
+            m_edgeMemory.clear();
+            m_passThroughEdges.clear();
+        }
+    }
+    if (m_actor != nullptr)
+        m_previousPos = m_actor->get2DPos();
+}
+
+void StickToPolylinePhysComponent::onForceMove()
+{
+    if (m_actor == nullptr)
+        return;
+    m_averageSpeed = Vec2d(0.0f, 0.0f);
+    for (u32 i = 0; i < 15; ++i)
+        m_lateralWindow[i] = m_verticalWindow[i] = 0.0f;
+    m_previousPos = m_actor->get2DPos();
+    m_previousAngle = m_previousGroundAngle = m_actor->getAngle();
+    m_speed = Vec2d(0.0f, 0.0f);
+    unstick(false);
+    if (!m_disabled && !hasFlag(Flag_StickDisabled))
+    {
+        m_edgeMemory.clear();
+        forceFindStickEdge(0.1f);
+    }
+}
+
+void StickToPolylinePhysComponent::onEvent(Event* event)
+{
+    PhysComponent::onEvent(event);
+    if (event == nullptr)
+        return;
+    if (event->IsClassCRC(EventSetSpeed::GetClassCRCStatic()))
+        setSpeed(static_cast<EventSetSpeed*>(event)->getSpeed());
+    else if (event->IsClassCRC(EventUnstick::GetClassCRCStatic()))
+        unstick(false);
+    else if (event->IsClassCRC(EventStickDisable::GetClassCRCStatic()))
+        setDisabled(static_cast<EventStickDisable*>(event)->getDisable());
+    else if (event->IsClassCRC(EventReset::GetClassCRCStatic()))
+    {
+        if (m_disabled)
+            setDisabled(false);
+        m_speed = Vec2d(0.0f, 0.0f);
+        unstick(false);
+        setFlag(Flag_CollisionEnabled, true);
+    }
+}
+
+void StickToPolylinePhysComponent::UpdateFixedDT(f32 dt)
+{
+    if (dt == 0.0f || m_actor == nullptr || m_template == nullptr)
+        return;
+    for (u32 i = 0; i < m_edgeMemory.size();)
+    {
+        m_edgeMemory[i].m_timer -= dt;
+        if (m_edgeMemory[i].m_timer <= 0.0f)
+        {
+            m_edgeMemory[i] = m_edgeMemory.back();
+            m_edgeMemory.pop_back();
+        }
+        else
+            ++i;
+    }
+    Vec2d pos = m_actor->get2DPos();
+    f32 angle = m_actor->getAngle();
+    if (PolyLine* polyline = getStickedPolyline())
+    {
+        if (polyline->isCollisionActive() || polyline->getPhysBody() == nullptr)
+        {
+            m_relDist = getRelDistFromEdgesFactor();
+            if (hasFlag(Flag_JustLanded))
+                m_localAngle = m_targetLocalAngle;
+            if (AIUtils::getActorFromContact(polyline->getRef()) != nullptr)
+                adjustCurrentRelDist(1.0f, m_speed);
+            pos = getPosFromRelDist(m_relDist, 1.0f);
+        }
+        else
+            unstick(false);
+    }
+    else if (m_stickedPolylineRef.isValid())
+        unstick(false);
+    setFlag(Flag_JustLanded, false);
+    updateCurrentGravity();
+    if (m_disabled)
+    {
+        measureSpeedAverage(dt);
+        measureTorqueAverage(dt);
+        m_previousPos = pos;
+        m_previousAngle = angle;
+        m_previousGroundAngle = calculateCurrentGroundAngle(angle);
+        return;
+    }
+    m_travelledEdges.clear();
+    if (isSticked())
+        m_travelledEdges.push_back(TravelledEdge{m_stickedPolylineRef, m_stickedEdgeIndex});
+    applyForces(dt);
+    move(dt, pos, angle);
+    rotate(dt, angle);
+    const f32 applied = m_keepActorAngle ? m_actor->getAngle() : (m_forceZeroAngle ? 0.0f : angle);
+    m_actor->forceMoveSkipComponent(Vec3d(pos.x, pos.y, m_actor->getDepth()), applied, this);
+    m_force = Vec2d(0.0f, 0.0f);
+    m_previousWindForce = m_windForce;
+    m_windForce = Vec2d(0.0f, 0.0f);
+    m_windSpeedMultiplier = Vec2d(1.0f, 1.0f);
+    measureSpeedAverage(dt);
+    measureTorqueAverage(dt);
+    m_previousPos = pos;
+    m_previousAngle = applied;
+    m_previousGroundAngle = calculateCurrentGroundAngle(applied);
+    if (m_cornerCaseCooldown != 0.0f)
+        m_cornerCaseCooldown = m_cornerCaseCooldown - dt > 0.0f ? m_cornerCaseCooldown - dt : 0.0f;
+    m_lastSpeed = m_speed;
+}
+
+void StickToPolylinePhysComponent::stick(PolyLine* polyline, u32 edgeIndex, Vec2d& pos, f32& angle, f32 t)
+{
+    const PolyLineEdge* previousEdge = getStickedEdge();
+    const Vec2d previousDir = previousEdge != nullptr ? previousEdge->m_direction : Vec2d(0.0f, 0.0f);
+    m_passThroughEdges.clear();
+    setStickedEdge(polyline, edgeIndex);
+    const PolyLineEdge* edge = getStickedEdge();
+    if (edge == nullptr)
+        return;
+    m_localAngle = wrapAngle(angle - AIUtils::getSignedAngle(edge->m_direction));
+    f32 relDist = m_relDist;
+    f32 corner = 0.0f;
+    getRelDistFromPos(pos, t, relDist, corner);
+    m_relDist = relDist;
+    m_targetLocalAngle = wrapAngle(corner);
+    m_currentGroundDir = edge->m_direction;
+    Vec2d speedCopy = m_speed;
+    adjustCurrentRelDist(t, speedCopy);
+    edge = getStickedEdge();
+    if (edge == nullptr)
+        return;
+    if (previousEdge != nullptr)
+        transferSpeedToNewEdge(previousDir, edge->m_direction, !(previousDir.dot(m_speed.normalized()) > 0.0f),
+                               m_speed);
+    else
+        transferSpeedFromLanding(m_currentGroundDir, m_speed);
+    pos = getPosFromRelDist(m_relDist, t);
+    m_previousPos = pos;
+    if (previousEdge == nullptr)
+        setFlag(Flag_JustLanded, true);
+    calculateFrictionCoefficient();
+    setCurrentGroundAngularSpeedFromRotation(m_localAngle, m_targetLocalAngle);
+}
+
+void StickToPolylinePhysComponent::forceFindStickEdge(f32 extraRadius)
+{
+    if (m_actor == nullptr)
+        return;
+    Vec2d pos = m_actor->get2DPos();
+    f32 angle = m_actor->getAngle();
+    const ObjectRef polylineBefore = m_stickedPolylineRef;
+    const u32 edgeBefore = m_stickedEdgeIndex;
+    m_travelledEdges.clear();
+    m_edgeMemory.clear();
+    m_passThroughEdges.clear();
+    bool blocked = false;
+    const Vec2d from = pos;
+    processContacts(from, pos, angle, extraRadius, blocked, m_speed, 1.0f / 30.0f, 1.0f);
+    if (isSticked() && m_stickedPolylineRef == polylineBefore && m_stickedEdgeIndex == edgeBefore)
+    {
+        f32 relDist = m_relDist;
+        f32 corner = 0.0f;
+        if (getRelDistFromPos(pos, 1.0f, relDist, corner))
+        {
+            m_relDist = relDist;
+            m_localAngle = corner;
+        }
+        updateEdgeFactors(1.0f);
+    }
+    if (!m_disabled)
+        m_actor->forceMoveSkipComponent(Vec3d(pos.x, pos.y, m_actor->getDepth()), angle, this);
+}
+
+void StickToPolylinePhysComponent::move(f32 dt, Vec2d& pos, f32& angle)
+{
+    const Vec2d entry = pos;
+    bool blocked = false;
+    f32 travelled = 0.0f;
+    if (isSticked())
+    {
+        if (m_speed.norm() < 0.04f && m_force + m_impulse + m_windForce == Vec2d(0.0f, 0.0f))
+            m_speed = Vec2d(0.0f, 0.0f);
+        pos = getPosFromRelDist(m_relDist, 1.0f);
+    }
+    const bool still = std::fabs(m_speed.x) <= 0.00001f && std::fabs(m_speed.y) <= 0.00001f;
+    if (still)
+    {
+        if (!hasFlag(Flag_WallRunEnabled))
+        {
+            if (const PolyLineEdge* edge = getStickedEdge())
+            {
+                if (AIUtils::getEdgeOrientationType(edge->m_direction, m_currentGravityDir) != EdgeOrientation_Ground)
+                    unstick(true);
+            }
+        }
+        processContacts(entry, pos, angle, 0.0f, blocked, m_speed, dt, 0.0f);
+        if (isSticked() && !blocked)
+        {
+            adjustCurrentRelDist(1.0f, m_speed);
+            if (isSticked())
+                pos = getPosFromRelDist(m_relDist, 1.0f);
+        }
+    }
+    else
+        moveLoop(dt, m_speed, blocked, entry, pos, angle, travelled);
+    // The conveyor of the edge's material.
+    if (const PolyLineEdge* edge = getStickedEdge())
+    {
+        if (edge->getGameMaterial() == nullptr)
+            edge->updateMaterialCache();
+        const GameMaterial_Template* material = edge->getGameMaterial();
+        if (material != nullptr && material->getEdgeMoveDistance() != 0.0f)
+        {
+            Vec2d conveyor = edge->m_direction * material->getEdgeMoveDistance();
+            const Vec2d from = pos;
+            moveLoop(dt, conveyor, blocked, from, pos, angle, travelled);
+        }
+    }
+    if (blocked)
+    {
+        const Vec2d from = pos;
+        processContacts(from, pos, angle, 0.0f, blocked, m_speed, dt, 1.0f);
+    }
+    if (!still && travelled <= 0.00001f)
+        m_speed = Vec2d(0.0f, 0.0f);
+}
+
+void StickToPolylinePhysComponent::moveLoop(f32 time, Vec2d& speed, bool& blocked, const Vec2d& from, Vec2d& pos,
+                                            f32& angle, f32& travelled)
+{
+    Vec2d previous = from;
+    f32 remaining = time;
+    bool landed = false;
+    for (u32 pass = 0; pass < 15; ++pass)
+    {
+        if (remaining <= 0.00001f || (std::fabs(speed.x) <= 0.00001f && std::fabs(speed.y) <= 0.00001f))
+            break;
+        const f32 speedAtStart = speed.norm();
+        const bool stickedBefore = isSticked();
+        if (!stickedBefore)
+            pos += speed * remaining;
+        else
+            moveSticked(remaining, speed, pos);
+        processContacts(previous, pos, angle, 0.0f, blocked, speed, remaining, 0.0f);
+        const f32 h = (pos - previous).norm();
+        travelled += h;
+        remaining -= speedAtStart > 0.0f ? h / speedAtStart : remaining;
+        if (remaining < 0.00001f)
+            remaining = 0.00001f;
+        landed = !stickedBefore && isSticked();
+        if (pass > 0 && h < 0.00001f)
+            break;
+        previous = pos;
+    }
+    if (landed)
+        processContacts(previous, pos, angle, 0.0f, blocked, speed, remaining, 1.0f);
+}
+
+void StickToPolylinePhysComponent::moveSticked(f32 time, Vec2d& speed, Vec2d& pos)
+{
+    const f32 s = speed.dot(m_currentGroundDir) > 0.0f ? 1.0f : -1.0f;
+    m_relDist += speed.norm() * time * s;
+    const u32 edgeBefore = m_stickedEdgeIndex;
+    const PolyLineEdge* oldEdge = getStickedEdge();
+    const Vec2d oldDir = oldEdge != nullptr ? oldEdge->m_direction : Vec2d(0.0f, 0.0f);
+    if (adjustCurrentRelDist(1.0f, speed))
+    {
+        unstick(false);
+        return;
+    }
+    const PolyLineEdge* edge = getStickedEdge();
+    if (edge != nullptr && edgeBefore != m_stickedEdgeIndex && hasFlag(Flag_WallRunEnabled) &&
+        AIUtils::getEdgeOrientationType(edge->m_direction, m_currentGravityDir) != EdgeOrientation_Ground)
+    {
+        const f32 maxAngle = m_maxWallRunAngle < 0.0f ? Pi * 0.25f : m_maxWallRunAngle;
+        const f32 fall = (oldDir.x * edge->m_direction.y - oldDir.y * edge->m_direction.x) * -s;
+        const bool fallsAway = fall > 0.01f && (oldDir.x < -0.3f || oldDir.x - edge->m_direction.x > 0.05f);
+        if (!AIUtils::isWallRunEnabledOnPolyline(edge->m_direction, oldDir, maxAngle) || fallsAway)
+        {
+            speed = oldDir * speed.dot(oldDir);
+            unstick(false);
+            return;
+        }
+    }
+    pos = getPosFromRelDist(m_relDist, 1.0f);
+    if (checkIfDetachFromCurrentEdgeWithSpeed(s, 1.0f))
+        unstick(true);
+}
+
+void StickToPolylinePhysComponent::processContacts(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius,
+                                                   bool& blocked, Vec2d& speed, f32, f32)
+{
+    processContactsStaticEnv(from, to, angle, extraRadius, false, blocked, speed);
+}
+
+void StickToPolylinePhysComponent::processContactsStaticEnv(const Vec2d& from, Vec2d& to, f32 angle,
+                                                            f32 extraRadius, bool skipQuery, bool& blocked,
+                                                            Vec2d& speed)
+{
+    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    if (!skipQuery)
+    {
+        m_contacts.clear();
+        const PhysWorld* world = PhysWorld::getptr();
+        if (hasFlag(Flag_CollisionEnabled) && world != nullptr && m_actor != nullptr)
+        {
+            const PhysShapeCircle circle(getRadius() + extraRadius);
+            world->checkEncroachment(from, to, angle, &circle, m_collisionFilter, m_actor->getDepth(), m_contacts);
+        }
+        processContactsUpdateStickPlatforms();
+    }
+    blocked = false;
+    const Vec2d moveDir = (to - from).norm() < 0.00001f ? Vec2d(0.0f, 0.0f) : (to - from).normalized();
+    const SCollidableContact* obstacle = nullptr;
+    const SCollidableContact* candidate = nullptr;
+    f32 lastInvalidTime = 0.0f;
+    for (const SCollidableContact& contact : m_contacts)
+    {
+        if (contact.m_edgeIndex == SCollidableContact::NoEdge)
+            continue;
+        PolyLine* polyline = AIUtils::getPolyLine(contact.m_ownerRef);
+        if (polyline == nullptr)
+            continue;
+        if (!tpl->m_collideWithOwnPolylines && m_actor != nullptr && polyline->getOwnerActor() == m_actor->getRef())
+            continue;
+        if (contact.m_ownerRef == m_stickedPolylineRef && contact.m_edgeIndex == m_stickedEdgeIndex)
+            continue;
+        if ((obstacle != nullptr || candidate != nullptr) && contact.m_t != lastInvalidTime)
+            break;
+        if (isContactValidToStick(contact, 1.0f, contact.m_pos, angle, false, speed, extraRadius))
+        {
+            if (candidate == nullptr ||
+                (contact.m_pos - contact.m_contactPoint).sqrnorm() < (candidate->m_pos - candidate->m_contactPoint).sqrnorm())
+                candidate = &contact;
+            continue;
+        }
+        lastInvalidTime = contact.m_t;
+        if (isContactBlockingObstacle(contact, angle, moveDir, 1.0f))
+        {
+            if (obstacle == nullptr ||
+                (contact.m_contactPoint - from).sqrnorm() < (obstacle->m_contactPoint - from).sqrnorm())
+                obstacle = &contact;
+        }
+    }
+    if (obstacle != nullptr)
+    {
+        const SCollidableContact chosen = *obstacle;
+        processContactObstacle(chosen, 1.0f, to, speed, blocked);
+        return;
+    }
+    if (candidate != nullptr &&
+        !(candidate->m_ownerRef == m_stickedPolylineRef && candidate->m_edgeIndex == m_stickedEdgeIndex))
+    {
+        const SCollidableContact chosen = *candidate;
+        to = chosen.m_pos;
+        if (PolyLine* polyline = AIUtils::getPolyLine(chosen.m_ownerRef))
+            stick(polyline, chosen.m_edgeIndex, to, angle, 1.0f);
+    }
+}
+
+bool StickToPolylinePhysComponent::isContactValidToStick(const SCollidableContact& contact, f32 t, const Vec2d& pos,
+                                                         f32, bool forced, const Vec2d& speed, f32 extraRadius)
+{
+    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    if (contact.m_edgeIndex == SCollidableContact::NoEdge || hasFlag(Flag_StickDisabled))
+        return false;
+    if (!forced && isEdgeInMemory(contact.m_ownerRef, contact.m_edgeIndex))
+        return false;
+    PolyLine* polyline = AIUtils::getPolyLine(contact.m_ownerRef);
+    if (polyline == nullptr || !polyline->isCollisionActive() || contact.m_edgeIndex >= polyline->getEdgeCount())
+        return false;
+    const PolyLineEdge& edge = polyline->getEdgeAt(contact.m_edgeIndex);
+    if (edge.getGameMaterial() == nullptr)
+        edge.updateMaterialCache();
+    const GameMaterial_Template* material = edge.getGameMaterial();
+    if (material != nullptr && (material->getNoStick() || (!material->isSolid() && hasFlag(Flag_IgnoreOneWayEdges))))
+        return false;
+    if (Actor* owner = AIUtils::getActorFromContact(polyline->getRef()))
+    {
+        EventQueryCanStickOrCollide query;
+        if (m_actor != nullptr)
+            query.setSender(m_actor->getRef());
+        owner->onEvent(&query);
+        if (!query.m_canStick)
+            return false;
+    }
+    const bool onCurrent = contact.m_ownerRef == m_stickedPolylineRef && contact.m_edgeIndex == m_stickedEdgeIndex;
+    if (!onCurrent)
+    {
+        for (const TravelledEdge& travelled : m_travelledEdges)
+        {
+            if (travelled.m_polyline == contact.m_ownerRef && travelled.m_edgeIndex == contact.m_edgeIndex)
+                return false;
+        }
+    }
+    const EdgeAtT e = edgeAt(polyline, edge, contact.m_edgeIndex, t);
+    const PolyLineEdge* current = getStickedEdge();
+    if (AIUtils::getEdgeOrientationType(e.m_dir, m_currentGravityDir) != EdgeOrientation_Ground)
+    {
+        if (!hasFlag(Flag_WallRunEnabled) || hasFlag(Flag_GroundOnly))
+            return false;
+        if (material != nullptr && material->getForceDetach())
+            return false;
+        if (current != nullptr)
+        {
+            const f32 maxAngle = m_maxWallRunAngle < 0.0f ? Pi * 0.25f : m_maxWallRunAngle;
+            if (!AIUtils::isWallRunEnabledOnPolyline(&edge, current, maxAngle))
+                return false;
+            if (AIUtils::getEdgeOrientationType(current->m_direction, m_currentGravityDir) == EdgeOrientation_Ground &&
+                (m_wallRunInputDir == Vec2d(0.0f, 0.0f) || m_wallRunInputDir.dot(e.m_dir.getPerpendicular()) >= 0.0f))
+                return false;
+        }
+        else
+        {
+            const bool wall =
+                AIUtils::getEdgeOrientationType(e.m_dir, m_currentGravityDir) == EdgeOrientation_Wall;
+            if (!hasFlag(Flag_StickToAnyFromAir) && !(wall && hasFlag(Flag_StickToWallsFromAir)))
+                return false;
+        }
+        if (speed.norm() < tpl->m_wallRunMinSpeed)
+            return false;
+    }
+    const Vec2d d = onCurrent ? m_currentGroundDir : e.m_dir;
+    const Vec2d p = onCurrent ? pos : contact.m_pos;
+    const Vec2d n = d.getPerpendicular();
+    const bool moving = !(std::fabs(speed.x) <= 0.00001f && std::fabs(speed.y) <= 0.00001f);
+    if (contact.m_t == 0.0f)
+    {
+        if (current == nullptr && moving && (contact.m_normal.dot(n) > 0.0f || speed.dot(n) > 0.00001f))
+            return false;
+        const f32 reach = getRadius() + extraRadius;
+        if ((contact.m_pos - contact.m_contactPoint).sqrnorm() > reach * reach + 0.001f && speed.dot(n) > -0.00001f)
+            return false;
+    }
+    const f32 w = (p - e.m_pos).dot(e.m_dir);
+    if (w < 0.0f || w > e.m_length)
+    {
+        AIUtils::AdjacentEdgeData joint;
+        AIUtils::getAdjacentEdgeData(polyline, edge, contact.m_edgeIndex, m_currentGravityDir, w < 0.0f, t, w, joint);
+        if (joint.m_cornerCross > 0.00001f)
+        {
+            if (joint.m_firstNormal.dot(joint.m_secondNormal) >= 1.0f)
+                return false;
+            const f32 alpha = cornerAngle(joint);
+            if (alpha != 0.0f)
+            {
+                const f32 h = clampedAcos((p - joint.m_cornerPos).normalized().dot(joint.m_firstNormal));
+                if ((w > e.m_length && h > alpha * 0.5f) || (w < 0.0f && h < alpha * 0.5f))
+                    return false;
+            }
+        }
+    }
+    for (u32 i = 0; i < m_passThroughEdges.size(); ++i)
+    {
+        if (m_passThroughEdges[i].m_polyline == contact.m_ownerRef &&
+            m_passThroughEdges[i].m_edgeIndex == contact.m_edgeIndex)
+            return false;
+    }
+    if (current == nullptr)
+        return true;
+    PolyLine* currentPolyline = getStickedPolyline();
+    for (bool forward : {true, false})
+    {
+        PolyLine* adjacent = nullptr;
+        u32 index = AIUtils::NoEdge;
+        AIUtils::getAdjacentEdge(currentPolyline, m_stickedEdgeIndex, forward, adjacent, index);
+        if (adjacent != nullptr && adjacent->getRef() == contact.m_ownerRef && index == contact.m_edgeIndex)
+            return false;
+    }
+    if (contact.m_t != 0.0f)
+        return true;
+    return !(speed.sqrnorm() > 0.00001f && speed.dot(n) > 0.0f);
+}
+
+bool StickToPolylinePhysComponent::isContactBlockingObstacle(const SCollidableContact& contact, f32,
+                                                             const Vec2d& moveDir, f32 t)
+{
+    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    PolyLine* polyline = nullptr;
+    const PolyLineEdge* edge = nullptr;
+    AIUtils::getPolyLine(contact.m_ownerRef, contact.m_edgeIndex, polyline, edge);
+    if (edge == nullptr)
+        return false;
+    if (edge->getGameMaterial() == nullptr)
+        edge->updateMaterialCache();
+    const GameMaterial_Template* material = edge->getGameMaterial();
+    if (material != nullptr && !material->isSolid() && hasFlag(Flag_IgnoreOneWayEdges))
+        return false;
+    if (Actor* owner = AIUtils::getActorFromContact(polyline->getRef()))
+    {
+        EventQueryCanStickOrCollide query;
+        if (m_actor != nullptr)
+            query.setSender(m_actor->getRef());
+        owner->onEvent(&query);
+        if (!query.m_canCollide)
+            return false;
+    }
+    if (PolyLine* current = getStickedPolyline())
+    {
+        const PolyLine::Connection& links = current->getConnection();
+        if (polyline == current || polyline == links.m_next || polyline == links.m_previous)
+        {
+            for (const TravelledEdge& travelled : m_travelledEdges)
+            {
+                if (travelled.m_polyline == contact.m_ownerRef && travelled.m_edgeIndex == contact.m_edgeIndex)
+                    return false;
+            }
+        }
+    }
+    for (u32 i = 0; i < m_passThroughEdges.size(); ++i)
+    {
+        if (m_passThroughEdges[i].m_polyline == contact.m_ownerRef &&
+            m_passThroughEdges[i].m_edgeIndex == contact.m_edgeIndex)
+            return false;
+    }
+    const EdgeAtT e = edgeAt(polyline, *edge, contact.m_edgeIndex, t);
+    return AIUtils::isContactBlockingObstacle(e.m_pos, e.m_dir, e.m_length, material, polyline, edge, t, contact,
+                                              moveDir, getRadius(), m_stickedPolylineRef, m_stickedEdgeIndex,
+                                              m_relDist, m_currentGravityDir, tpl->m_cornerCaseEnabled);
+}
+
+void StickToPolylinePhysComponent::processContactObstacle(const SCollidableContact& contact, f32 t, Vec2d& pos,
+                                                          Vec2d& speed, bool& blocked)
+{
+    PolyLine* polyline = AIUtils::getPolyLine(contact.m_ownerRef);
+    if (polyline == nullptr)
+        return;
+    const Vec2d speedAtEntry = speed;
+    if (!isSticked())
+    {
+        blocked = true;
+        pos = contact.m_contactPoint - contact.m_normal * getRadius();
+    }
+    else
+    {
+        const Vec2d placed =
+            contact.m_t != 0.0f ? contact.m_pos : contact.m_contactPoint - contact.m_normal * getRadius();
+        if (placed == pos)
+            return;
+        blocked = true;
+        pos = placed;
+        recalculateRelPos(t, pos);
+    }
+    transferSpeedFromBlockingObstacle(contact, speed);
+    if (blocked)
+        notifyBlocked(contact.m_ownerRef, polyline, contact.m_edgeIndex, speedAtEntry, contact.m_contactPoint, pos);
+}
+
+void StickToPolylinePhysComponent::processContactsUpdateStickPlatforms()
+{
+    for (u32 i = 0; i < m_passThroughEdges.size();)
+    {
+        bool touching = false;
+        for (const SCollidableContact& contact : m_contacts)
+            touching = touching || (contact.m_ownerRef == m_passThroughEdges[i].m_polyline &&
+                                    contact.m_edgeIndex == m_passThroughEdges[i].m_edgeIndex);
+        if (!touching)
+        {
+            m_passThroughEdges[i] = m_passThroughEdges.back();
+            m_passThroughEdges.pop_back();
+        }
+        else
+            ++i;
+    }
+    const bool movingUp = m_speed.dot(m_currentGravityDir) < 0.0f;
+    auto known = [&](const ObjectRef& polyline, u32 index) {
+        for (u32 i = 0; i < m_passThroughEdges.size(); ++i)
+        {
+            if (m_passThroughEdges[i].m_polyline == polyline && m_passThroughEdges[i].m_edgeIndex == index)
+                return true;
+        }
+        return false;
+    };
+    for (const SCollidableContact& contact : m_contacts)
+    {
+        if (contact.m_edgeIndex == SCollidableContact::NoEdge || known(contact.m_ownerRef, contact.m_edgeIndex))
+            continue;
+        if (movingUp)
+        {
+            const PolyLineEdge* edge = AIUtils::getPolyLineEdge(contact.m_ownerRef, contact.m_edgeIndex);
+            if (edge == nullptr)
+                continue;
+            if (edge->getGameMaterial() == nullptr)
+                edge->updateMaterialCache();
+            const GameMaterial_Template* material = edge->getGameMaterial();
+            if (material == nullptr || material->isSolid())
+                continue;
+            if (contact.m_t == 0.0f && contact.m_normal.dot(m_currentGravityDir) >= 0.0f)
+                continue;
+            m_passThroughEdges.push_back(EdgeMemoryData{contact.m_ownerRef, contact.m_edgeIndex, 0.1f});
+            continue;
+        }
+        for (u32 i = 0; i < m_passThroughEdges.size(); ++i)
+        {
+            PolyLine* line = AIUtils::getPolyLine(m_passThroughEdges[i].m_polyline);
+            if (AIUtils::isAdjacentEdge(line, m_passThroughEdges[i].m_edgeIndex, contact.m_ownerRef,
+                                        contact.m_edgeIndex))
+            {
+                m_passThroughEdges.push_back(EdgeMemoryData{contact.m_ownerRef, contact.m_edgeIndex, 0.0f});
+                break;
+            }
+        }
+    }
 }
 
 StickToPolylinePhysComponent_Template::StickToPolylinePhysComponent_Template()

@@ -76,7 +76,34 @@ public:
 
     bool needsUpdate() const override { return true; }
     bool needsDraw() const override { return false; }
+    void Update(f32 dt) override { UpdateFixedDT(dt); }
     void onActorLoaded(Pickable::HotReloadType kind) override;
+    void onForceMove() override;
+    void onEvent(Event* event) override;
+    void setDisabled(bool disabled) override { setDisabled(disabled, true, true); }
+    void setDisabled(bool disabled, bool unstickNow, bool clearMemory);
+
+    // The frame step (nothing for a step of 0).
+    void UpdateFixedDT(f32 dt);
+    // Sticks to the edge at the position and angle given (which it
+    // re-places).
+    void stick(PolyLine* polyline, u32 edgeIndex, Vec2d& pos, f32& angle, f32 t);
+    // Looks for ground around the actor's position.
+    void forceFindStickEdge(f32 extraRadius);
+    void move(f32 dt, Vec2d& pos, f32& angle);
+    void moveLoop(f32 time, Vec2d& speed, bool& blocked, const Vec2d& from, Vec2d& pos, f32& angle, f32& travelled);
+    void moveSticked(f32 time, Vec2d& speed, Vec2d& pos);
+    // Sweeps the circle from 'from' to 'to' and acts on the contacts: stick,
+    // obstacle, pass-through.
+    void processContacts(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius, bool& blocked, Vec2d& speed,
+                         f32 time, f32 t);
+    void processContactsStaticEnv(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius, bool skipQuery,
+                                  bool& blocked, Vec2d& speed);
+    virtual bool isContactValidToStick(const SCollidableContact& contact, f32 t, const Vec2d& pos, f32 angle,
+                                       bool forced, const Vec2d& speed, f32 extraRadius);
+    virtual bool isContactBlockingObstacle(const SCollidableContact& contact, f32 angle, const Vec2d& moveDir, f32 t);
+    void processContactObstacle(const SCollidableContact& contact, f32 t, Vec2d& pos, Vec2d& speed, bool& blocked);
+    void processContactsUpdateStickPlatforms();
     void onScaleChanged();
 
     // ---- state used by other components
