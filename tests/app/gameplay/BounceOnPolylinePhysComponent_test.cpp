@@ -9,6 +9,7 @@
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "gameplay/Components/Physic/BounceOnPolylinePhysComponent.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 
@@ -116,6 +117,29 @@ TEST_F(BounceOnPolylineTest, HeavyUsersRemoveTheBoost)
     m_component->onEvent(&stranger);
     EXPECT_FLOAT_EQ(m_component->getUsersWeight(), 8.0f);
     EXPECT_EQ(m_component->getUserCount(), 8u);
+}
+
+TEST_F(BounceOnPolylineTest, AUserWeighsWhatItsMovementComponentSays)
+{
+    load(Vec2d(0, 0.9f));
+    StickToPolylinePhysComponent_Template moverTemplate;
+    moverTemplate.m_weight = 9.0f;
+    Actor heavy;
+    auto* mover = static_cast<StickToPolylinePhysComponent*>(moverTemplate.createComponent());
+    mover->setTemplate(&moverTemplate);
+    mover->setActor(&heavy);
+    heavy.addComponent(mover);
+    EventStickOnPolyline lands;
+    lands.setSender(heavy.getRef());
+    lands.m_isSticked = true;
+    m_component->onEvent(&lands);
+    EXPECT_FLOAT_EQ(m_component->getUsersWeight(), 9.0f);
+    m_component->setSpeed(Vec2d(0, -10));
+    m_component->Update(Dt);
+    EXPECT_NEAR(m_component->getPendingBounceSpeed().y, 7.0f, 1e-4f); // no boost
+    lands.m_isSticked = false;
+    m_component->onEvent(&lands);
+    EXPECT_FLOAT_EQ(m_component->getUsersWeight(), 0.0f);
 }
 
 TEST_F(BounceOnPolylineTest, HitsAndLandingUsersPushForOneStep)

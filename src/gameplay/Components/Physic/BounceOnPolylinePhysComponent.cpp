@@ -10,6 +10,7 @@
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 
@@ -336,8 +337,14 @@ void BounceOnPolylinePhysComponent::processNewUser(EventStickOnPolyline* event, 
     if (event == nullptr || tpl == nullptr)
         return;
     const ObjectRef user = event->getSender();
-    // Users weigh one unit each until their movement component tells more.
-    const f32 weight = tpl->m_weightUnit;
+    // A user's weight is its movement component's, else one unit.
+    f32 weight = tpl->m_weightUnit;
+    BaseObject* object = user.getObject();
+    if (object != nullptr && object->IsClassCRC(Actor::GetClassCRCStatic()))
+    {
+        if (const auto* mover = static_cast<Actor*>(object)->GetComponent<StickToPolylinePhysComponent>())
+            weight = mover->getWeight();
+    }
     if (event->m_isSticked)
     {
         m_users.push_back(user);

@@ -1,8 +1,7 @@
 #pragma once
 
 // The movement physics components (stick-to-polyline, bounce, dynamic,
-// particle, 3D) and their
-// templates, in the component factories.
+// particle, 3D) and their templates, in the component factories.
 
 namespace ZOR
 {
