@@ -7,6 +7,8 @@
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 #include "engine/physics/PhysWorld.h"
+#include "engine/events/PhysicsEvents.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/physics/PolyLine.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
@@ -415,6 +417,37 @@ TEST_F(StickToPolylineTest, FallsLandsAndWalksOverASlopeAndACorner)
     }
     EXPECT_GE(highest, 2u);
     m_world->removeEnvironmentPolyLine(ground);
+}
+
+TEST_F(StickToPolylineTest, TeleportsAndEventsFindTheGroundAgain)
+{
+    PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});
+    m_world->insertEnvironmentPolyLine(floor, 2, 0.0f);
+    m_actor->set2DPos(Vec2d(2, 1.05f)); // within radius + 0.1 of the floor
+    load();
+    EventTeleport teleport;
+    teleport.setReset(true);
+    m_component->onEvent(&teleport);
+    ASSERT_TRUE(m_component->isSticked());
+    EXPECT_NEAR(m_actor->get2DPos().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(m_component->m_relDist, 12.0f, 1e-4f);
+
+    EventUnstick unstickEvent;
+    m_component->onEvent(&unstickEvent);
+    EXPECT_FALSE(m_component->isSticked());
+    EXPECT_TRUE(m_component->isEdgeInMemory(floor->getRef(), 0));
+
+    // The polyline changed: ground is searched again whatever the memory.
+    EventPolylineChanged changed;
+    m_component->onEvent(&changed);
+    EXPECT_TRUE(m_component->isSticked());
+
+    // A zero step changes nothing.
+    const Vec2d before = m_actor->get2DPos();
+    m_component->setSpeed(Vec2d(5, 0));
+    m_component->UpdateFixedDT(0.0f);
+    EXPECT_EQ(m_actor->get2DPos(), before);
+    m_world->removeEnvironmentPolyLine(floor);
 }
 } // namespace
 } // namespace ZOR

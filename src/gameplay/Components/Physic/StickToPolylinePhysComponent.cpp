@@ -15,6 +15,7 @@
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "engine/events/PhysicsEvents.h"
+#include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -113,10 +114,13 @@ void StickToPolylinePhysComponent::onActorLoaded(Pickable::HotReloadType kind)
     m_previousAngle = m_previousGroundAngle = m_actor->getAngle();
     if (m_startDisabled != m_disabled)
         setDisabled(m_startDisabled);
+    m_actor->registerEvent(EventTeleport::GetClassCRCStatic(), this);
+    m_actor->registerEvent(EventPolylineChanged::GetClassCRCStatic(), this);
     m_actor->registerEvent(EventSetSpeed::GetClassCRCStatic(), this);
     m_actor->registerEvent(EventUnstick::GetClassCRCStatic(), this);
     m_actor->registerEvent(EventStickDisable::GetClassCRCStatic(), this);
     m_actor->registerEvent(EventReset::GetClassCRCStatic(), this);
+    m_actor->registerEvent(EventSequenceActorActivate::GetClassCRCStatic(), this);
 }
 
 void StickToPolylinePhysComponent::onScaleChanged()
@@ -1258,6 +1262,31 @@ void StickToPolylinePhysComponent::onEvent(Event* event)
         unstick(false);
     else if (event->IsClassCRC(EventStickDisable::GetClassCRCStatic()))
         setDisabled(static_cast<EventStickDisable*>(event)->getDisable());
+    else if (event->IsClassCRC(EventTeleport::GetClassCRCStatic()) && m_actor != nullptr)
+    {
+        if (static_cast<EventTeleport*>(event)->getReset())
+        {
+            if (m_disabled)
+                setDisabled(false);
+            m_speed = Vec2d(0.0f, 0.0f);
+            forceFindStickEdge(0.1f);
+        }
+        else
+        {
+            if (isSticked())
+            {
+                unstick(false);
+                forceFindStickEdge(0.1f);
+            }
+            m_previousPos = m_actor->get2DPos();
+            m_previousAngle = m_actor->getAngle();
+            m_previousGroundAngle = calculateCurrentGroundAngle(m_actor->getAngle());
+        }
+    }
+    else if (event->IsClassCRC(EventPolylineChanged::GetClassCRCStatic()))
+        recomputeOnChangingPolyline(static_cast<EventPolylineChanged*>(event)->getSearchDistance());
+    else if (event->IsClassCRC(EventSequenceActorActivate::GetClassCRCStatic()))
+        resetWorldSpeed();
     else if (event->IsClassCRC(EventReset::GetClassCRCStatic()))
     {
         if (m_disabled)
@@ -1395,6 +1424,57 @@ void StickToPolylinePhysComponent::forceFindStickEdge(f32 extraRadius)
     }
     if (!m_disabled)
         m_actor->forceMoveSkipComponent(Vec3d(pos.x, pos.y, m_actor->getDepth()), angle, this);
+}
+
+void StickToPolylinePhysComponent::forceStickOnEdge(PolyLine* polyline, u32 edgeIndex)
+{
+    if (m_actor == nullptr)
+        return;
+    Vec2d pos = m_actor->get2DPos();
+    f32 angle = m_actor->getAngle();
+    stick(polyline, edgeIndex, pos, angle, 1.0f);
+    if (!m_disabled)
+        m_actor->forceMoveSkipComponent(Vec3d(pos.x, pos.y, m_actor->getDepth()), angle, this);
+}
+
+void StickToPolylinePhysComponent::recomputeOnChangingPolyline(f32 extraRadius)
+{
+    const PolyLineEdge* edge = getStickedEdge();
+    const bool onWall = edge != nullptr && hasFlag(Flag_WallRunEnabled) &&
+                        AIUtils::getEdgeOrientationType(edge->m_direction, m_currentGravityDir) != EdgeOrientation_Ground;
+    setFlag(Flag_GroundOnly, !onWall);
+    const Vec2d kept = m_speed;
+    m_speed = Vec2d(0.0f, 0.0f);
+    setFlag(Flag_StickToAnyFromAir, true);
+    unstick(false);
+    m_edgeMemory.clear();
+    forceFindStickEdge(extraRadius);
+    m_speed = kept;
+    setFlag(Flag_GroundOnly, false);
+    setFlag(Flag_StickToAnyFromAir, false);
+}
+
+void StickToPolylinePhysComponent::resetWorldSpeed()
+{
+    if (m_actor != nullptr)
+        m_previousPos = m_actor->get2DPos();
+    m_measuredSpeed = Vec2d(0.0f, 0.0f);
+    m_averageSpeed = Vec2d(0.0f, 0.0f);
+    for (u32 i = 0; i < 15; ++i)
+        m_lateralWindow[i] = m_verticalWindow[i] = 0.0f;
+}
+
+void StickToPolylinePhysComponent::resetTorque()
+{
+    setFlag(Flag_ForcedRotationDirection, false);
+    m_averageAngularSpeed = 0.0f;
+    if (m_actor != nullptr)
+    {
+        m_previousAngle = m_actor->getAngle();
+        m_previousGroundAngle = calculateCurrentGroundAngle(m_previousAngle);
+    }
+    for (u32 i = 0; i < 15; ++i)
+        m_angularWindow[i] = 0.0f;
 }
 
 void StickToPolylinePhysComponent::move(f32 dt, Vec2d& pos, f32& angle)

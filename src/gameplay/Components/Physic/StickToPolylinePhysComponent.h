@@ -90,6 +90,12 @@ public:
     void stick(PolyLine* polyline, u32 edgeIndex, Vec2d& pos, f32& angle, f32 t);
     // Looks for ground around the actor's position.
     void forceFindStickEdge(f32 extraRadius);
+    // Sticks to the given edge where the actor stands.
+    void forceStickOnEdge(PolyLine* polyline, u32 edgeIndex);
+    // Finds the ground again after the polyline underneath changed shape.
+    void recomputeOnChangingPolyline(f32 extraRadius);
+    void resetWorldSpeed();
+    void resetTorque();
     void move(f32 dt, Vec2d& pos, f32& angle);
     void moveLoop(f32 time, Vec2d& speed, bool& blocked, const Vec2d& from, Vec2d& pos, f32& angle, f32& travelled);
     void moveSticked(f32 time, Vec2d& speed, Vec2d& pos);
