@@ -1,21 +1,29 @@
 #include "gameplay/GameInterface.h"
+#include "gameplay/CameraGameplayHooks.h"
 
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
+#include "engine/actors/Actor.h"
+#include "engine/UI/UIMenuManager.h"
 #include "engine/actors/ActorComponent.h"
 #include "engine/actors/components/AfterFxComponent.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/actors/components/MoviePlayerComponent.h"
 #include "engine/blendTree/BlendTreeFactories.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
 #include "engine/events/EventFactory.h"
 #include "engine/file/DlcManager.h"
+#include "engine/physics/PhysShapes.h"
 #include "engine/reward/RewardManager.h"
 #include "engine/reward/RewardTrigger.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneConfigs.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
 #include "engine/taskmanager/TaskManager.h"
@@ -25,6 +33,7 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
+#include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameMaterialManager.h"
@@ -111,6 +120,8 @@ GameInterface::~GameInterface()
         setSceneConfigFactories(nullptr, nullptr);
     if (getPersistentGameDataFactory() == getFactory(Factory_PersistentGameData))
         setPersistentGameDataFactory(nullptr);
+    if (getPhysShapeFactory() == getFactory(Factory_Shapes))
+        setPhysShapeFactory(nullptr);
     for (u32 i = FactoryCount; i-- > 0;)
     {
         delete m_factories[i];
@@ -169,7 +180,7 @@ void GameInterface::initFactories()
 
     // The engine creates from these: events (and the class tests of per-actor
     // registrations), actor components and their templates, blend-tree nodes
-    // per result type, reward triggers.
+    // per result type, reward triggers, cooked physics shapes.
     setEventFactory(getEventsFactory());
     setComponentFactories(getComponentsFactory(), getComponentTemplatesFactory());
     BlendTreeFactories blendTreeFactories;
@@ -181,6 +192,7 @@ void GameInterface::initFactories()
     setRewardTriggerFactory(getFactory(Factory_RewardTriggers));
     setSceneConfigFactories(getFactory(Factory_SceneConfigs), getFactory(Factory_GameModeParameters));
     setPersistentGameDataFactory(getFactory(Factory_PersistentGameData));
+    setPhysShapeFactory(getFactory(Factory_Shapes));
 }
 
 void GameInterface::init()
@@ -200,6 +212,10 @@ void GameInterface::init()
     // 5. The rumble manager.
     if (PadRumbleManager::s_instance != nullptr)
         PadRumbleManager::s_instance->init();
+    // 6. The engine's camera controller manager (a game may replace it with
+    // its own, by the same id), and what the camera asks of this layer.
+    CameraControllerManager::create<CameraControllerManager>(1);
+    installCameraGameplayHooks();
     // 7. The cheat manager belongs to the game: made here when the registry
     // has none yet.
     if (Singletons::m_this != nullptr && Singletons::m_this->m_cheatManager == nullptr)
@@ -261,6 +277,51 @@ void GameInterface::updateViewsBehavior(f32 dt)
 }
 
 void GameInterface::reloadGameMaterial(const Path&) const {}
+
+void GameInterface::onDeviceIsPortrait()
+{
+    handleUIComponentOrientation();
+}
+
+void GameInterface::onDeviceIsLandscape()
+{
+    handleUIComponentOrientation();
+}
+
+void GameInterface::handleUIComponentOrientation()
+{
+    WorldManager* worlds = WorldManager::getptr();
+    if (worlds == nullptr)
+        return;
+    for (u32 w = 0; w < worlds->getWorldCount(); ++w)
+    {
+        World* world = worlds->getWorldAt(w);
+        if (world == nullptr)
+            continue;
+        for (Scene* scene : world->getScenes())
+        {
+            if (scene == nullptr)
+                continue;
+            for (Pickable* object : scene->getPickableList())
+            {
+                if (object == nullptr || !object->IsClassCRC(Actor::GetClassCRCStatic()))
+                    continue;
+                for (ActorComponent* component : static_cast<Actor*>(object)->getComponents())
+                {
+                    if (component != nullptr && component->IsClassCRC(UIComponent::GetClassCRCStatic()))
+                        static_cast<UIComponent*>(component)->updateUIPositionForDeviceAspectRatio();
+                }
+            }
+        }
+    }
+}
+
+void GameInterface::unloadGameResources()
+{
+    // The game manager has no resources of its own to unload yet.
+    if (Singletons::m_this != nullptr && Singletons::get().m_menuManager != nullptr)
+        Singletons::get().m_menuManager->unloadMenus();
+}
 
 namespace gameplay
 {

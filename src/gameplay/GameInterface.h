@@ -85,14 +85,20 @@ public:
     virtual void postWorldUpdate(f32 dt);
     virtual void onActivatePlayer(u32 playerIndex, Actor* actor);
     virtual void updateViewsBehavior(f32 dt);
-    virtual void onDeviceIsPortrait() {}
-    virtual void onDeviceIsLandscape() {}
+    // Both re-place the UI components for the turned screen.
+    virtual void onDeviceIsPortrait();
+    virtual void onDeviceIsLandscape();
     virtual void reloadGameMaterial(const Path& path) const;
-    virtual void unloadGameResources() {}
+    // Unloads the menus of the registry's menu manager.
+    virtual void unloadGameResources();
     // The default classes data can name: the last fill step.
     virtual void fillFactoryForCSharpClasses();
     // Creates the game's online part (right after the interface is created).
     virtual void createOnline() {}
+
+    // Every UI component of every actor of every world's scenes recomputes
+    // its position for the screen's aspect ratio.
+    void handleUIComponentOrientation();
 
     // The fill steps of initFactories, in its order.
     void fillEngineComponents();

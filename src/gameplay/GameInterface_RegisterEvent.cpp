@@ -7,7 +7,6 @@
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/GameInterface_Registration.h"
 #include "gameplay/GameplayEvents.h"
-#include "gameplay/GameplayStims.h"
 
 namespace ZOR
 {
@@ -16,9 +15,8 @@ void GameInterface::fillEventComponents()
     ClassStaging events;
     registerEngineEventClasses(events.factory());
     registerEngineHeldGameplayEventClasses(events.factory());
-    AudioSerializedData::registerEvents(events.factory());
     registerGameplayEventClasses(events.factory());
-    registerGameplayStimClasses(events.factory());
+    AudioSerializedData::registerEvents(events.factory());
     events.commitTo(getFactory(Factory_Event), "fillEventComponents");
 }
 } // namespace ZOR

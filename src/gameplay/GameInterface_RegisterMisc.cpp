@@ -8,6 +8,7 @@
 #include "gameplay/GameInterface.h"
 
 #include "engine/physics/PhysForceModifier.h"
+#include "engine/physics/PhysShapes.h"
 #include "gameplay/Components/Physic/DynModifiers.h"
 #include "gameplay/GameInterface_Registration.h"
 #include "gameplay/PersistentGameData.h"
@@ -18,7 +19,12 @@ void GameInterface::fillSequenceComponents() {}
 
 void GameInterface::fillGameScreens() {}
 
-void GameInterface::fillPhysicsShapes() {}
+void GameInterface::fillPhysicsShapes()
+{
+    ClassStaging shapes;
+    PhysShape::registerFactoryClasses(shapes.factory());
+    shapes.commitTo(getFactory(Factory_Shapes), "fillPhysicsShapes");
+}
 
 void GameInterface::fillPhysDynModifiers()
 {

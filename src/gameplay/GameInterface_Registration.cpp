@@ -55,6 +55,8 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
 {
     registerEngineComponentClasses(components.factory(), componentTemplates.factory());
     registerLinkAndTextBoxComponents(&components.factory(), &componentTemplates.factory());
+    registerShapeComponents(components.factory(), componentTemplates.factory());
+    registerCameraSubjectComponent(components.factory(), componentTemplates.factory());
     AudioSerializedData::registerComponents(components.factory());
     AudioSerializedData::registerTemplateComponents(componentTemplates.factory());
     registerForceModifierComponents(components.factory(), componentTemplates.factory());

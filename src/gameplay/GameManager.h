@@ -2,6 +2,8 @@
 
 #include "core/container/map.h"
 #include "core/container/vector.h"
+#include "core/file/Path.h"
+#include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
 
@@ -42,6 +44,16 @@ public:
     virtual void startFadeIn(const StringID& fadeId, bool instant);
     virtual void startFadeOut(const StringID& fadeId, bool instant);
     virtual void goToTheMainMenu() {}
+    // ---- camera
+    // Multiplies the camera's field of view (1 by default).
+    virtual f32 getCameraZoom() const { return 1.0f; }
+    // The camera-shake configuration template named by the game's
+    // configuration; empty: no shakes.
+    const Path& getCameraShakeConfigPath() const { return m_cameraShakeConfigPath; }
+    void setCameraShakeConfigPath(const Path& path) { m_cameraShakeConfigPath = path; }
+    // The main active player's actor.
+    ActorRef getMainActivePlayer() const { return m_mainActivePlayer; }
+    void setMainActivePlayer(ActorRef player) { m_mainActivePlayer = player; }
 
     // ---- pause by level (GameManager_pause.cpp)
     // Sets the level's bit; the game is paused while any bit is set. The
@@ -143,6 +155,8 @@ protected:
     bool m_saveGameInitialized = false;
     bool m_gameStateLoaded = false;
     u32 m_pauseLevels = 0; // bit n: paused at level n
+    Path m_cameraShakeConfigPath;
+    ActorRef m_mainActivePlayer;
     vector<World*, MemoryId::mId_Vector> m_enabledMaps;
     u32 m_currentPauseLevel = 0;
     u32 m_indexPauseOwner = 0xFFFFFFFFu;

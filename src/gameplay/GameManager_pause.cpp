@@ -1,4 +1,5 @@
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/scene/WorldUpdate.h"
 #include "engine/singleton/Singletons.h"
@@ -22,6 +23,8 @@ void GameManager::pause(GamePauseLevel level, bool, u32)
     m_pauseLevels |= levelBit(level);
     if (PhysWorld* physics = PhysWorld::getptr(); physics != nullptr && m_pauseLevels != 0)
         physics->m_paused = true;
+    if (m_pauseLevels != 0)
+        CameraControllerManager::pauseMode(3, true);
     // The game's metronome stops with the game; it is resumed only when this
     // pause stopped it (a metronome not started yet stays stopped).
     MetronomeManager* metronomes = Singletons::m_this ? Singletons::m_this->m_metronomeManager : nullptr;
@@ -37,6 +40,8 @@ void GameManager::resume(GamePauseLevel level, bool, u32)
     m_pauseLevels &= ~levelBit(level);
     if (PhysWorld* physics = PhysWorld::getptr(); physics != nullptr && m_pauseLevels == 0)
         physics->m_paused = false;
+    if (m_pauseLevels == 0)
+        CameraControllerManager::pauseMode(3, false);
     if (m_pauseLevels != 0 || !m_metronomePausedByGame)
         return;
     m_metronomePausedByGame = false;

@@ -1,6 +1,8 @@
 #include "gameplay/GameMaterial_Template.h"
 
 #include "core/serializer/CSerializerObject.h"
+#include "engine/UI/FeedbackFXManager.h"
+#include "engine/singleton/Singletons.h"
 #include "gameplay/GameMaterialManager.h"
 
 namespace ZOR
@@ -39,16 +41,46 @@ GameMaterial_Template::~GameMaterial_Template()
     GameMaterialManager::forgetGameMaterial(this);
 }
 
+namespace
+{
+FeedbackFXManager* feedbackManager()
+{
+    return Singletons::m_this ? Singletons::m_this->m_feedbackFXManager : nullptr;
+}
+} // namespace
+
 bool GameMaterial_Template::onTemplateLoaded(bool hotReload)
 {
+    acquireResourceContainer(hotReload);
     if (!hotReload)
         GameMaterialManager::registerGameMaterial(this);
-    return TemplateObj::onTemplateLoaded(hotReload);
+    FeedbackFXManager* feedback = feedbackManager();
+    if (feedback != nullptr && !m_fxIds.empty() && !m_fxAcquired)
+    {
+        vector<const GFX_MATERIAL*> materials;
+        vector<Path> paths;
+        feedback->acquireExtraResources(m_fxIds, materials, paths);
+        m_fxAcquired = true;
+        for (const Path& path : paths)
+        {
+            const ResourceID id = addResource(Resource::ResourceType_Unsupported1, path);
+            if (id.isValid())
+                m_extraResources.push_back(id);
+        }
+    }
+    return true;
 }
 
 void GameMaterial_Template::onTemplateDelete(bool hotReload)
 {
-    TemplateObj::onTemplateDelete(hotReload);
+    m_extraResources.clear();
+    if (m_fxAcquired)
+    {
+        if (FeedbackFXManager* feedback = feedbackManager())
+            feedback->releaseExtraResources(m_fxIds);
+        m_fxAcquired = false;
+    }
+    releaseResourceContainer(hotReload);
     if (!hotReload)
         GameMaterialManager::unregisterGameMaterial(this);
 }

@@ -24,9 +24,14 @@ public:
     // Never left registered once gone.
     ~GameMaterial_Template() override;
 
-    // Registers with the manager (not on a hot reload), then the base's.
+    // Takes its resource container, registers with the manager (not on a
+    // hot reload) and acquires the feedback effects of fxIds from the
+    // feedback effect manager (their templates load their materials with
+    // their first user); paths the manager gives are added to the container
+    // as resources.
     bool onTemplateLoaded(bool hotReload) override;
-    // Unregisters (not on a hot reload), then the base's.
+    // Forgets the resources, releases the feedback effects, gives the
+    // container back and unregisters (not on a hot reload).
     void onTemplateDelete(bool hotReload) override;
 
     // True when the material's collision mask shares a bit with a and none
@@ -53,6 +58,9 @@ public:
 
     void setSolid(bool solid) { m_isSolid = solid; }
     void setCollisionMask(u32 mask) { m_collisionMask = mask; }
+    void setNoStim(bool noStim) { m_noStim = noStim; }
+    void setFxIds(const vector<StringID>& fxIds) { m_fxIds = fxIds; }
+    u32 getExtraResourceCount() const { return m_extraResources.size(); }
     void setNoStick(bool noStick) { m_noStick = noStick; }
     void setForceDetach(bool forceDetach) { m_forceDetach = forceDetach; }
     void setNoShadow(bool noShadow) { m_noShadow = noShadow; }
@@ -65,8 +73,15 @@ public:
         m_regionFrictionA = a;
         m_regionFrictionB = b;
     }
+    // Collision filter of the physics bodies of collision drawn with this
+    // material (friezes use 2 where it is 0).
+    u32 getCollisionFilter() const { return m_collisionFilter; }
+    void setCollisionFilter(u32 filter) { m_collisionFilter = filter; }
 
 private:
+    // Resources added for the feedback effects (not serialized).
+    vector<ResourceID> m_extraResources;
+    bool m_fxAcquired = false;
     // Feedback effects played on the material.
     vector<StringID> m_fxIds;
     // Bullets pass through edges that are not solid.
@@ -98,5 +113,6 @@ private:
     u32 m_bodyValue = 0;
     // Surface sound switch of a character standing on the material.
     StringID m_soundSwitchId;
+    u32 m_collisionFilter = 0;
 };
 } // namespace ZOR

@@ -3,11 +3,14 @@
 #include "core/memory/Memory.h"
 #include "engine/actors/ActorsManager.h"
 #include "engine/animation/AnimSpeedFactorHook.h"
+#include "engine/display/frieze/Frise.h"
 #include "engine/scene/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameMaterial_Template.h"
+#include "gameplay/RegionsManager.h"
 #include "gameplay/StimsManager.h"
 
 namespace ZOR
@@ -66,6 +69,28 @@ f32 animSpeedFactor()
 {
     return GameManager::s_instance != nullptr ? GameManager::s_instance->getSpeedFactor() : 1.0f;
 }
+
+RegionsManager* regionsManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_regionsManager : nullptr;
+}
+
+void addFriezeRegion(const ObjectRef& polyline, const StringID& regionId, const DepthRange& depth)
+{
+    if (RegionsManager* regions = regionsManager())
+        regions->addRegion(polyline, regionId, depth);
+}
+
+void removeFriezeRegion(const ObjectRef& polyline)
+{
+    if (RegionsManager* regions = regionsManager())
+        regions->removeRegion(polyline);
+}
+
+u32 gameMaterialCollisionFilter(const GameMaterial_Template* material)
+{
+    return material != nullptr ? material->getCollisionFilter() : 0;
+}
 } // namespace
 
 void installWorldGameplayHooks()
@@ -80,6 +105,11 @@ void installWorldGameplayHooks()
     setWorldGameplayHooks(&hooks);
     setAnimSpeedFactorHook(&animSpeedFactor);
     installRenderSimpleAnimHooks();
+    Frise::GameHooks friezeHooks;
+    friezeHooks.addRegion = &addFriezeRegion;
+    friezeHooks.removeRegion = &removeFriezeRegion;
+    friezeHooks.gameMaterialCollisionFilter = &gameMaterialCollisionFilter;
+    Frise::setGameHooks(friezeHooks);
 }
 } // namespace gameplay
 } // namespace ZOR

@@ -8,12 +8,16 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/TouchScreenAdapter.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdateElement.h"
+#include "gameplay/Components/Misc/CameraSubjectComponent.h"
 #include "host/EmbeddedFiles.h"
 
 #include <filesystem>
@@ -26,6 +30,25 @@ namespace HostLevel
 {
 namespace
 {
+// The actors of the scene that carry a camera-subject component become the
+// camera's player subjects (the game's characters register themselves; the
+// host stands in for them).
+void registerCameraSubjects(const Scene* scene)
+{
+    if (!scene)
+        return;
+    for (u32 i = 0; i < scene->getPickableCount(); ++i)
+    {
+        const Pickable* pickable = scene->getPickableAt(i);
+        if (!pickable || !pickable->IsClassCRC(Actor::GetClassCRCStatic()))
+            continue;
+        if (static_cast<const Actor*>(pickable)->GetComponent<CameraSubjectComponent>() == nullptr)
+            continue;
+        ZOR_LOG_INFO("[HOST] camera subject %s", pickable->getUserFriendly().cStr());
+        CameraControllerManager::registerSubject(1, pickable->getRef(), 0.0f, true, true, false, true);
+    }
+}
+
 // Activates the loaded world once the world manager has finalized it.
 class ActivateOnLoad : public Interface_WorldEventsListener
 {
@@ -38,6 +61,7 @@ public:
             ZOR_LOG_INFO("[HOST] world %s is live: activating it", world->getName().cStr());
             world->setActive(true);
         }
+        registerCameraSubjects(rootScene);
     }
     void onSceneDelete(const Scene*) override {}
     void onPickableSceneEnabled(const Scene*, Pickable*) override {}
@@ -189,6 +213,13 @@ void dumpState(std::FILE* out)
                              pickable->hasStatus(Pickable::Status_Active) ? " active" : "", pos.x, pos.y, pos.z);
             }
         }
+    }
+    // The main view's camera, which the camera controller manager drives.
+    const View* mainView = View::m_views.empty() ? nullptr : View::m_views[0];
+    if (mainView && mainView->getCamera())
+    {
+        const Vec3d eye = mainView->getCamera()->getPosition();
+        std::fprintf(out, "camera pos (%.3f, %.3f, %.3f)\n", eye.x, eye.y, eye.z);
     }
     // The touches the engine's touch screen received (script or window).
     const InputAdapter* input = InputAdapter::getptr();

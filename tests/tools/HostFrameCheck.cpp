@@ -57,6 +57,12 @@
 //   white phase colour). Whenever it started emitting (once the texture
 //   loaded), the newest particles cover the point 1 unit above the emitter;
 //   none reaches 1.5 units below it, 6 units beside it or 14 units above it.
+// - "ground": a frieze built by the generic method from the points (0, 0) and
+//   (55, 0) of the frieze at (40, 50), with ground.fcg: a strip 6 units high
+//   centred on the line (visual offset 0.5), so [40, 95] x [47, 53], drawn
+//   with ground.tga, 4 x 4 texels: two rows of green (90, 170, 60) over two
+//   of brown (150, 95, 45), each texel 1.5 units high; the texture's top row
+//   lies along the top of the strip.
 //
 // - "puppet": an AnimLightComponent on the actor at (92, -50) playing the
 //   track puppet_wave.anm of the cooked skeleton puppet.skl, its patches
@@ -74,11 +80,11 @@
 //   1.6 units from its axis), outside the body and the head.
 //   The later frame shows the arm turned further (or back to its start).
 //
-// The camera is the view's default one: at (0, 0, 150) looking down -z with a
-// vertical field of view of 45 degrees, so a point at depth 0 lands at
-// (W/2 + x * k, H/2 - y * k) pixels with k = (H/2) / (150 * tan(22.5 deg)),
-// and a point at depth z at (W/2 + x * k * f, H/2 - y * k * f) with
-// f = 150 / (150 - z).
+// The camera is the level's in-game camera following its camera subject at
+// (4, 2): at (4, 2, 150) looking down -z with a vertical field of view of 45
+// degrees, so a point at depth 0 lands at (W/2 + (x - 4) * k, H/2 - (y - 2) * k)
+// pixels with k = (H/2) / (150 * tan(22.5 deg)), and a point at depth z at
+// (W/2 + (x - 4) * k * f, H/2 - (y - 2) * k * f) with f = 150 / (150 - z).
 // Textures are filtered linearly, so texture probes sit at least a texel away
 // from any change of colour (and from the quad's edges, where the wrapped
 // texels blend in). The clear colour is black.
@@ -107,6 +113,10 @@ constexpr Rgb Black{0, 0, 0};
 // (the shaders' 8-bit rounding).
 constexpr int Tolerance = 3;
 
+// Where the camera looks (its subject).
+constexpr double CameraX = 4.0;
+constexpr double CameraY = 2.0;
+
 struct Frame
 {
     const ZOR::Test::PngFile& png;
@@ -115,8 +125,8 @@ struct Frame
     bool pixelAt(double x, double y, Rgb& out, double z = 0.0) const
     {
         const double f = k * 150.0 / (150.0 - z);
-        const long px = std::lround(png.width / 2.0 + x * f);
-        const long py = std::lround(png.height / 2.0 - y * f);
+        const long px = std::lround(png.width / 2.0 + (x - CameraX) * f);
+        const long py = std::lround(png.height / 2.0 - (y - CameraY) * f);
         if (px < 0 || py < 0 || px >= static_cast<long>(png.width) || py >= static_cast<long>(png.height))
             return false;
         const size_t at = (static_cast<size_t>(py) * png.width + static_cast<size_t>(px)) * 3;
@@ -356,6 +366,30 @@ bool checkPuppetAnimates(const Frame& first, const Frame& later)
 }
 } // namespace
 
+// The ground frieze: green over brown, probed where two rows of one colour
+// meet (linear filtering blends nothing else in there), and nothing beyond
+// the strip's ends or above and below it.
+bool checkGroundFrieze(const Frame& frame)
+{
+    const Rgb green{90, 170, 60};
+    const Rgb brown{150, 95, 45};
+    const Probe probes[] = {
+        {"ground frieze top rows", 60.0, 51.5, green},
+        {"ground frieze top rows near its start", 42.0, 51.5, green},
+        {"ground frieze top rows near its end", 93.0, 51.5, green},
+        {"ground frieze bottom rows", 60.0, 48.5, brown},
+        {"ground frieze bottom rows near its end", 93.0, 48.5, brown},
+        {"above the ground frieze", 60.0, 55.0, Black},
+        {"below the ground frieze", 60.0, 45.0, Black},
+        {"before the ground frieze's start", 38.0, 50.0, Black},
+        {"after the ground frieze's end", 97.0, 50.0, Black},
+    };
+    bool ok = true;
+    for (const Probe& probe : probes)
+        ok = check(frame, probe) && ok;
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 4 && argc != 5)
@@ -406,6 +440,7 @@ int main(int argc, char** argv)
     ok = checkPets(frame) && ok;
     ok = checkFountain(frame) && ok;
     ok = checkPuppet(frame) && ok;
+    ok = checkGroundFrieze(frame) && ok;
     if (argc == 5)
     {
         const ZOR::Test::PngFile laterPng = ZOR::Test::readPngFile(argv[4]);
@@ -422,7 +457,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: the default level's graphic components are not drawn as described\n", argv[1]);
         return 1;
     }
-    std::printf("the frame shows the picture, the flip-book, the limb, the scenery, the crowd, the pets, the fountain "
-                "and the puppet\n");
+    std::printf("the frame shows the picture, the flip-book, the limb, the scenery, the crowd, the pets, the fountain, "
+                "the puppet and the ground frieze\n");
     return 0;
 }

@@ -19,10 +19,14 @@
 #include "engine/actors/components/MusicComponent.h"
 #include "engine/actors/components/UIMenuSoundComponent.h"
 #include "engine/display/UVAtlasManager.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/display/frieze/FriseConfig.h"
+#include "engine/display/material/GFXMaterialShaderManager.h"
 #include "engine/factory/BaseObjectFactory.h"
 #include "engine/file/BundleManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/sound/SoundComponent.h"
+#include "gameplay/Components/GameplayComponentRegistration.h"
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
 
@@ -43,11 +47,14 @@ namespace
 constexpr u32 TemplateObjClassId = TemplateObj::GetClassCRCStatic();
 
 // The classes a description may name: the engine's actor template, the
-// engine's components and their templates, the placed-object classes and the
-// input configuration and action maps, and the sound configuration.
+// engine's components and their templates, the gameplay components levels
+// use (the camera subject), the placed-object classes and the
+// input configuration and action maps, the sound configuration, and the
+// display templates (frieze configurations among them).
 void ensureFactories()
 {
     registerActorTemplateClass();
+    registerDisplayTemplateClasses();
     registerInputTemplateClasses();
     registerSoundConfigTemplateClass();
     if (!getComponentFactory() || !getComponentTemplateFactory())
@@ -68,6 +75,8 @@ void ensureFactories()
                 UIMenuSoundComponent_Template::GetClassCRCStatic());
             components.RegisterObject<MusicComponent>(MusicComponent::GetClassCRCStatic());
             componentTemplates.RegisterObject<MusicComponent_Template>(MusicComponent_Template::GetClassCRCStatic());
+            // The gameplay components the levels use.
+            registerCameraSubjectComponent(components, componentTemplates);
             registered = true;
         }
         setComponentFactories(&components, &componentTemplates);
@@ -200,6 +209,16 @@ bool cookTemplate(const cJSON* entry, const std::string& where, CookedFile& out,
     if (!checkReader(reader, where, error))
         return false;
 
+    // A frieze configuration is cooked with its values clamped and its
+    // texture indices derived, so that loading it does neither.
+    if (object->IsClassCRC(FriseConfig::GetClassCRCStatic()))
+    {
+        FriseConfig& config = static_cast<FriseConfig&>(*object);
+        config.validateData();
+        config.processData();
+        config.m_isDataProcessed = true;
+    }
+
     // The template database's form: data version, class id, fields with the
     // cooked-data flag (the flag the reading side visits them with).
     ArchiveMemory archive;
@@ -217,6 +236,39 @@ bool cookTemplate(const cJSON* entry, const std::string& where, CookedFile& out,
     return true;
 }
 
+// The scene's friezes: each read by its own Serialize (the scene's frieze
+// list names no class), with its configuration's path ("ConfigName").
+bool cookSceneFriezes(const cJSON* friezes, const std::string& where, Scene& scene, u32& count, std::string& error)
+{
+    if (friezes && !cJSON_IsArray(friezes))
+    {
+        error = where + ": \"friezes\" must be an array";
+        return false;
+    }
+    for (const cJSON* item = friezes ? friezes->child : nullptr; item; item = item->next, ++count)
+    {
+        const std::string at = where + " frieze " + std::to_string(count);
+        if (!cJSON_IsObject(item))
+        {
+            error = at + ": must be an object";
+            return false;
+        }
+        Frise* frise = new Frise();
+        // The scene owns the frieze from here, whatever follows.
+        scene.addFrise(frise);
+        JsonReader reader(item, at);
+        frise->Serialize(&reader, Scene::ReadFlags);
+        if (!checkReader(reader, at, error))
+            return false;
+        if (frise->getTemplatePath().isEmpty())
+        {
+            error = at + ": a frieze needs its configuration's path (\"ConfigName\")";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool cookScene(const cJSON* entry, const std::string& where, CookedFile& out, std::string& error)
 {
     if (!cJSON_IsObject(entry))
@@ -224,7 +276,7 @@ bool cookScene(const cJSON* entry, const std::string& where, CookedFile& out, st
         error = where + ": a scene entry must be an object";
         return false;
     }
-    if (!checkKeys(entry, {"path", "savedValue", "actors"}, where, error) ||
+    if (!checkKeys(entry, {"path", "savedValue", "actors", "friezes"}, where, error) ||
         !readString(entry, "path", true, out.path, where, error))
         return false;
     Scene scene;
@@ -285,6 +337,10 @@ bool cookScene(const cJSON* entry, const std::string& where, CookedFile& out, st
         }
     }
 
+    u32 friezeCount = 0;
+    if (!cookSceneFriezes(member(entry, "friezes"), where, scene, friezeCount, error))
+        return false;
+
     ArchiveMemory archive;
     if (!scene.writeSceneFile(archive))
     {
@@ -293,12 +349,12 @@ bool cookScene(const cJSON* entry, const std::string& where, CookedFile& out, st
     }
     out.bytes = archiveBytes(archive);
 
-    // The written file must read back whole with every actor.
+    // The written file must read back whole with every actor and frieze.
     ArchiveMemory check;
     check.serializeInternalWrite(out.bytes.data(), static_cast<i32>(out.bytes.size()));
     check.rewindForReading();
     Scene reread;
-    if (!reread.readSceneFile(check) || reread.getActors().size() != index)
+    if (!reread.readSceneFile(check) || reread.getActors().size() != index || reread.getFrises().size() != friezeCount)
     {
         error = where + ": the cooked scene does not read back";
         return false;

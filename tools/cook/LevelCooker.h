@@ -14,7 +14,9 @@
 //     "animMeshVertexFiles": [ { "path": "....asc", "uvSets": [...], "animations": [...] } ],
 //     "templates": [ { "path": "....tpl", "template": { "class": "Actor_Template", ...fields } } ],
 //     "scenes": [ { "path": "....isc", "savedValue": 0,
-//                   "actors": [ { "class": "Actor", "LUA": "....tpl", "POS2D": [x, y], ... } ] } ],
+//                   "actors": [ { "class": "Actor", "LUA": "....tpl", "POS2D": [x, y], ... } ],
+//                   "friezes": [ { "ConfigName": "....fcg", "POS2D": [x, y],
+//                                  "PointsList": { "LIST": [ { "POS": [x, y] }, ... ], "LOOP": false }, ... } ] } ],
 //     "mesh3DFiles": [ { "path": "....m3d", "mesh": {...} }, { "path": "....skl3d", "skeleton": [...] },
 //                      { "path": "....a3d", "clip": {...} } ],
 //     "animFiles": [ { "path": "....skl", "skeleton": [...] }, { "path": "....pbk", "patchBank": [...] },
@@ -25,7 +27,9 @@
 // names as the class visits them, see JsonReader) and written with the
 // engine's binary serializer: a template as the template database reads it
 // (data version, class id, fields with the cooked-data flag), a scene
-// through Scene's own scene-file writer. A texture is cooked from its
+// through Scene's own scene-file writer. A frieze configuration ("class":
+// "FriseConfig") is cooked validated and processed, as the runtime would
+// otherwise do when it loads it. A texture is cooked from its
 // described image, and the atlases of all textures into the atlas container
 // the runtime reads at start-up (see TextureCooker.h). An anim-mesh-vertex
 // file (flip-book quads in named animations) is written from its described
@@ -60,7 +64,8 @@ struct LevelDescription
 // Reads the description text and cooks every template and scene in memory.
 // False with error naming the first problem: a JSON syntax error, a missing
 // or ill-typed field, an unknown class, a key that no field reads, a scene
-// actor without a template path (the scene writer would leave it out), an
+// actor without a template path or a frieze without its configuration's path
+// (the scene writer would leave them out), an
 // image or atlas that TextureCooker.h refuses, an anim-mesh-vertex
 // description that AnimMeshVertexWriter.h refuses, a 3D file description that
 // Animation3DWriter.h refuses, a 2D animation file description that

@@ -5,6 +5,7 @@
 //   zor_cook --level <description.json> <out folder> [--embed <source.cpp> <symbol> [<file>...]]
 //   zor_cook --rewards <description.json> <out file>
 //   zor_cook --localisation <description.json> <out file>
+//   zor_cook --font <description.json> <out file>
 //
 // Every file below a folder goes into <out folder>/<name>_ios.ipk under its
 // cooked path (its relative path with --plain-names), zlib-compressed when
@@ -19,10 +20,12 @@
 //
 // With --rewards, the reward list description is cooked into one template
 // file (see RewardListWriter.h); with --localisation, the localisation
-// description into the localisation file (see LocalisationWriter.h).
+// description into the localisation file (see LocalisationWriter.h); with
+// --font, a font description into a ".tfn" file (see FontWriter.h).
 
 #include "cook/CookFolder.h"
 #include "cook/LevelCooker.h"
+#include "cook/FontWriter.h"
 #include "cook/LocalisationWriter.h"
 #include "cook/RewardListWriter.h"
 
@@ -79,6 +82,24 @@ int cookRewardsCommand(int argc, char** argv)
     return 0;
 }
 
+int cookFontCommand(int argc, char** argv)
+{
+    if (argc != 4)
+    {
+        std::fprintf(stderr, "usage: zor_cook --font <description.json> <out file>\n");
+        return 2;
+    }
+    std::string error;
+    const bool ok = ZOR::Cook::writeFont(argv[2], argv[3], error);
+    ZOR::String8::deleteThreadsData();
+    if (!ok)
+    {
+        std::fprintf(stderr, "zor_cook: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int cookLocalisationCommand(int argc, char** argv)
 {
     if (argc != 4)
@@ -106,6 +127,8 @@ int main(int argc, char** argv)
         return cookRewardsCommand(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--localisation") == 0)
         return cookLocalisationCommand(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--font") == 0)
+        return cookFontCommand(argc, argv);
     bool compress = true;
     bool cookedNames = true;
     int arg = 1;

@@ -200,11 +200,10 @@ void GFXAdapter::drawFontText(const vector<View*>& views, FontText* text, f32 de
 {
     if (text == nullptr)
         return;
-    const f32 z = text->getDepth() + depth;
-    if (text->is2D())
-        m_zlistManager.AddPrimitiveInZList<GFX_ZLIST_2D>(views, text, z, owner);
+    if (text->isScreenSpace())
+        m_zlistManager.AddPrimitiveInZList<GFX_ZLIST_2D>(views, text, depth, owner);
     else
-        m_zlistManager.AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, text, z, owner);
+        m_zlistManager.AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, text, depth, owner);
 }
 
 bool GFXAdapter::createDevice(bool, void*)

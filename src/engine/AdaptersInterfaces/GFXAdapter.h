@@ -400,8 +400,8 @@ public:
     RenderTarget* getMaskBuffer() const { return m_maskBuffer; }
     // Caches 1 / width and 1 / height of the texture's size.
     void updateCachedScaleValues(Texture* texture);
-    // Queues the text into the views' z-lists at its own depth + depth: as
-    // a 2D primitive when it is flagged 2D, otherwise in the main list.
+    // Queues the text into the views' z-lists at the depth: screen-space
+    // text as a 2D primitive, other text in the main list.
     void drawFontText(const vector<View*>& views, FontText* text, f32 depth, const ObjectRef& owner);
 
     GFX_LightManager* getLightManager() const { return m_lightManager; }

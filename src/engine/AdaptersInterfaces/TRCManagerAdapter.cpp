@@ -644,7 +644,7 @@ void TRCManagerAdapter::internal_showCurrentMessage()
         return;
     }
     UIMenuManager* menus = menuManager();
-    UIMenu* menu = menus ? menus->showUIMenu(message->m_menuId) : nullptr;
+    UIMenuInterface* menu = menus ? menus->showUIMenu(message->m_menuId) : nullptr;
     if (!menu)
     {
         ZOR_LOG_WARNING("system messages: no menu to show the message of context %d", message->m_errorContext);
@@ -680,7 +680,7 @@ void TRCManagerAdapter::internal_update_messages(f32 dt)
             if (!message->m_isHidden && !message->isCritical())
             {
                 UIMenuManager* menus = menuManager();
-                if (UIMenu* menu = menus ? menus->getUIMenu(message->m_menuId) : nullptr)
+                if (UIMenuInterface* menu = menus ? menus->getUIMenu(message->m_menuId) : nullptr)
                     menu->setIsLocked(false);
             }
             message->update(dt);

@@ -30,8 +30,8 @@
 
 namespace ZOR
 {
-class UIMenu;
-class UIItem;
+class UIMenuInterface;
+class UIItemInterface;
 class Path;
 
 enum FileOperation : u32;
@@ -298,12 +298,12 @@ public:
     {
         (void)menu, (void)visible, (void)button;
     }
-    virtual StringID getCurrentSelectedButton(UIMenu* menu)
+    virtual StringID getCurrentSelectedButton(UIMenuInterface* menu)
     {
         (void)menu;
         return StringID::Invalid;
     }
-    virtual bool isButtonTypeValidated(UIItem* item, ButtonType button)
+    virtual bool isButtonTypeValidated(UIItemInterface* item, ButtonType button)
     {
         (void)item, (void)button;
         return false;

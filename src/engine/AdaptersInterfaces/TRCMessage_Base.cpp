@@ -50,19 +50,19 @@ void TRCMessage_Base::attach(TRCMessage_Attachment* attachment)
 void TRCMessage_Base::update(f32)
 {
     UIMenuManager* menus = menuManager();
-    UIMenu* menu = menus ? menus->getUIMenu(m_menuId) : nullptr;
+    UIMenuInterface* menu = menus ? menus->getUIMenu(m_menuId) : nullptr;
     if (!menu || !menu->isDisplayed())
         return;
-    if (UIItem* validated = menu->getValidateItem())
+    if (UIItemInterface* validated = menu->getValidateItem())
     {
         onValidate(validated);
-        menu->setIsLocked(true, UIItem::UIState_Locked);
+        menu->setIsLocked(true, UIItemInterface::UIState_Locked);
         menu->resetValidateState();
     }
-    if (UIItem* back = menu->getBackItem())
+    if (UIItemInterface* back = menu->getBackItem())
     {
         onBack(back);
-        menu->setIsLocked(true, UIItem::UIState_Locked);
+        menu->setIsLocked(true, UIItemInterface::UIState_Locked);
         menu->resetValidateState();
     }
 }
@@ -83,7 +83,7 @@ bool TRCMessage_Base::start()
     UIMenuManager* menus = menuManager();
     if (menus && menus->isDisplayUIMenu(m_menuId))
         return false;
-    if (UIMenu* menu = menus ? menus->getUIMenu(m_menuId) : nullptr)
+    if (UIMenuInterface* menu = menus ? menus->getUIMenu(m_menuId) : nullptr)
         menu->resetLastPadCursorSelectedItem();
     TRCManagerAdapter* manager = TRCManagerAdapter::getptr();
     if (m_defaultButton != -1 && manager)
@@ -144,7 +144,7 @@ void TRCMessage_Base::buildMessage()
     manager->buildPlayerField(m_menuId, static_cast<u32>(m_playerIndex), false);
 }
 
-void TRCMessage_Base::onValidate(UIItem* item)
+void TRCMessage_Base::onValidate(UIItemInterface* item)
 {
     (void)item;
 }
@@ -171,7 +171,7 @@ void TRCMessage_Base::onValidate(const StringID& itemId)
     }
 }
 
-void TRCMessage_Base::onBack(UIItem* item)
+void TRCMessage_Base::onBack(UIItemInterface* item)
 {
     (void)item;
     m_result = Result_Back;

@@ -15,7 +15,7 @@
 namespace ZOR
 {
 class TRCLocalisation_Detail;
-class UIItem;
+class UIItemInterface;
 using ErrorContext = i32;
 
 // An object attached to a message (e.g. a pending operation waiting for the
@@ -97,12 +97,12 @@ public:
     // The manager's message, title and player fields of the menu.
     virtual void buildMessage();
     // Nothing here: the boxes with buttons decide.
-    virtual void onValidate(UIItem* item);
+    virtual void onValidate(UIItemInterface* item);
     // Only records the answer: 2, 3 or 4 for the items of button types 0, 1
     // and 2, else 1.
     virtual void onValidate(const StringID& itemId);
     // Only records the answer 5.
-    virtual void onBack(UIItem* item);
+    virtual void onBack(UIItemInterface* item);
     virtual void setCanBack(bool canBack) { m_canBack = canBack; }
     virtual bool getCanBack() const { return m_canBack; }
     virtual bool getCanValidate() const { return m_canValidate; }

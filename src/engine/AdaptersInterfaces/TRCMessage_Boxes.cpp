@@ -105,7 +105,7 @@ void TRCMessage_OneButton::buildFromLocalisationDetail(const TRCLocalisation_Det
         m_buttonText = detail->m_buttonA.getText();
 }
 
-void TRCMessage_OneButton::onValidate(UIItem* item)
+void TRCMessage_OneButton::onValidate(UIItemInterface* item)
 {
     (void)item;
     m_result = Result_Validated;
@@ -116,10 +116,10 @@ void TRCMessage_OneButton::onValidate(UIItem* item)
 void TRCMessage_OneButton::onValidate(const StringID& itemId)
 {
     (void)itemId;
-    onValidate(static_cast<UIItem*>(nullptr));
+    onValidate(static_cast<UIItemInterface*>(nullptr));
 }
 
-void TRCMessage_OneButton::onBack(UIItem* item)
+void TRCMessage_OneButton::onBack(UIItemInterface* item)
 {
     (void)item;
     m_result = Result_Back;
@@ -172,7 +172,7 @@ void TRCMessage_PadDeconnection::update(f32 dt)
         killWithCallback();
 }
 
-void TRCMessage_PadDeconnection::onValidate(UIItem* item)
+void TRCMessage_PadDeconnection::onValidate(UIItemInterface* item)
 {
     TRCMessage_OneButton::onValidate(item);
     const TRCManagerAdapter::GameManagerHooks& hooks = TRCManagerAdapter::getGameManagerHooks();
@@ -226,7 +226,7 @@ void TRCMessage_TwoButton::update(f32 dt)
     TRCMessage_Base::update(dt);
 }
 
-void TRCMessage_TwoButton::onValidate(UIItem* item)
+void TRCMessage_TwoButton::onValidate(UIItemInterface* item)
 {
     onValidate(item ? item->getFriendlyID() : StringID::Invalid);
 }
@@ -262,7 +262,7 @@ void TRCMessage_TwoButton::mayKillWithCallback()
     killWithCallback();
 }
 
-void TRCMessage_TwoButton::onBack(UIItem* item)
+void TRCMessage_TwoButton::onBack(UIItemInterface* item)
 {
     (void)item;
     m_result = Result_Back;

@@ -55,9 +55,9 @@ public:
     bool start() override;
     void buildFromLocalisationDetail(const TRCLocalisation_Detail* detail, u32 value) override;
     using TRCMessage_Base::buildFromLocalisationDetail;
-    void onValidate(UIItem* item) override;
+    void onValidate(UIItemInterface* item) override;
     void onValidate(const StringID& itemId) override;
-    void onBack(UIItem* item) override;
+    void onBack(UIItemInterface* item) override;
 
     String8 m_buttonText;
 };
@@ -87,7 +87,7 @@ public:
     // otherwise asks to be aborted.
     bool start() override;
     void update(f32 dt) override;
-    void onValidate(UIItem* item) override;
+    void onValidate(UIItemInterface* item) override;
     using TRCMessage_OneButton::onValidate;
 };
 
@@ -102,9 +102,9 @@ public:
     void buildFromLocalisationDetail(const TRCLocalisation_Detail* detail, u32 value) override;
     using TRCMessage_Base::buildFromLocalisationDetail;
     void update(f32 dt) override;
-    void onValidate(UIItem* item) override;
+    void onValidate(UIItemInterface* item) override;
     void onValidate(const StringID& itemId) override;
-    void onBack(UIItem* item) override;
+    void onBack(UIItemInterface* item) override;
     virtual void onLeftButtonAction() {}
     virtual void onRightButtonAction() {}
 
@@ -144,7 +144,7 @@ public:
 
     bool start() override;
     void update(f32 dt) override;
-    void onBack(UIItem* item) override { (void)item; }
+    void onBack(UIItemInterface* item) override { (void)item; }
 
     // The modules are not owned.
     bool addModule(online::Module* module) { return m_modules.push_back(module); }

@@ -4,17 +4,17 @@
 
 namespace ZOR
 {
-UIMenu::~UIMenu()
+UIMenuInterface::~UIMenuInterface()
 {
     for (u32 i = 0; i < m_items.size(); ++i)
         delete m_items[i];
 }
 
-UIItem* UIMenu::addItem(const StringID& id)
+UIItemInterface* UIMenuInterface::addItem(const StringID& id)
 {
-    if (UIItem* existing = getItem(id))
+    if (UIItemInterface* existing = getItem(id))
         return existing;
-    UIItem* item = new (MemoryId::mId_MenuManager) UIItem(id);
+    UIItemInterface* item = new (MemoryId::mId_MenuManager) UIItemInterface(id);
     if (!item)
         return nullptr;
     if (!m_items.push_back(item))
@@ -25,7 +25,7 @@ UIItem* UIMenu::addItem(const StringID& id)
     return item;
 }
 
-UIItem* UIMenu::getItem(const StringID& id) const
+UIItemInterface* UIMenuInterface::getItem(const StringID& id) const
 {
     for (u32 i = 0; i < m_items.size(); ++i)
     {
@@ -35,17 +35,17 @@ UIItem* UIMenu::getItem(const StringID& id) const
     return nullptr;
 }
 
-bool UIMenu::validate(UIItem* item)
+bool UIMenuInterface::validate(UIItemInterface* item)
 {
-    if (!m_displayed || !m_canValidate || isLocked())
+    if (!getIsDisplay() || !m_canValidate || isLocked())
         return false;
     m_validateItem = item;
     return true;
 }
 
-bool UIMenu::back(UIItem* item)
+bool UIMenuInterface::back(UIItemInterface* item)
 {
-    if (!m_displayed || !m_canBack || isLocked())
+    if (!getIsDisplay() || !m_canBack || isLocked())
         return false;
     m_backItem = item;
     return true;

@@ -1,17 +1,23 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/math/Vec2d.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "engine/zinput/TouchData.h"
 
-// Menus and their items as the menu manager shows them. A menu knows whether
-// it may be left by "back" or "validate", which controller it listens to, and
-// the answer the player gave while it was on screen (the item validated, or
-// the item that went back), which its owner reads on its next update.
+// The engine's view of the UI components that the menu manager drives: the
+// calls it makes on items and menus, with plain stored answers. The UI
+// component classes of the gameplay layer implement them; engine code and
+// tests can use these bases directly.
+//
+// A menu also keeps the answer the player gave while it was on screen (the
+// item validated, or the item that went back), which the system-message
+// boxes read on their next update.
 
 namespace ZOR
 {
-class UIItem
+class UIItemInterface
 {
 public:
     enum UIState : u32
@@ -19,53 +25,122 @@ public:
         UIState_Locked = 0x80,
     };
 
-    explicit UIItem(const StringID& id) : m_id(id) {}
-    virtual ~UIItem() = default;
+    explicit UIItemInterface(const StringID& id) : m_id(id) {}
+    virtual ~UIItemInterface() = default;
 
-    UIItem(const UIItem&) = delete;
-    UIItem& operator=(const UIItem&) = delete;
+    UIItemInterface(const UIItemInterface&) = delete;
+    UIItemInterface& operator=(const UIItemInterface&) = delete;
 
     const StringID& getID() const { return m_id; }
-    // The id the message boxes compare with their button ids.
-    const StringID& getFriendlyID() const { return m_id; }
+    // The friendly id of the component's actor.
+    virtual StringID getFriendlyID() const { return m_id; }
+
     // Sets or clears the state bit (the lock bit 0x80 by default).
-    void setIsLocked(bool locked, UIState state = UIState_Locked)
+    virtual void setIsLocked(bool locked, UIState state = UIState_Locked)
     {
         m_state = locked ? (m_state | state) : (m_state & ~static_cast<u32>(state));
     }
-    bool isLocked() const { return (m_state & UIState_Locked) != 0; }
+    virtual bool getIsLocked() const { return (m_state & UIState_Locked) != 0; }
+    bool isLocked() const { return getIsLocked(); }
     u32 getState() const { return m_state; }
+
+    // Display: the state reads back at once.
+    virtual void setIsDisplay(bool display) { m_display = display; }
+    virtual bool getIsDisplay() const { return m_display; }
+    virtual void setIsMasked(bool masked) { m_masked = masked; }
+    virtual bool getIsMasked() const { return m_masked; }
+    // The hide transition is running.
+    virtual bool isHiding() const { return false; }
+
+    // The actor's depth as an integer, and the greatest over the children.
+    virtual i32 getAbsoluteDepth() const { return m_depth; }
+    virtual void setAbsoluteDepth(i32 depth) { m_depth = depth; }
+    virtual i32 getAbsoluteDepthMax() const { return m_depth; }
+    // View::MaskIds bits the component is drawn in.
+    virtual i32 getUIDisplayMask() const { return m_displayMask; }
+    virtual void setUIDisplayMask(i32 mask, bool recursive)
+    {
+        (void)recursive;
+        m_displayMask = mask;
+    }
+    // The child component of that friendly id, or null.
+    virtual UIItemInterface* getChildComponent(const StringID& id, bool recursive) const
+    {
+        (void)id;
+        (void)recursive;
+        return nullptr;
+    }
 
 private:
     StringID m_id;
     u32 m_state = 0;
+    bool m_display = false;
+    bool m_masked = false;
+    i32 m_depth = 0;
+    i32 m_displayMask = 0x2;
 };
 
-class UIMenu : public UIItem
+class UIMenuInterface : public UIItemInterface
 {
 public:
-    explicit UIMenu(const StringID& id) : UIItem(id) {}
-    ~UIMenu() override;
+    // Menu type bits read by the menu manager.
+    enum MenuType : u32
+    {
+        Type_Stacked = 0x2,
+        Type_Fade = 0x4,
+        Type_CommonBack = 0x8,
+        Type_OwnBack = 0x10,
+        Type_CommonExit = 0x20,
+        Type_NoPadInput = 0x40,
+        Type_IgnoresTouches = 0x80,
+        Type_NoRepeat = 0x200,
+        Type_TouchesThrough = 0x400,
+    };
+
+    explicit UIMenuInterface(const StringID& id, u32 menuType = 0) : UIItemInterface(id), m_menuType(menuType) {}
+    ~UIMenuInterface() override;
+
+    virtual u32 getMenuType() const { return m_menuType; }
+    // The menu's input handlers.
+    virtual void onInput(i32 controller, f32 value, const StringID& action)
+    {
+        (void)controller;
+        (void)value;
+        (void)action;
+    }
+    virtual void onTouchInput(const TouchDataList& touches, u32 index)
+    {
+        (void)touches;
+        (void)index;
+    }
+    // The menu's translation of an action id (the id itself by default).
+    virtual StringID switchInputGet(const StringID& action) const { return action; }
 
     void setCanBack(bool canBack) { m_canBack = canBack; }
     void setCanValidate(bool canValidate) { m_canValidate = canValidate; }
     bool getCanBack() const { return m_canBack; }
     bool getCanValidate() const { return m_canValidate; }
 
-    // The controller whose input the menu takes (-1: none).
+    // The controller whose input the menu takes (-1: any).
     i32 getListeningControllerId() const { return m_listeningControllerId; }
     void setListeningControllerId(i32 controller) { m_listeningControllerId = controller; }
+    // Seconds since the menu became active (-1 while inactive).
+    f32 getShownTime() const { return m_shownTime; }
+    void setShownTime(f32 time) { m_shownTime = time; }
+    const Vec2d& getAnalogDirection() const { return m_analogDirection; }
+    void setAnalogDirection(const Vec2d& direction) { m_analogDirection = direction; }
+    f32 getFadeDuration() const { return m_fadeDuration; }
 
     // The menu's items (owned), found by id.
-    UIItem* addItem(const StringID& id);
-    UIItem* getItem(const StringID& id) const;
+    UIItemInterface* addItem(const StringID& id);
+    UIItemInterface* getItem(const StringID& id) const;
 
     // The player's answer: validate with an item, or back (refused while the
     // menu does not allow it). The owner reads it and clears it.
-    bool validate(UIItem* item);
-    bool back(UIItem* item);
-    UIItem* getValidateItem() const { return m_validateItem; }
-    UIItem* getBackItem() const { return m_backItem; }
+    bool validate(UIItemInterface* item);
+    bool back(UIItemInterface* item);
+    UIItemInterface* getValidateItem() const { return m_validateItem; }
+    UIItemInterface* getBackItem() const { return m_backItem; }
     void clearAnswer()
     {
         m_validateItem = nullptr;
@@ -74,22 +149,27 @@ public:
     void resetValidateState() { clearAnswer(); }
 
     // The item the pad cursor was on when the menu was last left.
-    UIItem* getLastPadCursorItem() const { return m_lastPadCursorItem; }
-    void setLastPadCursorItem(UIItem* item) { m_lastPadCursorItem = item; }
+    UIItemInterface* getLastPadCursorItem() const { return m_lastPadCursorItem; }
+    void setLastPadCursorItem(UIItemInterface* item) { m_lastPadCursorItem = item; }
     void resetLastPadCursorItem() { m_lastPadCursorItem = nullptr; }
     void resetLastPadCursorSelectedItem() { resetLastPadCursorItem(); }
 
-    bool isDisplayed() const { return m_displayed; }
-    void setDisplayed(bool displayed) { m_displayed = displayed; }
+    bool isDisplayed() const { return getIsDisplay(); }
+    void setDisplayed(bool displayed) { setIsDisplay(displayed); }
+
+protected:
+    u32 m_menuType = 0;
 
 private:
-    vector<UIItem*, MemoryId::mId_Vector> m_items;
-    UIItem* m_validateItem = nullptr;
-    UIItem* m_backItem = nullptr;
-    UIItem* m_lastPadCursorItem = nullptr;
+    vector<UIItemInterface*, MemoryId::mId_Vector> m_items;
+    UIItemInterface* m_validateItem = nullptr;
+    UIItemInterface* m_backItem = nullptr;
+    UIItemInterface* m_lastPadCursorItem = nullptr;
     i32 m_listeningControllerId = -1;
+    f32 m_shownTime = -1.0f;
+    Vec2d m_analogDirection = Vec2d(0.0f, 0.0f);
+    f32 m_fadeDuration = 0.3f;
     bool m_canBack = true;
     bool m_canValidate = true;
-    bool m_displayed = false;
 };
 } // namespace ZOR

@@ -2,10 +2,175 @@
 
 #include "core/memory/Memory.h"
 #include "core/string/StringID.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/UI/UIMenu.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/zinput/TouchSurfacesManager.h"
+
+#include <algorithm>
 
 namespace ZOR
 {
+namespace
+{
+const StringID MenuUp("MENU_UP");
+const StringID MenuDown("MENU_DOWN");
+const StringID MenuLeft("MENU_LEFT");
+const StringID MenuRight("MENU_RIGHT");
+const StringID MenuUpHold("MENU_UP_HOLD");
+const StringID MenuDownHold("MENU_DOWN_HOLD");
+const StringID MenuLeftHold("MENU_LEFT_HOLD");
+const StringID MenuRightHold("MENU_RIGHT_HOLD");
+const StringID MenuValid("MENU_VALID");
+const StringID MenuValidRelease("MENU_VALID_RELEASE");
+const StringID MenuBack("MENU_BACK");
+const StringID MenuStart("MENU_START");
+
+constexpr f32 ShownTimeBeforeInput = 0.4f;
+
+ZInputManager* inputManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::get().m_inputManager : nullptr;
+}
+
+TouchSurfacesManager* touchSurfaces()
+{
+    InputAdapter* input = InputAdapter::_instance;
+    return input != nullptr ? &input->getTouchSurfacesManager() : nullptr;
+}
+
+bool isDirection(const StringID& a)
+{
+    return a == MenuUp || a == MenuDown || a == MenuLeft || a == MenuRight || a == MenuUpHold || a == MenuDownHold ||
+           a == MenuLeftHold || a == MenuRightHold;
+}
+
+// The opposite direction of a hold or plain direction action; invalid for
+// others.
+u32 opposite(u32 action)
+{
+    const u32 pairs[4][2] = {{MenuUpHold.getId(), MenuDownHold.getId()},
+                             {MenuLeftHold.getId(), MenuRightHold.getId()},
+                             {MenuUp.getId(), MenuDown.getId()},
+                             {MenuLeft.getId(), MenuRight.getId()}};
+    for (const auto& pair : pairs)
+    {
+        if (pair[0] == action)
+            return pair[1];
+        if (pair[1] == action)
+            return pair[0];
+    }
+    return StringID::InvalidId;
+}
+
+template <typename T>
+bool contains(const vector<T>& list, const T& value)
+{
+    for (const T& v : list)
+        if (v == value)
+            return true;
+    return false;
+}
+
+template <typename T>
+void eraseFirst(vector<T>& list, const T& value)
+{
+    for (u32 i = 0; i < list.size(); ++i)
+    {
+        if (list[i] == value)
+        {
+            list.erase(list.begin() + i);
+            return;
+        }
+    }
+}
+} // namespace
+
+// ---- device states
+
+UIMenuManager::DeviceState::DeviceState(u32 index) : deviceIndex(index)
+{
+    const u32 actions[EntryCount] = {MenuDownHold.getId(), MenuUpHold.getId(), MenuLeftHold.getId(),
+                                     MenuRightHold.getId(), MenuValid.getId(),  MenuBack.getId(),
+                                     MenuStart.getId()};
+    for (u32 i = 0; i < EntryCount; ++i)
+        inputStates[i].action = actions[i];
+    std::sort(inputStates, inputStates + EntryCount, [](const Entry& a, const Entry& b) { return a.action < b.action; });
+}
+
+UIMenuManager::InputState* UIMenuManager::DeviceState::find(u32 action)
+{
+    for (Entry& entry : inputStates)
+        if (entry.action == action)
+            return &entry.state;
+    return nullptr;
+}
+
+void UIMenuManager::DeviceState::receive(f32 value, const StringID& action)
+{
+    InputState* state = find(action.getId());
+    if (state == nullptr)
+        return;
+    lastValue = value;
+    state->pressed = value != 0.0f;
+}
+
+void UIMenuManager::DeviceState::reset()
+{
+    for (Entry& entry : inputStates)
+        entry.state = InputState();
+}
+
+void UIMenuManager::DeviceState::update(f32 dt, UIMenuInterface* menu)
+{
+    for (Entry& entry : inputStates)
+    {
+        InputState& s = entry.state;
+        if (s.pressed && s.repeatTimer < 0.0f)
+        {
+            s.repeatTimer = s.repeatDelay;
+            s.repeatDelay = std::max(0.1f, s.repeatDelay - 0.1f);
+            const InputState* other = find(opposite(entry.action));
+            const bool suppressed = other != nullptr && other->wasPressed;
+            const i32 controller = menu->getListeningControllerId();
+            const u32 type = menu->getMenuType();
+            if (!suppressed && s.holdTime < menu->getShownTime() &&
+                (controller == -1 || controller == static_cast<i32>(deviceIndex)) &&
+                (type & (UIMenuInterface::Type_NoPadInput | UIMenuInterface::Type_NoRepeat)) == 0)
+                menu->onInput(static_cast<i32>(deviceIndex), lastValue, menu->switchInputGet(StringID(entry.action)));
+        }
+        if (s.repeatTimer > -1.0f)
+            s.repeatTimer -= dt;
+        if (previousValue != 0.0f && lastValue == 0.0f)
+        {
+            s.repeatTimer = -10.0f;
+            s.repeatDelay = 0.5f;
+        }
+        s.holdTime = s.pressed ? s.holdTime + dt : 0.0f;
+        s.wasPressed = s.pressed;
+        s.pressed = false;
+    }
+    previousValue = lastValue;
+    lastValue = 0.0f;
+}
+
+// ---- life
+
+UIMenuManager::~UIMenuManager()
+{
+    if (m_listenersRegistered)
+    {
+        if (ZInputManager* input = inputManager())
+            input->RemoveListener(this);
+        if (TouchSurfacesManager* touches = touchSurfaces())
+            touches->removeListener(this, TouchSurfacesManager::Environment_Interface);
+    }
+    for (DeviceState* state : m_deviceStates)
+        delete state;
+    for (UIMenuInterface* menu : m_ownedMenus)
+        delete menu;
+}
+
 void UIMenuManager::init()
 {
     m_initialized = true;
@@ -16,68 +181,397 @@ void UIMenuManager::loadMenus()
     m_menusLoaded = true;
 }
 
+void UIMenuManager::unloadMenus()
+{
+    m_menusLoaded = false;
+}
+
+void UIMenuManager::registerListeners()
+{
+    m_listenersRegistered = true;
+    if (ZInputManager* input = inputManager())
+    {
+        input->AddListener(this, ZInputManager::Category_Menu);
+        for (u32 i = 0; i < input->getDeviceCount(); ++i)
+            m_deviceStates.push_back(new (MemoryId::mId_MenuManager) DeviceState(i));
+    }
+    if (TouchSurfacesManager* touches = touchSurfaces())
+        touches->addListener(this, ObjectRef(), 0, TouchSurfacesManager::Environment_Interface);
+}
+
 void UIMenuManager::update(f32 dt)
 {
     ++m_updateCount;
+    if (!m_listenersRegistered)
+        registerListeners();
+    if (InputAdapter::_instance != nullptr)
+    {
+        checkUIComponentState();
+        updateDisplay();
+        updateDevices(dt);
+    }
     if (m_maskRefreshDelay > 0.0)
     {
         m_maskRefreshDelay -= static_cast<f64>(dt);
         if (m_maskRefreshDelay < 0.0)
+        {
             m_maskRefreshDelay = 0.0;
+            refreshMask();
+        }
     }
 }
 
-UIMenuManager::~UIMenuManager()
+// ---- registration
+
+void UIMenuManager::registerUIMenu(UIMenuInterface* menu)
 {
-    for (u32 i = 0; i < m_menus.size(); ++i)
-        delete m_menus[i];
+    if (menu != nullptr && !contains(m_registeredMenus, menu))
+        m_registeredMenus.push_back(menu);
 }
 
-UIMenu* UIMenuManager::addUIMenu(const StringID& menuId)
+void UIMenuManager::unregisterUIMenu(UIMenuInterface* menu)
 {
-    if (UIMenu* existing = getUIMenu(menuId))
-        return existing;
-    UIMenu* menu = new (MemoryId::mId_MenuManager) UIMenu(menuId);
-    if (!menu)
-        return nullptr;
-    if (!m_menus.push_back(menu))
+    for (u32 i = 0; i < m_registeredMenus.size(); ++i)
     {
-        delete menu;
-        return nullptr;
+        if (m_registeredMenus[i] == menu)
+        {
+            m_registeredMenus[i] = m_registeredMenus.back();
+            m_registeredMenus.pop_back();
+            break;
+        }
     }
+    while (contains(m_displayedMenus, menu))
+        eraseFirst(m_displayedMenus, menu);
+    while (contains(m_stackedMenus, menu))
+        eraseFirst(m_stackedMenus, menu);
+    if (m_padCursorItem == menu)
+        m_padCursorItem = nullptr;
+}
+
+UIMenuInterface* UIMenuManager::addUIMenu(const StringID& menuId, u32 menuType)
+{
+    if (UIMenuInterface* existing = getUIMenu(menuId))
+        return existing;
+    UIMenuInterface* menu = new (MemoryId::mId_MenuManager) UIMenuInterface(menuId, menuType);
+    if (menu == nullptr)
+        return nullptr;
+    m_ownedMenus.push_back(menu);
+    registerUIMenu(menu);
     return menu;
 }
 
-UIMenu* UIMenuManager::showUIMenu(const StringID& menuId)
+UIMenuInterface* UIMenuManager::getUIMenu(const StringID& menuId) const
 {
-    UIMenu* menu = getUIMenu(menuId);
-    if (menu)
-        menu->setDisplayed(true);
+    for (UIMenuInterface* menu : m_registeredMenus)
+        if (menu->getFriendlyID() == menuId)
+            return menu;
+    return nullptr;
+}
+
+bool UIMenuManager::isDisplayed(const UIMenuInterface* menu) const
+{
+    for (const UIMenuInterface* shown : m_displayedMenus)
+        if (shown == menu)
+            return true;
+    return false;
+}
+
+bool UIMenuManager::isDisplayUIMenu(const StringID& menuId) const
+{
+    const UIMenuInterface* menu = getUIMenu(menuId);
+    return menu != nullptr && isDisplayed(menu);
+}
+
+// ---- showing and the stack
+
+UIMenuInterface* UIMenuManager::showUIMenu(const StringID& menuId)
+{
+    UIMenuInterface* menu = getUIMenu(menuId);
+    return menu != nullptr ? showUIMenu(menu) : nullptr;
+}
+
+UIMenuInterface* UIMenuManager::showUIMenu(UIMenuInterface* menu)
+{
+    if (menu == nullptr)
+        return nullptr;
+    menu->setIsDisplay(true);
+    if (isDisplayed(menu))
+        return menu;
+    cancelTouchInput();
+    if ((menu->getMenuType() & UIMenuInterface::Type_Stacked) != 0)
+        insertUIMenu(menu->getAbsoluteDepth(), menu);
+    m_displayedMenus.push_back(menu);
+    refreshMask();
     return menu;
 }
 
 void UIMenuManager::hideUIMenu(const StringID& menuId)
 {
-    if (UIMenu* menu = getUIMenu(menuId))
+    hideUIMenu(getUIMenu(menuId));
+}
+
+void UIMenuManager::hideUIMenu(UIMenuInterface* menu)
+{
+    if (menu == nullptr)
+        return;
+    menu->setIsDisplay(false);
+    menu->clearAnswer();
+}
+
+void UIMenuManager::clearUIMenu()
+{
+    for (UIMenuInterface* menu : m_displayedMenus)
+        menu->setIsDisplay(false);
+}
+
+void UIMenuManager::insertUIMenu(i32 depth, UIMenuInterface* menu)
+{
+    u32 at = 0;
+    for (u32 i = 0; i < m_stackedMenus.size(); ++i)
+        if (m_stackedMenus[i]->getAbsoluteDepth() <= depth)
+            at = i + 1;
+    m_stackedMenus.insert(m_stackedMenus.begin() + at, menu);
+}
+
+void UIMenuManager::insertUIMenu(UIMenuInterface* before, UIMenuInterface* menu)
+{
+    for (u32 i = 0; i < m_stackedMenus.size(); ++i)
     {
-        menu->setDisplayed(false);
-        menu->clearAnswer();
+        if (m_stackedMenus[i] == before)
+        {
+            m_stackedMenus.insert(m_stackedMenus.begin() + i, menu);
+            return;
+        }
     }
 }
 
-bool UIMenuManager::isDisplayUIMenu(const StringID& menuId) const
+void UIMenuManager::removeUIMenu(UIMenuInterface* menu)
 {
-    const UIMenu* menu = getUIMenu(menuId);
-    return menu && menu->isDisplayed();
+    eraseFirst(m_stackedMenus, menu);
 }
 
-UIMenu* UIMenuManager::getUIMenu(const StringID& menuId) const
+UIMenuInterface* UIMenuManager::getTopUIMenu(u32 required, u32 excluded) const
 {
-    for (u32 i = 0; i < m_menus.size(); ++i)
+    for (u32 i = m_stackedMenus.size(); i-- > 0;)
     {
-        if (m_menus[i]->getID() == menuId)
-            return m_menus[i];
+        const u32 type = m_stackedMenus[i]->getMenuType();
+        if ((type & required) == required && (type & excluded) == 0)
+            return m_stackedMenus[i];
     }
     return nullptr;
+}
+
+i32 UIMenuManager::getValidListenerControllerId(const UIMenuInterface* menu) const
+{
+    if (menu == nullptr || menu->getListeningControllerId() == -1)
+        return -1;
+    const i32 controller = menu->getListeningControllerId();
+    const ZInputManager* input = inputManager();
+    if (input != nullptr && input->isDeviceValid(static_cast<u32>(controller)))
+        return controller;
+    // The main player's controller is the game manager's; 0 until it tells.
+    return 0;
+}
+
+bool UIMenuManager::isValidateButtonPressed(i32 device) const
+{
+    const DeviceState* state = device >= 0 ? getDeviceState(static_cast<u32>(device)) : nullptr;
+    return state != nullptr && state->validatePressed;
+}
+
+void UIMenuManager::checkUIComponentState()
+{
+    for (UIMenuInterface* menu : m_registeredMenus)
+    {
+        if (!menu->getIsDisplay() || (menu->getMenuType() & UIMenuInterface::Type_Stacked) == 0 ||
+            contains(m_stackedMenus, menu))
+            continue;
+        insertUIMenu(menu->getAbsoluteDepth(), menu);
+        if (!isDisplayed(menu))
+            m_displayedMenus.push_back(menu);
+    }
+}
+
+void UIMenuManager::updateDisplay()
+{
+    refreshMask();
+    for (u32 i = 0; i < m_displayedMenus.size();)
+    {
+        UIMenuInterface* menu = m_displayedMenus[i];
+        if (menu->getIsDisplay())
+        {
+            ++i;
+            continue;
+        }
+        eraseFirst(m_stackedMenus, menu);
+        m_displayedMenus.erase(m_displayedMenus.begin() + i);
+    }
+}
+
+void UIMenuManager::refreshMask()
+{
+    if (m_maskRefreshDelay > 0.0)
+        return;
+    const UIMenuInterface* top = nullptr;
+    i32 depth = 0;
+    for (u32 i = m_stackedMenus.size(); i-- > 0;)
+    {
+        const UIMenuInterface* menu = m_stackedMenus[i];
+        if (menu->getIsDisplay() && (menu->getUIDisplayMask() & 0x2) != 0)
+        {
+            top = menu;
+            depth = menu->getAbsoluteDepth();
+            break;
+        }
+    }
+    for (UIMenuInterface* menu : m_displayedMenus)
+        if ((menu->getUIDisplayMask() & 0x2) != 0)
+            menu->setIsMasked(menu != top && menu->getAbsoluteDepth() <= depth);
+}
+
+// ---- pausing
+
+void UIMenuManager::pausePlayers(bool pause)
+{
+    ZInputManager* input = inputManager();
+    TouchSurfacesManager* touches = touchSurfaces();
+    if (pause)
+    {
+        if (m_pauseCounter == 0)
+        {
+            if (input != nullptr)
+                input->setInputMode(ZInputManager::Category_Gameplay, false);
+            if (touches != nullptr)
+                touches->setEnvironmentActive(false, TouchSurfacesManager::Environment_Gameplay);
+        }
+        ++m_pauseCounter;
+        return;
+    }
+    --m_pauseCounter;
+    if (m_pauseCounter == 0)
+    {
+        if (touches != nullptr)
+            touches->setEnvironmentActive(true, TouchSurfacesManager::Environment_Gameplay);
+        if (input != nullptr)
+            input->setInputMode(ZInputManager::Category_Gameplay, true);
+    }
+}
+
+// ---- pad input
+
+void UIMenuManager::Receive(u32 device, f32 value, const StringID& action)
+{
+    DeviceState* state = device < m_deviceStates.size() ? m_deviceStates[device] : nullptr;
+    if (state != nullptr)
+    {
+        if (action == MenuValid)
+            state->validatePressed = true;
+        else if (action == MenuValidRelease)
+            state->validatePressed = false;
+    }
+    if (m_padCursorDisabled || state == nullptr || !state->active)
+        return;
+
+    Vec2d direction(0.0f, 0.0f);
+    if (action == MenuLeftHold)
+        direction.x = value < 0.0f ? value : -1.0f;
+    else if (action == MenuRightHold)
+        direction.x = value > 0.0f ? value : 1.0f;
+    else if (action == MenuUpHold)
+        direction.y = value > 0.0f ? value : 1.0f;
+    else if (action == MenuDownHold)
+        direction.y = value < 0.0f ? value : -1.0f;
+    const bool directional = isDirection(action);
+    if (directional)
+        state->receive(value, action);
+
+    UIMenuInterface* menu = getTopUIMenu(0, UIMenuInterface::Type_NoPadInput);
+    if (menu == nullptr || menu->getShownTime() <= ShownTimeBeforeInput)
+        return;
+    const i32 controller = getValidListenerControllerId(menu);
+    if (controller != -1 && controller != static_cast<i32>(device))
+        return;
+    if (!directional)
+        menu->onInput(static_cast<i32>(device), value, menu->switchInputGet(action));
+    if (direction.x != 0.0f || direction.y != 0.0f)
+        menu->setAnalogDirection(direction);
+}
+
+void UIMenuManager::updateDevices(f32 dt)
+{
+    UIMenuInterface* menu = getTopUIMenu(0, UIMenuInterface::Type_NoPadInput);
+    if (menu == nullptr)
+        return;
+    const ZInputManager* input = inputManager();
+    for (DeviceState* state : m_deviceStates)
+    {
+        if (input != nullptr && input->isDeviceValid(state->deviceIndex))
+        {
+            state->active = true;
+            state->update(dt, menu);
+        }
+        else
+        {
+            if (state->active)
+                state->reset();
+            state->active = false;
+        }
+    }
+}
+
+// ---- touches
+
+void UIMenuManager::Receive(const TouchDataList& touches)
+{
+    if (touches.empty())
+        return;
+    for (u32 m = m_stackedMenus.size(); m-- > 0;)
+    {
+        UIMenuInterface* menu = m_stackedMenus[m];
+        const u32 type = menu->getMenuType();
+        if ((type & UIMenuInterface::Type_IgnoresTouches) != 0)
+            continue;
+        const i32 controller = menu->getListeningControllerId();
+        for (u32 t = 0; t < touches.size(); ++t)
+            if (controller == -1 || static_cast<i32>(touches[t].controllerId) == controller)
+                menu->onTouchInput(touches, t);
+        if ((type & UIMenuInterface::Type_TouchesThrough) == 0)
+            break;
+    }
+}
+
+void UIMenuManager::cancelTouchInput()
+{
+    for (u32 m = m_stackedMenus.size(); m-- > 0;)
+    {
+        UIMenuInterface* menu = m_stackedMenus[m];
+        const u32 type = menu->getMenuType();
+        if ((type & UIMenuInterface::Type_IgnoresTouches) != 0)
+            continue;
+        TouchDataList batch;
+        TouchData ended;
+        ended.controllerId = static_cast<u32>(menu->getListeningControllerId());
+        ended.state = TouchData::State_Ended;
+        ended.screenPos = Vec2d(-1000.0f, -1000.0f);
+        batch.push_back(ended);
+        menu->onTouchInput(batch, 0);
+        if ((type & UIMenuInterface::Type_TouchesThrough) == 0)
+            break;
+    }
+}
+
+void UIMenuManager::padCursorTouchInput()
+{
+    // The selected item's position is the UI component's; the tap goes to
+    // the stacked menus as the interface environment would deliver it.
+    if (m_padCursorItem == nullptr)
+        return;
+    TouchDataList batch;
+    TouchData tap;
+    tap.state = TouchData::State_Began;
+    batch.push_back(tap);
+    Receive(batch);
+    batch[0].state = TouchData::State_Ended;
+    Receive(batch);
 }
 } // namespace ZOR

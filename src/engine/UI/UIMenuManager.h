@@ -1,55 +1,152 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/string/StringID.h"
 #include "core/types.h"
+#include "engine/zinput/TouchData.h"
+#include "engine/zinput/ZInputManager.h"
 
-// The menus of the game: shown and hidden by id, updated each world update,
-// loaded by the boot process. The manager holds the menus added to it
-// (addUIMenu; the UI components add theirs), counts its updates and keeps its
-// mask-refresh delay.
+// The menus of the game: registered by the UI components (or added as plain
+// engine menus), shown and hidden by friendly id, stacked by absolute depth
+// when their type has the stacked bit, masked when a full-screen menu covers
+// them, and fed the menu input category and the interface touches: pad
+// actions go to the top menu with validate tracking and auto-repeat of held
+// directions, touches walk the stack from the top down. Stacked menus pause
+// the players (gameplay input and touches) through a nesting counter.
+//
+// Updated once per world update; the lists follow a hide at that update.
 
 namespace ZOR
 {
-class StringID;
-class UIMenu;
+class UIItemInterface;
+class UIMenuInterface;
 
-class UIMenuManager
+class UIMenuManager : public IInputListener, public ITouchListener
 {
 public:
+    // Per action of a device: the auto-repeat of a held direction.
+    struct InputState
+    {
+        f32 repeatTimer = -10.0f;
+        f32 repeatDelay = 0.5f;
+        f32 holdTime = 0.0f;
+        bool pressed = false;
+        bool wasPressed = false;
+    };
+
+    // One per input device.
+    class DeviceState
+    {
+    public:
+        explicit DeviceState(u32 deviceIndex);
+        // A direction action: the value and the pressed state of its record.
+        void receive(f32 value, const StringID& action);
+        // Fires the held directions into the menu (see the repeat rules).
+        void update(f32 dt, UIMenuInterface* menu);
+        void reset();
+
+        struct Entry
+        {
+            u32 action = 0;
+            InputState state;
+        };
+        static constexpr u32 EntryCount = 7;
+
+        InputState* find(u32 action);
+
+        u32 deviceIndex;
+        // The four hold directions, validate, back and start, in ascending
+        // action id order.
+        Entry inputStates[EntryCount];
+        f32 lastValue = 0.0f;
+        f32 previousValue = 0.0f;
+        bool active = false;
+        bool validatePressed = false;
+    };
+
     UIMenuManager() = default;
-    // Deletes the menus it holds.
-    ~UIMenuManager();
+    // Removes its listeners, deletes the device states and the menus it owns.
+    ~UIMenuManager() override;
 
     UIMenuManager(const UIMenuManager&) = delete;
     UIMenuManager& operator=(const UIMenuManager&) = delete;
 
     void init();
-    // Loads the menus of the game (boot process).
+    // Loads the menus of the game (boot process); unloadMenus forgets them
+    // (the game interface unloading the game's resources).
     void loadMenus();
-    // Once per world update: counts the mask-refresh delay down by dt.
+    void unloadMenus();
     void update(f32 dt);
 
-    // The menu of that id, shown; null when it does not exist.
-    UIMenu* showUIMenu(const StringID& menuId);
-    // A new hidden menu of that id (owned by the manager); the existing one
-    // when the id is already known.
-    UIMenu* addUIMenu(const StringID& menuId);
-    void hideUIMenu(const StringID& menuId);
+    void registerUIMenu(UIMenuInterface* menu);
+    void unregisterUIMenu(UIMenuInterface* menu);
+    // A new plain menu of that id (owned and registered); the existing one
+    // when the id is already registered.
+    UIMenuInterface* addUIMenu(const StringID& menuId, u32 menuType = 0);
+
+    UIMenuInterface* getUIMenu(const StringID& menuId) const;
     bool isDisplayUIMenu(const StringID& menuId) const;
-    UIMenu* getUIMenu(const StringID& menuId) const;
+    UIMenuInterface* showUIMenu(const StringID& menuId);
+    UIMenuInterface* showUIMenu(UIMenuInterface* menu);
+    void hideUIMenu(const StringID& menuId);
+    void hideUIMenu(UIMenuInterface* menu);
+    void clearUIMenu();
+    void insertUIMenu(i32 depth, UIMenuInterface* menu);
+    void insertUIMenu(UIMenuInterface* before, UIMenuInterface* menu);
+    void removeUIMenu(UIMenuInterface* menu);
+    // The stacked menu nearest the top with all required and no excluded
+    // type bits.
+    UIMenuInterface* getTopUIMenu(u32 required, u32 excluded) const;
+    i32 getValidListenerControllerId(const UIMenuInterface* menu) const;
+    bool isValidateButtonPressed(i32 device) const;
+    void pausePlayers(bool pause);
+    void cancelTouchInput();
+    void padCursorTouchInput();
+    bool useRemoteUI() const { return false; }
+
+    // Menu-category actions and interface touches.
+    void Receive(u32 device, f32 value, const StringID& action) override;
+    void Receive(const TouchDataList& touches) override;
+    void updateDevices(f32 dt);
+
+    const vector<UIMenuInterface*>& getDisplayedMenus() const { return m_displayedMenus; }
+    const vector<UIMenuInterface*>& getStackedMenus() const { return m_stackedMenus; }
+    i32 getPauseCounter() const { return m_pauseCounter; }
+    const DeviceState* getDeviceState(u32 device) const
+    {
+        return device < m_deviceStates.size() ? m_deviceStates[device] : nullptr;
+    }
 
     bool isInitialized() const { return m_initialized; }
     bool areMenusLoaded() const { return m_menusLoaded; }
     u32 getUpdateCount() const { return m_updateCount; }
-    bool isCursorDisabled() const { return m_cursorDisabled; }
-    void setCursorDisabled(bool disabled) { m_cursorDisabled = disabled; }
+    bool isCursorDisabled() const { return m_padCursorDisabled; }
+    void setCursorDisabled(bool disabled) { m_padCursorDisabled = disabled; }
+
+    // While above 0 the mask is not refreshed (seconds).
     f64 m_maskRefreshDelay = 0.0;
+    UIItemInterface* m_padCursorItem = nullptr;
+    bool m_padCursorHidden = false;
+    // The action the common back button sends.
+    StringID m_backAction;
 
 private:
+    void registerListeners();
+    void checkUIComponentState();
+    void updateDisplay();
+    void refreshMask();
+    bool isDisplayed(const UIMenuInterface* menu) const;
+
+    vector<UIMenuInterface*> m_registeredMenus;
+    vector<UIMenuInterface*> m_displayedMenus;
+    vector<UIMenuInterface*> m_stackedMenus;
+    vector<UIMenuInterface*> m_ownedMenus;
+    vector<DeviceState*> m_deviceStates;
+    i32 m_pauseCounter = 0;
     u32 m_updateCount = 0;
     bool m_initialized = false;
     bool m_menusLoaded = false;
-    bool m_cursorDisabled = false;
-    vector<UIMenu*, MemoryId::mId_Vector> m_menus;
+    bool m_padCursorDisabled = false;
+    bool m_listenersRegistered = false;
 };
 } // namespace ZOR

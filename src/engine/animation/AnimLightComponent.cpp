@@ -522,13 +522,13 @@ void AnimLightComponent::processColor(f32 dt)
 
 void AnimLightComponent::processEventShow(EventShow* event)
 {
-    if (event == nullptr || !event->getUseColor())
+    if (event == nullptr || !event->getApplyColor())
         return;
     m_colorSrc = m_color;
-    m_colorDuration = event->getDuration();
-    m_colorRemaining = event->getDuration();
+    m_colorDuration = event->getFadeDuration();
+    m_colorRemaining = event->getFadeDuration();
     Color dst = event->getColor();
-    dst.m_a = (event->getSetAlpha() && !event->getRelativeAlpha()) ? event->getAlpha() : m_color.m_a;
+    dst.m_a = (event->getApplyAlpha() && !event->getAlphaRelative()) ? event->getAlpha() : m_color.m_a;
     m_colorDst = dst;
     if (m_colorDuration <= 0.0f)
     {

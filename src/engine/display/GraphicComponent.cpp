@@ -362,10 +362,10 @@ void GraphicComponent::onEvent(Event* event)
         const EventShow* show = static_cast<const EventShow*>(event);
         // The alpha part applies when the event asks for it and sends the
         // alpha to graphic components.
-        if (show->getSetAlpha() && show->getRelativeAlpha())
-            startFade(show->getAlpha(), show->getDuration());
-        setGraphicFlag(GraphicFlag_HideAtFadeEnd, show->getDisableAtEnd());
-        setGraphicFlag(GraphicFlag_DestroyAtFadeEnd, show->getDestroyAtEnd());
+        if (show->getApplyAlpha() && show->getAlphaRelative())
+            startFade(show->getAlpha(), show->getFadeDuration());
+        setGraphicFlag(GraphicFlag_HideAtFadeEnd, show->getDisplayFlagB());
+        setGraphicFlag(GraphicFlag_DestroyAtFadeEnd, show->getDisplayFlagA());
     }
     else if (event->IsClassCRC(EventViewportVisibilityClassId))
     {

@@ -113,6 +113,8 @@ public:
     void apply();
     // Unclamped width / unclamped height; 1 for a zero height.
     f32 getRatio() const;
+    // The aspect ratio the view's framing is designed for (16/9 by default).
+    f32 getReferenceRatio() const { return m_referenceAspectRatio; }
 
     // World point to viewport pixels (and depth) and back, through the view's
     // matrices (recomputed first when dirty or when the camera moved).

@@ -4,6 +4,7 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/events/AnimationEvents.h"
+#include "engine/events/CollisionEvents.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/EventShow.h"
@@ -133,6 +134,11 @@ void registerEngineHeldGameplayEventClasses(ObjectFactory& factory)
     registerEvent<EventViewportVisibility>(factory);
     registerEvent<EventShow>(factory);
     registerEvent<EventQueryPhysicsData>(factory);
+    // The shape query (water asks actors for their shape) and the collision
+    // switch (friezes handle it); the polyline and water events that friezes
+    // also handle are sent by code only and stay out.
+    registerEvent<EventQueryPhysShape>(factory);
+    registerEvent<EventDisableCollision>(factory);
     // The frame events of animation tracks and of 3D user properties; their
     // base AnimMarkerEvent stays out, as does the partition marker.
     registerEvent<AnimFXEvent>(factory);

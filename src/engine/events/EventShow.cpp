@@ -8,11 +8,11 @@ void EventShow::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);
     serializer->Serialize(nullptr, m_alpha);
-    serializer->Serialize(nullptr, m_duration);
-    serializer->Serialize(nullptr, m_useColor);
-    serializer->Serialize(nullptr, m_relativeAlpha);
+    serializer->Serialize(nullptr, m_fadeDuration);
+    serializer->Serialize(nullptr, m_applyColor);
+    serializer->Serialize(nullptr, m_alphaRelative);
     serializer->Serialize(nullptr, m_color);
-    serializer->Serialize(nullptr, m_disableAtEnd);
-    serializer->Serialize(nullptr, m_destroyAtEnd);
+    serializer->Serialize(nullptr, m_displayFlagB);
+    serializer->Serialize(nullptr, m_displayFlagA);
 }
 } // namespace ZOR

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/math/Vec2d.h"
+#include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
 #include "engine/events/Event.h"
 
@@ -205,4 +206,5 @@ public:
 protected:
     bool m_disable = false;
 };
+
 } // namespace ZOR

@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/math/AABB.h"
+#include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
 
@@ -85,6 +86,39 @@ void PhysShape::registerFactoryClasses(ObjectFactory& factory)
     factory.RegisterObject<PhysShapePolygon>(PhysShapePolygon::GetClassCRCStatic());
     factory.RegisterObject<PhysShapeBox>(PhysShapeBox::GetClassCRCStatic());
     factory.RegisterObject<PhysShapePolyline>(PhysShapePolyline::GetClassCRCStatic());
+}
+
+namespace
+{
+ObjectFactory* s_installedShapeFactory = nullptr;
+} // namespace
+
+ObjectFactory* getPhysShapeFactory()
+{
+    if (s_installedShapeFactory != nullptr)
+        return s_installedShapeFactory;
+    // Made once (thread-safe static) and kept for the life of the program.
+    static ObjectFactory* factory = []
+    {
+        ObjectFactory* made = new (MemoryId::mId_Factory) ObjectFactory("shapes");
+        if (made != nullptr)
+            PhysShape::registerFactoryClasses(*made);
+        return made;
+    }();
+    return factory;
+}
+
+void setPhysShapeFactory(ObjectFactory* factory)
+{
+    s_installedShapeFactory = factory;
+}
+
+PhysShape* createPhysShapeOfClass(const PhysShape* src)
+{
+    ObjectFactory* factory = getPhysShapeFactory();
+    if (src == nullptr || factory == nullptr)
+        return nullptr;
+    return factory->CreateObject<PhysShape>(src->GetObjectClassCRC());
 }
 
 // ---- PhysShapeCircle

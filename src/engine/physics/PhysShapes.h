@@ -46,6 +46,16 @@ public:
     static void registerFactoryClasses(ObjectFactory& factory);
 };
 
+// The factory that cooked templates read their shapes from (polymorphic
+// members, by class id): the one the game interface installed, else one the
+// engine makes on first use with registerFactoryClasses.
+ObjectFactory* getPhysShapeFactory();
+// Installs the game's factory (null goes back to the engine's own).
+void setPhysShapeFactory(ObjectFactory* factory);
+// A new shape of the class of src made through getPhysShapeFactory, or null
+// when src is null or the factory does not know its class.
+PhysShape* createPhysShapeOfClass(const PhysShape* src);
+
 class PhysShapeCircle : public PhysShape
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(PhysShapeCircle, PhysShape)

@@ -24,6 +24,12 @@ bool polylineBodyInWorld(const PhysCollidable* body)
     return body->isInWorld();
 }
 
+void polylineDestroyed(PolyLine* polyline)
+{
+    if (PhysWorld* world = PhysWorld::getptr())
+        world->removeEnvironmentPolyLine(polyline);
+}
+
 template <typename T>
 bool isObjectFree(const T* object)
 {
@@ -141,6 +147,7 @@ PhysWorld::PhysWorld()
     PolyLine::BodyHooks hooks;
     hooks.aabbChanged = &polylineBoxChanged;
     hooks.isInWorld = &polylineBodyInWorld;
+    hooks.destroyed = &polylineDestroyed;
     PolyLine::setBodyHooks(hooks);
 }
 

@@ -306,6 +306,8 @@ PolyLine::PolyLine()
 
 PolyLine::~PolyLine()
 {
+    if (m_physBody != nullptr && s_bodyHooks.destroyed != nullptr)
+        s_bodyHooks.destroyed(this);
     m_pointList.m_points.clear();
     m_connection.reset();
 }

@@ -161,6 +161,9 @@ public:
         void (*aabbChanged)(PhysCollidable* body, bool recomputeNow) = nullptr;
         // Whether the body is inserted in the world.
         bool (*isInWorld)(const PhysCollidable* body) = nullptr;
+        // The polyline is being destroyed while it still has a body: the
+        // world lets go of both.
+        void (*destroyed)(PolyLine* polyline) = nullptr;
     };
     static void setBodyHooks(const BodyHooks& hooks);
 

@@ -1,6 +1,11 @@
 #include "engine/subtitles/SubtitlesManager.h"
 
 #include "core/memory/Memory.h"
+#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
+#include "engine/AdaptersInterfaces/VideoAdapter.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/subtitles/Subtitles.h"
 
 namespace ZOR
 {
@@ -11,13 +16,103 @@ SubtitlesManager* SubtitlesManager::create()
     return new (MemoryId::mId_File) SubtitlesManager();
 }
 
-void SubtitlesManager::update(f32)
+SubtitlesManager::~SubtitlesManager()
 {
-    ++m_updateCount;
+    for (Subtitles*& track : m_tracks)
+    {
+        delete track;
+        track = nullptr;
+    }
+    m_tracks.clear();
+    if (_instance == this)
+        _instance = nullptr;
+}
+
+Subtitles* SubtitlesManager::newSubtitles()
+{
+    Subtitles* track = new Subtitles(m_font);
+    for (Subtitles*& slot : m_tracks)
+    {
+        if (slot == nullptr)
+        {
+            slot = track;
+            return track;
+        }
+    }
+    m_tracks.push_back(track);
+    return track;
+}
+
+Subtitles* SubtitlesManager::openSubtitlesText(const char* text, SoundPlayingID soundId, const videoHandle* video)
+{
+    Subtitles* track = newSubtitles();
+    track->open(text, soundId, video);
+    return track;
+}
+
+Subtitles* SubtitlesManager::openSubtitles(u32 textId, SoundPlayingID soundId, const videoHandle* video, i32 language)
+{
+    String8 text;
+    const LocalisationManager* localisation =
+        Singletons::m_this != nullptr ? Singletons::get().m_localisationManager : nullptr;
+    if (localisation != nullptr)
+    {
+        const ZOR_LANGUAGE chosen = language == LocalisationManager::NO_LANGUAGE ? localisation->getTextLanguage()
+                                                                                 : static_cast<ZOR_LANGUAGE>(language);
+        text = localisation->localisation.getText(LocalisationId(textId), chosen);
+    }
+    return openSubtitlesText(text.cStr(), soundId, video);
+}
+
+u32 SubtitlesManager::getOpenTrackCount() const
+{
+    u32 count = 0;
+    for (const Subtitles* track : m_tracks)
+        count += track != nullptr ? 1u : 0u;
+    return count;
+}
+
+void SubtitlesManager::update(f32 dt)
+{
+    m_logicDt = dt;
+    if (!m_displayEnabled)
+        return;
+    for (Subtitles*& track : m_tracks)
+    {
+        if (track == nullptr)
+            continue;
+        f32 t = track->getClockTime() + dt;
+        if (track->getSoundId() != SoundPlayingID_Invalid)
+        {
+            if (Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::_instance)
+            {
+                const i32 position = audio->getSourcePlayPosition(track->getSoundId());
+                if (position != -1)
+                    t = static_cast<f32>(position) / 1000.0f;
+            }
+        }
+        else if (track->getVideo() != nullptr)
+        {
+            f32 videoTime = 0.0f;
+            if (const VideoAdapter* video = VideoAdapter::_instance)
+                if (video->getCurrentTime(track->getVideo(), videoTime))
+                    t = videoTime;
+        }
+        track->update(t);
+        if (track->isEndReached())
+        {
+            delete track;
+            track = nullptr;
+        }
+    }
 }
 
 void SubtitlesManager::render()
 {
-    ++m_renderCount;
+    if (!m_displayEnabled || (m_renderFilter != nullptr && !m_renderFilter()))
+        return;
+    for (Subtitles* track : m_tracks)
+        if (track != nullptr)
+            track->render(m_logicDt);
 }
 } // namespace ZOR

@@ -1,39 +1,60 @@
 #pragma once
 
 #include "core/TemplateSingleton.h"
+#include "core/container/vector.h"
 #include "core/types.h"
 
-// Subtitles of the movies: entries queued by the movie player, shown in time
-// and drawn over each view. Created by start-up (memory category 26) and
-// deleted by shutdown. The subtitle files and their drawing come with the
-// movies; until then the list stays empty and update and render count calls.
+// The open subtitle tracks: each follows its sound, its video or its own
+// clock, and is drawn at the bottom of the main view while display is
+// enabled and the render filter allows it. A finished track leaves a null
+// slot that the next track reuses. Created by start-up (memory category 26)
+// and deleted by shutdown.
 
 namespace ZOR
 {
+class FontTemplate;
+class Subtitles;
+class videoHandle;
+enum SoundPlayingID : u32;
+
 class SubtitlesManager : public TemplateSingleton<SubtitlesManager>
 {
 public:
+    using RenderFilter = bool (*)();
+
     // Allocates the manager and makes it the instance (the one that exists is
     // kept when called twice). Null when it cannot be allocated.
     static SubtitlesManager* create();
 
     SubtitlesManager() { _instance = this; }
-    ~SubtitlesManager() = default;
+    ~SubtitlesManager();
+    SubtitlesManager(const SubtitlesManager&) = delete;
+    SubtitlesManager& operator=(const SubtitlesManager&) = delete;
+
+    // A track for the localised SRT text of the id, in the language given
+    // (the text language for ZOR_LANGUAGE_UNKNOWN, 18).
+    Subtitles* openSubtitles(u32 textId, SoundPlayingID soundId, const videoHandle* video, i32 language);
+    // A track for an SRT text given directly.
+    Subtitles* openSubtitlesText(const char* text, SoundPlayingID soundId, const videoHandle* video);
+    // A new empty track in the first free slot.
+    Subtitles* newSubtitles();
 
     void update(f32 dt);
     void render();
 
-    u32 getEntryCount() const { return m_entryCount; }
-    bool isEnabled() const { return m_enabled; }
-    bool hasCurrentEntry() const { return m_currentEntry >= 0; }
-    u32 getUpdateCount() const { return m_updateCount; }
-    u32 getRenderCount() const { return m_renderCount; }
+    bool isDisplayEnabled() const { return m_displayEnabled; }
+    void setDisplayEnabled(bool enabled) { m_displayEnabled = enabled; }
+    void setRenderFilter(RenderFilter filter) { m_renderFilter = filter; }
+    // The font new tracks draw with.
+    void setFont(const FontTemplate* font) { m_font = font; }
+    u32 getOpenTrackCount() const;
+    const vector<Subtitles*>& getTracks() const { return m_tracks; }
 
 private:
-    u32 m_entryCount = 0;
-    bool m_enabled = true;
-    i32 m_currentEntry = -1;
-    u32 m_updateCount = 0;
-    u32 m_renderCount = 0;
+    vector<Subtitles*> m_tracks;
+    bool m_displayEnabled = true;
+    RenderFilter m_renderFilter = nullptr;
+    const FontTemplate* m_font = nullptr;
+    f32 m_logicDt = 0.0f;
 };
 } // namespace ZOR

@@ -210,6 +210,11 @@ void AIUtils::installEngineHooks()
     PolyLineEdge::setGameMaterialLookup(&GameMaterialManager::getGameMaterial);
 }
 
+Actor* AIUtils::getActor(const ObjectRef& ref)
+{
+    return ActorRef(ref).getActor();
+}
+
 Actor* AIUtils::LinkIterator::getNextActor()
 {
     if (m_links == nullptr || m_links->getActor() == nullptr)

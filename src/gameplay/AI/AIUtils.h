@@ -49,6 +49,8 @@ public:
     // The alpha setRadialAlpha gives an object at that distance.
     static f32 getRadialAlpha(f32 distance, f32 spread, f32 elapsed, f32 duration, bool fadeIn);
 
+    // The referenced object when it is a live actor, else null.
+    static Actor* getActor(const ObjectRef& ref);
     // The referenced object when it is a polyline, else null.
     static PolyLine* getPolyLine(const ObjectRef& ref);
     // The polyline and, when the index names one of its edges (below its

@@ -3,7 +3,10 @@
 #include "core/object/ObjectFactory.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/Components/Misc/CameraSubjectComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Misc/PhantomComponent.h"
+#include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 
@@ -29,5 +32,20 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
     installLinkComponentHooks();
     installFxControllerHooks();
     installTextBoxColorReceivers();
+}
+
+void registerShapeComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    components.RegisterObject<ShapeComponent>(ShapeComponent::GetClassCRCStatic());
+    components.RegisterObject<PhantomComponent>(PhantomComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<ShapeComponent_Template>(ShapeComponent_Template::GetClassCRCStatic());
+    componentTemplates.RegisterObject<PhantomComponent_Template>(PhantomComponent_Template::GetClassCRCStatic());
+}
+
+void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    components.RegisterObject<CameraSubjectComponent>(CameraSubjectComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<CameraSubjectComponent_Template>(
+        CameraSubjectComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR

@@ -451,7 +451,7 @@ TEST(TRCManagerAdapter, StartsClosedAndCountsTheResetPowerLock)
     trc.enableRESETandPOWER();
     EXPECT_EQ(trc.getResetPowerLock(), 0);
     EXPECT_EQ(trc.internal_buildAndAddMessage(5), nullptr);
-    EXPECT_FALSE(trc.checkSpaceDisk(1, 2));
+    EXPECT_TRUE(trc.checkSpaceDisk(1, 2)); // there is always room
 }
 
 TEST(AudioMiddleware, WwiseRecordsItsState)

@@ -520,41 +520,18 @@ protected:
 };
 } // namespace
 
-TEST_F(FontTextTest, TextIsQueuedAtItsOwnDepthPlusTheCallersAsTwoDOrMain)
+TEST_F(FontTextTest, ScreenSpaceTextIsQueuedAsTwoDWorldTextInTheMainList)
 {
     FontText flat;
-    flat.set2D(true);
-    flat.setDepth(3.0f);
     FontText world;
-    world.setDepth(-1.5f);
-    m_adapter.drawFontText(m_views, &flat, 2.0f, ObjectRef());
-    m_adapter.drawFontText(m_views, &world, 4.0f, ObjectRef());
+    world.m_screenSpace = false;
+    m_adapter.drawFontText(m_views, &flat, 5.0f, ObjectRef());
+    m_adapter.drawFontText(m_views, &world, 2.5f, ObjectRef());
     m_adapter.drawFontText(m_views, nullptr, 4.0f, ObjectRef());
 
-    // 3 + 2 puts the 2D text in bucket 5.
     ASSERT_EQ(node().m_2DLists[5].getCount(), 1u);
     EXPECT_EQ(node().m_2DLists[5][0].m_element, &flat);
     ASSERT_EQ(node().m_mainList.getCount(), 1u);
     EXPECT_EQ(node().m_mainList[0].m_element, &world);
     EXPECT_FLOAT_EQ(node().m_mainList[0].m_depth, 2.5f);
-}
-
-TEST_F(FontTextTest, DrawsItsWholeTrianglesWithThePassState)
-{
-    FontText text;
-    RenderPassContext pass;
-    pass.m_state.m_blendMode = GFX_BLEND_COPY;
-    text.directDraw(pass, &m_adapter, 0.0f, 0.0f, 0.0f);
-    EXPECT_EQ(m_adapter.count(Rec::Call_DrawPrimitive), 0u); // no glyphs
-
-    VertexPCT v{};
-    for (u32 i = 0; i < 7; ++i)
-        ASSERT_TRUE(text.m_vertices.push_back(v));
-    text.directDraw(pass, &m_adapter, 0.0f, 0.0f, 0.0f);
-    const u32 draw = m_adapter.find(Rec::Call_DrawPrimitive);
-    ASSERT_LT(draw, m_adapter.getRecordCount()) << dump(m_adapter);
-    const Rec::Record& rec = m_adapter.getRecord(draw);
-    EXPECT_EQ(rec.m_u[0], static_cast<u32>(GFX_TRIANGLE_LIST));
-    EXPECT_EQ(rec.m_u[1], 6u); // the seventh vertex makes no triangle
-    EXPECT_EQ(rec.m_state.m_blendMode, GFX_BLEND_COPY);
 }

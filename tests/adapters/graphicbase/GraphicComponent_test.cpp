@@ -206,9 +206,9 @@ TEST_F(GraphicComponentTest, ShowEventsFadeHideOrDestroyAndResetRestores)
         GraphicComponent* graphic = load(new GraphicComponent_Template());
         TestActor* actor = static_cast<TestActor*>(graphic->GetActor());
         EventShow show(0.0f, c.time);
-        show.setSetAlpha(c.applyAlpha);
-        show.setDisableAtEnd(c.hide);
-        show.setDestroyAtEnd(c.destroy);
+        show.setApplyAlpha(c.applyAlpha);
+        show.setDisplayFlagB(c.hide);
+        show.setDisplayFlagA(c.destroy);
         actor->onEvent(&show);
         // The end-of-fade switches are taken even when the alpha is not.
         EXPECT_EQ((graphic->getGraphicFlags() & GraphicComponent::GraphicFlag_HideAtFadeEnd) != 0, c.hide);

@@ -66,8 +66,8 @@ protected:
     {
         EventStickOnPolyline event;
         event.setSender(ObjectRef(id));
-        event.m_isSticked = sticks;
-        event.m_speed = speed;
+        event.setIsSticked(sticks);
+        event.setSpeed(speed);
         return event;
     }
 
@@ -131,13 +131,13 @@ TEST_F(BounceOnPolylineTest, AUserWeighsWhatItsMovementComponentSays)
     heavy.addComponent(mover);
     EventStickOnPolyline lands;
     lands.setSender(heavy.getRef());
-    lands.m_isSticked = true;
+    lands.setIsSticked(true);
     m_component->onEvent(&lands);
     EXPECT_FLOAT_EQ(m_component->getUsersWeight(), 9.0f);
     m_component->setSpeed(Vec2d(0, -10));
     m_component->Update(Dt);
     EXPECT_NEAR(m_component->getPendingBounceSpeed().y, 7.0f, 1e-4f); // no boost
-    lands.m_isSticked = false;
+    lands.setIsSticked(false);
     m_component->onEvent(&lands);
     EXPECT_FLOAT_EQ(m_component->getUsersWeight(), 0.0f);
 }
@@ -150,7 +150,7 @@ TEST_F(BounceOnPolylineTest, HitsAndLandingUsersPushForOneStep)
     contact.m_collidableRef = m_component->getPhantom()->getRef();
     hit.getContacts().push_back(contact);
     hit.setDirection(Vec2d(1, 0));
-    hit.setLevel(2);
+    hit.setHitLevel(2);
     m_component->onEvent(&hit);
     m_component->Update(Dt);
     EXPECT_NEAR(m_component->getSpeed().x, 480.0f * Dt, 1e-3f);

@@ -5,6 +5,7 @@
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/CheatManager.h"
+#include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameInterface.h"
 #include "gameplay/GameInterface_Manifest.h"
@@ -27,6 +28,7 @@
 #include "engine/actors/components/DummyComponent.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventFactory.h"
+#include "engine/physics/PhysShapes.h"
 #include "engine/reward/RewardTrigger.h"
 #include "engine/scene/SceneConfigs.h"
 #include "engine/singleton/Singletons.h"
@@ -157,11 +159,9 @@ struct Deviation
     const char* className;
     const char* notAccepted;
 };
-// FriseConfig carries none of TemplatePickable's fields; the sound
-// environment's box interpolator base is the least one, without the generic
-// interpolator between it and the component base.
-constexpr Deviation k_deviations[] = {{"FriseConfig", "TemplatePickable"},
-                                      {"WwiseEnvironmentComponent", "InterpolatorComponent"},
+// The sound environment's box interpolator base is the least one, without the
+// generic interpolator between it and the component base.
+constexpr Deviation k_deviations[] = {{"WwiseEnvironmentComponent", "InterpolatorComponent"},
                                       {"WwiseEnvironmentComponent_Template", "InterpolatorComponent_Template"}};
 
 // The census: every registered record against its list row, and what is
@@ -619,6 +619,50 @@ TEST(ClassRegistryFactory, StagingCommitsOnlyListedClassesInListOrder)
     // A commit to a factory its fill function does not fill registers nothing.
     EXPECT_EQ(staged.commitTo(game.getComponentsFactory(), "fillEventComponents"), 0u);
     EXPECT_EQ(game.getComponentsFactory()->getClassCount(), 0u);
+}
+
+// The shape factory holds the four cooked shape classes in their order; the
+// engine reads cooked shapes through it (a class the game adds there is
+// read too) until the interface is gone.
+class GameShape : public PhysShapeCircle
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(GameShape, PhysShapeCircle)
+};
+
+TEST_F(ClassRegistryTest, CookedShapesAreReadThroughTheInterfaceShapeFactory)
+{
+    ObjectFactory* engineOwn = getPhysShapeFactory();
+    m_interface->initFactories();
+    ObjectFactory* shapes = m_interface->findFactory("shapes");
+    ASSERT_EQ(getPhysShapeFactory(), shapes);
+    std::vector<std::string> order;
+    for (const ObjectFactory::ClassInfo& info : shapes->getClassList())
+        order.push_back(info.m_className);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"PhysShapeCircle", "PhysShapePolygon", "PhysShapeBox", "PhysShapePolyline"}));
+
+    shapes->RegisterObject<GameShape>(GameShape::GetClassCRCStatic());
+    ShapeComponent_Template written;
+    written.m_factoryShape = new GameShape();
+    static_cast<GameShape*>(written.m_factoryShape)->setRadius(2.5f);
+    ArchiveMemory archive;
+    {
+        CSerializerObjectBinary writer(&archive, false);
+        written.Serialize(&writer, ESerialize_Data_Save);
+    }
+    ArchiveMemory reading(archive.getData(), static_cast<i32>(archive.getLength()));
+    CSerializerObjectBinary reader(&reading, false);
+    ShapeComponent_Template read;
+    read.Serialize(&reader, ESerialize_Data_Load);
+    EXPECT_FALSE(reader.hasFailed());
+    ASSERT_NE(read.m_factoryShape, nullptr);
+    EXPECT_EQ(read.m_factoryShape->GetObjectClassCRC(), GameShape::GetClassCRCStatic());
+    EXPECT_EQ(static_cast<const GameShape*>(read.m_factoryShape)->getRadius(), 2.5f);
+
+    delete Singletons::m_this->m_gameInterface;
+    Singletons::m_this->setGameInterface(nullptr);
+    m_interface = nullptr;
+    EXPECT_EQ(getPhysShapeFactory(), engineOwn);
 }
 
 TEST_F(ClassRegistryTest, StandInsStayOutOfTheFactories)

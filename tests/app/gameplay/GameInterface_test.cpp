@@ -16,6 +16,7 @@
 #include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/UI/UIMenuManager.h"
 #include "engine/singleton/Singletons.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,22 @@ TEST_F(GameInterfaceTest, WithoutCreatorTheLibraryInterfaceIsUsedAndInitMakesThe
     ASSERT_NE(created, nullptr);
     created->init();
     EXPECT_EQ(Singletons::m_this->m_cheatManager, cheats);
+}
+
+TEST_F(GameInterfaceTest, UnloadingTheGameResourcesUnloadsTheMenus)
+{
+    GameInterface* created = gameplay::createGameInterface();
+    ASSERT_NE(created, nullptr);
+    UIMenuManager menus;
+    UIMenuManager* previous = Singletons::m_this->m_menuManager;
+    Singletons::m_this->m_menuManager = &menus;
+    menus.loadMenus();
+    ASSERT_TRUE(menus.areMenusLoaded());
+    created->unloadGameResources();
+    EXPECT_FALSE(menus.areMenusLoaded());
+    Singletons::m_this->m_menuManager = previous;
+    delete created;
+    Singletons::m_this->setGameInterface(nullptr);
 }
 
 TEST(GameManager, InstanceIsSetWhileItLives)

@@ -214,7 +214,7 @@ TEST_F(StickToPolylineTest, StickingTellsThePolylineOwnerAndListsTheActor)
         void onEvent(Event* event) override
         {
             if (event->IsClassCRC(EventStickOnPolyline::GetClassCRCStatic()))
-                sticks.push_back(static_cast<EventStickOnPolyline*>(event)->m_isSticked);
+                sticks.push_back(static_cast<EventStickOnPolyline*>(event)->getIsSticked());
             else if (event->IsClassCRC(EventStickOnPolylineChangeEdge::GetClassCRCStatic()))
                 ++changes;
         }

@@ -1,10 +1,14 @@
 #include "engine/actors/ActorsManager.h"
 #include "engine/animation/AnimSpeedFactorHook.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/scene/DepthRange.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameMaterial_Template.h"
+#include "gameplay/RegionsManager.h"
 #include "gameplay/StimsManager.h"
 #include "gameplay/WorldGameplayHooksInstall.h"
 #include <gtest/gtest.h>
@@ -65,4 +69,38 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     ActorsManager::setSpawnPoolsFactory(nullptr);
     registry.m_actorsManager = previousActors;
     registry.m_stimsManager = previousStims;
+}
+
+// Friezes register their visual polylines as regions with the region manager
+// and take their bodies' collision filter from the game material, through
+// the hooks the gameplay layer installs.
+TEST(WorldGameplayHooks, FriezesReachTheRegionsAndTheGameMaterials)
+{
+    Singletons& registry = Singletons::get();
+    RegionsManager regions;
+    RegionsManager* previousRegions = registry.m_regionsManager;
+    registry.m_regionsManager = &regions;
+    Frise::setGameHooks(Frise::GameHooks());
+    GameMaterial_Template material;
+    material.setCollisionFilter(6);
+    EXPECT_EQ(Frise::getGameMaterialCollisionFilter(&material), 0u);
+
+    gameplay::installWorldGameplayHooks();
+    EXPECT_EQ(Frise::getGameMaterialCollisionFilter(&material), 6u);
+    EXPECT_EQ(Frise::getGameMaterialCollisionFilter(nullptr), 0u);
+    const ObjectRef polyline(0x1234u);
+    Frise::getGameHooks().addRegion(polyline, StringID("Swim"), DepthRange(2.2f));
+    Frise::getGameHooks().addRegion(polyline, StringID("Swim"), DepthRange(2.2f));
+    ASSERT_EQ(regions.getRegionCount(), 1u);
+    ASSERT_NE(regions.findRegion(polyline), nullptr);
+    EXPECT_EQ(regions.findRegion(polyline)->m_regionId, StringID("Swim"));
+    EXPECT_EQ(regions.findRegion(polyline)->m_depth, DepthRange(2.0f));
+    Frise::getGameHooks().removeRegion(polyline);
+    Frise::getGameHooks().removeRegion(polyline);
+    EXPECT_EQ(regions.getRegionCount(), 0u);
+
+    Frise::setGameHooks(Frise::GameHooks());
+    setWorldGameplayHooks(nullptr);
+    ActorsManager::setSpawnPoolsFactory(nullptr);
+    registry.m_regionsManager = previousRegions;
 }

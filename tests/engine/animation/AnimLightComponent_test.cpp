@@ -556,12 +556,12 @@ TEST_F(AnimLightComponentTest, ColourPatchAndPositionEvents)
     // A colour change without time is immediate; with time it is linear,
     // snapping to its ends within 2 % of them.
     EventShow now(1.0f, 0.0f);
-    now.setUseColor(true);
+    now.setApplyColor(true);
     now.setColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
     anim->onEvent(&now);
     EXPECT_EQ(anim->getColor(), Color(0.0f, 1.0f, 0.0f, 1.0f));
     EventShow fade(1.0f, 1.0f);
-    fade.setUseColor(true);
+    fade.setApplyColor(true);
     fade.setColor(Color(1.0f, 0.0f, 0.0f, 1.0f));
     anim->onEvent(&fade);
     struct Step

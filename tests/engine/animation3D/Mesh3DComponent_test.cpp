@@ -443,7 +443,7 @@ TEST_F(Mesh3DComponentTest, ForcedBoundsColourFadeAndVisibility)
         SCOPED_TRACE(fade.duration);
         component.m_currentColor = component.m_fadeFromColor = component.m_fadeToColor = Color(1, 1, 1, 1);
         EventShow show(1.0f, fade.duration);
-        show.setUseColor(true);
+        show.setApplyColor(true);
         show.setColor(Color(0, 1, 1, 1));
         component.onEvent(&show);
         for (f32 dt : fade.steps)

@@ -67,7 +67,7 @@ protected:
     static EventShow colourShow(const Color& colour, f32 time)
     {
         EventShow event(1.0f, time);
-        event.setUseColor(true);
+        event.setApplyColor(true);
         event.setColor(colour);
         return event;
     }
@@ -270,7 +270,7 @@ TEST_F(RenderSteeringTest, TheEndActionWaitsForTheTransitions)
     // Hide at the end of a colour change of 1 s.
     FogBoxComponent* fog = fogBox(X, X);
     EventShow hide = colourShow(Y, 1.0f);
-    hide.setDisableAtEnd(true);
+    hide.setDisplayFlagB(true);
     show(hide);
     fog->Update(0.5f);
     EXPECT_TRUE(m_fogActor->isRunning());
@@ -280,7 +280,7 @@ TEST_F(RenderSteeringTest, TheEndActionWaitsForTheTransitions)
     // Nothing to change: disabled on the next update.
     fogBox(X, X);
     EventShow plain(1.0f, 0.0f);
-    plain.setDisableAtEnd(true);
+    plain.setDisplayFlagB(true);
     show(plain);
     EXPECT_TRUE(m_fogActor->isRunning());
     m_fogActor->GetComponent<FogBoxComponent>()->Update(0.1f);
@@ -289,7 +289,7 @@ TEST_F(RenderSteeringTest, TheEndActionWaitsForTheTransitions)
     // Destroy is asked on every update until the actor goes (hide wins).
     FogBoxComponent* doomed = fogBox(X, X);
     EventShow destroy(1.0f, 0.0f);
-    destroy.setDestroyAtEnd(true);
+    destroy.setDisplayFlagA(true);
     show(destroy);
     doomed->Update(0.1f);
     doomed->Update(0.1f);
@@ -305,7 +305,7 @@ TEST_F(RenderSteeringTest, AlphaFadeIsLinearAndRestartsFromTheFactorReached)
     // 0.25, then 0 and the actor disabled on that update only.
     FogBoxComponent* fog = fogBox(a, b);
     EventShow out(0.0f, 1.0f);
-    out.setDisableAtEnd(true);
+    out.setDisplayFlagB(true);
     show(out);
     for (const f32 factor : {0.75f, 0.5f, 0.25f, 0.0f})
     {

@@ -620,10 +620,11 @@ TEST_F(EventCatalogue, GameplayEventsTheEngineListensForAreRegisteredApart)
     EXPECT_EQ(getEventClassInfo(EventShow::GetClassCRCStatic()), nullptr);
     EXPECT_EQ(getEventClassInfo(EventViewportVisibility::GetClassCRCStatic()), nullptr);
     registerEngineHeldGameplayEventClasses(m_factory);
-    EXPECT_EQ(m_factory.getClassList().size(), 94u);
+    EXPECT_EQ(m_factory.getClassList().size(), 96u);
     EXPECT_EQ(EventViewportVisibility::GetClassCRCStatic(), 0x6CBBD40Fu);
-    for (const char* name : {"EventViewportVisibility", "EventShow", "EventQueryPhysicsData", "AnimFXEvent",
-                             "AnimAnimationEvent", "AnimGameplayEvent", "AnimPolylineEvent"})
+    for (const char* name : {"EventViewportVisibility", "EventShow", "EventQueryPhysicsData", "EventQueryPhysShape",
+                             "EventDisableCollision", "AnimFXEvent", "AnimAnimationEvent", "AnimGameplayEvent",
+                             "AnimPolylineEvent"})
     {
         SCOPED_TRACE(name);
         const ObjectFactory::ClassInfo* info = getEventClassInfo(StringID::StrToCRC(name));
@@ -640,10 +641,10 @@ TEST_F(EventCatalogue, GameplayEventsTheEngineListensForAreRegisteredApart)
     // The show event's defaults: full alpha, no fade, white.
     EventShow show;
     EXPECT_EQ(show.getAlpha(), 1.f);
-    EXPECT_EQ(show.getDuration(), 0.f);
-    EXPECT_FALSE(show.getUseColor());
-    EXPECT_TRUE(show.getRelativeAlpha());
-    EXPECT_TRUE(show.getSetAlpha());
-    EXPECT_FALSE(show.getDisableAtEnd());
-    EXPECT_FALSE(show.getDestroyAtEnd());
+    EXPECT_EQ(show.getFadeDuration(), 0.f);
+    EXPECT_FALSE(show.getApplyColor());
+    EXPECT_TRUE(show.getAlphaRelative());
+    EXPECT_TRUE(show.getApplyAlpha());
+    EXPECT_FALSE(show.getDisplayFlagB());
+    EXPECT_FALSE(show.getDisplayFlagA());
 }

@@ -142,5 +142,18 @@ TEST_F(PhysWorldRayCastTest, EnvironmentPolylinesKnowTheirBodyAndItsBoxFollowsTh
     EXPECT_EQ(line->getPhysBody(), nullptr);
     EXPECT_FALSE(line->isCollisionActive());
 }
+
+TEST_F(PhysWorldRayCastTest, APolylineDestroyedInTheWorldLeavesIt)
+{
+    polyline({Vec2d(-1, 0), Vec2d(1, 0)});
+    PolyLine* kept = polyline({Vec2d(-1, 5), Vec2d(1, 5)});
+    m_polylines.erase(m_polylines.begin());
+    // The world no longer reads the destroyed polyline's edges.
+    RayCastContacts contacts;
+    EXPECT_FALSE(m_world.rayCastEnvironment(Vec2d(0, -1), Vec2d(0, 1), 2, 0.0f, contacts));
+    m_world.updateFixedDT(PhysWorld::FixedStep);
+    EXPECT_TRUE(m_world.rayCastEnvironment(Vec2d(0, 4), Vec2d(0, 6), 2, 0.0f, contacts));
+    EXPECT_NE(kept->getPhysBody(), nullptr);
+}
 } // namespace
 } // namespace ZOR

@@ -153,7 +153,18 @@ TEST_F(SceneTest, IndependentFixtureReadsAndWritesBackByteForByte)
     EXPECT_EQ(door->getTemplatePath(), Path("world/actors/door.tpl"));
     EXPECT_EQ(lamp->getPlatformMask(), 2);
     EXPECT_EQ(lamp->getLocalInitialScale().x, -2.0f); // kept as cooked until load
-    EXPECT_TRUE(scene.getFrises().empty());
+    // The frieze with its template path, points and tail.
+    ASSERT_EQ(scene.getFrises().size(), 1u);
+    const Frise* ground = scene.getFrises()[0];
+    EXPECT_STREQ(ground->getUserFriendly().cStr(), "ground");
+    EXPECT_EQ(ground->getTemplatePath(), Path("world/friezes/ground.fcg"));
+    ASSERT_EQ(ground->getPointList().getPosCount(), 3u);
+    EXPECT_EQ(ground->getPointList().getPosAt(2), Vec2d(8.0f, 1.0f));
+    EXPECT_EQ(ground->getSeed(), 0x51u);
+    ASSERT_EQ(ground->m_meshChoices.size(), 2u);
+    EXPECT_EQ(ground->m_meshChoices[1], -1);
+    EXPECT_FALSE(ground->isCooked());
+    EXPECT_EQ(ground->getCollisionData(), nullptr);
     EXPECT_TRUE(scene.getConfigs().getConfigs().empty());
     // Nothing registered before the load.
     EXPECT_EQ(scene.getPickableCount(), 0u);
@@ -220,8 +231,9 @@ TEST_F(SceneTest, FailedReadsLeaveTheSceneEmpty)
     ASSERT_GT(good.size(), 100u);
     // Offset of the first actor's class id: version, saved value, one
     // dependency path (count + "world/" + "shared.isc" + id + flags),
-    // frieze and meta-frieze counts, actor count.
-    const size_t firstClassId = 4 + 4 + 4 + (4 + 6 + 4 + 10 + 4 + 4) + 4 + 4 + 4;
+    // frieze count and the one frieze (650 bytes), meta-frieze count, actor
+    // count.
+    const size_t firstClassId = 4 + 4 + 4 + (4 + 6 + 4 + 10 + 4 + 4) + 4 + 650 + 4 + 4;
     struct Case
     {
         const char* what;
@@ -353,13 +365,15 @@ TEST_F(SceneTest, LoadKeepsThisPlatformsObjectsAndPositivesScales)
     Actor* lamp = scene.getActors()[1];
     scene.onLoaded();
     ASSERT_TRUE(scene.isLoaded());
-    // The lamp (mask 2) is owned but neither registered nor loaded.
-    EXPECT_EQ(scene.getPickableCount(), 2u);
+    // The lamp (mask 2) is owned but neither registered nor loaded; the
+    // frieze and the two other actors are.
+    EXPECT_EQ(scene.getPickableCount(), 3u);
     EXPECT_TRUE(lamp->isSkipped());
     EXPECT_FALSE(lamp->hasStatus(Pickable::Status_Loaded));
     EXPECT_EQ(scene.getActors().size(), 3u);
-    const Pickable* door = scene.getPickableAt(0);
+    const Pickable* door = scene.getActors()[0];
     EXPECT_TRUE(door->hasStatus(Pickable::Status_Loaded));
+    EXPECT_TRUE(scene.getFrises()[0]->hasStatus(Pickable::Status_Loaded));
     EXPECT_EQ(door->getScene(), &scene);
     EXPECT_TRUE(m_engine->actors->isActorRegistered(scene.getActors()[0]));
     EXPECT_FALSE(m_engine->actors->isActorRegistered(lamp));
@@ -369,7 +383,7 @@ TEST_F(SceneTest, LoadKeepsThisPlatformsObjectsAndPositivesScales)
     Scene other;
     ASSERT_TRUE(readScene(other, readFixture("fixture.isc")));
     other.onLoaded();
-    EXPECT_EQ(other.getPickableCount(), 2u);
+    EXPECT_EQ(other.getPickableCount(), 3u);
     EXPECT_EQ(other.getActors()[1]->getLocalInitialScale(), Vec2d(2.0f, 3.0f));
     scene.destroy();
     other.destroy();

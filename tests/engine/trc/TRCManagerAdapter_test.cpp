@@ -8,6 +8,7 @@
 #include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
 #include "engine/AdaptersInterfaces/VideoAdapter.h"
 #include "engine/AdaptersInterfaces/videoHandle.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/resources/ResourceID.h"
@@ -176,7 +177,10 @@ protected:
         u32 displayed = 0;
         for (ErrorContext context : {1, 2, 3, 10, 20, 30, 611, 623, 907, 911, 1000, 1001})
         {
-            if (m_menus.isDisplayUIMenu(menuOf(context)))
+            // The menu's own display state: the manager's lists follow a
+            // hide only at its next update.
+            const UIMenuInterface* menu = m_menus.getUIMenu(menuOf(context));
+            if (menu != nullptr && menu->getIsDisplay())
             {
                 shown = context;
                 ++displayed;
@@ -186,15 +190,25 @@ protected:
         return shown;
     }
 
+    // One frame: the menu manager's update (the world update), then the
+    // system messages'.
+    void runFrame()
+    {
+        m_menus.update(0.1f);
+        m_manager.update(0.1f);
+    }
+
     // The player presses a button of the shown box.
     void answer(ErrorContext context, const StringID& button)
     {
-        UIMenu* menu = m_menus.getUIMenu(menuOf(context));
+        UIMenuInterface* menu = m_menus.getUIMenu(menuOf(context));
         ASSERT_NE(menu, nullptr);
-        UIItem* item = menu->addItem(button);
+        UIItemInterface* item = menu->addItem(button);
         ASSERT_TRUE(menu->validate(item));
     }
 
+    // The menu manager's lists follow a hide at its update: frames run both.
+    InputAdapter m_inputAdapter;
     UIMenuManager m_menus;
     UIMenuManager* m_previousMenus = nullptr;
     XMLConfig* m_previousConfig = nullptr;
@@ -220,7 +234,7 @@ TEST_F(TRCManagerTest, WaitingMessagesAreAStackShownOneAtATime)
     std::vector<ErrorContext> shownOrder;
     for (int frame = 0; frame < 12 && m_manager.hasCurrentMessage(); ++frame)
     {
-        m_manager.update(0.1f);
+        runFrame();
         const ErrorContext shown = shownContext();
         if (shown != -1 && (shownOrder.empty() || shownOrder.back() != shown))
         {
@@ -254,7 +268,7 @@ TEST_F(TRCManagerTest, HigherPriorityPreemptsAndThePreviousComesBack)
     m_manager.m_canBePaused = false;
     m_manager.m_priorities = {{10, 2}, {20, 3}, {30, 3}};
     TRCMessage_Base* low = m_manager.addMessage(10, false, countStart, &starts);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_EQ(shownContext(), 10);
     EXPECT_EQ(starts, 1);
 
@@ -266,15 +280,15 @@ TEST_F(TRCManagerTest, HigherPriorityPreemptsAndThePreviousComesBack)
     EXPECT_EQ(m_manager.getCurrentMessage(), high);
     EXPECT_TRUE(low->m_isHidden);
     EXPECT_EQ(shownContext(), -1); // the low box's menu was hidden
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_EQ(shownContext(), 20);
 
     answer(20, kButtonNo);
-    m_manager.update(0.1f); // answered and removed; the most recent waiting one is next
+    runFrame(); // answered and removed; the most recent waiting one is next
     ASSERT_FALSE(m_closed.empty());
     EXPECT_EQ(m_closed.back().result, TRCMessage_Base::Result_Right);
     EXPECT_EQ(m_manager.getCurrentMessage(), low);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_EQ(shownContext(), 10);
     EXPECT_EQ(starts, 2); // started again
 }
@@ -282,11 +296,11 @@ TEST_F(TRCManagerTest, HigherPriorityPreemptsAndThePreviousComesBack)
 TEST_F(TRCManagerTest, SystemMessagePausesAtLevelTwoAndResumesWhenRemoved)
 {
     m_manager.addMessage(1);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_EQ(m_game.pausedLevels, 1u << 2);
     EXPECT_EQ(m_manager.getPauseLevelApplied(), 2);
     answer(1, kButtonYes);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_EQ(m_game.pausedLevels, 0u);
     EXPECT_EQ(m_manager.getPauseLevelApplied(), 0);
     EXPECT_EQ(m_game.calls, (std::vector<std::pair<char, i32>>{{'p', 2}, {'r', 2}}));
@@ -297,7 +311,7 @@ TEST_F(TRCManagerTest, SystemMessagePausesAtLevelTwoAndResumesWhenRemoved)
     ASSERT_NE(gameplay, nullptr);
     EXPECT_FALSE(gameplay->m_isSystemMessage);
     EXPECT_FALSE(m_manager.addGameplayMessage(2, false, nullptr).isValid()); // one exists
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_EQ(shownContext(), 2);
     EXPECT_TRUE(m_game.calls.empty());
 }
@@ -306,14 +320,14 @@ TEST_F(TRCManagerTest, CriticalMessagesAreOpenedByThePlatform)
 {
     m_manager.m_critical = {1, 2};
     m_manager.addMessage(1);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_EQ(m_manager.m_opened, std::vector<ErrorContext>{1});
     EXPECT_EQ(shownContext(), -1); // no UI menu
     EXPECT_TRUE(m_manager.isDisplayingSystemError());
     m_manager.killCurrentMessage(); // critical: refused
     EXPECT_TRUE(m_manager.getCurrentMessage()->m_isActive);
     m_manager.clearMessages();
-    m_manager.update(0.1f); // the pending unpause
+    runFrame(); // the pending unpause
     EXPECT_EQ(m_game.pausedLevels, 0u);
 
     // A failed presentation kills and removes it in the same update, without
@@ -321,7 +335,7 @@ TEST_F(TRCManagerTest, CriticalMessagesAreOpenedByThePlatform)
     m_manager.m_openResult = false;
     m_closed.clear();
     m_manager.addMessage(2);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_FALSE(m_manager.hasCurrentMessage());
     EXPECT_TRUE(m_closed.empty());
 }
@@ -330,7 +344,7 @@ TEST_F(TRCManagerTest, MessagesThatCannotStartAreRemovedInTheSameUpdate)
 {
     // No menu for the context.
     m_manager.addMessage(55);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_FALSE(m_manager.hasCurrentMessage());
     EXPECT_EQ(m_manager.getLastRemovedContext(), 55);
     EXPECT_TRUE(m_closed.empty());
@@ -338,7 +352,7 @@ TEST_F(TRCManagerTest, MessagesThatCannotStartAreRemovedInTheSameUpdate)
     // A refusing start callback: killed with the close callbacks (button -1).
     m_manager.addMessage(
         1, false, [](TRCMessage_Base*, void*) { return false; }, nullptr);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_FALSE(m_manager.hasCurrentMessage());
     ASSERT_EQ(m_closed.size(), 1u);
     EXPECT_EQ(m_closed[0].button, StringID::InvalidId);
@@ -347,11 +361,11 @@ TEST_F(TRCManagerTest, MessagesThatCannotStartAreRemovedInTheSameUpdate)
     // Its menu already on screen: tried again later, or killed when asked.
     m_menus.showUIMenu(menuOf(2));
     TRCMessage_Base* waiting = m_manager.addMessage(2);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_EQ(m_manager.getCurrentMessage(), waiting);
     EXPECT_TRUE(waiting->m_isHidden);
     waiting->m_killIfCannotStart = true;
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_FALSE(m_manager.hasCurrentMessage());
 
     // A context the platform builds nothing for adds nothing.
@@ -387,7 +401,7 @@ TEST_F(TRCManagerTest, DisplayRules)
         m_manager.m_platformAvailable = c.platformAvailable;
         m_manager.m_anytime = c.anytime ? std::set<ErrorContext>{c.context} : std::set<ErrorContext>{};
         m_manager.addMessage(c.context);
-        m_manager.update(0.1f);
+        runFrame();
         EXPECT_EQ(shownContext() == c.context, c.shown);
         m_manager.clearMessages();
         m_menus.hideUIMenu(menuOf(c.context));
@@ -404,11 +418,11 @@ TEST_F(TRCManagerTest, DisplayRules)
     videoHandle* movie = video->open(Path("video/intro.mp4"), 0, 0, false, resource);
     ASSERT_NE(movie, nullptr);
     m_manager.addMessage(1001);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_EQ(shownContext(), -1);
     video->close(movie);
     ASSERT_NE(video->openToTexture(Path("video/intro.mp4"), 0, 0, false, resource), nullptr);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_EQ(shownContext(), 1001);
     m_manager.clearMessages();
     video->destroy();
@@ -428,9 +442,9 @@ TEST_F(TRCManagerTest, RemovingAMessageThatIsNoLongerLiveIsIgnored)
 
     // Removed after display.
     const TRCMessageRef shown = m_manager.addGameplayMessage(3, false, nullptr);
-    m_manager.update(0.1f);
+    runFrame();
     answer(3, kButtonYes);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_FALSE(m_manager.hasCurrentMessage());
     m_manager.removeGameplayMessage(shown, false);
 
@@ -438,16 +452,16 @@ TEST_F(TRCManagerTest, RemovingAMessageThatIsNoLongerLiveIsIgnored)
     const TRCMessageRef persistentRef = m_manager.addGameplayMessage(10, true, nullptr);
     TRCMessage_Base* persistent = m_manager.getMessage(persistentRef);
     ASSERT_NE(persistent, nullptr);
-    m_manager.update(0.1f);
+    runFrame();
     m_manager.clearMessages(); // persistent: close callbacks run, it stays current
     EXPECT_EQ(m_manager.getCurrentMessage(), persistent);
     EXPECT_FALSE(persistent->m_isActive);
     ASSERT_FALSE(m_closed.empty());
     EXPECT_EQ(m_closed.back().context, 10);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_EQ(m_manager.getCurrentMessage(), persistent);
     m_manager.removeGameplayMessage(persistentRef, true);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_FALSE(m_manager.hasCurrentMessage());
 }
 
@@ -510,11 +524,11 @@ TEST_F(TRCManagerTest, CloseCallbackMayClearOrKillTheMessageBeingAnswered)
         };
         m_manager.addListener(onClose, &reentry);
         m_manager.addMessage(1);
-        m_manager.update(0.1f);
+        runFrame();
         ASSERT_EQ(shownContext(), 1);
         m_game.calls.clear();
         answer(1, kButtonYes);
-        m_manager.update(0.1f);
+        runFrame();
         EXPECT_GE(reentry.calls, 1);
         EXPECT_FALSE(m_manager.hasCurrentMessage());
         EXPECT_EQ(m_manager.getLiveMessageCount(), 0u);
@@ -542,29 +556,29 @@ TEST_F(TRCManagerTest, BoxesThatStayOpenTakeAnswersAgain)
     ASSERT_NE(box, nullptr);
     u32& frame = Singletons::m_this->m_frameNumber;
     ++frame;
-    m_manager.update(0.1f);
+    runFrame();
     ASSERT_EQ(shownContext(), 1);
 
-    UIMenu* menu = m_menus.getUIMenu(menuOf(1));
+    UIMenuInterface* menu = m_menus.getUIMenu(menuOf(1));
     ASSERT_TRUE(menu->back(menu->addItem(kButtonNo))); // in the start frame
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_EQ(box->m_result, TRCMessage_Base::Result_Back);
     EXPECT_TRUE(box->m_isActive);
     EXPECT_TRUE(m_closed.empty());
 
     ++frame;
-    m_manager.update(0.1f);
+    runFrame();
     answer(1, kButtonYes); // the left action asks to stay
     ++frame;
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_EQ(m_manager.getCurrentMessage(), box);
     EXPECT_EQ(box->m_result, TRCMessage_Base::Result_None);
     EXPECT_EQ(shownContext(), 1);
 
     ++frame;
-    m_manager.update(0.1f);
+    runFrame();
     answer(1, kButtonYes);
-    m_manager.update(0.1f);
+    runFrame();
     EXPECT_FALSE(m_manager.hasCurrentMessage());
     ASSERT_EQ(m_closed.size(), 1u);
     EXPECT_EQ(m_closed[0].result, TRCMessage_Base::Result_Left);

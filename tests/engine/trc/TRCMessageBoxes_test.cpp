@@ -4,6 +4,7 @@
 #include "engine/AdaptersInterfaces/TRCLocalisation_Template.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/localisation/LocalisationManager.h"
@@ -180,6 +181,13 @@ protected:
         m_menu->setCanValidate(box.getCanValidate());
         m_menu->setIsLocked(false);
     }
+    // Hides the box's menu; the manager's next update takes it off its lists.
+    void hideMenu()
+    {
+        m_menus.hideUIMenu(kMenu);
+        InputAdapter adapter;
+        m_menus.update(0.0f);
+    }
     void nextFrame()
     {
         ++Singletons::m_this->m_frameNumber;
@@ -189,7 +197,7 @@ protected:
     void back() { ASSERT_TRUE(m_menu->back(m_menu->addItem(kOther))); }
 
     UIMenuManager m_menus;
-    UIMenu* m_menu = nullptr;
+    UIMenuInterface* m_menu = nullptr;
     FakeInput m_input;
     RecordingManager m_manager;
     PadGame m_padGame;
@@ -319,7 +327,7 @@ TEST_F(TRCMessageBoxTest, OneButtonWithoutTextClosesOnlyByBackAfterItsFirstFrame
     EXPECT_TRUE(box.m_isActive);
 
     TRCMessage_OneButton fresh(kMenu, 2, 0);
-    m_menus.hideUIMenu(kMenu);
+    hideMenu();
     show(fresh);
     back();
     fresh.update(0.1f);
@@ -356,7 +364,7 @@ TEST_F(TRCMessageBoxTest, TwoAndThreeButtonAnswers)
     {
         SCOPED_TRACE(c.name);
         m_closedResults.clear();
-        m_menus.hideUIMenu(kMenu);
+        hideMenu();
         KeepOpenBox box;
         box.m_keepOpenOnLeft = c.keepOpenOnLeft;
         show(box);
@@ -378,7 +386,7 @@ TEST_F(TRCMessageBoxTest, TwoAndThreeButtonAnswers)
 
     // A box that stayed open answers again at the next update: keep-open is
     // cleared each update.
-    m_menus.hideUIMenu(kMenu);
+    hideMenu();
     KeepOpenBox box;
     box.m_keepOpenOnLeft = true;
     show(box);
@@ -393,7 +401,7 @@ TEST_F(TRCMessageBoxTest, TwoAndThreeButtonAnswers)
     EXPECT_EQ(box.m_actions[0], 2);
 
     // A two-button box ignores the middle button.
-    m_menus.hideUIMenu(kMenu);
+    hideMenu();
     TRCMessage_TwoButton two(kMenu, 3, 0);
     show(two);
     EXPECT_FALSE(m_manager.m_visible[2]);
@@ -437,7 +445,7 @@ TEST_F(TRCMessageBoxTest, ConditionBoxesCloseWhenTheConditionHoldsAndOwnIt)
 
     holds = false;
     {
-        m_menus.hideUIMenu(kMenu);
+        hideMenu();
         TRCMessage_OneButtonWithCB box(kMenu, 2, 0, new FlagCondition(&holds, &destroyed));
         box.m_buttonText = "OK";
         show(box);
@@ -477,7 +485,7 @@ TEST_F(TRCMessageBoxTest, PadDisconnection)
     m_input.m_valid[2] = false;
     m_padGame.pauseOwner = 2;
     m_padGame.mainController = 0;
-    m_menus.hideUIMenu(kMenu);
+    hideMenu();
     TRCMessage_PadDeconnection box(kMenu, 1, 0, 2);
     box.m_buttonText = "OK";
     show(box);
@@ -553,14 +561,14 @@ TEST_F(TRCMessageBoxTest, ConnectingTimesOutOrWaitsForever)
     EXPECT_FALSE(box.m_isActive);
 
     // No modules: closes at its first update.
-    m_menus.hideUIMenu(kMenu);
+    hideMenu();
     TRCMessage_Connecting empty(kMenu, 2, 0);
     show(empty);
     empty.update(0.1f);
     EXPECT_FALSE(empty.m_isActive);
 
     // Wait-forever: text untouched, no time-out, modules not watched.
-    m_menus.hideUIMenu(kMenu);
+    hideMenu();
     TRCMessage_Connecting forever(kMenu, 3, 0);
     forever.m_waitForever = true;
     forever.m_message = "Hold on...";

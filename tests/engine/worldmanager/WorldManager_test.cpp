@@ -54,11 +54,27 @@ i32 g_freedParticleEntry = -1;
 PhysWorld* g_phys = nullptr;
 UIMenuManager* g_menus = nullptr;
 
+// A camera manager that counts its end-of-update steps.
+class CountingCameraManager : public CameraControllerManager
+{
+public:
+    void onEndUpdateProcess(f32 dt) override
+    {
+        CameraControllerManager::onEndUpdateProcess(dt);
+        ++m_endUpdateCount;
+    }
+    u32 getEndUpdateCount() const { return m_endUpdateCount; }
+
+private:
+    u32 m_endUpdateCount = 0;
+};
+
 void record(const char* step)
 {
     if (g_steps == nullptr)
         return;
-    CameraControllerManager* camera = CameraControllerManager::getManager(0);
+    const CountingCameraManager* camera =
+        static_cast<CountingCameraManager*>(CameraControllerManager::getManagerFromId(1));
     g_steps->push_back(StepRecord{step, g_phys != nullptr ? g_phys->getStepCount() : 0u,
                                   g_menus != nullptr ? g_menus->getUpdateCount() : 0u,
                                   ZOR_ParticleGenerator::getPoolEntryState(g_freedParticleEntry),
@@ -183,7 +199,8 @@ TEST_F(WorldManagerTest, UpdateRunsItsStepsInOrder)
 {
     PhysWorld phys;
     UIMenuManager menus;
-    CameraControllerManager::init(1);
+    CountingCameraManager* camera = CameraControllerManager::create<CountingCameraManager>(1);
+    ASSERT_NE(camera, nullptr);
     Singletons& registry = Singletons::get();
     PhysWorld* previousPhys = registry.m_physWorld;
     UIMenuManager* previousMenus = registry.m_menuManager;
@@ -219,7 +236,7 @@ TEST_F(WorldManagerTest, UpdateRunsItsStepsInOrder)
     EXPECT_EQ(steps[1].menuUpdates, 1u);
     EXPECT_EQ(steps[1].particleEntryState, given - 1);
     EXPECT_EQ(steps[1].cameraEndUpdates, 0u);
-    EXPECT_EQ(CameraControllerManager::getManager(0)->getEndUpdateCount(), 1u);
+    EXPECT_EQ(camera->getEndUpdateCount(), 1u);
 
     g_steps = nullptr;
     g_phys = nullptr;

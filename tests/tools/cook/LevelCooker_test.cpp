@@ -14,6 +14,8 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/DummyComponent.h"
 #include "engine/animation/AnimMeshVertex.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/display/frieze/FriseConfig.h"
 #include "engine/file/BundleFile.h"
 #include "engine/file/BundleHeader.h"
 #include "engine/file/GlobalFat.h"
@@ -245,6 +247,107 @@ TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
         logged =
             logged || line.find("desc template 0: field \"startPaused\" must be true or false") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// A frieze configuration is cooked processed (its fill texture found, its
+// values clamped) and a scene's friezes with their configuration's path and
+// points; a frieze without that path is refused.
+TEST_F(LevelCookerTest, FriezesAndTheirConfigurationsAreCooked)
+{
+    const char* description = R"({
+      "templates": [{"path": "w/ground.fcg", "template": {"class": "FriseConfig", "height": 4, "cornerSnapRatio": 1.45,
+        "regionId": "ground", "fill": {"fillTextureId": "soil"},
+        "collision": {"build": true, "offset": 0.25},
+        "textures": [{"id": "grass", "gfxMaterial": {"tex0": "w/grass.tga"}, "color": 4278255360},
+                     {"id": "soil", "gfxMaterial": {"tex0": "w/soil.tga"}}]}}],
+      "scenes": [{"path": "w/level.isc", "friezes": [
+        {"USERFRIENDLY": "ground", "ConfigName": "w/ground.fcg", "POS2D": [10, -5], "depthOffset": 0.5,
+         "PointsList": {"LIST": [{"POS": [0, 0]}, {"POS": [8, 0]}, {"POS": [12, 3], "Scale": 2}], "LOOP": false}}]}]
+    })";
+    Cook::LevelDescription level;
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevelDescription(description, "friezes", level, error)) << error;
+
+    const Cook::CookedFile* fcg = file(level, "w/ground.fcg");
+    ASSERT_NE(fcg, nullptr);
+    ArchiveMemory fcgArchive = readable(fcg->bytes);
+    std::unique_ptr<TemplateObj> object(TemplateDatabase::readTemplate(
+        fcgArchive, Path("w/ground.fcg"), TemplateDatabase::classInfoOf<FriseConfig>(), nullptr));
+    ASSERT_NE(object, nullptr);
+    const FriseConfig& config = static_cast<const FriseConfig&>(*object);
+    EXPECT_TRUE(config.m_isDataProcessed);
+    EXPECT_FLOAT_EQ(config.m_height, 4.0f);
+    EXPECT_FLOAT_EQ(config.m_cornerSnapRatio, 1.4142135f);
+    EXPECT_EQ(config.m_regionId, StringID("ground"));
+    EXPECT_EQ(config.m_fill.m_fillTextureIndex, 1);
+    ASSERT_EQ(config.m_textures.size(), 2u);
+    EXPECT_EQ(config.m_textures[0].m_gfxMaterial.getTexturePathSet().getTexturePath(TextureSetSubID(0)),
+              Path("w/grass.tga"));
+    EXPECT_EQ(config.m_textures[0].m_collisionTexture.m_build, 1u);
+    EXPECT_FLOAT_EQ(config.m_textures[1].m_collisionTexture.m_offset, 0.25f);
+    EXPECT_EQ(config.m_textureIndexBySector[3], 0); // the default texture
+
+    const Cook::CookedFile* isc = file(level, "w/level.isc");
+    ASSERT_NE(isc, nullptr);
+    ArchiveMemory sceneArchive = readable(isc->bytes);
+    Scene scene;
+    ASSERT_TRUE(scene.readSceneFile(sceneArchive));
+    ASSERT_EQ(scene.getFrises().size(), 1u);
+    const Frise& frise = *scene.getFrises()[0];
+    EXPECT_STREQ(frise.getUserFriendly().cStr(), "ground");
+    EXPECT_EQ(frise.getTemplatePath(), Path("w/ground.fcg"));
+    EXPECT_EQ(frise.getLocalInitialPos(), Vec2d(10.0f, -5.0f));
+    EXPECT_FLOAT_EQ(frise.m_depthOffset, 0.5f);
+    ASSERT_EQ(frise.getPointList().getPosCount(), 3u);
+    EXPECT_EQ(frise.getPointList().getPosAt(2), Vec2d(12.0f, 3.0f));
+    EXPECT_FLOAT_EQ(frise.getPointList().m_points[2].m_scale, 2.0f);
+
+    const char* noPath = R"({"scenes": [{"path": "s.isc", "friezes": [{"USERFRIENDLY": "x"}]}]})";
+    EXPECT_FALSE(Cook::cookLevelDescription(noPath, "desc", level, error));
+    EXPECT_NE(error.find("desc scene 0 frieze 0: a frieze needs its configuration's path"), std::string::npos) << error;
+    const char* misspelt = R"({"scenes": [{"path": "s.isc", "friezes": [{"ConfigName": "a.fcg", "Points": []}]}]})";
+    EXPECT_FALSE(Cook::cookLevelDescription(misspelt, "desc", level, error));
+    EXPECT_NE(error.find("no field reads \"Points\""), std::string::npos) << error;
+}
+
+// The default level's ground frieze: its configuration, cooked processed
+// with its one texture configuration drawn with ground.tga, and the frieze
+// in the map, 55 units long from (40, 50).
+TEST_F(LevelCookerTest, DefaultLevelHasTheGroundFrieze)
+{
+    const fs::path description = fs::path(ZOR::Test::testDataFolder()) / "../../data/default_level/level.json";
+    std::vector<u8> text;
+    ASSERT_TRUE(Cook::readBytes(description.string(), text));
+    Cook::LevelDescription level;
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevelDescription(std::string(text.begin(), text.end()), "level.json", level, error)) << error;
+    ASSERT_NE(file(level, "world/default/textures/ground.tga"), nullptr);
+
+    const Cook::CookedFile* fcg = file(level, "world/default/friezes/ground.fcg");
+    ASSERT_NE(fcg, nullptr);
+    ArchiveMemory fcgArchive = readable(fcg->bytes);
+    std::unique_ptr<TemplateObj> object(TemplateDatabase::readTemplate(
+        fcgArchive, Path("world/default/friezes/ground.fcg"), TemplateDatabase::classInfoOf<FriseConfig>(), nullptr));
+    ASSERT_NE(object, nullptr);
+    const FriseConfig& config = static_cast<const FriseConfig&>(*object);
+    EXPECT_TRUE(config.m_isDataProcessed);
+    EXPECT_EQ(config.m_buildMethod, 1u);
+    ASSERT_EQ(config.m_textures.size(), 1u);
+    EXPECT_TRUE(config.m_textures[0].hasTexture());
+    EXPECT_EQ(config.m_textures[0].m_collisionTexture.m_build, 1u);
+
+    const Cook::CookedFile* isc = file(level, "world/default/default_level.isc");
+    ASSERT_NE(isc, nullptr);
+    ArchiveMemory sceneArchive = readable(isc->bytes);
+    Scene scene;
+    ASSERT_TRUE(scene.readSceneFile(sceneArchive));
+    ASSERT_EQ(scene.getFrises().size(), 1u);
+    const Frise& ground = *scene.getFrises()[0];
+    EXPECT_STREQ(ground.getUserFriendly().cStr(), "ground");
+    EXPECT_EQ(ground.getTemplatePath(), Path("world/default/friezes/ground.fcg"));
+    EXPECT_EQ(ground.getLocalInitialPos(), Vec2d(40.0f, 50.0f));
+    ASSERT_EQ(ground.getPointList().getPosCount(), 2u);
+    EXPECT_EQ(ground.getPointList().getPosAt(1), Vec2d(55.0f, 0.0f));
 }
 
 // The repository's default level cooks into one bundle and the table, the

@@ -12,6 +12,10 @@
 #include "engine/actors/components/AtlasAnimationComponent.h"
 #include "engine/actors/components/AtlasGraphicComponent.h"
 #include "engine/actors/components/BasicIKComponent.h"
+#include "engine/actors/components/Camera/Camera3dComponent.h"
+#include "engine/actors/components/Camera/CameraModifierComponent.h"
+#include "engine/actors/components/Camera/FixedCameraComponent.h"
+#include "engine/actors/components/Camera/InGameCameraComponent.h"
 #include "engine/actors/components/CameraNearFarFadeComponent.h"
 #include "engine/actors/components/ClearColorComponent.h"
 #include "engine/actors/components/ParticleGeneratorComponent.h"
@@ -54,6 +58,11 @@ void registerPair(ObjectFactory& components, ObjectFactory& componentTemplates)
 void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
     registerPair<DummyComponent, DummyComponent_Template>(components, componentTemplates);
+    // The camera components.
+    registerPair<InGameCameraComponent, InGameCameraComponent_Template>(components, componentTemplates);
+    registerPair<CameraModifierComponent, CameraModifierComponent_Template>(components, componentTemplates);
+    registerPair<FixedCameraComponent, FixedCameraComponent_Template>(components, componentTemplates);
+    registerPair<Camera3dComponent, Camera3dComponent_Template>(components, componentTemplates);
     registerPair<KeepAliveComponent, KeepAliveComponent_Template>(components, componentTemplates);
     registerPair<LanguageFilterComponent, LanguageFilterComponent_Template>(components, componentTemplates);
     registerPair<TpControlerComponent, TpControlerComponent_Template>(components, componentTemplates);

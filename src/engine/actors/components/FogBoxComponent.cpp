@@ -67,10 +67,10 @@ void FogBoxComponent::onEvent(Event* event)
     if (event == nullptr || !event->IsClassCRC(EventShow::GetClassCRCStatic()))
         return;
     const EventShow* show = static_cast<const EventShow*>(event);
-    const f32 time = show->getDuration();
+    const f32 time = show->getFadeDuration();
 
     // A new colour: a transition from colour B, or at once.
-    if (show->getUseColor() && show->getColor() != m_currentColorA)
+    if (show->getApplyColor() && show->getColor() != m_currentColorA)
     {
         m_transitionFrom = m_currentColorB;
         m_transitionTo = show->getColor();
@@ -84,11 +84,11 @@ void FogBoxComponent::onEvent(Event* event)
         }
     }
 
-    if (show->getSetAlpha())
+    if (show->getApplyAlpha())
     {
         const f32 alpha = show->getAlpha();
         m_targetAlphaFactor = alpha;
-        if (show->getUseColor())
+        if (show->getApplyColor())
             m_baseAlphaB = m_transitionTo.m_a;
         else if (m_baseAlphaB == -1.0f)
             m_baseAlphaB = m_currentColorB.m_a;
@@ -109,8 +109,8 @@ void FogBoxComponent::onEvent(Event* event)
         }
     }
 
-    m_hideAtFadeEnd = show->getDisableAtEnd();
-    m_destroyAtFadeEnd = show->getDestroyAtEnd();
+    m_hideAtFadeEnd = show->getDisplayFlagB();
+    m_destroyAtFadeEnd = show->getDisplayFlagA();
 }
 
 void FogBoxComponent::Update(f32 dt)

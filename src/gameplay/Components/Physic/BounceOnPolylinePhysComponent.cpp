@@ -320,7 +320,7 @@ void BounceOnPolylinePhysComponent::storeHitInfo(HitStim* stim)
         if (contact.m_collidableRef == m_phantom->getRef())
         {
             m_hitDirection = stim->getDirection();
-            m_hitLevel = stim->getLevel();
+            m_hitLevel = stim->getHitLevel();
             return;
         }
     }
@@ -345,13 +345,13 @@ void BounceOnPolylinePhysComponent::processNewUser(EventStickOnPolyline* event, 
         if (const auto* mover = static_cast<Actor*>(object)->GetComponent<StickToPolylinePhysComponent>())
             weight = mover->getWeight();
     }
-    if (event->m_isSticked)
+    if (event->getIsSticked())
     {
         m_users.push_back(user);
         // A paused step (0) has no step to spread the landing over: the
         // user's speed is not passed on.
         if (logicStep > 0.0f)
-            addForce(event->m_speed / logicStep);
+            addForce(event->getSpeed() / logicStep);
         m_usersWeight += weight;
         return;
     }

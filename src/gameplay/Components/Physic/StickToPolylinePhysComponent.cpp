@@ -184,13 +184,13 @@ void StickToPolylinePhysComponent::setStickedEdge(PolyLine* polyline, u32 edgeIn
         {
             EventStickOnPolyline event;
             event.setSender(self);
-            event.m_polyline = m_stickedPolylineRef;
-            event.m_edgeIndex = m_stickedEdgeIndex;
-            event.m_relDist = m_relDist;
-            event.m_weight = getWeight();
-            event.m_pos = pos;
-            event.m_speed = m_speed;
-            event.m_isSticked = false;
+            event.setPolyline(m_stickedPolylineRef);
+            event.setEdgeIndex(m_stickedEdgeIndex);
+            event.setRelDist(m_relDist);
+            event.setWeight(getWeight());
+            event.setPos(pos);
+            event.setSpeed(m_speed);
+            event.setIsSticked(false);
             owner->onEvent(&event);
         }
     }
@@ -201,13 +201,13 @@ void StickToPolylinePhysComponent::setStickedEdge(PolyLine* polyline, u32 edgeIn
         {
             EventStickOnPolyline event;
             event.setSender(self);
-            event.m_polyline = newRef;
-            event.m_edgeIndex = edgeIndex;
-            event.m_relDist = m_relDist;
-            event.m_weight = getWeight();
-            event.m_pos = pos;
-            event.m_speed = m_speed;
-            event.m_isSticked = true;
+            event.setPolyline(newRef);
+            event.setEdgeIndex(edgeIndex);
+            event.setRelDist(m_relDist);
+            event.setWeight(getWeight());
+            event.setPos(pos);
+            event.setSpeed(m_speed);
+            event.setIsSticked(true);
             owner->onEvent(&event);
         }
     }
@@ -217,11 +217,11 @@ void StickToPolylinePhysComponent::setStickedEdge(PolyLine* polyline, u32 edgeIn
         {
             EventStickOnPolylineChangeEdge event;
             event.setSender(self);
-            event.m_polyline = newRef;
-            event.m_edgeIndex = edgeIndex;
-            event.m_weight = getWeight();
-            event.m_pos = pos;
-            event.m_speed = m_speed;
+            event.setPolyline(newRef);
+            event.setEdgeIndex(edgeIndex);
+            event.setWeight(getWeight());
+            event.setPos(pos);
+            event.setSpeed(m_speed);
             owner->onEvent(&event);
         }
     }
@@ -230,9 +230,9 @@ void StickToPolylinePhysComponent::setStickedEdge(PolyLine* polyline, u32 edgeIn
     if (m_actor != nullptr)
     {
         EventStickOnPolylineUpdate update;
-        update.m_polyline = m_stickedPolylineRef;
-        update.m_edgeIndex = m_stickedEdgeIndex;
-        update.m_speed = m_speed;
+        update.setPolyline(m_stickedPolylineRef);
+        update.setEdgeIndex(m_stickedEdgeIndex);
+        update.setSpeed(m_speed);
         m_actor->onEvent(&update);
     }
     if (!leaving && !m_travelledEdges.full())
@@ -678,11 +678,11 @@ void StickToPolylinePhysComponent::notifyBlocked(const ObjectRef& polylineRef, P
     {
         EventBlockedByPolyline blocked;
         blocked.setSender(self);
-        blocked.m_polyline = polylineRef;
-        blocked.m_edgeIndex = edgeIndex;
-        blocked.m_speed = speed;
-        blocked.m_contactPoint = contactPoint;
-        blocked.m_pos = pos;
+        blocked.setPolyline(polylineRef);
+        blocked.setEdgeIndex(edgeIndex);
+        blocked.setSpeed(speed);
+        blocked.setContactPoint(contactPoint);
+        blocked.setPos(pos);
         m_actor->onEvent(&blocked);
     }
     if (polyline == nullptr)
@@ -691,10 +691,10 @@ void StickToPolylinePhysComponent::notifyBlocked(const ObjectRef& polylineRef, P
     {
         EventPolylineBlockingContact contact;
         contact.setSender(self);
-        contact.m_polyline = polylineRef;
-        contact.m_edgeIndex = edgeIndex;
-        contact.m_speed = speed;
-        contact.m_contactPoint = contactPoint;
+        contact.setPolyline(polylineRef);
+        contact.setEdgeIndex(edgeIndex);
+        contact.setSpeed(speed);
+        contact.setContactPoint(contactPoint);
         owner->onEvent(&contact);
     }
 }
@@ -1687,7 +1687,7 @@ bool StickToPolylinePhysComponent::isContactValidToStick(const SCollidableContac
         if (m_actor != nullptr)
             query.setSender(m_actor->getRef());
         owner->onEvent(&query);
-        if (!query.m_canStick)
+        if (!query.getCanStick())
             return false;
     }
     const bool onCurrent = contact.m_ownerRef == m_stickedPolylineRef && contact.m_edgeIndex == m_stickedEdgeIndex;
@@ -1798,7 +1798,7 @@ bool StickToPolylinePhysComponent::isContactBlockingObstacle(const SCollidableCo
         if (m_actor != nullptr)
             query.setSender(m_actor->getRef());
         owner->onEvent(&query);
-        if (!query.m_canCollide)
+        if (!query.getCanCollide())
             return false;
     }
     if (PolyLine* current = getStickedPolyline())

@@ -841,11 +841,11 @@ void Mesh3DComponent::onEvent(Event* event)
     else if (event->IsClassCRC(EventShow::GetClassCRCStatic()))
     {
         const auto* show = static_cast<const EventShow*>(event);
-        if (!show->getUseColor() || sameColor(m_currentColor, show->getColor()))
+        if (!show->getApplyColor() || sameColor(m_currentColor, show->getColor()))
             return;
         m_fadeFromColor = m_currentColor;
         m_fadeToColor = show->getColor();
-        m_fadeDuration = show->getDuration();
+        m_fadeDuration = show->getFadeDuration();
         m_fadeRemaining = m_fadeDuration;
         if (!(m_fadeDuration > 0.0f))
         {

@@ -102,6 +102,8 @@ public:
     // index out of range.
     bool getBoneGlobalMatrix(i32 bone, Matrix44& out) const;
     bool getBoneGlobalPos(i32 bone, Vec3d& out) const;
+    // The 3D skeleton, null until its resource is loaded.
+    Skeleton3D* getSkeleton() const;
     // The template's forced bounds scaled by the actor's scale and placed at
     // its position; false when the template forces none.
     bool getForcedAABB(AABB& out) const;
@@ -157,7 +159,6 @@ public:
 
 private:
     const class Mesh3DComponent_Template* getMeshTemplate() const;
-    Skeleton3D* getSkeleton() const;
     Animation3D* getSingleAnimation() const;
     void updateWorldMatrix();
     void updateAABB();

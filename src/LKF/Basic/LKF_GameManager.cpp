@@ -1,0 +1,33 @@
+#include "LKF/Basic/LKF_GameManager.h"
+
+namespace ZOR
+{
+LKF_GameManager* LKF_GameManager::s_lkfInstance = nullptr;
+
+LKF_GameManager::LKF_GameManager()
+{
+    s_lkfInstance = this;
+}
+
+LKF_GameManager::~LKF_GameManager()
+{
+    if (s_lkfInstance == this)
+        s_lkfInstance = nullptr;
+}
+
+bool LKF_GameManager::isPlayerInSequence(ObjectRef player) const
+{
+    for (u32 i = 0; i < m_sequencePlayers.size(); ++i)
+    {
+        if (m_sequencePlayers[i].getValue() == player.getValue())
+            return true;
+    }
+    return false;
+}
+
+void LKF_GameManager::setPageSequence(bool playing, const vector<ObjectRef, MemoryId::mId_Vector>& players)
+{
+    m_playingPageSequence = playing;
+    m_sequencePlayers = players;
+}
+} // namespace ZOR

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/container/vector.h"
+#include "core/object/ObjectRef.h"
+#include "gameplay/GameManager.h"
+
+// The game's own game manager. So far it answers what the camera asks of it:
+// whether a page sequence plays and which players take part in it.
+
+namespace ZOR
+{
+class LKF_GameManager : public GameManager
+{
+public:
+    LKF_GameManager();
+    ~LKF_GameManager() override;
+
+    // The game manager when it is the game's own, else null.
+    static LKF_GameManager* getInstance() { return s_lkfInstance; }
+
+    bool isPlayingPageSequence() const { return m_playingPageSequence; }
+    bool isPlayerInSequence(ObjectRef player) const;
+    // Starts (with its players) or ends the page sequence state.
+    void setPageSequence(bool playing, const vector<ObjectRef, MemoryId::mId_Vector>& players);
+
+private:
+    bool m_playingPageSequence = false;
+    vector<ObjectRef, MemoryId::mId_Vector> m_sequencePlayers;
+    static LKF_GameManager* s_lkfInstance;
+};
+} // namespace ZOR

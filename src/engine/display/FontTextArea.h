@@ -1,0 +1,267 @@
+#pragma once
+
+#include "core/container/vector.h"
+#include "core/file/Path.h"
+#include "core/math/AABB.h"
+#include "core/math/Color.h"
+#include "core/math/Matrix44.h"
+#include "core/math/Vec2d.h"
+#include "core/math/Vec3d.h"
+#include "core/object/ObjectRef.h"
+#include "core/string/String8.h"
+#include "core/types.h"
+#include "engine/display/FontEffect.h"
+#include "engine/display/FontText.h"
+
+// Styled text: a string with inline markup ("[C:AARRGGBB]", "[S:size]",
+// "[s:factor]", "[fx:name]", "[m:mark]", "[ruby:text]", "[eol]",
+// "[actor:path]", "[icon:name]") split into blocks, measured with the font,
+// broken into lines inside the area, aligned, and grouped into FontTexts of
+// equal style. Update runs the dirty pipeline (text -> blocks, layout ->
+// sizes, lines -> lines, alignment, texts, effect chains, windowing;
+// transform -> placement); Draw queues the texts through the adapter.
+// Embedded actors are not spawned here: actor and icon blocks take no space
+// and one displayed character.
+
+namespace ZOR
+{
+class FontTemplate;
+class View;
+struct FontEffect_Template;
+
+enum FONT_ALIGNMENT : i32
+{
+    FONT_ALIGN_NONE = -1,
+    FONT_ALIGN_LEFT = 0,
+    FONT_ALIGN_TOP = 0,
+    FONT_ALIGN_CENTER = 1,
+    FONT_ALIGN_MIDDLE = 1,
+    FONT_ALIGN_RIGHT = 2,
+    FONT_ALIGN_BOTTOM = 2,
+    FONT_ALIGN_JUSTIFY = 3,
+};
+
+class FontTextArea
+{
+public:
+    enum BlockType : i32
+    {
+        Block_Text = 0,
+        Block_Actor = 2,
+    };
+    enum BlockFlags : u32
+    {
+        Flag_EndsWord = 0x1,
+        Flag_RubyAnnotation = 0x2,
+        Flag_RubyBase = 0x4,
+    };
+
+    struct FontTextBlock
+    {
+        i32 m_type = Block_Text;
+        String8 m_text;
+        i32 m_fontTextIndex = -1;
+        i32 m_actorIndex = -1;
+        Vec2d m_offset = Vec2d(0.0f, 0.0f);
+        Vec2d m_position = Vec2d(0.0f, 0.0f);
+        Vec2d m_size = Vec2d(0.0f, 0.0f);
+        Vec2d m_scale = Vec2d(1.0f, 1.0f);
+        i32 m_lineIndex = -1;
+        bool m_endsLine = false;
+        // All four 0: the area's colour at draw time.
+        Color m_color = Color(0.0f, 0.0f, 0.0f, 0.0f);
+        f32 m_fontSize = -1.0f;
+        i32 m_effectIndex = -1;
+        i32 m_mark = -1;
+        i32 m_rubyIndex = -1;
+        u32 m_flags = 0;
+    };
+
+    struct LineData
+    {
+        f32 m_width = 0.0f;
+        f32 m_height = 0.0f;
+        u32 m_blockCount = 0;
+        bool m_endsWithNewline = false;
+    };
+
+    // The font per language: default, Japanese, Korean, traditional
+    // Chinese, simplified Chinese, Russian.
+    struct FontSet
+    {
+        Path m_default;
+        Path m_japanese;
+        Path m_korean;
+        Path m_traditionalChinese;
+        Path m_simplifiedChinese;
+        Path m_russian;
+        // The path of a language value (the default path for the others).
+        const Path& getPath(u32 language) const;
+    };
+
+    struct Style
+    {
+        Path m_fallbackFontPath;
+        FontSet m_fontSet;
+        f32 m_size = -1.0f;
+        Color m_color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+        Vec2d m_shadowOffset = Vec2d(3.4f, 3.4f);
+        Color m_shadowColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
+        f32 m_lineSpacing = 0.0f;
+        f32 m_reserved = 0.0f;
+        i32 m_anchor = 0;
+        i32 m_hAlignment = FONT_ALIGN_LEFT;
+        i32 m_vAlignment = FONT_ALIGN_TOP;
+        bool m_fontShaderEnabled = false;
+        f32 m_fontShaderParamA = 1.0f;
+        f32 m_fontShaderParamB = 0.5f;
+        Color m_fontShaderColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
+        f32 m_charSpacing = 0.0f;
+        // The font requested for the style (not serialized).
+        const FontTemplate* m_font = nullptr;
+
+        // The font path of a language: the font set's, else the default,
+        // else the fallback; empty when none.
+        const Path& getFontPath(u32 language) const;
+    };
+
+    FontTextArea() = default;
+    ~FontTextArea();
+    FontTextArea(const FontTextArea&) = delete;
+    FontTextArea& operator=(const FontTextArea&) = delete;
+
+    // ---- setters (work is marked only on a change)
+    void setText(const String8& text);
+    void setStyle(const Style& style);
+    void setFont(const FontTemplate* font);
+    void setSize(f32 size);
+    void setArea(const Vec2d& area);
+    void setColor(const Color& color) { m_color = color; }
+    void setHAlignment(i32 alignment);
+    void setVAlignment(i32 alignment);
+    void setAlignment(i32 h, i32 v);
+    void setPosition(const Vec3d& position);
+    void setLocalScale(const Vec2d& scale);
+    void setLocalAngle(f32 angle);
+    void setMaxWidth(f32 width);
+    void setDisplayedCharCount(i32 count);
+    void setAutoScrollXLoop(bool loop);
+    void setAutoScrollXLoopGap(u32 gap);
+    void setScrollPx(f32 px);
+    void setIsVisible(bool visible) { m_isVisible = visible; }
+    void setIsActive(bool active) { m_isActive = active; }
+    void setViewportVisibility(u32 mask) { m_viewportVisibility = mask; }
+    // A missing template does nothing.
+    void addFontEffect(const FontEffect_Template* effectTemplate, u32 requiredMark, u32 excludedMark);
+    void terminateFontEffect();
+    void clear();
+
+    // ---- per frame
+    void Update(f32 dt);
+    void Draw(const vector<View*>& views, f32 depth, const ObjectRef& owner);
+
+    // ---- queries
+    f32 getSize() const { return m_size; }
+    f32 getTextHeight(i32 first, i32 count) const;
+    f32 getTextWidth(i32 first, i32 count) const;
+    Vec2d getTextAreaBound() const;
+    AABB getAABB(bool withRotation) const;
+    AABB getLocalAABB() const;
+    AABB getTextAreaAABBWithoutRotation() const;
+    void computePivotMulMatrixOffset(Matrix44& out, bool withRotation) const;
+    Vec2d getLocalTopLeftOffset(const Vec2d& size, bool negateY) const;
+    bool getFirstCharPos(Vec3d& position, Vec2d& scale, f32& angle, const Vec2d& offset) const;
+
+    const vector<FontTextBlock>& getBlocks() const { return m_blocks; }
+    const vector<LineData>& getLines() const { return m_lines; }
+    vector<FontText>& getFontTexts() { return m_fontTexts; }
+    const vector<FontText>& getFontTexts() const { return m_fontTexts; }
+    bool isWorkPending() const { return m_textDirty || m_layoutDirty || m_linesDirty; }
+    // Counts of pipeline passes run (parse, line passes, placements).
+    u32 getParseCount() const { return m_parseCount; }
+    u32 getLinePassCount() const { return m_linePassCount; }
+
+    // Owner-written settings.
+    bool m_maskText = false;
+    f32 m_alpha = 1.0f;
+    bool m_screenSpace = false;
+    Vec2d m_localPivot = Vec2d(0.0f, 0.0f);
+    i32 m_anchor = 0;
+    u32 m_ownerUpdateState = 0xFFFFFFFFu;
+    f32 m_actorScale = 1.0f;
+    f32 m_autoScrollSpeed = 1.0f;
+    f32 m_autoScrollPause = 0.0f;
+
+    // Scroll state, read by tests and owners.
+    i32 m_firstDisplayedLine = -1;
+    i32 m_displayedLineCount = 0;
+    f32 m_scrollPx = 0.0f;
+    f32 m_scrollPxRemainder = 0.0f;
+    f32 m_autoScrollRange = 0.0f;
+    f32 m_autoScrollOffset = 0.0f;
+    f32 m_autoScrollTime = 0.0f;
+
+private:
+    void rebuildDisplayText();
+    void parseBlocks();
+    bool applyTag(const char* text, u32 length, u32 at, FontTextBlock& block, u32& end, bool& closesBlock,
+                  String8& annotation);
+    void measureBlocks();
+    void breakLines();
+    void alignBlocks();
+    void buildTexts();
+    void buildEffectChains();
+    void computeDisplayedLines();
+    void placeTexts();
+    void updateScroll(f32 dt);
+    Vec2d anchorOffset(const Vec2d& bound) const;
+
+    String8 m_text;
+    String8 m_displayText;
+    const FontTemplate* m_font = nullptr;
+    f32 m_size = -1.0f;
+    Color m_color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    i32 m_hAlignment = FONT_ALIGN_LEFT;
+    i32 m_vAlignment = FONT_ALIGN_TOP;
+    i8 m_advanceChar = 0;
+    i8 m_advanceCharMin = 0;
+    i8 m_advanceCharMax = 0;
+    Vec2d m_shadowOffset = Vec2d(0.0f, 0.0f);
+    Color m_shadowColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
+    f32 m_lineSpacing = 0.0f;
+    f32 m_charSpacing = 0.0f;
+    f32 m_rubySpacing = 0.0f;
+    bool m_fontShaderEnabled = false;
+    f32 m_fontShaderParamA = 1.0f;
+    f32 m_fontShaderParamB = 0.5f;
+    Color m_fontShaderColor = Color(0.0f, 0.0f, 0.0f, 1.0f);
+    u32 m_viewportVisibility = 0xFFFFu;
+    i32 m_displayedCharCount = -1;
+    Vec3d m_position = Vec3d(0.0f, 0.0f, 0.0f);
+    Vec2d m_scale = Vec2d(1.0f, 1.0f);
+    f32 m_angle = 0.0f;
+    Vec2d m_area = Vec2d(-1.0f, -1.0f);
+    bool m_isVisible = true;
+    bool m_isActive = true;
+    f32 m_maxWidth = -1.0f;
+    bool m_autoScrollXLoop = false;
+    u32 m_autoScrollXLoopGap = 1;
+    String8 m_loopGapText = String8(" ");
+
+    vector<FontTextBlock> m_blocks;
+    vector<LineData> m_lines;
+    i32 m_lineCount = -1;
+    vector<FontText> m_fontTexts;
+    vector<FontEffect> m_blockEffects;
+    vector<FontEffect> m_areaEffects;
+    vector<FontEffect> m_pendingAreaEffects;
+    vector<FontEffectChain> m_effectChains;
+
+    bool m_textDirty = false;
+    bool m_layoutDirty = false;
+    bool m_linesDirty = false;
+    bool m_transformDirty = false;
+    u32 m_parseCount = 0;
+    u32 m_linePassCount = 0;
+};
+} // namespace ZOR

@@ -1,0 +1,400 @@
+#include <cmath>
+#include <cstring>
+
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/display/GFXAdapter_VertexBufferManager.h"
+#include "engine/display/ZOR_IndexBuffer.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/display/frieze/FriseBuilder.h"
+#include "engine/display/frieze/FriseConfig.h"
+#include "engine/display/frieze/FriseData.h"
+#include "engine/physics/PhysBody.h"
+#include "engine/physics/PhysShapes.h"
+#include "engine/physics/PhysWorld.h"
+
+// The frieze's side of a build: its configuration and points handed to the
+// builder, the builder's buffers kept as the frieze's mesh build data, the
+// static and animated meshes made from them, and the collision point lists
+// turned into polylines with their physics bodies.
+
+namespace ZOR
+{
+namespace
+{
+constexpr u32 PCTStride = 24;
+constexpr u32 PNC3TStride = 64;
+// Buffer kinds of the static and animated frieze meshes.
+constexpr dbEnumType StaticMeshKind = static_cast<dbEnumType>(3);
+constexpr dbEnumType AnimMeshKind = static_cast<dbEnumType>(2);
+// Frames a released buffer stays alive for the frames still drawing it.
+constexpr u32 ReleaseDelay = 3;
+
+FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& frieze)
+{
+    FriseBuildSettings s;
+    s.m_buildMethod = config.m_buildMethod;
+    s.m_visualOffset = config.m_visualOffset;
+    s.m_cornerSnapRatio = config.m_cornerSnapRatio;
+    s.m_height = config.m_height;
+    s.m_width = config.m_width;
+    s.m_edgeNormMinRatio = config.m_edgeNormMinRatio;
+    s.m_edgeRunNormMinRatio = config.m_edgeRunNormMinRatio;
+    s.m_edgeJoinRatio = config.m_edgeJoinRatio;
+    s.m_invertSide = config.m_invertSide;
+    s.m_mirrorBuild = config.m_mirrorBuild;
+    s.m_flipByTransform = config.m_flipByTransform;
+    s.m_isSmoothVisual = config.m_isSmoothVisual;
+    s.m_smoothVisual = config.m_isSmoothVisual ? config.m_smoothVisual : 0.0f;
+    s.m_skewAngle = config.m_skewAngle;
+    s.m_zVtxUp = config.m_zVtxUp;
+    s.m_zVtxDown = config.m_zVtxDown;
+    s.m_zVtxExtrudeStart = config.m_zVtxExtrudeStart;
+    s.m_zVtxExtrudeStop = config.m_zVtxExtrudeStop;
+    const VertexAnim& anim = config.m_vtxAnim;
+    s.m_vtxAnimSpeed = anim.m_globalSpeed;
+    s.m_vtxAnimAmplitudeX = anim.m_amplitudeX;
+    s.m_vtxAnimAmplitudeY = anim.m_amplitudeY;
+    s.m_vtxAnimSpeedX = anim.m_speedX;
+    s.m_vtxAnimSpeedY = anim.m_speedY;
+    s.m_vtxAnimSyncX = anim.m_syncX;
+    s.m_vtxAnimSyncY = anim.m_syncY;
+    s.m_vtxAnimSync = anim.m_sync;
+    s.m_vtxAnimUseAngle = anim.m_useAngle;
+    s.m_vtxAnimAngle = anim.m_angle;
+    const CollisionFrieze& collision = config.m_collision;
+    s.m_collisionBuild = collision.m_build;
+    s.m_collisionOffset = collision.m_offset;
+    s.m_collisionCapA = collision.m_cornerSquareStart;
+    s.m_collisionCapB = collision.m_cornerSquareStop;
+    s.m_collisionReverse = collision.m_flipCollision;
+    s.m_collisionDouble = collision.m_doubleMode;
+    s.m_collisionParallelTolerance = collision.m_parallelTolerance;
+    s.m_gameMaterial = config.m_gameMaterial.getStringID();
+    s.m_gameMaterialExtremityStart = config.m_gameMaterialStartExtremity.getStringID();
+    s.m_gameMaterialExtremityStop = config.m_gameMaterialStopExtremity.getStringID();
+    const FillConfig& fill = config.m_fill;
+    s.m_fillTextureIndex = fill.m_fillTextureIndex;
+    s.m_switchTextureIndex = config.m_switchTextureIndex;
+    s.m_fillBorderOffset = fill.m_fillOffset;
+    s.m_fillUvAngle = fill.m_fillAngle;
+    s.m_fillSize = fill.m_fillScale;
+    s.m_fillZ = fill.m_fillZ;
+    s.m_textures.reserve(config.m_textures.size());
+    for (u32 i = 0; i < config.m_textures.size(); ++i)
+    {
+        const FriseTextureConfig& texture = config.m_textures[i];
+        FriseBuildTexture t;
+        t.m_hasTexture = texture.hasTexture();
+        t.m_color = texture.m_color;
+        // Unset alphas take the colour's own.
+        t.m_alphaUp =
+            texture.m_alphaUp == FriseTextureConfig::AlphaUnset ? texture.m_color.getAlpha() : texture.m_alphaUp;
+        t.m_alphaBorder = texture.m_alphaBorder == FriseTextureConfig::AlphaUnset ? texture.m_color.getAlpha()
+                                                                                  : texture.m_alphaBorder;
+        const CollisionTexture& textureCollision = texture.m_collisionTexture;
+        t.m_collisionBuild = textureCollision.m_build == CollisionTexture::BuildInherit ? collision.m_build
+                                                                                        : textureCollision.m_build != 0;
+        t.m_collisionOffset = textureCollision.m_offset == FriseUnset ? collision.m_offset : textureCollision.m_offset;
+        t.m_fillOffset = texture.m_fillOffset == FriseUnset ? fill.m_fillOffset : texture.m_fillOffset;
+        t.m_gameMaterial = texture.m_gameMaterial.getStringID();
+        s.m_textures.push_back(t);
+    }
+
+    s.m_uvXFlip = frieze.m_uvXFlip;
+    s.m_uvYFlip = frieze.m_uvYFlip;
+    s.m_flipped = frieze.isFlipped();
+    s.m_heightScale = frieze.m_heightScale;
+    s.m_uvXStart = frieze.m_uvXStart;
+    s.m_uvYStart = frieze.m_uvYStart;
+    s.m_uvYSize = frieze.m_uvYSize;
+    s.m_fillUvOffset = frieze.m_fillUvOffset;
+    s.m_fillOffset = frieze.m_fillOffset;
+    return s;
+}
+
+FriseBuildShape makeBuildShape(const PolyPointList& points)
+{
+    FriseBuildShape shape;
+    shape.m_loop = points.isLooping();
+    shape.m_points.reserve(points.getPosCount());
+    for (u32 i = 0; i < points.getPosCount(); ++i)
+    {
+        const PolyLineEdge& edge = points.m_points[i];
+        FriseBuildPoint point;
+        point.m_pos = edge.m_pos;
+        point.m_scale = edge.m_scale;
+        point.m_holeMode = edge.m_holeMode;
+        point.m_switchTexture = edge.m_switchTexture;
+        shape.m_points.push_back(point);
+    }
+    return shape;
+}
+
+template <typename Vertex>
+AABB vertexBox(const vector<Vertex, MemoryId::mId_Vector>& vertices)
+{
+    AABB box(Vec2d(vertices[0].m_pos.x, vertices[0].m_pos.y));
+    for (u32 i = 1; i < vertices.size(); ++i)
+        box.grow(Vec2d(vertices[i].m_pos.x, vertices[i].m_pos.y));
+    return box;
+}
+
+// Drops the lists too short to hold a triangle; the others keep their order.
+void cleanIndexListArray(vector<Frise::IndexList, MemoryId::mId_Vector>& lists)
+{
+    for (u32 i = lists.size(); i-- > 0;)
+    {
+        if (lists[i].m_indices.size() <= 2)
+            lists.erase(lists.begin() + i);
+    }
+}
+
+// The vertex buffer and one element per index list, each with a copy of its
+// texture configuration's material.
+template <typename Vertex>
+void fillMesh(ZOR_Mesh& mesh, const vector<Vertex, MemoryId::mId_Vector>& vertices,
+              const vector<Frise::IndexList, MemoryId::mId_Vector>& lists, const FriseConfig& config, i32 format,
+              u32 stride, dbEnumType kind)
+{
+    GFXAdapter* adapter = GFXAdapter::getptr();
+    if (adapter == nullptr || vertices.size() == 0)
+        return;
+    mesh.createVertexBuffer(vertices.size(), format, stride, VB_LOCK_STATIC, kind);
+    if (mesh.m_vertexBuffer == nullptr)
+        return;
+    void* memory = nullptr;
+    adapter->getVertexBufferManager().LockVertexBuffer(mesh.m_vertexBuffer, &memory);
+    if (memory != nullptr)
+    {
+        std::memcpy(memory, vertices.data(), size_t(vertices.size()) * stride);
+        adapter->getVertexBufferManager().UnlockVertexBuffer(mesh.m_vertexBuffer);
+    }
+    const u32 count = lists.size();
+    for (u32 k = 0; k < count; ++k)
+    {
+        const Frise::IndexList& list = lists[config.m_invertMeshOrder ? count - 1 - k : k];
+        const FriseTextureConfig* texture = config.getTextureConfig(i32(list.m_textureConfigIndex));
+        if (texture == nullptr || list.m_indices.size() == 0)
+            continue;
+        mesh.addElementAndMaterial(texture->m_gfxMaterial);
+        ZOR_IndexBuffer* indices = adapter->createIndexBuffer(list.m_indices.size(), false);
+        ZOR_MeshElement& element = mesh.m_elements.back();
+        element.m_indexBuffer = indices;
+        element.m_startIndex = 0;
+        element.m_count = indices != nullptr ? list.m_indices.size() : 0;
+        element.m_vertexCount = vertices.size();
+        void* indexMemory = nullptr;
+        if (indices != nullptr)
+            indices->Lock(&indexMemory);
+        if (indexMemory != nullptr)
+        {
+            std::memcpy(indexMemory, list.m_indices.data(), size_t(list.m_indices.size()) * sizeof(u16));
+            indices->Unlock();
+        }
+    }
+    mesh.updatePassFilterFlag();
+}
+} // namespace
+
+void Frise::releaseMesh(ZOR_Mesh& mesh)
+{
+    GFXAdapter* adapter = GFXAdapter::getptr();
+    for (ZOR_MeshElement& element : mesh.m_elements)
+    {
+        if (element.m_indexBuffer == nullptr)
+            continue;
+        if (adapter != nullptr)
+            adapter->removeIndexBufferDelay(element.m_indexBuffer, i32(ReleaseDelay));
+        else
+            delete element.m_indexBuffer;
+        element.m_indexBuffer = nullptr;
+    }
+    mesh.m_elements.clear();
+    mesh.m_materials.clear();
+    if (adapter != nullptr)
+        mesh.removeVertexBuffer(ReleaseDelay);
+}
+
+void Frise::buildFromConfig(const FriseConfig& config, bool forCooking)
+{
+    const FriseBuildSettings settings = makeBuildSettings(config, *this);
+    const FriseBuildShape shape = makeBuildShape(m_pointList);
+    FriseBuilder builder(settings, shape);
+    builder.build(forCooking);
+
+    delete m_meshBuildData;
+    m_meshBuildData = new MeshBuildData();
+    MeshBuildData& data = *m_meshBuildData;
+    const FriseMeshBuildData& built = builder.m_mesh;
+    for (const VertexPCT& vertex : built.m_staticVertices)
+        data.m_staticVertices.push_back(vertex);
+    for (const VertexPNC3T& vertex : built.m_animVertices)
+        data.m_animVertices.push_back(vertex);
+    auto copyLists = [](const std::vector<FriseIndexList>& from, vector<IndexList, MemoryId::mId_Vector>& to)
+    {
+        for (u32 i = 0; i < from.size(); ++i)
+        {
+            IndexList list;
+            for (u16 index : from[i].m_indices)
+                list.m_indices.push_back(index);
+            list.m_textureConfigIndex = i;
+            to.push_back(list);
+        }
+    };
+    copyLists(built.m_staticIndexLists, data.m_staticIndexLists);
+    copyLists(built.m_animIndexLists, data.m_animIndexLists);
+    buildMesh_Anim(config);
+    buildMesh_Static(config);
+
+    if (!builder.m_collision.empty())
+    {
+        m_collisionData = new CollisionData();
+        for (const FriseCollisionPointList& list : builder.m_collision)
+        {
+            PolyPointList points;
+            for (const FriseCollisionPoint& point : list.m_points)
+            {
+                points.addPoint(point.m_pos);
+                points.m_points.back().m_gameMaterial = point.m_gameMaterial;
+            }
+            points.forceLoop(list.m_loop);
+            points.executeRecomputeData();
+            m_collisionData->m_localPointLists.push_back(points);
+        }
+        buildWorldCollision(forCooking);
+    }
+    if (!forCooking)
+    {
+        delete m_meshBuildData;
+        m_meshBuildData = nullptr;
+    }
+}
+
+void Frise::buildMesh_Static(const FriseConfig& config)
+{
+    MeshBuildData& data = *m_meshBuildData;
+    cleanIndexListArray(data.m_staticIndexLists);
+    if (data.m_staticVertices.size() <= 2 || data.m_staticIndexLists.size() == 0)
+    {
+        data.m_staticVertices.clear();
+        data.m_staticIndexLists.clear();
+        return;
+    }
+    m_meshStaticData = new MeshStaticData();
+    buildMesh_StaticFinal(config);
+    m_meshStaticData->m_localAabb = vertexBox(data.m_staticVertices);
+}
+
+void Frise::buildMesh_Anim(const FriseConfig& config)
+{
+    MeshBuildData& data = *m_meshBuildData;
+    cleanIndexListArray(data.m_animIndexLists);
+    if (data.m_animVertices.size() <= 2 || data.m_animIndexLists.size() == 0)
+    {
+        data.m_animVertices.clear();
+        data.m_animIndexLists.clear();
+        return;
+    }
+    m_meshAnimData = new MeshAnimData();
+    buildMesh_AnimFinal(config);
+    // The band sways by at most its amplitude either way.
+    AABB box = vertexBox(data.m_animVertices);
+    const f32 m = std::max(std::fabs(config.m_vtxAnim.m_amplitudeX), std::fabs(config.m_vtxAnim.m_amplitudeY));
+    box.grow(box.m_min - Vec2d(m, m));
+    box.grow(box.m_max + Vec2d(m, m));
+    m_meshAnimData->m_localAabb = box;
+}
+
+void Frise::buildMesh_StaticFinal(const FriseConfig& config)
+{
+    if (m_meshStaticData == nullptr || m_meshBuildData == nullptr)
+        return;
+    fillMesh(m_meshStaticData->m_mesh, m_meshBuildData->m_staticVertices, m_meshBuildData->m_staticIndexLists, config,
+             VertexFormat_PCT, PCTStride, StaticMeshKind);
+}
+
+void Frise::buildMesh_AnimFinal(const FriseConfig& config)
+{
+    if (m_meshAnimData == nullptr || m_meshBuildData == nullptr)
+        return;
+    fillMesh(m_meshAnimData->m_mesh, m_meshBuildData->m_animVertices, m_meshBuildData->m_animIndexLists, config,
+             VertexFormat_PNC3T, PNC3TStride, AnimMeshKind);
+}
+
+void Frise::buildWorldCollision(bool forCooking)
+{
+    if (m_collisionData == nullptr)
+        return;
+    for (u32 i = 0; i < m_collisionData->m_localPointLists.size(); ++i)
+    {
+        const PolyPointList& local = m_collisionData->m_localPointLists[i];
+        PolyLine* polyline = new PolyLine();
+        polyline->setDepth(getDepth());
+        for (u32 k = 0; k < local.getPosCount(); ++k)
+        {
+            polyline->addPoint(local.getPosAt(k));
+            polyline->getPointList().m_points.back().m_gameMaterial = local.m_points[k].m_gameMaterial;
+        }
+        polyline->forceLoop(local.isLooping());
+        polyline->executeRecomputeData();
+        if (!forCooking)
+        {
+            polyline->setOwnerFrieze(this);
+            setWorldCollisionPhysBody(polyline);
+        }
+        m_collisionData->m_polylines.push_back(polyline);
+    }
+}
+
+void Frise::setWorldCollisionPhysBody(PolyLine* polyline)
+{
+    PhysWorld* world = PhysWorld::getptr();
+    if (world == nullptr || polyline->getPhysBody() != nullptr)
+        return;
+    if (polyline->getPhysShape() == nullptr)
+    {
+        PhysShapePolyline* shape = m_isMoving ? new PhysShapeMovingPolyline() : new PhysShapePolyline();
+        shape->setPolyline(polyline);
+        polyline->setPhysShape(shape);
+    }
+    PhysBodyInitCommonInfo info;
+    info.m_isStatic = true;
+    info.m_userScalar = 1.0f;
+    info.m_owner = polyline->getRef();
+    u32 filter = 0;
+    if (polyline->getPosCount() >= 2)
+    {
+        const PolyLineEdge& edge = polyline->getEdgeAt(0);
+        if (edge.getGameMaterial() == nullptr)
+            edge.updateMaterialCache();
+        filter = getGameMaterialCollisionFilter(edge.getGameMaterial());
+    }
+    info.m_collisionFilter = filter != 0 ? filter : 2u;
+    polyline->setPhysBody(world->allocBody(polyline->getPhysShape(), info));
+}
+
+void Frise::initCollisionWorld(PolyLine* polyline)
+{
+    polyline->setOwnerFrieze(this);
+    polyline->setDepth(getDepth());
+    setWorldCollisionPhysBody(polyline);
+}
+
+void Frise::deletePolylineCollision(PolyLine* polyline)
+{
+    if (polyline == nullptr)
+        return;
+    if (PhysCollidable* body = polyline->getPhysBody())
+    {
+        if (PhysWorld* world = PhysWorld::getptr())
+        {
+            if (polyline->isCollisionActive())
+                world->removeBody(static_cast<PhysBody*>(body));
+            world->deallocBody(static_cast<PhysBody*>(body));
+        }
+        polyline->setPhysBody(nullptr);
+    }
+    delete polyline->getPhysShape();
+    polyline->setPhysShape(nullptr);
+}
+} // namespace ZOR

@@ -1,0 +1,118 @@
+// A frieze built by the generic method and drawn through the GL adapter: its
+// band lies along its points, placed by the frieze's position and scale, in
+// its texture configuration's colour, and nothing is drawn around it.
+
+#include "GLAdapterFixture.h"
+
+#include "core/log/Log.h"
+#include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/RenderPass.h"
+#include "engine/display/View.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/display/frieze/FriseConfig.h"
+#include "engine/display/frieze/FriseData.h"
+
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+constexpr u32 W = 64; // the screen is 64 x 32
+
+std::vector<std::string> g_errors;
+void captureErrors(LogLevel level, const char* line, void*)
+{
+    if (level == LogLevel::Error)
+        g_errors.push_back(line);
+}
+
+class TestFrise : public Frise
+{
+public:
+    void setConfig(const FriseConfig* config) { m_template = config; }
+};
+
+class FriezeDrawTest : public Test::GLScreenPassTest
+{
+protected:
+    void SetUp() override
+    {
+        GLScreenPassTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_view = createListView();
+        m_views.push_back(m_view);
+        g_errors.clear();
+        Log::setSink(captureErrors, nullptr);
+    }
+    void TearDown() override
+    {
+        Log::setSink(nullptr, nullptr);
+        GLScreenPassTest::TearDown();
+    }
+
+    View* m_view = nullptr;
+    vector<View*> m_views;
+};
+
+TEST_F(FriezeDrawTest, GenericBandIsDrawnAlongThePoints)
+{
+    FriseConfig config;
+    config.m_height = 1.0f;
+    config.m_width = 1.0f;
+    FriseTextureConfig texture;
+    texture.m_color = ColorInteger(255, 0, 0, 255);
+    texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("white.tga");
+    texture.m_gfxMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
+    config.m_textures.push_back(texture);
+
+    {
+        TestFrise frieze;
+        frieze.setConfig(&config);
+        // An L of points: along x, then up; 8 pixels a unit, from (8, 8).
+        frieze.m_pointList.addPoint(Vec2d(0.0f, 0.0f));
+        frieze.m_pointList.addPoint(Vec2d(2.0f, 0.0f));
+        frieze.m_pointList.addPoint(Vec2d(2.0f, 2.0f));
+        frieze.setPos(Vec3d(8.0f, 8.0f, 0.0f));
+        frieze.setScale(Vec2d(8.0f, 8.0f));
+        frieze.forceRecomputeData(false);
+        ASSERT_NE(frieze.getMeshStaticData(), nullptr);
+        frieze.batchPrimitives(m_views);
+
+        const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
+        ASSERT_EQ(list.getCount(), 1u);
+        clearToBlue();
+        list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
+        const std::vector<u8> pixels = readBack();
+        for (const std::string& line : g_errors)
+            ADD_FAILURE() << line;
+
+        struct Probe
+        {
+            u32 x, y;
+            bool band;
+        };
+        // Band of height 1 centred on the points: x 8 to 28 at y 4 to 12
+        // along the first edge, then x 20 to 28 up to y 24.
+        const Probe probes[] = {
+            {10, 8, true}, {16, 5, true},   {16, 11, true}, {26, 20, true},  {22, 22, true},  // on the band
+            {4, 8, false}, {14, 20, false}, {34, 8, false}, {24, 28, false}, {40, 16, false}, // around it
+        };
+        for (const Probe& p : probes)
+        {
+            if (p.band)
+                EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 255, 0, 0, 3))
+                    << "pixel (" << p.x << ", " << p.y << ")";
+            else
+                EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 0, 0, 255, 3))
+                    << "pixel (" << p.x << ", " << p.y << ")";
+        }
+        m_adapter->getZlistManager().resetAll();
+    }
+    for (u32 frame = 0; frame < 5; ++frame)
+        m_adapter->getVertexBufferManager().cleanEndOfFrame();
+}
+} // namespace
+} // namespace ZOR

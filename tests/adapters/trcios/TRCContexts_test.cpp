@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "adapters/TRCManagerAdapter_iOS/TRCManagerAdapter_iOS.h"
+#include "core/string/String8.h"
+#include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
+#include "engine/UI/UIMenu.h"
+#include "engine/UI/UIMenuManager.h"
+#include "engine/singleton/Singletons.h"
+
+#include <memory>
+#include <string>
+
+using namespace ZOR;
+
+namespace
+{
+enum Kind
+{
+    None,
+    AutoKill,
+    Timer,
+    NoButtonCallback,
+    PadDeconnection,
+    OneButton,
+    TwoButton,
+    ThreeButton,
+    Connecting,
+    Critical,
+};
+
+Kind kindOf(TRCMessage_Base* m)
+{
+    if (m == nullptr)
+        return None;
+    if (dynamic_cast<TRCMessage_AutoKill*>(m))
+        return AutoKill;
+    if (dynamic_cast<TRCMessage_NoButtonTimer*>(m))
+        return Timer;
+    if (dynamic_cast<TRCMessage_NoButtonCallback*>(m))
+        return NoButtonCallback;
+    if (dynamic_cast<TRCMessage_PadDeconnection*>(m))
+        return PadDeconnection;
+    if (dynamic_cast<TRCMessage_ThreeButton*>(m))
+        return ThreeButton;
+    if (dynamic_cast<TRCMessage_TwoButton*>(m))
+        return TwoButton;
+    if (dynamic_cast<TRCMessage_OneButton*>(m))
+        return OneButton;
+    if (dynamic_cast<TRCMessage_Connecting*>(m))
+        return Connecting;
+    if (m->isCritical())
+        return Critical;
+    return None;
+}
+
+class TRCContextsTest : public ::testing::Test
+{
+protected:
+    TRCContextsTest()
+    {
+        if (!String8::threadsDataExist())
+            String8::createThreadsData();
+        m_previousMenus = Singletons::m_this->m_menuManager;
+        Singletons::m_this->m_menuManager = &m_menus;
+    }
+    ~TRCContextsTest() override { Singletons::m_this->m_menuManager = m_previousMenus; }
+
+    std::unique_ptr<TRCMessage_Base> build(ErrorContext context)
+    {
+        return std::unique_ptr<TRCMessage_Base>(m_trc.internal_buildAndAddMessage(context));
+    }
+
+    UIMenuManager m_menus;
+    UIMenuManager* m_previousMenus = nullptr;
+    TRCManagerAdapter_iOS m_trc;
+};
+} // namespace
+
+TEST_F(TRCContextsTest, ContextsMapToTheirClassMenuPriorityAndSettings)
+{
+    const StringID generic(TRCManagerAdapter_iOS::GenericMenu);
+    const StringID rating(TRCManagerAdapter_iOS::RatingQuestionMenu);
+    const struct
+    {
+        ErrorContext context;
+        Kind kind;
+        StringID menu;
+        i32 priority;
+        bool forceDisplay;
+        bool pausesGame;
+    } cases[] = {
+        {106, AutoKill, StringID(""), 2, false, true},
+        {501, NoButtonCallback, generic, 2, true, true},
+        {502, PadDeconnection, generic, 4, true, true},
+        {503, PadDeconnection, generic, 4, true, true},
+        {611, TwoButton, generic, 2, false, true},
+        {613, TwoButton, generic, 2, false, true},
+        {622, OneButton, generic, 2, false, true},
+        {623, Timer, generic, 2, false, false},
+        {626, OneButton, generic, 2, false, true},
+        {811, OneButton, generic, 2, false, true},
+        {816, OneButton, generic, 2, false, true},
+        {817, TwoButton, rating, 2, false, true},
+        {818, ThreeButton, rating, 2, false, true},
+        {819, OneButton, generic, 2, false, true},
+        {823, NoButtonCallback, generic, 2, true, true},
+        {901, OneButton, generic, 2, false, true},
+        {906, OneButton, generic, 2, false, true},
+        {907, Connecting, generic, 2, false, true},
+        {911, Critical, StringID(""), 2, false, false},
+        {914, OneButton, generic, 2, false, true},
+        {955, TwoButton, generic, 2, false, true},
+        {956, OneButton, generic, 2, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<TRCMessage_Base> message = build(c.context);
+        ASSERT_EQ(kindOf(message.get()), c.kind) << c.context;
+        EXPECT_EQ(message->m_menuId, c.menu) << c.context;
+        EXPECT_EQ(message->m_errorContext, c.context) << c.context;
+        EXPECT_EQ(message->m_priority, c.priority) << c.context;
+        EXPECT_EQ(message->m_forceDisplay, c.forceDisplay) << c.context;
+        EXPECT_EQ(message->m_isSystemMessage, c.pausesGame) << c.context;
+    }
+    for (ErrorContext none : {5, 104, 105, 620, 621, 810, 905, 1001})
+        EXPECT_EQ(build(none), nullptr) << none;
+    EXPECT_TRUE(build(106)->m_killIfCannotStart);
+    EXPECT_FALSE(build(106)->start());
+    EXPECT_TRUE(build(611)->getCanBack());
+    EXPECT_TRUE(build(911)->m_isPlayerSpecific);
+}
+
+TEST_F(TRCContextsTest, RatingScreensNeedTheirMenuAndForcedTextsAreExact)
+{
+    m_menus.addUIMenu(StringID("menuGenericRatingEurope"));
+    std::unique_ptr<TRCMessage_Base> europe = build(104);
+    ASSERT_EQ(kindOf(europe.get()), Timer);
+    EXPECT_EQ(europe->m_menuId, StringID("menuGenericRatingEurope"));
+    EXPECT_EQ(build(105), nullptr);
+
+    std::unique_ptr<TRCMessage_Base> notification = build(822);
+    auto* oneButton = dynamic_cast<TRCMessage_OneButton*>(notification.get());
+    ASSERT_NE(oneButton, nullptr);
+    EXPECT_STREQ(oneButton->m_buttonText.cStr(), "Ok");
+    EXPECT_FALSE(oneButton->m_isLocalised);
+    EXPECT_STREQ(oneButton->m_message.cStr(), "Mobile :: Local Notification Autorisation");
+
+    // A controller that is not the main one: its number counted from 1
+    // ends the text, the button shows, no controller answers alone.
+    m_trc.m_nextMessageController = 1;
+    std::unique_ptr<TRCMessage_Base> pad = build(502);
+    auto* deconnection = dynamic_cast<TRCMessage_PadDeconnection*>(pad.get());
+    ASSERT_NE(deconnection, nullptr);
+    EXPECT_EQ(deconnection->m_pad, 1);
+    const std::string text(deconnection->m_message.cStr());
+    EXPECT_EQ(text.substr(text.size() - 2), " 2");
+    EXPECT_EQ(deconnection->m_answeringController, -1);
+    EXPECT_EQ(deconnection->m_buttonText.getLen(), 1u); // the label, a space, no icon text loaded
+
+    EXPECT_STREQ(TRCManagerAdapter_iOS::buildText(String8("Press"), -1).cStr(), "Press");
+    EXPECT_STREQ(TRCManagerAdapter_iOS::buildText(String8("Press"), 0).cStr(), "Press ");
+}

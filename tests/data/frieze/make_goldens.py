@@ -1,0 +1,853 @@
+#!/usr/bin/env python3
+"""Expected build results of the generic frieze build for reference shapes.
+
+A small model of the frieze build rules (edge list, corners and snapping, UV
+lengths, the strip of one edge run with square corners, collision runs and
+outlines, the filling outline) written apart from the engine: nothing here is
+read from its sources. It writes one golden file per reference shape:
+
+    python3 make_goldens.py      (writes <shape>.txt next to this script)
+
+The shapes and settings below are the ones tests/engine/frieze/
+FriseGolden_test.cpp builds; keep the two in step. Numbers are written with
+six decimals; the test compares them within 1e-3 (the engine works in 32-bit
+floats, this model in doubles).
+
+Settings: height 1, width 1.5, visual offset 0.5, corner snap ratio 1.5, edge
+minimum ratios 0.1 and 0.6, join tolerance 0.75; texture 0 draws the band
+(colour 0xC0336699, alphaUp 128, alphaBorder 64, collision on at offset 0.5,
+fill offset 0.5), texture 1 is the fill (colour 0xFF808080, fill size (2, 2),
+no angle, fill depth 0.25); upper depth 0.1, lower depth -0.1.
+"""
+
+import math
+import os
+
+PI = 3.14159265358979323846
+
+HEIGHT = 1.0
+WIDTH = 1.5
+VISUAL_OFFSET = 0.5
+CORNER_RATIO = 1.5
+NORM_MIN = WIDTH * 0.1
+RUN_NORM_MIN = WIDTH * 0.6
+JOIN_TOLERANCE = 0.75
+Z_UP = 0.1
+Z_DOWN = -0.1
+BAND_COLOR = 0xC0336699
+ALPHA_UP = 128
+ALPHA_BORDER = 64
+COLLISION_OFFSET = 0.5
+PARALLEL_TOLERANCE = 0.075
+FILL_OFFSET = 0.5
+FILL_COLOR = 0xFF808080
+FILL_SIZE = (2.0, 2.0)
+FILL_Z = 0.25
+
+SHAPES = {
+    "open": ([(0, 0), (3, 0), (5, 1.5), (7, 1.5), (8, -1)], False, {}),
+    "loop": ([(0, 0), (5, 0), (6, 3), (2.5, 5), (-1, 3)], True, {}),
+    "holes": ([(0, 0), (3, 0), (6, 0.5), (9, 0.5), (12, 0), (15, 1)], False, {2: 1, 3: 2}),
+    "zigzag": ([(0, 0), (0.3, 0.8), (0.6, 0), (0.9, 0.8), (1.2, 0), (4, 0), (6, 2)], False, {}),
+}
+
+
+# ---- vectors
+def add(a, b):
+    return (a[0] + b[0], a[1] + b[1])
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1])
+
+
+def mul(a, s):
+    return (a[0] * s, a[1] * s)
+
+
+def dot(a, b):
+    return a[0] * b[0] + a[1] * b[1]
+
+
+def cross(a, b):
+    return a[0] * b[1] - a[1] * b[0]
+
+
+def length(a):
+    return math.sqrt(dot(a, a))
+
+
+def perp(a):
+    return (-a[1], a[0])
+
+
+def unit(a, eps=1e-5):
+    n = length(a)
+    return (0.0, 0.0) if n <= eps else (a[0] / n, a[1] / n)
+
+
+def rotate(a, angle):
+    c, s = math.cos(angle), math.sin(angle)
+    return (c * a[0] - s * a[1], s * a[0] + c * a[1])
+
+
+def line_line(a0, a1, b0, b1):
+    """Parameter along a0-a1 of the crossing with the line b0-b1, or None."""
+    da, db = sub(a1, a0), sub(b1, b0)
+    den = cross(da, db)
+    if den == 0.0:
+        return None
+    return cross(sub(b0, a0), db) / den
+
+
+def line_point(a0, a1, b0, b1):
+    t = line_line(a0, a1, b0, b1)
+    return None if t is None else add(a0, mul(sub(a1, a0), t))
+
+
+class Edge:
+    def __init__(self):
+        self.pos = (0.0, 0.0)
+        self.sight = (0.0, 0.0)
+        self.dir = (0.0, 0.0)
+        self.normal = (0.0, 0.0)
+        self.inter_up = (0.0, 0.0)
+        self.inter_down = (0.0, 0.0)
+        self.corner_normal = (0.0, 0.0)
+        self.corner_angle = 0.0
+        self.norm = 0.0
+        self.start = 0.0
+        self.stop = 1.0
+        self.norm_uv = 0.0
+        self.hole = 0
+        self.scale = 1.0
+        self.h_start = 1.0
+        self.h_stop = 1.0
+        self.p = [(0.0, 0.0)] * 4
+        self.id_point = 0
+        self.snap = False
+        self.build = True
+
+    def copy(self):
+        e = Edge()
+        e.__dict__.update(self.__dict__)
+        e.p = list(self.p)
+        return e
+
+    def set_sight(self, sight):
+        self.sight = sight
+        self.dir = unit(sight)
+        self.normal = perp(self.dir)
+
+    def border(self):
+        v = VISUAL_OFFSET
+        self.p[0] = sub(self.pos, mul(self.normal, self.h_start * v))
+        self.p[1] = add(self.p[0], mul(self.normal, self.h_start))
+        self.p[2] = sub(add(self.pos, self.sight), mul(self.normal, self.h_stop * v))
+        self.p[3] = add(self.p[2], mul(self.normal, self.h_stop))
+
+    def set_norm(self):
+        self.norm = max(0.0, length(self.sight) * (self.stop - self.start))
+
+    def collapse(self):
+        self.snap = True
+        self.norm = 0.0
+        self.stop = self.start
+
+
+def start_on(e, t):
+    return add(e.p[0], mul(sub(e.p[1], e.p[0]), t))
+
+
+def stop_on(e, t):
+    return add(e.p[2], mul(sub(e.p[3], e.p[2]), t))
+
+
+def corner_on(e, t):
+    return add(e.inter_down, mul(sub(e.inter_up, e.inter_down), t))
+
+
+class Build:
+    def __init__(self, points, loop, holes):
+        self.points = [tuple(map(float, p)) for p in points]
+        if loop:
+            self.points.append(self.points[0])
+        self.holes = [holes.get(i, 0) for i in range(len(self.points))]
+        self.loop = loop
+        self.edges = []
+
+    # ---- edge list
+    def copy_edges(self):
+        edges = []
+        e = Edge()
+        e.pos, e.hole, e.h_start, e.id_point = self.points[0], self.holes[0], HEIGHT, 0
+        for i in range(1, len(self.points)):
+            sight = sub(self.points[i], e.pos)
+            if length(sight) > 1e-5:
+                e.set_sight(sight)
+                e.h_stop = HEIGHT
+                edges.append(e)
+                e = Edge()
+                e.pos, e.hole, e.h_start, e.id_point = self.points[i], self.holes[i], HEIGHT, i
+        self.edges = edges
+        self.count = len(edges)
+
+    def corner(self, e, p, limit):
+        if abs(dot(e.dir, e.dir) - 1) > 1e-5 or abs(dot(p.dir, p.dir) - 1) > 1e-5:
+            return None
+        e.h_start = e.scale * HEIGHT
+        p.h_stop = e.h_start
+        e.border()
+        p.border()
+        d = dot(p.dir, e.dir)
+        if d + 1e-5 >= 1:
+            e.inter_down, e.inter_up = e.p[0], e.p[1]
+            e.corner_angle, e.corner_normal = 0.0, e.normal
+            return 1.0
+        reach = e.scale * limit
+        if d - 1e-5 <= -1:
+            return None  # visual offset 0.5: a fold-back fails
+        cn = mul(add(e.normal, p.normal), 0.5)
+        cn = unit(cn)
+        e.corner_normal = cn
+        a = math.acos(max(-1.0, min(1.0, dot(e.normal, p.normal))))
+        if dot(e.sight, cn) < 0:
+            a = -a
+        e.corner_angle = -a
+        for lower in (True, False):
+            i0, i1 = (0, 2) if lower else (1, 3)
+            end = add(e.pos, cn)
+            x = line_point(e.pos, end, p.p[i0], p.p[i1])
+            y = line_point(e.pos, end, e.p[i0], e.p[i1])
+            if x is None or y is None:
+                return None
+            inner = e.corner_angle > 0 if lower else e.corner_angle < 0
+            if inner and (dot(sub(x, e.pos), e.sight) < -1e-5 or dot(sub(y, e.pos), e.sight) < -1e-5):
+                return None
+            m = mul(add(x, y), 0.5)
+            if lower:
+                e.inter_down = m
+            else:
+                e.inter_up = m
+        if length(sub(e.inter_up, e.inter_down)) > reach:
+            if e.corner_angle >= 0:
+                e.inter_up = add(e.inter_down, mul(cn, reach))
+            else:
+                e.inter_down = sub(e.inter_up, mul(cn, reach))
+        return d
+
+    def wrong(self, e, p, d):
+        if d in (1.0, -1.0):
+            p.stop, e.start = 1.0, 0.0
+            return False
+        c = e.inter_down if e.corner_angle >= 0 else e.inter_up
+        t = line_line(p.pos, e.pos, c, add(c, p.normal))
+        if t is None:
+            return True
+        p.stop = t
+        if t < -0.001 or t > 1.001 or t < p.start - JOIN_TOLERANCE:
+            return True
+        u = line_line(e.pos, add(e.pos, e.sight), c, add(c, e.normal))
+        if u is None or u > 1.001 or u < -0.001:
+            return True
+        e.start = u
+        p.stop = max(p.stop, p.start)
+        return False
+
+    def small(self, p, e, before):
+        """Whether p is too short; never next to a visual hole."""
+        if p.hole & 2 or e.hole & 2:
+            return False
+        if 0 <= before < self.count and self.edges[before].hole & 2:
+            return False
+        return p.norm <= NORM_MIN
+
+    def skip(self, index, prev, prevprev):
+        r, q = self.edges[index], self.edges[prev]
+        r.build = False
+        q.snap = False
+        q.scale = 1.0
+        q.h_stop = r.h_stop
+        q.start, q.stop = 0.0, 1.0
+        if prevprev != prev and self.edges[prevprev].snap:
+            pp = self.edges[prevprev]
+            pp.snap = False
+            q.pos = add(pp.pos, pp.sight)
+        q.set_sight(sub(add(r.pos, r.sight), q.pos))
+
+    def next_kept(self, i):
+        while i < self.count and not self.edges[i].build:
+            i += 1
+        return i
+
+    def snap_edge(self, s_id, n_id):
+        s = self.edges[s_id]
+        l = s.norm
+        s.collapse()
+        if l < 0.01:
+            return
+        m = self.next_kept(n_id + 1)
+        found = m < self.count
+        if not found and self.loop:
+            return
+        n = self.edges[n_id]
+        delta = mul(s.dir, -l)
+        n.pos = add(n.pos, delta)
+        n.inter_up = add(n.inter_up, delta)
+        n.inter_down = add(n.inter_down, delta)
+        n.p = [add(x, delta) for x in n.p]
+        if found:
+            me = self.edges[m]
+            end = add(me.pos, me.sight)
+            me.pos = add(n.pos, n.sight)
+            me.set_sight(sub(end, me.pos))
+
+    def edge_list(self):
+        edges = self.edges
+        if self.count == 1:
+            e = edges[0]
+            e.border()
+            e.norm = length(e.sight)
+            if e.norm <= NORM_MIN:
+                e.collapse()
+                e.p[2], e.p[3] = e.p[0], e.p[1]
+            e.inter_down, e.inter_up = e.p[0], e.p[1]
+            e.corner_normal = e.normal
+            self.finalize()
+            return
+        limit = CORNER_RATIO * HEIGHT
+        prev_of = [0] * (3 * self.count)
+        budget = max(100, self.count * self.count)
+        i, p = 1, 0
+
+        def back(i, p):
+            i = 1 if p == 0 else p
+            return i, prev_of[i]
+
+        while True:
+            while i < self.count and budget > 0:
+                budget -= 1
+                e = edges[i]
+                if not e.build:
+                    i += 1
+                    continue
+                P = edges[p]
+                d = self.corner(e, P, limit)
+                if d is None or self.wrong(e, P, d):
+                    self.skip(i, p, prev_of[p])
+                    i, p = back(i, p)
+                    continue
+                P.set_norm()
+                if not (self.loop and p == 0):
+                    if self.small(P, e, p - 1) or P.snap:
+                        if e.corner_angle == 0:
+                            self.skip(i, p, prev_of[p])
+                            i, p = back(i, p)
+                            continue
+                        self.snap_edge(p, i)
+                prev_of[i] = p
+                p, i = i, i + 1
+            if not self.loop or sum(1 for x in edges[: self.count] if x.build) < 2:
+                break
+            e, P = edges[0], edges[p]
+            final = False
+            remove_last = False
+            if budget == 0:
+                self.count = 0
+                final = True
+            else:
+                d = self.corner(e, P, limit)
+                if d is None or self.wrong(e, P, d):
+                    remove_last = True
+                else:
+                    P.set_norm()
+                    if not (self.small(P, e, p - 1) or P.snap):
+                        final = True
+                    elif e.corner_angle != 0:
+                        P.collapse()
+                        final = True
+                    else:
+                        remove_last = True
+            if remove_last:
+                q = prev_of[p]
+                if q == 0:
+                    self.count = 0
+                    break
+                self.skip(p, q, prev_of[q])
+                i, p = q, prev_of[q]
+                continue
+            if final and self.count >= 2:
+                e.set_norm()
+                n = self.next_kept(1)
+                kept = [x for x in edges[: self.count] if x.build]
+                snapped = sum(1 for x in kept if x.snap)
+                if snapped + 1 >= len(kept) or (n < self.count and e.norm <= NORM_MIN):
+                    e.collapse()
+            break
+        if not self.loop and self.count > 0:
+            kept = [k for k in range(self.count) if edges[k].build]
+            if kept:
+                f, l = edges[kept[0]], edges[kept[-1]]
+                f.corner_normal, f.inter_down, f.inter_up, f.corner_angle = f.normal, f.p[0], f.p[1], 0.0
+                if l is f:
+                    l.border()
+                    l.inter_down, l.inter_up = l.p[0], l.p[1]
+                l.set_norm()
+                if l.norm <= NORM_MIN:
+                    if l.corner_angle == 0:
+                        l.build = False
+                    else:
+                        l.collapse()
+        self.finalize()
+
+    def finalize(self):
+        kept = []
+        for e in self.edges[: self.count]:
+            if not e.build:
+                continue
+            p0, p1, p2, p3 = e.p
+            e.p = [
+                add(p0, mul(sub(p2, p0), e.start)),
+                add(p1, mul(sub(p3, p1), e.start)),
+                add(p0, mul(sub(p2, p0), e.stop)),
+                add(p1, mul(sub(p3, p1), e.stop)),
+            ]
+            kept.append(e)
+        self.edges = kept
+        self.count = len(kept)
+        assert not (self.loop and self.count < 2), "reference shapes keep at least two edges"
+        self.snap_with_inter()
+
+    def snap_with_inter(self):
+        n = self.count
+        if n < 2:
+            return
+        edges = self.edges
+        all_snapped = all(e.snap for e in edges)
+        if not self.loop:
+            pp = None
+            for i in range(1, n):
+                self.snap_pair(edges[i], edges[i - 1], pp, False)
+                pp = edges[i - 1]
+            if not all_snapped and edges[-1].snap:
+                edges[-1].p[2], edges[-1].p[3] = edges[-1].p[0], edges[-1].p[1]
+            return
+        assert not all_snapped
+        pp = edges[n - 2] if n >= 3 else None
+        for i in range(n):
+            prev = edges[(i - 1) % n]
+            self.snap_pair(edges[i], prev, pp, all_snapped)
+            pp = prev
+
+    @staticmethod
+    def snap_pair(e, p, pp, all_snapped):
+        if p.snap:
+            p.p[2], p.p[3] = p.p[0], p.p[1]
+        if p.snap and (p.corner_angle >= 0) == (e.corner_angle >= 0):
+            if e.corner_angle >= 0:
+                if pp is None or (pp.snap and pp.corner_angle >= 0 and not all_snapped):
+                    e.inter_down = p.inter_down
+                else:
+                    m = mul(add(e.inter_down, p.inter_down), 0.5)
+                    delta = sub(m, p.inter_down)
+                    p.inter_down = e.inter_down = m
+                    p.p[2] = m
+                    p.p[3] = add(p.p[3], delta)
+                    pp.p[2] = m
+                    if pp.snap:
+                        pp.p[0] = m
+                e.p[0] = p.p[2] = e.inter_down
+            else:
+                if pp is None or (pp.snap and pp.corner_angle <= 0 and not all_snapped):
+                    e.inter_up = p.inter_up
+                else:
+                    m = mul(add(e.inter_up, p.inter_up), 0.5)
+                    delta = sub(m, p.inter_up)
+                    p.inter_up = e.inter_up = m
+                    p.p[3] = m
+                    p.p[2] = add(p.p[2], delta)
+                    pp.p[3] = m
+                    if pp.snap:
+                        pp.p[1] = m
+                e.p[1] = p.p[3] = e.inter_up
+        elif e.corner_angle > 0:
+            e.p[0] = p.p[2] = e.inter_down
+        else:
+            e.p[1] = p.p[3] = e.inter_up
+        if p.snap:
+            p.p[0], p.p[1] = p.p[2], p.p[3]
+        b = dot(sub(e.p[1], e.p[0]), sub(e.p[1], e.p[0]))
+        q = dot(sub(p.p[3], p.p[2]), sub(p.p[3], p.p[2]))
+        if b < q - 0.01 or b > q + 0.01 or e.snap:
+            p.h_stop, e.h_start = math.sqrt(q), math.sqrt(b)
+            if e.h_start == p.h_stop:
+                e.h_start -= 1e-5
+
+    # ---- UV lengths of the single run
+    def uv_half(self, coeff, e, p):
+        differ = p.h_stop != e.h_start
+        if e.corner_angle > 0:
+            h = coeff * length(sub(e.p[1], e.inter_up))
+            if differ:
+                h = (h + coeff * length(sub(p.p[3], e.inter_up))) * 0.5
+        else:
+            h = coeff * length(sub(e.p[0], e.inter_down))
+            if differ:
+                h = (h + coeff * length(sub(p.p[2], e.inter_down))) * 0.5
+        return h
+
+    def edge_norm_uv(self, e, prev, nxt):
+        hs = e.h_start + e.h_stop
+        if hs < 1e-5:
+            e.norm_uv = 0.0
+            return
+        ph = prev is not None and prev.hole & 2
+        nh = nxt is not None and nxt.hole & 2
+        pts = self.points
+        l = e.norm
+        if ph and nh:
+            l = length(sub(pts[e.id_point + 1], pts[e.id_point]))
+        elif ph:
+            l = e.norm + length(sub(add(e.pos, mul(e.sight, e.start)), pts[e.id_point]))
+        elif nh:
+            l = e.norm + length(sub(add(e.pos, mul(e.sight, e.stop)), pts[nxt.id_point]))
+        e.norm_uv = l / (hs * 0.5 / HEIGHT)
+
+    def run_norm_uv(self, coeff):
+        edges, n = self.edges, self.count
+        self.edge_norm_uv(edges[0], edges[-1] if self.loop else None, edges[1 % n] if (n > 1 or self.loop) else None)
+        pending, last_sign = 0.0, 0.0
+        for i in range(1, n):
+            c, b = edges[i], edges[i - 1]
+            self.edge_norm_uv(c, b, edges[(i + 1) % n] if (i + 1 < n or self.loop) else None)
+            h = self.uv_half(coeff, c, b)
+            s = 1.0 if c.corner_angle >= 0 else -1.0
+            if b.snap:
+                pending = h + (pending + h if i == 1 else pending)
+            else:
+                if c.snap and i == n - 1:
+                    b.norm_uv += h
+                b.norm_uv += pending + h if s == last_sign else max(pending, h)
+                pending = h
+            last_sign = s
+        if not edges[-1].snap:
+            edges[-1].norm_uv += pending
+
+    def run_coeff(self):
+        if not self.loop:
+            self.run_norm_uv(1.0)
+            return 1.0 / WIDTH
+        self.run_norm_uv(1.0)
+        total = sum(e.norm_uv for e in self.edges)
+        g = total / WIDTH
+        m = math.floor(g) + math.floor(g - math.floor(g) + 0.5)
+        return max(1.0, m) / (g * WIDTH)
+
+    # ---- the strip
+    def colours(self):
+        color = BAND_COLOR
+        rgb = color & 0x00FFFFFF
+        up = rgb | (ALPHA_UP << 24)
+        down = color
+        if self.loop:
+            return up, down, up, down
+        own = color >> 24
+        if ALPHA_UP == own:
+            a = ALPHA_BORDER
+        elif ALPHA_BORDER == own:
+            a = ALPHA_UP
+        else:
+            a = int((ALPHA_UP + ALPHA_BORDER) * 0.5)
+        return up, down, rgb | (a << 24), rgb | (ALPHA_BORDER << 24)
+
+    def strip(self, coeff):
+        verts, idx = [], []
+        up_c, down_c, up_x, down_x = self.colours()
+        uv_up, uv_down = [0.0, 0.0], [0.0, 1.0]
+        col = [0, 0]  # down, up indices
+        pend = {"up": 0.0, "down": 0.0}
+
+        def vert(pos, z, color, uv):
+            verts.append([pos[0], pos[1], z, color, uv[0], uv[1]])
+            return len(verts) - 1
+
+        def column(a, b, cd, cu):
+            col[0] = vert(a, Z_DOWN, cd, uv_down)
+            col[1] = vert(b, Z_UP, cu, uv_up)
+
+        def quad(flip):
+            nd, nu = len(verts) - 2, len(verts) - 1
+            d, u = col
+            ad, an = (verts[d][3] >> 24) / 255.0, (verts[nd][3] >> 24) / 255.0
+            if ad < an:
+                flip = True
+            elif ad > an:
+                flip = False
+            idx.extend([d, u, nd, u, nu, nd] if flip else [d, u, nu, d, nu, nd])
+            col[0], col[1] = nd, nu
+
+        edges, n = self.edges, self.count
+
+        def advance(e):
+            a = e.norm_uv * coeff
+            uv_up[0] += a + pend["up"]
+            uv_down[0] += a + pend["down"]
+            pend["up"] = pend["down"] = 0.0
+
+        def hole_stop(e, end_point):
+            d = unit(sub(self.points[e.id_point + 1], self.points[e.id_point]))
+            nrm = perp(d)
+            down = add(sub(self.points[end_point], mul(nrm, VISUAL_OFFSET * HEIGHT)), mul(d, 0.001))
+            return down, add(down, mul(nrm, HEIGHT))
+
+        column(edges[0].p[0], edges[0].p[1], down_x, up_x)
+        started = True
+        for i in range(1, n):
+            cur, nxt = edges[i - 1], edges[i]
+            if cur.hole & 2:
+                started = False
+                advance(cur)
+            elif not cur.snap:
+                if not started:
+                    column(cur.p[0], cur.p[1], down_c, up_c)
+                    started = True
+                a = cur.norm_uv * coeff
+                uv_up[0] += a + pend["up"]
+                uv_down[0] += a + pend["down"]
+                lo, hi = cur.p[2], cur.p[3]
+                if nxt.hole & 2:
+                    lo, hi = hole_stop(cur, nxt.id_point)
+                vert(lo, Z_DOWN, down_c, uv_down)
+                vert(hi, Z_UP, up_c, uv_up)
+                quad(nxt.corner_angle < 0)
+                pend["up"] = pend["down"] = 0.0
+            if nxt.hole & 2:
+                started = False
+                continue
+            if not started:
+                column(cur.p[2], cur.p[3], down_c, up_c)
+                started = True
+            if nxt.corner_angle == 0:
+                continue
+            pos = nxt.corner_angle > 0
+            side = "up" if pos else "down"
+            cursor = uv_up if pos else uv_down
+            pivot = col[0] if pos else col[1]
+            outer = col[1] if pos else col[0]
+            z = Z_UP if pos else Z_DOWN
+            p_start = cur.p[3] if pos else cur.p[2]
+            p_end = nxt.p[1] if pos else nxt.p[0]
+            p_sq = nxt.inter_up if pos else nxt.inter_down
+            color = verts[outer][3]
+            idx.extend([pivot, outer])
+            h1 = length(sub(p_start, p_sq)) * coeff
+            h2 = h1 if cur.h_stop == nxt.h_start else length(sub(p_end, p_sq)) * coeff
+            if cur.snap:
+                pend[side] -= h1 + h2
+            else:
+                if nxt.snap and i == n - 1:
+                    h1 += h2
+                cursor[0] -= h1
+                verts[outer][4] = cursor[0]
+                pend[side] -= h2
+            cursor[0] += h1
+            tip = vert(p_sq, z, color, cursor)
+            idx.extend([tip, pivot, tip])
+            cursor[0] += h2
+            end = vert(p_end, z, color, cursor)
+            idx.append(end)
+            if pos:
+                col[1] = end
+            else:
+                col[0] = end
+        last = edges[-1]
+        if last.hole & 2:
+            advance(last)
+        elif not last.snap:
+            if not started:
+                column(last.p[0], last.p[1], down_c, up_c)
+            a = last.norm_uv * coeff
+            uv_up[0] += a + pend["up"]
+            uv_down[0] += a + pend["down"]
+            vert(last.p[2], Z_DOWN, down_x, uv_down)
+            vert(last.p[3], Z_UP, up_x, uv_up)
+            quad(pend["up"] - pend["down"] < 0)
+        return verts, idx
+
+    # ---- outlines
+    def outline_run(self, out, t, skip_start=0, skip_stop=0, collision=False):
+        edges = self.edges
+        for i in range(skip_start + 1, self.count - skip_stop):
+            e, p = edges[i], edges[i - 1]
+            if collision and (e.hole & 1 or p.hole & 1):
+                h = self.hole_point(e if p.hole & 1 else p, t, e.id_point if e.hole & 1 else None)
+                out.append(h)
+                continue
+            if not collision and (e.hole & 2 or p.hole & 2):
+                if e.hole & 2 and p.hole & 2:
+                    out.append(self.points[e.id_point])
+                elif e.hole & 2:
+                    down = self.hole_point(p, 0.0, e.id_point)
+                    out.extend([self.hole_point(p, t, e.id_point), down])
+                else:
+                    out.extend([self.hole_point(e, 0.0, None), self.hole_point(e, t, None)])
+                continue
+            if e.corner_angle != 0:
+                out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
+            else:
+                out.append(start_on(e, t))
+
+    def hole_point(self, e, t, hole_point):
+        pts = self.points
+        q = pts[e.id_point if hole_point is None else hole_point]
+        d = unit(sub(pts[e.id_point + 1], pts[e.id_point]))
+        nrm = perp(d)
+        down = sub(q, mul(nrm, VISUAL_OFFSET * HEIGHT))
+        return add(down, mul(nrm, t * HEIGHT))
+
+    def fill_outline(self):
+        edges, out = self.edges, []
+        t = FILL_OFFSET
+        if self.loop:
+            e, p = edges[0], edges[-1]
+            out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
+        else:
+            last, first = edges[-1], edges[0]
+            out.append(self.points[last.id_point + 1] if last.hole & 2 else stop_on(last, t))
+            out.append(self.points[first.id_point] if first.hole & 2 else start_on(first, t))
+        self.outline_run(out, t)
+        safe, last, before = [], (3.4e38, 3.4e38), (-3.4e38, -3.4e38)
+        for p in out:
+            if dot(sub(p, last), sub(p, last)) < 1e-4:
+                continue
+            if len(safe) >= 2 and parallel(p, last, before, 0.01):
+                safe[-1] = p
+                last = p
+                continue
+            safe.append(p)
+            before, last = last, p
+        return safe
+
+    def collision(self):
+        edges, n = self.edges, self.count
+        t = COLLISION_OFFSET
+        runs = []  # (first edge, last edge) of each collision run
+        if self.loop:
+            runs.append((0, n - 1))
+        else:
+            start = None
+            for i in range(n):
+                if edges[i].hole & 1:
+                    if start is not None:
+                        runs.append((start, i - 1))
+                    start = None
+                elif start is None:
+                    start = i
+            if start is not None:
+                runs.append((start, n - 1))
+        lists = []
+        for first, last in runs:
+            out = []
+            e = edges[first]
+            if first > 0 and edges[first - 1].hole & 1:
+                out.append(self.hole_point(e, t, None))
+            elif e.corner_angle != 0:
+                out.extend([corner_on(e, t), start_on(e, t)])
+            else:
+                out.append(start_on(e, t))
+            for i in range(first + 1, last + 1):
+                e, p = edges[i], edges[i - 1]
+                if e.corner_angle != 0:
+                    out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
+                else:
+                    out.append(start_on(e, t))
+            e = edges[last]
+            if not self.loop and last == n - 1:
+                out.append(stop_on(e, t))
+            else:
+                nx = edges[(last + 1) % n]
+                if nx.hole & 1:
+                    out.append(self.hole_point(e, t, nx.id_point))
+                elif nx.corner_angle == 0:
+                    out.append(start_on(nx, t))
+                else:
+                    out.extend([stop_on(e, t), corner_on(nx, t)])
+            pts, last_p, before = [], (3.4e38, 3.4e38), (-3.4e38, -3.4e38)
+            for p in out:
+                if dot(sub(p, last_p), sub(p, last_p)) < 0.010000001:
+                    continue
+                if len(pts) >= 2 and parallel(p, last_p, before, PARALLEL_TOLERANCE):
+                    pts[-1] = p
+                    last_p = p
+                    continue
+                pts.append(p)
+                before, last_p = last_p, p
+            if len(pts) < 2:
+                continue
+            k = 0
+            while len(pts) > 2 and k + 2 < len(pts):
+                a, b, c = pts[k], pts[k + 1], pts[k + 2]
+                if abs(cross(sub(b, a), sub(c, a))) < 1e-4 and dot(sub(b, a), sub(c, b)) >= 0:
+                    del pts[k + 1]
+                    k = max(k - 1, 0)
+                else:
+                    k += 1
+            closed = abs(pts[0][0] - pts[-1][0]) <= 0.1 and abs(pts[0][1] - pts[-1][1]) <= 0.1
+            if closed and len(pts) == 2:
+                continue
+            lists.append((closed, pts))
+        return lists
+
+
+def parallel(a, b, c, tolerance):
+    nrm = perp(unit(sub(a, c)))
+    return abs(dot(nrm, sub(b, c))) <= tolerance
+
+
+def fill_uv(p):
+    return (p[0] / FILL_SIZE[0], -p[1] / FILL_SIZE[1])
+
+
+def fmt(x):
+    s = "%.6f" % x
+    return "0.000000" if s == "-0.000000" else s
+
+
+def write(name, points, loop, holes):
+    b = Build(points, loop, holes)
+    b.copy_edges()
+    b.edge_list()
+    coeff = b.run_coeff()
+    verts, idx = b.strip(coeff)
+    lines = ["edges %d" % b.count]
+    for e in b.edges:
+        vals = list(e.pos) + list(e.inter_down) + list(e.inter_up) + [e.corner_angle, e.norm_uv]
+        for q in e.p:
+            vals += list(q)
+        lines.append("e " + " ".join(fmt(v) for v in vals) + " %d %d" % (e.id_point, 1 if e.snap else 0))
+    lines.append("run %d %d %s" % (0, b.count, fmt(coeff)))
+    safe = b.fill_outline()
+    uvs = [fill_uv(p) for p in safe]
+    us = [u for u, _ in uvs]
+    vs = [v for _, v in uvs]
+    shift = (math.floor((min(us) + max(us)) * 0.5), math.floor((min(vs) + max(vs)) * 0.5))
+    all_verts = verts + [[p[0], p[1], FILL_Z, FILL_COLOR, uv[0] - shift[0], uv[1] - shift[1]] for p, uv in zip(safe, uvs)]
+    lines.append("vertices %d" % len(all_verts))
+    for v in all_verts:
+        lines.append("v %s %s %s %08X %s %s" % (fmt(v[0]), fmt(v[1]), fmt(v[2]), v[3], fmt(v[4]), fmt(v[5])))
+    lines.append("list 0 " + " ".join(str(i) for i in idx))
+    lines.append("filltriangles %d" % (len(safe) - 2))
+    lists = b.collision()
+    lines.append("collision %d" % len(lists))
+    for closed, pts in lists:
+        lines.append("c %d %d" % (1 if closed else 0, len(pts)))
+        for p in pts:
+            lines.append("p %s %s" % (fmt(p[0]), fmt(p[1])))
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), name + ".txt")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
+        write(shape_name, shape_points, shape_loop, shape_holes)

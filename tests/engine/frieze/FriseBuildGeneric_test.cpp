@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "FriezeTestShapes.h"
+#include "core/log/Log.h"
+#include "engine/display/frieze/FriseBuilder.h"
+
+namespace ZOR
+{
+namespace
+{
+using test::makeSettings;
+using test::makeShape;
+
+void expectNear(const Vec2d& actual, const Vec2d& expected, f32 tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+// Every index names a vertex and the lists hold whole triangles.
+void expectWellFormed(const FriseMeshBuildData& mesh)
+{
+    for (const FriseIndexList& list : mesh.m_staticIndexLists)
+    {
+        EXPECT_EQ(list.m_indices.size() % 3, 0u);
+        for (u16 index : list.m_indices)
+            ASSERT_LT(index, mesh.m_staticVertices.size());
+    }
+}
+
+TEST(FriseGenericBuild, TwoPointsMakeOneQuadBandWithTheConfiguredUvs)
+{
+    struct Case
+    {
+        bool uvYFlip;
+        f32 uvXStart;
+        f32 vUp;
+        f32 vDown;
+    };
+    for (const Case& c : {Case{false, 0.0f, 0.2f, 0.7f}, Case{true, 3.5f, 0.7f, 0.2f}})
+    {
+        FriseBuildSettings settings = makeSettings();
+        settings.m_uvYFlip = c.uvYFlip;
+        settings.m_uvXStart = c.uvXStart;
+        settings.m_uvYStart = 0.2f;
+        settings.m_uvYSize = 0.5f;
+        const FriseBuildShape shape = makeShape({{0, 0}, {3, 0}});
+        FriseBuilder builder(settings, shape);
+        builder.build();
+        ASSERT_EQ(builder.m_edges.size(), 1u);
+        ASSERT_EQ(builder.m_edgeRuns.size(), 1u);
+        const auto& vertices = builder.m_mesh.m_staticVertices;
+        ASSERT_EQ(vertices.size(), 4u);
+        EXPECT_EQ(builder.m_mesh.m_staticIndexLists[0].m_indices.size(), 6u);
+        // Column at the start (down, up) then at the end.
+        EXPECT_FLOAT_EQ(vertices[0].m_uv.x, c.uvXStart);
+        EXPECT_FLOAT_EQ(vertices[0].m_uv.y, c.vDown);
+        EXPECT_FLOAT_EQ(vertices[1].m_uv.y, c.vUp);
+        // An open run advances U by its length over the width (3 / 1).
+        EXPECT_NEAR(vertices[2].m_uv.x, c.uvXStart + 3.0f, 1e-5f);
+        EXPECT_NEAR(vertices[1].m_pos.y - vertices[0].m_pos.y, 1.0f, 1e-5f);
+        expectWellFormed(builder.m_mesh);
+    }
+}
+
+TEST(FriseGenericBuild, LoopSpansAWholeNumberOfTextureRepeats)
+{
+    FriseBuildSettings settings = makeSettings();
+    settings.m_width = 1.3f;
+    const FriseBuildShape shape = makeShape({{0, 0}, {4, 0}, {4, 3}, {0, 3}}, true);
+    FriseBuilder builder(settings, shape);
+    builder.build();
+    ASSERT_EQ(builder.m_edgeRuns.size(), 1u);
+    f32 total = 0.0f;
+    for (const edgeFrieze& edge : builder.m_edges)
+        total += edge.m_normUv;
+    const f32 repeats = total * builder.m_edgeRuns[0].m_coeffUv;
+    EXPECT_NEAR(repeats, std::round(repeats), 1e-4f);
+    EXPECT_GE(repeats, 1.0f);
+    expectWellFormed(builder.m_mesh);
+    // One run from edge 0 round to edge 3: a column at each of the five
+    // run ends and edge joints, and two fan vertices at each of the three
+    // corners inside the run.
+    EXPECT_EQ(builder.m_mesh.m_staticVertices.size(), 5u * 2u + 3u * 2u);
+}
+
+TEST(FriseGenericBuild, WithoutUsableTextureOnlyTheGradientFillIsDrawn)
+{
+    FriseBuildSettings settings = makeSettings(true);
+    settings.m_textures[0].m_hasTexture = false;
+    const FriseBuildShape shape = makeShape({{0, 0}, {2, 0}, {4, 1}});
+    FriseBuilder builder(settings, shape);
+    builder.build();
+    EXPECT_TRUE(builder.m_mesh.m_staticIndexLists[0].m_indices.empty());
+    EXPECT_TRUE(builder.m_rd.hasFlag(RecomputeData::FlagGradientFill));
+    ASSERT_FALSE(builder.m_mesh.m_staticIndexLists[1].m_indices.empty());
+    // Lower corners opaque, upper corners transparent.
+    const auto& vertices = builder.m_mesh.m_staticVertices;
+    EXPECT_EQ(vertices[0].m_color.getAlpha(), 255u);
+    EXPECT_EQ(vertices[1].m_color.getAlpha(), 0u);
+    for (const edgeFrieze& edge : builder.m_edges)
+    {
+        expectNear(edge.m_points[0], edge.m_interDown);
+        expectNear(edge.m_points[1], edge.m_interUp);
+    }
+    expectWellFormed(builder.m_mesh);
+}
+
+TEST(FriseGenericBuild, QuadDiagonalStartsAtTheMoreOpaqueLowerCorner)
+{
+    struct Case
+    {
+        u8 alpha0;
+        u8 alpha2;
+        bool flip;
+        std::vector<u16> triangles;
+    };
+    const Case cases[] = {
+        {128, 255, false, {0, 1, 2, 1, 3, 2}},
+        {255, 128, true, {0, 1, 3, 0, 3, 2}},
+        {255, 255, true, {0, 1, 2, 1, 3, 2}},
+        {255, 255, false, {0, 1, 3, 0, 3, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        const FriseBuildSettings settings = makeSettings();
+        const FriseBuildShape shape;
+        FriseBuilder builder(settings, shape);
+        builder.initDatas(false);
+        const Vec2d pos[4] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+        const Vec2d uv[4] = {};
+        const ColorInteger colors[4] = {ColorInteger(0, 0, 0, c.alpha0), ColorInteger(),
+                                        ColorInteger(0, 0, 0, c.alpha2), ColorInteger()};
+        FriseIndexList list;
+        builder.buildVB_Static_Quad(list, pos, uv, colors, c.flip);
+        EXPECT_EQ(list.m_indices, c.triangles) << int(c.alpha0) << " " << int(c.alpha2) << " " << c.flip;
+    }
+}
+
+struct LogCount
+{
+    int warnings = 0;
+    static void sink(LogLevel level, const char*, void* user)
+    {
+        if (level == LogLevel::Warning)
+            ++static_cast<LogCount*>(user)->warnings;
+    }
+};
+
+TEST(FriseGenericBuild, VertexBufferStopsBeforeSixteenBitIndicesOverflow)
+{
+    // A long wavy frieze: every corner adds a fan, far more than 65,536
+    // vertices in all.
+    FriseBuildSettings settings = makeSettings(true);
+    FriseBuildShape shape;
+    for (u32 i = 0; i < 24000; ++i)
+    {
+        FriseBuildPoint point;
+        point.m_pos = Vec2d(f32(i) * 2.0f, (i & 1u) != 0 ? 1.0f : 0.0f);
+        shape.m_points.push_back(point);
+    }
+    FriseBuilder builder(settings, shape);
+    LogCount log;
+    Log::setSink(&LogCount::sink, &log);
+    builder.build();
+    Log::setSink(nullptr, nullptr);
+    EXPECT_TRUE(builder.m_mesh.m_vertexLimitReached);
+    EXPECT_LE(builder.m_mesh.m_staticVertices.size(), FriseMeshBuildData::MaxVertices);
+    EXPECT_GT(builder.m_mesh.m_staticVertices.size(), 60000u);
+    EXPECT_EQ(log.warnings, 1);
+    expectWellFormed(builder.m_mesh);
+}
+
+TEST(FriseGenericBuild, ExtrudedEndsRampDepthAlongTheLine)
+{
+    FriseBuildSettings settings = makeSettings();
+    settings.m_zVtxExtrudeStart = 1.0f;
+    settings.m_zVtxExtrudeStop = 3.0f;
+    const FriseBuildShape shape = makeShape({{0, 0}, {4, 0}});
+    FriseBuilder builder(settings, shape);
+    builder.build();
+    const auto& vertices = builder.m_mesh.m_staticVertices;
+    ASSERT_EQ(vertices.size(), 4u);
+    EXPECT_FLOAT_EQ(vertices[0].m_pos.z, 1.0f);
+    EXPECT_FLOAT_EQ(vertices[3].m_pos.z, 3.0f);
+
+    // A loop is never extruded.
+    const FriseBuildShape loop = makeShape({{0, 0}, {4, 0}, {4, 4}}, true);
+    FriseBuilder looped(settings, loop);
+    looped.build();
+    for (const VertexPCT& vertex : looped.m_mesh.m_staticVertices)
+        EXPECT_EQ(vertex.m_pos.z, 0.0f);
+}
+} // namespace
+} // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST(FriseBuildPipeline, BuildParametersFromConfigurationAndFrieze)
+{
+    struct Case
+    {
+        bool flipped;
+        bool flipByTransform;
+        bool mirrorBuild;
+        bool uvYFlip;
+        f32 uvXSign;
+        bool mirrored;
+        bool uvYFlipFlag;
+    };
+    const Case cases[] = {
+        {false, true, false, false, 1.0f, false, false},
+        {true, true, false, false, 1.0f, false, false},  // mirrored by its transform only
+        {true, false, false, false, -1.0f, true, false}, // rebuilt mirrored
+        {false, true, true, false, -1.0f, true, true},   // turned: mirrored and V flipped
+        {true, false, true, true, -1.0f, true, false},   // both: U negated once
+    };
+    for (const Case& c : cases)
+    {
+        FriseBuildSettings settings = test::makeSettings();
+        settings.m_flipped = c.flipped;
+        settings.m_flipByTransform = c.flipByTransform;
+        settings.m_mirrorBuild = c.mirrorBuild;
+        settings.m_uvYFlip = c.uvYFlip;
+        const FriseBuildShape shape;
+        FriseBuilder builder(settings, shape);
+        builder.initDatas(false);
+        builder.checkDataConsistency();
+        EXPECT_EQ(builder.m_rd.m_uvXSign, c.uvXSign);
+        EXPECT_EQ(builder.m_rd.hasFlag(RecomputeData::FlagMirrored), c.mirrored);
+        EXPECT_EQ(builder.m_rd.hasFlag(RecomputeData::FlagUvYFlip), c.uvYFlipFlag);
+    }
+
+    FriseBuildSettings flat = test::makeSettings();
+    flat.m_height = 0.0f;
+    flat.m_vtxAnimSpeed = 0.0f;
+    const FriseBuildShape shape;
+    FriseBuilder builder(flat, shape);
+    builder.initDatas(false);
+    builder.checkDataConsistency();
+    EXPECT_FLOAT_EQ(builder.m_rd.m_height, 0.01f);
+    EXPECT_FLOAT_EQ(builder.m_rd.m_heightInv, 100.0f);
+    EXPECT_FALSE(builder.m_rd.hasFlag(RecomputeData::FlagVertexAnim));
+}
+} // namespace
+} // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST(FriseGenericBuild, VertexAnimationSendsTheBandToTheAnimatedBuffers)
+{
+    FriseBuildSettings settings = test::makeSettings();
+    settings.m_vtxAnimSpeed = 1.0f;
+    settings.m_vtxAnimAmplitudeX = 0.25f;
+    settings.m_vtxAnimSyncX = 0.5f;
+    const FriseBuildShape shape = test::makeShape({{0, 0}, {4, 0}, {4, 4}});
+    FriseBuilder builder(settings, shape);
+    builder.build();
+    EXPECT_TRUE(builder.m_mesh.m_staticIndexLists[0].m_indices.empty());
+    EXPECT_TRUE(builder.m_mesh.m_staticVertices.empty());
+    const auto& vertices = builder.m_mesh.m_animVertices;
+    ASSERT_FALSE(builder.m_mesh.m_animIndexLists[0].m_indices.empty());
+    for (u16 index : builder.m_mesh.m_animIndexLists[0].m_indices)
+        ASSERT_LT(index, vertices.size());
+    // Lower vertices stay put; upper ones sway, each one phase step on.
+    EXPECT_EQ(vertices[0].m_uv3.m_x, 0.0f);
+    EXPECT_EQ(vertices[1].m_uv3.m_x, 0.25f);
+    EXPECT_EQ(vertices[1].m_uv2.m_z, 0.0f);
+    EXPECT_EQ(vertices[3].m_uv2.m_z, 0.5f);
+    // Along the first edge (angle 0), then along the corner's bisector.
+    EXPECT_NEAR(vertices[1].m_uv3.m_w, 0.0f, 1e-6f);
+    EXPECT_NEAR(vertices[3].m_uv3.m_w,
+                std::atan2(-builder.m_edges[1].m_cornerNormal.x, builder.m_edges[1].m_cornerNormal.y), 1e-6f);
+}
+} // namespace
+} // namespace ZOR
