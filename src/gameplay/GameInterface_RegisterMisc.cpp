@@ -9,6 +9,7 @@
 
 #include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysShapes.h"
+#include "gameplay/Components/Physic/DynModifiers.h"
 #include "gameplay/GameInterface_Registration.h"
 #include "gameplay/PersistentGameData.h"
 
@@ -25,7 +26,16 @@ void GameInterface::fillPhysicsShapes()
     shapes.commitTo(getFactory(Factory_Shapes), "fillPhysicsShapes");
 }
 
-void GameInterface::fillPhysDynModifiers() {}
+void GameInterface::fillPhysDynModifiers()
+{
+    ClassStaging modifiers;
+    modifiers.add<BasicDynModifier>();
+    modifiers.add<DynModifier_RotateFollowSpeed>();
+    modifiers.add<DynModifier_ColliderRayTrace>();
+    modifiers.add<DynModifier_OnCollisionStick>();
+    modifiers.add<DynModifier_GravityController>();
+    modifiers.commitTo(getFactory(Factory_PhysDynModifier), "fillPhysDynModifiers");
+}
 
 void GameInterface::fillPhysForceModifiers()
 {

@@ -4,6 +4,7 @@
 #include "engine/actors/components/EngineComponents.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/Components/Physic/GravityComponent.h"
+#include "gameplay/Components/Physic/MovementComponentsRegistration.h"
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/GameInterface_Manifest.h"
 
@@ -59,5 +60,6 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     AudioSerializedData::registerComponents(components.factory());
     AudioSerializedData::registerTemplateComponents(componentTemplates.factory());
     registerForceModifierComponents(components.factory(), componentTemplates.factory());
+    registerMovementComponents(components.factory(), componentTemplates.factory());
 }
 } // namespace ZOR

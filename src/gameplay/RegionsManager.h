@@ -64,6 +64,8 @@ public:
     }
 
     u32 getRegionCount() const { return m_regions.size(); }
+    // Every region, in registration order.
+    const vector<Region, MemoryId::mId_Vector>& getRegions() const { return m_regions; }
 
 private:
     vector<Region, MemoryId::mId_Vector> m_regions;

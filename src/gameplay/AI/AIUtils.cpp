@@ -1,7 +1,12 @@
 #include "gameplay/AI/AIUtils.h"
 
+#include "core/log/Log.h"
+#include "core/math/AABB.h"
+#include "core/math/Angle.h"
 #include "core/math/Color.h"
+#include "core/math/Geometry2d.h"
 #include "core/math/Vec2d.h"
+#include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorColorAndAlpha.h"
 #include "engine/actors/SubSceneActor.h"
@@ -9,14 +14,22 @@
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/GraphicComponentHooks.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysCollisionSolver.h"
+#include "engine/physics/PhysShapes.h"
+#include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/WorldManager.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
+#include "gameplay/RegionsManager.h"
+#include "engine/singleton/Singletons.h"
+
+#include <cmath>
 
 namespace ZOR
 {
@@ -215,5 +228,500 @@ Actor* AIUtils::LinkIterator::getNextActor()
             return static_cast<Actor*>(child);
     }
     return nullptr;
+}
+
+// ---- polyline and ray queries
+
+namespace
+{
+constexpr f32 Pi = 3.14159265358979f;
+constexpr f32 WallAngle = StickToPolylinePhysComponent::s_physWallAngle;
+constexpr f32 RoofAngle = StickToPolylinePhysComponent::s_physRoofAngle;
+
+f32 clampedAcos(f32 value)
+{
+    if (value > 1.0f)
+        return 0.0f;
+    if (value < -1.0f)
+        return Pi;
+    return std::acos(value);
+}
+
+Vec2d normalizedOrZero(const Vec2d& v)
+{
+    const f32 length = v.norm();
+    return length > 1e-5f ? v / length : Vec2d(0.0f, 0.0f);
+}
+
+const RegionsManager* regionsManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_regionsManager : nullptr;
+}
+
+// The angles of step 5 and 7 of the blocking test: A between the corner's
+// normals, B between the shape's direction from the joint and the first
+// normal. False when the normals give no corner.
+bool cornerAngles(const AIUtils::AdjacentEdgeData& joint, const Vec2d& shapePos, f32& a, f32& b)
+{
+    const f32 normalsDot = joint.m_firstNormal.dot(joint.m_secondNormal);
+    if (normalsDot > 1.0f)
+        return false;
+    a = clampedAcos(normalsDot);
+    if (a == 0.0f)
+        return false;
+    b = clampedAcos(normalizedOrZero(shapePos - joint.m_cornerPos).dot(joint.m_firstNormal));
+    return true;
+}
+} // namespace
+
+void AIUtils::SRayCastContactInfo::SerializeImpl(CSerializerObject* serializer, u32)
+{
+    serializer->Serialize("valid", m_valid);
+    serializer->Serialize("pos", m_pos);
+    serializer->Serialize("normal", m_normal);
+    serializer->Serialize("distance", m_distance);
+}
+
+f32 AIUtils::getSignedAngle(const Vec2d& dir)
+{
+    const f32 angle = clampedAcos(dir.x);
+    return dir.y > 0.0f ? angle : -angle;
+}
+
+PolyLineEdge* AIUtils::getPolyLineEdge(const ObjectRef& ref, u32 index)
+{
+    if (index == NoEdge)
+        return nullptr;
+    PolyLine* polyline = getPolyLine(ref);
+    if (polyline == nullptr || index >= polyline->getPosCount())
+        return nullptr;
+    return &polyline->getEdgeAt(index);
+}
+
+f32 AIUtils::getEdgeFriction(const PolyLineEdge* edge)
+{
+    if (edge == nullptr)
+        return 1.0f;
+    if (edge->getGameMaterial() == nullptr)
+        edge->updateMaterialCache();
+    const GameMaterial_Template* material = edge->getGameMaterial();
+    return material != nullptr ? material->getGroundFrictionFactor() : 1.0f;
+}
+
+Actor* AIUtils::getActorFromContact(const ObjectRef& ref)
+{
+    BaseObject* object = ref.getObject();
+    if (object == nullptr)
+        return nullptr;
+    if (object->IsClassCRC(Actor::GetClassCRCStatic()))
+        return static_cast<Actor*>(object);
+    if (object->IsClassCRC(PolyLine::GetClassCRCStatic()))
+    {
+        const ActorRef& owner = static_cast<PolyLine*>(object)->getOwnerActor();
+        if (!owner.isValid())
+            return nullptr;
+        BaseObject* actor = owner.getObject();
+        if (actor != nullptr && actor->IsClassCRC(Actor::GetClassCRCStatic()))
+            return static_cast<Actor*>(actor);
+    }
+    return nullptr;
+}
+
+bool AIUtils::isAdjacentEdge(PolyLine* polyline, u32 edgeIndex, const ObjectRef& otherPolyline, u32 otherIndex)
+{
+    if (polyline == nullptr)
+        return false;
+    const u32 edgeCount = polyline->getEdgeCount();
+    if (otherPolyline == polyline->getRef())
+    {
+        if (otherIndex == edgeIndex + 1 || edgeIndex == otherIndex + 1)
+            return true;
+        return polyline->isLooping() && ((edgeIndex == 0 && otherIndex == edgeCount - 1) ||
+                                         (otherIndex == 0 && edgeIndex == edgeCount - 1));
+    }
+    const PolyLine* next = polyline->getConnection().m_next;
+    if (next != nullptr && otherPolyline == next->getRef() && otherIndex == 0 && edgeIndex == edgeCount - 1)
+        return true;
+    const PolyLine* previous = polyline->getConnection().m_previous;
+    if (previous != nullptr && otherPolyline == previous->getRef() && edgeIndex == 0)
+        return otherIndex == previous->getPosCount() - 2u; // NoEdge when it has no points
+    return false;
+}
+
+f32 AIUtils::getRemainingDistanceOnEdge(const Vec2d& pos, const Vec2d& refDir, PolyLine* polyline, u32 edgeIndex,
+                                        bool backward, f32 minDropLength, f32 maxDistance)
+{
+    if (polyline == nullptr || edgeIndex >= polyline->getEdgeCount())
+        return 0.0f;
+    const PolyLineEdge& start = polyline->getEdgeAt(edgeIndex);
+    f32 t = (pos - start.m_pos).dot(start.m_direction);
+    t = t < 0.0f ? 0.0f : (t > start.m_length ? start.m_length : t);
+    f32 distance = backward ? t : start.m_length - t;
+
+    PolyLine* current = nullptr;
+    u32 index = NoEdge;
+    getAdjacentEdge(polyline, edgeIndex, !backward, current, index);
+    for (u32 walked = 0; current != nullptr && index < current->getEdgeCount(); ++walked)
+    {
+        if (maxDistance != 0.0f && distance >= maxDistance)
+            break;
+        if (walked >= MaxEdgeWalk)
+        {
+            ZOR_LOG_WARNING("AIUtils: remaining distance walk stopped after %u edges", MaxEdgeWalk);
+            break;
+        }
+        const PolyLineEdge& edge = current->getEdgeAt(index);
+        const Vec2d& d = edge.m_direction;
+        const f32 a = clampedAcos(refDir.x * d.y - refDir.y * d.x);
+        if ((refDir.dot(d) < 0.0f) == backward && a > 0.785398f && edge.m_length >= minDropLength)
+            break;
+        distance += edge.m_length;
+        PolyLine* next = nullptr;
+        u32 nextIndex = NoEdge;
+        getAdjacentEdge(current, index, !backward, next, nextIndex);
+        if (next == polyline && nextIndex == edgeIndex)
+            break;
+        current = next;
+        index = nextIndex;
+    }
+    return distance;
+}
+
+void AIUtils::getEdgeDataInTime(f32 t, PolyLine* polyline, const PolyLineEdge& edge, u32 edgeIndex, Vec2d& pos,
+                                Vec2d& vector, Vec2d& dir, f32& length)
+{
+    if (polyline == nullptr || edgeIndex == NoEdge)
+        return;
+    const PhysShape* shape = polyline->getPhysShape();
+    if (t != 1.0f && shape != nullptr && shape->IsClassCRC(PhysShapeMovingPolyline::GetClassCRCStatic()))
+    {
+        const PolyLine& previous = static_cast<const PhysShapeMovingPolyline*>(shape)->getPreviousState();
+        if (edgeIndex < previous.getEdgeCount())
+        {
+            const PolyLineEdge& p = previous.getEdgeAt(edgeIndex);
+            pos = p.m_pos + (edge.m_pos - p.m_pos) * t;
+            const Vec2d previousEnd = p.m_pos + p.m_vector;
+            const Vec2d end = previousEnd + ((edge.m_pos + edge.m_vector) - previousEnd) * t;
+            vector = end - pos;
+            length = vector.norm();
+            dir = length <= 1e-5f ? Vec2d(0.0f, 0.0f) : vector / length;
+            return;
+        }
+    }
+    pos = edge.m_pos;
+    vector = edge.m_vector;
+    dir = edge.m_direction;
+    length = edge.m_length;
+}
+
+void AIUtils::getAdjacentEdgeData(PolyLine* polyline, const PolyLineEdge& edge, u32 edgeIndex,
+                                  const Vec2d& defaultDir, bool previous, f32 t, f32 dist, AdjacentEdgeData& out)
+{
+    Vec2d pos = edge.m_pos;
+    Vec2d vector = edge.m_vector;
+    Vec2d dir = edge.m_direction;
+    f32 length = edge.m_length;
+    getEdgeDataInTime(t, polyline, edge, edgeIndex, pos, vector, dir, length);
+
+    PolyLine* adjacent = nullptr;
+    u32 adjacentIndex = NoEdge;
+    getAdjacentEdge(polyline, edgeIndex, !previous, adjacent, adjacentIndex);
+    out.m_polyline = adjacent;
+    out.m_index = adjacentIndex;
+    if (adjacent != nullptr)
+    {
+        const PolyLineEdge& other = adjacent->getEdgeAt(adjacentIndex);
+        Vec2d otherVector = other.m_vector;
+        out.m_pos = other.m_pos;
+        out.m_dir = other.m_direction;
+        out.m_length = other.m_length;
+        getEdgeDataInTime(t, adjacent, other, adjacentIndex, out.m_pos, otherVector, out.m_dir, out.m_length);
+        out.m_signedAngle = getSignedAngle(out.m_dir);
+    }
+    else
+    {
+        // A virtual neighbour of length 1 along the default direction.
+        out.m_length = 1.0f;
+        out.m_dir = previous ? -defaultDir : defaultDir;
+        out.m_signedAngle = previous ? Pi * 0.5f : -Pi * 0.5f;
+        out.m_pos = previous ? pos + defaultDir : pos + vector;
+    }
+    out.m_normal = out.m_dir.getPerpendicular();
+    const Vec2d normal = dir.getPerpendicular();
+    const Vec2d& first = previous ? out.m_dir : dir;
+    const Vec2d& second = previous ? dir : out.m_dir;
+    f32 cosine = -first.dot(second);
+    out.m_cornerCos = cosine < -1.0f ? -1.0f : (cosine > 1.0f ? 1.0f : cosine);
+    out.m_cornerCross = first.y * second.x - first.x * second.y;
+    if (previous)
+    {
+        out.m_cornerPos = pos;
+        out.m_firstNormal = out.m_normal;
+        out.m_secondNormal = normal;
+        out.m_distPastCorner = std::fabs(dist);
+    }
+    else
+    {
+        out.m_cornerPos = pos + vector;
+        out.m_firstNormal = normal;
+        out.m_secondNormal = out.m_normal;
+        out.m_distPastCorner = dist - length;
+    }
+}
+
+u32 AIUtils::getEdgeType(const Vec2d& dir)
+{
+    const f32 a = std::fabs(canonizeAngle(std::atan2(dir.y, dir.x)));
+    if (a < 1.1071488f)
+        return 1;
+    if (a < 2.0344439f)
+        return 2;
+    return 3;
+}
+
+u32 AIUtils::getEdgeType(const PolyLineEdge& edge)
+{
+    return getEdgeType(edge.m_direction);
+}
+
+u32 AIUtils::getEdgeOrientationType(const Vec2d& up, const Vec2d& dir)
+{
+    const f32 a = clampedAcos(dir.x * up.y - dir.y * up.x);
+    if (a <= WallAngle)
+        return 1;
+    if (a <= RoofAngle)
+        return 2;
+    return 4;
+}
+
+bool AIUtils::isWallRunEnabledOnPolyline(const Vec2d& a, const Vec2d& b, f32 maxAngle)
+{
+    return std::fabs(getShortestAngleDelta(getSignedAngle(b), getSignedAngle(a))) <= maxAngle;
+}
+
+bool AIUtils::isWallRunEnabledOnPolyline(const PolyLineEdge* a, const PolyLineEdge* b, f32 maxAngle)
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    return isWallRunEnabledOnPolyline(a->m_direction, b->m_direction, maxAngle);
+}
+
+PolyLine* AIUtils::getPolylineRegion(const DepthRange& depth, const StringID& regionId, const Vec2d& point)
+{
+    const RegionsManager* regions = regionsManager();
+    if (regions == nullptr)
+        return nullptr;
+    for (const RegionsManager::Region& region : regions->getRegions())
+    {
+        if (!(region.m_depth == depth) || region.m_regionId != regionId)
+            continue;
+        PolyLine* polyline = getPolyLine(region.m_polyline);
+        if (polyline != nullptr && polyline->isPointInside(point))
+            return polyline;
+    }
+    return nullptr;
+}
+
+void AIUtils::getPolylineRegions(const DepthRange& depth, const Vec2d& point, PolylineRegions& out)
+{
+    const RegionsManager* regions = regionsManager();
+    if (regions == nullptr)
+        return;
+    for (const RegionsManager::Region& region : regions->getRegions())
+    {
+        if (!(region.m_depth == depth))
+            continue;
+        if (out.full())
+            return;
+        PolyLine* polyline = getPolyLine(region.m_polyline);
+        if (polyline != nullptr && polyline->isPointInside(point))
+            out.push_back(PolylineRegionData{region.m_regionId, polyline});
+    }
+}
+
+bool AIUtils::isContactBlockingObstacle(const Vec2d& edgePos, const Vec2d& edgeDir, f32 edgeLength,
+                                        const GameMaterial_Template* material, PolyLine* polyline,
+                                        const PolyLineEdge* edge, f32 t, const SCollidableContact& contact,
+                                        const Vec2d& move, f32 radius, const ObjectRef& currentPolyline,
+                                        u32 currentEdge, f32 currentDist, const Vec2d& defaultDir, bool checkEnds)
+{
+    // 1. The walker's own edge.
+    if (contact.m_edgeIndex == currentEdge && contact.m_ownerRef == currentPolyline)
+        return false;
+    // 2. A normal that does not face the edge.
+    const Vec2d& n = contact.m_normal;
+    if (n.y * edgeDir.x - n.x * edgeDir.y >= -1e-5f)
+        return false;
+    // 3. Barely touching.
+    const f32 dSq = (contact.m_pos - contact.m_contactPoint).sqrnorm();
+    const f32 rSq = radius * radius - 0.001f;
+    const bool moving = move != Vec2d(0.0f, 0.0f);
+    if (!moving)
+    {
+        if (dSq >= rSq)
+            return false;
+    }
+    else if (dSq >= rSq && (contact.m_t <= 0.005f || contact.m_t >= 0.99f) && n.dot(move) < 0.02f)
+        return false;
+    // 4. One-way material crossed from behind.
+    if (material != nullptr && !material->isSolid())
+    {
+        if (!moving || edgeDir.x * move.y - edgeDir.y * move.x >= -0.2f)
+            return false;
+    }
+    if (edge == nullptr)
+        return !checkEnds;
+    // 5. Beyond an end, in the neighbour's share of the corner.
+    const f32 w = (contact.m_pos - edgePos).dot(edgeDir);
+    const f32 half = edgeLength * 0.5f;
+    if (w <= 0.0f || w >= edgeLength)
+    {
+        AdjacentEdgeData joint;
+        getAdjacentEdgeData(polyline, *edge, contact.m_edgeIndex, defaultDir, w < half, t, currentDist, joint);
+        f32 a = 0.0f;
+        f32 b = 0.0f;
+        if (cornerAngles(joint, contact.m_pos, a, b))
+        {
+            if ((w < half && b < a * 0.5f) || (w > half && b > a * 0.5f))
+                return false;
+        }
+    }
+    // 6. The next edge of the walker's own, at a corner that opens.
+    PolyLine* ownPolyline = nullptr;
+    const PolyLineEdge* ownEdge = nullptr;
+    getPolyLine(currentPolyline, currentEdge, ownPolyline, ownEdge);
+    if (ownEdge != nullptr)
+    {
+        AdjacentEdgeData joint;
+        getAdjacentEdgeData(ownPolyline, *ownEdge, currentEdge, defaultDir, ownEdge->m_length * 0.5f > currentDist, t,
+                            currentDist, joint);
+        if (joint.m_polyline == polyline && joint.m_index == contact.m_edgeIndex && joint.m_cornerCross >= 0.0f)
+            return false;
+    }
+    // 7. Edge ends.
+    if (!checkEnds)
+        return true;
+    const f32 w2 = (contact.m_pos - edgePos).dot(edgeDir);
+    if (w2 >= 0.0f && w2 <= edgeLength)
+        return true;
+    AdjacentEdgeData joint;
+    getAdjacentEdgeData(polyline, *edge, contact.m_edgeIndex, defaultDir, w2 < 0.0f, t, currentDist, joint);
+    f32 a = 0.0f;
+    f32 b = 0.0f;
+    if (joint.m_cornerCross <= 0.0f || joint.m_polyline == nullptr || !cornerAngles(joint, contact.m_pos, a, b))
+        return true;
+    return w2 < 0.0f ? b >= a * 0.5f : b <= a * 0.5f;
+}
+
+Vec2d AIUtils::findFreeCollisionPosition(const Vec2d& pos, f32 radius, f32 depth, bool useFrom, const Vec2d& from)
+{
+    const PhysWorld* world = PhysWorld::getptr();
+    if (world == nullptr)
+        return pos;
+    const PhysShapeCircle circle(radius);
+    PhysContactsContainer contacts;
+    const Vec2d start = useFrom ? from : pos;
+    world->checkEncroachment(start, pos, 0.0f, &circle, 2, depth, contacts);
+    const Vec2d moveDir = useFrom ? normalizedOrZero(pos - from) : Vec2d(1.0f, 0.0f);
+    for (const SCollidableContact& contact : contacts)
+    {
+        if (contact.m_edgeIndex == SCollidableContact::NoEdge)
+            continue;
+        if (!useFrom)
+            return contact.m_pos;
+        PolyLine* polyline = nullptr;
+        const PolyLineEdge* edge = nullptr;
+        getPolyLine(contact.m_ownerRef, contact.m_edgeIndex, polyline, edge);
+        if (edge == nullptr)
+            continue;
+        if (edge->getGameMaterial() == nullptr)
+            edge->updateMaterialCache();
+        if (isContactBlockingObstacle(edge->m_pos, edge->m_direction, edge->m_length, edge->getGameMaterial(),
+                                      polyline, edge, 1.0f, contact, moveDir, radius, ObjectRef(), NoEdge, 0.0f,
+                                      Vec2d(0.0f, -1.0f), false))
+            return contact.m_pos;
+    }
+    return pos;
+}
+
+bool AIUtils::collideShapes(const Vec2d& fromA, const Vec2d& toA, const Vec2d& fromB, const Vec2d& toB, f32 angleA,
+                            f32 angleB, const PhysShape* a, const PhysShape* b, FixedArray<SCollidableContact, 31>& out)
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    out.clear();
+    AABB boxA;
+    AABB boxB;
+    a->calculateAABB(toA, fromA, angleA, boxA);
+    b->calculateAABB(toB, fromB, angleB, boxB);
+    if (boxA.getMin().x > boxB.getMax().x || boxB.getMin().x > boxA.getMax().x ||
+        boxA.getMin().y > boxB.getMax().y || boxB.getMin().y > boxA.getMax().y)
+        return false;
+    PhysSweepInfo sweepA;
+    PhysSweepInfo sweepB;
+    PhysCollisionSolver::calculateSweepInfo(fromA, toA, angleA, a, sweepA);
+    PhysCollisionSolver::calculateSweepInfo(fromB, toB, angleB, b, sweepB);
+    PhysCollisionSolver::collide(sweepA, sweepB, out);
+    return out.size() > 0;
+}
+
+bool AIUtils::collideShapes(const Vec2d& posA, const Vec2d& posB, f32 angleA, f32 angleB, const PhysShape* a,
+                            const PhysShape* b, FixedArray<SCollidableContact, 31>& out)
+{
+    return collideShapes(posA, posA, posB, posB, angleA, angleB, a, b, out);
+}
+
+bool AIUtils::RayCast_GetClosestCollision(const Vec2d& start, const Vec2d& ray, f32 depth, SRayCastContactInfo& out,
+                                          u32 filterA, u32 filterB, u32 collisionFilter)
+{
+    out.m_valid = false;
+    const PhysWorld* world = PhysWorld::getptr();
+    RayCastContacts contacts;
+    if (world == nullptr || !world->rayCastEnvironment(start, start + ray, collisionFilter, depth, contacts))
+        return false;
+    const bool filtering = filterA != NoEdge || filterB != 0;
+    const SRayCastContact* best = nullptr;
+    PolyLine* bestPolyline = nullptr;
+    const PolyLineEdge* bestEdge = nullptr;
+    for (const SRayCastContact& contact : contacts)
+    {
+        if (contact.m_enterEdge == SRayCastContact::NoEdge)
+            continue;
+        PolyLine* polyline = nullptr;
+        const PolyLineEdge* edge = nullptr;
+        getPolyLine(contact.m_ownerRef, contact.m_enterEdge, polyline, edge);
+        if (edge == nullptr)
+            continue;
+        const Vec2d& dir = edge->m_direction;
+        if (!(ray.y * dir.x - ray.x * dir.y < 0.0f))
+            continue;
+        if (filtering)
+        {
+            if (edge->getGameMaterial() == nullptr)
+                edge->updateMaterialCache();
+            const GameMaterial_Template* material = edge->getGameMaterial();
+            if (material == nullptr || !material->shouldCollide(filterA, filterB))
+                continue;
+        }
+        if (best == nullptr || contact.m_enterT < best->m_enterT)
+        {
+            best = &contact;
+            bestPolyline = polyline;
+            bestEdge = edge;
+        }
+    }
+    if (best == nullptr)
+        return false;
+    out.m_valid = true;
+    out.m_pos = start + ray * best->m_enterT;
+    out.m_distance = best->m_enterT * ray.norm();
+    out.m_normal = bestEdge->m_direction.getPerpendicular();
+    out.m_material = bestEdge->getGameMaterial();
+    out.m_edge = bestEdge;
+    out.m_edgeIndex = best->m_enterEdge;
+    out.m_polyline = bestPolyline;
+    out.m_collidableRef = best->m_collidableRef;
+    out.m_ownerRef = best->m_ownerRef;
+    return true;
 }
 } // namespace ZOR

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "core/container/FixedArray.h"
+#include "core/math/Vec2d.h"
+#include "core/object/BaseObject.h"
+#include "core/object/ObjectRef.h"
+#include "core/string/StringID.h"
 #include "core/types.h"
 
 // Helpers shared by AI behaviours and the components that drive actors.
@@ -7,13 +12,15 @@
 namespace ZOR
 {
 class Event;
-class ObjectRef;
 class Pickable;
-class Vec2d;
 class PolyLine;
 class PolyLineEdge;
 class Actor;
 class LinkComponent;
+class DepthRange;
+class GameMaterial_Template;
+class PhysShape;
+struct SCollidableContact;
 
 class AIUtils
 {
@@ -56,6 +63,129 @@ public:
     // for a null polyline or an index that names no edge).
     static void getAdjacentEdge(PolyLine* polyline, u32 edgeIndex, bool forward, PolyLine*& adjacent,
                                 u32& adjacentIndex);
+
+    // ---- polyline and ray queries
+
+    // Edge walks (remaining distance, re-placing a pushed mover) give up
+    // after this many edges: far more than any level's polylines hold, and
+    // a bound for a walk that enters a loop it did not start on.
+    static constexpr u32 MaxEdgeWalk = 4096;
+    // Region ids of the swim areas.
+    static constexpr u32 SwimRegionId = 0x4B05AAA2u;
+
+    // The joint between an edge and the edge before or after it.
+    struct AdjacentEdgeData
+    {
+        // Null when there is no adjacent edge (a virtual one stands in).
+        PolyLine* m_polyline = nullptr;
+        Vec2d m_dir = Vec2d(0.0f, 0.0f);
+        Vec2d m_normal = Vec2d(0.0f, 0.0f);
+        Vec2d m_pos = Vec2d(0.0f, 0.0f);
+        // Where the two edges meet.
+        Vec2d m_cornerPos = Vec2d(0.0f, 0.0f);
+        // Normals of the two edges in polyline order.
+        Vec2d m_firstNormal = Vec2d(0.0f, 0.0f);
+        Vec2d m_secondNormal = Vec2d(0.0f, 0.0f);
+        // -(first dir . second dir), in [-1, 1].
+        f32 m_cornerCos = 0.0f;
+        // first.y * second.x - first.x * second.y: positive when convex.
+        f32 m_cornerCross = 0.0f;
+        // |dist| at the start, dist - length at the end.
+        f32 m_distPastCorner = 0.0f;
+        f32 m_length = 0.0f;
+        f32 m_signedAngle = 0.0f;
+        u32 m_index = NoEdge;
+    };
+
+    struct PolylineRegionData
+    {
+        StringID m_regionId;
+        PolyLine* m_polyline = nullptr;
+    };
+    using PolylineRegions = FixedArray<PolylineRegionData, 10>;
+
+    // The nearest accepted hit of a ray cast.
+    class SRayCastContactInfo : public BaseObject
+    {
+        ZOR_DECLARE_OBJECT_CHILD_RTTI(SRayCastContactInfo, BaseObject)
+        ZOR_DECLARE_SERIALIZE()
+
+    public:
+        Vec2d m_pos = Vec2d(0.0f, 0.0f);
+        Vec2d m_normal = Vec2d(0.0f, 0.0f);
+        f32 m_distance = 0.0f;
+        const GameMaterial_Template* m_material = nullptr;
+        const PolyLineEdge* m_edge = nullptr;
+        u32 m_edgeIndex = NoEdge;
+        PolyLine* m_polyline = nullptr;
+        ObjectRef m_collidableRef;
+        ObjectRef m_ownerRef;
+        bool m_valid = false;
+    };
+
+    // acos(dir.x) (clamped), negative unless dir.y > 0.
+    static f32 getSignedAngle(const Vec2d& dir);
+    // The record of point index (the last point's included) when the
+    // reference is a polyline and index names a point; else null.
+    static PolyLineEdge* getPolyLineEdge(const ObjectRef& ref, u32 index);
+    // The friction of the edge's game material (1 without one).
+    static f32 getEdgeFriction(const PolyLineEdge* edge);
+    // The actor, or the owner actor of a polyline; else null.
+    static Actor* getActorFromContact(const ObjectRef& ref);
+    // Whether the other edge comes right before or after the given one.
+    static bool isAdjacentEdge(PolyLine* polyline, u32 edgeIndex, const ObjectRef& otherPolyline, u32 otherIndex);
+    // How far a walker at pos on the edge goes in its direction (against
+    // the polyline when backward) before a drop: an edge turning more than
+    // 45 degrees away from refDir, at least minDropLength long. maxDistance
+    // 0 means no limit. The walk ends back on the starting edge, at the end
+    // of the edges or after MaxEdgeWalk edges (logged).
+    static f32 getRemainingDistanceOnEdge(const Vec2d& pos, const Vec2d& refDir, PolyLine* polyline, u32 edgeIndex,
+                                          bool backward, f32 minDropLength, f32 maxDistance);
+    // The edge at time t of the frame: interpolated from the previous state
+    // of a moving polyline shape when t != 1, else the edge as it is.
+    // Nothing is written for a null polyline or NoEdge.
+    static void getEdgeDataInTime(f32 t, PolyLine* polyline, const PolyLineEdge& edge, u32 edgeIndex, Vec2d& pos,
+                                  Vec2d& vector, Vec2d& dir, f32& length);
+    // The joint at the start (previous) or end of the edge, at time t.
+    static void getAdjacentEdgeData(PolyLine* polyline, const PolyLineEdge& edge, u32 edgeIndex,
+                                    const Vec2d& defaultDir, bool previous, f32 t, f32 dist, AdjacentEdgeData& out);
+    // 1 (slope under atan 2), 2 (wall) or 3 (overhang) by the direction's
+    // angle to the x axis.
+    static u32 getEdgeType(const Vec2d& dir);
+    static u32 getEdgeType(const PolyLineEdge& edge);
+    // 1 floor, 2 wall, 4 roof, of an edge against the given up direction.
+    static u32 getEdgeOrientationType(const Vec2d& up, const Vec2d& dir);
+    // Whether the turn between the two directions is at most maxAngle.
+    static bool isWallRunEnabledOnPolyline(const PolyLineEdge* a, const PolyLineEdge* b, f32 maxAngle);
+    static bool isWallRunEnabledOnPolyline(const Vec2d& a, const Vec2d& b, f32 maxAngle);
+
+    // The first region of that id of the depth layer containing the point.
+    static PolyLine* getPolylineRegion(const DepthRange& depth, const StringID& regionId, const Vec2d& point);
+    // Appends every region of the layer containing the point (while the
+    // array has room; further ones are left out).
+    static void getPolylineRegions(const DepthRange& depth, const Vec2d& point, PolylineRegions& out);
+
+    // Whether a contact of a walker's circle with an edge blocks it.
+    static bool isContactBlockingObstacle(const Vec2d& edgePos, const Vec2d& edgeDir, f32 edgeLength,
+                                          const GameMaterial_Template* material, PolyLine* polyline,
+                                          const PolyLineEdge* edge, f32 t, const SCollidableContact& contact,
+                                          const Vec2d& move, f32 radius, const ObjectRef& currentPolyline,
+                                          u32 currentEdge, f32 currentDist, const Vec2d& defaultDir, bool checkEnds);
+    // Where a circle moved to pos (from 'from') is stopped by the
+    // environment; pos when nothing stops it.
+    static Vec2d findFreeCollisionPosition(const Vec2d& pos, f32 radius, f32 depth, bool useFrom, const Vec2d& from);
+    // Sweeps shape a against shape b; false for a null shape or disjoint
+    // swept boxes.
+    static bool collideShapes(const Vec2d& fromA, const Vec2d& toA, const Vec2d& fromB, const Vec2d& toB, f32 angleA,
+                              f32 angleB, const PhysShape* a, const PhysShape* b,
+                              FixedArray<SCollidableContact, 31>& out);
+    static bool collideShapes(const Vec2d& posA, const Vec2d& posB, f32 angleA, f32 angleB, const PhysShape* a,
+                              const PhysShape* b, FixedArray<SCollidableContact, 31>& out);
+    // The nearest polyline edge met from its front side by the segment from
+    // start to start + ray; with filtering (filterA != NoEdge or filterB !=
+    // 0) only edges whose material should collide count.
+    static bool RayCast_GetClosestCollision(const Vec2d& start, const Vec2d& ray, f32 depth, SRayCastContactInfo& out,
+                                            u32 filterA, u32 filterB, u32 collisionFilter);
 
     // Walks the links of a link component, in link order, giving the ones
     // that resolve (from the link component's actor) to an existing actor;

@@ -1,0 +1,123 @@
+// The collision-free movers: the particle under gravity turning upright at a
+// rate that grows with its speed, and the 3D mover whose gravity acts both
+// as a force and as an acceleration.
+
+#include "core/object/IdServer.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/PhysicsEvents.h"
+#include "engine/physics/PhysWorld.h"
+#include "gameplay/Components/Physic/ParticlePhysComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace ZOR
+{
+namespace
+{
+constexpr f32 Dt = 1.0f / 30.0f;
+
+class ParticlePhysTest : public ::testing::Test
+{
+protected:
+    ParticlePhysTest()
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        m_ids = std::make_unique<IdServer>();
+        m_world = std::make_unique<PhysWorld>();
+        m_actor = std::make_unique<Actor>();
+    }
+    ~ParticlePhysTest() override
+    {
+        m_actor.reset();
+        m_world.reset();
+        m_ids.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+
+    template <typename C, typename T>
+    std::unique_ptr<C> load(const T& tpl)
+    {
+        std::unique_ptr<C> component(static_cast<C*>(tpl.createComponent()));
+        component->setActor(m_actor.get());
+        component->setTemplate(&tpl);
+        component->onActorLoaded(Pickable::HotReloadType());
+        return component;
+    }
+
+    std::unique_ptr<IdServer> m_ids;
+    std::unique_ptr<PhysWorld> m_world;
+    std::unique_ptr<Actor> m_actor;
+};
+
+TEST_F(ParticlePhysTest, FallsUnderGravityAndTurnsUpright)
+{
+    ParticlePhysComponent_Template tpl;
+    auto particle = load<ParticlePhysComponent>(tpl);
+    m_actor->set2DPos(Vec2d(0, 10));
+    particle->Update(Dt);
+    EXPECT_NEAR(particle->getSpeed().y, -40.0f * Dt, 1e-5f);
+    EXPECT_NEAR(m_actor->get2DPos().y, 10.0f - 40.0f * Dt * Dt, 1e-5f);
+    EXPECT_EQ(m_actor->getAngle(), 0.0f);
+
+    // 3 rad off upright: the low-speed rate 150 rad/s covers it in a step.
+    m_actor->setAngle(3.0f);
+    particle->setSpeed(Vec2d(0, 0));
+    particle->Update(Dt);
+    EXPECT_NEAR(m_actor->getAngle(), 0.0f, 1e-6f);
+
+    // Gravity along +x: upright is pi/2.
+    m_world->m_defaultGravity = Vec2d(40, 0);
+    particle->Update(Dt);
+    EXPECT_NEAR(m_actor->getAngle(), 1.5707964f, 1e-5f);
+}
+
+TEST_F(ParticlePhysTest, EqualSpeedBoundsTurnAtTheLowerRate)
+{
+    ParticlePhysComponent_Template tpl;
+    tpl.m_rotationSpeedMin = 5.0f;
+    tpl.m_rotationSpeedMax = 5.0f;
+    tpl.m_rotationRateMin = 1.0f;
+    tpl.m_rotationRateMax = 9.0f;
+    tpl.m_gravityMultiplier = 0.0f;
+    auto particle = load<ParticlePhysComponent>(tpl);
+    m_actor->setAngle(1.0f);
+    particle->Update(0.1f);
+    EXPECT_NEAR(m_actor->getAngle(), 0.9f, 1e-5f);
+}
+
+TEST_F(ParticlePhysTest, Phys3DGravityActsTwiceAndPushesLastOneStep)
+{
+    struct Case
+    {
+        const char* name;
+        f32 mass;
+    };
+    for (const Case& c : {Case{"unit mass", 1.0f}, Case{"zero mass counts as 1", 0.0f}, Case{"negative", -2.0f}})
+    {
+        Phys3DComponent_Template tpl;
+        tpl.m_mass = c.mass;
+        m_actor->setPos(Vec3d(0, 0, 0));
+        auto mover = load<Phys3DComponent>(tpl);
+        mover->Update(Dt);
+        EXPECT_NEAR(mover->getSpeed().y, -(40.0f * Dt + 40.0f * Dt), 1e-5f) << c.name;
+        EXPECT_TRUE(std::isfinite(m_actor->getPos().y)) << c.name;
+    }
+
+    Phys3DComponent_Template tpl;
+    tpl.m_gravity = 0.0f;
+    tpl.m_friction = 0.0f;
+    auto mover = load<Phys3DComponent>(tpl);
+    EventAddForce push;
+    push.setForce(Vec2d(30, 0));
+    mover->onEvent(&push);
+    mover->Update(Dt);
+    EXPECT_NEAR(mover->getSpeed().x, 1.0f, 1e-5f);
+    mover->Update(Dt);
+    EXPECT_NEAR(mover->getSpeed().x, 1.0f, 1e-5f);
+}
+} // namespace
+} // namespace ZOR

@@ -1,0 +1,453 @@
+// The stick-to-polyline mover's geometry and laws: the circle on a corner
+// arc, the speed that detaches it at a convex corner, the speed kept over an
+// edge change and a landing, the rotation rates, and template laws whose two
+// bounds are equal.
+
+#include "core/object/IdServer.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/events/PhysicsEvents.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/physics/PolyLine.h"
+#include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+constexpr f32 Pi = 3.14159265f;
+
+class StickToPolylineTest : public ::testing::Test
+{
+protected:
+    StickToPolylineTest()
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        m_ids = std::make_unique<IdServer>();
+        m_world = std::make_unique<PhysWorld>();
+        m_actor = std::make_unique<Actor>();
+    }
+    ~StickToPolylineTest() override
+    {
+        m_component.reset();
+        m_actor.reset();
+        m_polylines.clear();
+        m_world.reset();
+        m_ids.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+
+    PolyLine* polyline(std::vector<Vec2d> points)
+    {
+        m_polylines.push_back(std::make_unique<PolyLine>());
+        PolyLine* line = m_polylines.back().get();
+        for (const Vec2d& p : points)
+            line->addPoint(p);
+        line->executeRecomputeData();
+        return line;
+    }
+
+    void load()
+    {
+        m_component.reset(static_cast<StickToPolylinePhysComponent*>(m_template.createComponent()));
+        m_component->setActor(m_actor.get());
+        m_component->setTemplate(&m_template);
+        m_component->onActorLoaded(Pickable::HotReloadType());
+        m_component->updateCurrentGravity();
+    }
+
+    std::unique_ptr<IdServer> m_ids;
+    std::unique_ptr<PhysWorld> m_world;
+    std::vector<std::unique_ptr<PolyLine>> m_polylines;
+    StickToPolylinePhysComponent_Template m_template;
+    std::unique_ptr<Actor> m_actor;
+    std::unique_ptr<StickToPolylinePhysComponent> m_component;
+};
+
+TEST_F(StickToPolylineTest, CircleRidesTheArcOfAConvexCorner)
+{
+    // Floor, then a wall going down: a 90 degree convex corner at (4, 0).
+    PolyLine* step = polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, -4)});
+    load();
+    m_component->setStickedEdge(step, 0);
+    ASSERT_TRUE(m_component->isSticked());
+    const f32 r = m_component->getRadius();
+    EXPECT_EQ(m_component->getPosFromRelDist(2.0f, 1.0f), Vec2d(2, 1));
+    // 0.3 r past the end: the normal (0, 1) turned by -0.3 rad around the
+    // vertex.
+    const Vec2d onArc = m_component->getPosFromRelDist(4.0f + 0.3f * r, 1.0f);
+    EXPECT_NEAR(onArc.x, 4.0f + r * std::sin(0.3f), 1e-5f);
+    EXPECT_NEAR(onArc.y, r * std::cos(0.3f), 1e-5f);
+    m_component->m_relDist = 4.0f + 0.3f * r;
+    m_component->updateEdgeFactors(1.0f);
+    EXPECT_NEAR(m_component->m_cornerFactor, 0.3f / (Pi / 4), 1e-5f);
+    EXPECT_EQ(m_component->m_edgeFactor, 0.0f);
+    EXPECT_EQ(m_component->getStickedPosition(), Vec2d(4, 0));
+}
+
+TEST_F(StickToPolylineTest, DetachSpeedAtAConvexCorner)
+{
+    // 0.2 rad downhill after a flat edge.
+    PolyLine* crest = polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4 + 4 * std::cos(0.2f), -4 * std::sin(0.2f))});
+    struct Case
+    {
+        const char* name;
+        f32 angleMin;
+        f32 angleMax;
+        f32 threshold;
+    };
+    const Case cases[] = {
+        {"defaults", 0.0f, 0.78f, 3.0f + (0.2f / 0.78f) * (1.0f - 3.0f)},
+        {"beyond the range", 0.0f, 0.1f, 1.0f},
+        {"range of no width", 0.1f, 0.1f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        m_template.m_detachAngleMin = c.angleMin;
+        m_template.m_detachAngleMax = c.angleMax;
+        load();
+        m_component->setStickedEdge(crest, 0);
+        m_component->m_relDist = 4.0f;
+        EXPECT_NEAR(m_component->getDetachSpeed(0.2f), c.threshold, 1e-4f) << c.name;
+        m_component->setSpeed(Vec2d(c.threshold + 0.01f, 0));
+        EXPECT_TRUE(m_component->checkIfDetachFromCurrentEdgeWithSpeed(1.0f, 1.0f)) << c.name;
+        m_component->setSpeed(Vec2d(c.threshold - 0.01f, 0));
+        EXPECT_FALSE(m_component->checkIfDetachFromCurrentEdgeWithSpeed(1.0f, 1.0f)) << c.name;
+        // Moving away from that end, or in the middle of the edge: kept.
+        m_component->setSpeed(Vec2d(-10, 0));
+        EXPECT_FALSE(m_component->checkIfDetachFromCurrentEdgeWithSpeed(-1.0f, 1.0f)) << c.name;
+        m_component->m_relDist = 2.0f;
+        EXPECT_FALSE(m_component->checkIfDetachFromCurrentEdgeWithSpeed(1.0f, 1.0f)) << c.name;
+    }
+}
+
+TEST_F(StickToPolylineTest, SpeedKeptOverEdgeChangesAndLandings)
+{
+    load();
+    const f32 d30 = Pi / 6;
+    Vec2d speed(6, 0);
+    m_component->transferSpeedToNewEdge(Vec2d(1, 0), Vec2d(std::cos(d30), std::sin(d30)), false, speed);
+    EXPECT_NEAR(speed.norm(), 6.0f * (1.0f - (d30 - 0.1f) / 0.7f * 0.1f), 1e-4f); // about 5.64 uphill
+    speed = Vec2d(6, 0);
+    m_component->transferSpeedToNewEdge(Vec2d(1, 0), Vec2d(std::cos(d30), -std::sin(d30)), false, speed);
+    EXPECT_NEAR(speed.norm(), 6.0f, 1e-5f); // downhill keeps it
+    speed = Vec2d(-6, 0);
+    m_component->transferSpeedToNewEdge(Vec2d(1, 0), Vec2d(std::cos(d30), -std::sin(d30)), true, speed);
+    EXPECT_LT(speed.x, 0.0f); // still backwards along the new edge
+
+    struct Landing
+    {
+        f32 slope;
+        f32 kept;
+    };
+    for (const Landing& l : {Landing{0.0f, 1.0f}, Landing{Pi / 4, 0.5f},
+                             Landing{Pi / 3, 1.0f - (0.5f + (1.0472f - 0.7854f) / (1.2566f - 0.7854f) * 0.5f)}})
+    {
+        const Vec2d ground(std::cos(l.slope), -std::sin(l.slope));
+        Vec2d fall(1, -10);
+        const f32 projected = ground.dot(fall);
+        m_component->transferSpeedFromLanding(ground, fall);
+        EXPECT_NEAR(fall.norm(), std::fabs(projected) * l.kept, 2e-3f) << l.slope;
+    }
+}
+
+TEST_F(StickToPolylineTest, LawsWithEqualBoundsGiveTheLowerValue)
+{
+    m_template.m_edgeChangeLossAngleMin = 0.3f;
+    m_template.m_edgeChangeLossAngleMax = 0.3f;
+    m_template.m_edgeChangeLossMin = 0.2f;
+    m_template.m_landingSlopeMin = 0.5f;
+    m_template.m_landingSlopeMax = 0.5f;
+    m_template.m_rotationSpeedMin = 4.0f;
+    m_template.m_rotationSpeedMax = 4.0f;
+    m_template.m_groundRotationAngleMin = 1.0f;
+    m_template.m_groundRotationAngleMax = 1.0f;
+    load();
+    Vec2d speed(6, 0);
+    m_component->transferSpeedToNewEdge(Vec2d(1, 0), Vec2d(std::cos(0.5f), std::sin(0.5f)), false, speed);
+    EXPECT_NEAR(speed.norm(), 6.0f * 0.8f, 1e-4f);
+    Vec2d fall(0, -10);
+    m_component->transferSpeedFromLanding(Vec2d(std::cos(0.7f), -std::sin(0.7f)), fall);
+    EXPECT_NEAR(fall.norm(), 10.0f * std::sin(0.7f) * 0.5f, 1e-4f);
+    m_component->setSpeed(Vec2d(7, 0));
+    EXPECT_NEAR(m_component->calculateAngularSpeedFromLinearSpeed(false), 2.61f * 2.0f, 1e-5f); // in the air
+    m_component->setCurrentGroundAngularSpeedFromRotation(0.0f, 0.5f);
+    EXPECT_NEAR(m_component->m_groundRotationSpeed, 2.61f * 2.0f * 1.0f, 1e-5f);
+}
+
+TEST_F(StickToPolylineTest, RotationOnTheGroundAndBackUprightInTheAir)
+{
+    load();
+    // In the air at 1.0 rad: back towards 0 at the air rate.
+    f32 angle = 1.0f;
+    m_component->rotate(0.1f, angle);
+    EXPECT_NEAR(angle, 1.0f - 2.61f * 2.0f * 0.1f, 1e-5f);
+    // Forced direction +1 from 0.5: the long way round, through pi.
+    m_component->setFlag(StickToPolylinePhysComponent::Flag_ForcedRotationDirection, true);
+    angle = 0.5f;
+    m_component->rotate(0.1f, angle);
+    EXPECT_GT(angle, 0.5f);
+    m_component->setFlag(StickToPolylinePhysComponent::Flag_ForcedRotationDirection, false);
+
+    // On a 45 degree edge the actor takes the edge's angle plus the local one.
+    PolyLine* slope = polyline({Vec2d(0, 0), Vec2d(3, 3)});
+    m_component->setStickedEdge(slope, 0);
+    m_component->m_localAngle = 0.0f;
+    m_component->m_targetLocalAngle = 0.0f;
+    m_component->rotate(0.1f, angle);
+    EXPECT_NEAR(angle, Pi / 4, 1e-5f);
+}
+
+TEST_F(StickToPolylineTest, StickingTellsThePolylineOwnerAndListsTheActor)
+{
+    struct Recorder : public Actor
+    {
+        void onEvent(Event* event) override
+        {
+            if (event->IsClassCRC(EventStickOnPolyline::GetClassCRCStatic()))
+                sticks.push_back(static_cast<EventStickOnPolyline*>(event)->getIsSticked());
+            else if (event->IsClassCRC(EventStickOnPolylineChangeEdge::GetClassCRCStatic()))
+                ++changes;
+        }
+        std::vector<bool> sticks;
+        u32 changes = 0;
+    };
+    Recorder owner;
+    PolyLine* a = polyline({Vec2d(0, 0), Vec2d(2, 0), Vec2d(4, 0)});
+    PolyLine* b = polyline({Vec2d(4, 0), Vec2d(6, 0)});
+    a->setOwnerActor(&owner);
+    b->setOwnerActor(&owner);
+    load();
+    m_component->setStickedEdge(a, 0);
+    m_component->setStickedEdge(a, 0); // already there: nothing
+    m_component->setStickedEdge(a, 1);
+    m_component->setStickedEdge(b, 0);
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+    EXPECT_EQ(owner.sticks, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(owner.changes, 1u);
+    EXPECT_EQ(a->getStickedActors().size(), 0u);
+    EXPECT_EQ(b->getStickedActors().size(), 0u);
+    EXPECT_FALSE(m_component->isSticked());
+}
+
+TEST_F(StickToPolylineTest, GroundFrictionStopsSlowMoversAndForcesUnstick)
+{
+    PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});
+    load();
+    m_component->setStickedEdge(floor, 0);
+    m_component->m_currentGroundDir = Vec2d(1, 0);
+    m_component->m_groundFrictionCoef = 3.0f / 40.0f; // gravity 40 presses: friction 3
+    struct Case
+    {
+        f32 speed;
+        f32 after;
+    };
+    for (const Case& c : {Case{0.04f, 0.0f}, Case{0.06f, 0.01f}})
+    {
+        m_component->setSpeed(Vec2d(c.speed, 0));
+        m_component->calculateSpeedFromForces(0.5f); // the ground step is 1/60 whatever dt is
+        EXPECT_NEAR(m_component->getFrictionForce(), 3.0f, 1e-5f);
+        EXPECT_NEAR(m_component->getSpeed().x, c.after, 1e-5f) << c.speed;
+    }
+
+    // A pull of 1.5 away from the floor unsticks (threshold -1), 0.5 not.
+    m_component->resetForces();
+    m_component->addForce(Vec2d(0, 0.5f));
+    m_component->checkUnstickFromForces();
+    EXPECT_TRUE(m_component->isSticked());
+    m_component->addForce(Vec2d(0, 1.0f));
+    m_component->checkUnstickFromForces();
+    EXPECT_FALSE(m_component->isSticked());
+    // The edge left, and its neighbours, are remembered.
+    EXPECT_TRUE(m_component->isEdgeInMemory(floor->getRef(), 0));
+    EXPECT_FALSE(m_component->isEdgeInMemory(floor->getRef(), 1));
+
+    // In the air the force integrates over dt.
+    m_component->resetForces();
+    m_component->setSpeed(Vec2d(0, 0));
+    m_component->calculateSpeedFromForces(0.5f);
+    EXPECT_NEAR(m_component->getSpeed().y, -20.0f, 1e-4f);
+}
+
+TEST_F(StickToPolylineTest, SoftSpeedLimitsAndAverages)
+{
+    PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});
+    load();
+    m_component->setFlag(StickToPolylinePhysComponent::Flag_ClampSpeed, true);
+    m_component->m_maxSpeed = 10.0f;
+    m_component->m_maxLateralSpeed = 4.0f;
+    m_component->setStickedEdge(floor, 0);
+    Vec2d speed(14, 0);
+    m_component->clampWithMaxSpeed(speed);
+    EXPECT_NEAR(speed.x, 12.0f, 1e-5f);
+    m_component->clampWithMaxSpeed(speed);
+    EXPECT_NEAR(speed.x, 11.0f, 1e-5f);
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+    speed = Vec2d(-8, -30); // no vertical limit
+    m_component->clampWithMaxSpeed(speed);
+    EXPECT_NEAR(speed.x, -6.0f, 1e-5f);
+    EXPECT_NEAR(speed.y, -30.0f, 1e-4f);
+
+    f32 window[15] = {};
+    f32 average = 0.0f;
+    for (u32 i = 0; i < 15; ++i)
+        StickToPolylinePhysComponent::measureValueAverage(3.0f, true, average, window);
+    EXPECT_NEAR(average, 3.0f, 1e-5f);
+    StickToPolylinePhysComponent::measureValueAverage(-1.5f, true, average, window);
+    EXPECT_NEAR(average, -0.1f, 1e-6f); // restarted from the reversed sample
+    StickToPolylinePhysComponent::measureValueAverage(1.5f, false, average, window);
+    EXPECT_NEAR(average, 0.0f, 1e-6f);
+}
+
+TEST_F(StickToPolylineTest, PassingCornersAndStoppingInConcaveOnes)
+{
+    // 90 degree convex corner: half the arc (0.785 r) is this edge's.
+    PolyLine* step = polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, -4)});
+    load();
+    m_component->setStickedEdge(step, 0);
+    const f32 r = m_component->getRadius();
+    Vec2d speed(5, 0);
+    m_component->m_relDist = 4.0f + 0.6f * r;
+    EXPECT_FALSE(m_component->adjustCurrentRelDist(1.0f, speed));
+    EXPECT_EQ(m_component->getStickedEdgeIndex(), 0u);
+    EXPECT_NEAR(m_component->m_relDist, 4.0f + 0.6f * r, 1e-5f);
+    EXPECT_NEAR(m_component->m_targetLocalAngle, -0.6f, 1e-5f);
+    EXPECT_EQ(m_component->m_localAngle, m_component->m_targetLocalAngle);
+    // Round trip through the position on the arc.
+    f32 relDist = 0.0f;
+    f32 angle = 0.0f;
+    ASSERT_TRUE(m_component->getRelDistFromPos(m_component->getPosFromRelDist(m_component->m_relDist, 1.0f), 1.0f,
+                                               relDist, angle));
+    EXPECT_NEAR(relDist, 4.0f + 0.6f * r, 1e-4f);
+    EXPECT_NEAR(angle, -0.6f, 1e-4f);
+
+    m_component->m_relDist = 4.0f + 0.9f * r;
+    EXPECT_FALSE(m_component->adjustCurrentRelDist(1.0f, speed));
+    EXPECT_EQ(m_component->getStickedEdgeIndex(), 1u);
+    EXPECT_NEAR(m_component->m_relDist, 0.005f - 0.785398f * r, 1e-4f);
+    EXPECT_NEAR(speed.norm(), 5.0f, 1e-4f); // a convex turn loses nothing
+
+    // Floor into a wall going up, no wall run: stopped where the circle
+    // touches both, told so, still standing.
+    struct Recorder : public Actor
+    {
+        void onEvent(Event* event) override
+        {
+            if (event->IsClassCRC(EventBlockedByPolyline::GetClassCRCStatic()))
+                ++blocked;
+            Actor::onEvent(event);
+        }
+        u32 blocked = 0;
+    };
+    Recorder walker;
+    PolyLine* pit = polyline({Vec2d(0, 10), Vec2d(4, 10), Vec2d(4, 14)});
+    m_component->setActor(&walker);
+    m_component->setStickedEdge(pit, 0);
+    m_component->m_relDist = 3.5f;
+    EXPECT_FALSE(m_component->adjustCurrentRelDist(1.0f, speed));
+    EXPECT_NEAR(m_component->m_relDist, 4.0f - r, 1e-5f);
+    EXPECT_EQ(walker.blocked, 1u);
+    EXPECT_EQ(m_component->getStickedEdgeIndex(), 0u);
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+    m_component->setActor(m_actor.get());
+}
+
+TEST_F(StickToPolylineTest, RePlacingAPushedCircleEndsOnALoopItDidNotStartOn)
+{
+    m_template.m_radius = 0.5f;
+    load();
+    // A line leading into a closed square; the circle is pushed to the
+    // square's centre, touching none of its edges.
+    PolyLine* lead = polyline({Vec2d(-4, 0), Vec2d(0, 0)});
+    PolyLine* square = polyline({Vec2d(0, 0), Vec2d(2, 0), Vec2d(2, 2), Vec2d(0, 2)});
+    square->setLoop(true);
+    square->executeRecomputeData();
+    lead->getConnection().m_next = square;
+    m_component->setStickedEdge(lead, 0);
+    m_component->m_relDist = 3.0f;
+    Vec2d pos(1, 1);
+    m_component->recalculateRelPos(1.0f, pos);
+    EXPECT_FALSE(m_component->isSticked());
+
+    // Pushed onto the square's first edge instead: it sticks there.
+    m_component->setStickedEdge(lead, 0);
+    pos = Vec2d(1, 0.5f);
+    m_component->recalculateRelPos(1.0f, pos);
+    EXPECT_EQ(m_component->getStickedPolyline(), square);
+    EXPECT_EQ(m_component->getStickedEdgeIndex(), 0u);
+    EXPECT_NEAR(m_component->m_relDist, 1.0f, 1e-5f);
+    lead->getConnection().m_next = nullptr;
+}
+
+TEST_F(StickToPolylineTest, FallsLandsAndWalksOverASlopeAndACorner)
+{
+    // Flat floor, 30 degree slope up, flat top, then a drop.
+    const f32 c = std::cos(Pi / 6), s = std::sin(Pi / 6);
+    PolyLine* ground =
+        polyline({Vec2d(-10, 0), Vec2d(10, 0), Vec2d(10 + 6 * c, 6 * s), Vec2d(30, 6 * s), Vec2d(30, -10)});
+    m_world->insertEnvironmentPolyLine(ground, 2, 0.0f);
+    m_actor->set2DPos(Vec2d(0, 1.5f));
+    load();
+    for (u32 i = 0; i < 10 && !m_component->isSticked(); ++i)
+        m_component->UpdateFixedDT(1.0f / 30.0f);
+    ASSERT_TRUE(m_component->isSticked());
+    EXPECT_EQ(m_component->getStickedEdgeIndex(), 0u);
+    EXPECT_NEAR(m_actor->get2DPos().y, 1.0f, 1e-3f); // one radius above the floor
+
+    // Pushed right (with little ground friction): along the floor, up the
+    // slope, over the top.
+    m_component->m_groundFrictionMultiplier = 0.1f;
+    u32 highest = 0;
+    for (u32 i = 0; i < 120; ++i)
+    {
+        m_component->addForce(Vec2d(120, 0));
+        m_component->UpdateFixedDT(1.0f / 30.0f);
+        if (m_component->isSticked() && m_component->getStickedEdgeIndex() > highest)
+            highest = m_component->getStickedEdgeIndex();
+        ASSERT_TRUE(std::isfinite(m_actor->get2DPos().x));
+    }
+    EXPECT_GE(highest, 2u);
+    m_world->removeEnvironmentPolyLine(ground);
+}
+
+TEST_F(StickToPolylineTest, TeleportsAndEventsFindTheGroundAgain)
+{
+    PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});
+    m_world->insertEnvironmentPolyLine(floor, 2, 0.0f);
+    m_actor->set2DPos(Vec2d(2, 1.05f)); // within radius + 0.1 of the floor
+    load();
+    EventTeleport teleport;
+    teleport.setReset(true);
+    m_component->onEvent(&teleport);
+    ASSERT_TRUE(m_component->isSticked());
+    EXPECT_NEAR(m_actor->get2DPos().y, 1.0f, 1e-4f);
+    EXPECT_NEAR(m_component->m_relDist, 12.0f, 1e-4f);
+
+    EventUnstick unstickEvent;
+    m_component->onEvent(&unstickEvent);
+    EXPECT_FALSE(m_component->isSticked());
+    EXPECT_TRUE(m_component->isEdgeInMemory(floor->getRef(), 0));
+
+    // The polyline changed: ground is searched again whatever the memory.
+    EventPolylineChanged changed;
+    m_component->onEvent(&changed);
+    EXPECT_TRUE(m_component->isSticked());
+
+    // A zero step changes nothing.
+    const Vec2d before = m_actor->get2DPos();
+    m_component->setSpeed(Vec2d(5, 0));
+    m_component->UpdateFixedDT(0.0f);
+    EXPECT_EQ(m_actor->get2DPos(), before);
+    m_world->removeEnvironmentPolyLine(floor);
+}
+} // namespace
+} // namespace ZOR
