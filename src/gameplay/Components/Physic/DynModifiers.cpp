@@ -63,8 +63,8 @@ void BasicDynModifier::updateForces(f32 dt)
     const Vec2d g = world != nullptr ? world->getGravity(actor->get2DPos(), actor->getDepth()) : Vec2d(0.0f, 0.0f);
     o->currentGravityRef() = g * o->getGravityMultiplier();
     const f32 k = std::exp(-(o->getFrictionCoef() * o->getCurrentFrictionMultiplier() * dt));
-    o->speedRef() = o->getSpeed() * k + (o->getForce() + o->getCurrentGravity()) * (o->getForceMultiplier() * dt) +
-                    o->getImpulse();
+    o->speedRef() =
+        o->getSpeed() * k + (o->getForce() + o->getCurrentGravity()) * (o->getForceMultiplier() * dt) + o->getImpulse();
     o->impulseRef() = Vec2d(0.0f, 0.0f);
 }
 
@@ -197,8 +197,7 @@ void DynModifier_GravityController::SerializeImpl(CSerializerObject* serializer,
 
 f32 DynModifier_GravityController::finalValue() const
 {
-    return m_keepFinalValue ? m_baseGravityMultiplier * m_curve.getValue(1.0f) * m_multiplier
-                            : m_baseGravityMultiplier;
+    return m_keepFinalValue ? m_baseGravityMultiplier * m_curve.getValue(1.0f) * m_multiplier : m_baseGravityMultiplier;
 }
 
 void DynModifier_GravityController::update(f32 dt)

@@ -26,7 +26,8 @@ void PhysForceModifierComponent_Template::SerializeImpl(CSerializerObject* seria
 void PhysForceModifierComponent_Template::serializeModifiers(CSerializerObject* serializer, u32 flags)
 {
     GameInterface* game = Singletons::m_this != nullptr ? Singletons::m_this->m_gameInterface : nullptr;
-    ObjectFactory* factory = game != nullptr ? game->getFactory(GameInterface::Factory_PhysForceModifierTemplate) : nullptr;
+    ObjectFactory* factory =
+        game != nullptr ? game->getFactory(GameInterface::Factory_PhysForceModifierTemplate) : nullptr;
     if (factory == nullptr && serializer->isReading())
         ZOR_LOG_WARNING("force zones: no force-modifier template factory to read the zones with");
     serializer->Serialize("PhysForceModifiers", m_modifiers, factory, flags);

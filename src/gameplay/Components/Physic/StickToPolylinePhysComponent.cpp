@@ -5,18 +5,18 @@
 #include "core/math/Geometry2d.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
-#include "engine/physics/PhysForceModifier.h"
-#include "engine/physics/PhysShapes.h"
-#include "engine/physics/PhysWorld.h"
-#include "engine/scene/DepthRange.h"
-#include "engine/scene/WorldUpdateElement.h"
-#include "engine/physics/PolyLine.h"
-#include "engine/singleton/Singletons.h"
-#include "gameplay/AI/AIUtils.h"
-#include "gameplay/GameMaterial_Template.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysForceModifier.h"
+#include "engine/physics/PhysShapes.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+#include "engine/scene/DepthRange.h"
+#include "engine/scene/WorldUpdateElement.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/AI/AIUtils.h"
+#include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <cmath>
@@ -267,8 +267,8 @@ Vec2d StickToPolylinePhysComponent::getPosFromRelDist(f32 relDist, f32 t) const
     const f32 arc = alpha * r;
     if (joint.m_firstNormal.dot(joint.m_secondNormal) < 1.0f && arc != 0.0f)
     {
-        const f32 a = relDist < 0.0f ? alpha * (arc - joint.m_distPastCorner) / arc
-                                     : alpha * joint.m_distPastCorner / arc;
+        const f32 a =
+            relDist < 0.0f ? alpha * (arc - joint.m_distPastCorner) / arc : alpha * joint.m_distPastCorner / arc;
         const Vec2d& n = joint.m_firstNormal;
         const f32 c = std::cos(a);
         const f32 s = std::sin(a);
@@ -374,7 +374,8 @@ void StickToPolylinePhysComponent::travelToEdge(f32 dist, f32 t, PolyLine*& poly
     const f32 d = std::fabs(dist);
     const f32 r = getRadius();
     const bool normalsDiffer = joint.m_firstNormal.dot(joint.m_secondNormal) < 1.0f;
-    auto moveTo = [&](f32 onAdjacent) {
+    auto moveTo = [&](f32 onAdjacent)
+    {
         polyline = joint.m_polyline;
         edgeIndex = joint.m_index;
         relDist = onAdjacent;
@@ -492,8 +493,8 @@ bool StickToPolylinePhysComponent::adjustCurrentRelDist(f32 t, Vec2d& speed)
                         m_relDist = g;
                         notifyBlocked(joint.m_polyline->getRef(), joint.m_polyline, joint.m_index, speed,
                                       joint.m_pos + joint.m_dir * l, getPosFromRelDist(m_relDist, t));
-                        result = AIUtils::getEdgeOrientationType(e.m_dir, m_currentGravityDir) !=
-                                 EdgeOrientation_Ground;
+                        result =
+                            AIUtils::getEdgeOrientationType(e.m_dir, m_currentGravityDir) != EdgeOrientation_Ground;
                     }
                 }
             }
@@ -568,7 +569,8 @@ void StickToPolylinePhysComponent::recalculateRelPos(f32 t, Vec2d& pos)
     auto closeEnough = [&](const Vec2d& point) { return (pos - point).sqrnorm() - r * r <= 0.05f; };
     // Whether a position beyond an end of an edge lies on the edge's share
     // of its convex corner there.
-    auto onCornerShare = [&](PolyLine* line, u32 index, f32 along, bool beforeStart, bool walking) {
+    auto onCornerShare = [&](PolyLine* line, u32 index, f32 along, bool beforeStart, bool walking)
+    {
         const PolyLineEdge& edge = line->getEdgeAt(index);
         AIUtils::AdjacentEdgeData joint;
         AIUtils::getAdjacentEdgeData(line, edge, index, m_currentGravityDir, beforeStart, t, along, joint);
@@ -585,7 +587,8 @@ void StickToPolylinePhysComponent::recalculateRelPos(f32 t, Vec2d& pos)
             return walking ? g >= alpha * 0.5f - 0.001f : (g >= alpha * 0.5f - 0.001f && g <= alpha);
         return g <= alpha * 0.5f + 0.001f;
     };
-    auto stickHere = [&](PolyLine* line, u32 index) {
+    auto stickHere = [&](PolyLine* line, u32 index)
+    {
         if (line != getStickedPolyline() || index != m_stickedEdgeIndex)
             setStickedEdge(line, index);
         f32 relDist = m_relDist;
@@ -713,8 +716,8 @@ void StickToPolylinePhysComponent::updateEdgeFactors(f32 t)
         return;
     }
     AIUtils::AdjacentEdgeData joint;
-    AIUtils::getAdjacentEdgeData(polyline, edge, m_stickedEdgeIndex, m_currentGravityDir,
-                                 m_relDist < e.m_length * 0.5f, t, m_relDist, joint);
+    AIUtils::getAdjacentEdgeData(polyline, edge, m_stickedEdgeIndex, m_currentGravityDir, m_relDist < e.m_length * 0.5f,
+                                 t, m_relDist, joint);
     const f32 half = cornerAngle(joint) * getRadius() * 0.5f;
     if (joint.m_cornerCross > 0.00001f && joint.m_firstNormal.dot(joint.m_secondNormal) < 1.0f && half > 0.0f)
     {
@@ -736,7 +739,8 @@ f32 StickToPolylinePhysComponent::getDetachSpeed(f32 alpha) const
     if (range == 0.0f)
         return tpl->m_detachSpeedAtMax;
     const f32 a = alpha < tpl->m_detachAngleMax ? alpha : tpl->m_detachAngleMax;
-    return tpl->m_detachSpeedAtMin + (a - tpl->m_detachAngleMin) / range * (tpl->m_detachSpeedAtMax - tpl->m_detachSpeedAtMin);
+    return tpl->m_detachSpeedAtMin +
+           (a - tpl->m_detachAngleMin) / range * (tpl->m_detachSpeedAtMax - tpl->m_detachSpeedAtMin);
 }
 
 bool StickToPolylinePhysComponent::checkIfDetachFromCurrentEdgeWithSpeed(f32 s, f32 t) const
@@ -805,7 +809,8 @@ void StickToPolylinePhysComponent::transferSpeedToNewEdge(const Vec2d& oldDir, c
         f32 loss = 0.0f;
         if (turn > 0.00001f)
         {
-            const f32 a = std::fabs(getShortestAngleDelta(AIUtils::getSignedAngle(oldDir), AIUtils::getSignedAngle(newDir)));
+            const f32 a =
+                std::fabs(getShortestAngleDelta(AIUtils::getSignedAngle(oldDir), AIUtils::getSignedAngle(newDir)));
             loss = clampf(law(a, tpl->m_edgeChangeLossAngleMin, tpl->m_edgeChangeLossAngleMax, tpl->m_edgeChangeLossMin,
                               tpl->m_edgeChangeLossMax),
                           0.0f, 1.0f);
@@ -1146,7 +1151,8 @@ void StickToPolylinePhysComponent::clampWithMaxSpeed(Vec2d& speed) const
 {
     if (!hasFlag(Flag_ClampSpeed))
         return;
-    auto soften = [](f32 value, f32 limit) {
+    auto soften = [](f32 value, f32 limit)
+    {
         const f32 size = std::fabs(value);
         if (limit == 0.0f || size <= limit)
             return value;
@@ -1440,8 +1446,9 @@ void StickToPolylinePhysComponent::forceStickOnEdge(PolyLine* polyline, u32 edge
 void StickToPolylinePhysComponent::recomputeOnChangingPolyline(f32 extraRadius)
 {
     const PolyLineEdge* edge = getStickedEdge();
-    const bool onWall = edge != nullptr && hasFlag(Flag_WallRunEnabled) &&
-                        AIUtils::getEdgeOrientationType(edge->m_direction, m_currentGravityDir) != EdgeOrientation_Ground;
+    const bool onWall =
+        edge != nullptr && hasFlag(Flag_WallRunEnabled) &&
+        AIUtils::getEdgeOrientationType(edge->m_direction, m_currentGravityDir) != EdgeOrientation_Ground;
     setFlag(Flag_GroundOnly, !onWall);
     const Vec2d kept = m_speed;
     m_speed = Vec2d(0.0f, 0.0f);
@@ -1599,9 +1606,8 @@ void StickToPolylinePhysComponent::processContacts(const Vec2d& from, Vec2d& to,
     processContactsStaticEnv(from, to, angle, extraRadius, false, blocked, speed);
 }
 
-void StickToPolylinePhysComponent::processContactsStaticEnv(const Vec2d& from, Vec2d& to, f32 angle,
-                                                            f32 extraRadius, bool skipQuery, bool& blocked,
-                                                            Vec2d& speed)
+void StickToPolylinePhysComponent::processContactsStaticEnv(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius,
+                                                            bool skipQuery, bool& blocked, Vec2d& speed)
 {
     const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
     if (!skipQuery)
@@ -1635,8 +1641,8 @@ void StickToPolylinePhysComponent::processContactsStaticEnv(const Vec2d& from, V
             break;
         if (isContactValidToStick(contact, 1.0f, contact.m_pos, angle, false, speed, extraRadius))
         {
-            if (candidate == nullptr ||
-                (contact.m_pos - contact.m_contactPoint).sqrnorm() < (candidate->m_pos - candidate->m_contactPoint).sqrnorm())
+            if (candidate == nullptr || (contact.m_pos - contact.m_contactPoint).sqrnorm() <
+                                            (candidate->m_pos - candidate->m_contactPoint).sqrnorm())
                 candidate = &contact;
             continue;
         }
@@ -1718,8 +1724,7 @@ bool StickToPolylinePhysComponent::isContactValidToStick(const SCollidableContac
         }
         else
         {
-            const bool wall =
-                AIUtils::getEdgeOrientationType(e.m_dir, m_currentGravityDir) == EdgeOrientation_Wall;
+            const bool wall = AIUtils::getEdgeOrientationType(e.m_dir, m_currentGravityDir) == EdgeOrientation_Wall;
             if (!hasFlag(Flag_StickToAnyFromAir) && !(wall && hasFlag(Flag_StickToWallsFromAir)))
                 return false;
         }
@@ -1821,8 +1826,8 @@ bool StickToPolylinePhysComponent::isContactBlockingObstacle(const SCollidableCo
     }
     const EdgeAtT e = edgeAt(polyline, *edge, contact.m_edgeIndex, t);
     return AIUtils::isContactBlockingObstacle(e.m_pos, e.m_dir, e.m_length, material, polyline, edge, t, contact,
-                                              moveDir, getRadius(), m_stickedPolylineRef, m_stickedEdgeIndex,
-                                              m_relDist, m_currentGravityDir, tpl->m_cornerCaseEnabled);
+                                              moveDir, getRadius(), m_stickedPolylineRef, m_stickedEdgeIndex, m_relDist,
+                                              m_currentGravityDir, tpl->m_cornerCaseEnabled);
 }
 
 void StickToPolylinePhysComponent::processContactObstacle(const SCollidableContact& contact, f32 t, Vec2d& pos,
@@ -1869,7 +1874,8 @@ void StickToPolylinePhysComponent::processContactsUpdateStickPlatforms()
             ++i;
     }
     const bool movingUp = m_speed.dot(m_currentGravityDir) < 0.0f;
-    auto known = [&](const ObjectRef& polyline, u32 index) {
+    auto known = [&](const ObjectRef& polyline, u32 index)
+    {
         for (u32 i = 0; i < m_passThroughEdges.size(); ++i)
         {
             if (m_passThroughEdges[i].m_polyline == polyline && m_passThroughEdges[i].m_edgeIndex == index)
