@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/types.h"
 
@@ -23,4 +24,31 @@ struct BigEndianBytes
         std::memcpy(&bits, &v, 4);
         return u32be(bits);
     }
+};
+
+// The same words into a byte vector, with length-prefixed texts and vectors.
+struct BigEndianWriter
+{
+    std::vector<ZOR::u8> bytes;
+
+    BigEndianWriter& u(ZOR::u32 v)
+    {
+        for (int s = 24; s >= 0; s -= 8)
+            bytes.push_back(static_cast<ZOR::u8>(v >> s));
+        return *this;
+    }
+    BigEndianWriter& f(ZOR::f32 value)
+    {
+        ZOR::u32 bits;
+        std::memcpy(&bits, &value, 4);
+        return u(bits);
+    }
+    BigEndianWriter& text(const char* t)
+    {
+        u(static_cast<ZOR::u32>(std::strlen(t)));
+        bytes.insert(bytes.end(), t, t + std::strlen(t));
+        return *this;
+    }
+    BigEndianWriter& v2(ZOR::f32 x, ZOR::f32 y) { return f(x).f(y); }
+    BigEndianWriter& v3(ZOR::f32 x, ZOR::f32 y, ZOR::f32 z) { return f(x).f(y).f(z); }
 };

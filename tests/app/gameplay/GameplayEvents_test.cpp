@@ -1,6 +1,8 @@
 // The gameplay event and stim catalogue: each class is made by the event
 // factory when cooked data may name it, and carries its payload through the
 // binary serializer in the cooked layout, byte for byte, both ways.
+#include "BigEndianBytes.h"
+
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -21,31 +23,7 @@ namespace
 {
 using Bytes = std::vector<u8>;
 
-// Big-endian words written independently of the serializer.
-struct ByteWriter
-{
-    Bytes bytes;
-    ByteWriter& u(u32 v)
-    {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes.push_back(static_cast<u8>(v >> shift));
-        return *this;
-    }
-    ByteWriter& f(f32 value)
-    {
-        u32 bits;
-        std::memcpy(&bits, &value, 4);
-        return u(bits);
-    }
-    ByteWriter& text(const char* t)
-    {
-        u(static_cast<u32>(std::strlen(t)));
-        bytes.insert(bytes.end(), t, t + std::strlen(t));
-        return *this;
-    }
-    ByteWriter& v2(f32 x, f32 y) { return f(x).f(y); }
-    ByteWriter& v3(f32 x, f32 y, f32 z) { return f(x).f(y).f(z); }
-};
+using ByteWriter = BigEndianWriter;
 
 Bytes writeEvent(Event& event, u32 flags)
 {

@@ -1,6 +1,8 @@
 // The engine's event catalogue: every class is created by its class id,
 // carries its payload through an event list and a binary clone byte for
 // byte, and keeps its runtime fields at their defaults in every copy.
+#include "BigEndianBytes.h"
+
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/object/ObjectFactory.h"
@@ -32,30 +34,7 @@ namespace
 using Bytes = std::vector<u8>;
 using EventList = MultiEvent::EventList;
 
-// Big-endian words and length-prefixed texts, written independently of the
-// serializer.
-struct ByteWriter
-{
-    Bytes bytes;
-    ByteWriter& u(u32 v)
-    {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes.push_back(static_cast<u8>(v >> shift));
-        return *this;
-    }
-    ByteWriter& f(f32 value)
-    {
-        u32 bits;
-        std::memcpy(&bits, &value, 4);
-        return u(bits);
-    }
-    ByteWriter& text(const char* t)
-    {
-        u(static_cast<u32>(std::strlen(t)));
-        bytes.insert(bytes.end(), t, t + std::strlen(t));
-        return *this;
-    }
-};
+using ByteWriter = BigEndianWriter;
 
 Bytes writeEvent(Event& event, u32 flags)
 {
@@ -622,9 +601,9 @@ TEST_F(EventCatalogue, GameplayEventsTheEngineListensForAreRegisteredApart)
     registerEngineHeldGameplayEventClasses(m_factory);
     EXPECT_EQ(m_factory.getClassList().size(), 96u);
     EXPECT_EQ(EventViewportVisibility::GetClassCRCStatic(), 0x6CBBD40Fu);
-    for (const char* name : {"EventViewportVisibility", "EventShow", "EventQueryPhysicsData", "EventQueryPhysShape",
-                             "EventDisableCollision", "AnimFXEvent", "AnimAnimationEvent", "AnimGameplayEvent",
-                             "AnimPolylineEvent"})
+    for (const char* name :
+         {"EventViewportVisibility", "EventShow", "EventQueryPhysicsData", "EventQueryPhysShape",
+          "EventDisableCollision", "AnimFXEvent", "AnimAnimationEvent", "AnimGameplayEvent", "AnimPolylineEvent"})
     {
         SCOPED_TRACE(name);
         const ObjectFactory::ClassInfo* info = getEventClassInfo(StringID::StrToCRC(name));
