@@ -6,6 +6,7 @@
 
 #include "../../support/TestData.h"
 #include "GLAdapterFixture.h"
+#include "StillParticle.h"
 
 #include "core/log/Log.h"
 #include "engine/animation/AnimManager.h"
@@ -98,29 +99,9 @@ protected:
     // [-1, 1] x [-1, 0] (the green quarter), scaled by the size.
     ZOR_ParticleGenerator& start(f32 x)
     {
-        ZOR_ParticleGenerator::randomLCG.setSeed(7);
         m_template.m_amvResource = ResourceID(&m_mesh);
         m_template.m_amvAnimName = StringID("bob");
-        ParticleGeneratorParameters& p = m_template.getParameters();
-        p.m_maxParticles = 4;
-        ParPhase phase;
-        phase.m_duration = 10.0f;
-        phase.m_blendToNext = false;
-        phase.m_sizeMin = Vec2d(8.0f, 8.0f);
-        phase.m_sizeMax = Vec2d(8.0f, 8.0f);
-        p.m_phases.push_back(phase);
-        p.m_phaseCount = 1;
-        p.m_speedMin = 0.0f;
-        p.m_speedVariation = 0.0f;
-        p.m_emitInterval = 1.0f;
-        p.m_emitAtStart = true;
-        m_generator = std::make_unique<ZOR_ParticleGenerator>();
-        m_generator->init(&m_template);
-        GFX_MATERIAL material;
-        material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &m_texture);
-        m_generator->setMaterial(material);
-        m_generator->getParameters().m_position = Vec3d(x, 14.0f, 0.0f);
-        m_generator->getParameters().setVelocity(Vec3d(1.0f, 0.0f, 0.0f));
+        m_generator = ::ZOR::Test::makeStillParticle(m_template, m_texture, 8.0f, Vec3d(x, 14.0f, 0.0f));
         return *m_generator;
     }
 

@@ -3,6 +3,7 @@
 // drawn in the generator's colour factor, nothing around them.
 
 #include "GLAdapterFixture.h"
+#include "StillParticle.h"
 
 #include "core/log/Log.h"
 #include "engine/display/GFX_ZlistManager.h"
@@ -67,27 +68,7 @@ protected:
     // pass counts in pixels.
     ZOR_ParticleGenerator& start()
     {
-        ZOR_ParticleGenerator::randomLCG.setSeed(7);
-        ParticleGeneratorParameters& p = m_template.getParameters();
-        p.m_maxParticles = 4;
-        ParPhase phase;
-        phase.m_duration = 10.0f;
-        phase.m_blendToNext = false;
-        phase.m_sizeMin = Vec2d(16.0f, 16.0f);
-        phase.m_sizeMax = Vec2d(16.0f, 16.0f);
-        p.m_phases.push_back(phase);
-        p.m_phaseCount = 1;
-        p.m_speedMin = 0.0f;
-        p.m_speedVariation = 0.0f;
-        p.m_emitInterval = 1.0f;
-        p.m_emitAtStart = true;
-        m_generator = std::make_unique<ZOR_ParticleGenerator>();
-        m_generator->init(&m_template);
-        GFX_MATERIAL material;
-        material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &m_texture);
-        m_generator->setMaterial(material);
-        m_generator->getParameters().m_position = Vec3d(32.0f, 16.0f, 0.0f);
-        m_generator->getParameters().setVelocity(Vec3d(1.0f, 0.0f, 0.0f));
+        m_generator = ::ZOR::Test::makeStillParticle(m_template, m_texture, 16.0f, Vec3d(32.0f, 16.0f, 0.0f));
         return *m_generator;
     }
 
