@@ -509,13 +509,14 @@ bool AIUtils::isWallRunEnabledOnPolyline(const PolyLineEdge* a, const PolyLineEd
 PolyLine* AIUtils::getPolylineRegion(const DepthRange& depth, const StringID& regionId, const Vec2d& point)
 {
     const RegionsManager* regions = regionsManager();
-    if (regions == nullptr)
+    const RegionsManager::RegionArray* band = regions != nullptr ? regions->getRegions(depth) : nullptr;
+    if (band == nullptr)
         return nullptr;
-    for (const RegionsManager::Region& region : regions->getRegions())
+    for (const RegionsManager::RegionData& region : *band)
     {
-        if (!(region.m_depth == depth) || region.m_regionId != regionId)
+        if (region.regionId != regionId)
             continue;
-        PolyLine* polyline = getPolyLine(region.m_polyline);
+        PolyLine* polyline = getPolyLine(region.object);
         if (polyline != nullptr && polyline->isPointInside(point))
             return polyline;
     }
@@ -525,17 +526,16 @@ PolyLine* AIUtils::getPolylineRegion(const DepthRange& depth, const StringID& re
 void AIUtils::getPolylineRegions(const DepthRange& depth, const Vec2d& point, PolylineRegions& out)
 {
     const RegionsManager* regions = regionsManager();
-    if (regions == nullptr)
+    const RegionsManager::RegionArray* band = regions != nullptr ? regions->getRegions(depth) : nullptr;
+    if (band == nullptr)
         return;
-    for (const RegionsManager::Region& region : regions->getRegions())
+    for (const RegionsManager::RegionData& region : *band)
     {
-        if (!(region.m_depth == depth))
-            continue;
         if (out.full())
             return;
-        PolyLine* polyline = getPolyLine(region.m_polyline);
+        PolyLine* polyline = getPolyLine(region.object);
         if (polyline != nullptr && polyline->isPointInside(point))
-            out.push_back(PolylineRegionData{region.m_regionId, polyline});
+            out.push_back(PolylineRegionData{region.regionId, polyline});
     }
 }
 

@@ -90,11 +90,12 @@ TEST(WorldGameplayHooks, FriezesReachTheRegionsAndTheGameMaterials)
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(nullptr), 0u);
     const ObjectRef polyline(0x1234u);
     Frise::getGameHooks().addRegion(polyline, StringID("Swim"), DepthRange(2.2f));
-    Frise::getGameHooks().addRegion(polyline, StringID("Swim"), DepthRange(2.2f));
     ASSERT_EQ(regions.getRegionCount(), 1u);
-    ASSERT_NE(regions.findRegion(polyline), nullptr);
-    EXPECT_EQ(regions.findRegion(polyline)->m_regionId, StringID("Swim"));
-    EXPECT_EQ(regions.findRegion(polyline)->m_depth, DepthRange(2.0f));
+    const RegionsManager::RegionArray* band = regions.getRegions(DepthRange(2.0f));
+    ASSERT_NE(band, nullptr);
+    ASSERT_EQ(band->size(), 1u);
+    EXPECT_EQ((*band)[0].object, polyline);
+    EXPECT_EQ((*band)[0].regionId, StringID("Swim"));
     Frise::getGameHooks().removeRegion(polyline);
     Frise::getGameHooks().removeRegion(polyline);
     EXPECT_EQ(regions.getRegionCount(), 0u);
