@@ -37,6 +37,7 @@
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameMaterialManager.h"
+#include "gameplay/Managers/AIManager.h"
 #include "gameplay/Managers/CinematicManager.h"
 #include "gameplay/Managers/LinkManager.h"
 #include "gameplay/Managers/PadRumbleManager.h"
@@ -329,9 +330,27 @@ namespace
 {
 GameInterfaceCreator s_creator = nullptr;
 
+// The interface the program runs when no game registered its own: like a
+// game's, it keeps the AI manager from the end of the engine's start-up to
+// the start of its shutdown.
+class LibraryGameInterface final : public GameInterface
+{
+public:
+    void init() override
+    {
+        GameInterface::init();
+        AIManager::create();
+    }
+    void end() override
+    {
+        AIManager::destroy();
+        GameInterface::end();
+    }
+};
+
 GameInterface* createLibraryGameInterface()
 {
-    return new (MemoryId::mId_Blackboard) GameInterface();
+    return new (MemoryId::mId_Blackboard) LibraryGameInterface();
 }
 
 void deleteGameInterface(GameInterface* gameInterface)

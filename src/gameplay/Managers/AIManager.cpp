@@ -1,5 +1,6 @@
 #include "gameplay/Managers/AIManager.h"
 
+#include "core/memory/Memory.h"
 #include "engine/actors/Actor.h"
 
 namespace ZOR
@@ -10,7 +11,7 @@ FactionManager_Template* FactionManager::s_template = nullptr;
 void AIManager::create()
 {
     if (s_instance == nullptr)
-        s_instance = new AIManager();
+        s_instance = new (MemoryId::mId_System) AIManager();
 }
 
 void AIManager::destroy()

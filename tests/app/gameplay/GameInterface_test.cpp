@@ -5,6 +5,7 @@
 #include "gameplay/CheatManager.h"
 #include "gameplay/GameInterface.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Managers/AIManager.h"
 
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/ActorComponentHooks.h"
@@ -63,6 +64,7 @@ TEST_F(GameInterfaceTest, RegisteredCreatorMakesTheInterfaceStoredInTheRegistry)
     EXPECT_EQ(g_created, 1);
     EXPECT_EQ(Singletons::m_this->m_gameInterface, created);
     created->init();
+    EXPECT_EQ(AIManager::s_instance, nullptr) << "a registered game makes its own AI manager";
     ASSERT_NE(created->getEventsFactory(), nullptr);
     ASSERT_NE(created->getComponentsFactory(), nullptr);
     ObjectFactory* events = created->getEventsFactory();
@@ -166,18 +168,24 @@ TEST_F(GameInterfaceTest, BlendTreeNodeRegistriesAreHandedToTheEngine)
     EXPECT_EQ(getBlendTreeFactories().m_animation3DTreeNodeInstance, nullptr);
 }
 
-TEST_F(GameInterfaceTest, WithoutCreatorTheLibraryInterfaceIsUsedAndInitMakesTheCheatManager)
+// The library's own interface stands for the game's: its start-up also
+// makes the AI manager, after the engine's steps, and its end destroys it.
+TEST_F(GameInterfaceTest, WithoutCreatorTheLibraryInterfaceIsUsedAndInitMakesTheCheatAndAIManagers)
 {
     GameInterface* created = gameplay::createGameInterface();
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(Singletons::m_this->m_cheatManager, nullptr);
+    EXPECT_EQ(AIManager::s_instance, nullptr);
     created->init();
     ASSERT_NE(Singletons::m_this->m_cheatManager, nullptr);
     CheatManager* cheats = Singletons::m_this->m_cheatManager;
     EXPECT_EQ(cheats->getTimeScale(), 1.0f);
     EXPECT_FALSE(cheats->isPaused());
     EXPECT_FALSE(cheats->isSingleStep());
+    ASSERT_NE(AIManager::s_instance, nullptr);
+    EXPECT_EQ(AIManager::s_instance->getLayerCount(), 0u);
     created->end();
+    EXPECT_EQ(AIManager::s_instance, nullptr);
     delete created;
     Singletons::m_this->setGameInterface(nullptr);
 
