@@ -2,6 +2,7 @@
 
 #include "core/serializer/CSerializerObject.h"
 #include "engine/UI/FeedbackFXManager.h"
+#include "engine/display/GFXMaterial.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/GameMaterialManager.h"
 
@@ -54,13 +55,24 @@ bool GameMaterial_Template::onTemplateLoaded(bool hotReload)
     acquireResourceContainer(hotReload);
     if (!hotReload)
         GameMaterialManager::registerGameMaterial(this);
+    // A material built from its defaults in a load-in-place block asks for
+    // no feedback effect.
     FeedbackFXManager* feedback = feedbackManager();
-    if (feedback != nullptr && !m_fxIds.empty() && !m_fxAcquired)
+    if (feedback != nullptr && !isLoadedInPlace() && !m_fxIds.empty() && !m_fxAcquired)
     {
         vector<const GFX_MATERIAL*> materials;
         vector<Path> paths;
         feedback->acquireExtraResources(m_fxIds, materials, paths);
         m_fxAcquired = true;
+        // The effects' textures load and unload with the material.
+        if (m_resourceContainer != nullptr)
+        {
+            for (const GFX_MATERIAL* material : materials)
+            {
+                if (material != nullptr)
+                    material->getTextureSet().fillResContainer(*m_resourceContainer);
+            }
+        }
         for (const Path& path : paths)
         {
             const ResourceID id = addResource(Resource::ResourceType_Unsupported1, path);

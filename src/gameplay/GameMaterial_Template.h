@@ -25,10 +25,10 @@ public:
     ~GameMaterial_Template() override;
 
     // Takes its resource container, registers with the manager (not on a
-    // hot reload) and acquires the feedback effects of fxIds from the
-    // feedback effect manager (their templates load their materials with
-    // their first user); paths the manager gives are added to the container
-    // as resources.
+    // hot reload) and, unless loaded in place, acquires the feedback effects
+    // of fxIds from the feedback effect manager (their templates load their
+    // materials with their first user): the effects' textures and the paths
+    // the manager gives are added to the container.
     bool onTemplateLoaded(bool hotReload) override;
     // Forgets the resources, releases the feedback effects, gives the
     // container back and unregisters (not on a hot reload).

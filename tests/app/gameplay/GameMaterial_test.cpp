@@ -7,6 +7,10 @@
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "engine/UI/FeedbackFXManager.h"
+#include "engine/display/FxDescriptor.h"
+#include "engine/display/Texture.h"
+#include "engine/resources/ResourceContainer.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
@@ -85,46 +89,97 @@ TEST(GameMaterial, ShouldCollideNeedsABitOfTheFirstMaskAndNoneOfTheSecond)
 }
 } // namespace
 
-// A loaded material acquires the feedback effects its ids own from the
-// feedback effect manager and registers; its deletion gives both back. A
-// hot reload neither registers nor unregisters.
-TEST(GameMaterial, LoadingAcquiresItsFeedbackEffectsAndRegisters)
+namespace
 {
-    if (!String8::threadsDataExist())
-        String8::createThreadsData();
-    FeedbackFXManager_Template config;
-    FXControl& control =
-        config.m_feedbackTable[StringID("actor")].m_actions[StringID("stone")].m_controls[StringID("hit")];
-    control.m_name = StringID("hit");
-    control.m_ownerTag = StringID("stone");
-    control.m_fxNames.push_back(StringID("dust"));
-    FxDescriptor_Template dust;
-    dust.m_name = StringID("dust");
-    config.m_fxTemplates.push_back(dust);
-    FeedbackFXManager feedback;
-    feedback.initWithConfig(&config);
-    Singletons& registry = Singletons::get();
-    FeedbackFXManager* previous = registry.m_feedbackFXManager;
-    registry.m_feedbackFXManager = &feedback;
+// A feedback effect manager whose "stone" tag owns the effect "dust", drawn
+// with a texture, installed in the registry with a resource manager.
+class FeedbackEffectsTest : public ::testing::Test
+{
+protected:
+    FeedbackEffectsTest()
+    {
+        if (!String8::threadsDataExist())
+            String8::createThreadsData();
+        FXControl& control =
+            m_config.m_feedbackTable[StringID("actor")].m_actions[StringID("stone")].m_controls[StringID("hit")];
+        control.m_name = StringID("hit");
+        control.m_ownerTag = StringID("stone");
+        control.m_fxNames.push_back(StringID("dust"));
+        FxDescriptor_Template dust;
+        dust.m_name = StringID("dust");
+        dust.getMaterial().getTexturePath(TEXSET_ID_DIFFUSE) = Path("fx/dust.tga");
+        m_config.m_fxTemplates.push_back(dust);
+        m_feedback.initWithConfig(&m_config);
+        m_previous = Singletons::get().m_feedbackFXManager;
+        Singletons::get().m_feedbackFXManager = &m_feedback;
 
-    GameMaterial_Template material;
-    material.setFile(Path("world/materials/stone.gmt"));
-    vector<StringID> fxIds;
-    fxIds.push_back(StringID("stone"));
-    fxIds.push_back(StringID("fallback"));
-    material.setFxIds(fxIds);
-    const StringID id = material.getFile().getStringID();
-    ASSERT_TRUE(material.onTemplateLoaded(false));
-    EXPECT_EQ(feedback.getUserCount(StringID("dust")), 1u);
-    EXPECT_EQ(GameMaterialManager::getGameMaterial(id), &material);
-    material.onTemplateDelete(true);
-    EXPECT_EQ(feedback.getUserCount(StringID("dust")), 0u);
-    EXPECT_EQ(GameMaterialManager::getGameMaterial(id), &material) << "a hot reload keeps the registration";
-    ASSERT_TRUE(material.onTemplateLoaded(true));
-    EXPECT_EQ(feedback.getUserCount(StringID("dust")), 1u);
-    material.onTemplateDelete(false);
-    EXPECT_EQ(feedback.getUserCount(StringID("dust")), 0u);
+        m_material.setFile(Path("world/materials/stone.gmt"));
+        vector<StringID> fxIds;
+        fxIds.push_back(StringID("stone"));
+        fxIds.push_back(StringID("fallback"));
+        m_material.setFxIds(fxIds);
+    }
+    ~FeedbackEffectsTest() override { Singletons::get().m_feedbackFXManager = m_previous; }
+
+    u32 dustUsers() const { return m_feedback.getUserCount(StringID("dust")); }
+    Texture* dustTexture()
+    {
+        return static_cast<Texture*>(
+            m_resources.findResource(Path("fx/dust.tga"), Resource::ResourceType_Texture).getResource());
+    }
+
+    ResourceManager m_resources;
+    FeedbackFXManager_Template m_config;
+    FeedbackFXManager m_feedback;
+    FeedbackFXManager* m_previous = nullptr;
+    GameMaterial_Template m_material;
+};
+} // namespace
+
+// A loaded material acquires the feedback effects its ids own from the
+// feedback effect manager, takes their textures into its resource container
+// and registers; its deletion gives all back. A hot reload neither registers
+// nor unregisters.
+TEST_F(FeedbackEffectsTest, LoadingAcquiresTheEffectsWithTheirTexturesAndRegisters)
+{
+    const StringID id = m_material.getFile().getStringID();
+    ASSERT_TRUE(m_material.onTemplateLoaded(false));
+    EXPECT_EQ(dustUsers(), 1u);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(id), &m_material);
+    ResourceContainer* container = m_material.getResourceContainer();
+    ASSERT_NE(container, nullptr);
+    Texture* texture = dustTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(container->getResourceCount(), 1u);
+    EXPECT_EQ(texture->getClientCount(), 2) << "the effect's slot and the material's container";
+
+    m_material.onTemplateDelete(true);
+    EXPECT_EQ(dustUsers(), 0u);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(id), &m_material) << "a hot reload keeps the registration";
+    EXPECT_EQ(container->getResourceCount(), 0u);
+    ASSERT_TRUE(m_material.onTemplateLoaded(true));
+    EXPECT_EQ(dustUsers(), 1u);
+    EXPECT_EQ(m_material.getResourceContainer(), container);
+    EXPECT_EQ(container->getResourceCount(), 1u);
+
+    m_material.onTemplateDelete(false);
+    EXPECT_EQ(dustUsers(), 0u);
     EXPECT_EQ(GameMaterialManager::getGameMaterial(id), nullptr);
+    EXPECT_EQ(m_material.getResourceContainer(), nullptr);
+}
 
-    registry.m_feedbackFXManager = previous;
+// A material loaded in place (built from its defaults) asks for no effect,
+// and its deletion gives none back.
+TEST_F(FeedbackEffectsTest, AMaterialLoadedInPlaceSkipsTheEffects)
+{
+    m_material.setLoadedInPlace();
+    ASSERT_TRUE(m_material.onTemplateLoaded(false));
+    EXPECT_EQ(dustUsers(), 0u);
+    EXPECT_EQ(dustTexture(), nullptr);
+    ASSERT_NE(m_material.getResourceContainer(), nullptr);
+    EXPECT_EQ(m_material.getResourceContainer()->getResourceCount(), 0u);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(m_material.getFile().getStringID()), &m_material);
+    m_material.onTemplateDelete(false);
+    EXPECT_EQ(dustUsers(), 0u);
+    EXPECT_EQ(GameMaterialManager::getGameMaterial(m_material.getFile().getStringID()), nullptr);
 }
