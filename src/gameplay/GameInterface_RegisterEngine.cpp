@@ -17,6 +17,7 @@
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
 #include "gameplay/GameInterface_Registration.h"
+#include "gameplay/Managers/PadRumbleManager.h"
 
 namespace ZOR
 {
@@ -49,6 +50,7 @@ void GameInterface::fillClassComponents()
     classes.add<RewardContainer_Template>();
     classes.add<TRCLocalisation_Template>();
     classes.add<SoundConfig_Template>();
+    classes.add<PadRumbleManager_Template>();
     classes.commitTo(getFactory(Factory_ClassTemplate), "fillClassComponents");
 }
 

@@ -29,6 +29,7 @@
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Managers/PadRumbleManager.h"
 
 #include <cjson/cJSON.h>
 
@@ -49,14 +50,16 @@ constexpr u32 TemplateObjClassId = TemplateObj::GetClassCRCStatic();
 // The classes a description may name: the engine's actor template, the
 // engine's components and their templates, the gameplay components levels
 // use (the camera subject), the placed-object classes and the
-// input configuration and action maps, the sound configuration, and the
-// display templates (frieze configurations among them).
+// input configuration and action maps, the sound configuration, the pad
+// rumble table, and the display templates (frieze configurations among
+// them).
 void ensureFactories()
 {
     registerActorTemplateClass();
     registerDisplayTemplateClasses();
     registerInputTemplateClasses();
     registerSoundConfigTemplateClass();
+    registerPadRumbleTemplateClass();
     if (!getComponentFactory() || !getComponentTemplateFactory())
     {
         // Live as long as the program, like the runtime's.

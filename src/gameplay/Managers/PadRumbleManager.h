@@ -1,31 +1,54 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/serializer/SerializerMacros.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "engine/TemplateManager/TemplateObj.h"
 #include "engine/events/IEventListener.h"
 
 // Plays named pad rumbles through the input adapter. A single manager, made
 // by create() and initialised at start-up; the game interface deletes it at
-// shutdown. Nothing fills its table in this library: the game gives it the
-// rumbles it describes (setRumbles), and a name with no rumble plays
-// nothing.
+// shutdown. Its table is the rumble table template the alias "padrumble"
+// names, read by init (none: an empty table), or what the game gives it
+// (setRumbles); a name with no rumble plays nothing.
 
 namespace ZOR
 {
-class CSerializerObject;
+class ObjectFactory;
 
 struct PadRumble
 {
+    ZOR_DECLARE_SERIALIZE_STRUCT(PadRumble)
+
+public:
     StringID name;
     // The strength of both motors.
     f32 intensity = 0.0f;
     // As the input adapter takes it.
     f32 duration = 0.0f;
-
-    // In one group: name, intensity, duration.
-    void Serialize(CSerializerObject* serializer, u32 flags);
 };
+
+// A rumble table: cooked after the template base, the rumbles in order.
+class PadRumbleManager_Template : public TemplateObj
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(PadRumbleManager_Template, TemplateObj)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    static constexpr const char* Alias = "padrumble";
+
+    PadRumbleManager_Template() = default;
+    ~PadRumbleManager_Template() override = default;
+
+    vector<PadRumble> rumbles;
+};
+
+// Registers the rumble table class in a factory of its own (made on the
+// first call, kept for the program's life) for the cooking tool and the
+// template database, and answers it. The game interface registers the class
+// in its configuration templates' factory as well.
+ObjectFactory* registerPadRumbleTemplateClass();
 
 class PadRumbleManager : public IEventListener
 {
@@ -39,7 +62,10 @@ public:
     // Allocates the manager (null when no memory) into s_instance.
     static void create();
 
-    void init() { m_initialized = true; }
+    // Takes the rumbles of the table the alias "padrumble" names, when the
+    // alias table has it (a table that does not load leaves the rumbles
+    // empty, with a log line).
+    void init();
     bool isInitialized() const { return m_initialized; }
     // Listens to no event.
     void onEvent(Event* event) override { (void)event; }

@@ -454,6 +454,7 @@ TEST_F(ClassRegistryTest, ConfigurationAndDataClassesComeFromTheInterfaceFactori
     const Case cases[] = {
         {"classTemplate", "FeedbackFXManager_Template"},
         {"classTemplate", "MetronomeManager_Template"},
+        {"classTemplate", "PadRumbleManager_Template"},
         {"persistentGameData", "PersistentGameData_Universe"},
         {"persistentGameData", "PersistentGameData_Level"},
     };

@@ -21,6 +21,7 @@
 #include "engine/file/GlobalFat.h"
 #include "engine/scene/Scene.h"
 #include "engine/sound/SoundComponent.h"
+#include "gameplay/Managers/PadRumbleManager.h"
 
 #include <cjson/cJSON.h>
 #include <gtest/gtest.h>
@@ -113,6 +114,36 @@ TEST_F(LevelCookerTest, SoundComponentTemplatesAreCooked)
     ASSERT_EQ(sounds.m_soundInputs.size(), 1u);
     EXPECT_FALSE(sounds.m_soundInputs[0].m_onObject);
     EXPECT_TRUE(sounds.m_keepSoundsPlaying);
+}
+
+// A pad rumble table, written from its description and read back as the
+// rumble manager reads it.
+TEST_F(LevelCookerTest, PadRumbleTablesAreCooked)
+{
+    const char* description = R"({"templates": [{"path": "gameconfig/rumbles.tpl", "template": {
+        "class": "PadRumbleManager_Template",
+        "rumbles": [{"name": "hit", "intensity": 0.75, "duration": 0.5},
+                    {"name": "land", "intensity": 0.25, "duration": 1.5}]}}]})";
+    Cook::LevelDescription level;
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevelDescription(description, "rumbles", level, error)) << error;
+    ASSERT_EQ(level.files.size(), 1u);
+    ArchiveMemory archive = readable(level.files[0].bytes);
+    std::unique_ptr<TemplateObj> object(TemplateDatabase::readTemplate(
+        archive, Path("gameconfig/rumbles.tpl"), TemplateDatabase::classInfoOf<PadRumbleManager_Template>(), nullptr));
+    ASSERT_NE(object, nullptr);
+    const auto& table = static_cast<const PadRumbleManager_Template&>(*object);
+    ASSERT_EQ(table.rumbles.size(), 2u);
+    EXPECT_EQ(table.rumbles[0].name, StringID("hit"));
+    EXPECT_EQ(table.rumbles[0].intensity, 0.75f);
+    EXPECT_EQ(table.rumbles[1].name, StringID("land"));
+    EXPECT_EQ(table.rumbles[1].duration, 1.5f);
+
+    const char* misspelt = R"({"templates": [{"path": "r.tpl", "template": {"class": "PadRumbleManager_Template",
+        "rumbles": [{"name": "hit", "intensity": 1, "lenght": 2}]}}]})";
+    Cook::LevelDescription refused;
+    EXPECT_FALSE(Cook::cookLevelDescription(misspelt, "rumbles", refused, error));
+    EXPECT_NE(error.find("lenght"), std::string::npos) << error;
 }
 
 TEST_F(LevelCookerTest, CookedFilesReadBackThroughTheRuntimeReaders)
