@@ -1,5 +1,7 @@
 #include "LKF/Basic/LKF_GameManager.h"
 
+#include "gameplay/GameDataManager.h"
+
 namespace ZOR
 {
 LKF_GameManager* LKF_GameManager::s_lkfInstance = nullptr;
@@ -13,6 +15,16 @@ LKF_GameManager::~LKF_GameManager()
 {
     if (s_lkfInstance == this)
         s_lkfInstance = nullptr;
+}
+
+bool LKF_GameManager::GetOptionVeteran()
+{
+    const GameDataManager* data = GameDataManager::s_instance;
+    if (!data || !data->getUniverse())
+        return false;
+    // The game's options are not part of the persistent universe yet: the
+    // veteran option stays off until they are.
+    return false;
 }
 
 bool LKF_GameManager::isPlayerInSequence(ObjectRef player) const

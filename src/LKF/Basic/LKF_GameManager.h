@@ -4,8 +4,9 @@
 #include "core/object/ObjectRef.h"
 #include "gameplay/GameManager.h"
 
-// The game's own game manager. So far it answers what the camera asks of it:
-// whether a page sequence plays and which players take part in it.
+// The game's own game manager. So far it answers what the camera asks of it
+// (whether a page sequence plays and which players take part in it) and
+// what the game's events ask (the veteran option).
 
 namespace ZOR
 {
@@ -17,6 +18,10 @@ public:
 
     // The game manager when it is the game's own, else null.
     static LKF_GameManager* getInstance() { return s_lkfInstance; }
+
+    // Whether the veteran option is set in the persistent game data; false
+    // while there is no game data.
+    static bool GetOptionVeteran();
 
     bool isPlayingPageSequence() const { return m_playingPageSequence; }
     bool isPlayerInSequence(ObjectRef player) const;

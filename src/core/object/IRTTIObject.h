@@ -181,6 +181,69 @@ public:
                                                                                                                        \
 public:
 
+// A class that only code creates and no factory registers: the identity
+// family with heap creation, but without placement creation and without the
+// static class test (both deleted, so that registering the class in a factory
+// or deriving a class from it fails to compile). Its virtual class test walks
+// the chain of ParentName.
+#define ZOR_DECLARE_OBJECT_CHILD_RTTI_CODE_ONLY(ClassName, ParentName)                                                 \
+public:                                                                                                                \
+    using super = ParentName;                                                                                          \
+    static constexpr ::ZOR::u32 s_classCRC = ::ZOR::classIdOf(#ClassName);                                             \
+    static constexpr const char s_className[] = #ClassName;                                                            \
+    static constexpr ::ZOR::u32 GetClassCRCStatic()                                                                    \
+    {                                                                                                                  \
+        return s_classCRC;                                                                                             \
+    }                                                                                                                  \
+    static const char* GetClassNameStatic()                                                                            \
+    {                                                                                                                  \
+        return s_className;                                                                                            \
+    }                                                                                                                  \
+    static bool IsClassCRCStatic(::ZOR::u32) = delete;                                                                 \
+    static ClassName* CreatePlacementNewObjectStatic(char*) = delete;                                                  \
+    static bool IsClassStatic(const char* className)                                                                   \
+    {                                                                                                                  \
+        return className == s_className || ParentName::IsClassStatic(className);                                       \
+    }                                                                                                                  \
+    static bool IsClassCmpStatic(const char* className)                                                                \
+    {                                                                                                                  \
+        return (className && ::strcasecmp(className, s_className) == 0) || ParentName::IsClassCmpStatic(className);    \
+    }                                                                                                                  \
+    bool IsClassCRC(::ZOR::u32 classId) const override                                                                 \
+    {                                                                                                                  \
+        return classId == s_classCRC || ParentName::IsClassCRCStatic(classId);                                         \
+    }                                                                                                                  \
+    ::ZOR::u32 GetObjectClassCRC() const override                                                                      \
+    {                                                                                                                  \
+        return s_classCRC;                                                                                             \
+    }                                                                                                                  \
+    const char* GetObjectClassName() const override                                                                    \
+    {                                                                                                                  \
+        return s_className;                                                                                            \
+    }                                                                                                                  \
+    bool IsClass(const char* className) const override                                                                 \
+    {                                                                                                                  \
+        return IsClassStatic(className);                                                                               \
+    }                                                                                                                  \
+    bool IsClassCmp(const char* className) const override                                                              \
+    {                                                                                                                  \
+        return IsClassCmpStatic(className);                                                                            \
+    }                                                                                                                  \
+    static ClassName* CreateNewObjectStatic()                                                                          \
+    {                                                                                                                  \
+        return ::ZOR::RTTIDetail::createNew<ClassName>();                                                              \
+    }                                                                                                                  \
+    void Serialize(::ZOR::CSerializerObject* serializer, ::ZOR::u32 flags) override                                    \
+    {                                                                                                                  \
+        ::ZOR::serializeObjectSteps<ClassName>(static_cast<::ZOR::IRTTIObject*>(this), serializer, flags);             \
+    }                                                                                                                  \
+    ::ZOR::IRTTIObject* CreateNewObject() const override                                                               \
+    {                                                                                                                  \
+        return CreateNewObjectStatic();                                                                                \
+    }                                                                                                                  \
+                                                                                                                       \
+public:
+
 // Declares the class's own SerializeImpl (its fields, in declaration order,
 // after the base's SerializeImpl). Classes without fields of their own leave
 // it out and inherit their base's.
