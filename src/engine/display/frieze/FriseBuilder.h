@@ -182,6 +182,11 @@ private:
                               const Vec2d& uvUp, const Vec2d& uvDown, u16& indexDown, u16& indexUp);
     void addVtxOnStopPosEdge(const edgeFrieze& edge, ColorInteger up, ColorInteger down, const Vec2d& uvUp,
                              const Vec2d& uvDown, u16& indexDown, u16& indexUp);
+    // Where an animated strip stops or starts beside a visual hole: the
+    // edge's border moved along the edge, not the hole's own points.
+    void besideHole(const edgeFrieze& edge, bool atStop, Vec2d& down, Vec2d& up) const;
+    void addAnimStartBesideHole(const edgeFrieze& edge, ColorInteger up, ColorInteger down, const Vec2d& uvUp,
+                                const Vec2d& uvDown, u16& indexDown, u16& indexUp);
     void buildVB_Static_EdgeRunCorner(CornerBlock& block);
     void buildVB_Static_Corner(CornerBlock& block, const edgeFrieze& edgeCur, const edgeFrieze& edgeNext);
     // How each vertex of an animated run moves: not at all, along a

@@ -50,10 +50,37 @@ void FriseBuilder::addVtxOnStartPosEdge(const edgeFrieze& edge, const edgeFrieze
     m_edgeRunStarted = true;
     Vec2d posDown = edge.m_points[0];
     Vec2d posUp = edge.m_points[1];
-    if (prev != nullptr && isEdgeWithHoleVisual(*prev))
-    {
+    // The static strips start exactly at a visual hole before the edge; the
+    // animated ones start on the edge's own border points.
+    if (prev != nullptr && !m_animRun && isEdgeWithHoleVisual(*prev))
         setPosStartOnEdgeWithHoleVisual(edge, posDown, posUp);
-    }
+    indexDown = u16(m_mesh.m_staticVertices.size());
+    indexUp = u16(indexDown + 1);
+    addStaticVertex(posDown, m_rd.m_zDown, down, uvDown);
+    addStaticVertex(posUp, m_rd.m_zUp, up, uvUp);
+    tagLastVertex(AnimTag::Sway, animAngleOnEdge(edge));
+}
+
+void FriseBuilder::besideHole(const edgeFrieze& edge, bool atStop, Vec2d& down, Vec2d& up) const
+{
+    // The edge's border pushed along the edge by the share of the band below
+    // the line: back from its start, or on past its end.
+    const Vec2d shift = edge.m_direction * (m_settings.m_visualOffset * m_rd.m_height);
+    const Vec2d& borderDown = edge.m_points[atStop ? 2 : 0];
+    const Vec2d& borderUp = edge.m_points[atStop ? 3 : 1];
+    down = atStop ? borderDown + shift : borderDown - shift;
+    up = down + (borderUp - borderDown);
+}
+
+void FriseBuilder::addAnimStartBesideHole(const edgeFrieze& edge, ColorInteger up, ColorInteger down, const Vec2d& uvUp,
+                                          const Vec2d& uvDown, u16& indexDown, u16& indexUp)
+{
+    if (!hasVertexRoom(2))
+        return;
+    m_edgeRunStarted = true;
+    Vec2d posDown;
+    Vec2d posUp;
+    besideHole(edge, false, posDown, posUp);
     indexDown = u16(m_mesh.m_staticVertices.size());
     indexUp = u16(indexDown + 1);
     addStaticVertex(posDown, m_rd.m_zDown, down, uvDown);
@@ -100,7 +127,12 @@ void FriseBuilder::buildVB_Static_EdgeRun(const std::vector<edgeFrieze>& edges, 
     const edgeFrieze& first = edges[start];
     const edgeFrieze* beforeFirst = (start != 0 || loop) ? &edges[getIdEdgeLast(start)] : nullptr;
     if (!isEdgeWithHoleVisual(first) && !first.isSnap() && beforeFirst != nullptr && isEdgeWithHoleVisual(*beforeFirst))
-        addVtxOnStartPosEdge(first, beforeFirst, colorUp, colorDown, uvUp, uvDown, indexDown, indexUp);
+    {
+        if (m_animRun)
+            addAnimStartBesideHole(first, colorUp, colorDown, uvUp, uvDown, indexDown, indexUp);
+        else
+            addVtxOnStartPosEdge(first, beforeFirst, colorUp, colorDown, uvUp, uvDown, indexDown, indexUp);
+    }
     else
         addVtxOnStartPosEdge(first, nullptr, colorUpExtremity, colorDownExtremity, uvUp, uvDown, indexDown, indexUp);
 
@@ -119,7 +151,10 @@ void FriseBuilder::buildVB_Static_EdgeRun(const std::vector<edgeFrieze>& edges, 
     Vec2d posUp = last.m_points[3];
     if ((idLast != n - 1 || loop) && isEdgeWithHoleVisual(edges[getIdEdgeNext(idLast)]))
     {
-        setPosStopOnEdgeWithHoleVisual(last, posDown, posUp, edges[getIdEdgeNext(idLast)].m_idPoint);
+        if (m_animRun)
+            besideHole(last, true, posDown, posUp);
+        else
+            setPosStopOnEdgeWithHoleVisual(last, posDown, posUp, edges[getIdEdgeNext(idLast)].m_idPoint);
     }
     const f32 advance = last.m_normUv * run.m_coeffUv * uvFactor;
     uvUp.x += advance + block.pendingUp;
@@ -161,7 +196,7 @@ void FriseBuilder::buildVB_Static_EdgeRunCorner(CornerBlock& block)
             block.uvDown->x += advance + block.pendingDown;
             Vec2d posDown = cur->m_points[2];
             Vec2d posUp = cur->m_points[3];
-            if (isEdgeWithHoleVisual(next))
+            if (!m_animRun && isEdgeWithHoleVisual(next))
                 setPosStopOnEdgeWithHoleVisual(*cur, posDown, posUp, next.m_idPoint);
             if (!hasVertexRoom(2))
                 return;

@@ -185,8 +185,8 @@ void copyWeldedData(VertexPNC3T& to, const VertexPNC3T& from)
 // changes the build buffers, so a cooked frieze keeps welded lists).
 template <typename Vertex>
 void fillMesh(ZOR_Mesh& mesh, vector<Vertex, MemoryId::mId_Vector>& vertices,
-              vector<Frise::IndexList, MemoryId::mId_Vector>& lists, const FriseConfig& config, i32 format,
-              u32 stride, dbEnumType kind)
+              vector<Frise::IndexList, MemoryId::mId_Vector>& lists, const FriseConfig& config, i32 format, u32 stride,
+              dbEnumType kind)
 {
     const u32 count = lists.size();
     for (u32 k = 0; k < count; ++k)
