@@ -91,6 +91,21 @@ public:
     void buildOutline_EdgeRunWithCornerSquare(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
                                               const edgeRun& run, f32 ratio, u32 skipStart, u32 skipStop,
                                               bool collision) const;
+    // The same outline with rounded corners: arcs of smoothness-dependent
+    // step counts, or Bezier curves where the band's height changes.
+    void buildOutline_EdgeRunWithCornerRounder(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
+                                               const edgeRun& run, f32 ratio, f32 smoothness, u32 skipStart,
+                                               u32 skipStop, bool collision) const;
+    void buildOutline_CornerRounder(std::vector<Vec2d>& out, const edgeFrieze& edge, const edgeFrieze& prev, f32 ratio,
+                                    f32 smoothness) const;
+    // half: 0 the whole curve, negative its first half, positive its second;
+    // control, when given, is both control points of the curve.
+    void buildOutline_CornerRounderBlending(std::vector<Vec2d>& out, const edgeFrieze& prev, const edgeFrieze& edge,
+                                            f32 ratioA, f32 ratioB, f32 smoothness, i32 half,
+                                            const Vec2d* control) const;
+    void buildOutline_StartEdgeRunCornerRounder(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
+                                                const edgeRun* prevRun, const edgeRun& run, f32 ratioA, f32 ratioB,
+                                                f32 smoothness, bool collision) const;
     static void buildOutline_CornerSquare(std::vector<Vec2d>& out, const edgeFrieze& edge, const edgeFrieze& prev,
                                           f32 ratio);
     void buildOutline_StartEdgeRunCornerSquare(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,

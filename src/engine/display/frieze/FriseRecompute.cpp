@@ -70,6 +70,8 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
     s.m_collisionReverse = collision.m_flipCollision;
     s.m_collisionDouble = collision.m_doubleMode;
     s.m_collisionParallelTolerance = collision.m_parallelTolerance;
+    s.m_isSmoothCollision = collision.m_isSmoothCollision;
+    s.m_smoothCollision = collision.m_isSmoothCollision ? collision.m_smoothCollision : 0.0f;
     s.m_gameMaterial = config.m_gameMaterial.getStringID();
     s.m_gameMaterialExtremityStart = config.m_gameMaterialStartExtremity.getStringID();
     s.m_gameMaterialExtremityStop = config.m_gameMaterialStopExtremity.getStringID();
@@ -80,6 +82,8 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
     s.m_fillUvAngle = fill.m_fillAngle;
     s.m_fillSize = fill.m_fillScale;
     s.m_fillZ = fill.m_fillZ;
+    s.m_isSmoothFill = fill.m_isSmoothFill;
+    s.m_smoothFill = fill.m_isSmoothFill ? fill.m_smoothFill : 0.0f;
     s.m_textures.reserve(config.m_textures.size());
     for (u32 i = 0; i < config.m_textures.size(); ++i)
     {

@@ -177,6 +177,98 @@ void FriseBuilder::buildOutline_EdgeRunWithCornerSquare(std::vector<Vec2d>& out,
     }
 }
 
+void FriseBuilder::buildOutline_EdgeRunWithCornerRounder(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
+                                                         const edgeRun& run, f32 ratio, f32 smoothness, u32 skipStart,
+                                                         u32 skipStop, bool collision) const
+{
+    const u32 n = m_rd.m_edgeCount;
+    if (n == 0)
+        return;
+    for (u32 i = skipStart + 1; i + skipStop < run.m_edgeCount; ++i)
+    {
+        const edgeFrieze& edge = edges[(run.m_idEdgeStart + i) % n];
+        const edgeFrieze& prev = edges[(run.m_idEdgeStart + i - 1) % n];
+        if (buildOutlineFromHole(out, edge, prev, ratio, ratio, collision))
+            continue;
+        if (edge.m_cornerAngle != 0.0f)
+            buildOutline_CornerRounder(out, edge, prev, ratio, smoothness);
+        else
+            out.push_back(getPosStartOnNormalEdge(edge, ratio));
+    }
+}
+
+void FriseBuilder::buildOutline_CornerRounder(std::vector<Vec2d>& out, const edgeFrieze& edge, const edgeFrieze& prev,
+                                              f32 ratio, f32 smoothness) const
+{
+    if (prev.m_heightStop != edge.m_heightStart)
+    {
+        buildOutline_CornerRounderBlending(out, prev, edge, ratio, ratio, smoothness, 0, nullptr);
+        return;
+    }
+    // An arc about the inner corner point from the previous edge's end.
+    const bool positive = edge.m_cornerAngle > 0.0f;
+    const Vec2d centre = positive ? edge.m_interDown : edge.m_interUp;
+    const u32 steps =
+        cornerStepCount(std::fabs(edge.m_cornerAngle), (positive ? ratio : 1.0f - ratio) * smoothness, edge.m_scaleCur);
+    const f32 turn = -edge.m_cornerAngle / f32(steps);
+    Vec2d point = getPosStopOnNormalEdge(prev, ratio);
+    out.push_back(point);
+    for (u32 k = 0; k < steps; ++k)
+    {
+        point = centre + (point - centre).Rotate(turn);
+        out.push_back(point);
+    }
+}
+
+void FriseBuilder::buildOutline_CornerRounderBlending(std::vector<Vec2d>& out, const edgeFrieze& prev,
+                                                      const edgeFrieze& edge, f32 ratioA, f32 ratioB, f32 smoothness,
+                                                      i32 half, const Vec2d* control) const
+{
+    const Vec2d p0 = getPosStopOnNormalEdge(prev, ratioA);
+    const Vec2d p3 = getPosStartOnNormalEdge(edge, ratioB);
+    const bool negative = edge.m_cornerAngle < 0.0f;
+    const f32 middleRatio = (ratioA + ratioB) * 0.5f;
+    const f32 scale = std::max(edge.m_scaleCur, std::fabs(edge.m_heightStart - prev.m_heightStop) * m_rd.m_heightInv);
+    u32 steps = std::max(cornerStepCount(std::fabs(edge.m_cornerAngle),
+                                         (negative ? 1.0f - middleRatio : middleRatio) * smoothness, scale),
+                         2u);
+    Vec2d a = p0;
+    Vec2d b = p3;
+    if (control != nullptr)
+        a = b = *control;
+    else
+        buildOutline_initPosCornerRounderBlending(prev, edge, a, b, negative ? 1.0f - ratioB : ratioB,
+                                                  negative ? 1.0f - ratioA : ratioA);
+    if (control != nullptr || half != 0)
+        steps += steps & 1u;
+    const u32 first = half > 0 ? steps / 2 : 0;
+    const u32 last = half < 0 ? steps / 2 : steps;
+    for (u32 j = first; j <= last; ++j)
+    {
+        const f32 t = f32(j) / f32(steps);
+        const f32 u = 1.0f - t;
+        out.push_back(p0 * (u * u * u) + a * (3.0f * u * u * t) + b * (3.0f * u * t * t) + p3 * (t * t * t));
+    }
+}
+
+void FriseBuilder::buildOutline_StartEdgeRunCornerRounder(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
+                                                          const edgeRun* prevRun, const edgeRun& run, f32 ratioA,
+                                                          f32 ratioB, f32 smoothness, bool collision) const
+{
+    const u32 n = m_rd.m_edgeCount;
+    if (prevRun == nullptr || n == 0 || prevRun->m_edgeCount == 0)
+        return;
+    const edgeFrieze& last = edges[(prevRun->m_idEdgeStart + prevRun->m_edgeCount - 1) % n];
+    const edgeFrieze& first = edges[run.m_idEdgeStart % n];
+    // ratioA is the previous run's offset, ratioB this run's.
+    if (buildOutlineFromHole(out, first, last, ratioA, ratioB, collision))
+        return;
+    if (ratioA != ratioB)
+        buildOutline_CornerRounderBlending(out, last, first, ratioA, ratioB, smoothness, 0, nullptr);
+    else
+        buildOutline_CornerRounder(out, first, last, ratioB, smoothness);
+}
+
 void FriseBuilder::buildOutline_initPosCornerRounderBlending(const edgeFrieze& prev, const edgeFrieze& edge, Vec2d& a,
                                                              Vec2d& b, f32 ratioA, f32 ratioB) const
 {
