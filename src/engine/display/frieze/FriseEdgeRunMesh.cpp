@@ -136,6 +136,10 @@ void FriseBuilder::buildVB_Static_EdgeRun(const std::vector<edgeFrieze>& edges, 
     else
         addVtxOnStartPosEdge(first, nullptr, colorUpExtremity, colorDownExtremity, uvUp, uvDown, indexDown, indexUp);
 
+    // Corners are drawn between the run's own edges only: a run that goes
+    // once round a looping frieze starts on its first edge's border and
+    // closes on its last edge's, so the corner where the loop closes gets no
+    // fan (the filling and the collision still go round it).
     buildVB_Static_EdgeRunCorner(block);
 
     const u32 idLast = (start + run.m_edgeCount - 1) % n;
