@@ -225,3 +225,42 @@ TEST(FriseCookedBuild, CookedPreviousIndexOutsideTheListIsIgnored)
 }
 } // namespace
 } // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST(FriseCookedBuild, UnvalidatedSmoothnessIsClampedAsValidationWould)
+{
+    // A cooked configuration is read without validation: a smoothness past
+    // 10 builds as 10 does.
+    auto fillIndices = [](f32 smooth)
+    {
+        FriseConfig config;
+        setBandConfig(config);
+        config.m_fill.m_isSmoothFill = true;
+        config.m_fill.m_smoothFill = smooth;
+        TestFrise frise;
+        frise.setConfig(&config);
+        for (const Vec2d& p : {Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, 4), Vec2d(0, 4)})
+            frise.m_pointList.addPoint(p);
+        frise.m_pointList.setLoop(true);
+        frise.forceRecomputeData(true);
+        size_t count = 0;
+        if (const Frise::MeshBuildData* data = frise.getMeshBuildData())
+        {
+            for (const Frise::IndexList& list : data->m_staticIndexLists)
+            {
+                if (list.m_textureConfigIndex == 1)
+                    count = list.m_indices.size();
+            }
+        }
+        return count;
+    };
+    const size_t atTen = fillIndices(10.0f);
+    ASSERT_GT(atTen, 0u);
+    EXPECT_EQ(fillIndices(1e30f), atTen);
+    EXPECT_EQ(fillIndices(500.0f), atTen);
+}
+} // namespace
+} // namespace ZOR

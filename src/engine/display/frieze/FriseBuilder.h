@@ -83,6 +83,11 @@ public:
                                   std::vector<collisionRun>& collisionRuns);
 
     // ---- UVs and outlines
+    // Steps of a rounded corner of angle turned at factor (smoothness and
+    // height share) and scale: at least 1, and at most MaxCornerSteps, so
+    // that stray scales or smoothness values cannot ask for any number.
+    static constexpr u32 MaxCornerSteps = 1024;
+    static u32 getCornerStepNb(f32 angle, f32 factor, f32 scale);
     void setEdgeNormUv(edgeFrieze& edge, const edgeFrieze* prev, const edgeFrieze* next) const;
     void setEdgeRunNormUv(std::vector<edgeFrieze>& edges, const edgeRun& run) const;
     void setEdgeRunCoeffUv(std::vector<edgeFrieze>& edges, edgeRun& run) const;

@@ -29,12 +29,6 @@ struct FriseBuilder::CornerBlock
 
 namespace
 {
-u32 stepCount(f32 angle, f32 factor, f32 scale)
-{
-    const f32 steps = std::floor(angle * factor * scale + 0.5f);
-    return steps < 1.0f ? 1u : u32(steps);
-}
-
 Vec2d rotateAbout(const Vec2d& point, const Vec2d& centre, f32 angle)
 {
     return centre + (point - centre).Rotate(angle);
@@ -280,7 +274,7 @@ void FriseBuilder::buildVB_Static_Corner(CornerBlock& block, const edgeFrieze& e
                               ? edgeNext.m_scaleCur
                               : std::max(edgeNext.m_scaleCur,
                                          std::fabs(edgeNext.m_heightStart - edgeCur.m_heightStop) * m_rd.m_heightInv);
-        steps = stepCount(std::fabs(edgeNext.m_cornerAngle), m_settings.m_smoothVisual, scale);
+        steps = getCornerStepNb(std::fabs(edgeNext.m_cornerAngle), m_settings.m_smoothVisual, scale);
         reserve = std::max(steps, 1u);
     }
     if (!hasVertexRoom(reserve))

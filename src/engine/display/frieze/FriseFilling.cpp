@@ -51,7 +51,11 @@ void FriseBuilder::buildFilling_Points(std::vector<Vec2d>& points, const std::ve
     if (n == 0 || runs.empty())
         return;
     const bool smooth = m_settings.m_isSmoothFill;
-    points.reserve(smooth ? size_t(n) * (u32(m_settings.m_smoothFill) + 2) : 3 * n + 3);
+    // A capacity hint only: the smoothness's whole part (as validation
+    // leaves it, at most 10) plus 2 points per edge.
+    const f32 smoothness = m_settings.m_smoothFill;
+    const u32 wholeSmoothness = smoothness >= 1.0f ? u32(std::min(smoothness, 10.0f)) : 0u;
+    points.reserve(smooth ? size_t(n) * (wholeSmoothness + 2) : 3 * size_t(n) + 3);
     const edgeRun* prevRun = nullptr;
     f32 prevOffset = -1.0f;
     if (m_shape.m_loop)

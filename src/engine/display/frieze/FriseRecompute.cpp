@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/GFXAdapter_VertexBufferManager.h"
 #include "engine/display/ZOR_IndexBuffer.h"
@@ -30,6 +31,16 @@ constexpr dbEnumType AnimMeshKind = static_cast<dbEnumType>(2);
 // Frames a released buffer stays alive for the frames still drawing it.
 constexpr u32 ReleaseDelay = 3;
 
+// A smoothness as the configuration's validation leaves it, 0 to 10 (0 when
+// off); cooked configurations come unvalidated.
+f32 smoothness(bool on, f32 value, const char* what)
+{
+    if (!on || (value >= 0.0f && value <= 10.0f))
+        return on ? value : 0.0f;
+    ZOR_LOG_WARNING("Frieze configuration: %s smoothness %f is outside 0 to 10 and is clamped", what, double(value));
+    return value > 10.0f ? 10.0f : 0.0f;
+}
+
 FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& frieze)
 {
     FriseBuildSettings s;
@@ -45,7 +56,7 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
     s.m_mirrorBuild = config.m_mirrorBuild;
     s.m_flipByTransform = config.m_flipByTransform;
     s.m_isSmoothVisual = config.m_isSmoothVisual;
-    s.m_smoothVisual = config.m_isSmoothVisual ? config.m_smoothVisual : 0.0f;
+    s.m_smoothVisual = smoothness(config.m_isSmoothVisual, config.m_smoothVisual, "visual");
     s.m_skewAngle = config.m_skewAngle;
     s.m_zVtxUp = config.m_zVtxUp;
     s.m_zVtxDown = config.m_zVtxDown;
@@ -71,7 +82,7 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
     s.m_collisionDouble = collision.m_doubleMode;
     s.m_collisionParallelTolerance = collision.m_parallelTolerance;
     s.m_isSmoothCollision = collision.m_isSmoothCollision;
-    s.m_smoothCollision = collision.m_isSmoothCollision ? collision.m_smoothCollision : 0.0f;
+    s.m_smoothCollision = smoothness(collision.m_isSmoothCollision, collision.m_smoothCollision, "collision");
     s.m_gameMaterial = config.m_gameMaterial.getStringID();
     s.m_gameMaterialExtremityStart = config.m_gameMaterialStartExtremity.getStringID();
     s.m_gameMaterialExtremityStop = config.m_gameMaterialStopExtremity.getStringID();
@@ -83,7 +94,7 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
     s.m_fillSize = fill.m_fillScale;
     s.m_fillZ = fill.m_fillZ;
     s.m_isSmoothFill = fill.m_isSmoothFill;
-    s.m_smoothFill = fill.m_isSmoothFill ? fill.m_smoothFill : 0.0f;
+    s.m_smoothFill = smoothness(fill.m_isSmoothFill, fill.m_smoothFill, "fill");
     s.m_textures.reserve(config.m_textures.size());
     for (u32 i = 0; i < config.m_textures.size(); ++i)
     {

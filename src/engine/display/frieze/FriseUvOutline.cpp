@@ -17,18 +17,21 @@ f32 cornerChord(f32 angle, f32 radius)
     return 2.0f * radius * std::sin(angle * 0.5f);
 }
 
-u32 cornerStepCount(f32 angle, f32 factor, f32 scale)
-{
-    const f32 steps = std::floor(angle * factor * scale + 0.5f);
-    return steps < 1.0f ? 1u : u32(steps);
-}
-
 Vec2d unitOrZero(const Vec2d& v)
 {
     const f32 length = v.norm();
     return length < 0.00001f ? Vec2d(0.0f, 0.0f) : v / length;
 }
 } // namespace
+
+u32 FriseBuilder::getCornerStepNb(f32 angle, f32 factor, f32 scale)
+{
+    const f32 steps = std::floor(angle * factor * scale + 0.5f);
+    // Written so that a NaN gives one step.
+    if (!(steps >= 1.0f))
+        return 1u;
+    return steps < f32(MaxCornerSteps) ? u32(steps) : MaxCornerSteps;
+}
 
 void FriseBuilder::setEdgeNormUv(edgeFrieze& edge, const edgeFrieze* prev, const edgeFrieze* next) const
 {
@@ -58,7 +61,7 @@ f32 FriseBuilder::getUvCornerBy2(const edgeRun& run, const edgeFrieze& edge, con
     const f32 angle = std::fabs(edge.m_cornerAngle);
     if (m_settings.m_isSmoothVisual)
     {
-        const u32 n = cornerStepCount(angle, m_settings.m_smoothVisual, edge.m_scaleCur);
+        const u32 n = getCornerStepNb(angle, m_settings.m_smoothVisual, edge.m_scaleCur);
         const f32 step = angle / f32(n);
         f32 h = c * cornerChord(step, edge.m_heightStart) * f32(n) * 0.5f;
         if (prev.m_heightStop != edge.m_heightStart)
@@ -209,7 +212,7 @@ void FriseBuilder::buildOutline_CornerRounder(std::vector<Vec2d>& out, const edg
     const bool positive = edge.m_cornerAngle > 0.0f;
     const Vec2d centre = positive ? edge.m_interDown : edge.m_interUp;
     const u32 steps =
-        cornerStepCount(std::fabs(edge.m_cornerAngle), (positive ? ratio : 1.0f - ratio) * smoothness, edge.m_scaleCur);
+        getCornerStepNb(std::fabs(edge.m_cornerAngle), (positive ? ratio : 1.0f - ratio) * smoothness, edge.m_scaleCur);
     const f32 turn = -edge.m_cornerAngle / f32(steps);
     Vec2d point = getPosStopOnNormalEdge(prev, ratio);
     out.push_back(point);
@@ -229,7 +232,7 @@ void FriseBuilder::buildOutline_CornerRounderBlending(std::vector<Vec2d>& out, c
     const bool negative = edge.m_cornerAngle < 0.0f;
     const f32 middleRatio = (ratioA + ratioB) * 0.5f;
     const f32 scale = std::max(edge.m_scaleCur, std::fabs(edge.m_heightStart - prev.m_heightStop) * m_rd.m_heightInv);
-    u32 steps = std::max(cornerStepCount(std::fabs(edge.m_cornerAngle),
+    u32 steps = std::max(getCornerStepNb(std::fabs(edge.m_cornerAngle),
                                          (negative ? 1.0f - middleRatio : middleRatio) * smoothness, scale),
                          2u);
     Vec2d a = p0;
