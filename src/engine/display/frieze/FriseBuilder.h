@@ -103,11 +103,8 @@ public:
                                                u32 skipStop, bool collision) const;
     void buildOutline_CornerRounder(std::vector<Vec2d>& out, const edgeFrieze& edge, const edgeFrieze& prev, f32 ratio,
                                     f32 smoothness) const;
-    // half: 0 the whole curve, negative its first half, positive its second;
-    // control, when given, is both control points of the curve.
     void buildOutline_CornerRounderBlending(std::vector<Vec2d>& out, const edgeFrieze& prev, const edgeFrieze& edge,
-                                            f32 ratioA, f32 ratioB, f32 smoothness, i32 half,
-                                            const Vec2d* control) const;
+                                            f32 ratioA, f32 ratioB, f32 smoothness) const;
     void buildOutline_StartEdgeRunCornerRounder(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
                                                 const edgeRun* prevRun, const edgeRun& run, f32 ratioA, f32 ratioB,
                                                 f32 smoothness, bool collision) const;
@@ -198,6 +195,10 @@ public:
 
 private:
     struct CornerBlock;
+    // Appends a strip column (lower then upper vertex) at the given points,
+    // moving as the edge's upper border in an animated strip.
+    void addColumn(const edgeFrieze& edge, const Vec2d& posDown, const Vec2d& posUp, ColorInteger up, ColorInteger down,
+                   const Vec2d& uvUp, const Vec2d& uvDown, u16& indexDown, u16& indexUp);
     void addVtxOnStartPosEdge(const edgeFrieze& edge, const edgeFrieze* prev, ColorInteger up, ColorInteger down,
                               const Vec2d& uvUp, const Vec2d& uvDown, u16& indexDown, u16& indexUp);
     void addVtxOnStopPosEdge(const edgeFrieze& edge, ColorInteger up, ColorInteger down, const Vec2d& uvUp,
@@ -205,8 +206,6 @@ private:
     // Where an animated strip stops or starts beside a visual hole: the
     // edge's border moved along the edge, not the hole's own points.
     void besideHole(const edgeFrieze& edge, bool atStop, Vec2d& down, Vec2d& up) const;
-    void addAnimStartBesideHole(const edgeFrieze& edge, ColorInteger up, ColorInteger down, const Vec2d& uvUp,
-                                const Vec2d& uvDown, u16& indexDown, u16& indexUp);
     void buildVB_Static_EdgeRunCorner(CornerBlock& block);
     void buildVB_Static_Corner(CornerBlock& block, const edgeFrieze& edgeCur, const edgeFrieze& edgeNext);
     // How each vertex of an animated run moves: not at all, along a

@@ -35,24 +35,36 @@ Vec2d rotateAbout(const Vec2d& point, const Vec2d& centre, f32 angle)
 }
 } // namespace
 
-void FriseBuilder::addVtxOnStartPosEdge(const edgeFrieze& edge, const edgeFrieze* prev, ColorInteger up,
-                                        ColorInteger down, const Vec2d& uvUp, const Vec2d& uvDown, u16& indexDown,
-                                        u16& indexUp)
+void FriseBuilder::addColumn(const edgeFrieze& edge, const Vec2d& posDown, const Vec2d& posUp, ColorInteger up,
+                             ColorInteger down, const Vec2d& uvUp, const Vec2d& uvDown, u16& indexDown, u16& indexUp)
 {
     if (!hasVertexRoom(2))
         return;
     m_edgeRunStarted = true;
+    indexDown = u16(m_mesh.m_staticVertices.size());
+    indexUp = u16(indexDown + 1);
+    addStaticVertex(posDown, m_rd.m_zDown, down, uvDown);
+    addStaticVertex(posUp, m_rd.m_zUp, up, uvUp);
+    tagLastVertex(AnimTag::Sway, animAngleOnEdge(edge));
+}
+
+void FriseBuilder::addVtxOnStartPosEdge(const edgeFrieze& edge, const edgeFrieze* prev, ColorInteger up,
+                                        ColorInteger down, const Vec2d& uvUp, const Vec2d& uvDown, u16& indexDown,
+                                        u16& indexUp)
+{
     Vec2d posDown = edge.m_points[0];
     Vec2d posUp = edge.m_points[1];
     // The static strips start exactly at a visual hole before the edge; the
     // animated ones start on the edge's own border points.
     if (prev != nullptr && !m_animRun && isEdgeWithHoleVisual(*prev))
         setPosStartOnEdgeWithHoleVisual(edge, posDown, posUp);
-    indexDown = u16(m_mesh.m_staticVertices.size());
-    indexUp = u16(indexDown + 1);
-    addStaticVertex(posDown, m_rd.m_zDown, down, uvDown);
-    addStaticVertex(posUp, m_rd.m_zUp, up, uvUp);
-    tagLastVertex(AnimTag::Sway, animAngleOnEdge(edge));
+    addColumn(edge, posDown, posUp, up, down, uvUp, uvDown, indexDown, indexUp);
+}
+
+void FriseBuilder::addVtxOnStopPosEdge(const edgeFrieze& edge, ColorInteger up, ColorInteger down, const Vec2d& uvUp,
+                                       const Vec2d& uvDown, u16& indexDown, u16& indexUp)
+{
+    addColumn(edge, edge.m_points[2], edge.m_points[3], up, down, uvUp, uvDown, indexDown, indexUp);
 }
 
 void FriseBuilder::besideHole(const edgeFrieze& edge, bool atStop, Vec2d& down, Vec2d& up) const
@@ -64,35 +76,6 @@ void FriseBuilder::besideHole(const edgeFrieze& edge, bool atStop, Vec2d& down, 
     const Vec2d& borderUp = edge.m_points[atStop ? 3 : 1];
     down = atStop ? borderDown + shift : borderDown - shift;
     up = down + (borderUp - borderDown);
-}
-
-void FriseBuilder::addAnimStartBesideHole(const edgeFrieze& edge, ColorInteger up, ColorInteger down, const Vec2d& uvUp,
-                                          const Vec2d& uvDown, u16& indexDown, u16& indexUp)
-{
-    if (!hasVertexRoom(2))
-        return;
-    m_edgeRunStarted = true;
-    Vec2d posDown;
-    Vec2d posUp;
-    besideHole(edge, false, posDown, posUp);
-    indexDown = u16(m_mesh.m_staticVertices.size());
-    indexUp = u16(indexDown + 1);
-    addStaticVertex(posDown, m_rd.m_zDown, down, uvDown);
-    addStaticVertex(posUp, m_rd.m_zUp, up, uvUp);
-    tagLastVertex(AnimTag::Sway, animAngleOnEdge(edge));
-}
-
-void FriseBuilder::addVtxOnStopPosEdge(const edgeFrieze& edge, ColorInteger up, ColorInteger down, const Vec2d& uvUp,
-                                       const Vec2d& uvDown, u16& indexDown, u16& indexUp)
-{
-    if (!hasVertexRoom(2))
-        return;
-    m_edgeRunStarted = true;
-    indexDown = u16(m_mesh.m_staticVertices.size());
-    indexUp = u16(indexDown + 1);
-    addStaticVertex(edge.m_points[2], m_rd.m_zDown, down, uvDown);
-    addStaticVertex(edge.m_points[3], m_rd.m_zUp, up, uvUp);
-    tagLastVertex(AnimTag::Sway, animAngleOnEdge(edge));
 }
 
 void FriseBuilder::buildVB_Static_EdgeRun(const std::vector<edgeFrieze>& edges, const edgeRun& run,
@@ -123,7 +106,12 @@ void FriseBuilder::buildVB_Static_EdgeRun(const std::vector<edgeFrieze>& edges, 
     if (!isEdgeWithHoleVisual(first) && !first.isSnap() && beforeFirst != nullptr && isEdgeWithHoleVisual(*beforeFirst))
     {
         if (m_animRun)
-            addAnimStartBesideHole(first, colorUp, colorDown, uvUp, uvDown, indexDown, indexUp);
+        {
+            Vec2d posDown;
+            Vec2d posUp;
+            besideHole(first, false, posDown, posUp);
+            addColumn(first, posDown, posUp, colorUp, colorDown, uvUp, uvDown, indexDown, indexUp);
+        }
         else
             addVtxOnStartPosEdge(first, beforeFirst, colorUp, colorDown, uvUp, uvDown, indexDown, indexUp);
     }
