@@ -8,6 +8,7 @@
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
+#include "gameplay/FriseFluidGameplayHook.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/RegionsManager.h"
@@ -109,6 +110,7 @@ void installWorldGameplayHooks()
     friezeHooks.addRegion = &addFriezeRegion;
     friezeHooks.removeRegion = &removeFriezeRegion;
     friezeHooks.gameMaterialCollisionFilter = &gameMaterialCollisionFilter;
+    friezeHooks.fluidEvent = &passFriseFluidEvent;
     Frise::setGameHooks(friezeHooks);
 }
 } // namespace gameplay

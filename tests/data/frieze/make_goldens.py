@@ -17,7 +17,9 @@ Settings: height 1, width 1.5, visual offset 0.5, corner snap ratio 1.5, edge
 minimum ratios 0.1 and 0.6, join tolerance 0.75; texture 0 draws the band
 (colour 0xC0336699, alphaUp 128, alphaBorder 64, collision on at offset 0.5,
 fill offset 0.5), texture 1 is the fill (colour 0xFF808080, fill size (2, 2),
-no angle, fill depth 0.25); upper depth 0.1, lower depth -0.1.
+no angle, fill depth 0.25); upper depth 0.1, lower depth -0.1. The
+"_rounded" shapes also round the corners of their fill (smoothness 6) and of
+their collision runs (smoothness 5).
 """
 
 import math
@@ -44,11 +46,22 @@ FILL_COLOR = 0xFF808080
 FILL_SIZE = (2.0, 2.0)
 FILL_Z = 0.25
 
+# Rounded corners: the "_rounded" shapes trace their fill and the inside of
+# their collision runs with rounded corners of these smoothness values
+# (None: square corners).
+ROUNDED = {"fill": 6.0, "collision": 5.0}
+SMOOTH = {"fill": None, "collision": None}
+
 SHAPES = {
     "open": ([(0, 0), (3, 0), (5, 1.5), (7, 1.5), (8, -1)], False, {}),
     "loop": ([(0, 0), (5, 0), (6, 3), (2.5, 5), (-1, 3)], True, {}),
     "holes": ([(0, 0), (3, 0), (6, 0.5), (9, 0.5), (12, 0), (15, 1)], False, {2: 1, 3: 2}),
     "zigzag": ([(0, 0), (0.3, 0.8), (0.6, 0), (0.9, 0.8), (1.2, 0), (4, 0), (6, 2)], False, {}),
+    "open_rounded": ([(0, 0), (3, 0), (5, 1.5), (7, 1.5), (8, -1)], False, {}),
+    "loop_rounded": ([(0, 0), (5, 0), (6, 3), (2.5, 5), (-1, 3)], True, {}),
+    # A short second edge is snapped: the corner after the first edge joins
+    # bands of different heights and is rounded by a curve.
+    "snap_rounded": ([(0, 0), (3, 0), (3.115, 0.035), (5.6, 1.73), (7.6, 3.7)], False, {}),
 }
 
 
@@ -153,6 +166,60 @@ class Edge:
         self.snap = True
         self.norm = 0.0
         self.stop = self.start
+
+
+def step_count(angle, factor, scale):
+    return max(1, int(math.floor(angle * factor * scale + 0.5)))
+
+
+def bezier(p0, a, b, p3, t):
+    u = 1.0 - t
+    return add(add(mul(p0, u * u * u), mul(a, 3 * u * u * t)), add(mul(b, 3 * u * t * t), mul(p3, t * t * t)))
+
+
+def blend_controls(p, e, a, b, ra, rb):
+    """Control points of a rounded corner whose band height changes: pulled
+    from the two ends along the border of the outer side, by the turned share
+    of a half turn."""
+    k = abs(e.corner_angle) / PI
+    pos = e.corner_angle > 0
+    if p.snap:
+        dp = p.dir
+    else:
+        dp = unit(sub(p.p[3], p.p[1])) if pos else unit(sub(p.p[2], p.p[0]))
+    if e.snap:
+        de = mul(e.dir, -1.0)
+    else:
+        de = unit(sub(e.p[1], e.p[3])) if pos else unit(sub(e.p[0], e.p[2]))
+    return add(a, mul(dp, k * e.h_start * ra)), add(b, mul(de, k * p.h_stop * rb))
+
+
+def round_blend(out, p, e, ra, rb, smooth):
+    p0, p3 = stop_on(p, ra), start_on(e, rb)
+    neg = e.corner_angle < 0
+    mid = (ra + rb) * 0.5
+    scale = max(e.scale, abs(e.h_start - p.h_stop) / HEIGHT)
+    n = max(step_count(abs(e.corner_angle), (1 - mid if neg else mid) * smooth, scale), 2)
+    a, b = blend_controls(p, e, p0, p3, 1 - rb if neg else rb, 1 - ra if neg else ra)
+    for j in range(n + 1):
+        out.append(bezier(p0, a, b, p3, j / n))
+
+
+def round_corner(out, e, p, t, smooth):
+    """A rounded outline corner at height fraction t: an arc about the inner
+    corner point from the end of the edge before, in steps of equal angle,
+    or a curve where the heights on both sides differ."""
+    if p.h_stop != e.h_start:
+        round_blend(out, p, e, t, t, smooth)
+        return
+    pos = e.corner_angle > 0
+    centre = e.inter_down if pos else e.inter_up
+    n = step_count(abs(e.corner_angle), (t if pos else 1 - t) * smooth, e.scale)
+    q = stop_on(p, t)
+    out.append(q)
+    for _ in range(n):
+        q = add(centre, rotate(sub(q, centre), -e.corner_angle / n))
+        out.append(q)
 
 
 def start_on(e, t):
@@ -675,7 +742,7 @@ class Build:
         return verts, idx
 
     # ---- outlines
-    def outline_run(self, out, t, skip_start=0, skip_stop=0, collision=False):
+    def outline_run(self, out, t, skip_start=0, skip_stop=0, collision=False, smooth=None):
         edges = self.edges
         for i in range(skip_start + 1, self.count - skip_stop):
             e, p = edges[i], edges[i - 1]
@@ -693,7 +760,10 @@ class Build:
                     out.extend([self.hole_point(e, 0.0, None), self.hole_point(e, t, None)])
                 continue
             if e.corner_angle != 0:
-                out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
+                if smooth is None:
+                    out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
+                else:
+                    round_corner(out, e, p, t, smooth)
             else:
                 out.append(start_on(e, t))
 
@@ -708,14 +778,18 @@ class Build:
     def fill_outline(self):
         edges, out = self.edges, []
         t = FILL_OFFSET
+        smooth = SMOOTH["fill"]
         if self.loop:
             e, p = edges[0], edges[-1]
-            out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
+            if smooth is None:
+                out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
+            else:
+                round_corner(out, e, p, t, smooth)
         else:
             last, first = edges[-1], edges[0]
             out.append(self.points[last.id_point + 1] if last.hole & 2 else stop_on(last, t))
             out.append(self.points[first.id_point] if first.hole & 2 else start_on(first, t))
-        self.outline_run(out, t)
+        self.outline_run(out, t, smooth=smooth)
         safe, last, before = [], (3.4e38, 3.4e38), (-3.4e38, -3.4e38)
         for p in out:
             if dot(sub(p, last), sub(p, last)) < 1e-4:
@@ -757,7 +831,9 @@ class Build:
                 out.append(start_on(e, t))
             for i in range(first + 1, last + 1):
                 e, p = edges[i], edges[i - 1]
-                if e.corner_angle != 0:
+                if e.corner_angle != 0 and SMOOTH["collision"] is not None:
+                    round_corner(out, e, p, t, SMOOTH["collision"])
+                elif e.corner_angle != 0:
                     out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
                 else:
                     out.append(start_on(e, t))
@@ -850,4 +926,7 @@ def write(name, points, loop, holes):
 
 if __name__ == "__main__":
     for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
+        rounded = shape_name.endswith("_rounded")
+        SMOOTH["fill"] = ROUNDED["fill"] if rounded else None
+        SMOOTH["collision"] = ROUNDED["collision"] if rounded else None
         write(shape_name, shape_points, shape_loop, shape_holes)

@@ -280,3 +280,64 @@ TEST(FriseGenericBuild, VertexAnimationSendsTheBandToTheAnimatedBuffers)
 }
 } // namespace
 } // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST(FriseGenericBuild, AnimatedStripsBesideAVisualHoleStayOnTheEdgesBorder)
+{
+    // The static strip stops and starts exactly at the hole's point, 0.001
+    // beside it; the animated one stops on the edge's end and starts the
+    // band's lower share (visual offset x height) back along its edge.
+    struct Case
+    {
+        const char* what;
+        FriseBuildShape shape;
+        u32 holePoint;
+        // The column checked: its first vertex (from the end when negative),
+        // the edge it belongs to and whether it is the edge's end (where the
+        // strip's closing column moves on past it).
+        i32 vertex;
+        u32 edge;
+        bool atStop;
+        Vec2d staticDown;
+    };
+    const Case cases[] = {
+        {"stop before a hole", makeShape({{0, 0}, {3, 0}, {6, 0}, {9, 0}}), 1, 2, 0, true, Vec2d(3.001f, -0.5f)},
+        {"start after a hole closing a loop", makeShape({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true), 3, 0, 0, false,
+         Vec2d(-0.001f, -0.5f)},
+        {"closing column before a hole opening a loop", makeShape({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true), 0, -2, 3,
+         true, Vec2d(-0.5f, -0.001f)},
+    };
+    for (const Case& c : cases)
+    {
+        FriseBuildShape shape = c.shape;
+        shape.m_points[c.holePoint].m_holeMode = 2;
+        FriseBuildSettings settings = makeSettings();
+        FriseBuilder still(settings, shape);
+        still.build();
+        const auto& stillVertices = still.m_mesh.m_staticVertices;
+        const u32 vertex = c.vertex >= 0 ? u32(c.vertex) : u32(i32(stillVertices.size()) + c.vertex);
+        ASSERT_GT(stillVertices.size(), vertex + 1) << c.what;
+        expectNear(stillVertices[vertex].m_pos.truncateTo2D(), c.staticDown);
+
+        settings.m_vtxAnimSpeed = 1.0f;
+        FriseBuilder swaying(settings, shape);
+        swaying.build();
+        const auto& vertices = swaying.m_mesh.m_animVertices;
+        ASSERT_EQ(vertices.size(), stillVertices.size()) << c.what;
+        const edgeFrieze& edge = swaying.m_edges[c.edge];
+        const Vec2d border = edge.m_points[c.atStop ? 2 : 0];
+        const Vec2d height = edge.m_points[c.atStop ? 3 : 1] - border;
+        // Only the run's own ends move beside the hole; a column inside the
+        // run stays on the edge's end.
+        const bool runEnd = c.vertex < 0 || vertex == 0;
+        const Vec2d shift = runEnd ? edge.m_direction * (c.atStop ? 0.5f : -0.5f) : Vec2d(0.0f, 0.0f);
+        SCOPED_TRACE(c.what);
+        expectNear(vertices[vertex].m_pos.truncateTo2D(), border + shift);
+        expectNear(vertices[vertex + 1].m_pos.truncateTo2D(), border + shift + height);
+    }
+}
+} // namespace
+} // namespace ZOR

@@ -188,3 +188,43 @@ TEST(FriseFilling, BorderOffsetSwitchesTheCollinearMerge)
 }
 } // namespace
 } // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST(FriseCollisionBuild, StrayScalesAndSmoothnessGiveBoundedRoundedCorners)
+{
+    // Corner steps grow with smoothness and point scale; values no
+    // configuration check has seen still give bounded corners in the band,
+    // the fill and the collision outline.
+    struct Case
+    {
+        const char* what;
+        f32 smoothness;
+        f32 scale;
+    };
+    const Case cases[] = {
+        {"huge smoothness", 1e30f, 1.0f},
+        {"not a number", std::nanf(""), 1.0f},
+        {"huge point scale", 10.0f, 1e30f},
+    };
+    for (const Case& c : cases)
+    {
+        FriseBuildSettings settings = makeSettings(true, true);
+        settings.m_isSmoothCollision = true;
+        settings.m_smoothCollision = c.smoothness;
+        settings.m_isSmoothFill = true;
+        settings.m_smoothFill = c.smoothness;
+        settings.m_isSmoothVisual = true;
+        settings.m_smoothVisual = c.smoothness;
+        FriseBuildShape shape = makeShape({{0, 0}, {4, 0}, {4, 4}, {8, 4}});
+        shape.m_points[2].m_scale = c.scale;
+        FriseBuilder builder(settings, shape);
+        builder.build();
+        for (const FriseCollisionPointList& list : builder.m_collision)
+            EXPECT_LE(list.m_points.size(), 4u * (FriseBuilder::MaxCornerSteps + 4u)) << c.what;
+    }
+}
+} // namespace
+} // namespace ZOR

@@ -1,6 +1,7 @@
 // A frieze built for cooking, written in its cooked scene form and read back
 // as a cooked frieze: the build results come back as they were, with no
-// build; and the cooked links between the collision polylines of friezes.
+// build; what of the configuration reaches such a build; and the cooked
+// links between the collision polylines of friezes.
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,57 @@ TEST(FriseCookedBuild, CookedResultsReloadUnchangedWithoutABuild)
     EXPECT_EQ(loaded.getMeshBuildData(), nullptr);
 }
 
+TEST(FriseCookedBuild, ConfigurationRoundsTheFillAndCollisionCorners)
+{
+    // The same square loop with square corners, then with the fill's and the
+    // collision's corners rounded: each rounded corner adds points to the
+    // fill polygon and to the collision outline.
+    struct Counts
+    {
+        size_t fillIndices;
+        u32 collisionPoints;
+    };
+    auto build = [](bool roundFill, bool roundCollision)
+    {
+        FriseConfig config;
+        setBandConfig(config);
+        config.m_fill.m_isSmoothFill = roundFill;
+        config.m_fill.m_smoothFill = 6.0f;
+        config.m_collision.m_isSmoothCollision = roundCollision;
+        config.m_collision.m_smoothCollision = 6.0f;
+        TestFrise frise;
+        frise.setConfig(&config);
+        for (const Vec2d& p : {Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, 4), Vec2d(0, 4)})
+            frise.m_pointList.addPoint(p);
+        frise.m_pointList.setLoop(true);
+        frise.forceRecomputeData(true);
+        Counts counts{0, 0};
+        if (const Frise::MeshBuildData* data = frise.getMeshBuildData())
+        {
+            for (const Frise::IndexList& list : data->m_staticIndexLists)
+            {
+                if (list.m_textureConfigIndex == 1)
+                    counts.fillIndices = list.m_indices.size();
+            }
+        }
+        if (const Frise::CollisionData* collision = frise.getCollisionData())
+        {
+            for (const PolyPointList& list : collision->m_localPointLists)
+                counts.collisionPoints += list.getPosCount();
+        }
+        return counts;
+    };
+    const Counts square = build(false, false);
+    const Counts roundedFill = build(true, false);
+    const Counts roundedCollision = build(false, true);
+    ASSERT_GT(square.fillIndices, 0u);
+    ASSERT_GT(square.collisionPoints, 0u);
+    EXPECT_GT(roundedFill.fillIndices, square.fillIndices);
+    EXPECT_EQ(roundedFill.collisionPoints, square.collisionPoints);
+    EXPECT_EQ(roundedCollision.fillIndices, square.fillIndices);
+    EXPECT_GT(roundedCollision.collisionPoints, square.collisionPoints);
+}
+
 TEST(FriseCookedBuild, CookedPreviousIndexOutsideTheListIsIgnored)
 {
     // Two friezes with one open polyline each; the second starts where the
@@ -170,6 +222,45 @@ TEST(FriseCookedBuild, CookedPreviousIndexOutsideTheListIsIgnored)
         first.resetConnection();
         second.resetConnection();
     }
+}
+} // namespace
+} // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST(FriseCookedBuild, UnvalidatedSmoothnessIsClampedAsValidationWould)
+{
+    // A cooked configuration is read without validation: a smoothness past
+    // 10 builds as 10 does.
+    auto fillIndices = [](f32 smooth)
+    {
+        FriseConfig config;
+        setBandConfig(config);
+        config.m_fill.m_isSmoothFill = true;
+        config.m_fill.m_smoothFill = smooth;
+        TestFrise frise;
+        frise.setConfig(&config);
+        for (const Vec2d& p : {Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, 4), Vec2d(0, 4)})
+            frise.m_pointList.addPoint(p);
+        frise.m_pointList.setLoop(true);
+        frise.forceRecomputeData(true);
+        size_t count = 0;
+        if (const Frise::MeshBuildData* data = frise.getMeshBuildData())
+        {
+            for (const Frise::IndexList& list : data->m_staticIndexLists)
+            {
+                if (list.m_textureConfigIndex == 1)
+                    count = list.m_indices.size();
+            }
+        }
+        return count;
+    };
+    const size_t atTen = fillIndices(10.0f);
+    ASSERT_GT(atTen, 0u);
+    EXPECT_EQ(fillIndices(1e30f), atTen);
+    EXPECT_EQ(fillIndices(500.0f), atTen);
 }
 } // namespace
 } // namespace ZOR

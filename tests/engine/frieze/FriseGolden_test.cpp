@@ -1,5 +1,6 @@
-// The generic build of four reference shapes (open, looping, with a
-// collision hole and a visual hole, a zigzag whose teeth fold the band) against golden files
+// The generic build of reference shapes (open, looping, with a collision
+// hole and a visual hole, a zigzag whose teeth fold the band, and variants
+// whose fill and collision corners are rounded) against golden files
 // in tests/data/frieze. Those files are written by make_goldens.py next to
 // them, a model of the build rules written apart from the engine; the shapes
 // and settings here are the ones it describes.
@@ -21,7 +22,7 @@ namespace ZOR
 {
 namespace
 {
-FriseBuildSettings goldenSettings()
+FriseBuildSettings goldenSettings(const std::string& name)
 {
     FriseBuildSettings settings;
     settings.m_height = 1.0f;
@@ -40,6 +41,14 @@ FriseBuildSettings goldenSettings()
     settings.m_textures.push_back(fill);
     settings.m_fillTextureIndex = 1;
     settings.m_fillZ = 0.25f;
+    // The rounded variants round the fill's and the collision's corners.
+    if (name.size() > 8 && name.compare(name.size() - 8, 8, "_rounded") == 0)
+    {
+        settings.m_isSmoothFill = true;
+        settings.m_smoothFill = 6.0f;
+        settings.m_isSmoothCollision = true;
+        settings.m_smoothCollision = 5.0f;
+    }
     return settings;
 }
 
@@ -57,6 +66,9 @@ FriseBuildShape goldenShape(const std::string& name)
         {"loop", {{0, 0}, {5, 0}, {6, 3}, {2.5f, 5}, {-1, 3}}, true, -1},
         {"holes", {{0, 0}, {3, 0}, {6, 0.5f}, {9, 0.5f}, {12, 0}, {15, 1}}, false, 2},
         {"zigzag", {{0, 0}, {0.3f, 0.8f}, {0.6f, 0}, {0.9f, 0.8f}, {1.2f, 0}, {4, 0}, {6, 2}}, false, -1},
+        {"open_rounded", {{0, 0}, {3, 0}, {5, 1.5f}, {7, 1.5f}, {8, -1}}, false, -1},
+        {"loop_rounded", {{0, 0}, {5, 0}, {6, 3}, {2.5f, 5}, {-1, 3}}, true, -1},
+        {"snap_rounded", {{0, 0}, {3, 0}, {3.115f, 0.035f}, {5.6f, 1.73f}, {7.6f, 3.7f}}, false, -1},
     };
     FriseBuildShape shape;
     for (const Def& def : defs)
@@ -154,7 +166,7 @@ TEST_P(FriseGolden, GenericBuildMatchesTheModel)
     std::stringstream golden;
     golden << file.rdbuf();
 
-    const FriseBuildSettings settings = goldenSettings();
+    const FriseBuildSettings settings = goldenSettings(name);
     const FriseBuildShape shape = goldenShape(name);
     FriseBuilder builder(settings, shape);
     builder.build();
@@ -174,6 +186,8 @@ TEST_P(FriseGolden, GenericBuildMatchesTheModel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, FriseGolden, ::testing::Values("open", "loop", "holes", "zigzag"));
+INSTANTIATE_TEST_SUITE_P(Shapes, FriseGolden,
+                         ::testing::Values("open", "loop", "holes", "zigzag", "open_rounded", "loop_rounded",
+                                           "snap_rounded"));
 } // namespace
 } // namespace ZOR

@@ -695,3 +695,105 @@ TEST_F(FriseTest, SeedComesFromTheFriezesIdentityNotItsAddress)
     EXPECT_EQ(loaded.nextRandom(), a);
     loaded.setConfig(nullptr);
 }
+
+// ---------------------------------------------------------------- water events
+
+TEST_F(FriseTest, WaterFriezesHandTheWaterEventsToTheirWaterData)
+{
+    static u32 s_hookCalls = 0;
+    Frise::GameHooks hooks = Frise::getGameHooks();
+    hooks.fluidEvent = [](Event*, DataFluid&)
+    {
+        ++s_hookCalls;
+        return false;
+    };
+    Frise::setGameHooks(hooks);
+    struct Case
+    {
+        u32 buildMethod;
+        bool hasWater;
+        bool handsOn;
+    };
+    const Case cases[] = {
+        {FriseConfig::BuildMethod_Fluid, true, true},
+        {FriseConfig::BuildMethod_String, true, true},
+        {FriseConfig::BuildMethod_Generic, true, false},
+        {FriseConfig::BuildMethod_Fluid, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        s_hookCalls = 0;
+        FriseConfig config;
+        config.m_buildMethod = c.buildMethod;
+        TestFrise frise;
+        frise.setConfig(&config);
+        if (c.hasWater)
+        {
+            frise.m_meshFluidData = new Frise::MeshFluidData();
+            frise.m_meshFluidData->m_fluid.setFrieze(&frise);
+        }
+        const ObjectRef first(0x100u);
+        const ObjectRef second(0x200u);
+        EventOnLinkedToWaveGenerator link;
+        link.setLinked(true);
+        for (const ObjectRef& generator : {first, first, second})
+        {
+            link.setWaveGenerator(generator);
+            frise.onEvent(&link);
+        }
+        link.setLinked(false);
+        link.setWaveGenerator(first);
+        frise.onEvent(&link);
+        EXPECT_EQ(s_hookCalls, c.handsOn ? 4u : 0u) << c.buildMethod;
+        if (!c.hasWater)
+            continue;
+        const auto& generators = frise.m_meshFluidData->m_fluid.getWaveGenerators();
+        if (c.handsOn)
+        {
+            ASSERT_EQ(generators.size(), 1u) << c.buildMethod;
+            EXPECT_EQ(generators[0], second);
+        }
+        else
+            EXPECT_TRUE(generators.empty()) << c.buildMethod;
+    }
+}
+
+TEST_F(FriseTest, WaterDataListsEachActorInTheWaterOnce)
+{
+    FriseConfig config;
+    config.m_buildMethod = FriseConfig::BuildMethod_Fluid;
+    config.m_fluid.m_enterFactor = 7.0f;
+    TestFrise frise;
+    frise.setConfig(&config);
+    DataFluid fluid;
+    Actor swimmer;
+    swimmer.setPos(Vec3d(3.0f, -1.0f, 0.0f));
+    Actor other;
+
+    // Without its frieze the water takes nobody.
+    fluid.addActor(swimmer.getRef(), 2.0f, 0.5f, 1.5f, 80.0f, true, false);
+    EXPECT_TRUE(fluid.getActors().empty());
+
+    fluid.setFrieze(&frise);
+    fluid.addActor(swimmer.getRef(), 2.0f, 0.5f, 1.5f, 80.0f, true, false);
+    fluid.addActor(swimmer.getRef(), 9.0f, 9.0f, 9.0f, 9.0f, false, true);
+    fluid.addActor(ObjectRef(0x7777u), 2.0f, 0.5f, 1.5f, 80.0f, true, false); // resolves to nothing
+    fluid.addActor(other.getRef(), 0.0f, 1.0f, 1.0f, 0.0f, false, false);
+    ASSERT_EQ(fluid.getActors().size(), 2u);
+    const ActorInfo& info = fluid.getActors()[0];
+    EXPECT_EQ(info.m_actor, swimmer.getRef());
+    EXPECT_EQ(info.m_lastPosition, Vec2d(3.0f, -1.0f));
+    EXPECT_EQ(info.m_size, 0.5f);
+    EXPECT_EQ(info.m_strength, 1.5f);
+    EXPECT_EQ(info.m_weight, 80.0f);
+    EXPECT_TRUE(info.m_queryPosition);
+    EXPECT_EQ(info.m_proximity, 7.0f);
+
+    // Leaving: the last entry takes the place of the one removed.
+    fluid.removeActor(ObjectRef(0x7777u), 1.0f, false);
+    fluid.removeActor(swimmer.getRef(), 1.0f, false);
+    ASSERT_EQ(fluid.getActors().size(), 1u);
+    EXPECT_EQ(fluid.getActors()[0].m_actor, other.getRef());
+    fluid.clear();
+    EXPECT_TRUE(fluid.getActors().empty());
+}

@@ -2,6 +2,9 @@
 
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
+#include "engine/actors/Actor.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/display/frieze/FriseConfig.h"
 
 namespace ZOR
 {
@@ -35,6 +38,8 @@ void DataFluid::clear()
 {
     m_edgeFluids.clear();
     m_edgeFluidLevels.clear();
+    m_actors.clear();
+    m_waveGenerators.clear();
 }
 
 void DataFluid::dropLevelsWithoutEdge()
@@ -52,5 +57,79 @@ void DataFluid::dropLevelsWithoutEdge()
     if (m_edgeFluidLevels.size() != before)
         ZOR_LOG_WARNING("DataFluid: %u water levels name no edge of the %u and are dropped",
                         before - m_edgeFluidLevels.size(), m_edgeFluids.size());
+}
+
+// ---------------------------------------------------------------- water events
+
+void DataFluid::addActor(ObjectRef actor, f32 speed, f32 size, f32 strength, f32 weight, bool queryPosition, bool noFx)
+{
+    // The splash of the entry (from speed, unless noFx) is the surface's.
+    (void)speed;
+    (void)noFx;
+    const FriseConfig* config = m_frieze != nullptr ? m_frieze->getConfig() : nullptr;
+    const Actor* resolved = ActorRef(actor).getActor();
+    if (config == nullptr || resolved == nullptr)
+        return;
+    for (const ActorInfo& info : m_actors)
+    {
+        if (info.m_actor == actor)
+            return;
+    }
+    ActorInfo info;
+    info.m_actor = actor;
+    info.m_lastPosition = resolved->get2DPos();
+    info.m_size = size;
+    info.m_strength = strength;
+    info.m_weight = weight;
+    info.m_queryPosition = queryPosition;
+    info.m_proximity = config->m_fluid.m_enterFactor;
+    m_actors.push_back(info);
+}
+
+void DataFluid::removeActor(ObjectRef actor, f32 speed, bool noFx)
+{
+    // The splash of the exit (from speed, unless noFx) is the surface's.
+    (void)speed;
+    (void)noFx;
+    for (u32 i = 0; i < m_actors.size(); ++i)
+    {
+        if (m_actors[i].m_actor != actor)
+            continue;
+        m_actors[i] = m_actors.back();
+        m_actors.pop_back();
+        return;
+    }
+}
+
+void DataFluid::sendPerturbation(const Vec2d& position, f32 strength, f32 size, bool random, f32 weight)
+{
+    // No surface to disturb yet: the water code makes it.
+    (void)position;
+    (void)strength;
+    (void)size;
+    (void)random;
+    (void)weight;
+}
+
+void DataFluid::addStringWaveGenerator(ObjectRef generator)
+{
+    for (const ObjectRef& listed : m_waveGenerators)
+    {
+        if (listed == generator)
+            return;
+    }
+    m_waveGenerators.push_back(generator);
+}
+
+void DataFluid::removeStringWaveGenerator(ObjectRef generator)
+{
+    for (u32 i = 0; i < m_waveGenerators.size(); ++i)
+    {
+        if (m_waveGenerators[i] != generator)
+            continue;
+        m_waveGenerators[i] = m_waveGenerators.back();
+        m_waveGenerators.pop_back();
+        return;
+    }
 }
 } // namespace ZOR

@@ -650,5 +650,24 @@ void Frise::onEvent(Event* event)
         if (m_isMoving && teleport->getReset())
             initializeMovingPolylinesAfterRecomputeData();
     }
+    onFluidEvent(event);
+}
+
+void Frise::onFluidEvent(Event* event)
+{
+    const FriseConfig* config = getConfig();
+    if (config == nullptr || !config->isWaterMethod() || m_meshFluidData == nullptr)
+        return;
+    DataFluid& fluid = m_meshFluidData->m_fluid;
+    if (s_gameHooks.fluidEvent != nullptr && s_gameHooks.fluidEvent(event, fluid))
+        return;
+    if (event->IsClassCRC(EventOnLinkedToWaveGenerator::GetClassCRCStatic()))
+    {
+        const EventOnLinkedToWaveGenerator* link = static_cast<const EventOnLinkedToWaveGenerator*>(event);
+        if (link->getLinked())
+            fluid.addStringWaveGenerator(link->getWaveGenerator());
+        else
+            fluid.removeStringWaveGenerator(link->getWaveGenerator());
+    }
 }
 } // namespace ZOR

@@ -109,6 +109,10 @@ public:
         void (*addRegion)(const ObjectRef& polyline, const StringID& regionId, const DepthRange& depth) = nullptr;
         void (*removeRegion)(const ObjectRef& polyline) = nullptr;
         u32 (*gameMaterialCollisionFilter)(const GameMaterial_Template* material) = nullptr;
+        // Hands a water event of the game's (an actor sticking to or leaving
+        // the water's collision, swimming in or out, a splash) to the water
+        // data; false when the event is none of those.
+        bool (*fluidEvent)(Event* event, DataFluid& fluid) = nullptr;
     };
     static void setGameHooks(const GameHooks& hooks);
     static const GameHooks& getGameHooks();
@@ -225,6 +229,8 @@ public:
     void updateMovingCollisions();
     void initializeMovingPolylinesAfterRecomputeData();
     void processUpdateFluid(const FriseConfig* config, f32 dt);
+    // A water frieze hands the water events to its water data.
+    void onFluidEvent(Event* event);
     // The meshes' local-to-world matrix and world boxes for a transform, or
     // moved by a delta.
     void updateMeshMatrixAndAabb(const Transform2d& transform);

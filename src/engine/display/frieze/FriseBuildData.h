@@ -74,6 +74,9 @@ struct FriseBuildSettings
     bool m_collisionReverse = false;
     u32 m_collisionDouble = 0;
     f32 m_collisionParallelTolerance = 0.075f;
+    // Rounded collision corners and their smoothness.
+    bool m_isSmoothCollision = false;
+    f32 m_smoothCollision = 0.0f;
     StringID m_gameMaterial;
     StringID m_gameMaterialExtremityStart;
     StringID m_gameMaterialExtremityStop;
@@ -84,6 +87,9 @@ struct FriseBuildSettings
     f32 m_fillUvAngle = 0.0f;
     Vec2d m_fillSize = Vec2d(2.0f, 2.0f);
     f32 m_fillZ = 0.0f;
+    // Rounded fill corners and their smoothness.
+    bool m_isSmoothFill = false;
+    f32 m_smoothFill = 0.0f;
     std::vector<FriseBuildTexture> m_textures;
 
     // ---- frieze

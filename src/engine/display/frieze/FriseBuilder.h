@@ -83,6 +83,11 @@ public:
                                   std::vector<collisionRun>& collisionRuns);
 
     // ---- UVs and outlines
+    // Steps of a rounded corner of angle turned at factor (smoothness and
+    // height share) and scale: at least 1, and at most MaxCornerSteps, so
+    // that stray scales or smoothness values cannot ask for any number.
+    static constexpr u32 MaxCornerSteps = 1024;
+    static u32 getCornerStepNb(f32 angle, f32 factor, f32 scale);
     void setEdgeNormUv(edgeFrieze& edge, const edgeFrieze* prev, const edgeFrieze* next) const;
     void setEdgeRunNormUv(std::vector<edgeFrieze>& edges, const edgeRun& run) const;
     void setEdgeRunCoeffUv(std::vector<edgeFrieze>& edges, edgeRun& run) const;
@@ -91,6 +96,18 @@ public:
     void buildOutline_EdgeRunWithCornerSquare(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
                                               const edgeRun& run, f32 ratio, u32 skipStart, u32 skipStop,
                                               bool collision) const;
+    // The same outline with rounded corners: arcs of smoothness-dependent
+    // step counts, or Bezier curves where the band's height changes.
+    void buildOutline_EdgeRunWithCornerRounder(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
+                                               const edgeRun& run, f32 ratio, f32 smoothness, u32 skipStart,
+                                               u32 skipStop, bool collision) const;
+    void buildOutline_CornerRounder(std::vector<Vec2d>& out, const edgeFrieze& edge, const edgeFrieze& prev, f32 ratio,
+                                    f32 smoothness) const;
+    void buildOutline_CornerRounderBlending(std::vector<Vec2d>& out, const edgeFrieze& prev, const edgeFrieze& edge,
+                                            f32 ratioA, f32 ratioB, f32 smoothness) const;
+    void buildOutline_StartEdgeRunCornerRounder(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
+                                                const edgeRun* prevRun, const edgeRun& run, f32 ratioA, f32 ratioB,
+                                                f32 smoothness, bool collision) const;
     static void buildOutline_CornerSquare(std::vector<Vec2d>& out, const edgeFrieze& edge, const edgeFrieze& prev,
                                           f32 ratio);
     void buildOutline_StartEdgeRunCornerSquare(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
@@ -178,10 +195,17 @@ public:
 
 private:
     struct CornerBlock;
+    // Appends a strip column (lower then upper vertex) at the given points,
+    // moving as the edge's upper border in an animated strip.
+    void addColumn(const edgeFrieze& edge, const Vec2d& posDown, const Vec2d& posUp, ColorInteger up, ColorInteger down,
+                   const Vec2d& uvUp, const Vec2d& uvDown, u16& indexDown, u16& indexUp);
     void addVtxOnStartPosEdge(const edgeFrieze& edge, const edgeFrieze* prev, ColorInteger up, ColorInteger down,
                               const Vec2d& uvUp, const Vec2d& uvDown, u16& indexDown, u16& indexUp);
     void addVtxOnStopPosEdge(const edgeFrieze& edge, ColorInteger up, ColorInteger down, const Vec2d& uvUp,
                              const Vec2d& uvDown, u16& indexDown, u16& indexUp);
+    // Where an animated strip stops or starts beside a visual hole: the
+    // edge's border moved along the edge, not the hole's own points.
+    void besideHole(const edgeFrieze& edge, bool atStop, Vec2d& down, Vec2d& up) const;
     void buildVB_Static_EdgeRunCorner(CornerBlock& block);
     void buildVB_Static_Corner(CornerBlock& block, const edgeFrieze& edgeCur, const edgeFrieze& edgeNext);
     // How each vertex of an animated run moves: not at all, along a

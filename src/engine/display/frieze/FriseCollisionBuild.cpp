@@ -349,8 +349,13 @@ void FriseBuilder::buildCollision_EdgeRunList(std::vector<edgeFrieze>& edges, st
                     range.m_gameMaterial = material;
                 }
             }
-            buildOutline_EdgeRunWithCornerSquare(outline, edges, run, f, j == 0 ? colRun.m_startEdgeOffset : 0u,
-                                                 j + 1 == colRun.m_edgeRunCount ? colRun.m_stopEdgeOffset : 0u, true);
+            const u32 skipStart = j == 0 ? colRun.m_startEdgeOffset : 0u;
+            const u32 skipStop = j + 1 == colRun.m_edgeRunCount ? colRun.m_stopEdgeOffset : 0u;
+            if (m_settings.m_isSmoothCollision)
+                buildOutline_EdgeRunWithCornerRounder(outline, edges, run, f, m_settings.m_smoothCollision, skipStart,
+                                                      skipStop, true);
+            else
+                buildOutline_EdgeRunWithCornerSquare(outline, edges, run, f, skipStart, skipStop, true);
             lastOffset = f;
             prevRun = &run;
         }

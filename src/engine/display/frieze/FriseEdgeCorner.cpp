@@ -37,6 +37,52 @@ void translateEdge(edgeFrieze& edge, const Vec2d& delta)
     for (Vec2d& point : edge.m_points)
         point += delta;
 }
+
+// The border sides of the band: the lower border runs through points 0 and
+// 2 of an edge, the upper one through points 1 and 3.
+enum BorderSide : u32
+{
+    LowerSide = 0,
+    UpperSide = 1,
+};
+
+Vec2d& innerCorner(edgeFrieze& edge, BorderSide side)
+{
+    return side == LowerSide ? edge.m_interDown : edge.m_interUp;
+}
+
+// The inner border of a corner meets at the edge's corner point: the edge
+// starts there and the previous edge stops there.
+void joinInnerBorder(edgeFrieze& edge, edgeFrieze& prev, BorderSide side)
+{
+    edge.m_points[side] = innerCorner(edge, side);
+    prev.m_points[2 + side] = innerCorner(edge, side);
+}
+
+// The same after a snapped previous edge turning the same way: both corners
+// share one inner point, the previous one's unless the edge before it also
+// turns that way, in which case they meet half-way.
+void joinSnappedCorner(edgeFrieze& edge, edgeFrieze& prev, edgeFrieze* prevPrev, bool allSnapped, BorderSide side)
+{
+    const bool prevPrevTurnsAlike =
+        prevPrev != nullptr && prevPrev->isSnap() && !allSnapped &&
+        (side == LowerSide ? prevPrev->m_cornerAngle >= 0.0f : prevPrev->m_cornerAngle <= 0.0f);
+    if (prevPrev == nullptr || prevPrevTurnsAlike)
+        innerCorner(edge, side) = innerCorner(prev, side);
+    else
+    {
+        const Vec2d middle = (innerCorner(edge, side) + innerCorner(prev, side)) * 0.5f;
+        const Vec2d delta = middle - innerCorner(prev, side);
+        innerCorner(prev, side) = middle;
+        innerCorner(edge, side) = middle;
+        prev.m_points[2 + side] = middle;
+        prev.m_points[3 - side] += delta;
+        prevPrev->m_points[2 + side] = middle;
+        if (prevPrev->isSnap())
+            prevPrev->m_points[side] = middle;
+    }
+    joinInnerBorder(edge, prev, side);
+}
 } // namespace
 
 bool FriseBuilder::buildEdgeCorner(edgeFrieze& edge, edgeFrieze& prev, f32 cornerLimit, f32& dot)
@@ -249,15 +295,12 @@ void FriseBuilder::snapEdgeListPointsWithInter(std::vector<edgeFrieze>& edges)
     }
     if (allSnapped)
     {
-        const bool down = last.m_cornerAngle > 0.0f;
-        const Vec2d corner = down ? last.m_interDown : last.m_interUp;
+        const BorderSide side = last.m_cornerAngle > 0.0f ? LowerSide : UpperSide;
+        const Vec2d corner = innerCorner(last, side);
         for (u32 i = 0; i < n; ++i)
         {
             edgeFrieze& edge = edges[i];
-            if (down)
-                edge.m_interDown = edge.m_points[0] = edge.m_points[2] = corner;
-            else
-                edge.m_interUp = edge.m_points[1] = edge.m_points[3] = corner;
+            innerCorner(edge, side) = edge.m_points[side] = edge.m_points[2 + side] = corner;
         }
     }
     else if (n >= 4 && last.isSnap())
@@ -265,18 +308,10 @@ void FriseBuilder::snapEdgeListPointsWithInter(std::vector<edgeFrieze>& edges)
         last.m_points[2] = last.m_points[0];
         last.m_points[3] = last.m_points[1];
         edgeFrieze& first = edges[0];
-        if (first.m_cornerAngle > 0.0f)
-        {
-            first.m_interDown = first.m_points[0] = last.m_points[0];
-            if (first.isSnap())
-                first.m_points[2] = last.m_points[0];
-        }
-        else
-        {
-            first.m_interUp = first.m_points[1] = last.m_points[1];
-            if (first.isSnap())
-                first.m_points[3] = last.m_points[1];
-        }
+        const BorderSide side = first.m_cornerAngle > 0.0f ? LowerSide : UpperSide;
+        innerCorner(first, side) = first.m_points[side] = last.m_points[side];
+        if (first.isSnap())
+            first.m_points[2 + side] = last.m_points[side];
     }
 }
 
@@ -291,56 +326,9 @@ void FriseBuilder::snapEdgesPointsWithInter(edgeFrieze& edge, edgeFrieze& prev, 
         return;
     const bool edgePositive = edge.m_cornerAngle >= 0.0f;
     if (prev.isSnap() && (prev.m_cornerAngle >= 0.0f) == edgePositive)
-    {
-        if (edgePositive)
-        {
-            if (prevPrev == nullptr || (prevPrev->isSnap() && prevPrev->m_cornerAngle >= 0.0f && !allSnapped))
-                edge.m_interDown = prev.m_interDown;
-            else
-            {
-                const Vec2d middle = (edge.m_interDown + prev.m_interDown) * 0.5f;
-                const Vec2d delta = middle - prev.m_interDown;
-                prev.m_interDown = middle;
-                edge.m_interDown = middle;
-                prev.m_points[2] = middle;
-                prev.m_points[3] += delta;
-                prevPrev->m_points[2] = middle;
-                if (prevPrev->isSnap())
-                    prevPrev->m_points[0] = middle;
-            }
-            edge.m_points[0] = edge.m_interDown;
-            prev.m_points[2] = edge.m_interDown;
-        }
-        else
-        {
-            if (prevPrev == nullptr || (prevPrev->isSnap() && prevPrev->m_cornerAngle <= 0.0f && !allSnapped))
-                edge.m_interUp = prev.m_interUp;
-            else
-            {
-                const Vec2d middle = (edge.m_interUp + prev.m_interUp) * 0.5f;
-                const Vec2d delta = middle - prev.m_interUp;
-                prev.m_interUp = middle;
-                edge.m_interUp = middle;
-                prev.m_points[3] = middle;
-                prev.m_points[2] += delta;
-                prevPrev->m_points[3] = middle;
-                if (prevPrev->isSnap())
-                    prevPrev->m_points[1] = middle;
-            }
-            edge.m_points[1] = edge.m_interUp;
-            prev.m_points[3] = edge.m_interUp;
-        }
-    }
-    else if (edge.m_cornerAngle > 0.0f)
-    {
-        edge.m_points[0] = edge.m_interDown;
-        prev.m_points[2] = edge.m_interDown;
-    }
+        joinSnappedCorner(edge, prev, prevPrev, allSnapped, edgePositive ? LowerSide : UpperSide);
     else
-    {
-        edge.m_points[1] = edge.m_interUp;
-        prev.m_points[3] = edge.m_interUp;
-    }
+        joinInnerBorder(edge, prev, edge.m_cornerAngle > 0.0f ? LowerSide : UpperSide);
     if (prev.isSnap())
     {
         prev.m_points[0] = prev.m_points[2];

@@ -29,31 +29,18 @@ struct FriseBuilder::CornerBlock
 
 namespace
 {
-u32 stepCount(f32 angle, f32 factor, f32 scale)
-{
-    const f32 steps = std::floor(angle * factor * scale + 0.5f);
-    return steps < 1.0f ? 1u : u32(steps);
-}
-
 Vec2d rotateAbout(const Vec2d& point, const Vec2d& centre, f32 angle)
 {
     return centre + (point - centre).Rotate(angle);
 }
 } // namespace
 
-void FriseBuilder::addVtxOnStartPosEdge(const edgeFrieze& edge, const edgeFrieze* prev, ColorInteger up,
-                                        ColorInteger down, const Vec2d& uvUp, const Vec2d& uvDown, u16& indexDown,
-                                        u16& indexUp)
+void FriseBuilder::addColumn(const edgeFrieze& edge, const Vec2d& posDown, const Vec2d& posUp, ColorInteger up,
+                             ColorInteger down, const Vec2d& uvUp, const Vec2d& uvDown, u16& indexDown, u16& indexUp)
 {
     if (!hasVertexRoom(2))
         return;
     m_edgeRunStarted = true;
-    Vec2d posDown = edge.m_points[0];
-    Vec2d posUp = edge.m_points[1];
-    if (prev != nullptr && isEdgeWithHoleVisual(*prev))
-    {
-        setPosStartOnEdgeWithHoleVisual(edge, posDown, posUp);
-    }
     indexDown = u16(m_mesh.m_staticVertices.size());
     indexUp = u16(indexDown + 1);
     addStaticVertex(posDown, m_rd.m_zDown, down, uvDown);
@@ -61,17 +48,34 @@ void FriseBuilder::addVtxOnStartPosEdge(const edgeFrieze& edge, const edgeFrieze
     tagLastVertex(AnimTag::Sway, animAngleOnEdge(edge));
 }
 
+void FriseBuilder::addVtxOnStartPosEdge(const edgeFrieze& edge, const edgeFrieze* prev, ColorInteger up,
+                                        ColorInteger down, const Vec2d& uvUp, const Vec2d& uvDown, u16& indexDown,
+                                        u16& indexUp)
+{
+    Vec2d posDown = edge.m_points[0];
+    Vec2d posUp = edge.m_points[1];
+    // The static strips start exactly at a visual hole before the edge; the
+    // animated ones start on the edge's own border points.
+    if (prev != nullptr && !m_animRun && isEdgeWithHoleVisual(*prev))
+        setPosStartOnEdgeWithHoleVisual(edge, posDown, posUp);
+    addColumn(edge, posDown, posUp, up, down, uvUp, uvDown, indexDown, indexUp);
+}
+
 void FriseBuilder::addVtxOnStopPosEdge(const edgeFrieze& edge, ColorInteger up, ColorInteger down, const Vec2d& uvUp,
                                        const Vec2d& uvDown, u16& indexDown, u16& indexUp)
 {
-    if (!hasVertexRoom(2))
-        return;
-    m_edgeRunStarted = true;
-    indexDown = u16(m_mesh.m_staticVertices.size());
-    indexUp = u16(indexDown + 1);
-    addStaticVertex(edge.m_points[2], m_rd.m_zDown, down, uvDown);
-    addStaticVertex(edge.m_points[3], m_rd.m_zUp, up, uvUp);
-    tagLastVertex(AnimTag::Sway, animAngleOnEdge(edge));
+    addColumn(edge, edge.m_points[2], edge.m_points[3], up, down, uvUp, uvDown, indexDown, indexUp);
+}
+
+void FriseBuilder::besideHole(const edgeFrieze& edge, bool atStop, Vec2d& down, Vec2d& up) const
+{
+    // The edge's border pushed along the edge by the share of the band below
+    // the line: back from its start, or on past its end.
+    const Vec2d shift = edge.m_direction * (m_settings.m_visualOffset * m_rd.m_height);
+    const Vec2d& borderDown = edge.m_points[atStop ? 2 : 0];
+    const Vec2d& borderUp = edge.m_points[atStop ? 3 : 1];
+    down = atStop ? borderDown + shift : borderDown - shift;
+    up = down + (borderUp - borderDown);
 }
 
 void FriseBuilder::buildVB_Static_EdgeRun(const std::vector<edgeFrieze>& edges, const edgeRun& run,
@@ -100,10 +104,24 @@ void FriseBuilder::buildVB_Static_EdgeRun(const std::vector<edgeFrieze>& edges, 
     const edgeFrieze& first = edges[start];
     const edgeFrieze* beforeFirst = (start != 0 || loop) ? &edges[getIdEdgeLast(start)] : nullptr;
     if (!isEdgeWithHoleVisual(first) && !first.isSnap() && beforeFirst != nullptr && isEdgeWithHoleVisual(*beforeFirst))
-        addVtxOnStartPosEdge(first, beforeFirst, colorUp, colorDown, uvUp, uvDown, indexDown, indexUp);
+    {
+        if (m_animRun)
+        {
+            Vec2d posDown;
+            Vec2d posUp;
+            besideHole(first, false, posDown, posUp);
+            addColumn(first, posDown, posUp, colorUp, colorDown, uvUp, uvDown, indexDown, indexUp);
+        }
+        else
+            addVtxOnStartPosEdge(first, beforeFirst, colorUp, colorDown, uvUp, uvDown, indexDown, indexUp);
+    }
     else
         addVtxOnStartPosEdge(first, nullptr, colorUpExtremity, colorDownExtremity, uvUp, uvDown, indexDown, indexUp);
 
+    // Corners are drawn between the run's own edges only: a run that goes
+    // once round a looping frieze starts on its first edge's border and
+    // closes on its last edge's, so the corner where the loop closes gets no
+    // fan (the filling and the collision still go round it).
     buildVB_Static_EdgeRunCorner(block);
 
     const u32 idLast = (start + run.m_edgeCount - 1) % n;
@@ -119,7 +137,10 @@ void FriseBuilder::buildVB_Static_EdgeRun(const std::vector<edgeFrieze>& edges, 
     Vec2d posUp = last.m_points[3];
     if ((idLast != n - 1 || loop) && isEdgeWithHoleVisual(edges[getIdEdgeNext(idLast)]))
     {
-        setPosStopOnEdgeWithHoleVisual(last, posDown, posUp, edges[getIdEdgeNext(idLast)].m_idPoint);
+        if (m_animRun)
+            besideHole(last, true, posDown, posUp);
+        else
+            setPosStopOnEdgeWithHoleVisual(last, posDown, posUp, edges[getIdEdgeNext(idLast)].m_idPoint);
     }
     const f32 advance = last.m_normUv * run.m_coeffUv * uvFactor;
     uvUp.x += advance + block.pendingUp;
@@ -161,7 +182,7 @@ void FriseBuilder::buildVB_Static_EdgeRunCorner(CornerBlock& block)
             block.uvDown->x += advance + block.pendingDown;
             Vec2d posDown = cur->m_points[2];
             Vec2d posUp = cur->m_points[3];
-            if (isEdgeWithHoleVisual(next))
+            if (!m_animRun && isEdgeWithHoleVisual(next))
                 setPosStopOnEdgeWithHoleVisual(*cur, posDown, posUp, next.m_idPoint);
             if (!hasVertexRoom(2))
                 return;
@@ -241,7 +262,7 @@ void FriseBuilder::buildVB_Static_Corner(CornerBlock& block, const edgeFrieze& e
                               ? edgeNext.m_scaleCur
                               : std::max(edgeNext.m_scaleCur,
                                          std::fabs(edgeNext.m_heightStart - edgeCur.m_heightStop) * m_rd.m_heightInv);
-        steps = stepCount(std::fabs(edgeNext.m_cornerAngle), m_settings.m_smoothVisual, scale);
+        steps = getCornerStepNb(std::fabs(edgeNext.m_cornerAngle), m_settings.m_smoothVisual, scale);
         reserve = std::max(steps, 1u);
     }
     if (!hasVertexRoom(reserve))

@@ -50,7 +50,12 @@ void FriseBuilder::buildFilling_Points(std::vector<Vec2d>& points, const std::ve
     const u32 n = m_rd.m_edgeCount;
     if (n == 0 || runs.empty())
         return;
-    points.reserve(3 * n + 3);
+    const bool smooth = m_settings.m_isSmoothFill;
+    // A capacity hint only: the smoothness's whole part (as validation
+    // leaves it, at most 10) plus 2 points per edge.
+    const f32 smoothness = m_settings.m_smoothFill;
+    const u32 wholeSmoothness = smoothness >= 1.0f ? u32(std::min(smoothness, 10.0f)) : 0u;
+    points.reserve(smooth ? size_t(n) * (wholeSmoothness + 2) : 3 * size_t(n) + 3);
     const edgeRun* prevRun = nullptr;
     f32 prevOffset = -1.0f;
     if (m_shape.m_loop)
@@ -77,8 +82,17 @@ void FriseBuilder::buildFilling_Points(std::vector<Vec2d>& points, const std::ve
     for (const edgeRun& run : runs)
     {
         const f32 offset = getFillOffset(run);
-        buildOutline_StartEdgeRunCornerSquare(points, edges, prevRun, run, offset, prevOffset, false);
-        buildOutline_EdgeRunWithCornerSquare(points, edges, run, offset, 0, 0, false);
+        if (smooth)
+        {
+            buildOutline_StartEdgeRunCornerRounder(points, edges, prevRun, run, prevOffset, offset,
+                                                   m_settings.m_smoothFill, false);
+            buildOutline_EdgeRunWithCornerRounder(points, edges, run, offset, m_settings.m_smoothFill, 0, 0, false);
+        }
+        else
+        {
+            buildOutline_StartEdgeRunCornerSquare(points, edges, prevRun, run, offset, prevOffset, false);
+            buildOutline_EdgeRunWithCornerSquare(points, edges, run, offset, 0, 0, false);
+        }
         prevRun = &run;
         prevOffset = offset;
     }

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/GFXAdapter_VertexBufferManager.h"
 #include "engine/display/ZOR_IndexBuffer.h"
@@ -8,6 +9,7 @@
 #include "engine/display/frieze/FriseBuilder.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/frieze/FriseData.h"
+#include "engine/display/frieze/FriseMeshWeld.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
@@ -29,6 +31,16 @@ constexpr dbEnumType AnimMeshKind = static_cast<dbEnumType>(2);
 // Frames a released buffer stays alive for the frames still drawing it.
 constexpr u32 ReleaseDelay = 3;
 
+// A smoothness as the configuration's validation leaves it, 0 to 10 (0 when
+// off); cooked configurations come unvalidated.
+f32 smoothness(bool on, f32 value, const char* what)
+{
+    if (!on || (value >= 0.0f && value <= 10.0f))
+        return on ? value : 0.0f;
+    ZOR_LOG_WARNING("Frieze configuration: %s smoothness %f is outside 0 to 10 and is clamped", what, double(value));
+    return value > 10.0f ? 10.0f : 0.0f;
+}
+
 FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& frieze)
 {
     FriseBuildSettings s;
@@ -44,7 +56,7 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
     s.m_mirrorBuild = config.m_mirrorBuild;
     s.m_flipByTransform = config.m_flipByTransform;
     s.m_isSmoothVisual = config.m_isSmoothVisual;
-    s.m_smoothVisual = config.m_isSmoothVisual ? config.m_smoothVisual : 0.0f;
+    s.m_smoothVisual = smoothness(config.m_isSmoothVisual, config.m_smoothVisual, "visual");
     s.m_skewAngle = config.m_skewAngle;
     s.m_zVtxUp = config.m_zVtxUp;
     s.m_zVtxDown = config.m_zVtxDown;
@@ -69,6 +81,8 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
     s.m_collisionReverse = collision.m_flipCollision;
     s.m_collisionDouble = collision.m_doubleMode;
     s.m_collisionParallelTolerance = collision.m_parallelTolerance;
+    s.m_isSmoothCollision = collision.m_isSmoothCollision;
+    s.m_smoothCollision = smoothness(collision.m_isSmoothCollision, collision.m_smoothCollision, "collision");
     s.m_gameMaterial = config.m_gameMaterial.getStringID();
     s.m_gameMaterialExtremityStart = config.m_gameMaterialStartExtremity.getStringID();
     s.m_gameMaterialExtremityStop = config.m_gameMaterialStopExtremity.getStringID();
@@ -79,6 +93,8 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
     s.m_fillUvAngle = fill.m_fillAngle;
     s.m_fillSize = fill.m_fillScale;
     s.m_fillZ = fill.m_fillZ;
+    s.m_isSmoothFill = fill.m_isSmoothFill;
+    s.m_smoothFill = smoothness(fill.m_isSmoothFill, fill.m_smoothFill, "fill");
     s.m_textures.reserve(config.m_textures.size());
     for (u32 i = 0; i < config.m_textures.size(); ++i)
     {
@@ -149,13 +165,50 @@ void cleanIndexListArray(vector<Frise::IndexList, MemoryId::mId_Vector>& lists)
     }
 }
 
-// The vertex buffer and one element per index list, each with a copy of its
-// texture configuration's material.
+// Compacts the index lists of fresh build buffers; false, with vertices and
+// lists emptied, when they make no mesh.
 template <typename Vertex>
-void fillMesh(ZOR_Mesh& mesh, const vector<Vertex, MemoryId::mId_Vector>& vertices,
-              const vector<Frise::IndexList, MemoryId::mId_Vector>& lists, const FriseConfig& config, i32 format,
-              u32 stride, dbEnumType kind)
+bool keepMeshBuffers(vector<Vertex, MemoryId::mId_Vector>& vertices,
+                     vector<Frise::IndexList, MemoryId::mId_Vector>& lists)
 {
+    cleanIndexListArray(lists);
+    if (vertices.size() > 2 && lists.size() != 0)
+        return true;
+    vertices.clear();
+    lists.clear();
+    return false;
+}
+
+// What a vertex at the place of another shares with it: all but the UV.
+void copyWeldedData(VertexPCT& to, const VertexPCT& from)
+{
+    to.m_pos = from.m_pos;
+    to.m_color = from.m_color;
+}
+
+void copyWeldedData(VertexPNC3T& to, const VertexPNC3T& from)
+{
+    to.m_pos = from.m_pos;
+    to.m_color = from.m_color;
+    to.m_uv2 = from.m_uv2;
+    to.m_uv3 = from.m_uv3;
+    to.m_uv4 = from.m_uv4;
+}
+
+// The vertex buffer and one element per index list, each with a copy of its
+// texture configuration's material. Each list is welded first (the weld
+// changes the build buffers, so a cooked frieze keeps welded lists).
+template <typename Vertex>
+void fillMesh(ZOR_Mesh& mesh, vector<Vertex, MemoryId::mId_Vector>& vertices,
+              vector<Frise::IndexList, MemoryId::mId_Vector>& lists, const FriseConfig& config, i32 format, u32 stride,
+              dbEnumType kind)
+{
+    const u32 count = lists.size();
+    for (u32 k = 0; k < count; ++k)
+    {
+        void (*copy)(Vertex&, const Vertex&) = &copyWeldedData;
+        FriseWeld::WeldMeshData(lists[config.m_invertMeshOrder ? count - 1 - k : k].m_indices, vertices, copy);
+    }
     GFXAdapter* adapter = GFXAdapter::getptr();
     if (adapter == nullptr || vertices.size() == 0)
         return;
@@ -169,7 +222,6 @@ void fillMesh(ZOR_Mesh& mesh, const vector<Vertex, MemoryId::mId_Vector>& vertic
         std::memcpy(memory, vertices.data(), size_t(vertices.size()) * stride);
         adapter->getVertexBufferManager().UnlockVertexBuffer(mesh.m_vertexBuffer);
     }
-    const u32 count = lists.size();
     for (u32 k = 0; k < count; ++k)
     {
         const Frise::IndexList& list = lists[config.m_invertMeshOrder ? count - 1 - k : k];
@@ -273,13 +325,8 @@ void Frise::buildFromConfig(const FriseConfig& config, bool forCooking)
 void Frise::buildMesh_Static(const FriseConfig& config)
 {
     MeshBuildData& data = *m_meshBuildData;
-    cleanIndexListArray(data.m_staticIndexLists);
-    if (data.m_staticVertices.size() <= 2 || data.m_staticIndexLists.size() == 0)
-    {
-        data.m_staticVertices.clear();
-        data.m_staticIndexLists.clear();
+    if (!keepMeshBuffers(data.m_staticVertices, data.m_staticIndexLists))
         return;
-    }
     m_meshStaticData = new MeshStaticData();
     buildMesh_StaticFinal(config);
     m_meshStaticData->m_localAabb = vertexBox(data.m_staticVertices);
@@ -288,13 +335,8 @@ void Frise::buildMesh_Static(const FriseConfig& config)
 void Frise::buildMesh_Anim(const FriseConfig& config)
 {
     MeshBuildData& data = *m_meshBuildData;
-    cleanIndexListArray(data.m_animIndexLists);
-    if (data.m_animVertices.size() <= 2 || data.m_animIndexLists.size() == 0)
-    {
-        data.m_animVertices.clear();
-        data.m_animIndexLists.clear();
+    if (!keepMeshBuffers(data.m_animVertices, data.m_animIndexLists))
         return;
-    }
     m_meshAnimData = new MeshAnimData();
     buildMesh_AnimFinal(config);
     // The band sways by at most its amplitude either way.

@@ -17,18 +17,21 @@ f32 cornerChord(f32 angle, f32 radius)
     return 2.0f * radius * std::sin(angle * 0.5f);
 }
 
-u32 cornerStepCount(f32 angle, f32 factor, f32 scale)
-{
-    const f32 steps = std::floor(angle * factor * scale + 0.5f);
-    return steps < 1.0f ? 1u : u32(steps);
-}
-
 Vec2d unitOrZero(const Vec2d& v)
 {
     const f32 length = v.norm();
     return length < 0.00001f ? Vec2d(0.0f, 0.0f) : v / length;
 }
 } // namespace
+
+u32 FriseBuilder::getCornerStepNb(f32 angle, f32 factor, f32 scale)
+{
+    const f32 steps = std::floor(angle * factor * scale + 0.5f);
+    // Written so that a NaN gives one step.
+    if (!(steps >= 1.0f))
+        return 1u;
+    return steps < f32(MaxCornerSteps) ? u32(steps) : MaxCornerSteps;
+}
 
 void FriseBuilder::setEdgeNormUv(edgeFrieze& edge, const edgeFrieze* prev, const edgeFrieze* next) const
 {
@@ -58,7 +61,7 @@ f32 FriseBuilder::getUvCornerBy2(const edgeRun& run, const edgeFrieze& edge, con
     const f32 angle = std::fabs(edge.m_cornerAngle);
     if (m_settings.m_isSmoothVisual)
     {
-        const u32 n = cornerStepCount(angle, m_settings.m_smoothVisual, edge.m_scaleCur);
+        const u32 n = getCornerStepNb(angle, m_settings.m_smoothVisual, edge.m_scaleCur);
         const f32 step = angle / f32(n);
         f32 h = c * cornerChord(step, edge.m_heightStart) * f32(n) * 0.5f;
         if (prev.m_heightStop != edge.m_heightStart)
@@ -175,6 +178,93 @@ void FriseBuilder::buildOutline_EdgeRunWithCornerSquare(std::vector<Vec2d>& out,
         else
             out.push_back(getPosStartOnNormalEdge(edge, ratio));
     }
+}
+
+void FriseBuilder::buildOutline_EdgeRunWithCornerRounder(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
+                                                         const edgeRun& run, f32 ratio, f32 smoothness, u32 skipStart,
+                                                         u32 skipStop, bool collision) const
+{
+    const u32 n = m_rd.m_edgeCount;
+    if (n == 0)
+        return;
+    for (u32 i = skipStart + 1; i + skipStop < run.m_edgeCount; ++i)
+    {
+        const edgeFrieze& edge = edges[(run.m_idEdgeStart + i) % n];
+        const edgeFrieze& prev = edges[(run.m_idEdgeStart + i - 1) % n];
+        if (buildOutlineFromHole(out, edge, prev, ratio, ratio, collision))
+            continue;
+        if (edge.m_cornerAngle != 0.0f)
+            buildOutline_CornerRounder(out, edge, prev, ratio, smoothness);
+        else
+            out.push_back(getPosStartOnNormalEdge(edge, ratio));
+    }
+}
+
+void FriseBuilder::buildOutline_CornerRounder(std::vector<Vec2d>& out, const edgeFrieze& edge, const edgeFrieze& prev,
+                                              f32 ratio, f32 smoothness) const
+{
+    if (prev.m_heightStop != edge.m_heightStart)
+    {
+        buildOutline_CornerRounderBlending(out, prev, edge, ratio, ratio, smoothness);
+        return;
+    }
+    // An arc about the inner corner point from the previous edge's end.
+    const bool positive = edge.m_cornerAngle > 0.0f;
+    const Vec2d centre = positive ? edge.m_interDown : edge.m_interUp;
+    const u32 steps =
+        getCornerStepNb(std::fabs(edge.m_cornerAngle), (positive ? ratio : 1.0f - ratio) * smoothness, edge.m_scaleCur);
+    const f32 turn = -edge.m_cornerAngle / f32(steps);
+    Vec2d point = getPosStopOnNormalEdge(prev, ratio);
+    out.push_back(point);
+    for (u32 k = 0; k < steps; ++k)
+    {
+        point = centre + (point - centre).Rotate(turn);
+        out.push_back(point);
+    }
+}
+
+void FriseBuilder::buildOutline_CornerRounderBlending(std::vector<Vec2d>& out, const edgeFrieze& prev,
+                                                      const edgeFrieze& edge, f32 ratioA, f32 ratioB,
+                                                      f32 smoothness) const
+{
+    // A cubic curve from the previous edge's end to this edge's start, its
+    // control points pulled along the outer border.
+    const Vec2d p0 = getPosStopOnNormalEdge(prev, ratioA);
+    const Vec2d p3 = getPosStartOnNormalEdge(edge, ratioB);
+    const bool negative = edge.m_cornerAngle < 0.0f;
+    const f32 middleRatio = (ratioA + ratioB) * 0.5f;
+    const f32 scale = std::max(edge.m_scaleCur, std::fabs(edge.m_heightStart - prev.m_heightStop) * m_rd.m_heightInv);
+    const u32 steps = std::max(getCornerStepNb(std::fabs(edge.m_cornerAngle),
+                                               (negative ? 1.0f - middleRatio : middleRatio) * smoothness, scale),
+                               2u);
+    Vec2d a = p0;
+    Vec2d b = p3;
+    buildOutline_initPosCornerRounderBlending(prev, edge, a, b, negative ? 1.0f - ratioB : ratioB,
+                                              negative ? 1.0f - ratioA : ratioA);
+    for (u32 j = 0; j <= steps; ++j)
+    {
+        const f32 t = f32(j) / f32(steps);
+        const f32 u = 1.0f - t;
+        out.push_back(p0 * (u * u * u) + a * (3.0f * u * u * t) + b * (3.0f * u * t * t) + p3 * (t * t * t));
+    }
+}
+
+void FriseBuilder::buildOutline_StartEdgeRunCornerRounder(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
+                                                          const edgeRun* prevRun, const edgeRun& run, f32 ratioA,
+                                                          f32 ratioB, f32 smoothness, bool collision) const
+{
+    const u32 n = m_rd.m_edgeCount;
+    if (prevRun == nullptr || n == 0 || prevRun->m_edgeCount == 0)
+        return;
+    const edgeFrieze& last = edges[(prevRun->m_idEdgeStart + prevRun->m_edgeCount - 1) % n];
+    const edgeFrieze& first = edges[run.m_idEdgeStart % n];
+    // ratioA is the previous run's offset, ratioB this run's.
+    if (buildOutlineFromHole(out, first, last, ratioA, ratioB, collision))
+        return;
+    if (ratioA != ratioB)
+        buildOutline_CornerRounderBlending(out, last, first, ratioA, ratioB, smoothness);
+    else
+        buildOutline_CornerRounder(out, first, last, ratioB, smoothness);
 }
 
 void FriseBuilder::buildOutline_initPosCornerRounderBlending(const edgeFrieze& prev, const edgeFrieze& edge, Vec2d& a,
