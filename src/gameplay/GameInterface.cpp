@@ -35,7 +35,7 @@
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/DRCInteractManager.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/Managers/CinematicManager.h"
 #include "gameplay/Managers/LinkManager.h"

@@ -1,4 +1,4 @@
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 namespace ZOR
 {
