@@ -133,7 +133,11 @@ void GameManager::init()
     for (u32 i = 0; i < m_players.size(); ++i)
         delete m_players[i];
     m_players.clear();
-    m_players.resize(slots, nullptr);
+    if (!m_players.resize(slots, nullptr))
+    {
+        ZOR_LOG_ERROR("GameManager: no memory for %u player slots", slots);
+        m_players.clear();
+    }
     InputAdapter* input = InputAdapter::getptr();
     const u32 controllers = input != nullptr ? input->getControllerCount() : 1;
     m_freeControllerIds.reserve(controllers);
