@@ -4,6 +4,7 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventManager.h"
+#include "engine/networkservices/NetworkServices.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/singleton/Singletons.h"
@@ -32,6 +33,14 @@ bool isPadConnected(u32 controllerId)
         return false;
     const InputAdapter::Controller* controller = input->getController(controllerId);
     return controller != nullptr && controller->padCount > 0;
+}
+
+// The controller's presence goes back to the default state (nothing without
+// network services).
+void setDefaultPresence(u32 state, u32 controllerId)
+{
+    if (Singletons::m_this != nullptr && Singletons::m_this->m_networkServices != nullptr)
+        Singletons::m_this->m_networkServices->setPresenceInfo_State(state, controllerId);
 }
 
 void broadcast(Event& event)
@@ -275,6 +284,8 @@ void GameManager::connectPlayer(u32 index, u32 controllerId, bool flag, bool)
             m_freeControllerIds[at] = m_freeControllerIds.back();
             m_freeControllerIds.pop_back();
         }
+        if (!player->isTouchScreenPlayer())
+            setDefaultPresence(m_defaultPresenceState, controllerId);
     }
     activatePlayer(index);
     player->reset();
@@ -314,7 +325,11 @@ void GameManager::disconnectPlayer(u32 index)
     if (player->isActive())
         deactivatePlayer(index);
     if (player->hasController())
+    {
+        if (!player->isTouchScreenPlayer())
+            setDefaultPresence(m_defaultPresenceState, player->getControllerId());
         m_freeControllerIds.push_back(player->getControllerId());
+    }
     player->setControllerId(0xFFFFFFFFu);
     player->setHasJoinedBefore(true);
     broadcastActivationChanged(player, true, false);
