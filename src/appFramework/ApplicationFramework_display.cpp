@@ -11,7 +11,7 @@
 #include "engine/singleton/Singletons.h"
 #include "engine/singleton/XMLConfig.h"
 #include "engine/subtitles/SubtitlesManager.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 namespace ZOR
 {

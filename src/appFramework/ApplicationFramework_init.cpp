@@ -47,7 +47,7 @@
 #include "engine/zinput/ZInputManager.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/GameInterface.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 #include "initFactory/InitFactory.h"
 
 #include <cstdio>

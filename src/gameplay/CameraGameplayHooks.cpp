@@ -7,7 +7,7 @@
 #include "gameplay/CheatManager.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 namespace ZOR
 {

@@ -35,12 +35,14 @@
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/DRCInteractManager.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/Managers/AIManager.h"
 #include "gameplay/Managers/CinematicManager.h"
 #include "gameplay/Managers/LinkManager.h"
 #include "gameplay/Managers/PadRumbleManager.h"
+#include "gameplay/GameInterface_Registration.h"
+#include "gameplay/Managers/PlayerIDInfo.h"
 #include "gameplay/Managers/VirtualLinksManager.h"
 #include "gameplay/PersistentGameData.h"
 #include "gameplay/RegionsManager.h"
@@ -119,6 +121,8 @@ GameInterface::~GameInterface()
         setRewardTriggerFactory(nullptr);
     if (getSceneConfigsFactory() == getFactory(Factory_SceneConfigs))
         setSceneConfigFactories(nullptr, nullptr);
+    if (getPlayerIDInfoFactory() == getFactory(Factory_PlayerIdInfo))
+        setPlayerIDInfoFactory(nullptr);
     if (getPersistentGameDataFactory() == getFactory(Factory_PersistentGameData))
         setPersistentGameDataFactory(nullptr);
     if (getPhysShapeFactory() == getFactory(Factory_Shapes))
@@ -175,8 +179,10 @@ void GameInterface::initFactories()
     fillGameModeParameters();
     fillRewardTriggersFactory();
     fillTriggerTestFactory();
-    // The player description (no class of it exists yet: the list stays
-    // empty), then the default classes, last.
+    // The player description, then the default classes, last.
+    ClassStaging playerIdInfos;
+    playerIdInfos.add<PlayerIDInfo>();
+    playerIdInfos.commitTo(getFactory(Factory_PlayerIdInfo), "initFactories");
     fillFactoryForCSharpClasses();
 
     // The engine creates from these: events (and the class tests of per-actor
@@ -194,6 +200,7 @@ void GameInterface::initFactories()
     setSceneConfigFactories(getFactory(Factory_SceneConfigs), getFactory(Factory_GameModeParameters));
     setPersistentGameDataFactory(getFactory(Factory_PersistentGameData));
     setPhysShapeFactory(getFactory(Factory_Shapes));
+    setPlayerIDInfoFactory(getFactory(Factory_PlayerIdInfo));
 }
 
 void GameInterface::init()

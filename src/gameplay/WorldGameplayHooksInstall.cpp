@@ -9,7 +9,7 @@
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/FriseFluidGameplayHook.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/RegionsManager.h"
 #include "gameplay/StimsManager.h"

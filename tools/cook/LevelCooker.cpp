@@ -29,6 +29,7 @@
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Managers/GameManagerConfig_Template.h"
 #include "gameplay/Managers/PadRumbleManager.h"
 
 #include <cjson/cJSON.h>
@@ -51,11 +52,12 @@ constexpr u32 TemplateObjClassId = TemplateObj::GetClassCRCStatic();
 // engine's components and their templates, the gameplay components levels
 // use (the camera subject), the placed-object classes and the
 // input configuration and action maps, the sound configuration, the pad
-// rumble table, and the display templates (frieze configurations among
-// them).
+// rumble table, the display templates (frieze configurations among them)
+// and the game manager's configuration.
 void ensureFactories()
 {
     registerActorTemplateClass();
+    registerGameManagerConfigTemplateClass();
     registerDisplayTemplateClasses();
     registerInputTemplateClasses();
     registerSoundConfigTemplateClass();

@@ -2,7 +2,7 @@
 
 #include "core/container/vector.h"
 #include "core/object/ObjectRef.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 // The game's own game manager. So far it answers what the camera asks of it
 // (whether a page sequence plays and which players take part in it) and

@@ -3,7 +3,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 namespace ZOR
 {

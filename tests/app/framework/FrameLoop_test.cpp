@@ -7,7 +7,7 @@
 #include "core/thread/ThreadManager.h"
 #include "engine/sound/MetronomeManager.h"
 #include "gameplay/CheatManager.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include "gameplay/GameInterface.h"
 #include "gameplay/GameInterface_Manifest.h"
 #include "gameplay/GameInterface_Registration.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/CinematicManager.h"
 #include "gameplay/Managers/LinkManager.h"
 #include "gameplay/Managers/PadRumbleManager.h"

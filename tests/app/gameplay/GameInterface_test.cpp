@@ -4,7 +4,7 @@
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/GameInterface.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/AIManager.h"
 
 #include "core/object/ObjectFactory.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/WorldUpdate.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/MetronomeManager.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "engine/display/frieze/Frise.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <gtest/gtest.h>
 

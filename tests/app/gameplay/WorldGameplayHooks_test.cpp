@@ -6,7 +6,7 @@
 #include "engine/scene/WorldGameplayHooks.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/RegionsManager.h"
 #include "gameplay/StimsManager.h"

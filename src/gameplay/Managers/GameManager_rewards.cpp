@@ -1,5 +1,5 @@
 #include "engine/reward/RewardGameHooks.h"
-#include "gameplay/GameManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 namespace ZOR
 {
