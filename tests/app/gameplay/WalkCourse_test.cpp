@@ -1,7 +1,7 @@
 // The walk course: one character on a level of a flat floor, a 30 degree
 // slope, a second polyline connected to the first and ending in a convex
-// 90 degree corner, a lower floor ending in a concave wall, and a one-way
-// platform, driven by scripted pushes for 300 frames. Its trace (polyline,
+// 90 degree corner, a lower floor ending in a concave wall, a one-way
+// platform and a moving platform, driven by scripted pushes for 300 frames. Its trace (polyline,
 // edge, distance along it, position, speed, events) is compared frame by
 // frame with tests/data/movement/walk_course.golden, written by an
 // independent model of the movement rules (walk_course.py next to it).
@@ -110,7 +110,7 @@ std::vector<Frame> readGolden()
 // The pushes of the course, by frame (as in walk_course.py): walk, climb
 // the slope, coast over the corner and fall, brake under the one-way
 // platform, jump up through it, walk along it and off its end, and push
-// against the wall.
+// against the wall, jump onto the moving platform and ride it.
 Vec2d push(u32 frame)
 {
     struct Push
@@ -118,15 +118,22 @@ Vec2d push(u32 frame)
         u32 end;
         Vec2d force;
     };
-    static const Push pushes[] = {{40, Vec2d(12, 0)},   {75, Vec2d(40, 0)},  {121, Vec2d(0, 0)},
-                                  {152, Vec2d(-12, 0)}, {158, Vec2d(0, 0)},  {160, Vec2d(0, 500)},
-                                  {185, Vec2d(3, 0)},   {240, Vec2d(16, 0)}, {300, Vec2d(20, 0)}};
+    static const Push pushes[] = {{40, Vec2d(12, 0)},  {75, Vec2d(40, 0)},   {121, Vec2d(0, 0)},   {152, Vec2d(-12, 0)},
+                                  {158, Vec2d(0, 0)},  {160, Vec2d(0, 500)}, {185, Vec2d(3, 0)},   {240, Vec2d(16, 0)},
+                                  {258, Vec2d(20, 0)}, {260, Vec2d(0, 500)}, {286, Vec2d(-16, 0)}, {296, Vec2d(20, 0)},
+                                  {300, Vec2d(0, 0)}};
     for (const Push& p : pushes)
     {
         if (frame < p.end)
             return p.force;
     }
     return Vec2d(0, 0);
+}
+
+// The moving platform's height, set before each frame's step.
+f32 platformHeight(u32 frame)
+{
+    return 0.8f + 0.3f * std::sin(0.05f * static_cast<f32>(frame));
 }
 
 class WalkCourseTest : public ::testing::Test
@@ -181,6 +188,7 @@ protected:
         b->setPrevious(a);
         polyline({Vec2d(9, -2), Vec2d(27, -2), Vec2d(27, 3)});
         polyline({Vec2d(17, 0.5f), Vec2d(20, 0.5f)}, true);
+        m_platform = polyline({Vec2d(23, platformHeight(0)), Vec2d(25.5f, platformHeight(0))});
         for (const std::unique_ptr<PolyLine>& line : m_polylines)
             m_world->insertEnvironmentPolyLine(line.get(), 2, 0.0f);
         m_template.m_radius = 0.5f;
@@ -199,6 +207,7 @@ protected:
     std::vector<std::unique_ptr<PolyLine>> m_polylines;
     StickToPolylinePhysComponent_Template m_template;
     std::unique_ptr<StickToPolylinePhysComponent> m_mover;
+    PolyLine* m_platform = nullptr;
 };
 
 TEST_F(WalkCourseTest, TraceMatchesTheModelOfTheRules)
@@ -210,6 +219,7 @@ TEST_F(WalkCourseTest, TraceMatchesTheModelOfTheRules)
     for (u32 frame = 0; frame < 300 && mismatches < 5; ++frame)
     {
         m_walker->events.clear();
+        m_platform->translate(Vec2d(0, platformHeight(frame) - m_platform->getPosAt(0).y));
         m_mover->addForce(push(frame));
         m_mover->UpdateFixedDT(1.0f / 60.0f);
         Frame got;

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The walk course: a character on a level of a flat floor, a 30 degree
 slope, a connected second polyline ending in a convex 90 degree corner, a
-lower floor ending in a concave wall, and a one-way platform, driven by
-scripted forces for 300 frames.
+lower floor ending in a concave wall, a one-way platform and a moving
+platform, driven by scripted forces for 300 frames.
 
 This is an independent model of the movement rules (the mover on polylines:
 forces and friction, motion along edges and round corners, speed transfer,
@@ -797,14 +797,23 @@ def course():
     a.next, b.prev = b, a
     lower = Polyline('C', [(9.0, -2.0), (27.0, -2.0), (27.0, 3.0)])
     oneway = Polyline('D', [(17.0, 0.5), (20.0, 0.5)], solid=False)
-    return [a, b, lower, oneway]
+    platform = Polyline('E', platform_points(0))
+    return [a, b, lower, oneway, platform]
+
+
+def platform_points(frame):
+    """The moving platform, rising and sinking, placed before each frame's step."""
+    y = 0.8 + 0.3 * math.sin(0.05 * frame)
+    return [(23.0, y), (25.5, y)]
 
 
 # (first frame after the push, push): walk, climb the slope, coast over the
 # corner and fall, brake under the one-way platform, jump up through it, walk
-# along it and off its end, and push against the wall.
+# along it and off its end, push against the wall, jump onto the moving
+# platform and ride it.
 PUSHES = [(40, (12.0, 0.0)), (75, (40.0, 0.0)), (121, (0.0, 0.0)), (152, (-12.0, 0.0)), (158, (0.0, 0.0)),
-          (160, (0.0, 500.0)), (185, (3.0, 0.0)), (240, (16.0, 0.0)), (300, (20.0, 0.0))]
+          (160, (0.0, 500.0)), (185, (3.0, 0.0)), (240, (16.0, 0.0)), (258, (20.0, 0.0)), (260, (0.0, 500.0)),
+          (286, (-16.0, 0.0)), (296, (20.0, 0.0)), (300, (0.0, 0.0))]
 
 
 def script(frame):
@@ -817,7 +826,9 @@ def script(frame):
 def main():
     world = course()
     mover = Mover(world, (-1.0, 1.5))
+    platform = world[-1]
     for frame in range(300):
+        platform.__init__('E', platform_points(frame))
         mover.events = []
         mover.step(script(frame))
         name = mover.poly.name if mover.poly is not None else '-'
