@@ -13,6 +13,9 @@
 #include "engine/actors/Actor.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
+#include "gameplay/Components/Physic/BounceOnPolylinePhysComponent.h"
+#include "gameplay/Components/Physic/DynModifiers.h"
+#include "gameplay/Components/Physic/DynamicComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
@@ -155,6 +158,9 @@ protected:
     ~WalkCourseTest() override
     {
         m_mover.reset();
+        m_bounce.reset();
+        m_projectile.reset();
+        m_others.clear();
         for (const std::unique_ptr<PolyLine>& polyline : m_polylines)
             m_world->removeEnvironmentPolyLine(polyline.get());
         m_polylines.clear();
@@ -189,6 +195,8 @@ protected:
         polyline({Vec2d(9, -2), Vec2d(27, -2), Vec2d(27, 3)});
         polyline({Vec2d(17, 0.5f), Vec2d(20, 0.5f)}, true);
         m_platform = polyline({Vec2d(23, platformHeight(0)), Vec2d(25.5f, platformHeight(0))});
+        // A yard below the course for a bouncing object and a projectile.
+        polyline({Vec2d(30, -10), Vec2d(40, -10)});
         for (const std::unique_ptr<PolyLine>& line : m_polylines)
             m_world->insertEnvironmentPolyLine(line.get(), 2, 0.0f);
         m_template.m_radius = 0.5f;
@@ -198,6 +206,28 @@ protected:
         m_mover->setActor(m_walker.get());
         m_mover->setTemplate(&m_template);
         m_mover->onActorLoaded(Pickable::HotReloadType());
+
+        m_others.push_back(std::make_unique<Actor>());
+        m_others.back()->set2DPos(Vec2d(32, -7));
+        m_bounce.reset(static_cast<BounceOnPolylinePhysComponent*>(m_bounceTemplate.createComponent()));
+        m_bounce->setActor(m_others.back().get());
+        m_bounce->setTemplate(&m_bounceTemplate);
+        m_bounce->onActorLoaded(Pickable::HotReloadType());
+        m_bounce->onBecomeActive();
+
+        m_others.push_back(std::make_unique<Actor>());
+        m_others.back()->set2DPos(Vec2d(34, -6));
+        m_projectile = std::make_unique<DynamicComponent>();
+        auto* ray = new DynModifier_ColliderRayTrace();
+        ray->m_extraLength = 0.25f;
+        m_projectile->addModifier(new BasicDynModifier());
+        m_projectile->addModifier(ray);
+        m_projectile->addModifier(new DynModifier_OnCollisionStick());
+        m_projectile->setActor(m_others.back().get());
+        m_projectile->setTemplate(&m_projectileTemplate);
+        m_projectile->onActorLoaded(Pickable::HotReloadType());
+        m_projectile->onResourceReady();
+        m_projectile->setSpeed(Vec2d(6, 4));
     }
 
     std::unique_ptr<IdServer> m_ids;
@@ -208,6 +238,11 @@ protected:
     StickToPolylinePhysComponent_Template m_template;
     std::unique_ptr<StickToPolylinePhysComponent> m_mover;
     PolyLine* m_platform = nullptr;
+    std::vector<std::unique_ptr<Actor>> m_others;
+    BounceOnPolylinePhysComponent_Template m_bounceTemplate;
+    std::unique_ptr<BounceOnPolylinePhysComponent> m_bounce;
+    DynamicComponent_Template m_projectileTemplate;
+    std::unique_ptr<DynamicComponent> m_projectile;
 };
 
 TEST_F(WalkCourseTest, TraceMatchesTheModelOfTheRules)
@@ -216,12 +251,16 @@ TEST_F(WalkCourseTest, TraceMatchesTheModelOfTheRules)
     ASSERT_EQ(golden.size(), 300u);
     buildCourse();
     u32 mismatches = 0;
+    bool bounced = false;
     for (u32 frame = 0; frame < 300 && mismatches < 5; ++frame)
     {
         m_walker->events.clear();
         m_platform->translate(Vec2d(0, platformHeight(frame) - m_platform->getPosAt(0).y));
         m_mover->addForce(push(frame));
         m_mover->UpdateFixedDT(1.0f / 60.0f);
+        m_bounce->Update(1.0f / 60.0f);
+        m_projectile->Update(1.0f / 60.0f);
+        bounced = bounced || m_bounce->getPendingBounceSpeed().y > 0.0f;
         Frame got;
         got.index = frame;
         const bool sticked = m_mover->isSticked();
@@ -249,6 +288,13 @@ TEST_F(WalkCourseTest, TraceMatchesTheModelOfTheRules)
                           << ") " << want.events;
         }
     }
+    // In the same world, the bouncing object bounced off the yard and stays
+    // above it; the projectile flew, landed on the yard and stopped.
+    EXPECT_TRUE(bounced);
+    EXPECT_GT(m_others[0]->get2DPos().y, -10.0f);
+    EXPECT_EQ(m_projectile->getSpeed(), Vec2d(0, 0));
+    EXPECT_GT(m_others[1]->get2DPos().x, 34.0f);
+    EXPECT_NEAR(m_others[1]->get2DPos().y, -9.75f, 0.05f);
 }
 } // namespace
 } // namespace ZOR

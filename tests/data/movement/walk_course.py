@@ -798,7 +798,9 @@ def course():
     lower = Polyline('C', [(9.0, -2.0), (27.0, -2.0), (27.0, 3.0)])
     oneway = Polyline('D', [(17.0, 0.5), (20.0, 0.5)], solid=False)
     platform = Polyline('E', platform_points(0))
-    return [a, b, lower, oneway, platform]
+    # A yard below the course, where a bouncing object and a projectile run.
+    yard = Polyline('F', [(30.0, -10.0), (40.0, -10.0)])
+    return [a, b, lower, oneway, platform, yard]
 
 
 def platform_points(frame):
@@ -826,7 +828,7 @@ def script(frame):
 def main():
     world = course()
     mover = Mover(world, (-1.0, 1.5))
-    platform = world[-1]
+    platform = world[4]
     for frame in range(300):
         platform.__init__('E', platform_points(frame))
         mover.events = []
