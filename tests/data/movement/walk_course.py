@@ -392,7 +392,6 @@ class Mover:
             if p is not None:
                 if j.poly is not self.poly:
                     near_start = sqr(sub(self.pos, e.pos)) < sqr(sub(self.pos, add(e.pos, e.vec)))
-                    end = add(j.pos, j.vec_end) if False else None
                     a = j.poly.edges[j.index]
                     point = add(a.pos, a.vec) if near_start else a.pos
                     p = add(point, mul(add(j.normal, perp(e.dir)), R / 2))
@@ -490,8 +489,6 @@ class Mover:
     # -- contacts
     def valid_to_stick(self, c, pos, speed):
         if self.in_memory(c.poly, c.index):
-            return False
-        if c.poly.has_material and not c.poly.solid and False:
             return False
         on_current = c.poly is self.poly and c.index == self.index
         if not on_current and (c.poly, c.index) in self.travelled:
@@ -634,7 +631,7 @@ class Mover:
         e = self.edge()
         m = dot(sub(pos, e.pos), e.dir)
         if 0 <= m <= e.length:
-            q = add(add(e.pos, mul(e.dir, m)), mul(perp(e.dir), 0))
+            q = add(e.pos, mul(e.dir, m))
             if sqr(sub(pos, q)) - R * R <= 0.05:
                 self.rel, _ = self.rel_from_pos(pos)
             else:
