@@ -34,6 +34,13 @@ public:
     constexpr Vec2d transformVector(const Vec2d& v) const { return m_rot.transformVector(v); }
     // this = a applied after b.
     void mul(const Transform2d& a, const Transform2d& b);
+    // This transform applied after other.
+    Transform2d operator*(const Transform2d& other) const
+    {
+        Transform2d out;
+        out.mul(*this, other);
+        return out;
+    }
     // Inverse of src; false (and the identity) when its matrix is singular.
     bool inverse(const Transform2d& src);
     constexpr bool operator==(const Transform2d& o) const { return m_rot == o.m_rot && m_pos == o.m_pos; }

@@ -23,9 +23,14 @@ class EventAddForce : public Event
 public:
     const Vec2d& getForce() const { return m_force; }
     void setForce(const Vec2d& force) { m_force = force; }
+    // Type 1 asks the receiver to apply its template's force multiplier.
+    // Set by code only: the cooked form holds the force alone.
+    u32 getType() const { return m_type; }
+    void setType(u32 type) { m_type = type; }
 
 protected:
     Vec2d m_force = Vec2d(0.f, 0.f);
+    u32 m_type = 0;
 };
 
 // Sets the receiver's speed.

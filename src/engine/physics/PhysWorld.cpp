@@ -498,6 +498,7 @@ bool PhysWorld::sweptContacts(const Vec2d& from, const Vec2d& to, f32 angle, con
 bool PhysWorld::checkEncroachment(const Vec2d& from, const Vec2d& to, f32 angle, const PhysShape* shape, u32 filter,
                                   f32 z, PhysContactsContainer& contacts) const
 {
+    ++m_encroachmentQueries;
     const PhysIsland* island = getIsland(DepthRange(z));
     if (island == nullptr)
         return false;

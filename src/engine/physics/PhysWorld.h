@@ -118,6 +118,9 @@ public:
                                      FixedArray<PhysCollidable*, BroadphaseCandidateMax>& candidates) const;
     // Candidates left out of broadphase walks since the world was made.
     u32 getBroadphaseOverflowCount() const { return m_broadphaseOverflow; }
+    // Calls of checkEncroachment since the world was made (benchmarks count
+    // the queries a mover makes).
+    u32 getEncroachmentQueryCount() const { return m_encroachmentQueries; }
 
     // A collision polyline made part of z's environment: a static body with
     // a polyline shape, owned by the polyline. Inserting it again moves it to
@@ -145,7 +148,8 @@ private:
 
     PhysIsland* findOrCreateIsland(f32 z);
     template <typename T>
-    void broadphase(const AABB& box, T* first, u32 filter, FixedArray<PhysCollidable*, BroadphaseCandidateMax>& out) const;
+    void broadphase(const AABB& box, T* first, u32 filter,
+                    FixedArray<PhysCollidable*, BroadphaseCandidateMax>& out) const;
     template <typename T>
     bool sweptContacts(const Vec2d& from, const Vec2d& to, f32 angle, const PhysShape* shape, T* first, u32 filter,
                        PhysContactsContainer& contacts) const;
@@ -164,6 +168,7 @@ private:
     PhysConstraintSolver m_solvers[ConstraintSolverIterationPrecision_Count];
     vector<EnvironmentEntry, MemoryId::mId_Physics> m_environment;
     mutable u32 m_broadphaseOverflow = 0;
+    mutable u32 m_encroachmentQueries = 0;
     u32 m_stepCount = 0;
     u32 m_fixedStepCount = 0;
     f64 m_totalTime = 0.0;

@@ -6,29 +6,33 @@
 #include "core/math/Color.h"
 #include "core/math/Geometry2d.h"
 #include "core/math/Vec2d.h"
+#include "core/math/Vec3d.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorColorAndAlpha.h"
 #include "engine/actors/SubSceneActor.h"
 #include "engine/display/GraphicComponent.h"
-#include "engine/display/frieze/Frise.h"
 #include "engine/display/GraphicComponentHooks.h"
+#include "engine/display/frieze/Frise.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysCollisionSolver.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/picking/Pickable.h"
+#include "engine/scene/DepthRange.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/WorldManager.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/zinput/TouchData.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/RegionsManager.h"
-#include "engine/singleton/Singletons.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZOR
@@ -336,8 +340,8 @@ bool AIUtils::isAdjacentEdge(PolyLine* polyline, u32 edgeIndex, const ObjectRef&
     {
         if (otherIndex == edgeIndex + 1 || edgeIndex == otherIndex + 1)
             return true;
-        return polyline->isLooping() && ((edgeIndex == 0 && otherIndex == edgeCount - 1) ||
-                                         (otherIndex == 0 && edgeIndex == edgeCount - 1));
+        return polyline->isLooping() &&
+               ((edgeIndex == 0 && otherIndex == edgeCount - 1) || (otherIndex == 0 && edgeIndex == edgeCount - 1));
     }
     const PolyLine* next = polyline->getConnection().m_next;
     if (next != nullptr && otherPolyline == next->getRef() && otherIndex == 0 && edgeIndex == edgeCount - 1)
@@ -414,8 +418,8 @@ void AIUtils::getEdgeDataInTime(f32 t, PolyLine* polyline, const PolyLineEdge& e
     length = edge.m_length;
 }
 
-void AIUtils::getAdjacentEdgeData(PolyLine* polyline, const PolyLineEdge& edge, u32 edgeIndex,
-                                  const Vec2d& defaultDir, bool previous, f32 t, f32 dist, AdjacentEdgeData& out)
+void AIUtils::getAdjacentEdgeData(PolyLine* polyline, const PolyLineEdge& edge, u32 edgeIndex, const Vec2d& defaultDir,
+                                  bool previous, f32 t, f32 dist, AdjacentEdgeData& out)
 {
     Vec2d pos = edge.m_pos;
     Vec2d vector = edge.m_vector;
@@ -539,6 +543,95 @@ void AIUtils::getPolylineRegions(const DepthRange& depth, const Vec2d& point, Po
     }
 }
 
+Vec2d AIUtils::getFeetPos(const Actor* actor)
+{
+    if (actor == nullptr)
+        return Vec2d(0.0f, 0.0f);
+    const f32 down = actor->getAngle() - Pi * 0.5f;
+    return actor->get2DPos() + Vec2d(std::cos(down), std::sin(down)) * actor->getRadius();
+}
+
+void AIUtils::getTravelExitPointWithActorFeet(const Vec3d& target, Vec3d& out, const Actor* actor, bool checkSwim)
+{
+    out = target;
+    if (actor == nullptr)
+        return;
+    const Vec2d point(target.x, target.y);
+    if (checkSwim && getPolylineRegion(DepthRange(actor->getDepth()), StringID(SwimRegionId), point) != nullptr)
+        return;
+    const Vec2d placed = point + (actor->get2DPos() - getFeetPos(actor));
+    out.x = placed.x;
+    out.y = placed.y;
+}
+
+void AIUtils::getSwimingPolylineData(const PolyLine* water, const Vec3d& pos3, const Vec2d& dir, f32 maxSurfaceDistSq,
+                                     u32& surfaceEdge, f32& surfaceT, bool& atSurface, u32& closestEdge, f32& closestT,
+                                     bool& inside)
+{
+    atSurface = false;
+    inside = water != nullptr && water->isPointInside(Vec2d(pos3.x, pos3.y));
+    if (water == nullptr || water->getPosCount() < 2)
+        return;
+    const Vec2d pos(pos3.x, pos3.y);
+    f32 closestSq = 0.0f;
+    f32 surfaceSq = 0.0f;
+    bool closestFound = false;
+    bool surfaceFound = false;
+    for (u32 i = 0; i < water->getEdgeCount(); ++i)
+    {
+        const PolyLineEdge& edge = water->getEdgeAt(i);
+        const f32 t = edge.m_length > 0.0f
+                          ? std::clamp((pos - edge.m_pos).dot(edge.m_direction) / edge.m_length, 0.0f, 1.0f)
+                          : 0.0f;
+        const f32 sq = (edge.m_pos + edge.m_vector * t - pos).sqrnorm();
+        if (!closestFound || sq < closestSq)
+        {
+            closestFound = true;
+            closestSq = sq;
+            closestEdge = i;
+            closestT = t;
+        }
+        if (edge.m_direction.x * dir.y - edge.m_direction.y * dir.x > 0.0f)
+            continue;
+        const Vec2d end = edge.m_pos + edge.m_vector;
+        Vec2d hit;
+        bool crossed = Segment_Segment(pos, pos - dir * 10000.0f, edge.m_pos, end, hit);
+        if (!crossed && !inside)
+            crossed = Segment_Segment(pos, pos + dir * 10000.0f, edge.m_pos, end, hit);
+        if (!crossed)
+            continue;
+        const f32 hitSq = (hit - pos).sqrnorm();
+        if (!surfaceFound || hitSq < surfaceSq)
+        {
+            surfaceFound = true;
+            surfaceSq = hitSq;
+            surfaceEdge = i;
+            surfaceT = edge.m_length > 0.0f ? (hit - edge.m_pos).norm() / edge.m_length : 0.0f;
+            atSurface = hitSq < maxSurfaceDistSq;
+        }
+    }
+    if (!atSurface || !surfaceFound || surfaceEdge >= water->getEdgeCount())
+        return;
+    // More water right above the surface point: not at the surface.
+    const PolyLineEdge& edge = water->getEdgeAt(surfaceEdge);
+    const Vec2d above = edge.m_pos + edge.m_vector * surfaceT + Vec2d(0.0f, 1.0f);
+    const RegionsManager* regions = regionsManager();
+    if (regions == nullptr)
+        return;
+    const DepthRange layer(pos3.z);
+    for (const RegionsManager::Region& region : regions->getRegions())
+    {
+        if (!(region.m_depth == layer) || region.m_regionId != StringID(SwimRegionId))
+            continue;
+        const PolyLine* other = getPolyLine(region.m_polyline);
+        if (other != nullptr && other != water && other->isPointInside(above))
+        {
+            atSurface = false;
+            return;
+        }
+    }
+}
+
 bool AIUtils::isContactBlockingObstacle(const Vec2d& edgePos, const Vec2d& edgeDir, f32 edgeLength,
                                         const GameMaterial_Template* material, PolyLine* polyline,
                                         const PolyLineEdge* edge, f32 t, const SCollidableContact& contact,
@@ -636,8 +729,8 @@ Vec2d AIUtils::findFreeCollisionPosition(const Vec2d& pos, f32 radius, f32 depth
             continue;
         if (edge->getGameMaterial() == nullptr)
             edge->updateMaterialCache();
-        if (isContactBlockingObstacle(edge->m_pos, edge->m_direction, edge->m_length, edge->getGameMaterial(),
-                                      polyline, edge, 1.0f, contact, moveDir, radius, ObjectRef(), NoEdge, 0.0f,
+        if (isContactBlockingObstacle(edge->m_pos, edge->m_direction, edge->m_length, edge->getGameMaterial(), polyline,
+                                      edge, 1.0f, contact, moveDir, radius, ObjectRef(), NoEdge, 0.0f,
                                       Vec2d(0.0f, -1.0f), false))
             return contact.m_pos;
     }
@@ -654,8 +747,8 @@ bool AIUtils::collideShapes(const Vec2d& fromA, const Vec2d& toA, const Vec2d& f
     AABB boxB;
     a->calculateAABB(toA, fromA, angleA, boxA);
     b->calculateAABB(toB, fromB, angleB, boxB);
-    if (boxA.getMin().x > boxB.getMax().x || boxB.getMin().x > boxA.getMax().x ||
-        boxA.getMin().y > boxB.getMax().y || boxB.getMin().y > boxA.getMax().y)
+    if (boxA.getMin().x > boxB.getMax().x || boxB.getMin().x > boxA.getMax().x || boxA.getMin().y > boxB.getMax().y ||
+        boxB.getMin().y > boxA.getMax().y)
         return false;
     PhysSweepInfo sweepA;
     PhysSweepInfo sweepB;
@@ -669,6 +762,44 @@ bool AIUtils::collideShapes(const Vec2d& posA, const Vec2d& posB, f32 angleA, f3
                             const PhysShape* b, FixedArray<SCollidableContact, 31>& out)
 {
     return collideShapes(posA, posA, posB, posB, angleA, angleB, a, b, out);
+}
+
+bool AIUtils::isTouchInRegion(const TouchData& touch, f32 radius, bool useStart, const PhysShape* shape,
+                              const Vec2d& shapePos, f32 shapeAngle, f32 depth, FixedArray<SCollidableContact, 31>& out,
+                              bool alreadyWorld)
+{
+    if (shape == nullptr)
+        return false;
+    Vec2d to = touch.screenPos;
+    Vec2d from = touch.screenPrevPos;
+    if (!alreadyWorld)
+    {
+        const Vec3d now = TouchData::getWorldPos(touch.screenPos, depth);
+        to = Vec2d(now.x, now.y);
+        if (useStart)
+        {
+            const Vec3d before = TouchData::getWorldPos(touch.screenPrevPos, depth);
+            from = Vec2d(before.x, before.y);
+        }
+        else
+            from = to;
+    }
+    const PhysShapeCircle circle(radius);
+    PhysSweepInfo sweepTouch;
+    PhysSweepInfo sweepShape;
+    PhysCollisionSolver::calculateSweepInfo(from, to, 0.0f, &circle, sweepTouch);
+    PhysCollisionSolver::calculateSweepInfo(shapePos, shapePos, shapeAngle, shape, sweepShape);
+    PhysCollisionSolver::collide(sweepTouch, sweepShape, out);
+    return out.size() > 0;
+}
+
+bool AIUtils::isTouchInRegion(const TouchData& touch, const PhysShape* shape, const Vec2d& shapePos, f32 shapeAngle,
+                              f32 depth, bool useStart, f32 radius, bool alreadyWorld)
+{
+    if (shape == nullptr)
+        return false;
+    FixedArray<SCollidableContact, 31> contacts;
+    return isTouchInRegion(touch, radius, useStart, shape, shapePos, shapeAngle, depth, contacts, alreadyWorld);
 }
 
 bool AIUtils::RayCast_GetClosestCollision(const Vec2d& start, const Vec2d& ray, f32 depth, SRayCastContactInfo& out,

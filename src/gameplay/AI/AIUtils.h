@@ -21,6 +21,8 @@ class DepthRange;
 class GameMaterial_Template;
 class PhysShape;
 struct SCollidableContact;
+struct TouchData;
+class Vec3d;
 
 class AIUtils
 {
@@ -165,6 +167,22 @@ public:
     // array has room; further ones are left out).
     static void getPolylineRegions(const DepthRange& depth, const Vec2d& point, PolylineRegions& out);
 
+    // Where the actor's feet are: its position plus its base distance (the
+    // actor's radius) along its angle - pi/2.
+    static Vec2d getFeetPos(const Actor* actor);
+    // The point to place the actor at so that its feet land on target (z
+    // kept); the target itself for a null actor, or, with checkSwim, when a
+    // swim region of the actor's depth layer holds it.
+    static void getTravelExitPointWithActorFeet(const Vec3d& target, Vec3d& out, const Actor* actor, bool checkSwim);
+    // For a swimmer at pos: the water edge crossed by the line through pos
+    // along dir (surfaceEdge, surfaceT: the fraction along it) and whether
+    // that crossing is within maxSurfaceDistSq and has no other swim region
+    // one unit above it (atSurface); the water edge nearest pos
+    // (closestEdge, closestT) and whether pos lies inside the water.
+    static void getSwimingPolylineData(const PolyLine* water, const Vec3d& pos, const Vec2d& dir, f32 maxSurfaceDistSq,
+                                       u32& surfaceEdge, f32& surfaceT, bool& atSurface, u32& closestEdge,
+                                       f32& closestT, bool& inside);
+
     // Whether a contact of a walker's circle with an edge blocks it.
     static bool isContactBlockingObstacle(const Vec2d& edgePos, const Vec2d& edgeDir, f32 edgeLength,
                                           const GameMaterial_Template* material, PolyLine* polyline,
@@ -181,6 +199,15 @@ public:
                               FixedArray<SCollidableContact, 31>& out);
     static bool collideShapes(const Vec2d& posA, const Vec2d& posB, f32 angleA, f32 angleB, const PhysShape* a,
                               const PhysShape* b, FixedArray<SCollidableContact, 31>& out);
+    // Sweeps a circle of the radius along the touch (from its previous to
+    // its current position, or from the current one without useStart; in
+    // the world at depth unless alreadyWorld) against the shape at rest;
+    // the contacts are appended to out.
+    static bool isTouchInRegion(const TouchData& touch, f32 radius, bool useStart, const PhysShape* shape,
+                                const Vec2d& shapePos, f32 shapeAngle, f32 depth,
+                                FixedArray<SCollidableContact, 31>& out, bool alreadyWorld);
+    static bool isTouchInRegion(const TouchData& touch, const PhysShape* shape, const Vec2d& shapePos, f32 shapeAngle,
+                                f32 depth, bool useStart, f32 radius, bool alreadyWorld);
     // The nearest polyline edge met from its front side by the segment from
     // start to start + ray; with filtering (filterA != NoEdge or filterB !=
     // 0) only edges whose material should collide count.

@@ -5,14 +5,17 @@
 
 #include "gameplay/AI/AIUtils.h"
 
+#include "core/math/Vec3d.h"
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
 #include "engine/physics/PhysCollisionSolver.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/DepthRange.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/zinput/TouchData.h"
 #include "gameplay/RegionsManager.h"
 
 #include <gtest/gtest.h>
@@ -141,8 +144,7 @@ TEST_F(AIUtilsPolylineTest, RemainingDistanceStopsAtDropsLoopsAndRunawayWalks)
     // walk ends after its edge cap instead of running forever.
     PolyLine* lead = polyline({Vec2d(-2, 0), Vec2d(0, 0)});
     lead->getConnection().m_next = square;
-    const f32 distance =
-        AIUtils::getRemainingDistanceOnEdge(Vec2d(-2, 0), Vec2d(0, 0), lead, 0, false, 100.0f, 0.0f);
+    const f32 distance = AIUtils::getRemainingDistanceOnEdge(Vec2d(-2, 0), Vec2d(0, 0), lead, 0, false, 100.0f, 0.0f);
     EXPECT_FLOAT_EQ(distance, 2.0f + 2.0f * AIUtils::MaxEdgeWalk);
     lead->getConnection().m_next = nullptr;
 }
@@ -219,8 +221,8 @@ TEST_F(AIUtilsPolylineTest, SlopeClasses)
     };
     // Around the limits: 63.43 degrees floor/wall, 116.56 wall/roof.
     const Case cases[] = {
-        {0.0f, 1, 1}, {1.1070f, 1, 1}, {1.1072f, 2, 2}, {Pi / 2, 2, 2},
-        {2.0343f, 2, 2}, {2.0345f, 4, 3}, {Pi, 4, 3}, {-Pi / 2, 2, 2},
+        {0.0f, 1, 1},    {1.1070f, 1, 1}, {1.1072f, 2, 2}, {Pi / 2, 2, 2},
+        {2.0343f, 2, 2}, {2.0345f, 4, 3}, {Pi, 4, 3},      {-Pi / 2, 2, 2},
     };
     for (const Case& c : cases)
     {
@@ -250,7 +252,8 @@ TEST_F(AIUtilsPolylineTest, ContactBlockingAWalker)
     contact.m_normal = Vec2d(1, 0);
     contact.m_t = 0.5f;
     auto blocks = [&](const SCollidableContact& c, Vec2d move, ObjectRef ownPoly = ObjectRef(),
-                      u32 ownEdge = AIUtils::NoEdge, f32 ownDist = 0.0f) {
+                      u32 ownEdge = AIUtils::NoEdge, f32 ownDist = 0.0f)
+    {
         return AIUtils::isContactBlockingObstacle(wallEdge.m_pos, wallEdge.m_direction, wallEdge.m_length, nullptr,
                                                   wall, &wallEdge, 1.0f, c, move, 1.0f, ownPoly, ownEdge, ownDist,
                                                   Vec2d(0, -1), false);
@@ -282,9 +285,9 @@ TEST_F(AIUtilsPolylineTest, ContactBlockingAWalker)
     dropContact.m_contactPoint = Vec2d(24, -0.5f);
     dropContact.m_normal = Vec2d(-1, 0);
     dropContact.m_t = 0.5f;
-    EXPECT_FALSE(AIUtils::isContactBlockingObstacle(drop.m_pos, drop.m_direction, drop.m_length, nullptr, ledge,
-                                                    &drop, 1.0f, dropContact, Vec2d(1, 0), 1.0f, ledge->getRef(), 0,
-                                                    3.9f, Vec2d(0, -1), false));
+    EXPECT_FALSE(AIUtils::isContactBlockingObstacle(drop.m_pos, drop.m_direction, drop.m_length, nullptr, ledge, &drop,
+                                                    1.0f, dropContact, Vec2d(1, 0), 1.0f, ledge->getRef(), 0, 3.9f,
+                                                    Vec2d(0, -1), false));
     (void)floorAndWall;
 }
 
@@ -323,6 +326,139 @@ TEST_F(AIUtilsPolylineTest, RegionsAndRays)
     EXPECT_FALSE(AIUtils::RayCast_GetClosestCollision(Vec2d(20, 10), Vec2d(0, -20), 0.0f, hit, AIUtils::NoEdge, 0, 2));
     EXPECT_FALSE(hit.m_valid);
     EXPECT_EQ(AIUtils::SRayCastContactInfo::GetClassCRCStatic(), 0x0BA64775u);
+}
+TEST_F(AIUtilsPolylineTest, FeetAndTravelExitPoints)
+{
+    Singletons::m_this->m_regionsManager = new RegionsManager();
+    PolyLine* pool = polyline({Vec2d(20, -5), Vec2d(30, -5), Vec2d(30, 5), Vec2d(20, 5)}, true, false);
+    Singletons::m_this->m_regionsManager->addRegion(pool->getRef(), StringID(AIUtils::SwimRegionId), DepthRange(0.0f));
+    Actor actor;
+    actor.set2DPos(Vec2d(2, 3));
+    actor.setRadius(0.5f);
+    EXPECT_EQ(AIUtils::getFeetPos(&actor), Vec2d(2, 2.5f));
+    actor.setAngle(Pi / 2); // lying on its side: the feet are to the right
+    EXPECT_NEAR(AIUtils::getFeetPos(&actor).x, 2.5f, 1e-6f);
+    EXPECT_NEAR(AIUtils::getFeetPos(&actor).y, 3.0f, 1e-6f);
+    actor.setAngle(0.0f);
+
+    struct Case
+    {
+        const char* name;
+        Vec3d target;
+        bool checkSwim;
+        bool withActor;
+        Vec3d out;
+    };
+    const Case cases[] = {
+        {"feet on the target", Vec3d(10, 0, 4), true, true, Vec3d(10, 0.5f, 4)},
+        {"in the water, checked", Vec3d(25, 0, 4), true, true, Vec3d(25, 0, 4)},
+        {"in the water, not checked", Vec3d(25, 0, 4), false, true, Vec3d(25, 0.5f, 4)},
+        {"no actor", Vec3d(10, 0, 4), true, false, Vec3d(10, 0, 4)},
+    };
+    for (const Case& c : cases)
+    {
+        Vec3d out(-1, -1, -1);
+        AIUtils::getTravelExitPointWithActorFeet(c.target, out, c.withActor ? &actor : nullptr, c.checkSwim);
+        EXPECT_TRUE(out.isEqual(c.out, 1e-6f)) << c.name;
+    }
+    delete Singletons::m_this->m_regionsManager;
+    Singletons::m_this->m_regionsManager = nullptr;
+}
+
+TEST_F(AIUtilsPolylineTest, SwimmingSurfaceAndClosestWaterEdge)
+{
+    Singletons::m_this->m_regionsManager = new RegionsManager();
+    // Water 10 wide and 10 deep, its surface the first edge (left to right);
+    // the swimmer's reference direction is down.
+    PolyLine* water = polyline({Vec2d(0, 0), Vec2d(10, 0), Vec2d(10, -10), Vec2d(0, -10)}, false, false);
+    const Vec2d down(0, -1);
+    struct Case
+    {
+        const char* name;
+        Vec3d pos;
+        bool inside;
+        u32 surfaceEdge;
+        f32 surfaceT;
+        bool atSurface;
+        u32 closestEdge;
+        f32 closestT;
+    };
+    const Case cases[] = {
+        {"just under the surface", Vec3d(3, -0.5f, 0), true, 0, 0.3f, true, 0, 0.3f},
+        {"deep, nearer the bottom", Vec3d(3, -6, 0), true, 0, 0.3f, false, 2, 0.7f},
+        {"above the water, within reach", Vec3d(4, 2, 0), false, 0, 0.4f, true, 0, 0.4f},
+    };
+    for (const Case& c : cases)
+    {
+        u32 surfaceEdge = AIUtils::NoEdge, closestEdge = AIUtils::NoEdge;
+        f32 surfaceT = -1, closestT = -1;
+        bool atSurface = false, inside = false;
+        AIUtils::getSwimingPolylineData(water, c.pos, down, 5.0f, surfaceEdge, surfaceT, atSurface, closestEdge,
+                                        closestT, inside);
+        EXPECT_EQ(inside, c.inside) << c.name;
+        EXPECT_EQ(surfaceEdge, c.surfaceEdge) << c.name;
+        EXPECT_NEAR(surfaceT, c.surfaceT, 1e-5f) << c.name;
+        EXPECT_EQ(atSurface, c.atSurface) << c.name;
+        EXPECT_EQ(closestEdge, c.closestEdge) << c.name;
+        EXPECT_NEAR(closestT, c.closestT, 1e-5f) << c.name;
+    }
+
+    // More water right above the surface point: not at the surface.
+    PolyLine* upper = polyline({Vec2d(0, 0.5f), Vec2d(10, 0.5f), Vec2d(10, 3), Vec2d(0, 3)}, true, false);
+    Singletons::m_this->m_regionsManager->addRegion(upper->getRef(), StringID(AIUtils::SwimRegionId), DepthRange(0.0f));
+    Singletons::m_this->m_regionsManager->addRegion(water->getRef(), StringID(AIUtils::SwimRegionId), DepthRange(0.0f));
+    u32 surfaceEdge = AIUtils::NoEdge, closestEdge = AIUtils::NoEdge;
+    f32 surfaceT = -1, closestT = -1;
+    bool atSurface = true, inside = false;
+    AIUtils::getSwimingPolylineData(water, Vec3d(3, -0.5f, 0), down, 5.0f, surfaceEdge, surfaceT, atSurface,
+                                    closestEdge, closestT, inside);
+    EXPECT_EQ(surfaceEdge, 0u);
+    EXPECT_FALSE(atSurface);
+    delete Singletons::m_this->m_regionsManager;
+    Singletons::m_this->m_regionsManager = nullptr;
+}
+
+TEST_F(AIUtilsPolylineTest, TouchSweptAgainstAShape)
+{
+    // Without a main view a screen point is its own world point.
+    TouchData touch;
+    touch.screenPrevPos = Vec2d(0, 0);
+    touch.screenPos = Vec2d(10, 0);
+    const PhysShapeCircle button(1.0f);
+    const Vec2d at(5, 1.2f); // 1.2 from the touch's path: touched by a 0.5 touch
+    struct Case
+    {
+        const char* name;
+        bool useStart;
+        bool alreadyWorld;
+        f32 radius;
+        bool touched;
+    };
+    const Case cases[] = {
+        {"swept from the previous position", true, false, 0.5f, true},
+        {"from the current position only", false, false, 0.5f, false},
+        {"world positions are swept as they are", false, true, 0.5f, true},
+        {"a thinner touch misses", true, false, 0.1f, false},
+    };
+    for (const Case& c : cases)
+    {
+        FixedArray<SCollidableContact, 31> contacts;
+        const bool touched =
+            AIUtils::isTouchInRegion(touch, c.radius, c.useStart, &button, at, 0.0f, 0.0f, contacts, c.alreadyWorld);
+        EXPECT_EQ(touched, c.touched) << c.name;
+        EXPECT_EQ(contacts.size() > 0, c.touched) << c.name;
+        EXPECT_EQ(AIUtils::isTouchInRegion(touch, &button, at, 0.0f, 0.0f, c.useStart, c.radius, c.alreadyWorld),
+                  c.touched)
+            << c.name;
+    }
+    EXPECT_FALSE(AIUtils::isTouchInRegion(touch, nullptr, at, 0.0f, 0.0f, true, 0.5f, false));
+    // Contacts go after those the array holds.
+    FixedArray<SCollidableContact, 31> contacts;
+    contacts.push_back(SCollidableContact());
+    contacts[0].m_t = 0.75f;
+    ASSERT_TRUE(AIUtils::isTouchInRegion(touch, 0.5f, true, &button, at, 0.0f, 0.0f, contacts, false));
+    EXPECT_GT(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0].m_t, 0.75f);
 }
 } // namespace
 } // namespace ZOR

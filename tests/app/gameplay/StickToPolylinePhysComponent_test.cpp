@@ -6,10 +6,14 @@
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
-#include "engine/physics/PhysWorld.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysShapes.h"
+#include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
+#include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
@@ -25,6 +29,33 @@ namespace ZOR
 namespace
 {
 constexpr f32 Pi = 3.14159265f;
+
+// Records the movement events an actor (or a frieze's listener) receives.
+struct EventRecorder : public Actor
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventStickOnPolyline::GetClassCRCStatic()))
+            sticks.push_back(static_cast<EventStickOnPolyline*>(event)->getIsSticked());
+        else if (event->IsClassCRC(EventBlockedByPolyline::GetClassCRCStatic()))
+            ++blocked;
+        else if (event->IsClassCRC(EventStickOnPolylineUpdate::GetClassCRCStatic()))
+        {
+            const EventStickOnPolylineUpdate* update = static_cast<EventStickOnPolylineUpdate*>(event);
+            updates.push_back({update->getSender(), update->getSpeed()});
+        }
+        else if (event->IsClassCRC(EventPhysicsUpdated::GetClassCRCStatic()))
+        {
+            const EventPhysicsUpdated* updated = static_cast<EventPhysicsUpdated*>(event);
+            physics.push_back({updated->getPrevPos(), updated->getPos()});
+        }
+        Actor::onEvent(event);
+    }
+    std::vector<bool> sticks;
+    u32 blocked = 0;
+    std::vector<std::pair<ObjectRef, Vec2d>> updates;
+    std::vector<std::pair<Vec2d, Vec2d>> physics;
+};
 
 class StickToPolylineTest : public ::testing::Test
 {
@@ -448,6 +479,287 @@ TEST_F(StickToPolylineTest, TeleportsAndEventsFindTheGroundAgain)
     m_component->UpdateFixedDT(0.0f);
     EXPECT_EQ(m_actor->get2DPos(), before);
     m_world->removeEnvironmentPolyLine(floor);
+}
+TEST_F(StickToPolylineTest, AnswersThePhysicsQueryAndScalesTypedForces)
+{
+    PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});
+    m_template.m_radius = 0.5f;
+    m_template.m_weight = 3.0f;
+    m_template.m_addForceMultiplier = 4.0f;
+    load();
+    m_component->setStickedEdge(floor, 0);
+    m_component->m_currentGroundDir = Vec2d(1, 0);
+    m_component->setSpeed(Vec2d(2, 0));
+    EventQueryPhysicsData query;
+    m_component->onEvent(&query);
+    EXPECT_EQ(query.getSpeed(), Vec2d(2, 0));
+    EXPECT_EQ(query.getRadius(), 0.5f);
+    EXPECT_EQ(query.getWeight(), 3.0f);
+    EXPECT_EQ(query.getStickedPolyline(), floor->getRef());
+    EXPECT_EQ(query.getStickedEdge(), 0u);
+    EXPECT_EQ(query.getStickedVec(), Vec2d(1, 0));
+    EXPECT_EQ(query.getForce(), m_component->getAverageSpeed());
+
+    // Type 1 takes the template's multiplier; other types the force as is.
+    EventAddForce push;
+    push.setForce(Vec2d(1, 2));
+    m_component->onEvent(&push);
+    EXPECT_EQ(m_component->getForce(), Vec2d(1, 2));
+    push.setType(1);
+    m_component->onEvent(&push);
+    EXPECT_EQ(m_component->getForce(), Vec2d(5, 10));
+
+    // The actor's radius follows its scale (through the actor).
+    Actor scaled;
+    StickToPolylinePhysComponent* owned = static_cast<StickToPolylinePhysComponent*>(m_template.createComponent());
+    owned->setActor(&scaled);
+    owned->setTemplate(&m_template);
+    scaled.addComponent(owned); // the actor owns it
+    owned->onActorLoaded(Pickable::HotReloadType());
+    EXPECT_EQ(scaled.getRadius(), 0.5f);
+    scaled.setScale(Vec2d(2, 2));
+    EXPECT_EQ(scaled.getRadius(), 1.0f);
+}
+
+TEST_F(StickToPolylineTest, CheckpointLoadMarksTheFrameAndFindsTheGround)
+{
+    PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});
+    m_world->insertEnvironmentPolyLine(floor, 2, 0.0f);
+    m_actor->set2DPos(Vec2d(2, 1.05f));
+    load();
+    EXPECT_EQ(m_component->m_frameTimeMarker, 0.0f);
+    const f32 frame = Singletons::m_this->m_referenceFrameTime;
+    Singletons::m_this->m_referenceFrameTime = 0.02f;
+    m_component->setSpeed(Vec2d(3, 0));
+    m_component->addForce(Vec2d(1, 1));
+    m_component->onCheckpointLoaded();
+    Singletons::m_this->m_referenceFrameTime = frame;
+    EXPECT_EQ(m_component->m_frameTimeMarker, -0.02f);
+    EXPECT_EQ(m_component->getSpeed(), Vec2d(0, 0));
+    EXPECT_EQ(m_component->getForce(), Vec2d(0, 0));
+    EXPECT_TRUE(m_component->isSticked());
+    EXPECT_NEAR(m_actor->get2DPos().y, 1.0f, 1e-4f);
+    m_world->removeEnvironmentPolyLine(floor);
+}
+
+TEST_F(StickToPolylineTest, FriezesWaterAndForcedSticking)
+{
+    EventRecorder walker;
+    EventRecorder friezeListener;
+    Frise frieze;
+    frieze.addEventListener(ActorRef(friezeListener.getRef()));
+    PolyLine* ground = polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(8, 0)});
+    ground->setOwnerFrieze(&frieze);
+    load();
+    m_component->setActor(&walker);
+
+    // The frieze that built the polyline hears of sticking, leaving and
+    // blocking, as an owner actor would.
+    m_component->setStickedEdge(ground, 0);
+    m_component->setStickedEdge(ground, 1); // an edge change: not a stick
+    m_component->notifyBlocked(ground->getRef(), ground, 1, Vec2d(1, 0), Vec2d(8, 0), Vec2d(7, 1));
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+    EXPECT_EQ(friezeListener.sticks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(friezeListener.blocked, 1u);
+    EXPECT_EQ(walker.blocked, 1u);
+
+    // Water moved under a sticked actor: its components are told where it
+    // stands, from the water's frieze.
+    EventFluidCollisionPolylineChanged water;
+    water.setSender(frieze.getRef());
+    walker.updates.clear();
+    m_component->onEvent(&water);
+    EXPECT_TRUE(walker.updates.empty()); // not sticked
+    m_component->setStickedEdge(ground, 1);
+    walker.updates.clear();
+    m_component->onEvent(&water);
+    ASSERT_EQ(walker.updates.size(), 1u);
+    EXPECT_EQ(walker.updates[0].first, frieze.getRef());
+    EXPECT_EQ(walker.updates[0].second, Vec2d(0, 1));
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+
+    // Forced onto an edge at a position; an edge that does not resolve only
+    // moves the actor.
+    EventForceStickOnEdge force;
+    force.setPolyline(ground->getRef());
+    force.setEdgeIndex(1);
+    force.setPosition(Vec2d(5, 1));
+    m_component->onEvent(&force);
+    EXPECT_EQ(m_component->getStickedEdgeIndex(), 1u);
+    EXPECT_NEAR(m_component->m_relDist, 1.0f, 1e-5f);
+    EXPECT_EQ(walker.get2DPos(), Vec2d(5, 1));
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+    force.setEdgeIndex(2);
+    force.setPosition(Vec2d(9, 3));
+    m_component->onEvent(&force);
+    EXPECT_FALSE(m_component->isSticked());
+    EXPECT_EQ(walker.get2DPos(), Vec2d(9, 3));
+    ground->setOwnerFrieze(nullptr);
+    m_component->setActor(m_actor.get());
+}
+
+TEST_F(StickToPolylineTest, FirstContactOfAnOrientation)
+{
+    // A floor and, at x = 2, a wall whose free side faces left.
+    PolyLine* floor = polyline({Vec2d(-10, 0), Vec2d(10, 0)});
+    PolyLine* wall = polyline({Vec2d(2, -5), Vec2d(2, 5)});
+    m_world->insertEnvironmentPolyLine(floor, 2, 0.0f);
+    m_world->insertEnvironmentPolyLine(wall, 2, 0.0f);
+    m_actor->set2DPos(Vec2d(1.2f, 1.05f));
+    load();
+    EXPECT_EQ(m_component->getFirstContactThisOrientationType(StickToPolylinePhysComponent::EdgeOrientation_Ground),
+              nullptr); // no query yet
+    m_component->forceFindStickEdge(0.1f);
+    const SCollidableContact* ground =
+        m_component->getFirstContactThisOrientationType(StickToPolylinePhysComponent::EdgeOrientation_Ground);
+    const SCollidableContact* side =
+        m_component->getFirstContactThisOrientationType(StickToPolylinePhysComponent::EdgeOrientation_Wall);
+    ASSERT_NE(ground, nullptr);
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(ground->m_ownerRef, floor->getRef());
+    EXPECT_EQ(side->m_ownerRef, wall->getRef());
+    EXPECT_EQ(m_component->getFirstContactThisOrientationType(StickToPolylinePhysComponent::EdgeOrientation_Roof),
+              nullptr);
+    EXPECT_EQ(m_component->getFirstContactThisOrientationType(StickToPolylinePhysComponent::EdgeOrientation_Wall |
+                                                              StickToPolylinePhysComponent::EdgeOrientation_Roof),
+              side);
+    m_world->removeEnvironmentPolyLine(floor);
+    m_world->removeEnvironmentPolyLine(wall);
+}
+
+TEST_F(StickToPolylineTest, CornerCasesAtAFloorAndWallCorner)
+{
+    // A floor ending in a drop: a convex corner at (4, 0). A second wall
+    // stands at x = 4.5 for the crowded case.
+    PolyLine* ledge = polyline({Vec2d(0, 0), Vec2d(4, 0), Vec2d(4, -4)});
+    PolyLine* crowd = polyline({Vec2d(4.5f, -2), Vec2d(4.5f, 3)});
+    m_world->insertEnvironmentPolyLine(ledge, 2, 0.0f);
+    m_template.m_cornerCaseEnabled = true;
+    load();
+    struct Case
+    {
+        const char* name;
+        u32 edge;
+        f32 dist;
+        Vec2d speed;
+        f32 cooldown;
+        bool crowded;
+        bool result;
+        u32 side;
+    };
+    const Case cases[] = {
+        {"landing past the floor's end, room to stand", 0, 4.3f, Vec2d(1, -5), 0.0f, false, true, 0},
+        {"no room at that end", 0, 4.3f, Vec2d(1, -5), 0.0f, true, false, 0},
+        {"sliding in nearly along the floor", 0, 4.3f, Vec2d(5, -0.5f), 0.0f, false, false, 0},
+        {"moving up", 0, 4.3f, Vec2d(1, 5), 0.0f, false, false, 0},
+        {"still", 0, 4.3f, Vec2d(0, 0), 0.0f, false, false, 0},
+        {"cooling down after an unstick", 0, 4.3f, Vec2d(1, -5), 0.1f, false, false, 0},
+        {"above the wall's start", 1, -0.2f, Vec2d(1, -5), 0.0f, false, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.crowded)
+            m_world->insertEnvironmentPolyLine(crowd, 2, 0.0f);
+        m_component->m_cornerCaseCooldown = c.cooldown;
+        u32 side = 7;
+        EXPECT_EQ(m_component->isCornerCase(ledge, c.edge, c.dist, c.speed, 1.0f, side), c.result) << c.name;
+        if (c.result)
+            EXPECT_EQ(side, c.side) << c.name;
+        if (c.crowded)
+            m_world->removeEnvironmentPolyLine(crowd);
+    }
+    m_component->m_cornerCaseCooldown = 0.0f;
+
+    // Landing just past the floor's end counts as landing on the floor: at
+    // its end, upright, the speed along it.
+    f32 angle = 0.0f;
+    Vec2d pos(4.3f, std::sqrt(1.0f - 0.09f));
+    m_component->setSpeed(Vec2d(2, -10));
+    m_component->stick(ledge, 0, pos, angle, 1.0f);
+    EXPECT_EQ(m_component->m_relDist, 4.0f);
+    EXPECT_EQ(m_component->m_targetLocalAngle, 0.0f);
+    EXPECT_EQ(m_component->getSpeed(), Vec2d(2, 0));
+    EXPECT_EQ(pos, Vec2d(4, 1));
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+
+    // Without the corner case it lands on the arc round the corner.
+    m_template.m_cornerCaseEnabled = false;
+    pos = Vec2d(4.3f, std::sqrt(1.0f - 0.09f));
+    m_component->stick(ledge, 0, pos, angle, 1.0f);
+    EXPECT_GT(m_component->m_relDist, 4.0f);
+    EXPECT_LT(m_component->m_targetLocalAngle, 0.0f);
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+
+    // Falling onto the wall just above its start: put beside the wall,
+    // falling along it, and blocked.
+    m_template.m_cornerCaseEnabled = true;
+    SCollidableContact contact;
+    contact.m_ownerRef = ledge->getRef();
+    contact.m_edgeIndex = 1;
+    contact.m_pos = Vec2d(4.8f, 0.2f);
+    contact.m_contactPoint = Vec2d(4, 0);
+    contact.m_normal = Vec2d(-0.8f, -0.2f).normalized();
+    Vec2d speed(1, -5);
+    bool blocked = false;
+    m_component->processContactObstacle(contact, 1.0f, pos, speed, blocked);
+    EXPECT_TRUE(blocked);
+    EXPECT_NEAR(pos.x, 5.0f, 1e-5f);
+    EXPECT_NEAR(pos.y, 0.2f, 1e-5f);
+    // Along the wall, (0, -5), then slid along the contact's surface.
+    const Vec2d surface(-contact.m_normal.y, contact.m_normal.x);
+    EXPECT_NEAR(speed.dot(contact.m_normal), 0.0f, 1e-4f);
+    EXPECT_NEAR(speed.norm(), 5.0f * std::fabs(surface.y), 1e-4f);
+    m_world->removeEnvironmentPolyLine(ledge);
+}
+
+TEST_F(StickToPolylineTest, MovingPlatformsAreMetInSubSteps)
+{
+    // A platform that rose by 0.5 this frame.
+    PolyLine* platform = polyline({Vec2d(0, -0.5f), Vec2d(4, -0.5f)});
+    m_world->insertEnvironmentPolyLine(platform, 2, 0.0f);
+    PhysShape* staticShape = platform->getPhysShape();
+    PhysShapeMovingPolyline moving(platform);
+    platform->setPhysShape(&moving);
+    platform->translate(Vec2d(0, 0.5f));
+    platform->executeRecomputeData();
+    moving.updateMoved();
+    ASSERT_TRUE(moving.isMoved());
+
+    m_template.m_dynamicEnvironment = true;
+    EventRecorder walker;
+    walker.set2DPos(Vec2d(2, 1.2f));
+    m_component.reset(static_cast<StickToPolylinePhysComponent*>(m_template.createComponent()));
+    m_component->setActor(&walker);
+    m_component->setTemplate(&m_template);
+    m_component->onActorLoaded(Pickable::HotReloadType());
+
+    SCollidableContact contact;
+    contact.m_ownerRef = platform->getRef();
+    contact.m_edgeIndex = 0;
+    const SCollidableContact* contacts[] = {&contact};
+    struct Case
+    {
+        f32 ownMove;
+        f32 fraction;
+    };
+    for (const Case& c : {Case{0.05f, 0.2f}, Case{2.0f, 0.05f}})
+        EXPECT_FLOAT_EQ(m_component->processContactsDynamicEnv_findTIncrement(contacts, 1, c.ownMove), c.fraction);
+    EXPECT_FLOAT_EQ(m_component->processContactsDynamicEnv_findTIncrement(contacts, 0, 0.05f), 1.0f);
+
+    // Falling onto it: landed on its new place, and told where the step
+    // started and ended.
+    for (u32 i = 0; i < 10 && !m_component->isSticked(); ++i)
+        m_component->UpdateFixedDT(1.0f / 30.0f);
+    ASSERT_TRUE(m_component->isSticked());
+    EXPECT_EQ(m_component->getStickedPolyline(), platform);
+    EXPECT_NEAR(walker.get2DPos().y, 1.0f, 1e-3f);
+    ASSERT_FALSE(walker.physics.empty());
+    EXPECT_EQ(walker.physics.front().first, Vec2d(2, 1.2f));
+    EXPECT_EQ(walker.physics.back().second, walker.get2DPos());
+    m_component->setStickedEdge(nullptr, AIUtils::NoEdge);
+    m_component.reset();
+    platform->setPhysShape(staticShape);
+    m_world->removeEnvironmentPolyLine(platform);
 }
 } // namespace
 } // namespace ZOR

@@ -164,6 +164,16 @@ TEST(Transform, ComposeAndInverse)
     ASSERT_TRUE(i2.inverse(t2));
     EXPECT_TRUE(i2.transformPos(t2.transformPos(Vec2d(0.25f, 8))).isEqual(Vec2d(0.25f, 8), 1e-5f));
 
+    // A product applies the right-hand transform first: an actor at (10, 0)
+    // stretched twice along x, after a zone turned a quarter turn and offset
+    // by (1, 0): (1, 0) -> (1, 1) in the actor -> (12, 1).
+    Transform2d actor;
+    actor.setFrom(Vec2d(10, 0), Vec2d(1, 0), Vec2d(2, 1), false);
+    Transform2d zone;
+    zone.setFrom(Vec2d(1, 0), Vec2d(0, 1), Vec2d(1, 1), false);
+    EXPECT_TRUE((actor * zone).transformPos(Vec2d(1, 0)).isEqual(Vec2d(12, 1), 1e-6f));
+    EXPECT_TRUE((zone * actor).transformPos(Vec2d(1, 0)).isEqual(Vec2d(1, 12), 1e-6f));
+
     // A singular matrix has no inverse.
     Transform2d flat(matrix2d(Vec2d(1, 2), Vec2d(2, 4)), Vec2d(1, 1));
     EXPECT_FALSE(i2.inverse(flat));

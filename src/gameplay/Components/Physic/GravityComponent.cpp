@@ -4,6 +4,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/physics/PhysWorld.h"
+#include "gameplay/Components/Physic/WindComponent.h"
 
 namespace ZOR
 {
@@ -49,5 +50,7 @@ void registerForceModifierComponents(ObjectFactory& components, ObjectFactory& c
 {
     components.RegisterObject<GravityComponent>(GravityComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<GravityComponent_Template>(GravityComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<WindComponent>(WindComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<WindComponent_Template>(WindComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR

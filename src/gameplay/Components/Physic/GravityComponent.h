@@ -35,6 +35,7 @@ public:
     GravityComponent_Template() = default;
 };
 
-// The force-zone components and their templates, in the component factories.
+// The force-zone components (gravity, wind) and their templates, in the
+// component factories.
 void registerForceModifierComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR

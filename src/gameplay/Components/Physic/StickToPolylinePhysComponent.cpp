@@ -5,9 +5,12 @@
 #include "core/math/Geometry2d.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/Collision/Intersection.h"
 #include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
@@ -19,6 +22,7 @@
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZOR
@@ -112,6 +116,7 @@ void StickToPolylinePhysComponent::onActorLoaded(Pickable::HotReloadType kind)
     updateCurrentGravity();
     m_previousPos = m_actor->get2DPos();
     m_previousAngle = m_previousGroundAngle = m_actor->getAngle();
+    m_frameTimeMarker = 0.0f;
     if (m_startDisabled != m_disabled)
         setDisabled(m_startDisabled);
     m_actor->registerEvent(EventTeleport::GetClassCRCStatic(), this);
@@ -121,9 +126,51 @@ void StickToPolylinePhysComponent::onActorLoaded(Pickable::HotReloadType kind)
     m_actor->registerEvent(EventStickDisable::GetClassCRCStatic(), this);
     m_actor->registerEvent(EventReset::GetClassCRCStatic(), this);
     m_actor->registerEvent(EventSequenceActorActivate::GetClassCRCStatic(), this);
+    m_actor->registerEvent(EventFluidCollisionPolylineChanged::GetClassCRCStatic(), this);
+    m_actor->registerEvent(EventForceStickOnEdge::GetClassCRCStatic(), this);
 }
 
-void StickToPolylinePhysComponent::onScaleChanged()
+void StickToPolylinePhysComponent::onCheckpointLoaded()
+{
+    m_frameTimeMarker = Singletons::m_this != nullptr ? -Singletons::m_this->m_referenceFrameTime : 0.0f;
+    PhysComponent::onCheckpointLoaded();
+    onForceMove();
+}
+
+void StickToPolylinePhysComponent::addForceEvent(EventAddForce* event)
+{
+    if (event == nullptr)
+        return;
+    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const f32 factor = event->getType() == 1 && tpl != nullptr ? tpl->m_addForceMultiplier : 1.0f;
+    addForce(event->getForce() * factor);
+}
+
+void StickToPolylinePhysComponent::processQueryPhysics(EventQueryPhysicsData* query) const
+{
+    PhysComponent::processQueryPhysics(query);
+    if (query == nullptr)
+        return;
+    query->setRadius(getRadius());
+    query->setWeight(getWeight());
+    query->setForce(m_averageSpeed);
+    query->setStickedPolyline(m_stickedPolylineRef);
+    query->setStickedEdge(m_stickedEdgeIndex);
+    query->setStickedVec(m_currentGroundDir);
+}
+
+const SCollidableContact* StickToPolylinePhysComponent::getFirstContactThisOrientationType(u32 mask) const
+{
+    for (const SCollidableContact& contact : m_contacts)
+    {
+        const Vec2d surface(-contact.m_normal.y, contact.m_normal.x);
+        if ((AIUtils::getEdgeOrientationType(surface, m_currentGravityDir) & mask) != 0)
+            return &contact;
+    }
+    return nullptr;
+}
+
+void StickToPolylinePhysComponent::onScaleChanged(const Vec2d&, const Vec2d&)
 {
     if (m_actor != nullptr)
         m_actor->setRadius(getRadius());
@@ -176,40 +223,33 @@ void StickToPolylinePhysComponent::setStickedEdge(PolyLine* polyline, u32 edgeIn
         return;
     const ActorRef self = m_actor != nullptr ? ActorRef(m_actor->getRef()) : ActorRef();
     const Vec2d pos = m_actor != nullptr ? m_actor->get2DPos() : Vec2d(0.0f, 0.0f);
+    // To the polyline's owner actor and to the frieze that built it.
+    auto tellStick = [&](PolyLine* line, u32 index, bool sticking)
+    {
+        EventStickOnPolyline event;
+        event.setSender(self);
+        event.setPolyline(line->getRef());
+        event.setEdgeIndex(index);
+        event.setRelDist(m_relDist);
+        event.setWeight(getWeight());
+        event.setPos(pos);
+        event.setSpeed(m_speed);
+        event.setIsSticked(sticking);
+        if (Actor* owner = AIUtils::getActorFromContact(line->getRef()))
+            owner->onEvent(&event);
+        if (Frise* frieze = line->getOwnerFrieze())
+            frieze->onEvent(&event);
+    };
     PolyLine* current = AIUtils::getPolyLine(m_stickedPolylineRef);
     if (current != nullptr && current != polyline)
     {
         current->removeStickedActor(self);
-        if (Actor* owner = AIUtils::getActorFromContact(current->getRef()))
-        {
-            EventStickOnPolyline event;
-            event.setSender(self);
-            event.setPolyline(m_stickedPolylineRef);
-            event.setEdgeIndex(m_stickedEdgeIndex);
-            event.setRelDist(m_relDist);
-            event.setWeight(getWeight());
-            event.setPos(pos);
-            event.setSpeed(m_speed);
-            event.setIsSticked(false);
-            owner->onEvent(&event);
-        }
+        tellStick(current, m_stickedEdgeIndex, false);
     }
     if (polyline != nullptr && polyline != current)
     {
         polyline->addStickedActor(self);
-        if (Actor* owner = AIUtils::getActorFromContact(newRef))
-        {
-            EventStickOnPolyline event;
-            event.setSender(self);
-            event.setPolyline(newRef);
-            event.setEdgeIndex(edgeIndex);
-            event.setRelDist(m_relDist);
-            event.setWeight(getWeight());
-            event.setPos(pos);
-            event.setSpeed(m_speed);
-            event.setIsSticked(true);
-            owner->onEvent(&event);
-        }
+        tellStick(polyline, edgeIndex, true);
     }
     else if (polyline != nullptr)
     {
@@ -687,6 +727,8 @@ void StickToPolylinePhysComponent::notifyBlocked(const ObjectRef& polylineRef, P
         blocked.setContactPoint(contactPoint);
         blocked.setPos(pos);
         m_actor->onEvent(&blocked);
+        if (polyline != nullptr && polyline->getOwnerFrieze() != nullptr)
+            polyline->getOwnerFrieze()->onEvent(&blocked);
     }
     if (polyline == nullptr)
         return;
@@ -1301,6 +1343,31 @@ void StickToPolylinePhysComponent::onEvent(Event* event)
         unstick(false);
         setFlag(Flag_CollisionEnabled, true);
     }
+    else if (event->IsClassCRC(EventFluidCollisionPolylineChanged::GetClassCRCStatic()))
+    {
+        // The water under the actor moved: tell the actor's other components
+        // where it stands.
+        if (isSticked() && m_actor != nullptr)
+        {
+            EventStickOnPolylineUpdate update;
+            update.setSender(event->getSender());
+            update.setPolyline(m_stickedPolylineRef);
+            update.setEdgeIndex(m_stickedEdgeIndex);
+            update.setSpeed(Vec2d(0.0f, 1.0f));
+            m_actor->onEvent(&update);
+        }
+    }
+    else if (event->IsClassCRC(EventForceStickOnEdge::GetClassCRCStatic()) && m_actor != nullptr)
+    {
+        const EventForceStickOnEdge* force = static_cast<const EventForceStickOnEdge*>(event);
+        PolyLine* polyline = nullptr;
+        const PolyLineEdge* edge = nullptr;
+        AIUtils::getPolyLine(force->getPolyline(), force->getEdgeIndex(), polyline, edge);
+        m_actor->set2DPos(force->getPosition());
+        // A polyline or edge that does not resolve: moved, stuck to nothing.
+        if (edge != nullptr)
+            forceStickOnEdge(polyline, force->getEdgeIndex());
+    }
 }
 
 void StickToPolylinePhysComponent::UpdateFixedDT(f32 dt)
@@ -1319,6 +1386,7 @@ void StickToPolylinePhysComponent::UpdateFixedDT(f32 dt)
             ++i;
     }
     Vec2d pos = m_actor->get2DPos();
+    const Vec2d framePos = pos;
     f32 angle = m_actor->getAngle();
     if (PolyLine* polyline = getStickedPolyline())
     {
@@ -1364,6 +1432,13 @@ void StickToPolylinePhysComponent::UpdateFixedDT(f32 dt)
     m_previousPos = pos;
     m_previousAngle = applied;
     m_previousGroundAngle = calculateCurrentGroundAngle(applied);
+    if (templateOf(m_template)->m_dynamicEnvironment)
+    {
+        EventPhysicsUpdated updated;
+        updated.setPrevPos(framePos);
+        updated.setPos(m_actor->get2DPos());
+        m_actor->onEvent(&updated);
+    }
     if (m_cornerCaseCooldown != 0.0f)
         m_cornerCaseCooldown = m_cornerCaseCooldown - dt > 0.0f ? m_cornerCaseCooldown - dt : 0.0f;
     m_lastSpeed = m_speed;
@@ -1393,8 +1468,24 @@ void StickToPolylinePhysComponent::stick(PolyLine* polyline, u32 edgeIndex, Vec2
     if (previousEdge != nullptr)
         transferSpeedToNewEdge(previousDir, edge->m_direction, !(previousDir.dot(m_speed.normalized()) > 0.0f),
                                m_speed);
-    else
+    else if (m_relDist >= 0.0f && m_relDist <= edge->m_length)
         transferSpeedFromLanding(m_currentGroundDir, m_speed);
+    else
+    {
+        // Landed past an end: at a floor-and-wall corner whose end is free
+        // to stand on, the corner counts as flat.
+        u32 side = 2;
+        if (isCornerCase(getStickedPolyline(), m_stickedEdgeIndex, m_relDist, m_speed, t, side) && side == 0)
+        {
+            m_relDist = clampf(m_relDist, 0.0f, edge->m_length);
+            m_cornerFactor = 0.0f;
+            m_edgeFactor = edge->m_length > 0.0f ? m_relDist / edge->m_length : 0.0f;
+            m_speed = edge->m_direction * m_speed.dot(edge->m_direction);
+            m_targetLocalAngle = 0.0f;
+        }
+        else
+            transferSpeedFromLanding(m_currentGroundDir, m_speed);
+    }
     pos = getPosFromRelDist(m_relDist, t);
     m_previousPos = pos;
     if (previousEdge == nullptr)
@@ -1601,9 +1692,208 @@ void StickToPolylinePhysComponent::moveSticked(f32 time, Vec2d& speed, Vec2d& po
 }
 
 void StickToPolylinePhysComponent::processContacts(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius,
-                                                   bool& blocked, Vec2d& speed, f32, f32)
+                                                   bool& blocked, Vec2d& speed, f32 time, f32 t)
 {
-    processContactsStaticEnv(from, to, angle, extraRadius, false, blocked, speed);
+    if (templateOf(m_template)->m_dynamicEnvironment)
+        processContactsDynamicEnv(from, to, angle, extraRadius, blocked, speed, time, t);
+    else
+        processContactsStaticEnv(from, to, angle, extraRadius, false, blocked, speed);
+}
+
+namespace
+{
+// The moving-polyline shape of a polyline that moved this frame, else null.
+const PhysShapeMovingPolyline* movedShape(const PolyLine* polyline)
+{
+    const PhysShape* shape = polyline != nullptr ? polyline->getPhysShape() : nullptr;
+    if (shape == nullptr || !shape->IsClassCRC(PhysShapeMovingPolyline::GetClassCRCStatic()))
+        return nullptr;
+    const PhysShapeMovingPolyline* moving = static_cast<const PhysShapeMovingPolyline*>(shape);
+    return moving->isMoved() ? moving : nullptr;
+}
+} // namespace
+
+void StickToPolylinePhysComponent::processContactsDynamicEnv(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius,
+                                                             bool& blocked, Vec2d& speed, f32 time, f32 t)
+{
+    m_contacts.clear();
+    const PhysWorld* world = PhysWorld::getptr();
+    if (hasFlag(Flag_CollisionEnabled) && world != nullptr && m_actor != nullptr)
+    {
+        const PhysShapeCircle circle(getRadius() + extraRadius);
+        world->checkEncroachment(from, to, angle, &circle, m_collisionFilter, m_actor->getDepth(), m_contacts);
+    }
+    processContactsUpdateStickPlatforms();
+    const SCollidableContact* moving[CollidableContactMax];
+    u32 count = 0;
+    for (const SCollidableContact& contact : m_contacts)
+    {
+        if (contact.m_edgeIndex == SCollidableContact::NoEdge ||
+            (contact.m_ownerRef == m_stickedPolylineRef && contact.m_edgeIndex == m_stickedEdgeIndex))
+            continue;
+        PolyLine* polyline = nullptr;
+        const PolyLineEdge* edge = nullptr;
+        AIUtils::getPolyLine(contact.m_ownerRef, contact.m_edgeIndex, polyline, edge);
+        if (edge != nullptr && movedShape(polyline) != nullptr)
+            moving[count++] = &contact;
+    }
+    if (count == 0)
+    {
+        processContactsStaticEnv(from, to, angle, extraRadius, true, blocked, speed);
+        return;
+    }
+    const f32 fraction =
+        clampf(processContactsDynamicEnv_findTIncrement(moving, count, (to - from).norm()), 0.1f, 1.0f);
+    processContactsDynamicEnv_resolveContacts(fraction, from, to, angle, speed, blocked, time, t);
+}
+
+f32 StickToPolylinePhysComponent::processContactsDynamicEnv_findTIncrement(const SCollidableContact* const* moving,
+                                                                           u32 count, f32 moveLength) const
+{
+    f32 a = moveLength;
+    for (u32 i = 0; i < count; ++i)
+    {
+        PolyLine* polyline = AIUtils::getPolyLine(moving[i]->m_ownerRef);
+        const PhysShapeMovingPolyline* shape = movedShape(polyline);
+        const u32 index = moving[i]->m_edgeIndex;
+        if (shape == nullptr || index >= polyline->getEdgeCount() || index >= shape->getPreviousState().getEdgeCount())
+            continue;
+        const PolyLineEdge& now = polyline->getEdgeAt(index);
+        const PolyLineEdge& before = shape->getPreviousState().getEdgeAt(index);
+        const f32 startMoved = (now.m_pos - before.m_pos).norm();
+        const f32 endMoved = ((now.m_pos + now.m_vector) - (before.m_pos + before.m_vector)).norm();
+        a = std::max(a, std::max(startMoved, endMoved));
+    }
+    return a <= 0.1f ? 1.0f : 0.1f / a;
+}
+
+void StickToPolylinePhysComponent::processContactsDynamicEnv_resolveContacts(f32 fraction, const Vec2d& from, Vec2d& to,
+                                                                             f32 angle, Vec2d& speed, bool& blocked,
+                                                                             f32 time, f32 t)
+{
+    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const PhysWorld* world = PhysWorld::getptr();
+    const f32 r = getRadius();
+    const f32 d = fraction * time;
+    Vec2d step = (to - from) * fraction;
+    Vec2d moveDir = (to - from).norm() < 0.00001f ? Vec2d(0.0f, 0.0f) : (to - from).normalized();
+    auto fromSpeed = [&]()
+    {
+        moveDir = speed.norm() < 0.00001f ? Vec2d(0.0f, 0.0f) : speed.normalized();
+        step = speed * d;
+    };
+    to = isSticked() ? getPosFromRelDist(m_relDist, t) : from;
+    Vec2d previous = to;
+    if (t > 1.0f)
+        return;
+    while (t <= 1.0f)
+    {
+        for (u32 pass = 0; pass < 3; ++pass)
+        {
+            m_contacts.clear();
+            if (world != nullptr && m_actor != nullptr)
+            {
+                const PhysShapeCircle circle(r);
+                world->checkEncroachment(to, to, angle, &circle, m_collisionFilter, m_actor->getDepth(), m_contacts);
+            }
+            if (m_contacts.empty())
+                break;
+            SCollidableContact obstacle;
+            SCollidableContact candidate;
+            bool hasObstacle = false;
+            bool hasCandidate = false;
+            for (const SCollidableContact& found : m_contacts)
+            {
+                if (found.m_edgeIndex == SCollidableContact::NoEdge)
+                    continue;
+                PolyLine* polyline = nullptr;
+                const PolyLineEdge* edge = nullptr;
+                AIUtils::getPolyLine(found.m_ownerRef, found.m_edgeIndex, polyline, edge);
+                if (polyline == nullptr || edge == nullptr)
+                    continue;
+                if (!tpl->m_collideWithOwnPolylines && m_actor != nullptr &&
+                    polyline->getOwnerActor() == m_actor->getRef())
+                    continue;
+                if (found.m_ownerRef == m_stickedPolylineRef && found.m_edgeIndex == m_stickedEdgeIndex)
+                    continue;
+                SCollidableContact contact = found;
+                const PhysShape* shape = polyline->getPhysShape();
+                if (shape != nullptr && shape->IsClassCRC(PhysShapeMovingPolyline::GetClassCRCStatic()))
+                {
+                    // Against the edge where it stands at this sub-step.
+                    const EdgeAtT e = edgeAt(polyline, *edge, found.m_edgeIndex, t);
+                    if (previous != to)
+                    {
+                        const Vec2d move = to - previous;
+                        f32 hit = 0.0f;
+                        if (!IntersectionMath::intersectMovingCircleWithSegment(
+                                e.m_pos, e.m_pos + e.m_vector, e.m_dir, e.m_length, previous, to, move.normalized(),
+                                move.norm(), r, hit, contact.m_pos, contact.m_contactPoint, contact.m_normal))
+                            continue;
+                    }
+                    else
+                    {
+                        if (!IntersectionMath::intersectCircleWithSegment(to, r, e.m_pos, e.m_dir, e.m_length,
+                                                                          contact.m_contactPoint, contact.m_normal))
+                            continue;
+                        contact.m_pos = to;
+                    }
+                    contact.m_t = 0.0f;
+                }
+                if (isContactValidToStick(contact, 1.0f, contact.m_pos, angle, false, speed, 0.0f))
+                {
+                    candidate = contact;
+                    hasCandidate = true;
+                }
+                else if (isContactBlockingObstacle(contact, angle, moveDir, t) &&
+                         (!hasObstacle || (contact.m_contactPoint - previous).sqrnorm() <
+                                              (obstacle.m_contactPoint - previous).sqrnorm()))
+                {
+                    obstacle = contact;
+                    hasObstacle = true;
+                }
+            }
+            if (hasObstacle)
+            {
+                processContactObstacle(obstacle, t, to, speed, blocked);
+                fromSpeed();
+            }
+            else if (hasCandidate &&
+                     !(candidate.m_ownerRef == m_stickedPolylineRef && candidate.m_edgeIndex == m_stickedEdgeIndex))
+            {
+                to = candidate.m_pos;
+                if (PolyLine* polyline = AIUtils::getPolyLine(candidate.m_ownerRef))
+                    stick(polyline, candidate.m_edgeIndex, to, angle, t);
+                fromSpeed();
+            }
+            else
+                break;
+            previous = to;
+        }
+        if (t == 1.0f)
+            break;
+        t = std::min(t + fraction, 1.0f);
+        if (!isSticked())
+        {
+            previous = to;
+            to += step;
+            continue;
+        }
+        to = getPosFromRelDist(m_relDist, t);
+        previous = to;
+        const f32 s = speed.dot(m_currentGroundDir) > 0.0f ? 1.0f : -1.0f;
+        m_relDist += d * speed.norm() * s;
+        adjustCurrentRelDist(t, speed);
+        if (!isSticked())
+        {
+            to += step;
+            continue;
+        }
+        step = speed * d;
+        to = getPosFromRelDist(m_relDist, t);
+        if (checkIfDetachFromCurrentEdgeWithSpeed(s, t))
+            unstick(true);
+    }
 }
 
 void StickToPolylinePhysComponent::processContactsStaticEnv(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius,
@@ -1840,7 +2130,43 @@ void StickToPolylinePhysComponent::processContactObstacle(const SCollidableConta
     if (!isSticked())
     {
         blocked = true;
-        pos = contact.m_contactPoint - contact.m_normal * getRadius();
+        bool placed = false;
+        const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+        if (tpl->m_cornerCaseEnabled && m_cornerCaseCooldown == 0.0f && contact.m_edgeIndex < polyline->getEdgeCount())
+        {
+            const PolyLineEdge& edge = polyline->getEdgeAt(contact.m_edgeIndex);
+            const EdgeAtT e = edgeAt(polyline, edge, contact.m_edgeIndex, t);
+            const f32 w = (contact.m_pos - e.m_pos).dot(e.m_dir);
+            if (w < 0.0f || w > e.m_length)
+            {
+                AIUtils::AdjacentEdgeData joint;
+                AIUtils::getAdjacentEdgeData(polyline, edge, contact.m_edgeIndex, m_currentGravityDir, w < 0.0f, t, w,
+                                             joint);
+                const f32 alpha = cornerAngle(joint);
+                if (joint.m_cornerCross > 0.00001f && joint.m_firstNormal.dot(joint.m_secondNormal) < 1.0f &&
+                    alpha != 0.0f)
+                {
+                    const f32 l =
+                        clampedAcos((contact.m_pos - joint.m_cornerPos).normalized().dot(joint.m_firstNormal));
+                    const bool inShare = w < 0.0f ? l >= alpha * 0.5f : l <= alpha * 0.5f;
+                    u32 side = 2;
+                    if (inShare && isCornerCase(polyline, contact.m_edgeIndex, w, speed, t, side) && side == 1)
+                    {
+                        speed = e.m_dir * speed.dot(e.m_dir);
+                        pos = e.m_pos + e.m_dir * w + e.m_dir.getPerpendicular() * getRadius();
+                        placed = true;
+                    }
+                    else if (!inShare && joint.m_polyline != nullptr)
+                    {
+                        // The other edge of the corner takes the circle.
+                        blocked = false;
+                        return;
+                    }
+                }
+            }
+        }
+        if (!placed)
+            pos = contact.m_contactPoint - contact.m_normal * getRadius();
     }
     else
     {
@@ -1855,6 +2181,69 @@ void StickToPolylinePhysComponent::processContactObstacle(const SCollidableConta
     transferSpeedFromBlockingObstacle(contact, speed);
     if (blocked)
         notifyBlocked(contact.m_ownerRef, polyline, contact.m_edgeIndex, speedAtEntry, contact.m_contactPoint, pos);
+}
+
+bool StickToPolylinePhysComponent::isCornerCase(PolyLine* polyline, u32 edgeIndex, f32 dist, const Vec2d& speed, f32 t,
+                                                u32& side) const
+{
+    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    if (speed == Vec2d(0.0f, 0.0f) || !tpl->m_cornerCaseEnabled || m_cornerCaseCooldown != 0.0f)
+        return false;
+    if (polyline == nullptr || edgeIndex >= polyline->getEdgeCount())
+        return false;
+    const PolyLineEdge& edge = polyline->getEdgeAt(edgeIndex);
+    const EdgeAtT e = edgeAt(polyline, edge, edgeIndex, t);
+    AIUtils::AdjacentEdgeData joint;
+    AIUtils::getAdjacentEdgeData(polyline, edge, edgeIndex, m_currentGravityDir, dist < 0.0f, t, dist, joint);
+    const Vec2d& g = m_currentGravityDir;
+    const f32 m = clampedAcos(std::fabs(e.m_dir.dot(g)));
+    const f32 o = clampedAcos(std::fabs(g.dot(joint.m_dir)));
+    const bool edgeFlat = m > Pi * 0.25f && m < Pi * 0.75f;
+    const bool adjacentFlat = o > Pi * 0.25f;
+    if (edgeFlat == adjacentFlat)
+        return false;
+    if (clampedAcos(-joint.m_dir.dot(e.m_dir)) > 2.3561945f)
+        return false;
+    const Vec2d speedDir = speed.normalized();
+    if (speedDir.dot(g) < 0.0f)
+        return false;
+    if (m <= 0.34906584f)
+    {
+        side = 1;
+        return true;
+    }
+    if (clampedAcos(std::fabs(speedDir.dot(e.m_dir))) > 0.43633232f && m >= 0.34906584f && m <= 2.7925267f)
+    {
+        // Room to stand at that end?
+        const f32 r = getRadius();
+        const Vec2d end = dist < 0.0f ? e.m_pos : e.m_pos + e.m_vector;
+        const Vec2d centre = end + e.m_dir.getPerpendicular() * r;
+        const PhysWorld* world = PhysWorld::getptr();
+        if (world != nullptr && m_actor != nullptr)
+        {
+            PhysContactsContainer found;
+            const PhysShapeCircle circle(r);
+            world->checkEncroachment(centre, centre, 0.0f, &circle, m_collisionFilter, m_actor->getDepth(), found);
+            for (const SCollidableContact& contact : found)
+            {
+                if (contact.m_edgeIndex == SCollidableContact::NoEdge ||
+                    (contact.m_ownerRef == polyline->getRef() && contact.m_edgeIndex == edgeIndex))
+                    continue;
+                const PolyLineEdge* other = AIUtils::getPolyLineEdge(contact.m_ownerRef, contact.m_edgeIndex);
+                if (other == nullptr)
+                    continue;
+                if (other->getGameMaterial() == nullptr)
+                    other->updateMaterialCache();
+                const GameMaterial_Template* material = other->getGameMaterial();
+                if ((material == nullptr || material->isSolid()) &&
+                    (contact.m_contactPoint - contact.m_pos).sqrnorm() < r * r - 0.001f)
+                    return false;
+            }
+        }
+        side = 0;
+        return true;
+    }
+    return false;
 }
 
 void StickToPolylinePhysComponent::processContactsUpdateStickPlatforms()

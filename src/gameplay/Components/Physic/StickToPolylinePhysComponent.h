@@ -79,7 +79,21 @@ public:
     void Update(f32 dt) override { UpdateFixedDT(dt); }
     void onActorLoaded(Pickable::HotReloadType kind) override;
     void onForceMove() override;
+    // Marks the frame (frameTimeMarker), settles the base and re-finds the
+    // ground as after a forced move.
+    void onCheckpointLoaded() override;
+    // The actor's radius follows the scale.
+    void onScaleChanged(const Vec2d& oldScale, const Vec2d& newScale) override;
     void onEvent(Event* event) override;
+    // The force, times the template's addForceMultiplier for type 1.
+    void addForceEvent(EventAddForce* event) override;
+    // The base's speed, then radius, weight, average speed (as the force),
+    // sticked polyline and edge, and ground direction.
+    void processQueryPhysics(EventQueryPhysicsData* query) const override;
+    // The first contact of the last query whose surface (the contact
+    // normal turned a quarter turn) is of an orientation in the mask; null
+    // when none.
+    virtual const SCollidableContact* getFirstContactThisOrientationType(u32 mask) const;
     void setDisabled(bool disabled) override { setDisabled(disabled, true, true); }
     void setDisabled(bool disabled, bool unstickNow, bool clearMemory);
 
@@ -105,12 +119,28 @@ public:
                          f32 time, f32 t);
     void processContactsStaticEnv(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius, bool skipQuery,
                                   bool& blocked, Vec2d& speed);
+    // For movers among moving polylines: when a contact is with a moving
+    // polyline that moved this frame, the motion is replayed in sub-steps
+    // (none moving anything by more than 0.1) with the polylines placed at
+    // each sub-step's time.
+    void processContactsDynamicEnv(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius, bool& blocked,
+                                   Vec2d& speed, f32 time, f32 t);
+    // The sub-step fraction for the mover's own displacement and the moving
+    // contacts' edges (1 when nothing moves more than 0.1).
+    f32 processContactsDynamicEnv_findTIncrement(const SCollidableContact* const* moving, u32 count,
+                                                 f32 moveLength) const;
+    void processContactsDynamicEnv_resolveContacts(f32 fraction, const Vec2d& from, Vec2d& to, f32 angle, Vec2d& speed,
+                                                   bool& blocked, f32 time, f32 t);
+    // Whether a landing on the end of an edge (dist before its start or past
+    // its end) at a floor-and-wall corner is taken as a landing on the edge:
+    // side 1 for a nearly vertical edge, side 0 when the end is free to
+    // stand on. Needs the template's cornerCaseEnabled and no cooldown.
+    bool isCornerCase(PolyLine* polyline, u32 edgeIndex, f32 dist, const Vec2d& speed, f32 t, u32& side) const;
     virtual bool isContactValidToStick(const SCollidableContact& contact, f32 t, const Vec2d& pos, f32 angle,
                                        bool forced, const Vec2d& speed, f32 extraRadius);
     virtual bool isContactBlockingObstacle(const SCollidableContact& contact, f32 angle, const Vec2d& moveDir, f32 t);
     void processContactObstacle(const SCollidableContact& contact, f32 t, Vec2d& pos, Vec2d& speed, bool& blocked);
     void processContactsUpdateStickPlatforms();
-    void onScaleChanged();
 
     // ---- state used by other components
     f32 getRadius() const;
@@ -241,6 +271,9 @@ public:
     f32 m_previousAngle = 0.0f;
     f32 m_previousGroundAngle = 0.0f;
     f32 m_averageAngularSpeed = 0.0f;
+    // Minus the measured frame duration at the last checkpoint load; 0
+    // after load.
+    f32 m_frameTimeMarker = 0.0f;
 
     // Cooked per instance.
     bool m_forceZeroAngle = false;
