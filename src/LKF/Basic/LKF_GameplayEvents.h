@@ -5,3 +5,5 @@
 // all (the event factory's registrations).
 
 #include "LKF/Basic/LKF_GameplayEvents_Frame.h"
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Basic/LKF_GameplayEvents_NPC.h"
