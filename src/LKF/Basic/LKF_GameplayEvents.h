@@ -7,3 +7,4 @@
 #include "LKF/Basic/LKF_GameplayEvents_Frame.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
