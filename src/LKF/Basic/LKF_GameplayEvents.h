@@ -8,3 +8,5 @@
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
+#include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
+#include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
