@@ -5,7 +5,7 @@
 // the map's state is printed before the engine shuts down.
 
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
-#include "LKF/Events/LKF_EventActivateGamePad.h"
+#include "LKF/Events/LKF_GamePadHook.h"
 #include "appFramework/iOS/shell/AppDelegate.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "appFramework/iOS/shell/ShellMain.h"

@@ -195,6 +195,8 @@ void runOverTable(const std::vector<GameEventCase>& table, void (*check)(const G
     }                                                                                                                  \
     TEST(Suite, ValuesRoundTrip)                                                                                       \
     {                                                                                                                  \
+        ::GameEventTests::TestEventFactory factory;                                                                    \
+        factory.add(table);                                                                                            \
         ::GameEventTests::runOverTable(table, &::GameEventTests::expectRoundTrip);                                     \
     }                                                                                                                  \
     TEST(Suite, CreatedByClassIdFromTheFactory)                                                                        \

@@ -1,5 +1,6 @@
-#include "LKF/Events/LKF_EventActivateGamePad.h"
+#include "LKF/Events/LKF_GamePadHook.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/events/EventManager.h"
 #include "engine/singleton/Singletons.h"
@@ -14,7 +15,7 @@ void broadcastGamePadActivation(bool active)
     if (!events)
         return;
     LKF_EventActivateGamePad event;
-    event.setActivate(active);
+    event.setConnected(active);
     events->broadcastEvent(&event);
 }
 } // namespace
