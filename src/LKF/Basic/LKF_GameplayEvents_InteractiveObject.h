@@ -18,7 +18,7 @@ enum ItemType : i32
 {
     ItemType_First = 0,
     ItemType_Last = 60,
-    ItemType_Key = 56, // opens a rack's lock
+    ItemType_Key = 56,  // opens a rack's lock
     ItemType_None = -1, // in a receptacle's accepted list: any kind
 };
 
