@@ -53,10 +53,11 @@ void registerGameEvents(ObjectFactory& factory)
         LKF_EventActivateTorchLight, LKF_EventFlareGenerator_RequestSpawn, LKF_EventFlareGeneratorActivator,
         LKF_EventFlare_AfxPostEffet, LKF_EventFlare_PlayerIsDetected, LKF_EventFlare_EffectLightStatus,
         LKF_EventNPCEnable, LKF_EventActorRea_HitPlay, LKF_EventActorRea_Wait, LKF_EventActorRea_ChangeSpeedDirection,
-        LKF_EventActorRea_Spawn, LKF_EventActorRea_ChangeHitFlag, LKF_EventSetBindChilds, LKF_EventLaunchCelebration,
-        LKF_EventGameAndWatchIsDead, LKF_EventInputSettingChanged, LKF_EventBDDisplayInputIcons, LKF_EventComicStrip,
-        LKF_EventPlatoonSaved, LKF_EventTractorDestroyed, LKF_EventGlimmerOfHope, LKF_EventKingOfTheHill,
-        LKF_EventYpresSong, LKF_EventLaundryBags, LKF_EventReset, LKF_EventEnable>(factory);
+        LKF_EventActorRea_Spawn, LKF_EventActorRea_ChangeHitFlag, LKF_EventHidePlayer, LKF_EventHighlightPlayer,
+        LKF_EventSetBindChilds, LKF_EventLaunchCelebration, LKF_EventGameAndWatchIsDead, LKF_EventInputSettingChanged,
+        LKF_EventBDDisplayInputIcons, LKF_EventComicStrip, LKF_EventPlatoonSaved, LKF_EventTractorDestroyed,
+        LKF_EventGlimmerOfHope, LKF_EventKingOfTheHill, LKF_EventYpresSong, LKF_EventLaundryBags, LKF_EventReset,
+        LKF_EventEnable>(factory);
 }
 
 void clearList(EventList& list)
