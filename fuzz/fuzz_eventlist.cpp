@@ -42,6 +42,22 @@ void registerGameEvents(ObjectFactory& factory)
         LKF_EventLockAndPlayAnimPlayer, LKF_EventGameOver, LKF_EventDestroyBindedActorOnPlayer, LKF_EventDropItem,
         LKF_EventActivateViewport, LKF_EventActivateGamePad, LKF_EventClue, LKF_EventClueTouch, LKF_EventCharDiarOpen,
         LKF_EventCharDiarDisplayIcon, LKF_EventWiki, LKF_EventSound, LKF_EventPlaySignFeedback>(factory);
+    registerClasses<
+        LKF_EventOnOpenInGameWiki, LKF_EventForcePickCollectible, LKF_EventWikiTouch, LKF_EventInteractiveFlag,
+        LKF_EventTeleportDog, LKF_PuzzleBrickEvent, LKF_ChangeBubbleIconColor, LKF_InteractiveDisplayEvent,
+        LKF_InteractiveChangeSymmetryEvent, LKF_EventGeneric, LKF_EventDisableNPCCollision, LKF_EventAreaOfEffect,
+        LKF_EventChangeInteractiveComponentFlags, LKF_EventChangeCharacterFaction, LKF_EventForceInteraction,
+        LKF_HookEvent, LKF_GoDepthEvent, LKF_DogCanFollowEvent, LKF_EventFear, LKF_CustomAnimEvt,
+        LKF_VehicleSettings_Evt, LKF_EventDisguiseScreen, LKF_EventPadRumble, LKF_EventReceptacleItemTypes,
+        LKF_EventSwapMainCharacter, LKF_EventNPCRoaming, LKF_EventOccludeFarTorchLight, LKF_EventInvertFarTorchLight,
+        LKF_EventActivateTorchLight, LKF_EventFlareGenerator_RequestSpawn, LKF_EventFlareGeneratorActivator,
+        LKF_EventFlare_AfxPostEffet, LKF_EventFlare_PlayerIsDetected, LKF_EventFlare_EffectLightStatus,
+        LKF_EventNPCEnable, LKF_EventActorRea_HitPlay, LKF_EventActorRea_Wait, LKF_EventActorRea_ChangeSpeedDirection,
+        LKF_EventActorRea_Spawn, LKF_EventActorRea_ChangeHitFlag, LKF_EventHidePlayer, LKF_EventHighlightPlayer,
+        LKF_EventSetBindChilds, LKF_EventLaunchCelebration, LKF_EventGameAndWatchIsDead, LKF_EventInputSettingChanged,
+        LKF_EventBDDisplayInputIcons, LKF_EventComicStrip, LKF_EventPlatoonSaved, LKF_EventTractorDestroyed,
+        LKF_EventGlimmerOfHope, LKF_EventKingOfTheHill, LKF_EventYpresSong, LKF_EventLaundryBags, LKF_EventReset,
+        LKF_EventEnable>(factory);
 }
 
 void clearList(EventList& list)

@@ -27,19 +27,54 @@ protected:
 };
 
 // The player's session changed (a map was loaded, the game went back to the
-// main menu, the credits started).
+// main menu, the credits started). What changed is told by runtime flags,
+// all off by default; the game's pause, resume and quit events set theirs in
+// their constructors.
 class EventPlayerSession : public EventBase
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventPlayerSession, EventBase, 0x72DE1623u)
 
 public:
     EventPlayerSession() = default;
+
+    u32 getSessionValue() const { return m_sessionValue; }
+    void setSessionValue(u32 value) { m_sessionValue = value; }
+    u32 getVeteran() const { return m_veteran; }
+    void setVeteran(u32 veteran) { m_veteran = veteran; }
+    bool getStart() const { return m_start; }
+    void setStart(bool start) { m_start = start; }
+    bool getPause() const { return m_pause; }
+    void setPause(bool pause) { m_pause = pause; }
+    bool getResume() const { return m_resume; }
+    void setResume(bool resume) { m_resume = resume; }
+    bool getEnd() const { return m_end; }
+    void setEnd(bool end) { m_end = end; }
+    // 1 when the end credits start.
+    u32 getEndValue() const { return m_endValue; }
+    void setEndValue(u32 value) { m_endValue = value; }
+
+protected:
+    // All runtime.
+    u32 m_sessionValue = 0;
+    u32 m_veteran = 0;
+    bool m_start = false; // a map was loaded
+    bool m_pause = false;
+    bool m_resume = false;
+    bool m_end = false; // a quit, or the end credits
+    u32 m_endValue = 0;
 };
 
-// The game progressed.
+// The game progressed; progress is the percentage of the game done.
 class EventGameProgression : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(EventGameProgression, Event, 0x3DED62B5u)
+
+public:
+    f32 getProgress() const { return m_progress; }
+    void setProgress(f32 progress) { m_progress = progress; }
+
+protected:
+    f32 m_progress = 0.0f; // runtime
 };
 
 // A node of a tree was switched on or off.
