@@ -2,8 +2,14 @@
 
 #include "core/memory/Memory.h"
 #include "core/string/StringID.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/UI/UIMenu.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/PhysicsEvents.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchSurfacesManager.h"
 
@@ -31,6 +37,36 @@ constexpr f32 ShownTimeBeforeInput = 0.4f;
 ZInputManager* inputManager()
 {
     return Singletons::m_this != nullptr ? Singletons::get().m_inputManager : nullptr;
+}
+
+EventManager* eventManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::get().m_eventManager : nullptr;
+}
+
+// The game's pause level (0 while no game manager tells).
+u32 currentPauseLevel()
+{
+    const TRCManagerAdapter::GameManagerHooks& game = TRCManagerAdapter::getGameManagerHooks();
+    return game.getCurrentPauseLevel != nullptr ? game.getCurrentPauseLevel() : 0u;
+}
+
+bool inputEnabled()
+{
+    const InputAdapter* input = InputAdapter::_instance;
+    return input == nullptr || input->isInputEnabled();
+}
+
+bool webNewsVisible()
+{
+    CrossPromotionAdapter* promo = CrossPromotionAdapter::getptr();
+    return promo != nullptr && promo->isWebNewsVisible();
+}
+
+bool screenTransitionDisplaying()
+{
+    GFXAdapter* gfx = GFXAdapter::getptr();
+    return gfx != nullptr && gfx->getScreenTransitionManager().isDisplaying();
 }
 
 TouchSurfacesManager* touchSurfaces()
@@ -164,6 +200,8 @@ UIMenuManager::~UIMenuManager()
             input->RemoveListener(this);
         if (TouchSurfacesManager* touches = touchSurfaces())
             touches->removeListener(this, TouchSurfacesManager::Environment_Interface);
+        if (EventManager* events = eventManager())
+            events->unregisterEvent(EventDisablePadCursor::GetClassCRCStatic(), this);
     }
     for (DeviceState* state : m_deviceStates)
         delete state;
@@ -195,8 +233,16 @@ void UIMenuManager::registerListeners()
         for (u32 i = 0; i < input->getDeviceCount(); ++i)
             m_deviceStates.push_back(new (MemoryId::mId_MenuManager) DeviceState(i));
     }
+    if (EventManager* events = eventManager())
+        events->registerEvent(EventDisablePadCursor::GetClassCRCStatic(), this);
     if (TouchSurfacesManager* touches = touchSurfaces())
         touches->addListener(this, ObjectRef(), 0, TouchSurfacesManager::Environment_Interface);
+}
+
+void UIMenuManager::onEvent(Event* event)
+{
+    if (event != nullptr && event->IsClassCRC(EventDisablePadCursor::GetClassCRCStatic()))
+        m_padCursorDisabled = static_cast<EventDisablePadCursor*>(event)->getDisable();
 }
 
 void UIMenuManager::update(f32 dt)
@@ -370,7 +416,9 @@ i32 UIMenuManager::getValidListenerControllerId(const UIMenuInterface* menu) con
     if (input != nullptr && input->isDeviceValid(static_cast<u32>(controller)))
         return controller;
     // The main player's controller is the game manager's; 0 until it tells.
-    return 0;
+    const TRCManagerAdapter::GameManagerHooks& game = TRCManagerAdapter::getGameManagerHooks();
+    return game.getMainIndexPlayerControllerId != nullptr ? static_cast<i32>(game.getMainIndexPlayerControllerId())
+                                                          : 0;
 }
 
 bool UIMenuManager::isValidateButtonPressed(i32 device) const
@@ -427,6 +475,12 @@ void UIMenuManager::refreshMask()
     for (UIMenuInterface* menu : m_displayedMenus)
         if ((menu->getUIDisplayMask() & 0x2) != 0)
             menu->setIsMasked(menu != top && menu->getAbsoluteDepth() <= depth);
+    if (EventManager* events = eventManager())
+    {
+        EventUiMask mask;
+        mask.setMasked(depth > 0);
+        events->broadcastEvent(&mask);
+    }
 }
 
 // ---- pausing
@@ -469,7 +523,8 @@ void UIMenuManager::Receive(u32 device, f32 value, const StringID& action)
         else if (action == MenuValidRelease)
             state->validatePressed = false;
     }
-    if (m_padCursorDisabled || state == nullptr || !state->active)
+    if (m_padCursorDisabled || webNewsVisible() || !inputEnabled() || state == nullptr || !state->active ||
+        currentPauseLevel() > 2)
         return;
 
     Vec2d direction(0.0f, 0.0f);
@@ -523,7 +578,18 @@ void UIMenuManager::updateDevices(f32 dt)
 
 void UIMenuManager::Receive(const TouchDataList& touches)
 {
-    if (touches.empty())
+    if (!inputEnabled() || touches.empty())
+        return;
+    if (screenTransitionDisplaying())
+    {
+        if (!m_transitionCancelDone)
+            cancelTouchInput();
+        m_transitionCancelDone = true;
+        return;
+    }
+    m_transitionCancelDone = false;
+    const u32 pauseLevel = currentPauseLevel();
+    if (pauseLevel >= 3 && pauseLevel != 5)
         return;
     for (u32 m = m_stackedMenus.size(); m-- > 0;)
     {

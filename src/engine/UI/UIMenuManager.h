@@ -3,6 +3,7 @@
 #include "core/container/vector.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "engine/events/IEventListener.h"
 #include "engine/zinput/TouchData.h"
 #include "engine/zinput/ZInputManager.h"
 
@@ -15,13 +16,19 @@
 // the players (gameplay input and touches) through a nesting counter.
 //
 // Updated once per world update; the lists follow a hide at that update.
+// Pad actions are ignored while the pad cursor is disabled (by
+// EventDisablePadCursor), the cross-promotion web news is on screen, the
+// input adapter's input is off, or the game's pause level is above 2; touches
+// while a screen transition runs (the first batch of it cancels the touches
+// in progress) and at pause levels 3, 4 and above 5. Every mask refresh
+// broadcasts EventUiMask.
 
 namespace ZOR
 {
 class UIItemInterface;
 class UIMenuInterface;
 
-class UIMenuManager : public IInputListener, public ITouchListener
+class UIMenuManager : public IInputListener, public ITouchListener, public IEventListener
 {
 public:
     // Per action of a device: the auto-repeat of a held direction.
@@ -108,6 +115,8 @@ public:
     void Receive(u32 device, f32 value, const StringID& action) override;
     void Receive(const TouchDataList& touches) override;
     void updateDevices(f32 dt);
+    // EventDisablePadCursor sets the pad cursor's disabled flag.
+    void onEvent(Event* event) override;
 
     const vector<UIMenuInterface*>& getDisplayedMenus() const { return m_displayedMenus; }
     const vector<UIMenuInterface*>& getStackedMenus() const { return m_stackedMenus; }
@@ -148,5 +157,7 @@ private:
     bool m_menusLoaded = false;
     bool m_padCursorDisabled = false;
     bool m_listenersRegistered = false;
+    // Touches were cancelled for the screen transition in progress.
+    bool m_transitionCancelDone = false;
 };
 } // namespace ZOR

@@ -8,12 +8,24 @@
 //   expect masked A B             (the masked menus among the displayed)
 //   expect inputs A ACTION*COUNT  (actions A received, in order)
 //   expect gameplay on|off        (gameplay input and touches)
+//   touch A? B?                   (a touch batch; "expect touches" names the
+//   expect touches A B            menus it reached, "-" for none)
+//   padcursor on|off              (EventDisablePadCursor broadcast)
+//   pauselevel N | input on|off | webnews on|off | transition on|off
+//   expect uimask on|off          (the last EventUiMask broadcast)
 
 #include <gtest/gtest.h>
 
 #include "core/string/String8.h"
+#include "PlainGFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/UI/UIMenu.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/IEventListener.h"
+#include "engine/events/PhysicsEvents.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/ZInputManager.h"
@@ -51,6 +63,22 @@ public:
     bool isDeviceValid(u32) const override { return true; }
 };
 
+class WebNews : public CrossPromotionAdapter
+{
+public:
+    bool isWebNewsVisible() override { return m_visible; }
+    bool m_visible = false;
+};
+
+// The last EventUiMask: -1 before any.
+struct UiMaskListener : IEventListener
+{
+    void onEvent(Event* event) override { m_masked = static_cast<EventUiMask*>(event)->getMasked() ? 1 : 0; }
+    int m_masked = -1;
+};
+
+u32 g_pauseLevel = 0;
+
 class MenuScript : public ::testing::Test
 {
 protected:
@@ -60,13 +88,25 @@ protected:
             String8::createThreadsData();
         m_previousInput = Singletons::m_this->m_inputManager;
         Singletons::m_this->m_inputManager = &m_input;
+        m_previousEvents = Singletons::m_this->m_eventManager;
+        Singletons::m_this->m_eventManager = &m_events;
+        m_events.registerEvent(EventUiMask::GetClassCRCStatic(), &m_uiMask);
         m_input.addPad_device(1);
+        m_previousHooks = TRCManagerAdapter::getGameManagerHooks();
+        TRCManagerAdapter::GameManagerHooks hooks;
+        hooks.getCurrentPauseLevel = [] { return g_pauseLevel; };
+        TRCManagerAdapter::setGameManagerHooks(hooks);
+        g_pauseLevel = 0;
     }
     ~MenuScript() override
     {
         m_manager.reset();
+        TRCManagerAdapter::setGameManagerHooks(m_previousHooks);
+        Singletons::m_this->m_eventManager = m_previousEvents;
         Singletons::m_this->m_inputManager = m_previousInput;
     }
+
+    bool on(const std::string& word) { return word == "on"; }
 
     void add(const char* name, u32 type, i32 depth, i32 mask = 0x1)
     {
@@ -118,6 +158,39 @@ protected:
                 m_manager->pausePlayers(true);
             else if (op == "unpause")
                 m_manager->pausePlayers(false);
+            else if (op == "pauselevel")
+                g_pauseLevel = static_cast<u32>(std::stoul(rest));
+            else if (op == "input")
+                m_adapter->setInputEnabled(on(rest));
+            else if (op == "webnews")
+                m_webNews.m_visible = on(rest);
+            else if (op == "padcursor")
+            {
+                EventDisablePadCursor event;
+                event.setDisable(!on(rest));
+                m_events.broadcastEvent(&event);
+            }
+            else if (op == "transition")
+            {
+                GFXAdapter_screenTransitionManager& transitions = m_gfx.getScreenTransitionManager();
+                if (on(rest))
+                {
+                    transitions.start(10.0f);
+                    transitions.render();
+                }
+                else
+                    transitions = GFXAdapter_screenTransitionManager(&m_gfx);
+            }
+            else if (op == "touch")
+            {
+                for (auto& [name, menu] : m_menus)
+                    menu->m_touches.clear();
+                TouchDataList batch;
+                TouchData touch;
+                touch.state = TouchData::State_Began;
+                batch.push_back(touch);
+                m_manager->Receive(batch);
+            }
             else if (op == "press")
             {
                 std::istringstream args(rest);
@@ -139,6 +212,17 @@ protected:
                     EXPECT_EQ(names(m_manager->getDisplayedMenus()), expected);
                 else if (what == "masked")
                     EXPECT_EQ(names(m_manager->getDisplayedMenus(), true), expected);
+                else if (what == "uimask")
+                    EXPECT_EQ(m_uiMask.m_masked, on(expected) ? 1 : 0);
+                else if (what == "touches")
+                {
+                    std::string got;
+                    for (auto& [name, menu] : m_menus)
+                        for (const TouchData& touch : menu->m_touches)
+                            got += (got.empty() ? "" : " ") + name +
+                                   (touch.state == TouchData::State_Ended ? "(cancel)" : "");
+                    EXPECT_EQ(got.empty() ? "-" : got, expected);
+                }
                 else if (what == "gameplay")
                 {
                     EXPECT_EQ(m_input.getCategoryCounter(ZInputManager::Category_Gameplay) > 0, expected == "on");
@@ -176,6 +260,12 @@ protected:
 
     ValidDevices m_input;
     ZInputManager* m_previousInput = nullptr;
+    EventManager m_events;
+    EventManager* m_previousEvents = nullptr;
+    UiMaskListener m_uiMask;
+    TRCManagerAdapter::GameManagerHooks m_previousHooks;
+    WebNews m_webNews;
+    ZOR::Test::PlainGFXAdapter m_gfx;
     std::unique_ptr<InputAdapter> m_adapter = std::make_unique<InputAdapter>();
     std::unique_ptr<UIMenuManager> m_manager = std::make_unique<UIMenuManager>();
     std::map<std::string, std::unique_ptr<TestMenu>> m_menus;
@@ -378,4 +468,77 @@ TEST_F(MenuScript, TouchesWalkTheStackFromTheTopThroughPassThroughMenus)
     EXPECT_EQ(m_menus["base"]->m_touches.size(), 1u);
     EXPECT_TRUE(m_menus["ignored"]->m_touches.empty());
     EXPECT_TRUE(m_menus["top"]->m_touches.empty());
+}
+
+TEST_F(MenuScript, PadAndTouchInputStopWhileTheGameOrThePlatformHoldsThem)
+{
+    add("list", 0x2, 0);
+    run(R"(
+        show list
+        update 0.05
+        press 0 MENU_VALID 1
+        expect inputs list MENU_VALID
+        padcursor off
+        press 0 MENU_VALID 1
+        expect inputs list -
+        padcursor on
+        webnews on
+        press 0 MENU_VALID 1
+        expect inputs list -
+        webnews off
+        input off
+        press 0 MENU_VALID 1
+        touch
+        expect inputs list -
+        expect touches -
+        input on
+        pauselevel 3
+        press 0 MENU_VALID 1
+        expect inputs list -
+        pauselevel 2
+        press 0 MENU_VALID 1
+        expect inputs list MENU_VALID
+    )");
+    // Touches pass below pause level 3 and at 5 only.
+    for (const auto& [level, reaches] : std::vector<std::pair<int, bool>>{
+             {0, true}, {2, true}, {3, false}, {4, false}, {5, true}, {6, false}})
+    {
+        SCOPED_TRACE(level);
+        g_pauseLevel = static_cast<u32>(level);
+        run(reaches ? "touch\nexpect touches list" : "touch\nexpect touches -");
+    }
+}
+
+TEST_F(MenuScript, AScreenTransitionCancelsTouchesOnceAndSwallowsTheRest)
+{
+    add("list", 0x2, 0);
+    run(R"(
+        show list
+        transition on
+        touch
+        expect touches list(cancel)
+        touch
+        expect touches -
+        transition off
+        touch
+        expect touches list
+        transition on
+        touch
+        expect touches list(cancel)
+    )");
+}
+
+TEST_F(MenuScript, EveryMaskRefreshTellsWhetherAFullScreenMenuCoversTheScene)
+{
+    add("hud", 0x2, 0, 0x1);
+    add("map", 0x2, 10, 0x2);
+    run(R"(
+        show hud
+        expect uimask off
+        show map
+        expect uimask on
+        hide map
+        update 0.016
+        expect uimask off
+    )");
 }
