@@ -17,6 +17,8 @@
 
 namespace ZOR
 {
+class World;
+
 class UIItemInterface
 {
 public:
@@ -130,6 +132,9 @@ public:
     const Vec2d& getAnalogDirection() const { return m_analogDirection; }
     void setAnalogDirection(const Vec2d& direction) { m_analogDirection = direction; }
     f32 getFadeDuration() const { return m_fadeDuration; }
+    // The world that holds the menu's actor (null for a menu without one).
+    virtual World* getWorld() const { return m_world; }
+    void setWorld(World* world) { m_world = world; }
 
     // The menu's items (owned), found by id.
     UIItemInterface* addItem(const StringID& id);
@@ -171,5 +176,6 @@ private:
     f32 m_fadeDuration = 0.3f;
     bool m_canBack = true;
     bool m_canValidate = true;
+    World* m_world = nullptr;
 };
 } // namespace ZOR

@@ -1,8 +1,16 @@
 #include "engine/UI/UIMenuManager.h"
 
+#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/string/StringID.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/aliasmanager/AliasManager.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldLoadInfo.h"
+#include "engine/scene/WorldManager.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
@@ -207,21 +215,92 @@ UIMenuManager::~UIMenuManager()
         delete state;
     for (UIMenuInterface* menu : m_ownedMenus)
         delete menu;
+    TemplateDatabase* database = Singletons::m_this != nullptr ? Singletons::get().m_templateDatabase : nullptr;
+    if (database != nullptr && m_config != nullptr && !m_configPath.isEmpty())
+        database->releaseTemplate(m_configPath, ObjectRef());
 }
 
 void UIMenuManager::init()
 {
     m_initialized = true;
+    Singletons* registry = Singletons::m_this;
+    if (registry == nullptr || registry->m_aliasManager == nullptr || registry->m_templateDatabase == nullptr)
+        return;
+    m_configPath = registry->m_aliasManager->getContainer().getPath(String8("menuconfig"));
+    if (m_configPath.isEmpty())
+        return;
+    m_config = registry->m_templateDatabase->requestTemplate<UIMenuManager_Template>(m_configPath, ObjectRef());
+    if (m_config == nullptr)
+        ZOR_LOG_ERROR("[UIMenuManager] the menu configuration could not be loaded: no menu is loaded");
 }
 
 void UIMenuManager::loadMenus()
 {
     m_menusLoaded = true;
+    if (m_config == nullptr)
+        return;
+    Singletons* registry = Singletons::m_this;
+    WorldManager* worlds = registry != nullptr ? registry->m_worldManager : nullptr;
+    if (worlds == nullptr)
+        return;
+    const LocalisationManager* localisation = registry->m_localisationManager;
+    const ZOR_LANGUAGE language = localisation != nullptr ? localisation->getTextLanguage() : ZOR_LANGUAGE_UNKNOWN;
+    const SystemAdapter* system = SystemAdapter::getptr();
+    const int region = system != nullptr ? system->getSystemRegion() : 0;
+    const bool japanese = language == ZOR_LANGUAGE_JAPANESE;
+    m_menuWorlds.reserve(m_config->menuInfos.size());
+    for (const UIMenuManager_Template::MenuInfo& info : m_config->menuInfos)
+    {
+        const u32 flags = info.loadFlags;
+        if (((flags & UIMenuManager_Template::Load_NotJapanese) != 0 && japanese) ||
+            ((flags & UIMenuManager_Template::Load_OnlyJapanese) != 0 && !japanese) ||
+            ((flags & UIMenuManager_Template::Load_OnlyRegion2) != 0 && region != 2))
+            continue;
+        LoadWorldInfo request;
+        request.path = info.scenePath;
+        request.flags = LoadWorldInfo::Flag_LoadOnThread;
+        World* world = worlds->createAndLoadWorld(request);
+        m_menuWorlds.push_back(world);
+        m_menuWorldDirect.push_back((flags & UIMenuManager_Template::Load_DirectActivation) != 0 ? 1 : 0);
+    }
 }
 
 void UIMenuManager::unloadMenus()
 {
     m_menusLoaded = false;
+    WorldManager* worlds = Singletons::m_this != nullptr ? Singletons::get().m_worldManager : nullptr;
+    if (worlds != nullptr)
+        for (World* world : m_menuWorlds)
+            if (world != nullptr)
+                worlds->deleteWorld(world);
+    m_menuWorlds.clear();
+    m_menuWorldDirect.clear();
+}
+
+bool UIMenuManager::isWideScreen()
+{
+    const GFXAdapter* gfx = GFXAdapter::getptr();
+    if (gfx == nullptr || gfx->getScreenHeight() == 0)
+        return false;
+    return static_cast<f32>(gfx->getScreenWidth()) / static_cast<f32>(gfx->getScreenHeight()) > 1.4f;
+}
+
+i32 UIMenuManager::menuWorldIndex(const World* world) const
+{
+    if (world == nullptr)
+        return -1;
+    for (u32 i = 0; i < m_menuWorlds.size(); ++i)
+        if (m_menuWorlds[i] == world)
+            return static_cast<i32>(i);
+    return -1;
+}
+
+const UIMenuManager_Template::MenuInfo* UIMenuManager::findMenuInfo(const UIMenuInterface* menu) const
+{
+    const World* world = menu != nullptr ? menu->getWorld() : nullptr;
+    if (m_config == nullptr || world == nullptr)
+        return nullptr;
+    return m_config->findMenuInfo(world->getPath());
 }
 
 void UIMenuManager::registerListeners()
@@ -271,8 +350,13 @@ void UIMenuManager::update(f32 dt)
 
 void UIMenuManager::registerUIMenu(UIMenuInterface* menu)
 {
-    if (menu != nullptr && !contains(m_registeredMenus, menu))
-        m_registeredMenus.push_back(menu);
+    if (menu == nullptr || contains(m_registeredMenus, menu))
+        return;
+    m_registeredMenus.push_back(menu);
+    if (menuWorldIndex(menu->getWorld()) < 0)
+        return;
+    if (const UIMenuManager_Template::MenuInfo* info = findMenuInfo(menu))
+        menu->setAbsoluteDepth(info->depth);
 }
 
 void UIMenuManager::unregisterUIMenu(UIMenuInterface* menu)
@@ -308,10 +392,27 @@ UIMenuInterface* UIMenuManager::addUIMenu(const StringID& menuId, u32 menuType)
 
 UIMenuInterface* UIMenuManager::getUIMenu(const StringID& menuId) const
 {
+    UIMenuInterface* found = nullptr;
     for (UIMenuInterface* menu : m_registeredMenus)
+    {
         if (menu->getFriendlyID() == menuId)
+        {
+            found = menu;
+            break;
+        }
+    }
+    if (found == nullptr || !isWideScreen())
+        return found;
+    const UIMenuManager_Template::MenuInfo* info = findMenuInfo(found);
+    if (info == nullptr || !info->has16_9Variant)
+        return found;
+    for (UIMenuInterface* menu : m_registeredMenus)
+    {
+        const World* world = menu->getWorld();
+        if (world != nullptr && world->getPath() == info->scenePath16_9)
             return menu;
-    return nullptr;
+    }
+    return found;
 }
 
 bool UIMenuManager::isDisplayed(const UIMenuInterface* menu) const
@@ -362,6 +463,25 @@ void UIMenuManager::hideUIMenu(UIMenuInterface* menu)
         return;
     menu->setIsDisplay(false);
     menu->clearAnswer();
+}
+
+UIMenuInterface* UIMenuManager::prefetchUIMenu(const StringID& menuId)
+{
+    return prefetchUIMenu(getUIMenu(menuId));
+}
+
+UIMenuInterface* UIMenuManager::prefetchUIMenu(UIMenuInterface* menu)
+{
+    if (menu == nullptr || isDisplayed(menu))
+        return menu;
+    menu->setIsDisplay(false);
+    if (World* world = menu->getWorld())
+    {
+        world->setAlwaysActiveContents(true);
+        world->setActive(true);
+        world->setAllowUpdate(false);
+    }
+    return menu;
 }
 
 void UIMenuManager::clearUIMenu()
@@ -446,14 +566,53 @@ void UIMenuManager::updateDisplay()
     for (u32 i = 0; i < m_displayedMenus.size();)
     {
         UIMenuInterface* menu = m_displayedMenus[i];
+        World* world = menu->getWorld();
+        const i32 worldIndex = menuWorldIndex(world);
         if (menu->getIsDisplay())
         {
+            if (worldIndex >= 0)
+                updateMenuWorld(menu, static_cast<u32>(worldIndex));
             ++i;
             continue;
         }
         eraseFirst(m_stackedMenus, menu);
+        bool shared = false;
+        for (const UIMenuInterface* other : m_displayedMenus)
+            shared = shared || (other != menu && other->getWorld() == world);
+        if (!shared && worldIndex >= 0 && world->isActive() && !world->isLoading())
+        {
+            world->setActive(false);
+            world->setAlwaysActiveContents(false);
+        }
         m_displayedMenus.erase(m_displayedMenus.begin() + i);
     }
+}
+
+void UIMenuManager::updateMenuWorld(UIMenuInterface* menu, u32 worldIndex)
+{
+    World* world = m_menuWorlds[worldIndex];
+    if (world->isLoading())
+        return;
+    if (menu->getIsMasked())
+    {
+        if (world->isActive())
+            world->setActive(false);
+        return;
+    }
+    if (m_menuWorldDirect[worldIndex] != 0)
+    {
+        if (!world->isActive())
+            world->setActive(true);
+        return;
+    }
+    if (!world->isActive())
+    {
+        world->setAlwaysActiveContents(true);
+        world->setActive(true);
+        world->setAllowUpdate(false);
+    }
+    if (!world->getAllowUpdate() && world->isPhysicalReady())
+        world->setAllowUpdate(true);
 }
 
 void UIMenuManager::refreshMask()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/file/Path.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "engine/UI/UIMenuManager_Template.h"
 #include "engine/events/IEventListener.h"
 #include "engine/zinput/TouchData.h"
 #include "engine/zinput/ZInputManager.h"
@@ -14,6 +16,14 @@
 // actions go to the top menu with validate tracking and auto-repeat of held
 // directions, touches walk the stack from the top down. Stacked menus pause
 // the players (gameplay input and touches) through a nesting counter.
+//
+// The configuration (alias "menuconfig") names the menu scenes, each loaded
+// as a world of its own at boot; a menu registered from one of them takes the
+// configured depth, and on a wide screen (width / height above 1.4) its
+// wide-screen variant stands in for it. A menu world is inactive until one of
+// its menus is shown or prefetched, starts updating once its resources are
+// ready, and goes inactive again while its menu is masked or once no shown
+// menu lives in it.
 //
 // Updated once per world update; the lists follow a hide at that update.
 // Pad actions are ignored while the pad cursor is disabled (by
@@ -27,6 +37,7 @@ namespace ZOR
 {
 class UIItemInterface;
 class UIMenuInterface;
+class World;
 
 class UIMenuManager : public IInputListener, public ITouchListener, public IEventListener
 {
@@ -91,12 +102,23 @@ public:
     // when the id is already registered.
     UIMenuInterface* addUIMenu(const StringID& menuId, u32 menuType = 0);
 
+    // The configuration in use (null: none).
+    const UIMenuManager_Template* getConfig() const { return m_config; }
+    // Uses a configuration loaded elsewhere (tools, tests); not owned.
+    void setConfig(const UIMenuManager_Template* config) { m_config = config; }
+    const vector<World*>& getMenuWorlds() const { return m_menuWorlds; }
+    // Whether the screen counts as wide (width / height above 1.4).
+    static bool isWideScreen();
+
     UIMenuInterface* getUIMenu(const StringID& menuId) const;
     bool isDisplayUIMenu(const StringID& menuId) const;
     UIMenuInterface* showUIMenu(const StringID& menuId);
     UIMenuInterface* showUIMenu(UIMenuInterface* menu);
     void hideUIMenu(const StringID& menuId);
     void hideUIMenu(UIMenuInterface* menu);
+    // Loads the menu's world without showing or updating anything of it.
+    UIMenuInterface* prefetchUIMenu(const StringID& menuId);
+    UIMenuInterface* prefetchUIMenu(UIMenuInterface* menu);
     void clearUIMenu();
     void insertUIMenu(i32 depth, UIMenuInterface* menu);
     void insertUIMenu(UIMenuInterface* before, UIMenuInterface* menu);
@@ -145,12 +167,22 @@ private:
     void updateDisplay();
     void refreshMask();
     bool isDisplayed(const UIMenuInterface* menu) const;
+    // The position of the world among the menu worlds, or -1.
+    i32 menuWorldIndex(const World* world) const;
+    // The configuration entry of the menu's world, or null.
+    const UIMenuManager_Template::MenuInfo* findMenuInfo(const UIMenuInterface* menu) const;
+    void updateMenuWorld(UIMenuInterface* menu, u32 worldIndex);
 
     vector<UIMenuInterface*> m_registeredMenus;
     vector<UIMenuInterface*> m_displayedMenus;
     vector<UIMenuInterface*> m_stackedMenus;
     vector<UIMenuInterface*> m_ownedMenus;
     vector<DeviceState*> m_deviceStates;
+    const UIMenuManager_Template* m_config = nullptr;
+    Path m_configPath;
+    vector<World*> m_menuWorlds;
+    // Per menu world: shown means simply active.
+    vector<u8> m_menuWorldDirect;
     i32 m_pauseCounter = 0;
     u32 m_updateCount = 0;
     bool m_initialized = false;

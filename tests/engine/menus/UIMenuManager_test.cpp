@@ -19,6 +19,7 @@
 #include "core/string/String8.h"
 #include "PlainGFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/UI/UIMenu.h"
@@ -27,6 +28,10 @@
 #include "engine/events/IEventListener.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/UI/UIMenuManager_Template.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/ZInputManager.h"
 
@@ -541,4 +546,206 @@ TEST_F(MenuScript, EveryMaskRefreshTellsWhetherAFullScreenMenuCoversTheScene)
         update 0.016
         expect uimask off
     )");
+}
+
+namespace
+{
+// Menus of the configured scenes: the manager loads their worlds (a world
+// manager without its loading thread keeps them loading until the test says
+// they are read).
+class MenuWorlds : public MenuScript
+{
+protected:
+    MenuWorlds()
+    {
+        m_previousWorlds = Singletons::m_this->m_worldManager;
+        Singletons::m_this->m_worldManager = &m_worlds;
+        m_previousLocalisation = Singletons::m_this->m_localisationManager;
+        Singletons::m_this->m_localisationManager = &m_localisation;
+        m_localisation.setLanguages(ZOR_LANGUAGE_ENGLISH);
+        m_gfx.setResolution(1024, 768, true);
+        struct Entry
+        {
+            const char* path;
+            i32 depth;
+            u32 flags;
+            const char* wide;
+        };
+        for (const Entry& e : {Entry{"menus/main.isc", 40, 0, "menus/main_16_9.isc"}, Entry{"menus/notjp.isc", 0, 0x1, ""},
+                               Entry{"menus/jp.isc", 0, 0x2, ""}, Entry{"menus/region.isc", 0, 0x8, ""},
+                               Entry{"menus/hud.isc", 5, 0x10, ""}, Entry{"menus/main_16_9.isc", 41, 0, ""}})
+        {
+            UIMenuManager_Template::MenuInfo info;
+            info.scenePath = Path(e.path);
+            info.depth = e.depth;
+            info.loadFlags = e.flags;
+            info.has16_9Variant = *e.wide != 0;
+            info.scenePath16_9 = Path(e.wide);
+            m_config.menuInfos.push_back(info);
+        }
+        m_manager->setConfig(&m_config);
+    }
+    ~MenuWorlds() override
+    {
+        m_manager->unloadMenus();
+        m_manager.reset();
+        m_worlds.flushPendingDelete();
+        Singletons::m_this->m_localisationManager = m_previousLocalisation;
+        Singletons::m_this->m_worldManager = m_previousWorlds;
+    }
+
+    std::string worldPaths()
+    {
+        std::string out;
+        for (World* world : m_manager->getMenuWorlds())
+        {
+            String8 path;
+            world->getPath().toString8(path);
+            out += (out.empty() ? "" : " ") + std::string(path.cStr());
+        }
+        return out;
+    }
+
+    World* world(const char* path)
+    {
+        for (World* w : m_manager->getMenuWorlds())
+            if (w->getPath() == Path(path))
+                return w;
+        return nullptr;
+    }
+
+    // A menu of a loaded menu world, registered as its actor would.
+    TestMenu* addIn(const char* name, u32 type, const char* scene, i32 mask = 0x1)
+    {
+        m_menus[name] = std::make_unique<TestMenu>(name, type, 0, mask);
+        World* w = world(scene);
+        EXPECT_NE(w, nullptr) << scene;
+        m_menus[name]->setWorld(w);
+        m_manager->registerUIMenu(m_menus[name].get());
+        return m_menus[name].get();
+    }
+
+    // Frames of the world manager until the menu scenes are read (on this
+    // thread: no loading thread runs).
+    void loadWorlds()
+    {
+        for (u32 frame = 0; frame < 10 && m_worlds.isLoadingPending(); ++frame)
+        {
+            m_worlds.update(0.016f);
+            m_worlds.endFrame();
+        }
+        EXPECT_FALSE(m_worlds.isLoadingPending());
+    }
+
+    // "active", "active frozen", "inactive" and "loading".
+    std::string state(const char* scene)
+    {
+        const World* w = world(scene);
+        if (w->isLoading())
+            return "loading";
+        if (!w->isActive())
+            return "inactive";
+        return w->getAllowUpdate() ? "active" : "active frozen";
+    }
+
+    WorldManager m_worlds;
+    WorldManager* m_previousWorlds = nullptr;
+    LocalisationManager m_localisation;
+    LocalisationManager* m_previousLocalisation = nullptr;
+    UIMenuManager_Template m_config;
+};
+} // namespace
+
+TEST_F(MenuWorlds, TheLanguageAndTheRegionChooseWhichMenuScenesLoad)
+{
+    m_manager->loadMenus();
+    EXPECT_EQ(worldPaths(), "menus/main.isc menus/notjp.isc menus/hud.isc menus/main_16_9.isc");
+    for (World* w : m_manager->getMenuWorlds())
+    {
+        EXPECT_TRUE(w->isLoading());
+        EXPECT_FALSE(w->isActive());
+    }
+    m_manager->unloadMenus();
+    EXPECT_TRUE(m_manager->getMenuWorlds().empty());
+
+    m_localisation.setLanguages(ZOR_LANGUAGE_JAPANESE);
+    m_manager->loadMenus();
+    EXPECT_EQ(worldPaths(), "menus/main.isc menus/jp.isc menus/hud.isc menus/main_16_9.isc");
+
+    // Without a configuration nothing loads.
+    m_manager->unloadMenus();
+    m_manager->setConfig(nullptr);
+    m_manager->loadMenus();
+    EXPECT_TRUE(m_manager->getMenuWorlds().empty());
+}
+
+TEST_F(MenuWorlds, AMenuWorldWakesWhenShownFreezesWhileMaskedAndSleepsOnceNoShownMenuLivesInIt)
+{
+    m_manager->loadMenus();
+    TestMenu* main = addIn("main", 0x2, "menus/main.isc", 0x2);
+    addIn("mainTip", 0x2, "menus/main.isc");
+    TestMenu* hud = addIn("hud", 0x2, "menus/hud.isc", 0x2);
+    // The configured depths.
+    EXPECT_EQ(main->getAbsoluteDepth(), 40);
+    EXPECT_EQ(hud->getAbsoluteDepth(), 5);
+
+    run(R"(
+        show main
+        update 0.016
+    )");
+    EXPECT_EQ(state("menus/main.isc"), "loading");
+    loadWorlds();
+    run("update 0.016");
+    EXPECT_EQ(state("menus/main.isc"), "active");
+    EXPECT_TRUE(world("menus/main.isc")->getAlwaysActiveContents());
+
+    // The direct-activation world is only set active; masked below the
+    // full-screen "main", it goes to sleep again.
+    world("menus/hud.isc")->setAllowUpdate(false);
+    run(R"(
+        show hud
+        expect masked hud
+        update 0.016
+    )");
+    EXPECT_EQ(state("menus/hud.isc"), "inactive");
+    run(R"(
+        hide main
+        update 0.016
+        update 0.016
+        expect masked -
+    )");
+    EXPECT_EQ(state("menus/hud.isc"), "active frozen");
+    EXPECT_EQ(state("menus/main.isc"), "inactive");
+    EXPECT_FALSE(world("menus/main.isc")->getAlwaysActiveContents());
+
+    // Two shown menus share a world: hiding one keeps it awake.
+    run(R"(
+        show main
+        show mainTip
+        update 0.016
+        hide mainTip
+        update 0.016
+    )");
+    EXPECT_EQ(state("menus/main.isc"), "active");
+}
+
+TEST_F(MenuWorlds, PrefetchLoadsWithoutShowingAndWideScreensUseTheVariant)
+{
+    m_manager->loadMenus();
+    loadWorlds();
+    TestMenu* main = addIn("main", 0x2, "menus/main.isc");
+    TestMenu* wide = addIn("mainWide", 0x2, "menus/main_16_9.isc");
+    // The variant answers for the menu's id only on a wide screen (4:3 is not).
+    EXPECT_EQ(m_manager->getUIMenu(StringID("main")), main);
+    m_gfx.setResolution(1136, 640, true);
+    EXPECT_EQ(m_manager->getUIMenu(StringID("main")), wide);
+    m_gfx.setResolution(960, 640, true);
+    EXPECT_EQ(m_manager->getUIMenu(StringID("main")), wide) << "3:2 counts as wide";
+    EXPECT_EQ(m_manager->prefetchUIMenu(StringID("main")), wide);
+    EXPECT_FALSE(wide->getIsDisplay());
+    EXPECT_EQ(state("menus/main_16_9.isc"), "active frozen");
+    EXPECT_EQ(state("menus/main.isc"), "inactive");
+    run("show main\nupdate 0.016\nexpect displayed mainWide");
+    EXPECT_EQ(state("menus/main_16_9.isc"), "active");
+    EXPECT_TRUE(m_manager->isDisplayUIMenu(StringID("main")));
 }
