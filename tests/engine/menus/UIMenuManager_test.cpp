@@ -17,7 +17,12 @@
 #include <gtest/gtest.h>
 
 #include "core/string/String8.h"
+#include "MemoryFileManager.h"
 #include "PlainGFXAdapter.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/aliasmanager/AliasManager.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
@@ -748,4 +753,53 @@ TEST_F(MenuWorlds, PrefetchLoadsWithoutShowingAndWideScreensUseTheVariant)
     run("show main\nupdate 0.016\nexpect displayed mainWide");
     EXPECT_EQ(state("menus/main_16_9.isc"), "active");
     EXPECT_TRUE(m_manager->isDisplayUIMenu(StringID("main")));
+}
+
+// The configuration is the cooked template the alias "menuconfig" names, read
+// through the template database.
+TEST_F(MenuWorlds, TheConfigurationComesFromTheMenuConfigAlias)
+{
+    const Path configPath("enginedata/menus/menuconfig.tpl");
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer;
+    writer.Init(&archive, false);
+    StringID classId(UIMenuManager_Template::GetClassCRCStatic());
+    writer.SerializeFactoryClassNameStringID(classId);
+    m_config.backAction = StringID("MENU_BACK");
+    m_config.Serialize(&writer, ESerialize_Data_Load);
+    InMemoryFileManager files;
+    files.put(configPath, std::string(reinterpret_cast<const char*>(archive.getData()),
+                                      static_cast<size_t>(archive.getLength())));
+    TemplateDatabase database;
+    database.addLoadFlags(TemplateDatabase::LoadFlag_Binary);
+    AliasManager aliases;
+    Singletons& registry = Singletons::get();
+    TemplateDatabase* previousDatabase = registry.m_templateDatabase;
+    AliasManager* previousAliases = registry.m_aliasManager;
+    registry.m_templateDatabase = &database;
+    registry.m_aliasManager = &aliases;
+    {
+        UIMenuManager manager;
+        manager.init();
+        EXPECT_EQ(manager.getConfig(), nullptr) << "no alias, no configuration";
+    }
+    aliasSlot slot;
+    slot.m_path = configPath;
+    aliases.getContainer().setSlot(String8("menuconfig"), slot);
+    {
+        UIMenuManager manager;
+        manager.init();
+        ASSERT_NE(manager.getConfig(), nullptr);
+        EXPECT_EQ(manager.getConfig()->menuInfos.size(), 6u);
+        EXPECT_EQ(manager.getConfig()->menuInfos[4].loadFlags, 0x10u);
+        EXPECT_EQ(manager.getConfig()->backAction, StringID("MENU_BACK"));
+        manager.loadMenus();
+        EXPECT_EQ(manager.getMenuWorlds().size(), 4u);
+        manager.unloadMenus();
+    }
+    // The manager gave its reference back.
+    database.cleanUnusedTemplates();
+    EXPECT_EQ(database.getTemplateCount(), 0u);
+    registry.m_aliasManager = previousAliases;
+    registry.m_templateDatabase = previousDatabase;
 }
