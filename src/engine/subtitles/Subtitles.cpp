@@ -238,7 +238,7 @@ bool Subtitles::isEndReached() const
     return !m_entries.empty() && m_clockTime > m_entries.back().endTime;
 }
 
-void Subtitles::render(f32 logicDt)
+bool Subtitles::render(f32 logicDt)
 {
     m_textArea.setText(String8());
     if (m_currentIndex != -1)
@@ -251,10 +251,10 @@ void Subtitles::render(f32 logicDt)
     m_textArea.Update(logicDt);
     GFXAdapter* adapter = GFXAdapter::getptr();
     if (current == nullptr || adapter == nullptr)
-        return;
+        return false;
     vector<View*> views;
     views.push_back(current);
     m_textArea.Draw(views, 0.0f, ObjectRef());
-    adapter->draw2DPrimitives(*current);
+    return true;
 }
 } // namespace ZOR
