@@ -96,7 +96,11 @@ Subtitles::Subtitles(const FontTemplate* font)
     m_textStyle.m_fontSet.m_simplifiedChinese = Path("EngineData/Misc/Fonts/font03_chn.tfn");
     m_textStyle.m_size = 90.0f;
     m_textStyle.m_shadowOffset = Vec2d(2.0f, 2.0f);
-    m_textStyle.m_font = font;
+    // A font given by the manager stands in for the style's own.
+    if (font != nullptr)
+        m_textStyle.m_font = font;
+    else
+        m_textStyle.onLoaded(nullptr);
     m_textArea.m_screenSpace = true;
     m_textArea.setStyle(m_textStyle);
     m_textArea.setAlignment(FONT_ALIGN_CENTER, FONT_ALIGN_BOTTOM);
@@ -105,6 +109,7 @@ Subtitles::Subtitles(const FontTemplate* font)
 
 Subtitles::~Subtitles()
 {
+    m_textStyle.onUnLoaded(nullptr);
     m_textArea.clear();
     m_entries.clear();
 }

@@ -50,7 +50,8 @@ public:
     bool isDisplayEnabled() const { return m_displayEnabled; }
     void setDisplayEnabled(bool enabled) { m_displayEnabled = enabled; }
     void setRenderFilter(RenderFilter filter) { m_renderFilter = filter; }
-    // The font new tracks draw with.
+    // A font every new track draws with (tools, tests); without one each
+    // track requests the font of its style from the template database.
     void setFont(const FontTemplate* font) { m_font = font; }
     u32 getOpenTrackCount() const;
     const vector<Subtitles*>& getTracks() const { return m_tracks; }
