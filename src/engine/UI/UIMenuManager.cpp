@@ -11,17 +11,21 @@
 #include "engine/scene/World.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
+#include "engine/sound/SoundComponent.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/UI/UIMenu.h"
+#include "engine/actors/Actor.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/PhysicsEvents.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchSurfacesManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ZOR
 {
@@ -333,6 +337,7 @@ void UIMenuManager::update(f32 dt)
     {
         checkUIComponentState();
         updateDisplay();
+        updateCommon(dt);
         updateDevices(dt);
     }
     if (m_maskRefreshDelay > 0.0)
@@ -355,12 +360,23 @@ void UIMenuManager::registerUIMenu(UIMenuInterface* menu)
     m_registeredMenus.push_back(menu);
     if (menuWorldIndex(menu->getWorld()) < 0)
         return;
+    if (menu->getFriendlyID().getId() == MenuCommonHUD)
+    {
+        m_commonMenu = menu;
+        Actor* actor = menu->getActor();
+        m_commonMenuSound = actor != nullptr ? actor->GetComponent<SoundComponent>() : nullptr;
+    }
     if (const UIMenuManager_Template::MenuInfo* info = findMenuInfo(menu))
         menu->setAbsoluteDepth(info->depth);
 }
 
 void UIMenuManager::unregisterUIMenu(UIMenuInterface* menu)
 {
+    if (menu != nullptr && menu == m_commonMenu)
+    {
+        m_commonMenu = nullptr;
+        m_commonMenuSound = nullptr;
+    }
     for (u32 i = 0; i < m_registeredMenus.size(); ++i)
     {
         if (m_registeredMenus[i] == menu)
@@ -758,8 +774,21 @@ void UIMenuManager::Receive(const TouchDataList& touches)
             continue;
         const i32 controller = menu->getListeningControllerId();
         for (u32 t = 0; t < touches.size(); ++t)
-            if (controller == -1 || static_cast<i32>(touches[t].controllerId) == controller)
-                menu->onTouchInput(touches, t);
+        {
+            const TouchData& touch = touches[t];
+            if (controller != -1 && static_cast<i32>(touch.controllerId) != controller)
+                continue;
+            // The common back and exit buttons send the back action to the
+            // menu when a touch ends on them.
+            const UIItemInterface* button =
+                m_commonMenu != nullptr ? m_commonMenu->getChildComponentFromPosition(touch.screenPos, 4, 0x2A1)
+                                        : nullptr;
+            if (button != nullptr && touch.state == TouchData::State_Ended &&
+                (button->getFriendlyID().getId() == ItemCommonHUDBack ||
+                 button->getFriendlyID().getId() == ItemCommonHUDExit))
+                menu->onInput(static_cast<i32>(touch.controllerId), 0.0f, menu->switchInputGet(backAction()));
+            menu->onTouchInput(touches, t);
+        }
         if ((type & UIMenuInterface::Type_TouchesThrough) == 0)
             break;
     }
@@ -798,5 +827,146 @@ void UIMenuManager::padCursorTouchInput()
     Receive(batch);
     batch[0].state = TouchData::State_Ended;
     Receive(batch);
+}
+} // namespace ZOR
+
+namespace ZOR
+{
+StringID UIMenuManager::backAction() const
+{
+    return m_config != nullptr ? m_config->backAction : m_backAction;
+}
+
+// ---- the common HUD menu
+
+void UIMenuManager::updateCommon(f32 dt)
+{
+    if (m_commonMenu == nullptr)
+        return;
+    showUIMenu(m_commonMenu);
+    UIMenuInterface* top = m_stackedMenus.empty() ? nullptr : m_stackedMenus.back();
+    UIItemInterface* back = m_commonMenu->getChildComponent(StringID(ItemCommonHUDBack), false);
+    UIItemInterface* exit = m_commonMenu->getChildComponent(StringID(ItemCommonHUDExit), false);
+    UIItemInterface* fade = m_commonMenu->getChildComponent(StringID(ItemCommonHUDFade), false);
+    UIItemInterface* background = m_commonMenu->getChildComponent(StringID(BackgroundCommon), false);
+    if (background != nullptr)
+        updateCommonBackground(background);
+    if (fade != nullptr)
+        updateCommonFade(fade, dt);
+    if (back != nullptr && exit != nullptr)
+        updateCommonButtons(back, exit, top);
+}
+
+void UIMenuManager::updateCommonBackground(UIItemInterface* background)
+{
+    // Right above the highest shown menu that another shown menu covers on
+    // the same view.
+    i32 depth = 0;
+    i32 overlap = 0;
+    if (m_stackedMenus.size() >= 2)
+    {
+        i32 seen = 0;
+        for (u32 i = m_stackedMenus.size(); i-- > 0;)
+        {
+            const UIMenuInterface* menu = m_stackedMenus[i];
+            if (!menu->getIsDisplay() || menu->getIsMasked())
+                continue;
+            const i32 mask = menu->getUIDisplayMask();
+            if ((mask & seen & 0x6) != 0)
+            {
+                if (depth == 0)
+                    depth = menu->getAbsoluteDepthMax() + 1;
+                overlap |= mask & seen;
+            }
+            seen |= mask;
+        }
+    }
+    if (depth == 0)
+    {
+        background->setIsDisplay(false);
+        return;
+    }
+    background->setAbsoluteDepth(depth);
+    background->setUIDisplayMask(overlap, true);
+    background->setIsDisplay(true);
+}
+
+void UIMenuManager::updateCommonFade(UIItemInterface* fade, f32 dt)
+{
+    const UIMenuInterface* fading = nullptr;
+    for (u32 i = m_stackedMenus.size(); i-- > 0 && fading == nullptr;)
+    {
+        const UIMenuInterface* menu = m_stackedMenus[i];
+        if ((menu->getMenuType() & UIMenuInterface::Type_Fade) != 0 && !menu->isHiding())
+            fading = menu;
+    }
+    if (fading != nullptr)
+    {
+        m_fadeDuration = fading->getFadeDuration();
+        m_fadeLevel = m_fadeDuration <= 0.0f ? 1.0f : m_fadeLevel + dt / m_fadeDuration;
+    }
+    else if (s_fadeHoldQuery == nullptr || !s_fadeHoldQuery())
+        m_fadeLevel = m_fadeDuration <= 0.0f ? 0.0f : m_fadeLevel - dt / m_fadeDuration;
+    m_fadeLevel = std::clamp(m_fadeLevel, 0.0f, 1.0f);
+    if (m_fadeLevel <= 0.0f)
+    {
+        fade->setIsDisplay(false);
+        return;
+    }
+    EventSetFloatInput factor;
+    factor.setInputId(StringID(0x1F0E6E32u));
+    factor.setValue(std::sin(m_fadeLevel * 1.57079632679f));
+    fade->sendEventToActor(&factor);
+    EventSetFloatInput color;
+    color.setInputId(StringID(0x96DF6750u));
+    color.setValue(1.0f);
+    fade->sendEventToActor(&color);
+    fade->setIsDisplay(true);
+}
+
+void UIMenuManager::updateCommonButtons(UIItemInterface* back, UIItemInterface* exit, UIMenuInterface* top)
+{
+    const World* world = top != nullptr ? top->getWorld() : nullptr;
+    if (top == nullptr || (world != nullptr && !world->getAllowUpdate()) || !top->getIsDisplay())
+    {
+        for (UIItemInterface* button : {back, exit})
+        {
+            button->setIsDisplay(false);
+            button->setIsLocked(false, UIItemInterface::UIState_Locked);
+        }
+        return;
+    }
+    const bool useExit = (top->getMenuType() & UIMenuInterface::Type_CommonExit) != 0;
+    UIItemInterface* primary = useExit ? exit : back;
+    UIItemInterface* secondary = useExit ? back : exit;
+    primary->setUseTransition(true, false);
+    primary->setTransitionMode(1);
+    if ((top->getMenuType() & UIMenuInterface::Type_CommonBack) != 0 && top->getCanBack() &&
+        (top->getMenuType() & UIMenuInterface::Type_OwnBack) == 0)
+    {
+        secondary->setIsDisplay(false);
+        primary->setIsDisplay(true);
+    }
+    else
+        primary->setIsDisplay(false);
+    primary->setIsLocked(top->getIsLocked(), UIItemInterface::UIState_Locked);
+    primary->setUIDisplayMask(top->getUIDisplayMask(), true);
+}
+
+// ---- menu sounds
+
+SoundPlayingID UIMenuManager::playSound(const StringID& sound, const StringID& alternate, Actor* actor)
+{
+    SoundComponent* component = actor != nullptr ? actor->GetComponent<SoundComponent>() : nullptr;
+    if (component == nullptr)
+        component = m_commonMenuSound;
+    if (component == nullptr)
+        return SoundPlayingID(0);
+    StringID played = sound;
+    if (actor != nullptr && alternate.isValid())
+        for (const UIMenuInterface* menu : m_registeredMenus)
+            if (menu->getActor() == actor && menu->getUIDisplayMask() == 5)
+                played = alternate;
+    return component->playSound(played);
 }
 } // namespace ZOR

@@ -35,8 +35,11 @@
 
 namespace ZOR
 {
+class Actor;
+class SoundComponent;
 class UIItemInterface;
 class UIMenuInterface;
+enum SoundPlayingID : u32;
 class World;
 
 class UIMenuManager : public IInputListener, public ITouchListener, public IEventListener
@@ -102,6 +105,18 @@ public:
     // when the id is already registered.
     UIMenuInterface* addUIMenu(const StringID& menuId, u32 menuType = 0);
 
+    // Friendly ids of the common HUD menu and of its children.
+    static constexpr u32 MenuCommonHUD = 0xFB57B655u;
+    static constexpr u32 ItemCommonHUDBack = 0x4677DEA7u;
+    static constexpr u32 ItemCommonHUDExit = 0x69DF03E4u;
+    static constexpr u32 ItemCommonHUDFade = 0x3BB81D88u;
+    static constexpr u32 BackgroundCommon = 0xE3CF743Fu;
+
+    // While the game fades out with the game paused, the fade layer of the
+    // common menu holds its level; the game manager answers it (null: never).
+    using FadeHoldQuery = bool (*)();
+    static void setFadeHoldQuery(FadeHoldQuery query) { s_fadeHoldQuery = query; }
+
     // The configuration in use (null: none).
     const UIMenuManager_Template* getConfig() const { return m_config; }
     // Uses a configuration loaded elsewhere (tools, tests); not owned.
@@ -129,6 +144,10 @@ public:
     i32 getValidListenerControllerId(const UIMenuInterface* menu) const;
     bool isValidateButtonPressed(i32 device) const;
     void pausePlayers(bool pause);
+    // Plays the sound through the actor's sound component, else the common
+    // menu's; the alternate sound instead when the actor's menu shows in the
+    // display mask 5. 0 without a sound component.
+    SoundPlayingID playSound(const StringID& sound, const StringID& alternate, Actor* actor);
     void cancelTouchInput();
     void padCursorTouchInput();
     bool useRemoteUI() const { return false; }
@@ -140,6 +159,8 @@ public:
     // EventDisablePadCursor sets the pad cursor's disabled flag.
     void onEvent(Event* event) override;
 
+    UIMenuInterface* getCommonMenu() const { return m_commonMenu; }
+    f32 getFadeLevel() const { return m_fadeLevel; }
     const vector<UIMenuInterface*>& getDisplayedMenus() const { return m_displayedMenus; }
     const vector<UIMenuInterface*>& getStackedMenus() const { return m_stackedMenus; }
     i32 getPauseCounter() const { return m_pauseCounter; }
@@ -158,7 +179,8 @@ public:
     f64 m_maskRefreshDelay = 0.0;
     UIItemInterface* m_padCursorItem = nullptr;
     bool m_padCursorHidden = false;
-    // The action the common back button sends.
+    // The action the common back button sends when there is no
+    // configuration (the configuration's backAction otherwise).
     StringID m_backAction;
 
 private:
@@ -172,6 +194,12 @@ private:
     // The configuration entry of the menu's world, or null.
     const UIMenuManager_Template::MenuInfo* findMenuInfo(const UIMenuInterface* menu) const;
     void updateMenuWorld(UIMenuInterface* menu, u32 worldIndex);
+    // The common HUD menu: background layer, fade layer, back and exit.
+    StringID backAction() const;
+    void updateCommon(f32 dt);
+    void updateCommonBackground(UIItemInterface* background);
+    void updateCommonFade(UIItemInterface* fade, f32 dt);
+    void updateCommonButtons(UIItemInterface* back, UIItemInterface* exit, UIMenuInterface* top);
 
     vector<UIMenuInterface*> m_registeredMenus;
     vector<UIMenuInterface*> m_displayedMenus;
@@ -189,6 +217,11 @@ private:
     bool m_menusLoaded = false;
     bool m_padCursorDisabled = false;
     bool m_listenersRegistered = false;
+    UIMenuInterface* m_commonMenu = nullptr;
+    SoundComponent* m_commonMenuSound = nullptr;
+    f32 m_fadeLevel = 0.0f;
+    f32 m_fadeDuration = 0.0f;
+    static inline FadeHoldQuery s_fadeHoldQuery = nullptr;
     // Touches were cancelled for the screen transition in progress.
     bool m_transitionCancelDone = false;
 };

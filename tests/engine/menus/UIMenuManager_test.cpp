@@ -32,6 +32,7 @@
 #include "engine/events/EventManager.h"
 #include "engine/events/IEventListener.h"
 #include "engine/events/PhysicsEvents.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/UI/UIMenuManager_Template.h"
 #include "engine/localisation/LocalisationManager.h"
@@ -40,6 +41,8 @@
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/ZInputManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -578,7 +581,8 @@ protected:
         };
         for (const Entry& e : {Entry{"menus/main.isc", 40, 0, "menus/main_16_9.isc"}, Entry{"menus/notjp.isc", 0, 0x1, ""},
                                Entry{"menus/jp.isc", 0, 0x2, ""}, Entry{"menus/region.isc", 0, 0x8, ""},
-                               Entry{"menus/hud.isc", 5, 0x10, ""}, Entry{"menus/main_16_9.isc", 41, 0, ""}})
+                               Entry{"menus/hud.isc", 5, 0x10, ""}, Entry{"menus/main_16_9.isc", 41, 0, ""},
+                               Entry{"menus/common.isc", 1000, 0, ""}})
         {
             UIMenuManager_Template::MenuInfo info;
             info.scenePath = Path(e.path);
@@ -664,7 +668,7 @@ protected:
 TEST_F(MenuWorlds, TheLanguageAndTheRegionChooseWhichMenuScenesLoad)
 {
     m_manager->loadMenus();
-    EXPECT_EQ(worldPaths(), "menus/main.isc menus/notjp.isc menus/hud.isc menus/main_16_9.isc");
+    EXPECT_EQ(worldPaths(), "menus/main.isc menus/notjp.isc menus/hud.isc menus/main_16_9.isc menus/common.isc");
     for (World* w : m_manager->getMenuWorlds())
     {
         EXPECT_TRUE(w->isLoading());
@@ -675,7 +679,7 @@ TEST_F(MenuWorlds, TheLanguageAndTheRegionChooseWhichMenuScenesLoad)
 
     m_localisation.setLanguages(ZOR_LANGUAGE_JAPANESE);
     m_manager->loadMenus();
-    EXPECT_EQ(worldPaths(), "menus/main.isc menus/jp.isc menus/hud.isc menus/main_16_9.isc");
+    EXPECT_EQ(worldPaths(), "menus/main.isc menus/jp.isc menus/hud.isc menus/main_16_9.isc menus/common.isc");
 
     // Without a configuration nothing loads.
     m_manager->unloadMenus();
@@ -790,11 +794,11 @@ TEST_F(MenuWorlds, TheConfigurationComesFromTheMenuConfigAlias)
         UIMenuManager manager;
         manager.init();
         ASSERT_NE(manager.getConfig(), nullptr);
-        EXPECT_EQ(manager.getConfig()->menuInfos.size(), 6u);
+        EXPECT_EQ(manager.getConfig()->menuInfos.size(), 7u);
         EXPECT_EQ(manager.getConfig()->menuInfos[4].loadFlags, 0x10u);
         EXPECT_EQ(manager.getConfig()->backAction, StringID("MENU_BACK"));
         manager.loadMenus();
-        EXPECT_EQ(manager.getMenuWorlds().size(), 4u);
+        EXPECT_EQ(manager.getMenuWorlds().size(), 5u);
         manager.unloadMenus();
     }
     // The manager gave its reference back.
@@ -802,4 +806,167 @@ TEST_F(MenuWorlds, TheConfigurationComesFromTheMenuConfigAlias)
     EXPECT_EQ(database.getTemplateCount(), 0u);
     registry.m_aliasManager = previousAliases;
     registry.m_templateDatabase = previousDatabase;
+}
+
+namespace
+{
+// A child of the common menu that keeps the float inputs sent to its actor.
+class RecordingItem : public UIItemInterface
+{
+public:
+    explicit RecordingItem(u32 id) : UIItemInterface(StringID(id)) {}
+    void sendEventToActor(Event* event) override
+    {
+        auto* input = static_cast<EventSetFloatInput*>(event);
+        m_inputs.emplace_back(input->getInputId().getId(), input->getValue());
+    }
+    std::vector<std::pair<u32, f32>> m_inputs;
+};
+
+// The common HUD menu: back and exit buttons (a touch left of x = 10 is on
+// the back button), the fade layer and the background layer.
+class CommonHUD : public UIMenuInterface
+{
+public:
+    CommonHUD() : UIMenuInterface(StringID(UIMenuManager::MenuCommonHUD)) {}
+    UIItemInterface* getChildComponent(const StringID& id, bool) const override
+    {
+        for (RecordingItem* item : {&m_back, &m_exit, &m_fade, &m_background})
+            if (item->getFriendlyID() == id)
+                return item;
+        return nullptr;
+    }
+    UIItemInterface* getChildComponentFromPosition(const Vec2d& position, u32 required, u32 excluded) const override
+    {
+        EXPECT_EQ(required, 4u);
+        EXPECT_EQ(excluded, 0x2A1u);
+        return position.x < 10.0f ? &m_back : nullptr;
+    }
+    mutable RecordingItem m_back{UIMenuManager::ItemCommonHUDBack};
+    mutable RecordingItem m_exit{UIMenuManager::ItemCommonHUDExit};
+    mutable RecordingItem m_fade{UIMenuManager::ItemCommonHUDFade};
+    mutable RecordingItem m_background{UIMenuManager::BackgroundCommon};
+};
+
+class CommonMenu : public MenuWorlds
+{
+protected:
+    CommonMenu()
+    {
+        m_manager->loadMenus();
+        loadWorlds();
+        m_common.setWorld(world("menus/common.isc"));
+        m_manager->registerUIMenu(&m_common);
+        m_config.backAction = StringID("MENU_BACK");
+    }
+    ~CommonMenu() override { m_manager->unregisterUIMenu(&m_common); }
+
+    // "back", "exit", "-" or "back exit": the buttons shown.
+    std::string buttons() const
+    {
+        std::string out;
+        if (m_common.m_back.getIsDisplay())
+            out = "back";
+        if (m_common.m_exit.getIsDisplay())
+            out += out.empty() ? "exit" : " exit";
+        return out.empty() ? "-" : out;
+    }
+
+    CommonHUD m_common;
+};
+
+bool g_fadeHeld = false;
+} // namespace
+
+TEST_F(CommonMenu, TheTopMenuChoosesTheCommonButtonAndTheBackgroundSitsAboveTheCoveredMenu)
+{
+    EXPECT_EQ(m_manager->getCommonMenu(), &m_common);
+    EXPECT_EQ(m_common.getAbsoluteDepth(), 1000);
+    add("list", 0x2 | 0x8, 10, 0x4);
+    add("popup", 0x2 | 0x8 | 0x20, 20, 0x4);
+    add("own", 0x2 | 0x8 | 0x10, 30, 0x1);
+    run(R"(
+        update 0.016
+        show list
+        update 0.016
+    )");
+    EXPECT_TRUE(m_manager->isDisplayUIMenu(StringID(UIMenuManager::MenuCommonHUD)));
+    EXPECT_EQ(buttons(), "back");
+    EXPECT_EQ(m_common.m_back.getTransitionMode(), 1);
+    EXPECT_TRUE(m_common.m_back.getUseTransition());
+    EXPECT_FALSE(m_common.m_background.getIsDisplay()) << "one stacked menu covers nothing";
+
+    // A menu with its own back item, or one that cannot go back: no common
+    // button.
+    run("show own\nupdate 0.016");
+    EXPECT_EQ(buttons(), "-");
+    run("hide own\nupdate 0.016");
+    EXPECT_EQ(buttons(), "back");
+    m_menus["list"]->setCanBack(false);
+    run("update 0.016");
+    EXPECT_EQ(buttons(), "-");
+    m_menus["list"]->setCanBack(true);
+
+    m_menus["popup"]->setIsLocked(true);
+    run("show popup\nupdate 0.016");
+    EXPECT_EQ(buttons(), "exit");
+    EXPECT_TRUE(m_common.m_exit.getIsLocked());
+    EXPECT_EQ(m_common.m_exit.getUIDisplayMask(), 0x4);
+    // "popup" covers "list" on the same view: the layer goes right above the
+    // covered menu.
+    EXPECT_TRUE(m_common.m_background.getIsDisplay());
+    EXPECT_EQ(m_common.m_background.getAbsoluteDepth(), 11);
+    EXPECT_EQ(m_common.m_background.getUIDisplayMask(), 0x4);
+
+    // A touch ending on the common button backs out of the top menu with the
+    // configuration's back action.
+    TouchDataList batch;
+    TouchData touch;
+    touch.state = TouchData::State_Ended;
+    touch.screenPos = Vec2d(5.0f, 5.0f);
+    batch.push_back(touch);
+    m_manager->Receive(batch);
+    run("expect inputs popup MENU_BACK");
+    batch[0].screenPos = Vec2d(50.0f, 5.0f);
+    m_manager->Receive(batch);
+    batch[0].screenPos = Vec2d(5.0f, 5.0f);
+    batch[0].state = TouchData::State_Began;
+    m_manager->Receive(batch);
+    run("expect inputs popup -");
+
+    run("hide popup\nhide list\nupdate 0.016");
+    EXPECT_EQ(buttons(), "-");
+    EXPECT_FALSE(m_common.m_exit.getIsLocked()) << "both unlocked with no menu";
+}
+
+TEST_F(CommonMenu, TheFadeLayerFollowsTheFadingMenuOverItsDuration)
+{
+    add("dark", 0x2 | 0x4, 10, 0x1);
+    run("show dark");
+    // Duration 0.3 s: a third each 0.1 s.
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        update(0.1f);
+        EXPECT_NEAR(m_manager->getFadeLevel(), std::min(1.0f, frame / 3.0f), 1e-4f) << frame;
+    }
+    EXPECT_TRUE(m_common.m_fade.getIsDisplay());
+    ASSERT_GE(m_common.m_fade.m_inputs.size(), 2u);
+    const auto& factor = m_common.m_fade.m_inputs[m_common.m_fade.m_inputs.size() - 2];
+    EXPECT_EQ(factor.first, 0x1F0E6E32u);
+    EXPECT_NEAR(factor.second, 1.0f, 1e-5f);
+    EXPECT_EQ(m_common.m_fade.m_inputs.back(), std::make_pair(0x96DF6750u, 1.0f));
+    EXPECT_NEAR(m_common.m_fade.m_inputs.front().second, std::sin(3.14159265f / 6.0f), 1e-4f);
+
+    // Held while the game fades out paused, then back to 0 in 0.3 s.
+    run("hide dark");
+    g_fadeHeld = true;
+    UIMenuManager::setFadeHoldQuery([] { return g_fadeHeld; });
+    update(0.1f);
+    EXPECT_NEAR(m_manager->getFadeLevel(), 1.0f, 1e-4f);
+    g_fadeHeld = false;
+    for (int frame = 1; frame <= 3; ++frame)
+        update(0.1f);
+    UIMenuManager::setFadeHoldQuery(nullptr);
+    EXPECT_NEAR(m_manager->getFadeLevel(), 0.0f, 1e-4f);
+    EXPECT_FALSE(m_common.m_fade.getIsDisplay());
 }
