@@ -158,6 +158,9 @@ public:
     const Vec2d& getAnalogDirection() const { return m_analogDirection; }
     void setAnalogDirection(const Vec2d& direction) { m_analogDirection = direction; }
     f32 getFadeDuration() const { return m_fadeDuration; }
+    // The menu's scene resources are held by the menu manager.
+    bool getManagerResources() const { return m_managerResources; }
+    void setManagerResources(bool managed) { m_managerResources = managed; }
     // The world that holds the menu's actor (null for a menu without one).
     virtual World* getWorld() const { return m_world; }
     void setWorld(World* world) { m_world = world; }
@@ -209,5 +212,6 @@ private:
     bool m_canBack = true;
     bool m_canValidate = true;
     World* m_world = nullptr;
+    bool m_managerResources = false;
 };
 } // namespace ZOR

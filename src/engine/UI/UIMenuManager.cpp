@@ -8,6 +8,10 @@
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/localisation/LocalisationManager.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/resources/ResourceContainer.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
@@ -26,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ZOR
 {
@@ -219,6 +224,14 @@ UIMenuManager::~UIMenuManager()
         delete state;
     for (UIMenuInterface* menu : m_ownedMenus)
         delete menu;
+    if (m_menuResources != nullptr)
+    {
+        m_menuResources->unloadResources();
+        m_menuResources->clear();
+        if (ResourceManager* resources = ResourceManager::getptr())
+            resources->unregisterResourceContainer(m_menuResources);
+        delete m_menuResources;
+    }
     TemplateDatabase* database = Singletons::m_this != nullptr ? Singletons::get().m_templateDatabase : nullptr;
     if (database != nullptr && m_config != nullptr && !m_configPath.isEmpty())
         database->releaseTemplate(m_configPath, ObjectRef());
@@ -227,6 +240,15 @@ UIMenuManager::~UIMenuManager()
 void UIMenuManager::init()
 {
     m_initialized = true;
+    if (ResourceManager* resources = ResourceManager::getptr(); resources != nullptr && m_menuResources == nullptr)
+    {
+        m_menuResources = new (MemoryId::mId_MenuManager) ResourceContainer();
+        if (m_menuResources != nullptr)
+        {
+            resources->registerResourceContainer(m_menuResources, "MenuManager");
+            m_menuResources->loadResources();
+        }
+    }
     Singletons* registry = Singletons::m_this;
     if (registry == nullptr || registry->m_aliasManager == nullptr || registry->m_templateDatabase == nullptr)
         return;
@@ -358,16 +380,55 @@ void UIMenuManager::registerUIMenu(UIMenuInterface* menu)
     if (menu == nullptr || contains(m_registeredMenus, menu))
         return;
     m_registeredMenus.push_back(menu);
-    if (menuWorldIndex(menu->getWorld()) < 0)
-        return;
-    if (menu->getFriendlyID().getId() == MenuCommonHUD)
+    adjustFor3By2(menu);
+    if (menuWorldIndex(menu->getWorld()) >= 0)
     {
-        m_commonMenu = menu;
-        Actor* actor = menu->getActor();
-        m_commonMenuSound = actor != nullptr ? actor->GetComponent<SoundComponent>() : nullptr;
+        if (menu->getFriendlyID().getId() == MenuCommonHUD)
+        {
+            m_commonMenu = menu;
+            Actor* actor = menu->getActor();
+            m_commonMenuSound = actor != nullptr ? actor->GetComponent<SoundComponent>() : nullptr;
+        }
+        if (const UIMenuManager_Template::MenuInfo* info = findMenuInfo(menu))
+            menu->setAbsoluteDepth(info->depth);
     }
-    if (const UIMenuManager_Template::MenuInfo* info = findMenuInfo(menu))
-        menu->setAbsoluteDepth(info->depth);
+    if (menu->getManagerResources())
+        linkMenuResources(menu, true);
+}
+
+void UIMenuManager::adjustFor3By2(const UIMenuInterface* menu)
+{
+    const GFXAdapter* gfx = GFXAdapter::getptr();
+    const Actor* actor = menu->getActor();
+    if (gfx == nullptr || actor == nullptr || actor->getScene() == nullptr || !isWideScreen() ||
+        std::strstr(actor->getUserFriendly().cStr(), "16_9") == nullptr ||
+        static_cast<f32>(gfx->getScreenWidth()) / static_cast<f32>(gfx->getScreenHeight()) != 1.5f)
+        return;
+    for (Actor* root : actor->getScene()->getActors())
+        if (root != nullptr && root->getParentBind() == nullptr)
+            root->set2DPos(root->get2DPos() + Vec2d(0.0f, 45.0f));
+}
+
+void UIMenuManager::linkMenuResources(const UIMenuInterface* menu, bool link)
+{
+    const World* world = menu->getWorld();
+    Scene* scene = world != nullptr ? world->getRootScene() : nullptr;
+    if (m_menuResources == nullptr || scene == nullptr)
+        return;
+    Scene::ActorList actors;
+    Scene::FriseList friezes;
+    scene->getContainedPickables(actors, friezes, false);
+    auto apply = [&](Pickable* pickable)
+    {
+        if (link)
+            m_menuResources->addChild(&pickable->getResourceContainer());
+        else
+            m_menuResources->removeChild(&pickable->getResourceContainer());
+    };
+    for (Actor* actor : actors)
+        apply(actor);
+    for (Frise* frieze : friezes)
+        apply(frieze);
 }
 
 void UIMenuManager::unregisterUIMenu(UIMenuInterface* menu)
@@ -392,6 +453,8 @@ void UIMenuManager::unregisterUIMenu(UIMenuInterface* menu)
         eraseFirst(m_stackedMenus, menu);
     if (m_padCursorItem == menu)
         m_padCursorItem = nullptr;
+    if (menu != nullptr)
+        linkMenuResources(menu, false);
 }
 
 UIMenuInterface* UIMenuManager::addUIMenu(const StringID& menuId, u32 menuType)

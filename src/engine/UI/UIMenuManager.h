@@ -36,6 +36,7 @@
 namespace ZOR
 {
 class Actor;
+class ResourceContainer;
 class SoundComponent;
 class UIItemInterface;
 class UIMenuInterface;
@@ -160,6 +161,9 @@ public:
     void onEvent(Event* event) override;
 
     UIMenuInterface* getCommonMenu() const { return m_commonMenu; }
+    // The container of the menus' scene resources (registered as
+    // "MenuManager" by init; null before).
+    const ResourceContainer* getMenuResources() const { return m_menuResources; }
     f32 getFadeLevel() const { return m_fadeLevel; }
     const vector<UIMenuInterface*>& getDisplayedMenus() const { return m_displayedMenus; }
     const vector<UIMenuInterface*>& getStackedMenus() const { return m_stackedMenus; }
@@ -196,6 +200,11 @@ private:
     void updateMenuWorld(UIMenuInterface* menu, u32 worldIndex);
     // The common HUD menu: background layer, fade layer, back and exit.
     StringID backAction() const;
+    // Every actor and frieze container of the menu's world's root scene
+    // becomes a child of the menu resources (or stops being one).
+    void linkMenuResources(const UIMenuInterface* menu, bool link);
+    // On a 3:2 screen a wide-screen menu's root actors move down 45 units.
+    static void adjustFor3By2(const UIMenuInterface* menu);
     void updateCommon(f32 dt);
     void updateCommonBackground(UIItemInterface* background);
     void updateCommonFade(UIItemInterface* fade, f32 dt);
@@ -217,6 +226,7 @@ private:
     bool m_menusLoaded = false;
     bool m_padCursorDisabled = false;
     bool m_listenersRegistered = false;
+    ResourceContainer* m_menuResources = nullptr;
     UIMenuInterface* m_commonMenu = nullptr;
     SoundComponent* m_commonMenuSound = nullptr;
     f32 m_fadeLevel = 0.0f;

@@ -36,7 +36,12 @@
 #include "engine/UI/UIMenuManager.h"
 #include "engine/UI/UIMenuManager_Template.h"
 #include "engine/localisation/LocalisationManager.h"
+#include "engine/actors/Actor.h"
+#include "engine/resources/ResourceContainer.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/ZInputManager.h"
@@ -596,7 +601,8 @@ protected:
     }
     ~MenuWorlds() override
     {
-        m_manager->unloadMenus();
+        if (m_manager)
+            m_manager->unloadMenus();
         m_manager.reset();
         m_worlds.flushPendingDelete();
         Singletons::m_this->m_localisationManager = m_previousLocalisation;
@@ -969,4 +975,74 @@ TEST_F(CommonMenu, TheFadeLayerFollowsTheFadingMenuOverItsDuration)
     UIMenuManager::setFadeHoldQuery(nullptr);
     EXPECT_NEAR(m_manager->getFadeLevel(), 0.0f, 1e-4f);
     EXPECT_FALSE(m_common.m_fade.getIsDisplay());
+}
+
+namespace
+{
+// A menu on an actor of a scene.
+class ActorMenu : public TestMenu
+{
+public:
+    ActorMenu(const char* name, Actor* actor) : TestMenu(name, 0x2, 0, 0x1), m_actor(actor) {}
+    Actor* getActor() const override { return m_actor; }
+    Actor* m_actor;
+};
+} // namespace
+
+// The menu manager holds the resources of the scenes of the menus that ask
+// it to, and on a 3:2 screen moves the root actors of wide-screen menus down.
+TEST_F(MenuWorlds, SceneResourcesJoinTheMenuContainerAndWideMenusMoveDownOnThreeByTwo)
+{
+    ResourceManager resources;
+    m_manager->init();
+    ASSERT_NE(m_manager->getMenuResources(), nullptr);
+
+    LoadWorldInfo info;
+    info.path = Path("menus/shop_16_9.isc");
+    info.flags = LoadWorldInfo::Flag_Empty;
+    World* shop = m_worlds.createAndLoadWorld(info);
+    ASSERT_NE(shop, nullptr);
+    Scene* scene = shop->getRootScene();
+    ASSERT_NE(scene, nullptr);
+    Actor* root = new Actor();
+    root->setUserFriendly(String8("shop_16_9"));
+    Actor* other = new Actor();
+    for (Actor* actor : {root, other})
+    {
+        actor->set2DPos(Vec2d(100.0f, 200.0f));
+        scene->registerPickable(actor);
+    }
+
+    struct Case
+    {
+        u32 width, height;
+        bool managed;
+        f32 y; // of every root actor after registration
+        u32 children;
+    };
+    const Case cases[] = {
+        {960, 640, true, 245.0f, 2}, // 3:2
+        {1136, 640, false, 200.0f, 0}, // wide, not 3:2
+        {1024, 768, true, 200.0f, 2}, // 4:3 is not wide
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        m_gfx.setResolution(c.width, c.height, true);
+        for (Actor* actor : {root, other})
+            actor->set2DPos(Vec2d(100.0f, 200.0f));
+        ActorMenu menu("shop", root);
+        menu.setWorld(shop);
+        menu.setManagerResources(c.managed);
+        m_manager->registerUIMenu(&menu);
+        for (Actor* actor : {root, other})
+            EXPECT_FLOAT_EQ(actor->get2DPos().y, c.y);
+        EXPECT_EQ(m_manager->getMenuResources()->getChildCount(), c.children);
+        m_manager->unregisterUIMenu(&menu);
+        EXPECT_EQ(m_manager->getMenuResources()->getChildCount(), 0u);
+    }
+    m_worlds.deleteWorld(shop);
+    m_worlds.flushPendingDelete();
+    // The manager gives its container back before the resource manager goes.
+    m_manager.reset();
 }
