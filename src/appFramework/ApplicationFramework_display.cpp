@@ -123,8 +123,10 @@ void ApplicationFramework::displayCurrentViewContent(View& view)
     {
         if (VideoAdapter* video = VideoAdapter::_instance)
             video->render();
+        // The subtitles draw their 2D lists themselves only when the frame
+        // does not draw them next.
         if (SubtitlesManager* subtitles = SubtitlesManager::_instance)
-            subtitles->render();
+            subtitles->render(gfx->m_suppress2DPrimitives);
         if (!gfx->m_suppress2DPrimitives)
             gfx->draw2DPrimitives(view);
     }

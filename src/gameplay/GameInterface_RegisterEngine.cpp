@@ -5,8 +5,12 @@
 #include "gameplay/GameInterface.h"
 
 #include "engine/AdaptersInterfaces/TRCLocalisation_Template.h"
+#include "engine/UI/ContextIconsManager.h"
 #include "engine/UI/FeedbackFXManager.h"
+#include "engine/UI/UIMenuManager_Template.h"
+#include "engine/UI/UITextManager.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/FontTemplate.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/material/GFXMaterialShader_Template.h"
 #include "engine/reward/RewardContainer_Template.h"
@@ -46,7 +50,12 @@ void GameInterface::fillClassComponents()
     classes.add<MetronomeManager_Template>();
     classes.add<ZInputManager_Template>();
     classes.add<ZInputConfig_Template>();
+    classes.add<UIMenuManager_Template>();
+    classes.add<UITextManager_Template>();
+    classes.add<ContextIconsManager_Template>();
     classes.add<GFXMaterialShader_Template>();
+    classes.add<FontTemplate>();
+    classes.add<FontEffectList_Template>();
     classes.add<RewardContainer_Template>();
     classes.add<TRCLocalisation_Template>();
     classes.add<SoundConfig_Template>();

@@ -59,7 +59,8 @@ void printUsage(const char* program)
                 "  --hold-window     after the last frame, keep the window up until it is closed\n"
                 "  --out PATH        PNG file for the last frame (default frame.png)\n"
                 "  --help            show this text\n"
-                "The install tracker reads ZOR_TRACKER_ADVERTISER_ID and ZOR_TRACKER_CONVERSION_KEY.\n",
+                "The install tracker reads ZOR_TRACKER_ADVERTISER_ID and ZOR_TRACKER_CONVERSION_KEY;\n"
+                "the cross-promotion news read their feeds from ZOR_CROSSPROMOTION_SERVER.\n",
                 program);
 }
 
@@ -272,6 +273,8 @@ int main(int argc, char** argv)
         ShellPlatform::copyText(options.trackerAdvertiserId, sizeof(options.trackerAdvertiserId), id);
     if (const char* key = std::getenv("ZOR_TRACKER_CONVERSION_KEY"))
         ShellPlatform::copyText(options.trackerConversionKey, sizeof(options.trackerConversionKey), key);
+    if (const char* server = std::getenv("ZOR_CROSSPROMOTION_SERVER"))
+        ShellPlatform::copyText(options.crossPromotionServer, sizeof(options.crossPromotionServer), server);
 
     // The level: the built-in default level unless a data folder is given.
     std::string map = run.map ? run.map : "";

@@ -155,6 +155,9 @@ public:
     i32 getVirtualKeyboardMaxLength() const { return m_virtualKeyboardMaxLength; }
     bool getVirtualKeyboardMultiLine() const { return m_virtualKeyboardMultiLine; }
     u32 getSystemMessagesEnabledCopy() const { return m_systemMessagesEnabledCopy; }
+    // While clear, the menus take no pad action and no touch.
+    bool isInputEnabled() const { return m_inputEnabled; }
+    void setInputEnabled(bool enabled) { m_inputEnabled = enabled; }
 
     // ---- Virtual operations, with the base's defaults.
     virtual bool isGamePadConnected();
@@ -222,6 +225,7 @@ protected:
     vector<Controller*, MemoryId::mId_Vector> m_controllers;
     TouchSurfacesManager m_touchSurfaces;
     TouchScreenController m_touchScreenController;
+    bool m_inputEnabled = true;
 };
 
 // Receives raw input. Each handler answers whether the dispatch goes on to the

@@ -41,6 +41,8 @@ void CrossPromotionAdapter::clearPending()
 void CrossPromotionAdapter::sendTrackingTag(online::CrossPromotionEnum kind)
 {
     const String8 empty;
+    ++m_trackingTagCount;
+    m_lastTrackingTag = kind;
     switch (kind)
     {
     case 1:

@@ -26,6 +26,7 @@ enum CrossPromotionEnum : u32
     CrossPromotion_CatalogClosed = 6,
     CrossPromotion_Reserved7 = 7,
     CrossPromotion_AdvertisementOpened = 8,
+    CrossPromotion_AdvertisementHidden = 9,
 };
 } // namespace online
 
@@ -60,7 +61,8 @@ public:
     // 1: waiting for the news to close; 2: with no pending promotion, news
     // closed (origin 1, action 1), then cleared; 3: promotion opened from the
     // news (1, 2, name), nothing cleared; 5 and 8: (2, 2, name), cleared;
-    // 6: (2, 1), cleared; other kinds: nothing.
+    // 6: (2, 1), cleared; other kinds: nothing. The pending name is the last
+    // cross-promotion URL the platform reported.
     void sendTrackingTag(online::CrossPromotionEnum kind);
     // When the catalogue is ready, the news were being waited for and are no
     // longer visible: stops waiting and sends tag 2.
@@ -72,6 +74,15 @@ public:
     const String8& getPendingPromotion() const { return m_pendingPromotion; }
     void setPendingPromotion(const String8& name) { m_pendingPromotion = name; }
     bool isWaitingForNewsClose() const { return m_waitingForNewsClose; }
+
+    // Which news components the platform uses (all off until it launches).
+    bool isInfobadgeActive() const { return m_activateInfobadge; }
+    bool isWebNewsActive() const { return m_activateWebNews; }
+    bool isUrgentNewsActive() const { return m_activateUrgentNews; }
+
+    // How many tracking tags were sent, of whatever kind, and the last one.
+    u32 getTrackingTagCount() const { return m_trackingTagCount; }
+    online::CrossPromotionEnum getLastTrackingTag() const { return m_lastTrackingTag; }
 
     // How many promotion events tracking tags broadcast, and the last one.
     u32 getTrackingEventCount() const { return m_trackingEventCount; }
@@ -86,6 +97,11 @@ protected:
     bool m_promotionReady = false;
     String8 m_pendingPromotion;
     bool m_waitingForNewsClose = false;
+    bool m_activateInfobadge = false;
+    bool m_activateWebNews = false;
+    bool m_activateUrgentNews = false;
+    u32 m_trackingTagCount = 0;
+    online::CrossPromotionEnum m_lastTrackingTag = online::CrossPromotion_None;
     u32 m_trackingEventCount = 0;
     TrackingEvent m_lastTrackingEvent;
 };

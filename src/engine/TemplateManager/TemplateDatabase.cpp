@@ -1,6 +1,7 @@
 #include "engine/TemplateManager/TemplateDatabase.h"
 
 #include "core/archive/ArchiveMemory.h"
+#include "core/archive/ByteOrder.h"
 #include "core/file/File.h"
 #include "core/file/FileServer.h"
 #include "core/file/hwFile.h"
@@ -171,8 +172,16 @@ TemplateObj* TemplateDatabase::readTemplate(ArchiveMemory& archive, const Path& 
                                             TemplateObj* existing)
 {
     char text[Path::TextBufferSize];
+    // A file without the data version word (a font) starts with the id of
+    // the requested class itself, which no data version equals: it is read
+    // from its first byte.
+    const i32 start = archive.getPosition();
+    const bool versionless = archive.getBytesLeft() >= 4 && archive.getData() != nullptr &&
+                             ByteOrder::loadBE<u32>(archive.getData() + start) == info.m_classCRC;
     CSerializerObjectBinary serializer;
     serializer.Init(&archive, false);
+    if (versionless)
+        archive.setPosition(start);
     StringID storedId;
     serializer.SerializeFactoryClassNameStringID(storedId);
     if (serializer.hasFailed())

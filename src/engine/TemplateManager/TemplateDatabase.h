@@ -21,10 +21,11 @@
 // is freed by the clean-up ten frames later unless it is requested again.
 //
 // Loading reads the template's cooked file whole (u32 data version, u32 class
-// id, then the object's fields written with the cooked-data flag 0x40). The
-// stored class id decides the class that reads the bytes: the requested class
-// itself, or a registered template class derived from it; any other id fails
-// the load. With the load-in-place flag alone, no file is read and the
+// id, then the object's fields written with the cooked-data flag 0x40; a
+// file that starts with the requested class's id, as font files do, has no
+// data version). The stored class id decides the class that reads the bytes:
+// the requested class itself, or a registered template class derived from
+// it; any other id fails the load. With the load-in-place flag alone, no file is read and the
 // template holds its class's default values.
 //
 // Every public operation holds the database's recursive mutex for its whole

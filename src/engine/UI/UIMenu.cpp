@@ -1,9 +1,16 @@
 #include "engine/UI/UIMenu.h"
 
 #include "core/memory/Memory.h"
+#include "engine/actors/Actor.h"
 
 namespace ZOR
 {
+void UIItemInterface::sendEventToActor(Event* event)
+{
+    if (Actor* actor = getActor())
+        actor->onEvent(event);
+}
+
 UIMenuInterface::~UIMenuInterface()
 {
     for (u32 i = 0; i < m_items.size(); ++i)

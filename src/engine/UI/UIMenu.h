@@ -17,6 +17,10 @@
 
 namespace ZOR
 {
+class Actor;
+class Event;
+class World;
+
 class UIItemInterface
 {
 public:
@@ -70,6 +74,28 @@ public:
         (void)recursive;
         return nullptr;
     }
+    // The deepest child under the screen position among the children with
+    // all required and none of the excluded state bits, or null.
+    virtual UIItemInterface* getChildComponentFromPosition(const Vec2d& position, u32 required, u32 excluded) const
+    {
+        (void)position;
+        (void)required;
+        (void)excluded;
+        return nullptr;
+    }
+    // Show and hide transitions, and their mode (1: horizontal slide).
+    virtual void setUseTransition(bool use, bool immediate)
+    {
+        (void)immediate;
+        m_useTransition = use;
+    }
+    bool getUseTransition() const { return m_useTransition; }
+    virtual void setTransitionMode(i32 mode) { m_transitionMode = mode; }
+    i32 getTransitionMode() const { return m_transitionMode; }
+    // The component's actor (null for a component without one), and an event
+    // for that actor (nothing without one).
+    virtual Actor* getActor() const { return nullptr; }
+    virtual void sendEventToActor(Event* event);
 
 private:
     StringID m_id;
@@ -78,6 +104,8 @@ private:
     bool m_masked = false;
     i32 m_depth = 0;
     i32 m_displayMask = 0x2;
+    bool m_useTransition = false;
+    i32 m_transitionMode = 0;
 };
 
 class UIMenuInterface : public UIItemInterface
@@ -130,10 +158,22 @@ public:
     const Vec2d& getAnalogDirection() const { return m_analogDirection; }
     void setAnalogDirection(const Vec2d& direction) { m_analogDirection = direction; }
     f32 getFadeDuration() const { return m_fadeDuration; }
+    // The menu's scene resources are held by the menu manager.
+    bool getManagerResources() const { return m_managerResources; }
+    void setManagerResources(bool managed) { m_managerResources = managed; }
+    // The world that holds the menu's actor (null for a menu without one).
+    virtual World* getWorld() const { return m_world; }
+    void setWorld(World* world) { m_world = world; }
 
     // The menu's items (owned), found by id.
     UIItemInterface* addItem(const StringID& id);
     UIItemInterface* getItem(const StringID& id) const;
+    // An engine menu's children are its items.
+    UIItemInterface* getChildComponent(const StringID& id, bool recursive) const override
+    {
+        (void)recursive;
+        return getItem(id);
+    }
 
     // The player's answer: validate with an item, or back (refused while the
     // menu does not allow it). The owner reads it and clears it.
@@ -171,5 +211,7 @@ private:
     f32 m_fadeDuration = 0.3f;
     bool m_canBack = true;
     bool m_canValidate = true;
+    World* m_world = nullptr;
+    bool m_managerResources = false;
 };
 } // namespace ZOR

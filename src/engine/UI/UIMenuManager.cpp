@@ -1,13 +1,36 @@
 #include "engine/UI/UIMenuManager.h"
 
+#include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/string/StringID.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/aliasmanager/AliasManager.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/resources/ResourceContainer.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldLoadInfo.h"
+#include "engine/scene/WorldManager.h"
+#include "engine/sound/SoundComponent.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/UI/UIMenu.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/PhysicsEvents.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchSurfacesManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace ZOR
 {
@@ -31,6 +54,36 @@ constexpr f32 ShownTimeBeforeInput = 0.4f;
 ZInputManager* inputManager()
 {
     return Singletons::m_this != nullptr ? Singletons::get().m_inputManager : nullptr;
+}
+
+EventManager* eventManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::get().m_eventManager : nullptr;
+}
+
+// The game's pause level (0 while no game manager tells).
+u32 currentPauseLevel()
+{
+    const TRCManagerAdapter::GameManagerHooks& game = TRCManagerAdapter::getGameManagerHooks();
+    return game.getCurrentPauseLevel != nullptr ? game.getCurrentPauseLevel() : 0u;
+}
+
+bool inputEnabled()
+{
+    const InputAdapter* input = InputAdapter::_instance;
+    return input == nullptr || input->isInputEnabled();
+}
+
+bool webNewsVisible()
+{
+    CrossPromotionAdapter* promo = CrossPromotionAdapter::getptr();
+    return promo != nullptr && promo->isWebNewsVisible();
+}
+
+bool screenTransitionDisplaying()
+{
+    GFXAdapter* gfx = GFXAdapter::getptr();
+    return gfx != nullptr && gfx->getScreenTransitionManager().isDisplaying();
 }
 
 TouchSurfacesManager* touchSurfaces()
@@ -164,26 +217,116 @@ UIMenuManager::~UIMenuManager()
             input->RemoveListener(this);
         if (TouchSurfacesManager* touches = touchSurfaces())
             touches->removeListener(this, TouchSurfacesManager::Environment_Interface);
+        if (EventManager* events = eventManager())
+            events->unregisterEvent(EventDisablePadCursor::GetClassCRCStatic(), this);
     }
     for (DeviceState* state : m_deviceStates)
         delete state;
     for (UIMenuInterface* menu : m_ownedMenus)
         delete menu;
+    if (m_menuResources != nullptr)
+    {
+        m_menuResources->unloadResources();
+        m_menuResources->clear();
+        if (ResourceManager* resources = ResourceManager::getptr())
+            resources->unregisterResourceContainer(m_menuResources);
+        delete m_menuResources;
+    }
+    TemplateDatabase* database = Singletons::m_this != nullptr ? Singletons::get().m_templateDatabase : nullptr;
+    if (database != nullptr && m_config != nullptr && !m_configPath.isEmpty())
+        database->releaseTemplate(m_configPath, ObjectRef());
 }
 
 void UIMenuManager::init()
 {
     m_initialized = true;
+    if (ResourceManager* resources = ResourceManager::getptr(); resources != nullptr && m_menuResources == nullptr)
+    {
+        m_menuResources = new (MemoryId::mId_MenuManager) ResourceContainer();
+        if (m_menuResources != nullptr)
+        {
+            resources->registerResourceContainer(m_menuResources, "MenuManager");
+            m_menuResources->loadResources();
+        }
+    }
+    Singletons* registry = Singletons::m_this;
+    if (registry == nullptr || registry->m_aliasManager == nullptr || registry->m_templateDatabase == nullptr)
+        return;
+    m_configPath = registry->m_aliasManager->getContainer().getPath(String8("menuconfig"));
+    if (m_configPath.isEmpty())
+        return;
+    m_config = registry->m_templateDatabase->requestTemplate<UIMenuManager_Template>(m_configPath, ObjectRef());
+    if (m_config == nullptr)
+        ZOR_LOG_ERROR("[UIMenuManager] the menu configuration could not be loaded: no menu is loaded");
 }
 
 void UIMenuManager::loadMenus()
 {
     m_menusLoaded = true;
+    if (m_config == nullptr)
+        return;
+    Singletons* registry = Singletons::m_this;
+    WorldManager* worlds = registry != nullptr ? registry->m_worldManager : nullptr;
+    if (worlds == nullptr)
+        return;
+    const LocalisationManager* localisation = registry->m_localisationManager;
+    const ZOR_LANGUAGE language = localisation != nullptr ? localisation->getTextLanguage() : ZOR_LANGUAGE_UNKNOWN;
+    const SystemAdapter* system = SystemAdapter::getptr();
+    const int region = system != nullptr ? system->getSystemRegion() : 0;
+    const bool japanese = language == ZOR_LANGUAGE_JAPANESE;
+    m_menuWorlds.reserve(m_config->menuInfos.size());
+    for (const UIMenuManager_Template::MenuInfo& info : m_config->menuInfos)
+    {
+        const u32 flags = info.loadFlags;
+        if (((flags & UIMenuManager_Template::Load_NotJapanese) != 0 && japanese) ||
+            ((flags & UIMenuManager_Template::Load_OnlyJapanese) != 0 && !japanese) ||
+            ((flags & UIMenuManager_Template::Load_OnlyRegion2) != 0 && region != 2))
+            continue;
+        LoadWorldInfo request;
+        request.path = info.scenePath;
+        request.flags = LoadWorldInfo::Flag_LoadOnThread;
+        World* world = worlds->createAndLoadWorld(request);
+        m_menuWorlds.push_back(world);
+        m_menuWorldDirect.push_back((flags & UIMenuManager_Template::Load_DirectActivation) != 0 ? 1 : 0);
+    }
 }
 
 void UIMenuManager::unloadMenus()
 {
     m_menusLoaded = false;
+    WorldManager* worlds = Singletons::m_this != nullptr ? Singletons::get().m_worldManager : nullptr;
+    if (worlds != nullptr)
+        for (World* world : m_menuWorlds)
+            if (world != nullptr)
+                worlds->deleteWorld(world);
+    m_menuWorlds.clear();
+    m_menuWorldDirect.clear();
+}
+
+bool UIMenuManager::isWideScreen()
+{
+    const GFXAdapter* gfx = GFXAdapter::getptr();
+    if (gfx == nullptr || gfx->getScreenHeight() == 0)
+        return false;
+    return static_cast<f32>(gfx->getScreenWidth()) / static_cast<f32>(gfx->getScreenHeight()) > 1.4f;
+}
+
+i32 UIMenuManager::menuWorldIndex(const World* world) const
+{
+    if (world == nullptr)
+        return -1;
+    for (u32 i = 0; i < m_menuWorlds.size(); ++i)
+        if (m_menuWorlds[i] == world)
+            return static_cast<i32>(i);
+    return -1;
+}
+
+const UIMenuManager_Template::MenuInfo* UIMenuManager::findMenuInfo(const UIMenuInterface* menu) const
+{
+    const World* world = menu != nullptr ? menu->getWorld() : nullptr;
+    if (m_config == nullptr || world == nullptr)
+        return nullptr;
+    return m_config->findMenuInfo(world->getPath());
 }
 
 void UIMenuManager::registerListeners()
@@ -195,8 +338,16 @@ void UIMenuManager::registerListeners()
         for (u32 i = 0; i < input->getDeviceCount(); ++i)
             m_deviceStates.push_back(new (MemoryId::mId_MenuManager) DeviceState(i));
     }
+    if (EventManager* events = eventManager())
+        events->registerEvent(EventDisablePadCursor::GetClassCRCStatic(), this);
     if (TouchSurfacesManager* touches = touchSurfaces())
         touches->addListener(this, ObjectRef(), 0, TouchSurfacesManager::Environment_Interface);
+}
+
+void UIMenuManager::onEvent(Event* event)
+{
+    if (event != nullptr && event->IsClassCRC(EventDisablePadCursor::GetClassCRCStatic()))
+        m_padCursorDisabled = static_cast<EventDisablePadCursor*>(event)->getDisable();
 }
 
 void UIMenuManager::update(f32 dt)
@@ -208,6 +359,7 @@ void UIMenuManager::update(f32 dt)
     {
         checkUIComponentState();
         updateDisplay();
+        updateCommon(dt);
         updateDevices(dt);
     }
     if (m_maskRefreshDelay > 0.0)
@@ -225,12 +377,67 @@ void UIMenuManager::update(f32 dt)
 
 void UIMenuManager::registerUIMenu(UIMenuInterface* menu)
 {
-    if (menu != nullptr && !contains(m_registeredMenus, menu))
-        m_registeredMenus.push_back(menu);
+    if (menu == nullptr || contains(m_registeredMenus, menu))
+        return;
+    m_registeredMenus.push_back(menu);
+    adjustFor3By2(menu);
+    if (menuWorldIndex(menu->getWorld()) >= 0)
+    {
+        if (menu->getFriendlyID().getId() == MenuCommonHUD)
+        {
+            m_commonMenu = menu;
+            Actor* actor = menu->getActor();
+            m_commonMenuSound = actor != nullptr ? actor->GetComponent<SoundComponent>() : nullptr;
+        }
+        if (const UIMenuManager_Template::MenuInfo* info = findMenuInfo(menu))
+            menu->setAbsoluteDepth(info->depth);
+    }
+    if (menu->getManagerResources())
+        linkMenuResources(menu, true);
+}
+
+void UIMenuManager::adjustFor3By2(const UIMenuInterface* menu)
+{
+    const GFXAdapter* gfx = GFXAdapter::getptr();
+    const Actor* actor = menu->getActor();
+    if (gfx == nullptr || actor == nullptr || actor->getScene() == nullptr || !isWideScreen() ||
+        std::strstr(actor->getUserFriendly().cStr(), "16_9") == nullptr ||
+        static_cast<f32>(gfx->getScreenWidth()) / static_cast<f32>(gfx->getScreenHeight()) != 1.5f)
+        return;
+    for (Actor* root : actor->getScene()->getActors())
+        if (root != nullptr && root->getParentBind() == nullptr)
+            root->set2DPos(root->get2DPos() + Vec2d(0.0f, 45.0f));
+}
+
+void UIMenuManager::linkMenuResources(const UIMenuInterface* menu, bool link)
+{
+    const World* world = menu->getWorld();
+    Scene* scene = world != nullptr ? world->getRootScene() : nullptr;
+    if (m_menuResources == nullptr || scene == nullptr)
+        return;
+    Scene::ActorList actors;
+    Scene::FriseList friezes;
+    scene->getContainedPickables(actors, friezes, false);
+    auto apply = [&](Pickable* pickable)
+    {
+        if (link)
+            m_menuResources->addChild(&pickable->getResourceContainer());
+        else
+            m_menuResources->removeChild(&pickable->getResourceContainer());
+    };
+    for (Actor* actor : actors)
+        apply(actor);
+    for (Frise* frieze : friezes)
+        apply(frieze);
 }
 
 void UIMenuManager::unregisterUIMenu(UIMenuInterface* menu)
 {
+    if (menu != nullptr && menu == m_commonMenu)
+    {
+        m_commonMenu = nullptr;
+        m_commonMenuSound = nullptr;
+    }
     for (u32 i = 0; i < m_registeredMenus.size(); ++i)
     {
         if (m_registeredMenus[i] == menu)
@@ -246,6 +453,8 @@ void UIMenuManager::unregisterUIMenu(UIMenuInterface* menu)
         eraseFirst(m_stackedMenus, menu);
     if (m_padCursorItem == menu)
         m_padCursorItem = nullptr;
+    if (menu != nullptr)
+        linkMenuResources(menu, false);
 }
 
 UIMenuInterface* UIMenuManager::addUIMenu(const StringID& menuId, u32 menuType)
@@ -262,10 +471,27 @@ UIMenuInterface* UIMenuManager::addUIMenu(const StringID& menuId, u32 menuType)
 
 UIMenuInterface* UIMenuManager::getUIMenu(const StringID& menuId) const
 {
+    UIMenuInterface* found = nullptr;
     for (UIMenuInterface* menu : m_registeredMenus)
+    {
         if (menu->getFriendlyID() == menuId)
+        {
+            found = menu;
+            break;
+        }
+    }
+    if (found == nullptr || !isWideScreen())
+        return found;
+    const UIMenuManager_Template::MenuInfo* info = findMenuInfo(found);
+    if (info == nullptr || !info->has16_9Variant)
+        return found;
+    for (UIMenuInterface* menu : m_registeredMenus)
+    {
+        const World* world = menu->getWorld();
+        if (world != nullptr && world->getPath() == info->scenePath16_9)
             return menu;
-    return nullptr;
+    }
+    return found;
 }
 
 bool UIMenuManager::isDisplayed(const UIMenuInterface* menu) const
@@ -316,6 +542,25 @@ void UIMenuManager::hideUIMenu(UIMenuInterface* menu)
         return;
     menu->setIsDisplay(false);
     menu->clearAnswer();
+}
+
+UIMenuInterface* UIMenuManager::prefetchUIMenu(const StringID& menuId)
+{
+    return prefetchUIMenu(getUIMenu(menuId));
+}
+
+UIMenuInterface* UIMenuManager::prefetchUIMenu(UIMenuInterface* menu)
+{
+    if (menu == nullptr || isDisplayed(menu))
+        return menu;
+    menu->setIsDisplay(false);
+    if (World* world = menu->getWorld())
+    {
+        world->setAlwaysActiveContents(true);
+        world->setActive(true);
+        world->setAllowUpdate(false);
+    }
+    return menu;
 }
 
 void UIMenuManager::clearUIMenu()
@@ -370,7 +615,9 @@ i32 UIMenuManager::getValidListenerControllerId(const UIMenuInterface* menu) con
     if (input != nullptr && input->isDeviceValid(static_cast<u32>(controller)))
         return controller;
     // The main player's controller is the game manager's; 0 until it tells.
-    return 0;
+    const TRCManagerAdapter::GameManagerHooks& game = TRCManagerAdapter::getGameManagerHooks();
+    return game.getMainIndexPlayerControllerId != nullptr ? static_cast<i32>(game.getMainIndexPlayerControllerId())
+                                                          : 0;
 }
 
 bool UIMenuManager::isValidateButtonPressed(i32 device) const
@@ -398,14 +645,53 @@ void UIMenuManager::updateDisplay()
     for (u32 i = 0; i < m_displayedMenus.size();)
     {
         UIMenuInterface* menu = m_displayedMenus[i];
+        World* world = menu->getWorld();
+        const i32 worldIndex = menuWorldIndex(world);
         if (menu->getIsDisplay())
         {
+            if (worldIndex >= 0)
+                updateMenuWorld(menu, static_cast<u32>(worldIndex));
             ++i;
             continue;
         }
         eraseFirst(m_stackedMenus, menu);
+        bool shared = false;
+        for (const UIMenuInterface* other : m_displayedMenus)
+            shared = shared || (other != menu && other->getWorld() == world);
+        if (!shared && worldIndex >= 0 && world->isActive() && !world->isLoading())
+        {
+            world->setActive(false);
+            world->setAlwaysActiveContents(false);
+        }
         m_displayedMenus.erase(m_displayedMenus.begin() + i);
     }
+}
+
+void UIMenuManager::updateMenuWorld(UIMenuInterface* menu, u32 worldIndex)
+{
+    World* world = m_menuWorlds[worldIndex];
+    if (world->isLoading())
+        return;
+    if (menu->getIsMasked())
+    {
+        if (world->isActive())
+            world->setActive(false);
+        return;
+    }
+    if (m_menuWorldDirect[worldIndex] != 0)
+    {
+        if (!world->isActive())
+            world->setActive(true);
+        return;
+    }
+    if (!world->isActive())
+    {
+        world->setAlwaysActiveContents(true);
+        world->setActive(true);
+        world->setAllowUpdate(false);
+    }
+    if (!world->getAllowUpdate() && world->isPhysicalReady())
+        world->setAllowUpdate(true);
 }
 
 void UIMenuManager::refreshMask()
@@ -427,6 +713,12 @@ void UIMenuManager::refreshMask()
     for (UIMenuInterface* menu : m_displayedMenus)
         if ((menu->getUIDisplayMask() & 0x2) != 0)
             menu->setIsMasked(menu != top && menu->getAbsoluteDepth() <= depth);
+    if (EventManager* events = eventManager())
+    {
+        EventUiMask mask;
+        mask.setMasked(depth > 0);
+        events->broadcastEvent(&mask);
+    }
 }
 
 // ---- pausing
@@ -469,7 +761,8 @@ void UIMenuManager::Receive(u32 device, f32 value, const StringID& action)
         else if (action == MenuValidRelease)
             state->validatePressed = false;
     }
-    if (m_padCursorDisabled || state == nullptr || !state->active)
+    if (m_padCursorDisabled || webNewsVisible() || !inputEnabled() || state == nullptr || !state->active ||
+        currentPauseLevel() > 2)
         return;
 
     Vec2d direction(0.0f, 0.0f);
@@ -523,7 +816,18 @@ void UIMenuManager::updateDevices(f32 dt)
 
 void UIMenuManager::Receive(const TouchDataList& touches)
 {
-    if (touches.empty())
+    if (!inputEnabled() || touches.empty())
+        return;
+    if (screenTransitionDisplaying())
+    {
+        if (!m_transitionCancelDone)
+            cancelTouchInput();
+        m_transitionCancelDone = true;
+        return;
+    }
+    m_transitionCancelDone = false;
+    const u32 pauseLevel = currentPauseLevel();
+    if (pauseLevel >= 3 && pauseLevel != 5)
         return;
     for (u32 m = m_stackedMenus.size(); m-- > 0;)
     {
@@ -533,8 +837,21 @@ void UIMenuManager::Receive(const TouchDataList& touches)
             continue;
         const i32 controller = menu->getListeningControllerId();
         for (u32 t = 0; t < touches.size(); ++t)
-            if (controller == -1 || static_cast<i32>(touches[t].controllerId) == controller)
-                menu->onTouchInput(touches, t);
+        {
+            const TouchData& touch = touches[t];
+            if (controller != -1 && static_cast<i32>(touch.controllerId) != controller)
+                continue;
+            // The common back and exit buttons send the back action to the
+            // menu when a touch ends on them.
+            const UIItemInterface* button =
+                m_commonMenu != nullptr ? m_commonMenu->getChildComponentFromPosition(touch.screenPos, 4, 0x2A1)
+                                        : nullptr;
+            if (button != nullptr && touch.state == TouchData::State_Ended &&
+                (button->getFriendlyID().getId() == ItemCommonHUDBack ||
+                 button->getFriendlyID().getId() == ItemCommonHUDExit))
+                menu->onInput(static_cast<i32>(touch.controllerId), 0.0f, menu->switchInputGet(backAction()));
+            menu->onTouchInput(touches, t);
+        }
         if ((type & UIMenuInterface::Type_TouchesThrough) == 0)
             break;
     }
@@ -573,5 +890,146 @@ void UIMenuManager::padCursorTouchInput()
     Receive(batch);
     batch[0].state = TouchData::State_Ended;
     Receive(batch);
+}
+} // namespace ZOR
+
+namespace ZOR
+{
+StringID UIMenuManager::backAction() const
+{
+    return m_config != nullptr ? m_config->backAction : m_backAction;
+}
+
+// ---- the common HUD menu
+
+void UIMenuManager::updateCommon(f32 dt)
+{
+    if (m_commonMenu == nullptr)
+        return;
+    showUIMenu(m_commonMenu);
+    UIMenuInterface* top = m_stackedMenus.empty() ? nullptr : m_stackedMenus.back();
+    UIItemInterface* back = m_commonMenu->getChildComponent(StringID(ItemCommonHUDBack), false);
+    UIItemInterface* exit = m_commonMenu->getChildComponent(StringID(ItemCommonHUDExit), false);
+    UIItemInterface* fade = m_commonMenu->getChildComponent(StringID(ItemCommonHUDFade), false);
+    UIItemInterface* background = m_commonMenu->getChildComponent(StringID(BackgroundCommon), false);
+    if (background != nullptr)
+        updateCommonBackground(background);
+    if (fade != nullptr)
+        updateCommonFade(fade, dt);
+    if (back != nullptr && exit != nullptr)
+        updateCommonButtons(back, exit, top);
+}
+
+void UIMenuManager::updateCommonBackground(UIItemInterface* background)
+{
+    // Right above the highest shown menu that another shown menu covers on
+    // the same view.
+    i32 depth = 0;
+    i32 overlap = 0;
+    if (m_stackedMenus.size() >= 2)
+    {
+        i32 seen = 0;
+        for (u32 i = m_stackedMenus.size(); i-- > 0;)
+        {
+            const UIMenuInterface* menu = m_stackedMenus[i];
+            if (!menu->getIsDisplay() || menu->getIsMasked())
+                continue;
+            const i32 mask = menu->getUIDisplayMask();
+            if ((mask & seen & 0x6) != 0)
+            {
+                if (depth == 0)
+                    depth = menu->getAbsoluteDepthMax() + 1;
+                overlap |= mask & seen;
+            }
+            seen |= mask;
+        }
+    }
+    if (depth == 0)
+    {
+        background->setIsDisplay(false);
+        return;
+    }
+    background->setAbsoluteDepth(depth);
+    background->setUIDisplayMask(overlap, true);
+    background->setIsDisplay(true);
+}
+
+void UIMenuManager::updateCommonFade(UIItemInterface* fade, f32 dt)
+{
+    const UIMenuInterface* fading = nullptr;
+    for (u32 i = m_stackedMenus.size(); i-- > 0 && fading == nullptr;)
+    {
+        const UIMenuInterface* menu = m_stackedMenus[i];
+        if ((menu->getMenuType() & UIMenuInterface::Type_Fade) != 0 && !menu->isHiding())
+            fading = menu;
+    }
+    if (fading != nullptr)
+    {
+        m_fadeDuration = fading->getFadeDuration();
+        m_fadeLevel = m_fadeDuration <= 0.0f ? 1.0f : m_fadeLevel + dt / m_fadeDuration;
+    }
+    else if (s_fadeHoldQuery == nullptr || !s_fadeHoldQuery())
+        m_fadeLevel = m_fadeDuration <= 0.0f ? 0.0f : m_fadeLevel - dt / m_fadeDuration;
+    m_fadeLevel = std::clamp(m_fadeLevel, 0.0f, 1.0f);
+    if (m_fadeLevel <= 0.0f)
+    {
+        fade->setIsDisplay(false);
+        return;
+    }
+    EventSetFloatInput factor;
+    factor.setInputId(StringID(0x1F0E6E32u));
+    factor.setValue(std::sin(m_fadeLevel * 1.57079632679f));
+    fade->sendEventToActor(&factor);
+    EventSetFloatInput color;
+    color.setInputId(StringID(0x96DF6750u));
+    color.setValue(1.0f);
+    fade->sendEventToActor(&color);
+    fade->setIsDisplay(true);
+}
+
+void UIMenuManager::updateCommonButtons(UIItemInterface* back, UIItemInterface* exit, UIMenuInterface* top)
+{
+    const World* world = top != nullptr ? top->getWorld() : nullptr;
+    if (top == nullptr || (world != nullptr && !world->getAllowUpdate()) || !top->getIsDisplay())
+    {
+        for (UIItemInterface* button : {back, exit})
+        {
+            button->setIsDisplay(false);
+            button->setIsLocked(false, UIItemInterface::UIState_Locked);
+        }
+        return;
+    }
+    const bool useExit = (top->getMenuType() & UIMenuInterface::Type_CommonExit) != 0;
+    UIItemInterface* primary = useExit ? exit : back;
+    UIItemInterface* secondary = useExit ? back : exit;
+    primary->setUseTransition(true, false);
+    primary->setTransitionMode(1);
+    if ((top->getMenuType() & UIMenuInterface::Type_CommonBack) != 0 && top->getCanBack() &&
+        (top->getMenuType() & UIMenuInterface::Type_OwnBack) == 0)
+    {
+        secondary->setIsDisplay(false);
+        primary->setIsDisplay(true);
+    }
+    else
+        primary->setIsDisplay(false);
+    primary->setIsLocked(top->getIsLocked(), UIItemInterface::UIState_Locked);
+    primary->setUIDisplayMask(top->getUIDisplayMask(), true);
+}
+
+// ---- menu sounds
+
+SoundPlayingID UIMenuManager::playSound(const StringID& sound, const StringID& alternate, Actor* actor)
+{
+    SoundComponent* component = actor != nullptr ? actor->GetComponent<SoundComponent>() : nullptr;
+    if (component == nullptr)
+        component = m_commonMenuSound;
+    if (component == nullptr)
+        return SoundPlayingID(0);
+    StringID played = sound;
+    if (actor != nullptr && alternate.isValid())
+        for (const UIMenuInterface* menu : m_registeredMenus)
+            if (menu->getActor() == actor && menu->getUIDisplayMask() == 5)
+                played = alternate;
+    return component->playSound(played);
 }
 } // namespace ZOR

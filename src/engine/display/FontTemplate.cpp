@@ -4,7 +4,7 @@
 #include "core/archive/ByteOrder.h"
 #include "core/log/Log.h"
 #include "core/string/UTF8.h"
-#include "engine/TemplateManager/TemplateDatabase.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,6 +125,11 @@ void putPath(vector<u8>& out, const Path& path)
 
 bool FontTemplate::readFile(const u8* bytes, u32 size, const char* where)
 {
+    return readImage(bytes, size, where, true);
+}
+
+bool FontTemplate::readImage(const u8* bytes, u32 size, const char* where, bool withClassId)
+{
     m_info = Info();
     m_common = Common();
     m_pages.clear();
@@ -134,7 +139,8 @@ bool FontTemplate::readFile(const u8* bytes, u32 size, const char* where)
         size = 0;
     FontReader in(bytes, size);
 
-    in.u32be("class id");
+    if (withClassId)
+        in.u32be("class id");
     Info info;
     info.face = in.string("face");
     info.size = in.i32be("size");
@@ -219,20 +225,31 @@ bool FontTemplate::readFile(const u8* bytes, u32 size, const char* where)
     return true;
 }
 
-bool FontTemplate::loadFile(const Path& path)
+void FontTemplate::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    ArchiveMemory archive;
-    char name[Path::TextBufferSize];
-    path.toBuffer(name);
-    if (!TemplateDatabase::loadArchiveFromFile(path, archive))
+    (void)flags;
+    // The template database reads a ".tfn" file with the binary serializer,
+    // past the class id: the rest of the archive is the font.
+    CSerializerObjectBinary* binary = dynamic_cast<CSerializerObjectBinary*>(serializer);
+    ArchiveMemory* archive = binary != nullptr ? binary->getArchive() : nullptr;
+    if (archive == nullptr || serializer->hasFailed())
+        return;
+    if (serializer->isReading())
     {
-        ZOR_LOG_ERROR("FontTemplate: %s cannot be read", name);
-        return false;
+        const i32 at = archive->getPosition();
+        const u8* data = archive->getData() != nullptr ? archive->getData() + at : nullptr;
+        if (!readImage(data, static_cast<u32>(archive->getBytesLeft()), "font data", false))
+        {
+            serializer->setFailed("font data");
+            return;
+        }
+        archive->setPosition(archive->getLength());
+        return;
     }
-    if (!readFile(archive.getData(), static_cast<u32>(archive.getLength()), name))
-        return false;
-    m_path = path;
-    return true;
+    vector<u8> image;
+    writeFile(image);
+    if (image.size() > 4)
+        archive->serializeInternalWrite(image.data() + 4, static_cast<i32>(image.size() - 4));
 }
 
 void FontTemplate::writeFile(vector<u8>& out) const

@@ -12,6 +12,9 @@
 // object with no magic and no version (u32 class id, Info, Common, u32 page
 // count + pages, u32 char count + chars; i32, u32 and bool take 4 bytes, a
 // String8 is a u32 length and its bytes, a Path the archive path form).
+// Fonts are shared through the template database, which reads the file with
+// the binary serializer: SerializeImpl hands the bytes after the class id to
+// the same checked reader as readFile.
 //
 // The file comes from outside: every count and length is checked against
 // what is left, a font whose lineHeight, scaleW or scaleH is not positive is
@@ -23,6 +26,7 @@ namespace ZOR
 class FontTemplate : public TemplateObj
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(FontTemplate, TemplateObj, 0x433A0C96u)
+    ZOR_DECLARE_SERIALIZE()
 
 public:
     struct Info
@@ -88,8 +92,6 @@ public:
     // length past the data left, bytes left over, or unusable metrics; the
     // template is then left empty. Characters on a missing page are skipped.
     bool readFile(const u8* bytes, u32 size, const char* where);
-    // Reads the file of the path through the file manager, then readFile.
-    bool loadFile(const Path& path);
     // The ".tfn" image of this template.
     void writeFile(vector<u8>& out) const;
 
@@ -135,6 +137,8 @@ public:
     vector<ResourceID> m_pageTextures;
 
 private:
+    bool readImage(const u8* bytes, u32 size, const char* where, bool withClassId);
+
     struct MapEntry
     {
         u32 code;

@@ -1,8 +1,13 @@
 #include "engine/display/FontTextArea.h"
 
+#include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/UI/UITextManager.h"
 #include "engine/display/FontTemplate.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/singleton/Singletons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,19 +81,17 @@ Vec2d transform2D(const Matrix44& m, const Vec2d& p)
 
 const Path& FontTextArea::FontSet::getPath(u32 language) const
 {
-    // Language values: 7 Japanese, 10 Korean, 11 traditional Chinese,
-    // 12 simplified Chinese, 9 Russian (the engine's ZOR_LANGUAGE order).
     switch (language)
     {
-    case 7:
+    case ZOR_LANGUAGE_JAPANESE:
         return m_japanese;
-    case 10:
+    case ZOR_LANGUAGE_KOREAN:
         return m_korean;
-    case 11:
+    case ZOR_LANGUAGE_TRADITIONALCHINESE:
         return m_traditionalChinese;
-    case 12:
+    case ZOR_LANGUAGE_SIMPLIFIEDCHINESE:
         return m_simplifiedChinese;
-    case 9:
+    case ZOR_LANGUAGE_RUSSIAN:
         return m_russian;
     default:
         return m_default;
@@ -103,6 +106,43 @@ const Path& FontTextArea::Style::getFontPath(u32 language) const
     if (!m_fontSet.m_default.isEmpty())
         return m_fontSet.m_default;
     return m_fallbackFontPath;
+}
+
+void FontTextArea::Style::onLoaded(ResourceContainer* container)
+{
+    (void)container;
+    onUnLoaded(container);
+    Singletons* registry = Singletons::m_this;
+    const LocalisationManager* localisation = registry != nullptr ? registry->m_localisationManager : nullptr;
+    const u32 language =
+        static_cast<u32>(localisation != nullptr ? localisation->getTextLanguage() : ZOR_LANGUAGE_UNKNOWN);
+    if (language == ZOR_LANGUAGE_JAPANESE && !m_fontSet.m_japanese.isEmpty())
+        m_lineSpacing += 0.1f * m_size;
+    const Path& path = getFontPath(language);
+    TemplateDatabase* database = registry != nullptr ? registry->m_templateDatabase : nullptr;
+    if (path.isEmpty() || database == nullptr)
+        return;
+    m_font = database->requestTemplate<FontTemplate>(path, ObjectRef());
+    if (m_font != nullptr)
+        m_loadedFontPath = path;
+    else
+    {
+        char text[Path::TextBufferSize];
+        path.toBuffer(text);
+        ZOR_LOG_ERROR("FontTextArea: the font %s could not be loaded: its texts draw nothing", text);
+    }
+}
+
+void FontTextArea::Style::onUnLoaded(ResourceContainer* container)
+{
+    (void)container;
+    if (m_font == nullptr || m_loadedFontPath.isEmpty())
+        return;
+    Singletons* registry = Singletons::m_this;
+    if (TemplateDatabase* database = registry != nullptr ? registry->m_templateDatabase : nullptr)
+        database->releaseTemplate(m_loadedFontPath, ObjectRef());
+    m_font = nullptr;
+    m_loadedFontPath = Path();
 }
 
 FontTextArea::~FontTextArea()

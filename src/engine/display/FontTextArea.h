@@ -26,6 +26,7 @@
 namespace ZOR
 {
 class FontTemplate;
+class ResourceContainer;
 class View;
 struct FontEffect_Template;
 
@@ -119,10 +120,19 @@ public:
         f32 m_charSpacing = 0.0f;
         // The font requested for the style (not serialized).
         const FontTemplate* m_font = nullptr;
+        // The path the font was requested with (empty when the font was
+        // given directly).
+        Path m_loadedFontPath;
 
         // The font path of a language: the font set's, else the default,
         // else the fallback; empty when none.
         const Path& getFontPath(u32 language) const;
+        // Requests the font of the localisation manager's text language from
+        // the template database (a Japanese font set widens the line
+        // spacing); onUnLoaded gives it back. The owning template calls them
+        // from its load and delete hooks.
+        void onLoaded(ResourceContainer* container);
+        void onUnLoaded(ResourceContainer* container);
     };
 
     FontTextArea() = default;

@@ -96,7 +96,11 @@ Subtitles::Subtitles(const FontTemplate* font)
     m_textStyle.m_fontSet.m_simplifiedChinese = Path("EngineData/Misc/Fonts/font03_chn.tfn");
     m_textStyle.m_size = 90.0f;
     m_textStyle.m_shadowOffset = Vec2d(2.0f, 2.0f);
-    m_textStyle.m_font = font;
+    // A font given by the manager stands in for the style's own.
+    if (font != nullptr)
+        m_textStyle.m_font = font;
+    else
+        m_textStyle.onLoaded(nullptr);
     m_textArea.m_screenSpace = true;
     m_textArea.setStyle(m_textStyle);
     m_textArea.setAlignment(FONT_ALIGN_CENTER, FONT_ALIGN_BOTTOM);
@@ -105,6 +109,7 @@ Subtitles::Subtitles(const FontTemplate* font)
 
 Subtitles::~Subtitles()
 {
+    m_textStyle.onUnLoaded(nullptr);
     m_textArea.clear();
     m_entries.clear();
 }
@@ -238,7 +243,7 @@ bool Subtitles::isEndReached() const
     return !m_entries.empty() && m_clockTime > m_entries.back().endTime;
 }
 
-void Subtitles::render(f32 logicDt)
+bool Subtitles::render(f32 logicDt)
 {
     m_textArea.setText(String8());
     if (m_currentIndex != -1)
@@ -251,10 +256,10 @@ void Subtitles::render(f32 logicDt)
     m_textArea.Update(logicDt);
     GFXAdapter* adapter = GFXAdapter::getptr();
     if (current == nullptr || adapter == nullptr)
-        return;
+        return false;
     vector<View*> views;
     views.push_back(current);
     m_textArea.Draw(views, 0.0f, ObjectRef());
-    adapter->draw2DPrimitives(*current);
+    return true;
 }
 } // namespace ZOR

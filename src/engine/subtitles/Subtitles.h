@@ -45,7 +45,9 @@ public:
     void update(f32 t);
     bool isEndReached() const;
     // Shows the current entry in the current view.
-    void render(f32 logicDt);
+    // Draws the track into the current view's 2D lists (drawn by the
+    // caller); false when there is no current view or graphics adapter.
+    bool render(f32 logicDt);
 
     const vector<Srt>& getEntries() const { return m_entries; }
     i32 getCurrentIndex() const { return m_currentIndex; }

@@ -2,7 +2,9 @@
 
 #include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/VideoAdapter.h"
+#include "engine/display/View.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/subtitles/Subtitles.h"
@@ -107,12 +109,16 @@ void SubtitlesManager::update(f32 dt)
     }
 }
 
-void SubtitlesManager::render()
+void SubtitlesManager::render(bool flush2D)
 {
     if (!m_displayEnabled || (m_renderFilter != nullptr && !m_renderFilter()))
         return;
+    bool drawn = false;
     for (Subtitles* track : m_tracks)
         if (track != nullptr)
-            track->render(m_logicDt);
+            drawn = track->render(m_logicDt) || drawn;
+    GFXAdapter* adapter = GFXAdapter::getptr();
+    if (flush2D && drawn && adapter != nullptr && View::m_currentView != nullptr)
+        adapter->draw2DPrimitives(*View::m_currentView);
 }
 } // namespace ZOR

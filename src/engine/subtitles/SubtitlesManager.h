@@ -40,12 +40,18 @@ public:
     Subtitles* newSubtitles();
 
     void update(f32 dt);
-    void render();
+    // Draws the open tracks into the current view's 2D lists; with flush2D
+    // the graphics adapter then draws those lists at once, one time for all
+    // tracks. The frame passes false when it draws the 2D lists itself right
+    // after, so that they (and the screen transition drawn with them) are
+    // drawn once a frame.
+    void render(bool flush2D = true);
 
     bool isDisplayEnabled() const { return m_displayEnabled; }
     void setDisplayEnabled(bool enabled) { m_displayEnabled = enabled; }
     void setRenderFilter(RenderFilter filter) { m_renderFilter = filter; }
-    // The font new tracks draw with.
+    // A font every new track draws with (tools, tests); without one each
+    // track requests the font of its style from the template database.
     void setFont(const FontTemplate* font) { m_font = font; }
     u32 getOpenTrackCount() const;
     const vector<Subtitles*>& getTracks() const { return m_tracks; }

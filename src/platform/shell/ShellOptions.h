@@ -37,6 +37,10 @@ struct ShellOptions
     char trackerAdvertiserId[kTextCapacity] = "";
     char trackerConversionKey[kTextCapacity] = "";
 
+    // Address of the cross-promotion server ("https://host"); empty: no feed
+    // is fetched and no catalogue page is opened.
+    char crossPromotionServer[kPathCapacity] = "";
+
     // Run loop.
     u64 frames = 60;              // presented frames after which the host terminates (0: no limit)
     const char* script = nullptr; // life-cycle and touch script (see ShellScript.h)

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include "MemoryFileManager.h"
+#include "TestData.h"
 #include "adapters/TRCManagerAdapter_iOS/TRCManagerAdapter_iOS.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/aliasmanager/AliasManager.h"
+#include "engine/localisation/LocalisationManager.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/singleton/Singletons.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 using namespace ZOR;
@@ -159,4 +166,63 @@ TEST_F(TRCContextsTest, RatingScreensNeedTheirMenuAndForcedTextsAreExact)
 
     EXPECT_STREQ(TRCManagerAdapter_iOS::buildText(String8("Press"), -1).cStr(), "Press");
     EXPECT_STREQ(TRCManagerAdapter_iOS::buildText(String8("Press"), 0).cStr(), "Press ");
+}
+
+// The boxes take their texts from the system-message localisation: the
+// fixture tests/data/trc/localisation.tpl.bin, written byte by byte by
+// make_localisation.py, served under the alias.
+TEST_F(TRCContextsTest, BoxesCarryTheTextsOfTheLocalisationFixture)
+{
+    std::ifstream in(ZOR::Test::testDataFolder() + "/trc/localisation.tpl.bin", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    ASSERT_FALSE(bytes.str().empty());
+    const Path path("enginedata/trc/localisation.tpl");
+    InMemoryFileManager files;
+    files.put(path, bytes.str());
+    TemplateDatabase database;
+    database.addLoadFlags(TemplateDatabase::LoadFlag_Binary);
+    AliasManager aliases;
+    aliasSlot slot;
+    slot.m_path = path;
+    aliases.getContainer().setSlot(String8("localisationtrc"), slot);
+    LocalisationManager texts;
+    texts.setText(LocalisationId(200), String8("Saving, do not switch off"));
+    Singletons& registry = *Singletons::m_this;
+    TemplateDatabase* previousDatabase = registry.m_templateDatabase;
+    LocalisationManager* previousTexts = registry.m_localisationManager;
+    registry.m_templateDatabase = &database;
+    registry.m_localisationManager = &texts;
+    {
+        TRCManagerAdapter_iOS trc;
+        ASSERT_TRUE(trc.loadLUAFileForTRCLocalisation());
+        struct Case
+        {
+            ErrorContext context;
+            Kind kind;
+            const char* title;
+            const char* message;
+            i32 defaultButton;
+        };
+        const Case cases[] = {
+            // The first of the two records of 611 wins.
+            {611, TwoButton, "Delete", "Delete this save?", 0},
+            // A message by text id, through the localisation manager.
+            {623, Timer, "Warning", "Saving, do not switch off", -1},
+            // No record: empty texts and the default's button.
+            {613, TwoButton, "", "", 1},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.context);
+            std::unique_ptr<TRCMessage_Base> message(trc.internal_buildAndAddMessage(c.context));
+            ASSERT_EQ(kindOf(message.get()), c.kind);
+            EXPECT_STREQ(message->m_title.cStr(), c.title);
+            EXPECT_STREQ(message->m_message.cStr(), c.message);
+            EXPECT_EQ(message->m_defaultButton, c.defaultButton);
+            EXPECT_FALSE(message->m_isLocalised);
+        }
+    }
+    registry.m_localisationManager = previousTexts;
+    registry.m_templateDatabase = previousDatabase;
 }

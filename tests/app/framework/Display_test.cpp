@@ -7,6 +7,7 @@
 
 #include "engine/display/View.h"
 #include "engine/singleton/XMLConfig.h"
+#include "engine/subtitles/SubtitlesManager.h"
 
 namespace ZOR::Test
 {
@@ -162,6 +163,28 @@ TEST_F(DisplayTest, ClosingFrameworkDrawsNothingButStillPresents)
     const std::vector<std::string> expected = {"cleanBufferEndOfFrame"};
     EXPECT_EQ(m_gfx.m_calls, expected);
     EXPECT_EQ(m_system.m_presents, 1u);
+}
+// An open subtitle track is drawn into the view's 2D lists; they are drawn
+// once a frame (a second draw would also draw the screen transition twice),
+// by the frame or, when the frame leaves them out, by the subtitles.
+TEST_F(DisplayTest, OpenSubtitlesLeaveTheTwoDimensionalListsDrawnOnce)
+{
+    SubtitlesManager subtitles;
+    subtitles.openSubtitlesText("1\n00:00:00,000 --> 00:00:05,000\nHI\n", SoundPlayingID(0), nullptr);
+    subtitles.openSubtitlesText("1\n00:00:00,000 --> 00:00:05,000\nTWO\n", SoundPlayingID(0), nullptr);
+    subtitles.update(1.0f / 30.0f);
+    for (const bool suppressed : {false, true})
+    {
+        SCOPED_TRACE(suppressed);
+        m_gfx.m_suppress2DPrimitives = suppressed;
+        m_gfx.m_calls.clear();
+        m_framework.allocateViewLists();
+        m_a->setCurrentView();
+        m_framework.displayCurrentView();
+        m_framework.releaseViewLists();
+        EXPECT_EQ(callsStartingWith("2D ").size(), 1u);
+    }
+    m_gfx.m_suppress2DPrimitives = false;
 }
 } // namespace
 } // namespace ZOR::Test

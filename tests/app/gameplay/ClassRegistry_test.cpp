@@ -683,4 +683,22 @@ TEST_F(ClassRegistryTest, StandInsStayOutOfTheFactories)
     EXPECT_NE(m_interface->getComponentsFactory()->getClassInfo(StringID::StrToCRC("SoundComponent")), nullptr);
 }
 } // namespace
+// The text and interface configurations are read through the template
+// database, which creates them by the class id stored in their files.
+TEST_F(ClassRegistryTest, TextAndMenuConfigurationTemplatesAreCreatedByTheirClassId)
+{
+    m_interface->initFactories();
+    const ObjectFactory* templates = m_interface->getFactory(GameInterface::Factory_ClassTemplate);
+    ASSERT_NE(templates, nullptr);
+    for (const char* name : {"UIMenuManager_Template", "UITextManager_Template", "ContextIconsManager_Template",
+                             "FontTemplate", "FontEffectList_Template"})
+    {
+        SCOPED_TRACE(name);
+        IRTTIObject* object = templates->CreateObject<IRTTIObject>(StringID::StrToCRC(name));
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->GetObjectClassName(), name);
+        delete object;
+    }
+}
+
 } // namespace ZOR

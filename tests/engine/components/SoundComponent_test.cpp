@@ -3,6 +3,8 @@
 
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/UI/FeedbackFXManager.h"
+#include "engine/UI/UIMenu.h"
+#include "engine/UI/UIMenuManager.h"
 #include "engine/actors/components/KeepAliveComponent.h"
 #include "engine/sound/SoundComponent.h"
 #include "engine/sound/WwiseEvents.h"
@@ -408,4 +410,52 @@ TEST_F(SoundComponentTest, MetronomeTypesOutsideTheThreeMetronomesPlayWithoutMet
         ASSERT_EQ(m_audio.m_requests.size(), i + 1);
         EXPECT_EQ(u32(m_audio.m_requests[i].metronome), expected[i]) << i;
     }
+}
+
+namespace
+{
+// A menu on an actor.
+class ActorMenu : public UIMenuInterface
+{
+public:
+    explicit ActorMenu(Actor* actor) : UIMenuInterface(StringID("soundMenu")), m_actor(actor) {}
+    Actor* getActor() const override { return m_actor; }
+    Actor* m_actor;
+};
+} // namespace
+
+// Menu sounds play through the actor's own sound component; the alternate
+// sound stands in while the actor's menu shows in the display mask 5.
+TEST_F(SoundComponentTest, MenuSoundsPlayThroughTheActorAndTakeTheAlternateInMaskFive)
+{
+    load([](SoundComponent_Template& tpl) {
+        tpl.m_soundList.push_back(sound("click", "guid.step"));
+        tpl.m_soundList.push_back(sound("clickSplit", "guid.jump"));
+    });
+    UIMenuManager menus;
+    ActorMenu menu(m_actor);
+    menus.registerUIMenu(&menu);
+    const struct
+    {
+        i32 mask;
+        const char* alternate;
+        u32 played; // the sound-engine id asked for
+    } cases[] = {
+        {0x1, "clickSplit", 11},
+        {0x5, "clickSplit", 12},
+        {0x5, nullptr, 11},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mask);
+        menu.setUIDisplayMask(c.mask, true);
+        m_audio.m_requests.clear();
+        const StringID alternate = c.alternate != nullptr ? StringID(c.alternate) : StringID(StringID::InvalidId);
+        EXPECT_NE(menus.playSound(StringID("click"), alternate, m_actor), SoundPlayingID_Invalid);
+        ASSERT_EQ(m_audio.m_requests.size(), 1u);
+        EXPECT_EQ(m_audio.m_requests[0].soundId, c.played);
+    }
+    // Without a sound component of its own or a common menu: nothing plays.
+    EXPECT_EQ(menus.playSound(StringID("click"), StringID(), nullptr), SoundPlayingID_Invalid);
+    menus.unregisterUIMenu(&menu);
 }

@@ -8,16 +8,46 @@
 //   expect masked A B             (the masked menus among the displayed)
 //   expect inputs A ACTION*COUNT  (actions A received, in order)
 //   expect gameplay on|off        (gameplay input and touches)
+//   touch A? B?                   (a touch batch; "expect touches" names the
+//   expect touches A B            menus it reached, "-" for none)
+//   padcursor on|off              (EventDisablePadCursor broadcast)
+//   pauselevel N | input on|off | webnews on|off | transition on|off
+//   expect uimask on|off          (the last EventUiMask broadcast)
 
 #include <gtest/gtest.h>
 
 #include "core/string/String8.h"
+#include "MemoryFileManager.h"
+#include "PlainGFXAdapter.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/aliasmanager/AliasManager.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/UI/UIMenu.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/IEventListener.h"
+#include "engine/events/PhysicsEvents.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/UI/UIMenuManager_Template.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/actors/Actor.h"
+#include "engine/resources/ResourceContainer.h"
+#include "engine/resources/ResourceManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldLoadInfo.h"
+#include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/ZInputManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -51,6 +81,22 @@ public:
     bool isDeviceValid(u32) const override { return true; }
 };
 
+class WebNews : public CrossPromotionAdapter
+{
+public:
+    bool isWebNewsVisible() override { return m_visible; }
+    bool m_visible = false;
+};
+
+// The last EventUiMask: -1 before any.
+struct UiMaskListener : IEventListener
+{
+    void onEvent(Event* event) override { m_masked = static_cast<EventUiMask*>(event)->getMasked() ? 1 : 0; }
+    int m_masked = -1;
+};
+
+u32 g_pauseLevel = 0;
+
 class MenuScript : public ::testing::Test
 {
 protected:
@@ -60,13 +106,25 @@ protected:
             String8::createThreadsData();
         m_previousInput = Singletons::m_this->m_inputManager;
         Singletons::m_this->m_inputManager = &m_input;
+        m_previousEvents = Singletons::m_this->m_eventManager;
+        Singletons::m_this->m_eventManager = &m_events;
+        m_events.registerEvent(EventUiMask::GetClassCRCStatic(), &m_uiMask);
         m_input.addPad_device(1);
+        m_previousHooks = TRCManagerAdapter::getGameManagerHooks();
+        TRCManagerAdapter::GameManagerHooks hooks;
+        hooks.getCurrentPauseLevel = [] { return g_pauseLevel; };
+        TRCManagerAdapter::setGameManagerHooks(hooks);
+        g_pauseLevel = 0;
     }
     ~MenuScript() override
     {
         m_manager.reset();
+        TRCManagerAdapter::setGameManagerHooks(m_previousHooks);
+        Singletons::m_this->m_eventManager = m_previousEvents;
         Singletons::m_this->m_inputManager = m_previousInput;
     }
+
+    bool on(const std::string& word) { return word == "on"; }
 
     void add(const char* name, u32 type, i32 depth, i32 mask = 0x1)
     {
@@ -118,6 +176,39 @@ protected:
                 m_manager->pausePlayers(true);
             else if (op == "unpause")
                 m_manager->pausePlayers(false);
+            else if (op == "pauselevel")
+                g_pauseLevel = static_cast<u32>(std::stoul(rest));
+            else if (op == "input")
+                m_adapter->setInputEnabled(on(rest));
+            else if (op == "webnews")
+                m_webNews.m_visible = on(rest);
+            else if (op == "padcursor")
+            {
+                EventDisablePadCursor event;
+                event.setDisable(!on(rest));
+                m_events.broadcastEvent(&event);
+            }
+            else if (op == "transition")
+            {
+                GFXAdapter_screenTransitionManager& transitions = m_gfx.getScreenTransitionManager();
+                if (on(rest))
+                {
+                    transitions.start(10.0f);
+                    transitions.render();
+                }
+                else
+                    transitions = GFXAdapter_screenTransitionManager(&m_gfx);
+            }
+            else if (op == "touch")
+            {
+                for (auto& [name, menu] : m_menus)
+                    menu->m_touches.clear();
+                TouchDataList batch;
+                TouchData touch;
+                touch.state = TouchData::State_Began;
+                batch.push_back(touch);
+                m_manager->Receive(batch);
+            }
             else if (op == "press")
             {
                 std::istringstream args(rest);
@@ -139,6 +230,17 @@ protected:
                     EXPECT_EQ(names(m_manager->getDisplayedMenus()), expected);
                 else if (what == "masked")
                     EXPECT_EQ(names(m_manager->getDisplayedMenus(), true), expected);
+                else if (what == "uimask")
+                    EXPECT_EQ(m_uiMask.m_masked, on(expected) ? 1 : 0);
+                else if (what == "touches")
+                {
+                    std::string got;
+                    for (auto& [name, menu] : m_menus)
+                        for (const TouchData& touch : menu->m_touches)
+                            got += (got.empty() ? "" : " ") + name +
+                                   (touch.state == TouchData::State_Ended ? "(cancel)" : "");
+                    EXPECT_EQ(got.empty() ? "-" : got, expected);
+                }
                 else if (what == "gameplay")
                 {
                     EXPECT_EQ(m_input.getCategoryCounter(ZInputManager::Category_Gameplay) > 0, expected == "on");
@@ -176,6 +278,12 @@ protected:
 
     ValidDevices m_input;
     ZInputManager* m_previousInput = nullptr;
+    EventManager m_events;
+    EventManager* m_previousEvents = nullptr;
+    UiMaskListener m_uiMask;
+    TRCManagerAdapter::GameManagerHooks m_previousHooks;
+    WebNews m_webNews;
+    ZOR::Test::PlainGFXAdapter m_gfx;
     std::unique_ptr<InputAdapter> m_adapter = std::make_unique<InputAdapter>();
     std::unique_ptr<UIMenuManager> m_manager = std::make_unique<UIMenuManager>();
     std::map<std::string, std::unique_ptr<TestMenu>> m_menus;
@@ -378,4 +486,563 @@ TEST_F(MenuScript, TouchesWalkTheStackFromTheTopThroughPassThroughMenus)
     EXPECT_EQ(m_menus["base"]->m_touches.size(), 1u);
     EXPECT_TRUE(m_menus["ignored"]->m_touches.empty());
     EXPECT_TRUE(m_menus["top"]->m_touches.empty());
+}
+
+TEST_F(MenuScript, PadAndTouchInputStopWhileTheGameOrThePlatformHoldsThem)
+{
+    add("list", 0x2, 0);
+    run(R"(
+        show list
+        update 0.05
+        press 0 MENU_VALID 1
+        expect inputs list MENU_VALID
+        padcursor off
+        press 0 MENU_VALID 1
+        expect inputs list -
+        padcursor on
+        webnews on
+        press 0 MENU_VALID 1
+        expect inputs list -
+        webnews off
+        input off
+        press 0 MENU_VALID 1
+        touch
+        expect inputs list -
+        expect touches -
+        input on
+        pauselevel 3
+        press 0 MENU_VALID 1
+        expect inputs list -
+        pauselevel 2
+        press 0 MENU_VALID 1
+        expect inputs list MENU_VALID
+    )");
+    // Touches pass below pause level 3 and at 5 only.
+    for (const auto& [level, reaches] : std::vector<std::pair<int, bool>>{
+             {0, true}, {2, true}, {3, false}, {4, false}, {5, true}, {6, false}})
+    {
+        SCOPED_TRACE(level);
+        g_pauseLevel = static_cast<u32>(level);
+        run(reaches ? "touch\nexpect touches list" : "touch\nexpect touches -");
+    }
+}
+
+TEST_F(MenuScript, AScreenTransitionCancelsTouchesOnceAndSwallowsTheRest)
+{
+    add("list", 0x2, 0);
+    run(R"(
+        show list
+        transition on
+        touch
+        expect touches list(cancel)
+        touch
+        expect touches -
+        transition off
+        touch
+        expect touches list
+        transition on
+        touch
+        expect touches list(cancel)
+    )");
+}
+
+TEST_F(MenuScript, EveryMaskRefreshTellsWhetherAFullScreenMenuCoversTheScene)
+{
+    add("hud", 0x2, 0, 0x1);
+    add("map", 0x2, 10, 0x2);
+    run(R"(
+        show hud
+        expect uimask off
+        show map
+        expect uimask on
+        hide map
+        update 0.016
+        expect uimask off
+    )");
+}
+
+namespace
+{
+// Menus of the configured scenes: the manager loads their worlds (a world
+// manager without its loading thread keeps them loading until the test says
+// they are read).
+class MenuWorlds : public MenuScript
+{
+protected:
+    MenuWorlds()
+    {
+        m_previousWorlds = Singletons::m_this->m_worldManager;
+        Singletons::m_this->m_worldManager = &m_worlds;
+        m_previousLocalisation = Singletons::m_this->m_localisationManager;
+        Singletons::m_this->m_localisationManager = &m_localisation;
+        m_localisation.setLanguages(ZOR_LANGUAGE_ENGLISH);
+        m_gfx.setResolution(1024, 768, true);
+        struct Entry
+        {
+            const char* path;
+            i32 depth;
+            u32 flags;
+            const char* wide;
+        };
+        for (const Entry& e : {Entry{"menus/main.isc", 40, 0, "menus/main_16_9.isc"}, Entry{"menus/notjp.isc", 0, 0x1, ""},
+                               Entry{"menus/jp.isc", 0, 0x2, ""}, Entry{"menus/region.isc", 0, 0x8, ""},
+                               Entry{"menus/hud.isc", 5, 0x10, ""}, Entry{"menus/main_16_9.isc", 41, 0, ""},
+                               Entry{"menus/common.isc", 1000, 0, ""}})
+        {
+            UIMenuManager_Template::MenuInfo info;
+            info.scenePath = Path(e.path);
+            info.depth = e.depth;
+            info.loadFlags = e.flags;
+            info.has16_9Variant = *e.wide != 0;
+            info.scenePath16_9 = Path(e.wide);
+            m_config.menuInfos.push_back(info);
+        }
+        m_manager->setConfig(&m_config);
+    }
+    ~MenuWorlds() override
+    {
+        if (m_manager)
+            m_manager->unloadMenus();
+        m_manager.reset();
+        m_worlds.flushPendingDelete();
+        Singletons::m_this->m_localisationManager = m_previousLocalisation;
+        Singletons::m_this->m_worldManager = m_previousWorlds;
+    }
+
+    std::string worldPaths()
+    {
+        std::string out;
+        for (World* world : m_manager->getMenuWorlds())
+        {
+            String8 path;
+            world->getPath().toString8(path);
+            out += (out.empty() ? "" : " ") + std::string(path.cStr());
+        }
+        return out;
+    }
+
+    World* world(const char* path)
+    {
+        for (World* w : m_manager->getMenuWorlds())
+            if (w->getPath() == Path(path))
+                return w;
+        return nullptr;
+    }
+
+    // A menu of a loaded menu world, registered as its actor would.
+    TestMenu* addIn(const char* name, u32 type, const char* scene, i32 mask = 0x1)
+    {
+        m_menus[name] = std::make_unique<TestMenu>(name, type, 0, mask);
+        World* w = world(scene);
+        EXPECT_NE(w, nullptr) << scene;
+        m_menus[name]->setWorld(w);
+        m_manager->registerUIMenu(m_menus[name].get());
+        return m_menus[name].get();
+    }
+
+    // Frames of the world manager until the menu scenes are read (on this
+    // thread: no loading thread runs).
+    void loadWorlds()
+    {
+        for (u32 frame = 0; frame < 10 && m_worlds.isLoadingPending(); ++frame)
+        {
+            m_worlds.update(0.016f);
+            m_worlds.endFrame();
+        }
+        EXPECT_FALSE(m_worlds.isLoadingPending());
+    }
+
+    // "active", "active frozen", "inactive" and "loading".
+    std::string state(const char* scene)
+    {
+        const World* w = world(scene);
+        if (w->isLoading())
+            return "loading";
+        if (!w->isActive())
+            return "inactive";
+        return w->getAllowUpdate() ? "active" : "active frozen";
+    }
+
+    WorldManager m_worlds;
+    WorldManager* m_previousWorlds = nullptr;
+    LocalisationManager m_localisation;
+    LocalisationManager* m_previousLocalisation = nullptr;
+    UIMenuManager_Template m_config;
+};
+} // namespace
+
+TEST_F(MenuWorlds, TheLanguageAndTheRegionChooseWhichMenuScenesLoad)
+{
+    m_manager->loadMenus();
+    EXPECT_EQ(worldPaths(), "menus/main.isc menus/notjp.isc menus/hud.isc menus/main_16_9.isc menus/common.isc");
+    for (World* w : m_manager->getMenuWorlds())
+    {
+        EXPECT_TRUE(w->isLoading());
+        EXPECT_FALSE(w->isActive());
+    }
+    m_manager->unloadMenus();
+    EXPECT_TRUE(m_manager->getMenuWorlds().empty());
+
+    m_localisation.setLanguages(ZOR_LANGUAGE_JAPANESE);
+    m_manager->loadMenus();
+    EXPECT_EQ(worldPaths(), "menus/main.isc menus/jp.isc menus/hud.isc menus/main_16_9.isc menus/common.isc");
+
+    // Without a configuration nothing loads.
+    m_manager->unloadMenus();
+    m_manager->setConfig(nullptr);
+    m_manager->loadMenus();
+    EXPECT_TRUE(m_manager->getMenuWorlds().empty());
+}
+
+TEST_F(MenuWorlds, AMenuWorldWakesWhenShownFreezesWhileMaskedAndSleepsOnceNoShownMenuLivesInIt)
+{
+    m_manager->loadMenus();
+    TestMenu* main = addIn("main", 0x2, "menus/main.isc", 0x2);
+    addIn("mainTip", 0x2, "menus/main.isc");
+    TestMenu* hud = addIn("hud", 0x2, "menus/hud.isc", 0x2);
+    // The configured depths.
+    EXPECT_EQ(main->getAbsoluteDepth(), 40);
+    EXPECT_EQ(hud->getAbsoluteDepth(), 5);
+
+    run(R"(
+        show main
+        update 0.016
+    )");
+    EXPECT_EQ(state("menus/main.isc"), "loading");
+    loadWorlds();
+    run("update 0.016");
+    EXPECT_EQ(state("menus/main.isc"), "active");
+    EXPECT_TRUE(world("menus/main.isc")->getAlwaysActiveContents());
+
+    // The direct-activation world is only set active; masked below the
+    // full-screen "main", it goes to sleep again.
+    world("menus/hud.isc")->setAllowUpdate(false);
+    run(R"(
+        show hud
+        expect masked hud
+        update 0.016
+    )");
+    EXPECT_EQ(state("menus/hud.isc"), "inactive");
+    run(R"(
+        hide main
+        update 0.016
+        update 0.016
+        expect masked -
+    )");
+    EXPECT_EQ(state("menus/hud.isc"), "active frozen");
+    EXPECT_EQ(state("menus/main.isc"), "inactive");
+    EXPECT_FALSE(world("menus/main.isc")->getAlwaysActiveContents());
+
+    // Two shown menus share a world: hiding one keeps it awake.
+    run(R"(
+        show main
+        show mainTip
+        update 0.016
+        hide mainTip
+        update 0.016
+    )");
+    EXPECT_EQ(state("menus/main.isc"), "active");
+}
+
+TEST_F(MenuWorlds, PrefetchLoadsWithoutShowingAndWideScreensUseTheVariant)
+{
+    m_manager->loadMenus();
+    loadWorlds();
+    TestMenu* main = addIn("main", 0x2, "menus/main.isc");
+    TestMenu* wide = addIn("mainWide", 0x2, "menus/main_16_9.isc");
+    // The variant answers for the menu's id only on a wide screen (4:3 is not).
+    EXPECT_EQ(m_manager->getUIMenu(StringID("main")), main);
+    m_gfx.setResolution(1136, 640, true);
+    EXPECT_EQ(m_manager->getUIMenu(StringID("main")), wide);
+    m_gfx.setResolution(960, 640, true);
+    EXPECT_EQ(m_manager->getUIMenu(StringID("main")), wide) << "3:2 counts as wide";
+    EXPECT_EQ(m_manager->prefetchUIMenu(StringID("main")), wide);
+    EXPECT_FALSE(wide->getIsDisplay());
+    EXPECT_EQ(state("menus/main_16_9.isc"), "active frozen");
+    EXPECT_EQ(state("menus/main.isc"), "inactive");
+    run("show main\nupdate 0.016\nexpect displayed mainWide");
+    EXPECT_EQ(state("menus/main_16_9.isc"), "active");
+    EXPECT_TRUE(m_manager->isDisplayUIMenu(StringID("main")));
+}
+
+// The configuration is the cooked template the alias "menuconfig" names, read
+// through the template database.
+TEST_F(MenuWorlds, TheConfigurationComesFromTheMenuConfigAlias)
+{
+    const Path configPath("enginedata/menus/menuconfig.tpl");
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer;
+    writer.Init(&archive, false);
+    StringID classId(UIMenuManager_Template::GetClassCRCStatic());
+    writer.SerializeFactoryClassNameStringID(classId);
+    m_config.backAction = StringID("MENU_BACK");
+    m_config.Serialize(&writer, ESerialize_Data_Load);
+    InMemoryFileManager files;
+    files.put(configPath, std::string(reinterpret_cast<const char*>(archive.getData()),
+                                      static_cast<size_t>(archive.getLength())));
+    TemplateDatabase database;
+    database.addLoadFlags(TemplateDatabase::LoadFlag_Binary);
+    AliasManager aliases;
+    Singletons& registry = Singletons::get();
+    TemplateDatabase* previousDatabase = registry.m_templateDatabase;
+    AliasManager* previousAliases = registry.m_aliasManager;
+    registry.m_templateDatabase = &database;
+    registry.m_aliasManager = &aliases;
+    {
+        UIMenuManager manager;
+        manager.init();
+        EXPECT_EQ(manager.getConfig(), nullptr) << "no alias, no configuration";
+    }
+    aliasSlot slot;
+    slot.m_path = configPath;
+    aliases.getContainer().setSlot(String8("menuconfig"), slot);
+    {
+        UIMenuManager manager;
+        manager.init();
+        ASSERT_NE(manager.getConfig(), nullptr);
+        EXPECT_EQ(manager.getConfig()->menuInfos.size(), 7u);
+        EXPECT_EQ(manager.getConfig()->menuInfos[4].loadFlags, 0x10u);
+        EXPECT_EQ(manager.getConfig()->backAction, StringID("MENU_BACK"));
+        manager.loadMenus();
+        EXPECT_EQ(manager.getMenuWorlds().size(), 5u);
+        manager.unloadMenus();
+    }
+    // The manager gave its reference back.
+    database.cleanUnusedTemplates();
+    EXPECT_EQ(database.getTemplateCount(), 0u);
+    registry.m_aliasManager = previousAliases;
+    registry.m_templateDatabase = previousDatabase;
+}
+
+namespace
+{
+// A child of the common menu that keeps the float inputs sent to its actor.
+class RecordingItem : public UIItemInterface
+{
+public:
+    explicit RecordingItem(u32 id) : UIItemInterface(StringID(id)) {}
+    void sendEventToActor(Event* event) override
+    {
+        auto* input = static_cast<EventSetFloatInput*>(event);
+        m_inputs.emplace_back(input->getInputId().getId(), input->getValue());
+    }
+    std::vector<std::pair<u32, f32>> m_inputs;
+};
+
+// The common HUD menu: back and exit buttons (a touch left of x = 10 is on
+// the back button), the fade layer and the background layer.
+class CommonHUD : public UIMenuInterface
+{
+public:
+    CommonHUD() : UIMenuInterface(StringID(UIMenuManager::MenuCommonHUD)) {}
+    UIItemInterface* getChildComponent(const StringID& id, bool) const override
+    {
+        for (RecordingItem* item : {&m_back, &m_exit, &m_fade, &m_background})
+            if (item->getFriendlyID() == id)
+                return item;
+        return nullptr;
+    }
+    UIItemInterface* getChildComponentFromPosition(const Vec2d& position, u32 required, u32 excluded) const override
+    {
+        EXPECT_EQ(required, 4u);
+        EXPECT_EQ(excluded, 0x2A1u);
+        return position.x < 10.0f ? &m_back : nullptr;
+    }
+    mutable RecordingItem m_back{UIMenuManager::ItemCommonHUDBack};
+    mutable RecordingItem m_exit{UIMenuManager::ItemCommonHUDExit};
+    mutable RecordingItem m_fade{UIMenuManager::ItemCommonHUDFade};
+    mutable RecordingItem m_background{UIMenuManager::BackgroundCommon};
+};
+
+class CommonMenu : public MenuWorlds
+{
+protected:
+    CommonMenu()
+    {
+        m_manager->loadMenus();
+        loadWorlds();
+        m_common.setWorld(world("menus/common.isc"));
+        m_manager->registerUIMenu(&m_common);
+        m_config.backAction = StringID("MENU_BACK");
+    }
+    ~CommonMenu() override { m_manager->unregisterUIMenu(&m_common); }
+
+    // "back", "exit", "-" or "back exit": the buttons shown.
+    std::string buttons() const
+    {
+        std::string out;
+        if (m_common.m_back.getIsDisplay())
+            out = "back";
+        if (m_common.m_exit.getIsDisplay())
+            out += out.empty() ? "exit" : " exit";
+        return out.empty() ? "-" : out;
+    }
+
+    CommonHUD m_common;
+};
+
+bool g_fadeHeld = false;
+} // namespace
+
+TEST_F(CommonMenu, TheTopMenuChoosesTheCommonButtonAndTheBackgroundSitsAboveTheCoveredMenu)
+{
+    EXPECT_EQ(m_manager->getCommonMenu(), &m_common);
+    EXPECT_EQ(m_common.getAbsoluteDepth(), 1000);
+    add("list", 0x2 | 0x8, 10, 0x4);
+    add("popup", 0x2 | 0x8 | 0x20, 20, 0x4);
+    add("own", 0x2 | 0x8 | 0x10, 30, 0x1);
+    run(R"(
+        update 0.016
+        show list
+        update 0.016
+    )");
+    EXPECT_TRUE(m_manager->isDisplayUIMenu(StringID(UIMenuManager::MenuCommonHUD)));
+    EXPECT_EQ(buttons(), "back");
+    EXPECT_EQ(m_common.m_back.getTransitionMode(), 1);
+    EXPECT_TRUE(m_common.m_back.getUseTransition());
+    EXPECT_FALSE(m_common.m_background.getIsDisplay()) << "one stacked menu covers nothing";
+
+    // A menu with its own back item, or one that cannot go back: no common
+    // button.
+    run("show own\nupdate 0.016");
+    EXPECT_EQ(buttons(), "-");
+    run("hide own\nupdate 0.016");
+    EXPECT_EQ(buttons(), "back");
+    m_menus["list"]->setCanBack(false);
+    run("update 0.016");
+    EXPECT_EQ(buttons(), "-");
+    m_menus["list"]->setCanBack(true);
+
+    m_menus["popup"]->setIsLocked(true);
+    run("show popup\nupdate 0.016");
+    EXPECT_EQ(buttons(), "exit");
+    EXPECT_TRUE(m_common.m_exit.getIsLocked());
+    EXPECT_EQ(m_common.m_exit.getUIDisplayMask(), 0x4);
+    // "popup" covers "list" on the same view: the layer goes right above the
+    // covered menu.
+    EXPECT_TRUE(m_common.m_background.getIsDisplay());
+    EXPECT_EQ(m_common.m_background.getAbsoluteDepth(), 11);
+    EXPECT_EQ(m_common.m_background.getUIDisplayMask(), 0x4);
+
+    // A touch ending on the common button backs out of the top menu with the
+    // configuration's back action.
+    TouchDataList batch;
+    TouchData touch;
+    touch.state = TouchData::State_Ended;
+    touch.screenPos = Vec2d(5.0f, 5.0f);
+    batch.push_back(touch);
+    m_manager->Receive(batch);
+    run("expect inputs popup MENU_BACK");
+    batch[0].screenPos = Vec2d(50.0f, 5.0f);
+    m_manager->Receive(batch);
+    batch[0].screenPos = Vec2d(5.0f, 5.0f);
+    batch[0].state = TouchData::State_Began;
+    m_manager->Receive(batch);
+    run("expect inputs popup -");
+
+    run("hide popup\nhide list\nupdate 0.016");
+    EXPECT_EQ(buttons(), "-");
+    EXPECT_FALSE(m_common.m_exit.getIsLocked()) << "both unlocked with no menu";
+}
+
+TEST_F(CommonMenu, TheFadeLayerFollowsTheFadingMenuOverItsDuration)
+{
+    add("dark", 0x2 | 0x4, 10, 0x1);
+    run("show dark");
+    // Duration 0.3 s: a third each 0.1 s.
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        update(0.1f);
+        EXPECT_NEAR(m_manager->getFadeLevel(), std::min(1.0f, frame / 3.0f), 1e-4f) << frame;
+    }
+    EXPECT_TRUE(m_common.m_fade.getIsDisplay());
+    ASSERT_GE(m_common.m_fade.m_inputs.size(), 2u);
+    const auto& factor = m_common.m_fade.m_inputs[m_common.m_fade.m_inputs.size() - 2];
+    EXPECT_EQ(factor.first, 0x1F0E6E32u);
+    EXPECT_NEAR(factor.second, 1.0f, 1e-5f);
+    EXPECT_EQ(m_common.m_fade.m_inputs.back(), std::make_pair(0x96DF6750u, 1.0f));
+    EXPECT_NEAR(m_common.m_fade.m_inputs.front().second, std::sin(3.14159265f / 6.0f), 1e-4f);
+
+    // Held while the game fades out paused, then back to 0 in 0.3 s.
+    run("hide dark");
+    g_fadeHeld = true;
+    UIMenuManager::setFadeHoldQuery([] { return g_fadeHeld; });
+    update(0.1f);
+    EXPECT_NEAR(m_manager->getFadeLevel(), 1.0f, 1e-4f);
+    g_fadeHeld = false;
+    for (int frame = 1; frame <= 3; ++frame)
+        update(0.1f);
+    UIMenuManager::setFadeHoldQuery(nullptr);
+    EXPECT_NEAR(m_manager->getFadeLevel(), 0.0f, 1e-4f);
+    EXPECT_FALSE(m_common.m_fade.getIsDisplay());
+}
+
+namespace
+{
+// A menu on an actor of a scene.
+class ActorMenu : public TestMenu
+{
+public:
+    ActorMenu(const char* name, Actor* actor) : TestMenu(name, 0x2, 0, 0x1), m_actor(actor) {}
+    Actor* getActor() const override { return m_actor; }
+    Actor* m_actor;
+};
+} // namespace
+
+// The menu manager holds the resources of the scenes of the menus that ask
+// it to, and on a 3:2 screen moves the root actors of wide-screen menus down.
+TEST_F(MenuWorlds, SceneResourcesJoinTheMenuContainerAndWideMenusMoveDownOnThreeByTwo)
+{
+    ResourceManager resources;
+    m_manager->init();
+    ASSERT_NE(m_manager->getMenuResources(), nullptr);
+
+    LoadWorldInfo info;
+    info.path = Path("menus/shop_16_9.isc");
+    info.flags = LoadWorldInfo::Flag_Empty;
+    World* shop = m_worlds.createAndLoadWorld(info);
+    ASSERT_NE(shop, nullptr);
+    Scene* scene = shop->getRootScene();
+    ASSERT_NE(scene, nullptr);
+    Actor* root = new Actor();
+    root->setUserFriendly(String8("shop_16_9"));
+    Actor* other = new Actor();
+    for (Actor* actor : {root, other})
+    {
+        actor->set2DPos(Vec2d(100.0f, 200.0f));
+        scene->registerPickable(actor);
+    }
+
+    struct Case
+    {
+        u32 width, height;
+        bool managed;
+        f32 y; // of every root actor after registration
+        u32 children;
+    };
+    const Case cases[] = {
+        {960, 640, true, 245.0f, 2}, // 3:2
+        {1136, 640, false, 200.0f, 0}, // wide, not 3:2
+        {1024, 768, true, 200.0f, 2}, // 4:3 is not wide
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        m_gfx.setResolution(c.width, c.height, true);
+        for (Actor* actor : {root, other})
+            actor->set2DPos(Vec2d(100.0f, 200.0f));
+        ActorMenu menu("shop", root);
+        menu.setWorld(shop);
+        menu.setManagerResources(c.managed);
+        m_manager->registerUIMenu(&menu);
+        for (Actor* actor : {root, other})
+            EXPECT_FLOAT_EQ(actor->get2DPos().y, c.y);
+        EXPECT_EQ(m_manager->getMenuResources()->getChildCount(), c.children);
+        m_manager->unregisterUIMenu(&menu);
+        EXPECT_EQ(m_manager->getMenuResources()->getChildCount(), 0u);
+    }
+    m_worlds.deleteWorld(shop);
+    m_worlds.flushPendingDelete();
+    // The manager gives its container back before the resource manager goes.
+    m_manager.reset();
 }

@@ -1,5 +1,6 @@
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 
+#include "CrossPromotionNewsLibrary.h"
 #include "MobileSDK.h"
 #include "adapters/Adapter_WWISE/AudioInterrupt.h"
 #include "appFramework/iOS/MXL_Entry.h"
@@ -379,6 +380,7 @@ void MXL_IOSEngine::installPlatformHooks()
     videoHandle::setPlatformMovieFunctions(&movies);
     Wwise::setInterruptionHandler(&onAudioInterruption);
     AudioInterrupt::setSoundAlertClearFunction(&clearSoundAlert);
+    CrossPromotionNewsLibrary::install();
 }
 
 f32 MXL_IOSEngine::teaserScaleFactor(u32 deviceWidth, u32 deviceHeight)

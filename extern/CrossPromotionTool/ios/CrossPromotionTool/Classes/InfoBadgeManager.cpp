@@ -1,0 +1,15 @@
+#include "InfoBadgeManager.h"
+
+namespace ZOR
+{
+InfoBadgeManager* InfoBadgeManager::createInstance()
+{
+    static InfoBadgeManager instance;
+    return &instance;
+}
+
+void InfoBadgeManager::setAnimator(std::unique_ptr<CrossPromotionNews::AnimatorInterface> animator)
+{
+    m_animator = std::move(animator);
+}
+} // namespace ZOR

@@ -1,0 +1,159 @@
+// Fonts shared through the template database: the ".tfn" files read there
+// with the same checks as readFile, and text styles requesting the font of the
+// text language and giving it back.
+
+#include "FontTestSupport.h"
+#include "MemoryFileManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/display/FontTemplate.h"
+#include "engine/display/FontTextArea.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/subtitles/Subtitles.h"
+
+#include <string>
+
+using namespace ZOR;
+using ZOR::Test::readFontFixture;
+
+namespace
+{
+class FontDatabaseTest : public ::testing::Test
+{
+protected:
+    FontDatabaseTest()
+    {
+        m_database.addLoadFlags(TemplateDatabase::LoadFlag_Binary);
+        Singletons& registry = Singletons::get();
+        m_previousDatabase = registry.m_templateDatabase;
+        m_previousLocalisation = registry.m_localisationManager;
+        registry.m_templateDatabase = &m_database;
+        registry.m_localisationManager = &m_localisation;
+        m_localisation.setLanguages(ZOR_LANGUAGE_ENGLISH);
+    }
+    ~FontDatabaseTest() override
+    {
+        m_database.cleanUnusedTemplates();
+        m_database.clear();
+        Singletons& registry = Singletons::get();
+        registry.m_templateDatabase = m_previousDatabase;
+        registry.m_localisationManager = m_previousLocalisation;
+    }
+
+    // The fixture served under a font path of the game's data.
+    void serve(const char* path, const char* fixture) { m_files.put(Path(path), readFontFixture(fixture)); }
+
+    ZOR::Test::LogLines m_log;
+    InMemoryFileManager m_files;
+    TemplateDatabase m_database;
+    LocalisationManager m_localisation;
+    TemplateDatabase* m_previousDatabase = nullptr;
+    LocalisationManager* m_previousLocalisation = nullptr;
+};
+} // namespace
+
+TEST_F(FontDatabaseTest, FontFilesLoadOnceAndDamagedOnesAreRefusedNamingTheFile)
+{
+    const struct
+    {
+        const char* fixture;
+        u32 pages; // 0: refused
+        const char* logged;
+    } cases[] = {
+        {"twopage.tfn", 2, nullptr},
+        {"skippage.tfn", 1, "2 characters on a page"},
+        {"bad_truncated.tfn", 0, "is damaged"},
+        {"bad_trailing.tfn", 0, "bytes left"},
+        {"bad_charcount.tfn", 0, "character count"},
+        {"bad_lineheight.tfn", 0, "lineHeight 0"},
+        {"bad_empty.tfn", 0, "too short"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fixture);
+        m_log.m_lines.clear();
+        const std::string path = std::string("fonts/") + c.fixture;
+        serve(path.c_str(), c.fixture);
+        const FontTemplate* font = m_database.requestTemplate<FontTemplate>(Path(path.c_str()), ObjectRef());
+        if (c.pages == 0)
+        {
+            EXPECT_EQ(font, nullptr);
+            EXPECT_TRUE(m_log.contains(path)) << "the log names the file";
+        }
+        else
+        {
+            ASSERT_NE(font, nullptr);
+            EXPECT_EQ(font->m_pages.size(), c.pages);
+            ASSERT_NE(font->getCharDesc('A'), nullptr) << "the character map is built";
+            // The second request shares the loaded template.
+            EXPECT_EQ(m_database.requestTemplate<FontTemplate>(Path(path.c_str()), ObjectRef()), font);
+            m_database.releaseTemplate(Path(path.c_str()), ObjectRef());
+            m_database.releaseTemplate(Path(path.c_str()), ObjectRef());
+        }
+        if (c.logged != nullptr)
+            EXPECT_TRUE(m_log.contains(c.logged));
+    }
+}
+
+TEST_F(FontDatabaseTest, AStyleRequestsTheFontOfTheTextLanguageAndGivesItBack)
+{
+    serve("fonts/default.tfn", "fixed.tfn");
+    serve("fonts/jap.tfn", "twopage.tfn");
+    serve("fonts/chn.tfn", "skippage.tfn");
+    serve("fonts/fallback.tfn", "fixed.tfn");
+    const struct
+    {
+        ZOR_LANGUAGE language;
+        bool withSet;
+        const char* path; // requested, "" for none
+        f32 lineSpacing;
+    } cases[] = {
+        {ZOR_LANGUAGE_ENGLISH, true, "fonts/default.tfn", 0.0f},
+        {ZOR_LANGUAGE_JAPANESE, true, "fonts/jap.tfn", 9.0f},
+        {ZOR_LANGUAGE_SIMPLIFIEDCHINESE, true, "fonts/chn.tfn", 0.0f},
+        // Languages without a font of their own take the default.
+        {ZOR_LANGUAGE_TRADITIONALCHINESE, true, "fonts/default.tfn", 0.0f},
+        {ZOR_LANGUAGE_RUSSIAN, true, "fonts/default.tfn", 0.0f},
+        {ZOR_LANGUAGE_JAPANESE, false, "fonts/fallback.tfn", 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.language) + (c.withSet ? " with a font set" : " fallback only"));
+        m_localisation.setLanguages(c.language);
+        FontTextArea::Style style;
+        style.m_size = 90.0f;
+        style.m_fallbackFontPath = Path("fonts/fallback.tfn");
+        if (c.withSet)
+        {
+            style.m_fontSet.m_default = Path("fonts/default.tfn");
+            style.m_fontSet.m_japanese = Path("fonts/jap.tfn");
+            style.m_fontSet.m_simplifiedChinese = Path("fonts/chn.tfn");
+        }
+        style.onLoaded(nullptr);
+        ASSERT_NE(style.m_font, nullptr);
+        EXPECT_EQ(style.m_font, m_database.findTemplate(Path(c.path)));
+        EXPECT_FLOAT_EQ(style.m_lineSpacing, c.lineSpacing);
+        style.onUnLoaded(nullptr);
+        EXPECT_EQ(style.m_font, nullptr);
+        m_database.cleanUnusedTemplates();
+        EXPECT_EQ(m_database.getTemplateCount(), 0u) << "the style gave its font back";
+    }
+}
+
+TEST_F(FontDatabaseTest, ASubtitleTrackHoldsTheFontOfItsStyleWhileItLives)
+{
+    serve("EngineData/Misc/Fonts/font02.tfn", "fixed.tfn");
+    serve("EngineData/Misc/Fonts/font02_jap.tfn", "twopage.tfn");
+    m_localisation.setLanguages(ZOR_LANGUAGE_JAPANESE);
+    {
+        Subtitles track;
+        EXPECT_NE(m_database.findTemplate(Path("EngineData/Misc/Fonts/font02_jap.tfn")), nullptr);
+        EXPECT_EQ(m_database.findTemplate(Path("EngineData/Misc/Fonts/font02.tfn")), nullptr);
+    }
+    m_database.cleanUnusedTemplates();
+    EXPECT_EQ(m_database.getTemplateCount(), 0u);
+}
