@@ -15,6 +15,7 @@
 namespace ZOR
 {
 class Actor;
+class GameScreen;
 enum GamePauseLevel : i32;
 class ArchiveMemory;
 class Pickable;
@@ -55,20 +56,6 @@ public:
     ActorRef getMainActivePlayer() const { return m_mainActivePlayer; }
     void setMainActivePlayer(ActorRef player) { m_mainActivePlayer = player; }
 
-    // ---- pause by level (GameManager_pause.cpp)
-    // Sets the level's bit; the game is paused while any bit is set. The
-    // flag and the player mask are kept for the game's own pause screens.
-    virtual void pause(GamePauseLevel level, bool flag, u32 playerMask);
-    // Clears the level's bit.
-    virtual void resume(GamePauseLevel level, bool flag, u32 playerMask);
-    bool isPaused() const { return m_pauseLevels != 0; }
-    bool isPausedAtLevel(GamePauseLevel level) const;
-    u32 getPauseLevels() const { return m_pauseLevels; }
-    // Pause of the world update by level: every update layer runs again,
-    // then, for a level above 0, layers 0 to level - 1 freeze (their objects
-    // get a zero step), so level n freezes every layer below n.
-    void setPause(u32 level);
-    u32 getCurrentPauseLevel() const { return m_currentPauseLevel; }
     // ---- maps (GameManager_maps.cpp)
     // A world became active (inactive): it joins (leaves) the enabled maps.
     // The game's manager extends these to tell its own listeners.
@@ -96,12 +83,6 @@ public:
         (void)connect, (void)player, (void)controller, (void)flag;
         return -1;
     }
-    // The controller that paused the game, and the one the pause belongs to
-    // when that controller goes away (0xFFFFFFFF: none).
-    u32 getIndexPauseOwner() const { return m_indexPauseOwner; }
-    void setIndexPauseOwner(u32 controller) { m_indexPauseOwner = controller; }
-    u32 getIndexMainPauseOwner() const { return m_indexMainPauseOwner; }
-    void setIndexMainPauseOwner(u32 controller) { m_indexMainPauseOwner = controller; }
     // Gives the engine's system-message manager its way to this manager
     // (pause, resume, display permission, main player); done by the
     // constructor.
@@ -154,13 +135,69 @@ protected:
     bool m_loadingScreenActive = false;
     bool m_saveGameInitialized = false;
     bool m_gameStateLoaded = false;
-    u32 m_pauseLevels = 0; // bit n: paused at level n
     Path m_cameraShakeConfigPath;
     ActorRef m_mainActivePlayer;
     vector<World*, MemoryId::mId_Vector> m_enabledMaps;
-    u32 m_currentPauseLevel = 0;
-    u32 m_indexPauseOwner = 0xFFFFFFFFu;
-    u32 m_indexMainPauseOwner = 0xFFFFFFFFu;
+
+    // ==== pause levels and game screens (GameManager_pause.cpp) ====
+public:
+    // ---- pause by level: a stack of levels, each with its owner
+    // (a controller id, 0xFFFFFFFF for any). The top level freezes the world
+    // update layers below it (all five above level 5), pauses the audio
+    // category of its level, and from level 2 stops metronome 0. Only a
+    // stronger level can be pushed; false (nothing changed) otherwise or for
+    // a level of 0 or less. With showMenu the pause menu is shown.
+    virtual bool pause(GamePauseLevel level, bool showMenu, u32 owner);
+    // Removes the top level when it is `level` and `owner` owns it (or
+    // either is 0xFFFFFFFF); false (nothing changed) otherwise. The level
+    // below takes over; leaving the last one resumes everything.
+    virtual bool resume(GamePauseLevel level, bool hideMenu, u32 owner);
+    // The top level, 0 when not paused.
+    u32 getCurrentPauseLevel() const { return m_pauseLevels.empty() ? 0u : static_cast<u32>(m_pauseLevels.back()); }
+    bool isPaused() const { return !m_pauseLevels.empty(); }
+    bool isInPauseMode() const { return m_inPauseMode; }
+    u32 getPauseLevelCount() const { return m_pauseLevels.size(); }
+    // Every update layer runs again, then for a level above 0 the layers
+    // 0 to min(level, 5) - 1 freeze (their objects get a zero step) and the
+    // pause mode is entered; level 0 leaves it.
+    void setPause(u32 level);
+    // Pause mode: physics, the statistics session, gameplay input, touch
+    // environment 1 and the cameras stop (start again); nothing when already
+    // in (out of) it.
+    virtual void enterPause();
+    virtual void leavePause();
+    // The pause step of every update: the system pause drops the game into
+    // level 2 (with the menu when the screen can show it); a screen that
+    // does not allow pausing is resumed from level 2.
+    virtual void updatePauseMode();
+    // The top level's owner (0xFFFFFFFF when not paused).
+    u32 getIndexPauseOwner() const { return m_pauseOwners.empty() ? 0xFFFFFFFFu : m_pauseOwners.back(); }
+    // The top level's owner becomes the main player's controller (the
+    // argument is not used); nothing when not paused.
+    void setIndexMainPauseOwner(u32 controller);
+    // Audio category paused at a level (0: none).
+    static u32 audioPauseIdForLevel(u32 level);
+
+    // ---- game screens: the current screen (not owned) answers the pause,
+    // tutorial and checkpoint questions and is updated every frame.
+    void setGameScreen(GameScreen* screen);
+    // Clears the current screen (the arguments are not used).
+    void resetCurrentGameScreen(GameScreen* screen, u32 id);
+    GameScreen* getCurrentGameScreen() const { return m_currentGameScreen; }
+    u32 getCurrentGameScreenClassId() const { return m_currentGameScreenClassId; }
+    virtual bool hasGameScreen() const { return m_currentGameScreen != nullptr; }
+    virtual u32 getDefaultGameScreenID() const { return 0xFFFFFFFFu; }
+    virtual void updateGameScreen(f32 dt);
+    virtual bool canPause() const;
+    virtual void displayPauseMenu(bool show);
+    virtual bool isPauseMenuDisplayed() const;
+
+protected:
+    vector<GamePauseLevel, MemoryId::mId_Vector> m_pauseLevels;
+    vector<u32, MemoryId::mId_Vector> m_pauseOwners;
+    bool m_inPauseMode = false;
     bool m_metronomePausedByGame = false; // metronome 0 stopped by pause()
+    GameScreen* m_currentGameScreen = nullptr;
+    u32 m_currentGameScreenClassId = 0xFFFFFFFFu;
 };
 } // namespace ZOR
