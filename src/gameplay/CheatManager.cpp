@@ -4,6 +4,7 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "engine/file/FileManager.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <cstring>
 
@@ -12,10 +13,11 @@ namespace ZOR
 namespace
 {
 // Local players of the game configuration (the configuration's default
-// without one).
+// without a game manager or a configuration).
 u32 configuredMaxLocalPlayers()
 {
-    return 5;
+    const GameManager* game = GameManager::s_instance;
+    return game != nullptr ? game->getMaxLocalPlayers() : GameManager::DefaultMaxLocalPlayers;
 }
 
 bool isDown(InputAdapter::PressStatus status)
@@ -77,6 +79,31 @@ void CheatManager::update(f32)
     {
         inputs->AddListener(this, ZInputManager::Category_Debug);
         m_registeredWithInputManager = true;
+    }
+}
+
+void CheatManager::teleportToCheckpoint(u32 target)
+{
+    GameManager* game = GameManager::s_instance;
+    if (game == nullptr || game->getCurrentCheckpoint() == nullptr)
+        return;
+    switch (target)
+    {
+    case TeleportNext:
+        game->requestTeleportToNextCheckpoint(true);
+        break;
+    case TeleportPrevious:
+        game->requestTeleportToNextCheckpoint(false);
+        break;
+    case TeleportWorldFirst:
+        game->requestTeleportToCurWorldFirstCheckpoint(false);
+        break;
+    case TeleportReloadCurrent:
+        game->checkpointLoad(); // the state first, then the players
+        game->teleportToCurrentCheckpoint(false);
+        break;
+    default:
+        break;
     }
 }
 

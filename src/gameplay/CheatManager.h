@@ -9,8 +9,8 @@
 
 // The cheat manager: debug switches read by the frame loop (pause,
 // single-step, time scale), the camera controllers, the AI hit handling and
-// the character debugger, one debug key chord, and the optional map list
-// "mapfile.txt" loaded at construction.
+// the character debugger, the checkpoint teleports as one call, one debug
+// key chord, and the optional map list "mapfile.txt" loaded at construction.
 // The game interface creates it and stores it in the registry; the framework
 // adds it to the input adapter as a key listener and the first update adds
 // it to the input manager as an action listener (whose actions it ignores).
@@ -32,6 +32,15 @@ public:
         String8 name;
     };
     using MapList = vector<MapListItem, MemoryId::mId_Vector>;
+
+    // Checkpoint teleports of teleportToCheckpoint.
+    enum TeleportTarget : u32
+    {
+        TeleportNext = 1,
+        TeleportPrevious = 2,
+        TeleportWorldFirst = 3,
+        TeleportReloadCurrent = 4,
+    };
 
     // The debug chord, in the input adapter's key codes (printable keys by
     // their upper-case character code): the letter pressed while both
@@ -58,6 +67,9 @@ public:
     virtual void update(f32 dt);
     void Receive(u32, f32, const StringID&) override {}
     virtual void onReceive(u32, f32, const StringID&) {}
+    // Asks the game manager to move the players between checkpoints;
+    // nothing without a current checkpoint or for another target.
+    virtual void teleportToCheckpoint(u32 target);
 
     bool onMouseButton(InputAdapter::MouseButton, InputAdapter::PressStatus) override { return true; }
     bool onMousePos(int, int) override { return true; }

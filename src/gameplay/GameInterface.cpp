@@ -40,6 +40,8 @@
 #include "gameplay/Managers/CinematicManager.h"
 #include "gameplay/Managers/LinkManager.h"
 #include "gameplay/Managers/PadRumbleManager.h"
+#include "gameplay/GameInterface_Registration.h"
+#include "gameplay/Managers/PlayerIDInfo.h"
 #include "gameplay/Managers/VirtualLinksManager.h"
 #include "gameplay/PersistentGameData.h"
 #include "gameplay/RegionsManager.h"
@@ -118,6 +120,8 @@ GameInterface::~GameInterface()
         setRewardTriggerFactory(nullptr);
     if (getSceneConfigsFactory() == getFactory(Factory_SceneConfigs))
         setSceneConfigFactories(nullptr, nullptr);
+    if (getPlayerIDInfoFactory() == getFactory(Factory_PlayerIdInfo))
+        setPlayerIDInfoFactory(nullptr);
     if (getPersistentGameDataFactory() == getFactory(Factory_PersistentGameData))
         setPersistentGameDataFactory(nullptr);
     if (getPhysShapeFactory() == getFactory(Factory_Shapes))
@@ -174,8 +178,10 @@ void GameInterface::initFactories()
     fillGameModeParameters();
     fillRewardTriggersFactory();
     fillTriggerTestFactory();
-    // The player description (no class of it exists yet: the list stays
-    // empty), then the default classes, last.
+    // The player description, then the default classes, last.
+    ClassStaging playerIdInfos;
+    playerIdInfos.add<PlayerIDInfo>();
+    playerIdInfos.commitTo(getFactory(Factory_PlayerIdInfo), "initFactories");
     fillFactoryForCSharpClasses();
 
     // The engine creates from these: events (and the class tests of per-actor
@@ -193,6 +199,7 @@ void GameInterface::initFactories()
     setSceneConfigFactories(getFactory(Factory_SceneConfigs), getFactory(Factory_GameModeParameters));
     setPersistentGameDataFactory(getFactory(Factory_PersistentGameData));
     setPhysShapeFactory(getFactory(Factory_Shapes));
+    setPlayerIDInfoFactory(getFactory(Factory_PlayerIdInfo));
 }
 
 void GameInterface::init()

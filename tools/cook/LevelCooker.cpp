@@ -29,6 +29,7 @@
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Managers/GameManagerConfig_Template.h"
 
 #include <cjson/cJSON.h>
 
@@ -49,11 +50,13 @@ constexpr u32 TemplateObjClassId = TemplateObj::GetClassCRCStatic();
 // The classes a description may name: the engine's actor template, the
 // engine's components and their templates, the gameplay components levels
 // use (the camera subject), the placed-object classes and the
-// input configuration and action maps, the sound configuration, and the
-// display templates (frieze configurations among them).
+// input configuration and action maps, the sound configuration, the
+// display templates (frieze configurations among them) and the game
+// manager's configuration.
 void ensureFactories()
 {
     registerActorTemplateClass();
+    registerGameManagerConfigTemplateClass();
     registerDisplayTemplateClasses();
     registerInputTemplateClasses();
     registerSoundConfigTemplateClass();

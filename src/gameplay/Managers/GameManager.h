@@ -3,14 +3,19 @@
 #include "core/container/map.h"
 #include "core/container/vector.h"
 #include "core/file/Path.h"
+#include "core/object/IRTTIObject.h"
 #include "core/object/ObjectRef.h"
+#include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "engine/events/IEventListener.h"
+#include "engine/localisation/LocalisationId.h"
+#include "gameplay/Job/JobAsyncCheckPointSave.h"
 
-// The game manager: players, checkpoints, pause and game screens. The frame
-// reaches it through s_instance (null while the game has none). This class
-// holds the hooks and values the framework and the engine services use; the
-// game's flow fills them in.
+// The game manager: player slots, checkpoints, pause and game screens, the
+// map-load request and the audio parameters of the frame. The frame reaches
+// it through s_instance (null while the game has none). The game derives its
+// own manager and fills the hooks whose base does nothing.
 
 namespace ZOR
 {
@@ -18,33 +23,296 @@ class Actor;
 class GameScreen;
 enum GamePauseLevel : i32;
 class ArchiveMemory;
+class Event;
+class GameManagerConfig_Template;
 class Pickable;
+class Player;
+class Scene;
+class Vec2d;
+class PlayerIDInfo;
 class World;
 
-class GameManager
+// Told when a map world is enabled or disabled.
+class Interface_GameManagerEventListener
 {
 public:
+    virtual ~Interface_GameManagerEventListener() = default;
+    virtual void onMapEnabled(World* world) = 0;
+    virtual void onMapDisabled(World* world) = 0;
+};
+
+class GameManager : public IEventListener, public IRTTIObject
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(GameManager, IRTTIObject)
+
+public:
+    // An audio parameter to send at the end of the update.
+    struct s_RTPC
+    {
+        u32 ownerKey = 0;
+        StringID rtpcId;
+        f32 value = 0.0f;
+    };
+    using RTPCList = vector<s_RTPC, MemoryId::mId_Vector>;
+    using PlayerList = vector<Player*, MemoryId::mId_Vector>;
+
+    // What the configuration says when there is none.
+    static constexpr u32 DefaultMaxLocalPlayers = 5;
+    static constexpr u32 DefaultMaxPlayers = 10;
+    static constexpr f32 DefaultSequenceBlendTime = 2.0f;
+    static constexpr u32 TutorialMenuId = 594804231u;
+
     static GameManager* s_instance;
 
-    // Becomes s_instance; the destructor forgets it while it is still this.
+    // Sets the defaults and becomes s_instance (the game stores the same
+    // pointer when it creates its manager); the destructor forgets it while
+    // it is still this.
     GameManager();
-    virtual ~GameManager();
+    ~GameManager() override;
 
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 
+    // EventPlayerModeChanged: the player owning the activator changes mode;
+    // EventLoadMap: loadMap with its path; EventTimeFactor: a world speed
+    // factor above 0.00001 becomes the speed factor.
+    void onEvent(Event* event) override;
+
+    // ---- start-up and shutdown
+    // Resolves the alias "gameconfig" and keeps what loadConfig answers.
+    void loadTemplate();
+    // Requests the configuration template at that path (null when missing).
+    virtual const GameManagerConfig_Template* loadConfig(const Path& path);
+    const GameManagerConfig_Template* getConfig() const { return m_config; }
+    // Player slots, player world, event registration.
+    virtual void init();
+    virtual void initPlayers();
+    virtual Player* allocPlayer();
+    // Copies the sequences' blend time to the game interface and makes the
+    // always-active player world.
+    virtual void postLoadInit();
+    // Deletes the players and the checkpoint archive, releases the
+    // configuration and leaves the event registrations.
+    virtual void destroyInternal();
+    virtual void unloadGameResources();
+    virtual void mute(bool) {}
+    bool isInitDone() const { return m_initDone; }
+    World* getPlayerWorld() const { return m_playerWorld; }
+
+    // ---- the configuration's values; without a configuration, its
+    // defaults (logged once)
+    u32 getMaxLocalPlayers() const;
+    u32 getMaxPlayers() const;
+    f32 getDefaultSequenceBlendTime() const;
+    const String8& getTouchScreenPlayerIDName() const;
+    u32 getNameCount() const;
+    const String8& getName(u32 index) const;
+    u32 getPlayerIDInfoCount() const;
+    const PlayerIDInfo* getPlayerIDInfo(u32 index) const;
+
+    // ---- per-frame update
     virtual void update(f32 dt);
+    virtual void updateGameScreen(f32 dt);
     // Multiplier of the logic step (1 by default).
     virtual f32 getSpeedFactor() const { return m_speedFactor; }
-    void setSpeedFactor(f32 factor) { m_speedFactor = factor; }
+    virtual void setSpeedFactor(f32 factor) { m_speedFactor = factor; }
+    f32 getDt() const { return m_dt; }
+    f32 getTotalTime() const { return m_totalTime; }
+    u32 getUpdateCount() const { return m_updateCount; }
+    f32 getLastUpdateDt() const { return m_dt; }
+
+    // ---- audio parameters: one per owner and id per update, the smallest
+    // value asked for
+    void AddRTPC(const s_RTPC& rtpc);
+    const RTPCList& getRTPCList() const { return m_rtpcList; }
+
+    // ---- map-load request (one pending path, the latest)
+    virtual bool loadMap(const Path& path);
+    virtual void invalidateMapLoadRequest();
+    bool isMapLoadRequested() const { return m_mapLoadRequested; }
+    const Path& getMapToLoad() const { return m_mapToLoad; }
+    virtual void reloadMap() {}
+    virtual Path getMapPathFromTag(const StringID&) const { return Path(); }
+    virtual StringID getMapTagFromPath(const Path&) const { return StringID::Invalid; }
+
+    // ---- players (GameManager_players.cpp)
+    Player* getPlayer(u32 index) const;
+    u32 getPlayerSlotCount() const { return m_players.size(); }
+    const PlayerIDInfo* getPlayerIDInfoFromPlayerIndex(u32 index) const;
+    // The player's actor when the player is active.
+    Actor* getActivePlayer(u32 index) const;
+    u32 getNumActivePlayers() const;
+    Player* getPlayerFromActor(ActorRef actor) const;
+    bool isPlayerActor(ActorRef actor) const;
+    Player* getPlayerFromActiveActor(ActorRef actor) const;
+    virtual Player* getLocalPlayerFromControllerId(u32 controller) const;
+    // Its slot index, -1 when there is none.
+    virtual i32 getLocalPlayerIndexFromControllerId(u32 controller) const;
+    virtual Player* getDRCPlayer() const;
+    u32 getNextAvailablePlayerConnectedController() const;
+    virtual u32 getNextAvailablePlayerIndex(bool requireConnectedPad) const;
+    // 0xFFFFFFFF gives the previous main player back to joining; another
+    // index takes the new main player out of it.
+    void setMainIndexPlayer(u32 index, u32 controllerId);
+    u32 getMainIndexPlayer() const { return m_mainPlayerIndex; }
+    u32 getMainPlayerControllerId() const { return m_mainControllerId; }
+    virtual void changePlayerIdInfoForPlayer(Player* player, const PlayerIDInfo* info);
+    void connectPlayer(u32 index, u32 controllerId, bool flag, bool flag2);
+    void activatePlayer(u32 index);
+    void deactivatePlayer(u32 index);
+    void disconnectPlayer(u32 index);
+    // 0xFFFFFFFF stands for the default index; answers the index used.
+    virtual i32 changePlayerConnection(bool connect, u32 index, u32 controllerId, bool flag);
+    void setDefaultConnectIndex(u32 index) { m_defaultConnectIndex = index; }
+    const vector<u32, MemoryId::mId_Vector>& getFreeControllerIds() const { return m_freeControllerIds; }
+    u32 getPlayerIteratorBase() const { return m_playerIteratorBase; }
+    void setPlayerIteratorBase(u32 base) { m_playerIteratorBase = base; }
+    // The players' actors, for the persistent data restore.
+    virtual u32 getPlayerActorCount() const;
+    virtual Actor* getPlayerActor(u32 index) const;
+    // The main player's actor: the one set by setMainActivePlayer, else the
+    // actor of the active main player.
+    ActorRef getMainActivePlayer() const;
+    void setMainActivePlayer(ActorRef player) { m_mainActivePlayer = player; }
+
+    // ---- game modes
+    void changePlayerGameModeWithControllers(Player* player, u32 mode, bool sendEvent);
+    virtual void changePlayerGameMode(Player* player, u32 mode, bool sendEvent);
+    bool areAllActivePlayersInGameMode(u32 mode) const;
+    void processPlayerGameModeChanged(Event* event);
+    void initPlayersActors(const StringID& screenId, u32 mode);
+    // The bridge to the game-mode controllers (one per mode, in mode order):
+    // how many there are; asking the mode's controller to take the player
+    // (false: the request stays queued with it); dropping the player's
+    // requests with the other controllers; telling them all of a player's
+    // mode or activation change. Without controllers, no mode is served.
+    virtual u32 getGameModeControllerCount() const { return 0; }
+    virtual bool requestPlayerModeChange(u32 mode, Player* player) { return (void)mode, (void)player, false; }
+    virtual void dropPlayerModeRequests(Player* player, u32 keptMode) { (void)player, (void)keptMode; }
+    virtual bool isPlayerGameModeActivator(u32 mode, const Player* player) const { return (void)mode, (void)player, false; }
+    virtual void onPlayerGameModeHasChanged(Player* player) { (void)player; }
+    virtual void onPlayerActivationChanged(Player* player, bool active) { (void)player, (void)active; }
+    virtual void updateGameModeControllers() {}
+    // Asks the controllers in order to take a teleport to the next
+    // checkpoint; true when one did.
+    virtual bool controllersTeleportToNextCheckpoint(bool forward) { return (void)forward, false; }
+    // Class id of the current game screen (invalid while there is none).
+    const StringID& getCurrentGameScreenClassId() const { return m_currentGameScreenClassId; }
+    void setCurrentGameScreenClassId(const StringID& id) { m_currentGameScreenClassId = id; }
+
+
+    // ---- checkpoints and checkpoint saves (GameManager_checkpoints.cpp)
+    struct CheckpointEntry
+    {
+        ObjectRef world;
+        ObjectRef checkpoint;
+    };
+    // The asynchronous save of the checkpoint data of a scene's objects.
+    struct checkpointSceneAsyncInfo
+    {
+        static constexpr u32 JobCount = 2;
+        bool pending = false;
+        Scene* scene = nullptr;
+        JobAsyncCheckPointSave jobs[JobCount];
+        u32 jobCount = JobCount;
+        JobAsyncCheckPointSave::PickableList pickables;
+    };
+    enum CheckpointOperation : u32
+    {
+        CheckpointOperation_None = 0,
+        CheckpointOperation_Save = 1,
+        CheckpointOperation_Load = 2,
+    };
+
+    // Lists the pair once.
+    void registerCheckpoint(ObjectRef world, ObjectRef checkpoint);
+    void unregisterCheckpoint(ObjectRef world, ObjectRef checkpoint);
+    const vector<CheckpointEntry, MemoryId::mId_Vector>& getCheckpoints() const { return m_checkpoints; }
+    // Among the world's live checkpoints: the one of that index, else the
+    // nearest (the earlier registered on a tie); null when none.
+    Actor* getCheckpointFromIndex(ObjectRef world, u32 index) const;
+    // The nearest at or past the index in the direction, wrapping to the
+    // lowest (forward) or highest index when none lies that way.
+    Actor* getNextCheckpointFromIndex(ObjectRef world, u32 index, bool forward) const;
+    Actor* getFirstCheckpoint(ObjectRef world) const;
+    void setFirstCheckpointIndex(u32 index) { m_firstCheckpointIndex = index; }
+    Actor* getCurrentCheckpoint() const;
+    Actor* getNextCheckpoint(bool forward) const;
+    virtual void setCurrentCheckpoint(Pickable* checkpoint);
+    virtual void setCurrentSceneReference(Scene* scene);
+    ObjectRef getCurrentCheckpointScene() const { return m_currentCheckpointScene; }
+    ObjectRef getCurrentCheckpointWorld() const { return m_currentCheckpointWorld; }
+    // Broadcasts EventCheckpointReached unless the checkpoint is already the
+    // current one and force is off.
+    virtual void onReachedCheckpoint(ObjectRef checkpoint, ObjectRef world, bool force);
+    // Moves the active player's actor; the moved actor, or null.
+    virtual Actor* teleportPlayer(u32 index, const Vec2d& position, f32 zOffset, f32 angle, bool moveCamera,
+                                  bool notifyComponents, bool applyFlip, bool flip, bool unused);
+    virtual void teleportToCheckpoint(Actor* checkpoint);
+    void teleportToCurrentCheckpoint(bool saveAfter);
+    void teleportToFirstCheckpoint(ObjectRef world, bool saveAfter);
+    virtual void requestTeleportToCurWorldFirstCheckpoint(bool saveAfter);
+    bool canTeleportToNextCheckpoint(bool forward);
+    virtual void requestTeleportToNextCheckpoint(bool forward);
+
+    // The manager's own checkpoint archive (the base writes no field).
+    virtual void checkpointSave();
+    virtual void checkpointLoad();
+    ArchiveMemory* getCheckpointArchive() const { return m_checkpointArchive; }
+    // Queues the save of the scene's objects for the next display and saves
+    // the active players' actors now.
+    void checkpointSaveSceneActorsData(Scene* scene);
+    virtual void setCheckPointSceneOperation(Scene* scene);
+    void savePlayersCheckpointData();
+    // The display's call: the players' actors and the scene's collected
+    // objects are split over the save jobs, which run now.
+    virtual void triggerCheckPointSceneOperation();
+    // The frame's end: the pending save is over.
+    virtual void waitCheckpointSceneOperation();
+    // Called by the next update after the last save job ran.
+    virtual void onCheckpointSceneOperationDone() {}
+    void setCheckpointOperationDone() { m_checkpointOperationDone = true; }
+    bool isCheckpointOperationDone() const { return m_checkpointOperationDone; }
+    const checkpointSceneAsyncInfo& getCheckpointSceneAsyncInfo() const { return m_checkpointSceneAsyncInfo; }
+    // Reloads the scene's world from its checkpoint data, then the active
+    // players' actors.
+    void checkpointLoadSceneActorsData(Scene* scene);
+    void loadPlayersCheckpointData();
+    void setNextCheckpointOperation(u32 operation) { m_nextCheckpointOperation = operation; }
+    u32 getNextCheckpointOperation() const { return m_nextCheckpointOperation; }
+    // The queued operation, then the done hook.
+    void processNextOperation();
+
+    // ---- display and other services
+    virtual void displaySaveNotification(bool show, bool force);
+    void setSaveNotificationActor(ActorRef actor) { m_saveNotificationActor = actor; }
+    void showTutorialText(LocalisationId textId, i32 padType);
+    void hideTutorialText();
+    void setTutorialTextActor(ActorRef actor) { m_tutorialTextActor = actor; }
+    u32 getTutorialMenuId() const { return TutorialMenuId; }
+    bool is_16_9_Version() const;
+    void setIsTouchScreenGame(bool touch) { m_isTouchScreenGame = touch; }
+    virtual bool isTouchScreenGame() const { return m_isTouchScreenGame; }
+    virtual void setIsTvOffEnabled(bool enabled) { m_tvOffEnabled = enabled; }
+    virtual StringID getDefaultGameScreenID() const { return StringID::Invalid; }
+    // Save names (the game gives its own).
+    virtual void getFileGameNameWithoutSlot(String8& name) const;
+    virtual void getFileGameName(String8& name, u32 slot) const;
+    virtual void getSaveDisplayedGameName(String8& name, bool empty) const;
+    virtual u32 getSavegameMaxSize() const { return 0; }
+    virtual u32 getLatestSavegameVersion() const { return 1; }
+    virtual bool loadGameState() { return false; }
+    virtual bool deleteSaveGame() { return false; }
+    virtual void clearGameState() {}
     virtual void onSaveGameInit() { m_saveGameInitialized = true; }
-    virtual void waitCheckpointSceneOperation() {}
-    virtual void triggerCheckPointSceneOperation() {}
     // Whether the current game screen lets system messages show.
     virtual bool canDisplayTRCMessages() const { return true; }
     virtual void startFadeIn(const StringID& fadeId, bool instant);
     virtual void startFadeOut(const StringID& fadeId, bool instant);
     virtual void goToTheMainMenu() {}
+    virtual void UI_StartGameplay() { m_gameplayStarted = true; }
+    virtual void UI_StopGameplay() { m_gameplayStarted = false; }
+    virtual bool UI_isGameplayStarted() const { return m_gameplayStarted; }
     // ---- camera
     // Multiplies the camera's field of view (1 by default).
     virtual f32 getCameraZoom() const { return 1.0f; }
@@ -52,37 +320,16 @@ public:
     // configuration; empty: no shakes.
     const Path& getCameraShakeConfigPath() const { return m_cameraShakeConfigPath; }
     void setCameraShakeConfigPath(const Path& path) { m_cameraShakeConfigPath = path; }
-    // The main active player's actor.
-    ActorRef getMainActivePlayer() const { return m_mainActivePlayer; }
-    void setMainActivePlayer(ActorRef player) { m_mainActivePlayer = player; }
 
     // ---- maps (GameManager_maps.cpp)
-    // A world became active (inactive): it joins (leaves) the enabled maps.
-    // The game's manager extends these to tell its own listeners.
+    // A world became active (inactive): it joins (leaves) the enabled maps
+    // and every map listener is told, in order.
     virtual void broadcastMapEnabled(World* world);
     virtual void broadcastMapDisabled(World* world);
     bool isMapEnabled(const World* world) const;
     u32 getEnabledMapCount() const { return m_enabledMaps.size(); }
-    // The local player using that controller (the game's manager has
-    // players; this one none).
-    virtual Actor* getLocalPlayerFromControllerId(u32 controller) const
-    {
-        (void)controller;
-        return nullptr;
-    }
-    // The player index of the local player using that controller, -1 when
-    // there is none or it has no index (the game's manager has players).
-    virtual i32 getLocalPlayerIndexFromControllerId(u32 controller) const
-    {
-        (void)controller;
-        return -1;
-    }
-    // Connects or disconnects a player (the game's manager has players).
-    virtual i32 changePlayerConnection(bool connect, u32 player, u32 controller, bool flag)
-    {
-        (void)connect, (void)player, (void)controller, (void)flag;
-        return -1;
-    }
+    void addMapListener(Interface_GameManagerEventListener* listener);
+    void removeMapListener(Interface_GameManagerEventListener* listener);
     // Gives the engine's system-message manager its way to this manager
     // (pause, resume, display permission, main player); done by the
     // constructor.
@@ -107,32 +354,55 @@ public:
     // Actors without an archive keep their values; a damaged archive is
     // logged and its actor is not told.
     virtual void RestorePersistentActorData(PersistentActorDataMap& data, World* world);
-    // The players' actors (the game's manager has players; this one none).
-    virtual u32 getPlayerActorCount() const { return 0; }
-    virtual Actor* getPlayerActor(u32) const { return nullptr; }
 
-    void setMainIndexPlayer(u32 player, u32 controller)
-    {
-        m_mainPlayerIndex = player;
-        m_mainPlayerControllerId = controller;
-    }
-    u32 getMainIndexPlayer() const { return m_mainPlayerIndex; }
-    u32 getMainPlayerControllerId() const { return m_mainPlayerControllerId; }
-    void setLoadingScreenActive(bool active) { m_loadingScreenActive = active; }
+    void setLoadingScreenActive(bool active);
     bool isLoadingScreenActive() const { return m_loadingScreenActive; }
     bool isSaveGameInitialized() const { return m_saveGameInitialized; }
     bool isGameStateLoaded() const { return m_gameStateLoaded; }
 
-    u32 getUpdateCount() const { return m_updateCount; }
-    f32 getLastUpdateDt() const { return m_lastUpdateDt; }
-
 protected:
-    u32 m_mainPlayerIndex = 0xFFFFFFFFu;
-    u32 m_mainPlayerControllerId = 0xFFFFFFFFu;
+    // Logs, once per manager, that the configuration is missing.
+    void noteMissingConfig() const;
+
+    RTPCList m_rtpcList;
+    StringID m_currentGameScreenClassId;
     f32 m_speedFactor = 1.0f;
-    u32 m_updateCount = 0;
-    f32 m_lastUpdateDt = 0.0f;
+    bool m_tvOffEnabled = false;
+    u32 m_mainPlayerIndex = 0xFFFFFFFFu;
+    u32 m_mainControllerId = 0xFFFFFFFFu;
+    u32 m_defaultConnectIndex = 0;
+    u32 m_defaultPresenceState = 0;
+    u32 m_richPresenceState = 0;
+    World* m_playerWorld = nullptr;
+    bool m_initDone = false;
+    PlayerList m_players;
+    vector<u32, MemoryId::mId_Vector> m_freeControllerIds;
+    u32 m_playerIteratorBase = 0;
     bool m_loadingScreenActive = false;
+    ObjectRef m_saveNotificationActor;
+    bool m_gameplayStarted = false;
+    const GameManagerConfig_Template* m_config = nullptr;
+    vector<Interface_GameManagerEventListener*, MemoryId::mId_Vector> m_mapListeners;
+    bool m_mapLoadRequested = false;
+    Path m_mapToLoad;
+    ObjectRef m_tutorialTextActor;
+    bool m_mapLoadExtraFlag = false;
+    f32 m_dt = 0.0f;
+    bool m_isTouchScreenGame = true;
+    f32 m_totalTime = 0.0f;
+    bool m_checkpointOperationDone = false;
+    vector<CheckpointEntry, MemoryId::mId_Vector> m_checkpoints;
+    u32 m_firstCheckpointIndex = 0xFFFFFFFFu;
+    ObjectRef m_currentCheckpoint;
+    ObjectRef m_currentCheckpointScene;
+    ObjectRef m_currentCheckpointWorld;
+    u32 m_nextCheckpointOperation = CheckpointOperation_None;
+    checkpointSceneAsyncInfo m_checkpointSceneAsyncInfo;
+    ArchiveMemory* m_checkpointArchive = nullptr;
+
+    mutable bool m_missingConfigLogged = false;
+    bool m_eventsRegistered = false;
+    u32 m_updateCount = 0;
     bool m_saveGameInitialized = false;
     bool m_gameStateLoaded = false;
     Path m_cameraShakeConfigPath;
@@ -179,15 +449,14 @@ public:
     static u32 audioPauseIdForLevel(u32 level);
 
     // ---- game screens: the current screen (not owned) answers the pause,
-    // tutorial and checkpoint questions and is updated every frame.
+    // tutorial and checkpoint questions and is updated every frame
+    // (updateGameScreen); its class id is the screen id of the players'
+    // actors (getCurrentGameScreenClassId).
     void setGameScreen(GameScreen* screen);
     // Clears the current screen (the arguments are not used).
     void resetCurrentGameScreen(GameScreen* screen, u32 id);
     GameScreen* getCurrentGameScreen() const { return m_currentGameScreen; }
-    u32 getCurrentGameScreenClassId() const { return m_currentGameScreenClassId; }
     virtual bool hasGameScreen() const { return m_currentGameScreen != nullptr; }
-    virtual u32 getDefaultGameScreenID() const { return 0xFFFFFFFFu; }
-    virtual void updateGameScreen(f32 dt);
     virtual bool canPause() const;
     virtual void displayPauseMenu(bool show);
     virtual bool isPauseMenuDisplayed() const;
@@ -198,6 +467,5 @@ protected:
     bool m_inPauseMode = false;
     bool m_metronomePausedByGame = false; // metronome 0 stopped by pause()
     GameScreen* m_currentGameScreen = nullptr;
-    u32 m_currentGameScreenClassId = 0xFFFFFFFFu;
 };
 } // namespace ZOR

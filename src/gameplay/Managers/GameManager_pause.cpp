@@ -193,7 +193,7 @@ void GameManager::setIndexMainPauseOwner(u32)
 void GameManager::setGameScreen(GameScreen* screen)
 {
     m_currentGameScreen = screen;
-    m_currentGameScreenClassId = screen != nullptr ? screen->GetObjectClassCRC() : 0xFFFFFFFFu;
+    m_currentGameScreenClassId = screen != nullptr ? StringID(screen->GetObjectClassCRC()) : StringID::Invalid;
 }
 
 void GameManager::resetCurrentGameScreen(GameScreen*, u32)
@@ -201,7 +201,7 @@ void GameManager::resetCurrentGameScreen(GameScreen*, u32)
     if (m_currentGameScreen == nullptr)
         return;
     m_currentGameScreen = nullptr;
-    m_currentGameScreenClassId = 0xFFFFFFFFu;
+    m_currentGameScreenClassId = StringID::Invalid;
 }
 
 void GameManager::updateGameScreen(f32 dt)

@@ -3,6 +3,10 @@
 
 #include "MemoryFileManager.h"
 #include "core/log/Log.h"
+#include "core/object/IdServer.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "gameplay/Managers/GameManager.h"
 #include "core/system/CommandArgs.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -26,6 +30,17 @@ void captureWarnings(LogLevel level, const char* line, void*)
     if (g_warnings != nullptr && level == LogLevel::Warning)
         g_warnings->push_back(line);
 }
+
+// Records the checkpoint operations the cheat manager asks for.
+class TeleportRecorder : public GameManager
+{
+public:
+    void requestTeleportToNextCheckpoint(bool forward) override { m_calls.push_back(forward ? "next" : "previous"); }
+    void requestTeleportToCurWorldFirstCheckpoint(bool) override { m_calls.push_back("world first"); }
+    void checkpointLoad() override { m_calls.push_back("load"); }
+    void teleportToCheckpoint(Actor*) override { m_calls.push_back("teleport"); }
+    std::vector<std::string> m_calls;
+};
 
 class CheatManagerTest : public ::testing::Test
 {
@@ -169,6 +184,36 @@ TEST_F(CheatManagerTest, ActionListenerIsAddedOnceAndRemovedAtTheEnd)
     }
     inputs.update(); // the queued removal is applied
     EXPECT_EQ(inputs.getListenerCount(ZInputManager::Category_Debug), 0u);
+}
+
+TEST_F(CheatManagerTest, TeleportsGoThroughTheGameManager)
+{
+    ThreadInfo::registerThreadEngineIndex(0);
+    {
+        IdServer ids;
+        Actor checkpoint;
+        TeleportRecorder game;
+        CheatManager cheats;
+        cheats.teleportToCheckpoint(CheatManager::TeleportNext); // no current checkpoint
+        EXPECT_TRUE(game.m_calls.empty());
+
+        game.setCurrentCheckpoint(&checkpoint);
+        const std::vector<std::pair<u32, std::vector<std::string>>> cases = {
+            {0, {}},
+            {CheatManager::TeleportNext, {"next"}},
+            {CheatManager::TeleportPrevious, {"previous"}},
+            {CheatManager::TeleportWorldFirst, {"world first"}},
+            {CheatManager::TeleportReloadCurrent, {"load", "teleport"}}, // the state before the players
+            {5, {}},
+        };
+        for (const auto& [target, calls] : cases)
+        {
+            game.m_calls.clear();
+            cheats.teleportToCheckpoint(target);
+            EXPECT_EQ(game.m_calls, calls) << target;
+        }
+    }
+    ThreadInfo::unregisterThreadEngineIndex();
 }
 
 TEST_F(CheatManagerTest, InitGivesOneListenerSlotPerLocalPlayer)

@@ -1,0 +1,33 @@
+#include "gameplay/Components/Misc/CheckpointComponent.h"
+
+#include "engine/actors/Actor.h"
+#include "engine/scene/World.h"
+#include "gameplay/Managers/GameManager.h"
+
+namespace ZOR
+{
+void CheckpointComponent::getPlayerSpawnPos(u32, u32 order, Vec2d& out) const
+{
+    out = m_actor != nullptr ? m_actor->get2DPos() : Vec2d::Zero();
+    out.x += static_cast<f32>(order) * m_playerSpacing;
+}
+
+bool CheckpointComponent::getPlayerSpawnFlipped() const
+{
+    return m_actor != nullptr && m_actor->isFlipped();
+}
+
+void CheckpointComponent::registerCheckpoint()
+{
+    World* world = m_actor != nullptr ? m_actor->getWorld() : nullptr;
+    if (GameManager::s_instance != nullptr && world != nullptr)
+        GameManager::s_instance->registerCheckpoint(world->getRef(), m_actor->getRef());
+}
+
+void CheckpointComponent::unregisterCheckpoint()
+{
+    World* world = m_actor != nullptr ? m_actor->getWorld() : nullptr;
+    if (GameManager::s_instance != nullptr && world != nullptr)
+        GameManager::s_instance->unregisterCheckpoint(world->getRef(), m_actor->getRef());
+}
+} // namespace ZOR

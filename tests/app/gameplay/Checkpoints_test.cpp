@@ -1,0 +1,351 @@
+#include "core/object/IdServer.h"
+#include "core/string/String8.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/scheduler/Scheduler.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/AI/FluidSimulation/QD2_SoftCollisionSimulationFluid.h"
+#include "gameplay/Components/Misc/CheckpointComponent.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/Job/JobAsyncCheckPointSave.h"
+#include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/GameManagerConfig_Template.h"
+#include "gameplay/Managers/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+std::vector<const Pickable*>* g_saved = nullptr;
+
+// An actor that notes when it saves its checkpoint data.
+class SavingActor : public Actor
+{
+public:
+    void saveCheckpointData() override
+    {
+        if (g_saved != nullptr)
+            g_saved->push_back(this);
+    }
+};
+
+class CheckpointActor : public Actor
+{
+public:
+    explicit CheckpointActor(u32 index, Vec3d position = Vec3d(0.0f, 0.0f, 0.0f))
+    {
+        m_component = new (MemoryId::mId_Component) CheckpointComponent();
+        m_component->setActor(this);
+        m_component->setIndex(index);
+        addComponent(m_component);
+        setPos(position);
+    }
+    CheckpointComponent* m_component;
+};
+
+class DoneCounter : public GameManager
+{
+public:
+    const GameManagerConfig_Template* loadConfig(const Path&) override { return &m_config; }
+    void onCheckpointSceneOperationDone() override { ++m_done; }
+    GameManagerConfig_Template m_config;
+    u32 m_done = 0;
+};
+
+class ReachedListener : public IEventListener
+{
+public:
+    void onEvent(Event* event) override { m_senders.push_back(event->getSender()); }
+    std::vector<ObjectRef> m_senders;
+};
+
+class TeleportedListener : public IEventListener
+{
+public:
+    void onEvent(Event* event) override
+    {
+        m_checkpoints.push_back(static_cast<EventTeleportToCheckpoint*>(event)->getCheckpoint());
+    }
+    std::vector<Actor*> m_checkpoints;
+};
+} // namespace
+
+class CheckpointsTest : public ::testing::Test
+{
+protected:
+    CheckpointsTest()
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        String8::createThreadsData();
+        m_idServer = std::make_unique<IdServer>();
+        Singletons::get().m_eventManager = &m_events;
+        Scheduler::initSingleton();
+        g_saved = &m_saved;
+        m_world.addScene(&m_scene);
+        m_manager.m_config.maxLocalPlayers = 2;
+        m_manager.m_config.maxPlayers = 2;
+        m_manager.loadTemplate();
+        m_manager.init();
+    }
+    ~CheckpointsTest() override
+    {
+        g_saved = nullptr;
+        Scheduler::destroySingleton();
+        Singletons::get().m_eventManager = nullptr;
+    }
+    // Declared after a test's actors: takes them out of the scene and the
+    // players before they go.
+    struct Unplace
+    {
+        explicit Unplace(CheckpointsTest& test) : m_test(test) {}
+        ~Unplace()
+        {
+            for (Pickable* pickable : m_test.m_placed)
+                m_test.m_scene.unregisterPickable(pickable, false);
+            m_test.m_scene.processUnregisterPending(false);
+            m_test.m_placed.clear();
+            for (u32 i = 0; i < m_test.m_manager.getPlayerSlotCount(); ++i)
+            {
+                Player* player = m_test.m_manager.getPlayer(i);
+                while (player != nullptr && !player->getRegisteredActors().empty())
+                    player->unregisterActor(player->getRegisteredActors()[0].actor);
+            }
+        }
+        CheckpointsTest& m_test;
+    };
+    void place(Pickable& pickable, bool sceneContent = true)
+    {
+        pickable.setStatusBits(Pickable::Status_LevelData, sceneContent);
+        m_scene.registerPickable(&pickable);
+        m_placed.push_back(&pickable);
+    }
+    // Player i, active, in mode 0 with the actor as its main actor.
+    void join(u32 index, Actor& actor)
+    {
+        Player* player = m_manager.getPlayer(index);
+        player->registerActor(actor.getRef(), 0, StringID::Invalid, false, true, false, 0xFFFFFFFFu);
+        m_manager.connectPlayer(index, index, false, false);
+        player->changeGameMode(0, StringID("screen"));
+        player->setCurrentActor(actor.getRef());
+    }
+
+    EventManager m_events;
+    std::unique_ptr<IdServer> m_idServer;
+    std::vector<const Pickable*> m_saved;
+    std::vector<Pickable*> m_placed;
+    World m_world;
+    Scene m_scene;
+    DoneCounter m_manager;
+};
+
+TEST_F(CheckpointsTest, LookupsPickTheNearestIndexAndWrap)
+{
+    CheckpointActor zero(0), two(2), five(5), secondTwo(2), elsewhere(3);
+    Actor plain;
+    Unplace unplace(*this);
+    const ObjectRef world = m_world.getRef();
+    place(zero);
+    place(five);
+    place(two);
+    place(secondTwo);
+    m_manager.registerCheckpoint(world, zero.getRef());
+    m_manager.registerCheckpoint(world, two.getRef());
+    m_manager.registerCheckpoint(world, two.getRef()); // listed once
+    m_manager.registerCheckpoint(world, five.getRef());
+    m_manager.registerCheckpoint(world, secondTwo.getRef());
+    m_manager.registerCheckpoint(world, plain.getRef()); // no component: skipped
+    m_manager.registerCheckpoint(ObjectRef(12345u), elsewhere.getRef());
+    EXPECT_EQ(m_manager.getCheckpoints().size(), 6u);
+
+    struct Case
+    {
+        u32 index;
+        Actor* nearest;
+        Actor* forward;
+        Actor* backward;
+    };
+    const Case cases[] = {
+        {0, &zero, &zero, &zero}, {1, &zero, &two, &zero},  {2, &two, &two, &two},
+        {3, &two, &five, &two},   {4, &five, &five, &two},  {9, &five, &zero, &five},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(m_manager.getCheckpointFromIndex(world, c.index), c.nearest) << c.index;
+        EXPECT_EQ(m_manager.getNextCheckpointFromIndex(world, c.index, true), c.forward) << c.index;
+        EXPECT_EQ(m_manager.getNextCheckpointFromIndex(world, c.index, false), c.backward) << c.index;
+    }
+    EXPECT_EQ(m_manager.getFirstCheckpoint(world), &zero);
+    m_manager.setFirstCheckpointIndex(4);
+    EXPECT_EQ(m_manager.getFirstCheckpoint(world), &five);
+    EXPECT_EQ(m_manager.getCheckpointFromIndex(ObjectRef(999u), 0), nullptr);
+
+    // From the highest, forward wraps to the lowest, and back again.
+    EXPECT_EQ(m_manager.getNextCheckpoint(true), nullptr);
+    m_manager.setCurrentCheckpoint(&five);
+    EXPECT_EQ(m_manager.getCurrentCheckpointWorld(), world);
+    EXPECT_EQ(m_manager.getCurrentCheckpointScene(), m_scene.getRef());
+    EXPECT_EQ(m_manager.getNextCheckpoint(true), &zero);
+    m_manager.setCurrentCheckpoint(&zero);
+    EXPECT_EQ(m_manager.getNextCheckpoint(false), &five);
+    m_manager.requestTeleportToNextCheckpoint(true);
+    EXPECT_EQ(m_manager.getCurrentCheckpoint(), &two);
+
+    m_manager.unregisterCheckpoint(world, two.getRef());
+    EXPECT_EQ(m_manager.getCheckpointFromIndex(world, 2), &secondTwo);
+    m_manager.setCurrentCheckpoint(nullptr);
+    EXPECT_FALSE(m_manager.getCurrentCheckpointWorld().isValid());
+}
+
+TEST_F(CheckpointsTest, ReachingTheCurrentCheckpointAgainIsSilentUnlessForced)
+{
+    ReachedListener reached;
+    m_events.registerEvent(EventCheckpointReached::GetClassCRCStatic(), &reached);
+    CheckpointActor first(0), second(1);
+    Unplace unplace(*this);
+    place(first);
+    place(second);
+    m_manager.setCurrentCheckpoint(&first);
+    m_manager.onReachedCheckpoint(first.getRef(), m_world.getRef(), false);
+    EXPECT_TRUE(reached.m_senders.empty());
+    m_manager.onReachedCheckpoint(first.getRef(), m_world.getRef(), true);
+    m_manager.onReachedCheckpoint(second.getRef(), m_world.getRef(), false);
+    ASSERT_EQ(reached.m_senders.size(), 2u);
+    EXPECT_EQ(reached.m_senders[1], second.getRef());
+    m_events.unregisterEvent(EventCheckpointReached::GetClassCRCStatic(), &reached);
+}
+
+// The active players land side by side at the checkpoint, which becomes the
+// current one; a plain actor as target moves them without that.
+TEST_F(CheckpointsTest, TeleportingBringsTheActivePlayersThere)
+{
+    TeleportedListener teleported;
+    m_events.registerEvent(EventTeleportToCheckpoint::GetClassCRCStatic(), &teleported);
+    Actor hero, sidekick;
+    join(0, hero);
+    join(1, sidekick);
+    CheckpointActor checkpoint(3, Vec3d(10.0f, 4.0f, 0.0f));
+    Actor target;
+    Unplace unplace(*this);
+    checkpoint.m_component->setPlayerSpacing(2.0f);
+    place(checkpoint);
+
+    m_manager.teleportToCheckpoint(&checkpoint);
+    EXPECT_EQ(hero.get2DPos(), Vec2d(10.0f, 4.0f));
+    EXPECT_EQ(sidekick.get2DPos(), Vec2d(12.0f, 4.0f));
+    EXPECT_EQ(m_manager.getCurrentCheckpoint(), &checkpoint);
+    EXPECT_EQ(teleported.m_checkpoints, std::vector<Actor*>{&checkpoint});
+
+    // An inactive player stays where it is.
+    m_manager.deactivatePlayer(1);
+    target.setPos(Vec3d(-3.0f, 1.0f, 0.0f));
+    m_manager.teleportToCheckpoint(&target);
+    EXPECT_EQ(hero.get2DPos(), Vec2d(-3.0f, 1.0f));
+    EXPECT_EQ(sidekick.get2DPos(), Vec2d(12.0f, 4.0f));
+    EXPECT_EQ(m_manager.getCurrentCheckpoint(), &checkpoint);
+    EXPECT_EQ(teleported.m_checkpoints.size(), 1u);
+
+    // Back to the current checkpoint, with a save queued for the next update.
+    m_manager.teleportToCurrentCheckpoint(true);
+    EXPECT_EQ(hero.get2DPos(), Vec2d(10.0f, 4.0f));
+    EXPECT_EQ(m_manager.getNextCheckpointOperation(), GameManager::CheckpointOperation_Save);
+    m_events.unregisterEvent(EventTeleportToCheckpoint::GetClassCRCStatic(), &teleported);
+}
+
+// The players' actors and the scene's content are split over the two jobs
+// (the first takes the remainder); the last job's done flag reaches the done
+// hook on the next update, once.
+TEST_F(CheckpointsTest, SceneSaveRunsTheJobsDuringTheDisplay)
+{
+    SavingActor hero;
+    join(0, hero);
+    SavingActor content[6];
+    SavingActor spawned; // not scene content: not saved
+    Unplace unplace(*this);
+    for (SavingActor& actor : content)
+        place(actor);
+    place(spawned, false);
+
+    m_manager.triggerCheckPointSceneOperation(); // nothing pending
+    EXPECT_TRUE(m_saved.empty());
+
+    m_manager.checkpointSaveSceneActorsData(&m_scene);
+    ASSERT_EQ(m_saved.size(), 1u); // the active player's actor, at once
+    m_saved.clear();
+    EXPECT_TRUE(m_manager.getCheckpointSceneAsyncInfo().pending);
+
+    m_manager.triggerCheckPointSceneOperation();
+    const GameManager::checkpointSceneAsyncInfo& info = m_manager.getCheckpointSceneAsyncInfo();
+    ASSERT_EQ(info.pickables.size(), 7u);
+    EXPECT_EQ(info.jobs[0].getBegin(), 0u);
+    EXPECT_EQ(info.jobs[0].getEnd(), 4u);
+    EXPECT_EQ(info.jobs[1].getBegin(), 4u);
+    EXPECT_EQ(info.jobs[1].getEnd(), 7u);
+    EXPECT_FALSE(info.jobs[0].isLast());
+    EXPECT_TRUE(info.jobs[1].isLast());
+    std::vector<const Pickable*> expected = {&hero};
+    for (const SavingActor& actor : content)
+        expected.push_back(&actor);
+    EXPECT_EQ(m_saved, expected);
+    EXPECT_TRUE(m_manager.isCheckpointOperationDone());
+
+    m_manager.waitCheckpointSceneOperation();
+    EXPECT_FALSE(info.pending);
+    EXPECT_EQ(info.scene, nullptr);
+    EXPECT_EQ(m_manager.m_done, 0u);
+    m_manager.update(0.016f);
+    EXPECT_EQ(m_manager.m_done, 1u);
+    m_manager.update(0.016f);
+    EXPECT_EQ(m_manager.m_done, 1u);
+}
+
+TEST_F(CheckpointsTest, WithNothingToSaveTheLastJobStillReportsDone)
+{
+    World other;
+    Scene lonely;
+    other.addScene(&lonely);
+    m_manager.checkpointSaveSceneActorsData(&lonely);
+    m_manager.triggerCheckPointSceneOperation();
+    const GameManager::checkpointSceneAsyncInfo& info = m_manager.getCheckpointSceneAsyncInfo();
+    EXPECT_EQ(info.jobs[0].getEnd(), 0u);
+    EXPECT_EQ(info.jobs[1].getEnd(), 0u);
+    EXPECT_TRUE(m_manager.isCheckpointOperationDone());
+    m_manager.checkpointSaveSceneActorsData(nullptr); // nothing
+    m_manager.waitCheckpointSceneOperation();
+    EXPECT_FALSE(info.pending);
+}
+
+// The force jobs run their simulation's pass with their context when the
+// scheduler takes them, and stay with their holder.
+TEST_F(CheckpointsTest, ForceJobsRunTheirSimulationsPass)
+{
+    QD2_SoftCollisionSimulation soft;
+    QD2_SoftCollisionSimulationFluid fluid;
+    JobSoftCollisionForce softJob;
+    JobFluidForce fluidJob;
+    contextSoftCollisionExecuteForce softContext;
+    softContext.particleCount = 12;
+    contextFluidExecuteForce fluidContext;
+    fluidContext.dt = 0.5f;
+    softJob.setup(&soft, softContext);
+    fluidJob.setup(&fluid, fluidContext);
+    EXPECT_NE(softJob.getTag(), fluidJob.getTag());
+    EXPECT_NE(fluidJob.getTag(), JobAsyncCheckPointSave::Tag);
+
+    Scheduler::getSingleton()->pushJob(&softJob);
+    Scheduler::getSingleton()->pushJob(&fluidJob);
+    Scheduler::getSingleton()->pushJob(&fluidJob);
+    EXPECT_EQ(soft.getForcePassCount(), 1u);
+    EXPECT_EQ(soft.getLastForceContext().particleCount, 12u);
+    EXPECT_EQ(fluid.getFluidForcePassCount(), 2u);
+    EXPECT_EQ(fluid.getLastFluidForceContext().dt, 0.5f);
+    EXPECT_EQ(fluid.getForcePassCount(), 0u);
+}

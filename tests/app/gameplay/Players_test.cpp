@@ -1,0 +1,354 @@
+#include "core/log/Log.h"
+#include "core/object/IdServer.h"
+#include "core/string/String8.h"
+#include "core/thread/Thread.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/EventManager.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/GameManagerConfig_Template.h"
+#include "gameplay/Managers/Player.h"
+#include "gameplay/Managers/PlayerIDInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+std::vector<std::string>* g_lines = nullptr;
+
+void captureLines(LogLevel level, const char* line, void*)
+{
+    if (g_lines != nullptr && level != LogLevel::Info)
+        g_lines->push_back(line);
+}
+
+// A manager whose configuration is given by the test (null: none).
+class ConfiguredGameManager : public GameManager
+{
+public:
+    explicit ConfiguredGameManager(const GameManagerConfig_Template* config) : m_given(config) {}
+    const GameManagerConfig_Template* loadConfig(const Path&) override { return m_given; }
+    // Game-mode controllers that take every mode below the count.
+    u32 getGameModeControllerCount() const override { return m_modes; }
+    bool requestPlayerModeChange(u32, Player*) override { return m_accept; }
+    void onPlayerGameModeHasChanged(Player*) override { ++m_modeChanges; }
+    void onPlayerActivationChanged(Player*, bool active) override { m_activations.push_back(active); }
+
+    const GameManagerConfig_Template* m_given;
+    u32 m_modes = 2;
+    bool m_accept = true;
+    u32 m_modeChanges = 0;
+    std::vector<bool> m_activations;
+};
+
+class ActivationListener : public IEventListener
+{
+public:
+    void onEvent(Event* event) override
+    {
+        const EventPlayerActivationChanged* changed = static_cast<EventPlayerActivationChanged*>(event);
+        m_seen.push_back({changed->getPlayer(), changed->getHadJoinedBefore(), changed->getConnectOption()});
+    }
+    struct Seen
+    {
+        Player* player;
+        bool hadJoinedBefore;
+        bool connectOption;
+    };
+    std::vector<Seen> m_seen;
+};
+
+class TwoPads : public InputAdapter
+{
+public:
+    TwoPads() : InputAdapter(false)
+    {
+        m_pads[0].padCount = 1;
+        m_pads[1].padCount = 1;
+        addController(&m_pads[0]);
+        addController(&m_pads[1]);
+    }
+    Controller m_pads[2];
+};
+
+PlayerIDInfo* identity(const char* name, const char* channel)
+{
+    PlayerIDInfo* info = new PlayerIDInfo();
+    info->idName = String8(name);
+    info->channelName = String8(channel);
+    return info;
+}
+
+std::vector<u32> visit(const PlayerIterator& it, u32 base)
+{
+    std::vector<u32> slots;
+    u32 index = 0, end = 0, offset = 0;
+    it.init(index, end, offset, base);
+    for (it.browse(index, end, offset); index < end; ++index, it.browse(index, end, offset))
+        slots.push_back(it.slotOf(index, end, offset));
+    return slots;
+}
+} // namespace
+
+class PlayersTest : public ::testing::Test
+{
+protected:
+    PlayersTest()
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        String8::createThreadsData();
+        m_idServer = std::make_unique<IdServer>();
+        Singletons::get().m_eventManager = &m_events;
+        g_lines = &m_lines;
+        Log::setSink(&captureLines, nullptr);
+        m_config.maxLocalPlayers = 5;
+        m_config.maxPlayers = 10;
+    }
+    ~PlayersTest() override
+    {
+        Log::setSink(nullptr, nullptr);
+        g_lines = nullptr;
+        Singletons::get().m_eventManager = nullptr;
+        m_idServer.reset();
+        String8::deleteThreadsData();
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+
+    EventManager m_events;
+    GameManagerConfig_Template m_config;
+    std::vector<std::string> m_lines;
+    std::unique_ptr<IdServer> m_idServer;
+};
+
+// Local walks wrap inside the local slots and non-local walks inside the
+// non-local ones, whatever base they start from.
+TEST_F(PlayersTest, IterationWrapsInsideItsRange)
+{
+    ConfiguredGameManager manager(&m_config);
+    manager.loadTemplate();
+    manager.init();
+    ASSERT_EQ(manager.getPlayerSlotCount(), 10u);
+
+    struct Case
+    {
+        u32 flags;
+        u32 base;
+        std::vector<u32> slots;
+    };
+    const Case cases[] = {
+        {PlayerIterator::Flag_Local, 2, {2, 3, 4, 0, 1}},
+        {PlayerIterator::Flag_Local, 0, {0, 1, 2, 3, 4}},
+        {PlayerIterator::Flag_NonLocal, 0, {5, 6, 7, 8, 9}},
+        {PlayerIterator::Flag_NonLocal, 7, {7, 8, 9, 5, 6}},
+        {0, 8, {8, 9, 0, 1, 2, 3, 4, 5, 6, 7}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(visit(PlayerIterator(c.flags), c.base), c.slots) << "flags " << c.flags << " base " << c.base;
+    EXPECT_EQ(PlayerIterator(PlayerIterator::Flag_NonLocal).getOccurrenceNum(), 5u);
+}
+
+TEST_F(PlayersTest, IterationFilters)
+{
+    ConfiguredGameManager manager(&m_config);
+    manager.loadTemplate();
+    manager.init();
+    manager.getPlayer(1)->setGroupMask(0x2);
+    manager.getPlayer(3)->setGroupMask(0x6);
+    manager.connectPlayer(3, 0, false, false);
+    manager.connectPlayer(4, 1, false, false);
+    manager.deactivatePlayer(4);
+
+    struct Case
+    {
+        u32 flags;
+        u32 include;
+        u32 exclude;
+        std::vector<u32> slots;
+    };
+    const Case cases[] = {
+        {PlayerIterator::Flag_Local | PlayerIterator::Flag_Active, 0, 0, {3}},
+        {PlayerIterator::Flag_Local | PlayerIterator::Flag_HasController, 0, 0, {3, 4}},
+        {PlayerIterator::Flag_Local | PlayerIterator::Flag_Inactive | PlayerIterator::Flag_NoController, 0, 0,
+         {0, 1, 2}},
+        {PlayerIterator::Flag_Local, 0x2, 0, {1, 3}},
+        {PlayerIterator::Flag_Local, 0x2, 0x4, {1}},
+        {PlayerIterator::Flag_Local | PlayerIterator::Flag_Dead, 0, 0, {}},
+        {PlayerIterator::Flag_Local | Player::TypeMask_TouchScreen, 0, 0, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(visit(PlayerIterator(c.flags, c.include, c.exclude), 0), c.slots) << "flags " << c.flags;
+}
+
+// Without a configuration the manager runs on the template's defaults and
+// says so once.
+TEST_F(PlayersTest, WithoutConfigurationTheDefaultsServeAndAreLoggedOnce)
+{
+    ConfiguredGameManager manager(nullptr);
+    manager.loadTemplate();
+    manager.init();
+    EXPECT_EQ(manager.getPlayerSlotCount(), 10u);
+    EXPECT_EQ(manager.getMaxLocalPlayers(), 5u);
+    EXPECT_EQ(manager.getDefaultSequenceBlendTime(), 2.0f);
+    EXPECT_TRUE(manager.getTouchScreenPlayerIDName().isEmpty());
+    EXPECT_EQ(manager.getNameCount(), 0u);
+    EXPECT_EQ(manager.getPlayerIDInfoFromPlayerIndex(0), nullptr);
+    EXPECT_EQ(manager.getDRCPlayer(), nullptr);
+    EXPECT_EQ(visit(PlayerIterator(PlayerIterator::Flag_Local), 0).size(), 5u);
+    EXPECT_EQ(m_lines.size(), 1u);
+    EXPECT_TRUE(manager.isInitDone());
+}
+
+TEST_F(PlayersTest, IdentitiesAndTheTouchScreenSlotComeFromTheConfiguration)
+{
+    m_config.maxLocalPlayers = 3;
+    m_config.maxPlayers = 2;
+    m_config.playerIDInfos.push_back(identity("hero", "main"));
+    m_config.playerIDInfos.push_back(identity("tablet", "DRC"));
+    m_config.touchScreenPlayerIDName = String8("drc");
+    ConfiguredGameManager manager(&m_config);
+    manager.loadTemplate();
+    manager.init();
+
+    ASSERT_EQ(manager.getPlayerSlotCount(), 3u);
+    EXPECT_EQ(manager.getPlayer(0)->getIdName(), StringID("hero"));
+    EXPECT_EQ(manager.getPlayerIDInfoFromPlayerIndex(1), m_config.playerIDInfos[1]);
+    // Only slots below both the identity count and the local count get one.
+    EXPECT_FALSE(manager.getPlayer(2)->getIdName().isValid());
+    EXPECT_EQ(manager.getPlayerIDInfoFromPlayerIndex(2), nullptr);
+    // The channel matches ignoring case: slot 1 is the touch-screen player.
+    Player* drc = manager.getDRCPlayer();
+    ASSERT_EQ(drc, manager.getPlayer(1));
+    EXPECT_FALSE(drc->isAvailable());
+    EXPECT_EQ(drc->getKind(), Player::Kind_TouchScreen);
+    EXPECT_EQ(visit(PlayerIterator(Player::TypeMask_TouchScreen), 0), std::vector<u32>{1});
+    EXPECT_TRUE(m_lines.empty());
+}
+
+TEST_F(PlayersTest, ConnectingBindsTheControllerAndDisconnectingGivesItBack)
+{
+    TwoPads pads;
+    ConfiguredGameManager manager(&m_config);
+    manager.loadTemplate();
+    manager.init();
+    ActivationListener listener;
+    m_events.registerEvent(EventPlayerActivationChanged::GetClassCRCStatic(), &listener);
+    ASSERT_EQ(manager.getFreeControllerIds().size(), 2u);
+    EXPECT_EQ(manager.getNextAvailablePlayerConnectedController(), 0u);
+
+    manager.changePlayerConnection(true, 0xFFFFFFFFu, 1, true); // the default index, 0
+    Player* first = manager.getPlayer(0);
+    EXPECT_TRUE(first->isActive());
+    EXPECT_EQ(first->getControllerId(), 1u);
+    EXPECT_EQ(manager.getFreeControllerIds().size(), 1u);
+    EXPECT_EQ(manager.getLocalPlayerFromControllerId(1), first);
+    EXPECT_EQ(manager.getLocalPlayerIndexFromControllerId(1), 0);
+    EXPECT_EQ(manager.getNumActivePlayers(), 1u);
+    // With one local player active, the next free one is offered.
+    EXPECT_EQ(manager.getNextAvailablePlayerIndex(true), 1u);
+
+    // A controller that is not free still binds; the free list keeps its ids.
+    manager.connectPlayer(2, 7, false, false);
+    EXPECT_EQ(manager.getPlayer(2)->getControllerId(), 7u);
+    EXPECT_EQ(manager.getFreeControllerIds().size(), 1u);
+
+    manager.disconnectPlayer(0);
+    EXPECT_FALSE(first->isActive());
+    EXPECT_FALSE(first->hasController());
+    EXPECT_EQ(manager.getFreeControllerIds().size(), 2u);
+    EXPECT_EQ(manager.getLocalPlayerIndexFromControllerId(1), -1);
+
+    ASSERT_EQ(listener.m_seen.size(), 3u);
+    EXPECT_EQ(listener.m_seen[0].player, first);
+    EXPECT_FALSE(listener.m_seen[0].hadJoinedBefore);
+    EXPECT_TRUE(listener.m_seen[0].connectOption);
+    EXPECT_TRUE(listener.m_seen[2].hadJoinedBefore);
+    EXPECT_EQ(manager.m_activations, (std::vector<bool>{true, true, false}));
+    m_events.unregisterEvent(EventPlayerActivationChanged::GetClassCRCStatic(), &listener);
+}
+
+TEST_F(PlayersTest, TheCurrentActorIsTheMainActorOfTheModeOnTheScreen)
+{
+    const StringID screen("GS_Gameplay");
+    Player player;
+    Actor runner, swimmer, helper;
+    player.registerActor(runner.getRef(), 0, screen, false, true, false, 0xFFFFFFFFu);
+    player.registerActor(runner.getRef(), 1, screen, false, true, false, 0xFFFFFFFFu);
+    player.registerActor(swimmer.getRef(), 2, screen, false, true, false, 0xFFFFFFFFu);
+    player.registerActor(helper.getRef(), 2, screen, true, false, false, 0xFFFFFFFFu);
+    ASSERT_EQ(player.getRegisteredActors().size(), 3u);
+    EXPECT_EQ(player.getRegisteredActors()[0].gameModes.size(), 2u);
+
+    player.setActive(true, screen);
+    player.changeGameMode(1, screen);
+    EXPECT_EQ(player.getActor(), &runner);
+    EXPECT_TRUE(runner.isRunning());
+    EXPECT_FALSE(swimmer.isRunning());
+    EXPECT_TRUE(helper.isRunning()); // active in all modes
+
+    player.changeGameMode(2, screen);
+    EXPECT_EQ(player.getActor(), &swimmer);
+    EXPECT_FALSE(runner.isRunning());
+
+    // A mode served by no main actor leaves the player without one.
+    player.changeGameMode(3, screen);
+    EXPECT_EQ(player.getActor(), nullptr);
+    EXPECT_FALSE(player.getCurrentActor().isValid());
+
+    // Removing the current entry forgets it; a later entry keeps its place.
+    player.changeGameMode(0, screen);
+    player.unregisterActor(runner.getRef());
+    EXPECT_EQ(player.getActor(), nullptr);
+    player.changeGameMode(2, screen);
+    player.unregisterActor(runner.getRef()); // already gone: nothing
+    EXPECT_EQ(player.getActor(), &swimmer);
+    EXPECT_TRUE(player.isRegisteredActor(helper.getRef()));
+    // The stack actors are not the player's to destroy.
+    player.unregisterActor(swimmer.getRef());
+    player.unregisterActor(helper.getRef());
+}
+
+// A mode change through the controllers sends EventPlayerModeChanged to the
+// player's actors; a refused or unknown mode changes nothing.
+TEST_F(PlayersTest, ModeChangesGoThroughTheControllers)
+{
+    class ModeListener : public Actor
+    {
+    public:
+        void onEvent(Event* event) override
+        {
+            if (event->IsClassCRC(EventPlayerModeChanged::GetClassCRCStatic()))
+            {
+                const auto* changed = static_cast<EventPlayerModeChanged*>(event);
+                m_changes.push_back({changed->getPreviousGameMode(), changed->getGameMode()});
+            }
+            Actor::onEvent(event);
+        }
+        std::vector<std::pair<u32, u32>> m_changes;
+    };
+    ConfiguredGameManager manager(&m_config);
+    manager.loadTemplate();
+    manager.init();
+    Player* player = manager.getPlayer(0);
+    ModeListener actor;
+    player->registerActor(actor.getRef(), 0, StringID::Invalid, false, true, false, 0xFFFFFFFFu);
+    player->registerActor(actor.getRef(), 1, StringID::Invalid, false, true, false, 0xFFFFFFFFu);
+
+    manager.changePlayerGameModeWithControllers(player, 1, true);
+    EXPECT_EQ(player->getGameMode(), 1u);
+    manager.changePlayerGameModeWithControllers(player, 5, true); // no controller for it
+    manager.m_accept = false;
+    manager.changePlayerGameModeWithControllers(player, 0, true); // refused: stays queued
+    EXPECT_EQ(player->getGameMode(), 1u);
+    ASSERT_EQ(actor.m_changes.size(), 1u);
+    EXPECT_EQ(actor.m_changes[0], std::make_pair(0xFFFFFFFFu, 1u));
+    EXPECT_EQ(manager.m_modeChanges, 1u);
+    player->unregisterActor(actor.getRef());
+}
