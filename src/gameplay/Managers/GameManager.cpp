@@ -73,6 +73,7 @@ GameManager::GameManager()
 
 GameManager::~GameManager()
 {
+    deleteGameModeControllers();
     if (m_eventsRegistered)
     {
         if (EventManager* events = eventManager())
@@ -182,6 +183,7 @@ void GameManager::destroyInternal()
         delete m_players[i];
         m_players[i] = nullptr;
     }
+    deleteGameModeControllers();
     delete m_checkpointArchive;
     m_checkpointArchive = nullptr;
     if (m_config != nullptr)

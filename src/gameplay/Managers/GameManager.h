@@ -20,6 +20,8 @@
 namespace ZOR
 {
 class Actor;
+class GameModeController;
+class GameModeParameters;
 class GameScreen;
 enum GamePauseLevel : i32;
 class ArchiveMemory;
@@ -186,16 +188,17 @@ public:
     // (false: the request stays queued with it); dropping the player's
     // requests with the other controllers; telling them all of a player's
     // mode or activation change. Without controllers, no mode is served.
-    virtual u32 getGameModeControllerCount() const { return 0; }
-    virtual bool requestPlayerModeChange(u32 mode, Player* player) { return (void)mode, (void)player, false; }
-    virtual void dropPlayerModeRequests(Player* player, u32 keptMode) { (void)player, (void)keptMode; }
-    virtual bool isPlayerGameModeActivator(u32 mode, const Player* player) const { return (void)mode, (void)player, false; }
-    virtual void onPlayerGameModeHasChanged(Player* player) { (void)player; }
-    virtual void onPlayerActivationChanged(Player* player, bool active) { (void)player, (void)active; }
-    virtual void updateGameModeControllers() {}
+    // (GameManager_modes.cpp)
+    virtual u32 getGameModeControllerCount() const;
+    virtual bool requestPlayerModeChange(u32 mode, Player* player);
+    virtual void dropPlayerModeRequests(Player* player, u32 keptMode);
+    virtual bool isPlayerGameModeActivator(u32 mode, const Player* player) const;
+    virtual void onPlayerGameModeHasChanged(Player* player);
+    virtual void onPlayerActivationChanged(Player* player, bool active);
+    virtual void updateGameModeControllers();
     // Asks the controllers in order to take a teleport to the next
     // checkpoint; true when one did.
-    virtual bool controllersTeleportToNextCheckpoint(bool forward) { return (void)forward, false; }
+    virtual bool controllersTeleportToNextCheckpoint(bool forward);
     // Class id of the current game screen (invalid while there is none).
     const StringID& getCurrentGameScreenClassId() const { return m_currentGameScreenClassId; }
     void setCurrentGameScreenClassId(const StringID& id) { m_currentGameScreenClassId = id; }
@@ -461,11 +464,29 @@ public:
     virtual void displayPauseMenu(bool show);
     virtual bool isPauseMenuDisplayed() const;
 
+    // ---- game-mode controllers (GameManager_modes.cpp): one per mode,
+    // owned, indexed by mode number.
+    // Takes the controller for the mode (deleting one it replaces); null
+    // empties the slot.
+    void setGameModeController(u32 mode, GameModeController* controller);
+    GameModeController* getGameModeController(u32 mode) const;
+    void deleteGameModeControllers();
+    // Each parameters object goes to the controller of its mode; one whose
+    // mode has no controller (0xFFFFFFFF included) is skipped with a log
+    // line (scene configurations can come from downloads).
+    void registerAllGameModeParameters(const vector<GameModeParameters*, MemoryId::mId_Vector>& parameters,
+                                       const StringID& screenId);
+    void unregisterAllGameModeParameters(const StringID& screenId);
+    // Spawns the game-mode actors of every player for the mode; filled with
+    // the players' spawning (nothing here yet).
+    virtual void spawnGameModePlayersActors(u32 mode, const StringID& screenId);
+
 protected:
     vector<GamePauseLevel, MemoryId::mId_Vector> m_pauseLevels;
     vector<u32, MemoryId::mId_Vector> m_pauseOwners;
     bool m_inPauseMode = false;
     bool m_metronomePausedByGame = false; // metronome 0 stopped by pause()
     GameScreen* m_currentGameScreen = nullptr;
+    vector<GameModeController*, MemoryId::mId_Vector> m_gameModeControllers;
 };
 } // namespace ZOR
