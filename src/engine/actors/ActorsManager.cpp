@@ -232,4 +232,14 @@ u32 ActorsManager::getFriseRecordCount() const
     ScopeLock<Mutex> lock(m_mutex);
     return m_friseData.size();
 }
+
+void ActorsManager::clearActorsCheckpointData()
+{
+    ScopeLock<Mutex> lock(m_mutex);
+    for (auto it = m_actorData.begin(); it != m_actorData.end(); ++it)
+    {
+        if (ArchiveMemory* archive = (*it).second.m_checkpointData)
+            archive->clear();
+    }
+}
 } // namespace ZOR

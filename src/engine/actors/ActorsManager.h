@@ -85,6 +85,9 @@ public:
     // deleted with the manager; null while no factory is installed.
     ActorSpawnPoolsBase* getSpawnPools();
     u32 getActorRecordCount() const;
+    // Empties the checkpoint archive of every actor record (the level's
+    // checkpoint state is dropped; the records stay).
+    void clearActorsCheckpointData();
     u32 getFriseRecordCount() const;
 
 private:

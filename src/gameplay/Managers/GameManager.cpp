@@ -87,6 +87,13 @@ GameManager::~GameManager()
     m_players.clear();
     delete m_checkpointArchive;
     m_checkpointArchive = nullptr;
+    while (m_screenShotRequests.size() != 0)
+    {
+        ScreenShotRequest& request = (*m_screenShotRequests.begin()).second;
+        if (request.pixels != nullptr)
+            Memory::free(request.pixels);
+        m_screenShotRequests.erase(m_screenShotRequests.begin());
+    }
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -315,6 +322,7 @@ void GameManager::update(f32 dt)
     updatePauseMode();
     updateGameModeControllers();
     updateGameScreen(dt);
+    updateScreenShotManager(dt);
     if (Adapter_AudioMiddleware* middleware = audio())
     {
         for (u32 i = 0; i < m_rtpcList.size(); ++i)

@@ -29,7 +29,9 @@ class Event;
 class GameManagerConfig_Template;
 class Pickable;
 class Player;
+class ObjectPath;
 class Scene;
+class SceneConfig;
 class Vec2d;
 class PlayerIDInfo;
 class World;
@@ -177,6 +179,26 @@ public:
     ActorRef getMainActivePlayer() const;
     void setMainActivePlayer(ActorRef player) { m_mainActivePlayer = player; }
 
+    // ---- the players' actors
+    // Every slot's actors for the screen in the player world's root scene,
+    // then the scene configuration's game modes and the controllers' own.
+    virtual void spawnPlayerActors(const SceneConfig* sceneConfig, const StringID& screenId);
+    // The player's identity's actors for the screen (its default entry when
+    // the screen is not listed); nothing without an identity.
+    virtual void spawnPlayerActorFromIndex(u32 index, u32 playerIndex, const StringID& screenId, Scene* scene,
+                                           bool activate);
+    void spawnGameModePlayersActors(u32 mode, const StringID& screenId);
+    virtual void removePlayerActors(const StringID& screenId);
+    // The bridge to the scene configuration's game modes and the
+    // controllers: after the players' actors are spawned, before they are
+    // removed.
+    virtual void onPlayerActorsSpawned(const SceneConfig* sceneConfig, const StringID& screenId)
+    {
+        (void)sceneConfig, (void)screenId;
+    }
+    virtual void onPlayerActorsRemoving(const StringID& screenId) { (void)screenId; }
+    virtual void onPlayerActorsRemoved(const StringID& screenId) { (void)screenId; }
+
     // ---- game modes
     void changePlayerGameModeWithControllers(Player* player, u32 mode, bool sendEvent);
     virtual void changePlayerGameMode(Player* player, u32 mode, bool sendEvent);
@@ -286,6 +308,40 @@ public:
     // The queued operation, then the done hook.
     void processNextOperation();
 
+    // ---- screenshot requests, processed one at a time by the graphics
+    // adapter's asynchronous capture
+    struct ScreenShotRequest
+    {
+        u32 refCount = 1;
+        bool releaseRequested = false;
+        bool inProgress = true;
+        bool requested = false;
+        bool dataReceived = false;
+        u32 width = 0;
+        u32 height = 0;
+        u32 capturePoint = 0;
+        u32 userValue = 0;
+        u32* pixels = nullptr; // owned, freed on release
+        u32 size = 0;
+    };
+    // Adds a request under the id (a second request of the id adds a
+    // reference); false for a request already released.
+    bool requestScreenShot(u32 id, u32 width, u32 height, u32 capturePoint, u32 userValue);
+    void updateScreenShotManager(f32 dt);
+    // False when there is no such request.
+    bool releaseScreenShotData(u32 id);
+    bool isScreenShotInProgress(u32 id) const;
+    // The request's captured pixels, or null.
+    const ScreenShotRequest* getScreenShot(u32 id) const;
+    u32 findScreenshotToProcess() const;
+    u32 getCurrentScreenShotId() const { return m_currentScreenShotId; }
+
+    // ---- rich presence (nothing without network services)
+    void setRichPresenceForAllControllers(u32 state);
+    void updateRichPresenceForActivePlayers(u32 state, bool force);
+    u32 getRichPresenceState() const { return m_richPresenceState; }
+    void setDefaultPresenceState(u32 state) { m_defaultPresenceState = state; }
+
     // ---- display and other services
     virtual void displaySaveNotification(bool show, bool force);
     void setSaveNotificationActor(ActorRef actor) { m_saveNotificationActor = actor; }
@@ -298,6 +354,46 @@ public:
     virtual bool isTouchScreenGame() const { return m_isTouchScreenGame; }
     virtual void setIsTvOffEnabled(bool enabled) { m_tvOffEnabled = enabled; }
     virtual StringID getDefaultGameScreenID() const { return StringID::Invalid; }
+    // Drops the checkpoint state of every actor record and puts the tutorial
+    // text's actor to sleep.
+    virtual void emptyCurrentLevelGameState();
+    virtual void setDisplaySubtitles(bool display);
+    virtual bool getDisplaySubtitles() const;
+    // The actor at the absolute object path, or null.
+    Actor* getCheckpointFromPath(const ObjectPath& path) const;
+    // ---- hooks for the game's manager (the base does nothing or answers a
+    // constant)
+    virtual void initPlayerActivation() {}
+    virtual void onPlayerSwapped() {}
+    virtual void onPlayerPadDisconnected(u32 controller) { (void)controller; }
+    virtual void onPlayerPadReconnected(u32 controller) { (void)controller; }
+    virtual void onDisableSequencePlayers() {}
+    virtual void makeLevelStateFromPersistentUniverse() {}
+    virtual void commitLevelStateToPersistentUniverse() {}
+    virtual void SkipCine_SetAvailable(bool) {}
+    virtual void SkipCine_SetReady(bool) {}
+    virtual bool SkipCine_IsOrdered() const { return true; }
+    virtual void ReportCinePlaying(bool) {}
+    virtual bool isFadeValid(const StringID&) const { return false; }
+    virtual f32 getFadeDuration(const StringID&) const { return 0.0f; }
+    virtual f32 getFadeOutProgress() const { return 1.0f; }
+    virtual bool areFadeFinished() const { return true; }
+    virtual bool areFadeInProgress() const { return false; }
+    virtual bool areFadeOutInProgress() const { return false; }
+    virtual bool isFadeInFinished() const { return true; }
+    virtual bool isFadeOutFinished() const { return true; }
+    virtual bool UI_UpdateSelectionMap() { return false; }
+    virtual void UI_StartSelectionMap() {}
+    virtual void UI_StopSelectionMap() {}
+    virtual void UI_CloseSelectionMap() {}
+    virtual void UI_UpdateGameplay() {}
+    virtual void UI_StartWalkingLoading() {}
+    virtual void UI_UpdateLoading() {}
+    virtual void UI_StartLoading() {}
+    virtual void UI_StopLoading() {}
+    virtual bool UI_IsLoadingMap() const { return false; }
+    virtual bool UI_ReadyToFlush() const { return true; }
+    virtual bool UI_IsActiveMap() const { return false; }
     // Save names (the game gives its own).
     virtual void getFileGameNameWithoutSlot(String8& name) const;
     virtual void getFileGameName(String8& name, u32 slot) const;
@@ -394,6 +490,8 @@ protected:
     bool m_isTouchScreenGame = true;
     f32 m_totalTime = 0.0f;
     bool m_checkpointOperationDone = false;
+    map<u32, ScreenShotRequest> m_screenShotRequests;
+    u32 m_currentScreenShotId = 0xFFFFFFFFu;
     vector<CheckpointEntry, MemoryId::mId_Vector> m_checkpoints;
     u32 m_firstCheckpointIndex = 0xFFFFFFFFu;
     ObjectRef m_currentCheckpoint;

@@ -4,6 +4,9 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventManager.h"
+#include "engine/networkservices/NetworkServices.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/GameInterface.h"
 #include "gameplay/GameplayEvents.h"
@@ -30,6 +33,14 @@ bool isPadConnected(u32 controllerId)
         return false;
     const InputAdapter::Controller* controller = input->getController(controllerId);
     return controller != nullptr && controller->padCount > 0;
+}
+
+// The controller's presence goes back to the default state (nothing without
+// network services).
+void setDefaultPresence(u32 state, u32 controllerId)
+{
+    if (Singletons::m_this != nullptr && Singletons::m_this->m_networkServices != nullptr)
+        Singletons::m_this->m_networkServices->setPresenceInfo_State(state, controllerId);
 }
 
 void broadcast(Event& event)
@@ -273,6 +284,8 @@ void GameManager::connectPlayer(u32 index, u32 controllerId, bool flag, bool)
             m_freeControllerIds[at] = m_freeControllerIds.back();
             m_freeControllerIds.pop_back();
         }
+        if (!player->isTouchScreenPlayer())
+            setDefaultPresence(m_defaultPresenceState, controllerId);
     }
     activatePlayer(index);
     player->reset();
@@ -312,7 +325,11 @@ void GameManager::disconnectPlayer(u32 index)
     if (player->isActive())
         deactivatePlayer(index);
     if (player->hasController())
+    {
+        if (!player->isTouchScreenPlayer())
+            setDefaultPresence(m_defaultPresenceState, player->getControllerId());
         m_freeControllerIds.push_back(player->getControllerId());
+    }
     player->setControllerId(0xFFFFFFFFu);
     player->setHasJoinedBefore(true);
     broadcastActivationChanged(player, true, false);
@@ -338,6 +355,56 @@ Actor* GameManager::getPlayerActor(u32 index) const
 {
     const Player* player = getPlayer(index);
     return player != nullptr ? player->getActor() : nullptr;
+}
+
+// ---- the players' actors
+
+void GameManager::spawnPlayerActors(const SceneConfig* sceneConfig, const StringID& screenId)
+{
+    Scene* root = m_playerWorld != nullptr ? m_playerWorld->getRootScene() : nullptr;
+    if (root != nullptr)
+    {
+        for (u32 i = 0; i < m_players.size(); ++i)
+            spawnPlayerActorFromIndex(i, i, screenId, root, false);
+    }
+    onPlayerActorsSpawned(sceneConfig, screenId);
+}
+
+void GameManager::spawnPlayerActorFromIndex(u32 index, u32, const StringID& screenId, Scene* scene, bool activate)
+{
+    Player* player = getPlayer(index);
+    const PlayerIDInfo* identity = getPlayerIDInfoFromPlayerIndex(index);
+    if (player == nullptr || identity == nullptr)
+        return;
+    player->spawnPlayerActors(scene != nullptr ? scene->getRef() : ObjectRef(), screenId,
+                              identity->getGameScreenInfo(screenId), activate);
+}
+
+void GameManager::spawnGameModePlayersActors(u32 mode, const StringID& screenId)
+{
+    Scene* root = m_playerWorld != nullptr ? m_playerWorld->getRootScene() : nullptr;
+    const ObjectRef rootRef = root != nullptr ? root->getRef() : ObjectRef();
+    for (u32 i = 0; i < m_players.size(); ++i)
+    {
+        const PlayerIDInfo* identity = getPlayerIDInfoFromPlayerIndex(i);
+        if (m_players[i] != nullptr && identity != nullptr)
+            m_players[i]->spawnGameModePlayerActors(mode, rootRef, screenId, identity->getGameScreenInfo(screenId),
+                                                    false);
+    }
+}
+
+void GameManager::removePlayerActors(const StringID& screenId)
+{
+    onPlayerActorsRemoving(screenId);
+    if (m_playerWorld != nullptr && m_playerWorld->getRootScene() != nullptr)
+    {
+        for (u32 i = 0; i < m_players.size(); ++i)
+        {
+            if (m_players[i] != nullptr)
+                m_players[i]->removePlayerActors(screenId, false);
+        }
+    }
+    onPlayerActorsRemoved(screenId);
 }
 
 // ---- game modes

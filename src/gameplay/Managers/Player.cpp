@@ -2,6 +2,8 @@
 
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/scene/WorldLoadInfo.h"
+#include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdateElement.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
@@ -309,6 +311,59 @@ void Player::removePlayerActors(const StringID& screenId, bool keepGameModeActor
         anyRemoved = true;
     }
     resetCurrentRegisteredActors(screenId, anyRemoved);
+}
+
+// ---- spawning
+
+Actor* Player::spawnActor(ObjectRef sceneRef, const StringID& screenId, const PlayerIDInfo::ActorInfo& info,
+                          bool activate, bool keepDepth, bool flip)
+{
+    WorldManager* worlds = WorldManager::getptr();
+    if (worlds == nullptr)
+        return nullptr;
+    SpawnActorInfo request;
+    request.position = m_spawnPosition;
+    request.scene = sceneRef;
+    request.path = info.path;
+    request.flip = flip;
+    request.setFlag(SpawnActorInfo::Flag_LoadOnThread, true);
+    request.setFlag(SpawnActorInfo::Flag_KeepZ, keepDepth);
+    Actor* actor = worlds->spawnActor(request);
+    if (actor == nullptr)
+        return nullptr;
+    bool serves = info.activeInAllModes;
+    for (u32 i = 0; i < info.gameModes.size(); ++i)
+    {
+        registerActor(actor->getRef(), info.gameModes[i], screenId, info.activeInAllModes, info.isMainActor,
+                      info.spawnedByGameMode, info.gameModeIndex);
+        serves = serves || info.gameModes[i] == m_gameMode;
+    }
+    actor->setIsRunning(activate && serves && !info.gameModes.empty());
+    return actor;
+}
+
+void Player::spawnPlayerActors(ObjectRef sceneRef, const StringID& screenId, const PlayerIDInfo::GameScreenInfo& info,
+                               bool activate)
+{
+    removePlayerActors(screenId, true);
+    for (u32 i = 0; i < info.actorInfos.size(); ++i)
+    {
+        if (!info.actorInfos[i].spawnedByGameMode)
+            spawnActor(sceneRef, screenId, info.actorInfos[i], activate, true, false);
+    }
+    if (activate)
+        resetCurrentRegisteredActors(screenId, false);
+}
+
+void Player::spawnGameModePlayerActors(u32 mode, ObjectRef sceneRef, const StringID& screenId,
+                                       const PlayerIDInfo::GameScreenInfo& info, bool activate)
+{
+    for (u32 i = 0; i < info.actorInfos.size(); ++i)
+    {
+        const PlayerIDInfo::ActorInfo& actorInfo = info.actorInfos[i];
+        if (actorInfo.spawnedByGameMode && actorInfo.gameModeIndex == mode)
+            spawnActor(sceneRef, screenId, actorInfo, activate, true, false);
+    }
 }
 
 // ---- iteration

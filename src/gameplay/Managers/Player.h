@@ -6,6 +6,7 @@
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "gameplay/Managers/PlayerIDInfo.h"
 
 // One player slot of the game manager: the controller that drives it, its
 // identity, its game mode and the actors spawned for it (each registered for
@@ -62,6 +63,11 @@ public:
     // The in-game information of the current actor: nothing without one,
     // else the answer of the actor to an in-game information query.
     virtual void processActorInGameInfo();
+    // Replaces the actors of the screen (game-mode actors kept) by those of
+    // the screen's infos not spawned by a game mode; with activate, the
+    // current actor is picked again.
+    virtual void spawnPlayerActors(ObjectRef sceneRef, const StringID& screenId,
+                                   const PlayerIDInfo::GameScreenInfo& info, bool activate);
 
     // ---- state
     u32 getIndex() const { return m_index; }
@@ -135,6 +141,17 @@ public:
     // game mode spawned when asked to keep them: their actors are destroyed
     // and the entries removed.
     void removePlayerActors(const StringID& screenId, bool keepGameModeActors);
+
+    // ---- spawning
+    // Asks the world manager for the actor at the spawn position in the
+    // scene; the actor is registered once per mode of the info and runs when
+    // activate asks and it serves the current mode (or all). Null when the
+    // world manager refuses.
+    Actor* spawnActor(ObjectRef sceneRef, const StringID& screenId, const PlayerIDInfo::ActorInfo& info,
+                      bool activate, bool keepDepth, bool flip);
+    // The infos a game mode spawns, for that mode.
+    void spawnGameModePlayerActors(u32 mode, ObjectRef sceneRef, const StringID& screenId,
+                                   const PlayerIDInfo::GameScreenInfo& info, bool activate);
 
 private:
     friend class GameManager;

@@ -2,15 +2,20 @@
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "core/archive/ArchiveMemory.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/ActorsManager.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/networkservices/NetworkServices.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/Components/Misc/SaveNotificationComponent.h"
 #include "gameplay/Components/UI/TutorialTextComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
+#include "gameplay/Managers/PlayerIDInfo.h"
 
 #include "NullAudioMiddleware.h"
 #include "PlainGFXAdapter.h"
@@ -239,4 +244,114 @@ TEST_F(GameManagerTest, SaveNotificationAndTutorialText)
     manager.hideTutorialText();
     EXPECT_FALSE(text->isShown());
     EXPECT_FALSE(text->getTextId().isValid());
+}
+
+// Requests are captured one at a time in id order; a release while its
+// capture runs waits for the data.
+TEST_F(GameManagerTest, ScreenShotRequestsAndTheirRelease)
+{
+    StepsGameManager manager;
+    ZOR::Test::PlainGFXAdapter gfx;
+    Singletons::get().m_gfxAdapter = &gfx;
+    EXPECT_TRUE(manager.requestScreenShot(7, 64, 32, 2, 0));
+    EXPECT_TRUE(manager.requestScreenShot(3, 16, 16, 0, 0));
+    EXPECT_TRUE(manager.requestScreenShot(3, 16, 16, 0, 0)); // a second reference
+    EXPECT_TRUE(manager.isScreenShotInProgress(7));
+    EXPECT_FALSE(manager.isScreenShotInProgress(99));
+    EXPECT_EQ(manager.findScreenshotToProcess(), 3u);
+
+    manager.updateScreenShotManager(0.0f);
+    EXPECT_EQ(manager.getCurrentScreenShotId(), 3u);
+    EXPECT_TRUE(manager.getScreenShot(3)->requested);
+    EXPECT_TRUE(gfx.isAsyncScreenshotRequested());
+    EXPECT_EQ(gfx.getAsyncScreenshotConfig().m_width, 16u);
+    EXPECT_EQ(manager.findScreenshotToProcess(), 7u);
+
+    // The request being captured is only marked; the other loses references.
+    EXPECT_TRUE(manager.releaseScreenShotData(3));
+    EXPECT_NE(manager.getScreenShot(3), nullptr);
+    EXPECT_TRUE(manager.getScreenShot(3)->releaseRequested);
+    EXPECT_TRUE(manager.releaseScreenShotData(7));
+    EXPECT_EQ(manager.getScreenShot(7), nullptr);
+    EXPECT_FALSE(manager.releaseScreenShotData(7));
+    // No data yet: nothing changes.
+    manager.updateScreenShotManager(0.0f);
+    EXPECT_EQ(manager.getCurrentScreenShotId(), 3u);
+    Singletons::get().m_gfxAdapter = nullptr;
+}
+
+TEST_F(GameManagerTest, PresenceFollowsConnectionsAndActivePlayers)
+{
+    class Presence : public NetworkServices
+    {
+    public:
+        void setPresenceInfo_State(u32 state, u32 controller) override { m_calls.push_back({state, controller}); }
+        std::vector<std::pair<u32, u32>> m_calls;
+    } presence;
+    class OnePad : public InputAdapter
+    {
+    public:
+        OnePad() : InputAdapter(false)
+        {
+            m_pad.padCount = 1;
+            addController(&m_pad);
+            addController(&m_unplugged);
+        }
+        Controller m_pad;
+        Controller m_unplugged;
+    } pads;
+    StepsGameManager manager;
+    manager.m_config.touchScreenPlayerIDName = String8("touch");
+    PlayerIDInfo* tablet = new PlayerIDInfo();
+    tablet->idName = String8("tablet");
+    tablet->channelName = String8("touch");
+    manager.m_config.playerIDInfos.push_back(tablet);
+    manager.loadTemplate();
+    manager.init();
+    manager.setDefaultPresenceState(9);
+
+    // Without network services nothing is sent, but the state is kept.
+    manager.setRichPresenceForAllControllers(4);
+    EXPECT_EQ(manager.getRichPresenceState(), 4u);
+    Singletons::get().m_networkServices = &presence;
+    manager.setRichPresenceForAllControllers(5); // connected pads only
+    EXPECT_EQ(presence.m_calls, (std::vector<std::pair<u32, u32>>{{9, 0}}));
+    presence.m_calls.clear();
+
+    manager.connectPlayer(1, 1, false, false);
+    manager.connectPlayer(0, 0, false, false); // the touch-screen player: no presence
+    EXPECT_EQ(presence.m_calls, (std::vector<std::pair<u32, u32>>{{9, 1}}));
+    presence.m_calls.clear();
+    manager.updateRichPresenceForActivePlayers(6, false);
+    manager.updateRichPresenceForActivePlayers(6, false); // unchanged: nothing
+    manager.updateRichPresenceForActivePlayers(0xFFFFFFFFu, false);
+    const std::vector<std::pair<u32, u32>> expected = {{6, 0}, {6, 1}, {6, 0}, {6, 1}};
+    EXPECT_EQ(presence.m_calls, expected);
+    EXPECT_EQ(manager.getRichPresenceState(), 6u);
+    presence.m_calls.clear();
+    manager.disconnectPlayer(0);
+    EXPECT_TRUE(presence.m_calls.empty());
+    Singletons::get().m_networkServices = nullptr;
+}
+
+TEST_F(GameManagerTest, EmptyingTheLevelStateDropsTheCheckpointArchives)
+{
+    ActorsManager actors;
+    ActorsManager* previous = Singletons::get().m_actorsManager;
+    Singletons::get().m_actorsManager = &actors;
+    Actor lever;
+    lever.setStatusBits(Pickable::Status_LevelData, true);
+    actors.registerSerializeDataActor(&lever);
+    lever.saveCheckpointData();
+    ASSERT_NE(actors.getSerializeDataActor(&lever)->m_checkpointData, nullptr);
+    EXPECT_GT(actors.getSerializeDataActor(&lever)->m_checkpointData->getLength(), 0);
+
+    StepsGameManager manager;
+    Actor board;
+    manager.setTutorialTextActor(board.getRef());
+    manager.emptyCurrentLevelGameState();
+    EXPECT_EQ(actors.getSerializeDataActor(&lever)->m_checkpointData->getLength(), 0);
+    EXPECT_FALSE(board.isRunning());
+    actors.unregisterSerializeDataActor(&lever);
+    Singletons::get().m_actorsManager = previous;
 }

@@ -5,6 +5,9 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventManager.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldLoadInfo.h"
+#include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
@@ -351,4 +354,85 @@ TEST_F(PlayersTest, ModeChangesGoThroughTheControllers)
     EXPECT_EQ(actor.m_changes[0], std::make_pair(0xFFFFFFFFu, 1u));
     EXPECT_EQ(manager.m_modeChanges, 1u);
     player->unregisterActor(actor.getRef());
+}
+
+// The players' actors come from their identity's entry for the screen: the
+// ordinary ones for every slot with an identity, a game mode's own on
+// request; removing them asks each to go.
+TEST_F(PlayersTest, ActorsAreSpawnedFromTheIdentityOfTheScreen)
+{
+    class WorldGameManager : public ConfiguredGameManager
+    {
+    public:
+        using ConfiguredGameManager::ConfiguredGameManager;
+        void setPlayerWorld(World* world) { m_playerWorld = world; }
+    };
+    auto actorInfo = [](const char* path, std::vector<u32> modes, bool main, bool allModes, bool byMode,
+                        u32 modeIndex)
+    {
+        PlayerIDInfo::ActorInfo info;
+        info.path = Path(path);
+        for (u32 mode : modes)
+            info.gameModes.push_back(mode);
+        info.isMainActor = main;
+        info.activeInAllModes = allModes;
+        info.spawnedByGameMode = byMode;
+        info.gameModeIndex = modeIndex;
+        return info;
+    };
+    const StringID screen("GS_Gameplay");
+    PlayerIDInfo* hero = identity("hero", "main");
+    PlayerIDInfo::GameScreenInfo gameplay;
+    gameplay.gameScreenId = screen;
+    gameplay.actorInfos.push_back(actorInfo("actors/hero.tpl", {0, 1}, true, false, false, 0xFFFFFFFFu));
+    gameplay.actorInfos.push_back(actorInfo("actors/cape.tpl", {0}, false, true, false, 0xFFFFFFFFu));
+    gameplay.actorInfos.push_back(actorInfo("actors/boat.tpl", {1}, true, false, true, 1));
+    hero->gameScreenInfos.push_back(gameplay);
+    m_config.maxLocalPlayers = 2;
+    m_config.maxPlayers = 2;
+    m_config.playerIDInfos.push_back(hero);
+
+    WorldManager worlds;
+    LoadWorldInfo load;
+    load.path = Path("levels/players.isc");
+    load.flags = LoadWorldInfo::Flag_Empty;
+    World* playerWorld = worlds.createAndLoadWorld(load);
+    ASSERT_NE(playerWorld, nullptr);
+    {
+        WorldGameManager manager(&m_config);
+        manager.setPlayerWorld(playerWorld);
+        manager.loadTemplate();
+        manager.init();
+        EXPECT_EQ(manager.getPlayerWorld(), playerWorld);
+        manager.spawnPlayerActors(nullptr, screen);
+        Player* player = manager.getPlayer(0);
+        // Slot 1 has no identity: nothing spawned for it.
+        EXPECT_TRUE(manager.getPlayer(1)->getRegisteredActors().empty());
+        ASSERT_EQ(player->getRegisteredActors().size(), 2u);
+        EXPECT_EQ(player->getRegisteredActors()[0].gameModes.size(), 2u);
+        EXPECT_TRUE(player->getRegisteredActors()[1].activeInAllModes);
+        manager.connectPlayer(0, 0, false, false);
+        manager.setCurrentGameScreenClassId(screen);
+        manager.changePlayerGameModeWithControllers(player, 1, false);
+        Actor* heroActor = player->getActor();
+        ASSERT_NE(heroActor, nullptr);
+        EXPECT_EQ(heroActor->getRef(), player->getRegisteredActors()[0].actor);
+
+        manager.spawnGameModePlayersActors(1, screen);
+        ASSERT_EQ(player->getRegisteredActors().size(), 3u);
+        EXPECT_TRUE(player->getRegisteredActors()[2].spawnedByGameMode);
+        EXPECT_EQ(player->getRegisteredActors()[2].gameModeIndex, 1u);
+
+        // A second spawn for the screen keeps the game mode's actor and
+        // replaces the others.
+        manager.spawnPlayerActors(nullptr, screen);
+        EXPECT_EQ(player->getRegisteredActors().size(), 3u);
+        EXPECT_TRUE(heroActor->hasStatus(Pickable::Status_DestructionRequested));
+
+        manager.removePlayerActors(screen);
+        EXPECT_TRUE(player->getRegisteredActors().empty());
+        EXPECT_EQ(player->getActor(), nullptr);
+        manager.destroyInternal();
+    }
+    worlds.destroy();
 }
