@@ -575,11 +575,6 @@ public:
     void registerAllGameModeParameters(const vector<GameModeParameters*, MemoryId::mId_Vector>& parameters,
                                        const StringID& screenId);
     void unregisterAllGameModeParameters(const StringID& screenId);
-    // Spawns the game-mode actors of every player for the mode; filled with
-    // the players' spawning (nothing here yet).
-    virtual void spawnGameModePlayersActors(u32 mode, const StringID& screenId);
-    // Told by the cinematic manager when a sequence takes the players.
-    virtual void onDisableSequencePlayers() {}
 
 protected:
     vector<GamePauseLevel, MemoryId::mId_Vector> m_pauseLevels;

@@ -127,6 +127,4 @@ void GameManager::unregisterAllGameModeParameters(const StringID& screenId)
             controller->unregisterGameModeParameters(screenId);
     }
 }
-
-void GameManager::spawnGameModePlayersActors(u32, const StringID&) {}
 } // namespace ZOR

@@ -53,13 +53,6 @@ public:
     std::vector<std::string> m_calls;
 };
 
-class RecordingGame : public GameManager
-{
-public:
-    void spawnGameModePlayersActors(u32 mode, const StringID&) override { m_spawnedModes.push_back(mode); }
-    std::vector<u32> m_spawnedModes;
-};
-
 class ModeEvents : public IEventListener
 {
 public:
@@ -88,7 +81,7 @@ protected:
         m_ids = new IdServer();
         Singletons::m_this->m_eventManager = &m_events;
         m_events.registerEvent(EventPlayerModeChanged::GetClassCRCStatic(), &m_modeEvents);
-        m_game = new RecordingGame();
+        m_game = new GameManager();
         m_game->init();
         m_game->setGameScreen(&m_screen);
         for (u32 mode = 0; mode < 2; ++mode)
@@ -126,7 +119,7 @@ protected:
     EventManager m_events;
     ModeEvents m_modeEvents;
     GameScreen m_screen;
-    RecordingGame* m_game = nullptr;
+    GameManager* m_game = nullptr;
     RecordingController* m_controllers[2] = {};
     std::vector<Actor*> m_actors;
 };
@@ -210,15 +203,12 @@ TEST_F(GameModeControllerTest, ParametersAreCopiedOncePerScreen)
     EXPECT_EQ(copy->GetObjectClassCRC(), parameters.GetObjectClassCRC());
     EXPECT_EQ(copy->gameMode, 1u);
     EXPECT_EQ(controller.getParametersScreenId(), screenA);
-    EXPECT_EQ(m_game->m_spawnedModes, (std::vector<u32>{1}));
 
     controller.registerGameModeParameters(&parameters, screenA); // kept as it is
     EXPECT_EQ(controller.getParameters(), copy);
-    EXPECT_EQ(m_game->m_spawnedModes.size(), 1u);
 
     controller.registerGameModeParameters(&parameters, screenB); // replaced
     EXPECT_EQ(controller.getParametersScreenId(), screenB);
-    EXPECT_EQ(m_game->m_spawnedModes.size(), 2u);
     EXPECT_EQ(controller.m_calls, (Calls{"created", "destroy", "created"}));
 
     controller.unregisterGameModeParameters(screenA);
@@ -226,13 +216,12 @@ TEST_F(GameModeControllerTest, ParametersAreCopiedOncePerScreen)
     controller.unregisterGameModeParameters(screenB);
     EXPECT_EQ(controller.getParameters(), nullptr);
 
-    // A controller that refuses the copy deletes it and spawns nothing.
+    // A controller that refuses the copy deletes it.
     controller.m_calls.clear();
     controller.m_accept = false;
     controller.registerGameModeParameters(&parameters, screenA);
     EXPECT_EQ(controller.getParameters(), nullptr);
     EXPECT_EQ(controller.m_calls, (Calls{"created", "destroy"}));
-    EXPECT_EQ(m_game->m_spawnedModes.size(), 2u);
 }
 
 // Scene configurations can come from downloads: parameters naming a mode
