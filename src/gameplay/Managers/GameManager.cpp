@@ -73,6 +73,7 @@ GameManager::GameManager()
 
 GameManager::~GameManager()
 {
+    deleteGameModeControllers();
     if (m_eventsRegistered)
     {
         if (EventManager* events = eventManager())
@@ -157,8 +158,8 @@ void GameManager::init()
         events->registerEvent(EventTimeFactor::GetClassCRCStatic(), this);
         m_eventsRegistered = true;
     }
-    m_pauseLevels = 0;
-    m_currentPauseLevel = 0;
+    m_pauseLevels.clear(); // without leaving the pause mode
+    m_pauseOwners.clear();
 }
 
 void GameManager::postLoadInit()
@@ -189,6 +190,7 @@ void GameManager::destroyInternal()
         delete m_players[i];
         m_players[i] = nullptr;
     }
+    deleteGameModeControllers();
     delete m_checkpointArchive;
     m_checkpointArchive = nullptr;
     if (m_config != nullptr)
@@ -328,8 +330,6 @@ void GameManager::update(f32 dt)
     }
     m_rtpcList.clear();
 }
-
-void GameManager::updateGameScreen(f32) {}
 
 void GameManager::AddRTPC(const s_RTPC& rtpc)
 {

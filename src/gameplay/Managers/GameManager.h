@@ -20,6 +20,9 @@
 namespace ZOR
 {
 class Actor;
+class GameModeController;
+class GameModeParameters;
+class GameScreen;
 enum GamePauseLevel : i32;
 class ArchiveMemory;
 class Event;
@@ -207,16 +210,17 @@ public:
     // (false: the request stays queued with it); dropping the player's
     // requests with the other controllers; telling them all of a player's
     // mode or activation change. Without controllers, no mode is served.
-    virtual u32 getGameModeControllerCount() const { return 0; }
-    virtual bool requestPlayerModeChange(u32 mode, Player* player) { return (void)mode, (void)player, false; }
-    virtual void dropPlayerModeRequests(Player* player, u32 keptMode) { (void)player, (void)keptMode; }
-    virtual bool isPlayerGameModeActivator(u32 mode, const Player* player) const { return (void)mode, (void)player, false; }
-    virtual void onPlayerGameModeHasChanged(Player* player) { (void)player; }
-    virtual void onPlayerActivationChanged(Player* player, bool active) { (void)player, (void)active; }
-    virtual void updateGameModeControllers() {}
+    // (GameManager_modes.cpp)
+    virtual u32 getGameModeControllerCount() const;
+    virtual bool requestPlayerModeChange(u32 mode, Player* player);
+    virtual void dropPlayerModeRequests(Player* player, u32 keptMode);
+    virtual bool isPlayerGameModeActivator(u32 mode, const Player* player) const;
+    virtual void onPlayerGameModeHasChanged(Player* player);
+    virtual void onPlayerActivationChanged(Player* player, bool active);
+    virtual void updateGameModeControllers();
     // Asks the controllers in order to take a teleport to the next
     // checkpoint; true when one did.
-    virtual bool controllersTeleportToNextCheckpoint(bool forward) { return (void)forward, false; }
+    virtual bool controllersTeleportToNextCheckpoint(bool forward);
     // Class id of the current game screen (invalid while there is none).
     const StringID& getCurrentGameScreenClassId() const { return m_currentGameScreenClassId; }
     void setCurrentGameScreenClassId(const StringID& id) { m_currentGameScreenClassId = id; }
@@ -416,21 +420,6 @@ public:
     const Path& getCameraShakeConfigPath() const { return m_cameraShakeConfigPath; }
     void setCameraShakeConfigPath(const Path& path) { m_cameraShakeConfigPath = path; }
 
-    // ---- pause by level (GameManager_pause.cpp)
-    // Sets the level's bit; the game is paused while any bit is set. The
-    // flag and the player mask are kept for the game's own pause screens.
-    virtual void pause(GamePauseLevel level, bool flag, u32 playerMask);
-    // Clears the level's bit.
-    virtual void resume(GamePauseLevel level, bool flag, u32 playerMask);
-    bool isPaused() const { return m_pauseLevels != 0; }
-    bool isPausedAtLevel(GamePauseLevel level) const;
-    u32 getPauseLevels() const { return m_pauseLevels; }
-    // Pause of the world update by level: every update layer runs again,
-    // then, for a level above 0, layers 0 to level - 1 freeze (their objects
-    // get a zero step), so level n freezes every layer below n.
-    void setPause(u32 level);
-    u32 getCurrentPauseLevel() const { return m_currentPauseLevel; }
-    virtual void updatePauseMode() {}
     // ---- maps (GameManager_maps.cpp)
     // A world became active (inactive): it joins (leaves) the enabled maps
     // and every map listener is told, in order.
@@ -440,12 +429,6 @@ public:
     u32 getEnabledMapCount() const { return m_enabledMaps.size(); }
     void addMapListener(Interface_GameManagerEventListener* listener);
     void removeMapListener(Interface_GameManagerEventListener* listener);
-    // The controller that paused the game, and the one the pause belongs to
-    // when that controller goes away (0xFFFFFFFF: none).
-    u32 getIndexPauseOwner() const { return m_indexPauseOwner; }
-    void setIndexPauseOwner(u32 controller) { m_indexPauseOwner = controller; }
-    u32 getIndexMainPauseOwner() const { return m_indexMainPauseOwner; }
-    void setIndexMainPauseOwner(u32 controller) { m_indexMainPauseOwner = controller; }
     // Gives the engine's system-message manager its way to this manager
     // (pause, resume, display permission, main player); done by the
     // constructor.
@@ -523,13 +506,82 @@ protected:
     u32 m_updateCount = 0;
     bool m_saveGameInitialized = false;
     bool m_gameStateLoaded = false;
-    u32 m_pauseLevels = 0; // bit n: paused at level n
     Path m_cameraShakeConfigPath;
     ActorRef m_mainActivePlayer;
     vector<World*, MemoryId::mId_Vector> m_enabledMaps;
-    u32 m_currentPauseLevel = 0;
-    u32 m_indexPauseOwner = 0xFFFFFFFFu;
-    u32 m_indexMainPauseOwner = 0xFFFFFFFFu;
+
+    // ==== pause levels and game screens (GameManager_pause.cpp) ====
+public:
+    // ---- pause by level: a stack of levels, each with its owner
+    // (a controller id, 0xFFFFFFFF for any). The top level freezes the world
+    // update layers below it (all five above level 5), pauses the audio
+    // category of its level, and from level 2 stops metronome 0. Only a
+    // stronger level can be pushed; false (nothing changed) otherwise or for
+    // a level of 0 or less. With showMenu the pause menu is shown.
+    virtual bool pause(GamePauseLevel level, bool showMenu, u32 owner);
+    // Removes the top level when it is `level` and `owner` owns it (or
+    // either is 0xFFFFFFFF); false (nothing changed) otherwise. The level
+    // below takes over; leaving the last one resumes everything.
+    virtual bool resume(GamePauseLevel level, bool hideMenu, u32 owner);
+    // The top level, 0 when not paused.
+    u32 getCurrentPauseLevel() const { return m_pauseLevels.empty() ? 0u : static_cast<u32>(m_pauseLevels.back()); }
+    bool isPaused() const { return !m_pauseLevels.empty(); }
+    bool isInPauseMode() const { return m_inPauseMode; }
+    u32 getPauseLevelCount() const { return m_pauseLevels.size(); }
+    // Every update layer runs again, then for a level above 0 the layers
+    // 0 to min(level, 5) - 1 freeze (their objects get a zero step) and the
+    // pause mode is entered; level 0 leaves it.
+    void setPause(u32 level);
+    // Pause mode: physics, the statistics session, gameplay input, touch
+    // environment 1 and the cameras stop (start again); nothing when already
+    // in (out of) it.
+    virtual void enterPause();
+    virtual void leavePause();
+    // The pause step of every update: the system pause drops the game into
+    // level 2 (with the menu when the screen can show it); a screen that
+    // does not allow pausing is resumed from level 2.
+    virtual void updatePauseMode();
+    // The top level's owner (0xFFFFFFFF when not paused).
+    u32 getIndexPauseOwner() const { return m_pauseOwners.empty() ? 0xFFFFFFFFu : m_pauseOwners.back(); }
+    // The top level's owner becomes the main player's controller (the
+    // argument is not used); nothing when not paused.
+    void setIndexMainPauseOwner(u32 controller);
+    // Audio category paused at a level (0: none).
+    static u32 audioPauseIdForLevel(u32 level);
+
+    // ---- game screens: the current screen (not owned) answers the pause,
+    // tutorial and checkpoint questions and is updated every frame
+    // (updateGameScreen); its class id is the screen id of the players'
+    // actors (getCurrentGameScreenClassId).
+    void setGameScreen(GameScreen* screen);
+    // Clears the current screen (the arguments are not used).
+    void resetCurrentGameScreen(GameScreen* screen, u32 id);
+    GameScreen* getCurrentGameScreen() const { return m_currentGameScreen; }
+    virtual bool hasGameScreen() const { return m_currentGameScreen != nullptr; }
+    virtual bool canPause() const;
+    virtual void displayPauseMenu(bool show);
+    virtual bool isPauseMenuDisplayed() const;
+
+    // ---- game-mode controllers (GameManager_modes.cpp): one per mode,
+    // owned, indexed by mode number.
+    // Takes the controller for the mode (deleting one it replaces); null
+    // empties the slot.
+    void setGameModeController(u32 mode, GameModeController* controller);
+    GameModeController* getGameModeController(u32 mode) const;
+    void deleteGameModeControllers();
+    // Each parameters object goes to the controller of its mode; one whose
+    // mode has no controller (0xFFFFFFFF included) is skipped with a log
+    // line (scene configurations can come from downloads).
+    void registerAllGameModeParameters(const vector<GameModeParameters*, MemoryId::mId_Vector>& parameters,
+                                       const StringID& screenId);
+    void unregisterAllGameModeParameters(const StringID& screenId);
+
+protected:
+    vector<GamePauseLevel, MemoryId::mId_Vector> m_pauseLevels;
+    vector<u32, MemoryId::mId_Vector> m_pauseOwners;
+    bool m_inPauseMode = false;
     bool m_metronomePausedByGame = false; // metronome 0 stopped by pause()
+    GameScreen* m_currentGameScreen = nullptr;
+    vector<GameModeController*, MemoryId::mId_Vector> m_gameModeControllers;
 };
 } // namespace ZOR

@@ -1,68 +1,229 @@
+#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/scene/WorldUpdate.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/MetronomeManager.h"
+#include "engine/stats/GameStatsManager.h"
+#include "engine/zinput/ZInputManager.h"
+#include "gameplay/Managers/GameScreens/GameScreen.h"
 #include "gameplay/Managers/GameManager.h"
+
+#include <algorithm>
 
 namespace ZOR
 {
 namespace
 {
-u32 levelBit(GamePauseLevel level)
+// The audio category paused at each level 0..5 (none above).
+constexpr u32 AudioPauseIds[] = {0, 2, 4, 0, 8, 64};
+
+MetronomeManager* gameMetronomes()
 {
-    const i32 value = static_cast<i32>(level);
-    return (value >= 0 && value < 32) ? (1u << value) : 0u;
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_metronomeManager : nullptr;
+}
+
+Adapter_AudioMiddleware* audioAdapter()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_audioAdapter : nullptr;
+}
+
+void pauseAudio(u32 level, bool pause)
+{
+    if (Adapter_AudioMiddleware* audio = audioAdapter())
+    {
+        const AudioPauseID id = GameManager::audioPauseIdForLevel(level);
+        if (pause)
+            audio->pause(id);
+        else
+            audio->resume(id);
+    }
 }
 } // namespace
 
-void GameManager::pause(GamePauseLevel level, bool, u32)
+u32 GameManager::audioPauseIdForLevel(u32 level)
 {
-    const bool wasPaused = m_pauseLevels != 0;
-    m_pauseLevels |= levelBit(level);
-    if (PhysWorld* physics = PhysWorld::getptr(); physics != nullptr && m_pauseLevels != 0)
-        physics->m_paused = true;
-    if (m_pauseLevels != 0)
-        CameraControllerManager::pauseMode(3, true);
-    // The game's metronome stops with the game; it is resumed only when this
-    // pause stopped it (a metronome not started yet stays stopped).
-    MetronomeManager* metronomes = Singletons::m_this ? Singletons::m_this->m_metronomeManager : nullptr;
-    if (!wasPaused && m_pauseLevels != 0 && metronomes && !metronomes->isPaused(MetronomeType_Default))
+    return level < sizeof(AudioPauseIds) / sizeof(AudioPauseIds[0]) ? AudioPauseIds[level] : 0u;
+}
+
+bool GameManager::pause(GamePauseLevel level, bool showMenu, u32 owner)
+{
+    if (static_cast<i32>(level) <= 0)
+        return false;
+    if (!m_pauseLevels.empty() && static_cast<i32>(m_pauseLevels.back()) >= static_cast<i32>(level))
+        return false;
+    m_pauseLevels.push_back(level);
+    m_pauseOwners.push_back(owner);
+    setPause(static_cast<u32>(level));
+    pauseAudio(static_cast<u32>(level), true);
+    // From level 2 the game's metronome stops; it is resumed only by the
+    // pause that stopped it, so a metronome never started stays stopped.
+    MetronomeManager* metronomes = gameMetronomes();
+    if (static_cast<i32>(level) >= 2 && metronomes != nullptr && !metronomes->isPaused(MetronomeType_Default))
     {
         metronomes->pause(MetronomeType_Default);
         m_metronomePausedByGame = true;
     }
+    if (showMenu)
+        displayPauseMenu(true);
+    return true;
 }
 
-void GameManager::resume(GamePauseLevel level, bool, u32)
+bool GameManager::resume(GamePauseLevel level, bool hideMenu, u32 owner)
 {
-    m_pauseLevels &= ~levelBit(level);
-    if (PhysWorld* physics = PhysWorld::getptr(); physics != nullptr && m_pauseLevels == 0)
-        physics->m_paused = false;
-    if (m_pauseLevels == 0)
-        CameraControllerManager::pauseMode(3, false);
-    if (m_pauseLevels != 0 || !m_metronomePausedByGame)
-        return;
-    m_metronomePausedByGame = false;
-    if (MetronomeManager* metronomes = Singletons::m_this ? Singletons::m_this->m_metronomeManager : nullptr)
+    if (m_pauseLevels.empty() || m_pauseLevels.back() != level)
+        return false;
+    if (owner != 0xFFFFFFFFu && m_pauseOwners.back() != owner && m_pauseOwners.back() != 0xFFFFFFFFu)
+        return false;
+    m_pauseLevels.pop_back();
+    m_pauseOwners.pop_back();
+    pauseAudio(static_cast<u32>(level), false);
+    if (hideMenu || m_pauseLevels.empty())
+        displayPauseMenu(false);
+    if (!m_pauseLevels.empty())
+    {
+        const u32 top = static_cast<u32>(m_pauseLevels.back());
+        pauseAudio(top, true);
+        setPause(top);
+        if (top >= 2)
+            return true; // the metronome stays stopped
+    }
+    else
+    {
+        setPause(0);
+    }
+    MetronomeManager* metronomes = gameMetronomes();
+    if (m_metronomePausedByGame && metronomes != nullptr && metronomes->isPaused(MetronomeType_Default))
         metronomes->resume(MetronomeType_Default);
+    m_metronomePausedByGame = false;
+    return true;
 }
 
 void GameManager::setPause(u32 level)
 {
-    m_currentPauseLevel = level;
-    WorldUpdate* worldUpdate = WorldUpdate::getptr();
-    if (worldUpdate == nullptr)
-        return;
-    worldUpdate->activateAllLayers(true);
+    if (WorldUpdate* worldUpdate = WorldUpdate::getptr())
+    {
+        worldUpdate->activateAllLayers(true);
+        // The world has five layers: a stronger level freezes them all.
+        if (level > 0)
+            worldUpdate->activateLayersUpTo(std::min<u32>(level, WorldUpdateLayer_Count) - 1, false);
+    }
     if (level > 0)
-        worldUpdate->activateLayersUpTo(level - 1, false);
+        enterPause();
+    else
+        leavePause();
 }
 
-bool GameManager::isPausedAtLevel(GamePauseLevel level) const
+void GameManager::enterPause()
 {
-    return (m_pauseLevels & levelBit(level)) != 0;
+    if (m_inPauseMode)
+        return;
+    m_inPauseMode = true;
+    if (PhysWorld* physics = PhysWorld::getptr())
+        physics->m_paused = true;
+    if (GameStatsManager* stats = GameStatsManager::getptr())
+        stats->Session_Pause();
+    if (ZInputManager* inputs = ZInputManager::getptr())
+        inputs->setInputMode(ZInputManager::Category_Gameplay, false);
+    if (InputAdapter* input = InputAdapter::getptr())
+        input->getTouchSurfacesManager().pauseEnvironment(true, TouchSurfacesManager::Environment_Gameplay);
+    CameraControllerManager::pauseMode(3, true);
+}
+
+void GameManager::leavePause()
+{
+    if (!m_inPauseMode)
+        return;
+    m_inPauseMode = false;
+    if (PhysWorld* physics = PhysWorld::getptr())
+        physics->m_paused = false;
+    if (GameStatsManager* stats = GameStatsManager::getptr())
+        stats->Session_Resume();
+    if (ZInputManager* inputs = ZInputManager::getptr())
+        inputs->setInputMode(ZInputManager::Category_Gameplay, true);
+    if (InputAdapter* input = InputAdapter::getptr())
+        input->getTouchSurfacesManager().pauseEnvironment(false, TouchSurfacesManager::Environment_Gameplay);
+    CameraControllerManager::pauseMode(3, false);
+}
+
+void GameManager::updatePauseMode()
+{
+    const bool allow = m_currentGameScreen != nullptr && m_currentGameScreen->allowPause();
+    const bool top2 = getCurrentPauseLevel() == 2;
+    if (!allow)
+    {
+        if (top2)
+            resume(GamePauseLevel_SystemMessage, true, 0xFFFFFFFFu);
+        return;
+    }
+    const bool can = canPause();
+    const SystemAdapter* system = Singletons::m_this != nullptr ? Singletons::m_this->m_systemAdapter : nullptr;
+    const bool systemPause = system != nullptr && system->isInSystemPause();
+    const bool shown = isPauseMenuDisplayed();
+    if (systemPause)
+    {
+        if (!m_inPauseMode)
+        {
+            pause(GamePauseLevel_SystemMessage, can, 0xFFFFFFFFu);
+            return;
+        }
+        if (top2 && can && !shown)
+            displayPauseMenu(true);
+        else if (top2 && !can && shown)
+            displayPauseMenu(false);
+        return;
+    }
+    if (!top2)
+        return;
+    if (!can)
+        resume(GamePauseLevel_SystemMessage, true, 0xFFFFFFFFu);
+    else if (!shown)
+        displayPauseMenu(true);
+}
+
+void GameManager::setIndexMainPauseOwner(u32)
+{
+    if (!m_pauseOwners.empty())
+        m_pauseOwners.back() = getMainPlayerControllerId();
+}
+
+void GameManager::setGameScreen(GameScreen* screen)
+{
+    m_currentGameScreen = screen;
+    m_currentGameScreenClassId = screen != nullptr ? StringID(screen->GetObjectClassCRC()) : StringID::Invalid;
+}
+
+void GameManager::resetCurrentGameScreen(GameScreen*, u32)
+{
+    if (m_currentGameScreen == nullptr)
+        return;
+    m_currentGameScreen = nullptr;
+    m_currentGameScreenClassId = StringID::Invalid;
+}
+
+void GameManager::updateGameScreen(f32 dt)
+{
+    if (m_currentGameScreen != nullptr)
+        m_currentGameScreen->update(dt);
+}
+
+bool GameManager::canPause() const
+{
+    return m_currentGameScreen != nullptr && m_currentGameScreen->canPause();
+}
+
+void GameManager::displayPauseMenu(bool show)
+{
+    if (m_currentGameScreen != nullptr)
+        m_currentGameScreen->showPauseMenu(show);
+}
+
+bool GameManager::isPauseMenuDisplayed() const
+{
+    return m_currentGameScreen != nullptr && m_currentGameScreen->isPauseMenuDisplayed();
 }
 
 void GameManager::installSystemMessageHooks()

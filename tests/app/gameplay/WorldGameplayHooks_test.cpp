@@ -47,7 +47,12 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     ActorSpawnPoolManager* pools = ActorSpawnPoolManager::of(actors);
     ASSERT_NE(pools, nullptr);
     EXPECT_EQ(pools, ActorSpawnPoolManager::of(actors));
-    EXPECT_EQ(pools->getUpdateCount(), 1u);
+    // The step reaches them: a pool (whose spawns yield nothing without a
+    // world manager) gets its ready step.
+    pools->registerForRequest(ObjectRef(7u), nullptr, Path("pooled.act"), 1, 1);
+    EXPECT_FALSE(pools->isRegisteredSourceReady(Path("pooled.act")));
+    worldHooksUpdateSpawnPools(0.1f);
+    EXPECT_TRUE(pools->isRegisteredSourceReady(Path("pooled.act")));
     EXPECT_EQ(stims.getUpdateCount(), 1u);
 
     // A world that becomes active is an enabled map until it goes inactive.

@@ -1,0 +1,223 @@
+// The cinematic manager: nested disabling of the players around sequences,
+// the player-lock counters and the events they send, and the sequence
+// channels of the current players.
+
+#include "core/object/IdServer.h"
+#include "core/string/String8.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/SequenceEvents.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/CinematicManager.h"
+#include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/GameManagerConfig_Template.h"
+#include "gameplay/Managers/Player.h"
+#include "gameplay/Managers/PlayerIDInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+// A player's actor noting the sequence events it receives.
+class SequenceActor : public Actor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventSequenceActorActivate::GetClassCRCStatic()))
+            m_seen.push_back(static_cast<EventSequenceActorActivate*>(event)->getControlled() ? "controlled"
+                                                                                               : "released");
+        else if (event->IsClassCRC(EventSequenceActorPrepare::GetClassCRCStatic()))
+        {
+            const auto* prepare = static_cast<EventSequenceActorPrepare*>(event);
+            m_seen.push_back(std::string(prepare->getPrepare() ? "lock " : "unlock ") +
+                             std::to_string(static_cast<int>(prepare->getValue())));
+        }
+        Actor::onEvent(event);
+    }
+    std::vector<std::string> m_seen;
+};
+
+// A manager running on a configuration the test builds.
+class ConfiguredGame : public GameManager
+{
+public:
+    explicit ConfiguredGame(const GameManagerConfig_Template* config) { m_config = config; }
+    ~ConfiguredGame() override { m_config = nullptr; }
+};
+
+class CinematicManagerTest : public ::testing::Test
+{
+protected:
+    CinematicManagerTest()
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        String8::createThreadsData();
+        m_ids = new IdServer();
+        Singletons::m_this->m_eventManager = &m_events;
+        const char* channels[] = {"Hero", "Dog", "Pad"};
+        for (const char* channel : channels)
+        {
+            PlayerIDInfo* identity = new PlayerIDInfo();
+            identity->idName = channel;
+            identity->channelName = channel;
+            m_config.playerIDInfos.push_back(identity);
+        }
+        m_config.nameList.push_back(String8("hero"));
+        m_config.nameList.push_back(String8("Dog"));
+        m_config.nameList.push_back(String8("Pad"));
+        m_config.touchScreenPlayerIDName = "Pad";
+        m_game = new ConfiguredGame(&m_config);
+        m_game->init();
+        m_cinematics = new CinematicManager();
+    }
+    ~CinematicManagerTest() override
+    {
+        delete m_cinematics;
+        delete m_game;
+        for (Actor* actor : m_actors)
+            delete actor;
+        Singletons::m_this->m_eventManager = nullptr;
+        delete m_ids;
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+
+    SequenceActor* activePlayerWithActor(u32 index, const Vec3d& position)
+    {
+        SequenceActor* actor = new SequenceActor();
+        m_actors.push_back(actor);
+        actor->setPos(position);
+        Player* player = m_game->getPlayer(index);
+        player->registerActor(ActorRef(actor->getRef()), 0, m_game->getCurrentGameScreenClassId(), true, true, false,
+                              0xFFFFFFFFu);
+        player->setCurrentActor(ActorRef(actor->getRef()));
+        m_game->activatePlayer(index);
+        return actor;
+    }
+
+    IdServer* m_ids = nullptr;
+    EventManager m_events;
+    GameManagerConfig_Template m_config;
+    ConfiguredGame* m_game = nullptr;
+    CinematicManager* m_cinematics = nullptr;
+    std::vector<Actor*> m_actors;
+};
+
+using Seen = std::vector<std::string>;
+
+TEST_F(CinematicManagerTest, NestedDisablesRestoreOnTheLastEnable)
+{
+    SequenceActor* hero = activePlayerWithActor(0, Vec3d(1.0f, 2.0f, 0.0f));
+    SequenceActor* dog = activePlayerWithActor(1, Vec3d(5.0f, 0.0f, 0.0f));
+
+    m_cinematics->disableSequencePlayers();
+    m_cinematics->disableSequencePlayers();
+    EXPECT_EQ(m_cinematics->getDisableCount(), 2u);
+    EXPECT_FALSE(m_game->getPlayer(0)->isActive());
+    EXPECT_FALSE(m_game->getPlayer(1)->isActive());
+    ASSERT_EQ(m_cinematics->getSavedPlayers().size(), m_game->getPlayerSlotCount());
+    EXPECT_TRUE(m_cinematics->getSavedPlayers()[0].hadActor);
+    EXPECT_FALSE(m_cinematics->getSavedPlayers()[2].wasActive);
+    // Its own lock broadcast raised both counters once and locked the
+    // inputs of the active players: none are active any more.
+    EXPECT_EQ(m_cinematics->getLockCount(), 1u);
+    EXPECT_EQ(m_cinematics->getExtraLockCount(), 1u);
+    EXPECT_EQ(hero->m_seen, (Seen{"controlled"}));
+
+    hero->setPos(Vec3d(40.0f, 40.0f, 0.0f)); // the sequence moves it
+    m_cinematics->enableSequencePlayers(false, true, false, false);
+    EXPECT_EQ(m_cinematics->getDisableCount(), 1u);
+    EXPECT_FALSE(m_game->getPlayer(0)->isActive());
+    EXPECT_EQ(hero->getPos().x, 40.0f);
+
+    m_cinematics->enableSequencePlayers(false, true, false, false);
+    EXPECT_EQ(m_cinematics->getDisableCount(), 0u);
+    EXPECT_TRUE(m_game->getPlayer(0)->isActive());
+    EXPECT_TRUE(m_game->getPlayer(1)->isActive());
+    EXPECT_EQ(hero->getPos().x, 1.0f);
+    EXPECT_EQ(hero->getPos().y, 2.0f);
+    EXPECT_TRUE(m_cinematics->getSavedPlayers().empty());
+    EXPECT_EQ(m_cinematics->getLockCount(), 0u);
+    EXPECT_EQ(m_cinematics->getExtraLockCount(), 0u);
+    // Released, then the unlock of the players' inputs.
+    EXPECT_EQ(hero->m_seen, (Seen{"controlled", "released", "unlock 1"}));
+    EXPECT_EQ(dog->m_seen, (Seen{"controlled", "released", "unlock 1"}));
+
+    m_cinematics->enableSequencePlayers(false, true, false, false); // nothing left to enable
+    EXPECT_EQ(m_cinematics->getDisableCount(), 0u);
+}
+
+TEST_F(CinematicManagerTest, LockCountersAndTheirEvents)
+{
+    SequenceActor* hero = activePlayerWithActor(0, Vec3d());
+    struct Step
+    {
+        bool lock, deactivate, lockInputs, extra;
+        u32 count, extraCount;
+        Seen seen;
+    };
+    const Step steps[] = {
+        {true, true, true, true, 1, 1, {"controlled", "lock 100"}},
+        {true, true, true, false, 2, 1, {}}, // nested: no events
+        {false, true, true, true, 1, 0, {}},
+        {false, true, true, false, 0, 0, {"released", "unlock 1"}},
+        {false, false, true, false, 0, 0, {"unlock 1"}}, // already 0: the unlock is sent again
+    };
+    for (const Step& step : steps)
+    {
+        hero->m_seen.clear();
+        EventLockPlayers event;
+        event.setLock(step.lock);
+        event.setDeactivateActors(step.deactivate);
+        event.setLockInputs(step.lockInputs);
+        event.setCountSeparately(step.extra);
+        m_events.broadcastEvent(&event);
+        EXPECT_EQ(m_cinematics->getLockCount(), step.count);
+        EXPECT_EQ(m_cinematics->getExtraLockCount(), step.extraCount);
+        EXPECT_EQ(hero->m_seen, step.seen);
+    }
+    EventLockPlayers lock;
+    m_events.broadcastEvent(&lock);
+    EventRevertToLastCheckpoint revert;
+    m_events.broadcastEvent(&revert);
+    EXPECT_EQ(m_cinematics->getLockCount(), 0u);
+}
+
+TEST_F(CinematicManagerTest, ChannelsOfTheCurrentPlayers)
+{
+    for (u32 i = 0; i < 3; ++i)
+        activePlayerWithActor(i, Vec3d());
+    m_cinematics->checkPlayersChannels();
+    EXPECT_TRUE(m_cinematics->isActiveChannel(StringID("NbPlayers_3")));
+    EXPECT_FALSE(m_cinematics->isActiveChannel(StringID("NbPlayers_2")));
+    EXPECT_TRUE(m_cinematics->isActiveChannel(StringID::Invalid));
+    // Names match the identity's channel name ignoring case and give their
+    // own spelling; the touch-screen name stands alone.
+    EXPECT_TRUE(m_cinematics->isActiveChannel(StringID("0_hero")));
+    EXPECT_TRUE(m_cinematics->isActiveChannel(StringID("1_Dog")));
+    EXPECT_TRUE(m_cinematics->isActiveChannel(StringID("Pad")));
+    const CinematicManager::ChannelList& perSlot = m_cinematics->getPlayerChannels();
+    ASSERT_EQ(perSlot.size(), m_game->getPlayerSlotCount());
+    EXPECT_EQ(perSlot[0], StringID("0_Hero"));
+    EXPECT_EQ(perSlot[1], StringID("1_Dog"));
+    EXPECT_EQ(perSlot[2], StringID("Pad"));
+    EXPECT_EQ(perSlot[3], StringID::Invalid);
+
+    // A disabled sequence keeps counting the players that were active.
+    m_cinematics->disableSequencePlayers();
+    m_cinematics->computeActiveChannels();
+    EXPECT_TRUE(m_cinematics->isActiveChannel(StringID("NbPlayers_3")));
+    m_cinematics->enableSequencePlayers(false, true, false, false);
+    m_game->deactivatePlayer(2);
+    m_cinematics->computeActiveChannels();
+    EXPECT_TRUE(m_cinematics->isActiveChannel(StringID("NbPlayers_2")));
+}
+} // namespace
+} // namespace ZOR
