@@ -1,8 +1,10 @@
 // Reads arbitrary bytes as a cooked event list (data version, count, then per
-// element its class id and payload) through the engine's event factory. A
-// read either fails or gives only events of registered classes; a list that
-// read well writes out and reads back to the same bytes.
+// element its class id and payload) through an event factory holding the
+// engine's events and the game's own. A read either fails or gives only
+// events of registered classes; a list that read well writes out and reads
+// back to the same bytes.
 #include "FuzzSupport.h"
+#include "LKF/Basic/LKF_GameplayEvents.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
@@ -22,6 +24,25 @@ using Fuzz::check;
 namespace
 {
 using EventList = MultiEvent::EventList;
+
+template <typename... C>
+void registerClasses(ObjectFactory& factory)
+{
+    (factory.RegisterObject<C>(C::GetClassCRCStatic()), ...);
+}
+
+// The game's events that data may hold.
+void registerGameEvents(ObjectFactory& factory)
+{
+    registerClasses<
+        LKF_EventViensIci, LKF_EventVaCherche, LKF_EventObey, LKF_EventObeyLD, LKF_EventItemInHand, LKF_EventInteract,
+        LKF_EventHit, LKF_EventGameAndWatchPattern, LKF_EventGameAndWatchSpawn, LKF_EventGameAndWatchEventToSpawn,
+        LKF_EventGameAndWatchEventDepth, LKF_EventAchievement, LKF_EventPLayWithMe, LKF_EventDisturbedMe,
+        LKF_EventLaunchExotic, LKF_ActivateDigColision, LKF_EventStateChange, LKF_EventMPCFlag, LKF_EventLockPlayers,
+        LKF_EventLockAndPlayAnimPlayer, LKF_EventGameOver, LKF_EventDestroyBindedActorOnPlayer, LKF_EventDropItem,
+        LKF_EventActivateViewport, LKF_EventActivateGamePad, LKF_EventClue, LKF_EventClueTouch, LKF_EventCharDiarOpen,
+        LKF_EventCharDiarDisplayIcon, LKF_EventWiki, LKF_EventSound, LKF_EventPlaySignFeedback>(factory);
+}
 
 void clearList(EventList& list)
 {
@@ -62,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         String8::createThreadsData();
         auto* made = new ObjectFactory("Event");
         registerEngineEventClasses(*made);
+        registerGameEvents(*made);
         setEventFactory(made);
         return made;
     }();
