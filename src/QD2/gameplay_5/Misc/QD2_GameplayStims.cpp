@@ -1,26 +1,19 @@
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
 
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Frame.h"
+#include "core/object/ObjectRef.h"
 #include "core/serializer/CSerializerObject.h"
+#include "engine/actors/Actor.h"
 
 #include <initializer_list>
 #include <utility>
-#include "engine/actors/Actor.h"
-#include "core/object/ObjectRef.h"
 
 namespace ZOR
 {
 namespace
 {
-// Visits the base's payload inside a group named after it.
-template <typename Base, typename Derived>
-void serializeBase(Derived& stim, CSerializerObject* serializer, u32 flags)
-{
-    serializer->OpenGroupSuper(Base::GetClassNameStatic());
-    stim.Base::SerializeImpl(serializer, flags);
-    serializer->CloseGroupSuper(Base::GetClassNameStatic());
-}
-
-void serializeEnumValues(CSerializerObject* serializer, i32& value, std::initializer_list<std::pair<i32, const char*>> names)
+void serializeEnumValues(CSerializerObject* serializer, i32& value,
+                         std::initializer_list<std::pair<i32, const char*>> names)
 {
     serializer->SerializeEnumBegin(nullptr, value);
     if (serializer->IamDescriptor())
@@ -70,16 +63,16 @@ u32 PunchStim::getActionFromHit() const
 
 void PunchStim::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializeBase<HitStim>(*this, serializer, flags);
+    serializeWithinBaseGroup<HitStim>(*this, serializer, flags);
     serializeEnumValues(serializer, m_punchType,
-                  {{PunchType_None, "None"},
-                   {PunchType_Explosion, "Explosion"},
-                   {PunchType_Type1, "Type1"},
-                   {PunchType_Type3, "Type3"},
-                   {PunchType_HurtingBounce, "HurtingBounce"},
-                   {PunchType_Type5, "Type5"},
-                   {PunchType_Fixed6, "Fixed6"},
-                   {PunchType_Type7, "Type7"}});
+                        {{PunchType_None, "None"},
+                         {PunchType_Explosion, "Explosion"},
+                         {PunchType_Type1, "Type1"},
+                         {PunchType_Type3, "Type3"},
+                         {PunchType_HurtingBounce, "HurtingBounce"},
+                         {PunchType_Type5, "Type5"},
+                         {PunchType_Fixed6, "Fixed6"},
+                         {PunchType_Type7, "Type7"}});
     serializer->Serialize(nullptr, m_auxValue1);
     serializer->Serialize(nullptr, m_auxOption1);
     serializer->Serialize(nullptr, m_auxValue2);
@@ -89,22 +82,20 @@ void PunchStim::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 void RehitStim::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializeBase<PunchStim>(*this, serializer, flags);
+    serializeWithinBaseGroup<PunchStim>(*this, serializer, flags);
 }
 
 void TouchStim::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializeBase<HitStim>(*this, serializer, flags);
+    serializeWithinBaseGroup<HitStim>(*this, serializer, flags);
 }
 
 void BounceStim::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializeBase<EventStim>(*this, serializer, flags);
-    serializeEnumValues(serializer, m_bounceType,
-                  {{BounceType_1, "Type1"},
-                   {BounceType_Surface, "Surface"},
-                   {BounceType_8, "Type8"},
-                   {BounceType_7, "Type7"}});
+    serializeWithinBaseGroup<EventStim>(*this, serializer, flags);
+    serializeEnumValues(
+        serializer, m_bounceType,
+        {{BounceType_1, "Type1"}, {BounceType_Surface, "Surface"}, {BounceType_8, "Type8"}, {BounceType_7, "Type7"}});
     serializer->Serialize(nullptr, m_direction);
     serializer->Serialize(nullptr, m_option);
     serializer->Serialize(nullptr, m_value);
@@ -112,11 +103,11 @@ void BounceStim::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 void ScareStim::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializeBase<EventStim>(*this, serializer, flags);
+    serializeWithinBaseGroup<EventStim>(*this, serializer, flags);
 }
 
 void VacuumStim::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializeBase<WindStim>(*this, serializer, flags);
+    serializeWithinBaseGroup<WindStim>(*this, serializer, flags);
 }
 } // namespace ZOR
