@@ -1,5 +1,6 @@
 // Reused events of portals, page sequences, camera limits and the game flow.
 #include "GameEventTestSupport.h"
+#include "PoisonedPlacement.h"
 
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
@@ -63,32 +64,47 @@ TEST(ReusedEventsGameFlow, LoadMapCarriesItsPath)
 
 // Unanswered, the portal queries come back with their defaults: no door data,
 // a door that lets travellers through, a teleport that is allowed, a valid
-// stargate and camera limits at the record's defaults.
+// stargate and camera limits at the record's defaults. The queries are built
+// in poisoned memory, as a load-in-place reader builds them, so a field the
+// constructor left unset would show.
 TEST(ReusedEventsGameFlow, UnansweredQueriesKeepTheirDefaults)
 {
     Actor actor;
-    QD2_EventQueryDoorData door;
-    QD2_EventQueryDoorState state;
-    QD2_EventQueryTeleport teleport;
-    QD2_EventQueryIsStargateValid stargate;
-    QD2_EventQueryCameraLimiter limits;
+    PoisonedPlacement<QD2_EventQueryDoorData> doorQuery;
+    PoisonedPlacement<QD2_EventQueryDoorState> stateQuery;
+    PoisonedPlacement<QD2_EventQueryTeleport> teleportQuery;
+    PoisonedPlacement<QD2_EventQueryIsStargateValid> stargateQuery;
+    PoisonedPlacement<QD2_EventQueryCameraLimiter> limitsQuery;
+    QD2_EventQueryDoorData& door = *doorQuery;
+    QD2_EventQueryDoorState& state = *stateQuery;
+    QD2_EventQueryTeleport& teleport = *teleportQuery;
+    QD2_EventQueryIsStargateValid& stargate = *stargateQuery;
+    QD2_EventQueryCameraLimiter& limits = *limitsQuery;
     for (Event* query : std::initializer_list<Event*>{&door, &state, &teleport, &stargate, &limits})
         actor.onEvent(query);
 
     for (bool flag : {door.m_hasDoorPosition, door.m_hasExitPositions, door.m_useDepth, door.m_flipped,
                       door.m_hasFlip, door.m_cameraTransition})
         EXPECT_FALSE(flag);
-    EXPECT_EQ(door.m_exitPosition, Vec3d(0.0f, 0.0f, 0.0f));
+    for (const Vec3d* position : {&door.m_doorPosition, &door.m_exitPosition, &door.m_walkOutPosition})
+        EXPECT_EQ(*position, Vec3d(0.0f, 0.0f, 0.0f));
     EXPECT_EQ(door.m_depth, 0.0f);
     EXPECT_TRUE(state.getDoorFlag());
     EXPECT_TRUE(state.getCanProceed());
     EXPECT_TRUE(teleport.getAllowed());
     EXPECT_TRUE(stargate.getValid());
+    EXPECT_EQ(stargate.getActivator().getValue(), ObjectRef::InvalidRef.getValue());
     EXPECT_FALSE(limits.m_answered);
     EXPECT_EQ(limits.m_data.m_thirdValue, 2.0f);
     EXPECT_TRUE(limits.m_data.m_limitOptionA);
     EXPECT_TRUE(limits.m_data.m_finalOption);
     EXPECT_FALSE(limits.m_data.m_limitsEnabled);
+    EXPECT_FALSE(limits.m_data.m_secondMarginsEnabled);
+    EXPECT_EQ(limits.m_data.m_limitMargins, Margin());
+    EXPECT_EQ(limits.m_data.m_secondMargins, Margin());
+    EXPECT_EQ(limits.m_data.m_zoneDepth, 0.0f);
+    for (int side = 0; side < 4; ++side)
+        EXPECT_FALSE(limits.m_data.m_limitSides[side] || limits.m_data.m_zoneConstraintSides[side]) << side;
 }
 
 // The stargate query keeps the activator a trigger hands over; the activator
