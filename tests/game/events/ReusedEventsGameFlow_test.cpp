@@ -83,8 +83,8 @@ TEST(ReusedEventsGameFlow, UnansweredQueriesKeepTheirDefaults)
     for (Event* query : std::initializer_list<Event*>{&door, &state, &teleport, &stargate, &limits})
         actor.onEvent(query);
 
-    for (bool flag : {door.m_hasDoorPosition, door.m_hasExitPositions, door.m_useDepth, door.m_flipped,
-                      door.m_hasFlip, door.m_cameraTransition})
+    for (bool flag : {door.m_hasDoorPosition, door.m_hasExitPositions, door.m_useDepth, door.m_flipped, door.m_hasFlip,
+                      door.m_cameraTransition})
         EXPECT_FALSE(flag);
     for (const Vec3d* position : {&door.m_doorPosition, &door.m_exitPosition, &door.m_walkOutPosition})
         EXPECT_EQ(*position, Vec3d(0.0f, 0.0f, 0.0f));

@@ -4,8 +4,7 @@
 
 namespace ZOR
 {
-void serializeAsPlainEvent(Event* event, CSerializerObject* serializer, u32 flags, u32 objectSize,
-                           u32 objectAlignment)
+void serializeAsPlainEvent(Event* event, CSerializerObject* serializer, u32 flags, u32 objectSize, u32 objectAlignment)
 {
     // Count the whole object first: the count ends the count-next-object
     // state, so Event's steps below add nothing more.

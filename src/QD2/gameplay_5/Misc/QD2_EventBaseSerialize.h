@@ -19,8 +19,7 @@ class CSerializerObject;
 // stored "sizeof" is that of an Event; the memory count of a load-in-place
 // pass, whose root this object may be, takes the object's own size so that
 // the block holds the whole object.
-void serializeAsPlainEvent(Event* event, CSerializerObject* serializer, u32 flags, u32 objectSize,
-                           u32 objectAlignment);
+void serializeAsPlainEvent(Event* event, CSerializerObject* serializer, u32 flags, u32 objectSize, u32 objectAlignment);
 } // namespace ZOR
 
 // In the body of such a class, deriving directly from Event.
@@ -40,7 +39,7 @@ void serializeAsPlainEvent(Event* event, CSerializerObject* serializer, u32 flag
     }                                                                                                                  \
     void Serialize(::ZOR::CSerializerObject* serializer, ::ZOR::u32 flags) override                                    \
     {                                                                                                                  \
-        ::ZOR::serializeAsPlainEvent(this, serializer, flags, static_cast<::ZOR::u32>(sizeof(ClassName)),             \
+        ::ZOR::serializeAsPlainEvent(this, serializer, flags, static_cast<::ZOR::u32>(sizeof(ClassName)),              \
                                      static_cast<::ZOR::u32>(alignof(ClassName)));                                     \
     }                                                                                                                  \
                                                                                                                        \
