@@ -5,6 +5,9 @@
 // back to the same bytes.
 #include "FuzzSupport.h"
 #include "LKF/Basic/LKF_GameplayEvents.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Challenge.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Node.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
@@ -58,6 +61,9 @@ void registerGameEvents(ObjectFactory& factory)
         LKF_EventBDDisplayInputIcons, LKF_EventComicStrip, LKF_EventPlatoonSaved, LKF_EventTractorDestroyed,
         LKF_EventGlimmerOfHope, LKF_EventKingOfTheHill, LKF_EventYpresSong, LKF_EventLaundryBags, LKF_EventReset,
         LKF_EventEnable>(factory);
+    // Reused events with paths, nested records and enums in their payloads.
+    registerClasses<QD2_EventNodeReached, QD2_EventLoadMap, QD2_EventForcePlayerAction, QD2_MusicScoreOpenEvent>(
+        factory);
 }
 
 void clearList(EventList& list)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QD2/gameplay_5/Misc/QD2_EventBaseSerialize.h"
 #include "core/math/AABB.h"
 #include "core/math/Margin.h"
 #include "engine/events/Event.h"
@@ -36,9 +37,11 @@ struct QD2_CameraLimiterData
     bool m_zoneConstraintSides[4] = {false, false, false, false}; // left, right, top, bottom
 };
 
+// The record is the answer and never travels: in data the query is held
+// exactly as a plain Event.
 class QD2_EventQueryCameraLimiter : public Event
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventQueryCameraLimiter, Event)
+    ZOR_DECLARE_EVENT_WITH_BASE_SERIALIZE(QD2_EventQueryCameraLimiter)
 
 public:
     QD2_CameraLimiterData m_data;
