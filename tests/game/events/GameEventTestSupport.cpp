@@ -224,8 +224,9 @@ void expectGoldenBytes(const GameEventCase& c)
 
     EXPECT_EQ(writeBinary(*event, kCheckpointSave), plain);
     EXPECT_EQ(writeBinary(*event, kDataSave), concat(sender, plain));
-    EXPECT_EQ(writeInPlace(*event, kCheckpointSave), concat(word(c.size), sized));
-    EXPECT_EQ(writeInPlace(*event, kDataSave), concat(word(c.size), concat(sender, sized)));
+    const u32 recorded = c.recordedSize != 0 ? c.recordedSize : c.size;
+    EXPECT_EQ(writeInPlace(*event, kCheckpointSave), concat(word(recorded), sized));
+    EXPECT_EQ(writeInPlace(*event, kDataSave), concat(word(recorded), concat(sender, sized)));
 
     // The golden bytes read back give the defaults again.
     std::unique_ptr<Event> checkpoint(c.create());

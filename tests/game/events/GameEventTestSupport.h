@@ -78,6 +78,9 @@ struct GameEventCase
     void (*golden)(PayloadWriter&);
     // Moves every payload field away from its default (null: no own payload).
     void (*fill)(ZOR::Event&);
+    // The "sizeof" word of the load-in-place form when it is not the class's
+    // size (classes that keep Event's Serialize record an Event's); 0: size.
+    u32 recordedSize = 0;
 };
 
 template <typename... C>
@@ -111,6 +114,15 @@ void registerEvent(ZOR::ObjectFactory& factory)
     {                                                                                                                  \
 #C, C::GetClassCRCStatic(), static_cast < ::ZOR::u32>(sizeof(C)), &::GameEventTests::createEvent < C>,         \
             nullptr, ::GameEventTests::chainOf < C, __VA_ARGS__>(), golden, fill                                       \
+    }
+// A class that data may hold and that keeps Event's Serialize: no own
+// payload, held exactly as a plain Event.
+#define GAME_EVENT_AS_PLAIN_EVENT(C)                                                                                   \
+    ::GameEventTests::GameEventCase                                                                                    \
+    {                                                                                                                  \
+#C, C::GetClassCRCStatic(), static_cast < ::ZOR::u32>(sizeof(C)), &::GameEventTests::createEvent < C>,         \
+            &::GameEventTests::registerEvent < C>, ::GameEventTests::chainOf < C, ::ZOR::Event>(),                     \
+            &::GameEventTests::noPayload, nullptr, static_cast < ::ZOR::u32>(sizeof(::ZOR::Event))                     \
     }
 // Own payload of a class with none.
 inline void noPayload(PayloadWriter&) {}
