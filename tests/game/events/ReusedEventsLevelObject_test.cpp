@@ -55,9 +55,6 @@ TEST(ReusedEventsLevelObject, DigEnableCheckpointBytes)
 {
     QD2_EventDigEnable dig;
     EXPECT_EQ(writeBinary(dig, 0x8), (Bytes{0x00, 0x00, 0x00, 0x01, 0xBF, 0x80, 0x00, 0x00}));
-    const QD2_EventDigEnable off(false, 2.0f);
-    EXPECT_FALSE(off.getEnable());
-    EXPECT_EQ(off.getRadius(), 2.0f);
 }
 
 TEST(ReusedEventsLevelObject, ExitZDoorReachesEnterListenersOnly)

@@ -97,9 +97,6 @@ TEST(ReusedEventsMovement, SetDirectionKeepsTheActivatorATriggerGives)
     EXPECT_EQ(direction.getActivator(), ObjectRef::InvalidRef);
     direction.setActivator(ObjectRef(0x51u));
     EXPECT_EQ(direction.getActivator(), ObjectRef(0x51u));
-    const QD2_EventBreakableBreak restore(false, false);
-    EXPECT_FALSE(restore.getBreakOpen());
-    EXPECT_FALSE(restore.getImmediate());
 }
 
 TEST(ReusedEventsMovement, UnansweredQueriesKeepTheirDefaults)

@@ -18,10 +18,6 @@ class QD2_EventDigEnable : public Event
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventDigEnable, Event)
     ZOR_DECLARE_SERIALIZE()
 
-public:
-    QD2_EventDigEnable() = default;
-    QD2_EventDigEnable(bool enable, f32 radius) : m_enable(enable), m_radius(radius) {}
-
     ZOR_EVENT_FIELD(bool, Enable, enable, true)
     ZOR_EVENT_FIELD(f32, Radius, radius, -1.0f)
 };

@@ -134,10 +134,6 @@ class QD2_EventBreakableBreak : public Event
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventBreakableBreak, Event)
     ZOR_DECLARE_SERIALIZE()
 
-public:
-    QD2_EventBreakableBreak() = default;
-    QD2_EventBreakableBreak(bool breakOpen, bool immediate) : m_breakOpen(breakOpen), m_immediate(immediate) {}
-
     ZOR_EVENT_FIELD(bool, BreakOpen, breakOpen, true)
     ZOR_EVENT_FIELD(bool, Immediate, immediate, false)
 };
