@@ -1,8 +1,9 @@
 #pragma once
 
-// An event built by its placement creation in memory full of a poison byte,
-// so that a runtime field its constructor leaves unset shows up as garbage
-// instead of happening to be zero.
+// An event default-initialised, as a sender's local object is, in memory
+// full of a poison byte, so that a field its default constructor leaves unset
+// shows up as garbage instead of happening to be zero. (Creation through
+// "new C()" would value-initialise, zeroing such a field first.)
 
 #include <cstring>
 #include <new>
@@ -16,7 +17,7 @@ public:
     PoisonedPlacement()
     {
         std::memset(m_memory, 0xA5, sizeof(m_memory));
-        m_object = C::CreatePlacementNewObjectStatic(m_memory);
+        m_object = ::new (static_cast<void*>(m_memory)) C;
     }
     ~PoisonedPlacement()
     {

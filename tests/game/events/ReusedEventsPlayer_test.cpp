@@ -77,6 +77,7 @@ const std::vector<GameEventCase> kPlayerEvents = {
     GAME_EVENT(QD2_EventBTJumpToPos, &noPayload, nullptr, QD2_EventJumpToPos, Event),
     GAME_EVENT(QD2_EventQueryJumpOutOfFrameData, &noPayload, nullptr, Event),
     GAME_EVENT(QD2_EventQueryDisableAirControlInfo, &noPayload, nullptr, Event),
+    GAME_EVENT_AS_PLAIN_EVENT(QD2_EventPlayerHpChanged),
     GAME_EVENT(QD2_EventSnapDance, &noPayload, nullptr, Event),
 };
 } // namespace

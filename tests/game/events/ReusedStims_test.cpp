@@ -3,8 +3,10 @@
 #include "GameEventTestSupport.h"
 
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
+#include "core/archive/ArchiveMemory.h"
 #include "core/object/BaseObject.h"
 #include "core/object/IdServer.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 
@@ -12,6 +14,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 using namespace ZOR;
 using namespace GameEventTests;
@@ -203,4 +206,41 @@ TEST(ReusedStims, TouchStimConvertsToNoAction)
     EXPECT_EQ(touch.getDirection(), Vec2d::Zero());
     touch.setDirection(Vec2d(0.0f, 1.0f));
     EXPECT_EQ(touch.getDirection(), Vec2d(0.0f, 1.0f));
+}
+
+namespace
+{
+// A describing pass over the binary serializer: records the value lists that
+// enum fields offer.
+struct ArchiveHolder
+{
+    ArchiveMemory m_described;
+};
+class EnumValueLists : private ArchiveHolder, public CSerializerObjectBinary
+{
+public:
+    EnumValueLists() : CSerializerObjectBinary(&m_described, false) {}
+    bool IamDescriptor() override { return true; }
+    void SerializeEnumBegin(const char* name, i32& value) override
+    {
+        m_lists.emplace_back();
+        CSerializerObjectBinary::SerializeEnumBegin(name, value);
+    }
+    void SerializeEnumVar(i32 value, const char*) override { m_lists.back().push_back(value); }
+
+    std::vector<std::vector<i32>> m_lists;
+};
+} // namespace
+
+TEST(ReusedStims, EnumFieldsOfferTheirValueLists)
+{
+    PunchStim punch;
+    EnumValueLists punchLists;
+    punch.Serialize(&punchLists, 0x80);
+    EXPECT_EQ(punchLists.m_lists, (std::vector<std::vector<i32>>{{-1, 0, 1, 3, 4, 5, 6, 7}}));
+
+    BounceStim bounce;
+    EnumValueLists bounceLists;
+    bounce.Serialize(&bounceLists, 0x80);
+    EXPECT_EQ(bounceLists.m_lists, (std::vector<std::vector<i32>>{{1, 2, 8, 7}}));
 }

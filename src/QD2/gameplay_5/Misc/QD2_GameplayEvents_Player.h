@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QD2/gameplay_5/Misc/QD2_EventBaseSerialize.h"
 #include "core/math/Angle.h"
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
@@ -152,6 +153,12 @@ class QD2_EventQueryJumpOutOfFrameData : public Event
 class QD2_EventQueryDisableAirControlInfo : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventQueryDisableAirControlInfo, Event)
+};
+
+// Held exactly as a plain Event.
+class QD2_EventPlayerHpChanged : public Event
+{
+    ZOR_DECLARE_EVENT_WITH_BASE_SERIALIZE(QD2_EventPlayerHpChanged)
 };
 
 class QD2_EventSnapDance : public Event
