@@ -1,6 +1,7 @@
 // A frieze built by the generic method and drawn through the GL adapter: its
 // band lies along its points, placed by the frieze's position and scale, in
-// its texture configuration's colour, and nothing is drawn around it.
+// its texture configuration's colour, and nothing is drawn around it; a
+// frieze with vertex animation draws the same band from its animated mesh.
 
 #include "GLAdapterFixture.h"
 
@@ -68,7 +69,15 @@ TEST_F(FriezeDrawTest, GenericBandIsDrawnAlongThePoints)
     texture.m_gfxMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
     config.m_textures.push_back(texture);
 
+    for (const bool animated : {false, true})
     {
+        SCOPED_TRACE(animated ? "animated mesh" : "static mesh");
+        // A sway far below a pixel: the animated band lies where the static
+        // one does.
+        config.m_vtxAnim.m_globalSpeed = animated ? 1.0f : 0.0f;
+        config.m_vtxAnim.m_amplitudeX = 0.001f;
+        config.m_vtxAnim.m_amplitudeY = 0.001f;
+        g_errors.clear();
         TestFrise frieze;
         frieze.setConfig(&config);
         // An L of points: along x, then up; 8 pixels a unit, from (8, 8).
@@ -78,7 +87,16 @@ TEST_F(FriezeDrawTest, GenericBandIsDrawnAlongThePoints)
         frieze.setPos(Vec3d(8.0f, 8.0f, 0.0f));
         frieze.setScale(Vec2d(8.0f, 8.0f));
         frieze.forceRecomputeData(false);
-        ASSERT_NE(frieze.getMeshStaticData(), nullptr);
+        if (animated)
+        {
+            ASSERT_NE(frieze.getMeshAnimData(), nullptr);
+            EXPECT_EQ(frieze.getMeshStaticData(), nullptr);
+        }
+        else
+        {
+            ASSERT_NE(frieze.getMeshStaticData(), nullptr);
+            EXPECT_EQ(frieze.getMeshAnimData(), nullptr);
+        }
         frieze.batchPrimitives(m_views);
 
         const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;

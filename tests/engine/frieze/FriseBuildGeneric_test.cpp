@@ -341,3 +341,80 @@ TEST(FriseGenericBuild, AnimatedStripsBesideAVisualHoleStayOnTheEdgesBorder)
 }
 } // namespace
 } // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+// Each of the two buffers stops at its own 65,536 vertices: an animated strip
+// needs room among the animated vertices whatever the static buffer holds,
+// and a full animated buffer takes no more of the strip, with a log line,
+// while the static buffer still takes vertices.
+TEST(FriseGenericBuild, StaticAndAnimatedBuffersEachKeepToTheirOwnVertexLimit)
+{
+    FriseBuildSettings settings = test::makeSettings();
+    settings.m_vtxAnimSpeed = 1.0f;
+    settings.m_vtxAnimAmplitudeX = 0.25f;
+    const FriseBuildShape shape = test::makeShape({{0, 0}, {4, 0}, {4, 4}});
+    struct Case
+    {
+        const char* what;
+        u32 staticBefore;
+        u32 animBefore;
+        bool stripFits;
+    };
+    const Case cases[] = {
+        {"static buffer nearly full", FriseMeshBuildData::MaxVertices - 2, 0, true},
+        {"animated buffer nearly full", 0, FriseMeshBuildData::MaxVertices - 2, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FriseBuilder builder(settings, shape);
+        builder.build();
+        const u32 stripVertices = u32(builder.m_mesh.m_animVertices.size());
+        const std::vector<u16> stripIndices = builder.m_mesh.m_animIndexLists[0].m_indices;
+        ASSERT_GT(stripVertices, 2u);
+        ASSERT_FALSE(builder.m_mesh.m_vertexLimitReached);
+
+        builder.m_mesh.m_staticVertices.assign(c.staticBefore, VertexPCT());
+        builder.m_mesh.m_animVertices.assign(c.animBefore, VertexPNC3T());
+        builder.m_mesh.m_animIndexLists[0].m_indices.clear();
+        LogCount log;
+        Log::setSink(&LogCount::sink, &log);
+        u16 down = 0;
+        u16 up = 0;
+        ColorInteger white(0xFFFFFFFFu);
+        Vec2d uvUp(0.0f, 0.0f);
+        Vec2d uvDown(0.0f, 1.0f);
+        builder.buildVB_Anim_EdgeRun(builder.m_edges, builder.m_edgeRuns[0], builder.m_mesh.m_animIndexLists[0], white,
+                                     white, white, 1.0f, white, down, up, uvUp, uvDown);
+        const bool staticRoomAfter = builder.hasVertexRoom(2);
+        Log::setSink(nullptr, nullptr);
+
+        EXPECT_EQ(builder.m_mesh.m_staticVertices.size(), c.staticBefore);
+        const auto& animIndices = builder.m_mesh.m_animIndexLists[0].m_indices;
+        if (c.stripFits)
+        {
+            EXPECT_EQ(builder.m_mesh.m_animVertices.size(), stripVertices);
+            EXPECT_EQ(animIndices, stripIndices);
+            EXPECT_FALSE(builder.m_mesh.m_vertexLimitReached);
+            EXPECT_EQ(log.warnings, 0);
+        }
+        else
+        {
+            // What was laid before the limit stays: whole triangles over
+            // vertices that 16-bit indices address.
+            EXPECT_LE(builder.m_mesh.m_animVertices.size(), FriseMeshBuildData::MaxVertices);
+            EXPECT_LT(builder.m_mesh.m_animVertices.size(), c.animBefore + stripVertices);
+            EXPECT_EQ(animIndices.size() % 3, 0u);
+            for (u16 index : animIndices)
+                ASSERT_LT(index, builder.m_mesh.m_animVertices.size());
+            EXPECT_TRUE(builder.m_mesh.m_vertexLimitReached);
+            EXPECT_EQ(log.warnings, 1);
+            EXPECT_TRUE(staticRoomAfter);
+        }
+    }
+}
+} // namespace
+} // namespace ZOR

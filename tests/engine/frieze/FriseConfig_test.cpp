@@ -215,6 +215,33 @@ TEST(FriseConfigTest, ProcessDataFindsTheFillAndDefaultTextures)
     EXPECT_EQ(noFill.m_textureIndexBySector[0], -1);
 }
 
+TEST(FriseConfigTest, ProcessDataDerivesItsIndicesAfreshOverWhatTheFileCarried)
+{
+    // A template read before it was processed may carry derived indices:
+    // they neither stop the fill walk early nor survive where nothing
+    // matches.
+    FriseConfig config;
+    config.m_fill.m_fillTextureId = StringID(0x1234u);
+    for (u32 id : {1u, 0x1234u, 2u})
+        config.m_textures.push_back(texture(id, true));
+    config.m_fill.m_fillTextureIndex = 2;
+    config.m_textureIndexByZone.clear();
+    for (i32 stale : {2, 1, 0, 2})
+        config.m_textureIndexByZone.push_back(stale);
+    config.processData();
+    EXPECT_EQ(config.m_fill.m_fillTextureIndex, 1);
+    EXPECT_EQ(config.m_textureIndexBySector[5], 0);
+    ASSERT_EQ(config.m_textureIndexByZone.size(), 4u);
+    for (u32 zone = 0; zone < 4; ++zone)
+        EXPECT_EQ(config.m_textureIndexByZone[zone], -1) << zone;
+
+    FriseConfig noFill;
+    noFill.m_textures.push_back(texture(1, true));
+    noFill.m_fill.m_fillTextureIndex = 0;
+    noFill.processData();
+    EXPECT_EQ(noFill.m_fill.m_fillTextureIndex, -1);
+}
+
 TEST(FriseConfigTest, ProcessDataTurnsTheZoneTextureCorners)
 {
     FriseConfig config;

@@ -48,6 +48,8 @@ void FriseBuilder::initDatas(bool forCooking)
     m_mesh.m_animIndexLists.resize(textureCount);
     m_animTags.clear();
     m_animRun = false;
+    m_staticBufferFull = false;
+    m_animBufferFull = false;
 }
 
 void FriseBuilder::checkDataConsistency()

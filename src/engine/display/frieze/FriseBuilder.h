@@ -157,9 +157,10 @@ public:
     void setVtxColor(const FriseBuildTexture& texture, ColorInteger& up, ColorInteger& down) const;
     void setVtxColorWithExtrem(const FriseBuildTexture& texture, ColorInteger& up, ColorInteger& down,
                                ColorInteger& upExtremity, ColorInteger& downExtremity, bool forceExtremity) const;
-    // Whether count more static vertices fit 16-bit indices; past the limit
-    // every emitter stops (one log line per build). addStaticVertex appends
-    // one vertex under that rule.
+    // Whether count more vertices fit the 16-bit indices of the buffer being
+    // filled (the animated one during an animated strip); past the limit
+    // that buffer takes no more vertices (one log line per build).
+    // addStaticVertex appends one vertex under that rule.
     bool hasVertexRoom(u32 count);
     bool addStaticVertex(const Vec2d& pos, f32 z, ColorInteger color, const Vec2d& uv);
     void buildVB_Static_Quad(FriseIndexList& list, const Vec2d* pos, const Vec2d* uv, const ColorInteger* color,
@@ -228,5 +229,7 @@ private:
     bool m_edgeRunStarted = false;
     bool m_animRun = false;
     std::vector<AnimTag> m_animTags;
+    bool m_staticBufferFull = false;
+    bool m_animBufferFull = false;
 };
 } // namespace ZOR

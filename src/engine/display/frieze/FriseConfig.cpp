@@ -584,6 +584,9 @@ void FriseConfig::validateData()
 void FriseConfig::processData()
 {
     const u32 count = m_textures.size();
+    // Everything below is derived afresh: indices that the file may have
+    // carried (a template read before it was processed) are not kept.
+    m_fill.m_fillTextureIndex = -1;
     // Fill and default texture.
     i32 defaultTexture = -1;
     if (m_fill.m_fillTextureId.isValid() && count != 0)
@@ -629,7 +632,10 @@ void FriseConfig::processData()
     }
 
     // Special textures.
+    m_textureIndexByZone.clear();
     m_textureIndexByZone.resize(ZoneCount);
+    for (u32 z = 0; z < ZoneCount; ++z)
+        m_textureIndexByZone[z] = -1;
     m_switchTextureIndex = -1;
     for (u32 i = 0; i < count; ++i)
     {

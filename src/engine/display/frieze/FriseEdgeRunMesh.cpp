@@ -367,48 +367,48 @@ void FriseBuilder::buildVB_Anim_EdgeRun(const std::vector<edgeFrieze>& edges, co
                                         f32 uvFactor, ColorInteger colorDownExtremity, u16& indexDown, u16& indexUp,
                                         Vec2d& uvUp, Vec2d& uvDown)
 {
-    // The strip is laid out as a static one at the end of the static
-    // vertices, then moved into the animated buffers with its motion.
-    std::vector<VertexPCT>& staticVertices = m_mesh.m_staticVertices;
-    const u32 first = u32(staticVertices.size());
-    FriseIndexList strip;
+    // The strip is laid out as a static one in an emptied static vertex
+    // list, then moved behind the animated vertices with its motion; the
+    // static vertices are put back afterwards.
+    std::vector<VertexPCT> keptStatic;
+    keptStatic.swap(m_mesh.m_staticVertices);
+    std::vector<VertexPCT>& strip = m_mesh.m_staticVertices;
+    FriseIndexList stripIndices;
     m_animTags.clear();
     m_animRun = true;
-    u16 down = u16(first);
-    u16 up = u16(first);
-    buildVB_Static_EdgeRun(edges, run, strip, colorUp, colorDown, colorUpExtremity, uvFactor, colorDownExtremity, down,
-                           up, uvUp, uvDown);
+    u16 down = 0;
+    u16 up = 0;
+    buildVB_Static_EdgeRun(edges, run, stripIndices, colorUp, colorDown, colorUpExtremity, uvFactor,
+                           colorDownExtremity, down, up, uvUp, uvDown);
     m_animRun = false;
-    const u32 count = u32(staticVertices.size()) - first;
+    const u32 count = u32(strip.size());
     const u32 base = u32(m_mesh.m_animVertices.size());
-    if (count != m_animTags.size() || base + count > FriseMeshBuildData::MaxVertices)
+    if (count == m_animTags.size() && base + count <= FriseMeshBuildData::MaxVertices)
     {
-        staticVertices.resize(first);
-        return;
-    }
-    for (u32 k = 0; k < count; ++k)
-    {
-        const VertexPCT& source = staticVertices[first + k];
-        VertexPNC3T vertex;
-        vertex.m_pos = source.m_pos;
-        vertex.m_color = source.m_color;
-        vertex.m_uv = source.m_uv;
-        const AnimTag& tag = m_animTags[k];
-        if (tag.m_kind == AnimTag::Sway)
-            setVtxAnim(vertex, tag.m_angle);
-        else if (tag.m_kind == AnimTag::CopyOf && tag.m_source >= first && tag.m_source < first + k)
+        for (u32 k = 0; k < count; ++k)
         {
-            const VertexPNC3T& copied = m_mesh.m_animVertices[base + tag.m_source - first];
-            vertex.m_uv2 = copied.m_uv2;
-            vertex.m_uv3 = copied.m_uv3;
-            vertex.m_uv4 = copied.m_uv4;
+            const VertexPCT& source = strip[k];
+            VertexPNC3T vertex;
+            vertex.m_pos = source.m_pos;
+            vertex.m_color = source.m_color;
+            vertex.m_uv = source.m_uv;
+            const AnimTag& tag = m_animTags[k];
+            if (tag.m_kind == AnimTag::Sway)
+                setVtxAnim(vertex, tag.m_angle);
+            else if (tag.m_kind == AnimTag::CopyOf && tag.m_source < k)
+            {
+                const VertexPNC3T& copied = m_mesh.m_animVertices[base + tag.m_source];
+                vertex.m_uv2 = copied.m_uv2;
+                vertex.m_uv3 = copied.m_uv3;
+                vertex.m_uv4 = copied.m_uv4;
+            }
+            m_mesh.m_animVertices.push_back(vertex);
         }
-        m_mesh.m_animVertices.push_back(vertex);
+        for (u16 index : stripIndices.m_indices)
+            list.m_indices.push_back(u16(index + base));
+        indexDown = u16(down + base);
+        indexUp = u16(up + base);
     }
-    for (u16 index : strip.m_indices)
-        list.m_indices.push_back(u16(index - first + base));
-    indexDown = u16(down - first + base);
-    indexUp = u16(up - first + base);
-    staticVertices.resize(first);
+    m_mesh.m_staticVertices.swap(keptStatic);
 }
 } // namespace ZOR

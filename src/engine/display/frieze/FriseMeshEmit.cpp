@@ -49,11 +49,18 @@ void FriseBuilder::setVtxColorWithExtrem(const FriseBuildTexture& texture, Color
 
 bool FriseBuilder::hasVertexRoom(u32 count)
 {
-    if (!m_mesh.m_vertexLimitReached && m_mesh.m_staticVertices.size() + count <= FriseMeshBuildData::MaxVertices)
+    // An animated strip is laid out alone in the static vertex list, then
+    // moved behind the animated vertices: it needs room in the animated
+    // buffer. Each buffer stops at its own limit; the other one goes on.
+    bool& full = m_animRun ? m_animBufferFull : m_staticBufferFull;
+    const size_t used =
+        m_mesh.m_staticVertices.size() + (m_animRun ? m_mesh.m_animVertices.size() : size_t(0));
+    if (!full && used + count <= FriseMeshBuildData::MaxVertices)
         return true;
     if (!m_mesh.m_vertexLimitReached)
-        ZOR_LOG_WARNING("Frieze build: more than %u vertices in one buffer; the rest of the frieze is not drawn",
-                        FriseMeshBuildData::MaxVertices);
+        ZOR_LOG_WARNING("Frieze build: more than %u %s vertices in one buffer; the rest of them is not drawn",
+                        FriseMeshBuildData::MaxVertices, m_animRun ? "animated" : "static");
+    full = true;
     m_mesh.m_vertexLimitReached = true;
     return false;
 }
