@@ -8,6 +8,7 @@
 #include "engine/UI/FeedbackFXManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/frieze/FriseConfig.h"
+#include "engine/display/frieze/MetaFrieze.h"
 #include "engine/display/material/GFXMaterialShader_Template.h"
 #include "engine/reward/RewardContainer_Template.h"
 #include "engine/reward/RewardTrigger.h"
@@ -43,6 +44,7 @@ void GameInterface::fillClassComponents()
     classes.add<FeedbackFXManager_Template>();
     classes.add<Actor_Template>();
     classes.add<FriseConfig>();
+    classes.add<MetaFriezeConfig>();
     classes.add<MetronomeManager_Template>();
     classes.add<ZInputManager_Template>();
     classes.add<ZInputConfig_Template>();

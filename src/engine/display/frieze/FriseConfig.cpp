@@ -698,6 +698,6 @@ bool PrefetchFcg(const Path&, PrefetchFactory::Params&)
 
 bool PrefetchMcg(const Path&, PrefetchFactory::Params&)
 {
-    return false;
+    return true;
 }
 } // namespace ZOR
