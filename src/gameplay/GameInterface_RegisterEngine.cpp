@@ -12,6 +12,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/display/FontTemplate.h"
 #include "engine/display/frieze/FriseConfig.h"
+#include "engine/display/frieze/MetaFrieze.h"
 #include "engine/display/material/GFXMaterialShader_Template.h"
 #include "engine/reward/RewardContainer_Template.h"
 #include "engine/reward/RewardTrigger.h"
@@ -47,6 +48,7 @@ void GameInterface::fillClassComponents()
     classes.add<FeedbackFXManager_Template>();
     classes.add<Actor_Template>();
     classes.add<FriseConfig>();
+    classes.add<MetaFriezeConfig>();
     classes.add<MetronomeManager_Template>();
     classes.add<ZInputManager_Template>();
     classes.add<ZInputConfig_Template>();

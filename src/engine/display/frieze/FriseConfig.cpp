@@ -704,6 +704,6 @@ bool PrefetchFcg(const Path&, PrefetchFactory::Params&)
 
 bool PrefetchMcg(const Path&, PrefetchFactory::Params&)
 {
-    return false;
+    return true;
 }
 } // namespace ZOR
