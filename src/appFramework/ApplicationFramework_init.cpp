@@ -552,8 +552,11 @@ bool ApplicationFramework::init(const String8& platform, const String8& /*unused
     // 37-38. Rewards, game.
     if (registry.m_rewardAdapter)
         registry.m_rewardAdapter->init(config.rewardsEnabled);
-    if (registry.m_gameInterface)
-        registry.m_gameInterface->init();
+    if (registry.m_gameInterface && !registry.m_gameInterface->init())
+    {
+        ZOR_LOG_ERROR("[INIT] the game interface could not start");
+        return false;
+    }
     initUpdateStep();
     if (registry.m_resourceManager)
         registry.m_resourceManager->loadDefautResources();

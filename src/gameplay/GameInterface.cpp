@@ -203,42 +203,74 @@ void GameInterface::initFactories()
     setPlayerIDInfoFactory(getFactory(Factory_PlayerIdInfo));
 }
 
-void GameInterface::init()
+namespace
+{
+// A manager that start-up needs could not be made: start-up fails with its
+// name in the log.
+bool reportMissingManager(const void* instance, const char* name)
+{
+    if (instance != nullptr)
+        return true;
+    ZOR_LOG_ERROR("gameplay: the %s could not be created; start-up stops", name);
+    return false;
+}
+} // namespace
+
+bool GameInterface::init()
 {
     // 1-3. The gameplay managers the engine side needs.
     if (VirtualLinksManager::getInstance() == nullptr)
         new (MemoryId::mId_System) VirtualLinksManager();
+    if (!reportMissingManager(VirtualLinksManager::getInstance(), "virtual-links manager"))
+        return false;
     LinkManager::create();
+    if (!reportMissingManager(LinkManager::s_instance, "link manager"))
+        return false;
     CinematicManager::create();
+    if (!reportMissingManager(CinematicManager::s_instance, "cinematic manager"))
+        return false;
     PadRumbleManager::create();
+    if (!reportMissingManager(PadRumbleManager::s_instance, "pad-rumble manager"))
+        return false;
     EventDelayHandler::create();
+    if (!reportMissingManager(EventDelayHandler::s_instance, "delayed-event manager"))
+        return false;
     // 3. The touch-interaction registry.
     if (DRCInteractManager::ms_instance == nullptr)
         DRCInteractManager::ms_instance = new (MemoryId::mId_System) DRCInteractManager();
+    if (!reportMissingManager(DRCInteractManager::ms_instance, "touch-interaction manager"))
+        return false;
     // 4. Every class, before any cooked data is read.
     initFactories();
     // 5. The rumble manager.
-    if (PadRumbleManager::s_instance != nullptr)
-        PadRumbleManager::s_instance->init();
+    PadRumbleManager::s_instance->init();
     // 6. The engine's camera controller manager (a game may replace it with
     // its own, by the same id), and what the camera asks of this layer.
-    CameraControllerManager::create<CameraControllerManager>(1);
+    if (!reportMissingManager(CameraControllerManager::create<CameraControllerManager>(1),
+                              "camera-controller manager"))
+        return false;
     installCameraGameplayHooks();
     // 7. The cheat manager belongs to the game: made here when the registry
     // has none yet.
     if (Singletons::m_this != nullptr && Singletons::m_this->m_cheatManager == nullptr)
+    {
         Singletons::m_this->m_cheatManager = new (MemoryId::mId_System) CheatManager();
+        if (!reportMissingManager(Singletons::m_this->m_cheatManager, "cheat manager"))
+            return false;
+    }
     // 8. The default scene configurations, read through the filled factories.
     if (SceneConfigManager::_instance != nullptr)
         SceneConfigManager::_instance->loadDefault();
     // 9. The task manager.
     TaskManager::createInstance();
-    if (TaskManager::m_instance != nullptr)
-        TaskManager::m_instance->init();
+    if (!reportMissingManager(TaskManager::m_instance, "task manager"))
+        return false;
+    TaskManager::m_instance->init();
     // 10. The rewards load their list once the factories are filled.
     if (RewardManager* rewards = RewardManager::getptr())
         rewards->init();
     m_initialized = true;
+    return true;
 }
 
 void GameInterface::end()
@@ -343,10 +375,17 @@ GameInterfaceCreator s_creator = nullptr;
 class LibraryGameInterface final : public GameInterface
 {
 public:
-    void init() override
+    bool init() override
     {
-        GameInterface::init();
+        if (!GameInterface::init())
+            return false;
         AIManager::create();
+        if (AIManager::s_instance == nullptr)
+        {
+            ZOR_LOG_ERROR("gameplay: the AI manager could not be created; start-up stops");
+            return false;
+        }
+        return true;
     }
     void end() override
     {

@@ -76,8 +76,10 @@ public:
     // hands the engine the factories it creates from.
     virtual void initFactories();
     // Creates the gameplay managers, fills the factories, loads the default
-    // configurations; once, at start-up after graphics are open.
-    virtual void init();
+    // configurations; once, at start-up after graphics are open. False (with
+    // the manager's name in the log) when a manager could not be created:
+    // start-up fails.
+    virtual bool init();
     // Destroys the managers init created (not the cheat manager nor the
     // camera controller managers).
     virtual void end();

@@ -7,7 +7,12 @@
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/AIManager.h"
 
+#include "core/log/Log.h"
+#include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/taskmanager/TaskManager.h"
+#include "gameplay/DRCInteractManager.h"
 #include "engine/actors/ActorComponentHooks.h"
 #include "engine/actors/components/AfterFxComponent.h"
 #include "engine/blendTree/AnimTree/AnimTreeResult.h"
@@ -21,6 +26,9 @@
 #include "engine/singleton/Singletons.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace ZOR
 {
@@ -210,6 +218,67 @@ TEST_F(GameInterfaceTest, UnloadingTheGameResourcesUnloadsTheMenus)
     Singletons::m_this->m_menuManager = previous;
     delete created;
     Singletons::m_this->setGameInterface(nullptr);
+}
+
+// Start-up stops at the first manager that cannot be made, naming it, and
+// leaves the interface uninitialised; end still releases what was made.
+u64 g_failSize = 0;
+MemoryId::ZOR_ALLOCATOR_IDS g_failCategory = MemoryId::mId_Default;
+
+void* failOneManagerAllocation(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
+{
+    if (size == g_failSize && category == g_failCategory)
+        return nullptr;
+    return Memory::defaultMallocCategory(size, category);
+}
+
+void collectLine(LogLevel, const char* text, void* lines)
+{
+    static_cast<std::vector<std::string>*>(lines)->push_back(text);
+}
+
+TEST_F(GameInterfaceTest, InitFailsNamingTheManagerThatCouldNotBeCreated)
+{
+    struct Case
+    {
+        u64 size;
+        MemoryId::ZOR_ALLOCATOR_IDS category;
+        const char* name;
+    };
+    const Case cases[] = {
+        {sizeof(DRCInteractManager), MemoryId::mId_System, "touch-interaction manager"},
+        {sizeof(CameraControllerManager), MemoryId::mId_Blackboard, "camera-controller manager"},
+        {sizeof(CheatManager), MemoryId::mId_System, "cheat manager"},
+        {sizeof(TaskManager), MemoryId::mId_System, "task manager"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameInterface* created = gameplay::createGameInterface();
+        ASSERT_NE(created, nullptr);
+        std::vector<std::string> lines;
+        Log::setSink(&collectLine, &lines);
+        g_failSize = c.size;
+        g_failCategory = c.category;
+        Memory::m_mallocCategoryFunction = &failOneManagerAllocation;
+        const bool started = created->init();
+        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
+        Log::setSink(nullptr, nullptr);
+
+        EXPECT_FALSE(started);
+        EXPECT_FALSE(created->isInitialized());
+        bool named = false;
+        for (const std::string& line : lines)
+            named = named || line.find(c.name) != std::string::npos;
+        EXPECT_TRUE(named);
+        created->end();
+        EXPECT_EQ(TaskManager::m_instance, nullptr);
+        EXPECT_EQ(DRCInteractManager::ms_instance, nullptr);
+        delete Singletons::m_this->m_cheatManager;
+        Singletons::m_this->m_cheatManager = nullptr;
+        delete created;
+        Singletons::m_this->setGameInterface(nullptr);
+    }
 }
 
 TEST(GameManager, InstanceIsSetWhileItLives)

@@ -96,13 +96,16 @@ public:
 
     // ---- registry
     // Replaces the manager of this id (if any) by a new T; a third distinct
-    // id is refused with a log line. Returns the new manager or null.
+    // id is refused with a log line. Returns the new manager or null (also when
+    // it could not be allocated).
     template <typename T>
     static T* create(u32 id)
     {
         if (!prepareSlot(id))
             return nullptr;
         T* manager = new (MemoryId::mId_Blackboard) T();
+        if (manager == nullptr)
+            return nullptr;
         appendManager(manager, id);
         return manager;
     }
