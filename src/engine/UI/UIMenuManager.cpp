@@ -21,6 +21,8 @@
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/PhysicsEvents.h"
@@ -956,6 +958,19 @@ void UIMenuManager::updateCommonBackground(UIItemInterface* background)
 
 void UIMenuManager::updateCommonFade(UIItemInterface* fade, f32 dt)
 {
+    // A 3D fade layer sits 10 units in front of the main view's camera.
+    Actor* fadeActor = fade->getActor();
+    const Camera* camera =
+        View::m_mainView != nullptr ? View::m_mainView->getCamera() : nullptr;
+    if (fadeActor != nullptr && !fadeActor->getIs2D() && camera != nullptr)
+    {
+        const Vec3d p = camera->getPosition() + camera->getLookAtDir() * 10.0f;
+        if (!std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z))
+        {
+            fadeActor->set2DPos(Vec2d(p.x, p.y));
+            fadeActor->setDepth(p.z);
+        }
+    }
     const UIMenuInterface* fading = nullptr;
     for (u32 i = m_stackedMenus.size(); i-- > 0 && fading == nullptr;)
     {

@@ -152,6 +152,12 @@ FontTextArea::~FontTextArea()
 
 void FontTextArea::clear()
 {
+    if (m_actorHost != nullptr)
+        for (const BlockActorData& entry : m_blockActors)
+            if (entry.m_actor != 0 && m_actorHost->isAlive(entry.m_actor))
+                m_actorHost->destroyActor(entry.m_actor);
+    m_blockActors.clear();
+    m_usedActors.clear();
     m_effectChains.clear();
     for (FontText& text : m_fontTexts)
         text.setEffectChain(nullptr);
@@ -371,12 +377,14 @@ void FontTextArea::Update(f32 dt)
 
     if (m_textDirty)
     {
+        m_usedActors.clear();
         m_effectChains.clear();
         m_fontTexts.clear();
         m_blocks.clear();
         m_lines.clear();
         m_blockEffects.clear();
         parseBlocks();
+        disposeUnusedActors();
         measureBlocks();
         m_textDirty = false;
         m_layoutDirty = false;
@@ -388,9 +396,10 @@ void FontTextArea::Update(f32 dt)
         m_layoutDirty = false;
         m_linesDirty = true;
     }
-    if (m_linesDirty)
+    if (m_linesDirty && areActorsReady())
     {
         ++m_linePassCount;
+        sizeActorBlocks();
         breakLines();
         alignBlocks();
         buildTexts();
@@ -404,6 +413,186 @@ void FontTextArea::Update(f32 dt)
         placeTexts();
         m_transformDirty = false;
     }
+    if (!m_linesDirty)
+        placeActors();
+}
+
+// ---- embedded actors
+
+bool FontTextArea::isUsed(u32 actor) const
+{
+    return std::find(m_usedActors.begin(), m_usedActors.end(), actor) != m_usedActors.end();
+}
+
+void FontTextArea::addPreSpawnedActor(const Path& path)
+{
+    if (m_actorHost != nullptr && !path.isEmpty() && m_actorHost->actorExists(path))
+        createActor(path, true, 0.0f);
+}
+
+i32 FontTextArea::createActor(const Path& path, bool preSpawned, f32 iconSize)
+{
+    if (!preSpawned)
+        for (u32 i = 0; i < m_blockActors.size(); ++i)
+        {
+            BlockActorData& entry = m_blockActors[i];
+            if (entry.m_actor != 0 && m_actorHost->isAlive(entry.m_actor) && entry.m_path == path &&
+                !isUsed(entry.m_actor))
+            {
+                entry.m_iconSize = iconSize;
+                m_usedActors.push_back(entry.m_actor);
+                return static_cast<i32>(i);
+            }
+        }
+    const u32 actor = m_actorHost->spawnActor(path, m_position);
+    if (actor == 0)
+    {
+        char text[Path::TextBufferSize];
+        path.toBuffer(text);
+        ZOR_LOG_WARNING("FontTextArea: the actor %s could not be spawned", text);
+        return -1;
+    }
+    BlockActorData entry;
+    entry.m_path = path;
+    entry.m_actor = actor;
+    entry.m_preSpawned = preSpawned;
+    entry.m_iconSize = iconSize;
+    m_blockActors.push_back(entry);
+    if (preSpawned)
+        return -1;
+    m_usedActors.push_back(actor);
+    return static_cast<i32>(m_blockActors.size()) - 1;
+}
+
+void FontTextArea::disposeUnusedActors()
+{
+    for (u32 i = m_blockActors.size(); i-- > 0;)
+    {
+        BlockActorData& entry = m_blockActors[i];
+        const bool alive = entry.m_actor != 0 && m_actorHost != nullptr && m_actorHost->isAlive(entry.m_actor);
+        if (alive && isUsed(entry.m_actor))
+            continue;
+        if (alive && entry.m_preSpawned)
+        {
+            m_actorHost->setEnabled(entry.m_actor, false);
+            continue;
+        }
+        if (alive)
+            m_actorHost->destroyActor(entry.m_actor);
+        m_blockActors.erase(m_blockActors.begin() + i);
+        for (FontTextBlock& block : m_blocks)
+        {
+            if (block.m_actorIndex == static_cast<i32>(i))
+                block.m_actorIndex = -1;
+            else if (block.m_actorIndex > static_cast<i32>(i))
+                --block.m_actorIndex;
+        }
+    }
+}
+
+bool FontTextArea::areActorsReady()
+{
+    if (m_actorHost == nullptr || m_blockActors.empty())
+        return true;
+    bool ready = true;
+    for (const BlockActorData& entry : m_blockActors)
+        if (entry.m_actor != 0 && m_actorHost->isAlive(entry.m_actor) &&
+            !m_actorHost->isReady(entry.m_actor, m_position))
+            ready = false;
+    if (!ready)
+        return false;
+    for (BlockActorData& entry : m_blockActors)
+    {
+        if (entry.m_actor == 0 || !m_actorHost->isAlive(entry.m_actor))
+            continue;
+        if (!entry.m_measured)
+        {
+            AABB box;
+            Vec2d scale(1.0f, 1.0f);
+            m_actorHost->measure(entry.m_actor, box, scale);
+            const Vec2d a(box.m_min.x * m_actorScale, box.m_min.y * m_actorScale);
+            const Vec2d b(box.m_max.x * m_actorScale, box.m_max.y * m_actorScale);
+            entry.m_localBox = AABB(Vec2d(std::min(a.x, b.x), std::min(a.y, b.y)),
+                                    Vec2d(std::max(a.x, b.x), std::max(a.y, b.y)));
+            entry.m_initialScale = Vec2d(scale.x * m_actorScale, scale.y * m_actorScale);
+            entry.m_measured = true;
+        }
+        m_actorHost->setEnabled(entry.m_actor, m_isVisible && isUsed(entry.m_actor));
+    }
+    return true;
+}
+
+void FontTextArea::sizeActorBlocks()
+{
+    for (FontTextBlock& block : m_blocks)
+    {
+        if (block.m_type != Block_Actor)
+            continue;
+        block.m_scale = Vec2d(1.0f, 1.0f);
+        block.m_offset = Vec2d(0.0f, 0.0f);
+        if (block.m_actorIndex < 0 || static_cast<u32>(block.m_actorIndex) >= m_blockActors.size())
+            continue;
+        const BlockActorData& entry = m_blockActors[static_cast<u32>(block.m_actorIndex)];
+        const AABB& box = entry.m_localBox;
+        if (box.m_min.x != box.m_max.x || box.m_min.y != box.m_max.y)
+        {
+            block.m_size = Vec2d(box.getWidth(), box.getHeight());
+            block.m_offset = Vec2d(-box.m_min.x, m_screenSpace ? -box.m_max.y : -box.m_min.y);
+        }
+        if (entry.m_iconSize > 0.0f)
+        {
+            const f32 f = m_size / entry.m_iconSize;
+            block.m_size = Vec2d(block.m_size.x * f, block.m_size.y * f);
+            block.m_offset = Vec2d(block.m_offset.x * f, block.m_offset.y * f);
+            block.m_scale = Vec2d(f, f);
+        }
+    }
+}
+
+void FontTextArea::placeActors()
+{
+    if (m_actorHost == nullptr || m_blockActors.empty())
+        return;
+    Matrix44 m;
+    computePivotMulMatrixOffset(m, true);
+    for (const FontTextBlock& block : m_blocks)
+    {
+        if (block.m_type != Block_Actor || block.m_actorIndex < 0 ||
+            static_cast<u32>(block.m_actorIndex) >= m_blockActors.size())
+            continue;
+        const BlockActorData& entry = m_blockActors[static_cast<u32>(block.m_actorIndex)];
+        if (entry.m_actor == 0 || !m_actorHost->isAlive(entry.m_actor))
+            continue;
+        const Vec2d scale(entry.m_initialScale.x * m_scale.x * block.m_scale.x,
+                          entry.m_initialScale.y * m_scale.y * block.m_scale.y);
+        const Vec3d p = m.transformPoint(Vec3d(block.m_position.x + block.m_offset.x - m_localPivot.x,
+                                               block.m_position.y + block.m_offset.y - m_localPivot.y, 0.0f));
+        m_actorHost->place(entry.m_actor, Vec3d(p.x, p.y, m_position.z), scale, m_angle, m_alpha);
+    }
+}
+
+void FontTextArea::setIsVisible(bool visible)
+{
+    if (visible == m_isVisible)
+        return;
+    m_isVisible = visible;
+    if (m_actorHost == nullptr || m_linesDirty)
+        return;
+    for (const BlockActorData& entry : m_blockActors)
+        if (entry.m_actor != 0 && m_actorHost->isAlive(entry.m_actor))
+            m_actorHost->setEnabled(entry.m_actor, visible && m_isActive && isUsed(entry.m_actor));
+}
+
+void FontTextArea::setIsActive(bool active)
+{
+    if (active == m_isActive)
+        return;
+    m_isActive = active;
+    if (m_actorHost == nullptr)
+        return;
+    for (u32 actor : m_usedActors)
+        if (m_actorHost->isAlive(actor))
+            m_actorHost->setEnabled(actor, active && m_isVisible);
 }
 
 // ---- parsing
@@ -427,12 +616,31 @@ bool FontTextArea::applyTag(const char* text, u32 length, u32 at, FontTextBlock&
         closesBlock = false;
         switch (kind)
         {
-        case 0: // actor: embedded actors are not spawned here
-        case 1: // icon
+        case 0: // actor
+        {
             block.m_type = Block_Actor;
-            block.m_actorIndex = -1;
+            const Path path(content);
+            block.m_actorIndex = (m_actorHost != nullptr && !content.isEmpty() && m_actorHost->actorExists(path))
+                                     ? createActor(path, false, 0.0f)
+                                     : -1;
             closesBlock = true;
             break;
+        }
+        case 1: // icon
+        {
+            block.m_type = Block_Actor;
+            block.m_actorIndex = -1;
+            const UITextManager* manager = UITextManager::get();
+            const ActorIcon* icon = (manager == nullptr || content.isEmpty())
+                                        ? nullptr
+                                        : manager->getActorIcon(StringID(content.cStr()));
+            if (icon == nullptr && manager != nullptr)
+                ZOR_LOG_WARNING("FontTextArea: unknown icon %s", content.cStr());
+            else if (m_actorHost != nullptr && !icon->actorPath.isEmpty() && m_actorHost->actorExists(icon->actorPath))
+                block.m_actorIndex = createActor(icon->actorPath, false, icon->iconSize);
+            closesBlock = true;
+            break;
+        }
         case 2:
         {
             Color color;
@@ -786,6 +994,13 @@ void FontTextArea::buildTexts()
         block.m_fontTextIndex = -1;
         if (block.m_type != Block_Text)
         {
+            if (block.m_actorIndex >= 0 && m_actorHost != nullptr &&
+                static_cast<u32>(block.m_actorIndex) < m_blockActors.size())
+            {
+                const u32 actor = m_blockActors[static_cast<u32>(block.m_actorIndex)].m_actor;
+                if (actor != 0 && m_actorHost->isAlive(actor))
+                    m_actorHost->setEnabled(actor, remaining > 0 && m_isVisible);
+            }
             if (remaining > 0)
                 --remaining;
             previousText = -1;
@@ -1083,8 +1298,6 @@ void FontTextArea::Draw(const vector<View*>& views, f32 depth, const ObjectRef& 
     if (!m_isVisible || !m_isActive || m_blocks.empty() || isWorkPending())
         return;
     GFXAdapter* adapter = GFXAdapter::getptr();
-    if (adapter == nullptr)
-        return;
     const Vec2d bound = getTextAreaBound();
     const i32 first = m_firstDisplayedLine;
     const i32 last = first + m_displayedLineCount - 1;
@@ -1095,7 +1308,16 @@ void FontTextArea::Draw(const vector<View*>& views, f32 depth, const ObjectRef& 
             continue;
         if (first != -1 && (block.m_lineIndex < first || block.m_lineIndex > last))
             continue;
-        if (block.m_type != Block_Text || block.m_fontTextIndex < 0 || block.m_fontTextIndex == drawnLast)
+        if (block.m_type == Block_Actor && block.m_actorIndex >= 0 && m_actorHost != nullptr &&
+            static_cast<u32>(block.m_actorIndex) < m_blockActors.size())
+        {
+            const u32 actor = m_blockActors[static_cast<u32>(block.m_actorIndex)].m_actor;
+            if (actor != 0 && m_actorHost->isAlive(actor))
+                m_actorHost->draw(actor, views, depth, m_ownerUpdateState);
+            continue;
+        }
+        if (adapter == nullptr || block.m_type != Block_Text || block.m_fontTextIndex < 0 ||
+            block.m_fontTextIndex == drawnLast)
             continue;
         drawnLast = block.m_fontTextIndex;
         FontText& text = m_fontTexts[static_cast<u32>(block.m_fontTextIndex)];

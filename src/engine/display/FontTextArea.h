@@ -20,8 +20,11 @@
 // equal style. Update runs the dirty pipeline (text -> blocks, layout ->
 // sizes, lines -> lines, alignment, texts, effect chains, windowing;
 // transform -> placement); Draw queues the texts through the adapter.
-// Embedded actors are not spawned here: actor and icon blocks take no space
-// and one displayed character.
+// Actor and icon blocks embed an actor: it is spawned through the area's
+// actor host (the owner's scene spawner in the game), waited for until ready,
+// measured once, and placed on its block every frame. Without a host, or for
+// a missing actor or unknown icon, the block takes no space and one displayed
+// character.
 
 namespace ZOR
 {
@@ -40,6 +43,31 @@ enum FONT_ALIGNMENT : i32
     FONT_ALIGN_RIGHT = 2,
     FONT_ALIGN_BOTTOM = 2,
     FONT_ALIGN_JUSTIFY = 3,
+};
+
+// What a text area needs from the world to embed actors. Handles are the
+// host's own; 0 names no actor.
+class FontTextAreaActorHost
+{
+public:
+    virtual ~FontTextAreaActorHost() = default;
+    // Whether an actor file exists.
+    virtual bool actorExists(const Path& path) = 0;
+    // Spawns an actor of that file at the position; 0 when it cannot.
+    virtual u32 spawnActor(const Path& path, const Vec3d& position) = 0;
+    // Whether the actor still lives.
+    virtual bool isAlive(u32 actor) = 0;
+    // Whether it is created, active in its world and has a valid box (max
+    // not below min); until then the host keeps it hidden at the position.
+    virtual bool isReady(u32 actor, const Vec3d& position) = 0;
+    // Its box relative to its 2D position and its initial world scale, in
+    // reference-resolution units.
+    virtual void measure(u32 actor, AABB& localBox, Vec2d& initialScale) = 0;
+    virtual void setEnabled(u32 actor, bool enabled) = 0;
+    virtual void place(u32 actor, const Vec3d& position, const Vec2d& scale, f32 angle, f32 alpha) = 0;
+    // Queues the actor for drawing when its world does not draw it.
+    virtual void draw(u32 actor, const vector<View*>& views, f32 depth, u32 ownerUpdateState) = 0;
+    virtual void destroyActor(u32 actor) = 0;
 };
 
 class FontTextArea
@@ -76,6 +104,18 @@ public:
         i32 m_mark = -1;
         i32 m_rubyIndex = -1;
         u32 m_flags = 0;
+    };
+
+    struct BlockActorData
+    {
+        Path m_path;
+        u32 m_actor = 0;
+        AABB m_localBox;
+        Vec2d m_initialScale = Vec2d(1.0f, 1.0f);
+        bool m_measured = false;
+        bool m_preSpawned = false;
+        // The icon's size, 0 for actor tags.
+        f32 m_iconSize = 0.0f;
     };
 
     struct LineData
@@ -158,13 +198,17 @@ public:
     void setAutoScrollXLoop(bool loop);
     void setAutoScrollXLoopGap(u32 gap);
     void setScrollPx(f32 px);
-    void setIsVisible(bool visible) { m_isVisible = visible; }
-    void setIsActive(bool active) { m_isActive = active; }
+    void setIsVisible(bool visible);
+    void setIsActive(bool active);
     void setViewportVisibility(u32 mask) { m_viewportVisibility = mask; }
     // A missing template does nothing.
     void addFontEffect(const FontEffect_Template* effectTemplate, u32 requiredMark, u32 excludedMark);
     void terminateFontEffect();
     void clear();
+    // The host that spawns embedded actors (not owned); none embeds nothing.
+    void setActorHost(FontTextAreaActorHost* host) { m_actorHost = host; }
+    // Spawns an actor now so that later texts can use it without waiting.
+    void addPreSpawnedActor(const Path& path);
 
     // ---- per frame
     void Update(f32 dt);
@@ -184,6 +228,7 @@ public:
 
     const vector<FontTextBlock>& getBlocks() const { return m_blocks; }
     const vector<LineData>& getLines() const { return m_lines; }
+    const vector<BlockActorData>& getBlockActors() const { return m_blockActors; }
     vector<FontText>& getFontTexts() { return m_fontTexts; }
     const vector<FontText>& getFontTexts() const { return m_fontTexts; }
     bool isWorkPending() const { return m_textDirty || m_layoutDirty || m_linesDirty; }
@@ -216,6 +261,12 @@ private:
     void parseBlocks();
     bool applyTag(const char* text, u32 length, u32 at, FontTextBlock& block, u32& end, bool& closesBlock,
                   String8& annotation);
+    i32 createActor(const Path& path, bool preSpawned, f32 iconSize);
+    void disposeUnusedActors();
+    bool areActorsReady();
+    void placeActors();
+    void sizeActorBlocks();
+    bool isUsed(u32 actor) const;
     void measureBlocks();
     void breakLines();
     void alignBlocks();
@@ -266,6 +317,9 @@ private:
     vector<FontEffect> m_areaEffects;
     vector<FontEffect> m_pendingAreaEffects;
     vector<FontEffectChain> m_effectChains;
+    FontTextAreaActorHost* m_actorHost = nullptr;
+    vector<BlockActorData> m_blockActors;
+    vector<u32> m_usedActors;
 
     bool m_textDirty = false;
     bool m_layoutDirty = false;

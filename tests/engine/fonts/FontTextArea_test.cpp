@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/UI/UITextManager.h"
 #include "engine/display/FontTextArea.h"
+#include "engine/singleton/Singletons.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 using namespace ZOR;
@@ -258,4 +261,205 @@ TEST_F(FontTextAreaTest, AnchorsPlaceTheBoxAroundThePosition)
         EXPECT_FLOAT_EQ(box.m_max.x - box.m_min.x, 24.0f) << c.anchor;
         EXPECT_FLOAT_EQ(box.m_max.y - box.m_min.y, 10.0f) << c.anchor;
     }
+}
+
+namespace
+{
+// Actors of the files "coin.act" (box -4,-8 to 12,8, scale 2) and
+// "gem.act"; each becomes ready after `readyAfter` readiness checks.
+class FakeActorHost : public FontTextAreaActorHost
+{
+public:
+    struct Spawned
+    {
+        std::string path;
+        bool alive = true;
+        bool enabled = false;
+        u32 checks = 0;
+        Vec3d position = Vec3d(0.0f, 0.0f, 0.0f);
+        Vec2d scale = Vec2d(0.0f, 0.0f);
+        u32 draws = 0;
+    };
+
+    bool actorExists(const Path& path) override { return path == Path("coin.act") || path == Path("gem.act"); }
+    u32 spawnActor(const Path& path, const Vec3d&) override
+    {
+        char text[Path::TextBufferSize];
+        path.toBuffer(text);
+        actors[++lastId].path = text;
+        return lastId;
+    }
+    bool isAlive(u32 actor) override { return actors.count(actor) != 0 && actors[actor].alive; }
+    bool isReady(u32 actor, const Vec3d&) override { return ++actors[actor].checks > readyAfter; }
+    void measure(u32, AABB& box, Vec2d& scale) override
+    {
+        box = AABB(Vec2d(-4.0f, -8.0f), Vec2d(12.0f, 8.0f));
+        scale = Vec2d(2.0f, 2.0f);
+    }
+    void setEnabled(u32 actor, bool enabled) override { actors[actor].enabled = enabled; }
+    void place(u32 actor, const Vec3d& position, const Vec2d& scale, f32, f32) override
+    {
+        actors[actor].position = position;
+        actors[actor].scale = scale;
+    }
+    void draw(u32 actor, const vector<View*>&, f32, u32) override { ++actors[actor].draws; }
+    void destroyActor(u32 actor) override { actors[actor].alive = false; }
+
+    u32 aliveCount() const
+    {
+        u32 n = 0;
+        for (const auto& entry : actors)
+            n += entry.second.alive ? 1u : 0u;
+        return n;
+    }
+
+    std::map<u32, Spawned> actors;
+    u32 lastId = 0;
+    u32 readyAfter = 0;
+};
+
+// The icons "coin" (shown at its own size for font size 20) and "gem"
+// (iconSize 0: its own size) in the running UI text manager.
+class EmbeddedActorTest : public FontTextAreaTest
+{
+protected:
+    void SetUp() override
+    {
+        FontTextAreaTest::SetUp();
+        if (Singletons::m_this == nullptr)
+            Singletons::m_this = &m_registry;
+        ActorIcon coin;
+        coin.name = StringID("coin");
+        coin.actorPath = Path("coin.act");
+        coin.iconSize = 20.0f;
+        ActorIcon gem;
+        gem.name = StringID("gem");
+        gem.actorPath = Path("gem.act");
+        m_config.actorIcons.push_back(coin);
+        m_config.actorIcons.push_back(gem);
+        m_manager.setTemplates(&m_config, nullptr);
+        m_previous = Singletons::m_this->m_textManager;
+        Singletons::m_this->m_textManager = &m_manager;
+    }
+    void TearDown() override
+    {
+        Singletons::m_this->m_textManager = m_previous;
+        if (Singletons::m_this == &m_registry)
+            Singletons::m_this = nullptr;
+    }
+
+    Singletons m_registry;
+    UITextManager_Template m_config;
+    UITextManager m_manager;
+    UITextManager* m_previous = nullptr;
+    FakeActorHost m_host;
+};
+} // namespace
+
+TEST_F(EmbeddedActorTest, IconAndActorBlocksTakeTheirActorsSpace)
+{
+    const struct
+    {
+        const char* markup;
+        const char* golden;
+    } cases[] = {
+        // The coin's 16x16 box at half size (font 10, icon size 20): 8x8,
+        // its left edge on the block's x, its top on the line's bottom.
+        {"ab [icon:coin] cd",
+         "text 'ab ' L0 (0,10) 18x9 area s10 m-1 r-1 w t0\n"
+         "actor '' L0 (20,6) 8x8 area s10 m-1 r-1  t-1\n"
+         "text ' ' L0 (26,10) 6x0 area s10 m-1 r-1 w t1\n"
+         "text 'cd' L0 (32,10) 12x9 area s10 m-1 r-1 w t1\n"
+         "line 44x10 blocks 4 end\n"
+         "texts 2\n"},
+        // An icon of size 0 and an actor tag keep the box's own size.
+        {"[icon:gem][actor:coin.act]",
+         "actor '' L0 (4,8) 16x16 area s10 m-1 r-1  t-1\n"
+         "actor '' L0 (20,8) 16x16 area s10 m-1 r-1  t-1\n"
+         "line 32x16 blocks 2 end\n"
+         "texts 0\n"},
+        // Unknown icons and missing actor files take no space.
+        {"a[icon:nothing][actor:none.act]b",
+         "text 'a' L0 (0,10) 6x9 area s10 m-1 r-1  t0\n"
+         "actor '' L0 (6,10) 0x0 area s10 m-1 r-1  t-1\n"
+         "actor '' L0 (6,10) 0x0 area s10 m-1 r-1  t-1\n"
+         "text 'b' L0 (6,10) 6x9 area s10 m-1 r-1 w t1\n"
+         "line 12x10 blocks 4 end\n"
+         "texts 2\n"},
+    };
+    for (const auto& c : cases)
+    {
+        FontTextArea area;
+        area.setActorHost(&m_host);
+        layOut(area, c.markup);
+        EXPECT_EQ(dump(area), c.golden) << "markup: " << c.markup;
+    }
+}
+
+TEST_F(EmbeddedActorTest, ActorsArePlacedOnTheirBlocksAndShownWithTheirCharacter)
+{
+    FontTextArea area;
+    area.setActorHost(&m_host);
+    area.setPosition(Vec3d(100.0f, 50.0f, 3.0f));
+    layOut(area, "ab[icon:coin]cd");
+    ASSERT_EQ(m_host.actors.size(), 1u);
+    const FakeActorHost::Spawned& coin = m_host.actors.begin()->second;
+    // Half the icon's size: scale 2 x 0.5; its box's left edge (-4 x 0.5)
+    // at the block's x (12), its top on the line's bottom.
+    EXPECT_FLOAT_EQ(coin.scale.x, 1.0f);
+    EXPECT_FLOAT_EQ(coin.position.x - 4.0f * 0.5f, 100.0f + 12.0f);
+    EXPECT_FLOAT_EQ(coin.position.y + 8.0f * 0.5f, 50.0f + 10.0f);
+    EXPECT_FLOAT_EQ(coin.position.z, 3.0f);
+    EXPECT_TRUE(coin.enabled);
+    area.setDisplayedCharCount(2);
+    EXPECT_FALSE(coin.enabled);
+    area.setDisplayedCharCount(3);
+    EXPECT_TRUE(coin.enabled);
+    area.setIsVisible(false);
+    EXPECT_FALSE(coin.enabled);
+    area.setIsVisible(true);
+    vector<View*> views;
+    area.Draw(views, 0.0f, ObjectRef());
+    EXPECT_EQ(coin.draws, 1u);
+    area.setLocalScale(Vec2d(2.0f, 2.0f));
+    area.Update(0.0f);
+    EXPECT_FLOAT_EQ(coin.scale.x, 2.0f);
+}
+
+TEST_F(EmbeddedActorTest, LayoutWaitsForItsActorsAndTextChangesReuseOrDisposeThem)
+{
+    m_host.readyAfter = 2;
+    FontTextArea area;
+    area.setActorHost(&m_host);
+    layOut(area, "x[icon:coin]");
+    EXPECT_TRUE(area.getLines().empty());
+    EXPECT_TRUE(area.isWorkPending());
+    area.Update(0.0f);
+    area.Update(0.0f);
+    ASSERT_EQ(area.getLines().size(), 1u);
+    EXPECT_FLOAT_EQ(area.getLines()[0].m_width, 6.0f + 8.0f);
+
+    // The same icon in a new text keeps its actor; a dropped one is destroyed.
+    area.setText(String8("y [icon:coin] [icon:gem]"));
+    area.Update(0.0f);
+    EXPECT_EQ(m_host.actors.size(), 2u);
+    area.setText(String8("[icon:gem]"));
+    area.Update(0.0f);
+    EXPECT_EQ(m_host.aliveCount(), 1u);
+    EXPECT_TRUE(m_host.actors[2].alive);
+    EXPECT_EQ(area.getBlocks()[0].m_actorIndex, 0);
+
+    // A pre-spawned actor is only disabled while unused, and then reused.
+    area.addPreSpawnedActor(Path("coin.act"));
+    area.setText(String8("z"));
+    area.Update(0.0f);
+    EXPECT_EQ(m_host.aliveCount(), 1u);
+    EXPECT_FALSE(m_host.actors[3].enabled);
+    area.setText(String8("[actor:coin.act]"));
+    area.Update(0.0f);
+    area.Update(0.0f); // the pre-spawned actor gets ready
+    EXPECT_EQ(m_host.actors.size(), 3u);
+    EXPECT_TRUE(m_host.actors[3].enabled);
+    area.clear();
+    EXPECT_EQ(m_host.aliveCount(), 0u);
 }

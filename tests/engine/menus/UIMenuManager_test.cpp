@@ -37,6 +37,8 @@
 #include "engine/UI/UIMenuManager_Template.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/resources/ResourceContainer.h"
 #include "engine/resources/ResourceManager.h"
 #include "engine/scene/Scene.h"
@@ -826,7 +828,9 @@ public:
         auto* input = static_cast<EventSetFloatInput*>(event);
         m_inputs.emplace_back(input->getInputId().getId(), input->getValue());
     }
+    Actor* getActor() const override { return m_actor; }
     std::vector<std::pair<u32, f32>> m_inputs;
+    Actor* m_actor = nullptr;
 };
 
 // The common HUD menu: back and exit buttons (a touch left of x = 10 is on
@@ -940,6 +944,18 @@ TEST_F(CommonMenu, TheTopMenuChoosesTheCommonButtonAndTheBackgroundSitsAboveTheC
     m_manager->Receive(batch);
     run("expect inputs popup -");
 
+    // A top menu with its own back item hides its own common button (back)
+    // only: the other one (exit) is hidden only when the primary is shown.
+    run("show own\nupdate 0.016");
+    EXPECT_EQ(buttons(), "exit");
+    m_menus["own"]->setIsLocked(true);
+    run("update 0.016");
+    EXPECT_TRUE(m_common.m_back.getIsLocked()) << "the primary copies the top's lock even when hidden";
+    EXPECT_EQ(m_common.m_back.getUIDisplayMask(), 0x1);
+    m_menus["own"]->setIsLocked(false);
+    run("hide own\nupdate 0.016");
+    EXPECT_EQ(buttons(), "exit");
+
     run("hide popup\nhide list\nupdate 0.016");
     EXPECT_EQ(buttons(), "-");
     EXPECT_FALSE(m_common.m_exit.getIsLocked()) << "both unlocked with no menu";
@@ -1045,4 +1061,32 @@ TEST_F(MenuWorlds, SceneResourcesJoinTheMenuContainerAndWideMenusMoveDownOnThree
     m_worlds.flushPendingDelete();
     // The manager gives its container back before the resource manager goes.
     m_manager.reset();
+}
+
+TEST_F(CommonMenu, AFadeLayerIn3DSitsTenUnitsBeforeTheMainCamera)
+{
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    Camera& camera = *view->getCamera();
+    camera.setPosition(Vec3d(1.0f, 2.0f, -5.0f));
+    camera.setLookAtDir(Vec3d(0.0f, 0.0f, 1.0f));
+    Actor layer;
+    m_common.m_fade.m_actor = &layer;
+    update(0.016f);
+    EXPECT_FLOAT_EQ(layer.getPos().x, 1.0f);
+    EXPECT_FLOAT_EQ(layer.getPos().y, 2.0f);
+    EXPECT_FLOAT_EQ(layer.getDepth(), 5.0f);
+
+    // A camera that is not a number moves nothing; nor is a 2D layer moved.
+    camera.setPosition(Vec3d(std::nanf(""), 0.0f, 0.0f));
+    update(0.016f);
+    EXPECT_FLOAT_EQ(layer.getPos().x, 1.0f);
+    camera.setPosition(Vec3d(7.0f, 8.0f, 9.0f));
+    layer.setIs2D(true);
+    update(0.016f);
+    EXPECT_FLOAT_EQ(layer.getPos().x, 1.0f);
+    m_common.m_fade.m_actor = nullptr;
+    View::deleteView(view);
+    View::deletePendingViews();
 }
