@@ -404,8 +404,9 @@ public:
     virtual bool deleteSaveGame() { return false; }
     virtual void clearGameState() {}
     virtual void onSaveGameInit() { m_saveGameInitialized = true; }
-    // Whether the current game screen lets system messages show.
-    virtual bool canDisplayTRCMessages() const { return true; }
+    // Whether the current game screen lets system messages show (false
+    // without a screen).
+    virtual bool canDisplayTRCMessages() const;
     virtual void startFadeIn(const StringID& fadeId, bool instant);
     virtual void startFadeOut(const StringID& fadeId, bool instant);
     virtual void goToTheMainMenu() {}
@@ -561,6 +562,10 @@ public:
     virtual bool canPause() const;
     virtual void displayPauseMenu(bool show);
     virtual bool isPauseMenuDisplayed() const;
+    // The current screen's tutorial (false, or nothing, without a screen).
+    bool inTutorial() const;
+    void showTutorial();
+    void hideTutorial();
 
     // ---- game-mode controllers (GameManager_modes.cpp): one per mode,
     // owned, indexed by mode number.
