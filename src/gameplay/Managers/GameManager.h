@@ -135,7 +135,6 @@ public:
     virtual void invalidateMapLoadRequest();
     bool isMapLoadRequested() const { return m_mapLoadRequested; }
     const Path& getMapToLoad() const { return m_mapToLoad; }
-    virtual void reloadMap() {}
     virtual Path getMapPathFromTag(const StringID&) const { return Path(); }
     virtual StringID getMapTagFromPath(const Path&) const { return StringID::Invalid; }
 
@@ -404,8 +403,9 @@ public:
     virtual bool deleteSaveGame() { return false; }
     virtual void clearGameState() {}
     virtual void onSaveGameInit() { m_saveGameInitialized = true; }
-    // Whether the current game screen lets system messages show.
-    virtual bool canDisplayTRCMessages() const { return true; }
+    // Whether the current game screen lets system messages show (false
+    // without a screen).
+    virtual bool canDisplayTRCMessages() const;
     virtual void startFadeIn(const StringID& fadeId, bool instant);
     virtual void startFadeOut(const StringID& fadeId, bool instant);
     virtual void goToTheMainMenu() {}
@@ -561,6 +561,20 @@ public:
     virtual bool canPause() const;
     virtual void displayPauseMenu(bool show);
     virtual bool isPauseMenuDisplayed() const;
+    // The current screen's tutorial (false, or nothing, without a screen).
+    bool inTutorial() const;
+    void showTutorial();
+    void hideTutorial();
+    // A checkpoint was loaded: every controller is told (in mode order) when
+    // there is a checkpoint, then the current screen.
+    virtual void onCheckpointLoaded(Pickable* checkpoint);
+    // Every controller is told the current checkpoint once the load is over.
+    virtual void onCheckpointLoadedFinished();
+    // Reloads the current screen's world from scratch; nothing without a
+    // screen or a world. The screen, the cameras' subjects and every
+    // controller are reset, then EventMapRestart is broadcast.
+    virtual void reloadMap();
+    virtual void onMapReloaded();
 
     // ---- game-mode controllers (GameManager_modes.cpp): one per mode,
     // owned, indexed by mode number.

@@ -18,6 +18,8 @@
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/GameModeController.h"
+#include "gameplay/Managers/GameScreens/GameScreen.h"
 #include "gameplay/Managers/Player.h"
 
 namespace ZOR
@@ -316,6 +318,51 @@ void GameManager::checkpointLoad()
     m_checkpointArchive->rewindForReading();
     CSerializerObjectBinary reader(m_checkpointArchive, false);
     Serialize(&reader, CheckpointLoadFlags);
+}
+
+// ---- after a load, and map reloads
+
+void GameManager::onCheckpointLoaded(Pickable* checkpoint)
+{
+    if (checkpoint != nullptr)
+    {
+        const ObjectRef ref = checkpoint->getRef();
+        for (GameModeController* controller : m_gameModeControllers)
+            if (controller != nullptr)
+                controller->onCheckPointLoaded(ref);
+    }
+    if (m_currentGameScreen != nullptr)
+        m_currentGameScreen->onCheckpointLoad();
+}
+
+void GameManager::onCheckpointLoadedFinished()
+{
+    for (GameModeController* controller : m_gameModeControllers)
+        if (controller != nullptr)
+            controller->onCheckpointLoadedFinished(m_currentCheckpoint);
+}
+
+void GameManager::reloadMap()
+{
+    if (m_currentGameScreen == nullptr)
+        return;
+    World* world = m_currentGameScreen->getWorld();
+    if (world == nullptr)
+        return;
+    world->reload(false);
+    m_currentGameScreen->onReload();
+    CameraControllerManager::unregisterAllSubjects(CameraManagersMask);
+    for (GameModeController* controller : m_gameModeControllers)
+        if (controller != nullptr)
+            controller->reloadMap();
+    EventMapRestart restart;
+    broadcast(restart);
+}
+
+void GameManager::onMapReloaded()
+{
+    if (m_currentGameScreen != nullptr)
+        m_currentGameScreen->onMapReloaded();
 }
 
 void GameManager::checkpointSaveSceneActorsData(Scene* scene)

@@ -226,6 +226,28 @@ bool GameManager::isPauseMenuDisplayed() const
     return m_currentGameScreen != nullptr && m_currentGameScreen->isPauseMenuDisplayed();
 }
 
+bool GameManager::canDisplayTRCMessages() const
+{
+    return m_currentGameScreen != nullptr && m_currentGameScreen->canDisplayTRCMessages();
+}
+
+bool GameManager::inTutorial() const
+{
+    return m_currentGameScreen != nullptr && m_currentGameScreen->inTutorial();
+}
+
+void GameManager::showTutorial()
+{
+    if (m_currentGameScreen != nullptr)
+        m_currentGameScreen->showTutorial();
+}
+
+void GameManager::hideTutorial()
+{
+    if (m_currentGameScreen != nullptr)
+        m_currentGameScreen->hideTutorial();
+}
+
 void GameManager::installSystemMessageHooks()
 {
     // The system-message manager sits in the engine, below this layer: it

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/stats/GameStatsManager.h"
 #include "gameplay/GameInterface.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
@@ -300,6 +301,12 @@ void GameManager::activatePlayer(u32 index)
     if (player == nullptr)
         return;
     player->setActive(true, m_currentGameScreenClassId);
+    // Only a plain player on a real controller counts in the statistics.
+    if (player->getKind() == Player::Kind_Plain && player->getControllerId() < controllerCount())
+    {
+        if (GameStatsManager* stats = GameStatsManager::getptr())
+            stats->AddPlayer(index);
+    }
     if (Actor* actor = player->getActor())
     {
         if (Singletons::m_this != nullptr && Singletons::m_this->m_gameInterface != nullptr)
@@ -314,6 +321,11 @@ void GameManager::deactivatePlayer(u32 index)
     if (player == nullptr)
         return;
     player->setActive(false, m_currentGameScreenClassId);
+    if (player->getKind() == Player::Kind_Plain && player->hasController())
+    {
+        if (GameStatsManager* stats = GameStatsManager::getptr())
+            stats->RemovePlayer(index);
+    }
     onPlayerActivationChanged(player, false);
 }
 

@@ -14,11 +14,14 @@
 #include "gameplay/Job/JobAsyncCheckPointSave.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
+#include "gameplay/Managers/GameModeController.h"
+#include "gameplay/Managers/GameScreens/GameScreen.h"
 #include "gameplay/Managers/Player.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace ZOR;
@@ -76,6 +79,46 @@ public:
         m_checkpoints.push_back(static_cast<EventTeleportToCheckpoint*>(event)->getCheckpoint());
     }
     std::vector<Actor*> m_checkpoints;
+};
+// Every hook of a load or reload, in the order it reaches the controllers
+// and the screen.
+std::vector<std::string>* g_hooks = nullptr;
+
+void note(const std::string& what)
+{
+    if (g_hooks != nullptr)
+        g_hooks->push_back(what);
+}
+
+class NotingController : public GameModeController
+{
+public:
+    using GameModeController::GameModeController;
+    void onCheckPointLoaded(ObjectRef checkpoint) override
+    {
+        note("mode " + std::to_string(m_gameMode) + " loaded " + std::to_string(checkpoint.getValue()));
+    }
+    void onCheckpointLoadedFinished(ObjectRef checkpoint) override
+    {
+        note("mode " + std::to_string(m_gameMode) + " finished " + std::to_string(checkpoint.getValue()));
+    }
+    void reloadMap() override { note("mode " + std::to_string(m_gameMode) + " reload"); }
+};
+
+class NotingScreen : public GameScreen
+{
+public:
+    void onCheckpointLoad() override { note("screen loaded"); }
+    void onReload() override { note("screen reload"); }
+    void onMapReloaded() override { note("screen reloaded"); }
+    World* getWorld() const override { return m_world; }
+    World* m_world = nullptr;
+};
+
+class RestartListener : public IEventListener
+{
+public:
+    void onEvent(Event*) override { note("restart"); }
 };
 } // namespace
 
@@ -348,4 +391,51 @@ TEST_F(CheckpointsTest, ForceJobsRunTheirSimulationsPass)
     EXPECT_EQ(fluid.getFluidForcePassCount(), 2u);
     EXPECT_EQ(fluid.getLastFluidForceContext().dt, 0.5f);
     EXPECT_EQ(fluid.getForcePassCount(), 0u);
+}
+
+// A loaded checkpoint goes to every controller in mode order, then to the
+// screen; a map reload resets the screen's world, the screen and the
+// controllers, then tells everyone. Without a screen or a world nothing
+// happens.
+TEST_F(CheckpointsTest, LoadsAndReloadsReachControllersThenScreen)
+{
+    std::vector<std::string> hooks;
+    g_hooks = &hooks;
+    RestartListener restarts;
+    m_events.registerEvent(EventMapRestart::GetClassCRCStatic(), &restarts);
+    CheckpointActor checkpoint(0);
+    Unplace unplace(*this);
+    place(checkpoint);
+    const std::string ref = std::to_string(checkpoint.getRef().getValue());
+    const std::string none = std::to_string(ObjectRef().getValue());
+
+    m_manager.onCheckpointLoaded(&checkpoint);
+    m_manager.onMapReloaded();
+    m_manager.reloadMap();
+    EXPECT_TRUE(hooks.empty()); // no controller, no screen
+
+    m_manager.setGameModeController(2, GameModeController::CreateController<NotingController>(2));
+    m_manager.setGameModeController(0, GameModeController::CreateController<NotingController>(0));
+    NotingScreen screen;
+    m_manager.setGameScreen(&screen);
+    m_manager.onCheckpointLoaded(&checkpoint);
+    m_manager.onCheckpointLoaded(nullptr);
+    m_manager.onCheckpointLoadedFinished();
+    m_manager.setCurrentCheckpoint(&checkpoint);
+    m_manager.onCheckpointLoadedFinished();
+    m_manager.reloadMap(); // the screen has no world
+    m_manager.onMapReloaded();
+    EXPECT_EQ(hooks, (std::vector<std::string>{"mode 0 loaded " + ref, "mode 2 loaded " + ref, "screen loaded",
+                                                "screen loaded", "mode 0 finished " + none, "mode 2 finished " + none,
+                                                "mode 0 finished " + ref, "mode 2 finished " + ref,
+                                                "screen reloaded"}));
+
+    hooks.clear();
+    screen.m_world = &m_world;
+    m_manager.reloadMap();
+    EXPECT_EQ(hooks, (std::vector<std::string>{"screen reload", "mode 0 reload", "mode 2 reload", "restart"}));
+
+    m_manager.resetCurrentGameScreen(nullptr, 0);
+    m_events.unregisterEvent(EventMapRestart::GetClassCRCStatic(), &restarts);
+    g_hooks = nullptr;
 }

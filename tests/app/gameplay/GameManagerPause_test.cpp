@@ -49,7 +49,13 @@ public:
         ++m_menuCalls;
     }
     bool isPauseMenuDisplayed() const override { return m_menuShown; }
+    bool canDisplayTRCMessages() const override { return m_trcAllowed; }
+    bool inTutorial() const override { return m_tutorialShown; }
+    void showTutorial() override { m_tutorialShown = true; }
+    void hideTutorial() override { m_tutorialShown = false; }
 
+    bool m_trcAllowed = true;
+    bool m_tutorialShown = false;
     bool m_canPause = true;
     bool m_allowPause = true;
     bool m_menuShown = false;
@@ -236,6 +242,32 @@ TEST_F(GameManagerPauseTest, MetronomeNeverStartedStaysStopped)
     ASSERT_TRUE(m_game.resume(Level2, false, AnyOwner));
     EXPECT_TRUE(idle.isPaused(MetronomeType_Default));
     Singletons::m_this->m_metronomeManager = &m_metronomes;
+}
+
+// The screen answers the pause-menu, tutorial and system-message questions;
+// without one every answer is false and nothing is shown.
+TEST_F(GameManagerPauseTest, ScreenQuestionsGoToTheCurrentScreen)
+{
+    m_game.showTutorial();
+    m_game.displayPauseMenu(true);
+    EXPECT_TRUE(m_game.inTutorial());
+    EXPECT_TRUE(m_game.isPauseMenuDisplayed());
+    EXPECT_TRUE(m_game.canDisplayTRCMessages());
+    m_screen.m_trcAllowed = false;
+    EXPECT_FALSE(m_game.canDisplayTRCMessages());
+    m_game.hideTutorial();
+    EXPECT_FALSE(m_screen.m_tutorialShown);
+
+    m_screen.m_trcAllowed = true;
+    m_game.showTutorial();
+    m_game.resetCurrentGameScreen(nullptr, 0);
+    m_game.hideTutorial();
+    m_game.displayPauseMenu(false);
+    EXPECT_TRUE(m_screen.m_tutorialShown);
+    EXPECT_TRUE(m_screen.m_menuShown);
+    EXPECT_FALSE(m_game.inTutorial());
+    EXPECT_FALSE(m_game.isPauseMenuDisplayed());
+    EXPECT_FALSE(m_game.canDisplayTRCMessages());
 }
 
 // The pause step each update: the system pause, the screen's permission

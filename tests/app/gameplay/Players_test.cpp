@@ -9,6 +9,7 @@
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/stats/GameStatsManager.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
@@ -275,6 +276,40 @@ TEST_F(PlayersTest, ConnectingBindsTheControllerAndDisconnectingGivesItBack)
     EXPECT_TRUE(listener.m_seen[2].hadJoinedBefore);
     EXPECT_EQ(manager.m_activations, (std::vector<bool>{true, true, false}));
     m_events.unregisterEvent(EventPlayerActivationChanged::GetClassCRCStatic(), &listener);
+}
+
+// A player on a real controller counts in the statistics while active; one
+// bound to a controller the input adapter does not have never does.
+TEST_F(PlayersTest, ActivePlayersOnRealControllersCountInTheStatistics)
+{
+    TwoPads pads;
+    GameStatsManager stats;
+    stats.init();
+    const StringID jump("jump");
+    stats.AddAction(jump);
+    ConfiguredGameManager manager(&m_config);
+    manager.loadTemplate();
+    manager.init();
+    // What an action adds to this session for each player shows who counts.
+    auto counted = [&](u32 player)
+    {
+        const f32 before = stats.GetTotalOf(jump, player, false);
+        stats.ActionAddValue(jump, player, 1.0f);
+        return stats.GetTotalOf(jump, player, false) > before;
+    };
+
+    manager.connectPlayer(0, 1, false, false);
+    manager.connectPlayer(2, 7, false, false);
+    EXPECT_TRUE(counted(0));
+    EXPECT_FALSE(counted(2));
+    EXPECT_FALSE(counted(1));
+
+    manager.deactivatePlayer(0);
+    EXPECT_FALSE(counted(0));
+    manager.activatePlayer(0);
+    EXPECT_TRUE(counted(0));
+    manager.disconnectPlayer(0);
+    EXPECT_FALSE(counted(0));
 }
 
 TEST_F(PlayersTest, TheCurrentActorIsTheMainActorOfTheModeOnTheScreen)
