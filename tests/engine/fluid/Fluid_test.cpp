@@ -8,6 +8,7 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/StringID.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/FluidToDraw.h"
 #include "engine/display/frieze/DataFluid.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
@@ -87,6 +88,8 @@ TEST_F(FluidTest, ThreeEdgeStringWithOneSplashFollowsTheStepRule)
     fluid.m_edgeFluids.push_back(makeEdge(0.0f, 1.0f, 10));
     fluid.m_edgeFluids.push_back(makeEdge(1.0f, 1.8f, 8));
     fluid.m_edgeFluids.push_back(makeEdge(1.8f, 3.0f, 12));
+    fluid.m_layers.push_back(FluidFriseLayer());
+    fluid.computeEdgeFluidLevels(0, 1, false);
     const FluidFrame frame = frameOf(config);
 
     u32 checked = 0;
@@ -108,6 +111,24 @@ TEST_F(FluidTest, ThreeEdgeStringWithOneSplashFollowsTheStepRule)
                 {
                     EXPECT_FLOAT_EQ(height(fluid, e, k, 0), golden.simulated[e][k]) << step << " " << e << " " << k;
                     EXPECT_FLOAT_EQ(height(fluid, e, k, 1), golden.drawn[e][k]) << step << " " << e << " " << k;
+                }
+                // The records of the main level and of a fainter level before
+                // it carry the drawn heights, scaled by the level's factor.
+                for (const EdgeFluidLevel& level : fluid.m_edgeFluidLevels)
+                {
+                    if (level.m_edgeIndex != e)
+                        continue;
+                    FluidToDraw record;
+                    ASSERT_TRUE(fluid.m_edgeFluids[e].FillFluidToDraw(&level.m_drawData, level.m_layers,
+                                                                      level.m_transform, level.m_extentFactor, record));
+                    const u32 samples = u32(golden.drawn[e].size());
+                    EXPECT_EQ(record.m_sampleCount, samples);
+                    EXPECT_EQ(record.m_groupCount, (samples + 1) / 2);
+                    EXPECT_EQ(record.m_pointCountF, f32(samples - 1));
+                    for (u32 k = 0; k < samples; ++k)
+                        EXPECT_FLOAT_EQ(record.m_sampleGroups[k / 2][2 * (k % 2) + 1],
+                                        level.m_drawData.m_factor * golden.drawn[e][k])
+                            << step << " " << e << " " << k;
                 }
             }
         }
@@ -447,5 +468,102 @@ TEST_F(FluidTest, DrawnLevelsFadeAndTheirCountFitsTheFadeTable)
             mains += level.m_drawData.m_depth == 0.0f ? 1u : 0u;
         }
         EXPECT_EQ(mains, 1u);
+    }
+}
+
+TEST_F(FluidTest, DrawRecordsPackSamplesPlaceTheLevelAndRemapFaceUvs)
+{
+    struct Case
+    {
+        const char* what;
+        u32 pointCount;
+        i32 side;
+        bool hasFaces;
+        u32 groups;
+        f32 sampleSign;
+        Vec2d uvs[4];
+    };
+    // Corner UVs before any remapping: (0, 0), (0, 1), (1, 0), (1, 1).
+    const Case cases[] = {
+        {"main, N = 3", 3, 0, false, 2, 1.0f, {{0, 0}, {0, 1}, {1, 0}, {1, 1}}},
+        {"main with faces, N = 4", 4, 0, true, 3, 1.0f, {{0, 0}, {0, 0.25f}, {1, 0}, {1, 0.25f}}},
+        // Side 1, extent 1 of a total 2: s = 0.625.
+        {"face towards higher Z", 4, 1, true, 3, -1.0f, {{0, 0.25f}, {0, 0.625f}, {1, 0.25f}, {1, 0.625f}}},
+        // Side -1: s = (2 - 1) * 0.75 / 2 + 0.25 = 0.625, upper and lower swapped.
+        {"face towards lower Z", 4, -1, true, 3, 1.0f, {{0, 1}, {0, 0.625f}, {1, 1}, {1, 0.625f}}},
+    };
+    for (const Case& c : cases)
+    {
+        FriseConfig config;
+        DataFluid fluid;
+        fluid.m_edgeFluids.push_back(makeEdge(0.0f, 1.0f, c.pointCount));
+        EdgeFluid& edge = fluid.m_edgeFluids[0];
+        edge.m_uvs[1] = Vec2d(0.0f, 1.0f);
+        edge.m_uvs[2] = Vec2d(1.0f, 0.0f);
+        edge.m_uvs[3] = Vec2d(1.0f, 1.0f);
+        edge.m_colors[5] = ColorInteger(255, 0, 51, 102);
+        edge.m_faceLength = 1.0f;
+        edge.m_faceHeight = 1.0f;
+        edge.m_baseZ = 2.0f;
+        FluidToDraw record;
+        EdgeData data;
+        data.m_side = c.side;
+        data.m_hasFaces = c.hasFaces;
+        data.m_totalExtent = 2.0f;
+        data.m_factor = 0.5f;
+        vector<FluidFriseLayer, MemoryId::mId_Vector> layers;
+        layers.push_back(FluidFriseLayer());
+        // Nothing to draw before the first step.
+        EXPECT_FALSE(edge.FillFluidToDraw(&data, layers, Transform2d(), 1.0f, record)) << c.what;
+        fluid.checkElevationMapInitialization(config.m_fluid);
+        for (u32 k = 0; k <= c.pointCount; ++k)
+            edge.points(0, 0)[k].m_height = 0.1f * f32(k + 1);
+        Transform2d identity;
+        identity.setIdentity();
+        ASSERT_TRUE(edge.FillFluidToDraw(&data, layers, identity, 1.0f, record)) << c.what;
+        EXPECT_EQ(record.m_sampleCount, c.pointCount + 1) << c.what;
+        EXPECT_EQ(record.m_groupCount, c.groups) << c.what;
+        for (u32 k = 0; k <= c.pointCount; ++k)
+            EXPECT_FLOAT_EQ(record.m_sampleGroups[k / 2][2 * (k % 2) + 1], c.sampleSign * 0.5f * 0.1f * f32(k + 1))
+                << c.what << " " << k;
+        if (c.pointCount % 2 == 0)
+        {
+            // The last group holds the final sample and zeros.
+            EXPECT_EQ(record.m_sampleGroups[c.groups - 1][2], 0.0f) << c.what;
+            EXPECT_EQ(record.m_sampleGroups[c.groups - 1][3], 0.0f) << c.what;
+        }
+        for (u32 i = 0; i < 4; ++i)
+        {
+            EXPECT_NEAR(record.m_uvs[i].x, c.uvs[i].x, 1e-6f) << c.what << " uv " << i;
+            EXPECT_NEAR(record.m_uvs[i].y, c.uvs[i].y, 1e-6f) << c.what << " uv " << i;
+        }
+        EXPECT_FLOAT_EQ(record.m_colors[5][0], 1.0f);
+        EXPECT_FLOAT_EQ(record.m_colors[5][2], 0.2f);
+        EXPECT_FLOAT_EQ(record.m_colors[5][3], 0.4f);
+        // A square edge has no skew.
+        EXPECT_EQ(record.m_startSkew, 0.0f) << c.what;
+        if (c.side == 0)
+        {
+            // Rotated a quarter turn clockwise: the height axis points down
+            // from the upper side, the grid's columns run along the edge.
+            const Vec3d height = record.m_world.getRow3(0);
+            const Vec3d column = record.m_world.getRow3(1);
+            EXPECT_NEAR(height.x, 0.0f, 1e-6f);
+            EXPECT_NEAR(height.y, -1.0f, 1e-6f);
+            EXPECT_NEAR(column.x, 128.0f / f32(c.pointCount), 1e-4f);
+            EXPECT_NEAR(column.y, 0.0f, 1e-4f);
+            const Vec3d at = record.m_world.getTranslation();
+            EXPECT_NEAR(at.x, 0.0f, 1e-6f);
+            EXPECT_NEAR(at.y, 1.0f, 1e-6f);
+            EXPECT_EQ(at.z, 2.0f);
+        }
+        else
+        {
+            // Faces stand at the upper side, moved by their Z offset only.
+            const Vec3d at = record.m_world.getTranslation();
+            EXPECT_NEAR(at.x, 0.0f, 1e-6f) << c.what;
+            EXPECT_NEAR(at.y, 1.0f, 1e-6f) << c.what;
+            EXPECT_EQ(at.z, 2.0f) << c.what;
+        }
     }
 }

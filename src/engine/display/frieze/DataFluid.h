@@ -25,6 +25,8 @@ namespace ZOR
 {
 class Frise;
 class StringID;
+struct FluidToDraw;
+class EdgeData;
 
 // Height layers of a surface and sampled points per edge.
 constexpr u32 FluidLayerMax = 3;
@@ -79,6 +81,10 @@ public:
     u32 drawnSet() const { return m_useBlendSet ? 1u : 0u; }
     // N, kept to the sampled arrays whatever was cooked.
     u32 segmentCount() const;
+    // Fills the record of one drawn level (its draw data, layers, transform
+    // and extent factor); false, record untouched, before the first step.
+    bool FillFluidToDraw(const EdgeData* data, const vector<FluidFriseLayer, MemoryId::mId_Vector>& layers,
+                         const Transform2d& transform, f32 extentFactor, FluidToDraw& record) const;
 
     vector<Vec2d, MemoryId::mId_Vector> m_corners;
     vector<Vec2d, MemoryId::mId_Vector> m_uvs;
