@@ -32,18 +32,5 @@ struct FluidToDraw
     f32 m_endSkew = 0.0f;
     // N as a float.
     f32 m_pointCountF = 0.0f;
-
-    // Adapter registers, until the adapter builds them from the fields above.
-    Matrix44 m_matrix;
-    // m_pointCount registers of four floats (not owned), sent from register 30.
-    u32 m_pointCount = 0;
-    const f32* m_points = nullptr;
-    // Registers 158 to 169.
-    f32 m_parameters[12][4] = {};
-    // The last three values of register 23 (its first is segments - 1).
-    f32 m_segmentParameters[3] = {};
-    // Registers 24 and 25.
-    f32 m_extraParameters[2][4] = {};
-    u32 m_segmentCount = 0;
 };
 } // namespace ZOR
