@@ -296,7 +296,9 @@ TEST_F(FluidTest, CookedWaterThatDoesNotFitIsDroppedWithOneLogLine)
         EXPECT_EQ(read.m_edgeFluidLevels.size(), kept ? 1u : 0u) << c.what;
         EXPECT_EQ(log.lines().size(), kept ? 0u : 1u) << c.what;
         if (kept)
+        {
             EXPECT_EQ(writeFluid(read), bytes);
+        }
     }
 }
 
