@@ -718,44 +718,55 @@ void GFXAdapter_Common<Platform>::drawFluid(PrimitiveContext& pc, const vector<F
     DrawCallContext dc(&pc);
     if (!setGfxMaterial(dc, *fluids[0].m_material))
         return;
+    u32 gridW = 4;
+    u32 gridH = 128;
+    bindPatchGrid(gridW, gridH);
     m_shaderGroup = m_defaultShaderGroup;
+    // Variant: the levels' side; faces (non-zero) stand across the depth.
     setVertexShaderEntry(renderPCTVertexEntry(variant != 0 ? RenderPCT_VS_fluid2_PCT : RenderPCT_VS_fluid_PCT), 0);
-    setPixelShaderEntry(renderPCTPixelEntry(RenderPCT_PS_default), renderPCTDefine(RenderPCT_TEXTURE));
+    setPixelShaderEntry(renderPCTPixelEntry(RenderPCT_PS_fluid_PCT), renderPCTDefine(RenderPCT_TEXTURE));
     setGlobalColor(getCurrentGlobalColor());
-    // The layer's start decides whether the fluids are drawn at all; each
-    // fluid then starts its own draw so that its matrix and registers reach
-    // the program.
-    if (!GFXAdapter_Common::beginDrawCall(dc))
-        return;
+    // The draw-call state is applied once for the batch; each record then
+    // sends its matrix and registers and draws.
+    bool begun = false;
     Platform* platform = static_cast<Platform*>(this);
-    using GFXAdapterPrimitivesDetail::boundListRegisters;
     for (u32 i = 0; i < fluids.size(); ++i)
     {
         const FluidToDraw& fluid = fluids[i];
-        setMatrixTransform(fluid.m_matrix);
-        const u32 points = boundListRegisters("fluid points", fluid.m_pointCount, PrimitiveFirstListMax);
-        if (fluid.m_points != nullptr && points != 0)
-            setVertexShaderConstantF(PrimitiveFirstListRegister, fluid.m_points, points);
-        setVertexShaderConstantF(PrimitiveSecondListRegister, &fluid.m_parameters[0][0], 12);
-        // One grid row per segment: at most the grid's 128 rows.
-        const u32 segments = std::min(fluid.m_segmentCount, 128u);
-        if (segments != fluid.m_segmentCount)
-            ZOR_LOG_ERROR("GFXAdapter: fluid of %u segments drawn with %u", fluid.m_segmentCount, segments);
-        const f32 params[4][4] = {{128.0f, 128.0f, 128.0f, 128.0f},
-                                  {static_cast<f32>(segments) - 1.0f, fluid.m_segmentParameters[0],
-                                   fluid.m_segmentParameters[1], fluid.m_segmentParameters[2]},
-                                  {fluid.m_extraParameters[0][0], fluid.m_extraParameters[0][1],
-                                   fluid.m_extraParameters[0][2], fluid.m_extraParameters[0][3]},
-                                  {fluid.m_extraParameters[1][0], fluid.m_extraParameters[1][1],
-                                   fluid.m_extraParameters[1][2], fluid.m_extraParameters[1][3]}};
-        setVertexShaderConstantF(PrimitiveParamRegister, &params[0][0], 4);
-        if (segments < 2)
+        // One grid row per segment: at most the grid's 128 rows and the
+        // record's 65 sample groups.
+        const u32 samples = std::min(fluid.m_sampleCount, 2 * FluidToDraw::SampleGroupMax - 1);
+        if (samples != fluid.m_sampleCount)
+            ZOR_LOG_ERROR("GFXAdapter: fluid of %u samples drawn with %u", fluid.m_sampleCount, samples);
+        if (samples < 2)
             continue;
-        if (!platform->beginDrawCall(dc))
-            continue;
-        platform->SetDrawIndexedVertexBufferCommand(GFX_TRIANGLE_LIST, segments * 24 - 24, 0);
+        const u32 groups = std::min((samples + 1) / 2, FluidToDraw::SampleGroupMax);
+        setMatrixTransform(fluid.m_world);
+        if (!begun)
+        {
+            if (!GFXAdapter_Common::beginDrawCall(dc))
+                return;
+            begun = true;
+        }
+        else
+        {
+            GFXAdapterCommonDetail::writeMatrixColumns(m_worldViewProj.getWorldViewProj(), &m_vertexBlock[VReg_WorldViewProj], 4);
+            GFXAdapterCommonDetail::writeMatrixColumns(m_worldViewProj.getWorld(), &m_vertexBlock[VReg_World], 4);
+            setVertexShaderConstantF(0, m_vertexBlock[0], VertexBlockRegisters);
+        }
+        const f32 params[3][4] = {
+            {static_cast<f32>(samples - 1), fluid.m_startSkew, fluid.m_endSkew, 0.0f},
+            {fluid.m_uvs[0].x, fluid.m_uvs[0].y, fluid.m_uvs[1].x, fluid.m_uvs[1].y},
+            {fluid.m_uvs[2].x, fluid.m_uvs[2].y, fluid.m_uvs[3].x, fluid.m_uvs[3].y}};
+        setVertexShaderConstantF(PrimitiveParamRegister, &params[0][0], 3);
+        setVertexShaderConstantF(PrimitiveFirstListRegister, &fluid.m_sampleGroups[0][0], groups);
+        setVertexShaderConstantF(PrimitiveSecondListRegister, &fluid.m_colors[0][0], FluidToDraw::ColorCount);
+        if (!platform->flushCurrentProgram())
+            break;
+        platform->SetDrawIndexedVertexBufferCommand(GFX_TRIANGLE_LIST, (samples - 1) * gridW * 6, 0);
     }
-    restorePassState(dc);
+    if (begun)
+        restorePassState(dc);
 }
 
 template <class Platform>

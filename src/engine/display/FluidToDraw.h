@@ -1,11 +1,12 @@
 #pragma once
 
 #include "core/math/Matrix44.h"
+#include "core/math/Vec2d.h"
 #include "core/types.h"
 
-// One fluid surface as the adapter's drawFluid consumes it: its material, its
-// placement and the vertex-shader constants from which the fluid program
-// builds the surface on the patch grid (one grid row per segment).
+// One drawn level of one water edge as the adapter's drawFluid consumes it:
+// its material, world matrix, corner UVs, vertex colours, skews and height
+// samples; the fluid program builds the surface on the patch grid from them.
 
 namespace ZOR
 {
@@ -13,17 +14,23 @@ class GFX_MATERIAL;
 
 struct FluidToDraw
 {
+    static constexpr u32 SampleGroupMax = 65;
+    static constexpr u32 ColorCount = 12;
+    static constexpr u32 CornerCount = 4;
+
     const GFX_MATERIAL* m_material = nullptr;
-    Matrix44 m_matrix;
-    // m_pointCount registers of four floats (not owned), sent from register 30.
-    u32 m_pointCount = 0;
-    const f32* m_points = nullptr;
-    // Registers 158 to 169.
-    f32 m_parameters[12][4] = {};
-    // The last three values of register 23 (its first is segments - 1).
-    f32 m_segmentParameters[3] = {};
-    // Registers 24 and 25.
-    f32 m_extraParameters[2][4] = {};
-    u32 m_segmentCount = 0;
+    // Height samples two per group: (owner, height, owner, height).
+    f32 m_sampleGroups[SampleGroupMax][4] = {};
+    // The edge's twelve colours, (r, g, b, a) in 0..1.
+    f32 m_colors[ColorCount][4] = {};
+    Vec2d m_uvs[CornerCount] = {Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f)};
+    // Samples N + 1 and the groups they use.
+    u32 m_sampleCount = 0;
+    u32 m_groupCount = 0;
+    Matrix44 m_world;
+    f32 m_startSkew = 0.0f;
+    f32 m_endSkew = 0.0f;
+    // N as a float.
+    f32 m_pointCountF = 0.0f;
 };
 } // namespace ZOR

@@ -353,33 +353,37 @@ TEST_F(PrimitiveHelpersTest, PatchListsFromDataStayInTheirRegisterRanges)
     expectRegister(23, 1.0f, 1.0f, 0.0f, 0.0f);
     EXPECT_EQ(recorder.m_counts, std::vector<u32>{2 * 2 * 16 * 6});
 }
-TEST_F(PrimitiveHelpersTest, FluidPointsFromDataStopBeforeTheParameterRegisters)
+TEST_F(PrimitiveHelpersTest, FluidRecordsFillTheirRegistersAndStopAtTheSampleGroups)
 {
-    // 200 points would run from register 30 over the parameters at 158: 128
-    // are sent, with a log line; the parameter registers keep their values.
-    std::vector<f32> points(200 * 4, 3.0f);
+    // 200 samples would run past the 65 sample groups: 129 are drawn, with
+    // a log line, and the register after the groups keeps its value.
+    const f32 marker[4] = {5.0f, 5.0f, 5.0f, 5.0f};
+    m_adapter->setVertexShaderConstantF(95, marker, 1);
     GFX_MATERIAL material;
     FluidToDraw fluid;
     fluid.m_material = &material;
-    fluid.m_pointCount = 200;
-    fluid.m_points = points.data();
-    for (u32 i = 0; i < 12; ++i)
+    fluid.m_sampleCount = 200;
+    for (u32 g = 0; g < FluidToDraw::SampleGroupMax; ++g)
         for (u32 k = 0; k < 4; ++k)
-            fluid.m_parameters[i][k] = f32(i);
-    fluid.m_segmentCount = 10;
-    fluid.m_segmentParameters[0] = 7.0f;
-    fluid.m_extraParameters[1][2] = 9.0f;
+            fluid.m_sampleGroups[g][k] = 3.0f;
+    for (u32 i = 0; i < FluidToDraw::ColorCount; ++i)
+        for (u32 k = 0; k < 4; ++k)
+            fluid.m_colors[i][k] = f32(i);
+    fluid.m_startSkew = 7.0f;
+    fluid.m_endSkew = 8.0f;
+    fluid.m_uvs[3] = Vec2d(0.5f, 0.25f);
     vector<FluidToDraw> fluids;
     fluids.push_back(fluid);
     ErrorLog log;
     m_adapter->drawFluid(m_primitive, fluids, 0);
     EXPECT_FALSE(log.m_lines.empty());
-    expectRegister(157, 3.0f, 3.0f, 3.0f, 3.0f);
+    expectRegister(30, 3.0f, 3.0f, 3.0f, 3.0f);
+    expectRegister(94, 3.0f, 3.0f, 3.0f, 3.0f);
+    expectRegister(95, 5.0f, 5.0f, 5.0f, 5.0f);
     for (u32 i = 0; i < 12; ++i)
         expectRegister(158 + i, f32(i), f32(i), f32(i), f32(i));
-    expectRegister(22, 128.0f, 128.0f, 128.0f, 128.0f);
-    expectRegister(23, 9.0f, 7.0f, 0.0f, 0.0f);
-    expectRegister(25, 0.0f, 0.0f, 9.0f, 0.0f);
+    expectRegister(22, 128.0f, 7.0f, 8.0f, 0.0f);
+    expectRegister(24, 0.0f, 0.0f, 0.5f, 0.25f);
 }
 } // namespace
 } // namespace ZOR

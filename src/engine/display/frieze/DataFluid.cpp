@@ -6,32 +6,166 @@
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
 
+#include <algorithm>
+
 namespace ZOR
 {
-void EdgeFluid::SerializeImpl(CSerializerObject* serializer, u32 flags)
+void EdgeProcessData::SerializeImpl(CSerializerObject* serializer, u32)
 {
-    for (u32 i = 0; i < PointCount; ++i)
-        serializer->Serialize("pos", m_pos[i]);
-    serializer->Serialize("depth", m_depth);
-    serializer->Serialize("layerZeroDepthFactor", m_layerZeroDepthFactor);
-    m_localAabb.Serialize(serializer, flags);
+    serializer->Serialize("index", m_index);
+    serializer->Serialize("firstPoint", m_firstPoint);
+    serializer->Serialize("lastPoint", m_lastPoint);
+    serializer->Serialize("start", m_start);
+    serializer->Serialize("end", m_end);
+    serializer->Serialize("step", m_step);
+    serializer->Serialize("segmentCount", m_segmentCount);
+    serializer->Serialize("normal", m_normal);
 }
 
-void EdgeFluidLevel::SerializeImpl(CSerializerObject* serializer, u32)
+EdgeFluid::EdgeFluid()
+{
+    m_corners.resize(CornerCount, Vec2d(0.0f, 0.0f));
+    m_uvs.resize(CornerCount, Vec2d(0.0f, 0.0f));
+    m_colors.resize(ColorCount, ColorInteger(0xFFFFFFFFu));
+    m_collisionLines.resize(CollisionLineCount);
+}
+
+void EdgeFluid::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->Serialize("corners", m_corners, flags);
+    serializer->Serialize("uvs", m_uvs, flags);
+    serializer->Serialize("colors", m_colors, flags);
+    serializer->Serialize("uvScroll", m_uvScroll);
+    serializer->Serialize("pointCountPow2", m_pointCountPow2);
+    serializer->Serialize("baseZ", m_baseZ);
+    serializer->Serialize("pointCount", m_pointCount);
+    serializer->Serialize("length", m_length);
+    serializer->Serialize("faceLength", m_faceLength);
+    serializer->Serialize("faceHeight", m_faceHeight);
+    serializer->Serialize("faceAngle", m_faceAngle);
+    serializer->Serialize("levelOffset", m_levelOffset);
+    serializer->Serialize("levelUvOffset", m_levelUvOffset);
+    serializer->Serialize("collisionLines", m_collisionLines, flags);
+    m_visualLine.Serialize(serializer, flags);
+    m_localBox.Serialize(serializer, flags);
+    m_worldBox.Serialize(serializer, flags);
+}
+
+u32 EdgeFluid::segmentCount() const
+{
+    return std::clamp<u32>(m_pointCount, 1u, FluidPointCountMax);
+}
+
+namespace
+{
+bool isLineValid(const EdgeProcessData& line)
+{
+    return line.m_segmentCount >= 0 && line.m_firstPoint >= 0 && line.m_lastPoint >= line.m_firstPoint;
+}
+} // namespace
+
+bool EdgeFluid::isCookedDataValid(const char*& reason) const
+{
+    if (m_pointCount < 1 || m_pointCount > FluidPointCountMax)
+        reason = "a point count outside 1..128";
+    else if (m_corners.size() != CornerCount || m_uvs.size() != CornerCount)
+        reason = "corners or uvs not 4";
+    else if (m_colors.size() != ColorCount)
+        reason = "colors not 12";
+    else if (m_collisionLines.size() != CollisionLineCount)
+        reason = "collision lines not 2";
+    else if (m_collisionLines[0].m_index < -1 || m_collisionLines[1].m_index < -1 || m_visualLine.m_index < -1)
+        reason = "a line index below -1";
+    else if (!isLineValid(m_collisionLines[0]) || !isLineValid(m_collisionLines[1]) || !isLineValid(m_visualLine))
+        reason = "a line's point range is reversed or negative";
+    else
+        return true;
+    return false;
+}
+
+void EdgeData::SerializeImpl(CSerializerObject* serializer, u32)
+{
+    serializer->Serialize("factor", m_factor);
+    serializer->Serialize("depth", m_depth);
+    serializer->Serialize("side", m_side);
+    serializer->Serialize("hasFaces", m_hasFaces);
+    serializer->Serialize("extent", m_extent);
+    serializer->Serialize("totalExtent", m_totalExtent);
+    serializer->Serialize("heightFactor", m_heightFactor);
+    serializer->Serialize("zOffset", m_zOffset);
+}
+
+void EdgeFluidLevel::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     serializer->Serialize("edgeIndex", m_edgeIndex);
-    serializer->Serialize("depthOffset", m_depthOffset);
-    serializer->Serialize("layerIndex", m_layerIndex);
-    serializer->Serialize("depthScale", m_depthScale);
-    serializer->Serialize("extraDepth", m_extraDepth);
+    m_drawData.Serialize(serializer, flags);
+    m_transform.Serialize(serializer, flags);
+    serializer->Serialize("extentFactor", m_extentFactor);
+    serializer->Serialize("layers", m_layers, flags);
 }
 
 void DataFluid::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializer->Serialize("edgeFluids", m_edgeFluids, flags);
-    serializer->Serialize("edgeFluidLevels", m_edgeFluidLevels, flags);
+    serializer->Serialize("edges", m_edgeFluids, flags);
+    serializer->Serialize("levels", m_edgeFluidLevels, flags);
+    serializer->Serialize("hasCollision", m_hasCollision);
+    serializer->Serialize("weightFactor", m_weightFactor);
+    serializer->Serialize("layers", m_layers, flags);
     if (serializer->isReading())
-        dropLevelsWithoutEdge();
+        checkCookedData();
+}
+
+bool DataFluid::checkCookedData()
+{
+    const char* reason = nullptr;
+    u32 where = 0;
+    for (u32 i = 0; i < m_edgeFluids.size() && reason == nullptr; ++i)
+    {
+        where = i;
+        m_edgeFluids[i].isCookedDataValid(reason);
+    }
+    for (u32 i = 0; i < m_edgeFluidLevels.size() && reason == nullptr; ++i)
+    {
+        where = i;
+        if (m_edgeFluidLevels[i].m_edgeIndex >= m_edgeFluids.size())
+            reason = "a level naming no edge";
+    }
+    if (reason == nullptr)
+        return true;
+    ZOR_LOG_WARNING("DataFluid: cooked water dropped (%u edges, %u levels): %s at entry %u", m_edgeFluids.size(),
+                    m_edgeFluidLevels.size(), reason, where);
+    m_edgeFluids.clear();
+    m_edgeFluidLevels.clear();
+    return false;
+}
+
+bool DataFluid::checkPolylines(u32 visualPointCount, const u32* collisionCounts, u32 collisionPolylines)
+{
+    const char* reason = nullptr;
+    u32 where = 0;
+    for (u32 i = 0; i < m_edgeFluids.size() && reason == nullptr; ++i)
+    {
+        where = i;
+        const EdgeFluid& edge = m_edgeFluids[i];
+        for (const EdgeProcessData& line : edge.m_collisionLines)
+        {
+            if (line.m_index < 0)
+                continue;
+            if (u32(line.m_index) >= collisionPolylines)
+                reason = "a collision line naming no polyline";
+            else if (u32(line.m_segmentCount) > collisionCounts[line.m_index])
+                reason = "a collision line longer than its polyline";
+        }
+        const EdgeProcessData& visual = edge.m_visualLine;
+        if (reason == nullptr && visualPointCount > 0 && u32(visual.m_lastPoint) >= visualPointCount)
+            reason = "a visual line past the visual polyline";
+    }
+    if (reason == nullptr)
+        return true;
+    ZOR_LOG_WARNING("DataFluid: cooked water dropped (%u edges): %s at edge %u", m_edgeFluids.size(), reason, where);
+    m_edgeFluids.clear();
+    m_edgeFluidLevels.clear();
+    return false;
 }
 
 void DataFluid::clear()
@@ -42,74 +176,71 @@ void DataFluid::clear()
     m_waveGenerators.clear();
 }
 
-void DataFluid::dropLevelsWithoutEdge()
+void DataFluid::resetAllLayerSettings()
 {
-    const u32 before = m_edgeFluidLevels.size();
-    for (u32 i = 0; i < m_edgeFluidLevels.size();)
+    for (FluidFriseLayer& layer : m_layers)
+        layer.m_heightScale = 1.0f;
+}
+
+// ---------------------------------------------------------------- drawn levels
+
+void DataFluid::computeEdgeFluidLevels(u32 levelsAfter, u32 levelsBefore, bool hasFaces)
+{
+    // The fade table holds 32 levels: cut the counts to fit, the main level
+    // kept, then as many levels before it as fit, then after it.
+    const u32 before = std::min(levelsBefore, FluidLevelMax - 1);
+    const u32 after = std::min(levelsAfter, FluidLevelMax - 1 - before);
+    if (before != levelsBefore || after != levelsAfter)
+        ZOR_LOG_WARNING("DataFluid: %u levels before and %u after cut to %u and %u (at most %u levels)", levelsBefore,
+                        levelsAfter, before, after, FluidLevelMax);
+    const u32 count = before + after + 1;
+    f32 factors[FluidLevelMax];
+    for (u32 i = 0; i < before; ++i)
+        factors[i] = 1.0f - f32(before) / f32(before + 1) + f32(i) / f32(before + 1);
+    factors[before] = 1.0f;
+    for (u32 i = 1; i <= after; ++i)
+        factors[before + i] = 1.0f - f32(i) / f32(after + 1);
+
+    m_edgeFluidLevels.clear();
+    m_edgeFluidLevels.reserve(m_edgeFluids.size() * count);
+    for (u32 e = 0; e < m_edgeFluids.size(); ++e)
     {
-        if (m_edgeFluidLevels[i].m_edgeIndex >= m_edgeFluids.size())
+        for (u32 k = 0; k < count; ++k)
         {
-            m_edgeFluidLevels.erase(m_edgeFluidLevels.begin() + i);
-            continue;
+            EdgeFluidLevel level;
+            level.m_edgeIndex = e;
+            level.m_drawData.m_factor = factors[k];
+            level.m_drawData.m_depth = (f32(k) - f32(before)) / f32(count);
+            level.m_drawData.m_hasFaces = hasFaces;
+            level.m_transform.setIdentity();
+            level.m_layers = m_layers;
+            m_edgeFluidLevels.push_back(level);
         }
-        ++i;
     }
-    if (m_edgeFluidLevels.size() != before)
-        ZOR_LOG_WARNING("DataFluid: %u water levels name no edge of the %u and are dropped",
-                        before - m_edgeFluidLevels.size(), m_edgeFluids.size());
 }
 
-// ---------------------------------------------------------------- water events
-
-void DataFluid::addActor(ObjectRef actor, f32 speed, f32 size, f32 strength, f32 weight, bool queryPosition, bool noFx)
+void DataFluid::addEdgeFluidLevelPerpendicular(i32 side, f32 extent, f32 totalExtent, f32 heightFactor, f32 zOffset,
+                                               f32 depth)
 {
-    // The splash of the entry (from speed, unless noFx) is the surface's.
-    (void)speed;
-    (void)noFx;
-    const FriseConfig* config = m_frieze != nullptr ? m_frieze->getConfig() : nullptr;
-    const Actor* resolved = ActorRef(actor).getActor();
-    if (config == nullptr || resolved == nullptr)
-        return;
-    for (const ActorInfo& info : m_actors)
+    for (u32 e = 0; e < m_edgeFluids.size(); ++e)
     {
-        if (info.m_actor == actor)
-            return;
-    }
-    ActorInfo info;
-    info.m_actor = actor;
-    info.m_lastPosition = resolved->get2DPos();
-    info.m_size = size;
-    info.m_strength = strength;
-    info.m_weight = weight;
-    info.m_queryPosition = queryPosition;
-    info.m_proximity = config->m_fluid.m_enterFactor;
-    m_actors.push_back(info);
-}
-
-void DataFluid::removeActor(ObjectRef actor, f32 speed, bool noFx)
-{
-    // The splash of the exit (from speed, unless noFx) is the surface's.
-    (void)speed;
-    (void)noFx;
-    for (u32 i = 0; i < m_actors.size(); ++i)
-    {
-        if (m_actors[i].m_actor != actor)
-            continue;
-        m_actors[i] = m_actors.back();
-        m_actors.pop_back();
-        return;
+        EdgeFluidLevel level;
+        level.m_edgeIndex = e;
+        level.m_drawData.m_factor = 1.0f;
+        level.m_drawData.m_depth = depth;
+        level.m_drawData.m_side = side;
+        level.m_drawData.m_hasFaces = true;
+        level.m_drawData.m_extent = extent;
+        level.m_drawData.m_totalExtent = totalExtent;
+        level.m_drawData.m_heightFactor = heightFactor;
+        level.m_drawData.m_zOffset = zOffset;
+        level.m_transform.setIdentity();
+        level.m_layers = m_layers;
+        m_edgeFluidLevels.push_back(level);
     }
 }
 
-void DataFluid::sendPerturbation(const Vec2d& position, f32 strength, f32 size, bool random, f32 weight)
-{
-    // No surface to disturb yet: the water code makes it.
-    (void)position;
-    (void)strength;
-    (void)size;
-    (void)random;
-    (void)weight;
-}
+// ---------------------------------------------------------------- wave generators
 
 void DataFluid::addStringWaveGenerator(ObjectRef generator)
 {

@@ -2,46 +2,135 @@
 
 #include "core/container/vector.h"
 #include "core/math/AABB.h"
+#include "core/math/ColorInteger.h"
 #include "core/math/Transform2d.h"
 #include "core/math/Vec2d.h"
+#include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
 #include "core/serializer/SerializerMacros.h"
 #include "core/types.h"
+#include "engine/display/frieze/FriseConfig.h"
 
 // The water data of a frieze built by a water method: its water edges, the
 // drawn levels of each edge, the actors registered with the surface and the
-// wave generators linked to it. A frieze keeps the world geometry in step
-// with its transform and hands the water events on (addActor, removeActor,
-// sendPerturbation, the wave generator links); the surface simulation, the
-// influences and effects of those actors and splashes, and the drawing
-// belong to the water code that fills this in.
+// wave generators linked to it. Each water edge samples its surface at up to
+// 129 points, one height and one velocity per point and height layer; each
+// frame the frieze steps the simulation (actors push the surface, waves run
+// along the edges and across joined edges, string ends soak waves up).
 //
-// Cooked form: edges (count, then per edge its four local points, base depth,
-// layer-zero depth factor, local box), then levels (count, then per level
-// its edge index, depth offset, layer index, depth scale, extra depth).
+// Cooked form: edges, levels, hasCollision, weightFactor, layers. Cooked
+// water whose counts or indices do not fit is dropped whole at load.
 
 namespace ZOR
 {
 class Frise;
+class StringID;
+struct FluidToDraw;
+class EdgeData;
 
-// One water edge.
+// Height layers of a surface and sampled points per edge.
+constexpr u32 FluidLayerMax = 3;
+constexpr u32 FluidPointCountMax = 128;
+constexpr u32 FluidSampleMax = FluidPointCountMax + 1;
+// Entries of the fade table of drawn levels.
+constexpr u32 FluidLevelMax = 32;
+
+struct FluidPoint
+{
+    f32 m_velocity = 0.0f;
+    f32 m_height = 0.0f;
+};
+
+// A line subdivided into segments (a collision line or the visual line).
+class EdgeProcessData
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(EdgeProcessData)
+
+public:
+    // Collision line: the frieze collision polyline it drives, -1 for none;
+    // visual line: the edge's index.
+    i32 m_index = -1;
+    // First and last index in the frieze's visual polyline.
+    i32 m_firstPoint = 0;
+    i32 m_lastPoint = 0;
+    Vec2d m_start = Vec2d(0.0f, 0.0f);
+    Vec2d m_end = Vec2d(0.0f, 0.0f);
+    Vec2d m_step = Vec2d(0.0f, 0.0f);
+    i32 m_segmentCount = 0;
+    Vec2d m_normal = Vec2d(0.0f, 0.0f);
+};
+
+// One water edge. Corner order: 0 lower start, 1 upper start, 2 lower end,
+// 3 upper end (the upper line carries the surface).
 class EdgeFluid
 {
     ZOR_DECLARE_SERIALIZE_STRUCT(EdgeFluid)
 
 public:
-    // Local points: start, start height, end, end height.
-    static constexpr u32 PointCount = 4;
+    static constexpr u32 CornerCount = 4;
+    static constexpr u32 ColorCount = 12;
+    static constexpr u32 CollisionLineCount = 2;
 
-    Vec2d m_pos[PointCount];
-    f32 m_depth = 0.0f;
-    f32 m_layerZeroDepthFactor = 0.0f;
-    // World geometry, kept by the frieze (not cooked).
+    EdgeFluid();
+    // Whether cooked counts and ranges fit; names the first fault in reason.
+    bool isCookedDataValid(const char*& reason) const;
+    // Arrays of one set and layer; empty until the first step sizes them.
+    vector<FluidPoint, MemoryId::mId_Vector>& points(u32 set, u32 layer) { return m_heights[set][layer]; }
+    const vector<FluidPoint, MemoryId::mId_Vector>& points(u32 set, u32 layer) const { return m_heights[set][layer]; }
+    // The drawn set: 1 while blending, else 0.
+    u32 drawnSet() const { return m_useBlendSet ? 1u : 0u; }
+    // N, kept to the sampled arrays whatever was cooked.
+    u32 segmentCount() const;
+    // Fills the record of one drawn level (its draw data, layers, transform
+    // and extent factor); false, record untouched, before the first step.
+    bool FillFluidToDraw(const EdgeData* data, const vector<FluidFriseLayer, MemoryId::mId_Vector>& layers,
+                         const Transform2d& transform, f32 extentFactor, FluidToDraw& record) const;
+
+    vector<Vec2d, MemoryId::mId_Vector> m_corners;
+    vector<Vec2d, MemoryId::mId_Vector> m_uvs;
+    vector<ColorInteger, MemoryId::mId_Vector> m_colors;
+    Vec2d m_uvScroll = Vec2d(0.0f, 0.0f);
+    u32 m_pointCountPow2 = 8;
+    f32 m_baseZ = 0.0f;
+    // Segments N: the edge has N + 1 sampled points.
+    u32 m_pointCount = 1;
+    f32 m_length = 0.0f;
+    f32 m_faceLength = 0.0f;
+    f32 m_faceHeight = 0.0f;
+    f32 m_faceAngle = 0.0f;
+    Vec3d m_levelOffset = Vec3d(0.0f, 0.0f, 0.0f);
+    Vec2d m_levelUvOffset = Vec2d(0.0f, 0.0f);
+    vector<EdgeProcessData, MemoryId::mId_Vector> m_collisionLines;
+    EdgeProcessData m_visualLine;
+    AABB m_localBox;
+    AABB m_worldBox;
+
+    // Not cooked.
+    vector<FluidPoint, MemoryId::mId_Vector> m_heights[2][FluidLayerMax];
+    vector<u8, MemoryId::mId_Vector> m_visualOwner;
+    vector<u8, MemoryId::mId_Vector> m_collisionOwner;
+    bool m_useBlendSet = false;
+    // World geometry, kept by the frieze.
     f32 m_worldLength = 0.0f;
     f32 m_worldAngle = 0.0f;
     f32 m_worldHeight = 0.0f;
-    AABB m_localAabb;
-    AABB m_worldAabb;
+};
+
+// Drawing parameters of one drawn level.
+class EdgeData
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(EdgeData)
+
+public:
+    f32 m_factor = 1.0f;
+    f32 m_depth = 0.0f;
+    // 0 for the main and extra levels, -1 / 1 for faces towards lower / higher Z.
+    i32 m_side = 0;
+    bool m_hasFaces = false;
+    f32 m_extent = 1.0f;
+    f32 m_totalExtent = 1.0f;
+    f32 m_heightFactor = 1.0f;
+    f32 m_zOffset = 0.0f;
 };
 
 // One drawn level of a water edge.
@@ -52,12 +141,11 @@ class EdgeFluidLevel
 public:
     // Index of the level's edge in the water data's edge list.
     u32 m_edgeIndex = 0;
-    f32 m_depthOffset = 0.0f;
-    u32 m_layerIndex = 0;
-    f32 m_depthScale = 0.0f;
-    f32 m_extraDepth = 0.0f;
-    // Placement, kept by the frieze (not cooked).
+    EdgeData m_drawData;
     Transform2d m_transform;
+    f32 m_extentFactor = 1.0f;
+    vector<FluidFriseLayer, MemoryId::mId_Vector> m_layers;
+    // Kept by the frieze (not cooked).
     f32 m_scale = 1.0f;
 };
 
@@ -65,7 +153,7 @@ public:
 struct ActorInfo
 {
     ObjectRef m_actor;
-    // Its 2D position when it was registered (then at each water step).
+    // Its 2D position at the previous step.
     Vec2d m_lastPosition = Vec2d(0.0f, 0.0f);
     // The last proximity factor of its influence; the entry factor at first.
     f32 m_proximity = 0.0f;
@@ -74,6 +162,18 @@ struct ActorInfo
     f32 m_strength = 1.0f;
     // Its water position is asked of it instead of taken from its position.
     bool m_queryPosition = false;
+};
+
+// What the water needs of its frieze for one step or one influence.
+struct FluidFrame
+{
+    const FriseConfig* m_config = nullptr;
+    // The frieze's 2D position.
+    Vec2d m_position = Vec2d(0.0f, 0.0f);
+    // The point list is closed.
+    bool m_looping = false;
+    // Every segment of the point list is nearly horizontal.
+    bool m_horizontal = true;
 };
 
 class DataFluid
@@ -87,12 +187,36 @@ public:
             m_frieze = frieze;
     }
     Frise* getFrieze() const { return m_frieze; }
-    // Empties the edge and level lists.
+    // Empties the edges, levels, actors and wave generators.
     void clear();
-    // Levels whose edge index names no edge are dropped (cooked data).
-    void dropLevelsWithoutEdge();
+    // Sets heightScale of every layer to 1 (on load).
+    void resetAllLayerSettings();
+    // Drops the whole water, with one log line, when cooked data does not
+    // fit; true when it fits.
+    bool checkCookedData();
+    // The same for the lines against the frieze's polylines: collision line
+    // indices below collisionCounts' size, segment counts within the named
+    // polyline, visual point ranges inside the visual polyline.
+    bool checkPolylines(u32 visualPointCount, const u32* collisionCounts, u32 collisionPolylines);
 
-    // ---- the water events the frieze hands on
+    // ---- simulation: one step each call, whatever the frame time
+    void ProcessEdgeFluidList_InString(f32 dt);
+    void ProcessEdgeFluidList_InFluid(f32 dt);
+    // The same steps for a given frame of the frieze; stringMethod selects
+    // the string's steps (absorption at the ends).
+    void processStep(const FluidFrame& frame, bool stringMethod, f32 dt, f32 logicDt);
+    void updateUV(f32 dt);
+    void processVirtualPerturbers(const FluidConfig& config);
+    void checkElevationMapInitialization(const FluidConfig& config);
+    void handleAbsorptionAtEdgeStartEnd_String(const FluidConfig& config);
+    void handlePropagation(const FluidConfig& config, bool looping);
+    void copyFromSetToBlend(const FluidConfig& config);
+    // Collision height of point index of an edge on a side (0 front, 1
+    // back); material receives the point's game material.
+    f32 computeFluidHeight_InString(const FriseConfig& config, u32 edgeIndex, i32 pointIndex, u32 side,
+                                    StringID& material) const;
+
+    // ---- actors and splashes
     // Registers an actor entering the water (speed, size, strength and
     // weight of its influence; whether its position is asked of it; noFx: no
     // splash effect). Nothing without a frieze and configuration, for an
@@ -100,21 +224,53 @@ public:
     void addActor(ObjectRef actor, f32 speed, f32 size, f32 strength, f32 weight, bool queryPosition, bool noFx);
     // Unregisters an actor leaving the water; nothing when it is not listed.
     void removeActor(ObjectRef actor, f32 speed, bool noFx);
-    // A splash at a position: it disturbs the surface once there is one.
+    // Influences of the registered actors for one step; none when the
+    // logic step is not positive (paused).
+    void checkActorInfluence(const FluidFrame& frame, f32 logicDt);
     void sendPerturbation(const Vec2d& position, f32 strength, f32 size, bool random, f32 weight);
+    // The splash for a given frieze frame.
+    void sendPerturbation(const FluidFrame& frame, const Vec2d& position, f32 strength, f32 size, bool random,
+                          f32 weight);
+    // Finds the touched point and pushes the surface there; edgeIndex and
+    // pointIndex receive it (-1 when nothing was touched).
+    void computeInfluence(const FluidFrame& frame, Vec2d position, f32 strength, f32 size, f32* proximity,
+                          f32 sign, bool random, f32 weight, i32& edgeIndex, i32& pointIndex);
+    void applyLocalInfluence(bool looping, const FluidConfig& config, f32 force, i32 edgeIndex, i32 centre, i32 from,
+                             i32 to, i32 step, bool random, i32 width);
+    // Width W of an influence of an actor of the given size.
+    i32 influenceWidth(const FluidConfig& config, f32 size) const;
+    // Sampled points of all edges.
+    u32 totalPointCount() const;
+    // The shared generator of random fall-offs (state, for tests).
+    static u32& randomState();
+
     // Wave generators linked to the water: listed once each.
     void addStringWaveGenerator(ObjectRef generator);
     void removeStringWaveGenerator(ObjectRef generator);
     const vector<ActorInfo, MemoryId::mId_Vector>& getActors() const { return m_actors; }
     const vector<ObjectRef, MemoryId::mId_Vector>& getWaveGenerators() const { return m_waveGenerators; }
 
+    // ---- drawn levels (build time)
+    // Levels per edge: levelsBefore + 1 + levelsAfter, cut to the fade
+    // table's 32 entries.
+    void computeEdgeFluidLevels(u32 levelsAfter, u32 levelsBefore, bool hasFaces);
+    void addEdgeFluidLevelPerpendicular(i32 side, f32 extent, f32 totalExtent, f32 heightFactor, f32 zOffset,
+                                        f32 depth);
+
     vector<EdgeFluid, MemoryId::mId_Vector> m_edgeFluids;
     vector<EdgeFluidLevel, MemoryId::mId_Vector> m_edgeFluidLevels;
-    bool m_disableActorInfluence = false;
-    f32 m_influenceFactor = 1.0f;
-    bool m_hasFxActor = true;
+    bool m_hasCollision = false;
+    f32 m_weightFactor = 0.0f;
+    vector<FluidFriseLayer, MemoryId::mId_Vector> m_layers;
 
 private:
+    bool buildFrame(FluidFrame& frame) const;
+    // Edge connection tests: next starts where e ends / previous ends where e starts.
+    i32 nextEdge(u32 e, bool looping) const;
+    i32 previousEdge(u32 e, bool looping) const;
+    bool joinsNext(u32 e, bool looping) const;
+    bool joinsPrevious(u32 e, bool looping) const;
+
     Frise* m_frieze = nullptr;
     // Not cooked: filled by the events while the frieze is in play.
     vector<ActorInfo, MemoryId::mId_Vector> m_actors;

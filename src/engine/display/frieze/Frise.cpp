@@ -193,6 +193,16 @@ void Frise::serializeCooked(CSerializerObject* serializer, u32 flags)
 
 void Frise::checkCookedData()
 {
+    if (m_meshFluidData != nullptr)
+    {
+        vector<u32, MemoryId::mId_Vector> counts;
+        if (m_collisionData != nullptr)
+        {
+            for (const PolyLine* polyline : m_collisionData->m_polylines)
+                counts.push_back(polyline != nullptr ? polyline->getPosCount() : 0u);
+        }
+        m_meshFluidData->m_fluid.checkPolylines(m_visualPoints.getPosCount(), counts.data(), counts.size());
+    }
     if (m_meshBuildData == nullptr)
         return;
     const FriseConfig* config = getConfig();

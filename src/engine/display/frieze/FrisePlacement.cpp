@@ -160,7 +160,7 @@ void Frise::onDepthChanged(f32)
     if (m_meshFluidData != nullptr)
     {
         for (u32 i = 0; i < m_meshFluidData->m_fluid.m_edgeFluids.size(); ++i)
-            m_meshFluidData->m_fluid.m_edgeFluids[i].m_depth = depth;
+            m_meshFluidData->m_fluid.m_edgeFluids[i].m_baseZ = depth;
     }
 }
 
@@ -309,9 +309,9 @@ void Frise::updateFluidData(const Transform2d& transform)
         if (level.m_edgeIndex >= fluid.m_edgeFluids.size())
             continue;
         EdgeFluid& edge = fluid.m_edgeFluids[level.m_edgeIndex];
-        const Vec2d start = transform.transformPos(edge.m_pos[0]);
-        const Vec2d height = transform.transformPos(edge.m_pos[1]);
-        const Vec2d end = transform.transformPos(edge.m_pos[2]);
+        const Vec2d start = transform.transformPos(edge.m_corners[0]);
+        const Vec2d height = transform.transformPos(edge.m_corners[1]);
+        const Vec2d end = transform.transformPos(edge.m_corners[2]);
         const Vec2d along = end - start;
         edge.m_worldLength = along.norm();
         edge.m_worldAngle = std::atan2(along.y, along.x);
@@ -324,7 +324,7 @@ void Frise::updateFluidData(const Transform2d& transform)
         {
             edge.m_worldHeight = 0.0f;
         }
-        transformLocalAabbToWorld(edge.m_localAabb, edge.m_worldAabb, transform);
+        transformLocalAabbToWorld(edge.m_localBox, edge.m_worldBox, transform);
     }
     transformLocalAabbToWorld(m_meshFluidData->m_localAabb, m_meshFluidData->m_worldAabb, transform);
 }
@@ -345,15 +345,17 @@ void Frise::updateFluidData(const Vec2d& delta)
     }
     // Each edge moves once, however many levels draw it.
     for (u32 i = 0; i < fluid.m_edgeFluids.size(); ++i)
-        fluid.m_edgeFluids[i].m_worldAabb = translated(fluid.m_edgeFluids[i].m_worldAabb, delta);
+        fluid.m_edgeFluids[i].m_worldBox = translated(fluid.m_edgeFluids[i].m_worldBox, delta);
     m_meshFluidData->m_worldAabb = translated(m_meshFluidData->m_worldAabb, delta);
 }
 
 void Frise::processUpdateFluid(const FriseConfig* config, f32 dt)
 {
-    // The water step of the water methods belongs to the water code; a
-    // frieze without water data has nothing to step.
-    (void)config;
-    (void)dt;
+    if (m_meshFluidData == nullptr || config == nullptr)
+        return;
+    if (config->m_buildMethod == FriseConfig::BuildMethod_String)
+        m_meshFluidData->m_fluid.ProcessEdgeFluidList_InString(dt);
+    else if (config->m_buildMethod == FriseConfig::BuildMethod_Fluid)
+        m_meshFluidData->m_fluid.ProcessEdgeFluidList_InFluid(dt);
 }
 } // namespace ZOR

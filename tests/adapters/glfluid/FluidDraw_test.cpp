@@ -1,0 +1,151 @@
+// A water edge drawn through the GL adapter from its draw record: the level
+// fills its quad up to the surface, which follows the sampled heights.
+
+#include "GLAdapterFixture.h"
+#include "GLCallCounter.h"
+
+#include "core/log/Log.h"
+#include "engine/display/FluidToDraw.h"
+#include "engine/display/frieze/DataFluid.h"
+#include "engine/display/frieze/FriseConfig.h"
+
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+constexpr u32 W = 64; // the screen is 64 x 32
+
+std::vector<std::string> g_errors;
+void captureErrors(LogLevel level, const char* line, void*)
+{
+    if (level == LogLevel::Error)
+        g_errors.push_back(line);
+}
+
+class FluidDrawTest : public Test::GLScreenPassTest
+{
+protected:
+    void SetUp() override
+    {
+        GLScreenPassTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        g_errors.clear();
+        Log::setSink(captureErrors, nullptr);
+    }
+    void TearDown() override
+    {
+        Log::setSink(nullptr, nullptr);
+        GLScreenPassTest::TearDown();
+    }
+};
+
+// Edges of one water volume side by side, in pixels: x 8 + 24 e to
+// 32 + 24 e, lower side at y 4, upper side at y 20; their records.
+void buildWater(DataFluid& fluid, u32 edges)
+{
+    FriseConfig config;
+    for (u32 e = 0; e < edges; ++e)
+    {
+        EdgeFluid edge;
+        const f32 x0 = 8.0f + 24.0f * f32(e);
+        edge.m_corners[0] = Vec2d(x0, 4.0f);
+        edge.m_corners[1] = Vec2d(x0, 20.0f);
+        edge.m_corners[2] = Vec2d(x0 + 24.0f, 4.0f);
+        edge.m_corners[3] = Vec2d(x0 + 24.0f, 20.0f);
+        edge.m_pointCount = 4;
+        edge.m_length = 24.0f;
+        edge.m_faceLength = 24.0f;
+        edge.m_faceHeight = 16.0f;
+        for (ColorInteger& color : edge.m_colors)
+            color = ColorInteger(255, 0, 0, 255);
+        fluid.m_edgeFluids.push_back(edge);
+    }
+    fluid.m_layers.push_back(FluidFriseLayer());
+    fluid.computeEdgeFluidLevels(0, 0, false);
+    fluid.checkElevationMapInitialization(config.m_fluid);
+}
+
+vector<FluidToDraw> recordsOf(const DataFluid& fluid, const GFX_MATERIAL& material)
+{
+    vector<FluidToDraw> records;
+    for (const EdgeFluidLevel& level : fluid.m_edgeFluidLevels)
+    {
+        FluidToDraw record;
+        fluid.m_edgeFluids[level.m_edgeIndex].FillFluidToDraw(&level.m_drawData, level.m_layers, level.m_transform,
+                                                              level.m_extentFactor, record);
+        record.m_material = &material;
+        records.push_back(record);
+    }
+    return records;
+}
+
+TEST_F(FluidDrawTest, LevelFillsItsQuadUpToTheSampledSurface)
+{
+    // The first of two edges has its surface raised by a quarter of the
+    // quad (4 pixels).
+    DataFluid fluid;
+    buildWater(fluid, 2);
+    for (u32 k = 0; k <= 4; ++k)
+        fluid.m_edgeFluids[0].points(0, 0)[k].m_height = 0.75f;
+    GFX_MATERIAL material;
+    material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
+    const vector<FluidToDraw> records = recordsOf(fluid, material);
+    clearToBlue();
+    m_adapter->drawFluid(m_primitive, records, 0);
+    const std::vector<u8> pixels = readBack();
+    for (const std::string& line : g_errors)
+        ADD_FAILURE() << line;
+
+    struct Probe
+    {
+        u32 x, y;
+        bool water;
+    };
+    const Probe probes[] = {
+        {12, 8, true},  {20, 18, true}, {20, 22, true}, {44, 8, true},  {44, 18, true}, // in the water
+        {4, 10, false}, {60, 10, false}, {20, 2, false}, {20, 26, false}, {44, 22, false}, // around it
+    };
+    for (const Probe& p : probes)
+    {
+        if (p.water)
+            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 255, 0, 0, 3))
+                << "pixel (" << p.x << ", " << p.y << ")";
+        else
+            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 0, 0, 255, 3))
+                << "pixel (" << p.x << ", " << p.y << ")";
+    }
+}
+TEST_F(FluidDrawTest, DrawStateIsAppliedOncePerBatch)
+{
+    // A copied water: the batch's state differs from the pass's.
+    // Past the first record, a record costs its registers and its draw only.
+    GFX_MATERIAL material;
+    material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
+    material.setBlendMode(GFX_BLEND_COPY);
+    u32 stateCalls[2] = {};
+    u32 draws[2] = {};
+    const u32 edges[2] = {1, 4};
+    for (u32 run = 0; run < 2; ++run)
+    {
+        DataFluid fluid;
+        buildWater(fluid, edges[run]);
+        const vector<FluidToDraw> records = recordsOf(fluid, material);
+        // The program is linked and the caches filled before counting.
+        m_adapter->drawFluid(m_primitive, records, 0);
+        ZOR::Test::GLCallCounter counter;
+        m_adapter->drawFluid(m_primitive, records, 0);
+        draws[run] = counter.count(GLFunctionIndex::glDrawElements);
+        stateCalls[run] = counter.total() - draws[run] - counter.count(GLFunctionIndex::glUniform4fv);
+    }
+    EXPECT_EQ(draws[0], 1u);
+    EXPECT_EQ(draws[1], 4u);
+    EXPECT_EQ(stateCalls[1], stateCalls[0]);
+    for (const std::string& line : g_errors)
+        ADD_FAILURE() << line;
+}
+} // namespace
+} // namespace ZOR
