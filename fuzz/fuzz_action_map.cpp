@@ -2,11 +2,8 @@
 // configuration that lists the maps. A map read completely is written back
 // and read again to the same shape, copied with per-player state for two
 // players and matched against an idle pad and an idle touch screen.
-#include "FuzzSupport.h"
-#include "core/archive/ArchiveMemory.h"
-#include "core/serializer/CSerializerObjectBinary.h"
+#include "FuzzTemplate.h"
 #include "core/string/String8.h"
-#include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/zinput/ZActionMap.h"
 #include "engine/zinput/ZTouchInputDevice.h"
 #include "engine/zinput/iOS/ZPadiOS_common.h"
@@ -18,18 +15,6 @@
 using namespace ZOR;
 using Fuzz::check;
 
-namespace
-{
-template <class T>
-std::unique_ptr<T> readTemplate(const u8* data, i32 size)
-{
-    ArchiveMemory archive(data, size);
-    TemplateObj* loaded =
-        TemplateDatabase::readTemplate(archive, Path("input/map.tpl"), TemplateDatabase::classInfoOf<T>(), nullptr);
-    return std::unique_ptr<T>(static_cast<T*>(loaded));
-}
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::quietLog();
@@ -37,22 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)threads;
     if (size > 1 << 16)
         return 0;
-    const i32 length = static_cast<i32>(size);
-    if (std::unique_ptr<ZInputConfig_Template> config = readTemplate<ZInputConfig_Template>(data, length))
+    const char* path = "input/map.tpl";
+    if (std::unique_ptr<ZInputConfig_Template> config = Fuzz::readTemplateFile<ZInputConfig_Template>(data, size, path))
         check(config->configFiles.size() * 16u <= size);
 
-    std::unique_ptr<ZInputManager_Template> map = readTemplate<ZInputManager_Template>(data, length);
+    std::unique_ptr<ZInputManager_Template> map = Fuzz::readTemplateFile<ZInputManager_Template>(data, size, path);
     if (!map)
         return 0;
-    ArchiveMemory archive;
-    CSerializerObjectBinary writer;
-    writer.Init(&archive, false);
-    StringID classId(ZInputManager_Template::GetClassCRCStatic());
-    writer.SerializeFactoryClassNameStringID(classId);
-    map->Serialize(&writer, ESerialize_Data_Load);
-    std::unique_ptr<ZInputManager_Template> again =
-        readTemplate<ZInputManager_Template>(archive.getData(), archive.getLength());
-    check(again != nullptr);
+    std::unique_ptr<ZInputManager_Template> again = Fuzz::rereadTemplateFile(*map, path);
     check(again->actions.size() == map->actions.size());
 
     vector<ZAction, MemoryId::mId_Vector> actions;

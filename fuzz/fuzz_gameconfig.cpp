@@ -1,11 +1,8 @@
 // Reads arbitrary bytes as the game manager's cooked configuration. A
 // configuration read completely is written back and read again to the same
 // shape, and a manager sizes its player slots and identities from it.
-#include "FuzzSupport.h"
-#include "core/archive/ArchiveMemory.h"
-#include "core/serializer/CSerializerObjectBinary.h"
+#include "FuzzTemplate.h"
 #include "core/string/String8.h"
-#include "engine/TemplateManager/TemplateDatabase.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
 #include "gameplay/Managers/PlayerIDInfo.h"
@@ -19,14 +16,6 @@ using Fuzz::check;
 
 namespace
 {
-std::unique_ptr<GameManagerConfig_Template> readConfig(const u8* data, i32 size)
-{
-    ArchiveMemory archive(data, size);
-    TemplateObj* loaded = TemplateDatabase::readTemplate(
-        archive, Path("config/gameconfig.tpl"), TemplateDatabase::classInfoOf<GameManagerConfig_Template>(), nullptr);
-    return std::unique_ptr<GameManagerConfig_Template>(static_cast<GameManagerConfig_Template*>(loaded));
-}
-
 class GivenConfigManager : public GameManager
 {
 public:
@@ -43,20 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)threads;
     if (size > 1 << 16)
         return 0;
-    std::unique_ptr<GameManagerConfig_Template> config = readConfig(data, static_cast<i32>(size));
+    const char* path = "config/gameconfig.tpl";
+    std::unique_ptr<GameManagerConfig_Template> config =
+        Fuzz::readTemplateFile<GameManagerConfig_Template>(data, size, path);
     if (!config)
         return 0;
     check(config->playerIDInfos.size() <= size);
     check(config->nameList.size() * 4u <= size);
 
-    ArchiveMemory archive;
-    CSerializerObjectBinary writer;
-    writer.Init(&archive, false);
-    StringID classId(GameManagerConfig_Template::GetClassCRCStatic());
-    writer.SerializeFactoryClassNameStringID(classId);
-    config->Serialize(&writer, ESerialize_Data_Load);
-    std::unique_ptr<GameManagerConfig_Template> again = readConfig(archive.getData(), archive.getLength());
-    check(again != nullptr);
+    std::unique_ptr<GameManagerConfig_Template> again = Fuzz::rereadTemplateFile(*config, path);
     check(again->playerIDInfos.size() == config->playerIDInfos.size());
     check(again->maxPlayers == config->maxPlayers);
 
