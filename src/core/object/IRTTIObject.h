@@ -108,11 +108,10 @@ T* createPlacementNew(char* memory)
 #define ZOR_DECLARE_OBJECT_CHILD_RTTI(ClassName, ParentName)                                                           \
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(ClassName, ParentName, ::ZOR::classIdOf(#ClassName))
 
-// The identity family alone: class id and name, the static class tests
-// walking the identity chain, and their virtual forms. Classes that are not
-// made by factories or serialized (resources) use it directly.
-#define ZOR_DECLARE_CLASS_IDENTITY(ClassName, ParentName, ClassId)                                                     \
-public:                                                                                                                \
+// Inner parts of the declarations below: the class id and name with the
+// class tests by name and their virtual forms; heap creation with the
+// standard Serialize.
+#define ZOR_DETAIL_CLASS_NAME_FAMILY(ClassName, ParentName, ClassId)                                                   \
     using super = ParentName;                                                                                          \
     static constexpr ::ZOR::u32 s_classCRC = (ClassId);                                                                \
     static constexpr const char s_className[] = #ClassName;                                                            \
@@ -124,10 +123,6 @@ public:                                                                         
     {                                                                                                                  \
         return s_className;                                                                                            \
     }                                                                                                                  \
-    static constexpr bool IsClassCRCStatic(::ZOR::u32 classId)                                                         \
-    {                                                                                                                  \
-        return classId == s_classCRC || ParentName::IsClassCRCStatic(classId);                                         \
-    }                                                                                                                  \
     static bool IsClassStatic(const char* className)                                                                   \
     {                                                                                                                  \
         return className == s_className || ParentName::IsClassStatic(className);                                       \
@@ -135,10 +130,6 @@ public:                                                                         
     static bool IsClassCmpStatic(const char* className)                                                                \
     {                                                                                                                  \
         return (className && ::strcasecmp(className, s_className) == 0) || ParentName::IsClassCmpStatic(className);    \
-    }                                                                                                                  \
-    bool IsClassCRC(::ZOR::u32 classId) const override                                                                 \
-    {                                                                                                                  \
-        return IsClassCRCStatic(classId);                                                                              \
     }                                                                                                                  \
     ::ZOR::u32 GetObjectClassCRC() const override                                                                      \
     {                                                                                                                  \
@@ -156,19 +147,11 @@ public:                                                                         
     {                                                                                                                  \
         return IsClassCmpStatic(className);                                                                            \
     }                                                                                                                  \
-                                                                                                                       \
-public:
 
-// The same with the class id given (it must equal the hash of the name).
-#define ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(ClassName, ParentName, ClassId)                                               \
-    ZOR_DECLARE_CLASS_IDENTITY(ClassName, ParentName, ClassId)                                                         \
+#define ZOR_DETAIL_CREATION_AND_SERIALIZE(ClassName)                                                                   \
     static ClassName* CreateNewObjectStatic()                                                                          \
     {                                                                                                                  \
         return ::ZOR::RTTIDetail::createNew<ClassName>();                                                              \
-    }                                                                                                                  \
-    static ClassName* CreatePlacementNewObjectStatic(char* memory)                                                     \
-    {                                                                                                                  \
-        return ::ZOR::RTTIDetail::createPlacementNew<ClassName>(memory);                                               \
     }                                                                                                                  \
     void Serialize(::ZOR::CSerializerObject* serializer, ::ZOR::u32 flags) override                                    \
     {                                                                                                                  \
@@ -178,6 +161,32 @@ public:
     {                                                                                                                  \
         return CreateNewObjectStatic();                                                                                \
     }                                                                                                                  \
+
+// The identity family alone: class id and name, the static class tests
+// walking the identity chain, and their virtual forms. Classes that are not
+// made by factories or serialized (resources) use it directly.
+#define ZOR_DECLARE_CLASS_IDENTITY(ClassName, ParentName, ClassId)                                                     \
+public:                                                                                                                \
+    ZOR_DETAIL_CLASS_NAME_FAMILY(ClassName, ParentName, ClassId)                                                       \
+    static constexpr bool IsClassCRCStatic(::ZOR::u32 classId)                                                         \
+    {                                                                                                                  \
+        return classId == s_classCRC || ParentName::IsClassCRCStatic(classId);                                         \
+    }                                                                                                                  \
+    bool IsClassCRC(::ZOR::u32 classId) const override                                                                 \
+    {                                                                                                                  \
+        return IsClassCRCStatic(classId);                                                                              \
+    }                                                                                                                  \
+                                                                                                                       \
+public:
+
+// The same with the class id given (it must equal the hash of the name).
+#define ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(ClassName, ParentName, ClassId)                                               \
+    ZOR_DECLARE_CLASS_IDENTITY(ClassName, ParentName, ClassId)                                                         \
+    static ClassName* CreatePlacementNewObjectStatic(char* memory)                                                     \
+    {                                                                                                                  \
+        return ::ZOR::RTTIDetail::createPlacementNew<ClassName>(memory);                                               \
+    }                                                                                                                  \
+    ZOR_DETAIL_CREATION_AND_SERIALIZE(ClassName)                                                                       \
                                                                                                                        \
 public:
 
@@ -188,59 +197,14 @@ public:
 // the chain of ParentName.
 #define ZOR_DECLARE_OBJECT_CHILD_RTTI_CODE_ONLY(ClassName, ParentName)                                                 \
 public:                                                                                                                \
-    using super = ParentName;                                                                                          \
-    static constexpr ::ZOR::u32 s_classCRC = ::ZOR::classIdOf(#ClassName);                                             \
-    static constexpr const char s_className[] = #ClassName;                                                            \
-    static constexpr ::ZOR::u32 GetClassCRCStatic()                                                                    \
-    {                                                                                                                  \
-        return s_classCRC;                                                                                             \
-    }                                                                                                                  \
-    static const char* GetClassNameStatic()                                                                            \
-    {                                                                                                                  \
-        return s_className;                                                                                            \
-    }                                                                                                                  \
+    ZOR_DETAIL_CLASS_NAME_FAMILY(ClassName, ParentName, ::ZOR::classIdOf(#ClassName))                                  \
     static bool IsClassCRCStatic(::ZOR::u32) = delete;                                                                 \
     static ClassName* CreatePlacementNewObjectStatic(char*) = delete;                                                  \
-    static bool IsClassStatic(const char* className)                                                                   \
-    {                                                                                                                  \
-        return className == s_className || ParentName::IsClassStatic(className);                                       \
-    }                                                                                                                  \
-    static bool IsClassCmpStatic(const char* className)                                                                \
-    {                                                                                                                  \
-        return (className && ::strcasecmp(className, s_className) == 0) || ParentName::IsClassCmpStatic(className);    \
-    }                                                                                                                  \
     bool IsClassCRC(::ZOR::u32 classId) const override                                                                 \
     {                                                                                                                  \
         return classId == s_classCRC || ParentName::IsClassCRCStatic(classId);                                         \
     }                                                                                                                  \
-    ::ZOR::u32 GetObjectClassCRC() const override                                                                      \
-    {                                                                                                                  \
-        return s_classCRC;                                                                                             \
-    }                                                                                                                  \
-    const char* GetObjectClassName() const override                                                                    \
-    {                                                                                                                  \
-        return s_className;                                                                                            \
-    }                                                                                                                  \
-    bool IsClass(const char* className) const override                                                                 \
-    {                                                                                                                  \
-        return IsClassStatic(className);                                                                               \
-    }                                                                                                                  \
-    bool IsClassCmp(const char* className) const override                                                              \
-    {                                                                                                                  \
-        return IsClassCmpStatic(className);                                                                            \
-    }                                                                                                                  \
-    static ClassName* CreateNewObjectStatic()                                                                          \
-    {                                                                                                                  \
-        return ::ZOR::RTTIDetail::createNew<ClassName>();                                                              \
-    }                                                                                                                  \
-    void Serialize(::ZOR::CSerializerObject* serializer, ::ZOR::u32 flags) override                                    \
-    {                                                                                                                  \
-        ::ZOR::serializeObjectSteps<ClassName>(static_cast<::ZOR::IRTTIObject*>(this), serializer, flags);             \
-    }                                                                                                                  \
-    ::ZOR::IRTTIObject* CreateNewObject() const override                                                               \
-    {                                                                                                                  \
-        return CreateNewObjectStatic();                                                                                \
-    }                                                                                                                  \
+    ZOR_DETAIL_CREATION_AND_SERIALIZE(ClassName)                                                                       \
                                                                                                                        \
 public:
 
