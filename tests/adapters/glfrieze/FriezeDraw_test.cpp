@@ -2,12 +2,16 @@
 // band lies along its points, placed by the frieze's position and scale, in
 // its texture configuration's colour, and nothing is drawn around it; a
 // frieze with vertex animation draws the same band from its animated mesh.
+// An overlay frieze draws its sprites, their top corners moved by the
+// displacement table.
 
 #include "GLAdapterFixture.h"
 
 #include "core/log/Log.h"
 #include "engine/display/GFX_ZlistManager.h"
 #include "engine/display/RenderPass.h"
+#include "engine/display/Texture.h"
+#include "engine/display/UVAtlas.h"
 #include "engine/display/View.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
@@ -33,6 +37,13 @@ class TestFrise : public Frise
 {
 public:
     void setConfig(const FriseConfig* config) { m_template = config; }
+};
+
+// A texture carrying an atlas, for the overlay's build.
+class AtlasTexture : public Texture
+{
+public:
+    explicit AtlasTexture(const UVAtlas* atlas) : Texture(Path("sprites.tga")) { m_uvAtlas = atlas; }
 };
 
 class FriezeDrawTest : public Test::GLScreenPassTest
@@ -129,6 +140,135 @@ TEST_F(FriezeDrawTest, GenericBandIsDrawnAlongThePoints)
         }
         m_adapter->getZlistManager().resetAll();
     }
+    for (u32 frame = 0; frame < 5; ++frame)
+        m_adapter->getVertexBufferManager().cleanEndOfFrame();
+}
+
+TEST_F(FriezeDrawTest, ClosedRoundedSquareDrawsItsBandAllRound)
+{
+    FriseConfig config;
+    config.m_height = 1.0f;
+    config.m_width = 1.0f;
+    config.m_isSmoothVisual = true;
+    config.m_smoothVisual = 2.0f;
+    FriseTextureConfig texture;
+    texture.m_color = ColorInteger(255, 0, 0, 255);
+    texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("white.tga");
+    texture.m_gfxMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
+    config.m_textures.push_back(texture);
+
+    for (const bool animated : {false, true})
+    {
+        SCOPED_TRACE(animated ? "animated mesh" : "static mesh");
+        config.m_vtxAnim.m_globalSpeed = animated ? 1.0f : 0.0f;
+        config.m_vtxAnim.m_amplitudeX = 0.001f;
+        config.m_vtxAnim.m_amplitudeY = 0.001f;
+        g_errors.clear();
+        TestFrise frieze;
+        frieze.setConfig(&config);
+        // A closed 10 x 10 square turning clockwise, 2.5 pixels a unit, from
+        // (4, 4): its band is 2.5 pixels wide along x and y 4 and 29.
+        for (const Vec2d& p :
+             {Vec2d(0.0f, 0.0f), Vec2d(0.0f, 10.0f), Vec2d(10.0f, 10.0f), Vec2d(10.0f, 0.0f), Vec2d(0.0f, 0.0f)})
+            frieze.m_pointList.addPoint(p);
+        frieze.setPos(Vec3d(4.0f, 4.0f, 0.0f));
+        frieze.setScale(Vec2d(2.5f, 2.5f));
+        frieze.forceRecomputeData(false);
+        ZOR_Mesh* mesh = animated
+                             ? (frieze.getMeshAnimData() != nullptr ? &frieze.getMeshAnimData()->m_mesh : nullptr)
+                             : (frieze.getMeshStaticData() != nullptr ? &frieze.getMeshStaticData()->m_mesh : nullptr);
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_EQ(mesh->m_elements.size(), 1u);
+        // Animated elements hand their material's animation constants on.
+        EXPECT_EQ(mesh->m_materials[0].getStencilMode(),
+                  animated ? u32(GFX_MATERIAL::StencilMode_Vectors) : u32(GFX_MATERIAL::StencilMode_None));
+        frieze.batchPrimitives(m_views);
+        const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
+        ASSERT_EQ(list.getCount(), 1u);
+        clearToBlue();
+        list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
+        const std::vector<u8> pixels = readBack();
+        for (const std::string& line : g_errors)
+            ADD_FAILURE() << line;
+        struct Probe
+        {
+            u32 x, y;
+            bool band;
+        };
+        const Probe probes[] = {
+            {16, 4, true},   {4, 16, true},  {16, 29, true},  {29, 16, true}, // the four sides
+            {16, 16, false}, {16, 9, false}, {40, 16, false},                 // inside, outside
+        };
+        for (const Probe& p : probes)
+            EXPECT_TRUE(
+                ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), p.band ? 255 : 0, 0, p.band ? 0 : 255, 3))
+                << "pixel (" << p.x << ", " << p.y << ")";
+        m_adapter->getZlistManager().resetAll();
+    }
+    for (u32 frame = 0; frame < 5; ++frame)
+        m_adapter->getVertexBufferManager().cleanEndOfFrame();
+}
+
+TEST_F(FriezeDrawTest, OverlaySpritesLeanByTheDisplacementTable)
+{
+    // One atlas rectangle, drawn 1 x 1 along a frieze 2 long: the first
+    // sprite covers x 8 to 16, y 8 to 16 (8 pixels a unit, from (8, 8)).
+    UVAtlas atlas;
+    atlas.m_uvData[0].m_uvs.push_back(Vec2d(0.0f, 0.0f));
+    atlas.m_uvData[0].m_uvs.push_back(Vec2d(1.0f, 1.0f));
+    AtlasTexture sprites(&atlas);
+    FriseConfig config;
+    config.m_buildMethod = 9;
+    config.m_height = 0.01f; // sprites lifted by less than a pixel
+    config.m_vtxAnim.m_globalSpeed = 1.0f;
+    config.m_vtxAnim.m_speedX = 0.0f; // every table entry (amplitude x, 0)
+    config.m_vtxAnim.m_amplitudeX = 1.0f;
+    config.m_vtxAnim.m_amplitudeY = 0.0f;
+    FriseTextureConfig texture;
+    texture.m_color = ColorInteger(0, 255, 0, 255);
+    texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("sprites.tga");
+    texture.m_gfxMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &sprites);
+    config.m_textures.push_back(texture);
+
+    TestFrise frieze;
+    frieze.setConfig(&config);
+    frieze.m_pointList.addPoint(Vec2d(0.0f, 0.0f));
+    frieze.m_pointList.addPoint(Vec2d(2.0f, 0.0f));
+    frieze.setPos(Vec3d(8.0f, 8.0f, 0.0f));
+    frieze.setScale(Vec2d(8.0f, 8.0f));
+    frieze.forceRecomputeData(false);
+    ASSERT_NE(frieze.getMeshOverlayData(), nullptr);
+    ZOR_Mesh& mesh = frieze.getMeshOverlayData()->m_mesh;
+    ASSERT_EQ(mesh.m_elements.size(), 1u);
+    EXPECT_EQ(mesh.m_materials[0].getMaterialType(), 6u);
+    // Drawn white: the atlas texture has no pixels.
+    mesh.m_materials[0].getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
+
+    for (const f32 amplitude : {0.0f, 1.0f})
+    {
+        SCOPED_TRACE(amplitude);
+        g_errors.clear();
+        VertexAnim anim = config.m_vtxAnim;
+        anim.m_amplitudeX = amplitude;
+        frieze.setMeshOverlayDataMatrix(anim);
+        frieze.batchPrimitives(m_views);
+        const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
+        ASSERT_EQ(list.getCount(), 1u);
+        clearToBlue();
+        list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
+        const std::vector<u8> pixels = readBack();
+        for (const std::string& line : g_errors)
+            ADD_FAILURE() << line;
+        // Near the bottom the sprite stays; high on its left side it is
+        // there only while its top corners stay put.
+        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, 11, 9), 0, 255, 0, 3));
+        const bool leftTopCovered = amplitude == 0.0f;
+        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, 9, 14), 0, leftTopCovered ? 255 : 0,
+                                       leftTopCovered ? 0 : 255, 3));
+        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, 4, 12), 0, 0, 255, 3));
+        m_adapter->getZlistManager().resetAll();
+    }
+    frieze.clearComputedData();
     for (u32 frame = 0; frame < 5; ++frame)
         m_adapter->getVertexBufferManager().cleanEndOfFrame();
 }

@@ -82,6 +82,13 @@ public:
     void buildCollision_InGeneric(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
                                   std::vector<collisionRun>& collisionRuns);
 
+    // ---- overlay method (FriseOverlayBuild.cpp)
+    // Build method 9: with vertex animation on and a drawable texture
+    // configuration, sprites scattered along the edges into the overlay
+    // buffers (m_mesh.m_overlayTextureIndex names that configuration).
+    void buildFrieze_InOverlay(std::vector<edgeFrieze>& edges);
+    void buildVB_InOverlay(const FriseBuildTexture& texture, const std::vector<edgeFrieze>& edges);
+
     // ---- UVs and outlines
     // Steps of a rounded corner of angle turned at factor (smoothness and
     // height share) and scale: at least 1, and at most MaxCornerSteps, so
