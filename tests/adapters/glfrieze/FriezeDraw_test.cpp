@@ -65,6 +65,59 @@ protected:
         GLScreenPassTest::TearDown();
     }
 
+    // A red band 1 high with a texture width of 1, drawn with the white
+    // texture.
+    void setBandConfig(FriseConfig& config)
+    {
+        config.m_height = 1.0f;
+        config.m_width = 1.0f;
+        FriseTextureConfig texture;
+        texture.m_color = ColorInteger(255, 0, 0, 255);
+        texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("white.tga");
+        texture.m_gfxMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
+        config.m_textures.push_back(texture);
+    }
+
+    // Queues the frieze, draws its one primitive on a blue screen and reads
+    // the screen back; logged errors fail the test.
+    std::vector<u8> drawFrieze(Frise& frieze)
+    {
+        g_errors.clear();
+        frieze.batchPrimitives(m_views);
+        const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
+        EXPECT_EQ(list.getCount(), 1u);
+        clearToBlue();
+        if (list.getCount() == 1)
+            list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
+        std::vector<u8> pixels = readBack();
+        for (const std::string& line : g_errors)
+            ADD_FAILURE() << line;
+        m_adapter->getZlistManager().resetAll();
+        return pixels;
+    }
+
+    struct Probe
+    {
+        u32 x, y;
+        bool drawn;
+    };
+    // Drawn probes show the colour, the others the blue screen.
+    static void expectProbes(const std::vector<u8>& pixels, const std::vector<Probe>& probes, u8 r, u8 g, u8 b)
+    {
+        for (const Probe& p : probes)
+        {
+            const u32 pixel = ZOR::Test::pixelAt(pixels, W, p.x, p.y);
+            EXPECT_TRUE(p.drawn ? ZOR::Test::rgbNear(pixel, r, g, b, 3) : ZOR::Test::rgbNear(pixel, 0, 0, 255, 3))
+                << "pixel (" << p.x << ", " << p.y << ")";
+        }
+    }
+
+    void releaseFrames()
+    {
+        for (u32 frame = 0; frame < 5; ++frame)
+            m_adapter->getVertexBufferManager().cleanEndOfFrame();
+    }
+
     View* m_view = nullptr;
     vector<View*> m_views;
 };
@@ -72,14 +125,7 @@ protected:
 TEST_F(FriezeDrawTest, GenericBandIsDrawnAlongThePoints)
 {
     FriseConfig config;
-    config.m_height = 1.0f;
-    config.m_width = 1.0f;
-    FriseTextureConfig texture;
-    texture.m_color = ColorInteger(255, 0, 0, 255);
-    texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("white.tga");
-    texture.m_gfxMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
-    config.m_textures.push_back(texture);
-
+    setBandConfig(config);
     for (const bool animated : {false, true})
     {
         SCOPED_TRACE(animated ? "animated mesh" : "static mesh");
@@ -88,7 +134,6 @@ TEST_F(FriezeDrawTest, GenericBandIsDrawnAlongThePoints)
         config.m_vtxAnim.m_globalSpeed = animated ? 1.0f : 0.0f;
         config.m_vtxAnim.m_amplitudeX = 0.001f;
         config.m_vtxAnim.m_amplitudeY = 0.001f;
-        g_errors.clear();
         TestFrise frieze;
         frieze.setConfig(&config);
         // An L of points: along x, then up; 8 pixels a unit, from (8, 8).
@@ -108,62 +153,38 @@ TEST_F(FriezeDrawTest, GenericBandIsDrawnAlongThePoints)
             ASSERT_NE(frieze.getMeshStaticData(), nullptr);
             EXPECT_EQ(frieze.getMeshAnimData(), nullptr);
         }
-        frieze.batchPrimitives(m_views);
-
-        const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
-        ASSERT_EQ(list.getCount(), 1u);
-        clearToBlue();
-        list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
-        const std::vector<u8> pixels = readBack();
-        for (const std::string& line : g_errors)
-            ADD_FAILURE() << line;
-
-        struct Probe
-        {
-            u32 x, y;
-            bool band;
-        };
         // Band of height 1 centred on the points: x 8 to 28 at y 4 to 12
         // along the first edge, then x 20 to 28 up to y 24.
-        const Probe probes[] = {
-            {10, 8, true}, {16, 5, true},   {16, 11, true}, {26, 20, true},  {22, 22, true},  // on the band
-            {4, 8, false}, {14, 20, false}, {34, 8, false}, {24, 28, false}, {40, 16, false}, // around it
-        };
-        for (const Probe& p : probes)
-        {
-            if (p.band)
-                EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 255, 0, 0, 3))
-                    << "pixel (" << p.x << ", " << p.y << ")";
-            else
-                EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 0, 0, 255, 3))
-                    << "pixel (" << p.x << ", " << p.y << ")";
-        }
-        m_adapter->getZlistManager().resetAll();
+        expectProbes(drawFrieze(frieze),
+                     {
+                         {10, 8, true},
+                         {16, 5, true},
+                         {16, 11, true},
+                         {26, 20, true},
+                         {22, 22, true}, // band
+                         {4, 8, false},
+                         {14, 20, false},
+                         {34, 8, false},
+                         {24, 28, false},
+                         {40, 16, false}, // around
+                     },
+                     255, 0, 0);
     }
-    for (u32 frame = 0; frame < 5; ++frame)
-        m_adapter->getVertexBufferManager().cleanEndOfFrame();
+    releaseFrames();
 }
 
 TEST_F(FriezeDrawTest, ClosedRoundedSquareDrawsItsBandAllRound)
 {
     FriseConfig config;
-    config.m_height = 1.0f;
-    config.m_width = 1.0f;
+    setBandConfig(config);
     config.m_isSmoothVisual = true;
     config.m_smoothVisual = 2.0f;
-    FriseTextureConfig texture;
-    texture.m_color = ColorInteger(255, 0, 0, 255);
-    texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("white.tga");
-    texture.m_gfxMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
-    config.m_textures.push_back(texture);
-
     for (const bool animated : {false, true})
     {
         SCOPED_TRACE(animated ? "animated mesh" : "static mesh");
         config.m_vtxAnim.m_globalSpeed = animated ? 1.0f : 0.0f;
         config.m_vtxAnim.m_amplitudeX = 0.001f;
         config.m_vtxAnim.m_amplitudeY = 0.001f;
-        g_errors.clear();
         TestFrise frieze;
         frieze.setConfig(&config);
         // A closed 10 x 10 square turning clockwise, 2.5 pixels a unit, from
@@ -182,31 +203,19 @@ TEST_F(FriezeDrawTest, ClosedRoundedSquareDrawsItsBandAllRound)
         // Animated elements hand their material's animation constants on.
         EXPECT_EQ(mesh->m_materials[0].getStencilMode(),
                   animated ? u32(GFX_MATERIAL::StencilMode_Vectors) : u32(GFX_MATERIAL::StencilMode_None));
-        frieze.batchPrimitives(m_views);
-        const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
-        ASSERT_EQ(list.getCount(), 1u);
-        clearToBlue();
-        list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
-        const std::vector<u8> pixels = readBack();
-        for (const std::string& line : g_errors)
-            ADD_FAILURE() << line;
-        struct Probe
-        {
-            u32 x, y;
-            bool band;
-        };
-        const Probe probes[] = {
-            {16, 4, true},   {4, 16, true},  {16, 29, true},  {29, 16, true}, // the four sides
-            {16, 16, false}, {16, 9, false}, {40, 16, false},                 // inside, outside
-        };
-        for (const Probe& p : probes)
-            EXPECT_TRUE(
-                ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), p.band ? 255 : 0, 0, p.band ? 0 : 255, 3))
-                << "pixel (" << p.x << ", " << p.y << ")";
-        m_adapter->getZlistManager().resetAll();
+        expectProbes(drawFrieze(frieze),
+                     {
+                         {16, 4, true},
+                         {4, 16, true},
+                         {16, 29, true},
+                         {29, 16, true}, // the four sides
+                         {16, 16, false},
+                         {16, 9, false},
+                         {40, 16, false}, // inside, outside
+                     },
+                     255, 0, 0);
     }
-    for (u32 frame = 0; frame < 5; ++frame)
-        m_adapter->getVertexBufferManager().cleanEndOfFrame();
+    releaseFrames();
 }
 
 TEST_F(FriezeDrawTest, OverlaySpritesLeanByTheDisplacementTable)
@@ -247,30 +256,15 @@ TEST_F(FriezeDrawTest, OverlaySpritesLeanByTheDisplacementTable)
     for (const f32 amplitude : {0.0f, 1.0f})
     {
         SCOPED_TRACE(amplitude);
-        g_errors.clear();
         VertexAnim anim = config.m_vtxAnim;
         anim.m_amplitudeX = amplitude;
         frieze.setMeshOverlayDataMatrix(anim);
-        frieze.batchPrimitives(m_views);
-        const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
-        ASSERT_EQ(list.getCount(), 1u);
-        clearToBlue();
-        list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
-        const std::vector<u8> pixels = readBack();
-        for (const std::string& line : g_errors)
-            ADD_FAILURE() << line;
         // Near the bottom the sprite stays; high on its left side it is
         // there only while its top corners stay put.
-        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, 11, 9), 0, 255, 0, 3));
-        const bool leftTopCovered = amplitude == 0.0f;
-        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, 9, 14), 0, leftTopCovered ? 255 : 0,
-                                       leftTopCovered ? 0 : 255, 3));
-        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, 4, 12), 0, 0, 255, 3));
-        m_adapter->getZlistManager().resetAll();
+        expectProbes(drawFrieze(frieze), {{11, 9, true}, {9, 14, amplitude == 0.0f}, {4, 12, false}}, 0, 255, 0);
     }
     frieze.clearComputedData();
-    for (u32 frame = 0; frame < 5; ++frame)
-        m_adapter->getVertexBufferManager().cleanEndOfFrame();
+    releaseFrames();
 }
 } // namespace
 } // namespace ZOR
