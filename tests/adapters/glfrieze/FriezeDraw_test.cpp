@@ -78,6 +78,15 @@ protected:
         config.m_textures.push_back(texture);
     }
 
+    // Vertex animation on or off, with a sway far below a pixel: the
+    // animated band lies where the static one does.
+    static void setSway(FriseConfig& config, bool animated)
+    {
+        config.m_vtxAnim.m_globalSpeed = animated ? 1.0f : 0.0f;
+        config.m_vtxAnim.m_amplitudeX = 0.001f;
+        config.m_vtxAnim.m_amplitudeY = 0.001f;
+    }
+
     // Queues the frieze, draws its one primitive on a blue screen and reads
     // the screen back; logged errors fail the test.
     std::vector<u8> drawFrieze(Frise& frieze)
@@ -129,11 +138,7 @@ TEST_F(FriezeDrawTest, GenericBandIsDrawnAlongThePoints)
     for (const bool animated : {false, true})
     {
         SCOPED_TRACE(animated ? "animated mesh" : "static mesh");
-        // A sway far below a pixel: the animated band lies where the static
-        // one does.
-        config.m_vtxAnim.m_globalSpeed = animated ? 1.0f : 0.0f;
-        config.m_vtxAnim.m_amplitudeX = 0.001f;
-        config.m_vtxAnim.m_amplitudeY = 0.001f;
+        setSway(config, animated);
         TestFrise frieze;
         frieze.setConfig(&config);
         // An L of points: along x, then up; 8 pixels a unit, from (8, 8).
@@ -182,9 +187,7 @@ TEST_F(FriezeDrawTest, ClosedRoundedSquareDrawsItsBandAllRound)
     for (const bool animated : {false, true})
     {
         SCOPED_TRACE(animated ? "animated mesh" : "static mesh");
-        config.m_vtxAnim.m_globalSpeed = animated ? 1.0f : 0.0f;
-        config.m_vtxAnim.m_amplitudeX = 0.001f;
-        config.m_vtxAnim.m_amplitudeY = 0.001f;
+        setSway(config, animated);
         TestFrise frieze;
         frieze.setConfig(&config);
         // A closed 10 x 10 square turning clockwise, 2.5 pixels a unit, from

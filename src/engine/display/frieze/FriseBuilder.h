@@ -128,6 +128,16 @@ public:
                                             bool collision) const;
     void setPos_CornerSquareBlending(Vec2d& p0, Vec2d& p3, Vec2d& middle, const edgeFrieze& edge,
                                      const edgeFrieze& prev, f32 ratioA, f32 ratioB) const;
+    // A square corner between two heights of the outline: its two ends and
+    // the middle of the curve joining them; the forms for the start of a
+    // run (edge idEdge after the corner: middle and end) and its stop (edge
+    // idEdge before it, ratios swapped: start and middle).
+    void buildOutline_CornerSquareBlending(std::vector<Vec2d>& out, const edgeFrieze& edge, const edgeFrieze& prev,
+                                           f32 ratioA, f32 ratioB) const;
+    void buildOutline_CornerSquareBlending_startEdgeRun(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
+                                                        u32 idEdge, f32 ratioA, f32 ratioB) const;
+    void buildOutline_CornerSquareBlending_stopEdgeRun(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
+                                                       u32 idEdge, f32 ratioA, f32 ratioB) const;
     void buildOutline_initPosCornerRounderBlending(const edgeFrieze& prev, const edgeFrieze& edge, Vec2d& a, Vec2d& b,
                                                    f32 ratioA, f32 ratioB) const;
 
