@@ -255,3 +255,43 @@ TEST(FriseOverlayMeshTest, UpdateHandsTheAnimatedMeshItsMotionConstants)
 }
 } // namespace
 } // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST(FriseOverlayMeshTest, MeshElementsTakeTheTextureConfigurationsUvMotion)
+{
+    FriseTextureConfig texture;
+    texture.m_scrollUV = Vec2d(0.5f, -0.25f);
+    texture.m_scrollAngle = 0.125f;
+    texture.m_useUV2 = true;
+    texture.m_uv2Scale = Vec2d(2.0f, 3.0f);
+    texture.m_scrollAngle2 = 1.0f;
+    TestFrise frieze;
+    ZOR_Mesh mesh;
+    frieze.addMeshElement(mesh, texture, 6);
+    FriseTextureConfig still;
+    frieze.addMeshElement(mesh, still, 3);
+    ASSERT_EQ(mesh.m_elements.size(), 2u);
+
+    const GFX_MATERIAL& moving = mesh.m_materials[mesh.m_elements[0].m_materialIndex];
+    const GFX_UVANIM& first = moving.getUVAnim(0);
+    EXPECT_EQ(first.m_flags, u32(GFX_UVANIM::UVANIM_F_TRANS | GFX_UVANIM::UVANIM_F_ROTATE));
+    EXPECT_EQ(first.m_speedU, 0.5f);
+    EXPECT_EQ(first.m_speedV, -0.25f);
+    EXPECT_EQ(first.m_rotationSpeed, 0.125f);
+    // The second layer: enabled with its scale, rotating, not scrolling.
+    const GFX_UVANIM& second = moving.getUVAnim(1);
+    EXPECT_EQ(second.m_flags, u32(GFX_UVANIM::UVANIM_F_ROTATE) | 0x4u);
+    EXPECT_EQ(second.m_tilingU, 2.0f);
+    EXPECT_EQ(second.m_tilingV, 3.0f);
+    EXPECT_EQ(second.m_rotationSpeed, 1.0f);
+
+    const GFX_MATERIAL& plain = mesh.m_materials[mesh.m_elements[1].m_materialIndex];
+    EXPECT_EQ(plain.getUVAnim(0).m_flags, 0u);
+    EXPECT_EQ(plain.getUVAnim(1).m_flags, 0u);
+    EXPECT_EQ(mesh.m_elements[1].m_startIndex, 0u);
+}
+} // namespace
+} // namespace ZOR
