@@ -50,7 +50,14 @@ FILL_Z = 0.25
 # their collision runs with rounded corners of these smoothness values
 # (None: square corners).
 ROUNDED = {"fill": 6.0, "collision": 5.0}
-SMOOTH = {"fill": None, "collision": None}
+SMOOTH = {"fill": None, "collision": None, "visual": None}
+
+# The "square" shapes also round the corners of their band (smoothness 2);
+# "_anim" draws the band as an animated strip with these vertex-animation
+# settings: frequencies, phase steps per animated vertex (x, y, common) and
+# amplitudes. Both meshes are welded as the mesh builder welds them.
+VISUAL_SMOOTH = 2.0
+ANIM = {"speed": (1.5, 0.5), "sync": (0.25, 0.125, 0.5), "amplitude": (0.2, 0.1)}
 
 SHAPES = {
     "open": ([(0, 0), (3, 0), (5, 1.5), (7, 1.5), (8, -1)], False, {}),
@@ -62,6 +69,10 @@ SHAPES = {
     # A short second edge is snapped: the corner after the first edge joins
     # bands of different heights and is rounded by a curve.
     "snap_rounded": ([(0, 0), (3, 0), (3.115, 0.035), (5.6, 1.73), (7.6, 3.7)], False, {}),
+    # A closed 10 x 10 frieze turning clockwise: the band's upper side is
+    # the outer side of every corner.
+    "square_rounded": ([(0, 0), (0, 10), (10, 10), (10, 0)], True, {}),
+    "square_rounded_anim": ([(0, 0), (0, 10), (10, 10), (10, 0)], True, {}),
 }
 
 
@@ -170,6 +181,10 @@ class Edge:
 
 def step_count(angle, factor, scale):
     return max(1, int(math.floor(angle * factor * scale + 0.5)))
+
+
+def chord(angle, radius):
+    return 2.0 * radius * math.sin(angle * 0.5)
 
 
 def bezier(p0, a, b, p3, t):
@@ -553,6 +568,13 @@ class Build:
     # ---- UV lengths of the single run
     def uv_half(self, coeff, e, p):
         differ = p.h_stop != e.h_start
+        if SMOOTH["visual"] is not None:
+            a = abs(e.corner_angle)
+            n = step_count(a, SMOOTH["visual"], e.scale)
+            h = coeff * chord(a / n, e.h_start) * n * 0.5
+            if differ:
+                h = (h + coeff * chord(a / n, p.h_stop) * n * 0.5) * 0.5
+            return h
         if e.corner_angle > 0:
             h = coeff * length(sub(e.p[1], e.inter_up))
             if differ:
@@ -628,19 +650,30 @@ class Build:
         return up, down, rgb | (a << 24), rgb | (ALPHA_BORDER << 24)
 
     def strip(self, coeff):
-        verts, idx = [], []
+        """The band of the single run: vertices [x, y, z, colour, u, v], the
+        triangle indices, and per vertex how an animated strip moves it:
+        None (still), ("sway", angle) or ("copy", index of the vertex whose
+        motion it repeats)."""
+        verts, idx, tags = [], [], []
         up_c, down_c, up_x, down_x = self.colours()
         uv_up, uv_down = [0.0, 0.0], [0.0, 1.0]
         col = [0, 0]  # down, up indices
         pend = {"up": 0.0, "down": 0.0}
 
-        def vert(pos, z, color, uv):
+        def vert(pos, z, color, uv, tag=None):
             verts.append([pos[0], pos[1], z, color, uv[0], uv[1]])
+            tags.append(tag)
             return len(verts) - 1
 
-        def column(a, b, cd, cu):
+        def edge_angle(e):
+            return math.atan2(e.dir[1], e.dir[0])
+
+        def corner_angle(e):
+            return math.atan2(-e.corner_normal[0], e.corner_normal[1])
+
+        def column(e, a, b, cd, cu):
             col[0] = vert(a, Z_DOWN, cd, uv_down)
-            col[1] = vert(b, Z_UP, cu, uv_up)
+            col[1] = vert(b, Z_UP, cu, uv_up, ("sway", edge_angle(e)))
 
         def quad(flip):
             nd, nu = len(verts) - 2, len(verts) - 1
@@ -667,7 +700,7 @@ class Build:
             down = add(sub(self.points[end_point], mul(nrm, VISUAL_OFFSET * HEIGHT)), mul(d, 0.001))
             return down, add(down, mul(nrm, HEIGHT))
 
-        column(edges[0].p[0], edges[0].p[1], down_x, up_x)
+        column(edges[0], edges[0].p[0], edges[0].p[1], down_x, up_x)
         started = True
         for i in range(1, n):
             cur, nxt = edges[i - 1], edges[i]
@@ -676,7 +709,7 @@ class Build:
                 advance(cur)
             elif not cur.snap:
                 if not started:
-                    column(cur.p[0], cur.p[1], down_c, up_c)
+                    column(cur, cur.p[0], cur.p[1], down_c, up_c)
                     started = True
                 a = cur.norm_uv * coeff
                 uv_up[0] += a + pend["up"]
@@ -685,14 +718,14 @@ class Build:
                 if nxt.hole & 2:
                     lo, hi = hole_stop(cur, nxt.id_point)
                 vert(lo, Z_DOWN, down_c, uv_down)
-                vert(hi, Z_UP, up_c, uv_up)
+                vert(hi, Z_UP, up_c, uv_up, ("sway", corner_angle(nxt)))
                 quad(nxt.corner_angle < 0)
                 pend["up"] = pend["down"] = 0.0
             if nxt.hole & 2:
                 started = False
                 continue
             if not started:
-                column(cur.p[2], cur.p[3], down_c, up_c)
+                column(cur, cur.p[2], cur.p[3], down_c, up_c)
                 started = True
             if nxt.corner_angle == 0:
                 continue
@@ -705,23 +738,67 @@ class Build:
             p_start = cur.p[3] if pos else cur.p[2]
             p_end = nxt.p[1] if pos else nxt.p[0]
             p_sq = nxt.inter_up if pos else nxt.inter_down
+            p_pivot = nxt.inter_down if pos else nxt.inter_up
             color = verts[outer][3]
+            motion = ("copy", outer)
             idx.extend([pivot, outer])
-            h1 = length(sub(p_start, p_sq)) * coeff
-            h2 = h1 if cur.h_stop == nxt.h_start else length(sub(p_end, p_sq)) * coeff
-            if cur.snap:
-                pend[side] -= h1 + h2
-            else:
+
+            def corner_uvs(h1, h2):
+                if cur.snap:
+                    pend[side] -= h1 + h2
+                    return
                 if nxt.snap and i == n - 1:
                     h1 += h2
                 cursor[0] -= h1
                 verts[outer][4] = cursor[0]
                 pend[side] -= h2
-            cursor[0] += h1
-            tip = vert(p_sq, z, color, cursor)
-            idx.extend([tip, pivot, tip])
-            cursor[0] += h2
-            end = vert(p_end, z, color, cursor)
+
+            smooth = SMOOTH["visual"]
+            if smooth is None:
+                h1 = length(sub(p_start, p_sq)) * coeff
+                h2 = h1 if cur.h_stop == nxt.h_start else length(sub(p_end, p_sq)) * coeff
+                corner_uvs(h1, h2)
+                cursor[0] += h1
+                tip = vert(p_sq, z, color, cursor, motion)
+                idx.extend([tip, pivot, tip])
+                cursor[0] += h2
+            elif cur.h_stop == nxt.h_start:
+                # An arc about the inner corner in steps of equal angle.
+                a = abs(nxt.corner_angle)
+                steps = step_count(a, smooth, nxt.scale)
+                uv_step = chord(a / steps, nxt.h_start) * coeff
+                corner_uvs(uv_step * steps * 0.5, uv_step * steps * 0.5)
+                turn = a / steps if nxt.corner_angle > 0 else -a / steps
+                q = p_start
+                for k in range(1, steps + 1):
+                    q = add(p_pivot, rotate(sub(q, p_pivot), -turn))
+                    cursor[0] += uv_step
+                    if k < steps:
+                        f = vert(q, z, color, cursor, motion)
+                        idx.extend([f, pivot, f])
+            else:
+                # A curve where the heights differ, its UVs by the length
+                # travelled along it.
+                a = abs(nxt.corner_angle)
+                steps = step_count(a, smooth, max(nxt.scale, abs(nxt.h_start - cur.h_stop) / HEIGHT))
+                ca, cb = blend_controls(cur, nxt, p_start, p_end, 1.0, 1.0)
+                travelled, prev, first_u, fans = 0.0, p_start, cursor[0], []
+                for j in range(1, steps + 1):
+                    q = p_end if j == steps else bezier(p_start, ca, cb, p_end, j / steps)
+                    travelled += length(sub(q, prev))
+                    prev = q
+                    if j < steps:
+                        fans.append(vert(q, z, color, (first_u + coeff * travelled, cursor[1]), motion))
+                total = travelled * coeff
+                corner_uvs(total * 0.5, total * 0.5)
+                shift = total * (1.0 if nxt.snap and i == n - 1 else 0.5)
+                if not (cur.snap and steps > 1):
+                    for f in fans:
+                        verts[f][4] -= shift
+                for f in fans:
+                    idx.extend([f, pivot, f])
+                cursor[0] += total
+            end = vert(p_end, z, color, cursor, motion)
             idx.append(end)
             if pos:
                 col[1] = end
@@ -732,14 +809,14 @@ class Build:
             advance(last)
         elif not last.snap:
             if not started:
-                column(last.p[0], last.p[1], down_c, up_c)
+                column(last, last.p[0], last.p[1], down_c, up_c)
             a = last.norm_uv * coeff
             uv_up[0] += a + pend["up"]
             uv_down[0] += a + pend["down"]
             vert(last.p[2], Z_DOWN, down_x, uv_down)
-            vert(last.p[3], Z_UP, up_x, uv_up)
+            vert(last.p[3], Z_UP, up_x, uv_up, ("sway", edge_angle(last)))
             quad(pend["up"] - pend["down"] < 0)
-        return verts, idx
+        return verts, idx, tags
 
     # ---- outlines
     def outline_run(self, out, t, skip_start=0, skip_stop=0, collision=False, smooth=None):
@@ -889,12 +966,61 @@ def fmt(x):
     return "0.000000" if s == "-0.000000" else s
 
 
+def weld(verts, lists, blocks=None):
+    """The mesh builder's welding of each index list against the whole
+    vertex list: in order of distance from the origin, a vertex at the place
+    and UV of the current anchor is replaced by it in the list, one at its
+    place only takes its data but keeps its UV, any other becomes the
+    anchor."""
+    if len(verts) < 2:
+        return
+    for idx in lists:
+        order = sorted(range(len(verts)), key=lambda i: verts[i][0] ** 2 + verts[i][1] ** 2 + verts[i][2] ** 2)
+        repl = list(range(len(verts)))
+        anchor = order[0]
+        for i in order[1:]:
+            a, v = verts[anchor], verts[i]
+            same = (a[0] - v[0]) ** 2 + (a[1] - v[1]) ** 2 + (a[2] - v[2]) ** 2 < 1e-5
+            if same and (a[4] - v[4]) ** 2 + (a[5] - v[5]) ** 2 < 1e-5:
+                repl[i] = anchor
+            elif same:
+                v[0:4] = a[0:4]
+                if blocks is not None:
+                    blocks[i] = blocks[anchor]
+            else:
+                anchor = i
+        idx[:] = [repl[k] for k in idx]
+
+
+def motion(tags):
+    """The animation block of each vertex of an animated strip: frequencies,
+    phases, amplitudes, common phase and angle; the phases step on at each
+    swaying vertex, in the order the vertices were made."""
+    (fx, fy), (sx, sy, sc), (ax, ay) = ANIM["speed"], ANIM["sync"], ANIM["amplitude"]
+    px = py = pc = 0.0
+    blocks = []
+    for tag in tags:
+        if tag is None:
+            blocks.append((0.0,) * 8)
+        elif tag[0] == "sway":
+            blocks.append((fx, fy, px, py, ax, ay, pc, tag[1]))
+            px, py, pc = px + sx, py + sy, pc + sc
+        else:
+            blocks.append(blocks[tag[1]])
+    return blocks
+
+
 def write(name, points, loop, holes):
     b = Build(points, loop, holes)
     b.copy_edges()
     b.edge_list()
     coeff = b.run_coeff()
-    verts, idx = b.strip(coeff)
+    verts, idx, tags = b.strip(coeff)
+    animated = name.endswith("_anim")
+    anim_verts, anim_idx, blocks = [], [], None
+    if animated:
+        anim_verts, anim_idx, blocks = verts, idx, motion(tags)
+        verts, idx = [], []
     lines = ["edges %d" % b.count]
     for e in b.edges:
         vals = list(e.pos) + list(e.inter_down) + list(e.inter_up) + [e.corner_angle, e.norm_uv]
@@ -908,6 +1034,10 @@ def write(name, points, loop, holes):
     vs = [v for _, v in uvs]
     shift = (math.floor((min(us) + max(us)) * 0.5), math.floor((min(vs) + max(vs)) * 0.5))
     all_verts = verts + [[p[0], p[1], FILL_Z, FILL_COLOR, uv[0] - shift[0], uv[1] - shift[1]] for p, uv in zip(safe, uvs)]
+    fill_idx = []  # only its triangle count is compared
+    if name.startswith("square"):
+        weld(all_verts, [idx, fill_idx])
+        weld(anim_verts, [anim_idx], blocks)
     lines.append("vertices %d" % len(all_verts))
     for v in all_verts:
         lines.append("v %s %s %s %08X %s %s" % (fmt(v[0]), fmt(v[1]), fmt(v[2]), v[3], fmt(v[4]), fmt(v[5])))
@@ -919,6 +1049,13 @@ def write(name, points, loop, holes):
         lines.append("c %d %d" % (1 if closed else 0, len(pts)))
         for p in pts:
             lines.append("p %s %s" % (fmt(p[0]), fmt(p[1])))
+    if animated:
+        lines.append("animvertices %d" % len(anim_verts))
+        for v, m in zip(anim_verts, blocks):
+            vals = " ".join(fmt(x) for x in (v[0], v[1], v[2]))
+            uv = " ".join(fmt(x) for x in (v[4], v[5]))
+            lines.append("w %s %08X %s %s" % (vals, v[3], uv, " ".join(fmt(x) for x in m)))
+        lines.append("animlist 0 " + " ".join(str(i) for i in anim_idx))
     path = os.path.join(os.path.dirname(os.path.abspath(__file__)), name + ".txt")
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
@@ -926,7 +1063,8 @@ def write(name, points, loop, holes):
 
 if __name__ == "__main__":
     for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
-        rounded = shape_name.endswith("_rounded")
+        rounded = "_rounded" in shape_name
         SMOOTH["fill"] = ROUNDED["fill"] if rounded else None
         SMOOTH["collision"] = ROUNDED["collision"] if rounded else None
+        SMOOTH["visual"] = VISUAL_SMOOTH if shape_name.startswith("square") else None
         write(shape_name, shape_points, shape_loop, shape_holes)

@@ -244,24 +244,52 @@ TEST(FriseConfigTest, ProcessDataDerivesItsIndicesAfreshOverWhatTheFileCarried)
 
 TEST(FriseConfigTest, ProcessDataTurnsTheZoneTextureCorners)
 {
-    FriseConfig config;
-    config.m_textures.push_back(texture(FriseConfig::SwitchTextureId, false));
-    FriseTextureConfig zone3 = texture(FriseConfig::ZoneTextureIds[3], true);
-    zone3.m_collisionTexture.m_cornerIn = Vec2d(0.2f, 0.3f);
-    zone3.m_collisionTexture.m_cornerOut = Vec2d(0.6f, 0.9f);
-    config.m_textures.push_back(zone3);
-    config.processData();
+    // Corners (0.2, 0.3) and (0.6, 0.9) of each zone texture, turned by
+    // their zone, then converted; unset corners stay unset.
+    struct Case
+    {
+        u32 zone;
+        bool set;
+        bool inFlip;
+        Vec2d in;
+        bool outFlip;
+        Vec2d out;
+    };
+    const Case cases[] = {
+        {0, true, false, Vec2d(0.1f, 0.7f), true, Vec2d(0.5f, 0.4f)},
+        {1, true, true, Vec2d(0.5f, 0.3f), false, Vec2d(0.3f, 0.6f)},
+        {2, true, false, Vec2d(0.5f, 0.2f), true, Vec2d(0.3f, 0.1f)},
+        {3, true, true, Vec2d(0.1f, 0.2f), false, Vec2d(0.5f, 0.1f)},
+        {1, false, false, Vec2d(Unset, Unset), false, Vec2d(Unset, Unset)},
+        {0, false, false, Vec2d(Unset, Unset), false, Vec2d(Unset, Unset)},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "zone " << test.zone << (test.set ? "" : " unset"));
+        FriseConfig config;
+        config.m_textures.push_back(texture(FriseConfig::SwitchTextureId, false));
+        FriseTextureConfig zone = texture(FriseConfig::ZoneTextureIds[test.zone], true);
+        if (test.set)
+        {
+            zone.m_collisionTexture.m_cornerIn = Vec2d(0.2f, 0.3f);
+            zone.m_collisionTexture.m_cornerOut = Vec2d(0.6f, 0.9f);
+        }
+        zone.m_collisionTexture.m_cornerInFlip = true;
+        zone.m_collisionTexture.m_cornerOutFlip = true;
+        config.m_textures.push_back(zone);
+        config.processData();
 
-    EXPECT_EQ(config.m_switchTextureIndex, 0);
-    EXPECT_EQ(config.m_textureIndexByZone[3], 1);
-    EXPECT_EQ(config.m_textureIndexByZone[0], -1);
-    const CollisionTexture& collision = config.m_textures[1].m_collisionTexture;
-    EXPECT_TRUE(collision.m_cornerInFlip);
-    EXPECT_NEAR(collision.m_cornerIn.x, 0.1f, 1e-6f);
-    EXPECT_NEAR(collision.m_cornerIn.y, 0.2f, 1e-6f);
-    EXPECT_FALSE(collision.m_cornerOutFlip);
-    EXPECT_NEAR(collision.m_cornerOut.x, 0.5f, 1e-6f);
-    EXPECT_NEAR(collision.m_cornerOut.y, 0.1f, 1e-6f);
+        EXPECT_EQ(config.m_switchTextureIndex, 0);
+        for (u32 z = 0; z < FriseConfig::ZoneCount; ++z)
+            EXPECT_EQ(config.m_textureIndexByZone[z], z == test.zone ? 1 : -1);
+        const CollisionTexture& collision = config.m_textures[1].m_collisionTexture;
+        EXPECT_EQ(collision.m_cornerInFlip, test.inFlip);
+        EXPECT_NEAR(collision.m_cornerIn.x, test.in.x, 1e-6f);
+        EXPECT_NEAR(collision.m_cornerIn.y, test.in.y, 1e-6f);
+        EXPECT_EQ(collision.m_cornerOutFlip, test.outFlip);
+        EXPECT_NEAR(collision.m_cornerOut.x, test.out.x, 1e-6f);
+        EXPECT_NEAR(collision.m_cornerOut.y, test.out.y, 1e-6f);
+    }
 }
 
 TEST_F(FriseConfigFileTest, CookedTemplateKeepsEveryFieldAndSkipsValidation)

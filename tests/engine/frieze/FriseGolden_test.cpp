@@ -1,9 +1,10 @@
 // The generic build of reference shapes (open, looping, with a collision
-// hole and a visual hole, a zigzag whose teeth fold the band, and variants
-// whose fill and collision corners are rounded) against golden files
-// in tests/data/frieze. Those files are written by make_goldens.py next to
-// them, a model of the build rules written apart from the engine; the shapes
-// and settings here are the ones it describes.
+// hole and a visual hole, a zigzag whose teeth fold the band, variants
+// whose fill and collision corners are rounded, and a closed square whose
+// band's corners are rounded too, drawn static or animated and welded as
+// the frieze's meshes are) against golden files in tests/data/frieze. Those files are written by make_goldens.py next
+// to them, a model of the build rules written apart from the engine; the shapes and settings here are the ones it
+// describes.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #include "TestData.h"
 #include "engine/display/frieze/FriseBuilder.h"
+#include "engine/display/frieze/FriseMeshWeld.h"
 
 namespace ZOR
 {
@@ -42,12 +44,29 @@ FriseBuildSettings goldenSettings(const std::string& name)
     settings.m_fillTextureIndex = 1;
     settings.m_fillZ = 0.25f;
     // The rounded variants round the fill's and the collision's corners.
-    if (name.size() > 8 && name.compare(name.size() - 8, 8, "_rounded") == 0)
+    if (name.find("_rounded") != std::string::npos)
     {
         settings.m_isSmoothFill = true;
         settings.m_smoothFill = 6.0f;
         settings.m_isSmoothCollision = true;
         settings.m_smoothCollision = 5.0f;
+    }
+    // The square rounds its band's corners; its animated variant sways.
+    if (name.rfind("square", 0) == 0)
+    {
+        settings.m_isSmoothVisual = true;
+        settings.m_smoothVisual = 2.0f;
+    }
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, "_anim") == 0)
+    {
+        settings.m_vtxAnimSpeed = 1.0f;
+        settings.m_vtxAnimSpeedX = 1.5f;
+        settings.m_vtxAnimSpeedY = 0.5f;
+        settings.m_vtxAnimSyncX = 0.25f;
+        settings.m_vtxAnimSyncY = 0.125f;
+        settings.m_vtxAnimSync = 0.5f;
+        settings.m_vtxAnimAmplitudeX = 0.2f;
+        settings.m_vtxAnimAmplitudeY = 0.1f;
     }
     return settings;
 }
@@ -69,6 +88,8 @@ FriseBuildShape goldenShape(const std::string& name)
         {"open_rounded", {{0, 0}, {3, 0}, {5, 1.5f}, {7, 1.5f}, {8, -1}}, false, -1},
         {"loop_rounded", {{0, 0}, {5, 0}, {6, 3}, {2.5f, 5}, {-1, 3}}, true, -1},
         {"snap_rounded", {{0, 0}, {3, 0}, {3.115f, 0.035f}, {5.6f, 1.73f}, {7.6f, 3.7f}}, false, -1},
+        {"square_rounded", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true, -1},
+        {"square_rounded_anim", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true, -1},
     };
     FriseBuildShape shape;
     for (const Def& def : defs)
@@ -136,6 +157,24 @@ std::string dump(const FriseBuilder& builder)
         for (const FriseCollisionPoint& p : list.m_points)
             out << "p " << num(p.m_pos.x) << " " << num(p.m_pos.y) << "\n";
     }
+    if (builder.m_mesh.m_animVertices.empty())
+        return out.str();
+    out << "animvertices " << builder.m_mesh.m_animVertices.size() << "\n";
+    for (const VertexPNC3T& v : builder.m_mesh.m_animVertices)
+    {
+        char color[16];
+        std::snprintf(color, sizeof(color), "%08X", v.m_color.getAsU32());
+        out << "w " << num(v.m_pos.x) << " " << num(v.m_pos.y) << " " << num(v.m_pos.z) << " " << color << " "
+            << num(v.m_uv.x) << " " << num(v.m_uv.y);
+        for (const f32 value :
+             {v.m_uv2.m_x, v.m_uv2.m_y, v.m_uv2.m_z, v.m_uv2.m_w, v.m_uv3.m_x, v.m_uv3.m_y, v.m_uv3.m_z, v.m_uv3.m_w})
+            out << " " << num(value);
+        out << "\n";
+    }
+    out << "animlist 0";
+    for (u16 index : builder.m_mesh.m_animIndexLists[0].m_indices)
+        out << " " << index;
+    out << "\n";
     return out.str();
 }
 
@@ -170,6 +209,19 @@ TEST_P(FriseGolden, GenericBuildMatchesTheModel)
     const FriseBuildShape shape = goldenShape(name);
     FriseBuilder builder(settings, shape);
     builder.build();
+    // The square's meshes are compared welded, list by list as the frieze
+    // makes them.
+    if (name.rfind("square", 0) == 0)
+    {
+        FriseMeshBuildData& mesh = builder.m_mesh;
+        for (FriseIndexList& list : mesh.m_staticIndexLists)
+            FriseWeld::WeldMeshData(list.m_indices, mesh.m_staticVertices,
+                                    [](VertexPCT& to, const VertexPCT& from) { FriseWeld::copyWeldedData(to, from); });
+        for (FriseIndexList& list : mesh.m_animIndexLists)
+            FriseWeld::WeldMeshData(list.m_indices, mesh.m_animVertices,
+                                    [](VertexPNC3T& to, const VertexPNC3T& from)
+                                    { FriseWeld::copyWeldedData(to, from); });
+    }
     const std::string actual = dump(builder);
 
     const std::vector<std::string> expected = tokens(golden.str());
@@ -188,6 +240,6 @@ TEST_P(FriseGolden, GenericBuildMatchesTheModel)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FriseGolden,
                          ::testing::Values("open", "loop", "holes", "zigzag", "open_rounded", "loop_rounded",
-                                           "snap_rounded"));
+                                           "snap_rounded", "square_rounded", "square_rounded_anim"));
 } // namespace
 } // namespace ZOR

@@ -3,7 +3,6 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/math/Angle.h"
 #include "core/math/Matrix44.h"
-#include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/actors/Actor.h"
@@ -565,8 +564,10 @@ void Frise::update(f32 dt)
         else if (phase >= TwoPi)
             phase = std::fmod(phase, TwoPi);
         m_animPhase = phase;
-        if (m_meshAnimData != nullptr && m_animGlobalSync == 0.0f)
-            m_animGlobalSync = Seeder::getSharedSeeder().getFloat(0.0f, TwoPi);
+        if (m_meshAnimData != nullptr)
+            setMeshAnimConstants(config->m_vtxAnim);
+        else
+            setMeshOverlayDataMatrix(config->m_vtxAnim);
     }
 }
 

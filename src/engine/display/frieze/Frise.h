@@ -61,6 +61,9 @@ class View;
 class Frieze3DBuildData;
 class Frieze3DRuntimeData;
 class ZOR_Mesh;
+class ZOR_IndexBuffer;
+class FriseTextureConfig;
+class VertexAnim;
 
 class Frise : public Pickable
 {
@@ -235,6 +238,33 @@ public:
     // moved by a delta.
     void updateMeshMatrixAndAabb(const Transform2d& transform);
     void updateMeshMatrixAndAabb(const Vec2d& delta);
+
+    // ---- mesh elements and the overlay mesh (FriseRecompute.cpp,
+    // FriseOverlayMesh.cpp)
+    // Adds an element drawing indexCount indices with a copy of the texture
+    // configuration's material (the frieze's shader override set on it, the
+    // configuration's UV scrolling and rotation on its two layers) and
+    // returns the element's new index buffer (null without an adapter).
+    ZOR_IndexBuffer* addMeshElement(ZOR_Mesh& mesh, const FriseTextureConfig& texture, u32 indexCount) const;
+    // The overlay mesh of the build buffers' overlay lists, drawn with the
+    // given texture configuration; none (and emptied lists) for two
+    // vertices or indices or fewer.
+    void buildMesh_Overlay(const FriseConfig& config, u32 textureIndex);
+    void buildMesh_OverlayFinal(const FriseConfig& config);
+    // The box grown on every side by the larger vertex-animation amplitude.
+    static void growAabbLocalFromVertexAnim(const FriseConfig* config, AABB& box);
+    // animGlobalSync drawn uniformly in [0, 2 pi) from the shared generator.
+    void randomizeAnimGlobalSync();
+    // Eight displacement vectors for the overlay's top corners at the
+    // current time, written into the overlay mesh's constant registers.
+    void setMeshOverlayDataMatrix(const VertexAnim& anim);
+    static constexpr u32 OverlayDisplacementCount = 8;
+    // The animated mesh's motion constants: its first element's material
+    // gets (time, global phase, speed, rotation phase) and (shader factor,
+    // 0, 0, 0); the global phase is drawn first when unset.
+    void setMeshAnimConstants(const VertexAnim& anim);
+    // Queues the overlay mesh at the frieze's depth (FriseRender.cpp).
+    void batchOverlayMesh(const vector<View*>& views, const GFXPrimitiveParam& param, f32 depth);
 
     // ---- transform (Frise.cpp)
     // The transform the built data lives in.

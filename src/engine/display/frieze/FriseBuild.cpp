@@ -64,6 +64,8 @@ void Frise::clearMeshAnimData()
 
 void Frise::clearMeshOverlayData()
 {
+    if (m_meshOverlayData != nullptr)
+        releaseMesh(m_meshOverlayData->m_mesh);
     delete m_meshOverlayData;
     m_meshOverlayData = nullptr;
 }
@@ -137,6 +139,7 @@ void Frise::executeRecomputeDataCooked()
     {
         buildMesh_StaticFinal(*config);
         buildMesh_AnimFinal(*config);
+        buildMesh_OverlayFinal(*config);
     }
     updateMeshMatrixAndAabb(getCurrentTransform());
     updateAABB(getCurrentTransform());

@@ -10,6 +10,11 @@
 #include "core/types.h"
 #include "engine/display/VertexFormat.h"
 
+namespace ZOR
+{
+class UVAtlas;
+}
+
 // The records of one frieze build: the inputs the builders read (the
 // configuration and frieze settings, copied once into plain values), the
 // per-build parameters, the edge list, edge runs and collision runs, and the
@@ -31,6 +36,8 @@ struct FriseBuildTexture
     f32 m_collisionOffset = 0.5f;
     f32 m_fillOffset = 0.5f;
     StringID m_gameMaterial;
+    // The UV atlas of the configuration's texture (atlas method), if any.
+    const UVAtlas* m_atlas = nullptr;
 };
 
 // Everything a build reads of the frieze's configuration and of the frieze.
@@ -91,6 +98,9 @@ struct FriseBuildSettings
     bool m_isSmoothFill = false;
     f32 m_smoothFill = 0.0f;
     std::vector<FriseBuildTexture> m_textures;
+    // Overlay sprites: size factor and packing.
+    f32 m_overlayScale = 1.0f;
+    f32 m_overlayDensity = 1.0f;
 
     // ---- frieze
     bool m_uvXFlip = false;
@@ -235,6 +245,11 @@ struct FriseMeshBuildData
     std::vector<VertexPNC3T> m_animVertices;
     // Set once an emitter refused a vertex for lack of index room.
     bool m_vertexLimitReached = false;
+    // Overlay sprites (the overlay method) and the texture configuration
+    // they are drawn with (-1: no overlay).
+    FriseIndexList m_overlayIndexList;
+    std::vector<VertexPCBT> m_overlayVertices;
+    i32 m_overlayTextureIndex = -1;
 };
 
 // One collision outline point and the game material of the edge it starts.

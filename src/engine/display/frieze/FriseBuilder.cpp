@@ -87,10 +87,17 @@ void FriseBuilder::build(bool forCooking)
 {
     initDatas(forCooking);
     checkDataConsistency();
-    // The generic method stands for every method that is not built yet: each
-    // lays the same edge list, so their friezes still draw and collide.
-    buildFrieze_InGeneric(m_edges, m_edgeRuns);
-    buildCollision_InGeneric(m_edges, m_edgeRuns, m_collisionRuns);
+    // The overlay method lays sprites only and builds no collision.
+    if (m_settings.m_buildMethod == 9)
+        buildFrieze_InOverlay(m_edges);
+    else
+    {
+        // The generic method stands for every method that is not built yet:
+        // each lays the same edge list, so their friezes still draw and
+        // collide.
+        buildFrieze_InGeneric(m_edges, m_edgeRuns);
+        buildCollision_InGeneric(m_edges, m_edgeRuns, m_collisionRuns);
+    }
     buildFilling(m_edges, m_edgeRuns);
     setExtrudeExtremityZ();
 }

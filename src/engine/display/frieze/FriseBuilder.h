@@ -82,6 +82,13 @@ public:
     void buildCollision_InGeneric(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
                                   std::vector<collisionRun>& collisionRuns);
 
+    // ---- overlay method (FriseOverlayBuild.cpp)
+    // Build method 9: with vertex animation on and a drawable texture
+    // configuration, sprites scattered along the edges into the overlay
+    // buffers (m_mesh.m_overlayTextureIndex names that configuration).
+    void buildFrieze_InOverlay(std::vector<edgeFrieze>& edges);
+    void buildVB_InOverlay(const FriseBuildTexture& texture, const std::vector<edgeFrieze>& edges);
+
     // ---- UVs and outlines
     // Steps of a rounded corner of angle turned at factor (smoothness and
     // height share) and scale: at least 1, and at most MaxCornerSteps, so
@@ -121,6 +128,16 @@ public:
                                             bool collision) const;
     void setPos_CornerSquareBlending(Vec2d& p0, Vec2d& p3, Vec2d& middle, const edgeFrieze& edge,
                                      const edgeFrieze& prev, f32 ratioA, f32 ratioB) const;
+    // A square corner between two heights of the outline: its two ends and
+    // the middle of the curve joining them; the forms for the start of a
+    // run (edge idEdge after the corner: middle and end) and its stop (edge
+    // idEdge before it, ratios swapped: start and middle).
+    void buildOutline_CornerSquareBlending(std::vector<Vec2d>& out, const edgeFrieze& edge, const edgeFrieze& prev,
+                                           f32 ratioA, f32 ratioB) const;
+    void buildOutline_CornerSquareBlending_startEdgeRun(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
+                                                        u32 idEdge, f32 ratioA, f32 ratioB) const;
+    void buildOutline_CornerSquareBlending_stopEdgeRun(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
+                                                       u32 idEdge, f32 ratioA, f32 ratioB) const;
     void buildOutline_initPosCornerRounderBlending(const edgeFrieze& prev, const edgeFrieze& edge, Vec2d& a, Vec2d& b,
                                                    f32 ratioA, f32 ratioB) const;
 

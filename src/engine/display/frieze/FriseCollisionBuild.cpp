@@ -318,15 +318,7 @@ void FriseBuilder::buildCollision_EdgeRunList(std::vector<edgeFrieze>& edges, st
         if (colRun.m_offsetStart == -1.0f || colRun.m_offsetStart == e)
             buildCollision_CornerSquare_StartEdgeRun(outline, edges, firstEdge, e, colRun);
         else
-        {
-            Vec2d p0;
-            Vec2d p3;
-            Vec2d middle;
-            setPos_CornerSquareBlending(p0, p3, middle, edges[firstEdge], edges[getIdEdgeLast(firstEdge)], e,
-                                        colRun.m_offsetStart);
-            outline.push_back(middle);
-            outline.push_back(p3);
-        }
+            buildOutline_CornerSquareBlending_startEdgeRun(outline, edges, firstEdge, e, colRun.m_offsetStart);
 
         f32 lastOffset = e;
         const edgeRun* prevRun = nullptr;
@@ -365,15 +357,7 @@ void FriseBuilder::buildCollision_EdgeRunList(std::vector<edgeFrieze>& edges, st
         if (colRun.m_offsetStop == -1.0f || colRun.m_offsetStop == lastOffset)
             buildCollision_CornerSquare_StopEdgeRun(outline, edges, lastEdge, lastOffset, colRun);
         else
-        {
-            Vec2d p0;
-            Vec2d p3;
-            Vec2d middle;
-            setPos_CornerSquareBlending(p0, p3, middle, edges[getIdEdgeNext(lastEdge)], edges[lastEdge],
-                                        colRun.m_offsetStop, lastOffset);
-            outline.push_back(p0);
-            outline.push_back(middle);
-        }
+            buildOutline_CornerSquareBlending_stopEdgeRun(outline, edges, lastEdge, lastOffset, colRun.m_offsetStop);
         range.m_idPointStop = i32(outline.size());
         ranges.push_back(range);
         addPointsCollision(outline, ranges, colRun);

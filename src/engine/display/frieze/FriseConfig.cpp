@@ -656,9 +656,13 @@ void FriseConfig::processData()
             continue;
         m_textureIndexByZone[zone] = static_cast<i32>(i);
         CollisionTexture& collision = texture.m_collisionTexture;
+        // An unset corner stays unset: turned or converted, its marker
+        // would become a point far outside the texture.
         for (Vec2d* corner : {&collision.m_cornerIn, &collision.m_cornerOut})
         {
             const Vec2d p = *corner;
+            if (!isSet(p.x))
+                continue;
             if (zone == 1)
                 *corner = Vec2d(1.0f - p.y, p.x);
             else if (zone == 2)
@@ -674,7 +678,9 @@ void FriseConfig::setCollisionCorner(CollisionTexture& collision)
 {
     const Vec2d out = collision.m_cornerOut;
     const f32 b = 1.0f - out.x;
-    if (out.y > b)
+    if (!isSet(out.x))
+        collision.m_cornerOutFlip = false;
+    else if (out.y > b)
     {
         collision.m_cornerOutFlip = true;
         collision.m_cornerOut = Vec2d(out.y - b, b);
@@ -685,7 +691,9 @@ void FriseConfig::setCollisionCorner(CollisionTexture& collision)
         collision.m_cornerOut = Vec2d(b - out.y, out.y);
     }
     const Vec2d in = collision.m_cornerIn;
-    if (in.x > in.y)
+    if (!isSet(in.x))
+        collision.m_cornerInFlip = false;
+    else if (in.x > in.y)
     {
         collision.m_cornerInFlip = true;
         collision.m_cornerIn = Vec2d(in.x - in.y, 1.0f - in.x);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "engine/display/VertexFormat.h"
 
 // Welding of a frieze mesh's duplicate vertices, once per index list before
 // the mesh's buffers are made. The vertices are ordered by their distance
@@ -49,6 +50,23 @@ bool VertexPtrEqual(const Vertex* a, const Vertex* b)
     const f32 du = a->m_uv.x - b->m_uv.x;
     const f32 dv = a->m_uv.y - b->m_uv.y;
     return isSamePosition(*a, *b) && du * du + dv * dv < Tolerance;
+}
+
+// What a vertex at the place of its anchor takes from it: all but the UV (an
+// animated vertex also takes its motion).
+inline void copyWeldedData(VertexPCT& to, const VertexPCT& from)
+{
+    to.m_pos = from.m_pos;
+    to.m_color = from.m_color;
+}
+
+inline void copyWeldedData(VertexPNC3T& to, const VertexPNC3T& from)
+{
+    to.m_pos = from.m_pos;
+    to.m_color = from.m_color;
+    to.m_uv2 = from.m_uv2;
+    to.m_uv3 = from.m_uv3;
+    to.m_uv4 = from.m_uv4;
 }
 
 // indices: the 16-bit index list; vertices: the whole vertex list of the

@@ -15,31 +15,21 @@ f32 fraction(f32 value)
     return value - std::floor(value);
 }
 
-struct Sprite
-{
-    Vec2d corners[4];
-    f32 uLeft;
-    f32 uRight;
-    f32 vMin;
-    f32 vMax;
-};
+} // namespace
 
-bool appendQuad(const Sprite& sprite, const OverlayScatterParams& params, u32 counter,
-                std::vector<VertexPCBT>& vertices, std::vector<u16>& indices)
+bool buildVB_Overlay_Quad(const Vec2d* corners, const Vec2d* uvs, const ColorInteger* colors, u32 spriteIndex,
+                          std::vector<VertexPCBT>& vertices, std::vector<u16>& indices)
 {
     const size_t n = vertices.size();
     if (n + 4 > MaxVertices)
         return false;
-    const f32 us[4] = {sprite.uLeft, sprite.uLeft, sprite.uRight, sprite.uRight};
-    const f32 vs[4] = {sprite.vMax, sprite.vMin, sprite.vMax, sprite.vMin};
     for (u32 i = 0; i < 4; ++i)
     {
         VertexPCBT vertex;
-        vertex.m_pos = Vec3d(sprite.corners[i].x, sprite.corners[i].y, 0.0f);
-        const bool top = (i & 1u) != 0;
-        vertex.m_color = top ? params.m_colorUp : params.m_colorDown;
-        vertex.m_blendIndex = top ? counter % 256u : 0u;
-        vertex.m_uv = Vec2d(us[i], vs[i]);
+        vertex.m_pos = Vec3d(corners[i].x, corners[i].y, 0.0f);
+        vertex.m_color = colors[i];
+        vertex.m_blendIndex = (i & 1u) != 0 ? spriteIndex % 256u : 0u;
+        vertex.m_uv = uvs[i];
         vertices.push_back(vertex);
     }
     const u16 base = static_cast<u16>(n);
@@ -47,7 +37,6 @@ bool appendQuad(const Sprite& sprite, const OverlayScatterParams& params, u32 co
     indices.insert(indices.end(), triangles, triangles + 6);
     return true;
 }
-} // namespace
 
 u32 overlayNext(u32 state)
 {
@@ -71,6 +60,7 @@ u32 scatterOverlaySprites(const std::vector<edgeFrieze>& edges, const std::vecto
         return 0;
     const f32 jitter = 1.0f - std::clamp(params.m_overlayDensity, 0.0f, 1.0f);
     const f32 scale = params.m_overlayScale;
+    const ColorInteger colors[4] = {params.m_colorDown, params.m_colorUp, params.m_colorDown, params.m_colorUp};
     u32 counter = 0;
     u32 added = 0;
     for (size_t i = 0; i < edges.size(); ++i)
@@ -109,20 +99,21 @@ u32 scatterOverlaySprites(const std::vector<edgeFrieze>& edges, const std::vecto
         u32 guard = 0;
         while (w + t <= norm && guard++ < MaxVertices / 4)
         {
-            Sprite sprite;
-            sprite.corners[0] = start + sight * t + normal * e;
-            sprite.corners[1] = sprite.corners[0] + normal * h;
-            sprite.corners[2] = sprite.corners[0] + sight * w;
-            sprite.corners[3] = sprite.corners[2] + normal * h;
+            Vec2d corners[4];
+            corners[0] = start + sight * t + normal * e;
+            corners[1] = corners[0] + normal * h;
+            corners[2] = corners[0] + sight * w;
+            corners[3] = corners[2] + normal * h;
             const f32 uMin = atlas[rect].m_min.x + k;
             const f32 uMax = atlas[rect].m_max.x + k;
             const bool straight = overlayUnit(mirror) * 20.0f - 10.0f > 0.0f;
-            sprite.uLeft = straight ? uMin : uMax;
-            sprite.uRight = straight ? uMax : uMin;
-            sprite.vMin = atlas[rect].m_min.y;
-            sprite.vMax = atlas[rect].m_max.y;
+            const f32 uLeft = straight ? uMin : uMax;
+            const f32 uRight = straight ? uMax : uMin;
+            const f32 vMin = atlas[rect].m_min.y;
+            const f32 vMax = atlas[rect].m_max.y;
+            const Vec2d uvs[4] = {Vec2d(uLeft, vMax), Vec2d(uLeft, vMin), Vec2d(uRight, vMax), Vec2d(uRight, vMin)};
             ++counter;
-            if (!appendQuad(sprite, params, counter, vertices, indices))
+            if (!buildVB_Overlay_Quad(corners, uvs, colors, counter, vertices, indices))
                 return added;
             ++added;
 

@@ -35,6 +35,13 @@ struct OverlayScatterParams
 u32 overlayNext(u32 state);
 f32 overlayUnit(u32 state);
 
+// Appends one sprite: corners 0 and 2 at the bottom (blend index 0), 1 and
+// 3 at the top (blend index spriteIndex mod 256), all at Z 0, as triangles
+// (0, 1, 2) and (1, 3, 2). False, with nothing added, when the 16-bit
+// indices would not reach the new vertices.
+bool buildVB_Overlay_Quad(const Vec2d* corners, const Vec2d* uvs, const ColorInteger* colors, u32 spriteIndex,
+                          std::vector<VertexPCBT>& vertices, std::vector<u16>& indices);
+
 // Appends the sprites of the edges to vertices and indices. Snapped edges
 // and those whose hidden entry is true (when given) get none. The buffers
 // keep to 65,536 vertices: a sprite that would pass that is not added.

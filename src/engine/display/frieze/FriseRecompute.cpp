@@ -4,6 +4,7 @@
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/GFXAdapter_VertexBufferManager.h"
+#include "engine/display/Texture.h"
 #include "engine/display/ZOR_IndexBuffer.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseBuilder.h"
@@ -25,9 +26,13 @@ namespace
 {
 constexpr u32 PCTStride = 24;
 constexpr u32 PNC3TStride = 64;
-// Buffer kinds of the static and animated frieze meshes.
+constexpr u32 PCBTStride = 28;
+// Buffer kinds of the static, animated and overlay frieze meshes.
 constexpr dbEnumType StaticMeshKind = static_cast<dbEnumType>(3);
 constexpr dbEnumType AnimMeshKind = static_cast<dbEnumType>(2);
+constexpr dbEnumType OverlayMeshKind = static_cast<dbEnumType>(10);
+// The material kind that selects the overlay vertex program.
+constexpr u32 OverlayMaterialKind = 6;
 // Frames a released buffer stays alive for the frames still drawing it.
 constexpr u32 ReleaseDelay = 3;
 
@@ -95,6 +100,8 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
     s.m_fillZ = fill.m_fillZ;
     s.m_isSmoothFill = fill.m_isSmoothFill;
     s.m_smoothFill = smoothness(fill.m_isSmoothFill, fill.m_smoothFill, "fill");
+    s.m_overlayScale = config.m_overlayScale;
+    s.m_overlayDensity = config.m_overlayDensity;
     s.m_textures.reserve(config.m_textures.size());
     for (u32 i = 0; i < config.m_textures.size(); ++i)
     {
@@ -113,6 +120,8 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
         t.m_collisionOffset = textureCollision.m_offset == FriseUnset ? collision.m_offset : textureCollision.m_offset;
         t.m_fillOffset = texture.m_fillOffset == FriseUnset ? fill.m_fillOffset : texture.m_fillOffset;
         t.m_gameMaterial = texture.m_gameMaterial.getStringID();
+        const Texture* image = texture.m_gfxMaterial.getTexture(TextureSetSubID(0));
+        t.m_atlas = image != nullptr ? image->getUVAtlas() : nullptr;
         s.m_textures.push_back(t);
     }
 
@@ -179,42 +188,18 @@ bool keepMeshBuffers(vector<Vertex, MemoryId::mId_Vector>& vertices,
     return false;
 }
 
-// What a vertex at the place of another shares with it: all but the UV.
-void copyWeldedData(VertexPCT& to, const VertexPCT& from)
-{
-    to.m_pos = from.m_pos;
-    to.m_color = from.m_color;
-}
-
-void copyWeldedData(VertexPNC3T& to, const VertexPNC3T& from)
-{
-    to.m_pos = from.m_pos;
-    to.m_color = from.m_color;
-    to.m_uv2 = from.m_uv2;
-    to.m_uv3 = from.m_uv3;
-    to.m_uv4 = from.m_uv4;
-}
-
-// The vertex buffer and one element per index list, each with a copy of its
-// texture configuration's material. Each list is welded first (the weld
-// changes the build buffers, so a cooked frieze keeps welded lists).
+// Creates the mesh's vertex buffer and copies the vertices into it; false
+// without an adapter or a buffer.
 template <typename Vertex>
-void fillMesh(ZOR_Mesh& mesh, vector<Vertex, MemoryId::mId_Vector>& vertices,
-              vector<Frise::IndexList, MemoryId::mId_Vector>& lists, const FriseConfig& config, i32 format, u32 stride,
-              dbEnumType kind)
+bool fillVertexBuffer(ZOR_Mesh& mesh, const vector<Vertex, MemoryId::mId_Vector>& vertices, i32 format, u32 stride,
+                      dbEnumType kind)
 {
-    const u32 count = lists.size();
-    for (u32 k = 0; k < count; ++k)
-    {
-        void (*copy)(Vertex&, const Vertex&) = &copyWeldedData;
-        FriseWeld::WeldMeshData(lists[config.m_invertMeshOrder ? count - 1 - k : k].m_indices, vertices, copy);
-    }
     GFXAdapter* adapter = GFXAdapter::getptr();
     if (adapter == nullptr || vertices.size() == 0)
-        return;
+        return false;
     mesh.createVertexBuffer(vertices.size(), format, stride, VB_LOCK_STATIC, kind);
     if (mesh.m_vertexBuffer == nullptr)
-        return;
+        return false;
     void* memory = nullptr;
     adapter->getVertexBufferManager().LockVertexBuffer(mesh.m_vertexBuffer, &memory);
     if (memory != nullptr)
@@ -222,31 +207,106 @@ void fillMesh(ZOR_Mesh& mesh, vector<Vertex, MemoryId::mId_Vector>& vertices,
         std::memcpy(memory, vertices.data(), size_t(vertices.size()) * stride);
         adapter->getVertexBufferManager().UnlockVertexBuffer(mesh.m_vertexBuffer);
     }
+    return true;
+}
+
+// A new element for the list, drawn with its texture configuration, its
+// indices copied in; false when the list names no configuration or is empty.
+bool addListElement(const Frise& frieze, ZOR_Mesh& mesh, const Frise::IndexList& list, const FriseConfig& config,
+                    u32 vertexCount)
+{
+    const FriseTextureConfig* texture = config.getTextureConfig(i32(list.m_textureConfigIndex));
+    if (texture == nullptr || list.m_indices.size() == 0)
+        return false;
+    ZOR_IndexBuffer* indices = frieze.addMeshElement(mesh, *texture, list.m_indices.size());
+    mesh.m_elements.back().m_vertexCount = vertexCount;
+    void* indexMemory = nullptr;
+    if (indices != nullptr)
+        indices->Lock(&indexMemory);
+    if (indexMemory != nullptr)
+    {
+        std::memcpy(indexMemory, list.m_indices.data(), size_t(list.m_indices.size()) * sizeof(u16));
+        indices->Unlock();
+    }
+    return true;
+}
+
+// The vertex buffer and one element per index list, each with a copy of its
+// texture configuration's material. Each list is welded first (the weld
+// changes the build buffers, so a cooked frieze keeps welded lists).
+// Elements of animated meshes pass their material's animation constants to
+// the vertex program.
+template <typename Vertex>
+void fillMesh(const Frise& frieze, ZOR_Mesh& mesh, vector<Vertex, MemoryId::mId_Vector>& vertices,
+              vector<Frise::IndexList, MemoryId::mId_Vector>& lists, const FriseConfig& config, i32 format, u32 stride,
+              dbEnumType kind, bool animated)
+{
+    const u32 count = lists.size();
+    for (u32 k = 0; k < count; ++k)
+    {
+        void (*copy)(Vertex&, const Vertex&) = &FriseWeld::copyWeldedData;
+        FriseWeld::WeldMeshData(lists[config.m_invertMeshOrder ? count - 1 - k : k].m_indices, vertices, copy);
+    }
+    if (!fillVertexBuffer(mesh, vertices, format, stride, kind))
+        return;
     for (u32 k = 0; k < count; ++k)
     {
         const Frise::IndexList& list = lists[config.m_invertMeshOrder ? count - 1 - k : k];
-        const FriseTextureConfig* texture = config.getTextureConfig(i32(list.m_textureConfigIndex));
-        if (texture == nullptr || list.m_indices.size() == 0)
-            continue;
-        mesh.addElementAndMaterial(texture->m_gfxMaterial);
-        ZOR_IndexBuffer* indices = adapter->createIndexBuffer(list.m_indices.size(), false);
-        ZOR_MeshElement& element = mesh.m_elements.back();
-        element.m_indexBuffer = indices;
-        element.m_startIndex = 0;
-        element.m_count = indices != nullptr ? list.m_indices.size() : 0;
-        element.m_vertexCount = vertices.size();
-        void* indexMemory = nullptr;
-        if (indices != nullptr)
-            indices->Lock(&indexMemory);
-        if (indexMemory != nullptr)
-        {
-            std::memcpy(indexMemory, list.m_indices.data(), size_t(list.m_indices.size()) * sizeof(u16));
-            indices->Unlock();
-        }
+        if (addListElement(frieze, mesh, list, config, vertices.size()) && animated)
+            mesh.m_materials[mesh.m_elements.back().m_materialIndex].setStencilMode(GFX_MATERIAL::StencilMode_Vectors);
     }
-    mesh.updatePassFilterFlag();
+    if (!animated)
+        mesh.updatePassFilterFlag();
 }
 } // namespace
+
+ZOR_IndexBuffer* Frise::addMeshElement(ZOR_Mesh& mesh, const FriseTextureConfig& texture, u32 indexCount) const
+{
+    mesh.addElementAndMaterial(texture.m_gfxMaterial);
+    ZOR_MeshElement& element = mesh.m_elements.back();
+    GFX_MATERIAL& material = mesh.m_materials[element.m_materialIndex];
+    if (m_materialOverride != nullptr)
+        material.setShaderTemplate(m_materialOverride);
+    // The texture configuration's scrolling and rotation; the second layer
+    // only when the configuration uses its second UV set.
+    constexpr u32 LayerEnabled = 0x4;
+    GFX_UVANIM& first = material.getUVAnim(0);
+    if (texture.m_scrollUV != Vec2d(0.0f, 0.0f))
+    {
+        first.m_flags |= GFX_UVANIM::UVANIM_F_TRANS;
+        first.m_speedU = texture.m_scrollUV.x;
+        first.m_speedV = texture.m_scrollUV.y;
+    }
+    if (texture.m_scrollAngle != 0.0f)
+    {
+        first.m_flags |= GFX_UVANIM::UVANIM_F_ROTATE;
+        first.m_rotationSpeed = texture.m_scrollAngle;
+    }
+    if (texture.m_useUV2)
+    {
+        GFX_UVANIM& second = material.getUVAnim(1);
+        second.m_flags |= LayerEnabled;
+        second.m_tilingU = texture.m_uv2Scale.x;
+        second.m_tilingV = texture.m_uv2Scale.y;
+        if (texture.m_scrollUV2 != Vec2d(0.0f, 0.0f))
+        {
+            second.m_flags |= GFX_UVANIM::UVANIM_F_TRANS | LayerEnabled;
+            second.m_speedU = texture.m_scrollUV2.x;
+            second.m_speedV = texture.m_scrollUV2.y;
+        }
+        if (texture.m_scrollAngle2 != 0.0f)
+        {
+            second.m_flags |= GFX_UVANIM::UVANIM_F_ROTATE;
+            second.m_rotationSpeed = texture.m_scrollAngle2;
+        }
+    }
+    GFXAdapter* adapter = GFXAdapter::getptr();
+    ZOR_IndexBuffer* indices = adapter != nullptr ? adapter->createIndexBuffer(indexCount, false) : nullptr;
+    element.m_indexBuffer = indices;
+    element.m_startIndex = 0;
+    element.m_count = indices != nullptr ? indexCount : 0;
+    return indices;
+}
 
 void Frise::releaseMesh(ZOR_Mesh& mesh)
 {
@@ -295,6 +355,17 @@ void Frise::buildFromConfig(const FriseConfig& config, bool forCooking)
     };
     copyLists(built.m_staticIndexLists, data.m_staticIndexLists);
     copyLists(built.m_animIndexLists, data.m_animIndexLists);
+    for (u16 index : built.m_overlayIndexList.m_indices)
+        data.m_overlayIndexList.m_indices.push_back(index);
+    for (const VertexPCBT& vertex : built.m_overlayVertices)
+        data.m_overlayVertices.push_back(vertex);
+    if (built.m_overlayTextureIndex >= 0)
+        buildMesh_Overlay(config, u32(built.m_overlayTextureIndex));
+    if (m_meshOverlayData != nullptr)
+    {
+        m_meshOverlayData->m_uvDirection[0] = std::cos(config.m_vtxAnim.m_angle);
+        m_meshOverlayData->m_uvDirection[1] = std::sin(config.m_vtxAnim.m_angle);
+    }
     buildMesh_Anim(config);
     buildMesh_Static(config);
 
@@ -339,28 +410,70 @@ void Frise::buildMesh_Anim(const FriseConfig& config)
         return;
     m_meshAnimData = new MeshAnimData();
     buildMesh_AnimFinal(config);
-    // The band sways by at most its amplitude either way.
     AABB box = vertexBox(data.m_animVertices);
-    const f32 m = std::max(std::fabs(config.m_vtxAnim.m_amplitudeX), std::fabs(config.m_vtxAnim.m_amplitudeY));
+    growAabbLocalFromVertexAnim(&config, box);
+    m_meshAnimData->m_localAabb = box;
+}
+
+void Frise::buildMesh_Overlay(const FriseConfig& config, u32 textureIndex)
+{
+    if (m_meshBuildData == nullptr)
+        return;
+    MeshBuildData& data = *m_meshBuildData;
+    if (data.m_overlayVertices.size() <= 2 || data.m_overlayIndexList.m_indices.size() <= 2)
+    {
+        data.m_overlayVertices.clear();
+        data.m_overlayIndexList.m_indices.clear();
+        return;
+    }
+    data.m_overlayIndexList.m_textureConfigIndex = textureIndex;
+    clearMeshOverlayData();
+    m_meshOverlayData = new MeshOverlayData();
+    buildMesh_OverlayFinal(config);
+    AABB box = vertexBox(data.m_overlayVertices);
+    growAabbLocalFromVertexAnim(&config, box);
+    m_meshOverlayData->m_localAabb = box;
+}
+
+void Frise::buildMesh_OverlayFinal(const FriseConfig& config)
+{
+    if (m_meshOverlayData == nullptr || m_meshBuildData == nullptr)
+        return;
+    ZOR_Mesh& mesh = m_meshOverlayData->m_mesh;
+    // The displacement table goes to the constant registers, still at rest.
+    const f32 rest[4][4] = {};
+    mesh.setExtraRegisters(rest);
+    const MeshBuildData& data = *m_meshBuildData;
+    if (!fillVertexBuffer(mesh, data.m_overlayVertices, VertexFormat_PCBT, PCBTStride, OverlayMeshKind))
+        return;
+    if (addListElement(*this, mesh, data.m_overlayIndexList, config, data.m_overlayVertices.size()))
+        mesh.m_materials[mesh.m_elements.back().m_materialIndex].setMaterialType(OverlayMaterialKind);
+}
+
+void Frise::growAabbLocalFromVertexAnim(const FriseConfig* config, AABB& box)
+{
+    if (config == nullptr)
+        return;
+    // The vertices sway by at most the larger amplitude either way.
+    const f32 m = std::max(std::fabs(config->m_vtxAnim.m_amplitudeX), std::fabs(config->m_vtxAnim.m_amplitudeY));
     box.grow(box.m_min - Vec2d(m, m));
     box.grow(box.m_max + Vec2d(m, m));
-    m_meshAnimData->m_localAabb = box;
 }
 
 void Frise::buildMesh_StaticFinal(const FriseConfig& config)
 {
     if (m_meshStaticData == nullptr || m_meshBuildData == nullptr)
         return;
-    fillMesh(m_meshStaticData->m_mesh, m_meshBuildData->m_staticVertices, m_meshBuildData->m_staticIndexLists, config,
-             VertexFormat_PCT, PCTStride, StaticMeshKind);
+    fillMesh(*this, m_meshStaticData->m_mesh, m_meshBuildData->m_staticVertices, m_meshBuildData->m_staticIndexLists,
+             config, VertexFormat_PCT, PCTStride, StaticMeshKind, false);
 }
 
 void Frise::buildMesh_AnimFinal(const FriseConfig& config)
 {
     if (m_meshAnimData == nullptr || m_meshBuildData == nullptr)
         return;
-    fillMesh(m_meshAnimData->m_mesh, m_meshBuildData->m_animVertices, m_meshBuildData->m_animIndexLists, config,
-             VertexFormat_PNC3T, PNC3TStride, AnimMeshKind);
+    fillMesh(*this, m_meshAnimData->m_mesh, m_meshBuildData->m_animVertices, m_meshBuildData->m_animIndexLists, config,
+             VertexFormat_PNC3T, PNC3TStride, AnimMeshKind, true);
 }
 
 void Frise::buildWorldCollision(bool forCooking)

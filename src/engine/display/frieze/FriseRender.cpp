@@ -31,5 +31,18 @@ void Frise::batchPrimitives(const vector<View*>& views)
         mesh->setCommonParam(param);
         adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, mesh, depth, getRef());
     }
+    batchOverlayMesh(views, param, depth);
+}
+
+void Frise::batchOverlayMesh(const vector<View*>& views, const GFXPrimitiveParam& param, f32 depth)
+{
+    GFXAdapter* adapter = GFXAdapter::getptr();
+    if (adapter == nullptr || m_meshOverlayData == nullptr)
+        return;
+    ZOR_Mesh& mesh = m_meshOverlayData->m_mesh;
+    if (mesh.m_vertexBuffer == nullptr || mesh.m_elements.size() == 0)
+        return;
+    mesh.setCommonParam(param);
+    adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, &mesh, depth, getRef());
 }
 } // namespace ZOR

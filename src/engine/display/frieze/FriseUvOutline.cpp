@@ -295,6 +295,42 @@ void FriseBuilder::setPos_CornerSquareBlending(Vec2d& p0, Vec2d& p3, Vec2d& midd
     middle = (p0 + p3 + (a + b) * 3.0f) * 0.125f;
 }
 
+void FriseBuilder::buildOutline_CornerSquareBlending(std::vector<Vec2d>& out, const edgeFrieze& edge,
+                                                     const edgeFrieze& prev, f32 ratioA, f32 ratioB) const
+{
+    Vec2d p0;
+    Vec2d p3;
+    Vec2d middle;
+    setPos_CornerSquareBlending(p0, p3, middle, edge, prev, ratioA, ratioB);
+    out.push_back(p0);
+    out.push_back(middle);
+    out.push_back(p3);
+}
+
+void FriseBuilder::buildOutline_CornerSquareBlending_startEdgeRun(std::vector<Vec2d>& out,
+                                                                  const std::vector<edgeFrieze>& edges, u32 idEdge,
+                                                                  f32 ratioA, f32 ratioB) const
+{
+    Vec2d p0;
+    Vec2d p3;
+    Vec2d middle;
+    setPos_CornerSquareBlending(p0, p3, middle, edges[idEdge], edges[getIdEdgeLast(idEdge)], ratioA, ratioB);
+    out.push_back(middle);
+    out.push_back(p3);
+}
+
+void FriseBuilder::buildOutline_CornerSquareBlending_stopEdgeRun(std::vector<Vec2d>& out,
+                                                                 const std::vector<edgeFrieze>& edges, u32 idEdge,
+                                                                 f32 ratioA, f32 ratioB) const
+{
+    Vec2d p0;
+    Vec2d p3;
+    Vec2d middle;
+    setPos_CornerSquareBlending(p0, p3, middle, edges[getIdEdgeNext(idEdge)], edges[idEdge], ratioB, ratioA);
+    out.push_back(p0);
+    out.push_back(middle);
+}
+
 void FriseBuilder::buildOutline_StartEdgeRunCornerSquare(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
                                                          const edgeRun* prevRun, const edgeRun& run, f32 ratioA,
                                                          f32 ratioB, bool collision) const
@@ -307,15 +343,7 @@ void FriseBuilder::buildOutline_StartEdgeRunCornerSquare(std::vector<Vec2d>& out
     if (buildOutlineFromHole(out, first, last, ratioB, ratioA, collision))
         return;
     if (ratioA != ratioB)
-    {
-        Vec2d p0;
-        Vec2d p3;
-        Vec2d middle;
-        setPos_CornerSquareBlending(p0, p3, middle, first, last, ratioA, ratioB);
-        out.push_back(p0);
-        out.push_back(middle);
-        out.push_back(p3);
-    }
+        buildOutline_CornerSquareBlending(out, first, last, ratioA, ratioB);
     else
         buildOutline_CornerSquare(out, first, last, ratioA);
 }
