@@ -10,6 +10,11 @@
 #include "core/types.h"
 #include "engine/display/VertexFormat.h"
 
+namespace ZOR
+{
+class UVAtlas;
+}
+
 // The records of one frieze build: the inputs the builders read (the
 // configuration and frieze settings, copied once into plain values), the
 // per-build parameters, the edge list, edge runs and collision runs, and the
@@ -31,6 +36,8 @@ struct FriseBuildTexture
     f32 m_collisionOffset = 0.5f;
     f32 m_fillOffset = 0.5f;
     StringID m_gameMaterial;
+    // The UV atlas of the configuration's texture (atlas method), if any.
+    const UVAtlas* m_atlas = nullptr;
 };
 
 // Everything a build reads of the frieze's configuration and of the frieze.
@@ -102,6 +109,22 @@ struct FriseBuildSettings
     f32 m_uvYSize = 1.0f;
     Vec2d m_fillUvOffset = Vec2d(0.0f, 0.0f);
     Vec2d m_fillOffset = Vec2d(0.0f, 0.0f);
+
+    // ---- frame, extremity and atlas methods
+    // Texture configuration per direction zone (cooked; -1 for none).
+    std::vector<i32> m_textureIndexByZone;
+    // In widths: how far the caps reach beyond the ends of the point list.
+    f32 m_extremityOverhang = 0.0f;
+    // The caps continue the band's U instead of taking fixed cells.
+    bool m_extremityUvFromBand = false;
+    bool m_extremityStartHalf = false;
+    bool m_extremityStopHalf = false;
+    // Depth offsets of the cap quads' outer ends.
+    f32 m_zVtxExtremityStart = 0.0f;
+    f32 m_zVtxExtremityStop = 0.0f;
+    bool m_atlasRatioFixed = false;
+    u32 m_atlasIndex = 0;
+    u32 m_atlasSubIndex = 0;
 };
 
 // One point of the frieze's shape.

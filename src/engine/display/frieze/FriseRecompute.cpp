@@ -4,6 +4,7 @@
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/GFXAdapter_VertexBufferManager.h"
+#include "engine/display/Texture.h"
 #include "engine/display/ZOR_IndexBuffer.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseBuilder.h"
@@ -113,6 +114,8 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
         t.m_collisionOffset = textureCollision.m_offset == FriseUnset ? collision.m_offset : textureCollision.m_offset;
         t.m_fillOffset = texture.m_fillOffset == FriseUnset ? fill.m_fillOffset : texture.m_fillOffset;
         t.m_gameMaterial = texture.m_gameMaterial.getStringID();
+        const Texture* image = texture.m_gfxMaterial.getTexture(TextureSetSubID(0));
+        t.m_atlas = image != nullptr ? image->getUVAtlas() : nullptr;
         s.m_textures.push_back(t);
     }
 
@@ -125,6 +128,17 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
     s.m_uvYSize = frieze.m_uvYSize;
     s.m_fillUvOffset = frieze.m_fillUvOffset;
     s.m_fillOffset = frieze.m_fillOffset;
+
+    s.m_textureIndexByZone.assign(config.m_textureIndexByZone.begin(), config.m_textureIndexByZone.end());
+    s.m_extremityOverhang = config.m_extremityOffset;
+    s.m_extremityUvFromBand = config.m_extremityUvShift;
+    s.m_extremityStartHalf = frieze.m_extremityStartHalf;
+    s.m_extremityStopHalf = frieze.m_extremityStopHalf;
+    s.m_zVtxExtremityStart = config.m_zVtxExtremityStart;
+    s.m_zVtxExtremityStop = config.m_zVtxExtremityStop;
+    s.m_atlasRatioFixed = config.m_atlasRatioFixed;
+    s.m_atlasIndex = frieze.m_atlasIndex;
+    s.m_atlasSubIndex = frieze.m_atlasSubIndex;
     return s;
 }
 
@@ -273,6 +287,10 @@ void Frise::buildFromConfig(const FriseConfig& config, bool forCooking)
     const FriseBuildShape shape = makeBuildShape(m_pointList);
     FriseBuilder builder(settings, shape);
     builder.build(forCooking);
+    m_atlasIndex = builder.m_atlasIndex;
+    m_atlasSubIndex = builder.m_atlasSubIndex;
+    m_zMin = builder.m_zMin;
+    m_zMax = builder.m_zMax;
 
     delete m_meshBuildData;
     m_meshBuildData = new MeshBuildData();
