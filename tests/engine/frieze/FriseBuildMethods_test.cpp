@@ -415,11 +415,12 @@ TEST(FriseBuildDispatch, EveryMethodBuildsAClosedListAndKeepsCollisionAsItShould
         FriseBuilder builder(settings, shape);
         builder.build();
         const FriseMeshBuildData& mesh = builder.m_mesh;
-        EXPECT_GT(mesh.m_staticVertices.size() + mesh.m_animVertices.size(), 0u) << "method " << method;
+        // Water methods draw no band: they make water edges.
+        const bool water = method == 4 || method == 7;
+        EXPECT_GT(water ? builder.m_fluidEdges.size() : mesh.m_staticVertices.size() + mesh.m_animVertices.size(), 0u)
+            << "method " << method;
         expectIndicesInRange(mesh);
-        // Water methods collide along their water surface only.
-        const bool noCollision =
-            method == MethodAtlas || method == MethodFrame || method == 9 || method == 4 || method == 7;
+        const bool noCollision = method == MethodAtlas || method == MethodFrame || method == 9;
         EXPECT_EQ(builder.m_collision.empty(), noCollision) << "method " << method;
     }
 }

@@ -53,6 +53,7 @@ class DataFluid;
 class DepthRange;
 class Event;
 class EventShow;
+class FriseBuilder;
 class FriseConfig;
 class GameMaterial_Template;
 class GFXMaterialShader_Template;
@@ -192,6 +193,12 @@ public:
     void buildFromConfig(const FriseConfig& config, bool forCooking);
     void buildMesh_Static(const FriseConfig& config);
     void buildMesh_Anim(const FriseConfig& config);
+    // Water methods (FriseBuildFluid.cpp): new water data for the
+    // configuration (depth range widened by its side levels), then filled
+    // with the build's water edges, their drawn levels, boxes and placement,
+    // and the outline along the surface of a swimming region.
+    void initDataFluid(const FriseConfig& config);
+    void buildFluidData(const FriseConfig& config, const FriseBuilder& builder);
     // The graphics buffers of an existing mesh record from the build data.
     void buildMesh_StaticFinal(const FriseConfig& config);
     void buildMesh_AnimFinal(const FriseConfig& config);

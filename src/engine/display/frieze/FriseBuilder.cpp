@@ -30,6 +30,9 @@ void FriseBuilder::initDatas(bool forCooking)
     m_atlasSubIndex = m_settings.m_atlasSubIndex;
     m_zMin = 0.0f;
     m_zMax = 0.0f;
+    m_fluidEdges.clear();
+    m_hasFluidData = false;
+    m_fluidVisualPoints.clear();
 
     m_rd = RecomputeData();
     m_rd.m_forCooking = forCooking ? 1u : 0u;
@@ -175,6 +178,17 @@ void FriseBuilder::buildMethod()
         buildFrieze_InFrame(edges, runs);
         m_collision.clear();
         return;
+    case BuildMethod_Fluid:
+        buildFrieze_InFluid(edges, runs);
+        buildCollision_InFluid(edges, runs, collisionRuns);
+        orderEdgeRunListByTextureId(runs);
+        m_rd.setFlag(RecomputeData::FlagVisualHoles, false);
+        return;
+    case BuildMethod_String:
+        buildFrieze_InString(edges, runs);
+        buildCollision_InString(edges, runs, collisionRuns);
+        orderEdgeRunListByTextureId(runs);
+        return;
 
     // Methods built in their own files.
     case BuildMethod_Roundness:
@@ -200,17 +214,6 @@ void FriseBuilder::buildMethod()
     case BuildMethod_PipePatchSimple:
         buildFrieze_InGeneric(edges, runs);
         buildCollision_InGeneric(edges, runs, collisionRuns);
-        return;
-    case BuildMethod_Fluid:
-        buildFrieze_InGeneric(edges, runs);
-        buildCollision_InGeneric(edges, runs, collisionRuns);
-        orderEdgeRunListByTextureId(runs);
-        m_rd.setFlag(RecomputeData::FlagVisualHoles, false);
-        return;
-    case BuildMethod_String:
-        buildFrieze_InGeneric(edges, runs);
-        buildCollision_InGeneric(edges, runs, collisionRuns);
-        orderEdgeRunListByTextureId(runs);
         return;
     case BuildMethod_Overlay:
         buildFrieze_InGeneric(edges, runs);

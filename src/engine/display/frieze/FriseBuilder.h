@@ -268,6 +268,33 @@ public:
     f32 m_zMin = 0.0f;
     f32 m_zMax = 0.0f;
 
+    // ---- water methods (4 and 7)
+    void buildFrieze_InFluid(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    void buildFrieze_InString(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    bool buildEdgeRunList_InFluid(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    // First edge neither snapped nor a visual hole; -1 for none.
+    u32 getIdStartEdge_InFluid(const std::vector<edgeFrieze>& edges) const;
+    bool isEdgeLastValid_InFluid(const std::vector<edgeFrieze>& edges, u32 index) const;
+    void buildEdgeFluidList(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    void setEdgeFluidVertexColors(const FriseBuildTexture& texture, std::vector<FriseFluidEdge>& fluids) const;
+    void buildVisualPolypointInFluid(const std::vector<edgeFrieze>& edges);
+    void buildCollision_InFluid(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                                std::vector<collisionRun>& collisionRuns);
+    void buildCollision_InString(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                                 std::vector<collisionRun>& collisionRuns);
+    void buildCollision_EdgeFluidList(u32 side);
+    // Mode bit 0: length and subdivisions; bit 1: the surface line; bit 2:
+    // the collision lines (two, the second reversed, for the string).
+    void updateFluidEdgeData(FriseFluidEdge& edge, u32 mode) const;
+    // The points of the surface line (mode bit 1) or of collision line side
+    // (bit 2, with its end point).
+    static void fillFluidPolyline(const FriseFluidEdge& edge, std::vector<Vec2d>& points, u32 mode, u32 side);
+    // The water edges; the water data exists once the build reached them.
+    std::vector<FriseFluidEdge> m_fluidEdges;
+    bool m_hasFluidData = false;
+    // The visual outline along the water surface (swimming regions).
+    std::vector<Vec2d> m_fluidVisualPoints;
+
     // ---- state of the build (read by tests, the frieze and its dumps)
     const FriseBuildSettings& m_settings;
     const FriseBuildShape& m_shape;
