@@ -443,6 +443,6 @@ TEST_F(ActorServicesTest, ColorAndAlphaReachNestedSubScenes)
     setColorAndAlpha(&outer, false, Color(), true, 0.5f);
     EXPECT_FLOAT_EQ(graphic->getAlpha(), 0.5f);
     EXPECT_FLOAT_EQ(innerFrise->getAlpha(), 0.5f);
-    EXPECT_EQ(innerFrise->getColorFactorRunTime(), blue);
+    EXPECT_EQ(innerFrise->getColorFactorRunTime(), Color(0.0f, 0.0f, 1.0f, 0.5f));
 }
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -241,5 +242,73 @@ TEST_P(FriseGolden, GenericBuildMatchesTheModel)
 INSTANTIATE_TEST_SUITE_P(Shapes, FriseGolden,
                          ::testing::Values("open", "loop", "holes", "zigzag", "open_rounded", "loop_rounded",
                                            "snap_rounded", "square_rounded", "square_rounded_anim"));
+
+// The extremity methods on a straight open line against the dumps of
+// make_method_goldens.py: vertices, the texture's index list and collision.
+struct MethodGolden
+{
+    const char* name;
+    u32 method;
+    f32 length;
+    f32 overhang;
+};
+
+class FriseMethodGolden : public ::testing::TestWithParam<MethodGolden>
+{
+};
+
+TEST_P(FriseMethodGolden, ExtremityBuildMatchesTheModel)
+{
+    const MethodGolden& c = GetParam();
+    std::ifstream file(ZOR::Test::testDataFolder() + "/frieze/" + c.name + ".txt");
+    ASSERT_TRUE(file.good()) << c.name;
+    std::stringstream golden;
+    golden << file.rdbuf();
+
+    FriseBuildSettings settings = goldenSettings(c.name);
+    settings.m_buildMethod = c.method;
+    settings.m_width = 2.0f;
+    settings.m_zVtxUp = 0.0f;
+    settings.m_zVtxDown = 0.0f;
+    settings.m_extremityOverhang = c.overhang;
+    FriseBuildShape shape;
+    for (const Vec2d& pos : {Vec2d(0.0f, 0.0f), Vec2d(c.length, 0.0f)})
+    {
+        FriseBuildPoint point;
+        point.m_pos = pos;
+        shape.m_points.push_back(point);
+    }
+    FriseBuilder builder(settings, shape);
+    builder.build();
+    const std::string full = dump(builder);
+    // The model covers the mesh and the collision, not the edge records.
+    const std::string actual = full.substr(full.find("vertices"));
+
+    const std::vector<std::string> expected = tokens(golden.str());
+    std::vector<std::string> got = tokens(actual);
+    // No fill texture is drawn by these methods on an open line.
+    const auto fill = std::find(got.begin(), got.end(), "filltriangles");
+    ASSERT_NE(fill, got.end());
+    EXPECT_EQ(*(fill + 1), "0");
+    got.erase(fill, fill + 2);
+    ASSERT_EQ(got.size(), expected.size()) << actual;
+    for (size_t i = 0; i < got.size(); ++i)
+    {
+        if (isNumberWithPoint(expected[i]))
+            ASSERT_NEAR(std::strtod(got[i].c_str(), nullptr), std::strtod(expected[i].c_str(), nullptr), 1e-3)
+                << "token " << i << "\n"
+                << actual;
+        else
+            ASSERT_EQ(got[i], expected[i]) << "token " << i << "\n" << actual;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, FriseMethodGolden,
+                         ::testing::Values(MethodGolden{"extremity_m2", 2, 3.0f, 0.0f},
+                                           MethodGolden{"extremity_m13", 13, 5.0f, 0.0f},
+                                           MethodGolden{"extremity_m6", 6, 7.0f, 0.0f},
+                                           MethodGolden{"extremity_m2_overhang", 2, 3.0f, 0.25f}),
+                         [](const ::testing::TestParamInfo<MethodGolden>& info)
+                         { return std::string(info.param.name); });
 } // namespace
 } // namespace ZOR

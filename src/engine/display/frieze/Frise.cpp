@@ -247,6 +247,7 @@ void Frise::onLoaded(HotReloadType kind)
     m_collisionDisabled = false;
     m_fadeProgress = 1.0f;
     resetGFXPrimitiveParamRunTime();
+    acquireMaterialOverride();
     setUpdateGroup(0);
     if (kind != HotReloadType_World)
     {
@@ -361,7 +362,7 @@ void Frise::onStartDestroy(bool hotReload)
 void Frise::onDestroy(bool hotReload)
 {
     clearComputedData();
-    m_materialOverride = nullptr;
+    releaseMaterialOverride();
     Pickable::onDestroy(hotReload);
 }
 
@@ -370,11 +371,21 @@ void Frise::onDestroy(bool hotReload)
 void Frise::saveCheckpointData()
 {
     ActorsManager::FriseDataContainer* record = recordOf(this);
-    if (record == nullptr || record->m_checkpointData == nullptr)
+    if (record == nullptr)
         return;
+    if (record->m_checkpointData == nullptr)
+        record->m_checkpointData = new ArchiveMemory();
     record->m_checkpointData->clear();
     CSerializerObjectBinary serializer(record->m_checkpointData, false);
     Serialize(&serializer, ESerialize_Checkpoint_Save);
+}
+
+void Frise::preLoadChekpointData()
+{
+    resetTransformationToInitial();
+    resetGFXPrimitiveParamRunTime();
+    m_collisionDisabled = false;
+    initPause();
 }
 
 void Frise::postLoadCheckpointData()
@@ -385,6 +396,13 @@ void Frise::postLoadCheckpointData()
     record->m_checkpointData->rewindForReading();
     CSerializerObjectBinary serializer(record->m_checkpointData, false);
     Serialize(&serializer, ESerialize_Checkpoint_Load);
+    // The saved colour is the one the frieze showed once its fades ended: it
+    // shows it at once, and a fade still running from before the restore
+    // ends without its end action, so that it cannot disable or destroy the
+    // restored frieze.
+    m_primitiveParamRunTime.m_colorFactor = m_fadeTo;
+    m_fadeFrom = m_fadeTo;
+    m_fadeProgress = 1.0f;
 }
 
 // ---------------------------------------------------------------- transform
@@ -555,6 +573,7 @@ void Frise::update(f32 dt)
     if (isRecomputePending())
         executeRecomputeData(false);
     syncMovingCollisions();
+    processUpdateColor(dt);
     processUpdateFluid(config, dt);
     if (m_meshAnimData != nullptr || m_meshOverlayData != nullptr)
     {
@@ -639,16 +658,7 @@ void Frise::onEvent(Event* event)
         if (getWorldUpdateElement() == nullptr)
             return;
         requestUpdate();
-        const EventShow* show = static_cast<const EventShow*>(event);
-        m_fadeFrom = m_primitiveParamRunTime.m_colorFactor;
-        m_fadeTo = show->getApplyColor() ? show->getColor() : m_fadeFrom;
-        if (show->getApplyAlpha())
-            m_fadeTo.m_a =
-                show->getAlphaRelative() ? m_primitiveParam.m_colorFactor.m_a * show->getAlpha() : show->getAlpha();
-        m_disableAtFadeEnd = show->getDisplayFlagB();
-        m_destroyAtFadeEnd = show->getDisplayFlagA();
-        m_fadeSpeed = show->getFadeDuration() > 0.0f ? 1.0f / show->getFadeDuration() : 0.0f;
-        m_fadeProgress = 0.0f;
+        startFade(*static_cast<const EventShow*>(event));
     }
     else if (event->IsClassCRC(EventTeleport::GetClassCRCStatic()))
     {

@@ -52,6 +52,8 @@ namespace ZOR
 class DataFluid;
 class DepthRange;
 class Event;
+class EventShow;
+class FriseBuilder;
 class FriseConfig;
 class GameMaterial_Template;
 class GFXMaterialShader_Template;
@@ -153,7 +155,9 @@ public:
     virtual void disable();
     virtual void enable();
     // A world's reload calls these around the reset of its actors.
-    void preLoadChekpointData() {}
+    // Back to the loaded state: initial transform, authored colour,
+    // collision enabled.
+    void preLoadChekpointData();
     void postLoadCheckpointData();
 
     // ---- build (FriseBuild.cpp)
@@ -192,6 +196,12 @@ public:
     void buildFromConfig(const FriseConfig& config, bool forCooking);
     void buildMesh_Static(const FriseConfig& config);
     void buildMesh_Anim(const FriseConfig& config);
+    // Water methods (FriseBuildFluid.cpp): new water data for the
+    // configuration (depth range widened by its side levels), then filled
+    // with the build's water edges, their drawn levels, boxes and placement,
+    // and the outline along the surface of a swimming region.
+    void initDataFluid(const FriseConfig& config);
+    void buildFluidData(const FriseConfig& config, const FriseBuilder& builder);
     // The graphics buffers of an existing mesh record from the build data.
     void buildMesh_StaticFinal(const FriseConfig& config);
     void buildMesh_AnimFinal(const FriseConfig& config);
@@ -314,12 +324,26 @@ public:
     MeshOverlayData* getMeshOverlayData() const { return m_meshOverlayData; }
     MeshFluidData* getMeshFluidData() const { return m_meshFluidData; }
 
-    // Alpha and run-time colour factor applied to everything the frieze
-    // draws (tinting and fading a whole sub scene sets them).
-    void setAlpha(f32 alpha) { m_alpha = alpha; }
-    f32 getAlpha() const { return m_alpha; }
-    void setColorFactorRunTime(const Color& color) { m_colorFactorRunTime = color; }
-    const Color& getColorFactorRunTime() const { return m_colorFactorRunTime; }
+    // The run-time colour factor applied to everything the frieze draws
+    // (tinting and fading a whole sub scene sets it): all four components,
+    // or its alpha alone. A running fade overwrites it at its next step.
+    void setAlpha(f32 alpha) { m_primitiveParamRunTime.m_colorFactor.m_a = alpha; }
+    f32 getAlpha() const { return m_primitiveParamRunTime.m_colorFactor.m_a; }
+    void setColorFactorRunTime(const Color& color) { m_primitiveParamRunTime.m_colorFactor = color; }
+    const Color& getColorFactorRunTime() const { return m_primitiveParamRunTime.m_colorFactor; }
+
+    // ---- drawing and run-time colour (FriseRender.cpp)
+    // Queues the frieze's primitives into the views' z-lists.
+    void renderFrieze(const vector<View*>& views);
+    // Advances a running colour fade (EventShow); at its end disables the
+    // frieze or requests its destruction when the event asked for it.
+    void processUpdateColor(f32 dt);
+    // Starts a colour fade from the current run-time colour.
+    void startFade(const EventShow& show);
+    // The shader template that replaces the water materials' own, from
+    // materialOverridePath.
+    void acquireMaterialOverride();
+    void releaseMaterialOverride();
 
     // ---- fields (public for the build methods, the cooking tool and tests)
     f32 m_elapsedTime = 0.0f;
@@ -387,8 +411,6 @@ private:
     // reaching past their vertices are dropped).
     void checkCookedData();
 
-    f32 m_alpha = 1.0f;
-    Color m_colorFactorRunTime = Color(1.0f, 1.0f, 1.0f, 1.0f);
     bool m_enabled = true;
 };
 } // namespace ZOR

@@ -120,8 +120,10 @@ void Frise::executeRecomputeData(bool forCooking)
         buildFromConfig(*config, forCooking);
         if (config->hasRegion())
         {
-            // The visual polyline follows the point list.
-            m_visualPoints = m_pointList;
+            // The visual polyline follows the point list, unless the build
+            // outlined the water surface.
+            if (m_visualPoints.getPosCount() == 0)
+                m_visualPoints = m_pointList;
             if (hasStatus(Status_Active))
                 registerRegion(config);
         }

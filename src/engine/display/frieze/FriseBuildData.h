@@ -112,6 +112,30 @@ struct FriseBuildSettings
     f32 m_uvYSize = 1.0f;
     Vec2d m_fillUvOffset = Vec2d(0.0f, 0.0f);
     Vec2d m_fillOffset = Vec2d(0.0f, 0.0f);
+
+    // ---- frame, extremity and atlas methods
+    // Texture configuration per direction zone (cooked; -1 for none).
+    std::vector<i32> m_textureIndexByZone;
+    // In widths: how far the caps reach beyond the ends of the point list.
+    f32 m_extremityOverhang = 0.0f;
+    // The caps continue the band's U instead of taking fixed cells.
+    bool m_extremityUvFromBand = false;
+    bool m_extremityStartHalf = false;
+    bool m_extremityStopHalf = false;
+    // Depth offsets of the cap quads' outer ends.
+    f32 m_zVtxExtremityStart = 0.0f;
+    f32 m_zVtxExtremityStop = 0.0f;
+    bool m_atlasRatioFixed = false;
+    u32 m_atlasIndex = 0;
+    u32 m_atlasSubIndex = 0;
+    // Water methods: the surface subdivision length and the subdivisions
+    // per visual point, the colours of the fluid layers, the string's
+    // collision sides, and whether the region is a swimming region.
+    f32 m_fluidSubdivisionLength = 0.1f;
+    u32 m_fluidPointsPerStep = 1;
+    std::vector<ColorInteger> m_fluidLayerColors;
+    u32 m_fluidStringSides = 1;
+    bool m_regionIsSwim = false;
 };
 
 // One point of the frieze's shape.
@@ -263,5 +287,36 @@ struct FriseCollisionPointList
 {
     std::vector<FriseCollisionPoint> m_points;
     bool m_loop = false;
+};
+
+// A subdivided line of a water edge: its surface (visual) line or one of
+// its collision lines. index: the first edge of the water edge (visual), or
+// the collision point list the line drives (-1 for none); firstPoint and
+// lastPoint: the line's points in the frieze's visual point list.
+struct FriseFluidLine
+{
+    i32 m_index = -1;
+    u32 m_firstPoint = 0;
+    u32 m_lastPoint = 0;
+    u32 m_pointCount = 0;
+    Vec2d m_start = Vec2d(0.0f, 0.0f);
+    Vec2d m_end = Vec2d(0.0f, 0.0f);
+    Vec2d m_step = Vec2d(0.0f, 0.0f);
+    Vec2d m_normal = Vec2d(0.0f, 0.0f);
+};
+
+// One water edge as the water methods build it. Corners: [0] lower start,
+// [1] upper start, [2] lower end, [3] upper end; colours: the same four for
+// the texture, then for the second and third fluid layer.
+struct FriseFluidEdge
+{
+    Vec2d m_pos[4] = {};
+    Vec2d m_uv[4] = {};
+    ColorInteger m_colors[12] = {};
+    u32 m_subdivisionCount = 128;
+    u32 m_pointCapacity = 8;
+    f32 m_length = 0.0f;
+    FriseFluidLine m_visualLine;
+    FriseFluidLine m_collisionLines[2];
 };
 } // namespace ZOR

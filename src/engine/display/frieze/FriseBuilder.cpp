@@ -1,5 +1,8 @@
 #include "engine/display/frieze/FriseBuilder.h"
 
+#include "engine/display/frieze/FriseConfig.h"
+
+#include <algorithm>
 #include <cmath>
 
 // The build driver: per-build parameters, the build method, then the steps
@@ -22,6 +25,14 @@ void FriseBuilder::initDatas(bool forCooking)
     m_walkVisits = 0;
     m_walkBudget = 0;
     m_edgeRunStarted = false;
+    m_idTexConfig_InFrame = -1;
+    m_atlasIndex = m_settings.m_atlasIndex;
+    m_atlasSubIndex = m_settings.m_atlasSubIndex;
+    m_zMin = 0.0f;
+    m_zMax = 0.0f;
+    m_fluidEdges.clear();
+    m_hasFluidData = false;
+    m_fluidVisualPoints.clear();
 
     m_rd = RecomputeData();
     m_rd.m_forCooking = forCooking ? 1u : 0u;
@@ -83,21 +94,150 @@ i32 FriseBuilder::getFirstNoFillTextureIndex() const
     return -1;
 }
 
+f32 FriseBuilder::getUvX_Start() const
+{
+    const f32 factor = m_rd.m_edgeLengthFactor;
+    const f32 start = m_settings.m_uvXStart;
+    if (start == 0.0f || factor == 0.0f)
+        return 0.0f;
+    return std::floor(std::fmod(start, 1.0f / factor)) * factor;
+}
+
+bool FriseBuilder::setEdgeRunListCoeffUv(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs) const
+{
+    bool textured = false;
+    for (edgeRun& run : runs)
+    {
+        if (run.m_idTex == -1)
+            continue;
+        setEdgeRunCoeffUv(edges, run);
+        textured = true;
+    }
+    return textured;
+}
+
+i32 FriseBuilder::getTextureIndexByZone(u32 zone) const
+{
+    if (zone >= m_settings.m_textureIndexByZone.size())
+        return -1;
+    const i32 index = m_settings.m_textureIndexByZone[zone];
+    return index >= 0 && u32(index) < m_settings.m_textures.size() ? index : -1;
+}
+
+void FriseBuilder::orderEdgeRunListByTextureId(std::vector<edgeRun>& runs) const
+{
+    if (runs.size() < 2)
+        return;
+    if (m_shape.m_loop)
+    {
+        // Start after the trailing runs that share the first run's texture,
+        // so that they merge with it.
+        u32 first = u32(runs.size());
+        while (first > 1 && runs[first - 1].m_idTex == runs[0].m_idTex)
+            --first;
+        if (first < runs.size())
+            std::rotate(runs.begin(), runs.begin() + first, runs.end());
+    }
+    std::vector<edgeRun> merged;
+    merged.reserve(runs.size());
+    for (const edgeRun& run : runs)
+    {
+        if (!merged.empty() && merged.back().m_idTex == run.m_idTex)
+            merged.back().m_edgeCount += run.m_edgeCount;
+        else
+            merged.push_back(run);
+    }
+    runs.swap(merged);
+}
+
+void FriseBuilder::buildMethod()
+{
+    std::vector<edgeFrieze>& edges = m_edges;
+    std::vector<edgeRun>& runs = m_edgeRuns;
+    std::vector<collisionRun>& collisionRuns = m_collisionRuns;
+    using enum FriseConfig::BuildMethod;
+    switch (m_settings.m_buildMethod)
+    {
+    case BuildMethod_Extremity:
+        buildFrieze_InExtremity(edges, runs, 0.5f);
+        buildCollision_InExtremity(edges, runs, collisionRuns);
+        return;
+    case BuildMethod_Extremity2:
+        buildFrieze_InExtremity(edges, runs, 0.25f);
+        buildCollision_InExtremity(edges, runs, collisionRuns);
+        return;
+    case BuildMethod_ExtremitySimple:
+        buildFrieze_InExtremitySimple(edges, runs);
+        buildCollision_InExtremity(edges, runs, collisionRuns);
+        return;
+    case BuildMethod_Atlas:
+        buildFrieze_InAtlas(edges, runs);
+        m_collision.clear();
+        return;
+    case BuildMethod_Frame:
+        buildFrieze_InFrame(edges, runs);
+        m_collision.clear();
+        return;
+    case BuildMethod_Fluid:
+        buildFrieze_InFluid(edges, runs);
+        buildCollision_InFluid(edges, runs, collisionRuns);
+        orderEdgeRunListByTextureId(runs);
+        m_rd.setFlag(RecomputeData::FlagVisualHoles, false);
+        return;
+    case BuildMethod_String:
+        buildFrieze_InString(edges, runs);
+        buildCollision_InString(edges, runs, collisionRuns);
+        orderEdgeRunListByTextureId(runs);
+        return;
+
+    // Methods built in their own files.
+    case BuildMethod_Roundness:
+        buildFrieze_InGeneric(edges, runs);
+        orderEdgeRunListByTextureId(runs);
+        buildCollision_InGeneric(edges, runs, collisionRuns);
+        return;
+    case BuildMethod_Archi:
+        buildFrieze_InGeneric(edges, runs);
+        orderEdgeRunListByTextureId(runs);
+        buildCollision_InGeneric(edges, runs, collisionRuns);
+        return;
+    case BuildMethod_ArchiSimple:
+        buildFrieze_InGeneric(edges, runs);
+        orderEdgeRunListByTextureId(runs);
+        buildCollision_InGeneric(edges, runs, collisionRuns);
+        return;
+    case BuildMethod_Pipe:
+        buildFrieze_InGeneric(edges, runs);
+        orderEdgeRunListByTextureId(runs);
+        buildCollision_InGeneric(edges, runs, collisionRuns);
+        return;
+    case BuildMethod_PipePatchSimple:
+        buildFrieze_InGeneric(edges, runs);
+        buildCollision_InGeneric(edges, runs, collisionRuns);
+        return;
+    case BuildMethod_Overlay:
+        // Sprites only: no collision.
+        buildFrieze_InOverlay(edges);
+        m_collision.clear();
+        return;
+    case BuildMethod_Frieze3D:
+        buildFrieze_InGeneric(edges, runs);
+        buildCollision_InGeneric(edges, runs, collisionRuns);
+        return;
+
+    case BuildMethod_Generic:
+    default:
+        buildFrieze_InGeneric(edges, runs);
+        buildCollision_InGeneric(edges, runs, collisionRuns);
+        return;
+    }
+}
+
 void FriseBuilder::build(bool forCooking)
 {
     initDatas(forCooking);
     checkDataConsistency();
-    // The overlay method lays sprites only and builds no collision.
-    if (m_settings.m_buildMethod == 9)
-        buildFrieze_InOverlay(m_edges);
-    else
-    {
-        // The generic method stands for every method that is not built yet:
-        // each lays the same edge list, so their friezes still draw and
-        // collide.
-        buildFrieze_InGeneric(m_edges, m_edgeRuns);
-        buildCollision_InGeneric(m_edges, m_edgeRuns, m_collisionRuns);
-    }
+    buildMethod();
     buildFilling(m_edges, m_edgeRuns);
     setExtrudeExtremityZ();
 }

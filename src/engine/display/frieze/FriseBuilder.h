@@ -15,6 +15,9 @@
 
 namespace ZOR
 {
+class UVdata;
+class UVparameters;
+
 class FriseBuilder
 {
 public:
@@ -197,6 +200,117 @@ public:
                                 ColorInteger colorUp, ColorInteger colorDown, ColorInteger colorUpExtremity,
                                 f32 uvFactor, ColorInteger colorDownExtremity, u16& indexDown, u16& indexUp,
                                 Vec2d& uvUp, Vec2d& uvDown);
+
+    // ---- build-method dispatch and the helpers the methods share
+    // Runs the configured method's build and collision steps.
+    void buildMethod();
+    // With at least 2 runs, merges consecutive runs of one texture (a
+    // looping frieze first starts after the trailing runs that share the
+    // first run's texture).
+    void orderEdgeRunListByTextureId(std::vector<edgeRun>& runs) const;
+    // The start U: uvXStart reduced to a multiple of edgeLengthFactor.
+    f32 getUvX_Start() const;
+    // setEdgeRunCoeffUv on every textured run; true when there was one.
+    bool setEdgeRunListCoeffUv(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs) const;
+    // The texture configuration of a direction zone: -1 past the zone table
+    // or for a stored index that names no texture configuration.
+    i32 getTextureIndexByZone(u32 zone) const;
+
+    // ---- extremity methods (2, 13 and 6)
+    void buildFrieze_InExtremity(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs, f32 extremityRatio);
+    void buildFrieze_InExtremitySimple(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    bool buildEdgeRunList_InExtremity(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    f32 getExtremityLong(f32 ratio) const;
+    // Shortens the first edge at its start and the last at its end by the
+    // cap lengths less the overhang (the edges are not yet built).
+    void subtractOffsetExtremity(std::vector<edgeFrieze>& edges, f32 startLength, f32 stopLength);
+    void setUvXExtremity_InExtremity(Vec2d& startCapU, Vec2d& stopCapU) const;
+    // Band and caps; capLength in widths, cap U pairs (outer, inner) at the
+    // start and (inner, outer) at the stop.
+    void buildVB_InExtremity(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs, f32 capLength,
+                             const Vec2d& startCapU, const Vec2d& stopCapU);
+    void buildCollision_InExtremity(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                                    std::vector<collisionRun>& collisionRuns);
+    void setQuadPos_StartExtremity(const edgeFrieze& edge, Vec2d* quad, f32 height, f32 length, bool single,
+                                   f32* depths) const;
+    void setQuadPos_StopExtremity(const edgeFrieze& edge, Vec2d* quad, f32 height, f32 length, bool single,
+                                  f32* depths) const;
+    static void setQuadColor_StartExtremity(ColorInteger* colors, ColorInteger down, ColorInteger up,
+                                            ColorInteger downEnd, ColorInteger upEnd);
+    static void setQuadColor_StopExtremity(ColorInteger* colors, ColorInteger down, ColorInteger up,
+                                           ColorInteger downEnd, ColorInteger upEnd);
+    // Four animated vertices (lower, upper, lower, upper) and two triangles;
+    // the chosen upper vertices sway along the quad.
+    void buildVB_Anim_Quad(FriseIndexList& list, const Vec2d* pos, const Vec2d* uv, const ColorInteger* color,
+                           bool flip, bool animateFirstUpper, bool animateSecondUpper, const f32* zOffsets);
+    static void copyVtxAnim(VertexPNC3T& target, const VertexPNC3T& source);
+    // The last animated vertex at or before index whose amplitudes are not
+    // both 0; -1 for none.
+    i32 getIndexPreviousAnimVertex(i32 index) const;
+
+    // ---- frame method (10)
+    // Side of a direction: 0 right, 1 down, 2 up, 3 left.
+    static u32 getZoneId_InFrame(const Vec2d& direction);
+    void buildFrieze_InFrame(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    bool buildEdgeRunList_InFrame(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    u32 getIdStartEdge_InFrame(const std::vector<edgeFrieze>& edges) const;
+    void buildVB_InFrame_Static(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    // First usable texture configuration of the frame build.
+    i32 m_idTexConfig_InFrame = -1;
+
+    // ---- atlas method (8)
+    void buildFrieze_InAtlas(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    // The atlas entry of the texture configuration at atlasIndex (clamped to
+    // the last entry); false when there is none.
+    bool getUvData(const FriseBuildTexture& texture, const UVdata*& data, const UVparameters*& parameters);
+    void buildFrieze_InAtlasFromRectangle(const UVdata& data, std::vector<edgeFrieze>& edges,
+                                          std::vector<edgeRun>& runs);
+    void buildFrieze_InAtlasFromMesh(const UVdata& data, const UVparameters* parameters, u32 textureIndex);
+    void buildFrieze_InAtlasFromListOfPoints(const UVdata& data, const UVparameters* parameters, u32 textureIndex);
+    f32 setRatioFixed_InAtlas(const Vec2d& uvTop, const Vec2d& uvBottom);
+    void MatchEdgesWithRatioFixed(std::vector<edgeFrieze>& edges, f32 length);
+    void buildVB_InAtlas(std::vector<edgeFrieze>& edges, const edgeRun& run, Vec2d uvTop, Vec2d uvBottom);
+    f32 getAnimAngle_InAtlas() const;
+    static Vec2d getCenterUvsFromAABB(const Vec2d* points, u32 count);
+    static Vec2d getCenterUvsFromBarycentre(const Vec2d* points, u32 count);
+    // One vertex per point (positions placed from the UVs) and the given
+    // triangles; point i takes parameter (firstParam + i) mod count.
+    void emitAtlasShape(const std::vector<Vec2d>& uvs, const std::vector<Vec2d>& positions,
+                        const UVparameters* parameters, u32 firstParam, const std::vector<u16>& indices,
+                        u32 textureIndex);
+    // Atlas entry and first point actually drawn (the frieze keeps them),
+    // and the depth range the atlas parameters gave the vertices.
+    u32 m_atlasIndex = 0;
+    u32 m_atlasSubIndex = 0;
+    f32 m_zMin = 0.0f;
+    f32 m_zMax = 0.0f;
+
+    // ---- water methods (4 and 7)
+    void buildFrieze_InFluid(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    void buildFrieze_InString(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    bool buildEdgeRunList_InFluid(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    // First edge neither snapped nor a visual hole; -1 for none.
+    u32 getIdStartEdge_InFluid(const std::vector<edgeFrieze>& edges) const;
+    bool isEdgeLastValid_InFluid(const std::vector<edgeFrieze>& edges, u32 index) const;
+    void buildEdgeFluidList(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    void setEdgeFluidVertexColors(const FriseBuildTexture& texture, std::vector<FriseFluidEdge>& fluids) const;
+    void buildVisualPolypointInFluid(const std::vector<edgeFrieze>& edges);
+    void buildCollision_InFluid(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                                std::vector<collisionRun>& collisionRuns);
+    void buildCollision_InString(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                                 std::vector<collisionRun>& collisionRuns);
+    void buildCollision_EdgeFluidList(u32 side);
+    // Mode bit 0: length and subdivisions; bit 1: the surface line; bit 2:
+    // the collision lines (two, the second reversed, for the string).
+    void updateFluidEdgeData(FriseFluidEdge& edge, u32 mode) const;
+    // The points of the surface line (mode bit 1) or of collision line side
+    // (bit 2, with its end point).
+    static void fillFluidPolyline(const FriseFluidEdge& edge, std::vector<Vec2d>& points, u32 mode, u32 side);
+    // The water edges; the water data exists once the build reached them.
+    std::vector<FriseFluidEdge> m_fluidEdges;
+    bool m_hasFluidData = false;
+    // The visual outline along the water surface (swimming regions).
+    std::vector<Vec2d> m_fluidVisualPoints;
 
     // ---- state of the build (read by tests, the frieze and its dumps)
     const FriseBuildSettings& m_settings;

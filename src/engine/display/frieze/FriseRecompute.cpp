@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -44,6 +45,18 @@ f32 smoothness(bool on, f32 value, const char* what)
         return on ? value : 0.0f;
     ZOR_LOG_WARNING("Frieze configuration: %s smoothness %f is outside 0 to 10 and is clamped", what, double(value));
     return value > 10.0f ? 10.0f : 0.0f;
+}
+
+// StringID of "Swim": the water methods outline a swimming region along
+// their surface.
+constexpr u32 SwimRegionId = 0x4B05AAA2u;
+
+// A fluid layer's colour as the water edges carry it: alpha in the top
+// byte, red in the low one, each channel value x 256 clamped to 0..255.
+ColorInteger packFluidLayerColor(const Color& color)
+{
+    auto channel = [](f32 value) { return u8(std::min(255.0f, std::max(0.0f, value * 256.0f))); };
+    return ColorInteger(channel(color.m_r), channel(color.m_g), channel(color.m_b), channel(color.m_a));
 }
 
 FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& frieze)
@@ -134,6 +147,24 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
     s.m_uvYSize = frieze.m_uvYSize;
     s.m_fillUvOffset = frieze.m_fillUvOffset;
     s.m_fillOffset = frieze.m_fillOffset;
+
+    s.m_textureIndexByZone.assign(config.m_textureIndexByZone.begin(), config.m_textureIndexByZone.end());
+    s.m_extremityOverhang = config.m_extremityOffset;
+    s.m_extremityUvFromBand = config.m_extremityUvShift;
+    s.m_extremityStartHalf = frieze.m_extremityStartHalf;
+    s.m_extremityStopHalf = frieze.m_extremityStopHalf;
+    s.m_zVtxExtremityStart = config.m_zVtxExtremityStart;
+    s.m_zVtxExtremityStop = config.m_zVtxExtremityStop;
+    s.m_atlasRatioFixed = config.m_atlasRatioFixed;
+    s.m_atlasIndex = frieze.m_atlasIndex;
+    s.m_atlasSubIndex = frieze.m_atlasSubIndex;
+    const FluidConfig& water = config.m_fluid;
+    s.m_fluidSubdivisionLength = water.m_pointSpacing;
+    s.m_fluidPointsPerStep = water.m_pointsPerCollisionSegment;
+    for (u32 i = 0; i < water.m_layers.size(); ++i)
+        s.m_fluidLayerColors.push_back(packFluidLayerColor(water.m_layers[i].m_color));
+    s.m_fluidStringSides = water.m_collisionSides;
+    s.m_regionIsSwim = config.m_regionId.getId() == SwimRegionId;
     return s;
 }
 
@@ -329,10 +360,18 @@ void Frise::releaseMesh(ZOR_Mesh& mesh)
 
 void Frise::buildFromConfig(const FriseConfig& config, bool forCooking)
 {
+    // The water methods lay their edges at full height everywhere.
+    if (config.isWaterMethod())
+        m_pointList.resetAllPointsScale();
     const FriseBuildSettings settings = makeBuildSettings(config, *this);
     const FriseBuildShape shape = makeBuildShape(m_pointList);
     FriseBuilder builder(settings, shape);
     builder.build(forCooking);
+    m_atlasIndex = builder.m_atlasIndex;
+    m_atlasSubIndex = builder.m_atlasSubIndex;
+    m_zMin = builder.m_zMin;
+    m_zMax = builder.m_zMax;
+    buildFluidData(config, builder);
 
     delete m_meshBuildData;
     m_meshBuildData = new MeshBuildData();

@@ -1,0 +1,150 @@
+// Friezes of the extremity and frame methods drawn through the GL adapter
+// with a texture sheet of coloured rows: each part of the frieze shows the
+// rows its method gives it (the extremity's band the upper half, its caps the
+// lower half; each side of a frame its own band row).
+
+#include "GLAdapterFixture.h"
+
+#include "core/log/Log.h"
+#include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/RenderPass.h"
+#include "engine/display/View.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/display/frieze/FriseConfig.h"
+#include "engine/display/frieze/FriseData.h"
+
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+constexpr u32 W = 64; // the screen is 64 x 32
+
+constexpr u32 Red = 0xFF0000FFu;
+constexpr u32 Green = 0x00FF00FFu;
+constexpr u32 Yellow = 0xFFFF00FFu;
+constexpr u32 White = 0xFFFFFFFFu;
+constexpr u32 Magenta = 0xFF00FFFFu;
+
+class TestFrise : public Frise
+{
+public:
+    void setConfig(const FriseConfig* config) { m_template = config; }
+};
+
+class SheetTexture : public Texture
+{
+public:
+    SheetTexture() : Texture(Path("rows")) { m_physicallyLoaded = true; }
+};
+
+struct Probe
+{
+    u32 x, y;
+    u32 rgba;
+};
+
+class FriezeMethodsDrawTest : public Test::GLScreenPassTest
+{
+protected:
+    void SetUp() override
+    {
+        GLScreenPassTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_view = createListView();
+        m_views.push_back(m_view);
+    }
+
+    // A 4-texel wide sheet of one colour per row, row 0 at V 0.
+    void loadSheet(const std::vector<u32>& rows)
+    {
+        std::vector<u8> texels;
+        for (u32 rgba : rows)
+            for (u32 x = 0; x < 4; ++x)
+                for (const u32 shift : {8u, 16u, 24u, 0u}) // BGRA bytes
+                    texels.push_back(static_cast<u8>(rgba >> shift));
+        m_adapter->loadFromMemory(texels.data(), Size(4.0f, f32(rows.size())), &m_sheet, Texture::PF_RGBA, false, 1);
+    }
+
+    void setUpConfig(FriseConfig& config, u32 method)
+    {
+        config.m_buildMethod = method;
+        config.m_height = 1.0f;
+        config.m_width = 1.0f;
+        FriseTextureConfig texture;
+        texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("rows.tga");
+        texture.m_gfxMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &m_sheet);
+        config.m_textures.push_back(texture);
+    }
+
+    // Builds the frieze at (x, y) with 8 pixels a unit, draws it alone on
+    // blue and checks the probes (within the blend of the sheet's filtering
+    // with the next row).
+    void drawAndProbe(const FriseConfig& config, std::initializer_list<Vec2d> points, bool loop, Vec2d at,
+                      std::initializer_list<Probe> probes)
+    {
+        TestFrise frieze;
+        frieze.setConfig(&config);
+        for (const Vec2d& p : points)
+            frieze.m_pointList.addPoint(p);
+        if (loop)
+            frieze.m_pointList.addPoint(*points.begin());
+        frieze.setPos(Vec3d(at.x, at.y, 0.0f));
+        frieze.setScale(Vec2d(8.0f, 8.0f));
+        frieze.forceRecomputeData(false);
+        ASSERT_NE(frieze.getMeshStaticData(), nullptr);
+        frieze.batchPrimitives(m_views);
+        const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
+        ASSERT_EQ(list.getCount(), 1u);
+        clearToBlue();
+        list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
+        const std::vector<u8> pixels = readBack();
+        for (const Probe& p : probes)
+            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), u8(p.rgba >> 24), u8(p.rgba >> 16),
+                                           u8(p.rgba >> 8), 24))
+                << "pixel (" << p.x << ", " << p.y << ")";
+        m_adapter->getZlistManager().resetAll();
+        for (u32 frame = 0; frame < 5; ++frame)
+            m_adapter->getVertexBufferManager().cleanEndOfFrame();
+    }
+
+    SheetTexture m_sheet;
+    View* m_view = nullptr;
+    vector<View*> m_views;
+};
+
+TEST_F(FriezeMethodsDrawTest, ExtremityBandShowsTheUpperHalfAndItsCapsTheLowerHalf)
+{
+    loadSheet({Red, Red, Green, Green});
+    FriseConfig config;
+    setUpConfig(config, FriseConfig::BuildMethod_Extremity);
+    // Width 1: the caps take the outer quarter unit at each end. A line of
+    // 5 units from x 8 to 48 at y 16: caps at x 8 to 10 and 46 to 48.
+    drawAndProbe(config, {Vec2d(0.0f, 0.0f), Vec2d(5.0f, 0.0f)}, false, Vec2d(8.0f, 16.0f),
+                 {{9, 16, Green},
+                  {47, 16, Green},
+                  {12, 16, Red},
+                  {28, 16, Red},
+                  {44, 16, Red},
+                  {6, 16, 0x0000FFFFu},
+                  {50, 16, 0x0000FFFFu},
+                  {28, 24, 0x0000FFFFu}});
+}
+
+TEST_F(FriezeMethodsDrawTest, FrameSidesShowTheirOwnBandRows)
+{
+    // Rows of V 0 to 0.5: side 0, side 1, side 3, side 2; corners below.
+    loadSheet({Red, Green, Yellow, White, Magenta, Magenta, Magenta, Magenta});
+    FriseConfig config;
+    setUpConfig(config, FriseConfig::BuildMethod_Frame);
+    // A rectangle from (8, 4) to (48, 24), drawn counter-clockwise: bottom
+    // side 0, right side 2, top side 3, left side 1.
+    drawAndProbe(config, {Vec2d(0.0f, 0.0f), Vec2d(5.0f, 0.0f), Vec2d(5.0f, 2.5f), Vec2d(0.0f, 2.5f)}, true,
+                 Vec2d(8.0f, 4.0f),
+                 {{28, 4, Red}, {48, 14, White}, {28, 24, Yellow}, {8, 14, Green}, {28, 14, 0x0000FFFFu}});
+}
+} // namespace
+} // namespace ZOR
