@@ -87,10 +87,36 @@ void FriseBuilder::build(bool forCooking)
 {
     initDatas(forCooking);
     checkDataConsistency();
-    // The generic method stands for every method that is not built yet: each
-    // lays the same edge list, so their friezes still draw and collide.
-    buildFrieze_InGeneric(m_edges, m_edgeRuns);
-    buildCollision_InGeneric(m_edges, m_edgeRuns, m_collisionRuns);
+    switch (m_settings.m_buildMethod)
+    {
+    // Zone and sector methods.
+    case 0:
+        buildFrieze_InRoundness(m_edges, m_edgeRuns);
+        buildCollision_InRoundness(m_edges, m_edgeRuns, m_collisionRuns);
+        break;
+    case 3:
+    case 11:
+        if (m_settings.m_buildMethod == 3)
+            buildFrieze_InArchi(m_edges, m_edgeRuns);
+        else
+            buildFrieze_InArchiSimple(m_edges, m_edgeRuns);
+        buildCollision_InArchi(m_edges, m_edgeRuns, m_collisionRuns);
+        break;
+    case 5:
+        buildFrieze_InPipe(m_edges, m_edgeRuns);
+        buildCollision_InPipe(m_edges, m_edgeRuns, m_collisionRuns);
+        break;
+    case 12:
+        buildFrieze_InPipePatchSimple(m_edges, m_edgeRuns);
+        buildCollision_InPipePatchSimple(m_edges, m_edgeRuns, m_collisionRuns);
+        break;
+    default:
+        // The generic method stands for every method that is not built yet: each
+        // lays the same edge list, so their friezes still draw and collide.
+        buildFrieze_InGeneric(m_edges, m_edgeRuns);
+        buildCollision_InGeneric(m_edges, m_edgeRuns, m_collisionRuns);
+        break;
+    }
     buildFilling(m_edges, m_edgeRuns);
     setExtrudeExtremityZ();
 }

@@ -113,6 +113,10 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
         t.m_collisionOffset = textureCollision.m_offset == FriseUnset ? collision.m_offset : textureCollision.m_offset;
         t.m_fillOffset = texture.m_fillOffset == FriseUnset ? fill.m_fillOffset : texture.m_fillOffset;
         t.m_gameMaterial = texture.m_gameMaterial.getStringID();
+        t.m_collisionCornerIn = textureCollision.m_cornerIn;
+        t.m_collisionCornerOut = textureCollision.m_cornerOut;
+        t.m_collisionCornerInFlip = textureCollision.m_cornerInFlip;
+        t.m_collisionCornerOutFlip = textureCollision.m_cornerOutFlip;
         s.m_textures.push_back(t);
     }
 
@@ -125,6 +129,25 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
     s.m_uvYSize = frieze.m_uvYSize;
     s.m_fillUvOffset = frieze.m_fillUvOffset;
     s.m_fillOffset = frieze.m_fillOffset;
+
+    // Zone and sector methods.
+    s.m_textureIndexBySector.assign(config.m_textureIndexBySector.begin(), config.m_textureIndexBySector.end());
+    s.m_archiZoneAngle = config.m_archiZoneAngle;
+    s.m_zoneLock = u32(frieze.m_zoneLock);
+    s.m_pipeEndMode = frieze.m_pipeEndMode;
+    s.m_patchBorderRatio = config.m_pipePatchBorderRatio;
+    s.m_patchSizeRatio = config.m_pipePatchHeightScale;
+    s.m_patchFollowsCorner = config.m_pipePatchAlignToEdge;
+    s.m_patchBreakAngle = config.m_pipePatchSplitAngle;
+    s.m_capScale = config.m_spareScale;
+    s.m_collisionPatchLimit = config.m_patchCollisionRatio;
+    // Shared with the frame and extremity methods.
+    s.m_textureIndexByZone.assign(config.m_textureIndexByZone.begin(), config.m_textureIndexByZone.end());
+    s.m_extremityStartHalf = frieze.m_extremityStartHalf;
+    s.m_extremityStopHalf = frieze.m_extremityStopHalf;
+    s.m_extremityOverhang = config.m_extremityOffset;
+    s.m_zVtxExtremityStart = config.m_zVtxExtremityStart;
+    s.m_zVtxExtremityStop = config.m_zVtxExtremityStop;
     return s;
 }
 
