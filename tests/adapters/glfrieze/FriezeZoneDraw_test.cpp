@@ -166,11 +166,13 @@ TEST_F(FriezeZoneDrawTest, ArchiStripsWithCornerTiles)
 
 TEST_F(FriezeZoneDrawTest, RoundnessFanFillsTheOuterCorner)
 {
-    // Right, then down: the fan covers the outer corner at (48, 24).
+    // Right, then down: with one step a corner the fan is one triangle
+    // from the inner corner to the two bands' outer ends, (44, 20), (44, 28)
+    // and (52, 20) on screen.
     FriseConfig config;
     setUpConfig(config, FriseConfig::BuildMethod_Roundness);
     drawAndCheck(config, {{0, 0}, {5, 0}, {5, -2}}, false, {8, 24},
-                 {{28, 24, Red}, {48, 24, Red}, {48, 12, Red}, {28, 14, Blue}});
+                 {{28, 24, Red}, {46, 22, Red}, {48, 12, Red}, {50, 26, Blue}, {28, 14, Blue}});
 }
 
 TEST_F(FriezeZoneDrawTest, PipePatchCoversTheJoint)
