@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "FriezeTestChecks.h"
 #include "FriezeTestShapes.h"
 #include "FriezeZoneMethod.h"
 #include "engine/display/frieze/FriseBuilder.h"
@@ -14,26 +15,12 @@ namespace ZOR
 {
 namespace
 {
+using test::expectNear;
+using test::expectWellFormed;
 using test::makeSettings;
 using test::makeShape;
 
 constexpr f32 Pi = 3.1415927f;
-
-void expectNear(const Vec2d& actual, const Vec2d& expected, f32 tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
-void expectWellFormed(const FriseMeshBuildData& mesh)
-{
-    for (const FriseIndexList& list : mesh.m_staticIndexLists)
-    {
-        EXPECT_EQ(list.m_indices.size() % 3, 0u);
-        for (u16 index : list.m_indices)
-            ASSERT_LT(index, mesh.m_staticVertices.size());
-    }
-}
 
 FriseBuildSettings methodSettings(u32 method, bool collision = false)
 {

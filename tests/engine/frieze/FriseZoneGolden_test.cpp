@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FriezeGoldenCompare.h"
 #include "FriezeZoneMethod.h"
 #include "TestData.h"
 #include "engine/display/frieze/FriseBuilder.h"
@@ -20,6 +21,11 @@ namespace ZOR
 {
 namespace
 {
+std::string num(f32 value)
+{
+    return test::goldenNumber(value);
+}
+
 struct GoldenCase
 {
     u32 method;
@@ -66,13 +72,6 @@ FriseBuildShape zoneShape(const std::string& name)
     return shape;
 }
 
-std::string num(f32 value)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.6f", double(value));
-    return std::string(text) == "-0.000000" ? "0.000000" : text;
-}
-
 std::string dump(const FriseBuilder& builder)
 {
     std::ostringstream out;
@@ -104,16 +103,6 @@ std::string dump(const FriseBuilder& builder)
     return out.str();
 }
 
-std::vector<std::string> tokens(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> result;
-    std::string token;
-    while (in >> token)
-        result.push_back(token);
-    return result;
-}
-
 class FriseZoneGolden : public ::testing::TestWithParam<GoldenCase>
 {
 };
@@ -133,18 +122,7 @@ TEST_P(FriseZoneGolden, BuildMatchesTheModel)
     test::buildZoneMethod(builder);
     const std::string actual = dump(builder);
 
-    const std::vector<std::string> expected = tokens(golden.str());
-    const std::vector<std::string> got = tokens(actual);
-    ASSERT_EQ(got.size(), expected.size()) << actual;
-    for (size_t i = 0; i < got.size(); ++i)
-    {
-        if (expected[i].find('.') != std::string::npos)
-            ASSERT_NEAR(std::strtod(got[i].c_str(), nullptr), std::strtod(expected[i].c_str(), nullptr), 1e-3)
-                << "token " << i << "\n"
-                << actual;
-        else
-            ASSERT_EQ(got[i], expected[i]) << "token " << i << "\n" << actual;
-    }
+    test::expectGoldenMatch(actual, golden.str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, FriseZoneGolden,

@@ -141,21 +141,9 @@ bool FriseBuilder::isEdgeRun_InArchi(const std::vector<edgeFrieze>& edges, u32 i
 
 bool FriseBuilder::buildEdgeRunList_InArchi(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs)
 {
-    const u32 n = m_rd.m_edgeCount;
-    runs.reserve(n);
-    m_idTexConfig_InArchi = getFirstNoFillTextureIndex();
-    if (m_idTexConfig_InArchi == -1)
-    {
-        edgeRun run;
-        run.m_edgeCount = n;
-        runs.push_back(run);
+    if (!beginZoneRunList(runs, m_idTexConfig_InArchi))
         return false;
-    }
-    const auto textureOf = [&](u32 zone)
-    {
-        const i32 index = getTextureIndexByZone(zone);
-        return index != -1 ? index : m_idTexConfig_InArchi;
-    };
+    const u32 n = m_rd.m_edgeCount;
     u32 i = getIdStartEdge_InArchi(edges);
     u32 zone = getZoneId_InArchi(edges[i].m_direction);
     u32 consumed = 0;
@@ -164,7 +152,7 @@ bool FriseBuilder::buildEdgeRunList_InArchi(std::vector<edgeFrieze>& edges, std:
         edgeRun run;
         run.m_idEdgeStart = i;
         run.m_zoneId = zone;
-        run.m_idTex = textureOf(zone);
+        run.m_idTex = getZoneRunTexture(zone, m_idTexConfig_InArchi);
         run.m_edgeCount = 1;
         run.m_coeffUv = 1.0f;
         u32 next = (i + 1) % n;

@@ -141,16 +141,9 @@ u32 FriseBuilder::getIdStartEdge_InPipe(const std::vector<edgeFrieze>& edges, f3
 
 bool FriseBuilder::buildEdgeRunList_InPipe(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs)
 {
-    const u32 n = m_rd.m_edgeCount;
-    runs.reserve(n);
-    m_idTexConfig_InPipe = getFirstNoFillTextureIndex();
-    if (m_idTexConfig_InPipe == -1)
-    {
-        edgeRun run;
-        run.m_edgeCount = n;
-        runs.push_back(run);
+    if (!beginZoneRunList(runs, m_idTexConfig_InPipe))
         return false;
-    }
+    const u32 n = m_rd.m_edgeCount;
     const f32 runNormMin = getEdgeRunNormMin();
     const auto zoneOf = [&](u32 index) { return getZoneId_InPipe(edges[index % n].m_direction); };
     u32 e = getIdStartEdge_InPipe(edges, runNormMin);
@@ -161,8 +154,7 @@ bool FriseBuilder::buildEdgeRunList_InPipe(std::vector<edgeFrieze>& edges, std::
         edgeRun run;
         run.m_idEdgeStart = e;
         run.m_zoneId = zone;
-        const i32 byZone = getTextureIndexByZone(zone);
-        run.m_idTex = byZone != -1 ? byZone : m_idTexConfig_InPipe;
+        run.m_idTex = getZoneRunTexture(zone, m_idTexConfig_InPipe);
         run.m_edgeCount = 1;
         const u32 first = e;
         e = (e + 1) % n;
@@ -256,10 +248,9 @@ void FriseBuilder::buildVB_InPipe_Static(std::vector<edgeFrieze>& edges, std::ve
         const u32 start = run.m_idEdgeStart % n;
         const edgeFrieze& edge = edges[start];
         const edgeFrieze& prev = edges[getIdEdgeLast(start)];
-        if (isEdgeWithHoleVisual(edge))
-        {
-        }
-        else if (edge.m_cornerAngle != 0.0f)
+        // Behind a hidden edge neither tile nor cap.
+        const bool hidden = isEdgeWithHoleVisual(edge);
+        if (!hidden && edge.m_cornerAngle != 0.0f)
         {
             if (!isEdgeWithHoleVisual(prev))
             {
@@ -269,7 +260,7 @@ void FriseBuilder::buildVB_InPipe_Static(std::vector<edgeFrieze>& edges, std::ve
                                                       up, down, positive);
             }
         }
-        else if ((start == 0 && !loop) || !isEdgeWithHoleVisual(prev))
+        else if (!hidden && ((start == 0 && !loop) || !isEdgeWithHoleVisual(prev)))
         {
             const bool withSwitch = capWithSwitch(edge, 1);
             setQuadPos_StartExtremity(edge, quad, capHeight, edge.m_heightStart, single, depths);

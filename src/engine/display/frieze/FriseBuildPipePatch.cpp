@@ -109,16 +109,9 @@ u32 FriseBuilder::getIdStartEdge_InPipePatch(const std::vector<edgeFrieze>& edge
 
 bool FriseBuilder::buildEdgeRunList_InPipePatch(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs)
 {
-    const u32 n = m_rd.m_edgeCount;
-    runs.reserve(n);
-    m_idTexConfig_InPipePatch = getFirstNoFillTextureIndex();
-    if (m_idTexConfig_InPipePatch == -1)
-    {
-        edgeRun run;
-        run.m_edgeCount = n;
-        runs.push_back(run);
+    if (!beginZoneRunList(runs, m_idTexConfig_InPipePatch))
         return false;
-    }
+    const u32 n = m_rd.m_edgeCount;
     const f32 breakAngle = m_settings.m_patchBreakAngle;
     u32 e = getIdStartEdge_InPipePatch(edges);
     u32 zone = getZoneId_InPipePatch(edges[e].m_direction);
@@ -128,8 +121,7 @@ bool FriseBuilder::buildEdgeRunList_InPipePatch(std::vector<edgeFrieze>& edges, 
         edgeRun run;
         run.m_idEdgeStart = e;
         run.m_zoneId = zone;
-        const i32 byZone = getTextureIndexByZone(zone);
-        run.m_idTex = byZone != -1 ? byZone : m_idTexConfig_InPipePatch;
+        run.m_idTex = getZoneRunTexture(zone, m_idTexConfig_InPipePatch);
         run.m_edgeCount = 1;
         e = (e + 1) % n;
         while (counted + run.m_edgeCount < n)

@@ -109,15 +109,10 @@ u32 FriseBuilder::getIdStartEdge_InRoundness(const std::vector<edgeFrieze>& edge
 
 bool FriseBuilder::buildEdgeRunList_InRoundness(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs)
 {
-    const u32 n = m_rd.m_edgeCount;
-    runs.reserve(n);
-    if (getFirstNoFillTextureIndex() == -1)
-    {
-        edgeRun run;
-        run.m_edgeCount = n;
-        runs.push_back(run);
+    i32 firstTexture = -1;
+    if (!beginZoneRunList(runs, firstTexture))
         return false;
-    }
+    const u32 n = m_rd.m_edgeCount;
     u32 e = getIdStartEdge_InRoundness(edges);
     u32 counted = 0;
     while (counted < n)

@@ -181,24 +181,10 @@ void FriseBuilder::buildCollision_ZoneRuns(std::vector<edgeFrieze>& edges, std::
             {
                 const size_t before = outline.size();
                 (this->*joint)(outline, edges, run.m_idEdgeStart % n, run, colRun, f, lastOffset, -1);
-                const StringID material = getCollisionGameMaterial(run.m_idTex);
-                if (materialPerRun && material.isValid())
-                {
-                    const size_t added = outline.size() - before;
-                    const i32 at = added < 2 ? i32(before) : i32(outline.size()) - 2;
-                    range.m_idPointStop = at;
-                    ranges.push_back(range);
-                    range.m_idPointStart = at;
-                    range.m_gameMaterial = material;
-                }
+                if (materialPerRun)
+                    openCollisionRangeAtJoint(ranges, range, run, before, outline.size());
             }
-            const u32 skipStart = j == 0 ? colRun.m_startEdgeOffset : 0u;
-            const u32 skipStop = j + 1 == colRun.m_edgeRunCount ? colRun.m_stopEdgeOffset : 0u;
-            if (m_settings.m_isSmoothCollision)
-                buildOutline_EdgeRunWithCornerRounder(outline, edges, run, f, m_settings.m_smoothCollision, skipStart,
-                                                      skipStop, true);
-            else
-                buildOutline_EdgeRunWithCornerSquare(outline, edges, run, f, skipStart, skipStop, true);
+            buildCollision_OutlineEdgeRun(outline, edges, run, colRun, j, f);
             lastOffset = f;
         }
 
@@ -218,5 +204,23 @@ void FriseBuilder::buildCollision_ZoneRuns(std::vector<edgeFrieze>& edges, std::
         addPointsCollision(outline, ranges, colRun);
         outline.clear();
     }
+}
+
+bool FriseBuilder::beginZoneRunList(std::vector<edgeRun>& runs, i32& idTexConfig) const
+{
+    runs.reserve(m_rd.m_edgeCount);
+    idTexConfig = getFirstNoFillTextureIndex();
+    if (idTexConfig != -1)
+        return true;
+    edgeRun run;
+    run.m_edgeCount = m_rd.m_edgeCount;
+    runs.push_back(run);
+    return false;
+}
+
+i32 FriseBuilder::getZoneRunTexture(u32 zone, i32 idTexConfig) const
+{
+    const i32 index = getTextureIndexByZone(zone);
+    return index != -1 ? index : idTexConfig;
 }
 } // namespace ZOR

@@ -217,6 +217,19 @@ public:
     // joint, idEdge being the edge after the corner and run its edge run.
     // holeEnds: ends beside an edge hidden both ways stop at the hole;
     // materialPerRun: each edge run opens its own game-material range.
+    // Starts a zone method's run list: the first usable texture
+    // configuration into idTexConfig; without one, a single untextured run
+    // over every edge and false.
+    bool beginZoneRunList(std::vector<edgeRun>& runs, i32& idTexConfig) const;
+    // The texture of a run of zone: the zone's table entry, else idTexConfig.
+    i32 getZoneRunTexture(u32 zone, i32 idTexConfig) const;
+    // Two steps of every collision run: a new game-material range opened
+    // at a joint (which added the points from jointStart on) for a run with
+    // a material of its own, and the edges of the run's j-th edge run.
+    void openCollisionRangeAtJoint(std::vector<CollisionByGameMat>& ranges, CollisionByGameMat& range,
+                                   const edgeRun& run, size_t jointStart, size_t outlineSize) const;
+    void buildCollision_OutlineEdgeRun(std::vector<Vec2d>& outline, const std::vector<edgeFrieze>& edges,
+                                       const edgeRun& run, const collisionRun& colRun, u32 j, f32 offset) const;
     using CollisionJoint = void (FriseBuilder::*)(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
                                                   u32 idEdge, const edgeRun& run, const collisionRun& colRun, f32 a,
                                                   f32 b, i32 mode) const;
