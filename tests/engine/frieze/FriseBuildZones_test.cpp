@@ -464,5 +464,64 @@ TEST(FriseZoneMethods, ArchiBridgesACornerBetweenUnrelatedZones)
         expectWellFormed(builder.m_mesh);
     }
 }
+TEST(FriseZoneMethods, ArbitraryShapesBuildWellFormedMeshes)
+{
+    // Seeded shapes with short and long edges, sharp and mild corners,
+    // holes and switch marks, through every method and zone rule.
+    u32 state = 12345u;
+    const auto next = [&state]()
+    {
+        state = state * 1664525u + 1013904223u;
+        return f32(state >> 8) / f32(1u << 24);
+    };
+    for (u32 shapeIndex = 0; shapeIndex < 40; ++shapeIndex)
+    {
+        const bool loop = (shapeIndex & 1u) != 0;
+        FriseBuildShape shape;
+        Vec2d at(0, 0);
+        f32 angle = 0.0f;
+        const u32 count = 3 + shapeIndex % 9;
+        for (u32 k = 0; k < count; ++k)
+        {
+            FriseBuildPoint point;
+            point.m_pos = at;
+            point.m_holeMode = next() < 0.1f ? 1u + u32(next() * 3.0f) % 3u : 0u;
+            point.m_switchTexture = next() < 0.2f;
+            point.m_scale = 0.5f + next();
+            shape.m_points.push_back(point);
+            angle += (next() - 0.5f) * 3.0f;
+            at += Vec2d(std::cos(angle), std::sin(angle)) * (0.1f + next() * 4.0f);
+        }
+        if (loop)
+            shape.m_points.push_back(shape.m_points.front());
+        shape.m_loop = loop;
+        for (const u32 method : {0u, 3u, 5u, 11u, 12u})
+            for (const u32 lock : {4u, 5u, 1u})
+            {
+                FriseBuildSettings settings = methodSettings(method, true);
+                settings.m_textures.push_back(FriseBuildTexture());
+                settings.m_switchTextureIndex = 1;
+                settings.m_zoneLock = lock;
+                settings.m_isSmoothCollision = (shapeIndex & 2u) != 0;
+                settings.m_smoothCollision = 2.0f;
+                settings.m_textureIndexByZone = {1, -1, 0};
+                settings.m_textureIndexBySector = {0, 1, -1, 0, 1, 0, 0, 1, 0, 0, 1, 0};
+                settings.m_patchBreakAngle = (shapeIndex & 4u) != 0 ? 0.5f : 0.0f;
+                settings.m_patchFollowsCorner = (shapeIndex & 8u) != 0;
+                FriseBuilder builder(settings, shape);
+                test::buildZoneMethod(builder);
+                SCOPED_TRACE(::testing::Message()
+                             << "shape " << shapeIndex << " method " << method << " lock " << lock);
+                expectWellFormed(builder.m_mesh);
+                u32 covered = 0;
+                for (const edgeRun& run : builder.m_edgeRuns)
+                    covered += run.m_edgeCount;
+                EXPECT_EQ(covered, builder.m_edges.size());
+                for (const FriseCollisionPointList& list : builder.m_collision)
+                    for (const FriseCollisionPoint& point : list.m_points)
+                        ASSERT_TRUE(std::isfinite(point.m_pos.x) && std::isfinite(point.m_pos.y));
+            }
+    }
+}
 } // namespace
 } // namespace ZOR
