@@ -320,7 +320,6 @@ def visual(b, method, runs, factor):
     elif method == 5:
         up_x, down_x = end_colours(b.loop)
         coeffs = [run_coeff(b, r, factor) for r in runs]
-        h = edges[0].h_start
         for r, coeff in zip(runs, coeffs):
             rec = PIPE[r[2]]
             e, p = edges[r[0]], edges[(r[0] - 1) % n]
@@ -337,7 +336,6 @@ def visual(b, method, runs, factor):
             fwd = mul(l.dir, l.h_stop)
             quad = [l.p[2], l.p[3], add(l.p[2], fwd), add(l.p[3], fwd)]
             emit(mesh.quad, quad, PIPE[runs[-1][2]][6], [DOWN, UP, down_x, up_x], False)
-        del h
     elif method == 12:
         up_x, down_x = end_colours(b.loop)
         # Run borders pulled back from every joint.
