@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "FriezeTestChecks.h"
 #include "FriezeTestShapes.h"
 #include "core/log/Log.h"
 #include "engine/display/frieze/FriseBuilder.h"
@@ -10,25 +11,10 @@ namespace ZOR
 {
 namespace
 {
+using test::expectNear;
+using test::expectWellFormed;
 using test::makeSettings;
 using test::makeShape;
-
-void expectNear(const Vec2d& actual, const Vec2d& expected, f32 tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
-// Every index names a vertex and the lists hold whole triangles.
-void expectWellFormed(const FriseMeshBuildData& mesh)
-{
-    for (const FriseIndexList& list : mesh.m_staticIndexLists)
-    {
-        EXPECT_EQ(list.m_indices.size() % 3, 0u);
-        for (u16 index : list.m_indices)
-            ASSERT_LT(index, mesh.m_staticVertices.size());
-    }
-}
 
 TEST(FriseGenericBuild, TwoPointsMakeOneQuadBandWithTheConfiguredUvs)
 {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FriezeGoldenCompare.h"
 #include "TestData.h"
 #include "engine/display/frieze/FriseBuilder.h"
 #include "engine/display/frieze/FriseMeshWeld.h"
@@ -25,6 +26,11 @@ namespace ZOR
 {
 namespace
 {
+std::string num(f32 value)
+{
+    return test::goldenNumber(value);
+}
+
 FriseBuildSettings goldenSettings(const std::string& name)
 {
     FriseBuildSettings settings;
@@ -116,13 +122,6 @@ FriseBuildShape goldenShape(const std::string& name)
     return shape;
 }
 
-std::string num(f32 value)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.6f", double(value));
-    return std::string(text) == "-0.000000" ? "0.000000" : text;
-}
-
 // The same text layout as the golden files.
 std::string dump(const FriseBuilder& builder)
 {
@@ -179,21 +178,6 @@ std::string dump(const FriseBuilder& builder)
     return out.str();
 }
 
-std::vector<std::string> tokens(const std::string& text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> result;
-    std::string token;
-    while (in >> token)
-        result.push_back(token);
-    return result;
-}
-
-bool isNumberWithPoint(const std::string& token)
-{
-    return token.find('.') != std::string::npos;
-}
-
 class FriseGolden : public ::testing::TestWithParam<const char*>
 {
 };
@@ -225,18 +209,7 @@ TEST_P(FriseGolden, GenericBuildMatchesTheModel)
     }
     const std::string actual = dump(builder);
 
-    const std::vector<std::string> expected = tokens(golden.str());
-    const std::vector<std::string> got = tokens(actual);
-    ASSERT_EQ(got.size(), expected.size()) << actual;
-    for (size_t i = 0; i < got.size(); ++i)
-    {
-        if (isNumberWithPoint(expected[i]))
-            ASSERT_NEAR(std::strtod(got[i].c_str(), nullptr), std::strtod(expected[i].c_str(), nullptr), 1e-3)
-                << "token " << i << "\n"
-                << actual;
-        else
-            ASSERT_EQ(got[i], expected[i]) << "token " << i << "\n" << actual;
-    }
+    test::expectGoldenMatch(actual, golden.str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FriseGolden,

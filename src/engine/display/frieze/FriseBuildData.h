@@ -38,6 +38,13 @@ struct FriseBuildTexture
     StringID m_gameMaterial;
     // The UV atlas of the configuration's texture (atlas method), if any.
     const UVAtlas* m_atlas = nullptr;
+    // Collision corner points of a zone texture (x unset = the largest
+    // float): across-the-band shift (x) and place on the corner line (y);
+    // the flag measures the shift on the edge before the corner.
+    Vec2d m_collisionCornerIn = Vec2d(FLT_MAX, FLT_MAX);
+    Vec2d m_collisionCornerOut = Vec2d(FLT_MAX, FLT_MAX);
+    bool m_collisionCornerInFlip = false;
+    bool m_collisionCornerOutFlip = false;
 };
 
 // Everything a build reads of the frieze's configuration and of the frieze.
@@ -136,6 +143,21 @@ struct FriseBuildSettings
     std::vector<ColorInteger> m_fluidLayerColors;
     u32 m_fluidStringSides = 1;
     bool m_regionIsSwim = false;
+
+    // ---- zone and sector methods (architecture, pipe, pipe patch,
+    // roundness): texture configuration by direction zone and by direction
+    // sector (as cooked: any size, any value; the builders check both), the
+    // frieze's zone lock and pipe-end choice, the cap and patch settings.
+    std::vector<i32> m_textureIndexBySector;
+    f32 m_archiZoneAngle = 0.7853982f;
+    u32 m_zoneLock = 4;
+    u32 m_pipeEndMode = 0;
+    f32 m_patchBorderRatio = 0.5f;
+    f32 m_patchSizeRatio = 1.0f;
+    bool m_patchFollowsCorner = false;
+    f32 m_patchBreakAngle = 0.0f;
+    Vec2d m_capScale = Vec2d(1.0f, 1.0f);
+    f32 m_collisionPatchLimit = 1.0f;
 };
 
 // One point of the frieze's shape.

@@ -190,30 +190,29 @@ void FriseBuilder::buildMethod()
         orderEdgeRunListByTextureId(runs);
         return;
 
-    // Methods built in their own files.
     case BuildMethod_Roundness:
-        buildFrieze_InGeneric(edges, runs);
+        buildFrieze_InRoundness(edges, runs);
         orderEdgeRunListByTextureId(runs);
-        buildCollision_InGeneric(edges, runs, collisionRuns);
+        buildCollision_InRoundness(edges, runs, collisionRuns);
         return;
     case BuildMethod_Archi:
-        buildFrieze_InGeneric(edges, runs);
+        buildFrieze_InArchi(edges, runs);
         orderEdgeRunListByTextureId(runs);
-        buildCollision_InGeneric(edges, runs, collisionRuns);
+        buildCollision_InArchi(edges, runs, collisionRuns);
         return;
     case BuildMethod_ArchiSimple:
-        buildFrieze_InGeneric(edges, runs);
+        buildFrieze_InArchiSimple(edges, runs);
         orderEdgeRunListByTextureId(runs);
-        buildCollision_InGeneric(edges, runs, collisionRuns);
+        buildCollision_InArchi(edges, runs, collisionRuns);
         return;
     case BuildMethod_Pipe:
-        buildFrieze_InGeneric(edges, runs);
+        buildFrieze_InPipe(edges, runs);
         orderEdgeRunListByTextureId(runs);
-        buildCollision_InGeneric(edges, runs, collisionRuns);
+        buildCollision_InPipe(edges, runs, collisionRuns);
         return;
     case BuildMethod_PipePatchSimple:
-        buildFrieze_InGeneric(edges, runs);
-        buildCollision_InGeneric(edges, runs, collisionRuns);
+        buildFrieze_InPipePatchSimple(edges, runs);
+        buildCollision_InPipePatchSimple(edges, runs, collisionRuns);
         return;
     case BuildMethod_Overlay:
         // Sprites only: no collision.

@@ -231,6 +231,141 @@ public:
                              const Vec2d& startCapU, const Vec2d& stopCapU);
     void buildCollision_InExtremity(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
                                     std::vector<collisionRun>& collisionRuns);
+
+    // ---- zone and sector methods: architecture (3, 11), pipe (5), pipe
+    // patch (12) and roundness (0). Each build starts from fresh tables: the
+    // zone bounds follow the build's own settings and the alternation of the
+    // architecture corner tiles starts at 0.
+    struct UvCornerArchi;
+    struct UvLinearArchi;
+    struct UvLinear;
+    struct UvLinear_InPipePatch;
+    struct UvsByAngle_InRoundness;
+    static constexpr u32 ZoneContinuityNext_Out[4] = {1, 3, 0, 2};
+    static constexpr u32 ZoneContinuityNext_In[4] = {2, 0, 3, 1};
+    // Zone of a direction when the side zones are 2 x zoneAngle wide: 0
+    // towards +x, 1 towards -y, 2 towards +y, 3 towards -x (bounds
+    // inclusive, tested in that order).
+    static u32 getZoneIdByAngle(const Vec2d& direction, f32 zoneAngle);
+    // Texture configuration of a direction sector: -1 when the table has no
+    // such entry or its entry names no texture configuration.
+    i32 getTextureIndexBySector(u32 sector) const;
+    bool isTextureIndexValid(i32 index) const;
+    bool isEdgeRunWithSwitchTexture(const edgeRun& run, const std::vector<edgeFrieze>& edges) const;
+    // The kept edge before index (cyclic on a looping frieze), or -1.
+    i32 getIdLastLastEdgeBuild(const std::vector<edgeFrieze>& edges, u32 index) const;
+    void insertNewEdgeInEdgeList(std::vector<edgeFrieze>& edges, const edgeFrieze& newEdge, u32 position);
+    static void setScaleNewEdge(edgeFrieze& newEdge, const edgeFrieze& before, const edgeFrieze& after);
+    Vec2d buildCollision_getCornerExtremityWithCoord(i32 idTex, const collisionRun& colRun, const edgeFrieze& edge,
+                                                     const edgeFrieze& prev, f32 a, f32 b) const;
+    // Mode 1: corner and start point; 0: stop and corner point; any other:
+    // all three. idEdge is the edge after the corner.
+    void buildCollision_ExtremityWithCoord(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges, u32 idEdge,
+                                           i32 idTex, const collisionRun& colRun, f32 a, f32 b, i32 mode) const;
+    // The collision runs of the zone methods: edge runs outlined as in the
+    // generic method; the joint at the start of a collision run (mode 1),
+    // between two of its edge runs (mode -1) and at its end (mode 0) made by
+    // joint, idEdge being the edge after the corner and run its edge run.
+    // holeEnds: ends beside an edge hidden both ways stop at the hole;
+    // materialPerRun: each edge run opens its own game-material range.
+    // Starts a zone method's run list: the first usable texture
+    // configuration into idTexConfig; without one, a single untextured run
+    // over every edge and false.
+    bool beginZoneRunList(std::vector<edgeRun>& runs, i32& idTexConfig) const;
+    // The texture of a run of zone: the zone's table entry, else idTexConfig.
+    i32 getZoneRunTexture(u32 zone, i32 idTexConfig) const;
+    // Two steps of every collision run: a new game-material range opened
+    // at a joint (which added the points from jointStart on) for a run with
+    // a material of its own, and the edges of the run's j-th edge run.
+    void openCollisionRangeAtJoint(std::vector<CollisionByGameMat>& ranges, CollisionByGameMat& range,
+                                   const edgeRun& run, size_t jointStart, size_t outlineSize) const;
+    void buildCollision_OutlineEdgeRun(std::vector<Vec2d>& outline, const std::vector<edgeFrieze>& edges,
+                                       const edgeRun& run, const collisionRun& colRun, u32 j, f32 offset) const;
+    using CollisionJoint = void (FriseBuilder::*)(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
+                                                  u32 idEdge, const edgeRun& run, const collisionRun& colRun, f32 a,
+                                                  f32 b, i32 mode) const;
+    void buildCollision_ZoneRuns(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                                 std::vector<collisionRun>& collisionRuns, CollisionJoint joint, bool holeEnds,
+                                 bool materialPerRun);
+    void buildCollision_JointInArchi(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges, u32 idEdge,
+                                     const edgeRun& run, const collisionRun& colRun, f32 a, f32 b, i32 mode) const;
+    void buildCollision_JointInPipe(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges, u32 idEdge,
+                                    const edgeRun& run, const collisionRun& colRun, f32 a, f32 b, i32 mode) const;
+    void buildCollision_JointOnPatch(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges, u32 idEdge,
+                                     const edgeRun& run, const collisionRun& colRun, f32 a, f32 b, i32 mode) const;
+
+    // architecture
+    void buildFrieze_InArchi(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    void buildFrieze_InArchiSimple(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    void buildCollision_InArchi(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                                std::vector<collisionRun>& collisionRuns);
+    u32 getZoneId_InArchi(const Vec2d& direction) const;
+    u32 getIdStartEdge_InArchi(const std::vector<edgeFrieze>& edges) const;
+    bool isEdgeRun_InArchi(const std::vector<edgeFrieze>& edges, u32 index, u32 idPrev, u32 idPrevPrev) const;
+    bool buildEdgeRunList_InArchi(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    bool insertNewEdge_InArchi(std::vector<edgeFrieze>& edges, u32 index, u32 idPrev);
+    edgeFrieze buildNewEdge_InArchi(std::vector<edgeFrieze>& edges, u32 index, u32 idPrev) const;
+    void buildVB_InArchi_Static(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs, UvLinearArchi* table);
+    void buildVB_Static_CornerSquareExt(FriseIndexList& list, const edgeFrieze& edge, const edgeFrieze& prev,
+                                        UvCornerArchi& corner, ColorInteger colorA, ColorInteger colorB, f32 uShift,
+                                        bool positiveAngle);
+    void buildCollision_InArchi_CornerSquare(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                                             std::vector<collisionRun>& collisionRuns);
+    // pipe
+    void buildFrieze_InPipe(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    u32 getZoneId_InPipe(const Vec2d& direction) const;
+    u32 getIdStartEdge_InPipe(const std::vector<edgeFrieze>& edges, f32 runNormMin) const;
+    bool buildEdgeRunList_InPipe(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    bool insertNewEdge_InPipe(std::vector<edgeFrieze>& edges, u32 current, u32 previous);
+    bool isEdgeRun_InPipe(const std::vector<edgeFrieze>& edges, u32 next, u32 current, u32 previous) const;
+    void buildVB_InPipe_Static(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    void buildVB_Static_CornerSquareExt_InPipe(FriseIndexList& list, const edgeFrieze& edge, const edgeFrieze& prev,
+                                               const Vec2d* uvQuad, ColorInteger colorUp, ColorInteger colorDown,
+                                               bool flip);
+    void buildCollision_InPipe(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                               std::vector<collisionRun>& collisionRuns);
+    void buildCollision_InPipe_CornerSquare(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                                            std::vector<collisionRun>& collisionRuns);
+    // pipe patch
+    void buildFrieze_InPipePatchSimple(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    u32 getZoneId_InPipePatch(const Vec2d& direction) const;
+    u32 getIdStartEdge_InPipePatch(const std::vector<edgeFrieze>& edges) const;
+    bool buildEdgeRunList_InPipePatch(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    void transformEdgeList_InPipePatch(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    void offsetStartBorderEdgeRun_InPipePatch(const edgeRun& run, std::vector<edgeFrieze>& edges);
+    void offsetStopBorderEdgeRun_InPipePatch(const edgeRun& run, std::vector<edgeFrieze>& edges);
+    void setNormOffsetRatioAndValidEdge(edgeFrieze& edge, bool atStart, bool singleEdgeRun,
+                                        const edgeFrieze* next) const;
+    void setPositionExtremityOnStartEdgeRun_InPipePatch(const std::vector<edgeFrieze>& edges, const edgeRun& run,
+                                                        Vec2d* quad, const Vec2d& scale, f32 ratio) const;
+    void setPositionExtremityOnStopEdgeRun_InPipePatch(const std::vector<edgeFrieze>& edges, const edgeRun& run,
+                                                       Vec2d* quad, f32 ratio, const Vec2d& scale) const;
+    void buildVB_InPipePatch_Static(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                                    const UvLinear_InPipePatch* table);
+    void buildCollision_InPipePatchSimple(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                                          std::vector<collisionRun>& collisionRuns);
+    void buildCollision_InPipePatch(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                                    std::vector<collisionRun>& collisionRuns);
+    void buildCollision_OnPatch(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges, const edgeRun& run,
+                                i32 mode, f32 offset, f32 otherOffset) const;
+    // roundness
+    static constexpr f32 step_correspondanceTexture = 0.3926991f;
+    static constexpr f32 angleBreak = 0.5235988f;
+    u32 getSector_InRoundness(const Vec2d& direction) const;
+    i32 getTexture_InRoundness(const edgeFrieze& edge) const;
+    void buildFrieze_InRoundness(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    u32 getIdStartEdge_InRoundness(const std::vector<edgeFrieze>& edges) const;
+    bool buildEdgeRunList_InRoundness(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    bool isEdgeRun_InRoundness(const std::vector<edgeFrieze>& edges, u32 next, u32 current, u32 previous) const;
+    void buildVB_InRoundness_Static(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);
+    void buildRoundness_Static(FriseIndexList& list, const UvsByAngle_InRoundness* table, const Vec2d& pivot,
+                               const Vec2d& first, const Vec2d& last, f32 angle, ColorInteger colorPivot,
+                               ColorInteger colorRim);
+    void buildCollision_InRoundness(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
+                                    std::vector<collisionRun>& collisionRuns);
+    i32 m_idTexConfig_InArchi = -1;
+    i32 m_idTexConfig_InPipe = -1;
+    i32 m_idTexConfig_InPipePatch = -1;
     void setQuadPos_StartExtremity(const edgeFrieze& edge, Vec2d* quad, f32 height, f32 length, bool single,
                                    f32* depths) const;
     void setQuadPos_StopExtremity(const edgeFrieze& edge, Vec2d* quad, f32 height, f32 length, bool single,

@@ -330,24 +330,9 @@ void FriseBuilder::buildCollision_EdgeRunList(std::vector<edgeFrieze>& edges, st
             {
                 const size_t before = outline.size();
                 buildOutline_StartEdgeRunCornerSquare(outline, edges, prevRun, run, f, lastOffset, true);
-                const StringID material = getCollisionGameMaterial(run.m_idTex);
-                if (material.isValid())
-                {
-                    const size_t added = outline.size() - before;
-                    const i32 at = added < 2 ? i32(before) : i32(outline.size()) - 2;
-                    range.m_idPointStop = at;
-                    ranges.push_back(range);
-                    range.m_idPointStart = at;
-                    range.m_gameMaterial = material;
-                }
+                openCollisionRangeAtJoint(ranges, range, run, before, outline.size());
             }
-            const u32 skipStart = j == 0 ? colRun.m_startEdgeOffset : 0u;
-            const u32 skipStop = j + 1 == colRun.m_edgeRunCount ? colRun.m_stopEdgeOffset : 0u;
-            if (m_settings.m_isSmoothCollision)
-                buildOutline_EdgeRunWithCornerRounder(outline, edges, run, f, m_settings.m_smoothCollision, skipStart,
-                                                      skipStop, true);
-            else
-                buildOutline_EdgeRunWithCornerSquare(outline, edges, run, f, skipStart, skipStop, true);
+            buildCollision_OutlineEdgeRun(outline, edges, run, colRun, j, f);
             lastOffset = f;
             prevRun = &run;
         }
@@ -469,5 +454,32 @@ void FriseBuilder::finalizeCollisionList()
         kept.push_back(std::move(list));
     }
     m_collision = std::move(kept);
+}
+
+void FriseBuilder::openCollisionRangeAtJoint(std::vector<CollisionByGameMat>& ranges, CollisionByGameMat& range,
+                                             const edgeRun& run, size_t jointStart, size_t outlineSize) const
+{
+    const StringID material = getCollisionGameMaterial(run.m_idTex);
+    if (!material.isValid())
+        return;
+    const size_t added = outlineSize - jointStart;
+    const i32 at = added < 2 ? i32(jointStart) : i32(outlineSize) - 2;
+    range.m_idPointStop = at;
+    ranges.push_back(range);
+    range.m_idPointStart = at;
+    range.m_gameMaterial = material;
+}
+
+void FriseBuilder::buildCollision_OutlineEdgeRun(std::vector<Vec2d>& outline, const std::vector<edgeFrieze>& edges,
+                                                 const edgeRun& run, const collisionRun& colRun, u32 j,
+                                                 f32 offset) const
+{
+    const u32 skipStart = j == 0 ? colRun.m_startEdgeOffset : 0u;
+    const u32 skipStop = j + 1 == colRun.m_edgeRunCount ? colRun.m_stopEdgeOffset : 0u;
+    if (m_settings.m_isSmoothCollision)
+        buildOutline_EdgeRunWithCornerRounder(outline, edges, run, offset, m_settings.m_smoothCollision, skipStart,
+                                              skipStop, true);
+    else
+        buildOutline_EdgeRunWithCornerSquare(outline, edges, run, offset, skipStart, skipStop, true);
 }
 } // namespace ZOR

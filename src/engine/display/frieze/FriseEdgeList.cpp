@@ -128,10 +128,26 @@ f32 FriseBuilder::getNormMinToSnap(const std::vector<edgeFrieze>& edges, u32 ind
     return base * (edges[index].m_scaleCur + edges[idPrev].m_scaleCur) * 0.5f;
 }
 
-bool FriseBuilder::isEdgeRun(const std::vector<edgeFrieze>& edges, u32, u32) const
+bool FriseBuilder::isEdgeRun(const std::vector<edgeFrieze>& edges, u32 index, u32 idPrev) const
 {
     switch (m_settings.m_buildMethod)
     {
+    case 0:
+    case 3:
+    case 5:
+    case 11:
+    {
+        // Whether edge idPrev makes a run by itself, asked of its method
+        // with the kept edge before it.
+        const i32 before = getIdLastLastEdgeBuild(edges, idPrev);
+        if (before < 0)
+            return false;
+        if (m_settings.m_buildMethod == 0)
+            return isEdgeRun_InRoundness(edges, index, idPrev, u32(before));
+        if (m_settings.m_buildMethod == 5)
+            return isEdgeRun_InPipe(edges, index, idPrev, u32(before));
+        return isEdgeRun_InArchi(edges, index, idPrev, u32(before));
+    }
     case 2:
     case 6:
     case 13:
@@ -232,7 +248,16 @@ bool FriseBuilder::insertNewEdge(std::vector<edgeFrieze>& edges, u32 index, u32 
     if (m_rd.m_edgeCount >= m_rd.m_edgeCountMax)
         return false;
     // Only the arch and pipe methods insert edges at corners.
-    return false;
+    switch (m_settings.m_buildMethod)
+    {
+    case 3:
+    case 11:
+        return insertNewEdge_InArchi(edges, index, idPrev);
+    case 5:
+        return insertNewEdge_InPipe(edges, index, idPrev);
+    default:
+        return false;
+    }
 }
 
 void FriseBuilder::buildEdgeList(std::vector<edgeFrieze>& edges, bool removeSmallLastEdge)

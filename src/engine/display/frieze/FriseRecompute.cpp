@@ -135,6 +135,10 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
         t.m_gameMaterial = texture.m_gameMaterial.getStringID();
         const Texture* image = texture.m_gfxMaterial.getTexture(TextureSetSubID(0));
         t.m_atlas = image != nullptr ? image->getUVAtlas() : nullptr;
+        t.m_collisionCornerIn = textureCollision.m_cornerIn;
+        t.m_collisionCornerOut = textureCollision.m_cornerOut;
+        t.m_collisionCornerInFlip = textureCollision.m_cornerInFlip;
+        t.m_collisionCornerOutFlip = textureCollision.m_cornerOutFlip;
         s.m_textures.push_back(t);
     }
 
@@ -165,6 +169,18 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
         s.m_fluidLayerColors.push_back(packFluidLayerColor(water.m_layers[i].m_color));
     s.m_fluidStringSides = water.m_collisionSides;
     s.m_regionIsSwim = config.m_regionId.getId() == SwimRegionId;
+
+    // Zone and sector methods.
+    s.m_textureIndexBySector.assign(config.m_textureIndexBySector.begin(), config.m_textureIndexBySector.end());
+    s.m_archiZoneAngle = config.m_archiZoneAngle;
+    s.m_zoneLock = u32(frieze.m_zoneLock);
+    s.m_pipeEndMode = frieze.m_pipeEndMode;
+    s.m_patchBorderRatio = config.m_pipePatchBorderRatio;
+    s.m_patchSizeRatio = config.m_pipePatchHeightScale;
+    s.m_patchFollowsCorner = config.m_pipePatchAlignToEdge;
+    s.m_patchBreakAngle = config.m_pipePatchSplitAngle;
+    s.m_capScale = config.m_spareScale;
+    s.m_collisionPatchLimit = config.m_patchCollisionRatio;
     return s;
 }
 

@@ -1,0 +1,484 @@
+#!/usr/bin/env python3
+"""Expected build results of the zone and sector frieze build methods
+(architecture 3 and 11, pipe 5, pipe patch 12, roundness 0) for the
+reference shapes "open" and "loop".
+
+Built on the independent model of make_goldens.py (edge list, corners, UV
+lengths, the strip of one run, collision outlines), with the rules of these
+methods added here: zones and sectors, edge runs, corner tiles, caps,
+patches, fans and the collision joints. Nothing is read from the engine's
+sources. It writes one golden file per method and shape:
+
+    python3 make_zone_goldens.py    (writes zone<method>_<shape>.txt here)
+
+Settings are those of make_goldens.py; the pipe patch also has a border
+ratio of 0.5, a patch size ratio of 1 and a collision patch limit of 1.
+tests/engine/frieze/FriseZoneGolden_test.cpp builds the same friezes.
+"""
+
+import math
+import os
+
+import make_goldens as mg
+from make_goldens import add, sub, mul, dot, length, unit
+
+PI = mg.PI
+PATCH_BORDER_RATIO = 0.5
+PATCH_SIZE_RATIO = 1.0
+SHAPES = {k: mg.SHAPES[k] for k in ("open", "loop")}
+METHODS = (0, 3, 5, 11, 12)
+
+COLOR = mg.BAND_COLOR
+RGB = COLOR & 0x00FFFFFF
+UP = RGB | (mg.ALPHA_UP << 24)
+DOWN = COLOR
+
+
+def end_colours(loop):
+    if loop:
+        return UP, DOWN
+    own = COLOR >> 24
+    if mg.ALPHA_UP == own:
+        a = mg.ALPHA_BORDER
+    elif mg.ALPHA_BORDER == own:
+        a = mg.ALPHA_UP
+    else:
+        a = int((mg.ALPHA_UP + mg.ALPHA_BORDER) * 0.5)
+    return RGB | (a << 24), RGB | (mg.ALPHA_BORDER << 24)
+
+
+def f32(x):
+    import struct
+
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+# ---- zones and sectors
+def zone(direction):
+    a = math.atan2(direction[1], direction[0])
+    q = PI / 4
+    for lo, hi, z in ((-q, q, 0), (q - PI, -q, 1), (q, PI - q, 2), (PI - q, PI, 3), (-PI, q - PI, 3)):
+        if lo <= a <= hi:
+            return z
+    return 0
+
+
+def sector(direction):
+    f = (math.atan2(direction[1], direction[0]) + PI) / (PI / 8) + 0.5
+    return int(math.floor(f))
+
+
+OUT = [1, 3, 0, 2]
+IN = [2, 0, 3, 1]
+
+# ---- UV tables (per zone): architecture (strip V down, V up, U sign,
+# corner tiles of a positive corner and of the others with their
+# alternation switch), pipe (V down, V up, U sign, corner tiles, caps),
+# pipe patch (one record for every zone).
+ARCHI = {
+    3: [
+        (0.125, 0, 1, [(0, 0.625), (0, 0.5), (0.25, 0.625), (0.25, 0.5)], 1, [(0.25, 0.75), (0.25, 0.625), (0.5, 0.75), (0.5, 0.625)], 1),
+        (0.25, 0.125, 1, [(0.25, 0.5), (0.5, 0.5), (0.25, 0.625), (0.5, 0.625)], 1, [(0.25, 0.75), (0.5, 0.75), (0.25, 0.875), (0.5, 0.875)], 0),
+        (0.375, 0.25, 1, [(0.25, 1), (0, 1), (0.25, 0.875), (0, 0.875)], 0, [(0.25, 0.75), (0, 0.75), (0.25, 0.625), (0, 0.625)], 1),
+        (0.375, 0.5, -1, [(0.5, 0.875), (0.5, 1), (0.25, 0.875), (0.25, 1)], 0, [(0.25, 0.75), (0.25, 0.875), (0, 0.75), (0, 0.875)], 0),
+    ],
+    11: [
+        (0.125, 0, 1, [(0, 0.625), (0, 0.5), (0.5, 0.625), (0.5, 0.5)], 0, [(0.5, 0.75), (0.5, 0.625), (1, 0.75), (1, 0.625)], 0),
+        (0.25, 0.125, 1, [(0.5, 0.5), (1, 0.5), (0.5, 0.625), (1, 0.625)], 0, [(0.5, 0.75), (1, 0.75), (0.5, 0.875), (1, 0.875)], 0),
+        (0.375, 0.25, 1, [(0.5, 1), (0, 1), (0.5, 0.875), (0, 0.875)], 0, [(0.5, 0.75), (0, 0.75), (0.5, 0.625), (0, 0.625)], 0),
+        (0.375, 0.5, -1, [(1, 0.875), (1, 1), (0.5, 0.875), (0.5, 1)], 0, [(0.5, 0.75), (0.5, 0.875), (0, 0.75), (0, 0.875)], 0),
+    ],
+}
+PIPE = [
+    (0.25, 0, 1, [(0, 0.75), (0, 0.5), (0.25, 0.75), (0.25, 0.5)], [(0, 1), (0, 0.75), (0.25, 1), (0.25, 0.75)],
+     [(0.5, 0.5), (0.75, 0.5), (0.5, 0.75), (0.75, 0.75)], [(0.5, 0.75), (0.75, 0.75), (0.5, 1), (0.75, 1)]),
+    (0.5, 0.25, 1, [(0.25, 0.5), (0.5, 0.5), (0.25, 0.75), (0.5, 0.75)], [(0, 0.5), (0.25, 0.5), (0, 0.75), (0.25, 0.75)],
+     [(0.75, 0.5), (1, 0.5), (0.75, 0.75), (1, 0.75)], [(0.75, 0.75), (1, 0.75), (0.75, 1), (1, 1)]),
+    (0.25, 0.5, -1, [(0.25, 1), (0, 1), (0.25, 0.75), (0, 0.75)], [(0.5, 1), (0.25, 1), (0.5, 0.75), (0.25, 0.75)],
+     [(1, 1), (0.75, 1), (1, 0.75), (0.75, 0.75)], [(1, 0.75), (0.75, 0.75), (1, 0.5), (0.75, 0.5)]),
+    (0, 0.25, -1, [(0.5, 0.75), (0.5, 1), (0.25, 0.75), (0.25, 1)], [(0.5, 0.5), (0.5, 0.75), (0.25, 0.5), (0.25, 0.75)],
+     [(0.75, 1), (0.5, 1), (0.75, 0.75), (0.5, 0.75)], [(0.75, 0.75), (0.5, 0.75), (0.75, 0.5), (0.5, 0.5)]),
+]
+PATCH = {
+    "v": (0.5, 0, 1),
+    "patch": [(0.25, 1), (0.25, 0.5), (0.5, 1), (0.5, 0.5)],
+    "start": [(0, 1), (0, 0.5), (0.125, 1), (0.125, 0.5)],
+    "stop": [(0.125, 1), (0.125, 0.5), (0.25, 1), (0.25, 0.5)],
+    "start_joint": [(0.5, 1), (0.5, 0.5), (0.75, 1), (0.75, 0.5)],
+    "stop_joint": [(0.75, 1), (0.75, 0.5), (1, 1), (1, 0.5)],
+}
+A, B, C, D = 0.5732233, 0.9267767, 0.07322331, 0.4267767
+FAN_LEFT = {0: ((0.75, 0.75), (A, B), (0.75, 0.5)), 1: ((0.75, 0.75), (A, B), (0.75, 0.5)),
+            2: ((0.25, 0.5), (0, 0.5), (0.25, 0.25)), 3: ((0.25, 0.75), (C, A), (0.25, 0.5)),
+            5: ((0.75, 0.75), (0.75, 1), (A, B)), 6: ((0.5, 0.25), (0.5, 0.5), (0.25, 0.25)),
+            7: ((0.25, 0.75), (0.25, 1), (C, A)), 8: ((0.25, 0.75), (0.25, 1), (C, A))}
+FAN_RIGHT = {0: ((0.25, 0.75), (0.25, 0.5), (D, B)), 1: ((0.25, 0.75), (0.25, 0.5), (D, B)),
+             2: ((0.75, 0.5), (0.75, 0.25), (1, 0.5)), 3: ((0.75, 0.75), (0.75, 0.5), (B, A)),
+             5: ((0.25, 0.75), (D, B), (0.25, 1)), 6: ((0.5, 0.25), (0.75, 0.25), (0.5, 0.5)),
+             7: ((0.75, 0.75), (B, A), (0.75, 1)), 8: ((0.75, 0.75), (B, A), (0.75, 1))}
+FAN_SWEEP = [3 * PI / 4, 3 * PI / 4, PI / 2, PI / 4, 0, PI / 4, PI / 2, 3 * PI / 4, 3 * PI / 4]
+
+
+class Mesh:
+    def __init__(self):
+        self.verts = []
+        self.idx = []
+
+    def vert(self, pos, z, color, uv):
+        self.verts.append([pos[0], pos[1], z, color, uv[0], uv[1]])
+        return len(self.verts) - 1
+
+    def quad_indices(self, first, flip):
+        d, u = first, first + 1
+        nd, nu = len(self.verts) - 2, len(self.verts) - 1
+        ad, an = (self.verts[d][3] >> 24) / 255.0, (self.verts[nd][3] >> 24) / 255.0
+        if ad < an:
+            flip = True
+        elif ad > an:
+            flip = False
+        self.idx.extend([d, u, nd, u, nu, nd] if flip else [d, u, nu, d, nu, nd])
+
+    def quad(self, pos, uvs, colors, flip, depths=(0, 0, 0, 0)):
+        first = len(self.verts)
+        for k in range(4):
+            self.vert(pos[k], (mg.Z_UP if k & 1 else mg.Z_DOWN) + depths[k], colors[k], uvs[k])
+        self.quad_indices(first, flip)
+
+    def corner_square(self, e, p, uvs, up, down, flip):
+        first = len(self.verts)
+        if e.corner_angle > 0:
+            self.vert(p.p[3], mg.Z_UP, up, uvs[0])
+            self.vert(e.inter_up, mg.Z_UP, up, uvs[1])
+        else:
+            self.vert(e.inter_down, mg.Z_DOWN, down, uvs[0])
+            self.vert(p.p[2], mg.Z_DOWN, down, uvs[1])
+        self.vert(e.p[0], mg.Z_DOWN, down, uvs[2])
+        self.vert(e.p[1], mg.Z_UP, up, uvs[3])
+        self.quad_indices(first, flip)
+
+    def strip(self, b, run, coeff, u0, v_up, v_down, factor, up, down):
+        """One run's strip by the model's single-run strip, its U scaled by
+        factor from u0 and its two V rows set."""
+        start, count = run[0], run[1]
+        sub_build = mg.Build.__new__(mg.Build)
+        sub_build.points, sub_build.holes, sub_build.loop = b.points, b.holes, False
+        sub_build.edges = [b.edges[(start + i) % b.count] for i in range(count)]
+        sub_build.count = count
+        sub_build.colours = lambda: (up, down, up, down)
+        verts, idx = sub_build.strip(coeff)
+        # The last quad's diagonal follows the sign of the U shift the last
+        # corner left pending, which a negative U factor turns round.
+        last = sub_build.edges[-1]
+        if factor < 0 and count >= 2 and last.corner_angle != 0 and len(idx) >= 6:
+            d, u = idx[-6], idx[-5]
+            if (verts[d][3] >> 24) == (verts[len(verts) - 2][3] >> 24):
+                nd, nu = len(verts) - 2, len(verts) - 1
+                flipped = idx[-6:] == [d, u, nd, u, nu, nd]
+                idx[-6:] = [d, u, nu, d, nu, nd] if flipped else [d, u, nd, u, nu, nd]
+        base = len(self.verts)
+        for v in verts:
+            v[4] = u0 + factor * v[4]
+            v[5] = v_up if v[5] == 0.0 else v_down
+            self.verts.append(v)
+        self.idx.extend(i + base for i in idx)
+        return verts[-1][4] if verts else u0
+
+
+def run_coeff(b, run, factor):
+    """UV lengths of one run's edges, then its U coefficient: a whole number
+    of texture parts of length factor."""
+    sub_build = mg.Build.__new__(mg.Build)
+    sub_build.points, sub_build.holes, sub_build.loop = b.points, b.holes, False
+    sub_build.edges = [b.edges[(run[0] + i) % b.count] for i in range(run[1])]
+    sub_build.count = run[1]
+    sub_build.run_norm_uv(1.0)
+    if factor is None:
+        return 1.0 / mg.WIDTH
+    total = sum(e.norm_uv for e in sub_build.edges)
+    if total == 0:
+        return 0.0
+    g = total / mg.WIDTH
+    m = math.floor(g) + factor * math.floor((g - math.floor(g)) / factor + 0.5)
+    return max(factor, m) / (mg.WIDTH * g)
+
+
+def build_edges(points, loop, method):
+    factor = {0: 0.25, 3: 0.25, 11: 0.5, 5: 0.25, 12: 1.0}[method]
+    mg.NORM_MIN = mg.WIDTH * factor * 0.1
+    b = mg.Build(points, loop, {})
+    b.copy_edges()
+    if not loop and method in (5, 12):
+        cut = mg.HEIGHT if method == 5 else 0.25 * mg.HEIGHT
+        first, last = b.edges[0], b.edges[-1]
+        end = add(first.pos, first.sight)
+        first.pos = add(first.pos, mul(first.dir, cut))
+        first.set_sight(sub(end, first.pos))
+        last.set_sight(sub(last.sight, mul(last.dir, cut)))
+    b.edge_list()
+    return b, factor
+
+
+def zone_runs(b, method):
+    """(first edge, edge count, zone) of each run."""
+    n, edges = b.count, b.edges
+    if method == 0:
+        brk = lambda e: abs(e.corner_angle) >= f32(PI / 6)
+        s = 0
+        if b.loop and not brk(edges[0]):
+            s = next((i for i in range(1, n) if brk(edges[i])), 0)
+        runs, e, counted = [], s, 0
+        while counted < n:
+            r = [e, 1, 0]
+            e = (e + 1) % n
+            while counted + r[1] < n and not brk(edges[e]):
+                r[1] += 1
+                e = (e + 1) % n
+            runs.append(r)
+            counted += r[1]
+        return runs
+    z0 = zone(edges[0].dir)
+    s = 0
+    if b.loop:
+        s = next((i for i in range(1, n) if zone(edges[i].dir) != z0), 0)
+    runs, e, z, counted = [], s, zone(edges[s].dir), 0
+    while counted < n:
+        r = [e, 1, z]
+        e = (e + 1) % n
+        while counted + r[1] < n and zone(edges[e].dir) == z:
+            r[1] += 1
+            e = (e + 1) % n
+        runs.append(r)
+        counted += r[1]
+        z = zone(edges[e].dir)
+    return runs
+
+
+def last_edge(b, run):
+    return b.edges[(run[0] + run[1] - 1) % b.count]
+
+
+def cap_quad(e, down_pt, up_pt, h, scale, ratio):
+    c = mul(add(down_pt, up_pt), 0.5)
+    v = add(add(sub(up_pt, c), mul(e.dir, scale[0] * h * ratio)), mul(e.normal, h * 0.5 * (scale[1] - 1)))
+    m = dot(v, e.normal)
+    return [sub(c, v), add(sub(c, v), mul(e.normal, 2 * m)), sub(add(c, v), mul(e.normal, 2 * m)), add(c, v)]
+
+
+def fan(mesh, lists, tex, table, pivot, first, last, angle, c_pivot, c_rim):
+    b = max(angle, 0.5235988) if angle >= 0 else min(angle, -0.5235988)
+    i = 8 - int(math.floor((b + PI) * 8 / (2 * PI) + 0.5))
+    z_pivot, z_rim = (mg.Z_DOWN, mg.Z_UP) if angle > 0 else (mg.Z_UP, mg.Z_DOWN)
+    steps = 1  # no visual smoothness: one step a corner
+    uv_pivot, uv_first, uv_last = table[i]
+    idx = lists.setdefault(tex, [])
+    g = mesh.vert(pivot, z_pivot, c_pivot, uv_pivot)
+    mesh.vert(first, z_rim, c_rim, uv_first)
+    idx.extend([g, g + 1])
+    rim, rim_uv = first, uv_first
+    for _ in range(1, steps):
+        rim = add(pivot, mg.rotate(sub(rim, pivot), -abs(angle) / steps))
+        rim_uv = add(uv_pivot, mg.rotate(sub(rim_uv, uv_pivot), FAN_SWEEP[i] / steps))
+        k = mesh.vert(rim, z_rim, c_rim, rim_uv)
+        idx.extend([k, g, k])
+    idx.append(mesh.vert(last, z_rim, c_rim, uv_last))
+
+
+def visual(b, method, runs, factor):
+    mesh, lists = Mesh(), {}
+    n, edges = b.count, b.edges
+
+    def strip(run, coeff, u0, v_up, v_down, sign):
+        before = len(mesh.idx)
+        u = mesh.strip(b, run, coeff, u0, v_up, v_down, sign, UP, DOWN)
+        lists.setdefault(0, []).extend(mesh.idx[before:])
+        del mesh.idx[before:]
+        return u
+
+    def emit(fn, *args):
+        before = len(mesh.idx)
+        fn(*args)
+        lists.setdefault(0, []).extend(mesh.idx[before:])
+        del mesh.idx[before:]
+
+    if method in (3, 11):
+        table = ARCHI[method]
+        state = [0, 0, 0, 0, 0, 0, 0, 0]
+        coeffs = [run_coeff(b, r, factor) for r in runs]
+        for r, coeff in zip(runs, coeffs):
+            rec = table[r[2]]
+            e, p = edges[r[0]], edges[(r[0] - 1) % n]
+            if e.corner_angle != 0:
+                pos = e.corner_angle > 0
+                uvs, alt = (rec[3], rec[4]) if pos else (rec[5], rec[6])
+                shift = 0.0
+                if alt:
+                    key = r[2] * 2 + (0 if pos else 1)
+                    shift = 0.5 * state[key]
+                    state[key] = 1 - state[key]
+                emit(mesh.corner_square, e, p, [(u + shift, v) for u, v in uvs], UP, DOWN, pos)
+            strip(r, coeff, 0.0, rec[1], rec[0], rec[2])
+    elif method == 5:
+        up_x, down_x = end_colours(b.loop)
+        coeffs = [run_coeff(b, r, factor) for r in runs]
+        for r, coeff in zip(runs, coeffs):
+            rec = PIPE[r[2]]
+            e, p = edges[r[0]], edges[(r[0] - 1) % n]
+            if e.corner_angle != 0:
+                pos = e.corner_angle > 0
+                emit(mesh.corner_square, e, p, rec[3] if pos else rec[4], UP, DOWN, pos)
+            else:
+                back = mul(e.dir, e.h_start)
+                quad = [sub(e.p[0], back), sub(e.p[1], back), e.p[0], e.p[1]]
+                emit(mesh.quad, quad, rec[5], [down_x, up_x, DOWN, UP], True)
+            strip(r, coeff, 0.0, rec[1], rec[0], rec[2])
+        if not b.loop:
+            l = last_edge(b, runs[-1])
+            fwd = mul(l.dir, l.h_stop)
+            quad = [l.p[2], l.p[3], add(l.p[2], fwd), add(l.p[3], fwd)]
+            emit(mesh.quad, quad, PIPE[runs[-1][2]][6], [DOWN, UP, down_x, up_x], False)
+    elif method == 12:
+        up_x, down_x = end_colours(b.loop)
+        # Run borders pulled back from every joint.
+        def pull(e, at_start):
+            L = length(e.sight)
+            v = mg.VISUAL_OFFSET
+            if at_start:
+                h = e.h_start
+                e.start = e.h_start * PATCH_BORDER_RATIO / L
+                e.p[0] = add(sub(e.pos, mul(e.normal, h * v)), mul(e.dir, e.h_start * PATCH_BORDER_RATIO))
+                e.p[1] = add(e.p[0], mul(e.normal, h))
+            else:
+                h = e.h_stop
+                e.stop = 1 - e.h_stop * PATCH_BORDER_RATIO / L
+                e.p[2] = sub(sub(add(e.pos, e.sight), mul(e.normal, h * v)), mul(e.dir, e.h_stop * PATCH_BORDER_RATIO))
+                e.p[3] = add(e.p[2], mul(e.normal, h))
+            e.set_norm()
+
+        k0 = 0 if b.loop else 1
+        for k in range(len(runs)):
+            if b.loop or k > 0:
+                pull(edges[runs[k][0]], True)
+            if b.loop or k + 1 < len(runs):
+                pull(last_edge(b, runs[k]), False)
+        u = 0.0
+        for r in runs:
+            u = strip(r, run_coeff(b, r, None), u, PATCH["v"][1], PATCH["v"][0], PATCH["v"][2])
+        if not b.loop:
+            e = edges[runs[0][0]]
+            emit(mesh.quad, cap_quad(e, e.p[0], e.p[1], e.h_start, (1, 1), 0.25), PATCH["start"], [down_x, up_x, DOWN, UP], True)
+            l = last_edge(b, runs[-1])
+            emit(mesh.quad, cap_quad(l, l.p[2], l.p[3], l.h_stop, (1, 1), 0.25), PATCH["stop"], [DOWN, UP, down_x, up_x], True)
+        cols = [DOWN, UP, DOWN, UP]
+        for j, k in enumerate(range(k0, len(runs))):
+            q, r = runs[k - 1], runs[k]
+            f, l = edges[r[0]], last_edge(b, q)
+            start_cap = lambda: emit(mesh.quad, cap_quad(f, f.p[0], f.p[1], f.h_start, (1, 1), 0.5), PATCH["start_joint"], cols, True)
+            stop_cap = lambda: emit(mesh.quad, cap_quad(l, l.p[2], l.p[3], l.h_stop, (1, 1), 0.5), PATCH["stop_joint"], cols, True)
+            if j & 1:
+                start_cap()
+                stop_cap()
+            else:
+                stop_cap()
+                start_cap()
+            s = f.h_start * 0.5 * PATCH_SIZE_RATIO
+            quad = [add(f.pos, o) for o in ((-s, -s), (-s, s), (s, -s), (s, s))]
+            emit(mesh.quad, quad, PATCH["patch"], cols, False)
+    else:
+        coeffs = [run_coeff(b, r, factor) for r in runs]
+        for k, (r, coeff) in enumerate(zip(runs, coeffs)):
+            f = edges[r[0]]
+            a = f.corner_angle
+            if a != 0:
+                p = last_edge(b, runs[k - 1])
+                if a > 0:
+                    args = (f.inter_down, p.p[3], f.p[1], a)
+                    fan(mesh, lists, 0, FAN_RIGHT, *args, DOWN, UP)
+                    fan(mesh, lists, 0, FAN_LEFT, *args, DOWN, UP)
+                else:
+                    args = (f.inter_up, f.p[0], p.p[2], a)
+                    fan(mesh, lists, 0, FAN_RIGHT, *args, UP, DOWN)
+                    fan(mesh, lists, 0, FAN_LEFT, *args, UP, DOWN)
+            strip(r, coeff, 0.0, 0.0, 0.25, 1.0)
+    return mesh.verts, lists
+
+
+def merge_collision(out):
+    pts, last_p, before = [], (3.4e38, 3.4e38), (-3.4e38, -3.4e38)
+    for p in out:
+        if dot(sub(p, last_p), sub(p, last_p)) < 0.010000001:
+            continue
+        if len(pts) >= 2 and mg.parallel(p, last_p, before, mg.PARALLEL_TOLERANCE):
+            pts[-1] = p
+            last_p = p
+            continue
+        pts.append(p)
+        before, last_p = last_p, p
+    return pts
+
+
+def collision(b, method, runs):
+    """One collision run: square corners inside the
+    runs; at a joint the corner of the two runs (or, for the pipe patch, the
+    joint point itself: both offset lines are the centre line)."""
+    n, edges, t = b.count, b.edges, mg.COLLISION_OFFSET
+    # A looping frieze without collision holes starts its collision run at
+    # its second edge run.
+    s = runs[1 % len(runs)][0] if b.loop else runs[0][0]
+    order = [(s + i) % n for i in range(n)]
+    starts = {r[0] for r in runs}
+    out = []
+    e = edges[order[0]]
+    if e.corner_angle != 0:
+        out.extend([mg.corner_on(e, t), mg.start_on(e, t)])
+    else:
+        out.append(mg.start_on(e, t))
+    for i in order[1:]:
+        e, p = edges[i], edges[(i - 1) % n]
+        if method == 12 and i in starts:
+            out.append(e.pos)
+        elif e.corner_angle != 0:
+            out.extend([mg.stop_on(p, t), mg.corner_on(e, t), mg.start_on(e, t)])
+        else:
+            out.append(mg.start_on(e, t))
+    e = edges[order[-1]]
+    if not b.loop:
+        out.append(mg.stop_on(e, t))
+    else:
+        nx = edges[order[0]]
+        if nx.corner_angle == 0:
+            out.append(mg.start_on(nx, t))
+        else:
+            out.extend([mg.stop_on(e, t), mg.corner_on(nx, t)])
+    pts = merge_collision(out)
+    return [(b.loop, pts)]
+
+
+def write(method, name, points, loop):
+    mg.SMOOTH["fill"] = mg.SMOOTH["collision"] = None
+    b, factor = build_edges(points, loop, method)
+    runs = zone_runs(b, method)
+    verts, lists = visual(b, method, runs, factor)
+    lines = ["runs %d" % len(runs)]
+    for r in runs:
+        lines.append("r %d %d %d" % (r[0], r[1], r[2]))
+    lines.append("vertices %d" % len(verts))
+    fmt = mg.fmt
+    for v in verts:
+        lines.append("v %s %s %s %08X %s %s" % (fmt(v[0]), fmt(v[1]), fmt(v[2]), v[3], fmt(v[4]), fmt(v[5])))
+    for tex in sorted(lists):
+        lines.append("list %d " % tex + " ".join(str(i) for i in lists[tex]))
+    lists_c = collision(b, method, runs)
+    lines.append("collision %d" % len(lists_c))
+    for closed, pts in lists_c:
+        lines.append("c %d %d" % (1 if closed else 0, len(pts)))
+        for p in pts:
+            lines.append("p %s %s" % (fmt(p[0]), fmt(p[1])))
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "zone%d_%s.txt" % (method, name))
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    for method in METHODS:
+        for shape_name, (shape_points, shape_loop, _) in SHAPES.items():
+            write(method, shape_name, shape_points, shape_loop)

@@ -1,0 +1,136 @@
+// The zone and sector build methods on the reference shapes "open" and
+// "loop", against golden files in tests/data/frieze written by
+// make_zone_goldens.py, a model of the build rules written apart from the
+// engine; the shapes and settings here are the ones it describes.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "FriezeGoldenCompare.h"
+#include "FriezeZoneMethod.h"
+#include "TestData.h"
+#include "engine/display/frieze/FriseBuilder.h"
+
+namespace ZOR
+{
+namespace
+{
+std::string num(f32 value)
+{
+    return test::goldenNumber(value);
+}
+
+struct GoldenCase
+{
+    u32 method;
+    const char* shape;
+};
+
+FriseBuildSettings zoneSettings(u32 method)
+{
+    FriseBuildSettings settings;
+    settings.m_buildMethod = method;
+    settings.m_height = 1.0f;
+    settings.m_width = 1.5f;
+    settings.m_zVtxUp = 0.1f;
+    settings.m_zVtxDown = -0.1f;
+    settings.m_collisionBuild = true;
+    FriseBuildTexture band;
+    band.m_color = ColorInteger(0xC0336699u);
+    band.m_alphaUp = 128;
+    band.m_alphaBorder = 64;
+    band.m_collisionBuild = true;
+    settings.m_textures.push_back(band);
+    settings.m_textureIndexBySector.assign(17, 0);
+    settings.m_patchBorderRatio = 0.5f;
+    settings.m_patchSizeRatio = 1.0f;
+    settings.m_collisionPatchLimit = 1.0f;
+    return settings;
+}
+
+FriseBuildShape zoneShape(const std::string& name)
+{
+    const bool loop = name == "loop";
+    const std::vector<Vec2d> points = loop ? std::vector<Vec2d>{{0, 0}, {5, 0}, {6, 3}, {2.5f, 5}, {-1, 3}}
+                                           : std::vector<Vec2d>{{0, 0}, {3, 0}, {5, 1.5f}, {7, 1.5f}, {8, -1}};
+    FriseBuildShape shape;
+    for (const Vec2d& pos : points)
+    {
+        FriseBuildPoint point;
+        point.m_pos = pos;
+        shape.m_points.push_back(point);
+    }
+    if (loop)
+        shape.m_points.push_back(shape.m_points.front());
+    shape.m_loop = loop;
+    return shape;
+}
+
+std::string dump(const FriseBuilder& builder)
+{
+    std::ostringstream out;
+    out << "runs " << builder.m_edgeRuns.size() << "\n";
+    for (const edgeRun& run : builder.m_edgeRuns)
+        out << "r " << run.m_idEdgeStart << " " << run.m_edgeCount << " " << run.m_zoneId << "\n";
+    out << "vertices " << builder.m_mesh.m_staticVertices.size() << "\n";
+    for (const VertexPCT& v : builder.m_mesh.m_staticVertices)
+    {
+        char color[16];
+        std::snprintf(color, sizeof(color), "%08X", v.m_color.getAsU32());
+        out << "v " << num(v.m_pos.x) << " " << num(v.m_pos.y) << " " << num(v.m_pos.z) << " " << color << " "
+            << num(v.m_uv.x) << " " << num(v.m_uv.y) << "\n";
+    }
+    for (u32 t = 0; t < builder.m_mesh.m_staticIndexLists.size(); ++t)
+    {
+        out << "list " << t;
+        for (u16 index : builder.m_mesh.m_staticIndexLists[t].m_indices)
+            out << " " << index;
+        out << "\n";
+    }
+    out << "collision " << builder.m_collision.size() << "\n";
+    for (const FriseCollisionPointList& list : builder.m_collision)
+    {
+        out << "c " << (list.m_loop ? 1 : 0) << " " << list.m_points.size() << "\n";
+        for (const FriseCollisionPoint& p : list.m_points)
+            out << "p " << num(p.m_pos.x) << " " << num(p.m_pos.y) << "\n";
+    }
+    return out.str();
+}
+
+class FriseZoneGolden : public ::testing::TestWithParam<GoldenCase>
+{
+};
+
+TEST_P(FriseZoneGolden, BuildMatchesTheModel)
+{
+    const GoldenCase c = GetParam();
+    const std::string name = "zone" + std::to_string(c.method) + "_" + c.shape;
+    std::ifstream file(ZOR::Test::testDataFolder() + "/frieze/" + name + ".txt");
+    ASSERT_TRUE(file.good()) << name;
+    std::stringstream golden;
+    golden << file.rdbuf();
+
+    const FriseBuildSettings settings = zoneSettings(c.method);
+    const FriseBuildShape shape = zoneShape(c.shape);
+    FriseBuilder builder(settings, shape);
+    test::buildZoneMethod(builder);
+    const std::string actual = dump(builder);
+
+    test::expectGoldenMatch(actual, golden.str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, FriseZoneGolden,
+                         ::testing::Values(GoldenCase{0, "open"}, GoldenCase{0, "loop"}, GoldenCase{3, "open"},
+                                           GoldenCase{3, "loop"}, GoldenCase{11, "open"}, GoldenCase{11, "loop"},
+                                           GoldenCase{5, "open"}, GoldenCase{5, "loop"}, GoldenCase{12, "open"},
+                                           GoldenCase{12, "loop"}),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info)
+                         { return "method" + std::to_string(info.param.method) + "_" + info.param.shape; });
+} // namespace
+} // namespace ZOR
