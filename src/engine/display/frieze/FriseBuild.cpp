@@ -70,6 +70,8 @@ void Frise::clearMeshOverlayData()
 
 void Frise::clearMeshFluidData()
 {
+    if (m_meshFluidData != nullptr)
+        m_meshFluidData->m_fluid.clear();
     delete m_meshFluidData;
     m_meshFluidData = nullptr;
 }
@@ -138,6 +140,7 @@ void Frise::executeRecomputeDataCooked()
         buildMesh_StaticFinal(*config);
         buildMesh_AnimFinal(*config);
     }
+    initDataCooked_InFluid();
     updateMeshMatrixAndAabb(getCurrentTransform());
     updateAABB(getCurrentTransform());
     if (m_collisionData != nullptr)

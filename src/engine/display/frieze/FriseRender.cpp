@@ -31,5 +31,8 @@ void Frise::batchPrimitives(const vector<View*>& views)
         mesh->setCommonParam(param);
         adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, mesh, depth, getRef());
     }
+    // Water: its drawn levels, grouped by side and Z.
+    if (m_meshFluidData != nullptr)
+        m_meshFluidData->m_fluid.render(views, param, m_depthOffset, getRef());
 }
 } // namespace ZOR
