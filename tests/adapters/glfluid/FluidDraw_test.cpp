@@ -75,6 +75,27 @@ void buildWater(DataFluid& fluid, u32 edges)
     fluid.checkElevationMapInitialization(config.m_fluid);
 }
 
+struct Probe
+{
+    u32 x, y;
+    bool water;
+};
+
+// Red water where a probe says so, the blue clear colour elsewhere.
+template <size_t N>
+void expectWater(const std::vector<u8>& pixels, const Probe (&probes)[N])
+{
+    for (const Probe& p : probes)
+    {
+        if (p.water)
+            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 255, 0, 0, 3))
+                << "pixel (" << p.x << ", " << p.y << ")";
+        else
+            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 0, 0, 255, 3))
+                << "pixel (" << p.x << ", " << p.y << ")";
+    }
+}
+
 vector<FluidToDraw> recordsOf(const DataFluid& fluid, const GFX_MATERIAL& material)
 {
     vector<FluidToDraw> records;
@@ -106,24 +127,11 @@ TEST_F(FluidDrawTest, LevelFillsItsQuadUpToTheSampledSurface)
     for (const std::string& line : g_errors)
         ADD_FAILURE() << line;
 
-    struct Probe
-    {
-        u32 x, y;
-        bool water;
-    };
     const Probe probes[] = {
         {12, 8, true},  {20, 18, true},  {20, 22, true}, {44, 8, true},   {44, 18, true},  // in the water
         {4, 10, false}, {60, 10, false}, {20, 2, false}, {20, 26, false}, {44, 22, false}, // around it
     };
-    for (const Probe& p : probes)
-    {
-        if (p.water)
-            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 255, 0, 0, 3))
-                << "pixel (" << p.x << ", " << p.y << ")";
-        else
-            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 0, 0, 255, 3))
-                << "pixel (" << p.x << ", " << p.y << ")";
-    }
+    expectWater(pixels, probes);
 }
 TEST_F(FluidDrawTest, DrawStateIsAppliedOncePerBatch)
 {
@@ -204,24 +212,11 @@ TEST_F(FluidDrawTest, WaterFriezeQueuesItsLevelsAndDrawsThemWhereItStands)
     const std::vector<u8> pixels = readBack();
     for (const std::string& line : g_errors)
         ADD_FAILURE() << line;
-    struct Probe
-    {
-        u32 x, y;
-        bool water;
-    };
     const Probe probes[] = {
         {10, 6, true},  {30, 18, true},  {20, 12, true},                  // in the water
         {4, 10, false}, {36, 10, false}, {20, 2, false}, {20, 23, false}, // around it
     };
-    for (const Probe& p : probes)
-    {
-        if (p.water)
-            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 255, 0, 0, 3))
-                << "pixel (" << p.x << ", " << p.y << ")";
-        else
-            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 0, 0, 255, 3))
-                << "pixel (" << p.x << ", " << p.y << ")";
-    }
+    expectWater(pixels, probes);
 
     // A primitive without records draws nothing.
     FullFluidToDraw empty;

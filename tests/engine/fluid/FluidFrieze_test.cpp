@@ -127,6 +127,20 @@ protected:
 
     PolyLine& polyline(u32 index) { return *m_frise.m_collisionData->m_polylines[index]; }
 
+    // Three steps with a swimmer listed (without effects): the first sizes
+    // the heights, then a splash at a position of a given size.
+    void splashAmongActors(DataFluid& fluid, Actor& swimmer, const Vec2d& at, f32 size)
+    {
+        swimmer.setPos(Vec3d(10.5f, 5.5f, 2.0f));
+        fluid.addActor(swimmer.getRef(), 0.0f, 0.25f, 1.0f, 0.0f, false, true);
+        for (u32 step = 0; step < 3; ++step)
+        {
+            m_frise.processUpdateFluid(&m_config, 1.0f / 60.0f);
+            if (step == 0)
+                fluid.sendPerturbation(at, 40.0f, size, false, 1.0f);
+        }
+    }
+
     std::unique_ptr<EngineObjects> m_engine;
     FriseConfig m_config;
     TestFrise m_frise;
@@ -236,16 +250,7 @@ TEST_F(FluidFriezeTest, StringCollisionFollowsASplashOnBothSidesAndTellsTheActor
         // Edge 1's front line starts where edge 0's back line ends.
         polyline(2).setPrevious(&polyline(1));
         RecordingActor swimmer;
-        swimmer.setPos(Vec3d(10.5f, 5.5f, 2.0f));
-        fluid.addActor(swimmer.getRef(), 0.0f, 0.25f, 1.0f, 0.0f, false, true);
-
-        // The first step sizes the heights; the splash comes after it.
-        for (u32 step = 0; step < 3; ++step)
-        {
-            m_frise.processUpdateFluid(&m_config, 1.0f / 60.0f);
-            if (step == 0)
-                fluid.sendPerturbation(Vec2d(10.5f, 5.5f), 40.0f, 0.25f, false, 1.0f);
-        }
+        splashAmongActors(fluid, swimmer, Vec2d(10.5f, 5.5f), 0.25f);
 
         // Told once per edge and side at every step, by the frieze.
         EXPECT_EQ(swimmer.m_polylineSenders.size(), 2u * 2u * 3u);
@@ -304,14 +309,7 @@ TEST_F(FluidFriezeTest, VolumeCollisionAndVisualPointsFollowTheDrawnSurface)
         for (u32 j = 0; j < polyline(0).getPosCount(); ++j)
             built.push_back(polyline(0).getPosAt(j));
         RecordingActor swimmer;
-        swimmer.setPos(Vec3d(10.5f, 5.5f, 2.0f));
-        fluid.addActor(swimmer.getRef(), 0.0f, 0.25f, 1.0f, 0.0f, false, true);
-        for (u32 step = 0; step < 3; ++step)
-        {
-            m_frise.processUpdateFluid(&m_config, 1.0f / 60.0f);
-            if (step == 0)
-                fluid.sendPerturbation(Vec2d(11.0f, 5.5f), 40.0f, 0.5f, false, 1.0f);
-        }
+        splashAmongActors(fluid, swimmer, Vec2d(11.0f, 5.5f), 0.5f);
         EXPECT_TRUE(swimmer.m_polylineSenders.empty());
 
         const EdgeFluid& edge = fluid.m_edgeFluids[0];
