@@ -43,5 +43,31 @@ bool passFriseFluidEvent(Event* event, DataFluid& fluid)
     }
     return false;
 }
+
+bool queryWaterPosition(const ObjectRef& actorRef, const ObjectRef& sender, Vec2d& position)
+{
+    Actor* actor = ActorRef(actorRef).getActor();
+    if (actor == nullptr)
+        return false;
+    EventQueryWaterInfluence query;
+    query.setSender(sender);
+    query.setInfluencePos(actor->get2DPos());
+    actor->onEvent(&query);
+    position = query.getInfluencePos();
+    return true;
+}
+
+void playFluidFx(const ObjectRef& fxActorRef, const ObjectRef& sender, const StringID& name, const Vec3d& position)
+{
+    Actor* actor = ActorRef(fxActorRef).getActor();
+    if (actor == nullptr)
+        return;
+    EventPlayFX play;
+    play.setSender(sender);
+    play.setFxName(name);
+    play.setFxPos(position);
+    play.setUsePos(true);
+    actor->onEvent(&play);
+}
 } // namespace gameplay
 } // namespace ZOR

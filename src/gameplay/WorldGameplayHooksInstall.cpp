@@ -111,6 +111,8 @@ void installWorldGameplayHooks()
     friezeHooks.removeRegion = &removeFriezeRegion;
     friezeHooks.gameMaterialCollisionFilter = &gameMaterialCollisionFilter;
     friezeHooks.fluidEvent = &passFriseFluidEvent;
+    friezeHooks.queryWaterPosition = &queryWaterPosition;
+    friezeHooks.playFluidFx = &playFluidFx;
     Frise::setGameHooks(friezeHooks);
 }
 } // namespace gameplay

@@ -1,13 +1,19 @@
 // A water edge drawn through the GL adapter from its draw record: the level
-// fills its quad up to the surface, which follows the sampled heights.
+// fills its quad up to the surface, which follows the sampled heights; a
+// water frieze queues its levels and they draw where the frieze stands.
 
 #include "GLAdapterFixture.h"
 #include "GLCallCounter.h"
 
 #include "core/log/Log.h"
 #include "engine/display/FluidToDraw.h"
+#include "engine/display/FullFluidToDraw.h"
+#include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/View.h"
 #include "engine/display/frieze/DataFluid.h"
+#include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
+#include "engine/display/frieze/FriseData.h"
 
 #include <string>
 #include <vector>
@@ -69,6 +75,27 @@ void buildWater(DataFluid& fluid, u32 edges)
     fluid.checkElevationMapInitialization(config.m_fluid);
 }
 
+struct Probe
+{
+    u32 x, y;
+    bool water;
+};
+
+// Red water where a probe says so, the blue clear colour elsewhere.
+template <size_t N>
+void expectWater(const std::vector<u8>& pixels, const Probe (&probes)[N])
+{
+    for (const Probe& p : probes)
+    {
+        if (p.water)
+            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 255, 0, 0, 3))
+                << "pixel (" << p.x << ", " << p.y << ")";
+        else
+            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 0, 0, 255, 3))
+                << "pixel (" << p.x << ", " << p.y << ")";
+    }
+}
+
 vector<FluidToDraw> recordsOf(const DataFluid& fluid, const GFX_MATERIAL& material)
 {
     vector<FluidToDraw> records;
@@ -100,24 +127,11 @@ TEST_F(FluidDrawTest, LevelFillsItsQuadUpToTheSampledSurface)
     for (const std::string& line : g_errors)
         ADD_FAILURE() << line;
 
-    struct Probe
-    {
-        u32 x, y;
-        bool water;
-    };
     const Probe probes[] = {
-        {12, 8, true},  {20, 18, true}, {20, 22, true}, {44, 8, true},  {44, 18, true}, // in the water
+        {12, 8, true},  {20, 18, true},  {20, 22, true}, {44, 8, true},   {44, 18, true},  // in the water
         {4, 10, false}, {60, 10, false}, {20, 2, false}, {20, 26, false}, {44, 22, false}, // around it
     };
-    for (const Probe& p : probes)
-    {
-        if (p.water)
-            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 255, 0, 0, 3))
-                << "pixel (" << p.x << ", " << p.y << ")";
-        else
-            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 0, 0, 255, 3))
-                << "pixel (" << p.x << ", " << p.y << ")";
-    }
+    expectWater(pixels, probes);
 }
 TEST_F(FluidDrawTest, DrawStateIsAppliedOncePerBatch)
 {
@@ -146,6 +160,70 @@ TEST_F(FluidDrawTest, DrawStateIsAppliedOncePerBatch)
     EXPECT_EQ(stateCalls[1], stateCalls[0]);
     for (const std::string& line : g_errors)
         ADD_FAILURE() << line;
+}
+
+class TestFrise : public Frise
+{
+public:
+    void setConfig(const FriseConfig* config) { m_template = config; }
+};
+
+TEST_F(FluidDrawTest, WaterFriezeQueuesItsLevelsAndDrawsThemWhereItStands)
+{
+    View* view = createListView();
+    vector<View*> views;
+    views.push_back(view);
+    // Water 3 by 2 units drawn 8 pixels a unit from (8, 4): x 8 to 32, y 4
+    // up to its surface at rest on the upper side, y 20.
+    FriseConfig config;
+    config.m_buildMethod = FriseConfig::BuildMethod_Fluid;
+    config.m_fluid.m_pointSpacing = 0.5f;
+    TestFrise frieze;
+    frieze.setConfig(&config);
+    frieze.setPos(Vec3d(8.0f, 4.0f, 0.0f));
+    frieze.setScale(Vec2d(8.0f, 8.0f));
+    frieze.m_meshFluidData = new Frise::MeshFluidData();
+    DataFluid& fluid = frieze.m_meshFluidData->m_fluid;
+    fluid.setFrieze(&frieze);
+    fluid.m_layers.push_back(FluidFriseLayer());
+    EdgeFluid edge;
+    edge.m_corners[0] = Vec2d(0.0f, 0.0f);
+    edge.m_corners[1] = Vec2d(0.0f, 2.0f);
+    edge.m_corners[2] = Vec2d(3.0f, 0.0f);
+    edge.m_corners[3] = Vec2d(3.0f, 2.0f);
+    for (ColorInteger& color : edge.m_colors)
+        color = ColorInteger(255, 0, 0, 255);
+    edge.m_material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
+    edge.updateData(&config, EdgeFluid::Update_PointCount);
+    fluid.m_edgeFluids.push_back(edge);
+    fluid.computeEdgeFluidLevels(0, 0, false);
+    fluid.computeAABB(frieze.m_meshFluidData->m_localAabb);
+    frieze.updateFluidData(frieze.getCurrentTransform());
+
+    // Nothing to draw before the first step.
+    frieze.batchPrimitives(views);
+    const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*view)->m_mainList;
+    EXPECT_EQ(list.getCount(), 0u);
+    frieze.processUpdateFluid(&config, 1.0f / 60.0f);
+    frieze.batchPrimitives(views);
+    ASSERT_EQ(list.getCount(), 1u);
+    clearToBlue();
+    list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
+    const std::vector<u8> pixels = readBack();
+    for (const std::string& line : g_errors)
+        ADD_FAILURE() << line;
+    const Probe probes[] = {
+        {10, 6, true},  {30, 18, true},  {20, 12, true},                  // in the water
+        {4, 10, false}, {36, 10, false}, {20, 2, false}, {20, 23, false}, // around it
+    };
+    expectWater(pixels, probes);
+
+    // A primitive without records draws nothing.
+    FullFluidToDraw empty;
+    ZOR::Test::GLCallCounter counter;
+    empty.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(counter.total(), 0u);
+    m_adapter->getZlistManager().resetAll();
 }
 } // namespace
 } // namespace ZOR

@@ -1,5 +1,6 @@
 // The game's water events reach a water frieze's water data through the
-// hook the gameplay layer installs.
+// hook the gameplay layer installs; the water's position query and effects
+// reach actors as the game's events.
 
 #include "EngineObjects.h"
 
@@ -14,6 +15,8 @@
 #include "gameplay/WorldGameplayHooksInstall.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace ZOR;
 
@@ -85,6 +88,81 @@ TEST(FriseFluidGameplayHook, SwimmersAndStickersEnterAndLeaveTheWater)
     EXPECT_TRUE(pass(&splash, fluid));
     EventOnLinkedToWaveGenerator link;
     EXPECT_FALSE(pass(&link, fluid));
+
+    Frise::setGameHooks(Frise::GameHooks());
+    setWorldGameplayHooks(nullptr);
+    ActorsManager::setSpawnPoolsFactory(nullptr);
+}
+
+// Answers the water position query with a position of its own and records
+// the effects it is asked to play.
+class DiverActor : public Actor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventQueryWaterInfluence::GetClassCRCStatic()))
+        {
+            EventQueryWaterInfluence* query = static_cast<EventQueryWaterInfluence*>(event);
+            m_asked = query->getInfluencePos();
+            m_querySender = query->getSender();
+            if (m_answers)
+                query->setInfluencePos(Vec2d(3.0f, 4.0f));
+        }
+        if (event->IsClassCRC(EventPlayFX::GetClassCRCStatic()))
+        {
+            const EventPlayFX* play = static_cast<const EventPlayFX*>(event);
+            m_played.push_back(
+                {play->getFxName(), play->getFxPos(), play->getPlay(), play->getUsePos(), play->getSender()});
+        }
+        Actor::onEvent(event);
+    }
+    bool m_answers = true;
+    Vec2d m_asked = Vec2d(0.0f, 0.0f);
+    ObjectRef m_querySender;
+    struct Played
+    {
+        StringID name;
+        Vec3d position;
+        bool play;
+        bool usePos;
+        ObjectRef sender;
+    };
+    std::vector<Played> m_played;
+};
+
+TEST(FriseFluidGameplayHook, WaterQueriesAndEffectsAreTheGamesEvents)
+{
+    EngineObjects engine(false);
+    Frise::setGameHooks(Frise::GameHooks());
+    gameplay::installWorldGameplayHooks();
+    const Frise::GameHooks hooks = Frise::getGameHooks();
+    ASSERT_NE(hooks.queryWaterPosition, nullptr);
+    ASSERT_NE(hooks.playFluidFx, nullptr);
+    FriseConfig config;
+    WaterFrise frise(&config);
+
+    // The question carries the actor's own position, kept when unanswered.
+    DiverActor diver;
+    diver.setPos(Vec3d(1.0f, 2.0f, 0.0f));
+    Vec2d position(0.0f, 0.0f);
+    EXPECT_TRUE(hooks.queryWaterPosition(diver.getRef(), frise.getRef(), position));
+    EXPECT_EQ(position, Vec2d(3.0f, 4.0f));
+    EXPECT_EQ(diver.m_asked, Vec2d(1.0f, 2.0f));
+    EXPECT_EQ(diver.m_querySender, frise.getRef());
+    diver.m_answers = false;
+    EXPECT_TRUE(hooks.queryWaterPosition(diver.getRef(), frise.getRef(), position));
+    EXPECT_EQ(position, Vec2d(1.0f, 2.0f));
+    EXPECT_FALSE(hooks.queryWaterPosition(ObjectRef(), frise.getRef(), position));
+
+    hooks.playFluidFx(diver.getRef(), frise.getRef(), StringID("onPlouf"), Vec3d(5.0f, 6.0f, 7.0f));
+    ASSERT_EQ(diver.m_played.size(), 1u);
+    const DiverActor::Played& played = diver.m_played[0];
+    EXPECT_EQ(played.name, StringID("onPlouf"));
+    EXPECT_EQ(played.position, Vec3d(5.0f, 6.0f, 7.0f));
+    EXPECT_TRUE(played.play);
+    EXPECT_TRUE(played.usePos);
+    EXPECT_EQ(played.sender, frise.getRef());
 
     Frise::setGameHooks(Frise::GameHooks());
     setWorldGameplayHooks(nullptr);

@@ -168,12 +168,49 @@ bool DataFluid::checkPolylines(u32 visualPointCount, const u32* collisionCounts,
     return false;
 }
 
+DataFluid::DataFluid() = default;
+
+DataFluid::~DataFluid()
+{
+    deleteDrawPrimitives();
+}
+
+// A copy has its own draw primitives, made at its first render.
+DataFluid::DataFluid(const DataFluid& other)
+    : m_edgeFluids(other.m_edgeFluids), m_edgeFluidLevels(other.m_edgeFluidLevels),
+      m_hasCollision(other.m_hasCollision), m_weightFactor(other.m_weightFactor), m_layers(other.m_layers),
+      m_frieze(other.m_frieze), m_actors(other.m_actors), m_waveGenerators(other.m_waveGenerators),
+      m_fxActor(other.m_fxActor), m_fxActorBound(other.m_fxActorBound)
+{
+}
+
+DataFluid& DataFluid::operator=(const DataFluid& other)
+{
+    if (this == &other)
+        return *this;
+    m_edgeFluids = other.m_edgeFluids;
+    m_edgeFluidLevels = other.m_edgeFluidLevels;
+    m_hasCollision = other.m_hasCollision;
+    m_weightFactor = other.m_weightFactor;
+    m_layers = other.m_layers;
+    m_frieze = other.m_frieze;
+    m_actors = other.m_actors;
+    m_waveGenerators = other.m_waveGenerators;
+    m_fxActor = other.m_fxActor;
+    m_fxActorBound = other.m_fxActorBound;
+    return *this;
+}
+
 void DataFluid::clear()
 {
     m_edgeFluids.clear();
     m_edgeFluidLevels.clear();
     m_actors.clear();
     m_waveGenerators.clear();
+    if (Actor* fx = ActorRef(m_fxActor).getActor())
+        fx->requestDestruction();
+    m_fxActor = ObjectRef();
+    m_fxActorBound = false;
 }
 
 void DataFluid::resetAllLayerSettings()

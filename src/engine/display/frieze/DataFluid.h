@@ -9,6 +9,7 @@
 #include "core/object/ObjectRef.h"
 #include "core/serializer/SerializerMacros.h"
 #include "core/types.h"
+#include "engine/display/GFXMaterial.h"
 #include "engine/display/frieze/FriseConfig.h"
 
 // The water data of a frieze built by a water method: its water edges, the
@@ -24,7 +25,11 @@
 namespace ZOR
 {
 class Frise;
+class FullFluidToDraw;
+class PolyLine;
+class PolyPointList;
 class StringID;
+class View;
 struct FluidToDraw;
 class EdgeData;
 
@@ -71,7 +76,21 @@ public:
     static constexpr u32 ColorCount = 12;
     static constexpr u32 CollisionLineCount = 2;
 
+    // Bits of the updateData and fillPolyline flags.
+    static constexpr u32 Update_PointCount = 1u << 0;
+    static constexpr u32 Update_VisualLine = 1u << 1;
+    static constexpr u32 Update_CollisionLines = 1u << 2;
+
     EdgeFluid();
+    // Build time, from the corners: the flags choose the point count N and
+    // length, the visual line, the collision lines (the reversed second line
+    // for strings only).
+    void updateData(const FriseConfig* config, u32 flags);
+    // Appends the visual line (Update_VisualLine) or the collision line of
+    // the given index (Update_CollisionLines) to a point list: the line's
+    // start and max(segmentCount - 1, 1) points at step intervals, then the
+    // end for a collision line; the line records the indices it took.
+    void fillPolyline(PolyPointList& list, u32 flags, u32 lineIndex);
     // Whether cooked counts and ranges fit; names the first fault in reason.
     bool isCookedDataValid(const char*& reason) const;
     // Arrays of one set and layer; empty until the first step sizes them.
@@ -106,6 +125,8 @@ public:
     AABB m_worldBox;
 
     // Not cooked.
+    // Drawn with this material (the drawing texture configuration's).
+    GFX_MATERIAL m_material;
     vector<FluidPoint, MemoryId::mId_Vector> m_heights[2][FluidLayerMax];
     vector<u8, MemoryId::mId_Vector> m_visualOwner;
     vector<u8, MemoryId::mId_Vector> m_collisionOwner;
@@ -147,6 +168,10 @@ public:
     vector<FluidFriseLayer, MemoryId::mId_Vector> m_layers;
     // Kept by the frieze (not cooked).
     f32 m_scale = 1.0f;
+
+    // Z of the level: its edge's base Z moved by the level offset (main and
+    // extra levels) or by the face's Z offset and extent (faces).
+    f32 getTrueDepth(const EdgeFluid& edge) const;
 };
 
 // One actor registered with a water surface.
@@ -167,6 +192,8 @@ struct ActorInfo
 // What the water needs of its frieze for one step or one influence.
 struct FluidFrame
 {
+    FluidFrame() { m_transform.setIdentity(); }
+
     const FriseConfig* m_config = nullptr;
     // The frieze's 2D position.
     Vec2d m_position = Vec2d(0.0f, 0.0f);
@@ -174,6 +201,8 @@ struct FluidFrame
     bool m_looping = false;
     // Every segment of the point list is nearly horizontal.
     bool m_horizontal = true;
+    // The frieze's transform (position, angle, scale, flip).
+    Transform2d m_transform;
 };
 
 class DataFluid
@@ -181,13 +210,29 @@ class DataFluid
     ZOR_DECLARE_SERIALIZE_STRUCT(DataFluid)
 
 public:
+    // Effects played by the effect actor where the surface was touched.
+    enum FluidFxType : u32
+    {
+        FluidFx_Enter = 0,
+        FluidFx_Leave = 1,
+        FluidFx_Swim = 2,
+        FluidFx_Splash = 3,
+        FluidFx_Count = 4,
+    };
+
+    DataFluid();
+    ~DataFluid();
+    DataFluid(const DataFluid& other);
+    DataFluid& operator=(const DataFluid& other);
+
     void setFrieze(Frise* frieze)
     {
         if (frieze != nullptr)
             m_frieze = frieze;
     }
     Frise* getFrieze() const { return m_frieze; }
-    // Empties the edges, levels, actors and wave generators.
+    // Empties the edges, levels, actors and wave generators, and has the
+    // effect actor destroyed.
     void clear();
     // Sets heightScale of every layer to 1 (on load).
     void resetAllLayerSettings();
@@ -211,6 +256,14 @@ public:
     void handleAbsorptionAtEdgeStartEnd_String(const FluidConfig& config);
     void handlePropagation(const FluidConfig& config, bool looping);
     void copyFromSetToBlend(const FluidConfig& config);
+    // The frieze's collision polylines of a string follow the surface on
+    // each collision side; the actors in the water are told.
+    void updateCollisionPolyLine_InString(Frise* frieze, const FriseConfig* config, const Transform2d& transform);
+    // The collision polyline of a water volume follows the drawn surface
+    // (wavy collision only).
+    void updateCollisionPolyLine_InFluid(Frise* frieze, const FriseConfig* config, const Transform2d& transform);
+    // The frieze's visual points follow the drawn surface.
+    void updateVisualPolyLine(Frise* frieze, const FriseConfig* config, const Transform2d& transform);
     // Collision height of point index of an edge on a side (0 front, 1
     // back); material receives the point's game material.
     f32 computeFluidHeight_InString(const FriseConfig& config, u32 edgeIndex, i32 pointIndex, u32 side,
@@ -233,8 +286,8 @@ public:
                           f32 weight);
     // Finds the touched point and pushes the surface there; edgeIndex and
     // pointIndex receive it (-1 when nothing was touched).
-    void computeInfluence(const FluidFrame& frame, Vec2d position, f32 strength, f32 size, f32* proximity,
-                          f32 sign, bool random, f32 weight, i32& edgeIndex, i32& pointIndex);
+    void computeInfluence(const FluidFrame& frame, Vec2d position, f32 strength, f32 size, f32* proximity, f32 sign,
+                          bool random, f32 weight, i32& edgeIndex, i32& pointIndex);
     void applyLocalInfluence(bool looping, const FluidConfig& config, f32 force, i32 edgeIndex, i32 centre, i32 from,
                              i32 to, i32 step, bool random, i32 width);
     // Width W of an influence of an actor of the given size.
@@ -243,6 +296,23 @@ public:
     u32 totalPointCount() const;
     // The shared generator of random fall-offs (state, for tests).
     static u32& randomState();
+
+    // Has the effect actor play the effect of a type at a touched point
+    // (nothing for an index of -1 or without an effect actor or frieze).
+    void processFx(i32 edgeIndex, i32 pointIndex, FluidFxType type);
+    // The effect's position for a touched point: the surface point at the
+    // drawn layer-0 height above the upper side, in world space.
+    bool computeFxPosition(u32 edgeIndex, u32 pointIndex, Vec2d& position) const;
+    static StringID getFxName(FluidFxType type);
+    // Spawns the effect actor from a path at the frieze's position, into its
+    // scene, loaded before the call returns.
+    void spawnFxActor(const Path& path);
+    // Binds the frieze's update element under the effect actor's once the
+    // actor has one (every frieze update until done).
+    void bindFxActor();
+    void setFxActor(ObjectRef actor);
+    ObjectRef getFxActor() const { return m_fxActor; }
+    bool isFxActorBound() const { return m_fxActorBound; }
 
     // Wave generators linked to the water: listed once each.
     void addStringWaveGenerator(ObjectRef generator);
@@ -256,6 +326,18 @@ public:
     void computeEdgeFluidLevels(u32 levelsAfter, u32 levelsBefore, bool hasFaces);
     void addEdgeFluidLevelPerpendicular(i32 side, f32 extent, f32 totalExtent, f32 heightFactor, f32 zOffset,
                                         f32 depth);
+    // Box of the edges' corners (build time); each edge's local box is its
+    // quad grown by the height limits.
+    void computeAABB(AABB& box);
+
+    // ---- drawing
+    // Refills the draw primitives from the drawn levels whose edges a view
+    // sees: one primitive per side and level Z, each with one record per
+    // level; queues them into the views at their Z + depthOffset.
+    void render(const vector<View*>& views, const GFXPrimitiveParam& param, f32 depthOffset, const ObjectRef& owner);
+    // Fills the primitives without queuing them; the count filled.
+    u32 fillDrawPrimitives(const vector<View*>& views, const GFXPrimitiveParam& param);
+    const vector<FullFluidToDraw*, MemoryId::mId_Vector>& getDrawPrimitives() const { return m_drawPrimitives; }
 
     vector<EdgeFluid, MemoryId::mId_Vector> m_edgeFluids;
     vector<EdgeFluidLevel, MemoryId::mId_Vector> m_edgeFluidLevels;
@@ -271,9 +353,20 @@ private:
     bool joinsNext(u32 e, bool looping) const;
     bool joinsPrevious(u32 e, bool looping) const;
 
+    void deleteDrawPrimitives();
+    // Moves the polyline's first point onto its previous connection's last
+    // point, then recomputes it.
+    static void finishPolyline(PolyLine& polyline);
+    // The first drawn level of an edge (null when it has none).
+    const EdgeFluidLevel* firstLevelOf(u32 edgeIndex) const;
+
     Frise* m_frieze = nullptr;
     // Not cooked: filled by the events while the frieze is in play.
     vector<ActorInfo, MemoryId::mId_Vector> m_actors;
     vector<ObjectRef, MemoryId::mId_Vector> m_waveGenerators;
+    ObjectRef m_fxActor;
+    bool m_fxActorBound = false;
+    // Kept with their record arrays from render to render.
+    vector<FullFluidToDraw*, MemoryId::mId_Vector> m_drawPrimitives;
 };
 } // namespace ZOR

@@ -35,12 +35,23 @@ void multiply(const f32 a[3][3], const f32 b[3][3], f32 out[3][3])
             out[i][j] = a[i][0] * b[0][j] + a[i][1] * b[1][j] + a[i][2] * b[2][j];
 }
 
-void setWorld(Matrix44& world, const f32 r[3][3], const f32 scales[3], const Vec3d& translation)
+// The record's matrix built in the water's local space, then placed by the
+// level's transform in the plane (a point p of the level goes to T(p), Z
+// unchanged): for a pure translation this is the translation added.
+void setWorld(Matrix44& world, const f32 r[3][3], const f32 scales[3], const Vec3d& translation,
+              const Transform2d& transform)
 {
+    const Vec2d xAxis = transform.transformVector(Vec2d(1.0f, 0.0f));
+    const Vec2d yAxis = transform.transformVector(Vec2d(0.0f, 1.0f));
+    const auto place = [&](f32 x, f32 y, f32 z, f32 w, u32 row)
+    {
+        const Vec2d plane = xAxis * x + yAxis * y + transform.m_pos * w;
+        world.setRow(row, plane.x, plane.y, z, w);
+    };
     world.setIdentity();
     for (u32 i = 0; i < 3; ++i)
-        world.setRow(i, r[i][0] * scales[i], r[i][1] * scales[i], r[i][2] * scales[i], 0.0f);
-    world.setRow(3, translation.x, translation.y, translation.z, 1.0f);
+        place(r[i][0] * scales[i], r[i][1] * scales[i], r[i][2] * scales[i], 0.0f, i);
+    place(translation.x, translation.y, translation.z, 1.0f, 3);
 }
 } // namespace
 
@@ -70,9 +81,6 @@ bool EdgeFluid::FillFluidToDraw(const EdgeData* data, const vector<FluidFriseLay
     const Vec2d& c1 = m_corners[1];
     const Vec2d& c2 = m_corners[2];
     const Vec2d& c3 = m_corners[3];
-    const Vec2d p0 = transform.transformPos(c0);
-    const Vec2d p1 = transform.transformPos(c1);
-    const Vec2d p2 = transform.transformPos(c2);
 
     const f32 length2 = m_length * m_length;
     const Vec2d along = c2 - c0;
@@ -103,8 +111,8 @@ bool EdgeFluid::FillFluidToDraw(const EdgeData* data, const vector<FluidFriseLay
         rotationZ(r, m_faceAngle - Pi * 0.5f);
         const f32 scales[3] = {m_faceHeight * data->m_extent, column, 1.0f};
         const Vec2d up = Vec2d(-std::sin(m_faceAngle), std::cos(m_faceAngle)) * (m_faceHeight * data->m_extent);
-        const Vec2d at = p0 + up + Vec2d(m_levelOffset.x, m_levelOffset.y) * data->m_depth;
-        setWorld(record.m_world, r, scales, Vec3d(at.x, at.y, m_baseZ + m_levelOffset.z * data->m_depth));
+        const Vec2d at = c0 + up + Vec2d(m_levelOffset.x, m_levelOffset.y) * data->m_depth;
+        setWorld(record.m_world, r, scales, Vec3d(at.x, at.y, m_baseZ + m_levelOffset.z * data->m_depth), transform);
         for (Vec2d& uv : uvs)
             uv += m_levelUvOffset * data->m_depth;
         if (data->m_hasFaces)
@@ -126,12 +134,12 @@ bool EdgeFluid::FillFluidToDraw(const EdgeData* data, const vector<FluidFriseLay
         multiply(a, b, ab);
         multiply(ab, c, r);
         const f32 scales[3] = {data->m_extent * extentFactor, column, m_faceHeight};
-        const Vec2d d = p2 - p0;
-        const Vec2d v = (p1 - p0) * data->m_heightFactor;
-        const Vec2d u = p0 + v;
+        const Vec2d d = c2 - c0;
+        const Vec2d v = (c1 - c0) * data->m_heightFactor;
+        const Vec2d u = c0 + v;
         const f32 faceLength2 = m_faceLength * m_faceLength;
         const Vec2d at = faceLength2 > 0.0f ? u - d * (d.dot(v) / faceLength2) : u;
-        setWorld(record.m_world, r, scales, Vec3d(at.x, at.y, m_baseZ + data->m_zOffset));
+        setWorld(record.m_world, r, scales, Vec3d(at.x, at.y, m_baseZ + data->m_zOffset), transform);
         if (data->m_hasFaces && data->m_totalExtent != 0.0f)
         {
             const Vec2d old[CornerCount] = {uvs[0], uvs[1], uvs[2], uvs[3]};

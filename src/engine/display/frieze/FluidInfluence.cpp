@@ -64,7 +64,6 @@ i32 DataFluid::influenceWidth(const FluidConfig& config, f32 size) const
 
 void DataFluid::addActor(ObjectRef actor, f32 speed, f32 size, f32 strength, f32 weight, bool queryPosition, bool noFx)
 {
-    (void)noFx;
     FluidFrame frame;
     const Actor* resolved = ActorRef(actor).getActor();
     if (!buildFrame(frame) || resolved == nullptr)
@@ -90,11 +89,12 @@ void DataFluid::addActor(ObjectRef actor, f32 speed, f32 size, f32 strength, f32
     i32 point = -1;
     computeInfluence(frame, added.m_lastPosition, speed * added.m_strength, added.m_size, &added.m_proximity, 1.0f,
                      false, added.m_weight, edge, point);
+    if (!noFx)
+        processFx(edge, point, FluidFx_Enter);
 }
 
 void DataFluid::removeActor(ObjectRef actor, f32 speed, bool noFx)
 {
-    (void)noFx;
     for (u32 i = 0; i < m_actors.size(); ++i)
     {
         if (m_actors[i].m_actor != actor)
@@ -109,6 +109,8 @@ void DataFluid::removeActor(ObjectRef actor, f32 speed, bool noFx)
             i32 point = -1;
             computeInfluence(frame, resolved->get2DPos(), info.m_strength * speed, info.m_size, &info.m_proximity,
                              -1.0f, false, info.m_weight, edge, point);
+            if (!noFx)
+                processFx(edge, point, FluidFx_Leave);
         }
         m_actors[i] = m_actors.back();
         m_actors.pop_back();
@@ -126,7 +128,11 @@ void DataFluid::checkActorInfluence(const FluidFrame& frame, f32 logicDt)
         const Actor* actor = ActorRef(info.m_actor).getActor();
         if (actor == nullptr)
             continue;
-        const Vec2d position = actor->get2DPos();
+        Vec2d position = actor->get2DPos();
+        // An actor of queryPosition is asked where it touches the water.
+        const Frise::GameHooks& hooks = Frise::getGameHooks();
+        if (info.m_queryPosition && hooks.queryWaterPosition != nullptr && m_frieze != nullptr)
+            hooks.queryWaterPosition(info.m_actor, m_frieze->getRef(), position);
         const f32 speed = (position - info.m_lastPosition).norm() / logicDt;
         info.m_lastPosition = position;
         if (speed < Epsilon && !m_hasCollision)
@@ -135,6 +141,7 @@ void DataFluid::checkActorInfluence(const FluidFrame& frame, f32 logicDt)
         i32 point = -1;
         computeInfluence(frame, position, speed * info.m_strength, info.m_size, &info.m_proximity, 1.0f, false,
                          info.m_weight, edge, point);
+        processFx(edge, point, FluidFx_Swim);
     }
 }
 
@@ -152,6 +159,7 @@ void DataFluid::sendPerturbation(const FluidFrame& frame, const Vec2d& position,
     i32 edge = -1;
     i32 point = -1;
     computeInfluence(frame, position, strength, size, &proximity, 1.0f, random, weight, edge, point);
+    processFx(edge, point, FluidFx_Splash);
 }
 
 void DataFluid::computeInfluence(const FluidFrame& frame, Vec2d position, f32 strength, f32 size, f32* proximity,
@@ -212,8 +220,8 @@ void DataFluid::computeInfluence(const FluidFrame& frame, Vec2d position, f32 st
                 const Vec2d upperDir = (edge.m_corners[3] - edge.m_corners[1]).normalized();
                 const f32 toLower = d.cross(position - edge.m_corners[0]);
                 const f32 toUpper = upperDir.cross(position - edge.m_corners[1]);
-                distance = (toLower >= 0.0f) != (toUpper >= 0.0f) ? 0.0f
-                                                                   : std::min(std::fabs(toLower), std::fabs(toUpper));
+                distance =
+                    (toLower >= 0.0f) != (toUpper >= 0.0f) ? 0.0f : std::min(std::fabs(toLower), std::fabs(toUpper));
             }
             if (distance < bestDistance)
             {
@@ -233,7 +241,8 @@ void DataFluid::computeInfluence(const FluidFrame& frame, Vec2d position, f32 st
     const i32 n = i32(edge.segmentCount());
     const i32 point = std::clamp(i32(bestT * f32(n)), 0, n);
 
-    f32 force = m_hasCollision ? -(factor * m_weightFactor * weight) : config.m_influenceForce * strength * factor * sign;
+    f32 force =
+        m_hasCollision ? -(factor * m_weightFactor * weight) : config.m_influenceForce * strength * factor * sign;
     const f32 limit = std::max(config.m_influenceMax, 0.0f);
     force = std::clamp(force, -limit, limit);
 

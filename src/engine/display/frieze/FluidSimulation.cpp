@@ -51,6 +51,7 @@ bool DataFluid::buildFrame(FluidFrame& frame) const
     if (frame.m_config == nullptr)
         return false;
     frame.m_position = m_frieze->get2DPos();
+    frame.m_transform = m_frieze->getCurrentTransform();
     const PolyPointList& list = m_frieze->getPointList();
     frame.m_looping = list.isLooping();
     frame.m_horizontal = true;
@@ -94,6 +95,13 @@ void DataFluid::processStep(const FluidFrame& frame, bool stringMethod, f32 dt, 
         handleAbsorptionAtEdgeStartEnd_String(config);
     handlePropagation(config, frame.m_looping);
     copyFromSetToBlend(config);
+    if (m_frieze == nullptr)
+        return;
+    if (stringMethod)
+        updateCollisionPolyLine_InString(m_frieze, frame.m_config, frame.m_transform);
+    else
+        updateCollisionPolyLine_InFluid(m_frieze, frame.m_config, frame.m_transform);
+    updateVisualPolyLine(m_frieze, frame.m_config, frame.m_transform);
 }
 
 void DataFluid::updateUV(f32 dt)
@@ -165,8 +173,8 @@ void DataFluid::handleAbsorptionAtEdgeStartEnd_String(const FluidConfig& config)
                 continue;
             const u32 pointCount = edge.segmentCount();
             FluidPoint* p = edge.points(0, layer).data();
-            const u32 n = std::min(
-                pointCount, u32(f32(pointCount) * std::min(config.m_absorptionLength / length, 1.0f)));
+            const u32 n =
+                std::min(pointCount, u32(f32(pointCount) * std::min(config.m_absorptionLength / length, 1.0f)));
             const bool joinedBefore = e > 0 && samePoint(m_edgeFluids[e - 1].m_corners[2], edge.m_corners[0]);
             const bool joinedAfter = e + 1 < count && samePoint(m_edgeFluids[e + 1].m_corners[0], edge.m_corners[2]);
             if (!joinedBefore)
@@ -251,8 +259,7 @@ void DataFluid::handlePropagation(const FluidConfig& config, bool looping)
             }
             else
             {
-                last.m_velocity =
-                    last.m_velocity * k0 + (p[n - 1].m_height - last.m_height) + (c - last.m_height) * k8;
+                last.m_velocity = last.m_velocity * k0 + (p[n - 1].m_height - last.m_height) + (c - last.m_height) * k8;
                 last.m_height += k4 * last.m_velocity;
                 p[n - 1].m_velocity -= k1 * last.m_velocity;
             }

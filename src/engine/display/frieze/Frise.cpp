@@ -293,6 +293,9 @@ void Frise::onFinalizeLoad(bool hotReload)
     if (!m_primitiveParamIsDefault)
         m_primitiveParamIsDefault = m_primitiveParam == GFXPrimitiveParam::ms_default;
     m_movingFrame = Singletons::m_this != nullptr ? Singletons::get().m_frameNumber : 0;
+    const FriseConfig* config = getConfig();
+    if (m_meshFluidData != nullptr && config != nullptr)
+        m_meshFluidData->m_fluid.spawnFxActor(config->m_fluid.m_fxActorPath);
 }
 
 void Frise::onResourceLoaded()

@@ -118,6 +118,13 @@ public:
         // the water's collision, swimming in or out, a splash) to the water
         // data; false when the event is none of those.
         bool (*fluidEvent)(Event* event, DataFluid& fluid) = nullptr;
+        // The water's position query to an actor of queryPosition (false,
+        // position untouched, when the game has no answer) and a named effect
+        // played by the water's effect actor at a position; the frieze is the
+        // sender of both.
+        bool (*queryWaterPosition)(const ObjectRef& actor, const ObjectRef& sender, Vec2d& position) = nullptr;
+        void (*playFluidFx)(const ObjectRef& fxActor, const ObjectRef& sender, const StringID& name,
+                            const Vec3d& position) = nullptr;
     };
     static void setGameHooks(const GameHooks& hooks);
     static const GameHooks& getGameHooks();
@@ -242,6 +249,9 @@ public:
     void updateMovingCollisions();
     void initializeMovingPolylinesAfterRecomputeData();
     void processUpdateFluid(const FriseConfig* config, f32 dt);
+    // After a cooked load: the water's frieze and the material its edges
+    // are drawn with.
+    void initDataCooked_InFluid();
     // A water frieze hands the water events to its water data.
     void onFluidEvent(Event* event);
     // The meshes' local-to-world matrix and world boxes for a transform, or

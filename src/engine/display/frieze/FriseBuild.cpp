@@ -72,6 +72,8 @@ void Frise::clearMeshOverlayData()
 
 void Frise::clearMeshFluidData()
 {
+    if (m_meshFluidData != nullptr)
+        m_meshFluidData->m_fluid.clear();
     delete m_meshFluidData;
     m_meshFluidData = nullptr;
 }
@@ -143,6 +145,7 @@ void Frise::executeRecomputeDataCooked()
         buildMesh_AnimFinal(*config);
         buildMesh_OverlayFinal(*config);
     }
+    initDataCooked_InFluid();
     updateMeshMatrixAndAabb(getCurrentTransform());
     updateAABB(getCurrentTransform());
     if (m_collisionData != nullptr)

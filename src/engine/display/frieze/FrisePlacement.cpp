@@ -349,10 +349,35 @@ void Frise::updateFluidData(const Vec2d& delta)
     m_meshFluidData->m_worldAabb = translated(m_meshFluidData->m_worldAabb, delta);
 }
 
+void Frise::initDataCooked_InFluid()
+{
+    if (m_meshFluidData == nullptr)
+        return;
+    DataFluid& fluid = m_meshFluidData->m_fluid;
+    fluid.setFrieze(this);
+    // Drawn with the first texture configuration that is neither the fill
+    // nor the switch texture and has a texture.
+    const FriseConfig* config = getConfig();
+    const FriseTextureConfig* drawn = nullptr;
+    for (u32 i = 0; config != nullptr && i < config->m_textures.size() && drawn == nullptr; ++i)
+    {
+        if (i32(i) != config->m_fill.m_fillTextureIndex && i32(i) != config->m_switchTextureIndex &&
+            config->m_textures[i].hasTexture())
+            drawn = &config->m_textures[i];
+    }
+    for (EdgeFluid& edge : fluid.m_edgeFluids)
+    {
+        edge.m_material = drawn != nullptr ? GFX_MATERIAL(drawn->m_gfxMaterial) : GFX_MATERIAL();
+        if (m_materialOverride != nullptr)
+            edge.m_material.setShaderTemplate(m_materialOverride);
+    }
+}
+
 void Frise::processUpdateFluid(const FriseConfig* config, f32 dt)
 {
     if (m_meshFluidData == nullptr || config == nullptr)
         return;
+    m_meshFluidData->m_fluid.bindFxActor();
     if (config->m_buildMethod == FriseConfig::BuildMethod_String)
         m_meshFluidData->m_fluid.ProcessEdgeFluidList_InString(dt);
     else if (config->m_buildMethod == FriseConfig::BuildMethod_Fluid)

@@ -65,7 +65,10 @@ void Frise::renderFrieze(const vector<View*>& views)
         mesh.setCommonParam(m_primitiveParamRunTime);
         zlists.AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, &mesh, depth + AnimDepthBias, getRef());
     }
-    batchOverlayMesh(views, param, depth);
+    batchOverlayMesh(views, m_primitiveParamRunTime, depth);
+    // Water: its drawn levels, grouped by side and Z.
+    if (m_meshFluidData != nullptr)
+        m_meshFluidData->m_fluid.render(views, m_primitiveParamRunTime, m_depthOffset, getRef());
 }
 
 void Frise::batchOverlayMesh(const vector<View*>& views, const GFXPrimitiveParam& param, f32 depth)
