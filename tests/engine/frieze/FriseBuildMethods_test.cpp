@@ -412,13 +412,20 @@ TEST(FriseBuildDispatch, EveryMethodBuildsAClosedListAndKeepsCollisionAsItShould
     {
         FriseBuildSettings settings = methodSettings(method);
         settings.m_textures[0].m_atlas = &atlas;
+        // The roundness method takes its textures by direction sector.
+        settings.m_textureIndexBySector.assign(16, 0);
         FriseBuilder builder(settings, shape);
         builder.build();
         const FriseMeshBuildData& mesh = builder.m_mesh;
-        // Water methods draw no band: they make water edges.
+        // Water methods draw no band: they make water edges. The overlay
+        // method lays sprites of a sprite atlas only (its own tests).
         const bool water = method == 4 || method == 7;
-        EXPECT_GT(water ? builder.m_fluidEdges.size() : mesh.m_staticVertices.size() + mesh.m_animVertices.size(), 0u)
-            << "method " << method;
+        if (method != 9)
+            EXPECT_GT(water ? builder.m_fluidEdges.size() : mesh.m_staticVertices.size() + mesh.m_animVertices.size(),
+                      0u)
+                << "method " << method;
+        else
+            EXPECT_TRUE(mesh.m_staticVertices.empty());
         expectIndicesInRange(mesh);
         const bool noCollision = method == MethodAtlas || method == MethodFrame || method == 9;
         EXPECT_EQ(builder.m_collision.empty(), noCollision) << "method " << method;

@@ -257,23 +257,16 @@ TEST_P(FriseMethodGolden, ExtremityBuildMatchesTheModel)
     // The model covers the mesh and the collision, not the edge records.
     const std::string actual = full.substr(full.find("vertices"));
 
-    const std::vector<std::string> expected = tokens(golden.str());
-    std::vector<std::string> got = tokens(actual);
+    std::vector<std::string> got = test::goldenTokens(actual);
     // No fill texture is drawn by these methods on an open line.
     const auto fill = std::find(got.begin(), got.end(), "filltriangles");
     ASSERT_NE(fill, got.end());
     EXPECT_EQ(*(fill + 1), "0");
     got.erase(fill, fill + 2);
-    ASSERT_EQ(got.size(), expected.size()) << actual;
-    for (size_t i = 0; i < got.size(); ++i)
-    {
-        if (isNumberWithPoint(expected[i]))
-            ASSERT_NEAR(std::strtod(got[i].c_str(), nullptr), std::strtod(expected[i].c_str(), nullptr), 1e-3)
-                << "token " << i << "\n"
-                << actual;
-        else
-            ASSERT_EQ(got[i], expected[i]) << "token " << i << "\n" << actual;
-    }
+    std::string drawn;
+    for (const std::string& token : got)
+        drawn += token + " ";
+    test::expectGoldenMatch(drawn, golden.str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, FriseMethodGolden,
