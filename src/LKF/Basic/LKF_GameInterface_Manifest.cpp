@@ -779,11 +779,6 @@ const RegistryManifest* getGameRegistryManifests(u32& count)
 
 const RegistryManifest* findGameRegistryManifest(const char* fillFunction, const char* factory)
 {
-    for (const RegistryManifest& manifest : k_manifests)
-    {
-        if (equalNames(manifest.m_fillFunction, fillFunction) && equalNames(manifest.m_factory, factory))
-            return &manifest;
-    }
-    return nullptr;
+    return findManifestIn(k_manifests, sizeof(k_manifests) / sizeof(k_manifests[0]), fillFunction, factory);
 }
 } // namespace ZOR
