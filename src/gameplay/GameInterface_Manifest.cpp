@@ -1117,10 +1117,16 @@ const RegistryManifest* findRegistryManifest(const char* fillFunction, const cha
 {
     u32 count = 0;
     const RegistryManifest* manifests = getRegistryManifests(count);
+    return findManifestIn(manifests, count, fillFunction, factory);
+}
+
+const RegistryManifest* findManifestIn(const RegistryManifest* lists, u32 count, const char* fillFunction,
+                                       const char* factory)
+{
     for (u32 i = 0; i < count; ++i)
     {
-        if (equalNames(manifests[i].m_fillFunction, fillFunction) && equalNames(manifests[i].m_factory, factory))
-            return &manifests[i];
+        if (equalNames(lists[i].m_fillFunction, fillFunction) && equalNames(lists[i].m_factory, factory))
+            return &lists[i];
     }
     return nullptr;
 }

@@ -33,6 +33,9 @@ struct RegistryManifest
 const RegistryManifest* getRegistryManifests(u32& count);
 // The list of one fill function and factory, or null.
 const RegistryManifest* findRegistryManifest(const char* fillFunction, const char* factory);
+// The same among the count lists given.
+const RegistryManifest* findManifestIn(const RegistryManifest* lists, u32 count, const char* fillFunction,
+                                       const char* factory);
 
 inline bool equalNames(const char* a, const char* b)
 {

@@ -38,10 +38,17 @@ u32 ClassStaging::commitTo(ObjectFactory* target, const char* fillFunction) cons
         ZOR_LOG_ERROR("registry: %s has no class list for factory %s", fillFunction, target->getName().cStr());
         return 0;
     }
+    return commitTo(target, *list);
+}
+
+u32 ClassStaging::commitTo(ObjectFactory* target, const RegistryManifest& list) const
+{
+    if (target == nullptr)
+        return 0;
     u32 registered = 0;
-    for (u32 i = 0; i < list->m_count; ++i)
+    for (u32 i = 0; i < list.m_count; ++i)
     {
-        const RegistryClassRow& row = list->m_rows[i];
+        const RegistryClassRow& row = list.m_rows[i];
         const ObjectFactory::ClassInfo* staged = m_factory.getClassInfo(row.m_classId);
         if (staged == nullptr || !equalNames(staged->m_className, row.m_name) || isHeldOffStandIn(row.m_name))
             continue;

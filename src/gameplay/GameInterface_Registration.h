@@ -10,6 +10,8 @@
 
 namespace ZOR
 {
+struct RegistryManifest;
+
 class ClassStaging
 {
 public:
@@ -28,6 +30,8 @@ public:
     // target's factory, the staged records of the list's classes (same
     // class id and class name). Returns how many were registered.
     u32 commitTo(ObjectFactory* target, const char* fillFunction) const;
+    // The same with the list given.
+    u32 commitTo(ObjectFactory* target, const RegistryManifest& list) const;
 
 private:
     ObjectFactory m_factory;

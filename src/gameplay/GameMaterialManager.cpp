@@ -37,6 +37,14 @@ TemplateDatabase* templateDatabase()
     return Singletons::m_this ? Singletons::m_this->m_templateDatabase : nullptr;
 }
 
+const GameMaterial_Template* loadEngineMaterial(const Path& path)
+{
+    TemplateDatabase* database = templateDatabase();
+    if (!database)
+        return nullptr;
+    return database->requestTemplate<GameMaterial_Template>(path, ObjectRef::InvalidRef);
+}
+
 const void* preloadRequest(const Path& path)
 {
     return GameMaterialManager::requestGameMaterial(path);
@@ -48,14 +56,32 @@ void preloadRelease(const void* material)
 }
 } // namespace
 
+GameMaterialManager* GameMaterialManager::s_instance = nullptr;
+
+GameMaterialManager::~GameMaterialManager()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void GameMaterialManager::destroy()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+const GameMaterial_Template* GameMaterialManager::loadGameMaterialTemplate(const Path& path) const
+{
+    return loadEngineMaterial(path);
+}
+
 const GameMaterial_Template* GameMaterialManager::requestGameMaterial(const Path& path)
 {
     if (path.isEmpty())
         return nullptr;
-    TemplateDatabase* database = templateDatabase();
-    if (!database)
-        return nullptr;
-    return database->requestTemplate<GameMaterial_Template>(path, ObjectRef::InvalidRef);
+    if (s_instance != nullptr)
+        return s_instance->loadGameMaterialTemplate(path);
+    return loadEngineMaterial(path);
 }
 
 void GameMaterialManager::releaseGameMaterial(const GameMaterial_Template* material)

@@ -4,7 +4,8 @@
 
 // Loads, finds and releases game materials through the template database.
 // Every request takes one reference on the template; every release gives one
-// back.
+// back. The game creates its own manager (a subclass loading its material
+// class) in s_instance; requests go through it while it exists.
 
 namespace ZOR
 {
@@ -15,9 +16,25 @@ class StringID;
 class GameMaterialManager
 {
 public:
-    // The game material of the path (loaded on its first request), counted
-    // once; null for an empty path, without a template database, or when the
-    // file does not hold a game material.
+    static GameMaterialManager* s_instance;
+
+    GameMaterialManager() = default;
+    // Destroyed through s_instance, also when it is the game's subclass.
+    virtual ~GameMaterialManager();
+    GameMaterialManager(const GameMaterialManager&) = delete;
+    GameMaterialManager& operator=(const GameMaterialManager&) = delete;
+
+    // Deletes the instance (through its destructor) and clears s_instance.
+    static void destroy();
+
+    // Asks the template database for the material template of the path
+    // (loading it or taking one more reference); null when it has none.
+    virtual const GameMaterial_Template* loadGameMaterialTemplate(const Path& path) const;
+
+    // The game material of the path (loaded on its first request, by the
+    // instance's loadGameMaterialTemplate when there is one), counted once;
+    // null for an empty path, without a template database, or when the file
+    // does not hold a game material.
     static const GameMaterial_Template* requestGameMaterial(const Path& path);
     // Gives back one reference taken by requestGameMaterial; null is ignored.
     static void releaseGameMaterial(const GameMaterial_Template* material);

@@ -6,6 +6,7 @@
 
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
 #include "LKF/Events/LKF_GamePadHook.h"
+#include "LKF/gameplayEntryPoint.h"
 #include "appFramework/iOS/shell/AppDelegate.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "appFramework/iOS/shell/ShellMain.h"
@@ -292,6 +293,7 @@ int main(int argc, char** argv)
     // The game's hooks into the engine, before the engine starts.
     ZOR::installLKFComponentHooks();
     ZOR::installLKFGamePadHook();
+    ZOR::gameplay::installLKFGameInterface();
     ShellMainHooks hooks;
     hooks.afterRun = &writeLastFrame;
     hooks.user = &run;

@@ -1,10 +1,16 @@
 #include "LKF/Basic/LKF_GameManager.h"
 
+#include "core/memory/Memory.h"
 #include "gameplay/GameDataManager.h"
 
 namespace ZOR
 {
 LKF_GameManager* LKF_GameManager::s_lkfInstance = nullptr;
+
+void LKF_GameManager::create()
+{
+    GameManager::s_instance = new (MemoryId::mId_Blackboard) LKF_GameManager();
+}
 
 LKF_GameManager::LKF_GameManager()
 {

@@ -13,6 +13,10 @@ namespace ZOR
 class LKF_GameManager : public GameManager
 {
 public:
+    // Replaces GameManager::s_instance by a new game manager, memory
+    // category 18 (null when it cannot be made).
+    static void create();
+
     LKF_GameManager();
     ~LKF_GameManager() override;
 

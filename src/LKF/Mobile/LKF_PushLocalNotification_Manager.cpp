@@ -1,6 +1,7 @@
 #include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
 
 #include "core/log/Log.h"
+#include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/SystemTime.h"
 #include "engine/online/OnlineHooks.h"
@@ -11,6 +12,11 @@
 namespace ZOR
 {
 LKF_PushLocalNotification_Manager* LKF_PushLocalNotification_Manager::s_instance = nullptr;
+
+void LKF_PushLocalNotification_Manager::create()
+{
+    s_instance = new (MemoryId::mId_System) LKF_PushLocalNotification_Manager();
+}
 
 namespace
 {

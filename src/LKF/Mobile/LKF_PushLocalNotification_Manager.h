@@ -24,6 +24,10 @@ public:
         String8 text; // the notification's text, in the game's language
     };
 
+    // Replaces s_instance by a new manager, memory category 10 (null when it
+    // cannot be made).
+    static void create();
+
     LKF_PushLocalNotification_Manager();
     ~LKF_PushLocalNotification_Manager();
 

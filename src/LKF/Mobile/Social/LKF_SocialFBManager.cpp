@@ -1,11 +1,17 @@
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 
+#include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/online/OnlineHooks.h"
 
 namespace ZOR
 {
 LKF_SocialFBManager* LKF_SocialFBManager::s_instance = nullptr;
+
+void LKF_SocialFBManager::create()
+{
+    s_instance = new (MemoryId::mId_System) LKF_SocialFBManager();
+}
 
 namespace
 {

@@ -11,11 +11,19 @@ namespace ZOR
 class LKF_SocialFBManager
 {
 public:
+    // Replaces s_instance by a new manager, memory category 10 (null when it
+    // cannot be made).
+    static void create();
+
     LKF_SocialFBManager();
-    ~LKF_SocialFBManager();
+    virtual ~LKF_SocialFBManager();
 
     LKF_SocialFBManager(const LKF_SocialFBManager&) = delete;
     LKF_SocialFBManager& operator=(const LKF_SocialFBManager&) = delete;
+
+    // Start-up, once the game's managers exist.
+    void init() { m_initialized = true; }
+    bool isInitialized() const { return m_initialized; }
 
     void update();
     u64 getUpdateCount() const { return m_updateCount; }
@@ -27,5 +35,6 @@ public:
 
 private:
     u64 m_updateCount = 0;
+    bool m_initialized = false;
 };
 } // namespace ZOR

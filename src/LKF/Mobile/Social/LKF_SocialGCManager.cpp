@@ -1,10 +1,16 @@
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 
+#include "core/memory/Memory.h"
 #include "engine/online/OnlineHooks.h"
 
 namespace ZOR
 {
 LKF_SocialGCManager* LKF_SocialGCManager::s_instance = nullptr;
+
+void LKF_SocialGCManager::create()
+{
+    s_instance = new (MemoryId::mId_System) LKF_SocialGCManager();
+}
 
 namespace
 {

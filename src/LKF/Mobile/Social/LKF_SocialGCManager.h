@@ -11,11 +11,19 @@ namespace ZOR
 class LKF_SocialGCManager
 {
 public:
+    // Replaces s_instance by a new manager, memory category 10 (null when it
+    // cannot be made).
+    static void create();
+
     LKF_SocialGCManager();
-    ~LKF_SocialGCManager();
+    virtual ~LKF_SocialGCManager();
 
     LKF_SocialGCManager(const LKF_SocialGCManager&) = delete;
     LKF_SocialGCManager& operator=(const LKF_SocialGCManager&) = delete;
+
+    // Start-up, once the game's managers exist.
+    void init() { m_initialized = true; }
+    bool isInitialized() const { return m_initialized; }
 
     void update();
     u64 getUpdateCount() const { return m_updateCount; }
@@ -24,5 +32,6 @@ public:
 
 private:
     u64 m_updateCount = 0;
+    bool m_initialized = false;
 };
 } // namespace ZOR

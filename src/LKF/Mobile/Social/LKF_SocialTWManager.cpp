@@ -1,10 +1,16 @@
 #include "LKF/Mobile/Social/LKF_SocialTWManager.h"
 
+#include "core/memory/Memory.h"
 #include "engine/online/OnlineHooks.h"
 
 namespace ZOR
 {
 LKF_SocialTWManager* LKF_SocialTWManager::s_instance = nullptr;
+
+void LKF_SocialTWManager::create()
+{
+    s_instance = new (MemoryId::mId_System) LKF_SocialTWManager();
+}
 
 namespace
 {

@@ -11,8 +11,12 @@ namespace ZOR
 class LKF_SocialTWManager
 {
 public:
+    // Replaces s_instance by a new manager, memory category 10 (null when it
+    // cannot be made).
+    static void create();
+
     LKF_SocialTWManager();
-    ~LKF_SocialTWManager();
+    virtual ~LKF_SocialTWManager();
 
     LKF_SocialTWManager(const LKF_SocialTWManager&) = delete;
     LKF_SocialTWManager& operator=(const LKF_SocialTWManager&) = delete;

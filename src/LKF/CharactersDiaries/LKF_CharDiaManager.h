@@ -1,0 +1,23 @@
+#pragma once
+
+// The characters' diaries screen's manager.
+// One instance, made by create (memory category 10) in s_instance; the
+// game interface deletes it at shutdown.
+
+namespace ZOR
+{
+class LKF_CharDiaManager
+{
+public:
+    static LKF_CharDiaManager* s_instance;
+
+    // Replaces s_instance by a new manager (null when it cannot be made).
+    static void create();
+
+    LKF_CharDiaManager() = default;
+    // Forgets s_instance when it is this manager.
+    virtual ~LKF_CharDiaManager();
+    LKF_CharDiaManager(const LKF_CharDiaManager&) = delete;
+    LKF_CharDiaManager& operator=(const LKF_CharDiaManager&) = delete;
+};
+} // namespace ZOR
