@@ -8,6 +8,7 @@
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
+#include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 
 namespace ZOR
@@ -28,6 +29,8 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
         components->RegisterObject<RenderSimpleAnimComponent>(RenderSimpleAnimComponent::GetClassCRCStatic());
         componentTemplates->RegisterObject<RenderSimpleAnimComponent_Template>(
             RenderSimpleAnimComponent_Template::GetClassCRCStatic());
+        components->RegisterObject<RenderBoxComponent>(RenderBoxComponent::GetClassCRCStatic());
+        componentTemplates->RegisterObject<RenderBoxComponent_Template>(RenderBoxComponent_Template::GetClassCRCStatic());
     }
     installLinkComponentHooks();
     installFxControllerHooks();

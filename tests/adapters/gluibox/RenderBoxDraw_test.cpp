@@ -1,0 +1,140 @@
+// A render box drawn in the 2D pass through the GL adapter and read back:
+// the box's texture stretched over its 36 vertices at the actor (64 pixels a
+// box unit times the actor's scale), its black drop shadow behind it, and
+// nothing when its alpha is 0.
+
+#include "GLAdapterFixture.h"
+
+#include "core/object/IdServer.h"
+#include "engine/actors/Actor.h"
+#include "engine/display/Texture.h"
+#include "engine/display/View.h"
+#include "gameplay/Components/UI/RenderBoxComponent.h"
+
+#include <memory>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+constexpr u32 W = 256;
+constexpr u32 H = 64;
+constexpr u32 Red = 0xFF000000u;
+constexpr u32 Green = 0x00FF0000u;
+constexpr u32 Yellow = 0xFFFF0000u;
+constexpr u32 White = 0xFFFFFF00u;
+constexpr u32 Blue = 0x0000FF00u;
+constexpr u32 Black = 0x00000000u;
+
+class RenderBoxDrawTest : public Test::GLAdapterTest
+{
+protected:
+    RenderBoxDrawTest() : GLAdapterTest(W, H) {}
+
+    void SetUp() override
+    {
+        GLAdapterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_idServer = std::make_unique<IdServer>();
+        m_view = createListView();
+        ASSERT_NE(m_view, nullptr);
+        m_view->setViewportDefinition(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f);
+        m_view->setActive(true);
+        m_view->setWaitUntilReady(false);
+        // 4 x 4 texels in quadrants: red, green over yellow, white (0xAARRGGBB
+        // uploaded as BGRA bytes).
+        const u32 quadrants[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFFFFFF00u, 0xFFFFFFFFu};
+        std::vector<u8> bytes;
+        for (u32 y = 0; y < 4; ++y)
+            for (u32 x = 0; x < 4; ++x)
+                for (u32 shift : {0u, 8u, 16u, 24u})
+                    bytes.push_back(static_cast<u8>(quadrants[(y / 2) * 2 + x / 2] >> shift));
+        m_texture = std::make_unique<Texture>(Path("box.png"));
+        m_adapter->loadFromMemory(bytes.data(), Size(4.0f, 4.0f), m_texture.get(), Texture::PF_RGBA, false, 1);
+        m_tpl.m_material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_texture.get());
+        m_tpl.m_shadowBoxOffset = Vec3d(16.0f, 16.0f, 0.0f);
+        m_tpl.m_shadowBoxAlpha = 1.0f;
+        m_actor = std::make_unique<Actor>();
+        m_actor->setIs2D(true);
+        m_actor->setPos(Vec3d(64.0f, 32.0f, 0.0f));
+        m_actor->setScale(Vec2d(0.5f, 0.5f));
+    }
+
+    void TearDown() override
+    {
+        m_box.reset();
+        m_actor.reset();
+        m_tpl.m_material.getTextureSet().clean();
+        m_texture.reset();
+        if (m_adapter)
+            for (u32 frame = 0; frame < 5; ++frame)
+                m_adapter->getVertexBufferManager().cleanEndOfFrame();
+        m_idServer.reset();
+        GLAdapterTest::TearDown();
+    }
+
+    std::vector<u8> drawFrame()
+    {
+        m_adapter->beginDisplay(1.0f / 30.0f);
+        m_adapter->setClearColor(Color(0.0f, 0.0f, 1.0f, 1.0f));
+        vector<View*> views;
+        views.push_back(m_view);
+        m_box->Update(0.0f);
+        m_box->batchPrimitives2D(views);
+        return drawViewAndReadBack(*m_view);
+    }
+
+    static u32 rgbAt(const std::vector<u8>& pixels, u32 x, u32 yFromTop)
+    {
+        return ZOR::Test::pixelAt(pixels, W, x, H - 1 - yFromTop) & 0xFFFFFF00u;
+    }
+
+    std::unique_ptr<IdServer> m_idServer;
+    View* m_view = nullptr;
+    std::unique_ptr<Texture> m_texture;
+    RenderBoxComponent_Template m_tpl;
+    std::unique_ptr<Actor> m_actor;
+    std::unique_ptr<RenderBoxComponent> m_box;
+};
+} // namespace
+
+TEST_F(RenderBoxDrawTest, BoxShowsItsTextureOverItsShadow)
+{
+    m_box = std::make_unique<RenderBoxComponent>();
+    m_box->m_size = Vec2d(2.0f, 1.0f);
+    m_box->setTemplate(&m_tpl);
+    m_box->setActor(m_actor.get());
+    m_box->onActorLoaded(Pickable::HotReloadType_None);
+    ASSERT_NE(m_box->getMesh().m_vertexBuffer, nullptr);
+    EXPECT_EQ(m_box->getMesh().m_vertexBuffer->m_vertexFormat, RenderBoxComponent::VertexFormat);
+    EXPECT_EQ(m_box->getMesh().m_elements[0].m_count, RenderBoxComponent::IndexCount);
+
+    const std::vector<u8> pixels = drawFrame();
+    // The box: 2 x 1 units of 32 pixels from (32, 16) to (96, 48), its
+    // texture's quadrants in its quarters.
+    struct Probe
+    {
+        u32 x, y;
+        u32 rgb;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {40, 20, Red, "top-left quarter"},      {88, 20, Green, "top-right quarter"},
+        {40, 44, Yellow, "bottom-left quarter"}, {88, 44, White, "bottom-right quarter"},
+        {100, 30, Black, "shadow right of it"},  {60, 52, Black, "shadow below it"},
+        {36, 52, Blue, "left of the shadow"},    {110, 30, Blue, "past the shadow"},
+        {60, 10, Blue, "above the box"},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(rgbAt(pixels, p.x, p.y), p.rgb) << p.what << " (" << p.x << ", " << p.y << "): "
+                                                  << ZOR::Test::hex(rgbAt(pixels, p.x, p.y));
+
+    // Faded out: nothing is queued.
+    m_box->setAlpha(0.0f);
+    const std::vector<u8> hidden = drawFrame();
+    EXPECT_EQ(rgbAt(hidden, 40, 20), Blue);
+    EXPECT_EQ(rgbAt(hidden, 100, 30), Blue);
+}
+} // namespace ZOR
