@@ -372,6 +372,8 @@ void FontTextArea::Update(f32 dt)
     for (FontEffect& effect : m_areaEffects)
         effect.update(dt);
     updateScroll(dt);
+    if (m_actorHost != nullptr && !m_blockActors.empty())
+        m_actorHost->updateSpawners();
     if (m_font == nullptr)
         return;
 
@@ -516,7 +518,9 @@ bool FontTextArea::areActorsReady()
                                     Vec2d(std::max(a.x, b.x), std::max(a.y, b.y)));
             entry.m_initialScale = Vec2d(scale.x * m_actorScale, scale.y * m_actorScale);
             entry.m_measured = true;
+            m_actorHost->sendViewportVisibility(entry.m_actor, m_viewportVisibility);
         }
+        m_actorHost->sendShow(entry.m_actor, 1.0f);
         m_actorHost->setEnabled(entry.m_actor, m_isVisible && isUsed(entry.m_actor));
     }
     return true;
@@ -581,6 +585,16 @@ void FontTextArea::setIsVisible(bool visible)
     for (const BlockActorData& entry : m_blockActors)
         if (entry.m_actor != 0 && m_actorHost->isAlive(entry.m_actor))
             m_actorHost->setEnabled(entry.m_actor, visible && m_isActive && isUsed(entry.m_actor));
+}
+
+void FontTextArea::setViewportVisibility(u32 mask)
+{
+    m_viewportVisibility = mask;
+    if (m_actorHost == nullptr)
+        return;
+    for (const BlockActorData& entry : m_blockActors)
+        if (entry.m_actor != 0 && entry.m_measured && m_actorHost->isAlive(entry.m_actor))
+            m_actorHost->sendViewportVisibility(entry.m_actor, mask);
 }
 
 void FontTextArea::setIsActive(bool active)

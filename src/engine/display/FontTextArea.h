@@ -22,7 +22,8 @@
 // transform -> placement); Draw queues the texts through the adapter.
 // Actor and icon blocks embed an actor: it is spawned through the area's
 // actor host (the owner's scene spawner in the game), waited for until ready,
-// measured once, and placed on its block every frame. Without a host, or for
+// measured once (and given the area's view mask), shown, and placed on its
+// block every frame. Without a host, or for
 // a missing actor or unknown icon, the block takes no space and one displayed
 // character.
 
@@ -68,6 +69,14 @@ public:
     // Queues the actor for drawing when its world does not draw it.
     virtual void draw(u32 actor, const vector<View*>& views, f32 depth, u32 ownerUpdateState) = 0;
     virtual void destroyActor(u32 actor) = 0;
+    // Lets the spawners of the embedded actors step in the owner's scene
+    // (once per area update, before the actors are looked at).
+    virtual void updateSpawners() = 0;
+    // Sends EventShow with the alpha and no fade to the actor.
+    virtual void sendShow(u32 actor, f32 alpha) = 0;
+    // Sends EventViewportVisibility with the mask to the actor, unless it is
+    // still being created.
+    virtual void sendViewportVisibility(u32 actor, u32 mask) = 0;
 };
 
 class FontTextArea
@@ -200,7 +209,9 @@ public:
     void setScrollPx(f32 px);
     void setIsVisible(bool visible);
     void setIsActive(bool active);
-    void setViewportVisibility(u32 mask) { m_viewportVisibility = mask; }
+    // Stores the mask and hands it to every embedded actor already measured.
+    void setViewportVisibility(u32 mask);
+    u32 getViewportVisibility() const { return m_viewportVisibility; }
     // A missing template does nothing.
     void addFontEffect(const FontEffect_Template* effectTemplate, u32 requiredMark, u32 excludedMark);
     void terminateFontEffect();
