@@ -1,6 +1,7 @@
 #include "engine/display/FontTextArea.h"
 
 #include "core/log/Log.h"
+#include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
@@ -106,6 +107,42 @@ const Path& FontTextArea::Style::getFontPath(u32 language) const
     if (!m_fontSet.m_default.isEmpty())
         return m_fontSet.m_default;
     return m_fallbackFontPath;
+}
+
+void FontTextArea::FontSet::SerializeImpl(CSerializerObject* serializer, u32)
+{
+    serializer->Serialize("defaultFont", m_default);
+    serializer->Serialize("japaneseFont", m_japanese);
+    serializer->Serialize("koreanFont", m_korean);
+    serializer->Serialize("traditionalChineseFont", m_traditionalChinese);
+    serializer->Serialize("simplifiedChineseFont", m_simplifiedChinese);
+    serializer->Serialize("russianFont", m_russian);
+}
+
+void FontTextArea::Style::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
+        serializer->Serialize("fontPath", m_fallbackFontPath);
+    serializer->endMeetsConditionFlags();
+    if (serializer->OpenGroup("fontSet"))
+    {
+        m_fontSet.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+    serializer->Serialize("fontSize", m_size);
+    serializer->Serialize("color", m_color);
+    serializer->Serialize("shadowOffset", m_shadowOffset);
+    serializer->Serialize("shadowColor", m_shadowColor);
+    serializer->Serialize("lineSpacing", m_lineSpacing);
+    serializer->Serialize("reserved", m_reserved);
+    serializer->SerializeEnum("anchor", m_anchor);
+    serializer->SerializeEnum("hAlignment", m_hAlignment);
+    serializer->SerializeEnum("vAlignment", m_vAlignment);
+    serializer->Serialize("gradient", m_fontShaderEnabled);
+    serializer->Serialize("gradientSize", m_fontShaderParamA);
+    serializer->Serialize("gradientMid", m_fontShaderParamB);
+    serializer->Serialize("gradientColor", m_fontShaderColor);
+    serializer->Serialize("charSpacing", m_charSpacing);
 }
 
 void FontTextArea::Style::onLoaded(ResourceContainer* container)
@@ -347,6 +384,13 @@ void FontTextArea::addFontEffect(const FontEffect_Template* effectTemplate, u32 
     effect.activate(true);
     effect.m_markFilter = (requiredMark << 16) | (excludedMark & 0xFFFFu);
     m_pendingAreaEffects.push_back(effect);
+}
+
+void FontTextArea::clearFontEffects()
+{
+    m_pendingAreaEffects.clear();
+    m_areaEffects.clear();
+    m_linesDirty = true;
 }
 
 void FontTextArea::terminateFontEffect()

@@ -8,6 +8,7 @@
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
+#include "core/serializer/SerializerMacros.h"
 #include "core/string/String8.h"
 #include "core/types.h"
 #include "engine/display/FontEffect.h"
@@ -139,6 +140,9 @@ public:
     // Chinese, simplified Chinese, Russian.
     struct FontSet
     {
+        ZOR_DECLARE_SERIALIZE_STRUCT(FontSet)
+
+    public:
         Path m_default;
         Path m_japanese;
         Path m_korean;
@@ -149,8 +153,14 @@ public:
         const Path& getPath(u32 language) const;
     };
 
+    // Serialized in the text boxes' templates: the fallback font path (only
+    // under the editor's condition), the font set, then the values below in
+    // order up to the character spacing.
     struct Style
     {
+        ZOR_DECLARE_SERIALIZE_STRUCT(Style)
+
+    public:
         Path m_fallbackFontPath;
         FontSet m_fontSet;
         f32 m_size = -1.0f;
@@ -215,6 +225,8 @@ public:
     // A missing template does nothing.
     void addFontEffect(const FontEffect_Template* effectTemplate, u32 requiredMark, u32 excludedMark);
     void terminateFontEffect();
+    // Drops the whole-text effects, running and queued, at once.
+    void clearFontEffects();
     void clear();
     // The host that spawns embedded actors (not owned); none embeds nothing.
     void setActorHost(FontTextAreaActorHost* host) { m_actorHost = host; }
@@ -227,6 +239,19 @@ public:
 
     // ---- queries
     f32 getSize() const { return m_size; }
+    const String8& getText() const { return m_text; }
+    // Parses the text again at the next update (a font effect changed).
+    void requestTextRecompute() { m_textDirty = true; }
+    FontTextAreaActorHost* getActorHost() const { return m_actorHost; }
+    const Vec2d& getArea() const { return m_area; }
+    i32 getHAlignment() const { return m_hAlignment; }
+    i32 getVAlignment() const { return m_vAlignment; }
+    const Color& getColor() const { return m_color; }
+    const Vec3d& getPosition() const { return m_position; }
+    const Vec2d& getLocalScale() const { return m_scale; }
+    bool getIsVisible() const { return m_isVisible; }
+    bool getIsActive() const { return m_isActive; }
+    f32 getMaxWidth() const { return m_maxWidth; }
     f32 getTextHeight(i32 first, i32 count) const;
     f32 getTextWidth(i32 first, i32 count) const;
     Vec2d getTextAreaBound() const;

@@ -152,7 +152,11 @@ void RenderBoxComponent_Template::onTemplateDelete(bool keep)
 
 // ---- component
 
-RenderBoxComponent::RenderBoxComponent() = default;
+RenderBoxComponent::RenderBoxComponent()
+    : m_meshes(std::make_unique<Meshes>()), m_mesh(m_meshes->m_main), m_shadowMeshBox(m_meshes->m_shadow),
+      m_highlightMesh(m_meshes->m_highlight)
+{
+}
 
 RenderBoxComponent::~RenderBoxComponent()
 {

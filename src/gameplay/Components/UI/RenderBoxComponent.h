@@ -11,6 +11,8 @@
 #include "engine/display/Primitives/ZOR_Mesh.h"
 #include "engine/display/material/GFXMaterialSerializable.h"
 
+#include <memory>
+
 // RenderBoxComponent: a resizable textured box on an actor (the panel behind
 // a menu item, the frame of a text, the body of a balloon). The box is a
 // nine-slice mesh of 36 vertices: the corner cells keep their size, the edge
@@ -192,9 +194,18 @@ private:
 
     vector<UsedDataAmv> m_usedParts;
     vector<Vertex> m_vertices;
-    ZOR_Mesh m_mesh;
-    ZOR_Mesh m_shadowMeshBox;
-    ZOR_Mesh m_highlightMesh;
+    // The box, its shadow and its highlight (held apart: the meshes' 16-byte
+    // aligned transforms stay out of the component's own layout).
+    struct Meshes
+    {
+        ZOR_Mesh m_main;
+        ZOR_Mesh m_shadow;
+        ZOR_Mesh m_highlight;
+    };
+    std::unique_ptr<Meshes> m_meshes;
+    ZOR_Mesh& m_mesh;
+    ZOR_Mesh& m_shadowMeshBox;
+    ZOR_Mesh& m_highlightMesh;
     f32 m_boxWidth = 1.0f;
     f32 m_boxHeight = 1.0f;
     ZOR_IndexBuffer* m_indexBuffer = nullptr;
