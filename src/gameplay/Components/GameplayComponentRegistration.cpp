@@ -30,7 +30,8 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
         componentTemplates->RegisterObject<RenderSimpleAnimComponent_Template>(
             RenderSimpleAnimComponent_Template::GetClassCRCStatic());
         components->RegisterObject<RenderBoxComponent>(RenderBoxComponent::GetClassCRCStatic());
-        componentTemplates->RegisterObject<RenderBoxComponent_Template>(RenderBoxComponent_Template::GetClassCRCStatic());
+        componentTemplates->RegisterObject<RenderBoxComponent_Template>(
+            RenderBoxComponent_Template::GetClassCRCStatic());
     }
     installLinkComponentHooks();
     installFxControllerHooks();

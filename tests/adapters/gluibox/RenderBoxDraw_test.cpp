@@ -121,15 +121,15 @@ TEST_F(RenderBoxDrawTest, BoxShowsItsTextureOverItsShadow)
         const char* what;
     };
     const Probe probes[] = {
-        {40, 20, Red, "top-left quarter"},      {88, 20, Green, "top-right quarter"},
+        {40, 20, Red, "top-left quarter"},       {88, 20, Green, "top-right quarter"},
         {40, 44, Yellow, "bottom-left quarter"}, {88, 44, White, "bottom-right quarter"},
         {100, 30, Black, "shadow right of it"},  {60, 52, Black, "shadow below it"},
         {36, 52, Blue, "left of the shadow"},    {110, 30, Blue, "past the shadow"},
         {60, 10, Blue, "above the box"},
     };
     for (const Probe& p : probes)
-        EXPECT_EQ(rgbAt(pixels, p.x, p.y), p.rgb) << p.what << " (" << p.x << ", " << p.y << "): "
-                                                  << ZOR::Test::hex(rgbAt(pixels, p.x, p.y));
+        EXPECT_EQ(rgbAt(pixels, p.x, p.y), p.rgb)
+            << p.what << " (" << p.x << ", " << p.y << "): " << ZOR::Test::hex(rgbAt(pixels, p.x, p.y));
 
     // Faded out: nothing is queued.
     m_box->setAlpha(0.0f);

@@ -274,8 +274,8 @@ void RenderBoxComponent::createBuffers()
     GFXAdapter* adapter = GFXAdapter::getptr();
     if (tpl == nullptr || adapter == nullptr || m_mesh.m_vertexBuffer != nullptr)
         return;
-    m_mesh.createVertexBuffer(m_hasOverlay ? 2 * VertexCount : VertexCount, VertexFormat, VertexStride,
-                              VB_LOCK_STATIC, RenderBoxBufferKind);
+    m_mesh.createVertexBuffer(m_hasOverlay ? 2 * VertexCount : VertexCount, VertexFormat, VertexStride, VB_LOCK_STATIC,
+                              RenderBoxBufferKind);
     m_mesh.m_elements.clear();
     m_mesh.m_materials.clear();
     if (overrideNamesTexture())
@@ -363,8 +363,12 @@ void RenderBoxComponent::fillIndices(u16* out, u16 base)
         for (u32 i = 0; i < 3; ++i)
         {
             const u16 f = static_cast<u16>(base + 12 * j + 2 * i);
-            const u16 quad[6] = {f, static_cast<u16>(f + 1), static_cast<u16>(f + 6),
-                                 static_cast<u16>(f + 1), static_cast<u16>(f + 6), static_cast<u16>(f + 7)};
+            const u16 quad[6] = {f,
+                                 static_cast<u16>(f + 1),
+                                 static_cast<u16>(f + 6),
+                                 static_cast<u16>(f + 1),
+                                 static_cast<u16>(f + 6),
+                                 static_cast<u16>(f + 7)};
             for (u16 index : quad)
                 out[n++] = index;
         }
@@ -398,8 +402,8 @@ void RenderBoxComponent::processRotate(Vec2d (&corners)[4], i32 degrees)
         corners[c] = old[((c + shift) % 4 + 4) % 4];
 }
 
-void RenderBoxComponent::processTile(Vec2d (&corners)[4], bool horizontalEdge, i32 degrees, f32 length,
-                                     f32 scaleX, f32 scaleY)
+void RenderBoxComponent::processTile(Vec2d (&corners)[4], bool horizontalEdge, i32 degrees, f32 length, f32 scaleX,
+                                     f32 scaleY)
 {
     const i32 r = reduceDegrees(degrees);
     const bool quarterTurn = (r % 180) != 0;
@@ -810,9 +814,9 @@ void RenderBoxComponent::placeDecoration(u32 index)
     const RenderSingleAnimData& part = tpl->m_animParts[used.m_partIndex];
     const Vec3d pos = getGlobalPosFromAMVLocalPos(used.m_override ? used.m_overridePos : part.m_position);
     const Vec2d actorScale = m_actor->getScale();
-    const Vec2d scale = tpl->m_is2D ? Vec2d(actorScale.x * UnitPixels * part.m_scale.x,
-                                            -actorScale.y * UnitPixels * part.m_scale.y)
-                                    : Vec2d(actorScale.x * part.m_scale.x, actorScale.y * part.m_scale.y);
+    const Vec2d scale =
+        tpl->m_is2D ? Vec2d(actorScale.x * UnitPixels * part.m_scale.x, -actorScale.y * UnitPixels * part.m_scale.y)
+                    : Vec2d(actorScale.x * part.m_scale.x, actorScale.y * part.m_scale.y);
     const f32 angle = part.m_angle.ToRadians();
     const bool flip = used.m_override ? used.m_overrideFlip : part.m_flip;
     m_amv->getRuntime()[index].m_transform.setFrom(pos, Vec2d(std::cos(angle), std::sin(angle)), scale, flip);
@@ -880,8 +884,7 @@ void RenderBoxComponent::updateMeshInfo(bool is2D)
     const Vec3d f = getFinalInvShadowOffset();
     const Vec2d scale = m_actor->getScale();
     const f32 angle = m_actor->getAngle();
-    const Vec2d shadowXY =
-        tpl->m_shadowStaysInPlace ? Vec2d(0.0f, 0.0f) : Vec2d(m_shadowOffset.x, m_shadowOffset.y);
+    const Vec2d shadowXY = tpl->m_shadowStaysInPlace ? Vec2d(0.0f, 0.0f) : Vec2d(m_shadowOffset.x, m_shadowOffset.y);
     if (is2D)
     {
         const Vec2d pos = m_actor->get2DPos();
@@ -898,9 +901,9 @@ void RenderBoxComponent::updateMeshInfo(bool is2D)
         }
         if (m_highlightEnabled)
         {
-            m_highlightMesh.set2DPosAndScale(at(Vec2d(m_boxOffset.x + f.x + m_highlightOffset.x,
-                                                      m_boxOffset.y + f.y + m_highlightOffset.y)),
-                                             Vec2d(m_highlightScale.x * meshScale.x, m_highlightScale.y * meshScale.y));
+            m_highlightMesh.set2DPosAndScale(
+                at(Vec2d(m_boxOffset.x + f.x + m_highlightOffset.x, m_boxOffset.y + f.y + m_highlightOffset.y)),
+                Vec2d(m_highlightScale.x * meshScale.x, m_highlightScale.y * meshScale.y));
             m_highlightMesh.set2DAngle(angle);
         }
     }

@@ -132,8 +132,7 @@ public:
     // the two pairs move to near + count x d, count = round(|length / (d x
     // scale)|), at least 1. A region with no extent along the axis, or a
     // scale of 0, repeats once.
-    static void processTile(Vec2d (&corners)[4], bool horizontalEdge, i32 degrees, f32 length, f32 scaleX,
-                            f32 scaleY);
+    static void processTile(Vec2d (&corners)[4], bool horizontalEdge, i32 degrees, f32 length, f32 scaleX, f32 scaleY);
     // The 54 indices of one box whose vertices start at base.
     static void fillIndices(u16* out, u16 base);
     // Corner slot (4 x cell + corner) of each of the 36 vertices.
