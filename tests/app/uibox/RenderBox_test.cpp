@@ -2,7 +2,11 @@
 // vertex grid and corner slots, atlas regions turned and repeated along the
 // edges, size changes, colour fade, shadow placement and decoration choice.
 
+#include "BigEndianBytes.h"
+
+#include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/Texture.h"
@@ -13,6 +17,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 using namespace ZOR;
 
@@ -309,5 +314,51 @@ TEST_F(RenderBoxTest, CellCoordinatesPlaceOnTheBox)
     EXPECT_EQ(box.getGlobalPosFromAMVLocalPos(Vec3d(0, 0, 0)), Vec3d(10.0f - 64.0f, 20.0f - 32.0f, 0.0f));
     EXPECT_EQ(box.getGlobalPosFromAMVLocalPos(Vec3d(1, 1, 8)), Vec3d(10.0f + 64.0f, 20.0f + 32.0f, 0.0f));
     EXPECT_EQ(box.getGlobalPosFromAMVLocalPos(Vec3d(0.5f, 0.5f, 3.6f)), Vec3d(10.0f, 20.0f, 0.0f));
+}
+// The cooked instance fields, laid out by hand: the size is one value whose
+// meaning follows the percent flag, and the UV repeat is absent in percent
+// mode.
+TEST_F(RenderBoxTest, CookedInstanceFieldsFollowTheirOrder)
+{
+    for (const bool percent : {false, true})
+    {
+        SCOPED_TRACE(percent);
+        RenderBoxComponent written;
+        written.m_sizePercent = Vec2d(50.0f, 60.0f);
+        written.m_usePercentSize = percent;
+        (percent ? written.m_percentBase : written.m_size) = Vec2d(3.0f, 2.0f);
+        written.m_boxOffset = Vec2d(4.0f, 5.0f);
+        written.m_uvOffset = Vec2d(0.5f, 0.25f);
+        written.m_uvRepeat = Vec2d(2.0f, 3.0f);
+        written.m_uvScrollStart = Vec2d(0.125f, 0.75f);
+        written.m_uvRotation = Angle(0.3f);
+        written.m_uvScrollSpeed = Vec2d(1.0f, -2.0f);
+        written.m_uvRotationSpeed = Angle(0.4f);
+        written.m_uvPivot = Vec2d(0.5f, 0.5f);
+        ArchiveMemory archive;
+        CSerializerObjectBinary writer(&archive, false);
+        written.Serialize(&writer, ESerialize_Data_Save);
+        const std::string bytes(reinterpret_cast<const char*>(archive.getData()),
+                                static_cast<size_t>(archive.getLength()));
+
+        BigEndianBytes expected;
+        expected.f32be(50.0f).f32be(60.0f).u32be(percent ? 1 : 0).f32be(3.0f).f32be(2.0f);
+        expected.f32be(4.0f).f32be(5.0f).f32be(0.5f).f32be(0.25f);
+        if (!percent)
+            expected.f32be(2.0f).f32be(3.0f);
+        expected.f32be(0.125f).f32be(0.75f).f32be(0.3f).f32be(1.0f).f32be(-2.0f).f32be(0.4f);
+        expected.f32be(0.5f).f32be(0.5f);
+        EXPECT_NE(bytes.find(expected.data), std::string::npos);
+
+        ArchiveMemory reading(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
+        CSerializerObjectBinary reader(&reading, false);
+        RenderBoxComponent read;
+        read.Serialize(&reader, ESerialize_Data_Load);
+        EXPECT_FALSE(reader.hasFailed());
+        EXPECT_EQ(read.m_usePercentSize, percent);
+        EXPECT_EQ(percent ? read.m_percentBase : read.m_size, Vec2d(3.0f, 2.0f));
+        EXPECT_EQ(read.m_uvRepeat, percent ? Vec2d(1.0f, 1.0f) : Vec2d(2.0f, 3.0f));
+        EXPECT_EQ(read.m_uvPivot, Vec2d(0.5f, 0.5f));
+    }
 }
 } // namespace
