@@ -9,6 +9,9 @@
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
+#include "gameplay/Components/UI/UIComponent.h"
+#include "gameplay/Components/UI/UIItem.h"
+#include "gameplay/Components/UI/UIMenu.h"
 
 namespace ZOR
 {
@@ -47,5 +50,15 @@ void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& co
     components.RegisterObject<CameraSubjectComponent>(CameraSubjectComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<CameraSubjectComponent_Template>(
         CameraSubjectComponent_Template::GetClassCRCStatic());
+}
+
+void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    components.RegisterObject<UIComponent>(UIComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIComponent_Template>(UIComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<UIItemBasic>(UIItemBasic::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIItemBasic_Template>(UIItemBasic_Template::GetClassCRCStatic());
+    components.RegisterObject<UIMenuBasic>(UIMenuBasic::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIMenuBasic_Template>(UIMenuBasic_Template::GetClassCRCStatic());
 }
 } // namespace ZOR
