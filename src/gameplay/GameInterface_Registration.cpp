@@ -57,6 +57,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerLinkAndTextBoxComponents(&components.factory(), &componentTemplates.factory());
     registerShapeComponents(components.factory(), componentTemplates.factory());
     registerCameraSubjectComponent(components.factory(), componentTemplates.factory());
+    registerUIComponents(components.factory(), componentTemplates.factory());
     AudioSerializedData::registerComponents(components.factory());
     AudioSerializedData::registerTemplateComponents(componentTemplates.factory());
     registerForceModifierComponents(components.factory(), componentTemplates.factory());
