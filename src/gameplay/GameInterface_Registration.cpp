@@ -13,8 +13,10 @@ namespace ZOR
 namespace
 {
 constexpr const char* k_heldOffStandIns[] = {
-    "UITextBox",     "UITextBox_Template",     "TextBoxComponent",
-    "TextBoxComponent_Template", "LinkComponent", "LinkComponent_Template",
+    "TextBoxComponent",
+    "TextBoxComponent_Template",
+    "LinkComponent",
+    "LinkComponent_Template",
 };
 } // namespace
 

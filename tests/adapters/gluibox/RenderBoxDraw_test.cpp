@@ -6,6 +6,7 @@
 #include "GLAdapterFixture.h"
 
 #include "core/object/IdServer.h"
+#include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/Texture.h"
 #include "engine/display/View.h"
@@ -20,12 +21,7 @@ namespace
 {
 constexpr u32 W = 256;
 constexpr u32 H = 64;
-constexpr u32 Red = 0xFF000000u;
-constexpr u32 Green = 0x00FF0000u;
-constexpr u32 Yellow = 0xFFFF0000u;
-constexpr u32 White = 0xFFFFFF00u;
 constexpr u32 Blue = 0x0000FF00u;
-constexpr u32 Black = 0x00000000u;
 
 class RenderBoxDrawTest : public Test::GLAdapterTest
 {
@@ -37,6 +33,7 @@ protected:
         GLAdapterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        ThreadInfo::registerThreadEngineIndex(0);
         m_idServer = std::make_unique<IdServer>();
         m_view = createListView();
         ASSERT_NE(m_view, nullptr);
@@ -72,6 +69,7 @@ protected:
             for (u32 frame = 0; frame < 5; ++frame)
                 m_adapter->getVertexBufferManager().cleanEndOfFrame();
         m_idServer.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
         GLAdapterTest::TearDown();
     }
 
@@ -104,6 +102,9 @@ TEST_F(RenderBoxDrawTest, BoxShowsItsTextureOverItsShadow)
 {
     m_box = std::make_unique<RenderBoxComponent>();
     m_box->m_size = Vec2d(2.0f, 1.0f);
+    // Half a repeat per unit along the 2-unit width: the texture spans the
+    // box once.
+    m_box->m_uvRepeat = Vec2d(0.5f, 1.0f);
     m_box->setTemplate(&m_tpl);
     m_box->setActor(m_actor.get());
     m_box->onActorLoaded(Pickable::HotReloadType_None);
@@ -114,27 +115,47 @@ TEST_F(RenderBoxDrawTest, BoxShowsItsTextureOverItsShadow)
     const std::vector<u8> pixels = drawFrame();
     // The box: 2 x 1 units of 32 pixels from (32, 16) to (96, 48), its
     // texture's quadrants in its quarters.
+    // Texels are sampled with filtering at pixel centres: colours within a
+    // few steps.
     struct Probe
     {
         u32 x, y;
-        u32 rgb;
+        u32 r, g, b;
         const char* what;
     };
     const Probe probes[] = {
-        {40, 20, Red, "top-left quarter"},       {88, 20, Green, "top-right quarter"},
-        {40, 44, Yellow, "bottom-left quarter"}, {88, 44, White, "bottom-right quarter"},
-        {100, 30, Black, "shadow right of it"},  {60, 52, Black, "shadow below it"},
-        {36, 52, Blue, "left of the shadow"},    {110, 30, Blue, "past the shadow"},
-        {60, 10, Blue, "above the box"},
+        {40, 20, 255, 0, 0, "top-left quarter"},      {88, 20, 0, 255, 0, "top-right quarter"},
+        {40, 44, 255, 255, 0, "bottom-left quarter"}, {88, 44, 255, 255, 255, "bottom-right quarter"},
+        {100, 30, 0, 0, 0, "shadow right of it"},     {60, 52, 0, 0, 0, "shadow below it"},
+        {36, 52, 0, 0, 255, "left of the shadow"},    {110, 30, 0, 0, 255, "past the shadow"},
+        {60, 10, 0, 0, 255, "above the box"},
     };
     for (const Probe& p : probes)
-        EXPECT_EQ(rgbAt(pixels, p.x, p.y), p.rgb)
-            << p.what << " (" << p.x << ", " << p.y << "): " << ZOR::Test::hex(rgbAt(pixels, p.x, p.y));
+        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, H - 1 - p.y), p.r, p.g, p.b, 24))
+            << p.what << " (" << p.x << ", " << p.y << ")";
 
     // Faded out: nothing is queued.
     m_box->setAlpha(0.0f);
     const std::vector<u8> hidden = drawFrame();
     EXPECT_EQ(rgbAt(hidden, 40, 20), Blue);
     EXPECT_EQ(rgbAt(hidden, 100, 30), Blue);
+}
+
+TEST_F(RenderBoxDrawTest, HighlightMeshIsBuiltByABoxComputedAtHighlightAlphaZero)
+{
+    m_tpl.m_highlightAlpha = 0.5f;
+    m_tpl.m_highlightMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_texture.get());
+    m_box = std::make_unique<RenderBoxComponent>();
+    m_box->setTemplate(&m_tpl);
+    m_box->setActor(m_actor.get());
+    m_box->onActorLoaded(Pickable::HotReloadType_None);
+    ASSERT_TRUE(m_box->isHighlightOn());
+    EXPECT_TRUE(m_box->getHighlightMesh().m_elements.empty());
+    m_box->setHighlightAlpha(0.0f);
+    m_box->computeBox();
+    ASSERT_EQ(m_box->getHighlightMesh().m_elements.size(), 1u);
+    EXPECT_EQ(m_box->getHighlightMesh().m_elements[0].m_count, RenderBoxComponent::IndexCount);
+    EXPECT_EQ(m_box->getHighlightMesh().m_vertexBuffer, m_box->getMesh().m_vertexBuffer);
+    m_tpl.m_highlightMaterial.getTextureSet().clean();
 }
 } // namespace ZOR

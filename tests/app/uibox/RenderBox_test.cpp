@@ -8,6 +8,7 @@
 #include "core/object/IdServer.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
+#include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
@@ -40,6 +41,7 @@ protected:
     void SetUp() override
     {
         String8::createThreadsData();
+        ThreadInfo::registerThreadEngineIndex(0);
         m_idServer = std::make_unique<IdServer>();
         // Nine entries: entry k spans u from k/9 to (k+1)/9 and v from 0 to
         // 0.5.
@@ -59,6 +61,7 @@ protected:
         m_actor.reset();
         m_texture.reset();
         m_idServer.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
         String8::deleteThreadsData();
     }
 
@@ -266,11 +269,8 @@ TEST_F(RenderBoxTest, ShadowAndHighlightSwitchesFollowTheTemplate)
     RenderBoxComponent& box = load();
     ASSERT_TRUE(box.isShadowOn());
     ASSERT_TRUE(box.isHighlightOn());
-    // Its mesh is built only by a computeBox running at highlight alpha 0.
+    // Its mesh waits for a box computed at highlight alpha 0 (drawn test).
     EXPECT_TRUE(box.getHighlightMesh().m_elements.empty());
-    box.setHighlightAlpha(0.0f);
-    box.computeBox();
-    EXPECT_EQ(box.getHighlightMesh().m_elements.size(), 1u);
 
     // The shadow stays at the actor, the box moves by minus its offset.
     box.updateMeshInfo(true);
