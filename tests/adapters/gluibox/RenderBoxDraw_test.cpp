@@ -3,13 +3,10 @@
 // box unit times the actor's scale), its black drop shadow behind it, and
 // nothing when its alpha is 0.
 
-#include "GLAdapterFixture.h"
+#include "UIBoxFrame.h"
 
-#include "core/object/IdServer.h"
-#include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/Texture.h"
-#include "engine/display/View.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 
 #include <memory>
@@ -19,27 +16,16 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 256;
-constexpr u32 H = 64;
 constexpr u32 Blue = 0x0000FF00u;
 
-class RenderBoxDrawTest : public Test::GLAdapterTest
+class RenderBoxDrawTest : public Test::UIBoxFrameTest
 {
 protected:
-    RenderBoxDrawTest() : GLAdapterTest(W, H) {}
-
     void SetUp() override
     {
-        GLAdapterTest::SetUp();
+        UIBoxFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ThreadInfo::registerThreadEngineIndex(0);
-        m_idServer = std::make_unique<IdServer>();
-        m_view = createListView();
-        ASSERT_NE(m_view, nullptr);
-        m_view->setViewportDefinition(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f);
-        m_view->setActive(true);
-        m_view->setWaitUntilReady(false);
         // 4 x 4 texels in quadrants: red, green over yellow, white (0xAARRGGBB
         // uploaded as BGRA bytes).
         const u32 quadrants[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFFFFFF00u, 0xFFFFFFFFu};
@@ -65,32 +51,9 @@ protected:
         m_actor.reset();
         m_tpl.m_material.getTextureSet().clean();
         m_texture.reset();
-        if (m_adapter)
-            for (u32 frame = 0; frame < 5; ++frame)
-                m_adapter->getVertexBufferManager().cleanEndOfFrame();
-        m_idServer.reset();
-        ThreadInfo::unregisterThreadEngineIndex();
-        GLAdapterTest::TearDown();
+        UIBoxFrameTest::TearDown();
     }
 
-    std::vector<u8> drawFrame()
-    {
-        m_adapter->beginDisplay(1.0f / 30.0f);
-        m_adapter->setClearColor(Color(0.0f, 0.0f, 1.0f, 1.0f));
-        vector<View*> views;
-        views.push_back(m_view);
-        m_box->Update(0.0f);
-        m_box->batchPrimitives2D(views);
-        return drawViewAndReadBack(*m_view);
-    }
-
-    static u32 rgbAt(const std::vector<u8>& pixels, u32 x, u32 yFromTop)
-    {
-        return ZOR::Test::pixelAt(pixels, W, x, H - 1 - yFromTop) & 0xFFFFFF00u;
-    }
-
-    std::unique_ptr<IdServer> m_idServer;
-    View* m_view = nullptr;
     std::unique_ptr<Texture> m_texture;
     RenderBoxComponent_Template m_tpl;
     std::unique_ptr<Actor> m_actor;
@@ -112,7 +75,7 @@ TEST_F(RenderBoxDrawTest, BoxShowsItsTextureOverItsShadow)
     EXPECT_EQ(m_box->getMesh().m_vertexBuffer->m_vertexFormat, RenderBoxComponent::VertexFormat);
     EXPECT_EQ(m_box->getMesh().m_elements[0].m_count, RenderBoxComponent::IndexCount);
 
-    const std::vector<u8> pixels = drawFrame();
+    const std::vector<u8> pixels = drawFrame(*m_box);
     // The box: 2 x 1 units of 32 pixels from (32, 16) to (96, 48), its
     // texture's quadrants in its quarters.
     // Texels are sampled with filtering at pixel centres: colours within a
@@ -136,7 +99,7 @@ TEST_F(RenderBoxDrawTest, BoxShowsItsTextureOverItsShadow)
 
     // Faded out: nothing is queued.
     m_box->setAlpha(0.0f);
-    const std::vector<u8> hidden = drawFrame();
+    const std::vector<u8> hidden = drawFrame(*m_box);
     EXPECT_EQ(rgbAt(hidden, 40, 20), Blue);
     EXPECT_EQ(rgbAt(hidden, 100, 30), Blue);
 }

@@ -3,13 +3,11 @@
 // make_fonts.py: every glyph a 12 x 12 block of its white page), and faded
 // out by EventShow.
 
-#include "GLAdapterFixture.h"
+#include "UIBoxFrame.h"
 
-#include "core/object/IdServer.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/FontTemplate.h"
 #include "engine/display/Texture.h"
-#include "engine/display/View.h"
 #include "engine/events/EventShow.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 
@@ -22,27 +20,17 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 128;
-constexpr u32 H = 64;
 constexpr u32 Red = 0xFF000000u;
 constexpr u32 Blue = 0x0000FF00u;
 
-class TextBoxDrawTest : public Test::GLAdapterTest
+class TextBoxDrawTest : public Test::UIBoxFrameTest
 {
 protected:
-    TextBoxDrawTest() : GLAdapterTest(W, H) {}
-
     void SetUp() override
     {
-        GLAdapterTest::SetUp();
+        UIBoxFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_idServer = std::make_unique<IdServer>();
-        m_view = createListView();
-        ASSERT_NE(m_view, nullptr);
-        m_view->setViewportDefinition(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f);
-        m_view->setActive(true);
-        m_view->setWaitUntilReady(false);
         std::ifstream in(ZOR::Test::testDataFolder() + "/fonts/twopage.tfn", std::ios::binary);
         std::ostringstream bytes;
         bytes << in.rdbuf();
@@ -75,28 +63,9 @@ protected:
         m_actor.reset();
         for (auto& page : m_pages)
             page.reset();
-        m_idServer.reset();
-        GLAdapterTest::TearDown();
+        UIBoxFrameTest::TearDown();
     }
 
-    std::vector<u8> drawFrame()
-    {
-        m_adapter->beginDisplay(1.0f / 30.0f);
-        m_adapter->setClearColor(Color(0.0f, 0.0f, 1.0f, 1.0f));
-        vector<View*> views;
-        views.push_back(m_view);
-        m_box->Update(0.0f);
-        m_box->batchPrimitives2D(views);
-        return drawViewAndReadBack(*m_view);
-    }
-
-    static u32 rgbAt(const std::vector<u8>& pixels, u32 x, u32 yFromTop)
-    {
-        return ZOR::Test::pixelAt(pixels, W, x, H - 1 - yFromTop) & 0xFFFFFF00u;
-    }
-
-    std::unique_ptr<IdServer> m_idServer;
-    View* m_view = nullptr;
     FontTemplate m_font;
     std::unique_ptr<Texture> m_pages[2];
     UITextBox_Template m_tpl;
@@ -117,7 +86,7 @@ TEST_F(TextBoxDrawTest, TextDrawsAfterItsActorAndFadesOut)
     m_box->onFinalizeLoad();
     m_box->onBecomeActive();
 
-    const std::vector<u8> pixels = drawFrame();
+    const std::vector<u8> pixels = drawFrame(*m_box);
     // Glyph rows 10 to 21 from the top; "H" from x 8, "i" from x 22.
     EXPECT_EQ(rgbAt(pixels, 14, 16), Red) << ZOR::Test::hex(rgbAt(pixels, 14, 16));
     EXPECT_EQ(rgbAt(pixels, 28, 16), Red);
@@ -127,7 +96,7 @@ TEST_F(TextBoxDrawTest, TextDrawsAfterItsActorAndFadesOut)
 
     EventShow hide(0.0f, 0.0f);
     m_box->onEvent(&hide);
-    const std::vector<u8> hidden = drawFrame();
+    const std::vector<u8> hidden = drawFrame(*m_box);
     EXPECT_EQ(rgbAt(hidden, 14, 16), Blue);
 }
 } // namespace ZOR
