@@ -6,10 +6,13 @@
 // validate and back registers. The pulse and shake generators at the end.
 
 #include "core/object/IdServer.h"
+#include "core/object/ObjectFactory.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchData.h"
@@ -49,11 +52,17 @@ protected:
         m_ids = std::make_unique<IdServer>();
         m_previousManager = Singletons::m_this->m_menuManager;
         Singletons::m_this->m_menuManager = &m_manager;
+        m_events.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
+        m_events.RegisterObject<EventQueryBackgroundBoxResizeAllowed>(
+            EventQueryBackgroundBoxResizeAllowed::GetClassCRCStatic());
+        m_previousEvents = getEventFactory();
+        setEventFactory(&m_events);
     }
     ~UIFixture() override
     {
         m_manager.removeUIMenu(m_menu);
         Singletons::m_this->m_menuManager = m_previousManager;
+        setEventFactory(m_previousEvents);
         for (auto it = m_actors.rbegin(); it != m_actors.rend(); ++it)
             delete *it;
         m_ids.reset();
@@ -147,6 +156,8 @@ protected:
     IdServer* ids() { return m_ids.get(); }
 
     std::unique_ptr<IdServer> m_ids;
+    ObjectFactory m_events{"uiTestEvents"};
+    ObjectFactory* m_previousEvents = nullptr;
     UIMenuManager m_manager;
     UIMenuManager* m_previousManager = nullptr;
     UIComponent_Template m_defaultTemplate;
@@ -578,14 +589,16 @@ TEST(UIUtils, ShakeDecaysAndEnds)
 
     shake.setup(1.0f, 1.1f, 0.15f, 4);
     shake.reset();
-    EXPECT_TRUE(shake.update(0.015f));
-    const f32 t = 0.1f;
+    EXPECT_TRUE(shake.update(0.03f));
+    const f32 t = 0.2f;
     const f32 expected = 1.0f + (1 - t) * (1 - t) * std::sin(MTH_PI * t * 4 / 0.15f) * 0.1f;
     EXPECT_NEAR(shake.getValue(), expected, 1e-5f);
+    // 0.4, 0.6, 0.8 go on; 1.0 ends at progress 1.
     u32 steps = 1;
-    while (shake.update(0.015f))
+    while (shake.update(0.03f))
         ++steps;
-    EXPECT_EQ(steps, 9u);
+    EXPECT_EQ(steps, 4u);
+    EXPECT_EQ(shake.getProgress(), 1.0f);
 }
 } // namespace
 } // namespace ZOR
