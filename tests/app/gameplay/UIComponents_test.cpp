@@ -67,6 +67,7 @@ protected:
     ~UIScene()
     {
         m_manager.removeUIMenu(m_menu);
+        m_manager.unregisterUIMenu(m_menu);
         Singletons::m_this->m_menuManager = m_previousManager;
         setEventFactory(m_previousEvents);
         for (auto it = m_actors.rbegin(); it != m_actors.rend(); ++it)
