@@ -61,6 +61,7 @@ struct MenuScene
     ~MenuScene()
     {
         manager.removeUIMenu(menu);
+        manager.unregisterUIMenu(menu);
         Singletons::m_this->m_menuManager = previous;
         for (auto it = actors.rbegin(); it != actors.rend(); ++it)
             delete *it;

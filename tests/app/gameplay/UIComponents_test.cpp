@@ -6,10 +6,13 @@
 // validate and back registers. The pulse and shake generators at the end.
 
 #include "core/object/IdServer.h"
+#include "core/object/ObjectFactory.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchData.h"
@@ -17,6 +20,11 @@
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
 #include "gameplay/Components/UI/UIUtils.h"
+
+#include "GLAdapterFixture.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/display/DrawCallContext.h"
+#include "engine/display/RenderPass.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +46,11 @@ struct ShowRecorder : IEventListener
     std::vector<f32> alphas;
 };
 
-class UIFixture : public ::testing::Test
+// The actors, templates and menu manager of a UI scene.
+class UIScene
 {
 protected:
-    UIFixture()
+    UIScene()
     {
         ThreadInfo::registerThreadEngineIndex(0);
         if (!String8::threadsDataExist())
@@ -49,11 +58,18 @@ protected:
         m_ids = std::make_unique<IdServer>();
         m_previousManager = Singletons::m_this->m_menuManager;
         Singletons::m_this->m_menuManager = &m_manager;
+        m_events.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
+        m_events.RegisterObject<EventQueryBackgroundBoxResizeAllowed>(
+            EventQueryBackgroundBoxResizeAllowed::GetClassCRCStatic());
+        m_previousEvents = getEventFactory();
+        setEventFactory(&m_events);
     }
-    ~UIFixture() override
+    ~UIScene()
     {
         m_manager.removeUIMenu(m_menu);
+        m_manager.unregisterUIMenu(m_menu);
         Singletons::m_this->m_menuManager = m_previousManager;
+        setEventFactory(m_previousEvents);
         for (auto it = m_actors.rbegin(); it != m_actors.rend(); ++it)
             delete *it;
         m_ids.reset();
@@ -147,6 +163,8 @@ protected:
     IdServer* ids() { return m_ids.get(); }
 
     std::unique_ptr<IdServer> m_ids;
+    ObjectFactory m_events{"uiTestEvents"};
+    ObjectFactory* m_previousEvents = nullptr;
     UIMenuManager m_manager;
     UIMenuManager* m_previousManager = nullptr;
     UIComponent_Template m_defaultTemplate;
@@ -155,6 +173,10 @@ protected:
     std::vector<Actor*> m_actors;
     UIMenuBasic* m_menu = nullptr;
     UIItemBasic* m_items[3] = {};
+};
+
+class UIFixture : public ::testing::Test, public UIScene
+{
 };
 
 // ---------------------------------------------------------------- display state
@@ -578,14 +600,137 @@ TEST(UIUtils, ShakeDecaysAndEnds)
 
     shake.setup(1.0f, 1.1f, 0.15f, 4);
     shake.reset();
-    EXPECT_TRUE(shake.update(0.015f));
-    const f32 t = 0.1f;
+    EXPECT_TRUE(shake.update(0.03f));
+    const f32 t = 0.2f;
     const f32 expected = 1.0f + (1 - t) * (1 - t) * std::sin(MTH_PI * t * 4 / 0.15f) * 0.1f;
     EXPECT_NEAR(shake.getValue(), expected, 1e-5f);
+    // 0.4, 0.6, 0.8 go on; 1.0 ends at progress 1.
     u32 steps = 1;
-    while (shake.update(0.015f))
+    while (shake.update(0.03f))
         ++steps;
-    EXPECT_EQ(steps, 9u);
+    EXPECT_EQ(steps, 4u);
+    EXPECT_EQ(shake.getProgress(), 1.0f);
+}
+
+// ---------------------------------------------------------------- a drawn frame
+
+// A pad that reports a game pad connected.
+class PadInput : public InputAdapter
+{
+public:
+    bool isGamePadConnected() override { return true; }
+};
+
+// Lets the test set the 2D render size the adapter flips 2D quads against.
+struct Viewport2DAccess : GFXAdapter_OpenGLES2
+{
+    static constexpr auto member() { return &Viewport2DAccess::m_viewport2D; }
+};
+
+constexpr u32 FrameW = 320;
+// 16:9, so that the items keep their authored height.
+constexpr u32 FrameH = 180;
+
+class UIMenuFrame : public Test::GLAdapterTest, public UIScene
+{
+protected:
+    UIMenuFrame() : GLAdapterTest(FrameW, FrameH) {}
+
+    void SetUp() override
+    {
+        GLAdapterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        viewScreenPixels(m_pass);
+        bindWhiteTexture();
+        f32(&viewport)[4] = static_cast<GFXAdapter*>(m_adapter)->*Viewport2DAccess::member();
+        viewport[2] = static_cast<f32>(FrameW);
+        viewport[3] = static_cast<f32>(FrameH);
+        m_previousInput = Singletons::m_this->m_inputAdapter;
+        Singletons::m_this->m_inputAdapter = &m_pad;
+    }
+    void TearDown() override
+    {
+        Singletons::m_this->m_inputAdapter = m_previousInput;
+        GLAdapterTest::TearDown();
+    }
+
+    // Every enabled item as a 60 x 20 quad centred on its actor, scaled by
+    // the actor's scale, in the colour and alpha it gave its graphics.
+    std::vector<u8> drawFrame()
+    {
+        clearToBlue();
+        DrawCallContext dc(&m_primitive);
+        for (UIItemBasic* item : m_items)
+        {
+            const Actor* actor = item->getActor();
+            if (!actor->isEnabled() || !actor->hasStatus(Pickable::Status_Active))
+                continue;
+            const Vec2d size = Vec2d(60.0f, 20.0f) * actor->getScale();
+            const Vec2d pos = actor->get2DPos() + Vec2d(40.0f, 0.0f) - size * 0.5f;
+            const Color& c = item->getShownColor();
+            auto byte = [](f32 v) { return static_cast<u32>(v * 255.0f + 0.5f); };
+            // Vertex colours hold red in the lowest byte.
+            const u32 packed =
+                (byte(item->getShownAlpha()) << 24) | (byte(c.m_b) << 16) | (byte(c.m_g) << 8) | byte(c.m_r);
+            m_adapter->drawQuad2D(dc, pos.x, pos.y, size.x, size.y, 0.0f, 0.0f, Vec2d(0, 0), packed, nullptr, nullptr,
+                                  nullptr);
+        }
+        return readBack();
+    }
+
+    // The colour of the pixel at x, counted down from the top.
+    static u32 at(const std::vector<u8>& pixels, u32 x, u32 yFromTop)
+    {
+        return ZOR::Test::pixelAt(pixels, FrameW, x, FrameH - 1 - yFromTop) & 0xFFFFFF00u;
+    }
+
+    PadInput m_pad;
+    InputAdapter* m_previousInput = nullptr;
+    RenderPassContext m_pass;
+    GFXPrimitiveParam m_param;
+    PrimitiveContext m_primitive{&m_pass, &m_param};
+};
+
+TEST_F(UIMenuFrame, ThreeItemMenuDrawnAndNavigatedByDirections)
+{
+    constexpr u32 White = 0xFFFFFF00u;
+    constexpr u32 Green = 0x00FF0000u;
+    constexpr u32 Blue = 0x0000FF00u;
+    m_itemTemplate.m_selectColor = Color(0, 1, 0, 1);
+    m_itemTemplate.m_animateScale = false;
+    buildMenu();
+    m_menu->setDefaultItemId(StringID("a"));
+    show();
+    ASSERT_EQ(m_manager.m_padCursorItem, m_items[0]);
+
+    // Hidden menu: nothing drawn. Shown: three white items on blue.
+    std::vector<u8> pixels = drawFrame();
+    for (u32 x : {40u, 140u, 240u})
+        EXPECT_EQ(at(pixels, x, 50), White) << x;
+    EXPECT_EQ(at(pixels, 90, 50), Blue);
+
+    // Right twice: the pad cursor walks a -> b -> c; the selection follows
+    // and c shows in the selected colour.
+    for (u32 step = 0; step < 2; ++step)
+    {
+        m_menu->onInput(0, 1.0f, StringID(UIMenu::InputRight));
+        m_menu->select(static_cast<UIItem*>(dynamic_cast<UIComponent*>(m_manager.m_padCursorItem)));
+        frame(0.016f);
+    }
+    EXPECT_EQ(m_manager.m_padCursorItem, m_items[2]);
+    pixels = drawFrame();
+    EXPECT_EQ(at(pixels, 40, 50), White);
+    EXPECT_EQ(at(pixels, 240, 50), Green);
+    // Right again: no wrap, c stays.
+    m_menu->onInput(0, 1.0f, StringID(UIMenu::InputRight));
+    EXPECT_EQ(m_manager.m_padCursorItem, m_items[2]);
+
+    // Hidden again: the items leave the frame.
+    m_menu->setIsDisplay(false);
+    frame(0.016f);
+    pixels = drawFrame();
+    EXPECT_EQ(at(pixels, 240, 50), Blue);
 }
 } // namespace
 } // namespace ZOR

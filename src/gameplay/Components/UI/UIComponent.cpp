@@ -557,10 +557,15 @@ UIComponent* UIComponent::getParentComponent() const
     return m_actor != nullptr ? getUIComponent(m_actor->getBoundParent()) : nullptr;
 }
 
-UIComponent* UIComponent::getChildComponent(const StringID& id, bool recursive) const
+namespace
+{
+// The first element a walk visits whose friendly id is id; with recursive,
+// each element's own children are searched right after it (depth first).
+template <typename Walk>
+UIComponent* findByFriendlyId(Walk&& walk, const StringID& id, bool recursive)
 {
     UIComponent* found = nullptr;
-    forEachChild(
+    walk(
         [&](UIComponent& child)
         {
             if (child.getFriendlyID() == id)
@@ -570,6 +575,12 @@ UIComponent* UIComponent::getChildComponent(const StringID& id, bool recursive) 
             return found == nullptr;
         });
     return found;
+}
+} // namespace
+
+UIComponent* UIComponent::getChildComponent(const StringID& id, bool recursive) const
+{
+    return findByFriendlyId([this](auto&& f) { forEachChild(f); }, id, recursive);
 }
 
 Actor* UIComponent::getChildActor(const StringID& id, bool recursive) const
@@ -586,17 +597,7 @@ ObjectRef UIComponent::getChildObject(const StringID& id) const
 
 UIComponent* UIComponent::getStackedChildComponent(const StringID& id, bool recursive) const
 {
-    UIComponent* found = nullptr;
-    forEachStackedChild(
-        [&](UIComponent& child)
-        {
-            if (child.getFriendlyID() == id)
-                found = &child;
-            else if (recursive)
-                found = child.getChildComponent(id, true);
-            return found == nullptr;
-        });
-    return found;
+    return findByFriendlyId([](auto&& f) { forEachStackedChild(f); }, id, recursive);
 }
 
 ActorComponent* UIComponent::findChildComponentOfClass(const StringID& id, u32 classId) const

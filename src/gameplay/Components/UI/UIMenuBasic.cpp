@@ -324,9 +324,11 @@ bool UIMenuBasic::valide(i32 controller, const StringID& input)
         return false;
     if (UIItem* previous = getValidateItem(true))
         previous->onValidate(false, controller);
+    // A refused press (locked, held, not selectable, validating on its own)
+    // is not registered. The accepted press itself sets the held bit, which
+    // the refusal mask holds too, so the answer of the hook decides.
     UIItem* target = targetOrSelf();
-    target->onValidate(true, controller);
-    if (target->hasState(ValidateRefusalMask))
+    if (!target->onValidate(true, controller))
         return true;
     m_validateItem = target->getActor() != nullptr ? target->getActor()->getRef() : ObjectRef();
     m_validateItemControllerId = controller;
