@@ -13,8 +13,10 @@ namespace ZOR
 namespace
 {
 constexpr const char* k_heldOffStandIns[] = {
-    "UITextBox",     "UITextBox_Template",     "TextBoxComponent",
-    "TextBoxComponent_Template", "LinkComponent", "LinkComponent_Template",
+    "TextBoxComponent",
+    "TextBoxComponent_Template",
+    "LinkComponent",
+    "LinkComponent_Template",
 };
 } // namespace
 
@@ -64,6 +66,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerLinkAndTextBoxComponents(&components.factory(), &componentTemplates.factory());
     registerShapeComponents(components.factory(), componentTemplates.factory());
     registerCameraSubjectComponent(components.factory(), componentTemplates.factory());
+    registerUIComponents(components.factory(), componentTemplates.factory());
     AudioSerializedData::registerComponents(components.factory());
     AudioSerializedData::registerTemplateComponents(componentTemplates.factory());
     registerForceModifierComponents(components.factory(), componentTemplates.factory());

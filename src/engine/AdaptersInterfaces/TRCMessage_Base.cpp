@@ -56,13 +56,13 @@ void TRCMessage_Base::update(f32)
     if (UIItemInterface* validated = menu->getValidateItem())
     {
         onValidate(validated);
-        menu->setIsLocked(true, UIItemInterface::UIState_Locked);
+        menu->setIsLocked(true, UIItemInterface::UIState_LockedByGame);
         menu->resetValidateState();
     }
     if (UIItemInterface* back = menu->getBackItem())
     {
         onBack(back);
-        menu->setIsLocked(true, UIItemInterface::UIState_Locked);
+        menu->setIsLocked(true, UIItemInterface::UIState_LockedByGame);
         menu->resetValidateState();
     }
 }

@@ -11,6 +11,18 @@ void UIItemInterface::sendEventToActor(Event* event)
         actor->onEvent(event);
 }
 
+UIItemInterface* UIItemInterface::findOnActor(const Actor* actor)
+{
+    if (actor == nullptr)
+        return nullptr;
+    for (ActorComponent* component : actor->getComponents())
+    {
+        if (auto* element = dynamic_cast<UIItemInterface*>(component))
+            return element;
+    }
+    return nullptr;
+}
+
 UIMenuInterface::~UIMenuInterface()
 {
     for (u32 i = 0; i < m_items.size(); ++i)

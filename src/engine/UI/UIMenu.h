@@ -24,11 +24,41 @@ class World;
 class UIItemInterface
 {
 public:
+    // The state word of a UI element: one display state (hidden, showing,
+    // displayed, hiding) and the item and menu state bits.
     enum UIState : u32
     {
-        UIState_Locked = 0x80,
+        UIState_Hidden = 0x1,
+        UIState_Displayed = 0x2,
+        UIState_Item = 0x4,
+        UIState_Menu = 0x8,
+        UIState_OwnValidate = 0x10,
+        UIState_NotSelectable = 0x20,
+        UIState_LockedByGame = 0x80,
+        UIState_LockedByParent = 0x100,
+        UIState_LockedByControl = 0x200,
+        UIState_Hiding = 0x800,
+        UIState_Showing = 0x1000,
+        UIState_Masked = 0x4000,
+        UIState_Selected = 0x8000,
+        UIState_ValidatePressed = 0x10000,
+        UIState_BackPressed = 0x20000,
+        UIState_ActionPressed = 0x40000,
+        UIState_Locked = 0x80000,
+        UIState_Down = 0x100000,
+        UIState_Activating = 0x200000,
+        UIState_BackActivates = 0x400000,
+        UIState_ActionActivates = 0x800000,
+        UIState_Sliding = 0x1000000,
+        UIState_LockedByScreen = 0x2000000,
     };
+    // The four display states; exactly one is set.
+    static constexpr u32 DisplayStateMask = UIState_Hidden | UIState_Displayed | UIState_Hiding | UIState_Showing;
+    // Any of these locks an item.
+    static constexpr u32 LockMask =
+        UIState_LockedByGame | UIState_LockedByParent | UIState_LockedByControl | UIState_LockedByScreen;
 
+    UIItemInterface() = default;
     explicit UIItemInterface(const StringID& id) : m_id(id) {}
     virtual ~UIItemInterface() = default;
 
@@ -39,14 +69,18 @@ public:
     // The friendly id of the component's actor.
     virtual StringID getFriendlyID() const { return m_id; }
 
-    // Sets or clears the state bit (the lock bit 0x80 by default).
-    virtual void setIsLocked(bool locked, UIState state = UIState_Locked)
+    // Sets or clears the lock reason bits; the item is locked while any
+    // reason is set.
+    virtual void setIsLocked(bool locked, UIState reason = UIState_LockedByGame)
     {
-        m_state = locked ? (m_state | state) : (m_state & ~static_cast<u32>(state));
+        m_stateFlags = locked ? (m_stateFlags | reason) : (m_stateFlags & ~static_cast<u32>(reason));
+        m_stateFlags = (m_stateFlags & LockMask) != 0 ? (m_stateFlags | UIState_Locked)
+                                                      : (m_stateFlags & ~static_cast<u32>(UIState_Locked));
     }
-    virtual bool getIsLocked() const { return (m_state & UIState_Locked) != 0; }
+    bool getIsLocked() const { return (m_stateFlags & UIState_Locked) != 0; }
     bool isLocked() const { return getIsLocked(); }
-    u32 getState() const { return m_state; }
+    u32 getState() const { return m_stateFlags; }
+    bool hasState(u32 bits) const { return (m_stateFlags & bits) != 0; }
 
     // Display: the state reads back at once.
     virtual void setIsDisplay(bool display) { m_display = display; }
@@ -54,12 +88,14 @@ public:
     virtual void setIsMasked(bool masked) { m_masked = masked; }
     virtual bool getIsMasked() const { return m_masked; }
     // The hide transition is running.
-    virtual bool isHiding() const { return false; }
+    bool isHiding() const { return (m_stateFlags & UIState_Hiding) != 0; }
 
     // The actor's depth as an integer, and the greatest over the children.
     virtual i32 getAbsoluteDepth() const { return m_depth; }
     virtual void setAbsoluteDepth(i32 depth) { m_depth = depth; }
     virtual i32 getAbsoluteDepthMax() const { return m_depth; }
+    // The 2D position of the component's actor.
+    virtual Vec2d getAbsolutePosition() const { return Vec2d(0.0f, 0.0f); }
     // View::MaskIds bits the component is drawn in.
     virtual i32 getUIDisplayMask() const { return m_displayMask; }
     virtual void setUIDisplayMask(i32 mask, bool recursive)
@@ -83,32 +119,38 @@ public:
         (void)excluded;
         return nullptr;
     }
-    // Show and hide transitions, and their mode (1: horizontal slide).
-    virtual void setUseTransition(bool use, bool immediate)
+    // Show and hide transitions (recursive: the children too), and their
+    // kind (1: horizontal slide).
+    virtual void setUseTransition(bool use, bool recursive)
     {
-        (void)immediate;
+        (void)recursive;
         m_useTransition = use;
     }
     bool getUseTransition() const { return m_useTransition; }
-    virtual void setTransitionMode(i32 mode) { m_transitionMode = mode; }
-    i32 getTransitionMode() const { return m_transitionMode; }
+    void setTransitionMode(u32 mode) { m_transitionType = mode; }
+    u32 getTransitionMode() const { return m_transitionType; }
     // The component's actor (null for a component without one), and an event
     // for that actor (nothing without one).
     virtual Actor* getActor() const { return nullptr; }
     virtual void sendEventToActor(Event* event);
 
+    // The UI element among the actor's components, or null.
+    static UIItemInterface* findOnActor(const Actor* actor);
+
+protected:
+    u32 m_stateFlags = UIState_Hidden;
+    bool m_useTransition = false;
+    u32 m_transitionType = 0;
+
 private:
     StringID m_id;
-    u32 m_state = 0;
     bool m_display = false;
     bool m_masked = false;
     i32 m_depth = 0;
     i32 m_displayMask = 0x2;
-    bool m_useTransition = false;
-    i32 m_transitionMode = 0;
 };
 
-class UIMenuInterface : public UIItemInterface
+class UIMenuInterface : public virtual UIItemInterface
 {
 public:
     // Menu type bits read by the menu manager.
@@ -125,6 +167,7 @@ public:
         Type_TouchesThrough = 0x400,
     };
 
+    UIMenuInterface() = default;
     explicit UIMenuInterface(const StringID& id, u32 menuType = 0) : UIItemInterface(id), m_menuType(menuType) {}
     ~UIMenuInterface() override;
 
@@ -144,23 +187,24 @@ public:
     // The menu's translation of an action id (the id itself by default).
     virtual StringID switchInputGet(const StringID& action) const { return action; }
 
-    void setCanBack(bool canBack) { m_canBack = canBack; }
-    void setCanValidate(bool canValidate) { m_canValidate = canValidate; }
+    virtual void setCanBack(bool canBack) { m_canBack = canBack; }
+    virtual void setCanValidate(bool canValidate) { m_canValidate = canValidate; }
     bool getCanBack() const { return m_canBack; }
     bool getCanValidate() const { return m_canValidate; }
 
     // The controller whose input the menu takes (-1: any).
-    i32 getListeningControllerId() const { return m_listeningControllerId; }
-    void setListeningControllerId(i32 controller) { m_listeningControllerId = controller; }
+    i32 getListeningControllerId() const { return m_controllerId; }
+    void setListeningControllerId(i32 controller) { m_controllerId = controller; }
     // Seconds since the menu became active (-1 while inactive).
-    f32 getShownTime() const { return m_shownTime; }
-    void setShownTime(f32 time) { m_shownTime = time; }
-    const Vec2d& getAnalogDirection() const { return m_analogDirection; }
-    void setAnalogDirection(const Vec2d& direction) { m_analogDirection = direction; }
-    f32 getFadeDuration() const { return m_fadeDuration; }
+    f32 getShownTime() const { return m_timeDisplayed; }
+    void setShownTime(f32 time) { m_timeDisplayed = time; }
+    // The direction the manager pushes during this frame.
+    const Vec2d& getAnalogDirection() const { return m_analogDir; }
+    void setAnalogDirection(const Vec2d& direction) { m_analogDir = direction; }
+    f32 getFadeDuration() const { return m_backgroundFadeTime; }
     // The menu's scene resources are held by the menu manager.
-    bool getManagerResources() const { return m_managerResources; }
-    void setManagerResources(bool managed) { m_managerResources = managed; }
+    bool getManagerResources() const { return m_keepResourcesLoaded; }
+    void setManagerResources(bool managed) { m_keepResourcesLoaded = managed; }
     // The world that holds the menu's actor (null for a menu without one).
     virtual World* getWorld() const { return m_world; }
     void setWorld(World* world) { m_world = world; }
@@ -179,14 +223,14 @@ public:
     // menu does not allow it). The owner reads it and clears it.
     bool validate(UIItemInterface* item);
     bool back(UIItemInterface* item);
-    UIItemInterface* getValidateItem() const { return m_validateItem; }
-    UIItemInterface* getBackItem() const { return m_backItem; }
-    void clearAnswer()
+    virtual UIItemInterface* getValidateItem() const { return m_validateItem; }
+    virtual UIItemInterface* getBackItem() const { return m_backItem; }
+    virtual void resetValidateState()
     {
         m_validateItem = nullptr;
         m_backItem = nullptr;
     }
-    void resetValidateState() { clearAnswer(); }
+    void clearAnswer() { resetValidateState(); }
 
     // The item the pad cursor was on when the menu was last left.
     UIItemInterface* getLastPadCursorItem() const { return m_lastPadCursorItem; }
@@ -199,19 +243,19 @@ public:
 
 protected:
     u32 m_menuType = 0;
+    Vec2d m_analogDir = Vec2d(0.0f, 0.0f);
+    f32 m_timeDisplayed = -1.0f;
+    f32 m_backgroundFadeTime = 0.3f;
+    i32 m_controllerId = -1;
+    bool m_keepResourcesLoaded = false;
+    bool m_canBack = true;
+    bool m_canValidate = true;
 
 private:
     vector<UIItemInterface*, MemoryId::mId_Vector> m_items;
     UIItemInterface* m_validateItem = nullptr;
     UIItemInterface* m_backItem = nullptr;
     UIItemInterface* m_lastPadCursorItem = nullptr;
-    i32 m_listeningControllerId = -1;
-    f32 m_shownTime = -1.0f;
-    Vec2d m_analogDirection = Vec2d(0.0f, 0.0f);
-    f32 m_fadeDuration = 0.3f;
-    bool m_canBack = true;
-    bool m_canValidate = true;
     World* m_world = nullptr;
-    bool m_managerResources = false;
 };
 } // namespace ZOR

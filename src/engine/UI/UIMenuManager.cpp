@@ -881,13 +881,14 @@ void UIMenuManager::cancelTouchInput()
 
 void UIMenuManager::padCursorTouchInput()
 {
-    // The selected item's position is the UI component's; the tap goes to
-    // the stacked menus as the interface environment would deliver it.
+    // A tap at the pad cursor item's position, delivered to the stacked
+    // menus as the touch surface would.
     if (m_padCursorItem == nullptr)
         return;
     TouchDataList batch;
     TouchData tap;
     tap.state = TouchData::State_Began;
+    tap.screenPos = m_padCursorItem->getAbsolutePosition();
     batch.push_back(tap);
     Receive(batch);
     batch[0].state = TouchData::State_Ended;
@@ -1010,7 +1011,7 @@ void UIMenuManager::updateCommonButtons(UIItemInterface* back, UIItemInterface* 
         for (UIItemInterface* button : {back, exit})
         {
             button->setIsDisplay(false);
-            button->setIsLocked(false, UIItemInterface::UIState_Locked);
+            button->setIsLocked(false, UIItemInterface::UIState_LockedByGame);
         }
         return;
     }
@@ -1027,7 +1028,7 @@ void UIMenuManager::updateCommonButtons(UIItemInterface* back, UIItemInterface* 
     }
     else
         primary->setIsDisplay(false);
-    primary->setIsLocked(top->getIsLocked(), UIItemInterface::UIState_Locked);
+    primary->setIsLocked(top->getIsLocked(), UIItemInterface::UIState_LockedByGame);
     primary->setUIDisplayMask(top->getUIDisplayMask(), true);
 }
 
@@ -1040,11 +1041,9 @@ SoundPlayingID UIMenuManager::playSound(const StringID& sound, const StringID& a
         component = m_commonMenuSound;
     if (component == nullptr)
         return SoundPlayingID(0);
-    StringID played = sound;
-    if (actor != nullptr && alternate.isValid())
-        for (const UIMenuInterface* menu : m_registeredMenus)
-            if (menu->getActor() == actor && menu->getUIDisplayMask() == 5)
-                played = alternate;
-    return component->playSound(played);
+    // The alternate plays when the actor's UI element is drawn in view mask 5.
+    const UIItemInterface* element = UIItemInterface::findOnActor(actor);
+    const bool useAlternate = element != nullptr && alternate.isValid() && element->getUIDisplayMask() == 5;
+    return component->playSound(useAlternate ? alternate : sound);
 }
 } // namespace ZOR

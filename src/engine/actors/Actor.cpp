@@ -10,6 +10,7 @@
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/WorldManager.h"
+#include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
 
 #include <cmath>
@@ -442,8 +443,20 @@ void Actor::onSceneInactive()
     Pickable::onSceneInactive();
 }
 
+void Actor::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (!enabled || hasStatus(Status_Active))
+        return;
+    const WorldUpdateElement* element = getWorldUpdateElement();
+    if (element == nullptr || element->getRangeState() == RangeState_Update)
+        onBecomeActive();
+}
+
 void Actor::onBecomeActive()
 {
+    if (!m_enabled)
+        return;
     Pickable::onBecomeActive();
     forEachComponent([](ActorComponent& component) { component.onBecomeActive(); });
     setActorFlag(ActorFlag_Active, true);
@@ -784,6 +797,12 @@ void Actor::onEvent(Event* event)
 
 void Actor::update(f32 dt)
 {
+    if (!m_enabled)
+    {
+        if (hasStatus(Status_Active))
+            onBecomeInactive();
+        return;
+    }
     RunningScope running(*this);
     const Vec2d pos2d = get2DPos();
     setAABB(AABB(pos2d));
@@ -806,6 +825,8 @@ void Actor::onWorldUpdate()
 
 void Actor::batchPrimitives(const vector<View*>& views)
 {
+    if (!m_enabled)
+        return;
     RunningScope running(*this);
     for (u32 i = 0; i < m_drawComponents.size(); ++i)
         m_drawComponents[i]->batchPrimitives(views);
@@ -813,6 +834,8 @@ void Actor::batchPrimitives(const vector<View*>& views)
 
 void Actor::batchPrimitives2D(const vector<View*>& views)
 {
+    if (!m_enabled)
+        return;
     RunningScope running(*this);
     for (u32 i = 0; i < m_draw2DComponents.size(); ++i)
         m_draw2DComponents[i]->batchPrimitives2D(views);

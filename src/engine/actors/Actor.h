@@ -188,6 +188,11 @@ public:
     bool isRunningRelay() const { return m_runningDepth != 0; }
     u8 getActorFlags() const { return m_actorFlags; }
     bool hasActorFlag(u8 flag) const { return (m_actorFlags & flag) != 0; }
+    // The enabled flag: a disabled actor is not updated nor drawn, and is
+    // deactivated at its next world step; enabling an actor the world keeps
+    // in update range (or one outside any world) activates it at once.
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
 
     PhysShape* getPhysShape() const { return m_physShape; }
 
@@ -274,6 +279,7 @@ protected:
     Bind* m_parentBind = nullptr;
     f32 m_radius = 0.0f;
     f32 m_timeFactor = 1.0f;
+    bool m_enabled = true;
     // Depth of the relays running on this actor (see isRunningRelay).
     u16 m_runningDepth = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/display/FontTextArea.h"
 
 #include "core/log/Log.h"
+#include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
@@ -106,6 +107,42 @@ const Path& FontTextArea::Style::getFontPath(u32 language) const
     if (!m_fontSet.m_default.isEmpty())
         return m_fontSet.m_default;
     return m_fallbackFontPath;
+}
+
+void FontTextArea::FontSet::SerializeImpl(CSerializerObject* serializer, u32)
+{
+    serializer->Serialize("defaultFont", m_default);
+    serializer->Serialize("japaneseFont", m_japanese);
+    serializer->Serialize("koreanFont", m_korean);
+    serializer->Serialize("traditionalChineseFont", m_traditionalChinese);
+    serializer->Serialize("simplifiedChineseFont", m_simplifiedChinese);
+    serializer->Serialize("russianFont", m_russian);
+}
+
+void FontTextArea::Style::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
+        serializer->Serialize("fontPath", m_fallbackFontPath);
+    serializer->endMeetsConditionFlags();
+    if (serializer->OpenGroup("fontSet"))
+    {
+        m_fontSet.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+    serializer->Serialize("fontSize", m_size);
+    serializer->Serialize("color", m_color);
+    serializer->Serialize("shadowOffset", m_shadowOffset);
+    serializer->Serialize("shadowColor", m_shadowColor);
+    serializer->Serialize("lineSpacing", m_lineSpacing);
+    serializer->Serialize("reserved", m_reserved);
+    serializer->SerializeEnum("anchor", m_anchor);
+    serializer->SerializeEnum("hAlignment", m_hAlignment);
+    serializer->SerializeEnum("vAlignment", m_vAlignment);
+    serializer->Serialize("gradient", m_fontShaderEnabled);
+    serializer->Serialize("gradientSize", m_fontShaderParamA);
+    serializer->Serialize("gradientMid", m_fontShaderParamB);
+    serializer->Serialize("gradientColor", m_fontShaderColor);
+    serializer->Serialize("charSpacing", m_charSpacing);
 }
 
 void FontTextArea::Style::onLoaded(ResourceContainer* container)
@@ -349,6 +386,13 @@ void FontTextArea::addFontEffect(const FontEffect_Template* effectTemplate, u32 
     m_pendingAreaEffects.push_back(effect);
 }
 
+void FontTextArea::clearFontEffects()
+{
+    m_pendingAreaEffects.clear();
+    m_areaEffects.clear();
+    m_linesDirty = true;
+}
+
 void FontTextArea::terminateFontEffect()
 {
     m_pendingAreaEffects.clear();
@@ -372,6 +416,8 @@ void FontTextArea::Update(f32 dt)
     for (FontEffect& effect : m_areaEffects)
         effect.update(dt);
     updateScroll(dt);
+    if (m_actorHost != nullptr && !m_blockActors.empty())
+        m_actorHost->updateSpawners();
     if (m_font == nullptr)
         return;
 
@@ -516,7 +562,9 @@ bool FontTextArea::areActorsReady()
                                     Vec2d(std::max(a.x, b.x), std::max(a.y, b.y)));
             entry.m_initialScale = Vec2d(scale.x * m_actorScale, scale.y * m_actorScale);
             entry.m_measured = true;
+            m_actorHost->sendViewportVisibility(entry.m_actor, m_viewportVisibility);
         }
+        m_actorHost->sendShow(entry.m_actor, 1.0f);
         m_actorHost->setEnabled(entry.m_actor, m_isVisible && isUsed(entry.m_actor));
     }
     return true;
@@ -581,6 +629,16 @@ void FontTextArea::setIsVisible(bool visible)
     for (const BlockActorData& entry : m_blockActors)
         if (entry.m_actor != 0 && m_actorHost->isAlive(entry.m_actor))
             m_actorHost->setEnabled(entry.m_actor, visible && m_isActive && isUsed(entry.m_actor));
+}
+
+void FontTextArea::setViewportVisibility(u32 mask)
+{
+    m_viewportVisibility = mask;
+    if (m_actorHost == nullptr)
+        return;
+    for (const BlockActorData& entry : m_blockActors)
+        if (entry.m_actor != 0 && entry.m_measured && m_actorHost->isAlive(entry.m_actor))
+            m_actorHost->sendViewportVisibility(entry.m_actor, mask);
 }
 
 void FontTextArea::setIsActive(bool active)

@@ -8,6 +8,7 @@
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
+#include "core/serializer/SerializerMacros.h"
 #include "core/string/String8.h"
 #include "core/types.h"
 #include "engine/display/FontEffect.h"
@@ -22,7 +23,8 @@
 // transform -> placement); Draw queues the texts through the adapter.
 // Actor and icon blocks embed an actor: it is spawned through the area's
 // actor host (the owner's scene spawner in the game), waited for until ready,
-// measured once, and placed on its block every frame. Without a host, or for
+// measured once (and given the area's view mask), shown, and placed on its
+// block every frame. Without a host, or for
 // a missing actor or unknown icon, the block takes no space and one displayed
 // character.
 
@@ -68,6 +70,14 @@ public:
     // Queues the actor for drawing when its world does not draw it.
     virtual void draw(u32 actor, const vector<View*>& views, f32 depth, u32 ownerUpdateState) = 0;
     virtual void destroyActor(u32 actor) = 0;
+    // Lets the spawners of the embedded actors step in the owner's scene
+    // (once per area update, before the actors are looked at).
+    virtual void updateSpawners() = 0;
+    // Sends EventShow with the alpha and no fade to the actor.
+    virtual void sendShow(u32 actor, f32 alpha) = 0;
+    // Sends EventViewportVisibility with the mask to the actor, unless it is
+    // still being created.
+    virtual void sendViewportVisibility(u32 actor, u32 mask) = 0;
 };
 
 class FontTextArea
@@ -130,6 +140,9 @@ public:
     // Chinese, simplified Chinese, Russian.
     struct FontSet
     {
+        ZOR_DECLARE_SERIALIZE_STRUCT(FontSet)
+
+    public:
         Path m_default;
         Path m_japanese;
         Path m_korean;
@@ -140,8 +153,14 @@ public:
         const Path& getPath(u32 language) const;
     };
 
+    // Serialized in the text boxes' templates: the fallback font path (only
+    // under the editor's condition), the font set, then the values below in
+    // order up to the character spacing.
     struct Style
     {
+        ZOR_DECLARE_SERIALIZE_STRUCT(Style)
+
+    public:
         Path m_fallbackFontPath;
         FontSet m_fontSet;
         f32 m_size = -1.0f;
@@ -200,10 +219,14 @@ public:
     void setScrollPx(f32 px);
     void setIsVisible(bool visible);
     void setIsActive(bool active);
-    void setViewportVisibility(u32 mask) { m_viewportVisibility = mask; }
+    // Stores the mask and hands it to every embedded actor already measured.
+    void setViewportVisibility(u32 mask);
+    u32 getViewportVisibility() const { return m_viewportVisibility; }
     // A missing template does nothing.
     void addFontEffect(const FontEffect_Template* effectTemplate, u32 requiredMark, u32 excludedMark);
     void terminateFontEffect();
+    // Drops the whole-text effects, running and queued, at once.
+    void clearFontEffects();
     void clear();
     // The host that spawns embedded actors (not owned); none embeds nothing.
     void setActorHost(FontTextAreaActorHost* host) { m_actorHost = host; }
@@ -216,6 +239,19 @@ public:
 
     // ---- queries
     f32 getSize() const { return m_size; }
+    const String8& getText() const { return m_text; }
+    // Parses the text again at the next update (a font effect changed).
+    void requestTextRecompute() { m_textDirty = true; }
+    FontTextAreaActorHost* getActorHost() const { return m_actorHost; }
+    const Vec2d& getArea() const { return m_area; }
+    i32 getHAlignment() const { return m_hAlignment; }
+    i32 getVAlignment() const { return m_vAlignment; }
+    const Color& getColor() const { return m_color; }
+    const Vec3d& getPosition() const { return m_position; }
+    const Vec2d& getLocalScale() const { return m_scale; }
+    bool getIsVisible() const { return m_isVisible; }
+    bool getIsActive() const { return m_isActive; }
+    f32 getMaxWidth() const { return m_maxWidth; }
     f32 getTextHeight(i32 first, i32 count) const;
     f32 getTextWidth(i32 first, i32 count) const;
     Vec2d getTextAreaBound() const;

@@ -8,7 +8,11 @@
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
+#include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
+#include "gameplay/Components/UI/UIComponent.h"
+#include "gameplay/Components/UI/UIItem.h"
+#include "gameplay/Components/UI/UIMenu.h"
 
 namespace ZOR
 {
@@ -28,6 +32,9 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
         components->RegisterObject<RenderSimpleAnimComponent>(RenderSimpleAnimComponent::GetClassCRCStatic());
         componentTemplates->RegisterObject<RenderSimpleAnimComponent_Template>(
             RenderSimpleAnimComponent_Template::GetClassCRCStatic());
+        components->RegisterObject<RenderBoxComponent>(RenderBoxComponent::GetClassCRCStatic());
+        componentTemplates->RegisterObject<RenderBoxComponent_Template>(
+            RenderBoxComponent_Template::GetClassCRCStatic());
     }
     installLinkComponentHooks();
     installFxControllerHooks();
@@ -47,5 +54,15 @@ void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& co
     components.RegisterObject<CameraSubjectComponent>(CameraSubjectComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<CameraSubjectComponent_Template>(
         CameraSubjectComponent_Template::GetClassCRCStatic());
+}
+
+void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    components.RegisterObject<UIComponent>(UIComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIComponent_Template>(UIComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<UIItemBasic>(UIItemBasic::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIItemBasic_Template>(UIItemBasic_Template::GetClassCRCStatic());
+    components.RegisterObject<UIMenuBasic>(UIMenuBasic::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIMenuBasic_Template>(UIMenuBasic_Template::GetClassCRCStatic());
 }
 } // namespace ZOR

@@ -15,4 +15,7 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
 void registerShapeComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the camera-subject component and its template.
 void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the UI component, the basic item and the basic menu with their
+// templates.
+void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR

@@ -669,7 +669,7 @@ TEST_F(ClassRegistryTest, CookedShapesAreReadThroughTheInterfaceShapeFactory)
 TEST_F(ClassRegistryTest, StandInsStayOutOfTheFactories)
 {
     m_interface->initFactories();
-    for (const char* name : {"UITextBox", "TextBoxComponent", "LinkComponent"})
+    for (const char* name : {"TextBoxComponent", "LinkComponent"})
     {
         EXPECT_TRUE(isHeldOffStandIn(name));
         EXPECT_EQ(m_interface->getComponentsFactory()->getClassInfo(StringID::StrToCRC(name)), nullptr) << name;
@@ -678,9 +678,16 @@ TEST_F(ClassRegistryTest, StandInsStayOutOfTheFactories)
                   nullptr)
             << templateName;
     }
-    // The sound component reads its whole cooked form: registered.
-    EXPECT_FALSE(isHeldOffStandIn("SoundComponent"));
-    EXPECT_NE(m_interface->getComponentsFactory()->getClassInfo(StringID::StrToCRC("SoundComponent")), nullptr);
+    // Classes that read their whole cooked form are registered.
+    for (const char* name : {"SoundComponent", "UITextBox", "RenderBoxComponent"})
+    {
+        EXPECT_FALSE(isHeldOffStandIn(name));
+        EXPECT_NE(m_interface->getComponentsFactory()->getClassInfo(StringID::StrToCRC(name)), nullptr) << name;
+        const std::string templateName = std::string(name) + "_Template";
+        EXPECT_NE(m_interface->getComponentTemplatesFactory()->getClassInfo(StringID::StrToCRC(templateName.c_str())),
+                  nullptr)
+            << templateName;
+    }
 }
 } // namespace
 // The text and interface configurations are read through the template

@@ -414,27 +414,32 @@ TEST_F(SoundComponentTest, MetronomeTypesOutsideTheThreeMetronomesPlayWithoutMet
 
 namespace
 {
-// A menu on an actor.
-class ActorMenu : public UIMenuInterface
+// A UI element among an actor's components.
+class ActorUIElement : public ActorComponent, public UIItemInterface
 {
 public:
-    explicit ActorMenu(Actor* actor) : UIMenuInterface(StringID("soundMenu")), m_actor(actor) {}
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
     Actor* getActor() const override { return m_actor; }
-    Actor* m_actor;
 };
 } // namespace
 
 // Menu sounds play through the actor's own sound component; the alternate
-// sound stands in while the actor's menu shows in the display mask 5.
+// sound stands in while the actor's UI element shows in the display mask 5.
 TEST_F(SoundComponentTest, MenuSoundsPlayThroughTheActorAndTakeTheAlternateInMaskFive)
 {
-    load([](SoundComponent_Template& tpl) {
-        tpl.m_soundList.push_back(sound("click", "guid.step"));
-        tpl.m_soundList.push_back(sound("clickSplit", "guid.jump"));
-    });
+    load(
+        [](SoundComponent_Template& tpl)
+        {
+            tpl.m_soundList.push_back(sound("click", "guid.step"));
+            tpl.m_soundList.push_back(sound("clickSplit", "guid.jump"));
+        });
     UIMenuManager menus;
-    ActorMenu menu(m_actor);
-    menus.registerUIMenu(&menu);
+    auto* element = new ActorUIElement();
+    element->setActor(m_actor);
+    m_actor->addComponent(element);
     const struct
     {
         i32 mask;
@@ -448,7 +453,7 @@ TEST_F(SoundComponentTest, MenuSoundsPlayThroughTheActorAndTakeTheAlternateInMas
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mask);
-        menu.setUIDisplayMask(c.mask, true);
+        element->setUIDisplayMask(c.mask, true);
         m_audio.m_requests.clear();
         const StringID alternate = c.alternate != nullptr ? StringID(c.alternate) : StringID(StringID::InvalidId);
         EXPECT_NE(menus.playSound(StringID("click"), alternate, m_actor), SoundPlayingID_Invalid);
@@ -457,5 +462,4 @@ TEST_F(SoundComponentTest, MenuSoundsPlayThroughTheActorAndTakeTheAlternateInMas
     }
     // Without a sound component of its own or a common menu: nothing plays.
     EXPECT_EQ(menus.playSound(StringID("click"), StringID(), nullptr), SoundPlayingID_Invalid);
-    menus.unregisterUIMenu(&menu);
 }

@@ -27,7 +27,7 @@ public:
 class IconMenu : public UIMenuInterface
 {
 public:
-    IconMenu() : UIMenuInterface(StringID("menu_context")) {}
+    IconMenu() : UIItemInterface(StringID("menu_context")), UIMenuInterface(StringID("menu_context")) {}
     UIItemInterface* getChildComponent(const StringID& id, bool) const override
     {
         for (const auto& [name, child] : children)

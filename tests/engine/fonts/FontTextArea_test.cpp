@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace ZOR;
 using ZOR::Test::loadFontFixture;
@@ -279,6 +280,10 @@ public:
         Vec3d position = Vec3d(0.0f, 0.0f, 0.0f);
         Vec2d scale = Vec2d(0.0f, 0.0f);
         u32 draws = 0;
+        // Alphas of the EventShow it received, the last view mask sent.
+        std::vector<f32> shows;
+        u32 viewMask = 0;
+        u32 viewMaskSends = 0;
     };
 
     bool actorExists(const Path& path) override { return path == Path("coin.act") || path == Path("gem.act"); }
@@ -304,6 +309,13 @@ public:
     }
     void draw(u32 actor, const vector<View*>&, f32, u32) override { ++actors[actor].draws; }
     void destroyActor(u32 actor) override { actors[actor].alive = false; }
+    void updateSpawners() override { ++spawnerSteps; }
+    void sendShow(u32 actor, f32 alpha) override { actors[actor].shows.push_back(alpha); }
+    void sendViewportVisibility(u32 actor, u32 mask) override
+    {
+        actors[actor].viewMask = mask;
+        ++actors[actor].viewMaskSends;
+    }
 
     u32 aliveCount() const
     {
@@ -316,6 +328,7 @@ public:
     std::map<u32, Spawned> actors;
     u32 lastId = 0;
     u32 readyAfter = 0;
+    u32 spawnerSteps = 0;
 };
 
 // The icons "coin" (shown at its own size for font size 20) and "gem"
@@ -462,4 +475,31 @@ TEST_F(EmbeddedActorTest, LayoutWaitsForItsActorsAndTextChangesReuseOrDisposeThe
     EXPECT_TRUE(m_host.actors[3].enabled);
     area.clear();
     EXPECT_EQ(m_host.aliveCount(), 0u);
+}
+
+TEST_F(EmbeddedActorTest, ReadyActorsTakeTheAreasViewMaskAndAreShown)
+{
+    m_host.readyAfter = 1;
+    FontTextArea area;
+    area.setActorHost(&m_host);
+    area.setViewportVisibility(0x5u);
+    layOut(area, "x[icon:coin]");
+    FakeActorHost::Spawned& coin = m_host.actors.begin()->second;
+    // Not ready yet: nothing is sent.
+    EXPECT_TRUE(coin.shows.empty());
+    EXPECT_EQ(coin.viewMaskSends, 0u);
+    // A mask set before the actor is measured waits for its measuring.
+    area.setViewportVisibility(0x3u);
+    EXPECT_EQ(coin.viewMaskSends, 0u);
+    area.Update(0.0f);
+    ASSERT_EQ(area.getLines().size(), 1u);
+    // The spawners stepped before the actor was looked at.
+    EXPECT_EQ(m_host.spawnerSteps, 1u);
+    EXPECT_EQ(coin.viewMask, 0x3u);
+    EXPECT_EQ(coin.viewMaskSends, 1u);
+    EXPECT_EQ(coin.shows, std::vector<f32>{1.0f});
+    // Measured actors follow later masks at once.
+    area.setViewportVisibility(0x8u);
+    EXPECT_EQ(coin.viewMask, 0x8u);
+    EXPECT_EQ(area.getViewportVisibility(), 0x8u);
 }

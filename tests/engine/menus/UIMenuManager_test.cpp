@@ -63,7 +63,8 @@ namespace
 class TestMenu : public UIMenuInterface
 {
 public:
-    TestMenu(const char* name, u32 type, i32 depth, i32 mask) : UIMenuInterface(StringID(name), type), m_name(name)
+    TestMenu(const char* name, u32 type, i32 depth, i32 mask)
+        : UIItemInterface(StringID(name)), UIMenuInterface(StringID(name), type), m_name(name)
     {
         setAbsoluteDepth(depth);
         setUIDisplayMask(mask, true);
@@ -838,7 +839,9 @@ public:
 class CommonHUD : public UIMenuInterface
 {
 public:
-    CommonHUD() : UIMenuInterface(StringID(UIMenuManager::MenuCommonHUD)) {}
+    CommonHUD()
+        : UIItemInterface(StringID(UIMenuManager::MenuCommonHUD)),
+          UIMenuInterface(StringID(UIMenuManager::MenuCommonHUD)) {}
     UIItemInterface* getChildComponent(const StringID& id, bool) const override
     {
         for (RecordingItem* item : {&m_back, &m_exit, &m_fade, &m_background})

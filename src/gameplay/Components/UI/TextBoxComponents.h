@@ -1,42 +1,188 @@
 #pragma once
 
+#include "core/container/vector.h"
 #include "core/math/Color.h"
+#include "core/math/Vec2d.h"
+#include "core/object/ObjectRef.h"
+#include "core/string/String8.h"
+#include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
+#include "engine/display/FontTextArea.h"
+#include "engine/localisation/LocalisationId.h"
+#include "gameplay/Components/UI/TextAreaActorHost.h"
+#include "gameplay/Components/UI/UIComponent.h"
 
-// The user-interface text boxes: a UI text box and the text-box component.
-// Here they carry what the engine sets on them when it tints or fades an
-// actor (setColorAndAlpha): their colour and their alpha. Text layout and
-// drawing belong to the text subsystem.
+// The user-interface text boxes. UITextBox shows one styled text on a UI
+// actor through its own text area: it picks the style, places and scales the
+// area after the actor every frame, fits the text to its box (scaled down,
+// or with the font shrunk until the lines fit the height), fades its alpha on
+// EventShow, shows an actor icon at the first character and starts
+// whole-text font effects. Its text area embeds actors through its own
+// in-game host. TextBoxComponent carries what the engine sets on it when it
+// tints or fades an actor (setColorAndAlpha).
 
 namespace ZOR
 {
-class UITextBox : public ActorComponent
+class UITextBox_Template;
+
+enum TEXT_AREA_ANCHOR : i32
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(UITextBox, ActorComponent)
-
-public:
-    UITextBox() = default;
-    ~UITextBox() override = default;
-
-    bool needsUpdate() const override { return false; }
-    bool needsDraw() const override { return false; }
-    bool needsDraw2D() const override { return true; }
-    bool needsDraw2DNoScreenRatio() const override { return false; }
-
-    void setAlpha(f32 alpha) { m_alpha = alpha; }
-    f32 getAlpha() const { return m_alpha; }
-    void setColor(Color color) { m_color = color; }
-    const Color& getColor() const { return m_color; }
-
-private:
-    f32 m_alpha = 1.0f;
-    Color m_color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    AREA_ANCHOR_NONE = -1,
+    AREA_ANCHOR_TOP_LEFT = 0,
+    AREA_ANCHOR_MIDDLE_CENTER = 1,
+    AREA_ANCHOR_MIDDLE_LEFT = 2,
+    AREA_ANCHOR_MIDDLE_RIGHT = 3,
+    AREA_ANCHOR_TOP_CENTER = 4,
+    AREA_ANCHOR_TOP_RIGHT = 5,
+    AREA_ANCHOR_BOTTOM_CENTER = 6,
+    AREA_ANCHOR_BOTTOM_LEFT = 7,
+    AREA_ANCHOR_BOTTOM_RIGHT = 8,
 };
 
-class UITextBox_Template : public ActorComponent_Template
+class UITextBox : public UIComponent
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(UITextBox_Template, ActorComponent_Template)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(UITextBox, UIComponent)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    enum FitMode : u32
+    {
+        Fit_None = 0,
+        // The text is scaled down to fit the box (and never wraps).
+        Fit_Scale = 1,
+        // The font shrinks until the lines fit the box's height.
+        Fit_ShrinkFont = 2,
+    };
+    // Halvings of the font size range searched by the shrinking fit.
+    static constexpr u32 FitSteps = 8;
+    static constexpr u32 NoStyle = 0xFFFFFFFFu;
+
+    // An actor shown at the first character of the text.
+    struct ActorIcon
+    {
+        StringID m_name;
+        ActorRef m_actor;
+        f32 m_size = 0.0f;
+        u32 m_useCount = 0;
+        Vec2d m_offset = Vec2d(0.0f, 0.0f);
+    };
+
+    UITextBox();
+    ~UITextBox() override;
+
+    bool needsDraw2D() const override { return true; }
+    void Update(f32 dt) override;
+    void batchPrimitives2D(const vector<View*>& views) override;
+    void onActorLoaded(Pickable::HotReloadType kind) override;
+    void onFinalizeLoad() override;
+    void onStartDestroy(bool hotReload) override;
+    void onBecomeActive() override;
+    void onBecomeInactive() override;
+    void onEvent(Event* event) override;
+    void setText(const String8& text) override;
+    void setLoc(const LocalisationId& locId) override;
+
+    // ---- public operations (main thread)
+    // Applies template style index (-1: the instance's style index); the
+    // index is recorded even when out of range.
+    void setStyle(u32 index);
+    void setBox(const Vec2d& size, i32 anchor);
+    void setFont(const Color& color, f32 size, i32 hAlignment, i32 vAlignment);
+    void setColor(const Color& color);
+    // External alpha; the area shows it times the fade alpha.
+    void setAlpha(f32 alpha);
+    f32 getAlpha() const { return m_externalAlpha; }
+    void setEffect(const StringID& preset, bool finishCurrent);
+    void setSize(f32 size);
+    f32 getSize() const { return m_textArea.getSize(); }
+    void setIsVisible(bool visible);
+    void setActorScaleFactor(f32 factor);
+    const String8& getText() const { return m_textArea.getText(); }
+    String8 getInitText() const;
+    void setActorIcon(const StringID& name) { m_wantedIcon = name; }
+    void useActorIcon(const StringID& name, bool use);
+
+    // A colour counts as set when a channel x 256 (truncated, clamped to
+    // 0..255) is not 0.
+    static bool isColorSet(const Color& color);
+
+    // ---- state (callers and tests)
+    FontTextArea& getTextArea() { return m_textArea; }
+    const FontTextArea& getTextArea() const { return m_textArea; }
+    TextAreaActorHost& getActorHost() { return m_actorHost; }
+    const UITextBox_Template* getTextBoxTemplate() const;
+    u32 getCurrentStyle() const { return m_currentStyle; }
+    f32 getFadeAlpha() const { return m_fadeAlpha; }
+    f32 getReferenceFontSize() const { return m_referenceFontSize; }
+    bool needsRefit() const { return m_refit; }
+    const vector<ActorIcon>& getActorIcons() const { return m_actorIcons; }
+    StringID getShownIcon() const { return m_shownIcon; }
+
+    // Serialized.
+    u32 m_styleIndex = 0;
+    Vec2d m_offset = Vec2d(0.0f, 0.0f);
+    f32 m_depthOffset = 0.0f;
+    Vec2d m_scale = Vec2d(1.0f, 1.0f);
+    Vec2d m_area = Vec2d(-1.0f, -1.0f);
+    f32 m_maxWidth = -1.0f;
+    String8 m_text = String8("Text");
+    LocalisationId m_locId;
+    Color m_colorOverride = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    u32 m_fitMode = Fit_None;
+    f32 m_scrollSpeed = 0.0f;
+    f32 m_scrollPause = 0.0f;
+    bool m_scrollLoop = false;
+    u32 m_scrollLoopGap = 1;
+    i32 m_hAlignOverride = FONT_ALIGN_NONE;
+    i32 m_vAlignOverride = FONT_ALIGN_NONE;
+    i32 m_anchorOverride = AREA_ANCHOR_NONE;
+
+    // Written by the bone-following text component.
+    Vec2d m_animScale = Vec2d(1.0f, 1.0f);
+    Vec2d m_animOffset = Vec2d(0.0f, 0.0f);
+
+private:
+    void stepFade(f32 dt);
+    void applyAreaAlpha();
+    void place(const Vec2d& scaleFactor);
+    void fitScale(f32 dt);
+    void fitFontSize();
+    void updateIcons();
+    void releaseIcon(u32 index);
+    Actor* iconActor(const StringID& name) const;
+
+    FontTextArea m_textArea;
+    TextAreaActorHost m_actorHost;
+    u32 m_currentStyle = NoStyle;
+    f32 m_externalAlpha = 1.0f;
+    f32 m_fadeAlpha = 1.0f;
+    f32 m_fadeStart = 1.0f;
+    f32 m_fadeTarget = 1.0f;
+    f32 m_fadeLeft = 0.0f;
+    f32 m_fadeDuration = 0.0f;
+    f32 m_referenceFontSize = 0.0f;
+    bool m_refit = true;
+    vector<ActorIcon> m_actorIcons;
+    StringID m_shownIcon;
+    StringID m_wantedIcon;
+};
+
+class UITextBox_Template : public UIComponent_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(UITextBox_Template, UIComponent_Template)
+    ZOR_DECLARE_SERIALIZE()
     ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(UITextBox)
+
+public:
+    UITextBox_Template();
+    ~UITextBox_Template() override = default;
+
+    void onTemplateLoaded(bool keep) override;
+    void onTemplateDelete(bool keep) override;
+
+    vector<FontTextArea::Style> m_styles;
+    vector<Path> m_preSpawnedActors;
+    f32 m_depth = 0.0f;
 };
 
 class TextBoxComponent : public ActorComponent

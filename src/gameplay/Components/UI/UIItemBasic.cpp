@@ -1,0 +1,259 @@
+#include "core/serializer/CSerializerObject.h"
+#include "engine/UI/UIMenuManager.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimMeshVertexComponent.h"
+#include "engine/animation/AnimLightComponent.h"
+#include "engine/display/GraphicComponent.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/Components/UI/UIItem.h"
+
+#include <initializer_list>
+
+namespace ZOR
+{
+void UIItemBasic::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("UIItem");
+    UIItem::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("UIItem");
+    serializer->Serialize("downTextStyle", m_downTextStyle);
+    serializer->SerializeContainerDesc("selectedAmvAnims", 0, nullptr, "StringID", false);
+    serializer->Serialize("selectedAmvAnims", m_selectedAmvAnims, flags);
+    serializer->Serialize("linkedPath", m_linkedPath);
+}
+
+void UIItemBasic_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("UIItem_Template");
+    UIItem_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("UIItem_Template");
+    serializer->Serialize("pulseSelectedLevel", m_pulseSelectedLevel);
+    serializer->Serialize("pulsePeak", m_pulsePeak);
+    serializer->Serialize("pulsePeriod", m_pulsePeriod);
+    serializer->Serialize("pulseLevelSpeed", m_pulseLevelSpeed);
+    serializer->Serialize("highlightSelectedLevel", m_highlightSelectedLevel);
+    serializer->Serialize("highlightPeak", m_highlightPeak);
+    serializer->Serialize("highlightPeriod", m_highlightPeriod);
+    serializer->Serialize("highlightLevelSpeed", m_highlightLevelSpeed);
+    serializer->Serialize("shakeScale", m_shakeScale);
+    serializer->Serialize("shakeDuration", m_shakeDuration);
+    serializer->Serialize("shakeCount", m_shakeCount);
+    serializer->Serialize("animUnselected", m_animUnselected);
+    serializer->Serialize("animSelected", m_animSelected);
+    serializer->Serialize("animLocked", m_animLocked);
+    serializer->Serialize("animateScale", m_animateScale);
+    serializer->Serialize("textEffectUnselected", m_textEffectUnselected);
+    serializer->Serialize("textEffectSelected", m_textEffectSelected);
+    serializer->Serialize("selectColor", m_selectColor);
+    serializer->Serialize("lockColor", m_lockColor);
+    serializer->Serialize("unselectColor", m_unselectColor);
+    serializer->Serialize("lockedTextAlpha", m_lockedTextAlpha);
+    serializer->Serialize("lockedAlpha", m_lockedAlpha);
+    serializer->Serialize("renderBoxColorBlend", m_renderBoxColorBlend);
+    serializer->Serialize("unselectedScale", m_unselectedScale);
+    serializer->Serialize("materialAngleSelected", m_materialAngleSelected);
+    serializer->Serialize("materialAngleUnselected", m_materialAngleUnselected);
+    serializer->Serialize("actorIconSelected", m_actorIconSelected);
+    serializer->Serialize("actorIconUnselected", m_actorIconUnselected);
+    serializer->Serialize("invertDownShadow", m_invertDownShadow);
+    serializer->Serialize("validateSound", m_validateSound);
+    serializer->Serialize("selectSound", m_selectSound);
+    serializer->Serialize("lockedValidateSound", m_lockedValidateSound);
+}
+
+namespace
+{
+const UIItemBasic_Template& defaultBasicTemplate()
+{
+    static const UIItemBasic_Template s_default;
+    return s_default;
+}
+} // namespace
+
+const UIItemBasic_Template* UIItemBasic::getBasicTemplate() const
+{
+    return m_template != nullptr ? static_cast<const UIItemBasic_Template*>(m_template) : &defaultBasicTemplate();
+}
+
+StringID UIItemBasic::getAnimSelected() const
+{
+    return getBasicTemplate()->m_animSelected;
+}
+
+StringID UIItemBasic::getAnimUnselected() const
+{
+    return getBasicTemplate()->m_animUnselected;
+}
+
+StringID UIItemBasic::getAnimLocked() const
+{
+    return getBasicTemplate()->m_animLocked;
+}
+
+Color UIItemBasic::getSelectColor() const
+{
+    return getBasicTemplate()->m_selectColor;
+}
+
+Color UIItemBasic::getUnselectColor() const
+{
+    return getBasicTemplate()->m_unselectColor;
+}
+
+Color UIItemBasic::getLockColor() const
+{
+    return getBasicTemplate()->m_lockColor;
+}
+
+void UIItemBasic::setAnim(const StringID& anim)
+{
+    if (m_animComponent != nullptr && anim.isValid())
+        m_animComponent->setAnim(anim);
+}
+
+void UIItemBasic::playMenuSound(const StringID& sound) const
+{
+    if (UIMenuManager* manager = Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr)
+        manager->playSound(sound, StringID(), m_actor);
+}
+
+void UIItemBasic::onActorLoaded(Pickable::HotReloadType hotReload)
+{
+    UIItem::onActorLoaded(hotReload);
+    m_animComponent = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr;
+    m_amvComponent = m_actor != nullptr ? m_actor->GetComponent<AnimMeshVertexComponent>() : nullptr;
+    const UIItemBasic_Template* t = getBasicTemplate();
+    m_scalePulse.setup(1.0f, t->m_pulseSelectedLevel, t->m_pulsePeak, t->m_pulsePeriod, t->m_pulseLevelSpeed);
+    m_scalePulse.reset();
+    m_highlightPulse.setup(0.0f, t->m_highlightSelectedLevel, t->m_highlightPeak, t->m_highlightPeriod,
+                           t->m_highlightLevelSpeed);
+    m_highlightPulse.reset();
+    if (t->m_shakeDuration != 0.0f)
+    {
+        m_activateShake.setup(1.0f, t->m_shakeScale, t->m_shakeDuration, t->m_shakeCount);
+        m_activateShake.reset();
+    }
+}
+
+void UIItemBasic::onFinalizeLoad()
+{
+    UIItem::onFinalizeLoad();
+    // Re-apply the looks: each bit is flipped so that its hook sees a change.
+    for (u32 bit :
+         {static_cast<u32>(UIState_Selected), static_cast<u32>(UIState_Down), static_cast<u32>(UIState_Locked)})
+    {
+        const bool was = hasState(bit);
+        setStateBits(bit, !was);
+        if (bit == UIState_Selected)
+            onSelected(was);
+        else if (bit == UIState_Down)
+            onDown(was);
+        else
+            onLocked(was);
+    }
+}
+
+bool UIItemBasic::onValidate(bool pressed, i32 controller)
+{
+    if (pressed)
+    {
+        const UIItemBasic_Template* t = getBasicTemplate();
+        playMenuSound(hasState(UIState_Locked) ? t->m_lockedValidateSound : t->m_validateSound);
+    }
+    return UIItem::onValidate(pressed, controller);
+}
+
+bool UIItemBasic::onSelected(bool selected)
+{
+    if (!UIItem::onSelected(selected))
+        return false;
+    setAnim(selected ? getAnimSelected() : getAnimUnselected());
+    const StringID sound = getBasicTemplate()->m_selectSound;
+    if (selected && sound.getId() != 0)
+        playMenuSound(sound);
+    m_amvRefreshPending = true;
+    return true;
+}
+
+bool UIItemBasic::onLocked(bool locked)
+{
+    setAnim(locked ? getAnimLocked() : getAnimUnselected());
+    return UIItem::onLocked(locked);
+}
+
+bool UIItemBasic::onDown(bool down)
+{
+    return UIItem::onDown(down);
+}
+
+bool UIItemBasic::onActivating(bool activating, i32 controller)
+{
+    if (!UIItem::onActivating(activating, controller))
+        return false;
+    if (getBasicTemplate()->m_shakeDuration != 0.0f)
+        m_activateShake.reset();
+    return true;
+}
+
+bool UIItemBasic::onIsActivating(f32 dt)
+{
+    const UIItemBasic_Template* t = getBasicTemplate();
+    if (t->m_shakeDuration == 0.0f || m_actor == nullptr)
+        return false;
+    const bool running = m_activateShake.update(dt);
+    const f32 value = m_activateShake.getValue();
+    m_actor->setScale((t->m_animateScale ? getBaseScale() : m_actor->getScale()) * value);
+    return running;
+}
+
+void UIItemBasic::Update(f32 dt)
+{
+    UIItem::Update(dt);
+    if (m_actor == nullptr)
+        return;
+    const UIItemBasic_Template* t = getBasicTemplate();
+    const bool selected = hasState(UIState_Selected);
+    const bool activating = hasState(UIState_Activating);
+    const bool advance = !(selected && activating);
+    if (advance && m_scalePulse.update(!selected, dt) && t->m_animateScale)
+    {
+        Vec2d scale = getBaseScale();
+        if (!selected)
+            scale = scale * t->m_unselectedScale;
+        m_actor->setScale(scale * m_scalePulse.getValue());
+    }
+    if (advance)
+        m_highlightPulse.update(!selected, dt);
+
+    const bool locked = hasState(UIState_Locked);
+    m_shownColor = selected ? getSelectColor() : (locked ? getLockColor() : getUnselectColor());
+    // The locked alpha is written when it changes only, so that the show and
+    // hide fades keep the graphics' alpha in between.
+    const f32 alpha =
+        (m_useLockedItemTextAlpha && locked && !hasState(UIState_LockedByScreen)) ? t->m_lockedAlpha : 1.0f;
+    const bool alphaChanged = alpha != m_shownAlpha;
+    m_shownAlpha = alpha;
+    for (ActorComponent* component : m_actor->getComponents())
+    {
+        if (component == nullptr || !component->IsClassCRC(GraphicComponent::GetClassCRCStatic()))
+            continue;
+        auto* graphic = static_cast<GraphicComponent*>(component);
+        GFXPrimitiveParam param = graphic->getGFXPrimitiveParam();
+        param.m_colorFactor = Color(m_shownColor.m_r, m_shownColor.m_g, m_shownColor.m_b, param.m_colorFactor.m_a);
+        graphic->setGFXPrimitiveParam(param);
+        if (alphaChanged)
+            graphic->setAlpha(m_shownAlpha);
+    }
+
+    if (m_amvRefreshPending && m_amvComponent != nullptr && m_actor->isPhysicalReady())
+    {
+        const u32 slots = std::min(m_amvComponent->getInstances().size(), m_selectedAmvAnims.size());
+        for (u32 i = 0; i < slots; ++i)
+        {
+            if (m_selectedAmvAnims[i].isValid())
+                m_amvComponent->setAMVAnimByName(i, selected ? m_selectedAmvAnims[i] : StringID());
+        }
+        m_amvRefreshPending = false;
+    }
+}
+} // namespace ZOR
