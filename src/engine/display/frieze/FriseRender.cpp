@@ -31,5 +31,6 @@ void Frise::batchPrimitives(const vector<View*>& views)
         mesh->setCommonParam(param);
         adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, mesh, depth, getRef());
     }
+    renderFrieze3D(views, depth, m_primitiveParamRunTime);
 }
 } // namespace ZOR
