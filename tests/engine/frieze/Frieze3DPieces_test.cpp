@@ -3,7 +3,7 @@
 // vertex bends onto the curve, the pieces' boxes, the collision along the
 // curve, and the meshes it refuses.
 
-#include "../animation3D/Mesh3DTestFiles.h"
+#include "Frieze3DTestMesh.h"
 
 #include "core/log/Log.h"
 #include "core/string/String8.h"
@@ -21,25 +21,10 @@
 
 using namespace ZOR;
 using mesh3dtest::MemoryResources;
+using test::quadMeshFile;
 
 namespace
 {
-// A mesh file of one quad (x0..x1, y0..y1, at z0 below and z1 above) in one
-// element drawn with texture configuration 'texture', written word by word
-// (version, elements, 32-byte vertices, no skin).
-std::string quadMeshFile(f32 x0, f32 x1, f32 y0, f32 y1, u32 texture = 0, f32 z0 = 0.0f, f32 z1 = 0.0f)
-{
-    BigEndianBytes out;
-    out.u32be(10).u32be(1);
-    out.u32be(texture).u32be(2).u32be(0).u32be(1).u32be(2).u32be(2).u32be(3).u32be(0);
-    out.u32be(4);
-    const f32 corners[4][4] = {{x0, y0, z0, 0}, {x1, y0, z0, 1}, {x1, y1, z1, 1}, {x0, y1, z1, 0}};
-    for (const auto& c : corners)
-        out.f32be(c[0]).f32be(c[1]).f32be(c[2]).u32be(0).u32be(0).f32be(c[3]).f32be(0.0f).u32be(0);
-    out.u32be(0);
-    return out.data;
-}
-
 class TestFrise : public Frise
 {
 public:
