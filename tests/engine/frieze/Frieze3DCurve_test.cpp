@@ -2,6 +2,7 @@
 // loops, skipped duplicates), arc length and its inverse, bounds, and the
 // collision polyline sampled along the curve.
 
+#include "FriezeTestShapes.h"
 #include "engine/display/frieze/3d/Frieze3DBuildData.h"
 #include "engine/physics/PolyLine.h"
 
@@ -10,6 +11,7 @@
 #include <initializer_list>
 
 using namespace ZOR;
+using ZOR::test::expectNear;
 
 namespace
 {
@@ -29,12 +31,6 @@ PolyPointList points(std::initializer_list<ScaledPoint> list, bool loop = false)
     }
     out.forceLoop(loop);
     return out;
-}
-
-void expectNear(const Vec2d& got, const Vec2d& want, f32 tolerance = 1e-4f)
-{
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
 }
 
 BezierCurveFrieze3D curve(Vec2d p0, Vec2d p1, Vec2d p2, Vec2d p3)
@@ -95,7 +91,9 @@ TEST(Frieze3DCurve, DuplicatesAreSkippedAndShortListsGiveNoCurve)
         data.generateBezier(c.list);
         EXPECT_EQ(data.m_curves.size(), c.curves);
         if (c.curves == 0)
+        {
             EXPECT_EQ(data.m_totalLength, 0.0f);
+        }
     }
 }
 
@@ -177,6 +175,13 @@ TEST(Frieze3DCurve, CollisionIsSampledAlongTheCurveAndSimplified)
     expectNear(out.getPosAt(0), Vec2d(10, 0));
     expectNear(out.getPosAt(1), Vec2d(0, 0));
 
+    // A curve far too long to sample four times a unit is sampled at most
+    // MaxCollisionSamples times.
+    data.generateBezier(points({{Vec2d(0, 0)}, {Vec2d(2e9f, 0)}}));
+    data.generateCollision(out, false);
+    ASSERT_EQ(out.getPosCount(), 2u);
+    expectNear(out.getPosAt(1), Vec2d(2e9f, 0));
+
     // A curve of length 0.1 is sampled once, then its end.
     data.generateBezier(points({{Vec2d(0, 0)}, {Vec2d(0.1f, 0)}}));
     data.generateCollision(out, false);
@@ -196,7 +201,9 @@ TEST(Frieze3DCurve, CollisionIsSampledAlongTheCurveAndSimplified)
         EXPECT_TRUE(box.contains(out.getPosAt(i))) << i;
         // No sample is kept twice.
         if (i > 0)
+        {
             EXPECT_NE(out.getPosAt(i), out.getPosAt(i - 1));
+        }
     }
     data.generateCollision(out, true);
     expectNear(out.getPosAt(0), Vec2d(10, 10));

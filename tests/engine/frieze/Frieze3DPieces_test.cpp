@@ -282,7 +282,9 @@ TEST_F(Frieze3DPiecesTest, UnusableMeshesLayOutNothing)
         const Frieze3DRuntimeData& data = build({Vec2d(0, 0), Vec2d(9, 0)});
         EXPECT_TRUE(data.m_meshes.empty());
         if (c.logged)
+        {
             EXPECT_EQ(errors.size(), 1u);
+        }
     }
 }
 } // namespace

@@ -31,6 +31,6 @@ void Frise::batchPrimitives(const vector<View*>& views)
         mesh->setCommonParam(param);
         adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, mesh, depth, getRef());
     }
-    renderFrieze3D(views, depth, m_primitiveParamRunTime);
+    renderFrieze3D(views, depth, param);
 }
 } // namespace ZOR

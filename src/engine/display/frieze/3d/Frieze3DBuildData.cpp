@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/log/Log.h"
 #include "core/math/Geometry2d.h"
 #include "engine/physics/PolyLine.h"
 
@@ -207,8 +208,17 @@ void Frieze3DBuildData::generateCollision(PolyPointList& out, bool reverse) cons
     if (curveCount == 0)
         return;
     vector<Vec2d, MemoryId::mId_Frieze> samples;
-    const auto sampleCount = [](const BezierCurveFrieze3D& curve)
-    { return std::max(1u, u32(std::max(0.0f, curve.m_length * CollisionSamplesPerUnit))); };
+    bool capped = false;
+    const auto sampleCount = [&capped](const BezierCurveFrieze3D& curve)
+    {
+        const f32 wanted = curve.m_length * CollisionSamplesPerUnit;
+        if (wanted > f32(MaxCollisionSamples))
+        {
+            capped = true;
+            return MaxCollisionSamples;
+        }
+        return std::max(1u, u32(std::max(0.0f, wanted)));
+    };
     if (!reverse)
     {
         for (u32 c = 0; c < curveCount; ++c)
@@ -230,6 +240,9 @@ void Frieze3DBuildData::generateCollision(PolyPointList& out, bool reverse) cons
         }
     }
 
+    if (capped)
+        ZOR_LOG_WARNING("3D frieze: a curve longer than %u samples; its collision is sampled more coarsely",
+                        MaxCollisionSamples);
     out.m_points.clear();
     out.forceLoop(false);
     const u32 count = samples.size();

@@ -51,6 +51,8 @@ public:
     // distance from which a sample is kept when simplifying it.
     static constexpr f32 CollisionSamplesPerUnit = 4.0f;
     static constexpr f32 CollisionTolerance = 0.02f;
+    // Samples of one curve at most (a longer curve is sampled more coarsely).
+    static constexpr u32 MaxCollisionSamples = 65536;
     // Handles reach this share of the distance to the neighbouring point.
     static constexpr f32 HandleRatio = 0.1f;
 
