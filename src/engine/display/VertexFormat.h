@@ -115,7 +115,20 @@ public:
     Vec2d m_uv4;
 };
 
+// The static 3D mesh vertex of VertexFormat_PNCT: position, packed normal,
+// packed secondary vector, colour and uv (the layout of Mesh3D's static
+// vertex buffers).
+struct VertexPNCT
+{
+    Vec3d m_pos;
+    u32 m_normal = 0;
+    u32 m_secondary = 0;
+    ColorInteger m_color;
+    Vec2d m_uv;
+};
+
 static_assert(sizeof(VertexPCT) == 24, "VertexPCT layout");
+static_assert(sizeof(VertexPNCT) == 32, "VertexPNCT layout");
 static_assert(sizeof(VertexPCBT) == 28, "VertexPCBT layout");
 static_assert(sizeof(VertexPNC3T) == 64, "VertexPNC3T layout");
 

@@ -7,6 +7,7 @@
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorsManager.h"
+#include "engine/display/frieze/3d/Frieze3DRuntimeData.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/frieze/FriseData.h"
 #include "engine/events/AnimationEvents.h"
@@ -307,11 +308,21 @@ void Frise::onResourceLoaded()
         setRecomputePending(true);
         executeRecomputeData(false);
     }
+    // The pieces of a 3D frieze need its mesh resources, loaded only now.
+    if (m_frieze3DRuntimeData != nullptr)
+    {
+        generateFrieze3DRuntime();
+        const Transform2d transform = getCurrentTransform();
+        updateMeshMatrixAndAabb(transform);
+        updateAABB(transform);
+    }
 }
 
 void Frise::onResourceUnloaded()
 {
     Pickable::onResourceUnloaded();
+    if (m_frieze3DRuntimeData != nullptr)
+        m_frieze3DRuntimeData->reset();
 }
 
 void Frise::onBecomeActive()

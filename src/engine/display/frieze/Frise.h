@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/container/vector.h"
 #include "core/file/Path.h"
 #include "core/math/Color.h"
@@ -66,6 +68,7 @@ class ZOR_Mesh;
 class ZOR_IndexBuffer;
 class FriseTextureConfig;
 class VertexAnim;
+struct FriseCollisionPointList;
 
 class Frise : public Pickable
 {
@@ -413,6 +416,23 @@ public:
     bool m_disableAtFadeEnd = false;
     bool m_destroyAtFadeEnd = false;
     vector<ActorRef, MemoryId::mId_Vector> m_eventListeners;
+
+    // ---- 3D friezes (3d/Frise3D.cpp)
+    // The curve, its collision and the pieces of a 3D frieze.
+    void buildFrieze3D(const FriseConfig& config, bool forCooking);
+    // Fresh 3D records with the curve through the points (no pieces yet).
+    void initFrieze3DCurve();
+    // Lays the pieces out again from the loaded mesh resources.
+    void generateFrieze3DRuntime();
+    void clearFrieze3DData();
+    // Queues the visible pieces; their boxes may have been refined.
+    void renderFrieze3D(const vector<View*>& views, f32 depth, const GFXPrimitiveParam& param);
+    // The pieces' matrix and boxes for the frieze's local-to-world matrix.
+    void updateFrieze3DMatrix(const Matrix44& matrix, const Transform2d& transform);
+    Frieze3DBuildData* getFrieze3DBuildData() const { return m_frieze3DBuildData; }
+    Frieze3DRuntimeData* getFrieze3DRuntimeData() const { return m_frieze3DRuntimeData; }
+    // Collision point lists of a build kept as the frieze's collision data.
+    void keepCollision(const std::vector<FriseCollisionPointList>& lists, bool forCooking);
 
 private:
     void serializeCooked(CSerializerObject* serializer, u32 flags);

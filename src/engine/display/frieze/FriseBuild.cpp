@@ -3,6 +3,7 @@
 #include "core/object/ObjectPath.h"
 #include "core/random/Seeder.h"
 #include "core/string/String8.h"
+#include "engine/display/frieze/3d/Frieze3DRuntimeData.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/frieze/FriseData.h"
 #include "engine/scene/SceneObjectPathUtils.h"
@@ -95,6 +96,7 @@ void Frise::clearComputedData()
     clearVisualData();
     clearMeshFluidData();
     clearMeshOverlayData();
+    clearFrieze3DData();
 }
 
 // ---------------------------------------------------------------- build
@@ -144,6 +146,13 @@ void Frise::executeRecomputeDataCooked()
         buildMesh_StaticFinal(*config);
         buildMesh_AnimFinal(*config);
         buildMesh_OverlayFinal(*config);
+        // Cooked data holds no 3D records: the curve comes from the points
+        // again (the collision was cooked) and the pieces from the meshes.
+        if (config->m_buildMethod == FriseConfig::BuildMethod_Frieze3D)
+        {
+            initFrieze3DCurve();
+            generateFrieze3DRuntime();
+        }
     }
     initDataCooked_InFluid();
     updateMeshMatrixAndAabb(getCurrentTransform());
@@ -171,6 +180,8 @@ void Frise::updateAABB(const Transform2d& transform)
         box.grow(m_meshOverlayData->m_worldAabb);
     if (m_meshFluidData != nullptr)
         box.grow(m_meshFluidData->m_worldAabb);
+    if (m_frieze3DRuntimeData != nullptr && m_frieze3DRuntimeData->m_meshes.size() != 0)
+        box.grow(m_frieze3DRuntimeData->m_aabbWorld);
     if (m_collisionData != nullptr)
     {
         for (u32 i = 0; i < m_collisionData->m_polylines.size(); ++i)

@@ -23,6 +23,8 @@ class UVAtlas;
 
 namespace ZOR
 {
+class Mesh3D;
+
 // One texture configuration, as the builders see it.
 struct FriseBuildTexture
 {
@@ -45,6 +47,36 @@ struct FriseBuildTexture
     Vec2d m_collisionCornerOut = Vec2d(FLT_MAX, FLT_MAX);
     bool m_collisionCornerInFlip = false;
     bool m_collisionCornerOutFlip = false;
+};
+
+// One mesh entry of the configuration: the texture rectangle it stands for
+// and how many mesh elements it lists.
+struct FriseBuildMeshData
+{
+    Vec2d m_uvMin = Vec2d(0.0f, 0.0f);
+    Vec2d m_uvMax = Vec2d(0.0f, 0.0f);
+    u32 m_elementCount = 0;
+};
+
+// A mesh instance found for a piece of strip (its vertices, material and
+// triangles); null when none.
+struct Mesh3dInfo
+{
+    const Mesh3D* m_mesh = nullptr;
+};
+
+// One piece of an edge-run slot: the part of a slot that lies on one edge,
+// with its corners (0 lower-left, 1 upper-left, 2 lower-right, 3 upper-right)
+// and their UVs.
+struct FriseMeshSlot
+{
+    u32 m_slot = 0;
+    u32 m_edge = 0;
+    // The share of the slot this piece covers.
+    f32 m_start = 0.0f;
+    f32 m_stop = 1.0f;
+    Vec2d m_pos[4] = {};
+    Vec2d m_uv[4] = {};
 };
 
 // Everything a build reads of the frieze's configuration and of the frieze.
@@ -108,6 +140,10 @@ struct FriseBuildSettings
     // Overlay sprites: size factor and packing.
     f32 m_overlayScale = 1.0f;
     f32 m_overlayDensity = 1.0f;
+    // Meshes along edges: the slot length along a run (in UV units) and the
+    // configuration's mesh entries.
+    f32 m_meshScale = 1.0f;
+    std::vector<FriseBuildMeshData> m_meshes;
 
     // ---- frieze
     bool m_uvXFlip = false;

@@ -446,6 +446,26 @@ public:
     bool m_hasFluidData = false;
     // The visual outline along the water surface (swimming regions).
     std::vector<Vec2d> m_fluidVisualPoints;
+    // ---- meshes along edges (FriseMeshElement.cpp)
+    // With mesh entries in the configuration, quads and edge-run strips go
+    // to the mesh path instead of being emitted. The lookup finds no mesh
+    // instances, so the path consumes them and emits nothing.
+    // Most slots one run is cut into.
+    static constexpr u32 MaxMeshSlots = 65536;
+    bool buildVB_Static_QuadMeshAlone(const Vec2d* pos, const Vec2d* uv);
+    bool buildVB_Static_EdgeRunMesh(const std::vector<edgeFrieze>& edges, const edgeRun& run, const Vec2d& uvUp,
+                                    const Vec2d& uvDown, f32 uvDirection);
+    bool buildVB_Static_QuadMesh(const Vec2d* pos, const Vec2d* uv);
+    // The first mesh entry whose UV rectangle holds the point (else the one
+    // passed in); the instance list sized to its elements. Whether mesh
+    // instances were found.
+    bool getUVMeshes(const Vec2d& uv, const FriseBuildMeshData*& data, std::vector<Mesh3dInfo>& instances) const;
+    // The run cut into slots of the configured UV length (their count
+    // rounded, the slots stretched to cover the run), each slot cut at the
+    // edges it spans; visual holes and collapsed edges get no piece. Returns
+    // the slot count.
+    u32 getEdgeRunMeshSlots(const std::vector<edgeFrieze>& edges, const edgeRun& run, const Vec2d& uvUp,
+                             const Vec2d& uvDown, f32 uvDirection, std::vector<FriseMeshSlot>& out) const;
 
     // ---- state of the build (read by tests, the frieze and its dumps)
     const FriseBuildSettings& m_settings;

@@ -83,6 +83,9 @@ void FriseBuilder::buildVB_Static_EdgeRun(const std::vector<edgeFrieze>& edges, 
                                           ColorInteger colorUpExtremity, f32 uvFactor, ColorInteger colorDownExtremity,
                                           u16& indexDown, u16& indexUp, Vec2d& uvUp, Vec2d& uvDown)
 {
+    // An animated run was offered to the mesh path by its own walk.
+    if (!m_animRun && buildVB_Static_EdgeRunMesh(edges, run, uvUp, uvDown, uvFactor))
+        return;
     const u32 n = m_rd.m_edgeCount;
     if (run.m_edgeCount == 0 || n == 0 || m_mesh.m_vertexLimitReached)
         return;
@@ -367,6 +370,8 @@ void FriseBuilder::buildVB_Anim_EdgeRun(const std::vector<edgeFrieze>& edges, co
                                         f32 uvFactor, ColorInteger colorDownExtremity, u16& indexDown, u16& indexUp,
                                         Vec2d& uvUp, Vec2d& uvDown)
 {
+    if (buildVB_Static_EdgeRunMesh(edges, run, uvUp, uvDown, uvFactor))
+        return;
     // The strip is laid out as a static one in an emptied static vertex
     // list, then moved behind the animated vertices with its motion; the
     // static vertices are put back afterwards.

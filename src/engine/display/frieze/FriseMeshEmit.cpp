@@ -116,6 +116,8 @@ void FriseBuilder::setVtxAnim(VertexPNC3T& vertex, f32 angle)
 void FriseBuilder::buildVB_Static_Quad(FriseIndexList& list, const Vec2d* pos, const Vec2d* uv,
                                        const ColorInteger* color, bool flip, const f32* zOffsets)
 {
+    if (buildVB_Static_QuadMeshAlone(pos, uv))
+        return;
     if (!hasVertexRoom(4))
         return;
     const u16 first = u16(m_mesh.m_staticVertices.size());

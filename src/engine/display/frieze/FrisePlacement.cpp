@@ -275,6 +275,7 @@ void Frise::updateMeshMatrixAndAabb(const Transform2d& transform)
         m_meshOverlayData->m_mesh.m_2DTransform = matrix;
         transformLocalAabbToWorld(m_meshOverlayData->m_localAabb, m_meshOverlayData->m_worldAabb, transform);
     }
+    updateFrieze3DMatrix(matrix, transform);
 }
 
 void Frise::updateMeshMatrixAndAabb(const Vec2d& delta)
@@ -291,6 +292,12 @@ void Frise::updateMeshMatrixAndAabb(const Vec2d& delta)
         move(m_meshAnimData->m_mesh, m_meshAnimData->m_worldAabb);
     if (m_meshOverlayData != nullptr)
         move(m_meshOverlayData->m_mesh, m_meshOverlayData->m_worldAabb);
+    if (m_frieze3DRuntimeData != nullptr)
+    {
+        Matrix44 matrix;
+        setLocalToWorldMatrix(&matrix);
+        updateFrieze3DMatrix(matrix, getCurrentTransform());
+    }
 }
 
 // ---------------------------------------------------------------- water

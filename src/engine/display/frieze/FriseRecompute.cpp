@@ -141,6 +141,9 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
         t.m_collisionCornerOutFlip = textureCollision.m_cornerOutFlip;
         s.m_textures.push_back(t);
     }
+    s.m_meshScale = config.m_mesh3d.m_scale;
+    for (const Mesh3dData& entry : config.m_mesh3d.m_meshes)
+        s.m_meshes.push_back(FriseBuildMeshData{entry.m_uvMin, entry.m_uvMax, entry.m_elements.size()});
 
     s.m_uvXFlip = frieze.m_uvXFlip;
     s.m_uvYFlip = frieze.m_uvYFlip;
@@ -379,6 +382,11 @@ void Frise::buildFromConfig(const FriseConfig& config, bool forCooking)
     // The water methods lay their edges at full height everywhere.
     if (config.isWaterMethod())
         m_pointList.resetAllPointsScale();
+    if (config.m_buildMethod == FriseConfig::BuildMethod_Frieze3D)
+    {
+        buildFrieze3D(config, forCooking);
+        return;
+    }
     const FriseBuildSettings settings = makeBuildSettings(config, *this);
     const FriseBuildShape shape = makeBuildShape(m_pointList);
     FriseBuilder builder(settings, shape);
@@ -424,28 +432,32 @@ void Frise::buildFromConfig(const FriseConfig& config, bool forCooking)
     buildMesh_Anim(config);
     buildMesh_Static(config);
 
-    if (!builder.m_collision.empty())
-    {
-        m_collisionData = new CollisionData();
-        for (const FriseCollisionPointList& list : builder.m_collision)
-        {
-            PolyPointList points;
-            for (const FriseCollisionPoint& point : list.m_points)
-            {
-                points.addPoint(point.m_pos);
-                points.m_points.back().m_gameMaterial = point.m_gameMaterial;
-            }
-            points.forceLoop(list.m_loop);
-            points.executeRecomputeData();
-            m_collisionData->m_localPointLists.push_back(points);
-        }
-        buildWorldCollision(forCooking);
-    }
+    keepCollision(builder.m_collision, forCooking);
     if (!forCooking)
     {
         delete m_meshBuildData;
         m_meshBuildData = nullptr;
     }
+}
+
+void Frise::keepCollision(const std::vector<FriseCollisionPointList>& lists, bool forCooking)
+{
+    if (lists.empty())
+        return;
+    m_collisionData = new CollisionData();
+    for (const FriseCollisionPointList& list : lists)
+    {
+        PolyPointList points;
+        for (const FriseCollisionPoint& point : list.m_points)
+        {
+            points.addPoint(point.m_pos);
+            points.m_points.back().m_gameMaterial = point.m_gameMaterial;
+        }
+        points.forceLoop(list.m_loop);
+        points.executeRecomputeData();
+        m_collisionData->m_localPointLists.push_back(points);
+    }
+    buildWorldCollision(forCooking);
 }
 
 void Frise::buildMesh_Static(const FriseConfig& config)

@@ -66,6 +66,7 @@ void Frise::renderFrieze(const vector<View*>& views)
         zlists.AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, &mesh, depth + AnimDepthBias, getRef());
     }
     batchOverlayMesh(views, m_primitiveParamRunTime, depth);
+    renderFrieze3D(views, depth, m_primitiveParamRunTime);
     // Water: its drawn levels, grouped by side and Z.
     if (m_meshFluidData != nullptr)
         m_meshFluidData->m_fluid.render(views, m_primitiveParamRunTime, m_depthOffset, getRef());

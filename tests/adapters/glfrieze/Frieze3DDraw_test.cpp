@@ -1,0 +1,145 @@
+// A 3D frieze drawn through the GL adapter: pieces of a synthetic mesh laid
+// along its points, placed by the frieze's position and scale; a piece gets
+// its vertex buffer while a camera sees it and loses it when none does.
+
+#include "../../engine/frieze/Frieze3DTestMesh.h"
+#include "GLAdapterFixture.h"
+
+#include "core/log/Log.h"
+#include "engine/display/Camera.h"
+#include "engine/display/GFX_ZlistManager.h"
+#include "engine/display/Texture.h"
+#include "engine/display/View.h"
+#include "engine/display/frieze/3d/Frieze3DRuntimeData.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/display/frieze/FriseConfig.h"
+
+#include <string>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+constexpr u32 W = 64; // the screen is 64 x 32
+
+std::vector<std::string> g_errors;
+void captureErrors(LogLevel level, const char* line, void*)
+{
+    if (level == LogLevel::Error)
+        g_errors.push_back(line);
+}
+
+class TestFrise : public Frise
+{
+public:
+    void setConfig(const FriseConfig* config) { m_template = config; }
+};
+
+class Frieze3DDrawTest : public Test::GLScreenPassTest
+{
+protected:
+    void SetUp() override
+    {
+        GLScreenPassTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_view = createListView();
+        m_view->createCamera();
+        m_view->setActive(true);
+        m_views.push_back(m_view);
+        g_errors.clear();
+        Log::setSink(captureErrors, nullptr);
+    }
+    void TearDown() override
+    {
+        Log::setSink(nullptr, nullptr);
+        if (m_adapter)
+            for (u32 frame = 0; frame < 5; ++frame)
+                m_adapter->getVertexBufferManager().cleanEndOfFrame();
+        GLScreenPassTest::TearDown();
+    }
+
+    View* m_view = nullptr;
+    vector<View*> m_views;
+};
+
+TEST_F(Frieze3DDrawTest, PiecesAreDrawnAlongThePointsWhileACameraSeesThem)
+{
+    mesh3dtest::MemoryResources resources(m_files);
+    // A unit square piece centred on the line, three along a curve of 3.
+    resources.add("meshes/piece.m3d", test::quadMeshFile(0, 1, -0.5f, 0.5f));
+
+    FriseConfig config;
+    config.m_buildMethod = FriseConfig::BuildMethod_Frieze3D;
+    config.m_frieze3d.m_meshMiddle = Path("meshes/piece.m3d");
+    FriseTextureConfig texture;
+    texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("white.tga");
+    Texture* white = m_adapter->getWhiteOpaqueTexture();
+    white->newClient();
+    texture.m_gfxMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, white);
+    config.m_textures.push_back(texture);
+
+    TestFrise frieze;
+    frieze.setConfig(&config);
+    // 8 pixels a unit, from (8, 8): the band covers x 8 to 32, y 4 to 12.
+    frieze.m_pointList.addPoint(Vec2d(0.0f, 0.0f));
+    frieze.m_pointList.addPoint(Vec2d(3.0f, 0.0f));
+    frieze.setPos(Vec3d(8.0f, 8.0f, 0.0f));
+    frieze.setScale(Vec2d(8.0f, 8.0f));
+    frieze.forceRecomputeData(false);
+    frieze.addResource(Resource::ResourceType_Mesh3D, config.m_frieze3d.m_meshMiddle);
+    resources.load(frieze.getResourceContainer());
+    frieze.onResourceLoaded();
+    ASSERT_NE(frieze.getFrieze3DRuntimeData(), nullptr);
+    Frieze3DRuntimeData& pieces = *frieze.getFrieze3DRuntimeData();
+    ASSERT_EQ(pieces.m_meshes.size(), 3u);
+
+    frieze.batchPrimitives(m_views);
+    const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
+    ASSERT_EQ(list.getCount(), 3u);
+    for (const Frieze3DRuntimeData::Frieze3DMesh& piece : pieces.m_meshes)
+    {
+        EXPECT_TRUE(piece.m_isGenerated);
+        EXPECT_FALSE(piece.m_needsRefine);
+    }
+    clearToBlue();
+    for (u32 i = 0; i < list.getCount(); ++i)
+        list[i].m_element->directDraw(m_pass, m_adapter, 0.0f, list[i].m_depth, 0.0f);
+    const std::vector<u8> pixels = readBack();
+    for (const std::string& line : g_errors)
+        ADD_FAILURE() << line;
+    struct Probe
+    {
+        u32 x, y;
+        bool piece;
+    };
+    const Probe probes[] = {
+        {10, 8, true}, {20, 5, true},  {30, 11, true}, // the three pieces
+        {4, 8, false}, {36, 8, false}, {20, 2, false}, {20, 16, false},
+    };
+    for (const Probe& p : probes)
+    {
+        const u32 got = ZOR::Test::pixelAt(pixels, W, p.x, p.y);
+        EXPECT_TRUE(p.piece ? ZOR::Test::rgbNear(got, 255, 255, 255, 3) : ZOR::Test::rgbNear(got, 0, 0, 255, 3))
+            << "pixel (" << p.x << ", " << p.y << ") " << ZOR::Test::hex(got);
+    }
+    m_adapter->getZlistManager().resetAll();
+
+    // A camera looking elsewhere: nothing is queued and the buffers go.
+    FrustumDesc away;
+    away.m_planes[FrustumDesc::Plane_Left] = Plane(Vec3d(-1.0f, 0.0f, 0.0f), -1000.0f);
+    m_view->getCamera()->setViewFrustum(away);
+    frieze.batchPrimitives(m_views);
+    EXPECT_EQ(m_adapter->getZlistManager().getNode(*m_view)->m_mainList.getCount(), 0u);
+    for (const Frieze3DRuntimeData::Frieze3DMesh& piece : pieces.m_meshes)
+        EXPECT_FALSE(piece.m_isGenerated);
+    m_adapter->getZlistManager().resetAll();
+
+    frieze.getResourceContainer().unloadResources();
+    frieze.getResourceContainer().clear();
+    for (int i = 0; i < 3; ++i)
+        resources.frame();
+}
+} // namespace
+} // namespace ZOR
