@@ -5,18 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "FriezeTestChecks.h"
 #include "engine/display/frieze/FriseBuildData.h"
 
 // Point lists and settings shared by the frieze build tests.
 
 namespace ZOR::test
 {
-inline void expectNear(const Vec2d& actual, const Vec2d& expected, f32 tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
-
 inline FriseBuildShape makeShape(std::initializer_list<Vec2d> points, bool loop = false)
 {
     FriseBuildShape shape;
