@@ -1,7 +1,8 @@
 #include "LKF/Basic/LKF_GameManager.h"
 
+#include "LKF/Basic/LKF_GameDataManager.h"
+#include "LKF/Basic/LKF_PersistentGameData.h"
 #include "core/memory/Memory.h"
-#include "gameplay/GameDataManager.h"
 
 namespace ZOR
 {
@@ -25,12 +26,9 @@ LKF_GameManager::~LKF_GameManager()
 
 bool LKF_GameManager::GetOptionVeteran()
 {
-    const GameDataManager* data = GameDataManager::s_instance;
-    if (!data || !data->getUniverse())
-        return false;
-    // The game's options are not part of the persistent universe yet: the
-    // veteran option stays off until they are.
-    return false;
+    const LKF_GameDataManager* data = LKF_GameDataManager::get();
+    const LKF_PersistentGameData_Universe* universe = data ? data->getGameUniverse() : nullptr;
+    return universe != nullptr && universe->m_options.m_veteran;
 }
 
 bool LKF_GameManager::isPlayerInSequence(ObjectRef player) const
