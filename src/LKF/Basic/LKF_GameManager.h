@@ -20,11 +20,14 @@
 namespace ZOR
 {
 class Actor;
+class Adapter_Savegame;
 class LKF_GameScreen;
 class LKF_GameSequenceBase;
+class LKF_PersistentGameData_Level;
 class LKF_PersistentGameData_Universe;
 class MenuOptionSave;
 class TRCMessage_Base;
+class LKF_EventBDDisplayInputIcons;
 class LKF_GSInitializationParameters;
 class UIMenuInterface;
 
@@ -66,6 +69,12 @@ public:
     static constexpr u32 HudMenuId = 0x1BFE01DBu;
     static constexpr u32 ComicStripMenuId = 0x6045B9CAu;
     static constexpr u32 PauseMenuId = 0x805A1385u;
+    // The comic-strip menu's hint text and its texts with and without a pad.
+    static constexpr u32 ComicStripHintId = 0xBF5A27DEu;
+    static constexpr u32 ComicStripHintPadLocId = 2518;
+    static constexpr u32 ComicStripHintTouchLocId = 2519;
+    // Display flag of the pause menu while its overlay slides.
+    static constexpr i32 SlidingDisplayFlag = 0x100;
     static constexpr u32 GS_InitClassId = 0xD41D9F19u;
     static constexpr u32 GS_MainMenuClassId = 0x7E5FA873u;
     static constexpr u32 GS_LoadingClassId = 0xED694019u;
@@ -74,10 +83,6 @@ public:
     static constexpr u32 MaskBufferLevelId = 0x4FB68885u;
     // Global statistics event of a completed level.
     static constexpr u32 LevelCompletedStatEvent = 0xBAEE2457u;
-    // Save tags.
-    static constexpr u32 SaveTag_Progress = 0x80000000u;
-    static constexpr u32 SaveTag_Completion = 0x80000001u;
-    static constexpr u32 SaveTag_Erase = 0xFFFFFFFFu;
     // The main menu's map: loading it keeps the last gameplay map.
     static constexpr const char* MainMenuMapFile = "mainmenu_mobile.isc";
 
@@ -192,15 +197,53 @@ public:
     const vector<StringID, MemoryId::mId_Vector>& getMapThumbnailIds() const { return m_mapThumbnailIds; }
 
     // Save game
-    u32 getSavegameMaxSize() const override;
-    void onSaveGameInit() override;
-    void clearGameState() override;
-    bool loadGameState() override;
-    void saveGameState(u32 slot, u32 flags) override;
-    bool deleteSaveGame() override;
-    void getSaveDisplayedGameName(String8& name, bool empty) const override;
+    // Tags passed with every save: a progress save, a save after a level's
+    // completion or an options change, an erase.
+    static constexpr u32 SaveTag_Progress = 0x80000000u;
+    static constexpr u32 SaveTag_Completion = 0x80000001u;
+    static constexpr u32 SaveTag_Erase = 0xFFFFFFFFu;
+    // The largest content announced to the savegame adapter.
+    static constexpr u32 SavegameMaxSize = 0x40000u;
+    // Localisation id of the displayed save name.
+    static constexpr u32 SaveDisplayedNameTextId = 1211u;
+
+    // "Larkfall", and its slot's file name "Larkfall_<slot>".
     void getFileGameNameWithoutSlot(String8& name) const override;
     void getFileGameName(String8& name, u32 slot) const override;
+    // The localised text 1211 (the same for every slot; the flag changes
+    // nothing).
+    void getSaveDisplayedGameName(String8& name, bool empty) const override;
+    u32 getSavegameMaxSize() const override { return SavegameMaxSize; }
+    // Announces the size, versions and names to the savegame adapter.
+    void onSaveGameInit() override;
+    // The save code: the persistent data's version word (30).
+    u32 computeSaveCodeCRC() const;
+    // Writes the persistent universe to the slot. Refused (false, nothing
+    // written) when the save system cannot be used, without a main player
+    // controller, while saving is not allowed, while the slot holds a save
+    // the player has not agreed to replace (tag SaveTag_Completion), or when
+    // the content exceeds the announced size. True when the adapter answers
+    // 0 or 10.
+    bool saveGameState(u32 tag, u32 slot) override;
+    // Reads the adapter's loaded save into a fresh universe; true, and
+    // saving allowed, when it reads whole and its CRC over the bytes read
+    // matches. Otherwise the game state is reset and false.
+    bool loadGameState() override;
+    // Fresh universe, level records and statistics.
+    void clearGameState() override;
+    // Writes an empty save (no content) under the slot's name.
+    bool deleteSaveGame(u32 slot) override;
+    bool isSaveAllowed() const { return m_saveAllowed; }
+    void setSaveAllowed(bool allowed) { m_saveAllowed = allowed; }
+    // Set by the main menu while slot 0 holds another user's or a newer
+    // version's save, cleared once the player agrees to replace it or starts
+    // a new game: options and completion saves leave such a save alone.
+    void setForeignSaveMark(bool marked) { m_foreignSaveMark = marked; }
+    bool hasForeignSaveMark() const { return m_foreignSaveMark; }
+    // When the edited options differ from the saved ones (m_saved aside):
+    // marks them saved, makes them the universe's, applies the subtitles
+    // and saves (SaveTag_Completion, slot 0). False when equal or not saved.
+    bool saveOptionsIfChanged(MenuOptionSave& edited);
 
     // Fades, sequences and pause
     bool canPause() const override;
@@ -255,6 +298,22 @@ protected:
     void deleteScreen(LKF_GameScreen* screen);
     // The persistent universe of the game data manager, or null.
     static const LKF_PersistentGameData_Universe* universe();
+    // The level id of a map path (the invalid id for none).
+    static StringID levelIdOf(const Path& path);
+    // The universe's record of the level, without making one; null when
+    // there is none.
+    static const LKF_PersistentGameData_Level* findLevel(const LKF_PersistentGameData_Universe* universe,
+                                                         const StringID& levelId);
+    // Books a finished level: statistics, completed in the universe and the
+    // level state, checkpoint data dropped, level state committed.
+    void completeLevel(const StringID& levelId);
+    // The event answers that take more than a few lines.
+    void onActivateGamePad();
+    void onDisplayComicStripIcons(const LKF_EventBDDisplayInputIcons& event);
+    void onCreditsStart();
+    void onLoadMapEvent(const Path& path);
+    // Tells the analytics that a play session starts or stops.
+    void broadcastPlayerSession(bool start);
 
     bool m_playingPageSequence = false;
     vector<ObjectRef, MemoryId::mId_Vector> m_sequencePlayers;
@@ -336,6 +395,8 @@ protected:
     bool m_artworksRequested = false;
 
     // Save game
+    bool m_saveAllowed = false;
+    bool m_foreignSaveMark = false;
 
     // Fades, sequences and pause
 
