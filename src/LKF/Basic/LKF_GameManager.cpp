@@ -169,6 +169,8 @@ LKF_GameManager::LKF_GameManager()
 
 LKF_GameManager::~LKF_GameManager()
 {
+    delete m_editedOptions;
+    m_editedOptions = nullptr;
     for (u32 i = 0; i < m_newGameScreens.size(); ++i)
         deleteScreen(m_newGameScreens[i]);
     m_newGameScreens.clear();

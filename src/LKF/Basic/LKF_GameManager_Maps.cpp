@@ -11,6 +11,7 @@
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/scene/World.h"
@@ -23,6 +24,8 @@ namespace ZOR
 namespace
 {
 constexpr u32 AudioSignal_MapClosed = 8;
+// The camera managers whose non-player characters a closing map releases.
+constexpr u32 NpcCameraManagers = 3;
 
 // Menu slot keys of the episodes.
 struct MenuSlotKey
@@ -413,6 +416,7 @@ u32 GetMissionID()
 void LKF_GameManager::mapClosed(bool unused)
 {
     (void)unused;
+    CameraControllerManager::unregisterNPCFromCamera(NpcCameraManagers);
     stopAllSequences(true);
     setIsTouchScreenGame(true);
     if (Singletons::m_this != nullptr && Singletons::m_this->m_audioAdapter != nullptr)

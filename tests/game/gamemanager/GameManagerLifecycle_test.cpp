@@ -238,6 +238,16 @@ TEST_F(GameManagerLifecycle, AVisitedLevelIsRecordedAndSaved)
     EXPECT_EQ(game.manager->saves, std::vector<u32>{LKF_GameManager::SaveTag_Progress});
 }
 
+TEST_F(GameManagerLifecycle, StartUpWithoutARegisteredBootScreenSkipsIt)
+{
+    start();
+    EXPECT_TRUE(game.manager->getNewGameScreens().empty());
+    EXPECT_TRUE(game.manager->getGameScreens().empty());
+    EXPECT_TRUE(game.events.isEventRegistered(EventCreditsStart::GetClassCRCStatic(), game.manager.get()));
+    game.manager->update(0.016f);
+    EXPECT_EQ(game.manager->getCurrentGameScreen(), nullptr);
+}
+
 TEST_F(GameManagerLifecycle, ShutDownStopsListening)
 {
     start();
