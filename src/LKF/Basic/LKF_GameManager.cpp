@@ -161,22 +161,14 @@ void LKF_GameManager::create()
 LKF_GameManager::LKF_GameManager()
 {
     s_lkfInstance = this;
-    EpisodeData none;
-    none.m_menuSlot = 6;
-    none.m_menuId = StringID(PauseMenuId);
-    m_episodes[EpisodeID_None] = none;
+    buildEpisodes();
 }
 
 LKF_GameManager::~LKF_GameManager()
 {
     delete m_editedOptions;
     m_editedOptions = nullptr;
-    for (u32 i = 0; i < m_newGameScreens.size(); ++i)
-        deleteScreen(m_newGameScreens[i]);
-    m_newGameScreens.clear();
-    for (u32 i = 0; i < m_gameScreens.size(); ++i)
-        deleteScreen(m_gameScreens[i]);
-    m_gameScreens.clear();
+    deleteAllScreens();
     if (s_lkfInstance == this)
         s_lkfInstance = nullptr;
 }
@@ -381,6 +373,16 @@ void LKF_GameManager::updateGameScreen(f32 dt)
 }
 
 // ---- screens
+
+void LKF_GameManager::deleteAllScreens()
+{
+    for (u32 i = 0; i < m_newGameScreens.size(); ++i)
+        deleteScreen(m_newGameScreens[i]);
+    m_newGameScreens.clear();
+    for (u32 i = 0; i < m_gameScreens.size(); ++i)
+        deleteScreen(m_gameScreens[i]);
+    m_gameScreens.clear();
+}
 
 void LKF_GameManager::deleteScreen(LKF_GameScreen* screen)
 {

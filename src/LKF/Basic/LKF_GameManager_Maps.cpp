@@ -432,12 +432,7 @@ void LKF_GameManager::unloadGameResources()
         deleteWorldOf(it->second.m_episodeWorld);
         it->second.m_episodeWorld = ObjectRef();
     }
-    for (u32 i = 0; i < m_newGameScreens.size(); ++i)
-        deleteScreen(m_newGameScreens[i]);
-    m_newGameScreens.clear();
-    for (u32 i = 0; i < m_gameScreens.size(); ++i)
-        deleteScreen(m_gameScreens[i]);
-    m_gameScreens.clear();
+    deleteAllScreens();
     GameManager::unloadGameResources();
 }
 } // namespace ZOR

@@ -118,6 +118,14 @@ TEST_F(GameManagerLifecycle, ScreensJoinOnTheNextFrameAndLeaveWhenMarked)
     EXPECT_EQ(deleted, 2);
     EXPECT_EQ(game.manager->getCurrentGameScreen(), nullptr);
     EXPECT_EQ(game.manager->getGameScreens().size(), 1u);
+
+    // Unloading the game's resources deletes the live screens and those
+    // waiting for the next frame.
+    game.manager->adoptScreen(new CountingScreen(*game.manager, &deleted));
+    game.manager->unloadGameResources();
+    EXPECT_EQ(deleted, 3);
+    EXPECT_TRUE(game.manager->getGameScreens().empty());
+    EXPECT_TRUE(game.manager->getNewGameScreens().empty());
 }
 
 TEST_F(GameManagerLifecycle, TheCameraZoomWaitsForItsDelayThenApproachesTheTarget)
