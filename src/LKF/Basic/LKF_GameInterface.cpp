@@ -94,6 +94,8 @@ void LKF_GameInterface::initFactories()
     fillTemplateComponentsFactory();
     step("fillEventFactory");
     fillEventFactory();
+    // The game's templates, with the events (no step of their own).
+    fillTemplateDataBaseFactory();
     // The game's persistent universe and level record, after the engine's.
     ClassStaging persistentData;
     persistentData.add<LKF_PersistentGameData_Universe>();
