@@ -45,29 +45,6 @@ u32 crcOf(const Bytes& bytes, size_t length)
     return CRC::compute32(bytes.data(), static_cast<i32>(length));
 }
 
-void fillUniverse(LKF_PersistentGameData_Universe& universe)
-{
-    LKF_PersistentGameData_Level* level = universe.getGameLevel(StringID("map_a"));
-    level->m_lastCheckpointText = String8("root|checkpoint_1");
-    level->m_checkpointActorData.Reference(StringID("door")) = ArchiveMemory(reinterpret_cast<const u8*>("\1\2\3"), 3);
-    level->m_medals = 0x21;
-    level->m_visited = true;
-    WikiItem item;
-    item.m_ids[0] = 77;
-    item.m_status = WikiItem::Read;
-    item.m_mapPath = Path("world/map_a.isc");
-    level->setWikiEarned(item);
-    universe.getGameLevel(StringID("map_b"))->m_completed = true;
-    universe.m_cluesOpened = 4;
-    universe.m_mapToContinue = Path("world/map_b.isc");
-    universe.m_options.m_veteran = true;
-    universe.m_options.m_reservedTexts[0] = String8("kept");
-    universe.m_nodes.resize(1);
-    universe.m_nodes[0].m_id = StringID("node");
-    universe.m_diaries.m_characterLists.resize(2);
-    universe.m_diaries.m_characterLists[1].m_pagesRead.push_back(3);
-}
-
 TEST(SaveNames, SlotFileNamesSizeAndCode)
 {
     World world;
@@ -154,7 +131,7 @@ TEST(SaveGame, PlayTimeAddsRoundedWholeSecondsAndNeverGoesBack)
 TEST(SaveGame, RoundTripRestoresTheUniverseAndAllowsSaving)
 {
     World world;
-    fillUniverse(world.universe());
+    SaveTest::fillUniverse(world.universe());
     world.stats->ActionAddValue(StringID("action_b"), 0, 3.0f);
     ASSERT_TRUE(world.manager->saveGameState(LKF_GameManager::SaveTag_Progress, 0));
     const Bytes saved = SaveTest::contentOf(world.universe());
@@ -267,7 +244,7 @@ class DamagedSave : public ::testing::Test
 protected:
     void SetUp() override
     {
-        fillUniverse(world.universe());
+        SaveTest::fillUniverse(world.universe());
         ASSERT_TRUE(world.manager->saveGameState(LKF_GameManager::SaveTag_Progress, 0));
         content = readFile(world.slotFile(0));
         content.erase(content.begin(), content.begin() + 280);

@@ -59,6 +59,30 @@ inline Bytes contentOf(PersistentGameData_Universe& universe)
     return Bytes(archive.getData(), archive.getData() + archive.getLength());
 }
 
+// A universe with something in every kind of field.
+inline void fillUniverse(LKF_PersistentGameData_Universe& universe)
+{
+    LKF_PersistentGameData_Level* level = universe.getGameLevel(StringID("map_a"));
+    level->m_lastCheckpointText = String8("root|checkpoint_1");
+    level->m_checkpointActorData.Reference(StringID("door")) = ArchiveMemory(reinterpret_cast<const u8*>("\1\2\3"), 3);
+    level->m_medals = 0x21;
+    level->m_visited = true;
+    WikiItem item;
+    item.m_ids[0] = 77;
+    item.m_status = WikiItem::Read;
+    item.m_mapPath = Path("world/map_a.isc");
+    level->setWikiEarned(item);
+    universe.getGameLevel(StringID("map_b"))->m_completed = true;
+    universe.m_cluesOpened = 4;
+    universe.m_mapToContinue = Path("world/map_b.isc");
+    universe.m_options.m_veteran = true;
+    universe.m_options.m_reservedTexts[0] = String8("kept");
+    universe.m_nodes.resize(1);
+    universe.m_nodes[0].m_id = StringID("node");
+    universe.m_diaries.m_characterLists.resize(2);
+    universe.m_diaries.m_characterLists[1].m_pagesRead.push_back(3);
+}
+
 class World
 {
 public:
@@ -83,10 +107,7 @@ public:
         g_clockMs = 1000000;
         SystemAdapter::setPerformanceClock(&readClock, 1000, nullptr);
 
-        factory.RegisterObject<PersistentGameData_Universe>(PersistentGameData_Universe::GetClassCRCStatic());
-        factory.RegisterObject<PersistentGameData_Level>(PersistentGameData_Level::GetClassCRCStatic());
-        factory.RegisterObject<LKF_PersistentGameData_Universe>(LKF_PersistentGameData_Universe::GetClassCRCStatic());
-        factory.RegisterObject<LKF_PersistentGameData_Level>(LKF_PersistentGameData_Level::GetClassCRCStatic());
+        registerPersistentGameDataClasses(factory);
         setPersistentGameDataFactory(&factory);
 
         texts.setLanguages(ZOR_LANGUAGE_ENGLISH);
