@@ -16,6 +16,7 @@
 #include "QD2/gameplay_1/Camera/QD2_CameraLimiterComponent.h"
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
+#include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Boss.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Challenge.h"
@@ -44,6 +45,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     ClassStaging components;
     components.add<QD2_CameraLimiterComponent>();
     components.add<QD2_PlatformerCameraComponent>();
+    components.add<QD2_UIFadeScreenComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -52,6 +54,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     ClassStaging templates;
     templates.add<QD2_CameraLimiterComponent_Template>();
     templates.add<QD2_PlatformerCameraComponent_Template>();
+    templates.add<QD2_UIFadeScreenComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 
