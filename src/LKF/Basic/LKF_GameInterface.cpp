@@ -93,6 +93,8 @@ void LKF_GameInterface::initFactories()
     fillTemplateComponentsFactory();
     step("fillEventFactory");
     fillEventFactory();
+    // The game's templates, with the events (no step of their own).
+    fillTemplateDataBaseFactory();
 }
 
 bool LKF_GameInterface::init()

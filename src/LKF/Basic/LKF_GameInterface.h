@@ -48,6 +48,7 @@ public:
     void fillActorComponentFactory();
     void fillTemplateComponentsFactory();
     void fillEventFactory();
+    void fillTemplateDataBaseFactory();
 
     ObjectFactory* getGenericDetectConditionersFactory() const { return m_genericDetectConditioners; }
 

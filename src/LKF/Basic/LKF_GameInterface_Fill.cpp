@@ -4,6 +4,7 @@
 #include "LKF/Basic/LKF_GameInterface.h"
 
 #include "LKF/Basic/LKF_GameInterface_Manifest.h"
+#include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
@@ -367,5 +368,12 @@ void LKF_GameInterface::fillEventFactory()
     events.add<QD2_EventLevelMenu>();
     events.add<QD2_EventInvasionConfig>();
     commit(events, getEventsFactory(), "fillEventFactory");
+}
+
+void LKF_GameInterface::fillTemplateDataBaseFactory()
+{
+    ClassStaging templates;
+    templates.add<LKF_GameManagerConfig_Template>();
+    commit(templates, getFactory(Factory_ClassTemplate), "fillTemplateDataBaseFactory");
 }
 } // namespace ZOR

@@ -1,11 +1,136 @@
 #include "LKF/Basic/LKF_GameManager.h"
 
+#include "LKF/Basic/GameScreens/LKF_GameScreen.h"
+#include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
+#include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
+#include "core/log/Log.h"
 #include "core/memory/Memory.h"
+#include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObject.h"
+#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/CrossPromotion/CrossPromotionAdapter.h"
+#include "engine/UI/UIMenuManager.h"
+#include "engine/actors/SubSceneActor.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/EventShow.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/events/PhysicsEvents.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/picking/Pickable.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldLoadInfo.h"
+#include "engine/scene/WorldManager.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/zinput/ZInputManager.h"
 #include "gameplay/GameDataManager.h"
+#include "gameplay/GameInterface.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/GameModeController.h"
+#include "gameplay/Managers/PadRumbleManager.h"
 
 namespace ZOR
 {
 LKF_GameManager* LKF_GameManager::s_lkfInstance = nullptr;
+
+namespace
+{
+constexpr f32 CameraZoomRate = 1.2f;
+const char* const LoadingIconName = "dog_loading";
+
+// The event classes the manager listens to, in registration order.
+constexpr u32 k_listenedEvents[] = {
+    EventCreditsStart::GetClassCRCStatic(),
+    QD2_EventLoadMap::GetClassCRCStatic(),
+    EventGeneric::GetClassCRCStatic(),
+    EventMemorableMoment::GetClassCRCStatic(),
+    LKF_EventActivateGamePad::GetClassCRCStatic(),
+    EventLevelVisited::GetClassCRCStatic(),
+    EventPadRumbleStart::GetClassCRCStatic(),
+    EventPadRumbleStop::GetClassCRCStatic(),
+    LKF_EventPadRumble::GetClassCRCStatic(),
+    EventSetForeground::GetClassCRCStatic(),
+    LKF_EventEndSliding::GetClassCRCStatic(),
+    LKF_EventBDDisplayInputIcons::GetClassCRCStatic(),
+    LKF_EventComicStrip::GetClassCRCStatic(),
+};
+
+const char* const k_mapThumbnails[LKF_GameManager::MapThumbnailCount] = {
+    "maps_thumbnails_1", "maps_thumbnails_2", "maps_thumbnails_3",    "maps_thumbnails_4",
+    "maps_thumbnails_5", "maps_thumbnails_6", "maps_thumbnails_taxi",
+};
+
+EventManager* eventManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
+}
+
+ZInputManager* inputManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_inputManager : nullptr;
+}
+
+UIMenuManager* menuManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
+}
+
+ObjectFactory* gameScreenFactory()
+{
+    const GameInterface* game = Singletons::m_this != nullptr ? Singletons::m_this->m_gameInterface : nullptr;
+    return game != nullptr ? game->getFactory(GameInterface::Factory_GameScreen) : nullptr;
+}
+
+// The world of the path, made and loaded by the loading thread; an empty
+// reference for an empty path or when the world cannot be made.
+ObjectRef createResidentWorld(const Path& path)
+{
+    WorldManager* worlds = WorldManager::getptr();
+    if (path.isEmpty() || worlds == nullptr)
+        return ObjectRef();
+    LoadWorldInfo info;
+    info.path = path;
+    info.flags = LoadWorldInfo::Flag_LoadOnThread;
+    World* world = worlds->createAndLoadWorld(info);
+    if (world == nullptr)
+    {
+        String8 text;
+        path.toString8(text);
+        ZOR_LOG_ERROR("LKF_GameManager: the resident world '%s' could not be made", text.cStr());
+        return ObjectRef();
+    }
+    return world->getRef();
+}
+
+void activateResidentWorld(const ObjectRef& ref)
+{
+    World* world = ref.isValid() ? static_cast<World*>(ref.getObject()) : nullptr;
+    if (world != nullptr && !world->hasFlag(World::Flag_Active) && !world->hasFlag(World::Flag_Loading))
+        world->setActive(true);
+}
+
+// The pickable of that user-friendly name in the scene or its sub-scenes.
+Pickable* findPickableRecursive(const Scene* scene, const String8& name)
+{
+    if (scene == nullptr)
+        return nullptr;
+    if (Pickable* found = scene->getPickableFromUserFriendly(name))
+        return found;
+    const Scene::SubSceneActorList& subScenes = scene->getSubSceneActors();
+    for (u32 i = 0; i < subScenes.size(); ++i)
+    {
+        if (subScenes[i] == nullptr)
+            continue;
+        if (Pickable* found = findPickableRecursive(subScenes[i]->getSubScene(), name))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
 
 void LKF_GameManager::create()
 {
@@ -15,21 +140,359 @@ void LKF_GameManager::create()
 LKF_GameManager::LKF_GameManager()
 {
     s_lkfInstance = this;
+    EpisodeData none;
+    none.m_menuSlot = 6;
+    none.m_menuId = StringID(PauseMenuId);
+    m_episodes[EpisodeID_None] = none;
 }
 
 LKF_GameManager::~LKF_GameManager()
 {
+    for (u32 i = 0; i < m_newGameScreens.size(); ++i)
+        deleteScreen(m_newGameScreens[i]);
+    m_newGameScreens.clear();
+    for (u32 i = 0; i < m_gameScreens.size(); ++i)
+        deleteScreen(m_gameScreens[i]);
+    m_gameScreens.clear();
     if (s_lkfInstance == this)
         s_lkfInstance = nullptr;
 }
+
+void LKF_GameManager::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("GameManager");
+    GameManager::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("GameManager");
+}
+
+// ---- start-up and shut-down
+
+void LKF_GameManager::init()
+{
+    m_mapLoadExtraFlag = false;
+    m_sessionRunning = false;
+    m_touchConsumed = false;
+    if (EventManager* events = eventManager())
+    {
+        for (u32 classId : k_listenedEvents)
+            events->registerEvent(classId, this);
+        m_gameEventsRegistered = true;
+    }
+    GameManager::init();
+    m_startEventSent = false;
+    m_cameraZoom = 1.0f;
+    m_cameraZoomTarget = 1.0f;
+    if (UIMenuManager* menus = menuManager())
+        m_hudMenu = menus->getUIMenu(StringID(HudMenuId));
+    if (ZInputManager* input = inputManager())
+    {
+        input->AddListener(this, ZInputManager::Category_Gameplay);
+        input->AddListener(this, ZInputManager::Category_Menu);
+    }
+    if (InputAdapter* adapter = InputAdapter::getptr())
+    {
+        adapter->getTouchSurfacesManager().addListener(this, ObjectRef(), 0,
+                                                       TouchSurfacesManager::Environment_Gameplay);
+        m_touchListenerAdded = true;
+        if (ZInputManager* input = inputManager())
+            input->addPad_device(adapter->getControllerCount());
+    }
+    for (TwoFingerRecord& record : m_twoFingerHistory)
+        record = TwoFingerRecord();
+    if (m_config != nullptr)
+    {
+        m_firstResidentWorld = createResidentWorld(m_config->m_firstResidentWorldPath);
+        m_secondResidentWorld = createResidentWorld(m_config->m_secondResidentWorldPath);
+    }
+    setGameModeController(0, new (MemoryId::mId_Blackboard) GameModeController(0));
+
+    // The boot screen: made by the game-screen factory once the screens are
+    // registered there.
+    if (LKF_GameScreen* boot = createGameScreen(GS_InitClassId, nullptr))
+        boot->activate();
+
+    if (LKF_PushLocalNotification_Manager* notifications = LKF_PushLocalNotification_Manager::s_instance)
+        notifications->init();
+    m_startEventSent = false;
+    buildEpisodes();
+    updateMapLockState();
+    m_itemToForce = ActorRef();
+    m_mapThumbnailIds.clear();
+    for (const char* name : k_mapThumbnails)
+        m_mapThumbnailIds.push_back(StringID(name));
+}
+
+void LKF_GameManager::destroyInternal()
+{
+    if (m_gameEventsRegistered)
+    {
+        if (EventManager* events = eventManager())
+        {
+            for (u32 classId : k_listenedEvents)
+                events->unregisterEvent(classId, this);
+        }
+        m_gameEventsRegistered = false;
+    }
+    if (ZInputManager* input = inputManager())
+        input->RemoveListener(this);
+    if (m_touchListenerAdded)
+    {
+        if (InputAdapter* adapter = InputAdapter::getptr())
+            adapter->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Gameplay);
+        m_touchListenerAdded = false;
+    }
+    GameManager::destroyInternal();
+    m_config = nullptr;
+}
+
+void LKF_GameManager::postLoadInit()
+{
+    GameManager::postLoadInit();
+}
+
+void LKF_GameManager::mute(bool muted)
+{
+    if (Singletons::m_this != nullptr && Singletons::m_this->m_audioAdapter != nullptr)
+        Singletons::m_this->m_audioAdapter->mute(muted);
+}
+
+// ---- the frame
+
+void LKF_GameManager::update(f32 dt)
+{
+    if (!m_startEventSent)
+    {
+        m_startEventSent = true;
+        if (m_config != nullptr && m_config->m_startEvent != nullptr)
+        {
+            if (EventManager* events = eventManager())
+                events->broadcastEvent(m_config->m_startEvent);
+        }
+    }
+    activateResidentWorld(m_firstResidentWorld);
+    activateResidentWorld(m_secondResidentWorld);
+    findLoadingIcon();
+
+    if (m_cameraZoomDelay > 0.0f)
+        m_cameraZoomDelay -= dt;
+    else
+        m_cameraZoom += dt * CameraZoomRate * (m_cameraZoomTarget - m_cameraZoom);
+
+    GameManager::update(dt);
+    updateSequences(dt);
+    if (LKF_PushLocalNotification_Manager* notifications = LKF_PushLocalNotification_Manager::s_instance)
+        notifications->Update(dt);
+
+    if (isPaused())
+    {
+        if (m_sliderMenuTimer > 0.0f)
+        {
+            m_sliderMenuTimer -= dt;
+            if (m_sliderMenuTimer <= 0.0f)
+            {
+                m_sliderMenuTimer = 0.0f;
+                if (m_sliderMenu == nullptr)
+                {
+                    if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
+                        promotion->setAdvertisementVisibility(false);
+                }
+                changeScreenshotFacebookState(false, true);
+            }
+        }
+    }
+    UI_UpdateSelectionMap(dt);
+    if (m_skipCineTimer != 0.0f)
+    {
+        m_skipCineTimer -= dt;
+        if (m_skipCineTimer <= 0.0f)
+        {
+            m_skipCineTimer = 0.0f;
+            SkipCine_Reset();
+        }
+    }
+    m_touchConsumed = false;
+    if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
+        promotion->update();
+}
+
+void LKF_GameManager::findLoadingIcon()
+{
+    if (m_loadingIcon.isValid())
+        return;
+    const UIMenuManager* menus = menuManager();
+    if (menus == nullptr)
+        return;
+    const String8 name(LoadingIconName);
+    const vector<World*>& worlds = menus->getMenuWorlds();
+    for (u32 i = 0; i < worlds.size(); ++i)
+    {
+        Pickable* icon = worlds[i] != nullptr ? findPickableRecursive(worlds[i]->getRootScene(), name) : nullptr;
+        if (icon == nullptr)
+            continue;
+        m_loadingIcon = ActorRef(icon->getRef());
+        EventShow hide(0.0f, 0.0f);
+        icon->onEvent(&hide);
+        return;
+    }
+}
+
+void LKF_GameManager::updateGameScreen(f32 dt)
+{
+    for (u32 i = 0; i < m_newGameScreens.size(); ++i)
+        m_gameScreens.push_back(m_newGameScreens[i]);
+    m_newGameScreens.clear();
+    // Screens made during the walk join the list at the next frame.
+    u32 i = 0;
+    while (i < m_gameScreens.size())
+    {
+        LKF_GameScreen* screen = m_gameScreens[i];
+        if (screen == nullptr || screen->isToDelete())
+        {
+            deleteScreen(screen);
+            m_gameScreens.erase(m_gameScreens.begin() + i);
+            continue;
+        }
+        screen->update(dt);
+        ++i;
+    }
+}
+
+// ---- screens
+
+void LKF_GameManager::deleteScreen(LKF_GameScreen* screen)
+{
+    if (screen == nullptr)
+        return;
+    if (getCurrentGameScreen() == screen)
+        resetCurrentGameScreen(screen, 0);
+    delete screen;
+}
+
+LKF_GameScreen* LKF_GameManager::createGameScreen(u32 classId, LKF_GSInitializationParameters* parameters)
+{
+    ObjectFactory* factory = gameScreenFactory();
+    LKF_GameScreen* screen = factory != nullptr ? factory->CreateObject<LKF_GameScreen>(classId) : nullptr;
+    if (screen == nullptr)
+    {
+        ZOR_LOG_WARNING("LKF_GameManager: no game screen of class 0x%08X: skipped", classId);
+        delete parameters;
+        return nullptr;
+    }
+    if (parameters != nullptr)
+        screen->setInitializationParameters(parameters);
+    m_newGameScreens.push_back(screen);
+    return screen;
+}
+
+LKF_GameScreen* LKF_GameManager::createMainMenuScreen()
+{
+    LKF_GSInitializationParameters parameters;
+    if (m_config != nullptr)
+        parameters.m_mapPath = m_config->m_mainMenuMapPath;
+    return createGameScreen(GS_MainMenuClassId, parameters.clone());
+}
+
+LKF_GameScreen* LKF_GameManager::createLoadingScreen(const Path& mapPath, bool flag)
+{
+    LKF_GSLoading_InitializationParameters parameters;
+    parameters.m_nextMapPath = mapPath;
+    parameters.m_flag = flag;
+    return createGameScreen(GS_LoadingClassId, parameters.clone());
+}
+
+LKF_GameScreen* LKF_GameManager::createLoadingGameScreen()
+{
+    return createLoadingScreen(getMapToLoad(), false);
+}
+
+LKF_GameScreen* LKF_GameManager::addGameScreen(const Path& path)
+{
+    (void)path;
+    return createGameScreen(GS_GameplayClassId, nullptr);
+}
+
+// ---- events
+
+void LKF_GameManager::onEvent(Event* event)
+{
+    if (event == nullptr)
+        return;
+    if (event->IsClassCRC(LKF_EventComicStrip::GetClassCRCStatic()))
+    {
+        m_comicStripId = static_cast<LKF_EventComicStrip*>(event)->getPage();
+    }
+
+    if (event->IsClassCRC(QD2_EventLoadMap::GetClassCRCStatic()))
+    {
+        const Path& path = static_cast<QD2_EventLoadMap*>(event)->getMapPath();
+        const MapConfig* map = getMapConfig(path);
+        if (map != nullptr && map->m_episode >= EpisodeID_1 && map->m_episode <= EpisodeID_4)
+            loadMap(path);
+    }
+    if (event->IsClassCRC(EventGeneric::GetClassCRCStatic()))
+    {
+        LKF_GameScreen* screen = currentGameScreen();
+        if (screen != nullptr)
+        {
+            const StringID& id = static_cast<EventGeneric*>(event)->getId();
+            if (id == StringID("fadeIn"))
+                startFadeIn(screen->getFadeId(), false);
+            else if (id == StringID("fadeOut"))
+                startFadeOut(screen->getFadeId(), false);
+            else if (id == StringID("pause"))
+                pause(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu);
+            else if (id == StringID("resume"))
+                resume(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu);
+        }
+    }
+    if (event->IsClassCRC(EventPadRumbleStart::GetClassCRCStatic()))
+    {
+        if (PadRumbleManager* rumble = PadRumbleManager::s_instance; rumble && m_mainControllerId != 0xFFFFFFFFu)
+            rumble->startRumble(static_cast<EventPadRumbleStart*>(event)->getRumbleName(), m_mainControllerId);
+    }
+    if (event->IsClassCRC(EventPadRumbleStop::GetClassCRCStatic()))
+    {
+        if (PadRumbleManager* rumble = PadRumbleManager::s_instance; rumble && m_mainControllerId != 0xFFFFFFFFu)
+            rumble->stopRumble(m_mainControllerId);
+    }
+    if (event->IsClassCRC(LKF_EventPadRumble::GetClassCRCStatic()))
+        padRumble(static_cast<u32>(static_cast<LKF_EventPadRumble*>(event)->getRumble()));
+    if (event->IsClassCRC(EventLoadMap::GetClassCRCStatic()))
+    {
+        const Path& path = static_cast<EventLoadMap*>(event)->getMap();
+        if (m_config != nullptr && path == m_config->m_mainMenuMapPath)
+        {
+            if (m_isInBDMode)
+            {
+                EventExitComicStrip exit;
+                exit.setPageNumber(m_comicStripId);
+                exit.setEndReason(1);
+                if (EventManager* events = eventManager())
+                    events->broadcastEvent(&exit);
+            }
+            m_backToMainMenuRequested = true;
+            if (LKF_GameScreen* screen = currentGameScreen())
+                screen->setBackToMainMenuRequest(2);
+            return;
+        }
+        loadMap(path);
+        return;
+    }
+    GameManager::onEvent(event);
+}
+
+LKF_GameScreen* LKF_GameManager::currentGameScreen() const
+{
+    return IRTTIObject::SafeDynamicCast<LKF_GameScreen>(getCurrentGameScreen(), LKF_GameScreen::GetClassCRCStatic());
+}
+
+// ---- small queries
 
 bool LKF_GameManager::GetOptionVeteran()
 {
     const GameDataManager* data = GameDataManager::s_instance;
     if (!data || !data->getUniverse())
         return false;
-    // The game's options are not part of the persistent universe yet: the
-    // veteran option stays off until they are.
     return false;
 }
 

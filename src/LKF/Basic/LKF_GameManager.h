@@ -1,18 +1,86 @@
 #pragma once
 
+#include "LKF/Basic/LKF_GameManagerConfig_Template.h"
+#include "LKF/Basic/LKF_InputListener.h"
+#include "LKF/Basic/LKF_MainChar.h"
+#include "core/container/map.h"
 #include "core/container/vector.h"
+#include "core/file/Path.h"
 #include "core/object/ObjectRef.h"
+#include "core/string/StringID.h"
+#include "engine/zinput/TouchData.h"
 #include "gameplay/Managers/GameManager.h"
 
-// The game's own game manager. So far it answers what the camera asks of it
-// (whether a page sequence plays and which players take part in it) and
-// what the game's events ask (the veteran option).
+// The game's own game manager, the one instance of the engine's manager. It
+// adds the game's configuration, the episodes and maps, the game screens it
+// owns and switches, the save game, screen fades, game sequences and pause,
+// the HUD's touch and pad input, rumble, shake and the comic-strip mode, and
+// the in-game menus.
 
 namespace ZOR
 {
-class LKF_GameManager : public GameManager
+class Actor;
+class LKF_GameScreen;
+class LKF_GameSequenceBase;
+class LKF_PersistentGameData_Universe;
+class MenuOptionSave;
+class TRCMessage_Base;
+class LKF_GSInitializationParameters;
+class UIMenuInterface;
+
+class LKF_GameManager : public GameManager, public ITouchListener, public LKF_InputListener
 {
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_GameManager, GameManager)
+    ZOR_DECLARE_SERIALIZE()
+
 public:
+    // What the manager keeps of one episode.
+    struct EpisodeData
+    {
+        ObjectRef m_episodeWorld;
+        u8 m_menuSlot = 255;
+        StringID m_menuId;
+        bool m_locked = false;
+    };
+    using EpisodeMap = map<EpisodeID, EpisodeData>;
+
+    // One record of the two-finger history: the mean positions of the two
+    // groups of fingers, the frame's logic step and the record's number.
+    struct TwoFingerRecord
+    {
+        f32 m_firstX = -1.0f;
+        f32 m_firstY = -1.0f;
+        f32 m_otherX = -1.0f;
+        f32 m_otherY = -1.0f;
+        f32 m_step = -1.0f;
+        i32 m_number = -1;
+    };
+
+    using GameScreenList = vector<LKF_GameScreen*, MemoryId::mId_Vector>;
+
+    static constexpr u32 TwoFingerHistorySize = 60;
+    static constexpr u32 MaxPlayingSequences = 10;
+    static constexpr u32 MapThumbnailCount = 7;
+    static constexpr u32 NoMapIndex = 0xFFFFFFFFu;
+    // Menu ids and screen class ids.
+    static constexpr u32 HudMenuId = 0x1BFE01DBu;
+    static constexpr u32 ComicStripMenuId = 0x6045B9CAu;
+    static constexpr u32 PauseMenuId = 0x805A1385u;
+    static constexpr u32 GS_InitClassId = 0xD41D9F19u;
+    static constexpr u32 GS_MainMenuClassId = 0x7E5FA873u;
+    static constexpr u32 GS_LoadingClassId = 0xED694019u;
+    static constexpr u32 GS_GameplayClassId = 0x123FB11Fu;
+    // The level whose map needs the graphics adapter's mask buffer.
+    static constexpr u32 MaskBufferLevelId = 0x4FB68885u;
+    // Global statistics event of a completed level.
+    static constexpr u32 LevelCompletedStatEvent = 0xBAEE2457u;
+    // Save tags.
+    static constexpr u32 SaveTag_Progress = 0x80000000u;
+    static constexpr u32 SaveTag_Completion = 0x80000001u;
+    static constexpr u32 SaveTag_Erase = 0xFFFFFFFFu;
+    // The main menu's map: loading it keeps the last gameplay map.
+    static constexpr const char* MainMenuMapFile = "mainmenu_mobile.isc";
+
     // Replaces GameManager::s_instance by a new game manager, memory
     // category 18 (null when it cannot be made).
     static void create();
@@ -23,6 +91,32 @@ public:
     // The game manager when it is the game's own, else null.
     static LKF_GameManager* getInstance() { return s_lkfInstance; }
 
+    // Lifecycle and frame update
+    // The game's events, then the engine manager's for every event but
+    // EventLoadMap.
+    void onEvent(Event* event) override;
+    // Start-up, shut-down and the frame, in the orders of the game.
+    void init() override;
+    void destroyInternal() override;
+    void postLoadInit() override;
+    void update(f32 dt) override;
+    // Appends the screens made last frame, deletes the ones marked for
+    // deletion and updates the others, in list order.
+    void updateGameScreen(f32 dt) override;
+    void mute(bool muted) override;
+    f32 getCameraZoom() const override { return m_cameraZoom; }
+
+    // Screens made by the game-screen factory and appended to the screens
+    // of the next frame; null (logged) when the factory cannot make one.
+    LKF_GameScreen* createMainMenuScreen();
+    LKF_GameScreen* createLoadingScreen(const Path& mapPath, bool flag);
+    LKF_GameScreen* createLoadingGameScreen();
+    LKF_GameScreen* addGameScreen(const Path& path);
+    const GameScreenList& getGameScreens() const { return m_gameScreens; }
+    const GameScreenList& getNewGameScreens() const { return m_newGameScreens; }
+    // The current game screen as the game's screen (null without one).
+    LKF_GameScreen* currentGameScreen() const;
+
     // Whether the veteran option is set in the persistent game data; false
     // while there is no game data.
     static bool GetOptionVeteran();
@@ -32,9 +126,227 @@ public:
     // Starts (with its players) or ends the page sequence state.
     void setPageSequence(bool playing, const vector<ObjectRef, MemoryId::mId_Vector>& players);
 
-private:
+    // Camera zoom, moved towards its target once the delay ran out.
+    void setCameraZoomTarget(f32 target) { m_cameraZoomTarget = target; }
+    void setCameraZoomDelay(f32 delay) { m_cameraZoomDelay = delay; }
+    f32 getCameraZoomTarget() const { return m_cameraZoomTarget; }
+
+    bool isHudEnabled() const { return m_hudEnabled; }
+    void setHudEnabled(bool enabled) { m_hudEnabled = enabled; }
+    bool isTouchConsumed() const { return m_touchConsumed; }
+    bool isBackToMainMenuRequested() const { return m_backToMainMenuRequested; }
+    void setBackToMainMenuRequested(bool requested) { m_backToMainMenuRequested = requested; }
+    // Raised by a screen on its way to the main menu for the credits or the
+    // art works; the main menu opens them when it starts.
+    bool isCreditsRequested() const { return m_creditsRequested; }
+    void setCreditsRequested(bool requested) { m_creditsRequested = requested; }
+    bool isArtworksRequested() const { return m_artworksRequested; }
+    void setArtworksRequested(bool requested) { m_artworksRequested = requested; }
+
+    // Configuration
+    // Requests the configuration at the path from the template database and
+    // keeps it; the engine manager's own loading is not used.
+    const GameManagerConfig_Template* loadConfig(const Path& path) override;
+    const LKF_GameManagerConfig_Template* getGameConfig() const { return m_config; }
+
+    // Maps and episodes
+    u32 getMapCount() const;
+    // The first map of that path: its index (NoMapIndex when none), its
+    // menu index (likewise), its record (null when none).
+    u32 getMapIndex(const Path& path) const;
+    u32 getMapMenuIndex(const Path& path) const;
+    const MapConfig* getMapConfig(const Path& path) const;
+    const MapConfig* getMapConfigFromPath(const Path& path) const;
+    // The fade colours of that map (through GameManager::s_instance).
+    static const FadeConfig* getFadeConfigFromPath(const Path& path);
+    Path getMapPathFromTag(const StringID& tag) const override;
+    StringID getMapTagFromPath(const Path& path) const override;
+    void setCurrentEpisodeFromMapPath(const Path& path);
+    void updateMapLockState();
+    bool isThereAnUnlockedMap(EpisodeID episode) const;
+    bool areAllLevelsCompleted(EpisodeID episode) const;
+    Path getLastMapUnlockedByEpisode(EpisodeID episode) const;
+    bool UI_IsLockedMap(const Path& path) const;
+    bool getIsLevelVisited(const Path& path) const;
+    static bool getIsLevelVisited(const LKF_PersistentGameData_Universe* universe, const Path& path);
+    bool getIsLevelCompleted(const Path& path) const;
+    u32 getNbLevelsCompleted() const;
+    u32 getNbLevelsVisited() const;
+    u32 getNbLevelsVisited(const LKF_PersistentGameData_Universe* universe) const;
+    // Books the previous level's completion and the new level's visit,
+    // saves and raises the map-load request.
+    bool loadMap(const Path& path) override;
+    void mapClosed(bool unused);
+    void unloadGameResources() override;
+
+    const EpisodeMap& getEpisodes() const { return m_episodes; }
+    EpisodeID getCurrentEpisode() const { return m_currentEpisode; }
+    void setCurrentEpisode(EpisodeID episode) { m_currentEpisode = episode; }
+    const MapConfig* getCurrentMapConfig() const { return m_currentMapConfig; }
+    const Path& getCurrentMapPath() const { return m_currentMapPath; }
+    const Path& getPreviousMapPath() const { return m_previousMapPath; }
+    bool getKeepCheckpointData() const { return m_keepCheckpointData; }
+    void setKeepCheckpointData(bool keep) { m_keepCheckpointData = keep; }
+    u32 getSelectedMissionIndex() const { return m_selectedMissionIndex; }
+    void setSelectedMissionIndex(u32 index) { m_selectedMissionIndex = index; }
+    const vector<StringID, MemoryId::mId_Vector>& getMapThumbnailIds() const { return m_mapThumbnailIds; }
+
+    // Save game
+    u32 getSavegameMaxSize() const override;
+    void onSaveGameInit() override;
+    void clearGameState() override;
+    bool loadGameState() override;
+    void saveGameState(u32 slot, u32 flags) override;
+    bool deleteSaveGame() override;
+    void getSaveDisplayedGameName(String8& name, bool empty) const override;
+    void getFileGameNameWithoutSlot(String8& name) const override;
+    void getFileGameName(String8& name, u32 slot) const override;
+
+    // Fades, sequences and pause
+    bool canPause() const override;
+    void SkipCine_SetAvailable(bool available) override;
+    void SkipCine_SetReady(bool ready) override;
+    bool SkipCine_IsOrdered() const override;
+    void ReportCinePlaying(bool playing) override;
+    void SkipCine_Reset();
+    void startFadeIn(const StringID& fadeId, bool instant) override;
+    void startFadeOut(const StringID& fadeId, bool instant) override;
+    bool isFadeValid(const StringID& fadeId) const override;
+    f32 getFadeDuration(const StringID& fadeId) const override;
+    f32 getFadeOutProgress() const override;
+    bool areFadeFinished() const override;
+    bool areFadeInProgress() const override;
+    bool areFadeOutInProgress() const override;
+    bool isFadeInFinished() const override;
+    bool isFadeOutFinished() const override;
+    bool pause(GamePauseLevel level, bool showMenu, u32 owner) override;
+    bool resume(GamePauseLevel level, bool hideMenu, u32 owner) override;
+    // Runs the playing sequences (every update).
+    void updateSequences(f32 dt);
+    // Stops every playing sequence.
+    void stopAllSequences(bool aborted);
+    // The subtitles manager's permission callback.
+    static bool allowSubtitles();
+
+    // Input, rumble, shake, comic strip
+    // The frame's touch list and the pad or keyboard actions.
+    void Receive(const TouchDataList& touches) override;
+    void Receive(u32 controller, f32 value, const StringID& action) override;
+    using GameManager::UI_UpdateSelectionMap;
+    bool UI_UpdateSelectionMap(f32 dt);
+    void changeScreenshotFacebookState(bool inMenu, bool allowed);
+    void UI_DisplayYButtons();
+    void padRumble(u32 kind);
+    void setIsInBDMode(bool inBDMode);
+    bool isInBDMode() const { return m_isInBDMode; }
+
+    // Option and help menus
+
+protected:
+    // A screen of the class made by the game-screen factory with the
+    // parameters (owned, deleted when no screen is made) and appended to
+    // the screens of the next frame; null, logged, when none is made.
+    LKF_GameScreen* createGameScreen(u32 classId, LKF_GSInitializationParameters* parameters);
+    // Looks up the menu world's loading icon and hides it at once.
+    void findLoadingIcon();
+    // The entry of episode 0, then the configured episodes.
+    void buildEpisodes();
+    // Deletes a screen, clearing the current screen when it is that one.
+    void deleteScreen(LKF_GameScreen* screen);
+    // The persistent universe of the game data manager, or null.
+    static const LKF_PersistentGameData_Universe* universe();
+
     bool m_playingPageSequence = false;
     vector<ObjectRef, MemoryId::mId_Vector> m_sequencePlayers;
+
+    UIMenuInterface* m_pauseMenu = nullptr;
+    bool m_pauseMenuShown = false;
+    UIMenuInterface* m_hudMenu = nullptr;
+    UIMenuInterface* m_comicStripMenu = nullptr;
+    TRCMessage_Base* m_quitConfirmMessage = nullptr;
+    bool m_bdExitHintShown = false;
+    f32 m_bdTapTimer = -1.0f;
+    f32 m_bdExitHintTimer = -1.0f;
+    f64 m_bdLastPressTime = 0.0;
+    f32 m_bdLastPressPos[2] = {0.0f, 0.0f};
+    bool m_diaryWasOpen = false;
+    UIMenuInterface* m_optionMenu = nullptr;
+    UIMenuInterface* m_helpMenu = nullptr;
+    MenuOptionSave* m_editedOptions = nullptr; // owned
+    UIMenuInterface* m_mapSideMenu = nullptr;
+    UIMenuInterface* m_sliderMenu = nullptr;
+    bool m_hudEnabled = false;
+    bool m_touchConsumed = false;
+    Path m_selectedMap;
+    const MapConfig* m_currentMapConfig = nullptr;
+    Path m_currentMapPath;
+    Path m_previousMapPath;
+    bool m_keepCheckpointData = false;
+    u32 m_menuState = 3;
+    bool m_startEventSent = false;
+    bool m_pauseMenuDisplayed = false;
+    u32 m_selectedMissionIndex = 0;
+    TouchDataList m_touches;
+    TwoFingerRecord m_twoFingerHistory[TwoFingerHistorySize];
+    i32 m_twoFingerCount = -1;
+    bool m_twoFingerReset = false;
+    bool m_touchesReceived = false;
+    bool m_isInBDMode = false;
+    // The game's configuration (the template database owns it); the same
+    // object as the engine manager's.
+    const LKF_GameManagerConfig_Template* m_config = nullptr;
+    u32 m_pauseMenuKind = 0;
+    e_LKF_MainChar m_currentCharacter = MainChar_Default;
+    bool m_characterSwitchPending = false;
+    ActorRef m_itemToForce;
+    f32 m_cameraZoom = 1.0f;
+    f32 m_cameraZoomTarget = 1.0f;
+    f32 m_cameraZoomDelay = 0.0f;
+    bool m_backToMainMenuRequested = false;
+    bool m_shareResultPending = false;
+    EpisodeMap m_episodes;
+    EpisodeID m_currentEpisode = EpisodeID_None;
+    ObjectRef m_firstResidentWorld;
+    ObjectRef m_secondResidentWorld;
+    map<StringID, ActorRef> m_fades;
+    GameScreenList m_gameScreens;    // owned
+    GameScreenList m_newGameScreens; // owned
+    LKF_GameSequenceBase* m_playingSequences[MaxPlayingSequences] = {};
+    u32 m_playingSequenceCount = 0;
+    ObjectRef m_reachedCheckpoint;
+    Actor* m_dog = nullptr;
+    bool m_onlineOffersAllowed = true;
+    u32 m_pauseMenuOpenings = 0;
+    u32 m_offersSkipped = 0;
+    f32 m_sliderMenuTimer = 0.0f;
+    f32 m_skipCineTimer = 0.0f;
+    UIMenuInterface* m_skipCineMenu = nullptr;
+    bool m_skipCineAvailable = false;
+    bool m_skipCineReady = false;
+    ActorRef m_playingCinematic;
+    bool m_speechCommandEnabled = false;
+    ActorRef m_loadingIcon;
+    vector<StringID, MemoryId::mId_Vector> m_mapThumbnailIds;
+    u32 m_comicStripId = 0;
+    bool m_creditsRequested = false;
+    // A map-load request started a play session (cleared by the credits).
+    bool m_sessionRunning = false;
+    bool m_gameEventsRegistered = false;
+    bool m_touchListenerAdded = false;
+    bool m_artworksRequested = false;
+
+    // Save game
+
+    // Fades, sequences and pause
+
+    // Input, rumble, shake, comic strip
+
+    // Option and help menus
+
+private:
     static LKF_GameManager* s_lkfInstance;
 };
+
+// Mission number of the selected map of the current episode.
+u32 GetMissionID();
 } // namespace ZOR
