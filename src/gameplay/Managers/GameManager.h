@@ -372,15 +372,16 @@ public:
     virtual void SkipCine_SetAvailable(bool) {}
     virtual void SkipCine_SetReady(bool) {}
     virtual bool SkipCine_IsOrdered() const { return true; }
-    virtual void ReportCinePlaying(bool) {}
+    virtual void ReportCinePlaying(ActorRef, bool) {}
     virtual bool isFadeValid(const StringID&) const { return false; }
     virtual f32 getFadeDuration(const StringID&) const { return 0.0f; }
-    virtual f32 getFadeOutProgress() const { return 1.0f; }
+    virtual f32 getFadeOutProgress(const StringID&) const { return 1.0f; }
     virtual bool areFadeFinished() const { return true; }
     virtual bool areFadeInProgress() const { return false; }
     virtual bool areFadeOutInProgress() const { return false; }
-    virtual bool isFadeInFinished() const { return true; }
-    virtual bool isFadeOutFinished() const { return true; }
+    // Of one fade, or of all with the invalid id.
+    virtual bool isFadeInFinished(const StringID&) const { return true; }
+    virtual bool isFadeOutFinished(const StringID&) const { return true; }
     virtual bool UI_UpdateSelectionMap() { return false; }
     virtual void UI_StartSelectionMap() {}
     virtual void UI_StopSelectionMap() {}
