@@ -44,6 +44,8 @@ public:
     virtual void setCurrentLevelName(const Path& path);
 
     PersistentGameData_Universe* getUniverse() const { return m_universe; }
+    // The current level's name (invalid while no level is current).
+    const StringID& getCurrentLevelName() const { return m_levelId; }
 
 protected:
     PersistentGameData_Universe* m_universe = nullptr;

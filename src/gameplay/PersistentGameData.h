@@ -57,6 +57,10 @@ public:
     using LevelMap = map<StringID, PersistentGameData_Level*>;
     using SequenceList = vector<ObjectPath, MemoryId::mId_Vector>;
 
+    // The version word of the persistent data: the save code that travels
+    // with every save and must match for a save to be listed.
+    static constexpr u32 Version = 30;
+
     PersistentGameData_Universe() = default;
     // Deletes every level record.
     ~PersistentGameData_Universe() override;

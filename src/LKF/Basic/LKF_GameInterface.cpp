@@ -5,6 +5,7 @@
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameStatsManager.h"
 #include "LKF/Basic/LKF_NIMBREL_Manager.h"
+#include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Basic/LKF_PlayerIDInfo.h"
 #include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
@@ -95,6 +96,11 @@ void LKF_GameInterface::initFactories()
     fillEventFactory();
     // The game's templates, with the events (no step of their own).
     fillTemplateDataBaseFactory();
+    // The game's persistent universe and level record, after the engine's.
+    ClassStaging persistentData;
+    persistentData.add<LKF_PersistentGameData_Universe>();
+    persistentData.add<LKF_PersistentGameData_Level>();
+    commit(persistentData, getFactory(Factory_PersistentGameData), "initFactories");
 }
 
 bool LKF_GameInterface::init()

@@ -1,8 +1,10 @@
 #include "LKF/Basic/LKF_GameManager.h"
 
 #include "LKF/Basic/GameScreens/LKF_GameScreen.h"
+#include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
 #include "core/log/Log.h"
@@ -490,10 +492,9 @@ LKF_GameScreen* LKF_GameManager::currentGameScreen() const
 
 bool LKF_GameManager::GetOptionVeteran()
 {
-    const GameDataManager* data = GameDataManager::s_instance;
-    if (!data || !data->getUniverse())
-        return false;
-    return false;
+    const LKF_GameDataManager* data = LKF_GameDataManager::get();
+    const LKF_PersistentGameData_Universe* universe = data ? data->getGameUniverse() : nullptr;
+    return universe != nullptr && universe->m_options.m_veteran;
 }
 
 bool LKF_GameManager::isPlayerInSequence(ObjectRef player) const

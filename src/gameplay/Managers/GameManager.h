@@ -401,7 +401,12 @@ public:
     virtual u32 getSavegameMaxSize() const { return 0; }
     virtual u32 getLatestSavegameVersion() const { return 1; }
     virtual bool loadGameState() { return false; }
-    virtual bool deleteSaveGame() { return false; }
+    // Erases the save of the slot; the game's manager does it.
+    virtual bool deleteSaveGame(u32 slot)
+    {
+        (void)slot;
+        return false;
+    }
     virtual void clearGameState() {}
     virtual void onSaveGameInit() { m_saveGameInitialized = true; }
     // Whether the current game screen lets system messages show (false
@@ -437,9 +442,10 @@ public:
     // Gives the engine's rewards and statistics their way to this manager
     // (main player, game-state flag, save); done by the constructor.
     static void installRewardHooks();
-    // Writes the save game; the game's manager, which owns the save data,
-    // extends it. The reward manager asks for (0, 0).
-    virtual void saveGameState(u32 slot, u32 flags);
+    // Writes the save game of the slot with the tag (why it is saved); the
+    // game's manager, which owns the save data, does it, and the base writes
+    // nothing (false). The reward manager asks for (0, 0).
+    virtual bool saveGameState(u32 tag, u32 slot);
     void setGameStateLoaded(bool loaded) { m_gameStateLoaded = loaded; }
 
     // ---- persistent actor data (actor persistent id -> archive)

@@ -3,10 +3,11 @@
 
 namespace ZOR
 {
-void GameManager::saveGameState(u32 slot, u32 flags)
+bool GameManager::saveGameState(u32 tag, u32 slot)
 {
+    (void)tag;
     (void)slot;
-    (void)flags;
+    return false;
 }
 
 // The rewards and statistics live in the engine, below this layer: they reach
@@ -19,10 +20,10 @@ void GameManager::installRewardHooks()
     hooks.getMainPlayerControllerId = []()
     { return GameManager::s_instance ? GameManager::s_instance->getMainPlayerControllerId() : RewardGame::NoPlayer; };
     hooks.isGameStateLoaded = []() { return GameManager::s_instance && GameManager::s_instance->isGameStateLoaded(); };
-    hooks.saveGameState = [](u32 slot, u32 flags)
+    hooks.saveGameState = [](u32 tag, u32 slot)
     {
         if (GameManager::s_instance)
-            GameManager::s_instance->saveGameState(slot, flags);
+            GameManager::s_instance->saveGameState(tag, slot);
     };
     RewardGame::setHooks(hooks);
 }

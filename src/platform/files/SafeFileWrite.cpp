@@ -16,6 +16,14 @@ namespace SafeFileWrite
 namespace
 {
 std::atomic<u32> g_injected{static_cast<u32>(Step::None)};
+BoundaryObserver g_observer = nullptr;
+void* g_observerUser = nullptr;
+
+void reach(Boundary boundary, u32 piece)
+{
+    if (g_observer)
+        g_observer(boundary, piece, g_observerUser);
+}
 
 bool failsAt(Step current, Step injected)
 {
@@ -73,6 +81,12 @@ void injectFailure(Step step)
     g_injected = static_cast<u32>(step);
 }
 
+void setBoundaryObserver(BoundaryObserver observer, void* user)
+{
+    g_observer = observer;
+    g_observerUser = user;
+}
+
 bool write(const char* path, const Piece* pieces, u32 count)
 {
     const Step injected = static_cast<Step>(g_injected.exchange(static_cast<u32>(Step::None)));
@@ -93,6 +107,7 @@ bool write(const char* path, const Piece* pieces, u32 count)
         ZOR_LOG_ERROR("[SafeFileWrite] cannot create %s: %s", tempPath.c_str(), std::strerror(errno));
         return false;
     }
+    reach(Boundary::TemporaryCreated, 0);
 
     const char* failedStep = nullptr;
     for (u32 i = 0; i < count && !failedStep; ++i)
@@ -108,8 +123,20 @@ bool write(const char* path, const Piece* pieces, u32 count)
             failedStep = "write";
             break;
         }
-        if (!writeAll(fd, bytes, size))
+        if (g_observer)
+        {
+            const u32 half = size / 2;
+            if (!writeAll(fd, bytes, half))
+                failedStep = "write";
+            else
+                reach(Boundary::InsidePiece, i);
+            if (!failedStep && !writeAll(fd, bytes + half, size - half))
+                failedStep = "write";
+        }
+        else if (!writeAll(fd, bytes, size))
             failedStep = "write";
+        if (!failedStep)
+            reach(Boundary::PieceWritten, i);
     }
     if (!failedStep && (failsAt(Step::Sync, injected) || ::fsync(fd) != 0))
     {
@@ -117,11 +144,15 @@ bool write(const char* path, const Piece* pieces, u32 count)
             errno = EIO;
         failedStep = "sync";
     }
+    if (!failedStep)
+        reach(Boundary::Synced, 0);
     const int savedErrno = errno;
     if (::close(fd) != 0 && !failedStep)
         failedStep = "close";
     else
         errno = savedErrno;
+    if (!failedStep)
+        reach(Boundary::BeforeRename, 0);
     if (!failedStep && (failsAt(Step::Rename, injected) || ::rename(tempPath.c_str(), finalPath.c_str()) != 0))
     {
         if (failsAt(Step::Rename, injected))
@@ -135,6 +166,7 @@ bool write(const char* path, const Piece* pieces, u32 count)
         ::unlink(tempPath.c_str());
         return false;
     }
+    reach(Boundary::AfterRename, 0);
     // The new content is in place; a folder that cannot be synced leaves the
     // rename possibly not yet durable, which the caller hears of.
     if (failsAt(Step::SyncFolder, injected) || !syncFolder(folderOf(finalPath)))

@@ -41,5 +41,23 @@ bool write(const char* path, const Piece* pieces, u32 count);
 
 // The next write fails at this step (None clears it); used once.
 void injectFailure(Step step);
+
+// The points of a write between which it can be interrupted: the temporary
+// file made; half of a piece written; a whole piece written; the temporary
+// file synced; just before and just after the rename. With an observer set,
+// every write tells it of each point as it passes (crash tests stop the
+// process there); each piece is then written in two halves.
+enum class Boundary : u32
+{
+    TemporaryCreated,
+    InsidePiece,
+    PieceWritten,
+    Synced,
+    BeforeRename,
+    AfterRename,
+};
+using BoundaryObserver = void (*)(Boundary boundary, u32 piece, void* user);
+// Null removes the observer.
+void setBoundaryObserver(BoundaryObserver observer, void* user);
 } // namespace SafeFileWrite
 } // namespace ZOR

@@ -1,0 +1,178 @@
+// The save game: names, the write, the read, the erase and the reset of the
+// persistent universe, through the savegame adapter (slot 0 is the game's).
+
+#include "LKF/Basic/LKF_GameDataManager.h"
+#include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_PersistentGameData.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/archive/CRC.h"
+#include "core/log/Log.h"
+#include "engine/AdaptersInterfaces/Adapter_Savegame.h"
+#include "engine/localisation/LocalisationManager.h"
+#include "engine/singleton/Singletons.h"
+#include "engine/stats/GameStatsManager.h"
+
+#include <cstdio>
+
+namespace ZOR
+{
+namespace
+{
+constexpr const char* SaveBaseName = "Larkfall";
+
+Adapter_Savegame* savegameAdapter()
+{
+    return Singletons::m_this ? Singletons::m_this->m_savegameAdapter : nullptr;
+}
+
+bool usableAdapter(const Adapter_Savegame* adapter)
+{
+    return adapter != nullptr && adapter->canUseSaveSystem();
+}
+} // namespace
+
+void LKF_GameManager::getFileGameNameWithoutSlot(String8& name) const
+{
+    name = String8(SaveBaseName);
+}
+
+void LKF_GameManager::getFileGameName(String8& name, u32 slot) const
+{
+    String8 base;
+    getFileGameNameWithoutSlot(base);
+    char text[64];
+    std::snprintf(text, sizeof(text), "%s_%u", base.cStr(), slot);
+    name = String8(text);
+}
+
+void LKF_GameManager::getSaveDisplayedGameName(String8& name, bool empty) const
+{
+    (void)empty;
+    const LocalisationManager* texts = Singletons::m_this ? Singletons::m_this->m_localisationManager : nullptr;
+    name = texts ? texts->getText(LocalisationId(SaveDisplayedNameTextId)) : String8();
+}
+
+u32 LKF_GameManager::computeSaveCodeCRC() const
+{
+    return PersistentGameData_Universe::Version;
+}
+
+void LKF_GameManager::onSaveGameInit()
+{
+    GameManager::onSaveGameInit();
+    Adapter_Savegame* adapter = savegameAdapter();
+    if (adapter == nullptr)
+        return;
+    String8 displayed;
+    String8 base;
+    getSaveDisplayedGameName(displayed, false);
+    getFileGameNameWithoutSlot(base);
+    adapter->prepareInit(getSavegameMaxSize(), getLatestSavegameVersion(), computeSaveCodeCRC(), base, displayed);
+    // Listing keeps only saves of this version word.
+    adapter->setCurrentVersionWord(computeSaveCodeCRC());
+}
+
+bool LKF_GameManager::saveGameState(u32 tag, u32 slot)
+{
+    Adapter_Savegame* adapter = savegameAdapter();
+    if (!usableAdapter(adapter) || m_mainControllerId == 0xFFFFFFFFu || !m_saveAllowed)
+        return false;
+    if (m_foreignSaveMark && slot == 0 && tag == SaveTag_Completion)
+    {
+        ZOR_LOG_INFO("[LKF_GameManager] slot 0 holds a save the player has not agreed to replace: not saved");
+        return false;
+    }
+    LKF_GameDataManager* data = LKF_GameDataManager::get();
+    LKF_PersistentGameData_Universe* universe = data ? data->getGameUniverse() : nullptr;
+    if (universe == nullptr)
+        return false;
+    if (tag == SaveTag_Progress || tag == SaveTag_Erase)
+        universe->m_progressSaved = true;
+
+    String8 displayed;
+    String8 fileName;
+    getSaveDisplayedGameName(displayed, false);
+    getFileGameName(fileName, slot);
+
+    ArchiveMemory archive;
+    archive.reserve(static_cast<i32>(getSavegameMaxSize()));
+    if (!data->saveUniverseFromArchive(&archive) || archive.hasFailed())
+        return false;
+    const u32 size = static_cast<u32>(archive.getLength());
+    if (size > getSavegameMaxSize())
+    {
+        // A save the adapter would refuse to read back must not replace the
+        // one on disk.
+        ZOR_LOG_ERROR("[LKF_GameManager] save content of %u bytes exceeds %u: not saved", size, getSavegameMaxSize());
+        return false;
+    }
+    adapter->setCurrentVersionWord(computeSaveCodeCRC());
+    adapter->setCurrentDataCrc(CRC::compute32(archive.getData(), archive.getLength()));
+    const u32 code =
+        adapter->startSave(m_mainControllerId, slot, fileName, displayed, archive.getData(), size, false, tag);
+    return code == Adapter_Savegame::Result_Done || code == Adapter_Savegame::Result_DoneAsync;
+}
+
+bool LKF_GameManager::loadGameState()
+{
+    clearGameState();
+    Adapter_Savegame* adapter = savegameAdapter();
+    LKF_GameDataManager* data = LKF_GameDataManager::get();
+    if (adapter == nullptr || data == nullptr)
+        return false;
+    const vector<u8>& loaded = adapter->getLoadedData();
+    if (loaded.size() == 0)
+        return false;
+    ArchiveMemory archive(loaded.data(), static_cast<i32>(loaded.size()));
+    if (data->loadUniverseFromArchive(&archive))
+    {
+        // Only the bytes read are covered; what trails them stays outside.
+        const u32 crc = CRC::compute32(loaded.data(), archive.getPosition());
+        if (adapter->checkDataCRCForCurrentSave(crc))
+        {
+            m_saveAllowed = true;
+            return true;
+        }
+        ZOR_LOG_ERROR("[LKF_GameManager] the save's CRC does not match its content: not loaded");
+    }
+    clearGameState();
+    return false;
+}
+
+void LKF_GameManager::clearGameState()
+{
+    if (LKF_GameDataManager* data = LKF_GameDataManager::get())
+    {
+        data->clearLastCheckPointData();
+        data->clearCurrentLevelGameData();
+        data->clearUniverse();
+    }
+    if (GameStatsManager* stats = GameStatsManager::getptr())
+        stats->Reset();
+}
+
+bool LKF_GameManager::deleteSaveGame(u32 slot)
+{
+    Adapter_Savegame* adapter = savegameAdapter();
+    if (!usableAdapter(adapter))
+        return false;
+    String8 displayed;
+    String8 fileName;
+    getSaveDisplayedGameName(displayed, false);
+    getFileGameName(fileName, slot);
+    return adapter->startSave(m_mainControllerId, slot, fileName, displayed, nullptr, 0, false, SaveTag_Erase) ==
+           Adapter_Savegame::Result_Done;
+}
+
+bool LKF_GameManager::saveOptionsIfChanged(MenuOptionSave& edited)
+{
+    LKF_GameDataManager* data = LKF_GameDataManager::get();
+    LKF_PersistentGameData_Universe* universe = data ? data->getGameUniverse() : nullptr;
+    if (universe == nullptr || edited == universe->m_options)
+        return false;
+    edited.m_saved = true;
+    universe->m_options = edited;
+    setDisplaySubtitles(edited.m_subtitles);
+    return saveGameState(SaveTag_Completion, 0);
+}
+} // namespace ZOR

@@ -1,0 +1,128 @@
+// The game's persistent records: option equality, earned items, copies
+// between level records and the count of earned collectibles.
+
+#include "LKF/Basic/LKF_PersistentGameData.h"
+
+#include <gtest/gtest.h>
+
+namespace ZOR
+{
+namespace
+{
+WikiItem item(u32 firstId, const char* map, i32 status)
+{
+    WikiItem made;
+    made.m_ids[0] = firstId;
+    made.m_ids[1] = firstId + 1;
+    made.m_status = status;
+    made.m_mapPath = Path(map);
+    return made;
+}
+
+TEST(MenuOptionSave, EqualityLeavesOutOnlyTheSavedFlag)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(MenuOptionSave&);
+        bool equal;
+    };
+    const Case cases[] = {
+        {"nothing", [](MenuOptionSave&) {}, true},
+        {"saved flag", [](MenuOptionSave& o) { o.m_saved = true; }, true},
+        {"subtitles", [](MenuOptionSave& o) { o.m_subtitles = false; }, false},
+        {"veteran", [](MenuOptionSave& o) { o.m_veteran = true; }, false},
+        {"spare option", [](MenuOptionSave& o) { o.m_spareOption = true; }, false},
+        {"spare word 0", [](MenuOptionSave& o) { o.m_spareWord0 = 1; }, false},
+        {"spare word 1", [](MenuOptionSave& o) { o.m_spareWord1 = 7; }, false},
+        {"reserved text", [](MenuOptionSave& o) { o.m_reservedTexts[2] = String8("x"); }, false},
+        {"empty text set", [](MenuOptionSave& o) { o.m_reservedTexts[1] = String8(""); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MenuOptionSave base;
+        MenuOptionSave changed;
+        c.change(changed);
+        EXPECT_EQ(base == changed, c.equal);
+        EXPECT_EQ(changed == base, c.equal);
+        const MenuOptionSave copy(changed);
+        EXPECT_TRUE(copy == changed);
+        EXPECT_EQ(copy.m_saved, changed.m_saved);
+    }
+}
+
+TEST(PersistentLevel, EarnedItemsMatchByFirstIdAndMap)
+{
+    LKF_PersistentGameData_Level level;
+    level.setWikiEarned(item(10, "world/map_a.isc", WikiItem::New));
+    level.setWikiEarned(item(10, "world/map_a.isc", WikiItem::Read));
+    ASSERT_EQ(level.m_wikiEarned.size(), 1u);
+    EXPECT_EQ(level.m_wikiEarned[0].m_status, WikiItem::Read);
+
+    level.setWikiEarned(item(11, "world/map_a.isc", WikiItem::New));
+    level.setWikiEarned(item(10, "world/map_b.isc", WikiItem::New));
+    EXPECT_EQ(level.m_wikiEarned.size(), 3u);
+    EXPECT_TRUE(level.m_collectiblesEarned.empty());
+
+    level.setCollectibleWikiEarned(item(10, "world/map_a.isc", WikiItem::New));
+    EXPECT_EQ(level.m_collectiblesEarned.size(), 1u);
+    EXPECT_EQ(level.m_wikiEarned.size(), 3u);
+}
+
+TEST(PersistentLevel, SetFromCopiesAllButTheLevelType)
+{
+    LKF_PersistentGameData_Level source;
+    source.m_levelId = StringID("map_a");
+    source.m_lastCheckpointText = String8("root|checkpoint_2");
+    source.m_checkpointActorData.Reference(StringID("door")) = ArchiveMemory(reinterpret_cast<const u8*>("abc"), 3);
+    source.m_foundBits = 0x5;
+    source.m_medals = 0x30;
+    source.m_completed = true;
+    source.m_visited = true;
+    source.m_levelType = 0;
+    source.m_counters[10] = 4;
+    source.setWikiEarned(item(1, "world/map_a.isc", WikiItem::New));
+    source.setCollectibleWikiEarned(item(2, "world/map_a.isc", WikiItem::New));
+
+    LKF_PersistentGameData_Level target;
+    target.m_levelType = 3;
+    target.setFrom(&source);
+    EXPECT_EQ(target.m_levelId, source.m_levelId);
+    EXPECT_TRUE(target.m_lastCheckpointText == source.m_lastCheckpointText);
+    EXPECT_EQ(target.m_checkpointActorData.size(), 1u);
+    EXPECT_EQ(target.m_foundBits, 0x5u);
+    EXPECT_EQ(target.m_medals, 0x30u);
+    EXPECT_TRUE(target.m_completed);
+    EXPECT_TRUE(target.m_visited);
+    EXPECT_EQ(target.m_counters[10], 4u);
+    EXPECT_EQ(target.m_wikiEarned.size(), 1u);
+    EXPECT_EQ(target.m_collectiblesEarned.size(), 1u);
+    EXPECT_EQ(target.m_levelType, 3u);
+
+    EXPECT_EQ(target.getDiffMedals(&target), 0u);
+    source.m_medals = 0x3F;
+    EXPECT_EQ(target.getDiffMedals(&source), 0x0Fu);
+}
+
+TEST(PersistentUniverse, AllItemsEarnedCountsLevelsOfTypeZeroOnly)
+{
+    LKF_PersistentGameData_Universe universe;
+    LKF_PersistentGameData_Level* a = universe.getGameLevel(StringID("map_a"));
+    LKF_PersistentGameData_Level* b = universe.getGameLevel(StringID("map_b"));
+    LKF_PersistentGameData_Level* c = universe.getGameLevel(StringID("map_c"));
+    ASSERT_TRUE(a && b && c);
+    a->m_levelType = 0;
+    b->m_levelType = 0;
+    c->m_levelType = 2;
+    // Duplicates in a list count.
+    a->m_collectiblesEarned.push_back(item(1, "world/map_a.isc", WikiItem::New));
+    a->m_collectiblesEarned.push_back(item(1, "world/map_a.isc", WikiItem::New));
+    b->m_collectiblesEarned.push_back(item(5, "world/map_b.isc", WikiItem::New));
+    c->m_collectiblesEarned.push_back(item(6, "world/map_c.isc", WikiItem::New));
+    EXPECT_EQ(universe.getAllItemEarned(), 3u);
+    EXPECT_EQ(universe.getLevel(StringID("map_a")), a);
+    EXPECT_EQ(a->m_levelId, StringID("map_a"));
+}
+} // namespace
+} // namespace ZOR
