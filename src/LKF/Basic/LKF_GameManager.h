@@ -29,6 +29,8 @@ class MenuOptionSave;
 class TRCMessage_Base;
 class LKF_GSInitializationParameters;
 class UIMenuInterface;
+class UIMenuBasic;
+class UIItem;
 
 class LKF_GameManager : public GameManager, public ITouchListener, public LKF_InputListener
 {
@@ -358,6 +360,34 @@ public:
         MenuState_Help = 7,
     };
     u32 getMenuState() const { return m_menuState; }
+    // The universe's options at start: never saved, they take the display
+    // of subtitles and veteran off; then the subtitles setting follows them.
+    void loadOptions();
+    // The edited options: a copy of the universe's (nothing without one).
+    void initEditedOptions();
+    void deleteEditedOptions();
+    const MenuOptionSave* getEditedOptions() const { return m_editedOptions; }
+    // When the edited options differ from the universe's (m_saved aside):
+    // they become the universe's, marked saved, and are saved (tag
+    // 0x80000001, slot 0); the save's answer. False, nothing written, when
+    // they are equal.
+    bool saveOptions();
+    // Toggles the veteran (re-locking the pause menu's clue item) or the
+    // subtitles option of the edited copy.
+    void toggleEditedOption(u32 itemId);
+    void initOptionMenu(UIMenuBasic* menu);
+    void updateOptions_Item(bool on, UIMenuBasic* menu, UIItem* item, bool selectIfNone);
+    // An option item's text: "on" and "off" words, the current one at full
+    // alpha, white when selected and light grey otherwise.
+    static String8 optionItemText(bool on, bool selected);
+    void UI_StartOptionMenu();
+    void UI_UpdateOptionMenu();
+    void UI_UpdateOptionMenu_Consoles(UIMenuBasic* menu, bool& closed);
+    void UI_ReceiveOptionMenu(u32 controller, f32 value, const StringID& action);
+    void UI_StopOptionMenu();
+    void UI_StartHelpMenu();
+    void UI_StopHelpMenu();
+    void StartCloseAnexes();
 
 protected:
     // A screen of the class made by the game-screen factory with the
@@ -470,6 +500,10 @@ protected:
     f32 m_loadingTime = 0.0f; // seconds in the loading menu state
 
     // Option and help menus
+    void relockPauseClueItem();
+    // Back from the option or help menu to the pause menu when it is shown,
+    // else the menus close.
+    void returnFromAnnex(UIMenuInterface* annex);
 
 private:
     static LKF_GameManager* s_lkfInstance;

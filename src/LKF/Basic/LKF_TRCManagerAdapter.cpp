@@ -1,5 +1,8 @@
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 
+#include "LKF/Basic/LKF_GameDataManager.h"
+#include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_PersistentGameData.h"
 #include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
@@ -226,7 +229,13 @@ void LKF_TRCManagerAdapter::newGameInMainMenu() const
     GameManager* game = GameManager::s_instance;
     if (game == nullptr)
         return;
+    // A new game keeps the player's options.
+    const LKF_GameDataManager* data = LKF_GameDataManager::get();
+    const LKF_PersistentGameData_Universe* before = data != nullptr ? data->getGameUniverse() : nullptr;
+    const MenuOptionSave options = before != nullptr ? before->m_options : MenuOptionSave();
     game->clearGameState();
-    game->saveGameState(0, 0x80000000u);
+    if (LKF_PersistentGameData_Universe* after = data != nullptr ? data->getGameUniverse() : nullptr)
+        after->m_options = options;
+    game->saveGameState(LKF_GameManager::SaveTag_Progress, 0);
 }
 } // namespace ZOR
