@@ -5,6 +5,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
+#include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
 #include "core/log/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
+#include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/SubSceneActor.h"
 #include "engine/events/EventManager.h"
@@ -22,6 +24,7 @@
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/localisation/LocalisationId.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -29,11 +32,14 @@
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/ZInputManager.h"
+#include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/GameDataManager.h"
 #include "gameplay/GameInterface.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameModeController.h"
 #include "gameplay/Managers/PadRumbleManager.h"
+
+#include <initializer_list>
 
 namespace ZOR
 {
@@ -113,6 +119,19 @@ void activateResidentWorld(const ObjectRef& ref)
     World* world = ref.isValid() ? static_cast<World*>(ref.getObject()) : nullptr;
     if (world != nullptr && !world->hasFlag(World::Flag_Active) && !world->hasFlag(World::Flag_Loading))
         world->setActive(true);
+}
+
+bool isGamePadConnected()
+{
+    InputAdapter* input = InputAdapter::getptr();
+    return input != nullptr && input->isGamePadConnected();
+}
+
+// Shows or hides the menu's child of that name, when it has one.
+void showChild(UIMenuInterface* menu, const char* name, bool show)
+{
+    if (UIItemInterface* child = menu->getChildComponent(StringID(name), true))
+        child->setIsDisplay(show);
 }
 
 // The pickable of that user-friendly name in the scene or its sub-scenes.
@@ -419,10 +438,28 @@ void LKF_GameManager::onEvent(Event* event)
 {
     if (event == nullptr)
         return;
-    if (event->IsClassCRC(LKF_EventComicStrip::GetClassCRCStatic()))
+    if (event->IsClassCRC(LKF_EventActivateGamePad::GetClassCRCStatic()))
+        onActivateGamePad();
+    else if (event->IsClassCRC(EventMemorableMoment::GetClassCRCStatic()))
     {
-        m_comicStripId = static_cast<LKF_EventComicStrip*>(event)->getPage();
+        if (LKF_Tracking* tracking = LKF_Tracking::getptr())
+            tracking->registerEventMemorableMoment();
     }
+    else if (event->IsClassCRC(LKF_EventEndSliding::GetClassCRCStatic()))
+    {
+        if (m_sliderMenu != nullptr)
+        {
+            if (m_pauseMenu != nullptr && (m_pauseMenu->getUIDisplayMask() & SlidingDisplayFlag) != 0)
+                m_pauseMenu->setUIDisplayMask(m_pauseMenu->getUIDisplayMask() & ~SlidingDisplayFlag, false);
+            if (UIMenuManager* menus = menuManager())
+                menus->hideUIMenu(m_sliderMenu);
+            m_sliderMenu = nullptr;
+        }
+    }
+    else if (event->IsClassCRC(LKF_EventComicStrip::GetClassCRCStatic()))
+        m_comicStripId = static_cast<LKF_EventComicStrip*>(event)->getPage();
+    else if (event->IsClassCRC(LKF_EventBDDisplayInputIcons::GetClassCRCStatic()))
+        onDisplayComicStripIcons(*static_cast<LKF_EventBDDisplayInputIcons*>(event));
 
     if (event->IsClassCRC(QD2_EventLoadMap::GetClassCRCStatic()))
     {
@@ -433,8 +470,7 @@ void LKF_GameManager::onEvent(Event* event)
     }
     if (event->IsClassCRC(EventGeneric::GetClassCRCStatic()))
     {
-        LKF_GameScreen* screen = currentGameScreen();
-        if (screen != nullptr)
+        if (LKF_GameScreen* screen = currentGameScreen())
         {
             const StringID& id = static_cast<EventGeneric*>(event)->getId();
             if (id == StringID("fadeIn"))
@@ -447,40 +483,150 @@ void LKF_GameManager::onEvent(Event* event)
                 resume(GamePauseLevel_Gameplay, false, 0xFFFFFFFFu);
         }
     }
+    if (event->IsClassCRC(EventCreditsStart::GetClassCRCStatic()))
+        onCreditsStart();
+    if (event->IsClassCRC(EventLevelVisited::GetClassCRCStatic()))
+    {
+        LKF_GameDataManager* data = LKF_GameDataManager::get();
+        LKF_PersistentGameData_Universe* universe = data != nullptr ? data->getGameUniverse() : nullptr;
+        const StringID& levelId = static_cast<EventLevelVisited*>(event)->getLevelName();
+        if (universe != nullptr && levelId != StringID::Invalid)
+        {
+            if (LKF_PersistentGameData_Level* level = universe->getGameLevel(levelId))
+                level->m_visited = true;
+        }
+        saveGameState(SaveTag_Progress, 0);
+    }
     if (event->IsClassCRC(EventPadRumbleStart::GetClassCRCStatic()))
     {
-        if (PadRumbleManager* rumble = PadRumbleManager::s_instance; rumble && m_mainControllerId != 0xFFFFFFFFu)
+        PadRumbleManager* rumble = PadRumbleManager::s_instance;
+        if (rumble != nullptr && m_mainControllerId != 0xFFFFFFFFu)
             rumble->startRumble(static_cast<EventPadRumbleStart*>(event)->getRumbleName(), m_mainControllerId);
     }
     if (event->IsClassCRC(EventPadRumbleStop::GetClassCRCStatic()))
     {
-        if (PadRumbleManager* rumble = PadRumbleManager::s_instance; rumble && m_mainControllerId != 0xFFFFFFFFu)
+        PadRumbleManager* rumble = PadRumbleManager::s_instance;
+        if (rumble != nullptr && m_mainControllerId != 0xFFFFFFFFu)
             rumble->stopRumble(m_mainControllerId);
     }
     if (event->IsClassCRC(LKF_EventPadRumble::GetClassCRCStatic()))
         padRumble(static_cast<u32>(static_cast<LKF_EventPadRumble*>(event)->getRumble()));
+    if (event->IsClassCRC(EventSetForeground::GetClassCRCStatic()))
+    {
+        // Back in the application during play: the pause menu opens.
+        if (canPause() && m_menuState != 0 && !m_pauseMenuDisplayed)
+            Receive(0, 1.0f, StringID("menu_start"));
+    }
     if (event->IsClassCRC(EventLoadMap::GetClassCRCStatic()))
     {
-        const Path& path = static_cast<EventLoadMap*>(event)->getMap();
-        if (m_config != nullptr && path == m_config->m_mainMenuMapPath)
-        {
-            if (m_isInBDMode)
-            {
-                EventExitComicStrip exit;
-                exit.setPageNumber(m_comicStripId);
-                exit.setEndReason(1);
-                if (EventManager* events = eventManager())
-                    events->broadcastEvent(&exit);
-            }
-            m_backToMainMenuRequested = true;
-            if (LKF_GameScreen* screen = currentGameScreen())
-                screen->setBackToMainMenuRequest(2);
-            return;
-        }
-        loadMap(path);
+        onLoadMapEvent(static_cast<EventLoadMap*>(event)->getMap());
         return;
     }
     GameManager::onEvent(event);
+}
+
+void LKF_GameManager::onActivateGamePad()
+{
+    UI_StartGameplay();
+    const bool pad = isGamePadConnected();
+    if (m_mapSideMenu != nullptr && m_pauseMenu != nullptr)
+    {
+        for (const char* name : {"btn_r", "btn_l", "btn_x"})
+            showChild(m_mapSideMenu, name, pad);
+    }
+    UI_DisplayYButtons();
+    UIMenuManager* menus = menuManager();
+    m_comicStripMenu = menus != nullptr ? menus->getUIMenu(StringID(ComicStripMenuId)) : nullptr;
+    if (m_comicStripMenu == nullptr)
+        return;
+    UIItemInterface* hint = m_comicStripMenu->getChildComponent(StringID(ComicStripHintId), true);
+    if (UIComponent* text = dynamic_cast<UIComponent*>(hint))
+        text->setLoc(LocalisationId(pad ? ComicStripHintPadLocId : ComicStripHintTouchLocId));
+    if (!pad)
+    {
+        for (const char* name : {"btn_r", "btn_l", "btn_a"})
+            showChild(m_comicStripMenu, name, false);
+    }
+}
+
+void LKF_GameManager::onDisplayComicStripIcons(const LKF_EventBDDisplayInputIcons& event)
+{
+    if (!isGamePadConnected() || m_comicStripMenu == nullptr)
+        return;
+    const bool display = event.getDisplay();
+    switch (event.getIconSet())
+    {
+    case 3:
+        showChild(m_comicStripMenu, "btn_r", display);
+        showChild(m_comicStripMenu, "btn_l", display);
+        showChild(m_comicStripMenu, "btn_a", false);
+        break;
+    case 2:
+        showChild(m_comicStripMenu, "btn_r", display);
+        showChild(m_comicStripMenu, "btn_l", false);
+        showChild(m_comicStripMenu, "btn_a", false);
+        break;
+    case 1:
+        showChild(m_comicStripMenu, "btn_a", display);
+        showChild(m_comicStripMenu, "btn_r", false);
+        showChild(m_comicStripMenu, "btn_l", false);
+        break;
+    default:
+        break;
+    }
+}
+
+void LKF_GameManager::onCreditsStart()
+{
+    const StringID levelId = levelIdOf(m_currentMapPath);
+    broadcastPlayerSession(false);
+    m_sessionRunning = false;
+    if (m_currentMapConfig != nullptr && levelId != StringID::Invalid)
+    {
+        LKF_EventProgression progression;
+        progression.setProgress(100.0f);
+        progression.setKind(LKF_EventProgression::gameCompleted);
+        progression.setMapOrder(m_currentMapConfig->m_levelNumber);
+        progression.setSequence(m_currentMapConfig->m_progressValue);
+        progression.setEpisode(m_currentMapConfig->m_episode);
+        progression.setFirstCompletion(!getIsLevelCompleted(m_currentMapPath));
+        if (EventManager* events = eventManager())
+            events->broadcastEvent(&progression);
+        completeLevel(levelId);
+        saveGameState(SaveTag_Completion, 0);
+    }
+    if (LKF_GameScreen* screen = currentGameScreen())
+        screen->requestGoToCredits();
+}
+
+void LKF_GameManager::onLoadMapEvent(const Path& path)
+{
+    if (m_config == nullptr || !(path == m_config->m_mainMenuMapPath))
+    {
+        loadMap(path);
+        return;
+    }
+    if (m_isInBDMode)
+    {
+        EventExitComicStrip exit;
+        exit.setPageNumber(m_comicStripId);
+        exit.setEndReason(1);
+        if (EventManager* events = eventManager())
+            events->broadcastEvent(&exit);
+    }
+    m_backToMainMenuRequested = true;
+    if (LKF_GameScreen* screen = currentGameScreen())
+        screen->setBackToMainMenuRequest(2);
+}
+
+void LKF_GameManager::broadcastPlayerSession(bool start)
+{
+    EventPlayerSession session;
+    session.setSessionValue(0);
+    session.setVeteran(GetOptionVeteran() ? 1u : 0u);
+    session.setStart(start);
+    if (EventManager* events = eventManager())
+        events->broadcastEvent(&session);
 }
 
 LKF_GameScreen* LKF_GameManager::currentGameScreen() const

@@ -20,13 +20,16 @@
 namespace ZOR
 {
 class Actor;
+class Adapter_Savegame;
 class LKF_GameScreen;
 class Color;
 class LKF_GameSequenceBase;
 class QD2_UIFadeScreenComponent;
+class LKF_PersistentGameData_Level;
 class LKF_PersistentGameData_Universe;
 class MenuOptionSave;
 class TRCMessage_Base;
+class LKF_EventBDDisplayInputIcons;
 class LKF_GSInitializationParameters;
 class UIMenuInterface;
 class UIMenuBasic;
@@ -70,6 +73,12 @@ public:
     static constexpr u32 HudMenuId = 0x1BFE01DBu;
     static constexpr u32 ComicStripMenuId = 0x6045B9CAu;
     static constexpr u32 PauseMenuId = 0x805A1385u;
+    // The comic-strip menu's hint text and its texts with and without a pad.
+    static constexpr u32 ComicStripHintId = 0xBF5A27DEu;
+    static constexpr u32 ComicStripHintPadLocId = 2518;
+    static constexpr u32 ComicStripHintTouchLocId = 2519;
+    // Display flag of the pause menu while its overlay slides.
+    static constexpr i32 SlidingDisplayFlag = 0x100;
     static constexpr u32 GS_InitClassId = 0xD41D9F19u;
     static constexpr u32 GS_MainMenuClassId = 0x7E5FA873u;
     static constexpr u32 GS_LoadingClassId = 0xED694019u;
@@ -78,10 +87,6 @@ public:
     static constexpr u32 MaskBufferLevelId = 0x4FB68885u;
     // Global statistics event of a completed level.
     static constexpr u32 LevelCompletedStatEvent = 0xBAEE2457u;
-    // Save tags.
-    static constexpr u32 SaveTag_Progress = 0x80000000u;
-    static constexpr u32 SaveTag_Completion = 0x80000001u;
-    static constexpr u32 SaveTag_Erase = 0xFFFFFFFFu;
     // The main menu's map: loading it keeps the last gameplay map.
     static constexpr const char* MainMenuMapFile = "mainmenu_mobile.isc";
 
@@ -196,6 +201,11 @@ public:
     const vector<StringID, MemoryId::mId_Vector>& getMapThumbnailIds() const { return m_mapThumbnailIds; }
 
     // Save game
+    // Tags passed with every save: a progress save, a save after a level's
+    // completion or an options change, an erase.
+    static constexpr u32 SaveTag_Progress = 0x80000000u;
+    static constexpr u32 SaveTag_Completion = 0x80000001u;
+    static constexpr u32 SaveTag_Erase = 0xFFFFFFFFu;
     // The largest content announced to the savegame adapter.
     static constexpr u32 SavegameMaxSize = 0x40000u;
     // Localisation id of the displayed save name.
@@ -402,6 +412,22 @@ protected:
     void deleteScreen(LKF_GameScreen* screen);
     // The persistent universe of the game data manager, or null.
     static const LKF_PersistentGameData_Universe* universe();
+    // The level id of a map path (the invalid id for none).
+    static StringID levelIdOf(const Path& path);
+    // The universe's record of the level, without making one; null when
+    // there is none.
+    static const LKF_PersistentGameData_Level* findLevel(const LKF_PersistentGameData_Universe* universe,
+                                                         const StringID& levelId);
+    // Books a finished level: statistics, completed in the universe and the
+    // level state, checkpoint data dropped, level state committed.
+    void completeLevel(const StringID& levelId);
+    // The event answers that take more than a few lines.
+    void onActivateGamePad();
+    void onDisplayComicStripIcons(const LKF_EventBDDisplayInputIcons& event);
+    void onCreditsStart();
+    void onLoadMapEvent(const Path& path);
+    // Tells the analytics that a play session starts or stops.
+    void broadcastPlayerSession(bool start);
 
     bool m_playingPageSequence = false;
     vector<ObjectRef, MemoryId::mId_Vector> m_sequencePlayers;

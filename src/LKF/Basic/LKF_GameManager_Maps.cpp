@@ -3,15 +3,20 @@
 // of the level left behind.
 
 #include "LKF/Basic/GameScreens/LKF_GameScreen.h"
+#include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
+#include "LKF/Basic/LKF_PersistentGameData.h"
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/GameFlowEvents.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
-#include "gameplay/GameDataManager.h"
-#include "gameplay/PersistentGameData.h"
+#include "engine/stats/GameStatsManager.h"
 
 namespace ZOR
 {
@@ -210,29 +215,27 @@ Path LKF_GameManager::getLastMapUnlockedByEpisode(EpisodeID episode) const
 
 const LKF_PersistentGameData_Universe* LKF_GameManager::universe()
 {
-    (void)GameDataManager::s_instance;
-    return nullptr;
+    const LKF_GameDataManager* data = LKF_GameDataManager::get();
+    return data != nullptr ? data->getGameUniverse() : nullptr;
 }
 
-bool LKF_GameManager::getIsLevelVisited(const LKF_PersistentGameData_Universe* universe, const Path& path)
+StringID LKF_GameManager::levelIdOf(const Path& path)
 {
-    (void)universe, (void)path;
-    return false;
+    const LKF_GameDataManager* data = LKF_GameDataManager::get();
+    return data != nullptr ? data->getLevelNameFromPath(path) : StringID::Invalid;
 }
 
-bool LKF_GameManager::getIsLevelCompleted(const Path& path) const
+const LKF_PersistentGameData_Level* LKF_GameManager::findLevel(const LKF_PersistentGameData_Universe* universe,
+                                                               const StringID& levelId)
 {
-    (void)path;
-    return false;
-}
-
-bool LKF_GameManager::loadMap(const Path& path)
-{
-    m_currentMapConfig = getMapConfig(path);
-    m_currentMapPath = path;
-    if (String8(path.getBasename()) != String8(MainMenuMapFile))
-        m_previousMapPath = path;
-    return GameManager::loadMap(path);
+    if (universe == nullptr || levelId == StringID::Invalid)
+        return nullptr;
+    const PersistentGameData_Universe::LevelMap& levels = universe->getLevels();
+    const auto found = levels.find(levelId);
+    if (found == levels.end() || found->second == nullptr ||
+        !found->second->IsClassCRC(LKF_PersistentGameData_Level::GetClassCRCStatic()))
+        return nullptr;
+    return static_cast<const LKF_PersistentGameData_Level*>(found->second);
 }
 
 bool LKF_GameManager::UI_IsLockedMap(const Path& path) const
@@ -243,6 +246,115 @@ bool LKF_GameManager::UI_IsLockedMap(const Path& path) const
 bool LKF_GameManager::getIsLevelVisited(const Path& path) const
 {
     return getIsLevelVisited(universe(), path);
+}
+
+bool LKF_GameManager::getIsLevelVisited(const LKF_PersistentGameData_Universe* universe, const Path& path)
+{
+    const LKF_PersistentGameData_Level* level = findLevel(universe, levelIdOf(path));
+    return level != nullptr && level->m_visited;
+}
+
+bool LKF_GameManager::getIsLevelCompleted(const Path& path) const
+{
+    const LKF_PersistentGameData_Level* level = findLevel(universe(), levelIdOf(path));
+    return level != nullptr && level->m_completed;
+}
+
+// ---- the map-load request
+
+bool LKF_GameManager::loadMap(const Path& path)
+{
+    LKF_GameDataManager* data = LKF_GameDataManager::get();
+    LKF_PersistentGameData_Universe* universe = data != nullptr ? data->getGameUniverse() : nullptr;
+    const StringID newLevelId = levelIdOf(path);
+    const StringID previousLevelId = levelIdOf(m_currentMapPath);
+    const MapConfig* previous = m_currentMapConfig;
+    const Path previousPath = m_currentMapPath;
+
+    if (newLevelId != StringID::Invalid)
+    {
+        if (universe != nullptr)
+        {
+            if (LKF_PersistentGameData_Level* level = universe->getGameLevel(newLevelId))
+                level->m_visited = true;
+        }
+        m_sessionRunning = true;
+        broadcastPlayerSession(true);
+    }
+    if (GFXAdapter* gfx = GFXAdapter::getptr())
+    {
+        if (newLevelId.getId() == MaskBufferLevelId)
+            gfx->createMaskBuffer();
+        else
+            gfx->destroyMaskBuffer();
+    }
+    m_currentMapPath = path;
+    m_currentMapConfig = getMapConfig(path);
+    if (String8(path.getBasename()) != MainMenuMapFile)
+        m_previousMapPath = path;
+
+    if (!GameManager::loadMap(path))
+        return false;
+
+    // The level left behind is complete when the new one does not go back
+    // and the load is no restart from a checkpoint.
+    const MapConfig* next = m_currentMapConfig;
+    if (previousLevelId == StringID::Invalid || previous == nullptr || next == nullptr ||
+        next->m_levelNumber < previous->m_levelNumber || m_keepCheckpointData)
+        return true;
+
+    if (previous->m_levelNumber < next->m_levelNumber)
+    {
+        const u32 completed = getNbLevelsCompleted() + 1;
+        const u32 mapCount = getMapCount();
+        LKF_EventProgression progression;
+        progression.setMapOrder(previous->m_levelNumber);
+        progression.setSequence(previous->m_progressValue);
+        progression.setEpisode(previous->m_episode);
+        progression.setFirstCompletion(!getIsLevelCompleted(previousPath));
+        if (completed >= mapCount)
+        {
+            progression.setProgress(100.0f);
+            progression.setKind(LKF_EventProgression::gameCompleted);
+        }
+        else
+        {
+            progression.setProgress(static_cast<f32>(completed) * 100.0f / static_cast<f32>(mapCount));
+            if (previous->m_episode < next->m_episode)
+                progression.setKind(LKF_EventProgression::ProgressionType(2));
+            else if (previous->m_progressValue < next->m_progressValue)
+                progression.setKind(LKF_EventProgression::ProgressionType(1));
+            else
+                progression.setKind(LKF_EventProgression::ProgressionType(0));
+        }
+        if (EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr)
+            events->broadcastEvent(&progression);
+        if (universe != nullptr && universe->m_progression < completed)
+            universe->m_progression = completed;
+    }
+    completeLevel(previousLevelId);
+    if (universe != nullptr)
+        universe->m_mapToContinue = path;
+    saveGameState(SaveTag_Progress, 0);
+    return true;
+}
+
+void LKF_GameManager::completeLevel(const StringID& levelId)
+{
+    if (GameStatsManager* stats = GameStatsManager::getptr())
+        stats->GlobalEvent(StringID(LevelCompletedStatEvent), levelId);
+    LKF_GameDataManager* data = LKF_GameDataManager::get();
+    if (data == nullptr)
+        return;
+    if (LKF_PersistentGameData_Universe* universe = data->getGameUniverse())
+    {
+        if (LKF_PersistentGameData_Level* level = universe->getGameLevel(levelId))
+            level->m_completed = true;
+    }
+    if (LKF_PersistentGameData_Level* state = data->getLevelState())
+        state->m_completed = true;
+    data->clearLastCheckPointData();
+    data->commitLevelStateToPersistentUniverse();
 }
 
 u32 LKF_GameManager::getNbLevelsCompleted() const

@@ -33,11 +33,15 @@ public:
     bool isClockRunning() const { return m_clockRunning; }
     u32 getDeathCount() const { return m_deaths; }
     u32 getRestartCount() const { return m_restarts; }
+    // A memorable moment of the game (the game manager reports them).
+    void registerEventMemorableMoment() { ++m_memorableMoments; }
+    u32 getMemorableMomentCount() const { return m_memorableMoments; }
 
 private:
     bool m_listening = false;
     bool m_clockRunning = false;
     u32 m_deaths = 0;
     u32 m_restarts = 0;
+    u32 m_memorableMoments = 0;
 };
 } // namespace ZOR

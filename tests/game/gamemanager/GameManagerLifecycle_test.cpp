@@ -1,0 +1,251 @@
+// The game manager's frame: the start event, the screen list, the camera
+// zoom, and the events it answers.
+
+#include "GameManagerTestSupport.h"
+
+#include "LKF/Basic/GameScreens/LKF_GameScreen.h"
+#include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/events/TriggerEvents.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <gtest/gtest.h>
+
+namespace ZOR::GameManagerTest
+{
+namespace
+{
+// A screen that counts its updates and, on its first one, may make a
+// successor through the manager.
+class CountingScreen : public LKF_GameScreen
+{
+public:
+    CountingScreen(TestGameManager& manager, int* deleted) : m_manager(manager), m_deleted(deleted) {}
+    ~CountingScreen() override
+    {
+        if (m_deleted != nullptr)
+            ++*m_deleted;
+    }
+    void update(f32) override
+    {
+        if (++updates == 1 && makeSuccessor)
+        {
+            successor = new CountingScreen(m_manager, nullptr);
+            m_manager.adoptScreen(successor);
+        }
+    }
+    int updates = 0;
+    bool makeSuccessor = false;
+    CountingScreen* successor = nullptr;
+
+private:
+    TestGameManager& m_manager;
+    int* m_deleted;
+};
+
+class ExitRecorder : public Recorder
+{
+public:
+    void onHeard(Event* event) override { pages.push_back(static_cast<EventExitComicStrip*>(event)->getPageNumber()); }
+    std::vector<u32> pages;
+};
+
+class GameManagerLifecycle : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        game.addMap("map_a", "world/a/map_a.isc", 1, EpisodeID_1, 1);
+        game.addMap("map_hub", "world/hub/map_hub.isc", 0, EpisodeID_None, 0);
+        game.config.m_mainMenuMapPath = Path("world/menu/mainmenu_mobile.isc");
+    }
+    void TearDown() override
+    {
+        if (started)
+            game.manager->destroyInternal();
+    }
+    void start()
+    {
+        game.manager->init();
+        started = true;
+    }
+
+    Game game;
+    bool started = false;
+};
+
+TEST_F(GameManagerLifecycle, TheStartEventIsBroadcastOnceOnTheFirstUpdate)
+{
+    EventGeneric* startEvent = new EventGeneric();
+    startEvent->setId(StringID("game_start"));
+    game.config.m_startEvent = startEvent;
+    Recorder heard;
+    game.events.registerEvent(EventGeneric::GetClassCRCStatic(), &heard);
+    start();
+    EXPECT_EQ(heard.count(EventGeneric::GetClassCRCStatic()), 0u);
+    game.manager->update(0.016f);
+    EXPECT_EQ(heard.count(EventGeneric::GetClassCRCStatic()), 1u);
+    game.manager->update(0.016f);
+    EXPECT_EQ(heard.count(EventGeneric::GetClassCRCStatic()), 1u);
+}
+
+TEST_F(GameManagerLifecycle, ScreensJoinOnTheNextFrameAndLeaveWhenMarked)
+{
+    int deleted = 0;
+    CountingScreen* first = new CountingScreen(*game.manager, &deleted);
+    first->makeSuccessor = true;
+    CountingScreen* doomed = new CountingScreen(*game.manager, &deleted);
+    doomed->setToDelete(true);
+    game.manager->adoptScreen(first);
+    game.manager->adoptScreen(doomed);
+
+    game.manager->updateGameScreen(0.016f);
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(deleted, 1); // the marked screen, never updated
+    ASSERT_NE(first->successor, nullptr);
+    EXPECT_EQ(first->successor->updates, 0); // made during the walk: waits
+    EXPECT_EQ(game.manager->getGameScreens().size(), 1u);
+
+    game.manager->updateGameScreen(0.016f);
+    EXPECT_EQ(first->updates, 2);
+    EXPECT_EQ(first->successor->updates, 1);
+
+    // A marked current screen is deleted and no longer current.
+    game.manager->setGameScreen(first);
+    first->setToDelete(true);
+    game.manager->updateGameScreen(0.016f);
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(game.manager->getCurrentGameScreen(), nullptr);
+    EXPECT_EQ(game.manager->getGameScreens().size(), 1u);
+}
+
+TEST_F(GameManagerLifecycle, TheCameraZoomWaitsForItsDelayThenApproachesTheTarget)
+{
+    start();
+    game.manager->setCameraZoomTarget(2.0f);
+    game.manager->setCameraZoomDelay(0.5f);
+    game.manager->update(0.25f);
+    game.manager->update(0.25f);
+    EXPECT_FLOAT_EQ(game.manager->getCameraZoom(), 1.0f);
+    game.manager->update(0.1f);
+    EXPECT_FLOAT_EQ(game.manager->getCameraZoom(), 1.0f + 0.1f * 1.2f * 1.0f);
+    game.manager->update(0.1f);
+    EXPECT_FLOAT_EQ(game.manager->getCameraZoom(), 1.12f + 0.1f * 1.2f * (2.0f - 1.12f));
+}
+
+TEST_F(GameManagerLifecycle, TheMainMenuMapInComicStripModeLeavesTheStripAndNeverLoads)
+{
+    start();
+    ExitRecorder exits;
+    game.events.registerEvent(EventExitComicStrip::GetClassCRCStatic(), &exits);
+    LKF_GameScreen screen;
+    game.manager->setGameScreen(&screen);
+    game.manager->setIsInBDMode(true);
+    LKF_EventComicStrip strip;
+    strip.setPage(7);
+    game.events.broadcastEvent(&strip);
+
+    EventLoadMap toMenu;
+    toMenu.setMap(game.config.m_mainMenuMapPath);
+    game.manager->onEvent(&toMenu);
+
+    EXPECT_EQ(exits.pages, std::vector<u32>{7});
+    EXPECT_FALSE(game.manager->isMapLoadRequested());
+    EXPECT_TRUE(game.manager->isBackToMainMenuRequested());
+    EXPECT_EQ(screen.getBackToMainMenuRequest(), 2u);
+    EXPECT_TRUE(game.manager->getCurrentMapPath().isEmpty());
+
+    // Any other map is loaded.
+    EventLoadMap toMap;
+    toMap.setMap(Path("world/a/map_a.isc"));
+    game.manager->onEvent(&toMap);
+    EXPECT_TRUE(game.manager->isMapLoadRequested());
+    EXPECT_EQ(game.manager->getMapToLoad(), Path("world/a/map_a.isc"));
+    game.manager->setGameScreen(nullptr);
+}
+
+TEST_F(GameManagerLifecycle, TheReusedLoadEventLoadsOnlyMapsOfAnEpisode)
+{
+    start();
+    struct Case
+    {
+        const char* path;
+        bool loads;
+    };
+    for (const Case& c :
+         {Case{"world/hub/map_hub.isc", false}, Case{"world/x/none.isc", false}, Case{"world/a/map_a.isc", true}})
+    {
+        game.manager->invalidateMapLoadRequest();
+        QD2_EventLoadMap event;
+        event.setMapPath(Path(c.path));
+        game.events.broadcastEvent(&event);
+        EXPECT_EQ(game.manager->isMapLoadRequested(), c.loads) << c.path;
+    }
+}
+
+TEST_F(GameManagerLifecycle, GenericEventsPauseAndResumeThroughTheCurrentScreen)
+{
+    start();
+    EventGeneric pause;
+    pause.setId(StringID("pause"));
+    game.events.broadcastEvent(&pause);
+    EXPECT_EQ(game.manager->getCurrentPauseLevel(), 0u); // no screen: ignored
+
+    LKF_GameScreen screen;
+    game.manager->setGameScreen(&screen);
+    game.events.broadcastEvent(&pause);
+    EXPECT_EQ(game.manager->getCurrentPauseLevel(), 1u);
+    EventGeneric other;
+    other.setId(StringID("other"));
+    game.events.broadcastEvent(&other);
+    EXPECT_EQ(game.manager->getCurrentPauseLevel(), 1u);
+    EventGeneric resume;
+    resume.setId(StringID("resume"));
+    game.events.broadcastEvent(&resume);
+    EXPECT_EQ(game.manager->getCurrentPauseLevel(), 0u);
+    game.manager->setGameScreen(nullptr);
+}
+
+TEST_F(GameManagerLifecycle, CreditsCompleteTheCurrentLevelAndAskForTheCredits)
+{
+    start();
+    ASSERT_TRUE(game.manager->loadMap(Path("world/a/map_a.isc")));
+    game.manager->saves.clear();
+    LKF_GameScreen screen;
+    game.manager->setGameScreen(&screen);
+    Recorder heard;
+    game.events.registerEvent(LKF_EventProgression::GetClassCRCStatic(), &heard);
+
+    EventCreditsStart credits;
+    game.events.broadcastEvent(&credits);
+
+    EXPECT_TRUE(game.manager->getIsLevelCompleted(Path("world/a/map_a.isc")));
+    EXPECT_EQ(heard.count(LKF_EventProgression::GetClassCRCStatic()), 1u);
+    EXPECT_EQ(game.manager->saves, std::vector<u32>{LKF_GameManager::SaveTag_Completion});
+    EXPECT_EQ(screen.getBackToMainMenuRequest(), 2u);
+    EXPECT_TRUE(game.manager->isCreditsRequested());
+    game.manager->setGameScreen(nullptr);
+}
+
+TEST_F(GameManagerLifecycle, AVisitedLevelIsRecordedAndSaved)
+{
+    start();
+    EventLevelVisited visited;
+    visited.setLevelName(StringID("map_a"));
+    game.events.broadcastEvent(&visited);
+    EXPECT_TRUE(game.manager->getIsLevelVisited(Path("world/a/map_a.isc")));
+    EXPECT_EQ(game.manager->saves, std::vector<u32>{LKF_GameManager::SaveTag_Progress});
+}
+
+TEST_F(GameManagerLifecycle, ShutDownStopsListening)
+{
+    start();
+    game.manager->destroyInternal();
+    started = false;
+    EXPECT_FALSE(game.events.isEventRegistered(EventCreditsStart::GetClassCRCStatic(), game.manager.get()));
+    EXPECT_FALSE(game.events.isEventRegistered(LKF_EventComicStrip::GetClassCRCStatic(), game.manager.get()));
+    EXPECT_EQ(game.manager->getGameConfig(), nullptr);
+}
+} // namespace
+} // namespace ZOR::GameManagerTest
