@@ -14,12 +14,12 @@
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
-#include "engine/events/EventShow.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/World.h"
 #include "engine/events/EventManager.h"
+#include "engine/events/EventShow.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/localisation/LocalisationManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Managers/PadRumbleManager.h"
@@ -47,8 +47,8 @@ constexpr u32 ShareTextInMenu = 2408;
 
 // Rumble patterns of the kinds 1 to 14.
 const StringID RumblePatterns[] = {
-    StringID(0x24100AA2u),   StringID(0xA43CD4C1u),  StringID(0x60DDB8A7u), StringID("LightShort"),
-    StringID("MediumShort"), StringID("HeavyShort"), StringID("LightHalf"), StringID("MediumHalf"),
+    StringID(0x24100AA2u),   StringID(0xA43CD4C1u),  StringID(0x60DDB8A7u),  StringID("LightShort"),
+    StringID("MediumShort"), StringID("HeavyShort"), StringID("LightHalf"),  StringID("MediumHalf"),
     StringID("HeavyHalf"),   StringID("LightLong"),  StringID("MediumLong"), StringID("HeavyLong"),
     StringID(0xD225B228u),   StringID(0x35593980u),
 };
@@ -97,7 +97,8 @@ void openAddress(const String8& address)
 
 String8 localisedText(u32 id)
 {
-    const LocalisationManager* texts = Singletons::m_this != nullptr ? Singletons::m_this->m_localisationManager : nullptr;
+    const LocalisationManager* texts =
+        Singletons::m_this != nullptr ? Singletons::m_this->m_localisationManager : nullptr;
     return texts != nullptr ? texts->getText(LocalisationId(id)) : String8();
 }
 } // namespace
@@ -313,7 +314,8 @@ void LKF_GameManager::camShake(u32 kind)
 
 void LKF_GameManager::openVevodariduURL() const
 {
-    const LocalisationManager* texts = Singletons::m_this != nullptr ? Singletons::m_this->m_localisationManager : nullptr;
+    const LocalisationManager* texts =
+        Singletons::m_this != nullptr ? Singletons::m_this->m_localisationManager : nullptr;
     const bool french = texts != nullptr && texts->getCurrentLanguage() == ZOR_LANGUAGE_FRENCH;
     if (m_config != nullptr)
         openAddress(m_config->m_urls[french ? 1 : 0]);
@@ -359,7 +361,8 @@ void LKF_GameManager::enterBD()
     m_comicStripMenu = menus != nullptr ? menus->getUIMenu(StringID(ComicStripMenuId)) : nullptr;
     if (m_comicStripMenu == nullptr)
         return;
-    if (UIComponent* hint = dynamic_cast<UIComponent*>(m_comicStripMenu->getChildComponent(StringID(HintChildId), true)))
+    if (UIComponent* hint =
+            dynamic_cast<UIComponent*>(m_comicStripMenu->getChildComponent(StringID(HintChildId), true)))
         hint->setIsDisplay(false);
     m_bdExitHintShown = false;
     for (const char* icon : {"btn_r", "btn_l", "btn_a"})
@@ -396,7 +399,8 @@ void LKF_GameManager::setComicStripHintShown(bool shown)
     m_bdExitHintShown = shown;
     if (m_comicStripMenu == nullptr)
         return;
-    if (UIComponent* hint = dynamic_cast<UIComponent*>(m_comicStripMenu->getChildComponent(StringID(HintChildId), true)))
+    if (UIComponent* hint =
+            dynamic_cast<UIComponent*>(m_comicStripMenu->getChildComponent(StringID(HintChildId), true)))
     {
         hint->setLoc(LocalisationId(padConnected() ? HintTextWithPad : HintTextWithoutPad));
         hint->setIsDisplay(shown);

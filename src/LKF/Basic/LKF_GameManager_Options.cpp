@@ -7,8 +7,8 @@
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
-#include "core/memory/Memory.h"
 #include "LKF/Clue/LKF_ClueManager.h"
+#include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/events/EventManager.h"
@@ -48,7 +48,8 @@ LKF_PersistentGameData_Universe* gameUniverse()
 
 String8 localisedText(u32 id)
 {
-    const LocalisationManager* texts = Singletons::m_this != nullptr ? Singletons::m_this->m_localisationManager : nullptr;
+    const LocalisationManager* texts =
+        Singletons::m_this != nullptr ? Singletons::m_this->m_localisationManager : nullptr;
     return texts != nullptr ? texts->getText(LocalisationId(id)) : String8();
 }
 
@@ -215,8 +216,8 @@ void LKF_GameManager::UI_UpdateOptionMenu_Consoles(UIMenuBasic* menu, bool& clos
     }
     updateOptions_Item(m_editedOptions->m_veteran, menu, itemOf(menu, VeteranItemId), false);
     updateOptions_Item(m_editedOptions->m_subtitles, menu, itemOf(menu, SubtitlesItemId), true);
-    const bool speechBack =
-        m_speechCommandEnabled && SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(SpeechBackCommand));
+    const bool speechBack = m_speechCommandEnabled &&
+                            SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(SpeechBackCommand));
     if (validated != nullptr || menu->getBackItem(false) != nullptr || speechBack)
     {
         closed = true;
@@ -229,7 +230,8 @@ void LKF_GameManager::UI_ReceiveOptionMenu(u32 controller, f32 value, const Stri
 {
     (void)value;
     auto* menu = dynamic_cast<UIMenuBasic*>(m_optionMenu);
-    if (menu == nullptr || m_editedOptions == nullptr || menu->getListeningControllerId() != static_cast<i32>(controller))
+    if (menu == nullptr || m_editedOptions == nullptr ||
+        menu->getListeningControllerId() != static_cast<i32>(controller))
         return;
     const bool off = action == StringID(UIMenu::InputRight);
     const bool on = action == StringID(UIMenu::InputLeft);

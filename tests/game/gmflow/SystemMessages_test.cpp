@@ -1,5 +1,6 @@
+#include "ClockSystem.h"
+
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
-#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,6 @@ using namespace ZOR;
 
 namespace
 {
-// A system adapter whose clock the test sets.
-class ClockSystem : public SystemAdapter
-{
-public:
-    String8 userName() const override { return String8(); }
-    String8 dateTime() const override { return String8(); }
-    f64 getTime() override { return m_now; }
-    f64 m_now = 0.0;
-};
-
 class SystemMessagesTest : public ::testing::Test
 {
 protected:

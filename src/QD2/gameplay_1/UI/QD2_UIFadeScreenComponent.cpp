@@ -1,6 +1,8 @@
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 
+#include "LKF/Basic/LKF_GameManager.h"
 #include "core/serializer/CSerializerObject.h"
+#include "engine/actors/Actor.h"
 
 namespace ZOR
 {
@@ -59,11 +61,23 @@ const UIFadeEntry* QD2_UIFadeScreenComponent::currentEntry() const
 void QD2_UIFadeScreenComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
     UIComponent::onActorLoaded(hotReload);
+    LKF_GameManager* game = LKF_GameManager::getInstance();
+    const QD2_UIFadeScreenComponent_Template* tpl = getTemplate();
+    if (game == nullptr || tpl == nullptr || m_actor == nullptr)
+        return;
+    for (u32 i = 0; i < tpl->m_fades.size(); ++i)
+        game->registerFade(tpl->m_fades[i].m_fadeName, m_actor->getRef());
 }
 
 void QD2_UIFadeScreenComponent::onActorClearComponents()
 {
     UIComponent::onActorClearComponents();
+    LKF_GameManager* game = LKF_GameManager::getInstance();
+    const QD2_UIFadeScreenComponent_Template* tpl = getTemplate();
+    if (game == nullptr || tpl == nullptr || m_actor == nullptr)
+        return;
+    for (u32 i = 0; i < tpl->m_fades.size(); ++i)
+        game->unregisterFade(tpl->m_fades[i].m_fadeName, m_actor->getRef());
 }
 
 void QD2_UIFadeScreenComponent::startFade(const StringID& name, bool immediate)
