@@ -4,9 +4,11 @@
 // Without a data folder it runs the default level built into the program;
 // the map's state is printed before the engine shuts down.
 
+#include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
 #include "LKF/Events/LKF_GamePadHook.h"
 #include "LKF/gameplayEntryPoint.h"
+#include "appFramework/ApplicationFramework.h"
 #include "appFramework/iOS/shell/AppDelegate.h"
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "appFramework/iOS/shell/ShellMain.h"
@@ -294,6 +296,7 @@ int main(int argc, char** argv)
     ZOR::installLKFComponentHooks();
     ZOR::installLKFGamePadHook();
     ZOR::gameplay::installLKFGameInterface();
+    ZOR::ApplicationFramework::setSystemMessageManagerCreator(&ZOR::LKF_TRCManagerAdapter::create);
     ShellMainHooks hooks;
     hooks.afterRun = &writeLastFrame;
     hooks.user = &run;

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
+#include "core/math/Vec3d.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 
 // The game's camera controller manager (made with id 1 in place of the
 // engine's): after each frame step and each teleport it asks the main camera
 // controller for the camera limits of the zone it is under and keeps the
-// answer (the defaults stay when nobody answers).
+// answer (the reset values stay when nobody answers), and it moves the
+// in-game camera's look-at point by an offset on request.
 
 namespace ZOR
 {
@@ -20,9 +22,14 @@ public:
     const QD2_CameraLimiterData& getCameraLimiterData() const { return m_limiterData; }
     bool isCameraLimiterAnswered() const { return m_limiterAnswered; }
 
-private:
-    void queryCameraLimiter();
+    // Asks the main camera controller for the limits (reset values without
+    // one).
+    void computeLimits();
+    // Adds the offset to the look-at offset of the in-game camera's camera
+    // modifier, when there is one.
+    void setMainCamOffset(const Vec3d& offset);
 
+private:
     QD2_CameraLimiterData m_limiterData;
     bool m_limiterAnswered = false;
 };

@@ -17,6 +17,7 @@
 #include "QD2/gameplay_1/Camera/QD2_CameraLimiterComponent.h"
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
+#include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Boss.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Challenge.h"
@@ -45,6 +46,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     ClassStaging components;
     components.add<QD2_CameraLimiterComponent>();
     components.add<QD2_PlatformerCameraComponent>();
+    components.add<QD2_UIFadeScreenComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -53,6 +55,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     ClassStaging templates;
     templates.add<QD2_CameraLimiterComponent_Template>();
     templates.add<QD2_PlatformerCameraComponent_Template>();
+    templates.add<QD2_UIFadeScreenComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

@@ -22,7 +22,9 @@ namespace ZOR
 class Actor;
 class Adapter_Savegame;
 class LKF_GameScreen;
+class Color;
 class LKF_GameSequenceBase;
+class QD2_UIFadeScreenComponent;
 class LKF_PersistentGameData_Level;
 class LKF_PersistentGameData_Universe;
 class MenuOptionSave;
@@ -30,6 +32,8 @@ class TRCMessage_Base;
 class LKF_EventBDDisplayInputIcons;
 class LKF_GSInitializationParameters;
 class UIMenuInterface;
+class UIMenuBasic;
+class UIItem;
 
 class LKF_GameManager : public GameManager, public ITouchListener, public LKF_InputListener
 {
@@ -246,44 +250,154 @@ public:
     bool saveOptionsIfChanged(MenuOptionSave& edited);
 
     // Fades, sequences and pause
-    bool canPause() const override;
-    void SkipCine_SetAvailable(bool available) override;
-    void SkipCine_SetReady(bool ready) override;
-    bool SkipCine_IsOrdered() const override;
-    void ReportCinePlaying(bool playing) override;
-    void SkipCine_Reset();
-    void startFadeIn(const StringID& fadeId, bool instant) override;
-    void startFadeOut(const StringID& fadeId, bool instant) override;
+    // Fades: one actor per fade id; the first registered keeps the id
+    // (false for a later one).
+    bool registerFade(const StringID& fadeId, const ActorRef& actor);
+    // Forgets the id only when that actor holds it.
+    void unregisterFade(const StringID& fadeId, const ActorRef& actor);
+    // Opaque black; the colour goes to the fade actor's animation even when
+    // the fade does not restart (a fade restarts once its previous phase is
+    // finished, or when forced).
+    void startFadeIn(const StringID& fadeId, bool force) override;
+    void startFadeOut(const StringID& fadeId, bool force) override;
+    void startFadeIn(const StringID& fadeId, bool force, const Color& colour);
+    void startFadeOut(const StringID& fadeId, bool force, const Color& colour);
+    // Neutral answers (progress 1, not valid, duration 0, finished) for an id
+    // that names no live fade; the queries never add an id.
+    f32 getFadeOutProgress(const StringID& fadeId) const override;
     bool isFadeValid(const StringID& fadeId) const override;
     f32 getFadeDuration(const StringID& fadeId) const override;
-    f32 getFadeOutProgress() const override;
+    bool isFadeInFinished(const StringID& fadeId) const override;
+    bool isFadeOutFinished(const StringID& fadeId) const override;
     bool areFadeFinished() const override;
     bool areFadeInProgress() const override;
     bool areFadeOutInProgress() const override;
-    bool isFadeInFinished() const override;
-    bool isFadeOutFinished() const override;
+    const map<StringID, ActorRef>& getFades() const { return m_fades; }
+
+    // Sequences (at most MaxPlayingSequences run, in start order).
+    // Starts it; a running one restarts in place; with the list full the
+    // oldest is stopped and the last takes its place. Its index.
+    u32 playSequence(LKF_GameSequenceBase* sequence);
+    // Runs the playing sequences (every update); the pause-sensitive ones
+    // wait while paused; finished ones leave the list.
+    void updateSequences(f32 dt);
+    // Stops every playing sequence with that aborted flag and empties the
+    // list.
+    void stopAllSequences(bool aborted);
+    u32 getPlayingSequenceCount() const { return m_playingSequenceCount; }
+    LKF_GameSequenceBase* getPlayingSequence(u32 index) const { return m_playingSequences[index]; }
+    bool isSequencePlaying(const LKF_GameSequenceBase* sequence) const;
+    bool isSequenceCanPause() const;
+    bool isSequenceAllowPause() const;
+    bool isSequenceAllowTRCMsg() const;
+
+    // Pause by levels (see GameManager): the game's manager also stops the
+    // main pad's rumble, keeps whether the diary was open, sends the audio
+    // only from level 2 and never while a map load is pending.
+    bool canPause() const override;
     bool pause(GamePauseLevel level, bool showMenu, u32 owner) override;
     bool resume(GamePauseLevel level, bool hideMenu, u32 owner) override;
-    // Runs the playing sequences (every update).
-    void updateSequences(f32 dt);
-    // Stops every playing sequence.
-    void stopAllSequences(bool aborted);
-    // The subtitles manager's permission callback.
+    bool pausesAudioAtLevel(u32 level) const override;
+    bool getDiaryWasOpen() const { return m_diaryWasOpen; }
+    // The subtitles manager's permission callback: not while paused nor
+    // while the system-message manager shows an error.
     static bool allowSubtitles();
 
+    // Cinematic skip.
+    void SkipCine_SetAvailable(bool available) override;
+    void SkipCine_SetReady(bool ready) override;
+    bool SkipCine_IsOrdered() const override;
+    // A touch or the skip action: the skip prompt for 2 s (the loading icon
+    // until the cinematic is ready for it).
+    void SkipCine_Trigger();
+    void SkipCine_Reset();
+    void ReportCinePlaying(ActorRef cinematic, bool playing) override;
+    bool isCinePlaying() const { return m_playingCinematic.isValid(); }
+    bool isSkipCineAvailable() const { return m_skipCineAvailable; }
+    f32 getSkipCineTimer() const { return m_skipCineTimer; }
+    void enableLoadingIcon();
+    void disableLoadingIcon();
+
     // Input, rumble, shake, comic strip
-    // The frame's touch list and the pad or keyboard actions.
+    // The frame's touch list (ignored while a social share runs): the
+    // two-finger history, then whether a touch hit the HUD.
     void Receive(const TouchDataList& touches) override;
+    // A pad or keyboard action: pause, skip, back and the comic strip's
+    // exit; in the options state it goes to the option menu. Ignored while
+    // a system message shows.
     void Receive(u32 controller, f32 value, const StringID& action) override;
+    void UpdateDoubleTouch(f32 dt);
+    // Whether a touch of the list was taken by the HUD (or the comic strip).
+    bool onClicked(const TouchDataList& touches);
+    // A ≤ x ≤ B horizontally and B ≤ y ≤ A vertically, bounds included.
+    static bool TouchIsInRectangle(const Vec2d& point, const Vec2d& cornerA, const Vec2d& cornerB);
+    const TwoFingerRecord& getTwoFingerRecord(u32 index) const { return m_twoFingerHistory[index]; }
+    i32 getTwoFingerCount() const { return m_twoFingerCount; }
+    f32 getComicStripTapTimer() const { return m_bdTapTimer; }
     using GameManager::UI_UpdateSelectionMap;
     bool UI_UpdateSelectionMap(f32 dt);
     void changeScreenshotFacebookState(bool inMenu, bool allowed);
     void UI_DisplayYButtons();
+    // The pattern (or the pattern of the rumble kind 1 to 14) on the main
+    // controller's pad; nothing without one.
+    void padRumble(const StringID& pattern);
     void padRumble(u32 kind);
+    // The shake of the kind 1 to 5 on camera manager 1.
+    void camShake(u32 kind);
+    void openVevodariduURL() const;
+    void openiRateForumURL() const;
+    void openSupportURL() const;
+    void openLegalURL() const;
     void setIsInBDMode(bool inBDMode);
     bool isInBDMode() const { return m_isInBDMode; }
+    void enterBD();
+    // Leaves the comic strip (telling the listeners when notify is set) and,
+    // still in the mode, asks the current screen for the art-works menu.
+    void exitBD(bool notify);
+    // Shows or hides the comic strip's exit hint (its text by pad).
+    void setComicStripHintShown(bool shown);
 
     // Option and help menus
+    // States of the in-game menus.
+    enum MenuState : u32
+    {
+        MenuState_PauseOpen = 0,
+        MenuState_MapOpen = 1,
+        MenuState_Closing = 2,
+        MenuState_Closed = 3,
+        MenuState_Loading = 5,
+        MenuState_Options = 6,
+        MenuState_Help = 7,
+    };
+    u32 getMenuState() const { return m_menuState; }
+    // The universe's options at start: never saved, they take the display
+    // of subtitles and veteran off; then the subtitles setting follows them.
+    void loadOptions();
+    // The edited options: a copy of the universe's (nothing without one).
+    void initEditedOptions();
+    void deleteEditedOptions();
+    const MenuOptionSave* getEditedOptions() const { return m_editedOptions; }
+    // When the edited options differ from the universe's (m_saved aside):
+    // they become the universe's, marked saved, and are saved (tag
+    // 0x80000001, slot 0); the save's answer. False, nothing written, when
+    // they are equal.
+    bool saveOptions();
+    // Toggles the veteran (re-locking the pause menu's clue item) or the
+    // subtitles option of the edited copy.
+    void toggleEditedOption(u32 itemId);
+    void initOptionMenu(UIMenuBasic* menu);
+    void updateOptions_Item(bool on, UIMenuBasic* menu, UIItem* item, bool selectIfNone);
+    // An option item's text: "on" and "off" words, the current one at full
+    // alpha, white when selected and light grey otherwise.
+    static String8 optionItemText(bool on, bool selected);
+    void UI_StartOptionMenu();
+    void UI_UpdateOptionMenu();
+    void UI_UpdateOptionMenu_Consoles(UIMenuBasic* menu, bool& closed);
+    void UI_ReceiveOptionMenu(u32 controller, f32 value, const StringID& action);
+    void UI_StopOptionMenu();
+    void UI_StartHelpMenu();
+    void UI_StopHelpMenu();
+    void StartCloseAnexes();
 
 protected:
     // A screen of the class made by the game-screen factory with the
@@ -401,10 +515,23 @@ protected:
     bool m_foreignSaveMark = false;
 
     // Fades, sequences and pause
+    // The fade component of the id's actor, or null.
+    QD2_UIFadeScreenComponent* findFadeComponent(const StringID& fadeId) const;
+    // Stops the rumble of the main controller's pad.
+    void stopMainPadRumble() const;
+    // Hides the skip prompt when shown, resetting its validation.
+    void hideSkipMenu();
 
     // Input, rumble, shake, comic strip
+    // A touch in comic-strip mode: taps start the exit hint's timer.
+    void onComicStripTouch(const TouchData& touch);
+    f32 m_loadingTime = 0.0f; // seconds in the loading menu state
 
     // Option and help menus
+    void relockPauseClueItem();
+    // Back from the option or help menu to the pause menu when it is shown,
+    // else the menus close.
+    void returnFromAnnex(UIMenuInterface* annex);
 
 private:
     static LKF_GameManager* s_lkfInstance;

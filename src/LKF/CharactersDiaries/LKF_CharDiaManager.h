@@ -4,6 +4,8 @@
 // One instance, made by create (memory category 10) in s_instance; the
 // game interface deletes it at shutdown.
 
+#include "core/types.h"
+
 namespace ZOR
 {
 class LKF_CharDiaManager
@@ -19,5 +21,14 @@ public:
     virtual ~LKF_CharDiaManager();
     LKF_CharDiaManager(const LKF_CharDiaManager&) = delete;
     LKF_CharDiaManager& operator=(const LKF_CharDiaManager&) = delete;
+
+    // Pages of the diary screen open now (the game manager keeps whether
+    // one was open when it pauses).
+    u32 getOpenPageCount() const { return m_openPageCount; }
+    void setOpenPageCount(u32 count) { m_openPageCount = count; }
+    bool hasOpenPage() const { return m_openPageCount != 0; }
+
+private:
+    u32 m_openPageCount = 0;
 };
 } // namespace ZOR

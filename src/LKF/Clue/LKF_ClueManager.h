@@ -19,5 +19,12 @@ public:
     virtual ~LKF_ClueManager();
     LKF_ClueManager(const LKF_ClueManager&) = delete;
     LKF_ClueManager& operator=(const LKF_ClueManager&) = delete;
+
+    // Whether the clue screen may open from the pause menu.
+    bool canBeOpenInPause() const { return m_canBeOpenInPause; }
+    void setCanBeOpenInPause(bool can) { m_canBeOpenInPause = can; }
+
+private:
+    bool m_canBeOpenInPause = false;
 };
 } // namespace ZOR

@@ -307,6 +307,23 @@ TRCMessage_Connecting::TRCMessage_Connecting(const StringID& menuId, ErrorContex
 {
 }
 
+String8 TRCMessage_Connecting::textWithoutDots(const String8& text)
+{
+    const u32 length = text.getLen();
+    return length > 3 ? text.substr(0, length - 3) : String8();
+}
+
+String8 TRCMessage_Connecting::animatedText(const String8& text, f64 elapsed)
+{
+    const u32 dots = static_cast<u32>(static_cast<i64>(elapsed * 2.0) % 3) + 1;
+    char suffix[5] = {' ', ' ', ' ', ' ', '\0'};
+    for (u32 i = 0; i < dots; ++i)
+        suffix[i] = '.';
+    String8 out = text;
+    out += suffix;
+    return out;
+}
+
 bool TRCMessage_Connecting::start()
 {
     if (!TRCMessage_Base::start())
@@ -336,19 +353,11 @@ void TRCMessage_Connecting::update(f32 dt)
     // suffix is always four characters long.
     if (!m_baseTextTaken)
     {
-        const u32 length = m_message.getLen();
-        m_baseText = length > 3 ? m_message.substr(0, length - 3) : String8();
+        m_baseText = textWithoutDots(m_message);
         m_baseTextTaken = true;
     }
     // A clock read before the start (a replaced system adapter) counts as the start.
-    const f64 elapsed = now > m_startTime ? now - m_startTime : 0.0;
-    const u32 dots = static_cast<u32>(static_cast<i64>(elapsed * 2.0) % 3) + 1;
-    char suffix[5] = {' ', ' ', ' ', ' ', '\0'};
-    for (u32 i = 0; i < dots; ++i)
-        suffix[i] = '.';
-    String8 text = m_baseText;
-    text += suffix;
-    updateMessageText(text);
+    updateMessageText(animatedText(m_baseText, now > m_startTime ? now - m_startTime : 0.0));
 
     m_firstModule = m_modules[0];
     for (u32 i = 0; i < m_modules.size(); ++i)

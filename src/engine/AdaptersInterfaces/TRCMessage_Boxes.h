@@ -149,6 +149,13 @@ public:
     // The modules are not owned.
     bool addModule(online::Module* module) { return m_modules.push_back(module); }
 
+    // The built text ends in three dots: the text without them (empty for a
+    // text of three characters or fewer).
+    static String8 textWithoutDots(const String8& text);
+    // The text, then one to three dots changing every half second of the
+    // elapsed time, padded with spaces to four characters.
+    static String8 animatedText(const String8& text, f64 elapsed);
+
     f64 m_startTime = 0.0;
     bool m_waitForever = false;
     vector<online::Module*, MemoryId::mId_Vector> m_modules;

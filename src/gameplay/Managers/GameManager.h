@@ -372,15 +372,16 @@ public:
     virtual void SkipCine_SetAvailable(bool) {}
     virtual void SkipCine_SetReady(bool) {}
     virtual bool SkipCine_IsOrdered() const { return true; }
-    virtual void ReportCinePlaying(bool) {}
+    virtual void ReportCinePlaying(ActorRef, bool) {}
     virtual bool isFadeValid(const StringID&) const { return false; }
     virtual f32 getFadeDuration(const StringID&) const { return 0.0f; }
-    virtual f32 getFadeOutProgress() const { return 1.0f; }
+    virtual f32 getFadeOutProgress(const StringID&) const { return 1.0f; }
     virtual bool areFadeFinished() const { return true; }
     virtual bool areFadeInProgress() const { return false; }
     virtual bool areFadeOutInProgress() const { return false; }
-    virtual bool isFadeInFinished() const { return true; }
-    virtual bool isFadeOutFinished() const { return true; }
+    // Of one fade, or of all with the invalid id.
+    virtual bool isFadeInFinished(const StringID&) const { return true; }
+    virtual bool isFadeOutFinished(const StringID&) const { return true; }
     virtual bool UI_UpdateSelectionMap() { return false; }
     virtual void UI_StartSelectionMap() {}
     virtual void UI_StopSelectionMap() {}
@@ -554,6 +555,13 @@ public:
     void setIndexMainPauseOwner(u32 controller);
     // Audio category paused at a level (0: none).
     static u32 audioPauseIdForLevel(u32 level);
+    // Whether the audio adapter is told of the level's pause and resume
+    // (always here; the category may be 0).
+    virtual bool pausesAudioAtLevel(u32 level) const
+    {
+        (void)level;
+        return true;
+    }
 
     // ---- game screens: the current screen (not owned) answers the pause,
     // tutorial and checkpoint questions and is updated every frame
@@ -597,6 +605,23 @@ public:
     void unregisterAllGameModeParameters(const StringID& screenId);
 
 protected:
+    // The steps of pause and resume, shared with the game's manager.
+    // Whether the level may be pushed (above 0 and above the top).
+    bool canPushPauseLevel(GamePauseLevel level) const;
+    // Whether the level is the top and the owner may remove it.
+    bool canPopPauseLevel(GamePauseLevel level, u32 owner) const;
+    // Pushes the level and its owner and applies the level.
+    void pushPauseLevel(GamePauseLevel level, u32 owner);
+    void popPauseLevel();
+    // Pauses (resumes) the audio category of the level, when it has one.
+    void pauseAudioForLevel(u32 level, bool pause);
+    // Stops metronome 0 when it runs.
+    void pauseGameMetronome();
+    // After a removal: the remaining top level pauses its audio again and
+    // is applied (the metronome stays stopped from level 2); with none left
+    // the game runs again and the metronome stopped by a pause resumes.
+    bool applyTopPauseLevel();
+
     vector<GamePauseLevel, MemoryId::mId_Vector> m_pauseLevels;
     vector<u32, MemoryId::mId_Vector> m_pauseOwners;
     bool m_inPauseMode = false;

@@ -9,8 +9,8 @@
 #include "engine/sound/MetronomeManager.h"
 #include "engine/stats/GameStatsManager.h"
 #include "engine/zinput/ZInputManager.h"
-#include "gameplay/Managers/GameScreens/GameScreen.h"
 #include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/GameScreens/GameScreen.h"
 
 #include <algorithm>
 
@@ -30,18 +30,6 @@ Adapter_AudioMiddleware* audioAdapter()
 {
     return Singletons::m_this != nullptr ? Singletons::m_this->m_audioAdapter : nullptr;
 }
-
-void pauseAudio(u32 level, bool pause)
-{
-    if (Adapter_AudioMiddleware* audio = audioAdapter())
-    {
-        const AudioPauseID id = GameManager::audioPauseIdForLevel(level);
-        if (pause)
-            audio->pause(id);
-        else
-            audio->resume(id);
-    }
-}
 } // namespace
 
 u32 GameManager::audioPauseIdForLevel(u32 level)
@@ -49,44 +37,63 @@ u32 GameManager::audioPauseIdForLevel(u32 level)
     return level < sizeof(AudioPauseIds) / sizeof(AudioPauseIds[0]) ? AudioPauseIds[level] : 0u;
 }
 
-bool GameManager::pause(GamePauseLevel level, bool showMenu, u32 owner)
+void GameManager::pauseAudioForLevel(u32 level, bool pause)
+{
+    Adapter_AudioMiddleware* audio = audioAdapter();
+    if (audio == nullptr || !pausesAudioAtLevel(level))
+        return;
+    const AudioPauseID id = audioPauseIdForLevel(level);
+    if (pause)
+        audio->pause(id);
+    else
+        audio->resume(id);
+}
+
+bool GameManager::canPushPauseLevel(GamePauseLevel level) const
 {
     if (static_cast<i32>(level) <= 0)
         return false;
-    if (!m_pauseLevels.empty() && static_cast<i32>(m_pauseLevels.back()) >= static_cast<i32>(level))
+    return m_pauseLevels.empty() || static_cast<i32>(m_pauseLevels.back()) < static_cast<i32>(level);
+}
+
+bool GameManager::canPopPauseLevel(GamePauseLevel level, u32 owner) const
+{
+    if (m_pauseLevels.empty() || m_pauseLevels.back() != level)
         return false;
+    return owner == 0xFFFFFFFFu || m_pauseOwners.back() == owner || m_pauseOwners.back() == 0xFFFFFFFFu;
+}
+
+void GameManager::pushPauseLevel(GamePauseLevel level, u32 owner)
+{
     m_pauseLevels.push_back(level);
     m_pauseOwners.push_back(owner);
     setPause(static_cast<u32>(level));
-    pauseAudio(static_cast<u32>(level), true);
-    // From level 2 the game's metronome stops; it is resumed only by the
-    // pause that stopped it, so a metronome never started stays stopped.
+}
+
+void GameManager::popPauseLevel()
+{
+    m_pauseLevels.pop_back();
+    m_pauseOwners.pop_back();
+}
+
+void GameManager::pauseGameMetronome()
+{
+    // The game's metronome is resumed only by the pause that stopped it, so
+    // a metronome never started stays stopped.
     MetronomeManager* metronomes = gameMetronomes();
-    if (static_cast<i32>(level) >= 2 && metronomes != nullptr && !metronomes->isPaused(MetronomeType_Default))
+    if (metronomes != nullptr && !metronomes->isPaused(MetronomeType_Default))
     {
         metronomes->pause(MetronomeType_Default);
         m_metronomePausedByGame = true;
     }
-    if (showMenu)
-        displayPauseMenu(true);
-    return true;
 }
 
-bool GameManager::resume(GamePauseLevel level, bool hideMenu, u32 owner)
+bool GameManager::applyTopPauseLevel()
 {
-    if (m_pauseLevels.empty() || m_pauseLevels.back() != level)
-        return false;
-    if (owner != 0xFFFFFFFFu && m_pauseOwners.back() != owner && m_pauseOwners.back() != 0xFFFFFFFFu)
-        return false;
-    m_pauseLevels.pop_back();
-    m_pauseOwners.pop_back();
-    pauseAudio(static_cast<u32>(level), false);
-    if (hideMenu || m_pauseLevels.empty())
-        displayPauseMenu(false);
     if (!m_pauseLevels.empty())
     {
         const u32 top = static_cast<u32>(m_pauseLevels.back());
-        pauseAudio(top, true);
+        pauseAudioForLevel(top, true);
         setPause(top);
         if (top >= 2)
             return true; // the metronome stays stopped
@@ -100,6 +107,30 @@ bool GameManager::resume(GamePauseLevel level, bool hideMenu, u32 owner)
         metronomes->resume(MetronomeType_Default);
     m_metronomePausedByGame = false;
     return true;
+}
+
+bool GameManager::pause(GamePauseLevel level, bool showMenu, u32 owner)
+{
+    if (!canPushPauseLevel(level))
+        return false;
+    pushPauseLevel(level, owner);
+    pauseAudioForLevel(static_cast<u32>(level), true);
+    if (static_cast<i32>(level) >= 2)
+        pauseGameMetronome();
+    if (showMenu)
+        displayPauseMenu(true);
+    return true;
+}
+
+bool GameManager::resume(GamePauseLevel level, bool hideMenu, u32 owner)
+{
+    if (!canPopPauseLevel(level, owner))
+        return false;
+    popPauseLevel();
+    pauseAudioForLevel(static_cast<u32>(level), false);
+    if (hideMenu || m_pauseLevels.empty())
+        displayPauseMenu(false);
+    return applyTopPauseLevel();
 }
 
 void GameManager::setPause(u32 level)

@@ -31,9 +31,14 @@ public:
     // application-support folder followed by "tempscreenShot.jpg".
     String8 getPathTextureScreenShot() const;
 
+    // The running social request (a share), -1 while idle.
+    i32 getRequestSlot() const { return m_requestSlot; }
+    void setRequestSlot(i32 slot) { m_requestSlot = slot; }
+
     static LKF_SocialFBManager* s_instance;
 
 private:
+    i32 m_requestSlot = -1;
     u64 m_updateCount = 0;
     bool m_initialized = false;
 };

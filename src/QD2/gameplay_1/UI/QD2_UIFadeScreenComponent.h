@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/container/vector.h"
+#include "core/math/Color.h"
+#include "core/math/Vec2d.h"
+#include "core/string/StringID.h"
+#include "gameplay/Components/UI/UIComponent.h"
+
+// Covers and uncovers the whole screen with one of the named fades of its
+// template. It never decides when to fade: the game's manager, which keeps
+// one fade actor per fade name, starts the covering phase (startFade), the
+// uncovering phase (stopFade) and polls the queries. Time runs linearly:
+// each phase lasts the fade's duration.
+
+namespace ZOR
+{
+// One named fade of the template.
+struct UIFadeEntry
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(UIFadeEntry)
+
+public:
+    StringID m_fadeName;
+    f32 m_duration = 0.0f;
+    Color m_color{0.0f, 0.0f, 0.0f, 0.0f};
+    StringID m_anim;
+    StringID m_startFx;
+    StringID m_stopFx;
+};
+
+class QD2_UIFadeScreenComponent_Template;
+
+class QD2_UIFadeScreenComponent : public UIComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_UIFadeScreenComponent, UIComponent)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    static constexpr u32 NoFade = 0xFFFFFFFFu;
+
+    bool needsUpdate() const override { return true; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    void Update(f32 dt) override;
+    // Registers every fade name with the game's manager (the first actor
+    // registered under a name keeps it).
+    void onActorLoaded(Pickable::HotReloadType hotReload) override;
+    // Gives the names back (only those this actor holds).
+    void onActorClearComponents() override;
+
+    // Starts covering with the first fade of that name; nothing while a
+    // covering phase runs or holds. Immediate: already covered.
+    void startFade(const StringID& name, bool immediate);
+    // Starts uncovering the current fade (immediate: ends it at once);
+    // nothing without a current fade.
+    void stopFade(bool immediate);
+    // Ends the current fade at once.
+    void clearFade();
+
+    // True without a current fade, while uncovering, or once covered.
+    bool isFadeOutFinished() const;
+    // True without a current fade or once the phase is over.
+    bool isFadeInFinished() const;
+    // Elapsed part of the phase, 0 to 1; 1 without a fade or duration.
+    f32 getFadeProgress() const;
+    // Duration of the first fade of that name, 0 when none.
+    f32 getFadeDuration(const StringID& name) const;
+    bool isFadeValid(const StringID& name) const;
+    // Set from startFade until stopFade or clearFade.
+    bool isFading() const { return m_fadingOut; }
+    u32 getCurrentFade() const { return m_currentFade; }
+    f32 getElapsed() const { return m_elapsed; }
+
+private:
+    const QD2_UIFadeScreenComponent_Template* getTemplate() const;
+    // The fade in progress, or null.
+    const UIFadeEntry* currentEntry() const;
+    // Index of the first fade of that name, or NoFade.
+    u32 findFade(const StringID& name) const;
+
+    f32 m_elapsed = 0.0f;
+    u32 m_currentFade = NoFade;
+    bool m_fadingOut = false;
+};
+
+class QD2_UIFadeScreenComponent_Template : public UIComponent_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_UIFadeScreenComponent_Template, UIComponent_Template)
+    ZOR_DECLARE_SERIALIZE()
+    ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(QD2_UIFadeScreenComponent)
+
+public:
+    vector<UIFadeEntry> m_fades;
+    Vec2d m_referenceSize{1.0f, 1.0f};
+};
+} // namespace ZOR

@@ -1,0 +1,134 @@
+// The game manager's touch and pad input: the two-finger history, the comic
+// strip's taps and the pause command.
+
+#include "../gamemanager/GameManagerTestSupport.h"
+#include "ClockSystem.h"
+
+#include "gameplay/Managers/GameScreens/GameScreen.h"
+
+#include <gtest/gtest.h>
+
+using namespace ZOR;
+using namespace ZOR::GameManagerTest;
+
+namespace
+{
+TouchData touch(u32 state, f32 x, f32 y)
+{
+    TouchData data;
+    data.state = state;
+    data.screenPos = Vec2d(x, y);
+    return data;
+}
+
+TouchDataList touches(std::initializer_list<TouchData> list)
+{
+    TouchDataList out;
+    for (const TouchData& data : list)
+        out.push_back(data);
+    return out;
+}
+
+class PausingScreen : public GameScreen
+{
+public:
+    bool canPause() const override { return true; }
+    void showPauseMenu(bool show) override { shown = show; }
+    bool isPauseMenuDisplayed() const override { return shown; }
+    bool shown = false;
+};
+
+class InputTest : public ::testing::Test
+{
+protected:
+    LKF_GameManager& game() { return *m_game.manager; }
+
+    Game m_game;
+    ClockSystem m_clock;
+};
+
+TEST_F(InputTest, TwoGroupsOfFingersMakeARecordAndOneFingerResets)
+{
+    // Three fingers close together are one group: no record.
+    game().Receive(touches({touch(1, 0.100f, 0.1f), touch(1, 0.110f, 0.1f), touch(1, 0.105f, 0.11f)}));
+    EXPECT_EQ(game().getTwoFingerCount(), 0);
+
+    game().Receive(touches({touch(1, 0.1f, 0.1f), touch(2, 0.5f, 0.5f), touch(2, 0.52f, 0.5f)}));
+    ASSERT_EQ(game().getTwoFingerCount(), 1);
+    const LKF_GameManager::TwoFingerRecord& record = game().getTwoFingerRecord(0);
+    EXPECT_FLOAT_EQ(record.m_firstX, 0.1f);
+    EXPECT_FLOAT_EQ(record.m_otherX, 0.51f);
+    EXPECT_EQ(record.m_number, 0);
+
+    game().Receive(touches({touch(2, 0.3f, 0.3f)}));
+    EXPECT_EQ(game().getTwoFingerCount(), -1);
+    EXPECT_EQ(game().getTwoFingerRecord(0).m_number, -1);
+    EXPECT_FLOAT_EQ(game().getTwoFingerRecord(0).m_step, -1.0f);
+    EXPECT_FLOAT_EQ(game().getTwoFingerRecord(0).m_firstX, 0.1f); // positions stay
+}
+
+TEST_F(InputTest, ComicStripConsumesEveryTouchAndCountsOnlySingleTaps)
+{
+    m_game.config.m_bdTapMaxDelay = 0.2f;
+    m_game.config.m_bdTapMaxDistance = 10.0f;
+    game().setIsInBDMode(true);
+
+    m_clock.m_now = 1.0;
+    game().Receive(touches({touch(TouchData::State_Began, 100.0f, 100.0f)}));
+    EXPECT_TRUE(game().isTouchConsumed());
+    m_clock.m_now = 1.1;
+    game().Receive(touches({touch(TouchData::State_Ended, 104.0f, 100.0f)}));
+    EXPECT_FLOAT_EQ(game().getComicStripTapTimer(), 0.3f); // 1.5 x the delay
+
+    // A second press while the tap waits makes a double tap: no tap.
+    m_clock.m_now = 1.15;
+    game().Receive(touches({touch(TouchData::State_Began, 100.0f, 100.0f)}));
+    EXPECT_FLOAT_EQ(game().getComicStripTapTimer(), -1.0f);
+    m_clock.m_now = 1.2;
+    game().Receive(touches({touch(TouchData::State_Ended, 100.0f, 100.0f)}));
+    EXPECT_FLOAT_EQ(game().getComicStripTapTimer(), -1.0f);
+
+    // Too far from the press: no tap.
+    m_clock.m_now = 2.0;
+    game().Receive(touches({touch(TouchData::State_Began, 100.0f, 100.0f)}));
+    game().Receive(touches({touch(TouchData::State_Ended, 150.0f, 100.0f)}));
+    EXPECT_FLOAT_EQ(game().getComicStripTapTimer(), -1.0f);
+
+    game().setIsInBDMode(false);
+    game().Receive(touches({touch(TouchData::State_Began, 100.0f, 100.0f)}));
+    EXPECT_FALSE(game().isTouchConsumed());
+}
+
+TEST_F(InputTest, EscapeInPlayPausesWithTheMenu)
+{
+    PausingScreen screen;
+    game().setGameScreen(&screen);
+    game().SkipCine_SetAvailable(true);
+    game().Receive(0u, 1.0f, StringID("menu_esc"));
+    EXPECT_EQ(game().getCurrentPauseLevel(), 2u);
+    EXPECT_TRUE(screen.shown);
+    EXPECT_FALSE(game().isSkipCineAvailable());
+
+    // In the comic strip the start command does not pause.
+    game().resume(static_cast<GamePauseLevel>(2), true, 0xFFFFFFFFu);
+    game().setIsInBDMode(true);
+    game().Receive(0u, 1.0f, StringID("menu_start"));
+    EXPECT_FALSE(game().isPaused());
+    game().resetCurrentGameScreen(&screen, 0);
+}
+
+TEST(TouchIsInRectangle, BoundsIncluded)
+{
+    struct Row
+    {
+        f32 x, y;
+        bool inside;
+    };
+    const Vec2d a(0.0f, 10.0f);
+    const Vec2d b(20.0f, 0.0f);
+    const Row rows[] = {{0.0f, 0.0f, true},   {20.0f, 10.0f, true},  {10.0f, 5.0f, true},
+                        {-0.1f, 5.0f, false}, {10.0f, 10.1f, false}, {20.1f, 0.0f, false}};
+    for (const Row& row : rows)
+        EXPECT_EQ(LKF_GameManager::TouchIsInRectangle(Vec2d(row.x, row.y), a, b), row.inside) << row.x << "," << row.y;
+}
+} // namespace
