@@ -7,6 +7,7 @@
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
+#include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -311,6 +312,16 @@ void LKF_GameManager::update(f32 dt)
                     if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
                         promotion->setAdvertisementVisibility(false);
                 }
+                changeScreenshotFacebookState(false, true);
+            }
+        }
+        else if (m_shareResultPending)
+        {
+            // The share answered: the share item shows again.
+            const LKF_SocialFBManager* social = LKF_SocialFBManager::s_instance;
+            if (social == nullptr || social->getRequestSlot() == -1)
+            {
+                m_shareResultPending = false;
                 changeScreenshotFacebookState(false, true);
             }
         }
