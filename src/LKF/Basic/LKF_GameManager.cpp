@@ -32,6 +32,7 @@
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/subtitles/SubtitlesManager.h"
 #include "engine/zinput/ZInputManager.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/GameDataManager.h"
@@ -337,6 +338,8 @@ void LKF_GameManager::update(f32 dt)
         }
     }
     m_touchConsumed = false;
+    if (SubtitlesManager* subtitles = SubtitlesManager::getptr())
+        subtitles->setRenderFilter(&LKF_GameManager::allowSubtitles);
     if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
         promotion->update();
 }
