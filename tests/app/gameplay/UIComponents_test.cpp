@@ -211,6 +211,38 @@ TEST_F(UIFixture, StateWordRunsHiddenShowingDisplayedHidingHidden)
     }
 }
 
+TEST_F(UIFixture, RootMenuDeactivationReadsTheStateItWasIn)
+{
+    buildMenu();
+    show();
+    ASSERT_EQ(displayState(m_menu), u32(S::UIState_Displayed));
+    Actor* actor = m_menu->getActor();
+    // Deactivated while shown and still enabled: still wanted.
+    actor->onBecomeInactive();
+    EXPECT_TRUE(actor->isEnabled());
+    EXPECT_TRUE(m_menu->isDisplayRequested());
+    frame(0.016f);
+    ASSERT_EQ(displayState(m_menu), u32(S::UIState_Displayed));
+
+    // Disabled from outside while shown: the world deactivates it, and the
+    // forced hide is not one it was running: it takes the request from the
+    // disabled actor and stays away.
+    actor->setEnabled(false);
+    actor->onBecomeInactive();
+    EXPECT_EQ(displayState(m_menu), u32(S::UIState_Hidden));
+    EXPECT_FALSE(actor->isEnabled());
+    EXPECT_FALSE(m_menu->isDisplayRequested());
+
+    // A hide it was running when it went is finished: disabled.
+    m_menu->setIsDisplay(true);
+    frame(0.016f);
+    m_menu->setUseTransition(true, false);
+    m_menu->setIsDisplay(false);
+    ASSERT_EQ(displayState(m_menu), u32(S::UIState_Hiding));
+    actor->onBecomeInactive();
+    EXPECT_FALSE(actor->isEnabled());
+}
+
 TEST_F(UIFixture, SecondUIComponentOfAnActorChangesNoDisplayState)
 {
     buildMenu();

@@ -190,11 +190,13 @@ void UIComponent::onBecomeInactive()
 {
     if (!m_isMainUIComponent)
         return;
+    // Read before the forced hide below: only a hide the element was running
+    // ends with its actor disabled.
+    const bool wasHiding = hasState(UIState_Hiding);
     if (hasState(UIState_Showing))
         onShowingEnd();
     if (hasState(UIState_Displayed))
         onHiddingBegin();
-    const bool wasHiding = hasState(UIState_Hiding);
     setDisplayState(UIState_Hidden);
     if (!hasUIParent() && !hasState(UIState_Masked) && m_actor != nullptr)
     {
