@@ -14,8 +14,10 @@
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchData.h"
+#include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
@@ -468,6 +470,93 @@ TEST_F(UIFixture, ItemHooksReportChangesAndValidateRefusals)
     EXPECT_FALSE(item.onValidate(true, 0));
     EXPECT_TRUE(item.hasState(S::UIState_Activating));
     EXPECT_GT(item.getActivateShake().getProgress(), -1.0f);
+}
+
+// Counts the generic events that reach an actor, by id.
+struct GenericRecorder : IEventListener
+{
+    void onEvent(Event* event) override { ids.push_back(static_cast<EventGeneric*>(event)->getId()); }
+    std::vector<StringID> ids;
+};
+
+TEST_F(UIFixture, ValidatePressFiresBothSendersUnlessTheItemShowsLocked)
+{
+    m_events.RegisterObject<EventGeneric>(EventGeneric::GetClassCRCStatic());
+    buildMenu();
+    show();
+    UIItemBasic& item = *m_items[0];
+    GenericRecorder recorder;
+    item.getActor()->registerEvent(EventGeneric::GetClassCRCStatic(), &recorder);
+    for (EventSender* sender : {&item.getValidateSender(), &item.getValidateSender2()})
+    {
+        auto* event = new EventGeneric();
+        event->setId(StringID(sender == &item.getValidateSender() ? "first" : "second"));
+        sender->setEvent(event);
+        sender->m_once = false;
+    }
+
+    struct Case
+    {
+        const char* name;
+        u32 bits;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"unlocked", 0, true},
+        {"refused by the base but not locked", S::UIState_NotSelectable, true},
+        {"locked", S::UIState_LockedByGame, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        recorder.ids.clear();
+        item.onValidate(false, 0);
+        item.setStateBits(S::UIState_NotSelectable, false);
+        item.setIsLocked(false, S::UIState_LockedByGame);
+        if (c.bits == S::UIState_LockedByGame)
+            item.setIsLocked(true, S::UIState_LockedByGame);
+        else
+            item.setStateBits(c.bits, true);
+        item.onValidate(true, 0);
+        const std::vector<StringID> both = {StringID("first"), StringID("second")};
+        EXPECT_EQ(recorder.ids, c.fires ? both : std::vector<StringID>());
+        item.onValidate(false, 0); // releases fire nothing
+        EXPECT_EQ(recorder.ids.size(), c.fires ? 2u : 0u);
+    }
+    item.getActor()->unregisterEvent(EventGeneric::GetClassCRCStatic(), &recorder);
+}
+
+TEST_F(UIFixture, RenderBoxFollowsSelectionAndSitsOnItsShadowWhileDown)
+{
+    m_itemTemplate.m_materialAngleSelected = Angle(0.5f);
+    m_itemTemplate.m_materialAngleUnselected = Angle(-0.25f);
+    m_itemTemplate.m_animateScale = false;
+    buildMenu();
+    RenderBoxComponent_Template boxTemplate;
+    boxTemplate.m_shadowBoxOffset = Vec3d(3.0f, 4.0f, 0.0f);
+    boxTemplate.m_shadowBoxAlpha = 0.5f;
+    auto* box = new RenderBoxComponent();
+    Actor* actor = m_items[0]->getActor();
+    actor->addComponent(box);
+    box->setActor(actor);
+    box->setTemplate(&boxTemplate);
+    box->onActorLoaded(Pickable::HotReloadType_None);
+    m_items[0]->onActorLoaded(Pickable::HotReloadType_None);
+    m_items[0]->onFinalizeLoad();
+    show();
+    const Vec2d rest = actor->get2DPos();
+    EXPECT_EQ(box->m_uvRotation, Angle(-0.25f));
+
+    // Selected: the material turns and the item is down on its shadow.
+    ASSERT_TRUE(m_items[0]->onSelected(true));
+    EXPECT_EQ(box->m_uvRotation, Angle(0.5f));
+    EXPECT_TRUE(box->m_refreshUVAnim);
+    EXPECT_EQ(actor->get2DPos(), rest + Vec2d(3.0f, 4.0f));
+    EXPECT_EQ(box->getBoxShadowOffset(), Vec3d(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_items[0]->onSelected(false));
+    EXPECT_EQ(actor->get2DPos(), rest);
+    EXPECT_EQ(box->getBoxShadowOffset(), Vec3d(3.0f, 4.0f, 0.0f));
+    EXPECT_EQ(box->m_uvRotation, Angle(-0.25f));
 }
 
 TEST_F(UIFixture, LockingReachesTheSubtree)

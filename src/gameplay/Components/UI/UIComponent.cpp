@@ -152,7 +152,12 @@ void UIComponent::onFinalizeLoad()
     if (const UIComponent* parent = getParentComponent())
         m_useTransition = m_useTransition || parent->getUseTransition();
     if (m_isMainUIComponent)
-        setUIDisplayMask(View::MASK_3, false);
+    {
+        const UIMenuManager* menus = Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
+        setUIDisplayMask(menus != nullptr && menus->useRemoteUI() ? View::getMaskIdFromEditableViewId(m_editableViewId)
+                                                                  : View::MASK_3,
+                         false);
+    }
 }
 
 void UIComponent::onEvent(Event* event)
