@@ -11,6 +11,7 @@
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIComponent.h"
+#include "gameplay/Components/UI/UIControllerComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
@@ -64,5 +65,8 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     componentTemplates.RegisterObject<UIItemBasic_Template>(UIItemBasic_Template::GetClassCRCStatic());
     components.RegisterObject<UIMenuBasic>(UIMenuBasic::GetClassCRCStatic());
     componentTemplates.RegisterObject<UIMenuBasic_Template>(UIMenuBasic_Template::GetClassCRCStatic());
+    components.RegisterObject<UIControllerComponent>(UIControllerComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIControllerComponent_Template>(
+        UIControllerComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR
