@@ -212,7 +212,8 @@ bool checkFlipBook(const Frame& frame)
 // times the texel.
 Rgb tinted(const Rgb& texel, double r, double g, double b)
 {
-    const auto channel = [](int t, double c) { return static_cast<int>(std::lround(t * std::lround(c * 255.0) / 255.0)); };
+    const auto channel = [](int t, double c)
+    { return static_cast<int>(std::lround(t * std::lround(c * 255.0) / 255.0)); };
     return {channel(texel.r, r), channel(texel.g, g), channel(texel.b, b)};
 }
 
@@ -237,7 +238,9 @@ bool checkCrowd(const Frame& frame)
     };
     bool ok = true;
     for (const Instance& instance : instances)
-        ok = check(frame, {instance.what, -60.0 + instance.x, -38.0 + instance.y + 9.0, instance.expected, instance.z}) && ok;
+        ok = check(frame,
+                   {instance.what, -60.0 + instance.x, -38.0 + instance.y + 9.0, instance.expected, instance.z}) &&
+             ok;
     ok = check(frame, {"between the crowd and the picture", -60.0, -8.0, Black}) && ok;
     return ok;
 }
@@ -341,12 +344,9 @@ bool checkPuppet(const Frame& frame)
     const double armX = 92.0 + 6.0 * std::cos(3.14159265358979 / 4.0);
     const double armY = -38.8 + 6.0 * std::sin(3.14159265358979 / 4.0);
     const Probe probes[] = {
-        {"puppet body", 90.0, -45.0, body},
-        {"puppet body inside its lower right corner", 95.0, -49.0, body},
-        {"puppet head", 89.5, -31.0, head},
-        {"puppet arm at 45 degrees", armX, armY, arm},
-        {"left of the puppet", 86.0, -45.0, Black},
-        {"above the puppet's head", 89.5, -26.0, Black},
+        {"puppet body", 90.0, -45.0, body},         {"puppet body inside its lower right corner", 95.0, -49.0, body},
+        {"puppet head", 89.5, -31.0, head},         {"puppet arm at 45 degrees", armX, armY, arm},
+        {"left of the puppet", 86.0, -45.0, Black}, {"above the puppet's head", 89.5, -26.0, Black},
         {"below the puppet", 92.0, -52.0, Black},
     };
     bool ok = true;
