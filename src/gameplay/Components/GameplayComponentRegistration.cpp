@@ -9,6 +9,7 @@
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
+#include "gameplay/Components/UI/TextAnimScaleComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIControllerComponent.h"
@@ -68,5 +69,8 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     components.RegisterObject<UIControllerComponent>(UIControllerComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<UIControllerComponent_Template>(
         UIControllerComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<TextAnimScaleComponent>(TextAnimScaleComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<TextAnimScaleComponent_Template>(
+        TextAnimScaleComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR

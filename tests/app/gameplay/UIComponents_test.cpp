@@ -18,6 +18,7 @@
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchData.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
+#include "gameplay/Components/UI/TextAnimScaleComponent.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
@@ -116,6 +117,31 @@ TEST_F(UIFixture, RootMenuDeactivationReadsTheStateItWasIn)
     ASSERT_EQ(displayState(m_menu), u32(S::UIState_Hiding));
     actor->onBecomeInactive();
     EXPECT_FALSE(actor->isEnabled());
+}
+
+TEST_F(UIFixture, ShowTransitionWaitsForTheBackgroundFittedToItsTexts)
+{
+    buildMenu(true);
+    TextAnimScaleComponent_Template fitTemplate;
+    auto* fit = new TextAnimScaleComponent();
+    Actor* actor = m_menu->getActor();
+    actor->addComponent(fit);
+    fit->setActor(actor);
+    fit->setTemplate(&fitTemplate);
+    fit->setIsReady(false);
+    EXPECT_FALSE(m_menu->isTransitionReady());
+    m_menu->setIsDisplay(true);
+    ASSERT_EQ(displayState(m_menu), u32(S::UIState_Showing));
+    // Held: the spring has not moved, and the children wait for the menu.
+    m_menu->updateTransition(0.016f);
+    EXPECT_EQ(actor->getScale(), Vec2d(0.2f, 0.4f) * actor->getWorldInitialScale().x);
+    // No text is left to lay out: the fit becomes ready and the show runs.
+    fit->Update(0.016f);
+    EXPECT_TRUE(fit->isReady());
+    EXPECT_TRUE(m_menu->isTransitionReady());
+    for (u32 i = 0; i < 200 && displayState(m_menu) == u32(S::UIState_Showing); ++i)
+        frame(0.016f);
+    EXPECT_EQ(displayState(m_menu), u32(S::UIState_Displayed));
 }
 
 TEST_F(UIFixture, SecondUIComponentOfAnActorChangesNoDisplayState)

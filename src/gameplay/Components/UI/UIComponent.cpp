@@ -12,6 +12,7 @@
 #include "engine/events/EventShow.h"
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/Components/UI/TextAnimScaleComponent.h"
 
 #include <cfloat>
 #include <cmath>
@@ -346,6 +347,11 @@ bool UIComponent::isTransitionReady() const
 {
     if (m_transitionReady)
         return true;
+    // A background still fitting itself to its texts holds the show.
+    if (const TextAnimScaleComponent* fit =
+            m_actor != nullptr ? m_actor->GetComponent<TextAnimScaleComponent>() : nullptr)
+        if (!fit->isReady())
+            return false;
     bool ready = true;
     forEachChild(
         [&ready](UIComponent& child)
