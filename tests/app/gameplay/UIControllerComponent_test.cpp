@@ -5,8 +5,12 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "engine/animation/AnimLightComponent.h"
 #include "gameplay/ActorSpawnPoolManager.h"
+#include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIControllerComponent.h"
+
+#include "SkeletalRig.h"
 
 #include <cstring>
 #include <vector>
@@ -16,7 +20,8 @@ using namespace ZOR::componentstest;
 
 namespace
 {
-// Hands out loaded test actors and keeps them.
+// Hands out loaded test actors, each with a UI text box when asked, and
+// keeps them.
 class LabelPools : public ActorSpawnPoolManager
 {
 public:
@@ -24,9 +29,18 @@ public:
     Actor* spawnActor(SpawnActorInfo&) const override
     {
         TestActor* actor = new TestActor();
+        if (m_withTextBox)
+        {
+            auto* text = new UITextBox();
+            actor->addComponent(text);
+            text->setActor(actor);
+            text->setTemplate(&m_textTemplate);
+        }
         m_spawned.push_back(actor);
         return actor;
     }
+    bool m_withTextBox = false;
+    UITextBox_Template m_textTemplate;
     void deleteActor(Actor*) const override {}
     mutable std::vector<TestActor*> m_spawned;
 };
@@ -62,12 +76,16 @@ protected:
         m_template.m_labels[1].m_bone = StringID("B_button");
         m_actor = new TestActor();
         m_actor->setIs2D(true);
+        m_actor->addComponent(m_anim);
+        m_anim->setActor(m_actor);
+        m_anim->setTemplate(&m_animTemplate);
         m_actor->addComponent(m_picture);
         m_picture->setActor(m_actor);
         m_picture->setTemplate(&m_template);
         m_picture->getLabelSpawner().setSpawnPools(&m_pools);
         m_actor->setScene(&m_scene);
         m_actor->setEnabled(false);
+        m_anim->onActorLoaded(Pickable::HotReloadType_None);
         m_picture->onActorLoaded(Pickable::HotReloadType_None);
         m_picture->onFinalizeLoad();
     }
@@ -84,6 +102,8 @@ protected:
     }
 
     UIControllerComponent_Template m_template;
+    AnimLightComponent_Template m_animTemplate;
+    AnimLightComponent* m_anim = new AnimLightComponent();
     UIControllerComponent* m_picture = new UIControllerComponent();
     TestActor* m_actor = nullptr;
     LabelPools m_pools;
@@ -101,7 +121,7 @@ TEST_F(UIControllerTest, LabelsLiveWhileThePictureIsActive)
         EXPECT_TRUE(label.m_waitingForSpawn);
 
     // Loaded labels leave the waiting state and enter the picture's scene;
-    // the picture has no animation, so no bone places them.
+    // the picture's animation has no skeleton, so no bone places them.
     m_picture->Update(0.016f);
     std::vector<TestActor*> labels;
     for (const UIControllerComponent::SpawnedText& label : m_picture->getSpawnedLabels())
@@ -121,5 +141,45 @@ TEST_F(UIControllerTest, LabelsLiveWhileThePictureIsActive)
         EXPECT_EQ(label->m_destructionRequests, 1u);
     EXPECT_FALSE(m_picture->getLabelSpawner().isRegistered());
     EXPECT_TRUE(pool->requests.empty());
+}
+TEST_F(UIControllerTest, LabelsSitOnTheirBonesWithTheirTexts)
+{
+    // A_button 2 right and 1 up of the picture's origin in the animation.
+    test::SkeletalRig rig({"root", "A_button"});
+    test::RigTrackDesc pose;
+    pose.name = "pose";
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 2, -1, 0}}};
+    pose.lastFrame = 30;
+    rig.addTrack(pose);
+    rig.attach(*m_anim);
+    m_anim->Update(0.0f);
+    m_template.m_labels[0].m_color = Color(1.0f, 0.0f, 0.0f, 1.0f);
+    m_template.m_labels[0].m_hAlignment = 2;
+    m_pools.m_withTextBox = true;
+    m_actor->setPos(Vec3d(100.0f, 50.0f, 4.0f));
+    m_actor->setScale(Vec2d(2.0f, 1.0f));
+    m_actor->setEnabled(true);
+    // The first update registers the loaded labels in the scene (at their
+    // spawn place); from then on every update puts them on their bones.
+    m_picture->Update(0.016f);
+    m_picture->Update(0.016f);
+
+    const i32 bone = m_anim->getBoneIndex(StringID("A_button"));
+    Vec2d bonePos;
+    ASSERT_TRUE(bone >= 0 && m_anim->getBonePos(static_cast<u32>(bone), bonePos));
+    Actor* a = m_picture->getSpawnedLabels()[0].m_actor.getActor();
+    Actor* b = m_picture->getSpawnedLabels()[1].m_actor.getActor();
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    // 64 UI units an animation unit, y turned downward, times the scale.
+    EXPECT_EQ(a->get2DPos(), Vec2d(100.0f + bonePos.x * 2.0f * 64.0f, 50.0f - bonePos.y * 64.0f));
+    EXPECT_EQ(a->getDepth(), 5.0f);
+    ASSERT_NE(a->getParentBind(), nullptr);
+    const UITextBox* text = a->GetComponent<UITextBox>();
+    EXPECT_STREQ(text->getTextArea().getText().cStr(), UIControllerComponent::MissingText);
+    EXPECT_EQ(text->getTextArea().getShadowOffset(), Vec2d(2.0f, 2.0f));
+    // No bone "B_button": that label stays where it was spawned, unbound.
+    EXPECT_EQ(b->getParentBind(), nullptr);
+    m_actor->setEnabled(false);
+    m_actor->onBecomeInactive();
 }
 } // namespace
