@@ -47,66 +47,77 @@ u64 readDigits(const char* text)
     }
     return value;
 }
+
+// convert(text) on the first tag of that name; false without one.
+template <typename F>
+bool convertTag(const LinkComponent::ChildEntry& entry, const StringID& tag, F&& convert)
+{
+    const LinkComponent::TagValue* found = entry.findTag(tag);
+    return found != nullptr && convert(found->m_value);
+}
 } // namespace
 
 template <>
 bool LinkComponent::ChildEntry::getTagValue<f32>(const StringID& tag, f32& value) const
 {
-    const TagValue* found = findTag(tag);
-    if (found == nullptr)
-        return false;
-    value = static_cast<f32>(std::atof(found->m_value.cStr()));
-    return true;
+    return convertTag(*this, tag,
+                      [&](const String8& text)
+                      {
+                          value = static_cast<f32>(std::atof(text.cStr()));
+                          return true;
+                      });
 }
 
 template <>
 bool LinkComponent::ChildEntry::getTagValue<i32>(const StringID& tag, i32& value) const
 {
-    const TagValue* found = findTag(tag);
-    if (found == nullptr)
-        return false;
-    const char* text = found->m_value.cStr();
-    const bool negative = *text == '-';
-    u64 digits = readDigits(negative ? text + 1 : text);
-    if (negative)
-        digits = 0 - digits;
-    value = static_cast<i32>(static_cast<u32>(digits));
-    return true;
+    return convertTag(*this, tag,
+                      [&](const String8& text)
+                      {
+                          const char* digits = text.cStr();
+                          const bool negative = *digits == '-';
+                          u64 magnitude = readDigits(negative ? digits + 1 : digits);
+                          if (negative)
+                              magnitude = 0 - magnitude;
+                          value = static_cast<i32>(static_cast<u32>(magnitude));
+                          return true;
+                      });
 }
 
 template <>
 bool LinkComponent::ChildEntry::getTagValue<u32>(const StringID& tag, u32& value) const
 {
-    const TagValue* found = findTag(tag);
-    if (found == nullptr)
-        return false;
-    value = static_cast<u32>(readDigits(found->m_value.cStr()));
-    return true;
+    return convertTag(*this, tag,
+                      [&](const String8& text)
+                      {
+                          value = static_cast<u32>(readDigits(text.cStr()));
+                          return true;
+                      });
 }
 
 template <>
 bool LinkComponent::ChildEntry::getTagValue<bool>(const StringID& tag, bool& value) const
 {
-    const TagValue* found = findTag(tag);
-    if (found == nullptr)
-        return false;
-    if (strcasecmp(found->m_value.cStr(), "true") == 0)
-        value = true;
-    else if (strcasecmp(found->m_value.cStr(), "false") == 0)
-        value = false;
-    else
-        return false;
-    return true;
+    return convertTag(*this, tag,
+                      [&](const String8& text)
+                      {
+                          const bool isTrue = strcasecmp(text.cStr(), "true") == 0;
+                          if (!isTrue && strcasecmp(text.cStr(), "false") != 0)
+                              return false;
+                          value = isTrue;
+                          return true;
+                      });
 }
 
 template <>
 bool LinkComponent::ChildEntry::getTagValue<StringID>(const StringID& tag, StringID& value) const
 {
-    const TagValue* found = findTag(tag);
-    if (found == nullptr)
-        return false;
-    value = found->m_value.isEmpty() ? StringID() : StringID(found->m_value);
-    return true;
+    return convertTag(*this, tag,
+                      [&](const String8& text)
+                      {
+                          value = text.isEmpty() ? StringID() : StringID(text);
+                          return true;
+                      });
 }
 
 void LinkComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
