@@ -8,6 +8,7 @@
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/serializer/CSerializerObject.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorColorAndAlpha.h"
 #include "engine/actors/SubSceneActor.h"
@@ -366,6 +367,15 @@ bool AIUtils::hasActorInRange(u32 interaction, const Actor* self, bool flipped, 
             return true;
     }
     return false;
+}
+
+bool AIUtils::isTouchScreenController(u32 slot)
+{
+    const InputAdapter* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputAdapter : nullptr;
+    if (input == nullptr || slot >= input->getControllerCount() || input->getController(slot) == nullptr)
+        return false;
+    const i32 type = input->getController(slot)->padType;
+    return type == 3 || type == 7 || type == 10;
 }
 
 f32 AIUtils::computeDeterministReboundAmplitudeSin(f32 t, f32 duration, u32 count)

@@ -280,6 +280,10 @@ public:
     // The box mirrored about x = 0 when flipped, then moved by pos.
     static AABB getAbsoluteAABB(const AABB& box, const Vec2d& pos, bool flipped);
 
+    // Whether the input adapter's controller of that slot is a touch screen
+    // (pad types 3, 7 and 10); false for a slot it does not have.
+    static bool isTouchScreenController(u32 slot);
+
     // (1 - t)^2 sin(pi t count / duration): 0 when the duration or the
     // count is 0.
     static f32 computeDeterministReboundAmplitudeSin(f32 t, f32 duration, u32 count);
