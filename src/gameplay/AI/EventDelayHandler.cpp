@@ -18,10 +18,16 @@ namespace
 {
 constexpr f32 MinQueuedDelay = 0.00001f;
 
-void deleteEvents(vector<EventDelayHandler::DelayedEvent, MemoryId::mId_Vector>& events)
+void retireEvents(vector<EventDelayHandler::DelayedEvent, MemoryId::mId_Vector>& events,
+                  vector<Event*, MemoryId::mId_Vector>* retired)
 {
     for (EventDelayHandler::DelayedEvent& delayed : events)
-        delete delayed.m_event;
+    {
+        if (retired != nullptr)
+            retired->push_back(delayed.m_event);
+        else
+            delete delayed.m_event;
+    }
     events.clear();
 }
 } // namespace
@@ -52,8 +58,9 @@ void EventDelayHandler::destroy()
 
 void EventDelayHandler::reset()
 {
-    deleteEvents(m_active);
-    deleteEvents(m_incoming);
+    vector<Event*, MemoryId::mId_Vector>* retired = m_updating ? &m_retired : nullptr;
+    retireEvents(m_active, retired);
+    retireEvents(m_incoming, retired);
 }
 
 void EventDelayHandler::queue(Event* event, ReceiverList& receivers)
@@ -156,6 +163,7 @@ void EventDelayHandler::sendEvent(Actor* receiver, Event* event, f32 delay)
 void EventDelayHandler::update(f32 dt)
 {
     ++m_updateCount;
+    m_updating = true;
     for (DelayedEvent& delayed : m_incoming)
         m_active.push_back(std::move(delayed));
     m_incoming.clear();
@@ -191,5 +199,9 @@ void EventDelayHandler::update(f32 dt)
         else
             ++index;
     }
+    m_updating = false;
+    for (Event* event : m_retired)
+        delete event;
+    m_retired.clear();
 }
 } // namespace ZOR

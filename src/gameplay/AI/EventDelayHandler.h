@@ -66,7 +66,8 @@ public:
     // its elapsed time; receivers that are gone are dropped, and an event
     // left without receivers is deleted.
     void update(f32 dt);
-    // Deletes every queued event without delivering it.
+    // Deletes every queued event without delivering it (during update, the
+    // copies go once the update ends: a receiver may still hold one).
     void reset();
 
     u32 getUpdateCount() const { return m_updateCount; }
@@ -86,6 +87,9 @@ private:
 
     vector<DelayedEvent, MemoryId::mId_Vector> m_active;
     vector<DelayedEvent, MemoryId::mId_Vector> m_incoming;
+    // Copies reset during update, deleted when it ends.
+    vector<Event*, MemoryId::mId_Vector> m_retired;
+    bool m_updating = false;
     u32 m_updateCount = 0;
 };
 } // namespace ZOR

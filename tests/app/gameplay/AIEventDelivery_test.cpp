@@ -49,6 +49,20 @@ public:
     std::vector<ObjectRef> m_senders;
 };
 
+// Resets the handler when an event reaches it (a checkpoint load, say),
+// then reads the event.
+class ResettingRecorder : public Recorder
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (m_handler != nullptr)
+            m_handler->reset();
+        Recorder::onEvent(event);
+    }
+    EventDelayHandler* m_handler = nullptr;
+};
+
 struct BroadcastListener : IEventListener
 {
     void onEvent(Event*) override { ++m_count; }
@@ -338,6 +352,29 @@ TEST_F(AIEventDeliveryTest, QueuedCopiesServeEachReceiverOnceThenGo)
     m_delays.reset();
     m_delays.update(1.0f);
     EXPECT_EQ(first->m_received.size(), 2u);
+}
+
+TEST_F(AIEventDeliveryTest, ResetByAReceiverKeepsTheCopyItHoldsAndCancelsTheRest)
+{
+    auto* resetting = new ResettingRecorder();
+    resetting->setUserFriendly(String8("resetting"));
+    m_scene.registerPickable(resetting);
+    resetting->m_handler = &m_delays;
+    Recorder* later = child("later");
+    LinkComponent* link = owner({{"resetting", {tag("delay", "0.1")}}, {"later", {tag("delay", "0.2")}}});
+    EventGeneric event = generic("go");
+    m_delays.sendEventToChildren(link, &event, false, false);
+    m_delays.sendEvent(later, &event, 0.5f);
+    m_delays.update(0.3f);
+    ASSERT_EQ(resetting->m_ids.size(), 1u);
+    EXPECT_EQ(resetting->m_ids[0], StringID("go")); // read after its reset
+    EXPECT_TRUE(later->m_received.empty());
+    EXPECT_TRUE(m_delays.getActiveQueue().empty());
+    m_delays.update(1.0f);
+    EXPECT_TRUE(later->m_received.empty());
+    m_scene.unregisterPickable(resetting, false);
+    m_scene.processUnregisterPending(false);
+    delete resetting;
 }
 
 TEST_F(AIEventDeliveryTest, SenderDeliversWhereConfiguredAndOnceWhenAsked)
