@@ -11,6 +11,7 @@
 #include "core/thread/Thread.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
@@ -142,6 +143,21 @@ TEST_F(UIFixture, ShowTransitionWaitsForTheBackgroundFittedToItsTexts)
     for (u32 i = 0; i < 200 && displayState(m_menu) == u32(S::UIState_Showing); ++i)
         frame(0.016f);
     EXPECT_EQ(displayState(m_menu), u32(S::UIState_Displayed));
+}
+
+TEST_F(UIFixture, ViewMaskIsTheEditableViewsOnARemoteUI)
+{
+    buildMenu();
+    for (UIComponent* component : components())
+        EXPECT_EQ(component->getUIDisplayMask(), i32(View::MASK_3));
+    // On a remote screen each element takes its editable view's mask: the
+    // default view 3 gives the mask 7.
+    m_manager.setUseRemoteUI(true);
+    for (UIComponent* component : components())
+        component->onFinalizeLoad();
+    for (UIComponent* component : components())
+        EXPECT_EQ(component->getUIDisplayMask(), i32(View::MASK_7));
+    m_manager.setUseRemoteUI(false);
 }
 
 TEST_F(UIFixture, SecondUIComponentOfAnActorChangesNoDisplayState)
