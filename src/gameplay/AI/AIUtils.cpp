@@ -12,6 +12,8 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorColorAndAlpha.h"
 #include "engine/actors/SubSceneActor.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/GraphicComponentHooks.h"
 #include "engine/display/frieze/Frise.h"
@@ -31,10 +33,14 @@
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
+#include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/AIManager.h"
+#include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/Player.h"
 #include "gameplay/RegionsManager.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace ZOR
@@ -367,6 +373,53 @@ bool AIUtils::hasActorInRange(u32 interaction, const Actor* self, bool flipped, 
             return true;
     }
     return false;
+}
+
+Vec2d AIUtils::getCameraDirection(const Actor* actor)
+{
+    const CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);
+    const CameraModifierComponent* modifier =
+        actor != nullptr && cameras != nullptr
+            ? cameras->getCameraModifierComponent(actor->getAABB(), actor->getDepth(), false)
+            : nullptr;
+    if (modifier == nullptr)
+        return Vec2d(1.0f, 0.0f);
+    const Vec2d& direction = modifier->getModifierUpdate().m_direction;
+    return direction.x == 0.0f && direction.y == 0.0f ? Vec2d(1.0f, 0.0f) : direction;
+}
+
+Actor* AIUtils::getClosestPursuer(Actor* actor, f32& distance, bool includeKind4, bool reverse)
+{
+    distance = FLT_MAX;
+    const GameManager* game = GameManager::s_instance;
+    if (actor == nullptr || game == nullptr)
+        return nullptr;
+    const Vec2d direction = getCameraDirection(actor);
+    const u32 count = std::max(game->getMaxLocalPlayers(), game->getMaxPlayers());
+    Actor* closest = nullptr;
+    for (u32 index = 0; index < count; ++index)
+    {
+        Actor* candidate = game->getActivePlayer(index);
+        if (candidate == nullptr)
+            continue;
+        EventQueryIsDead dead;
+        candidate->onEvent(&dead);
+        if (dead.getIsDead())
+            continue;
+        const Player* player = game->getPlayerFromActor(ActorRef(candidate->getRef()));
+        if (player == nullptr || !player->isActive() || player->getKind() == 2 ||
+            (player->getKind() == 4 && !includeKind4))
+            continue;
+        const Vec2d offset =
+            reverse ? candidate->get2DPos() - actor->get2DPos() : actor->get2DPos() - candidate->get2DPos();
+        const f32 along = offset.x * direction.x + offset.y * direction.y;
+        if (along < distance)
+        {
+            distance = along;
+            closest = candidate;
+        }
+    }
+    return closest;
 }
 
 bool AIUtils::isTouchScreenController(u32 slot)

@@ -280,6 +280,17 @@ public:
     // The box mirrored about x = 0 when flipped, then moved by pos.
     static AABB getAbsoluteAABB(const AABB& box, const Vec2d& pos, bool flipped);
 
+    // The direction of the camera modifier the main camera controller
+    // manager gives for the actor's box and depth; (1, 0) without one or
+    // for a zero direction.
+    static Vec2d getCameraDirection(const Actor* actor);
+    // Among the active living players (the dead answer the is-dead query)
+    // whose player kind is not 2 (nor 4 unless includeKind4), the one with
+    // the strictly smallest distance along the camera direction from the
+    // player to the actor (from the actor to the player when reverse);
+    // distance starts at the largest float. Null when none.
+    static Actor* getClosestPursuer(Actor* actor, f32& distance, bool includeKind4, bool reverse);
+
     // Whether the input adapter's controller of that slot is a touch screen
     // (pad types 3, 7 and 10); false for a slot it does not have.
     static bool isTouchScreenController(u32 slot);
