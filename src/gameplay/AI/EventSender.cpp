@@ -65,7 +65,10 @@ void EventSender::sendEvent(Actor* activator, bool fromCheckpoint)
         if (EventDelayHandler* delays = EventDelayHandler::s_instance)
             delays->sendEventToChildren(m_linkComponent, m_event, m_untaggedChildrenOnly, false);
         else
+        {
+            // No handler (a tool, a bare test world): at once, without delays.
             m_linkComponent->sendEventToChildren(m_event, m_untaggedChildrenOnly);
+        }
     }
     if (m_toActivator && activator != nullptr)
         activator->onEvent(m_event);

@@ -84,8 +84,12 @@ void UIControllerComponent::SpawnTextActors()
     m_spawnedLabels.clear();
     for (u32 i = 0; i < t->m_labels.size(); ++i)
     {
+        // Placed on the picture when it enters the scene, on its bone after.
+        ActorSpawner::Spawn& spawn = m_labelSpawner.spawnActor();
+        if (m_actor != nullptr)
+            spawn.m_position = Vec3d(m_actor->get2DPos().x, m_actor->get2DPos().y, m_actor->getDepth() + 1.0f);
         SpawnedText label;
-        label.m_actor = m_labelSpawner.spawnActor().m_actorRef;
+        label.m_actor = spawn.m_actorRef;
         label.m_waitingForSpawn = true;
         m_spawnedLabels.push_back(label);
     }
