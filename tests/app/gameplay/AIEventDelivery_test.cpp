@@ -382,11 +382,12 @@ TEST_F(AIEventDeliveryTest, SenderDeliversWhereConfiguredAndOnceWhenAsked)
     EventManager events;
     EventManager* previous = Singletons::m_this->m_eventManager;
     Singletons::m_this->m_eventManager = &events;
+    EventDelayHandler::s_instance = &m_delays; // children are reached through it
     Recorder* linked = child("linked");
     Recorder* activator = child("activator");
     BroadcastListener listener;
     events.registerEvent(EventTrigger::GetClassCRCStatic(), &listener);
-    owner({{"linked", {}}});
+    owner({{"linked", {tag("delay", "0.5")}}});
 
     EventSender sender;
     sender.m_toActivator = true;
@@ -399,6 +400,8 @@ TEST_F(AIEventDeliveryTest, SenderDeliversWhereConfiguredAndOnceWhenAsked)
 
     sender.sendEvent(activator, true);
     sender.sendEvent(nullptr, false);
+    EXPECT_TRUE(linked->m_received.empty()); // the link's delay
+    m_delays.update(0.6f);
     EXPECT_EQ(linked->m_received.size(), 2u);
     EXPECT_EQ(activator->m_received.size(), 1u);
     EXPECT_EQ(listener.m_count, 2u);
@@ -418,6 +421,7 @@ TEST_F(AIEventDeliveryTest, SenderDeliversWhereConfiguredAndOnceWhenAsked)
 
     events.unregisterEvent(EventTrigger::GetClassCRCStatic(), &listener);
     Singletons::m_this->m_eventManager = previous;
+    EventDelayHandler::s_instance = nullptr;
 }
 
 TEST_F(AIEventDeliveryTest, SenderCookedFormIsTheEventThenSixOptions)
