@@ -17,6 +17,9 @@ constexpr const char* k_heldOffStandIns[] = {
     "TextBoxComponent_Template",
     "LinkComponent",
     "LinkComponent_Template",
+    // It holds the show until its texts are laid out and fits no background.
+    "TextAnimScaleComponent",
+    "TextAnimScaleComponent_Template",
 };
 } // namespace
 

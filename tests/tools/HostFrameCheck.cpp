@@ -80,6 +80,15 @@
 //   1.6 units from its axis), outside the body and the head.
 //   The later frame shows the arm turned further (or back to its start).
 //
+// - "menu": a UIMenuBasic on the 2D actor "menu" with three UIItemBasic
+//   items bound to it, "menu_a", "menu_b" and "menu_c", at (80, 60),
+//   (220, 60) and (360, 60) of the 1280 x 720 UI reference space (y down),
+//   each a RenderBoxComponent of 1.5 x 0.75 animation units (96 x 48 UI
+//   units) textured white and centred on its actor, tinted by its item:
+//   white while not selected, (0.1, 0.9, 0.2) while selected. The UI space
+//   maps onto the frame by W / 1280 across and H / 720 down. Nothing is
+//   selected until a touch picks an item (the run's script touches one).
+//
 // The camera is the level's in-game camera following its camera subject at
 // (4, 2): at (4, 2, 150) looking down -z with a vertical field of view of 45
 // degrees, so a point at depth 0 lands at (W/2 + (x - 4) * k, H/2 - (y - 2) * k)
@@ -93,6 +102,9 @@
 // have moved: enough pixels of its area differ between the two frames.
 //
 // Usage: zor_host_frame_check FRAME.png WIDTH HEIGHT [LATER_FRAME.png]
+//        zor_host_frame_check --menu FRAME.png WIDTH HEIGHT SELECTED
+// The second form checks the menu alone, with item SELECTED (0, 1, 2)
+// selected.
 
 #include "PngTestReader.h"
 
@@ -200,7 +212,8 @@ bool checkFlipBook(const Frame& frame)
 // times the texel.
 Rgb tinted(const Rgb& texel, double r, double g, double b)
 {
-    const auto channel = [](int t, double c) { return static_cast<int>(std::lround(t * std::lround(c * 255.0) / 255.0)); };
+    const auto channel = [](int t, double c)
+    { return static_cast<int>(std::lround(t * std::lround(c * 255.0) / 255.0)); };
     return {channel(texel.r, r), channel(texel.g, g), channel(texel.b, b)};
 }
 
@@ -225,7 +238,9 @@ bool checkCrowd(const Frame& frame)
     };
     bool ok = true;
     for (const Instance& instance : instances)
-        ok = check(frame, {instance.what, -60.0 + instance.x, -38.0 + instance.y + 9.0, instance.expected, instance.z}) && ok;
+        ok = check(frame,
+                   {instance.what, -60.0 + instance.x, -38.0 + instance.y + 9.0, instance.expected, instance.z}) &&
+             ok;
     ok = check(frame, {"between the crowd and the picture", -60.0, -8.0, Black}) && ok;
     return ok;
 }
@@ -329,12 +344,9 @@ bool checkPuppet(const Frame& frame)
     const double armX = 92.0 + 6.0 * std::cos(3.14159265358979 / 4.0);
     const double armY = -38.8 + 6.0 * std::sin(3.14159265358979 / 4.0);
     const Probe probes[] = {
-        {"puppet body", 90.0, -45.0, body},
-        {"puppet body inside its lower right corner", 95.0, -49.0, body},
-        {"puppet head", 89.5, -31.0, head},
-        {"puppet arm at 45 degrees", armX, armY, arm},
-        {"left of the puppet", 86.0, -45.0, Black},
-        {"above the puppet's head", 89.5, -26.0, Black},
+        {"puppet body", 90.0, -45.0, body},         {"puppet body inside its lower right corner", 95.0, -49.0, body},
+        {"puppet head", 89.5, -31.0, head},         {"puppet arm at 45 degrees", armX, armY, arm},
+        {"left of the puppet", 86.0, -45.0, Black}, {"above the puppet's head", 89.5, -26.0, Black},
         {"below the puppet", 92.0, -52.0, Black},
     };
     bool ok = true;
@@ -390,8 +402,58 @@ bool checkGroundFrieze(const Frame& frame)
     return ok;
 }
 
+// The menu's items: white, or the selected colour for the selected one
+// (-1: none), and the clear colour between them.
+bool checkMenu(const ZOR::Test::PngFile& png, int selected)
+{
+    const Rgb white{255, 255, 255}, selectedColour{26, 230, 51};
+    const double sx = png.width / 1280.0, sy = png.height / 720.0;
+    auto probe = [&](const char* what, double ux, double uy, const Rgb& expected)
+    {
+        const long px = std::lround(ux * sx), py = std::lround(uy * sy);
+        const size_t at = (static_cast<size_t>(py) * png.width + static_cast<size_t>(px)) * 3;
+        const Rgb seen{png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]};
+        const bool ok = near(seen, expected);
+        std::printf("%s %s at UI (%.0f, %.0f): (%d, %d, %d), expected (%d, %d, %d)\n", ok ? "ok  " : "FAIL", what, ux,
+                    uy, seen.r, seen.g, seen.b, expected.r, expected.g, expected.b);
+        return ok;
+    };
+    const char* names[3] = {"menu_a", "menu_b", "menu_c"};
+    bool ok = true;
+    for (int i = 0; i < 3; ++i)
+    {
+        const double x = 80.0 + 140.0 * i;
+        const Rgb& colour = i == selected ? selectedColour : white;
+        // The centre and points 6 units inside two corners of the box.
+        ok = probe(names[i], x, 60.0, colour) && ok;
+        ok = probe(names[i], x - 42.0, 42.0, colour) && ok;
+        ok = probe(names[i], x + 42.0, 78.0, colour) && ok;
+        // 6 units outside its left and bottom edges.
+        ok = probe("left of the item", x - 54.0, 60.0, Black) && ok;
+        ok = probe("below the item", x, 90.0, Black) && ok;
+    }
+    return ok;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 6 && std::strcmp(argv[1], "--menu") == 0)
+    {
+        const ZOR::Test::PngFile png = ZOR::Test::readPngFile(argv[2]);
+        if (!png.ok || png.width != std::strtoul(argv[3], nullptr, 10) ||
+            png.height != std::strtoul(argv[4], nullptr, 10))
+        {
+            std::fprintf(stderr, "%s: not a %sx%s PNG\n", argv[2], argv[3], argv[4]);
+            return 1;
+        }
+        if (!checkMenu(png, std::atoi(argv[5])))
+        {
+            std::fprintf(stderr, "%s: the menu is not drawn as described\n", argv[2]);
+            return 1;
+        }
+        std::printf("the frame shows the menu with item %s selected\n", argv[5]);
+        return 0;
+    }
     if (argc != 4 && argc != 5)
     {
         std::fprintf(stderr, "usage: %s FRAME.png WIDTH HEIGHT [LATER_FRAME.png]\n", argv[0]);
@@ -441,6 +503,7 @@ int main(int argc, char** argv)
     ok = checkFountain(frame) && ok;
     ok = checkPuppet(frame) && ok;
     ok = checkGroundFrieze(frame) && ok;
+    ok = checkMenu(png, -1) && ok;
     if (argc == 5)
     {
         const ZOR::Test::PngFile laterPng = ZOR::Test::readPngFile(argv[4]);
@@ -458,6 +521,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("the frame shows the picture, the flip-book, the limb, the scenery, the crowd, the pets, the fountain, "
-                "the puppet and the ground frieze\n");
+                "the puppet, the ground frieze and the menu\n");
     return 0;
 }

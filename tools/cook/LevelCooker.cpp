@@ -30,6 +30,7 @@
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
 #include "gameplay/Managers/PadRumbleManager.h"
 
@@ -85,6 +86,11 @@ void ensureFactories()
             componentTemplates.RegisterObject<MusicComponent_Template>(MusicComponent_Template::GetClassCRCStatic());
             // The gameplay components the levels use.
             registerCameraSubjectComponent(components, componentTemplates);
+            // The user-interface components of the levels' menus.
+            registerUIComponents(components, componentTemplates);
+            components.RegisterObject<RenderBoxComponent>(RenderBoxComponent::GetClassCRCStatic());
+            componentTemplates.RegisterObject<RenderBoxComponent_Template>(
+                RenderBoxComponent_Template::GetClassCRCStatic());
             registered = true;
         }
         setComponentFactories(&components, &componentTemplates);

@@ -151,7 +151,10 @@ public:
     SoundPlayingID playSound(const StringID& sound, const StringID& alternate, Actor* actor);
     void cancelTouchInput();
     void padCursorTouchInput();
-    bool useRemoteUI() const { return false; }
+    // Whether the UI shows on a second (remote) screen: its elements then
+    // take their editable view's mask. No host of this platform has one.
+    bool useRemoteUI() const { return m_useRemoteUI; }
+    void setUseRemoteUI(bool remote) { m_useRemoteUI = remote; }
 
     // Menu-category actions and interface touches.
     void Receive(u32 device, f32 value, const StringID& action) override;
@@ -234,5 +237,6 @@ private:
     static inline FadeHoldQuery s_fadeHoldQuery = nullptr;
     // Touches were cancelled for the screen transition in progress.
     bool m_transitionCancelDone = false;
+    bool m_useRemoteUI = false;
 };
 } // namespace ZOR

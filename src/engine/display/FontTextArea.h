@@ -212,6 +212,9 @@ public:
     void setPosition(const Vec3d& position);
     void setLocalScale(const Vec2d& scale);
     void setLocalAngle(f32 angle);
+    // The drop shadow's offset, in fiftieths of the font size.
+    void setShadowOffset(const Vec2d& offset) { m_shadowOffset = offset; }
+    const Vec2d& getShadowOffset() const { return m_shadowOffset; }
     void setMaxWidth(f32 width);
     void setDisplayedCharCount(i32 count);
     void setAutoScrollXLoop(bool loop);

@@ -8,9 +8,12 @@
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/serializer/CSerializerObject.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorColorAndAlpha.h"
 #include "engine/actors/SubSceneActor.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/GraphicComponentHooks.h"
 #include "engine/display/frieze/Frise.h"
@@ -30,9 +33,14 @@
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/AIManager.h"
+#include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/Player.h"
 #include "gameplay/RegionsManager.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace ZOR
@@ -219,19 +227,215 @@ Actor* AIUtils::getActor(const ObjectRef& ref)
     return ActorRef(ref).getActor();
 }
 
-Actor* AIUtils::LinkIterator::getNextActor()
+AIUtils::LinkIterator::LinkIterator(const LinkComponent* links, bool) : m_links(links)
 {
-    if (m_links == nullptr || m_links->getActor() == nullptr)
+    reset();
+}
+
+void AIUtils::LinkIterator::reset()
+{
+    m_index = 0;
+    if (m_links != nullptr)
+        m_count = m_links->getChildren().size();
+}
+
+Pickable* AIUtils::LinkIterator::next(const StringID* tag, bool actorsOnly)
+{
+    if (m_links == nullptr)
         return nullptr;
     const LinkComponent::ChildList& children = m_links->getChildren();
-    while (m_index < children.size())
+    while (m_index < m_count && m_index < children.size())
     {
-        Pickable* child =
-            SceneObjectPathUtils::getObjectFromRelativePath(m_links->getActor(), children[m_index++].m_path);
-        if (child != nullptr && child->IsClassCRC(Actor::GetClassCRCStatic()))
-            return static_cast<Actor*>(child);
+        const LinkComponent::ChildEntry& entry = children[m_index++];
+        if (tag != nullptr && !entry.hasTag(*tag))
+            continue;
+        Pickable* child = m_links->getChildObject(entry.m_path);
+        if (child != nullptr && (!actorsOnly || child->IsClassCRC(Actor::GetClassCRCStatic())))
+            return child;
     }
     return nullptr;
+}
+
+Actor* AIUtils::LinkIterator::getNextActor()
+{
+    return static_cast<Actor*>(next(nullptr, true));
+}
+
+Actor* AIUtils::LinkIterator::getNextActorWithTag(const StringID& tag)
+{
+    return static_cast<Actor*>(next(&tag, true));
+}
+
+Pickable* AIUtils::LinkIterator::getNextPickable()
+{
+    return next(nullptr, false);
+}
+
+Pickable* AIUtils::LinkIterator::getNextPickableWithTag(const StringID& tag)
+{
+    return next(&tag, false);
+}
+
+const LinkComponent::ChildEntry* AIUtils::LinkIterator::getChildEntry() const
+{
+    if (m_links == nullptr || m_index == 0 || m_index > m_links->getChildren().size())
+        return nullptr;
+    return &m_links->getChildren()[m_index - 1];
+}
+
+AIUtils::ActorBindIterator::ActorBindIterator(const Actor* actor, bool) : m_actor(actor)
+{
+    if (actor != nullptr)
+        m_count = actor->getBindHandler().getChildren().size();
+}
+
+Actor* AIUtils::ActorBindIterator::getNextChild()
+{
+    if (m_actor == nullptr)
+        return nullptr;
+    const BindHandler::ChildList& children = m_actor->getBindHandler().getChildren();
+    while (m_index < m_count && m_index < children.size())
+    {
+        const ObjectRef child = children[m_index++];
+        if (!child.isValid())
+            continue;
+        if (Actor* actor = getActor(child))
+            return actor;
+    }
+    return nullptr;
+}
+
+void AIUtils::sendEventToBoundChildren(const Actor* actor, Event* event)
+{
+    ActorBindIterator it(actor);
+    while (Actor* child = it.getNextChild())
+        child->onEvent(event);
+}
+
+void AIUtils::bindChild(Pickable* parent, Pickable* child)
+{
+    WorldManager* worldManager = WorldManager::getptr();
+    if (worldManager == nullptr || parent == nullptr || child == nullptr)
+        return;
+    worldManager->getWorldUpdate().bindElement(parent->getWorldUpdateElement(), child->getWorldUpdateElement());
+}
+
+void AIUtils::unbindChild(Pickable* parent, Pickable* child)
+{
+    WorldManager* worldManager = WorldManager::getptr();
+    if (worldManager == nullptr || parent == nullptr || child == nullptr)
+        return;
+    worldManager->getWorldUpdate().unbindElement(parent->getWorldUpdateElement(), child->getWorldUpdateElement());
+}
+
+u32 AIUtils::getFaction(const Actor* actor)
+{
+    if (actor == nullptr || AIManager::s_instance == nullptr)
+        return 0;
+    const AIData* data = AIManager::s_instance->getAIData(actor->getRef(), DepthRange(actor->getDepth()));
+    if (data == nullptr || data->m_faction == 0xFFFFFFFFu)
+        return 0;
+    return data->m_faction;
+}
+
+bool AIUtils::isEnemy(u32 factionA, u32 factionB, bool* outFlag)
+{
+    const u32 interactions = FactionManager_Template::getInteractions(factionA, factionB);
+    if (outFlag != nullptr)
+        *outFlag = (interactions & 0x4u) != 0;
+    return (interactions & 0x20u) != 0;
+}
+
+AABB AIUtils::getAbsoluteAABB(const AABB& box, const Vec2d& pos, bool flipped)
+{
+    AABB result = box;
+    if (flipped)
+        result = AABB(Vec2d(-box.m_max.x, box.m_min.y), Vec2d(-box.m_min.x, box.m_max.y));
+    return AABB(result.m_min + pos, result.m_max + pos);
+}
+
+bool AIUtils::hasActorInRange(u32 interaction, const Actor* self, bool flipped, const AABB& localBox, u32 faction)
+{
+    if (self == nullptr || AIManager::s_instance == nullptr)
+        return false;
+    if (faction == 0xFFFFFFFFu)
+        faction = getFaction(self);
+    const AABB box = getAbsoluteAABB(localBox, self->get2DPos(), flipped);
+    SafeArray<Actor*> candidates;
+    AIManager::s_instance->getActorsFromLayer(DepthRange(self->getDepth()), candidates);
+    for (u32 i = 0; i < candidates.size(); ++i)
+    {
+        const Actor* candidate = candidates[i];
+        if (candidate == nullptr || candidate == self)
+            continue;
+        const u32 bits = FactionManager_Template::getInteractions(faction, getFaction(candidate));
+        if (interaction < 32 && (bits & (1u << interaction)) != 0 && box.contains(candidate->get2DPos()))
+            return true;
+    }
+    return false;
+}
+
+Vec2d AIUtils::getCameraDirection(const Actor* actor)
+{
+    const CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);
+    const CameraModifierComponent* modifier =
+        actor != nullptr && cameras != nullptr
+            ? cameras->getCameraModifierComponent(actor->getAABB(), actor->getDepth(), false)
+            : nullptr;
+    if (modifier == nullptr)
+        return Vec2d(1.0f, 0.0f);
+    const Vec2d& direction = modifier->getModifierUpdate().m_direction;
+    return direction.x == 0.0f && direction.y == 0.0f ? Vec2d(1.0f, 0.0f) : direction;
+}
+
+Actor* AIUtils::getClosestPursuer(Actor* actor, f32& distance, bool includeKind4, bool reverse)
+{
+    distance = FLT_MAX;
+    const GameManager* game = GameManager::s_instance;
+    if (actor == nullptr || game == nullptr)
+        return nullptr;
+    const Vec2d direction = getCameraDirection(actor);
+    const u32 count = std::max(game->getMaxLocalPlayers(), game->getMaxPlayers());
+    Actor* closest = nullptr;
+    for (u32 index = 0; index < count; ++index)
+    {
+        Actor* candidate = game->getActivePlayer(index);
+        if (candidate == nullptr)
+            continue;
+        EventQueryIsDead dead;
+        candidate->onEvent(&dead);
+        if (dead.getIsDead())
+            continue;
+        const Player* player = game->getPlayerFromActor(ActorRef(candidate->getRef()));
+        if (player == nullptr || !player->isActive() || player->getKind() == 2 ||
+            (player->getKind() == 4 && !includeKind4))
+            continue;
+        const Vec2d offset =
+            reverse ? candidate->get2DPos() - actor->get2DPos() : actor->get2DPos() - candidate->get2DPos();
+        const f32 along = offset.x * direction.x + offset.y * direction.y;
+        if (along < distance)
+        {
+            distance = along;
+            closest = candidate;
+        }
+    }
+    return closest;
+}
+
+bool AIUtils::isTouchScreenController(u32 slot)
+{
+    const InputAdapter* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputAdapter : nullptr;
+    if (input == nullptr || slot >= input->getControllerCount() || input->getController(slot) == nullptr)
+        return false;
+    const i32 type = input->getController(slot)->padType;
+    return type == 3 || type == 7 || type == 10;
+}
+
+f32 AIUtils::computeDeterministReboundAmplitudeSin(f32 t, f32 duration, u32 count)
+{
+    if (duration == 0.0f || count == 0)
+        return 0.0f;
+    return (1.0f - t) * (1.0f - t) * std::sin(t / (duration / static_cast<f32>(count)) * MTH_PI);
 }
 
 // ---- polyline and ray queries

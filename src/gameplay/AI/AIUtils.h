@@ -6,6 +6,7 @@
 #include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 
 // Helpers shared by AI behaviours and the components that drive actors.
 
@@ -16,6 +17,7 @@ class Pickable;
 class PolyLine;
 class PolyLineEdge;
 class Actor;
+class AABB;
 class LinkComponent;
 class DepthRange;
 class GameMaterial_Template;
@@ -214,20 +216,88 @@ public:
     static bool RayCast_GetClosestCollision(const Vec2d& start, const Vec2d& ray, f32 depth, SRayCastContactInfo& out,
                                             u32 filterA, u32 filterB, u32 collisionFilter);
 
+    // ---- actors, binds and links
+
     // Walks the links of a link component, in link order, giving the ones
-    // that resolve (from the link component's actor) to an existing actor;
-    // links to nothing or to another kind of object are skipped.
+    // that resolve (absolute paths from the root scenes, others from the
+    // link component's actor); links to nothing are skipped. The link count
+    // is taken at construction and by reset() only.
     class LinkIterator
     {
     public:
-        explicit LinkIterator(const LinkComponent* links) : m_links(links) {}
-        // The next linked actor, null when none is left.
+        explicit LinkIterator(const LinkComponent* links, bool unused = false);
+        void reset();
+        // The next linked actor (objects of other kinds are skipped), null
+        // when none is left.
         Actor* getNextActor();
+        Actor* getNextActorWithTag(const StringID& tag);
+        Pickable* getNextPickable();
+        Pickable* getNextPickableWithTag(const StringID& tag);
+        // The link of the object returned last (after a get that returned
+        // one).
+        const LinkComponent::ChildEntry* getChildEntry() const;
 
     private:
+        Pickable* next(const StringID* tag, bool actorsOnly);
+
         const LinkComponent* m_links = nullptr;
         u32 m_index = 0;
+        u32 m_count = 0;
     };
+
+    // Walks the actors bound as children of an actor, in bind order,
+    // skipping references that no longer resolve; the bind count is taken
+    // at construction.
+    class ActorBindIterator
+    {
+    public:
+        explicit ActorBindIterator(const Actor* actor, bool unused = false);
+        Actor* getNextChild();
+
+    private:
+        const Actor* m_actor = nullptr;
+        u32 m_count = 0;
+        u32 m_index = 0;
+    };
+
+    // Delivers the event at once to every live actor bound to the actor.
+    static void sendEventToBoundChildren(const Actor* actor, Event* event);
+    // Binds (unbinds) the child's world-update element under the parent's,
+    // so that the child is updated with its parent.
+    static void bindChild(Pickable* parent, Pickable* child);
+    static void unbindChild(Pickable* parent, Pickable* child);
+
+    // The actor's faction in the AI manager of its depth layer; 0 when it
+    // has none (or the faction 0xFFFFFFFF).
+    static u32 getFaction(const Actor* actor);
+    // Whether faction A treats B as an enemy; outFlag, when given, receives
+    // whether A may receive damage from B.
+    static bool isEnemy(u32 factionA, u32 factionB, bool* outFlag = nullptr);
+    // Whether another actor of self's depth layer with that interaction
+    // toward the faction (0xFFFFFFFF: self's) stands inside the box placed
+    // at self (mirrored when flipped), borders included.
+    static bool hasActorInRange(u32 interaction, const Actor* self, bool flipped, const AABB& localBox, u32 faction);
+    // The box mirrored about x = 0 when flipped, then moved by pos.
+    static AABB getAbsoluteAABB(const AABB& box, const Vec2d& pos, bool flipped);
+
+    // The direction of the camera modifier the main camera controller
+    // manager gives for the actor's box and depth; (1, 0) without one or
+    // for a zero direction.
+    static Vec2d getCameraDirection(const Actor* actor);
+    // Among the active living players (the dead answer the is-dead query)
+    // whose player kind is not 2 (nor 4 unless includeKind4), the one with
+    // the strictly smallest distance along the camera direction from the
+    // player to the actor (from the actor to the player when reverse);
+    // distance starts at the largest float. Null when none.
+    static Actor* getClosestPursuer(Actor* actor, f32& distance, bool includeKind4, bool reverse);
+
+    // Whether the input adapter's controller of that slot is a touch screen
+    // (pad types 3, 7 and 10); false for a slot it does not have.
+    static bool isTouchScreenController(u32 slot);
+
+    // (1 - t)^2 sin(pi t count / duration): 0 when the duration or the
+    // count is 0.
+    static f32 computeDeterministReboundAmplitudeSin(f32 t, f32 duration, u32 count);
 
     // Installs the engine's graphic-component hooks onto these helpers and
     // the polyline edges' game-material lookup (called at start-up).

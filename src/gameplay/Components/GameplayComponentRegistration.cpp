@@ -9,8 +9,10 @@
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
+#include "gameplay/Components/UI/TextAnimScaleComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIComponent.h"
+#include "gameplay/Components/UI/UIControllerComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
@@ -64,5 +66,11 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     componentTemplates.RegisterObject<UIItemBasic_Template>(UIItemBasic_Template::GetClassCRCStatic());
     components.RegisterObject<UIMenuBasic>(UIMenuBasic::GetClassCRCStatic());
     componentTemplates.RegisterObject<UIMenuBasic_Template>(UIMenuBasic_Template::GetClassCRCStatic());
+    components.RegisterObject<UIControllerComponent>(UIControllerComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIControllerComponent_Template>(
+        UIControllerComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<TextAnimScaleComponent>(TextAnimScaleComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<TextAnimScaleComponent_Template>(
+        TextAnimScaleComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR

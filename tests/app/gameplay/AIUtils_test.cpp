@@ -6,12 +6,14 @@
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/display/GraphicComponentHooks.h"
 #include "engine/events/GhostEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/WorldManager.h"
+#include "engine/singleton/Singletons.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
 
@@ -86,6 +88,34 @@ TEST_F(AIUtilsTest, AlwaysActiveIgnoresNullAnd2DPickables)
     worldManager.releaseUpdateElement(&flat);
     worldManager.releaseUpdateElement(&deep);
 }
+TEST_F(AIUtilsTest, TouchScreenControllersByPadType)
+{
+    InputAdapter input;
+    InputAdapter* previous = Singletons::m_this->m_inputAdapter;
+    Singletons::m_this->m_inputAdapter = &input;
+    const i32 types[] = {0, 3, 7, 10, 4};
+    InputAdapter::Controller controllers[5];
+    for (u32 i = 0; i < 5; ++i)
+    {
+        controllers[i].padType = types[i];
+        input.addController(&controllers[i]);
+    }
+    const bool touch[] = {false, true, true, true, false};
+    for (u32 slot = 0; slot < 5; ++slot)
+        EXPECT_EQ(AIUtils::isTouchScreenController(slot), touch[slot]) << slot;
+    EXPECT_FALSE(AIUtils::isTouchScreenController(5));
+    Singletons::m_this->m_inputAdapter = previous;
+}
+
+TEST(AIUtilsRebound, AmplitudeDecaysAndIsZeroWithoutDurationOrCount)
+{
+    EXPECT_EQ(AIUtils::computeDeterministReboundAmplitudeSin(0.3f, 0.0f, 4), 0.0f);
+    EXPECT_EQ(AIUtils::computeDeterministReboundAmplitudeSin(0.3f, 1.0f, 0), 0.0f);
+    // Half a bounce of a one-bounce second: the peak, scaled by (1 - t)^2.
+    EXPECT_NEAR(AIUtils::computeDeterministReboundAmplitudeSin(0.5f, 1.0f, 1), 0.25f, 1e-6f);
+    EXPECT_NEAR(AIUtils::computeDeterministReboundAmplitudeSin(0.25f, 1.0f, 2), 0.5625f, 1e-6f);
+}
+
 // Polylines that the tests own, registered with an id server so that
 // references resolve.
 class AIUtilsPolyLineTest : public AIUtilsTest

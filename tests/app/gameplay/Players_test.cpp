@@ -10,6 +10,7 @@
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
@@ -17,6 +18,8 @@
 #include "gameplay/Managers/PlayerIDInfo.h"
 
 #include <gtest/gtest.h>
+
+#include <cfloat>
 
 #include <memory>
 #include <string>
@@ -180,7 +183,9 @@ TEST_F(PlayersTest, IterationFilters)
     const Case cases[] = {
         {PlayerIterator::Flag_Local | PlayerIterator::Flag_Active, 0, 0, {3}},
         {PlayerIterator::Flag_Local | PlayerIterator::Flag_HasController, 0, 0, {3, 4}},
-        {PlayerIterator::Flag_Local | PlayerIterator::Flag_Inactive | PlayerIterator::Flag_NoController, 0, 0,
+        {PlayerIterator::Flag_Local | PlayerIterator::Flag_Inactive | PlayerIterator::Flag_NoController,
+         0,
+         0,
          {0, 1, 2}},
         {PlayerIterator::Flag_Local, 0x2, 0, {1, 3}},
         {PlayerIterator::Flag_Local, 0x2, 0x4, {1}},
@@ -402,8 +407,7 @@ TEST_F(PlayersTest, ActorsAreSpawnedFromTheIdentityOfTheScreen)
         using ConfiguredGameManager::ConfiguredGameManager;
         void setPlayerWorld(World* world) { m_playerWorld = world; }
     };
-    auto actorInfo = [](const char* path, std::vector<u32> modes, bool main, bool allModes, bool byMode,
-                        u32 modeIndex)
+    auto actorInfo = [](const char* path, std::vector<u32> modes, bool main, bool allModes, bool byMode, u32 modeIndex)
     {
         PlayerIDInfo::ActorInfo info;
         info.path = Path(path);
@@ -470,4 +474,64 @@ TEST_F(PlayersTest, ActorsAreSpawnedFromTheIdentityOfTheScreen)
         manager.destroyInternal();
     }
     worlds.destroy();
+}
+
+// The pursuer closest along the camera direction (no camera manager: +x):
+// the dead, the inactive and the touch-screen kind (unless asked) are passed
+// over; reverse measures from the actor to the players.
+class DeadActor : public Actor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventQueryIsDead::GetClassCRCStatic()))
+            static_cast<EventQueryIsDead*>(event)->setIsDead(true);
+        Actor::onEvent(event);
+    }
+};
+
+TEST_F(PlayersTest, ClosestPursuerAlongTheCameraDirection)
+{
+    ConfiguredGameManager manager(&m_config);
+    manager.loadTemplate();
+    manager.init();
+    const StringID screen("GS_Gameplay");
+    Actor self, far, near, touch;
+    DeadActor dead;
+    self.set2DPos(Vec2d(0.0f, 0.0f));
+    Actor* actors[] = {&far, &near, &dead, &touch};
+    const f32 xs[] = {-5.0f, -2.0f, -1.0f, -0.5f};
+    manager.getPlayer(3)->makeTouchScreenPlayer();
+    for (u32 i = 0; i < 4; ++i)
+    {
+        actors[i]->set2DPos(Vec2d(xs[i], 0.0f));
+        Player* player = manager.getPlayer(i);
+        player->registerActor(actors[i]->getRef(), 0, screen, false, true, false, 0xFFFFFFFFu);
+        player->registerActor(actors[i]->getRef(), 1, screen, false, true, false, 0xFFFFFFFFu);
+        player->setActive(true, screen);
+        player->changeGameMode(1, screen);
+        ASSERT_EQ(manager.getActivePlayer(i), actors[i]);
+    }
+    struct Case
+    {
+        bool includeKind4, reverse;
+        const Actor* pursuer;
+        f32 distance;
+    };
+    const Case cases[] = {
+        {false, false, &near, 2.0f},
+        {true, false, &touch, 0.5f},
+        {false, true, &far, -5.0f},
+    };
+    for (const Case& c : cases)
+    {
+        f32 distance = 0.0f;
+        EXPECT_EQ(AIUtils::getClosestPursuer(&self, distance, c.includeKind4, c.reverse), c.pursuer);
+        EXPECT_EQ(distance, c.distance);
+    }
+    f32 distance = 0.0f;
+    EXPECT_EQ(AIUtils::getClosestPursuer(nullptr, distance, true, false), nullptr);
+    EXPECT_EQ(distance, FLT_MAX);
+    for (u32 i = 0; i < 4; ++i)
+        manager.getPlayer(i)->unregisterActor(actors[i]->getRef());
 }

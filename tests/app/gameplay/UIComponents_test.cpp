@@ -11,15 +11,21 @@
 #include "core/thread/Thread.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchData.h"
+#include "gameplay/Components/UI/RenderBoxComponent.h"
+#include "gameplay/Components/UI/TextAnimScaleComponent.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
 #include "gameplay/Components/UI/UIUtils.h"
+
+#include "UIScene.h"
 
 #include "GLAdapterFixture.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -44,135 +50,6 @@ struct ShowRecorder : IEventListener
 {
     void onEvent(Event* event) override { alphas.push_back(static_cast<EventShow*>(event)->getAlpha()); }
     std::vector<f32> alphas;
-};
-
-// The actors, templates and menu manager of a UI scene.
-class UIScene
-{
-protected:
-    UIScene()
-    {
-        ThreadInfo::registerThreadEngineIndex(0);
-        if (!String8::threadsDataExist())
-            String8::createThreadsData();
-        m_ids = std::make_unique<IdServer>();
-        m_previousManager = Singletons::m_this->m_menuManager;
-        Singletons::m_this->m_menuManager = &m_manager;
-        m_events.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
-        m_events.RegisterObject<EventQueryBackgroundBoxResizeAllowed>(
-            EventQueryBackgroundBoxResizeAllowed::GetClassCRCStatic());
-        m_previousEvents = getEventFactory();
-        setEventFactory(&m_events);
-    }
-    ~UIScene()
-    {
-        m_manager.removeUIMenu(m_menu);
-        m_manager.unregisterUIMenu(m_menu);
-        Singletons::m_this->m_menuManager = m_previousManager;
-        setEventFactory(m_previousEvents);
-        for (auto it = m_actors.rbegin(); it != m_actors.rend(); ++it)
-            delete *it;
-        m_ids.reset();
-        ThreadInfo::unregisterThreadEngineIndex();
-    }
-
-    // A disabled 2D actor named `name` at pos carrying the component, with
-    // a 20 x 10 box around pos.
-    Actor* makeActor(const char* name, const Vec2d& pos, UIComponent* component,
-                     const UIComponent_Template* tpl = nullptr)
-    {
-        Actor* actor = new Actor();
-        actor->setUserFriendly(name);
-        actor->setIs2D(true);
-        actor->setPos(Vec3d(pos, 0.0f));
-        actor->storeCurrentTransformationToInitial();
-        actor->setEnabled(false);
-        actor->addComponent(component);
-        component->setActor(actor);
-        component->setTemplate(tpl != nullptr ? tpl : &m_defaultTemplate);
-        m_actors.push_back(actor);
-        return actor;
-    }
-
-    // The menu "menu" at (0, 0) with items a, b, c at x = 0, 100, 200.
-    void buildMenu(bool useTransition = false)
-    {
-        m_menu = new UIMenuBasic();
-        m_menu->setInitialMenuType(UIMenu::MenuType_Modal | UIMenu::MenuType_CanBack);
-        makeActor("menu", Vec2d(0, 0), m_menu, &m_menuTemplate);
-        const char* names[] = {"a", "b", "c"};
-        for (u32 i = 0; i < 3; ++i)
-        {
-            m_items[i] = new UIItemBasic();
-            Actor* actor = makeActor(names[i], Vec2d(100.0f * i, 50.0f), m_items[i], &m_itemTemplate);
-            actor->createParentBind(true, m_menu->getActor(), Bind::Type_Root, 0, false, false, false, false);
-        }
-        for (UIComponent* c : components())
-            c->setUseTransition(useTransition, false);
-        load();
-        m_manager.insertUIMenu(0, m_menu);
-    }
-
-    std::vector<UIComponent*> components() const
-    {
-        std::vector<UIComponent*> out;
-        for (Actor* a : m_actors)
-            out.push_back(UIComponent::getUIComponent(a));
-        return out;
-    }
-
-    void load()
-    {
-        for (UIComponent* c : components())
-            c->onActorLoaded(Pickable::HotReloadType_None);
-        for (UIComponent* c : components())
-            c->onFinalizeLoad();
-    }
-
-    // One world step: disabled actors are deactivated, active ones update.
-    void frame(f32 dt)
-    {
-        for (Actor* a : m_actors)
-        {
-            if (!a->isEnabled())
-            {
-                if (a->hasStatus(Pickable::Status_Active))
-                    a->onBecomeInactive();
-                continue;
-            }
-            if (a->hasStatus(Pickable::Status_Active))
-            {
-                for (ActorComponent* c : a->getComponents())
-                {
-                    a->setAABB(AABB(a->get2DPos() - Vec2d(10, 5), a->get2DPos() + Vec2d(10, 5)));
-                    c->Update(dt);
-                }
-            }
-        }
-    }
-
-    static u32 displayState(const UIComponent* c) { return c->getState() & S::DisplayStateMask; }
-
-    void show()
-    {
-        m_menu->setIsDisplay(true);
-        frame(0.016f);
-        frame(0.016f);
-    }
-
-    IdServer* ids() { return m_ids.get(); }
-
-    std::unique_ptr<IdServer> m_ids;
-    ObjectFactory m_events{"uiTestEvents"};
-    ObjectFactory* m_previousEvents = nullptr;
-    UIMenuManager m_manager;
-    UIMenuManager* m_previousManager = nullptr;
-    UIComponent_Template m_defaultTemplate;
-    UIMenuBasic_Template m_menuTemplate;
-    UIItemBasic_Template m_itemTemplate;
-    std::vector<Actor*> m_actors;
-    UIMenuBasic* m_menu = nullptr;
-    UIItemBasic* m_items[3] = {};
 };
 
 class UIFixture : public ::testing::Test, public UIScene
@@ -209,6 +86,78 @@ TEST_F(UIFixture, StateWordRunsHiddenShowingDisplayedHidingHidden)
         EXPECT_EQ(displayState(c), u32(S::UIState_Hidden));
         EXPECT_FALSE(c->getActor()->hasStatus(Pickable::Status_Active));
     }
+}
+
+TEST_F(UIFixture, RootMenuDeactivationReadsTheStateItWasIn)
+{
+    buildMenu();
+    show();
+    ASSERT_EQ(displayState(m_menu), u32(S::UIState_Displayed));
+    Actor* actor = m_menu->getActor();
+    // Deactivated while shown and still enabled: still wanted.
+    actor->onBecomeInactive();
+    EXPECT_TRUE(actor->isEnabled());
+    EXPECT_TRUE(m_menu->isDisplayRequested());
+    frame(0.016f);
+    ASSERT_EQ(displayState(m_menu), u32(S::UIState_Displayed));
+
+    // Disabled from outside while shown: the world deactivates it, and the
+    // forced hide is not one it was running: it takes the request from the
+    // disabled actor and stays away.
+    actor->setEnabled(false);
+    actor->onBecomeInactive();
+    EXPECT_EQ(displayState(m_menu), u32(S::UIState_Hidden));
+    EXPECT_FALSE(actor->isEnabled());
+    EXPECT_FALSE(m_menu->isDisplayRequested());
+
+    // A hide it was running when it went is finished: disabled.
+    m_menu->setIsDisplay(true);
+    frame(0.016f);
+    m_menu->setUseTransition(true, false);
+    m_menu->setIsDisplay(false);
+    ASSERT_EQ(displayState(m_menu), u32(S::UIState_Hiding));
+    actor->onBecomeInactive();
+    EXPECT_FALSE(actor->isEnabled());
+}
+
+TEST_F(UIFixture, ShowTransitionWaitsForTheBackgroundFittedToItsTexts)
+{
+    buildMenu(true);
+    TextAnimScaleComponent_Template fitTemplate;
+    auto* fit = new TextAnimScaleComponent();
+    Actor* actor = m_menu->getActor();
+    actor->addComponent(fit);
+    fit->setActor(actor);
+    fit->setTemplate(&fitTemplate);
+    fit->setIsReady(false);
+    EXPECT_FALSE(m_menu->isTransitionReady());
+    m_menu->setIsDisplay(true);
+    ASSERT_EQ(displayState(m_menu), u32(S::UIState_Showing));
+    // Held: the spring has not moved, and the children wait for the menu.
+    m_menu->updateTransition(0.016f);
+    EXPECT_EQ(actor->getScale(), Vec2d(0.2f, 0.4f) * actor->getWorldInitialScale().x);
+    // No text is left to lay out: the fit becomes ready and the show runs.
+    fit->Update(0.016f);
+    EXPECT_TRUE(fit->isReady());
+    EXPECT_TRUE(m_menu->isTransitionReady());
+    for (u32 i = 0; i < 200 && displayState(m_menu) == u32(S::UIState_Showing); ++i)
+        frame(0.016f);
+    EXPECT_EQ(displayState(m_menu), u32(S::UIState_Displayed));
+}
+
+TEST_F(UIFixture, ViewMaskIsTheEditableViewsOnARemoteUI)
+{
+    buildMenu();
+    for (UIComponent* component : components())
+        EXPECT_EQ(component->getUIDisplayMask(), i32(View::MASK_3));
+    // On a remote screen each element takes its editable view's mask: the
+    // default view 3 gives the mask 7.
+    m_manager.setUseRemoteUI(true);
+    for (UIComponent* component : components())
+        component->onFinalizeLoad();
+    for (UIComponent* component : components())
+        EXPECT_EQ(component->getUIDisplayMask(), i32(View::MASK_7));
+    m_manager.setUseRemoteUI(false);
 }
 
 TEST_F(UIFixture, SecondUIComponentOfAnActorChangesNoDisplayState)
@@ -436,6 +385,93 @@ TEST_F(UIFixture, ItemHooksReportChangesAndValidateRefusals)
     EXPECT_FALSE(item.onValidate(true, 0));
     EXPECT_TRUE(item.hasState(S::UIState_Activating));
     EXPECT_GT(item.getActivateShake().getProgress(), -1.0f);
+}
+
+// Counts the generic events that reach an actor, by id.
+struct GenericRecorder : IEventListener
+{
+    void onEvent(Event* event) override { ids.push_back(static_cast<EventGeneric*>(event)->getId()); }
+    std::vector<StringID> ids;
+};
+
+TEST_F(UIFixture, ValidatePressFiresBothSendersUnlessTheItemShowsLocked)
+{
+    m_events.RegisterObject<EventGeneric>(EventGeneric::GetClassCRCStatic());
+    buildMenu();
+    show();
+    UIItemBasic& item = *m_items[0];
+    GenericRecorder recorder;
+    item.getActor()->registerEvent(EventGeneric::GetClassCRCStatic(), &recorder);
+    for (EventSender* sender : {&item.getValidateSender(), &item.getValidateSender2()})
+    {
+        auto* event = new EventGeneric();
+        event->setId(StringID(sender == &item.getValidateSender() ? "first" : "second"));
+        sender->setEvent(event);
+        sender->m_once = false;
+    }
+
+    struct Case
+    {
+        const char* name;
+        u32 bits;
+        bool fires;
+    };
+    const Case cases[] = {
+        {"unlocked", 0, true},
+        {"refused by the base but not locked", S::UIState_NotSelectable, true},
+        {"locked", S::UIState_LockedByGame, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        recorder.ids.clear();
+        item.onValidate(false, 0);
+        item.setStateBits(S::UIState_NotSelectable, false);
+        item.setIsLocked(false, S::UIState_LockedByGame);
+        if (c.bits == S::UIState_LockedByGame)
+            item.setIsLocked(true, S::UIState_LockedByGame);
+        else
+            item.setStateBits(c.bits, true);
+        item.onValidate(true, 0);
+        const std::vector<StringID> both = {StringID("first"), StringID("second")};
+        EXPECT_EQ(recorder.ids, c.fires ? both : std::vector<StringID>());
+        item.onValidate(false, 0); // releases fire nothing
+        EXPECT_EQ(recorder.ids.size(), c.fires ? 2u : 0u);
+    }
+    item.getActor()->unregisterEvent(EventGeneric::GetClassCRCStatic(), &recorder);
+}
+
+TEST_F(UIFixture, RenderBoxFollowsSelectionAndSitsOnItsShadowWhileDown)
+{
+    m_itemTemplate.m_materialAngleSelected = Angle(0.5f);
+    m_itemTemplate.m_materialAngleUnselected = Angle(-0.25f);
+    m_itemTemplate.m_animateScale = false;
+    buildMenu();
+    RenderBoxComponent_Template boxTemplate;
+    boxTemplate.m_shadowBoxOffset = Vec3d(3.0f, 4.0f, 0.0f);
+    boxTemplate.m_shadowBoxAlpha = 0.5f;
+    auto* box = new RenderBoxComponent();
+    Actor* actor = m_items[0]->getActor();
+    actor->addComponent(box);
+    box->setActor(actor);
+    box->setTemplate(&boxTemplate);
+    box->onActorLoaded(Pickable::HotReloadType_None);
+    m_items[0]->onActorLoaded(Pickable::HotReloadType_None);
+    m_items[0]->onFinalizeLoad();
+    show();
+    const Vec2d rest = actor->get2DPos();
+    EXPECT_EQ(box->m_uvRotation, Angle(-0.25f));
+
+    // Selected: the material turns and the item is down on its shadow.
+    ASSERT_TRUE(m_items[0]->onSelected(true));
+    EXPECT_EQ(box->m_uvRotation, Angle(0.5f));
+    EXPECT_TRUE(box->m_refreshUVAnim);
+    EXPECT_EQ(actor->get2DPos(), rest + Vec2d(3.0f, 4.0f));
+    EXPECT_EQ(box->getBoxShadowOffset(), Vec3d(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(m_items[0]->onSelected(false));
+    EXPECT_EQ(actor->get2DPos(), rest);
+    EXPECT_EQ(box->getBoxShadowOffset(), Vec3d(3.0f, 4.0f, 0.0f));
+    EXPECT_EQ(box->m_uvRotation, Angle(-0.25f));
 }
 
 TEST_F(UIFixture, LockingReachesTheSubtree)

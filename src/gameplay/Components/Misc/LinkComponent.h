@@ -3,10 +3,14 @@
 #include "core/container/vector.h"
 #include "core/object/ObjectPath.h"
 #include "core/serializer/SerializerMacros.h"
+#include "core/string/String8.h"
+#include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
 
 // LinkComponent: the list of actors an actor is linked to (its children),
-// named by paths relative to the actor. Events can be passed on to them, and
+// named by paths relative to the actor, each link carrying optional named
+// tags with text values (converted on request: a "delay" tag, for example,
+// holds a per-child delay in seconds). Events can be passed on to them, and
 // an actor whose link template forwards events passes every event it gets on
 // to its children (the engine reaches this component through the hooks
 // installLinkComponentHooks sets).
@@ -21,14 +25,39 @@ class LinkComponent : public ActorComponent
     ZOR_DECLARE_SERIALIZE()
 
 public:
-    // One linked child.
-    struct ChildLink
+    // One tag of a link: a name and its value as text.
+    struct TagValue
     {
-        ZOR_DECLARE_SERIALIZE_STRUCT(ChildLink)
+        ZOR_DECLARE_SERIALIZE_STRUCT(TagValue)
     public:
-        ObjectPath m_path;
+        StringID m_tag;
+        String8 m_value;
     };
-    using ChildList = vector<ChildLink, MemoryId::mId_Vector>;
+
+    // One linked child: its path and its tags, in data order (lookups use
+    // the first tag of a name).
+    struct ChildEntry
+    {
+        ZOR_DECLARE_SERIALIZE_STRUCT(ChildEntry)
+    public:
+        void addTag(const TagValue& tag) { m_tags.push_back(tag); }
+        bool hasTag(const StringID& tag) const { return findTag(tag) != nullptr; }
+        // The first tag of that name converted to T (f32, i32, u32, bool or
+        // StringID); false, with value untouched, when the entry has no such
+        // tag, or for bool when the text is neither "true" nor "false".
+        template <typename T>
+        bool getTagValue(const StringID& tag, T& value) const;
+        const TagValue* findTag(const StringID& tag) const;
+
+        ObjectPath m_path;
+        vector<TagValue, MemoryId::mId_Vector> m_tags;
+        // Added at run time (never serialized).
+        bool m_isRuntime = false;
+    };
+    using ChildList = vector<ChildEntry, MemoryId::mId_Vector>;
+
+    // The "delay" tag: seconds before a delayed send reaches the child.
+    static constexpr u32 DelayTagId = 0x099FC5CFu;
 
     LinkComponent() = default;
     ~LinkComponent() override = default;
@@ -39,11 +68,24 @@ public:
     bool needsDraw2DNoScreenRatio() const override { return false; }
 
     // Sends the event to each child whose path resolves from the owning
-    // actor, in list order, except the child that sent it.
-    void sendEventToChildren(Event* event, bool deferred);
+    // actor, in list order, except the child that sent it; with
+    // untaggedOnly, only the links that carry no tag.
+    void sendEventToChildren(Event* event, bool untaggedOnly);
+
+    // Sends the event to each child carrying the tag, the sender included.
+    void sendEventToChildren(Event* event, const StringID& tag);
+
+    // The object of a link path: absolute paths from the root scenes, other
+    // paths from the owning actor; null when not found.
+    Pickable* getChildObject(const ObjectPath& path) const;
+    // The tag of the first entry with that path (see ChildEntry).
+    template <typename T>
+    bool getTagValue(const ObjectPath& path, const StringID& tag, T& value) const;
 
     const ChildList& getChildren() const { return m_children; }
-    void addChild(const ObjectPath& path);
+    ChildEntry& addChild(const ObjectPath& path);
+    // A link added at run time (not part of any save).
+    ChildEntry& addRuntimeChild(const ObjectPath& path);
     void clearChildren() { m_children.clear(); }
 
 private:
@@ -67,6 +109,26 @@ public:
 private:
     bool m_forwardEventsToChildren = false;
 };
+
+template <>
+bool LinkComponent::ChildEntry::getTagValue<f32>(const StringID& tag, f32& value) const;
+template <>
+bool LinkComponent::ChildEntry::getTagValue<i32>(const StringID& tag, i32& value) const;
+template <>
+bool LinkComponent::ChildEntry::getTagValue<u32>(const StringID& tag, u32& value) const;
+template <>
+bool LinkComponent::ChildEntry::getTagValue<bool>(const StringID& tag, bool& value) const;
+template <>
+bool LinkComponent::ChildEntry::getTagValue<StringID>(const StringID& tag, StringID& value) const;
+
+template <typename T>
+bool LinkComponent::getTagValue(const ObjectPath& path, const StringID& tag, T& value) const
+{
+    for (const ChildEntry& entry : m_children)
+        if (entry.m_path == path)
+            return entry.getTagValue(tag, value);
+    return false;
+}
 
 // Installs the engine's hooks onto this component (start-up, tests).
 void installLinkComponentHooks();

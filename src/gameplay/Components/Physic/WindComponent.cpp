@@ -70,7 +70,7 @@ void WindComponent::UpdateWind(u32 state)
     const PhysForceModifierComponent_Template* tpl = getForceTemplate();
     if (links == nullptr || tpl == nullptr)
         return;
-    for (const LinkComponent::ChildLink& link : links->getChildren())
+    for (const LinkComponent::ChildEntry& link : links->getChildren())
     {
         Pickable* child = SceneObjectPathUtils::getObjectFromRelativePath(m_actor, link.m_path);
         if (child == nullptr || !child->IsClassCRC(Frise::GetClassCRCStatic()))

@@ -12,6 +12,7 @@
 #include "engine/events/EventShow.h"
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/Components/UI/TextAnimScaleComponent.h"
 
 #include <cfloat>
 #include <cmath>
@@ -152,7 +153,12 @@ void UIComponent::onFinalizeLoad()
     if (const UIComponent* parent = getParentComponent())
         m_useTransition = m_useTransition || parent->getUseTransition();
     if (m_isMainUIComponent)
-        setUIDisplayMask(View::MASK_3, false);
+    {
+        const UIMenuManager* menus = Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
+        setUIDisplayMask(menus != nullptr && menus->useRemoteUI() ? View::getMaskIdFromEditableViewId(m_editableViewId)
+                                                                  : View::MASK_3,
+                         false);
+    }
 }
 
 void UIComponent::onEvent(Event* event)
@@ -190,11 +196,13 @@ void UIComponent::onBecomeInactive()
 {
     if (!m_isMainUIComponent)
         return;
+    // Read before the forced hide below: only a hide the element was running
+    // ends with its actor disabled.
+    const bool wasHiding = hasState(UIState_Hiding);
     if (hasState(UIState_Showing))
         onShowingEnd();
     if (hasState(UIState_Displayed))
         onHiddingBegin();
-    const bool wasHiding = hasState(UIState_Hiding);
     setDisplayState(UIState_Hidden);
     if (!hasUIParent() && !hasState(UIState_Masked) && m_actor != nullptr)
     {
@@ -339,6 +347,11 @@ bool UIComponent::isTransitionReady() const
 {
     if (m_transitionReady)
         return true;
+    // A background still fitting itself to its texts holds the show.
+    if (const TextAnimScaleComponent* fit =
+            m_actor != nullptr ? m_actor->GetComponent<TextAnimScaleComponent>() : nullptr)
+        if (!fit->isReady())
+            return false;
     bool ready = true;
     forEachChild(
         [&ready](UIComponent& child)

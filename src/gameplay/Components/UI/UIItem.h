@@ -5,6 +5,7 @@
 #include "core/math/Angle.h"
 #include "core/math/Color.h"
 #include "core/math/Vec3d.h"
+#include "gameplay/AI/EventSender.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIUtils.h"
 
@@ -15,13 +16,17 @@
 // answers whether the bit changed, so subclasses react only to changes.
 // UIItemBasic is the general button: it shows each state with the
 // components of its actor (animations, colours and alphas, a scale pulse
-// while selected, a shake when activated) and plays the menu sounds.
+// while selected, a shake when activated, its render box's material angle,
+// shadow and highlight, its text box's style, effect and icon) and plays the
+// menu sounds; a validate press fires its two event senders.
 
 namespace ZOR
 {
 class AnimLightComponent;
 class AnimMeshVertexComponent;
 class GraphicComponent;
+class RenderBoxComponent;
+class UITextBox;
 
 class UIItem : public UIComponent
 {
@@ -110,6 +115,9 @@ public:
     void setUseLockedItemTextAlpha(bool use) { m_useLockedItemTextAlpha = use; }
     const PulseGenerator& getScalePulse() const { return m_scalePulse; }
     const ShakeGenerator& getActivateShake() const { return m_activateShake; }
+    const PulseGenerator& getHighlightPulse() const { return m_highlightPulse; }
+    EventSender& getValidateSender() { return m_validateSender; }
+    EventSender& getValidateSender2() { return m_validateSender2; }
     // The colour and alpha the item last gave its graphics.
     const Color& getShownColor() const { return m_shownColor; }
     f32 getShownAlpha() const { return m_shownAlpha; }
@@ -120,11 +128,15 @@ protected:
 
     AnimLightComponent* m_animComponent = nullptr;
     AnimMeshVertexComponent* m_amvComponent = nullptr;
+    RenderBoxComponent* m_renderBox = nullptr;
+    UITextBox* m_textBox = nullptr;
     PulseGenerator m_scalePulse;
     PulseGenerator m_highlightPulse;
     ShakeGenerator m_activateShake;
     Vec3d m_restShadowOffset = Vec3d(0.0f, 0.0f, 0.0f);
     bool m_amvRefreshPending = false;
+    EventSender m_validateSender;
+    EventSender m_validateSender2;
     bool m_useLockedItemTextAlpha = true;
     Path m_linkedPath;
     u32 m_downTextStyle = 1;

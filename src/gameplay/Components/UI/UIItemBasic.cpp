@@ -5,6 +5,8 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/Components/UI/RenderBoxComponent.h"
+#include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIItem.h"
 
 #include <initializer_list>
@@ -20,6 +22,16 @@ void UIItemBasic::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->SerializeContainerDesc("selectedAmvAnims", 0, nullptr, "StringID", false);
     serializer->Serialize("selectedAmvAnims", m_selectedAmvAnims, flags);
     serializer->Serialize("linkedPath", m_linkedPath);
+    if (serializer->OpenGroup("validateSender"))
+    {
+        m_validateSender.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+    if (serializer->OpenGroup("validateSender2"))
+    {
+        m_validateSender2.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
 }
 
 void UIItemBasic_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -122,6 +134,10 @@ void UIItemBasic::onActorLoaded(Pickable::HotReloadType hotReload)
     UIItem::onActorLoaded(hotReload);
     m_animComponent = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr;
     m_amvComponent = m_actor != nullptr ? m_actor->GetComponent<AnimMeshVertexComponent>() : nullptr;
+    m_renderBox = m_actor != nullptr ? m_actor->GetComponent<RenderBoxComponent>() : nullptr;
+    m_textBox = m_actor != nullptr ? m_actor->GetComponent<UITextBox>() : nullptr;
+    m_validateSender.init(m_actor, false);
+    m_validateSender2.init(m_actor, false);
     const UIItemBasic_Template* t = getBasicTemplate();
     m_scalePulse.setup(1.0f, t->m_pulseSelectedLevel, t->m_pulsePeak, t->m_pulsePeriod, t->m_pulseLevelSpeed);
     m_scalePulse.reset();
@@ -135,9 +151,28 @@ void UIItemBasic::onActorLoaded(Pickable::HotReloadType hotReload)
     }
 }
 
+namespace
+{
+bool isRemoteUI()
+{
+    const UIMenuManager* menus = Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
+    return menus != nullptr && menus->useRemoteUI();
+}
+} // namespace
+
 void UIItemBasic::onFinalizeLoad()
 {
     UIItem::onFinalizeLoad();
+    if (m_renderBox != nullptr)
+        m_restShadowOffset = m_renderBox->getBoxShadowOffset();
+    if (m_textBox != nullptr && !isRemoteUI())
+    {
+        const UIItemBasic_Template* t = getBasicTemplate();
+        for (const StringID& icon : {t->m_actorIconUnselected, t->m_actorIconSelected})
+            if (icon.isValid())
+                m_textBox->useActorIcon(icon, true);
+        m_textBox->setActorIcon(t->m_actorIconUnselected);
+    }
     // Re-apply the looks: each bit is flipped so that its hook sees a change.
     for (u32 bit :
          {static_cast<u32>(UIState_Selected), static_cast<u32>(UIState_Down), static_cast<u32>(UIState_Locked)})
@@ -158,7 +193,14 @@ bool UIItemBasic::onValidate(bool pressed, i32 controller)
     if (pressed)
     {
         const UIItemBasic_Template* t = getBasicTemplate();
-        playMenuSound(hasState(UIState_Locked) ? t->m_lockedValidateSound : t->m_validateSound);
+        if (hasState(UIState_Locked))
+            playMenuSound(t->m_lockedValidateSound);
+        else
+        {
+            playMenuSound(t->m_validateSound);
+            m_validateSender.sendEvent(nullptr, false);
+            m_validateSender2.sendEvent(nullptr, false);
+        }
     }
     return UIItem::onValidate(pressed, controller);
 }
@@ -168,7 +210,18 @@ bool UIItemBasic::onSelected(bool selected)
     if (!UIItem::onSelected(selected))
         return false;
     setAnim(selected ? getAnimSelected() : getAnimUnselected());
-    const StringID sound = getBasicTemplate()->m_selectSound;
+    const UIItemBasic_Template* t = getBasicTemplate();
+    if (m_renderBox != nullptr)
+    {
+        m_renderBox->m_uvRotation = selected ? t->m_materialAngleSelected : t->m_materialAngleUnselected;
+        m_renderBox->m_refreshUVAnim = true;
+    }
+    if (m_textBox != nullptr)
+    {
+        m_textBox->setEffect(selected ? t->m_textEffectSelected : t->m_textEffectUnselected, true);
+        m_textBox->setActorIcon(selected ? t->m_actorIconSelected : t->m_actorIconUnselected);
+    }
+    const StringID sound = t->m_selectSound;
     if (selected && sound.getId() != 0)
         playMenuSound(sound);
     m_amvRefreshPending = true;
@@ -183,7 +236,20 @@ bool UIItemBasic::onLocked(bool locked)
 
 bool UIItemBasic::onDown(bool down)
 {
-    return UIItem::onDown(down);
+    if (!UIItem::onDown(down))
+        return false;
+    if (m_textBox != nullptr)
+        m_textBox->setStyle(down ? m_downTextStyle : UITextBox::NoStyle);
+    if (m_renderBox != nullptr && m_renderBox->isShadowOn() && m_actor != nullptr)
+    {
+        // The item sits on its shadow while down (or, inverted, while up).
+        const Vec2d scale = m_actor->getScale();
+        const Vec2d offset(m_restShadowOffset.x * scale.x, m_restShadowOffset.y * scale.y);
+        const bool onShadow = down != getBasicTemplate()->m_invertDownShadow;
+        setAbsolutePosition(getAbsolutePosition() + (down ? offset : offset * -1.0f), false);
+        m_renderBox->setShadowOffset(onShadow ? Vec3d(0.0f, 0.0f, 0.0f) : m_restShadowOffset);
+    }
+    return true;
 }
 
 bool UIItemBasic::onActivating(bool activating, i32 controller)
@@ -222,15 +288,16 @@ void UIItemBasic::Update(f32 dt)
             scale = scale * t->m_unselectedScale;
         m_actor->setScale(scale * m_scalePulse.getValue());
     }
-    if (advance)
-        m_highlightPulse.update(!selected, dt);
+    if (advance && m_highlightPulse.update(!selected, dt) && m_renderBox != nullptr && m_renderBox->isHighlightOn())
+        m_renderBox->setHighlightAlpha(m_highlightPulse.getValue());
 
     const bool locked = hasState(UIState_Locked);
     m_shownColor = selected ? getSelectColor() : (locked ? getLockColor() : getUnselectColor());
-    // The locked alpha is written when it changes only, so that the show and
-    // hide fades keep the graphics' alpha in between.
-    const f32 alpha =
-        (m_useLockedItemTextAlpha && locked && !hasState(UIState_LockedByScreen)) ? t->m_lockedAlpha : 1.0f;
+    // The locked alphas are written when they change only, so that the show
+    // and hide fades keep the graphics' alpha in between.
+    const bool lockedLook = m_useLockedItemTextAlpha && locked && !hasState(UIState_LockedByScreen);
+    const f32 alpha = lockedLook ? t->m_lockedAlpha : 1.0f;
+    const f32 textAlpha = lockedLook ? t->m_lockedTextAlpha : 1.0f;
     const bool alphaChanged = alpha != m_shownAlpha;
     m_shownAlpha = alpha;
     for (ActorComponent* component : m_actor->getComponents())
@@ -238,12 +305,20 @@ void UIItemBasic::Update(f32 dt)
         if (component == nullptr || !component->IsClassCRC(GraphicComponent::GetClassCRCStatic()))
             continue;
         auto* graphic = static_cast<GraphicComponent*>(component);
-        GFXPrimitiveParam param = graphic->getGFXPrimitiveParam();
-        param.m_colorFactor = Color(m_shownColor.m_r, m_shownColor.m_g, m_shownColor.m_b, param.m_colorFactor.m_a);
-        graphic->setGFXPrimitiveParam(param);
+        // The render box takes the state colour only through its blend.
+        if (graphic != m_renderBox)
+        {
+            GFXPrimitiveParam param = graphic->getGFXPrimitiveParam();
+            param.m_colorFactor = Color(m_shownColor.m_r, m_shownColor.m_g, m_shownColor.m_b, param.m_colorFactor.m_a);
+            graphic->setGFXPrimitiveParam(param);
+        }
         if (alphaChanged)
             graphic->setAlpha(m_shownAlpha);
     }
+    if (m_renderBox != nullptr && t->m_renderBoxColorBlend > 0.0f)
+        m_renderBox->setColor(m_shownColor, t->m_renderBoxColorBlend);
+    if (m_textBox != nullptr && textAlpha != m_textBox->getAlpha())
+        m_textBox->setAlpha(textAlpha);
 
     if (m_amvRefreshPending && m_amvComponent != nullptr && m_actor->isPhysicalReady())
     {

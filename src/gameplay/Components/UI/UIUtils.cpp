@@ -1,5 +1,7 @@
 #include "gameplay/Components/UI/UIUtils.h"
 
+#include "gameplay/AI/AIUtils.h"
+
 #include "core/math/MathTools.h"
 
 #include <algorithm>
@@ -92,12 +94,7 @@ bool ShakeGenerator::update(f32 dt)
 
 f32 ShakeGenerator::getValue() const
 {
-    f32 a = 0.0f;
-    if (m_duration != 0.0f && m_count != 0)
-    {
-        const f32 t = m_progress;
-        a = (1.0f - t) * (1.0f - t) * std::sin(MTH_PI * t * static_cast<f32>(m_count) / m_duration);
-    }
+    const f32 a = AIUtils::computeDeterministReboundAmplitudeSin(m_progress, m_duration, m_count);
     return m_base + a * (m_target - m_base);
 }
 } // namespace ZOR

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/serializer/SerializerMacros.h"
+#include "core/types.h"
+
+// A send-this-event setting that components embed: one event configured in
+// data and where it goes (the owner, the owner's linked children, the actor
+// that caused the send, every listener), optionally only the first time.
+
+namespace ZOR
+{
+class Actor;
+class Event;
+class LinkComponent;
+
+class EventSender
+{
+    ZOR_DECLARE_SERIALIZE_STRUCT(EventSender)
+
+public:
+    EventSender() = default;
+    virtual ~EventSender();
+    EventSender(const EventSender&) = delete;
+    EventSender& operator=(const EventSender&) = delete;
+
+    // Binds the sender to its owner and the owner's link component; with
+    // createDefault and no event configured, an activating EventTrigger.
+    void init(Actor* owner, bool createDefault);
+    // Sends the event (nothing without one, or when sent before with
+    // 'once'), with the owner as sender and the activator set on it.
+    void sendEvent(Actor* activator, bool fromCheckpoint);
+
+    Event* getEvent() const { return m_event; }
+    // Takes ownership of the event (the previous one is deleted).
+    void setEvent(Event* event);
+    bool wasSent() const { return m_sent; }
+
+    bool m_once = true;
+    bool m_toOwner = true;
+    bool m_toChildren = true;
+    bool m_untaggedChildrenOnly = true;
+    bool m_toActivator = false;
+    bool m_broadcast = false;
+
+private:
+    Event* m_event = nullptr;
+    Actor* m_owner = nullptr;
+    LinkComponent* m_linkComponent = nullptr;
+    bool m_sent = false;
+};
+} // namespace ZOR

@@ -1,0 +1,452 @@
+// Link tags and the ways events reach linked children: the tag conversions
+// and their cooked form, the link iterator, the delayed-event handler (at
+// once, per-child "delay" tags, fixed delays, copies, reset, receivers that
+// go away) and the event sender's destinations.
+
+#include "../../engine/components/ComponentTestSupport.h"
+
+#include "core/object/ObjectPath.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/IEventListener.h"
+#include "gameplay/AI/AIUtils.h"
+#include "gameplay/AI/EventDelayHandler.h"
+#include "gameplay/AI/EventSender.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::componentstest;
+
+namespace
+{
+LinkComponent::TagValue tag(const char* name, const char* value)
+{
+    LinkComponent::TagValue t;
+    t.m_tag = StringID(name);
+    t.m_value = String8(value);
+    return t;
+}
+
+// An actor that records the events it receives.
+class Recorder : public TestActor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        m_received.push_back(event);
+        m_senders.push_back(event->getSender());
+        m_ids.push_back(event->IsClassCRC(EventGeneric::GetClassCRCStatic())
+                            ? static_cast<EventGeneric*>(event)->getId()
+                            : StringID());
+        TestActor::onEvent(event);
+    }
+    // Delayed copies are deleted once served: read their fields here.
+    std::vector<StringID> m_ids;
+    std::vector<Event*> m_received;
+    std::vector<ObjectRef> m_senders;
+};
+
+// Resets the handler when an event reaches it (a checkpoint load, say),
+// then reads the event.
+class ResettingRecorder : public Recorder
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (m_handler != nullptr)
+            m_handler->reset();
+        Recorder::onEvent(event);
+    }
+    EventDelayHandler* m_handler = nullptr;
+};
+
+struct BroadcastListener : IEventListener
+{
+    void onEvent(Event*) override { ++m_count; }
+    u32 m_count = 0;
+};
+
+TEST(LinkTags, ValuesConvertByTypeFromTheFirstTagOfTheName)
+{
+    String8::createThreadsData();
+    LinkComponent::ChildEntry entry;
+    const char* texts[] = {"12.5x", "-", "+7", "4294967296", "TRUE", "1", "abc", "-42z", ""};
+    for (u32 i = 0; i < sizeof(texts) / sizeof(texts[0]); ++i)
+        entry.addTag(tag(("t" + std::to_string(i)).c_str(), texts[i]));
+    entry.addTag(tag("t0", "99")); // a second tag of a name is never seen
+
+    struct Case
+    {
+        const char* tagName;
+        f32 f;
+        i32 i;
+        u32 u;
+        bool boolFound;
+        bool b;
+    };
+    const Case cases[] = {
+        {"t0", 12.5f, 12, 12, false, false}, {"t1", 0.0f, 0, 0, false, false},
+        {"t2", 7.0f, 0, 0, false, false},    {"t3", 4294967296.0f, 0, 0, false, false},
+        {"t4", 0.0f, 0, 0, true, true},      {"t5", 1.0f, 1, 1, false, false},
+        {"t6", 0.0f, 0, 0, false, false},    {"t7", -42.0f, -42, 0, false, false},
+        {"t8", 0.0f, 0, 0, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.tagName);
+        f32 f = -1.0f;
+        i32 i = -1;
+        u32 u = 1;
+        bool b = false;
+        EXPECT_TRUE(entry.getTagValue(StringID(c.tagName), f));
+        EXPECT_TRUE(entry.getTagValue(StringID(c.tagName), i));
+        EXPECT_TRUE(entry.getTagValue(StringID(c.tagName), u));
+        EXPECT_EQ(entry.getTagValue(StringID(c.tagName), b), c.boolFound);
+        EXPECT_FLOAT_EQ(f, c.f);
+        EXPECT_EQ(i, c.i);
+        EXPECT_EQ(u, c.u);
+        EXPECT_EQ(b, c.b); // untouched when not found
+    }
+    StringID id;
+    EXPECT_TRUE(entry.getTagValue(StringID("t6"), id));
+    EXPECT_EQ(id, StringID("abc"));
+    EXPECT_TRUE(entry.getTagValue(StringID("t8"), id));
+    EXPECT_FALSE(id.isValid());
+    f32 untouched = 3.0f;
+    EXPECT_FALSE(entry.getTagValue(StringID("absent"), untouched));
+    EXPECT_EQ(untouched, 3.0f);
+    EXPECT_TRUE(entry.hasTag(StringID("t3")));
+    EXPECT_FALSE(entry.hasTag(StringID("absent")));
+    String8::deleteThreadsData();
+}
+
+TEST(LinkTags, CookedEntryIsThePathThenTheTagContainer)
+{
+    String8::createThreadsData();
+    LinkComponent::ChildEntry bare;
+    bare.m_path = ObjectPath(String8("door"));
+    LinkComponent::ChildEntry tagged;
+    tagged.m_path = bare.m_path;
+    tagged.addTag(tag("delay", "0.5"));
+
+    // Written here by hand: count, then each tag as its id and its text
+    // (u32 length and bytes), big-endian.
+    std::string expected = writeFields(bare, ESerialize_Data_Save);
+    ASSERT_GE(expected.size(), 4u);
+    expected.resize(expected.size() - 4);
+    auto be32 = [&expected](u32 v)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            expected.push_back(static_cast<char>((v >> shift) & 0xFF));
+    };
+    be32(1);
+    be32(LinkComponent::DelayTagId);
+    be32(3);
+    expected += "0.5";
+    EXPECT_EQ(StringID("delay").getId(), LinkComponent::DelayTagId);
+    EXPECT_EQ(writeFields(tagged, ESerialize_Data_Save), expected);
+
+    LinkComponent::ChildEntry read;
+    ASSERT_TRUE(readFields(read, expected, ESerialize_Data_Load));
+    f32 delay = 0.0f;
+    EXPECT_TRUE(read.getTagValue(StringID(LinkComponent::DelayTagId), delay));
+    EXPECT_FLOAT_EQ(delay, 0.5f);
+    EXPECT_TRUE(read.m_path == bare.m_path);
+    String8::deleteThreadsData();
+}
+
+class AIEventDeliveryTest : public ComponentWorld
+{
+protected:
+    AIEventDeliveryTest()
+    {
+        m_components.RegisterObject<LinkComponent>(LinkComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<LinkComponent_Template>(LinkComponent_Template::GetClassCRCStatic());
+        cookTemplate("world/plain.tpl", {});
+        cookTemplate("world/owner.tpl", {new LinkComponent_Template()});
+    }
+
+    Recorder* child(const char* name)
+    {
+        Recorder* actor = loadActor<Recorder>("world/plain.tpl", {}, false);
+        actor->setUserFriendly(String8(name));
+        m_scene.registerPickable(actor);
+        return actor;
+    }
+
+    struct Link
+    {
+        const char* name;
+        std::vector<LinkComponent::TagValue> tags;
+    };
+
+    // The owner, linked to the given children with their tags.
+    LinkComponent* owner(const std::vector<Link>& links)
+    {
+        LinkComponent* link = new LinkComponent();
+        for (const Link& l : links)
+        {
+            LinkComponent::ChildEntry& entry = link->addChild(ObjectPath(String8(l.name)));
+            for (const LinkComponent::TagValue& t : l.tags)
+                entry.addTag(t);
+        }
+        m_owner = loadActor("world/owner.tpl", {link});
+        return link;
+    }
+
+    static EventGeneric generic(const char* id)
+    {
+        EventGeneric event;
+        event.setId(StringID(id));
+        return event;
+    }
+
+    EventDelayHandler m_delays;
+    Actor* m_owner = nullptr;
+};
+
+TEST_F(AIEventDeliveryTest, LinkSendsFilterByTagsAndSender)
+{
+    Recorder* plain = child("plain");
+    Recorder* tagged = child("tagged");
+    LinkComponent* link = owner({{"plain", {}}, {"tagged", {tag("door", "")}}, {"missing", {}}});
+    EventGeneric event = generic("go");
+
+    link->sendEventToChildren(&event, true);
+    EXPECT_EQ(plain->m_received.size(), 1u);
+    EXPECT_TRUE(tagged->m_received.empty());
+
+    event.setSender(tagged->getRef());
+    link->sendEventToChildren(&event, false);
+    EXPECT_EQ(plain->m_received.size(), 2u);
+    EXPECT_TRUE(tagged->m_received.empty()); // its own event does not return
+
+    link->sendEventToChildren(&event, StringID("door"));
+    EXPECT_EQ(tagged->m_received.size(), 1u); // the tagged send reaches the sender
+    EXPECT_EQ(plain->m_received.size(), 2u);
+}
+
+TEST_F(AIEventDeliveryTest, LinkIteratorSeesTaggedChildrenAndTheCountItStartedWith)
+{
+    Recorder* a = child("a");
+    Recorder* b = child("b");
+    LinkComponent* link = owner({{"a", {tag("door", "")}}, {"missing", {tag("door", "")}}, {"b", {}}});
+    AIUtils::LinkIterator it(link, true);
+    link->addChild(ObjectPath(String8("a")));
+    EXPECT_EQ(it.getNextActorWithTag(StringID("door")), a);
+    EXPECT_EQ(it.getChildEntry(), &link->getChildren()[0]);
+    EXPECT_EQ(it.getNextActorWithTag(StringID("door")), nullptr);
+    it.reset();
+    std::vector<Actor*> all;
+    while (Actor* next = it.getNextActor())
+        all.push_back(next);
+    EXPECT_EQ(all, (std::vector<Actor*>{a, b, a})); // the added link counts after reset
+}
+
+TEST_F(AIEventDeliveryTest, ChildrenAreServedAtOnceOrAfterTheirDelayTag)
+{
+    Recorder* now = child("now");
+    Recorder* zero = child("zero");
+    Recorder* later = child("later");
+    Recorder* other = child("other");
+    LinkComponent* link = owner(
+        {{"now", {}}, {"zero", {tag("delay", "0")}}, {"later", {tag("delay", "0.5")}}, {"other", {tag("door", "")}}});
+    struct Case
+    {
+        const char* name;
+        bool untaggedOnly, immediate;
+        std::vector<Recorder*> atOnce;
+        std::vector<Recorder*> delayed;
+    };
+    const std::vector<Case> cases = {
+        {"all, delays honoured", false, false, {now, zero, other}, {later}},
+        {"untagged only keeps delay-tagged links", true, false, {now, zero}, {later}},
+        {"immediate", false, true, {now, zero, later, other}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (Recorder* r : {now, zero, later, other})
+        {
+            r->m_received.clear();
+            r->m_ids.clear();
+        }
+        EventGeneric event = generic("go");
+        m_delays.sendEventToChildren(link, &event, c.untaggedOnly, c.immediate);
+        for (Recorder* r : {now, zero, later, other})
+        {
+            const bool atOnce = std::find(c.atOnce.begin(), c.atOnce.end(), r) != c.atOnce.end();
+            ASSERT_EQ(r->m_received.size(), atOnce ? 1u : 0u) << r->getUserFriendly().cStr();
+            if (atOnce)
+                EXPECT_EQ(r->m_received[0], &event);
+        }
+        EXPECT_EQ(m_delays.getIncomingQueue().size(), c.delayed.empty() ? 0u : 1u);
+        m_delays.update(0.6f);
+        for (Recorder* r : c.delayed)
+        {
+            ASSERT_EQ(r->m_received.size(), 1u);
+            EXPECT_NE(r->m_received[0], &event); // a copy
+            EXPECT_EQ(r->m_ids[0], StringID("go"));
+        }
+        EXPECT_TRUE(m_delays.getActiveQueue().empty());
+    }
+}
+
+TEST_F(AIEventDeliveryTest, TaggedSendsUseTheLinkDelayOrTheGivenOne)
+{
+    Recorder* a = child("a");
+    Recorder* b = child("b");
+    Recorder* c = child("c");
+    LinkComponent* link = owner({{"a", {tag("door", ""), tag("delay", "1")}}, {"b", {tag("door", "")}}, {"c", {}}});
+    EventGeneric event = generic("open");
+
+    m_delays.sendEventToChildren(link, &event, StringID("door"), false);
+    EXPECT_TRUE(a->m_received.empty());
+    EXPECT_EQ(b->m_received.size(), 1u);
+    m_delays.update(1.0f); // served when the delay is strictly below the elapsed time
+    EXPECT_TRUE(a->m_received.empty());
+    m_delays.update(0.01f);
+    EXPECT_EQ(a->m_received.size(), 1u);
+
+    m_delays.sendEventToChildren(link, &event, StringID("door"), 0.25f); // own delays ignored
+    EXPECT_EQ(b->m_received.size(), 1u);
+    m_delays.update(0.3f);
+    EXPECT_EQ(a->m_received.size(), 2u);
+    EXPECT_EQ(b->m_received.size(), 2u);
+    m_delays.sendEventToChildren(link, &event, StringID("door"), 0.000001f); // at once
+    EXPECT_EQ(a->m_received.size(), 3u);
+    EXPECT_TRUE(c->m_received.empty());
+}
+
+TEST_F(AIEventDeliveryTest, QueuedCopiesServeEachReceiverOnceThenGo)
+{
+    Recorder* first = child("first");
+    Recorder* second = child("second");
+    auto* gone = new Recorder();
+    gone->setUserFriendly(String8("gone"));
+    m_scene.registerPickable(gone);
+    LinkComponent* link =
+        owner({{"first", {tag("delay", "0.5")}}, {"second", {tag("delay", "1.0")}}, {"gone", {tag("delay", "0.2")}}});
+    EventGeneric event = generic("go");
+    m_delays.sendEventToChildren(link, &event, false, false);
+    m_scene.unregisterPickable(gone, false);
+    m_scene.processUnregisterPending(false);
+    delete gone;
+
+    m_delays.update(0.6f);
+    EXPECT_EQ(first->m_received.size(), 1u);
+    EXPECT_TRUE(second->m_received.empty());
+    ASSERT_EQ(m_delays.getActiveQueue().size(), 1u);
+    EXPECT_EQ(m_delays.getActiveQueue()[0].m_receivers.size(), 1u);
+    m_delays.update(0.6f);
+    EXPECT_EQ(second->m_received.size(), 1u);
+    EXPECT_TRUE(m_delays.getActiveQueue().empty());
+
+    // A direct send: the caller's event at once, a copy later; reset cancels.
+    m_delays.sendEvent(first, &event, 0.0f);
+    EXPECT_EQ(first->m_received.back(), &event);
+    m_delays.sendEvent(first, &event, 0.1f);
+    m_delays.reset();
+    m_delays.update(1.0f);
+    EXPECT_EQ(first->m_received.size(), 2u);
+}
+
+TEST_F(AIEventDeliveryTest, ResetByAReceiverKeepsTheCopyItHoldsAndCancelsTheRest)
+{
+    auto* resetting = new ResettingRecorder();
+    resetting->setUserFriendly(String8("resetting"));
+    m_scene.registerPickable(resetting);
+    resetting->m_handler = &m_delays;
+    Recorder* later = child("later");
+    LinkComponent* link = owner({{"resetting", {tag("delay", "0.1")}}, {"later", {tag("delay", "0.2")}}});
+    EventGeneric event = generic("go");
+    m_delays.sendEventToChildren(link, &event, false, false);
+    m_delays.sendEvent(later, &event, 0.5f);
+    m_delays.update(0.3f);
+    ASSERT_EQ(resetting->m_ids.size(), 1u);
+    EXPECT_EQ(resetting->m_ids[0], StringID("go")); // read after its reset
+    EXPECT_TRUE(later->m_received.empty());
+    EXPECT_TRUE(m_delays.getActiveQueue().empty());
+    m_delays.update(1.0f);
+    EXPECT_TRUE(later->m_received.empty());
+    m_scene.unregisterPickable(resetting, false);
+    m_scene.processUnregisterPending(false);
+    delete resetting;
+}
+
+TEST_F(AIEventDeliveryTest, SenderDeliversWhereConfiguredAndOnceWhenAsked)
+{
+    EventManager events;
+    EventManager* previous = Singletons::m_this->m_eventManager;
+    Singletons::m_this->m_eventManager = &events;
+    EventDelayHandler::s_instance = &m_delays; // children are reached through it
+    Recorder* linked = child("linked");
+    Recorder* activator = child("activator");
+    BroadcastListener listener;
+    events.registerEvent(EventTrigger::GetClassCRCStatic(), &listener);
+    owner({{"linked", {tag("delay", "0.5")}}});
+
+    EventSender sender;
+    sender.m_toActivator = true;
+    sender.m_broadcast = true;
+    sender.m_once = false;
+    sender.init(m_owner, true);
+    ASSERT_NE(sender.getEvent(), nullptr);
+    ASSERT_TRUE(sender.getEvent()->IsClassCRC(EventTrigger::GetClassCRCStatic()));
+    EXPECT_TRUE(static_cast<EventTrigger*>(sender.getEvent())->getActivated());
+
+    sender.sendEvent(activator, true);
+    sender.sendEvent(nullptr, false);
+    EXPECT_TRUE(linked->m_received.empty()); // the link's delay
+    m_delays.update(0.6f);
+    EXPECT_EQ(linked->m_received.size(), 2u);
+    EXPECT_EQ(activator->m_received.size(), 1u);
+    EXPECT_EQ(listener.m_count, 2u);
+    EXPECT_EQ(linked->m_senders[0], m_owner->getRef());
+    EXPECT_FALSE(sender.getEvent()->getActivator().isValid()); // the last send had none
+
+    EventSender once;
+    EventGeneric* configured = new EventGeneric();
+    once.setEvent(configured);
+    once.m_toChildren = false;
+    once.init(m_owner, true);
+    EXPECT_EQ(once.getEvent(), configured); // a configured event is kept
+    once.sendEvent(activator, false);
+    once.sendEvent(activator, false);
+    EXPECT_EQ(listener.m_count, 2u);
+    EXPECT_EQ(linked->m_received.size(), 2u);
+
+    events.unregisterEvent(EventTrigger::GetClassCRCStatic(), &listener);
+    Singletons::m_this->m_eventManager = previous;
+    EventDelayHandler::s_instance = nullptr;
+}
+
+TEST_F(AIEventDeliveryTest, SenderCookedFormIsTheEventThenSixOptions)
+{
+    EventSender written;
+    EventGeneric* event = new EventGeneric();
+    event->setId(StringID("go"));
+    written.setEvent(event);
+    written.m_once = false;
+    written.m_untaggedChildrenOnly = false;
+    written.m_broadcast = true;
+    const std::string bytes = writeFields(written, ESerialize_Data_Save);
+    // The options close the record: six 4-byte bools.
+    ASSERT_GE(bytes.size(), 24u);
+    const u8 options[24] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    EXPECT_EQ(std::memcmp(bytes.data() + bytes.size() - 24, options, 24), 0);
+
+    EventSender read;
+    ASSERT_TRUE(readFields(read, bytes, ESerialize_Data_Load));
+    ASSERT_NE(read.getEvent(), nullptr);
+    ASSERT_TRUE(read.getEvent()->IsClassCRC(EventGeneric::GetClassCRCStatic()));
+    EXPECT_EQ(static_cast<EventGeneric*>(read.getEvent())->getId(), StringID("go"));
+    EXPECT_FALSE(read.m_once);
+    EXPECT_TRUE(read.m_toOwner);
+    EXPECT_FALSE(read.m_untaggedChildrenOnly);
+    EXPECT_TRUE(read.m_broadcast);
+}
+} // namespace
