@@ -54,8 +54,12 @@ public:
             if (m_onGeneric)
                 m_onGeneric(event);
         }
+        if (m_dead && event->IsClassCRC(EventQueryIsDead::GetClassCRCStatic()))
+            static_cast<EventQueryIsDead*>(event)->setIsDead(true);
         TestActor::onEvent(event);
     }
+    // Answers EventQueryIsDead with this.
+    bool m_dead = false;
     Sends* m_log = nullptr;
     // EventTrigger is logged too, as "on" or "off" by its flag.
     bool m_logTriggers = false;
@@ -173,6 +177,37 @@ protected:
         detector->m_actorsInside.resize(0);
         for (Actor* a : actors)
             detector->m_actorsInside.push_back(ActorRef(a->getRef()));
+    }
+
+    // A link component naming the actors, each with the given tags (no
+    // value), taken by the actor it is given to.
+    static LinkComponent* links(std::initializer_list<std::pair<const char*, std::vector<const char*>>> children)
+    {
+        auto* link = new LinkComponent();
+        for (const auto& child : children)
+        {
+            LinkComponent::ChildEntry& entry = link->addChild(ObjectPath(String8(child.first)));
+            for (const char* name : child.second)
+            {
+                LinkComponent::TagValue tag;
+                tag.m_tag = StringID(name);
+                tag.m_value = String8(name);
+                entry.addTag(tag);
+            }
+        }
+        return link;
+    }
+
+    // The names of the list's actors, in order.
+    std::vector<std::string> names(const ActorList& list) const
+    {
+        std::vector<std::string> out;
+        for (u32 i = 0; i < list.size(); ++i)
+        {
+            auto found = m_names.find(list[i].getValue());
+            out.push_back(found != m_names.end() ? found->second : "?");
+        }
+        return out;
     }
 
     // The log since the last call.

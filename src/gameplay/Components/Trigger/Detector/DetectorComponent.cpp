@@ -3,6 +3,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/CollisionEvents.h"
+#include "engine/events/Event.h"
 
 namespace ZOR
 {

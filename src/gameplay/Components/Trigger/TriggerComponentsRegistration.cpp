@@ -1,0 +1,31 @@
+#include "gameplay/Components/Trigger/TriggerComponentsRegistration.h"
+
+#include "core/object/ObjectFactory.h"
+#include "gameplay/Components/Trigger/Detector/DeathDetectorComponent.h"
+#include "gameplay/Components/Trigger/Detector/DetectorComponent.h"
+#include "gameplay/Components/Trigger/TriggerComponent.h"
+#include "gameplay/Components/Trigger/TriggerEventCountComponent.h"
+#include "gameplay/Components/Trigger/TriggerMultiTargetComponent.h"
+
+namespace ZOR
+{
+namespace
+{
+template <typename C, typename T>
+void registerPair(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    components.RegisterObject<C>(C::GetClassCRCStatic());
+    componentTemplates.RegisterObject<T>(T::GetClassCRCStatic());
+}
+} // namespace
+
+void registerTriggerComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    // The bases data never creates: only the detector template is listed.
+    componentTemplates.RegisterObject<DetectorComponent_Template>(DetectorComponent_Template::GetClassCRCStatic());
+    registerPair<DeathDetectorComponent, DeathDetectorComponent_Template>(components, componentTemplates);
+    registerPair<TriggerComponent, TriggerComponent_Template>(components, componentTemplates);
+    registerPair<TriggerMultiTargetComponent, TriggerMultiTargetComponent_Template>(components, componentTemplates);
+    registerPair<TriggerEventCountComponent, TriggerEventCountComponent_Template>(components, componentTemplates);
+}
+} // namespace ZOR
