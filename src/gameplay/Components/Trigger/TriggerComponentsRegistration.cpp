@@ -1,11 +1,16 @@
 #include "gameplay/Components/Trigger/TriggerComponentsRegistration.h"
 
 #include "core/object/ObjectFactory.h"
+#include "gameplay/Components/Trigger/AnimMarkerTriggerComponent.h"
+#include "gameplay/Components/Trigger/DeathTriggerComponent.h"
 #include "gameplay/Components/Trigger/Detector/DeathDetectorComponent.h"
 #include "gameplay/Components/Trigger/Detector/DetectorComponent.h"
+#include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
+#include "gameplay/Components/Trigger/PhantomTriggerComponent.h"
 #include "gameplay/Components/Trigger/TriggerComponent.h"
 #include "gameplay/Components/Trigger/TriggerEventCountComponent.h"
 #include "gameplay/Components/Trigger/TriggerMultiTargetComponent.h"
+#include "gameplay/Components/Trigger/TriggerOnButtonPressedComponent.h"
 
 namespace ZOR
 {
@@ -27,5 +32,11 @@ void registerTriggerComponents(ObjectFactory& components, ObjectFactory& compone
     registerPair<TriggerComponent, TriggerComponent_Template>(components, componentTemplates);
     registerPair<TriggerMultiTargetComponent, TriggerMultiTargetComponent_Template>(components, componentTemplates);
     registerPair<TriggerEventCountComponent, TriggerEventCountComponent_Template>(components, componentTemplates);
+    registerPair<PhantomDetectorComponent, PhantomDetectorComponent_Template>(components, componentTemplates);
+    registerPair<AnimMarkerTriggerComponent, AnimMarkerTriggerComponent_Template>(components, componentTemplates);
+    registerPair<DeathTriggerComponent, DeathTriggerComponent_Template>(components, componentTemplates);
+    registerPair<PhantomTriggerComponent, PhantomTriggerComponent_Template>(components, componentTemplates);
+    registerPair<TriggerOnButtonPressedComponent, TriggerOnButtonPressedComponent_Template>(components,
+                                                                                            componentTemplates);
 }
 } // namespace ZOR
