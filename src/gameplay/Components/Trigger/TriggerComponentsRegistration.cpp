@@ -3,9 +3,13 @@
 #include "core/object/ObjectFactory.h"
 #include "gameplay/Components/Trigger/AnimMarkerTriggerComponent.h"
 #include "gameplay/Components/Trigger/DeathTriggerComponent.h"
+#include "gameplay/Components/Trigger/Detector/CameraDetectorComponent.h"
 #include "gameplay/Components/Trigger/Detector/DeathDetectorComponent.h"
 #include "gameplay/Components/Trigger/Detector/DetectorComponent.h"
+#include "gameplay/Components/Trigger/Detector/EnemyDetectorComponent.h"
+#include "gameplay/Components/Trigger/Detector/FriezeContactDetectorComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
+#include "gameplay/Components/Trigger/Detector/PlayerDetectorComponent.h"
 #include "gameplay/Components/Trigger/PhantomTriggerComponent.h"
 #include "gameplay/Components/Trigger/TriggerComponent.h"
 #include "gameplay/Components/Trigger/TriggerEventCountComponent.h"
@@ -33,6 +37,11 @@ void registerTriggerComponents(ObjectFactory& components, ObjectFactory& compone
     registerPair<TriggerMultiTargetComponent, TriggerMultiTargetComponent_Template>(components, componentTemplates);
     registerPair<TriggerEventCountComponent, TriggerEventCountComponent_Template>(components, componentTemplates);
     registerPair<PhantomDetectorComponent, PhantomDetectorComponent_Template>(components, componentTemplates);
+    registerPair<PlayerDetectorComponent, PlayerDetectorComponent_Template>(components, componentTemplates);
+    registerPair<EnemyDetectorComponent, EnemyDetectorComponent_Template>(components, componentTemplates);
+    registerPair<CameraDetectorComponent, CameraDetectorComponent_Template>(components, componentTemplates);
+    registerPair<FriezeContactDetectorComponent, FriezeContactDetectorComponent_Template>(components,
+                                                                                          componentTemplates);
     registerPair<AnimMarkerTriggerComponent, AnimMarkerTriggerComponent_Template>(components, componentTemplates);
     registerPair<DeathTriggerComponent, DeathTriggerComponent_Template>(components, componentTemplates);
     registerPair<PhantomTriggerComponent, PhantomTriggerComponent_Template>(components, componentTemplates);
