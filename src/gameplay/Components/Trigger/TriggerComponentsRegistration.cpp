@@ -10,6 +10,7 @@
 #include "gameplay/Components/Trigger/Detector/FriezeContactDetectorComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/Components/Trigger/Detector/PlayerDetectorComponent.h"
+#include "gameplay/Components/Trigger/Detector/TouchDetectorComponent.h"
 #include "gameplay/Components/Trigger/PhantomTriggerComponent.h"
 #include "gameplay/Components/Trigger/TriggerComponent.h"
 #include "gameplay/Components/Trigger/TriggerEventCountComponent.h"
@@ -40,6 +41,7 @@ void registerTriggerComponents(ObjectFactory& components, ObjectFactory& compone
     registerPair<PlayerDetectorComponent, PlayerDetectorComponent_Template>(components, componentTemplates);
     registerPair<EnemyDetectorComponent, EnemyDetectorComponent_Template>(components, componentTemplates);
     registerPair<CameraDetectorComponent, CameraDetectorComponent_Template>(components, componentTemplates);
+    registerPair<TouchDetectorComponent, TouchDetectorComponent_Template>(components, componentTemplates);
     registerPair<FriezeContactDetectorComponent, FriezeContactDetectorComponent_Template>(components,
                                                                                           componentTemplates);
     registerPair<AnimMarkerTriggerComponent, AnimMarkerTriggerComponent_Template>(components, componentTemplates);
