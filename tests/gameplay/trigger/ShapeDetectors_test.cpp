@@ -111,6 +111,23 @@ TEST_F(ShapeDetectorsTest, ShapePlacementAndQuery)
     }
 }
 
+TEST_F(ShapeDetectorsTest, WithoutAShapeNothingIsDetected)
+{
+    auto* tpl = new PlayerDetectorComponent_Template();
+    tpl->m_pointTest = true;
+    auto* detector = new PlayerDetectorComponent();
+    m_zone = owner("zone", {tpl}, {detector});
+    player(0, "near", Vec2d(0.0f, 0.0f));
+    detector->m_actorsInside.push_back(ActorRef(m_zone->getRef()));
+    detector->Update(0.1f);
+    EXPECT_TRUE(detector->m_actorsInside.empty());
+    EXPECT_EQ(detector->getActiveShape(), nullptr);
+    EventQueryPhysShape query;
+    query.setShape(reinterpret_cast<const PhysShape*>(&query));
+    m_zone->onEvent(&query);
+    EXPECT_EQ(query.getShape(), nullptr); // answered, with no shape
+}
+
 TEST_F(ShapeDetectorsTest, PlayerDetectorFilters)
 {
     // Radius factor 5 on a detector of scale (2, 1): players farther than 10

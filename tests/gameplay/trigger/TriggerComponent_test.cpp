@@ -413,3 +413,32 @@ TEST_F(TriggerTest, MissingEventsSendNothingAndDoNotFire)
     EXPECT_TRUE(t.trigger->isTriggered());
 }
 } // namespace
+
+namespace
+{
+TEST(TriggerCooked, InstanceIsModeDelayOptionsThenTheTimedEvent)
+{
+    String8::createThreadsData();
+    TriggerComponent trigger;
+    trigger.m_mode = TriggerComponent::Mode_RearmOnCheckpoint;
+    trigger.m_delay = 0.5f;
+    trigger.m_extraFlag = true;
+    // Written by hand, big-endian words after the object's opening word:
+    // mode, delay (0.5f), the two options, no timed event (the invalid id).
+    std::string expected;
+    for (u32 v : {3u, 0x3F000000u, 1u, 0u, 0xFFFFFFFFu})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            expected.push_back(static_cast<char>((v >> shift) & 0xFF));
+    const std::string bytes = writeFields(trigger, ESerialize_Data_Save);
+    ASSERT_EQ(bytes.size(), expected.size() + 4);
+    EXPECT_EQ(bytes.substr(4), expected);
+
+    TriggerComponent read;
+    ASSERT_TRUE(readFields(read, bytes, ESerialize_Data_Load));
+    EXPECT_EQ(read.m_mode, 3u);
+    EXPECT_EQ(read.m_delay, 0.5f);
+    EXPECT_TRUE(read.m_extraFlag);
+    EXPECT_EQ(read.m_timedEvent, nullptr);
+    String8::deleteThreadsData();
+}
+} // namespace
