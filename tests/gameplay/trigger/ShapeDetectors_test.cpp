@@ -40,17 +40,6 @@ protected:
         return detector;
     }
 
-    // The player's current actor, placed.
-    Recorder* player(u32 slot, const char* name, const Vec2d& pos)
-    {
-        Recorder* a = actor(name);
-        a->set2DPos(pos);
-        Player* p = m_manager->getPlayer(slot);
-        p->registerActor(ActorRef(a->getRef()), 0, StringID(), true, true, false, 0);
-        p->setCurrentActor(ActorRef(a->getRef()));
-        return a;
-    }
-
     // The loaded template of a detector (the cooked source is gone).
     static PlayerDetectorComponent_Template* loaded(PlayerDetectorComponent* detector)
     {

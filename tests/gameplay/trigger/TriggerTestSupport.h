@@ -19,6 +19,7 @@
 #include "gameplay/GameplayStims.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
+#include "gameplay/Managers/Player.h"
 
 #include <functional>
 #include <map>
@@ -208,6 +209,17 @@ protected:
             out.push_back(found != m_names.end() ? found->second : "?");
         }
         return out;
+    }
+
+    // An actor in the scene made the current actor of the player in slot.
+    Recorder* player(u32 slot, const char* name, const Vec2d& pos)
+    {
+        Recorder* a = actor(name);
+        a->set2DPos(pos);
+        Player* p = m_manager->getPlayer(slot);
+        p->registerActor(ActorRef(a->getRef()), 0, StringID(), true, true, false, 0);
+        p->setCurrentActor(ActorRef(a->getRef()));
+        return a;
     }
 
     // The log since the last call.

@@ -3,10 +3,12 @@
 
 #include "TriggerTestSupport.h"
 
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "gameplay/Components/Trigger/AnimMarkerTriggerComponent.h"
 #include "gameplay/Components/Trigger/DeathTriggerComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/Components/Trigger/PhantomTriggerComponent.h"
+#include "gameplay/Components/Trigger/TriggerOnButtonPressedComponent.h"
 
 using namespace ZOR;
 using namespace ZOR::triggertest;
@@ -27,6 +29,10 @@ protected:
         m_components.RegisterObject<PhantomTriggerComponent>(PhantomTriggerComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<PhantomTriggerComponent_Template>(
             PhantomTriggerComponent_Template::GetClassCRCStatic());
+        m_components.RegisterObject<TriggerOnButtonPressedComponent>(
+            TriggerOnButtonPressedComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<TriggerOnButtonPressedComponent_Template>(
+            TriggerOnButtonPressedComponent_Template::GetClassCRCStatic());
         m_components.RegisterObject<PhantomDetectorComponent>(PhantomDetectorComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<PhantomDetectorComponent_Template>(
             PhantomDetectorComponent_Template::GetClassCRCStatic());
@@ -104,5 +110,46 @@ TEST_F(TriggerVariantsTest, PhantomTriggerReadsThePhantomDetector)
            withEvents(new PhantomTriggerComponent_Template())},
           {first, phantom, trigger});
     EXPECT_EQ(trigger->getDetector(), phantom);
+}
+// Pads whose buttons are held as set per controller.
+class HeldButtons : public InputAdapter
+{
+public:
+    void getGamePadButtons(u32, u32 pad, PressStatus* out, u32 count) const override
+    {
+        for (u32 i = 0; i < count; ++i)
+            out[i] = pad < 2 && i < 32 && m_held[pad][i] ? (i % 2 == 0 ? Pressed : JustPressed) : Released;
+    }
+    bool m_held[2][32] = {};
+};
+
+TEST_F(TriggerVariantsTest, ButtonTriggerChecksOncePerHoldingPlayerInside)
+{
+    HeldButtons pads;
+    Singletons::get().m_inputAdapter = &pads;
+    auto* tpl = withEvents(new TriggerOnButtonPressedComponent_Template());
+    tpl->m_buttons.push_back(2);
+    tpl->m_buttons.push_back(5);
+    auto* detector = new DetectorComponent();
+    auto* trigger = new TriggerOnButtonPressedComponent();
+    trigger->m_mode = TriggerComponent::Mode_Always;
+    owner("zone", {new DetectorComponent_Template(), tpl}, {detector, trigger});
+    Recorder* first = player(0, "first", Vec2d(0.0f, 0.0f));
+    Recorder* second = player(1, "second", Vec2d(0.0f, 0.0f));
+    take();
+    setInside(detector, {first, second});
+    pads.m_held[0][2] = true; // one button of two: nothing
+    trigger->Update(0.1f);
+    EXPECT_TRUE(take().empty());
+    pads.m_held[0][5] = true;
+    trigger->Update(0.1f);
+    EXPECT_EQ(take(), (Sends{"enter:first", "enter:second"}));
+    pads.m_held[1][2] = pads.m_held[1][5] = true;
+    trigger->Update(0.1f);
+    EXPECT_EQ(take(), (Sends{"enter:first", "enter:second", "enter:first", "enter:second"}));
+    setInside(detector, {});
+    trigger->Update(0.1f);
+    EXPECT_TRUE(take().empty()); // no exits: each check starts from nobody
+    Singletons::get().m_inputAdapter = nullptr;
 }
 } // namespace
