@@ -4,6 +4,9 @@
 #include "TriggerTestSupport.h"
 
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/physics/PhysBody.h"
+#include "engine/physics/PhysShapes.h"
+#include "engine/physics/PhysWorld.h"
 #include "gameplay/Components/Trigger/AnimMarkerTriggerComponent.h"
 #include "gameplay/Components/Trigger/DeathTriggerComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
@@ -151,5 +154,57 @@ TEST_F(TriggerVariantsTest, ButtonTriggerChecksOncePerHoldingPlayerInside)
     trigger->Update(0.1f);
     EXPECT_TRUE(take().empty()); // no exits: each check starts from nobody
     Singletons::get().m_inputAdapter = nullptr;
+}
+TEST_F(TriggerVariantsTest, PhantomDetectorListsEachLiveOwnerOnce)
+{
+    PhysWorld world;
+    Singletons::get().m_physWorld = &world;
+    PhysShapeCircle unit;
+    unit.setRadius(0.5f);
+    Recorder* a = actor("a");
+    Recorder* dead = actor("dead");
+    dead->m_dead = true;
+    std::vector<PhysPhantom*> phantoms;
+    // Two phantoms of a (the first at x = 1), one of the dead actor, one
+    // filtered out by its collision filter.
+    struct Placed
+    {
+        Actor* owner;
+        f32 x;
+        u32 filter;
+    };
+    for (const Placed& p : {Placed{a, 1.0f, 4}, Placed{a, -1.0f, 4}, Placed{dead, 0.0f, 4}, Placed{a, 0.5f, 0}})
+    {
+        PhysPhantomInitCommonInfo info;
+        info.m_shape = &unit;
+        info.m_pos = Vec2d(p.x, 0.0f);
+        info.m_owner = p.owner->getRef();
+        info.m_collisionFilter = p.filter;
+        PhysPhantom* phantom = world.allocPhantom(info);
+        world.insertPhantom(phantom, 0.0f);
+        phantom->updateAABB();
+        phantoms.push_back(phantom);
+    }
+    auto* tpl = new PhantomDetectorComponent_Template();
+    auto* box = new PhysShapeBox();
+    box->setExtent(Vec2d(2.0f, 2.0f));
+    tpl->m_shape = box;
+    auto* detector = new PhantomDetectorComponent();
+    owner("zone", {tpl}, {detector});
+    detector->Update(0.1f);
+    EXPECT_EQ(names(detector->m_actorsInside), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(detector->m_contactPositions.size(), 1u);
+
+    EventDisableCollision disable;
+    detector->GetActor()->onEvent(&disable);
+    detector->Update(0.1f);
+    EXPECT_TRUE(detector->m_actorsInside.empty());
+    EXPECT_TRUE(detector->m_contactPositions.empty());
+    for (PhysPhantom* phantom : phantoms)
+    {
+        world.removePhantom(phantom);
+        world.deallocPhantom(phantom);
+    }
+    Singletons::get().m_physWorld = nullptr;
 }
 } // namespace
