@@ -6,7 +6,9 @@
 #include "TriggerTestSupport.h"
 
 #include "core/math/AABB.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/physics/PhysShapes.h"
+#include "gameplay/Components/Trigger/Detector/CameraDetectorComponent.h"
 #include "gameplay/Components/Trigger/Detector/FriezeContactDetectorComponent.h"
 #include "gameplay/Components/Trigger/Detector/PlayerDetectorComponent.h"
 #include "gameplay/Managers/Player.h"
@@ -24,6 +26,9 @@ protected:
         m_components.RegisterObject<PlayerDetectorComponent>(PlayerDetectorComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<PlayerDetectorComponent_Template>(
             PlayerDetectorComponent_Template::GetClassCRCStatic());
+        m_components.RegisterObject<CameraDetectorComponent>(CameraDetectorComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<CameraDetectorComponent_Template>(
+            CameraDetectorComponent_Template::GetClassCRCStatic());
         m_components.RegisterObject<FriezeContactDetectorComponent>(
             FriezeContactDetectorComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<FriezeContactDetectorComponent_Template>(
@@ -164,6 +169,36 @@ TEST_F(ShapeDetectorsTest, FirstPlayerOnlyTestsTheFirstUsablePlayer)
     detector->Update(0.1f);
     EXPECT_EQ(names(detector->m_actorsInside), (std::vector<std::string>{"inside"}));
     (void)in;
+}
+
+TEST_F(ShapeDetectorsTest, CameraDetectorKeepsItsListWhenItCannotLook)
+{
+    auto* tpl = new CameraDetectorComponent_Template();
+    auto* box = new PhysShapeBox();
+    box->setExtent(Vec2d(1.0f, 1.0f));
+    tpl->m_shape = box; // without a shape the shape update empties the list
+    auto* detector = new CameraDetectorComponent();
+    Recorder* zone = owner("zone", {tpl}, {detector});
+    auto keep = [&](const char* why)
+    {
+        SCOPED_TRACE(why);
+        setInside(detector, {zone});
+        detector->Update(0.1f);
+        EXPECT_EQ(detector->m_actorsInside.size(), 1u);
+    };
+    keep("no camera manager");
+    CameraControllerManager* manager = CameraControllerManager::create<CameraControllerManager>(1);
+    ASSERT_NE(manager, nullptr);
+    detector->m_paused = true;
+    keep("paused");
+    detector->m_paused = false;
+    manager->setTeleported();
+    keep("teleported this frame");
+    CameraControllerManager::destroy();
+    manager = CameraControllerManager::create<CameraControllerManager>(1);
+    detector->Update(0.1f);
+    EXPECT_TRUE(detector->m_actorsInside.empty()); // no main view: not visible
+    CameraControllerManager::destroy();
 }
 
 TEST_F(ShapeDetectorsTest, FriezeContactListFollowsStickAndHangEvents)
