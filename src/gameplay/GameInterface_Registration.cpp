@@ -6,6 +6,7 @@
 #include "gameplay/Components/Physic/GravityComponent.h"
 #include "gameplay/Components/Physic/MovementComponentsRegistration.h"
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
+#include "gameplay/Components/Trigger/TriggerComponentsRegistration.h"
 #include "gameplay/GameInterface_Manifest.h"
 
 namespace ZOR
@@ -74,5 +75,6 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     AudioSerializedData::registerTemplateComponents(componentTemplates.factory());
     registerForceModifierComponents(components.factory(), componentTemplates.factory());
     registerMovementComponents(components.factory(), componentTemplates.factory());
+    registerTriggerComponents(components.factory(), componentTemplates.factory());
 }
 } // namespace ZOR

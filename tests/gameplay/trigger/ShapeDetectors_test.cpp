@@ -1,0 +1,236 @@
+// Shape detectors: where the shape is placed (template offset with flip,
+// instance transform, scale), the box and the shape query; the player
+// detector's filters with the point test; the frieze-contact detector's
+// event-driven list.
+
+#include "TriggerTestSupport.h"
+
+#include "core/math/AABB.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/physics/PhysShapes.h"
+#include "gameplay/Components/Trigger/Detector/CameraDetectorComponent.h"
+#include "gameplay/Components/Trigger/Detector/FriezeContactDetectorComponent.h"
+#include "gameplay/Components/Trigger/Detector/PlayerDetectorComponent.h"
+#include "gameplay/Managers/Player.h"
+
+using namespace ZOR;
+using namespace ZOR::triggertest;
+
+namespace
+{
+class ShapeDetectorsTest : public TriggerWorld
+{
+protected:
+    ShapeDetectorsTest()
+    {
+        m_components.RegisterObject<PlayerDetectorComponent>(PlayerDetectorComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<PlayerDetectorComponent_Template>(
+            PlayerDetectorComponent_Template::GetClassCRCStatic());
+        m_components.RegisterObject<CameraDetectorComponent>(CameraDetectorComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<CameraDetectorComponent_Template>(
+            CameraDetectorComponent_Template::GetClassCRCStatic());
+        m_components.RegisterObject<FriezeContactDetectorComponent>(
+            FriezeContactDetectorComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<FriezeContactDetectorComponent_Template>(
+            FriezeContactDetectorComponent_Template::GetClassCRCStatic());
+    }
+
+    PlayerDetectorComponent* playerDetector(PlayerDetectorComponent_Template* tpl, f32 halfSize,
+                                            PlayerDetectorComponent* detector = new PlayerDetectorComponent())
+    {
+        auto* box = new PhysShapeBox();
+        box->setExtent(Vec2d(halfSize, halfSize));
+        tpl->m_shape = box;
+        m_zone = owner("zone", {tpl}, {detector});
+        return detector;
+    }
+
+    // The loaded template of a detector (the cooked source is gone).
+    static PlayerDetectorComponent_Template* loaded(PlayerDetectorComponent* detector)
+    {
+        const ActorComponent* base = detector;
+        return const_cast<PlayerDetectorComponent_Template*>(
+            static_cast<const PlayerDetectorComponent_Template*>(base->getTemplate()));
+    }
+
+    Recorder* m_zone = nullptr;
+};
+
+TEST_F(ShapeDetectorsTest, ShapePlacementAndQuery)
+{
+    struct Case
+    {
+        const char* name;
+        bool flipped;
+        bool instanceTransform;
+        Vec2d basePos;
+        Vec2d shapePos;
+    };
+    // Actor at (10, 5) with scale (2, 1); template offset (2, 1); instance
+    // offset (1, 1).
+    const Case cases[] = {
+        {"plain", false, true, Vec2d(14.0f, 6.0f), Vec2d(16.0f, 7.0f)},
+        {"flipped: mirrored along the direction only", true, true, Vec2d(6.0f, 6.0f), Vec2d(8.0f, 7.0f)},
+        {"no instance transform", false, false, Vec2d(14.0f, 6.0f), Vec2d(14.0f, 6.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* tpl = new PlayerDetectorComponent_Template();
+        tpl->m_offset = Vec2d(2.0f, 1.0f);
+        auto* detector = new PlayerDetectorComponent();
+        detector->m_instanceOffset = Vec2d(1.0f, 1.0f);
+        detector->m_instanceScale = Vec2d(3.0f, 3.0f);
+        detector->m_useInstanceTransform = c.instanceTransform;
+        playerDetector(tpl, 1.0f, detector);
+        m_zone->set2DPos(Vec2d(10.0f, 5.0f));
+        m_zone->setScale(Vec2d(2.0f, 1.0f));
+        m_zone->setIsFlipped(c.flipped);
+        detector->Update(0.1f);
+        EXPECT_FLOAT_EQ(detector->getBasePos().x, c.basePos.x);
+        EXPECT_FLOAT_EQ(detector->getBasePos().y, c.basePos.y);
+        EXPECT_FLOAT_EQ(detector->getShapePos().x, c.shapePos.x);
+        EXPECT_FLOAT_EQ(detector->getShapePos().y, c.shapePos.y);
+        const Vec2d scale = detector->getShapeScale();
+        EXPECT_FLOAT_EQ(scale.x, c.instanceTransform ? 6.0f : 2.0f);
+        EXPECT_FLOAT_EQ(scale.y, c.instanceTransform ? 3.0f : 1.0f);
+
+        EventQueryPhysShape query;
+        m_zone->onEvent(&query);
+        EXPECT_EQ(query.getShape(), detector->getActiveShape());
+        EXPECT_FLOAT_EQ(query.getPosition().x, c.shapePos.x);
+        const AABB& box = m_zone->getAABB();
+        EXPECT_LE(box.getMin().x, c.shapePos.x - 1.0f); // the actor's box holds the shape
+        EXPECT_GE(box.getMax().x, c.shapePos.x + 1.0f);
+    }
+}
+
+TEST_F(ShapeDetectorsTest, WithoutAShapeNothingIsDetected)
+{
+    auto* tpl = new PlayerDetectorComponent_Template();
+    tpl->m_pointTest = true;
+    auto* detector = new PlayerDetectorComponent();
+    m_zone = owner("zone", {tpl}, {detector});
+    player(0, "near", Vec2d(0.0f, 0.0f));
+    detector->m_actorsInside.push_back(ActorRef(m_zone->getRef()));
+    detector->Update(0.1f);
+    EXPECT_TRUE(detector->m_actorsInside.empty());
+    EXPECT_EQ(detector->getActiveShape(), nullptr);
+    EventQueryPhysShape query;
+    query.setShape(reinterpret_cast<const PhysShape*>(&query));
+    m_zone->onEvent(&query);
+    EXPECT_EQ(query.getShape(), nullptr); // answered, with no shape
+}
+
+TEST_F(ShapeDetectorsTest, PlayerDetectorFilters)
+{
+    // Radius factor 5 on a detector of scale (2, 1): players farther than 10
+    // from the shape are not tested, whatever the shape.
+    auto* tpl = new PlayerDetectorComponent_Template();
+    tpl->m_pointTest = true;
+    PlayerDetectorComponent* detector = playerDetector(tpl, 20.0f);
+    m_zone->setScale(Vec2d(2.0f, 1.0f));
+    Recorder* near = player(0, "near", Vec2d(9.5f, 0.0f));
+    Recorder* far = player(1, "far", Vec2d(10.5f, 0.0f));
+    detector->Update(0.1f);
+    EXPECT_EQ(names(detector->m_actorsInside), (std::vector<std::string>{"near"}));
+
+    // Point test against the shape's box, borders included.
+    m_zone->setScale(Vec2d(1.0f, 1.0f));
+    PlayerDetectorComponent* small = playerDetector(new PlayerDetectorComponent_Template(), 1.0f);
+    loaded(small)->m_pointTest = true;
+    near->set2DPos(Vec2d(1.0f, 1.0f));
+    far->set2DPos(Vec2d(1.5f, 0.0f));
+    small->Update(0.1f);
+    EXPECT_EQ(names(small->m_actorsInside), (std::vector<std::string>{"near"}));
+
+    // Without a phantom in the world a player counts only with the point
+    // test; a disabled detector lists nobody.
+    loaded(small)->m_pointTest = false;
+    small->Update(0.1f);
+    EXPECT_TRUE(small->m_actorsInside.empty());
+    EventDisableCollision disable;
+    small->GetActor()->onEvent(&disable);
+    small->Update(0.1f);
+    EXPECT_TRUE(small->m_actorsInside.empty());
+}
+
+TEST_F(ShapeDetectorsTest, FirstPlayerOnlyTestsTheFirstUsablePlayer)
+{
+    auto* tpl = new PlayerDetectorComponent_Template();
+    tpl->m_pointTest = true;
+    tpl->m_firstPlayerOnly = true;
+    PlayerDetectorComponent* detector = playerDetector(tpl, 2.0f);
+    player(0, "outside", Vec2d(5.0f, 0.0f));
+    Recorder* in = player(1, "inside", Vec2d(0.0f, 0.0f));
+    detector->Update(0.1f);
+    EXPECT_TRUE(detector->m_actorsInside.empty());
+    m_manager->getPlayer(0)->unregisterActor(m_manager->getPlayer(0)->getCurrentActor());
+    detector->Update(0.1f);
+    EXPECT_EQ(names(detector->m_actorsInside), (std::vector<std::string>{"inside"}));
+    (void)in;
+}
+
+TEST_F(ShapeDetectorsTest, CameraDetectorKeepsItsListWhenItCannotLook)
+{
+    auto* tpl = new CameraDetectorComponent_Template();
+    auto* box = new PhysShapeBox();
+    box->setExtent(Vec2d(1.0f, 1.0f));
+    tpl->m_shape = box; // without a shape the shape update empties the list
+    auto* detector = new CameraDetectorComponent();
+    Recorder* zone = owner("zone", {tpl}, {detector});
+    auto keep = [&](const char* why)
+    {
+        SCOPED_TRACE(why);
+        setInside(detector, {zone});
+        detector->Update(0.1f);
+        EXPECT_EQ(detector->m_actorsInside.size(), 1u);
+    };
+    keep("no camera manager");
+    CameraControllerManager* manager = CameraControllerManager::create<CameraControllerManager>(1);
+    ASSERT_NE(manager, nullptr);
+    detector->m_paused = true;
+    keep("paused");
+    detector->m_paused = false;
+    manager->setTeleported();
+    keep("teleported this frame");
+    CameraControllerManager::destroy();
+    manager = CameraControllerManager::create<CameraControllerManager>(1);
+    detector->Update(0.1f);
+    EXPECT_TRUE(detector->m_actorsInside.empty()); // no main view: not visible
+    CameraControllerManager::destroy();
+}
+
+TEST_F(ShapeDetectorsTest, FriezeContactListFollowsStickAndHangEvents)
+{
+    auto* tpl = new FriezeContactDetectorComponent_Template();
+    tpl->m_detectHanging = false;
+    auto* detector = new FriezeContactDetectorComponent();
+    // No link component: no friezes, and no failure.
+    Recorder* zone = owner("zone", {tpl}, {detector});
+    Recorder* a = actor("a");
+    Recorder* b = actor("b");
+    Recorder* c = actor("c");
+    c->m_dead = true;
+    auto stick = [&](Recorder* who, bool on)
+    {
+        EventStickOnPolyline event;
+        event.setSender(who->getRef());
+        event.setIsSticked(on);
+        zone->onEvent(&event);
+    };
+    stick(a, true);
+    stick(b, true);
+    stick(a, true);
+    stick(c, true);
+    EXPECT_EQ(names(detector->m_actorsInside), (std::vector<std::string>{"a", "b"}));
+    EventHanging hang;
+    hang.setSender(c->getRef());
+    hang.setIsHanging(true);
+    c->m_dead = false;
+    zone->onEvent(&hang); // not registered without hanging detection
+    stick(a, false);
+    EXPECT_EQ(names(detector->m_actorsInside), (std::vector<std::string>{"b"}));
+    EXPECT_FALSE(detector->isLinkResolved());
+}
+} // namespace
