@@ -515,6 +515,9 @@ protected:
     // Fades, sequences and pause
     // The fade component of the id's actor, or null.
     QD2_UIFadeScreenComponent* findFadeComponent(const StringID& fadeId) const;
+    // Whether the fade of the id (a fade that does not resolve counts), or
+    // with the invalid id every resolved fade, holds the condition.
+    bool everyFade(const StringID& fadeId, bool (*holds)(const QD2_UIFadeScreenComponent&)) const;
     // Stops the rumble of the main controller's pad.
     void stopMainPadRumble() const;
     // Hides the skip prompt when shown, resetting its validation.
@@ -527,6 +530,9 @@ protected:
 
     // Option and help menus
     void relockPauseClueItem();
+    // Hides the pause menu and shows the option or help menu for the main
+    // controller, its validation reset; null when it is not loaded.
+    UIMenuInterface* showAnnex(const StringID& menuId);
     // Back from the option or help menu to the pause menu when it is shown,
     // else the menus close.
     void returnFromAnnex(UIMenuInterface* annex);

@@ -120,66 +120,45 @@ f32 LKF_GameManager::getFadeDuration(const StringID& fadeId) const
 
 bool LKF_GameManager::isFadeOutFinished(const StringID& fadeId) const
 {
-    if (fadeId != StringID::Invalid)
-    {
-        const QD2_UIFadeScreenComponent* fade = findFadeComponent(fadeId);
-        return fade == nullptr || fade->isFadeOutFinished();
-    }
-    for (const auto& entry : m_fades)
-    {
-        const QD2_UIFadeScreenComponent* fade = fadeComponentOf(entry.second);
-        if (fade != nullptr && !fade->isFadeOutFinished())
-            return false;
-    }
-    return true;
+    return everyFade(fadeId, [](const QD2_UIFadeScreenComponent& fade) { return fade.isFadeOutFinished(); });
 }
 
 bool LKF_GameManager::isFadeInFinished(const StringID& fadeId) const
 {
-    if (fadeId != StringID::Invalid)
-    {
-        const QD2_UIFadeScreenComponent* fade = findFadeComponent(fadeId);
-        return fade == nullptr || fade->isFadeInFinished();
-    }
-    for (const auto& entry : m_fades)
-    {
-        const QD2_UIFadeScreenComponent* fade = fadeComponentOf(entry.second);
-        if (fade != nullptr && !fade->isFadeInFinished())
-            return false;
-    }
-    return true;
+    return everyFade(fadeId, [](const QD2_UIFadeScreenComponent& fade) { return fade.isFadeInFinished(); });
 }
 
 bool LKF_GameManager::areFadeFinished() const
 {
-    for (const auto& entry : m_fades)
-    {
-        const QD2_UIFadeScreenComponent* fade = fadeComponentOf(entry.second);
-        if (fade != nullptr && (!fade->isFadeInFinished() || !fade->isFadeOutFinished()))
-            return false;
-    }
-    return true;
+    return everyFade(StringID::Invalid, [](const QD2_UIFadeScreenComponent& fade)
+                     { return fade.isFadeInFinished() && fade.isFadeOutFinished(); });
 }
 
 bool LKF_GameManager::areFadeInProgress() const
 {
-    for (const auto& entry : m_fades)
-    {
-        const QD2_UIFadeScreenComponent* fade = fadeComponentOf(entry.second);
-        if (fade != nullptr && (fade->isFading() || !fade->isFadeInFinished() || !fade->isFadeOutFinished()))
-            return true;
-    }
-    return false;
+    return !everyFade(StringID::Invalid, [](const QD2_UIFadeScreenComponent& fade)
+                      { return !fade.isFading() && fade.isFadeInFinished() && fade.isFadeOutFinished(); });
 }
 
 bool LKF_GameManager::areFadeOutInProgress() const
 {
+    return !everyFade(StringID::Invalid, [](const QD2_UIFadeScreenComponent& fade)
+                      { return !fade.isFading() || fade.isFadeOutFinished(); });
+}
+
+bool LKF_GameManager::everyFade(const StringID& fadeId, bool (*holds)(const QD2_UIFadeScreenComponent&)) const
+{
+    if (fadeId != StringID::Invalid)
+    {
+        const QD2_UIFadeScreenComponent* fade = findFadeComponent(fadeId);
+        return fade == nullptr || holds(*fade);
+    }
     for (const auto& entry : m_fades)
     {
         const QD2_UIFadeScreenComponent* fade = fadeComponentOf(entry.second);
-        if (fade != nullptr && fade->isFading() && !fade->isFadeOutFinished())
-            return true;
+        if (fade != nullptr && !holds(*fade))
+            return false;
     }
-    return false;
+    return true;
 }
 } // namespace ZOR

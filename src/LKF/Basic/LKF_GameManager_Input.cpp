@@ -5,6 +5,7 @@
 
 #include "LKF/Basic/GameScreens/LKF_GameScreen.h"
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -30,6 +31,8 @@
 
 namespace ZOR
 {
+using namespace GameManagerServices;
+
 namespace
 {
 constexpr f32 FingerGroupDistance = 0.025f;
@@ -54,28 +57,6 @@ const StringID RumblePatterns[] = {
 };
 // Camera shakes of the kinds 1 to 5.
 const char* const ShakeNames[] = {"Light", "Quake1", "Quake2", "Quake3", "QuakeLightLong"};
-
-UIMenuManager* menuManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
-}
-
-EventManager* eventManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
-}
-
-bool padConnected()
-{
-    InputAdapter* input = InputAdapter::getptr();
-    return input != nullptr && input->isGamePadConnected();
-}
-
-f64 systemTime()
-{
-    SystemAdapter* system = SystemAdapter::getptr();
-    return system != nullptr ? system->getTime() : 0.0;
-}
 
 UIComponent* childOf(const UIMenuInterface* menu, const char* name)
 {
