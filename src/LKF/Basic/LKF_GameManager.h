@@ -518,6 +518,8 @@ protected:
     // Whether the fade of the id (a fade that does not resolve counts), or
     // with the invalid id every resolved fade, holds the condition.
     bool everyFade(const StringID& fadeId, bool (*holds)(const QD2_UIFadeScreenComponent&)) const;
+    // Starts the covering (fade-out) or uncovering (fade-in) phase.
+    void startFadePhase(const StringID& fadeId, bool force, const Color& colour, bool covering);
     // Stops the rumble of the main controller's pad.
     void stopMainPadRumble() const;
     // Hides the skip prompt when shown, resetting its validation.

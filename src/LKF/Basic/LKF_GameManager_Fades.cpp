@@ -71,20 +71,15 @@ void LKF_GameManager::startFadeIn(const StringID& fadeId, bool force)
 
 void LKF_GameManager::startFadeOut(const StringID& fadeId, bool force, const Color& colour)
 {
-    if (fadeId == StringID::Invalid)
-        return;
-    auto found = m_fades.find(fadeId);
-    if (found == m_fades.end() || found->second.getActor() == nullptr)
-        return;
-    if (QD2_UIFadeScreenComponent* fade = fadeComponentOf(found->second))
-    {
-        if (fade->isFadeOutFinished() || force)
-            fade->startFade(fadeId, false);
-    }
-    colourFade(found->second, colour);
+    startFadePhase(fadeId, force, colour, true);
 }
 
 void LKF_GameManager::startFadeIn(const StringID& fadeId, bool force, const Color& colour)
+{
+    startFadePhase(fadeId, force, colour, false);
+}
+
+void LKF_GameManager::startFadePhase(const StringID& fadeId, bool force, const Color& colour, bool covering)
 {
     if (fadeId == StringID::Invalid)
         return;
@@ -93,7 +88,11 @@ void LKF_GameManager::startFadeIn(const StringID& fadeId, bool force, const Colo
         return;
     if (QD2_UIFadeScreenComponent* fade = fadeComponentOf(found->second))
     {
-        if (fade->isFadeInFinished() || force)
+        // A fade-out covers the screen, a fade-in uncovers it; either waits
+        // for its previous phase unless forced.
+        if (covering && (fade->isFadeOutFinished() || force))
+            fade->startFade(fadeId, false);
+        else if (!covering && (fade->isFadeInFinished() || force))
             fade->stopFade(false);
     }
     colourFade(found->second, colour);
