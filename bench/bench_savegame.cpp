@@ -50,10 +50,7 @@ struct SaveSetup
         HomeFolders::create(home.c_str());
         system = std::make_unique<SystemAdapter_iOS>();
         system->getDeviceInfo().setAppHomeDirectory(home.c_str());
-        factory.RegisterObject<PersistentGameData_Universe>(PersistentGameData_Universe::GetClassCRCStatic());
-        factory.RegisterObject<PersistentGameData_Level>(PersistentGameData_Level::GetClassCRCStatic());
-        factory.RegisterObject<LKF_PersistentGameData_Universe>(LKF_PersistentGameData_Universe::GetClassCRCStatic());
-        factory.RegisterObject<LKF_PersistentGameData_Level>(LKF_PersistentGameData_Level::GetClassCRCStatic());
+        registerPersistentGameDataClasses(factory);
         setPersistentGameDataFactory(&factory);
         saves.setInitialized(true);
         Singletons::m_this->m_savegameAdapter = &saves;

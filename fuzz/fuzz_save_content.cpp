@@ -23,10 +23,7 @@ struct Setup
     Setup()
     {
         String8::createThreadsData();
-        factory.RegisterObject<PersistentGameData_Universe>(PersistentGameData_Universe::GetClassCRCStatic());
-        factory.RegisterObject<PersistentGameData_Level>(PersistentGameData_Level::GetClassCRCStatic());
-        factory.RegisterObject<LKF_PersistentGameData_Universe>(LKF_PersistentGameData_Universe::GetClassCRCStatic());
-        factory.RegisterObject<LKF_PersistentGameData_Level>(LKF_PersistentGameData_Level::GetClassCRCStatic());
+        registerPersistentGameDataClasses(factory);
         setPersistentGameDataFactory(&factory);
         manager = new GameManager();
         manager->setMainIndexPlayer(0, 0);

@@ -8,6 +8,7 @@
 #include "cook/SkeletalAnimWriter.h"
 #include "cook/TextureCooker.h"
 
+#include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -53,7 +54,7 @@ constexpr u32 TemplateObjClassId = TemplateObj::GetClassCRCStatic();
 // use (the camera subject), the placed-object classes and the
 // input configuration and action maps, the sound configuration, the pad
 // rumble table, the display templates (frieze configurations among them)
-// and the game manager's configuration.
+// and the game manager's configuration, the engine's and the game's.
 void ensureFactories()
 {
     registerActorTemplateClass();
@@ -62,6 +63,8 @@ void ensureFactories()
     registerInputTemplateClasses();
     registerSoundConfigTemplateClass();
     registerPadRumbleTemplateClass();
+    // The game's templates (its game-manager configuration).
+    registerGameTemplateClasses();
     if (!getComponentFactory() || !getComponentTemplateFactory())
     {
         // Live as long as the program, like the runtime's.

@@ -11,14 +11,7 @@ void ListPageRead::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 bool ListPageRead::operator==(const ListPageRead& other) const
 {
-    if (m_pagesRead.size() != other.m_pagesRead.size())
-        return false;
-    for (u32 i = 0; i < m_pagesRead.size(); ++i)
-    {
-        if (m_pagesRead[i] != other.m_pagesRead[i])
-            return false;
-    }
-    return true;
+    return m_pagesRead == other.m_pagesRead;
 }
 
 void CharactersDiariesSave::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -28,13 +21,6 @@ void CharactersDiariesSave::SerializeImpl(CSerializerObject* serializer, u32 fla
 
 bool CharactersDiariesSave::operator==(const CharactersDiariesSave& other) const
 {
-    if (m_characterLists.size() != other.m_characterLists.size())
-        return false;
-    for (u32 i = 0; i < m_characterLists.size(); ++i)
-    {
-        if (!(m_characterLists[i] == other.m_characterLists[i]))
-            return false;
-    }
-    return true;
+    return m_characterLists == other.m_characterLists;
 }
 } // namespace ZOR

@@ -7,6 +7,7 @@
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
+#include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -161,20 +162,14 @@ void LKF_GameManager::create()
 LKF_GameManager::LKF_GameManager()
 {
     s_lkfInstance = this;
-    EpisodeData none;
-    none.m_menuSlot = 6;
-    none.m_menuId = StringID(PauseMenuId);
-    m_episodes[EpisodeID_None] = none;
+    buildEpisodes();
 }
 
 LKF_GameManager::~LKF_GameManager()
 {
-    for (u32 i = 0; i < m_newGameScreens.size(); ++i)
-        deleteScreen(m_newGameScreens[i]);
-    m_newGameScreens.clear();
-    for (u32 i = 0; i < m_gameScreens.size(); ++i)
-        deleteScreen(m_gameScreens[i]);
-    m_gameScreens.clear();
+    delete m_editedOptions;
+    m_editedOptions = nullptr;
+    deleteAllScreens();
     if (s_lkfInstance == this)
         s_lkfInstance = nullptr;
 }
@@ -320,6 +315,16 @@ void LKF_GameManager::update(f32 dt)
                 changeScreenshotFacebookState(false, true);
             }
         }
+        else if (m_shareResultPending)
+        {
+            // The share answered: the share item shows again.
+            const LKF_SocialFBManager* social = LKF_SocialFBManager::s_instance;
+            if (social == nullptr || social->getRequestSlot() == -1)
+            {
+                m_shareResultPending = false;
+                changeScreenshotFacebookState(false, true);
+            }
+        }
     }
     UI_UpdateSelectionMap(dt);
     if (m_skipCineTimer != 0.0f)
@@ -379,6 +384,16 @@ void LKF_GameManager::updateGameScreen(f32 dt)
 }
 
 // ---- screens
+
+void LKF_GameManager::deleteAllScreens()
+{
+    for (u32 i = 0; i < m_newGameScreens.size(); ++i)
+        deleteScreen(m_newGameScreens[i]);
+    m_newGameScreens.clear();
+    for (u32 i = 0; i < m_gameScreens.size(); ++i)
+        deleteScreen(m_gameScreens[i]);
+    m_gameScreens.clear();
+}
 
 void LKF_GameManager::deleteScreen(LKF_GameScreen* screen)
 {

@@ -410,6 +410,8 @@ protected:
     void buildEpisodes();
     // Deletes a screen, clearing the current screen when it is that one.
     void deleteScreen(LKF_GameScreen* screen);
+    // Deletes every screen, those of the next frame too.
+    void deleteAllScreens();
     // The persistent universe of the game data manager, or null.
     static const LKF_PersistentGameData_Universe* universe();
     // The level id of a map path (the invalid id for none).

@@ -11,6 +11,7 @@
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/scene/World.h"
@@ -23,6 +24,8 @@ namespace ZOR
 namespace
 {
 constexpr u32 AudioSignal_MapClosed = 8;
+// The camera managers whose non-player characters a closing map releases.
+constexpr u32 NpcCameraManagers = 3;
 
 // Menu slot keys of the episodes.
 struct MenuSlotKey
@@ -413,6 +416,7 @@ u32 GetMissionID()
 void LKF_GameManager::mapClosed(bool unused)
 {
     (void)unused;
+    CameraControllerManager::unregisterNPCFromCamera(NpcCameraManagers);
     stopAllSequences(true);
     setIsTouchScreenGame(true);
     if (Singletons::m_this != nullptr && Singletons::m_this->m_audioAdapter != nullptr)
@@ -428,12 +432,7 @@ void LKF_GameManager::unloadGameResources()
         deleteWorldOf(it->second.m_episodeWorld);
         it->second.m_episodeWorld = ObjectRef();
     }
-    for (u32 i = 0; i < m_newGameScreens.size(); ++i)
-        deleteScreen(m_newGameScreens[i]);
-    m_newGameScreens.clear();
-    for (u32 i = 0; i < m_gameScreens.size(); ++i)
-        deleteScreen(m_gameScreens[i]);
-    m_gameScreens.clear();
+    deleteAllScreens();
     GameManager::unloadGameResources();
 }
 } // namespace ZOR

@@ -14,6 +14,8 @@
 
 namespace ZOR
 {
+class ObjectFactory;
+
 // The player's options.
 class MenuOptionSave
 {
@@ -133,4 +135,8 @@ public:
 
     RichProfile m_richProfile;
 };
+
+// Registers the engine's and the game's universe and level classes in a
+// factory of persistent data (for programs without the game's interface).
+void registerPersistentGameDataClasses(ObjectFactory& factory);
 } // namespace ZOR

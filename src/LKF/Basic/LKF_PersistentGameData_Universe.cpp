@@ -1,6 +1,7 @@
 #include "LKF/Basic/LKF_PersistentGameData.h"
 
 #include "core/memory/Memory.h"
+#include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
 
 namespace ZOR
@@ -76,5 +77,13 @@ u32 LKF_PersistentGameData_Universe::getAllItemEarned() const
             total += game->m_collectiblesEarned.size();
     }
     return total;
+}
+
+void registerPersistentGameDataClasses(ObjectFactory& factory)
+{
+    factory.RegisterObject<PersistentGameData_Universe>(PersistentGameData_Universe::GetClassCRCStatic());
+    factory.RegisterObject<PersistentGameData_Level>(PersistentGameData_Level::GetClassCRCStatic());
+    factory.RegisterObject<LKF_PersistentGameData_Universe>(LKF_PersistentGameData_Universe::GetClassCRCStatic());
+    factory.RegisterObject<LKF_PersistentGameData_Level>(LKF_PersistentGameData_Level::GetClassCRCStatic());
 }
 } // namespace ZOR

@@ -10,5 +10,6 @@ namespace ZOR
 class LKF_PlayerIDInfo : public PlayerIDInfo
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_PlayerIDInfo, PlayerIDInfo)
+    ZOR_DECLARE_SERIALIZE()
 };
 } // namespace ZOR

@@ -2,6 +2,7 @@
 """Writes the game's cooked game-manager configuration byte by byte, without
 the project's writer:
   defaults.tpl   every field at its default
+  huge_count.tpl a map count far beyond the bytes that follow
   maps.tpl       four maps (two sharing a tag), two episodes, two timed
                  clues and a localised boot video
 and the same files, with a truncated and a damaged one, as seeds of the
@@ -79,13 +80,16 @@ def main():
         out.write(defaults)
     with open(os.path.join(here, "maps.tpl"), "wb") as out:
         out.write(maps)
+    # A map count far beyond the bytes that follow.
+    huge = defaults[:config.maps_at] + u32(0x7FFFFFFF)
+    with open(os.path.join(here, "huge_count.tpl"), "wb") as out:
+        out.write(huge)
     corpus = os.path.join(here, "..", "..", "..", "fuzz", "corpus", "lkf_gameconfig")
     seeds = {
         "defaults.tpl": defaults,
         "maps.tpl": maps,
         "truncated.tpl": maps[: len(maps) - 40],
-        # A map count far beyond the bytes that follow.
-        "huge_count.tpl": defaults[:config.maps_at] + u32(0x7FFFFFFF),
+        "huge_count.tpl": huge,
     }
     for name, data in seeds.items():
         with open(os.path.join(corpus, name), "wb") as out:

@@ -118,6 +118,14 @@ TEST_F(GameManagerLifecycle, ScreensJoinOnTheNextFrameAndLeaveWhenMarked)
     EXPECT_EQ(deleted, 2);
     EXPECT_EQ(game.manager->getCurrentGameScreen(), nullptr);
     EXPECT_EQ(game.manager->getGameScreens().size(), 1u);
+
+    // Unloading the game's resources deletes the live screens and those
+    // waiting for the next frame.
+    game.manager->adoptScreen(new CountingScreen(*game.manager, &deleted));
+    game.manager->unloadGameResources();
+    EXPECT_EQ(deleted, 3);
+    EXPECT_TRUE(game.manager->getGameScreens().empty());
+    EXPECT_TRUE(game.manager->getNewGameScreens().empty());
 }
 
 TEST_F(GameManagerLifecycle, TheCameraZoomWaitsForItsDelayThenApproachesTheTarget)
@@ -236,6 +244,16 @@ TEST_F(GameManagerLifecycle, AVisitedLevelIsRecordedAndSaved)
     game.events.broadcastEvent(&visited);
     EXPECT_TRUE(game.manager->getIsLevelVisited(Path("world/a/map_a.isc")));
     EXPECT_EQ(game.manager->saves, std::vector<u32>{LKF_GameManager::SaveTag_Progress});
+}
+
+TEST_F(GameManagerLifecycle, StartUpWithoutARegisteredBootScreenSkipsIt)
+{
+    start();
+    EXPECT_TRUE(game.manager->getNewGameScreens().empty());
+    EXPECT_TRUE(game.manager->getGameScreens().empty());
+    EXPECT_TRUE(game.events.isEventRegistered(EventCreditsStart::GetClassCRCStatic(), game.manager.get()));
+    game.manager->update(0.016f);
+    EXPECT_EQ(game.manager->getCurrentGameScreen(), nullptr);
 }
 
 TEST_F(GameManagerLifecycle, ShutDownStopsListening)

@@ -107,10 +107,7 @@ public:
         g_clockMs = 1000000;
         SystemAdapter::setPerformanceClock(&readClock, 1000, nullptr);
 
-        factory.RegisterObject<PersistentGameData_Universe>(PersistentGameData_Universe::GetClassCRCStatic());
-        factory.RegisterObject<PersistentGameData_Level>(PersistentGameData_Level::GetClassCRCStatic());
-        factory.RegisterObject<LKF_PersistentGameData_Universe>(LKF_PersistentGameData_Universe::GetClassCRCStatic());
-        factory.RegisterObject<LKF_PersistentGameData_Level>(LKF_PersistentGameData_Level::GetClassCRCStatic());
+        registerPersistentGameDataClasses(factory);
         setPersistentGameDataFactory(&factory);
 
         texts.setLanguages(ZOR_LANGUAGE_ENGLISH);
