@@ -530,6 +530,9 @@ protected:
     // Input, rumble, shake, comic strip
     // A touch in comic-strip mode: taps start the exit hint's timer.
     void onComicStripTouch(const TouchData& touch);
+    // Asks the diary screen to open or close; toggles the clue screen.
+    void broadcastDiaryOpen(bool open);
+    void broadcastClueTouch();
     f32 m_loadingTime = 0.0f; // seconds in the loading menu state
 
     // Option and help menus
