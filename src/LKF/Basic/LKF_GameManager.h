@@ -517,6 +517,11 @@ protected:
     // Fades, sequences and pause
     // The fade component of the id's actor, or null.
     QD2_UIFadeScreenComponent* findFadeComponent(const StringID& fadeId) const;
+    // Whether the fade of the id (a fade that does not resolve counts), or
+    // with the invalid id every resolved fade, holds the condition.
+    bool everyFade(const StringID& fadeId, bool (*holds)(const QD2_UIFadeScreenComponent&)) const;
+    // Starts the covering (fade-out) or uncovering (fade-in) phase.
+    void startFadePhase(const StringID& fadeId, bool force, const Color& colour, bool covering);
     // Stops the rumble of the main controller's pad.
     void stopMainPadRumble() const;
     // Hides the skip prompt when shown, resetting its validation.
@@ -525,10 +530,16 @@ protected:
     // Input, rumble, shake, comic strip
     // A touch in comic-strip mode: taps start the exit hint's timer.
     void onComicStripTouch(const TouchData& touch);
+    // Asks the diary screen to open or close; toggles the clue screen.
+    void broadcastDiaryOpen(bool open);
+    void broadcastClueTouch();
     f32 m_loadingTime = 0.0f; // seconds in the loading menu state
 
     // Option and help menus
     void relockPauseClueItem();
+    // Hides the pause menu and shows the option or help menu for the main
+    // controller, its validation reset; null when it is not loaded.
+    UIMenuInterface* showAnnex(const StringID& menuId);
     // Back from the option or help menu to the pause menu when it is shown,
     // else the menus close.
     void returnFromAnnex(UIMenuInterface* annex);

@@ -71,20 +71,15 @@ void LKF_GameManager::startFadeIn(const StringID& fadeId, bool force)
 
 void LKF_GameManager::startFadeOut(const StringID& fadeId, bool force, const Color& colour)
 {
-    if (fadeId == StringID::Invalid)
-        return;
-    auto found = m_fades.find(fadeId);
-    if (found == m_fades.end() || found->second.getActor() == nullptr)
-        return;
-    if (QD2_UIFadeScreenComponent* fade = fadeComponentOf(found->second))
-    {
-        if (fade->isFadeOutFinished() || force)
-            fade->startFade(fadeId, false);
-    }
-    colourFade(found->second, colour);
+    startFadePhase(fadeId, force, colour, true);
 }
 
 void LKF_GameManager::startFadeIn(const StringID& fadeId, bool force, const Color& colour)
+{
+    startFadePhase(fadeId, force, colour, false);
+}
+
+void LKF_GameManager::startFadePhase(const StringID& fadeId, bool force, const Color& colour, bool covering)
 {
     if (fadeId == StringID::Invalid)
         return;
@@ -93,7 +88,11 @@ void LKF_GameManager::startFadeIn(const StringID& fadeId, bool force, const Colo
         return;
     if (QD2_UIFadeScreenComponent* fade = fadeComponentOf(found->second))
     {
-        if (fade->isFadeInFinished() || force)
+        // A fade-out covers the screen, a fade-in uncovers it; either waits
+        // for its previous phase unless forced.
+        if (covering && (fade->isFadeOutFinished() || force))
+            fade->startFade(fadeId, false);
+        else if (!covering && (fade->isFadeInFinished() || force))
             fade->stopFade(false);
     }
     colourFade(found->second, colour);
@@ -120,66 +119,45 @@ f32 LKF_GameManager::getFadeDuration(const StringID& fadeId) const
 
 bool LKF_GameManager::isFadeOutFinished(const StringID& fadeId) const
 {
-    if (fadeId != StringID::Invalid)
-    {
-        const QD2_UIFadeScreenComponent* fade = findFadeComponent(fadeId);
-        return fade == nullptr || fade->isFadeOutFinished();
-    }
-    for (const auto& entry : m_fades)
-    {
-        const QD2_UIFadeScreenComponent* fade = fadeComponentOf(entry.second);
-        if (fade != nullptr && !fade->isFadeOutFinished())
-            return false;
-    }
-    return true;
+    return everyFade(fadeId, [](const QD2_UIFadeScreenComponent& fade) { return fade.isFadeOutFinished(); });
 }
 
 bool LKF_GameManager::isFadeInFinished(const StringID& fadeId) const
 {
-    if (fadeId != StringID::Invalid)
-    {
-        const QD2_UIFadeScreenComponent* fade = findFadeComponent(fadeId);
-        return fade == nullptr || fade->isFadeInFinished();
-    }
-    for (const auto& entry : m_fades)
-    {
-        const QD2_UIFadeScreenComponent* fade = fadeComponentOf(entry.second);
-        if (fade != nullptr && !fade->isFadeInFinished())
-            return false;
-    }
-    return true;
+    return everyFade(fadeId, [](const QD2_UIFadeScreenComponent& fade) { return fade.isFadeInFinished(); });
 }
 
 bool LKF_GameManager::areFadeFinished() const
 {
-    for (const auto& entry : m_fades)
-    {
-        const QD2_UIFadeScreenComponent* fade = fadeComponentOf(entry.second);
-        if (fade != nullptr && (!fade->isFadeInFinished() || !fade->isFadeOutFinished()))
-            return false;
-    }
-    return true;
+    return everyFade(StringID::Invalid, [](const QD2_UIFadeScreenComponent& fade)
+                     { return fade.isFadeInFinished() && fade.isFadeOutFinished(); });
 }
 
 bool LKF_GameManager::areFadeInProgress() const
 {
-    for (const auto& entry : m_fades)
-    {
-        const QD2_UIFadeScreenComponent* fade = fadeComponentOf(entry.second);
-        if (fade != nullptr && (fade->isFading() || !fade->isFadeInFinished() || !fade->isFadeOutFinished()))
-            return true;
-    }
-    return false;
+    return !everyFade(StringID::Invalid, [](const QD2_UIFadeScreenComponent& fade)
+                      { return !fade.isFading() && fade.isFadeInFinished() && fade.isFadeOutFinished(); });
 }
 
 bool LKF_GameManager::areFadeOutInProgress() const
 {
+    return !everyFade(StringID::Invalid, [](const QD2_UIFadeScreenComponent& fade)
+                      { return !fade.isFading() || fade.isFadeOutFinished(); });
+}
+
+bool LKF_GameManager::everyFade(const StringID& fadeId, bool (*holds)(const QD2_UIFadeScreenComponent&)) const
+{
+    if (fadeId != StringID::Invalid)
+    {
+        const QD2_UIFadeScreenComponent* fade = findFadeComponent(fadeId);
+        return fade == nullptr || holds(*fade);
+    }
     for (const auto& entry : m_fades)
     {
         const QD2_UIFadeScreenComponent* fade = fadeComponentOf(entry.second);
-        if (fade != nullptr && fade->isFading() && !fade->isFadeOutFinished())
-            return true;
+        if (fade != nullptr && !holds(*fade))
+            return false;
     }
-    return false;
+    return true;
 }
 } // namespace ZOR

@@ -5,7 +5,13 @@
 
 #include "LKF/Basic/GameScreens/LKF_GameScreen.h"
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManager_Services.h"
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hud.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
@@ -17,6 +23,7 @@
 #include "engine/events/EventManager.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/GameFlowEvents.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -30,10 +37,14 @@
 
 namespace ZOR
 {
+using namespace GameManagerServices;
+
 namespace
 {
 constexpr f32 FingerGroupDistance = 0.025f;
 constexpr u32 SkipAction = 0x223A293Au;
+constexpr u32 DiaryAction = 0x14ADAD22u;
+constexpr u32 ClueAction = 0x51EB2DF7u;
 constexpr u32 HintChildId = 0xBF5A27DEu;
 constexpr u32 HintTextWithPad = 2518;
 constexpr u32 HintTextWithoutPad = 2519;
@@ -54,28 +65,6 @@ const StringID RumblePatterns[] = {
 };
 // Camera shakes of the kinds 1 to 5.
 const char* const ShakeNames[] = {"Light", "Quake1", "Quake2", "Quake3", "QuakeLightLong"};
-
-UIMenuManager* menuManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
-}
-
-EventManager* eventManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
-}
-
-bool padConnected()
-{
-    InputAdapter* input = InputAdapter::getptr();
-    return input != nullptr && input->isGamePadConnected();
-}
-
-f64 systemTime()
-{
-    SystemAdapter* system = SystemAdapter::getptr();
-    return system != nullptr ? system->getTime() : 0.0;
-}
 
 UIComponent* childOf(const UIMenuInterface* menu, const char* name)
 {
@@ -245,16 +234,24 @@ void LKF_GameManager::Receive(u32 controller, f32 value, const StringID& action)
         UI_ReceiveOptionMenu(controller, value, action);
         return;
     }
+    LKF_CharDiaManager* diary = LKF_CharDiaManager::s_instance;
+    LKF_ClueManager* clues = LKF_ClueManager::s_instance;
+    const LKF_WikiManager* wiki = LKF_WikiManager::s_instance;
+    const bool diaryOpen = diary != nullptr && diary->isOpen();
+    const bool clueOpen = clues != nullptr && clues->isOpen();
+    const bool wikiOpen = wiki != nullptr && wiki->isOpen();
+    const bool screenOpen = diaryOpen || clueOpen || wikiOpen;
+
     static const StringID MenuEsc("menu_esc");
     static const StringID MenuStart("menu_start");
     static const StringID MenuBack("menu_back");
     StringID command = action;
     if (command == MenuEsc)
-        command = isPauseMenuDisplayed() ? MenuBack : MenuStart;
+        command = isPauseMenuDisplayed() || screenOpen ? MenuBack : MenuStart;
 
     if (command == MenuStart)
     {
-        if (m_isInBDMode || m_quitConfirmMessage != nullptr)
+        if (m_isInBDMode || screenOpen || m_quitConfirmMessage != nullptr)
             return;
         if (m_menuState == MenuState_Closed && canPause())
         {
@@ -266,14 +263,53 @@ void LKF_GameManager::Receive(u32 controller, f32 value, const StringID& action)
             resume(GamePauseLevel_SystemMessage, true, 0xFFFFFFFFu);
         }
     }
+    else if (command == StringID(DiaryAction))
+    {
+        if (isPauseMenuDisplayed() || diary == nullptr)
+            return;
+        if (diary->canBeOpenInGame())
+            broadcastDiaryOpen(true);
+        else if (diaryOpen && diary->mayClose())
+            broadcastDiaryOpen(false);
+    }
     else if (command == StringID(SkipAction))
     {
         if (m_menuState == MenuState_Closed)
             SkipCine_Trigger();
     }
+    else if (command == StringID(ClueAction))
+    {
+        if (isPauseMenuDisplayed() || GetOptionVeteran() || clues == nullptr)
+            return;
+        if (clues->canBeOpenInGame())
+        {
+            broadcastClueTouch();
+            // The character lets go of whatever it holds.
+            if (Actor* player = getMainActivePlayer().getActor())
+            {
+                EventGeneric release;
+                release.setId(StringID("release_all"));
+                player->onEvent(&release);
+            }
+        }
+        else if (clueOpen)
+        {
+            broadcastClueTouch();
+        }
+    }
     else if (command == MenuBack)
     {
-        if (m_isInBDMode && !isPaused())
+        if (diaryOpen)
+            broadcastDiaryOpen(false);
+        else if (wikiOpen)
+        {
+            LKF_EventWikiTouch close;
+            if (EventManager* events = eventManager())
+                events->broadcastEvent(&close);
+        }
+        else if (clueOpen)
+            broadcastClueTouch();
+        else if (m_isInBDMode && !isPaused())
         {
             if (m_comicStripMenu != nullptr && m_bdExitHintShown)
                 exitBD(true);
@@ -285,6 +321,21 @@ void LKF_GameManager::Receive(u32 controller, f32 value, const StringID& action)
             resume(GamePauseLevel_SystemMessage, true, 0xFFFFFFFFu);
         }
     }
+}
+
+void LKF_GameManager::broadcastDiaryOpen(bool open)
+{
+    LKF_EventCharDiarOpen event;
+    event.setOpen(open);
+    if (EventManager* events = eventManager())
+        events->broadcastEvent(&event);
+}
+
+void LKF_GameManager::broadcastClueTouch()
+{
+    LKF_EventClueTouch event;
+    if (EventManager* events = eventManager())
+        events->broadcastEvent(&event);
 }
 
 // ---- rumble and shakes

@@ -4,6 +4,7 @@
 
 #include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
@@ -19,6 +20,8 @@
 
 namespace ZOR
 {
+using namespace GameManagerServices;
+
 namespace
 {
 constexpr u32 OptionMenuId = 0xABA590DDu;
@@ -29,16 +32,6 @@ constexpr u32 OptionOnText = 2048;
 constexpr u32 OptionOffText = 2049;
 constexpr u32 OptionChangeSound = 0x353FD93Fu;
 constexpr u32 OptionChangeSoundAlternate = 0x5535048Eu;
-
-UIMenuManager* menuManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
-}
-
-EventManager* eventManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
-}
 
 LKF_PersistentGameData_Universe* gameUniverse()
 {
@@ -139,18 +132,27 @@ void LKF_GameManager::updateOptions_Item(bool on, UIMenuBasic* menu, UIItem* ite
     item->onSelected(item->hasState(UIItemInterface::UIState_Selected));
 }
 
-void LKF_GameManager::UI_StartOptionMenu()
+UIMenuInterface* LKF_GameManager::showAnnex(const StringID& menuId)
 {
     UIMenuManager* menus = menuManager();
     if (menus == nullptr)
-        return;
+        return nullptr;
     if (m_pauseMenu != nullptr)
         menus->hideUIMenu(m_pauseMenu);
-    m_optionMenu = menus->showUIMenu(StringID(OptionMenuId));
+    UIMenuInterface* annex = menus->showUIMenu(menuId);
+    if (annex != nullptr)
+    {
+        annex->setListeningControllerId(static_cast<i32>(m_mainControllerId));
+        annex->resetValidateState();
+    }
+    return annex;
+}
+
+void LKF_GameManager::UI_StartOptionMenu()
+{
+    m_optionMenu = showAnnex(StringID(OptionMenuId));
     if (m_optionMenu == nullptr)
         return;
-    m_optionMenu->setListeningControllerId(static_cast<i32>(m_mainControllerId));
-    m_optionMenu->resetValidateState();
     if (auto* basic = dynamic_cast<UIMenuBasic*>(m_optionMenu))
         initOptionMenu(basic);
     if (m_pauseMenu != nullptr)
@@ -262,17 +264,9 @@ void LKF_GameManager::UI_StopOptionMenu()
 
 void LKF_GameManager::UI_StartHelpMenu()
 {
-    UIMenuManager* menus = menuManager();
-    if (menus == nullptr)
+    if (menuManager() == nullptr)
         return;
-    if (m_pauseMenu != nullptr)
-        menus->hideUIMenu(m_pauseMenu);
-    m_helpMenu = menus->showUIMenu(StringID("ui_help_mobile"));
-    if (m_helpMenu != nullptr)
-    {
-        m_helpMenu->setListeningControllerId(static_cast<i32>(m_mainControllerId));
-        m_helpMenu->resetValidateState();
-    }
+    m_helpMenu = showAnnex(StringID("ui_help_mobile"));
     if (m_pauseMenu != nullptr)
         m_pauseMenu->resetValidateState();
     m_menuState = MenuState_Help;

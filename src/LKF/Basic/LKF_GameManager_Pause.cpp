@@ -2,6 +2,7 @@
 
 #include "LKF/Basic/GameSequences/LKF_GameSequenceBase.h"
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
@@ -16,6 +17,8 @@
 
 namespace ZOR
 {
+using namespace GameManagerServices;
+
 namespace
 {
 constexpr f32 SkipPromptDuration = 2.0f;
@@ -25,16 +28,6 @@ constexpr u32 SkipTextWithPad = 498;
 constexpr u32 SkipTextWithoutPad = 2328;
 constexpr f32 LoadingIconFade = 0.1f;
 
-UIMenuManager* menuManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
-}
-
-bool padConnected()
-{
-    InputAdapter* input = InputAdapter::getptr();
-    return input != nullptr && input->isGamePadConnected();
-}
 } // namespace
 
 // ---- pause

@@ -27,8 +27,18 @@ public:
     u32 getOpenPageCount() const { return m_openPageCount; }
     void setOpenPageCount(u32 count) { m_openPageCount = count; }
     bool hasOpenPage() const { return m_openPageCount != 0; }
+    // The screen is open; it may be closed now; it may open during play.
+    bool isOpen() const { return m_open; }
+    void setOpen(bool open) { m_open = open; }
+    bool mayClose() const { return m_mayClose; }
+    void setMayClose(bool mayClose) { m_mayClose = mayClose; }
+    bool canBeOpenInGame() const { return m_canBeOpenInGame; }
+    void setCanBeOpenInGame(bool can) { m_canBeOpenInGame = can; }
 
 private:
     u32 m_openPageCount = 0;
+    bool m_open = false;
+    bool m_mayClose = true;
+    bool m_canBeOpenInGame = false;
 };
 } // namespace ZOR

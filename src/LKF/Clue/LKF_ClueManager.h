@@ -23,8 +23,15 @@ public:
     // Whether the clue screen may open from the pause menu.
     bool canBeOpenInPause() const { return m_canBeOpenInPause; }
     void setCanBeOpenInPause(bool can) { m_canBeOpenInPause = can; }
+    // The clue screen is open; it may open during play.
+    bool isOpen() const { return m_open; }
+    void setOpen(bool open) { m_open = open; }
+    bool canBeOpenInGame() const { return m_canBeOpenInGame; }
+    void setCanBeOpenInGame(bool can) { m_canBeOpenInGame = can; }
 
 private:
     bool m_canBeOpenInPause = false;
+    bool m_open = false;
+    bool m_canBeOpenInGame = false;
 };
 } // namespace ZOR

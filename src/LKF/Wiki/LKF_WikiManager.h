@@ -19,5 +19,12 @@ public:
     virtual ~LKF_WikiManager();
     LKF_WikiManager(const LKF_WikiManager&) = delete;
     LKF_WikiManager& operator=(const LKF_WikiManager&) = delete;
+
+    // The encyclopaedia is open.
+    bool isOpen() const { return m_open; }
+    void setOpen(bool open) { m_open = open; }
+
+private:
+    bool m_open = false;
 };
 } // namespace ZOR

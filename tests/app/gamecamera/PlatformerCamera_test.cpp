@@ -180,3 +180,17 @@ TEST_F(PlatformerCameraTest, PageSequencesKeepADepartingPlayersController)
     EXPECT_EQ(camera->getControllers()[0].m_weight, 0.0f);
     m_manager->unregisterSubject(other->getRef());
 }
+
+TEST_F(PlatformerCameraTest, AMainCameraOffsetMovesTheZoneLookAt)
+{
+    m_game->setMainCamOffset(Vec3d(1.0f, 2.0f, 0.0f)); // no in-game camera: nothing
+    startPlatformer();
+    CameraModifierComponent* zone = addLimitedZone(0.0f, nullptr);
+    const Vec3d before = zone->getModifier().m_lookAtOffset;
+    Actor* subject = addActor(Vec3d(1.0f, 1.0f, 0.0f));
+    m_manager->registerSubject(subject->getRef(), 0.0f, true, true, false, true);
+    step();
+    m_game->setMainCamOffset(Vec3d(1.0f, -2.0f, 0.5f));
+    EXPECT_EQ(zone->getModifier().m_lookAtOffset, before + Vec3d(1.0f, -2.0f, 0.5f));
+    m_manager->unregisterSubject(subject->getRef());
+}

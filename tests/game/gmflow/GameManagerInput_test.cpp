@@ -4,6 +4,9 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "ClockSystem.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Hud.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Clue/LKF_ClueManager.h"
 #include "gameplay/Managers/GameScreens/GameScreen.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +118,88 @@ TEST_F(InputTest, EscapeInPlayPausesWithTheMenu)
     game().Receive(0u, 1.0f, StringID("menu_start"));
     EXPECT_FALSE(game().isPaused());
     game().resetCurrentGameScreen(&screen, 0);
+}
+
+// Records which way the diary was asked to go.
+class DiaryRecorder : public Recorder
+{
+public:
+    void onHeard(Event* event) override
+    {
+        if (event->IsClassCRC(LKF_EventCharDiarOpen::GetClassCRCStatic()))
+            opens.push_back(static_cast<LKF_EventCharDiarOpen*>(event)->getOpen());
+    }
+    std::vector<bool> opens;
+};
+
+class ScreenInputTest : public InputTest
+{
+protected:
+    ScreenInputTest()
+    {
+        LKF_CharDiaManager::s_instance = &m_diary;
+        LKF_ClueManager::s_instance = &m_clues;
+        m_game.events.registerEvent(LKF_EventCharDiarOpen::GetClassCRCStatic(), &m_heard);
+        m_game.events.registerEvent(LKF_EventClueTouch::GetClassCRCStatic(), &m_heard);
+    }
+    ~ScreenInputTest() override
+    {
+        LKF_CharDiaManager::s_instance = nullptr;
+        LKF_ClueManager::s_instance = nullptr;
+    }
+    void press(const char* action) { game().Receive(0u, 1.0f, StringID(action)); }
+    void press(u32 action) { game().Receive(0u, 1.0f, StringID(action)); }
+
+    LKF_CharDiaManager m_diary;
+    LKF_ClueManager m_clues;
+    DiaryRecorder m_heard;
+};
+
+TEST_F(ScreenInputTest, DiaryActionOpensWhenAllowedAndClosesWhenItMay)
+{
+    const u32 diaryAction = 0x14ADAD22u;
+    press(diaryAction); // may not open, not open: nothing
+    m_diary.setCanBeOpenInGame(true);
+    press(diaryAction);
+    m_diary.setCanBeOpenInGame(false);
+    m_diary.setOpen(true);
+    m_diary.setMayClose(false);
+    press(diaryAction); // open but may not close: nothing
+    m_diary.setMayClose(true);
+    press(diaryAction);
+    EXPECT_EQ(m_heard.opens, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ScreenInputTest, EscapeClosesTheOpenScreenBeforeAnythingElse)
+{
+    PausingScreen screen;
+    game().setGameScreen(&screen);
+    m_diary.setOpen(true);
+    m_clues.setOpen(true);
+    press("menu_esc"); // the diary first, no pause
+    EXPECT_EQ(m_heard.opens, std::vector<bool>{false});
+    EXPECT_FALSE(game().isPaused());
+    m_diary.setOpen(false);
+    press("menu_esc");
+    EXPECT_EQ(m_heard.count(LKF_EventClueTouch::GetClassCRCStatic()), 1u);
+    press("menu_start"); // a screen is open: no pause either
+    EXPECT_FALSE(game().isPaused());
+    m_clues.setOpen(false);
+    press("menu_esc");
+    EXPECT_TRUE(game().isPaused());
+    game().resetCurrentGameScreen(&screen, 0);
+}
+
+TEST_F(ScreenInputTest, VeteransGetNoClues)
+{
+    const u32 clueAction = 0x51EB2DF7u;
+    m_clues.setCanBeOpenInGame(true);
+    m_game.universe().m_options.m_veteran = true;
+    press(clueAction);
+    EXPECT_EQ(m_heard.count(LKF_EventClueTouch::GetClassCRCStatic()), 0u);
+    m_game.universe().m_options.m_veteran = false;
+    press(clueAction);
+    EXPECT_EQ(m_heard.count(LKF_EventClueTouch::GetClassCRCStatic()), 1u);
 }
 
 TEST(TouchIsInRectangle, BoundsIncluded)

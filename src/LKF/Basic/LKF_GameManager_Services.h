@@ -1,0 +1,33 @@
+#pragma once
+
+// The engine services the game manager's operations reach through the
+// manager registry (null while the registry or the service is missing).
+
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/singleton/Singletons.h"
+
+namespace ZOR::GameManagerServices
+{
+inline UIMenuManager* menuManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
+}
+
+inline EventManager* eventManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
+}
+
+inline bool padConnected()
+{
+    InputAdapter* input = InputAdapter::getptr();
+    return input != nullptr && input->isGamePadConnected();
+}
+
+inline f64 systemTime()
+{
+    SystemAdapter* system = SystemAdapter::getptr();
+    return system != nullptr ? system->getTime() : 0.0;
+}
+} // namespace ZOR::GameManagerServices
