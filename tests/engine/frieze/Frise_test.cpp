@@ -758,6 +758,25 @@ TEST_F(FriseTest, WaterFriezesHandTheWaterEventsToTheirWaterData)
     }
 }
 
+TEST_F(FriseTest, LoadingResetsTheScaleOfKeptWaterLayers)
+{
+    // A world hot reload keeps the built water; its layers start unscaled.
+    FriseConfig config;
+    config.m_buildMethod = FriseConfig::BuildMethod_Fluid;
+    TestFrise frise;
+    frise.setConfig(&config);
+    frise.m_meshFluidData = new Frise::MeshFluidData();
+    DataFluid& fluid = frise.m_meshFluidData->m_fluid;
+    fluid.m_layers.resize(2);
+    for (FluidFriseLayer& layer : fluid.m_layers)
+        layer.m_heightScale = 0.25f;
+    frise.onLoaded(Pickable::HotReloadType_World);
+    ASSERT_NE(frise.m_meshFluidData, nullptr);
+    for (const FluidFriseLayer& layer : frise.m_meshFluidData->m_fluid.m_layers)
+        EXPECT_EQ(layer.m_heightScale, 1.0f);
+    frise.setConfig(nullptr);
+}
+
 TEST_F(FriseTest, WaterDataListsEachActorInTheWaterOnce)
 {
     FriseConfig config;
