@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Expected build results of the zone and sector frieze build methods
-(architecture 3 and 11, pipe 5, pipe patch 12, roundness 0) for the
-reference shapes "open" and "loop".
+(architecture 3 and 11, pipe 5, pipe patch 12, roundness 0, frame 10) for
+the reference shapes "open" and "loop".
 
 Built on the independent model of make_goldens.py (edge list, corners, UV
 lengths, the strip of one run, collision outlines), with the rules of these
@@ -26,7 +26,7 @@ PI = mg.PI
 PATCH_BORDER_RATIO = 0.5
 PATCH_SIZE_RATIO = 1.0
 SHAPES = {k: mg.SHAPES[k] for k in ("open", "loop")}
-METHODS = (0, 3, 5, 11, 12)
+METHODS = (0, 3, 5, 11, 12, 10)
 
 COLOR = mg.BAND_COLOR
 RGB = COLOR & 0x00FFFFFF
@@ -99,6 +99,14 @@ PIPE = [
     (0, 0.25, -1, [(0.5, 0.75), (0.5, 1), (0.25, 0.75), (0.25, 1)], [(0.5, 0.5), (0.5, 0.75), (0.25, 0.5), (0.25, 0.75)],
      [(0.75, 1), (0.5, 1), (0.75, 0.75), (0.5, 0.75)], [(0.75, 0.75), (0.5, 0.75), (0.75, 0.5), (0.5, 0.5)]),
 ]
+# Frame sides: V of the band's lower and upper border, the corner square's
+# UVs (never shifted).
+FRAME = [
+    (0.125, 0, [(0, 0.625), (0, 0.5), (1, 0.625), (1, 0.5)]),
+    (0.25, 0.125, [(0, 0.625), (1, 0.625), (0, 0.75), (1, 0.75)]),
+    (0.5, 0.375, [(1, 1), (0, 1), (1, 0.875), (0, 0.875)]),
+    (0.375, 0.25, [(1, 0.75), (1, 0.875), (0, 0.75), (0, 0.875)]),
+]
 PATCH = {
     "v": (0.5, 0, 1),
     "patch": [(0.25, 1), (0.25, 0.5), (0.5, 1), (0.5, 0.5)],
@@ -165,7 +173,7 @@ class Mesh:
         sub_build.edges = [b.edges[(start + i) % b.count] for i in range(count)]
         sub_build.count = count
         sub_build.colours = lambda: (up, down, up, down)
-        verts, idx = sub_build.strip(coeff)
+        verts, idx, _ = sub_build.strip(coeff)
         # The last quad's diagonal follows the sign of the U shift the last
         # corner left pending, which a negative U factor turns round.
         last = sub_build.edges[-1]
@@ -203,7 +211,7 @@ def run_coeff(b, run, factor):
 
 
 def build_edges(points, loop, method):
-    factor = {0: 0.25, 3: 0.25, 11: 0.5, 5: 0.25, 12: 1.0}[method]
+    factor = {0: 0.25, 3: 0.25, 11: 0.5, 5: 0.25, 12: 1.0, 10: 1.0}[method]
     mg.NORM_MIN = mg.WIDTH * factor * 0.1
     b = mg.Build(points, loop, {})
     b.copy_edges()
@@ -317,6 +325,15 @@ def visual(b, method, runs, factor):
                     state[key] = 1 - state[key]
                 emit(mesh.corner_square, e, p, [(u + shift, v) for u, v in uvs], UP, DOWN, pos)
             strip(r, coeff, 0.0, rec[1], rec[0], rec[2])
+    elif method == 10:
+        # Every corner between sides gets its square, the quad's diagonal
+        # as for a positive corner; each side's band restarts its U.
+        for r in runs:
+            v_down, v_up, corner = FRAME[r[2]]
+            e, p = edges[r[0]], edges[(r[0] - 1) % n]
+            if e.corner_angle != 0:
+                emit(mesh.corner_square, e, p, corner, UP, DOWN, True)
+            strip(r, run_coeff(b, r, factor), 0.0, v_up, v_down, 1.0)
     elif method == 5:
         up_x, down_x = end_colours(b.loop)
         coeffs = [run_coeff(b, r, factor) for r in runs]
@@ -467,7 +484,8 @@ def write(method, name, points, loop):
         lines.append("v %s %s %s %08X %s %s" % (fmt(v[0]), fmt(v[1]), fmt(v[2]), v[3], fmt(v[4]), fmt(v[5])))
     for tex in sorted(lists):
         lines.append("list %d " % tex + " ".join(str(i) for i in lists[tex]))
-    lists_c = collision(b, method, runs)
+    # A frame keeps no collision.
+    lists_c = collision(b, method, runs) if method != 10 else []
     lines.append("collision %d" % len(lists_c))
     for closed, pts in lists_c:
         lines.append("c %d %d" % (1 if closed else 0, len(pts)))

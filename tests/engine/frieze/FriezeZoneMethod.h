@@ -36,6 +36,10 @@ inline void buildZoneMethod(FriseBuilder& builder)
         builder.buildFrieze_InPipePatchSimple(edges, runs);
         builder.buildCollision_InPipePatchSimple(edges, runs, collisionRuns);
         break;
+    case 10:
+        // A frame keeps no collision.
+        builder.buildFrieze_InFrame(edges, runs);
+        break;
     default:
         break;
     }

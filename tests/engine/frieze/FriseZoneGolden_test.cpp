@@ -1,5 +1,5 @@
-// The zone and sector build methods on the reference shapes "open" and
-// "loop", against golden files in tests/data/frieze written by
+// The zone and sector build methods and the frame method on the reference
+// shapes "open" and "loop", against golden files in tests/data/frieze written by
 // make_zone_goldens.py, a model of the build rules written apart from the
 // engine; the shapes and settings here are the ones it describes.
 
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, FriseZoneGolden,
                          ::testing::Values(GoldenCase{0, "open"}, GoldenCase{0, "loop"}, GoldenCase{3, "open"},
                                            GoldenCase{3, "loop"}, GoldenCase{11, "open"}, GoldenCase{11, "loop"},
                                            GoldenCase{5, "open"}, GoldenCase{5, "loop"}, GoldenCase{12, "open"},
-                                           GoldenCase{12, "loop"}),
+                                           GoldenCase{12, "loop"}, GoldenCase{10, "open"}, GoldenCase{10, "loop"}),
                          [](const ::testing::TestParamInfo<GoldenCase>& info)
                          { return "method" + std::to_string(info.param.method) + "_" + info.param.shape; });
 } // namespace
