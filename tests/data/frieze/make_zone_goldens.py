@@ -25,7 +25,7 @@ from make_goldens import add, sub, mul, dot, length, unit
 PI = mg.PI
 PATCH_BORDER_RATIO = 0.5
 PATCH_SIZE_RATIO = 1.0
-SHAPES = {k: mg.SHAPES[k] for k in ("open", "loop")}
+SHAPES = {k: mg.SHAPES[k] for k in ("open", "loop", "zigzag", "snap_rounded", "square_rounded")}
 METHODS = (0, 3, 5, 11, 12, 10)
 
 COLOR = mg.BAND_COLOR
@@ -499,4 +499,8 @@ def write(method, name, points, loop):
 if __name__ == "__main__":
     for method in METHODS:
         for shape_name, (shape_points, shape_loop, _) in SHAPES.items():
+            if shape_name == "zigzag" and method in (3, 5, 11):
+                continue
+            if shape_name == "snap_rounded" and method == 0:
+                continue
             write(method, shape_name, shape_points, shape_loop)

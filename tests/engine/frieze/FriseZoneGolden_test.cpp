@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FriezeGoldenCompare.h"
+#include "FriezeTestShapes.h"
 #include "FriezeZoneMethod.h"
 #include "TestData.h"
 #include "engine/display/frieze/FriseBuilder.h"
@@ -52,24 +53,6 @@ FriseBuildSettings zoneSettings(u32 method)
     settings.m_patchSizeRatio = 1.0f;
     settings.m_collisionPatchLimit = 1.0f;
     return settings;
-}
-
-FriseBuildShape zoneShape(const std::string& name)
-{
-    const bool loop = name == "loop";
-    const std::vector<Vec2d> points = loop ? std::vector<Vec2d>{{0, 0}, {5, 0}, {6, 3}, {2.5f, 5}, {-1, 3}}
-                                           : std::vector<Vec2d>{{0, 0}, {3, 0}, {5, 1.5f}, {7, 1.5f}, {8, -1}};
-    FriseBuildShape shape;
-    for (const Vec2d& pos : points)
-    {
-        FriseBuildPoint point;
-        point.m_pos = pos;
-        shape.m_points.push_back(point);
-    }
-    if (loop)
-        shape.m_points.push_back(shape.m_points.front());
-    shape.m_loop = loop;
-    return shape;
 }
 
 std::string dump(const FriseBuilder& builder)
@@ -117,7 +100,7 @@ TEST_P(FriseZoneGolden, BuildMatchesTheModel)
     golden << file.rdbuf();
 
     const FriseBuildSettings settings = zoneSettings(c.method);
-    const FriseBuildShape shape = zoneShape(c.shape);
+    const FriseBuildShape shape = test::referenceShape(c.shape);
     FriseBuilder builder(settings, shape);
     test::buildZoneMethod(builder);
     const std::string actual = dump(builder);
@@ -125,11 +108,18 @@ TEST_P(FriseZoneGolden, BuildMatchesTheModel)
     test::expectGoldenMatch(actual, golden.str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, FriseZoneGolden,
-                         ::testing::Values(GoldenCase{0, "open"}, GoldenCase{0, "loop"}, GoldenCase{3, "open"},
-                                           GoldenCase{3, "loop"}, GoldenCase{11, "open"}, GoldenCase{11, "loop"},
-                                           GoldenCase{5, "open"}, GoldenCase{5, "loop"}, GoldenCase{12, "open"},
-                                           GoldenCase{12, "loop"}, GoldenCase{10, "open"}, GoldenCase{10, "loop"}),
+std::vector<GoldenCase> goldenCases()
+{
+    std::vector<GoldenCase> cases;
+    for (const u32 method : {0u, 3u, 11u, 5u, 12u, 10u})
+        for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded"})
+            if (std::string(shape) != "zigzag" || method == 0 || method == 12 || method == 10)
+                if (std::string(shape) != "snap_rounded" || method != 0)
+                    cases.push_back(GoldenCase{method, shape});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, FriseZoneGolden, ::testing::ValuesIn(goldenCases()),
                          [](const ::testing::TestParamInfo<GoldenCase>& info)
                          { return "method" + std::to_string(info.param.method) + "_" + info.param.shape; });
 } // namespace
