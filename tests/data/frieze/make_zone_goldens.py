@@ -213,6 +213,8 @@ def run_coeff(b, run, factor):
 def build_edges(points, loop, method):
     factor = {0: 0.25, 3: 0.25, 11: 0.5, 5: 0.25, 12: 1.0, 10: 1.0}[method]
     mg.NORM_MIN = mg.WIDTH * factor * 0.1
+    # The roundness method accepts no overlap of its edges.
+    mg.JOIN_TOLERANCE = 0.0 if method == 0 else 0.75
     b = mg.Build(points, loop, {})
     b.copy_edges()
     if not loop and method in (5, 12):
@@ -500,7 +502,5 @@ if __name__ == "__main__":
     for method in METHODS:
         for shape_name, (shape_points, shape_loop, _) in SHAPES.items():
             if shape_name == "zigzag" and method in (3, 5, 11):
-                continue
-            if shape_name == "snap_rounded" and method == 0:
                 continue
             write(method, shape_name, shape_points, shape_loop)

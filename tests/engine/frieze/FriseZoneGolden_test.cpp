@@ -114,8 +114,7 @@ std::vector<GoldenCase> goldenCases()
     for (const u32 method : {0u, 3u, 11u, 5u, 12u, 10u})
         for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded"})
             if (std::string(shape) != "zigzag" || method == 0 || method == 12 || method == 10)
-                if (std::string(shape) != "snap_rounded" || method != 0)
-                    cases.push_back(GoldenCase{method, shape});
+                cases.push_back(GoldenCase{method, shape});
     return cases;
 }
 
