@@ -336,13 +336,27 @@ class Build:
         p.stop = max(p.stop, p.start)
         return False
 
-    def small(self, p, e, before):
-        """Whether p is too short; never next to a visual hole."""
+    def small(self, p, e, before, limit=None):
+        """Whether p is too short (at most limit, the edge minimum by
+        default); never next to a visual hole."""
         if p.hole & 2 or e.hole & 2:
             return False
         if 0 <= before < self.count and self.edges[before].hole & 2:
             return False
-        return p.norm <= NORM_MIN
+        return p.norm <= (NORM_MIN if limit is None else limit)
+
+    # ---- hooks of the zone methods (make_zone_goldens.py)
+    def insert_edge(self, i, p):
+        """Whether an edge was inserted before edge i at its corner with the
+        kept edge p."""
+        return False
+
+    def is_edge_run(self, i, p):
+        """Whether edge p, before edge i, is a run by itself."""
+        return False
+
+    def min_to_snap(self, i, p):
+        return RUN_NORM_MIN if self.is_edge_run(i, p) else NORM_MIN
 
     def skip(self, index, prev, prevprev):
         r, q = self.edges[index], self.edges[prev]
@@ -390,7 +404,7 @@ class Build:
             e = edges[0]
             e.border()
             e.norm = length(e.sight)
-            if e.norm <= NORM_MIN:
+            if e.norm <= self.min_to_snap(0, 0):
                 e.collapse()
                 e.p[2], e.p[3] = e.p[0], e.p[1]
             e.inter_down, e.inter_up = e.p[0], e.p[1]
@@ -401,6 +415,7 @@ class Build:
         prev_of = [0] * (3 * self.count)
         budget = max(100, self.count * self.count)
         i, p = 1, 0
+        insert_at_close = True
 
         def back(i, p):
             i = 1 if p == 0 else p
@@ -415,13 +430,20 @@ class Build:
                     continue
                 P = edges[p]
                 d = self.corner(e, P, limit)
-                if d is None or self.wrong(e, P, d):
+                if d is None:
+                    self.skip(i, p, prev_of[p])
+                    i, p = back(i, p)
+                    continue
+                if self.insert_edge(i, p):
+                    i, p = back(i, p)
+                    continue
+                if self.wrong(e, P, d):
                     self.skip(i, p, prev_of[p])
                     i, p = back(i, p)
                     continue
                 P.set_norm()
                 if not (self.loop and p == 0):
-                    if self.small(P, e, p - 1) or P.snap:
+                    if self.small(P, e, p - 1, self.min_to_snap(i, p)) or P.snap:
                         if e.corner_angle == 0:
                             self.skip(i, p, prev_of[p])
                             i, p = back(i, p)
@@ -439,11 +461,15 @@ class Build:
                 final = True
             else:
                 d = self.corner(e, P, limit)
+                if d is not None and insert_at_close and self.insert_edge(0, p):
+                    insert_at_close = False
+                    i, p = p, prev_of[p]
+                    continue
                 if d is None or self.wrong(e, P, d):
                     remove_last = True
                 else:
                     P.set_norm()
-                    if not (self.small(P, e, p - 1) or P.snap):
+                    if not (self.small(P, e, p - 1, self.min_to_snap(0, p)) or P.snap):
                         final = True
                     elif e.corner_angle != 0:
                         P.collapse()
@@ -463,7 +489,7 @@ class Build:
                 n = self.next_kept(1)
                 kept = [x for x in edges[: self.count] if x.build]
                 snapped = sum(1 for x in kept if x.snap)
-                if snapped + 1 >= len(kept) or (n < self.count and e.norm <= NORM_MIN):
+                if snapped + 1 >= len(kept) or (n < self.count and e.norm <= self.min_to_snap(0, p)):
                     e.collapse()
             break
         if not self.loop and self.count > 0:
@@ -475,7 +501,7 @@ class Build:
                     l.border()
                     l.inter_down, l.inter_up = l.p[0], l.p[1]
                 l.set_norm()
-                if l.norm <= NORM_MIN:
+                if l.norm <= self.min_to_snap(0, 0):
                     if l.corner_angle == 0:
                         l.build = False
                     else:

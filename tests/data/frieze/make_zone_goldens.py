@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Expected build results of the zone and sector frieze build methods
 (architecture 3 and 11, pipe 5, pipe patch 12, roundness 0, frame 10) for
-the reference shapes "open" and "loop".
+the reference shapes "open", "loop", "zigzag", "snap_rounded" and
+"square_rounded" (their points only: no rounding is asked here).
 
 Built on the independent model of make_goldens.py (edge list, corners, UV
 lengths, the strip of one run, collision outlines), with the rules of these
-methods added here: zones and sectors, edge runs, corner tiles, caps,
-patches, fans and the collision joints. Nothing is read from the engine's
-sources. It writes one golden file per method and shape:
+methods added here: the run minimum length of an edge forming a run by
+itself, the chamfer edges bridging corners between zones that do not follow
+each other, zones and sectors, edge runs, corner tiles, caps, patches, fans
+and the collision joints. Nothing is read from the engine's sources. It
+writes one golden file per method and shape:
 
     python3 make_zone_goldens.py    (writes zone<method>_<shape>.txt here)
 
@@ -210,20 +213,126 @@ def run_coeff(b, run, factor):
     return max(factor, m) / (mg.WIDTH * g)
 
 
+BREAK_ANGLE = 0.5235988
+
+
+def breaks(e):
+    """A roundness corner that ends a run."""
+    return abs(e.corner_angle) >= f32(BREAK_ANGLE)
+
+
+class ZoneBuild(mg.Build):
+    """The edge list of a zone method: an edge forming a run by itself must
+    reach the run minimum length, and the architecture and pipe methods
+    bridge a corner between zones that do not follow each other with a
+    chamfer edge."""
+
+    def __init__(self, points, loop, method):
+        super().__init__(points, loop, {})
+        self.method = method
+
+    def copy_edges(self):
+        super().copy_edges()
+        self.count_max = 3 * self.count
+
+    def kept_before(self, p):
+        """The kept edge before p (cyclic for a loop); None for none."""
+        if self.loop:
+            for k in range(1, self.count + 1):
+                q = (p - k) % self.count
+                if self.edges[q].build:
+                    return q if q != p else None
+            return None
+        for q in range(p - 1, -1, -1):
+            if self.edges[q].build:
+                return q
+        return None
+
+    def is_edge_run(self, i, p):
+        if self.method not in (0, 3, 5, 11):
+            return False
+        q = self.kept_before(p)
+        if q is None:
+            return False
+        e, cur, prev = self.edges[i], self.edges[p], self.edges[q]
+        if self.method == 0:
+            # One texture: only the corners break runs.
+            if not breaks(cur):
+                return False
+            return breaks(e)
+        zc = zone(cur.dir)
+        return zc != zone(prev.dir) and zc != zone(e.dir)
+
+    def insert_edge(self, i, p):
+        if self.method not in (3, 5, 11):
+            return False
+        E, P = self.edges[i], self.edges[p]
+        if E.corner_angle == 0 or self.count >= self.count_max:
+            return False
+        ze, zp = zone(E.dir), zone(P.dir)
+        if ze == zp:
+            return False
+        c = IN[ze] if E.corner_angle > 0 else OUT[ze]
+        if zp == c:
+            return False
+        keep_e, keep_p = E.copy(), P.copy()
+        # The chamfer along the corner line, its length by the turned share
+        # of a half turn and the share of the band on the outer side.
+        v = mg.VISUAL_OFFSET if E.corner_angle >= 0 else 1 - mg.VISUAL_OFFSET
+        L = E.h_start * abs(E.corner_angle) / PI * max(v, 0.001)
+        cn = E.corner_normal
+        w = (-cn[1], cn[0])
+        k = E.pos
+        start = add(k, mul(w, 2 * L if i == 0 else L))
+        end = k if i == 0 else sub(k, mul(w, L))
+        n = mg.Edge()
+        n.pos, n.hole, n.id_point = start, E.hole, E.id_point
+        n.set_sight(sub(end, start))
+        n.snap = True
+        n.scale, n.h_start, n.h_stop = E.scale, P.h_stop, E.h_start
+        e_end = add(E.pos, E.sight)
+        E.pos = end
+        E.set_sight(sub(e_end, end))
+        P.set_sight(sub(start, P.pos))
+        ok = all(length(x.dir) > 0 for x in (n, E, P))
+        if ok and zone(n.dir) == c and zone(E.dir) == ze and zone(P.dir) == zp:
+            if i == 0:
+                self.edges.insert(self.count, n)
+            else:
+                self.edges.insert(i, n)
+            self.count += 1
+            return True
+        E.__dict__.update(keep_e.__dict__)
+        P.__dict__.update(keep_p.__dict__)
+        return False
+
+
 def build_edges(points, loop, method):
     factor = {0: 0.25, 3: 0.25, 11: 0.5, 5: 0.25, 12: 1.0, 10: 1.0}[method]
     mg.NORM_MIN = mg.WIDTH * factor * 0.1
+    mg.RUN_NORM_MIN = mg.WIDTH * factor * 0.6
     # The roundness method accepts no overlap of its edges.
     mg.JOIN_TOLERANCE = 0.0 if method == 0 else 0.75
-    b = mg.Build(points, loop, {})
+    b = ZoneBuild(points, loop, method)
     b.copy_edges()
     if not loop and method in (5, 12):
+        # Both open ends shortened for the caps, an end edge never past its
+        # own end (no overhang, unit scales).
         cut = mg.HEIGHT if method == 5 else 0.25 * mg.HEIGHT
-        first, last = b.edges[0], b.edges[-1]
+        first, last = b.edges[0], b.edges[b.count - 1]
         end = add(first.pos, first.sight)
-        first.pos = add(first.pos, mul(first.dir, cut))
+        L = length(first.sight)
+        f = cut
+        if b.count == 1 and f > L / 2 + 0.001:
+            f = L / 2 - 0.001
+        elif L <= f + 0.001:
+            f = L - 0.001
+        first.pos = add(first.pos, mul(first.dir, f))
         first.set_sight(sub(end, first.pos))
-        last.set_sight(sub(last.sight, mul(last.dir, cut)))
+        if length(last.sight) > cut + 0.001:
+            last.set_sight(sub(last.sight, mul(last.dir, cut)))
+        else:
+            last.set_sight(mul(last.dir, 0.001))
     b.edge_list()
     return b, factor
 
@@ -246,6 +355,8 @@ def zone_runs(b, method):
             runs.append(r)
             counted += r[1]
         return runs
+    if method == 5:
+        return pipe_runs(b)
     z0 = zone(edges[0].dir)
     s = 0
     if b.loop:
@@ -260,6 +371,44 @@ def zone_runs(b, method):
         runs.append(r)
         counted += r[1]
         z = zone(edges[e].dir)
+    return runs
+
+
+def pipe_runs(b):
+    """The pipe's runs: a closed pipe starts at a marked corner; one edge of
+    another zone between two of the run's zone joins the run unless its
+    corner is marked or it is the last edge."""
+    n, edges, m = b.count, b.edges, mg.RUN_NORM_MIN
+
+    def marked(e):
+        a = abs(e.corner_angle)
+        return a >= f32(3 * PI / 8) or (a > f32(PI / 3) and e.norm >= m)
+
+    z0 = zone(edges[0].dir)
+    s = 0
+    if b.loop and n >= 2:
+        s = next((i for i in range(1, n) if marked(edges[i]) and zone(edges[i].dir) != z0), 0)
+    runs, e, z, counted = [], s, zone(edges[s].dir), 0
+    while counted < n:
+        r = [e, 1, z]
+        e = (e + 1) % n
+        nz = z
+        last_in_zone = True
+        while counted + r[1] < n:
+            ze = zone(edges[e].dir)
+            if ze == z:
+                last_in_zone = True
+            elif (last_in_zone and not marked(edges[e]) and counted + r[1] < n - 1
+                  and zone(edges[(e + 1) % n].dir) == z):
+                last_in_zone = False
+            else:
+                nz = ze
+                break
+            r[1] += 1
+            e = (e + 1) % n
+        runs.append(r)
+        counted += r[1]
+        z = nz
     return runs
 
 
@@ -501,6 +650,4 @@ def write(method, name, points, loop):
 if __name__ == "__main__":
     for method in METHODS:
         for shape_name, (shape_points, shape_loop, _) in SHAPES.items():
-            if shape_name == "zigzag" and method in (3, 5, 11):
-                continue
             write(method, shape_name, shape_points, shape_loop)

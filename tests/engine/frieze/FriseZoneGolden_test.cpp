@@ -113,8 +113,7 @@ std::vector<GoldenCase> goldenCases()
     std::vector<GoldenCase> cases;
     for (const u32 method : {0u, 3u, 11u, 5u, 12u, 10u})
         for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded"})
-            if (std::string(shape) != "zigzag" || method == 0 || method == 12 || method == 10)
-                cases.push_back(GoldenCase{method, shape});
+            cases.push_back(GoldenCase{method, shape});
     return cases;
 }
 
