@@ -1,7 +1,8 @@
-// The zone and sector build methods and the frame method on the reference
-// shapes "open" and "loop", against golden files in tests/data/frieze written by
-// make_zone_goldens.py, a model of the build rules written apart from the
-// engine; the shapes and settings here are the ones it describes.
+// The zone and sector build methods, the frame method and the water methods
+// on reference point lists, against golden files in tests/data/frieze written
+// by make_zone_goldens.py and make_fluid_goldens.py, models of the build rules
+// written apart from the engine; the shapes and settings here are the ones
+// they describe.
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,75 @@ std::vector<GoldenCase> goldenCases()
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, FriseZoneGolden, ::testing::ValuesIn(goldenCases()),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info)
+                         { return "method" + std::to_string(info.param.method) + "_" + info.param.shape; });
+// The water methods: their water edges (corners, UVs, colours, subdivision,
+// lines) and the collision polylines along them, against the golden files of
+// make_fluid_goldens.py.
+std::string dumpFluid(const FriseBuilder& builder)
+{
+    std::ostringstream out;
+    out << "fluid " << builder.m_fluidEdges.size() << "\n";
+    for (const FriseFluidEdge& f : builder.m_fluidEdges)
+    {
+        out << "f";
+        for (const Vec2d& p : f.m_pos)
+            out << " " << num(p.x) << " " << num(p.y);
+        for (const Vec2d& uv : f.m_uv)
+            out << " " << num(uv.x) << " " << num(uv.y);
+        for (u32 k = 0; k < 4; ++k)
+        {
+            char color[16];
+            std::snprintf(color, sizeof(color), "%08X", f.m_colors[k].getAsU32());
+            out << " " << color;
+        }
+        out << " " << f.m_subdivisionCount << " " << f.m_pointCapacity << " " << num(f.m_length) << " "
+            << f.m_visualLine.m_index << " " << f.m_visualLine.m_pointCount << " " << f.m_collisionLines[0].m_index
+            << " " << f.m_collisionLines[1].m_index << "\n";
+    }
+    out << "collision " << builder.m_collision.size() << "\n";
+    for (const FriseCollisionPointList& list : builder.m_collision)
+    {
+        out << "c " << (list.m_loop ? 1 : 0) << " " << list.m_points.size() << "\n";
+        for (const FriseCollisionPoint& p : list.m_points)
+            out << "p " << num(p.m_pos.x) << " " << num(p.m_pos.y) << "\n";
+    }
+    return out.str();
+}
+
+class FriseFluidGolden : public ::testing::TestWithParam<GoldenCase>
+{
+};
+
+TEST_P(FriseFluidGolden, WaterEdgesMatchTheModel)
+{
+    const GoldenCase c = GetParam();
+    const std::string name = "fluid" + std::to_string(c.method) + "_" + c.shape;
+    std::ifstream file(ZOR::Test::testDataFolder() + "/frieze/" + name + ".txt");
+    ASSERT_TRUE(file.good()) << name;
+    std::stringstream golden;
+    golden << file.rdbuf();
+
+    FriseBuildSettings settings = zoneSettings(c.method);
+    settings.m_fluidSubdivisionLength = 0.5f;
+    settings.m_fluidPointsPerStep = 2;
+    settings.m_fluidStringSides = 2;
+    const FriseBuildShape shape = test::referenceShape(c.shape);
+    FriseBuilder builder(settings, shape);
+    builder.build();
+    test::expectGoldenMatch(dumpFluid(builder), golden.str());
+}
+
+std::vector<GoldenCase> fluidCases()
+{
+    std::vector<GoldenCase> cases;
+    for (const u32 method : {4u, 7u})
+        for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded"})
+            cases.push_back(GoldenCase{method, shape});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, FriseFluidGolden, ::testing::ValuesIn(fluidCases()),
                          [](const ::testing::TestParamInfo<GoldenCase>& info)
                          { return "method" + std::to_string(info.param.method) + "_" + info.param.shape; });
 } // namespace
