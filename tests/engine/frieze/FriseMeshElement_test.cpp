@@ -416,5 +416,38 @@ TEST(FriseMeshElement, StripsAndCapsArePavedWithMeshes)
         EXPECT_TRUE(list.m_indices.empty());
     }
 }
+TEST(FriseMeshElement, AtlasFriezeWithOneMeshEntryDrawsTheElementOfItsAtlasIndexOnTheUnitSquare)
+{
+    const Mesh3D fan = fanMesh();
+    Mesh3D triangle = fanMesh();
+    triangle.m_vertices.resize(3);
+    triangle.m_elements[0].m_triangles.resize(1);
+    triangle.m_elements[0].m_triangles[0] = Mesh3D::Triangle{{0, 1, 2}};
+    FriseBuildSettings settings = makeSettings();
+    settings.m_buildMethod = 8;
+    FriseBuildMeshData entry = meshEntry(Vec2d(0, 0), Vec2d(1, 1), 2, &fan);
+    entry.m_elements[1].m_mesh = &triangle;
+    settings.m_meshes.push_back(entry);
+    const FriseBuildShape shape = makeShape({{0, 0}, {4, 0}});
+    struct Case
+    {
+        u32 atlasIndex;
+        size_t vertices;
+    };
+    // Past the elements: the last one.
+    for (const Case& c : {Case{0, 5}, Case{1, 3}, Case{9, 3}})
+    {
+        SCOPED_TRACE(c.atlasIndex);
+        settings.m_atlasIndex = c.atlasIndex;
+        FriseBuilder builder(settings, shape);
+        builder.build();
+        const std::vector<VertexPCT>& vertices = builder.m_mesh.m_staticVertices;
+        ASSERT_EQ(vertices.size(), c.vertices);
+        if (c.vertices == 5)
+            expectNear(Vec2d(vertices[4].m_pos.x, vertices[4].m_pos.y), Vec2d(0.5f, 0.5f));
+        expectNear(Vec2d(vertices[2].m_pos.x, vertices[2].m_pos.y), Vec2d(1, 0));
+        EXPECT_TRUE(builder.m_collision.empty());
+    }
+}
 } // namespace
 } // namespace ZOR

@@ -187,7 +187,7 @@ i32 FriseBuilder::getIndexPreviousAnimVertex(i32 index) const
 void FriseBuilder::buildVB_Anim_Quad(FriseIndexList& list, const Vec2d* pos, const Vec2d* uv, const ColorInteger* color,
                                      bool flip, bool animateFirstUpper, bool animateSecondUpper, const f32* zOffsets)
 {
-    if (buildVB_Static_QuadMeshAlone(pos, uv, true))
+    if (buildVB_Static_QuadMeshAlone(pos, uv, -1, true))
         return;
     if (m_mesh.m_animVertices.size() + 4 > FriseMeshBuildData::MaxVertices)
     {

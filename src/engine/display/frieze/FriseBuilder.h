@@ -454,13 +454,15 @@ public:
     // buffers, with the vertex-animation block.
     // Most slots one run is cut into.
     static constexpr u32 MaxMeshSlots = 65536;
-    bool buildVB_Static_QuadMeshAlone(const Vec2d* pos, const Vec2d* uv, bool animated = false);
+    // element: the mesh element to place (clamped to the entry's last), -1
+    // to choose one.
+    bool buildVB_Static_QuadMeshAlone(const Vec2d* pos, const Vec2d* uv, i32 element = -1, bool animated = false);
     bool buildVB_Static_EdgeRunMesh(const std::vector<edgeFrieze>& edges, const edgeRun& run, const Vec2d& uvUp,
                                     const Vec2d& uvDown, f32 uvDirection, bool animated = false);
     // One quad of a placement that may go on (family and part of the family
     // being placed, slots left for it).
     bool buildVB_Static_QuadMesh(const Vec2d* pos, const Vec2d* uv, u32& family, i32& part, u32& remaining,
-                                 bool animated = false);
+                                 bool animated = false, i32 element = -1);
     // The first mesh entry whose UV rectangle holds the point (else the one
     // passed in); the instance list holds the loaded mesh of each of its
     // elements. Whether any instance was found.

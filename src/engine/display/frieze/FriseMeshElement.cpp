@@ -14,14 +14,14 @@
 
 namespace ZOR
 {
-bool FriseBuilder::buildVB_Static_QuadMeshAlone(const Vec2d* pos, const Vec2d* uv, bool animated)
+bool FriseBuilder::buildVB_Static_QuadMeshAlone(const Vec2d* pos, const Vec2d* uv, i32 element, bool animated)
 {
     if (m_settings.m_meshes.empty())
         return false;
     u32 family = FriseBuildMeshElement::NoFamily;
     i32 part = -1;
     u32 remaining = 1;
-    return buildVB_Static_QuadMesh(pos, uv, family, part, remaining, animated);
+    return buildVB_Static_QuadMesh(pos, uv, family, part, remaining, animated, element);
 }
 
 bool FriseBuilder::buildVB_Static_EdgeRunMesh(const std::vector<edgeFrieze>& edges, const edgeRun& run,
@@ -62,7 +62,7 @@ bool FriseBuilder::buildVB_Static_EdgeRunMesh(const std::vector<edgeFrieze>& edg
 }
 
 bool FriseBuilder::buildVB_Static_QuadMesh(const Vec2d* pos, const Vec2d* uv, u32& family, i32& part, u32& remaining,
-                                           bool animated)
+                                           bool animated, i32 element)
 {
     const Vec2d centre = (uv[0] + uv[3]) * 0.5f;
     const FriseBuildMeshData* data = nullptr;
@@ -70,7 +70,8 @@ bool FriseBuilder::buildVB_Static_QuadMesh(const Vec2d* pos, const Vec2d* uv, u3
     // Without instances the quad is taken all the same: nothing is emitted.
     if (!getUVMeshes(centre, data, instances))
         return true;
-    const i32 index = getMeshIndex(*data, family, part, remaining);
+    const i32 last = i32(data->m_elements.size()) - 1;
+    const i32 index = element >= 0 ? std::min(element, last) : getMeshIndex(*data, family, part, remaining);
     if (remaining != 0)
         --remaining;
     const Mesh3D* mesh = index >= 0 ? instances[u32(index)].m_mesh : nullptr;
