@@ -1,6 +1,7 @@
-// The zone and sector build methods, the frame method and the water methods
-// on reference point lists, against golden files in tests/data/frieze written
-// by make_zone_goldens.py and make_fluid_goldens.py, models of the build rules
+// The zone and sector build methods, the frame, water and atlas methods on
+// reference point lists, against golden files in tests/data/frieze written
+// by make_zone_goldens.py, make_fluid_goldens.py and make_atlas_goldens.py,
+// models of the build rules
 // written apart from the engine; the shapes and settings here are the ones
 // they describe.
 
@@ -17,6 +18,7 @@
 #include "FriezeTestShapes.h"
 #include "FriezeZoneMethod.h"
 #include "TestData.h"
+#include "engine/display/UVAtlas.h"
 #include "engine/display/frieze/FriseBuilder.h"
 
 namespace ZOR
@@ -190,5 +192,60 @@ std::vector<GoldenCase> fluidCases()
 INSTANTIATE_TEST_SUITE_P(Methods, FriseFluidGolden, ::testing::ValuesIn(fluidCases()),
                          [](const ::testing::TestParamInfo<GoldenCase>& info)
                          { return "method" + std::to_string(info.param.method) + "_" + info.param.shape; });
+// The atlas method: a rectangle entry stretched along the reference point
+// lists, and a shape entry with its own triangles and depths, against the
+// golden files of make_atlas_goldens.py.
+class FriseAtlasGolden : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(FriseAtlasGolden, AtlasBuildMatchesTheModel)
+{
+    const std::string shapeName = GetParam();
+    std::ifstream file(ZOR::Test::testDataFolder() + "/frieze/atlas_" + shapeName + ".txt");
+    ASSERT_TRUE(file.good()) << shapeName;
+    std::stringstream golden;
+    golden << file.rdbuf();
+
+    UVAtlas atlas;
+    if (shapeName == "shape")
+    {
+        const Vec2d uvs[5] = {{0.1f, 0.1f}, {0.5f, 0.0f}, {0.9f, 0.2f}, {0.7f, 0.6f}, {0.2f, 0.5f}};
+        const f32 depths[5] = {0.1f, -0.2f, 0.0f, 0.3f, 0.0f};
+        UVparameters& parameters = atlas.m_uvParams[0];
+        for (u32 i = 0; i < 5; ++i)
+        {
+            atlas.m_uvData[0].m_uvs.push_back(uvs[i]);
+            parameters.m_params.push_back(UVparameters::Parameters{1.0f, depths[i]});
+        }
+        for (const u32 first : {2u, 3u, 4u})
+        {
+            UVparameters::Triangle triangle;
+            triangle.index[0] = 0;
+            triangle.index[1] = first - 1;
+            triangle.index[2] = first;
+            parameters.m_triangles.push_back(triangle);
+        }
+    }
+    else
+    {
+        atlas.m_uvData[0].m_uvs.push_back(Vec2d(0.25f, 0.0f));
+        atlas.m_uvData[0].m_uvs.push_back(Vec2d(0.5f, 0.5f));
+    }
+    FriseBuildSettings settings = zoneSettings(8);
+    settings.m_textures[0].m_atlas = &atlas;
+    const FriseBuildShape shape = test::referenceShape(shapeName == "shape" ? "open" : shapeName);
+    FriseBuilder builder(settings, shape);
+    builder.build();
+    const std::string dumped = dump(builder);
+    // The vertices and the list only.
+    const size_t from = dumped.find("vertices");
+    const size_t to = dumped.find("collision");
+    test::expectGoldenMatch(dumped.substr(from, to - from), golden.str());
+    EXPECT_TRUE(builder.m_collision.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FriseAtlasGolden,
+                         ::testing::Values("open", "loop", "zigzag", "snap_rounded", "square_rounded", "shape"));
 } // namespace
 } // namespace ZOR
