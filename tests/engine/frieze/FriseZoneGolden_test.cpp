@@ -1,9 +1,8 @@
 // The zone and sector build methods, the frame, water and atlas methods on
 // reference point lists, against golden files in tests/data/frieze written
 // by make_zone_goldens.py, make_fluid_goldens.py and make_atlas_goldens.py,
-// models of the build rules
-// written apart from the engine; the shapes and settings here are the ones
-// they describe.
+// models of the build rules written apart from the engine; the shapes and
+// settings here are the ones they describe.
 
 #include <gtest/gtest.h>
 
