@@ -16,9 +16,8 @@ rectangle's U width. tests/engine/frieze/FriseZoneGolden_test.cpp builds the
 same friezes.
 """
 
-import os
-
 import make_goldens as mg
+import make_zone_goldens as mz
 
 SHAPES = {k: mg.SHAPES[k] for k in ("open", "loop", "zigzag", "snap_rounded", "square_rounded")}
 RECT = ((0.25, 0.0), (0.5, 0.5))
@@ -73,9 +72,7 @@ def write(name, verts, idx):
     for v in verts:
         lines.append("v %s %s %s %08X %s %s" % (fmt(v[0]), fmt(v[1]), fmt(v[2]), v[3], fmt(v[4]), fmt(v[5])))
     lines.append("list 0 " + " ".join(str(i) for i in idx))
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atlas_%s.txt" % name)
-    with open(path, "w") as fh:
-        fh.write("\n".join(lines) + "\n")
+    mz.save("atlas_%s.txt" % name, lines)
 
 
 if __name__ == "__main__":

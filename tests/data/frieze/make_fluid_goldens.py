@@ -19,7 +19,6 @@ tests/engine/frieze/FriseZoneGolden_test.cpp builds the same friezes.
 """
 
 import math
-import os
 
 import make_goldens as mg
 import make_zone_goldens as mz
@@ -182,14 +181,7 @@ def write(method, name, points, loop):
         row += [str(f["n"]), str(f["pow2"]), fmt(f["length"]), str(f["first"]), str(f["visual"]["segments"])]
         row += [str(f["lines"][k]["index"]) for k in range(2)]
         lines.append(" ".join(row))
-    lines.append("collision %d" % len(lists))
-    for pts in lists:
-        lines.append("c 0 %d" % len(pts))
-        for p in pts:
-            lines.append("p %s %s" % (fmt(p[0]), fmt(p[1])))
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fluid%d_%s.txt" % (method, name))
-    with open(path, "w") as fh:
-        fh.write("\n".join(lines) + "\n")
+    mz.save("fluid%d_%s.txt" % (method, name), lines + mz.collision_lines([(False, pts) for pts in lists]))
 
 
 if __name__ == "__main__":

@@ -637,13 +637,21 @@ def write(method, name, points, loop):
         lines.append("list %d " % tex + " ".join(str(i) for i in lists[tex]))
     # A frame keeps no collision.
     lists_c = collision(b, method, runs) if method != 10 else []
-    lines.append("collision %d" % len(lists_c))
-    for closed, pts in lists_c:
+    save("zone%d_%s.txt" % (method, name), lines + collision_lines(lists_c))
+
+
+def collision_lines(lists):
+    """The collision point lists, each (closed, points), as dumped."""
+    lines = ["collision %d" % len(lists)]
+    for closed, pts in lists:
         lines.append("c %d %d" % (1 if closed else 0, len(pts)))
-        for p in pts:
-            lines.append("p %s %s" % (fmt(p[0]), fmt(p[1])))
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "zone%d_%s.txt" % (method, name))
-    with open(path, "w") as f:
+        lines.extend("p %s %s" % (mg.fmt(p[0]), mg.fmt(p[1])) for p in pts)
+    return lines
+
+
+def save(name, lines):
+    """Writes a golden file next to this script."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), name), "w") as f:
         f.write("\n".join(lines) + "\n")
 
 

@@ -107,13 +107,7 @@ std::string dump(const FriseBuilder& builder)
     for (u16 index : builder.m_mesh.m_staticIndexLists[0].m_indices)
         out << " " << index;
     out << "\nfilltriangles " << builder.m_mesh.m_staticIndexLists[1].m_indices.size() / 3 << "\n";
-    out << "collision " << builder.m_collision.size() << "\n";
-    for (const FriseCollisionPointList& list : builder.m_collision)
-    {
-        out << "c " << (list.m_loop ? 1 : 0) << " " << list.m_points.size() << "\n";
-        for (const FriseCollisionPoint& p : list.m_points)
-            out << "p " << num(p.m_pos.x) << " " << num(p.m_pos.y) << "\n";
-    }
+    test::dumpCollision(builder.m_collision, out);
     if (builder.m_mesh.m_animVertices.empty())
         return out.str();
     out << "animvertices " << builder.m_mesh.m_animVertices.size() << "\n";
@@ -142,10 +136,8 @@ class FriseGolden : public ::testing::TestWithParam<const char*>
 TEST_P(FriseGolden, GenericBuildMatchesTheModel)
 {
     const std::string name = GetParam();
-    std::ifstream file(ZOR::Test::testDataFolder() + "/frieze/" + name + ".txt");
-    ASSERT_TRUE(file.good()) << name;
-    std::stringstream golden;
-    golden << file.rdbuf();
+    const std::string golden = test::readGolden(name);
+    ASSERT_FALSE(golden.empty());
 
     const FriseBuildSettings settings = goldenSettings(name);
     const FriseBuildShape shape = test::referenceShape(name);
@@ -166,7 +158,7 @@ TEST_P(FriseGolden, GenericBuildMatchesTheModel)
     }
     const std::string actual = dump(builder);
 
-    test::expectGoldenMatch(actual, golden.str());
+    test::expectGoldenMatch(actual, golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FriseGolden,
@@ -190,10 +182,8 @@ class FriseMethodGolden : public ::testing::TestWithParam<MethodGolden>
 TEST_P(FriseMethodGolden, ExtremityBuildMatchesTheModel)
 {
     const MethodGolden& c = GetParam();
-    std::ifstream file(ZOR::Test::testDataFolder() + "/frieze/" + c.name + ".txt");
-    ASSERT_TRUE(file.good()) << c.name;
-    std::stringstream golden;
-    golden << file.rdbuf();
+    const std::string golden = test::readGolden(c.name);
+    ASSERT_FALSE(golden.empty());
 
     FriseBuildSettings settings = goldenSettings(c.name);
     settings.m_buildMethod = c.method;
@@ -223,7 +213,7 @@ TEST_P(FriseMethodGolden, ExtremityBuildMatchesTheModel)
     std::string drawn;
     for (const std::string& token : got)
         drawn += token + " ";
-    test::expectGoldenMatch(drawn, golden.str());
+    test::expectGoldenMatch(drawn, golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, FriseMethodGolden,

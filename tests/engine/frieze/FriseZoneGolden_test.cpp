@@ -66,10 +66,8 @@ std::string dump(const FriseBuilder& builder)
     out << "vertices " << builder.m_mesh.m_staticVertices.size() << "\n";
     for (const VertexPCT& v : builder.m_mesh.m_staticVertices)
     {
-        char color[16];
-        std::snprintf(color, sizeof(color), "%08X", v.m_color.getAsU32());
-        out << "v " << num(v.m_pos.x) << " " << num(v.m_pos.y) << " " << num(v.m_pos.z) << " " << color << " "
-            << num(v.m_uv.x) << " " << num(v.m_uv.y) << "\n";
+        out << "v " << num(v.m_pos.x) << " " << num(v.m_pos.y) << " " << num(v.m_pos.z) << " "
+            << test::goldenColor(v.m_color.getAsU32()) << " " << num(v.m_uv.x) << " " << num(v.m_uv.y) << "\n";
     }
     for (u32 t = 0; t < builder.m_mesh.m_staticIndexLists.size(); ++t)
     {
@@ -78,13 +76,7 @@ std::string dump(const FriseBuilder& builder)
             out << " " << index;
         out << "\n";
     }
-    out << "collision " << builder.m_collision.size() << "\n";
-    for (const FriseCollisionPointList& list : builder.m_collision)
-    {
-        out << "c " << (list.m_loop ? 1 : 0) << " " << list.m_points.size() << "\n";
-        for (const FriseCollisionPoint& p : list.m_points)
-            out << "p " << num(p.m_pos.x) << " " << num(p.m_pos.y) << "\n";
-    }
+    test::dumpCollision(builder.m_collision, out);
     return out.str();
 }
 
@@ -96,10 +88,8 @@ TEST_P(FriseZoneGolden, BuildMatchesTheModel)
 {
     const GoldenCase c = GetParam();
     const std::string name = "zone" + std::to_string(c.method) + "_" + c.shape;
-    std::ifstream file(ZOR::Test::testDataFolder() + "/frieze/" + name + ".txt");
-    ASSERT_TRUE(file.good()) << name;
-    std::stringstream golden;
-    golden << file.rdbuf();
+    const std::string golden = test::readGolden(name);
+    ASSERT_FALSE(golden.empty());
 
     const FriseBuildSettings settings = zoneSettings(c.method);
     const FriseBuildShape shape = test::referenceShape(c.shape);
@@ -107,7 +97,7 @@ TEST_P(FriseZoneGolden, BuildMatchesTheModel)
     test::buildZoneMethod(builder);
     const std::string actual = dump(builder);
 
-    test::expectGoldenMatch(actual, golden.str());
+    test::expectGoldenMatch(actual, golden);
 }
 
 std::vector<GoldenCase> goldenCases()
@@ -137,22 +127,12 @@ std::string dumpFluid(const FriseBuilder& builder)
         for (const Vec2d& uv : f.m_uv)
             out << " " << num(uv.x) << " " << num(uv.y);
         for (u32 k = 0; k < 4; ++k)
-        {
-            char color[16];
-            std::snprintf(color, sizeof(color), "%08X", f.m_colors[k].getAsU32());
-            out << " " << color;
-        }
+            out << " " << test::goldenColor(f.m_colors[k].getAsU32());
         out << " " << f.m_subdivisionCount << " " << f.m_pointCapacity << " " << num(f.m_length) << " "
             << f.m_visualLine.m_index << " " << f.m_visualLine.m_pointCount << " " << f.m_collisionLines[0].m_index
             << " " << f.m_collisionLines[1].m_index << "\n";
     }
-    out << "collision " << builder.m_collision.size() << "\n";
-    for (const FriseCollisionPointList& list : builder.m_collision)
-    {
-        out << "c " << (list.m_loop ? 1 : 0) << " " << list.m_points.size() << "\n";
-        for (const FriseCollisionPoint& p : list.m_points)
-            out << "p " << num(p.m_pos.x) << " " << num(p.m_pos.y) << "\n";
-    }
+    test::dumpCollision(builder.m_collision, out);
     return out.str();
 }
 
@@ -164,10 +144,8 @@ TEST_P(FriseFluidGolden, WaterEdgesMatchTheModel)
 {
     const GoldenCase c = GetParam();
     const std::string name = "fluid" + std::to_string(c.method) + "_" + c.shape;
-    std::ifstream file(ZOR::Test::testDataFolder() + "/frieze/" + name + ".txt");
-    ASSERT_TRUE(file.good()) << name;
-    std::stringstream golden;
-    golden << file.rdbuf();
+    const std::string golden = test::readGolden(name);
+    ASSERT_FALSE(golden.empty());
 
     FriseBuildSettings settings = zoneSettings(c.method);
     settings.m_fluidSubdivisionLength = 0.5f;
@@ -176,7 +154,7 @@ TEST_P(FriseFluidGolden, WaterEdgesMatchTheModel)
     const FriseBuildShape shape = test::referenceShape(c.shape);
     FriseBuilder builder(settings, shape);
     builder.build();
-    test::expectGoldenMatch(dumpFluid(builder), golden.str());
+    test::expectGoldenMatch(dumpFluid(builder), golden);
 }
 
 std::vector<GoldenCase> fluidCases()
@@ -201,10 +179,8 @@ class FriseAtlasGolden : public ::testing::TestWithParam<const char*>
 TEST_P(FriseAtlasGolden, AtlasBuildMatchesTheModel)
 {
     const std::string shapeName = GetParam();
-    std::ifstream file(ZOR::Test::testDataFolder() + "/frieze/atlas_" + shapeName + ".txt");
-    ASSERT_TRUE(file.good()) << shapeName;
-    std::stringstream golden;
-    golden << file.rdbuf();
+    const std::string golden = test::readGolden("atlas_" + shapeName);
+    ASSERT_FALSE(golden.empty());
 
     UVAtlas atlas;
     if (shapeName == "shape")
@@ -240,7 +216,7 @@ TEST_P(FriseAtlasGolden, AtlasBuildMatchesTheModel)
     // The vertices and the list only.
     const size_t from = dumped.find("vertices");
     const size_t to = dumped.find("collision");
-    test::expectGoldenMatch(dumped.substr(from, to - from), golden.str());
+    test::expectGoldenMatch(dumped.substr(from, to - from), golden);
     EXPECT_TRUE(builder.m_collision.empty());
 }
 
