@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Expected water edges of the water build methods (water 4, string 7) for
-the reference shapes "open", "loop", "zigzag", "snap_rounded" and
-"square_rounded" (their points only).
+the reference shapes "open", "loop", "zigzag", "snap_rounded",
+"square_rounded" (their points only) and "holes" (a collision hole at point 2,
+a visual hole at point 3).
 
 Built on the independent models of make_goldens.py (edge list, UV lengths)
 and make_zone_goldens.py (the U coefficient of one run), with the rules of
@@ -9,7 +10,8 @@ these methods added here: one run per edge, one water edge from each drawn
 edge's start corner to the next edge's, square outer borders where no drawn
 edge comes before or after, the four-colour function with both ends, the
 surface subdivision and the lines along the surface, and one collision
-polyline per water edge and side. Nothing is read from the engine's sources.
+polyline per water edge and side after the collision along visually hidden
+edges. Nothing is read from the engine's sources.
 
     python3 make_fluid_goldens.py    (writes fluid<method>_<shape>.txt here)
 
@@ -26,18 +28,18 @@ from make_goldens import add, sub, mul, dot, length, unit
 
 SPACING = 0.5
 PER_STEP = 2
-SHAPES = {k: mg.SHAPES[k] for k in ("open", "loop", "zigzag", "snap_rounded", "square_rounded")}
+SHAPES = {k: mg.SHAPES[k] for k in ("open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes")}
 COLOR = mg.BAND_COLOR
 UP = mz.UP
 DOWN = mz.DOWN
 UP_END, DOWN_END = mz.end_colours(False)
 
 
-def edges_of(points, loop):
+def edges_of(points, loop, holes):
     mg.NORM_MIN = mg.WIDTH * 0.25 * 0.1
     mg.RUN_NORM_MIN = mg.WIDTH * 0.25 * 0.6
     mg.JOIN_TOLERANCE = 0.75
-    b = mg.Build(points, loop, {})
+    b = mg.Build(points, loop, holes)
     b.copy_edges()
     b.edge_list()
     return b
@@ -149,8 +151,26 @@ def water_edges(b, method):
     return out
 
 
-def collision(out, method):
-    lists = []
+def hidden_collision(b):
+    """The collision along visually hidden edges, the only edge runs of these
+    methods that collide: consecutive hidden edges without a collision hole
+    make one collision run (open point lists here)."""
+    runs, start = [], None
+    for i, e in enumerate(b.edges):
+        if e.hole & 2 and not e.hole & 1:
+            start = i if start is None else start
+            continue
+        if start is not None:
+            runs.append((start, i - 1))
+        start = None
+    if start is not None:
+        runs.append((start, b.count - 1))
+    lists = (b.collision_list(first, last) for first, last in runs)
+    return [pts for x in lists if x is not None for pts in [x[1]]]
+
+
+def collision(b, out, method):
+    lists = hidden_collision(b)
     sides = 2 if method == 7 else 1
     for side in range(sides):
         order = out if side == 0 else list(reversed(out))
@@ -165,10 +185,10 @@ def collision(out, method):
     return lists
 
 
-def write(method, name, points, loop):
-    b = edges_of(points, loop)
+def write(method, name, points, loop, holes):
+    b = edges_of(points, loop, holes)
     out = water_edges(b, method)
-    lists = collision(out, method)
+    lists = collision(b, out, method)
     fmt = mg.fmt
     lines = ["fluid %d" % len(out)]
     for f in out:
@@ -186,5 +206,5 @@ def write(method, name, points, loop):
 
 if __name__ == "__main__":
     for method in (4, 7):
-        for shape_name, (shape_points, shape_loop, _) in SHAPES.items():
-            write(method, shape_name, shape_points, shape_loop)
+        for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
+            write(method, shape_name, shape_points, shape_loop, shape_holes)

@@ -906,9 +906,13 @@ class Build:
         return safe
 
     def collision(self):
+        lists = (self.collision_list(first, last) for first, last in self.collision_runs())
+        return [x for x in lists if x is not None]
+
+    def collision_runs(self):
+        """(first edge, last edge) of each collision run."""
         edges, n = self.edges, self.count
-        t = COLLISION_OFFSET
-        runs = []  # (first edge, last edge) of each collision run
+        runs = []
         if self.loop:
             runs.append((0, n - 1))
         else:
@@ -922,60 +926,64 @@ class Build:
                     start = i
             if start is not None:
                 runs.append((start, n - 1))
-        lists = []
-        for first, last in runs:
-            out = []
-            e = edges[first]
-            if first > 0 and edges[first - 1].hole & 1:
-                out.append(self.hole_point(e, t, None))
+        return runs
+
+    def collision_list(self, first, last):
+        """The cleaned outline of one collision run, (closed, points), or
+        None when nothing is left of it."""
+        edges, n = self.edges, self.count
+        t = COLLISION_OFFSET
+        out = []
+        e = edges[first]
+        if first > 0 and edges[first - 1].hole & 1:
+            out.append(self.hole_point(e, t, None))
+        elif e.corner_angle != 0:
+            out.extend([corner_on(e, t), start_on(e, t)])
+        else:
+            out.append(start_on(e, t))
+        for i in range(first + 1, last + 1):
+            e, p = edges[i], edges[i - 1]
+            if e.corner_angle != 0 and SMOOTH["collision"] is not None:
+                round_corner(out, e, p, t, SMOOTH["collision"])
             elif e.corner_angle != 0:
-                out.extend([corner_on(e, t), start_on(e, t)])
+                out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
             else:
                 out.append(start_on(e, t))
-            for i in range(first + 1, last + 1):
-                e, p = edges[i], edges[i - 1]
-                if e.corner_angle != 0 and SMOOTH["collision"] is not None:
-                    round_corner(out, e, p, t, SMOOTH["collision"])
-                elif e.corner_angle != 0:
-                    out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
-                else:
-                    out.append(start_on(e, t))
-            e = edges[last]
-            if not self.loop and last == n - 1:
-                out.append(stop_on(e, t))
+        e = edges[last]
+        if not self.loop and last == n - 1:
+            out.append(stop_on(e, t))
+        else:
+            nx = edges[(last + 1) % n]
+            if nx.hole & 1:
+                out.append(self.hole_point(e, t, nx.id_point))
+            elif nx.corner_angle == 0:
+                out.append(start_on(nx, t))
             else:
-                nx = edges[(last + 1) % n]
-                if nx.hole & 1:
-                    out.append(self.hole_point(e, t, nx.id_point))
-                elif nx.corner_angle == 0:
-                    out.append(start_on(nx, t))
-                else:
-                    out.extend([stop_on(e, t), corner_on(nx, t)])
-            pts, last_p, before = [], (3.4e38, 3.4e38), (-3.4e38, -3.4e38)
-            for p in out:
-                if dot(sub(p, last_p), sub(p, last_p)) < 0.010000001:
-                    continue
-                if len(pts) >= 2 and parallel(p, last_p, before, PARALLEL_TOLERANCE):
-                    pts[-1] = p
-                    last_p = p
-                    continue
-                pts.append(p)
-                before, last_p = last_p, p
-            if len(pts) < 2:
+                out.extend([stop_on(e, t), corner_on(nx, t)])
+        pts, last_p, before = [], (3.4e38, 3.4e38), (-3.4e38, -3.4e38)
+        for p in out:
+            if dot(sub(p, last_p), sub(p, last_p)) < 0.010000001:
                 continue
-            k = 0
-            while len(pts) > 2 and k + 2 < len(pts):
-                a, b, c = pts[k], pts[k + 1], pts[k + 2]
-                if abs(cross(sub(b, a), sub(c, a))) < 1e-4 and dot(sub(b, a), sub(c, b)) >= 0:
-                    del pts[k + 1]
-                    k = max(k - 1, 0)
-                else:
-                    k += 1
-            closed = abs(pts[0][0] - pts[-1][0]) <= 0.1 and abs(pts[0][1] - pts[-1][1]) <= 0.1
-            if closed and len(pts) == 2:
+            if len(pts) >= 2 and parallel(p, last_p, before, PARALLEL_TOLERANCE):
+                pts[-1] = p
+                last_p = p
                 continue
-            lists.append((closed, pts))
-        return lists
+            pts.append(p)
+            before, last_p = last_p, p
+        if len(pts) < 2:
+            return None
+        k = 0
+        while len(pts) > 2 and k + 2 < len(pts):
+            a, b, c = pts[k], pts[k + 1], pts[k + 2]
+            if abs(cross(sub(b, a), sub(c, a))) < 1e-4 and dot(sub(b, a), sub(c, b)) >= 0:
+                del pts[k + 1]
+                k = max(k - 1, 0)
+            else:
+                k += 1
+        closed = abs(pts[0][0] - pts[-1][0]) <= 0.1 and abs(pts[0][1] - pts[-1][1]) <= 0.1
+        if closed and len(pts) == 2:
+            return None
+        return (closed, pts)
 
 
 def parallel(a, b, c, tolerance):

@@ -161,7 +161,7 @@ std::vector<GoldenCase> fluidCases()
 {
     std::vector<GoldenCase> cases;
     for (const u32 method : {4u, 7u})
-        for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded"})
+        for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes"})
             cases.push_back(GoldenCase{method, shape});
     return cases;
 }
