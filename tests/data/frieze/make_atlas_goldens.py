@@ -2,10 +2,10 @@
 """Expected build results of the atlas build method (8).
 
 A rectangle entry of the atlas, U 0.25 to 0.5 and V 0 to 0.5, stretched once
-along the reference shapes "open", "loop", "zigzag", "snap_rounded" and
-"square_rounded" (their points only) as one band; and a shape entry of five
-UV points with its own triangles and per-point depths, laid flat and centred
-on the frieze. Built on the independent model of make_goldens.py (edge list,
+as one band along the reference shapes "open", "loop", "zigzag",
+"snap_rounded", "square_rounded" (their points only) and "holes"; and a shape
+entry of five UV points with its own triangles and per-point depths, laid
+flat and centred on the frieze. Built on the independent model of make_goldens.py (edge list,
 UV lengths, the strip of one run) with the rules of this method added here.
 Nothing is read from the engine's sources.
 
@@ -19,20 +19,20 @@ same friezes.
 import make_goldens as mg
 import make_zone_goldens as mz
 
-SHAPES = {k: mg.SHAPES[k] for k in ("open", "loop", "zigzag", "snap_rounded", "square_rounded")}
+SHAPES = {k: mg.SHAPES[k] for k in ("open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes")}
 RECT = ((0.25, 0.0), (0.5, 0.5))
 SHAPE_UVS = [(0.1, 0.1), (0.5, 0.0), (0.9, 0.2), (0.7, 0.6), (0.2, 0.5)]
 SHAPE_DEPTHS = [0.1, -0.2, 0.0, 0.3, 0.0]
 SHAPE_TRIANGLES = [(0, 1, 2), (0, 2, 3), (0, 3, 4)]
 
 
-def rectangle(points, loop):
+def rectangle(points, loop, holes):
     p0, p1 = RECT
     factor = abs(p1[0] - p0[0])
     mg.NORM_MIN = mg.WIDTH * factor * 0.1
     mg.RUN_NORM_MIN = mg.WIDTH * factor * 0.6
     mg.JOIN_TOLERANCE = 0.75
-    b = mg.Build(points, loop, {})
+    b = mg.Build(points, loop, holes)
     b.copy_edges()
     b.edge_list()
     # The rectangle's U width spans the whole frieze once.
@@ -76,6 +76,6 @@ def write(name, verts, idx):
 
 
 if __name__ == "__main__":
-    for shape_name, (shape_points, shape_loop, _) in SHAPES.items():
-        write(shape_name, *rectangle(shape_points, shape_loop))
+    for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
+        write(shape_name, *rectangle(shape_points, shape_loop, shape_holes))
     write("shape", *shape())

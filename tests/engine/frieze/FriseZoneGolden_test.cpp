@@ -221,6 +221,7 @@ TEST_P(FriseAtlasGolden, AtlasBuildMatchesTheModel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FriseAtlasGolden,
-                         ::testing::Values("open", "loop", "zigzag", "snap_rounded", "square_rounded", "shape"));
+                         ::testing::Values("open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes",
+                                           "shape"));
 } // namespace
 } // namespace ZOR
