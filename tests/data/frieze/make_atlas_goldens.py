@@ -5,9 +5,9 @@ A rectangle entry of the atlas, U 0.25 to 0.5 and V 0 to 0.5, stretched once
 as one band along the reference shapes "open", "loop", "zigzag",
 "snap_rounded", "square_rounded" (their points only) and "holes"; and a shape
 entry of five UV points with its own triangles and per-point depths, laid
-flat and centred on the frieze. Built on the independent model of make_goldens.py (edge list,
-UV lengths, the strip of one run) with the rules of this method added here.
-Nothing is read from the engine's sources.
+flat and centred on the frieze. Built on the independent model of
+make_goldens.py (edge list, UV lengths, the strip of one run) with the rules
+of this method added here. Nothing is read from the engine's sources.
 
     python3 make_atlas_goldens.py    (writes atlas_<shape>.txt here)
 
