@@ -628,13 +628,15 @@ class Build:
             l = e.norm + length(sub(add(e.pos, mul(e.sight, e.stop)), pts[nxt.id_point]))
         e.norm_uv = l / (hs * 0.5 / HEIGHT)
 
-    def run_norm_uv(self, coeff):
+    def run_norm_uv(self, coeff, before=None, after=None):
+        """UV lengths of the run's edges; before and after: the edges next to
+        an open run, whose visual holes lengthen its end edges."""
         edges, n = self.edges, self.count
-        self.edge_norm_uv(edges[0], edges[-1] if self.loop else None, edges[1 % n] if (n > 1 or self.loop) else None)
+        self.edge_norm_uv(edges[0], edges[-1] if self.loop else before, edges[1 % n] if (n > 1 or self.loop) else after)
         pending, last_sign = 0.0, 0.0
         for i in range(1, n):
             c, b = edges[i], edges[i - 1]
-            self.edge_norm_uv(c, b, edges[(i + 1) % n] if (i + 1 < n or self.loop) else None)
+            self.edge_norm_uv(c, b, edges[(i + 1) % n] if (i + 1 < n or self.loop) else after)
             h = self.uv_half(coeff, c, b)
             s = 1.0 if c.corner_angle >= 0 else -1.0
             if b.snap:
@@ -675,7 +677,7 @@ class Build:
             a = int((ALPHA_UP + ALPHA_BORDER) * 0.5)
         return up, down, rgb | (a << 24), rgb | (ALPHA_BORDER << 24)
 
-    def strip(self, coeff):
+    def strip(self, coeff, after=None, before=None):
         """The band of the single run: vertices [x, y, z, colour, u, v], the
         triangle indices, and per vertex how an animated strip moves it:
         None (still), ("sway", angle) or ("copy", index of the vertex whose
@@ -726,7 +728,15 @@ class Build:
             down = add(sub(self.points[end_point], mul(nrm, VISUAL_OFFSET * HEIGHT)), mul(d, 0.001))
             return down, add(down, mul(nrm, HEIGHT))
 
-        column(edges[0], edges[0].p[0], edges[0].p[1], down_x, up_x)
+        first = edges[0]
+        if before is not None and before.hole & 2 and not (first.hole & 2 or first.snap):
+            # A run after a visual hole starts just past the hole's point.
+            d = unit(sub(self.points[first.id_point + 1], self.points[first.id_point]))
+            nrm = perp(d)
+            down = sub(sub(self.points[first.id_point], mul(nrm, VISUAL_OFFSET * HEIGHT)), mul(d, 0.001))
+            column(first, down, add(down, mul(nrm, HEIGHT)), down_c, up_c)
+        else:
+            column(first, first.p[0], first.p[1], down_x, up_x)
         started = True
         for i in range(1, n):
             cur, nxt = edges[i - 1], edges[i]
@@ -839,8 +849,13 @@ class Build:
             a = last.norm_uv * coeff
             uv_up[0] += a + pend["up"]
             uv_down[0] += a + pend["down"]
-            vert(last.p[2], Z_DOWN, down_x, uv_down)
-            vert(last.p[3], Z_UP, up_x, uv_up, ("sway", edge_angle(last)))
+            lo, hi = last.p[2], last.p[3]
+            # An open run followed by a visual hole stops just past the hole's
+            # point.
+            if after is not None and after.hole & 2:
+                lo, hi = hole_stop(last, after.id_point)
+            vert(lo, Z_DOWN, down_x, uv_down)
+            vert(hi, Z_UP, up_x, uv_up, ("sway", edge_angle(last)))
             quad(pend["up"] - pend["down"] < 0)
         return verts, idx, tags
 

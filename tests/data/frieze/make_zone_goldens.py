@@ -176,7 +176,8 @@ class Mesh:
         sub_build.edges = [b.edges[(start + i) % b.count] for i in range(count)]
         sub_build.count = count
         sub_build.colours = lambda: (up, down, up, down)
-        verts, idx, _ = sub_build.strip(coeff)
+        before, after = beside(b, run)
+        verts, idx, _ = sub_build.strip(coeff, after, before)
         # The last quad's diagonal follows the sign of the U shift the last
         # corner left pending, which a negative U factor turns round.
         last = sub_build.edges[-1]
@@ -195,6 +196,19 @@ class Mesh:
         return verts[-1][4] if verts else u0
 
 
+def beside(b, run):
+    """The edges before and after a run that does not cover a whole loop
+    (None where the point list ends)."""
+    start, count, n = run[0], run[1], b.count
+    if b.loop:
+        if count >= n:
+            return None, None
+        return b.edges[(start - 1) % n], b.edges[(start + count) % n]
+    before = b.edges[start - 1] if start > 0 else None
+    after = b.edges[start + count] if start + count < n else None
+    return before, after
+
+
 def run_coeff(b, run, factor):
     """UV lengths of one run's edges, then its U coefficient: a whole number
     of texture parts of length factor."""
@@ -202,7 +216,7 @@ def run_coeff(b, run, factor):
     sub_build.points, sub_build.holes, sub_build.loop = b.points, b.holes, False
     sub_build.edges = [b.edges[(run[0] + i) % b.count] for i in range(run[1])]
     sub_build.count = run[1]
-    sub_build.run_norm_uv(1.0)
+    sub_build.run_norm_uv(1.0, *beside(b, run))
     if factor is None:
         return 1.0 / mg.WIDTH
     total = sum(e.norm_uv for e in sub_build.edges)
@@ -227,8 +241,8 @@ class ZoneBuild(mg.Build):
     bridge a corner between zones that do not follow each other with a
     chamfer edge."""
 
-    def __init__(self, points, loop, method):
-        super().__init__(points, loop, {})
+    def __init__(self, points, loop, method, holes):
+        super().__init__(points, loop, holes)
         self.method = method
 
     def copy_edges(self):
@@ -307,13 +321,13 @@ class ZoneBuild(mg.Build):
         return False
 
 
-def build_edges(points, loop, method):
+def build_edges(points, loop, method, holes=None):
     factor = {0: 0.25, 3: 0.25, 11: 0.5, 5: 0.25, 12: 1.0, 10: 1.0}[method]
     mg.NORM_MIN = mg.WIDTH * factor * 0.1
     mg.RUN_NORM_MIN = mg.WIDTH * factor * 0.6
     # The roundness method accepts no overlap of its edges.
     mg.JOIN_TOLERANCE = 0.0 if method == 0 else 0.75
-    b = ZoneBuild(points, loop, method)
+    b = ZoneBuild(points, loop, method, holes or {})
     b.copy_edges()
     if not loop and method in (5, 12):
         # Both open ends shortened for the caps, an end edge never past its
@@ -357,6 +371,8 @@ def zone_runs(b, method):
         return runs
     if method == 5:
         return pipe_runs(b)
+    if method == 10:
+        return frame_runs(b)
     z0 = zone(edges[0].dir)
     s = 0
     if b.loop:
@@ -371,6 +387,33 @@ def zone_runs(b, method):
         runs.append(r)
         counted += r[1]
         z = zone(edges[e].dir)
+    return runs
+
+
+def frame_runs(b):
+    """The frame's runs by side; a visually hidden edge is a run by itself
+    and ends the run before it."""
+    n, edges = b.count, b.edges
+    z0 = zone(edges[0].dir)
+    s = next((i for i in range(1, n) if zone(edges[i].dir) != z0), 0) if b.loop else 0
+    runs, e, z, counted = [], s, zone(edges[s].dir), 0
+    while counted < n:
+        r = [e, 1, z]
+        hidden = edges[e].hole & 2
+        e = (e + 1) % n
+        nz = zone(edges[e].dir) if hidden else z
+        while not hidden and counted + r[1] < n:
+            if edges[e].hole & 2:
+                break
+            ze = zone(edges[e].dir)
+            if ze != z:
+                nz = ze
+                break
+            r[1] += 1
+            e = (e + 1) % n
+        runs.append(r)
+        counted += r[1]
+        z = nz
     return runs
 
 
@@ -482,7 +525,7 @@ def visual(b, method, runs, factor):
         for r in runs:
             v_down, v_up, corner = FRAME[r[2]]
             e, p = edges[r[0]], edges[(r[0] - 1) % n]
-            if e.corner_angle != 0:
+            if e.corner_angle != 0 and not (e.hole & 2 or p.hole & 2):
                 emit(mesh.corner_square, e, p, corner, UP, DOWN, True)
             strip(r, run_coeff(b, r, factor), 0.0, v_up, v_down, 1.0)
     elif method == 5:
@@ -621,9 +664,9 @@ def collision(b, method, runs):
     return [(b.loop, pts)]
 
 
-def write(method, name, points, loop):
+def write(method, name, points, loop, holes=None):
     mg.SMOOTH["fill"] = mg.SMOOTH["collision"] = None
-    b, factor = build_edges(points, loop, method)
+    b, factor = build_edges(points, loop, method, holes)
     runs = zone_runs(b, method)
     verts, lists = visual(b, method, runs, factor)
     lines = ["runs %d" % len(runs)]
@@ -657,5 +700,7 @@ def save(name, lines):
 
 if __name__ == "__main__":
     for method in METHODS:
-        for shape_name, (shape_points, shape_loop, _) in SHAPES.items():
-            write(method, shape_name, shape_points, shape_loop)
+        for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
+            write(method, shape_name, shape_points, shape_loop, shape_holes)
+    # Visual holes: the frame method.
+    write(10, "holes", *mg.SHAPES["holes"])
