@@ -371,7 +371,7 @@ def zone_runs(b, method):
         return runs
     if method == 5:
         return pipe_runs(b)
-    if method == 10:
+    if method in (3, 10, 11):
         return frame_runs(b)
     z0 = zone(edges[0].dir)
     s = 0
@@ -509,7 +509,7 @@ def visual(b, method, runs, factor):
         for r, coeff in zip(runs, coeffs):
             rec = table[r[2]]
             e, p = edges[r[0]], edges[(r[0] - 1) % n]
-            if e.corner_angle != 0:
+            if e.corner_angle != 0 and not (e.hole & 2 or p.hole & 2):
                 pos = e.corner_angle > 0
                 uvs, alt = (rec[3], rec[4]) if pos else (rec[5], rec[6])
                 shift = 0.0
@@ -632,6 +632,10 @@ def collision(b, method, runs):
     runs; at a joint the corner of the two runs (or, for the pipe patch, the
     joint point itself: both offset lines are the centre line)."""
     n, edges, t = b.count, b.edges, mg.COLLISION_OFFSET
+    if method in (3, 11) and not b.loop and any(e.hole & 1 for e in edges):
+        # Collision holes cut an open frieze's collision into runs, each
+        # outlined with square corners as the generic method's.
+        return b.collision()
     # A looping frieze without collision holes starts its collision run at
     # its second edge run.
     s = runs[1 % len(runs)][0] if b.loop else runs[0][0]
@@ -703,4 +707,5 @@ if __name__ == "__main__":
         for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
             write(method, shape_name, shape_points, shape_loop, shape_holes)
     # Visual holes: the frame method.
-    write(10, "holes", *mg.SHAPES["holes"])
+    for method in (10, 3, 11):
+        write(method, "holes", *mg.SHAPES["holes"])
