@@ -434,10 +434,14 @@ def pipe_runs(b):
     runs, e, z, counted = [], s, zone(edges[s].dir), 0
     while counted < n:
         r = [e, 1, z]
+        hidden = edges[e].hole & 2
         e = (e + 1) % n
-        nz = z
+        # A visually hidden edge is a run by itself.
+        nz = zone(edges[e].dir) if hidden else z
         last_in_zone = True
-        while counted + r[1] < n:
+        while not hidden and counted + r[1] < n:
+            if edges[e].hole & 2:
+                break
             ze = zone(edges[e].dir)
             if ze == z:
                 last_in_zone = True
@@ -534,15 +538,18 @@ def visual(b, method, runs, factor):
         for r, coeff in zip(runs, coeffs):
             rec = PIPE[r[2]]
             e, p = edges[r[0]], edges[(r[0] - 1) % n]
-            if e.corner_angle != 0:
+            if e.hole & 2:
+                pass
+            elif e.corner_angle != 0:
                 pos = e.corner_angle > 0
-                emit(mesh.corner_square, e, p, rec[3] if pos else rec[4], UP, DOWN, pos)
-            else:
+                if not p.hole & 2:
+                    emit(mesh.corner_square, e, p, rec[3] if pos else rec[4], UP, DOWN, pos)
+            elif (r[0] == 0 and not b.loop) or not p.hole & 2:
                 back = mul(e.dir, e.h_start)
                 quad = [sub(e.p[0], back), sub(e.p[1], back), e.p[0], e.p[1]]
                 emit(mesh.quad, quad, rec[5], [down_x, up_x, DOWN, UP], True)
             strip(r, coeff, 0.0, rec[1], rec[0], rec[2])
-        if not b.loop:
+        if not b.loop and not last_edge(b, runs[-1]).hole & 2:
             l = last_edge(b, runs[-1])
             fwd = mul(l.dir, l.h_stop)
             quad = [l.p[2], l.p[3], add(l.p[2], fwd), add(l.p[3], fwd)]
@@ -632,7 +639,7 @@ def collision(b, method, runs):
     runs; at a joint the corner of the two runs (or, for the pipe patch, the
     joint point itself: both offset lines are the centre line)."""
     n, edges, t = b.count, b.edges, mg.COLLISION_OFFSET
-    if method in (3, 11) and not b.loop and any(e.hole & 1 for e in edges):
+    if method in (3, 5, 11) and not b.loop and any(e.hole & 1 for e in edges):
         # Collision holes cut an open frieze's collision into runs, each
         # outlined with square corners as the generic method's.
         return b.collision()
@@ -707,5 +714,5 @@ if __name__ == "__main__":
         for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
             write(method, shape_name, shape_points, shape_loop, shape_holes)
     # Visual holes: the frame method.
-    for method in (10, 3, 11):
+    for method in (10, 3, 11, 5):
         write(method, "holes", *mg.SHAPES["holes"])
