@@ -639,7 +639,7 @@ def collision(b, method, runs):
     runs; at a joint the corner of the two runs (or, for the pipe patch, the
     joint point itself: both offset lines are the centre line)."""
     n, edges, t = b.count, b.edges, mg.COLLISION_OFFSET
-    if method in (3, 5, 11) and not b.loop and any(e.hole & 1 for e in edges):
+    if method in (0, 3, 5, 11) and not b.loop and any(e.hole & 1 for e in edges):
         # Collision holes cut an open frieze's collision into runs, each
         # outlined with square corners as the generic method's.
         return b.collision()
@@ -714,5 +714,5 @@ if __name__ == "__main__":
         for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
             write(method, shape_name, shape_points, shape_loop, shape_holes)
     # Visual holes: the frame method.
-    for method in (10, 3, 11, 5):
+    for method in (10, 3, 11, 5, 0):
         write(method, "holes", *mg.SHAPES["holes"])
