@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Expected build results of the zone and sector frieze build methods
 (architecture 3 and 11, pipe 5, pipe patch 12, roundness 0, frame 10) for
-the reference shapes "open", "loop", "zigzag", "snap_rounded" and
-"square_rounded" (their points only: no rounding is asked here).
+the reference shapes "open", "loop", "zigzag", "snap_rounded",
+"square_rounded" (their points only: no rounding is asked here) and "holes"
+(a collision hole at point 2, a visual hole at point 3).
 
 Built on the independent model of make_goldens.py (edge list, corners, UV
 lengths, the strip of one run, collision outlines), with the rules of these
@@ -28,7 +29,7 @@ from make_goldens import add, sub, mul, dot, length, unit
 PI = mg.PI
 PATCH_BORDER_RATIO = 0.5
 PATCH_SIZE_RATIO = 1.0
-SHAPES = {k: mg.SHAPES[k] for k in ("open", "loop", "zigzag", "snap_rounded", "square_rounded")}
+SHAPES = {k: mg.SHAPES[k] for k in ("open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes")}
 METHODS = (0, 3, 5, 11, 12, 10)
 
 COLOR = mg.BAND_COLOR
@@ -639,7 +640,7 @@ def collision(b, method, runs):
     runs; at a joint the corner of the two runs (or, for the pipe patch, the
     joint point itself: both offset lines are the centre line)."""
     n, edges, t = b.count, b.edges, mg.COLLISION_OFFSET
-    if method in (0, 3, 5, 11) and not b.loop and any(e.hole & 1 for e in edges):
+    if not b.loop and any(e.hole & 1 for e in edges):
         # Collision holes cut an open frieze's collision into runs, each
         # outlined with square corners as the generic method's.
         return b.collision()
@@ -713,6 +714,3 @@ if __name__ == "__main__":
     for method in METHODS:
         for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
             write(method, shape_name, shape_points, shape_loop, shape_holes)
-    # Visual holes: the frame method.
-    for method in (10, 3, 11, 5, 0):
-        write(method, "holes", *mg.SHAPES["holes"])

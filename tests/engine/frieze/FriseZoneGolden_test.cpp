@@ -104,10 +104,8 @@ std::vector<GoldenCase> goldenCases()
 {
     std::vector<GoldenCase> cases;
     for (const u32 method : {0u, 3u, 11u, 5u, 12u, 10u})
-        for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded"})
+        for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes"})
             cases.push_back(GoldenCase{method, shape});
-    for (const u32 method : {10u, 3u, 11u, 5u, 0u})
-        cases.push_back(GoldenCase{method, "holes"});
     return cases;
 }
 
