@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Expected build results of the zone and sector frieze build methods
-(architecture 3 and 11, pipe 5, pipe patch 12, roundness 0, frame 10) for
+(architecture 3 and 11, pipe 5, pipe patch 12, roundness 0), the frame
+method (10) and, on the open shapes, the extremity methods (2, 13, 6) for
 the reference shapes "open", "loop", "zigzag", "snap_rounded",
 "square_rounded" (their points only: no rounding is asked here) and "holes"
 (a collision hole at point 2, a visual hole at point 3).
@@ -9,8 +10,8 @@ Built on the independent model of make_goldens.py (edge list, corners, UV
 lengths, the strip of one run, collision outlines), with the rules of these
 methods added here: the run minimum length of an edge forming a run by
 itself, the chamfer edges bridging corners between zones that do not follow
-each other, zones and sectors, edge runs, corner tiles, caps, patches, fans
-and the collision joints. Nothing is read from the engine's sources. It
+each other, zones and sectors, edge runs, corner tiles, caps, patches, fans,
+the shortened ends of capped bands and the collision joints. Nothing is read from the engine's sources. It
 writes one golden file per method and shape:
 
     python3 make_zone_goldens.py    (writes zone<method>_<shape>.txt here)
@@ -264,6 +265,8 @@ class ZoneBuild(mg.Build):
         return None
 
     def is_edge_run(self, i, p):
+        if self.method in EXTREMITY:
+            return sum(1 for e in self.edges[: self.count] if e.build) == 1
         if self.method not in (0, 3, 5, 11):
             return False
         q = self.kept_before(p)
@@ -322,8 +325,37 @@ class ZoneBuild(mg.Build):
         return False
 
 
+# Extremity methods: the band's U factor, the cap length in widths and the
+# caps' U pairs (start: outer, inner; stop: inner, outer).
+EXTREMITY = {
+    2: (0.5, 0.25, ((0.25, 0.5), (0.0, 0.25))),
+    13: (0.25, 0.25, ((0.25, 0.5), (0.0, 0.25))),
+    6: (1.0, 0.5, ((0.5, 1.0), (0.0, 0.5))),
+}
+
+
+def shorten(b, cut):
+    """Both ends of the point list shortened by cut, the first edge never
+    past its own end (no overhang, unit scales)."""
+    first, last = b.edges[0], b.edges[b.count - 1]
+    end = add(first.pos, first.sight)
+    L = length(first.sight)
+    f = cut
+    if b.count == 1 and f > L / 2 + 0.001:
+        f = L / 2 - 0.001
+    elif L <= f + 0.001:
+        f = L - 0.001
+    first.pos = add(first.pos, mul(first.dir, f))
+    first.set_sight(sub(end, first.pos))
+    if length(last.sight) > cut + 0.001:
+        last.set_sight(sub(last.sight, mul(last.dir, cut)))
+    else:
+        last.set_sight(mul(last.dir, 0.001))
+
+
 def build_edges(points, loop, method, holes=None):
-    factor = {0: 0.25, 3: 0.25, 11: 0.5, 5: 0.25, 12: 1.0, 10: 1.0}[method]
+    factors = {0: 0.25, 3: 0.25, 11: 0.5, 5: 0.25, 12: 1.0, 10: 1.0}
+    factor = EXTREMITY[method][0] if method in EXTREMITY else factors[method]
     mg.NORM_MIN = mg.WIDTH * factor * 0.1
     mg.RUN_NORM_MIN = mg.WIDTH * factor * 0.6
     # The roundness method accepts no overlap of its edges.
@@ -331,23 +363,9 @@ def build_edges(points, loop, method, holes=None):
     b = ZoneBuild(points, loop, method, holes or {})
     b.copy_edges()
     if not loop and method in (5, 12):
-        # Both open ends shortened for the caps, an end edge never past its
-        # own end (no overhang, unit scales).
-        cut = mg.HEIGHT if method == 5 else 0.25 * mg.HEIGHT
-        first, last = b.edges[0], b.edges[b.count - 1]
-        end = add(first.pos, first.sight)
-        L = length(first.sight)
-        f = cut
-        if b.count == 1 and f > L / 2 + 0.001:
-            f = L / 2 - 0.001
-        elif L <= f + 0.001:
-            f = L - 0.001
-        first.pos = add(first.pos, mul(first.dir, f))
-        first.set_sight(sub(end, first.pos))
-        if length(last.sight) > cut + 0.001:
-            last.set_sight(sub(last.sight, mul(last.dir, cut)))
-        else:
-            last.set_sight(mul(last.dir, 0.001))
+        shorten(b, mg.HEIGHT if method == 5 else 0.25 * mg.HEIGHT)
+    elif method in EXTREMITY:
+        shorten(b, mg.WIDTH * EXTREMITY[method][1])
     b.edge_list()
     return b, factor
 
@@ -355,6 +373,8 @@ def build_edges(points, loop, method, holes=None):
 def zone_runs(b, method):
     """(first edge, edge count, zone) of each run."""
     n, edges = b.count, b.edges
+    if method in EXTREMITY:
+        return [[0, n, 0]]
     if method == 0:
         brk = lambda e: abs(e.corner_angle) >= f32(PI / 6)
         s = 0
@@ -524,6 +544,24 @@ def visual(b, method, runs, factor):
                     state[key] = 1 - state[key]
                 emit(mesh.corner_square, e, p, [(u + shift, v) for u, v in uvs], UP, DOWN, pos)
             strip(r, coeff, 0.0, rec[1], rec[0], rec[2])
+    elif method in EXTREMITY:
+        # Band between two caps from the lower half of the texture, whose
+        # outer ends take the end colours.
+        _, cap, (start_u, stop_u) = EXTREMITY[method]
+        up_x, down_x = end_colours(b.loop)
+        first, last = edges[0], edges[n - 1]
+        reach = mg.WIDTH * cap
+        if not first.hole & 2:
+            back = mul(first.dir, reach * first.h_start / mg.HEIGHT)
+            quad = [sub(first.p[0], back), sub(first.p[1], back), first.p[0], first.p[1]]
+            uvs = [(start_u[0], 1.0), (start_u[0], 0.5), (start_u[1], 1.0), (start_u[1], 0.5)]
+            emit(mesh.quad, quad, uvs, [down_x, up_x, DOWN, UP], True)
+        strip(runs[0], run_coeff(b, runs[0], factor), 0.0, 0.0, 0.5, 1.0)
+        if not last.hole & 2:
+            fwd = mul(last.dir, reach * last.h_stop / mg.HEIGHT)
+            quad = [last.p[2], last.p[3], add(last.p[2], fwd), add(last.p[3], fwd)]
+            uvs = [(stop_u[0], 1.0), (stop_u[0], 0.5), (stop_u[1], 1.0), (stop_u[1], 0.5)]
+            emit(mesh.quad, quad, uvs, [DOWN, UP, down_x, up_x], False)
     elif method == 10:
         # Every corner between sides gets its square, the quad's diagonal
         # as for a positive corner; each side's band restarts its U.
@@ -640,7 +678,7 @@ def collision(b, method, runs):
     runs; at a joint the corner of the two runs (or, for the pipe patch, the
     joint point itself: both offset lines are the centre line)."""
     n, edges, t = b.count, b.edges, mg.COLLISION_OFFSET
-    if not b.loop and any(e.hole & 1 for e in edges):
+    if method in EXTREMITY or (not b.loop and any(e.hole & 1 for e in edges)):
         # Collision holes cut an open frieze's collision into runs, each
         # outlined with square corners as the generic method's.
         return b.collision()
@@ -714,3 +752,8 @@ if __name__ == "__main__":
     for method in METHODS:
         for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
             write(method, shape_name, shape_points, shape_loop, shape_holes)
+    # The extremity methods on the open point lists.
+    for method in EXTREMITY:
+        for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
+            if not shape_loop:
+                write(method, shape_name, shape_points, shape_loop, shape_holes)

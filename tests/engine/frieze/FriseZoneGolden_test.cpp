@@ -106,6 +106,9 @@ std::vector<GoldenCase> goldenCases()
     for (const u32 method : {0u, 3u, 11u, 5u, 12u, 10u})
         for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes"})
             cases.push_back(GoldenCase{method, shape});
+    for (const u32 method : {2u, 13u, 6u})
+        for (const char* shape : {"open", "zigzag", "snap_rounded", "holes"})
+            cases.push_back(GoldenCase{method, shape});
     return cases;
 }
 
