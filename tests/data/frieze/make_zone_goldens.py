@@ -11,8 +11,9 @@ lengths, the strip of one run, collision outlines), with the rules of these
 methods added here: the run minimum length of an edge forming a run by
 itself, the chamfer edges bridging corners between zones that do not follow
 each other, zones and sectors, edge runs, corner tiles, caps, patches, fans,
-the shortened ends of capped bands and the collision joints. Nothing is read from the engine's sources. It
-writes one golden file per method and shape:
+the shortened ends of capped bands and the collision joints. Nothing is
+read from the engine's sources. It writes one golden file per method and
+shape:
 
     python3 make_zone_goldens.py    (writes zone<method>_<shape>.txt here)
 
