@@ -753,8 +753,8 @@ if __name__ == "__main__":
     for method in METHODS:
         for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
             write(method, shape_name, shape_points, shape_loop, shape_holes)
-    # The extremity methods on the open point lists.
+    # The extremity methods: method 6's longer caps fold the loops away.
     for method in EXTREMITY:
         for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
-            if not shape_loop:
+            if not (method == 6 and shape_loop):
                 write(method, shape_name, shape_points, shape_loop, shape_holes)

@@ -106,9 +106,11 @@ std::vector<GoldenCase> goldenCases()
     for (const u32 method : {0u, 3u, 11u, 5u, 12u, 10u})
         for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes"})
             cases.push_back(GoldenCase{method, shape});
+    // Method 6's longer caps fold the loops away.
     for (const u32 method : {2u, 13u, 6u})
-        for (const char* shape : {"open", "zigzag", "snap_rounded", "holes"})
-            cases.push_back(GoldenCase{method, shape});
+        for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes"})
+            if (method != 6 || test::referenceShape(shape).m_loop == false)
+                cases.push_back(GoldenCase{method, shape});
     return cases;
 }
 
