@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Expected build results of the zone and sector frieze build methods
 (architecture 3 and 11, pipe 5, pipe patch 12, roundness 0), the frame
-method (10) and, on the open shapes, the extremity methods (2, 13, 6) for
+method (10) and the extremity methods (2 and 13; 6 on the open shapes) for
 the reference shapes "open", "loop", "zigzag", "snap_rounded",
 "square_rounded" (their points only: no rounding is asked here) and "holes"
 (a collision hole at point 2, a visual hole at point 3).

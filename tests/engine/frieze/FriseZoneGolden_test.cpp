@@ -109,7 +109,7 @@ std::vector<GoldenCase> goldenCases()
     // Method 6's longer caps fold the loops away.
     for (const u32 method : {2u, 13u, 6u})
         for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes"})
-            if (method != 6 || test::referenceShape(shape).m_loop == false)
+            if (method != 6 || !test::referenceShape(shape).m_loop)
                 cases.push_back(GoldenCase{method, shape});
     return cases;
 }
