@@ -413,30 +413,12 @@ def zone_runs(b, method):
 
 
 def frame_runs(b):
-    """The frame's runs by side; a visually hidden edge is a run by itself
-    and ends the run before it."""
+    """The frame's and the architecture's runs by side from the first change
+    of side of a loop."""
     n, edges = b.count, b.edges
     z0 = zone(edges[0].dir)
     s = next((i for i in range(1, n) if zone(edges[i].dir) != z0), 0) if b.loop else 0
-    runs, e, z, counted = [], s, zone(edges[s].dir), 0
-    while counted < n:
-        r = [e, 1, z]
-        hidden = edges[e].hole & 2
-        e = (e + 1) % n
-        nz = zone(edges[e].dir) if hidden else z
-        while not hidden and counted + r[1] < n:
-            if edges[e].hole & 2:
-                break
-            ze = zone(edges[e].dir)
-            if ze != z:
-                nz = ze
-                break
-            r[1] += 1
-            e = (e + 1) % n
-        runs.append(r)
-        counted += r[1]
-        z = nz
-    return runs
+    return side_runs(b, s)
 
 
 def pipe_runs(b):
@@ -453,12 +435,19 @@ def pipe_runs(b):
     s = 0
     if b.loop and n >= 2:
         s = next((i for i in range(1, n) if marked(edges[i]) and zone(edges[i].dir) != z0), 0)
+    return side_runs(b, s, lambda e, z: not marked(edges[e]) and zone(edges[(e + 1) % n].dir) == z)
+
+
+def side_runs(b, s, odd=None):
+    """Runs by zone from edge s: a visually hidden edge is a run by itself
+    and ends the run before it; odd(edge, zone) lets one edge of another
+    zone join a run (never two in a row, never the last edge)."""
+    n, edges = b.count, b.edges
     runs, e, z, counted = [], s, zone(edges[s].dir), 0
     while counted < n:
         r = [e, 1, z]
         hidden = edges[e].hole & 2
         e = (e + 1) % n
-        # A visually hidden edge is a run by itself.
         nz = zone(edges[e].dir) if hidden else z
         last_in_zone = True
         while not hidden and counted + r[1] < n:
@@ -467,8 +456,7 @@ def pipe_runs(b):
             ze = zone(edges[e].dir)
             if ze == z:
                 last_in_zone = True
-            elif (last_in_zone and not marked(edges[e]) and counted + r[1] < n - 1
-                  and zone(edges[(e + 1) % n].dir) == z):
+            elif odd is not None and last_in_zone and counted + r[1] < n - 1 and odd(e, z):
                 last_in_zone = False
             else:
                 nz = ze
