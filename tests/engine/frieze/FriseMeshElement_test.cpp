@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "FriezeTestShapes.h"
 #include "engine/display/Mesh3D.h"
 #include "engine/display/frieze/FriseBuilder.h"
@@ -355,12 +357,22 @@ TEST(FriseMeshElement, MeshesAreFittedBetweenTheQuadCorners)
     EXPECT_NEAR(anim[4].m_uv3.m_y, 0.8f, 1e-5f);
     EXPECT_FLOAT_EQ(anim[4].m_uv3.m_w, 0.0f); // along +x
 
-    // A mesh naming a vertex it lacks is not placed.
-    Mesh3D broken = fanMesh();
-    broken.m_elements[0].m_triangles[0].m_index[1] = 5;
-    const size_t before = vertices.size();
-    EXPECT_FALSE(builder.InitMeshData(entry.m_elements[0], broken, false, first));
-    EXPECT_EQ(vertices.size(), before);
+    // A mesh naming a vertex it lacks, or with a vertex that is no finite
+    // number, is not placed.
+    Mesh3D missing = fanMesh();
+    missing.m_elements[0].m_triangles[0].m_index[1] = 5;
+    Mesh3D infinite = fanMesh();
+    infinite.m_vertices[2].m_position.y = INFINITY;
+    Mesh3D undefined = fanMesh();
+    undefined.m_vertices[3].m_u = NAN;
+    for (const Mesh3D* broken : {&missing, &infinite, &undefined})
+    {
+        const size_t before = vertices.size();
+        const size_t indices = builder.m_mesh.m_staticIndexLists[1].m_indices.size();
+        EXPECT_FALSE(builder.InitMeshData(entry.m_elements[0], *broken, false, first));
+        EXPECT_EQ(vertices.size(), before);
+        EXPECT_EQ(builder.m_mesh.m_staticIndexLists[1].m_indices.size(), indices);
+    }
 }
 
 TEST(FriseMeshElement, StripsAndCapsArePavedWithMeshes)

@@ -200,6 +200,16 @@ bool FriseBuilder::InitMeshData(const FriseBuildMeshElement& element, const Mesh
     const u32 vertexCount = mesh.m_vertices.size();
     if (lists.empty() || vertexCount == 0)
         return false;
+    for (const Mesh3D::UniqueVertex& vertex : mesh.m_vertices)
+    {
+        const Vec3d& p = vertex.m_position;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !std::isfinite(vertex.m_u) ||
+            !std::isfinite(vertex.m_v))
+        {
+            ZOR_LOG_WARNING("Frieze build: a mesh element has a vertex that is not a finite number; it is not placed");
+            return false;
+        }
+    }
     for (const Mesh3D::Element& part : mesh.m_elements)
     {
         for (const Mesh3D::Triangle& triangle : part.m_triangles)
