@@ -110,6 +110,25 @@ TEST(FriseMeshElement, MeshEntriesTakeTheStripsAndQuads)
     }
 }
 
+TEST(FriseMeshElement, CornerTilesGoToTheMeshPathToo)
+{
+    // A closed rectangle: four runs, each with a corner tile.
+    const FriseBuildShape shape = makeShape({{0, 0}, {0, 4}, {6, 4}, {6, 0}}, true);
+    for (const u32 method : {3u, 11u, 10u})
+    {
+        SCOPED_TRACE(method);
+        FriseBuildSettings settings = makeSettings();
+        settings.m_buildMethod = method;
+        FriseBuilder plain(settings, shape);
+        plain.build();
+        EXPECT_FALSE(plain.m_mesh.m_staticVertices.empty());
+        settings.m_meshes.push_back(meshEntry(Vec2d(-100, -100), Vec2d(100, 100)));
+        FriseBuilder meshed(settings, shape);
+        meshed.build();
+        EXPECT_TRUE(meshed.m_mesh.m_staticVertices.empty());
+    }
+}
+
 // Two edges of UV length 2, an L: along x from (0, 0), then up from (2, 0);
 // the band 1 high, centred on the line.
 std::vector<edgeFrieze> lEdges()

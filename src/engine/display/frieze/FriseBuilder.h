@@ -309,6 +309,9 @@ public:
     void buildVB_Static_CornerSquareExt(FriseIndexList& list, const edgeFrieze& edge, const edgeFrieze& prev,
                                         UvCornerArchi& corner, ColorInteger colorA, ColorInteger colorB, f32 uShift,
                                         bool positiveAngle);
+    // The corner tile of the architecture and frame methods offered to the
+    // mesh path: true when it took the tile.
+    bool buildVB_Static_CornerSquareMesh(const edgeFrieze& edge, const edgeFrieze& prev, const Vec2d* uv);
     void buildCollision_InArchi_CornerSquare(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
                                              std::vector<collisionRun>& collisionRuns);
     // pipe
