@@ -336,13 +336,27 @@ class Build:
         p.stop = max(p.stop, p.start)
         return False
 
-    def small(self, p, e, before):
-        """Whether p is too short; never next to a visual hole."""
+    def small(self, p, e, before, limit=None):
+        """Whether p is too short (at most limit, the edge minimum by
+        default); never next to a visual hole."""
         if p.hole & 2 or e.hole & 2:
             return False
         if 0 <= before < self.count and self.edges[before].hole & 2:
             return False
-        return p.norm <= NORM_MIN
+        return p.norm <= (NORM_MIN if limit is None else limit)
+
+    # ---- hooks of the zone methods (make_zone_goldens.py)
+    def insert_edge(self, i, p):
+        """Whether an edge was inserted before edge i at its corner with the
+        kept edge p."""
+        return False
+
+    def is_edge_run(self, i, p):
+        """Whether edge p, before edge i, is a run by itself."""
+        return False
+
+    def min_to_snap(self, i, p):
+        return RUN_NORM_MIN if self.is_edge_run(i, p) else NORM_MIN
 
     def skip(self, index, prev, prevprev):
         r, q = self.edges[index], self.edges[prev]
@@ -390,7 +404,7 @@ class Build:
             e = edges[0]
             e.border()
             e.norm = length(e.sight)
-            if e.norm <= NORM_MIN:
+            if e.norm <= self.min_to_snap(0, 0):
                 e.collapse()
                 e.p[2], e.p[3] = e.p[0], e.p[1]
             e.inter_down, e.inter_up = e.p[0], e.p[1]
@@ -401,6 +415,7 @@ class Build:
         prev_of = [0] * (3 * self.count)
         budget = max(100, self.count * self.count)
         i, p = 1, 0
+        insert_at_close = True
 
         def back(i, p):
             i = 1 if p == 0 else p
@@ -415,13 +430,20 @@ class Build:
                     continue
                 P = edges[p]
                 d = self.corner(e, P, limit)
-                if d is None or self.wrong(e, P, d):
+                if d is None:
+                    self.skip(i, p, prev_of[p])
+                    i, p = back(i, p)
+                    continue
+                if self.insert_edge(i, p):
+                    i, p = back(i, p)
+                    continue
+                if self.wrong(e, P, d):
                     self.skip(i, p, prev_of[p])
                     i, p = back(i, p)
                     continue
                 P.set_norm()
                 if not (self.loop and p == 0):
-                    if self.small(P, e, p - 1) or P.snap:
+                    if self.small(P, e, p - 1, self.min_to_snap(i, p)) or P.snap:
                         if e.corner_angle == 0:
                             self.skip(i, p, prev_of[p])
                             i, p = back(i, p)
@@ -439,11 +461,15 @@ class Build:
                 final = True
             else:
                 d = self.corner(e, P, limit)
+                if d is not None and insert_at_close and self.insert_edge(0, p):
+                    insert_at_close = False
+                    i, p = p, prev_of[p]
+                    continue
                 if d is None or self.wrong(e, P, d):
                     remove_last = True
                 else:
                     P.set_norm()
-                    if not (self.small(P, e, p - 1) or P.snap):
+                    if not (self.small(P, e, p - 1, self.min_to_snap(0, p)) or P.snap):
                         final = True
                     elif e.corner_angle != 0:
                         P.collapse()
@@ -463,7 +489,7 @@ class Build:
                 n = self.next_kept(1)
                 kept = [x for x in edges[: self.count] if x.build]
                 snapped = sum(1 for x in kept if x.snap)
-                if snapped + 1 >= len(kept) or (n < self.count and e.norm <= NORM_MIN):
+                if snapped + 1 >= len(kept) or (n < self.count and e.norm <= self.min_to_snap(0, p)):
                     e.collapse()
             break
         if not self.loop and self.count > 0:
@@ -475,7 +501,7 @@ class Build:
                     l.border()
                     l.inter_down, l.inter_up = l.p[0], l.p[1]
                 l.set_norm()
-                if l.norm <= NORM_MIN:
+                if l.norm <= self.min_to_snap(0, 0):
                     if l.corner_angle == 0:
                         l.build = False
                     else:
@@ -602,13 +628,15 @@ class Build:
             l = e.norm + length(sub(add(e.pos, mul(e.sight, e.stop)), pts[nxt.id_point]))
         e.norm_uv = l / (hs * 0.5 / HEIGHT)
 
-    def run_norm_uv(self, coeff):
+    def run_norm_uv(self, coeff, before=None, after=None):
+        """UV lengths of the run's edges; before and after: the edges next to
+        an open run, whose visual holes lengthen its end edges."""
         edges, n = self.edges, self.count
-        self.edge_norm_uv(edges[0], edges[-1] if self.loop else None, edges[1 % n] if (n > 1 or self.loop) else None)
+        self.edge_norm_uv(edges[0], edges[-1] if self.loop else before, edges[1 % n] if (n > 1 or self.loop) else after)
         pending, last_sign = 0.0, 0.0
         for i in range(1, n):
             c, b = edges[i], edges[i - 1]
-            self.edge_norm_uv(c, b, edges[(i + 1) % n] if (i + 1 < n or self.loop) else None)
+            self.edge_norm_uv(c, b, edges[(i + 1) % n] if (i + 1 < n or self.loop) else after)
             h = self.uv_half(coeff, c, b)
             s = 1.0 if c.corner_angle >= 0 else -1.0
             if b.snap:
@@ -649,7 +677,7 @@ class Build:
             a = int((ALPHA_UP + ALPHA_BORDER) * 0.5)
         return up, down, rgb | (a << 24), rgb | (ALPHA_BORDER << 24)
 
-    def strip(self, coeff):
+    def strip(self, coeff, after=None, before=None):
         """The band of the single run: vertices [x, y, z, colour, u, v], the
         triangle indices, and per vertex how an animated strip moves it:
         None (still), ("sway", angle) or ("copy", index of the vertex whose
@@ -700,7 +728,15 @@ class Build:
             down = add(sub(self.points[end_point], mul(nrm, VISUAL_OFFSET * HEIGHT)), mul(d, 0.001))
             return down, add(down, mul(nrm, HEIGHT))
 
-        column(edges[0], edges[0].p[0], edges[0].p[1], down_x, up_x)
+        first = edges[0]
+        if before is not None and before.hole & 2 and not (first.hole & 2 or first.snap):
+            # A run after a visual hole starts just past the hole's point.
+            d = unit(sub(self.points[first.id_point + 1], self.points[first.id_point]))
+            nrm = perp(d)
+            down = sub(sub(self.points[first.id_point], mul(nrm, VISUAL_OFFSET * HEIGHT)), mul(d, 0.001))
+            column(first, down, add(down, mul(nrm, HEIGHT)), down_c, up_c)
+        else:
+            column(first, first.p[0], first.p[1], down_x, up_x)
         started = True
         for i in range(1, n):
             cur, nxt = edges[i - 1], edges[i]
@@ -813,8 +849,13 @@ class Build:
             a = last.norm_uv * coeff
             uv_up[0] += a + pend["up"]
             uv_down[0] += a + pend["down"]
-            vert(last.p[2], Z_DOWN, down_x, uv_down)
-            vert(last.p[3], Z_UP, up_x, uv_up, ("sway", edge_angle(last)))
+            lo, hi = last.p[2], last.p[3]
+            # An open run followed by a visual hole stops just past the hole's
+            # point.
+            if after is not None and after.hole & 2:
+                lo, hi = hole_stop(last, after.id_point)
+            vert(lo, Z_DOWN, down_x, uv_down)
+            vert(hi, Z_UP, up_x, uv_up, ("sway", edge_angle(last)))
             quad(pend["up"] - pend["down"] < 0)
         return verts, idx, tags
 
@@ -880,9 +921,13 @@ class Build:
         return safe
 
     def collision(self):
+        lists = (self.collision_list(first, last) for first, last in self.collision_runs())
+        return [x for x in lists if x is not None]
+
+    def collision_runs(self):
+        """(first edge, last edge) of each collision run."""
         edges, n = self.edges, self.count
-        t = COLLISION_OFFSET
-        runs = []  # (first edge, last edge) of each collision run
+        runs = []
         if self.loop:
             runs.append((0, n - 1))
         else:
@@ -896,60 +941,64 @@ class Build:
                     start = i
             if start is not None:
                 runs.append((start, n - 1))
-        lists = []
-        for first, last in runs:
-            out = []
-            e = edges[first]
-            if first > 0 and edges[first - 1].hole & 1:
-                out.append(self.hole_point(e, t, None))
+        return runs
+
+    def collision_list(self, first, last):
+        """The cleaned outline of one collision run, (closed, points), or
+        None when nothing is left of it."""
+        edges, n = self.edges, self.count
+        t = COLLISION_OFFSET
+        out = []
+        e = edges[first]
+        if first > 0 and edges[first - 1].hole & 1:
+            out.append(self.hole_point(e, t, None))
+        elif e.corner_angle != 0:
+            out.extend([corner_on(e, t), start_on(e, t)])
+        else:
+            out.append(start_on(e, t))
+        for i in range(first + 1, last + 1):
+            e, p = edges[i], edges[i - 1]
+            if e.corner_angle != 0 and SMOOTH["collision"] is not None:
+                round_corner(out, e, p, t, SMOOTH["collision"])
             elif e.corner_angle != 0:
-                out.extend([corner_on(e, t), start_on(e, t)])
+                out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
             else:
                 out.append(start_on(e, t))
-            for i in range(first + 1, last + 1):
-                e, p = edges[i], edges[i - 1]
-                if e.corner_angle != 0 and SMOOTH["collision"] is not None:
-                    round_corner(out, e, p, t, SMOOTH["collision"])
-                elif e.corner_angle != 0:
-                    out.extend([stop_on(p, t), corner_on(e, t), start_on(e, t)])
-                else:
-                    out.append(start_on(e, t))
-            e = edges[last]
-            if not self.loop and last == n - 1:
-                out.append(stop_on(e, t))
+        e = edges[last]
+        if not self.loop and last == n - 1:
+            out.append(stop_on(e, t))
+        else:
+            nx = edges[(last + 1) % n]
+            if nx.hole & 1:
+                out.append(self.hole_point(e, t, nx.id_point))
+            elif nx.corner_angle == 0:
+                out.append(start_on(nx, t))
             else:
-                nx = edges[(last + 1) % n]
-                if nx.hole & 1:
-                    out.append(self.hole_point(e, t, nx.id_point))
-                elif nx.corner_angle == 0:
-                    out.append(start_on(nx, t))
-                else:
-                    out.extend([stop_on(e, t), corner_on(nx, t)])
-            pts, last_p, before = [], (3.4e38, 3.4e38), (-3.4e38, -3.4e38)
-            for p in out:
-                if dot(sub(p, last_p), sub(p, last_p)) < 0.010000001:
-                    continue
-                if len(pts) >= 2 and parallel(p, last_p, before, PARALLEL_TOLERANCE):
-                    pts[-1] = p
-                    last_p = p
-                    continue
-                pts.append(p)
-                before, last_p = last_p, p
-            if len(pts) < 2:
+                out.extend([stop_on(e, t), corner_on(nx, t)])
+        pts, last_p, before = [], (3.4e38, 3.4e38), (-3.4e38, -3.4e38)
+        for p in out:
+            if dot(sub(p, last_p), sub(p, last_p)) < 0.010000001:
                 continue
-            k = 0
-            while len(pts) > 2 and k + 2 < len(pts):
-                a, b, c = pts[k], pts[k + 1], pts[k + 2]
-                if abs(cross(sub(b, a), sub(c, a))) < 1e-4 and dot(sub(b, a), sub(c, b)) >= 0:
-                    del pts[k + 1]
-                    k = max(k - 1, 0)
-                else:
-                    k += 1
-            closed = abs(pts[0][0] - pts[-1][0]) <= 0.1 and abs(pts[0][1] - pts[-1][1]) <= 0.1
-            if closed and len(pts) == 2:
+            if len(pts) >= 2 and parallel(p, last_p, before, PARALLEL_TOLERANCE):
+                pts[-1] = p
+                last_p = p
                 continue
-            lists.append((closed, pts))
-        return lists
+            pts.append(p)
+            before, last_p = last_p, p
+        if len(pts) < 2:
+            return None
+        k = 0
+        while len(pts) > 2 and k + 2 < len(pts):
+            a, b, c = pts[k], pts[k + 1], pts[k + 2]
+            if abs(cross(sub(b, a), sub(c, a))) < 1e-4 and dot(sub(b, a), sub(c, b)) >= 0:
+                del pts[k + 1]
+                k = max(k - 1, 0)
+            else:
+                k += 1
+        closed = abs(pts[0][0] - pts[-1][0]) <= 0.1 and abs(pts[0][1] - pts[-1][1]) <= 0.1
+        if closed and len(pts) == 2:
+            return None
+        return (closed, pts)
 
 
 def parallel(a, b, c, tolerance):

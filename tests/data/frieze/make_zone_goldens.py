@@ -1,13 +1,19 @@
 #!/usr/bin/env python3
 """Expected build results of the zone and sector frieze build methods
-(architecture 3 and 11, pipe 5, pipe patch 12, roundness 0) for the
-reference shapes "open" and "loop".
+(architecture 3 and 11, pipe 5, pipe patch 12, roundness 0), the frame
+method (10) and the extremity methods (2 and 13; 6 on the open shapes) for
+the reference shapes "open", "loop", "zigzag", "snap_rounded",
+"square_rounded" (their points only: no rounding is asked here) and "holes"
+(a collision hole at point 2, a visual hole at point 3).
 
 Built on the independent model of make_goldens.py (edge list, corners, UV
 lengths, the strip of one run, collision outlines), with the rules of these
-methods added here: zones and sectors, edge runs, corner tiles, caps,
-patches, fans and the collision joints. Nothing is read from the engine's
-sources. It writes one golden file per method and shape:
+methods added here: the run minimum length of an edge forming a run by
+itself, the chamfer edges bridging corners between zones that do not follow
+each other, zones and sectors, edge runs, corner tiles, caps, patches, fans,
+the shortened ends of capped bands and the collision joints. Nothing is
+read from the engine's sources. It writes one golden file per method and
+shape:
 
     python3 make_zone_goldens.py    (writes zone<method>_<shape>.txt here)
 
@@ -25,8 +31,8 @@ from make_goldens import add, sub, mul, dot, length, unit
 PI = mg.PI
 PATCH_BORDER_RATIO = 0.5
 PATCH_SIZE_RATIO = 1.0
-SHAPES = {k: mg.SHAPES[k] for k in ("open", "loop")}
-METHODS = (0, 3, 5, 11, 12)
+SHAPES = {k: mg.SHAPES[k] for k in ("open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes")}
+METHODS = (0, 3, 5, 11, 12, 10)
 
 COLOR = mg.BAND_COLOR
 RGB = COLOR & 0x00FFFFFF
@@ -99,6 +105,14 @@ PIPE = [
     (0, 0.25, -1, [(0.5, 0.75), (0.5, 1), (0.25, 0.75), (0.25, 1)], [(0.5, 0.5), (0.5, 0.75), (0.25, 0.5), (0.25, 0.75)],
      [(0.75, 1), (0.5, 1), (0.75, 0.75), (0.5, 0.75)], [(0.75, 0.75), (0.5, 0.75), (0.75, 0.5), (0.5, 0.5)]),
 ]
+# Frame sides: V of the band's lower and upper border, the corner square's
+# UVs (never shifted).
+FRAME = [
+    (0.125, 0, [(0, 0.625), (0, 0.5), (1, 0.625), (1, 0.5)]),
+    (0.25, 0.125, [(0, 0.625), (1, 0.625), (0, 0.75), (1, 0.75)]),
+    (0.5, 0.375, [(1, 1), (0, 1), (1, 0.875), (0, 0.875)]),
+    (0.375, 0.25, [(1, 0.75), (1, 0.875), (0, 0.75), (0, 0.875)]),
+]
 PATCH = {
     "v": (0.5, 0, 1),
     "patch": [(0.25, 1), (0.25, 0.5), (0.5, 1), (0.5, 0.5)],
@@ -165,7 +179,8 @@ class Mesh:
         sub_build.edges = [b.edges[(start + i) % b.count] for i in range(count)]
         sub_build.count = count
         sub_build.colours = lambda: (up, down, up, down)
-        verts, idx = sub_build.strip(coeff)
+        before, after = beside(b, run)
+        verts, idx, _ = sub_build.strip(coeff, after, before)
         # The last quad's diagonal follows the sign of the U shift the last
         # corner left pending, which a negative U factor turns round.
         last = sub_build.edges[-1]
@@ -184,6 +199,19 @@ class Mesh:
         return verts[-1][4] if verts else u0
 
 
+def beside(b, run):
+    """The edges before and after a run that does not cover a whole loop
+    (None where the point list ends)."""
+    start, count, n = run[0], run[1], b.count
+    if b.loop:
+        if count >= n:
+            return None, None
+        return b.edges[(start - 1) % n], b.edges[(start + count) % n]
+    before = b.edges[start - 1] if start > 0 else None
+    after = b.edges[start + count] if start + count < n else None
+    return before, after
+
+
 def run_coeff(b, run, factor):
     """UV lengths of one run's edges, then its U coefficient: a whole number
     of texture parts of length factor."""
@@ -191,7 +219,7 @@ def run_coeff(b, run, factor):
     sub_build.points, sub_build.holes, sub_build.loop = b.points, b.holes, False
     sub_build.edges = [b.edges[(run[0] + i) % b.count] for i in range(run[1])]
     sub_build.count = run[1]
-    sub_build.run_norm_uv(1.0)
+    sub_build.run_norm_uv(1.0, *beside(b, run))
     if factor is None:
         return 1.0 / mg.WIDTH
     total = sum(e.norm_uv for e in sub_build.edges)
@@ -202,18 +230,143 @@ def run_coeff(b, run, factor):
     return max(factor, m) / (mg.WIDTH * g)
 
 
-def build_edges(points, loop, method):
-    factor = {0: 0.25, 3: 0.25, 11: 0.5, 5: 0.25, 12: 1.0}[method]
+BREAK_ANGLE = 0.5235988
+
+
+def breaks(e):
+    """A roundness corner that ends a run."""
+    return abs(e.corner_angle) >= f32(BREAK_ANGLE)
+
+
+class ZoneBuild(mg.Build):
+    """The edge list of a zone method: an edge forming a run by itself must
+    reach the run minimum length, and the architecture and pipe methods
+    bridge a corner between zones that do not follow each other with a
+    chamfer edge."""
+
+    def __init__(self, points, loop, method, holes):
+        super().__init__(points, loop, holes)
+        self.method = method
+
+    def copy_edges(self):
+        super().copy_edges()
+        self.count_max = 3 * self.count
+
+    def kept_before(self, p):
+        """The kept edge before p (cyclic for a loop); None for none."""
+        if self.loop:
+            for k in range(1, self.count + 1):
+                q = (p - k) % self.count
+                if self.edges[q].build:
+                    return q if q != p else None
+            return None
+        for q in range(p - 1, -1, -1):
+            if self.edges[q].build:
+                return q
+        return None
+
+    def is_edge_run(self, i, p):
+        if self.method in EXTREMITY:
+            return sum(1 for e in self.edges[: self.count] if e.build) == 1
+        if self.method not in (0, 3, 5, 11):
+            return False
+        q = self.kept_before(p)
+        if q is None:
+            return False
+        e, cur, prev = self.edges[i], self.edges[p], self.edges[q]
+        if self.method == 0:
+            # One texture: only the corners break runs.
+            if not breaks(cur):
+                return False
+            return breaks(e)
+        zc = zone(cur.dir)
+        return zc != zone(prev.dir) and zc != zone(e.dir)
+
+    def insert_edge(self, i, p):
+        if self.method not in (3, 5, 11):
+            return False
+        E, P = self.edges[i], self.edges[p]
+        if E.corner_angle == 0 or self.count >= self.count_max:
+            return False
+        ze, zp = zone(E.dir), zone(P.dir)
+        if ze == zp:
+            return False
+        c = IN[ze] if E.corner_angle > 0 else OUT[ze]
+        if zp == c:
+            return False
+        keep_e, keep_p = E.copy(), P.copy()
+        # The chamfer along the corner line, its length by the turned share
+        # of a half turn and the share of the band on the outer side.
+        v = mg.VISUAL_OFFSET if E.corner_angle >= 0 else 1 - mg.VISUAL_OFFSET
+        L = E.h_start * abs(E.corner_angle) / PI * max(v, 0.001)
+        cn = E.corner_normal
+        w = (-cn[1], cn[0])
+        k = E.pos
+        start = add(k, mul(w, 2 * L if i == 0 else L))
+        end = k if i == 0 else sub(k, mul(w, L))
+        n = mg.Edge()
+        n.pos, n.hole, n.id_point = start, E.hole, E.id_point
+        n.set_sight(sub(end, start))
+        n.snap = True
+        n.scale, n.h_start, n.h_stop = E.scale, P.h_stop, E.h_start
+        e_end = add(E.pos, E.sight)
+        E.pos = end
+        E.set_sight(sub(e_end, end))
+        P.set_sight(sub(start, P.pos))
+        ok = all(length(x.dir) > 0 for x in (n, E, P))
+        if ok and zone(n.dir) == c and zone(E.dir) == ze and zone(P.dir) == zp:
+            if i == 0:
+                self.edges.insert(self.count, n)
+            else:
+                self.edges.insert(i, n)
+            self.count += 1
+            return True
+        E.__dict__.update(keep_e.__dict__)
+        P.__dict__.update(keep_p.__dict__)
+        return False
+
+
+# Extremity methods: the band's U factor, the cap length in widths and the
+# caps' U pairs (start: outer, inner; stop: inner, outer).
+EXTREMITY = {
+    2: (0.5, 0.25, ((0.25, 0.5), (0.0, 0.25))),
+    13: (0.25, 0.25, ((0.25, 0.5), (0.0, 0.25))),
+    6: (1.0, 0.5, ((0.5, 1.0), (0.0, 0.5))),
+}
+
+
+def shorten(b, cut):
+    """Both ends of the point list shortened by cut, the first edge never
+    past its own end (no overhang, unit scales)."""
+    first, last = b.edges[0], b.edges[b.count - 1]
+    end = add(first.pos, first.sight)
+    L = length(first.sight)
+    f = cut
+    if b.count == 1 and f > L / 2 + 0.001:
+        f = L / 2 - 0.001
+    elif L <= f + 0.001:
+        f = L - 0.001
+    first.pos = add(first.pos, mul(first.dir, f))
+    first.set_sight(sub(end, first.pos))
+    if length(last.sight) > cut + 0.001:
+        last.set_sight(sub(last.sight, mul(last.dir, cut)))
+    else:
+        last.set_sight(mul(last.dir, 0.001))
+
+
+def build_edges(points, loop, method, holes=None):
+    factors = {0: 0.25, 3: 0.25, 11: 0.5, 5: 0.25, 12: 1.0, 10: 1.0}
+    factor = EXTREMITY[method][0] if method in EXTREMITY else factors[method]
     mg.NORM_MIN = mg.WIDTH * factor * 0.1
-    b = mg.Build(points, loop, {})
+    mg.RUN_NORM_MIN = mg.WIDTH * factor * 0.6
+    # The roundness method accepts no overlap of its edges.
+    mg.JOIN_TOLERANCE = 0.0 if method == 0 else 0.75
+    b = ZoneBuild(points, loop, method, holes or {})
     b.copy_edges()
     if not loop and method in (5, 12):
-        cut = mg.HEIGHT if method == 5 else 0.25 * mg.HEIGHT
-        first, last = b.edges[0], b.edges[-1]
-        end = add(first.pos, first.sight)
-        first.pos = add(first.pos, mul(first.dir, cut))
-        first.set_sight(sub(end, first.pos))
-        last.set_sight(sub(last.sight, mul(last.dir, cut)))
+        shorten(b, mg.HEIGHT if method == 5 else 0.25 * mg.HEIGHT)
+    elif method in EXTREMITY:
+        shorten(b, mg.WIDTH * EXTREMITY[method][1])
     b.edge_list()
     return b, factor
 
@@ -221,6 +374,8 @@ def build_edges(points, loop, method):
 def zone_runs(b, method):
     """(first edge, edge count, zone) of each run."""
     n, edges = b.count, b.edges
+    if method in EXTREMITY:
+        return [[0, n, 0]]
     if method == 0:
         brk = lambda e: abs(e.corner_angle) >= f32(PI / 6)
         s = 0
@@ -236,6 +391,10 @@ def zone_runs(b, method):
             runs.append(r)
             counted += r[1]
         return runs
+    if method == 5:
+        return pipe_runs(b)
+    if method in (3, 10, 11):
+        return frame_runs(b)
     z0 = zone(edges[0].dir)
     s = 0
     if b.loop:
@@ -250,6 +409,63 @@ def zone_runs(b, method):
         runs.append(r)
         counted += r[1]
         z = zone(edges[e].dir)
+    return runs
+
+
+def frame_runs(b):
+    """The frame's and the architecture's runs by side from the first change
+    of side of a loop."""
+    n, edges = b.count, b.edges
+    z0 = zone(edges[0].dir)
+    s = next((i for i in range(1, n) if zone(edges[i].dir) != z0), 0) if b.loop else 0
+    return side_runs(b, s)
+
+
+def pipe_runs(b):
+    """The pipe's runs: a closed pipe starts at a marked corner; one edge of
+    another zone between two of the run's zone joins the run unless its
+    corner is marked or it is the last edge."""
+    n, edges, m = b.count, b.edges, mg.RUN_NORM_MIN
+
+    def marked(e):
+        a = abs(e.corner_angle)
+        return a >= f32(3 * PI / 8) or (a > f32(PI / 3) and e.norm >= m)
+
+    z0 = zone(edges[0].dir)
+    s = 0
+    if b.loop and n >= 2:
+        s = next((i for i in range(1, n) if marked(edges[i]) and zone(edges[i].dir) != z0), 0)
+    return side_runs(b, s, lambda e, z: not marked(edges[e]) and zone(edges[(e + 1) % n].dir) == z)
+
+
+def side_runs(b, s, odd=None):
+    """Runs by zone from edge s: a visually hidden edge is a run by itself
+    and ends the run before it; odd(edge, zone) lets one edge of another
+    zone join a run (never two in a row, never the last edge)."""
+    n, edges = b.count, b.edges
+    runs, e, z, counted = [], s, zone(edges[s].dir), 0
+    while counted < n:
+        r = [e, 1, z]
+        hidden = edges[e].hole & 2
+        e = (e + 1) % n
+        nz = zone(edges[e].dir) if hidden else z
+        last_in_zone = True
+        while not hidden and counted + r[1] < n:
+            if edges[e].hole & 2:
+                break
+            ze = zone(edges[e].dir)
+            if ze == z:
+                last_in_zone = True
+            elif odd is not None and last_in_zone and counted + r[1] < n - 1 and odd(e, z):
+                last_in_zone = False
+            else:
+                nz = ze
+                break
+            r[1] += 1
+            e = (e + 1) % n
+        runs.append(r)
+        counted += r[1]
+        z = nz
     return runs
 
 
@@ -307,7 +523,7 @@ def visual(b, method, runs, factor):
         for r, coeff in zip(runs, coeffs):
             rec = table[r[2]]
             e, p = edges[r[0]], edges[(r[0] - 1) % n]
-            if e.corner_angle != 0:
+            if e.corner_angle != 0 and not (e.hole & 2 or p.hole & 2):
                 pos = e.corner_angle > 0
                 uvs, alt = (rec[3], rec[4]) if pos else (rec[5], rec[6])
                 shift = 0.0
@@ -317,21 +533,51 @@ def visual(b, method, runs, factor):
                     state[key] = 1 - state[key]
                 emit(mesh.corner_square, e, p, [(u + shift, v) for u, v in uvs], UP, DOWN, pos)
             strip(r, coeff, 0.0, rec[1], rec[0], rec[2])
+    elif method in EXTREMITY:
+        # Band between two caps from the lower half of the texture, whose
+        # outer ends take the end colours.
+        _, cap, (start_u, stop_u) = EXTREMITY[method]
+        up_x, down_x = end_colours(b.loop)
+        first, last = edges[0], edges[n - 1]
+        reach = mg.WIDTH * cap
+        if not first.hole & 2:
+            back = mul(first.dir, reach * first.h_start / mg.HEIGHT)
+            quad = [sub(first.p[0], back), sub(first.p[1], back), first.p[0], first.p[1]]
+            uvs = [(start_u[0], 1.0), (start_u[0], 0.5), (start_u[1], 1.0), (start_u[1], 0.5)]
+            emit(mesh.quad, quad, uvs, [down_x, up_x, DOWN, UP], True)
+        strip(runs[0], run_coeff(b, runs[0], factor), 0.0, 0.0, 0.5, 1.0)
+        if not last.hole & 2:
+            fwd = mul(last.dir, reach * last.h_stop / mg.HEIGHT)
+            quad = [last.p[2], last.p[3], add(last.p[2], fwd), add(last.p[3], fwd)]
+            uvs = [(stop_u[0], 1.0), (stop_u[0], 0.5), (stop_u[1], 1.0), (stop_u[1], 0.5)]
+            emit(mesh.quad, quad, uvs, [DOWN, UP, down_x, up_x], False)
+    elif method == 10:
+        # Every corner between sides gets its square, the quad's diagonal
+        # as for a positive corner; each side's band restarts its U.
+        for r in runs:
+            v_down, v_up, corner = FRAME[r[2]]
+            e, p = edges[r[0]], edges[(r[0] - 1) % n]
+            if e.corner_angle != 0 and not (e.hole & 2 or p.hole & 2):
+                emit(mesh.corner_square, e, p, corner, UP, DOWN, True)
+            strip(r, run_coeff(b, r, factor), 0.0, v_up, v_down, 1.0)
     elif method == 5:
         up_x, down_x = end_colours(b.loop)
         coeffs = [run_coeff(b, r, factor) for r in runs]
         for r, coeff in zip(runs, coeffs):
             rec = PIPE[r[2]]
             e, p = edges[r[0]], edges[(r[0] - 1) % n]
-            if e.corner_angle != 0:
+            if e.hole & 2:
+                pass
+            elif e.corner_angle != 0:
                 pos = e.corner_angle > 0
-                emit(mesh.corner_square, e, p, rec[3] if pos else rec[4], UP, DOWN, pos)
-            else:
+                if not p.hole & 2:
+                    emit(mesh.corner_square, e, p, rec[3] if pos else rec[4], UP, DOWN, pos)
+            elif (r[0] == 0 and not b.loop) or not p.hole & 2:
                 back = mul(e.dir, e.h_start)
                 quad = [sub(e.p[0], back), sub(e.p[1], back), e.p[0], e.p[1]]
                 emit(mesh.quad, quad, rec[5], [down_x, up_x, DOWN, UP], True)
             strip(r, coeff, 0.0, rec[1], rec[0], rec[2])
-        if not b.loop:
+        if not b.loop and not last_edge(b, runs[-1]).hole & 2:
             l = last_edge(b, runs[-1])
             fwd = mul(l.dir, l.h_stop)
             quad = [l.p[2], l.p[3], add(l.p[2], fwd), add(l.p[3], fwd)]
@@ -421,6 +667,10 @@ def collision(b, method, runs):
     runs; at a joint the corner of the two runs (or, for the pipe patch, the
     joint point itself: both offset lines are the centre line)."""
     n, edges, t = b.count, b.edges, mg.COLLISION_OFFSET
+    if method in EXTREMITY or (not b.loop and any(e.hole & 1 for e in edges)):
+        # Collision holes cut an open frieze's collision into runs, each
+        # outlined with square corners as the generic method's.
+        return b.collision()
     # A looping frieze without collision holes starts its collision run at
     # its second edge run.
     s = runs[1 % len(runs)][0] if b.loop else runs[0][0]
@@ -453,9 +703,9 @@ def collision(b, method, runs):
     return [(b.loop, pts)]
 
 
-def write(method, name, points, loop):
+def write(method, name, points, loop, holes=None):
     mg.SMOOTH["fill"] = mg.SMOOTH["collision"] = None
-    b, factor = build_edges(points, loop, method)
+    b, factor = build_edges(points, loop, method, holes)
     runs = zone_runs(b, method)
     verts, lists = visual(b, method, runs, factor)
     lines = ["runs %d" % len(runs)]
@@ -467,18 +717,32 @@ def write(method, name, points, loop):
         lines.append("v %s %s %s %08X %s %s" % (fmt(v[0]), fmt(v[1]), fmt(v[2]), v[3], fmt(v[4]), fmt(v[5])))
     for tex in sorted(lists):
         lines.append("list %d " % tex + " ".join(str(i) for i in lists[tex]))
-    lists_c = collision(b, method, runs)
-    lines.append("collision %d" % len(lists_c))
-    for closed, pts in lists_c:
+    # A frame keeps no collision.
+    lists_c = collision(b, method, runs) if method != 10 else []
+    save("zone%d_%s.txt" % (method, name), lines + collision_lines(lists_c))
+
+
+def collision_lines(lists):
+    """The collision point lists, each (closed, points), as dumped."""
+    lines = ["collision %d" % len(lists)]
+    for closed, pts in lists:
         lines.append("c %d %d" % (1 if closed else 0, len(pts)))
-        for p in pts:
-            lines.append("p %s %s" % (fmt(p[0]), fmt(p[1])))
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "zone%d_%s.txt" % (method, name))
-    with open(path, "w") as f:
+        lines.extend("p %s %s" % (mg.fmt(p[0]), mg.fmt(p[1])) for p in pts)
+    return lines
+
+
+def save(name, lines):
+    """Writes a golden file next to this script."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), name), "w") as f:
         f.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":
     for method in METHODS:
-        for shape_name, (shape_points, shape_loop, _) in SHAPES.items():
-            write(method, shape_name, shape_points, shape_loop)
+        for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
+            write(method, shape_name, shape_points, shape_loop, shape_holes)
+    # The extremity methods: method 6's longer caps fold the loops away.
+    for method in EXTREMITY:
+        for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
+            if not (method == 6 and shape_loop):
+                write(method, shape_name, shape_points, shape_loop, shape_holes)

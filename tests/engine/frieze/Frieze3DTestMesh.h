@@ -4,8 +4,9 @@
 
 #include <string>
 
-// A synthetic 3D mesh for the 3D frieze tests, written word by word rather
-// than by the mesh's own writer.
+// Synthetic 3D meshes for the frieze tests (3D friezes and mesh elements
+// along 2D friezes), written word by word rather than by the mesh's own
+// writer.
 
 namespace ZOR::test
 {
@@ -21,6 +22,20 @@ inline std::string quadMeshFile(f32 x0, f32 x1, f32 y0, f32 y1, u32 texture = 0,
     const f32 corners[4][4] = {{x0, y0, z0, 0}, {x1, y0, z0, 1}, {x1, y1, z1, 1}, {x0, y1, z1, 0}};
     for (const auto& c : corners)
         out.f32be(c[0]).f32be(c[1]).f32be(c[2]).u32be(0).u32be(0).f32be(c[3]).f32be(0.0f).u32be(0);
+    out.u32be(0);
+    return out.data;
+}
+// A mesh file of one right triangle (x0, y0), (x1, y0), (x0, y1) at depth 0
+// in one element drawn with texture configuration 'texture'.
+inline std::string triangleMeshFile(f32 x0, f32 x1, f32 y0, f32 y1, u32 texture = 0)
+{
+    BigEndianBytes out;
+    out.u32be(10).u32be(1);
+    out.u32be(texture).u32be(1).u32be(0).u32be(1).u32be(2);
+    out.u32be(3);
+    const f32 corners[3][3] = {{x0, y0, 0}, {x1, y0, 1}, {x0, y1, 0}};
+    for (const auto& c : corners)
+        out.f32be(c[0]).f32be(c[1]).f32be(0.0f).u32be(0).u32be(0).f32be(c[2]).f32be(0.0f).u32be(0);
     out.u32be(0);
     return out.data;
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,54 @@ inline FriseBuildShape makeZigzag(u32 count, f32 step = 0.05f, f32 tooth = 0.4f)
         FriseBuildPoint point;
         point.m_pos = Vec2d(f32(i) * step, (i & 1u) != 0 ? tooth : 0.0f);
         shape.m_points.push_back(point);
+    }
+    return shape;
+}
+
+// The reference point lists of the golden tests, as the golden models in
+// tests/data/frieze describe them: "open", "loop", "holes" (a collision hole
+// at point 2 and a visual hole at point 3), "zigzag", "open_rounded",
+// "loop_rounded", "snap_rounded", "square_rounded", "square_rounded_anim".
+inline FriseBuildShape referenceShape(const std::string& name)
+{
+    struct Def
+    {
+        const char* name;
+        std::vector<Vec2d> points;
+        bool loop;
+        i32 holePoint;
+    };
+    const Def defs[] = {
+        {"open", {{0, 0}, {3, 0}, {5, 1.5f}, {7, 1.5f}, {8, -1}}, false, -1},
+        {"loop", {{0, 0}, {5, 0}, {6, 3}, {2.5f, 5}, {-1, 3}}, true, -1},
+        {"holes", {{0, 0}, {3, 0}, {6, 0.5f}, {9, 0.5f}, {12, 0}, {15, 1}}, false, 2},
+        {"zigzag", {{0, 0}, {0.3f, 0.8f}, {0.6f, 0}, {0.9f, 0.8f}, {1.2f, 0}, {4, 0}, {6, 2}}, false, -1},
+        {"open_rounded", {{0, 0}, {3, 0}, {5, 1.5f}, {7, 1.5f}, {8, -1}}, false, -1},
+        {"loop_rounded", {{0, 0}, {5, 0}, {6, 3}, {2.5f, 5}, {-1, 3}}, true, -1},
+        {"snap_rounded", {{0, 0}, {3, 0}, {3.115f, 0.035f}, {5.6f, 1.73f}, {7.6f, 3.7f}}, false, -1},
+        {"square_rounded", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true, -1},
+        {"square_rounded_anim", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true, -1},
+    };
+    FriseBuildShape shape;
+    for (const Def& def : defs)
+    {
+        if (name != def.name)
+            continue;
+        for (const Vec2d& pos : def.points)
+        {
+            FriseBuildPoint point;
+            point.m_pos = pos;
+            shape.m_points.push_back(point);
+        }
+        if (def.loop)
+            shape.m_points.push_back(shape.m_points.front());
+        // A collision hole at the given point and a visual hole at the next.
+        if (def.holePoint >= 0)
+        {
+            shape.m_points[u32(def.holePoint)].m_holeMode = 1;
+            shape.m_points[u32(def.holePoint) + 1].m_holeMode = 2;
+        }
+        shape.m_loop = def.loop;
     }
     return shape;
 }

@@ -2,8 +2,9 @@
 
 #include "engine/display/frieze/FriseBuilder.h"
 
-// Runs the visual and collision steps of a zone or sector build method
-// directly, as the method leaves them (without the pipeline's later steps).
+// Runs the visual and collision steps of a zone, sector, frame or extremity
+// build method directly, as the method leaves them (without the pipeline's
+// later steps).
 
 namespace ZOR::test
 {
@@ -35,6 +36,19 @@ inline void buildZoneMethod(FriseBuilder& builder)
     case 12:
         builder.buildFrieze_InPipePatchSimple(edges, runs);
         builder.buildCollision_InPipePatchSimple(edges, runs, collisionRuns);
+        break;
+    case 2:
+    case 13:
+        builder.buildFrieze_InExtremity(edges, runs, builder.m_settings.m_buildMethod == 2 ? 0.5f : 0.25f);
+        builder.buildCollision_InExtremity(edges, runs, collisionRuns);
+        break;
+    case 6:
+        builder.buildFrieze_InExtremitySimple(edges, runs);
+        builder.buildCollision_InExtremity(edges, runs, collisionRuns);
+        break;
+    case 10:
+        // A frame keeps no collision.
+        builder.buildFrieze_InFrame(edges, runs);
         break;
     default:
         break;

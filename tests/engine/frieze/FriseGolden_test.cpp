@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "FriezeGoldenCompare.h"
+#include "FriezeTestShapes.h"
 #include "TestData.h"
 #include "engine/display/frieze/FriseBuilder.h"
 #include "engine/display/frieze/FriseMeshWeld.h"
@@ -78,50 +79,6 @@ FriseBuildSettings goldenSettings(const std::string& name)
     return settings;
 }
 
-FriseBuildShape goldenShape(const std::string& name)
-{
-    struct Def
-    {
-        const char* name;
-        std::vector<Vec2d> points;
-        bool loop;
-        i32 holePoint;
-    };
-    const Def defs[] = {
-        {"open", {{0, 0}, {3, 0}, {5, 1.5f}, {7, 1.5f}, {8, -1}}, false, -1},
-        {"loop", {{0, 0}, {5, 0}, {6, 3}, {2.5f, 5}, {-1, 3}}, true, -1},
-        {"holes", {{0, 0}, {3, 0}, {6, 0.5f}, {9, 0.5f}, {12, 0}, {15, 1}}, false, 2},
-        {"zigzag", {{0, 0}, {0.3f, 0.8f}, {0.6f, 0}, {0.9f, 0.8f}, {1.2f, 0}, {4, 0}, {6, 2}}, false, -1},
-        {"open_rounded", {{0, 0}, {3, 0}, {5, 1.5f}, {7, 1.5f}, {8, -1}}, false, -1},
-        {"loop_rounded", {{0, 0}, {5, 0}, {6, 3}, {2.5f, 5}, {-1, 3}}, true, -1},
-        {"snap_rounded", {{0, 0}, {3, 0}, {3.115f, 0.035f}, {5.6f, 1.73f}, {7.6f, 3.7f}}, false, -1},
-        {"square_rounded", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true, -1},
-        {"square_rounded_anim", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true, -1},
-    };
-    FriseBuildShape shape;
-    for (const Def& def : defs)
-    {
-        if (name != def.name)
-            continue;
-        for (const Vec2d& pos : def.points)
-        {
-            FriseBuildPoint point;
-            point.m_pos = pos;
-            shape.m_points.push_back(point);
-        }
-        if (def.loop)
-            shape.m_points.push_back(shape.m_points.front());
-        // A collision hole at the given point and a visual hole at the next.
-        if (def.holePoint >= 0)
-        {
-            shape.m_points[u32(def.holePoint)].m_holeMode = 1;
-            shape.m_points[u32(def.holePoint) + 1].m_holeMode = 2;
-        }
-        shape.m_loop = def.loop;
-    }
-    return shape;
-}
-
 // The same text layout as the golden files.
 std::string dump(const FriseBuilder& builder)
 {
@@ -150,13 +107,7 @@ std::string dump(const FriseBuilder& builder)
     for (u16 index : builder.m_mesh.m_staticIndexLists[0].m_indices)
         out << " " << index;
     out << "\nfilltriangles " << builder.m_mesh.m_staticIndexLists[1].m_indices.size() / 3 << "\n";
-    out << "collision " << builder.m_collision.size() << "\n";
-    for (const FriseCollisionPointList& list : builder.m_collision)
-    {
-        out << "c " << (list.m_loop ? 1 : 0) << " " << list.m_points.size() << "\n";
-        for (const FriseCollisionPoint& p : list.m_points)
-            out << "p " << num(p.m_pos.x) << " " << num(p.m_pos.y) << "\n";
-    }
+    test::dumpCollision(builder.m_collision, out);
     if (builder.m_mesh.m_animVertices.empty())
         return out.str();
     out << "animvertices " << builder.m_mesh.m_animVertices.size() << "\n";
@@ -185,13 +136,11 @@ class FriseGolden : public ::testing::TestWithParam<const char*>
 TEST_P(FriseGolden, GenericBuildMatchesTheModel)
 {
     const std::string name = GetParam();
-    std::ifstream file(ZOR::Test::testDataFolder() + "/frieze/" + name + ".txt");
-    ASSERT_TRUE(file.good()) << name;
-    std::stringstream golden;
-    golden << file.rdbuf();
+    const std::string golden = test::readGolden(name);
+    ASSERT_FALSE(golden.empty());
 
     const FriseBuildSettings settings = goldenSettings(name);
-    const FriseBuildShape shape = goldenShape(name);
+    const FriseBuildShape shape = test::referenceShape(name);
     FriseBuilder builder(settings, shape);
     builder.build();
     // The square's meshes are compared welded, list by list as the frieze
@@ -209,7 +158,7 @@ TEST_P(FriseGolden, GenericBuildMatchesTheModel)
     }
     const std::string actual = dump(builder);
 
-    test::expectGoldenMatch(actual, golden.str());
+    test::expectGoldenMatch(actual, golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FriseGolden,
@@ -233,10 +182,8 @@ class FriseMethodGolden : public ::testing::TestWithParam<MethodGolden>
 TEST_P(FriseMethodGolden, ExtremityBuildMatchesTheModel)
 {
     const MethodGolden& c = GetParam();
-    std::ifstream file(ZOR::Test::testDataFolder() + "/frieze/" + c.name + ".txt");
-    ASSERT_TRUE(file.good()) << c.name;
-    std::stringstream golden;
-    golden << file.rdbuf();
+    const std::string golden = test::readGolden(c.name);
+    ASSERT_FALSE(golden.empty());
 
     FriseBuildSettings settings = goldenSettings(c.name);
     settings.m_buildMethod = c.method;
@@ -266,7 +213,7 @@ TEST_P(FriseMethodGolden, ExtremityBuildMatchesTheModel)
     std::string drawn;
     for (const std::string& token : got)
         drawn += token + " ";
-    test::expectGoldenMatch(drawn, golden.str());
+    test::expectGoldenMatch(drawn, golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, FriseMethodGolden,

@@ -1,7 +1,8 @@
-// The zone and sector build methods on the reference shapes "open" and
-// "loop", against golden files in tests/data/frieze written by
-// make_zone_goldens.py, a model of the build rules written apart from the
-// engine; the shapes and settings here are the ones it describes.
+// The zone and sector build methods, the frame, water and atlas methods on
+// reference point lists, against golden files in tests/data/frieze written
+// by make_zone_goldens.py, make_fluid_goldens.py and make_atlas_goldens.py,
+// models of the build rules written apart from the engine; the shapes and
+// settings here are the ones they describe.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "FriezeGoldenCompare.h"
+#include "FriezeTestShapes.h"
 #include "FriezeZoneMethod.h"
 #include "TestData.h"
+#include "engine/display/UVAtlas.h"
 #include "engine/display/frieze/FriseBuilder.h"
 
 namespace ZOR
@@ -54,24 +57,6 @@ FriseBuildSettings zoneSettings(u32 method)
     return settings;
 }
 
-FriseBuildShape zoneShape(const std::string& name)
-{
-    const bool loop = name == "loop";
-    const std::vector<Vec2d> points = loop ? std::vector<Vec2d>{{0, 0}, {5, 0}, {6, 3}, {2.5f, 5}, {-1, 3}}
-                                           : std::vector<Vec2d>{{0, 0}, {3, 0}, {5, 1.5f}, {7, 1.5f}, {8, -1}};
-    FriseBuildShape shape;
-    for (const Vec2d& pos : points)
-    {
-        FriseBuildPoint point;
-        point.m_pos = pos;
-        shape.m_points.push_back(point);
-    }
-    if (loop)
-        shape.m_points.push_back(shape.m_points.front());
-    shape.m_loop = loop;
-    return shape;
-}
-
 std::string dump(const FriseBuilder& builder)
 {
     std::ostringstream out;
@@ -81,10 +66,8 @@ std::string dump(const FriseBuilder& builder)
     out << "vertices " << builder.m_mesh.m_staticVertices.size() << "\n";
     for (const VertexPCT& v : builder.m_mesh.m_staticVertices)
     {
-        char color[16];
-        std::snprintf(color, sizeof(color), "%08X", v.m_color.getAsU32());
-        out << "v " << num(v.m_pos.x) << " " << num(v.m_pos.y) << " " << num(v.m_pos.z) << " " << color << " "
-            << num(v.m_uv.x) << " " << num(v.m_uv.y) << "\n";
+        out << "v " << num(v.m_pos.x) << " " << num(v.m_pos.y) << " " << num(v.m_pos.z) << " "
+            << test::goldenColor(v.m_color.getAsU32()) << " " << num(v.m_uv.x) << " " << num(v.m_uv.y) << "\n";
     }
     for (u32 t = 0; t < builder.m_mesh.m_staticIndexLists.size(); ++t)
     {
@@ -93,13 +76,7 @@ std::string dump(const FriseBuilder& builder)
             out << " " << index;
         out << "\n";
     }
-    out << "collision " << builder.m_collision.size() << "\n";
-    for (const FriseCollisionPointList& list : builder.m_collision)
-    {
-        out << "c " << (list.m_loop ? 1 : 0) << " " << list.m_points.size() << "\n";
-        for (const FriseCollisionPoint& p : list.m_points)
-            out << "p " << num(p.m_pos.x) << " " << num(p.m_pos.y) << "\n";
-    }
+    test::dumpCollision(builder.m_collision, out);
     return out.str();
 }
 
@@ -111,26 +88,145 @@ TEST_P(FriseZoneGolden, BuildMatchesTheModel)
 {
     const GoldenCase c = GetParam();
     const std::string name = "zone" + std::to_string(c.method) + "_" + c.shape;
-    std::ifstream file(ZOR::Test::testDataFolder() + "/frieze/" + name + ".txt");
-    ASSERT_TRUE(file.good()) << name;
-    std::stringstream golden;
-    golden << file.rdbuf();
+    const std::string golden = test::readGolden(name);
+    ASSERT_FALSE(golden.empty());
 
     const FriseBuildSettings settings = zoneSettings(c.method);
-    const FriseBuildShape shape = zoneShape(c.shape);
+    const FriseBuildShape shape = test::referenceShape(c.shape);
     FriseBuilder builder(settings, shape);
     test::buildZoneMethod(builder);
     const std::string actual = dump(builder);
 
-    test::expectGoldenMatch(actual, golden.str());
+    test::expectGoldenMatch(actual, golden);
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, FriseZoneGolden,
-                         ::testing::Values(GoldenCase{0, "open"}, GoldenCase{0, "loop"}, GoldenCase{3, "open"},
-                                           GoldenCase{3, "loop"}, GoldenCase{11, "open"}, GoldenCase{11, "loop"},
-                                           GoldenCase{5, "open"}, GoldenCase{5, "loop"}, GoldenCase{12, "open"},
-                                           GoldenCase{12, "loop"}),
+std::vector<GoldenCase> goldenCases()
+{
+    std::vector<GoldenCase> cases;
+    for (const u32 method : {0u, 3u, 11u, 5u, 12u, 10u})
+        for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes"})
+            cases.push_back(GoldenCase{method, shape});
+    // Method 6's longer caps fold the loops away.
+    for (const u32 method : {2u, 13u, 6u})
+        for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes"})
+            if (method != 6 || !test::referenceShape(shape).m_loop)
+                cases.push_back(GoldenCase{method, shape});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, FriseZoneGolden, ::testing::ValuesIn(goldenCases()),
                          [](const ::testing::TestParamInfo<GoldenCase>& info)
                          { return "method" + std::to_string(info.param.method) + "_" + info.param.shape; });
+// The water methods: their water edges (corners, UVs, colours, subdivision,
+// lines) and the collision polylines along them, against the golden files of
+// make_fluid_goldens.py.
+std::string dumpFluid(const FriseBuilder& builder)
+{
+    std::ostringstream out;
+    out << "fluid " << builder.m_fluidEdges.size() << "\n";
+    for (const FriseFluidEdge& f : builder.m_fluidEdges)
+    {
+        out << "f";
+        for (const Vec2d& p : f.m_pos)
+            out << " " << num(p.x) << " " << num(p.y);
+        for (const Vec2d& uv : f.m_uv)
+            out << " " << num(uv.x) << " " << num(uv.y);
+        for (u32 k = 0; k < 4; ++k)
+            out << " " << test::goldenColor(f.m_colors[k].getAsU32());
+        out << " " << f.m_subdivisionCount << " " << f.m_pointCapacity << " " << num(f.m_length) << " "
+            << f.m_visualLine.m_index << " " << f.m_visualLine.m_pointCount << " " << f.m_collisionLines[0].m_index
+            << " " << f.m_collisionLines[1].m_index << "\n";
+    }
+    test::dumpCollision(builder.m_collision, out);
+    return out.str();
+}
+
+class FriseFluidGolden : public ::testing::TestWithParam<GoldenCase>
+{
+};
+
+TEST_P(FriseFluidGolden, WaterEdgesMatchTheModel)
+{
+    const GoldenCase c = GetParam();
+    const std::string name = "fluid" + std::to_string(c.method) + "_" + c.shape;
+    const std::string golden = test::readGolden(name);
+    ASSERT_FALSE(golden.empty());
+
+    FriseBuildSettings settings = zoneSettings(c.method);
+    settings.m_fluidSubdivisionLength = 0.5f;
+    settings.m_fluidPointsPerStep = 2;
+    settings.m_fluidStringSides = 2;
+    const FriseBuildShape shape = test::referenceShape(c.shape);
+    FriseBuilder builder(settings, shape);
+    builder.build();
+    test::expectGoldenMatch(dumpFluid(builder), golden);
+}
+
+std::vector<GoldenCase> fluidCases()
+{
+    std::vector<GoldenCase> cases;
+    for (const u32 method : {4u, 7u})
+        for (const char* shape : {"open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes"})
+            cases.push_back(GoldenCase{method, shape});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, FriseFluidGolden, ::testing::ValuesIn(fluidCases()),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info)
+                         { return "method" + std::to_string(info.param.method) + "_" + info.param.shape; });
+// The atlas method: a rectangle entry stretched along the reference point
+// lists, and a shape entry with its own triangles and depths, against the
+// golden files of make_atlas_goldens.py.
+class FriseAtlasGolden : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(FriseAtlasGolden, AtlasBuildMatchesTheModel)
+{
+    const std::string shapeName = GetParam();
+    const std::string golden = test::readGolden("atlas_" + shapeName);
+    ASSERT_FALSE(golden.empty());
+
+    UVAtlas atlas;
+    if (shapeName == "shape")
+    {
+        const Vec2d uvs[5] = {{0.1f, 0.1f}, {0.5f, 0.0f}, {0.9f, 0.2f}, {0.7f, 0.6f}, {0.2f, 0.5f}};
+        const f32 depths[5] = {0.1f, -0.2f, 0.0f, 0.3f, 0.0f};
+        UVparameters& parameters = atlas.m_uvParams[0];
+        for (u32 i = 0; i < 5; ++i)
+        {
+            atlas.m_uvData[0].m_uvs.push_back(uvs[i]);
+            parameters.m_params.push_back(UVparameters::Parameters{1.0f, depths[i]});
+        }
+        for (const u32 first : {2u, 3u, 4u})
+        {
+            UVparameters::Triangle triangle;
+            triangle.index[0] = 0;
+            triangle.index[1] = first - 1;
+            triangle.index[2] = first;
+            parameters.m_triangles.push_back(triangle);
+        }
+    }
+    else
+    {
+        atlas.m_uvData[0].m_uvs.push_back(Vec2d(0.25f, 0.0f));
+        atlas.m_uvData[0].m_uvs.push_back(Vec2d(0.5f, 0.5f));
+    }
+    FriseBuildSettings settings = zoneSettings(8);
+    settings.m_textures[0].m_atlas = &atlas;
+    const FriseBuildShape shape = test::referenceShape(shapeName == "shape" ? "open" : shapeName);
+    FriseBuilder builder(settings, shape);
+    builder.build();
+    const std::string dumped = dump(builder);
+    // The vertices and the list only.
+    const size_t from = dumped.find("vertices");
+    const size_t to = dumped.find("collision");
+    test::expectGoldenMatch(dumped.substr(from, to - from), golden);
+    EXPECT_TRUE(builder.m_collision.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FriseAtlasGolden,
+                         ::testing::Values("open", "loop", "zigzag", "snap_rounded", "square_rounded", "holes",
+                                           "shape"));
 } // namespace
 } // namespace ZOR

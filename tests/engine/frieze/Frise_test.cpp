@@ -9,9 +9,11 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/Texture.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/frieze/FriseData.h"
+#include "engine/display/material/GFXMaterialShader_Template.h"
 #include "engine/events/CollisionEvents.h"
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/TriggerEvents.h"
@@ -755,6 +757,63 @@ TEST_F(FriseTest, WaterFriezesHandTheWaterEventsToTheirWaterData)
         }
         else
             EXPECT_TRUE(generators.empty()) << c.buildMethod;
+    }
+}
+
+TEST_F(FriseTest, LoadingResetsTheScaleOfKeptWaterLayers)
+{
+    // A world hot reload keeps the built water; its layers start unscaled.
+    FriseConfig config;
+    config.m_buildMethod = FriseConfig::BuildMethod_Fluid;
+    TestFrise frise;
+    frise.setConfig(&config);
+    frise.m_meshFluidData = new Frise::MeshFluidData();
+    DataFluid& fluid = frise.m_meshFluidData->m_fluid;
+    fluid.m_layers.resize(2);
+    for (FluidFriseLayer& layer : fluid.m_layers)
+        layer.m_heightScale = 0.25f;
+    frise.onLoaded(Pickable::HotReloadType_World);
+    ASSERT_NE(frise.m_meshFluidData, nullptr);
+    for (const FluidFriseLayer& layer : frise.m_meshFluidData->m_fluid.m_layers)
+        EXPECT_EQ(layer.m_heightScale, 1.0f);
+    frise.setConfig(nullptr);
+}
+
+TEST_F(FriseTest, BuiltWaterEdgesAreDrawnWithTheTextureMaterialAndTheShaderOverride)
+{
+    class WaterTexture : public Texture
+    {
+    public:
+        WaterTexture() : Texture(Path("water.tga")) {}
+    } image;
+    GFXMaterialShader_Template shader;
+    FriseConfig config;
+    config.m_buildMethod = FriseConfig::BuildMethod_Fluid;
+    FriseTextureConfig texture;
+    texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("water.tga");
+    texture.m_gfxMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &image);
+    config.m_textures.push_back(texture);
+    for (const bool overridden : {false, true})
+    {
+        SCOPED_TRACE(overridden);
+        TestFrise frise;
+        frise.setConfig(&config);
+        frise.m_pointList.addPoint(Vec2d(0.0f, 0.0f));
+        frise.m_pointList.addPoint(Vec2d(4.0f, 0.0f));
+        frise.m_pointList.addPoint(Vec2d(8.0f, 1.0f));
+        frise.m_materialOverride = overridden ? &shader : nullptr;
+        frise.forceRecomputeData(false);
+        ASSERT_NE(frise.m_meshFluidData, nullptr);
+        const auto& edges = frise.m_meshFluidData->m_fluid.m_edgeFluids;
+        ASSERT_EQ(edges.size(), 2u);
+        for (const EdgeFluid& edge : edges)
+        {
+            EXPECT_EQ(edge.m_material.getTexture(TEXSET_ID_DIFFUSE), &image);
+            EXPECT_EQ(edge.m_material.getShaderTemplate(),
+                      overridden ? &shader : GFX_MATERIAL(config.m_textures[0].m_gfxMaterial).getShaderTemplate());
+        }
+        frise.m_materialOverride = nullptr;
+        frise.setConfig(nullptr);
     }
 }
 

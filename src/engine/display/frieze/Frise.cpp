@@ -264,6 +264,9 @@ void Frise::onLoaded(HotReloadType kind)
             executeRecomputeData(false);
         }
     }
+    // Water layers start unscaled, kept water included.
+    if (m_meshFluidData != nullptr)
+        m_meshFluidData->m_fluid.resetAllLayerSettings();
     if (WorldUpdateElement* element = getWorldUpdateElement())
     {
         element->setFlag(WorldUpdateElement::Flag_UpdateOnRequest, false);
@@ -283,6 +286,16 @@ void Frise::onLoaded(HotReloadType kind)
             {
                 if (!mesh->isEmpty())
                     addResource(Resource::ResourceType_Mesh3D, *mesh);
+            }
+        }
+        // The meshes of the mesh elements along the edges; the frieze is
+        // built again once they are loaded.
+        for (const Mesh3dData& entry : config->m_mesh3d.m_meshes)
+        {
+            for (const Mesh3dDataElement& element : entry.m_elements)
+            {
+                if (!element.m_pathA.isEmpty())
+                    addResource(Resource::ResourceType_Mesh3D, element.m_pathA);
             }
         }
     }

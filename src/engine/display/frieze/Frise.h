@@ -255,6 +255,10 @@ public:
     // After a cooked load: the water's frieze and the material its edges
     // are drawn with.
     void initDataCooked_InFluid();
+    // Every water edge drawn with a copy of the texture configuration's
+    // material (a default one without it), the frieze's shader override set
+    // on it.
+    void setFluidMaterials(const FriseTextureConfig* texture);
     // A water frieze hands the water events to its water data.
     void onFluidEvent(Event* event);
     // The meshes' local-to-world matrix and world boxes for a transform, or

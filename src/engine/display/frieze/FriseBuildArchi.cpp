@@ -337,7 +337,17 @@ void FriseBuilder::buildVB_Static_CornerSquareExt(FriseIndexList& list, const ed
     Vec2d uv[4];
     for (u32 k = 0; k < 4; ++k)
         uv[k] = Vec2d(corner.m_uv[k].x + shift, corner.m_uv[k].y);
-    buildVB_Static_CornerSquareExt_InPipe(list, edge, prev, uv, colorA, colorB, positiveAngle);
+    if (!buildVB_Static_CornerSquareMesh(edge, prev, uv))
+        buildVB_Static_CornerSquareExt_InPipe(list, edge, prev, uv, colorA, colorB, positiveAngle);
+}
+
+bool FriseBuilder::buildVB_Static_CornerSquareMesh(const edgeFrieze& edge, const edgeFrieze& prev, const Vec2d* uv)
+{
+    // The tile's corners as the tile itself lays them.
+    const bool outer = edge.m_cornerAngle > 0.0f;
+    const Vec2d pos[4] = {outer ? prev.m_points[3] : edge.m_interDown, outer ? edge.m_interUp : prev.m_points[2],
+                          edge.m_points[0], edge.m_points[1]};
+    return buildVB_Static_QuadMeshAlone(pos, uv);
 }
 
 void FriseBuilder::buildCollision_InArchi(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,

@@ -71,6 +71,15 @@ void FriseBuilder::buildFrieze_InAtlas(std::vector<edgeFrieze>& edges, std::vect
     const i32 texture = getFirstNoFillTextureIndex();
     if (texture == -1)
         return;
+    // A configuration with a single mesh entry draws its mesh element of the
+    // atlas index on the unit square instead of the atlas.
+    if (m_settings.m_meshes.size() == 1)
+    {
+        const Vec2d square[4] = {Vec2d(0.0f, 0.0f), Vec2d(0.0f, 1.0f), Vec2d(1.0f, 0.0f), Vec2d(1.0f, 1.0f)};
+        buildVB_Static_QuadMeshAlone(square, square, i32(std::min<u32>(m_atlasIndex, 0x7FFFFFFFu)),
+                                     m_rd.hasFlag(RecomputeData::FlagVertexAnim));
+        return;
+    }
     const UVdata* data = nullptr;
     const UVparameters* parameters = nullptr;
     if (!getUvData(m_settings.m_textures[u32(texture)], data, parameters) || data->getUVs().size() == 0)

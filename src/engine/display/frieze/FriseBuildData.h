@@ -49,13 +49,26 @@ struct FriseBuildTexture
     bool m_collisionCornerOutFlip = false;
 };
 
+// One mesh element of a mesh entry: the texture configuration it is drawn
+// with, its family (StringID, 0xFFFFFFFF for none) and part index within the
+// family, and its loaded mesh (null while not loaded).
+struct FriseBuildMeshElement
+{
+    static constexpr u32 NoFamily = 0xFFFFFFFFu;
+
+    u32 m_textureIndex = 0;
+    u32 m_family = NoFamily;
+    i32 m_part = 0;
+    const Mesh3D* m_mesh = nullptr;
+};
+
 // One mesh entry of the configuration: the texture rectangle it stands for
-// and how many mesh elements it lists.
+// and its mesh elements.
 struct FriseBuildMeshData
 {
     Vec2d m_uvMin = Vec2d(0.0f, 0.0f);
     Vec2d m_uvMax = Vec2d(0.0f, 0.0f);
-    u32 m_elementCount = 0;
+    std::vector<FriseBuildMeshElement> m_elements;
 };
 
 // A mesh instance found for a piece of strip (its vertices, material and
@@ -144,6 +157,10 @@ struct FriseBuildSettings
     // configuration's mesh entries.
     f32 m_meshScale = 1.0f;
     std::vector<FriseBuildMeshData> m_meshes;
+    // The frieze's forced mesh element per slot (negative: none) and the seed
+    // of the build's pseudo-random choices.
+    std::vector<i32> m_meshChoices;
+    u32 m_randomSeed = 1;
 
     // ---- frieze
     bool m_uvXFlip = false;
@@ -298,7 +315,9 @@ struct RecomputeData
     f32 m_zDown = 0.0f;
     f32 m_wrongEdgeTolerance = 0.75f;
     f32 m_heightInv = 1.0f;
+    // The mesh path's slot counter and the state of the build's generator.
     u32 m_meshCursor = 0;
+    u32 m_randomState = 0;
     u8 m_flags = FlagUvYFlip | FlagVisualHoles;
     u32 m_forCooking = 0;
 

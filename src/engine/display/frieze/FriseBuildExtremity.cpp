@@ -187,6 +187,8 @@ i32 FriseBuilder::getIndexPreviousAnimVertex(i32 index) const
 void FriseBuilder::buildVB_Anim_Quad(FriseIndexList& list, const Vec2d* pos, const Vec2d* uv, const ColorInteger* color,
                                      bool flip, bool animateFirstUpper, bool animateSecondUpper, const f32* zOffsets)
 {
+    if (buildVB_Static_QuadMeshAlone(pos, uv, -1, true))
+        return;
     if (m_mesh.m_animVertices.size() + 4 > FriseMeshBuildData::MaxVertices)
     {
         m_mesh.m_vertexLimitReached = true;
@@ -287,7 +289,8 @@ void FriseBuilder::buildVB_InExtremity(std::vector<edgeFrieze>& edges, std::vect
     if (animated)
     {
         buildVB_Anim_EdgeRun(edges, run, list, up, down, up, sign, down, indexDown, indexUp, uvUp, uvDown);
-        if (!single && !startHidden && m_mesh.m_animVertices.size() >= 6)
+        // Cap and strip sway alike; mesh elements keep their own motion.
+        if (!single && !startHidden && m_settings.m_meshes.empty() && m_mesh.m_animVertices.size() >= 6)
             copyVtxAnim(m_mesh.m_animVertices[3], m_mesh.m_animVertices[5]);
     }
     else
@@ -306,7 +309,7 @@ void FriseBuilder::buildVB_InExtremity(std::vector<edgeFrieze>& edges, std::vect
     }
     buildVB_Anim_Quad(list, quad, uvs, colors, false, false, true, depths);
     const i32 n = i32(m_mesh.m_animVertices.size());
-    if (n < 7)
+    if (n < 7 || !m_settings.m_meshes.empty())
         return;
     i32 source = n - 5;
     if (last.isSnap() && last.m_cornerAngle < 0.0f)

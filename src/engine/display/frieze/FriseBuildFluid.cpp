@@ -389,6 +389,7 @@ void Frise::buildFluidData(const FriseConfig& config, const FriseBuilder& builde
         hasBox = true;
         fluid.m_edgeFluids.push_back(edge);
     }
+    setFluidMaterials(texture);
     const bool sides = water.m_perpNegEnabled != 0 || water.m_perpPosEnabled != 0;
     fluid.computeEdgeFluidLevels(water.m_levelsAfter, water.m_levelsBefore, sides);
     const f32 total = (water.m_perpNegEnabled != 0 ? water.m_perpNegExtent : 0.0f) +

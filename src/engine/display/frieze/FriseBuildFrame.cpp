@@ -132,30 +132,13 @@ void FriseBuilder::buildVB_InFrame_Static(std::vector<edgeFrieze>& edges, std::v
         const edgeFrieze& first = edges[idFirst];
         const bool hasPrevious = idFirst != 0 || m_shape.m_loop;
         if (first.m_cornerAngle != 0.0f && hasPrevious && !isEdgeWithHoleVisual(first) &&
-            !isEdgeWithHoleVisual(edges[getIdEdgeLast(idFirst)]) && hasVertexRoom(4))
+            !isEdgeWithHoleVisual(edges[getIdEdgeLast(idFirst)]))
         {
             // The corner square between the previous side's end border and
-            // this side's start border, on the outer or the inner side.
+            // this side's start border, its diagonal as for an outer corner.
             const edgeFrieze& previous = edges[getIdEdgeLast(idFirst)];
-            const bool positive = first.m_cornerAngle > 0.0f;
-            const u16 base = u16(m_mesh.m_staticVertices.size());
-            if (positive)
-            {
-                addStaticVertex(previous.m_points[3], m_rd.m_zUp, up, uv.corner[0]);
-                addStaticVertex(first.m_interUp, m_rd.m_zUp, up, uv.corner[1]);
-                addStaticVertex(first.m_points[0], m_rd.m_zDown, down, uv.corner[2]);
-                addStaticVertex(first.m_points[1], m_rd.m_zUp, up, uv.corner[3]);
-            }
-            else
-            {
-                addStaticVertex(first.m_interDown, m_rd.m_zDown, down, uv.corner[0]);
-                addStaticVertex(previous.m_points[2], m_rd.m_zDown, down, uv.corner[1]);
-                addStaticVertex(first.m_points[0], m_rd.m_zDown, down, uv.corner[2]);
-                addStaticVertex(first.m_points[1], m_rd.m_zUp, up, uv.corner[3]);
-            }
-            u16 indexDown = base;
-            u16 indexUp = u16(base + 1);
-            addIndex_Static_Quad(list, indexDown, indexUp, true);
+            if (!buildVB_Static_CornerSquareMesh(first, previous, uv.corner))
+                buildVB_Static_CornerSquareExt_InPipe(list, first, previous, uv.corner, up, down, true);
         }
         Vec2d uvUp(getUvX_Start(), uv.vUp);
         Vec2d uvDown(uvUp.x, uv.vDown);

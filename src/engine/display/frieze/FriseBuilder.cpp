@@ -36,6 +36,7 @@ void FriseBuilder::initDatas(bool forCooking)
 
     m_rd = RecomputeData();
     m_rd.m_forCooking = forCooking ? 1u : 0u;
+    m_rd.m_randomState = m_settings.m_randomSeed;
     if (m_settings.m_uvXFlip)
         m_rd.m_uvXSign = -1.0f;
     m_rd.setFlag(RecomputeData::FlagUvYFlip, m_settings.m_uvYFlip);

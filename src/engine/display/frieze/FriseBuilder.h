@@ -309,6 +309,9 @@ public:
     void buildVB_Static_CornerSquareExt(FriseIndexList& list, const edgeFrieze& edge, const edgeFrieze& prev,
                                         UvCornerArchi& corner, ColorInteger colorA, ColorInteger colorB, f32 uShift,
                                         bool positiveAngle);
+    // The corner tile of the architecture and frame methods offered to the
+    // mesh path: true when it took the tile.
+    bool buildVB_Static_CornerSquareMesh(const edgeFrieze& edge, const edgeFrieze& prev, const Vec2d* uv);
     void buildCollision_InArchi_CornerSquare(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
                                              std::vector<collisionRun>& collisionRuns);
     // pipe
@@ -448,24 +451,54 @@ public:
     std::vector<Vec2d> m_fluidVisualPoints;
     // ---- meshes along edges (FriseMeshElement.cpp)
     // With mesh entries in the configuration, quads and edge-run strips go
-    // to the mesh path instead of being emitted. The lookup finds no mesh
-    // instances, so the path consumes them and emits nothing.
+    // to the mesh path instead of being emitted: each quad, or each slot of
+    // a run, takes a mesh element of the entry whose UV rectangle holds its
+    // UV centre, fitted between its corners. animated: into the animated
+    // buffers, with the vertex-animation block.
     // Most slots one run is cut into.
     static constexpr u32 MaxMeshSlots = 65536;
-    bool buildVB_Static_QuadMeshAlone(const Vec2d* pos, const Vec2d* uv);
+    // element: the mesh element to place (clamped to the entry's last), -1
+    // to choose one.
+    bool buildVB_Static_QuadMeshAlone(const Vec2d* pos, const Vec2d* uv, i32 element = -1, bool animated = false);
     bool buildVB_Static_EdgeRunMesh(const std::vector<edgeFrieze>& edges, const edgeRun& run, const Vec2d& uvUp,
-                                    const Vec2d& uvDown, f32 uvDirection);
-    bool buildVB_Static_QuadMesh(const Vec2d* pos, const Vec2d* uv);
+                                    const Vec2d& uvDown, f32 uvDirection, bool animated = false);
+    // One quad of a placement that may go on (family and part of the family
+    // being placed, slots left for it).
+    bool buildVB_Static_QuadMesh(const Vec2d* pos, const Vec2d* uv, u32& family, i32& part, u32& remaining,
+                                 bool animated = false, i32 element = -1);
     // The first mesh entry whose UV rectangle holds the point (else the one
-    // passed in); the instance list sized to its elements. Whether mesh
-    // instances were found.
+    // passed in); the instance list holds the loaded mesh of each of its
+    // elements. Whether any instance was found.
     bool getUVMeshes(const Vec2d& uv, const FriseBuildMeshData*& data, std::vector<Mesh3dInfo>& instances) const;
+    // The element for the next slot (-1 for none): the frieze's forced
+    // choice for the slot, else the next part of the family being placed,
+    // else a random pick among the largest families fitting in 'remaining'
+    // slots (from its part 0), else among the elements of no family.
+    i32 getMeshIndex(const FriseBuildMeshData& data, u32& family, i32& part, u32 remaining);
+    struct MeshFamily
+    {
+        u32 m_id = 0;
+        u32 m_count = 0;
+    };
+    // Largest families first; equal sizes keep their order.
+    static void familySort(std::vector<MeshFamily>& families);
+    // Appends the mesh's triangles to the index list of the element's
+    // texture configuration and as many opaque white vertices; the first of
+    // them in firstVertex. False, with nothing added, when the buffer has no
+    // room or the mesh names a vertex it lacks.
+    bool InitMeshData(const FriseBuildMeshElement& element, const Mesh3D& mesh, bool animated, u32& firstVertex);
+    // Places the vertices from firstVertex: each mesh vertex, normalised to
+    // the mesh's 2D box, between the quad's corners (x restricted to the
+    // share start..stop of a partial slot), keeping its depth and UV.
+    void fillMeshVertex(const Mesh3D& mesh, u32 firstVertex, const Vec2d* pos, f32 start, f32 stop, bool animated);
+    // The next value of the build's generator.
+    u32 nextMeshRandom();
     // The run cut into slots of the configured UV length (their count
     // rounded, the slots stretched to cover the run), each slot cut at the
     // edges it spans; visual holes and collapsed edges get no piece. Returns
     // the slot count.
     u32 getEdgeRunMeshSlots(const std::vector<edgeFrieze>& edges, const edgeRun& run, const Vec2d& uvUp,
-                             const Vec2d& uvDown, f32 uvDirection, std::vector<FriseMeshSlot>& out) const;
+                            const Vec2d& uvDown, f32 uvDirection, std::vector<FriseMeshSlot>& out) const;
 
     // ---- state of the build (read by tests, the frieze and its dumps)
     const FriseBuildSettings& m_settings;

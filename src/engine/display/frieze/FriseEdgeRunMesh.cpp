@@ -370,7 +370,7 @@ void FriseBuilder::buildVB_Anim_EdgeRun(const std::vector<edgeFrieze>& edges, co
                                         f32 uvFactor, ColorInteger colorDownExtremity, u16& indexDown, u16& indexUp,
                                         Vec2d& uvUp, Vec2d& uvDown)
 {
-    if (buildVB_Static_EdgeRunMesh(edges, run, uvUp, uvDown, uvFactor))
+    if (buildVB_Static_EdgeRunMesh(edges, run, uvUp, uvDown, uvFactor, true))
         return;
     // The strip is laid out as a static one in an emptied static vertex
     // list, then moved behind the animated vertices with its motion; the
@@ -383,8 +383,8 @@ void FriseBuilder::buildVB_Anim_EdgeRun(const std::vector<edgeFrieze>& edges, co
     m_animRun = true;
     u16 down = 0;
     u16 up = 0;
-    buildVB_Static_EdgeRun(edges, run, stripIndices, colorUp, colorDown, colorUpExtremity, uvFactor,
-                           colorDownExtremity, down, up, uvUp, uvDown);
+    buildVB_Static_EdgeRun(edges, run, stripIndices, colorUp, colorDown, colorUpExtremity, uvFactor, colorDownExtremity,
+                           down, up, uvUp, uvDown);
     m_animRun = false;
     const u32 count = u32(strip.size());
     const u32 base = u32(m_mesh.m_animVertices.size());

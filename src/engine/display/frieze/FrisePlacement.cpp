@@ -372,9 +372,16 @@ void Frise::initDataCooked_InFluid()
             config->m_textures[i].hasTexture())
             drawn = &config->m_textures[i];
     }
-    for (EdgeFluid& edge : fluid.m_edgeFluids)
+    setFluidMaterials(drawn);
+}
+
+void Frise::setFluidMaterials(const FriseTextureConfig* texture)
+{
+    if (m_meshFluidData == nullptr)
+        return;
+    for (EdgeFluid& edge : m_meshFluidData->m_fluid.m_edgeFluids)
     {
-        edge.m_material = drawn != nullptr ? GFX_MATERIAL(drawn->m_gfxMaterial) : GFX_MATERIAL();
+        edge.m_material = texture != nullptr ? GFX_MATERIAL(texture->m_gfxMaterial) : GFX_MATERIAL();
         if (m_materialOverride != nullptr)
             edge.m_material.setShaderTemplate(m_materialOverride);
     }

@@ -5,8 +5,10 @@
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/GFXAdapter_VertexBufferManager.h"
+#include "engine/display/Mesh3D.h"
 #include "engine/display/Texture.h"
 #include "engine/display/ZOR_IndexBuffer.h"
+#include "engine/display/frieze/3d/Frieze3DRuntimeData.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseBuilder.h"
 #include "engine/display/frieze/FriseConfig.h"
@@ -59,7 +61,9 @@ ColorInteger packFluidLayerColor(const Color& color)
     return ColorInteger(channel(color.m_r), channel(color.m_g), channel(color.m_b), channel(color.m_a));
 }
 
-FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& frieze)
+// The frieze is not changed; its resource container is only searched for
+// the loaded meshes of the mesh elements.
+FriseBuildSettings makeBuildSettings(const FriseConfig& config, Frise& frieze)
 {
     FriseBuildSettings s;
     s.m_buildMethod = config.m_buildMethod;
@@ -143,7 +147,25 @@ FriseBuildSettings makeBuildSettings(const FriseConfig& config, const Frise& fri
     }
     s.m_meshScale = config.m_mesh3d.m_scale;
     for (const Mesh3dData& entry : config.m_mesh3d.m_meshes)
-        s.m_meshes.push_back(FriseBuildMeshData{entry.m_uvMin, entry.m_uvMax, entry.m_elements.size()});
+    {
+        FriseBuildMeshData data;
+        data.m_uvMin = entry.m_uvMin;
+        data.m_uvMax = entry.m_uvMax;
+        for (const Mesh3dDataElement& source : entry.m_elements)
+        {
+            FriseBuildMeshElement element;
+            element.m_textureIndex = source.m_valueA;
+            element.m_family = source.m_idA.getId();
+            element.m_part = source.m_valueB;
+            const Mesh3DResource* resource =
+                Frieze3DRuntimeData::findMeshResource(frieze.getResourceContainer(), source.m_pathA);
+            element.m_mesh = resource != nullptr ? resource->getMesh() : nullptr;
+            data.m_elements.push_back(element);
+        }
+        s.m_meshes.push_back(data);
+    }
+    s.m_meshChoices.assign(frieze.m_meshChoices.begin(), frieze.m_meshChoices.end());
+    s.m_randomSeed = frieze.getSeed();
 
     s.m_uvXFlip = frieze.m_uvXFlip;
     s.m_uvYFlip = frieze.m_uvYFlip;

@@ -29,8 +29,9 @@ AABB3d emptyBox()
     return AABB3d(Vec3d(FLT_MAX, FLT_MAX, FLT_MAX), Vec3d(-FLT_MAX, -FLT_MAX, -FLT_MAX));
 }
 
-// The loaded 3D mesh resource of a path in the container, or null.
-const Mesh3DResource* findMeshResource(const ResourceContainer& resources, const Path& path)
+} // namespace
+
+const Mesh3DResource* Frieze3DRuntimeData::findMeshResource(const ResourceContainer& resources, const Path& path)
 {
     if (path.isEmpty())
         return nullptr;
@@ -43,7 +44,6 @@ const Mesh3DResource* findMeshResource(const ResourceContainer& resources, const
     }
     return nullptr;
 }
-} // namespace
 
 // ---------------------------------------------------------------- source mesh
 

@@ -26,6 +26,7 @@ class FriseTextureConfig;
 class GFXPrimitiveParam;
 class Mesh3D;
 class Mesh3DResource;
+class Path;
 class ResourceContainer;
 class View;
 
@@ -97,6 +98,9 @@ public:
     Frieze3DRuntimeData(const Frieze3DRuntimeData&) = delete;
     Frieze3DRuntimeData& operator=(const Frieze3DRuntimeData&) = delete;
 
+    // The loaded 3D mesh resource of a path in the container, or null (also
+    // read by the mesh elements of 2D friezes).
+    static const Mesh3DResource* findMeshResource(const ResourceContainer& resources, const Path& path);
     // Releases the pieces' buffers and empties the record.
     void reset();
     // Lays the pieces out along the curve, the meshes taken from the loaded
