@@ -1,7 +1,9 @@
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 
 #include "engine/actors/Actor.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/scene/World.h"
+#include "gameplay/Components/Trigger/TriggerComponent.h"
 #include "gameplay/Managers/GameManager.h"
 
 namespace ZOR
@@ -15,6 +17,22 @@ void CheckpointComponent::getPlayerSpawnPos(u32, u32 order, Vec2d& out) const
 bool CheckpointComponent::getPlayerSpawnFlipped() const
 {
     return m_actor != nullptr && m_actor->isFlipped();
+}
+
+void CheckpointComponent::onActorLoaded(Pickable::HotReloadType)
+{
+    if (m_actor != nullptr)
+        m_actor->registerEvent(EventActivateCheckpoint::GetClassCRCStatic(), this);
+}
+
+void CheckpointComponent::onEvent(Event* event)
+{
+    ActorComponent::onEvent(event);
+    if (event == nullptr || m_actor == nullptr || !event->IsClassCRC(EventActivateCheckpoint::GetClassCRCStatic()) ||
+        !static_cast<EventActivateCheckpoint*>(event)->getActivate())
+        return;
+    if (TriggerComponent* trigger = m_actor->GetComponent<TriggerComponent>())
+        trigger->setTriggered(false);
 }
 
 void CheckpointComponent::registerCheckpoint()

@@ -5,7 +5,8 @@
 
 // Marks its actor as a checkpoint of the actor's world: its index orders the
 // checkpoints of a world, and it says where the players appear when they are
-// brought there (side by side from the actor's position, in order).
+// brought there (side by side from the actor's position, in order). When
+// the checkpoint is activated it re-arms its actor's trigger.
 
 namespace ZOR
 {
@@ -21,6 +22,11 @@ public:
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
+    // Registers for EventActivateCheckpoint.
+    void onActorLoaded(Pickable::HotReloadType hotReload) override;
+    // EventActivateCheckpoint with its flag set: the actor's TriggerComponent
+    // may fire again.
+    void onEvent(Event* event) override;
 
     u32 getIndex() const { return m_index; }
     void setIndex(u32 index) { m_index = index; }

@@ -114,6 +114,8 @@ protected:
     DelayedEventList m_delayedEvents;
     bool m_triggered = false;
     ActorRef m_activator;
+    // The detector's list of this update (kept for its storage).
+    ActorList m_currentActors;
     // Sends taken out of m_delayedEvents for delivery (kept for its storage).
     DelayedEventList m_dueEvents;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/container/vector.h"
 #include "core/math/Vec2d.h"
 #include "core/string/StringID.h"
 #include "engine/physics/PhysShapes.h"
@@ -42,8 +43,9 @@ public:
     void onEvent(Event* event) override;
     void onResourceReady() override;
 
-    // The shape that tests, draws and reports use (may be null).
-    const PhysShape* getActiveShape() const { return m_currentShape; }
+    // The shape that tests, draws and reports use (may be null; null while
+    // the editable shape is asked for, since the instance has none).
+    const PhysShape* getActiveShape() const { return m_useEditableShape ? nullptr : m_currentShape; }
     // World position of the shape: the base point plus the instance offset
     // (scaled by the actor and turned by its angle) when the instance
     // transform is on.
@@ -83,6 +85,8 @@ protected:
     const ProceduralBone* m_proceduralBonePtr = nullptr;
     i32 m_boneIndex = -1;
     PhysShape* m_currentShape = nullptr;
+    // Local points of the animation polygon (kept for their storage).
+    vector<Vec2d, MemoryId::mId_Physics> m_localPoints;
 };
 
 class ShapeDetectorComponent_Template : public DetectorComponent_Template
