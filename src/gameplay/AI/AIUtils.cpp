@@ -229,8 +229,7 @@ Actor* AIUtils::getBindParent(const Actor* actor)
         return parent;
     const WorldUpdateElement* element = actor->getWorldUpdateElement();
     Pickable* holder = element != nullptr && element->m_parent != nullptr ? element->m_parent->m_pickable : nullptr;
-    return holder != nullptr && holder->IsClassCRC(Actor::GetClassCRCStatic()) ? static_cast<Actor*>(holder)
-                                                                                : nullptr;
+    return holder != nullptr && holder->IsClassCRC(Actor::GetClassCRCStatic()) ? static_cast<Actor*>(holder) : nullptr;
 }
 
 AIUtils::LinkIterator::LinkIterator(const LinkComponent* links, bool) : m_links(links)
