@@ -21,8 +21,7 @@ public:
     void onEvent(Event* event) override
     {
         if (const auto* control = event->DynamicCast<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic()))
-            m_controls.push_back(std::string(control->getLabel().cStr()) + "/" +
-                                 std::to_string(control->getCommand()));
+            m_controls.push_back(std::string(control->getLabel().cStr()) + "/" + std::to_string(control->getCommand()));
         Recorder::onEvent(event);
     }
     std::vector<std::string> m_controls;
@@ -30,10 +29,7 @@ public:
 
 struct LockListener : IEventListener
 {
-    void onEvent(Event* event) override
-    {
-        m_locks.push_back(static_cast<EventLockPlayers*>(event)->getLock());
-    }
+    void onEvent(Event* event) override { m_locks.push_back(static_cast<EventLockPlayers*>(event)->getLock()); }
     std::vector<bool> m_locks;
 };
 
@@ -47,7 +43,10 @@ protected:
         m_componentTemplates.RegisterObject<LinkComponent_Template>(LinkComponent_Template::GetClassCRCStatic());
         m_eventManager.registerEvent(EventLockPlayers::GetClassCRCStatic(), &m_lockListener);
     }
-    ~SequenceLauncherTest() override { m_eventManager.unregisterEvent(EventLockPlayers::GetClassCRCStatic(), &m_lockListener); }
+    ~SequenceLauncherTest() override
+    {
+        m_eventManager.unregisterEvent(EventLockPlayers::GetClassCRCStatic(), &m_lockListener);
+    }
 
     LockListener m_lockListener;
 };
