@@ -1,6 +1,7 @@
 #include "gameplay/Components/LevelLogicRegistration.h"
 
 #include "core/object/ObjectFactory.h"
+#include "engine/actors/components/EngineComponents.h"
 #include "gameplay/Components/Drc/TouchHoldTriggerComponent.h"
 #include "gameplay/Components/Drc/TouchScreenInputComponent.h"
 #include "gameplay/Components/Trigger/LD_TriggerComponent.h"
@@ -10,23 +11,16 @@
 
 namespace ZOR
 {
-namespace
-{
-template <typename C, typename T>
-void registerPair(ObjectFactory& components, ObjectFactory& componentTemplates)
-{
-    components.RegisterObject<C>(C::GetClassCRCStatic());
-    componentTemplates.RegisterObject<T>(T::GetClassCRCStatic());
-}
-} // namespace
-
 void registerLevelLogicComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
-    registerPair<TriggerTestComponent, TriggerTestComponent_Template>(components, componentTemplates);
-    registerPair<LD_TriggerComponent, LD_TriggerComponent_Template>(components, componentTemplates);
-    registerPair<SequenceLauncherComponent, SequenceLauncherComponent_Template>(components, componentTemplates);
-    registerPair<TouchScreenInputComponent, TouchScreenInputComponent_Template>(components, componentTemplates);
-    registerPair<TouchHoldTriggerComponent, TouchHoldTriggerComponent_Template>(components, componentTemplates);
+    registerComponentPair<TriggerTestComponent, TriggerTestComponent_Template>(components, componentTemplates);
+    registerComponentPair<LD_TriggerComponent, LD_TriggerComponent_Template>(components, componentTemplates);
+    registerComponentPair<SequenceLauncherComponent, SequenceLauncherComponent_Template>(components,
+                                                                                         componentTemplates);
+    registerComponentPair<TouchScreenInputComponent, TouchScreenInputComponent_Template>(components,
+                                                                                         componentTemplates);
+    registerComponentPair<TouchHoldTriggerComponent, TouchHoldTriggerComponent_Template>(components,
+                                                                                         componentTemplates);
 }
 
 void registerTriggerTestClasses(ObjectFactory& selections, ObjectFactory& tests)
