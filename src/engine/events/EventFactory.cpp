@@ -14,7 +14,6 @@
 #include "engine/events/PhysicsEvents.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/events/TriggerEvents.h"
-#include "engine/sequenceplayer/EventSequenceControl.h"
 
 namespace ZOR
 {
@@ -128,7 +127,6 @@ void registerEngineEventClasses(ObjectFactory& factory)
     registerEvent<EventGroupAction>(factory);
     registerEvent<EventEnableShadow>(factory);
     registerEvent<EventSequenceChangeState>(factory);
-    registerEvent<EventSequenceControl>(factory);
 }
 
 void registerEngineHeldGameplayEventClasses(ObjectFactory& factory)

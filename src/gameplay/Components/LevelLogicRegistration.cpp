@@ -2,6 +2,7 @@
 
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/components/EngineComponents.h"
+#include "engine/sequenceplayer/EventSequenceControl.h"
 #include "gameplay/Components/Drc/TouchHoldTriggerComponent.h"
 #include "gameplay/Components/Drc/TouchScreenInputComponent.h"
 #include "gameplay/Components/Trigger/LD_TriggerComponent.h"
@@ -21,6 +22,11 @@ void registerLevelLogicComponents(ObjectFactory& components, ObjectFactory& comp
                                                                                          componentTemplates);
     registerComponentPair<TouchHoldTriggerComponent, TouchHoldTriggerComponent_Template>(components,
                                                                                          componentTemplates);
+}
+
+void registerLevelLogicEventClasses(ObjectFactory& events)
+{
+    events.RegisterObject<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic());
 }
 
 void registerTriggerTestClasses(ObjectFactory& selections, ObjectFactory& tests)

@@ -10,4 +10,6 @@ class ObjectFactory;
 
 void registerLevelLogicComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 void registerTriggerTestClasses(ObjectFactory& selections, ObjectFactory& tests);
+// The sequence-control event the sequence launcher sends.
+void registerLevelLogicEventClasses(ObjectFactory& events);
 } // namespace ZOR

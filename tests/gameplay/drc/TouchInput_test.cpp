@@ -279,6 +279,24 @@ TEST_F(TouchInputTest, HoldWithoutDurationOrInput)
     EXPECT_EQ(actor->take(), (std::vector<std::string>{"released", "end", "RELEASE"}));
 }
 
+TEST_F(TouchInputTest, RegistrationFollowsActivityAndEndsWithTheComponents)
+{
+    Options o;
+    o.withHold = false;
+    Touchable* actor = touchable(o);
+    ASSERT_EQ(m_manager.getActors().size(), 1u);
+    EventDisableDRCInteraction disable;
+    actor->onEvent(&disable);
+    EXPECT_EQ(m_manager.getActors().size(), 0u);
+    disable.setDisable(false);
+    actor->onEvent(&disable);
+    actor->onEvent(&disable);
+    EXPECT_EQ(m_manager.getActors().size(), 1u) << "registered once";
+    // An actor cleared while registered leaves no pointer behind.
+    m_input->onActorClearComponents();
+    EXPECT_EQ(m_manager.getActors().size(), 0u);
+}
+
 TEST_F(TouchInputTest, ManagerStopsAtTheFirstTakerButEndsReachEveryone)
 {
     Options front;
