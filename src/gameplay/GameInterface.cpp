@@ -34,6 +34,7 @@
 #include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIComponent.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/GameMaterialManager.h"
@@ -240,6 +241,8 @@ bool GameInterface::init()
         DRCInteractManager::ms_instance = new (MemoryId::mId_System) DRCInteractManager();
     if (!reportMissingManager(DRCInteractManager::ms_instance, "touch-interaction manager"))
         return false;
+    if (InputAdapter* input = InputAdapter::getptr())
+        DRCInteractManager::ms_instance->listenTo(&input->getTouchSurfacesManager());
     // 4. Every class, before any cooked data is read.
     initFactories();
     // 5. The rumble manager.
@@ -281,6 +284,8 @@ void GameInterface::end()
     CinematicManager::s_instance = nullptr;
     LinkManager::destroy();
     EventDelayHandler::destroy();
+    if (DRCInteractManager::ms_instance != nullptr && InputAdapter::getptr() != nullptr)
+        DRCInteractManager::ms_instance->listenTo(nullptr);
     delete DRCInteractManager::ms_instance;
     DRCInteractManager::ms_instance = nullptr;
     // Its destructor unregisters it.
@@ -289,7 +294,12 @@ void GameInterface::end()
     m_initialized = false;
 }
 
-void GameInterface::preWorldUpdate(f32) {}
+void GameInterface::preWorldUpdate(f32)
+{
+    // The touches held still this frame reach the touchable actors.
+    if (DRCInteractManager::ms_instance != nullptr)
+        DRCInteractManager::ms_instance->update();
+}
 
 void GameInterface::postWorldUpdate(f32 dt)
 {

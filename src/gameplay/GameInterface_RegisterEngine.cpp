@@ -21,6 +21,7 @@
 #include "engine/sound/MetronomeManager_Template.h"
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
+#include "gameplay/Components/LevelLogicRegistration.h"
 #include "gameplay/GameInterface_Registration.h"
 #include "gameplay/Managers/PadRumbleManager.h"
 
@@ -75,7 +76,14 @@ void GameInterface::fillRewardTriggersFactory()
     triggers.commitTo(getFactory(Factory_RewardTriggers), "fillRewardTriggersFactory");
 }
 
-void GameInterface::fillTriggerTestFactory() {}
+void GameInterface::fillTriggerTestFactory()
+{
+    ClassStaging selections;
+    ClassStaging tests;
+    registerTriggerTestClasses(selections.factory(), tests.factory());
+    selections.commitTo(getFactory(Factory_TriggerSelectionFactory), "fillTriggerTestFactory");
+    tests.commitTo(getFactory(Factory_TriggerTestFactory), "fillTriggerTestFactory");
+}
 
 void GameInterface::fillFactoryForCSharpClasses()
 {

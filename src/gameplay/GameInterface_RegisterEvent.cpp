@@ -4,6 +4,7 @@
 #include "gameplay/GameInterface.h"
 
 #include "engine/events/EventFactory.h"
+#include "gameplay/Components/LevelLogicRegistration.h"
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/GameInterface_Registration.h"
 #include "gameplay/GameplayEvents.h"
@@ -17,6 +18,7 @@ void GameInterface::fillEventComponents()
     registerEngineHeldGameplayEventClasses(events.factory());
     registerGameplayEventClasses(events.factory());
     AudioSerializedData::registerEvents(events.factory());
+    registerLevelLogicEventClasses(events.factory());
     events.commitTo(getFactory(Factory_Event), "fillEventComponents");
 }
 } // namespace ZOR

@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "engine/actors/components/EngineComponents.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/Components/LevelLogicRegistration.h"
 #include "gameplay/Components/Physic/GravityComponent.h"
 #include "gameplay/Components/Physic/MovementComponentsRegistration.h"
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
@@ -70,6 +71,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerLinkAndTextBoxComponents(&components.factory(), &componentTemplates.factory());
     registerShapeComponents(components.factory(), componentTemplates.factory());
     registerCameraSubjectComponent(components.factory(), componentTemplates.factory());
+    registerLevelLogicComponents(components.factory(), componentTemplates.factory());
     registerUIComponents(components.factory(), componentTemplates.factory());
     AudioSerializedData::registerComponents(components.factory());
     AudioSerializedData::registerTemplateComponents(componentTemplates.factory());

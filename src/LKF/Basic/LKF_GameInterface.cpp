@@ -268,6 +268,8 @@ void LKF_GameInterface::end()
 
 void LKF_GameInterface::preWorldUpdate(f32 dt)
 {
+    step("GameInterface::preWorldUpdate");
+    GameInterface::preWorldUpdate(dt);
     step("SignFeedbackManager::update");
     if (SignFeedbackManager::s_instance != nullptr)
         SignFeedbackManager::s_instance->update(dt);

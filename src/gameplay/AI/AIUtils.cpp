@@ -27,6 +27,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/WorldManager.h"
+#include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchData.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
@@ -225,6 +226,17 @@ void AIUtils::installEngineHooks()
 Actor* AIUtils::getActor(const ObjectRef& ref)
 {
     return ActorRef(ref).getActor();
+}
+
+Actor* AIUtils::getBindParent(const Actor* actor)
+{
+    if (actor == nullptr)
+        return nullptr;
+    if (Actor* parent = actor->getBoundParent())
+        return parent;
+    const WorldUpdateElement* element = actor->getWorldUpdateElement();
+    Pickable* holder = element != nullptr && element->m_parent != nullptr ? element->m_parent->m_pickable : nullptr;
+    return holder != nullptr && holder->IsClassCRC(Actor::GetClassCRCStatic()) ? static_cast<Actor*>(holder) : nullptr;
 }
 
 AIUtils::LinkIterator::LinkIterator(const LinkComponent* links, bool) : m_links(links)

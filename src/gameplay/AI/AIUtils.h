@@ -262,6 +262,10 @@ public:
 
     // Delivers the event at once to every live actor bound to the actor.
     static void sendEventToBoundChildren(const Actor* actor, Event* event);
+    // The actor the actor is bound to; without one (or when it is gone),
+    // the object holding the actor in the world-update hierarchy when that
+    // is an actor; else null.
+    static Actor* getBindParent(const Actor* actor);
     // Binds (unbinds) the child's world-update element under the parent's,
     // so that the child is updated with its parent.
     static void bindChild(Pickable* parent, Pickable* child);

@@ -2,14 +2,21 @@
 
 #include "core/serializer/CSerializerObject.h"
 
+#include <cfloat>
+
 namespace ZOR
 {
-void Curve2DControlPoint::SerializeImpl(CSerializerObject* serializer, u32)
+void Curve2DControlPoint::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     serializer->Serialize("x", x);
     serializer->Serialize("y", y);
     serializer->Serialize("inTangent", m_inTangent);
     serializer->Serialize("outTangent", m_outTangent);
+    // Cooked data marks an out tangent equal to the in tangent with the
+    // largest float.
+    if (serializer->isReading() && (flags & ESerialize_Data_Load) != 0 &&
+        (serializer->getKindFlags() & SameTangentsKept) == 0 && m_outTangent == FLT_MAX)
+        m_outTangent = m_inTangent;
 }
 
 void Curve2D::SerializeImpl(CSerializerObject* serializer, u32 flags)

@@ -195,6 +195,7 @@ TEST_F(GameInterfaceLifecycle, StartUpFrameUnloadAndEndRunInTheirFixedOrders)
     m_game->postWorldUpdate(0.25f);
     m_game->unloadGameResources();
     const Trace expectedFrame = {
+        "GameInterface::preWorldUpdate",
         "SignFeedbackManager::update",        "InteractionManager::update",
         "GameInterface::postWorldUpdate",     "LKF_GameStatsManager::update",
         "GameInterface::unloadGameResources", "SignFeedbackManager::unloadGameResources",

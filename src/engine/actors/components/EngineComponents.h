@@ -9,9 +9,17 @@
 // components are registered with the other audio classes by the game
 // interface.
 
+#include "core/object/ObjectFactory.h"
+
 namespace ZOR
 {
-class ObjectFactory;
-
 void registerEngineComponentClasses(ObjectFactory& components, ObjectFactory& componentTemplates);
+
+// Registers a component class C and its template class T under their ids.
+template <typename C, typename T>
+void registerComponentPair(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    components.RegisterObject<C>(C::GetClassCRCStatic());
+    componentTemplates.RegisterObject<T>(T::GetClassCRCStatic());
+}
 } // namespace ZOR

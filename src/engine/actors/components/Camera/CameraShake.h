@@ -14,7 +14,8 @@ namespace ZOR
 {
 class CameraShakeCurveParams : public BaseCurveParams
 {
-    ZOR_DECLARE_SERIALIZE_STRUCT(CameraShakeCurveParams)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(CameraShakeCurveParams, BaseCurveParams)
+    ZOR_DECLARE_SERIALIZE()
 
 public:
     // 0 outside [x min, x max]; else the envelope (a cosine ease over the
