@@ -31,21 +31,6 @@ constexpr f32 k_crushUprightHigh = 5.5077877f;
 constexpr f32 k_twoPi = 6.2831853f;
 } // namespace
 
-Actor* getBindOrUpdateParent(const Actor* actor)
-{
-    if (actor == nullptr)
-        return nullptr;
-    if (const Bind* bind = actor->getParentBind())
-        if (Actor* parent = AIUtils::getActor(bind->m_parent))
-            return parent;
-    const WorldUpdateElement* element = actor->getWorldUpdateElement();
-    const WorldUpdateElement* up = element != nullptr ? element->m_parent : nullptr;
-    Pickable* holder = up != nullptr ? up->m_pickable : nullptr;
-    if (holder != nullptr && holder->IsClassCRC(ActorRef::ActorClassCRC))
-        return static_cast<Actor*>(holder);
-    return nullptr;
-}
-
 // ---- template
 
 TriggerComponent_Template::~TriggerComponent_Template()
@@ -251,7 +236,7 @@ void TriggerComponent::deliver(Event* event, const ActorRef& activator, bool ret
         AIUtils::sendEventToBoundChildren(m_actor, event);
     if (tpl->m_sendToParent)
     {
-        if (Actor* parent = getBindOrUpdateParent(m_actor))
+        if (Actor* parent = AIUtils::getBindParent(m_actor))
             parent->onEvent(event);
     }
     if (tpl->m_sendToGameManager && GameManager::s_instance != nullptr)

@@ -120,10 +120,6 @@ protected:
     DelayedEventList m_dueEvents;
 };
 
-// The actor the actor is bound to; without one (or when it is gone), the
-// object that holds the actor in the world update when that is an actor.
-Actor* getBindOrUpdateParent(const Actor* actor);
-
 class TriggerComponent_Template : public ActorComponent_Template
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(TriggerComponent_Template, ActorComponent_Template)

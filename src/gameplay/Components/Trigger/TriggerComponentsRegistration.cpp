@@ -1,6 +1,7 @@
 #include "gameplay/Components/Trigger/TriggerComponentsRegistration.h"
 
 #include "core/object/ObjectFactory.h"
+#include "engine/actors/components/EngineComponents.h"
 #include "gameplay/Components/Trigger/AnimMarkerTriggerComponent.h"
 #include "gameplay/Components/Trigger/DeathTriggerComponent.h"
 #include "gameplay/Components/Trigger/Detector/CameraDetectorComponent.h"
@@ -19,35 +20,28 @@
 
 namespace ZOR
 {
-namespace
-{
-template <typename C, typename T>
-void registerPair(ObjectFactory& components, ObjectFactory& componentTemplates)
-{
-    components.RegisterObject<C>(C::GetClassCRCStatic());
-    componentTemplates.RegisterObject<T>(T::GetClassCRCStatic());
-}
-} // namespace
-
 void registerTriggerComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
     // The bases data never creates: only the detector template is listed.
     componentTemplates.RegisterObject<DetectorComponent_Template>(DetectorComponent_Template::GetClassCRCStatic());
-    registerPair<DeathDetectorComponent, DeathDetectorComponent_Template>(components, componentTemplates);
-    registerPair<TriggerComponent, TriggerComponent_Template>(components, componentTemplates);
-    registerPair<TriggerMultiTargetComponent, TriggerMultiTargetComponent_Template>(components, componentTemplates);
-    registerPair<TriggerEventCountComponent, TriggerEventCountComponent_Template>(components, componentTemplates);
-    registerPair<PhantomDetectorComponent, PhantomDetectorComponent_Template>(components, componentTemplates);
-    registerPair<PlayerDetectorComponent, PlayerDetectorComponent_Template>(components, componentTemplates);
-    registerPair<EnemyDetectorComponent, EnemyDetectorComponent_Template>(components, componentTemplates);
-    registerPair<CameraDetectorComponent, CameraDetectorComponent_Template>(components, componentTemplates);
-    registerPair<TouchDetectorComponent, TouchDetectorComponent_Template>(components, componentTemplates);
-    registerPair<FriezeContactDetectorComponent, FriezeContactDetectorComponent_Template>(components,
-                                                                                          componentTemplates);
-    registerPair<AnimMarkerTriggerComponent, AnimMarkerTriggerComponent_Template>(components, componentTemplates);
-    registerPair<DeathTriggerComponent, DeathTriggerComponent_Template>(components, componentTemplates);
-    registerPair<PhantomTriggerComponent, PhantomTriggerComponent_Template>(components, componentTemplates);
-    registerPair<TriggerOnButtonPressedComponent, TriggerOnButtonPressedComponent_Template>(components,
-                                                                                            componentTemplates);
+    registerComponentPair<DeathDetectorComponent, DeathDetectorComponent_Template>(components, componentTemplates);
+    registerComponentPair<TriggerComponent, TriggerComponent_Template>(components, componentTemplates);
+    registerComponentPair<TriggerMultiTargetComponent, TriggerMultiTargetComponent_Template>(components,
+                                                                                             componentTemplates);
+    registerComponentPair<TriggerEventCountComponent, TriggerEventCountComponent_Template>(components,
+                                                                                           componentTemplates);
+    registerComponentPair<PhantomDetectorComponent, PhantomDetectorComponent_Template>(components, componentTemplates);
+    registerComponentPair<PlayerDetectorComponent, PlayerDetectorComponent_Template>(components, componentTemplates);
+    registerComponentPair<EnemyDetectorComponent, EnemyDetectorComponent_Template>(components, componentTemplates);
+    registerComponentPair<CameraDetectorComponent, CameraDetectorComponent_Template>(components, componentTemplates);
+    registerComponentPair<TouchDetectorComponent, TouchDetectorComponent_Template>(components, componentTemplates);
+    registerComponentPair<FriezeContactDetectorComponent, FriezeContactDetectorComponent_Template>(components,
+                                                                                                   componentTemplates);
+    registerComponentPair<AnimMarkerTriggerComponent, AnimMarkerTriggerComponent_Template>(components,
+                                                                                           componentTemplates);
+    registerComponentPair<DeathTriggerComponent, DeathTriggerComponent_Template>(components, componentTemplates);
+    registerComponentPair<PhantomTriggerComponent, PhantomTriggerComponent_Template>(components, componentTemplates);
+    registerComponentPair<TriggerOnButtonPressedComponent, TriggerOnButtonPressedComponent_Template>(
+        components, componentTemplates);
 }
 } // namespace ZOR

@@ -158,7 +158,7 @@ void MultiTargetEvent::sendEvent(Actor* activator, bool retrigger)
             }
         }
         if (m_sendToParent)
-            if (Actor* parent = getBindOrUpdateParent(m_owner))
+            if (Actor* parent = AIUtils::getBindParent(m_owner))
                 parent->onEvent(event);
         if (m_sendToBoundChildren && m_owner != nullptr)
             AIUtils::sendEventToBoundChildren(m_owner, event);
