@@ -60,8 +60,13 @@ function(zor_test_area layer area)
   if(area MATCHES "^gl")
     list(APPEND labels gl)
   endif()
+  # The test list is read when the program is linked, in parallel with the rest
+  # of the build; read before the tests (PRE_TEST), ctest would run every
+  # program once, one after another, before the first test starts. The time
+  # limit allows for a loaded machine.
   gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE POST_BUILD
+    DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${area}
     TEST_LIST ${target}_TESTS)
   # Labels and environment are lists, which the PROPERTIES argument above would

@@ -8,9 +8,11 @@
 #   scripts/ci-cost.sh [--cores 0,1] [--warm | --ccache] [--work DIR] [-- CMAKE_ARGS...]
 #
 # --cores  the CPUs the run may use (default 0,1: a 2-core CI machine)
-# --warm   fill a private ccache with a build of another clone first (on all
-#          cores, not measured), then measure a second clone against it: CI
-#          after an earlier landing.
+# --warm   fill a private, empty ccache with a build of another clone first
+#          (on the same cores, configure and build only; its figures are
+#          printed too: a cold build with ccache on, as on a new CI machine),
+#          then measure a second clone against it: CI after an earlier
+#          landing. Prints the second build's ccache hits and misses.
 # --ccache use the ccache as it is (warm from whatever this machine built).
 #          Without --warm or --ccache, ccache is off: a cold run.
 # --work   where the clones go (default: a new folder under /tmp); kept
@@ -38,46 +40,38 @@ export CI=true
 
 bash "$ZOR_ROOT/scripts/setup.sh"
 
-steps() {  # the test command's steps in the clone $1 on the CPUs $2; timings into $1.times
-  local dir="$1" pin=(taskset -c "$2")
+steps() {  # the test command's steps in the clone $1 on the CPUs $2 (build only: $3 = build); timings into $1.times
+  local dir="$1" pin=(taskset -c "$2") only="${3:-}"
   (
     cd "$dir"
     export CCACHE_BASEDIR="$dir"  # as .ci/run sets it
     "${pin[@]}" /usr/bin/time -f "configure %e %U %S" -a -o "$dir.times" cmake --preset sanitize "${cmake_args[@]}" >/dev/null
+    [ "${CCACHE_DISABLE:-}" = 1 ] || ccache -z >/dev/null
     "${pin[@]}" /usr/bin/time -f "build %e %U %S" -a -o "$dir.times" cmake --build --preset sanitize >"$dir.build.log" 2>&1
+    [ "${CCACHE_DISABLE:-}" = 1 ] || ccache -s >"$dir.ccache.txt"
+    [ "$only" != build ] || exit 0
     "${pin[@]}" bash -c '/usr/bin/time -f "test %e %U %S" -a -o "$0.times" ctest --preset sanitize -j "$(nproc)"' "$dir" \
       >"$dir.test.log" 2>&1 || true
   )
 }
 
 clone() {
-  rm -rf "$1" "$1".times
+  rm -rf "$1" "$1".times "$1".ccache.txt
   git -C "$ZOR_ROOT" rev-parse HEAD >/dev/null
   git clone -q "$ZOR_ROOT" "$1"
 }
 
-if [ "$warm" = 1 ]; then
-  export CCACHE_DIR="$work/ccache"
-  rm -rf "$CCACHE_DIR"
-  clone "$work/prime"
-  steps "$work/prime" "0-$(($(nproc) - 1))"
-  clone "$work/run"
-elif [ "$warm" = 2 ]; then
-  clone "$work/run"
-else
-  export CCACHE_DISABLE=1
-  clone "$work/run"
-fi
-steps "$work/run" "$cores"
+times() {  # prints the step timings of a .times file
+  awk '{ printf "%-9s wall %7.1f s  cpu %7.1f s (user %.1f + sys %.1f)\n", $1, $2, $3 + $4, $3, $4; w += $2 }
+       END { printf "%-9s wall %7.1f s\n", "total", w }' "$1"
+}
 
-build="$work/run/build/sanitize"
-kind=cold
-[ "$warm" = 1 ] && kind=warm
-[ "$warm" = 2 ] && kind="with the machine's ccache"
-echo "== $(git -C "$work/run" log --oneline -1) on cores $cores, $kind ${cmake_args[*]}"
-awk '{ printf "%-9s wall %7.1f s  cpu %7.1f s (user %.1f + sys %.1f)\n", $1, $2, $3 + $4, $3, $4; w += $2 }
-     END { printf "%-9s wall %7.1f s\n", "total", w }' "$work/run.times"
-python3 - "$build/.ninja_log" <<'PY'
+report() {  # what the steps in the clone $1 cost; $2 names the run
+  local dir="$1" build="$1/build/sanitize"
+  echo "== $(git -C "$dir" log --oneline -1) on cores $cores, $2 ${cmake_args[*]}"
+  times "$dir.times"
+  [ ! -f "$dir.ccache.txt" ] || grep -E "Hits|Misses|Uncacheable" "$dir.ccache.txt"
+  python3 - "$build/.ninja_log" <<'PY'
 import sys, collections
 jobs = {}
 for line in open(sys.argv[1]):
@@ -107,7 +101,29 @@ for k, (n, t) in sorted(total.items(), key=lambda kv: -kv[1][1]):
     print(f'  {k:20s} {n:5d} jobs {t:8.1f} s  {100 * t / all_t:5.1f} %')
 print(f'  {"all":20s} {sum(n for n, _ in total.values()):5d} jobs {all_t:8.1f} s')
 PY
-echo "build folder: $(du -sh "$build" | cut -f1)"
-(cd "$work/run" && ctest --preset sanitize -N | sed -n 's/^ *Test *#[0-9]*: //p' | sort) > "$work/tests.txt"
-echo "tests: $(wc -l < "$work/tests.txt"), list checksum $(sha256sum < "$work/tests.txt" | cut -c1-16) ($work/tests.txt)"
-grep -E "tests passed|tests failed" "$work/run.test.log" || tail -5 "$work/run.test.log"
+  echo "build folder: $(du -sh "$build" | cut -f1)"
+  (cd "$dir" && ctest --preset sanitize -N | sed -n 's/^ *Test *#[0-9]*: //p' | sort) >"$dir.tests.txt"
+  echo "tests: $(wc -l <"$dir.tests.txt"), list checksum $(sha256sum <"$dir.tests.txt" | cut -c1-16) ($dir.tests.txt)"
+  [ ! -f "$dir.test.log" ] || grep -E "tests passed|tests failed" "$dir.test.log" || tail -5 "$dir.test.log"
+}
+
+if [ "$warm" = 1 ]; then
+  export CCACHE_DIR="$work/ccache"
+  export CCACHE_MAXSIZE=20G  # room for a whole build: nothing evicted before the second clone
+  rm -rf "$CCACHE_DIR"
+  clone "$work/prime"
+  steps "$work/prime" "$cores" build
+  report "$work/prime" "priming build, empty ccache"
+  rm -rf "$work/prime"  # a build folder is large; the ccache keeps what the second clone needs
+  clone "$work/run"
+elif [ "$warm" = 2 ]; then
+  clone "$work/run"
+else
+  export CCACHE_DISABLE=1
+  clone "$work/run"
+fi
+steps "$work/run" "$cores"
+kind=cold
+[ "$warm" = 1 ] && kind=warm
+[ "$warm" = 2 ] && kind="with the machine's ccache"
+report "$work/run" "$kind"
