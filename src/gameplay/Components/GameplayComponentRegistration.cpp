@@ -15,6 +15,7 @@
 #include "gameplay/Components/UI/UIControllerComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
+#include "gameplay/Components/UI/UISliderComponent.h"
 
 namespace ZOR
 {
@@ -72,5 +73,7 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     components.RegisterObject<TextAnimScaleComponent>(TextAnimScaleComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<TextAnimScaleComponent_Template>(
         TextAnimScaleComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<UISliderComponent>(UISliderComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UISliderComponent_Template>(UISliderComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR
