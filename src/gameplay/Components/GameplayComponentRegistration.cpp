@@ -15,7 +15,10 @@
 #include "gameplay/Components/UI/UIControllerComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
+#include "gameplay/Components/UI/UICheckBoxComponent.h"
+#include "gameplay/Components/UI/UIItemCheck.h"
 #include "gameplay/Components/UI/UISliderComponent.h"
+#include "gameplay/Components/UI/UITabComponent.h"
 
 namespace ZOR
 {
@@ -75,5 +78,11 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
         TextAnimScaleComponent_Template::GetClassCRCStatic());
     components.RegisterObject<UISliderComponent>(UISliderComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<UISliderComponent_Template>(UISliderComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<UIItemCheck>(UIItemCheck::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIItemCheck_Template>(UIItemCheck_Template::GetClassCRCStatic());
+    components.RegisterObject<UICheckBoxComponent>(UICheckBoxComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UICheckBoxComponent_Template>(UICheckBoxComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<UITabComponent>(UITabComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UITabComponent_Template>(UITabComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR
