@@ -17,6 +17,7 @@
 #include "gameplay/Components/UI/UIMenu.h"
 #include "gameplay/Components/UI/UICheckBoxComponent.h"
 #include "gameplay/Components/UI/UIItemCheck.h"
+#include "gameplay/Components/UI/UIMenuScroll.h"
 #include "gameplay/Components/UI/UISliderComponent.h"
 #include "gameplay/Components/UI/UITabComponent.h"
 
@@ -84,5 +85,7 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     componentTemplates.RegisterObject<UICheckBoxComponent_Template>(UICheckBoxComponent_Template::GetClassCRCStatic());
     components.RegisterObject<UITabComponent>(UITabComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<UITabComponent_Template>(UITabComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<UIMenuScroll>(UIMenuScroll::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIMenuScroll_Template>(UIMenuScroll_Template::GetClassCRCStatic());
 }
 } // namespace ZOR
