@@ -17,7 +17,9 @@
 #include "gameplay/Components/UI/UIMenu.h"
 #include "gameplay/Components/UI/UICheckBoxComponent.h"
 #include "gameplay/Components/UI/UIItemCheck.h"
+#include "gameplay/Components/UI/UIItemDropdown.h"
 #include "gameplay/Components/UI/UIMenuScroll.h"
+#include "gameplay/Components/UI/UIScrollbar.h"
 #include "gameplay/Components/UI/UISliderComponent.h"
 #include "gameplay/Components/UI/UITabComponent.h"
 
@@ -87,5 +89,9 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     componentTemplates.RegisterObject<UITabComponent_Template>(UITabComponent_Template::GetClassCRCStatic());
     components.RegisterObject<UIMenuScroll>(UIMenuScroll::GetClassCRCStatic());
     componentTemplates.RegisterObject<UIMenuScroll_Template>(UIMenuScroll_Template::GetClassCRCStatic());
+    components.RegisterObject<UIItemDropdown>(UIItemDropdown::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIItemDropdown_Template>(UIItemDropdown_Template::GetClassCRCStatic());
+    components.RegisterObject<UIScrollbar>(UIScrollbar::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIScrollbar_Template>(UIScrollbar_Template::GetClassCRCStatic());
 }
 } // namespace ZOR

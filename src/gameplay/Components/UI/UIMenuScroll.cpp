@@ -221,11 +221,8 @@ void UIMenuScroll::setFirstItemCursor(f32 cursor)
     const i32 first = static_cast<i32>(cursor);
     if (first != m_firstDisplayedIndex)
     {
-        displayUiComponent(first, m_visibleItemCount, m_items);
-        displayUiComponent(first, m_visibleItemCount, m_extraItems);
-        if (!m_extraItems.empty() && m_extraItems.back().m_component != nullptr)
-            m_extraItems.back().m_component->setIsDisplay(false);
         m_firstDisplayedIndex = first;
+        refreshWindow();
     }
     m_firstItemCursor = cursor;
 }
@@ -240,6 +237,14 @@ void UIMenuScroll::displayUiComponent(i32 first, i32 count, const ItemList& item
         const bool inside = count > 0 && i >= first && i < first + count;
         c->setIsDisplay(inside ? true : m_displayOutOfWindowItems);
     }
+}
+
+void UIMenuScroll::refreshWindow()
+{
+    displayUiComponent(m_firstDisplayedIndex, m_visibleItemCount, m_items);
+    displayUiComponent(m_firstDisplayedIndex, m_visibleItemCount, m_extraItems);
+    if (!m_extraItems.empty() && m_extraItems.back().m_component != nullptr)
+        m_extraItems.back().m_component->setIsDisplay(false);
 }
 
 Vec3d UIMenuScroll::getItemAbsoluteStartPos() const
@@ -299,7 +304,7 @@ void UIMenuScroll::removeItem(u32 index)
         if (UIComponent* c = m_items[i].m_component)
             c->setAbsolutePosition(c->getAbsolutePosition() + back, false);
     }
-    displayUiComponent(m_firstDisplayedIndex, m_visibleItemCount, m_items);
+    refreshWindow();
     if (item.m_component == nullptr)
         return;
     if (item.m_component->getIsDisplay())

@@ -126,6 +126,8 @@ protected:
     Vec2d stepUnit() const;
     Vec2d actorScale() const;
     void displayUiComponent(i32 first, i32 count, const ItemList& items) const;
+    // Shows the current window again (after its size changed).
+    void refreshWindow();
     void offsetUpdate(f32 dt);
     void releaseUpdate();
     bool isPoolIndex(i32 index) const { return index >= 0 && index < static_cast<i32>(m_itemPools.size()); }
