@@ -18,6 +18,7 @@
 #include "gameplay/Components/UI/UICheckBoxComponent.h"
 #include "gameplay/Components/UI/UIItemCheck.h"
 #include "gameplay/Components/UI/UIItemDropdown.h"
+#include "gameplay/Components/UI/UIItemTextField.h"
 #include "gameplay/Components/UI/UIMenuScroll.h"
 #include "gameplay/Components/UI/UIScrollbar.h"
 #include "gameplay/Components/UI/UISliderComponent.h"
@@ -93,5 +94,7 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     componentTemplates.RegisterObject<UIItemDropdown_Template>(UIItemDropdown_Template::GetClassCRCStatic());
     components.RegisterObject<UIScrollbar>(UIScrollbar::GetClassCRCStatic());
     componentTemplates.RegisterObject<UIScrollbar_Template>(UIScrollbar_Template::GetClassCRCStatic());
+    components.RegisterObject<UIItemTextField>(UIItemTextField::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIItemTextField_Template>(UIItemTextField_Template::GetClassCRCStatic());
 }
 } // namespace ZOR
