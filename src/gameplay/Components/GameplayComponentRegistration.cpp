@@ -11,14 +11,15 @@
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
+#include "gameplay/Components/UI/UICheckBoxComponent.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIControllerComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
-#include "gameplay/Components/UI/UIMenu.h"
-#include "gameplay/Components/UI/UICheckBoxComponent.h"
 #include "gameplay/Components/UI/UIItemCheck.h"
 #include "gameplay/Components/UI/UIItemDropdown.h"
 #include "gameplay/Components/UI/UIItemTextField.h"
+#include "gameplay/Components/UI/UIMenu.h"
+#include "gameplay/Components/UI/UIMenuControllers.h"
 #include "gameplay/Components/UI/UIMenuScroll.h"
 #include "gameplay/Components/UI/UIScrollbar.h"
 #include "gameplay/Components/UI/UISliderComponent.h"
@@ -96,5 +97,7 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     componentTemplates.RegisterObject<UIScrollbar_Template>(UIScrollbar_Template::GetClassCRCStatic());
     components.RegisterObject<UIItemTextField>(UIItemTextField::GetClassCRCStatic());
     componentTemplates.RegisterObject<UIItemTextField_Template>(UIItemTextField_Template::GetClassCRCStatic());
+    components.RegisterObject<UIMenuControllers>(UIMenuControllers::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIMenuControllers_Template>(UIMenuControllers_Template::GetClassCRCStatic());
 }
 } // namespace ZOR
