@@ -7,7 +7,7 @@
 #include "gameplay/Components/UI/UIItemDropdown.h"
 #include "gameplay/Components/UI/UIScrollbar.h"
 
-#include "../gameplay/UIScene.h"
+#include "ScrollMenuScene.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,8 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Dt = 1.0f / 60.0f;
 
-class UIDropDownFixture : public ::testing::Test, public UIScene
+class UIDropDownFixture : public ::testing::Test, public ScrollMenuScene
 {
 protected:
     void SetUp() override
@@ -54,21 +53,6 @@ protected:
         runFrames(2);
     }
 
-    void runFrames(u32 count)
-    {
-        for (u32 i = 0; i < count; ++i)
-            frame(Dt);
-    }
-    std::vector<u32> displayed() const
-    {
-        std::vector<u32> out;
-        for (u32 i = 0; i < m_entries.size(); ++i)
-        {
-            if (m_entries[i]->getIsDisplay())
-                out.push_back(i);
-        }
-        return out;
-    }
     bool stacked() const
     {
         const auto& menus = m_manager.getStackedMenus();
@@ -77,7 +61,6 @@ protected:
 
     UIItemDropdown_Template m_dropTemplate;
     UIItemDropdown* m_drop = nullptr;
-    std::vector<UIItemBasic*> m_entries;
 };
 } // namespace
 

@@ -6,7 +6,7 @@
 #include "engine/zinput/TouchData.h"
 #include "gameplay/Components/UI/UIMenuScroll.h"
 
-#include "../gameplay/UIScene.h"
+#include "ScrollMenuScene.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,8 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Dt = 1.0f / 60.0f;
 
-class UIScrollMenuFixture : public ::testing::Test, public UIScene
+class UIScrollMenuFixture : public ::testing::Test, public ScrollMenuScene
 {
 protected:
     void build(u32 count = 10, Vec2d step = Vec2d(0, 100))
@@ -44,21 +43,6 @@ protected:
     }
 
     f32 offsetY() const { return m_scroll->getCurrentOffset().y; }
-    void runFrames(u32 count)
-    {
-        for (u32 i = 0; i < count; ++i)
-            frame(Dt);
-    }
-    std::vector<u32> displayed() const
-    {
-        std::vector<u32> out;
-        for (u32 i = 0; i < m_entries.size(); ++i)
-        {
-            if (m_entries[i]->getIsDisplay())
-                out.push_back(i);
-        }
-        return out;
-    }
     void touch(u32 state, f32 y)
     {
         TouchDataList touches;
@@ -71,7 +55,6 @@ protected:
 
     UIMenuScroll_Template m_scrollTemplate;
     UIMenuScroll* m_scroll = nullptr;
-    std::vector<UIItemBasic*> m_entries;
     bool m_pooled = false;
 };
 } // namespace

@@ -2,18 +2,9 @@
 
 #include "core/serializer/CSerializerObject.h"
 #include "engine/UI/UIMenuManager.h"
-#include "engine/singleton/Singletons.h"
 
 namespace ZOR
 {
-namespace
-{
-UIMenuManager* menuManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
-}
-} // namespace
-
 void UIItemDropdown::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     serializer->OpenGroupSuper("UIMenuScroll");

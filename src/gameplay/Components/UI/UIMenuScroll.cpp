@@ -15,11 +15,6 @@ namespace ZOR
 {
 namespace
 {
-UIMenuManager* menuManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
-}
-
 ActorSpawnPoolManager* spawnPools()
 {
     Singletons* registry = Singletons::m_this;
@@ -415,6 +410,11 @@ void UIMenuScroll::onStartDestroy(bool hotReload)
     clearItems();
     for (ActorPool& pool : m_itemPools)
         pool.clear();
+}
+
+UIMenuManager* UIMenuScroll::menuManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
 }
 
 void UIMenuScroll::playMenuSound(u32 sound, u32 mask5) const
