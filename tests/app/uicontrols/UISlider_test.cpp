@@ -65,6 +65,7 @@ protected:
     }
 
     ScreenAdapter m_gfx;
+    UITextBox_Template m_textTemplate;
     UISliderComponent* m_slider = nullptr;
     UIItemBasic* m_cursor = nullptr;
     UIComponent* m_bar = nullptr;
@@ -166,6 +167,22 @@ TEST_F(UISliderFixture, DeselectionStopsTheSlide)
     EXPECT_EQ(m_slider->getSlideDirection(), UISliderComponent::Slide_None);
     EXPECT_EQ(m_slider->getSlideMode(), UISliderComponent::Mode_None);
     EXPECT_FALSE(m_cursor->hasState(UIItemInterface::UIState_Selected));
+}
+
+TEST_F(UISliderFixture, ValueShowsAsANumberOrNothing)
+{
+    auto* box = new UITextBox();
+    box->setTemplate(&m_textTemplate);
+    m_slider->getActor()->addComponent(box);
+    box->setActor(m_slider->getActor());
+    box->onActorLoaded(Pickable::HotReloadType_None);
+    m_slider->setShowValue(true);
+    m_slider->setDisplayScale(100.0f);
+    m_slider->setValue(0.5f);
+    EXPECT_STREQ(box->getText().cStr(), "50");
+    m_slider->setShowValue(false);
+    m_slider->setValue(0.25f);
+    EXPECT_TRUE(box->getText().isEmpty());
 }
 
 TEST(UISlider, WithoutPartsSlidesAreIgnored)
