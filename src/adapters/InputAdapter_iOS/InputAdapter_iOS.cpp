@@ -59,6 +59,12 @@ void InputAdapter_iOS::getGamePadButtons(u32 environment, u32 pad, PressStatus* 
         out[i] = joy->m_buttons[i];
 }
 
+void InputAdapter_iOS::VKeyboardOpen(const VKeyboardOpenParams& params)
+{
+    InputAdapter::VKeyboardOpen(params);
+    VKeyboardSetText(params.m_initialText);
+}
+
 void InputAdapter_iOS::initialize()
 {
     InputAdapter::initialize();

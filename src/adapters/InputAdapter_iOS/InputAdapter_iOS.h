@@ -35,6 +35,9 @@ public:
     // Creates the touch-screen device, registers its controller (index 0 for
     // the first) and initialises the device with that index. Done once.
     void initTouchScreenController() override;
+    // The base's opening, then the keyboard text starts as the request's
+    // initial text.
+    void VKeyboardOpen(const VKeyboardOpenParams& params) override;
 
     // Stores the flag; with an event manager, announces it.
     void setGamePadConnected(bool connected, const char* name);

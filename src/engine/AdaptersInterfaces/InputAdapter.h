@@ -78,11 +78,19 @@ public:
         u32 second;
     };
 
+    // A keyboard request: maxLength -1 for no limit (0xFFFFFFFF as a u32);
+    // multiLine allows spaces, tabs and line breaks.
     struct VKeyboardOpenParams
     {
         u64 reserved = 0;
         i32 maxLength = -1;
         bool multiLine = true;
+        i32 m_type = 0;
+        bool m_plain = false;
+        String8 m_title;
+        String8 m_initialText;
+        String8 m_extraText;
+        i32 m_controller = -1;
     };
 
     // An input device that contributes pads (0 or 1); its index in the

@@ -11,10 +11,19 @@
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
+#include "gameplay/Components/UI/UICheckBoxComponent.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIControllerComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
+#include "gameplay/Components/UI/UIItemCheck.h"
+#include "gameplay/Components/UI/UIItemDropdown.h"
+#include "gameplay/Components/UI/UIItemTextField.h"
 #include "gameplay/Components/UI/UIMenu.h"
+#include "gameplay/Components/UI/UIMenuControllers.h"
+#include "gameplay/Components/UI/UIMenuScroll.h"
+#include "gameplay/Components/UI/UIScrollbar.h"
+#include "gameplay/Components/UI/UISliderComponent.h"
+#include "gameplay/Components/UI/UITabComponent.h"
 
 namespace ZOR
 {
@@ -72,5 +81,23 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     components.RegisterObject<TextAnimScaleComponent>(TextAnimScaleComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<TextAnimScaleComponent_Template>(
         TextAnimScaleComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<UISliderComponent>(UISliderComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UISliderComponent_Template>(UISliderComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<UIItemCheck>(UIItemCheck::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIItemCheck_Template>(UIItemCheck_Template::GetClassCRCStatic());
+    components.RegisterObject<UICheckBoxComponent>(UICheckBoxComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UICheckBoxComponent_Template>(UICheckBoxComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<UITabComponent>(UITabComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UITabComponent_Template>(UITabComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<UIMenuScroll>(UIMenuScroll::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIMenuScroll_Template>(UIMenuScroll_Template::GetClassCRCStatic());
+    components.RegisterObject<UIItemDropdown>(UIItemDropdown::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIItemDropdown_Template>(UIItemDropdown_Template::GetClassCRCStatic());
+    components.RegisterObject<UIScrollbar>(UIScrollbar::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIScrollbar_Template>(UIScrollbar_Template::GetClassCRCStatic());
+    components.RegisterObject<UIItemTextField>(UIItemTextField::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIItemTextField_Template>(UIItemTextField_Template::GetClassCRCStatic());
+    components.RegisterObject<UIMenuControllers>(UIMenuControllers::GetClassCRCStatic());
+    componentTemplates.RegisterObject<UIMenuControllers_Template>(UIMenuControllers_Template::GetClassCRCStatic());
 }
 } // namespace ZOR

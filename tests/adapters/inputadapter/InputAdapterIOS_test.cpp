@@ -257,3 +257,13 @@ TEST_F(InputAdapterIOS, SlotsForPresetAndUnknownControllers)
     PC::connect(&fifth);
     EXPECT_EQ(fifth.playerIndex, 2);
 }
+
+TEST_F(InputAdapterIOS, KeyboardStartsWithTheRequestsInitialTextWithinItsLimit)
+{
+    InputAdapter::VKeyboardOpenParams params;
+    params.maxLength = 4;
+    params.m_initialText = String8("initial");
+    m_adapter.VKeyboardOpen(params);
+    EXPECT_EQ(m_adapter.getVirtualKeyboardState(), 0u);
+    EXPECT_STREQ(m_adapter.VKeyboardGetText().cStr(), "init");
+}
