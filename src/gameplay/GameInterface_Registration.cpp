@@ -14,8 +14,6 @@ namespace ZOR
 namespace
 {
 constexpr const char* k_heldOffStandIns[] = {
-    "TextBoxComponent",
-    "TextBoxComponent_Template",
     "LinkComponent",
     "LinkComponent_Template",
     // It holds the show until its texts are laid out and fits no background.
