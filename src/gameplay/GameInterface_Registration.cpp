@@ -16,9 +16,6 @@ namespace
 constexpr const char* k_heldOffStandIns[] = {
     "LinkComponent",
     "LinkComponent_Template",
-    // It holds the show until its texts are laid out and fits no background.
-    "TextAnimScaleComponent",
-    "TextAnimScaleComponent_Template",
 };
 } // namespace
 
