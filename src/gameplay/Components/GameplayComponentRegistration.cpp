@@ -4,6 +4,7 @@
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
+#include "gameplay/Components/Misc/CreditsComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Misc/ShapeComponent.h"
@@ -72,5 +73,7 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     components.RegisterObject<TextAnimScaleComponent>(TextAnimScaleComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<TextAnimScaleComponent_Template>(
         TextAnimScaleComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<CreditsComponent>(CreditsComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<CreditsComponent_Template>(CreditsComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR
