@@ -7,6 +7,7 @@
 #include "gameplay/Components/Misc/CreditsComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
+#include "gameplay/Components/Misc/SaveNotificationComponent.h"
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
@@ -75,5 +76,8 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
         TextAnimScaleComponent_Template::GetClassCRCStatic());
     components.RegisterObject<CreditsComponent>(CreditsComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<CreditsComponent_Template>(CreditsComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<SaveNotificationComponent>(SaveNotificationComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<SaveNotificationComponent_Template>(
+        SaveNotificationComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR
