@@ -8,6 +8,7 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Misc/SaveNotificationComponent.h"
+#include "gameplay/Components/Misc/ScreenshotComponent.h"
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
@@ -79,5 +80,7 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     components.RegisterObject<SaveNotificationComponent>(SaveNotificationComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<SaveNotificationComponent_Template>(
         SaveNotificationComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<ScreenshotComponent>(ScreenshotComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<ScreenshotComponent_Template>(ScreenshotComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR
