@@ -12,7 +12,9 @@
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
+#include "gameplay/Components/UI/SimpleTextComponent.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
+#include "gameplay/Components/UI/TextBoxAttachedToBoneComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIControllerComponent.h"
@@ -82,5 +84,10 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
         SaveNotificationComponent_Template::GetClassCRCStatic());
     components.RegisterObject<ScreenshotComponent>(ScreenshotComponent::GetClassCRCStatic());
     componentTemplates.RegisterObject<ScreenshotComponent_Template>(ScreenshotComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<SimpleTextComponent>(SimpleTextComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<SimpleTextComponent_Template>(SimpleTextComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<TextBoxAttachedToBoneComponent>(TextBoxAttachedToBoneComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<TextBoxAttachedToBoneComponent_Template>(
+        TextBoxAttachedToBoneComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR
