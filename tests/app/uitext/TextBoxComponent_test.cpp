@@ -3,38 +3,22 @@
 // tests/data/fonts/make_fonts.py): placement after the actor and the bone
 // values, the scale-to-fit rule, styles against the overrides and the fade.
 
-#include "TestData.h"
+#include "FixedFont.h"
 
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
-#include "engine/display/FontTemplate.h"
 #include "engine/events/EventShow.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 using namespace ZOR;
 
 namespace
 {
-std::unique_ptr<FontTemplate> loadFixedFont()
-{
-    std::ifstream in(Test::testDataFolder() + "/fonts/fixed.tfn", std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string file = bytes.str();
-    auto font = std::make_unique<FontTemplate>();
-    if (!font->readFile(reinterpret_cast<const u8*>(file.data()), static_cast<u32>(file.size()), "fixed.tfn"))
-        return nullptr;
-    font->buildCharMap();
-    return font;
-}
-
 class TextBoxComponentTest : public ::testing::Test
 {
 protected:
@@ -42,7 +26,7 @@ protected:
     {
         String8::createThreadsData();
         m_idServer = std::make_unique<IdServer>();
-        m_font = loadFixedFont();
+        m_font = ZOR::TestFonts::loadFixedFont();
         ASSERT_NE(m_font, nullptr);
         // Style 0: size 10, white; style 1: size 20, red.
         m_tpl.m_styles.clear();

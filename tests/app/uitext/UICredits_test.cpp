@@ -2,7 +2,7 @@
 // spacing, continued lines, culling at the top of the band, the single
 // EventCreditsDone at the end and the trigger that clears and stops them.
 
-#include "TestData.h"
+#include "FixedFont.h"
 
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
@@ -17,9 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 using namespace ZOR;
 
@@ -38,14 +36,8 @@ protected:
     {
         String8::createThreadsData();
         m_idServer = std::make_unique<IdServer>();
-        std::ifstream in(::Test::testDataFolder() + "/fonts/fixed.tfn", std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        const std::string file = bytes.str();
-        m_font = std::make_unique<FontTemplate>();
-        ASSERT_TRUE(
-            m_font->readFile(reinterpret_cast<const u8*>(file.data()), static_cast<u32>(file.size()), "fixed.tfn"));
-        m_font->buildCharMap();
+        m_font = ZOR::TestFonts::loadFixedFont();
+        ASSERT_NE(m_font, nullptr);
         // Three styles of sizes 10, 20 and 30.
         m_tpl.m_styles.clear();
         for (f32 size : {10.0f, 20.0f, 30.0f})

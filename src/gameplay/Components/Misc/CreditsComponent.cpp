@@ -6,6 +6,7 @@
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/Components/UI/TextBoxComponents.h"
 
 #include <cmath>
 
@@ -37,14 +38,12 @@ void CreditsComponent_Template::SerializeImpl(CSerializerObject* serializer, u32
 void CreditsComponent_Template::onTemplateLoaded(bool keep)
 {
     ActorComponent_Template::onTemplateLoaded(keep);
-    for (FontTextArea::Style& style : m_styles)
-        style.onLoaded(nullptr);
+    setStylesLoaded(m_styles, true);
 }
 
 void CreditsComponent_Template::onTemplateDelete(bool keep)
 {
-    for (FontTextArea::Style& style : m_styles)
-        style.onUnLoaded(nullptr);
+    setStylesLoaded(m_styles, false);
     ActorComponent_Template::onTemplateDelete(keep);
 }
 

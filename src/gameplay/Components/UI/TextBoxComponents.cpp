@@ -71,14 +71,12 @@ void UITextBox_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 void UITextBox_Template::onTemplateLoaded(bool keep)
 {
     UIComponent_Template::onTemplateLoaded(keep);
-    for (FontTextArea::Style& style : m_styles)
-        style.onLoaded(nullptr);
+    setStylesLoaded(m_styles, true);
 }
 
 void UITextBox_Template::onTemplateDelete(bool keep)
 {
-    for (FontTextArea::Style& style : m_styles)
-        style.onUnLoaded(nullptr);
+    setStylesLoaded(m_styles, false);
     UIComponent_Template::onTemplateDelete(keep);
 }
 
@@ -398,6 +396,17 @@ void TextFade::set(f32 alpha)
     m_left = 0.0f;
 }
 
+void setStylesLoaded(vector<FontTextArea::Style>& styles, bool loaded)
+{
+    for (FontTextArea::Style& style : styles)
+    {
+        if (loaded)
+            style.onLoaded(nullptr);
+        else
+            style.onUnLoaded(nullptr);
+    }
+}
+
 f32 scaleToFitFactor(const FontTextArea& area, const Vec2d& box)
 {
     const AABB bounds = area.getLocalAABB();
@@ -602,14 +611,12 @@ void TextBoxComponent_Template::SerializeImpl(CSerializerObject* serializer, u32
 void TextBoxComponent_Template::onTemplateLoaded(bool keep)
 {
     UIComponent_Template::onTemplateLoaded(keep);
-    for (FontTextArea::Style& style : m_styles)
-        style.onLoaded(nullptr);
+    setStylesLoaded(m_styles, true);
 }
 
 void TextBoxComponent_Template::onTemplateDelete(bool keep)
 {
-    for (FontTextArea::Style& style : m_styles)
-        style.onUnLoaded(nullptr);
+    setStylesLoaded(m_styles, false);
     UIComponent_Template::onTemplateDelete(keep);
 }
 

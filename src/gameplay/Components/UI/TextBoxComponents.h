@@ -57,6 +57,9 @@ struct TextFade
     void set(f32 alpha);
 };
 
+// Loads or releases the resources of every style of a template.
+void setStylesLoaded(vector<FontTextArea::Style>& styles, bool loaded);
+
 // The scale-to-fit factor (at most 1) of a text area against a box; a
 // negative side is not fitted.
 f32 scaleToFitFactor(const FontTextArea& area, const Vec2d& box);
