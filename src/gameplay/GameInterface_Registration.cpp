@@ -15,13 +15,8 @@ namespace ZOR
 namespace
 {
 constexpr const char* k_heldOffStandIns[] = {
-    "TextBoxComponent",
-    "TextBoxComponent_Template",
     "LinkComponent",
     "LinkComponent_Template",
-    // It holds the show until its texts are laid out and fits no background.
-    "TextAnimScaleComponent",
-    "TextAnimScaleComponent_Template",
 };
 } // namespace
 

@@ -4,12 +4,17 @@
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
+#include "gameplay/Components/Misc/CreditsComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
+#include "gameplay/Components/Misc/SaveNotificationComponent.h"
+#include "gameplay/Components/Misc/ScreenshotComponent.h"
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
+#include "gameplay/Components/UI/SimpleTextComponent.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
+#include "gameplay/Components/UI/TextBoxAttachedToBoneComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UICheckBoxComponent.h"
 #include "gameplay/Components/UI/UIComponent.h"
@@ -99,5 +104,17 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     componentTemplates.RegisterObject<UIItemTextField_Template>(UIItemTextField_Template::GetClassCRCStatic());
     components.RegisterObject<UIMenuControllers>(UIMenuControllers::GetClassCRCStatic());
     componentTemplates.RegisterObject<UIMenuControllers_Template>(UIMenuControllers_Template::GetClassCRCStatic());
+    components.RegisterObject<CreditsComponent>(CreditsComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<CreditsComponent_Template>(CreditsComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<SaveNotificationComponent>(SaveNotificationComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<SaveNotificationComponent_Template>(
+        SaveNotificationComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<ScreenshotComponent>(ScreenshotComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<ScreenshotComponent_Template>(ScreenshotComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<SimpleTextComponent>(SimpleTextComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<SimpleTextComponent_Template>(SimpleTextComponent_Template::GetClassCRCStatic());
+    components.RegisterObject<TextBoxAttachedToBoneComponent>(TextBoxAttachedToBoneComponent::GetClassCRCStatic());
+    componentTemplates.RegisterObject<TextBoxAttachedToBoneComponent_Template>(
+        TextBoxAttachedToBoneComponent_Template::GetClassCRCStatic());
 }
 } // namespace ZOR

@@ -669,7 +669,7 @@ TEST_F(ClassRegistryTest, CookedShapesAreReadThroughTheInterfaceShapeFactory)
 TEST_F(ClassRegistryTest, StandInsStayOutOfTheFactories)
 {
     m_interface->initFactories();
-    for (const char* name : {"TextBoxComponent", "LinkComponent"})
+    for (const char* name : {"LinkComponent"})
     {
         EXPECT_TRUE(isHeldOffStandIn(name));
         EXPECT_EQ(m_interface->getComponentsFactory()->getClassInfo(StringID::StrToCRC(name)), nullptr) << name;
@@ -679,7 +679,7 @@ TEST_F(ClassRegistryTest, StandInsStayOutOfTheFactories)
             << templateName;
     }
     // Classes that read their whole cooked form are registered.
-    for (const char* name : {"SoundComponent", "UITextBox", "RenderBoxComponent"})
+    for (const char* name : {"SoundComponent", "UITextBox", "TextBoxComponent", "RenderBoxComponent"})
     {
         EXPECT_FALSE(isHeldOffStandIn(name));
         EXPECT_NE(m_interface->getComponentsFactory()->getClassInfo(StringID::StrToCRC(name)), nullptr) << name;

@@ -7,19 +7,26 @@
 #include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
+#include "engine/actors/components/IUpdateAnimInputCriteria.h"
 
-// The background fitted to the texts an actor carries (its own UI text box
-// and those of listed actors). After load and after each activation the
+// The background fitted to the texts an actor carries (its own text boxes
+// and those of listed actors): their measured box plus margins, at least a
+// minimum size, goes to the actor's render box or, without one, to its
+// animation (scale, or two blend inputs); listed decorations are pushed out
+// with the edges. After load and after each activation the
 // background and the texts stay hidden until a frame in which every text is
 // laid out; while it is not ready, the show transition of the actor's UI
 // component does not advance.
 
 namespace ZOR
 {
+class Actor;
 class AnimLightComponent;
+class AnimatedComponent;
 class RenderBoxComponent;
+class TextAnimScaleComponent_Template;
 
-class TextAnimScaleComponent : public ActorComponent
+class TextAnimScaleComponent : public ActorComponent, public IUpdateAnimInputCriteria
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(TextAnimScaleComponent, ActorComponent)
     ZOR_DECLARE_SERIALIZE()
@@ -45,6 +52,17 @@ public:
     // UI text box with it.
     void setIsReady(bool ready);
     u32 getTextActorCount() const { return m_textActors.size(); }
+    void updateAnimInput() override;
+
+    // The union of the enabled text actors' boxes, actor-local and divided
+    // by the actor's scale (the zero box when there is none).
+    AABB measure() const;
+    // Fits the background to text box text; m_wantedBox is the previous one.
+    void applyFit(const AABB& text);
+    const Vec2d& getCurrentSize() const { return m_currentSize; }
+    const Vec2d& getCenter() const { return m_center; }
+    f32 getInputValueX() const { return m_inputValueX; }
+    f32 getInputValueY() const { return m_inputValueY; }
 
     // Serialized.
     bool m_resizeEnabled = true;
@@ -64,10 +82,23 @@ public:
 private:
     // Whether some text actor's text still has layout work pending.
     bool isLayoutPending() const;
+    const TextAnimScaleComponent_Template* getFitTemplate() const;
+    // Animation units to UI units on a 2D actor.
+    f32 unitScale() const;
+    void moveEdgeActors(const vector<ActorRef>& actors, const Vec2d& delta, const Vec2d& halfGrowth,
+                        const Vec2d& previousCenter) const;
 
     AnimLightComponent* m_animComponent = nullptr;
+    AnimatedComponent* m_animated = nullptr;
     RenderBoxComponent* m_renderBox = nullptr;
     vector<ActorRef> m_textActors;
+    vector<ActorRef> m_boxEdgeActors;
+    vector<ActorRef> m_textEdgeActors;
+    Vec2d m_currentSize = Vec2d(1.0f, 1.0f);
+    Vec2d m_center = Vec2d(0.0f, 0.0f);
+    f32 m_inputValueX = 0.0f;
+    f32 m_inputValueY = 0.0f;
+    bool m_fitNeeded = false;
     bool m_ready = true;
 };
 

@@ -71,14 +71,12 @@ void UITextBox_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 void UITextBox_Template::onTemplateLoaded(bool keep)
 {
     UIComponent_Template::onTemplateLoaded(keep);
-    for (FontTextArea::Style& style : m_styles)
-        style.onLoaded(nullptr);
+    setStylesLoaded(m_styles, true);
 }
 
 void UITextBox_Template::onTemplateDelete(bool keep)
 {
-    for (FontTextArea::Style& style : m_styles)
-        style.onUnLoaded(nullptr);
+    setStylesLoaded(m_styles, false);
     UIComponent_Template::onTemplateDelete(keep);
 }
 
@@ -288,7 +286,7 @@ void UITextBox::setAlpha(f32 alpha)
 
 void UITextBox::applyAreaAlpha()
 {
-    m_textArea.m_alpha = m_externalAlpha * m_fadeAlpha;
+    m_textArea.m_alpha = m_externalAlpha * m_fade.m_alpha;
 }
 
 void UITextBox::setEffect(const StringID& preset, bool finishCurrent)
@@ -348,19 +346,8 @@ void UITextBox::onEvent(Event* event)
     if (event->IsClassCRC(EventShow::GetClassCRCStatic()))
     {
         const EventShow* show = static_cast<const EventShow*>(event);
-        m_fadeStart = m_fadeAlpha;
-        m_fadeTarget = show->getAlpha();
-        m_fadeDuration = show->getFadeDuration();
-        if (!(m_fadeDuration > 0.0f))
-        {
-            m_fadeLeft = 0.0f;
-            m_fadeAlpha = m_fadeTarget;
-            applyAreaAlpha();
-        }
-        else
-        {
-            m_fadeLeft = m_fadeDuration;
-        }
+        m_fade.start(show->getAlpha(), show->getFadeDuration());
+        applyAreaAlpha();
     }
     else if (event->IsClassCRC(EventViewportVisibility::GetClassCRCStatic()))
     {
@@ -374,16 +361,63 @@ void UITextBox::onEvent(Event* event)
 
 // ---- per frame
 
-void UITextBox::stepFade(f32 dt)
+void TextFade::start(f32 target, f32 duration)
 {
-    if (!(m_fadeLeft > 0.0f && m_fadeDuration > 0.0f))
+    m_start = m_alpha;
+    m_target = target;
+    m_duration = duration;
+    if (duration > 0.0f)
+    {
+        m_left = duration;
         return;
-    m_fadeLeft -= dt;
-    if (m_fadeLeft <= 0.0f)
-        m_fadeAlpha = m_fadeTarget;
+    }
+    m_left = 0.0f;
+    m_alpha = target;
+    m_start = target;
+}
+
+bool TextFade::step(f32 dt)
+{
+    if (!(m_left > 0.0f && m_duration > 0.0f))
+        return false;
+    m_left -= dt;
+    if (m_left <= 0.0f)
+        m_alpha = m_target;
     else
-        m_fadeAlpha = m_fadeStart + (1.0f - m_fadeLeft / m_fadeDuration) * (m_fadeTarget - m_fadeStart);
-    applyAreaAlpha();
+        m_alpha = m_start + (1.0f - m_left / m_duration) * (m_target - m_start);
+    return true;
+}
+
+void TextFade::set(f32 alpha)
+{
+    m_alpha = alpha;
+    m_start = alpha;
+    m_target = alpha;
+    m_left = 0.0f;
+}
+
+void setStylesLoaded(vector<FontTextArea::Style>& styles, bool loaded)
+{
+    for (FontTextArea::Style& style : styles)
+    {
+        if (loaded)
+            style.onLoaded(nullptr);
+        else
+            style.onUnLoaded(nullptr);
+    }
+}
+
+f32 scaleToFitFactor(const FontTextArea& area, const Vec2d& box)
+{
+    const AABB bounds = area.getLocalAABB();
+    const f32 w = bounds.getWidth();
+    const f32 h = bounds.getHeight();
+    f32 factor = 1.0f;
+    if (box.x >= 0.0f && w > box.x)
+        factor = box.x / w;
+    if (box.y >= 0.0f && h > box.y)
+        factor = std::min(factor, box.y / h);
+    return factor;
 }
 
 void UITextBox::place(const Vec2d& scaleFactor)
@@ -402,14 +436,7 @@ void UITextBox::place(const Vec2d& scaleFactor)
 
 void UITextBox::fitScale(f32 dt)
 {
-    const AABB box = m_textArea.getLocalAABB();
-    const f32 w = box.getWidth();
-    const f32 h = box.getHeight();
-    f32 factor = 1.0f;
-    if (m_area.x >= 0.0f && w > m_area.x)
-        factor = m_area.x / w;
-    if (m_area.y >= 0.0f && h > m_area.y)
-        factor = std::min(factor, m_area.y / h);
+    const f32 factor = scaleToFitFactor(m_textArea, m_area);
     if (factor == 1.0f)
         return;
     place(Vec2d(factor, factor));
@@ -450,7 +477,8 @@ void UITextBox::Update(f32 dt)
     UIComponent::Update(dt);
     if (m_actor == nullptr)
         return;
-    stepFade(dt);
+    if (m_fade.step(dt))
+        applyAreaAlpha();
     place(Vec2d(1.0f, 1.0f));
     m_textArea.Update(dt);
     if (m_fitMode == Fit_Scale)
@@ -560,8 +588,252 @@ void UITextBox::updateIcons()
     const f32 k = icon->m_size != 0.0f ? fontSize / icon->m_size : 1.0f;
     actor->setAngleAndPos(angle, position);
     actor->setScale(Vec2d(scale.x * k, scale.y * k));
-    EventShow show(m_externalAlpha * m_fadeAlpha, 0.0f);
+    EventShow show(m_externalAlpha * m_fade.m_alpha, 0.0f);
     actor->onEvent(&show);
+}
+
+// ---- TextBoxComponent_Template
+
+TextBoxComponent_Template::TextBoxComponent_Template()
+{
+    m_styles.push_back(FontTextArea::Style());
+}
+
+void TextBoxComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("UIComponent_Template");
+    UIComponent_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("UIComponent_Template");
+    serializer->Serialize("styles", m_styles, flags);
+    serializer->Serialize("depth", m_depth);
+}
+
+void TextBoxComponent_Template::onTemplateLoaded(bool keep)
+{
+    UIComponent_Template::onTemplateLoaded(keep);
+    setStylesLoaded(m_styles, true);
+}
+
+void TextBoxComponent_Template::onTemplateDelete(bool keep)
+{
+    setStylesLoaded(m_styles, false);
+    UIComponent_Template::onTemplateDelete(keep);
+}
+
+// ---- TextBoxComponent
+
+TextBoxComponent::TextBoxComponent()
+{
+    m_textArea.setIsActive(false);
+}
+
+TextBoxComponent::~TextBoxComponent()
+{
+    m_textArea.clear();
+}
+
+void TextBoxComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("UIComponent");
+    UIComponent::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("UIComponent");
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_DataEditable))
+    {
+        serializer->Serialize("styleIndex", m_styleIndex);
+        serializer->Serialize("offset", m_offset);
+        serializer->Serialize("scale", m_scale);
+        serializer->Serialize("area", m_area);
+        serializer->Serialize("maxWidth", m_maxWidth);
+        serializer->Serialize("text", m_text);
+        m_locId.Serialize(serializer, "locId");
+        serializer->Serialize("scaleToFit", m_scaleToFit);
+        serializer->Serialize("scrollSpeed", m_scrollSpeed);
+        serializer->Serialize("scrollPause", m_scrollPause);
+        serializer->Serialize("colorOverride", m_colorOverride);
+        serializer->SerializeEnum("hAlignOverride", m_hAlignOverride);
+        serializer->SerializeEnum("vAlignOverride", m_vAlignOverride);
+        serializer->Serialize("drawDepthOffset", m_drawDepthOffset);
+    }
+    serializer->endMeetsConditionFlags();
+}
+
+const TextBoxComponent_Template* TextBoxComponent::getTextBoxTemplate() const
+{
+    if (m_template == nullptr || !m_template->IsClassCRC(TextBoxComponent_Template::GetClassCRCStatic()))
+        return nullptr;
+    return static_cast<const TextBoxComponent_Template*>(m_template);
+}
+
+void TextBoxComponent::onActorLoaded(Pickable::HotReloadType kind)
+{
+    UIComponent::onActorLoaded(kind);
+    if (m_actor == nullptr)
+        return;
+    m_textArea.m_screenSpace = false;
+    Vec2d offset = m_offset;
+    m_actor->transformLocalVectorToWorld(offset);
+    const Vec3d pos = m_actor->getPos();
+    m_textArea.setPosition(Vec3d(pos.x + offset.x, pos.y + offset.y, m_textArea.getPosition().z));
+    m_textArea.setArea(m_scaleToFit ? Vec2d(-1.0f, -1.0f) : m_area);
+    m_textArea.setMaxWidth(m_maxWidth);
+    m_textArea.m_autoScrollSpeed = m_scrollSpeed;
+    m_textArea.m_autoScrollPause = m_scrollPause;
+    m_actor->registerEvent(EventViewportVisibility::GetClassCRCStatic(), this);
+    m_actor->registerEvent(EventShow::GetClassCRCStatic(), this);
+    m_actor->registerEvent(EventSetText::GetClassCRCStatic(), this);
+    m_textArea.setText(m_locId.isValid() ? localisedText(m_locId) : m_text);
+}
+
+void TextBoxComponent::onFinalizeLoad()
+{
+    UIComponent::onFinalizeLoad();
+    setStyle(m_styleIndex);
+}
+
+void TextBoxComponent::onStartDestroy(bool hotReload)
+{
+    UIComponent::onStartDestroy(hotReload);
+    m_textArea.clear();
+}
+
+void TextBoxComponent::onBecomeActive()
+{
+    UIComponent::onBecomeActive();
+    m_textArea.setIsActive(true);
+}
+
+void TextBoxComponent::onBecomeInactive()
+{
+    UIComponent::onBecomeInactive();
+    m_textArea.setIsActive(false);
+}
+
+void TextBoxComponent::setStyle(u32 index)
+{
+    if (index == NoStyle)
+        index = m_styleIndex;
+    const TextBoxComponent_Template* tpl = getTextBoxTemplate();
+    if (tpl != nullptr && index < tpl->m_styles.size())
+    {
+        m_textArea.setStyle(tpl->m_styles[index]);
+        if (UITextBox::isColorSet(m_colorOverride))
+            m_textArea.setColor(m_colorOverride);
+        if (m_hAlignOverride != FONT_ALIGN_NONE)
+            m_textArea.setHAlignment(m_hAlignOverride);
+        if (m_vAlignOverride != FONT_ALIGN_NONE)
+            m_textArea.setVAlignment(m_vAlignOverride);
+    }
+    m_currentStyle = index;
+}
+
+void TextBoxComponent::setSize(f32 size)
+{
+    if (size != 0.0f)
+        m_textArea.setSize(size);
+}
+
+void TextBoxComponent::setAlpha(f32 alpha)
+{
+    m_fade.set(alpha);
+    m_textArea.m_alpha = alpha;
+}
+
+void TextBoxComponent::setText(const String8& text)
+{
+    m_textArea.setText(text);
+}
+
+void TextBoxComponent::setLoc(const LocalisationId& locId)
+{
+    m_textArea.setText(localisedText(locId));
+}
+
+void TextBoxComponent::onEvent(Event* event)
+{
+    UIComponent::onEvent(event);
+    if (event == nullptr)
+        return;
+    if (event->IsClassCRC(EventShow::GetClassCRCStatic()))
+    {
+        const EventShow* show = static_cast<const EventShow*>(event);
+        m_fade.start(show->getAlpha(), show->getFadeDuration());
+        m_textArea.m_alpha = m_fade.m_alpha;
+    }
+    else if (event->IsClassCRC(EventViewportVisibility::GetClassCRCStatic()))
+    {
+        m_textArea.setViewportVisibility(static_cast<const EventViewportVisibility*>(event)->getViewMask());
+    }
+    else if (event->IsClassCRC(EventSetText::GetClassCRCStatic()))
+    {
+        m_textArea.setText(static_cast<const EventSetText*>(event)->getText().getText(m_actor));
+    }
+}
+
+void TextBoxComponent::place(f32 fitFactor)
+{
+    Vec2d offset(m_offset.x * m_animScale.x + m_animOffset.x, m_offset.y * m_animScale.y + m_animOffset.y);
+    m_actor->transformLocalVectorToWorld(offset);
+    const Vec3d pos = m_actor->getPos();
+    m_textArea.setPosition(Vec3d(pos.x + offset.x, pos.y + offset.y, pos.z + 0.001f));
+    const Vec2d actorScale = m_actor->getScale();
+    m_textArea.setLocalScale(Vec2d(m_scale.x * actorScale.x * m_animScale.x * fitFactor,
+                                   m_scale.y * actorScale.y * m_animScale.y * fitFactor));
+    m_textArea.setLocalAngle(m_actor->getAngle() + m_animAngle);
+    if (const WorldUpdateElement* element = m_actor->getWorldUpdateElement())
+        m_textArea.m_ownerUpdateState = element->m_viewMask;
+}
+
+f32 TextBoxComponent::fitFactor() const
+{
+    return m_scaleToFit ? scaleToFitFactor(m_textArea, m_area) : 1.0f;
+}
+
+void TextBoxComponent::textStep(f32 dt)
+{
+    place(1.0f);
+    m_textArea.Update(dt);
+    const f32 factor = fitFactor();
+    if (factor != 1.0f)
+    {
+        place(factor);
+        m_textArea.Update(dt);
+    }
+    m_actor->growAABB(m_textArea.getAABB(false));
+}
+
+void TextBoxComponent::Update(f32 dt)
+{
+    UIComponent::Update(dt);
+    if (m_actor == nullptr)
+        return;
+    textStep(dt);
+    if (m_fade.step(dt))
+        m_textArea.m_alpha = m_fade.m_alpha;
+}
+
+void TextBoxComponent::onScaleChanged(const Vec2d& oldScale, const Vec2d& newScale)
+{
+    UIComponent::onScaleChanged(oldScale, newScale);
+    if (m_actor == nullptr)
+        return;
+    place(fitFactor());
+    m_textArea.Update(0.0f);
+    m_actor->growAABB(m_textArea.getAABB(false));
+}
+
+void TextBoxComponent::onResourceLoaded()
+{
+    UIComponent::onResourceLoaded();
+    if (m_actor != nullptr)
+        textStep(0.0f);
+}
+
+void TextBoxComponent::batchPrimitives(const vector<View*>& views)
+{
+    if (m_actor == nullptr)
+        return;
+    const TextBoxComponent_Template* tpl = getTextBoxTemplate();
+    m_textArea.Draw(views, (tpl != nullptr ? tpl->m_depth : 0.0f) + m_drawDepthOffset, m_actor->getRef());
 }
 
 namespace
@@ -578,7 +850,7 @@ void uiTextBoxSetColor(ActorComponent* component, const Color& color)
 
 void textBoxSetAlpha(ActorComponent* component, f32 alpha)
 {
-    static_cast<TextBoxComponent*>(component)->m_alpha = alpha;
+    static_cast<TextBoxComponent*>(component)->setAlpha(alpha);
 }
 
 void textBoxSetColor(ActorComponent* component, const Color& color)

@@ -20,6 +20,7 @@
 // whole-text font effects. Its text area embeds actors through its own
 // in-game host. TextBoxComponent carries what the engine sets on it when it
 // tints or fades an actor (setColorAndAlpha).
+// TextBoxComponent is the world-space sibling of UITextBox.
 
 namespace ZOR
 {
@@ -38,6 +39,32 @@ enum TEXT_AREA_ANCHOR : i32
     AREA_ANCHOR_BOTTOM_LEFT = 7,
     AREA_ANCHOR_BOTTOM_RIGHT = 8,
 };
+
+// The EventShow fade of the text boxes: from the alpha at the event to its
+// target over the event's time (at once for a time of 0 or less).
+struct TextFade
+{
+    f32 m_alpha = 1.0f;
+    f32 m_start = 1.0f;
+    f32 m_target = 1.0f;
+    f32 m_left = 0.0f;
+    f32 m_duration = 0.0f;
+
+    void start(f32 target, f32 duration);
+    // Advances a running fade; true when the alpha changed.
+    bool step(f32 dt);
+    // Sets the alpha at once, ending any fade.
+    void set(f32 alpha);
+};
+
+// Loads or releases the resources of every style of a template.
+void setStylesLoaded(vector<FontTextArea::Style>& styles, bool loaded);
+
+// The scale-to-fit factor (at most 1) of a text area against a box; a
+// negative side is not fitted.
+f32 scaleToFitFactor(const FontTextArea& area, const Vec2d& box);
+
+class TextBoxComponent_Template;
 
 class UITextBox : public UIComponent
 {
@@ -112,7 +139,7 @@ public:
     TextAreaActorHost& getActorHost() { return m_actorHost; }
     const UITextBox_Template* getTextBoxTemplate() const;
     u32 getCurrentStyle() const { return m_currentStyle; }
-    f32 getFadeAlpha() const { return m_fadeAlpha; }
+    f32 getFadeAlpha() const { return m_fade.m_alpha; }
     f32 getReferenceFontSize() const { return m_referenceFontSize; }
     bool needsRefit() const { return m_refit; }
     const vector<ActorIcon>& getActorIcons() const { return m_actorIcons; }
@@ -142,7 +169,6 @@ public:
     Vec2d m_animOffset = Vec2d(0.0f, 0.0f);
 
 private:
-    void stepFade(f32 dt);
     void applyAreaAlpha();
     void place(const Vec2d& scaleFactor);
     void fitScale(f32 dt);
@@ -155,11 +181,7 @@ private:
     TextAreaActorHost m_actorHost;
     u32 m_currentStyle = NoStyle;
     f32 m_externalAlpha = 1.0f;
-    f32 m_fadeAlpha = 1.0f;
-    f32 m_fadeStart = 1.0f;
-    f32 m_fadeTarget = 1.0f;
-    f32 m_fadeLeft = 0.0f;
-    f32 m_fadeDuration = 0.0f;
+    TextFade m_fade;
     f32 m_referenceFontSize = 0.0f;
     bool m_refit = true;
     vector<ActorIcon> m_actorIcons;
@@ -185,32 +207,108 @@ public:
     f32 m_depth = 0.0f;
 };
 
-class TextBoxComponent : public ActorComponent
+// One styled text attached to an actor in the world (the regular draw pass,
+// y upwards). It shares the UI text box's style record, instance overrides
+// and scale-to-fit rule; it fades directly on EventShow and can be driven by
+// an animation bone through m_animScale, m_animAngle and m_animOffset.
+class TextBoxComponent : public UIComponent
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(TextBoxComponent, ActorComponent)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(TextBoxComponent, UIComponent)
+    ZOR_DECLARE_SERIALIZE()
 
 public:
-    TextBoxComponent() = default;
-    ~TextBoxComponent() override = default;
+    static constexpr u32 NoStyle = 0xFFFFFFFFu;
 
-    bool needsUpdate() const override { return false; }
+    TextBoxComponent();
+    ~TextBoxComponent() override;
+
+    bool needsUpdate() const override { return true; }
     bool needsDraw() const override { return true; }
     bool needsDraw2D() const override { return false; }
-    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void Update(f32 dt) override;
+    void batchPrimitives(const vector<View*>& views) override;
+    void onActorLoaded(Pickable::HotReloadType kind) override;
+    void onFinalizeLoad() override;
+    void onStartDestroy(bool hotReload) override;
+    void onBecomeActive() override;
+    void onBecomeInactive() override;
+    void onScaleChanged(const Vec2d& oldScale, const Vec2d& newScale) override;
+    void onEvent(Event* event) override;
+    void onResourceLoaded() override;
+    void setText(const String8& text) override;
+    void setLoc(const LocalisationId& locId) override;
 
-    void setColor(Color color) { m_color = color; }
-    const Color& getColor() const { return m_color; }
-    // Alpha of the whole text (written directly by the engine).
-    f32 m_alpha = 1.0f;
+    // ---- public operations (main thread)
+    // Applies template style index (-1: the instance's style index) with the
+    // colour and alignment overrides; the index is recorded even when out of
+    // range.
+    void setStyle(u32 index);
+    void setSize(f32 size);
+    // Sets the colour even over a set colour override.
+    void setColor(const Color& color) { m_textArea.setColor(color); }
+    void setActorScaleFactor(f32 factor) { m_textArea.m_actorScale = factor; }
+    void setIsVisible(bool visible) { m_textArea.setIsVisible(visible); }
+    // Alpha set from outside (tint receivers, bone-following text): it
+    // cancels a running fade.
+    void setAlpha(f32 alpha);
+
+    // ---- state (callers and tests)
+    const String8& getText() const { return m_textArea.getText(); }
+    f32 getSize() const { return m_textArea.getSize(); }
+    FontTextArea& getTextArea() { return m_textArea; }
+    const FontTextArea& getTextArea() const { return m_textArea; }
+    const TextBoxComponent_Template* getTextBoxTemplate() const;
+    u32 getCurrentStyle() const { return m_currentStyle; }
+    f32 getFadeAlpha() const { return m_fade.m_alpha; }
+
+    // Serialized.
+    u32 m_styleIndex = 0;
+    Vec2d m_offset = Vec2d(0.0f, 0.0f);
+    Vec2d m_scale = Vec2d(1.0f, 1.0f);
+    Vec2d m_area = Vec2d(-1.0f, -1.0f);
+    f32 m_maxWidth = -1.0f;
+    String8 m_text = String8("Text");
+    LocalisationId m_locId;
+    bool m_scaleToFit = false;
+    f32 m_scrollSpeed = 0.0f;
+    f32 m_scrollPause = 0.0f;
+    Color m_colorOverride = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    i32 m_hAlignOverride = FONT_ALIGN_NONE;
+    i32 m_vAlignOverride = FONT_ALIGN_NONE;
+    // Added to the template depth; a text area embedding this actor writes
+    // its own depth here.
+    f32 m_drawDepthOffset = 0.0f;
+
+    // Written by the bone-following text component.
+    Vec2d m_animScale = Vec2d(1.0f, 1.0f);
+    f32 m_animAngle = 0.0f;
+    Vec2d m_animOffset = Vec2d(0.0f, 0.0f);
 
 private:
-    Color m_color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    void place(f32 fitFactor);
+    f32 fitFactor() const;
+    void textStep(f32 dt);
+
+    FontTextArea m_textArea;
+    u32 m_currentStyle = NoStyle;
+    TextFade m_fade;
 };
 
-class TextBoxComponent_Template : public ActorComponent_Template
+class TextBoxComponent_Template : public UIComponent_Template
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(TextBoxComponent_Template, ActorComponent_Template)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(TextBoxComponent_Template, UIComponent_Template)
+    ZOR_DECLARE_SERIALIZE()
     ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(TextBoxComponent)
+
+public:
+    TextBoxComponent_Template();
+    ~TextBoxComponent_Template() override = default;
+
+    void onTemplateLoaded(bool keep) override;
+    void onTemplateDelete(bool keep) override;
+
+    vector<FontTextArea::Style> m_styles;
+    f32 m_depth = 0.0f;
 };
 
 // Installs the colour and alpha receivers of both text boxes (start-up,

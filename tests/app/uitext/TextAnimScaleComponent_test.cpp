@@ -1,0 +1,111 @@
+// The background fitted to text: the fit arithmetic (minimum size, base and
+// instance margins, fitted axes), the animation scale it drives (an axis
+// without a reference size keeps its scale).
+
+#include "core/object/IdServer.h"
+#include "core/string/String8.h"
+#include "engine/actors/Actor.h"
+#include "engine/animation/AnimLightComponent.h"
+#include "gameplay/Components/UI/TextAnimScaleComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace ZOR;
+
+namespace
+{
+class TextAnimScaleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        String8::createThreadsData();
+        m_idServer = std::make_unique<IdServer>();
+        m_actor = std::make_unique<Actor>();
+        m_fit = new TextAnimScaleComponent();
+        m_actor->addComponent(m_fit);
+        m_fit->setActor(m_actor.get());
+        m_fit->setTemplate(&m_tpl);
+    }
+    void TearDown() override
+    {
+        m_actor.reset();
+        m_idServer.reset();
+        String8::deleteThreadsData();
+    }
+    // Loads the component; the reference box becomes the previous text box.
+    void load()
+    {
+        m_tpl.onTemplateLoaded(false);
+        m_fit->onActorLoaded(Pickable::HotReloadType_None);
+    }
+
+    std::unique_ptr<IdServer> m_idServer;
+    TextAnimScaleComponent_Template m_tpl;
+    std::unique_ptr<Actor> m_actor;
+    TextAnimScaleComponent* m_fit = nullptr;
+};
+
+TEST_F(TextAnimScaleTest, BackgroundIsTheTextPlusMarginsOnTheFittedAxes)
+{
+    const struct
+    {
+        u32 axes;
+        Vec2d size;
+        Vec2d center;
+    } cases[] = {
+        // 100 wide raised to 150, + (10 + 5) + (10 + 15); centre 5 to the
+        // right. Height 20 + 2 x 2 + top 4 + bottom 0, centre 2 up (y up).
+        {3, Vec2d(190.0f, 28.0f), Vec2d(5.0f, 2.0f)},
+        // Width only: the height and its centre stay those of the reference.
+        {1, Vec2d(190.0f, 10.0f), Vec2d(5.0f, 0.0f)},
+        {2, Vec2d(40.0f, 28.0f), Vec2d(0.0f, 2.0f)},
+    };
+    for (const auto& c : cases)
+    {
+        m_tpl.m_referenceSize = Vec2d(40.0f, 10.0f);
+        m_tpl.m_baseMargin = Vec2d(10.0f, 2.0f);
+        m_fit->m_wantedBox = AABB(Vec2d(-20.0f, -5.0f), Vec2d(20.0f, 5.0f));
+        m_fit->m_axes = c.axes;
+        m_fit->m_minSize = Vec2d(150.0f, 0.0f);
+        m_fit->m_marginLeft = 5.0f;
+        m_fit->m_marginRight = 15.0f;
+        m_fit->m_marginTop = 4.0f;
+        load();
+        m_fit->applyFit(AABB(Vec2d(-50.0f, -10.0f), Vec2d(50.0f, 10.0f)));
+        EXPECT_EQ(m_fit->getCurrentSize(), c.size) << c.axes;
+        EXPECT_EQ(m_fit->getCenter(), c.center) << c.axes;
+        EXPECT_EQ(m_fit->m_wantedBox, AABB(Vec2d(-50.0f, -10.0f), Vec2d(50.0f, 10.0f)));
+    }
+}
+
+TEST_F(TextAnimScaleTest, AnimationScaleFollowsOnlyAxesWithAReferenceSize)
+{
+    auto* anim = new AnimLightComponent();
+    m_actor->addComponent(anim);
+    anim->setActor(m_actor.get());
+    anim->setAnimScale(Vec2d(1.0f, 1.0f));
+    const struct
+    {
+        Vec2d reference;
+        Vec2d scale;
+    } cases[] = {
+        {Vec2d(0.0f, 0.0f), Vec2d(1.0f, 1.0f)}, // the default: nothing to scale against
+        {Vec2d(50.0f, 0.0f), Vec2d(2.0f, 1.0f)},
+        {Vec2d(50.0f, 10.0f), Vec2d(2.0f, 3.0f)},
+    };
+    for (const auto& c : cases)
+    {
+        anim->setAnimScale(Vec2d(1.0f, 1.0f));
+        m_tpl.m_referenceSize = c.reference;
+        m_fit->m_wantedBox = AABB(Vec2d(0.0f, 0.0f), Vec2d(1.0f, 1.0f));
+        load();
+        m_fit->applyFit(AABB(Vec2d(0.0f, 0.0f), Vec2d(100.0f, 30.0f)));
+        EXPECT_TRUE(std::isfinite(anim->getAnimScale().x));
+        EXPECT_EQ(anim->getAnimScale(), c.scale) << c.reference.x << " " << c.reference.y;
+    }
+}
+} // namespace

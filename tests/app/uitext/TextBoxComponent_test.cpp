@@ -1,0 +1,160 @@
+// The world text box on an actor with the fixed-metrics fixture font (every
+// character advances 6 and is 9 high at size 10; written by
+// tests/data/fonts/make_fonts.py): placement after the actor and the bone
+// values, the scale-to-fit rule, styles against the overrides and the fade.
+
+#include "FixedFont.h"
+
+#include "core/object/IdServer.h"
+#include "core/string/String8.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/EventShow.h"
+#include "gameplay/Components/UI/TextBoxComponents.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace ZOR;
+
+namespace
+{
+class TextBoxComponentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        String8::createThreadsData();
+        m_idServer = std::make_unique<IdServer>();
+        m_font = ZOR::TestFonts::loadFixedFont();
+        ASSERT_NE(m_font, nullptr);
+        // Style 0: size 10, white; style 1: size 20, red.
+        m_tpl.m_styles.clear();
+        for (u32 i = 0; i < 2; ++i)
+        {
+            FontTextArea::Style style;
+            style.m_font = m_font.get();
+            style.m_size = i == 0 ? 10.0f : 20.0f;
+            style.m_color = i == 0 ? Color(1.0f, 1.0f, 1.0f, 1.0f) : Color(1.0f, 0.0f, 0.0f, 1.0f);
+            style.m_shadowOffset = Vec2d(0.0f, 0.0f);
+            m_tpl.m_styles.push_back(style);
+        }
+        m_actor = std::make_unique<Actor>();
+        m_actor->setPos(Vec3d(100.0f, 50.0f, 2.0f));
+    }
+    void TearDown() override
+    {
+        m_box.reset();
+        m_actor.reset();
+        m_font.reset();
+        m_idServer.reset();
+        String8::deleteThreadsData();
+    }
+
+    TextBoxComponent& load(const char* text, bool scaleToFit = false, Vec2d area = Vec2d(-1.0f, -1.0f))
+    {
+        m_box = std::make_unique<TextBoxComponent>();
+        m_box->m_text = String8(text);
+        m_box->m_scaleToFit = scaleToFit;
+        m_box->m_area = area;
+        m_box->setTemplate(&m_tpl);
+        m_box->setActor(m_actor.get());
+        m_box->onActorLoaded(Pickable::HotReloadType_None);
+        m_box->onFinalizeLoad();
+        return *m_box;
+    }
+
+    std::unique_ptr<IdServer> m_idServer;
+    std::unique_ptr<FontTemplate> m_font;
+    TextBoxComponent_Template m_tpl;
+    std::unique_ptr<Actor> m_actor;
+    std::unique_ptr<TextBoxComponent> m_box;
+};
+
+TEST_F(TextBoxComponentTest, TextFollowsTheActorAndTheBoneValuesInTheWorld)
+{
+    TextBoxComponent& box = load("Hi");
+    EXPECT_FALSE(box.getTextArea().m_screenSpace);
+    box.m_offset = Vec2d(10.0f, 4.0f);
+    box.m_scale = Vec2d(2.0f, 3.0f);
+    box.m_animScale = Vec2d(0.5f, 2.0f);
+    box.m_animOffset = Vec2d(1.0f, 1.0f);
+    box.m_animAngle = 0.25f;
+    m_actor->setScale(Vec2d(2.0f, 1.0f));
+    box.Update(0.0f);
+    const Vec3d pos = box.getTextArea().getPosition();
+    // The local offset goes through the actor's frame (its scale too).
+    EXPECT_FLOAT_EQ(pos.x, 100.0f + (10.0f * 0.5f + 1.0f) * 2.0f);
+    EXPECT_FLOAT_EQ(pos.y, 50.0f + 4.0f * 2.0f + 1.0f);
+    EXPECT_FLOAT_EQ(pos.z, 2.001f);
+    EXPECT_FLOAT_EQ(box.getTextArea().getLocalScale().x, 2.0f * 2.0f * 0.5f);
+    EXPECT_FLOAT_EQ(box.getTextArea().getLocalScale().y, 3.0f * 1.0f * 2.0f);
+}
+
+TEST_F(TextBoxComponentTest, ScaleToFitShrinksAgainstTheBindingSide)
+{
+    const struct
+    {
+        const char* text;
+        Vec2d area;
+        f32 scale;
+    } cases[] = {
+        {"aaaaaaaaaa", Vec2d(30.0f, 50.0f), 0.5f}, // 60 wide into 30
+        {"aaaaa", Vec2d(300.0f, 50.0f), 1.0f},     // fits: factor 1
+        {"aaaaaaaaaa", Vec2d(300.0f, 2.0f), 0.2f}, // height-bound: 10 high into 2
+    };
+    for (const auto& c : cases)
+    {
+        TextBoxComponent& box = load(c.text, true, c.area);
+        EXPECT_EQ(box.getTextArea().getArea(), Vec2d(-1.0f, -1.0f));
+        box.Update(0.0f);
+        EXPECT_NEAR(box.getTextArea().getLocalScale().x, c.scale, 1e-5f) << c.text;
+        EXPECT_NEAR(box.getTextArea().getLocalScale().y, c.scale, 1e-5f) << c.text;
+        // A scale change keeps the fit factor.
+        m_actor->setScale(Vec2d(2.0f, 2.0f));
+        box.onScaleChanged(Vec2d(1.0f, 1.0f), Vec2d(2.0f, 2.0f));
+        EXPECT_NEAR(box.getTextArea().getLocalScale().x, 2.0f * c.scale, 1e-5f) << c.text;
+        m_actor->setScale(Vec2d(1.0f, 1.0f));
+    }
+    // Without the flag the area is the instance's.
+    EXPECT_EQ(load("a", false, Vec2d(30.0f, 50.0f)).getTextArea().getArea(), Vec2d(30.0f, 50.0f));
+}
+
+TEST_F(TextBoxComponentTest, SetColorBeatsTheOverrideUntilTheNextStyle)
+{
+    TextBoxComponent& box = load("Hi");
+    box.m_colorOverride = Color(0.0f, 0.0f, 0.5f, 1.0f);
+    box.m_hAlignOverride = FONT_ALIGN_RIGHT;
+    box.setStyle(1);
+    EXPECT_FLOAT_EQ(box.getSize(), 20.0f);
+    EXPECT_FLOAT_EQ(box.getTextArea().getColor().m_b, 0.5f);
+    EXPECT_EQ(box.getTextArea().getHAlignment(), FONT_ALIGN_RIGHT);
+    box.setColor(Color(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(box.getTextArea().getColor().m_g, 1.0f);
+    box.setStyle(TextBoxComponent::NoStyle);
+    EXPECT_EQ(box.getCurrentStyle(), 0u);
+    EXPECT_FLOAT_EQ(box.getSize(), 10.0f);
+    EXPECT_FLOAT_EQ(box.getTextArea().getColor().m_g, 0.0f);
+    EXPECT_FLOAT_EQ(box.getTextArea().getColor().m_b, 0.5f);
+    // Out of range: recorded, nothing applied; size 0 is ignored.
+    box.setStyle(9);
+    box.setSize(0.0f);
+    EXPECT_EQ(box.getCurrentStyle(), 9u);
+    EXPECT_FLOAT_EQ(box.getSize(), 10.0f);
+}
+
+TEST_F(TextBoxComponentTest, ShowFadesAndAnOutsideAlphaCancelsTheFade)
+{
+    TextBoxComponent& box = load("Hi");
+    EventShow fade(0.0f, 1.0f);
+    box.onEvent(&fade);
+    box.Update(0.25f);
+    EXPECT_FLOAT_EQ(box.getTextArea().m_alpha, 0.75f);
+    box.setAlpha(0.4f);
+    box.Update(0.25f);
+    EXPECT_FLOAT_EQ(box.getTextArea().m_alpha, 0.4f);
+    EventShow now(0.9f, 0.0f);
+    box.onEvent(&now);
+    EXPECT_FLOAT_EQ(box.getTextArea().m_alpha, 0.9f);
+}
+} // namespace

@@ -1,0 +1,33 @@
+// The screenshot overlay's reference-to-screen factors, including reference
+// resolutions that are not positive (taken in screen units, never divided by).
+
+#include "gameplay/Components/Misc/ScreenshotComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace ZOR;
+
+namespace
+{
+TEST(UIScreenshotOverlay, ScreenFactorsNeverDivideByZero)
+{
+    const struct
+    {
+        Vec2d reference;
+        Vec2d factor;
+    } cases[] = {
+        {Vec2d(1280.0f, 720.0f), Vec2d(2.0f, 2.0f)},
+        {Vec2d(0.0f, 720.0f), Vec2d(1.0f, 2.0f)},
+        {Vec2d(640.0f, 0.0f), Vec2d(4.0f, 1.0f)},
+        {Vec2d(-1.0f, 0.0f), Vec2d(1.0f, 1.0f)},
+    };
+    for (const auto& c : cases)
+    {
+        const Vec2d k = ScreenshotComponent::screenFactor(c.reference, Vec2d(2560.0f, 1440.0f));
+        EXPECT_TRUE(std::isfinite(k.x) && std::isfinite(k.y));
+        EXPECT_EQ(k, c.factor) << c.reference.x << " x " << c.reference.y;
+    }
+}
+} // namespace
