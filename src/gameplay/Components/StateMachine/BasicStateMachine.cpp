@@ -17,16 +17,6 @@ f64 systemTime()
     return system != nullptr ? system->getTime() : 0.0;
 }
 
-BasicState* makeBasicState()
-{
-    return new BasicState();
-}
-
-BasicState* makeWithAnimState()
-{
-    return new WithAnimState();
-}
-
 // Runs fn on each implement of the chain from head down the active children.
 template <typename F>
 void forChain(StateImplement* head, F fn)
@@ -62,10 +52,7 @@ WithAnimState* animStateOf(BasicState* state)
 
 BasicStateMachine::~BasicStateMachine()
 {
-    for (auto& entry : m_states)
-        if (entry.second != nullptr && entry.second->m_owned)
-            delete entry.second;
-    m_states.clear();
+    deleteOwnedStates(m_states);
 }
 
 void BasicStateMachine::initialize(IRTTIObject* owner, const BasicStateMachine_Template* tpl)
@@ -93,7 +80,7 @@ void BasicStateMachine::addState(u32 id, const StringID&, const BasicState_Templ
 
 BasicState* BasicStateMachine::createState(u32 id, const BasicState_Template* tpl)
 {
-    return allocState(&makeBasicState, id, nullptr, this, tpl);
+    return allocState(&newBasicState, id, nullptr, this, tpl);
 }
 
 void BasicStateMachine::onParentLoaded()
@@ -248,7 +235,7 @@ void BasicStateMachine::internalUpdate(f32 dt)
 
 BasicState* WithAnimStateMachine::createState(u32 id, const BasicState_Template* tpl)
 {
-    return allocState(&makeWithAnimState, id, nullptr, this, tpl);
+    return allocState(&newWithAnimState, id, nullptr, this, tpl);
 }
 
 bool WithAnimStateMachine::changeStateRestartAnim(u32 id)

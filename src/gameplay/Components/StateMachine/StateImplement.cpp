@@ -12,17 +12,25 @@ StateImplement* implementOfParent(const BasicState* state)
 {
     return state != nullptr && state->m_parent != nullptr ? state->m_parent->getImplementCast() : nullptr;
 }
+} // namespace
 
-BasicState* makeBasicState()
+BasicState* newBasicState()
 {
     return new BasicState();
 }
 
-BasicState* makeWithAnimState()
+BasicState* newWithAnimState()
 {
     return new WithAnimState();
 }
-} // namespace
+
+void deleteOwnedStates(map<u32, BasicState*>& states)
+{
+    for (auto& entry : states)
+        if (entry.second != nullptr && entry.second->m_owned)
+            delete entry.second;
+    states.clear();
+}
 
 BasicState* allocState(BasicState* (*makeDefault)(), u32 id, BasicState* parent, BasicStateMachine* machine,
                        const BasicState_Template* tpl)
@@ -55,10 +63,7 @@ StateImplement::~StateImplement()
 
 void StateImplement::deleteInternalStates()
 {
-    for (auto& entry : m_internalStates)
-        if (entry.second != nullptr && entry.second->m_owned)
-            delete entry.second;
-    m_internalStates.clear();
+    deleteOwnedStates(m_internalStates);
 }
 
 void StateImplement::buildFrom(BasicStateMachine* machine, const StateImplement_Template* tpl)
@@ -221,7 +226,7 @@ void BasicStateImplement::initializeImplement(BasicStateMachine* machine, const 
 
 BasicState* BasicStateImplement::createInternalState(u32 id, const BasicState_Template* tpl)
 {
-    return allocState(&makeBasicState, id, this, StateImplement::m_machine, tpl);
+    return allocState(&newBasicState, id, this, StateImplement::m_machine, tpl);
 }
 
 void WithAnimStateImplement::initializeImplement(BasicStateMachine* machine, const StateImplement_Template* tpl)
@@ -231,6 +236,6 @@ void WithAnimStateImplement::initializeImplement(BasicStateMachine* machine, con
 
 BasicState* WithAnimStateImplement::createInternalState(u32 id, const BasicState_Template* tpl)
 {
-    return allocState(&makeWithAnimState, id, this, StateImplement::m_machine, tpl);
+    return allocState(&newWithAnimState, id, this, StateImplement::m_machine, tpl);
 }
 } // namespace ZOR

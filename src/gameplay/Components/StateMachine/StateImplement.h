@@ -81,6 +81,11 @@ public:
 // template; owned, initialized, parented, with its implement built.
 BasicState* allocState(BasicState* (*makeDefault)(), u32 id, BasicState* parent, BasicStateMachine* machine,
                        const BasicState_Template* tpl);
+// The default classes of the two flavours, for allocState.
+BasicState* newBasicState();
+BasicState* newWithAnimState();
+// Deletes the owned states of a table and empties it.
+void deleteOwnedStates(map<u32, BasicState*>& states);
 
 class WithAnimStateImplement : public WithAnimState, public StateImplement
 {

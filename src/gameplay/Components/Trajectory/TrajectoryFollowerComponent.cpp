@@ -25,12 +25,6 @@ constexpr u32 k_inputSpeedMax = 0xCEC2FEF1u;
 constexpr u32 k_inputPlayRate = 0x141129AFu;
 constexpr u32 k_inputUTurn = 0xC2FA619Du;
 
-TrajectoryNodeComponent* nodeOf(const ActorRef& ref)
-{
-    Actor* actor = ref.getActor();
-    return actor != nullptr ? actor->GetComponent<TrajectoryNodeComponent>() : nullptr;
-}
-
 // Moves value toward target by rate * dt of the gap.
 void approach(f32& value, f32 target, f32 rate, f32 dt)
 {
@@ -168,7 +162,7 @@ void TrajectoryFollowerComponent::activate(const NodeList& nodes)
     if (nodes.empty())
         return;
     m_path = nodes;
-    activate(nodeOf(m_path[0]));
+    activate(TrajectoryData::nodeOf(m_path[0]));
 }
 
 void TrajectoryFollowerComponent::initFlip()
@@ -225,7 +219,7 @@ TrajectoryNodeComponent* TrajectoryFollowerComponent::selectNextNode(TrajectoryN
     }
     for (u32 i = 0; i + 1 < m_path.size(); ++i)
         if (m_path[i].getActor() == node->GetActor())
-            return nodeOf(m_path[i + 1]);
+            return TrajectoryData::nodeOf(m_path[i + 1]);
     return nullptr;
 }
 

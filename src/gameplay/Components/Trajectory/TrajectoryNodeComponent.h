@@ -57,7 +57,7 @@ struct TrajectoryData
     f32 m_angle = 0.f;
     bool m_flipResult = false;
 
-private:
+    // The node component of a referenced actor, or null.
     static TrajectoryNodeComponent* nodeOf(const ActorRef& ref);
 };
 
