@@ -1,6 +1,7 @@
 // The code-driven state kit: transition chains, phases, actions and the cap
 // on runaway chains.
 
+#include "TestClock.h"
 #include "gameplay/Tools/FSM/State.h"
 #include "gameplay/Tools/FSM/StateController.h"
 
@@ -194,6 +195,43 @@ TEST_F(PhaseStateKitTest, RunawayChainIsCutAtTheCapEachUpdate)
         ASSERT_GE(m_log.size(), 2u);
         EXPECT_EQ(m_log[m_log.size() - 1], m_a.m_name + ".updateEnd");
     }
+}
+
+TEST_F(PhaseStateKitTest, TheRunawayMessageComesAtTheThousandthTransition)
+{
+    statemachinetest::TestClock clock;
+    // Each case: transitions the chain makes in one update, boxes expected.
+    struct Case
+    {
+        u32 transitions;
+        u32 boxes;
+    };
+    for (const Case c : {Case{999, 0}, Case{1000, 1}})
+    {
+        SCOPED_TRACE(c.transitions);
+        stateControllerMessageShown() = false;
+        clock.m_boxes = 0;
+        m_controller.changeState(0u);
+        m_a.m_always = m_b.m_always = nullptr;
+        m_a.m_targets.clear();
+        m_b.m_targets.clear();
+        for (u32 i = 0; i < c.transitions; ++i)
+            (i % 2 == 0 ? m_a : m_b).m_targets.push_back(i % 2 == 0 ? &m_b : &m_a);
+        m_controller.update(0.1f);
+        EXPECT_EQ(clock.m_boxes, c.boxes);
+    }
+    // An answer other than 3 lets the chain go on, asking at each transition.
+    stateControllerMessageShown() = false;
+    clock.m_boxes = 0;
+    clock.m_answer = ZOR_MESSAGEBOX_RESULT_NO;
+    m_controller.changeState(0u);
+    m_a.m_targets.clear();
+    m_b.m_targets.clear();
+    for (u32 i = 0; i < 1002; ++i)
+        (i % 2 == 0 ? m_a : m_b).m_targets.push_back(i % 2 == 0 ? &m_b : &m_a);
+    m_controller.update(0.1f);
+    EXPECT_EQ(clock.m_boxes, 3u);
+    EXPECT_FALSE(stateControllerMessageShown());
 }
 
 TEST_F(PhaseStateKitTest, ActionsRunBesideTheMainState)

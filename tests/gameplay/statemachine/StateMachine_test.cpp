@@ -2,6 +2,7 @@
 // default sub-states, parameter overrides, finished states, the check loop
 // and the bounds on runaway queued changes.
 
+#include "TestClock.h"
 #include "gameplay/Components/StateMachine/BasicStateMachine.h"
 #include "gameplay/Components/StateMachine/StateImplement.h"
 #include "gameplay/Components/StateMachine/StateMachineTemplates.h"
@@ -183,6 +184,22 @@ TEST_F(StateMachineTest, FinishedStatesMoveToTheirNextState)
     EXPECT_EQ(m_machine.m_currentStateId, idOf("b"));
     EXPECT_TRUE(m_machine.m_currentState->m_finished);
     EXPECT_FALSE(m_machine.m_stateChanged);
+}
+
+TEST_F(StateMachineTest, NoTimeIsSpentInTheFrameOfEntry)
+{
+    statemachinetest::TestClock clock;
+    build({plain("a", "b"), plain("b")});
+    clock.m_time = 1.0;
+    m_machine.changeState(idOf("a"));
+    m_machine.setCurStateFinished();
+    m_machine.update(0.5f);
+    // Entered b in this frame: its timer has not started.
+    EXPECT_EQ(m_machine.m_currentStateId, idOf("b"));
+    EXPECT_FLOAT_EQ(m_machine.m_timeInState, 0.f);
+    clock.m_time = 2.0;
+    m_machine.update(0.5f);
+    EXPECT_FLOAT_EQ(m_machine.m_timeInState, 0.5f);
 }
 
 TEST_F(StateMachineTest, SubStateParametersOverrideTheDefaults)
