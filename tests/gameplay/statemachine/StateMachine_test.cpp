@@ -3,6 +3,7 @@
 // and the bounds on runaway queued changes.
 
 #include "TestClock.h"
+#include "engine/actors/components/AnimatedComponent.h"
 #include "gameplay/Components/StateMachine/BasicStateMachine.h"
 #include "gameplay/Components/StateMachine/StateImplement.h"
 #include "gameplay/Components/StateMachine/StateMachineTemplates.h"
@@ -266,5 +267,72 @@ TEST_F(StateMachineTest, RunawayQueuedChangesAreBounded)
     // The machine still works afterwards.
     recorder("outer")->m_onEnter = nullptr;
     EXPECT_TRUE(m_machine.changeState(idOf("b")));
+}
+} // namespace
+
+namespace
+{
+class RecordingAnim : public AnimatedComponent
+{
+public:
+    bool setAnim(const StringID& name, u32, bool, u32) override
+    {
+        m_set.push_back(name.getId());
+        return true;
+    }
+    std::vector<u32> m_set;
+};
+
+WithAnimState_Template* animated(const char* id, const char* anim, bool alwaysRestart)
+{
+    auto* tpl = new WithAnimState_Template();
+    tpl->m_id = StringID(id);
+    tpl->m_anim = StringID(anim);
+    tpl->m_alwaysRestart = alwaysRestart;
+    return tpl;
+}
+
+TEST(WithAnimStateMachine, AnAnimationIsSetAgainOnlyWhenItMustRestart)
+{
+    struct Case
+    {
+        const char* name;
+        bool alwaysRestart;
+        bool restartCall; // second change through changeStateRestartAnim
+        bool sameUpdate;  // second change before the machine's update
+        size_t setCount;  // animations set by the last change
+    };
+    const Case cases[] = {
+        {"same animation keeps playing", false, false, false, 0},
+        {"always restart", true, false, false, 1},
+        {"restart asked", false, true, false, 1},
+        {"second change of one update", false, false, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BasicStateMachine_Template tpl;
+        fill(tpl.m_states, {animated("a", "walk", c.alwaysRestart), animated("b", "walk", c.alwaysRestart)});
+        WithAnimStateMachine machine;
+        machine.initialize(nullptr, &tpl);
+        RecordingAnim anim;
+        machine.m_animComponent = &anim;
+        // Both states have played once: a state's own animation is set on
+        // its first entry.
+        for (const char* id : {"a", "b", "a"})
+        {
+            machine.changeState(idOf(id));
+            machine.update(0.1f);
+        }
+        if (c.sameUpdate)
+            machine.changeState(idOf("a"));
+        const size_t before = anim.m_set.size();
+        if (c.restartCall)
+            machine.changeStateRestartAnim(idOf("b"));
+        else
+            machine.changeState(idOf("b"));
+        EXPECT_EQ(anim.m_set.size() - before, c.setCount);
+        EXPECT_EQ(anim.m_set.front(), idOf("walk"));
+    }
 }
 } // namespace
