@@ -6,6 +6,7 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Trajectory/TrajectoryFollowerComponent.h"
 #include "gameplay/Components/Trajectory/TrajectoryNodeComponent.h"
+#include "gameplay/Managers/LinkManager.h"
 
 #include <cmath>
 #include <map>
@@ -146,6 +147,32 @@ TEST_F(TrajectoryWorld, LoopingNetworksEndEachUpdateAndEachWalk)
     f->Update(1.f);
     EXPECT_FALSE(f->nodeIsInMyNetwork(outside));
     EXPECT_TRUE(f->nodeIsInMyNetwork(f->m_trajectory.getNextNode()));
+}
+
+TEST_F(TrajectoryWorld, ParentQueriesSkipDisabledAndOneWayLinks)
+{
+    LinkManager::create();
+    TrajectoryNodeComponent* b = node("b", Vec3d::Zero(), {});
+    TrajectoryNodeComponent* a = node("a", Vec3d::Zero(), {{"b", {}}});
+    TrajectoryNodeComponent* c = node("c", Vec3d::Zero(), {{"b", {{"disabled", "true"}}}});
+    TrajectoryNodeComponent* d = node("d", Vec3d::Zero(), {{"b", {{"OneWay", "true"}}}});
+    TrajectoryNodeComponent* e = node("e", Vec3d::Zero(), {{"b", {}}});
+    for (TrajectoryNodeComponent* parent : {a, c, d, e})
+        LinkManager::s_instance->addLink(parent->GetActor()->getRef(), b->GetActor()->getRef());
+    TrajectoryNodeComponent::NodeList parents;
+    b->getParentNodes(parents, false);
+    EXPECT_EQ(std::vector<TrajectoryNodeComponent*>(parents.begin(), parents.end()),
+              (std::vector<TrajectoryNodeComponent*>{a, e}));
+    parents.clear();
+    b->getParentNodes(parents, true);
+    EXPECT_EQ(parents.size(), 1u);
+    // Child queries skip the disabled link only.
+    TrajectoryNodeComponent::NodeList children;
+    c->getChildNodes(children, false);
+    d->getChildNodes(children, false);
+    EXPECT_EQ(std::vector<TrajectoryNodeComponent*>(children.begin(), children.end()),
+              (std::vector<TrajectoryNodeComponent*>{b}));
+    LinkManager::destroy();
 }
 
 TEST_F(TrajectoryWorld, ZeroLengthSegmentsArePassedAtOnce)

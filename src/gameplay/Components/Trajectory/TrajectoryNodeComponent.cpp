@@ -3,6 +3,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/TriggerEvents.h"
+#include "gameplay/Managers/LinkManager.h"
 
 namespace ZOR
 {
@@ -14,6 +15,7 @@ constexpr u32 k_tagAnim = 0x091537E1u;
 constexpr u32 k_tagCurve = 0x9BC064AEu;
 constexpr u32 k_tagFlip = 0x1FDE44ECu;
 constexpr u32 k_tagDisabled = 0xE2685308u;
+constexpr u32 k_tagOneWay = 0xF16F3BF6u;
 
 bool isDisabled(const LinkComponent::ChildEntry& entry)
 {
@@ -74,6 +76,32 @@ void TrajectoryNodeComponent::getChildNodes(NodeList& nodes, bool firstOnly) con
             if (firstOnly)
                 return;
         }
+    }
+}
+
+void TrajectoryNodeComponent::getParentNodes(NodeList& nodes, bool firstOnly) const
+{
+    if (LinkManager::s_instance == nullptr || GetActor() == nullptr)
+        return;
+    const LinkManager::ObjectRefList* parents = LinkManager::s_instance->getParents(GetActor()->getRef());
+    if (parents == nullptr)
+        return;
+    for (const ObjectRef& ref : *parents)
+    {
+        if (nodes.size() >= k_maxNodes)
+            return;
+        Actor* parent = ActorRef(ref).getActor();
+        TrajectoryNodeComponent* node = parent != nullptr ? parent->GetComponent<TrajectoryNodeComponent>() : nullptr;
+        const LinkComponent::ChildEntry* entry = node != nullptr ? node->findLinkTo(this) : nullptr;
+        if (entry == nullptr || isDisabled(*entry))
+            continue;
+        bool oneWay = false;
+        entry->getTagValue(StringID(k_tagOneWay), oneWay);
+        if (oneWay)
+            continue;
+        nodes.push_back(node);
+        if (firstOnly)
+            return;
     }
 }
 

@@ -78,6 +78,9 @@ public:
 
     // The nodes this one links to, in link order, skipping disabled links.
     void getChildNodes(NodeList& nodes, bool firstOnly) const;
+    // The nodes that link to this one (link manager), skipping disabled and
+    // one-way links.
+    void getParentNodes(NodeList& nodes, bool firstOnly) const;
     // Sends an activated trigger from this node to its linked actors.
     void triggerChildren();
     // Advances data on the segment from this node; true when it was passed.
