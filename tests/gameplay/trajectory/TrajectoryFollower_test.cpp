@@ -75,10 +75,13 @@ protected:
         return node;
     }
 
-    TrajectoryFollowerComponent* follower(const char* start, f32 speed)
+    TrajectoryFollowerComponent* follower(const char* start, f32 speed,
+                                          void (*setup)(TrajectoryFollowerComponent_Template&) = nullptr)
     {
         auto* tpl = new TrajectoryFollowerComponent_Template();
         tpl->m_speed = speed;
+        if (setup != nullptr)
+            setup(*tpl);
         tpl->m_startOnLoad = true;
         auto* follower = new TrajectoryFollowerComponent();
         m_followerActor =
@@ -133,6 +136,33 @@ TEST_F(TrajectoryWorld, LinkSpeedAndOverrideAndTeleport)
     f->Update(1.f);
     // Past b; the teleport segment is passed in the same update.
     expectAt(m_followerActor, 50.f, 0.f);
+}
+
+TEST_F(TrajectoryWorld, WithoutPursuersThePursuerSpeedTakesItsFarEnd)
+{
+    // No pursuing player: the distance is unbounded, so the ratio is 1
+    // measured from the player and 0 measured from the follower.
+    node("a", Vec3d(0.f, 0.f, 0.f), {{"b", {}}});
+    node("b", Vec3d(100.f, 0.f, 0.f), {});
+    TrajectoryFollowerComponent* fromFollower = follower("a", 50.f,
+                                                         [](TrajectoryFollowerComponent_Template& t)
+                                                         {
+                                                             t.m_pursuerRange = 5.f;
+                                                             t.m_pursuerSpeedNear = 2.f;
+                                                             t.m_pursuerSpeedFar = 6.f;
+                                                         });
+    fromFollower->Update(1.f);
+    EXPECT_FLOAT_EQ(fromFollower->m_targetSpeed, 2.f);
+    TrajectoryFollowerComponent* fromPlayer = follower("a", 50.f,
+                                                       [](TrajectoryFollowerComponent_Template& t)
+                                                       {
+                                                           t.m_pursuerRange = 5.f;
+                                                           t.m_pursuerFromPlayer = true;
+                                                           t.m_pursuerSpeedNear = 2.f;
+                                                           t.m_pursuerSpeedFar = 6.f;
+                                                       });
+    fromPlayer->Update(1.f);
+    EXPECT_FLOAT_EQ(fromPlayer->m_targetSpeed, 6.f);
 }
 
 TEST_F(TrajectoryWorld, LoopingNetworksEndEachUpdateAndEachWalk)

@@ -5,6 +5,7 @@
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/events/TriggerEvents.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 
 #include <algorithm>
@@ -276,7 +277,14 @@ void TrajectoryFollowerComponent::updatePosAndAngle(f32 dt, const Vec3d& offset)
     }
     const TrajectoryFollowerComponent_Template* t = tpl();
     if (!m_speedOverride)
-        m_targetSpeed = m_trajectory.m_currentLink.m_speed != -1.f ? m_trajectory.m_currentLink.m_speed : t->m_speed;
+    {
+        if (m_trajectory.m_currentLink.m_speed != -1.f)
+            m_targetSpeed = m_trajectory.m_currentLink.m_speed;
+        else if (t->m_pursuerRange > 0.f)
+            m_targetSpeed = pursuerSpeed();
+        else
+            m_targetSpeed = t->m_speed;
+    }
     m_currentSpeed += t->m_speedSmoothing * (m_targetSpeed - m_currentSpeed);
     m_trajectory.m_progress.m_distance += m_currentSpeed * dt;
 
@@ -325,6 +333,18 @@ void TrajectoryFollowerComponent::updatePosAndAngle(f32 dt, const Vec3d& offset)
     m_trajectory.m_pos = outPos + offset;
     m_trajectory.m_angle = angle;
     m_trajectory.m_flipResult = flip;
+}
+
+f32 TrajectoryFollowerComponent::pursuerSpeed() const
+{
+    const TrajectoryFollowerComponent_Template* t = tpl();
+    // The closest pursuing player's distance along the camera direction,
+    // from the player to the follower with m_pursuerFromPlayer.
+    f32 distance = 0.f;
+    AIUtils::getClosestPursuer(GetActor(), distance, true, !t->m_pursuerFromPlayer);
+    const f32 share = distance / t->m_pursuerRange;
+    const f32 ratio = std::clamp(t->m_pursuerFromPlayer ? share : 1.f - share, 0.f, 1.f);
+    return t->m_pursuerSpeedNear + (t->m_pursuerSpeedFar - t->m_pursuerSpeedNear) * ratio;
 }
 
 void TrajectoryFollowerComponent::updateAnimValues(f32 dt)

@@ -74,6 +74,8 @@ private:
     const class TrajectoryFollowerComponent_Template* tpl() const;
     void initFlip();
     void updateAnimValues(f32 dt);
+    // The speed set by the distance of the closest pursuing player.
+    f32 pursuerSpeed() const;
     TrajectoryNodeComponent* linkedNode(bool last) const;
 };
 
