@@ -7,6 +7,7 @@
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +120,27 @@ void TrajectoryFollowerComponent::onEvent(Event* event)
     {
         if (marker->m_name.getId() == k_uTurnMarker && tpl()->m_uTurnInput)
             m_uTurn = false;
+    }
+}
+
+void TrajectoryFollowerComponent::onCheckpointLoaded()
+{
+    if (!tpl()->m_restartAtCheckpoint || GameManager::s_instance == nullptr || GetActor() == nullptr)
+        return;
+    Actor* checkpoint = GameManager::s_instance->getCurrentCheckpoint();
+    const LinkComponent* links = checkpoint != nullptr ? checkpoint->GetComponent<LinkComponent>() : nullptr;
+    if (links == nullptr)
+        return;
+    for (const LinkComponent::ChildEntry& entry : links->getChildren())
+    {
+        Pickable* object = links->getChildObject(entry.m_path);
+        if (object == nullptr || !object->IsClassCRC(ActorRef::ActorClassCRC))
+            continue;
+        auto* node = static_cast<Actor*>(object)->GetComponent<TrajectoryNodeComponent>();
+        if (node == nullptr || !nodeIsInMyNetwork(node))
+            continue;
+        m_startNode = node;
+        GetActor()->forceMoveSkipComponent(node->GetActor()->getPos(), GetActor()->getAngle(), nullptr);
     }
 }
 

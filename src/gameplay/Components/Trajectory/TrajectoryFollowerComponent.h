@@ -26,6 +26,9 @@ public:
     bool needsDraw2DNoScreenRatio() const override { return false; }
     void onActorLoaded(Pickable::HotReloadType hotReload) override;
     void onEvent(Event* event) override;
+    // With m_restartAtCheckpoint: the next activation starts at the node of
+    // the current checkpoint's links that lies in this follower's network.
+    void onCheckpointLoaded() override;
     void Update(f32 dt) override;
     void updateAnimInput() override;
 
