@@ -2,6 +2,8 @@
 // the path, teleport rings and looping networks.
 
 #include "../../engine/components/ComponentTestSupport.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Trajectory/TrajectoryFollowerComponent.h"
@@ -163,6 +165,24 @@ TEST_F(TrajectoryWorld, WithoutPursuersThePursuerSpeedTakesItsFarEnd)
                                                        });
     fromPlayer->Update(1.f);
     EXPECT_FLOAT_EQ(fromPlayer->m_targetSpeed, 6.f);
+}
+
+TEST_F(TrajectoryWorld, CameraRelativeFollowersAddTheCameraMovement)
+{
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    view->createCamera();
+    ASSERT_NE(view->getCamera(), nullptr);
+    view->getCamera()->setPosition(Vec3d(100.f, 50.f, 10.f));
+    node("a", Vec3d(0.f, 0.f, 0.f), {{"b", {}}});
+    node("b", Vec3d(10.f, 0.f, 0.f), {});
+    TrajectoryFollowerComponent* f =
+        follower("a", 1.f, [](TrajectoryFollowerComponent_Template& t) { t.m_cameraRelative = true; });
+    f->Update(1.f);
+    expectAt(m_followerActor, 1.f, 0.f);
+    view->getCamera()->setPosition(Vec3d(103.f, 48.f, 10.f));
+    f->Update(1.f);
+    expectAt(m_followerActor, 5.f, -2.f);
+    View::deleteView(view);
 }
 
 TEST_F(TrajectoryWorld, LoopingNetworksEndEachUpdateAndEachWalk)

@@ -4,6 +4,8 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
@@ -28,6 +30,16 @@ constexpr u32 k_inputPlayRate = 0x141129AFu;
 constexpr u32 k_inputUTurn = 0xC2FA619Du;
 
 // Moves value toward target by rate * dt of the gap.
+// The main view camera's position (x, y); zero without one.
+Vec2d cameraPosition()
+{
+    const View* view = View::m_mainView;
+    if (view == nullptr || view->getCamera() == nullptr)
+        return Vec2d(0.f, 0.f);
+    const Vec3d& pos = view->getCamera()->getPosition();
+    return Vec2d(pos.x, pos.y);
+}
+
 void approach(f32& value, f32 target, f32 rate, f32 dt)
 {
     value += rate * dt * (target - value);
@@ -176,6 +188,8 @@ void TrajectoryFollowerComponent::activate(TrajectoryNodeComponent* node)
     TrajectoryNodeComponent* next = selectNextNode(node);
     m_trajectory.init(nullptr, node, next, selectNextNode(next));
     initFlip();
+    m_cameraPrev = cameraPosition();
+    m_cameraOffset = Vec2d(0.f, 0.f);
     m_reachedEnd = false;
     m_active = true;
 }
@@ -207,6 +221,8 @@ void TrajectoryFollowerComponent::deactivate()
     m_currentSpeed = 0.f;
     m_targetSpeed = 0.f;
     m_speedOverride = false;
+    m_cameraPrev = Vec2d(0.f, 0.f);
+    m_cameraOffset = Vec2d(0.f, 0.f);
     m_activateNextUpdate = false;
     m_reachedEnd = false;
 }
@@ -273,8 +289,14 @@ void TrajectoryFollowerComponent::Update(f32 dt)
     Actor* actor = GetActor();
     if (!m_active || actor == nullptr)
         return;
+    if (tpl()->m_cameraRelative)
+    {
+        const Vec2d camera = cameraPosition();
+        m_cameraOffset += camera - m_cameraPrev;
+        m_cameraPrev = camera;
+    }
     if (!m_paused)
-        updatePosAndAngle(dt, Vec3d::Zero());
+        updatePosAndAngle(dt, Vec3d(m_cameraOffset.x, m_cameraOffset.y, 0.f));
     Vec3d pos = m_trajectory.m_pos;
     if (!tpl()->m_applyDepth)
         pos.z = actor->getPos().z;

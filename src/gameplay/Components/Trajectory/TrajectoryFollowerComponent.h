@@ -59,6 +59,10 @@ public:
     bool m_speedOverride = false;
     bool m_clampToEnd = false;
     bool m_flip = false;
+    // The main view camera's position at the last update, and its movement
+    // since activation (added to the path with m_cameraRelative).
+    Vec2d m_cameraPrev = Vec2d(0.f, 0.f);
+    Vec2d m_cameraOffset = Vec2d(0.f, 0.f);
     bool m_activateNextUpdate = false;
     LinkComponent* m_linkComponent = nullptr;
     AnimatedComponent* m_animComponent = nullptr;
