@@ -225,6 +225,38 @@ TEST_F(TrajectoryWorld, ParentQueriesSkipDisabledAndOneWayLinks)
     LinkManager::destroy();
 }
 
+TEST_F(TrajectoryWorld, ListedPathsAreFollowedAndReversed)
+{
+    TrajectoryNodeComponent* a = node("a", Vec3d(0.f, 0.f, 0.f), {{"b", {}}});
+    TrajectoryNodeComponent* b = node("b", Vec3d(10.f, 0.f, 0.f), {{"c", {}}});
+    TrajectoryNodeComponent* c = node("c", Vec3d(20.f, 0.f, 0.f), {});
+    TrajectoryFollowerComponent* f = follower("a", 4.f);
+    f->m_activateNextUpdate = false;
+    const auto refOf = [](TrajectoryNodeComponent* n) { return ActorRef(n->GetActor()->getRef()); };
+
+    TrajectoryFollowerComponent::NodeList one;
+    one.push_back(refOf(a));
+    f->activate(one);
+    f->reverse();
+    EXPECT_EQ(f->m_path.size(), 1u);
+    EXPECT_EQ(f->m_trajectory.getCurrentNode(), a);
+    // Against the links' direction: c to b to a, leftwards.
+    TrajectoryFollowerComponent::NodeList path;
+    for (TrajectoryNodeComponent* n : {c, b, a})
+        path.push_back(refOf(n));
+    f->activate(path);
+    EXPECT_TRUE(m_followerActor->isFlipped());
+    f->Update(1.f);
+    expectAt(m_followerActor, 16.f, 0.f);
+    f->reverse();
+    EXPECT_EQ(f->m_trajectory.getCurrentNode(), b);
+    EXPECT_EQ(f->m_trajectory.getNextNode(), c);
+    EXPECT_FLOAT_EQ(f->m_trajectory.m_progress.m_distance, 6.f);
+    EXPECT_FLOAT_EQ(f->m_trajectory.m_progress.m_ratio, 0.6f);
+    EXPECT_FLOAT_EQ(f->m_currentSpeed, 0.f);
+    EXPECT_FALSE(m_followerActor->isFlipped());
+}
+
 TEST_F(TrajectoryWorld, ZeroLengthSegmentsArePassedAtOnce)
 {
     node("a", Vec3d(0.f, 0.f, 0.f), {{"b", {}}});
