@@ -10,6 +10,7 @@
 #include "engine/physics/PhysForceModifier.h"
 #include "engine/physics/PhysShapes.h"
 #include "gameplay/Components/Physic/DynModifiers.h"
+#include "gameplay/Components/StateMachine/StateMachineTemplates.h"
 #include "gameplay/GameInterface_Registration.h"
 #include "gameplay/PersistentGameData.h"
 
@@ -48,7 +49,16 @@ void GameInterface::fillPhysForceModifiers()
 
 void GameInterface::fillTweenInstructions() {}
 
-void GameInterface::fillStateMachines() {}
+void GameInterface::fillStateMachines()
+{
+    ClassStaging states;
+    states.add<BasicState_Template>();
+    states.add<WithAnimState_Template>();
+    states.add<BasicStateImplement_Tempate>();
+    states.add<WithAnimStateImplement_Tempate>();
+    states.commitTo(getFactory(Factory_StateMachineTemplate), "fillStateMachines");
+    setStateMachineTemplateFactory(getFactory(Factory_StateMachineTemplate));
+}
 
 void GameInterface::fillActorPlugs() {}
 

@@ -8,6 +8,7 @@
 #include "gameplay/Components/Physic/MovementComponentsRegistration.h"
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/Components/Trigger/TriggerComponentsRegistration.h"
+#include "gameplay/Components/Trajectory/TrajectoryComponentsRegistration.h"
 #include "gameplay/GameInterface_Manifest.h"
 
 namespace ZOR
@@ -73,5 +74,6 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerForceModifierComponents(components.factory(), componentTemplates.factory());
     registerMovementComponents(components.factory(), componentTemplates.factory());
     registerTriggerComponents(components.factory(), componentTemplates.factory());
+    registerTrajectoryComponents(components.factory(), componentTemplates.factory());
 }
 } // namespace ZOR
