@@ -1,6 +1,7 @@
 #include "gameplay/Components/GameplayComponentRegistration.h"
 
 #include "core/object/ObjectFactory.h"
+#include "engine/actors/components/EngineComponents.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
@@ -60,61 +61,37 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
 void registerShapeComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
     components.RegisterObject<ShapeComponent>(ShapeComponent::GetClassCRCStatic());
-    components.RegisterObject<PhantomComponent>(PhantomComponent::GetClassCRCStatic());
-    componentTemplates.RegisterObject<ShapeComponent_Template>(ShapeComponent_Template::GetClassCRCStatic());
+    registerComponentPair<PhantomComponent, ShapeComponent_Template>(components, componentTemplates);
     componentTemplates.RegisterObject<PhantomComponent_Template>(PhantomComponent_Template::GetClassCRCStatic());
 }
 
 void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
-    components.RegisterObject<CameraSubjectComponent>(CameraSubjectComponent::GetClassCRCStatic());
-    componentTemplates.RegisterObject<CameraSubjectComponent_Template>(
-        CameraSubjectComponent_Template::GetClassCRCStatic());
+    registerComponentPair<CameraSubjectComponent, CameraSubjectComponent_Template>(components, componentTemplates);
 }
 
 void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
-    components.RegisterObject<UIComponent>(UIComponent::GetClassCRCStatic());
-    componentTemplates.RegisterObject<UIComponent_Template>(UIComponent_Template::GetClassCRCStatic());
-    components.RegisterObject<UIItemBasic>(UIItemBasic::GetClassCRCStatic());
-    componentTemplates.RegisterObject<UIItemBasic_Template>(UIItemBasic_Template::GetClassCRCStatic());
-    components.RegisterObject<UIMenuBasic>(UIMenuBasic::GetClassCRCStatic());
-    componentTemplates.RegisterObject<UIMenuBasic_Template>(UIMenuBasic_Template::GetClassCRCStatic());
-    components.RegisterObject<UIControllerComponent>(UIControllerComponent::GetClassCRCStatic());
-    componentTemplates.RegisterObject<UIControllerComponent_Template>(
-        UIControllerComponent_Template::GetClassCRCStatic());
-    components.RegisterObject<TextAnimScaleComponent>(TextAnimScaleComponent::GetClassCRCStatic());
-    componentTemplates.RegisterObject<TextAnimScaleComponent_Template>(
-        TextAnimScaleComponent_Template::GetClassCRCStatic());
-    components.RegisterObject<UISliderComponent>(UISliderComponent::GetClassCRCStatic());
-    componentTemplates.RegisterObject<UISliderComponent_Template>(UISliderComponent_Template::GetClassCRCStatic());
-    components.RegisterObject<UIItemCheck>(UIItemCheck::GetClassCRCStatic());
-    componentTemplates.RegisterObject<UIItemCheck_Template>(UIItemCheck_Template::GetClassCRCStatic());
-    components.RegisterObject<UICheckBoxComponent>(UICheckBoxComponent::GetClassCRCStatic());
-    componentTemplates.RegisterObject<UICheckBoxComponent_Template>(UICheckBoxComponent_Template::GetClassCRCStatic());
-    components.RegisterObject<UITabComponent>(UITabComponent::GetClassCRCStatic());
-    componentTemplates.RegisterObject<UITabComponent_Template>(UITabComponent_Template::GetClassCRCStatic());
-    components.RegisterObject<UIMenuScroll>(UIMenuScroll::GetClassCRCStatic());
-    componentTemplates.RegisterObject<UIMenuScroll_Template>(UIMenuScroll_Template::GetClassCRCStatic());
-    components.RegisterObject<UIItemDropdown>(UIItemDropdown::GetClassCRCStatic());
-    componentTemplates.RegisterObject<UIItemDropdown_Template>(UIItemDropdown_Template::GetClassCRCStatic());
-    components.RegisterObject<UIScrollbar>(UIScrollbar::GetClassCRCStatic());
-    componentTemplates.RegisterObject<UIScrollbar_Template>(UIScrollbar_Template::GetClassCRCStatic());
-    components.RegisterObject<UIItemTextField>(UIItemTextField::GetClassCRCStatic());
-    componentTemplates.RegisterObject<UIItemTextField_Template>(UIItemTextField_Template::GetClassCRCStatic());
-    components.RegisterObject<UIMenuControllers>(UIMenuControllers::GetClassCRCStatic());
-    componentTemplates.RegisterObject<UIMenuControllers_Template>(UIMenuControllers_Template::GetClassCRCStatic());
-    components.RegisterObject<CreditsComponent>(CreditsComponent::GetClassCRCStatic());
-    componentTemplates.RegisterObject<CreditsComponent_Template>(CreditsComponent_Template::GetClassCRCStatic());
-    components.RegisterObject<SaveNotificationComponent>(SaveNotificationComponent::GetClassCRCStatic());
-    componentTemplates.RegisterObject<SaveNotificationComponent_Template>(
-        SaveNotificationComponent_Template::GetClassCRCStatic());
-    components.RegisterObject<ScreenshotComponent>(ScreenshotComponent::GetClassCRCStatic());
-    componentTemplates.RegisterObject<ScreenshotComponent_Template>(ScreenshotComponent_Template::GetClassCRCStatic());
-    components.RegisterObject<SimpleTextComponent>(SimpleTextComponent::GetClassCRCStatic());
-    componentTemplates.RegisterObject<SimpleTextComponent_Template>(SimpleTextComponent_Template::GetClassCRCStatic());
-    components.RegisterObject<TextBoxAttachedToBoneComponent>(TextBoxAttachedToBoneComponent::GetClassCRCStatic());
-    componentTemplates.RegisterObject<TextBoxAttachedToBoneComponent_Template>(
-        TextBoxAttachedToBoneComponent_Template::GetClassCRCStatic());
+    registerComponentPair<UIComponent, UIComponent_Template>(components, componentTemplates);
+    registerComponentPair<UIItemBasic, UIItemBasic_Template>(components, componentTemplates);
+    registerComponentPair<UIMenuBasic, UIMenuBasic_Template>(components, componentTemplates);
+    registerComponentPair<UIControllerComponent, UIControllerComponent_Template>(components, componentTemplates);
+    registerComponentPair<TextAnimScaleComponent, TextAnimScaleComponent_Template>(components, componentTemplates);
+    registerComponentPair<UISliderComponent, UISliderComponent_Template>(components, componentTemplates);
+    registerComponentPair<UIItemCheck, UIItemCheck_Template>(components, componentTemplates);
+    registerComponentPair<UICheckBoxComponent, UICheckBoxComponent_Template>(components, componentTemplates);
+    registerComponentPair<UITabComponent, UITabComponent_Template>(components, componentTemplates);
+    registerComponentPair<UIMenuScroll, UIMenuScroll_Template>(components, componentTemplates);
+    registerComponentPair<UIItemDropdown, UIItemDropdown_Template>(components, componentTemplates);
+    registerComponentPair<UIScrollbar, UIScrollbar_Template>(components, componentTemplates);
+    registerComponentPair<UIItemTextField, UIItemTextField_Template>(components, componentTemplates);
+    registerComponentPair<UIMenuControllers, UIMenuControllers_Template>(components, componentTemplates);
+    registerComponentPair<CreditsComponent, CreditsComponent_Template>(components, componentTemplates);
+    registerComponentPair<SaveNotificationComponent, SaveNotificationComponent_Template>(components,
+                                                                                         componentTemplates);
+    registerComponentPair<ScreenshotComponent, ScreenshotComponent_Template>(components, componentTemplates);
+    registerComponentPair<SimpleTextComponent, SimpleTextComponent_Template>(components, componentTemplates);
+    registerComponentPair<TextBoxAttachedToBoneComponent, TextBoxAttachedToBoneComponent_Template>(components,
+                                                                                                   componentTemplates);
 }
 } // namespace ZOR
