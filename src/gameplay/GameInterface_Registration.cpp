@@ -7,6 +7,7 @@
 #include "gameplay/Components/Physic/MovementComponentsRegistration.h"
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/Components/Trigger/TriggerComponentsRegistration.h"
+#include "gameplay/Components/Tweening/TweenComponent.h"
 #include "gameplay/GameInterface_Manifest.h"
 
 namespace ZOR
@@ -76,5 +77,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerForceModifierComponents(components.factory(), componentTemplates.factory());
     registerMovementComponents(components.factory(), componentTemplates.factory());
     registerTriggerComponents(components.factory(), componentTemplates.factory());
+    components.add<TweenComponent>();
+    componentTemplates.add<TweenComponent_Template>();
 }
 } // namespace ZOR
