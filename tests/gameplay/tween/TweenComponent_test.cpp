@@ -1,0 +1,225 @@
+// The tween component on an actor: passes, chained and queued sets,
+// checkpoint replay, and the sets that cooked data can get wrong (empty,
+// zero duration, not matching the template, a stop that leaves a stale index).
+
+#include "../../engine/components/ComponentTestSupport.h"
+
+#include "engine/events/TriggerEvents.h"
+#include "gameplay/Components/Tweening/TweenActions.h"
+#include "gameplay/Components/Tweening/TweenComponent.h"
+#include "gameplay/Components/Tweening/TweenTranslation.h"
+
+#include <gtest/gtest.h>
+
+using namespace ZOR;
+using namespace ZOR::componentstest;
+
+namespace
+{
+TweenLine_Template* line(f32 x, f32 y, f32 duration = 1.0f)
+{
+    auto* step = new TweenLine_Template();
+    step->m_offset = Vec3d(x, y, 0.0f);
+    step->m_duration = duration;
+    return step;
+}
+
+TweenComponent_Template::InstructionSet set(const char* name, std::initializer_list<TweenInstruction_Template*> steps,
+                                            u32 iterations = 1, const char* next = nullptr)
+{
+    TweenComponent_Template::InstructionSet s;
+    s.m_name = StringID(name);
+    for (TweenInstruction_Template* step : steps)
+        s.m_instructions.push_back(step);
+    s.m_iterations = iterations;
+    if (next)
+        s.m_nextSet = StringID(next);
+    return s;
+}
+
+class TweenComponentTest : public ComponentWorld
+{
+protected:
+    TweenComponentTest()
+    {
+        m_components.RegisterObject<TweenComponent>(TweenComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<TweenComponent_Template>(TweenComponent_Template::GetClassCRCStatic());
+        m_events.RegisterObject<EventGeneric>(EventGeneric::GetClassCRCStatic());
+    }
+
+    // An actor whose tween template holds the sets (cooked and loaded back).
+    TweenComponent* load(TweenComponent_Template* tpl, TweenComponent* instance = nullptr)
+    {
+        const std::string path = freshTemplatePath("tween");
+        cookTemplate(path.c_str(), {tpl});
+        TweenComponent* component = instance ? instance : new TweenComponent();
+        m_actor = loadActor(path.c_str(), {component});
+        component->onSceneActive();
+        return component;
+    }
+
+    // Runs the component for the given seconds in steps of dt.
+    void run(TweenComponent* component, f32 seconds, f32 dt = 0.25f)
+    {
+        for (f32 t = 0.0f; t < seconds - 1e-4f; t += dt)
+            component->Update(dt);
+    }
+
+    void expectPos(f32 x, f32 y)
+    {
+        EXPECT_NEAR(m_actor->getPos().x, x, 1e-4f);
+        EXPECT_NEAR(m_actor->getPos().y, y, 1e-4f);
+    }
+
+    Actor* m_actor = nullptr;
+};
+
+TEST_F(TweenComponentTest, PassesThenNextSetWithTheRemainderCarriedOver)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("right", {line(1.0f, 0.0f)}, 3, "up"));
+    tpl->m_instructionSets.push_back(set("up", {line(0.0f, 2.0f)}, 1));
+    TweenComponent* tween = load(tpl);
+    tween->Update(0.0f); // leaves the (absent) pre-set
+    run(tween, 1.5f);
+    expectPos(1.5f, 0.0f);
+    run(tween, 1.25f);
+    EXPECT_EQ(tween->getCurrentSet(), 0u);
+    expectPos(2.75f, 0.0f);
+    tween->Update(0.75f); // ends the third pass with 0.5 s carried into the next set
+    EXPECT_EQ(tween->getCurrentSet(), 1u);
+    expectPos(3.0f, 1.0f);
+    run(tween, 1.0f);
+    EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+    expectPos(3.0f, 2.0f);
+}
+
+TEST_F(TweenComponentTest, QueuedSetWaitsForTheEndOfAPassUnlessInterruptible)
+{
+    for (bool interruptible : {false, true})
+    {
+        auto* tpl = new TweenComponent_Template();
+        tpl->m_instructionSets.push_back(set("loop", {line(2.0f, 0.0f, 2.0f)}, 0));
+        tpl->m_instructionSets.back().m_interruptible = interruptible;
+        tpl->m_instructionSets.push_back(set("up", {line(0.0f, 1.0f)}, 1));
+        TweenComponent* tween = load(tpl);
+        tween->Update(0.0f);
+        run(tween, 1.0f);
+        tween->queueSet(1);
+        EXPECT_EQ(tween->getCurrentSet(), interruptible ? 1u : 0u);
+        run(tween, 1.0f);
+        if (interruptible)
+            expectPos(1.0f, 1.0f); // from the coordinates last applied
+        else
+        {
+            EXPECT_EQ(tween->getCurrentSet(), 1u);
+            expectPos(2.0f, 0.0f); // the pass finished first
+        }
+    }
+}
+
+TEST_F(TweenComponentTest, CheckpointReplayRunsTheRetriggeredSetToItsEnd)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("a", {line(1.0f, 0.0f)}, 1));
+    tpl->m_instructionSets.push_back(set("b", {line(0.0f, 2.0f)}, 2, "c"));
+    tpl->m_instructionSets.push_back(set("c", {line(1.0f, 0.0f)}, 1));
+    auto* tween = new TweenComponent();
+    tween->m_autoStart = false;
+    const std::string path = freshTemplatePath("tween");
+    cookTemplate(path.c_str(), {tpl});
+    m_actor = loadActor(path.c_str(), {tween});
+    for (int i = 0; i < 2; ++i)
+    {
+        EventTrigger trigger;
+        trigger.setActivated(true);
+        trigger.setFromRetriggerOnCheckpoint(true);
+        m_actor->onEvent(&trigger);
+    }
+    tween->onSceneActive();
+    // The second re-sent trigger selects set 1; its two passes and set 2.
+    EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+    expectPos(1.0f, 4.0f);
+    EXPECT_TRUE(tween->hasFlag(TweenComponent::Flag_ApplyActions));
+}
+
+TEST_F(TweenComponentTest, UnsoundSetsNeitherHangNorOverrun)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TweenComponent_Template&)> build;
+    } cases[] = {
+        {"empty set", [](TweenComponent_Template& t) { t.m_instructionSets.push_back(set("none", {}, 0)); }},
+        {"endless zero-duration set",
+         [](TweenComponent_Template& t)
+         {
+             auto* jump = new TweenTeleport_Template();
+             jump->m_position = Vec3d(1.0f, 1.0f, 0.0f);
+             t.m_instructionSets.push_back(set("jump", {jump}, 0));
+         }},
+        {"endless zero-duration pre-set",
+         [](TweenComponent_Template& t)
+         {
+             t.m_preInstructionSets.push_back(set("pre", {new TweenTeleport_Template()}, 0));
+             t.m_instructionSets.push_back(set("main", {line(1.0f, 0.0f)}, 0));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        auto* tpl = new TweenComponent_Template();
+        c.build(*tpl);
+        TweenComponent* tween = load(tpl);
+        run(tween, 1.0f); // returns at all
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "empty set")
+            EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+        if (std::string(c.what) == "endless zero-duration set")
+            expectPos(1.0f, 1.0f);
+    }
+}
+
+TEST_F(TweenComponentTest, InstanceSetsNotMatchingTheTemplateAreRebuilt)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("right", {line(1.0f, 0.0f), line(0.0f, 1.0f)}, 1));
+    auto* tween = new TweenComponent();
+    // One set with a single instruction of the wrong class, and a second set.
+    tween->m_instructionSets.resize(2);
+    tween->m_instructionSets[0].m_instructions.push_back(new TweenWait());
+    load(tpl, tween);
+    ASSERT_EQ(tween->getInstructionSets().size(), 1u);
+    ASSERT_EQ(tween->getInstructionSets()[0].m_instructions.size(), 2u);
+    EXPECT_TRUE(tween->getInstructionSets()[0].m_instructions[0]->IsClassCRC(TweenLine::GetClassCRCStatic()));
+    tween->Update(0.0f);
+    run(tween, 1.5f);
+    expectPos(1.0f, 0.5f);
+}
+
+TEST_F(TweenComponentTest, StopThenStartWithAStaleIndexRestartsTheSet)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("long", {line(1.0f, 0.0f), line(1.0f, 0.0f), line(1.0f, 0.0f)}, 0));
+    auto* stop = new EventGeneric();
+    stop->setId(StringID("stop"));
+    tpl->m_instructionSets.back().m_stopEvent = stop;
+    auto* start = new EventGeneric();
+    start->setId(StringID("short"));
+    tpl->m_instructionSets.push_back(set("short", {line(0.0f, 1.0f)}, 1));
+    tpl->m_instructionSets.back().m_startEvent = start;
+    TweenComponent* tween = load(tpl);
+    tween->Update(0.0f);
+    run(tween, 2.5f);
+    EXPECT_EQ(tween->getInstructionIndex(), 2u);
+    EventGeneric stopNow;
+    stopNow.setId(StringID("stop"));
+    m_actor->onEvent(&stopNow);
+    EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+    EventGeneric startShort;
+    startShort.setId(StringID("short"));
+    m_actor->onEvent(&startShort);
+    EXPECT_EQ(tween->getCurrentSet(), 1u);
+    run(tween, 2.0f);
+    EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+}
+} // namespace
