@@ -8,6 +8,7 @@
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/Components/Trigger/TriggerComponentsRegistration.h"
 #include "gameplay/Components/Tweening/TweenComponent.h"
+#include "gameplay/Components/Tweening/TweenRenderComponent.h"
 #include "gameplay/GameInterface_Manifest.h"
 
 namespace ZOR
@@ -79,5 +80,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerTriggerComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();
+    components.add<TweenRenderComponent>();
+    componentTemplates.add<TweenRenderComponent_Template>();
 }
 } // namespace ZOR

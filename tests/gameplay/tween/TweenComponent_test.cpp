@@ -7,6 +7,7 @@
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/Tweening/TweenActions.h"
 #include "gameplay/Components/Tweening/TweenComponent.h"
+#include "gameplay/Components/Tweening/TweenRenderComponent.h"
 #include "gameplay/Components/Tweening/TweenTranslation.h"
 
 #include <gtest/gtest.h>
@@ -221,5 +222,49 @@ TEST_F(TweenComponentTest, StopThenStartWithAStaleIndexRestartsTheSet)
     EXPECT_EQ(tween->getCurrentSet(), 1u);
     run(tween, 2.0f);
     EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+}
+} // namespace
+
+namespace
+{
+class TweenRenderTest : public TweenComponentTest
+{
+protected:
+    TweenRenderTest()
+    {
+        m_components.RegisterObject<TweenRenderComponent>(TweenRenderComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<TweenRenderComponent_Template>(
+            TweenRenderComponent_Template::GetClassCRCStatic());
+    }
+};
+
+TEST_F(TweenRenderTest, OneTrailPerSetSampledFromTheSetStart)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("line", {line(1.2f, 0.0f)}, 1));
+    tpl->m_instructionSets.push_back(set("wait", {new TweenWait_Template()}, 1));
+    auto* render = new TweenRenderComponent();
+    auto* look = new TweenRenderComponent_Template();
+    look->m_trail.m_nbFrames = 64;
+    look->m_trail.m_splineStep = Trail_Template::NoSplineStep;
+    const std::string path = freshTemplatePath("render");
+    cookTemplate(path.c_str(), {tpl, look});
+    m_actor = loadActor(path.c_str(), {new TweenComponent(), render});
+    render->onBecomeActive();
+    ASSERT_EQ(render->getTrails().size(), 2u);
+    EXPECT_EQ(render->getTrails()[0].getCount(), 5u); // 1.2 units every 0.3
+    EXPECT_EQ(render->getTrails()[1].getCount(), 0u);
+    EXPECT_NEAR(render->getTrailsBox().getWidth(), 1.2f, 0.5f);
+}
+
+TEST_F(TweenRenderTest, WithoutTweenNothingIsBuiltOrGrown)
+{
+    auto* render = new TweenRenderComponent();
+    const std::string path = freshTemplatePath("render");
+    cookTemplate(path.c_str(), {new TweenRenderComponent_Template()});
+    m_actor = loadActor(path.c_str(), {render});
+    render->onBecomeActive();
+    render->Update(0.1f);
+    EXPECT_TRUE(render->getTrails().empty());
 }
 } // namespace
