@@ -268,3 +268,89 @@ TEST_F(TweenRenderTest, WithoutTweenNothingIsBuiltOrGrown)
     EXPECT_TRUE(render->getTrails().empty());
 }
 } // namespace
+
+namespace
+{
+// Logs the generic events and the input events the actor receives.
+class LoggingActor : public TestActor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventGeneric::GetClassCRCStatic()))
+            m_log.push_back(static_cast<EventGeneric*>(event)->getId() == StringID("ping") ? "ping" : "other");
+        else if (event->IsClassCRC(EventSetFloatInput::GetClassCRCStatic()))
+            m_log.push_back("float");
+        else if (event->IsClassCRC(EventSetUintInput::GetClassCRCStatic()))
+            m_log.push_back("uint");
+        TestActor::onEvent(event);
+    }
+    std::vector<std::string> m_log;
+};
+
+class TweenActionsTest : public TweenComponentTest
+{
+protected:
+    LoggingActor* loadLogging(TweenComponent_Template* tpl, TweenComponent* tween)
+    {
+        const std::string path = freshTemplatePath("actions");
+        cookTemplate(path.c_str(), {tpl});
+        auto* actor = loadActor<LoggingActor>(path.c_str(), {tween});
+        m_actor = actor;
+        tween->onSceneActive();
+        return actor;
+    }
+
+    static TweenEvent_Template* ping()
+    {
+        auto* step = new TweenEvent_Template();
+        auto* event = new EventGeneric();
+        event->setId(StringID("ping"));
+        step->m_event = event;
+        return step;
+    }
+};
+
+TEST_F(TweenActionsTest, EventsAndInputsAreSentWhenTheirInstructionStarts)
+{
+    auto* tpl = new TweenComponent_Template();
+    auto* wait = new TweenWait_Template();
+    auto* input = new TweenInput_Template();
+    input->m_inputId = StringID("speed");
+    input->m_floatValue = 0.5f;
+    input->m_uintValue = 3;
+    tpl->m_instructionSets.push_back(set("pings", {ping(), wait, input, ping()}, 2));
+    auto* tween = new TweenComponent();
+    LoggingActor* actor = loadLogging(tpl, tween);
+    tween->Update(0.0f);
+    tween->Update(0.1f);
+    EXPECT_EQ(actor->m_log, (std::vector<std::string>{"ping"}));
+    tween->Update(1.0f);
+    EXPECT_EQ(actor->m_log, (std::vector<std::string>{"ping", "float", "uint", "ping", "ping"}));
+    tween->Update(1.0f);
+    EXPECT_EQ(actor->m_log.size(), 8u);
+    EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+}
+
+TEST_F(TweenActionsTest, FlipToggleTwiceRestoresAndReplaySkipsIt)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("flip", {new TweenFlip_Template(), ping()}, 2));
+    tpl->m_instructionSets.back().m_instructions[0]->m_duration = 1.0f;
+    auto* tween = new TweenComponent();
+    LoggingActor* actor = loadLogging(tpl, tween);
+    const bool before = actor->isFlipped();
+    tween->Update(0.0f);
+    tween->Update(0.5f);
+    EXPECT_NE(actor->isFlipped(), before);
+    tween->Update(1.0f); // the second pass toggles back
+    EXPECT_EQ(actor->isFlipped(), before);
+
+    // A checkpoint replay sends the event again but leaves the flip alone.
+    actor->m_log.clear();
+    tween->m_currentSet = 0;
+    tween->processRetriggerFromCheckpoint();
+    EXPECT_EQ(actor->isFlipped(), before);
+    EXPECT_EQ(actor->m_log, (std::vector<std::string>{"ping", "ping"}));
+}
+} // namespace
