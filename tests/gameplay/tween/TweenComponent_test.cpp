@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace ZOR;
 using namespace ZOR::componentstest;
 
@@ -174,7 +178,9 @@ TEST_F(TweenComponentTest, UnsoundSetsNeitherHangNorOverrun)
         run(tween, 1.0f); // returns at all
         SCOPED_TRACE(c.what);
         if (std::string(c.what) == "empty set")
+        {
             EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+        }
         if (std::string(c.what) == "endless zero-duration set")
             expectPos(1.0f, 1.0f);
     }

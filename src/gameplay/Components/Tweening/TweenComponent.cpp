@@ -364,6 +364,19 @@ void TweenComponent::sendEventToChildren(Event* event)
 
 // ---- events
 
+template <typename E>
+void TweenComponent::setInput(const E& event)
+{
+    for (Input& input : m_inputs)
+    {
+        if (input.getId() == event.getInputId())
+        {
+            input.setValue(event.getValue());
+            return;
+        }
+    }
+}
+
 void TweenComponent::onEvent(Event* event)
 {
     ActorComponent::onEvent(event);
@@ -388,28 +401,12 @@ void TweenComponent::onEvent(Event* event)
     }
     if (event->IsClassCRC(EventSetFloatInput::GetClassCRCStatic()))
     {
-        const auto* set = static_cast<EventSetFloatInput*>(event);
-        for (Input& input : m_inputs)
-        {
-            if (input.getId() == set->getInputId())
-            {
-                input.setValue(set->getValue());
-                break;
-            }
-        }
+        setInput(*static_cast<EventSetFloatInput*>(event));
         return;
     }
     if (event->IsClassCRC(EventSetUintInput::GetClassCRCStatic()))
     {
-        const auto* set = static_cast<EventSetUintInput*>(event);
-        for (Input& input : m_inputs)
-        {
-            if (input.getId() == set->getInputId())
-            {
-                input.setValue(set->getValue());
-                break;
-            }
-        }
+        setInput(*static_cast<EventSetUintInput*>(event));
         return;
     }
     if (event->IsClassCRC(EventTrigger::GetClassCRCStatic()) && processTrigger(static_cast<EventTrigger*>(event)))

@@ -154,6 +154,9 @@ private:
     bool isRunnable(u32 set) const;
     void finishSet(const Transform3d& world, u32 set);
     TweenInstruction* getPreSetInstruction(u32 index);
+    // The first input of the event's id takes its value.
+    template <typename E>
+    void setInput(const E& event);
 };
 
 class TweenComponent_Template : public ActorComponent_Template

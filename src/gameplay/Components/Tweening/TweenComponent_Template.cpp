@@ -78,21 +78,11 @@ void TweenComponent_Template::InstructionSet::SerializeImpl(CSerializerObject* s
 
 void TweenComponent_Template::InstructionSet::prepare()
 {
-    TweenCoordinates k;
-    m_duration = 0.0f;
+    TweenCoordinates end;
     m_pathBox = AABB(Vec2d::Zero());
-    for (TweenInstruction_Template* instruction : m_instructions)
-    {
-        if (!instruction)
-            continue;
-        instruction->onTemplateLoaded();
-        m_duration += instruction->m_duration;
-        instruction->growAABB(k, m_pathBox);
-        instruction->executeEnd(k);
-    }
+    m_duration = prepareTweenInstructions(m_instructions, end, &m_pathBox);
     m_syncFactor = m_duration != 0.0f ? 2.0f / m_duration : 0.0f;
-    m_isClosedLoop = std::fabs(k.m_pos.x) <= k_tweenSmall && std::fabs(k.m_pos.y) <= k_tweenSmall &&
-                     std::fabs(k.m_pos.z) <= k_tweenSmall;
+    m_isClosedLoop = isTweenClosedLoop(end);
     m_isBounded = m_isClosedLoop || m_iterations != 0;
 }
 

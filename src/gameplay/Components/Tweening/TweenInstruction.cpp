@@ -30,6 +30,29 @@ IRTTIObject* cloneTweenObject(IRTTIObject* source)
     return copy;
 }
 
+f32 prepareTweenInstructions(const vector<TweenInstruction_Template*>& instructions, TweenCoordinates& end,
+                             AABB* pathBox)
+{
+    f32 duration = 0.0f;
+    for (TweenInstruction_Template* instruction : instructions)
+    {
+        if (!instruction)
+            continue;
+        instruction->onTemplateLoaded();
+        duration += instruction->m_duration;
+        if (pathBox)
+            instruction->growAABB(end, *pathBox);
+        instruction->executeEnd(end);
+    }
+    return duration;
+}
+
+bool isTweenClosedLoop(const TweenCoordinates& end)
+{
+    return std::fabs(end.m_pos.x) <= k_tweenSmall && std::fabs(end.m_pos.y) <= k_tweenSmall &&
+           std::fabs(end.m_pos.z) <= k_tweenSmall;
+}
+
 void TweenInstruction_Template::SerializeImpl(CSerializerObject* serializer, u32)
 {
     serializer->Serialize("duration", m_duration);

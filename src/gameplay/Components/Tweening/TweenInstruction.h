@@ -87,6 +87,14 @@ T* cloneTweenObjectAs(T* source)
     return static_cast<T*>(cloneTweenObject(source));
 }
 
+// Prepares a sequence of instruction templates: each one's onTemplateLoaded,
+// then its end state chained into end. Returns the summed duration; grows
+// pathBox (when given) over the end points.
+f32 prepareTweenInstructions(const vector<TweenInstruction_Template*>& instructions, TweenCoordinates& end,
+                             AABB* pathBox);
+// Whether a pass ending at these coordinates comes back to its start.
+bool isTweenClosedLoop(const TweenCoordinates& end);
+
 // The frame rotation of a set of coordinates applied to a 2D offset.
 Vec2d rotateByFrame(const TweenCoordinates& k, const Vec2d& v);
 } // namespace ZOR

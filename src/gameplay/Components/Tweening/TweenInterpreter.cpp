@@ -55,20 +55,11 @@ void TweenInstructionSet_Template::SerializeImpl(CSerializerObject* serializer, 
 
 void TweenInstructionSet_Template::onTemplateLoaded()
 {
-    TweenCoordinates k;
-    m_duration = 0.0f;
-    for (TweenInstruction_Template* instruction : m_instructions)
-    {
-        if (!instruction)
-            continue;
-        instruction->onTemplateLoaded();
-        m_duration += instruction->m_duration;
-        instruction->executeEnd(k);
-    }
+    TweenCoordinates end;
+    m_duration = prepareTweenInstructions(m_instructions, end, nullptr);
     // A set without duration is never synchronised.
     m_syncFactor = m_duration > 0.0f ? 2.0f / m_duration : 0.0f;
-    m_isClosedLoop = std::fabs(k.m_pos.x) <= k_tweenSmall && std::fabs(k.m_pos.y) <= k_tweenSmall &&
-                     std::fabs(k.m_pos.z) <= k_tweenSmall;
+    m_isClosedLoop = isTweenClosedLoop(end);
 }
 
 void TweenInterpreter_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
