@@ -5,6 +5,7 @@
 #include "../../engine/components/ComponentTestSupport.h"
 
 #include "engine/events/TriggerEvents.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Tweening/TweenActions.h"
 #include "gameplay/Components/Tweening/TweenComponent.h"
 #include "gameplay/Components/Tweening/TweenRenderComponent.h"
@@ -358,5 +359,40 @@ TEST_F(TweenActionsTest, FlipToggleTwiceRestoresAndReplaySkipsIt)
     tween->processRetriggerFromCheckpoint();
     EXPECT_EQ(actor->isFlipped(), before);
     EXPECT_EQ(actor->m_log, (std::vector<std::string>{"ping", "ping"}));
+}
+} // namespace
+
+namespace
+{
+TEST_F(TweenActionsTest, LoopingEffectStartsOnceAndStopsWithTheSet)
+{
+    m_components.RegisterObject<FXControllerComponent>(FXControllerComponent::GetClassCRCStatic());
+    m_componentTemplates.RegisterObject<FXControllerComponent_Template>(
+        FXControllerComponent_Template::GetClassCRCStatic());
+    auto* effects = new FXControllerComponent_Template();
+    FXControl loop;
+    loop.m_name = StringID("loop");
+    loop.m_stopOnTargetChange = true; // stop-list flag
+    loop.m_singlePerTarget = true;    // single-instance flag
+    effects->m_fxControlList.push_back(loop);
+    auto* play = new TweenFX_Template();
+    play->m_fxName = StringID("loop");
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("glow", {play, new TweenWait_Template()}, 2));
+
+    const std::string path = freshTemplatePath("fx");
+    cookTemplate(path.c_str(), {effects, tpl});
+    auto* controller = new FXControllerComponent();
+    auto* tween = new TweenComponent();
+    m_actor = loadActor(path.c_str(), {controller, tween});
+    tween->onSceneActive();
+    tween->Update(0.0f);
+    tween->Update(0.5f);
+    ASSERT_EQ(controller->getInstances().size(), 1u);
+    tween->Update(1.0f); // second pass: the single instance is kept
+    EXPECT_EQ(controller->getInstances().size(), 1u);
+    tween->Update(1.0f); // the set ends: the stop-list control is stopped
+    EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+    EXPECT_TRUE(controller->getInstances().empty());
 }
 } // namespace
