@@ -28,6 +28,7 @@
 #include "engine/stats/GameStatsManager.h"
 #include "engine/taskmanager/TaskManager.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Tweening/TweenFactories.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
@@ -128,6 +129,8 @@ GameInterface::~GameInterface()
         setPersistentGameDataFactory(nullptr);
     if (getPhysShapeFactory() == getFactory(Factory_Shapes))
         setPhysShapeFactory(nullptr);
+    if (getTweenInstructionFactory() == getFactory(Factory_TweenInstruction))
+        setTweenInstructionFactories(nullptr, nullptr);
     for (u32 i = FactoryCount; i-- > 0;)
     {
         delete m_factories[i];
@@ -201,6 +204,7 @@ void GameInterface::initFactories()
     setSceneConfigFactories(getFactory(Factory_SceneConfigs), getFactory(Factory_GameModeParameters));
     setPersistentGameDataFactory(getFactory(Factory_PersistentGameData));
     setPhysShapeFactory(getFactory(Factory_Shapes));
+    setTweenInstructionFactories(getFactory(Factory_TweenInstructionTemplate), getFactory(Factory_TweenInstruction));
     setPlayerIDInfoFactory(getFactory(Factory_PlayerIdInfo));
 }
 

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysShapes.h"
 #include "gameplay/Components/Physic/DynModifiers.h"
 #include "gameplay/Components/StateMachine/StateMachineTemplates.h"
+#include "gameplay/Components/Tweening/TweenFactories.h"
 #include "gameplay/GameInterface_Registration.h"
 #include "gameplay/PersistentGameData.h"
 
@@ -47,7 +48,15 @@ void GameInterface::fillPhysForceModifiers()
     zones.commitTo(getFactory(Factory_PhysForceModifierTemplate), "fillPhysForceModifiers");
 }
 
-void GameInterface::fillTweenInstructions() {}
+void GameInterface::fillTweenInstructions()
+{
+    ClassStaging templates;
+    registerTweenInstructionTemplateClasses(templates.factory());
+    templates.commitTo(getFactory(Factory_TweenInstructionTemplate), "fillTweenInstructions");
+    ClassStaging instructions;
+    registerTweenInstructionClasses(instructions.factory());
+    instructions.commitTo(getFactory(Factory_TweenInstruction), "fillTweenInstructions");
+}
 
 void GameInterface::fillStateMachines()
 {

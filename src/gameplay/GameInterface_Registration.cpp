@@ -9,6 +9,8 @@
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/Components/Trigger/TriggerComponentsRegistration.h"
 #include "gameplay/Components/Trajectory/TrajectoryComponentsRegistration.h"
+#include "gameplay/Components/Tweening/TweenComponent.h"
+#include "gameplay/Components/Tweening/TweenRenderComponent.h"
 #include "gameplay/GameInterface_Manifest.h"
 
 namespace ZOR
@@ -75,5 +77,9 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerMovementComponents(components.factory(), componentTemplates.factory());
     registerTriggerComponents(components.factory(), componentTemplates.factory());
     registerTrajectoryComponents(components.factory(), componentTemplates.factory());
+    components.add<TweenComponent>();
+    componentTemplates.add<TweenComponent_Template>();
+    components.add<TweenRenderComponent>();
+    componentTemplates.add<TweenRenderComponent_Template>();
 }
 } // namespace ZOR

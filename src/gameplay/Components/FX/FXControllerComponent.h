@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/container/vector.h"
+#include "core/math/Vec3d.h"
 #include "core/string/StringID.h"
+#include "engine/UI/FXControl.h"
 #include "engine/actors/ActorComponent.h"
 
 // FXControllerComponent: the effect controller gameplay plays its effects
@@ -25,6 +27,30 @@ public:
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
+
+    // Effect instances started from the template's controls.
+    static constexpr u32 InvalidHandle = 0xFFFFFFFFu;
+    struct FXInstance
+    {
+        u32 m_handle = InvalidHandle;
+        StringID m_control;
+        Vec3d m_pos = Vec3d::Zero();
+        bool m_hasPos = false;
+    };
+
+    // The template's control of that name, or null.
+    const FXControl* getFXControlFromName(const StringID& name) const;
+    // Starts an instance of the named control; its handle, or InvalidHandle
+    // when the template has no such control.
+    u32 playFX(StringID name);
+    void setFXPosFromHandle(u32 handle, const Vec3d& pos, bool hasPos);
+    // Stops every instance started from the named control.
+    void stopFXFromName(StringID name, bool immediate);
+    const vector<FXInstance>& getInstances() const { return m_instances; }
+
+private:
+    vector<FXInstance> m_instances;
+    u32 m_nextHandle = 0;
 };
 
 class FXControllerComponent_Template : public ActorComponent_Template
@@ -40,6 +66,8 @@ public:
     const vector<StringID>& getFeedbackTags() const { return m_feedbackTags; }
 
     vector<StringID> m_feedbackTags;
+    // The actor's playable effects, by name.
+    vector<FXControl> m_controls;
 };
 
 // Lets the engine's effect banks read the feedback names of an actor

@@ -1,0 +1,398 @@
+// The tween component on an actor: passes, chained and queued sets,
+// checkpoint replay, and the sets that cooked data can get wrong (empty,
+// zero duration, not matching the template, a stop that leaves a stale index).
+
+#include "../../engine/components/ComponentTestSupport.h"
+
+#include "engine/events/TriggerEvents.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/Components/Tweening/TweenActions.h"
+#include "gameplay/Components/Tweening/TweenComponent.h"
+#include "gameplay/Components/Tweening/TweenRenderComponent.h"
+#include "gameplay/Components/Tweening/TweenTranslation.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::componentstest;
+
+namespace
+{
+TweenLine_Template* line(f32 x, f32 y, f32 duration = 1.0f)
+{
+    auto* step = new TweenLine_Template();
+    step->m_offset = Vec3d(x, y, 0.0f);
+    step->m_duration = duration;
+    return step;
+}
+
+TweenComponent_Template::InstructionSet set(const char* name, std::initializer_list<TweenInstruction_Template*> steps,
+                                            u32 iterations = 1, const char* next = nullptr)
+{
+    TweenComponent_Template::InstructionSet s;
+    s.m_name = StringID(name);
+    for (TweenInstruction_Template* step : steps)
+        s.m_instructions.push_back(step);
+    s.m_iterations = iterations;
+    if (next)
+        s.m_nextSet = StringID(next);
+    return s;
+}
+
+class TweenComponentTest : public ComponentWorld
+{
+protected:
+    TweenComponentTest()
+    {
+        m_components.RegisterObject<TweenComponent>(TweenComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<TweenComponent_Template>(TweenComponent_Template::GetClassCRCStatic());
+        m_events.RegisterObject<EventGeneric>(EventGeneric::GetClassCRCStatic());
+    }
+
+    // An actor whose tween template holds the sets (cooked and loaded back).
+    TweenComponent* load(TweenComponent_Template* tpl, TweenComponent* instance = nullptr)
+    {
+        const std::string path = freshTemplatePath("tween");
+        cookTemplate(path.c_str(), {tpl});
+        TweenComponent* component = instance ? instance : new TweenComponent();
+        m_actor = loadActor(path.c_str(), {component});
+        component->onSceneActive();
+        return component;
+    }
+
+    // Runs the component for the given seconds in steps of dt.
+    void run(TweenComponent* component, f32 seconds, f32 dt = 0.25f)
+    {
+        for (f32 t = 0.0f; t < seconds - 1e-4f; t += dt)
+            component->Update(dt);
+    }
+
+    void expectPos(f32 x, f32 y)
+    {
+        EXPECT_NEAR(m_actor->getPos().x, x, 1e-4f);
+        EXPECT_NEAR(m_actor->getPos().y, y, 1e-4f);
+    }
+
+    Actor* m_actor = nullptr;
+};
+
+TEST_F(TweenComponentTest, PassesThenNextSetWithTheRemainderCarriedOver)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("right", {line(1.0f, 0.0f)}, 3, "up"));
+    tpl->m_instructionSets.push_back(set("up", {line(0.0f, 2.0f)}, 1));
+    TweenComponent* tween = load(tpl);
+    tween->Update(0.0f); // leaves the (absent) pre-set
+    run(tween, 1.5f);
+    expectPos(1.5f, 0.0f);
+    run(tween, 1.25f);
+    EXPECT_EQ(tween->getCurrentSet(), 0u);
+    expectPos(2.75f, 0.0f);
+    tween->Update(0.75f); // ends the third pass with 0.5 s carried into the next set
+    EXPECT_EQ(tween->getCurrentSet(), 1u);
+    expectPos(3.0f, 1.0f);
+    run(tween, 1.0f);
+    EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+    expectPos(3.0f, 2.0f);
+}
+
+TEST_F(TweenComponentTest, QueuedSetWaitsForTheEndOfAPassUnlessInterruptible)
+{
+    for (bool interruptible : {false, true})
+    {
+        auto* tpl = new TweenComponent_Template();
+        tpl->m_instructionSets.push_back(set("loop", {line(2.0f, 0.0f, 2.0f)}, 0));
+        tpl->m_instructionSets.back().m_interruptible = interruptible;
+        tpl->m_instructionSets.push_back(set("up", {line(0.0f, 1.0f)}, 1));
+        TweenComponent* tween = load(tpl);
+        tween->Update(0.0f);
+        run(tween, 1.0f);
+        tween->queueSet(1);
+        EXPECT_EQ(tween->getCurrentSet(), interruptible ? 1u : 0u);
+        run(tween, 1.0f);
+        if (interruptible)
+            expectPos(1.0f, 1.0f); // from the coordinates last applied
+        else
+        {
+            EXPECT_EQ(tween->getCurrentSet(), 1u);
+            expectPos(2.0f, 0.0f); // the pass finished first
+        }
+    }
+}
+
+TEST_F(TweenComponentTest, CheckpointReplayRunsTheRetriggeredSetToItsEnd)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("a", {line(1.0f, 0.0f)}, 1));
+    tpl->m_instructionSets.push_back(set("b", {line(0.0f, 2.0f)}, 2, "c"));
+    tpl->m_instructionSets.push_back(set("c", {line(1.0f, 0.0f)}, 1));
+    auto* tween = new TweenComponent();
+    tween->m_autoStart = false;
+    const std::string path = freshTemplatePath("tween");
+    cookTemplate(path.c_str(), {tpl});
+    m_actor = loadActor(path.c_str(), {tween});
+    for (int i = 0; i < 2; ++i)
+    {
+        EventTrigger trigger;
+        trigger.setActivated(true);
+        trigger.setFromRetriggerOnCheckpoint(true);
+        m_actor->onEvent(&trigger);
+    }
+    tween->onSceneActive();
+    // The second re-sent trigger selects set 1; its two passes and set 2.
+    EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+    expectPos(1.0f, 4.0f);
+    EXPECT_TRUE(tween->hasFlag(TweenComponent::Flag_ApplyActions));
+}
+
+TEST_F(TweenComponentTest, UnsoundSetsNeitherHangNorOverrun)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TweenComponent_Template&)> build;
+    } cases[] = {
+        {"empty set", [](TweenComponent_Template& t) { t.m_instructionSets.push_back(set("none", {}, 0)); }},
+        {"endless zero-duration set",
+         [](TweenComponent_Template& t)
+         {
+             auto* jump = new TweenTeleport_Template();
+             jump->m_position = Vec3d(1.0f, 1.0f, 0.0f);
+             t.m_instructionSets.push_back(set("jump", {jump}, 0));
+         }},
+        {"endless zero-duration pre-set",
+         [](TweenComponent_Template& t)
+         {
+             t.m_preInstructionSets.push_back(set("pre", {new TweenTeleport_Template()}, 0));
+             t.m_instructionSets.push_back(set("main", {line(1.0f, 0.0f)}, 0));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        auto* tpl = new TweenComponent_Template();
+        c.build(*tpl);
+        TweenComponent* tween = load(tpl);
+        run(tween, 1.0f); // returns at all
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "empty set")
+        {
+            EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+        }
+        if (std::string(c.what) == "endless zero-duration set")
+            expectPos(1.0f, 1.0f);
+    }
+}
+
+TEST_F(TweenComponentTest, InstanceSetsNotMatchingTheTemplateAreRebuilt)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("right", {line(1.0f, 0.0f), line(0.0f, 1.0f)}, 1));
+    auto* tween = new TweenComponent();
+    // One set with a single instruction of the wrong class, and a second set.
+    tween->m_instructionSets.resize(2);
+    tween->m_instructionSets[0].m_instructions.push_back(new TweenWait());
+    load(tpl, tween);
+    ASSERT_EQ(tween->getInstructionSets().size(), 1u);
+    ASSERT_EQ(tween->getInstructionSets()[0].m_instructions.size(), 2u);
+    EXPECT_TRUE(tween->getInstructionSets()[0].m_instructions[0]->IsClassCRC(TweenLine::GetClassCRCStatic()));
+    tween->Update(0.0f);
+    run(tween, 1.5f);
+    expectPos(1.0f, 0.5f);
+}
+
+TEST_F(TweenComponentTest, StopThenStartWithAStaleIndexRestartsTheSet)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("long", {line(1.0f, 0.0f), line(1.0f, 0.0f), line(1.0f, 0.0f)}, 0));
+    auto* stop = new EventGeneric();
+    stop->setId(StringID("stop"));
+    tpl->m_instructionSets.back().m_stopEvent = stop;
+    auto* start = new EventGeneric();
+    start->setId(StringID("short"));
+    tpl->m_instructionSets.push_back(set("short", {line(0.0f, 1.0f)}, 1));
+    tpl->m_instructionSets.back().m_startEvent = start;
+    TweenComponent* tween = load(tpl);
+    tween->Update(0.0f);
+    run(tween, 2.5f);
+    EXPECT_EQ(tween->getInstructionIndex(), 2u);
+    EventGeneric stopNow;
+    stopNow.setId(StringID("stop"));
+    m_actor->onEvent(&stopNow);
+    EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+    EventGeneric startShort;
+    startShort.setId(StringID("short"));
+    m_actor->onEvent(&startShort);
+    EXPECT_EQ(tween->getCurrentSet(), 1u);
+    run(tween, 2.0f);
+    EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+}
+} // namespace
+
+namespace
+{
+class TweenRenderTest : public TweenComponentTest
+{
+protected:
+    TweenRenderTest()
+    {
+        m_components.RegisterObject<TweenRenderComponent>(TweenRenderComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<TweenRenderComponent_Template>(
+            TweenRenderComponent_Template::GetClassCRCStatic());
+    }
+};
+
+TEST_F(TweenRenderTest, OneTrailPerSetSampledFromTheSetStart)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("line", {line(1.2f, 0.0f)}, 1));
+    tpl->m_instructionSets.push_back(set("wait", {new TweenWait_Template()}, 1));
+    auto* render = new TweenRenderComponent();
+    auto* look = new TweenRenderComponent_Template();
+    look->m_trail.m_nbFrames = 64;
+    look->m_trail.m_splineStep = Trail_Template::NoSplineStep;
+    const std::string path = freshTemplatePath("render");
+    cookTemplate(path.c_str(), {tpl, look});
+    m_actor = loadActor(path.c_str(), {new TweenComponent(), render});
+    render->onBecomeActive();
+    ASSERT_EQ(render->getTrails().size(), 2u);
+    EXPECT_EQ(render->getTrails()[0].getCount(), 5u); // 1.2 units every 0.3
+    EXPECT_EQ(render->getTrails()[1].getCount(), 0u);
+    EXPECT_NEAR(render->getTrailsBox().getWidth(), 1.2f, 0.5f);
+}
+
+TEST_F(TweenRenderTest, WithoutTweenNothingIsBuiltOrGrown)
+{
+    auto* render = new TweenRenderComponent();
+    const std::string path = freshTemplatePath("render");
+    cookTemplate(path.c_str(), {new TweenRenderComponent_Template()});
+    m_actor = loadActor(path.c_str(), {render});
+    render->onBecomeActive();
+    render->Update(0.1f);
+    EXPECT_TRUE(render->getTrails().empty());
+}
+} // namespace
+
+namespace
+{
+// Logs the generic events and the input events the actor receives.
+class LoggingActor : public TestActor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventGeneric::GetClassCRCStatic()))
+            m_log.push_back(static_cast<EventGeneric*>(event)->getId() == StringID("ping") ? "ping" : "other");
+        else if (event->IsClassCRC(EventSetFloatInput::GetClassCRCStatic()))
+            m_log.push_back("float");
+        else if (event->IsClassCRC(EventSetUintInput::GetClassCRCStatic()))
+            m_log.push_back("uint");
+        TestActor::onEvent(event);
+    }
+    std::vector<std::string> m_log;
+};
+
+class TweenActionsTest : public TweenComponentTest
+{
+protected:
+    LoggingActor* loadLogging(TweenComponent_Template* tpl, TweenComponent* tween)
+    {
+        const std::string path = freshTemplatePath("actions");
+        cookTemplate(path.c_str(), {tpl});
+        auto* actor = loadActor<LoggingActor>(path.c_str(), {tween});
+        m_actor = actor;
+        tween->onSceneActive();
+        return actor;
+    }
+
+    static TweenEvent_Template* ping()
+    {
+        auto* step = new TweenEvent_Template();
+        auto* event = new EventGeneric();
+        event->setId(StringID("ping"));
+        step->m_event = event;
+        return step;
+    }
+};
+
+TEST_F(TweenActionsTest, EventsAndInputsAreSentWhenTheirInstructionStarts)
+{
+    auto* tpl = new TweenComponent_Template();
+    auto* wait = new TweenWait_Template();
+    auto* input = new TweenInput_Template();
+    input->m_inputId = StringID("speed");
+    input->m_floatValue = 0.5f;
+    input->m_uintValue = 3;
+    tpl->m_instructionSets.push_back(set("pings", {ping(), wait, input, ping()}, 2));
+    auto* tween = new TweenComponent();
+    LoggingActor* actor = loadLogging(tpl, tween);
+    tween->Update(0.0f);
+    tween->Update(0.1f);
+    EXPECT_EQ(actor->m_log, (std::vector<std::string>{"ping"}));
+    tween->Update(1.0f);
+    EXPECT_EQ(actor->m_log, (std::vector<std::string>{"ping", "float", "uint", "ping", "ping"}));
+    tween->Update(1.0f);
+    EXPECT_EQ(actor->m_log.size(), 8u);
+    EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+}
+
+TEST_F(TweenActionsTest, FlipToggleTwiceRestoresAndReplaySkipsIt)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("flip", {new TweenFlip_Template(), ping()}, 2));
+    tpl->m_instructionSets.back().m_instructions[0]->m_duration = 1.0f;
+    auto* tween = new TweenComponent();
+    LoggingActor* actor = loadLogging(tpl, tween);
+    const bool before = actor->isFlipped();
+    tween->Update(0.0f);
+    tween->Update(0.5f);
+    EXPECT_NE(actor->isFlipped(), before);
+    tween->Update(1.0f); // the second pass toggles back
+    EXPECT_EQ(actor->isFlipped(), before);
+
+    // A checkpoint replay sends the event again but leaves the flip alone.
+    actor->m_log.clear();
+    tween->m_currentSet = 0;
+    tween->processRetriggerFromCheckpoint();
+    EXPECT_EQ(actor->isFlipped(), before);
+    EXPECT_EQ(actor->m_log, (std::vector<std::string>{"ping", "ping"}));
+}
+} // namespace
+
+namespace
+{
+TEST_F(TweenActionsTest, LoopingEffectStartsOnceAndStopsWithTheSet)
+{
+    m_components.RegisterObject<FXControllerComponent>(FXControllerComponent::GetClassCRCStatic());
+    m_componentTemplates.RegisterObject<FXControllerComponent_Template>(
+        FXControllerComponent_Template::GetClassCRCStatic());
+    auto* effects = new FXControllerComponent_Template();
+    FXControl loop;
+    loop.m_name = StringID("loop");
+    loop.m_stopOnTargetChange = true; // stop-list flag
+    loop.m_singlePerTarget = true;    // single-instance flag
+    effects->m_controls.push_back(loop);
+    auto* play = new TweenFX_Template();
+    play->m_fxName = StringID("loop");
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("glow", {play, new TweenWait_Template()}, 2));
+
+    const std::string path = freshTemplatePath("fx");
+    cookTemplate(path.c_str(), {effects, tpl});
+    auto* controller = new FXControllerComponent();
+    auto* tween = new TweenComponent();
+    m_actor = loadActor(path.c_str(), {controller, tween});
+    tween->onSceneActive();
+    tween->Update(0.0f);
+    tween->Update(0.5f);
+    ASSERT_EQ(controller->getInstances().size(), 1u);
+    tween->Update(1.0f); // second pass: the single instance is kept
+    EXPECT_EQ(controller->getInstances().size(), 1u);
+    tween->Update(1.0f); // the set ends: the stop-list control is stopped
+    EXPECT_EQ(tween->getCurrentSet(), TweenComponent::None);
+    EXPECT_TRUE(controller->getInstances().empty());
+}
+} // namespace
