@@ -178,6 +178,42 @@ TEST_F(FriezeDrawTest, GenericBandIsDrawnAlongThePoints)
     releaseFrames();
 }
 
+// The queued static and animated meshes take the depth pre-pass bit from the
+// frieze's occlusion setting, like every other drawn primitive.
+TEST_F(FriezeDrawTest, QueuedMeshesFollowTheOcclusionSetting)
+{
+    FriseConfig config;
+    setBandConfig(config);
+    for (const bool animated : {false, true})
+    {
+        SCOPED_TRACE(animated ? "animated mesh" : "static mesh");
+        setSway(config, animated);
+        TestFrise frieze;
+        frieze.setConfig(&config);
+        frieze.m_pointList.addPoint(Vec2d(0.0f, 0.0f));
+        frieze.m_pointList.addPoint(Vec2d(2.0f, 0.0f));
+        frieze.forceRecomputeData(false);
+        const struct
+        {
+            GFXOccludeInfo info;
+            u32 flags;
+        } cases[] = {{GFX_OCCLUDE_INFO_OCCLUDER, GFXPrimitive::PassFlag_ZPrepass},
+                     {GFX_OCCLUDE_INFO_NOT_OCCLUDER, 0u},
+                     {GFX_OCCLUDE_INFO_ZPASS_ONLY, GFXPrimitive::PassFlag_ZPrepass}};
+        for (const auto& c : cases)
+        {
+            frieze.m_primitiveParamRunTime.m_occludeInfo = c.info;
+            frieze.batchPrimitives(m_views);
+            const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
+            ASSERT_EQ(list.getCount(), 1u);
+            EXPECT_EQ(list[0].m_element->getPassFilterFlag() & GFXPrimitive::PassFlag_ZPrepass, c.flags)
+                << "occlusion " << static_cast<int>(c.info);
+            m_adapter->getZlistManager().resetAll();
+        }
+    }
+    releaseFrames();
+}
+
 TEST_F(FriezeDrawTest, ClosedRoundedSquareDrawsItsBandAllRound)
 {
     FriseConfig config;

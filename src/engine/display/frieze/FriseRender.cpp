@@ -53,6 +53,7 @@ void Frise::renderFrieze(const vector<View*>& views)
     {
         ZOR_Mesh& mesh = m_meshStaticData->m_mesh;
         mesh.setCommonParam(m_primitiveParamRunTime);
+        mesh.adjustZPassFilterFlag(m_primitiveParamRunTime.m_occludeInfo);
         const FriseConfig* config = getConfig();
         if (config != nullptr && config->m_buildMethod == FriseConfig::BuildMethod_Frieze3D)
             zlists.AddPrimitiveInZList<GFX_ZLIST_3D>(views, &mesh, depth, getRef());
@@ -63,6 +64,7 @@ void Frise::renderFrieze(const vector<View*>& views)
     {
         ZOR_Mesh& mesh = m_meshAnimData->m_mesh;
         mesh.setCommonParam(m_primitiveParamRunTime);
+        mesh.adjustZPassFilterFlag(m_primitiveParamRunTime.m_occludeInfo);
         zlists.AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, &mesh, depth + AnimDepthBias, getRef());
     }
     batchOverlayMesh(views, m_primitiveParamRunTime, depth);
@@ -81,6 +83,7 @@ void Frise::batchOverlayMesh(const vector<View*>& views, const GFXPrimitiveParam
     if (mesh.m_vertexBuffer == nullptr || mesh.m_elements.size() == 0)
         return;
     mesh.setCommonParam(param);
+    mesh.adjustZPassFilterFlag(param.m_occludeInfo);
     adapter->getZlistManager().AddPrimitiveInZList<GFX_ZLIST_MAIN>(views, &mesh, depth, getRef());
 }
 
