@@ -122,6 +122,24 @@ TEST_F(ShapeDetectorsTest, WithoutAShapeNothingIsDetected)
     EXPECT_EQ(query.getShape(), nullptr); // answered, with no shape
 }
 
+// With the editable shape chosen, a detector without a shape of its own
+// starts from a unit box, and every shape query answers with it.
+TEST_F(ShapeDetectorsTest, EditableShapeReplacesTheComputedOne)
+{
+    auto* tpl = new PlayerDetectorComponent_Template();
+    tpl->m_pointTest = true;
+    auto* detector = new PlayerDetectorComponent();
+    detector->m_useEditableShape = true;
+    m_zone = owner("zone", {tpl}, {detector});
+    const PhysShape* shape = detector->getActiveShape();
+    ASSERT_NE(shape, nullptr);
+    ASSERT_TRUE(shape->IsClassCRC(PhysShapeBox::GetClassCRCStatic()));
+    EXPECT_EQ(static_cast<const PhysShapeBox*>(shape)->getExtent(), Vec2d(1.0f, 1.0f));
+    EventQueryPhysShape query;
+    m_zone->onEvent(&query);
+    EXPECT_EQ(query.getShape(), shape);
+}
+
 TEST_F(ShapeDetectorsTest, PlayerDetectorFilters)
 {
     // Radius factor 5 on a detector of scale (2, 1): players farther than 10

@@ -86,6 +86,11 @@ void ShapeDetectorComponent::SerializeImpl(CSerializerObject* serializer, u32 fl
         serializer->Serialize("useInstanceTransform", m_useInstanceTransform);
     serializer->endMeetsConditionFlags();
     serializer->Serialize("useEditableShape", m_useEditableShape);
+    if (serializer->OpenGroup(""))
+    {
+        m_editableShape.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
 }
 
 Vec2d ShapeDetectorComponent::getShapePos() const
@@ -140,7 +145,23 @@ void ShapeDetectorComponent::onActorLoaded(Pickable::HotReloadType hotReload)
         factoryPath(true);
         growActorBox();
     }
+    if (m_useEditableShape && m_editableShape.getShape() == nullptr)
+        m_editableShape.initialize(m_actor, m_currentShape);
     m_actor->registerEvent(EventQueryPhysShape::GetClassCRCStatic(), this);
+}
+
+void ShapeDetectorComponent::onBecomeActive()
+{
+    DetectorComponent::onBecomeActive();
+    if (m_useEditableShape)
+        m_editableShape.onBecomeActive(this);
+}
+
+void ShapeDetectorComponent::onBecomeInactive()
+{
+    DetectorComponent::onBecomeInactive();
+    if (m_useEditableShape)
+        m_editableShape.onBecomeInactive(this);
 }
 
 void ShapeDetectorComponent::onResourceReady()

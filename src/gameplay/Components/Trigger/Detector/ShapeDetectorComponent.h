@@ -5,6 +5,7 @@
 #include "core/string/StringID.h"
 #include "engine/physics/PhysShapes.h"
 #include "gameplay/Components/Trigger/Detector/DetectorComponent.h"
+#include "gameplay/Tools/EditableShape.h"
 
 // A detector with a detection shape placed in the world every update: a
 // scaled copy of the template's shape placed at the actor, at a bone, at a
@@ -36,6 +37,8 @@ public:
     // The same placement without reading the animation.
     void onSceneActive() override;
     void onActorLoaded(Pickable::HotReloadType hotReload) override;
+    void onBecomeActive() override;
+    void onBecomeInactive() override;
     void onFinalizeLoad() override;
     void onCheckpointLoaded() override;
     void onActorClearComponents() override;
@@ -45,7 +48,7 @@ public:
 
     // The shape that tests, draws and reports use (may be null; null while
     // the editable shape is asked for, since the instance has none).
-    const PhysShape* getActiveShape() const { return m_useEditableShape ? nullptr : m_currentShape; }
+    const PhysShape* getActiveShape() const { return m_useEditableShape ? m_editableShape.getShape() : m_currentShape; }
     // World position of the shape: the base point plus the instance offset
     // (scaled by the actor and turned by its angle) when the instance
     // transform is on.
@@ -63,6 +66,7 @@ public:
     Vec2d m_instanceScale = Vec2d(1.0f, 1.0f);
     bool m_useInstanceTransform = true;
     bool m_useEditableShape = false;
+    EditableShape m_editableShape;
 
 protected:
     const ShapeDetectorComponent_Template* getTemplate() const;
