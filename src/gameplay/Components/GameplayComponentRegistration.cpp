@@ -12,6 +12,7 @@
 #include "gameplay/Components/Misc/ScreenshotComponent.h"
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
+#include "gameplay/Components/Misc/TODOComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/SimpleTextComponent.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
@@ -60,14 +61,18 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
 
 void registerShapeComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
-    components.RegisterObject<ShapeComponent>(ShapeComponent::GetClassCRCStatic());
-    registerComponentPair<PhantomComponent, ShapeComponent_Template>(components, componentTemplates);
-    componentTemplates.RegisterObject<PhantomComponent_Template>(PhantomComponent_Template::GetClassCRCStatic());
+    registerComponentPair<ShapeComponent, ShapeComponent_Template>(components, componentTemplates);
+    registerComponentPair<PhantomComponent, PhantomComponent_Template>(components, componentTemplates);
 }
 
 void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
     registerComponentPair<CameraSubjectComponent, CameraSubjectComponent_Template>(components, componentTemplates);
+}
+
+void registerTODOComponent(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<TODOComponent, TODOComponent_Template>(components, componentTemplates);
 }
 
 void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTemplates)

@@ -15,6 +15,9 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
 void registerShapeComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the camera-subject component and its template.
 void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the marker component of actors whose text is still to be
+// written, and its template.
+void registerTODOComponent(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the UI component, the basic item and the basic menu with their
 // templates.
 void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTemplates);

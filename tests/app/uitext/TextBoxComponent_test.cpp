@@ -9,6 +9,7 @@
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventShow.h"
+#include "gameplay/Components/Misc/TODOComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 
 #include <gtest/gtest.h>
@@ -158,3 +159,28 @@ TEST_F(TextBoxComponentTest, ShowFadesAndAnOutsideAlphaCancelsTheFade)
     EXPECT_FLOAT_EQ(box.getTextArea().m_alpha, 0.9f);
 }
 } // namespace
+
+// The marker of unwritten text shows the invalid id's text in the actor's
+// text box, and does nothing on an actor without one.
+TEST_F(TextBoxComponentTest, TODOMarkerShowsTheInvalidTextInTheTextBox)
+{
+    Actor actor;
+    auto* box = new TextBoxComponent();
+    box->m_text = String8("Hi");
+    box->setTemplate(&m_tpl);
+    box->setActor(&actor);
+    actor.addComponent(box);
+    box->onActorLoaded(Pickable::HotReloadType_None);
+    auto* marker = new TODOComponent();
+    marker->setActor(&actor);
+    actor.addComponent(marker);
+    marker->onActorLoaded(Pickable::HotReloadType_None);
+    EXPECT_EQ(marker->getTextBox(), box);
+    EXPECT_STREQ(box->getText().cStr(), "<INVALID>");
+
+    Actor bare;
+    TODOComponent alone;
+    alone.setActor(&bare);
+    alone.onActorLoaded(Pickable::HotReloadType_None);
+    EXPECT_EQ(alone.getTextBox(), nullptr);
+}
