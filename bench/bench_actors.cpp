@@ -15,6 +15,7 @@
 #include "engine/events/IEventListener.h"
 #include "engine/events/TriggerEvents.h"
 
+#include "BenchActor.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -57,18 +58,10 @@ class CountingComponent_Template : public ActorComponent_Template
     ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(CountingComponent)
 };
 
-// An actor whose template is built in memory instead of read from a file.
-class BenchActor : public Actor
+class BenchActor : public Bench::TemplateActor
 {
 public:
-    explicit BenchActor(const Actor_Template* actorTemplate) : m_benchTemplate(actorTemplate)
-    {
-        setTemplatePath(Path("bench/actor.tpl"));
-    }
-    const TemplatePickable* requestTemplateType(const Path&) const override { return m_benchTemplate; }
-
-private:
-    const Actor_Template* m_benchTemplate;
+    explicit BenchActor(const Actor_Template* actorTemplate) : TemplateActor(actorTemplate, "bench/actor.tpl") {}
 };
 
 // The engine state the actors need: string pools, an event factory, and a

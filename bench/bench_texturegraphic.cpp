@@ -8,6 +8,7 @@
 // allocations of the measured frames: none once the lists have grown),
 // "components".
 
+#include "BenchActor.h"
 #include "BenchSupport.h"
 
 #include "core/object/ObjectFactory.h"
@@ -51,18 +52,10 @@ public:
     LoadedTexture() : Texture(Path("bench_quad")) { m_physicallyLoaded = true; }
 };
 
-// An actor whose template is built in memory.
-class BenchActor : public Actor
+class BenchActor : public Bench::TemplateActor
 {
 public:
-    explicit BenchActor(const Actor_Template* actorTemplate) : m_benchTemplate(actorTemplate)
-    {
-        setTemplatePath(Path("bench/quad.tpl"));
-    }
-    const TemplatePickable* requestTemplateType(const Path&) const override { return m_benchTemplate; }
-
-private:
-    const Actor_Template* m_benchTemplate;
+    explicit BenchActor(const Actor_Template* actorTemplate) : TemplateActor(actorTemplate, "bench/quad.tpl") {}
 };
 
 // The plain loop's quad: what the component computes for its quad.

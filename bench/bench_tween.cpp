@@ -9,6 +9,7 @@
 #include "gameplay/Components/Tweening/TweenComponent.h"
 #include "gameplay/Components/Tweening/TweenTranslation.h"
 
+#include "BenchActor.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -24,17 +25,10 @@ namespace
 using Bench::Interleaved;
 using Bench::runInterleaved;
 
-class BenchActor : public Actor
+class BenchActor : public Bench::TemplateActor
 {
 public:
-    explicit BenchActor(const Actor_Template* actorTemplate) : m_benchTemplate(actorTemplate)
-    {
-        setTemplatePath(Path("bench/tween.tpl"));
-    }
-    const TemplatePickable* requestTemplateType(const Path&) const override { return m_benchTemplate; }
-
-private:
-    const Actor_Template* m_benchTemplate;
+    explicit BenchActor(const Actor_Template* actorTemplate) : TemplateActor(actorTemplate, "bench/tween.tpl") {}
 };
 
 TweenTranslation_Template* makeShape(u32 kind)
