@@ -182,6 +182,19 @@ TEST(Frieze3DCurve, CollisionIsSampledAlongTheCurveAndSimplified)
     ASSERT_EQ(out.getPosCount(), 2u);
     expectNear(out.getPosAt(1), Vec2d(2e9f, 0));
 
+    // A straight stretch of several capped curves keeps a sample at least
+    // every MaxCollisionSamples samples, each on the line.
+    data.generateBezier(points({{Vec2d(0, 0)}, {Vec2d(2000, 0)}, {Vec2d(4000, 0)}, {Vec2d(6000, 0)}}));
+    data.generateCollision(out, false);
+    ASSERT_GE(out.getPosCount(), 3u);
+    expectNear(out.getPosAt(0), Vec2d(0, 0));
+    expectNear(out.getPosAt(out.getPosCount() - 1), Vec2d(6000, 0));
+    for (u32 i = 1; i < out.getPosCount(); ++i)
+    {
+        EXPECT_NEAR(out.getPosAt(i).y, 0.0f, Frieze3DBuildData::CollisionTolerance) << i;
+        EXPECT_GT(out.getPosAt(i).x, out.getPosAt(i - 1).x) << i;
+    }
+
     // A curve of length 0.1 is sampled once, then its end.
     data.generateBezier(points({{Vec2d(0, 0)}, {Vec2d(0.1f, 0)}}));
     data.generateCollision(out, false);

@@ -263,8 +263,18 @@ void Frieze3DBuildData::generateCollision(PolyPointList& out, bool reverse) cons
                 break;
             }
         }
-        if (!found)
+        if (found)
+            continue;
+        if (end - kept <= MaxCollisionSamples)
+        {
             ++end;
+            continue;
+        }
+        // Every sample between kept and end - 1 lies within the tolerance of
+        // the segment joining them (the previous step found none outside).
+        kept = end - 1;
+        out.addPoint(samples[kept]);
+        end = kept + 2;
     }
     if (count > 1)
         out.addPoint(samples[count - 1]);

@@ -51,8 +51,10 @@ public:
     // distance from which a sample is kept when simplifying it.
     static constexpr f32 CollisionSamplesPerUnit = 4.0f;
     static constexpr f32 CollisionTolerance = 0.02f;
-    // Samples of one curve at most (a longer curve is sampled more coarsely).
-    static constexpr u32 MaxCollisionSamples = 65536;
+    // Samples of one curve at most (a longer curve is sampled more coarsely);
+    // also the longest run of samples the simplification drops at once, which
+    // keeps its cost linear in the sample count on long straight stretches.
+    static constexpr u32 MaxCollisionSamples = 4096;
     // Handles reach this share of the distance to the neighbouring point.
     static constexpr f32 HandleRatio = 0.1f;
 
