@@ -240,6 +240,49 @@ TEST_F(FontTextAreaTest, ASteadyFrameRebuildsNothing)
     EXPECT_EQ(area.getParseCount(), parses + 1);
 }
 
+// Plain text shows markup as it stands, in the area's colour; turning the
+// flag on or off parses the same text again. Masked text hides every
+// character, markup included.
+TEST_F(FontTextAreaTest, PlainTextStartsNoMarkup)
+{
+    const struct
+    {
+        bool plain;
+        bool masked;
+        const char* shown;
+        u32 texts;
+    } cases[] = {
+        {false, false, "ab", 2},
+        {true, false, "a[C:FFFF0000]b", 1},
+        {true, true, "**************", 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        FontTextArea area;
+        area.setPlainText(c.plain);
+        area.m_maskText = c.masked;
+        layOut(area, "a[C:FFFF0000]b");
+        std::string shown;
+        for (const FontText& text : area.getFontTexts())
+            shown += text.getText().cStr();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(area.getFontTexts().size(), c.texts);
+    }
+
+    FontTextArea area;
+    layOut(area, "a[C:FFFF0000]b");
+    const u32 parses = area.getParseCount();
+    area.setPlainText(false); // unchanged: nothing to parse
+    area.Update(0.0f);
+    EXPECT_EQ(area.getParseCount(), parses);
+    area.setPlainText(true);
+    area.Update(0.0f);
+    EXPECT_EQ(area.getParseCount(), parses + 1);
+    ASSERT_EQ(area.getFontTexts().size(), 1u);
+    EXPECT_STREQ(area.getFontTexts()[0].getText().cStr(), "a[C:FFFF0000]b");
+}
+
 TEST_F(FontTextAreaTest, AnchorsPlaceTheBoxAroundThePosition)
 {
     // "abcd" is 24 x 10; the position is (100, 50).
@@ -378,27 +421,24 @@ TEST_F(EmbeddedActorTest, IconAndActorBlocksTakeTheirActorsSpace)
     } cases[] = {
         // The coin's 16x16 box at half size (font 10, icon size 20): 8x8,
         // its left edge on the block's x, its top on the line's bottom.
-        {"ab [icon:coin] cd",
-         "text 'ab ' L0 (0,10) 18x9 area s10 m-1 r-1 w t0\n"
-         "actor '' L0 (20,6) 8x8 area s10 m-1 r-1  t-1\n"
-         "text ' ' L0 (26,10) 6x0 area s10 m-1 r-1 w t1\n"
-         "text 'cd' L0 (32,10) 12x9 area s10 m-1 r-1 w t1\n"
-         "line 44x10 blocks 4 end\n"
-         "texts 2\n"},
+        {"ab [icon:coin] cd", "text 'ab ' L0 (0,10) 18x9 area s10 m-1 r-1 w t0\n"
+                              "actor '' L0 (20,6) 8x8 area s10 m-1 r-1  t-1\n"
+                              "text ' ' L0 (26,10) 6x0 area s10 m-1 r-1 w t1\n"
+                              "text 'cd' L0 (32,10) 12x9 area s10 m-1 r-1 w t1\n"
+                              "line 44x10 blocks 4 end\n"
+                              "texts 2\n"},
         // An icon of size 0 and an actor tag keep the box's own size.
-        {"[icon:gem][actor:coin.act]",
-         "actor '' L0 (4,8) 16x16 area s10 m-1 r-1  t-1\n"
-         "actor '' L0 (20,8) 16x16 area s10 m-1 r-1  t-1\n"
-         "line 32x16 blocks 2 end\n"
-         "texts 0\n"},
+        {"[icon:gem][actor:coin.act]", "actor '' L0 (4,8) 16x16 area s10 m-1 r-1  t-1\n"
+                                       "actor '' L0 (20,8) 16x16 area s10 m-1 r-1  t-1\n"
+                                       "line 32x16 blocks 2 end\n"
+                                       "texts 0\n"},
         // Unknown icons and missing actor files take no space.
-        {"a[icon:nothing][actor:none.act]b",
-         "text 'a' L0 (0,10) 6x9 area s10 m-1 r-1  t0\n"
-         "actor '' L0 (6,10) 0x0 area s10 m-1 r-1  t-1\n"
-         "actor '' L0 (6,10) 0x0 area s10 m-1 r-1  t-1\n"
-         "text 'b' L0 (6,10) 6x9 area s10 m-1 r-1 w t1\n"
-         "line 12x10 blocks 4 end\n"
-         "texts 2\n"},
+        {"a[icon:nothing][actor:none.act]b", "text 'a' L0 (0,10) 6x9 area s10 m-1 r-1  t0\n"
+                                             "actor '' L0 (6,10) 0x0 area s10 m-1 r-1  t-1\n"
+                                             "actor '' L0 (6,10) 0x0 area s10 m-1 r-1  t-1\n"
+                                             "text 'b' L0 (6,10) 6x9 area s10 m-1 r-1 w t1\n"
+                                             "line 12x10 blocks 4 end\n"
+                                             "texts 2\n"},
     };
     for (const auto& c : cases)
     {
