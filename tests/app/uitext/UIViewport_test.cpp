@@ -3,7 +3,9 @@
 // the actor, takes the placed settings and float inputs at the next update,
 // plays camera shakes while the view is on, and is switched by triggers.
 
+#include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
@@ -21,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace ZOR
 {
@@ -68,6 +72,107 @@ TEST(UIViewportData, OlderEdgesBecomeCentreAndSizeOnlyOverTheDefaults)
         for (u32 i = 0; i < 4; ++i)
             EXPECT_FLOAT_EQ(edges[i], c.expectedEdges[i]) << i;
     }
+}
+
+// Big-endian field bytes, packed by hand.
+struct Bytes
+{
+    Bytes& u(u32 v)
+    {
+        for (i32 shift = 24; shift >= 0; shift -= 8)
+            text.push_back(static_cast<char>((v >> shift) & 0xFFu));
+        return *this;
+    }
+    Bytes& f(f32 v)
+    {
+        u32 bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        return u(bits);
+    }
+    Bytes& s(const char* value)
+    {
+        u(static_cast<u32>(std::strlen(value)));
+        text += value;
+        return *this;
+    }
+    std::string text;
+};
+
+// The placed fields in cooked order; the frame texture is the empty path.
+std::string placedFields(i32 viewId, bool startActive, u32 required, u32 excluded, f32 fov, f32 far,
+                         const f32 (&rect)[5], const i32 (&frame)[8], f32 priority, i32 mode, f32 update, f32 loading,
+                         const char* parent, bool flag)
+{
+    Bytes b;
+    b.u(static_cast<u32>(viewId)).u(startActive ? 1 : 0).u(required).u(excluded).f(fov).f(far);
+    for (f32 v : rect)
+        b.f(v);
+    b.u(0).u(0).u(0xFFFFFFFFu).u(0);
+    for (i32 v : frame)
+        b.u(static_cast<u32>(v));
+    b.f(priority).u(static_cast<u32>(mode)).f(update).f(loading).s(parent).u(flag ? 1 : 0);
+    return b.text;
+}
+
+std::string cooked(ViewportUIComponent& viewport)
+{
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer(&archive, false);
+    viewport.Serialize(&writer, ESerialize_Data_Save);
+    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+}
+
+bool readCooked(ViewportUIComponent& viewport, const std::string& bytes)
+{
+    ArchiveMemory archive;
+    archive.serializeInternalWrite(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
+    archive.rewindForReading();
+    CSerializerObjectBinary reader(&archive, false);
+    viewport.Serialize(&reader, ESerialize_Data_Load);
+    return !reader.hasFailed();
+}
+
+TEST(UIViewportData, CookedFieldsInTheirOrder)
+{
+    String8::createThreadsData();
+    {
+        ViewportUIComponent defaults;
+        const std::string written = cooked(defaults);
+        const std::string fields = placedFields(-1, false, 0x1000, 0, 0.7853982f, 1000.0f, {0.5f, 0.5f, 1, 1, 0},
+                                                {0, 0, 0, 0, 50, 50, 50, 50}, -1.0f, 0, 9.0f, 20.0f, "", false);
+        // The fields close the record, after the component's own group.
+        ASSERT_GE(written.size(), fields.size());
+        const std::string head = written.substr(0, written.size() - fields.size());
+        EXPECT_EQ(written.substr(head.size()), fields);
+
+        ViewportUIComponent read;
+        ASSERT_TRUE(
+            readCooked(read, head + placedFields(2, true, 0x10, 0x20, 0.5f, 200.0f, {0.25f, 0.75f, 0.5f, 0.25f, 30},
+                                                 {1, 2, 3, 4, 10, 20, 30, 40}, 0.5f, 2, 4.0f, 8.0f, "main", true)));
+        EXPECT_EQ(read.m_viewId, 2);
+        EXPECT_TRUE(read.m_startActive);
+        EXPECT_EQ(read.m_requiredViewMask, 0x10u);
+        EXPECT_EQ(read.m_excludedViewMask, 0x20u);
+        EXPECT_FLOAT_EQ(read.m_fov, 0.5f);
+        EXPECT_FLOAT_EQ(read.m_farDistance, 200.0f);
+        EXPECT_EQ(read.m_viewportCenter, Vec2d(0.25f, 0.75f));
+        EXPECT_EQ(read.m_viewportSize, Vec2d(0.5f, 0.25f));
+        EXPECT_FLOAT_EQ(read.m_viewportRotation, 30.0f);
+        EXPECT_TRUE(read.m_frameTexture.isEmpty());
+        EXPECT_EQ(read.m_frameMargins[3], 4);
+        EXPECT_EQ(read.m_frameSlices[0], 10);
+        EXPECT_FLOAT_EQ(read.m_priority, 0.5f);
+        EXPECT_EQ(read.m_viewMode, 2);
+        EXPECT_FLOAT_EQ(read.m_updateFrustumMargin, 4.0f);
+        EXPECT_FLOAT_EQ(read.m_loadingFrustumMargin, 8.0f);
+        EXPECT_STREQ(read.m_parentViewName.cStr(), "main");
+        EXPECT_TRUE(read.m_viewFlag);
+
+        // Cut short, the read fails.
+        ViewportUIComponent cut;
+        EXPECT_FALSE(readCooked(cut, written.substr(0, written.size() - 6)));
+    }
+    String8::deleteThreadsData();
 }
 
 TEST(UIViewportData, PriorityKeyRoundsHalfUpAboveZero)
