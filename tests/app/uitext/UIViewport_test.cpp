@@ -175,13 +175,14 @@ TEST(UIViewportData, CookedFieldsInTheirOrder)
     String8::deleteThreadsData();
 }
 
+// Any float of the data gives a key: past the last key it stays the last.
 TEST(UIViewportData, PriorityKeyRoundsHalfUpAboveZero)
 {
     const struct
     {
         f32 priority;
         u32 key;
-    } cases[] = {{0.0125f, 13u}, {2.0f, 2000u}, {0.0f, 0u}, {-1.0f, 0u}};
+    } cases[] = {{0.0125f, 13u}, {2.0f, 2000u}, {0.0f, 0u}, {-1.0f, 0u}, {1e30f, 0xFFFFFFFFu}, {NAN, 0u}};
     for (const auto& c : cases)
     {
         ViewportUIComponent viewport;

@@ -105,7 +105,11 @@ ViewportUIComponent::~ViewportUIComponent()
 
 u32 ViewportUIComponent::getPriorityKey() const
 {
-    return m_priority > 0.0f ? static_cast<u32>(std::floor(m_priority * 1000.0f + 0.5f)) : 0u;
+    if (!(m_priority > 0.0f))
+        return 0u;
+    // Data can hold any float: keys past the last one stay the last one.
+    const f64 key = std::floor(static_cast<f64>(m_priority) * 1000.0 + 0.5);
+    return key < 4294967295.0 ? static_cast<u32>(key) : 0xFFFFFFFFu;
 }
 
 void ViewportUIComponent::registerView()

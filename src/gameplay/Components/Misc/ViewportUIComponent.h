@@ -60,7 +60,7 @@ public:
     View* getView() const { return m_view; }
     f32 getShakeTimeLeft() const { return m_shakeTimeLeft; }
     // The view's priority key: floor(priority x 1000 + 0.5) for a positive
-    // priority, else 0.
+    // priority (at most 0xFFFFFFFF), else 0.
     u32 getPriorityKey() const;
     // Turns the older edge data into a centre and a size (see the .cpp).
     void convertOldParams();
