@@ -5,6 +5,7 @@
 // shown pad type sits on the animation's icon point.
 
 #include "engine/actors/components/AnimatedComponent.h"
+#include "engine/localisation/LocalisationManager.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/TutorialTextComponent.h"
 #include "gameplay/Managers/GameManager.h"
@@ -54,6 +55,10 @@ protected:
         m_previousGfx = Singletons::m_this->m_gfxAdapter;
         Singletons::m_this->m_gfxAdapter = &m_gfx;
         m_game.setGameScreen(&m_screen);
+        m_texts.setText(HintA, String8("Jump"));
+        m_texts.setText(HintB, String8("Swim"));
+        m_previousTexts = Singletons::m_this->m_localisationManager;
+        Singletons::m_this->m_localisationManager = &m_texts;
 
         // The tutorial menu, on screen, with its three pad icons.
         const char* names[] = {"sidewayWiiIcon", "nunchukWiiIcon", "classicWiiIcon"};
@@ -93,6 +98,7 @@ protected:
     ~UITutorialTextTest() override
     {
         Singletons::m_this->m_gfxAdapter = m_previousGfx;
+        Singletons::m_this->m_localisationManager = m_previousTexts;
         m_game.setGameScreen(nullptr);
     }
 
@@ -117,6 +123,8 @@ protected:
     GFXAdapter* m_previousGfx = nullptr;
     TutorialScreen m_screen;
     GameManager m_game;
+    LocalisationManager m_texts;
+    LocalisationManager* m_previousTexts = nullptr;
     UITextBox_Template m_boxTemplate;
     AnimatedComponent_Template m_animTemplate;
     TutorialTextComponent_Template m_textTemplate;
@@ -155,6 +163,7 @@ TEST_F(UITutorialTextTest, TextsAndHidingWaitForTheEndOfTheAnimation)
     EXPECT_EQ(m_text->getTextId(), HintA);
     EXPECT_TRUE(m_box->isDisplayRequested());
     EXPECT_TRUE(m_screen.m_open);
+    EXPECT_STREQ(m_box->getText().cStr(), "Jump");
 
     // Another text while the animation plays waits for its end, and
     // replaces the first without opening the tutorial again.
@@ -162,10 +171,12 @@ TEST_F(UITutorialTextTest, TextsAndHidingWaitForTheEndOfTheAnimation)
     frame(Step);
     EXPECT_FALSE(m_anim->isMainNodeFinished());
     EXPECT_EQ(m_text->getTextId(), HintA);
+    EXPECT_STREQ(m_box->getText().cStr(), "Jump");
     playToTheEnd();
     frame(Step);
     EXPECT_EQ(m_text->getTextId(), HintB);
     EXPECT_EQ(m_text->getPadType(), 6);
+    EXPECT_STREQ(m_box->getText().cStr(), "Swim");
     EXPECT_EQ(m_screen.m_opened, 1u);
 
     // The same text again is no request, but withdraws a hide request.
@@ -187,6 +198,8 @@ TEST_F(UITutorialTextTest, TextsAndHidingWaitForTheEndOfTheAnimation)
         frame(Step);
     EXPECT_FALSE(m_screen.m_open);
     EXPECT_FALSE(m_hint->hasStatus(Pickable::Status_Active));
+    // Inactive, the box holds the invalid id's text.
+    EXPECT_STREQ(m_box->getText().cStr(), "<INVALID>");
 }
 
 TEST_F(UITutorialTextTest, WithNothingToDisplayTheActorDisablesItself)
