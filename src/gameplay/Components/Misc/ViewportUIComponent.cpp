@@ -150,6 +150,9 @@ void ViewportUIComponent::updateView()
     m_view->setDisplayPass(ViewportDisplayPass);
     m_view->setRequiredMask(m_requiredViewMask);
     m_view->setExclusionMask(m_excludedViewMask);
+    // The mode is the view's type (2: drawn over the views before it, their
+    // colour kept); the flag clears the view to the clear colour when it is
+    // drawn inside a parent view.
     m_view->setViewType(static_cast<u32>(m_viewMode));
     m_view->setSubViewClear(m_viewFlag);
     const Vec2d half = m_viewportSize * 0.5f;
