@@ -822,7 +822,7 @@ void FontTextArea::parseBlocks()
                 }
                 u32 tagEnd = 0;
                 bool closes = false;
-                if (!m_maskText && applyTag(text, length, i, block, tagEnd, closes, annotation))
+                if (!m_maskText && !m_plainText && applyTag(text, length, i, block, tagEnd, closes, annotation))
                 {
                     if (closes)
                     {

@@ -275,6 +275,16 @@ public:
     u32 getParseCount() const { return m_parseCount; }
     u32 getLinePassCount() const { return m_linePassCount; }
 
+    // Plain text: a "[" starts no markup tag, the text shows as it is.
+    // Changing it parses the text again.
+    bool isPlainText() const { return m_plainText; }
+    void setPlainText(bool plain)
+    {
+        if (plain != m_plainText)
+            m_textDirty = true;
+        m_plainText = plain;
+    }
+
     // Owner-written settings.
     bool m_maskText = false;
     f32 m_alpha = 1.0f;
@@ -296,6 +306,8 @@ public:
     f32 m_autoScrollTime = 0.0f;
 
 private:
+    bool m_plainText = false;
+
     void rebuildDisplayText();
     void parseBlocks();
     bool applyTag(const char* text, u32 length, u32 at, FontTextBlock& block, u32& end, bool& closesBlock,

@@ -13,11 +13,13 @@
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/Misc/TODOComponent.h"
+#include "gameplay/Components/Misc/ViewportUIComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/SimpleTextComponent.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
 #include "gameplay/Components/UI/TextBoxAttachedToBoneComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
+#include "gameplay/Components/UI/TutorialTextComponent.h"
 #include "gameplay/Components/UI/UICheckBoxComponent.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIControllerComponent.h"
@@ -98,5 +100,7 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     registerComponentPair<SimpleTextComponent, SimpleTextComponent_Template>(components, componentTemplates);
     registerComponentPair<TextBoxAttachedToBoneComponent, TextBoxAttachedToBoneComponent_Template>(components,
                                                                                                    componentTemplates);
+    registerComponentPair<TutorialTextComponent, TutorialTextComponent_Template>(components, componentTemplates);
+    registerComponentPair<ViewportUIComponent, ViewportUIComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR

@@ -390,6 +390,8 @@ void GameManager::showTutorialText(LocalisationId textId, i32 padType)
         return;
     text->show(textId, padType);
     actor->setIsRunning(true);
+    // The text disables its actor once nothing is displayed.
+    actor->setEnabled(true);
 }
 
 void GameManager::hideTutorialText()

@@ -347,6 +347,7 @@ public:
     void showTutorialText(LocalisationId textId, i32 padType);
     void hideTutorialText();
     void setTutorialTextActor(ActorRef actor) { m_tutorialTextActor = actor; }
+    const ObjectRef& getTutorialTextActor() const { return m_tutorialTextActor; }
     u32 getTutorialMenuId() const { return TutorialMenuId; }
     bool is_16_9_Version() const;
     void setIsTouchScreenGame(bool touch) { m_isTouchScreenGame = touch; }

@@ -234,16 +234,21 @@ TEST_F(GameManagerTest, SaveNotificationAndTutorialText)
     text->setActor(&board);
     board.addComponent(text);
     board.setIsRunning(false);
+    board.setEnabled(false);
     manager.showTutorialText(LocalisationId(42u), 3); // no actor set: nothing
-    EXPECT_FALSE(text->isShown());
+    EXPECT_FALSE(text->isTextPending());
     manager.setTutorialTextActor(board.getRef());
+    // The text waits for the text's next update; the actor is woken.
     manager.showTutorialText(LocalisationId(42u), 3);
-    EXPECT_TRUE(text->isShown());
-    EXPECT_EQ(text->getTextId(), LocalisationId(42u));
+    EXPECT_TRUE(text->isTextPending());
+    EXPECT_EQ(text->getPendingTextId(), LocalisationId(42u));
     EXPECT_TRUE(board.isRunning());
+    EXPECT_TRUE(board.isEnabled());
+    // Hiding withdraws the pending text and asks to hide.
     manager.hideTutorialText();
-    EXPECT_FALSE(text->isShown());
-    EXPECT_FALSE(text->getTextId().isValid());
+    EXPECT_FALSE(text->isTextPending());
+    EXPECT_FALSE(text->getPendingTextId().isValid());
+    EXPECT_TRUE(text->isHideRequested());
 }
 
 // Requests are captured one at a time in id order; a release while its

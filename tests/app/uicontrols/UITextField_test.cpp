@@ -82,6 +82,7 @@ TEST_F(UITextFieldFixture, MirrorsTypingAndRestoresOnCancel)
     EXPECT_EQ(m_input.m_request.m_controller, 1);
     EXPECT_EQ(m_input.m_request.maxLength, -1);
     EXPECT_TRUE(m_input.m_request.multiLine);
+    EXPECT_FALSE(m_box->getTextArea().isPlainText());
 
     type("abcd");
     EXPECT_STREQ(shown(), "abcd");
@@ -103,6 +104,7 @@ TEST_F(UITextFieldFixture, AcceptKeepsTheTextWithinTheFieldRules)
     m_field->onValidate(true, 0);
     EXPECT_TRUE(m_input.m_request.m_initialText.isEmpty()) << "a plain field opens empty";
     EXPECT_TRUE(m_input.m_request.m_plain);
+    EXPECT_TRUE(m_box->getTextArea().isPlainText()) << "the box shows markup as typed";
     type("a b c d e f g h i j");
     EXPECT_STREQ(shown(), "abcd");
     m_input.VKeyboardSetText(String8("[b]longername"));

@@ -240,6 +240,49 @@ TEST_F(FontTextAreaTest, ASteadyFrameRebuildsNothing)
     EXPECT_EQ(area.getParseCount(), parses + 1);
 }
 
+// Plain text shows markup as it stands, in the area's colour; turning the
+// flag on or off parses the same text again. Masked text hides every
+// character, markup included.
+TEST_F(FontTextAreaTest, PlainTextStartsNoMarkup)
+{
+    const struct
+    {
+        bool plain;
+        bool masked;
+        const char* shown;
+        u32 texts;
+    } cases[] = {
+        {false, false, "ab", 2},
+        {true, false, "a[C:FFFF0000]b", 1},
+        {true, true, "**************", 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        FontTextArea area;
+        area.setPlainText(c.plain);
+        area.m_maskText = c.masked;
+        layOut(area, "a[C:FFFF0000]b");
+        std::string shown;
+        for (const FontText& text : area.getFontTexts())
+            shown += text.getText().cStr();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(area.getFontTexts().size(), c.texts);
+    }
+
+    FontTextArea area;
+    layOut(area, "a[C:FFFF0000]b");
+    const u32 parses = area.getParseCount();
+    area.setPlainText(false); // unchanged: nothing to parse
+    area.Update(0.0f);
+    EXPECT_EQ(area.getParseCount(), parses);
+    area.setPlainText(true);
+    area.Update(0.0f);
+    EXPECT_EQ(area.getParseCount(), parses + 1);
+    ASSERT_EQ(area.getFontTexts().size(), 1u);
+    EXPECT_STREQ(area.getFontTexts()[0].getText().cStr(), "a[C:FFFF0000]b");
+}
+
 TEST_F(FontTextAreaTest, AnchorsPlaceTheBoxAroundThePosition)
 {
     // "abcd" is 24 x 10; the position is (100, 50).

@@ -60,7 +60,10 @@ bool UIItemTextField::onValidate(bool pressed, i32 controller)
         request.m_initialText = box->getText();
     request.m_controller = controller;
     if (box != nullptr)
+    {
         m_savedText = box->getText();
+        box->getTextArea().setPlainText(m_plainText);
+    }
     m_editing = true;
     if (InputAdapter* input = InputAdapter::getptr())
         input->VKeyboardOpen(request);
