@@ -31,6 +31,8 @@
 #include "gameplay/Components/UI/UIScrollbar.h"
 #include "gameplay/Components/UI/UISliderComponent.h"
 #include "gameplay/Components/UI/UITabComponent.h"
+#include "gameplay/Components/UI/MultiTextBoxComponent.h"
+#include "gameplay/Components/UI/UIMenuNimbrelPopUp.h"
 
 namespace ZOR
 {
@@ -98,5 +100,8 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     registerComponentPair<SimpleTextComponent, SimpleTextComponent_Template>(components, componentTemplates);
     registerComponentPair<TextBoxAttachedToBoneComponent, TextBoxAttachedToBoneComponent_Template>(components,
                                                                                                    componentTemplates);
+    // The multi text box and the notification banner that shows one.
+    registerComponentPair<MultiTextBoxComponent, MultiTextBoxComponent_Template>(components, componentTemplates);
+    registerComponentPair<UIMenuNimbrelPopUp, UIMenuNimbrelPopUp_Template>(components, componentTemplates);
 }
 } // namespace ZOR
