@@ -95,10 +95,7 @@ protected:
         return *m_box;
     }
 
-    static const FontTextArea& area(const MultiTextBoxComponent& box, u32 i)
-    {
-        return *box.getTextArea(i).m_textArea;
-    }
+    static const FontTextArea& area(const MultiTextBoxComponent& box, u32 i) { return *box.getTextArea(i).m_textArea; }
 
     std::unique_ptr<IdServer> m_idServer;
     std::unique_ptr<FontTemplate> m_font;
@@ -276,8 +273,7 @@ TEST_F(MultiTextBoxTest, CookedTextListMatchesBytesLaidOutByHand)
     ArchiveMemory archive;
     CSerializerObjectBinary writer(&archive, false);
     written.Serialize(&writer, ESerialize_Data_Save);
-    const std::string bytes(reinterpret_cast<const char*>(archive.getData()),
-                            static_cast<size_t>(archive.getLength()));
+    const std::string bytes(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
 
     BigEndianBytes expected;
     expected.u32be(2);

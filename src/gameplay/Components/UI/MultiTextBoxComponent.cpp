@@ -264,8 +264,7 @@ void MultiTextBoxComponent::place(TextBox& box, f32 fitFactor) const
     const Vec3d pos = m_actor->getPos();
     area.setPosition(Vec3d(pos.x + offset.x, pos.y + offset.y, pos.z + box.m_offset.z + 0.001f));
     const Vec2d actorScale = m_actor->getScale();
-    area.setLocalScale(
-        Vec2d(box.m_scale.x * actorScale.x * fitFactor, box.m_scale.y * actorScale.y * fitFactor));
+    area.setLocalScale(Vec2d(box.m_scale.x * actorScale.x * fitFactor, box.m_scale.y * actorScale.y * fitFactor));
     area.setLocalAngle(m_actor->getAngle());
     area.m_alpha = m_alpha * m_shownAlpha;
     if (const WorldUpdateElement* element = m_actor->getWorldUpdateElement())
