@@ -13,6 +13,7 @@
 #include "gameplay/Components/Misc/ShapeComponent.h"
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/Misc/TODOComponent.h"
+#include "gameplay/Components/UI/MultiTextBoxComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/SimpleTextComponent.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
@@ -27,12 +28,11 @@
 #include "gameplay/Components/UI/UIItemTextField.h"
 #include "gameplay/Components/UI/UIMenu.h"
 #include "gameplay/Components/UI/UIMenuControllers.h"
+#include "gameplay/Components/UI/UIMenuNimbrelPopUp.h"
 #include "gameplay/Components/UI/UIMenuScroll.h"
 #include "gameplay/Components/UI/UIScrollbar.h"
 #include "gameplay/Components/UI/UISliderComponent.h"
 #include "gameplay/Components/UI/UITabComponent.h"
-#include "gameplay/Components/UI/MultiTextBoxComponent.h"
-#include "gameplay/Components/UI/UIMenuNimbrelPopUp.h"
 
 namespace ZOR
 {
