@@ -19,6 +19,7 @@
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/Components/UI/MultiTextBoxComponent.h"
+#include "gameplay/Components/UI/TextAnimScaleComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,41 @@ TEST_F(MultiTextBoxTest, AnEmptyListGetsOneDefaultText)
     EXPECT_STREQ(area(box, 0).getText().cStr(), "Text");
     box.Update(0.0f);
     EXPECT_FLOAT_EQ(area(box, 0).getSize(), 10.0f);
+}
+
+// A background fitted to text counts every text of the multi text box: they
+// make its measured box, and they hide while it is not ready.
+TEST_F(MultiTextBoxTest, BackgroundFittedToTextCountsEveryText)
+{
+    auto* texts = new MultiTextBoxComponent();
+    texts->m_textBoxes.clear();
+    texts->m_textBoxes.push_back(text("aaaa"));
+    texts->m_textBoxes.push_back(text("aa", Vec3d(100.0f, 0.0f, 0.0f)));
+    auto* fit = new TextAnimScaleComponent();
+    TextAnimScaleComponent_Template fitTpl;
+    m_actor->setPos(Vec3d(0.0f, 0.0f, 0.0f));
+    for (ActorComponent* component : {static_cast<ActorComponent*>(texts), static_cast<ActorComponent*>(fit)})
+    {
+        m_actor->addComponent(component);
+        component->setActor(m_actor.get());
+    }
+    texts->setTemplate(&m_tpl);
+    fit->setTemplate(&fitTpl);
+    for (ActorComponent* component : {static_cast<ActorComponent*>(texts), static_cast<ActorComponent*>(fit)})
+        component->onActorLoaded(Pickable::HotReloadType_None);
+    for (ActorComponent* component : {static_cast<ActorComponent*>(texts), static_cast<ActorComponent*>(fit)})
+        component->onFinalizeLoad();
+    texts->Update(0.0f);
+
+    EXPECT_EQ(fit->getTextActorCount(), 1u);
+    // 24 wide at x 0 and 12 wide at x 100: one box over both.
+    const AABB measured = fit->measure();
+    EXPECT_GT(measured.getWidth(), 100.0f);
+    fit->setIsReady(false);
+    EXPECT_FALSE(texts->getTextArea(0).m_textArea->getIsVisible());
+    EXPECT_FALSE(texts->getTextArea(1).m_textArea->getIsVisible());
+    fit->setIsReady(true);
+    EXPECT_TRUE(texts->getTextArea(1).m_textArea->getIsVisible());
 }
 
 // The cooked list: the component group (nothing of its own), the count,
