@@ -1,73 +1,54 @@
 // Reads arbitrary bytes as cooked data of the multi text box, its template
 // (text styles), the notification banner and its template (the first byte
 // chooses which; the rest is the object's cooked fields). Whatever is read
-// completely writes back and reads again to the same bytes.
-#include "FuzzSupport.h"
-#include "core/archive/ArchiveMemory.h"
-#include "core/serializer/CSerializerObjectBinary.h"
+// completely writes back and reads again to the same bytes, and every text
+// read has an area of its own.
+#include "FuzzCooked.h"
 #include "gameplay/Components/UI/MultiTextBoxComponent.h"
 #include "gameplay/Components/UI/UIMenuNimbrelPopUp.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 using namespace ZOR;
 using Fuzz::check;
-
-namespace
-{
-constexpr u32 KindCount = 4;
-
-std::unique_ptr<IRTTIObject> make(u32 kind)
-{
-    switch (kind)
-    {
-    case 0:
-        return std::make_unique<MultiTextBoxComponent>();
-    case 1:
-        return std::make_unique<MultiTextBoxComponent_Template>();
-    case 2:
-        return std::make_unique<UIMenuNimbrelPopUp>();
-    default:
-        return std::make_unique<UIMenuNimbrelPopUp_Template>();
-    }
-}
-
-bool serialize(ArchiveMemory& archive, IRTTIObject& object)
-{
-    CSerializerObjectBinary serializer;
-    serializer.Init(&archive, false);
-    object.Serialize(&serializer, archive.isReading() ? ESerialize_Data_Load : ESerialize_Data_Save);
-    return !serializer.hasFailed();
-}
-} // namespace
+using Fuzz::readCookedRoundTrip;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::quietLog();
     if (size < 1 || size > 1 << 16)
         return 0;
-    const u32 kind = data[0] % KindCount;
-    ArchiveMemory archive(data + 1, static_cast<i32>(size - 1));
-    std::unique_ptr<IRTTIObject> object = make(kind);
-    if (!serialize(archive, *object))
-        return 0;
-    if (kind == 0)
+    const u8* fields = data + 1;
+    const size_t length = size - 1;
+    switch (data[0] % 4)
     {
-        // Every text read has an area of its own.
-        const MultiTextBoxComponent& texts = static_cast<const MultiTextBoxComponent&>(*object);
-        for (u32 i = 0; i < texts.getTextBoxCount(); ++i)
-            check(texts.getTextArea(i).m_textArea != nullptr);
+    case 0:
+    {
+        MultiTextBoxComponent texts;
+        if (readCookedRoundTrip(fields, length, texts))
+            for (u32 i = 0; i < texts.getTextBoxCount(); ++i)
+                check(texts.getTextArea(i).m_textArea != nullptr);
+        break;
     }
-
-    ArchiveMemory first;
-    check(serialize(first, *object));
-    ArchiveMemory reading(first.getData(), first.getLength());
-    std::unique_ptr<IRTTIObject> again = make(kind);
-    check(serialize(reading, *again));
-    ArchiveMemory second;
-    check(serialize(second, *again));
-    Fuzz::checkSameBytes(first, second);
+    case 1:
+    {
+        MultiTextBoxComponent_Template styles;
+        readCookedRoundTrip(fields, length, styles);
+        break;
+    }
+    case 2:
+    {
+        UIMenuNimbrelPopUp banner;
+        readCookedRoundTrip(fields, length, banner);
+        break;
+    }
+    default:
+    {
+        UIMenuNimbrelPopUp_Template timing;
+        readCookedRoundTrip(fields, length, timing);
+        break;
+    }
+    }
     return 0;
 }
