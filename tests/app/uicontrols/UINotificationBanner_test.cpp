@@ -112,9 +112,13 @@ TEST_F(UINotificationBannerTest, SlidesInFadesItsTextHoldsAndSlidesOut)
         frame(Step);
         const f32 t = update * Step;
         if (update == 6)
+        {
             EXPECT_NEAR(pos().y, 720.0f - 120.0f * (t / 0.5f), 1e-3f) << "linear slide in";
+        }
         if (update == 16)
+        {
             EXPECT_EQ(pos(), Vec2d(640.0f, 600.0f)) << "arrived after 0.5 s";
+        }
         if (firstTextUpdate == 0 && m_textBox->getAlpha() > 0.0f)
             firstTextUpdate = update;
         if (fullTextUpdate == 0 && m_textBox->getAlpha() == 1.0f)

@@ -5,6 +5,7 @@
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventShow.h"
 #include "engine/scene/WorldUpdateElement.h"
+#include "gameplay/Components/UI/TextAreaActorHost.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 
 namespace ZOR
@@ -70,6 +71,26 @@ void MultiTextBoxComponent::TextBox::SerializeImpl(CSerializerObject* serializer
 
 // ---- MultiTextBoxComponent
 
+struct MultiTextBoxComponent::Area
+{
+    Area()
+    {
+        m_text.setIsActive(false);
+        m_text.setActorHost(&m_host);
+    }
+    ~Area()
+    {
+        // The text's actors go through the host before it goes.
+        m_text.clear();
+        m_text.setActorHost(nullptr);
+    }
+    Area(const Area&) = delete;
+    Area& operator=(const Area&) = delete;
+
+    FontTextArea m_text;
+    TextAreaActorHost m_host;
+};
+
 MultiTextBoxComponent::MultiTextBoxComponent()
 {
     m_textBoxes.push_back(TextBox());
@@ -129,28 +150,24 @@ void MultiTextBoxComponent::ensureAreas()
     }
     while (m_areas.size() < m_textBoxes.size())
     {
-        FontTextArea* area = new FontTextArea();
+        Area* area = new Area();
         if (area == nullptr || !m_areas.push_back(area))
         {
             delete area;
             break;
         }
-        area->setIsActive(false);
     }
     // A text without an area (no memory for one) is left out of every pass.
     for (u32 i = 0; i < m_textBoxes.size(); ++i)
-        m_textBoxes[i].m_textArea = i < m_areas.size() ? m_areas[i] : nullptr;
+        m_textBoxes[i].m_textArea = i < m_areas.size() ? &m_areas[i]->m_text : nullptr;
 }
 
 void MultiTextBoxComponent::releaseAreas()
 {
     for (TextBox& box : m_textBoxes)
         box.m_textArea = nullptr;
-    for (FontTextArea* area : m_areas)
-    {
-        area->clear();
+    for (Area* area : m_areas)
         delete area;
-    }
     m_areas.clear();
 }
 
@@ -169,6 +186,7 @@ void MultiTextBoxComponent::onActorLoaded(Pickable::HotReloadType hotReload)
             continue;
         area->setIsActive(false);
         area->m_screenSpace = screenSpace;
+        m_areas[i]->m_host.setOwner(m_actor);
         area->setText(box.m_smartText.getText(m_actor));
         area->setArea(box.m_scaleToFit ? Vec2d(-1.0f, -1.0f) : box.m_area);
         area->setMaxWidth(box.m_maxWidth);
@@ -186,22 +204,25 @@ void MultiTextBoxComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 void MultiTextBoxComponent::onStartDestroy(bool hotReload)
 {
     ActorComponent::onStartDestroy(hotReload);
-    for (FontTextArea* area : m_areas)
-        area->clear();
+    for (Area* area : m_areas)
+        area->m_text.clear();
 }
 
 void MultiTextBoxComponent::onBecomeActive()
 {
     ActorComponent::onBecomeActive();
-    for (FontTextArea* area : m_areas)
-        area->setIsActive(true);
+    for (Area* area : m_areas)
+    {
+        area->m_text.setIsActive(true);
+        area->m_host.setOwner(m_actor);
+    }
 }
 
 void MultiTextBoxComponent::onBecomeInactive()
 {
     ActorComponent::onBecomeInactive();
-    for (FontTextArea* area : m_areas)
-        area->setIsActive(false);
+    for (Area* area : m_areas)
+        area->m_text.setIsActive(false);
 }
 
 void MultiTextBoxComponent::setStyle(u32 text, u32 style)
@@ -244,8 +265,8 @@ void MultiTextBoxComponent::onEvent(Event* event)
     else if (event->IsClassCRC(EventViewportVisibility::GetClassCRCStatic()))
     {
         const u32 mask = static_cast<const EventViewportVisibility*>(event)->getViewMask();
-        for (FontTextArea* area : m_areas)
-            area->setViewportVisibility(mask);
+        for (Area* area : m_areas)
+            area->m_text.setViewportVisibility(mask);
     }
 }
 
@@ -318,8 +339,8 @@ void MultiTextBoxComponent::draw(const vector<View*>& views)
 {
     if (m_actor == nullptr)
         return;
-    for (FontTextArea* area : m_areas)
-        area->Draw(views, 0.0f, m_actor->getRef());
+    for (Area* area : m_areas)
+        area->m_text.Draw(views, 0.0f, m_actor->getRef());
 }
 
 void MultiTextBoxComponent::batchPrimitives(const vector<View*>& views)

@@ -29,7 +29,8 @@ public:
     static constexpr u32 NoStyle = 0xFFFFFFFFu;
 
     // The settings of one text and the text area that shows it (owned by
-    // the component; null until the component owns one for the text).
+    // the component with the host of the actors the text embeds; null until
+    // the component owns one for the text).
     struct TextBox
     {
         ZOR_DECLARE_SERIALIZE_STRUCT(TextBox)
@@ -108,7 +109,9 @@ private:
     void releaseAreas();
     void draw(const vector<View*>& views);
 
-    vector<FontTextArea*> m_areas;
+    // A text's area and the host of the actors its text embeds.
+    struct Area;
+    vector<Area*> m_areas;
     f32 m_alpha = 1.0f;
     f32 m_shownAlpha = 1.0f;
 };
