@@ -15,6 +15,7 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/types.h"
+#include "host/HostKeyboard.h"
 #include "host/HostLevel.h"
 #include "platform/image/PngWriter.h"
 #include "platform/shell/ShellGL.h"
@@ -297,6 +298,8 @@ int main(int argc, char** argv)
     ZOR::installLKFGamePadHook();
     ZOR::gameplay::installLKFGameInterface();
     ZOR::ApplicationFramework::setSystemMessageManagerCreator(&ZOR::LKF_TRCManagerAdapter::create);
+    // Typed text in the desktop window goes to an open text field's keyboard.
+    HostKeyboard::install();
     ShellMainHooks hooks;
     hooks.afterRun = &writeLastFrame;
     hooks.user = &run;

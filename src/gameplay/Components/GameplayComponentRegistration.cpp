@@ -14,6 +14,7 @@
 #include "gameplay/Components/Misc/SpawnManagerComponent.h"
 #include "gameplay/Components/Misc/TODOComponent.h"
 #include "gameplay/Components/Misc/ViewportUIComponent.h"
+#include "gameplay/Components/UI/MultiTextBoxComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/SimpleTextComponent.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
@@ -29,6 +30,7 @@
 #include "gameplay/Components/UI/UIItemTextField.h"
 #include "gameplay/Components/UI/UIMenu.h"
 #include "gameplay/Components/UI/UIMenuControllers.h"
+#include "gameplay/Components/UI/UIMenuNimbrelPopUp.h"
 #include "gameplay/Components/UI/UIMenuScroll.h"
 #include "gameplay/Components/UI/UIScrollbar.h"
 #include "gameplay/Components/UI/UISliderComponent.h"
@@ -102,5 +104,8 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
                                                                                                    componentTemplates);
     registerComponentPair<TutorialTextComponent, TutorialTextComponent_Template>(components, componentTemplates);
     registerComponentPair<ViewportUIComponent, ViewportUIComponent_Template>(components, componentTemplates);
+    // The multi text box and the notification banner that shows one.
+    registerComponentPair<MultiTextBoxComponent, MultiTextBoxComponent_Template>(components, componentTemplates);
+    registerComponentPair<UIMenuNimbrelPopUp, UIMenuNimbrelPopUp_Template>(components, componentTemplates);
 }
 } // namespace ZOR

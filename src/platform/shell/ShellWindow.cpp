@@ -14,9 +14,29 @@
 
 namespace ZOR
 {
+namespace
+{
+ShellKeyboardHandler s_keyboardHandler = nullptr;
+void* s_keyboardUser = nullptr;
+
+#if defined(ZOR_HAVE_SDL2)
+void sendKey(const ShellKeyInput& key)
+{
+    if (s_keyboardHandler)
+        s_keyboardHandler(key, s_keyboardUser);
+}
+#endif
+} // namespace
+
 ShellWindow::~ShellWindow()
 {
     close();
+}
+
+void ShellWindow::setKeyboardHandler(ShellKeyboardHandler handler, void* user)
+{
+    s_keyboardHandler = handler;
+    s_keyboardUser = user;
 }
 
 #if defined(ZOR_HAVE_SDL2)
@@ -145,6 +165,8 @@ bool ShellWindow::open(const char* title, u32 width, u32 height, f32 scale)
     }
     std::memset(m_rows, 0, u64(width) * height * 4);
     redraw();
+    // Typed text arrives as text events (with the input method's composition).
+    SDL_StartTextInput();
     ZOR_LOG_INFO("desktop window of %ux%u opened (%s)", width, height, driver ? driver : "");
     return true;
 }
@@ -279,6 +301,31 @@ bool ShellWindow::handle(const void* data, ShellApplicationDelegate* delegate)
             break;
         default:
             break;
+        }
+        break;
+    case SDL_TEXTINPUT:
+        if (delegate)
+        {
+            ShellKeyInput key;
+            key.text = event.text.text;
+            sendKey(key);
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (delegate)
+        {
+            ShellKeyInput key;
+            key.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            const SDL_Keycode code = event.key.keysym.sym;
+            if (code == SDLK_BACKSPACE)
+                key.kind = ShellKeyInput::Kind::Backspace;
+            else if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && !event.key.repeat)
+                key.kind = ShellKeyInput::Kind::Enter;
+            else if (code == SDLK_ESCAPE && !event.key.repeat)
+                key.kind = ShellKeyInput::Kind::Escape;
+            else
+                break;
+            sendKey(key);
         }
         break;
     case SDL_MOUSEBUTTONDOWN:

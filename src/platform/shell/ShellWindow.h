@@ -7,12 +7,29 @@
 // Each frame is copied into the window with SDL's window surface (plain X11
 // images on X; no GL context of SDL's touches the engine's). The mouse acts
 // as touch 0: press, drag and release become began, moved and ended, at the
-// frame pixel under the pointer (in points of 'scale' pixels). Closing the
-// window terminates the application.
+// frame pixel under the pointer (in points of 'scale' pixels). Typed text
+// and the editing keys (Backspace, Enter, Escape) go to the keyboard
+// handler, where one is set. Closing the window terminates the application.
 
 namespace ZOR
 {
 class ShellApplicationDelegate;
+
+// Typed text or an editing key, as the window passes it on.
+struct ShellKeyInput
+{
+    enum class Kind : u8
+    {
+        Text,      // 'text' holds the typed characters (UTF-8)
+        Backspace, // also sent while the key repeats
+        Enter,
+        Escape,
+    };
+    Kind kind = Kind::Text;
+    bool shift = false;         // a Shift key was held
+    const char* text = nullptr; // Text only: NUL-terminated UTF-8
+};
+using ShellKeyboardHandler = void (*)(const ShellKeyInput& key, void* user);
 
 class ShellWindow
 {
@@ -38,9 +55,14 @@ public:
     // A frame of another size than the window is scaled to it.
     static void showFrame(const u8* rgba, u32 width, u32 height, void* window);
 
-    // Handles pending window events: mouse as touches to the delegate.
-    // Returns false once the window was closed.
+    // Handles pending window events: mouse as touches to the delegate,
+    // keys to the keyboard handler. Returns false once the window was closed.
     bool poll(ShellApplicationDelegate& delegate);
+
+    // Where typed text and the editing keys go while the application runs
+    // (null: nowhere). One for the process: the host sets it before the
+    // shell makes its window.
+    static void setKeyboardHandler(ShellKeyboardHandler handler, void* user);
 
     // Waits up to 'milliseconds' for window events and handles them without
     // a delegate (the mouse is ignored; the last frame is drawn again when

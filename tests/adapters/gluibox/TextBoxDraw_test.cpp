@@ -6,14 +6,10 @@
 #include "UIBoxFrame.h"
 
 #include "engine/actors/Actor.h"
-#include "engine/display/FontTemplate.h"
-#include "engine/display/Texture.h"
 #include "engine/events/EventShow.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 namespace ZOR
@@ -31,23 +27,9 @@ protected:
         UIBoxFrameTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        std::ifstream in(ZOR::Test::testDataFolder() + "/fonts/twopage.tfn", std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        const std::string file = bytes.str();
-        ASSERT_TRUE(
-            m_font.readFile(reinterpret_cast<const u8*>(file.data()), static_cast<u32>(file.size()), "twopage.tfn"));
-        m_font.buildCharMap();
-        const std::vector<u8> white(16 * 16 * 4, 0xFF);
-        for (u32 page = 0; page < 2; ++page)
-        {
-            m_pages[page] = std::make_unique<Texture>(Path(page == 0 ? "page0.png" : "page1.png"));
-            m_adapter->loadFromMemory(white.data(), Size(16.0f, 16.0f), m_pages[page].get(), Texture::PF_RGBA, false,
-                                      1);
-            m_font.setPageTexture(page, ResourceID(m_pages[page].get()));
-        }
+        ASSERT_TRUE(m_font.load(*m_adapter));
         FontTextArea::Style style;
-        style.m_font = &m_font;
+        style.m_font = &m_font.m_font;
         style.m_size = 16.0f;
         style.m_color = Color(1.0f, 0.0f, 0.0f, 1.0f);
         style.m_shadowOffset = Vec2d(0.0f, 0.0f);
@@ -61,13 +43,11 @@ protected:
     {
         m_box.reset();
         m_actor.reset();
-        for (auto& page : m_pages)
-            page.reset();
+        m_font.release();
         UIBoxFrameTest::TearDown();
     }
 
-    FontTemplate m_font;
-    std::unique_ptr<Texture> m_pages[2];
+    ZOR::Test::TwoPageFont m_font;
     UITextBox_Template m_tpl;
     std::unique_ptr<Actor> m_actor;
     std::unique_ptr<UITextBox> m_box;

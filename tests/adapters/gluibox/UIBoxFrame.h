@@ -10,13 +10,52 @@
 #include "core/object/IdServer.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/ActorComponent.h"
+#include "engine/display/FontTemplate.h"
+#include "engine/display/Texture.h"
 #include "engine/display/View.h"
 
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace ZOR::Test
 {
+// The two-page fixture font (tests/data/fonts/make_fonts.py: every glyph a
+// 12 x 12 block of its white page), its pages uploaded through the adapter.
+struct TwoPageFont
+{
+    // False when the font file cannot be read.
+    bool load(GFXAdapter_OpenGLES2& adapter)
+    {
+        std::ifstream in(testDataFolder() + "/fonts/twopage.tfn", std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string file = bytes.str();
+        if (!m_font.readFile(reinterpret_cast<const u8*>(file.data()), static_cast<u32>(file.size()), "twopage.tfn"))
+            return false;
+        m_font.buildCharMap();
+        const std::vector<u8> white(16 * 16 * 4, 0xFF);
+        for (u32 page = 0; page < 2; ++page)
+        {
+            m_pages[page] = std::make_unique<Texture>(Path(page == 0 ? "page0.png" : "page1.png"));
+            adapter.loadFromMemory(white.data(), Size(16.0f, 16.0f), m_pages[page].get(), Texture::PF_RGBA, false, 1);
+            m_font.setPageTexture(page, ResourceID(m_pages[page].get()));
+        }
+        return true;
+    }
+    // The pages go before the adapter.
+    void release()
+    {
+        for (auto& page : m_pages)
+            page.reset();
+    }
+
+    FontTemplate m_font;
+    std::unique_ptr<Texture> m_pages[2];
+};
+
 class UIBoxFrameTest : public GLAdapterTest
 {
 protected:

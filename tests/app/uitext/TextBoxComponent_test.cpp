@@ -29,17 +29,7 @@ protected:
         m_idServer = std::make_unique<IdServer>();
         m_font = ZOR::TestFonts::loadFixedFont();
         ASSERT_NE(m_font, nullptr);
-        // Style 0: size 10, white; style 1: size 20, red.
-        m_tpl.m_styles.clear();
-        for (u32 i = 0; i < 2; ++i)
-        {
-            FontTextArea::Style style;
-            style.m_font = m_font.get();
-            style.m_size = i == 0 ? 10.0f : 20.0f;
-            style.m_color = i == 0 ? Color(1.0f, 1.0f, 1.0f, 1.0f) : Color(1.0f, 0.0f, 0.0f, 1.0f);
-            style.m_shadowOffset = Vec2d(0.0f, 0.0f);
-            m_tpl.m_styles.push_back(style);
-        }
+        ZOR::TestFonts::setWhiteAndRedStyles(m_tpl.m_styles, m_font.get());
         m_actor = std::make_unique<Actor>();
         m_actor->setPos(Vec3d(100.0f, 50.0f, 2.0f));
     }

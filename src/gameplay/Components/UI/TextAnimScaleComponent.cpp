@@ -6,6 +6,7 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/scene/SceneObjectPathUtils.h"
+#include "gameplay/Components/UI/MultiTextBoxComponent.h"
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 
@@ -31,11 +32,16 @@ void forEachTextArea(Actor* actor, Visit visit)
         visit(box->getTextArea());
     if (TextBoxComponent* box = actor->GetComponent<TextBoxComponent>())
         visit(box->getTextArea());
+    if (MultiTextBoxComponent* texts = actor->GetComponent<MultiTextBoxComponent>())
+        for (u32 i = 0; i < texts->getTextBoxCount(); ++i)
+            if (FontTextArea* area = texts->getTextArea(i).m_textArea)
+                visit(*area);
 }
 
 bool hasText(const Actor* actor)
 {
-    return actor->GetComponent<UITextBox>() != nullptr || actor->GetComponent<TextBoxComponent>() != nullptr;
+    return actor->GetComponent<UITextBox>() != nullptr || actor->GetComponent<TextBoxComponent>() != nullptr ||
+           actor->GetComponent<MultiTextBoxComponent>() != nullptr;
 }
 
 Actor* resolveActor(Actor* from, const ObjectPath& path)
@@ -194,6 +200,9 @@ void TextAnimScaleComponent::setIsReady(bool ready)
         textBox->setIsVisible(ready);
     if (TextBoxComponent* textBox = m_actor->GetComponent<TextBoxComponent>())
         textBox->setIsVisible(ready);
+    if (MultiTextBoxComponent* texts = m_actor->GetComponent<MultiTextBoxComponent>())
+        for (u32 i = 0; i < texts->getTextBoxCount(); ++i)
+            texts->setIsVisible(i, ready);
 }
 
 bool TextAnimScaleComponent::isLayoutPending() const
