@@ -1,6 +1,7 @@
 #include "host/HostKeyboard.h"
 
 #include "core/string/String8.h"
+#include "core/string/UTF8.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "platform/shell/ShellWindow.h"
 
@@ -15,52 +16,40 @@ bool isContinuationByte(u8 c)
     return (c & 0xC0u) == 0x80u;
 }
 
-// Bytes of the UTF-8 character whose lead byte is c; 0 for a byte that
-// cannot start one.
-u32 characterLength(u8 c)
-{
-    if (c < 0x80u)
-        return 1;
-    if ((c & 0xE0u) == 0xC0u)
-        return 2;
-    if ((c & 0xF0u) == 0xE0u)
-        return 3;
-    if ((c & 0xF8u) == 0xF0u)
-        return 4;
-    return 0;
-}
-
 bool isLineSpace(u8 c)
 {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';
 }
 
 // Appends the whole characters of 'typed' that the request allows, while
-// the text stays within the maximum length.
+// the text stays within the maximum length. Bytes of an invalid sequence
+// (overlong forms, surrogates, stray continuation bytes...) are dropped.
 void appendTyped(String8& text, const char* typed, i32 maxLength, bool multiLine)
 {
-    const u8* bytes = reinterpret_cast<const u8*>(typed);
-    u32 i = 0;
-    while (bytes[i] != 0)
+    u32 state = Utf8Accept;
+    u32 codePoint = 0;
+    u32 start = 0;
+    for (u32 i = 0; typed[i] != 0; ++i)
     {
-        const u32 length = characterLength(bytes[i]);
-        u32 whole = length;
-        for (u32 k = 1; k < length && whole == length; ++k)
-            if (!isContinuationByte(bytes[i + k]))
-                whole = 0;
-        if (whole == 0)
+        if (utf8Decode(state, codePoint, typed[i]) == Utf8Reject)
         {
-            // Not a character: the byte is dropped.
-            ++i;
+            // The sequence's lead byte is dropped; decoding starts again
+            // after it.
+            state = Utf8Accept;
+            i = start;
+            start = i + 1;
             continue;
         }
-        const u8 first = bytes[i];
-        const bool control = length == 1 && (first < 0x20u || first == 0x7Fu) && !isLineSpace(first);
-        const bool allowed = !control && (multiLine || !isLineSpace(first));
+        if (state != Utf8Accept)
+            continue;
+        const u32 length = i + 1 - start;
+        const bool control = codePoint < 0x20u || codePoint == 0x7Fu;
+        const bool lineSpace = codePoint < 0x80u && isLineSpace(u8(codePoint));
+        const bool allowed = (!control || lineSpace) && (multiLine || !lineSpace);
         const bool fits = maxLength < 0 || text.getLen() + length <= static_cast<u32>(maxLength);
         if (allowed && fits)
-            text += String8(typed + i, length);
-        i += length;
+            text += String8(typed + start, length);
+        start = i + 1;
     }
 }
 

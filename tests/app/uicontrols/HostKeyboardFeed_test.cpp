@@ -81,6 +81,15 @@ TEST(HostKeyboardFeed, KeysFollowTheRequestsRules)
           typed("\xE2\x82")},
          "ab",
          0},
+        {"overlong forms and surrogates are dropped",
+         -1,
+         true,
+         "",
+         {typed("a\xC0\xAF"
+                "b\xED\xA0\x80"
+                "c")},
+         "abc",
+         0},
         {"backspace takes a whole character", -1, true, "a\xE2\x82\xAC", {key(Kind::Backspace)}, "a", 0},
         {"backspace on nothing", -1, true, "", {key(Kind::Backspace), typed("z")}, "z", 0},
         {"enter accepts", -1, true, "ab", {typed("c"), key(Kind::Enter)}, "abc", 1},
