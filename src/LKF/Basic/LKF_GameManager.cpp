@@ -4,10 +4,15 @@
 #include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/Basic/LKF_NIMBREL_Manager.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Basic/LKF_Tracking.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
+#include "LKF/Mobile/LKF_iRate_Manager.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -20,6 +25,7 @@
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/SubSceneActor.h"
+#include "engine/display/View.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/GameFlowEvents.h"
@@ -199,6 +205,9 @@ void LKF_GameManager::init()
     m_startEventSent = false;
     m_cameraZoom = 1.0f;
     m_cameraZoomTarget = 1.0f;
+    // The first view is the game's: it is shown from the start.
+    if (!View::m_views.empty() && View::m_views[0] != nullptr)
+        View::m_views[0]->setActive(true);
     if (UIMenuManager* menus = menuManager())
         m_hudMenu = menus->getUIMenu(StringID(HudMenuId));
     if (ZInputManager* input = inputManager())
@@ -228,8 +237,7 @@ void LKF_GameManager::init()
     if (LKF_GameScreen* boot = createGameScreen(GS_InitClassId, nullptr))
         boot->activate();
 
-    if (LKF_PushLocalNotification_Manager* notifications = LKF_PushLocalNotification_Manager::s_instance)
-        notifications->init();
+    initServiceManagers();
     m_startEventSent = false;
     buildEpisodes();
     updateMapLockState();
@@ -297,8 +305,7 @@ void LKF_GameManager::update(f32 dt)
 
     GameManager::update(dt);
     updateSequences(dt);
-    if (LKF_PushLocalNotification_Manager* notifications = LKF_PushLocalNotification_Manager::s_instance)
-        notifications->Update(dt);
+    updateServiceManagers(dt);
 
     if (isPaused())
     {
@@ -361,8 +368,42 @@ void LKF_GameManager::findLoadingIcon()
         m_loadingIcon = ActorRef(icon->getRef());
         EventShow hide(0.0f, 0.0f);
         icon->onEvent(&hide);
+        // It keeps updating while the game is paused (loading).
+        icon->setIsRunning(true);
         return;
     }
+}
+
+void LKF_GameManager::initServiceManagers()
+{
+    if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
+        wiki->init();
+    if (LKF_CharDiaManager* diary = LKF_CharDiaManager::s_instance)
+        diary->init();
+    if (LKF_NIMBREL_Manager* account = LKF_NIMBREL_Manager::s_instance)
+        account->Init();
+    if (LKF_ClueManager* clues = LKF_ClueManager::s_instance)
+        clues->init();
+    if (LKF_iRate_Manager* rating = LKF_iRate_Manager::s_instance)
+        rating->init();
+    if (LKF_PushLocalNotification_Manager* notifications = LKF_PushLocalNotification_Manager::s_instance)
+        notifications->init();
+}
+
+void LKF_GameManager::updateServiceManagers(f32 dt)
+{
+    if (LKF_ClueManager* clues = LKF_ClueManager::s_instance)
+        clues->Update(dt);
+    if (LKF_CharDiaManager* diary = LKF_CharDiaManager::s_instance)
+        diary->Update(dt);
+    if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
+        wiki->Update(dt);
+    if (LKF_NIMBREL_Manager* account = LKF_NIMBREL_Manager::s_instance)
+        account->Update(dt);
+    if (LKF_iRate_Manager* rating = LKF_iRate_Manager::s_instance)
+        rating->Update(dt);
+    if (LKF_PushLocalNotification_Manager* notifications = LKF_PushLocalNotification_Manager::s_instance)
+        notifications->Update(dt);
 }
 
 void LKF_GameManager::updateGameScreen(f32 dt)
@@ -425,6 +466,9 @@ LKF_GameScreen* LKF_GameManager::createGameScreen(u32 classId, LKF_GSInitializat
 
 LKF_GameScreen* LKF_GameManager::createMainMenuScreen()
 {
+    // Back at the main menu no game state is loaded until the player
+    // continues or starts a game.
+    setGameStateLoaded(false);
     LKF_GSInitializationParameters parameters;
     if (m_config != nullptr)
         parameters.m_mapPath = m_config->m_mainMenuMapPath;

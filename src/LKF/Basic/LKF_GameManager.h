@@ -544,6 +544,16 @@ protected:
     // else the menus close.
     void returnFromAnnex(UIMenuInterface* annex);
 
+    // Service managers of the game's screens and online services
+    // Start-up and frame update of the encyclopaedia, diary, online-account,
+    // clue, rating and local-notification managers that exist.
+    void initServiceManagers();
+    void updateServiceManagers(f32 dt);
+    // Whether the map menu's item of the selected mission is locked.
+    bool isSelectedMissionItemLocked() const;
+    // Save game: loadGameState's reading, without the loaded flag.
+    bool readGameState();
+
 private:
     static LKF_GameManager* s_lkfInstance;
 };
