@@ -2,6 +2,7 @@
 
 #include "LKF/Basic/GameScreens/LKF_GameScreen.h"
 #include "LKF/Basic/LKF_GameDataManager.h"
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/Basic/LKF_NIMBREL_Manager.h"
@@ -133,13 +134,6 @@ bool isGamePadConnected()
 {
     InputAdapter* input = InputAdapter::getptr();
     return input != nullptr && input->isGamePadConnected();
-}
-
-// Shows or hides the menu's child of that name, when it has one.
-void showChild(UIMenuInterface* menu, const char* name, bool show)
-{
-    if (UIItemInterface* child = menu->getChildComponent(StringID(name), true))
-        child->setIsDisplay(show);
 }
 
 // The pickable of that user-friendly name in the scene or its sub-scenes.
@@ -594,7 +588,7 @@ void LKF_GameManager::onActivateGamePad()
     if (m_mapSideMenu != nullptr && m_pauseMenu != nullptr)
     {
         for (const char* name : {"btn_r", "btn_l", "btn_x"})
-            showChild(m_mapSideMenu, name, pad);
+            GameManagerServices::showMenuChild(m_mapSideMenu, name, pad);
     }
     UI_DisplayYButtons();
     UIMenuManager* menus = menuManager();
@@ -607,7 +601,7 @@ void LKF_GameManager::onActivateGamePad()
     if (!pad)
     {
         for (const char* name : {"btn_r", "btn_l", "btn_a"})
-            showChild(m_comicStripMenu, name, false);
+            GameManagerServices::showMenuChild(m_comicStripMenu, name, false);
     }
 }
 
@@ -619,19 +613,19 @@ void LKF_GameManager::onDisplayComicStripIcons(const LKF_EventBDDisplayInputIcon
     switch (event.getIconSet())
     {
     case 3:
-        showChild(m_comicStripMenu, "btn_r", display);
-        showChild(m_comicStripMenu, "btn_l", display);
-        showChild(m_comicStripMenu, "btn_a", false);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_r", display);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_l", display);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_a", false);
         break;
     case 2:
-        showChild(m_comicStripMenu, "btn_r", display);
-        showChild(m_comicStripMenu, "btn_l", false);
-        showChild(m_comicStripMenu, "btn_a", false);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_r", display);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_l", false);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_a", false);
         break;
     case 1:
-        showChild(m_comicStripMenu, "btn_a", display);
-        showChild(m_comicStripMenu, "btn_r", false);
-        showChild(m_comicStripMenu, "btn_l", false);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_a", display);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_r", false);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_l", false);
         break;
     default:
         break;

@@ -95,12 +95,6 @@ void sendWikiTouch(LKF_WikiManager& wiki)
     wiki.onEvent(&touch);
 }
 
-void showChild(const UIMenuInterface* menu, const char* name, bool show)
-{
-    if (UIComponent* child = childOf(menu, name))
-        child->setIsDisplay(show);
-}
-
 void openAddress(const String8& address)
 {
     const SystemAdapter* system = SystemAdapter::getptr();
@@ -506,7 +500,7 @@ void LKF_GameManager::enterBD()
         hint->setIsDisplay(false);
     m_bdExitHintShown = false;
     for (const char* icon : {"btn_r", "btn_l", "btn_a"})
-        showChild(m_comicStripMenu, icon, false);
+        showMenuChild(m_comicStripMenu, icon, false);
     menus->showUIMenu(m_comicStripMenu);
 }
 

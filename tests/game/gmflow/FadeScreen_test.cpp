@@ -4,6 +4,7 @@
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimatedComponent.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
@@ -204,5 +205,37 @@ TEST_F(FadeActorTest, TheArtSpansTheScreenWidthOnBothAxes)
     m_fade->Update(0.5f);
     EXPECT_FLOAT_EQ(m_actor.getScale().x, 1408.0f); // 1280 / 1 x 1.1
     EXPECT_FLOAT_EQ(m_actor.getScale().y, 704.0f);  // 1280 / 2 x 1.1
+}
+// The art's animation: hidden between fades, fed the progress and the
+// covering flag while one runs.
+TEST_F(FadeActorTest, TheAnimationDrawsOnlyDuringAFadeAndReadsItsInputs)
+{
+    AnimatedComponent_Template animTemplate;
+    animTemplate.m_inputDescs.push_back(InputDesc(StringID("AnimPos"), InputType_Float));
+    animTemplate.m_inputDescs.push_back(InputDesc(StringID("fadeOut"), InputType_U32));
+    auto* anim = new AnimatedComponent();
+    anim->setActor(&m_actor);
+    anim->setTemplate(&animTemplate);
+    m_actor.addComponent(anim);
+    anim->onActorLoaded(Pickable::HotReloadType_None);
+    m_fade->onActorLoaded(Pickable::HotReloadType_None);
+    m_fade->onFinalizeLoad();
+    EXPECT_FALSE(anim->isDrawEnabled());
+    EXPECT_EQ(anim->getInputUpdater(), m_fade);
+
+    m_fade->startFade(kFadeA, false);
+    EXPECT_TRUE(anim->isDrawEnabled());
+    m_fade->Update(0.25f);
+    m_fade->updateAnimInput();
+    EXPECT_FLOAT_EQ(anim->getInputs()[0].getValueF32(), 0.25f);
+    EXPECT_EQ(anim->getInputs()[1].getValueU32(), 1u);
+    m_fade->stopFade(false);
+    m_fade->Update(0.5f);
+    m_fade->updateAnimInput();
+    EXPECT_FLOAT_EQ(anim->getInputs()[0].getValueF32(), 0.5f);
+    EXPECT_EQ(anim->getInputs()[1].getValueU32(), 0u);
+    m_fade->Update(0.5f); // the uncovering ends: hidden again
+    EXPECT_FALSE(anim->isDrawEnabled());
+    anim->onActorClearComponents();
 }
 } // namespace
