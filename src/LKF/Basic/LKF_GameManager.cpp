@@ -309,11 +309,10 @@ void LKF_GameManager::update(f32 dt)
             if (m_sliderMenuTimer <= 0.0f)
             {
                 m_sliderMenuTimer = 0.0f;
-                if (m_sliderMenu == nullptr)
-                {
-                    if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
-                        promotion->setAdvertisementVisibility(false);
-                }
+                if (m_sliderMenu != nullptr)
+                    moveFocusOffSliderMenu();
+                else if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
+                    promotion->setAdvertisementVisibility(false);
                 changeScreenshotFacebookState(false, true);
             }
         }
@@ -343,6 +342,18 @@ void LKF_GameManager::update(f32 dt)
         subtitles->setRenderFilter(&LKF_GameManager::allowSubtitles);
     if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
         promotion->update();
+}
+
+void LKF_GameManager::moveFocusOffSliderMenu() const
+{
+    UIMenuManager* menus = menuManager();
+    if (menus == nullptr || menus->m_padCursorItem == nullptr)
+        return;
+    if (menus->m_padCursorItem != m_sliderMenu->getChildComponent(StringID("button"), true))
+        return;
+    if (UIItemInterface* resume =
+            m_pauseMenu != nullptr ? m_pauseMenu->getChildComponent(StringID(PauseResumeItemId), true) : nullptr)
+        menus->m_padCursorItem = resume;
 }
 
 void LKF_GameManager::findLoadingIcon()

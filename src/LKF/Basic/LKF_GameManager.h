@@ -549,6 +549,10 @@ protected:
     // clue, rating and local-notification managers that exist.
     void initServiceManagers();
     void updateServiceManagers(f32 dt);
+    // The pause overlay's time ran out: the focus leaves its button for the
+    // pause menu's resume item.
+    static constexpr u32 PauseResumeItemId = 0x5622AE66u;
+    void moveFocusOffSliderMenu() const;
     // Whether the map menu's item of the selected mission is locked.
     bool isSelectedMissionItemLocked() const;
     // Save game: loadGameState's reading, without the loaded flag.
