@@ -1,12 +1,50 @@
 #include "LKF/Basic/LKF_CameraControllerManager.h"
 
+#include "LKF/GPE/LKF_ViewportComponent.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/events/EventManager.h"
+#include "engine/singleton/Singletons.h"
 
 namespace ZOR
 {
+namespace
+{
+EventManager* eventManager()
+{
+    return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
+}
+} // namespace
+
+LKF_CameraControllerManager::LKF_CameraControllerManager()
+{
+    if (EventManager* events = eventManager())
+    {
+        events->registerEvent(EventViewport::GetClassCRCStatic(), this);
+        m_viewportListened = true;
+    }
+}
+
+LKF_CameraControllerManager::~LKF_CameraControllerManager()
+{
+    if (!m_viewportListened)
+        return;
+    if (EventManager* events = eventManager())
+        events->unregisterEvent(EventViewport::GetClassCRCStatic(), this);
+}
+
 void LKF_CameraControllerManager::onEvent(Event* event)
 {
     CameraControllerManager::onEvent(event);
+    if (event == nullptr || !event->IsClassCRC(EventViewport::GetClassCRCStatic()))
+        return;
+    const auto* viewportEvent = static_cast<const EventViewport*>(event);
+    const auto* viewport = IRTTIObject::SafeDynamicCast<LKF_ViewportComponent>(
+        viewportEvent->getViewport(), LKF_ViewportComponent::GetClassCRCStatic());
+    if (viewport == nullptr || viewport->getViewOffset() == Vec3d::Zero())
+        return;
+    const Vec3d& offset = viewport->getViewOffset();
+    setMainCamOffset(viewportEvent->getActive() ? offset : Vec3d(-offset.x, -offset.y, -offset.z));
 }
 
 void LKF_CameraControllerManager::onEndUpdateProcess(f32 dt)

@@ -2,12 +2,18 @@
 
 #include "LKF/Basic/GameScreens/LKF_GameScreen.h"
 #include "LKF/Basic/LKF_GameDataManager.h"
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/Basic/LKF_NIMBREL_Manager.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Basic/LKF_Tracking.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Mobile/LKF_PushLocalNotification_Manager.h"
+#include "LKF/Mobile/LKF_iRate_Manager.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -20,6 +26,7 @@
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/SubSceneActor.h"
+#include "engine/display/View.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/GameFlowEvents.h"
@@ -129,13 +136,6 @@ bool isGamePadConnected()
     return input != nullptr && input->isGamePadConnected();
 }
 
-// Shows or hides the menu's child of that name, when it has one.
-void showChild(UIMenuInterface* menu, const char* name, bool show)
-{
-    if (UIItemInterface* child = menu->getChildComponent(StringID(name), true))
-        child->setIsDisplay(show);
-}
-
 // The pickable of that user-friendly name in the scene or its sub-scenes.
 Pickable* findPickableRecursive(const Scene* scene, const String8& name)
 {
@@ -199,6 +199,9 @@ void LKF_GameManager::init()
     m_startEventSent = false;
     m_cameraZoom = 1.0f;
     m_cameraZoomTarget = 1.0f;
+    // The first view is the game's: it is shown from the start.
+    if (!View::m_views.empty() && View::m_views[0] != nullptr)
+        View::m_views[0]->setActive(true);
     if (UIMenuManager* menus = menuManager())
         m_hudMenu = menus->getUIMenu(StringID(HudMenuId));
     if (ZInputManager* input = inputManager())
@@ -228,8 +231,7 @@ void LKF_GameManager::init()
     if (LKF_GameScreen* boot = createGameScreen(GS_InitClassId, nullptr))
         boot->activate();
 
-    if (LKF_PushLocalNotification_Manager* notifications = LKF_PushLocalNotification_Manager::s_instance)
-        notifications->init();
+    initServiceManagers();
     m_startEventSent = false;
     buildEpisodes();
     updateMapLockState();
@@ -297,8 +299,7 @@ void LKF_GameManager::update(f32 dt)
 
     GameManager::update(dt);
     updateSequences(dt);
-    if (LKF_PushLocalNotification_Manager* notifications = LKF_PushLocalNotification_Manager::s_instance)
-        notifications->Update(dt);
+    updateServiceManagers(dt);
 
     if (isPaused())
     {
@@ -308,11 +309,10 @@ void LKF_GameManager::update(f32 dt)
             if (m_sliderMenuTimer <= 0.0f)
             {
                 m_sliderMenuTimer = 0.0f;
-                if (m_sliderMenu == nullptr)
-                {
-                    if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
-                        promotion->setAdvertisementVisibility(false);
-                }
+                if (m_sliderMenu != nullptr)
+                    moveFocusOffSliderMenu();
+                else if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
+                    promotion->setAdvertisementVisibility(false);
                 changeScreenshotFacebookState(false, true);
             }
         }
@@ -344,6 +344,18 @@ void LKF_GameManager::update(f32 dt)
         promotion->update();
 }
 
+void LKF_GameManager::moveFocusOffSliderMenu() const
+{
+    UIMenuManager* menus = menuManager();
+    if (menus == nullptr || menus->m_padCursorItem == nullptr)
+        return;
+    if (menus->m_padCursorItem != m_sliderMenu->getChildComponent(StringID("button"), true))
+        return;
+    if (UIItemInterface* resume =
+            m_pauseMenu != nullptr ? m_pauseMenu->getChildComponent(StringID(PauseResumeItemId), true) : nullptr)
+        menus->m_padCursorItem = resume;
+}
+
 void LKF_GameManager::findLoadingIcon()
 {
     if (m_loadingIcon.isValid())
@@ -361,8 +373,42 @@ void LKF_GameManager::findLoadingIcon()
         m_loadingIcon = ActorRef(icon->getRef());
         EventShow hide(0.0f, 0.0f);
         icon->onEvent(&hide);
+        // It keeps updating while the game is paused (loading).
+        icon->setIsRunning(true);
         return;
     }
+}
+
+void LKF_GameManager::initServiceManagers()
+{
+    if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
+        wiki->init();
+    if (LKF_CharDiaManager* diary = LKF_CharDiaManager::s_instance)
+        diary->init();
+    if (LKF_NIMBREL_Manager* account = LKF_NIMBREL_Manager::s_instance)
+        account->Init();
+    if (LKF_ClueManager* clues = LKF_ClueManager::s_instance)
+        clues->init();
+    if (LKF_iRate_Manager* rating = LKF_iRate_Manager::s_instance)
+        rating->init();
+    if (LKF_PushLocalNotification_Manager* notifications = LKF_PushLocalNotification_Manager::s_instance)
+        notifications->init();
+}
+
+void LKF_GameManager::updateServiceManagers(f32 dt)
+{
+    if (LKF_ClueManager* clues = LKF_ClueManager::s_instance)
+        clues->Update(dt);
+    if (LKF_CharDiaManager* diary = LKF_CharDiaManager::s_instance)
+        diary->Update(dt);
+    if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
+        wiki->Update(dt);
+    if (LKF_NIMBREL_Manager* account = LKF_NIMBREL_Manager::s_instance)
+        account->Update(dt);
+    if (LKF_iRate_Manager* rating = LKF_iRate_Manager::s_instance)
+        rating->Update(dt);
+    if (LKF_PushLocalNotification_Manager* notifications = LKF_PushLocalNotification_Manager::s_instance)
+        notifications->Update(dt);
 }
 
 void LKF_GameManager::updateGameScreen(f32 dt)
@@ -425,6 +471,9 @@ LKF_GameScreen* LKF_GameManager::createGameScreen(u32 classId, LKF_GSInitializat
 
 LKF_GameScreen* LKF_GameManager::createMainMenuScreen()
 {
+    // Back at the main menu no game state is loaded until the player
+    // continues or starts a game.
+    setGameStateLoaded(false);
     LKF_GSInitializationParameters parameters;
     if (m_config != nullptr)
         parameters.m_mapPath = m_config->m_mainMenuMapPath;
@@ -550,7 +599,7 @@ void LKF_GameManager::onActivateGamePad()
     if (m_mapSideMenu != nullptr && m_pauseMenu != nullptr)
     {
         for (const char* name : {"btn_r", "btn_l", "btn_x"})
-            showChild(m_mapSideMenu, name, pad);
+            GameManagerServices::showMenuChild(m_mapSideMenu, name, pad);
     }
     UI_DisplayYButtons();
     UIMenuManager* menus = menuManager();
@@ -563,7 +612,7 @@ void LKF_GameManager::onActivateGamePad()
     if (!pad)
     {
         for (const char* name : {"btn_r", "btn_l", "btn_a"})
-            showChild(m_comicStripMenu, name, false);
+            GameManagerServices::showMenuChild(m_comicStripMenu, name, false);
     }
 }
 
@@ -575,19 +624,19 @@ void LKF_GameManager::onDisplayComicStripIcons(const LKF_EventBDDisplayInputIcon
     switch (event.getIconSet())
     {
     case 3:
-        showChild(m_comicStripMenu, "btn_r", display);
-        showChild(m_comicStripMenu, "btn_l", display);
-        showChild(m_comicStripMenu, "btn_a", false);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_r", display);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_l", display);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_a", false);
         break;
     case 2:
-        showChild(m_comicStripMenu, "btn_r", display);
-        showChild(m_comicStripMenu, "btn_l", false);
-        showChild(m_comicStripMenu, "btn_a", false);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_r", display);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_l", false);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_a", false);
         break;
     case 1:
-        showChild(m_comicStripMenu, "btn_a", display);
-        showChild(m_comicStripMenu, "btn_r", false);
-        showChild(m_comicStripMenu, "btn_l", false);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_a", display);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_r", false);
+        GameManagerServices::showMenuChild(m_comicStripMenu, "btn_l", false);
         break;
     default:
         break;

@@ -544,6 +544,20 @@ protected:
     // else the menus close.
     void returnFromAnnex(UIMenuInterface* annex);
 
+    // Service managers of the game's screens and online services
+    // Start-up and frame update of the encyclopaedia, diary, online-account,
+    // clue, rating and local-notification managers that exist.
+    void initServiceManagers();
+    void updateServiceManagers(f32 dt);
+    // The pause overlay's time ran out: the focus leaves its button for the
+    // pause menu's resume item.
+    static constexpr u32 PauseResumeItemId = 0x5622AE66u;
+    void moveFocusOffSliderMenu() const;
+    // Whether the map menu's item of the selected mission is locked.
+    bool isSelectedMissionItemLocked() const;
+    // Save game: loadGameState's reading, without the loaded flag.
+    bool readGameState();
+
 private:
     static LKF_GameManager* s_lkfInstance;
 };

@@ -10,6 +10,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -45,6 +46,10 @@ constexpr f32 FingerGroupDistance = 0.025f;
 constexpr u32 SkipAction = 0x223A293Au;
 constexpr u32 DiaryAction = 0x14ADAD22u;
 constexpr u32 ClueAction = 0x51EB2DF7u;
+constexpr u32 WikiAction = 0x74761F53u;
+// The map menu's mission items (missions 1 to 6, then any other).
+constexpr u32 MissionItemIds[] = {0x5723A876u, 0xCD683EB1u, 0x2ECD1739u, 0x3162D838u, 0xBD88CE63u, 0x83BDBF7Cu};
+constexpr u32 OtherMissionItemId = 0x80C92906u;
 constexpr u32 HintChildId = 0xBF5A27DEu;
 constexpr u32 HintTextWithPad = 2518;
 constexpr u32 HintTextWithoutPad = 2519;
@@ -54,6 +59,12 @@ constexpr const char* NoSocialSupportAddress = "https://support.example.com/lark
 constexpr u32 ShareItemId = 0xD7402E84u;
 constexpr u32 ShareCompanionItems[] = {0xDAD1C2C6u, 0xCED9A6CEu, 0xBDC91008u};
 constexpr u32 ShareText = 2165;
+// The share items' input flags, and the pause menu's display flag while a
+// share is offered.
+constexpr u32 ShareInputFlags = 0x20003B0u;
+constexpr i32 ShareDisplayFlag = 0x80;
+// Display flags of the comic-strip menu.
+constexpr i32 ComicStripDisplayFlags = 0x142;
 constexpr u32 ShareTextInMenu = 2408;
 
 // Rumble patterns of the kinds 1 to 14.
@@ -71,10 +82,17 @@ UIComponent* childOf(const UIMenuInterface* menu, const char* name)
     return menu != nullptr ? dynamic_cast<UIComponent*>(menu->getChildComponent(StringID(name), true)) : nullptr;
 }
 
-void showChild(const UIMenuInterface* menu, const char* name, bool show)
+bool actorIsActive(const UIComponent& item)
 {
-    if (UIComponent* child = childOf(menu, name))
-        child->setIsDisplay(show);
+    const Actor* actor = item.GetActor();
+    return actor != nullptr && actor->hasStatus(Pickable::Status_Active);
+}
+
+// A touch for the encyclopaedia, given to its manager.
+void sendWikiTouch(LKF_WikiManager& wiki)
+{
+    LKF_EventWikiTouch touch;
+    wiki.onEvent(&touch);
 }
 
 void openAddress(const String8& address)
@@ -167,11 +185,18 @@ bool LKF_GameManager::TouchIsInRectangle(const Vec2d& point, const Vec2d& corner
 bool LKF_GameManager::onClicked(const TouchDataList& touches)
 {
     SkipCine_Trigger();
+    LKF_WikiManager* wiki = LKF_WikiManager::s_instance;
+    const LKF_ClueManager* clues = LKF_ClueManager::s_instance;
+    Vec2d closeA, closeB, iconA, iconB, shortcutA, shortcutB, clueA, clueB;
+    const bool hasClose = wiki != nullptr && wiki->getCloseBounds(closeA, closeB);
+    const bool hasIcon = wiki != nullptr && wiki->getIconBounds(iconA, iconB);
+    const bool hasShortcut = wiki != nullptr && wiki->getShortcutCollectibleBounds(shortcutA, shortcutB);
+    const bool hasClueIcon = clues != nullptr && clues->getIconBounds(clueA, clueB);
     UIComponent* dogIcon = childOf(m_hudMenu, "icondog");
-    if (dogIcon != nullptr && (!dogIcon->getIsDisplay() || dogIcon->getIsLocked()))
+    if (dogIcon != nullptr && (!actorIsActive(*dogIcon) || dogIcon->getIsLocked()))
         dogIcon = nullptr;
     UIComponent* mapIcon = childOf(m_hudMenu, "iconmap");
-    if (mapIcon != nullptr && !mapIcon->getIsDisplay())
+    if (mapIcon != nullptr && !actorIsActive(*mapIcon))
         mapIcon = nullptr;
 
     bool consumed = false;
@@ -181,13 +206,41 @@ bool LKF_GameManager::onClicked(const TouchDataList& touches)
         if (touch.state == TouchData::State_None)
             continue;
         const Vec2d& position = touch.screenPos;
-        // The HUD items react through the menu system.
-        if ((dogIcon != nullptr && dogIcon->contains(position)) || (mapIcon != nullptr && mapIcon->contains(position)))
+        const bool pressed = touch.state == TouchData::State_Began;
+        if (hasClose && TouchIsInRectangle(position, closeA, closeB))
         {
+            if (pressed && wiki->canBeOpenInGame())
+                sendWikiTouch(*wiki);
+            else if (pressed && wiki->isOpen())
+                wiki->CloseWiki(true);
             consumed = true;
-            continue;
         }
-        if (m_isInBDMode && !isPaused())
+        else if (hasIcon && TouchIsInRectangle(position, iconA, iconB))
+        {
+            if (pressed && wiki->canBeOpenInGame() && wiki->getIconIsActif())
+                sendWikiTouch(*wiki);
+            consumed = true;
+        }
+        else if (hasClueIcon && TouchIsInRectangle(position, clueA, clueB))
+        {
+            if (pressed)
+                broadcastClueTouch();
+            consumed = true;
+        }
+        else if (wiki != nullptr && wiki->canOpenVevodariduURL(position))
+        {
+            // The link opens the page; the touch stays the character's.
+            if (pressed)
+                openVevodariduURL();
+        }
+        else if ((dogIcon != nullptr && dogIcon->contains(position)) ||
+                 (mapIcon != nullptr && mapIcon->contains(position)) ||
+                 (hasShortcut && TouchIsInRectangle(position, shortcutA, shortcutB)))
+        {
+            // The HUD items react through the menu system.
+            consumed = true;
+        }
+        else if (m_isInBDMode && !isPaused())
         {
             onComicStripTouch(touch);
             consumed = true;
@@ -224,11 +277,14 @@ void LKF_GameManager::onComicStripTouch(const TouchData& touch)
 
 // ---- pad actions
 
-void LKF_GameManager::Receive(u32 controller, f32 value, const StringID& action)
+void LKF_GameManager::Receive(u32 controller, f32 keyValue, const StringID& keyAction)
 {
     const TRCManagerAdapter* messages = TRCManagerAdapter::getptr();
     if (messages != nullptr && messages->hasCurrentMessage())
         return;
+    f32 value = keyValue;
+    StringID action;
+    TranslateKeyboardGameplayActions(keyValue, keyAction, value, action);
     if (m_menuState == MenuState_Options)
     {
         UI_ReceiveOptionMenu(controller, value, action);
@@ -236,7 +292,7 @@ void LKF_GameManager::Receive(u32 controller, f32 value, const StringID& action)
     }
     LKF_CharDiaManager* diary = LKF_CharDiaManager::s_instance;
     LKF_ClueManager* clues = LKF_ClueManager::s_instance;
-    const LKF_WikiManager* wiki = LKF_WikiManager::s_instance;
+    LKF_WikiManager* wiki = LKF_WikiManager::s_instance;
     const bool diaryOpen = diary != nullptr && diary->isOpen();
     const bool clueOpen = clues != nullptr && clues->isOpen();
     const bool wikiOpen = wiki != nullptr && wiki->isOpen();
@@ -297,16 +353,26 @@ void LKF_GameManager::Receive(u32 controller, f32 value, const StringID& action)
             broadcastClueTouch();
         }
     }
+    else if (command == StringID(WikiAction))
+    {
+        if (isPauseMenuDisplayed() || wiki == nullptr)
+            return;
+        if (m_menuState == MenuState_MapOpen && isSelectedMissionItemLocked())
+            return;
+        LKF_EventWikiTouch touch;
+        if (wiki->canBeOpenInGame())
+            touch.setChoosePage(m_mapSideMenu != nullptr);
+        else if (!wikiOpen)
+            return;
+        if (EventManager* events = eventManager())
+            events->broadcastEvent(&touch);
+    }
     else if (command == MenuBack)
     {
         if (diaryOpen)
             broadcastDiaryOpen(false);
         else if (wikiOpen)
-        {
-            LKF_EventWikiTouch close;
-            if (EventManager* events = eventManager())
-                events->broadcastEvent(&close);
-        }
+            sendWikiTouch(*wiki);
         else if (clueOpen)
             broadcastClueTouch();
         else if (m_isInBDMode && !isPaused())
@@ -316,11 +382,25 @@ void LKF_GameManager::Receive(u32 controller, f32 value, const StringID& action)
             else
                 m_bdTapTimer = (m_config != nullptr ? m_config->m_bdTapMaxDelay : 0.1f) * 1.5f;
         }
-        else if (m_menuState == MenuState_PauseOpen && m_quitConfirmMessage == nullptr)
+        else if (m_menuState == MenuState_PauseOpen && m_quitConfirmMessage == nullptr &&
+                 (wiki == nullptr || wiki->isClosingFinished()) && (diary == nullptr || diary->isClosingFinished()))
         {
             resume(GamePauseLevel_SystemMessage, true, 0xFFFFFFFFu);
         }
     }
+}
+
+bool LKF_GameManager::isSelectedMissionItemLocked() const
+{
+    const u32 mission = GetMissionID();
+    const u32 itemId = mission >= 1 && mission <= 6 ? MissionItemIds[mission - 1] : OtherMissionItemId;
+    for (const UIMenuInterface* menu : {m_pauseMenu, m_mapSideMenu})
+    {
+        const UIItemInterface* item = menu != nullptr ? menu->getChildComponent(StringID(itemId), true) : nullptr;
+        if (item != nullptr)
+            return item->getIsLocked();
+    }
+    return false;
 }
 
 void LKF_GameManager::broadcastDiaryOpen(bool open)
@@ -397,6 +477,8 @@ void LKF_GameManager::openLegalURL() const
 void LKF_GameManager::setIsInBDMode(bool inBDMode)
 {
     m_isInBDMode = inBDMode;
+    if (SystemAdapter* system = SystemAdapter::getptr())
+        system->setIsInComicStrip(inBDMode);
     if (inBDMode)
         enterBD();
     else if (m_comicStripMenu != nullptr)
@@ -412,12 +494,13 @@ void LKF_GameManager::enterBD()
     m_comicStripMenu = menus != nullptr ? menus->getUIMenu(StringID(ComicStripMenuId)) : nullptr;
     if (m_comicStripMenu == nullptr)
         return;
+    m_comicStripMenu->setUIDisplayMask(m_comicStripMenu->getUIDisplayMask() | ComicStripDisplayFlags, false);
     if (UIComponent* hint =
             dynamic_cast<UIComponent*>(m_comicStripMenu->getChildComponent(StringID(HintChildId), true)))
         hint->setIsDisplay(false);
     m_bdExitHintShown = false;
     for (const char* icon : {"btn_r", "btn_l", "btn_a"})
-        showChild(m_comicStripMenu, icon, false);
+        showMenuChild(m_comicStripMenu, icon, false);
     menus->showUIMenu(m_comicStripMenu);
 }
 
@@ -498,12 +581,21 @@ void LKF_GameManager::changeScreenshotFacebookState(bool inMenu, bool allowed)
     for (u32 id : ShareCompanionItems)
     {
         if (auto* item = dynamic_cast<UIComponent*>(m_pauseMenu->getChildComponent(StringID(id), true)))
+        {
             applyState(*item);
+            item->setStateBits(ShareInputFlags, !inMenu && !unsupported);
+        }
     }
+    const i32 mask = m_pauseMenu->getUIDisplayMask();
+    const bool sharing = !unsupported && inMenu && allowed;
+    m_pauseMenu->setUIDisplayMask(sharing ? (mask | ShareDisplayFlag) : (mask & ~ShareDisplayFlag), false);
 }
 
 bool LKF_GameManager::UI_UpdateSelectionMap(f32 dt)
 {
+    const LKF_WikiManager* wiki = LKF_WikiManager::s_instance;
+    if (wiki != nullptr && wiki->isOpen())
+        return false;
     if (m_pauseMenu == nullptr && m_menuState != MenuState_Options && m_menuState != MenuState_Help)
     {
         if (m_menuState != MenuState_Closed)

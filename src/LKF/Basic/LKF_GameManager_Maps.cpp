@@ -7,6 +7,9 @@
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
@@ -18,6 +21,7 @@
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/stats/GameStatsManager.h"
+#include "gameplay/AI/EventDelayHandler.h"
 
 namespace ZOR
 {
@@ -344,6 +348,8 @@ bool LKF_GameManager::loadMap(const Path& path)
 
 void LKF_GameManager::completeLevel(const StringID& levelId)
 {
+    if (LKF_ClueManager* clues = LKF_ClueManager::s_instance)
+        clues->clearTimedClues();
     if (GameStatsManager* stats = GameStatsManager::getptr())
         stats->GlobalEvent(StringID(LevelCompletedStatEvent), levelId);
     LKF_GameDataManager* data = LKF_GameDataManager::get();
@@ -417,6 +423,8 @@ void LKF_GameManager::mapClosed(bool unused)
 {
     (void)unused;
     CameraControllerManager::unregisterNPCFromCamera(NpcCameraManagers);
+    if (EventDelayHandler* delayed = EventDelayHandler::s_instance)
+        delayed->reset();
     stopAllSequences(true);
     setIsTouchScreenGame(true);
     if (Singletons::m_this != nullptr && Singletons::m_this->m_audioAdapter != nullptr)
@@ -425,6 +433,12 @@ void LKF_GameManager::mapClosed(bool unused)
 
 void LKF_GameManager::unloadGameResources()
 {
+    if (LKF_ClueManager* clues = LKF_ClueManager::s_instance)
+        clues->onUnloadRessources();
+    if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
+        wiki->onUnloadRessources();
+    if (LKF_CharDiaManager* diary = LKF_CharDiaManager::s_instance)
+        diary->onUnloadRessources();
     deleteWorldOf(m_firstResidentWorld);
     deleteWorldOf(m_secondResidentWorld);
     for (auto it = m_episodes.begin(); it != m_episodes.end(); ++it)

@@ -9,14 +9,19 @@
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/Mobile/LKF_HelpMenu.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/memory/Memory.h"
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/events/EventManager.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
+
+#include <initializer_list>
 
 namespace ZOR
 {
@@ -32,6 +37,10 @@ constexpr u32 OptionOnText = 2048;
 constexpr u32 OptionOffText = 2049;
 constexpr u32 OptionChangeSound = 0x353FD93Fu;
 constexpr u32 OptionChangeSoundAlternate = 0x5535048Eu;
+constexpr u32 BackItemId = 0xD292BE94u;
+// Items that a game pad reaches without touch.
+constexpr u32 PadItemFlags = 0x2A1u;
+constexpr i32 AnnexOverPauseFlag = 4;
 
 LKF_PersistentGameData_Universe* gameUniverse()
 {
@@ -144,6 +153,9 @@ UIMenuInterface* LKF_GameManager::showAnnex(const StringID& menuId)
     {
         annex->setListeningControllerId(static_cast<i32>(m_mainControllerId));
         annex->resetValidateState();
+        // Flag 4 while the annex opens over the pause menu.
+        const i32 mask = annex->getUIDisplayMask();
+        annex->setUIDisplayMask(m_pauseMenuShown ? (mask | AnnexOverPauseFlag) : (mask & ~AnnexOverPauseFlag), false);
     }
     return annex;
 }
@@ -153,6 +165,14 @@ void LKF_GameManager::UI_StartOptionMenu()
     m_optionMenu = showAnnex(StringID(OptionMenuId));
     if (m_optionMenu == nullptr)
         return;
+    if (padConnected())
+    {
+        for (u32 id : {StringID("ui_pause_back").getId(), BackItemId})
+        {
+            if (auto* item = dynamic_cast<UIComponent*>(m_optionMenu->getChildComponent(StringID(id), true)))
+                item->setStateBits(PadItemFlags, true);
+        }
+    }
     if (auto* basic = dynamic_cast<UIMenuBasic*>(m_optionMenu))
         initOptionMenu(basic);
     if (m_pauseMenu != nullptr)
@@ -267,6 +287,8 @@ void LKF_GameManager::UI_StartHelpMenu()
     if (menuManager() == nullptr)
         return;
     m_helpMenu = showAnnex(StringID("ui_help_mobile"));
+    if (auto* help = dynamic_cast<LKF_HelpMenu*>(m_helpMenu))
+        help->setPageIndex(0);
     if (m_pauseMenu != nullptr)
         m_pauseMenu->resetValidateState();
     m_menuState = MenuState_Help;
@@ -308,8 +330,12 @@ void LKF_GameManager::StartCloseAnexes()
     LKF_EventCharDiarOpen diary;
     diary.setOpen(false);
     broadcast(diary);
-    LKF_EventWikiTouch wiki;
-    broadcast(wiki);
+    if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
+    {
+        LKF_EventWikiTouch close;
+        close.setClose(true);
+        wiki->onEvent(&close);
+    }
     UI_StopOptionMenu();
     UI_StopHelpMenu();
 }

@@ -4,6 +4,7 @@
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/UI/UIMenu.h"
@@ -61,9 +62,17 @@ bool LKF_GameManager::pause(GamePauseLevel level, bool showMenu, u32 owner)
     if (showMenu)
         displayPauseMenu(true);
     pushPauseLevel(level, owner);
+    if (GFXAdapter* gfx = GFXAdapter::getptr())
+        gfx->setPaused(true);
     pauseAudioForLevel(static_cast<u32>(level), true);
     if (static_cast<i32>(level) >= 2)
+    {
         pauseGameMetronome();
+        // A screenshot taken in the pause menu shows the level as it was.
+        GFXAdapter* gfx = GFXAdapter::getptr();
+        if (gfx != nullptr && getCurrentGameScreenClassId().getId() == GS_GameplayClassId)
+            gfx->setScreenshotName("ScreenshotNormal");
+    }
     return true;
 }
 
@@ -74,6 +83,8 @@ bool LKF_GameManager::resume(GamePauseLevel level, bool hideMenu, u32 owner)
     if (!canPopPauseLevel(level, owner))
         return false;
     popPauseLevel();
+    if (GFXAdapter* gfx = GFXAdapter::getptr())
+        gfx->setPaused(false);
     pauseAudioForLevel(static_cast<u32>(level), false);
     if ((hideMenu || m_pauseLevels.empty()) && isPauseMenuDisplayed())
         displayPauseMenu(false);
@@ -240,7 +251,10 @@ void LKF_GameManager::SkipCine_Trigger()
         if (m_skipCineMenu != nullptr)
         {
             if (auto* text = dynamic_cast<UIComponent*>(m_skipCineMenu->getChildComponent(StringID(SkipTextId), true)))
+            {
                 text->setLoc(LocalisationId(padConnected() ? SkipTextWithPad : SkipTextWithoutPad));
+                menus->m_padCursorItem = text;
+            }
             m_skipCineMenu->setListeningControllerId(static_cast<i32>(m_mainControllerId));
         }
     }

@@ -115,6 +115,14 @@ bool LKF_GameManager::saveGameState(u32 tag, u32 slot)
 
 bool LKF_GameManager::loadGameState()
 {
+    // The rewards wait for a loaded game state before they save theirs.
+    const bool loaded = readGameState();
+    setGameStateLoaded(loaded);
+    return loaded;
+}
+
+bool LKF_GameManager::readGameState()
+{
     clearGameState();
     Adapter_Savegame* adapter = savegameAdapter();
     LKF_GameDataManager* data = LKF_GameDataManager::get();

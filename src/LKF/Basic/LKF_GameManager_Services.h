@@ -5,6 +5,7 @@
 
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/UI/UIMenu.h"
 #include "engine/singleton/Singletons.h"
 
 namespace ZOR::GameManagerServices
@@ -23,6 +24,13 @@ inline bool padConnected()
 {
     InputAdapter* input = InputAdapter::getptr();
     return input != nullptr && input->isGamePadConnected();
+}
+
+// Shows or hides the menu's child of that name, when there is one.
+inline void showMenuChild(const UIMenuInterface* menu, const char* name, bool show)
+{
+    if (UIItemInterface* child = menu != nullptr ? menu->getChildComponent(StringID(name), true) : nullptr)
+        child->setIsDisplay(show);
 }
 
 inline f64 systemTime()

@@ -8,6 +8,8 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/actors/Actor.h"
+#include "engine/display/TextureGraphicComponent.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/singleton/XMLConfig.h"
 #include "gameplay/Components/UI/UIComponent.h"
@@ -107,9 +109,13 @@ UIComponent* LKF_TRCManagerAdapter::getUIComponent(const StringID& menu, const S
     return loaded != nullptr ? dynamic_cast<UIComponent*>(loaded->getChildComponent(field, true)) : nullptr;
 }
 
-void LKF_TRCManagerAdapter::buildPlayerField(const StringID& menu, u32 player, bool clear)
+void LKF_TRCManagerAdapter::buildPlayerField(const StringID& menu, u32, bool)
 {
-    TRCManagerAdapter_iOS::buildPlayerField(menu, player, clear);
+    // The game's messages show no player: the icon keeps its own material.
+    const UIComponent* field = getUIComponent(menu, StringID(PlayerIconField));
+    const Actor* actor = field != nullptr ? field->GetActor() : nullptr;
+    if (TextureGraphicComponent* icon = actor != nullptr ? actor->GetComponent<TextureGraphicComponent>() : nullptr)
+        icon->setSwapMaterial(nullptr);
 }
 
 void LKF_TRCManagerAdapter::buildMessageField(const StringID& menu, const String8& text, bool)
@@ -236,6 +242,8 @@ void LKF_TRCManagerAdapter::newGameInMainMenu() const
     game->clearGameState();
     if (LKF_PersistentGameData_Universe* after = data != nullptr ? data->getGameUniverse() : nullptr)
         after->m_options = options;
+    // A new game is a loaded game state: rewards may save theirs.
+    game->setGameStateLoaded(true);
     game->saveGameState(LKF_GameManager::SaveTag_Progress, 0);
 }
 } // namespace ZOR

@@ -85,6 +85,8 @@ public:
     bool isPlayableScreen() override;
     void onBacktoPressStartInMainMenu() override;
     bool checkFreeSpaceForSaves() override { return true; }
+    // The game answers 2 here, which callers read as true.
+    bool checkCorruptedSaves() override { return true; }
     // True without loading when saving is disabled; else whether the
     // savegame adapter accepted the slot's load for the main controller.
     bool startLoad(u32 slot) const override;

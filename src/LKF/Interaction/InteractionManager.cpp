@@ -55,4 +55,10 @@ InGameInteraction* InteractionManager::getInteraction(ActorRef actor) const
     const auto it = m_interactions.find(actor);
     return it != m_interactions.end() ? it->second : nullptr;
 }
+
+void TranslateKeyboardGameplayActions(f32 value, const StringID& action, f32& outValue, StringID& outAction)
+{
+    outValue = value;
+    outAction = action;
+}
 } // namespace ZOR

@@ -2,6 +2,7 @@
 
 #include "core/container/map.h"
 #include "core/object/ObjectRef.h"
+#include "core/string/StringID.h"
 #include "core/types.h"
 
 // The interactions the player can start: per interactive actor, the
@@ -47,4 +48,9 @@ public:
 private:
     InteractionMap m_interactions;
 };
+
+// The gameplay action and value of a keyboard key for the game manager, the
+// weapons and the scope: this platform's keys already send the gameplay
+// actions, so both pass unchanged.
+void TranslateKeyboardGameplayActions(f32 value, const StringID& action, f32& outValue, StringID& outAction);
 } // namespace ZOR

@@ -1,5 +1,7 @@
 #include "LKF/Wiki/LKF_WikiManager.h"
 
+#include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "core/memory/Memory.h"
 
 namespace ZOR
@@ -15,5 +17,52 @@ LKF_WikiManager::~LKF_WikiManager()
 {
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+void LKF_WikiManager::init()
+{
+    start(LKF_EventWikiTouch::GetClassCRCStatic());
+    const LKF_GameManager* game = LKF_GameManager::getInstance();
+    const LKF_GameManagerConfig_Template* config = game != nullptr ? game->getGameConfig() : nullptr;
+    m_iconVisibleTime = config != nullptr ? config->m_wikiIconVisibleTime : 5.0f;
+    ResetWiki();
+}
+
+void LKF_WikiManager::Update(f32 dt)
+{
+    updateClosing();
+    if (m_iconTimer > 0.0f)
+        m_iconTimer = m_iconTimer > dt ? m_iconTimer - dt : 0.0f;
+}
+
+void LKF_WikiManager::ResetWiki()
+{
+    close(false);
+    m_iconTimer = 0.0f;
+    m_shortcutOpen = false;
+}
+
+void LKF_WikiManager::onUnloadRessources()
+{
+    m_closeBounds.clear();
+    m_iconBounds.clear();
+    m_shortcutBounds.clear();
+    m_linkBounds.clear();
+}
+
+void LKF_WikiManager::onEvent(Event* event)
+{
+    if (event == nullptr || !event->IsClassCRC(LKF_EventWikiTouch::GetClassCRCStatic()))
+        return;
+    const auto* touch = static_cast<const LKF_EventWikiTouch*>(event);
+    if (touch->getClose() || isOpen())
+        close(true);
+    else
+        open(false);
+}
+
+void LKF_WikiManager::setIconIsVisible(bool visible)
+{
+    m_iconTimer = visible ? m_iconVisibleTime : 0.0f;
 }
 } // namespace ZOR

@@ -1,30 +1,83 @@
 #pragma once
 
-// The in-game encyclopaedia's manager.
+#include "LKF/Components/LKF_HudBounds.h"
+#include "LKF/Components/LKF_HudScreenManager.h"
+
+// The in-game encyclopaedia's manager: whether its screen is open or closing,
+// when it may open, its HUD icon (shown for a configured time once a new item
+// arrives) and the screen rectangles of its close button, icon, collectible
+// shortcut and web link, which its screen sets while they show.
 // One instance, made by create (memory category 10) in s_instance; the
-// game interface deletes it at shutdown.
+// game interface deletes it at shutdown. It listens to LKF_EventWikiTouch
+// from init until it is destroyed.
 
 namespace ZOR
 {
-class LKF_WikiManager
+class LKF_WikiManager : public LKF_HudScreenManager
 {
 public:
     static LKF_WikiManager* s_instance;
+    // Bit of the flags word set while the screen is open.
+    static constexpr u32 Flag_Open = 4;
 
     // Replaces s_instance by a new manager (null when it cannot be made).
     static void create();
 
     LKF_WikiManager() = default;
     // Forgets s_instance when it is this manager.
-    virtual ~LKF_WikiManager();
+    ~LKF_WikiManager() override;
     LKF_WikiManager(const LKF_WikiManager&) = delete;
     LKF_WikiManager& operator=(const LKF_WikiManager&) = delete;
 
-    // The encyclopaedia is open.
-    bool isOpen() const { return m_open; }
-    void setOpen(bool open) { m_open = open; }
+    // Takes the icon's visible time and the HUD setting from the game's
+    // configuration, closes everything and starts listening.
+    void init();
+    // Runs the icon's visible time and finishes a closing.
+    void Update(f32 dt);
+    // Closed at once, icon hidden, shortcut closed.
+    void ResetWiki();
+    // The screen's actors are gone: every rectangle is forgotten.
+    void onUnloadRessources();
+    // LKF_EventWikiTouch: a close request, or a touch while open, closes the
+    // screen; a touch while closed opens it when it may open in game.
+    void onEvent(Event* event) override;
+
+    // The flags word: Flag_Open while open.
+    u32 getFlags() const { return isOpen() ? Flag_Open : 0u; }
+    // Closes the screen (animated: closing until the next update).
+    void CloseWiki(bool animated) { close(animated); }
+
+    // The HUD icon: visible for the configured time, then inactive.
+    void setIconIsVisible(bool visible);
+    bool getIconIsActif() const { return m_iconTimer > 0.0f; }
+    f32 getIconVisibleTime() const { return m_iconVisibleTime; }
+
+    // The collectible shortcut.
+    bool isOpenedShortcutCollectible() const { return m_shortcutOpen; }
+    void ShortcutCollectibleForMenu_Activate(bool open) { m_shortcutOpen = open; }
+    void ForceCloseShortcut() { m_shortcutOpen = false; }
+
+    // Screen rectangles (each answers whether it exists).
+    LKF_HudBounds& closeBounds() { return m_closeBounds; }
+    LKF_HudBounds& iconBounds() { return m_iconBounds; }
+    LKF_HudBounds& shortcutBounds() { return m_shortcutBounds; }
+    LKF_HudBounds& linkBounds() { return m_linkBounds; }
+    bool getCloseBounds(Vec2d& cornerA, Vec2d& cornerB) const { return m_closeBounds.get(cornerA, cornerB); }
+    bool getIconBounds(Vec2d& cornerA, Vec2d& cornerB) const { return m_iconBounds.get(cornerA, cornerB); }
+    bool getShortcutCollectibleBounds(Vec2d& cornerA, Vec2d& cornerB) const
+    {
+        return m_shortcutOpen && m_shortcutBounds.get(cornerA, cornerB);
+    }
+    // The position lies on the web link of the open screen.
+    bool canOpenVevodariduURL(const Vec2d& position) const { return isOpen() && m_linkBounds.contains(position); }
 
 private:
-    bool m_open = false;
+    bool m_shortcutOpen = false;
+    f32 m_iconTimer = 0.0f;
+    f32 m_iconVisibleTime = 5.0f;
+    LKF_HudBounds m_closeBounds;
+    LKF_HudBounds m_iconBounds;
+    LKF_HudBounds m_shortcutBounds;
+    LKF_HudBounds m_linkBounds;
 };
 } // namespace ZOR

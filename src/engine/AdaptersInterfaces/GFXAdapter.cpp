@@ -175,6 +175,19 @@ void GFXAdapter::destroyMaskBuffer()
     m_maskBuffer = nullptr;
 }
 
+void GFXAdapter::setScreenshotName(const char* name)
+{
+    if (name == nullptr)
+        name = "";
+    u32 length = 0;
+    while (length + 1 < ScreenshotNameSize && name[length] != '\0')
+    {
+        m_screenshotName[length] = name[length];
+        ++length;
+    }
+    m_screenshotName[length] = '\0';
+}
+
 void GFXAdapter::setTextureSize(Texture* texture, const Size& size)
 {
     if (texture == nullptr)

@@ -575,6 +575,14 @@ public:
     const AsyncScreenshotConfig& getAsyncScreenshotConfig() const { return m_asyncScreenshotConfig; }
     bool isAsyncScreenshotRequested() const { return m_asyncScreenshotRequested; }
     u32 getAsyncScreenshotFrame() const { return m_asyncScreenshotFrame; }
+    // Set while the game is paused; the name under which the next
+    // screenshot is taken (empty by default, cut to ScreenshotNameSize - 1
+    // characters).
+    static constexpr u32 ScreenshotNameSize = 64;
+    bool isPaused() const { return m_paused; }
+    void setPaused(bool paused) { m_paused = paused; }
+    const char* getScreenshotName() const { return m_screenshotName; }
+    void setScreenshotName(const char* name);
 
 protected:
     void drawSubViewOverlay(View& sub, VertexPCT* vertices, u32 count, bool colour);
@@ -584,6 +592,8 @@ protected:
     bool m_asyncScreenshotRequested = false;
     // Frame of the capture; 0 while not captured.
     u32 m_asyncScreenshotFrame = 0;
+    bool m_paused = false;
+    char m_screenshotName[ScreenshotNameSize] = {};
 
 public:
     // Ambient and second light colours, held by the light manager: written

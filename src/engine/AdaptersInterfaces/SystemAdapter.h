@@ -210,6 +210,9 @@ public:
     u32 getPlatformMask() const { return m_platformMask; }
     void setPlatformMask(u32 mask) { m_platformMask = mask; }
     bool isInBackground() const { return m_inBackground; }
+    // Set while the game shows its comic-strip pages.
+    bool isInComicStrip() const { return m_inComicStrip; }
+    void setIsInComicStrip(bool inComicStrip) { m_inComicStrip = inComicStrip; }
 
 protected:
     void* m_windowHandle = nullptr;
@@ -222,6 +225,7 @@ protected:
     bool m_skipDisplay = false;
     bool m_noSocialVersion = false;
     bool m_inBackground = false;
+    bool m_inComicStrip = false;
     u32 m_platformMask = 0x400;
     vector<SystemAdapter_Listener*> m_listeners;
 };

@@ -133,6 +133,7 @@ public:
     // The manager's reference to this message while it is registered there
     // (invalid before and after).
     const TRCMessageRef& getRef() const { return m_ref; }
+    ErrorContext getErrorContext() const { return m_errorContext; }
 
     String8 m_title;
     String8 m_message;

@@ -2,10 +2,12 @@
 
 #include "LKF/Basic/LKF_CameraControllerManager.h"
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/GPE/LKF_ViewportComponent.h"
 #include "QD2/gameplay_1/Camera/QD2_CameraLimiterComponent.h"
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
 #include "core/object/ObjectFactory.h"
+#include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
 
 #include <cmath>
@@ -192,5 +194,45 @@ TEST_F(PlatformerCameraTest, AMainCameraOffsetMovesTheZoneLookAt)
     step();
     m_game->setMainCamOffset(Vec3d(1.0f, -2.0f, 0.5f));
     EXPECT_EQ(zone->getModifier().m_lookAtOffset, before + Vec3d(1.0f, -2.0f, 0.5f));
+    m_manager->unregisterSubject(subject->getRef());
+}
+
+TEST_F(PlatformerCameraTest, AGameViewportMovesTheCameraByItsOffsetWhileOn)
+{
+    startPlatformer();
+    CameraModifierComponent* zone = addLimitedZone(0.0f, nullptr);
+    Actor* subject = addActor(Vec3d(1.0f, 1.0f, 0.0f));
+    m_manager->registerSubject(subject->getRef(), 0.0f, true, true, false, true);
+    step();
+    const Vec3d start = zone->getModifier().m_lookAtOffset;
+    struct Row
+    {
+        Vec3d offset;
+        bool on;
+        Vec3d expected; // from the start
+    };
+    const Row rows[] = {
+        {Vec3d(0.0f, 0.0f, 0.0f), true, Vec3d(0.0f, 0.0f, 0.0f)},   // no offset: nothing
+        {Vec3d(2.0f, -1.0f, 0.5f), true, Vec3d(2.0f, -1.0f, 0.5f)}, // switched on
+        {Vec3d(2.0f, -1.0f, 0.5f), false, Vec3d(0.0f, 0.0f, 0.0f)}, // switched off: back
+        {Vec3d(1.0f, 1.0f, 0.0f), false, Vec3d(-1.0f, -1.0f, 0.0f)},
+    };
+    LKF_ViewportComponent viewport;
+    for (const Row& row : rows)
+    {
+        viewport.setViewOffset(row.offset);
+        EventViewport event;
+        event.setViewport(&viewport);
+        event.setActive(row.on);
+        m_game->onEvent(&event);
+        EXPECT_EQ(zone->getModifier().m_lookAtOffset, start + row.expected) << row.on;
+    }
+    // Another component's viewport event moves nothing.
+    QD2_CameraLimiterComponent other;
+    EventViewport event;
+    event.setViewport(&other);
+    event.setActive(true);
+    m_game->onEvent(&event);
+    EXPECT_EQ(zone->getModifier().m_lookAtOffset, start + Vec3d(-1.0f, -1.0f, 0.0f));
     m_manager->unregisterSubject(subject->getRef());
 }

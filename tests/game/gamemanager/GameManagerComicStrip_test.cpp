@@ -146,3 +146,18 @@ TEST_F(GameManagerComicStrip, AStripShowsTheIconsOfItsInputMode)
 }
 } // namespace
 } // namespace ZOR::GameManagerTest
+
+namespace ZOR::GameManagerTest
+{
+namespace
+{
+TEST_F(GameManagerComicStrip, EnteringTheStripMarksItsMenuAndHidesItsIcons)
+{
+    game.manager->setIsInBDMode(true);
+    EXPECT_EQ(menu.getUIDisplayMask() & 0x142, 0x142);
+    EXPECT_EQ(menu.shown(), "000");
+    EXPECT_FALSE(menu.hint.getIsDisplay());
+    game.manager->setIsInBDMode(false);
+}
+} // namespace
+} // namespace ZOR::GameManagerTest

@@ -5,6 +5,10 @@
 
 #include "LKF/Basic/GameScreens/LKF_GameScreen.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hud.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/Mobile/LKF_iRate_Manager.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/TriggerEvents.h"
@@ -264,6 +268,56 @@ TEST_F(GameManagerLifecycle, ShutDownStopsListening)
     EXPECT_FALSE(game.events.isEventRegistered(EventCreditsStart::GetClassCRCStatic(), game.manager.get()));
     EXPECT_FALSE(game.events.isEventRegistered(LKF_EventComicStrip::GetClassCRCStatic(), game.manager.get()));
     EXPECT_EQ(game.manager->getGameConfig(), nullptr);
+}
+} // namespace
+} // namespace ZOR::GameManagerTest
+
+namespace ZOR::GameManagerTest
+{
+namespace
+{
+// The service managers the game's interface makes; the manager starts and
+// runs the ones that exist.
+class ServiceManagers
+{
+public:
+    ServiceManagers()
+    {
+        LKF_ClueManager::s_instance = &clues;
+        LKF_CharDiaManager::s_instance = &diary;
+        LKF_iRate_Manager::s_instance = &rating;
+    }
+    ~ServiceManagers()
+    {
+        LKF_ClueManager::s_instance = nullptr;
+        LKF_CharDiaManager::s_instance = nullptr;
+        LKF_iRate_Manager::s_instance = nullptr;
+    }
+    LKF_ClueManager clues;
+    LKF_CharDiaManager diary;
+    LKF_iRate_Manager rating;
+};
+
+TEST_F(GameManagerLifecycle, StartUpAndFrameRunTheServiceManagersThatExist)
+{
+    ServiceManagers services;
+    services.rating.Update(5.0f);
+    start();
+    EXPECT_EQ(services.rating.getPlayTime(), 0.0); // started afresh
+
+    // Started: the clue screen listens to its touches.
+    services.clues.setCanBeOpenInGame(true);
+    LKF_EventClueTouch touch;
+    game.events.broadcastEvent(&touch);
+    ASSERT_TRUE(services.clues.isOpen());
+    game.events.broadcastEvent(&touch);
+    EXPECT_TRUE(services.clues.isClosing());
+
+    game.manager->update(0.25f);
+    EXPECT_TRUE(services.clues.isClosingFinished());
+    EXPECT_DOUBLE_EQ(services.rating.getPlayTime(), 0.25);
+    game.manager->destroyInternal();
+    started = false;
 }
 } // namespace
 } // namespace ZOR::GameManagerTest

@@ -1,6 +1,17 @@
+#include "EngineObjects.h"
+#include "PlainGFXAdapter.h"
+
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
+#include "core/object/ObjectFactory.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimatedComponent.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/EventShow.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace ZOR;
 
@@ -90,5 +101,141 @@ TEST_F(FadeScreenTest, ImmediateStartAndStopAndUnknownNames)
     EXPECT_FALSE(m_fade.isFadeValid(StringID("Unknown")));
     EXPECT_FLOAT_EQ(m_fade.getFadeDuration(kFadeB), 1.0f);
     EXPECT_FLOAT_EQ(m_fade.getFadeDuration(StringID("Unknown")), 0.0f);
+}
+
+// The fade on its actor: the colour it sends when a fade starts, its start
+// and stop effects and the size of its art.
+class FadeActorTest : public ::testing::Test, public IEventListener
+{
+protected:
+    FadeActorTest()
+    {
+        UIFadeEntry entry;
+        entry.m_fadeName = kFadeA;
+        entry.m_duration = 1.0f;
+        entry.m_color = Color(0.2f, 0.4f, 0.6f, 1.0f);
+        entry.m_startFx = StringID("fx_start");
+        entry.m_stopFx = StringID("fx_stop");
+        m_template.m_fades.push_back(entry);
+        m_template.m_referenceSize = Vec2d(1.0f, 2.0f);
+        for (const char* name : {"fx_start", "fx_stop"})
+        {
+            FXControl control;
+            control.m_name = StringID(name);
+            m_fxTemplate.m_controls.push_back(control);
+        }
+        m_fx = new FXControllerComponent();
+        m_fx->setActor(&m_actor);
+        m_fx->setTemplate(&m_fxTemplate);
+        m_actor.addComponent(m_fx);
+        m_fade = new QD2_UIFadeScreenComponent();
+        m_fade->setActor(&m_actor);
+        m_fade->setTemplate(&m_template);
+        m_actor.addComponent(m_fade);
+        m_fade->onActorLoaded(Pickable::HotReloadType_None);
+        m_events.RegisterObject<EventShow>(EventShow::GetClassCRCStatic());
+        m_previousEvents = getEventFactory();
+        setEventFactory(&m_events);
+        m_actor.registerEvent(EventShow::GetClassCRCStatic(), this);
+        m_gfx.setResolution(1280, 720, true);
+    }
+    ~FadeActorTest() override
+    {
+        m_actor.unregisterEvent(EventShow::GetClassCRCStatic(), this);
+        setEventFactory(m_previousEvents);
+    }
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventShow::GetClassCRCStatic()))
+        {
+            const auto* show = static_cast<const EventShow*>(event);
+            m_shows.push_back({show->getAlpha(), show->getFadeDuration(), show->getApplyColor(), show->getColor(),
+                               show->getDisplayFlagA() || show->getDisplayFlagB()});
+        }
+    }
+    std::vector<StringID> playing() const
+    {
+        std::vector<StringID> names;
+        for (const FXControllerComponent::FXInstance& instance : m_fx->getInstances())
+            names.push_back(instance.m_control);
+        return names;
+    }
+
+    EngineObjects m_objects{false};
+    ZOR::Test::PlainGFXAdapter m_gfx;
+    ObjectFactory m_events{"fadeEvents"};
+    ObjectFactory* m_previousEvents = nullptr;
+    QD2_UIFadeScreenComponent_Template m_template;
+    FXControllerComponent_Template m_fxTemplate;
+    Actor m_actor;
+    FXControllerComponent* m_fx = nullptr;
+    QD2_UIFadeScreenComponent* m_fade = nullptr;
+    struct Shown
+    {
+        f32 alpha;
+        f32 duration;
+        bool applyColor;
+        Color color;
+        bool endFlags;
+    };
+    std::vector<Shown> m_shows;
+};
+
+TEST_F(FadeActorTest, StartingShowsTheFadeColourAtOnceAndEffectsFollowThePhases)
+{
+    m_fade->startFade(kFadeA, false);
+    ASSERT_EQ(m_shows.size(), 1u);
+    EXPECT_FLOAT_EQ(m_shows[0].alpha, 1.0f);
+    EXPECT_FLOAT_EQ(m_shows[0].duration, 0.0f);
+    EXPECT_TRUE(m_shows[0].applyColor);
+    EXPECT_EQ(m_shows[0].color, Color(0.2f, 0.4f, 0.6f, 1.0f));
+    EXPECT_FALSE(m_shows[0].endFlags);
+    EXPECT_EQ(playing(), std::vector<StringID>{StringID("fx_start")});
+
+    m_fade->stopFade(false);
+    EXPECT_EQ(playing(), std::vector<StringID>{StringID("fx_stop")});
+    m_fade->clearFade(); // stops what plays, plays nothing new
+    EXPECT_TRUE(playing().empty());
+    EXPECT_EQ(m_fade->getFxHandle(), QD2_UIFadeScreenComponent::NoIndex);
+}
+
+TEST_F(FadeActorTest, TheArtSpansTheScreenWidthOnBothAxes)
+{
+    m_fade->startFade(kFadeA, false);
+    m_fade->Update(0.5f);
+    EXPECT_FLOAT_EQ(m_actor.getScale().x, 1408.0f); // 1280 / 1 x 1.1
+    EXPECT_FLOAT_EQ(m_actor.getScale().y, 704.0f);  // 1280 / 2 x 1.1
+}
+// The art's animation: hidden between fades, fed the progress and the
+// covering flag while one runs.
+TEST_F(FadeActorTest, TheAnimationDrawsOnlyDuringAFadeAndReadsItsInputs)
+{
+    AnimatedComponent_Template animTemplate;
+    animTemplate.m_inputDescs.push_back(InputDesc(StringID("AnimPos"), InputType_Float));
+    animTemplate.m_inputDescs.push_back(InputDesc(StringID("fadeOut"), InputType_U32));
+    auto* anim = new AnimatedComponent();
+    anim->setActor(&m_actor);
+    anim->setTemplate(&animTemplate);
+    m_actor.addComponent(anim);
+    anim->onActorLoaded(Pickable::HotReloadType_None);
+    m_fade->onActorLoaded(Pickable::HotReloadType_None);
+    m_fade->onFinalizeLoad();
+    EXPECT_FALSE(anim->isDrawEnabled());
+    EXPECT_EQ(anim->getInputUpdater(), m_fade);
+
+    m_fade->startFade(kFadeA, false);
+    EXPECT_TRUE(anim->isDrawEnabled());
+    m_fade->Update(0.25f);
+    m_fade->updateAnimInput();
+    EXPECT_FLOAT_EQ(anim->getInputs()[0].getValueF32(), 0.25f);
+    EXPECT_EQ(anim->getInputs()[1].getValueU32(), 1u);
+    m_fade->stopFade(false);
+    m_fade->Update(0.5f);
+    m_fade->updateAnimInput();
+    EXPECT_FLOAT_EQ(anim->getInputs()[0].getValueF32(), 0.5f);
+    EXPECT_EQ(anim->getInputs()[1].getValueU32(), 0u);
+    m_fade->Update(0.5f); // the uncovering ends: hidden again
+    EXPECT_FALSE(anim->isDrawEnabled());
+    anim->onActorClearComponents();
 }
 } // namespace

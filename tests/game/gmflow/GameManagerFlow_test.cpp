@@ -4,6 +4,7 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "EngineObjects.h"
 #include "NullAudioMiddleware.h"
+#include "PlainGFXAdapter.h"
 
 #include "LKF/Basic/GameSequences/LKF_GameSequenceBase.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
@@ -188,6 +189,25 @@ TEST_F(FlowTest, PauseStackAudioAndMetronome)
         EXPECT_EQ(m_metronomes.isPaused(MetronomeType_Default), step.metronomePaused);
     }
     EXPECT_FALSE(game().isPaused());
+}
+
+TEST_F(FlowTest, PauseMarksTheGraphicsAdapterAndNamesTheGameplayScreenshot)
+{
+    ZOR::Test::PlainGFXAdapter gfx;
+    EXPECT_TRUE(game().pause(level(1), false, AnyOwner));
+    EXPECT_TRUE(gfx.isPaused());
+    EXPECT_STREQ(gfx.getScreenshotName(), ""); // level 1: no screenshot name
+    EXPECT_TRUE(game().pause(level(2), false, AnyOwner));
+    EXPECT_STREQ(gfx.getScreenshotName(), ""); // not on the gameplay screen
+    EXPECT_TRUE(game().resume(level(2), false, AnyOwner));
+    EXPECT_FALSE(gfx.isPaused()); // cleared by every resume
+
+    game().setCurrentGameScreenClassId(StringID(LKF_GameManager::GS_GameplayClassId));
+    EXPECT_TRUE(game().pause(level(2), false, AnyOwner));
+    EXPECT_TRUE(gfx.isPaused());
+    EXPECT_STREQ(gfx.getScreenshotName(), "ScreenshotNormal");
+    EXPECT_TRUE(game().resume(level(2), false, AnyOwner));
+    EXPECT_TRUE(game().resume(level(1), false, AnyOwner));
 }
 
 TEST_F(FlowTest, NoAudioPauseWhileAMapLoadIsPending)

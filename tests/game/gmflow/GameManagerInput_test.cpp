@@ -75,6 +75,7 @@ TEST_F(InputTest, ComicStripConsumesEveryTouchAndCountsOnlySingleTaps)
     m_game.config.m_bdTapMaxDelay = 0.2f;
     m_game.config.m_bdTapMaxDistance = 10.0f;
     game().setIsInBDMode(true);
+    EXPECT_TRUE(m_clock.isInComicStrip()); // the system knows the mode
 
     m_clock.m_now = 1.0;
     game().Receive(touches({touch(TouchData::State_Began, 100.0f, 100.0f)}));
@@ -98,6 +99,7 @@ TEST_F(InputTest, ComicStripConsumesEveryTouchAndCountsOnlySingleTaps)
     EXPECT_FLOAT_EQ(game().getComicStripTapTimer(), -1.0f);
 
     game().setIsInBDMode(false);
+    EXPECT_FALSE(m_clock.isInComicStrip());
     game().Receive(touches({touch(TouchData::State_Began, 100.0f, 100.0f)}));
     EXPECT_FALSE(game().isTouchConsumed());
 }

@@ -1,5 +1,6 @@
 #include "ClockSystem.h"
 
+#include "LKF/Basic/LKF_NIMBREL_Manager.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Boxes.h"
 
@@ -99,5 +100,50 @@ TEST_F(SystemMessagesTest, PretendedConnectionCyclesDotsEveryHalfSecond)
         }
         EXPECT_STREQ(message.getBaseText().cStr(), row.base);
     }
+}
+} // namespace
+
+namespace
+{
+// The online account's glue: its operations never start in this build, it
+// listens to message closings only while asked and the main menu shows, and
+// a closing other than the connection message clears its pending flag.
+TEST_F(SystemMessagesTest, AccountGlueListensOnlyOnTheMainMenuAndStartsNoOperation)
+{
+    LKF_NIMBREL_Manager account;
+    account.Init();
+    for (u32 i = 0; i < LKF_NIMBREL_Manager::OperationCount; ++i)
+    {
+        EXPECT_NE(account.getOperation(i).start, nullptr);
+        EXPECT_EQ(account.getOperation(i).retryDelays[0], LKF_NIMBREL_Manager::Stopped);
+    }
+    account.operation(0).forced = true; // a forced start runs the request, which starts nothing
+    account.Update(0.5f);
+    for (u32 i = 0; i < LKF_NIMBREL_Manager::OperationCount; ++i)
+        EXPECT_FALSE(account.getOperation(i).running);
+    EXPECT_FLOAT_EQ(account.getOperation(1).timer, 0.5f);
+
+    account.setRequestState(LKF_NIMBREL_Manager::RequestState_Reset);
+    account.Update(0.0f);
+    EXPECT_EQ(account.getRequestState(), LKF_NIMBREL_Manager::RequestState_Idle);
+    const u32 before = m_manager->getListenerCount();
+    account.setRequestState(LKF_NIMBREL_Manager::RequestState_Listen);
+    account.Update(0.0f);
+    EXPECT_TRUE(account.isListening());
+    EXPECT_EQ(m_manager->getListenerCount(), before + 1);
+
+    TRCMessage_TwoButton other(StringID(TRCManagerAdapter_iOS::GenericMenu), 1003, -1);
+    TRCMessage_TwoButton connection(StringID(TRCManagerAdapter_iOS::GenericMenu),
+                                    LKF_NIMBREL_Manager::ConnectionMessage, -1);
+    account.setPending(true);
+    account.Nimbrel_OnCloseTRC(StringID(), &connection);
+    EXPECT_TRUE(account.isPending());
+    account.Nimbrel_OnCloseTRC(StringID(), &other);
+    EXPECT_FALSE(account.isPending());
+
+    account.setRequestState(LKF_NIMBREL_Manager::RequestState_Idle);
+    account.Update(0.0f); // not on the main menu: stops listening
+    EXPECT_FALSE(account.isListening());
+    EXPECT_EQ(m_manager->getListenerCount(), before);
 }
 } // namespace

@@ -150,6 +150,28 @@ TEST(SaveGame, RoundTripRestoresTheUniverseAndAllowsSaving)
     EXPECT_EQ(world.stats->GetTotalOf(StringID("action_b"), 0, true), 3.0f);
 }
 
+// Mend: the game-state-loaded flag was never raised, so the rewards' save
+// requests waited for ever. It follows each load's result and drops when the
+// main menu comes back.
+TEST(SaveGame, TheLoadedFlagFollowsTheLoadAndDropsAtTheMainMenu)
+{
+    World world;
+    ASSERT_TRUE(world.manager->saveGameState(LKF_GameManager::SaveTag_Progress, 0));
+    EXPECT_FALSE(world.manager->isGameStateLoaded());
+    ASSERT_TRUE(world.listAndLoad());
+    EXPECT_TRUE(world.manager->isGameStateLoaded());
+
+    world.manager->createMainMenuScreen(); // no screen factory here: only the flag
+    EXPECT_FALSE(world.manager->isGameStateLoaded());
+
+    ASSERT_TRUE(world.listAndLoad());
+    ASSERT_TRUE(world.manager->deleteSaveGame(0));
+    world.saves.startSavegameEnumerationUpdate(0);
+    ASSERT_EQ(world.saves.startLoad(0, 0, String8("Larkfall_0")), Adapter_Savegame::Result_Done);
+    EXPECT_FALSE(world.manager->loadGameState());
+    EXPECT_FALSE(world.manager->isGameStateLoaded());
+}
+
 // Mends: an erased slot is reported empty by the listing (it used to count as
 // a save and fail every start), and loading it fails cleanly.
 TEST(SaveGame, ErasingWritesAnEmptySaveEvenWhenSavingIsNotAllowed)

@@ -4,13 +4,18 @@
 #include "core/math/Color.h"
 #include "core/math/Vec2d.h"
 #include "core/string/StringID.h"
+#include "engine/actors/components/IUpdateAnimInputCriteria.h"
 #include "gameplay/Components/UI/UIComponent.h"
 
 // Covers and uncovers the whole screen with one of the named fades of its
 // template. It never decides when to fade: the game's manager, which keeps
 // one fade actor per fade name, starts the covering phase (startFade), the
 // uncovering phase (stopFade) and polls the queries. Time runs linearly:
-// each phase lasts the fade's duration.
+// each phase lasts the fade's duration. The actor's animation draws the fade
+// art from two inputs the component writes ("AnimPos", the progress, and
+// "fadeOut", 1 while covering); its effect controller, when it has one,
+// plays the fade's start and stop effects. The art spans 1.1 times the
+// screen width.
 
 namespace ZOR
 {
@@ -29,14 +34,19 @@ public:
 };
 
 class QD2_UIFadeScreenComponent_Template;
+class AnimatedComponent;
+class FXControllerComponent;
 
-class QD2_UIFadeScreenComponent : public UIComponent
+class QD2_UIFadeScreenComponent : public UIComponent, public IUpdateAnimInputCriteria
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_UIFadeScreenComponent, UIComponent)
     ZOR_DECLARE_SERIALIZE()
 
 public:
     static constexpr u32 NoFade = 0xFFFFFFFFu;
+    static constexpr u32 NoIndex = 0xFFFFFFFFu;
+    // The art's size over the screen width.
+    static constexpr f32 ScreenCover = 1.1f;
 
     bool needsUpdate() const override { return true; }
     bool needsDraw() const override { return false; }
@@ -45,6 +55,11 @@ public:
     // Registers every fade name with the game's manager (the first actor
     // registered under a name keeps it).
     void onActorLoaded(Pickable::HotReloadType hotReload) override;
+    // Hides the art, takes the animation's inputs and writes them each
+    // animation update.
+    void onFinalizeLoad() override;
+    // "AnimPos" and "fadeOut" while a fade runs.
+    void updateAnimInput() override;
     // Gives the names back (only those this actor holds).
     void onActorClearComponents() override;
 
@@ -70,6 +85,7 @@ public:
     bool isFading() const { return m_fadingOut; }
     u32 getCurrentFade() const { return m_currentFade; }
     f32 getElapsed() const { return m_elapsed; }
+    u32 getFxHandle() const { return m_fxHandle; }
 
 private:
     const QD2_UIFadeScreenComponent_Template* getTemplate() const;
@@ -78,9 +94,21 @@ private:
     // Index of the first fade of that name, or NoFade.
     u32 findFade(const StringID& name) const;
 
+    // The art is drawn (and its animation updated) only during a fade.
+    void setArtDrawn(bool drawn) const;
+    // Stops the effect played last, then plays the named one.
+    void playFx(const StringID& name);
+    void stopFx();
+
+    AnimatedComponent* m_animComponent = nullptr;
+    FXControllerComponent* m_fxController = nullptr;
     f32 m_elapsed = 0.0f;
     u32 m_currentFade = NoFade;
     bool m_fadingOut = false;
+    u32 m_animPosInput = NoIndex;
+    u32 m_fadeOutInput = NoIndex;
+    u32 m_fxHandle = NoIndex;
+    StringID m_fxName; // the effect of m_fxHandle
 };
 
 class QD2_UIFadeScreenComponent_Template : public UIComponent_Template

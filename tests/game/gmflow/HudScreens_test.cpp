@@ -1,0 +1,200 @@
+// The overlay screens (encyclopaedia, diaries, clues): their managers open
+// and close through their events, and the game manager gives their HUD
+// rectangles the first claim on a touch and turns the encyclopaedia action
+// into a touch of its screen.
+
+#include "../gamemanager/GameManagerTestSupport.h"
+#include "ClockSystem.h"
+
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hud.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
+
+#include <gtest/gtest.h>
+
+using namespace ZOR;
+using namespace ZOR::GameManagerTest;
+
+namespace
+{
+class UrlSystem : public ClockSystem
+{
+public:
+    void openURL(const String8& url) const override { opened.push_back(url.cStr()); }
+    mutable std::vector<std::string> opened;
+};
+
+class HudScreens : public ::testing::Test
+{
+protected:
+    HudScreens()
+    {
+        LKF_WikiManager::s_instance = &m_wiki;
+        LKF_ClueManager::s_instance = &m_clues;
+        LKF_CharDiaManager::s_instance = &m_diary;
+        m_wiki.init();
+        m_clues.init();
+        m_diary.init();
+    }
+    ~HudScreens() override
+    {
+        LKF_WikiManager::s_instance = nullptr;
+        LKF_ClueManager::s_instance = nullptr;
+        LKF_CharDiaManager::s_instance = nullptr;
+    }
+    LKF_GameManager& game() { return *m_game.manager; }
+    void broadcast(Event& event) { m_game.events.broadcastEvent(&event); }
+    TouchDataList touchAt(u32 state, f32 x, f32 y)
+    {
+        TouchData data;
+        data.state = state;
+        data.screenPos = Vec2d(x, y);
+        TouchDataList list;
+        list.push_back(data);
+        return list;
+    }
+
+    Game m_game;
+    UrlSystem m_system;
+    // Destroyed before the game's event manager.
+    LKF_WikiManager m_wiki;
+    LKF_ClueManager m_clues;
+    LKF_CharDiaManager m_diary;
+};
+
+TEST_F(HudScreens, TheClueScreenOpensWhenAllowedAndClosesOnTheNextTouch)
+{
+    LKF_EventClueTouch touch;
+    broadcast(touch);
+    EXPECT_FALSE(m_clues.isOpen()); // may not open in game
+    m_clues.setCanBeOpenInGame(true);
+    broadcast(touch);
+    EXPECT_TRUE(m_clues.isOpen());
+    broadcast(touch);
+    EXPECT_FALSE(m_clues.isOpen());
+    EXPECT_TRUE(m_clues.isClosing()); // animated: over at the next update
+    m_clues.Update(0.1f);
+    EXPECT_TRUE(m_clues.isClosingFinished());
+
+    // A forced touch opens it anyway; a close-now request closes without
+    // animation and never opens it.
+    m_clues.setCanBeOpenInGame(false);
+    LKF_EventClueTouch forced;
+    forced.setForceOpen(true);
+    broadcast(forced);
+    EXPECT_TRUE(m_clues.isOpen());
+    LKF_EventClueTouch closeNow;
+    closeNow.setCloseNow(true);
+    broadcast(closeNow);
+    EXPECT_FALSE(m_clues.isOpen());
+    EXPECT_FALSE(m_clues.isClosing());
+    m_clues.setCanBeOpenInGame(true);
+    broadcast(closeNow);
+    EXPECT_FALSE(m_clues.isOpen());
+}
+
+TEST_F(HudScreens, OnlyTheFirstOpeningsOfTheClueScreenAreCounted)
+{
+    m_game.config.m_clueExplainCount = 2;
+    m_clues.init();
+    m_clues.setCanBeOpenInGame(true);
+    LKF_EventClueTouch touch;
+    for (int i = 0; i < 3; ++i)
+    {
+        broadcast(touch); // opens
+        broadcast(touch); // closes: not an opening
+    }
+    EXPECT_EQ(m_game.universe().m_cluesOpened, 2u);
+}
+
+TEST_F(HudScreens, TheDiaryClosesOnlyWhenItMay)
+{
+    m_diary.setCanBeOpenInGame(true);
+    LKF_EventCharDiarOpen open;
+    open.setOpen(true);
+    broadcast(open);
+    ASSERT_TRUE(m_diary.isOpen());
+    m_diary.setOpenPageCount(2);
+    m_diary.setMayClose(false);
+    LKF_EventCharDiarOpen close;
+    broadcast(close);
+    EXPECT_TRUE(m_diary.isOpen());
+    close.setCloseNow(true);
+    broadcast(close);
+    EXPECT_FALSE(m_diary.isOpen());
+    EXPECT_FALSE(m_diary.hasOpenPage());
+}
+
+TEST_F(HudScreens, TheEncyclopaediaIconStaysActiveForItsConfiguredTime)
+{
+    m_game.config.m_wikiIconVisibleTime = 2.0f;
+    m_game.config.m_hudIconSetting = 0.75f;
+    m_wiki.init();
+    EXPECT_FLOAT_EQ(m_wiki.getHudIconSetting(), 0.75f);
+    m_wiki.setIconIsVisible(true);
+    m_wiki.Update(1.5f);
+    EXPECT_TRUE(m_wiki.getIconIsActif());
+    m_wiki.Update(0.5f);
+    EXPECT_FALSE(m_wiki.getIconIsActif());
+}
+
+TEST_F(HudScreens, HudRectanglesTakeTheTouchButTheWebLinkLeavesIt)
+{
+    m_clues.iconBounds().set(Vec2d(0.0f, 100.0f), Vec2d(50.0f, 50.0f));
+    m_wiki.linkBounds().set(Vec2d(200.0f, 100.0f), Vec2d(300.0f, 50.0f));
+    m_wiki.iconBounds().set(Vec2d(400.0f, 100.0f), Vec2d(450.0f, 50.0f));
+    m_game.config.m_urls[0] = String8("https://example.org/page");
+    m_clues.setCanBeOpenInGame(true);
+
+    game().Receive(touchAt(TouchData::State_Began, 25.0f, 75.0f));
+    EXPECT_TRUE(game().isTouchConsumed());
+    EXPECT_TRUE(m_clues.isOpen());
+
+    // The link answers only while the encyclopaedia is open.
+    game().Receive(touchAt(TouchData::State_Began, 250.0f, 75.0f));
+    EXPECT_FALSE(game().isTouchConsumed());
+    EXPECT_TRUE(m_system.opened.empty());
+    m_wiki.setOpen(true);
+    game().Receive(touchAt(TouchData::State_Began, 250.0f, 75.0f));
+    EXPECT_FALSE(game().isTouchConsumed());
+    EXPECT_EQ(m_system.opened, std::vector<std::string>{"https://example.org/page"});
+    m_wiki.setOpen(false);
+
+    // The icon is consumed even while it may not open the screen; a press on
+    // an active icon opens it.
+    m_wiki.setCanBeOpenInGame(true);
+    game().Receive(touchAt(TouchData::State_Began, 425.0f, 75.0f));
+    EXPECT_TRUE(game().isTouchConsumed());
+    EXPECT_FALSE(m_wiki.isOpen());
+    m_wiki.setIconIsVisible(true);
+    game().Receive(touchAt(TouchData::State_Moved, 425.0f, 75.0f));
+    EXPECT_FALSE(m_wiki.isOpen()); // not a press
+    game().Receive(touchAt(TouchData::State_Began, 425.0f, 75.0f));
+    EXPECT_TRUE(m_wiki.isOpen());
+
+    // Rectangles are forgotten with the screens' resources.
+    game().unloadGameResources();
+    game().Receive(touchAt(TouchData::State_Began, 25.0f, 75.0f));
+    EXPECT_FALSE(game().isTouchConsumed());
+}
+
+TEST_F(HudScreens, TheEncyclopaediaActionOpensOrClosesTheScreen)
+{
+    const StringID wikiAction(0x74761F53u);
+    game().Receive(0u, 1.0f, wikiAction); // may not open, not open: nothing
+    EXPECT_FALSE(m_wiki.isOpen());
+    m_wiki.setCanBeOpenInGame(true);
+    game().Receive(0u, 1.0f, wikiAction);
+    EXPECT_TRUE(m_wiki.isOpen());
+    game().Receive(0u, 1.0f, wikiAction);
+    EXPECT_FALSE(m_wiki.isOpen());
+
+    // Back closes the open encyclopaedia before anything else.
+    game().Receive(0u, 1.0f, wikiAction);
+    ASSERT_TRUE(m_wiki.isOpen());
+    game().Receive(0u, 1.0f, StringID("menu_back"));
+    EXPECT_FALSE(m_wiki.isOpen());
+}
+} // namespace
