@@ -1,25 +1,20 @@
 #pragma once
 
 #include "core/math/Vec3d.h"
-#include "engine/actors/ActorComponent.h"
+#include "gameplay/Components/Misc/ViewportUIComponent.h"
 
-// The game's viewport component: an extra view of the world that an actor
-// shows in a rectangle of the screen. The camera manager moves the main
+// The game's viewport component: the engine's viewport UI (an extra view of
+// the world that an actor shows in a rectangle of the screen). The camera manager moves the main
 // camera by its view offset while the viewport is switched on (see
 // LKF_CameraControllerManager).
 
 namespace ZOR
 {
-class LKF_ViewportComponent : public ActorComponent
+class LKF_ViewportComponent : public ViewportUIComponent
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_ViewportComponent, ActorComponent)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_ViewportComponent, ViewportUIComponent)
 
 public:
-    bool needsUpdate() const override { return false; }
-    bool needsDraw() const override { return false; }
-    bool needsDraw2D() const override { return false; }
-    bool needsDraw2DNoScreenRatio() const override { return false; }
-
     const Vec3d& getViewOffset() const { return m_viewOffset; }
     void setViewOffset(const Vec3d& offset) { m_viewOffset = offset; }
 
