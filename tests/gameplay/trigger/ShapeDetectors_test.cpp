@@ -6,6 +6,8 @@
 #include "TriggerTestSupport.h"
 
 #include "core/math/AABB.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/UI/UIMenuManager.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/physics/PhysShapes.h"
 #include "gameplay/Components/Trigger/Detector/CameraDetectorComponent.h"
@@ -187,6 +189,38 @@ TEST_F(ShapeDetectorsTest, FirstPlayerOnlyTestsTheFirstUsablePlayer)
     detector->Update(0.1f);
     EXPECT_EQ(names(detector->m_actorsInside), (std::vector<std::string>{"inside"}));
     (void)in;
+}
+
+TEST_F(ShapeDetectorsTest, MainControllerOnlyMeansTheTouchControllerOnARemoteScreen)
+{
+    auto* tpl = new PlayerDetectorComponent_Template();
+    tpl->m_pointTest = true;
+    tpl->m_mainControllerOnly = true;
+    PlayerDetectorComponent* detector = playerDetector(tpl, 2.0f);
+    player(0, "pad", Vec2d(0.0f, 0.0f));
+    player(1, "touch", Vec2d(0.5f, 0.0f));
+    m_manager->setMainIndexPlayer(0, 0);
+    // Controller 0 is a pad, controller 1 a touch screen.
+    InputAdapter input;
+    InputAdapter::Controller controllers[2];
+    controllers[0].padType = 0;
+    controllers[1].padType = 3;
+    input.addController(&controllers[0]);
+    input.addController(&controllers[1]);
+    UIMenuManager menus;
+    InputAdapter* previousInput = Singletons::m_this->m_inputAdapter;
+    UIMenuManager* previousMenus = Singletons::m_this->m_menuManager;
+    Singletons::m_this->m_inputAdapter = &input;
+    Singletons::m_this->m_menuManager = &menus;
+
+    detector->Update(0.1f);
+    EXPECT_EQ(names(detector->m_actorsInside), (std::vector<std::string>{"pad"}));
+    menus.setUseRemoteUI(true);
+    detector->Update(0.1f);
+    EXPECT_EQ(names(detector->m_actorsInside), (std::vector<std::string>{"touch"}));
+
+    Singletons::m_this->m_inputAdapter = previousInput;
+    Singletons::m_this->m_menuManager = previousMenus;
 }
 
 TEST_F(ShapeDetectorsTest, CameraDetectorKeepsItsListWhenItCannotLook)
