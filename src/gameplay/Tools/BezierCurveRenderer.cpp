@@ -44,6 +44,15 @@ struct BezierCurveRenderer::Zone
     f32 m_endWidth = 1.0f;
     WidthFunction m_width = nullptr;
     const void* m_context = nullptr;
+
+    void set(f32 length, const Color& startColor, const Color& endColor, f32 startWidth, f32 endWidth)
+    {
+        m_length = length;
+        m_startColor = startColor;
+        m_endColor = endColor;
+        m_startWidth = startWidth;
+        m_endWidth = endWidth;
+    }
 };
 
 void BezierCurveRenderer_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -188,31 +197,19 @@ void BezierCurveRenderer::buildPoints(const BezierCurve4<Vec3d>& curve, f32 dSta
     zone.m_from = dStart;
     if (fadeIn > Epsilon)
     {
-        zone.m_length = fadeIn;
-        zone.m_startColor = m_startColor;
-        zone.m_endColor = m_midColor;
-        zone.m_startWidth = m_startWidth;
-        zone.m_endWidth = m_midWidth;
+        zone.set(fadeIn, m_startColor, m_midColor, m_startWidth, m_midWidth);
         addZonePoints(curve, zone, edge, cursor);
     }
     zone.m_from = dStart + (fadeIn > 0.0f ? fadeIn : 0.0f);
     if (middle > Epsilon)
     {
-        zone.m_length = middle;
-        zone.m_startColor = m_midColor;
-        zone.m_endColor = m_midColor;
-        zone.m_startWidth = m_midWidth;
-        zone.m_endWidth = m_midWidth;
+        zone.set(middle, m_midColor, m_midColor, m_midWidth, m_midWidth);
         addZonePoints(curve, zone, edge, cursor);
         zone.m_from += middle;
     }
     if (fadeOut > Epsilon)
     {
-        zone.m_length = fadeOut;
-        zone.m_startColor = m_midColor;
-        zone.m_endColor = m_endColor;
-        zone.m_startWidth = m_midWidth;
-        zone.m_endWidth = m_endWidth;
+        zone.set(fadeOut, m_midColor, m_endColor, m_midWidth, m_endWidth);
         addZonePoints(curve, zone, edge, cursor);
     }
 }

@@ -4,6 +4,9 @@
 // and each selection and test on its own, with their cooked forms.
 
 #include "../trigger/TriggerTestSupport.h"
+#include "SkeletalRig.h"
+
+#include "engine/animation/AnimLightComponent.h"
 
 #include "engine/physics/PolyLine.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
@@ -510,5 +513,48 @@ TEST_F(TriggerTestComponentTest, ListElementsOfUnknownClassesAreDroppedAndTheRes
     EXPECT_FALSE(readFields(damaged, huge, ESerialize_Data_Load));
     EXPECT_TRUE(damaged.m_selections.empty());
     Singletons::m_this->m_gameInterface = previous;
+}
+TEST_F(TriggerTestComponentTest, AnimTestAsksThePlayingAnimationAndCollectsTheNames)
+{
+    if (m_components.getClassInfo(AnimLightComponent::GetClassCRCStatic()) == nullptr)
+        m_components.RegisterObject<AnimLightComponent>(AnimLightComponent::GetClassCRCStatic());
+    if (m_componentTemplates.getClassInfo(AnimLightComponent_Template::GetClassCRCStatic()) == nullptr)
+        m_componentTemplates.RegisterObject<AnimLightComponent_Template>(
+            AnimLightComponent_Template::GetClassCRCStatic());
+    test::SkeletalRig rig({"root"});
+    for (const char* name : {"idle", "run"})
+    {
+        test::RigTrackDesc track;
+        track.name = name;
+        track.bones = {{{0, 0, 0, 0}}};
+        track.lastFrame = 10;
+        rig.addTrack(track);
+    }
+    Recorder* runner = owner("runner", {new AnimLightComponent_Template()}, {new AnimLightComponent()});
+    AnimLightComponent* anims = runner->GetComponent<AnimLightComponent>();
+    rig.attach(*anims);
+    runner->onBecomeActive();
+    anims->Update(0.0f);
+    TriggerActorList list = listOf({runner->getRef()});
+
+    TriggerTest_Anim test;
+    test.m_anim = StringID("run");
+    EXPECT_FALSE(test.test(list)) << "the first track plays";
+    EXPECT_EQ(test.m_animNames.size(), 2u);
+    anims->setAnim(StringID("run"), 0xFFFFFFFFu, false, 0);
+    anims->Update(0.1f);
+    EXPECT_TRUE(test.test(list));
+    EXPECT_EQ(test.m_animNames.size(), 2u) << "names are kept once";
+    // One actor without the animation fails the whole list.
+    TriggerActorList both = listOf({runner->getRef(), m_a->getRef()});
+    EXPECT_FALSE(test.test(both));
+
+    // Editable passes offer the names met: the animation as its index.
+    const std::string editable = writeFields(test, 2);
+    EXPECT_EQ(editable.substr(editable.size() - 4), std::string("\0\0\0\1", 4));
+    TriggerTest_Anim reread;
+    reread.m_animNames = test.m_animNames;
+    ASSERT_TRUE(readFields(reread, editable, 1));
+    EXPECT_EQ(reread.m_anim, StringID("run"));
 }
 } // namespace
