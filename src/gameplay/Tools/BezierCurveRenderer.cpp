@@ -279,13 +279,13 @@ void BezierCurveRenderer::buildPatches(const BezierCurve4<Vec3d>& curve, const T
     {
         const PatchPoint& from = m_points[i];
         const PatchPoint& to = m_points[i + 1];
-        Bezier4<Vec3d> piece = working;
+        Bezier4<Vec3d> patchCurve = working;
         if (to.m_t < 1.0f)
         {
             const f32 rest = 1.0f - tPrevious;
             const f32 s = rest > 0.0f ? (to.m_t - tPrevious) / rest : 1.0f;
             Bezier4<Vec3d> right;
-            working.split(s, piece, right);
+            working.split(s, patchCurve, right);
             working = right;
             tPrevious = to.m_t;
         }
@@ -296,10 +296,10 @@ void BezierCurveRenderer::buildPatches(const BezierCurve4<Vec3d>& curve, const T
         }
 
         BezierPatchParams patch;
-        patch.m_points[0].m_pos = projected(piece.m_p0, transform);
-        patch.m_points[1].m_pos = projected(piece.m_p1, transform);
-        patch.m_points[2].m_pos = projected(piece.m_p2, transform);
-        patch.m_points[3].m_pos = projected(piece.m_p3, transform);
+        patch.m_points[0].m_pos = projected(patchCurve.m_p0, transform);
+        patch.m_points[1].m_pos = projected(patchCurve.m_p1, transform);
+        patch.m_points[2].m_pos = projected(patchCurve.m_p2, transform);
+        patch.m_points[3].m_pos = projected(patchCurve.m_p3, transform);
         patch.m_points[0].m_u = uvStart.x + uPerDistance * (from.m_dist - dStart);
         patch.m_points[3].m_u = uvStart.x + uPerDistance * (to.m_dist - dStart);
         patch.m_points[0].m_width = from.m_width;
