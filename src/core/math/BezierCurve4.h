@@ -50,6 +50,26 @@ public:
         }
         m_length = length;
     }
+
+    // The edge parameter at a distance along the curve, from the sampled
+    // table: the cursor is the sample to search from and moves forward to the
+    // sample that ends at or after the distance; t is 1 past the edge's end.
+    void getTAtDistance(f32 distance, u32& cursor, f32& t) const
+    {
+        const u32 count = m_sampleCount < m_distances.size() ? m_sampleCount : m_distances.size();
+        while (cursor < count && m_distances[cursor] < distance)
+            ++cursor;
+        if (cursor >= count)
+        {
+            t = 1.0f;
+            return;
+        }
+        const f32 previous = cursor > 0 ? m_distances[cursor - 1] : m_startDist;
+        const f32 span = m_distances[cursor] - previous;
+        f32 fraction = span > 0.0f ? (distance - previous) / span : 0.0f;
+        fraction = fraction < 0.0f ? 0.0f : (fraction > 1.0f ? 1.0f : fraction);
+        t = m_step * (static_cast<f32>(cursor) + fraction);
+    }
 };
 
 template <typename T>

@@ -22,6 +22,7 @@
 
 namespace ZOR
 {
+class AABB;
 class AnimSkeleton;
 class AnimTemplate;
 class AnimTrack;
@@ -251,6 +252,9 @@ public:
     AnimTrack* getTrack(const StringID& name) const;
     // True when a loaded track of either package uses alpha, or has a
     // scissor rectangle.
+    // Grows box by the bounds of the loaded track of every sub-animation;
+    // whether box is valid afterwards.
+    bool fillGlobalBoundingBox(AABB& box) const;
     bool tracksUsesAlpha() const;
     bool tracksUsesScissor() const;
     // Applies the template's bank change of that name after those applied

@@ -3,6 +3,7 @@
 // against the skeleton, and the frame events a time cursor collects. The
 // rest of the sets and cursors works on the plain values these give.
 
+#include "core/math/AABB.h"
 #include "core/string/String8.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/animation/AnimSkeleton.h"
@@ -97,6 +98,18 @@ AnimTrack* SubAnimSet::getTrack(const StringID& name) const
     if (AnimTrack* own = m_localPackage.getTrack(name))
         return own;
     return m_template != nullptr ? m_template->m_package.getTrack(name) : nullptr;
+}
+
+bool SubAnimSet::fillGlobalBoundingBox(AABB& box) const
+{
+    for (const SubAnim* subAnim : m_subAnims)
+    {
+        const SubAnim_Template* t = subAnim != nullptr ? subAnim->getTemplate() : nullptr;
+        const AnimTrack* track = t != nullptr ? t->getTrack() : nullptr;
+        if (track != nullptr)
+            box.grow(AABB(track->m_boxMin, track->m_boxMax));
+    }
+    return box.isValid();
 }
 
 bool SubAnimSet::tracksUsesAlpha() const

@@ -1,5 +1,6 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/math/BezierCurve.h"
+#include "core/math/BezierCurve4.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +97,51 @@ TEST(BezierCurve, PointsAreSerializedForDataPassesOnly)
         curve.Serialize(&writer, ESerialize_Checkpoint_Save);
     }
     EXPECT_EQ(checkpoint.getLength(), 4u); // the version only
+}
+
+TEST(BezierEdge4, TAtDistanceInterpolatesTheSampledTableAndMovesTheCursorForward)
+{
+    // A straight edge 3 long with evenly spaced handles, starting 10 along
+    // the curve, sampled in 4 steps: samples end at 10.75, 11.5, 12.25, 13.
+    BezierEdge4<Vec3d> edge;
+    edge.m_p0 = Vec3d(0, 0, 0);
+    edge.m_p1 = Vec3d(1, 0, 0);
+    edge.m_p2 = Vec3d(2, 0, 0);
+    edge.m_p3 = Vec3d(3, 0, 0);
+    edge.sample(10.0f, 4, 0.25f);
+    ASSERT_NEAR(edge.m_length, 3.0f, 1e-5f);
+
+    struct Case
+    {
+        f32 distance;
+        f32 t;
+        u32 cursor;
+    };
+    // Each from a fresh cursor: before the edge clamps to 0, within a step
+    // interpolates, past the end gives 1 with the cursor after the table.
+    const Case cases[] = {{9.0f, 0.0f, 0},    {10.0f, 0.0f, 0}, {10.375f, 0.125f, 0}, {11.0f, 1.0f / 3.0f, 1},
+                          {12.25f, 0.75f, 2}, {13.0f, 1.0f, 3}, {13.5f, 1.0f, 4}};
+    for (const Case& c : cases)
+    {
+        u32 cursor = 0;
+        f32 t = -1.0f;
+        edge.getTAtDistance(c.distance, cursor, t);
+        EXPECT_NEAR(t, c.t, 1e-5f) << c.distance;
+        EXPECT_EQ(cursor, c.cursor) << c.distance;
+    }
+
+    // The cursor only moves forward: a shorter distance asked after a longer
+    // one is read from the sample the cursor stands on.
+    u32 cursor = 0;
+    f32 t = 0.0f;
+    edge.getTAtDistance(12.0f, cursor, t);
+    EXPECT_EQ(cursor, 2u);
+    edge.getTAtDistance(11.0f, cursor, t);
+    EXPECT_NEAR(t, 0.5f, 1e-5f);
+
+    // An edge without samples answers 1.
+    BezierEdge4<Vec3d> empty;
+    cursor = 0;
+    empty.getTAtDistance(0.0f, cursor, t);
+    EXPECT_EQ(t, 1.0f);
 }

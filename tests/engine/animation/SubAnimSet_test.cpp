@@ -580,6 +580,35 @@ TEST(SubAnimSet, AlphaAndScissorAreAskedOfBothPackages)
     EXPECT_FALSE(package.tracksUsesScissor());
 }
 
+TEST(SubAnimSet, GlobalBoundingBoxCoversTheLoadedTracksOfEverySubAnimation)
+{
+    // Two sub-animations with boxes (-1, 0)-(2, 1) and (0, -3)-(1, 0.5), a
+    // third whose track is not loaded.
+    LoadedTrack first("anims/first.anm");
+    first.m_resource.getTrack()->m_boxMin = Vec2d(-1.0f, 0.0f);
+    first.m_resource.getTrack()->m_boxMax = Vec2d(2.0f, 1.0f);
+    LoadedTrack second("anims/second.anm");
+    second.m_resource.getTrack()->m_boxMin = Vec2d(0.0f, -3.0f);
+    second.m_resource.getTrack()->m_boxMax = Vec2d(1.0f, 0.5f);
+    LoadedTrack gone("anims/gone.anm");
+    gone.m_resource.getTrack()->m_boxMin = Vec2d(-50.0f, -50.0f);
+    gone.m_resource.getTrack()->m_boxMax = Vec2d(50.0f, 50.0f);
+    gone.m_resource.flushPhysicalData();
+    SubAnimSet set;
+    AABB empty(Vec2d(1.0f, 1.0f), Vec2d(-1.0f, -1.0f));
+    EXPECT_FALSE(set.fillGlobalBoundingBox(empty)) << "no sub-animation";
+    const std::pair<LoadedTrack*, const char*> tracks[] = {{&first, "first"}, {&second, "second"}, {&gone, "gone"}};
+    for (const auto& [track, name] : tracks)
+    {
+        set.addSubAnimByPath(track->m_resource.getPath(), StringID(name), -1, -1);
+        set.getSubAnimAt(static_cast<i32>(set.getSubAnimCount()) - 1)->getTemplate()->m_trackResource = track->id();
+    }
+    AABB box(Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f));
+    EXPECT_TRUE(set.fillGlobalBoundingBox(box));
+    EXPECT_EQ(box.m_min, Vec2d(-1.0f, -3.0f));
+    EXPECT_EQ(box.m_max, Vec2d(2.0f, 1.0f));
+}
+
 TEST(SubAnimSet, BankChangesAreAppliedByNameInTheOrderAdded)
 {
     SubAnimSet_Template t;

@@ -65,6 +65,24 @@ TEST(Bezier4, SplitSharesTheCurvePointAndKeepsTheCurve)
     }
 }
 
+TEST(Bezier4, SegmentRightIsTheCurveFromT)
+{
+    // Hand-computed de Casteljau: (0, 3, 6, 9) at 1/3 -> (3, 5, 7, 9);
+    // (0, 0, 0, 8) at 1/2 -> (1, 2, 4, 8).
+    const Bezier4<f32> even = Bezier4<f32>(0.0f, 3.0f, 6.0f, 9.0f).getSegmentRight(1.0f / 3.0f);
+    EXPECT_NEAR(even.m_p0, 3.0f, 1e-5f);
+    EXPECT_NEAR(even.m_p1, 5.0f, 1e-5f);
+    EXPECT_NEAR(even.m_p2, 7.0f, 1e-5f);
+    EXPECT_EQ(even.m_p3, 9.0f);
+    const Bezier4<f32> bent = Bezier4<f32>(0.0f, 0.0f, 0.0f, 8.0f).getSegmentRight(0.5f);
+    EXPECT_EQ(std::vector<f32>({bent.m_p0, bent.m_p1, bent.m_p2, bent.m_p3}), std::vector<f32>({1, 2, 4, 8}));
+    // t = 0 keeps the whole curve.
+    const Bezier4<Vec2d> curve(Vec2d(0, 0), Vec2d(1, 4), Vec2d(3, -2), Vec2d(6, 1));
+    const Bezier4<Vec2d> whole = curve.getSegmentRight(0.0f);
+    EXPECT_EQ(whole.m_p1, curve.m_p1);
+    EXPECT_EQ(whole.m_p2, curve.m_p2);
+}
+
 TEST(BezierPatchParams, DefaultsAndUVs)
 {
     BezierPatchParams p;

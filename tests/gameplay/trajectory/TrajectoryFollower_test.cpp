@@ -2,16 +2,20 @@
 // the path, teleport rings and looping networks.
 
 #include "../../engine/components/ComponentTestSupport.h"
+#include "engine/actors/components/AnimatedComponent.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Trajectory/TrajectoryFollowerComponent.h"
 #include "gameplay/Components/Trajectory/TrajectoryNodeComponent.h"
+#include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/GameManagerConfig_Template.h"
 #include "gameplay/Managers/LinkManager.h"
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -267,5 +271,99 @@ TEST_F(TrajectoryWorld, ZeroLengthSegmentsArePassedAtOnce)
     expectAt(m_followerActor, 0.f, 0.f);
     f->Update(1.f);
     expectAt(m_followerActor, 0.f, 4.f);
+}
+// The game manager of a level with a current checkpoint.
+class CheckpointManager : public GameManager
+{
+public:
+    explicit CheckpointManager(const GameManagerConfig_Template* config) : m_given(config) {}
+    const GameManagerConfig_Template* loadConfig(const Path&) override { return m_given; }
+    const GameManagerConfig_Template* m_given;
+};
+
+TEST_F(TrajectoryWorld, CheckpointLoadRestartsAtTheCheckpointsNodeOfTheNetwork)
+{
+    node("a", Vec3d(0.f, 0.f, 0.f), {{"b", {}}});
+    node("b", Vec3d(10.f, 0.f, 0.f), {{"c", {}}});
+    node("c", Vec3d(10.f, 10.f, 0.f), {});
+    node("elsewhere", Vec3d(50.f, 50.f, 0.f), {});
+    TrajectoryFollowerComponent* f =
+        follower("a", 4.f, [](TrajectoryFollowerComponent_Template& t) { t.m_restartAtCheckpoint = true; });
+    GameManagerConfig_Template config;
+    auto manager = std::make_unique<CheckpointManager>(&config);
+    manager->loadTemplate();
+    manager->init();
+    // The checkpoint links a node outside the network, then b: b is taken.
+    Actor* checkpoint = named("checkpoint", {new LinkComponent_Template()}, {links({{"elsewhere", {}}, {"b", {}}})},
+                              Vec3d(0.f, 0.f, 0.f));
+    manager->setCurrentCheckpoint(checkpoint);
+    f->onCheckpointLoaded();
+    expectAt(m_followerActor, 10.f, 0.f);
+    ASSERT_NE(f->m_startNode, nullptr);
+    EXPECT_EQ(f->m_startNode->GetActor()->getUserFriendly(), String8("b"));
+
+    // The start at load goes from b towards c.
+    f->Update(1.f);
+    expectAt(m_followerActor, 10.f, 4.f);
+
+    // Without the option the follower stays where it is.
+    TrajectoryFollowerComponent* plain = follower("a", 4.f);
+    plain->Update(1.f);
+    plain->onCheckpointLoaded();
+    expectAt(m_followerActor, 4.f, 0.f);
+}
+
+TEST_F(TrajectoryWorld, AnimationInputsFollowTheTravel)
+{
+    m_components.RegisterObject<AnimatedComponent>(AnimatedComponent::GetClassCRCStatic());
+    m_componentTemplates.RegisterObject<AnimatedComponent_Template>(AnimatedComponent_Template::GetClassCRCStatic());
+    node("a", Vec3d(10.f, 0.f, 0.f), {{"b", {}}});
+    node("b", Vec3d(0.f, 0.f, 0.f), {});
+    // Inputs by id: ratio, orientation, speed max, play rate.
+    const u32 ratio = 0x99057A36u, orient = 0xE61DA77Bu, speedMax = 0xCEC2FEF1u, playRate = 0x141129AFu;
+    auto* animTpl = new AnimatedComponent_Template();
+    animTpl->m_inputDescs.push_back(InputDesc(StringID(ratio), InputType_Float));
+    animTpl->m_inputDescs.push_back(InputDesc(StringID(orient), InputType_Float));
+    animTpl->m_inputDescs.push_back(InputDesc(StringID(speedMax), InputType_U32));
+    animTpl->m_inputDescs.push_back(InputDesc(StringID(playRate), InputType_Float));
+    auto* tpl = new TrajectoryFollowerComponent_Template();
+    tpl->m_speed = 2.f;
+    tpl->m_startOnLoad = true;
+    tpl->m_orientInput = true;
+    tpl->m_inputSmoothing = 2.f;
+    tpl->m_speedMaxInput = true;
+    tpl->m_speedMaxRef = 4.f;
+    tpl->m_playRateInput = true;
+    tpl->m_playRateMin = 0.f;
+    tpl->m_playRateMax = 1.f;
+    auto* f = new TrajectoryFollowerComponent();
+    auto* anim = new AnimatedComponent();
+    m_followerActor =
+        named("follower", {new LinkComponent_Template(), animTpl, tpl}, {links({{"a", {}}}), anim, f}, Vec3d::Zero());
+    ASSERT_EQ(anim->getInputUpdater(), f);
+    auto input = [anim](u32 id) -> const Input& { return anim->getInputs()[anim->findInputIndex(StringID(id))]; };
+
+    // Moving left: the orientation goes toward 1 at the smoothing rate.
+    f->Update(0.25f);
+    f->updateAnimInput();
+    EXPECT_NEAR(input(ratio).getValueF32(), f->m_trajectory.m_progress.m_ratio, 1e-6f);
+    EXPECT_GT(input(ratio).getValueF32(), 0.f);
+    EXPECT_NEAR(input(orient).getValueF32(), 0.5f, 1e-5f);
+    // Below the reference speed 4 the play rate is the speed's share of it.
+    EXPECT_NEAR(input(playRate).getValueF32(), f->m_currentSpeed / 4.f, 1e-5f);
+    EXPECT_LT(input(playRate).getValueF32(), 1.f);
+    EXPECT_EQ(input(speedMax).getValueU32(), 0u);
+    for (u32 i = 0; i < 12; ++i)
+        f->Update(0.25f);
+    f->updateAnimInput();
+    EXPECT_GT(input(orient).getValueF32(), 0.9f);
+    EXPECT_EQ(input(speedMax).getValueU32(), 0u);
+
+    // A skipped frame writes nothing.
+    f->m_skipAnimInputs = true;
+    f->m_orient = 0.f;
+    f->updateAnimInput();
+    EXPECT_GT(input(orient).getValueF32(), 0.9f);
+    EXPECT_FALSE(f->m_skipAnimInputs);
 }
 } // namespace

@@ -3,10 +3,15 @@
 // detector's filters with the point test; the frieze-contact detector's
 // event-driven list.
 
+#include "SkeletalRig.h"
 #include "TriggerTestSupport.h"
 
 #include "core/math/AABB.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/UI/UIMenuManager.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/ProceduralBoneComponent.h"
 #include "engine/physics/PhysShapes.h"
 #include "gameplay/Components/Trigger/Detector/CameraDetectorComponent.h"
 #include "gameplay/Components/Trigger/Detector/FriezeContactDetectorComponent.h"
@@ -187,6 +192,168 @@ TEST_F(ShapeDetectorsTest, FirstPlayerOnlyTestsTheFirstUsablePlayer)
     detector->Update(0.1f);
     EXPECT_EQ(names(detector->m_actorsInside), (std::vector<std::string>{"inside"}));
     (void)in;
+}
+
+TEST_F(ShapeDetectorsTest, MainControllerOnlyMeansTheTouchControllerOnARemoteScreen)
+{
+    auto* tpl = new PlayerDetectorComponent_Template();
+    tpl->m_pointTest = true;
+    tpl->m_mainControllerOnly = true;
+    PlayerDetectorComponent* detector = playerDetector(tpl, 2.0f);
+    player(0, "pad", Vec2d(0.0f, 0.0f));
+    player(1, "touch", Vec2d(0.5f, 0.0f));
+    m_manager->setMainIndexPlayer(0, 0);
+    // Controller 0 is a pad, controller 1 a touch screen.
+    InputAdapter input;
+    InputAdapter::Controller controllers[2];
+    controllers[0].padType = 0;
+    controllers[1].padType = 3;
+    input.addController(&controllers[0]);
+    input.addController(&controllers[1]);
+    UIMenuManager menus;
+    InputAdapter* previousInput = Singletons::m_this->m_inputAdapter;
+    UIMenuManager* previousMenus = Singletons::m_this->m_menuManager;
+    Singletons::m_this->m_inputAdapter = &input;
+    Singletons::m_this->m_menuManager = &menus;
+
+    detector->Update(0.1f);
+    EXPECT_EQ(names(detector->m_actorsInside), (std::vector<std::string>{"pad"}));
+    menus.setUseRemoteUI(true);
+    detector->Update(0.1f);
+    EXPECT_EQ(names(detector->m_actorsInside), (std::vector<std::string>{"touch"}));
+
+    Singletons::m_this->m_inputAdapter = previousInput;
+    Singletons::m_this->m_menuManager = previousMenus;
+}
+
+// The shape follows what the template names on the actor's animation: a
+// bone (its start, scaled by the bone), a procedural bone (its position,
+// scaled by its axes) or an animation polyline (the polygon through its
+// points, in the actor's frame).
+class AnimatedShapeDetectorsTest : public ShapeDetectorsTest
+{
+protected:
+    AnimatedShapeDetectorsTest()
+    {
+        if (m_components.getClassInfo(AnimLightComponent::GetClassCRCStatic()) == nullptr)
+            m_components.RegisterObject<AnimLightComponent>(AnimLightComponent::GetClassCRCStatic());
+        if (m_componentTemplates.getClassInfo(AnimLightComponent_Template::GetClassCRCStatic()) == nullptr)
+            m_componentTemplates.RegisterObject<AnimLightComponent_Template>(
+                AnimLightComponent_Template::GetClassCRCStatic());
+        m_components.RegisterObject<ProceduralBoneComponent>(ProceduralBoneComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<ProceduralBoneComponent_Template>(
+            ProceduralBoneComponent_Template::GetClassCRCStatic());
+    }
+
+    // A detector with a unit box shape on an animated actor at (10, 20)
+    // playing the rig's first track.
+    PlayerDetectorComponent* animated(PlayerDetectorComponent_Template* tpl, test::SkeletalRig& rig)
+    {
+        auto* box = new PhysShapeBox();
+        box->setExtent(Vec2d(1.0f, 1.0f));
+        tpl->m_shape = box;
+        auto* detector = new PlayerDetectorComponent();
+        m_zone = owner("zone", {new AnimLightComponent_Template(), tpl}, {new AnimLightComponent(), detector});
+        m_zone->setPos(Vec3d(10.0f, 20.0f, 0.0f));
+        m_anim = m_zone->GetComponent<AnimLightComponent>();
+        rig.attach(*m_anim);
+        m_zone->onBecomeActive();
+        m_anim->Update(0.0f);
+        detector->onResourceReady();
+        detector->Update(0.0f);
+        return detector;
+    }
+
+    AnimLightComponent* m_anim = nullptr;
+};
+
+TEST_F(AnimatedShapeDetectorsTest, TheShapeSitsOnTheNamedBone)
+{
+    // The hand starts 2 right and 1 up of the actor (track y points down).
+    test::SkeletalRig rig({"root", "hand"});
+    test::RigTrackDesc pose;
+    pose.name = "pose";
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 2, -1, 0}}};
+    pose.lastFrame = 10;
+    rig.addTrack(pose);
+    auto* tpl = new PlayerDetectorComponent_Template();
+    tpl->m_boneName = StringID("hand");
+    PlayerDetectorComponent* detector = animated(tpl, rig);
+    Vec2d hand;
+    ASSERT_TRUE(m_anim->getBonePos(1, hand, false));
+    EXPECT_NEAR(hand.x, 12.0f, 1e-3f);
+    EXPECT_NEAR(hand.y, 21.0f, 1e-3f);
+    EXPECT_EQ(detector->getShapePos(), hand);
+    ASSERT_NE(detector->getActiveShape(), nullptr);
+}
+
+TEST_F(AnimatedShapeDetectorsTest, TheShapeFollowsAProceduralBoneAndItsScale)
+{
+    auto* tpl = new PlayerDetectorComponent_Template();
+    tpl->m_proceduralBone = StringID("grip");
+    auto* box = new PhysShapeBox();
+    box->setExtent(Vec2d(1.0f, 1.0f));
+    tpl->m_shape = box;
+    auto* bones = new ProceduralBoneComponent();
+    auto* detector = new PlayerDetectorComponent();
+    m_zone = owner("zone", {new ProceduralBoneComponent_Template(), tpl}, {bones, detector});
+    // Axes of length 2 at (3, 4): the shape doubles there.
+    Transform3d grip;
+    grip.setIdentity();
+    grip.m_rot.m_xAxis = Vec2d(2.0f, 0.0f);
+    grip.m_rot.m_yAxis = Vec2d(0.0f, 2.0f);
+    grip.m_pos = Vec3d(3.0f, 4.0f, 0.0f);
+    bones->setBone(StringID("grip"), grip);
+    detector->onFinalizeLoad();
+    detector->Update(0.0f);
+    EXPECT_EQ(detector->getShapePos(), Vec2d(3.0f, 4.0f));
+    const PhysShape* shape = detector->getActiveShape();
+    ASSERT_NE(shape, nullptr);
+    ASSERT_TRUE(shape->IsClassCRC(PhysShapeBox::GetClassCRCStatic()));
+    EXPECT_EQ(static_cast<const PhysShapeBox*>(shape)->getExtent(), Vec2d(2.0f, 2.0f));
+
+    // The bone moves: the shape goes with it.
+    grip.m_pos = Vec3d(-1.0f, 0.5f, 0.0f);
+    bones->setBone(StringID("grip"), grip);
+    detector->Update(0.0f);
+    EXPECT_EQ(detector->getShapePos(), Vec2d(-1.0f, 0.5f));
+}
+
+TEST_F(AnimatedShapeDetectorsTest, TheShapeIsTheAnimationPolylineInTheActorsFrame)
+{
+    test::SkeletalRig rig({"root", "a", "b", "c"}, false, {{"outline", {{"a", 0.0f}, {"b", 0.0f}, {"c", 0.0f}}}});
+    test::RigTrackDesc pose;
+    pose.name = "pose";
+    pose.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 1, -1, 0}}, {{0, 0, -1, 0}}};
+    pose.lastFrame = 10;
+    pose.polylines = {"outline"};
+    rig.addTrack(pose);
+    auto* tpl = new PlayerDetectorComponent_Template();
+    tpl->m_shapePolyline = StringID("outline");
+    PlayerDetectorComponent* detector = animated(tpl, rig);
+    u32 count = 0;
+    AnimPolyline::PolylineType type{};
+    const Vec2d* world = m_anim->getCurrentPolylinePointBuffer(StringID("outline"), &count, &type);
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(count, 3u);
+    const PhysShape* shape = detector->getActiveShape();
+    ASSERT_NE(shape, nullptr);
+    ASSERT_TRUE(shape->IsClassCRC(PhysShapePolygon::GetClassCRCStatic()));
+    const auto* polygon = static_cast<const PhysShapePolygon*>(shape);
+    ASSERT_EQ(polygon->getVertexCount(), 3u);
+    for (u32 i = 0; i < 3; ++i)
+    {
+        EXPECT_NEAR(polygon->getVertex()[i].x, world[i].x - 10.0f, 1e-4f) << i;
+        EXPECT_NEAR(polygon->getVertex()[i].y, world[i].y - 20.0f, 1e-4f) << i;
+    }
+    // A player inside the outline is detected, one beside it is not.
+    auto* player0 =
+        player(0, "inside", Vec2d(world[0].x * 0.5f + world[2].x * 0.5f, world[0].y * 0.5f + world[2].y * 0.5f));
+    player(1, "outside", Vec2d(world[0].x + 5.0f, world[0].y));
+    loaded(detector)->m_pointTest = true;
+    detector->Update(0.1f);
+    EXPECT_EQ(names(detector->m_actorsInside), (std::vector<std::string>{"inside"}));
+    (void)player0;
 }
 
 TEST_F(ShapeDetectorsTest, CameraDetectorKeepsItsListWhenItCannotLook)

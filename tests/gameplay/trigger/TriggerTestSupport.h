@@ -20,6 +20,7 @@
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
 #include "gameplay/Managers/Player.h"
+#include "gameplay/Managers/PlayerInGameInfo.h"
 
 #include <functional>
 #include <map>
@@ -57,10 +58,14 @@ public:
         }
         if (m_dead && event->IsClassCRC(EventQueryIsDead::GetClassCRCStatic()))
             static_cast<EventQueryIsDead*>(event)->setIsDead(true);
+        if (m_inGameInfo != nullptr && event->IsClassCRC(EventQueryPlayerInGameInfo::GetClassCRCStatic()))
+            static_cast<EventQueryPlayerInGameInfo*>(event)->setInGameInfo(m_inGameInfo);
         TestActor::onEvent(event);
     }
     // Answers EventQueryIsDead with this.
     bool m_dead = false;
+    // Answers EventQueryPlayerInGameInfo with this when set.
+    PlayerInGameInfo* m_inGameInfo = nullptr;
     Sends* m_log = nullptr;
     // EventTrigger is logged too, as "on" or "off" by its flag.
     bool m_logTriggers = false;

@@ -13,6 +13,8 @@
 #include "gameplay/Components/Trigger/PhantomTriggerComponent.h"
 #include "gameplay/Components/Trigger/TriggerOnButtonPressedComponent.h"
 
+#include <algorithm>
+
 using namespace ZOR;
 using namespace ZOR::triggertest;
 
@@ -155,6 +157,20 @@ TEST_F(TriggerVariantsTest, ButtonTriggerChecksOncePerHoldingPlayerInside)
     EXPECT_TRUE(take().empty()); // no exits: each check starts from nobody
     Singletons::get().m_inputAdapter = nullptr;
 }
+// A unit circle phantom of owner at (x, 0) in the world.
+PhysPhantom* placePhantom(PhysWorld& world, PhysShape& shape, Actor* owner, f32 x, u32 filter)
+{
+    PhysPhantomInitCommonInfo info;
+    info.m_shape = &shape;
+    info.m_pos = Vec2d(x, 0.0f);
+    info.m_owner = owner->getRef();
+    info.m_collisionFilter = filter;
+    PhysPhantom* phantom = world.allocPhantom(info);
+    world.insertPhantom(phantom, 0.0f);
+    phantom->updateAABB();
+    return phantom;
+}
+
 TEST_F(TriggerVariantsTest, PhantomDetectorListsEachLiveOwnerOnce)
 {
     PhysWorld world;
@@ -174,17 +190,7 @@ TEST_F(TriggerVariantsTest, PhantomDetectorListsEachLiveOwnerOnce)
         u32 filter;
     };
     for (const Placed& p : {Placed{a, 1.0f, 4}, Placed{a, -1.0f, 4}, Placed{dead, 0.0f, 4}, Placed{a, 0.5f, 0}})
-    {
-        PhysPhantomInitCommonInfo info;
-        info.m_shape = &unit;
-        info.m_pos = Vec2d(p.x, 0.0f);
-        info.m_owner = p.owner->getRef();
-        info.m_collisionFilter = p.filter;
-        PhysPhantom* phantom = world.allocPhantom(info);
-        world.insertPhantom(phantom, 0.0f);
-        phantom->updateAABB();
-        phantoms.push_back(phantom);
-    }
+        phantoms.push_back(placePhantom(world, unit, p.owner, p.x, p.filter));
     auto* tpl = new PhantomDetectorComponent_Template();
     auto* box = new PhysShapeBox();
     box->setExtent(Vec2d(2.0f, 2.0f));
@@ -200,6 +206,81 @@ TEST_F(TriggerVariantsTest, PhantomDetectorListsEachLiveOwnerOnce)
     detector->Update(0.1f);
     EXPECT_TRUE(detector->m_actorsInside.empty());
     EXPECT_TRUE(detector->m_contactPositions.empty());
+    for (PhysPhantom* phantom : phantoms)
+    {
+        world.removePhantom(phantom);
+        world.deallocPhantom(phantom);
+    }
+    Singletons::get().m_physWorld = nullptr;
+}
+
+// In-game information of a player's actor with set answers.
+class FixedInGameInfo : public PlayerInGameInfo
+{
+public:
+    bool isDetectable(const ObjectRef& byActor) const override { return byActor != m_hiddenFrom; }
+    bool isDead() const override { return m_dead; }
+    bool m_dead = false;
+    ObjectRef m_hiddenFrom;
+};
+
+TEST_F(TriggerVariantsTest, PhantomDetectorAsksPlayersInGameInformation)
+{
+    PhysWorld world;
+    Singletons::get().m_physWorld = &world;
+    PhysShapeCircle unit;
+    unit.setRadius(0.5f);
+    Recorder* first = player(0, "first", Vec2d(0.0f, 0.0f));
+    Recorder* second = player(1, "second", Vec2d(0.0f, 0.0f));
+    FixedInGameInfo firstInfo;
+    FixedInGameInfo secondInfo;
+    first->m_inGameInfo = &firstInfo;
+    second->m_inGameInfo = &secondInfo;
+    // The second player's actor answers dead to the plain query too: with
+    // in-game information that answer is not asked.
+    second->m_dead = true;
+    std::vector<PhysPhantom*> phantoms = {placePhantom(world, unit, first, 0.5f, 4),
+                                          placePhantom(world, unit, second, -0.5f, 4)};
+    auto* tpl = new PhantomDetectorComponent_Template();
+    auto* box = new PhysShapeBox();
+    box->setExtent(Vec2d(2.0f, 2.0f));
+    tpl->m_shape = box;
+    auto* detector = new PhantomDetectorComponent();
+    Recorder* zone = owner("zone", {tpl}, {detector});
+    auto* loadedTemplate =
+        const_cast<PhantomDetectorComponent_Template*>(static_cast<const PhantomDetectorComponent_Template*>(
+            static_cast<const ActorComponent*>(detector)->getTemplate()));
+
+    // (second dead, hidden from the zone, touch-screen player, include
+    // dead) -> listed actors.
+    struct Case
+    {
+        bool dead;
+        bool hidden;
+        bool touch;
+        bool includeDead;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {false, false, false, false, {"first", "second"}},
+        {true, false, false, false, {"first"}},
+        {true, false, false, true, {"first", "second"}},
+        {false, true, false, true, {"first"}},
+        {false, false, true, false, {"first"}},
+    };
+    for (const Case& c : cases)
+    {
+        secondInfo.m_dead = c.dead;
+        secondInfo.m_hiddenFrom = c.hidden ? zone->getRef() : ObjectRef();
+        if (c.touch)
+            m_manager->getPlayer(1)->makeTouchScreenPlayer();
+        loadedTemplate->m_includeDead = c.includeDead;
+        detector->Update(0.1f);
+        std::vector<std::string> listed = names(detector->m_actorsInside);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, c.listed) << c.dead << c.hidden << c.touch << c.includeDead;
+    }
+    EXPECT_EQ(m_manager->getPlayer(0)->getInGameInfo(), &firstInfo);
     for (PhysPhantom* phantom : phantoms)
     {
         world.removePhantom(phantom);

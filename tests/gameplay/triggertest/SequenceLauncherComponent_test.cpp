@@ -91,4 +91,82 @@ TEST_F(SequenceLauncherTest, LaunchesToUntaggedChildrenAndUnlocks)
     EXPECT_TRUE(tagged->m_controls.empty());
     EXPECT_EQ(m_lockListener.m_locks, (std::vector<bool>{true, false}));
 }
+// A player's actor that answers the readiness query (when it answers at
+// all) and records the prepare requests.
+class ReadyPlayer : public SequencePlayer
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (const auto* ready =
+                event->DynamicCast<EventSequenceActorReady>(EventSequenceActorReady::GetClassCRCStatic()))
+        {
+            if (m_answers)
+                const_cast<EventSequenceActorReady*>(ready)->setReady(m_ready);
+        }
+        else if (const auto* prepare =
+                     event->DynamicCast<EventSequenceActorPrepare>(EventSequenceActorPrepare::GetClassCRCStatic()))
+        {
+            m_prepares.push_back(prepare->getPrepare());
+        }
+        SequencePlayer::onEvent(event);
+    }
+    bool m_answers = true;
+    bool m_ready = false;
+    std::vector<bool> m_prepares;
+};
+
+TEST_F(SequenceLauncherTest, TheLaunchWaitsForEveryActivePlayerToBeReady)
+{
+    auto* child = loadActor<SequencePlayer>("world/plain.tpl", {}, false);
+    child->setUserFriendly(String8("child"));
+    m_scene.registerPickable(child);
+    ReadyPlayer* players[2] = {};
+    for (u32 slot = 0; slot < 2; ++slot)
+    {
+        players[slot] = loadActor<ReadyPlayer>("world/plain.tpl", {}, false);
+        Player* p = m_manager->getPlayer(slot);
+        p->registerActor(ActorRef(players[slot]->getRef()), 0, StringID(), true, true, false, 0);
+        p->setCurrentActor(ActorRef(players[slot]->getRef()));
+        ASSERT_EQ(m_manager->getActivePlayer(slot), players[slot]);
+    }
+    auto* tpl = new SequenceLauncherComponent_Template();
+    tpl->m_control.setCommand(EventSequenceControl::Command_Play);
+    tpl->m_control.setLabel(String8("go"));
+    auto* links = new LinkComponent();
+    links->addChild(ObjectPath(String8("child")));
+    auto* launcher = new SequenceLauncherComponent();
+    Recorder* owner = this->owner("launcher", {new LinkComponent_Template(), tpl}, {links, launcher});
+
+    EventTrigger on;
+    on.setActivated(true);
+    owner->onEvent(&on);
+    for (ReadyPlayer* player : players)
+        EXPECT_EQ(player->m_prepares, std::vector<bool>{true});
+
+    // (first ready, second ready, second answers) -> launched. The query is
+    // one event for both: a player that does not answer keeps the answer of
+    // the one before.
+    struct Case
+    {
+        bool firstReady, secondReady, secondAnswers, launched;
+    };
+    const Case cases[] = {{false, true, true, false},
+                          {true, false, true, false},
+                          {false, false, false, false},
+                          {true, false, false, true}};
+    for (const Case& c : cases)
+    {
+        players[0]->m_ready = c.firstReady;
+        players[1]->m_ready = c.secondReady;
+        players[1]->m_answers = c.secondAnswers;
+        launcher->Update(0.1f);
+        EXPECT_EQ(launcher->isPending(), !c.launched) << c.firstReady << c.secondReady << c.secondAnswers;
+        EXPECT_EQ(child->m_controls.size(), c.launched ? 1u : 0u);
+    }
+    EXPECT_EQ(child->m_controls, std::vector<std::string>{"go/1"});
+    for (ReadyPlayer* player : players)
+        EXPECT_EQ(player->m_prepares, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_lockListener.m_locks, (std::vector<bool>{true, false}));
+}
 } // namespace

@@ -4,12 +4,17 @@
 // and each selection and test on its own, with their cooked forms.
 
 #include "../trigger/TriggerTestSupport.h"
+#include "SkeletalRig.h"
+
+#include "engine/animation/AnimLightComponent.h"
 
 #include "engine/physics/PolyLine.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
+#include "gameplay/Components/LevelLogicRegistration.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/Components/Trigger/Test/TriggerTest.h"
 #include "gameplay/Components/Trigger/Test/TriggerTestComponent.h"
+#include "gameplay/GameInterface.h"
 
 #include <memory>
 
@@ -468,5 +473,88 @@ TEST(TriggerSelectionsCooked, TagValueOnlyWithAValidTag)
     EXPECT_EQ(speed.m_compare, TriggerTestAbstract::Compare_Less);
     EXPECT_EQ(speed.m_minCount, 3u);
     String8::deleteThreadsData();
+}
+TEST_F(TriggerTestComponentTest, ListElementsOfUnknownClassesAreDroppedAndTheRestIsRead)
+{
+    GameInterface game;
+    registerTriggerTestClasses(*game.getFactory(GameInterface::Factory_TriggerSelectionFactory),
+                               *game.getFactory(GameInterface::Factory_TriggerTestFactory));
+    GameInterface* previous = Singletons::m_this->m_gameInterface;
+    Singletons::m_this->m_gameInterface = &game;
+
+    // Written by hand, big-endian: the size record, forceActive, three
+    // selections (owner-only stick, an unknown class, owner-only stick),
+    // the selection mode, two tests (an unknown class, a count with
+    // threshold 4 and comparison 2), the test mode, three empty event lists
+    // and the period 2.0.
+    auto be32 = [](std::string& out, u32 v)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<char>((v >> shift) & 0xFF));
+    };
+    std::string bytes;
+    for (u32 v : {0u, 0u, 3u, 0x3A0A6EFEu, 1u, 0x12345678u, 0x3A0A6EFEu, 1u, 1u, 2u, 0xDEADBEEFu, 0xAC99AA79u, 4u, 2u,
+                  0u, 0u, 0u, 0u, 0x40000000u})
+        be32(bytes, v);
+    TriggerTestComponent component;
+    EXPECT_TRUE(readFields(component, bytes, ESerialize_Data_Load));
+    ASSERT_EQ(component.m_selections.size(), 2u);
+    for (TriggerSelectionAbstract* selection : component.m_selections)
+        EXPECT_TRUE(static_cast<TriggerSelection_Stick*>(selection)->m_ownerOnly);
+    ASSERT_EQ(component.m_tests.size(), 1u);
+    EXPECT_EQ(static_cast<TriggerTest_Count*>(component.m_tests[0])->m_threshold, 4u);
+    EXPECT_EQ(component.m_period, 2.0f);
+
+    // A count past the data still fails the read.
+    std::string huge;
+    for (u32 v : {0u, 0u, 0x10000000u, 0x3A0A6EFEu})
+        be32(huge, v);
+    TriggerTestComponent damaged;
+    EXPECT_FALSE(readFields(damaged, huge, ESerialize_Data_Load));
+    EXPECT_TRUE(damaged.m_selections.empty());
+    Singletons::m_this->m_gameInterface = previous;
+}
+TEST_F(TriggerTestComponentTest, AnimTestAsksThePlayingAnimationAndCollectsTheNames)
+{
+    if (m_components.getClassInfo(AnimLightComponent::GetClassCRCStatic()) == nullptr)
+        m_components.RegisterObject<AnimLightComponent>(AnimLightComponent::GetClassCRCStatic());
+    if (m_componentTemplates.getClassInfo(AnimLightComponent_Template::GetClassCRCStatic()) == nullptr)
+        m_componentTemplates.RegisterObject<AnimLightComponent_Template>(
+            AnimLightComponent_Template::GetClassCRCStatic());
+    test::SkeletalRig rig({"root"});
+    for (const char* name : {"idle", "run"})
+    {
+        test::RigTrackDesc track;
+        track.name = name;
+        track.bones = {{{0, 0, 0, 0}}};
+        track.lastFrame = 10;
+        rig.addTrack(track);
+    }
+    Recorder* runner = owner("runner", {new AnimLightComponent_Template()}, {new AnimLightComponent()});
+    AnimLightComponent* anims = runner->GetComponent<AnimLightComponent>();
+    rig.attach(*anims);
+    runner->onBecomeActive();
+    anims->Update(0.0f);
+    TriggerActorList list = listOf({runner->getRef()});
+
+    TriggerTest_Anim test;
+    test.m_anim = StringID("run");
+    EXPECT_FALSE(test.test(list)) << "the first track plays";
+    EXPECT_EQ(test.m_animNames.size(), 2u);
+    anims->setAnim(StringID("run"), 0xFFFFFFFFu, false, 0);
+    anims->Update(0.1f);
+    EXPECT_TRUE(test.test(list));
+    EXPECT_EQ(test.m_animNames.size(), 2u) << "names are kept once";
+    // One actor without the animation fails the whole list.
+    TriggerActorList both = listOf({runner->getRef(), m_a->getRef()});
+    EXPECT_FALSE(test.test(both));
+
+    // Editable passes offer the names met: the animation as its index.
+    const std::string editable = writeFields(test, 2);
+    EXPECT_EQ(editable.substr(editable.size() - 4), std::string("\0\0\0\1", 4));
+    TriggerTest_Anim reread;
+    reread.m_animNames = test.m_animNames;
+    ASSERT_TRUE(readFields(reread, editable, 1));
+    EXPECT_EQ(reread.m_anim, StringID("run"));
 }
 } // namespace

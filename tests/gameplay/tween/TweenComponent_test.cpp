@@ -4,6 +4,9 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "SkeletalRig.h"
+
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Tweening/TweenActions.h"
@@ -202,6 +205,57 @@ TEST_F(TweenComponentTest, InstanceSetsNotMatchingTheTemplateAreRebuilt)
     tween->Update(0.0f);
     run(tween, 1.5f);
     expectPos(1.0f, 0.5f);
+}
+
+TEST_F(TweenComponentTest, EditablePassesChooseTheStartSetAndLeaveTheInstructionsOut)
+{
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("left", {line(-1.0f, 0.0f)}));
+    tpl->m_instructionSets.push_back(set("right", {line(1.0f, 0.0f)}));
+    auto* tween = new TweenComponent();
+    tween->m_startSet = StringID("right");
+    load(tpl, tween);
+    const std::string cooked = writeFields(*tween, ESerialize_Data_Save);
+    const std::string editable = writeFields(*tween, 2);
+    // The same fields up to the start set, which ends the editable form.
+    ASSERT_LT(editable.size(), cooked.size());
+    EXPECT_EQ(cooked.substr(0, editable.size()), editable);
+    const u32 id = StringID("right").getId();
+    const char idBytes[] = {char(id >> 24), char(id >> 16), char(id >> 8), char(id)};
+    EXPECT_EQ(editable.substr(editable.size() - 4), std::string(idBytes, 4));
+
+    tween->m_startSet = StringID("left");
+    ASSERT_TRUE(readFields(*tween, editable, 1));
+    EXPECT_EQ(tween->m_startSet, StringID("right"));
+    EXPECT_EQ(tween->getInstructionSets().size(), 2u);
+}
+
+TEST_F(TweenComponentTest, BoundsReachAsFarAsTheAnimationAroundThePath)
+{
+    m_components.RegisterObject<AnimLightComponent>(AnimLightComponent::GetClassCRCStatic());
+    m_componentTemplates.RegisterObject<AnimLightComponent_Template>(AnimLightComponent_Template::GetClassCRCStatic());
+    auto* tpl = new TweenComponent_Template();
+    tpl->m_instructionSets.push_back(set("right", {line(3.0f, 0.0f)}));
+    const std::string path = freshTemplatePath("animated tween");
+    cookTemplate(path.c_str(), {new AnimLightComponent_Template(), tpl});
+    auto* tween = new TweenComponent();
+    m_actor = loadActor(path.c_str(), {new AnimLightComponent(), tween});
+    // The track's box is (-1, -1) to (1, 1); the actor's scale (-2, 1)
+    // stretches it to 2 on either side in x: a margin of 2.
+    test::SkeletalRig rig({"root"});
+    test::RigTrackDesc idle;
+    idle.name = "idle";
+    idle.bones = {{{0, 0, 0, 0}}};
+    idle.lastFrame = 10;
+    rig.addTrack(idle);
+    rig.attach(*m_actor->GetComponent<AnimLightComponent>());
+    m_actor->setScale(Vec2d(-2.0f, 1.0f));
+    tween->initAABB();
+    const AABB& box = m_actor->getAABB();
+    EXPECT_LE(box.m_min.x, -2.0f);
+    EXPECT_LE(box.m_min.y, -2.0f);
+    EXPECT_GE(box.m_max.x, 5.0f);
+    EXPECT_GE(box.m_max.y, 2.0f);
 }
 
 TEST_F(TweenComponentTest, StopThenStartWithAStaleIndexRestartsTheSet)

@@ -52,6 +52,15 @@ public:
         right = Bezier4(mid, p123, p23, m_p3);
     }
 
+    // The part of the curve over [t, 1], as its own curve on [0, 1].
+    Bezier4 getSegmentRight(f32 t) const
+    {
+        Bezier4 left;
+        Bezier4 right;
+        split(t, left, right);
+        return right;
+    }
+
     T m_p0 = T();
     T m_p1 = T();
     T m_p2 = T();

@@ -259,10 +259,8 @@ Vec3d getRandomVector();
 // A unit vector at height z in [z0, z1] and azimuth in [a0, a1].
 Vec3d getRandomVectorInter(f32 a0, f32 a1, f32 z0, f32 z1);
 // Path look-ups on a Bezier chain: the edge holding distance d (cursors
-// advance; past the end, the last edge at its last sample), and the edge
-// parameter of d from the sample cursor (1 past the last sample).
+// advance; past the end, the last edge at its last sample).
 void getEdgeIndexAtDistance(const BezierCurve4<Vec3d>& path, u32& edge, u32& sample, f32 d);
-f32 getTAtDistance(const BezierEdge4<Vec3d>& edge, f32 d, u32& sample);
 // The point and the unit tangent of the path at distance d.
 void getPathPointAtDistance(const BezierCurve4<Vec3d>& path, f32 d, Vec3d& point, Vec3d& tangent);
 } // namespace ZOR

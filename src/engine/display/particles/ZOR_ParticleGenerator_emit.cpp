@@ -102,20 +102,6 @@ void getEdgeIndexAtDistance(const BezierCurve4<Vec3d>& path, u32& edge, u32& sam
         sample = last.m_sampleCount - 1;
 }
 
-f32 getTAtDistance(const BezierEdge4<Vec3d>& edge, f32 d, u32& sample)
-{
-    const u32 count = edge.m_sampleCount < edge.m_distances.size() ? edge.m_sampleCount : edge.m_distances.size();
-    while (sample < count && edge.m_distances[sample] < d)
-        ++sample;
-    if (sample >= count)
-        return 1.0f;
-    const f32 previous = sample > 0 ? edge.m_distances[sample - 1] : edge.m_startDist;
-    const f32 span = edge.m_distances[sample] - previous;
-    f32 fraction = span > 0.0f ? (d - previous) / span : 0.0f;
-    fraction = fraction < 0.0f ? 0.0f : (fraction > 1.0f ? 1.0f : fraction);
-    return edge.m_step * (static_cast<f32>(sample) + fraction);
-}
-
 void getPathPointAtDistance(const BezierCurve4<Vec3d>& path, f32 d, Vec3d& point, Vec3d& tangent)
 {
     if (path.getNumEdges() == 0)
@@ -128,7 +114,8 @@ void getPathPointAtDistance(const BezierCurve4<Vec3d>& path, f32 d, Vec3d& point
     u32 sample = 0;
     getEdgeIndexAtDistance(path, edge, sample, d);
     const BezierEdge4<Vec3d>& e = path.getEdgeAt(edge);
-    const f32 t = getTAtDistance(e, d, sample);
+    f32 t = 1.0f;
+    e.getTAtDistance(d, sample, t);
     point = e.getPos(t);
     tangent = bezierTangent(e, t);
 }

@@ -1,8 +1,10 @@
 #include "gameplay/Components/Tweening/TweenComponent.h"
 
 #include "core/log/Log.h"
+#include "core/math/AABB.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
@@ -121,6 +123,21 @@ void TweenComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->Serialize("disableSync", m_disableSync);
         serializer->Serialize("autoStart", m_autoStart);
         serializer->Serialize("groupId", m_groupId);
+        // The editor picks the start set among the template's sets and
+        // leaves the runtime instructions to the template.
+        const TweenComponent_Template* tpl = m_instanceTemplate != nullptr ? m_instanceTemplate : getTemplate();
+        if ((flags & ESerializeGroup_PropertyEdit) != 0 && tpl != nullptr)
+        {
+            i32 raw = static_cast<i32>(m_startSet.getId());
+            serializer->SerializeEnumBegin("startSet", raw);
+            for (const TweenComponent_Template::InstructionSet& set : tpl->m_instructionSets)
+                serializer->SerializeEnumVar(static_cast<i32>(set.m_name.getId()), "");
+            serializer->SerializeEnumVar(static_cast<i32>(StringID::InvalidId), "- None -");
+            serializer->SerializeEnumEnd();
+            if (serializer->isReading())
+                m_startSet = StringID(static_cast<u32>(raw));
+            return;
+        }
         serializer->Serialize("startSet", m_startSet);
         serializer->Serialize("instructionSets", m_instructionSets, flags);
     }
@@ -330,7 +347,32 @@ Transform3d TweenComponent::getWorldInitialTransform() const
 
 void TweenComponent::initAABB()
 {
-    // The animation margin is left at 0: the path box alone bounds the actor.
+    // The margin is the reach of the actor's animations around its origin;
+    // an animation component without any animation template gives neither
+    // margin nor bounds yet.
+    if (AnimLightComponent* anim = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr)
+    {
+        SubAnimSet& set = anim->getSubAnimSet();
+        if (set.getTemplate() == nullptr)
+        {
+            const AnimLightComponent_Template* animTemplate = anim->getTemplate();
+            if (animTemplate == nullptr)
+                return;
+            set.setTemplate(&animTemplate->m_subAnimSetTemplate);
+        }
+        AABB box(Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f));
+        set.fillGlobalBoundingBox(box);
+        const Vec2d scale = m_actor->getScale();
+        f32 minX = box.m_min.x * scale.x;
+        f32 maxX = box.m_max.x * scale.x;
+        f32 minY = box.m_min.y * scale.y;
+        f32 maxY = box.m_max.y * scale.y;
+        if (minX > maxX)
+            std::swap(minX, maxX);
+        if (minY > maxY)
+            std::swap(minY, maxY);
+        m_aabbMargin = std::max(std::max(maxX, maxY), std::max(-minX, -minY));
+    }
     if (m_currentSet != None)
         growAABB();
 }

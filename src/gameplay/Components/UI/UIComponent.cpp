@@ -13,6 +13,7 @@
 #include "engine/scene/WorldUpdateElement.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
+#include "gameplay/Components/UI/UIRemoteScreen.h"
 
 #include <cfloat>
 #include <cmath>
@@ -154,10 +155,7 @@ void UIComponent::onFinalizeLoad()
         m_useTransition = m_useTransition || parent->getUseTransition();
     if (m_isMainUIComponent)
     {
-        const UIMenuManager* menus = Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
-        setUIDisplayMask(menus != nullptr && menus->useRemoteUI() ? View::getMaskIdFromEditableViewId(m_editableViewId)
-                                                                  : View::MASK_3,
-                         false);
+        setUIDisplayMask(isRemoteUI() ? View::getMaskIdFromEditableViewId(m_editableViewId) : View::MASK_3, false);
     }
 }
 

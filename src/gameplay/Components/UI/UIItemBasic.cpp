@@ -8,6 +8,7 @@
 #include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIItem.h"
+#include "gameplay/Components/UI/UIRemoteScreen.h"
 
 #include <initializer_list>
 
@@ -150,15 +151,6 @@ void UIItemBasic::onActorLoaded(Pickable::HotReloadType hotReload)
         m_activateShake.reset();
     }
 }
-
-namespace
-{
-bool isRemoteUI()
-{
-    const UIMenuManager* menus = Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
-    return menus != nullptr && menus->useRemoteUI();
-}
-} // namespace
 
 void UIItemBasic::onFinalizeLoad()
 {

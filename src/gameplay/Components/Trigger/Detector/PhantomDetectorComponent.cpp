@@ -9,6 +9,7 @@
 #include "gameplay/Components/Trigger/Detector/DeathDetectorComponent.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/Player.h"
+#include "gameplay/Managers/PlayerInGameInfo.h"
 
 namespace ZOR
 {
@@ -47,12 +48,19 @@ void PhantomDetectorComponent::Update(f32 dt)
             continue;
         if (tpl->m_faction != 0xFFFFFFFFu && AIUtils::getFaction(owner) != tpl->m_faction)
             continue;
-        const Player* player = GameManager::s_instance != nullptr
-                                   ? GameManager::s_instance->getPlayerFromActiveActor(owner->getRef())
-                                   : nullptr;
-        if (player != nullptr)
+        Player* player = GameManager::s_instance != nullptr
+                             ? GameManager::s_instance->getPlayerFromActiveActor(owner->getRef())
+                             : nullptr;
+        if (player != nullptr && (player->getInGameInfo() == nullptr || player->getActor() == nullptr))
+            player->processActorInGameInfo();
+        const PlayerInGameInfo* info = player != nullptr ? player->getInGameInfo() : nullptr;
+        if (info != nullptr)
         {
-            if (!tpl->m_includeDead && player->isDead())
+            if (!tpl->m_includeDead && info->isDead())
+                continue;
+            if (!info->isDetectable(m_actor->getRef()))
+                continue;
+            if (player->getKind() == Player::Kind_TouchScreen)
                 continue;
         }
         else if (!tpl->m_includeDead && isActorDead(owner, m_actor))

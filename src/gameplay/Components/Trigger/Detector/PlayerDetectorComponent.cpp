@@ -9,6 +9,7 @@
 #include "engine/scene/DepthRange.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
+#include "gameplay/Components/UI/UIRemoteScreen.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/Player.h"
 
@@ -79,7 +80,10 @@ void PlayerDetectorComponent::Update(f32 dt)
         const Player* player = manager->getPlayer(players.slotOf(index, end, offset));
         if (player == nullptr)
             continue;
-        if (tpl->m_mainControllerOnly && player->getControllerId() != manager->getMainPlayerControllerId())
+        // On a remote screen only touch controllers count as the main one.
+        if (tpl->m_mainControllerOnly &&
+            (isRemoteUI() ? !AIUtils::isTouchScreenController(player->getControllerId())
+                          : player->getControllerId() != manager->getMainPlayerControllerId()))
             continue;
         Actor* actor = player->getActor();
         if (actor == nullptr)

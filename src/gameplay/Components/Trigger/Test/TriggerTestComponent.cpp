@@ -28,6 +28,56 @@ ObjectFactory* gameFactory(GameInterface::Factory index)
     return game != nullptr ? game->getFactory(index) : nullptr;
 }
 
+// A polymorphic list read so that an element of a class its factory does
+// not know is dropped (one log line each) instead of failing the read; such
+// an element carries no fields the reader could skip, so the next element
+// follows its class id. Writing, and serializers without class ids, take
+// the common path.
+template <class T>
+void serializeKnownElements(CSerializerObject* serializer, const char* name, vector<T*, MemoryId::mId_Vector>& list,
+                            ObjectFactory* factory, u32 flags)
+{
+    if (!serializer->isReading() || factory == nullptr || (serializer->getKindFlags() & ESerializerKind_ClassId) == 0)
+    {
+        serializer->Serialize(name, list, factory, flags);
+        return;
+    }
+    for (T* element : list)
+        delete element;
+    list.clear();
+    u32 count = 0;
+    if (!serializer->ReadArrayCount(name, count) || serializer->hasFailed())
+        return;
+    // Every element takes at least its class id.
+    if (count > serializer->getBytesLeft() / 4)
+    {
+        serializer->setFailed("trigger list count passes the data");
+        return;
+    }
+    for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
+    {
+        if (!serializer->OpenGroup(name, i))
+            continue;
+        StringID classId;
+        serializer->SerializeFactoryClassNameStringID(classId);
+        if (!serializer->hasFailed() && classId.getId() != CSerializerObject::NoObjectClassId)
+        {
+            T* element = factory->CreateObject<T>(classId.getId());
+            if (element == nullptr)
+            {
+                ZOR_LOG_WARNING("[TriggerTestComponent] %s element %u: class 0x%08X not in \"%s\", dropped", name, i,
+                                classId.getId(), factory->getName().cStr());
+            }
+            else
+            {
+                element->Serialize(serializer, flags);
+                list.push_back(element);
+            }
+        }
+        serializer->CloseGroup();
+    }
+}
+
 // A private copy of a record (its event cloned through the binary
 // serializer).
 sEventData* cloneRecord(const sEventData& source)
@@ -150,11 +200,12 @@ void TriggerTestComponent::SerializeImpl(CSerializerObject* serializer, u32 flag
     {
         if (editable)
             serializer->SerializeEnum("activationMode", m_activationMode);
-        serializer->Serialize("selections", m_selections, gameFactory(GameInterface::Factory_TriggerSelectionFactory),
-                              flags);
+        serializeKnownElements(serializer, "selections", m_selections,
+                               gameFactory(GameInterface::Factory_TriggerSelectionFactory), flags);
         if (!editable || m_selections.size() >= 2)
             serializer->SerializeEnum("selectionMode", m_selectionMode);
-        serializer->Serialize("tests", m_tests, gameFactory(GameInterface::Factory_TriggerTestFactory), flags);
+        serializeKnownElements(serializer, "tests", m_tests, gameFactory(GameInterface::Factory_TriggerTestFactory),
+                               flags);
         if (!editable || m_tests.size() >= 2)
             serializer->SerializeEnum("testMode", m_testMode);
     }

@@ -1,0 +1,110 @@
+// The gameplay layer's bezier curve renderer: its ribbon read back from the
+// GL adapter, colours running from the fade-in through the middle to the
+// fade-out, and a transform moving the ribbon.
+
+#include "GLAdapterFixture.h"
+
+#include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
+#include "core/math/Transform3d.h"
+#include "gameplay/Tools/BezierCurveRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+constexpr u32 W = 64;
+constexpr u32 Blue = 0x0000FFFFu;
+constexpr u32 Green = 0x00FF00FFu;
+
+class BezierCurveRendererDrawTest : public Test::GLAdapterTest
+{
+protected:
+    void SetUp() override
+    {
+        GLAdapterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_adapter->setCurrentPass(GFX_ZLIST_PASS_REGULAR);
+        clearToBlue();
+        viewScreenPixels(m_pass);
+        // A flat material: white texture, the patch colours as drawn; red
+        // ends fading to a green middle, 12 pixels wide.
+        m_template.m_material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
+        m_template.m_startLength = 8.0f;
+        m_template.m_endLength = 8.0f;
+        m_template.m_startWidth = m_template.m_midWidth = m_template.m_endWidth = 12.0f;
+        m_template.m_startColor = m_template.m_endColor = Color(1, 0, 0, 1);
+        m_template.m_midColor = Color(0, 1, 0, 1);
+        m_renderer.onLoaded(m_template);
+    }
+    void TearDown() override
+    {
+        m_template.m_material.getTextureSet().clean();
+        GLAdapterTest::TearDown();
+    }
+
+    // From x 8 to 56 at height y, in two edges.
+    static BezierCurve4<Vec3d> line(f32 y)
+    {
+        BezierCurve4<Vec3d> curve;
+        for (f32 x0 : {8.0f, 32.0f})
+        {
+            BezierEdge4<Vec3d> edge;
+            edge.m_p0 = Vec3d(x0, y, 0);
+            edge.m_p1 = Vec3d(x0 + 8, y, 0);
+            edge.m_p2 = Vec3d(x0 + 16, y, 0);
+            edge.m_p3 = Vec3d(x0 + 24, y, 0);
+            curve.m_edges.push_back(edge);
+        }
+        curve.buildEdges(16);
+        return curve;
+    }
+
+    std::vector<u8> drawn(const BezierCurve4<Vec3d>& curve, const Transform3d* transform)
+    {
+        m_renderer.prepareDraw();
+        m_renderer.addCurve(curve, transform, false, 0.0f, 0.0f, 1.0f);
+        m_renderer.getPatches().directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
+        EXPECT_EQ(gGL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        return readBack();
+    }
+
+    RenderPassContext m_pass;
+    BezierCurveRenderer_Template m_template;
+    BezierCurveRenderer m_renderer;
+};
+
+TEST_F(BezierCurveRendererDrawTest, TheRibbonFadesFromItsEndsToItsMiddle)
+{
+    const std::vector<u8> pixels = drawn(line(16), nullptr);
+    for (u32 x : {20u, 32u, 44u})
+    {
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, x, 16), Green) << x;
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, x, 12), Green) << x;
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, x, 4), Blue) << x;
+    }
+    // Near the ends the colour is mostly red.
+    for (u32 x : {9u, 54u})
+    {
+        const u32 p = ZOR::Test::pixelAt(pixels, W, x, 16);
+        EXPECT_GT(p >> 24, (p >> 16) & 0xFF) << x;
+    }
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, 4, 16), Blue);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, 60, 16), Blue);
+}
+
+TEST_F(BezierCurveRendererDrawTest, ATransformMovesTheRibbon)
+{
+    Transform3d down;
+    down.setIdentity();
+    down.m_pos = Vec3d(0, 10, 0);
+    const std::vector<u8> pixels = drawn(line(6), &down);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, 32, 16), Green);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, 32, 2), Blue);
+}
+} // namespace
+} // namespace ZOR
