@@ -599,6 +599,8 @@ public:
     bool checkDoggy() const;
     void teleportDoggy(Actor* actor);
     Actor* getDog() const { return m_dog; }
+    // Follows that actor as the dog (killDoggy destroys it).
+    void setDog(Actor* dog) { m_dog = dog; }
     void changeController(u32 controller);
     e_LKF_MainChar getCurrentCharacter() const { return m_currentCharacter; }
     bool isCharacterSwitchPending() const { return m_characterSwitchPending; }

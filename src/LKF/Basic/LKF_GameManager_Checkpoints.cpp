@@ -193,7 +193,9 @@ void LKF_GameManager::onCheckpointSceneOperationDone()
         RecordPersistentActorData(level->m_checkpointActorData, m_checkpointSceneAsyncInfo.pickables);
         ObjectPath path;
         SceneObjectPathUtils::getAbsolutePathFromObject(checkpoint, path);
-        path.toString(level->m_lastCheckpointText);
+        String8 text;
+        path.toString(text);
+        level->m_lastCheckpointText = text;
     }
     data->commitLevelStateToPersistentUniverse();
     saveGameState(SaveTag_Progress, 0);
