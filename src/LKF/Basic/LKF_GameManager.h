@@ -607,6 +607,10 @@ public:
     ObjectRef getReachedCheckpoint() const { return m_reachedCheckpoint; }
     // The slot of the played characters: the main player's, else 0.
     u32 getCharactersPlayerIndex() const;
+    // The actors' persistent data recorded at the last save point of the
+    // level goes back into the world's actors.
+    void applyPersistentCheckPoint(World* world);
+    bool isQuitConfirmOpen() const { return m_quitConfirmMessage != nullptr; }
 
 protected:
     // The world the characters and the dog are spawned into: the current

@@ -201,6 +201,14 @@ void LKF_GameManager::onCheckpointSceneOperationDone()
     saveGameState(SaveTag_Progress, 0);
 }
 
+void LKF_GameManager::applyPersistentCheckPoint(World* world)
+{
+    LKF_GameDataManager* data = LKF_GameDataManager::get();
+    LKF_PersistentGameData_Level* level = data != nullptr ? data->getLevelState() : nullptr;
+    if (level != nullptr && world != nullptr)
+        RestorePersistentActorData(level->m_checkpointActorData, world);
+}
+
 // ---- the checkpoint archive
 
 void LKF_GameManager::checkpointSave()
