@@ -3,6 +3,7 @@
 // checkpoint save and load of the game's own state, teleports, character
 // switches and the dog's life.
 
+#include "LKF/Basic/GameScreens/LKF_GameScreen.h"
 #include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
@@ -243,6 +244,8 @@ void LKF_GameManager::checkpointLoad()
     onCheckpointLoaded(checkpoint);
     if (isPaused())
         resume(GamePauseLevel_SystemMessage, true, AnyOwner);
+    if (LKF_GameScreen* gameScreen = currentGameScreen())
+        gameScreen->onCheckpointLoaded();
     m_cameraZoom = 1.0f;
     m_cameraZoomTarget = 1.0f;
     UI_StopSelectionMap();
