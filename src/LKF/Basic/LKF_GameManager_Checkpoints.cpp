@@ -291,8 +291,8 @@ void LKF_GameManager::teleportToCheckpoint(Actor* checkpoint)
 Actor* LKF_GameManager::teleportPlayer(u32 index, const Vec2d& position, f32 zOffset, f32 angle, bool moveCamera,
                                        bool notifyComponents, bool applyFlip, bool flip, bool withDog)
 {
-    Actor* moved = GameManager::teleportPlayer(index, position, zOffset, angle, moveCamera, notifyComponents,
-                                               applyFlip, flip, withDog);
+    Actor* moved = GameManager::teleportPlayer(index, position, zOffset, angle, moveCamera, notifyComponents, applyFlip,
+                                               flip, withDog);
     if (withDog && m_dog != nullptr && m_dog->hasStatus(Pickable::Status_Active))
         teleportDoggy(moved);
     return moved;
@@ -379,8 +379,8 @@ void LKF_GameManager::spawnPlayerActors(const SceneConfig* sceneConfig, const St
     const CheckpointComponent* component = checkpointOf(checkpoint);
     if (component == nullptr)
         return;
-    setCurrentCharacter(static_cast<e_LKF_MainChar>(component->getPlayerIndex(true)), false, checkpoint->getPos(),
-                        mode, false, component->getPlayerSpawnFlipped(), ActorRef());
+    setCurrentCharacter(static_cast<e_LKF_MainChar>(component->getPlayerIndex(true)), false, checkpoint->getPos(), mode,
+                        false, component->getPlayerSpawnFlipped(), ActorRef());
 }
 
 void LKF_GameManager::initPlayerActivation()
@@ -433,8 +433,7 @@ void LKF_GameManager::spawnDoggy()
     const Path path = aliases != nullptr ? aliases->getContainer().getPath(String8(DogActorAlias)) : Path();
     if (path.isEmpty())
     {
-        ZOR_LOG_ERROR("LKF_GameManager: no template for the alias \"%s\": the map runs without the dog",
-                      DogActorAlias);
+        ZOR_LOG_ERROR("LKF_GameManager: no template for the alias \"%s\": the map runs without the dog", DogActorAlias);
         return;
     }
     World* world = getCurrentWorld();

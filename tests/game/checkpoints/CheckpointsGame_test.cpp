@@ -127,8 +127,7 @@ protected:
     // (the checkpoints' default).
     void join()
     {
-        manager().getPlayer(0)->registerActor(m_player.getRef(), 0, StringID::Invalid, false, true, false,
-                                              0xFFFFFFFFu);
+        manager().getPlayer(0)->registerActor(m_player.getRef(), 0, StringID::Invalid, false, true, false, 0xFFFFFFFFu);
         manager().getPlayer(0)->setCurrentActor(m_player.getRef());
         manager().setMainActivePlayer(m_player.getRef());
         manager().setCurrentCharacter(MainChar2, false, Vec3d(NAN, NAN, NAN), StringID::Invalid, false, false,

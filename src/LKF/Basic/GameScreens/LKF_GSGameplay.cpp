@@ -298,7 +298,8 @@ void LKF_GS_Gameplay::startActive()
         for (const GameManager::CheckpointEntry& entry : manager->getCheckpoints())
         {
             const Actor* actor = ActorRef(entry.checkpoint).getActor();
-            const CheckpointComponent* component = actor != nullptr ? actor->GetComponent<CheckpointComponent>() : nullptr;
+            const CheckpointComponent* component =
+                actor != nullptr ? actor->GetComponent<CheckpointComponent>() : nullptr;
             if (component != nullptr && component->getIndex() > highest)
                 highest = component->getIndex();
         }
@@ -355,8 +356,7 @@ void LKF_GS_Gameplay::updateActive(f32)
         if (EventManager* events = eventManager())
             events->broadcastEvent(&clue);
     }
-    else if (m_resumeVoiceCommand &&
-             SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(VoiceResume)))
+    else if (m_resumeVoiceCommand && SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(VoiceResume)))
         manager->resume(static_cast<GamePauseLevel>(2), true, AnyOwner);
 }
 

@@ -1,0 +1,194 @@
+// The gameplay screen's prefetch: where it starts (the stored checkpoint of a
+// continued map, else the first), the last-checkpoint data it keeps or drops,
+// and the four readiness checks it waits for before it reports itself ready.
+
+#include "../gamemanager/GameManagerTestSupport.h"
+#include "EngineObjects.h"
+
+#include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
+#include "core/object/ObjectPath.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObjectPathUtils.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldManager.h"
+#include "engine/singleton/XMLConfig.h"
+#include "gameplay/Components/Misc/CheckpointComponent.h"
+#include "gameplay/Managers/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::GameManagerTest;
+
+namespace
+{
+class CheckpointActor : public Actor
+{
+public:
+    CheckpointActor(u32 index, f32 x, const char* name)
+    {
+        component = new (MemoryId::mId_Component) CheckpointComponent();
+        component->setActor(this);
+        component->setIndex(index);
+        addComponent(component);
+        setPos(Vec3d(x, 0.0f, 0.0f));
+        setUserFriendly(String8(name));
+    }
+    CheckpointComponent* component;
+};
+
+// The screen with its prefetch steps in reach.
+class GameplayScreen : public LKF_GS_Gameplay
+{
+public:
+    using LKF_GS_Gameplay::isPrefetchDone;
+    ~GameplayScreen() override { m_world = nullptr; } // the test's world
+};
+
+class GameplayScreenTest : public ::testing::Test
+{
+protected:
+    GameplayScreenTest()
+    {
+        m_world.addScene(&m_scene);
+        m_scene.setPath(Path("world/a/map_a.isc"));
+        game.config.maxLocalPlayers = 1;
+        game.config.maxPlayers = 1;
+        game.manager->init();
+        // Made after the game manager's start-up: no players' world.
+        m_worlds = std::make_unique<WorldManager>();
+        m_worlds->addWorld(&m_world);
+        Singletons::m_this->m_config = &m_options;
+        CameraControllerManager::create<CameraControllerManager>(1);
+        game.addMap("map_a", "world/a/map_a.isc", 1, EpisodeID_1, 1);
+        game.data->prepareCurrentLevelGameData(Path("world/a/map_a.isc"), 0);
+        m_screen.setWorld(&m_world);
+        m_first = addCheckpoint(0, 10.0f, "first");
+        m_later = addCheckpoint(3, 60.0f, "later");
+    }
+    ~GameplayScreenTest() override
+    {
+        game.manager->setDog(nullptr);
+        for (auto& checkpoint : m_checkpoints)
+            m_scene.unregisterPickable(checkpoint.get(), false);
+        m_scene.processUnregisterPending(false);
+        if (Player* player = game.manager->getPlayer(0))
+        {
+            while (!player->getRegisteredActors().empty())
+                player->unregisterActor(player->getRegisteredActors()[0].actor);
+        }
+        game.manager->destroyInternal();
+        CameraControllerManager::destroy();
+        Singletons::m_this->m_config = nullptr;
+        m_worlds->removeWorld(&m_world);
+    }
+    CheckpointActor* addCheckpoint(u32 index, f32 x, const char* name)
+    {
+        m_checkpoints.push_back(std::make_unique<CheckpointActor>(index, x, name));
+        m_scene.registerPickable(m_checkpoints.back().get());
+        game.manager->registerCheckpoint(m_world.getRef(), m_checkpoints.back()->getRef());
+        return m_checkpoints.back().get();
+    }
+    // The level state remembers the checkpoint, as a save point's save does.
+    void storeCheckpoint(const Actor& checkpoint)
+    {
+        ObjectPath path;
+        SceneObjectPathUtils::getAbsolutePathFromObject(&checkpoint, path);
+        String8 text;
+        path.toString(text);
+        game.data->getLevelState()->m_lastCheckpointText = text;
+    }
+    const String8& storedText() const { return game.data->getLevelState()->m_lastCheckpointText; }
+
+    EngineObjects m_objects{false};
+    Game game;
+    XMLConfig m_options;
+    World m_world;
+    Scene m_scene;
+    std::unique_ptr<WorldManager> m_worlds;
+    GameplayScreen m_screen;
+    std::vector<std::unique_ptr<CheckpointActor>> m_checkpoints;
+    CheckpointActor* m_first = nullptr;
+    CheckpointActor* m_later = nullptr;
+};
+} // namespace
+
+TEST_F(GameplayScreenTest, ThePrefetchStartsAtTheStoredCheckpointOnlyWhenTheMapIsContinued)
+{
+    struct Case
+    {
+        const char* name;
+        bool keep;
+        bool option;
+        bool stored; // the later checkpoint is stored
+        bool storedExists;
+        bool startsLater; // else at the first checkpoint
+    };
+    const Case cases[] = {
+        {"new start drops the stored checkpoint", false, true, true, true, false},
+        {"continued map", true, true, true, true, true},
+        {"continued, option off", true, false, true, true, false},
+        {"continued, stored checkpoint gone", true, true, true, false, false},
+        {"continued, nothing stored", true, true, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_options.saveCurrentCheckpoint = c.option;
+        game.data->getLevelState()->m_lastCheckpointText = String8();
+        if (c.stored)
+            storeCheckpoint(*m_later);
+        if (!c.storedExists)
+            m_later->setUserFriendly(String8("renamed"));
+        game.manager->setKeepCheckpointData(c.keep);
+        m_screen.startPrefetch();
+        EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_Prefetch));
+        EXPECT_FALSE(game.manager->getKeepCheckpointData()); // consumed
+        EXPECT_EQ(storedText().isEmpty(), !c.keep || !c.stored);
+        EXPECT_EQ(game.manager->getCurrentCheckpoint(), c.startsLater ? m_later : m_first);
+        EXPECT_NE(m_screen.getPrefetchView(), nullptr);
+        m_later->setUserFriendly(String8("later"));
+    }
+}
+
+TEST_F(GameplayScreenTest, ReadyOnlyWhenTheWorldPlayersDogAndCamerasAre)
+{
+    Player* player = game.manager->getPlayer(0);
+    ASSERT_NE(player, nullptr);
+    auto missing = std::make_unique<Actor>();
+    const ActorRef missingRef = missing->getRef();
+    player->registerActor(missingRef, 0, StringID::Invalid, false, true, false, 0xFFFFFFFFu);
+    missing.reset(); // the character is not there yet
+    Actor dog;
+    m_screen.startPrefetch();
+    game.manager->setDog(&dog);
+
+    // The map world's activation comes first.
+    m_world.setActive(false);
+    EXPECT_FALSE(m_screen.isPrefetchDone());
+    m_world.setActive(true);
+    EXPECT_FALSE(m_screen.isPrefetchDone()); // players
+    EXPECT_TRUE(m_screen.isPrefetchViewFinished());
+    EXPECT_FALSE(m_screen.arePlayersReady());
+
+    player->unregisterActor(missingRef);
+    Actor character;
+    player->registerActor(character.getRef(), 0, StringID::Invalid, false, true, false, 0xFFFFFFFFu);
+    EXPECT_FALSE(m_screen.isPrefetchDone()); // the dog is not physically ready
+    EXPECT_TRUE(m_screen.arePlayersReady());
+    EXPECT_FALSE(m_screen.areCamerasReady());
+
+    dog.setStatusBits(Pickable::Status_PhysicalReady, true);
+    EXPECT_TRUE(m_screen.isPrefetchDone());
+    EXPECT_TRUE(m_screen.areCamerasReady());
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_Ready));
+    EXPECT_TRUE(m_screen.isReady());
+    EXPECT_FALSE(m_screen.canPause()); // not while ready
+    player->unregisterActor(character.getRef());
+}
