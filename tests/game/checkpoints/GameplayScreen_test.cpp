@@ -6,6 +6,7 @@
 #include "EngineObjects.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
+#include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "core/object/ObjectPath.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/XMLConfig.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
+#include "gameplay/GameInterface.h"
 #include "gameplay/Managers/Player.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,29 @@ public:
         setUserFriendly(String8(name));
     }
     CheckpointComponent* component;
+};
+
+// The loading screen that follows: ready when the test says.
+class LoadingProbe : public LKF_GameScreen
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(LoadingProbe, LKF_GameScreen, LKF_GameManager::GS_LoadingClassId)
+
+public:
+    void prepare() override { ++prepared; }
+    u32 prepared = 0;
+};
+
+// The played character: notes where the dog is put.
+class PlayerActor : public Actor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(LKF_EventTeleportDog::GetClassCRCStatic()))
+            dogPlaces.push_back(static_cast<LKF_EventTeleportDog*>(event)->getPosition().x);
+        Actor::onEvent(event);
+    }
+    std::vector<f32> dogPlaces;
 };
 
 // The screen with its prefetch steps in reach.
@@ -191,4 +216,73 @@ TEST_F(GameplayScreenTest, ReadyOnlyWhenTheWorldPlayersDogAndCamerasAre)
     EXPECT_TRUE(m_screen.isReady());
     EXPECT_FALSE(m_screen.canPause()); // not while ready
     player->unregisterActor(character.getRef());
+}
+
+TEST_F(GameplayScreenTest, ActivationStartsTheLevelAndAMapLoadHandsOverToTheLoadingScreen)
+{
+    GameInterface screens;
+    screens.getFactory(GameInterface::Factory_GameScreen)
+        ->RegisterObject<LoadingProbe>(LKF_GameManager::GS_LoadingClassId);
+    Singletons::m_this->setGameInterface(&screens);
+    Player* player = game.manager->getPlayer(0);
+    // The dog goes through the world manager's deletion when the screen
+    // ends.
+    auto* character = new PlayerActor();
+    const StringID screenId(LKF_GameManager::GS_GameplayClassId);
+    player->registerActor(character->getRef(), 0, screenId, false, true, false, 0xFFFFFFFFu);
+    game.manager->connectPlayer(0, 0, false, false);
+    game.manager->activatePlayer(0);
+    player->changeGameMode(0, screenId);
+    game.manager->setMainActivePlayer(character->getRef());
+    const ActorRef characterRef = character->getRef();
+    auto* dog = new Actor();
+    dog->setStatusBits(Pickable::Status_PhysicalReady, true);
+
+    m_screen.startPrefetch();
+    game.manager->setDog(dog);
+    m_world.setActive(true);
+    m_screen.update(0.016f);
+    ASSERT_TRUE(m_screen.isReady());
+    m_screen.activate();
+    EXPECT_FALSE(m_screen.isReady());
+    m_screen.update(0.016f);
+    EXPECT_TRUE(m_screen.isActive());
+    EXPECT_EQ(game.manager->getCurrentGameScreen(), &m_screen);
+    EXPECT_TRUE(game.manager->isHudEnabled());
+    EXPECT_EQ(game.manager->getCurrentCheckpoint(), m_first);
+    // The player stands at the first checkpoint; the dog is put beside it.
+    EXPECT_EQ(player->getActor(), character);
+    EXPECT_FLOAT_EQ(character->getPos().x, 10.0f);
+    ASSERT_EQ(character->dogPlaces.size(), 1u);
+    EXPECT_FLOAT_EQ(character->dogPlaces[0], 11.5f);
+    EXPECT_TRUE(m_screen.canPause());
+
+    // A map-load request is taken at the next active frame and dropped.
+    game.manager->GameManager::loadMap(Path("world/b/map_b.isc"));
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_FadeToMap));
+    EXPECT_FALSE(game.manager->isMapLoadRequested());
+    auto* next = static_cast<LoadingProbe*>(m_screen.getNextScreen());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->prepared, 1u);
+    EXPECT_TRUE(m_screen.isFadeToMapColoured());
+
+    // A request to go back raised while fading goes to the successor.
+    m_screen.setBackToMainMenuRequest(LKF_GameScreen::BackToMainMenu_CreditsOrArtworks);
+    m_screen.update(0.016f); // the successor is not ready yet
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_FadeToMap));
+    next->setReady(true);
+    m_screen.setWorld(nullptr); // the test's world is not the world manager's to delete
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_Deactivated));
+    EXPECT_TRUE(m_screen.isToDelete());
+    EXPECT_TRUE(next->isActivateRequested());
+    EXPECT_EQ(next->getBackToMainMenuRequest(), LKF_GameScreen::BackToMainMenu_CreditsOrArtworks);
+    EXPECT_EQ(m_screen.getBackToMainMenuRequest(), LKF_GameScreen::BackToMainMenu_None);
+    EXPECT_EQ(game.manager->getCurrentGameScreen(), nullptr);
+    EXPECT_EQ(game.manager->getDog(), nullptr); // gone with the screen
+    EXPECT_EQ(game.manager->getCurrentCheckpoint(), nullptr);
+    Singletons::m_this->setGameInterface(nullptr);
+    player->unregisterActor(characterRef);
+    delete character;
 }
