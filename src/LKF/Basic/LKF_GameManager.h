@@ -399,6 +399,16 @@ public:
     void UI_StopHelpMenu();
     void StartCloseAnexes();
 
+    // Main menu
+    // The player slot the played characters use.
+    u32 getCharactersPlayerSlot() const { return m_defaultConnectIndex; }
+    // Raised at the first launch and every tenth one; the main menu shows
+    // the headphones notice once for it.
+    bool isHeadPhonesNotice() const { return m_headPhonesNotice; }
+    void setHeadPhonesNotice(bool notice) { m_headPhonesNotice = notice; }
+    u32 getHeadPhonesCounter() const { return m_headPhonesCounter; }
+    void setHeadPhonesCounter(u32 counter) { m_headPhonesCounter = counter; }
+
 protected:
     // A screen of the class made by the game-screen factory with the
     // parameters (owned, deleted when no screen is made) and appended to
@@ -513,6 +523,10 @@ protected:
     // Save game
     bool m_saveAllowed = false;
     bool m_foreignSaveMark = false;
+
+    // Main menu
+    bool m_headPhonesNotice = false;
+    u32 m_headPhonesCounter = 0;
 
     // Fades, sequences and pause
     // The fade component of the id's actor, or null.

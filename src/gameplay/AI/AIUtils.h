@@ -22,6 +22,8 @@ class LinkComponent;
 class DepthRange;
 class GameMaterial_Template;
 class PhysShape;
+class Scene;
+class String8;
 struct SCollidableContact;
 struct TouchData;
 class Vec3d;
@@ -55,6 +57,9 @@ public:
 
     // The referenced object when it is a live actor, else null.
     static Actor* getActor(const ObjectRef& ref);
+    // The first object of that user-friendly name (case ignored) in the
+    // scene, else in its sub-scenes, depth first; null when none or no scene.
+    static Pickable* recursiveGetPickableFromUserFriendly(const Scene* scene, const String8& name);
     // The referenced object when it is a polyline, else null.
     static PolyLine* getPolyLine(const ObjectRef& ref);
     // The polyline and, when the index names one of its edges (below its
