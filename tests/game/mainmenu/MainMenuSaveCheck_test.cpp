@@ -73,8 +73,8 @@ TEST(MainMenuSaveCheck, SlotZeroDecidesThePageTheFlagsAndTheMessage)
         // An erased slot keeps only its header: nothing to load, no error.
         {"erased slot", Slot::Erased, MM::State_MainPage, 0, 0, false},
         {"corrupt save", Slot::Corrupt, MM::State_DisplayCorruptedSaveData, 0, MM::Message_LoadFailed, false},
-        {"another user's save", Slot::NotOwned, MM::State_MainPage, MM::MainMenuFlag_SaveNotOwned,
-         MM::Message_NotOwner, true},
+        {"another user's save", Slot::NotOwned, MM::State_MainPage, MM::MainMenuFlag_SaveNotOwned, MM::Message_NotOwner,
+         true},
         {"newer version's save", Slot::TooRecent, MM::State_MainPage, MM::MainMenuFlag_SaveTooRecent,
          MM::Message_TooRecent, true},
     };
@@ -85,7 +85,8 @@ TEST(MainMenuSaveCheck, SlotZeroDecidesThePageTheFlagsAndTheMessage)
         prepareSlot(menu, row.slot);
         menu.boot();
         EXPECT_EQ(menu.screen->getState(), row.state);
-        const u8 saveBits = MM::MainMenuFlag_SavePresent | MM::MainMenuFlag_SaveTooRecent | MM::MainMenuFlag_SaveNotOwned;
+        const u8 saveBits =
+            MM::MainMenuFlag_SavePresent | MM::MainMenuFlag_SaveTooRecent | MM::MainMenuFlag_SaveNotOwned;
         EXPECT_EQ(menu.screen->getFlags() & saveBits, row.flags);
         for (i32 context : {MM::Message_LoadFailed, MM::Message_NotOwner, MM::Message_TooRecent})
             EXPECT_EQ(menu.messages.existsMessage(context) != nullptr, context == row.message) << context;

@@ -57,11 +57,12 @@ public:
         Singletons::m_this->m_savegameAdapter = &saves;
         manager->onSaveGameInit();
         Singletons::m_this->m_menuManager = &menus;
-        for (u32 id : {LKF_GS_MainMenu_Mobile::LKF_Mobile_GameManager_FistScreen_ID,
-                       LKF_GS_MainMenu_Mobile::LKF_Mobile_GameManager_MainPage_ID,
-                       LKF_GS_MainMenu_Mobile::LKF_Mobile_GameManager_HeadPhones_ID,
-                       LKF_GS_MainMenu_Mobile::LKF_Mobile_UI_MENU_OPTION_ID,
-                       LKF_GS_MainMenu_Mobile::LKF_Mobile_UI_MENU_ARTWORKMENU_ID, LKF_GS_MainMenu_Mobile::CreditsMenuId})
+        for (u32 id :
+             {LKF_GS_MainMenu_Mobile::LKF_Mobile_GameManager_FistScreen_ID,
+              LKF_GS_MainMenu_Mobile::LKF_Mobile_GameManager_MainPage_ID,
+              LKF_GS_MainMenu_Mobile::LKF_Mobile_GameManager_HeadPhones_ID,
+              LKF_GS_MainMenu_Mobile::LKF_Mobile_UI_MENU_OPTION_ID,
+              LKF_GS_MainMenu_Mobile::LKF_Mobile_UI_MENU_ARTWORKMENU_ID, LKF_GS_MainMenu_Mobile::CreditsMenuId})
             menus.addUIMenu(StringID(id));
         messages.init();
         LKF_GS_MainMenu_Mobile::setFirstActivation(false);

@@ -7,6 +7,7 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Base.h"
+#include "engine/actors/ActorsManager.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/file/FileManager.h"
@@ -18,7 +19,6 @@
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/UI/UIComponent.h"
 #include "gameplay/Components/UI/UIMenu.h"
-#include "engine/actors/ActorsManager.h"
 
 namespace ZOR
 {
@@ -243,10 +243,10 @@ void LKF_GS_MainMenu_Mobile::stopWaitDelaiBeforePressAnyButton()
 {
     setPadCursorLock(false);
     LKF_GameManager* manager = game();
-    const bool comingBack = manager != nullptr &&
-                            (manager->isBackToMainMenuRequested() || manager->isCreditsRequested() ||
-                             manager->isArtworksRequested()) &&
-                            manager->getMainIndexPlayer() != 0xFFFFFFFFu;
+    const bool comingBack =
+        manager != nullptr &&
+        (manager->isBackToMainMenuRequested() || manager->isCreditsRequested() || manager->isArtworksRequested()) &&
+        manager->getMainIndexPlayer() != 0xFFFFFFFFu;
     if (manager != nullptr)
         manager->setBackToMainMenuRequested(false);
     if (!comingBack)

@@ -217,8 +217,14 @@ public:
     u32 getMainPageStarts() const { return m_mainPageStarts; }
 
 protected:
-    void setFlag(u8 flag, bool on) { m_flags = on ? static_cast<u8>(m_flags | flag) : static_cast<u8>(m_flags & ~flag); }
-    void clearSaveFlags() { setFlag(MainMenuFlag_SavePresent | MainMenuFlag_SaveTooRecent | MainMenuFlag_SaveNotOwned, false); }
+    void setFlag(u8 flag, bool on)
+    {
+        m_flags = on ? static_cast<u8>(m_flags | flag) : static_cast<u8>(m_flags & ~flag);
+    }
+    void clearSaveFlags()
+    {
+        setFlag(MainMenuFlag_SavePresent | MainMenuFlag_SaveTooRecent | MainMenuFlag_SaveNotOwned, false);
+    }
     void hideMenu() { setCurrentMenu(StringID::Invalid); }
     void onCloseMessage(i32 context, i32 answer);
     // The title page's press and the title-page hand-over that follows it.

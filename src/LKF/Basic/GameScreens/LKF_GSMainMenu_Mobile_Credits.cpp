@@ -34,7 +34,7 @@ Pickable* findInWorld(const World* world, const char* name)
 Actor* asActor(Pickable* pickable)
 {
     return pickable != nullptr && pickable->IsClassCRC(Actor::GetClassCRCStatic()) ? static_cast<Actor*>(pickable)
-                                                                                     : nullptr;
+                                                                                   : nullptr;
 }
 
 void sendSequenceCommand(Actor* actor, EventSequenceControl::Command command)

@@ -113,7 +113,8 @@ void LKF_GS_MainMenu_Mobile::updateMainPage(f32 dt)
     {
         const SystemAdapter* system = SystemAdapter::getptr();
         const bool noSocial = system != nullptr && system->isNoSocial_Version();
-        setCurrentMenu(StringID(noSocial ? LKF_Mobile_GameManager_MainPage_Nosocial_ID : LKF_Mobile_GameManager_MainPage_ID));
+        setCurrentMenu(
+            StringID(noSocial ? LKF_Mobile_GameManager_MainPage_Nosocial_ID : LKF_Mobile_GameManager_MainPage_ID));
         if (auto* basic = dynamic_cast<UIMenuBasic*>(m_currentMenu))
         {
             if (UIItemInterface* hidden = basic->getChildComponent(StringID(HiddenTextId), true))
