@@ -1,6 +1,5 @@
 #include "MainMenuTestSupport.h"
 
-#include "../../support/EngineObjects.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/scene/Scene.h"
@@ -20,7 +19,6 @@ class CreditsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        engine = std::make_unique<EngineObjects>();
         menu = std::make_unique<Menu>();
         world = std::make_unique<World>();
         scene = new Scene();
@@ -36,7 +34,6 @@ protected:
     {
         menu.reset();
         world.reset();
-        engine.reset();
     }
 
     void add(const char* name)
@@ -68,7 +65,6 @@ protected:
     void pad(u32 action) { menu->screen->Receive(0, 1.0f, StringID(action)); }
     MM& screen() { return *menu->screen; }
 
-    std::unique_ptr<EngineObjects> engine;
     std::unique_ptr<Menu> menu;
     std::unique_ptr<World> world;
     Scene* scene = nullptr;

@@ -6,6 +6,7 @@
 // game manager with a new-game map, and the screen driven frame by frame.
 
 #include "../save/SaveTestSupport.h"
+#include "../../support/EngineObjects.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
@@ -13,6 +14,7 @@
 #include "engine/AdaptersInterfaces/TRCMessage_Base.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,9 @@ class Menu
 public:
     Menu()
     {
+        // Camera manager 1 predicts the prefetch frustum; the world manager
+        // reports it ready (nothing to stream here).
+        CameraControllerManager::create<CameraControllerManager>(1);
         world.manager.reset();
         auto owned = std::make_unique<MenuGameManager>();
         manager = owned.get();
@@ -73,6 +78,7 @@ public:
         messages.clearMessages();
         Singletons::m_this->m_menuManager = nullptr;
         Singletons::m_this->m_savegameAdapter = &world.saves;
+        CameraControllerManager::destroy();
     }
 
     // Writes the universe as this game's save in slot 0.
@@ -141,6 +147,7 @@ public:
         return !error && size > 280;
     }
 
+    EngineObjects engine;
     SaveTest::World world;
     ScriptedSaves saves;
     UIMenuManager menus;

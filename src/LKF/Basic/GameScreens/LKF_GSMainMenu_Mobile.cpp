@@ -4,10 +4,13 @@
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "core/log/Log.h"
+#include "core/math/AABB3d.h"
+#include "engine/actors/ActorsManager.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/picking/Pickable.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Base.h"
-#include "engine/actors/ActorsManager.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/file/FileManager.h"
@@ -134,12 +137,31 @@ void LKF_GS_MainMenu_Mobile::updateLoading()
 
 void LKF_GS_MainMenu_Mobile::startPrefetch()
 {
+    LKF_GameScreen::startPrefetch();
     m_state = State_Prefetch;
     if (m_world != nullptr)
     {
         m_world->setActive(true);
         m_world->setAllowUpdate(false);
     }
+    // The menu camera: the first controller of camera manager 1 whose actor
+    // lies in this world.
+    Vec3d centre(0.0f, 0.0f, 0.0f);
+    if (const CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1))
+    {
+        for (const CameraControllerData& data : cameras->getControllers())
+        {
+            Pickable* actor = data.m_controller != nullptr ? data.m_controller->getControllerActor() : nullptr;
+            if (actor != nullptr && m_world != nullptr && actor->getWorld() == m_world)
+            {
+                m_cameraActor = actor->getRef();
+                centre = actor->getPos();
+                break;
+            }
+        }
+    }
+    const Vec3d extent(PrefetchHalfSize, PrefetchHalfSize, 0.0f);
+    createPrefetchViewFromAABB3D(AABB3d(centre - extent, centre + extent));
 }
 
 void LKF_GS_MainMenu_Mobile::startReady()
@@ -184,6 +206,7 @@ void LKF_GS_MainMenu_Mobile::deactivate()
     LKF_GameScreen::deactivate();
     if (LKF_GameManager* manager = game(); manager != nullptr && manager->getCurrentGameScreen() == this)
         manager->resetCurrentGameScreen(this, GetClassCRCStatic());
+    destroyWorld();
     m_toDelete = true;
 }
 
@@ -215,10 +238,12 @@ void LKF_GS_MainMenu_Mobile::startActive()
         manager->setSaveAllowed(false);
         manager->setRichPresenceForAllControllers(0);
     }
+    deletePrefetchView();
     if (m_world != nullptr)
         m_world->setAllowUpdate(true);
     if (manager != nullptr)
         manager->setGameScreen(this);
+    setMainCamera();
     if (systemMessagesEnabled())
     {
         if (TRCManagerAdapter* adapter = messages())
@@ -299,6 +324,7 @@ void LKF_GS_MainMenu_Mobile::startPressAnyButton()
 
 void LKF_GS_MainMenu_Mobile::updatePressAnyButton()
 {
+    m_goingToMainMenu = false;
     auto* menu = dynamic_cast<UIMenu*>(m_currentMenu);
     if (menu == nullptr)
         return;
@@ -362,6 +388,7 @@ bool LKF_GS_MainMenu_Mobile::onUserSignedInOut(u32 user, bool signedIn, bool thi
     const LKF_GameManager* manager = game();
     if (third || manager == nullptr || user != manager->getMainPlayerControllerId() || (signedIn && savesUsable()))
         return false;
+    m_goingToMainMenu = true;
     if (systemMessagesEnabled())
     {
         if (TRCManagerAdapter* adapter = messages())
@@ -584,7 +611,8 @@ void LKF_GS_MainMenu_Mobile::update(f32 dt)
         updateLoading();
         break;
     case State_Prefetch:
-        startReady();
+        if (checkPrefetchViewFinished())
+            startReady();
         break;
     case State_Ready:
         if (m_activateRequested)

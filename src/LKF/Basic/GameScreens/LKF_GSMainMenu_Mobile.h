@@ -123,6 +123,8 @@ public:
     static constexpr f32 HeadPhonesDismissDelay = 1.0f;
     static constexpr f32 HeadPhonesDuration = 5.0f;
     static constexpr u32 PromotionEvery = 5;
+    // Half size of the prefetched square around the menu camera.
+    static constexpr f32 PrefetchHalfSize = 20.0f;
 
     // Credits (see the credits operations below).
     static constexpr const char* CreditsActorName = "actorcredits";
@@ -163,9 +165,9 @@ public:
     bool isActive() const override { return m_state > State_Ready; }
 
     // LKF_GameScreen
-    void prepare();
-    void startPrefetch();
-    void startReady();
+    void prepare() override;
+    void startPrefetch() override;
+    void startReady() override;
 
     void onEvent(Event* event) override;
     void Receive(u32 controller, f32 value, const StringID& action) override;

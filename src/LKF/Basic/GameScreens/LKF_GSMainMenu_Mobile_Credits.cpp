@@ -8,6 +8,7 @@
 #include "engine/localisation/LocalisationId.h"
 #include "engine/scene/World.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/stats/GameStatsManager.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/CreditsComponent.h"
@@ -197,6 +198,12 @@ void LKF_GS_MainMenu_Mobile::updateFinalCredits(f32 dt)
         break;
     case State_FinalCreditsSequence:
         m_state = State_FinalCreditsLastRollStart;
+        if (const Actor* sequence = asActor(findInCreditsWorld(FinalSequenceActorName)))
+        {
+            const auto* player = sequence->GetComponent<SequencePlayerComponent>();
+            if (player != nullptr && player->getState() != SequencePlayerComponent::State_Stopped)
+                m_state = State_FinalCreditsSequence;
+        }
         break;
     case State_FinalCreditsLastRollStart:
         m_state = State_FinalCreditsLastRoll;

@@ -377,7 +377,7 @@ void LKF_GS_MainMenu_Mobile::updateDownloading()
             backToPressAnyButton();
             return;
         }
-        m_nextScreen->setReady(m_nextScreen->isReady());
+        m_nextScreen->prepare();
     }
     startFade();
 }
