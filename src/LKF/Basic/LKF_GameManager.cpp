@@ -328,6 +328,9 @@ void LKF_GameManager::update(f32 dt)
         }
     }
     UI_UpdateSelectionMap(dt);
+    updateReachedCheckpoint();
+    if (m_characterSwitchPending)
+        updateCharacterSwitch();
     if (m_skipCineTimer != 0.0f)
     {
         m_skipCineTimer -= dt;

@@ -34,6 +34,8 @@ class LKF_GSInitializationParameters;
 class UIMenuInterface;
 class UIMenuBasic;
 class UIItem;
+class LKF_Tavish;
+class Vec3d;
 
 class LKF_GameManager : public GameManager, public ITouchListener, public LKF_InputListener
 {
@@ -561,6 +563,79 @@ protected:
     // Back from the option or help menu to the pause menu when it is shown,
     // else the menus close.
     void returnFromAnnex(UIMenuInterface* annex);
+
+    // ==== Checkpoints, character switching and spawning
+    // (LKF_GameManager_Checkpoints.cpp)
+public:
+    // Event ids told to the player at a reached checkpoint: the dog is with
+    // it, or not.
+    static constexpr u32 DogPresentEventId = 0x664E4004u;
+    static constexpr u32 DogAbsentEventId = 0x9FFF0EA7u;
+    // The dog's template alias and the tag of a checkpoint's link to the
+    // dog's place.
+    static constexpr const char* DogActorAlias = "dogactor";
+    static constexpr const char* DogLinkTag = "dog";
+    // The dog's place right of a checkpoint without a "dog" link.
+    static constexpr f32 DogCheckpointOffsetX = 1.5f;
+
+    // The engine's broadcast, then, once per frame and unless it is the
+    // current checkpoint (not forced): it becomes current, a checkpoint save
+    // is queued, the other checkpoints are re-armed and the played character
+    // follows the checkpoint's.
+    void onReachedCheckpoint(ObjectRef checkpoint, ObjectRef activator, bool forced) override;
+    // The frame's follow-up of the reached checkpoint: the dog is put at it
+    // or stopped, and the player told. A checkpoint that no longer resolves
+    // is dropped.
+    void updateReachedCheckpoint();
+    // Ends a pending character switch once the new actor has loaded.
+    void updateCharacterSwitch();
+    // The persistent save of a reached save point, once its scene's
+    // checkpoint data is written.
+    void onCheckpointSceneOperationDone() override;
+    // The gameplay screen's world and the level state join the engine's
+    // checkpoint archive; a load restores them and the managers.
+    void checkpointSave() override;
+    void checkpointLoad() override;
+    void teleportToCheckpoint(Actor* checkpoint) override;
+    // The engine's teleport; with the last flag the active dog follows.
+    Actor* teleportPlayer(u32 index, const Vec2d& position, f32 zOffset, f32 angle, bool moveCamera,
+                          bool notifyComponents, bool applyFlip, bool flip, bool withDog) override;
+    // Plays that character: the same one only takes the item; another is
+    // spawned at the position (NaN keeps the player's spawn position) and
+    // replaces the old one now or, with switchLater, once it has loaded.
+    void setCurrentCharacter(e_LKF_MainChar character, bool switchLater, const Vec3d& position,
+                             const StringID& mode, bool keepOld, bool flipped, ActorRef item);
+    // The character of the current checkpoint, spawned there.
+    void spawnPlayerActors(const SceneConfig* sceneConfig, const StringID& mode) override;
+    void initPlayerActivation() override;
+    void removePlayerActors(const StringID& mode) override;
+    // The dog: spawned from the "dogactor" alias into the current world
+    // (a missing alias or a refused spawn is logged and leaves no dog),
+    // destroyed, ready (physically ready) and put at an actor.
+    void spawnDoggy();
+    void killDoggy();
+    bool checkDoggy() const;
+    void teleportDoggy(Actor* actor);
+    Actor* getDog() const { return m_dog; }
+    // Follows that actor as the dog (killDoggy destroys it).
+    void setDog(Actor* dog) { m_dog = dog; }
+    void changeController(u32 controller);
+    e_LKF_MainChar getCurrentCharacter() const { return m_currentCharacter; }
+    bool isCharacterSwitchPending() const { return m_characterSwitchPending; }
+    ObjectRef getReachedCheckpoint() const { return m_reachedCheckpoint; }
+    // The slot of the played characters: the main player's, else 0.
+    u32 getCharactersPlayerIndex() const;
+    // The actors' persistent data recorded at the last save point of the
+    // level goes back into the world's actors.
+    void applyPersistentCheckPoint(World* world);
+    bool isQuitConfirmOpen() const { return m_quitConfirmMessage != nullptr; }
+
+protected:
+    // The world the characters and the dog are spawned into: the current
+    // screen's, else the players' world.
+    World* getCurrentWorld() const;
+    // The played character's controller on the main active player, or null.
+    LKF_Tavish* getMainTavish() const;
 
 private:
     static LKF_GameManager* s_lkfInstance;
