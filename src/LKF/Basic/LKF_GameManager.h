@@ -405,8 +405,6 @@ public:
     void StartCloseAnexes();
 
     // Main menu
-    // The player slot the played characters use.
-    u32 getCharactersPlayerSlot() const { return m_defaultConnectIndex; }
     // Raised at the first launch and every tenth one; the main menu shows
     // the headphones notice once for it.
     bool isHeadPhonesNotice() const { return m_headPhonesNotice; }

@@ -170,7 +170,7 @@ void LKF_GS_MainMenu_Mobile::startReady()
     m_ready = true;
     LKF_GameManager* manager = game();
     if (manager != nullptr && manager->getMainIndexPlayer() == 0xFFFFFFFFu)
-        manager->setMainIndexPlayer(manager->getCharactersPlayerSlot(), 0xFFFFFFFFu);
+        manager->setMainIndexPlayer(manager->getCharactersPlayerIndex(), 0xFFFFFFFFu);
 }
 
 void LKF_GS_MainMenu_Mobile::activate()
@@ -302,7 +302,7 @@ void LKF_GS_MainMenu_Mobile::startPressAnyButton()
     if (manager != nullptr)
     {
         manager->changePlayerConnection(false, manager->getMainIndexPlayer(), 0xFFFFFFFFu, false);
-        manager->setMainIndexPlayer(manager->getCharactersPlayerSlot(), 0xFFFFFFFFu);
+        manager->setMainIndexPlayer(manager->getCharactersPlayerIndex(), 0xFFFFFFFFu);
         manager->clearGameState();
         manager->setCurrentEpisode(EpisodeID_None);
     }
@@ -352,8 +352,8 @@ void LKF_GS_MainMenu_Mobile::leavePressAnyButton(u32 controller)
 void LKF_GS_MainMenu_Mobile::onAnyButtonPressed(u32 controller)
 {
     LKF_GameManager* manager = game();
-    if (manager != nullptr && manager->getMainPlayerControllerId() != controller)
-        manager->setMainIndexPlayer(manager->getCharactersPlayerSlot(), controller);
+    if (manager != nullptr)
+        manager->changeController(controller);
     if (systemMessagesEnabled())
     {
         if (TRCManagerAdapter* adapter = messages())
