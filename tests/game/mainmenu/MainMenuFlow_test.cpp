@@ -1,6 +1,7 @@
 #include "MainMenuTestSupport.h"
 
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
+#include "gameplay/GameInterface.h"
 
 using namespace ZOR;
 using namespace ZOR::MainMenuTest;
@@ -13,6 +14,17 @@ class CountingPromotion : public CrossPromotionAdapter
 public:
     void displayPromotion() override { ++shown; }
     u32 shown = 0;
+};
+
+// The loading screen made for the requested map: counts its preparations
+// and becomes ready when the test says.
+class LoadingProbe : public LKF_GameScreen
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(LoadingProbe, LKF_GameScreen, LKF_GameManager::GS_LoadingClassId)
+
+public:
+    void prepare() override { ++prepared; }
+    u32 prepared = 0;
 };
 
 void closeWarningIfShown(Menu& menu)
@@ -55,6 +67,45 @@ TEST(MainMenuFlow, PlayWithoutSaveWritesTheNewGameAndRequestsItsMap)
     menu.screen->update(0.0f);
     EXPECT_EQ(menu.screen->getState(), MM::State_PressAnyButton);
     EXPECT_EQ(menu.screen->getNextScreen(), nullptr);
+}
+
+// The loading screen is made and prepared once, the menu fades out once and
+// hands over only when the loading screen is ready.
+TEST(MainMenuFlow, RequestedMapHandsOverToTheLoadingScreenAfterTheFade)
+{
+    Menu menu;
+    GameInterface gameInterface;
+    gameInterface.getFactory(GameInterface::Factory_GameScreen)
+        ->RegisterObject<LoadingProbe>(LKF_GameManager::GS_LoadingClassId);
+    Singletons::m_this->setGameInterface(&gameInterface);
+    menu.boot();
+    menu.screen->update(0.0f);
+    menu.choose(MM::PlayItemId);
+    closeWarningIfShown(menu);
+    menu.screen->update(0.0f);
+    ASSERT_EQ(menu.screen->getState(), MM::State_Downloading);
+
+    menu.screen->update(0.0f);
+    auto* next = dynamic_cast<LoadingProbe*>(menu.screen->getNextScreen());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->prepared, 1u);
+    const auto* parameters =
+        dynamic_cast<const LKF_GSLoading_InitializationParameters*>(next->getInitializationParameters());
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_EQ(parameters->m_nextMapPath, Path(NewGameMap));
+    EXPECT_EQ(menu.screen->getState(), MM::State_Fade);
+    EXPECT_TRUE(menu.screen->hasFlag(MM::MainMenuFlag_FadeStarted));
+
+    menu.screen->update(0.0f);
+    EXPECT_EQ(menu.screen->getState(), MM::State_Fade);
+    EXPECT_FALSE(menu.screen->isToDelete());
+    next->setReady(true);
+    menu.screen->update(0.0f);
+    EXPECT_EQ(menu.screen->getState(), MM::State_Deactivated);
+    EXPECT_TRUE(menu.screen->isToDelete());
+    EXPECT_TRUE(next->isActivateRequested());
+    EXPECT_EQ(next->prepared, 1u);
+    Singletons::m_this->setGameInterface(nullptr);
 }
 
 // The question 611 comes only when progress would be lost; its validating
