@@ -256,3 +256,32 @@ TEST(MainMenuFlow, EveryFifthMainPageStartShowsThePromotion)
         EXPECT_EQ(promotion.shown, start / 5) << start;
     }
 }
+
+// The models the game refuses never reach the title page; closing the
+// message ends the application.
+TEST(MainMenuFlow, UnsupportedDeviceEndsThroughItsMessage)
+{
+    for (u32 device : {7u, 17u, 8u})
+    {
+        SCOPED_TRACE(device);
+        static u32 s_device = 0;
+        s_device = device;
+        MM::setDeviceIdQuery([] { return s_device; });
+        Menu menu;
+        menu.world.system->resetExitRequest();
+        menu.screen = std::make_unique<MM>();
+        menu.screen->prepare();
+        menu.screen->update(0.0f);
+        const bool refused = device != 8u;
+        EXPECT_EQ(menu.screen->getState(), refused ? MM::State_UnsupportedDevice : MM::State_Prefetch);
+        EXPECT_EQ(menu.messages.existsMessage(MM::Message_UnsupportedDevice) != nullptr, refused);
+        menu.screen->update(0.0f);
+        EXPECT_EQ(menu.screen->isReady(), !refused);
+        if (refused)
+        {
+            menu.answer(MM::Message_UnsupportedDevice, TRCMessage_Base::Result_Killed);
+            EXPECT_TRUE(menu.world.system->exitRequested());
+        }
+        MM::setDeviceIdQuery(nullptr);
+    }
+}
