@@ -5,8 +5,8 @@
 // game's system-message manager, a menu manager with the menu's pages, a
 // game manager with a new-game map, and the screen driven frame by frame.
 
-#include "../save/SaveTestSupport.h"
 #include "../../support/EngineObjects.h"
+#include "../save/SaveTestSupport.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"

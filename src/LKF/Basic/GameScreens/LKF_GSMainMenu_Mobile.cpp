@@ -4,17 +4,19 @@
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "core/log/Log.h"
+#include "core/math/AABB.h"
 #include "core/math/AABB3d.h"
-#include "engine/actors/ActorsManager.h"
-#include "engine/actors/components/Camera/CameraControllerManager.h"
-#include "engine/picking/Pickable.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Base.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/ActorsManager.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/file/FileManager.h"
 #include "engine/localisation/LocalisationId.h"
+#include "engine/picking/Pickable.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
@@ -310,6 +312,13 @@ void LKF_GS_MainMenu_Mobile::startPressAnyButton()
     setCurrentMenu(StringID(LKF_Mobile_GameManager_FistScreen_ID));
     if (m_currentMenu != nullptr)
     {
+        // Touches anywhere on the screen hit the title page.
+        if (Actor* actor = m_currentMenu->getActor())
+        {
+            const AABB box = actor->getAABB();
+            const Vec2d margin(TitleTouchMargin, TitleTouchMargin);
+            actor->setAABB(AABB(box.getMin() - margin, box.getMax() + margin));
+        }
         if (auto* start = dynamic_cast<UIComponent*>(m_currentMenu->getChildComponent(StringID(StartButtonId), true)))
         {
             start->setIsDisplay(true);

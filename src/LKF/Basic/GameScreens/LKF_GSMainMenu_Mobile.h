@@ -120,6 +120,8 @@ public:
     // Device ids of the models the game does not run on.
     static constexpr u32 UnsupportedDeviceIds[2] = {7, 17};
     static constexpr f32 PressAnyButtonDelay = 4.0f;
+    // The title page's box grows by this on every side.
+    static constexpr f32 TitleTouchMargin = 1000.0f;
     static constexpr f32 HeadPhonesDismissDelay = 1.0f;
     static constexpr f32 HeadPhonesDuration = 5.0f;
     static constexpr u32 PromotionEvery = 5;
