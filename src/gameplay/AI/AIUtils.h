@@ -25,6 +25,7 @@ class PhysShape;
 struct SCollidableContact;
 struct TouchData;
 class Vec3d;
+class AABB3d;
 
 class AIUtils
 {
@@ -306,5 +307,25 @@ public:
     // Installs the engine's graphic-component hooks onto these helpers and
     // the polyline edges' game-material lookup (called at start-up).
     static void installEngineHooks();
+
+    // ---- travel between places (prefetch, portals)
+
+    // The depth of the sub-scene actor that holds the pickable's scene; 0
+    // without one (or for null).
+    static f32 getSceneZFromPickable(const Pickable* pickable);
+    // What to prefetch before an actor is reached: a box around it (its
+    // bounding box at its depth, at least PrefetchHalfSize from its position
+    // on each side) and the two view values for the frustum prediction: the
+    // field of view and the camera distance (0: framing the box).
+    static constexpr f32 PrefetchHalfSize = 10.0f;
+    static void findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& focale, f32& distance);
+    // The portal a teleport through the portal actor leads to: the first
+    // untagged linked actor without a checkpoint component, else the last
+    // untagged linked actor with one; null when none.
+    static Actor* findDestinationPortalActor(const Actor* portal);
+    // Puts the position on the highest upward-facing edge met by a ray
+    // going down by distance (filter 2, at the position's depth); false,
+    // position untouched, when there is none.
+    static bool adjustPosToCollision(Vec3d& position, f32 distance);
 };
 } // namespace ZOR
