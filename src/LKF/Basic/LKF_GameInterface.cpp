@@ -96,6 +96,8 @@ void LKF_GameInterface::initFactories()
     fillEventFactory();
     // The game's templates, with the events (no step of their own).
     fillTemplateDataBaseFactory();
+    step("fillGameScreensFactory");
+    fillGameScreensFactory();
     // The game's persistent universe and level record, after the engine's.
     ClassStaging persistentData;
     persistentData.add<LKF_PersistentGameData_Universe>();

@@ -3,6 +3,10 @@
 
 #include "LKF/Basic/LKF_GameInterface.h"
 
+#include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
+#include "LKF/Basic/GameScreens/LKF_GSBoot.h"
+#include "LKF/Basic/GameScreens/LKF_GSLoading.h"
+#include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 #include "LKF/Basic/LKF_GameInterface_Manifest.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
@@ -60,6 +64,16 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<QD2_UIFadeScreenComponent_Template>();
     templates.add<QD2_TeleportPortalComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
+}
+
+void LKF_GameInterface::fillGameScreensFactory()
+{
+    ClassStaging screens;
+    screens.add<LKF_GS_Gameplay>();
+    screens.add<LKF_GS_Loading>();
+    screens.add<LKF_GS_Init>();
+    screens.add<LKF_GS_MainMenu_Mobile>();
+    commit(screens, getFactory(Factory_GameScreen), "fillGameScreensFactory");
 }
 
 void LKF_GameInterface::fillEventFactory()

@@ -129,6 +129,9 @@ public:
     const GameScreenList& getNewGameScreens() const { return m_newGameScreens; }
     // The current game screen as the game's screen (null without one).
     LKF_GameScreen* currentGameScreen() const;
+    // Set by the boot screen: the intro movie shows subtitles.
+    bool getIntroSubtitles() const { return m_introSubtitles; }
+    void setIntroSubtitles(bool on) { m_introSubtitles = on; }
 
     // Whether the veteran option is set in the persistent game data; false
     // while there is no game data.
@@ -510,6 +513,7 @@ protected:
     bool m_gameEventsRegistered = false;
     bool m_touchListenerAdded = false;
     bool m_artworksRequested = false;
+    bool m_introSubtitles = false;
 
     // Save game
     bool m_saveAllowed = false;

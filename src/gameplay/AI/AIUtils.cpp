@@ -2,9 +2,11 @@
 
 #include "core/log/Log.h"
 #include "core/math/AABB.h"
+#include "core/math/AABB3d.h"
 #include "core/math/Angle.h"
 #include "core/math/Color.h"
 #include "core/math/Geometry2d.h"
+#include "core/math/MathTools.h"
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/serializer/CSerializerObject.h"
@@ -115,6 +117,17 @@ void AIUtils::setAlwaysActive(Pickable* pickable, bool alwaysActive)
         return;
     if (WorldManager* worldManager = WorldManager::getptr())
         worldManager->getWorldUpdate().setAlwaysActive(pickable, alwaysActive);
+}
+
+void AIUtils::findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& focale, f32& distance)
+{
+    if (actor == nullptr)
+        return;
+    box = actor->getAABB3d();
+    if (box.getMin() == box.getMax())
+        box = AABB3d(actor->getPos());
+    focale = MTH_PI * 0.25f;
+    distance = 0.0f;
 }
 
 void AIUtils::setAlpha(Pickable* pickable, f32 alpha)

@@ -18,6 +18,7 @@ class PolyLine;
 class PolyLineEdge;
 class Actor;
 class AABB;
+class AABB3d;
 class LinkComponent;
 class DepthRange;
 class GameMaterial_Template;
@@ -39,6 +40,11 @@ public:
     // Puts a 3D pickable into (takes it out of) the world update's
     // always-active set; 2D pickables and null are ignored.
     static void setAlwaysActive(Pickable* pickable, bool alwaysActive);
+    // What a prefetch view aimed at the actor frames: its 3D box (the actor's
+    // position when the box is empty) and the field of view and distance to
+    // predict the frustum with (pi/4 and 0, the distance that frames the
+    // box). Nothing for a null actor.
+    static void findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& focale, f32& distance);
     // Sets the alpha of an actor (its graphic component, its text boxes and,
     // for a sub-scene actor, everything in its sub scene) or of a frieze;
     // other objects and null are ignored.

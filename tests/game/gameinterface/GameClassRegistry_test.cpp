@@ -121,7 +121,11 @@ TEST(GameClassLists, RowsFollowTheRegistrationRules)
         for (u32 r = 0; r < lists[i].m_count; ++r)
         {
             const RegistryClassRow& row = lists[i].m_rows[r];
-            EXPECT_EQ(row.m_classId, StringID(row.m_name).getId()) << row.m_name;
+            // The screens keep the ids the game manager creates them by.
+            if (equalNames(lists[i].m_factory, "gameScreen"))
+                EXPECT_NE(row.m_classId, StringID(row.m_name).getId()) << row.m_name;
+            else
+                EXPECT_EQ(row.m_classId, StringID(row.m_name).getId()) << row.m_name;
             const bool wide = equalNames(row.m_name, "QD2_DigRegionComponent") ||
                               equalNames(row.m_name, "QD2_FluidSimulationComponent");
             EXPECT_EQ(row.m_alignment, wide ? 16u : 8u) << row.m_name;
@@ -188,8 +192,10 @@ TEST_F(GameClassRegistry, CensusEveryRegisteredGameClassMatchesItsRow)
             for (const std::string& base : words(row.m_chain))
                 accepted.insert(base);
             for (const std::string& other : listed)
-                EXPECT_EQ(info.m_isClassCRC(StringID(other.c_str()).getId()), accepted.count(other) == 1)
-                    << "class-id test of " << other;
+            {
+                const u32 id = other == row.m_name ? row.m_classId : StringID(other.c_str()).getId();
+                EXPECT_EQ(info.m_isClassCRC(id), accepted.count(other) == 1) << "class-id test of " << other;
+            }
             IRTTIObject* object = factory->CreateObject<IRTTIObject>(info.m_classCRC);
             ASSERT_NE(object, nullptr);
             EXPECT_EQ(object->GetObjectClassCRC(), row.m_classId);
