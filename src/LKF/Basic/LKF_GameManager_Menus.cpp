@@ -603,9 +603,8 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
     if (m_menuState == MenuState_MapOpen)
     {
         const StringID back("ui_pause_back");
-        const bool speechBack =
-            m_speechCommandEnabled &&
-            SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(SpeechBackCommand));
+        const bool speechBack = m_speechCommandEnabled &&
+                                SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(SpeechBackCommand));
         if (validated(m_pauseMenu->getValidateItem(), back) ||
             (m_mapSideMenu != nullptr && validated(m_mapSideMenu->getValidateItem(), back)) || speechBack)
         {
@@ -738,8 +737,7 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
     {
         for (u32 mission = 0; mission < MissionCount; ++mission)
         {
-            if (id != StringID(MissionItemIds[mission]) &&
-                item != missionCompanion("maps_thumbnails_", mission))
+            if (id != StringID(MissionItemIds[mission]) && item != missionCompanion("maps_thumbnails_", mission))
                 continue;
             mapItem = true;
             if (mission != currentMission())

@@ -26,7 +26,6 @@ class PhysShape;
 struct SCollidableContact;
 struct TouchData;
 class Vec3d;
-class AABB3d;
 
 class AIUtils
 {
@@ -319,12 +318,6 @@ public:
     // The depth of the sub-scene actor that holds the pickable's scene; 0
     // without one (or for null).
     static f32 getSceneZFromPickable(const Pickable* pickable);
-    // What to prefetch before an actor is reached: a box around it (its
-    // bounding box at its depth, at least PrefetchHalfSize from its position
-    // on each side) and the two view values for the frustum prediction: the
-    // field of view and the camera distance (0: framing the box).
-    static constexpr f32 PrefetchHalfSize = 10.0f;
-    static void findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& focale, f32& distance);
     // The portal a teleport through the portal actor leads to: the first
     // untagged linked actor without a checkpoint component, else the last
     // untagged linked actor with one; null when none.

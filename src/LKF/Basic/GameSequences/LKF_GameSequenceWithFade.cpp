@@ -1,5 +1,6 @@
 #include "LKF/Basic/GameSequences/LKF_GameSequenceWithFade.h"
 
+#include "core/log/Log.h"
 #include "core/math/AABB3d.h"
 #include "core/math/Vec3d.h"
 #include "core/string/String8.h"
@@ -25,6 +26,7 @@ namespace
 constexpr u32 CameraMask = 3;
 // Every view mask: the prefetch waits for every kind of object.
 constexpr u32 AllViewMasks = 0xFFFFFFFFu;
+constexpr f32 PrefetchFieldOfView = 0.7853982f;
 } // namespace
 
 LKF_GameSequenceWithFade::~LKF_GameSequenceWithFade()
@@ -91,19 +93,26 @@ View* LKF_GameSequenceWithFade::createPrefetchViewFromActor(const Actor* actor)
 {
     if (actor == nullptr)
         return nullptr;
+    const CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);
+    if (cameras == nullptr)
+    {
+        ZOR_LOG_WARNING("LKF_GameSequenceWithFade: no camera manager 1: no prefetch view");
+        return nullptr;
+    }
     AABB3d box;
-    f32 focale = 0.0f;
+    f32 focale = PrefetchFieldOfView;
     f32 distance = 0.0f;
     AIUtils::findPrefetchDataFromActor(actor, box, focale, distance);
-    const CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);
-    const f32 aspect = cameras != nullptr && cameras->getScreenRatio() > 0.0f ? cameras->getScreenRatio() : 1.0f;
     FrustumDesc frustum;
-    CameraControllerManager::predictViewFrustum(frustum, box, aspect, focale, distance);
-    String8 name("Prefetch to: ");
-    name += actor->getUserFriendly();
+    CameraControllerManager::predictViewFrustum(frustum, box, cameras->getScreenRatio(), focale, distance);
+    String8 name;
+    name.setTextFormat("Prefetch to: %s", actor->getUserFriendly().cStr());
     View* view = View::createView(name.cStr(), -1, false, 0xFFFFFFFFu, nullptr);
     if (view == nullptr)
+    {
+        ZOR_LOG_ERROR("LKF_GameSequenceWithFade: the prefetch view %s could not be made", name.cStr());
         return nullptr;
+    }
     view->setTargetFrustum(frustum);
     view->setActive(true);
     return view;
@@ -160,8 +169,7 @@ f32 LKF_GameSequenceWithFade::exitDepth(const Actor* destination, bool& hasPlaye
     return AIUtils::getSceneZFromPickable(destination) + player->getLocalInitialZ();
 }
 
-void LKF_GameSequenceWithFade::teleportActorToExit(Actor* actor, const Actor* destination, const Vec3d& exit,
-                                                   bool flip)
+void LKF_GameSequenceWithFade::teleportActorToExit(Actor* actor, const Actor* destination, const Vec3d& exit, bool flip)
 {
     if (actor == nullptr)
         return;

@@ -261,8 +261,8 @@ void QD2_TeleportPortalComponent::processTriggerEvent(EventTrigger* trigger)
 {
     if (trigger == nullptr || !trigger->getActivated() || m_actor == nullptr)
         return;
-    Actor* activator = IRTTIObject::SafeDynamicCast<Actor>(trigger->getActivator().getObject(),
-                                                           Actor::GetClassCRCStatic());
+    Actor* activator =
+        IRTTIObject::SafeDynamicCast<Actor>(trigger->getActivator().getObject(), Actor::GetClassCRCStatic());
     if (activator == nullptr)
         return;
     if (m_hasTeleportTargets && m_linkComponent != nullptr)
