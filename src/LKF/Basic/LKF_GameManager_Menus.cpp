@@ -64,7 +64,6 @@ constexpr u32 PauseMenuShowFlag = 0x4;
 constexpr u32 OfferMenuFlag = 0x400;
 constexpr u32 NotSelectable = UIItemInterface::UIState_NotSelectable;
 constexpr u32 SpeechBackCommand = 4;
-constexpr u32 LoadMapSound = 0x6784A101u;
 
 UIItemInterface* childOf(const UIMenuInterface* menu, const StringID& id)
 {
@@ -134,6 +133,15 @@ bool clueCanOpenInPause()
 {
     const LKF_ClueManager* clues = LKF_ClueManager::s_instance;
     return clues != nullptr && clues->canBeOpenInPause();
+}
+
+// Gives the players back the input the menus took; nothing when the menus
+// hold none (the menu manager's count must not go below zero).
+void unpauseMenuPlayers()
+{
+    UIMenuManager* menus = menuManager();
+    if (menus != nullptr && menus->getPauseCounter() > 0)
+        menus->pausePlayers(false);
 }
 
 bool saveSystemUsable()
@@ -571,9 +579,7 @@ void LKF_GameManager::UI_loadSelectedMap(bool force)
 {
     if (!force && UI_IsLockedMap(m_selectedMap))
         return;
-    if (UIMenuManager* menus = menuManager())
-        menus->pausePlayers(false);
-    (void)LoadMapSound;
+    unpauseMenuPlayers();
     Path toLoad = m_selectedMap;
     m_continuingMap = false;
     const LKF_PersistentGameData_Universe* universe = gameUniverse();
@@ -726,8 +732,7 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
     }
     else if (id == StringID(BackAltItemId))
     {
-        if (menus != nullptr)
-            menus->pausePlayers(false);
+        unpauseMenuPlayers();
         if (m_selectedMap.getStringID() == StringID("retry"))
             requestTeleportToCurWorldFirstCheckpoint(false);
         else if (!m_selectedMap.isEmpty())
