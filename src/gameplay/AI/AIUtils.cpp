@@ -241,6 +241,20 @@ Actor* AIUtils::getActor(const ObjectRef& ref)
     return ActorRef(ref).getActor();
 }
 
+Pickable* AIUtils::recursiveGetPickableFromUserFriendly(const Scene* scene, const String8& name)
+{
+    if (scene == nullptr)
+        return nullptr;
+    if (Pickable* found = scene->getPickableFromUserFriendly(name))
+        return found;
+    for (const SubSceneActor* holder : scene->getSubSceneActors())
+    {
+        if (Pickable* found = recursiveGetPickableFromUserFriendly(holder != nullptr ? holder->getSubScene() : nullptr, name))
+            return found;
+    }
+    return nullptr;
+}
+
 Actor* AIUtils::getBindParent(const Actor* actor)
 {
     if (actor == nullptr)

@@ -87,7 +87,7 @@ public:
     // The next map: the initialisation parameters' map to load next.
     const Path& getNextMapPath() const;
 
-private:
+protected:
     void updatePreloading(f32 dt);
     void updateLoadingSound(f32 dt);
     void updateReady(f32 dt);
