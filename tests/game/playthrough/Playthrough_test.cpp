@@ -1,10 +1,12 @@
 // A headless playthrough of the game's screens, driven frame by frame
 // through the game manager's screen list with the game's own screens: boot,
 // main menu (title page touched, "Play" chosen, the new game written to slot
-// 0), loading screen, gameplay screen at the map's first checkpoint. The map
-// file does not exist here: the world manager gives it an empty root scene,
-// into which the test places the map's checkpoints while it loads, and the
-// test registers the played character (no character template is cooked).
+// 0), loading screen, gameplay screen at the map's first checkpoint with the
+// dog spawned from its alias. The map file does not exist here: the world
+// manager gives it an empty root scene, into which the test places the map's
+// checkpoints while it loads, and the test registers the played character
+// (no character list is configured). The dog's template file is missing too:
+// the world manager spawns a plain actor for it.
 
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "../mainmenu/MainMenuTestSupport.h"
@@ -102,6 +104,10 @@ protected:
         menu.config.maxLocalPlayers = 1;
         menu.config.maxPlayers = 1;
         LKF_GS_MainMenu_Mobile::setFirstActivation(true);
+        // The default data set's alias of the dog's plain actor template.
+        aliasSlot dog;
+        dog.m_path = Path("world/default/actors/dog.tpl");
+        m_aliases.getContainer().setSlot(String8(LKF_GameManager::DogActorAlias), dog);
     }
     ~Playthrough() override
     {
@@ -128,6 +134,12 @@ protected:
     {
         menu.engine.worldManager->flushPendingLoad();
         game().update(Frame);
+        // The world update marks an object physically ready once its
+        // resources are in; nothing streams here, so the frame marks the dog
+        // once its spawn has loaded.
+        Actor* dog = game().getDog();
+        if (dog != nullptr && !dog->hasStatus(Pickable::Status_Loading))
+            dog->setStatusBits(Pickable::Status_PhysicalReady, true);
     }
     // Frames until the condition holds (at most that many).
     template <typename Condition>
@@ -192,6 +204,7 @@ protected:
     Menu menu;
     GameInterface m_screens;
     XMLConfig m_engineConfig;
+    AliasManager m_aliases;
     PlayerActor* m_character = nullptr; // the world manager deletes it with the players' actors
     ActorRef m_characterRef;
     std::vector<CheckpointActor*> m_checkpoints;
@@ -247,6 +260,10 @@ bool Playthrough::playToFirstCheckpoint()
     EXPECT_EQ(live(LKF_GameManager::GS_MainMenuClassId), nullptr);
     EXPECT_EQ(game().getCurrentCheckpoint(), m_checkpoints[0]);
     EXPECT_FLOAT_EQ(m_character->getPos().x, 10.0f);
+    // The dog was spawned from its alias and is ready; the player was told
+    // where to put it.
+    PLAY_ASSERT(game().getDog() != nullptr);
+    EXPECT_TRUE(game().checkDoggy());
     PLAY_ASSERT(!m_character->dogPlaces.empty());
     EXPECT_FLOAT_EQ(m_character->dogPlaces.back(), 11.5f);
     return true;
