@@ -632,7 +632,8 @@ public:
     void updateSelectedMissionIndex(u32 index, bool force);
     void UI_StartGameplay() override;
     void UI_StopGameplay() override;
-    using GameManager::UI_UpdateGameplay;
+    // With the frame's step.
+    void UI_UpdateGameplay() override { UI_UpdateGameplay(m_dt); }
     void UI_UpdateGameplay(f32 dt);
     const Path& getSelectedMap() const { return m_selectedMap; }
     void setSelectedMap(const Path& map) { m_selectedMap = map; }
@@ -658,6 +659,9 @@ protected:
     void addQuitConfirmation();
     // The map menu of the current episode, or null.
     UIMenuInterface* episodeMapMenu() const;
+    // The comic strip's tap timer and exit hint; a validated hint leaves
+    // the comic strip.
+    void updateComicStripHint(f32 dt);
     bool m_padMode = false;
     bool m_confirmPanelShown = false;
     bool m_offerQuit = false;

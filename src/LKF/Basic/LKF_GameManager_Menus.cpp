@@ -857,9 +857,34 @@ void LKF_GameManager::UI_StopGameplay()
         menus->hideUIMenu(m_hudMenu);
 }
 
+void LKF_GameManager::updateComicStripHint(f32 dt)
+{
+    if (m_bdTapTimer >= 0.0f)
+    {
+        m_bdTapTimer -= dt;
+        if (m_bdTapTimer <= 0.0f)
+        {
+            m_bdTapTimer = -1.0f;
+            m_bdExitHintTimer = m_config != nullptr ? m_config->m_bdExitHintDuration : 0.0f;
+            setComicStripHintShown(!m_bdExitHintShown);
+        }
+    }
+    else if (m_bdExitHintShown && m_bdExitHintTimer >= 0.0f)
+    {
+        m_bdExitHintTimer -= dt;
+        if (m_bdExitHintTimer <= 0.0f)
+        {
+            m_bdExitHintTimer = -1.0f;
+            setComicStripHintShown(false);
+        }
+    }
+    if (m_comicStripMenu != nullptr && validated(m_comicStripMenu->getValidateItem(), StringID(ComicStripHintId)))
+        exitBD(true);
+}
+
 void LKF_GameManager::UI_UpdateGameplay(f32 dt)
 {
-    (void)dt;
+    updateComicStripHint(dt);
     UIMenuManager* menus = menuManager();
     if (menus == nullptr || m_hudMenu == nullptr)
         return;
