@@ -668,6 +668,10 @@ protected:
     bool m_muted = false;
     bool m_continuingMap = false;
     i32 m_quitConfirmContext = 0;
+    // The quit confirmation as the message manager names it (slot and
+    // generation): m_quitConfirmMessage is only ever read through it.
+    u32 m_quitConfirmSlot = 0;
+    u32 m_quitConfirmGeneration = 0;
 };
 
 // Mission number of the selected map of the current episode.

@@ -6,7 +6,9 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "EngineObjects.h"
 
+#include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/AdaptersInterfaces/TRCMessage_Base.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 
@@ -154,14 +156,52 @@ TEST_F(PauseMenuTest, TheMissionMapOpensWithItsSideMenuAndItsBackItemClosesIt)
     EXPECT_FALSE(m_side->getIsDisplay());
 }
 
-TEST_F(PauseMenuTest, TheQuitItemAsksForConfirmationAndTheMenuWaitsForTheAnswer)
+TEST_F(PauseMenuTest, TheQuitItemAsksForConfirmationAndOnlyTheQuitAnswerLeaves)
 {
+    LKF_TRCManagerAdapter messages;
+    messages.init();
+    struct Case
+    {
+        i32 answer;
+        bool quits;
+    };
+    for (const Case& c : {Case{TRCMessage_Base::Result_Left, false}, Case{TRCMessage_Base::Result_Right, true}})
+    {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
+        validate(m_pause, StringID("ui_pause_quit"));
+        frame();
+        TRCMessage_Base* confirm = game().getQuitConfirmMessage();
+        ASSERT_NE(confirm, nullptr);
+        // No save system here: the confirmation that says so.
+        EXPECT_EQ(confirm->m_errorContext, static_cast<ErrorContext>(LKF_GameManager::QuitMessageNoSave));
+        frame(); // no answer yet: it waits
+        EXPECT_EQ(game().getQuitConfirmMessage(), confirm);
+
+        confirm->m_result = c.answer;
+        frame();
+        EXPECT_EQ(game().getQuitConfirmMessage(), nullptr);
+        EXPECT_FALSE(confirm->m_isActive); // closed; the message manager drops it
+        messages.update(0.0f);
+        EXPECT_EQ(messages.getLiveMessageCount(), 0u);
+        EXPECT_EQ(game().isBackToMainMenuRequested(), c.quits);
+        game().resume(GamePauseLevel_SystemMessage, true, AnyOwner);
+        frame();
+    }
+}
+
+TEST_F(PauseMenuTest, AConfirmationDroppedByTheMessageManagerIsNeverReadAgain)
+{
+    auto messages = std::make_unique<LKF_TRCManagerAdapter>();
+    messages->init();
     ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
     validate(m_pause, StringID("ui_pause_quit"));
-    frame(); // no message manager: no confirmation, the menu stays open
+    frame();
+    ASSERT_NE(game().getQuitConfirmMessage(), nullptr);
+    messages->clearMessages();
+    frame();
     EXPECT_EQ(game().getQuitConfirmMessage(), nullptr);
-    EXPECT_EQ(game().getMenuState(), LKF_GameManager::MenuState_PauseOpen);
-    EXPECT_TRUE(game().isPaused());
+    EXPECT_FALSE(game().isBackToMainMenuRequested());
 }
 
 // ---- the chosen map
