@@ -26,6 +26,27 @@ Actor* actorOfLink(const LinkComponent& links, const LinkComponent::ChildEntry& 
 {
     return IRTTIObject::SafeDynamicCast<Actor>(links.getChildObject(entry.m_path), Actor::GetClassCRCStatic());
 }
+
+// Calls visit with each linked door actor (the door tag, and the alternate
+// one when asked), in link order, until it answers false.
+template <typename Visit>
+void forEachDoor(const LinkComponent* links, bool withAltTag, Visit visit)
+{
+    if (links == nullptr)
+        return;
+    for (const LinkComponent::ChildEntry& entry : links->getChildren())
+    {
+        const bool door = entry.hasTag(StringID(QD2_TeleportPortalComponent::sDoorTag)) ||
+                          (withAltTag && entry.hasTag(StringID(QD2_TeleportPortalComponent::sDoorAltTag)));
+        if (!door)
+            continue;
+        if (Actor* actor = actorOfLink(*links, entry))
+        {
+            if (!visit(actor))
+                return;
+        }
+    }
+}
 } // namespace
 
 void QD2_TeleportPortalComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -131,21 +152,17 @@ void QD2_TeleportPortalComponent::processQueryDoorData(QD2_EventQueryDoorData* q
 
 void QD2_TeleportPortalComponent::processQueryDoorState(QD2_EventQueryDoorState* query) const
 {
-    if (query == nullptr || m_linkComponent == nullptr)
+    if (query == nullptr)
         return;
-    for (const LinkComponent::ChildEntry& entry : m_linkComponent->getChildren())
-    {
-        if (!entry.hasTag(StringID(sDoorTag)))
-            continue;
-        Actor* door = actorOfLink(*m_linkComponent, entry);
-        if (door == nullptr)
-            continue;
-        QD2_EventBreakableQuery doorQuery;
-        door->onEvent(&doorQuery);
-        query->setDoorFlag(doorQuery.getBroken());
-        query->setCanProceed(doorQuery.getSettled());
-        return;
-    }
+    forEachDoor(m_linkComponent, false,
+                [query](Actor* door)
+                {
+                    QD2_EventBreakableQuery doorQuery;
+                    door->onEvent(&doorQuery);
+                    query->setDoorFlag(doorQuery.getBroken());
+                    query->setCanProceed(doorQuery.getSettled());
+                    return false;
+                });
 }
 
 bool QD2_TeleportPortalComponent::areDoorsOpened() const
@@ -153,39 +170,32 @@ bool QD2_TeleportPortalComponent::areDoorsOpened() const
     if (m_linkComponent == nullptr || m_linkComponent->getChildren().empty())
         return true;
     bool doorFound = false;
-    for (const LinkComponent::ChildEntry& entry : m_linkComponent->getChildren())
-    {
-        if (!entry.hasTag(StringID(sDoorTag)))
-            continue;
-        Actor* door = actorOfLink(*m_linkComponent, entry);
-        if (door == nullptr)
-            continue;
-        doorFound = true;
-        QD2_EventBreakableQuery query;
-        door->onEvent(&query);
-        if (query.getAnswered() && query.getBroken())
-            return true;
-    }
-    return !doorFound;
+    bool opened = false;
+    forEachDoor(m_linkComponent, false,
+                [&](Actor* door)
+                {
+                    doorFound = true;
+                    QD2_EventBreakableQuery query;
+                    door->onEvent(&query);
+                    opened = query.getAnswered() && query.getBroken();
+                    return !opened;
+                });
+    return opened || !doorFound;
 }
 
 void QD2_TeleportPortalComponent::openDoors(bool open, bool destinationSide)
 {
-    if (m_linkComponent == nullptr)
-        return;
-    for (const LinkComponent::ChildEntry& entry : m_linkComponent->getChildren())
-    {
-        if (!entry.hasTag(StringID(sDoorTag)) && !entry.hasTag(StringID(sDoorAltTag)))
-            continue;
-        Actor* door = actorOfLink(*m_linkComponent, entry);
-        if (door == nullptr)
-            continue;
-        QD2_EventBreakableBreak doorBreak;
-        doorBreak.setSender(m_actor != nullptr ? m_actor->getRef() : ObjectRef());
-        doorBreak.setBreakOpen(open);
-        doorBreak.setImmediate(destinationSide);
-        door->onEvent(&doorBreak);
-    }
+    const ObjectRef sender = m_actor != nullptr ? m_actor->getRef() : ObjectRef();
+    forEachDoor(m_linkComponent, true,
+                [&](Actor* door)
+                {
+                    QD2_EventBreakableBreak doorBreak;
+                    doorBreak.setSender(sender);
+                    doorBreak.setBreakOpen(open);
+                    doorBreak.setImmediate(destinationSide);
+                    door->onEvent(&doorBreak);
+                    return true;
+                });
 }
 
 void QD2_TeleportPortalComponent::processOpenDoor(QD2_EventOpenDoor* event)
