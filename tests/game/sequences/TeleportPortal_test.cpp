@@ -17,6 +17,7 @@
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Trigger/Detector/ShapeDetectorComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,13 @@ public:
     bool settled = false;
     u32 activations = 0;
     std::vector<std::pair<bool, bool>> breaks;
+};
+
+// A shape detector holding the actors the test puts in it.
+class HoldingDetector : public ShapeDetectorComponent
+{
+public:
+    void hold(ActorRef actor) { m_actorsInside.push_back(actor); }
 };
 
 struct LinkSpec
@@ -257,5 +265,25 @@ TEST_F(PortalTest, ATriggerStartsThePageSequenceAndActivatesTheLinkedCheckpoint)
     makePortal(other);
     other->onEvent(&trigger);
     EXPECT_EQ(game.getPlayingPageSequenceInitPortal(), start->getRef());
+}
+
+TEST_F(PortalTest, AnActorInThePortalsShapeEntersOnlyWhileItsDoorsAreOpen)
+{
+    DoorActor* traveller = place("traveller");
+    DoorActor* door = place("door");
+    place("destination");
+    DoorActor* start = place("start");
+    addLinks(start, {{"door", kDoor}, {"destination", 0}});
+    auto* detector = new HoldingDetector();
+    detector->setActor(start);
+    start->addComponent(detector);
+    detector->hold(traveller->getRef());
+    QD2_TeleportPortalComponent* portal = makePortal(start);
+
+    portal->Update(0.1f);
+    EXPECT_FALSE(m_game.manager->isPlayingPageSequence());
+    door->answers = door->open = true;
+    portal->Update(0.1f);
+    EXPECT_TRUE(m_game.manager->isPlayingPageSequence());
 }
 } // namespace

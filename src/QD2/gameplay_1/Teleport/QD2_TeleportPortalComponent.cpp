@@ -11,6 +11,7 @@
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Trigger/Detector/ShapeDetectorComponent.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -72,6 +73,7 @@ void QD2_TeleportPortalComponent::onActorLoaded(Pickable::HotReloadType)
     if (m_actor == nullptr)
         return;
     m_linkComponent = m_actor->GetComponent<LinkComponent>();
+    m_shapeDetector = m_actor->GetComponent<ShapeDetectorComponent>();
     m_hasTeleportTargets = false;
     if (m_linkComponent != nullptr)
     {
@@ -88,6 +90,17 @@ void QD2_TeleportPortalComponent::onActorLoaded(Pickable::HotReloadType)
                         QD2_EventOpenDoor::GetClassCRCStatic(), QD2_EventPageTeleportProcess::GetClassCRCStatic(),
                         QD2_EventQueryDoorState::GetClassCRCStatic()})
         m_actor->registerEvent(classId, this);
+}
+
+void QD2_TeleportPortalComponent::Update(f32 dt)
+{
+    (void)dt;
+    if (m_shapeDetector == nullptr || !areDoorsOpened())
+        return;
+    // An entry may change what the detector holds: its count is read again
+    // each time.
+    for (u32 i = 0; i < m_shapeDetector->getActorsInsideCount(); ++i)
+        processPortalEnter(m_shapeDetector->getActorsInside()[i].getActor());
 }
 
 void QD2_TeleportPortalComponent::onEvent(Event* event)
