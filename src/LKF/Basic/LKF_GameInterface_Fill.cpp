@@ -21,6 +21,7 @@
 #include "QD2/gameplay_1/Camera/QD2_CameraLimiterComponent.h"
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
+#include "QD2/gameplay_1/Teleport/QD2_TeleportPortalComponent.h"
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Boss.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
@@ -51,6 +52,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<QD2_CameraLimiterComponent>();
     components.add<QD2_PlatformerCameraComponent>();
     components.add<QD2_UIFadeScreenComponent>();
+    components.add<QD2_TeleportPortalComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -60,6 +62,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<QD2_CameraLimiterComponent_Template>();
     templates.add<QD2_PlatformerCameraComponent_Template>();
     templates.add<QD2_UIFadeScreenComponent_Template>();
+    templates.add<QD2_TeleportPortalComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

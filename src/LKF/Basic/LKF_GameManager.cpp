@@ -664,19 +664,4 @@ bool LKF_GameManager::GetOptionVeteran()
     return universe != nullptr && universe->m_options.m_veteran;
 }
 
-bool LKF_GameManager::isPlayerInSequence(ObjectRef player) const
-{
-    for (u32 i = 0; i < m_sequencePlayers.size(); ++i)
-    {
-        if (m_sequencePlayers[i].getValue() == player.getValue())
-            return true;
-    }
-    return false;
-}
-
-void LKF_GameManager::setPageSequence(bool playing, const vector<ObjectRef, MemoryId::mId_Vector>& players)
-{
-    m_playingPageSequence = playing;
-    m_sequencePlayers = players;
-}
 } // namespace ZOR

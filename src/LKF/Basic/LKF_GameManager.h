@@ -1,5 +1,8 @@
 #pragma once
 
+#include "LKF/Basic/GameSequences/LKF_GameSequence_Page.h"
+#include "LKF/Basic/GameSequences/LKF_GameSequence_RestoreDeath.h"
+#include "LKF/Basic/GameSequences/LKF_GameSequence_SimpleTeleport.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Basic/LKF_InputListener.h"
 #include "LKF/Basic/LKF_MainChar.h"
@@ -36,6 +39,7 @@ class UIMenuBasic;
 class UIItem;
 class LKF_Tavish;
 class Vec3d;
+class UIItemInterface;
 
 class LKF_GameManager : public GameManager, public ITouchListener, public LKF_InputListener
 {
@@ -135,10 +139,10 @@ public:
     // while there is no game data.
     static bool GetOptionVeteran();
 
-    bool isPlayingPageSequence() const { return m_playingPageSequence; }
+    // Whether the page sequence runs; whether a running sequence holds the
+    // player.
+    bool isPlayingPageSequence() const;
     bool isPlayerInSequence(ObjectRef player) const;
-    // Starts (with its players) or ends the page sequence state.
-    void setPageSequence(bool playing, const vector<ObjectRef, MemoryId::mId_Vector>& players);
 
     // Camera zoom, moved towards its target once the delay ran out.
     void setCameraZoomTarget(f32 target) { m_cameraZoomTarget = target; }
@@ -444,9 +448,6 @@ protected:
     // Tells the analytics that a play session starts or stops.
     void broadcastPlayerSession(bool start);
 
-    bool m_playingPageSequence = false;
-    vector<ObjectRef, MemoryId::mId_Vector> m_sequencePlayers;
-
     UIMenuInterface* m_pauseMenu = nullptr;
     bool m_pauseMenuShown = false;
     UIMenuInterface* m_hudMenu = nullptr;
@@ -637,6 +638,127 @@ protected:
 
 private:
     static LKF_GameManager* s_lkfInstance;
+
+    // ---- game sequences (GameSequences/LKF_GameManager_Sequences.cpp)
+public:
+    // Plays the teleport sequence to the target; false when it runs already.
+    bool triggerTeleportSequence(ActorRef target);
+    // Plays the page sequence as a page turn from the start portal; nothing
+    // when it runs already.
+    void triggerPageSequence(ActorRef firstPortal, ActorRef startPortal);
+    // Tells the analytics of the death, asks the gameplay screen whether the
+    // restore may start and plays it for the player; nothing when it runs
+    // already.
+    void triggerRestoreDeath(ObjectRef player);
+    // The gameplay screen's answers (true without a gameplay screen).
+    bool onStartDeathSequence(ObjectRef player);
+    bool isDeathSequenceFinished() const;
+    bool isPlayingTeleportSequence() const;
+    // The page sequence's start portal while it runs, else none.
+    ActorRef getPlayingPageSequenceInitPortal() const;
+    LKF_GameSequence_Page& getPageSequence() { return m_pageSequence; }
+    LKF_GameSequence_RestoreDeath& getRestoreDeathSequence() { return m_restoreDeathSequence; }
+    LKF_GameSequence_SimpleTeleport& getTeleportSequence() { return m_teleportSequence; }
+    // The dog's actor (null without a dog).
+    Actor* getDog() const { return m_dog; }
+
+protected:
+    LKF_GameSequence_RestoreDeath m_restoreDeathSequence;
+    LKF_GameSequence_Page m_pageSequence;
+    LKF_GameSequence_SimpleTeleport m_teleportSequence;
+
+    // ---- pause menu and mission map (LKF_GameManager_Menus.cpp)
+public:
+    // Menus and items of the pause menu and the mission map.
+    static constexpr u32 MapSideMenuId = 0x28FA7302u;
+    static constexpr u32 OfferMenuId = 0xB8AF49FFu;
+    static constexpr u32 ResumeItemId = 0x5622AE66u;
+    static constexpr u32 MissionCount = 7;
+    // Groups of UI_DisplayPause.
+    static constexpr u32 PauseGroup_Items = 0x01;
+    static constexpr u32 PauseGroup_Menu = 0x04;
+    static constexpr u32 PauseGroup_Navigation = 0x08;
+    static constexpr u32 PauseGroup_MissionMap = 0x10;
+    static constexpr u32 PauseGroup_Platform = 0x20;
+    // Quit confirmations, with and without a usable save system.
+    static constexpr u32 QuitMessage = 1003;
+    static constexpr u32 QuitMessageNoSave = 1004;
+
+    // Opens the pause menu (the current menu, kind 1) with the pad mode.
+    void UI_StartPause();
+    // Opens the current episode's map menu (kind 0) with its side menu.
+    void UI_StartSelectionMap() override;
+    void UI_startPauseOpen();
+    void UI_startGSOpen();
+    void UI_startClosing();
+    void UI_updateClosing(f32 dt);
+    void UI_startClosed();
+    void UI_StopSelectionMap() override;
+    bool UI_SelectionMapIsLoading() const { return m_menuState == MenuState_Loading; }
+    bool UI_SelectionMapIsClosed() const { return m_menuState == MenuState_Closed; }
+    // The pause, closing, option and help states, else the displayed flag.
+    bool isPauseMenuDisplayed() const override;
+    // Closes the annexes, then opens the pause menu (hiding the gameplay
+    // overlay) or starts closing it (showing the overlay again).
+    void displayPauseMenu(bool show) override;
+    // Kind 1 the pause menu, kind 0 the map menu and its side menu.
+    void UI_showUIMenu(u32 kind, bool reopen);
+    void UI_hideUIMenu(u32 kind, bool alsoSide);
+    void UI_DisplayPause(bool show, u32 groups);
+    // The mission's map item and its companions (mission 0 to 6).
+    void UI_DisplayMissionIcon(bool show, u32 mission);
+    void UI_UpdateSeletionFlag(u32 mission);
+    bool UI_IsLockedItem(u32 mission) const;
+    void UI_DisplayConfirm(bool show);
+    void UI_UpdateConfirmMapDisplay(u32 mission);
+    // Loads the selected map (or the map to continue when it stands at the
+    // same place of the same episode); a locked map only when forced.
+    void UI_loadSelectedMap(bool force);
+    void UI_updateOpen(f32 dt);
+    void UI_updateConfirmExit();
+    void updateSelectedMissionIndex(u32 index, bool force);
+    void UI_StartGameplay() override;
+    void UI_StopGameplay() override;
+    // With the frame's step.
+    void UI_UpdateGameplay() override { UI_UpdateGameplay(m_dt); }
+    void UI_UpdateGameplay(f32 dt);
+    const Path& getSelectedMap() const { return m_selectedMap; }
+    void setSelectedMap(const Path& map) { m_selectedMap = map; }
+    UIMenuInterface* getPauseMenu() const { return m_pauseMenu; }
+    u32 getPauseMenuKind() const { return m_pauseMenuKind; }
+    bool isPauseMenuShown() const { return m_pauseMenuShown; }
+    bool isPadMode() const { return m_padMode; }
+    bool isConfirmPanelShown() const { return m_confirmPanelShown; }
+    TRCMessage_Base* getQuitConfirmMessage() const { return m_quitConfirmMessage; }
+
+protected:
+    // The map item of the mission, its thumbnail, wiki button, collectibles
+    // actor and collectible shortcut (null when absent).
+    UIItemInterface* missionItem(u32 mission) const;
+    UIItemInterface* missionCompanion(const char* prefix, u32 mission) const;
+    // The map path a mission's item opens (empty when it carries none).
+    Path missionMapPath(u32 mission) const;
+    // The current mission, 0 for an index out of range.
+    u32 currentMission() const { return m_selectedMissionIndex < MissionCount ? m_selectedMissionIndex : 0; }
+    // Closes the offer overlay when open, else hides the banner.
+    void closeOfferOverlay();
+    void runOfferOverlay();
+    void addQuitConfirmation();
+    // The map menu of the current episode, or null.
+    UIMenuInterface* episodeMapMenu() const;
+    // The comic strip's tap timer and exit hint; a validated hint leaves
+    // the comic strip.
+    void updateComicStripHint(f32 dt);
+    bool m_padMode = false;
+    bool m_confirmPanelShown = false;
+    bool m_offerQuit = false;
+    bool m_muted = false;
+    bool m_continuingMap = false;
+    i32 m_quitConfirmContext = 0;
+    // The quit confirmation as the message manager names it (slot and
+    // generation): m_quitConfirmMessage is only ever read through it.
+    u32 m_quitConfirmSlot = 0;
+    u32 m_quitConfirmGeneration = 0;
 };
 
 // Mission number of the selected map of the current episode.

@@ -317,5 +317,19 @@ public:
     // Installs the engine's graphic-component hooks onto these helpers and
     // the polyline edges' game-material lookup (called at start-up).
     static void installEngineHooks();
+
+    // ---- travel between places (prefetch, portals)
+
+    // The depth of the sub-scene actor that holds the pickable's scene; 0
+    // without one (or for null).
+    static f32 getSceneZFromPickable(const Pickable* pickable);
+    // The portal a teleport through the portal actor leads to: the first
+    // untagged linked actor without a checkpoint component, else the last
+    // untagged linked actor with one; null when none.
+    static Actor* findDestinationPortalActor(const Actor* portal);
+    // Puts the position on the highest upward-facing edge met by a ray
+    // going down by distance (filter 2, at the position's depth); false,
+    // position untouched, when there is none.
+    static bool adjustPosToCollision(Vec3d& position, f32 distance);
 };
 } // namespace ZOR
