@@ -659,8 +659,6 @@ public:
     LKF_GameSequence_Page& getPageSequence() { return m_pageSequence; }
     LKF_GameSequence_RestoreDeath& getRestoreDeathSequence() { return m_restoreDeathSequence; }
     LKF_GameSequence_SimpleTeleport& getTeleportSequence() { return m_teleportSequence; }
-    // The dog's actor (null without a dog).
-    Actor* getDog() const { return m_dog; }
 
 protected:
     LKF_GameSequence_RestoreDeath m_restoreDeathSequence;
