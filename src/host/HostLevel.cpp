@@ -1,6 +1,5 @@
 #include "host/HostLevel.h"
 
-#include "LKF/Basic/GameScreens/LKF_GSBoot.h"
 #include "appFramework/ApplicationFramework.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
@@ -161,20 +160,8 @@ void install(const std::string& map, std::FILE* out)
 
 void loadMap(const String8& map, void*)
 {
-    if (map.getLen() == 0)
-    {
-        ZOR_LOG_WARNING("[HOST] no map to load");
-        return;
-    }
-    // With the game's manager the map is its map-load request: the boot
-    // screen takes it and the loading screen loads the map.
-    if (LKF_GS_Init::requestStartMap(Path(map)))
-    {
-        ZOR_LOG_INFO("[HOST] map %s requested from the game manager", map.cStr());
-        return;
-    }
     WorldManager* manager = WorldManager::getptr();
-    if (!manager)
+    if (map.getLen() == 0 || !manager)
     {
         ZOR_LOG_WARNING("[HOST] no map to load");
         return;

@@ -25,8 +25,7 @@ const char* defaultMap();
 // start-up and the dump before shutdown (written to out).
 void install(const std::string& map, std::FILE* out);
 
-// The hooks themselves (tests drive them directly). With the game's manager
-// the map becomes its map-load request; without one the world is loaded here.
+// The hooks themselves (tests drive them directly).
 void loadMap(const String8& map, void* user);
 // Prints worlds, scenes and pickables: names, instance numbers, range states
 // and positions.

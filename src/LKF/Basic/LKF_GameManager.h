@@ -615,6 +615,7 @@ public:
     void killDoggy();
     bool checkDoggy() const;
     void teleportDoggy(Actor* actor);
+    Actor* getDog() const { return m_dog; }
     // Follows that actor as the dog (killDoggy destroys it).
     void setDog(Actor* dog) { m_dog = dog; }
     void changeController(u32 controller);
@@ -658,8 +659,6 @@ public:
     LKF_GameSequence_Page& getPageSequence() { return m_pageSequence; }
     LKF_GameSequence_RestoreDeath& getRestoreDeathSequence() { return m_restoreDeathSequence; }
     LKF_GameSequence_SimpleTeleport& getTeleportSequence() { return m_teleportSequence; }
-    // The dog's actor (null without a dog).
-    Actor* getDog() const { return m_dog; }
 
 protected:
     LKF_GameSequence_RestoreDeath m_restoreDeathSequence;
@@ -718,7 +717,8 @@ public:
     void updateSelectedMissionIndex(u32 index, bool force);
     void UI_StartGameplay() override;
     void UI_StopGameplay() override;
-    using GameManager::UI_UpdateGameplay;
+    // With the frame's step.
+    void UI_UpdateGameplay() override { UI_UpdateGameplay(m_dt); }
     void UI_UpdateGameplay(f32 dt);
     const Path& getSelectedMap() const { return m_selectedMap; }
     void setSelectedMap(const Path& map) { m_selectedMap = map; }
@@ -744,12 +744,19 @@ protected:
     void addQuitConfirmation();
     // The map menu of the current episode, or null.
     UIMenuInterface* episodeMapMenu() const;
+    // The comic strip's tap timer and exit hint; a validated hint leaves
+    // the comic strip.
+    void updateComicStripHint(f32 dt);
     bool m_padMode = false;
     bool m_confirmPanelShown = false;
     bool m_offerQuit = false;
     bool m_muted = false;
     bool m_continuingMap = false;
     i32 m_quitConfirmContext = 0;
+    // The quit confirmation as the message manager names it (slot and
+    // generation): m_quitConfirmMessage is only ever read through it.
+    u32 m_quitConfirmSlot = 0;
+    u32 m_quitConfirmGeneration = 0;
 };
 
 // Mission number of the selected map of the current episode.

@@ -13,6 +13,7 @@
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/random/Seeder.h"
+#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
@@ -64,6 +65,8 @@ constexpr u32 PauseMenuShowFlag = 0x4;
 constexpr u32 OfferMenuFlag = 0x400;
 constexpr u32 NotSelectable = UIItemInterface::UIState_NotSelectable;
 constexpr u32 SpeechBackCommand = 4;
+// The audio signal of a quit to the main menu.
+constexpr AudioSignal AudioSignal_QuitToMainMenu = 9;
 
 UIItemInterface* childOf(const UIMenuInterface* menu, const StringID& id)
 {
@@ -766,7 +769,12 @@ void LKF_GameManager::addQuitConfirmation()
     if (messages == nullptr)
         return;
     m_quitConfirmContext = static_cast<i32>(saveSystemUsable() ? QuitMessage : QuitMessageNoSave);
-    m_quitConfirmMessage = messages->addMessage(m_quitConfirmContext);
+    const TRCMessageRef ref = messages->addGameplayMessage(m_quitConfirmContext, false, nullptr);
+    m_quitConfirmSlot = ref.m_slot;
+    m_quitConfirmGeneration = ref.m_generation;
+    m_quitConfirmMessage = messages->getMessage(ref);
+    if (m_quitConfirmMessage == nullptr)
+        return;
     SpeechRecognition::enableCmd(SpeechBackCommand, true);
     m_speechCommandEnabled = true;
 }
@@ -776,17 +784,11 @@ void LKF_GameManager::UI_updateConfirmExit()
     if (m_quitConfirmMessage == nullptr)
         return;
     TRCManagerAdapter* messages = TRCManagerAdapter::getptr();
-    // The message manager may have closed and deleted the message: only the
-    // one it still holds for the context is read.
-    if (messages == nullptr || messages->existsMessage(m_quitConfirmContext) != m_quitConfirmMessage)
-    {
-        m_quitConfirmMessage = nullptr;
-        m_offerQuit = false;
-        SpeechRecognition::enableCmd(SpeechBackCommand, false);
-        m_speechCommandEnabled = false;
-        return;
-    }
-    i32 answer = m_quitConfirmMessage->m_result;
+    const TRCMessageRef ref(m_quitConfirmSlot, m_quitConfirmGeneration);
+    // The message manager may have dropped the message: it is read through
+    // its reference only, never through a pointer kept from an older frame.
+    m_quitConfirmMessage = messages != nullptr ? messages->getMessage(ref) : nullptr;
+    i32 answer = m_quitConfirmMessage != nullptr ? m_quitConfirmMessage->m_result : TRCMessage_Base::Result_Killed;
     if (m_speechCommandEnabled &&
         SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(SpeechBackCommand)))
         answer = TRCMessage_Base::Result_Left;
@@ -802,6 +804,8 @@ void LKF_GameManager::UI_updateConfirmExit()
         }
         broadcast(quit);
         m_sessionRunning = false;
+        if (Singletons::m_this != nullptr && Singletons::m_this->m_audioAdapter != nullptr)
+            Singletons::m_this->m_audioAdapter->signal(AudioSignal_QuitToMainMenu);
         m_backToMainMenuRequested = true;
         if (LKF_GameScreen* screen = currentGameScreen())
             screen->setBackToMainMenuRequest(2);
@@ -810,8 +814,11 @@ void LKF_GameManager::UI_updateConfirmExit()
     {
         m_offerQuit = false;
     }
-    messages->killCurrentMessage();
+    if (messages != nullptr)
+        messages->removeGameplayMessage(ref, true);
     m_quitConfirmMessage = nullptr;
+    m_quitConfirmSlot = 0;
+    m_quitConfirmGeneration = 0;
     SpeechRecognition::enableCmd(SpeechBackCommand, false);
     m_speechCommandEnabled = false;
 }
@@ -857,9 +864,34 @@ void LKF_GameManager::UI_StopGameplay()
         menus->hideUIMenu(m_hudMenu);
 }
 
+void LKF_GameManager::updateComicStripHint(f32 dt)
+{
+    if (m_bdTapTimer >= 0.0f)
+    {
+        m_bdTapTimer -= dt;
+        if (m_bdTapTimer <= 0.0f)
+        {
+            m_bdTapTimer = -1.0f;
+            m_bdExitHintTimer = m_config != nullptr ? m_config->m_bdExitHintDuration : 0.0f;
+            setComicStripHintShown(!m_bdExitHintShown);
+        }
+    }
+    else if (m_bdExitHintShown && m_bdExitHintTimer >= 0.0f)
+    {
+        m_bdExitHintTimer -= dt;
+        if (m_bdExitHintTimer <= 0.0f)
+        {
+            m_bdExitHintTimer = -1.0f;
+            setComicStripHintShown(false);
+        }
+    }
+    if (m_comicStripMenu != nullptr && validated(m_comicStripMenu->getValidateItem(), StringID(ComicStripHintId)))
+        exitBD(true);
+}
+
 void LKF_GameManager::UI_UpdateGameplay(f32 dt)
 {
-    (void)dt;
+    updateComicStripHint(dt);
     UIMenuManager* menus = menuManager();
     if (menus == nullptr || m_hudMenu == nullptr)
         return;

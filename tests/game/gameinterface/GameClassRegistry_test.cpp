@@ -3,8 +3,10 @@
 // what is still missing), the event list complete and after the engine's,
 // and an archive holding one event of every registered game event class.
 
+#include "LKF/Basic/GameScreens/LKF_GameScreen.h"
 #include "LKF/Basic/LKF_GameInterface.h"
 #include "LKF/Basic/LKF_GameInterface_Manifest.h"
+#include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/gameplayEntryPoint.h"
 
 #include "core/archive/ArchiveMemory.h"
@@ -209,6 +211,31 @@ TEST_F(GameClassRegistry, CensusEveryRegisteredGameClassMatchesItsRow)
         }
         std::printf("[game census] %-34s %-28s %3zu / %3u%s%s\n", list.m_fillFunction, list.m_factory,
                     registered.size(), list.m_count, missing.empty() ? "" : "  missing: ", missing.c_str());
+    }
+}
+
+// The game manager makes its screens by these ids (not the name hashes).
+TEST_F(GameClassRegistry, EachScreenIsMadeByTheGameManagersClassId)
+{
+    const ObjectFactory* screens = m_game->getFactory(GameInterface::Factory_GameScreen);
+    ASSERT_NE(screens, nullptr);
+    const struct
+    {
+        u32 id;
+        const char* name;
+    } cases[] = {{LKF_GameManager::GS_InitClassId, "LKF_GS_Init"},
+                 {LKF_GameManager::GS_MainMenuClassId, "LKF_GS_MainMenu_Mobile"},
+                 {LKF_GameManager::GS_LoadingClassId, "LKF_GS_Loading"},
+                 {LKF_GameManager::GS_GameplayClassId, "LKF_GS_Gameplay"}};
+    for (const auto& c : cases)
+    {
+        LKF_GameScreen* screen = screens->CreateObject<LKF_GameScreen>(c.id);
+        ASSERT_NE(screen, nullptr) << c.name;
+        EXPECT_STREQ(screen->GetObjectClassName(), c.name);
+        EXPECT_EQ(screen->GetObjectClassCRC(), c.id);
+        EXPECT_TRUE(screen->IsClassCRC(LKF_GameScreen::GetClassCRCStatic()));
+        EXPECT_EQ(screens->getClassInfo(StringID(c.name).getId()), nullptr) << "not by the name hash";
+        delete screen;
     }
 }
 

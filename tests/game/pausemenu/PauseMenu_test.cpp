@@ -6,7 +6,9 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "EngineObjects.h"
 
+#include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/AdaptersInterfaces/TRCMessage_Base.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 
@@ -45,8 +47,8 @@ protected:
         m_previousMenus = Singletons::m_this->m_menuManager;
         Singletons::m_this->m_menuManager = &m_menus;
         m_pause = menu(StringID(LKF_GameManager::PauseMenuId),
-                       {StringID(LKF_GameManager::ResumeItemId), StringID("ui_pause_quit"),
-                        StringID("ui_pause_back"), StringID("ui_pause_option")});
+                       {StringID(LKF_GameManager::ResumeItemId), StringID("ui_pause_quit"), StringID("ui_pause_back"),
+                        StringID("ui_pause_option")});
         m_map = menu(kMapMenu, {StringID(0x80C92906u), StringID("ui_pause_back")});
         m_side = menu(StringID(LKF_GameManager::MapSideMenuId), {StringID("ui_pause_back")});
         game().addEpisode(EpisodeID_1, kMapMenu);
@@ -94,8 +96,7 @@ TEST_F(PauseMenuTest, PausingWithTheMenuOpensItAndItsItemsCloseItWithThePause)
         frame(); // nothing validated: stays open
         EXPECT_EQ(game().getMenuState(), LKF_GameManager::MenuState_PauseOpen);
 
-        const StringID item =
-            std::string(name) == "resume" ? StringID(LKF_GameManager::ResumeItemId) : StringID(name);
+        const StringID item = std::string(name) == "resume" ? StringID(LKF_GameManager::ResumeItemId) : StringID(name);
         validate(m_pause, item);
         frame();
         EXPECT_FALSE(game().isPaused());
@@ -155,14 +156,52 @@ TEST_F(PauseMenuTest, TheMissionMapOpensWithItsSideMenuAndItsBackItemClosesIt)
     EXPECT_FALSE(m_side->getIsDisplay());
 }
 
-TEST_F(PauseMenuTest, TheQuitItemAsksForConfirmationAndTheMenuWaitsForTheAnswer)
+TEST_F(PauseMenuTest, TheQuitItemAsksForConfirmationAndOnlyTheQuitAnswerLeaves)
 {
+    LKF_TRCManagerAdapter messages;
+    messages.init();
+    struct Case
+    {
+        i32 answer;
+        bool quits;
+    };
+    for (const Case& c : {Case{TRCMessage_Base::Result_Left, false}, Case{TRCMessage_Base::Result_Right, true}})
+    {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
+        validate(m_pause, StringID("ui_pause_quit"));
+        frame();
+        TRCMessage_Base* confirm = game().getQuitConfirmMessage();
+        ASSERT_NE(confirm, nullptr);
+        // No save system here: the confirmation that says so.
+        EXPECT_EQ(confirm->m_errorContext, static_cast<ErrorContext>(LKF_GameManager::QuitMessageNoSave));
+        frame(); // no answer yet: it waits
+        EXPECT_EQ(game().getQuitConfirmMessage(), confirm);
+
+        confirm->m_result = c.answer;
+        frame();
+        EXPECT_EQ(game().getQuitConfirmMessage(), nullptr);
+        EXPECT_FALSE(confirm->m_isActive); // closed; the message manager drops it
+        messages.update(0.0f);
+        EXPECT_EQ(messages.getLiveMessageCount(), 0u);
+        EXPECT_EQ(game().isBackToMainMenuRequested(), c.quits);
+        game().resume(GamePauseLevel_SystemMessage, true, AnyOwner);
+        frame();
+    }
+}
+
+TEST_F(PauseMenuTest, AConfirmationDroppedByTheMessageManagerIsNeverReadAgain)
+{
+    auto messages = std::make_unique<LKF_TRCManagerAdapter>();
+    messages->init();
     ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
     validate(m_pause, StringID("ui_pause_quit"));
-    frame(); // no message manager: no confirmation, the menu stays open
+    frame();
+    ASSERT_NE(game().getQuitConfirmMessage(), nullptr);
+    messages->clearMessages();
+    frame();
     EXPECT_EQ(game().getQuitConfirmMessage(), nullptr);
-    EXPECT_EQ(game().getMenuState(), LKF_GameManager::MenuState_PauseOpen);
-    EXPECT_TRUE(game().isPaused());
+    EXPECT_FALSE(game().isBackToMainMenuRequested());
 }
 
 // ---- the chosen map
@@ -178,7 +217,7 @@ protected:
         m_game.addMap("e1m4", "world/e1m4.isc", 5, EpisodeID_1, 5);
         m_game.addMap("e1m4b", "world/e1m4b.isc", 6, EpisodeID_1, 6);
         m_game.addMap("e2m2", "world/e2m2.isc", 1, static_cast<EpisodeID>(2), 7);
-        const std::pair<const char*, u32> menuIndexes[] = {{"world/e1m0.isc", 0}, {"world/e1m2.isc", 2},
+        const std::pair<const char*, u32> menuIndexes[] = {{"world/e1m0.isc", 0},  {"world/e1m2.isc", 2},
                                                            {"world/e1m2b.isc", 2}, {"world/e1m4.isc", 4},
                                                            {"world/e1m4b.isc", 4}, {"world/e2m2.isc", 2}};
         for (MapConfig& map : m_game.config.m_maps)
@@ -202,11 +241,11 @@ TEST_F(ChosenMapTest, TheMapToContinueIsLoadedAtTheSamePlaceOfTheSameEpisodeWith
         bool keepsCheckpoint;
     };
     const Case cases[] = {
-        {"world/e1m2.isc", "world/e1m2b.isc", "world/e1m2b.isc", true},  // same place: continue
-        {"world/e1m4.isc", "world/e1m4b.isc", "world/e1m4.isc", false},  // episode 1, place 4
-        {"world/e1m2.isc", "world/e1m4b.isc", "world/e1m2.isc", false},  // another place
-        {"world/e2m2.isc", "world/e1m2b.isc", "world/e2m2.isc", false},  // another episode
-        {"world/e1m2.isc", "", "world/e1m2.isc", false},                 // nothing to continue
+        {"world/e1m2.isc", "world/e1m2b.isc", "world/e1m2b.isc", true}, // same place: continue
+        {"world/e1m4.isc", "world/e1m4b.isc", "world/e1m4.isc", false}, // episode 1, place 4
+        {"world/e1m2.isc", "world/e1m4b.isc", "world/e1m2.isc", false}, // another place
+        {"world/e2m2.isc", "world/e1m2b.isc", "world/e2m2.isc", false}, // another episode
+        {"world/e1m2.isc", "", "world/e1m2.isc", false},                // nothing to continue
     };
     for (const Case& c : cases)
     {

@@ -131,7 +131,7 @@ TEST_F(BootScreen, NoMainMenuMapKeepsTheBootScreenWaiting)
     EXPECT_EQ(menu(), nullptr);
 }
 
-// The host's "map" option, handed over right after start-up.
+// A map requested right after start-up (the host's "map" option).
 TEST_F(BootScreen, TheHostsStartUpMapGoesStraightToItsLoadingScreen)
 {
     manager().init();

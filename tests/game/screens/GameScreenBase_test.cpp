@@ -5,7 +5,11 @@
 #include "ScreensFixture.h"
 
 #include "EngineObjects.h"
+#include "core/math/AABB3d.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/display/FrustumDesc.h"
+#include "engine/display/View.h"
 
 namespace ZOR::ScreensTest
 {
@@ -83,6 +87,36 @@ TEST_F(GameScreenBase, ReadinessChecksLatchOnceTrue)
     // Without a world there is nothing to destroy.
     other.destroyWorld();
     EXPECT_EQ(other.getWorld(), nullptr);
+}
+
+TEST_F(GameScreenBase, APrefetchViewFramesTheBoxAndGoesWithTheScreen)
+{
+    const size_t viewsBefore = View::m_views.size();
+    {
+        ReadinessScreen screen;
+        screen.createPrefetchViewFromAABB3D(AABB3d(Vec3d(-10.0f, -5.0f, 0.0f), Vec3d(10.0f, 5.0f, 0.0f)));
+        EXPECT_EQ(screen.getPrefetchView(), nullptr) << "no camera manager 1";
+    }
+    CameraControllerManager::destroy();
+    ASSERT_NE(CameraControllerManager::create<CameraControllerManager>(1), nullptr);
+    {
+        ReadinessScreen screen;
+        const AABB3d box(Vec3d(-10.0f, -5.0f, 0.0f), Vec3d(10.0f, 5.0f, 0.0f));
+        screen.createPrefetchViewFromAABB3D(box);
+        screen.createPrefetchViewFromAABB3D(box);
+        const View* view = screen.getPrefetchView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(View::m_views.size(), viewsBefore + 1) << "the second replaces the first";
+        EXPECT_EQ(view->getName(), String8("Prefetch to origin"));
+        EXPECT_TRUE(view->isActive());
+        EXPECT_FALSE(view->isMainView());
+        FrustumDesc expected;
+        CameraControllerManager::predictViewFrustum(expected, box, 1.0f, LKF_GameScreen::PrefetchFieldOfView, 0.0f);
+        for (u32 i = 0; i < FrustumDesc::PlaneCount; ++i)
+            EXPECT_FLOAT_EQ(view->getTargetFrustum().m_planes[i].m_dist, expected.m_planes[i].m_dist) << i;
+    }
+    EXPECT_EQ(View::m_views.size(), viewsBefore);
+    CameraControllerManager::destroy();
 }
 
 TEST_F(GameScreenBase, OnlyTheMainUsersChangeRaisesTheRequest)

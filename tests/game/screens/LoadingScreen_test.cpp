@@ -7,6 +7,8 @@
 #include "EngineObjects.h"
 #include "NullAudioMiddleware.h"
 #include "engine/actors/Actor.h"
+#include "engine/events/EventFactory.h"
+#include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 
 #include <vector>
@@ -177,14 +179,26 @@ TEST_F(LoadingScreen, ALoadSequenceIsDoneOncePausedOrStoppedOrSkipped)
     EXPECT_TRUE(loading.isLoadSequenceDone());
     EXPECT_EQ(audio.signals, std::vector<u32>{LKF_GS_Loading::SkipAudioSignal});
 
-    // Playing marks the loading sequence and offers the skip; stopping
-    // takes the skip back.
+    // Playing starts the player (through the actor's EventSequenceControl),
+    // marks the loading sequence and offers the skip; stopping stops the
+    // player and takes the skip back.
+    ObjectFactory events("events");
+    events.RegisterObject<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic());
+    ObjectFactory* previousEvents = getEventFactory();
+    setEventFactory(&events);
+    player->setActor(&actor);
+    player->onActorLoaded(Pickable::HotReloadType_None);
+    player->setState(SequencePlayerComponent::State_Stopped);
     engineConfig.autoSkipCinematics = false;
     ASSERT_TRUE(loading.playLoadSequence());
+    EXPECT_EQ(player->getState(), u32(SequencePlayerComponent::State_Playing));
     EXPECT_TRUE(player->isLoadingSequence());
     EXPECT_TRUE(manager().isSkipCineAvailable());
     loading.stopLoadSequence();
+    EXPECT_EQ(player->getState(), u32(SequencePlayerComponent::State_Stopped));
     EXPECT_FALSE(manager().isSkipCineAvailable());
+    actor.unregisterEvent(EventSequenceControl::GetClassCRCStatic(), player);
+    setEventFactory(previousEvents);
     loading.useLoadSequenceActor(ObjectRef());
 }
 } // namespace

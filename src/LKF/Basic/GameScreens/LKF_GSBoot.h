@@ -61,10 +61,10 @@ public:
     // subtitles.
     static bool languageNeedsIntroSubtitles(u32 languageIndex);
 
-    // The host's start-up map (its "map" option): when a game manager exists,
-    // its map-load request, which the boot screen takes on its first update
-    // and answers with a loading screen for that map. False (nothing asked)
-    // without a game manager or for an empty path.
+    // A map to start with (a host's "map" option): when a game manager
+    // exists, its map-load request, which the boot screen takes on its first
+    // update and answers with a loading screen for that map. False (nothing
+    // asked) without a game manager or for an empty path.
     static bool requestStartMap(const Path& path);
 
     u32 getState() const { return m_state; }

@@ -727,7 +727,7 @@ void LKF_GS_MainMenu_Mobile::Receive(u32 controller, f32 value, const StringID& 
     {
     case State_MapSelectionPage:
         if (action == StringID(MenuBackAction))
-            game()->UI_CloseSelectionMap();
+            game()->UI_startClosed();
         break;
     case State_SocialMenu:
         if (action == StringID(MenuBackAction))

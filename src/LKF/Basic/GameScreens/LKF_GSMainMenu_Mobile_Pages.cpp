@@ -325,9 +325,9 @@ void LKF_GS_MainMenu_Mobile::updateMapSelectionPage()
     const auto episode = episodes.find(manager->getCurrentEpisode());
     if (episode != episodes.end())
         followVoiceCommand(episode->second.m_menuId);
-    followVoiceCommand(StringID(0x28FA7302u));
-    const bool loading = manager->UI_IsLoadingMap();
-    const bool closed = !manager->UI_IsActiveMap();
+    followVoiceCommand(StringID(LKF_GameManager::MapSideMenuId));
+    const bool loading = manager->UI_SelectionMapIsLoading();
+    const bool closed = manager->UI_SelectionMapIsClosed();
     if (!loading && !closed)
     {
         checkMapLoad();

@@ -11,6 +11,7 @@
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Trigger/Detector/ShapeDetectorComponent.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -25,6 +26,27 @@ constexpr u32 CookedDataMask = 195;
 Actor* actorOfLink(const LinkComponent& links, const LinkComponent::ChildEntry& entry)
 {
     return IRTTIObject::SafeDynamicCast<Actor>(links.getChildObject(entry.m_path), Actor::GetClassCRCStatic());
+}
+
+// Calls visit with each linked door actor (the door tag, and the alternate
+// one when asked), in link order, until it answers false.
+template <typename Visit>
+void forEachDoor(const LinkComponent* links, bool withAltTag, Visit visit)
+{
+    if (links == nullptr)
+        return;
+    for (const LinkComponent::ChildEntry& entry : links->getChildren())
+    {
+        const bool door = entry.hasTag(StringID(QD2_TeleportPortalComponent::sDoorTag)) ||
+                          (withAltTag && entry.hasTag(StringID(QD2_TeleportPortalComponent::sDoorAltTag)));
+        if (!door)
+            continue;
+        if (Actor* actor = actorOfLink(*links, entry))
+        {
+            if (!visit(actor))
+                return;
+        }
+    }
 }
 } // namespace
 
@@ -51,6 +73,7 @@ void QD2_TeleportPortalComponent::onActorLoaded(Pickable::HotReloadType)
     if (m_actor == nullptr)
         return;
     m_linkComponent = m_actor->GetComponent<LinkComponent>();
+    m_shapeDetector = m_actor->GetComponent<ShapeDetectorComponent>();
     m_hasTeleportTargets = false;
     if (m_linkComponent != nullptr)
     {
@@ -67,6 +90,17 @@ void QD2_TeleportPortalComponent::onActorLoaded(Pickable::HotReloadType)
                         QD2_EventOpenDoor::GetClassCRCStatic(), QD2_EventPageTeleportProcess::GetClassCRCStatic(),
                         QD2_EventQueryDoorState::GetClassCRCStatic()})
         m_actor->registerEvent(classId, this);
+}
+
+void QD2_TeleportPortalComponent::Update(f32 dt)
+{
+    (void)dt;
+    if (m_shapeDetector == nullptr || !areDoorsOpened())
+        return;
+    // An entry may change what the detector holds: its count is read again
+    // each time.
+    for (u32 i = 0; i < m_shapeDetector->getActorsInsideCount(); ++i)
+        processPortalEnter(m_shapeDetector->getActorsInside()[i].getActor());
 }
 
 void QD2_TeleportPortalComponent::onEvent(Event* event)
@@ -131,21 +165,17 @@ void QD2_TeleportPortalComponent::processQueryDoorData(QD2_EventQueryDoorData* q
 
 void QD2_TeleportPortalComponent::processQueryDoorState(QD2_EventQueryDoorState* query) const
 {
-    if (query == nullptr || m_linkComponent == nullptr)
+    if (query == nullptr)
         return;
-    for (const LinkComponent::ChildEntry& entry : m_linkComponent->getChildren())
-    {
-        if (!entry.hasTag(StringID(sDoorTag)))
-            continue;
-        Actor* door = actorOfLink(*m_linkComponent, entry);
-        if (door == nullptr)
-            continue;
-        QD2_EventBreakableQuery doorQuery;
-        door->onEvent(&doorQuery);
-        query->setDoorFlag(doorQuery.getBroken());
-        query->setCanProceed(doorQuery.getSettled());
-        return;
-    }
+    forEachDoor(m_linkComponent, false,
+                [query](Actor* door)
+                {
+                    QD2_EventBreakableQuery doorQuery;
+                    door->onEvent(&doorQuery);
+                    query->setDoorFlag(doorQuery.getBroken());
+                    query->setCanProceed(doorQuery.getSettled());
+                    return false;
+                });
 }
 
 bool QD2_TeleportPortalComponent::areDoorsOpened() const
@@ -153,39 +183,32 @@ bool QD2_TeleportPortalComponent::areDoorsOpened() const
     if (m_linkComponent == nullptr || m_linkComponent->getChildren().empty())
         return true;
     bool doorFound = false;
-    for (const LinkComponent::ChildEntry& entry : m_linkComponent->getChildren())
-    {
-        if (!entry.hasTag(StringID(sDoorTag)))
-            continue;
-        Actor* door = actorOfLink(*m_linkComponent, entry);
-        if (door == nullptr)
-            continue;
-        doorFound = true;
-        QD2_EventBreakableQuery query;
-        door->onEvent(&query);
-        if (query.getAnswered() && query.getBroken())
-            return true;
-    }
-    return !doorFound;
+    bool opened = false;
+    forEachDoor(m_linkComponent, false,
+                [&](Actor* door)
+                {
+                    doorFound = true;
+                    QD2_EventBreakableQuery query;
+                    door->onEvent(&query);
+                    opened = query.getAnswered() && query.getBroken();
+                    return !opened;
+                });
+    return opened || !doorFound;
 }
 
 void QD2_TeleportPortalComponent::openDoors(bool open, bool destinationSide)
 {
-    if (m_linkComponent == nullptr)
-        return;
-    for (const LinkComponent::ChildEntry& entry : m_linkComponent->getChildren())
-    {
-        if (!entry.hasTag(StringID(sDoorTag)) && !entry.hasTag(StringID(sDoorAltTag)))
-            continue;
-        Actor* door = actorOfLink(*m_linkComponent, entry);
-        if (door == nullptr)
-            continue;
-        QD2_EventBreakableBreak doorBreak;
-        doorBreak.setSender(m_actor != nullptr ? m_actor->getRef() : ObjectRef());
-        doorBreak.setBreakOpen(open);
-        doorBreak.setImmediate(destinationSide);
-        door->onEvent(&doorBreak);
-    }
+    const ObjectRef sender = m_actor != nullptr ? m_actor->getRef() : ObjectRef();
+    forEachDoor(m_linkComponent, true,
+                [&](Actor* door)
+                {
+                    QD2_EventBreakableBreak doorBreak;
+                    doorBreak.setSender(sender);
+                    doorBreak.setBreakOpen(open);
+                    doorBreak.setImmediate(destinationSide);
+                    door->onEvent(&doorBreak);
+                    return true;
+                });
 }
 
 void QD2_TeleportPortalComponent::processOpenDoor(QD2_EventOpenDoor* event)

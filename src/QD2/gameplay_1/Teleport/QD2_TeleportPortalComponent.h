@@ -20,6 +20,7 @@ class QD2_EventOpenDoor;
 class QD2_EventPageTeleportProcess;
 class QD2_EventQueryDoorData;
 class QD2_EventQueryDoorState;
+class ShapeDetectorComponent;
 
 class QD2_TeleportPortalComponent : public ActorComponent
 {
@@ -35,13 +36,17 @@ public:
     // How far below the portal its exit is looked for.
     static constexpr f32 ExitSearchDistance = 4.0f;
 
-    bool needsUpdate() const override { return false; }
+    bool needsUpdate() const override { return true; }
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
-    // Takes the link component, notes whether teleport targets are linked
-    // and listens to the portal protocol's events.
+    // Takes the link component and the shape detector, notes whether
+    // teleport targets are linked and listens to the portal protocol's
+    // events.
     void onActorLoaded(Pickable::HotReloadType kind) override;
+    // While the doors are open, every actor the shape detector holds
+    // enters.
+    void Update(f32 dt) override;
     void onEvent(Event* event) override;
 
     void openPortal();
@@ -82,6 +87,7 @@ public:
 protected:
     bool m_oneWay = false;
     LinkComponent* m_linkComponent = nullptr;
+    ShapeDetectorComponent* m_shapeDetector = nullptr;
     bool m_hasTeleportTargets = false;
     Vec3d m_teleportTarget{0.0f, 0.0f, 0.0f};
 };
