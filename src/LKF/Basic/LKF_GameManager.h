@@ -596,6 +596,9 @@ public:
     void checkpointSave() override;
     void checkpointLoad() override;
     void teleportToCheckpoint(Actor* checkpoint) override;
+    // The next (forward) or previous checkpoint becomes current once the
+    // teleport sequence to it starts.
+    void requestTeleportToNextCheckpoint(bool forward) override;
     // The engine's teleport; with the last flag the active dog follows.
     Actor* teleportPlayer(u32 index, const Vec2d& position, f32 zOffset, f32 angle, bool moveCamera,
                           bool notifyComponents, bool applyFlip, bool flip, bool withDog) override;
@@ -624,6 +627,8 @@ public:
     ObjectRef getReachedCheckpoint() const { return m_reachedCheckpoint; }
     // The slot of the played characters: the main player's, else 0.
     u32 getCharactersPlayerIndex() const;
+    // The engine option "savCurrentCheckPoint" (on without a configuration).
+    static bool isSaveCurrentCheckpointOn();
     // The actors' persistent data recorded at the last save point of the
     // level goes back into the world's actors.
     void applyPersistentCheckPoint(World* world);

@@ -57,13 +57,6 @@ f32 sceneZOf(const Pickable* pickable)
     return scene != nullptr ? scene->getReferenceDepth() : 0.0f;
 }
 
-// The engine option "savCurrentCheckPoint" (on without a configuration).
-bool saveCurrentCheckpointOption()
-{
-    const XMLConfig* config = Singletons::m_this != nullptr ? Singletons::m_this->m_config : nullptr;
-    return config == nullptr || config->saveCurrentCheckpoint;
-}
-
 // The identity's record of exactly that screen (no default), or null.
 const PlayerIDInfo::GameScreenInfo* screenRecordOf(const PlayerIDInfo* identity, const StringID& mode)
 {
@@ -84,6 +77,12 @@ bool hasNaN(const Vec3d& position)
 } // namespace
 
 // ---- lookups
+
+bool LKF_GameManager::isSaveCurrentCheckpointOn()
+{
+    const XMLConfig* config = Singletons::m_this != nullptr ? Singletons::m_this->m_config : nullptr;
+    return config == nullptr || config->saveCurrentCheckpoint;
+}
 
 u32 LKF_GameManager::getCharactersPlayerIndex() const
 {
@@ -178,7 +177,7 @@ void LKF_GameManager::updateReachedCheckpoint()
 
 void LKF_GameManager::onCheckpointSceneOperationDone()
 {
-    if (!saveCurrentCheckpointOption())
+    if (!isSaveCurrentCheckpointOn())
         return;
     Actor* checkpoint = getCurrentCheckpoint();
     CheckpointComponent* component = checkpointOf(checkpoint);
@@ -286,6 +285,13 @@ void LKF_GameManager::teleportToCheckpoint(Actor* checkpoint)
     teleported.setCheckpoint(checkpoint);
     if (EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr)
         events->broadcastEvent(&teleported);
+}
+
+void LKF_GameManager::requestTeleportToNextCheckpoint(bool forward)
+{
+    Actor* next = getNextCheckpoint(forward);
+    if (next != nullptr && triggerTeleportSequence(next->getRef()))
+        setCurrentCheckpoint(next);
 }
 
 Actor* LKF_GameManager::teleportPlayer(u32 index, const Vec2d& position, f32 zOffset, f32 angle, bool moveCamera,

@@ -363,3 +363,21 @@ TEST_F(CheckpointsGame, ASwitchedCharacterReplacesTheOldOneOnceLoadedAndTakesThe
     EXPECT_FLOAT_EQ(player->getSpawnPosition().x, 7.0f);
     player->unregisterActor(newcomer.getRef());
 }
+
+TEST_F(CheckpointsGame, StepsToTheNextCheckpointOnlyWhenItsTeleportStarts)
+{
+    join();
+    CheckpointActor& first = addCheckpoint(0, 10.0f);
+    CheckpointActor& second = addCheckpoint(1, 20.0f);
+    addCheckpoint(2, 30.0f);
+    manager().setCurrentCheckpoint(&first);
+    manager().requestTeleportToNextCheckpoint(true);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &second);
+    EXPECT_TRUE(manager().isPlayingTeleportSequence());
+    // While that teleport plays, no other starts: the checkpoint stays.
+    manager().requestTeleportToNextCheckpoint(true);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &second);
+    manager().stopAllSequences(true);
+    manager().requestTeleportToNextCheckpoint(false);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &first);
+}

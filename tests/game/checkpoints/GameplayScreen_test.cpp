@@ -3,6 +3,7 @@
 // and the four readiness checks it waits for before it reports itself ready.
 
 #include "../gamemanager/GameManagerTestSupport.h"
+#include "CheckpointActors.h"
 #include "EngineObjects.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
@@ -25,25 +26,11 @@
 #include <vector>
 
 using namespace ZOR;
+using namespace ZOR::CheckpointTest;
 using namespace ZOR::GameManagerTest;
 
 namespace
 {
-class CheckpointActor : public Actor
-{
-public:
-    CheckpointActor(u32 index, f32 x, const char* name)
-    {
-        component = new (MemoryId::mId_Component) CheckpointComponent();
-        component->setActor(this);
-        component->setIndex(index);
-        addComponent(component);
-        setPos(Vec3d(x, 0.0f, 0.0f));
-        setUserFriendly(String8(name));
-    }
-    CheckpointComponent* component;
-};
-
 // The loading screen that follows: ready when the test says.
 class LoadingProbe : public LKF_GameScreen
 {
@@ -52,19 +39,6 @@ class LoadingProbe : public LKF_GameScreen
 public:
     void prepare() override { ++prepared; }
     u32 prepared = 0;
-};
-
-// The played character: notes where the dog is put.
-class PlayerActor : public Actor
-{
-public:
-    void onEvent(Event* event) override
-    {
-        if (event->IsClassCRC(LKF_EventTeleportDog::GetClassCRCStatic()))
-            dogPlaces.push_back(static_cast<LKF_EventTeleportDog*>(event)->getPosition().x);
-        Actor::onEvent(event);
-    }
-    std::vector<f32> dogPlaces;
 };
 
 // The screen with its prefetch steps in reach.
@@ -112,9 +86,9 @@ protected:
         Singletons::m_this->m_config = nullptr;
         m_worlds->removeWorld(&m_world);
     }
-    CheckpointActor* addCheckpoint(u32 index, f32 x, const char* name)
+    NamedCheckpoint* addCheckpoint(u32 index, f32 x, const char* name)
     {
-        m_checkpoints.push_back(std::make_unique<CheckpointActor>(index, x, name));
+        m_checkpoints.push_back(std::make_unique<NamedCheckpoint>(index, x, name));
         m_scene.registerPickable(m_checkpoints.back().get());
         game.manager->registerCheckpoint(m_world.getRef(), m_checkpoints.back()->getRef());
         return m_checkpoints.back().get();
@@ -137,9 +111,9 @@ protected:
     Scene m_scene;
     std::unique_ptr<WorldManager> m_worlds;
     GameplayScreen m_screen;
-    std::vector<std::unique_ptr<CheckpointActor>> m_checkpoints;
-    CheckpointActor* m_first = nullptr;
-    CheckpointActor* m_later = nullptr;
+    std::vector<std::unique_ptr<NamedCheckpoint>> m_checkpoints;
+    NamedCheckpoint* m_first = nullptr;
+    NamedCheckpoint* m_later = nullptr;
 };
 } // namespace
 
@@ -227,7 +201,7 @@ TEST_F(GameplayScreenTest, ActivationStartsTheLevelAndAMapLoadHandsOverToTheLoad
     Player* player = game.manager->getPlayer(0);
     // The dog goes through the world manager's deletion when the screen
     // ends.
-    auto* character = new PlayerActor();
+    auto* character = new DogPlacingPlayer();
     const StringID screenId(LKF_GameManager::GS_GameplayClassId);
     player->registerActor(character->getRef(), 0, screenId, false, true, false, 0xFFFFFFFFu);
     game.manager->connectPlayer(0, 0, false, false);

@@ -8,6 +8,7 @@
 // (no character list is configured). The dog's template file is missing too:
 // the world manager spawns a plain actor for it.
 
+#include "../checkpoints/CheckpointActors.h"
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "../mainmenu/MainMenuTestSupport.h"
 
@@ -33,6 +34,7 @@
 #include <vector>
 
 using namespace ZOR;
+using namespace ZOR::CheckpointTest;
 using namespace ZOR::MainMenuTest;
 using MM = LKF_GS_MainMenu_Mobile;
 
@@ -50,35 +52,6 @@ namespace
 {
 constexpr f32 Frame = 1.0f / 30.0f;
 constexpr const char* MainMenuMap = "world/menu/mainmenu_mobile.isc";
-
-class CheckpointActor : public Actor
-{
-public:
-    CheckpointActor(u32 index, f32 x, const char* name)
-    {
-        component = new (MemoryId::mId_Component) CheckpointComponent();
-        component->setActor(this);
-        component->setIndex(index);
-        addComponent(component);
-        setLocalInitialPos(Vec3d(x, 0.0f, 0.0f)); // as the scene file gives it
-        setPos(Vec3d(x, 0.0f, 0.0f));
-        setUserFriendly(String8(name));
-    }
-    CheckpointComponent* component;
-};
-
-// The played character: notes where the dog is put.
-class PlayerActor : public Actor
-{
-public:
-    void onEvent(Event* event) override
-    {
-        if (event->IsClassCRC(LKF_EventTeleportDog::GetClassCRCStatic()))
-            dogPlaces.push_back(static_cast<LKF_EventTeleportDog*>(event)->getPosition().x);
-        Actor::onEvent(event);
-    }
-    std::vector<f32> dogPlaces;
-};
 
 SaveTest::Bytes readFile(const std::string& path)
 {
@@ -178,7 +151,7 @@ protected:
         for (const auto& [index, x, name] : {std::tuple<u32, f32, const char*>{0, 10.0f, "start"},
                                              std::tuple<u32, f32, const char*>{1, 80.0f, "bridge"}})
         {
-            auto* checkpoint = new (MemoryId::mId_System) CheckpointActor(index, x, name);
+            auto* checkpoint = new (MemoryId::mId_System) NamedCheckpoint(index, x, name);
             checkpoint->setStatusBits(Pickable::Status_LevelData, true);
             root->registerPickable(checkpoint);
             game().registerCheckpoint(map.getRef(), checkpoint->getRef());
@@ -189,7 +162,7 @@ protected:
     // The played character, as the character list would spawn it.
     void joinPlayer()
     {
-        m_character = new (MemoryId::mId_System) PlayerActor();
+        m_character = new (MemoryId::mId_System) DogPlacingPlayer();
         m_characterRef = m_character->getRef();
         Player* player = game().getPlayer(0);
         const StringID screenId(LKF_GameManager::GS_GameplayClassId);
@@ -205,9 +178,9 @@ protected:
     GameInterface m_screens;
     XMLConfig m_engineConfig;
     AliasManager m_aliases;
-    PlayerActor* m_character = nullptr; // the world manager deletes it with the players' actors
+    DogPlacingPlayer* m_character = nullptr; // the world manager deletes it with the players' actors
     ActorRef m_characterRef;
-    std::vector<CheckpointActor*> m_checkpoints;
+    std::vector<NamedCheckpoint*> m_checkpoints;
 };
 } // namespace
 

@@ -19,7 +19,6 @@
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
-#include "engine/singleton/XMLConfig.h"
 #include "engine/sound/MetronomeManager.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/ActorSpawnPoolManager.h"
@@ -44,12 +43,6 @@ LKF_GameManager* game()
 EventManager* eventManager()
 {
     return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
-}
-
-bool saveCurrentCheckpointOption()
-{
-    const XMLConfig* config = Singletons::m_this != nullptr ? Singletons::m_this->m_config : nullptr;
-    return config == nullptr || config->saveCurrentCheckpoint;
 }
 
 bool isLoadPending(const World* world)
@@ -170,7 +163,7 @@ Actor* LKF_GS_Gameplay::findStartCheckpoint() const
     LKF_GameManager* manager = game();
     if (manager == nullptr || m_world == nullptr)
         return nullptr;
-    if (saveCurrentCheckpointOption())
+    if (LKF_GameManager::isSaveCurrentCheckpointOn())
     {
         const LKF_GameDataManager* data = LKF_GameDataManager::get();
         const LKF_PersistentGameData_Level* level = data != nullptr ? data->getLevelState() : nullptr;
