@@ -204,6 +204,31 @@ TEST_F(PauseMenuTest, AConfirmationDroppedByTheMessageManagerIsNeverReadAgain)
     EXPECT_FALSE(game().isBackToMainMenuRequested());
 }
 
+TEST_F(PauseMenuTest, TheOfferOverlayShowsOnEveryNthOpeningAndItsQuitItemAsksToQuit)
+{
+    m_game.config.m_offerEvery = 2;
+    m_game.config.m_offerChance = 100.0f; // always drawn
+    UIMenuInterface* offer = menu(StringID(LKF_GameManager::OfferMenuId), {StringID(0xA9C56A1Eu)});
+    LKF_TRCManagerAdapter messages;
+    messages.init();
+
+    ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
+    EXPECT_FALSE(offer->getIsDisplay());
+    ASSERT_TRUE(game().resume(GamePauseLevel_SystemMessage, true, AnyOwner));
+    frame();
+    ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
+    EXPECT_TRUE(offer->getIsDisplay());
+
+    validate(offer, StringID(0xA9C56A1Eu));
+    frame();
+    EXPECT_FALSE(offer->getIsDisplay());
+    EXPECT_NE(game().getQuitConfirmMessage(), nullptr);
+    game().getQuitConfirmMessage()->m_result = TRCMessage_Base::Result_Left;
+    frame();
+    EXPECT_EQ(game().getQuitConfirmMessage(), nullptr);
+    EXPECT_TRUE(game().isPaused()); // cancelled: the pause menu stays
+}
+
 // ---- the chosen map
 
 class ChosenMapTest : public PauseMenuTest

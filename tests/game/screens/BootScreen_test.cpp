@@ -164,5 +164,14 @@ TEST(BootScreenWithoutGame, NoManagerNoRequest)
     ASSERT_EQ(GameManager::s_instance, nullptr);
     EXPECT_FALSE(LKF_GS_Init::requestStartMap(Path("world/a/map_a.isc")));
 }
+
+// An engine-only data set has no game configuration: its host loads the
+// map's world itself.
+TEST_F(BootScreen, WithoutTheGamesConfigurationNoRequest)
+{
+    manager().useConfig(nullptr);
+    EXPECT_FALSE(LKF_GS_Init::requestStartMap(Path("world/a/map_a.isc")));
+    EXPECT_FALSE(manager().isMapLoadRequested());
+}
 } // namespace
 } // namespace ZOR::ScreensTest

@@ -336,6 +336,36 @@ TEST_F(SequenceTest, StoppingACoveredPageUncoversTheScreenAndShowsThePlayer)
     EXPECT_FALSE(game().isFadeInFinished(kPage)); // uncovering
 }
 
+TEST_F(SequenceTest, PortalsGoneWhileTheScreenIsCoveredEndThePageUncovered)
+{
+    TracedActor* start = place("start", Vec3d(0.0f, 0.0f, 0.0f));
+    place<DoorActor>("destination", Vec3d(50.0f, 5.0f, 0.0f));
+    link(start, "destination");
+    game().triggerPageSequence(start->getRef(), start->getRef());
+    coverWith(kPage);
+    frame();
+    frame();
+    ASSERT_EQ(game().getPageSequence().getState(), LKF_GameSequence_Page::State_WaitCollision);
+    // The map unloads both portals before the player is placed.
+    for (auto it = m_actors.begin(); it != m_actors.end();)
+    {
+        const String8& name = (*it)->getUserFriendly();
+        if (name == String8("start") || name == String8("destination"))
+        {
+            m_scene.unregisterPickable(it->get(), false);
+            m_scene.processUnregisterPending(false);
+            it = m_actors.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (u32 i = 0; i < 3; ++i)
+        frame();
+    EXPECT_FALSE(game().isPlayingPageSequence());
+    EXPECT_TRUE(m_player->teleports.empty());
+    EXPECT_EQ(game().getPageSequence().getFadeState(), LKF_GameSequenceWithFade::FadingIn);
+}
+
 // ---- the teleport portal answers the page sequence
 
 TEST_F(SequenceTest, ThroughTeleportPortalsThePlayerLeavesAtTheDestinationPortal)

@@ -78,8 +78,8 @@ bool LKF_GS_Init::languageNeedsIntroSubtitles(u32 languageIndex)
 
 bool LKF_GS_Init::requestStartMap(const Path& path)
 {
-    GameManager* manager = GameManager::s_instance;
-    if (manager == nullptr || path.isEmpty())
+    LKF_GameManager* manager = LKF_GameManager::getInstance();
+    if (manager == nullptr || manager->getGameConfig() == nullptr || path.isEmpty())
         return false;
     return manager->loadMap(path);
 }

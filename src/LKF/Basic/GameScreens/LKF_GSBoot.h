@@ -61,10 +61,12 @@ public:
     // subtitles.
     static bool languageNeedsIntroSubtitles(u32 languageIndex);
 
-    // A map to start with (a host's "map" option): when a game manager
-    // exists, its map-load request, which the boot screen takes on its first
-    // update and answers with a loading screen for that map. False (nothing
-    // asked) without a game manager or for an empty path.
+    // A map to start with (the host's "map" option): when the game's manager
+    // runs with its configuration, its map-load request, which the boot
+    // screen takes on its first update and answers with a loading screen for
+    // that map. False (nothing asked) for an empty path, without the game's
+    // manager or without its configuration (an engine-only data set: its
+    // host loads the map's world itself).
     static bool requestStartMap(const Path& path);
 
     u32 getState() const { return m_state; }
