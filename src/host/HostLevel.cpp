@@ -1,5 +1,6 @@
 #include "host/HostLevel.h"
 
+#include "LKF/Basic/GameScreens/LKF_GSBoot.h"
 #include "appFramework/ApplicationFramework.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
@@ -160,6 +161,14 @@ void install(const std::string& map, std::FILE* out)
 
 void loadMap(const String8& map, void*)
 {
+    // With the game's manager and configuration the map is the manager's
+    // map-load request: the boot screen takes it and the loading screen
+    // loads the map.
+    if (map.getLen() != 0 && LKF_GS_Init::requestStartMap(Path(map)))
+    {
+        ZOR_LOG_INFO("[HOST] map %s requested from the game manager", map.cStr());
+        return;
+    }
     WorldManager* manager = WorldManager::getptr();
     if (map.getLen() == 0 || !manager)
     {

@@ -25,7 +25,9 @@ const char* defaultMap();
 // start-up and the dump before shutdown (written to out).
 void install(const std::string& map, std::FILE* out);
 
-// The hooks themselves (tests drive them directly).
+// The hooks themselves (tests drive them directly). With the game's manager
+// and configuration the map becomes the manager's map-load request;
+// otherwise the world is loaded here.
 void loadMap(const String8& map, void* user);
 // Prints worlds, scenes and pickables: names, instance numbers, range states
 // and positions.

@@ -19,6 +19,7 @@
 #include "engine/actors/components/EngineComponents.h"
 #include "engine/actors/components/MusicComponent.h"
 #include "engine/actors/components/UIMenuSoundComponent.h"
+#include "engine/aliasmanager/AliasManager.h"
 #include "engine/display/UVAtlasManager.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
@@ -410,6 +411,50 @@ bool addFile(LevelDescription& level, CookedFile file, const std::string& where,
     return true;
 }
 
+// The alias table (names in lower case, each standing for a template path),
+// cooked into the file the alias manager reads at start-up.
+bool cookAliases(const cJSON* aliases, const std::string& where, LevelDescription& level, std::string& error)
+{
+    if (aliases == nullptr)
+        return true;
+    if (!cJSON_IsObject(aliases))
+    {
+        error = where + ": \"aliases\" must be an object of template paths by name";
+        return false;
+    }
+    aliasContainer table;
+    for (const cJSON* entry = aliases->child; entry; entry = entry->next)
+    {
+        const std::string name = entry->string != nullptr ? entry->string : "";
+        if (!cJSON_IsString(entry) || entry->valuestring[0] == '\0')
+        {
+            error = where + ": alias \"" + name + "\" must name a template path";
+            return false;
+        }
+        bool lowerCase = !name.empty();
+        for (const char c : name)
+            lowerCase = lowerCase && !(c >= 'A' && c <= 'Z');
+        if (!lowerCase)
+        {
+            error = where + ": alias \"" + name + "\" must be a lower-case name";
+            return false;
+        }
+        aliasSlot slot;
+        slot.m_path = Path(entry->valuestring);
+        table.setSlot(String8(name.c_str()), slot);
+    }
+    ArchiveMemory archive;
+    if (!table.serialize(archive))
+    {
+        error = where + ": the alias table could not be written";
+        return false;
+    }
+    CookedFile file;
+    file.path = AliasManager::DefaultAliasFile;
+    file.bytes.assign(archive.getData(), archive.getData() + archive.getLength());
+    return addFile(level, std::move(file), where + " aliases", error);
+}
+
 // The 3D meshes, skeletons and clips (see Animation3DWriter.h).
 bool cookMesh3DFiles(const cJSON* entries, const std::string& where, LevelDescription& level, std::string& error)
 {
@@ -471,7 +516,8 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
     }
     if (!jsonOnlyKeys(
             root.get(),
-            {"bundle", "map", "textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles", "animFiles"},
+            {"bundle", "map", "textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles", "animFiles",
+             "aliases"},
             where, error) ||
         !readString(root.get(), "bundle", false, level.bundle, where, error) ||
         !readString(root.get(), "map", false, level.map, where, error))
@@ -503,6 +549,8 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
     if (!cookMesh3DFiles(jsonMember(root.get(), "mesh3DFiles"), where, level, error))
         return false;
     if (!cookAnimFiles(jsonMember(root.get(), "animFiles"), where, level, error))
+        return false;
+    if (!cookAliases(jsonMember(root.get(), "aliases"), where, level, error))
         return false;
     if (!atlases.empty())
     {

@@ -20,7 +20,8 @@
 //     "mesh3DFiles": [ { "path": "....m3d", "mesh": {...} }, { "path": "....skl3d", "skeleton": [...] },
 //                      { "path": "....a3d", "clip": {...} } ],
 //     "animFiles": [ { "path": "....skl", "skeleton": [...] }, { "path": "....pbk", "patchBank": [...] },
-//                    { "path": "....anm", "track": {...} } ]
+//                    { "path": "....anm", "track": {...} } ],
+//     "aliases": { "dogactor": "....tpl" }
 //   }
 //
 // Every object is read from the description by its own Serialize (field
@@ -37,7 +38,9 @@
 // the "textures", named by the material of whatever draws it. A 3D mesh, its
 // skeleton and its clips are built from their described form (see
 // Animation3DWriter.h). A 2D skeleton, patch bank or track is built from its
-// described form (see SkeletalAnimWriter.h). The cooked files then go into
+// described form (see SkeletalAnimWriter.h). The aliases become the alias
+// table the runtime reads at start-up (enginedata/common.alias8, see
+// AliasManager.h). The cooked files then go into
 // one bundle and the global file table.
 
 namespace ZOR

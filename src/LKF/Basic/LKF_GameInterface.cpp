@@ -8,6 +8,7 @@
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Basic/LKF_PlayerIDInfo.h"
 #include "LKF/Basic/LKF_Tracking.h"
+#include "LKF/Basic/SceneConfig/LKF_SceneConfig_Base.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Interaction/InteractionManager.h"
@@ -96,6 +97,12 @@ void LKF_GameInterface::initFactories()
     fillEventFactory();
     // The game's templates, with the events (no step of their own).
     fillTemplateDataBaseFactory();
+    step("fillGameScreensFactory");
+    fillGameScreensFactory();
+    // The game's scene configuration.
+    ClassStaging sceneConfigs;
+    sceneConfigs.add<LKF_SceneConfig_Base>();
+    commit(sceneConfigs, getFactory(Factory_SceneConfigs), "initFactories");
     // The game's persistent universe and level record, after the engine's.
     ClassStaging persistentData;
     persistentData.add<LKF_PersistentGameData_Universe>();

@@ -49,6 +49,9 @@ public:
     void fillTemplateComponentsFactory();
     void fillEventFactory();
     void fillTemplateDataBaseFactory();
+    // "gameScreen": the four game screens, by the class ids the game manager
+    // creates them with.
+    void fillGameScreensFactory();
 
     ObjectFactory* getGenericDetectConditionersFactory() const { return m_genericDetectConditioners; }
 

@@ -3,6 +3,10 @@
 
 #include "LKF/Basic/LKF_GameInterface.h"
 
+#include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
+#include "LKF/Basic/GameScreens/LKF_GSBoot.h"
+#include "LKF/Basic/GameScreens/LKF_GSLoading.h"
+#include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 #include "LKF/Basic/LKF_GameInterface_Manifest.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
@@ -17,6 +21,7 @@
 #include "QD2/gameplay_1/Camera/QD2_CameraLimiterComponent.h"
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
+#include "QD2/gameplay_1/Teleport/QD2_TeleportPortalComponent.h"
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Boss.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
@@ -47,6 +52,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<QD2_CameraLimiterComponent>();
     components.add<QD2_PlatformerCameraComponent>();
     components.add<QD2_UIFadeScreenComponent>();
+    components.add<QD2_TeleportPortalComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -56,7 +62,18 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<QD2_CameraLimiterComponent_Template>();
     templates.add<QD2_PlatformerCameraComponent_Template>();
     templates.add<QD2_UIFadeScreenComponent_Template>();
+    templates.add<QD2_TeleportPortalComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
+}
+
+void LKF_GameInterface::fillGameScreensFactory()
+{
+    ClassStaging screens;
+    screens.add<LKF_GS_Gameplay>();
+    screens.add<LKF_GS_Loading>();
+    screens.add<LKF_GS_Init>();
+    screens.add<LKF_GS_MainMenu_Mobile>();
+    commit(screens, getFactory(Factory_GameScreen), "fillGameScreensFactory");
 }
 
 void LKF_GameInterface::fillEventFactory()

@@ -727,12 +727,21 @@ constexpr RegistryClassRow k_TemplateDataBase[] = {
     ROW("SignFeedbackManager_Template", "TemplateObj TemplateObjBase", 8, "collectibles and hud"),
 };
 
+// The screens keep the class ids the game manager creates them by, which
+// are not the hashes of their names.
+#define ROW_ID(name, id, chain, alignment, subsystem)                                                                  \
+    {                                                                                                                  \
+        name, chain, id, alignment, subsystem                                                                          \
+    }
+
 constexpr RegistryClassRow k_GameScreens[] = {
-    ROW("LKF_GS_Gameplay", "LKF_GameScreen GameScreen", 8, "game progression"),
-    ROW("LKF_GS_Loading", "LKF_GameScreen GameScreen", 8, "game progression"),
-    ROW("LKF_GS_Init", "LKF_GameScreen GameScreen", 8, "game progression"),
-    ROW("LKF_GS_MainMenu_Mobile", "LKF_GameScreen GameScreen", 8, "game progression"),
+    ROW_ID("LKF_GS_Gameplay", 0x123FB11Fu, "LKF_GameScreen GameScreen", 8, "game progression"),
+    ROW_ID("LKF_GS_Loading", 0xED694019u, "LKF_GameScreen GameScreen", 8, "game progression"),
+    ROW_ID("LKF_GS_Init", 0xD41D9F19u, "LKF_GameScreen GameScreen", 8, "game progression"),
+    ROW_ID("LKF_GS_MainMenu_Mobile", 0x7E5FA873u, "LKF_GameScreen GameScreen", 8, "game progression"),
 };
+
+#undef ROW_ID
 
 constexpr RegistryClassRow k_SceneConfigs[] = {
     ROW("LKF_SceneConfig_Base", "SceneConfig", 8, "game progression"),

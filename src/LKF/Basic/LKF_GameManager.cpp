@@ -328,6 +328,9 @@ void LKF_GameManager::update(f32 dt)
         }
     }
     UI_UpdateSelectionMap(dt);
+    updateReachedCheckpoint();
+    if (m_characterSwitchPending)
+        updateCharacterSwitch();
     if (m_skipCineTimer != 0.0f)
     {
         m_skipCineTimer -= dt;
@@ -710,19 +713,4 @@ bool LKF_GameManager::GetOptionVeteran()
     return universe != nullptr && universe->m_options.m_veteran;
 }
 
-bool LKF_GameManager::isPlayerInSequence(ObjectRef player) const
-{
-    for (u32 i = 0; i < m_sequencePlayers.size(); ++i)
-    {
-        if (m_sequencePlayers[i].getValue() == player.getValue())
-            return true;
-    }
-    return false;
-}
-
-void LKF_GameManager::setPageSequence(bool playing, const vector<ObjectRef, MemoryId::mId_Vector>& players)
-{
-    m_playingPageSequence = playing;
-    m_sequencePlayers = players;
-}
 } // namespace ZOR

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "LKF/Basic/GameSequences/LKF_GameSequence_Page.h"
+#include "LKF/Basic/GameSequences/LKF_GameSequence_RestoreDeath.h"
+#include "LKF/Basic/GameSequences/LKF_GameSequence_SimpleTeleport.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Basic/LKF_InputListener.h"
 #include "LKF/Basic/LKF_MainChar.h"
@@ -34,6 +37,9 @@ class LKF_GSInitializationParameters;
 class UIMenuInterface;
 class UIMenuBasic;
 class UIItem;
+class LKF_Tavish;
+class Vec3d;
+class UIItemInterface;
 
 class LKF_GameManager : public GameManager, public ITouchListener, public LKF_InputListener
 {
@@ -125,15 +131,18 @@ public:
     const GameScreenList& getNewGameScreens() const { return m_newGameScreens; }
     // The current game screen as the game's screen (null without one).
     LKF_GameScreen* currentGameScreen() const;
+    // Set by the boot screen: the intro movie shows subtitles.
+    bool getIntroSubtitles() const { return m_introSubtitles; }
+    void setIntroSubtitles(bool on) { m_introSubtitles = on; }
 
     // Whether the veteran option is set in the persistent game data; false
     // while there is no game data.
     static bool GetOptionVeteran();
 
-    bool isPlayingPageSequence() const { return m_playingPageSequence; }
+    // Whether the page sequence runs; whether a running sequence holds the
+    // player.
+    bool isPlayingPageSequence() const;
     bool isPlayerInSequence(ObjectRef player) const;
-    // Starts (with its players) or ends the page sequence state.
-    void setPageSequence(bool playing, const vector<ObjectRef, MemoryId::mId_Vector>& players);
 
     // Camera zoom, moved towards its target once the delay ran out.
     void setCameraZoomTarget(f32 target) { m_cameraZoomTarget = target; }
@@ -399,6 +408,14 @@ public:
     void UI_StopHelpMenu();
     void StartCloseAnexes();
 
+    // Main menu
+    // Raised at the first launch and every tenth one; the main menu shows
+    // the headphones notice once for it.
+    bool isHeadPhonesNotice() const { return m_headPhonesNotice; }
+    void setHeadPhonesNotice(bool notice) { m_headPhonesNotice = notice; }
+    u32 getHeadPhonesCounter() const { return m_headPhonesCounter; }
+    void setHeadPhonesCounter(u32 counter) { m_headPhonesCounter = counter; }
+
 protected:
     // A screen of the class made by the game-screen factory with the
     // parameters (owned, deleted when no screen is made) and appended to
@@ -430,9 +447,6 @@ protected:
     void onLoadMapEvent(const Path& path);
     // Tells the analytics that a play session starts or stops.
     void broadcastPlayerSession(bool start);
-
-    bool m_playingPageSequence = false;
-    vector<ObjectRef, MemoryId::mId_Vector> m_sequencePlayers;
 
     UIMenuInterface* m_pauseMenu = nullptr;
     bool m_pauseMenuShown = false;
@@ -509,10 +523,15 @@ protected:
     bool m_gameEventsRegistered = false;
     bool m_touchListenerAdded = false;
     bool m_artworksRequested = false;
+    bool m_introSubtitles = false;
 
     // Save game
     bool m_saveAllowed = false;
     bool m_foreignSaveMark = false;
+
+    // Main menu
+    bool m_headPhonesNotice = false;
+    u32 m_headPhonesCounter = 0;
 
     // Fades, sequences and pause
     // The fade component of the id's actor, or null.
@@ -557,9 +576,205 @@ protected:
     bool isSelectedMissionItemLocked() const;
     // Save game: loadGameState's reading, without the loaded flag.
     bool readGameState();
+    // ==== Checkpoints, character switching and spawning
+    // (LKF_GameManager_Checkpoints.cpp)
+public:
+    // Event ids told to the player at a reached checkpoint: the dog is with
+    // it, or not.
+    static constexpr u32 DogPresentEventId = 0x664E4004u;
+    static constexpr u32 DogAbsentEventId = 0x9FFF0EA7u;
+    // The dog's template alias and the tag of a checkpoint's link to the
+    // dog's place.
+    static constexpr const char* DogActorAlias = "dogactor";
+    static constexpr const char* DogLinkTag = "dog";
+    // The dog's place right of a checkpoint without a "dog" link.
+    static constexpr f32 DogCheckpointOffsetX = 1.5f;
+
+    // The engine's broadcast, then, once per frame and unless it is the
+    // current checkpoint (not forced): it becomes current, a checkpoint save
+    // is queued, the other checkpoints are re-armed and the played character
+    // follows the checkpoint's.
+    void onReachedCheckpoint(ObjectRef checkpoint, ObjectRef activator, bool forced) override;
+    // The frame's follow-up of the reached checkpoint: the dog is put at it
+    // or stopped, and the player told. A checkpoint that no longer resolves
+    // is dropped.
+    void updateReachedCheckpoint();
+    // Ends a pending character switch once the new actor has loaded.
+    void updateCharacterSwitch();
+    // The persistent save of a reached save point, once its scene's
+    // checkpoint data is written.
+    void onCheckpointSceneOperationDone() override;
+    // The gameplay screen's world and the level state join the engine's
+    // checkpoint archive; a load restores them and the managers.
+    void checkpointSave() override;
+    void checkpointLoad() override;
+    void teleportToCheckpoint(Actor* checkpoint) override;
+    // The next (forward) or previous checkpoint becomes current once the
+    // teleport sequence to it starts.
+    void requestTeleportToNextCheckpoint(bool forward) override;
+    // The engine's teleport; with the last flag the active dog follows.
+    Actor* teleportPlayer(u32 index, const Vec2d& position, f32 zOffset, f32 angle, bool moveCamera,
+                          bool notifyComponents, bool applyFlip, bool flip, bool withDog) override;
+    // Plays that character: the same one only takes the item; another is
+    // spawned at the position (NaN keeps the player's spawn position) and
+    // replaces the old one now or, with switchLater, once it has loaded.
+    void setCurrentCharacter(e_LKF_MainChar character, bool switchLater, const Vec3d& position,
+                             const StringID& mode, bool keepOld, bool flipped, ActorRef item);
+    // The character of the current checkpoint, spawned there.
+    void spawnPlayerActors(const SceneConfig* sceneConfig, const StringID& mode) override;
+    void initPlayerActivation() override;
+    void removePlayerActors(const StringID& mode) override;
+    // The dog: spawned from the "dogactor" alias into the current world
+    // (a missing alias or a refused spawn is logged and leaves no dog),
+    // destroyed, ready (physically ready) and put at an actor.
+    void spawnDoggy();
+    void killDoggy();
+    bool checkDoggy() const;
+    void teleportDoggy(Actor* actor);
+    Actor* getDog() const { return m_dog; }
+    // Follows that actor as the dog (killDoggy destroys it).
+    void setDog(Actor* dog) { m_dog = dog; }
+    void changeController(u32 controller);
+    e_LKF_MainChar getCurrentCharacter() const { return m_currentCharacter; }
+    bool isCharacterSwitchPending() const { return m_characterSwitchPending; }
+    ObjectRef getReachedCheckpoint() const { return m_reachedCheckpoint; }
+    // The slot of the played characters: the main player's, else 0.
+    u32 getCharactersPlayerIndex() const;
+    // The engine option "savCurrentCheckPoint" (on without a configuration).
+    static bool isSaveCurrentCheckpointOn();
+    // The actors' persistent data recorded at the last save point of the
+    // level goes back into the world's actors.
+    void applyPersistentCheckPoint(World* world);
+    bool isQuitConfirmOpen() const { return m_quitConfirmMessage != nullptr; }
+
+protected:
+    // The world the characters and the dog are spawned into: the current
+    // screen's, else the players' world.
+    World* getCurrentWorld() const;
+    // The played character's controller on the main active player, or null.
+    LKF_Tavish* getMainTavish() const;
 
 private:
     static LKF_GameManager* s_lkfInstance;
+
+    // ---- game sequences (GameSequences/LKF_GameManager_Sequences.cpp)
+public:
+    // Plays the teleport sequence to the target; false when it runs already.
+    bool triggerTeleportSequence(ActorRef target);
+    // Plays the page sequence as a page turn from the start portal; nothing
+    // when it runs already.
+    void triggerPageSequence(ActorRef firstPortal, ActorRef startPortal);
+    // Tells the analytics of the death, asks the gameplay screen whether the
+    // restore may start and plays it for the player; nothing when it runs
+    // already.
+    void triggerRestoreDeath(ObjectRef player);
+    // The gameplay screen's answers (true without a gameplay screen).
+    bool onStartDeathSequence(ObjectRef player);
+    bool isDeathSequenceFinished() const;
+    bool isPlayingTeleportSequence() const;
+    // The page sequence's start portal while it runs, else none.
+    ActorRef getPlayingPageSequenceInitPortal() const;
+    LKF_GameSequence_Page& getPageSequence() { return m_pageSequence; }
+    LKF_GameSequence_RestoreDeath& getRestoreDeathSequence() { return m_restoreDeathSequence; }
+    LKF_GameSequence_SimpleTeleport& getTeleportSequence() { return m_teleportSequence; }
+
+protected:
+    LKF_GameSequence_RestoreDeath m_restoreDeathSequence;
+    LKF_GameSequence_Page m_pageSequence;
+    LKF_GameSequence_SimpleTeleport m_teleportSequence;
+
+    // ---- pause menu and mission map (LKF_GameManager_Menus.cpp)
+public:
+    // Menus and items of the pause menu and the mission map.
+    static constexpr u32 MapSideMenuId = 0x28FA7302u;
+    static constexpr u32 OfferMenuId = 0xB8AF49FFu;
+    static constexpr u32 ResumeItemId = 0x5622AE66u;
+    static constexpr u32 MissionCount = 7;
+    // Groups of UI_DisplayPause.
+    static constexpr u32 PauseGroup_Items = 0x01;
+    static constexpr u32 PauseGroup_Menu = 0x04;
+    static constexpr u32 PauseGroup_Navigation = 0x08;
+    static constexpr u32 PauseGroup_MissionMap = 0x10;
+    static constexpr u32 PauseGroup_Platform = 0x20;
+    // Quit confirmations, with and without a usable save system.
+    static constexpr u32 QuitMessage = 1003;
+    static constexpr u32 QuitMessageNoSave = 1004;
+
+    // Opens the pause menu (the current menu, kind 1) with the pad mode.
+    void UI_StartPause();
+    // Opens the current episode's map menu (kind 0) with its side menu.
+    void UI_StartSelectionMap() override;
+    void UI_startPauseOpen();
+    void UI_startGSOpen();
+    void UI_startClosing();
+    void UI_updateClosing(f32 dt);
+    void UI_startClosed();
+    void UI_StopSelectionMap() override;
+    bool UI_SelectionMapIsLoading() const { return m_menuState == MenuState_Loading; }
+    bool UI_SelectionMapIsClosed() const { return m_menuState == MenuState_Closed; }
+    // The pause, closing, option and help states, else the displayed flag.
+    bool isPauseMenuDisplayed() const override;
+    // Closes the annexes, then opens the pause menu (hiding the gameplay
+    // overlay) or starts closing it (showing the overlay again).
+    void displayPauseMenu(bool show) override;
+    // Kind 1 the pause menu, kind 0 the map menu and its side menu.
+    void UI_showUIMenu(u32 kind, bool reopen);
+    void UI_hideUIMenu(u32 kind, bool alsoSide);
+    void UI_DisplayPause(bool show, u32 groups);
+    // The mission's map item and its companions (mission 0 to 6).
+    void UI_DisplayMissionIcon(bool show, u32 mission);
+    void UI_UpdateSeletionFlag(u32 mission);
+    bool UI_IsLockedItem(u32 mission) const;
+    void UI_DisplayConfirm(bool show);
+    void UI_UpdateConfirmMapDisplay(u32 mission);
+    // Loads the selected map (or the map to continue when it stands at the
+    // same place of the same episode); a locked map only when forced.
+    void UI_loadSelectedMap(bool force);
+    void UI_updateOpen(f32 dt);
+    void UI_updateConfirmExit();
+    void updateSelectedMissionIndex(u32 index, bool force);
+    void UI_StartGameplay() override;
+    void UI_StopGameplay() override;
+    // With the frame's step.
+    void UI_UpdateGameplay() override { UI_UpdateGameplay(m_dt); }
+    void UI_UpdateGameplay(f32 dt);
+    const Path& getSelectedMap() const { return m_selectedMap; }
+    void setSelectedMap(const Path& map) { m_selectedMap = map; }
+    UIMenuInterface* getPauseMenu() const { return m_pauseMenu; }
+    u32 getPauseMenuKind() const { return m_pauseMenuKind; }
+    bool isPauseMenuShown() const { return m_pauseMenuShown; }
+    bool isPadMode() const { return m_padMode; }
+    bool isConfirmPanelShown() const { return m_confirmPanelShown; }
+    TRCMessage_Base* getQuitConfirmMessage() const { return m_quitConfirmMessage; }
+
+protected:
+    // The map item of the mission, its thumbnail, wiki button, collectibles
+    // actor and collectible shortcut (null when absent).
+    UIItemInterface* missionItem(u32 mission) const;
+    UIItemInterface* missionCompanion(const char* prefix, u32 mission) const;
+    // The map path a mission's item opens (empty when it carries none).
+    Path missionMapPath(u32 mission) const;
+    // The current mission, 0 for an index out of range.
+    u32 currentMission() const { return m_selectedMissionIndex < MissionCount ? m_selectedMissionIndex : 0; }
+    // Closes the offer overlay when open, else hides the banner.
+    void closeOfferOverlay();
+    void runOfferOverlay();
+    void addQuitConfirmation();
+    // The map menu of the current episode, or null.
+    UIMenuInterface* episodeMapMenu() const;
+    // The comic strip's tap timer and exit hint; a validated hint leaves
+    // the comic strip.
+    void updateComicStripHint(f32 dt);
+    bool m_padMode = false;
+    bool m_confirmPanelShown = false;
+    bool m_offerQuit = false;
+    bool m_muted = false;
+    bool m_continuingMap = false;
+    i32 m_quitConfirmContext = 0;
+    // The quit confirmation as the message manager names it (slot and
+    // generation): m_quitConfirmMessage is only ever read through it.
+    u32 m_quitConfirmSlot = 0;
+    u32 m_quitConfirmGeneration = 0;
 };
 
 // Mission number of the selected map of the current episode.

@@ -603,13 +603,19 @@ bool LKF_GameManager::UI_UpdateSelectionMap(f32 dt)
         return false;
     }
     if (m_quitConfirmMessage != nullptr)
+    {
+        UI_updateConfirmExit();
         return false;
+    }
     switch (m_menuState)
     {
     case MenuState_PauseOpen:
     case MenuState_MapOpen:
+        UI_updateOpen(dt);
         return false;
     case MenuState_Closing:
+        UI_updateClosing(dt);
+        return true;
     case MenuState_Closed:
         return true;
     case MenuState_Loading:

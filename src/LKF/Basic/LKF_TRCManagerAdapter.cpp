@@ -225,9 +225,10 @@ bool LKF_TRCManagerAdapter::startLoad(u32 slot) const
     const GameManager* game = GameManager::s_instance;
     if (saves == nullptr || game == nullptr)
         return false;
-    String8 baseName;
-    game->getFileGameNameWithoutSlot(baseName);
-    return saves->startLoad(game->getMainPlayerControllerId(), slot, baseName) == 0;
+    // The slot's own file name: saves are written under it.
+    String8 fileName;
+    game->getFileGameName(fileName, slot);
+    return saves->startLoad(game->getMainPlayerControllerId(), slot, fileName) == 0;
 }
 
 void LKF_TRCManagerAdapter::newGameInMainMenu() const

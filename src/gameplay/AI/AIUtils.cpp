@@ -2,9 +2,11 @@
 
 #include "core/log/Log.h"
 #include "core/math/AABB.h"
+#include "core/math/AABB3d.h"
 #include "core/math/Angle.h"
 #include "core/math/Color.h"
 #include "core/math/Geometry2d.h"
+#include "core/math/MathTools.h"
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/serializer/CSerializerObject.h"
@@ -117,6 +119,17 @@ void AIUtils::setAlwaysActive(Pickable* pickable, bool alwaysActive)
         worldManager->getWorldUpdate().setAlwaysActive(pickable, alwaysActive);
 }
 
+void AIUtils::findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& focale, f32& distance)
+{
+    if (actor == nullptr)
+        return;
+    box = actor->getAABB3d();
+    if (box.getMin() == box.getMax())
+        box = AABB3d(actor->getPos());
+    focale = MTH_PI * 0.25f;
+    distance = 0.0f;
+}
+
 void AIUtils::setAlpha(Pickable* pickable, f32 alpha)
 {
     if (pickable == nullptr)
@@ -226,6 +239,20 @@ void AIUtils::installEngineHooks()
 Actor* AIUtils::getActor(const ObjectRef& ref)
 {
     return ActorRef(ref).getActor();
+}
+
+Pickable* AIUtils::recursiveGetPickableFromUserFriendly(const Scene* scene, const String8& name)
+{
+    if (scene == nullptr)
+        return nullptr;
+    if (Pickable* found = scene->getPickableFromUserFriendly(name))
+        return found;
+    for (const SubSceneActor* holder : scene->getSubSceneActors())
+    {
+        if (Pickable* found = recursiveGetPickableFromUserFriendly(holder != nullptr ? holder->getSubScene() : nullptr, name))
+            return found;
+    }
+    return nullptr;
 }
 
 Actor* AIUtils::getBindParent(const Actor* actor)

@@ -18,10 +18,13 @@ class PolyLine;
 class PolyLineEdge;
 class Actor;
 class AABB;
+class AABB3d;
 class LinkComponent;
 class DepthRange;
 class GameMaterial_Template;
 class PhysShape;
+class Scene;
+class String8;
 struct SCollidableContact;
 struct TouchData;
 class Vec3d;
@@ -38,6 +41,11 @@ public:
     // Puts a 3D pickable into (takes it out of) the world update's
     // always-active set; 2D pickables and null are ignored.
     static void setAlwaysActive(Pickable* pickable, bool alwaysActive);
+    // What a prefetch view aimed at the actor frames: its 3D box (the actor's
+    // position when the box is empty) and the field of view and distance to
+    // predict the frustum with (pi/4 and 0, the distance that frames the
+    // box). Nothing for a null actor.
+    static void findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& focale, f32& distance);
     // Sets the alpha of an actor (its graphic component, its text boxes and,
     // for a sub-scene actor, everything in its sub scene) or of a frieze;
     // other objects and null are ignored.
@@ -55,6 +63,9 @@ public:
 
     // The referenced object when it is a live actor, else null.
     static Actor* getActor(const ObjectRef& ref);
+    // The first object of that user-friendly name (case ignored) in the
+    // scene, else in its sub-scenes, depth first; null when none or no scene.
+    static Pickable* recursiveGetPickableFromUserFriendly(const Scene* scene, const String8& name);
     // The referenced object when it is a polyline, else null.
     static PolyLine* getPolyLine(const ObjectRef& ref);
     // The polyline and, when the index names one of its edges (below its
@@ -306,5 +317,19 @@ public:
     // Installs the engine's graphic-component hooks onto these helpers and
     // the polyline edges' game-material lookup (called at start-up).
     static void installEngineHooks();
+
+    // ---- travel between places (prefetch, portals)
+
+    // The depth of the sub-scene actor that holds the pickable's scene; 0
+    // without one (or for null).
+    static f32 getSceneZFromPickable(const Pickable* pickable);
+    // The portal a teleport through the portal actor leads to: the first
+    // untagged linked actor without a checkpoint component, else the last
+    // untagged linked actor with one; null when none.
+    static Actor* findDestinationPortalActor(const Actor* portal);
+    // Puts the position on the highest upward-facing edge met by a ray
+    // going down by distance (filter 2, at the position's depth); false,
+    // position untouched, when there is none.
+    static bool adjustPosToCollision(Vec3d& position, f32 distance);
 };
 } // namespace ZOR

@@ -227,9 +227,10 @@ void GameManager::setGameScreen(GameScreen* screen)
     m_currentGameScreenClassId = screen != nullptr ? StringID(screen->GetObjectClassCRC()) : StringID::Invalid;
 }
 
-void GameManager::resetCurrentGameScreen(GameScreen*, u32)
+void GameManager::resetCurrentGameScreen(GameScreen* screen, u32)
 {
-    if (m_currentGameScreen == nullptr)
+    // A screen leaving must not clear its successor's place.
+    if (m_currentGameScreen == nullptr || (screen != nullptr && screen != m_currentGameScreen))
         return;
     m_currentGameScreen = nullptr;
     m_currentGameScreenClassId = StringID::Invalid;

@@ -167,19 +167,24 @@ TEST_F(PlatformerCameraTest, PageSequencesKeepADepartingPlayersController)
     m_manager->registerSubject(subject->getRef(), 0.0f, true, true, false, true);
     m_manager->registerSubject(other->getRef(), 0.0f, true, true, false, true);
     step();
+    // A page turn between two portals: nobody is held by it alone; the
+    // restore after a death holds every player.
+    Actor* portal = addActor(Vec3d(10.0f, 0.0f, 0.0f));
+    game.triggerPageSequence(portal->getRef(), portal->getRef());
+    ASSERT_TRUE(game.isPlayingPageSequence());
+    EXPECT_FALSE(camera->isPlayingPageSequence(subject->getRef()));
+    game.triggerRestoreDeath(subject->getRef());
+    EXPECT_TRUE(camera->isPlayingPageSequence(subject->getRef()));
     game.setMainActivePlayer(subject->getRef());
     EXPECT_EQ(camera->getMainActivePlayer(), subject);
-    vector<ObjectRef, MemoryId::mId_Vector> players;
-    players.push_back(subject->getRef());
-    game.setPageSequence(true, players);
-    EXPECT_TRUE(camera->isPlayingPageSequence(subject->getRef()));
-    EXPECT_FALSE(camera->isPlayingPageSequence(other->getRef()));
     m_manager->unregisterSubject(subject->getRef());
     step(3);
     ASSERT_EQ(camera->getControllers().size(), 2u);
     EXPECT_TRUE(camera->getControllers()[0].m_keepAlive);
     EXPECT_FALSE(camera->getControllers()[0].isRegistered());
     EXPECT_EQ(camera->getControllers()[0].m_weight, 0.0f);
+    game.stopAllSequences(true);
+    EXPECT_FALSE(camera->isPlayingPageSequence(subject->getRef()));
     m_manager->unregisterSubject(other->getRef());
 }
 

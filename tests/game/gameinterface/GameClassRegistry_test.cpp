@@ -3,8 +3,10 @@
 // what is still missing), the event list complete and after the engine's,
 // and an archive holding one event of every registered game event class.
 
+#include "LKF/Basic/GameScreens/LKF_GameScreen.h"
 #include "LKF/Basic/LKF_GameInterface.h"
 #include "LKF/Basic/LKF_GameInterface_Manifest.h"
+#include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/gameplayEntryPoint.h"
 
 #include "core/archive/ArchiveMemory.h"
@@ -121,7 +123,11 @@ TEST(GameClassLists, RowsFollowTheRegistrationRules)
         for (u32 r = 0; r < lists[i].m_count; ++r)
         {
             const RegistryClassRow& row = lists[i].m_rows[r];
-            EXPECT_EQ(row.m_classId, StringID(row.m_name).getId()) << row.m_name;
+            // The screens keep the ids the game manager creates them by.
+            if (equalNames(lists[i].m_factory, "gameScreen"))
+                EXPECT_NE(row.m_classId, StringID(row.m_name).getId()) << row.m_name;
+            else
+                EXPECT_EQ(row.m_classId, StringID(row.m_name).getId()) << row.m_name;
             const bool wide = equalNames(row.m_name, "QD2_DigRegionComponent") ||
                               equalNames(row.m_name, "QD2_FluidSimulationComponent");
             EXPECT_EQ(row.m_alignment, wide ? 16u : 8u) << row.m_name;
@@ -188,8 +194,10 @@ TEST_F(GameClassRegistry, CensusEveryRegisteredGameClassMatchesItsRow)
             for (const std::string& base : words(row.m_chain))
                 accepted.insert(base);
             for (const std::string& other : listed)
-                EXPECT_EQ(info.m_isClassCRC(StringID(other.c_str()).getId()), accepted.count(other) == 1)
-                    << "class-id test of " << other;
+            {
+                const u32 id = other == row.m_name ? row.m_classId : StringID(other.c_str()).getId();
+                EXPECT_EQ(info.m_isClassCRC(id), accepted.count(other) == 1) << "class-id test of " << other;
+            }
             IRTTIObject* object = factory->CreateObject<IRTTIObject>(info.m_classCRC);
             ASSERT_NE(object, nullptr);
             EXPECT_EQ(object->GetObjectClassCRC(), row.m_classId);
@@ -203,6 +211,31 @@ TEST_F(GameClassRegistry, CensusEveryRegisteredGameClassMatchesItsRow)
         }
         std::printf("[game census] %-34s %-28s %3zu / %3u%s%s\n", list.m_fillFunction, list.m_factory,
                     registered.size(), list.m_count, missing.empty() ? "" : "  missing: ", missing.c_str());
+    }
+}
+
+// The game manager makes its screens by these ids (not the name hashes).
+TEST_F(GameClassRegistry, EachScreenIsMadeByTheGameManagersClassId)
+{
+    const ObjectFactory* screens = m_game->getFactory(GameInterface::Factory_GameScreen);
+    ASSERT_NE(screens, nullptr);
+    const struct
+    {
+        u32 id;
+        const char* name;
+    } cases[] = {{LKF_GameManager::GS_InitClassId, "LKF_GS_Init"},
+                 {LKF_GameManager::GS_MainMenuClassId, "LKF_GS_MainMenu_Mobile"},
+                 {LKF_GameManager::GS_LoadingClassId, "LKF_GS_Loading"},
+                 {LKF_GameManager::GS_GameplayClassId, "LKF_GS_Gameplay"}};
+    for (const auto& c : cases)
+    {
+        LKF_GameScreen* screen = screens->CreateObject<LKF_GameScreen>(c.id);
+        ASSERT_NE(screen, nullptr) << c.name;
+        EXPECT_STREQ(screen->GetObjectClassName(), c.name);
+        EXPECT_EQ(screen->GetObjectClassCRC(), c.id);
+        EXPECT_TRUE(screen->IsClassCRC(LKF_GameScreen::GetClassCRCStatic()));
+        EXPECT_EQ(screens->getClassInfo(StringID(c.name).getId()), nullptr) << "not by the name hash";
+        delete screen;
     }
 }
 

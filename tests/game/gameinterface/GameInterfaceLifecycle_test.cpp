@@ -133,6 +133,7 @@ TEST_F(GameInterfaceLifecycle, StartUpFrameUnloadAndEndRunInTheirFixedOrders)
         "fillActorComponentFactory",
         "fillTemplateComponentsFactory",
         "fillEventFactory",
+        "fillGameScreensFactory",
         "LKF_GameManager::create",
         "GameManager::loadTemplate",
         "LKF_ClueManager::create",

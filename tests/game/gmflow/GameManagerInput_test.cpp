@@ -111,7 +111,9 @@ TEST_F(InputTest, EscapeInPlayPausesWithTheMenu)
     game().SkipCine_SetAvailable(true);
     game().Receive(0u, 1.0f, StringID("menu_esc"));
     EXPECT_EQ(game().getCurrentPauseLevel(), 2u);
-    EXPECT_TRUE(screen.shown);
+    // The game's own pause menu opens (not the screen's).
+    EXPECT_EQ(game().getMenuState(), LKF_GameManager::MenuState_PauseOpen);
+    EXPECT_TRUE(game().isPauseMenuDisplayed());
     EXPECT_FALSE(game().isSkipCineAvailable());
 
     // In the comic strip the start command does not pause.

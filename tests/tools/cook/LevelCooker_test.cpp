@@ -13,6 +13,7 @@
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/DummyComponent.h"
+#include "engine/aliasmanager/AliasManager.h"
 #include "engine/animation/AnimMeshVertex.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
@@ -258,6 +259,9 @@ TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
         {R"({"animMeshVertexFiles": [{"path": "a.asc", "uvSets": [], "animations": []}],
              "scenes": [{"path": "A.ASC"}]})",
          "described twice"},
+        {R"({"aliases": ["dogactor"]})", "\"aliases\" must be an object"},
+        {R"({"aliases": {"dogactor": 7}})", "alias \"dogactor\" must name a template path"},
+        {R"({"aliases": {"DogActor": "w/dog.tpl"}})", "alias \"DogActor\" must be a lower-case name"},
     };
     std::vector<std::string> lines;
     Log::setSink([](LogLevel, const char* line, void* user)
@@ -530,4 +534,38 @@ TEST_F(LevelCookerTest, JsonReaderFindsFieldsByNameAndListsWhatNothingRead)
     EXPECT_STREQ(object.getTagList()[0].cStr(), "a");
     ASSERT_EQ(object.getComponentTemplates().size(), 1u);
     EXPECT_EQ(reader.unusedKeys(), (std::vector<std::string>{"typo", "COMPONENTS[0].extra"}));
+}
+
+// The aliases become the alias table the runtime reads at start-up; the
+// default level's names the dog's template.
+TEST_F(LevelCookerTest, AliasesAreCookedIntoTheAliasTable)
+{
+    const char* description = R"({
+      "templates": [{"path": "w/dog.tpl", "template": {"class": "Actor_Template"}}],
+      "aliases": {"dogactor": "w/dog.tpl", "gameconfig": "w/config.isg"}
+    })";
+    Cook::LevelDescription level;
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevelDescription(description, "aliases", level, error)) << error;
+    const Cook::CookedFile* table = file(level, AliasManager::DefaultAliasFile);
+    ASSERT_NE(table, nullptr);
+    ArchiveMemory archive = readable(table->bytes);
+    aliasContainer aliases;
+    ASSERT_TRUE(aliases.serialize(archive));
+    EXPECT_EQ(aliases.size(), 2u);
+    EXPECT_TRUE(aliases.getPath(String8("DogActor")) == Path("w/dog.tpl"));
+    EXPECT_TRUE(aliases.getPath(String8("gameconfig")) == Path("w/config.isg"));
+
+    const fs::path defaultLevel = fs::path(ZOR::Test::testDataFolder()) / "../../data/default_level/level.json";
+    std::vector<u8> text;
+    ASSERT_TRUE(Cook::readBytes(defaultLevel.string(), text));
+    Cook::LevelDescription cooked;
+    ASSERT_TRUE(Cook::cookLevelDescription(std::string(text.begin(), text.end()), "default", cooked, error)) << error;
+    const Cook::CookedFile* defaultTable = file(cooked, AliasManager::DefaultAliasFile);
+    ASSERT_NE(defaultTable, nullptr);
+    ArchiveMemory defaultArchive = readable(defaultTable->bytes);
+    ASSERT_TRUE(aliases.serialize(defaultArchive));
+    const Path dog = aliases.getPath(String8("dogactor"));
+    EXPECT_TRUE(dog == Path("world/default/actors/dog.tpl"));
+    EXPECT_NE(file(cooked, "world/default/actors/dog.tpl"), nullptr);
 }

@@ -14,6 +14,13 @@ void CheckpointComponent::getPlayerSpawnPos(u32, u32 order, Vec2d& out) const
     out.x += static_cast<f32>(order) * m_playerSpacing;
 }
 
+i32 CheckpointComponent::getPlayerIndex(bool restart) const
+{
+    if (m_forceMainCharacter || (restart && m_forceMainCharacterOnRestart))
+        return m_mainCharacter;
+    return m_reachedCharacter != -1 ? m_reachedCharacter : m_mainCharacter;
+}
+
 bool CheckpointComponent::getPlayerSpawnFlipped() const
 {
     return m_actor != nullptr && m_actor->isFlipped();

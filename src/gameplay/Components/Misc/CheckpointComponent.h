@@ -5,8 +5,10 @@
 
 // Marks its actor as a checkpoint of the actor's world: its index orders the
 // checkpoints of a world, and it says where the players appear when they are
-// brought there (side by side from the actor's position, in order). When
-// the checkpoint is activated it re-arms its actor's trigger.
+// brought there (side by side from the actor's position, in order), which
+// character is played there, whether the dog is there and whether reaching
+// it writes the save game. When the checkpoint is activated it re-arms its
+// actor's trigger.
 
 namespace ZOR
 {
@@ -37,6 +39,29 @@ public:
     bool getPlayerSpawnFlipped() const;
     void setPlayerSpacing(f32 spacing) { m_playerSpacing = spacing; }
 
+    // The character played here (an e_LKF_MainChar value): the configured
+    // one when it is forced (always, or for a restart when forced on
+    // restart), else the one played when the checkpoint was reached, else
+    // the configured one.
+    i32 getPlayerIndex(bool restart) const;
+    i32 getMainCharacter() const { return m_mainCharacter; }
+    void setMainCharacter(i32 character) { m_mainCharacter = character; }
+    void setForceMainCharacter(bool force) { m_forceMainCharacter = force; }
+    void setForceMainCharacterOnRestart(bool force) { m_forceMainCharacterOnRestart = force; }
+    i32 getReachedCharacter() const { return m_reachedCharacter; }
+    void setReachedCharacter(i32 character) { m_reachedCharacter = character; }
+    // The dog is with the player at this checkpoint.
+    bool isDogPresent() const { return m_dogPresent; }
+    void setDogPresent(bool present) { m_dogPresent = present; }
+    // Reaching it writes the save game: every time, or only the first time
+    // (until the save is recorded in gameSaved).
+    bool getSaveGameOnReach() const { return m_saveGameOnReach; }
+    void setSaveGameOnReach(bool save) { m_saveGameOnReach = save; }
+    bool getSaveOnlyOnce() const { return m_saveOnlyOnce; }
+    void setSaveOnlyOnce(bool once) { m_saveOnlyOnce = once; }
+    bool getGameSaved() const { return m_gameSaved; }
+    void setGameSaved(bool saved) { m_gameSaved = saved; }
+
     // Lists (removes) the actor with the game manager under its world.
     void registerCheckpoint();
     void unregisterCheckpoint();
@@ -45,5 +70,13 @@ private:
     u32 m_index = 0;
     bool m_canSpawnPlayer = true;
     f32 m_playerSpacing = 1.0f;
+    bool m_saveGameOnReach = false;
+    bool m_saveOnlyOnce = true;
+    bool m_gameSaved = false;
+    i32 m_reachedCharacter = -1;
+    i32 m_mainCharacter = 2;
+    bool m_forceMainCharacter = true;
+    bool m_forceMainCharacterOnRestart = false;
+    bool m_dogPresent = true;
 };
 } // namespace ZOR

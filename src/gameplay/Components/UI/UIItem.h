@@ -113,6 +113,9 @@ public:
     // Plays the animation unless the id is invalid.
     void setAnim(const StringID& anim);
     void setUseLockedItemTextAlpha(bool use) { m_useLockedItemTextAlpha = use; }
+    // The path the item stands for (a map item's map).
+    const Path& getLinkedPath() const { return m_linkedPath; }
+    void setLinkedPath(const Path& path) { m_linkedPath = path; }
     const PulseGenerator& getScalePulse() const { return m_scalePulse; }
     const ShakeGenerator& getActivateShake() const { return m_activateShake; }
     const PulseGenerator& getHighlightPulse() const { return m_highlightPulse; }

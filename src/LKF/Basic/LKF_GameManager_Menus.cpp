@@ -1,0 +1,921 @@
+// The pause menu, the mission map (the current episode's map menu with its
+// side menu) and the gameplay overlay with its pause and dog buttons.
+
+#include "LKF/Basic/GameScreens/LKF_GameScreen.h"
+#include "LKF/Basic/LKF_GameDataManager.h"
+#include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManager_Services.h"
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hud.h"
+#include "LKF/Basic/LKF_PersistentGameData.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
+#include "core/random/Seeder.h"
+#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
+#include "engine/AdaptersInterfaces/Adapter_Savegame.h"
+#include "engine/AdaptersInterfaces/SpeechRecognition.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
+#include "engine/AdaptersInterfaces/TRCMessage_Base.h"
+#include "engine/UI/UIMenu.h"
+#include "engine/UI/UIMenuManager.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/EventManager.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/Components/UI/UIComponent.h"
+#include "gameplay/Components/UI/UIItem.h"
+
+#include <initializer_list>
+
+namespace ZOR
+{
+using namespace GameManagerServices;
+
+namespace
+{
+// Pause items.
+constexpr u32 EncyclopaediaItemId = 0xEA7291F0u;
+constexpr u32 DiariesItemId = 0x8D0CA8FDu;
+constexpr u32 ResumeText = 153;
+constexpr u32 QuitText = 156;
+constexpr u32 EncyclopaediaText = 1296;
+// Navigation and platform items.
+constexpr u32 BackAltItemId = 0xD292BE94u;
+constexpr u32 SideDiariesItemId = 0x364A1B06u;
+constexpr u32 PlatformZeroItemId = 0x082A7069u;
+constexpr u32 PlatformNineItemId = 0x0ABB60D7u;
+// The offer overlay's quit item.
+constexpr u32 OfferQuitItemId = 0xA9C56A1Eu;
+// Mission map.
+constexpr u32 MissionItemIds[LKF_GameManager::MissionCount] = {0x80C92906u, 0x5723A876u, 0xCD683EB1u, 0x2ECD1739u,
+                                                               0x3162D838u, 0xBD88CE63u, 0x83BDBF7Cu};
+constexpr const char* MissionSuffixes[LKF_GameManager::MissionCount] = {"1", "2", "3", "4", "5", "6", "taxi"};
+constexpr u32 LockedMissionText = 492;
+constexpr u32 EpisodeHighlights[4] = {0xDAE2149Au, 0x85ACCCA2u, 0x5A64E9D1u, 0xC7D398FDu};
+constexpr u32 ConfirmNoText = 138;
+// Gameplay overlay.
+constexpr u32 DogItemId = 0xDAF7DDA3u;
+constexpr u32 OverlayPauseItemId = 0x0199C11Du;
+constexpr u32 OverlayHiddenItemId = 0x2C3B6BDBu;
+// UI menu flags.
+constexpr u32 PauseMenuShowFlag = 0x4;
+constexpr u32 OfferMenuFlag = 0x400;
+constexpr u32 NotSelectable = UIItemInterface::UIState_NotSelectable;
+constexpr u32 SpeechBackCommand = 4;
+// The audio signal of a quit to the main menu.
+constexpr AudioSignal AudioSignal_QuitToMainMenu = 9;
+
+UIItemInterface* childOf(const UIMenuInterface* menu, const StringID& id)
+{
+    return menu != nullptr ? menu->getChildComponent(id, true) : nullptr;
+}
+
+void showItem(UIItemInterface* item, bool show)
+{
+    if (item != nullptr)
+        item->setIsDisplay(show);
+}
+
+void lockItem(UIItemInterface* item, bool locked)
+{
+    if (item != nullptr)
+        item->setIsLocked(locked, UIItemInterface::UIState_LockedByGame);
+}
+
+void setStateBits(UIItemInterface* item, u32 bits, bool on)
+{
+    if (auto* component = dynamic_cast<UIComponent*>(item))
+        component->setStateBits(bits, on);
+}
+
+void setItemLoc(UIItemInterface* item, u32 locId)
+{
+    if (auto* component = dynamic_cast<UIComponent*>(item))
+        component->setLoc(LocalisationId(locId));
+}
+
+void setItemAnim(UIItemInterface* item, const char* anim)
+{
+    if (auto* basic = dynamic_cast<UIItemBasic*>(item))
+        basic->setAnim(StringID(anim));
+}
+
+void broadcast(Event& event)
+{
+    if (EventManager* events = eventManager())
+        events->broadcastEvent(&event);
+}
+
+bool validated(const UIItemInterface* item, const StringID& id)
+{
+    return item != nullptr && item->getFriendlyID() == id;
+}
+
+const LKF_PersistentGameData_Universe* gameUniverse()
+{
+    const LKF_GameDataManager* data = LKF_GameDataManager::get();
+    return data != nullptr ? data->getGameUniverse() : nullptr;
+}
+
+// The encyclopaedia and the diaries open from the pause menu while their
+// managers exist; the clue screen says it itself.
+bool wikiCanOpen()
+{
+    return LKF_WikiManager::s_instance != nullptr;
+}
+
+bool diariesCanOpen()
+{
+    return LKF_CharDiaManager::s_instance != nullptr;
+}
+
+bool clueCanOpenInPause()
+{
+    const LKF_ClueManager* clues = LKF_ClueManager::s_instance;
+    return clues != nullptr && clues->canBeOpenInPause();
+}
+
+// Gives the players back the input the menus took; nothing when the menus
+// hold none (the menu manager's count must not go below zero).
+void unpauseMenuPlayers()
+{
+    UIMenuManager* menus = menuManager();
+    if (menus != nullptr && menus->getPauseCounter() > 0)
+        menus->pausePlayers(false);
+}
+
+bool saveSystemUsable()
+{
+    const Adapter_Savegame* saves = Singletons::m_this != nullptr ? Singletons::m_this->m_savegameAdapter : nullptr;
+    return saves != nullptr && saves->canUseSaveSystem();
+}
+} // namespace
+
+// ---- opening and closing
+
+void LKF_GameManager::UI_StartPause()
+{
+    m_padMode = padConnected();
+    if (m_pauseMenu == nullptr)
+    {
+        UIMenuManager* menus = menuManager();
+        m_pauseMenu = menus != nullptr ? menus->getUIMenu(StringID(PauseMenuId)) : nullptr;
+        m_pauseMenuKind = 1;
+    }
+    UI_startPauseOpen();
+    if (m_hudMenu != nullptr)
+        m_hudMenu->resetValidateState();
+}
+
+void LKF_GameManager::UI_StartSelectionMap()
+{
+    m_padMode = padConnected();
+    m_pauseMenuKind = 0;
+    m_pauseMenu = episodeMapMenu();
+    UIMenuManager* menus = menuManager();
+    m_mapSideMenu = menus != nullptr ? menus->getUIMenu(StringID(MapSideMenuId)) : nullptr;
+    UI_startGSOpen();
+}
+
+UIMenuInterface* LKF_GameManager::episodeMapMenu() const
+{
+    UIMenuManager* menus = menuManager();
+    const auto episode = m_episodes.find(m_currentEpisode);
+    if (menus == nullptr || episode == m_episodes.end() || !episode->second.m_menuId.isValid())
+        return nullptr;
+    return menus->getUIMenu(episode->second.m_menuId);
+}
+
+void LKF_GameManager::UI_startPauseOpen()
+{
+    m_menuState = MenuState_PauseOpen;
+    UI_DisplayConfirm(false);
+    UI_DisplayPause(false, 0x3A);
+    UI_DisplayPause(true, m_padMode ? 0x2D : 0x25);
+    LKF_EventPauseSequence pauseEvent;
+    broadcast(pauseEvent);
+}
+
+void LKF_GameManager::UI_startGSOpen()
+{
+    m_menuState = MenuState_MapOpen;
+    m_currentMapConfig = nullptr;
+    UI_DisplayConfirm(false);
+    UI_DisplayPause(true, 0x1E);
+    UI_DisplayPause(false, 0x21);
+}
+
+void LKF_GameManager::UI_startClosing()
+{
+    m_menuState = MenuState_Closing;
+    UI_DisplayPause(false, 0x13);
+    UI_DisplayConfirm(false);
+    LKF_EventResumeSequence resumeEvent;
+    broadcast(resumeEvent);
+    if (Actor* player = getMainActivePlayer().getActor())
+    {
+        EventGeneric generic;
+        player->onEvent(&generic);
+    }
+    UI_CloseSelectionMap();
+}
+
+void LKF_GameManager::UI_updateClosing(f32 dt)
+{
+    (void)dt;
+    UI_DisplayPause(false, 0x3B);
+    m_cameraZoomTarget = 1.0f;
+    m_menuState = MenuState_Closed;
+    UI_DisplayPause(false, 0x3F);
+    UI_DisplayConfirm(false);
+    UI_StopLoading();
+}
+
+void LKF_GameManager::UI_startClosed()
+{
+    m_menuState = MenuState_Closed;
+    UI_DisplayPause(false, 0x3F);
+    UI_DisplayConfirm(false);
+    UI_StopLoading();
+}
+
+void LKF_GameManager::UI_StopSelectionMap()
+{
+    UI_DisplayPause(false, 0x3F);
+    UI_DisplayConfirm(false);
+    m_selectedMap = Path();
+}
+
+bool LKF_GameManager::isPauseMenuDisplayed() const
+{
+    if (m_menuState < 8 && ((0xC5u >> m_menuState) & 1u) != 0)
+        return true;
+    return m_pauseMenuDisplayed;
+}
+
+void LKF_GameManager::displayPauseMenu(bool show)
+{
+    StartCloseAnexes();
+    if (show)
+    {
+        SkipCine_Reset();
+        UI_StopGameplay();
+        UI_StartPause();
+    }
+    else
+    {
+        UI_startClosing();
+        UI_StartGameplay();
+    }
+}
+
+// ---- showing the menus
+
+void LKF_GameManager::UI_showUIMenu(u32 kind, bool reopen)
+{
+    UIMenuManager* menus = menuManager();
+    if (menus == nullptr)
+        return;
+    if (kind == 1)
+    {
+        UIMenuInterface* pause = m_pauseMenu != nullptr ? m_pauseMenu : menus->getUIMenu(StringID(PauseMenuId));
+        if (pause == nullptr)
+            return;
+        pause->setUIDisplayMask(static_cast<i32>(PauseMenuShowFlag), false);
+        menus->showUIMenu(pause);
+        if (!reopen)
+            runOfferOverlay();
+        m_onlineOffersAllowed = true;
+        return;
+    }
+    if (m_mapSideMenu != nullptr)
+        menus->showUIMenu(m_mapSideMenu);
+    if (UIMenuInterface* map = episodeMapMenu())
+        menus->showUIMenu(map);
+}
+
+void LKF_GameManager::UI_hideUIMenu(u32 kind, bool alsoSide)
+{
+    UIMenuManager* menus = menuManager();
+    if (menus == nullptr)
+        return;
+    if (kind == 1)
+    {
+        closeOfferOverlay();
+        changeScreenshotFacebookState(false, false);
+        if (m_pauseMenu != nullptr)
+            menus->hideUIMenu(m_pauseMenu);
+        return;
+    }
+    if (alsoSide && m_mapSideMenu != nullptr)
+        menus->hideUIMenu(m_mapSideMenu);
+    if (UIMenuInterface* map = episodeMapMenu())
+        menus->hideUIMenu(map);
+}
+
+void LKF_GameManager::runOfferOverlay()
+{
+    ++m_pauseMenuOpenings;
+    if (m_config == nullptr || !m_onlineOffersAllowed || m_pauseMenuOpenings < m_config->m_offerEvery)
+        return;
+    const TRCManagerAdapter* messages = TRCManagerAdapter::getptr();
+    if (messages != nullptr && (messages->existsMessage(817) != nullptr || messages->existsMessage(818) != nullptr))
+        return;
+    m_pauseMenuOpenings = 0;
+    const LKF_GameScreen* screen = currentGameScreen();
+    if (screen != nullptr && !screen->canExit())
+    {
+        ++m_offersSkipped;
+        return;
+    }
+    m_sliderMenuTimer = m_config->m_offerDuration;
+    const f32 chance = m_config->m_offerChance;
+    f32 draw = 0.0f;
+    if (chance > 0.0f && static_cast<f32>(m_offersSkipped + 1) <= static_cast<f32>(static_cast<u32>(100.0f / chance)))
+        draw = Seeder::getSharedSeeder().getFloat(0.0f, 99.0f);
+    UIMenuManager* menus = menuManager();
+    if (chance > draw && menus != nullptr)
+    {
+        m_offersSkipped = 0;
+        if (m_pauseMenu != nullptr)
+            m_pauseMenu->setUIDisplayMask(m_pauseMenu->getUIDisplayMask() | SlidingDisplayFlag, false);
+        m_sliderMenu = menus->getUIMenu(StringID(OfferMenuId));
+        if (m_sliderMenu != nullptr)
+        {
+            m_sliderMenu->setUIDisplayMask(static_cast<i32>(OfferMenuFlag), false);
+            menus->showUIMenu(m_sliderMenu);
+        }
+    }
+    else
+    {
+        ++m_offersSkipped;
+    }
+}
+
+void LKF_GameManager::closeOfferOverlay()
+{
+    if (m_sliderMenu == nullptr)
+        return;
+    if (m_pauseMenu != nullptr)
+        m_pauseMenu->setUIDisplayMask(m_pauseMenu->getUIDisplayMask() & ~SlidingDisplayFlag, false);
+    m_sliderMenu->resetValidateState();
+    if (UIMenuManager* menus = menuManager())
+        menus->hideUIMenu(m_sliderMenu);
+    m_sliderMenu = nullptr;
+}
+
+// ---- display groups
+
+void LKF_GameManager::UI_DisplayPause(bool show, u32 groups)
+{
+    if (m_pauseMenu == nullptr)
+        return;
+    if ((groups & PauseGroup_Items) != 0)
+    {
+        const LKF_GameScreen* screen = currentGameScreen();
+        struct PauseItem
+        {
+            StringID id;
+            u32 text;
+            bool locked;
+        };
+        const PauseItem items[] = {
+            {StringID(ResumeItemId), ResumeText, false},
+            {StringID("ui_pause_quit"), QuitText, screen != nullptr && !screen->canExit()},
+            {StringID(EncyclopaediaItemId), EncyclopaediaText, !wikiCanOpen()},
+            {StringID("ui_pause_clue"), 0, GetOptionVeteran() || !clueCanOpenInPause()},
+            {StringID(DiariesItemId), 0, !diariesCanOpen()},
+            {StringID("ui_pause_option"), 0, false},
+            {StringID("ui_pause_sound"), 0, false},
+            {StringID("ui_pause_controls"), 0, false},
+        };
+        for (const PauseItem& entry : items)
+        {
+            UIItemInterface* item = childOf(m_pauseMenu, entry.id);
+            showItem(item, show);
+            if (!show || item == nullptr)
+                continue;
+            lockItem(item, entry.locked);
+            if (entry.text != 0)
+                setItemLoc(item, entry.text);
+        }
+        if (show)
+        {
+            UIMenuManager* menus = menuManager();
+            const UIItemInterface* selected =
+                m_pauseMenu->getLastPadCursorItem() != nullptr ? m_pauseMenu->getLastPadCursorItem() : nullptr;
+            if (menus != nullptr && (selected == nullptr || selected->hasState(UIItemInterface::UIState_Locked)))
+                m_pauseMenu->setLastPadCursorItem(
+                    childOf(m_pauseMenu, StringID(m_diaryWasOpen ? DiariesItemId : ResumeItemId)));
+        }
+    }
+    if ((groups & PauseGroup_MissionMap) != 0)
+    {
+        for (u32 mission = 0; mission < MissionCount; ++mission)
+            UI_DisplayMissionIcon(show, mission);
+        UIItemInterface* diaries = childOf(m_mapSideMenu, StringID(SideDiariesItemId));
+        showItem(diaries, show);
+        if (show)
+            lockItem(diaries, !diariesCanOpen());
+        for (u32 episode = 1; episode <= 4; ++episode)
+            showItem(childOf(m_mapSideMenu, StringID(EpisodeHighlights[episode - 1])),
+                     show && episode == m_currentEpisode);
+        const bool pad = padConnected();
+        for (const char* icon : {"btn_r", "btn_l", "btn_x"})
+            showItem(childOf(m_mapSideMenu, StringID(icon)), show && pad);
+    }
+    if ((groups & PauseGroup_Platform) != 0)
+    {
+        UIItemInterface* item = childOf(m_pauseMenu, StringID(PlatformNineItemId));
+        setStateBits(item, NotSelectable, true);
+        showItem(item, false);
+    }
+    if ((groups & PauseGroup_Navigation) != 0)
+    {
+        const bool notSelectable = m_padMode || !show;
+        for (const StringID& id : {StringID("ui_pause_back"), StringID(BackAltItemId)})
+        {
+            UIItemInterface* item = childOf(m_pauseMenu, id);
+            showItem(item, show);
+            setStateBits(item, NotSelectable, notSelectable);
+        }
+        for (const StringID& id : {StringID("ui_pause_wiki"), StringID(SideDiariesItemId)})
+        {
+            UIItemInterface* item = childOf(m_pauseMenu, id);
+            showItem(item, show && m_padMode);
+            if (m_padMode)
+                setStateBits(item, NotSelectable, true);
+        }
+        UIItemInterface* platformZero = childOf(m_pauseMenu, StringID(PlatformZeroItemId));
+        setStateBits(platformZero, NotSelectable, true);
+        showItem(platformZero, false);
+    }
+    if ((groups & PauseGroup_Menu) != 0)
+    {
+        if (!show)
+        {
+            UI_hideUIMenu(m_pauseMenuKind, true);
+            m_pauseMenuShown = false;
+        }
+        else
+        {
+            UI_showUIMenu(m_pauseMenuKind, false);
+            m_pauseMenuShown = true;
+            m_pauseMenu->setUIDisplayMask(m_pauseMenu->getUIDisplayMask() & ~0x80, false);
+            m_pauseMenu->setListeningControllerId(static_cast<i32>(m_mainControllerId));
+        }
+    }
+}
+
+// ---- missions
+
+UIItemInterface* LKF_GameManager::missionItem(u32 mission) const
+{
+    return mission < MissionCount ? childOf(m_pauseMenu, StringID(MissionItemIds[mission])) : nullptr;
+}
+
+UIItemInterface* LKF_GameManager::missionCompanion(const char* prefix, u32 mission) const
+{
+    if (mission >= MissionCount)
+        return nullptr;
+    String8 name(prefix);
+    name += MissionSuffixes[mission];
+    return childOf(m_pauseMenu, StringID(name.cStr()));
+}
+
+Path LKF_GameManager::missionMapPath(u32 mission) const
+{
+    const auto* item = dynamic_cast<const UIItemBasic*>(missionItem(mission));
+    return item != nullptr ? item->getLinkedPath() : Path();
+}
+
+bool LKF_GameManager::UI_IsLockedItem(u32 mission) const
+{
+    if (m_pauseMenu == nullptr || missionItem(mission) == nullptr)
+        return true;
+    if (mission == 0)
+        return false;
+    return UI_IsLockedMap(missionMapPath(mission));
+}
+
+void LKF_GameManager::UI_DisplayMissionIcon(bool show, u32 mission)
+{
+    if (!show)
+        return;
+    UIItemInterface* item = missionItem(mission);
+    if (item == nullptr)
+        return;
+    const bool locked = UI_IsLockedItem(mission);
+    lockItem(item, locked);
+    if (auto* basic = dynamic_cast<UIItemBasic*>(item))
+        basic->setUseLockedItemTextAlpha(false);
+    if (locked)
+        setItemLoc(item, LockedMissionText);
+    for (const char* prefix : {"maps_thumbnails_", "button_wiki_", "collectibles_encart_"})
+        lockItem(missionCompanion(prefix, mission), locked);
+}
+
+void LKF_GameManager::UI_UpdateSeletionFlag(u32 mission)
+{
+    if (UI_IsLockedItem(mission))
+        return;
+    const bool current = mission == currentMission();
+    for (UIItemInterface* item : {missionItem(mission), missionCompanion("button_wiki_", mission),
+                                  missionCompanion("collectibles_encart_", mission)})
+        setStateBits(item, NotSelectable, !current);
+}
+
+void LKF_GameManager::updateSelectedMissionIndex(u32 index, bool force)
+{
+    if (!force && index == m_selectedMissionIndex)
+        return;
+    m_selectedMissionIndex = index;
+    if (m_pauseMenu != nullptr)
+        m_pauseMenu->setLastPadCursorItem(missionItem(currentMission()));
+}
+
+void LKF_GameManager::UI_UpdateConfirmMapDisplay(u32 mission)
+{
+    if (mission != currentMission())
+        return;
+    const Path path = missionMapPath(mission);
+    if (path == m_selectedMap && m_confirmPanelShown)
+        return;
+    m_selectedMap = path;
+    lockItem(missionItem(mission), UI_IsLockedMap(path));
+    m_confirmPanelShown = true;
+    UI_DisplayConfirm(true);
+}
+
+void LKF_GameManager::UI_DisplayConfirm(bool show)
+{
+    if (show && !m_confirmPanelShown)
+        return;
+    const bool notSelectable = m_padMode || !show;
+    UIItemInterface* yes = childOf(m_pauseMenu, StringID("ui_yes"));
+    UIItemInterface* no = childOf(m_pauseMenu, StringID("ui_no"));
+    showItem(yes, show);
+    showItem(no, show);
+    if (show && m_pauseMenu != nullptr && yes != nullptr)
+        m_pauseMenu->setLastPadCursorItem(yes);
+    if (show)
+        setItemLoc(no, ConfirmNoText);
+    setStateBits(yes, NotSelectable, notSelectable);
+    setStateBits(no, NotSelectable, notSelectable);
+    UIItemInterface* confirm = childOf(m_pauseMenu, StringID("ui_confirm"));
+    showItem(confirm, show);
+    UIItemInterface* name = childOf(m_pauseMenu, StringID("ui_mission_name"));
+    const MapConfig* map = getMapConfigFromPath(m_selectedMap);
+    showItem(name, show && map != nullptr);
+    if (show && map != nullptr)
+        setItemLoc(name, map->m_nameLocId);
+    if (!show)
+        m_confirmPanelShown = false;
+}
+
+// ---- loading the chosen map
+
+void LKF_GameManager::UI_loadSelectedMap(bool force)
+{
+    if (!force && UI_IsLockedMap(m_selectedMap))
+        return;
+    unpauseMenuPlayers();
+    Path toLoad = m_selectedMap;
+    m_continuingMap = false;
+    const LKF_PersistentGameData_Universe* universe = gameUniverse();
+    const MapConfig* selected = getMapConfig(m_selectedMap);
+    const MapConfig* continued = universe != nullptr ? getMapConfigFromPath(universe->m_mapToContinue) : nullptr;
+    if (selected != nullptr && continued != nullptr && continued->m_episode == selected->m_episode &&
+        continued->m_episode >= 1 && continued->m_episode <= 4 && continued->m_menuIndex == selected->m_menuIndex &&
+        !(continued->m_episode == 1 && continued->m_menuIndex == 4))
+    {
+        toLoad = universe->m_mapToContinue;
+        m_continuingMap = true;
+        // The checkpoint reached last in that map is where the game goes on.
+        m_keepCheckpointData = true;
+    }
+    loadMap(toLoad);
+    m_menuState = MenuState_Loading;
+}
+
+// ---- the open menu
+
+void LKF_GameManager::UI_updateOpen(f32 dt)
+{
+    (void)dt;
+    if (m_pauseMenu == nullptr)
+        return;
+    UIMenuManager* menus = menuManager();
+    if (m_menuState == MenuState_MapOpen)
+    {
+        const StringID back("ui_pause_back");
+        const bool speechBack = m_speechCommandEnabled &&
+                                SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(SpeechBackCommand));
+        if (validated(m_pauseMenu->getValidateItem(), back) ||
+            (m_mapSideMenu != nullptr && validated(m_mapSideMenu->getValidateItem(), back)) || speechBack)
+        {
+            m_pauseMenu->resetValidateState();
+            if (m_mapSideMenu != nullptr)
+                m_mapSideMenu->resetValidateState();
+            m_menuState = MenuState_Closed;
+            UI_DisplayPause(false, 0x3F);
+            UI_DisplayConfirm(false);
+            UI_StopLoading();
+            return;
+        }
+        for (u32 mission = 0; mission < MissionCount; ++mission)
+            UI_UpdateConfirmMapDisplay(mission);
+    }
+    if (m_mapSideMenu != nullptr)
+    {
+        const UIItemInterface* side = m_mapSideMenu->getValidateItem();
+        if (validated(side, StringID(SideDiariesItemId)) && diariesCanOpen())
+        {
+            LKF_EventCharDiarOpen open;
+            open.setOpen(true);
+            broadcast(open);
+        }
+        for (u32 number = 1; number <= 4; ++number)
+        {
+            const EpisodeID episode = static_cast<EpisodeID>(number);
+            String8 tab("episode_");
+            tab += static_cast<char>('0' + number);
+            if (!validated(side, StringID(tab.cStr())) || episode == m_currentEpisode)
+                continue;
+            const auto entry = m_episodes.find(episode);
+            if (entry == m_episodes.end() || entry->second.m_locked)
+                continue;
+            if (menus != nullptr)
+            {
+                if (UIMenuInterface* old = episodeMapMenu())
+                    menus->hideUIMenu(old);
+            }
+            m_currentEpisode = episode;
+            m_pauseMenu = episodeMapMenu();
+            UI_DisplayPause(true, PauseGroup_MissionMap | PauseGroup_Menu);
+        }
+        if (side != nullptr)
+            m_mapSideMenu->resetValidateState();
+    }
+    if (m_sliderMenu != nullptr && validated(m_sliderMenu->getValidateItem(), StringID(OfferQuitItemId)))
+    {
+        closeOfferOverlay();
+        m_offerQuit = true;
+        addQuitConfirmation();
+    }
+
+    const UIItemInterface* item = m_pauseMenu->getValidateItem();
+    if (item == nullptr)
+        return;
+    const StringID id = item->getFriendlyID();
+    bool mapItem = false;
+    if (id == StringID(ResumeItemId))
+    {
+        m_selectedMap = Path("Continue");
+        resume(GamePauseLevel_SystemMessage, false, 0xFFFFFFFFu);
+    }
+    else if (id == StringID("ui_pause_quit"))
+    {
+        closeOfferOverlay();
+        changeScreenshotFacebookState(false, false);
+        addQuitConfirmation();
+    }
+    else if (id == StringID(EncyclopaediaItemId))
+    {
+        if (wikiCanOpen())
+        {
+            LKF_EventWikiTouch touch;
+            broadcast(touch);
+        }
+    }
+    else if (id == StringID("ui_pause_clue"))
+    {
+        if (clueCanOpenInPause() && !GetOptionVeteran())
+        {
+            LKF_EventClueTouch touch;
+            broadcast(touch);
+        }
+    }
+    else if (id == StringID(DiariesItemId))
+    {
+        if (diariesCanOpen())
+        {
+            LKF_EventCharDiarOpen open;
+            open.setOpen(true);
+            broadcast(open);
+        }
+    }
+    else if (id == StringID("ui_pause_option"))
+    {
+        UI_StartOptionMenu();
+    }
+    else if (id == StringID("ui_pause_controls"))
+    {
+        UI_StartHelpMenu();
+    }
+    else if (id == StringID("ui_pause_sound"))
+    {
+        m_muted = !m_muted;
+        mute(m_muted);
+        setItemAnim(m_pauseMenu->getChildComponent(id, true), m_muted ? "OFF" : "ON");
+    }
+    else if (id == StringID("ui_pause_back"))
+    {
+        resume(GamePauseLevel_SystemMessage, false, 0xFFFFFFFFu);
+    }
+    else if (id == StringID(PlatformZeroItemId))
+    {
+        m_menuState = MenuState_Closed;
+        UI_DisplayPause(false, 0x3F);
+        UI_DisplayConfirm(false);
+        UI_StopLoading();
+    }
+    else if (id == StringID(BackAltItemId))
+    {
+        unpauseMenuPlayers();
+        if (m_selectedMap.getStringID() == StringID("retry"))
+            requestTeleportToCurWorldFirstCheckpoint(false);
+        else if (!m_selectedMap.isEmpty())
+            UI_loadSelectedMap(false);
+    }
+    else
+    {
+        for (u32 mission = 0; mission < MissionCount; ++mission)
+        {
+            if (id != StringID(MissionItemIds[mission]) && item != missionCompanion("maps_thumbnails_", mission))
+                continue;
+            mapItem = true;
+            if (mission != currentMission())
+                break;
+            m_selectedMap = missionMapPath(mission);
+            UI_loadSelectedMap(mission == 0);
+            break;
+        }
+    }
+    if (m_pauseMenu != nullptr)
+    {
+        m_pauseMenu->resetValidateState();
+        if (mapItem)
+            m_pauseMenu->setLastPadCursorItem(nullptr);
+    }
+}
+
+void LKF_GameManager::addQuitConfirmation()
+{
+    TRCManagerAdapter* messages = TRCManagerAdapter::getptr();
+    if (messages == nullptr)
+        return;
+    m_quitConfirmContext = static_cast<i32>(saveSystemUsable() ? QuitMessage : QuitMessageNoSave);
+    const TRCMessageRef ref = messages->addGameplayMessage(m_quitConfirmContext, false, nullptr);
+    m_quitConfirmSlot = ref.m_slot;
+    m_quitConfirmGeneration = ref.m_generation;
+    m_quitConfirmMessage = messages->getMessage(ref);
+    if (m_quitConfirmMessage == nullptr)
+        return;
+    SpeechRecognition::enableCmd(SpeechBackCommand, true);
+    m_speechCommandEnabled = true;
+}
+
+void LKF_GameManager::UI_updateConfirmExit()
+{
+    if (m_quitConfirmMessage == nullptr)
+        return;
+    TRCManagerAdapter* messages = TRCManagerAdapter::getptr();
+    const TRCMessageRef ref(m_quitConfirmSlot, m_quitConfirmGeneration);
+    // The message manager may have dropped the message: it is read through
+    // its reference only, never through a pointer kept from an older frame.
+    m_quitConfirmMessage = messages != nullptr ? messages->getMessage(ref) : nullptr;
+    i32 answer = m_quitConfirmMessage != nullptr ? m_quitConfirmMessage->m_result : TRCMessage_Base::Result_Killed;
+    if (m_speechCommandEnabled &&
+        SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(SpeechBackCommand)))
+        answer = TRCMessage_Base::Result_Left;
+    if (answer == TRCMessage_Base::Result_None)
+        return;
+    if (answer == TRCMessage_Base::Result_Right)
+    {
+        LKF_EventQuitSequence quit;
+        if (m_currentMapConfig != nullptr)
+        {
+            quit.setEpisode(m_currentMapConfig->m_episode);
+            quit.setMapOrder(m_currentMapConfig->m_levelNumber);
+        }
+        broadcast(quit);
+        m_sessionRunning = false;
+        if (Singletons::m_this != nullptr && Singletons::m_this->m_audioAdapter != nullptr)
+            Singletons::m_this->m_audioAdapter->signal(AudioSignal_QuitToMainMenu);
+        m_backToMainMenuRequested = true;
+        if (LKF_GameScreen* screen = currentGameScreen())
+            screen->setBackToMainMenuRequest(2);
+    }
+    else
+    {
+        m_offerQuit = false;
+    }
+    if (messages != nullptr)
+        messages->removeGameplayMessage(ref, true);
+    m_quitConfirmMessage = nullptr;
+    m_quitConfirmSlot = 0;
+    m_quitConfirmGeneration = 0;
+    SpeechRecognition::enableCmd(SpeechBackCommand, false);
+    m_speechCommandEnabled = false;
+}
+
+// ---- gameplay overlay
+
+void LKF_GameManager::UI_StartGameplay()
+{
+    GameManager::UI_StartGameplay();
+    if (!m_hudEnabled)
+        return;
+    UIMenuManager* menus = menuManager();
+    if (menus == nullptr)
+        return;
+    if (m_hudMenu == nullptr)
+        m_hudMenu = menus->getUIMenu(StringID(HudMenuId));
+    if (m_hudMenu == nullptr)
+        return;
+    const LKF_GameScreen* screen = currentGameScreen();
+    if (padConnected() || screen == nullptr || !screen->IsClassCRC(GS_GameplayClassId))
+    {
+        menus->hideUIMenu(m_hudMenu);
+        return;
+    }
+    m_bdLastPressTime = 0.0;
+    m_bdLastPressPos[0] = 0.0f;
+    m_bdLastPressPos[1] = 0.0f;
+    m_bdExitHintShown = false;
+    m_bdTapTimer = -1.0f;
+    m_bdExitHintTimer = -1.0f;
+    m_hudMenu->setUIDisplayMask(0x142, false);
+    menus->showUIMenu(m_hudMenu);
+    showItem(childOf(m_hudMenu, StringID(DogItemId)), m_dog != nullptr && m_dog->hasStatus(Pickable::Status_Active));
+    showItem(childOf(m_hudMenu, StringID(OverlayPauseItemId)), true);
+    showItem(childOf(m_hudMenu, StringID(OverlayHiddenItemId)), false);
+}
+
+void LKF_GameManager::UI_StopGameplay()
+{
+    GameManager::UI_StopGameplay();
+    UIMenuManager* menus = menuManager();
+    if (menus != nullptr && m_hudMenu != nullptr)
+        menus->hideUIMenu(m_hudMenu);
+}
+
+void LKF_GameManager::updateComicStripHint(f32 dt)
+{
+    if (m_bdTapTimer >= 0.0f)
+    {
+        m_bdTapTimer -= dt;
+        if (m_bdTapTimer <= 0.0f)
+        {
+            m_bdTapTimer = -1.0f;
+            m_bdExitHintTimer = m_config != nullptr ? m_config->m_bdExitHintDuration : 0.0f;
+            setComicStripHintShown(!m_bdExitHintShown);
+        }
+    }
+    else if (m_bdExitHintShown && m_bdExitHintTimer >= 0.0f)
+    {
+        m_bdExitHintTimer -= dt;
+        if (m_bdExitHintTimer <= 0.0f)
+        {
+            m_bdExitHintTimer = -1.0f;
+            setComicStripHintShown(false);
+        }
+    }
+    if (m_comicStripMenu != nullptr && validated(m_comicStripMenu->getValidateItem(), StringID(ComicStripHintId)))
+        exitBD(true);
+}
+
+void LKF_GameManager::UI_UpdateGameplay(f32 dt)
+{
+    updateComicStripHint(dt);
+    UIMenuManager* menus = menuManager();
+    if (menus == nullptr || m_hudMenu == nullptr)
+        return;
+    if (padConnected())
+    {
+        menus->hideUIMenu(m_hudMenu);
+        return;
+    }
+    const GameScreen* screen = getCurrentGameScreen();
+    const bool blocked = (screen != nullptr && !screen->allowPause()) || isPauseMenuDisplayed();
+    if (blocked)
+    {
+        menus->hideUIMenu(m_hudMenu);
+        return;
+    }
+    if (m_hudEnabled)
+        menus->showUIMenu(m_hudMenu);
+    const UIItemInterface* item = m_hudMenu->getValidateItem();
+    if (!validated(item, StringID(OverlayPauseItemId)))
+        return;
+    m_hudMenu->resetValidateState();
+    if (m_menuState == MenuState_PauseOpen)
+        resume(GamePauseLevel_SystemMessage, true, 0xFFFFFFFFu);
+    else if (canPause())
+        pause(GamePauseLevel_SystemMessage, true, 0xFFFFFFFFu);
+}
+} // namespace ZOR

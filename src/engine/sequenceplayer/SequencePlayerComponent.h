@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/types.h"
+#include "engine/actors/ActorComponent.h"
+
+// The state of an actor's sequence player as the game reads and drives it:
+// stopped, playing or paused (a sequence that holds its last frame pauses
+// there when it reaches its end), and whether it plays the loading
+// sequence. An EventSequenceControl sent to the actor plays, stops or
+// pauses it.
+
+namespace ZOR
+{
+class SequencePlayerComponent : public ActorComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(SequencePlayerComponent, ActorComponent)
+
+public:
+    enum State : u32
+    {
+        State_Stopped = 0,
+        State_Playing = 1,
+        State_Paused = 2,
+    };
+
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    // Listens to EventSequenceControl on its actor.
+    void onActorLoaded(Pickable::HotReloadType type) override;
+    void onEvent(Event* event) override;
+
+    u32 getState() const { return m_state; }
+    void setState(u32 state) { m_state = state; }
+    bool isPlaying() const { return m_state == State_Playing; }
+    bool isLoadingSequence() const { return m_loadingSequence; }
+    void setLoadingSequence(bool loading) { m_loadingSequence = loading; }
+
+private:
+    u32 m_state = State_Stopped;
+    bool m_loadingSequence = false;
+};
+} // namespace ZOR

@@ -1,0 +1,383 @@
+// The game manager's checkpoints: one reached checkpoint per frame and its
+// queued checkpoint save, the save point's persistent save, the dog's moves
+// along checkpoints, the dog's spawn from its alias, and character switches
+// handing an item over.
+
+#include "../gamemanager/GameManagerTestSupport.h"
+#include "EngineObjects.h"
+
+#include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "core/log/Log.h"
+#include "core/object/ObjectPath.h"
+#include "engine/actors/Actor.h"
+#include "engine/aliasmanager/AliasManager.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObjectPathUtils.h"
+#include "engine/scene/World.h"
+#include "engine/singleton/XMLConfig.h"
+#include "gameplay/Components/Misc/CheckpointComponent.h"
+#include "gameplay/Managers/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::GameManagerTest;
+
+namespace
+{
+class CheckpointActor : public Actor
+{
+public:
+    CheckpointActor(u32 index, f32 x)
+    {
+        component = new (MemoryId::mId_Component) CheckpointComponent();
+        component->setActor(this);
+        component->setIndex(index);
+        addComponent(component);
+        setPos(Vec3d(x, 2.0f, 0.0f));
+    }
+    CheckpointComponent* component;
+};
+
+// The played character: notes the dog teleports and the dog news it hears.
+class PlayerActor : public Actor
+{
+public:
+    PlayerActor()
+    {
+        tavish = new (MemoryId::mId_Component) LKF_Tavish();
+        tavish->setActor(this);
+        addComponent(tavish);
+    }
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(LKF_EventTeleportDog::GetClassCRCStatic()))
+        {
+            const auto* teleport = static_cast<LKF_EventTeleportDog*>(event);
+            dogTeleports.push_back({teleport->getPosition().x, teleport->getDogActive()});
+        }
+        else if (event->IsClassCRC(EventGeneric::GetClassCRCStatic()))
+            dogNews.push_back(static_cast<EventGeneric*>(event)->getId().getId());
+        Actor::onEvent(event);
+    }
+    struct Teleport
+    {
+        f32 x;
+        bool dogActive;
+    };
+    LKF_Tavish* tavish;
+    std::vector<Teleport> dogTeleports;
+    std::vector<u32> dogNews;
+};
+
+class CheckpointsGame : public ::testing::Test
+{
+protected:
+    CheckpointsGame()
+    {
+        m_world.addScene(&m_scene);
+        game.config.maxLocalPlayers = 1;
+        game.config.maxPlayers = 1;
+        game.manager->init();
+        Singletons::m_this->m_config = &m_options;
+        Log::setSink(&CheckpointsGame::keepErrors, this);
+    }
+    ~CheckpointsGame() override
+    {
+        Log::setSink(nullptr, nullptr);
+        Singletons::m_this->m_config = nullptr;
+        for (Pickable* pickable : m_placed)
+            m_scene.unregisterPickable(pickable, false);
+        m_scene.processUnregisterPending(false);
+        if (Player* player = manager().getPlayer(0))
+        {
+            while (!player->getRegisteredActors().empty())
+                player->unregisterActor(player->getRegisteredActors()[0].actor);
+        }
+        game.manager->destroyInternal();
+    }
+    static void keepErrors(LogLevel level, const char* line, void* user)
+    {
+        if (level == LogLevel::Error)
+            static_cast<CheckpointsGame*>(user)->m_errors.push_back(line);
+    }
+
+    LKF_GameManager& manager() { return *game.manager; }
+    void place(Actor& actor)
+    {
+        m_scene.registerPickable(&actor);
+        m_placed.push_back(&actor);
+    }
+    CheckpointActor& addCheckpoint(u32 index, f32 x)
+    {
+        m_checkpoints.push_back(std::make_unique<CheckpointActor>(index, x));
+        CheckpointActor& checkpoint = *m_checkpoints.back();
+        place(checkpoint);
+        manager().registerCheckpoint(m_world.getRef(), checkpoint.getRef());
+        return checkpoint;
+    }
+    // The player's actor becomes the main active player, playing character 2
+    // (the checkpoints' default).
+    void join()
+    {
+        manager().getPlayer(0)->registerActor(m_player.getRef(), 0, StringID::Invalid, false, true, false, 0xFFFFFFFFu);
+        manager().getPlayer(0)->setCurrentActor(m_player.getRef());
+        manager().setMainActivePlayer(m_player.getRef());
+        manager().setCurrentCharacter(MainChar2, false, Vec3d(NAN, NAN, NAN), StringID::Invalid, false, false,
+                                      ActorRef());
+    }
+    // One frame's follow-up of a reached checkpoint.
+    void reach(Actor& checkpoint)
+    {
+        manager().onReachedCheckpoint(checkpoint.getRef(), m_player.getRef(), true);
+        manager().updateReachedCheckpoint();
+    }
+
+    EngineObjects m_objects{false};
+    Game game;
+    XMLConfig m_options;
+    World m_world;
+    Scene m_scene;
+    PlayerActor m_player;
+    std::vector<std::unique_ptr<CheckpointActor>> m_checkpoints;
+    std::vector<Pickable*> m_placed;
+    std::vector<std::string> m_errors;
+};
+
+// A dog whose running flag the test reads; the manager only points at it.
+class DogGame : public CheckpointsGame
+{
+protected:
+    DogGame()
+    {
+        m_dog.setIsRunning(false);
+        manager().setDog(&m_dog);
+    }
+    ~DogGame() override { manager().setDog(nullptr); }
+    Actor m_dog;
+};
+} // namespace
+
+TEST_F(CheckpointsGame, OneCheckpointPerFrameQueuesACheckpointSaveAndNoPersistentSave)
+{
+    join();
+    CheckpointActor& first = addCheckpoint(0, 10.0f);
+    CheckpointActor& second = addCheckpoint(1, 20.0f);
+    first.component->setSaveGameOnReach(true);
+    first.component->setSaveOnlyOnce(false);
+
+    manager().onReachedCheckpoint(first.getRef(), m_player.getRef(), false);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &first);
+    EXPECT_EQ(manager().getNextCheckpointOperation(), u32(GameManager::CheckpointOperation_Save));
+    EXPECT_TRUE(game.manager->saves.empty()); // the save waits for the scene's checkpoint data
+
+    // The second of the frame is ignored.
+    manager().setNextCheckpointOperation(GameManager::CheckpointOperation_None);
+    manager().onReachedCheckpoint(second.getRef(), m_player.getRef(), true);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &first);
+    EXPECT_EQ(manager().getNextCheckpointOperation(), u32(GameManager::CheckpointOperation_None));
+
+    manager().updateReachedCheckpoint();
+    EXPECT_FALSE(manager().getReachedCheckpoint().isValid());
+    // The current one again: nothing unless forced.
+    manager().onReachedCheckpoint(first.getRef(), m_player.getRef(), false);
+    EXPECT_EQ(manager().getNextCheckpointOperation(), u32(GameManager::CheckpointOperation_None));
+    manager().onReachedCheckpoint(second.getRef(), m_player.getRef(), false);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &second);
+    EXPECT_EQ(manager().getNextCheckpointOperation(), u32(GameManager::CheckpointOperation_Save));
+}
+
+TEST_F(CheckpointsGame, AReachedCheckpointWaitsForThePlayerAndIsDroppedWhenGone)
+{
+    CheckpointActor& first = addCheckpoint(0, 10.0f);
+    CheckpointActor& second = addCheckpoint(1, 20.0f);
+    manager().onReachedCheckpoint(first.getRef(), ObjectRef(), true);
+    manager().updateReachedCheckpoint();
+    EXPECT_EQ(manager().getReachedCheckpoint(), first.getRef()); // no player yet: kept
+
+    join();
+    // The checkpoint's actor goes before the next update: later checkpoints
+    // must still be handled.
+    m_scene.unregisterPickable(&first, false);
+    m_scene.processUnregisterPending(false);
+    m_placed.erase(m_placed.begin());
+    m_checkpoints.erase(m_checkpoints.begin());
+    manager().updateReachedCheckpoint();
+    EXPECT_FALSE(manager().getReachedCheckpoint().isValid());
+    manager().onReachedCheckpoint(second.getRef(), m_player.getRef(), true);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &second);
+}
+
+TEST_F(DogGame, TheDogJoinsOnceAlongCheckpointsWithItAndStopsWithoutIt)
+{
+    join();
+    const bool withDog[] = {true, true, false, true};
+    std::vector<CheckpointActor*> run;
+    for (u32 i = 0; i < 4; ++i)
+    {
+        run.push_back(&addCheckpoint(i, 10.0f * static_cast<f32>(i + 1)));
+        run.back()->component->setDogPresent(withDog[i]);
+    }
+    const u32 teleportsAfter[] = {1, 1, 1, 2};
+    const bool runningAfter[] = {true, true, false, true};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        reach(*run[i]);
+        EXPECT_EQ(m_player.dogTeleports.size(), teleportsAfter[i]);
+        EXPECT_EQ(m_dog.isRunning(), runningAfter[i]);
+        ASSERT_EQ(m_player.dogNews.size(), i + 1);
+        EXPECT_EQ(m_player.dogNews.back(),
+                  withDog[i] ? LKF_GameManager::DogPresentEventId : LKF_GameManager::DogAbsentEventId);
+    }
+    // Without a "dog" link the dog lands 1.5 right of the checkpoint.
+    EXPECT_FLOAT_EQ(m_player.dogTeleports[0].x, 11.5f);
+    EXPECT_FLOAT_EQ(m_player.dogTeleports[1].x, 41.5f);
+    EXPECT_TRUE(m_player.dogTeleports[1].dogActive);
+}
+
+TEST_F(DogGame, TheDogIsPutAtAPlainActorAsItIs)
+{
+    join();
+    CheckpointActor& away = addCheckpoint(0, 30.0f);
+    away.component->setDogPresent(false);
+    Actor plain;
+    plain.setPos(Vec3d(-4.0f, 1.0f, 0.0f));
+    manager().teleportDoggy(&away);
+    manager().teleportDoggy(&plain);
+    ASSERT_EQ(m_player.dogTeleports.size(), 2u);
+    EXPECT_FLOAT_EQ(m_player.dogTeleports[0].x, 31.5f);
+    EXPECT_FALSE(m_player.dogTeleports[0].dogActive);
+    EXPECT_FLOAT_EQ(m_player.dogTeleports[1].x, -4.0f);
+    EXPECT_TRUE(m_player.dogTeleports[1].dogActive);
+}
+
+TEST_F(CheckpointsGame, SavePointsWriteTheSaveGameOnlyWhenTheirSceneDataIsDone)
+{
+    struct Case
+    {
+        const char* name;
+        bool option;
+        bool saveOnReach;
+        bool saveOnce;
+        size_t saves; // after the checkpoint is saved twice
+    };
+    const Case cases[] = {
+        {"save once", true, true, true, 1},
+        {"save every time", true, true, false, 2},
+        {"no save point", true, false, false, 0},
+        {"option off", false, true, false, 0},
+    };
+    game.addMap("map_a", "world/a/map_a.isc", 1, EpisodeID_1, 1);
+    game.data->prepareCurrentLevelGameData(Path("world/a/map_a.isc"), 0);
+    u32 index = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        game.manager->saves.clear();
+        m_options.saveCurrentCheckpoint = c.option;
+        CheckpointActor& checkpoint = addCheckpoint(index++, 5.0f);
+        checkpoint.component->setSaveGameOnReach(c.saveOnReach);
+        checkpoint.component->setSaveOnlyOnce(c.saveOnce);
+        manager().setCurrentCheckpoint(&checkpoint);
+        manager().onCheckpointSceneOperationDone();
+        manager().onCheckpointSceneOperationDone();
+        EXPECT_EQ(game.manager->saves.size(), c.saves);
+        for (u32 tag : game.manager->saves)
+            EXPECT_EQ(tag, LKF_GameManager::SaveTag_Progress);
+        if (c.saves == 0)
+            continue;
+        // The level record of the universe names the checkpoint.
+        ObjectPath expected;
+        SceneObjectPathUtils::getAbsolutePathFromObject(&checkpoint, expected);
+        String8 text;
+        expected.toString(text);
+        EXPECT_STREQ(game.level("map_a")->m_lastCheckpointText.cStr(), text.cStr());
+    }
+}
+
+TEST_F(CheckpointsGame, TheDogSpawnReportsAMissingAliasOrWorld)
+{
+    AliasManager aliases;
+    manager().spawnDoggy();
+    EXPECT_EQ(manager().getDog(), nullptr);
+    EXPECT_FALSE(manager().checkDoggy());
+    ASSERT_EQ(m_errors.size(), 1u);
+    EXPECT_NE(m_errors[0].find("dogactor"), std::string::npos) << m_errors[0];
+
+    aliasSlot slot;
+    slot.m_path = Path("world/default/actors/dog.tpl");
+    aliases.getContainer().setSlot(String8(LKF_GameManager::DogActorAlias), slot);
+    manager().spawnDoggy(); // no world manager in this game
+    EXPECT_EQ(manager().getDog(), nullptr);
+    EXPECT_EQ(m_errors.size(), 2u);
+}
+
+TEST_F(CheckpointsGame, ASwitchedCharacterReplacesTheOldOneOnceLoadedAndTakesTheItem)
+{
+    join();
+    Actor item;
+    m_player.setPos(Vec3d(1.0f, 1.0f, 0.0f));
+    Player* player = manager().getPlayer(0);
+    player->setSpawnPosition(Vec3d(7.0f, 0.0f, 0.0f));
+    // No character list for this screen: nothing is spawned here, the test
+    // registers the new character itself.
+    manager().setCurrentCharacter(MainChar3, true, Vec3d(NAN, 0.0f, 0.0f), StringID("gameplay"), false, false,
+                                  item.getRef());
+    EXPECT_EQ(manager().getCurrentCharacter(), MainChar3);
+    EXPECT_TRUE(manager().isCharacterSwitchPending());
+    EXPECT_FLOAT_EQ(player->getSpawnPosition().x, 7.0f); // NaN: kept
+
+    PlayerActor newcomer;
+    newcomer.setStatusBits(Pickable::Status_Loading, true);
+    newcomer.setIsRunning(false);
+    player->registerActor(newcomer.getRef(), 0, StringID::Invalid, false, true, false, 0xFFFFFFFFu);
+    manager().update(0.016f);
+    EXPECT_TRUE(manager().isCharacterSwitchPending()); // still loading
+    EXPECT_EQ(player->getRegisteredActors().size(), 2u);
+
+    newcomer.setStatusBits(Pickable::Status_Loading, false);
+    manager().update(0.016f);
+    EXPECT_FALSE(manager().isCharacterSwitchPending());
+    EXPECT_TRUE(newcomer.isRunning());
+    ASSERT_EQ(player->getRegisteredActors().size(), 1u);
+    EXPECT_EQ(player->getActor(), &newcomer);
+    EXPECT_TRUE(m_player.hasStatus(Pickable::Status_DestructionRequested));
+    EXPECT_EQ(newcomer.tavish->getCarriedItem(), item.getRef());
+    EXPECT_EQ(newcomer.tavish->getCarriedItemStatus(), 1u);
+
+    // The same character again only changes the item in hand.
+    Actor other;
+    manager().setMainActivePlayer(newcomer.getRef());
+    manager().setCurrentCharacter(MainChar3, true, Vec3d(3.0f, 0.0f, 0.0f), StringID("gameplay"), false, false,
+                                  other.getRef());
+    EXPECT_FALSE(manager().isCharacterSwitchPending());
+    EXPECT_EQ(newcomer.tavish->getCarriedItem(), other.getRef());
+    EXPECT_FLOAT_EQ(player->getSpawnPosition().x, 7.0f);
+    player->unregisterActor(newcomer.getRef());
+}
+
+TEST_F(CheckpointsGame, StepsToTheNextCheckpointOnlyWhenItsTeleportStarts)
+{
+    join();
+    CheckpointActor& first = addCheckpoint(0, 10.0f);
+    CheckpointActor& second = addCheckpoint(1, 20.0f);
+    addCheckpoint(2, 30.0f);
+    manager().setCurrentCheckpoint(&first);
+    manager().requestTeleportToNextCheckpoint(true);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &second);
+    EXPECT_TRUE(manager().isPlayingTeleportSequence());
+    // While that teleport plays, no other starts: the checkpoint stays.
+    manager().requestTeleportToNextCheckpoint(true);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &second);
+    manager().stopAllSequences(true);
+    manager().requestTeleportToNextCheckpoint(false);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &first);
+}

@@ -1,0 +1,262 @@
+// The gameplay screen's prefetch: where it starts (the stored checkpoint of a
+// continued map, else the first), the last-checkpoint data it keeps or drops,
+// and the four readiness checks it waits for before it reports itself ready.
+
+#include "../gamemanager/GameManagerTestSupport.h"
+#include "CheckpointActors.h"
+#include "EngineObjects.h"
+
+#include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
+#include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "core/object/ObjectPath.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObjectPathUtils.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldManager.h"
+#include "engine/singleton/XMLConfig.h"
+#include "gameplay/Components/Misc/CheckpointComponent.h"
+#include "gameplay/GameInterface.h"
+#include "gameplay/Managers/Player.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::CheckpointTest;
+using namespace ZOR::GameManagerTest;
+
+namespace
+{
+// The loading screen that follows: ready when the test says.
+class LoadingProbe : public LKF_GameScreen
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(LoadingProbe, LKF_GameScreen, LKF_GameManager::GS_LoadingClassId)
+
+public:
+    void prepare() override { ++prepared; }
+    u32 prepared = 0;
+};
+
+// The screen with its prefetch steps in reach.
+class GameplayScreen : public LKF_GS_Gameplay
+{
+public:
+    using LKF_GS_Gameplay::isPrefetchDone;
+    ~GameplayScreen() override { m_world = nullptr; } // the test's world
+};
+
+class GameplayScreenTest : public ::testing::Test
+{
+protected:
+    GameplayScreenTest()
+    {
+        m_world.addScene(&m_scene);
+        m_scene.setPath(Path("world/a/map_a.isc"));
+        game.config.maxLocalPlayers = 1;
+        game.config.maxPlayers = 1;
+        game.manager->init();
+        // Made after the game manager's start-up: no players' world.
+        m_worlds = std::make_unique<WorldManager>();
+        m_worlds->addWorld(&m_world);
+        Singletons::m_this->m_config = &m_options;
+        CameraControllerManager::create<CameraControllerManager>(1);
+        game.addMap("map_a", "world/a/map_a.isc", 1, EpisodeID_1, 1);
+        game.data->prepareCurrentLevelGameData(Path("world/a/map_a.isc"), 0);
+        m_screen.setWorld(&m_world);
+        m_first = addCheckpoint(0, 10.0f, "first");
+        m_later = addCheckpoint(3, 60.0f, "later");
+    }
+    ~GameplayScreenTest() override
+    {
+        game.manager->setDog(nullptr);
+        for (auto& checkpoint : m_checkpoints)
+            m_scene.unregisterPickable(checkpoint.get(), false);
+        m_scene.processUnregisterPending(false);
+        if (Player* player = game.manager->getPlayer(0))
+        {
+            while (!player->getRegisteredActors().empty())
+                player->unregisterActor(player->getRegisteredActors()[0].actor);
+        }
+        game.manager->destroyInternal();
+        CameraControllerManager::destroy();
+        Singletons::m_this->m_config = nullptr;
+        m_worlds->removeWorld(&m_world);
+    }
+    NamedCheckpoint* addCheckpoint(u32 index, f32 x, const char* name)
+    {
+        m_checkpoints.push_back(std::make_unique<NamedCheckpoint>(index, x, name));
+        m_scene.registerPickable(m_checkpoints.back().get());
+        game.manager->registerCheckpoint(m_world.getRef(), m_checkpoints.back()->getRef());
+        return m_checkpoints.back().get();
+    }
+    // The level state remembers the checkpoint, as a save point's save does.
+    void storeCheckpoint(const Actor& checkpoint)
+    {
+        ObjectPath path;
+        SceneObjectPathUtils::getAbsolutePathFromObject(&checkpoint, path);
+        String8 text;
+        path.toString(text);
+        game.data->getLevelState()->m_lastCheckpointText = text;
+    }
+    const String8& storedText() const { return game.data->getLevelState()->m_lastCheckpointText; }
+
+    EngineObjects m_objects{false};
+    Game game;
+    XMLConfig m_options;
+    World m_world;
+    Scene m_scene;
+    std::unique_ptr<WorldManager> m_worlds;
+    GameplayScreen m_screen;
+    std::vector<std::unique_ptr<NamedCheckpoint>> m_checkpoints;
+    NamedCheckpoint* m_first = nullptr;
+    NamedCheckpoint* m_later = nullptr;
+};
+} // namespace
+
+TEST_F(GameplayScreenTest, ThePrefetchStartsAtTheStoredCheckpointOnlyWhenTheMapIsContinued)
+{
+    struct Case
+    {
+        const char* name;
+        bool keep;
+        bool option;
+        bool stored; // the later checkpoint is stored
+        bool storedExists;
+        bool startsLater; // else at the first checkpoint
+    };
+    const Case cases[] = {
+        {"new start drops the stored checkpoint", false, true, true, true, false},
+        {"continued map", true, true, true, true, true},
+        {"continued, option off", true, false, true, true, false},
+        {"continued, stored checkpoint gone", true, true, true, false, false},
+        {"continued, nothing stored", true, true, false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_options.saveCurrentCheckpoint = c.option;
+        game.data->getLevelState()->m_lastCheckpointText = String8();
+        if (c.stored)
+            storeCheckpoint(*m_later);
+        if (!c.storedExists)
+            m_later->setUserFriendly(String8("renamed"));
+        game.manager->setKeepCheckpointData(c.keep);
+        m_screen.startPrefetch();
+        EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_Prefetch));
+        EXPECT_FALSE(game.manager->getKeepCheckpointData()); // consumed
+        EXPECT_EQ(storedText().isEmpty(), !c.keep || !c.stored);
+        EXPECT_EQ(game.manager->getCurrentCheckpoint(), c.startsLater ? m_later : m_first);
+        EXPECT_NE(m_screen.getPrefetchView(), nullptr);
+        m_later->setUserFriendly(String8("later"));
+    }
+}
+
+TEST_F(GameplayScreenTest, ReadyOnlyWhenTheWorldPlayersDogAndCamerasAre)
+{
+    Player* player = game.manager->getPlayer(0);
+    ASSERT_NE(player, nullptr);
+    auto missing = std::make_unique<Actor>();
+    const ActorRef missingRef = missing->getRef();
+    player->registerActor(missingRef, 0, StringID::Invalid, false, true, false, 0xFFFFFFFFu);
+    missing.reset(); // the character is not there yet
+    Actor dog;
+    m_screen.startPrefetch();
+    game.manager->setDog(&dog);
+
+    // The map world's activation comes first.
+    m_world.setActive(false);
+    EXPECT_FALSE(m_screen.isPrefetchDone());
+    m_world.setActive(true);
+    EXPECT_FALSE(m_screen.isPrefetchDone()); // players
+    EXPECT_TRUE(m_screen.isPrefetchViewFinished());
+    EXPECT_FALSE(m_screen.arePlayersReady());
+
+    player->unregisterActor(missingRef);
+    Actor character;
+    player->registerActor(character.getRef(), 0, StringID::Invalid, false, true, false, 0xFFFFFFFFu);
+    EXPECT_FALSE(m_screen.isPrefetchDone()); // the dog is not physically ready
+    EXPECT_TRUE(m_screen.arePlayersReady());
+    EXPECT_FALSE(m_screen.areCamerasReady());
+
+    dog.setStatusBits(Pickable::Status_PhysicalReady, true);
+    EXPECT_TRUE(m_screen.isPrefetchDone());
+    EXPECT_TRUE(m_screen.areCamerasReady());
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_Ready));
+    EXPECT_TRUE(m_screen.isReady());
+    EXPECT_FALSE(m_screen.canPause()); // not while ready
+    player->unregisterActor(character.getRef());
+}
+
+TEST_F(GameplayScreenTest, ActivationStartsTheLevelAndAMapLoadHandsOverToTheLoadingScreen)
+{
+    GameInterface screens;
+    screens.getFactory(GameInterface::Factory_GameScreen)
+        ->RegisterObject<LoadingProbe>(LKF_GameManager::GS_LoadingClassId);
+    Singletons::m_this->setGameInterface(&screens);
+    Player* player = game.manager->getPlayer(0);
+    // The dog goes through the world manager's deletion when the screen
+    // ends.
+    auto* character = new DogPlacingPlayer();
+    const StringID screenId(LKF_GameManager::GS_GameplayClassId);
+    player->registerActor(character->getRef(), 0, screenId, false, true, false, 0xFFFFFFFFu);
+    game.manager->connectPlayer(0, 0, false, false);
+    game.manager->activatePlayer(0);
+    player->changeGameMode(0, screenId);
+    game.manager->setMainActivePlayer(character->getRef());
+    const ActorRef characterRef = character->getRef();
+    auto* dog = new Actor();
+    dog->setStatusBits(Pickable::Status_PhysicalReady, true);
+
+    m_screen.startPrefetch();
+    game.manager->setDog(dog);
+    m_world.setActive(true);
+    m_screen.update(0.016f);
+    ASSERT_TRUE(m_screen.isReady());
+    m_screen.activate();
+    EXPECT_FALSE(m_screen.isReady());
+    m_screen.update(0.016f);
+    EXPECT_TRUE(m_screen.isActive());
+    EXPECT_EQ(game.manager->getCurrentGameScreen(), &m_screen);
+    EXPECT_TRUE(game.manager->isHudEnabled());
+    EXPECT_EQ(game.manager->getCurrentCheckpoint(), m_first);
+    // The player stands at the first checkpoint; the dog is put beside it.
+    EXPECT_EQ(player->getActor(), character);
+    EXPECT_FLOAT_EQ(character->getPos().x, 10.0f);
+    ASSERT_EQ(character->dogPlaces.size(), 1u);
+    EXPECT_FLOAT_EQ(character->dogPlaces[0], 11.5f);
+    EXPECT_TRUE(m_screen.canPause());
+
+    // A map-load request is taken at the next active frame and dropped.
+    game.manager->GameManager::loadMap(Path("world/b/map_b.isc"));
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_FadeToMap));
+    EXPECT_FALSE(game.manager->isMapLoadRequested());
+    auto* next = static_cast<LoadingProbe*>(m_screen.getNextScreen());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->prepared, 1u);
+    EXPECT_TRUE(m_screen.isFadeToMapColoured());
+
+    // A request to go back raised while fading goes to the successor.
+    m_screen.setBackToMainMenuRequest(LKF_GameScreen::BackToMainMenu_CreditsOrArtworks);
+    m_screen.update(0.016f); // the successor is not ready yet
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_FadeToMap));
+    next->setReady(true);
+    m_screen.setWorld(nullptr); // the test's world is not the world manager's to delete
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_Deactivated));
+    EXPECT_TRUE(m_screen.isToDelete());
+    EXPECT_TRUE(next->isActivateRequested());
+    EXPECT_EQ(next->getBackToMainMenuRequest(), LKF_GameScreen::BackToMainMenu_CreditsOrArtworks);
+    EXPECT_EQ(m_screen.getBackToMainMenuRequest(), LKF_GameScreen::BackToMainMenu_None);
+    EXPECT_EQ(game.manager->getCurrentGameScreen(), nullptr);
+    EXPECT_EQ(game.manager->getDog(), nullptr); // gone with the screen
+    EXPECT_EQ(game.manager->getCurrentCheckpoint(), nullptr);
+    Singletons::m_this->setGameInterface(nullptr);
+    player->unregisterActor(characterRef);
+    delete character;
+}

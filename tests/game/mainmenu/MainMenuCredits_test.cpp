@@ -1,0 +1,193 @@
+#include "MainMenuTestSupport.h"
+
+#include "engine/actors/Actor.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/stats/GameStatsManager.h"
+
+using namespace ZOR;
+using namespace ZOR::MainMenuTest;
+using MM = LKF_GS_MainMenu_Mobile;
+
+namespace
+{
+// The credits menu's world with the rolls and the skip tip (and, when asked,
+// the final credits' sequence actor), the main menu at its main page.
+class CreditsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        menu = std::make_unique<Menu>();
+        world = std::make_unique<World>();
+        scene = new Scene();
+        for (const char* name :
+             {MM::CreditsActorName, MM::FirstRollActorName, MM::LastRollActorName, MM::SkipTipActorName})
+            add(name);
+        world->addScene(scene);
+        menu->menus.getUIMenu(StringID(MM::CreditsMenuId))->setWorld(world.get());
+        menu->boot();
+        ASSERT_EQ(menu->screen->getState(), MM::State_MainPage);
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        world.reset();
+    }
+
+    void add(const char* name)
+    {
+        Actor* actor = new Actor();
+        actor->setUserFriendly(name);
+        scene->addActor(actor);
+        actors.push_back(actor);
+    }
+    bool running(const char* name) const
+    {
+        for (const Actor* actor : actors)
+        {
+            if (actor->getUserFriendly() == String8(name))
+                return actor->isRunning();
+        }
+        return false;
+    }
+    // Which of the three rolls run.
+    std::vector<bool> rolls() const
+    {
+        return {running(MM::CreditsActorName), running(MM::FirstRollActorName), running(MM::LastRollActorName)};
+    }
+    void rollEnds()
+    {
+        EventCreditsDone done;
+        menu->screen->onEvent(&done);
+    }
+    void pad(u32 action) { menu->screen->Receive(0, 1.0f, StringID(action)); }
+    MM& screen() { return *menu->screen; }
+
+    std::unique_ptr<Menu> menu;
+    std::unique_ptr<World> world;
+    Scene* scene = nullptr;
+    std::vector<Actor*> actors;
+};
+} // namespace
+
+// The tip comes only on request after 7 s of roll, hides itself after 2 s
+// without input, and then comes again on the next request.
+TEST_F(CreditsTest, SkipTipTiming)
+{
+    screen().startCredits();
+    EXPECT_EQ(screen().getState(), MM::State_Credits);
+    EXPECT_EQ(rolls(), (std::vector<bool>{true, false, false}));
+    EXPECT_TRUE(menu->menus.isCursorDisabled());
+
+    screen().update(6.9f);
+    pad(MM::SkipRequestAction);
+    EXPECT_FALSE(screen().isSkipCreditsShown());
+    EXPECT_FALSE(running(MM::SkipTipActorName));
+
+    screen().update(0.2f);
+    pad(MM::SkipRequestAction);
+    EXPECT_TRUE(screen().isSkipCreditsShown());
+    EXPECT_TRUE(running(MM::SkipTipActorName));
+    EXPECT_FALSE(menu->menus.isCursorDisabled());
+
+    screen().update(2.1f);
+    EXPECT_FALSE(screen().isSkipCreditsShown());
+    EXPECT_FALSE(running(MM::SkipTipActorName));
+    EXPECT_EQ(screen().getTimer(), MM::SkipTipDelay);
+    screen().update(0.01f);
+    pad(MM::SkipRequestAction);
+    EXPECT_TRUE(screen().isSkipCreditsShown());
+}
+
+// The options page's credits end with their roll or a skip through the
+// shown tip; validating while the tip is hidden skips nothing.
+TEST_F(CreditsTest, OptionsCreditsReturnToTheOptionsPage)
+{
+    struct Row
+    {
+        const char* name;
+        bool showTip;
+        u32 action; // 0: the roll ends instead
+        u32 state;
+    };
+    const Row rows[] = {
+        {"roll ends", false, 0, MM::State_ChoseOption},
+        {"valid with the tip", true, MM::MenuValidAction, MM::State_ChoseOption},
+        {"back with the tip", true, MM::MenuBackAction, MM::State_ChoseOption},
+        {"valid without the tip", false, MM::MenuValidAction, MM::State_Credits},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        screen().startCredits();
+        if (row.showTip)
+        {
+            screen().update(7.5f);
+            pad(MM::SkipRequestAction);
+            ASSERT_TRUE(screen().isSkipCreditsShown());
+        }
+        if (row.action == 0)
+            rollEnds();
+        else
+            pad(row.action);
+        EXPECT_EQ(screen().getState(), row.state);
+        if (row.state == MM::State_ChoseOption)
+            EXPECT_FALSE(running(MM::SkipTipActorName));
+    }
+}
+
+// Final credits: first roll, the sequence (when its actor is there), last
+// roll, then the main page with the statistics event.
+TEST_F(CreditsTest, FinalCreditsRunToTheMainPage)
+{
+    for (bool withSequence : {false, true})
+    {
+        SCOPED_TRACE(withSequence ? "with the sequence actor" : "without the sequence actor");
+        if (withSequence)
+            add(MM::FinalSequenceActorName);
+        menu->manager->setCreditsRequested(true);
+        screen().startMainPage(false);
+        EXPECT_FALSE(menu->manager->isCreditsRequested());
+        EXPECT_EQ(screen().getState(), MM::State_FinalCreditsStart);
+        EXPECT_EQ(rolls(), (std::vector<bool>{false, true, false}));
+
+        screen().update(0.1f);
+        EXPECT_EQ(screen().getState(), MM::State_FinalCreditsRoll);
+        rollEnds();
+        EXPECT_EQ(screen().getState(), MM::State_FinalCreditsPlaySequence);
+        screen().update(0.1f);
+        EXPECT_EQ(screen().getState(),
+                  withSequence ? MM::State_FinalCreditsSequence : MM::State_FinalCreditsLastRollStart);
+        if (withSequence)
+            screen().update(0.1f);
+        EXPECT_EQ(screen().getState(), MM::State_FinalCreditsLastRollStart);
+        screen().update(0.1f);
+        EXPECT_EQ(screen().getState(), MM::State_FinalCreditsLastRoll);
+        EXPECT_EQ(rolls(), (std::vector<bool>{false, false, true}));
+        rollEnds();
+        EXPECT_EQ(screen().getState(), MM::State_FinalCreditsEnd);
+        screen().update(0.1f);
+        EXPECT_EQ(screen().getState(), MM::State_MainPage);
+        EXPECT_TRUE(menu->world.stats->GlobalEventHasFloatValue(StringID(MM::FinalCreditsStatEvent), 0.0f));
+    }
+}
+
+// A validation with the tip shown ends the final credits from any running
+// state; without the tip it does nothing.
+TEST_F(CreditsTest, FinalCreditsSkipThroughTheTip)
+{
+    menu->manager->setCreditsRequested(true);
+    screen().startMainPage(false);
+    screen().update(0.1f);
+    ASSERT_EQ(screen().getState(), MM::State_FinalCreditsRoll);
+    pad(MM::MenuValidAction);
+    EXPECT_EQ(screen().getState(), MM::State_FinalCreditsRoll);
+    screen().update(7.5f);
+    pad(MM::SkipRequestAction);
+    ASSERT_TRUE(screen().isSkipCreditsShown());
+    pad(MM::MenuValidAction);
+    EXPECT_EQ(screen().getState(), MM::State_MainPage);
+    EXPECT_FALSE(running(MM::SkipTipActorName));
+}

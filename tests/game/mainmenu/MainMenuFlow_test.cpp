@@ -1,0 +1,287 @@
+#include "MainMenuTestSupport.h"
+
+#include "engine/CrossPromotion/CrossPromotionAdapter.h"
+#include "gameplay/GameInterface.h"
+
+using namespace ZOR;
+using namespace ZOR::MainMenuTest;
+using MM = LKF_GS_MainMenu_Mobile;
+
+namespace
+{
+class CountingPromotion : public CrossPromotionAdapter
+{
+public:
+    void displayPromotion() override { ++shown; }
+    u32 shown = 0;
+};
+
+// The loading screen made for the requested map: counts its preparations
+// and becomes ready when the test says.
+class LoadingProbe : public LKF_GameScreen
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(LoadingProbe, LKF_GameScreen, LKF_GameManager::GS_LoadingClassId)
+
+public:
+    void prepare() override { ++prepared; }
+    u32 prepared = 0;
+};
+
+void closeWarningIfShown(Menu& menu)
+{
+    if (menu.messages.existsMessage(MM::Message_WarningBoot) != nullptr)
+        menu.answer(MM::Message_WarningBoot, MM::ValidatingAnswer);
+}
+} // namespace
+
+// Play without a save: the new game is written, then its first map is
+// requested and taken over by the screen.
+TEST(MainMenuFlow, PlayWithoutSaveWritesTheNewGameAndRequestsItsMap)
+{
+    Menu menu;
+    menu.boot();
+    ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
+    menu.screen->update(0.0f);
+    ASSERT_FALSE(menu.slotHasContent());
+
+    menu.choose(MM::PlayItemId);
+    EXPECT_EQ(menu.messages.existsMessage(MM::Message_Overwrite), nullptr);
+    ASSERT_EQ(menu.screen->getState(), MM::State_WaitingForNewGame);
+    EXPECT_TRUE(menu.slotHasContent());
+
+    // The warning boot message holds the new game until it closes.
+    ASSERT_TRUE(menu.screen->hasFlag(MM::MainMenuFlag_WarningMessagePending));
+    menu.screen->update(0.0f);
+    EXPECT_EQ(menu.screen->getState(), MM::State_WaitingForNewGame);
+    closeWarningIfShown(menu);
+    EXPECT_FALSE(menu.screen->hasFlag(MM::MainMenuFlag_WarningMessagePending));
+
+    menu.screen->update(0.0f);
+    EXPECT_EQ(menu.screen->getState(), MM::State_Downloading);
+    EXPECT_EQ(menu.screen->getRequestedMapPath(), Path(NewGameMap));
+    EXPECT_FALSE(menu.manager->isMapLoadRequested());
+    EXPECT_EQ(menu.manager->getCurrentEpisode(), EpisodeID_1);
+    EXPECT_TRUE(menu.world.universe().getGameLevel(StringID("map_new"))->m_visited);
+
+    // No loading screen can be made here: back to the title page.
+    menu.screen->update(0.0f);
+    EXPECT_EQ(menu.screen->getState(), MM::State_PressAnyButton);
+    EXPECT_EQ(menu.screen->getNextScreen(), nullptr);
+}
+
+// The loading screen is made and prepared once, the menu fades out once and
+// hands over only when the loading screen is ready.
+TEST(MainMenuFlow, RequestedMapHandsOverToTheLoadingScreenAfterTheFade)
+{
+    Menu menu;
+    GameInterface gameInterface;
+    gameInterface.getFactory(GameInterface::Factory_GameScreen)
+        ->RegisterObject<LoadingProbe>(LKF_GameManager::GS_LoadingClassId);
+    Singletons::m_this->setGameInterface(&gameInterface);
+    menu.boot();
+    menu.screen->update(0.0f);
+    menu.choose(MM::PlayItemId);
+    closeWarningIfShown(menu);
+    menu.screen->update(0.0f);
+    ASSERT_EQ(menu.screen->getState(), MM::State_Downloading);
+
+    menu.screen->update(0.0f);
+    auto* next = dynamic_cast<LoadingProbe*>(menu.screen->getNextScreen());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->prepared, 1u);
+    const auto* parameters =
+        dynamic_cast<const LKF_GSLoading_InitializationParameters*>(next->getInitializationParameters());
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_EQ(parameters->m_nextMapPath, Path(NewGameMap));
+    EXPECT_EQ(menu.screen->getState(), MM::State_Fade);
+    EXPECT_TRUE(menu.screen->hasFlag(MM::MainMenuFlag_FadeStarted));
+
+    menu.screen->update(0.0f);
+    EXPECT_EQ(menu.screen->getState(), MM::State_Fade);
+    EXPECT_FALSE(menu.screen->isToDelete());
+    next->setReady(true);
+    menu.screen->update(0.0f);
+    EXPECT_EQ(menu.screen->getState(), MM::State_Deactivated);
+    EXPECT_TRUE(menu.screen->isToDelete());
+    EXPECT_TRUE(next->isActivateRequested());
+    EXPECT_EQ(next->prepared, 1u);
+    Singletons::m_this->setGameInterface(nullptr);
+}
+
+// The question 611 comes only when progress would be lost; its validating
+// answer starts the new game, the other returns to the main page.
+TEST(MainMenuFlow, OverwriteQuestionOnlyWhenProgressWouldBeLost)
+{
+    struct Row
+    {
+        const char* name;
+        bool save;
+        const char* mapToContinue;
+        i32 answer; // 0: no question expected
+        u32 state;
+    };
+    const Row rows[] = {
+        {"no save", false, "", 0, MM::State_WaitingForNewGame},
+        {"save without a map to continue", true, "", 0, MM::State_WaitingForNewGame},
+        {"save, validated", true, "world/map_b.isc", MM::ValidatingAnswer, MM::State_WaitingForNewGame},
+        {"save, declined", true, "world/map_b.isc", TRCMessage_Base::Result_Left, MM::State_MainPage},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Menu menu;
+        if (row.save)
+        {
+            menu.world.universe().m_mapToContinue = Path(row.mapToContinue);
+            menu.writeSave();
+        }
+        menu.boot();
+        menu.screen->update(0.0f);
+        menu.choose(MM::NewGameItemId);
+        EXPECT_TRUE(menu.screen->hasFlag(MM::MainMenuFlag_NewGameRequested));
+        if (row.answer != 0)
+        {
+            ASSERT_EQ(menu.screen->getState(), MM::State_AskForOverwrite);
+            menu.answer(MM::Message_Overwrite, row.answer);
+        }
+        EXPECT_EQ(menu.screen->getState(), row.state);
+        if (row.state != MM::State_WaitingForNewGame)
+            continue;
+        // A new game asked from the main page returns to it once written.
+        closeWarningIfShown(menu);
+        menu.screen->update(0.0f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
+        EXPECT_TRUE(menu.slotHasContent());
+        EXPECT_TRUE(menu.world.universe().m_mapToContinue.isEmpty());
+    }
+}
+
+// Saving is allowed on the main page only: the activation and the way back
+// to the title page forbid it again.
+TEST(MainMenuFlow, SaveAllowedFollowsTheMainPage)
+{
+    Menu menu;
+    menu.manager->setSaveAllowed(true);
+    menu.toTitlePage();
+    EXPECT_FALSE(menu.manager->isSaveAllowed());
+    menu.pressAnyButton();
+    ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
+    EXPECT_TRUE(menu.manager->isSaveAllowed());
+
+    // The signed-in user goes away: back to the title page.
+    EXPECT_FALSE(menu.screen->onUserSignedInOut(0, false, true));
+    EXPECT_TRUE(menu.manager->isSaveAllowed());
+    EXPECT_TRUE(menu.screen->onUserSignedInOut(0, false, false));
+    EXPECT_EQ(menu.screen->getState(), MM::State_PressAnyButton);
+    EXPECT_FALSE(menu.manager->isSaveAllowed());
+}
+
+// Back from a game (a request and a known main player): no title page.
+TEST(MainMenuFlow, ComingBackFromAGameOpensTheRequestedPage)
+{
+    struct Row
+    {
+        const char* name;
+        bool backRequest;
+        bool credits;
+        bool artworks;
+        u32 state;
+    };
+    const Row rows[] = {
+        {"first start", false, false, false, MM::State_PressAnyButton},
+        {"back to the menu", true, false, false, MM::State_MainPage},
+        {"final credits", false, true, false, MM::State_FinalCreditsStart},
+        {"art works", false, false, true, MM::State_ArtWorksMenu},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Menu menu;
+        menu.manager->setMainIndexPlayer(0, 0);
+        menu.manager->setBackToMainMenuRequested(row.backRequest);
+        menu.manager->setCreditsRequested(row.credits);
+        menu.manager->setArtworksRequested(row.artworks);
+        menu.screen = std::make_unique<MM>();
+        menu.screen->prepare();
+        menu.screen->update(0.0f);
+        menu.screen->update(0.0f);
+        menu.screen->activate();
+        menu.screen->update(0.0f);
+        menu.screen->update(MM::PressAnyButtonDelay);
+        EXPECT_EQ(menu.screen->getState(), MM::State_WaitDelayBeforePressAnyButton);
+        menu.screen->update(0.2f);
+        EXPECT_EQ(menu.screen->getState(), row.state);
+        EXPECT_FALSE(menu.manager->isBackToMainMenuRequested());
+        EXPECT_FALSE(menu.manager->isCreditsRequested());
+    }
+}
+
+// The notice shows at the first launch and every tenth; it cannot be
+// dismissed in its first second and closes itself after five.
+TEST(MainMenuFlow, HeadphonesNoticeAtTheFirstAndEveryTenthLaunch)
+{
+    SystemAdapter_iOS::setSaveForGameHeadPhones(0);
+    std::vector<bool> shown;
+    for (u32 launch = 1; launch <= 11; ++launch)
+    {
+        Menu menu;
+        MM::setFirstActivation(true);
+        menu.boot();
+        shown.push_back(menu.screen->getState() == MM::State_HeadPhonesMenu);
+        EXPECT_EQ(menu.manager->getHeadPhonesCounter(), launch == 11 ? 1u : launch);
+        if (launch != 1)
+            continue;
+        menu.screen->Receive(0, 1.0f, StringID(MM::MenuValidAction));
+        menu.screen->update(0.5f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_HeadPhonesMenu);
+        menu.screen->update(0.6f);
+        EXPECT_TRUE(menu.screen->isHeadPhonesDismissable());
+        menu.screen->update(4.0f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
+    }
+    const std::vector<bool> expected = {true, false, false, false, false, false, false, false, false, false, true};
+    EXPECT_EQ(shown, expected);
+    MM::setFirstActivation(false);
+}
+
+TEST(MainMenuFlow, EveryFifthMainPageStartShowsThePromotion)
+{
+    Menu menu;
+    CountingPromotion promotion;
+    menu.boot();
+    EXPECT_EQ(promotion.shown, 0u);
+    for (u32 start = 2; start <= 10; ++start)
+    {
+        menu.screen->startMainPage(false);
+        EXPECT_EQ(promotion.shown, start / 5) << start;
+    }
+}
+
+// The models the game refuses never reach the title page; closing the
+// message ends the application.
+TEST(MainMenuFlow, UnsupportedDeviceEndsThroughItsMessage)
+{
+    for (u32 device : {7u, 17u, 8u})
+    {
+        SCOPED_TRACE(device);
+        static u32 s_device = 0;
+        s_device = device;
+        MM::setDeviceIdQuery([] { return s_device; });
+        Menu menu;
+        menu.world.system->resetExitRequest();
+        menu.screen = std::make_unique<MM>();
+        menu.screen->prepare();
+        menu.screen->update(0.0f);
+        const bool refused = device != 8u;
+        EXPECT_EQ(menu.screen->getState(), refused ? MM::State_UnsupportedDevice : MM::State_Prefetch);
+        EXPECT_EQ(menu.messages.existsMessage(MM::Message_UnsupportedDevice) != nullptr, refused);
+        menu.screen->update(0.0f);
+        EXPECT_EQ(menu.screen->isReady(), !refused);
+        if (refused)
+        {
+            menu.answer(MM::Message_UnsupportedDevice, TRCMessage_Base::Result_Killed);
+            EXPECT_TRUE(menu.world.system->exitRequested());
+        }
+        MM::setDeviceIdQuery(nullptr);
+    }
+}

@@ -1,0 +1,178 @@
+// The screens' hand-over through the game manager's screen lists, the
+// current-screen slot a leaving screen gives back, and the base's readiness
+// checks and back-to-main-menu requests.
+
+#include "ScreensFixture.h"
+
+#include "EngineObjects.h"
+#include "core/math/AABB3d.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/display/FrustumDesc.h"
+#include "engine/display/View.h"
+
+namespace ZOR::ScreensTest
+{
+namespace
+{
+using GameScreenBase = ScreensTest;
+
+TEST_F(GameScreenBase, ScreensJoinOnTheNextFrameAndMarkedOnesGoAtTheNextUpdate)
+{
+    LKF_GameScreen* menu = manager().createMainMenuScreen();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(manager().getGameScreens().empty());
+    frame();
+    ASSERT_EQ(manager().getGameScreens().size(), 1u);
+
+    menu->setReady(true);
+    menu->activate();
+    EXPECT_TRUE(menu->isActivateRequested());
+    EXPECT_FALSE(menu->isReady());
+
+    menu->setToDelete(true);
+    EXPECT_EQ(g_probesDestroyed, 0u);
+    frame();
+    EXPECT_EQ(g_probesDestroyed, 1u);
+    EXPECT_TRUE(manager().getGameScreens().empty());
+}
+
+TEST_F(GameScreenBase, ALeavingScreenKeepsItsSuccessorCurrent)
+{
+    LKF_GameScreen* leaving = manager().createMainMenuScreen();
+    LKF_GameScreen* successor = manager().addGameScreen(Path());
+    manager().setGameScreen(successor);
+    manager().resetCurrentGameScreen(leaving, leaving->GetObjectClassCRC());
+    EXPECT_EQ(manager().getCurrentGameScreen(), successor);
+    manager().resetCurrentGameScreen(successor, successor->GetObjectClassCRC());
+    EXPECT_EQ(manager().getCurrentGameScreen(), nullptr);
+}
+
+class FlaggedActor : public Actor
+{
+public:
+    using Actor::setActorFlag;
+};
+
+class ReadinessScreen : public LKF_GameScreen
+{
+public:
+    void useCamera(const ObjectRef& camera) { m_cameraActor = camera; }
+};
+
+TEST_F(GameScreenBase, ReadinessChecksLatchOnceTrue)
+{
+    EngineObjects engine(false);
+    ReadinessScreen screen;
+    // No players at all: ready at once.
+    EXPECT_TRUE(screen.checkPlayersReady());
+    EXPECT_TRUE(screen.arePlayersReady());
+    // No prefetch view: never finished.
+    EXPECT_FALSE(screen.checkPrefetchViewFinished());
+
+    auto* camera = new FlaggedActor();
+    camera->setActorFlag(0x01, true);
+    screen.useCamera(camera->getRef());
+    EXPECT_FALSE(screen.checkCamerasReady());
+    camera->setActorFlag(0x01, false);
+    EXPECT_TRUE(screen.checkCamerasReady());
+    camera->setActorFlag(0x01, true);
+    EXPECT_TRUE(screen.checkCamerasReady()) << "latched";
+
+    // A camera actor that was destroyed counts as ready.
+    ReadinessScreen other;
+    other.useCamera(camera->getRef());
+    delete camera;
+    EXPECT_TRUE(other.checkCamerasReady());
+    // Without a world there is nothing to destroy.
+    other.destroyWorld();
+    EXPECT_EQ(other.getWorld(), nullptr);
+}
+
+TEST_F(GameScreenBase, APrefetchViewFramesTheBoxAndGoesWithTheScreen)
+{
+    const size_t viewsBefore = View::m_views.size();
+    {
+        ReadinessScreen screen;
+        screen.createPrefetchViewFromAABB3D(AABB3d(Vec3d(-10.0f, -5.0f, 0.0f), Vec3d(10.0f, 5.0f, 0.0f)));
+        EXPECT_EQ(screen.getPrefetchView(), nullptr) << "no camera manager 1";
+    }
+    CameraControllerManager::destroy();
+    ASSERT_NE(CameraControllerManager::create<CameraControllerManager>(1), nullptr);
+    {
+        ReadinessScreen screen;
+        const AABB3d box(Vec3d(-10.0f, -5.0f, 0.0f), Vec3d(10.0f, 5.0f, 0.0f));
+        screen.createPrefetchViewFromAABB3D(box);
+        screen.createPrefetchViewFromAABB3D(box);
+        const View* view = screen.getPrefetchView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(View::m_views.size(), viewsBefore + 1) << "the second replaces the first";
+        EXPECT_EQ(view->getName(), String8("Prefetch to origin"));
+        EXPECT_TRUE(view->isActive());
+        EXPECT_FALSE(view->isMainView());
+        FrustumDesc expected;
+        CameraControllerManager::predictViewFrustum(expected, box, 1.0f, LKF_GameScreen::PrefetchFieldOfView, 0.0f);
+        for (u32 i = 0; i < FrustumDesc::PlaneCount; ++i)
+            EXPECT_FLOAT_EQ(view->getTargetFrustum().m_planes[i].m_dist, expected.m_planes[i].m_dist) << i;
+    }
+    EXPECT_EQ(View::m_views.size(), viewsBefore);
+    CameraControllerManager::destroy();
+}
+
+TEST_F(GameScreenBase, OnlyTheMainUsersChangeRaisesTheRequest)
+{
+    const u32 mainUser = manager().getMainPlayerControllerId();
+    struct Case
+    {
+        u32 user;
+        bool third;
+        bool answer;
+        u32 request;
+    };
+    const Case cases[] = {{mainUser, false, true, 1u}, {mainUser, true, false, 0u}, {mainUser + 1, false, false, 0u}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.user);
+        LKF_GS_Loading screen;
+        EXPECT_EQ(screen.onUserSignedInOut(c.user, true, c.third), c.answer);
+        EXPECT_EQ(screen.getBackToMainMenuRequest(), c.request);
+    }
+    // A pending request keeps answering true.
+    LKF_GS_Loading pending;
+    pending.requestGoToCredits();
+    EXPECT_TRUE(pending.onUserSignedInOut(mainUser, true, true));
+}
+
+TEST_F(GameScreenBase, ARequestSendsTheGameBackToTheMainMenuMap)
+{
+    struct Case
+    {
+        const char* name;
+        void (*raise)(LKF_GameScreen&);
+        bool saveAllowedAfter;
+    };
+    const Case cases[] = {
+        {"user changed", [](LKF_GameScreen& s) { s.setBackToMainMenuRequest(1); }, false},
+        {"credits", [](LKF_GameScreen& s) { s.requestGoToCredits(); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        manager().invalidateMapLoadRequest();
+        manager().setSaveAllowed(true);
+        LKF_GS_Loading screen;
+        screen.checkGoBackToMainMenu();
+        EXPECT_FALSE(manager().isMapLoadRequested()) << "no request, nothing done";
+
+        c.raise(screen);
+        screen.checkGoBackToMainMenu();
+        EXPECT_TRUE(manager().isMapLoadRequested());
+        EXPECT_EQ(manager().getMapToLoad(), game.config.m_mainMenuMapPath);
+        EXPECT_TRUE(screen.isGoingToMainMenu());
+        EXPECT_EQ(screen.getBackToMainMenuRequest(), 0u);
+        EXPECT_EQ(manager().isSaveAllowed(), c.saveAllowedAfter);
+    }
+    EXPECT_TRUE(manager().isCreditsRequested());
+}
+} // namespace
+} // namespace ZOR::ScreensTest

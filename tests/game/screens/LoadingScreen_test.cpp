@@ -1,0 +1,205 @@
+// The loading screen: its steps from preloading to the hand-over, what holds
+// it back (the successor not ready, the pause), the way back to the main
+// menu, the loading icon and when a load sequence counts as done.
+
+#include "ScreensFixture.h"
+
+#include "EngineObjects.h"
+#include "NullAudioMiddleware.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/EventFactory.h"
+#include "engine/sequenceplayer/EventSequenceControl.h"
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
+
+#include <vector>
+
+namespace ZOR::ScreensTest
+{
+namespace
+{
+class RecordingAudio : public NullAudioMiddleware
+{
+public:
+    bool isGlobalBankLoaded() override { return bankLoaded; }
+    bool loadGlobalBank() override
+    {
+        ++bankLoads;
+        return true;
+    }
+    bool loadPackage(u32 package) override
+    {
+        packages.push_back(package);
+        return true;
+    }
+    void signal(AudioSignal value) override { signals.push_back(value); }
+
+    bool bankLoaded = false;
+    u32 bankLoads = 0;
+    std::vector<u32> packages;
+    std::vector<u32> signals;
+};
+
+class LoadingScreen : public ScreensTest
+{
+protected:
+    // A loading screen for the map, prepared, then run to Ready and
+    // activated by its predecessor.
+    LKF_GS_Loading* readyAndActivated()
+    {
+        auto* loading = static_cast<LKF_GS_Loading*>(manager().createLoadingScreen(Path("world/a/map_a.isc"), false));
+        loading->prepare();
+        frame();
+        EXPECT_EQ(loading->getState(), LKF_GS_Loading::State_LoadingSound);
+        EXPECT_EQ(audio.bankLoads, 1u);
+        frame();
+        EXPECT_EQ(loading->getState(), LKF_GS_Loading::State_LoadingSound) << "the bank is loading";
+        audio.bankLoaded = true;
+        frame();
+        EXPECT_EQ(loading->getState(), LKF_GS_Loading::State_Ready);
+        EXPECT_TRUE(loading->isReady());
+        loading->activate();
+        return loading;
+    }
+    GameplayProbe* gameplay() const { return live<GameplayProbe>(LKF_GameManager::GS_GameplayClassId); }
+    MenuProbe* menu() const { return live<MenuProbe>(LKF_GameManager::GS_MainMenuClassId); }
+
+    RecordingAudio audio;
+    ClockSystem clock;
+};
+
+TEST_F(LoadingScreen, AMapWithoutConfigurationHandsOverOnceTheGameplayScreenIsReady)
+{
+    LKF_GS_Loading* loading = readyAndActivated();
+    EXPECT_EQ(audio.packages, std::vector<u32>{1u});
+    EXPECT_TRUE(manager().isLoadingScreenActive());
+    EXPECT_EQ(gameplay(), nullptr) << "made when the screen becomes active";
+
+    frame();
+    EXPECT_EQ(loading->getState(), LKF_GS_Loading::State_Active);
+    EXPECT_EQ(manager().getCurrentGameScreen(), loading);
+    ASSERT_NE(gameplay(), nullptr);
+    EXPECT_EQ(gameplay()->prepared, 1u);
+    const auto* parameters = IRTTIObject::SafeDynamicCast<const LKF_GSInitializationParameters>(
+        gameplay()->getInitializationParameters(), LKF_GSInitializationParameters::GetClassCRCStatic());
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_EQ(parameters->m_mapPath, Path("world/a/map_a.isc"));
+    EXPECT_EQ(parameters->m_mapArgument, 0xFFFFFFFFu);
+
+    // Nothing finishes while the successor is not ready or the game paused.
+    frame();
+    EXPECT_FALSE(loading->isToDelete());
+    gameplay()->setReady(true);
+    ASSERT_TRUE(manager().pause(static_cast<GamePauseLevel>(2), false, 0xFFFFFFFFu));
+    frame();
+    EXPECT_FALSE(loading->isToDelete());
+    manager().resume(static_cast<GamePauseLevel>(2), false, 0xFFFFFFFFu);
+    frame();
+    EXPECT_TRUE(loading->isToDelete());
+    EXPECT_EQ(loading->getState(), LKF_GS_Loading::State_Done);
+    EXPECT_TRUE(gameplay()->isActivateRequested());
+    EXPECT_FALSE(manager().isLoadingScreenActive());
+    EXPECT_EQ(manager().getCurrentGameScreen(), nullptr);
+}
+
+TEST_F(LoadingScreen, AUserChangeThrowsTheGameplayScreenAwayForTheMainMenu)
+{
+    LKF_GS_Loading* loading = readyAndActivated();
+    frame();
+    manager().setSaveAllowed(true);
+    EXPECT_TRUE(loading->onUserSignedInOut(manager().getMainPlayerControllerId(), false, false));
+    gameplay()->setReady(true);
+    frame();
+    EXPECT_FALSE(manager().isSaveAllowed());
+    EXPECT_TRUE(loading->isGoingToMainMenu());
+    EXPECT_EQ(loading->getBackToMainMenuRequest(), 0u);
+    EXPECT_EQ(gameplay(), nullptr) << "marked for deletion";
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(menu()->prepared, 1u);
+    EXPECT_FALSE(loading->isToDelete()) << "until the menu is ready";
+
+    frame();
+    EXPECT_EQ(g_probesDestroyed, 1u);
+    menu()->setReady(true);
+    frame();
+    EXPECT_TRUE(loading->isToDelete());
+    EXPECT_TRUE(menu()->isActivateRequested());
+}
+
+TEST_F(LoadingScreen, TheLoadingIconShowsAfterFourSecondsUntilTheHandOver)
+{
+    clock.now = 100.0;
+    LKF_GS_Loading* loading = readyAndActivated();
+    frame();
+    EXPECT_FALSE(loading->isLoadingIconShown());
+    clock.now = 104.5;
+    frame();
+    EXPECT_TRUE(loading->isLoadingIconShown());
+    gameplay()->setReady(true);
+    frame();
+    EXPECT_TRUE(loading->isToDelete());
+    EXPECT_FALSE(loading->isLoadingIconShown());
+}
+
+class SequenceLoading : public LKF_GS_Loading
+{
+public:
+    void useLoadSequenceActor(const ObjectRef& actor) { m_loadSequenceActor = actor; }
+};
+
+// A sequence that holds its last frame ends paused; one that does not ends
+// stopped after playing: both count as done.
+TEST_F(LoadingScreen, ALoadSequenceIsDoneOncePausedOrStoppedOrSkipped)
+{
+    EngineObjects engine(false);
+    Actor actor;
+    auto* player = new SequencePlayerComponent();
+    actor.addComponent(player);
+    SequenceLoading loading;
+    loading.useLoadSequenceActor(actor.getRef());
+    EXPECT_TRUE(loading.canPause());
+    EXPECT_TRUE(loading.canDisplayTRCMessages());
+
+    struct Case
+    {
+        u32 state;
+        bool done;
+    };
+    const Case cases[] = {{SequencePlayerComponent::State_Playing, false},
+                          {SequencePlayerComponent::State_Paused, true},
+                          {SequencePlayerComponent::State_Stopped, true}};
+    for (const Case& c : cases)
+    {
+        player->setState(c.state);
+        EXPECT_EQ(loading.isLoadSequenceDone(), c.done) << c.state;
+    }
+    EXPECT_TRUE(audio.signals.empty());
+
+    player->setState(SequencePlayerComponent::State_Playing);
+    engineConfig.autoSkipCinematics = true;
+    EXPECT_TRUE(loading.isLoadSequenceDone());
+    EXPECT_EQ(audio.signals, std::vector<u32>{LKF_GS_Loading::SkipAudioSignal});
+
+    // Playing starts the player (through the actor's EventSequenceControl),
+    // marks the loading sequence and offers the skip; stopping stops the
+    // player and takes the skip back.
+    ObjectFactory events("events");
+    events.RegisterObject<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic());
+    ObjectFactory* previousEvents = getEventFactory();
+    setEventFactory(&events);
+    player->setActor(&actor);
+    player->onActorLoaded(Pickable::HotReloadType_None);
+    player->setState(SequencePlayerComponent::State_Stopped);
+    engineConfig.autoSkipCinematics = false;
+    ASSERT_TRUE(loading.playLoadSequence());
+    EXPECT_EQ(player->getState(), u32(SequencePlayerComponent::State_Playing));
+    EXPECT_TRUE(player->isLoadingSequence());
+    EXPECT_TRUE(manager().isSkipCineAvailable());
+    loading.stopLoadSequence();
+    EXPECT_EQ(player->getState(), u32(SequencePlayerComponent::State_Stopped));
+    EXPECT_FALSE(manager().isSkipCineAvailable());
+    actor.unregisterEvent(EventSequenceControl::GetClassCRCStatic(), player);
+    setEventFactory(previousEvents);
+    loading.useLoadSequenceActor(ObjectRef());
+}
+} // namespace
+} // namespace ZOR::ScreensTest

@@ -1,0 +1,289 @@
+// The teleport portal's side of the page sequence: where a portal leads, its
+// doors, its answers to the door queries and the page teleport it starts.
+
+#include "../gamemanager/GameManagerTestSupport.h"
+#include "EngineObjects.h"
+
+#include "QD2/gameplay_1/Teleport/QD2_TeleportPortalComponent.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Challenge.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Movement.h"
+#include "core/object/ObjectPath.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/TriggerEvents.h"
+#include "engine/scene/Scene.h"
+#include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Misc/CheckpointComponent.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Trigger/Detector/ShapeDetectorComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::GameManagerTest;
+
+namespace
+{
+// A door: answers whether it is open and settled, keeps the break requests.
+class DoorActor : public Actor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(QD2_EventBreakableQuery::GetClassCRCStatic()))
+        {
+            auto* query = static_cast<QD2_EventBreakableQuery*>(event);
+            query->setAnswered(answers);
+            query->setBroken(open);
+            query->setSettled(settled);
+        }
+        else if (event->IsClassCRC(QD2_EventBreakableBreak::GetClassCRCStatic()))
+        {
+            const auto* request = static_cast<const QD2_EventBreakableBreak*>(event);
+            breaks.emplace_back(request->getBreakOpen(), request->getImmediate());
+        }
+        else if (event->IsClassCRC(EventActivateCheckpoint::GetClassCRCStatic()))
+        {
+            ++activations;
+        }
+        Actor::onEvent(event);
+    }
+    bool answers = false;
+    bool open = false;
+    bool settled = false;
+    u32 activations = 0;
+    std::vector<std::pair<bool, bool>> breaks;
+};
+
+// A shape detector holding the actors the test puts in it.
+class HoldingDetector : public ShapeDetectorComponent
+{
+public:
+    void hold(ActorRef actor) { m_actorsInside.push_back(actor); }
+};
+
+struct LinkSpec
+{
+    const char* name;
+    u32 tag; // 0: untagged
+};
+
+const u32 kDoor = QD2_TeleportPortalComponent::sDoorTag;
+const u32 kAltDoor = QD2_TeleportPortalComponent::sDoorAltTag;
+
+class PortalTest : public ::testing::Test
+{
+protected:
+    // The portal listens only to events the event factory knows.
+    PortalTest()
+    {
+        m_events.RegisterObject<EventTrigger>(EventTrigger::GetClassCRCStatic());
+        m_events.RegisterObject<QD2_EventQueryDoorData>(QD2_EventQueryDoorData::GetClassCRCStatic());
+        m_events.RegisterObject<QD2_EventOpenDoor>(QD2_EventOpenDoor::GetClassCRCStatic());
+        m_events.RegisterObject<QD2_EventPageTeleportProcess>(QD2_EventPageTeleportProcess::GetClassCRCStatic());
+        m_events.RegisterObject<QD2_EventQueryDoorState>(QD2_EventQueryDoorState::GetClassCRCStatic());
+        m_previousEvents = getEventFactory();
+        setEventFactory(&m_events);
+    }
+    ~PortalTest() override
+    {
+        setEventFactory(m_previousEvents);
+        m_game.manager->stopAllSequences(true);
+        std::vector<Actor*> held(m_scene.getActors().begin(), m_scene.getActors().end());
+        for (Actor* actor : held)
+            m_scene.unregisterPickable(actor, false);
+        m_scene.processUnregisterPending(false);
+    }
+
+    DoorActor* place(const char* name, const Vec3d& pos = Vec3d(0.0f, 0.0f, 0.0f))
+    {
+        m_actors.push_back(std::make_unique<DoorActor>());
+        DoorActor* actor = m_actors.back().get();
+        actor->setUserFriendly(String8(name));
+        actor->setPos(pos);
+        actor->setScene(&m_scene);
+        m_scene.registerPickable(actor);
+        return actor;
+    }
+
+    void addLinks(Actor* actor, std::initializer_list<LinkSpec> links)
+    {
+        auto* component = new LinkComponent();
+        component->setActor(actor);
+        actor->addComponent(component);
+        for (const LinkSpec& link : links)
+        {
+            LinkComponent::ChildEntry& entry = component->addChild(ObjectPath(String8(link.name)));
+            if (link.tag != 0)
+            {
+                LinkComponent::TagValue tag;
+                tag.m_tag = StringID(link.tag);
+                entry.addTag(tag);
+            }
+        }
+    }
+
+    void addCheckpoint(Actor* actor)
+    {
+        auto* component = new CheckpointComponent();
+        component->setActor(actor);
+        actor->addComponent(component);
+    }
+
+    QD2_TeleportPortalComponent* makePortal(Actor* actor)
+    {
+        auto* component = new QD2_TeleportPortalComponent();
+        component->setActor(actor);
+        actor->addComponent(component);
+        component->onActorLoaded(Pickable::HotReloadType_None);
+        return component;
+    }
+
+    EngineObjects m_objects{false};
+    ObjectFactory m_events{"portalEvents"};
+    ObjectFactory* m_previousEvents = nullptr;
+    Game m_game;
+    Scene m_scene;
+    std::vector<std::unique_ptr<DoorActor>> m_actors;
+};
+
+TEST_F(PortalTest, TheDestinationIsTheFirstUntaggedLinkWithoutACheckpoint)
+{
+    DoorActor* withCheckpointA = place("cpA");
+    DoorActor* withCheckpointB = place("cpB");
+    DoorActor* plain = place("plain");
+    place("tagged");
+    addCheckpoint(withCheckpointA);
+    addCheckpoint(withCheckpointB);
+
+    DoorActor* first = place("first");
+    addLinks(first, {{"tagged", kDoor}, {"cpA", 0}, {"missing", 0}, {"plain", 0}});
+    EXPECT_EQ(AIUtils::findDestinationPortalActor(first), plain);
+
+    DoorActor* second = place("second");
+    addLinks(second, {{"cpA", 0}, {"cpB", 0}, {"tagged", kDoor}});
+    EXPECT_EQ(AIUtils::findDestinationPortalActor(second), withCheckpointB);
+
+    DoorActor* third = place("third");
+    addLinks(third, {{"tagged", kDoor}});
+    EXPECT_EQ(AIUtils::findDestinationPortalActor(third), nullptr);
+    EXPECT_EQ(AIUtils::findDestinationPortalActor(place("unlinked")), nullptr);
+    EXPECT_EQ(AIUtils::findDestinationPortalActor(nullptr), nullptr);
+}
+
+TEST_F(PortalTest, DoorsCountAsOpenOnlyWhenOneAnswersOpen)
+{
+    DoorActor* door = place("door");
+    DoorActor* portalActor = place("portal");
+    addLinks(portalActor, {{"door", kDoor}});
+    QD2_TeleportPortalComponent* portal = makePortal(portalActor);
+
+    EXPECT_FALSE(portal->areDoorsOpened()); // a door that never answers
+    door->answers = true;
+    EXPECT_FALSE(portal->areDoorsOpened());
+    door->open = true;
+    EXPECT_TRUE(portal->areDoorsOpened());
+    EXPECT_TRUE(makePortal(place("alone"))->areDoorsOpened()); // no links at all
+
+    // The door state copies the first door's answers.
+    QD2_EventQueryDoorState state;
+    door->settled = false;
+    portalActor->onEvent(&state);
+    EXPECT_TRUE(state.getDoorFlag());
+    EXPECT_FALSE(state.getCanProceed());
+
+    portal->openPortal();
+    portal->closePortal();
+    EXPECT_EQ(door->breaks, (std::vector<std::pair<bool, bool>>{{true, false}, {false, false}}));
+}
+
+TEST_F(PortalTest, TheDoorDataPutTheExitUnderThePortalAtTheRequestedDepth)
+{
+    DoorActor* portalActor = place("portal", Vec3d(4.0f, 6.0f, 1.0f));
+    portalActor->setIsFlipped(true);
+    makePortal(portalActor);
+    QD2_EventQueryDoorData query;
+    query.m_depth = 2.5f;
+    query.m_useDepth = true;
+    portalActor->onEvent(&query);
+    ASSERT_TRUE(query.m_hasExitPositions);
+    EXPECT_FLOAT_EQ(query.m_exitPosition.x, 4.0f);
+    EXPECT_FLOAT_EQ(query.m_exitPosition.z, 2.5f);
+    EXPECT_TRUE(query.m_exitPosition == query.m_walkOutPosition);
+    EXPECT_FLOAT_EQ(query.m_doorPosition.y, 7.0f);
+    EXPECT_TRUE(query.m_hasFlip && query.m_flipped);
+}
+
+TEST_F(PortalTest, APageTeleportOpensAndClosesTheDestinationsDoors)
+{
+    DoorActor* destinationDoor = place("destinationDoor");
+    DoorActor* destination = place("destination");
+    addLinks(destination, {{"destinationDoor", kAltDoor}});
+    makePortal(destination);
+    DoorActor* start = place("start");
+    addLinks(start, {{"destination", 0}});
+    QD2_TeleportPortalComponent* portal = makePortal(start);
+
+    QD2_EventPageTeleportProcess process;
+    process.setBegin(true);
+    start->onEvent(&process);
+    process.setBegin(false);
+    start->onEvent(&process);
+    EXPECT_EQ(destinationDoor->breaks, (std::vector<std::pair<bool, bool>>{{true, true}, {false, true}}));
+    Vec3d end(0.0f, 0.0f, 0.0f);
+    EXPECT_TRUE(portal->getEndPosition(end));
+}
+
+TEST_F(PortalTest, ATriggerStartsThePageSequenceAndActivatesTheLinkedCheckpoint)
+{
+    DoorActor* traveller = place("traveller");
+    DoorActor* checkpoint = place("checkpoint");
+    addCheckpoint(checkpoint);
+    place("destination");
+    DoorActor* start = place("start");
+    addLinks(start, {{"checkpoint", 0}, {"destination", 0}});
+    makePortal(start);
+
+    EventTrigger trigger;
+    trigger.setActivated(true);
+    trigger.setActivator(traveller->getRef());
+    start->onEvent(&trigger);
+    LKF_GameManager& game = *m_game.manager;
+    EXPECT_TRUE(game.isPlayingPageSequence());
+    EXPECT_EQ(game.getPlayingPageSequenceInitPortal(), start->getRef());
+    EXPECT_EQ(checkpoint->activations, 1u);
+
+    // Another portal starts nothing while this page sequence plays.
+    DoorActor* other = place("other");
+    addLinks(other, {{"destination", 0}});
+    makePortal(other);
+    other->onEvent(&trigger);
+    EXPECT_EQ(game.getPlayingPageSequenceInitPortal(), start->getRef());
+}
+
+TEST_F(PortalTest, AnActorInThePortalsShapeEntersOnlyWhileItsDoorsAreOpen)
+{
+    DoorActor* traveller = place("traveller");
+    DoorActor* door = place("door");
+    place("destination");
+    DoorActor* start = place("start");
+    addLinks(start, {{"door", kDoor}, {"destination", 0}});
+    auto* detector = new HoldingDetector();
+    detector->setActor(start);
+    start->addComponent(detector);
+    detector->hold(traveller->getRef());
+    QD2_TeleportPortalComponent* portal = makePortal(start);
+
+    portal->Update(0.1f);
+    EXPECT_FALSE(m_game.manager->isPlayingPageSequence());
+    door->answers = door->open = true;
+    portal->Update(0.1f);
+    EXPECT_TRUE(m_game.manager->isPlayingPageSequence());
+}
+} // namespace
