@@ -285,3 +285,44 @@ TEST(MainMenuFlow, UnsupportedDeviceEndsThroughItsMessage)
         MM::setDeviceIdQuery(nullptr);
     }
 }
+
+// Play with a save and a map to continue opens the mission map of that
+// map's episode; closing it returns to the main page, loading a map from it
+// waits for the map-load request.
+TEST(MainMenuFlow, PlayWithASaveOpensTheMissionMap)
+{
+    for (bool close : {true, false})
+    {
+        SCOPED_TRACE(close ? "closed" : "map chosen");
+        Menu menu;
+        MapConfig map;
+        map.m_tag = StringID("map_b");
+        map.m_path = Path("world/map_b.isc");
+        map.m_episode = EpisodeID_1;
+        menu.config.m_maps.push_back(map);
+        menu.world.universe().getGameLevel(StringID("map_b"))->m_visited = true;
+        menu.world.universe().m_mapToContinue = map.m_path;
+        menu.writeSave();
+        menu.boot();
+        ASSERT_TRUE(menu.screen->hasFlag(MM::MainMenuFlag_SavePresent));
+        menu.screen->update(0.0f);
+        menu.choose(MM::PlayItemId);
+        ASSERT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+        EXPECT_EQ(menu.manager->getCurrentEpisode(), EpisodeID_1);
+        EXPECT_EQ(menu.manager->getMenuState(), LKF_GameManager::MenuState_MapOpen);
+        menu.screen->update(0.0f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+        if (close)
+        {
+            menu.screen->Receive(0, 1.0f, StringID(MM::MenuBackAction));
+            menu.screen->update(0.0f);
+            EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
+            continue;
+        }
+        menu.manager->setSelectedMap(map.m_path);
+        menu.manager->UI_loadSelectedMap(true);
+        menu.screen->update(0.0f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_Downloading);
+        EXPECT_EQ(menu.screen->getRequestedMapPath(), map.m_path);
+    }
+}
