@@ -229,6 +229,22 @@ TEST(MainMenuFlow, HeadphonesNoticeAtTheFirstAndEveryTenthLaunch)
         menu.boot();
         shown.push_back(menu.screen->getState() == MM::State_HeadPhonesMenu);
         EXPECT_EQ(menu.manager->getHeadPhonesCounter(), launch == 11 ? 1u : launch);
+        if (launch == 11)
+        {
+            // A released touch of the main controller closes it after the
+            // first second.
+            TouchDataList touches;
+            TouchData touch;
+            touch.controllerId = 0;
+            touch.state = TouchData::State_Ended;
+            touches.push_back(touch);
+            menu.screen->update(0.5f);
+            menu.screen->Receive(touches);
+            EXPECT_EQ(menu.screen->getState(), MM::State_HeadPhonesMenu);
+            menu.screen->update(0.6f);
+            menu.screen->Receive(touches);
+            EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
+        }
         if (launch != 1)
             continue;
         menu.screen->Receive(0, 1.0f, StringID(MM::MenuValidAction));
