@@ -229,6 +229,22 @@ TEST(MainMenuFlow, HeadphonesNoticeAtTheFirstAndEveryTenthLaunch)
         menu.boot();
         shown.push_back(menu.screen->getState() == MM::State_HeadPhonesMenu);
         EXPECT_EQ(menu.manager->getHeadPhonesCounter(), launch == 11 ? 1u : launch);
+        if (launch == 11)
+        {
+            // A released touch of the main controller closes it after the
+            // first second.
+            TouchDataList touches;
+            TouchData touch;
+            touch.controllerId = 0;
+            touch.state = TouchData::State_Ended;
+            touches.push_back(touch);
+            menu.screen->update(0.5f);
+            menu.screen->Receive(touches);
+            EXPECT_EQ(menu.screen->getState(), MM::State_HeadPhonesMenu);
+            menu.screen->update(0.6f);
+            menu.screen->Receive(touches);
+            EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
+        }
         if (launch != 1)
             continue;
         menu.screen->Receive(0, 1.0f, StringID(MM::MenuValidAction));
@@ -283,5 +299,46 @@ TEST(MainMenuFlow, UnsupportedDeviceEndsThroughItsMessage)
             EXPECT_TRUE(menu.world.system->exitRequested());
         }
         MM::setDeviceIdQuery(nullptr);
+    }
+}
+
+// Play with a save and a map to continue opens the mission map of that
+// map's episode; closing it returns to the main page, loading a map from it
+// waits for the map-load request.
+TEST(MainMenuFlow, PlayWithASaveOpensTheMissionMap)
+{
+    for (bool close : {true, false})
+    {
+        SCOPED_TRACE(close ? "closed" : "map chosen");
+        Menu menu;
+        MapConfig map;
+        map.m_tag = StringID("map_b");
+        map.m_path = Path("world/map_b.isc");
+        map.m_episode = EpisodeID_1;
+        menu.config.m_maps.push_back(map);
+        menu.world.universe().getGameLevel(StringID("map_b"))->m_visited = true;
+        menu.world.universe().m_mapToContinue = map.m_path;
+        menu.writeSave();
+        menu.boot();
+        ASSERT_TRUE(menu.screen->hasFlag(MM::MainMenuFlag_SavePresent));
+        menu.screen->update(0.0f);
+        menu.choose(MM::PlayItemId);
+        ASSERT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+        EXPECT_EQ(menu.manager->getCurrentEpisode(), EpisodeID_1);
+        EXPECT_EQ(menu.manager->getMenuState(), LKF_GameManager::MenuState_MapOpen);
+        menu.screen->update(0.0f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+        if (close)
+        {
+            menu.screen->Receive(0, 1.0f, StringID(MM::MenuBackAction));
+            menu.screen->update(0.0f);
+            EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
+            continue;
+        }
+        menu.manager->setSelectedMap(map.m_path);
+        menu.manager->UI_loadSelectedMap(true);
+        menu.screen->update(0.0f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_Downloading);
+        EXPECT_EQ(menu.screen->getRequestedMapPath(), map.m_path);
     }
 }
