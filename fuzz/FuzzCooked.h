@@ -43,17 +43,24 @@ void rereadCooked(T& object, T& again)
     check(readCooked(archive.getData(), static_cast<size_t>(archive.getLength()), again));
 }
 
-// Written, read again and written once more: both writes are the same bytes.
+// Written, read into 'again' (a new object of the same class) and written
+// once more: both writes are the same bytes.
 template <class T>
-void checkCookedRoundTrip(T& object)
+void checkCookedRoundTripInto(T& object, T& again)
 {
     ArchiveMemory first;
     writeCooked(object, first);
-    T again;
     check(readCooked(first.getData(), static_cast<size_t>(first.getLength()), again));
     ArchiveMemory second;
     writeCooked(again, second);
     checkSameBytes(first, second);
+}
+
+template <class T>
+void checkCookedRoundTrip(T& object)
+{
+    T again;
+    checkCookedRoundTripInto(object, again);
 }
 
 // Reads 'object' from the bytes and, when the read is complete, checks its

@@ -4,10 +4,8 @@
 // their factory-made events, the picture's labels, the fit's path lists and
 // wanted box. Whatever is read completely writes back and reads again to
 // the same bytes, and the tags convert without fault.
-#include "FuzzSupport.h"
-#include "core/archive/ArchiveMemory.h"
+#include "FuzzCooked.h"
 #include "core/object/ObjectFactory.h"
-#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/events/EventFactory.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/UI/TextAnimScaleComponent.h"
@@ -40,14 +38,6 @@ std::unique_ptr<IRTTIObject> make(u32 kind)
     }
 }
 
-bool serialize(ArchiveMemory& archive, IRTTIObject& object)
-{
-    CSerializerObjectBinary serializer;
-    serializer.Init(&archive, false);
-    object.Serialize(&serializer, archive.isReading() ? ESerialize_Data_Load : ESerialize_Data_Save);
-    return !serializer.hasFailed();
-}
-
 void convertTags(const LinkComponent& links)
 {
     for (const LinkComponent::ChildEntry& entry : links.getChildren())
@@ -75,20 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool registered = (registerEngineEventClasses(events), setEventFactory(&events), true);
     (void)registered;
     const u32 kind = data[0] % KindCount;
-    ArchiveMemory archive(data + 1, static_cast<i32>(size - 1));
     std::unique_ptr<IRTTIObject> object = make(kind);
-    if (!serialize(archive, *object))
+    if (!Fuzz::readCooked(data + 1, size - 1, *object))
         return 0;
     if (kind == 0)
         convertTags(static_cast<const LinkComponent&>(*object));
 
-    ArchiveMemory first;
-    check(serialize(first, *object));
-    ArchiveMemory reading(first.getData(), first.getLength());
-    std::unique_ptr<IRTTIObject> again = make(kind);
-    check(serialize(reading, *again));
-    ArchiveMemory second;
-    check(serialize(second, *again));
-    Fuzz::checkSameBytes(first, second);
+    Fuzz::checkCookedRoundTripInto(*object, *make(kind));
     return 0;
 }

@@ -3,9 +3,7 @@
 // rest is the object's cooked fields). Whatever is read completely writes
 // back and reads again to the same bytes; the viewport's older edges convert
 // and its priority gives a key whatever floats the data holds.
-#include "FuzzSupport.h"
-#include "core/archive/ArchiveMemory.h"
-#include "core/serializer/CSerializerObjectBinary.h"
+#include "FuzzCooked.h"
 #include "gameplay/Components/Misc/ViewportUIComponent.h"
 #include "gameplay/Components/UI/TutorialTextComponent.h"
 
@@ -14,7 +12,6 @@
 #include <memory>
 
 using namespace ZOR;
-using Fuzz::check;
 
 namespace
 {
@@ -32,14 +29,6 @@ std::unique_ptr<IRTTIObject> make(u32 kind)
         return std::make_unique<TutorialTextComponent_Template>();
     }
 }
-
-bool serialize(ArchiveMemory& archive, IRTTIObject& object)
-{
-    CSerializerObjectBinary serializer;
-    serializer.Init(&archive, false);
-    object.Serialize(&serializer, archive.isReading() ? ESerialize_Data_Load : ESerialize_Data_Save);
-    return !serializer.hasFailed();
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -48,9 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > 1 << 16)
         return 0;
     const u32 kind = data[0] % KindCount;
-    ArchiveMemory archive(data + 1, static_cast<i32>(size - 1));
     std::unique_ptr<IRTTIObject> object = make(kind);
-    if (!serialize(archive, *object))
+    if (!Fuzz::readCooked(data + 1, size - 1, *object))
         return 0;
     if (kind == 0)
     {
@@ -66,13 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         converted.convertOldParams();
     }
 
-    ArchiveMemory first;
-    check(serialize(first, *object));
-    ArchiveMemory reading(first.getData(), first.getLength());
-    std::unique_ptr<IRTTIObject> again = make(kind);
-    check(serialize(reading, *again));
-    ArchiveMemory second;
-    check(serialize(second, *again));
-    Fuzz::checkSameBytes(first, second);
+    Fuzz::checkCookedRoundTripInto(*object, *make(kind));
     return 0;
 }
