@@ -116,10 +116,9 @@ protected:
     // Unit 0 holds the white texture: textured programs draw the colours as given.
     void bindWhiteTexture() { m_adapter->SetTexture(0, m_adapter->getWhiteOpaqueTexture(), false); }
 
-    // The rest of a frame begun with beginDisplay: `view` drawn through its
-    // lists (primitives, after effects, 2D), the display ended and presented;
-    // the screen read back.
-    std::vector<u8> drawViewAndReadBack(View& view)
+    // `view` drawn through its lists (primitives, after effects, 2D) inside
+    // a frame begun with beginDisplay.
+    void drawView(View& view)
     {
         view.setCurrentView();
         m_adapter->beginViewDisplay();
@@ -131,6 +130,13 @@ protected:
         m_adapter->draw2DPrimitives(view);
         m_adapter->endViewportRendering(view);
         m_adapter->endViewDisplay();
+    }
+
+    // The rest of a frame begun with beginDisplay: `view` drawn, the display
+    // ended and presented; the screen read back.
+    std::vector<u8> drawViewAndReadBack(View& view)
+    {
+        drawView(view);
         m_adapter->endDisplay();
         m_adapter->present();
         return readBack();

@@ -75,20 +75,6 @@ protected:
         GLAdapterTest::TearDown();
     }
 
-    void drawView(View& view)
-    {
-        view.setCurrentView();
-        m_adapter->beginViewDisplay();
-        m_adapter->preRenderViews(view);
-        m_adapter->beginViewportRendering(view);
-        view.apply();
-        m_adapter->drawPrimitives(view);
-        m_adapter->drawAfterFX(view);
-        m_adapter->draw2DPrimitives(view);
-        m_adapter->endViewportRendering(view);
-        m_adapter->endViewDisplay();
-    }
-
     // One frame: every view with a list gets both quads; the views are
     // drawn in the framework's order, display pass 0 then 2.
     std::vector<u8> drawFrame()
