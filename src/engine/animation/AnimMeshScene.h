@@ -66,7 +66,7 @@ public:
     bool m_renderToTexture = false;
 };
 
-class AnimMeshScene : public GFXPrimitive
+class AnimMeshScene final : public GFXPrimitive
 {
 public:
     static constexpr u32 DefaultVertexFormat = 0x4005u;
@@ -106,7 +106,7 @@ public:
 };
 
 // One depth group or layer of a scene, drawn as its own primitive.
-class AnimMeshScenePass : public GFXPrimitive
+class AnimMeshScenePass final : public GFXPrimitive
 {
 public:
     AnimMeshScenePass(AnimMeshScene* scene, u32 passIndex) : m_scene(scene), m_passIndex(passIndex) {}

@@ -123,8 +123,10 @@ TEST(AnimDraw, TransparentPatchesAreSkippedWithPointAlpha)
         const AnimSingleDrawData& batch = f.m_scene.m_draw.m_batches[0];
         EXPECT_EQ(batch.m_patchCount, c.patches) << c.format << " " << c.alpha;
         if (c.patches == 1)
+        {
             for (u32 k = 0; k < 4; ++k)
                 EXPECT_EQ(batch.m_buffer.m_second[k], c.written) << c.format << " " << c.alpha;
+        }
     }
 }
 

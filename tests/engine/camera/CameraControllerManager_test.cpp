@@ -379,7 +379,9 @@ TEST_F(CameraControllerManagerTest, NamedShakesPlayOverTheBlendAndIgnoringBlocks
         // The shake never feeds back into the controller's data.
         EXPECT_EQ(m_manager->getControllers()[0].m_lastData.m_position.x, 0.0f);
         if (frame == 0)
+        {
             EXPECT_EQ(offset, 0.0f); // t = 0, phase 0
+        }
     }
     EXPECT_GT(largest, 0.9f);
     EXPECT_EQ(m_manager->getShakeTimeLeft(), 0.0f);

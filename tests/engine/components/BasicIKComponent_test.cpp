@@ -202,7 +202,9 @@ TEST(BasicIKComponent, SkippedTargetsLeaveThePoseAlone)
         expectNear(c.tip(2), Vec2d(12.0f, 5.0f), k.what);
         EXPECT_FALSE(c.ik->getRecomputeBones()) << k.what;
         if (c.renderer != nullptr)
+        {
             EXPECT_FALSE(c.renderer->recompute) << k.what;
+        }
     }
 
     // Without an animation component nothing is read or written.

@@ -102,7 +102,9 @@ TEST(RandomAnimBankChangeComponent, OnePartPerGroupByKeyAndTheChoicesApply)
     {
         const StringID chosen = look.component->getPart(i).m_changeId;
         if (chosen.isValid())
+        {
             EXPECT_EQ(look.applied(applied++), chosen);
+        }
     }
     EXPECT_EQ(look.anim->getSubAnimSet().m_appliedBankChanges.size(), applied);
 }

@@ -95,7 +95,9 @@ TEST_F(FontDatabaseTest, FontFilesLoadOnceAndDamagedOnesAreRefusedNamingTheFile)
             m_database.releaseTemplate(Path(path.c_str()), ObjectRef());
         }
         if (c.logged != nullptr)
+        {
             EXPECT_TRUE(m_log.contains(c.logged));
+        }
     }
 }
 

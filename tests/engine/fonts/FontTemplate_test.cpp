@@ -88,7 +88,9 @@ TEST(FontFile, FixturesLoadAndDamagedFilesAreRefusedWithALogLine)
         EXPECT_EQ(font.m_pages.size(), c.pages) << c.file;
         EXPECT_EQ(font.m_chars.size(), c.chars) << c.file;
         if (c.logged != nullptr)
+        {
             EXPECT_TRUE(log.contains(c.logged) && log.contains(c.file)) << c.file << ": " << c.logged;
+        }
     }
 }
 

@@ -218,7 +218,9 @@ TEST(FriseCookedBuild, CookedPreviousIndexOutsideTheListIsIgnored)
         Frise::checkConnectionsDataCooked(friezes);
         EXPECT_EQ(second.getConnection().m_previous == &first, c.joined) << c.previousIndex;
         if (c.joined)
+        {
             EXPECT_EQ(first.getConnection().m_next, &second);
+        }
         first.resetConnection();
         second.resetConnection();
     }
