@@ -8,7 +8,6 @@
 #include "LKF/Mobile/LKF_HelpMenu.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "PlainGFXAdapter.h"
-#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
@@ -33,13 +32,6 @@ constexpr u32 ShareInputFlags = 0x20003B0u;
 constexpr i32 ShareDisplayFlag = 0x80;
 constexpr i32 OverPauseFlag = 4;
 constexpr u32 AnyOwner = 0xFFFFFFFFu;
-
-class PadInput : public InputAdapter
-{
-public:
-    bool isGamePadConnected() override { return connected; }
-    bool connected = false;
-};
 
 class SocialSystem : public SystemAdapter
 {
