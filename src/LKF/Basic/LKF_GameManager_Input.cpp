@@ -47,9 +47,6 @@ constexpr u32 SkipAction = 0x223A293Au;
 constexpr u32 DiaryAction = 0x14ADAD22u;
 constexpr u32 ClueAction = 0x51EB2DF7u;
 constexpr u32 WikiAction = 0x74761F53u;
-// The map menu's mission items (missions 1 to 6, then any other).
-constexpr u32 MissionItemIds[] = {0x5723A876u, 0xCD683EB1u, 0x2ECD1739u, 0x3162D838u, 0xBD88CE63u, 0x83BDBF7Cu};
-constexpr u32 OtherMissionItemId = 0x80C92906u;
 constexpr u32 HintChildId = 0xBF5A27DEu;
 constexpr u32 HintTextWithPad = 2518;
 constexpr u32 HintTextWithoutPad = 2519;
@@ -392,15 +389,9 @@ void LKF_GameManager::Receive(u32 controller, f32 keyValue, const StringID& keyA
 
 bool LKF_GameManager::isSelectedMissionItemLocked() const
 {
-    const u32 mission = GetMissionID();
-    const u32 itemId = mission >= 1 && mission <= 6 ? MissionItemIds[mission - 1] : OtherMissionItemId;
-    for (const UIMenuInterface* menu : {m_pauseMenu, m_mapSideMenu})
-    {
-        const UIItemInterface* item = menu != nullptr ? menu->getChildComponent(StringID(itemId), true) : nullptr;
-        if (item != nullptr)
-            return item->getIsLocked();
-    }
-    return false;
+    // The selected mission's map lock decides, as it does for the mission
+    // icons, not the lock state the item happens to show.
+    return UI_IsLockedItem(GetMissionID());
 }
 
 void LKF_GameManager::broadcastDiaryOpen(bool open)

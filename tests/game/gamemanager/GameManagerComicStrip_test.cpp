@@ -5,7 +5,6 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
-#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/localisation/LocalisationId.h"
@@ -20,13 +19,6 @@ namespace ZOR::GameManagerTest
 {
 namespace
 {
-class PadInput : public InputAdapter
-{
-public:
-    bool isGamePadConnected() override { return connected; }
-    bool connected = false;
-};
-
 class HintText : public UIComponent
 {
 public:

@@ -1,6 +1,7 @@
 // The game manager's frame: the start event, the screen list, the camera
 // zoom, and the events it answers.
 
+#include "EngineObjects.h"
 #include "GameManagerTestSupport.h"
 
 #include "LKF/Basic/GameScreens/LKF_GameScreen.h"
@@ -10,8 +11,15 @@
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Mobile/LKF_iRate_Manager.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
+#include "engine/UI/UIMenuManager.h"
+#include "engine/UI/UIMenuManager_Template.h"
+#include "engine/actors/Actor.h"
+#include "engine/display/View.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldManager.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +266,65 @@ TEST_F(GameManagerLifecycle, StartUpWithoutARegisteredBootScreenSkipsIt)
     EXPECT_TRUE(game.events.isEventRegistered(EventCreditsStart::GetClassCRCStatic(), game.manager.get()));
     game.manager->update(0.016f);
     EXPECT_EQ(game.manager->getCurrentGameScreen(), nullptr);
+}
+
+TEST_F(GameManagerLifecycle, StartUpShowsTheFirstViewOnly)
+{
+    View* first = View::createView("game_first", View::MASK_MAIN, false, 0u, nullptr);
+    View* second = View::createView("game_second", View::MASK_1, false, 0xFFFFFFFFu, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(View::m_views[0], first);
+    first->setActive(false);
+    second->setActive(false);
+    start();
+    EXPECT_TRUE(first->isActive());
+    EXPECT_FALSE(second->isActive());
+    View::deleteView(second);
+    View::deleteView(first);
+}
+
+TEST_F(GameManagerLifecycle, TheLoadingIconIsFoundInTheMenusOnceAndKeepsRunning)
+{
+    EngineObjects objects{false};
+    WorldManager worlds;
+    WorldManager* previousWorlds = Singletons::m_this->m_worldManager;
+    Singletons::m_this->m_worldManager = &worlds;
+    UIMenuManager_Template menuConfig;
+    UIMenuManager_Template::MenuInfo info;
+    info.scenePath = Path("menus/loading.isc");
+    menuConfig.menuInfos.push_back(info);
+    UIMenuManager menus;
+    menus.setConfig(&menuConfig);
+    menus.loadMenus();
+    for (u32 frame = 0; frame < 10 && worlds.isLoadingPending(); ++frame)
+    {
+        worlds.update(0.016f);
+        worlds.endFrame();
+    }
+    ASSERT_EQ(menus.getMenuWorlds().size(), 1u);
+    World* world = menus.getMenuWorlds()[0];
+    ASSERT_NE(world->getRootScene(), nullptr);
+    Actor* icon = new Actor();
+    icon->setUserFriendly("dog_loading");
+    icon->setIsRunning(false);
+    world->getRootScene()->addActor(icon);
+    Singletons::m_this->m_menuManager = &menus;
+
+    start();
+    game.manager->update(0.016f);
+    EXPECT_TRUE(icon->isRunning()); // it plays while the game is paused for loading
+    icon->setIsRunning(false);
+    game.manager->update(0.016f);
+    EXPECT_FALSE(icon->isRunning()); // found once: not set up again
+
+    game.manager->destroyInternal();
+    started = false;
+    game.manager->unloadGameResources(); // the player world
+    Singletons::m_this->m_menuManager = nullptr;
+    menus.unloadMenus();
+    worlds.flushPendingDelete();
+    Singletons::m_this->m_worldManager = previousWorlds;
 }
 
 TEST_F(GameManagerLifecycle, ShutDownStopsListening)

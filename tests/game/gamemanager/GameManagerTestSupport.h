@@ -11,6 +11,7 @@
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "core/object/ObjectFactory.h"
 #include "core/string/String8.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/IEventListener.h"
@@ -40,6 +41,14 @@ public:
         return n;
     }
     std::vector<u32> heard;
+};
+
+// An input adapter whose game pad the test connects.
+class PadInput : public InputAdapter
+{
+public:
+    bool isGamePadConnected() override { return connected; }
+    bool connected = false;
 };
 
 // The game's manager over the test's configuration; saves are recorded.
