@@ -16,7 +16,8 @@ using namespace ZOR;
 
 namespace
 {
-std::string writeFields(CheckpointComponent& component, u32 flags)
+template <typename T>
+std::string writeFields(T& component, u32 flags)
 {
     ArchiveMemory archive;
     CSerializerObjectBinary writer(&archive, false);
@@ -24,7 +25,8 @@ std::string writeFields(CheckpointComponent& component, u32 flags)
     return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
 }
 
-bool readFields(CheckpointComponent& component, const std::string& bytes, u32 flags)
+template <typename T>
+bool readFields(T& component, const std::string& bytes, u32 flags)
 {
     ArchiveMemory archive;
     archive.serializeInternalWrite(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
@@ -118,18 +120,10 @@ TEST(CheckpointComponentTest, TheFactoryCreatesThePairByTheirIds)
     EXPECT_TRUE(created->canSpawnPlayer()); // no template
 
     // The template's spawn option, read from its cooked bool.
-    ArchiveMemory archive;
-    CSerializerObjectBinary writer(&archive, false);
-    componentTemplate->Serialize(&writer, ESerialize_Data_Load);
-    std::string bytes(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+    std::string bytes = writeFields(*componentTemplate, ESerialize_Data_Load);
     ASSERT_EQ(bytes.substr(bytes.size() - 4), word(1));
     bytes.replace(bytes.size() - 4, 4, word(0));
-    ArchiveMemory input;
-    input.serializeInternalWrite(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
-    input.rewindForReading();
-    CSerializerObjectBinary reader(&input, false);
-    componentTemplate->Serialize(&reader, ESerialize_Data_Load);
-    ASSERT_FALSE(reader.hasFailed());
+    ASSERT_TRUE(readFields(*componentTemplate, bytes, ESerialize_Data_Load));
 
     std::unique_ptr<ActorComponent> made(componentTemplate->createComponent());
     ASSERT_NE(made, nullptr);
