@@ -429,3 +429,30 @@ TEST_F(CheckpointsGame, AFiringTriggerReachesAnEnabledCheckpointOnly)
     EXPECT_EQ(manager().getCurrentCheckpoint(), &first);
     setEventFactory(previousEvents);
 }
+
+// A checkpoint lists itself once loaded and while its scene is active, and
+// leaves the list when the scene goes inactive or the actor is destroyed; out
+// of any world it counts as listed without being listed.
+TEST_F(CheckpointsGame, ACheckpointListsItselfWhileItsSceneIsActive)
+{
+    CheckpointActor loose(0, 0.0f);
+    loose.component->onFinalizeLoad();
+    EXPECT_TRUE(loose.component->isRegistered());
+    EXPECT_TRUE(manager().getCheckpoints().empty());
+
+    // Owned by the fixture: the scene lets go of it first.
+    m_checkpoints.push_back(std::make_unique<CheckpointActor>(1, 5.0f));
+    CheckpointActor& placed = *m_checkpoints.back();
+    place(placed);
+    placed.component->onFinalizeLoad();
+    placed.component->onSceneActive();
+    ASSERT_EQ(manager().getCheckpoints().size(), 1u);
+    EXPECT_EQ(manager().getCheckpoints()[0].checkpoint, placed.getRef());
+    placed.component->onSceneInactive();
+    EXPECT_TRUE(manager().getCheckpoints().empty());
+    EXPECT_FALSE(placed.component->isRegistered());
+    placed.component->onSceneActive();
+    EXPECT_EQ(manager().getCheckpoints().size(), 1u);
+    placed.component->onStartDestroy(false);
+    EXPECT_TRUE(manager().getCheckpoints().empty());
+}

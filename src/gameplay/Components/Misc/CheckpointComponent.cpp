@@ -124,15 +124,45 @@ void CheckpointComponent::checkpointReached(ObjectRef activator)
 
 void CheckpointComponent::registerCheckpoint()
 {
+    if (m_registered)
+        return;
     World* world = m_actor != nullptr ? m_actor->getWorld() : nullptr;
     if (GameManager::s_instance != nullptr && world != nullptr)
         GameManager::s_instance->registerCheckpoint(world->getRef(), m_actor->getRef());
+    m_registered = true;
 }
 
 void CheckpointComponent::unregisterCheckpoint()
 {
+    if (!m_registered)
+        return;
     World* world = m_actor != nullptr ? m_actor->getWorld() : nullptr;
     if (GameManager::s_instance != nullptr && world != nullptr)
         GameManager::s_instance->unregisterCheckpoint(world->getRef(), m_actor->getRef());
+    m_registered = false;
+}
+
+void CheckpointComponent::onFinalizeLoad()
+{
+    ActorComponent::onFinalizeLoad();
+    registerCheckpoint();
+}
+
+void CheckpointComponent::onSceneActive()
+{
+    ActorComponent::onSceneActive();
+    registerCheckpoint();
+}
+
+void CheckpointComponent::onSceneInactive()
+{
+    ActorComponent::onSceneInactive();
+    unregisterCheckpoint();
+}
+
+void CheckpointComponent::onStartDestroy(bool hotReload)
+{
+    ActorComponent::onStartDestroy(hotReload);
+    unregisterCheckpoint();
 }
 } // namespace ZOR

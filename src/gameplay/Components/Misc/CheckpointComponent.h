@@ -72,9 +72,17 @@ public:
     bool getGameSaved() const { return m_gameSaved; }
     void setGameSaved(bool saved) { m_gameSaved = saved; }
 
-    // Lists (removes) the actor with the game manager under its world.
+    // Lists (removes) the actor with the game manager under its world, once:
+    // a checkpoint outside any world counts as listed but is not.
     void registerCheckpoint();
     void unregisterCheckpoint();
+    bool isRegistered() const { return m_registered; }
+    // Listed once loaded and while its scene is active; removed when the
+    // scene goes inactive and when the actor is destroyed.
+    void onFinalizeLoad() override;
+    void onSceneActive() override;
+    void onSceneInactive() override;
+    void onStartDestroy(bool hotReload) override;
 
     bool getTriggerChildrenOnTeleport() const { return m_triggerChildrenOnTeleport; }
     bool getGasMask() const { return m_gasMask; }
@@ -95,6 +103,7 @@ private:
     bool m_triggerChildrenOnTeleport = false;
     bool m_dogPresent = true;
     bool m_gasMask = false;
+    bool m_registered = false; // runtime
 };
 
 class CheckpointComponent_Template : public ActorComponent_Template
