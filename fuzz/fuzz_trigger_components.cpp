@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as the cooked data of a detector or trigger: the
 // first byte chooses the class (templates with their events and shapes,
-// instances with their options, timed event and event entries); the rest is
+// instances with their options, timed event and event entries, and the
+// checkpoint a trigger reaches); the rest is
 // its cooked fields (the trigger test component's selection and test lists
 // through the game's factories, elements of unknown classes dropped).
 // Whatever is read completely writes, reads and writes again to the same
@@ -12,6 +13,7 @@
 #include "engine/events/EventFactory.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/Components/LevelLogicRegistration.h"
+#include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Trigger/AnimMarkerTriggerComponent.h"
 #include "gameplay/Components/Trigger/Detector/PlayerDetectorComponent.h"
 #include "gameplay/Components/Trigger/Detector/TouchDetectorComponent.h"
@@ -58,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint8_t* rest = data + 1;
     const size_t left = size - 1;
-    switch (data[0] % 9)
+    switch (data[0] % 10)
     {
     case 0:
         roundTrip<TriggerComponent_Template>(rest, left);
@@ -83,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         break;
     case 7:
         roundTrip<TriggerEventCountComponent>(rest, left);
+        break;
+    case 9:
+        roundTrip<CheckpointComponent>(rest, left);
         break;
     default:
         roundTrip<TriggerTestComponent>(rest, left);

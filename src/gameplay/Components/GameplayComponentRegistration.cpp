@@ -5,6 +5,7 @@
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
+#include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Misc/CreditsComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
@@ -72,6 +73,8 @@ void registerShapeComponents(ObjectFactory& components, ObjectFactory& component
 void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
     registerComponentPair<CameraSubjectComponent, CameraSubjectComponent_Template>(components, componentTemplates);
+    // Registered next in the component list, after the camera subject.
+    registerComponentPair<CheckpointComponent, CheckpointComponent_Template>(components, componentTemplates);
 }
 
 void registerTODOComponent(ObjectFactory& components, ObjectFactory& componentTemplates)

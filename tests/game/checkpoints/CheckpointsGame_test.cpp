@@ -12,6 +12,7 @@
 #include "core/object/ObjectPath.h"
 #include "engine/actors/Actor.h"
 #include "engine/aliasmanager/AliasManager.h"
+#include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
@@ -380,4 +381,78 @@ TEST_F(CheckpointsGame, StepsToTheNextCheckpointOnlyWhenItsTeleportStarts)
     manager().stopAllSequences(true);
     manager().requestTeleportToNextCheckpoint(false);
     EXPECT_EQ(manager().getCurrentCheckpoint(), &first);
+}
+
+// A trigger firing on an enabled checkpoint reaches it for its activator; the
+// reached checkpoint is disarmed by the manager, so its next trigger is
+// ignored until it is activated again.
+TEST_F(CheckpointsGame, AFiringTriggerReachesAnEnabledCheckpointOnly)
+{
+    // Actors take listeners only for the classes of the current event factory.
+    ObjectFactory events("testEvents");
+    registerEngineEventClasses(events);
+    ObjectFactory* previousEvents = getEventFactory();
+    setEventFactory(&events);
+    join();
+    CheckpointActor& first = addCheckpoint(0, 10.0f);
+    CheckpointActor& second = addCheckpoint(1, 20.0f);
+    first.component->onActorLoaded(Pickable::HotReloadType_None);
+    second.component->onActorLoaded(Pickable::HotReloadType_None);
+
+    EventTrigger off;
+    off.setActivated(false);
+    off.setActivator(m_player.getRef());
+    first.onEvent(&off);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), nullptr);
+
+    EventTrigger on;
+    on.setActivated(true);
+    on.setActivator(m_player.getRef());
+    first.onEvent(&on);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &first);
+    EXPECT_FALSE(first.component->isEnabled());
+    manager().updateReachedCheckpoint();
+
+    second.onEvent(&on);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &second);
+    EXPECT_TRUE(first.component->isEnabled()); // re-armed by the manager
+    manager().updateReachedCheckpoint();
+    first.component->onEvent(&on);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &first);
+
+    // Disabled by data: a firing trigger does nothing.
+    manager().updateReachedCheckpoint();
+    EventActivateCheckpoint disable;
+    disable.setActivate(false);
+    second.onEvent(&disable);
+    second.onEvent(&on);
+    EXPECT_EQ(manager().getCurrentCheckpoint(), &first);
+    setEventFactory(previousEvents);
+}
+
+// A checkpoint lists itself once loaded and while its scene is active, and
+// leaves the list when the scene goes inactive or the actor is destroyed; out
+// of any world it counts as listed without being listed.
+TEST_F(CheckpointsGame, ACheckpointListsItselfWhileItsSceneIsActive)
+{
+    CheckpointActor loose(0, 0.0f);
+    loose.component->onFinalizeLoad();
+    EXPECT_TRUE(loose.component->isRegistered());
+    EXPECT_TRUE(manager().getCheckpoints().empty());
+
+    // Owned by the fixture: the scene lets go of it first.
+    m_checkpoints.push_back(std::make_unique<CheckpointActor>(1, 5.0f));
+    CheckpointActor& placed = *m_checkpoints.back();
+    place(placed);
+    placed.component->onFinalizeLoad();
+    placed.component->onSceneActive();
+    ASSERT_EQ(manager().getCheckpoints().size(), 1u);
+    EXPECT_EQ(manager().getCheckpoints()[0].checkpoint, placed.getRef());
+    placed.component->onSceneInactive();
+    EXPECT_TRUE(manager().getCheckpoints().empty());
+    EXPECT_FALSE(placed.component->isRegistered());
+    placed.component->onSceneActive();
+    EXPECT_EQ(manager().getCheckpoints().size(), 1u);
+    placed.component->onStartDestroy(false);
+    EXPECT_TRUE(manager().getCheckpoints().empty());
 }
