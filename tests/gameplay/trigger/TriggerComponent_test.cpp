@@ -389,7 +389,9 @@ TEST_F(TriggerTest, TimedEventRepeatsOnlyInModeFour)
             const Sends log = take();
             sends += static_cast<u32>(log.size());
             if (i == 3)
+            {
                 EXPECT_EQ(log, (Sends{"timed:zone"}));
+            }
         }
         EXPECT_EQ(sends, mode == 4 ? 3u : 1u);
     }
