@@ -28,6 +28,8 @@ class AnimatedComponent;
 class BasicIKComponent;
 class Event;
 class HitPhantomDetectorComponent;
+class LKF_EventMPCFlag;
+class LKF_InteractiveGenComponent;
 class LKF_Tavish_Template;
 class PhantomComponent;
 class PhantomDetectorComponent;
@@ -396,6 +398,46 @@ public:
     void updateWaterRegion();
     void displayHUDBalistic(bool show);
 
+    // Colour fade requesters and the duration of the character's own fades.
+    static constexpr u32 k_fadeBase = 0;
+    static constexpr u32 k_fadeHidden = 1;
+    static constexpr u32 k_fadeShellShadow = 2;
+    static constexpr u32 k_fadeHighlight = 3;
+    static constexpr f32 k_fadeDuration = 0.3f;
+    // Roles of the six bubbles (index in m_bubbles).
+    static constexpr u32 k_bubbleButton = 0;
+    static constexpr u32 k_bubbleSecond = 1;
+    static constexpr u32 k_bubbleIcon2 = 2;
+    static constexpr u32 k_bubbleAbove = 3;
+    static constexpr u32 k_bubbleTouch = 4;
+    static constexpr u32 k_bubbleIcon6 = 5;
+    // An actor flag: the actor is hidden from updates.
+    static constexpr u8 k_actorFlagHiddenFromUpdates = 0x01;
+
+    // The tap pulse's scale at that time (up to 0.3 s).
+    static f32 bumpScale(f32 time);
+    // A touch-mode bubble's scale: 128, or on device class 3 100 for the
+    // device id 23 and 192 otherwise.
+    static Vec2d touchBubbleScale(u32 deviceClass, u32 deviceId);
+    // The colour of a fade at that progress: the base up to 0.02, the target
+    // from 0.98, the linear blend between.
+    static Color fadeColour(const Color& base, const Color& target, f32 progress);
+    // The hardware's device id (the host sets it at start-up).
+    static void setDeviceId(u32 deviceId) { s_deviceId = deviceId; }
+    Vec2d newBubbleBaseScale(const Actor* bubble) const;
+    // A screen-space bubble at the projection of pos from that depth (false
+    // without a main view), a world bubble at pos at the character's depth.
+    bool placeBubble(Actor* bubble, const Vec2d& pos, f32 interactiveDepth) const;
+    // The index of the last record of that interactive, -1 when none.
+    int findFeedback(const ActorRef& interactive) const;
+    // The bubble that shows the interactive (none: no bubble), and the
+    // animation it plays (left invalid when none).
+    ActorRef chooseBubble(const LKF_InteractiveGenComponent& component, StringID& anim) const;
+    // The animation component's colour factor (the saved base without one).
+    Color currentColour() const;
+    bool hasColorFadeRequest(u32 requester) const;
+
+    static u32 s_deviceId;
     vector<s_Feedback, MemoryId::mId_Vector> m_feedbacks;
     map<ActorRef, AABB> m_bubblesForcedOnScreen;
     ActorRef m_forcedBubbleNearest;
@@ -413,6 +455,40 @@ public:
     // --- event handling ---
     // ---------------------------------------------------------------------
     void onEvent(Event* event) override;
+    // The death kind of a hit: 33 -> 6, 64 -> 3, 256 -> 7, 512 -> 8, any
+    // other kind 4 from behind and 1 otherwise.
+    static u32 deathKindOfHit(u32 hitKind, bool fromBehind);
+    bool isHeavyItemCarried() const;
+    // Mode switches that play their sound state when the value changes.
+    void setStealthMode(bool on);
+    void setWalkOnlyMode(bool on);
+    // The hidden colour fade, unless it is queued.
+    void addHiddenFade();
+    // Stealth, no-move or no-run is on, with no heavy item and no drag.
+    bool slowModeStopsMove() const;
+    void dieWith(u32 deathKind);
+    void restoreSavedDepth();
+    void onGameOver(u32 kind);
+    void onDropItem(bool noImpulse, bool deactivate, bool destroy);
+    void onLockPlayers(bool lock, bool hide, u32 facing, bool allowMenus);
+    void onMPCFlag(const LKF_EventMPCFlag& flags);
+    void onTeleportDog(bool follow, const Vec3d& position);
+    void onLaunchExotic(u32 kind);
+    void onHidePlayers(bool hide);
+    void onHidePlayer(bool hide, bool stealth);
+    void onHit(u32 hitKind, bool avoidable, const ObjectRef& sender);
+    void onGeneric(u32 id, bool value, const ObjectRef& activator);
+    void onMenuTouch();
+    void onLaunchCelebration(bool withDog);
+
+    // Flags of the state updates that events raise (not in the core table):
+    // punches do not kill; the activator of the generic ignore event is
+    // skipped once; the heavy item is being used; the celebration includes
+    // the dog.
+    bool m_punchImmune = false;
+    bool m_ignoreActivatorOnce = false;
+    bool m_heavyItemUse = false;
+    bool m_celebrateWithDog = false;
 
     // ---------------------------------------------------------------------
     // --- state machine transitions and probes ---
