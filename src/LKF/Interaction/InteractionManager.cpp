@@ -15,12 +15,16 @@ namespace ZOR
 InteractionManager* InteractionManager::s_instance = nullptr;
 Actor* InteractionManager::m_mainCharacter = nullptr;
 bool InteractionManager::m_listenerAdded = false;
+bool InteractionManager::m_selectionPending = false;
+Vec2d InteractionManager::m_selectedPoint = Vec2d(0.0f, 0.0f);
 
 void InteractionManager::createSingleton()
 {
     s_instance = new (MemoryId::mId_System) InteractionManager();
     m_mainCharacter = nullptr;
     m_listenerAdded = false;
+    m_selectionPending = false;
+    m_selectedPoint = Vec2d(0.0f, 0.0f);
 }
 
 void InteractionManager::destroy()

@@ -32,6 +32,10 @@ public:
     // manager listens to it; both reset by createSingleton.
     static Actor* m_mainCharacter;
     static bool m_listenerAdded;
+    // The selection for the touch HUD (one manager at a time): pending flag
+    // and point; reset by createSingleton.
+    static bool m_selectionPending;
+    static Vec2d m_selectedPoint;
 
     // Replaces s_instance by a new manager (null when it cannot be made).
     static void createSingleton();
@@ -77,8 +81,6 @@ private:
     static Vec2d toCharacterPlane(const Vec3d& point);
 
     InteractionMap m_interactions;
-    bool m_selectionPending = false;
-    Vec2d m_selectedPoint = Vec2d(0.0f, 0.0f);
 };
 
 // The gameplay action and value of a keyboard key for the game manager, the
