@@ -19,7 +19,7 @@ using namespace ZOR::TavishState;
 
 namespace
 {
-class TavishEventsTest : public TavishWorld
+class TavishEventsTest : public TavishEventsWorld
 {
 protected:
     // A hit of that kind from a hitter on the given side of the character.
@@ -103,7 +103,7 @@ TEST_F(TavishEventsTest, GameOverRestoresAtOnceOrKillsWithItsKind)
     restart.setDeathKind(LKF_EventGameOver::restart);
     m_tavish->onEvent(&restart);
     EXPECT_EQ(state(), STATE_IDLE);
-    EXPECT_TRUE(m_manager->isSequencePlaying(&m_manager->getRestoreDeathSequence()));
+    EXPECT_TRUE(manager().isSequencePlaying(&manager().getRestoreDeathSequence()));
 
     LKF_EventGameOver detected;
     detected.setDeathKind(LKF_EventGameOver::deathDetected);
@@ -196,11 +196,11 @@ TEST_F(TavishEventsTest, HidingInStealthStopsTheWalk)
 
 TEST_F(TavishEventsTest, LockAndUnlockSetStateFacingAndDepth)
 {
-    m_manager->setCameraZoomTarget(2.5f);
+    manager().setCameraZoomTarget(2.5f);
     lock(true, false, LKF_EventLockPlayers::keep);
     EXPECT_EQ(state(), STATE_LOCKED);
     EXPECT_FALSE(m_tavish->m_feedbackEnabled);
-    EXPECT_FLOAT_EQ(m_manager->getCameraZoomTarget(), 1.0f);
+    EXPECT_FLOAT_EQ(manager().getCameraZoomTarget(), 1.0f);
 
     struct Case
     {
@@ -254,8 +254,8 @@ TEST_F(TavishEventsTest, LockedOrPlayingAnAnimationSkipsTheLaterEvents)
 
 TEST_F(TavishEventsTest, OptionFlagsZeroValuesRestoreTheTemplate)
 {
-    m_tpl.m_slowSpeed = 1.25f;
-    m_tpl.m_throwRange = Vec2d(2.0f, 3.0f);
+    tpl().m_slowSpeed = 1.25f;
+    tpl().m_throwRange = Vec2d(2.0f, 3.0f);
     LKF_EventMPCFlag flags;
     flags.altWalkSpeed = 0.5f;
     flags.defaultAim = Vec2d(4.0f, 5.0f);
@@ -271,7 +271,7 @@ TEST_F(TavishEventsTest, OptionFlagsZeroValuesRestoreTheTemplate)
     EXPECT_TRUE(m_tavish->m_optNoMoveLeft);
     EXPECT_FALSE(m_tavish->m_optFlagMode); // not character 3
 
-    m_manager->setCharacter(3);
+    setCharacter(3);
     LKF_EventMPCFlag zero;
     zero.characterAnimSet = true;
     m_tavish->onEvent(&zero);
@@ -300,10 +300,9 @@ class TavishEventsDogTest : public TavishEventsTest
 protected:
     TavishEventsDogTest()
     {
-        m_dog = actor(Vec3d(-20.0f, 0.0f, 0.0f));
-        m_controller = new DOGController();
-        attach(m_dog, m_controller);
-        m_manager->setDog(m_dog);
+        m_controller = new (MemoryId::mId_Component) DOGController();
+        m_dog = placeActor(Vec3d(-20.0f, 0.0f, 0.0f), {m_controller});
+        manager().setDog(m_dog);
         m_player->setAngle(0.25f);
     }
     void teleport(bool follow, const Vec3d& position)
