@@ -10,6 +10,7 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventShow.h"
 #include "engine/events/IEventListener.h"
 
 #include <vector>
@@ -29,6 +30,24 @@ public:
         return n;
     }
     std::vector<u32> heard;
+};
+
+// A bubble actor that keeps the alpha of the last EventShow it received
+// (-1: none yet) and counts those that hide it.
+class BubbleActor : public Actor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        Actor::onEvent(event);
+        if (const EventShow* show = event->DynamicCast<EventShow>(EventShow::GetClassCRCStatic()))
+        {
+            shownAlpha = show->getAlpha();
+            hides += show->getAlpha() <= 0.0f ? 1u : 0u;
+        }
+    }
+    f32 shownAlpha = -1.0f;
+    u32 hides = 0;
 };
 
 // Reaches the game manager's current character.
@@ -72,12 +91,21 @@ protected:
     {
         for (u32 i = 0; i < LKF_Tavish::k_bubbleCount; ++i)
         {
+            auto bubble = std::make_unique<BubbleActor>();
             auto* texture = new (MemoryId::mId_Component) TextureGraphicComponent();
-            Actor* bubble = placeActor(Vec3d(0.0f, 0.0f, 0.0f), {texture});
+            texture->setActor(bubble.get());
+            bubble->addComponent(texture);
             texture->setAlpha(0.0f);
             m_tavish->m_bubbles[i] = bubble->getRef();
+            m_scene.registerPickable(bubble.get());
+            m_placed.push_back(bubble.get());
+            m_actors.push_back(std::move(bubble));
         }
     }
+
+    // The alpha of the last EventShow the bubble received (-1: none).
+    static f32 shownAlpha(const ActorRef& bubble) { return static_cast<BubbleActor*>(bubble.getActor())->shownAlpha; }
+    static u32 hides(const ActorRef& bubble) { return static_cast<BubbleActor*>(bubble.getActor())->hides; }
 
     static GraphicComponent* graphicOf(const ActorRef& ref)
     {
