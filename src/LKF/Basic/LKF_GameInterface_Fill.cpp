@@ -3,8 +3,8 @@
 
 #include "LKF/Basic/LKF_GameInterface.h"
 
-#include "LKF/Basic/GameScreens/LKF_GSBoot.h"
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
+#include "LKF/Basic/GameScreens/LKF_GSBoot.h"
 #include "LKF/Basic/GameScreens/LKF_GSLoading.h"
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 #include "LKF/Basic/LKF_GameInterface_Manifest.h"
