@@ -8,6 +8,7 @@
 
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/physics/PhysShapes.h"
+#include "engine/zinput/TouchSurfacesManager.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "gameplay/AI/FluidSimulation/QD2_SoftCollisionSimulationFluid.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
@@ -363,4 +364,27 @@ TEST_F(TavishCheckpoint, LoadingPutsTheSavedItemBackOrAsksItsBox)
         EXPECT_FALSE(tavish->m_carriedInHand);
         EXPECT_EQ(tavish->getCurrentStateId(), TavishState::STATE_IDLE);
     }
+}
+
+TEST_F(TavishCore, TouchListenerWhileActiveOnlyForAnAttachedComponent)
+{
+    GameManagerTest::PadInput input;
+    const TouchSurfacesManager& touches = input.getTouchSurfacesManager();
+    const auto gameplay = TouchSurfacesManager::Environment_Gameplay;
+    LKF_Tavish* tavish = makeCharacter();
+    ASSERT_EQ(touches.getListenerCount(gameplay), 1u);
+    EXPECT_EQ(touches.getListenerEntry(gameplay, 0).listener, static_cast<ITouchListener*>(tavish));
+    EXPECT_EQ(tavish->getFXController(), nullptr) << "the actor has no effect controller";
+
+    tavish->setHidden(true);
+    tavish->onBecomeInactive();
+    EXPECT_EQ(touches.getListenerCount(gameplay), 0u);
+    tavish->onBecomeActive();
+    EXPECT_FALSE(tavish->getHidden()) << "activation shows the character again";
+
+    // A component outside any actor leaves the registrations alone.
+    LKF_Tavish loose;
+    loose.onBecomeInactive();
+    EXPECT_EQ(touches.getListenerCount(gameplay), 1u);
+    tavish->onBecomeInactive();
 }
