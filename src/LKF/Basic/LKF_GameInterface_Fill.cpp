@@ -32,6 +32,8 @@
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/GPE/Wheel.h"
 #include "LKF/Player/Dog/DOGController.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "QD2/gameplay_1/Camera/QD2_CameraLimiterComponent.h"
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
@@ -84,6 +86,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Obus>();
     components.add<LKF_Receptacle>();
     components.add<LKF_Heal>();
+    // The player characters.
+    components.add<LKF_Tavish>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -111,6 +115,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Obus_Template>();
     templates.add<LKF_Receptacle_Template>();
     templates.add<LKF_Heal_Template>();
+    // The player characters.
+    templates.add<LKF_Tavish_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

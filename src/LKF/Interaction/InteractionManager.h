@@ -48,8 +48,10 @@ public:
     InteractionManager(const InteractionManager&) = delete;
     InteractionManager& operator=(const InteractionManager&) = delete;
 
-    // Once per frame, before the world update: forgets the records of actors
-    // that no longer exist and runs the valid/invalid time of the others.
+    // Once per frame, before the world update: takes the main active player
+    // as main character when it carries the player controller (else none),
+    // forgets the records of actors that no longer exist and runs the
+    // valid/invalid time of the others.
     void update(f32 dt);
 
     // Inserts the record under its actor (replacing a record already there).

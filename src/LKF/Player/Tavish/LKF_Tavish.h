@@ -324,6 +324,7 @@ private:
     void placeSoundListener(const LKF_Tavish_Template& tpl);
     void bindCheckpointActor();
     void applyDogCheckpointSettings(Actor& dog, const CheckpointComponent& checkpoint);
+    static LKF_InteractiveGenComponent* interactiveOf(const ActorRef& target);
 
 public:
     // ---------------------------------------------------------------------
