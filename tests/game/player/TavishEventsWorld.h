@@ -98,7 +98,6 @@ protected:
             texture->setAlpha(0.0f);
             m_tavish->m_bubbles[i] = bubble->getRef();
             m_scene.registerPickable(bubble.get());
-            m_placed.push_back(bubble.get());
             m_actors.push_back(std::move(bubble));
         }
     }

@@ -351,4 +351,46 @@ TEST_F(TavishFeedbackTest, ForcedBubblesChooseTheNearestAndOnePerSide)
     EXPECT_EQ(m_tavish->m_forcedBubbleRight, rc);
     EXPECT_EQ(m_tavish->m_forcedBubbleLeft, rb);
 }
+
+TEST_F(TavishFeedbackTest, ATapOnAShownBubbleChoosesItsInteractive)
+{
+    makeBubbles();
+    LKF_InteractiveGenComponent* dogItem = interactive(Vec3d(12.0f, 0.0f, 1.0f));
+    dogItem->setMobileFeedbackIconIndex(2);
+    dogItem->setInteractKind(11);
+    dogItem->setWalkTo(true);
+    m_tavish->displayFeedback(dogItem->getActor(), true);
+    Actor* bubble = m_tavish->m_bubbles[LKF_Tavish::k_bubbleTouch].getActor();
+    bubble->setAABB(AABB(Vec2d(11.0f, 1.0f), Vec2d(13.0f, 3.0f)));
+
+    m_tavish->m_touchWorldPos = Vec3d(20.0f, 2.0f, 1.0f);
+    EXPECT_FALSE(m_tavish->foundFeedbackTarget());
+    m_tavish->m_touchWorldPos = Vec3d(12.5f, 2.0f, 1.0f);
+    m_tavish->m_dogOrderMode = 1;
+    EXPECT_FALSE(m_tavish->foundFeedbackTarget());
+    m_tavish->m_dogOrderMode = 0;
+
+    const ActorRef item(dogItem->getActor()->getRef());
+    m_tavish->m_pendingKind = 9;
+    ASSERT_TRUE(m_tavish->foundFeedbackTarget());
+    EXPECT_EQ(m_tavish->m_tapTarget, item);
+    EXPECT_EQ(m_tavish->m_touchedInteractive, item);
+    EXPECT_EQ(m_tavish->m_wantedTarget, item);
+    EXPECT_EQ(m_tavish->m_pendingKind, 0u);
+    EXPECT_EQ(m_tavish->m_walkTarget, Vec2d(12.0f, 0.0f) + m_tavish->getInteractionOffset(item, false));
+    EXPECT_TRUE(m_tavish->m_feedbacks[0].bumping);
+}
+
+TEST_F(TavishFeedbackTest, TheFloatingBubbleFollowsTheCharacter)
+{
+    makeBubbles();
+    m_input.connected = true;
+    LKF_InteractiveGenComponent* item = interactive(Vec3d(14.0f, 0.0f, 1.0f));
+    item->setPadIcon(5);
+    m_tavish->displayFeedback(item->getActor(), true);
+    m_character->setPos(Vec3d(20.0f, 3.0f, 1.0f));
+    m_tavish->updateFeedback(0.01f);
+    const Actor* bubble = m_tavish->m_bubbles[LKF_Tavish::k_bubbleAbove].getActor();
+    EXPECT_EQ(bubble->getPos(), Vec3d(20.0f, 3.0f, 1.0f) + Vec3d(tpl().m_bubbleAboveOffset, 0.0f));
+}
 } // namespace

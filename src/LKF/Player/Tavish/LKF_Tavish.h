@@ -493,6 +493,10 @@ public:
     void onDropItem(bool noImpulse, bool deactivate, bool destroy);
     void onLockPlayers(bool lock, bool hide, u32 facing, bool allowMenus);
     void onMPCFlag(const LKF_EventMPCFlag& flags);
+    // The first actor linked from the current checkpoint becomes the
+    // interaction actor and the drive starts (not while driving, nor when
+    // it already is the interaction actor).
+    void reenterCheckpointVehicle();
     void onTeleportDog(bool follow, const Vec3d& position);
     void onLaunchExotic(u32 kind);
     void onHidePlayers(bool hide);

@@ -12,8 +12,6 @@
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
-#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
-#include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/BasicIKComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
@@ -21,6 +19,7 @@
 #include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -60,29 +59,12 @@ T* as(Event* event)
     return event->DynamicCast<T>(T::GetClassCRCStatic());
 }
 
-LKF_InteractiveGenComponent* interactiveOf(const Actor* actor)
-{
-    return actor != nullptr ? actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
-}
-
-LKF_InteractiveGenComponent* interactiveOf(const ActorRef& ref)
-{
-    return interactiveOf(ref.getActor());
-}
-
 void broadcast(Event& event)
 {
     if (EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr)
         events->broadcastEvent(&event);
 }
 
-void playSoundState(const Actor* actor, const char* guid)
-{
-    Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::getptr();
-    if (audio == nullptr || actor == nullptr)
-        return;
-    audio->play(AudioPlayRequest(audio->getIDFromGUID(StringID(guid)), actor->getRef()));
-}
 } // namespace
 
 u32 LKF_Tavish::deathKindOfHit(u32 hitKind, bool fromBehind)
@@ -110,14 +92,14 @@ bool LKF_Tavish::isHeavyItemCarried() const
 void LKF_Tavish::setStealthMode(bool on)
 {
     if (on != m_stealth)
-        playSoundState(m_actor, on ? k_soundStealthOn : k_soundStealthOff);
+        playSoundEvent(on ? k_soundStealthOn : k_soundStealthOff);
     m_stealth = on;
 }
 
 void LKF_Tavish::setWalkOnlyMode(bool on)
 {
     if (on != m_optWalkOnly)
-        playSoundState(m_actor, on ? k_soundWalkOnlyOn : k_soundWalkOnlyOff);
+        playSoundEvent(on ? k_soundWalkOnlyOn : k_soundWalkOnlyOff);
     m_optWalkOnly = on;
 }
 
@@ -302,7 +284,8 @@ void LKF_Tavish::onLockPlayers(bool lock, bool hide, u32 facing, bool allowMenus
     }
     setWantedTarget(ActorRef());
 
-    LKF_InteractiveGenComponent* own = interactiveOf(m_actor);
+    LKF_InteractiveGenComponent* own =
+        m_actor != nullptr ? m_actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
     if (lock)
     {
         m_climbableActor = ActorRef();
@@ -367,6 +350,9 @@ void LKF_Tavish::onMPCFlag(const LKF_EventMPCFlag& flags)
     m_optTired = flags.altAnimSet;
     m_optNoMoveLeft = flags.noPadMoveLeft;
 
+    if (flags.startInVehicle)
+        reenterCheckpointVehicle();
+
     const u32 state = getCurrentStateId();
     if (slowModeStopsMove() && state != STATE_GODEPTH && state != STATE_HIT && state != STATE_GRAB)
     {
@@ -378,6 +364,23 @@ void LKF_Tavish::onMPCFlag(const LKF_EventMPCFlag& flags)
         m_throwLimits = flags.defaultAim;
     else if (tpl != nullptr)
         m_throwLimits = tpl->m_throwRange;
+}
+
+void LKF_Tavish::reenterCheckpointVehicle()
+{
+    if (getCurrentStateId() == TavishState::STATE_DRIVE)
+        return;
+    const GameManager* manager = GameManager::s_instance;
+    const Actor* checkpoint = manager != nullptr ? manager->getCurrentCheckpoint() : nullptr;
+    const LinkComponent* links = checkpoint != nullptr ? checkpoint->GetComponent<LinkComponent>() : nullptr;
+    if (links == nullptr)
+        return;
+    AIUtils::LinkIterator it(links);
+    const Actor* vehicle = it.getNextActor();
+    if (vehicle == nullptr || ActorRef(vehicle->getRef()) == m_interactionActor)
+        return;
+    m_interactionActor = vehicle->getRef();
+    enterDrive();
 }
 
 void LKF_Tavish::onTeleportDog(bool follow, const Vec3d& position)
