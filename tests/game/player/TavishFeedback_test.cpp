@@ -6,6 +6,7 @@
 #include "TavishEventsWorld.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -16,6 +17,13 @@ using namespace ZOR::TavishState;
 namespace
 {
 const Color k_white(1.0f, 1.0f, 1.0f, 1.0f);
+
+// A camera manager placed where the test wants it.
+class PlacedCamera : public CameraControllerManager
+{
+public:
+    void place(const Vec3d& position) { m_cameraData.m_position = position; }
+};
 const Color k_grey(0.5f, 0.5f, 0.5f, 1.0f);
 
 class TavishFeedbackTest : public TavishEventsWorld
@@ -392,5 +400,38 @@ TEST_F(TavishFeedbackTest, TheFloatingBubbleFollowsTheCharacter)
     m_tavish->updateFeedback(0.01f);
     const Actor* bubble = m_tavish->m_bubbles[LKF_Tavish::k_bubbleAbove].getActor();
     EXPECT_EQ(bubble->getPos(), Vec3d(20.0f, 3.0f, 1.0f) + Vec3d(tpl().m_bubbleAboveOffset, 0.0f));
+}
+
+TEST_F(TavishFeedbackTest, AChoiceOutsideTheViewNarrowsItAndMayDropTheNearestSide)
+{
+    PlacedCamera* camera = CameraControllerManager::create<PlacedCamera>(1);
+    ASSERT_NE(camera, nullptr);
+    camera->place(Vec3d(10.0f, 2.0f, 11.0f));
+    AABB view;
+    ASSERT_TRUE(camera->getAABB(1.0f, view));
+    const f32 edge = view.getMax().x;
+    auto box = [](f32 x) { return AABB(Vec2d(x - 0.5f, 1.5f), Vec2d(x + 0.5f, 2.5f)); };
+    const ActorRef nearest(actor(Vec3d(0.0f, 0.0f, 0.0f))->getRef());
+    const ActorRef right(actor(Vec3d(0.0f, 0.0f, 0.0f))->getRef());
+
+    // Both inside: both kept.
+    m_tavish->displayBubblesForcedOnScreen(nearest, box(edge - 0.6f));
+    m_tavish->displayBubblesForcedOnScreen(right, box(edge - 0.55f));
+    m_tavish->updateBubblesForcedOnScreen();
+    EXPECT_EQ(m_tavish->m_forcedBubbleNearest, nearest);
+    EXPECT_EQ(m_tavish->m_forcedBubbleRight, right);
+
+    // The right choice sticks out: the view loses its width on the right and
+    // the nearest, no longer inside, drops the right side.
+    m_tavish->displayBubblesForcedOnScreen(right, box(edge + 1.0f));
+    m_tavish->updateBubblesForcedOnScreen();
+    EXPECT_EQ(m_tavish->m_forcedBubbleNearest, nearest);
+    EXPECT_FALSE(m_tavish->m_forcedBubbleRight.isValid());
+
+    // A nearest well inside keeps the right choice.
+    m_tavish->displayBubblesForcedOnScreen(nearest, box(edge - 3.0f));
+    m_tavish->updateBubblesForcedOnScreen();
+    EXPECT_EQ(m_tavish->m_forcedBubbleRight, right);
+    CameraControllerManager::destroy();
 }
 } // namespace
