@@ -11,27 +11,11 @@
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventShow.h"
-#include "engine/events/IEventListener.h"
 
 #include <vector>
 
 namespace ZOR::TavishEventsTest
 {
-// Keeps the class id of every event it hears.
-class Recorder : public IEventListener
-{
-public:
-    void onEvent(Event* event) override { heard.push_back(event->GetObjectClassCRC()); }
-    u32 count(u32 classId) const
-    {
-        u32 n = 0;
-        for (u32 id : heard)
-            n += id == classId ? 1u : 0u;
-        return n;
-    }
-    std::vector<u32> heard;
-};
-
 // A bubble actor that keeps the alpha of the last EventShow it received
 // (-1: none yet) and counts those that hide it.
 class BubbleActor : public Actor
@@ -123,7 +107,7 @@ protected:
     u32 state() const { return m_tavish->getCurrentStateId(); }
 
     GameManagerTest::PadInput m_input;
-    Recorder m_recorder;
+    GameManagerTest::Recorder m_recorder;
     std::vector<u32> m_listened;
     Actor* m_player = nullptr;
 };
