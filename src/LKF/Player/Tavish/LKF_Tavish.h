@@ -508,11 +508,9 @@ public:
 
     // Flags of the state updates that events raise (not in the core table):
     // punches do not kill; the activator of the generic ignore event is
-    // skipped once; the heavy item is being used; the celebration includes
-    // the dog.
+    // skipped once; the celebration includes the dog.
     bool m_punchImmune = false;
     bool m_ignoreActivatorOnce = false;
-    bool m_heavyItemUse = false;
     bool m_celebrateWithDog = false;
 
     // ---------------------------------------------------------------------
