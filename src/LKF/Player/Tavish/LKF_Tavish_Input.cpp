@@ -4,7 +4,9 @@
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/Clue/LKF_ClueManager.h"
-#include "LKF/GPE/InteractiveGenComponent/LKF_InteractiveGenComponent.h"
+#include "LKF/GPE/InteractiveContainer.h"
+#include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/GPE/ThrowableObject.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
@@ -12,6 +14,7 @@
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
+#include "gameplay/AI/AIUtils.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/View.h"
 #include "engine/events/TriggerEvents.h"
@@ -51,10 +54,10 @@ constexpr u32 k_hudDogButton = 0xDAF7DDA3u;
 constexpr i32 k_selfTouchPadTypeA = 3;
 constexpr i32 k_selfTouchPadTypeB = 7;
 constexpr i32 k_dogModeEndPadType = 10;
-// The dog state in which taps near it count as play, and the one in which
-// it takes no order view.
-constexpr u32 k_dogStatePlay = 16;
-constexpr u32 k_dogStateNoView = 24;
+// The dog activity in which taps near it count as play, and the one in
+// which it takes no order view.
+constexpr u32 k_dogStatePlay = DOG_Activity_PlayWithMaster;
+constexpr u32 k_dogStateNoView = DOG_Activity_Locked;
 // User masks of the interaction manager.
 constexpr u32 k_userDog = 1;
 constexpr u32 k_userPlayer = 2;
@@ -114,21 +117,11 @@ bool isPadConnected()
     return input != nullptr && input->isGamePadConnected();
 }
 
-// The index of a connected touch-screen controller (one that owns a
-// device), -1 when none.
-i32 connectedTouchScreenControllerId()
+// Whether a go-depth interactive's vertical swipe setting takes that
+// direction: setting 0 refuses down, setting 1 refuses up.
+bool acceptsVerticalSwipe(u32 setting, u32 direction)
 {
-    const InputAdapter* input = InputAdapter::getptr();
-    if (input == nullptr)
-        return -1;
-    for (u32 i = 0; i < input->getControllerCount(); ++i)
-    {
-        const InputAdapter::Controller* controller = input->getController(i);
-        if (controller != nullptr && controller->device != nullptr &&
-            controller->padType == InputAdapter::TouchScreenPadType)
-            return static_cast<i32>(i);
-    }
-    return -1;
+    return !((setting == 0 && direction == TavishDirection::Down) || (setting == 1 && direction == TavishDirection::Up));
 }
 
 bool isWikiOrClueOpen()
@@ -235,7 +228,7 @@ void LKF_Tavish::Receive(const TouchDataList& touches)
     }
 
     DOGController* dog = dogController();
-    if (last != nullptr && dog != nullptr && dog->getState() == k_dogStatePlay)
+    if (last != nullptr && dog != nullptr && dog->getActivity() == k_dogStatePlay)
     {
         const Vec3d world = TouchData::getWorldPos(last->screenPos, getActor()->getDepth());
         const Vec2d dogPos = dogActor()->get2DPos();
@@ -258,7 +251,7 @@ bool LKF_Tavish::receiveTouch(const TouchData& touch)
     m_touchScreenPos = touch.screenPos;
     m_swipeDelta = Vec2d(m_swipeDelta.x + touch.screenDelta.x, m_swipeDelta.y + touch.screenDelta.y);
 
-    const i32 touchScreen = connectedTouchScreenControllerId();
+    const i32 touchScreen = AIUtils::getConnectedTouchScreenControllerId();
     if (touchScreen >= 0)
     {
         const i32 type = controllerType(static_cast<u32>(touchScreen));
@@ -500,7 +493,7 @@ bool LKF_Tavish::sendTapToInteractive(ActorRef target, const Vec3d& worldPos)
             InteractionManager::s_instance->ActivateSelectedInteraction(target);
         if (LKF_InteractiveGenComponent* interactive = targetActor->GetComponent<LKF_InteractiveGenComponent>())
         {
-            m_pendingKind = interactive->getInteractionKind();
+            m_pendingKind = interactive->getInteractKind();
             if (orderMode)
                 answer = tapOrderTarget(target);
             else
@@ -558,7 +551,7 @@ void LKF_Tavish::showDisplay(const ActorRef& target)
 bool LKF_Tavish::tapInteractive(const ActorRef& target, bool firstTap)
 {
     const LKF_InteractiveGenComponent& interactive = *interactiveOf(target);
-    switch (interactive.getInteractionKind())
+    switch (interactive.getInteractKind())
     {
     case DRCInteract_Use:
         if (getCurrentStateId() == STATE_USE)
@@ -589,7 +582,7 @@ bool LKF_Tavish::tapInteractive(const ActorRef& target, bool firstTap)
         walkToInteractive(target);
         return false;
     case DRCInteract_GrabAlt:
-        if (!interactive.isGrabAltEnabled())
+        if (!interactive.getKindOptionPlayer())
         {
             m_pendingKind = 0;
             return false;
@@ -629,6 +622,14 @@ bool LKF_Tavish::tapInteractive(const ActorRef& target, bool firstTap)
         m_pendingKind = 0;
         return false;
     }
+}
+
+bool LKF_Tavish::isContainerOfCarriedType(const ActorRef& target) const
+{
+    const Actor* actor = actorOf(target);
+    const LKF_InteractiveContainer* container =
+        actor != nullptr ? actor->GetComponent<LKF_InteractiveContainer>() : nullptr;
+    return container != nullptr && m_carriedItem.isValid() && container->getContentItemType() == getCurrentItemType();
 }
 
 bool LKF_Tavish::startDogOrder(u32 kind, ActorRef target)
@@ -676,7 +677,7 @@ void LKF_Tavish::releaseHudDogButton()
     UIItemInterface* child = hud->getChildComponent(StringID(k_hudDogButton), true);
     if (child == nullptr || !child->getIsDisplay())
         return;
-    if (UIItem* item = child->DynamicCast<UIItem>(UIItem::GetClassCRCStatic()))
+    if (auto* item = dynamic_cast<UIItemBasic*>(child))
         item->setAnim(item->getAnimUnselected());
     child->setIsLocked(false, UIItemInterface::UIState_LockedByGame);
 }
@@ -949,7 +950,7 @@ void LKF_Tavish::pressDogView()
         state == STATE_GODEPTH || state == STATE_DRIVE)
         return;
     DOGController* controller = dogController();
-    if (controller != nullptr && controller->getState() == k_dogStateNoView)
+    if (controller != nullptr && controller->getActivity() == k_dogStateNoView)
         return;
     const Actor* dog = dogActor();
     if (m_dogOrderMode != 0 || dog == nullptr || !dog->hasStatus(Pickable::Status_Active) || m_optDogOrdersOff)
@@ -1090,7 +1091,7 @@ void LKF_Tavish::padVerticalInteraction(f32 y, const Vec2d& n, f32 c, f32 v)
     const Actor* target = actorOf(best);
     const Vec2d pos = getCharacterPos();
     const Vec2d at = target->get2DPos();
-    const u32 kind = interactive->getInteractionKind();
+    const u32 kind = interactive->getInteractKind();
     if (kind == DRCInteract_Use)
     {
         const u32 direction = padVerticalDirection(y, n, c, v);
@@ -1118,7 +1119,7 @@ void LKF_Tavish::padVerticalInteraction(f32 y, const Vec2d& n, f32 c, f32 v)
             direction = TavishDirection::Down;
         if (direction != TavishDirection::None)
             m_wantedDirection = direction;
-        if (direction != TavishDirection::None && interactive->acceptsVerticalSwipe(direction))
+        if (direction != TavishDirection::None && acceptsVerticalSwipe(interactive->getVerticalSwipe(), direction))
         {
             reachFromPad(best);
             const LKF_GameManager* manager = gameManager();
