@@ -14,11 +14,11 @@
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
-#include "gameplay/AI/AIUtils.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/View.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/sound/SoundComponent.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/Components/UI/UIItem.h"
 
@@ -106,7 +106,8 @@ DOGController* dogController()
 i32 controllerType(u32 controllerId)
 {
     const InputAdapter* input = InputAdapter::getptr();
-    if (input == nullptr || controllerId >= input->getControllerCount() || input->getController(controllerId) == nullptr)
+    if (input == nullptr || controllerId >= input->getControllerCount() ||
+        input->getController(controllerId) == nullptr)
         return -1;
     return input->getController(controllerId)->padType;
 }
@@ -121,7 +122,8 @@ bool isPadConnected()
 // direction: setting 0 refuses down, setting 1 refuses up.
 bool acceptsVerticalSwipe(u32 setting, u32 direction)
 {
-    return !((setting == 0 && direction == TavishDirection::Down) || (setting == 1 && direction == TavishDirection::Up));
+    return !((setting == 0 && direction == TavishDirection::Down) ||
+             (setting == 1 && direction == TavishDirection::Up));
 }
 
 bool isWikiOrClueOpen()
@@ -316,8 +318,7 @@ void LKF_Tavish::touchBegan(const Vec3d& world)
     }
     m_touchOnCharacter = true;
     const u32 state = getCurrentStateId();
-    if (m_heavyItem.isValid() &&
-        (state == STATE_IDLE || state == STATE_MOVE || (state == STATE_USE && m_heavyItemUse)))
+    if (m_heavyItem.isValid() && (state == STATE_IDLE || state == STATE_MOVE || (state == STATE_USE && m_heavyItemUse)))
         handleBestInteractionFromInput();
 }
 
@@ -335,7 +336,8 @@ void LKF_Tavish::touchMoved(const Vec3d& world)
     const Vec2d& delta = m_swipeDelta;
     const f32 length = lengthOf(delta);
     const bool vertical = std::fabs(delta.y) >= std::fabs(delta.x);
-    if (state == STATE_USE && length > k_touchSwipeNormMin * 0.5f && isInteractiveOfItemType(m_interactionActor, 6, 26, 27))
+    if (state == STATE_USE && length > k_touchSwipeNormMin * 0.5f &&
+        isInteractiveOfItemType(m_interactionActor, 6, 26, 27))
     {
         m_useSwipe = true;
         m_swipeFlag = true;
@@ -475,8 +477,8 @@ bool LKF_Tavish::sendTapToInteractive(ActorRef target, const Vec3d& worldPos)
         if (interactions != nullptr)
         {
             Actor* self = orderMode ? dogActor() : getActor();
-            target = interactions->getClosestFreeOverlapInteractive(worldPos, orderMode ? k_userDog : k_userPlayer,
-                                                                    self);
+            target =
+                interactions->getClosestFreeOverlapInteractive(worldPos, orderMode ? k_userDog : k_userPlayer, self);
         }
         if (!target.isValid() && orderMode && touchMode)
         {
@@ -946,8 +948,8 @@ void LKF_Tavish::pressButtonA(const StringID& action)
 void LKF_Tavish::pressDogView()
 {
     const u32 state = getCurrentStateId();
-    if (state == STATE_AIM || state == STATE_AIM_PREPARE || isOnLadder() ||
-        state == STATE_GODEPTH || state == STATE_DRIVE)
+    if (state == STATE_AIM || state == STATE_AIM_PREPARE || isOnLadder() || state == STATE_GODEPTH ||
+        state == STATE_DRIVE)
         return;
     DOGController* controller = dogController();
     if (controller != nullptr && controller->getActivity() == k_dogStateNoView)
@@ -1123,9 +1125,9 @@ void LKF_Tavish::padVerticalInteraction(f32 y, const Vec2d& n, f32 c, f32 v)
         {
             reachFromPad(best);
             const LKF_GameManager* manager = gameManager();
-            const bool padOrOther = isPadConnected() ||
-                                    (manager != nullptr &&
-                                     controllerType(manager->getMainPlayerControllerId()) != k_dogModeEndPadType);
+            const bool padOrOther =
+                isPadConnected() ||
+                (manager != nullptr && controllerType(manager->getMainPlayerControllerId()) != k_dogModeEndPadType);
             if (padOrOther)
                 m_goDepthPadFlag = true;
             computeInteraction(best, DRCInteract_GoDepth, true, false);
