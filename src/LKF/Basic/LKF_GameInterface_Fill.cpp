@@ -3,8 +3,8 @@
 
 #include "LKF/Basic/LKF_GameInterface.h"
 
-#include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
 #include "LKF/Basic/GameScreens/LKF_GSBoot.h"
+#include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
 #include "LKF/Basic/GameScreens/LKF_GSLoading.h"
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 #include "LKF/Basic/LKF_GameInterface_Manifest.h"
@@ -18,6 +18,8 @@
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "QD2/gameplay_1/Camera/QD2_CameraLimiterComponent.h"
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
@@ -53,6 +55,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<QD2_PlatformerCameraComponent>();
     components.add<QD2_UIFadeScreenComponent>();
     components.add<QD2_TeleportPortalComponent>();
+    // The player characters.
+    components.add<LKF_Tavish>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -63,6 +67,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<QD2_PlatformerCameraComponent_Template>();
     templates.add<QD2_UIFadeScreenComponent_Template>();
     templates.add<QD2_TeleportPortalComponent_Template>();
+    // The player characters.
+    templates.add<LKF_Tavish_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 
