@@ -4,35 +4,23 @@
 // touch list, the pad stick's cones and walk target, the pad actions and
 // the order of a tap in dog-order mode.
 
-#include "LKF/Basic/LKF_GameManager.h"
+#include "TavishFixture.h"
+
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Player/Dog/DOGController.h"
-#include "LKF/Player/Tavish/LKF_Tavish.h"
-#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
-#include "core/object/IdServer.h"
-#include "core/string/String8.h"
-#include "core/thread/Thread.h"
-#include "engine/actors/Actor.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 using namespace ZOR;
 using namespace ZOR::TavishState;
+using namespace ZOR::TavishTest;
 
 namespace
 {
-// The character with its protected interaction actor in reach.
-class InputTavish : public LKF_Tavish
-{
-public:
-    using LKF_Tavish::m_interactionActor;
-};
-
-// The dog: notes the orders it receives (kind, then the target's handle).
+// The dog: notes the orders it receives (kind, then the target).
 class OrderedDog : public Actor
 {
 public:
@@ -50,38 +38,24 @@ public:
     std::vector<Order> orders;
 };
 
-class TavishInputTest : public ::testing::Test
+// The character at the origin facing right, with pad thresholds and cones
+// of 60 degrees.
+class TavishInputTest : public TavishWorld
 {
 protected:
     TavishInputTest()
     {
-        String8::createThreadsData();
-        ThreadInfo::registerThreadEngineIndex(0);
-        m_ids = std::make_unique<IdServer>();
-        m_manager = std::make_unique<LKF_GameManager>();
-        m_tpl.m_padDirThreshold = 0.2f;
-        m_tpl.m_padHorizontalCone = 60.0f;
-        m_tpl.m_padVerticalCone = 60.0f;
-        m_tpl.m_padStepStick = 0.5f;
-        m_tpl.m_padDeadZone = 0.1f;
-        m_player = std::make_unique<Actor>();
-        m_tavish = new InputTavish();
-        m_tavish->setActor(m_player.get());
-        m_tavish->setTemplate(&m_tpl);
-        m_player->addComponent(m_tavish);
-        for (u32 state :
-             {STATE_IDLE, STATE_MOVE, STATE_UTURN, STATE_USE, STATE_AIM, STATE_DROP, STATE_LOCK_AND_PLAY_ANIM})
-            m_tavish->m_stateMachine.addState(state, StringID(), nullptr);
-        m_tavish->m_stateMachine.changeState(STATE_IDLE);
+        tavishTemplate().m_padDirThreshold = 0.2f;
+        tavishTemplate().m_padHorizontalCone = 60.0f;
+        tavishTemplate().m_padVerticalCone = 60.0f;
+        tavishTemplate().m_padStepStick = 0.5f;
+        tavishTemplate().m_padDeadZone = 0.1f;
+        m_tavish = makeCharacter();
     }
     ~TavishInputTest() override
     {
-        m_player.reset();
-        m_dog.reset();
-        m_manager.reset();
-        m_ids.reset();
-        ThreadInfo::unregisterThreadEngineIndex();
-        String8::deleteThreadsData();
+        if (m_dog != nullptr)
+            manager().setDog(nullptr);
     }
 
     static TouchData record(u32 state, Vec2d at, Vec2d delta = Vec2d(0.0f, 0.0f))
@@ -115,36 +89,33 @@ protected:
     void pad(const char* action, f32 value = 1.0f) { m_tavish->Receive(0, value, StringID(action)); }
     void pad(u32 action, f32 value = 1.0f) { m_tavish->Receive(0, value, StringID(action)); }
     u32 state() const { return m_tavish->getCurrentStateId(); }
+    void setState(u32 id) { m_tavish->m_stateMachine.changeState(id); }
 
     OrderedDog& addDog()
     {
-        m_dog = std::make_unique<OrderedDog>();
-        m_dogController = new DOGController();
-        m_dogController->setActor(m_dog.get());
+        m_dogStore = std::make_unique<OrderedDog>();
+        m_dog = m_dogStore.get();
+        m_dogController = new (MemoryId::mId_Component) DOGController();
+        m_dogController->setActor(m_dog);
         m_dog->addComponent(m_dogController);
         m_dog->onBecomeActive();
-        m_manager->setDog(m_dog.get());
+        manager().setDog(m_dog);
         return *m_dog;
     }
-    // An actor with a usable item of that kind, its box round its position.
-    std::unique_ptr<Actor> item(u32 kind, Vec2d at)
+    // An actor with a usable item of that interaction kind, its box round
+    // its position.
+    Actor* item(u32 kind, Vec2d at)
     {
-        auto actor = std::make_unique<Actor>();
-        auto* interactive = new LKF_InteractiveGenComponent();
-        interactive->setActor(actor.get());
+        auto* interactive = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
         interactive->setInteractKind(kind);
-        actor->addComponent(interactive);
-        actor->setPos(Vec3d(at.x, at.y, 0.0f));
+        Actor* actor = placeActor(Vec3d(at.x, at.y, 0.0f), {interactive});
         actor->setAABB(AABB(Vec2d(at.x - 0.5f, at.y - 0.5f), Vec2d(at.x + 0.5f, at.y + 0.5f)));
         return actor;
     }
 
-    std::unique_ptr<IdServer> m_ids;
-    std::unique_ptr<LKF_GameManager> m_manager;
-    LKF_Tavish_Template m_tpl;
-    std::unique_ptr<Actor> m_player;
-    InputTavish* m_tavish = nullptr;
-    std::unique_ptr<OrderedDog> m_dog;
+    LKF_Tavish* m_tavish = nullptr;
+    std::unique_ptr<OrderedDog> m_dogStore;
+    OrderedDog* m_dog = nullptr;
     DOGController* m_dogController = nullptr;
 };
 
@@ -209,8 +180,8 @@ TEST_F(TavishInputTest, TapMoreThanATenthBehindAnIdleCharacterTurnsIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        m_player->setIsFlipped(c.facingLeft);
-        m_tavish->m_stateMachine.changeState(c.startState);
+        m_character->setIsFlipped(c.facingLeft);
+        setState(c.startState);
         m_tavish->m_walkTarget = Vec2d(0.0f, 0.0f);
         gesture(c.tap, Vec2d(0.0f, 0.0f), 0.1f);
         EXPECT_EQ(state(), c.expected);
@@ -302,10 +273,10 @@ TEST_F(TavishInputTest, StickPushesInsideTheHorizontalConeSetAWalkTargetAhead)
 
 TEST_F(TavishInputTest, StickUsesAClimbableInteractiveInsideTheVerticalCone)
 {
-    std::unique_ptr<Actor> ladder = item(LKF_InteractiveGenComponent::Kind_Use, Vec2d(0.0f, 1.0f));
+    Actor* ladder = item(LKF_InteractiveGenComponent::Kind_Use, Vec2d(0.0f, 1.0f));
     ladder->GetComponent<LKF_InteractiveGenComponent>()->setItemType(9);
     m_tavish->m_interactionActor = ladder->getRef();
-    m_tavish->m_stateMachine.changeState(STATE_USE);
+    setState(STATE_USE);
     struct Case
     {
         Vec2d stick;
@@ -365,10 +336,10 @@ TEST_F(TavishInputTest, PadActionsAreBoundByNameAndByValue)
 
     // Locked in an animation, nothing acts; an automatic walk lets only the
     // release of A through.
-    m_tavish->m_stateMachine.changeState(STATE_LOCK_AND_PLAY_ANIM);
+    setState(STATE_LOCK_AND_PLAY_ANIM);
     pad("LAUNCH_PRESSED");
     EXPECT_EQ(m_tavish->m_launchPressCount, 0u);
-    m_tavish->m_stateMachine.changeState(STATE_IDLE);
+    setState(STATE_IDLE);
     m_tavish->m_autoReach = true;
     m_tavish->m_useButtonHeld = true;
     pad("RELEASE_BUTTON_A");
@@ -395,9 +366,9 @@ TEST_F(TavishInputTest, DogViewEntersOrderModeAndItsReleaseLeavesIt)
 
     // Refused: while aiming, with dog orders switched off by the level, with
     // a locked or hidden dog.
-    m_tavish->m_stateMachine.changeState(STATE_AIM);
+    setState(STATE_AIM);
     pad("DOG_VIEW");
-    m_tavish->m_stateMachine.changeState(STATE_IDLE);
+    setState(STATE_IDLE);
     m_tavish->m_optDogOrdersOff = true;
     pad("DOG_VIEW");
     m_tavish->m_optDogOrdersOff = false;
@@ -413,7 +384,7 @@ TEST_F(TavishInputTest, DogViewEntersOrderModeAndItsReleaseLeavesIt)
 TEST_F(TavishInputTest, TapInDogOrderModeTriesTheOrderButtonsThenEndsTheMode)
 {
     OrderedDog& dog = addDog();
-    std::unique_ptr<Actor> target = item(LKF_InteractiveGenComponent::Kind_Use, Vec2d(8.0f, 0.0f));
+    Actor* target = item(LKF_InteractiveGenComponent::Kind_Use, Vec2d(8.0f, 0.0f));
     // The order button over the target, in screen coordinates.
     Actor button;
     button.setAABB(AABB(Vec2d(100.0f, 100.0f), Vec2d(120.0f, 120.0f)));
