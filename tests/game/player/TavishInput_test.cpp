@@ -6,8 +6,10 @@
 
 #include "TavishFixture.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Player/Dog/DOGController.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,20 @@ public:
     std::vector<Order> orders;
 };
 
+// A usable item that counts the displays the character asks it for.
+class NotedItem : public Actor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (const auto* display =
+                event->DynamicCast<LKF_InteractiveDisplayEvent>(LKF_InteractiveDisplayEvent::GetClassCRCStatic()))
+            displays += display->getDisplay() ? 1 : 0;
+        Actor::onEvent(event);
+    }
+    u32 displays = 0;
+};
+
 // The character at the origin facing right, with pad thresholds and cones
 // of 60 degrees.
 class TavishInputTest : public TavishWorld
@@ -56,6 +72,8 @@ protected:
     {
         if (m_dog != nullptr)
             manager().setDog(nullptr);
+        m_items.clear();
+        InteractionManager::destroy();
     }
 
     static TouchData record(u32 state, Vec2d at, Vec2d delta = Vec2d(0.0f, 0.0f))
@@ -113,7 +131,25 @@ protected:
         return actor;
     }
 
+    // A registered item of that interaction kind at 'at', offered to the
+    // player within a unit of its position.
+    NotedItem& tappable(u32 kind, Vec2d at)
+    {
+        if (InteractionManager::s_instance == nullptr)
+            InteractionManager::createSingleton();
+        m_items.push_back(std::make_unique<NotedItem>());
+        NotedItem& actor = *m_items.back();
+        auto* interactive = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+        interactive->setActor(&actor);
+        interactive->setInteractKind(kind);
+        actor.addComponent(interactive);
+        actor.setPos(Vec3d(at.x, at.y, 0.0f));
+        interactive->onBecomeActive();
+        return actor;
+    }
+
     LKF_Tavish* m_tavish = nullptr;
+    std::vector<std::unique_ptr<NotedItem>> m_items;
     std::unique_ptr<OrderedDog> m_dogStore;
     OrderedDog* m_dog = nullptr;
     DOGController* m_dogController = nullptr;
@@ -297,6 +333,62 @@ TEST_F(TavishInputTest, StickUsesAClimbableInteractiveInsideTheVerticalCone)
     }
 }
 
+TEST_F(TavishInputTest, TapOnAnInteractiveActsByItsKindAndByFirstOrRepeatedTap)
+{
+    const u32 side = LKF_Tavish::k_interactSide;
+    struct Case
+    {
+        const char* name;
+        u32 kind;
+        u32 inState;
+        // After the first tap: a display, the item reserved, a walk to its
+        // interaction point (else: to the side for kind 24, or nowhere).
+        bool display, reserved, walksToIt;
+        // After the second tap: the item reserved.
+        bool reservedAgain;
+    };
+    const Case cases[] = {
+        {"use", 9, STATE_IDLE, true, true, true, true},
+        {"use while using", 9, STATE_USE, false, false, false, false},
+        {"receptacle", 19, STATE_IDLE, true, false, true, true},
+        {"grab", 8, STATE_IDLE, true, false, true, true},
+        {"into depth", 17, STATE_IDLE, true, false, false, false},
+        {"side", side, STATE_IDLE, true, true, false, true},
+        {"other kind", 30, STATE_IDLE, false, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setState(c.inState);
+        m_tavish->resetTarget();
+        NotedItem& item = tappable(c.kind, Vec2d(5.0f, 0.0f));
+        const ActorRef ref = item.getRef();
+        const Vec2d offset = m_tavish->getInteractionOffset(ref, false);
+        const Vec2d approach(5.0f + offset.x, offset.y);
+
+        m_tavish->m_walkTarget = Vec2d(0.0f, 0.0f);
+        EXPECT_FALSE(m_tavish->sendTapToInteractive(ActorRef(), Vec3d(5.2f, 0.1f, 0.0f)));
+        EXPECT_EQ(item.displays, c.display ? 1u : 0u);
+        EXPECT_EQ(m_tavish->m_wantedTarget == ref, c.reserved);
+        EXPECT_EQ(item.GetComponent<LKF_InteractiveGenComponent>()->getStatus(), c.reserved ? 1u : 0u);
+        if (c.walksToIt)
+            EXPECT_EQ(m_tavish->m_walkTarget, approach);
+        else if (c.kind == side)
+            EXPECT_EQ(m_tavish->m_walkTarget, Vec2d(3.5f, 0.0f)) << "the near side, 1.5 away";
+        else
+            EXPECT_EQ(m_tavish->m_walkTarget, Vec2d(0.0f, 0.0f));
+        EXPECT_EQ(m_tavish->m_tapTarget, ref);
+        EXPECT_NE(m_tavish->m_touchedInteractive, ref);
+
+        // The same item again: no second display; it is the touched one.
+        m_tavish->sendTapToInteractive(ActorRef(), Vec3d(5.2f, 0.1f, 0.0f));
+        EXPECT_EQ(item.displays, c.display ? 1u : 0u);
+        EXPECT_EQ(m_tavish->m_wantedTarget == ref, c.reservedAgain);
+        EXPECT_EQ(m_tavish->m_touchedInteractive, ref);
+        item.GetComponent<LKF_InteractiveGenComponent>()->onBecomeInactive();
+    }
+}
+
 TEST_F(TavishInputTest, PadActionsAreBoundByNameAndByValue)
 {
     // The launch button counts its presses.
@@ -333,6 +425,16 @@ TEST_F(TavishInputTest, PadActionsAreBoundByNameAndByValue)
     pad("CAMX", 0.25f);
     pad("CAMY", -0.5f);
     EXPECT_EQ(m_tavish->m_padCameraStick, Vec2d(0.25f, -0.5f));
+
+    // A while using an interactive: a tap that began at the centre of its
+    // box.
+    Actor* used = item(LKF_InteractiveGenComponent::Kind_Use, Vec2d(3.0f, 1.0f));
+    m_tavish->m_interactionActor = used->getRef();
+    setState(STATE_USE);
+    pad("PRESS_BUTTON_A");
+    EXPECT_TRUE(m_tavish->m_useButtonHeld && m_tavish->m_tapFlag && m_tavish->m_touchBegan);
+    EXPECT_EQ(m_tavish->m_touchStartWorldPos, Vec3d(3.0f, 1.0f, 0.0f));
+    setState(STATE_IDLE);
 
     // Locked in an animation, nothing acts; an automatic walk lets only the
     // release of A through.

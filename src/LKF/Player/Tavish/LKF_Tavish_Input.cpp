@@ -140,11 +140,6 @@ Vec2d normalizedOrZero(const Vec2d& v)
     return Vec2d(v.x / length, v.y / length);
 }
 
-f32 lengthOf(const Vec2d& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
 bool isZero(const Vec2d& v)
 {
     return v.x == 0.0f && v.y == 0.0f;
@@ -176,7 +171,7 @@ bool LKF_Tavish::isSwipe(const Vec2d& delta, f32 holdTime)
 {
     if (!(holdTime > 0.0f && holdTime < 1.0f))
         return false;
-    const f32 length = lengthOf(delta);
+    const f32 length = delta.norm();
     return length / holdTime > k_touchSwipeSpeedThreshold && length > k_touchSwipeNormMin;
 }
 
@@ -235,7 +230,7 @@ void LKF_Tavish::Receive(const TouchDataList& touches)
         const Vec3d world = TouchData::getWorldPos(last->screenPos, getActor()->getDepth());
         const Vec2d dogPos = dogActor()->get2DPos();
         const Vec2d gap(world.x - dogPos.x, world.y - dogPos.y);
-        if (lengthOf(gap) < 1.0f)
+        if (gap.norm() < 1.0f)
         {
             m_playWithDogTaps += 0.5f;
             m_playWithDogTapFlag = true;
@@ -311,7 +306,7 @@ void LKF_Tavish::touchBegan(const Vec3d& world)
     const Vec2d offset = tpl != nullptr ? tpl->m_touchSelfOffset : Vec2d(0.0f, 0.6f);
     const Vec2d pos = getCharacterPos();
     const Vec2d gap(world.x - (pos.x + offset.x), world.y - (pos.y + offset.y));
-    if (lengthOf(gap) > radius)
+    if (gap.norm() > radius)
     {
         m_touchOnCharacter = false;
         return;
@@ -334,7 +329,7 @@ void LKF_Tavish::touchMoved(const Vec3d& world)
 {
     const u32 state = getCurrentStateId();
     const Vec2d& delta = m_swipeDelta;
-    const f32 length = lengthOf(delta);
+    const f32 length = delta.norm();
     const bool vertical = std::fabs(delta.y) >= std::fabs(delta.x);
     if (state == STATE_USE && length > k_touchSwipeNormMin * 0.5f &&
         isInteractiveOfItemType(m_interactionActor, 6, 26, 27))
@@ -458,6 +453,8 @@ void LKF_Tavish::playOrderSound()
 
 bool LKF_Tavish::sendTapToInteractive(ActorRef target, const Vec3d& worldPos)
 {
+    // The tap target before this tap (the reset below forgets it).
+    const ActorRef previousTap = m_tapTarget;
     m_pendingKind = 0;
     if (LKF_InteractiveGenComponent* current = interactiveOf(m_interactionActor))
     {
@@ -487,7 +484,6 @@ bool LKF_Tavish::sendTapToInteractive(ActorRef target, const Vec3d& worldPos)
         }
     }
 
-    const ActorRef previousTap = m_tapTarget;
     bool answer = false;
     if (Actor* targetActor = actorOf(target))
     {
@@ -854,7 +850,7 @@ void LKF_Tavish::Receive(u32, f32 value, const StringID& action)
     case k_actionStop4:
         m_walkTarget = Vec2d(0.0f, 0.0f);
         if (m_physComponent != nullptr)
-            m_physSpeedMemory = physSpeed();
+            m_physSpeedMemory = m_physComponent->getSpeed();
         m_padStick = Vec2d(0.0f, 0.0f);
         break;
     default:
@@ -998,7 +994,7 @@ void LKF_Tavish::padMoveX(f32 x)
             m_padNeutral = false;
             ++m_padMoveCount;
             const Vec2d pos = getCharacterPos();
-            const f32 length = lengthOf(m_padStick);
+            const f32 length = m_padStick.norm();
             const f32 stepStick = tpl != nullptr ? tpl->m_padStepStick : 0.0f;
             const f32 ahead = length < stepStick ? 1.0f : 1.0f + 1.5f * length;
             const Vec2d raw(pos.x + (x > 0.0f ? ahead : -ahead), pos.y);
@@ -1030,7 +1026,7 @@ void LKF_Tavish::updatePadNeutral()
 {
     const LKF_Tavish_Template* tpl = getTavishTemplate();
     const f32 deadZone = tpl != nullptr ? tpl->m_padDeadZone : 0.0f;
-    if (!m_padNeutral && lengthOf(m_padStick) < deadZone)
+    if (!m_padNeutral && m_padStick.norm() < deadZone)
         m_padNeutral = true;
 }
 
@@ -1071,7 +1067,13 @@ void LKF_Tavish::padMoveY(f32 y)
         return;
     }
     if ((state == STATE_IDLE || state == STATE_MOVE) && m_padNeutral)
+    {
+        const u32 before = m_wantedDirection;
         padVerticalInteraction(y, n, c, v);
+        // A vertical action waits for the stick's return to its dead zone.
+        if (m_wantedDirection != before)
+            m_padNeutral = false;
+    }
     updatePadNeutral();
 }
 
@@ -1147,7 +1149,7 @@ void LKF_Tavish::reachFromPad(const ActorRef& target)
 
 void LKF_Tavish::padDigDirection(const Vec2d& n, f32 c)
 {
-    if (lengthOf(m_padStick) <= c)
+    if (m_padStick.norm() <= c)
         return;
     const LKF_Tavish_Template* tpl = getTavishTemplate();
     const f32 a = (tpl != nullptr ? tpl->m_swipeVerticalCone : 0.0f) * 0.5f * k_degToRad;
