@@ -3,8 +3,8 @@
 
 #include "LKF/Basic/LKF_GameInterface.h"
 
-#include "LKF/Basic/GameScreens/LKF_GSBoot.h"
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
+#include "LKF/Basic/GameScreens/LKF_GSBoot.h"
 #include "LKF/Basic/GameScreens/LKF_GSLoading.h"
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 #include "LKF/Basic/LKF_GameInterface_Manifest.h"
@@ -18,8 +18,6 @@
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
-#include "LKF/Player/Tavish/LKF_Tavish.h"
-#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "LKF/GPE/BarbedWire.h"
 #include "LKF/GPE/Breakable.h"
 #include "LKF/GPE/Dialog.h"
@@ -34,6 +32,8 @@
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/GPE/Wheel.h"
 #include "LKF/Player/Dog/DOGController.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "QD2/gameplay_1/Camera/QD2_CameraLimiterComponent.h"
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
@@ -69,8 +69,6 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<QD2_PlatformerCameraComponent>();
     components.add<QD2_UIFadeScreenComponent>();
     components.add<QD2_TeleportPortalComponent>();
-    // The player characters.
-    components.add<LKF_Tavish>();
     // Usable items, the dog and the combat objects.
     components.add<LKF_InteractiveGenComponent>();
     components.add<DOGController>();
@@ -88,6 +86,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Obus>();
     components.add<LKF_Receptacle>();
     components.add<LKF_Heal>();
+    // The player characters.
+    components.add<LKF_Tavish>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -98,8 +98,6 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<QD2_PlatformerCameraComponent_Template>();
     templates.add<QD2_UIFadeScreenComponent_Template>();
     templates.add<QD2_TeleportPortalComponent_Template>();
-    // The player characters.
-    templates.add<LKF_Tavish_Template>();
     // Usable items, the dog and the combat objects.
     templates.add<LKF_InteractiveGenComponent_Template>();
     templates.add<DOGController_Template>();
@@ -117,6 +115,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Obus_Template>();
     templates.add<LKF_Receptacle_Template>();
     templates.add<LKF_Heal_Template>();
+    // The player characters.
+    templates.add<LKF_Tavish_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

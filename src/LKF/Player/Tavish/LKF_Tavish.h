@@ -29,6 +29,7 @@ class BasicIKComponent;
 class CheckpointComponent;
 class Event;
 class HitPhantomDetectorComponent;
+class LKF_InteractiveGenComponent;
 class LKF_Tavish_Template;
 class PhantomComponent;
 class PhantomDetectorComponent;
@@ -322,6 +323,7 @@ private:
     void placeSoundListener(const LKF_Tavish_Template& tpl);
     void bindCheckpointActor();
     void applyDogCheckpointSettings(Actor& dog, const CheckpointComponent& checkpoint);
+    static LKF_InteractiveGenComponent* interactiveOf(const ActorRef& target);
 
 public:
     // ---------------------------------------------------------------------
