@@ -7,7 +7,10 @@
 
 #include "TavishFixture.h"
 
+#include "../../support/NullAudioMiddleware.h"
+
 #include "LKF/GPE/InteractiveGenComponent.h"
+#include "engine/AdaptersInterfaces/AudioPlayRequest.h"
 #include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventShow.h"
@@ -32,6 +35,28 @@ public:
     }
     f32 shownAlpha = -1.0f;
     u32 hides = 0;
+};
+
+// An audio adapter that keeps the sounds played (by GUID id) and the
+// switches set.
+class RecordingAudio : public NullAudioMiddleware
+{
+public:
+    struct Switch
+    {
+        u32 group;
+        u32 value;
+        ObjectRef object;
+    };
+    u32 getIDFromGUID(const StringID& guid) const override { return guid.getId(); }
+    SoundPlayingID play(const AudioPlayRequest& request) override
+    {
+        played.push_back(request.soundId);
+        return SoundPlayingID(0);
+    }
+    void setRtpc(u32 group, u32 value, ObjectRef object) override { switches.push_back({group, value, object}); }
+    std::vector<u32> played;
+    std::vector<Switch> switches;
 };
 
 // Reaches the game manager's current character.

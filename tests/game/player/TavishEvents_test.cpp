@@ -414,4 +414,33 @@ TEST_F(TavishEventsTest, GenericEventsCancelInputAndSwitchDogOrders)
     EXPECT_FLOAT_EQ(m_tavish->m_ignoredTime, 2.0f);
     EXPECT_TRUE(m_tavish->m_ignoreActivatorOnce);
 }
+
+TEST_F(TavishEventsTest, ModeSwitchesPlayTheirSoundStateOnlyWhenTheyChange)
+{
+    RecordingAudio audio;
+    auto flags = [&](bool stealth, bool walkOnly)
+    {
+        LKF_EventMPCFlag event;
+        event.sneakMode = stealth;
+        event.tired = walkOnly;
+        m_tavish->onEvent(&event);
+    };
+    const u32 stealthOn = StringID("CDA15A1B-41FA-4CA0-A9D4-1BA460BDBB60").getId();
+    const u32 stealthOff = StringID("DDC350F3-9DCA-4878-8097-8AB2AFE52A7C").getId();
+    const u32 walkOn = StringID("93842A6E-BEE5-4314-BCB6-638BC0CE7FBC").getId();
+    const u32 walkOff = StringID("A01804D4-75F3-40EB-9682-5A6975040A05").getId();
+    flags(true, false);
+    flags(true, true);
+    flags(true, true);
+    flags(false, false);
+    EXPECT_EQ(audio.played, (std::vector<u32>{stealthOn, walkOn, stealthOff, walkOff}));
+
+    // The hide requests' stealth plays them too, once per change.
+    audio.played.clear();
+    hidePlayer(true, true);
+    hidePlayer(true, true);
+    hidePlayer(false, false);
+    hidePlayer(false, false);
+    EXPECT_EQ(audio.played, (std::vector<u32>{stealthOn, stealthOff}));
+}
 } // namespace

@@ -6,6 +6,7 @@
 #include "TavishEventsWorld.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
+#include "LKF/GPE/Ladder.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "gameplay/GameplayEvents.h"
@@ -433,5 +434,46 @@ TEST_F(TavishFeedbackTest, AChoiceOutsideTheViewNarrowsItAndMayDropTheNearestSid
     m_tavish->updateBubblesForcedOnScreen();
     EXPECT_EQ(m_tavish->m_forcedBubbleRight, right);
     CameraControllerManager::destroy();
+}
+
+TEST_F(TavishFeedbackTest, TheGroundSoundSwitchFollowsTheLadderMaterialOnChange)
+{
+    RecordingAudio audio;
+    auto* ladder = new (MemoryId::mId_Component) LKF_Ladder();
+    ladder->setMaterialId(StringID("rungs"));
+    Actor* ladderActor = placeActor(Vec3d(11.0f, 2.0f, 1.0f), {ladder});
+    m_tavish->m_interactionActor = ladderActor->getRef();
+    m_tavish->updateGMat();
+    m_tavish->updateGMat();
+    ladder->setMaterialId(StringID("metal"));
+    m_tavish->updateGMat();
+    ladder->setMaterialId(StringID());
+    m_tavish->updateGMat();
+    ASSERT_EQ(audio.switches.size(), 2u);
+    EXPECT_EQ(audio.switches[0].group, 0xF5C8E508u);
+    EXPECT_EQ(audio.switches[0].value, StringID("rungs").getId());
+    EXPECT_EQ(audio.switches[0].object, m_character->getRef());
+    EXPECT_EQ(audio.switches[1].value, StringID("metal").getId());
+}
+
+TEST_F(TavishFeedbackTest, AimDotsShowAndHide)
+{
+    std::vector<TextureGraphicComponent*> textures;
+    m_tavish->m_aimDots.clear();
+    for (int i = 0; i < 2; ++i)
+    {
+        textures.push_back(new (MemoryId::mId_Component) TextureGraphicComponent());
+        m_tavish->m_aimDots.push_back(placeActor(Vec3d(0.0f, 0.0f, 0.0f), {textures.back()})->getRef());
+    }
+    m_tavish->m_aimDots.push_back(ActorRef()); // a dot that failed to spawn
+    m_tavish->displayHUDBalistic(true);
+    for (TextureGraphicComponent* texture : textures)
+    {
+        EXPECT_FLOAT_EQ(texture->getAlpha(), 1.0f);
+        EXPECT_EQ(texture->getActor()->getScale(), Vec2d(1.5f, 1.5f));
+    }
+    m_tavish->displayHUDBalistic(false);
+    for (TextureGraphicComponent* texture : textures)
+        EXPECT_FLOAT_EQ(texture->getAlpha(), 0.0f);
 }
 } // namespace
