@@ -7,6 +7,7 @@
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
 #include "LKF/Events/LKF_GamePadHook.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/gameplayEntryPoint.h"
 #include "appFramework/ApplicationFramework.h"
 #include "appFramework/iOS/shell/AppDelegate.h"
@@ -298,6 +299,8 @@ int main(int argc, char** argv)
     ZOR::installLKFGamePadHook();
     ZOR::gameplay::installLKFGameInterface();
     ZOR::ApplicationFramework::setSystemMessageManagerCreator(&ZOR::LKF_TRCManagerAdapter::create);
+    // The player's feedback bubbles are scaled by the detected device.
+    ZOR::LKF_Tavish::setDeviceIdSource(&MXL_IOSEngine::getDeviceID);
     // Typed text in the desktop window goes to an open text field's keyboard.
     HostKeyboard::install();
     ShellMainHooks hooks;

@@ -7,6 +7,7 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/GPE/Ladder.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/GFXPrimitiveParam.h"
 #include "gameplay/GameplayEvents.h"
@@ -18,6 +19,14 @@ using namespace ZOR::TavishState;
 namespace
 {
 const Color k_white(1.0f, 1.0f, 1.0f, 1.0f);
+
+// A system adapter whose device information the test fills.
+class DeviceSystem : public SystemAdapter
+{
+public:
+    String8 userName() const override { return String8(); }
+    String8 dateTime() const override { return String8(); }
+};
 
 // A camera manager placed where the test wants it.
 class PlacedCamera : public CameraControllerManager
@@ -324,6 +333,17 @@ TEST_F(TavishFeedbackTest, TouchBubbleScaleByDeviceClassAndId)
     EXPECT_EQ(LKF_Tavish::touchBubbleScale(1, 23), Vec2d(128.0f, 128.0f));
     EXPECT_EQ(LKF_Tavish::touchBubbleScale(3, 7), Vec2d(192.0f, 192.0f));
     EXPECT_EQ(LKF_Tavish::touchBubbleScale(3, 23), Vec2d(100.0f, 100.0f));
+
+    // In touch mode the system adapter's device class and the detected
+    // device id choose.
+    {
+        DeviceSystem system;
+        system.getDeviceInfo().sizeClass = 3;
+        LKF_Tavish::setDeviceIdSource([]() -> u32 { return 23; });
+        EXPECT_EQ(m_tavish->newBubbleBaseScale(nullptr), Vec2d(100.0f, 100.0f));
+        LKF_Tavish::setDeviceIdSource(nullptr);
+        EXPECT_EQ(m_tavish->newBubbleBaseScale(nullptr), Vec2d(192.0f, 192.0f));
+    }
 
     // With a pad the bubble keeps its own scale.
     makeBubbles();

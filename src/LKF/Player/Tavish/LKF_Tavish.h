@@ -500,8 +500,10 @@ public:
     // The colour of a fade at that progress: the base up to 0.02, the target
     // from 0.98, the linear blend between.
     static Color fadeColour(const Color& base, const Color& target, f32 progress);
-    // The hardware's device id (the host sets it at start-up).
-    static void setDeviceId(u32 deviceId) { s_deviceId = deviceId; }
+    // Where the hardware's device id is read (the host installs the
+    // platform's detection at start-up; without one the id is 0).
+    using DeviceIdSource = u32 (*)();
+    static void setDeviceIdSource(DeviceIdSource source) { s_deviceIdSource = source; }
     Vec2d newBubbleBaseScale(const Actor* bubble) const;
     // A screen-space bubble at the projection of pos from that depth (false
     // without a main view), a world bubble at pos at the character's depth.
@@ -515,7 +517,7 @@ public:
     Color currentColour() const;
     bool hasColorFadeRequest(u32 requester) const;
 
-    static u32 s_deviceId;
+    static DeviceIdSource s_deviceIdSource;
     vector<s_Feedback, MemoryId::mId_Vector> m_feedbacks;
     map<ActorRef, AABB> m_bubblesForcedOnScreen;
     ActorRef m_forcedBubbleNearest;

@@ -111,7 +111,7 @@ void broadcast(Event& event)
 }
 } // namespace
 
-u32 LKF_Tavish::s_deviceId = 0;
+LKF_Tavish::DeviceIdSource LKF_Tavish::s_deviceIdSource = nullptr;
 
 // ---- the bubble records
 
@@ -202,7 +202,7 @@ Vec2d LKF_Tavish::newBubbleBaseScale(const Actor* bubble) const
         return bubble != nullptr ? bubble->getScale() : Vec2d(k_bubbleScale, k_bubbleScale);
     const SystemAdapter* system = SystemAdapter::getptr();
     const u32 deviceClass = system != nullptr ? system->getDeviceInfo().sizeClass : 0;
-    return touchBubbleScale(deviceClass, s_deviceId);
+    return touchBubbleScale(deviceClass, s_deviceIdSource != nullptr ? s_deviceIdSource() : 0);
 }
 
 // ---- showing and following the bubbles
