@@ -348,6 +348,8 @@ public:
     virtual bool checkUseConditions(ActorRef target);
     virtual Vec2d getInteractionOffset(ActorRef target, bool nearSide);
     void ComputeAutoReach(ActorRef target, bool nearSide);
+    // The interactive the character is using or walking to.
+    const ActorRef& getInteractionActor() const { return m_interactionActor; }
     // The character faces left (its actor is flipped).
     bool facesLeft() const;
     // Room ahead to put the heavy item down; when blocked the character

@@ -129,9 +129,8 @@ void sendDisplayEvent(const ActorRef& ref)
 f32 draggableGroundNormalY(const Actor* object)
 {
     AIUtils::SRayCastContactInfo contact;
-    if (object == nullptr ||
-        !AIUtils::RayCast_GetClosestCollision(object->get2DPos(), Vec2d(0.0f, -4.0f), object->getDepth(), contact,
-                                              0xFFFFFFFFu, 0u, 2u))
+    if (object == nullptr || !AIUtils::RayCast_GetClosestCollision(object->get2DPos(), Vec2d(0.0f, -4.0f),
+                                                                   object->getDepth(), contact, 0xFFFFFFFFu, 0u, 2u))
         return 1.0f;
     return contact.m_normal.y;
 }
@@ -286,8 +285,8 @@ bool LKF_Tavish::handleThisInteraction(ActorRef target, bool dropAllowed, bool f
         if (itemType == ItemLadder ||
             (itemType == ItemUseSpecial && interactive->getInteractKind() != LKF_InteractiveGenComponent::Kind_Use))
             return false;
-        const u32 kind = itemType == ItemUseSpecial ? u32(LKF_InteractiveGenComponent::Kind_Use)
-                                                    : interactive->getInteractKind();
+        const u32 kind =
+            itemType == ItemUseSpecial ? u32(LKF_InteractiveGenComponent::Kind_Use) : interactive->getInteractKind();
         computeInteraction(target, DRCInteractType(kind), false, false);
         const bool heavyUse = kind == LKF_InteractiveGenComponent::Kind_Use && itemType == ItemReceptacle;
         const bool handsFree = m_carriedItem.getActor() == nullptr || heavyUse || !m_carriedInHand;
@@ -347,7 +346,7 @@ bool LKF_Tavish::checkInteraction(bool onlyOwnKinds)
     for (u32 i = 0; i < count; ++i)
     {
         const ActorRef& ref = m_interactionDetector->getActorsInside()[i];
-        if (ref == m_ignoredActor)
+        if (m_ignoredActor.isValid() && ref == m_ignoredActor)
             break;
         Actor* actor = ref.getActor();
         const LKF_InteractiveGenComponent* interactive = interactiveOf(actor);
@@ -770,7 +769,7 @@ void LKF_Tavish::computeInteraction(ActorRef target, DRCInteractType kind, bool,
     case DRCInteract_Grab:
     case DRCInteract_GrabAlt:
     {
-        if (!(touching || forced) || (interactive != nullptr && !interactive->isGrabbableNow()))
+        if (!(touching || forced))
             return;
         Actor* carried = m_carriedItem.getActor();
         const DOGController* dog = dogController();
