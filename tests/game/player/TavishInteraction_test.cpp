@@ -5,13 +5,17 @@
 
 #include "TavishFixture.h"
 
+#include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/Ladder.h"
 #include "LKF/GPE/Wheel.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace ZOR::TavishTest
@@ -384,6 +388,115 @@ TEST_F(TavishInteraction, InteractionKinds)
     m_tavish->m_lastBumpedActor = target;
     m_tavish->computeInteraction(target, DRCInteract_PutDown, false, false);
     EXPECT_EQ(state(), STATE_DROP);
+}
+
+// Spawn pools that hand out items of type 8 naming their box (as a box's
+// items do), still loading, and keep them.
+class ItemPools : public ActorSpawnPoolManager
+{
+public:
+    ItemPools() { s_current = this; }
+    ~ItemPools() override
+    {
+        flushPools();
+        s_current = nullptr;
+    }
+    static ActorSpawnPoolsBase* make() { return new ItemPools(); }
+
+    Actor* spawnActor(SpawnActorInfo&) const override
+    {
+        spawned.push_back(std::make_unique<Actor>());
+        Actor* actor = spawned.back().get();
+        LKF_InteractiveGenComponent* item = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+        item->setItemType(ItemType);
+        item->setSpawnerRef(box);
+        item->setActor(actor);
+        actor->addComponent(item);
+        actor->setStatusBits(Pickable::Status_Loading, true);
+        return actor;
+    }
+    void deleteActor(Actor*) const override {}
+
+    static inline ItemPools* s_current = nullptr;
+    mutable std::vector<std::unique_ptr<Actor>> spawned;
+    ActorRef box;
+};
+
+class TavishInteractionSpawn : public TavishInteraction
+{
+protected:
+    TavishInteractionSpawn()
+    {
+        ActorsManager::setSpawnPoolsFactory(&ItemPools::make);
+        m_previousActors = Singletons::get().m_actorsManager;
+        Singletons::get().m_actorsManager = &m_actorsManager;
+        m_boxTemplate.m_itemPath = Path("actors/flask.act");
+        m_box = new (MemoryId::mId_Component) LKF_InteractiveContainer();
+        m_box->setTemplate(&m_boxTemplate);
+        m_box->setContentItemType(ItemType);
+        m_boxRef = placeActor(Vec3d(2.0f, 0.0f, 0.0f), {m_box})->getRef();
+        m_box->onBecomeActive();
+        m_pools = static_cast<ItemPools*>(m_actorsManager.getSpawnPools());
+        m_pools->box = m_boxRef;
+    }
+    ~TavishInteractionSpawn() override
+    {
+        Singletons::get().m_actorsManager = m_previousActors;
+        ActorsManager::setSpawnPoolsFactory(nullptr);
+    }
+
+    static void finishLoading(const ActorRef& ref)
+    {
+        Actor* actor = ref.getActor();
+        ASSERT_NE(actor, nullptr);
+        actor->setStatusBits(Pickable::Status_Loading, false);
+        actor->setStatusBits(Pickable::Status_Loaded, true);
+    }
+
+    ActorsManager m_actorsManager;
+    ActorsManager* m_previousActors = nullptr;
+    ItemPools* m_pools = nullptr;
+    LKF_InteractiveContainer_Template m_boxTemplate;
+    LKF_InteractiveContainer* m_box = nullptr;
+    ActorRef m_boxRef;
+};
+
+// A box spawns an item for the character, which takes it (held, grabbed,
+// linked to its box) once the item has loaded.
+TEST_F(TavishInteractionSpawn, SpawnedItemIsTakenOnceLoaded)
+{
+    m_tavish->askToSpawnNewItem(m_boxRef, false);
+    const ActorRef item = m_tavish->m_carriedItem;
+    ASSERT_NE(item.getActor(), nullptr);
+    ASSERT_TRUE(item.getActor()->hasStatus(Pickable::Status_Loading));
+    EXPECT_TRUE(m_tavish->m_carriedItemPending);
+    EXPECT_TRUE(m_tavish->m_carriedInHand);
+    EXPECT_EQ(m_tavish->m_carriedItemBox, m_boxRef);
+
+    m_tavish->m_carriedItemBox = ActorRef();
+    m_tavish->updateItemSpawned(m_tavish->m_carriedItemPending, m_tavish->m_carriedItem, m_tavish->m_carriedItemBox);
+    EXPECT_TRUE(m_tavish->m_carriedItemPending) << "still loading";
+
+    finishLoading(item);
+    m_tavish->updateItemSpawned(m_tavish->m_carriedItemPending, m_tavish->m_carriedItem, m_tavish->m_carriedItemBox);
+    EXPECT_FALSE(m_tavish->m_carriedItemPending);
+    const LKF_InteractiveGenComponent* taken = item.getActor()->GetComponent<LKF_InteractiveGenComponent>();
+    EXPECT_EQ(taken->getStatus(), u32(LKF_InteractiveGenComponent::Status_Taken));
+    EXPECT_TRUE(taken->isGrabbed());
+    EXPECT_EQ(m_tavish->m_carriedItemBox, m_boxRef);
+    EXPECT_EQ(m_tavish->getCurrentItemType(), ItemType);
+
+    // A box of heavy items fills the heavy slot; from a checkpoint the
+    // carried item is not put in the hand.
+    m_tavish->m_carriedInHand = false;
+    m_tavish->askToSpawnNewItem(m_boxRef, true);
+    EXPECT_FALSE(m_tavish->m_carriedInHand);
+    m_box->setHoldsHeavyItems(true);
+    m_tavish->askToSpawnNewItem(m_boxRef, false);
+    EXPECT_TRUE(m_tavish->m_heavyItemPending);
+    ASSERT_NE(m_tavish->m_heavyItem.getActor(), nullptr);
+    EXPECT_NE(m_tavish->m_heavyItem, m_tavish->m_carriedItem);
+    EXPECT_EQ(m_tavish->m_heavyItemBox, m_boxRef);
 }
 } // namespace
 } // namespace ZOR::TavishTest
