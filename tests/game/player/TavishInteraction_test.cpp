@@ -36,10 +36,7 @@ protected:
         m_detector = new (MemoryId::mId_Component) PhantomDetectorComponent();
         m_detectorActor = placeActor(Vec3d(0.0f, 0.0f, 0.0f), {m_detector});
         m_tavish->m_interactionDetector = m_detector;
-        for (u32 state : {STATE_IDLE, STATE_MOVE, STATE_USE, STATE_GRAB, STATE_DROP, STATE_REFUSED, STATE_CLIMB,
-                          STATE_GODEPTH, STATE_GIVE, STATE_PLAY_WITH_DOG, STATE_LOCK_AND_PLAY_ANIM})
-            m_tavish->m_stateMachine.addState(state, StringID(), nullptr);
-        m_tavish->m_stateMachine.changeState(STATE_IDLE);
+        EXPECT_EQ(state(), STATE_IDLE);
     }
 
     // A plain interactive of the item type (kind 8 for the grabbable item,
