@@ -5,16 +5,23 @@
 
 #include "TavishFixture.h"
 
+#include "../../support/SkeletalRig.h"
+
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/Ladder.h"
 #include "LKF/GPE/Wheel.h"
+#include "core/math/MathTools.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/IEventListener.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -385,6 +392,105 @@ TEST_F(TavishInteraction, InteractionKinds)
     m_tavish->m_lastBumpedActor = target;
     m_tavish->computeInteraction(target, DRCInteract_PutDown, false, false);
     EXPECT_EQ(state(), STATE_DROP);
+}
+
+// Counts the display requests an actor receives.
+struct DisplayRecorder : IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(LKF_InteractiveDisplayEvent::GetClassCRCStatic()) &&
+            static_cast<LKF_InteractiveDisplayEvent*>(event)->getDisplay())
+            ++shown;
+    }
+    u32 shown = 0;
+};
+
+// A box handing out the kind of item already carried is not offered; a
+// touch that finds nothing else shows the carried item (or, for a box of
+// heavy items, the heavy item) instead, and a heavy box forbids the drop.
+TEST_F(TavishInteraction, BoxOfTheCarriedKindShowsTheCarriedItem)
+{
+    struct Case
+    {
+        const char* name;
+        bool heavyBox;
+    };
+    // Actors accept listeners only for event classes the event factory
+    // knows.
+    ObjectFactory events{"events"};
+    events.RegisterObject<LKF_InteractiveDisplayEvent>(LKF_InteractiveDisplayEvent::GetClassCRCStatic());
+    ObjectFactory* previousEvents = getEventFactory();
+    setEventFactory(&events);
+    for (const Case& c : {Case{"carried item", false}, Case{"heavy item", true}})
+    {
+        SCOPED_TRACE(c.name);
+        m_detector->m_actorsInside.clear();
+        LKF_InteractiveContainer* box = placeInteractive<LKF_InteractiveContainer>(1.0f, 30);
+        box->setContentItemType(c.heavyBox ? 21 : ItemType);
+        box->setHoldsHeavyItems(c.heavyBox);
+        Actor* carried = placeInteractive(0.0f, ItemType, 0, false)->GetActor();
+        Actor* heavy = placeInteractive(0.0f, 21, 0, false)->GetActor();
+        m_tavish->m_carriedItem = carried->getRef();
+        m_tavish->m_heavyItem = heavy->getRef();
+        DisplayRecorder carriedShown;
+        DisplayRecorder heavyShown;
+        carried->registerEvent(LKF_InteractiveDisplayEvent::GetClassCRCStatic(), &carriedShown);
+        heavy->registerEvent(LKF_InteractiveDisplayEvent::GetClassCRCStatic(), &heavyShown);
+
+        ActorRef padBest;
+        bool dropAllowed = true;
+        EXPECT_FALSE(m_tavish->findBestInteraction(false, padBest, dropAllowed, false).isValid());
+        EXPECT_EQ(carriedShown.shown + heavyShown.shown, 0u) << "not from a touch";
+        EXPECT_FALSE(m_tavish->findBestInteraction(false, padBest, dropAllowed, true).isValid());
+        EXPECT_EQ(dropAllowed, !c.heavyBox);
+        EXPECT_EQ(carriedShown.shown, c.heavyBox ? 0u : 1u);
+        EXPECT_EQ(heavyShown.shown, c.heavyBox ? 1u : 0u);
+        carried->unregisterEvent(LKF_InteractiveDisplayEvent::GetClassCRCStatic(), &carriedShown);
+        heavy->unregisterEvent(LKF_InteractiveDisplayEvent::GetClassCRCStatic(), &heavyShown);
+    }
+    setEventFactory(previousEvents);
+}
+
+// The carried item follows the snap bone; its angle blends from the waist
+// side to the hand over 0.2 seconds (5 per second), then holds the hand
+// angle turned half round.
+TEST_F(TavishInteraction, ItemInHandBlendsOverTwoTenthsOfASecond)
+{
+    test::SkeletalRig rig({"root", "B_SNAP_ITEM", "waist"}, false);
+    test::RigTrackDesc hold;
+    hold.name = "hold";
+    hold.bones = {{{0, 0, 0, 0}}, {{0, 1, -2, 0}}, {{0, 0, -1, test::QuarterTurn}}};
+    hold.lastFrame = 30;
+    rig.addTrack(hold);
+    rig.attach(*m_anim);
+    m_anim->Update(0.0f);
+    m_tavish->m_snapBone = 1;
+    m_tavish->m_waistBone = 2;
+    Vec2d snapPos;
+    f32 snapAngle = 0.0f;
+    f32 waistAngle = 0.0f;
+    ASSERT_TRUE(m_anim->getBonePos(1, snapPos));
+    ASSERT_TRUE(m_anim->getBoneAngle(1, snapAngle));
+    ASSERT_TRUE(m_anim->getBoneAngle(2, waistAngle));
+    ASSERT_GT(std::fabs(waistAngle - snapAngle), 0.1f);
+
+    LKF_InteractiveGenComponent* item = placeInteractive(5.0f, ItemType, 0, false);
+    Actor* itemActor = item->GetActor();
+    m_tavish->m_carriedItem = itemActor->getRef();
+    m_tavish->m_carriedInHand = true;
+    m_tavish->m_handBlend = 0.0f;
+
+    m_tavish->updateItemInHand(0.1f);
+    EXPECT_FLOAT_EQ(m_tavish->m_handBlend, 0.5f);
+    EXPECT_NEAR(itemActor->get2DPos().x, snapPos.x, 1e-4f);
+    EXPECT_NEAR(itemActor->get2DPos().y, snapPos.y, 1e-4f);
+    EXPECT_NEAR(itemActor->getAngle(), snapAngle + 0.5f * (waistAngle + MTH_PI - snapAngle), 1e-4f);
+    m_tavish->updateItemInHand(0.1f);
+    EXPECT_FLOAT_EQ(m_tavish->m_handBlend, 1.0f);
+    EXPECT_NEAR(itemActor->getAngle(), snapAngle + MTH_PI, 1e-4f);
+    m_tavish->updateItemInHand(0.1f);
+    EXPECT_FLOAT_EQ(m_tavish->m_handBlend, 1.0f) << "clamped";
 }
 
 // Spawn pools that hand out items of type 8 naming their box (as a box's
