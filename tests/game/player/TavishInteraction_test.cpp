@@ -223,6 +223,68 @@ TEST_F(TavishInteraction, GrabbingAnItemReservesItAndWalksToIt)
     EXPECT_EQ(state(), STATE_GRAB);
 }
 
+// Reaching the chosen interactive, by interaction kind.
+TEST_F(TavishInteraction, CheckInteractionByKind)
+{
+    struct Case
+    {
+        const char* name;
+        u32 kind;
+        bool touched;
+        bool onlyOwnKinds;
+        bool heavy;
+        f32 goDepthCoolDown;
+        bool reached;
+        u32 pending;
+    };
+    const Case cases[] = {
+        {"use, touched", 9, true, false, false, 0.0f, true, 9},
+        {"use, not touched", 9, false, false, false, 0.0f, false, 9},
+        {"use, own kinds only", 9, true, true, false, 0.0f, false, 0},
+        {"receptacle, own kinds only", 19, true, true, false, 0.0f, true, 19},
+        {"dog, not touched", 11, false, false, false, 0.0f, false, 0},
+        {"dog, touched", 11, true, false, false, 0.0f, true, 11},
+        {"go-depth cooling down", 17, true, false, false, 1.0f, false, 17},
+        {"go-depth ready", 17, true, false, false, 0.0f, true, 17},
+        {"put down without heavy item", 23, false, false, false, 0.0f, false, 0},
+        {"put down with heavy item", 23, false, false, true, 0.0f, true, 23},
+        {"other kinds", 5, true, false, false, 0.0f, false, 0},
+    };
+    const ActorRef heavy = placeInteractive(0.0f, 21, 0, false)->GetActor()->getRef();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_detector->m_actorsInside.clear();
+        LKF_InteractiveGenComponent* interactive = placeInteractive(1.0f, 40);
+        interactive->setInteractKind(c.kind);
+        const ActorRef ref = interactive->GetActor()->getRef();
+        m_tavish->m_touchedInteractive = c.touched ? ref : ActorRef();
+        m_tavish->m_heavyItem = c.heavy ? heavy : ActorRef();
+        m_tavish->m_goDepthCoolDown = c.goDepthCoolDown;
+        m_tavish->m_goDepthRequest = false;
+        m_tavish->m_pendingKind = 0;
+        m_tavish->resetInteraction();
+        EXPECT_EQ(m_tavish->checkInteraction(c.onlyOwnKinds), c.reached);
+        EXPECT_EQ(m_tavish->m_pendingKind, c.pending);
+        EXPECT_EQ(m_tavish->getInteractionActor(), c.reached ? ref : ActorRef());
+        EXPECT_EQ(m_tavish->m_goDepthRequest, c.reached && c.kind == 17);
+    }
+
+    // One taken by someone else is passed over unless it is the wanted
+    // target; the ignored actor ends the walk.
+    m_detector->m_actorsInside.clear();
+    LKF_InteractiveGenComponent* taken = placeInteractive(1.0f, 40);
+    taken->setStatus(LKF_InteractiveGenComponent::Status_Taken);
+    const ActorRef takenRef = taken->GetActor()->getRef();
+    m_tavish->m_heavyItem = ActorRef();
+    m_tavish->m_touchedInteractive = takenRef;
+    EXPECT_FALSE(m_tavish->checkInteraction(false));
+    m_tavish->m_wantedTarget = takenRef;
+    EXPECT_TRUE(m_tavish->checkInteraction(false));
+    m_tavish->m_ignoredActor = takenRef;
+    EXPECT_FALSE(m_tavish->checkInteraction(false));
+}
+
 // The standing point beside a target at x = 10 with interaction distance
 // 0.8; the side setting forces the sign of the offset.
 TEST_F(TavishInteraction, InteractionOffsetBySideAndSetting)
