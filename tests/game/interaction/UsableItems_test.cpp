@@ -3,7 +3,7 @@
 // type lists, lever repair, the shell shadow on the main player, and the
 // hit detector told apart from the other phantom detectors.
 
-#include "EngineObjects.h"
+#include "ItemWorld.h"
 
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
@@ -13,7 +13,6 @@
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
-#include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/Managers/GameManager.h"
 
@@ -25,46 +24,7 @@ using namespace ZOR;
 
 namespace
 {
-class UsableItemsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { InteractionManager::createSingleton(); }
-    void TearDown() override
-    {
-        for (Actor* actor : m_actors)
-            delete actor;
-        InteractionManager::destroy();
-        String8::deleteThreadsData();
-    }
-
-    Actor* addActor(f32 x, f32 y, f32 depth = 0.0f)
-    {
-        Actor* actor = new Actor();
-        actor->setPos(Vec3d(x, y, depth));
-        m_actors.push_back(actor);
-        return actor;
-    }
-
-    template <typename T>
-    T* add(Actor* actor)
-    {
-        T* component = new T();
-        component->setActor(actor);
-        actor->addComponent(component);
-        return component;
-    }
-
-    template <typename T>
-    T* addItem(f32 x, f32 y, u32 itemType)
-    {
-        T* item = add<T>(addActor(x, y));
-        item->setItemType(itemType);
-        return item;
-    }
-
-    EngineObjects m_objects{false};
-    std::vector<Actor*> m_actors;
-};
+using UsableItemsTest = ItemWorldTest::ItemWorld;
 
 TEST_F(UsableItemsTest, EntryAndButtonPlacesMirrorWithTheActor)
 {
