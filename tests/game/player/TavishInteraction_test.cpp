@@ -260,7 +260,7 @@ TEST_F(TavishInteraction, CheckInteractionByKind)
         const ActorRef ref = interactive->GetActor()->getRef();
         m_tavish->m_touchedInteractive = c.touched ? ref : ActorRef();
         m_tavish->m_heavyItem = c.heavy ? heavy : ActorRef();
-        m_tavish->m_goDepthCoolDown = c.goDepthCoolDown;
+        m_tavish->m_goDepthCoolDownLeft = c.goDepthCoolDown;
         m_tavish->m_goDepthRequest = false;
         m_tavish->m_pendingKind = 0;
         m_tavish->resetInteraction();

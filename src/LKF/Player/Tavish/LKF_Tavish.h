@@ -459,12 +459,8 @@ public:
     // The use of interaction kind 9 by item type, once the climb is ruled out.
     void computeUse(ActorRef target, bool touching);
 
-    // Fields of the state updates that this area reads and writes.
-    // The current use runs with the heavy item.
-    bool m_heavyItemUse = false;
-    // Seconds before another go-depth interactive may be chosen (run down by
-    // the go-depth state).
-    f32 m_goDepthCoolDown = 0.0f;
+    // Fields of the state updates that this area reads and writes (the
+    // heavy-item use flag and the go-depth cool-down are the input area's).
     // A go-depth interactive was reached and its move is asked for.
     bool m_goDepthRequest = false;
     // The actor the character's walk last stopped against: touching it means

@@ -64,19 +64,14 @@ constexpr f32 DropImpulseX = 2.25f;
 constexpr f32 DropImpulseY = 7.5f;
 constexpr f32 ButtonOffset = 0.23f;
 
-LKF_InteractiveGenComponent* interactiveOf(const Actor* actor)
+LKF_InteractiveGenComponent* interactiveOn(const Actor* actor)
 {
     return actor != nullptr ? actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
 }
 
-LKF_InteractiveGenComponent* interactiveOf(const ActorRef& ref)
-{
-    return interactiveOf(ref.getActor());
-}
-
 u32 itemTypeOf(const ActorRef& ref)
 {
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(ref);
+    const LKF_InteractiveGenComponent* interactive = interactiveOn(ref.getActor());
     return interactive != nullptr ? interactive->getItemType() : 0u;
 }
 
@@ -155,7 +150,7 @@ LKF_Tavish::BoxMatch LKF_Tavish::matchSpawnerBox(const Actor* actor) const
 
 bool LKF_Tavish::isGoDepthReady() const
 {
-    return m_goDepthCoolDown <= 0.0f;
+    return m_goDepthCoolDownLeft <= 0.0f;
 }
 
 ActorRef LKF_Tavish::findBestInteraction(bool showFeedback, ActorRef& padBest, bool& dropAllowed, bool fromTouch)
@@ -181,7 +176,7 @@ ActorRef LKF_Tavish::findBestInteraction(bool showFeedback, ActorRef& padBest, b
         Actor* actor = ref.getActor();
         if (actor == nullptr || ref == m_groundActor)
             continue;
-        const LKF_InteractiveGenComponent* interactive = interactiveOf(actor);
+        const LKF_InteractiveGenComponent* interactive = interactiveOn(actor);
         if (interactive == nullptr || !interactive->isActive() || !interactive->isFree() ||
             !interactive->isUsableByPlayer() || !interactive->isEnabled() ||
             (interactive->isSingleUse() && interactive->isUsed()))
@@ -246,7 +241,7 @@ ActorRef LKF_Tavish::findBestInteraction(bool showFeedback, ActorRef& padBest, b
     Actor* bestActor = best.getActor();
     if (showFeedback)
     {
-        const LKF_InteractiveGenComponent* interactive = interactiveOf(bestActor);
+        const LKF_InteractiveGenComponent* interactive = interactiveOn(bestActor);
         if (bestActor != nullptr && best != m_ignoredActor && interactive != nullptr &&
             interactive->agreesToDisplayFeedback(m_actor) && !checkProximity() &&
             !(m_heavyItem.getActor() != nullptr && interactive->getItemType() == ItemNotWithHeavy))
@@ -278,7 +273,7 @@ bool LKF_Tavish::handleThisInteraction(ActorRef target, bool dropAllowed, bool f
             changeStateWithExit(STATE_REFUSED);
             return false;
         }
-        LKF_InteractiveGenComponent* interactive = interactiveOf(targetActor);
+        LKF_InteractiveGenComponent* interactive = interactiveOn(targetActor);
         if (interactive == nullptr || !interactive->isFree())
             return !dropAllowed || dropTest();
         const u32 itemType = interactive->getItemType();
@@ -349,7 +344,7 @@ bool LKF_Tavish::checkInteraction(bool onlyOwnKinds)
         if (m_ignoredActor.isValid() && ref == m_ignoredActor)
             break;
         Actor* actor = ref.getActor();
-        const LKF_InteractiveGenComponent* interactive = interactiveOf(actor);
+        const LKF_InteractiveGenComponent* interactive = interactiveOn(actor);
         if (interactive == nullptr)
         {
             m_pendingKind = 0;
@@ -461,7 +456,7 @@ bool LKF_Tavish::getBoneTransform(i32 bone, Vec2d& pos, f32* angle) const
 void LKF_Tavish::updateItemInHand(f32 dt)
 {
     Actor* item = m_carriedItem.getActor();
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(item);
+    const LKF_InteractiveGenComponent* interactive = interactiveOn(item);
     if (item == nullptr || interactive == nullptr || !interactive->canBeKeptAtWaist())
         return;
     Vec2d snapPos;
@@ -492,7 +487,7 @@ void LKF_Tavish::updateItemInHand(f32 dt)
 void LKF_Tavish::updateItemAtWaist(f32)
 {
     Actor* item = m_carriedItem.getActor();
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(item);
+    const LKF_InteractiveGenComponent* interactive = interactiveOn(item);
     if (item == nullptr || interactive == nullptr || m_actor == nullptr)
         return;
     if (interactive->getItemType() == ItemGrenade)
@@ -549,7 +544,7 @@ void LKF_Tavish::dropItem(ActorRef& item, u32 status, bool noImpulse)
             if (m_soundComponent != nullptr && tpl != nullptr && tpl->m_dropSound.isValid())
                 m_soundComponent->playSound(tpl->m_dropSound);
         }
-        if (LKF_InteractiveGenComponent* interactive = interactiveOf(actor))
+        if (LKF_InteractiveGenComponent* interactive = interactiveOn(actor))
         {
             interactive->onRelease();
             interactive->setStatus(status);
@@ -611,7 +606,7 @@ void LKF_Tavish::updateItemSpawned(bool& pending, ActorRef& item, ActorRef& box)
         phys->setSpeed(Vec2d(0.0f, 0.0f));
         phys->setDisabled(true);
     }
-    if (LKF_InteractiveGenComponent* interactive = interactiveOf(actor))
+    if (LKF_InteractiveGenComponent* interactive = interactiveOn(actor))
     {
         interactive->setStatus(LKF_InteractiveGenComponent::Status_Taken);
         interactive->onGrab();
@@ -697,7 +692,7 @@ void LKF_Tavish::startUse()
 void LKF_Tavish::computeUse(ActorRef target, bool touching)
 {
     Actor* targetActor = target.getActor();
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(targetActor);
+    const LKF_InteractiveGenComponent* interactive = interactiveOn(targetActor);
     if (interactive == nullptr)
         return;
     const bool heavy = m_heavyItem.getActor() != nullptr;
@@ -763,7 +758,7 @@ void LKF_Tavish::computeInteraction(ActorRef target, DRCInteractType kind, bool,
     if (targetActor == nullptr || m_actor == nullptr)
         return;
     const bool touching = m_lastBumpedActor.isValid() && m_lastBumpedActor == target;
-    LKF_InteractiveGenComponent* interactive = interactiveOf(targetActor);
+    LKF_InteractiveGenComponent* interactive = interactiveOn(targetActor);
     switch (kind)
     {
     case DRCInteract_Grab:
@@ -882,7 +877,7 @@ void LKF_Tavish::computeInteraction(ActorRef target, DRCInteractType kind, bool,
 bool LKF_Tavish::checkUseConditions(ActorRef target)
 {
     Actor* targetActor = target.getActor();
-    LKF_InteractiveGenComponent* interactive = interactiveOf(targetActor);
+    LKF_InteractiveGenComponent* interactive = interactiveOn(targetActor);
     if (targetActor == nullptr || interactive == nullptr)
         return true;
     const u32 carriedType = getCurrentItemType();
@@ -947,7 +942,7 @@ Vec2d LKF_Tavish::getInteractionOffset(ActorRef target, bool nearSide)
         fromLeft = facesLeft();
     m_approachFromLeft = fromLeft;
 
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(targetActor);
+    const LKF_InteractiveGenComponent* interactive = interactiveOn(targetActor);
     const f32 d = interactive != nullptr ? interactive->getInteractionDistance() : 0.0f;
     const u32 itemType = interactive != nullptr ? interactive->getItemType() : 0u;
     const u32 side = interactive != nullptr ? interactive->getSide() : 0u;
@@ -998,7 +993,7 @@ Vec2d LKF_Tavish::getInteractionOffset(ActorRef target, bool nearSide)
 void LKF_Tavish::ComputeAutoReach(ActorRef target, bool nearSide)
 {
     Actor* targetActor = target.getActor();
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(targetActor);
+    const LKF_InteractiveGenComponent* interactive = interactiveOn(targetActor);
     if (interactive != nullptr && interactive->getAutoReach())
     {
         m_walkTarget = targetActor->get2DPos() + getInteractionOffset(target, nearSide);
