@@ -432,8 +432,6 @@ public:
     void ComputeAutoReach(ActorRef target, bool nearSide);
     // The interactive the character is using or walking to.
     const ActorRef& getInteractionActor() const { return m_interactionActor; }
-    // The character faces left (its actor is flipped).
-    bool facesLeft() const;
     // Room ahead to put the heavy item down; when blocked the character
     // turns round and puts it down there (STATE_DROP), and the answer is
     // false.

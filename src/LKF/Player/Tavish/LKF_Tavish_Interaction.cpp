@@ -131,11 +131,6 @@ f32 draggableGroundNormalY(const Actor* object)
 }
 } // namespace
 
-bool LKF_Tavish::facesLeft() const
-{
-    return m_actor != nullptr && m_actor->isFlipped();
-}
-
 LKF_Tavish::BoxMatch LKF_Tavish::matchSpawnerBox(const Actor* actor) const
 {
     BoxMatch match;
@@ -164,7 +159,7 @@ ActorRef LKF_Tavish::findBestInteraction(bool showFeedback, ActorRef& padBest, b
     bool matchingContainer = false;
     const LKF_Tavish_Template* tpl = getTavishTemplate();
     const f32 range = tpl != nullptr ? tpl->m_interactionRange : 0.5f;
-    const bool left = facesLeft();
+    const bool left = isFacingLeft();
     const Vec2d selfPos = m_actor != nullptr ? m_actor->get2DPos() : Vec2d(0.0f, 0.0f);
     InputAdapter* input = InputAdapter::getptr();
     const bool padConnected = input != nullptr && input->isGamePadConnected();
@@ -425,7 +420,7 @@ bool LKF_Tavish::checkProximity()
     if (world == nullptr)
         return false;
     const Vec2d pos = m_actor->get2DPos();
-    const Vec2d from(pos.x + (facesLeft() ? -1.0f : 1.0f), pos.y + 0.5f);
+    const Vec2d from(pos.x + (isFacingLeft() ? -1.0f : 1.0f), pos.y + 0.5f);
     RayCastContacts contacts;
     return world->rayCastEnvironment(from, Vec2d(from.x, pos.y - 0.5f), 2u, m_actor->getDepth(), contacts) &&
            contacts.size() > 0;
@@ -442,7 +437,7 @@ void LKF_Tavish::updateIsBlockingContact()
     m_blockingContact = false;
     if (m_wallKind < 1 || m_wallKind > 4)
         return;
-    const bool facing = (m_wallKind == 1 || m_wallKind == 3) ? facesLeft() : !facesLeft();
+    const bool facing = (m_wallKind == 1 || m_wallKind == 3) ? isFacingLeft() : !isFacingLeft();
     m_blockingContact = facing && !m_wallClear && !m_autoReach;
 }
 
@@ -466,7 +461,7 @@ void LKF_Tavish::updateItemInHand(f32 dt)
     f32 snapAngle = 0.0f;
     if (!m_animComponent->getBoneAngle(u32(m_snapBone), snapAngle))
         return;
-    const f32 hand = snapAngle + interactive->getHandCarryAdjustAngle(facesLeft());
+    const f32 hand = snapAngle + interactive->getHandCarryAdjustAngle(isFacingLeft());
     f32 waist = 0.0f;
     Vec2d waistPos;
     getBoneTransform(m_waistBone, waistPos, &waist);
@@ -496,7 +491,7 @@ void LKF_Tavish::updateItemAtWaist(f32)
         hold.setId(StringID("HOLDGRENADE"));
         m_actor->onEvent(&hold);
     }
-    item->setIsFlipped(interactive->getEnteringFlipFromActorWhenGrabbed(facesLeft()));
+    item->setIsFlipped(interactive->getEnteringFlipFromActorWhenGrabbed(isFacingLeft()));
     Vec2d waistPos;
     f32 waistAngle = 0.0f;
     if (!getBoneTransform(m_waistBone, waistPos, &waistAngle))
@@ -506,7 +501,7 @@ void LKF_Tavish::updateItemAtWaist(f32)
     f32 angle = waistAngle;
     if (interactive->getWaistFlip() && !item->isFlipped())
         angle += MTH_PI;
-    item->setAngle(angle + interactive->getWaistCarryAdjustAngle(facesLeft()));
+    item->setAngle(angle + interactive->getWaistCarryAdjustAngle(isFacingLeft()));
 }
 
 bool LKF_Tavish::updateItemHeavy()
@@ -520,8 +515,8 @@ bool LKF_Tavish::updateItemHeavy()
     {
         // While a U-turn swaps the character's facing, the item keeps its own
         // until it is turned with it.
-        const bool turning = getCurrentStateId() == STATE_UTURN && item->isFlipped() != facesLeft();
-        const bool addHalfTurn = turning ? !item->isFlipped() : facesLeft();
+        const bool turning = getCurrentStateId() == STATE_UTURN && item->isFlipped() != isFacingLeft();
+        const bool addHalfTurn = turning ? !item->isFlipped() : isFacingLeft();
         item->setPos(Vec3d(snapPos, m_actor->getDepth()));
         item->setAngle(snapAngle + (addHalfTurn ? MTH_PI : 0.0f));
     }
@@ -538,7 +533,7 @@ void LKF_Tavish::dropItem(ActorRef& item, u32 status, bool noImpulse)
             if (PhysComponent* phys = actor->GetComponent<PhysComponent>())
             {
                 phys->setDisabled(false);
-                phys->addImpulse(Vec2d(facesLeft() ? DropImpulseX : -DropImpulseX, DropImpulseY));
+                phys->addImpulse(Vec2d(isFacingLeft() ? DropImpulseX : -DropImpulseX, DropImpulseY));
             }
             const LKF_Tavish_Template* tpl = getTavishTemplate();
             if (m_soundComponent != nullptr && tpl != nullptr && tpl->m_dropSound.isValid())
@@ -939,7 +934,7 @@ Vec2d LKF_Tavish::getInteractionOffset(ActorRef target, bool nearSide)
     const LKF_Tavish_Template* tpl = getTavishTemplate();
     const f32 nearDistance = tpl != nullptr ? tpl->m_interactionOffset : 0.5f;
     if (nearSide && std::fabs(there.x - self.x) < nearDistance)
-        fromLeft = facesLeft();
+        fromLeft = isFacingLeft();
     m_approachFromLeft = fromLeft;
 
     const LKF_InteractiveGenComponent* interactive = interactiveOn(targetActor);
@@ -1018,7 +1013,7 @@ bool LKF_Tavish::checkDropFreeSpace()
     const Vec2d feet = m_actor->get2DPos();
     const Vec2d from(feet.x, feet.y + 1.5f);
     AIUtils::SRayCastContactInfo contact;
-    const f32 sign = facesLeft() ? -1.0f : 1.0f;
+    const f32 sign = isFacingLeft() ? -1.0f : 1.0f;
     if (!AIUtils::RayCast_GetClosestCollision(from, Vec2d(1.5f * sign, 0.0f), m_actor->getDepth(), contact,
                                               AIUtils::NoEdge, 0u, 2u) ||
         std::fabs(contact.m_pos.x - feet.x) >= 1.0f)
