@@ -5,6 +5,7 @@
 
 #include "ItemWorld.h"
 
+#include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/Ladder.h"
@@ -84,6 +85,31 @@ TEST_F(UsableItemsTest, CarryAnswers)
     EXPECT_EQ(item->getVerticalSwipe(), LKF_InteractiveGenComponent::Swipe_Computed) << "no linked exit";
     item->setVerticalSwipe(1);
     EXPECT_EQ(item->getVerticalSwipe(), 1u);
+}
+
+TEST_F(UsableItemsTest, AThrownItemStaysThrownUntilGrabbedAgain)
+{
+    auto* grenade = addItem<LKF_Grenade>(0.0f, 0.0f, 1);
+    // The release of a throw: let go, then thrown.
+    grenade->onGrab();
+    grenade->onRelease();
+    grenade->startThrow();
+    EXPECT_TRUE(grenade->isThrown());
+    grenade->onGrab();
+    EXPECT_FALSE(grenade->isThrown());
+    EXPECT_TRUE(grenade->isGrabbed());
+
+    grenade->setFuseLimit(3.0f);
+    const struct
+    {
+        f32 time;
+        bool armed;
+    } fuses[] = {{0.0f, false}, {0.5f, true}, {2.9f, true}, {3.0f, false}};
+    for (const auto& f : fuses)
+    {
+        grenade->setFuseTime(f.time);
+        EXPECT_EQ(grenade->isArmed(), f.armed) << f.time;
+    }
 }
 
 TEST_F(UsableItemsTest, AReceptacleTakesGoodAndAuthorisedTypesAndHandsTheOldItemBack)
