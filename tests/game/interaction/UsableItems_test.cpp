@@ -5,6 +5,7 @@
 
 #include "ItemWorld.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
@@ -54,6 +55,37 @@ TEST_F(UsableItemsTest, ALaddersButtonFollowsTheMainCharacter)
     EXPECT_EQ(ladder->getButtonPos(false), Vec2d(4.0f, 0.0f)) << "character below: two above it";
     InteractionManager::m_mainCharacter = nullptr;
     EXPECT_EQ(ladder->getButtonPos(false), Vec2d(7.0f, 4.0f)) << "no character: the plain button";
+}
+
+TEST_F(UsableItemsTest, TheLevelSwitchesPushingAndThePadCodeFollows)
+{
+    auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 14);
+    item->onBecomeActive();
+    EXPECT_EQ(item->getPadCode(), 1);
+    EXPECT_FALSE(item->getLevelFlag());
+    // Pad code before, the event's flags, pad code and collision after.
+    const struct
+    {
+        i32 before;
+        bool pushable, collision;
+        i32 after;
+        bool collisionAfter;
+    } cases[] = {{1, true, false, -1, true}, {-1, true, true, -1, true},   {0, true, true, 0, true},
+                 {2, true, false, 0, true},  {-1, false, false, 1, false}, {1, false, true, 1, true},
+                 {0, false, true, 2, true},  {2, false, false, 2, false}};
+    for (const auto& c : cases)
+    {
+        item->setPadCode(c.before);
+        LKF_EventInteractiveFlag flag;
+        flag.setSelectable(c.pushable);
+        flag.setCollision(c.collision);
+        item->onEvent(&flag);
+        EXPECT_EQ(item->getPadCode(), c.after) << c.before << " " << c.pushable;
+        EXPECT_EQ(item->getLevelFlag(), c.pushable);
+        EXPECT_EQ(item->isCollisionEnabled(), c.collisionAfter);
+    }
+    item->onBecomeActive();
+    EXPECT_EQ(item->getPadCode(), 1) << "activation: 1 when not pushable";
 }
 
 TEST_F(UsableItemsTest, CarryAnswers)
