@@ -126,6 +126,7 @@ public:
     i32 getPadCode() const { return m_padCode; }
     void setPadCode(i32 code) { m_padCode = code; }
     bool getLevelFlag() const { return m_pushable; }
+    void setLevelFlag(bool pushable) { m_pushable = pushable; }
     bool isCollisionEnabled() const { return m_collisionEnabled; }
     // The level makes the item pushable or not, with or without collision:
     // pushable forces the collision on and moves the pad code to -1 (from -1
