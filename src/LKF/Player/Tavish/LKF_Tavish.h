@@ -390,7 +390,8 @@ private:
     void pressButtonA(const StringID& action);
     void pressDogView();
     void updatePadNeutral();
-    static u32 padVerticalDirection(f32 y, const Vec2d& n, f32 c, f32 halfCone);
+    void useSwipeFromStick(u32 direction);
+    void padWalk(f32 x, const Vec2d& n, f32 c, f32 h);
     void padVerticalInteraction(f32 y, const Vec2d& n, f32 c, f32 v);
     void padDigDirection(const Vec2d& n, f32 c);
     void reachFromPad(const ActorRef& target);

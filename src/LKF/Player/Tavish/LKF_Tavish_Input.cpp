@@ -118,6 +118,33 @@ bool isPadConnected()
     return input != nullptr && input->isGamePadConnected();
 }
 
+// A value of the character's template, the fallback without one.
+template <typename T>
+T setting(const LKF_Tavish_Template* tpl, T LKF_Tavish_Template::*field, T fallback)
+{
+    return tpl != nullptr ? tpl->*field : fallback;
+}
+
+// Half of a cone of the template (full opening in degrees), in radians.
+f32 halfCone(const LKF_Tavish_Template* tpl, f32 LKF_Tavish_Template::*cone)
+{
+    return setting(tpl, cone, 0.0f) * 0.5f * k_degToRad;
+}
+
+// The direction of a stick push along one axis: beyond the threshold and
+// inside the cone of half-angle halfCone round that axis (along: the
+// normalized stick's component on the axis, across: the other one).
+u32 stickConeDirection(f32 value, f32 along, f32 across, f32 threshold, f32 halfConeAngle, u32 positive, u32 negative)
+{
+    if (std::fabs(across) >= std::sin(halfConeAngle))
+        return TavishDirection::None;
+    if (value > threshold && along > std::cos(halfConeAngle))
+        return positive;
+    if (value < -threshold && along < -std::cos(halfConeAngle))
+        return negative;
+    return TavishDirection::None;
+}
+
 // Whether a go-depth interactive's vertical swipe setting takes that
 // direction: setting 0 refuses down, setting 1 refuses up.
 bool acceptsVerticalSwipe(u32 setting, u32 direction)
@@ -302,8 +329,8 @@ void LKF_Tavish::touchBegan(const Vec3d& world)
     m_padUpRequest = false;
 
     const LKF_Tavish_Template* tpl = getTavishTemplate();
-    const f32 radius = tpl != nullptr ? tpl->m_touchSelfRadius : 1.0f;
-    const Vec2d offset = tpl != nullptr ? tpl->m_touchSelfOffset : Vec2d(0.0f, 0.6f);
+    const f32 radius = setting(tpl, &LKF_Tavish_Template::m_touchSelfRadius, 1.0f);
+    const Vec2d offset = setting(tpl, &LKF_Tavish_Template::m_touchSelfOffset, Vec2d(0.0f, 0.6f));
     const Vec2d pos = getCharacterPos();
     const Vec2d gap(world.x - (pos.x + offset.x), world.y - (pos.y + offset.y));
     if (gap.norm() > radius)
@@ -718,8 +745,7 @@ bool LKF_Tavish::targetReached()
 
 f32 LKF_Tavish::getIT_TapDelay() const
 {
-    const LKF_Tavish_Template* tpl = getTavishTemplate();
-    return tpl != nullptr ? tpl->m_tapDelay : 1.0f;
+    return setting(getTavishTemplate(), &LKF_Tavish_Template::m_tapDelay, 1.0f);
 }
 
 bool LKF_Tavish::isTouchInputInNeutralZone(const Vec2d& worldPos) const
@@ -969,74 +995,63 @@ void LKF_Tavish::padMoveX(f32 x)
     if (m_dogOrderMode != 0 || (x < 0.0f && m_optNoMoveLeft))
         x = 0.0f;
     m_padStick.x = x;
-    const Vec2d n = normalizedOrZero(m_padStick);
     const LKF_Tavish_Template* tpl = getTavishTemplate();
-    const f32 c = tpl != nullptr ? tpl->m_padDirThreshold : 0.0f;
-    const f32 h = (tpl != nullptr ? tpl->m_padHorizontalCone : 0.0f) * 0.5f * k_degToRad;
-    const u32 state = getCurrentStateId();
-
-    if (state == STATE_USE && isInteractiveOfItemType(m_interactionActor, 6, 14, 20))
-    {
-        m_useSwipe = true;
-        m_swipeFlag = true;
-        if (x > c && n.x > std::cos(h) && std::fabs(n.y) < std::sin(h))
-            m_wantedDirection = TavishDirection::Right;
-        else if (x < -c && n.x < -std::cos(h) && std::fabs(n.y) < std::sin(h))
-            m_wantedDirection = TavishDirection::Left;
-    }
+    const Vec2d n = normalizedOrZero(m_padStick);
+    const f32 c = setting(tpl, &LKF_Tavish_Template::m_padDirThreshold, 0.0f);
+    const f32 h = halfCone(tpl, &LKF_Tavish_Template::m_padHorizontalCone);
+    if (getCurrentStateId() == STATE_USE && isInteractiveOfItemType(m_interactionActor, 6, 14, 20))
+        useSwipeFromStick(stickConeDirection(x, n.x, n.y, c, h, TavishDirection::Right, TavishDirection::Left));
     else
-    {
-        m_tapFlag = true;
-        if (isInDigAreaForInput() && std::fabs(x) > c)
-            m_wantedDirection = x > 0.0f ? TavishDirection::Right : TavishDirection::Left;
-        if (std::fabs(x) > c && std::fabs(n.y) < std::sin(h))
-        {
-            m_padNeutral = false;
-            ++m_padMoveCount;
-            const Vec2d pos = getCharacterPos();
-            const f32 length = m_padStick.norm();
-            const f32 stepStick = tpl != nullptr ? tpl->m_padStepStick : 0.0f;
-            const f32 ahead = length < stepStick ? 1.0f : 1.0f + 1.5f * length;
-            const Vec2d raw(pos.x + (x > 0.0f ? ahead : -ahead), pos.y);
-            if (isZero(m_walkTarget))
-                m_walkTarget = raw;
-            else
-                m_walkTarget = Vec2d(m_walkTarget.x + (raw.x - m_walkTarget.x) * 0.25f,
-                                     m_walkTarget.y + (raw.y - m_walkTarget.y) * 0.25f);
-            m_touchStartWorldPos =
-                Vec3d(m_walkTarget.x, m_walkTarget.y, getActor() != nullptr ? getActor()->getDepth() : 0.0f);
-            const u32 direction = x >= 0.0f ? 1u : (x < -0.01f ? 2u : m_padDirection);
-            if (direction != m_padDirection)
-                m_padDirectionHoldTime = 0.0f;
-            m_padDirection = direction;
-        }
-        else
-        {
-            m_walkTarget = Vec2d(0.0f, 0.0f);
-            m_padMoveCount = 0;
-            m_digSwipe = false;
-            m_physSpeedMemory = physSpeed();
-            m_padDirection = 0;
-        }
-    }
+        padWalk(x, n, c, h);
     updatePadNeutral();
+}
+
+void LKF_Tavish::useSwipeFromStick(u32 direction)
+{
+    m_useSwipe = true;
+    m_swipeFlag = true;
+    if (direction != TavishDirection::None)
+        m_wantedDirection = direction;
+}
+
+void LKF_Tavish::padWalk(f32 x, const Vec2d& n, f32 c, f32 h)
+{
+    m_tapFlag = true;
+    if (isInDigAreaForInput() && std::fabs(x) > c)
+        m_wantedDirection = x > 0.0f ? TavishDirection::Right : TavishDirection::Left;
+    if (!(std::fabs(x) > c && std::fabs(n.y) < std::sin(h)))
+    {
+        m_walkTarget = Vec2d(0.0f, 0.0f);
+        m_padMoveCount = 0;
+        m_digSwipe = false;
+        m_physSpeedMemory = physSpeed();
+        m_padDirection = 0;
+        return;
+    }
+    m_padNeutral = false;
+    ++m_padMoveCount;
+    const Vec2d pos = getCharacterPos();
+    const f32 length = m_padStick.norm();
+    const f32 stepStick = setting(getTavishTemplate(), &LKF_Tavish_Template::m_padStepStick, 0.0f);
+    const f32 ahead = length < stepStick ? 1.0f : 1.0f + 1.5f * length;
+    const Vec2d raw(pos.x + (x > 0.0f ? ahead : -ahead), pos.y);
+    if (isZero(m_walkTarget))
+        m_walkTarget = raw;
+    else
+        m_walkTarget =
+            Vec2d(m_walkTarget.x + (raw.x - m_walkTarget.x) * 0.25f, m_walkTarget.y + (raw.y - m_walkTarget.y) * 0.25f);
+    m_touchStartWorldPos = Vec3d(m_walkTarget.x, m_walkTarget.y, getActor() != nullptr ? getActor()->getDepth() : 0.0f);
+    const u32 direction = x >= 0.0f ? 1u : (x < -0.01f ? 2u : m_padDirection);
+    if (direction != m_padDirection)
+        m_padDirectionHoldTime = 0.0f;
+    m_padDirection = direction;
 }
 
 void LKF_Tavish::updatePadNeutral()
 {
-    const LKF_Tavish_Template* tpl = getTavishTemplate();
-    const f32 deadZone = tpl != nullptr ? tpl->m_padDeadZone : 0.0f;
+    const f32 deadZone = setting(getTavishTemplate(), &LKF_Tavish_Template::m_padDeadZone, 0.0f);
     if (!m_padNeutral && m_padStick.norm() < deadZone)
         m_padNeutral = true;
-}
-
-u32 LKF_Tavish::padVerticalDirection(f32 y, const Vec2d& n, f32 c, f32 halfCone)
-{
-    if (y > c && n.y > std::cos(halfCone) && std::fabs(n.x) < std::sin(halfCone))
-        return TavishDirection::Up;
-    if (y < -c && n.y < -std::cos(halfCone) && std::fabs(n.x) < std::sin(halfCone))
-        return TavishDirection::Down;
-    return TavishDirection::None;
 }
 
 void LKF_Tavish::padMoveY(f32 y)
@@ -1044,29 +1059,20 @@ void LKF_Tavish::padMoveY(f32 y)
     if (m_dogOrderMode != 0)
         y = 0.0f;
     m_padStick.y = y;
-    const Vec2d n = normalizedOrZero(m_padStick);
     const LKF_Tavish_Template* tpl = getTavishTemplate();
-    const f32 c = tpl != nullptr ? tpl->m_padDirThreshold : 0.0f;
-    const f32 v = (tpl != nullptr ? tpl->m_padVerticalCone : 0.0f) * 0.5f * k_degToRad;
+    const Vec2d n = normalizedOrZero(m_padStick);
+    const f32 c = setting(tpl, &LKF_Tavish_Template::m_padDirThreshold, 0.0f);
+    const f32 v = halfCone(tpl, &LKF_Tavish_Template::m_padVerticalCone);
     const u32 state = getCurrentStateId();
-
     if (state == STATE_USE && isInteractiveOfItemType(m_interactionActor, 9, 26, 27))
     {
-        m_useSwipe = true;
-        m_swipeFlag = true;
-        const u32 direction = padVerticalDirection(y, n, c, v);
-        if (direction != TavishDirection::None)
-            m_wantedDirection = direction;
-        updatePadNeutral();
-        return;
+        useSwipeFromStick(stickConeDirection(y, n.y, n.x, c, v, TavishDirection::Up, TavishDirection::Down));
     }
-    if (isInDigAreaForInput())
+    else if (isInDigAreaForInput())
     {
         padDigDirection(n, c);
-        updatePadNeutral();
-        return;
     }
-    if ((state == STATE_IDLE || state == STATE_MOVE) && m_padNeutral)
+    else if ((state == STATE_IDLE || state == STATE_MOVE) && m_padNeutral)
     {
         const u32 before = m_wantedDirection;
         padVerticalInteraction(y, n, c, v);
@@ -1085,7 +1091,7 @@ void LKF_Tavish::padVerticalInteraction(f32 y, const Vec2d& n, f32 c, f32 v)
     LKF_InteractiveGenComponent* interactive = interactiveOf(best);
     if (interactive == nullptr)
     {
-        const u32 direction = padVerticalDirection(y, n, c, v);
+        const u32 direction = stickConeDirection(y, n.y, n.x, c, v, TavishDirection::Up, TavishDirection::Down);
         if (direction != TavishDirection::None)
             m_wantedDirection = direction;
         return;
@@ -1098,7 +1104,7 @@ void LKF_Tavish::padVerticalInteraction(f32 y, const Vec2d& n, f32 c, f32 v)
     const u32 kind = interactive->getInteractKind();
     if (kind == DRCInteract_Use)
     {
-        const u32 direction = padVerticalDirection(y, n, c, v);
+        const u32 direction = stickConeDirection(y, n.y, n.x, c, v, TavishDirection::Up, TavishDirection::Down);
         if (direction != TavishDirection::None)
             m_wantedDirection = direction;
         computeInteraction(best, DRCInteract_Use, true, false);
@@ -1107,15 +1113,13 @@ void LKF_Tavish::padVerticalInteraction(f32 y, const Vec2d& n, f32 c, f32 v)
         {
             reachFromPad(best);
             m_autoReach = true;
-            const LKF_Tavish_Template* tpl = getTavishTemplate();
-            m_autoReachTimer = tpl != nullptr ? tpl->m_autoReachTime : 3.0f;
+            m_autoReachTimer = setting(getTavishTemplate(), &LKF_Tavish_Template::m_autoReachTime, 3.0f);
             clearFeedbacks(true);
         }
     }
     else if (kind == DRCInteract_GoDepth && getCurrentStateId() != STATE_GODEPTH && m_goDepthCoolDownLeft <= 0.0f)
     {
-        const LKF_Tavish_Template* tpl = getTavishTemplate();
-        const f32 d = (tpl != nullptr ? tpl->m_padDepthCone : 0.0f) * 0.5f * k_degToRad;
+        const f32 d = halfCone(getTavishTemplate(), &LKF_Tavish_Template::m_padDepthCone);
         u32 direction = TavishDirection::None;
         if (n.y > std::cos(d) && y >= c && std::fabs(n.x) < std::sin(d))
             direction = TavishDirection::Up;
@@ -1152,8 +1156,8 @@ void LKF_Tavish::padDigDirection(const Vec2d& n, f32 c)
     if (m_padStick.norm() <= c)
         return;
     const LKF_Tavish_Template* tpl = getTavishTemplate();
-    const f32 a = (tpl != nullptr ? tpl->m_swipeVerticalCone : 0.0f) * 0.5f * k_degToRad;
-    const f32 b = (tpl != nullptr ? tpl->m_swipeDownCone : 0.0f) * 0.5f * k_degToRad;
+    const f32 a = halfCone(tpl, &LKF_Tavish_Template::m_swipeVerticalCone);
+    const f32 b = halfCone(tpl, &LKF_Tavish_Template::m_swipeDownCone);
     if (n.y > std::cos(a))
     {
         m_wantedDirection = n.x > 0.0f ? TavishDirection::UpRight : (n.x < 0.0f ? TavishDirection::UpLeft : 0u);
