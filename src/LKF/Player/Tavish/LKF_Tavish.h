@@ -146,6 +146,7 @@ public:
 
     WithAnimStateMachine m_stateMachine;
     bool m_operational = false;
+    bool m_globalEventsRegistered = false;
 
     // Spawners: the aiming dots, the six bubbles, the celebration actor.
     ActorSpawner m_aimDotSpawner;
@@ -325,6 +326,7 @@ private:
     void bindCheckpointActor();
     void applyDogCheckpointSettings(Actor& dog, const CheckpointComponent& checkpoint);
     static LKF_InteractiveGenComponent* interactiveOf(const ActorRef& target);
+    void unregisterGlobalEvents();
 
 public:
     // ---------------------------------------------------------------------
@@ -389,6 +391,8 @@ private:
     void pressButtonA(const StringID& action);
     void pressDogView();
     void updatePadNeutral();
+    void useSwipeFromStick(u32 direction);
+    void padWalk(f32 x, const Vec2d& n, f32 c, f32 h);
     void padVerticalInteraction(f32 y, const Vec2d& n, f32 c, f32 v);
     void padDigDirection(const Vec2d& n, f32 c);
     void reachFromPad(const ActorRef& target);
@@ -428,6 +432,44 @@ public:
     virtual bool checkUseConditions(ActorRef target);
     virtual Vec2d getInteractionOffset(ActorRef target, bool nearSide);
     void ComputeAutoReach(ActorRef target, bool nearSide);
+    // The interactive the character is using or walking to.
+    const ActorRef& getInteractionActor() const { return m_interactionActor; }
+    // Room ahead to put the heavy item down; when blocked the character
+    // turns round and puts it down there (STATE_DROP), and the answer is
+    // false.
+    bool checkDropFreeSpace();
+    // Gives the item in hand to the dog (STATE_GIVE).
+    void enterGive();
+
+    // Whether a spawner box hands out the carried or the heavy item's type.
+    struct BoxMatch
+    {
+        bool carried = false;
+        bool heavy = false;
+    };
+    BoxMatch matchSpawnerBox(const Actor* actor) const;
+    bool isGoDepthReady() const;
+    // With a droppable heavy item and room to put it down: STATE_DROP and
+    // false; true otherwise.
+    bool dropTest();
+    // The bone's position (and angle when asked); false without the bone.
+    bool getBoneTransform(i32 bone, Vec2d& pos, f32* angle) const;
+    // Clears the bubbles and starts STATE_USE.
+    void startUse();
+    // The use of interaction kind 9 by item type, once the climb is ruled out.
+    void computeUse(ActorRef target, bool touching);
+
+    // Fields of the state updates that this area reads and writes (the
+    // heavy-item use flag and the go-depth cool-down are the input area's).
+    // A go-depth interactive was reached and its move is asked for.
+    bool m_goDepthRequest = false;
+    // The actor the character's walk last stopped against: touching it means
+    // the interaction can start.
+    ActorRef m_lastBumpedActor;
+    // The actor climbed last (a step is not climbed twice in a row).
+    ActorRef m_lastClimbedActor;
+    bool m_giveToDog = false;
+    bool m_playWithDogRequest = false;
 
     // ---------------------------------------------------------------------
     // --- feedback bubbles and colour fades ---

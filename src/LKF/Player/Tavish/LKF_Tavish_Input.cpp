@@ -995,56 +995,56 @@ void LKF_Tavish::padMoveX(f32 x)
     if (m_dogOrderMode != 0 || (x < 0.0f && m_optNoMoveLeft))
         x = 0.0f;
     m_padStick.x = x;
-    const Vec2d n = normalizedOrZero(m_padStick);
     const LKF_Tavish_Template* tpl = getTavishTemplate();
+    const Vec2d n = normalizedOrZero(m_padStick);
     const f32 c = setting(tpl, &LKF_Tavish_Template::m_padDirThreshold, 0.0f);
     const f32 h = halfCone(tpl, &LKF_Tavish_Template::m_padHorizontalCone);
-    const u32 state = getCurrentStateId();
-
-    if (state == STATE_USE && isInteractiveOfItemType(m_interactionActor, 6, 14, 20))
-    {
-        m_useSwipe = true;
-        m_swipeFlag = true;
-        const u32 direction = stickConeDirection(x, n.x, n.y, c, h, TavishDirection::Right, TavishDirection::Left);
-        if (direction != TavishDirection::None)
-            m_wantedDirection = direction;
-    }
+    if (getCurrentStateId() == STATE_USE && isInteractiveOfItemType(m_interactionActor, 6, 14, 20))
+        useSwipeFromStick(stickConeDirection(x, n.x, n.y, c, h, TavishDirection::Right, TavishDirection::Left));
     else
-    {
-        m_tapFlag = true;
-        if (isInDigAreaForInput() && std::fabs(x) > c)
-            m_wantedDirection = x > 0.0f ? TavishDirection::Right : TavishDirection::Left;
-        if (std::fabs(x) > c && std::fabs(n.y) < std::sin(h))
-        {
-            m_padNeutral = false;
-            ++m_padMoveCount;
-            const Vec2d pos = getCharacterPos();
-            const f32 length = m_padStick.norm();
-            const f32 stepStick = setting(tpl, &LKF_Tavish_Template::m_padStepStick, 0.0f);
-            const f32 ahead = length < stepStick ? 1.0f : 1.0f + 1.5f * length;
-            const Vec2d raw(pos.x + (x > 0.0f ? ahead : -ahead), pos.y);
-            if (isZero(m_walkTarget))
-                m_walkTarget = raw;
-            else
-                m_walkTarget = Vec2d(m_walkTarget.x + (raw.x - m_walkTarget.x) * 0.25f,
-                                     m_walkTarget.y + (raw.y - m_walkTarget.y) * 0.25f);
-            m_touchStartWorldPos =
-                Vec3d(m_walkTarget.x, m_walkTarget.y, getActor() != nullptr ? getActor()->getDepth() : 0.0f);
-            const u32 direction = x >= 0.0f ? 1u : (x < -0.01f ? 2u : m_padDirection);
-            if (direction != m_padDirection)
-                m_padDirectionHoldTime = 0.0f;
-            m_padDirection = direction;
-        }
-        else
-        {
-            m_walkTarget = Vec2d(0.0f, 0.0f);
-            m_padMoveCount = 0;
-            m_digSwipe = false;
-            m_physSpeedMemory = physSpeed();
-            m_padDirection = 0;
-        }
-    }
+        padWalk(x, n, c, h);
     updatePadNeutral();
+}
+
+void LKF_Tavish::useSwipeFromStick(u32 direction)
+{
+    m_useSwipe = true;
+    m_swipeFlag = true;
+    if (direction != TavishDirection::None)
+        m_wantedDirection = direction;
+}
+
+void LKF_Tavish::padWalk(f32 x, const Vec2d& n, f32 c, f32 h)
+{
+    m_tapFlag = true;
+    if (isInDigAreaForInput() && std::fabs(x) > c)
+        m_wantedDirection = x > 0.0f ? TavishDirection::Right : TavishDirection::Left;
+    if (!(std::fabs(x) > c && std::fabs(n.y) < std::sin(h)))
+    {
+        m_walkTarget = Vec2d(0.0f, 0.0f);
+        m_padMoveCount = 0;
+        m_digSwipe = false;
+        m_physSpeedMemory = physSpeed();
+        m_padDirection = 0;
+        return;
+    }
+    m_padNeutral = false;
+    ++m_padMoveCount;
+    const Vec2d pos = getCharacterPos();
+    const f32 length = m_padStick.norm();
+    const f32 stepStick = setting(getTavishTemplate(), &LKF_Tavish_Template::m_padStepStick, 0.0f);
+    const f32 ahead = length < stepStick ? 1.0f : 1.0f + 1.5f * length;
+    const Vec2d raw(pos.x + (x > 0.0f ? ahead : -ahead), pos.y);
+    if (isZero(m_walkTarget))
+        m_walkTarget = raw;
+    else
+        m_walkTarget =
+            Vec2d(m_walkTarget.x + (raw.x - m_walkTarget.x) * 0.25f, m_walkTarget.y + (raw.y - m_walkTarget.y) * 0.25f);
+    m_touchStartWorldPos = Vec3d(m_walkTarget.x, m_walkTarget.y, getActor() != nullptr ? getActor()->getDepth() : 0.0f);
+    const u32 direction = x >= 0.0f ? 1u : (x < -0.01f ? 2u : m_padDirection);
+    if (direction != m_padDirection)
+        m_padDirectionHoldTime = 0.0f;
+    m_padDirection = direction;
 }
 
 void LKF_Tavish::updatePadNeutral()
@@ -1059,29 +1059,20 @@ void LKF_Tavish::padMoveY(f32 y)
     if (m_dogOrderMode != 0)
         y = 0.0f;
     m_padStick.y = y;
-    const Vec2d n = normalizedOrZero(m_padStick);
     const LKF_Tavish_Template* tpl = getTavishTemplate();
+    const Vec2d n = normalizedOrZero(m_padStick);
     const f32 c = setting(tpl, &LKF_Tavish_Template::m_padDirThreshold, 0.0f);
     const f32 v = halfCone(tpl, &LKF_Tavish_Template::m_padVerticalCone);
     const u32 state = getCurrentStateId();
-
     if (state == STATE_USE && isInteractiveOfItemType(m_interactionActor, 9, 26, 27))
     {
-        m_useSwipe = true;
-        m_swipeFlag = true;
-        const u32 direction = stickConeDirection(y, n.y, n.x, c, v, TavishDirection::Up, TavishDirection::Down);
-        if (direction != TavishDirection::None)
-            m_wantedDirection = direction;
-        updatePadNeutral();
-        return;
+        useSwipeFromStick(stickConeDirection(y, n.y, n.x, c, v, TavishDirection::Up, TavishDirection::Down));
     }
-    if (isInDigAreaForInput())
+    else if (isInDigAreaForInput())
     {
         padDigDirection(n, c);
-        updatePadNeutral();
-        return;
     }
-    if ((state == STATE_IDLE || state == STATE_MOVE) && m_padNeutral)
+    else if ((state == STATE_IDLE || state == STATE_MOVE) && m_padNeutral)
     {
         const u32 before = m_wantedDirection;
         padVerticalInteraction(y, n, c, v);
