@@ -1,7 +1,14 @@
 #include "LKF/Interaction/InteractionManager.h"
 
+#include <cfloat>
+#include <cmath>
+
+#include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/Interaction/InGameInteraction.h"
 #include "core/memory/Memory.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/View.h"
+#include "engine/physics/PhysShapes.h"
 
 namespace ZOR
 {
@@ -29,31 +36,131 @@ InteractionManager::~InteractionManager()
         s_instance = nullptr;
 }
 
-void InteractionManager::update(f32)
+void InteractionManager::update(f32 dt)
 {
     for (auto it = m_interactions.begin(); it != m_interactions.end();)
     {
         if (it->first.getActor() == nullptr)
+        {
             it = m_interactions.erase(it);
+            continue;
+        }
+        InGameInteraction* interaction = it->second;
+        if (interaction->m_valid)
+            interaction->m_timeValid += dt;
         else
-            ++it;
+            interaction->m_timeInvalid += dt;
+        ++it;
     }
 }
 
-void InteractionManager::setInteraction(ActorRef actor, InGameInteraction* interaction)
+void InteractionManager::registerInteraction(InGameInteraction* interaction)
+{
+    if (interaction != nullptr && interaction->m_actor.isValid())
+        m_interactions[interaction->m_actor] = interaction;
+}
+
+void InteractionManager::unregisterInteraction(InGameInteraction* interaction)
 {
     if (interaction == nullptr)
-    {
-        m_interactions.erase(actor);
         return;
-    }
-    m_interactions[actor] = interaction;
+    const auto it = m_interactions.find(interaction->m_actor);
+    if (it != m_interactions.end() && it->second == interaction)
+        m_interactions.erase(it);
 }
 
-InGameInteraction* InteractionManager::getInteraction(ActorRef actor) const
+InGameInteraction* InteractionManager::GetInteractionFromRef(const ActorRef& ref) const
 {
-    const auto it = m_interactions.find(actor);
-    return it != m_interactions.end() ? it->second : nullptr;
+    const auto it = m_interactions.find(ref);
+    if (it == m_interactions.end() || it->first.getActor() == nullptr)
+        return nullptr;
+    return it->second;
+}
+
+Vec2d InteractionManager::toCharacterPlane(const Vec3d& point)
+{
+    View* view = View::m_mainView;
+    if (view == nullptr || m_mainCharacter == nullptr)
+        return Vec2d(point.x, point.y);
+    Vec3d screen;
+    view->compute3DTo2D(point, screen);
+    Vec3d world;
+    if (!view->compute2DTo3D(Vec2d(screen.x, screen.y), m_mainCharacter->getDepth(), world))
+        return Vec2d(point.x, point.y);
+    return Vec2d(world.x, world.y);
+}
+
+ActorRef InteractionManager::getClosestFreeOverlapInteractive(const Vec3d& position, u32 mask, Actor* self) const
+{
+    const Vec2d query = toCharacterPlane(position);
+    const InGameInteraction* best = nullptr;
+    i32 bestPriority = -1;
+    f32 bestDistance = FLT_MAX;
+    for (const auto& [ref, interaction] : m_interactions)
+    {
+        const Actor* actor = ref.getActor();
+        const LKF_InteractiveGenComponent* owner = interaction->m_owner;
+        if (actor == nullptr || actor == self || owner == nullptr)
+            continue;
+        if (!owner->isActive() || !owner->isFree() || (owner->getUserMask() & mask) == 0)
+            continue;
+        const Vec3d point = interaction->getPositionAndOffset();
+        if (self != nullptr && std::fabs(self->getDepth() - point.z) > MaxDepthDistance)
+            continue;
+        const Vec2d planePoint = toCharacterPlane(point);
+        const Vec2d delta = query - planePoint;
+        const PhysShapePolygon* shape = interaction->m_detectShape;
+        if (shape != nullptr && shape->isValid())
+        {
+            if (!shape->isPointInside(delta))
+                continue;
+        }
+        else if (!(interaction->m_touchRadius > delta.norm()))
+            continue;
+        const f32 distance = delta.norm();
+        if (interaction->m_priority > bestPriority ||
+            (interaction->m_priority == bestPriority && distance < bestDistance))
+        {
+            best = interaction;
+            bestPriority = interaction->m_priority;
+            bestDistance = distance;
+        }
+    }
+    return best != nullptr ? best->m_actor : ActorRef();
+}
+
+ActorRef InteractionManager::getButtonInteractive(const StringID& action) const
+{
+    for (const auto& [ref, interaction] : m_interactions)
+    {
+        if (ref.getActor() != nullptr && interaction->m_buttonId == action &&
+            (interaction->m_mask & InGameInteraction::Mask_DogButton) != 0)
+            return ref;
+    }
+    return ActorRef();
+}
+
+void InteractionManager::ActivateSelectedInteraction(const ActorRef& ref)
+{
+    for (const auto& [key, interaction] : m_interactions)
+    {
+        if (key.getActor() == nullptr || key != ref)
+            continue;
+        const LKF_InteractiveGenComponent* owner = interaction->m_owner;
+        if (owner == nullptr || !owner->isEnabled() || (owner->isSingleUse() && owner->isUsed()))
+            return;
+        m_selectionPending = true;
+        m_selectedPoint = toCharacterPlane(interaction->getPositionAndOffset());
+        return;
+    }
+}
+
+bool InteractionManager::InteractionIsSelected(Vec2d& point)
+{
+    const bool pending = m_selectionPending;
+    point = m_selectedPoint;
+    m_selectionPending = false;
+    return pending;
 }
 
 void TranslateKeyboardGameplayActions(f32 value, const StringID& action, f32& outValue, StringID& outAction)

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "core/container/map.h"
+#include "core/math/Vec2d.h"
+#include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
 
-// The interactions the player can start: per interactive actor, the
-// interaction it offers. One instance, made by createSingleton (memory
+// The registry of the usable items in play: per item actor, its interaction
+// record (owned by the item's component). It answers which free item a point
+// selects for a user, which item a dog order button points at, and which
+// record belongs to an actor. One instance, made by createSingleton (memory
 // category 10) in s_instance; destroy deletes it at shutdown.
 
 namespace ZOR
@@ -17,7 +21,11 @@ class InGameInteraction;
 class InteractionManager
 {
 public:
+    // Ordered by the reference's handle: searches walk it in that order.
     using InteractionMap = map<ActorRef, InGameInteraction*>;
+
+    // Depth distance beyond which an item is never selected.
+    static constexpr f32 MaxDepthDistance = 2.5f;
 
     static InteractionManager* s_instance;
     // The main character the interactions are offered to, and whether the
@@ -31,22 +39,46 @@ public:
     static void destroy();
 
     InteractionManager() = default;
-    // Empties the map (the interactions belong to their actors).
+    // Empties the map (the records belong to their components).
     ~InteractionManager();
     InteractionManager(const InteractionManager&) = delete;
     InteractionManager& operator=(const InteractionManager&) = delete;
 
-    // Once per frame, before the world update: forgets the interactions of
-    // actors that no longer exist.
+    // Once per frame, before the world update: forgets the records of actors
+    // that no longer exist and runs the valid/invalid time of the others.
     void update(f32 dt);
 
-    // The actor offers the interaction (null: offers none).
-    void setInteraction(ActorRef actor, InGameInteraction* interaction);
-    InGameInteraction* getInteraction(ActorRef actor) const;
+    // Inserts the record under its actor (replacing a record already there).
+    void registerInteraction(InGameInteraction* interaction);
+    // Removes the record's entry when it is registered.
+    void unregisterInteraction(InGameInteraction* interaction);
+    // The record registered for a live actor, or null.
+    InGameInteraction* GetInteractionFromRef(const ActorRef& ref) const;
     u32 getInteractionCount() const { return m_interactions.size(); }
 
+    // The free item whose touch zone holds the point, for a user of that mask
+    // (1 dog, 2 player): candidates exist, are not self, are active and
+    // free, share a mask bit, lie within 2.5 depth units of self, and hold
+    // the point in their detect shape (or within their touch radius). The
+    // highest priority wins, then the smaller distance, then the smaller
+    // handle. Invalid when none.
+    ActorRef getClosestFreeOverlapInteractive(const Vec3d& position, u32 mask, Actor* self) const;
+    // The first live item linked to that dog-button id (mask bit 0x20).
+    ActorRef getButtonInteractive(const StringID& action) const;
+    // Marks the item as the selected one (see InteractionIsSelected).
+    void ActivateSelectedInteraction(const ActorRef& ref);
+    // Whether a selection is pending; its point is written out and the
+    // pending flag cleared.
+    bool InteractionIsSelected(Vec2d& point);
+
 private:
+    // A world point brought to the main character's depth plane through the
+    // main view (unchanged without a main view or main character).
+    static Vec2d toCharacterPlane(const Vec3d& point);
+
     InteractionMap m_interactions;
+    bool m_selectionPending = false;
+    Vec2d m_selectedPoint = Vec2d(0.0f, 0.0f);
 };
 
 // The gameplay action and value of a keyboard key for the game manager, the

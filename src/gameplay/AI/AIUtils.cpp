@@ -470,6 +470,18 @@ bool AIUtils::isTouchScreenController(u32 slot)
     return type == 3 || type == 7 || type == 10;
 }
 
+i32 AIUtils::getConnectedTouchScreenControllerId()
+{
+    const InputAdapter* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputAdapter : nullptr;
+    const u32 count = input != nullptr ? input->getControllerCount() : 0;
+    for (u32 slot = 0; slot < count; ++slot)
+    {
+        if (isTouchScreenController(slot))
+            return static_cast<i32>(slot);
+    }
+    return -1;
+}
+
 f32 AIUtils::computeDeterministReboundAmplitudeSin(f32 t, f32 duration, u32 count)
 {
     if (duration == 0.0f || count == 0)

@@ -309,6 +309,9 @@ public:
     // Whether the input adapter's controller of that slot is a touch screen
     // (pad types 3, 7 and 10); false for a slot it does not have.
     static bool isTouchScreenController(u32 slot);
+    // The slot of the first touch-screen controller of the input adapter,
+    // -1 when it has none.
+    static i32 getConnectedTouchScreenControllerId();
 
     // (1 - t)^2 sin(pi t count / duration): 0 when the duration or the
     // count is 0.

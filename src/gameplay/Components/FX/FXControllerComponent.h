@@ -15,6 +15,8 @@
 
 namespace ZOR
 {
+class GameMaterial_Template;
+
 class FXControllerComponent : public ActorComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(FXControllerComponent, ActorComponent)
@@ -48,9 +50,19 @@ public:
     void stopFXFromName(StringID name, bool immediate);
     const vector<FXInstance>& getInstances() const { return m_instances; }
 
+    // The game material under the actor (invalid: none) and, over a frieze,
+    // that frieze's material record (not owned); written by the owner's
+    // ground-material update, read by the effects that depend on the ground.
+    const StringID& getMaterialId() const { return m_materialId; }
+    void setMaterialId(const StringID& id) { m_materialId = id; }
+    const GameMaterial_Template* getMaterialRecord() const { return m_materialRecord; }
+    void setMaterialRecord(const GameMaterial_Template* record) { m_materialRecord = record; }
+
 private:
     vector<FXInstance> m_instances;
     u32 m_nextHandle = 0;
+    StringID m_materialId;
+    const GameMaterial_Template* m_materialRecord = nullptr;
 };
 
 class FXControllerComponent_Template : public ActorComponent_Template

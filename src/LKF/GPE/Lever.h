@@ -1,0 +1,53 @@
+#pragma once
+
+#include "LKF/GPE/InteractiveGenComponent.h"
+
+// A lever: switched by the player. What the player reads: its position
+// (on/off), whether a one-shot lever was already used, whether it needs a
+// handle (a missing handle is repaired by the item the player brings), the
+// item type it accepts as handle and its cool-down (ready once run out).
+
+namespace ZOR
+{
+class LKF_Lever : public LKF_InteractiveGenComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_Lever, LKF_InteractiveGenComponent)
+
+public:
+    bool isOn() const { return m_on; }
+    void setOn(bool on) { m_on = on; }
+    bool isOneShot() const { return m_oneShot; }
+    void setOneShot(bool oneShot) { m_oneShot = oneShot; }
+    bool isOneShotUsed() const { return m_oneShotUsed; }
+    void setOneShotUsed(bool used) { m_oneShotUsed = used; }
+    bool needsHandle() const { return m_needsHandle; }
+    void setNeedsHandle(bool needs) { m_needsHandle = needs; }
+    // The item type that repairs the lever (-1: none).
+    i32 getAcceptedItemType() const { return m_acceptedItemType; }
+    void setAcceptedItemType(i32 itemType) { m_acceptedItemType = itemType; }
+    bool acceptsItem(u32 itemType) const { return m_acceptedItemType >= 0 && u32(m_acceptedItemType) == itemType; }
+    // Seconds until the lever may be used again (ready at 0 or less).
+    f32 getCoolDown() const { return m_coolDown; }
+    void setCoolDown(f32 seconds) { m_coolDown = seconds; }
+    bool isReady() const { return m_coolDown <= 0.0f; }
+    // The handle is the item: the lever no longer needs one. False (and
+    // nothing changed) when the lever needs none or the item is not of the
+    // accepted type.
+    bool RepairLever(const ActorRef& item);
+
+private:
+    bool m_on = false;
+    bool m_oneShot = false;
+    bool m_oneShotUsed = false;
+    bool m_needsHandle = false;
+    i32 m_acceptedItemType = -1;
+    f32 m_coolDown = 0.0f;
+    ActorRef m_handle;
+};
+
+class LKF_Lever_Template : public LKF_InteractiveGenComponent_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_Lever_Template, LKF_InteractiveGenComponent_Template)
+    ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(LKF_Lever)
+};
+} // namespace ZOR
