@@ -477,8 +477,8 @@ public:
     QD2_DigRegionComponent* isInDigArea(f32 maxDepthGap);
     bool isDiggableAround(QD2_DigRegionComponent* region);
     bool isDiggable(QD2_DigRegionComponent* region, u32 direction);
-    bool inputLaunch();
-    bool checkThrowFreeSpace();
+    virtual bool inputLaunch();
+    virtual bool checkThrowFreeSpace();
     void updateMove(f32 dt);
     void chooseAnimIdle();
 

@@ -254,8 +254,8 @@ void LKF_Tavish::transitionIdle()
         }
     }
 
-    if (punchRequested(m_sideSwipe && (m_wantedDirection == TavishDirection::Right ||
-                                       m_wantedDirection == TavishDirection::Left)))
+    if (punchRequested(m_sideSwipe &&
+                       (m_wantedDirection == TavishDirection::Right || m_wantedDirection == TavishDirection::Left)))
     {
         if (m_optNoPunch || heavy)
             m_sideSwipe = false;
@@ -452,8 +452,8 @@ void LKF_Tavish::transitionUTurn(f32 dt)
         m_sideSwipe = false;
 
     const CurrentAnim anim = getCurrentAnim();
-    const bool ends = (!anim.looped && anim.finished) ||
-                      (!m_actionLock && (m_sideSwipe || std::fabs(m_padStick.x) > 0.5f));
+    const bool ends =
+        (!anim.looped && anim.finished) || (!m_actionLock && (m_sideSwipe || std::fabs(m_padStick.x) > 0.5f));
     if (!ends)
         return;
 
@@ -582,7 +582,7 @@ void LKF_Tavish::transitionDrop()
                 interactive->onRelease();
                 interactive->setStatus(0);
                 if (heavy)
-                    item->setDepth(getActor()->getDepth() + interactive->getDepthOffset());
+                    item->setDepth(getActor()->getDepth());
             }
         }
         itemRef = ActorRef();
@@ -653,7 +653,7 @@ void LKF_Tavish::sendDigHits()
     Actor* self = getActor();
     const Vec2d down(0.0f, -1.0f);
     // Copied first: a hit may make an actor leave the detector.
-    const DetectorComponent::ActorList inside = m_hitDetector->getActorsInside();
+    const ActorList inside = m_hitDetector->getActorsInside();
     for (const ActorRef& ref : inside)
     {
         Actor* target = ref.getActor();
@@ -945,10 +945,9 @@ u32 LKF_Tavish::checkTranchee(f32& stepHeight)
         {
             const f32 s = right ? 1.0f : -1.0f;
             AIUtils::SRayCastContactInfo below;
-            const bool landing =
-                AIUtils::RayCast_GetClosestCollision(pos + Vec2d(0.8f * s, 0.0f), Vec2d(0.0f, -2.0f), depth, below,
-                                                     AIUtils::NoEdge, 0, k_maskGround) &&
-                below.m_distance < m_stepHeightTolerance + m_stepHeightMax + 0.3f;
+            const bool landing = AIUtils::RayCast_GetClosestCollision(pos + Vec2d(0.8f * s, 0.0f), Vec2d(0.0f, -2.0f),
+                                                                      depth, below, AIUtils::NoEdge, 0, k_maskGround) &&
+                                 below.m_distance < m_stepHeightTolerance + m_stepHeightMax + 0.3f;
             result = landing ? 0 : k_trancheeDrop;
         }
     }

@@ -1,0 +1,311 @@
+// The player's transition step in a unit world of collision polylines: two
+// rules firing in one frame, the U-turn and move tests, steps and drops
+// ahead, walls, crushing objects overhead and the punch combo.
+
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
+#include "core/object/IdServer.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+using namespace TavishState;
+
+// The controller with a scripted animation and throw request in place of
+// the animation component and the throw state.
+class ScriptedTavish : public LKF_Tavish
+{
+public:
+    CurrentAnim getCurrentAnim() const override { return anim; }
+    bool inputLaunch() override { return throwRequest; }
+    bool checkThrowFreeSpace() override { return true; }
+
+    CurrentAnim anim;
+    bool throwRequest = false;
+};
+
+class TavishTransitionsTest : public ::testing::Test
+{
+protected:
+    // The character stands this high above the floor it is on (the radius
+    // of its physics circle).
+    static constexpr f32 k_feet = 0.1f;
+
+    TavishTransitionsTest()
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        m_ids = std::make_unique<IdServer>();
+        m_world = std::make_unique<PhysWorld>();
+        m_actor = std::make_unique<Actor>();
+        m_tavish = std::make_unique<ScriptedTavish>();
+        m_tavish->setActor(m_actor.get());
+        m_tavish->setTemplate(&m_template);
+        for (u32 id : {STATE_IDLE, STATE_MOVE, STATE_UTURN, STATE_HIT, STATE_DEAD, STATE_AIM, STATE_DOG, STATE_TRANCHEE,
+                       STATE_THROW, STATE_DIG})
+            m_tavish->m_stateMachine.addState(id, StringID(id), nullptr);
+        m_tavish->m_stateMachine.changeState(STATE_IDLE);
+        place(0.0f, true);
+    }
+    ~TavishTransitionsTest() override
+    {
+        m_tavish.reset();
+        m_others.clear();
+        m_actor.reset();
+        m_polylines.clear();
+        m_world.reset();
+        m_ids.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+
+    // A collision polyline of the environment (filter 2, depth 0).
+    PolyLine* polyline(std::vector<Vec2d> points, Actor* owner = nullptr)
+    {
+        m_polylines.push_back(std::make_unique<PolyLine>());
+        PolyLine* line = m_polylines.back().get();
+        for (const Vec2d& p : points)
+            line->addPoint(p);
+        line->executeRecomputeData();
+        if (owner != nullptr)
+            line->setOwnerActor(owner);
+        m_world->insertEnvironmentPolyLine(line, 2, 0.0f);
+        return line;
+    }
+
+    Actor* otherActor(const Vec2d& pos)
+    {
+        m_others.push_back(std::make_unique<Actor>());
+        m_others.back()->setPos(Vec3d(pos.x, pos.y, 0.0f));
+        return m_others.back().get();
+    }
+
+    void place(f32 x, bool facingRight, f32 floorY = 0.0f)
+    {
+        m_actor->setPos(Vec3d(x, floorY + k_feet, 0.0f));
+        m_actor->setIsFlipped(!facingRight);
+    }
+
+    void enter(u32 state)
+    {
+        m_tavish->m_stateMachine.changeState(state);
+        m_tavish->m_stateMachine.m_timeInState = 1.0f;
+    }
+
+    u32 state() const { return m_tavish->getCurrentStateId(); }
+
+    std::unique_ptr<IdServer> m_ids;
+    std::unique_ptr<PhysWorld> m_world;
+    std::vector<std::unique_ptr<PolyLine>> m_polylines;
+    std::vector<std::unique_ptr<Actor>> m_others;
+    LKF_Tavish_Template m_template;
+    std::unique_ptr<Actor> m_actor;
+    std::unique_ptr<ScriptedTavish> m_tavish;
+};
+
+TEST_F(TavishTransitionsTest, LaterRulesOfOneFrameExitTheStateEarlierOnesEntered)
+{
+    // A ceiling owned by an actor that moves at every probe: the third
+    // probe finds it moved twice in a row.
+    polyline({Vec2d(-5, 0), Vec2d(5, 0)});
+    Actor* crusher = otherActor(Vec2d(0, 1.8f));
+    polyline({Vec2d(1, 1.8f), Vec2d(-1, 1.8f)}, crusher);
+    enter(STATE_MOVE);
+    EXPECT_FALSE(m_tavish->checkCrush());
+    crusher->setPos(Vec3d(0.1f, 1.8f, 0.0f));
+    EXPECT_FALSE(m_tavish->checkCrush());
+    crusher->setPos(Vec3d(0.2f, 1.8f, 0.0f));
+
+    // The same frame asks for a throw (AIM) and finds the crush (DEAD):
+    // the crush exits AIM, whose exit hook resets the aiming input.
+    m_tavish->throwRequest = true;
+    m_tavish->m_launchPressCount = 2;
+    m_tavish->m_touchOnCharacter = true;
+    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    EXPECT_EQ(state(), STATE_DEAD);
+    EXPECT_EQ(m_tavish->m_stateMachine.m_previousStateId, STATE_AIM);
+    EXPECT_EQ(m_tavish->m_deathKind, 9u);
+    EXPECT_EQ(m_tavish->m_launchPressCount, 0u);
+    EXPECT_FALSE(m_tavish->m_touchOnCharacter);
+}
+
+TEST_F(TavishTransitionsTest, CrushNeedsTheSameObjectMovedAtTwoConsecutiveProbes)
+{
+    Actor* crusher = otherActor(Vec2d(0, 1.8f));
+    polyline({Vec2d(1, 1.8f), Vec2d(-1, 1.8f)}, crusher);
+    EXPECT_FALSE(m_tavish->checkCrush()); // first seen
+    crusher->setPos(Vec3d(0.1f, 1.8f, 0.0f));
+    EXPECT_FALSE(m_tavish->checkCrush()); // moved once
+    EXPECT_FALSE(m_tavish->checkCrush()); // still: the count starts again
+    crusher->setPos(Vec3d(0.2f, 1.8f, 0.0f));
+    EXPECT_FALSE(m_tavish->checkCrush());
+    crusher->setPos(Vec3d(0.3f, 1.8f, 0.0f));
+    EXPECT_TRUE(m_tavish->checkCrush());
+
+    // Overhead scenery without an owner never crushes.
+    m_polylines.clear();
+    m_world = std::make_unique<PhysWorld>();
+    polyline({Vec2d(1, 1.8f), Vec2d(-1, 1.8f)});
+    EXPECT_FALSE(m_tavish->checkCrush());
+}
+
+TEST_F(TavishTransitionsTest, UTurnOnATouchBehindOnlyAfterTheTapDelay)
+{
+    struct Case
+    {
+        f32 targetX;
+        f32 holdTime;
+        bool uTurn;
+    };
+    // Facing right; the template's tap delay is 1 s.
+    const Case cases[] = {
+        {-0.5f, 0.5f, false},                        // still a possible tap
+        {-0.5f, 1.2f, true},   {-0.5f, -1.0f, true}, // no touch down
+        {-0.05f, 1.2f, false},                       // within 0.1
+        {0.5f, 1.2f, false},                         // ahead
+    };
+    for (const Case& c : cases)
+    {
+        m_tavish->m_walkTarget = Vec2d(c.targetX, 0.0f);
+        m_tavish->m_touchHoldTime = c.holdTime;
+        m_tavish->isUTurnNeeded();
+        EXPECT_EQ(m_tavish->m_uTurnNeeded, c.uTurn) << c.targetX << " held " << c.holdTime;
+    }
+
+    // In IDLE the needed U-turn is the last rule: the state becomes UTURN.
+    m_tavish->m_walkTarget = Vec2d(-0.5f, k_feet);
+    m_tavish->m_touchHoldTime = 1.2f;
+    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    EXPECT_EQ(state(), STATE_UTURN);
+}
+
+TEST_F(TavishTransitionsTest, OnlyAHorizontalOffsetNeedsAMove)
+{
+    m_tavish->m_autoReach = true;
+    m_tavish->m_walkTarget = Vec2d(0.0f, 3.0f); // straight above
+    EXPECT_FALSE(m_tavish->isMoveNeeded());
+    EXPECT_FALSE(m_tavish->m_autoReach);
+    m_tavish->m_walkTarget = Vec2d(0.2f, k_feet);
+    EXPECT_TRUE(m_tavish->isMoveNeeded());
+}
+
+TEST_F(TavishTransitionsTest, StepsAndDropsAhead)
+{
+    struct Case
+    {
+        const char* name;
+        f32 rise; // of the upright edge at x = 1 (negative: a drop)
+        f32 distance;
+        bool facingRight;
+        u32 kind;
+    };
+    const Case cases[] = {
+        {"step up near", 1.3f, 0.7f, true, 3},       {"step up too far", 1.3f, 0.9f, true, 0},
+        {"step down near", -1.3f, 0.3f, true, 4},    {"step down beyond 0.5", -1.3f, 0.7f, true, 0},
+        {"deep drop", -1.7f, 0.3f, true, 5},         {"walkable drop", -1.5f, 0.3f, true, 0},
+        {"deep drop too far", -1.7f, 0.7f, true, 0}, {"step up behind", 1.3f, 0.7f, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        m_polylines.clear();
+        m_world = std::make_unique<PhysWorld>();
+        polyline({Vec2d(-5, 0), Vec2d(1, 0), Vec2d(1, c.rise), Vec2d(6, c.rise)});
+        place(1.0f - c.distance, c.facingRight);
+        f32 height = 0.0f;
+        EXPECT_EQ(m_tavish->checkTranchee(height), c.kind) << c.name;
+        if (c.kind == 3 || c.kind == 4)
+            EXPECT_NEAR(height, 1.3f, 1e-5f) << c.name;
+    }
+}
+
+TEST_F(TavishTransitionsTest, SwipeUpAtAStepClimbsOutOnlyWhenNear)
+{
+    for (const auto& [distance, expected] : {std::pair{0.7f, STATE_TRANCHEE}, std::pair{0.9f, STATE_IDLE}})
+    {
+        m_polylines.clear();
+        m_world = std::make_unique<PhysWorld>();
+        polyline({Vec2d(-5, 0), Vec2d(1, 0), Vec2d(1, 1.3f), Vec2d(6, 1.3f)});
+        place(1.0f - distance, true);
+        enter(STATE_IDLE);
+        m_tavish->m_wantedDirection = TavishDirection::Up;
+        m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+        EXPECT_EQ(state(), expected) << distance;
+    }
+}
+
+TEST_F(TavishTransitionsTest, WallKindAndClearance)
+{
+    struct Case
+    {
+        const char* name;
+        f32 wallX;
+        bool facingRight;
+        u32 kind;
+        bool clear;
+    };
+    // A wall 3 high; the clear limit of a 0.6 margin is 0.72.
+    const Case cases[] = {
+        {"near, right", 0.5f, true, 2, false},
+        {"far, right", 1.5f, true, 2, true},
+        {"near, left", -0.5f, false, 1, false},
+        {"behind", -0.5f, true, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        m_polylines.clear();
+        m_world = std::make_unique<PhysWorld>();
+        // The side facing the character.
+        if (c.wallX > 0.0f)
+            polyline({Vec2d(c.wallX, 0), Vec2d(c.wallX, 3)});
+        else
+            polyline({Vec2d(c.wallX, 3), Vec2d(c.wallX, 0)});
+        place(0.0f, c.facingRight);
+        ActorRef wall;
+        f32 distance = -1.0f;
+        const u64 result = m_tavish->checkWalls(wall, distance, 0.6f);
+        EXPECT_EQ(static_cast<u32>(result & 0xFFFFFFFFu), c.kind) << c.name;
+        EXPECT_EQ((result >> 32) != 0, c.clear) << c.name;
+    }
+}
+
+TEST_F(TavishTransitionsTest, PunchComboInsideTheLastPartOfAPunch)
+{
+    enter(STATE_HIT);
+    m_tavish->m_padAction = 5;
+    m_tavish->anim.id = StringID("PUNCH");
+    m_tavish->anim.duration = 1.0f;
+    m_tavish->anim.time = 0.8f; // inside the last 0.3 s
+    m_tavish->m_actionLock = true;
+    m_tavish->m_sideSwipe = true;
+    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    EXPECT_EQ(state(), STATE_HIT);
+    EXPECT_EQ(m_tavish->m_stateMachine.m_timeInState, 1.0f); // not restarted
+    EXPECT_FALSE(m_tavish->m_sideSwipe);
+
+    // Once the lock is clear the queued punch starts (the exit hook of the
+    // punch drops the pad strike).
+    m_tavish->m_actionLock = false;
+    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    EXPECT_EQ(state(), STATE_HIT);
+    EXPECT_EQ(m_tavish->m_stateMachine.m_timeInState, 0.0f);
+    EXPECT_EQ(m_tavish->m_padAction, 0u);
+    EXPECT_FALSE(m_tavish->m_punchQueued);
+
+    // A swipe earlier in the punch interrupts it instead.
+    enter(STATE_HIT);
+    m_tavish->anim.time = 0.5f;
+    m_tavish->m_sideSwipe = true;
+    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    EXPECT_EQ(state(), STATE_IDLE);
+    EXPECT_EQ(m_tavish->m_moveMode, 3u);
+}
+} // namespace
+} // namespace ZOR
