@@ -2,6 +2,7 @@
 // rules firing in one frame, the U-turn and move tests, steps and drops
 // ahead, walls, crushing objects overhead and the punch combo.
 
+#include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "core/object/IdServer.h"
@@ -9,6 +10,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +53,7 @@ protected:
         m_tavish->setActor(m_actor.get());
         m_tavish->setTemplate(&m_template);
         for (u32 id : {STATE_IDLE, STATE_MOVE, STATE_UTURN, STATE_HIT, STATE_DEAD, STATE_AIM, STATE_DOG, STATE_TRANCHEE,
-                       STATE_THROW, STATE_DIG})
+                       STATE_THROW, STATE_DIG, STATE_AIM_PREPARE, STATE_REFUSED})
             m_tavish->m_stateMachine.addState(id, StringID(id), nullptr);
         m_tavish->m_stateMachine.changeState(STATE_IDLE);
         place(0.0f, true);
@@ -59,6 +61,7 @@ protected:
     ~TavishTransitionsTest() override
     {
         m_tavish.reset();
+        m_physics.reset();
         m_others.clear();
         m_actor.reset();
         m_polylines.clear();
@@ -102,12 +105,33 @@ protected:
 
     u32 state() const { return m_tavish->getCurrentStateId(); }
 
+    // Gives the character a physics component (not standing on anything).
+    StickToPolylinePhysComponent& physics()
+    {
+        if (m_physics == nullptr)
+        {
+            m_physics = std::make_unique<StickToPolylinePhysComponent>();
+            m_physics->setActor(m_actor.get());
+            m_physics->setTemplate(&m_physTemplate);
+            m_tavish->m_physComponent = m_physics.get();
+        }
+        return *m_physics;
+    }
+
+    void resetWorld()
+    {
+        m_polylines.clear();
+        m_world = std::make_unique<PhysWorld>();
+    }
+
     std::unique_ptr<IdServer> m_ids;
     std::unique_ptr<PhysWorld> m_world;
     std::vector<std::unique_ptr<PolyLine>> m_polylines;
     std::vector<std::unique_ptr<Actor>> m_others;
     LKF_Tavish_Template m_template;
+    StickToPolylinePhysComponent_Template m_physTemplate;
     std::unique_ptr<Actor> m_actor;
+    std::unique_ptr<StickToPolylinePhysComponent> m_physics;
     std::unique_ptr<ScriptedTavish> m_tavish;
 };
 
@@ -151,8 +175,7 @@ TEST_F(TavishTransitionsTest, CrushNeedsTheSameObjectMovedAtTwoConsecutiveProbes
     EXPECT_TRUE(m_tavish->checkCrush());
 
     // Overhead scenery without an owner never crushes.
-    m_polylines.clear();
-    m_world = std::make_unique<PhysWorld>();
+    resetWorld();
     polyline({Vec2d(1, 1.8f), Vec2d(-1, 1.8f)});
     EXPECT_FALSE(m_tavish->checkCrush());
 }
@@ -215,8 +238,7 @@ TEST_F(TavishTransitionsTest, StepsAndDropsAhead)
     };
     for (const Case& c : cases)
     {
-        m_polylines.clear();
-        m_world = std::make_unique<PhysWorld>();
+        resetWorld();
         polyline({Vec2d(-5, 0), Vec2d(1, 0), Vec2d(1, c.rise), Vec2d(6, c.rise)});
         place(1.0f - c.distance, c.facingRight);
         f32 height = 0.0f;
@@ -230,8 +252,7 @@ TEST_F(TavishTransitionsTest, SwipeUpAtAStepClimbsOutOnlyWhenNear)
 {
     for (const auto& [distance, expected] : {std::pair{0.7f, STATE_TRANCHEE}, std::pair{0.9f, STATE_IDLE}})
     {
-        m_polylines.clear();
-        m_world = std::make_unique<PhysWorld>();
+        resetWorld();
         polyline({Vec2d(-5, 0), Vec2d(1, 0), Vec2d(1, 1.3f), Vec2d(6, 1.3f)});
         place(1.0f - distance, true);
         enter(STATE_IDLE);
@@ -260,8 +281,7 @@ TEST_F(TavishTransitionsTest, WallKindAndClearance)
     };
     for (const Case& c : cases)
     {
-        m_polylines.clear();
-        m_world = std::make_unique<PhysWorld>();
+        resetWorld();
         // The side facing the character.
         if (c.wallX > 0.0f)
             polyline({Vec2d(c.wallX, 0), Vec2d(c.wallX, 3)});
@@ -306,6 +326,181 @@ TEST_F(TavishTransitionsTest, PunchComboInsideTheLastPartOfAPunch)
     m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
     EXPECT_EQ(state(), STATE_IDLE);
     EXPECT_EQ(m_tavish->m_moveMode, 3u);
+}
+
+TEST_F(TavishTransitionsTest, GroundProbe)
+{
+    EXPECT_EQ(m_tavish->checkGround(true, 0.0f), 0); // no physics component
+
+    struct Case
+    {
+        const char* name;
+        f32 height; // above the floor, not standing on it
+        bool playFall;
+        i32 result;
+        bool lock;
+    };
+    const Case cases[] = {
+        {"about to land", 0.3f, true, 5, false},
+        {"falling", 0.7f, true, 5, true},
+        {"falling, no fall animation", 0.7f, false, 5, false},
+        {"nothing within 0.8", 1.0f, true, 0, false},
+    };
+    polyline({Vec2d(-5, 0), Vec2d(5, 0)});
+    physics();
+    for (const Case& c : cases)
+    {
+        m_actor->setPos(Vec3d(0.0f, c.height, 0.0f));
+        m_tavish->m_actionLock = false;
+        EXPECT_EQ(m_tavish->checkGround(c.playFall, 0.0f), c.result) << c.name;
+        EXPECT_EQ(m_tavish->m_actionLock, c.lock) << c.name;
+    }
+
+    // Standing on a 45 degree slope: too steep for the default 0.8, not
+    // for 0.3.
+    PolyLine* slope = polyline({Vec2d(-5, -5), Vec2d(5, 5)});
+    physics().setStickedEdge(slope, 0);
+    EXPECT_EQ(m_tavish->checkGround(false, 0.0f), 0);
+    EXPECT_EQ(m_tavish->checkGround(false, 0.3f), 5);
+
+    // Standing on a climbable object.
+    std::unique_ptr<Actor> crate = std::make_unique<Actor>();
+    LKF_InteractiveGenComponent* interactive = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+    interactive->setActor(crate.get());
+    crate->addComponent(interactive);
+    interactive->setClimbable(true);
+    PolyLine* top = polyline({Vec2d(-1, 1), Vec2d(1, 1)}, crate.get());
+    physics().setStickedEdge(top, 0);
+    EXPECT_EQ(m_tavish->checkGround(false, 0.0f), 5);
+    EXPECT_TRUE(m_tavish->m_onClimbable);
+    EXPECT_EQ(m_tavish->m_climbableActor, ActorRef(crate->getRef()));
+    EXPECT_EQ(m_tavish->m_slideValue, 4.0f);
+    physics().setStickedEdge(nullptr, 0);
+    m_tavish->checkGround(false, 0.0f);
+    EXPECT_FALSE(m_tavish->m_onClimbable);
+}
+
+TEST_F(TavishTransitionsTest, UTurnEndsByMoveMode)
+{
+    struct Case
+    {
+        const char* name;
+        u32 moveMode;
+        f32 stickX;
+        u32 state;
+        u32 moveModeAfter;
+        f32 speedX;
+    };
+    // Facing right, walk speed 3: the turn ends on a side swipe.
+    const Case cases[] = {
+        {"standing", 0, 0.0f, STATE_IDLE, 0, 0.0f},
+        {"slow approach", 1, 0.0f, STATE_MOVE, 0, 0.0f},
+        {"stick held", 3, -0.8f, STATE_MOVE, 2, 0.0f},
+        {"walking", 3, 0.0f, STATE_MOVE, 3, -0.9f},
+    };
+    physics();
+    for (const Case& c : cases)
+    {
+        place(0.0f, true);
+        enter(STATE_UTURN);
+        physics().setSpeed(Vec2d(0.0f, 0.0f));
+        m_tavish->m_moveMode = c.moveMode;
+        m_tavish->m_padStick = Vec2d(c.stickX, 0.0f);
+        m_tavish->m_uTurnNeeded = true;
+        m_tavish->m_sideSwipe = true;
+        m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+        EXPECT_EQ(state(), c.state) << c.name;
+        EXPECT_TRUE(m_actor->isFlipped()) << c.name;
+        EXPECT_EQ(m_tavish->m_moveMode, c.moveModeAfter) << c.name;
+        EXPECT_NEAR(physics().getSpeed().x, c.speedX, 1e-5f) << c.name;
+        if (c.state == STATE_MOVE)
+            EXPECT_FALSE(m_tavish->m_uTurnNeeded) << c.name;
+    }
+}
+
+TEST_F(TavishTransitionsTest, UTurnAgainstAWallStopsAndWaitsForTheAnimation)
+{
+    polyline({Vec2d(0.4f, 0), Vec2d(0.4f, 3)});
+    physics().setSpeed(Vec2d(2.0f, 0.0f));
+    enter(STATE_UTURN);
+    m_tavish->m_moveMode = 3;
+    m_tavish->m_actionLock = true;
+    m_tavish->m_sideSwipe = true; // ignored while the lock is set
+    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    EXPECT_EQ(state(), STATE_UTURN);
+    EXPECT_FALSE(m_tavish->m_sideSwipe);
+    EXPECT_EQ(physics().getSpeed(), Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(physics().m_extraValueA, 5.0f);
+
+    m_tavish->anim.finished = true;
+    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    EXPECT_EQ(state(), STATE_MOVE);
+    EXPECT_FALSE(m_tavish->m_actionLock);
+    EXPECT_EQ(physics().m_extraValueA, 1.0f);
+}
+
+TEST_F(TavishTransitionsTest, StatesThatEndOnTheirAnimationOrTouch)
+{
+    const StringID cannotUse("CANNOT_USE");
+    struct Case
+    {
+        const char* name;
+        u32 from;
+        StringID anim;
+        bool finished;
+        Vec3d touch; // the character stands at (0, 0.1); aim origin 0.6 above
+        bool touchHeld;
+        u32 to;
+    };
+    const Case cases[] = {
+        {"throw playing", STATE_THROW, StringID(), false, Vec3d(), false, STATE_THROW},
+        {"throw done", STATE_THROW, StringID(), true, Vec3d(), false, STATE_IDLE},
+        {"refusal done", STATE_REFUSED, cannotUse, true, Vec3d(), false, STATE_IDLE},
+        {"refusal playing", STATE_REFUSED, cannotUse, false, Vec3d(), false, STATE_REFUSED},
+        {"other animation finished", STATE_REFUSED, StringID("IDLE"), true, Vec3d(), false, STATE_REFUSED},
+        {"aim drag away", STATE_AIM_PREPARE, StringID(), false, Vec3d(0.6f, 0.7f, 0.0f), true, STATE_AIM},
+        {"aim touch near, held", STATE_AIM_PREPARE, StringID(), false, Vec3d(0.4f, 0.7f, 0.0f), true,
+         STATE_AIM_PREPARE},
+        {"aim touch released", STATE_AIM_PREPARE, StringID(), false, Vec3d(0.4f, 0.7f, 0.0f), false, STATE_IDLE},
+    };
+    for (const Case& c : cases)
+    {
+        enter(c.from);
+        m_tavish->anim.id = c.anim;
+        m_tavish->anim.finished = c.finished;
+        m_tavish->m_touchWorldPos = c.touch;
+        m_tavish->m_touchHeld = c.touchHeld;
+        m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+        EXPECT_EQ(state(), c.to) << c.name;
+    }
+}
+
+TEST_F(TavishTransitionsTest, DeathWithALoopingAnimationRestoresAfterTheDelay)
+{
+    enter(STATE_DEAD);
+    m_tavish->m_deathDelay = 3.0f;
+    // A looping animation counts as never done, even once it ran round.
+    m_tavish->anim.looped = true;
+    m_tavish->anim.finished = true;
+    m_tavish->m_walkTarget = Vec2d(2.0f, 0.0f);
+    m_tavish->m_touchHoldTime = 0.4f;
+    m_tavish->m_stateMachine.m_timeInState = 2.9f;
+    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    EXPECT_FALSE(m_tavish->m_restoreTriggered);
+
+    m_tavish->m_stateMachine.m_timeInState = 3.1f;
+    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    EXPECT_TRUE(m_tavish->m_restoreTriggered);
+    EXPECT_EQ(m_tavish->m_walkTarget, Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(m_tavish->m_touchHoldTime, -1.0f);
+    EXPECT_EQ(state(), STATE_DEAD);
+
+    // The death marker cuts the wait short.
+    m_tavish->m_restoreTriggered = false;
+    m_tavish->m_stateMachine.m_timeInState = 0.5f;
+    m_tavish->m_deathMarker = true;
+    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    EXPECT_TRUE(m_tavish->m_restoreTriggered);
 }
 } // namespace
 } // namespace ZOR
