@@ -18,6 +18,22 @@
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/GPE/BarbedWire.h"
+#include "LKF/GPE/Breakable.h"
+#include "LKF/GPE/Dialog.h"
+#include "LKF/GPE/DraggableObject.h"
+#include "LKF/GPE/Grenade.h"
+#include "LKF/GPE/Heal.h"
+#include "LKF/GPE/HitPhantomDetectorComponent.h"
+#include "LKF/GPE/InteractiveContainer.h"
+#include "LKF/GPE/Ladder.h"
+#include "LKF/GPE/Lever.h"
+#include "LKF/GPE/Obus.h"
+#include "LKF/GPE/Receptacle.h"
+#include "LKF/GPE/Wheel.h"
+#include "LKF/Player/Dog/DOGController.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "QD2/gameplay_1/Camera/QD2_CameraLimiterComponent.h"
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
@@ -53,6 +69,25 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<QD2_PlatformerCameraComponent>();
     components.add<QD2_UIFadeScreenComponent>();
     components.add<QD2_TeleportPortalComponent>();
+    // Usable items, the dog and the combat objects.
+    components.add<LKF_InteractiveGenComponent>();
+    components.add<DOGController>();
+    components.add<LKF_Grenade>();
+    components.add<LKF_Lever>();
+    components.add<LKF_Wheel>();
+    components.add<LKF_Dialog>();
+    components.add<LKF_DraggableObject>();
+    components.add<LKF_Breakable>();
+    components.add<LKF_InteractiveContainer>();
+    components.add<LKF_BarbedWire>();
+    components.add<LKF_Ladder>();
+    components.add<HitPhantomDetectorComponent>();
+    components.add<LKF_ThrowableObject>();
+    components.add<LKF_Obus>();
+    components.add<LKF_Receptacle>();
+    components.add<LKF_Heal>();
+    // The player characters.
+    components.add<LKF_Tavish>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -63,6 +98,25 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<QD2_PlatformerCameraComponent_Template>();
     templates.add<QD2_UIFadeScreenComponent_Template>();
     templates.add<QD2_TeleportPortalComponent_Template>();
+    // Usable items, the dog and the combat objects.
+    templates.add<LKF_InteractiveGenComponent_Template>();
+    templates.add<DOGController_Template>();
+    templates.add<LKF_Grenade_Template>();
+    templates.add<LKF_Lever_Template>();
+    templates.add<LKF_Wheel_Template>();
+    templates.add<LKF_Dialog_Template>();
+    templates.add<LKF_DraggableObject_Template>();
+    templates.add<LKF_Breakable_Template>();
+    templates.add<LKF_InteractiveContainer_Template>();
+    templates.add<LKF_BarbedWire_Template>();
+    templates.add<LKF_Ladder_Template>();
+    templates.add<HitPhantomDetectorComponent_Template>();
+    templates.add<LKF_ThrowableObject_Template>();
+    templates.add<LKF_Obus_Template>();
+    templates.add<LKF_Receptacle_Template>();
+    templates.add<LKF_Heal_Template>();
+    // The player characters.
+    templates.add<LKF_Tavish_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

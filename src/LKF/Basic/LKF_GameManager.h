@@ -646,6 +646,10 @@ public:
     // level goes back into the world's actors.
     void applyPersistentCheckPoint(World* world);
     bool isQuitConfirmOpen() const { return m_quitConfirmMessage != nullptr; }
+    // The item a new character takes over from the previous one (none when
+    // there is none); the character that takes it clears it.
+    const ActorRef& getItemToForce() const { return m_itemToForce; }
+    void clearItemToForce() { m_itemToForce = ActorRef(); }
 
 protected:
     // The world the characters and the dog are spawned into: the current

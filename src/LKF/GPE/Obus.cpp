@@ -2,10 +2,17 @@
 
 #include <cmath>
 
+#include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "engine/actors/Actor.h"
+#include "gameplay/Managers/GameManager.h"
 
 namespace ZOR
 {
+void LKF_Obus::Update(f32)
+{
+    checkForShadowOnPlayer();
+}
+
 AABB LKF_Obus::getShadowBox() const
 {
     const Vec2d origin = (m_actor != nullptr ? m_actor->get2DPos() : Vec2d(0.0f, 0.0f)) + m_shadowOffset;
@@ -17,5 +24,16 @@ bool LKF_Obus::isShadowOver(const AABB& playerBox, f32 playerDepth) const
     if (m_actor == nullptr || std::fabs(playerDepth - m_actor->getDepth()) > ShadowDepthRange)
         return false;
     return getShadowBox().checkOverlap(playerBox);
+}
+
+void LKF_Obus::checkForShadowOnPlayer()
+{
+    if (m_actor == nullptr || GameManager::s_instance == nullptr)
+        return;
+    Actor* player = GameManager::s_instance->getMainActivePlayer().getActor();
+    LKF_Tavish* character = player != nullptr ? player->GetComponent<LKF_Tavish>() : nullptr;
+    if (character == nullptr || !isShadowOver(player->getAABB(), player->getDepth()))
+        return;
+    character->m_shellShadows.push_back(ActorRef(m_actor->getRef()));
 }
 } // namespace ZOR

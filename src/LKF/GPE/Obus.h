@@ -21,16 +21,21 @@ public:
     // Depth distance within which the shadow reaches the player.
     static constexpr f32 ShadowDepthRange = 0.5f;
 
-    bool needsUpdate() const override { return false; }
+    bool needsUpdate() const override { return true; }
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
+    // Every frame: checkForShadowOnPlayer.
+    void Update(f32 dt) override;
 
     // The shadow box: the shell's detector box (local to the actor) moved by
     // the shadow offset, at the actor's position.
     AABB getShadowBox() const;
     // Whether the shadow falls on a player of that box and depth.
     bool isShadowOver(const AABB& playerBox, f32 playerDepth) const;
+    // Adds the shell to the main active player's shell-shadow list when its
+    // shadow falls on the player's box.
+    void checkForShadowOnPlayer();
     void setDetectorBox(const AABB& localBox) { m_detectorBox = localBox; }
     const Vec2d& getShadowOffset() const { return m_shadowOffset; }
     void setShadowOffset(const Vec2d& offset) { m_shadowOffset = offset; }

@@ -3,6 +3,8 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "core/container/vector.h"
 
+#include <initializer_list>
+
 // A place that takes an item (interaction kind 19). What the player reads:
 // whether an item type fits (good type), whether a wrong type is still
 // allowed in (authorised bad type), the item it holds, and its self-freeing
@@ -19,8 +21,8 @@ public:
     bool isGoodType(u32 itemType) const;
     // Whether the list of wrong types that are still taken holds the type.
     bool isBadAuthorizeType(u32 itemType) const;
-    void setGoodTypes(const vector<i32>& types) { m_goodTypes = types; }
-    void setBadAuthorizeTypes(const vector<i32>& types) { m_badAuthorizeTypes = types; }
+    void setGoodTypes(std::initializer_list<i32> types) { assignTypes(m_goodTypes, types); }
+    void setBadAuthorizeTypes(std::initializer_list<i32> types) { assignTypes(m_badAuthorizeTypes, types); }
 
     bool isThereItemInPlace() const { return m_itemInPlace.isValid(); }
     const ActorRef& getItemInPlace() const { return m_itemInPlace; }
@@ -40,6 +42,13 @@ public:
     void setSelfFreeingKind(u32 kind) { m_selfFreeingKind = kind; }
 
 private:
+    static void assignTypes(vector<i32>& list, std::initializer_list<i32> types)
+    {
+        list.clear();
+        for (i32 type : types)
+            list.push_back(type);
+    }
+
     vector<i32> m_goodTypes;
     vector<i32> m_badAuthorizeTypes;
     ActorRef m_itemInPlace;

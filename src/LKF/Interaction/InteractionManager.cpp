@@ -5,22 +5,28 @@
 
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Interaction/InGameInteraction.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/memory/Memory.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/View.h"
 #include "engine/physics/PhysShapes.h"
+#include "gameplay/Managers/GameManager.h"
 
 namespace ZOR
 {
 InteractionManager* InteractionManager::s_instance = nullptr;
 Actor* InteractionManager::m_mainCharacter = nullptr;
 bool InteractionManager::m_listenerAdded = false;
+bool InteractionManager::m_selectionPending = false;
+Vec2d InteractionManager::m_selectedPoint = Vec2d(0.0f, 0.0f);
 
 void InteractionManager::createSingleton()
 {
     s_instance = new (MemoryId::mId_System) InteractionManager();
     m_mainCharacter = nullptr;
     m_listenerAdded = false;
+    m_selectionPending = false;
+    m_selectedPoint = Vec2d(0.0f, 0.0f);
 }
 
 void InteractionManager::destroy()
@@ -38,6 +44,13 @@ InteractionManager::~InteractionManager()
 
 void InteractionManager::update(f32 dt)
 {
+    m_mainCharacter = nullptr;
+    if (GameManager::s_instance != nullptr)
+    {
+        Actor* player = GameManager::s_instance->getMainActivePlayer().getActor();
+        if (player != nullptr && player->GetComponent<LKF_Tavish>() != nullptr)
+            m_mainCharacter = player;
+    }
     for (auto it = m_interactions.begin(); it != m_interactions.end();)
     {
         if (it->first.getActor() == nullptr)

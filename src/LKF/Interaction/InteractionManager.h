@@ -32,6 +32,10 @@ public:
     // manager listens to it; both reset by createSingleton.
     static Actor* m_mainCharacter;
     static bool m_listenerAdded;
+    // The selection for the touch HUD (one manager at a time): pending flag
+    // and point; reset by createSingleton.
+    static bool m_selectionPending;
+    static Vec2d m_selectedPoint;
 
     // Replaces s_instance by a new manager (null when it cannot be made).
     static void createSingleton();
@@ -44,8 +48,10 @@ public:
     InteractionManager(const InteractionManager&) = delete;
     InteractionManager& operator=(const InteractionManager&) = delete;
 
-    // Once per frame, before the world update: forgets the records of actors
-    // that no longer exist and runs the valid/invalid time of the others.
+    // Once per frame, before the world update: takes the main active player
+    // as main character when it carries the player controller (else none),
+    // forgets the records of actors that no longer exist and runs the
+    // valid/invalid time of the others.
     void update(f32 dt);
 
     // Inserts the record under its actor (replacing a record already there).
@@ -77,8 +83,6 @@ private:
     static Vec2d toCharacterPlane(const Vec3d& point);
 
     InteractionMap m_interactions;
-    bool m_selectionPending = false;
-    Vec2d m_selectedPoint = Vec2d(0.0f, 0.0f);
 };
 
 // The gameplay action and value of a keyboard key for the game manager, the

@@ -44,12 +44,13 @@ public:
 
     FXControllerComponent* getFXController() const { return m_fxController; }
 
+    // The interactive the character is using or walking to.
+    ActorRef m_interactionActor;
+
 protected:
     bool m_hidden = false;
     FXControllerComponent* m_fxController = nullptr;
     StringID m_walkAnim;
     StringID m_idleAnim;
-    // The interactive the character is using or walking to.
-    ActorRef m_interactionActor;
 };
 } // namespace ZOR

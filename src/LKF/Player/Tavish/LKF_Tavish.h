@@ -26,6 +26,7 @@ class Actor;
 class AnimGameplayEvent;
 class AnimatedComponent;
 class BasicIKComponent;
+class CheckpointComponent;
 class Event;
 class HitPhantomDetectorComponent;
 class LKF_Tavish_Template;
@@ -126,6 +127,11 @@ public:
     virtual void processAnimGameplayEvent(AnimGameplayEvent* event);
     virtual void putGazMask();
     virtual void removeGazMask();
+
+    // Plays a sound event (by its GUID) on the character's actor.
+    void playSoundEvent(const char* guid);
+    // Sets the status of the target's interactive (0 free, 1 taken or held).
+    void setInteractiveStatus(const ActorRef& target, u32 status);
 
     // Sibling components, found at load, not owned.
     AnimatedComponent* m_animComponent = nullptr;
@@ -305,6 +311,20 @@ public:
     // The pad asked for a move into depth (cleared by ComputeAutoReach).
     bool m_goDepthPadFlag = false;
 
+private:
+    void spawnAccompanyingActors(const LKF_Tavish_Template& tpl);
+    void resetPhysics();
+    void sendDigDisable();
+    void hideBubbles();
+    void updateTouchHold(f32 dt, const LKF_Tavish_Template& tpl, const Vec2d& pos);
+    bool isLadder(const ActorRef& target) const;
+    void repairInteractionLever();
+    void updateOwnInteractive();
+    void placeSoundListener(const LKF_Tavish_Template& tpl);
+    void bindCheckpointActor();
+    void applyDogCheckpointSettings(Actor& dog, const CheckpointComponent& checkpoint);
+
+public:
     // ---------------------------------------------------------------------
     // --- touch and pad input ---
     // ---------------------------------------------------------------------

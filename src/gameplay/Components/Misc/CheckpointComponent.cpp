@@ -1,7 +1,10 @@
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 
+#include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/World.h"
 #include "gameplay/Components/Trigger/TriggerComponent.h"
@@ -23,7 +26,41 @@ void serializeMainCharacter(CSerializerObject* serializer, const char* name, i32
     serializer->SerializeEnumVar(-1, nullptr);
     serializer->SerializeEnumEnd();
 }
+
+// The disguise element types the data may name.
+constexpr i32 k_disguiseElementTypes[] = {0, 1, 2, 4, 8, 12, 14, 16, 32, 33, 64, 128, -1};
+
+void serializeRenderSetting(CSerializerObject* serializer, const char* name, i32& value)
+{
+    serializer->SerializeEnumBegin(name, value);
+    for (i32 setting = 0; setting < 3; ++setting)
+        serializer->SerializeEnumVar(setting, nullptr);
+    serializer->SerializeEnumEnd();
+}
 } // namespace
+
+void CheckpointComponent::DisguiseElement::Serialize(CSerializerObject* serializer, u32)
+{
+    serializer->SerializeEnumBegin("type", m_type);
+    for (i32 type : k_disguiseElementTypes)
+        serializer->SerializeEnumVar(type, nullptr);
+    serializer->SerializeEnumEnd();
+}
+
+CheckpointComponent::~CheckpointComponent()
+{
+    delete m_reachFlags;
+}
+
+Event* CheckpointComponent::getOrCreateReachFlags()
+{
+    if (m_reachFlags == nullptr)
+    {
+        if (ObjectFactory* events = getEventFactory())
+            m_reachFlags = events->CreateObject<Event>(k_reachFlagsClassId);
+    }
+    return m_reachFlags;
+}
 
 void CheckpointComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
@@ -53,6 +90,35 @@ void CheckpointComponent::SerializeImpl(CSerializerObject* serializer, u32 flags
     serializer->Serialize("triggerChildrenOnTeleport", m_triggerChildrenOnTeleport);
     serializer->Serialize("dogPresent", m_dogPresent);
     serializer->Serialize("gasMask", m_gasMask);
+    serializeReachFlags(serializer, flags);
+    serializer->Serialize("boundActorPath", m_boundActorPath);
+    if (!m_boundActorPath.isEmpty())
+        serializer->Serialize("boundActorFollowsFlip", m_boundActorFollowsFlip);
+    serializer->Serialize("heldItemPath", m_heldItemPath);
+    serializer->Serialize("disguiseElements", m_disguiseElements, flags);
+    serializeRenderSetting(serializer, "characterRenderSetting", m_characterRenderSetting);
+    serializeRenderSetting(serializer, "dogRenderSetting", m_dogRenderSetting);
+}
+
+void CheckpointComponent::serializeReachFlags(CSerializerObject* serializer, u32 flags)
+{
+    if (serializer->hasFailed())
+        return;
+    Event* reachFlags = getOrCreateReachFlags();
+    if (reachFlags == nullptr)
+    {
+        // Its layout is its class's: without the class the rest of the data
+        // cannot be found.
+        ZOR_LOG_ERROR("CheckpointComponent: the event factory does not know the reach flags class 0x%08X",
+                      k_reachFlagsClassId);
+        serializer->setFailed("checkpoint reach flags of an unknown class");
+        return;
+    }
+    if (serializer->OpenGroup("reachFlags"))
+    {
+        reachFlags->Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
 }
 
 void CheckpointComponent::SerializePersistent(CSerializerObject* serializer, u32)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/container/vector.h"
+#include "core/file/Path.h"
 #include "core/math/Vec2d.h"
 #include "engine/actors/ActorComponent.h"
 
@@ -10,6 +12,12 @@
 // it writes the save game. While enabled, a trigger firing on its actor
 // reports it to the game manager as reached; activating it enables it and
 // re-arms its actor's trigger, deactivating it disables it.
+//
+// It also carries the state the player character takes when the checkpoint
+// is reached: the player-character flags event (a game-layer class, made
+// through the event factory and kept in the data as an object in place), the
+// actor bound to the character, the item held in hand, disguise elements and
+// the render settings of the character and of the dog.
 
 namespace ZOR
 {
@@ -19,8 +27,13 @@ class CheckpointComponent : public ActorComponent
     ZOR_DECLARE_SERIALIZE()
 
 public:
+    // The class of the embedded player-character flags event.
+    static constexpr u32 k_reachFlagsClassId = classIdOf("LKF_EventMPCFlag");
+
     CheckpointComponent() = default;
-    ~CheckpointComponent() override = default;
+    ~CheckpointComponent() override;
+    CheckpointComponent(const CheckpointComponent&) = delete;
+    CheckpointComponent& operator=(const CheckpointComponent&) = delete;
 
     bool needsUpdate() const override { return false; }
     bool needsDraw() const override { return false; }
@@ -85,7 +98,42 @@ public:
     void onStartDestroy(bool hotReload) override;
 
     bool getTriggerChildrenOnTeleport() const { return m_triggerChildrenOnTeleport; }
+    // The dog (and a character that can) wears its gas mask here.
     bool getGasMask() const { return m_gasMask; }
+    void setGasMask(bool gasMask) { m_gasMask = gasMask; }
+
+    // The player-character flags sent when the checkpoint is reached: an
+    // event of class k_reachFlagsClassId, made on first use through the
+    // current event factory; null when that factory does not know the
+    // class. The game layer reads its option flags, walk speed and aim.
+    Event* getReachFlags() const { return m_reachFlags; }
+    Event* getOrCreateReachFlags();
+
+    // The actor template bound to the main character here (empty: none) and
+    // whether the bound actor mirrors its position with the character's flip.
+    const Path& getBoundActorPath() const { return m_boundActorPath; }
+    void setBoundActorPath(const Path& path) { m_boundActorPath = path; }
+    bool getBoundActorFollowsFlip() const { return m_boundActorFollowsFlip; }
+    void setBoundActorFollowsFlip(bool follows) { m_boundActorFollowsFlip = follows; }
+    // The actor template the main character holds in hand here (empty: none).
+    const Path& getHeldItemPath() const { return m_heldItemPath; }
+    void setHeldItemPath(const Path& path) { m_heldItemPath = path; }
+    // Disguise element types (DisguiseElement::e_Type values) the character
+    // puts on, in order.
+    struct DisguiseElement
+    {
+        i32 m_type = -1;
+        void Serialize(CSerializerObject* serializer, u32 flags);
+    };
+    using DisguiseElementList = vector<DisguiseElement, MemoryId::mId_Vector>;
+    const DisguiseElementList& getDisguiseElements() const { return m_disguiseElements; }
+    DisguiseElementList& getDisguiseElements() { return m_disguiseElements; }
+    // The three-valued render setting (0, 1, 2) copied into the primitive
+    // parameters of the main character's and of the dog's animation.
+    i32 getCharacterRenderSetting() const { return m_characterRenderSetting; }
+    void setCharacterRenderSetting(i32 setting) { m_characterRenderSetting = setting; }
+    i32 getDogRenderSetting() const { return m_dogRenderSetting; }
+    void setDogRenderSetting(i32 setting) { m_dogRenderSetting = setting; }
 
 private:
     u32 m_index = 0;
@@ -103,7 +151,18 @@ private:
     bool m_triggerChildrenOnTeleport = false;
     bool m_dogPresent = true;
     bool m_gasMask = false;
+    Event* m_reachFlags = nullptr; // owned
+    Path m_boundActorPath;
+    bool m_boundActorFollowsFlip = true;
+    Path m_heldItemPath;
+    DisguiseElementList m_disguiseElements;
+    i32 m_characterRenderSetting = 0;
+    i32 m_dogRenderSetting = 0;
     bool m_registered = false; // runtime
+
+    // The reach flags event in place, inside its own group; fails the pass
+    // when the event factory cannot make it.
+    void serializeReachFlags(CSerializerObject* serializer, u32 flags);
 };
 
 class CheckpointComponent_Template : public ActorComponent_Template

@@ -1,0 +1,210 @@
+// The interaction manager's answers over registered usable items: the choice
+// of the free item a point selects (filters, priority, distance, handle
+// order), the dog-button lookup, the selection for the touch HUD, and the
+// registry following the items' active state and life.
+
+#include "EngineObjects.h"
+
+#include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/Interaction/InGameInteraction.h"
+#include "LKF/Interaction/InteractionManager.h"
+#include "core/string/String8.h"
+#include "engine/actors/Actor.h"
+#include "engine/physics/PhysShapes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+class InteractionManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { InteractionManager::createSingleton(); }
+    void TearDown() override
+    {
+        for (Actor* actor : m_actors)
+            delete actor;
+        InteractionManager::destroy();
+        String8::deleteThreadsData();
+    }
+
+    // An actor at (x, y, depth) with a registered usable item.
+    LKF_InteractiveGenComponent* addItem(f32 x, f32 y, f32 depth = 0.0f)
+    {
+        Actor* actor = addActor(x, y, depth);
+        auto* item = new LKF_InteractiveGenComponent();
+        item->setActor(actor);
+        item->setTemplate(&m_template);
+        actor->addComponent(item);
+        item->onBecomeActive();
+        return item;
+    }
+
+    Actor* addActor(f32 x, f32 y, f32 depth)
+    {
+        Actor* actor = new Actor();
+        actor->setPos(Vec3d(x, y, depth));
+        m_actors.push_back(actor);
+        return actor;
+    }
+
+    static ActorRef refOf(const LKF_InteractiveGenComponent* item) { return ActorRef(item->getActor()->getRef()); }
+
+    InteractionManager& manager() { return *InteractionManager::s_instance; }
+
+    EngineObjects m_objects{false};
+    LKF_InteractiveGenComponent_Template m_template;
+    std::vector<Actor*> m_actors;
+};
+
+TEST_F(InteractionManagerTest, TheHighestPriorityWinsThenTheNearerThenTheLowerHandle)
+{
+    Actor* user = addActor(0.0f, 0.0f, 0.0f);
+    // A table of layouts: the items' x positions and priorities, and the one
+    // a tap at x = 0 selects (-1: none; LowerHandle: the one whose handle
+    // orders first, whatever the creation order).
+    constexpr i32 LowerHandle = -2;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<f32, u32>> items;
+        i32 expected;
+    };
+    const Case cases[] = {
+        {"higher priority beats a nearer item", {{0.1f, 1}, {0.8f, 3}}, 1},
+        {"equal priority: the nearer", {{0.8f, 2}, {-0.3f, 2}}, 1},
+        {"equal priority and distance: the lower handle", {{0.5f, 2}, {-0.5f, 2}}, LowerHandle},
+        {"outside every radius", {{1.5f, 2}, {-2.0f, 9}}, -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<LKF_InteractiveGenComponent*> items;
+        for (const auto& [x, priority] : c.items)
+        {
+            LKF_InteractiveGenComponent* item = addItem(x, 0.0f);
+            item->setPriority(priority);
+            items.push_back(item);
+        }
+        const ActorRef chosen =
+            manager().getClosestFreeOverlapInteractive(Vec3d(0.0f, 0.0f, 0.0f), InGameInteraction::Mask_Player, user);
+        ActorRef expected;
+        if (c.expected == LowerHandle)
+            expected = std::min(refOf(items[0]), refOf(items[1]));
+        else if (c.expected >= 0)
+            expected = refOf(items[c.expected]);
+        EXPECT_EQ(chosen, expected);
+        for (LKF_InteractiveGenComponent* item : items)
+            item->setActive(false);
+    }
+}
+
+TEST_F(InteractionManagerTest, OnlyActiveFreeItemsOfTheUserNearItsDepthAreCandidates)
+{
+    Actor* user = addActor(0.0f, 0.0f, 1.0f);
+    struct Case
+    {
+        const char* name;
+        void (*prepare)(LKF_InteractiveGenComponent&, Actor& user);
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"a plain item", [](LKF_InteractiveGenComponent&, Actor&) {}, true},
+        {"taken", [](LKF_InteractiveGenComponent& item, Actor&) { item.setStatus(1); }, false},
+        {"cooling down", [](LKF_InteractiveGenComponent& item, Actor&) { item.setStatus(2); }, false},
+        {"switched off", [](LKF_InteractiveGenComponent& item, Actor&) { item.setActive(false); }, false},
+        {"for the dog only", [](LKF_InteractiveGenComponent& item, Actor&) { item.setUserMask(1); }, false},
+        {"for both users", [](LKF_InteractiveGenComponent& item, Actor&) { item.setUserMask(3); }, true},
+        {"2.5 deeper", [](LKF_InteractiveGenComponent& item, Actor&) { item.getActor()->setPos(Vec3d(0, 0, 3.5f)); },
+         true},
+        {"2.6 in front", [](LKF_InteractiveGenComponent& item, Actor&) { item.getActor()->setPos(Vec3d(0, 0, -1.6f)); },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LKF_InteractiveGenComponent* item = addItem(0.3f, 0.0f, 1.0f);
+        c.prepare(*item, *user);
+        item->Update(0.0f);
+        const ActorRef chosen =
+            manager().getClosestFreeOverlapInteractive(Vec3d(0.0f, 0.0f, 1.0f), InGameInteraction::Mask_Player, user);
+        EXPECT_EQ(chosen, c.chosen ? refOf(item) : ActorRef());
+        item->setActive(false);
+    }
+    // The user's own item is never offered to it.
+    auto* own = new LKF_InteractiveGenComponent();
+    own->setActor(user);
+    user->addComponent(own);
+    own->onBecomeActive();
+    EXPECT_EQ(manager().getClosestFreeOverlapInteractive(Vec3d(0.0f, 0.0f, 1.0f), 2, user), ActorRef());
+}
+
+TEST_F(InteractionManagerTest, ADetectShapeReplacesTheTouchRadius)
+{
+    Actor* user = addActor(0.0f, 0.0f, 0.0f);
+    LKF_InteractiveGenComponent* item = addItem(2.0f, 1.0f);
+    item->setOffset(Vec2d(0.0f, 1.0f));
+    // A tall thin box around the interaction point (2, 2).
+    PhysShapePolygon shape;
+    const Vec2d corners[] = {{-0.2f, -1.5f}, {-0.2f, 1.5f}, {0.2f, 1.5f}, {0.2f, -1.5f}};
+    shape.setPoints(corners, 4);
+    item->getInteraction().m_detectShape = &shape;
+    const auto pick = [&](f32 x, f32 y) { return manager().getClosestFreeOverlapInteractive(Vec3d(x, y, 0), 2, user); };
+    EXPECT_EQ(pick(2.1f, 3.3f), refOf(item)) << "inside the shape, beyond the radius";
+    EXPECT_EQ(pick(2.5f, 2.0f), ActorRef()) << "within the radius, outside the shape";
+    item->getInteraction().m_detectShape = nullptr;
+    EXPECT_EQ(pick(2.5f, 2.0f), refOf(item));
+    EXPECT_EQ(pick(2.1f, 3.3f), ActorRef());
+}
+
+TEST_F(InteractionManagerTest, TheRegistryFollowsTheItemsStateAndLife)
+{
+    LKF_InteractiveGenComponent* item = addItem(0.0f, 0.0f);
+    const ActorRef ref = refOf(item);
+    EXPECT_EQ(manager().GetInteractionFromRef(ref), &item->getInteraction());
+    item->setActive(false);
+    EXPECT_EQ(manager().GetInteractionFromRef(ref), nullptr);
+    item->setActive(true);
+    item->setActive(true);
+    EXPECT_EQ(manager().getInteractionCount(), 1u);
+
+    // The valid time runs with the frames.
+    manager().update(0.5f);
+    EXPECT_FLOAT_EQ(item->getInteraction().m_timeValid, 0.5f);
+
+    // A destroyed item leaves the registry with its actor.
+    m_actors.erase(m_actors.begin());
+    delete item->getActor();
+    EXPECT_EQ(manager().GetInteractionFromRef(ref), nullptr);
+    manager().update(0.1f);
+    EXPECT_EQ(manager().getInteractionCount(), 0u);
+}
+
+TEST_F(InteractionManagerTest, TheDogButtonAndTheSelectionFindTheirItem)
+{
+    LKF_InteractiveGenComponent* unmarked = addItem(1.0f, 0.0f);
+    LKF_InteractiveGenComponent* marked = addItem(4.0f, 2.0f);
+    const StringID button("DOG_ORDER_UP");
+    unmarked->getInteraction().m_buttonId = button;
+    marked->getInteraction().m_buttonId = button;
+    marked->getInteraction().m_mask |= InGameInteraction::Mask_DogButton;
+    EXPECT_EQ(manager().getButtonInteractive(button), refOf(marked));
+    EXPECT_EQ(manager().getButtonInteractive(StringID("DOG_ORDER_DOWN")), ActorRef());
+
+    Vec2d point;
+    manager().ActivateSelectedInteraction(refOf(marked));
+    ASSERT_TRUE(manager().InteractionIsSelected(point));
+    EXPECT_EQ(point, Vec2d(4.0f, 2.0f));
+    EXPECT_FALSE(manager().InteractionIsSelected(point)) << "answered once";
+
+    marked->setSingleUse(true);
+    marked->setUsed(true);
+    manager().ActivateSelectedInteraction(refOf(marked));
+    EXPECT_FALSE(manager().InteractionIsSelected(point)) << "a used single-use item is not selected";
+}
+} // namespace

@@ -1,0 +1,218 @@
+// What the player and the dog read of usable items and combat objects: where
+// the character stands and where the button shows, carry answers, receptacle
+// type lists, lever repair, the shell shadow on the main player, and the
+// hit detector told apart from the other phantom detectors.
+
+#include "EngineObjects.h"
+
+#include "LKF/GPE/HitPhantomDetectorComponent.h"
+#include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/GPE/Ladder.h"
+#include "LKF/GPE/Lever.h"
+#include "LKF/GPE/Obus.h"
+#include "LKF/GPE/Receptacle.h"
+#include "LKF/Interaction/InteractionManager.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "core/string/String8.h"
+#include "engine/actors/Actor.h"
+#include "gameplay/Managers/GameManager.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace ZOR;
+
+namespace
+{
+class UsableItemsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { InteractionManager::createSingleton(); }
+    void TearDown() override
+    {
+        for (Actor* actor : m_actors)
+            delete actor;
+        InteractionManager::destroy();
+        String8::deleteThreadsData();
+    }
+
+    Actor* addActor(f32 x, f32 y, f32 depth = 0.0f)
+    {
+        Actor* actor = new Actor();
+        actor->setPos(Vec3d(x, y, depth));
+        m_actors.push_back(actor);
+        return actor;
+    }
+
+    template <typename T>
+    T* add(Actor* actor)
+    {
+        T* component = new T();
+        component->setActor(actor);
+        actor->addComponent(component);
+        return component;
+    }
+
+    template <typename T>
+    T* addItem(f32 x, f32 y, u32 itemType)
+    {
+        T* item = add<T>(addActor(x, y));
+        item->setItemType(itemType);
+        return item;
+    }
+
+    EngineObjects m_objects{false};
+    std::vector<Actor*> m_actors;
+};
+
+TEST_F(UsableItemsTest, EntryAndButtonPlacesMirrorWithTheActor)
+{
+    auto* item = addItem<LKF_InteractiveGenComponent>(10.0f, 2.0f, 2);
+    item->setEntryOffset(Vec2d(1.5f, 0.25f));
+    item->setTouchButtonOffset(Vec2d(0.5f, 1.0f));
+    item->setPadButtonOffset(Vec2d(-0.25f, 2.0f));
+    EXPECT_EQ(item->getEntryPos(), Vec2d(11.5f, 2.25f));
+    EXPECT_EQ(item->getButtonPos(false), Vec2d(10.5f, 3.0f));
+    EXPECT_EQ(item->getButtonPos(true), Vec2d(9.75f, 4.0f));
+    item->getActor()->setIsFlipped(true);
+    EXPECT_EQ(item->getEntryPos(), Vec2d(8.5f, 2.25f));
+    EXPECT_EQ(item->getButtonPos(false), Vec2d(9.5f, 3.0f));
+}
+
+TEST_F(UsableItemsTest, ALaddersButtonFollowsTheMainCharacter)
+{
+    auto* ladder = addItem<LKF_Ladder>(4.0f, 1.0f, 9);
+    ladder->setInteractKind(LKF_InteractiveGenComponent::Kind_Use);
+    ladder->setOffset(Vec2d(0.0f, 0.5f));
+    ladder->setTouchButtonOffset(Vec2d(3.0f, 3.0f));
+    Actor* character = addActor(0.0f, 6.0f);
+    InteractionManager::m_mainCharacter = character;
+    EXPECT_EQ(ladder->getButtonPos(false), Vec2d(4.0f, 5.5f)) << "character above: its height less the offset";
+    character->setPos(Vec3d(0.0f, -2.0f, 0.0f));
+    EXPECT_EQ(ladder->getButtonPos(false), Vec2d(4.0f, 0.0f)) << "character below: two above it";
+    InteractionManager::m_mainCharacter = nullptr;
+    EXPECT_EQ(ladder->getButtonPos(false), Vec2d(7.0f, 4.0f)) << "no character: the plain button";
+}
+
+TEST_F(UsableItemsTest, CarryAnswers)
+{
+    auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+    item->setCarryAngles(0.5f, 90.0f);
+    EXPECT_FLOAT_EQ(item->getHandCarryAdjustAngle(true), 0.5f);
+    EXPECT_NEAR(item->getWaistCarryAdjustAngle(false), 1.5707964f, 1e-6f);
+    EXPECT_NEAR(item->getWaistCarryAdjustAngle(true), -1.5707964f, 1e-6f);
+
+    // Grab flip by mode, for a carrier flipped or not, on an item that is
+    // flipped.
+    item->getActor()->setIsFlipped(true);
+    const struct
+    {
+        u32 mode;
+        bool notFlipped, flipped;
+    } modes[] = {{0, false, false}, {1, true, true}, {2, false, true}, {3, true, false}, {7, true, true}};
+    for (const auto& m : modes)
+    {
+        item->setGrabFlipMode(m.mode);
+        EXPECT_EQ(item->getEnteringFlipFromActorWhenGrabbed(false), m.notFlipped) << "mode " << m.mode;
+        EXPECT_EQ(item->getEnteringFlipFromActorWhenGrabbed(true), m.flipped) << "mode " << m.mode;
+    }
+
+    EXPECT_TRUE(item->canBeKeptAtWaist());
+    item->setHeavy(true);
+    EXPECT_FALSE(item->canBeKeptAtWaist()) << "a heavy item is carried with both hands";
+    EXPECT_EQ(item->getVerticalSwipe(), LKF_InteractiveGenComponent::Swipe_Computed) << "no linked exit";
+    item->setVerticalSwipe(1);
+    EXPECT_EQ(item->getVerticalSwipe(), 1u);
+}
+
+TEST_F(UsableItemsTest, AReceptacleTakesGoodAndAuthorisedTypesAndHandsTheOldItemBack)
+{
+    auto* receptacle = addItem<LKF_Receptacle>(0.0f, 0.0f, 5);
+    EXPECT_FALSE(receptacle->isGoodType(3)) << "an empty list takes nothing";
+    receptacle->setGoodTypes({3, 4});
+    receptacle->setBadAuthorizeTypes({7});
+    EXPECT_TRUE(receptacle->isGoodType(4));
+    EXPECT_FALSE(receptacle->isGoodType(7));
+    EXPECT_TRUE(receptacle->isBadAuthorizeType(7));
+
+    auto* good = addItem<LKF_InteractiveGenComponent>(1.0f, 0.0f, 3);
+    auto* wrong = addItem<LKF_InteractiveGenComponent>(2.0f, 0.0f, 8);
+    auto* tolerated = addItem<LKF_InteractiveGenComponent>(3.0f, 0.0f, 7);
+    const ActorRef goodRef(good->getActor()->getRef());
+    const ActorRef wrongRef(wrong->getActor()->getRef());
+    const ActorRef toleratedRef(tolerated->getActor()->getRef());
+    ActorRef back;
+    EXPECT_TRUE(receptacle->setItemInPlace(goodRef, back));
+    EXPECT_EQ(back, ActorRef());
+    EXPECT_FALSE(receptacle->setItemInPlace(wrongRef, back));
+    EXPECT_EQ(back, wrongRef) << "a refused item comes back";
+    EXPECT_EQ(receptacle->getItemInPlace(), goodRef);
+    EXPECT_TRUE(receptacle->setItemInPlace(toleratedRef, back));
+    EXPECT_EQ(back, goodRef) << "the item held before comes back";
+
+    receptacle->setGoodTypes({-1});
+    EXPECT_TRUE(receptacle->isGoodType(42)) << "-1 takes any type";
+
+    receptacle->onBadItem(false);
+    EXPECT_EQ(receptacle->getStatus(), LKF_InteractiveGenComponent::Status_Taken);
+}
+
+TEST_F(UsableItemsTest, ALeverIsRepairedOnlyByItsHandleType)
+{
+    auto* lever = addItem<LKF_Lever>(0.0f, 0.0f, 11);
+    auto* stick = addItem<LKF_InteractiveGenComponent>(1.0f, 0.0f, 12);
+    auto* stone = addItem<LKF_InteractiveGenComponent>(2.0f, 0.0f, 13);
+    lever->setAcceptedItemType(12);
+    EXPECT_FALSE(lever->RepairLever(ActorRef(stick->getActor()->getRef()))) << "nothing to repair";
+    lever->setNeedsHandle(true);
+    EXPECT_FALSE(lever->RepairLever(ActorRef(stone->getActor()->getRef())));
+    EXPECT_TRUE(lever->needsHandle());
+    EXPECT_FALSE(lever->RepairLever(ActorRef()));
+    EXPECT_TRUE(lever->RepairLever(ActorRef(stick->getActor()->getRef())));
+    EXPECT_FALSE(lever->needsHandle());
+}
+
+TEST_F(UsableItemsTest, AShellShadowsTheMainPlayerWithinHalfADepthUnit)
+{
+    GameManager game;
+    Actor* player = addActor(0.0f, 0.0f, 0.0f);
+    auto* character = add<LKF_Tavish>(player);
+    player->setAABB(AABB(Vec2d(-0.5f, 0.0f), Vec2d(0.5f, 2.0f)));
+    game.setMainActivePlayer(ActorRef(player->getRef()));
+
+    auto* shell = add<LKF_Obus>(addActor(3.0f, 10.0f, 0.0f));
+    shell->setDetectorBox(AABB(Vec2d(-1.0f, -1.0f), Vec2d(1.0f, 1.0f)));
+    shell->Update(0.0f);
+    EXPECT_TRUE(character->m_shellShadows.empty()) << "the shell itself lies far above";
+
+    shell->setShadowOffset(Vec2d(-2.0f, -9.0f)); // the shadow box spans (0..2, 0..2)
+    shell->Update(0.0f);
+    ASSERT_EQ(character->m_shellShadows.size(), 1u);
+    EXPECT_EQ(character->m_shellShadows[0], ActorRef(shell->getActor()->getRef()));
+
+    character->m_shellShadows.clear();
+    shell->getActor()->setPos(Vec3d(3.0f, 10.0f, 0.6f));
+    shell->Update(0.0f);
+    EXPECT_TRUE(character->m_shellShadows.empty()) << "0.6 deeper";
+    shell->getActor()->setPos(Vec3d(3.0f, 10.0f, -0.5f));
+    shell->Update(0.0f);
+    EXPECT_EQ(character->m_shellShadows.size(), 1u) << "0.5 in front";
+}
+
+TEST_F(UsableItemsTest, TheHitDetectorIsFoundByItsClassAmongPhantomDetectors)
+{
+    Actor* actor = addActor(0.0f, 0.0f);
+    auto* plain = add<PhantomDetectorComponent>(actor);
+    auto* hit = add<HitPhantomDetectorComponent>(actor);
+    EXPECT_EQ(actor->GetComponent<HitPhantomDetectorComponent>(), hit);
+    EXPECT_EQ(actor->GetComponent<PhantomDetectorComponent>(), plain);
+
+    Actor* hitOnly = addActor(1.0f, 0.0f);
+    auto* only = add<HitPhantomDetectorComponent>(hitOnly);
+    EXPECT_EQ(hitOnly->GetComponent<PhantomDetectorComponent>(), only) << "the hit detector is a phantom detector";
+    Actor* plainOnly = addActor(2.0f, 0.0f);
+    add<PhantomDetectorComponent>(plainOnly);
+    EXPECT_EQ(plainOnly->GetComponent<HitPhantomDetectorComponent>(), nullptr);
+}
+} // namespace

@@ -1,0 +1,203 @@
+#pragma once
+
+// A unit world for the player-character tests: the game (event manager, game
+// manager over an empty configuration), an id server, a physics world with a
+// flat floor polyline along y = 0 from x = -50 to 50, a scene, and one
+// character actor carrying an animation component, a stick-to-polyline
+// physics component and the player controller. The controller's template is
+// cooked to bytes and read back, as a level's template would be; tests adjust
+// it before makeCharacter().
+
+#include "../gamemanager/GameManagerTestSupport.h"
+
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/log/Log.h"
+#include "core/object/IdServer.h"
+#include "core/serializer/CSerializerObjectBinary.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimatedComponent.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+#include "engine/scene/Scene.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ZOR::TavishTest
+{
+// The bytes of a template's fields (no class id), as cooked files hold them.
+template <typename T>
+std::string cookFields(T& object, u32 flags = ESerialize_Data_Load)
+{
+    ArchiveMemory archive;
+    CSerializerObjectBinary writer(&archive, false);
+    object.Serialize(&writer, flags);
+    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+}
+
+// Reads fields written as cookFields writes them; false when the read failed.
+template <typename T>
+bool readFields(T& object, const std::string& bytes, u32 flags = ESerialize_Data_Load)
+{
+    ArchiveMemory archive;
+    archive.serializeInternalWrite(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
+    archive.rewindForReading();
+    CSerializerObjectBinary reader(&archive, false);
+    object.Serialize(&reader, flags);
+    return !reader.hasFailed();
+}
+
+// Which sibling components the character actor gets.
+struct CharacterParts
+{
+    bool animation = true;
+    bool physics = true;
+    // Further components of the character's actor (taken), added before the
+    // controller.
+    std::vector<ActorComponent*> extra;
+};
+
+// Every state id of the controller, each a state of the template's list
+// playing an animation of the same id.
+inline void addEveryState(LKF_Tavish_Template& tpl)
+{
+    using namespace TavishState;
+    for (u32 id : {STATE_IDLE,      STATE_MOVE,          STATE_UTURN,
+                   STATE_HIT,       STATE_DEAD,          STATE_THROW,
+                   STATE_AIM,       STATE_AIM_PREPARE,   STATE_USE,
+                   STATE_GRAB,      STATE_GIVE,          STATE_DROP,
+                   STATE_HEAL,      STATE_DRIVE,         STATE_DIG,
+                   STATE_GODEPTH,   STATE_MINE_DEFUSE,   STATE_CLIMB,
+                   STATE_TRANCHEE,  STATE_LOCKED,        STATE_LOCK_AND_PLAY_ANIM,
+                   STATE_CELEBRATE, STATE_PLAY_WITH_DOG, STATE_DOG,
+                   STATE_REFUSED,   STATE_SCRIPTED_WALK, STATE_STRIKE_RUN,
+                   STATE_DIG_FALL})
+    {
+        auto* state = new WithAnimState_Template();
+        state->m_id = StringID(id);
+        state->m_anim = StringID(id);
+        tpl.m_stateMachineTemplate.m_states.push_back(state);
+    }
+}
+
+class TavishWorld : public ::testing::Test
+{
+protected:
+    TavishWorld()
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        m_ids = std::make_unique<IdServer>();
+        m_game = std::make_unique<GameManagerTest::Game>();
+        m_phys = std::make_unique<PhysWorld>();
+        m_floor = std::make_unique<PolyLine>();
+        m_floor->addPoint(Vec2d(-50.0f, 0.0f));
+        m_floor->addPoint(Vec2d(50.0f, 0.0f));
+        m_floor->executeRecomputeData();
+        addEveryState(m_source);
+        Log::setSink(&TavishWorld::keepErrors, this);
+    }
+    ~TavishWorld() override
+    {
+        Log::setSink(nullptr, nullptr);
+        for (Actor* actor : m_placed)
+            m_scene.unregisterPickable(actor, false);
+        m_scene.processUnregisterPending(false);
+        m_actors.clear();
+        m_tavishTemplates.clear();
+        m_templates.clear();
+        m_floor.reset();
+        m_phys.reset();
+        m_game.reset();
+        m_ids.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+
+    static void keepErrors(LogLevel level, const char* line, void* self)
+    {
+        if (level == LogLevel::Error)
+            static_cast<TavishWorld*>(self)->m_errors.push_back(line);
+    }
+
+    GameManagerTest::TestGameManager& manager() { return *m_game->manager; }
+
+    // The template the next character is made with (the defaults until a
+    // test changes them).
+    LKF_Tavish_Template& tavishTemplate() { return m_source; }
+
+    // An actor in the scene at pos with the given components (taken).
+    Actor* placeActor(const Vec3d& pos, std::vector<ActorComponent*> components = {})
+    {
+        m_actors.push_back(std::make_unique<Actor>());
+        Actor* actor = m_actors.back().get();
+        for (ActorComponent* component : components)
+        {
+            component->setActor(actor);
+            actor->addComponent(component);
+        }
+        actor->setPos(pos);
+        m_scene.registerPickable(actor);
+        m_placed.push_back(actor);
+        return actor;
+    }
+
+    // The character at pos: its template is cooked from tavishTemplate() and
+    // read back; the controller is finalized (as after its actor's load)
+    // and, when activate, made active.
+    LKF_Tavish* makeCharacter(const Vec3d& pos = Vec3d(0.0f, 0.0f, 0.0f), const CharacterParts& parts = {},
+                              bool activate = true)
+    {
+        m_tavishTemplates.push_back(std::make_unique<LKF_Tavish_Template>());
+        LKF_Tavish_Template* cooked = m_tavishTemplates.back().get();
+        EXPECT_TRUE(readFields(*cooked, cookFields(m_source)));
+        std::vector<ActorComponent*> components = parts.extra;
+        if (parts.animation)
+        {
+            m_anim = new (MemoryId::mId_Component) AnimatedComponent();
+            components.push_back(m_anim);
+        }
+        if (parts.physics)
+        {
+            m_physics = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
+            m_physics->setTemplate(&m_physTemplate);
+            components.push_back(m_physics);
+        }
+        m_tavish = new (MemoryId::mId_Component) LKF_Tavish();
+        m_tavish->setTemplate(cooked);
+        components.push_back(m_tavish);
+        m_character = placeActor(pos, components);
+        m_tavish->onFinalizeLoad();
+        if (activate)
+            m_tavish->onBecomeActive();
+        return m_tavish;
+    }
+
+    // One frame of the character.
+    void step(f32 dt = 1.0f / 60.0f) { m_tavish->Update(dt); }
+
+    std::unique_ptr<IdServer> m_ids;
+    std::unique_ptr<GameManagerTest::Game> m_game;
+    std::unique_ptr<PhysWorld> m_phys;
+    std::unique_ptr<PolyLine> m_floor;
+    Scene m_scene;
+    LKF_Tavish_Template m_source;
+    // Every character keeps its template until the end of the test.
+    std::vector<std::unique_ptr<LKF_Tavish_Template>> m_tavishTemplates;
+    // Templates of further components (kept until the end of the test).
+    std::vector<std::unique_ptr<ActorComponent_Template>> m_templates;
+    StickToPolylinePhysComponent_Template m_physTemplate;
+    std::vector<std::unique_ptr<Actor>> m_actors;
+    std::vector<Actor*> m_placed;
+    std::vector<std::string> m_errors;
+    Actor* m_character = nullptr;
+    AnimatedComponent* m_anim = nullptr;
+    StickToPolylinePhysComponent* m_physics = nullptr;
+    LKF_Tavish* m_tavish = nullptr;
+};
+} // namespace ZOR::TavishTest
