@@ -2,15 +2,9 @@
 // rules firing in one frame, the U-turn and move tests, steps and drops
 // ahead, walls, crushing objects overhead and the punch combo.
 
+#include "TavishFixture.h"
+
 #include "LKF/GPE/InteractiveGenComponent.h"
-#include "LKF/Player/Tavish/LKF_Tavish.h"
-#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
-#include "core/object/IdServer.h"
-#include "core/thread/Thread.h"
-#include "engine/actors/Actor.h"
-#include "engine/physics/PhysWorld.h"
-#include "engine/physics/PolyLine.h"
-#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +16,7 @@ namespace ZOR
 namespace
 {
 using namespace TavishState;
+using TavishTest::TavishWorld;
 
 // The controller with a scripted animation and throw request in place of
 // the animation component and the throw state.
@@ -36,7 +31,7 @@ public:
     bool throwRequest = false;
 };
 
-class TavishTransitionsTest : public ::testing::Test
+class TavishTransitionsTest : public TavishWorld
 {
 protected:
     // The character stands this high above the floor it is on (the radius
@@ -45,29 +40,18 @@ protected:
 
     TavishTransitionsTest()
     {
-        ThreadInfo::registerThreadEngineIndex(0);
-        m_ids = std::make_unique<IdServer>();
-        m_world = std::make_unique<PhysWorld>();
-        m_actor = std::make_unique<Actor>();
-        m_tavish = std::make_unique<ScriptedTavish>();
-        m_tavish->setActor(m_actor.get());
-        m_tavish->setTemplate(&m_template);
-        for (u32 id : {STATE_IDLE, STATE_MOVE, STATE_UTURN, STATE_HIT, STATE_DEAD, STATE_AIM, STATE_DOG, STATE_TRANCHEE,
-                       STATE_THROW, STATE_DIG, STATE_AIM_PREPARE, STATE_REFUSED})
-            m_tavish->m_stateMachine.addState(id, StringID(id), nullptr);
-        m_tavish->m_stateMachine.changeState(STATE_IDLE);
-        place(0.0f, true);
-    }
-    ~TavishTransitionsTest() override
-    {
-        m_tavish.reset();
-        m_physics.reset();
-        m_others.clear();
-        m_actor.reset();
-        m_polylines.clear();
-        m_world.reset();
-        m_ids.reset();
-        ThreadInfo::unregisterThreadEngineIndex();
+        // A physics world holding this test's polylines only.
+        resetWorld();
+        m_tavishTemplates.push_back(std::make_unique<LKF_Tavish_Template>());
+        EXPECT_TRUE(TavishTest::readFields(*m_tavishTemplates.back(), TavishTest::cookFields(tavishTemplate())));
+        m_anim = new (MemoryId::mId_Component) AnimatedComponent();
+        m_physics = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
+        m_physics->setTemplate(&m_physTemplate);
+        m_player = new (MemoryId::mId_Component) ScriptedTavish();
+        m_player->setTemplate(m_tavishTemplates.back().get());
+        m_character = placeActor(Vec3d(0.0f, k_feet, 0.0f), {m_anim, m_physics, m_player});
+        m_player->onFinalizeLoad();
+        m_player->m_stateMachine.changeState(STATE_IDLE);
     }
 
     // A collision polyline of the environment (filter 2, depth 0).
@@ -80,59 +64,36 @@ protected:
         line->executeRecomputeData();
         if (owner != nullptr)
             line->setOwnerActor(owner);
-        m_world->insertEnvironmentPolyLine(line, 2, 0.0f);
+        m_phys->insertEnvironmentPolyLine(line, 2, 0.0f);
         return line;
-    }
-
-    Actor* otherActor(const Vec2d& pos)
-    {
-        m_others.push_back(std::make_unique<Actor>());
-        m_others.back()->setPos(Vec3d(pos.x, pos.y, 0.0f));
-        return m_others.back().get();
-    }
-
-    void place(f32 x, bool facingRight, f32 floorY = 0.0f)
-    {
-        m_actor->setPos(Vec3d(x, floorY + k_feet, 0.0f));
-        m_actor->setIsFlipped(!facingRight);
-    }
-
-    void enter(u32 state)
-    {
-        m_tavish->m_stateMachine.changeState(state);
-        m_tavish->m_stateMachine.m_timeInState = 1.0f;
-    }
-
-    u32 state() const { return m_tavish->getCurrentStateId(); }
-
-    // Gives the character a physics component (not standing on anything).
-    StickToPolylinePhysComponent& physics()
-    {
-        if (m_physics == nullptr)
-        {
-            m_physics = std::make_unique<StickToPolylinePhysComponent>();
-            m_physics->setActor(m_actor.get());
-            m_physics->setTemplate(&m_physTemplate);
-            m_tavish->m_physComponent = m_physics.get();
-        }
-        return *m_physics;
     }
 
     void resetWorld()
     {
         m_polylines.clear();
-        m_world = std::make_unique<PhysWorld>();
+        m_phys = std::make_unique<PhysWorld>();
     }
 
-    std::unique_ptr<IdServer> m_ids;
-    std::unique_ptr<PhysWorld> m_world;
+    void place(f32 x, bool facingRight)
+    {
+        m_character->setPos(Vec3d(x, k_feet, 0.0f));
+        m_character->setIsFlipped(!facingRight);
+    }
+
+    void enter(u32 state)
+    {
+        m_player->m_stateMachine.changeState(state);
+        m_player->m_stateMachine.m_timeInState = 1.0f;
+    }
+
+    void transition() { m_player->StateMachine_UpdateTransition(1.0f / 60.0f); }
+
+    u32 state() const { return m_player->getCurrentStateId(); }
+
+    StickToPolylinePhysComponent& physics() { return *m_physics; }
+
     std::vector<std::unique_ptr<PolyLine>> m_polylines;
-    std::vector<std::unique_ptr<Actor>> m_others;
-    LKF_Tavish_Template m_template;
-    StickToPolylinePhysComponent_Template m_physTemplate;
-    std::unique_ptr<Actor> m_actor;
-    std::unique_ptr<StickToPolylinePhysComponent> m_physics;
-    std::unique_ptr<ScriptedTavish> m_tavish;
+    ScriptedTavish* m_player = nullptr;
 };
 
 TEST_F(TavishTransitionsTest, LaterRulesOfOneFrameExitTheStateEarlierOnesEntered)
@@ -140,44 +101,44 @@ TEST_F(TavishTransitionsTest, LaterRulesOfOneFrameExitTheStateEarlierOnesEntered
     // A ceiling owned by an actor that moves at every probe: the third
     // probe finds it moved twice in a row.
     polyline({Vec2d(-5, 0), Vec2d(5, 0)});
-    Actor* crusher = otherActor(Vec2d(0, 1.8f));
+    Actor* crusher = placeActor(Vec3d(0.0f, 1.8f, 0.0f));
     polyline({Vec2d(1, 1.8f), Vec2d(-1, 1.8f)}, crusher);
     enter(STATE_MOVE);
-    EXPECT_FALSE(m_tavish->checkCrush());
+    EXPECT_FALSE(m_player->checkCrush());
     crusher->setPos(Vec3d(0.1f, 1.8f, 0.0f));
-    EXPECT_FALSE(m_tavish->checkCrush());
+    EXPECT_FALSE(m_player->checkCrush());
     crusher->setPos(Vec3d(0.2f, 1.8f, 0.0f));
 
     // The same frame asks for a throw (AIM) and finds the crush (DEAD):
     // the crush exits AIM, whose exit hook resets the aiming input.
-    m_tavish->throwRequest = true;
-    m_tavish->m_launchPressCount = 2;
-    m_tavish->m_touchOnCharacter = true;
-    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    m_player->throwRequest = true;
+    m_player->m_launchPressCount = 2;
+    m_player->m_touchOnCharacter = true;
+    transition();
     EXPECT_EQ(state(), STATE_DEAD);
-    EXPECT_EQ(m_tavish->m_stateMachine.m_previousStateId, STATE_AIM);
-    EXPECT_EQ(m_tavish->m_deathKind, 9u);
-    EXPECT_EQ(m_tavish->m_launchPressCount, 0u);
-    EXPECT_FALSE(m_tavish->m_touchOnCharacter);
+    EXPECT_EQ(m_player->m_stateMachine.m_previousStateId, STATE_AIM);
+    EXPECT_EQ(m_player->m_deathKind, 9u);
+    EXPECT_EQ(m_player->m_launchPressCount, 0u);
+    EXPECT_FALSE(m_player->m_touchOnCharacter);
 }
 
 TEST_F(TavishTransitionsTest, CrushNeedsTheSameObjectMovedAtTwoConsecutiveProbes)
 {
-    Actor* crusher = otherActor(Vec2d(0, 1.8f));
+    Actor* crusher = placeActor(Vec3d(0.0f, 1.8f, 0.0f));
     polyline({Vec2d(1, 1.8f), Vec2d(-1, 1.8f)}, crusher);
-    EXPECT_FALSE(m_tavish->checkCrush()); // first seen
+    EXPECT_FALSE(m_player->checkCrush()); // first seen
     crusher->setPos(Vec3d(0.1f, 1.8f, 0.0f));
-    EXPECT_FALSE(m_tavish->checkCrush()); // moved once
-    EXPECT_FALSE(m_tavish->checkCrush()); // still: the count starts again
+    EXPECT_FALSE(m_player->checkCrush()); // moved once
+    EXPECT_FALSE(m_player->checkCrush()); // still: the count starts again
     crusher->setPos(Vec3d(0.2f, 1.8f, 0.0f));
-    EXPECT_FALSE(m_tavish->checkCrush());
+    EXPECT_FALSE(m_player->checkCrush());
     crusher->setPos(Vec3d(0.3f, 1.8f, 0.0f));
-    EXPECT_TRUE(m_tavish->checkCrush());
+    EXPECT_TRUE(m_player->checkCrush());
 
     // Overhead scenery without an owner never crushes.
     resetWorld();
     polyline({Vec2d(1, 1.8f), Vec2d(-1, 1.8f)});
-    EXPECT_FALSE(m_tavish->checkCrush());
+    EXPECT_FALSE(m_player->checkCrush());
 }
 
 TEST_F(TavishTransitionsTest, UTurnOnATouchBehindOnlyAfterTheTapDelay)
@@ -197,27 +158,27 @@ TEST_F(TavishTransitionsTest, UTurnOnATouchBehindOnlyAfterTheTapDelay)
     };
     for (const Case& c : cases)
     {
-        m_tavish->m_walkTarget = Vec2d(c.targetX, 0.0f);
-        m_tavish->m_touchHoldTime = c.holdTime;
-        m_tavish->isUTurnNeeded();
-        EXPECT_EQ(m_tavish->m_uTurnNeeded, c.uTurn) << c.targetX << " held " << c.holdTime;
+        m_player->m_walkTarget = Vec2d(c.targetX, 0.0f);
+        m_player->m_touchHoldTime = c.holdTime;
+        m_player->isUTurnNeeded();
+        EXPECT_EQ(m_player->m_uTurnNeeded, c.uTurn) << c.targetX << " held " << c.holdTime;
     }
 
     // In IDLE the needed U-turn is the last rule: the state becomes UTURN.
-    m_tavish->m_walkTarget = Vec2d(-0.5f, k_feet);
-    m_tavish->m_touchHoldTime = 1.2f;
-    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    m_player->m_walkTarget = Vec2d(-0.5f, k_feet);
+    m_player->m_touchHoldTime = 1.2f;
+    transition();
     EXPECT_EQ(state(), STATE_UTURN);
 }
 
 TEST_F(TavishTransitionsTest, OnlyAHorizontalOffsetNeedsAMove)
 {
-    m_tavish->m_autoReach = true;
-    m_tavish->m_walkTarget = Vec2d(0.0f, 3.0f); // straight above
-    EXPECT_FALSE(m_tavish->isMoveNeeded());
-    EXPECT_FALSE(m_tavish->m_autoReach);
-    m_tavish->m_walkTarget = Vec2d(0.2f, k_feet);
-    EXPECT_TRUE(m_tavish->isMoveNeeded());
+    m_player->m_autoReach = true;
+    m_player->m_walkTarget = Vec2d(0.0f, 3.0f); // straight above
+    EXPECT_FALSE(m_player->isMoveNeeded());
+    EXPECT_FALSE(m_player->m_autoReach);
+    m_player->m_walkTarget = Vec2d(0.2f, k_feet);
+    EXPECT_TRUE(m_player->isMoveNeeded());
 }
 
 TEST_F(TavishTransitionsTest, StepsAndDropsAhead)
@@ -242,7 +203,7 @@ TEST_F(TavishTransitionsTest, StepsAndDropsAhead)
         polyline({Vec2d(-5, 0), Vec2d(1, 0), Vec2d(1, c.rise), Vec2d(6, c.rise)});
         place(1.0f - c.distance, c.facingRight);
         f32 height = 0.0f;
-        EXPECT_EQ(m_tavish->checkTranchee(height), c.kind) << c.name;
+        EXPECT_EQ(m_player->checkTranchee(height), c.kind) << c.name;
         if (c.kind == 3 || c.kind == 4)
             EXPECT_NEAR(height, 1.3f, 1e-5f) << c.name;
     }
@@ -256,8 +217,8 @@ TEST_F(TavishTransitionsTest, SwipeUpAtAStepClimbsOutOnlyWhenNear)
         polyline({Vec2d(-5, 0), Vec2d(1, 0), Vec2d(1, 1.3f), Vec2d(6, 1.3f)});
         place(1.0f - distance, true);
         enter(STATE_IDLE);
-        m_tavish->m_wantedDirection = TavishDirection::Up;
-        m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+        m_player->m_wantedDirection = TavishDirection::Up;
+        transition();
         EXPECT_EQ(state(), expected) << distance;
     }
 }
@@ -290,7 +251,7 @@ TEST_F(TavishTransitionsTest, WallKindAndClearance)
         place(0.0f, c.facingRight);
         ActorRef wall;
         f32 distance = -1.0f;
-        const u64 result = m_tavish->checkWalls(wall, distance, 0.6f);
+        const u64 result = m_player->checkWalls(wall, distance, 0.6f);
         EXPECT_EQ(static_cast<u32>(result & 0xFFFFFFFFu), c.kind) << c.name;
         EXPECT_EQ((result >> 32) != 0, c.clear) << c.name;
     }
@@ -299,38 +260,40 @@ TEST_F(TavishTransitionsTest, WallKindAndClearance)
 TEST_F(TavishTransitionsTest, PunchComboInsideTheLastPartOfAPunch)
 {
     enter(STATE_HIT);
-    m_tavish->m_padAction = 5;
-    m_tavish->anim.id = StringID("PUNCH");
-    m_tavish->anim.duration = 1.0f;
-    m_tavish->anim.time = 0.8f; // inside the last 0.3 s
-    m_tavish->m_actionLock = true;
-    m_tavish->m_sideSwipe = true;
-    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    m_player->m_padAction = 5;
+    m_player->anim.id = StringID("PUNCH");
+    m_player->anim.duration = 1.0f;
+    m_player->anim.time = 0.8f; // inside the last 0.3 s
+    m_player->m_actionLock = true;
+    m_player->m_sideSwipe = true;
+    transition();
     EXPECT_EQ(state(), STATE_HIT);
-    EXPECT_EQ(m_tavish->m_stateMachine.m_timeInState, 1.0f); // not restarted
-    EXPECT_FALSE(m_tavish->m_sideSwipe);
+    EXPECT_EQ(m_player->m_stateMachine.m_timeInState, 1.0f); // not restarted
+    EXPECT_FALSE(m_player->m_sideSwipe);
 
     // Once the lock is clear the queued punch starts (the exit hook of the
     // punch drops the pad strike).
-    m_tavish->m_actionLock = false;
-    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    m_player->m_actionLock = false;
+    transition();
     EXPECT_EQ(state(), STATE_HIT);
-    EXPECT_EQ(m_tavish->m_stateMachine.m_timeInState, 0.0f);
-    EXPECT_EQ(m_tavish->m_padAction, 0u);
-    EXPECT_FALSE(m_tavish->m_punchQueued);
+    EXPECT_EQ(m_player->m_stateMachine.m_timeInState, 0.0f);
+    EXPECT_EQ(m_player->m_padAction, 0u);
+    EXPECT_FALSE(m_player->m_punchQueued);
 
     // A swipe earlier in the punch interrupts it instead.
     enter(STATE_HIT);
-    m_tavish->anim.time = 0.5f;
-    m_tavish->m_sideSwipe = true;
-    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    m_player->anim.time = 0.5f;
+    m_player->m_sideSwipe = true;
+    transition();
     EXPECT_EQ(state(), STATE_IDLE);
-    EXPECT_EQ(m_tavish->m_moveMode, 3u);
+    EXPECT_EQ(m_player->m_moveMode, 3u);
 }
 
 TEST_F(TavishTransitionsTest, GroundProbe)
 {
-    EXPECT_EQ(m_tavish->checkGround(true, 0.0f), 0); // no physics component
+    m_player->m_physComponent = nullptr;
+    EXPECT_EQ(m_player->checkGround(true, 0.0f), 0);
+    m_player->m_physComponent = m_physics;
 
     struct Case
     {
@@ -347,37 +310,34 @@ TEST_F(TavishTransitionsTest, GroundProbe)
         {"nothing within 0.8", 1.0f, true, 0, false},
     };
     polyline({Vec2d(-5, 0), Vec2d(5, 0)});
-    physics();
     for (const Case& c : cases)
     {
-        m_actor->setPos(Vec3d(0.0f, c.height, 0.0f));
-        m_tavish->m_actionLock = false;
-        EXPECT_EQ(m_tavish->checkGround(c.playFall, 0.0f), c.result) << c.name;
-        EXPECT_EQ(m_tavish->m_actionLock, c.lock) << c.name;
+        m_character->setPos(Vec3d(0.0f, c.height, 0.0f));
+        m_player->m_actionLock = false;
+        EXPECT_EQ(m_player->checkGround(c.playFall, 0.0f), c.result) << c.name;
+        EXPECT_EQ(m_player->m_actionLock, c.lock) << c.name;
     }
 
     // Standing on a 45 degree slope: too steep for the default 0.8, not
     // for 0.3.
     PolyLine* slope = polyline({Vec2d(-5, -5), Vec2d(5, 5)});
     physics().setStickedEdge(slope, 0);
-    EXPECT_EQ(m_tavish->checkGround(false, 0.0f), 0);
-    EXPECT_EQ(m_tavish->checkGround(false, 0.3f), 5);
+    EXPECT_EQ(m_player->checkGround(false, 0.0f), 0);
+    EXPECT_EQ(m_player->checkGround(false, 0.3f), 5);
 
     // Standing on a climbable object.
-    std::unique_ptr<Actor> crate = std::make_unique<Actor>();
     LKF_InteractiveGenComponent* interactive = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
-    interactive->setActor(crate.get());
-    crate->addComponent(interactive);
     interactive->setClimbable(true);
-    PolyLine* top = polyline({Vec2d(-1, 1), Vec2d(1, 1)}, crate.get());
+    Actor* crate = placeActor(Vec3d(0.0f, 0.5f, 0.0f), {interactive});
+    PolyLine* top = polyline({Vec2d(-1, 1), Vec2d(1, 1)}, crate);
     physics().setStickedEdge(top, 0);
-    EXPECT_EQ(m_tavish->checkGround(false, 0.0f), 5);
-    EXPECT_TRUE(m_tavish->m_onClimbable);
-    EXPECT_EQ(m_tavish->m_climbableActor, ActorRef(crate->getRef()));
-    EXPECT_EQ(m_tavish->m_slideValue, 4.0f);
+    EXPECT_EQ(m_player->checkGround(false, 0.0f), 5);
+    EXPECT_TRUE(m_player->m_onClimbable);
+    EXPECT_EQ(m_player->m_climbableActor, ActorRef(crate->getRef()));
+    EXPECT_EQ(m_player->m_slideValue, 4.0f);
     physics().setStickedEdge(nullptr, 0);
-    m_tavish->checkGround(false, 0.0f);
-    EXPECT_FALSE(m_tavish->m_onClimbable);
+    m_player->checkGround(false, 0.0f);
+    EXPECT_FALSE(m_player->m_onClimbable);
 }
 
 TEST_F(TavishTransitionsTest, UTurnEndsByMoveMode)
@@ -398,23 +358,22 @@ TEST_F(TavishTransitionsTest, UTurnEndsByMoveMode)
         {"stick held", 3, -0.8f, STATE_MOVE, 2, 0.0f},
         {"walking", 3, 0.0f, STATE_MOVE, 3, -0.9f},
     };
-    physics();
     for (const Case& c : cases)
     {
         place(0.0f, true);
         enter(STATE_UTURN);
         physics().setSpeed(Vec2d(0.0f, 0.0f));
-        m_tavish->m_moveMode = c.moveMode;
-        m_tavish->m_padStick = Vec2d(c.stickX, 0.0f);
-        m_tavish->m_uTurnNeeded = true;
-        m_tavish->m_sideSwipe = true;
-        m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+        m_player->m_moveMode = c.moveMode;
+        m_player->m_padStick = Vec2d(c.stickX, 0.0f);
+        m_player->m_uTurnNeeded = true;
+        m_player->m_sideSwipe = true;
+        transition();
         EXPECT_EQ(state(), c.state) << c.name;
-        EXPECT_TRUE(m_actor->isFlipped()) << c.name;
-        EXPECT_EQ(m_tavish->m_moveMode, c.moveModeAfter) << c.name;
+        EXPECT_TRUE(m_character->isFlipped()) << c.name;
+        EXPECT_EQ(m_player->m_moveMode, c.moveModeAfter) << c.name;
         EXPECT_NEAR(physics().getSpeed().x, c.speedX, 1e-5f) << c.name;
         if (c.state == STATE_MOVE)
-            EXPECT_FALSE(m_tavish->m_uTurnNeeded) << c.name;
+            EXPECT_FALSE(m_player->m_uTurnNeeded) << c.name;
     }
 }
 
@@ -423,19 +382,19 @@ TEST_F(TavishTransitionsTest, UTurnAgainstAWallStopsAndWaitsForTheAnimation)
     polyline({Vec2d(0.4f, 0), Vec2d(0.4f, 3)});
     physics().setSpeed(Vec2d(2.0f, 0.0f));
     enter(STATE_UTURN);
-    m_tavish->m_moveMode = 3;
-    m_tavish->m_actionLock = true;
-    m_tavish->m_sideSwipe = true; // ignored while the lock is set
-    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    m_player->m_moveMode = 3;
+    m_player->m_actionLock = true;
+    m_player->m_sideSwipe = true; // ignored while the lock is set
+    transition();
     EXPECT_EQ(state(), STATE_UTURN);
-    EXPECT_FALSE(m_tavish->m_sideSwipe);
+    EXPECT_FALSE(m_player->m_sideSwipe);
     EXPECT_EQ(physics().getSpeed(), Vec2d(0.0f, 0.0f));
     EXPECT_EQ(physics().m_extraValueA, 5.0f);
 
-    m_tavish->anim.finished = true;
-    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+    m_player->anim.finished = true;
+    transition();
     EXPECT_EQ(state(), STATE_MOVE);
-    EXPECT_FALSE(m_tavish->m_actionLock);
+    EXPECT_FALSE(m_player->m_actionLock);
     EXPECT_EQ(physics().m_extraValueA, 1.0f);
 }
 
@@ -466,11 +425,11 @@ TEST_F(TavishTransitionsTest, StatesThatEndOnTheirAnimationOrTouch)
     for (const Case& c : cases)
     {
         enter(c.from);
-        m_tavish->anim.id = c.anim;
-        m_tavish->anim.finished = c.finished;
-        m_tavish->m_touchWorldPos = c.touch;
-        m_tavish->m_touchHeld = c.touchHeld;
-        m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
+        m_player->anim.id = c.anim;
+        m_player->anim.finished = c.finished;
+        m_player->m_touchWorldPos = c.touch;
+        m_player->m_touchHeld = c.touchHeld;
+        transition();
         EXPECT_EQ(state(), c.to) << c.name;
     }
 }
@@ -478,29 +437,32 @@ TEST_F(TavishTransitionsTest, StatesThatEndOnTheirAnimationOrTouch)
 TEST_F(TavishTransitionsTest, DeathWithALoopingAnimationRestoresAfterTheDelay)
 {
     enter(STATE_DEAD);
-    m_tavish->m_deathDelay = 3.0f;
+    m_player->m_deathDelay = 3.0f;
     // A looping animation counts as never done, even once it ran round.
-    m_tavish->anim.looped = true;
-    m_tavish->anim.finished = true;
-    m_tavish->m_walkTarget = Vec2d(2.0f, 0.0f);
-    m_tavish->m_touchHoldTime = 0.4f;
-    m_tavish->m_stateMachine.m_timeInState = 2.9f;
-    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
-    EXPECT_FALSE(m_tavish->m_restoreTriggered);
+    m_player->anim.looped = true;
+    m_player->anim.finished = true;
+    m_player->m_walkTarget = Vec2d(2.0f, 0.0f);
+    m_player->m_touchHoldTime = 0.4f;
+    m_player->m_stateMachine.m_timeInState = 2.9f;
+    transition();
+    EXPECT_FALSE(m_player->m_restoreTriggered);
+    EXPECT_FALSE(manager().isSequencePlaying(&manager().getRestoreDeathSequence()));
 
-    m_tavish->m_stateMachine.m_timeInState = 3.1f;
-    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
-    EXPECT_TRUE(m_tavish->m_restoreTriggered);
-    EXPECT_EQ(m_tavish->m_walkTarget, Vec2d(0.0f, 0.0f));
-    EXPECT_EQ(m_tavish->m_touchHoldTime, -1.0f);
+    m_player->m_stateMachine.m_timeInState = 3.1f;
+    transition();
+    EXPECT_TRUE(m_player->m_restoreTriggered);
+    EXPECT_TRUE(manager().isSequencePlaying(&manager().getRestoreDeathSequence()));
+    EXPECT_EQ(manager().getRestoreDeathSequence().getPlayer(), m_character->getRef());
+    EXPECT_EQ(m_player->m_walkTarget, Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(m_player->m_touchHoldTime, -1.0f);
     EXPECT_EQ(state(), STATE_DEAD);
 
     // The death marker cuts the wait short.
-    m_tavish->m_restoreTriggered = false;
-    m_tavish->m_stateMachine.m_timeInState = 0.5f;
-    m_tavish->m_deathMarker = true;
-    m_tavish->StateMachine_UpdateTransition(1.0f / 60.0f);
-    EXPECT_TRUE(m_tavish->m_restoreTriggered);
+    m_player->m_restoreTriggered = false;
+    m_player->m_stateMachine.m_timeInState = 0.5f;
+    m_player->m_deathMarker = true;
+    transition();
+    EXPECT_TRUE(m_player->m_restoreTriggered);
 }
 } // namespace
 } // namespace ZOR
