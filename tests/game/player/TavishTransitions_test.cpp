@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -463,6 +465,112 @@ TEST_F(TavishTransitionsTest, DeathWithALoopingAnimationRestoresAfterTheDelay)
     m_player->m_deathMarker = true;
     transition();
     EXPECT_TRUE(m_player->m_restoreTriggered);
+}
+
+TEST_F(TavishTransitionsTest, IdleAndMoveRequests)
+{
+    polyline({Vec2d(-5, 0), Vec2d(5, 0)});
+    Actor* crate = placeActor(Vec3d(3.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        const char* name;
+        u32 from;
+        std::function<void(ScriptedTavish&)> setup;
+        u32 to;
+    };
+    // Facing right at x = 0, one second in the state.
+    const Case cases[] = {
+        {"side swipe right", STATE_IDLE,
+         [](ScriptedTavish& t)
+         {
+             t.m_sideSwipe = true;
+             t.m_wantedDirection = TavishDirection::Right;
+         },
+         STATE_HIT},
+        {"side swipe without punching", STATE_IDLE,
+         [](ScriptedTavish& t)
+         {
+             t.m_sideSwipe = true;
+             t.m_wantedDirection = TavishDirection::Left;
+             t.m_optNoPunch = true;
+         },
+         STATE_IDLE},
+        {"pad strike", STATE_IDLE, [](ScriptedTavish& t) { t.m_padAction = 5; }, STATE_HIT},
+        {"dog order", STATE_IDLE, [](ScriptedTavish& t) { t.m_pendingKind = DRCInteract_Dog; }, STATE_DOG},
+        {"dog order with a heavy item", STATE_IDLE,
+         [crate](ScriptedTavish& t)
+         {
+             t.m_pendingKind = DRCInteract_Dog;
+             t.m_heavyItem = crate->getRef();
+         },
+         STATE_IDLE},
+        {"walk target ahead", STATE_IDLE, [](ScriptedTavish& t) { t.m_walkTarget = Vec2d(1.0f, k_feet); }, STATE_MOVE},
+        {"walk target, no-move option", STATE_IDLE,
+         [](ScriptedTavish& t)
+         {
+             t.m_walkTarget = Vec2d(1.0f, k_feet);
+             t.m_optNoMove = true;
+         },
+         STATE_IDLE},
+        {"swipe the way it walks", STATE_MOVE, [](ScriptedTavish& t) { t.m_wantedDirection = TavishDirection::Right; },
+         STATE_HIT},
+        {"swipe right after starting to walk", STATE_MOVE,
+         [](ScriptedTavish& t)
+         {
+             t.m_wantedDirection = TavishDirection::Right;
+             t.m_stateMachine.m_timeInState = 0.05f;
+         },
+         STATE_MOVE},
+        {"swipe backwards while walking", STATE_MOVE,
+         [](ScriptedTavish& t) { t.m_wantedDirection = TavishDirection::Left; }, STATE_MOVE},
+        {"dog order while walking", STATE_MOVE, [](ScriptedTavish& t) { t.m_pendingKind = DRCInteract_Dog; },
+         STATE_DOG},
+    };
+    for (const Case& c : cases)
+    {
+        place(0.0f, true);
+        enter(c.from);
+        m_player->m_sideSwipe = false;
+        m_player->m_wantedDirection = TavishDirection::None;
+        m_player->m_padAction = 0;
+        m_player->m_pendingKind = 0;
+        m_player->m_heavyItem = ActorRef();
+        m_player->m_walkTarget = Vec2d(0.0f, 0.0f);
+        m_player->m_optNoPunch = false;
+        m_player->m_optNoMove = false;
+        m_player->m_dogOrderTargetKind = 2;
+        c.setup(*m_player);
+        transition();
+        EXPECT_EQ(state(), c.to) << c.name;
+    }
+    // Only the idle rule resets the dog order's target kind.
+    EXPECT_EQ(m_player->m_dogOrderTargetKind, 2u);
+    enter(STATE_IDLE);
+    m_player->m_pendingKind = DRCInteract_Dog;
+    transition();
+    EXPECT_EQ(m_player->m_dogOrderTargetKind, 0u);
+}
+
+TEST_F(TavishTransitionsTest, BlockedOnTheWayToALadderKeepsTheAutomaticWalk)
+{
+    LKF_InteractiveGenComponent* interactive = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+    interactive->setItemType(9);
+    Actor* ladder = placeActor(Vec3d(2.0f, 0.0f, 0.0f), {interactive});
+    enter(STATE_MOVE);
+    m_player->m_wantedTarget = ladder->getRef();
+    m_player->m_blockingContact = true;
+    m_player->m_autoReach = false;
+    transition();
+    EXPECT_EQ(state(), STATE_MOVE);
+    EXPECT_TRUE(m_player->m_targetReachedFlag);
+    EXPECT_TRUE(m_player->m_autoReach);
+    EXPECT_EQ(m_player->m_wantedTarget, ActorRef(ladder->getRef()));
+
+    // A wanted target that is no interactive is forgotten.
+    m_player->m_wantedTarget = placeActor(Vec3d(2.0f, 0.0f, 0.0f))->getRef();
+    transition();
+    EXPECT_FALSE(m_player->m_wantedTarget.isValid());
+    EXPECT_FALSE(m_player->m_autoReach);
 }
 } // namespace
 } // namespace ZOR
