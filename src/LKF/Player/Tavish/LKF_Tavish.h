@@ -369,6 +369,50 @@ public:
     virtual bool checkUseConditions(ActorRef target);
     virtual Vec2d getInteractionOffset(ActorRef target, bool nearSide);
     void ComputeAutoReach(ActorRef target, bool nearSide);
+    // The interactive the character is using or walking to.
+    const ActorRef& getInteractionActor() const { return m_interactionActor; }
+    // The character faces left (its actor is flipped).
+    bool facesLeft() const;
+    // Room ahead to put the heavy item down; when blocked the character
+    // turns round and puts it down there (STATE_DROP), and the answer is
+    // false.
+    bool checkDropFreeSpace();
+    // Gives the item in hand to the dog (STATE_GIVE).
+    void enterGive();
+
+    // Whether a spawner box hands out the carried or the heavy item's type.
+    struct BoxMatch
+    {
+        bool carried = false;
+        bool heavy = false;
+    };
+    BoxMatch matchSpawnerBox(const Actor* actor) const;
+    bool isGoDepthReady() const;
+    // With a droppable heavy item and room to put it down: STATE_DROP and
+    // false; true otherwise.
+    bool dropTest();
+    // The bone's position (and angle when asked); false without the bone.
+    bool getBoneTransform(i32 bone, Vec2d& pos, f32* angle) const;
+    // Clears the bubbles and starts STATE_USE.
+    void startUse();
+    // The use of interaction kind 9 by item type, once the climb is ruled out.
+    void computeUse(ActorRef target, bool touching);
+
+    // Fields of the state updates that this area reads and writes.
+    // The current use runs with the heavy item.
+    bool m_heavyItemUse = false;
+    // Seconds before another go-depth interactive may be chosen (run down by
+    // the go-depth state).
+    f32 m_goDepthCoolDown = 0.0f;
+    // A go-depth interactive was reached and its move is asked for.
+    bool m_goDepthRequest = false;
+    // The actor the character's walk last stopped against: touching it means
+    // the interaction can start.
+    ActorRef m_lastBumpedActor;
+    // The actor climbed last (a step is not climbed twice in a row).
+    ActorRef m_lastClimbedActor;
+    bool m_giveToDog = false;
+    bool m_playWithDogRequest = false;
 
     // ---------------------------------------------------------------------
     // --- feedback bubbles and colour fades ---
