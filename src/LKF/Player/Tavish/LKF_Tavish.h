@@ -533,8 +533,6 @@ public:
     // The head bone's position; 1.6 above the actor's position while the
     // skeleton does not give it.
     Vec2d getHeadPos() const;
-    // Forgets the saved depth after putting the character back at it.
-    void restoreSavedDepth();
     // Dig regions, throw start and the walk and idle animation choice
     // belong to the dig, throw and move states; until those states fill
     // them these answer "no dig region" and "no throw" and play nothing.
@@ -562,7 +560,6 @@ public:
     bool m_goDepthReentry = false;
     // The interaction choice must pick again (passed to findBestInteraction).
     bool m_interactionRepick = false;
-    ActorRef m_lastBumpedActor;
     // Slide value of the character (4 on a climbable object).
     f32 m_slideValue = 0.0f;
 };

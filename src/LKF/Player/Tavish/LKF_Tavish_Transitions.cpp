@@ -119,15 +119,6 @@ Vec2d LKF_Tavish::getHeadPos() const
     return pos + Vec2d(0.0f, k_defaultHeadHeight);
 }
 
-void LKF_Tavish::restoreSavedDepth()
-{
-    if (m_savedDepth == k_noSavedDepth)
-        return;
-    if (Actor* actor = getActor())
-        actor->setDepth(m_savedDepth);
-    m_savedDepth = k_noSavedDepth;
-}
-
 QD2_DigRegionComponent* LKF_Tavish::isInDigArea(f32)
 {
     return nullptr;
@@ -686,7 +677,11 @@ void LKF_Tavish::onExitState()
         m_punchHitActors.clear();
         break;
     case STATE_LOCK_AND_PLAY_ANIM:
-        restoreSavedDepth();
+        if (m_savedDepth != k_noSavedDepth)
+        {
+            getActor()->setDepth(m_savedDepth);
+            m_savedDepth = k_noSavedDepth;
+        }
         break;
     case STATE_AIM:
         m_launchPressCount = 0;
