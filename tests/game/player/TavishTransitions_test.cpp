@@ -572,5 +572,33 @@ TEST_F(TavishTransitionsTest, BlockedOnTheWayToALadderKeepsTheAutomaticWalk)
     EXPECT_FALSE(m_player->m_wantedTarget.isValid());
     EXPECT_FALSE(m_player->m_autoReach);
 }
+
+TEST_F(TavishTransitionsTest, ExitHookUndoesTheStateBeingLeft)
+{
+    // Leaving the locked animation puts the character back at its saved
+    // depth, once.
+    enter(STATE_LOCK_AND_PLAY_ANIM);
+    m_player->m_savedDepth = 2.5f;
+    m_player->changeStateWithExit(STATE_IDLE);
+    EXPECT_EQ(m_character->getDepth(), 2.5f);
+    EXPECT_EQ(m_player->m_savedDepth, LKF_Tavish::k_noSavedDepth);
+
+    // A punch forgets its pad strike and the actors it hit.
+    enter(STATE_HIT);
+    m_player->m_padAction = 6;
+    m_player->m_punchHitActors.push_back(m_character->getRef());
+    m_player->changeStateWithExit(STATE_IDLE);
+    EXPECT_EQ(m_player->m_padAction, 0u);
+    EXPECT_TRUE(m_player->m_punchHitActors.empty());
+
+    // Leaving a dog order frees the action lock; other states keep it.
+    enter(STATE_DOG);
+    m_player->m_actionLock = true;
+    m_player->changeStateWithExit(STATE_IDLE);
+    EXPECT_FALSE(m_player->m_actionLock);
+    m_player->m_actionLock = true;
+    m_player->changeStateWithExit(STATE_MOVE);
+    EXPECT_TRUE(m_player->m_actionLock);
+}
 } // namespace
 } // namespace ZOR
