@@ -423,6 +423,8 @@ TEST_F(TavishTransitionsTest, StatesThatEndOnTheirAnimationOrTouch)
         {"aim touch near, held", STATE_AIM_PREPARE, StringID(), false, Vec3d(0.4f, 0.7f, 0.0f), true,
          STATE_AIM_PREPARE},
         {"aim touch released", STATE_AIM_PREPARE, StringID(), false, Vec3d(0.4f, 0.7f, 0.0f), false, STATE_IDLE},
+        {"dig outside a dig region", STATE_DIG, StringID(), false, Vec3d(), false, STATE_DIG},
+        {"dig done", STATE_DIG, StringID(), true, Vec3d(), false, STATE_IDLE},
     };
     for (const Case& c : cases)
     {
@@ -599,6 +601,24 @@ TEST_F(TavishTransitionsTest, ExitHookUndoesTheStateBeingLeft)
     m_player->m_actionLock = true;
     m_player->changeStateWithExit(STATE_MOVE);
     EXPECT_TRUE(m_player->m_actionLock);
+}
+
+TEST_F(TavishTransitionsTest, FinishedGrabPlaysWithTheDogOnlyWhenItIsClose)
+{
+    Actor* dog = placeActor(Vec3d(0.2f, 0.0f, 0.0f));
+    manager().setDog(dog);
+    for (const auto& [dogX, expected] : {std::pair{0.2f, STATE_PLAY_WITH_DOG}, std::pair{0.4f, STATE_IDLE}})
+    {
+        dog->setPos(Vec3d(dogX, 0.0f, 0.0f));
+        enter(STATE_GRAB);
+        transition();
+        EXPECT_EQ(state(), STATE_GRAB) << dogX; // the grab is not done yet
+        m_player->m_grabDone = true;
+        transition();
+        EXPECT_EQ(state(), expected) << dogX;
+        EXPECT_FALSE(m_player->m_grabDone);
+    }
+    manager().setDog(nullptr);
 }
 } // namespace
 } // namespace ZOR
