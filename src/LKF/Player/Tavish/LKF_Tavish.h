@@ -507,6 +507,8 @@ public:
     void transitionDig();
     // The idle probes: ground, walls, steps, blocking contact, edge stop.
     void probeSurroundings();
+    // checkWalls into the wall actor, distance, kind and clear fields.
+    void probeWalls(f32 margin);
     // A punch is asked for: by the wanted direction, or by a pad strike
     // outside diggable ground.
     bool punchRequested(bool wantedDirectionHits) const;

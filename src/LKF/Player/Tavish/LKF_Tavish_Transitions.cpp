@@ -297,15 +297,20 @@ void LKF_Tavish::transitionIdle()
 void LKF_Tavish::probeSurroundings()
 {
     checkGround(true, 0.0f);
-    const u64 walls = checkWalls(m_wallActor, m_wallDistance, 0.6f);
-    m_wallKind = static_cast<u32>(walls & 0xFFFFFFFFu);
-    m_wallClear = (walls >> 32) != 0;
+    probeWalls(0.6f);
     m_trancheeKind = checkTranchee(m_stepHeight);
     updateIsBlockingContact();
     Actor* wall = m_wallActor.getActor();
     if (wall != nullptr && wall->GetComponent<LKF_Breakable>() != nullptr)
         m_blockingContact = false;
     m_stoppedAtEdge = m_trancheeKind != 0 && !checkProximity();
+}
+
+void LKF_Tavish::probeWalls(f32 margin)
+{
+    const u64 walls = checkWalls(m_wallActor, m_wallDistance, margin);
+    m_wallKind = static_cast<u32>(walls & 0xFFFFFFFFu);
+    m_wallClear = (walls >> 32) != 0;
 }
 
 void LKF_Tavish::transitionMove(f32 dt)
@@ -422,9 +427,7 @@ void LKF_Tavish::transitionMove(f32 dt)
 void LKF_Tavish::transitionUTurn(f32 dt)
 {
     const bool heavy = m_heavyItem.isValid();
-    const u64 walls = checkWalls(m_wallActor, m_wallDistance, 0.6f);
-    m_wallKind = static_cast<u32>(walls & 0xFFFFFFFFu);
-    m_wallClear = (walls >> 32) != 0;
+    probeWalls(0.6f);
     m_trancheeKind = checkTranchee(m_stepHeight);
 
     if (m_carriedInHand && !heavy)
