@@ -56,8 +56,8 @@ protected:
         m_player->m_stateMachine.changeState(STATE_IDLE);
     }
 
-    // A collision polyline of the environment (filter 2, depth 0).
-    PolyLine* polyline(std::vector<Vec2d> points, Actor* owner = nullptr)
+    // A collision polyline of the environment (at depth 0).
+    PolyLine* polyline(std::vector<Vec2d> points, Actor* owner = nullptr, u32 filter = 2)
     {
         m_polylines.push_back(std::make_unique<PolyLine>());
         PolyLine* line = m_polylines.back().get();
@@ -66,7 +66,7 @@ protected:
         line->executeRecomputeData();
         if (owner != nullptr)
             line->setOwnerActor(owner);
-        m_phys->insertEnvironmentPolyLine(line, 2, 0.0f);
+        m_phys->insertEnvironmentPolyLine(line, filter, 0.0f);
         return line;
     }
 
@@ -231,31 +231,46 @@ TEST_F(TavishTransitionsTest, WallKindAndClearance)
     {
         const char* name;
         f32 wallX;
+        f32 height;
         bool facingRight;
+        bool owned;        // the wall's polyline belongs to an actor
+        bool blockedAbove; // something solid above a step
         u32 kind;
         bool clear;
     };
-    // A wall 3 high; the clear limit of a 0.6 margin is 0.72.
+    // The clear limit of a 0.6 margin is 0.72.
     const Case cases[] = {
-        {"near, right", 0.5f, true, 2, false},
-        {"far, right", 1.5f, true, 2, true},
-        {"near, left", -0.5f, false, 1, false},
-        {"behind", -0.5f, true, 0, true},
+        {"near, right", 0.5f, 3.0f, true, false, false, 2, false},
+        {"far, right", 1.5f, 3.0f, true, false, false, 2, true},
+        {"near, left", -0.5f, 3.0f, false, false, false, 1, false},
+        {"behind", -0.5f, 3.0f, true, false, false, 0, true},
+        {"step", 0.5f, 1.3f, true, false, false, 4, false},
+        {"step, facing left", -0.5f, 1.3f, false, false, false, 3, false},
+        {"owned step with room above", 0.5f, 1.3f, true, true, false, 4, false},
+        {"owned step under a ledge", 0.5f, 1.3f, true, true, true, 2, false},
+        {"owned wall too high for a step", 0.5f, 1.4f + 0.2f, true, true, false, 2, false},
     };
     for (const Case& c : cases)
     {
         resetWorld();
+        Actor* owner = c.owned ? placeActor(Vec3d(c.wallX, 0.0f, 0.0f)) : nullptr;
         // The side facing the character.
         if (c.wallX > 0.0f)
-            polyline({Vec2d(c.wallX, 0), Vec2d(c.wallX, 3)});
+            polyline({Vec2d(c.wallX, 0), Vec2d(c.wallX, c.height)}, owner);
         else
-            polyline({Vec2d(c.wallX, 3), Vec2d(c.wallX, 0)});
+            polyline({Vec2d(c.wallX, c.height), Vec2d(c.wallX, 0)}, owner);
+        if (c.blockedAbove)
+            polyline({Vec2d(0.6f, 1.5f), Vec2d(0.6f, 2.5f)}, nullptr, 0x400);
         place(0.0f, c.facingRight);
         ActorRef wall;
         f32 distance = -1.0f;
         const u64 result = m_player->checkWalls(wall, distance, 0.6f);
         EXPECT_EQ(static_cast<u32>(result & 0xFFFFFFFFu), c.kind) << c.name;
         EXPECT_EQ((result >> 32) != 0, c.clear) << c.name;
+        if (c.owned)
+            EXPECT_EQ(wall, ActorRef(owner->getRef())) << c.name;
+        if (c.height < 1.5f)
+            EXPECT_NEAR(distance, c.height, 1e-5f) << c.name;
     }
 }
 
