@@ -9,6 +9,8 @@
 #include "cook/TextureCooker.h"
 
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -92,6 +94,10 @@ void ensureFactories()
             components.RegisterObject<RenderBoxComponent>(RenderBoxComponent::GetClassCRCStatic());
             componentTemplates.RegisterObject<RenderBoxComponent_Template>(
                 RenderBoxComponent_Template::GetClassCRCStatic());
+            // The player characters' components (the game registers them
+            // with its other components).
+            components.RegisterObject<LKF_Tavish>(LKF_Tavish::GetClassCRCStatic());
+            componentTemplates.RegisterObject<LKF_Tavish_Template>(LKF_Tavish_Template::GetClassCRCStatic());
             registered = true;
         }
         setComponentFactories(&components, &componentTemplates);

@@ -8,6 +8,8 @@
 
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/physics/PhysShapes.h"
+#include "engine/zinput/TouchSurfacesManager.h"
+#include "LKF/GPE/InteractiveGenComponent.h"
 #include "gameplay/AI/FluidSimulation/QD2_SoftCollisionSimulationFluid.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
@@ -277,4 +279,112 @@ TEST_F(TavishCore, TwoTenthsOfASecondUnderAFluidSurfaceDrown)
     tavish->onCheckpointLoaded();
     EXPECT_EQ(tavish->m_drownTime, 0.0f);
     EXPECT_TRUE(tavish->m_fluids.empty());
+}
+
+class TavishCheckpoint : public TavishWorld
+{
+protected:
+    // A checkpoint giving the accessory and the item of these paths.
+    CheckpointComponent* checkpoint(const char* accessory, const char* item)
+    {
+        auto* component = new CheckpointComponent();
+        component->setBoundActorPath(Path(accessory));
+        component->setHeldItemPath(Path(item));
+        placeActor(Vec3d(0.0f, 0.0f, 0.0f), {component});
+        return component;
+    }
+    bool destroyed(const Actor* actor) const { return actor->hasStatus(Pickable::Status_DestructionRequested); }
+};
+
+TEST_F(TavishCheckpoint, AccessoryIsKeptForTheSamePathAndRemovedOtherwise)
+{
+    struct Case
+    {
+        const char* name;
+        const char* path;
+        bool kept;
+    } cases[] = {{"same path", "world/acc/hat.act", true},
+                 {"another path", "world/acc/scarf.act", false},
+                 {"no accessory", "", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LKF_Tavish* tavish = makeCharacter();
+        Actor* hat = placeActor(Vec3d(0.0f, 0.0f, 0.0f));
+        tavish->m_checkpointActor = hat->getRef();
+        tavish->m_checkpointActorPath = Path("world/acc/hat.act");
+        tavish->m_checkpointActorBound = true;
+        tavish->onCheckpointReached(checkpoint(c.path, "")->GetActor(), false);
+        EXPECT_EQ(destroyed(hat), !c.kept);
+        EXPECT_EQ(tavish->m_checkpointActor == hat->getRef(), c.kept);
+        EXPECT_TRUE(tavish->m_checkpointActorPath == Path(c.kept ? "world/acc/hat.act" : c.path));
+        if (*c.path && !c.kept)
+            EXPECT_FALSE(tavish->m_checkpointActorBound) << "the next update binds the new one";
+    }
+}
+
+TEST_F(TavishCheckpoint, ItemPathDropsADifferentCarriedItemEmptyPathLeavesIt)
+{
+    LKF_Tavish* tavish = makeCharacter();
+    Actor* carried = placeActor(Vec3d(0.0f, 0.0f, 0.0f));
+    tavish->m_carriedItem = carried->getRef();
+    tavish->onCheckpointReached(checkpoint("", "")->GetActor(), false);
+    EXPECT_EQ(tavish->m_carriedItem, carried->getRef());
+
+    tavish->onCheckpointReached(checkpoint("", "world/items/key.act")->GetActor(), false);
+    EXPECT_NE(tavish->m_carriedItem, carried->getRef()) << "dropped for the checkpoint's item";
+}
+
+TEST_F(TavishCheckpoint, LoadingPutsTheSavedItemBackOrAsksItsBox)
+{
+    struct Case
+    {
+        const char* name;
+        bool itemAlive;
+        bool box;
+    } cases[] = {{"item still there", true, true}, {"item gone, box", false, true}, {"item gone, no box", false, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LKF_Tavish* tavish = makeCharacter();
+        auto* itemInteractive = new LKF_InteractiveGenComponent();
+        Actor* item = placeActor(Vec3d(1.0f, 0.0f, 0.0f), {itemInteractive});
+        auto* boxInteractive = new LKF_InteractiveGenComponent();
+        boxInteractive->setStatus(1);
+        Actor* box = placeActor(Vec3d(2.0f, 0.0f, 0.0f), {boxInteractive});
+        tavish->m_carriedItem = item->getRef();
+        tavish->m_carriedItemBox = c.box ? box->getRef() : ActorRef();
+        if (!c.itemAlive)
+            item->requestDestruction();
+        tavish->onCheckpointLoaded();
+        EXPECT_EQ(itemInteractive->getStatus(), c.itemAlive ? 1u : 0u);
+        EXPECT_EQ(boxInteractive->getStatus(), c.itemAlive || !c.box ? 1u : 0u) << "a box asked for a new item is free";
+        EXPECT_EQ(tavish->m_carriedItem.isValid(), c.itemAlive || c.box);
+        EXPECT_EQ(tavish->m_carriedItemBox.isValid(), c.box);
+        EXPECT_FALSE(tavish->m_carriedInHand);
+        EXPECT_EQ(tavish->getCurrentStateId(), TavishState::STATE_IDLE);
+    }
+}
+
+TEST_F(TavishCore, TouchListenerWhileActiveOnlyForAnAttachedComponent)
+{
+    GameManagerTest::PadInput input;
+    const TouchSurfacesManager& touches = input.getTouchSurfacesManager();
+    const auto gameplay = TouchSurfacesManager::Environment_Gameplay;
+    LKF_Tavish* tavish = makeCharacter();
+    ASSERT_EQ(touches.getListenerCount(gameplay), 1u);
+    EXPECT_EQ(touches.getListenerEntry(gameplay, 0).listener, static_cast<ITouchListener*>(tavish));
+    EXPECT_EQ(tavish->getFXController(), nullptr) << "the actor has no effect controller";
+
+    tavish->setHidden(true);
+    tavish->onBecomeInactive();
+    EXPECT_EQ(touches.getListenerCount(gameplay), 0u);
+    tavish->onBecomeActive();
+    EXPECT_FALSE(tavish->getHidden()) << "activation shows the character again";
+
+    // A component outside any actor leaves the registrations alone.
+    LKF_Tavish loose;
+    loose.onBecomeInactive();
+    EXPECT_EQ(touches.getListenerCount(gameplay), 1u);
+    tavish->onBecomeInactive();
 }

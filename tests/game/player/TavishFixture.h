@@ -106,8 +106,14 @@ protected:
     ~TavishWorld() override
     {
         Log::setSink(nullptr, nullptr);
-        for (Actor* actor : m_placed)
-            m_scene.unregisterPickable(actor, false);
+        // The scene deletes the actors whose destruction was requested.
+        for (std::unique_ptr<Actor>& actor : m_actors)
+        {
+            if (actor->hasStatus(Pickable::Status_DestructionRequested))
+                (void)actor.release();
+            else
+                m_scene.unregisterPickable(actor.get(), false);
+        }
         m_scene.processUnregisterPending(false);
         m_actors.clear();
         m_tavishTemplates.clear();
@@ -143,7 +149,6 @@ protected:
         }
         actor->setPos(pos);
         m_scene.registerPickable(actor);
-        m_placed.push_back(actor);
         return actor;
     }
 
@@ -193,7 +198,6 @@ protected:
     std::vector<std::unique_ptr<ActorComponent_Template>> m_templates;
     StickToPolylinePhysComponent_Template m_physTemplate;
     std::vector<std::unique_ptr<Actor>> m_actors;
-    std::vector<Actor*> m_placed;
     std::vector<std::string> m_errors;
     Actor* m_character = nullptr;
     AnimatedComponent* m_anim = nullptr;

@@ -5,10 +5,12 @@
 #include "cook/LevelCooker.h"
 
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
+#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "TestData.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/string/String8.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/actors/Actor.h"
 
 #include <gtest/gtest.h>
 
@@ -68,3 +70,33 @@ TEST_F(GameConfigCook, DescribedMapsReadBackThroughTheTemplateDatabase)
     EXPECT_EQ(*config.findMapIndexByTag(StringID("town")), 0u);
 }
 } // namespace
+
+// The player character's template in an actor template: the described
+// fields read back (the two touch-offset entries take the one value), the
+// others keep their defaults.
+TEST_F(GameConfigCook, PlayerTemplateIsCookedInsideItsActorTemplate)
+{
+    const std::string description = R"({"templates": [{"path": "world/player/hero.tpl", "template": {
+        "class": "Actor_Template", "COMPONENTS": [{"class": "LKF_Tavish_Template", "tapDelay": 0.75,
+        "walkSpeed": 4.5, "touchSelfOffset": [0.0, 1.2], "celebrationPath": "world/fx/party.act",
+        "hiddenColor": [0.2, 0.3, 0.4, 1.0]}]}}]})";
+    Cook::LevelDescription level;
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevelDescription(description, "player", level, error)) << error;
+    ASSERT_EQ(level.files.size(), 1u);
+    ArchiveMemory archive(level.files[0].bytes.data(), static_cast<i32>(level.files[0].bytes.size()));
+    std::unique_ptr<TemplateObj> object(TemplateDatabase::readTemplate(
+        archive, Path("world/player/hero.tpl"), TemplateDatabase::classInfoOf<Actor_Template>(), nullptr));
+    ASSERT_NE(object, nullptr);
+    const auto& actorTemplate = static_cast<const Actor_Template&>(*object);
+    ASSERT_EQ(actorTemplate.getComponentTemplates().size(), 1u);
+    ASSERT_TRUE(actorTemplate.getComponentTemplates()[0]->IsClassCRC(LKF_Tavish_Template::GetClassCRCStatic()));
+    const auto& player = static_cast<const LKF_Tavish_Template&>(*actorTemplate.getComponentTemplates()[0]);
+    EXPECT_EQ(player.m_tapDelay, 0.75f);
+    EXPECT_EQ(player.m_walkSpeed, 4.5f);
+    EXPECT_EQ(player.m_slowSpeed, 2.0f);
+    EXPECT_EQ(player.m_touchSelfOffset, Vec2d(0.0f, 1.2f));
+    EXPECT_TRUE(player.m_celebrationPath == Path("world/fx/party.act"));
+    EXPECT_FLOAT_EQ(player.m_hiddenColor.m_g, 0.3f);
+    EXPECT_EQ(player.m_autoReachTime, 3.0f);
+}

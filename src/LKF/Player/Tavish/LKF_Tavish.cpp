@@ -9,6 +9,11 @@
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/GPE/HitPhantomDetectorComponent.h"
+#include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/GPE/Lever.h"
+#include "LKF/GPE/Wheel.h"
+#include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
@@ -141,7 +146,22 @@ void disableIKTargets(BasicIKComponent* ik)
 
 LKF_Tavish::LKF_Tavish() = default;
 
-LKF_Tavish::~LKF_Tavish() = default;
+LKF_Tavish::~LKF_Tavish()
+{
+    unregisterGlobalEvents();
+}
+
+void LKF_Tavish::unregisterGlobalEvents()
+{
+    if (!m_globalEventsRegistered)
+        return;
+    if (EventManager* events = eventManager())
+    {
+        for (u32 classId : k_globalEvents)
+            events->unregisterEvent(classId, this);
+    }
+    m_globalEventsRegistered = false;
+}
 
 const LKF_Tavish_Template* LKF_Tavish::getTavishTemplate() const
 {
@@ -209,7 +229,16 @@ void LKF_Tavish::onFinalizeLoad()
     }
     m_animComponent = m_actor->GetComponent<AnimatedComponent>();
     m_physComponent = m_actor->GetComponent<StickToPolylinePhysComponent>();
-    m_interactionDetector = m_actor->GetComponent<PhantomDetectorComponent>();
+    // The interaction detector is the phantom detector that is not the hit
+    // detector.
+    m_interactionDetector = nullptr;
+    for (ActorComponent* component : m_actor->getComponents())
+    {
+        if (m_interactionDetector == nullptr && component->IsClassCRC(PhantomDetectorComponent::GetClassCRCStatic()) &&
+            !component->IsClassCRC(HitPhantomDetectorComponent::GetClassCRCStatic()))
+            m_interactionDetector = static_cast<PhantomDetectorComponent*>(component);
+    }
+    m_hitDetector = m_actor->GetComponent<HitPhantomDetectorComponent>();
     m_soundComponent = m_actor->GetComponent<SoundComponent>();
     m_phantom = m_actor->GetComponent<PhantomComponent>();
     m_ikComponent = m_actor->GetComponent<BasicIKComponent>();
@@ -226,16 +255,27 @@ void LKF_Tavish::onFinalizeLoad()
         return;
     }
 
+    // The character may be the target of other actors' interactions.
+    if (LKF_InteractiveGenComponent* own = m_actor->GetComponent<LKF_InteractiveGenComponent>())
+    {
+        own->setDisplayMode(3);
+        own->setTouchButtonOffset(Vec2d(0.0f, 1.8f));
+        own->setPadButtonOffset(Vec2d(0.0f, 1.8f));
+        own->setThirdButtonOffset(Vec2d(0.0f, 1.8f));
+    }
+
     m_stateMachine.initialize(this, &tpl->m_stateMachineTemplate);
     m_stateMachine.m_animComponent = m_animComponent;
     disableIKTargets(m_ikComponent);
 
     for (u32 classId : k_actorEvents)
         m_actor->registerEvent(classId, this);
-    if (EventManager* events = eventManager())
+    EventManager* events = eventManager();
+    if (events != nullptr && !m_globalEventsRegistered)
     {
         for (u32 classId : k_globalEvents)
             events->registerEvent(classId, this);
+        m_globalEventsRegistered = true;
     }
 
     spawnAccompanyingActors(*tpl);
@@ -308,7 +348,7 @@ void LKF_Tavish::onBecomeActive()
     m_moveMode = 0;
     m_curSlowSpeed = tpl->m_slowSpeed;
 
-    CameraControllerManager::registerSubject(1u << 1, m_actor->getRef(), 0.0f, true, true, false, true);
+    CameraControllerManager::registerSubject(m_cameraManagerId, m_actor->getRef(), 0.0f, true, true, false, true);
 
     m_carriedInHand = false;
     m_wantedTarget = ActorRef();
@@ -380,7 +420,7 @@ void LKF_Tavish::onBecomeInactive()
     LKF_MainCharacter::onBecomeInactive();
     if (m_actor != nullptr)
     {
-        CameraControllerManager::unregisterSubject(1u << m_cameraManagerId, m_actor->getRef());
+        CameraControllerManager::unregisterSubject(m_cameraManagerId, m_actor->getRef());
         if (ZInputManager* input = ZInputManager::getptr())
             input->RemoveListener(this);
     }
@@ -423,7 +463,7 @@ void LKF_Tavish::onCheckpointLoaded()
     m_physSpeedMemory = Vec2d(0.0f, 0.0f);
     m_moveMode = 3;
     m_curSlowSpeed = tpl->m_slowSpeed;
-    CameraControllerManager::registerSubject(1u << 1, m_actor->getRef(), 0.0f, true, true, false, true);
+    CameraControllerManager::registerSubject(m_cameraManagerId, m_actor->getRef(), 0.0f, true, true, false, true);
     m_carriedInHand = false;
 
     itemOnCheckpointLoaded(m_carriedItem, m_carriedItemBox);
@@ -521,14 +561,7 @@ void LKF_Tavish::onStartDestroy(bool)
     for (const ActorRef& dot : m_aimDots)
         requestDestructionOf(dot);
     requestDestructionOf(m_celebrationActor);
-    if (m_operational)
-    {
-        if (EventManager* events = eventManager())
-        {
-            for (u32 classId : k_globalEvents)
-                events->unregisterEvent(classId, this);
-        }
-    }
+    unregisterGlobalEvents();
     requestDestructionOf(m_checkpointActor);
     requestDestructionOf(m_checkpointItem);
     if (m_actor != nullptr)
@@ -568,7 +601,11 @@ void LKF_Tavish::playSoundEvent(const char* guid)
         audio->play(AudioPlayRequest(soundId, m_actor->getRef()));
 }
 
-void LKF_Tavish::setInteractiveStatus(const ActorRef&, u32) {}
+void LKF_Tavish::setInteractiveStatus(const ActorRef& target, u32 status)
+{
+    if (LKF_InteractiveGenComponent* interactive = interactiveOf(target))
+        interactive->setStatus(status);
+}
 
 // ---- frame update
 
@@ -647,12 +684,9 @@ void LKF_Tavish::Update(f32 dt)
     m_swipeFlag = false;
     m_padStickUsed = false;
 
-    if (m_ignoredTime > 0.0f)
-    {
-        m_ignoredTime = m_ignoredTime > dt ? m_ignoredTime - dt : 0.0f;
-        if (m_ignoredTime == 0.0f)
-            m_ignoredActor = ActorRef();
-    }
+    m_ignoredTime = m_ignoredTime > dt ? m_ignoredTime - dt : 0.0f;
+    if (m_ignoredTime == 0.0f)
+        m_ignoredActor = ActorRef();
 
     if (getCurrentStateId() != TavishState::STATE_LOCKED)
         placeSoundListener(*tpl);
@@ -702,14 +736,47 @@ void LKF_Tavish::updateTouchHold(f32 dt, const LKF_Tavish_Template& tpl, const V
     m_touchHeld = true;
 }
 
-bool LKF_Tavish::isLadder(const ActorRef&) const
+bool LKF_Tavish::isLadder(const ActorRef& target) const
 {
-    return false;
+    const LKF_InteractiveGenComponent* interactive = interactiveOf(target);
+    return interactive != nullptr && interactive->getItemType() == k_ladderItemType;
 }
 
-void LKF_Tavish::repairInteractionLever() {}
+void LKF_Tavish::repairInteractionLever()
+{
+    Actor* target = m_interactionActor.getActor();
+    if (target == nullptr)
+        return;
+    if (LKF_Wheel* wheel = target->GetComponent<LKF_Wheel>())
+    {
+        wheel->setRotating(false);
+        if (AnimatedComponent* animation = target->GetComponent<AnimatedComponent>())
+            animation->setAnim(StringID(wheel->isOn() ? "ON" : "OFF"));
+    }
+    if (LKF_Lever* lever = target->GetComponent<LKF_Lever>())
+    {
+        lever->RepairLever(m_carriedItem);
+        dropItem(m_carriedItem, 1, true);
+    }
+}
 
-void LKF_Tavish::updateOwnInteractive() {}
+void LKF_Tavish::updateOwnInteractive()
+{
+    LKF_InteractiveGenComponent* own = m_actor->GetComponent<LKF_InteractiveGenComponent>();
+    if (own == nullptr)
+        return;
+    if (m_ownInteractiveOffRequest && own->isActive())
+        own->setActive(false);
+    else if (!m_ownInteractiveOffRequest && !own->isActive())
+        own->setActive(true);
+    m_ownInteractiveOff = !own->isActive();
+}
+
+LKF_InteractiveGenComponent* LKF_Tavish::interactiveOf(const ActorRef& target)
+{
+    Actor* actor = target.getActor();
+    return actor != nullptr ? actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
+}
 
 void LKF_Tavish::placeSoundListener(const LKF_Tavish_Template& tpl)
 {
@@ -846,6 +913,8 @@ void LKF_Tavish::onCheckpointReached(Actor* checkpoint, bool)
 
 void LKF_Tavish::applyDogCheckpointSettings(Actor& dog, const CheckpointComponent& checkpoint)
 {
+    if (DOGController* controller = dog.GetComponent<DOGController>())
+        controller->PutMask(checkpoint.getGasMask());
     if (AnimatedComponent* dogAnim = dog.GetComponent<AnimatedComponent>())
         setRenderSetting(*dogAnim, checkpoint.getDogRenderSetting());
 }

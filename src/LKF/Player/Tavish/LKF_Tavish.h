@@ -29,6 +29,7 @@ class BasicIKComponent;
 class CheckpointComponent;
 class Event;
 class HitPhantomDetectorComponent;
+class LKF_InteractiveGenComponent;
 class LKF_Tavish_Template;
 class PhantomComponent;
 class PhantomDetectorComponent;
@@ -145,6 +146,7 @@ public:
 
     WithAnimStateMachine m_stateMachine;
     bool m_operational = false;
+    bool m_globalEventsRegistered = false;
 
     // Spawners: the aiming dots, the six bubbles, the celebration actor.
     ActorSpawner m_aimDotSpawner;
@@ -323,6 +325,8 @@ private:
     void placeSoundListener(const LKF_Tavish_Template& tpl);
     void bindCheckpointActor();
     void applyDogCheckpointSettings(Actor& dog, const CheckpointComponent& checkpoint);
+    static LKF_InteractiveGenComponent* interactiveOf(const ActorRef& target);
+    void unregisterGlobalEvents();
 
 public:
     // ---------------------------------------------------------------------
