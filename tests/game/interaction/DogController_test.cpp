@@ -2,12 +2,11 @@
 // now or waits at one, the interactive under an order button, the order
 // cancel, the item in its mouth and the activity switch.
 
-#include "EngineObjects.h"
+#include "ItemWorld.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Player/Dog/DOGController.h"
-#include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 
 #include <gtest/gtest.h>
@@ -40,44 +39,16 @@ public:
     std::vector<Order> orders;
 };
 
-class DogControllerTest : public ::testing::Test
+class DogControllerTest : public ItemWorldTest::ItemWorld
 {
 protected:
     void SetUp() override
     {
-        m_dogActor = new DogActor();
-        m_actors.push_back(m_dogActor);
+        ItemWorld::SetUp();
+        m_dogActor = addActor<DogActor>(0.0f, 0.0f);
         m_dog = add<DOGController>(m_dogActor);
     }
-    void TearDown() override
-    {
-        for (Actor* actor : m_actors)
-            delete actor;
-        String8::deleteThreadsData();
-    }
 
-    template <typename T>
-    T* add(Actor* actor)
-    {
-        T* component = new T();
-        component->setActor(actor);
-        actor->addComponent(component);
-        return component;
-    }
-
-    LKF_InteractiveGenComponent* addItem(u32 itemType)
-    {
-        Actor* actor = new Actor();
-        m_actors.push_back(actor);
-        auto* item = add<LKF_InteractiveGenComponent>(actor);
-        item->setItemType(itemType);
-        return item;
-    }
-
-    static ActorRef refOf(const ActorComponent* component) { return ActorRef(component->getActor()->getRef()); }
-
-    EngineObjects m_objects{false};
-    std::vector<Actor*> m_actors;
     DogActor* m_dogActor = nullptr;
     DOGController* m_dog = nullptr;
 };
@@ -106,8 +77,8 @@ TEST_F(DogControllerTest, OrdersAreRefusedOnlyWhileTheDogIsBusy)
 
     // Waiting at its target, the dog stays at a ladder but takes a new order
     // at an ordinary item.
-    LKF_InteractiveGenComponent* ladder = addItem(9);
-    LKF_InteractiveGenComponent* crate = addItem(2);
+    LKF_InteractiveGenComponent* ladder = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 9);
+    LKF_InteractiveGenComponent* crate = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
     m_dog->SetActivity(DOG_Activity_Obey);
     m_dog->setObeyTarget(refOf(ladder));
     m_dog->setWaitOrderPhase(true, 4);
@@ -123,7 +94,7 @@ TEST_F(DogControllerTest, OrdersAreRefusedOnlyWhileTheDogIsBusy)
 
 TEST_F(DogControllerTest, SwitchingTheActivityRestartsItsTimeAndMayForgetTheOrder)
 {
-    LKF_InteractiveGenComponent* target = addItem(2);
+    LKF_InteractiveGenComponent* target = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
     m_dog->SetActivity(DOG_Activity_Obey);
     m_dog->setObeyTarget(refOf(target));
     m_dog->m_activityTime = 3.0f;
@@ -139,16 +110,14 @@ TEST_F(DogControllerTest, SwitchingTheActivityRestartsItsTimeAndMayForgetTheOrde
 
 TEST_F(DogControllerTest, AnOrderButtonGivesItsInteractiveAndTheCancelEndsOrderMode)
 {
-    LKF_InteractiveGenComponent* target = addItem(2);
-    Actor* button = new Actor();
-    m_actors.push_back(button);
+    LKF_InteractiveGenComponent* target = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+    Actor* button = addActor(0.0f, 0.0f);
     button->setAABB(AABB(Vec2d(100.0f, 100.0f), Vec2d(164.0f, 164.0f)));
     m_dog->setBouton(2, ActorRef(button->getRef()), refOf(target));
     EXPECT_EQ(m_dog->BoutonDetectAtPos(Vec2d(120.0f, 150.0f)), refOf(target));
     EXPECT_EQ(m_dog->BoutonDetectAtPos(Vec2d(90.0f, 150.0f)), ActorRef());
 
-    Actor* master = new Actor();
-    m_actors.push_back(master);
+    Actor* master = addActor(0.0f, 0.0f);
     m_dog->m_master = ActorRef(master->getRef());
     m_dog->CancelObeyOrder(Vec2d(0.0f, 0.0f));
     EXPECT_TRUE(m_dogActor->orders.empty()) << "outside order mode";
@@ -160,16 +129,15 @@ TEST_F(DogControllerTest, AnOrderButtonGivesItsInteractiveAndTheCancelEndsOrderM
     EXPECT_EQ(m_dogActor->orders[0].activator, master->getRef());
 
     // The button of a vanished interactive answers nothing.
-    m_actors.erase(m_actors.begin() + 1);
-    delete target->getActor();
+    destroyActor(target->getActor());
     EXPECT_EQ(m_dog->BoutonDetectAtPos(Vec2d(120.0f, 150.0f)), ActorRef());
 }
 
 TEST_F(DogControllerTest, TheDogCarriesLightItemsAndRefusesHeavyOnes)
 {
     auto* own = add<LKF_InteractiveGenComponent>(m_dogActor);
-    LKF_InteractiveGenComponent* bone = addItem(3);
-    LKF_InteractiveGenComponent* crate = addItem(4);
+    LKF_InteractiveGenComponent* bone = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 3);
+    LKF_InteractiveGenComponent* crate = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 4);
     crate->setHeavy(true);
 
     bone->setStatus(LKF_InteractiveGenComponent::Status_Taken);
