@@ -152,6 +152,8 @@ public:
     bool isHudEnabled() const { return m_hudEnabled; }
     void setHudEnabled(bool enabled) { m_hudEnabled = enabled; }
     bool isTouchConsumed() const { return m_touchConsumed; }
+    // The gameplay HUD menu (null before it is loaded).
+    UIMenuInterface* getHudMenu() const { return m_hudMenu; }
     bool isBackToMainMenuRequested() const { return m_backToMainMenuRequested; }
     void setBackToMainMenuRequested(bool requested) { m_backToMainMenuRequested = requested; }
     // Raised by a screen on its way to the main menu for the credits or the

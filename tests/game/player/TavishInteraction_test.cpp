@@ -260,7 +260,7 @@ TEST_F(TavishInteraction, CheckInteractionByKind)
         const ActorRef ref = interactive->GetActor()->getRef();
         m_tavish->m_touchedInteractive = c.touched ? ref : ActorRef();
         m_tavish->m_heavyItem = c.heavy ? heavy : ActorRef();
-        m_tavish->m_goDepthCoolDown = c.goDepthCoolDown;
+        m_tavish->m_goDepthCoolDownLeft = c.goDepthCoolDown;
         m_tavish->m_goDepthRequest = false;
         m_tavish->m_pendingKind = 0;
         m_tavish->resetInteraction();
@@ -553,6 +553,38 @@ TEST_F(TavishInteraction, ItemInHandBlendsOverTwoTenthsOfASecond)
     EXPECT_NEAR(itemActor->getAngle(), snapAngle + MTH_PI, 1e-4f);
     m_tavish->updateItemInHand(0.1f);
     EXPECT_FLOAT_EQ(m_tavish->m_handBlend, 1.0f) << "clamped";
+
+    // The heavy item sits at the snap bone with its angle while it exists.
+    Actor* heavy = placeInteractive(5.0f, 21, 0, false)->GetActor();
+    m_tavish->m_heavyItem = heavy->getRef();
+    EXPECT_TRUE(m_tavish->updateItemHeavy());
+    EXPECT_NEAR(heavy->get2DPos().x, snapPos.x, 1e-4f);
+    EXPECT_NEAR(heavy->getAngle(), snapAngle, 1e-4f);
+    m_tavish->m_heavyItem = ActorRef();
+    EXPECT_FALSE(m_tavish->updateItemHeavy());
+}
+
+// A locked animation keeps the depth to restore, forgets the target and
+// the walk, switches the character's own interactive off and locks.
+TEST_F(TavishInteraction, LockedAnimationForgetsTheTarget)
+{
+    const ActorRef item = placeInteractive(2.0f, ItemType)->GetActor()->getRef();
+    m_character->setDepth(0.25f);
+    m_tavish->m_wantedTarget = item;
+    m_tavish->m_touchedInteractive = item;
+    m_tavish->m_walkTarget = Vec2d(2.0f, 0.0f);
+    m_tavish->m_pendingKind = 8;
+    m_tavish->m_carriedInHand = true;
+    m_tavish->enterLockAndPlayAnim(StringID("LOOK_UP"));
+    EXPECT_EQ(state(), STATE_LOCK_AND_PLAY_ANIM);
+    EXPECT_FLOAT_EQ(m_tavish->m_savedDepth, 0.25f);
+    EXPECT_EQ(m_tavish->m_lockedAnim, StringID("LOOK_UP").getId());
+    EXPECT_TRUE(m_tavish->m_ownInteractiveOffRequest);
+    EXPECT_FALSE(m_tavish->m_wantedTarget.isValid());
+    EXPECT_FALSE(m_tavish->m_touchedInteractive.isValid());
+    EXPECT_EQ(m_tavish->m_walkTarget, Vec2d(0.0f, 0.0f));
+    EXPECT_EQ(m_tavish->m_pendingKind, 0u);
+    EXPECT_FALSE(m_tavish->m_carriedInHand);
 }
 
 // Spawn pools that hand out items of type 8 naming their box (as a box's

@@ -345,6 +345,65 @@ public:
     virtual bool targetReached();
     f32 getIT_TapDelay() const;
 
+    // A released touch is a swipe when it was held less than a second,
+    // moved faster than this (screen units per second) and farther than
+    // the minimum length (screen units).
+    static constexpr f32 k_touchSwipeSpeedThreshold = 200.0f;
+    static constexpr f32 k_touchSwipeNormMin = 50.0f;
+    // Touches handled per frame; the rest of a longer list is ignored.
+    static constexpr u32 k_maxTouches = 255;
+    // Interaction kind of an interactive approached from its side.
+    static constexpr u32 k_interactSide = 24;
+
+    static bool isSwipe(const Vec2d& delta, f32 holdTime);
+    // The direction of the dominant axis of a screen movement (y grows
+    // downwards); equal axes count as vertical.
+    static u32 getSwipeDirection(const Vec2d& delta);
+
+    // The use state runs an interactive with the heavy item in hand.
+    bool m_heavyItemUse = false;
+    // Time left before the next move into depth may start (run by the
+    // go-depth state).
+    f32 m_goDepthCoolDownLeft = 0.0f;
+    // Seconds the pad direction has kept its value.
+    f32 m_padDirectionHoldTime = 0.0f;
+    // A pad button chose a target in dog-order mode.
+    bool m_dogButtonUsed = false;
+
+private:
+    bool receiveTouch(const TouchData& touch);
+    void touchBegan(const Vec3d& world);
+    void touchMoved(const Vec3d& world);
+    // False when the rest of the touch list is to be ignored.
+    bool touchEnded(const Vec3d& world);
+    bool touchTapped(const Vec3d& world);
+    void handleBestInteractionFromInput();
+    bool tapOrderTarget(const ActorRef& target);
+    bool tapInteractive(const ActorRef& target, bool firstTap);
+    bool isContainerOfCarriedType(const ActorRef& target) const;
+    void walkToInteractive(const ActorRef& target);
+    void showDisplay(const ActorRef& target);
+    void playOrderSound();
+    void releaseHudDogButton();
+    void receiveScriptedAction(f32 value, u32 id);
+    void releaseAimTouch();
+    void tapButtonInteractive(const StringID& action);
+    void pressButtonA(const StringID& action);
+    void pressDogView();
+    void updatePadNeutral();
+    void useSwipeFromStick(u32 direction);
+    void padWalk(f32 x, const Vec2d& n, f32 c, f32 h);
+    void padVerticalInteraction(f32 y, const Vec2d& n, f32 c, f32 v);
+    void padDigDirection(const Vec2d& n, f32 c);
+    void reachFromPad(const ActorRef& target);
+    Vec2d physSpeed() const;
+    Vec2d getCharacterPos() const;
+    bool isFacingLeft() const;
+    // Digging areas: the dig-ground flag of the transitions.
+    bool isInDigAreaForInput() const;
+
+public:
+
     // ---------------------------------------------------------------------
     // --- interaction choice, carried items, interaction start ---
     // ---------------------------------------------------------------------
@@ -375,8 +434,6 @@ public:
     void ComputeAutoReach(ActorRef target, bool nearSide);
     // The interactive the character is using or walking to.
     const ActorRef& getInteractionActor() const { return m_interactionActor; }
-    // The character faces left (its actor is flipped).
-    bool facesLeft() const;
     // Room ahead to put the heavy item down; when blocked the character
     // turns round and puts it down there (STATE_DROP), and the answer is
     // false.
@@ -402,12 +459,8 @@ public:
     // The use of interaction kind 9 by item type, once the climb is ruled out.
     void computeUse(ActorRef target, bool touching);
 
-    // Fields of the state updates that this area reads and writes.
-    // The current use runs with the heavy item.
-    bool m_heavyItemUse = false;
-    // Seconds before another go-depth interactive may be chosen (run down by
-    // the go-depth state).
-    f32 m_goDepthCoolDown = 0.0f;
+    // Fields of the state updates that this area reads and writes (the
+    // heavy-item use flag and the go-depth cool-down are the input area's).
     // A go-depth interactive was reached and its move is asked for.
     bool m_goDepthRequest = false;
     // The actor the character's walk last stopped against: touching it means

@@ -64,19 +64,14 @@ constexpr f32 DropImpulseX = 2.25f;
 constexpr f32 DropImpulseY = 7.5f;
 constexpr f32 ButtonOffset = 0.23f;
 
-LKF_InteractiveGenComponent* interactiveOf(const Actor* actor)
+LKF_InteractiveGenComponent* interactiveOn(const Actor* actor)
 {
     return actor != nullptr ? actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
 }
 
-LKF_InteractiveGenComponent* interactiveOf(const ActorRef& ref)
-{
-    return interactiveOf(ref.getActor());
-}
-
 u32 itemTypeOf(const ActorRef& ref)
 {
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(ref);
+    const LKF_InteractiveGenComponent* interactive = interactiveOn(ref.getActor());
     return interactive != nullptr ? interactive->getItemType() : 0u;
 }
 
@@ -136,11 +131,6 @@ f32 draggableGroundNormalY(const Actor* object)
 }
 } // namespace
 
-bool LKF_Tavish::facesLeft() const
-{
-    return m_actor != nullptr && m_actor->isFlipped();
-}
-
 LKF_Tavish::BoxMatch LKF_Tavish::matchSpawnerBox(const Actor* actor) const
 {
     BoxMatch match;
@@ -155,7 +145,7 @@ LKF_Tavish::BoxMatch LKF_Tavish::matchSpawnerBox(const Actor* actor) const
 
 bool LKF_Tavish::isGoDepthReady() const
 {
-    return m_goDepthCoolDown <= 0.0f;
+    return m_goDepthCoolDownLeft <= 0.0f;
 }
 
 ActorRef LKF_Tavish::findBestInteraction(bool showFeedback, ActorRef& padBest, bool& dropAllowed, bool fromTouch)
@@ -169,7 +159,7 @@ ActorRef LKF_Tavish::findBestInteraction(bool showFeedback, ActorRef& padBest, b
     bool matchingContainer = false;
     const LKF_Tavish_Template* tpl = getTavishTemplate();
     const f32 range = tpl != nullptr ? tpl->m_interactionRange : 0.5f;
-    const bool left = facesLeft();
+    const bool left = isFacingLeft();
     const Vec2d selfPos = m_actor != nullptr ? m_actor->get2DPos() : Vec2d(0.0f, 0.0f);
     InputAdapter* input = InputAdapter::getptr();
     const bool padConnected = input != nullptr && input->isGamePadConnected();
@@ -181,7 +171,7 @@ ActorRef LKF_Tavish::findBestInteraction(bool showFeedback, ActorRef& padBest, b
         Actor* actor = ref.getActor();
         if (actor == nullptr || ref == m_groundActor)
             continue;
-        const LKF_InteractiveGenComponent* interactive = interactiveOf(actor);
+        const LKF_InteractiveGenComponent* interactive = interactiveOn(actor);
         if (interactive == nullptr || !interactive->isActive() || !interactive->isFree() ||
             !interactive->isUsableByPlayer() || !interactive->isEnabled() ||
             (interactive->isSingleUse() && interactive->isUsed()))
@@ -246,7 +236,7 @@ ActorRef LKF_Tavish::findBestInteraction(bool showFeedback, ActorRef& padBest, b
     Actor* bestActor = best.getActor();
     if (showFeedback)
     {
-        const LKF_InteractiveGenComponent* interactive = interactiveOf(bestActor);
+        const LKF_InteractiveGenComponent* interactive = interactiveOn(bestActor);
         if (bestActor != nullptr && best != m_ignoredActor && interactive != nullptr &&
             interactive->agreesToDisplayFeedback(m_actor) && !checkProximity() &&
             !(m_heavyItem.getActor() != nullptr && interactive->getItemType() == ItemNotWithHeavy))
@@ -278,7 +268,7 @@ bool LKF_Tavish::handleThisInteraction(ActorRef target, bool dropAllowed, bool f
             changeStateWithExit(STATE_REFUSED);
             return false;
         }
-        LKF_InteractiveGenComponent* interactive = interactiveOf(targetActor);
+        LKF_InteractiveGenComponent* interactive = interactiveOn(targetActor);
         if (interactive == nullptr || !interactive->isFree())
             return !dropAllowed || dropTest();
         const u32 itemType = interactive->getItemType();
@@ -349,7 +339,7 @@ bool LKF_Tavish::checkInteraction(bool onlyOwnKinds)
         if (m_ignoredActor.isValid() && ref == m_ignoredActor)
             break;
         Actor* actor = ref.getActor();
-        const LKF_InteractiveGenComponent* interactive = interactiveOf(actor);
+        const LKF_InteractiveGenComponent* interactive = interactiveOn(actor);
         if (interactive == nullptr)
         {
             m_pendingKind = 0;
@@ -430,7 +420,7 @@ bool LKF_Tavish::checkProximity()
     if (world == nullptr)
         return false;
     const Vec2d pos = m_actor->get2DPos();
-    const Vec2d from(pos.x + (facesLeft() ? -1.0f : 1.0f), pos.y + 0.5f);
+    const Vec2d from(pos.x + (isFacingLeft() ? -1.0f : 1.0f), pos.y + 0.5f);
     RayCastContacts contacts;
     return world->rayCastEnvironment(from, Vec2d(from.x, pos.y - 0.5f), 2u, m_actor->getDepth(), contacts) &&
            contacts.size() > 0;
@@ -447,7 +437,7 @@ void LKF_Tavish::updateIsBlockingContact()
     m_blockingContact = false;
     if (m_wallKind < 1 || m_wallKind > 4)
         return;
-    const bool facing = (m_wallKind == 1 || m_wallKind == 3) ? facesLeft() : !facesLeft();
+    const bool facing = (m_wallKind == 1 || m_wallKind == 3) ? isFacingLeft() : !isFacingLeft();
     m_blockingContact = facing && !m_wallClear && !m_autoReach;
 }
 
@@ -461,7 +451,7 @@ bool LKF_Tavish::getBoneTransform(i32 bone, Vec2d& pos, f32* angle) const
 void LKF_Tavish::updateItemInHand(f32 dt)
 {
     Actor* item = m_carriedItem.getActor();
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(item);
+    const LKF_InteractiveGenComponent* interactive = interactiveOn(item);
     if (item == nullptr || interactive == nullptr || !interactive->canBeKeptAtWaist())
         return;
     Vec2d snapPos;
@@ -471,7 +461,7 @@ void LKF_Tavish::updateItemInHand(f32 dt)
     f32 snapAngle = 0.0f;
     if (!m_animComponent->getBoneAngle(u32(m_snapBone), snapAngle))
         return;
-    const f32 hand = snapAngle + interactive->getHandCarryAdjustAngle(facesLeft());
+    const f32 hand = snapAngle + interactive->getHandCarryAdjustAngle(isFacingLeft());
     f32 waist = 0.0f;
     Vec2d waistPos;
     getBoneTransform(m_waistBone, waistPos, &waist);
@@ -492,7 +482,7 @@ void LKF_Tavish::updateItemInHand(f32 dt)
 void LKF_Tavish::updateItemAtWaist(f32)
 {
     Actor* item = m_carriedItem.getActor();
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(item);
+    const LKF_InteractiveGenComponent* interactive = interactiveOn(item);
     if (item == nullptr || interactive == nullptr || m_actor == nullptr)
         return;
     if (interactive->getItemType() == ItemGrenade)
@@ -501,7 +491,7 @@ void LKF_Tavish::updateItemAtWaist(f32)
         hold.setId(StringID("HOLDGRENADE"));
         m_actor->onEvent(&hold);
     }
-    item->setIsFlipped(interactive->getEnteringFlipFromActorWhenGrabbed(facesLeft()));
+    item->setIsFlipped(interactive->getEnteringFlipFromActorWhenGrabbed(isFacingLeft()));
     Vec2d waistPos;
     f32 waistAngle = 0.0f;
     if (!getBoneTransform(m_waistBone, waistPos, &waistAngle))
@@ -511,7 +501,7 @@ void LKF_Tavish::updateItemAtWaist(f32)
     f32 angle = waistAngle;
     if (interactive->getWaistFlip() && !item->isFlipped())
         angle += MTH_PI;
-    item->setAngle(angle + interactive->getWaistCarryAdjustAngle(facesLeft()));
+    item->setAngle(angle + interactive->getWaistCarryAdjustAngle(isFacingLeft()));
 }
 
 bool LKF_Tavish::updateItemHeavy()
@@ -525,8 +515,8 @@ bool LKF_Tavish::updateItemHeavy()
     {
         // While a U-turn swaps the character's facing, the item keeps its own
         // until it is turned with it.
-        const bool turning = getCurrentStateId() == STATE_UTURN && item->isFlipped() != facesLeft();
-        const bool addHalfTurn = turning ? !item->isFlipped() : facesLeft();
+        const bool turning = getCurrentStateId() == STATE_UTURN && item->isFlipped() != isFacingLeft();
+        const bool addHalfTurn = turning ? !item->isFlipped() : isFacingLeft();
         item->setPos(Vec3d(snapPos, m_actor->getDepth()));
         item->setAngle(snapAngle + (addHalfTurn ? MTH_PI : 0.0f));
     }
@@ -543,13 +533,13 @@ void LKF_Tavish::dropItem(ActorRef& item, u32 status, bool noImpulse)
             if (PhysComponent* phys = actor->GetComponent<PhysComponent>())
             {
                 phys->setDisabled(false);
-                phys->addImpulse(Vec2d(facesLeft() ? DropImpulseX : -DropImpulseX, DropImpulseY));
+                phys->addImpulse(Vec2d(isFacingLeft() ? DropImpulseX : -DropImpulseX, DropImpulseY));
             }
             const LKF_Tavish_Template* tpl = getTavishTemplate();
             if (m_soundComponent != nullptr && tpl != nullptr && tpl->m_dropSound.isValid())
                 m_soundComponent->playSound(tpl->m_dropSound);
         }
-        if (LKF_InteractiveGenComponent* interactive = interactiveOf(actor))
+        if (LKF_InteractiveGenComponent* interactive = interactiveOn(actor))
         {
             interactive->onRelease();
             interactive->setStatus(status);
@@ -611,7 +601,7 @@ void LKF_Tavish::updateItemSpawned(bool& pending, ActorRef& item, ActorRef& box)
         phys->setSpeed(Vec2d(0.0f, 0.0f));
         phys->setDisabled(true);
     }
-    if (LKF_InteractiveGenComponent* interactive = interactiveOf(actor))
+    if (LKF_InteractiveGenComponent* interactive = interactiveOn(actor))
     {
         interactive->setStatus(LKF_InteractiveGenComponent::Status_Taken);
         interactive->onGrab();
@@ -697,7 +687,7 @@ void LKF_Tavish::startUse()
 void LKF_Tavish::computeUse(ActorRef target, bool touching)
 {
     Actor* targetActor = target.getActor();
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(targetActor);
+    const LKF_InteractiveGenComponent* interactive = interactiveOn(targetActor);
     if (interactive == nullptr)
         return;
     const bool heavy = m_heavyItem.getActor() != nullptr;
@@ -763,7 +753,7 @@ void LKF_Tavish::computeInteraction(ActorRef target, DRCInteractType kind, bool,
     if (targetActor == nullptr || m_actor == nullptr)
         return;
     const bool touching = m_lastBumpedActor.isValid() && m_lastBumpedActor == target;
-    LKF_InteractiveGenComponent* interactive = interactiveOf(targetActor);
+    LKF_InteractiveGenComponent* interactive = interactiveOn(targetActor);
     switch (kind)
     {
     case DRCInteract_Grab:
@@ -882,7 +872,7 @@ void LKF_Tavish::computeInteraction(ActorRef target, DRCInteractType kind, bool,
 bool LKF_Tavish::checkUseConditions(ActorRef target)
 {
     Actor* targetActor = target.getActor();
-    LKF_InteractiveGenComponent* interactive = interactiveOf(targetActor);
+    LKF_InteractiveGenComponent* interactive = interactiveOn(targetActor);
     if (targetActor == nullptr || interactive == nullptr)
         return true;
     const u32 carriedType = getCurrentItemType();
@@ -944,10 +934,10 @@ Vec2d LKF_Tavish::getInteractionOffset(ActorRef target, bool nearSide)
     const LKF_Tavish_Template* tpl = getTavishTemplate();
     const f32 nearDistance = tpl != nullptr ? tpl->m_interactionOffset : 0.5f;
     if (nearSide && std::fabs(there.x - self.x) < nearDistance)
-        fromLeft = facesLeft();
+        fromLeft = isFacingLeft();
     m_approachFromLeft = fromLeft;
 
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(targetActor);
+    const LKF_InteractiveGenComponent* interactive = interactiveOn(targetActor);
     const f32 d = interactive != nullptr ? interactive->getInteractionDistance() : 0.0f;
     const u32 itemType = interactive != nullptr ? interactive->getItemType() : 0u;
     const u32 side = interactive != nullptr ? interactive->getSide() : 0u;
@@ -998,7 +988,7 @@ Vec2d LKF_Tavish::getInteractionOffset(ActorRef target, bool nearSide)
 void LKF_Tavish::ComputeAutoReach(ActorRef target, bool nearSide)
 {
     Actor* targetActor = target.getActor();
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(targetActor);
+    const LKF_InteractiveGenComponent* interactive = interactiveOn(targetActor);
     if (interactive != nullptr && interactive->getAutoReach())
     {
         m_walkTarget = targetActor->get2DPos() + getInteractionOffset(target, nearSide);
@@ -1023,7 +1013,7 @@ bool LKF_Tavish::checkDropFreeSpace()
     const Vec2d feet = m_actor->get2DPos();
     const Vec2d from(feet.x, feet.y + 1.5f);
     AIUtils::SRayCastContactInfo contact;
-    const f32 sign = facesLeft() ? -1.0f : 1.0f;
+    const f32 sign = isFacingLeft() ? -1.0f : 1.0f;
     if (!AIUtils::RayCast_GetClosestCollision(from, Vec2d(1.5f * sign, 0.0f), m_actor->getDepth(), contact,
                                               AIUtils::NoEdge, 0u, 2u) ||
         std::fabs(contact.m_pos.x - feet.x) >= 1.0f)
