@@ -11,6 +11,7 @@
 #include "LKF/Player/Dog/DOGController.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/events/TriggerEvents.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
 
 using namespace ZOR;
@@ -442,5 +443,25 @@ TEST_F(TavishEventsTest, ModeSwitchesPlayTheirSoundStateOnlyWhenTheyChange)
     hidePlayer(false, false);
     hidePlayer(false, false);
     EXPECT_EQ(audio.played, (std::vector<u32>{stealthOn, stealthOff}));
+}
+
+TEST_F(TavishEventsTest, TheVehicleOptionTakesTheCheckpointsFirstLinkedActor)
+{
+    Actor* vehicle = actor(Vec3d(14.0f, 0.0f, 1.0f));
+    vehicle->setUserFriendly(String8("vehicle"));
+    auto* links = new (MemoryId::mId_Component) LinkComponent();
+    links->addChild(ObjectPath(String8("vehicle")));
+    Actor* checkpoint = placeActor(Vec3d(12.0f, 0.0f, 1.0f), {links});
+    manager().setCurrentCheckpoint(checkpoint);
+    LKF_EventMPCFlag flags;
+    flags.startInVehicle = true;
+
+    setState(STATE_DRIVE);
+    m_tavish->onEvent(&flags);
+    EXPECT_FALSE(m_tavish->m_interactionActor.isValid());
+
+    setState(STATE_IDLE);
+    m_tavish->onEvent(&flags);
+    EXPECT_EQ(m_tavish->m_interactionActor, ActorRef(vehicle->getRef()));
 }
 } // namespace
