@@ -4,6 +4,7 @@
 
 #include "TavishEventsWorld.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
@@ -463,5 +464,71 @@ TEST_F(TavishEventsTest, TheVehicleOptionTakesTheCheckpointsFirstLinkedActor)
     setState(STATE_IDLE);
     m_tavish->onEvent(&flags);
     EXPECT_EQ(m_tavish->m_interactionActor, ActorRef(vehicle->getRef()));
+}
+
+TEST_F(TavishEventsTest, DropItemLetsTheCarriedItemGoAndMayDeactivateOrDestroyIt)
+{
+    LKF_InteractiveGenComponent* item = interactive(Vec3d(10.0f, 3.0f, 1.0f), 8);
+    Actor* itemActor = item->getActor();
+    m_tavish->m_carriedItem = itemActor->getRef();
+    item->setStatus(LKF_InteractiveGenComponent::Status_Taken);
+    LKF_EventDropItem drop;
+    drop.setDeactivateItem(true);
+    m_tavish->onEvent(&drop);
+    EXPECT_FALSE(m_tavish->m_carriedItem.isValid());
+    EXPECT_EQ(item->getStatus(), LKF_InteractiveGenComponent::Status_Free);
+    EXPECT_FALSE(item->isActive());
+    EXPECT_FALSE(itemActor->hasStatus(Pickable::Status_DestructionRequested));
+
+    m_tavish->m_carriedItem = itemActor->getRef();
+    LKF_EventDropItem destroy;
+    destroy.setDestroyItem(true);
+    m_tavish->onEvent(&destroy);
+    EXPECT_TRUE(itemActor->hasStatus(Pickable::Status_DestructionRequested));
+}
+
+TEST_F(TavishEventsTest, ScriptedStatesCelebrationAndMenuTouches)
+{
+    struct Case
+    {
+        u32 from;
+        LKF_EventLaunchExotic::ExoticKind kind;
+        u32 to;
+    };
+    const Case exotic[] = {
+        {STATE_IDLE, LKF_EventLaunchExotic::exoticA, STATE_SCRIPTED_WALK},
+        {STATE_MOVE, LKF_EventLaunchExotic::exoticB, STATE_STRIKE_RUN},
+        {STATE_STRIKE_RUN, LKF_EventLaunchExotic::stop, STATE_IDLE},
+    };
+    for (const Case& c : exotic)
+    {
+        SCOPED_TRACE(c.kind);
+        setState(c.from);
+        LKF_EventLaunchExotic event;
+        event.setExoticKind(c.kind);
+        m_tavish->onEvent(&event);
+        EXPECT_EQ(state(), c.to);
+    }
+
+    m_tavish->m_savedDepth = 3.0f;
+    LKF_EventLaunchCelebration celebrate;
+    celebrate.setPlayLinkedSequence(true);
+    m_tavish->onEvent(&celebrate);
+    EXPECT_EQ(state(), STATE_CELEBRATE);
+    EXPECT_TRUE(m_tavish->m_celebrateWithDog);
+    EXPECT_FLOAT_EQ(m_player->getDepth(), 3.0f);
+
+    // A menu touch stops a walk and leaves other states alone.
+    m_player->onBecomeActive();
+    for (u32 from : {STATE_MOVE, STATE_GRAB})
+    {
+        SCOPED_TRACE(from);
+        setState(from);
+        m_tavish->m_walkTarget = Vec2d(2.0f, 0.0f);
+        LKF_EventWikiTouch touch;
+        m_tavish->onEvent(&touch);
+        EXPECT_EQ(state(), from == STATE_MOVE ? STATE_IDLE : from);
+        EXPECT_EQ(m_tavish->m_walkTarget, from == STATE_MOVE ? Vec2d(0.0f, 0.0f) : Vec2d(2.0f, 0.0f));
+    }
 }
 } // namespace
