@@ -601,6 +601,9 @@ public:
     void reenterCheckpointVehicle();
     void onTeleportDog(bool follow, const Vec3d& position);
     void onLaunchExotic(u32 kind);
+    // Tells every listener that the collision between the non-player
+    // characters and this character is off (disable) or on again.
+    void broadcastNPCCollision(bool disable);
     void onHidePlayers(bool hide);
     void onHidePlayer(bool hide, bool stealth);
     void onHit(u32 hitKind, bool avoidable, const ObjectRef& sender);

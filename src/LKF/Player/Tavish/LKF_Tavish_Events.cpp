@@ -1,6 +1,7 @@
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
@@ -57,12 +58,6 @@ template <typename T>
 T* as(Event* event)
 {
     return event->DynamicCast<T>(T::GetClassCRCStatic());
-}
-
-void broadcast(Event& event)
-{
-    if (EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr)
-        events->broadcastEvent(&event);
 }
 
 } // namespace
@@ -430,13 +425,19 @@ void LKF_Tavish::onLaunchExotic(u32 kind)
         changeStateWithExit(STATE_SCRIPTED_WALK);
 }
 
-void LKF_Tavish::onHidePlayers(bool hide)
+void LKF_Tavish::broadcastNPCCollision(bool disable)
 {
     LKF_EventDisableNPCCollision collision;
-    collision.setDisable(hide);
+    collision.setDisable(disable);
     if (m_actor != nullptr)
         collision.setSender(m_actor->getRef());
-    broadcast(collision);
+    if (EventManager* events = GameManagerServices::eventManager())
+        events->broadcastEvent(&collision);
+}
+
+void LKF_Tavish::onHidePlayers(bool hide)
+{
+    broadcastNPCCollision(hide);
     setHidden(hide);
     if (hide)
         addHiddenFade();
@@ -447,11 +448,7 @@ void LKF_Tavish::onHidePlayers(bool hide)
 void LKF_Tavish::onHidePlayer(bool hide, bool stealth)
 {
     using namespace TavishState;
-    LKF_EventDisableNPCCollision collision;
-    collision.setDisable(hide);
-    if (m_actor != nullptr)
-        collision.setSender(m_actor->getRef());
-    broadcast(collision);
+    broadcastNPCCollision(hide);
 
     // The counters never fall below 0: a show request without its hide (a
     // zone left after a checkpoint reset the counters) must not make the

@@ -1,5 +1,6 @@
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
@@ -93,22 +94,11 @@ void sendDisplay(const ActorRef& ref, bool display)
     }
 }
 
-bool padConnected()
-{
-    const InputAdapter* input = InputAdapter::getptr();
-    return input != nullptr && const_cast<InputAdapter*>(input)->isGamePadConnected();
-}
-
 bool boxInside(const AABB& inner, const AABB& outer)
 {
     return outer.contains(inner);
 }
 
-void broadcast(Event& event)
-{
-    if (EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr)
-        events->broadcastEvent(&event);
-}
 } // namespace
 
 LKF_Tavish::DeviceIdSource LKF_Tavish::s_deviceIdSource = nullptr;
@@ -198,7 +188,7 @@ Vec2d LKF_Tavish::touchBubbleScale(u32 deviceClass, u32 deviceId)
 
 Vec2d LKF_Tavish::newBubbleBaseScale(const Actor* bubble) const
 {
-    if (padConnected())
+    if (GameManagerServices::padConnected())
         return bubble != nullptr ? bubble->getScale() : Vec2d(k_bubbleScale, k_bubbleScale);
     const SystemAdapter* system = SystemAdapter::getptr();
     const u32 deviceClass = system != nullptr ? system->getDeviceInfo().sizeClass : 0;
@@ -237,7 +227,7 @@ int LKF_Tavish::findFeedback(const ActorRef& interactive) const
 
 ActorRef LKF_Tavish::chooseBubble(const LKF_InteractiveGenComponent& component, StringID& anim) const
 {
-    if (padConnected())
+    if (GameManagerServices::padConnected())
     {
         const u32 itemType = component.getItemType();
         if (itemType == k_itemTypeLadder || component.getInteractKind() == DRCInteract_GoDepth)
@@ -299,7 +289,7 @@ void LKF_Tavish::displayFeedback(Actor* interactive, bool show)
         bubble = m_feedbacks[index].bubble;
     else if (const LKF_InteractiveGenComponent* component = interactive->GetComponent<LKF_InteractiveGenComponent>())
     {
-        pos = component->getButtonPos(padConnected());
+        pos = component->getButtonPos(GameManagerServices::padConnected());
         bubble = chooseBubble(*component, anim);
     }
     Actor* bubbleActor = bubble.getActor();
@@ -427,7 +417,8 @@ void LKF_Tavish::updateFeedback(f32 dt)
             {
                 if (const LKF_InteractiveGenComponent* component =
                         interactive->GetComponent<LKF_InteractiveGenComponent>())
-                    placeBubble(bubble, component->getButtonPos(padConnected()), interactive->getDepth());
+                    placeBubble(bubble, component->getButtonPos(GameManagerServices::padConnected()),
+                                interactive->getDepth());
             }
         }
         ++i;
@@ -650,7 +641,8 @@ void LKF_Tavish::updateWarningFlare(f32 dt)
     LKF_EventFlare_PlayerIsDetected detected;
     if (m_actor != nullptr)
         detected.setSender(m_actor->getRef());
-    broadcast(detected);
+    if (EventManager* events = GameManagerServices::eventManager())
+        events->broadcastEvent(&detected);
 }
 
 void LKF_Tavish::updateGMat()
