@@ -10,7 +10,12 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/GFXPrimitiveParam.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/physics/PolyLine.h"
+#include "engine/scene/DepthRange.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/RegionsManager.h"
 
 using namespace ZOR;
 using namespace ZOR::TavishEventsTest;
@@ -495,5 +500,58 @@ TEST_F(TavishFeedbackTest, AimDotsShowAndHide)
     m_tavish->displayHUDBalistic(false);
     for (TextureGraphicComponent* texture : textures)
         EXPECT_FLOAT_EQ(texture->getAlpha(), 0.0f);
+}
+
+// A water frieze that keeps the swim events it receives.
+class SwimFrieze : public Frise
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (const EventSwiming* swim = event->DynamicCast<EventSwiming>(EventSwiming::GetClassCRCStatic()))
+            entering.push_back(swim->getEntering());
+    }
+    std::vector<bool> entering;
+};
+
+TEST_F(TavishFeedbackTest, EnteringAndLeavingWaterTellsTheFriezes)
+{
+    RegionsManager regions;
+    Singletons::get().m_regionsManager = &regions;
+    auto pool = [](f32 x0, f32 x1, SwimFrieze& frieze)
+    {
+        auto polyline = std::make_unique<PolyLine>();
+        for (const Vec2d& p : {Vec2d(x0, -5.0f), Vec2d(x1, -5.0f), Vec2d(x1, 5.0f), Vec2d(x0, 5.0f)})
+            polyline->addPoint(p);
+        polyline->setLoop(true);
+        polyline->executeRecomputeData();
+        polyline->setOwnerFrieze(&frieze);
+        return polyline;
+    };
+    SwimFrieze first;
+    SwimFrieze second;
+    std::unique_ptr<PolyLine> a = pool(5.0f, 15.0f, first);
+    std::unique_ptr<PolyLine> b = pool(8.0f, 30.0f, second);
+    const DepthRange depth(m_character->getDepth());
+    regions.addRegion(a->getRef(), StringID(AIUtils::SwimRegionId), depth);
+    regions.addRegion(b->getRef(), StringID(AIUtils::SwimRegionId), depth);
+
+    // Two overlapping pools: the first reported is the one swum in.
+    m_tavish->updateWaterRegion();
+    m_tavish->updateWaterRegion();
+    EXPECT_EQ(first.entering, (std::vector<bool>{true}));
+    EXPECT_TRUE(second.entering.empty());
+
+    m_character->setPos(Vec3d(20.0f, 0.0f, m_character->getDepth()));
+    m_tavish->updateWaterRegion();
+    EXPECT_EQ(first.entering, (std::vector<bool>{true, false}));
+    EXPECT_EQ(second.entering, (std::vector<bool>{true}));
+
+    m_character->setPos(Vec3d(40.0f, 0.0f, m_character->getDepth()));
+    m_tavish->updateWaterRegion();
+    m_tavish->updateWaterRegion();
+    EXPECT_EQ(second.entering, (std::vector<bool>{true, false}));
+    EXPECT_EQ(first.entering.size(), 2u);
+    Singletons::get().m_regionsManager = nullptr;
 }
 } // namespace
