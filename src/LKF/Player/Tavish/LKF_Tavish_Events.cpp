@@ -36,8 +36,10 @@ constexpr u32 k_markerDeathFade = 0xB5E73F21u;
 // Generic event ids the character reacts to.
 constexpr u32 k_genericIgnoreActivator = 0x8BDA9977u;
 constexpr u32 k_genericCancelInput = 0x2FF804B3u;
-constexpr u32 k_genericDogOrdersOff = 0x9FFF0EA7u;
-constexpr u32 k_genericDogOrdersOn = 0x664E4004u;
+// Sent by the game manager at a reached checkpoint: the dog is absent or
+// present there.
+constexpr u32 k_genericDogOrdersOff = LKF_GameManager::DogAbsentEventId;
+constexpr u32 k_genericDogOrdersOn = LKF_GameManager::DogPresentEventId;
 constexpr u32 k_genericDigAllowed = 0x537E9C6Du;
 
 constexpr f32 k_ignoredActorTime = 2.0f;
@@ -47,7 +49,7 @@ constexpr f32 k_nearZero = 0.1f;
 
 // The sound states of the stealth and walk-only modes.
 constexpr const char* k_soundStealthOn = "CDA15A1B-41FA-4CA0-A9D4-1BA460BDBB60";
-constexpr const char* k_soundStealthOff = "DDC350F3-9DCA-4878-8097-8AB2AFE52A7C";
+constexpr const char* k_soundStealthOff = LKF_Tavish::k_soundDefaultState;
 constexpr const char* k_soundWalkOnlyOn = "93842A6E-BEE5-4314-BCB6-638BC0CE7FBC";
 constexpr const char* k_soundWalkOnlyOff = "A01804D4-75F3-40EB-9682-5A6975040A05";
 
@@ -59,7 +61,6 @@ T* as(Event* event)
 {
     return event->DynamicCast<T>(T::GetClassCRCStatic());
 }
-
 } // namespace
 
 u32 LKF_Tavish::deathKindOfHit(u32 hitKind, bool fromBehind)
