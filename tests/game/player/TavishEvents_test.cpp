@@ -233,6 +233,14 @@ TEST_F(TavishEventsTest, LockAndUnlockSetStateFacingAndDepth)
         EXPECT_TRUE(m_tavish->m_feedbackEnabled);
     }
 
+    // Hiding with the lock hides the character and forgets what it climbs.
+    m_tavish->m_climbableActor = m_player->getRef();
+    lock(true, true, LKF_EventLockPlayers::keep);
+    EXPECT_FLOAT_EQ(m_anim->getAlpha(), 0.0f);
+    EXPECT_FALSE(m_tavish->m_climbableActor.isValid());
+    lock(false, false, LKF_EventLockPlayers::keep);
+    EXPECT_FLOAT_EQ(m_anim->getAlpha(), 1.0f);
+
     // An unlock while healing keeps the state.
     setState(STATE_HEAL);
     lock(false, false, LKF_EventLockPlayers::keep);
