@@ -6,10 +6,10 @@
 #include "BigEndianBytes.h"
 #include "TavishFixture.h"
 
+#include "LKF/GPE/InteractiveGenComponent.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/zinput/TouchSurfacesManager.h"
-#include "LKF/GPE/InteractiveGenComponent.h"
 #include "gameplay/AI/FluidSimulation/QD2_SoftCollisionSimulationFluid.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
@@ -342,7 +342,8 @@ TEST_F(TavishCheckpoint, LoadingPutsTheSavedItemBackOrAsksItsBox)
         const char* name;
         bool itemAlive;
         bool box;
-    } cases[] = {{"item still there", true, true}, {"item gone, box", false, true}, {"item gone, no box", false, false}};
+    } cases[] = {
+        {"item still there", true, true}, {"item gone, box", false, true}, {"item gone, no box", false, false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
