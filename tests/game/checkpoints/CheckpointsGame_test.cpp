@@ -7,6 +7,7 @@
 #include "EngineObjects.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/log/Log.h"
 #include "core/object/ObjectPath.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/World.h"
 #include "engine/singleton/XMLConfig.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Managers/Player.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,27 @@ public:
         setPos(Vec3d(x, 2.0f, 0.0f));
     }
     CheckpointComponent* component;
+};
+
+// Counts the checkpoint's flags and the triggers it receives.
+class CountingActor : public Actor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(LKF_EventMPCFlag::GetClassCRCStatic()))
+            ++reachFlags;
+        else if (event->IsClassCRC(EventTrigger::GetClassCRCStatic()))
+        {
+            const auto* trigger = static_cast<const EventTrigger*>(event);
+            triggers.push_back(trigger->getActivator());
+            EXPECT_TRUE(trigger->getActivated());
+            EXPECT_EQ(trigger->getSender(), trigger->getActivator());
+        }
+        Actor::onEvent(event);
+    }
+    u32 reachFlags = 0;
+    std::vector<ObjectRef> triggers;
 };
 
 // The played character: notes the dog teleports and the dog news it hears.
@@ -116,6 +139,15 @@ protected:
         m_scene.registerPickable(&actor);
         m_placed.push_back(&actor);
     }
+    template <typename T>
+    T& addActor(const char* name)
+    {
+        m_actors.push_back(std::make_unique<T>());
+        T& actor = static_cast<T&>(*m_actors.back());
+        actor.setUserFriendly(String8(name));
+        place(actor);
+        return actor;
+    }
     CheckpointActor& addCheckpoint(u32 index, f32 x)
     {
         m_checkpoints.push_back(std::make_unique<CheckpointActor>(index, x));
@@ -148,6 +180,7 @@ protected:
     Scene m_scene;
     PlayerActor m_player;
     std::vector<std::unique_ptr<CheckpointActor>> m_checkpoints;
+    std::vector<std::unique_ptr<Actor>> m_actors; // placed; left by the scene first
     std::vector<Pickable*> m_placed;
     std::vector<std::string> m_errors;
 };
@@ -455,4 +488,81 @@ TEST_F(CheckpointsGame, ACheckpointListsItselfWhileItsSceneIsActive)
     EXPECT_EQ(manager().getCheckpoints().size(), 1u);
     placed.component->onStartDestroy(false);
     EXPECT_TRUE(manager().getCheckpoints().empty());
+}
+
+namespace
+{
+// The event classes of the game for the length of a test.
+struct GameEventClasses
+{
+    GameEventClasses()
+    {
+        registerEngineEventClasses(factory);
+        factory.RegisterObject<LKF_EventMPCFlag>(LKF_EventMPCFlag::GetClassCRCStatic());
+        setEventFactory(&factory);
+    }
+    ~GameEventClasses() { setEventFactory(previous); }
+    ObjectFactory factory{"testEvents"};
+    ObjectFactory* previous = getEventFactory();
+};
+} // namespace
+
+// Reaching a checkpoint records the character being played and hands the
+// checkpoint's flags to the activator and, once, to the main player.
+TEST_F(CheckpointsGame, AReachedCheckpointRecordsTheCharacterAndHandsItsFlagsOver)
+{
+    GameEventClasses classes;
+    join();
+    manager().setCurrentCharacter(MainChar5, false, Vec3d(NAN, NAN, NAN), StringID::Invalid, false, false, ActorRef());
+    CountingActor& player = addActor<CountingActor>("player");
+    CountingActor& helper = addActor<CountingActor>("helper");
+    manager().setMainActivePlayer(player.getRef());
+    CheckpointActor& first = addCheckpoint(0, 10.0f);
+    CheckpointActor& second = addCheckpoint(1, 20.0f);
+    for (CheckpointActor* checkpoint : {&first, &second})
+    {
+        checkpoint->component->setForceMainCharacter(false);
+        checkpoint->component->onActorLoaded(Pickable::HotReloadType_None);
+    }
+
+    EventTrigger on;
+    on.setActivated(true);
+    on.setActivator(player.getRef());
+    first.onEvent(&on);
+    EXPECT_EQ(first.component->getReachedCharacter(), MainChar5);
+    EXPECT_EQ(first.component->getPlayerIndex(false), MainChar5);
+    EXPECT_EQ(player.reachFlags, 1u); // the activator is the main player
+    manager().updateReachedCheckpoint();
+
+    on.setActivator(helper.getRef());
+    second.onEvent(&on);
+    EXPECT_EQ(second.component->getReachedCharacter(), MainChar5);
+    EXPECT_EQ(helper.reachFlags, 1u);
+    EXPECT_EQ(player.reachFlags, 2u);
+}
+
+// A checkpoint that triggers its children on teleport listens only while it
+// is loaded, and only to teleports to itself; unresolved links are skipped.
+TEST_F(CheckpointsGame, ATeleportToTheCheckpointTriggersItsLinkedChildren)
+{
+    CheckpointActor& target = addCheckpoint(0, 10.0f);
+    CheckpointActor& other = addCheckpoint(1, 20.0f);
+    CountingActor& door = addActor<CountingActor>("door");
+    LinkComponent* links = new (MemoryId::mId_Component) LinkComponent();
+    links->setActor(&target);
+    target.addComponent(links);
+    links->addChild(ObjectPath(String8("missing")));
+    links->addChild(ObjectPath(String8("door")));
+    target.component->setTriggerChildrenOnTeleport(true);
+    target.component->onFinalizeLoad();
+    other.component->onFinalizeLoad();
+
+    manager().teleportToCheckpoint(&other);
+    EXPECT_TRUE(door.triggers.empty());
+    manager().teleportToCheckpoint(&target);
+    EXPECT_EQ(door.triggers, std::vector<ObjectRef>{target.getRef()});
+
+    target.component->onStartDestroy(false);
+    manager().teleportToCheckpoint(&target);
+    EXPECT_EQ(door.triggers.size(), 1u);
 }
