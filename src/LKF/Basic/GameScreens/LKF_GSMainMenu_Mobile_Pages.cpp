@@ -3,6 +3,7 @@
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile_Services.h"
 #include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
+#include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
@@ -99,6 +100,8 @@ void LKF_GS_MainMenu_Mobile::startMainPage(bool fromSocial)
         manager->loadOptions();
     if (LKF_PersistentGameData_Universe* current = universe())
         ++current->m_sessionNumber;
+    if (LKF_Tracking* tracking = LKF_Tracking::getptr())
+        tracking->gameStart();
     if (Pickable* pressStart = findInMenuWorld(PressStartGroupName); pressStart != nullptr && !pressStart->isRunning())
         GRP_Pause(pressStart, false);
     updateMainPage(0.0f);
