@@ -6,8 +6,10 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "EngineObjects.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/log/Log.h"
 #include "core/object/ObjectPath.h"
@@ -565,4 +567,34 @@ TEST_F(CheckpointsGame, ATeleportToTheCheckpointTriggersItsLinkedChildren)
     target.component->onStartDestroy(false);
     manager().teleportToCheckpoint(&target);
     EXPECT_EQ(door.triggers.size(), 1u);
+}
+
+// Tracking hears of each reached checkpoint by its index: the first only
+// starts the count, the same one again changes nothing, a new one moves the
+// current one to the last one and starts the death count again.
+TEST_F(CheckpointsGame, ReachedCheckpointsAreReportedToTracking)
+{
+    LKF_Tracking tracking;
+    join();
+    CheckpointActor& first = addCheckpoint(4, 10.0f);
+    CheckpointActor& second = addCheckpoint(7, 20.0f);
+    LKF_EventPlayerDeath death;
+
+    reach(first);
+    EXPECT_EQ(tracking.getCurrentCheckpointId(), 4u);
+    EXPECT_EQ(tracking.getLastCheckpointId(), 0xFFFFFFFFu);
+    tracking.onEvent(&death);
+    reach(first);
+    EXPECT_EQ(tracking.getCurrentCheckpointId(), 4u);
+    EXPECT_EQ(tracking.getDeathCount(), 1u);
+    reach(second);
+    EXPECT_EQ(tracking.getCurrentCheckpointId(), 7u);
+    EXPECT_EQ(tracking.getLastCheckpointId(), 4u);
+    EXPECT_EQ(tracking.getDeathCount(), 0u);
+
+    // A new sequence forgets them.
+    LKF_EventStartSequence start;
+    tracking.onEvent(&start);
+    EXPECT_EQ(tracking.getCurrentCheckpointId(), 0xFFFFFFFFu);
+    EXPECT_EQ(tracking.getLastCheckpointId(), 0xFFFFFFFFu);
 }

@@ -9,6 +9,7 @@
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/SignFeedback/SignFeedbackManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
@@ -54,6 +55,33 @@ class GameplayScreen : public LKF_GS_Gameplay
 public:
     using LKF_GS_Gameplay::isPrefetchDone;
     ~GameplayScreen() override { m_world = nullptr; } // the test's world
+};
+
+// The clue, encyclopaedia, diary and sign managers of a test.
+struct HudScreens
+{
+    HudScreens()
+    {
+        LKF_ClueManager::s_instance = &clues;
+        LKF_WikiManager::s_instance = &wiki;
+        LKF_CharDiaManager::s_instance = &diaries;
+        SignFeedbackManager::s_instance = &signs;
+    }
+    // Every screen open, a sign shown over the target.
+    void open(ObjectRef signTarget)
+    {
+        clues.setOpen(true);
+        wiki.setOpen(true);
+        diaries.setOpen(true);
+        LKF_EventPlaySignFeedback sign;
+        sign.setSender(signTarget);
+        signs.onEvent(&sign);
+        ASSERT_TRUE(signs.hasRequest());
+    }
+    LKF_ClueManager clues;
+    LKF_WikiManager wiki;
+    LKF_CharDiaManager diaries;
+    SignFeedbackManager signs;
 };
 
 class GameplayScreenTest : public ::testing::Test
@@ -296,12 +324,7 @@ TEST_F(GameplayScreenTest, AnActiveLevelStartsCleanRecordsTheCreditsAndWidensThe
     Camera* camera = view->getCamera();
     ASSERT_NE(camera, nullptr);
     ASSERT_EQ(camera->getFar(), 1000.0f);
-    LKF_ClueManager clues;
-    LKF_WikiManager wiki;
-    SignFeedbackManager signs;
-    LKF_ClueManager::s_instance = &clues;
-    LKF_WikiManager::s_instance = &wiki;
-    SignFeedbackManager::s_instance = &signs;
+    HudScreens hud;
     Player* player = game.manager->getPlayer(0);
     // The map of the level is the current one (its request is not needed).
     ASSERT_TRUE(game.manager->loadMap(Path("world/a/map_a.isc")));
@@ -314,18 +337,14 @@ TEST_F(GameplayScreenTest, AnActiveLevelStartsCleanRecordsTheCreditsAndWidensThe
         SCOPED_TRACE(c.mapTag);
         game.config.m_maps[0].m_tag = StringID(c.mapTag);
         m_screen.setWorld(&m_world);
-        clues.setOpen(true);
-        wiki.setOpen(true);
-        LKF_EventPlaySignFeedback sign;
-        sign.setSender(m_first->getRef());
-        signs.onEvent(&sign);
-        ASSERT_TRUE(signs.hasRequest());
+        hud.open(m_first->getRef());
 
         DogPlacingPlayer* character = startLevel();
         ASSERT_TRUE(m_screen.isActive());
-        EXPECT_FALSE(clues.isOpen());
-        EXPECT_FALSE(wiki.isOpen());
-        EXPECT_FALSE(signs.hasRequest());
+        EXPECT_FALSE(hud.clues.isOpen());
+        EXPECT_FALSE(hud.wiki.isOpen());
+        EXPECT_TRUE(hud.diaries.isOpen()); // the diary stays as it was
+        EXPECT_FALSE(hud.signs.hasRequest());
         EXPECT_EQ(camera->getFar(), c.activeFar);
 
         QD2_EventLaunchCredits launch;
@@ -347,4 +366,19 @@ TEST_F(GameplayScreenTest, AnActiveLevelStartsCleanRecordsTheCreditsAndWidensThe
         delete character;
     }
     View::deleteView(view);
+}
+
+// A checkpoint load closes the clue, encyclopaedia and diary screens and
+// drops the signs shown.
+TEST_F(GameplayScreenTest, ACheckpointLoadClosesTheHudScreensAndDropsTheSigns)
+{
+    HudScreens hud;
+    hud.open(m_first->getRef());
+    game.manager->setGameScreen(&m_screen);
+    game.manager->checkpointLoad();
+    EXPECT_FALSE(hud.clues.isOpen());
+    EXPECT_FALSE(hud.wiki.isOpen());
+    EXPECT_FALSE(hud.diaries.isOpen());
+    EXPECT_FALSE(hud.signs.hasRequest());
+    game.manager->resetCurrentGameScreen(&m_screen, LKF_GS_Gameplay::GetClassCRCStatic());
 }
