@@ -387,7 +387,7 @@ TEST_F(CheckpointsGame, ASwitchedCharacterReplacesTheOldOneOnceLoadedAndTakesThe
     EXPECT_EQ(player->getActor(), &newcomer);
     EXPECT_TRUE(m_player.hasStatus(Pickable::Status_DestructionRequested));
     EXPECT_EQ(newcomer.tavish->getCarriedItem(), item.getRef());
-    EXPECT_EQ(newcomer.tavish->getCarriedItemStatus(), 1u);
+    EXPECT_TRUE(newcomer.tavish->m_carriedItemPending);
 
     // The same character again only changes the item in hand.
     Actor other;

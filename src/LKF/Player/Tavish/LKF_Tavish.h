@@ -1,38 +1,432 @@
 #pragma once
 
-#include "core/object/ObjectRef.h"
-#include "engine/actors/ActorComponent.h"
+#include "LKF/Player/LKF_MainCharacter.h"
+#include "LKF/Player/Tavish/LKF_TavishStates.h"
+#include "core/container/map.h"
+#include "core/container/vector.h"
+#include "core/file/Path.h"
+#include "core/math/AABB.h"
+#include "core/math/Color.h"
+#include "core/math/Vec2d.h"
+#include "core/math/Vec3d.h"
+#include "gameplay/AI/ActorSpawner.h"
+#include "gameplay/Components/StateMachine/BasicStateMachine.h"
 
-// The component that makes an actor a playable character. What the game
-// manager asks of it: the item a new character takes in hand after a
-// character switch.
+// The component that makes an actor a playable character: touch and pad
+// input become a wanted direction, a walk target and interactions; a state
+// machine of StringID states moves the character; it carries items, shows
+// feedback bubbles and colour fades, reacts to the game's events and saves
+// and restores its state at checkpoints. The character variants derive from
+// it. The declarations are grouped by area; each area has its own source
+// file (LKF_Tavish_<Area>.cpp).
 
 namespace ZOR
 {
-class LKF_Tavish : public ActorComponent
+class Actor;
+class AnimGameplayEvent;
+class AnimatedComponent;
+class BasicIKComponent;
+class Event;
+class HitPhantomDetectorComponent;
+class LKF_Tavish_Template;
+class PhantomComponent;
+class PhantomDetectorComponent;
+class QD2_DigShapeComponent;
+class QD2_SoftCollisionSimulationFluid;
+class SoundComponent;
+class StickToPolylinePhysComponent;
+
+class LKF_Tavish : public LKF_MainCharacter
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_Tavish, ActorComponent)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_Tavish, LKF_MainCharacter)
+    ZOR_DECLARE_SERIALIZE()
 
 public:
-    LKF_Tavish() = default;
-    ~LKF_Tavish() override = default;
+    // ---------------------------------------------------------------------
+    // --- core: construction, life cycle, update, serialisation, checkpoints
+    // ---------------------------------------------------------------------
+    static constexpr u32 k_bubbleCount = 6;
+    static constexpr u32 k_aimDotCount = 6;
+    // The shape id the phantom takes at load and at checkpoint load.
+    static constexpr u32 k_phantomShapeId = 0x9A65E520u;
+    // The collision filter of the physics component (and the animation
+    // component's matching filter word).
+    static constexpr u32 k_collisionFilter = 0x1402u;
+    static constexpr f32 k_noSavedDepth = 3.4028235e38f;
+    // Sound event played at activation and at checkpoint load.
+    static constexpr const char* k_soundDefaultState = "DDC350F3-9DCA-4878-8097-8AB2AFE52A7C";
 
-    bool needsUpdate() const override { return false; }
+    LKF_Tavish();
+    ~LKF_Tavish() override;
+    LKF_Tavish(const LKF_Tavish&) = delete;
+    LKF_Tavish& operator=(const LKF_Tavish&) = delete;
+
+    bool needsUpdate() const override { return true; }
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
 
-    // The item becomes the carried item (status 1) when it is set, replacing
-    // the one in hand; the in-hand flag becomes inHand.
+    // The character's template (null when the component has none).
+    const LKF_Tavish_Template* getTavishTemplate() const;
+
+    void onCheckpointLoaded() override;
+    void onPersistentLoaded() override;
+    void onFinalizeLoad() override;
+    void onStartDestroy(bool hotReload) override;
+    void onBecomeActive() override;
+    void onBecomeInactive() override;
+    void Update(f32 dt) override;
+    // The four item references of the checkpoint record.
+    void SerializePersistent(CSerializerObject* serializer, u32 flags) override;
+    // Runs the current state; the state machine's own update is its last
+    // step (it clears the state-entered flag).
+    virtual void StateMachine_UpdateStates(f32 dt);
+    void teleportTo(const Vec3d& pos) override;
+    virtual void onCheckpointReached(Actor* checkpoint, bool fromLoad);
+    bool checkDeathConditions(f32 dt);
+    ActorRef spawnActorFromCheckpoint(const Path& path);
+    void itemOnCheckpointLoaded(ActorRef& item, ActorRef& box);
+
+    // The item becomes the carried item, still to be taken (pending), at the
+    // waist unless inHand; an item in hand before is let go. Used by the game
+    // manager to hand an item over after a character switch.
     void forceItemRef(const ActorRef& item, bool inHand);
-
     const ActorRef& getCarriedItem() const { return m_carriedItem; }
-    u32 getCarriedItemStatus() const { return m_carriedItemStatus; }
-    bool isItemInHand() const { return m_itemInHand; }
 
-private:
+    // False when the actor lacks its animation or physics component: the
+    // component then stays inactive.
+    bool isOperational() const { return m_operational; }
+    u32 getCurrentStateId() const { return m_stateMachine.m_currentStateId; }
+    // Exit hook of the current state, then the change.
+    void changeStateWithExit(u32 stateId);
+
+    // State work of the state-updates area, reached by the transitions and
+    // the events.
+    virtual void enterThrow();
+    virtual void enterAim();
+    virtual void updateAim(f32 dt);
+    virtual void enterUse();
+    virtual void updateUse(f32 dt);
+    virtual void exitUseLever();
+    virtual void enterGrab();
+    virtual void updateGrab(f32 dt);
+    virtual void exitGrab();
+    virtual void enterBarbedWire();
+    virtual void updateBarbedWire();
+    virtual void exitBarbedWire(bool cancelled);
+    virtual void enterDisguise();
+    virtual void updateDisguise(f32 dt);
+    virtual void exitDisguise();
+    virtual void enterDrive();
+    virtual void updateDrive(f32 dt);
+    virtual void exitDrive();
+    virtual void updateDogOrder(f32 dt);
+    virtual bool isAbleToDig() { return true; }
+    virtual void processAnimGameplayEvent(AnimGameplayEvent* event);
+    virtual void putGazMask();
+    virtual void removeGazMask();
+
+    // Sibling components, found at load, not owned.
+    AnimatedComponent* m_animComponent = nullptr;
+    StickToPolylinePhysComponent* m_physComponent = nullptr;
+    PhantomDetectorComponent* m_interactionDetector = nullptr;
+    HitPhantomDetectorComponent* m_hitDetector = nullptr;
+    QD2_DigShapeComponent* m_digShape = nullptr;
+    SoundComponent* m_soundComponent = nullptr;
+    PhantomComponent* m_phantom = nullptr;
+    BasicIKComponent* m_ikComponent = nullptr;
+
+    WithAnimStateMachine m_stateMachine;
+    bool m_operational = false;
+
+    // Spawners: the aiming dots, the six bubbles, the celebration actor.
+    ActorSpawner m_aimDotSpawner;
+    ActorSpawner m_bubbleSpawners[k_bubbleCount];
+    ActorSpawner m_celebrationSpawner;
+
+    i32 m_characterKind = 0;
     ActorRef m_carriedItem;
-    u32 m_carriedItemStatus = 0;
-    bool m_itemInHand = false;
+    bool m_carriedInHand = false;
+    ActorRef m_heavyItem;
+    ActorRef m_carriedItemBox;
+    ActorRef m_heavyItemBox;
+    bool m_carriedItemPending = false;
+    bool m_heavyItemPending = false;
+    f32 m_handBlend = 0.0f;
+    Vec2d m_walkTarget = Vec2d(0.0f, 0.0f);
+    Vec2d m_smoothedTarget = Vec2d(0.0f, 0.0f);
+    ActorRef m_wantedTarget;
+    ActorRef m_touchedInteractive;
+    ActorRef m_tapTarget;
+    u32 m_pendingKind = 0;
+    Vec2d m_touchScreenPos = Vec2d(0.0f, 0.0f);
+    Vec3d m_touchWorldPos = Vec3d(0.0f, 0.0f, 0.0f);
+    Vec3d m_touchStartWorldPos = Vec3d(0.0f, 0.0f, 0.0f);
+    Vec2d m_swipeDelta = Vec2d(0.0f, 0.0f);
+    f32 m_touchHoldTime = -1.0f;
+    bool m_touchHeld = false;
+    bool m_touchOnCharacter = false;
+    u32 m_wantedDirection = 0;
+    bool m_swipeFlag = false;
+    bool m_tapFlag = false;
+    bool m_touchBegan = false;
+    bool m_digSwipe = false;
+    bool m_sideSwipe = false;
+    bool m_useSwipe = false;
+    Vec2d m_padStick = Vec2d(0.0f, 0.0f);
+    u32 m_padDirection = 1;
+    u32 m_padAction = 0;
+    bool m_padUpRequest = false;
+    bool m_padNeutral = true;
+    bool m_padStickUsed = false;
+    bool m_autoReach = false;
+    f32 m_autoReachTimer = 0.0f;
+    u32 m_dogOrderMode = 0;
+    f32 m_dogOrderTime = 0.0f;
+    ActorRef m_dogOrderTarget;
+    u32 m_dogOrderTargetKind = 0;
+    bool m_lockAllowsMenus = false;
+    f32 m_savedDepth = k_noSavedDepth;
+    ActorRef m_ignoredActor;
+    f32 m_ignoredTime = 0.0f;
+    ActorRef m_groundActor;
+    bool m_feedbackEnabled = true;
+    u32 m_deathKind = 1;
+    f32 m_drownTime = 0.0f;
+    vector<QD2_SoftCollisionSimulationFluid*, MemoryId::mId_Vector> m_fluids;
+    bool m_noHit = false;
+    i32 m_hideCount = 0;
+    i32 m_stealthCount = 0;
+    bool m_stealth = false;
+    u32 m_cameraManagerId = 0;
+    ActorRef m_bubbles[k_bubbleCount];
+    vector<ActorRef, MemoryId::mId_Vector> m_aimDots;
+    ActorRef m_celebrationActor;
+    ActorRef m_checkpointActor;
+    Path m_checkpointActorPath;
+    u8 m_checkpointActorBone = 0;
+    bool m_checkpointActorBound = false;
+    ActorRef m_checkpointItem;
+    Path m_checkpointItemPath;
+    bool m_flareActive = false;
+    f32 m_flareLimit = 0.0f;
+    f32 m_flareTime = 0.0f;
+    i32 m_snapBone = -1;
+    i32 m_waistBone = -1;
+    i32 m_templateBone = -1;
+    i32 m_headBone = -1;
+    u32 m_lastAnimSet = 0xFFFFFFFFu;
+    Vec2d m_lastPos = Vec2d(0.0f, 0.0f);
+    bool m_ownInteractiveOff = false;
+    bool m_ownInteractiveOffRequest = false;
+    bool m_leverRepairRequest = false;
+
+    // Current values that events may change: the slow walking speed and the
+    // pair of throw limits (from the template at load).
+    f32 m_curSlowSpeed = 2.0f;
+    Vec2d m_throwLimits = Vec2d(1.0f, 1.0f);
+
+    // Read and written by the transition rules and the state updates.
+    bool m_actionLock = false;
+    u32 m_moveMode = 0; // 0 none, 1 slow approach, 2 run, 3 stopping
+    bool m_uTurnNeeded = false;
+    bool m_uTurnAtTarget = false;
+    bool m_targetReachedFlag = false;
+    ActorRef m_wallActor;
+    u32 m_wallKind = 0;
+    bool m_wallClear = false;
+    f32 m_wallDistance = 0.0f;
+    u8 m_wallSurfaceFlag = 0;
+    u32 m_trancheeKind = 0;
+    f32 m_stepHeight = 0.0f;
+    bool m_blockingContact = false;
+    bool m_stoppedAtEdge = false;
+    bool m_onClimbable = false;
+    ActorRef m_climbableActor;
+    bool m_digGround = false;
+    // Set by a generic event: digging is allowed here.
+    bool m_digAllowed = false;
+    // Crush tracking: the last actor found above the head.
+    Actor* m_crushActor = nullptr;
+    Vec2d m_crushLastPos = Vec2d(0.0f, 0.0f);
+    u32 m_crushMoveCount = 0;
+    f32 m_deathDelay = 0.0f;
+    bool m_restoreTriggered = false;
+    bool m_deathMarker = false;
+    // Step constants, set at activation.
+    f32 m_stepHeightMax = 1.15f;
+    f32 m_stepHeightTolerance = 0.2f;
+    f32 m_stepNearDistance = 0.5f;
+    f32 m_stepFarDistance = 0.8f;
+    // Climb values, set at activation; ladder limits.
+    f32 m_climbHigh = 1.8f;
+    f32 m_climbLow = 1.2f;
+    f32 m_ladderTopLimit = 1.84f;
+    f32 m_ladderBottomLimit = 0.2f;
+    u32 m_digDirection = 0;
+    u32 m_aimCounter = 3;
+    f32 m_useWaitTime = 3.0f;
+    u32 m_aimHoldCount = 0;
+    u32 m_aimTick = 3;
+    f32 m_aimTickTime = 0.0f;
+    u32 m_lockedAnim = 0xFFFFFFFFu;
+    // A one-shot animation of the move states; cleared when the animation
+    // set changes.
+    bool m_moveAnimOneShot = false;
+    u32 m_padMoveCount = 0;
+    Vec2d m_physSpeedMemory = Vec2d(0.0f, 0.0f);
+
+    // Options set by LKF_EventMPCFlag.
+    bool m_optNoMove = false;
+    bool m_optNoPunch = false;
+    bool m_optNoRun = false;
+    bool m_optDogOrdersOff = false;
+    bool m_optWalkOnly = false;
+    bool m_optFlagMode = false;
+    bool m_optAnimVariant = false;
+    bool m_optSad = false;
+    bool m_optTired = false;
+    bool m_optNoMoveLeft = false;
+
+    // Input values several areas read.
+    bool m_useButtonHeld = false;
+    Vec2d m_padCameraStick = Vec2d(0.0f, 0.0f);
+    u32 m_launchPressCount = 0;
+    bool m_launchRelease = false;
+    bool m_screenEdge = false;
+    f32 m_playWithDogTaps = 0.0f;
+    bool m_playWithDogTapFlag = false;
+    bool m_padTapFlag = false;
+    // The side the character last walked to (1 right, 2 left).
+    u32 m_lastWalkSide = 1;
+    // The approach side stored by getInteractionOffset (true: from the left).
+    bool m_approachFromLeft = true;
+    // The pad asked for a move into depth (cleared by ComputeAutoReach).
+    bool m_goDepthPadFlag = false;
+
+    // ---------------------------------------------------------------------
+    // --- touch and pad input ---
+    // ---------------------------------------------------------------------
+    void Receive(const TouchDataList& touches) override;
+    void Receive(u32 playerIndex, f32 value, const StringID& action) override;
+    void padMoveX(f32 x);
+    void padMoveY(f32 y);
+    bool isTouchInputInNeutralZone(const Vec2d& worldPos) const;
+    bool inputFastAttack() const;
+    bool sendTapToInteractive(ActorRef target, const Vec3d& worldPos);
+    bool startDogOrder(u32 kind, ActorRef target);
+    void setWantedTarget(ActorRef target);
+    void resetTarget();
+    virtual bool targetReached();
+    f32 getIT_TapDelay() const;
+
+    // ---------------------------------------------------------------------
+    // --- interaction choice, carried items, interaction start ---
+    // ---------------------------------------------------------------------
+    ActorRef findBestInteraction(bool showFeedback, ActorRef& padBest, bool& dropAllowed, bool fromTouch);
+    bool handleThisInteraction(ActorRef target, bool dropAllowed, bool force);
+    bool checkInteraction(bool onlyOwnKinds);
+    bool checkProximity();
+    void resetInteraction();
+    void updateIsBlockingContact();
+    void updateItemInHand(f32 dt);
+    void updateItemAtWaist(f32 dt);
+    bool updateItemHeavy();
+    void dropItem(ActorRef& item, u32 status, bool noImpulse);
+    void dropCurrentItem();
+    void askToSpawnNewItem(ActorRef box, bool fromCheckpoint);
+    void updateItemSpawned(bool& pending, ActorRef& item, ActorRef& box);
+    void ChangeItemAlpha(f32 alpha);
+    void enterLockAndPlayAnim(StringID anim);
+    bool isDragging() const;
+    bool isOnLadder() const;
+    static bool isInRectangle(const Vec2d& point, const Vec2d& min, const Vec2d& max);
+    u32 getCurrentItemType() const;
+    u32 getCurrentHeavyItemType() const;
+    virtual void handleInteraction(bool onlyOwnKinds);
+    void computeInteraction(ActorRef target, DRCInteractType kind, bool fromPad, bool forced);
+    virtual bool checkUseConditions(ActorRef target);
+    virtual Vec2d getInteractionOffset(ActorRef target, bool nearSide);
+    void ComputeAutoReach(ActorRef target, bool nearSide);
+
+    // ---------------------------------------------------------------------
+    // --- feedback bubbles and colour fades ---
+    // ---------------------------------------------------------------------
+    // One bubble shown for one interactive.
+    struct s_Feedback
+    {
+        ActorRef interactive;
+        ActorRef bubble;
+        bool disabled = false;
+        bool bumping = false;
+        f32 bumpTime = 0.0f;
+        Vec2d baseScale = Vec2d(128.0f, 128.0f);
+
+        void enableFeedback();
+        void disableFeedback(bool keepVisible);
+        bool isFadeEnded() const;
+        bool canRemoveFeedback() const;
+        void resetScale();
+        void BumpFeedback(f32 dt);
+    };
+    // One colour fade request (requester 0 base, 1 hidden, 2 shell shadow,
+    // 3 highlight).
+    struct s_ColorFadeRequest
+    {
+        u32 requester = 0;
+        Color colour;
+        f32 intensity = -1.0f;
+        f32 duration = 0.0f;
+    };
+
+    void displayFeedback(Actor* interactive, bool show);
+    bool foundFeedbackTarget();
+    void updateFeedback(f32 dt);
+    void clearFeedbacks(bool all);
+    bool displayBubblesForcedOnScreen(ActorRef ref, const AABB& box);
+    void removeBubblesForcedOnScreen(ActorRef ref);
+    void updateBubblesForcedOnScreen();
+    void colorFade_AddRequest(u32 requester, const Color& colour, f32 duration);
+    void colorFade_AddRequest(u32 requester, const Color& colour, f32 duration, f32 intensity);
+    void colorFade_RemoveRequest(u32 requester);
+    void ColorFade_Update(f32 dt);
+    void ShellsShadowing_Update();
+    void updateWarningFlare(f32 dt);
+    void updateGMat();
+    void updateWaterRegion();
+    void displayHUDBalistic(bool show);
+
+    vector<s_Feedback, MemoryId::mId_Vector> m_feedbacks;
+    map<ActorRef, AABB> m_bubblesForcedOnScreen;
+    ActorRef m_forcedBubbleNearest;
+    ActorRef m_forcedBubbleRight;
+    ActorRef m_forcedBubbleLeft;
+    vector<s_ColorFadeRequest, MemoryId::mId_Vector> m_colorFades;
+    Color m_savedBaseColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    f32 m_colorFadeProgress = 0.0f;
+    vector<ActorRef, MemoryId::mId_Vector> m_shellShadows;
+    i32 m_lastGroundMaterial = -1;
+    i32 m_lastMaterialSwitch = -1;
+    ObjectRef m_swimPolyline;
+
+    // ---------------------------------------------------------------------
+    // --- event handling ---
+    // ---------------------------------------------------------------------
+    void onEvent(Event* event) override;
+
+    // ---------------------------------------------------------------------
+    // --- state machine transitions and probes ---
+    // ---------------------------------------------------------------------
+    virtual void StateMachine_UpdateTransition(f32 dt);
+    void onExitState();
+    i32 checkGround(bool playFall, f32 minNormalY);
+    // Wall kind in the low 32 bits, the wall-clear flag in the high 32 bits.
+    u64 checkWalls(ActorRef& wallActor, f32& wallDistance, f32 margin);
+    u32 checkTranchee(f32& stepHeight);
+    bool checkBackWalls();
+    bool checkCrush();
+    void isUTurnNeeded();
+    bool isMoveNeeded();
+    bool canBeInterrupted();
 };
 } // namespace ZOR
