@@ -141,8 +141,15 @@ void LKF_GameManager::onReachedCheckpoint(ObjectRef checkpoint, ObjectRef activa
     disarm.setActivate(false);
     actor->onEvent(&disarm);
 
+    // The character played here takes the checkpoint's state; another one
+    // is switched to at the checkpoint.
     const i32 character = component->getPlayerIndex(false);
-    if (character != static_cast<i32>(m_currentCharacter) && getCurrentCheckpoint() != nullptr)
+    if (character == static_cast<i32>(m_currentCharacter))
+    {
+        if (LKF_Tavish* tavish = getMainTavish())
+            tavish->onCheckpointReached(actor, false);
+    }
+    else if (getCurrentCheckpoint() != nullptr)
         setCurrentCharacter(static_cast<e_LKF_MainChar>(character), true, actor->getPos(), m_currentGameScreenClassId,
                             false, component->getPlayerSpawnFlipped(), ActorRef());
 

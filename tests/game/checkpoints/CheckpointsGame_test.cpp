@@ -598,3 +598,48 @@ TEST_F(CheckpointsGame, ReachedCheckpointsAreReportedToTracking)
     EXPECT_EQ(tracking.getCurrentCheckpointId(), 0xFFFFFFFFu);
     EXPECT_EQ(tracking.getLastCheckpointId(), 0xFFFFFFFFu);
 }
+
+namespace
+{
+// A played character that notes the checkpoints whose state it takes.
+class RecordingTavish : public LKF_Tavish
+{
+public:
+    void onCheckpointReached(Actor* checkpoint, bool fromLoad) override
+    {
+        EXPECT_FALSE(fromLoad);
+        reached.push_back(checkpoint);
+    }
+    std::vector<Actor*> reached;
+};
+
+class RecordingPlayer : public Actor
+{
+public:
+    RecordingPlayer()
+    {
+        tavish = new (MemoryId::mId_Component) RecordingTavish();
+        tavish->setActor(this);
+        addComponent(tavish);
+    }
+    RecordingTavish* tavish;
+};
+} // namespace
+
+// The character played at a reached checkpoint takes its state; a checkpoint
+// made for another character switches to it instead.
+TEST_F(CheckpointsGame, TheCharacterPlayedAtAReachedCheckpointTakesItsState)
+{
+    join();
+    RecordingPlayer& player = addActor<RecordingPlayer>("recording");
+    manager().setMainActivePlayer(player.getRef());
+    CheckpointActor& same = addCheckpoint(0, 10.0f);
+    CheckpointActor& other = addCheckpoint(1, 20.0f);
+    other.component->setMainCharacter(MainChar3);
+
+    reach(same);
+    EXPECT_EQ(player.tavish->reached, std::vector<Actor*>{&same});
+    reach(other);
+    EXPECT_EQ(player.tavish->reached.size(), 1u);
+    EXPECT_EQ(manager().getCurrentCharacter(), MainChar3);
+}
