@@ -3,13 +3,14 @@
 // order), the dog-button lookup, the selection for the touch HUD, and the
 // registry following the items' active state and life.
 
-#include "EngineObjects.h"
+#include "ItemWorld.h"
+#include "PlainGFXAdapter.h"
 
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Interaction/InGameInteraction.h"
-#include "LKF/Interaction/InteractionManager.h"
-#include "core/string/String8.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/physics/PhysShapes.h"
 
 #include <gtest/gtest.h>
@@ -21,45 +22,16 @@ using namespace ZOR;
 
 namespace
 {
-class InteractionManagerTest : public ::testing::Test
+class InteractionManagerTest : public ItemWorldTest::ItemWorld
 {
 protected:
-    void SetUp() override { InteractionManager::createSingleton(); }
-    void TearDown() override
+    // A registered usable item at (x, y, depth).
+    LKF_InteractiveGenComponent* addRegistered(f32 x, f32 y, f32 depth = 0.0f)
     {
-        for (Actor* actor : m_actors)
-            delete actor;
-        InteractionManager::destroy();
-        String8::deleteThreadsData();
-    }
-
-    // An actor at (x, y, depth) with a registered usable item.
-    LKF_InteractiveGenComponent* addItem(f32 x, f32 y, f32 depth = 0.0f)
-    {
-        Actor* actor = addActor(x, y, depth);
-        auto* item = new LKF_InteractiveGenComponent();
-        item->setActor(actor);
-        item->setTemplate(&m_template);
-        actor->addComponent(item);
+        auto* item = addItem<LKF_InteractiveGenComponent>(x, y, 2, depth);
         item->onBecomeActive();
         return item;
     }
-
-    Actor* addActor(f32 x, f32 y, f32 depth)
-    {
-        Actor* actor = new Actor();
-        actor->setPos(Vec3d(x, y, depth));
-        m_actors.push_back(actor);
-        return actor;
-    }
-
-    static ActorRef refOf(const LKF_InteractiveGenComponent* item) { return ActorRef(item->getActor()->getRef()); }
-
-    InteractionManager& manager() { return *InteractionManager::s_instance; }
-
-    EngineObjects m_objects{false};
-    LKF_InteractiveGenComponent_Template m_template;
-    std::vector<Actor*> m_actors;
 };
 
 TEST_F(InteractionManagerTest, TheHighestPriorityWinsThenTheNearerThenTheLowerHandle)
@@ -87,7 +59,7 @@ TEST_F(InteractionManagerTest, TheHighestPriorityWinsThenTheNearerThenTheLowerHa
         std::vector<LKF_InteractiveGenComponent*> items;
         for (const auto& [x, priority] : c.items)
         {
-            LKF_InteractiveGenComponent* item = addItem(x, 0.0f);
+            LKF_InteractiveGenComponent* item = addRegistered(x, 0.0f);
             item->setPriority(priority);
             items.push_back(item);
         }
@@ -128,7 +100,7 @@ TEST_F(InteractionManagerTest, OnlyActiveFreeItemsOfTheUserNearItsDepthAreCandid
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        LKF_InteractiveGenComponent* item = addItem(0.3f, 0.0f, 1.0f);
+        LKF_InteractiveGenComponent* item = addRegistered(0.3f, 0.0f, 1.0f);
         c.prepare(*item, *user);
         item->Update(0.0f);
         const ActorRef chosen =
@@ -147,7 +119,7 @@ TEST_F(InteractionManagerTest, OnlyActiveFreeItemsOfTheUserNearItsDepthAreCandid
 TEST_F(InteractionManagerTest, ADetectShapeReplacesTheTouchRadius)
 {
     Actor* user = addActor(0.0f, 0.0f, 0.0f);
-    LKF_InteractiveGenComponent* item = addItem(2.0f, 1.0f);
+    LKF_InteractiveGenComponent* item = addRegistered(2.0f, 1.0f);
     item->setOffset(Vec2d(0.0f, 1.0f));
     // A tall thin box around the interaction point (2, 2).
     PhysShapePolygon shape;
@@ -162,9 +134,38 @@ TEST_F(InteractionManagerTest, ADetectShapeReplacesTheTouchRadius)
     EXPECT_EQ(pick(2.1f, 3.3f), ActorRef());
 }
 
+TEST_F(InteractionManagerTest, DistancesAreMeasuredOnTheMainCharactersPlane)
+{
+    // A camera 10 in front of the character's plane (depth 0): an item 2.5
+    // deeper at x = 4 is seen at x = 3.2 on that plane.
+    ZOR::Test::PlainGFXAdapter adapter;
+    adapter.setResolution(1024, 768, false);
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    view->createCamera();
+    view->setMainView();
+    view->setCurrentView();
+    view->apply();
+    view->getCamera()->setPosition(Vec3d(0.0f, 0.0f, 10.0f));
+
+    Actor* character = addActor(0.0f, 0.0f, 0.0f);
+    InteractionManager::m_mainCharacter = character;
+    LKF_InteractiveGenComponent* item = addRegistered(4.0f, 0.0f, -2.5f);
+    item->setTouchRadius(0.3f);
+    const auto pick = [&](f32 x) { return manager().getClosestFreeOverlapInteractive(Vec3d(x, 0, 0), 2, character); };
+    EXPECT_EQ(pick(3.2f), refOf(item));
+    EXPECT_EQ(pick(4.0f), ActorRef());
+
+    Vec2d point;
+    manager().ActivateSelectedInteraction(refOf(item));
+    ASSERT_TRUE(manager().InteractionIsSelected(point));
+    EXPECT_NEAR(point.x, 3.2f, 1e-3f);
+    InteractionManager::m_mainCharacter = nullptr;
+    View::deleteAll();
+}
+
 TEST_F(InteractionManagerTest, TheRegistryFollowsTheItemsStateAndLife)
 {
-    LKF_InteractiveGenComponent* item = addItem(0.0f, 0.0f);
+    LKF_InteractiveGenComponent* item = addRegistered(0.0f, 0.0f);
     const ActorRef ref = refOf(item);
     EXPECT_EQ(manager().GetInteractionFromRef(ref), &item->getInteraction());
     item->setActive(false);
@@ -178,8 +179,7 @@ TEST_F(InteractionManagerTest, TheRegistryFollowsTheItemsStateAndLife)
     EXPECT_FLOAT_EQ(item->getInteraction().m_timeValid, 0.5f);
 
     // A destroyed item leaves the registry with its actor.
-    m_actors.erase(m_actors.begin());
-    delete item->getActor();
+    destroyActor(item->getActor());
     EXPECT_EQ(manager().GetInteractionFromRef(ref), nullptr);
     manager().update(0.1f);
     EXPECT_EQ(manager().getInteractionCount(), 0u);
@@ -187,8 +187,8 @@ TEST_F(InteractionManagerTest, TheRegistryFollowsTheItemsStateAndLife)
 
 TEST_F(InteractionManagerTest, TheDogButtonAndTheSelectionFindTheirItem)
 {
-    LKF_InteractiveGenComponent* unmarked = addItem(1.0f, 0.0f);
-    LKF_InteractiveGenComponent* marked = addItem(4.0f, 2.0f);
+    LKF_InteractiveGenComponent* unmarked = addRegistered(1.0f, 0.0f);
+    LKF_InteractiveGenComponent* marked = addRegistered(4.0f, 2.0f);
     const StringID button("DOG_ORDER_UP");
     unmarked->getInteraction().m_buttonId = button;
     marked->getInteraction().m_buttonId = button;

@@ -3,8 +3,10 @@
 // type lists, lever repair, the shell shadow on the main player, and the
 // hit detector told apart from the other phantom detectors.
 
-#include "EngineObjects.h"
+#include "ItemWorld.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/Ladder.h"
@@ -13,7 +15,6 @@
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
-#include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/Managers/GameManager.h"
 
@@ -25,46 +26,7 @@ using namespace ZOR;
 
 namespace
 {
-class UsableItemsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { InteractionManager::createSingleton(); }
-    void TearDown() override
-    {
-        for (Actor* actor : m_actors)
-            delete actor;
-        InteractionManager::destroy();
-        String8::deleteThreadsData();
-    }
-
-    Actor* addActor(f32 x, f32 y, f32 depth = 0.0f)
-    {
-        Actor* actor = new Actor();
-        actor->setPos(Vec3d(x, y, depth));
-        m_actors.push_back(actor);
-        return actor;
-    }
-
-    template <typename T>
-    T* add(Actor* actor)
-    {
-        T* component = new T();
-        component->setActor(actor);
-        actor->addComponent(component);
-        return component;
-    }
-
-    template <typename T>
-    T* addItem(f32 x, f32 y, u32 itemType)
-    {
-        T* item = add<T>(addActor(x, y));
-        item->setItemType(itemType);
-        return item;
-    }
-
-    EngineObjects m_objects{false};
-    std::vector<Actor*> m_actors;
-};
+using UsableItemsTest = ItemWorldTest::ItemWorld;
 
 TEST_F(UsableItemsTest, EntryAndButtonPlacesMirrorWithTheActor)
 {
@@ -93,6 +55,37 @@ TEST_F(UsableItemsTest, ALaddersButtonFollowsTheMainCharacter)
     EXPECT_EQ(ladder->getButtonPos(false), Vec2d(4.0f, 0.0f)) << "character below: two above it";
     InteractionManager::m_mainCharacter = nullptr;
     EXPECT_EQ(ladder->getButtonPos(false), Vec2d(7.0f, 4.0f)) << "no character: the plain button";
+}
+
+TEST_F(UsableItemsTest, TheLevelSwitchesPushingAndThePadCodeFollows)
+{
+    auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 14);
+    item->onBecomeActive();
+    EXPECT_EQ(item->getPadCode(), 1);
+    EXPECT_FALSE(item->getLevelFlag());
+    // Pad code before, the event's flags, pad code and collision after.
+    const struct
+    {
+        i32 before;
+        bool pushable, collision;
+        i32 after;
+        bool collisionAfter;
+    } cases[] = {{1, true, false, -1, true}, {-1, true, true, -1, true},   {0, true, true, 0, true},
+                 {2, true, false, 0, true},  {-1, false, false, 1, false}, {1, false, true, 1, true},
+                 {0, false, true, 2, true},  {2, false, false, 2, false}};
+    for (const auto& c : cases)
+    {
+        item->setPadCode(c.before);
+        LKF_EventInteractiveFlag flag;
+        flag.setSelectable(c.pushable);
+        flag.setCollision(c.collision);
+        item->onEvent(&flag);
+        EXPECT_EQ(item->getPadCode(), c.after) << c.before << " " << c.pushable;
+        EXPECT_EQ(item->getLevelFlag(), c.pushable);
+        EXPECT_EQ(item->isCollisionEnabled(), c.collisionAfter);
+    }
+    item->onBecomeActive();
+    EXPECT_EQ(item->getPadCode(), 1) << "activation: 1 when not pushable";
 }
 
 TEST_F(UsableItemsTest, CarryAnswers)
@@ -124,6 +117,31 @@ TEST_F(UsableItemsTest, CarryAnswers)
     EXPECT_EQ(item->getVerticalSwipe(), LKF_InteractiveGenComponent::Swipe_Computed) << "no linked exit";
     item->setVerticalSwipe(1);
     EXPECT_EQ(item->getVerticalSwipe(), 1u);
+}
+
+TEST_F(UsableItemsTest, AThrownItemStaysThrownUntilGrabbedAgain)
+{
+    auto* grenade = addItem<LKF_Grenade>(0.0f, 0.0f, 1);
+    // The release of a throw: let go, then thrown.
+    grenade->onGrab();
+    grenade->onRelease();
+    grenade->startThrow();
+    EXPECT_TRUE(grenade->isThrown());
+    grenade->onGrab();
+    EXPECT_FALSE(grenade->isThrown());
+    EXPECT_TRUE(grenade->isGrabbed());
+
+    grenade->setFuseLimit(3.0f);
+    const struct
+    {
+        f32 time;
+        bool armed;
+    } fuses[] = {{0.0f, false}, {0.5f, true}, {2.9f, true}, {3.0f, false}};
+    for (const auto& f : fuses)
+    {
+        grenade->setFuseTime(f.time);
+        EXPECT_EQ(grenade->isArmed(), f.armed) << f.time;
+    }
 }
 
 TEST_F(UsableItemsTest, AReceptacleTakesGoodAndAuthorisedTypesAndHandsTheOldItemBack)
