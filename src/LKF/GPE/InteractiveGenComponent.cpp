@@ -1,5 +1,6 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -29,8 +30,39 @@ void LKF_InteractiveGenComponent::Update(f32)
         m_interaction.setPosition(m_actor->getPos());
 }
 
+void LKF_InteractiveGenComponent::onFinalizeLoad()
+{
+    if (m_actor != nullptr)
+        m_actor->registerEvent(LKF_EventInteractiveFlag::GetClassCRCStatic(), this);
+}
+
+void LKF_InteractiveGenComponent::onEvent(Event* event)
+{
+    ActorComponent::onEvent(event);
+    if (event->IsClassCRC(LKF_EventInteractiveFlag::GetClassCRCStatic()))
+    {
+        const auto* flag = static_cast<const LKF_EventInteractiveFlag*>(event);
+        setPushable(flag->getSelectable(), flag->getCollision());
+    }
+}
+
+void LKF_InteractiveGenComponent::setPushable(bool pushable, bool collision)
+{
+    m_pushable = pushable;
+    m_collisionEnabled = collision;
+    const bool selectable = m_padCode == -1 || m_padCode == 1;
+    if (pushable)
+    {
+        m_collisionEnabled = true;
+        m_padCode = selectable ? -1 : 0;
+    }
+    else
+        m_padCode = selectable ? 1 : 2;
+}
+
 void LKF_InteractiveGenComponent::onBecomeActive()
 {
+    m_padCode = m_pushable ? 0 : 1;
     if (m_active)
         registerInteraction();
 }

@@ -59,7 +59,12 @@ public:
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
-    // Registers the record (position, offset, radius, priority, mask).
+    // Registers for LKF_EventInteractiveFlag.
+    void onFinalizeLoad() override;
+    // LKF_EventInteractiveFlag (selectable, collision): see setPushable.
+    void onEvent(Event* event) override;
+    // The pad code starts at 0 for a pushable item, 1 otherwise; the record
+    // is registered (position, offset, radius, priority, mask).
     void onBecomeActive() override;
     // Unregisters the record.
     void onBecomeInactive() override;
@@ -116,11 +121,17 @@ public:
     void setPriority(u32 priority);
     void setPriorityOverride(u32 priority);
 
-    // Set by LKF_EventInteractiveFlag: pad code (-1, 0, 1 or 2) and level flag.
+    // The pad selection state (pad code: -1, 0, 1 or 2) and the level flag
+    // (pushable), both set by LKF_EventInteractiveFlag.
     i32 getPadCode() const { return m_padCode; }
     void setPadCode(i32 code) { m_padCode = code; }
-    bool getLevelFlag() const { return m_levelFlag; }
-    void setLevelFlag(bool flag) { m_levelFlag = flag; }
+    bool getLevelFlag() const { return m_pushable; }
+    void setLevelFlag(bool pushable) { m_pushable = pushable; }
+    bool isCollisionEnabled() const { return m_collisionEnabled; }
+    // The level makes the item pushable or not, with or without collision:
+    // pushable forces the collision on and moves the pad code to -1 (from -1
+    // or 1) or 0; not pushable moves it to 1 (from -1 or 1) or 2.
+    void setPushable(bool pushable, bool collision);
 
     // A heavy item may be put down.
     bool isDroppable() const { return m_droppable; }
@@ -235,8 +246,9 @@ protected:
     Vec2d m_entryOffset = Vec2d(0.0f, 0.0f);
     u32 m_priority = 0;
     u32 m_priorityOverride = 0;
-    i32 m_padCode = -1;
-    bool m_levelFlag = false;
+    i32 m_padCode = 1;
+    bool m_pushable = false;
+    bool m_collisionEnabled = true;
     bool m_droppable = true;
     bool m_heavy = false;
     ActorRef m_spawnerRef;

@@ -16,8 +16,14 @@ public:
     void setThrower(const ActorRef& thrower) { m_thrower = thrower; }
     bool isThrown() const { return m_thrown; }
     void setThrown(bool thrown) { m_thrown = thrown; }
-    // The item leaves the hand: it is thrown and free again.
-    virtual void startThrow();
+    // The item leaves the hand: thrown until it is grabbed again.
+    virtual void startThrow() { m_thrown = true; }
+    // The base's grab, and the item is no longer thrown.
+    void onGrab() override
+    {
+        LKF_InteractiveGenComponent::onGrab();
+        m_thrown = false;
+    }
 
 protected:
     ActorRef m_thrower;

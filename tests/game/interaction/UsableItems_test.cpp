@@ -5,6 +5,8 @@
 
 #include "ItemWorld.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/Ladder.h"
@@ -55,6 +57,37 @@ TEST_F(UsableItemsTest, ALaddersButtonFollowsTheMainCharacter)
     EXPECT_EQ(ladder->getButtonPos(false), Vec2d(7.0f, 4.0f)) << "no character: the plain button";
 }
 
+TEST_F(UsableItemsTest, TheLevelSwitchesPushingAndThePadCodeFollows)
+{
+    auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 14);
+    item->onBecomeActive();
+    EXPECT_EQ(item->getPadCode(), 1);
+    EXPECT_FALSE(item->getLevelFlag());
+    // Pad code before, the event's flags, pad code and collision after.
+    const struct
+    {
+        i32 before;
+        bool pushable, collision;
+        i32 after;
+        bool collisionAfter;
+    } cases[] = {{1, true, false, -1, true}, {-1, true, true, -1, true},   {0, true, true, 0, true},
+                 {2, true, false, 0, true},  {-1, false, false, 1, false}, {1, false, true, 1, true},
+                 {0, false, true, 2, true},  {2, false, false, 2, false}};
+    for (const auto& c : cases)
+    {
+        item->setPadCode(c.before);
+        LKF_EventInteractiveFlag flag;
+        flag.setSelectable(c.pushable);
+        flag.setCollision(c.collision);
+        item->onEvent(&flag);
+        EXPECT_EQ(item->getPadCode(), c.after) << c.before << " " << c.pushable;
+        EXPECT_EQ(item->getLevelFlag(), c.pushable);
+        EXPECT_EQ(item->isCollisionEnabled(), c.collisionAfter);
+    }
+    item->onBecomeActive();
+    EXPECT_EQ(item->getPadCode(), 1) << "activation: 1 when not pushable";
+}
+
 TEST_F(UsableItemsTest, CarryAnswers)
 {
     auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
@@ -84,6 +117,31 @@ TEST_F(UsableItemsTest, CarryAnswers)
     EXPECT_EQ(item->getVerticalSwipe(), LKF_InteractiveGenComponent::Swipe_Computed) << "no linked exit";
     item->setVerticalSwipe(1);
     EXPECT_EQ(item->getVerticalSwipe(), 1u);
+}
+
+TEST_F(UsableItemsTest, AThrownItemStaysThrownUntilGrabbedAgain)
+{
+    auto* grenade = addItem<LKF_Grenade>(0.0f, 0.0f, 1);
+    // The release of a throw: let go, then thrown.
+    grenade->onGrab();
+    grenade->onRelease();
+    grenade->startThrow();
+    EXPECT_TRUE(grenade->isThrown());
+    grenade->onGrab();
+    EXPECT_FALSE(grenade->isThrown());
+    EXPECT_TRUE(grenade->isGrabbed());
+
+    grenade->setFuseLimit(3.0f);
+    const struct
+    {
+        f32 time;
+        bool armed;
+    } fuses[] = {{0.0f, false}, {0.5f, true}, {2.9f, true}, {3.0f, false}};
+    for (const auto& f : fuses)
+    {
+        grenade->setFuseTime(f.time);
+        EXPECT_EQ(grenade->isArmed(), f.armed) << f.time;
+    }
 }
 
 TEST_F(UsableItemsTest, AReceptacleTakesGoodAndAuthorisedTypesAndHandsTheOldItemBack)

@@ -146,7 +146,22 @@ void disableIKTargets(BasicIKComponent* ik)
 
 LKF_Tavish::LKF_Tavish() = default;
 
-LKF_Tavish::~LKF_Tavish() = default;
+LKF_Tavish::~LKF_Tavish()
+{
+    unregisterGlobalEvents();
+}
+
+void LKF_Tavish::unregisterGlobalEvents()
+{
+    if (!m_globalEventsRegistered)
+        return;
+    if (EventManager* events = eventManager())
+    {
+        for (u32 classId : k_globalEvents)
+            events->unregisterEvent(classId, this);
+    }
+    m_globalEventsRegistered = false;
+}
 
 const LKF_Tavish_Template* LKF_Tavish::getTavishTemplate() const
 {
@@ -249,16 +264,21 @@ void LKF_Tavish::onFinalizeLoad()
         own->setThirdButtonOffset(Vec2d(0.0f, 1.8f));
     }
 
+    if (m_phantom != nullptr)
+        m_phantom->setShape(StringID(k_phantomShapeId));
+
     m_stateMachine.initialize(this, &tpl->m_stateMachineTemplate);
     m_stateMachine.m_animComponent = m_animComponent;
     disableIKTargets(m_ikComponent);
 
     for (u32 classId : k_actorEvents)
         m_actor->registerEvent(classId, this);
-    if (EventManager* events = eventManager())
+    EventManager* events = eventManager();
+    if (events != nullptr && !m_globalEventsRegistered)
     {
         for (u32 classId : k_globalEvents)
             events->registerEvent(classId, this);
+        m_globalEventsRegistered = true;
     }
 
     spawnAccompanyingActors(*tpl);
@@ -331,7 +351,7 @@ void LKF_Tavish::onBecomeActive()
     m_moveMode = 0;
     m_curSlowSpeed = tpl->m_slowSpeed;
 
-    CameraControllerManager::registerSubject(1u << 1, m_actor->getRef(), 0.0f, true, true, false, true);
+    CameraControllerManager::registerSubject(m_cameraManagerId, m_actor->getRef(), 0.0f, true, true, false, true);
 
     m_carriedInHand = false;
     m_wantedTarget = ActorRef();
@@ -403,7 +423,7 @@ void LKF_Tavish::onBecomeInactive()
     LKF_MainCharacter::onBecomeInactive();
     if (m_actor != nullptr)
     {
-        CameraControllerManager::unregisterSubject(1u << m_cameraManagerId, m_actor->getRef());
+        CameraControllerManager::unregisterSubject(m_cameraManagerId, m_actor->getRef());
         if (ZInputManager* input = ZInputManager::getptr())
             input->RemoveListener(this);
     }
@@ -437,6 +457,8 @@ void LKF_Tavish::onCheckpointLoaded()
 
     m_digGround = false;
     m_savedDepth = k_noSavedDepth;
+    if (m_phantom != nullptr)
+        m_phantom->setShape(StringID(k_phantomShapeId));
     m_crushActor = nullptr;
     m_crushLastPos = Vec2d(0.0f, 0.0f);
     m_crushMoveCount = 0;
@@ -446,7 +468,7 @@ void LKF_Tavish::onCheckpointLoaded()
     m_physSpeedMemory = Vec2d(0.0f, 0.0f);
     m_moveMode = 3;
     m_curSlowSpeed = tpl->m_slowSpeed;
-    CameraControllerManager::registerSubject(1u << 1, m_actor->getRef(), 0.0f, true, true, false, true);
+    CameraControllerManager::registerSubject(m_cameraManagerId, m_actor->getRef(), 0.0f, true, true, false, true);
     m_carriedInHand = false;
 
     itemOnCheckpointLoaded(m_carriedItem, m_carriedItemBox);
@@ -544,14 +566,7 @@ void LKF_Tavish::onStartDestroy(bool)
     for (const ActorRef& dot : m_aimDots)
         requestDestructionOf(dot);
     requestDestructionOf(m_celebrationActor);
-    if (m_operational)
-    {
-        if (EventManager* events = eventManager())
-        {
-            for (u32 classId : k_globalEvents)
-                events->unregisterEvent(classId, this);
-        }
-    }
+    unregisterGlobalEvents();
     requestDestructionOf(m_checkpointActor);
     requestDestructionOf(m_checkpointItem);
     if (m_actor != nullptr)
@@ -674,12 +689,9 @@ void LKF_Tavish::Update(f32 dt)
     m_swipeFlag = false;
     m_padStickUsed = false;
 
-    if (m_ignoredTime > 0.0f)
-    {
-        m_ignoredTime = m_ignoredTime > dt ? m_ignoredTime - dt : 0.0f;
-        if (m_ignoredTime == 0.0f)
-            m_ignoredActor = ActorRef();
-    }
+    m_ignoredTime = m_ignoredTime > dt ? m_ignoredTime - dt : 0.0f;
+    if (m_ignoredTime == 0.0f)
+        m_ignoredActor = ActorRef();
 
     if (getCurrentStateId() != TavishState::STATE_LOCKED)
         placeSoundListener(*tpl);

@@ -145,6 +145,7 @@ public:
 
     WithAnimStateMachine m_stateMachine;
     bool m_operational = false;
+    bool m_globalEventsRegistered = false;
 
     // Spawners: the aiming dots, the six bubbles, the celebration actor.
     ActorSpawner m_aimDotSpawner;
@@ -324,6 +325,7 @@ private:
     void bindCheckpointActor();
     void applyDogCheckpointSettings(Actor& dog, const CheckpointComponent& checkpoint);
     static LKF_InteractiveGenComponent* interactiveOf(const ActorRef& target);
+    void unregisterGlobalEvents();
 
 public:
     // ---------------------------------------------------------------------
