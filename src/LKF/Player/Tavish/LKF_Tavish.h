@@ -369,7 +369,7 @@ public:
     // A pad button chose a target in dog-order mode.
     bool m_dogButtonUsed = false;
 
-private:
+    // Steps of the input handling.
     bool receiveTouch(const TouchData& touch);
     void touchBegan(const Vec3d& world);
     void touchMoved(const Vec3d& world);
@@ -400,8 +400,6 @@ private:
     bool isFacingLeft() const;
     // Digging areas: the dig-ground flag of the transitions.
     bool isInDigAreaForInput() const;
-
-public:
 
     // ---------------------------------------------------------------------
     // --- interaction choice, carried items, interaction start ---
