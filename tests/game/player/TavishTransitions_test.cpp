@@ -207,7 +207,9 @@ TEST_F(TavishTransitionsTest, StepsAndDropsAhead)
         f32 height = 0.0f;
         EXPECT_EQ(m_player->checkTranchee(height), c.kind) << c.name;
         if (c.kind == 3 || c.kind == 4)
+        {
             EXPECT_NEAR(height, 1.3f, 1e-5f) << c.name;
+        }
     }
 }
 
@@ -268,9 +270,13 @@ TEST_F(TavishTransitionsTest, WallKindAndClearance)
         EXPECT_EQ(static_cast<u32>(result & 0xFFFFFFFFu), c.kind) << c.name;
         EXPECT_EQ((result >> 32) != 0, c.clear) << c.name;
         if (c.owned)
+        {
             EXPECT_EQ(wall, ActorRef(owner->getRef())) << c.name;
+        }
         if (c.height < 1.5f)
+        {
             EXPECT_NEAR(distance, c.height, 1e-5f) << c.name;
+        }
     }
 }
 
@@ -390,7 +396,9 @@ TEST_F(TavishTransitionsTest, UTurnEndsByMoveMode)
         EXPECT_EQ(m_player->m_moveMode, c.moveModeAfter) << c.name;
         EXPECT_NEAR(physics().getSpeed().x, c.speedX, 1e-5f) << c.name;
         if (c.state == STATE_MOVE)
+        {
             EXPECT_FALSE(m_player->m_uTurnNeeded) << c.name;
+        }
     }
 }
 

@@ -588,7 +588,6 @@ public:
     virtual CurrentAnim getCurrentAnim() const;
     void playAnim(const StringID& anim);
     void setAnimSpeed(f32 speed);
-    bool isFacingRight() const;
     // The head bone's position; 1.6 above the actor's position while the
     // skeleton does not give it.
     Vec2d getHeadPos() const;

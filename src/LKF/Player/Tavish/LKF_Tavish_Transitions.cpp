@@ -59,12 +59,6 @@ const StringID k_boneHead("B_HEAD");
 
 constexpr f32 k_defaultHeadHeight = 1.6f;
 
-LKF_InteractiveGenComponent* interactiveOf(const ActorRef& ref)
-{
-    Actor* actor = ref.getActor();
-    return actor != nullptr ? actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
-}
-
 bool isWallStepKind(u32 kind)
 {
     return kind == k_stepRight || kind == k_stepLeft;
@@ -99,11 +93,6 @@ void LKF_Tavish::setAnimSpeed(f32 speed)
         return;
     for (AnimLightFrameInfo& entry : m_animComponent->getSubAnimsToPlay())
         entry.m_subAnimFrameInfo.m_playRate = speed;
-}
-
-bool LKF_Tavish::isFacingRight() const
-{
-    return getActor() == nullptr || !getActor()->isFlipped();
 }
 
 Vec2d LKF_Tavish::getHeadPos() const
@@ -316,7 +305,7 @@ void LKF_Tavish::probeWalls(f32 margin)
 void LKF_Tavish::transitionMove(f32 dt)
 {
     const bool heavy = m_heavyItem.isValid();
-    const bool right = isFacingRight();
+    const bool right = !isFacingLeft();
     isUTurnNeeded();
 
     if (inputLaunch() && checkThrowFreeSpace())
@@ -481,7 +470,7 @@ void LKF_Tavish::transitionUTurn(f32 dt)
         const f32 walkSpeed = tpl != nullptr ? tpl->m_walkSpeed : 3.0f;
         if (m_physComponent != nullptr)
         {
-            const f32 s = isFacingRight() ? 1.0f : -1.0f;
+            const f32 s = isFacingLeft() ? -1.0f : 1.0f;
             m_physComponent->setSpeed(Vec2d(0.3f * walkSpeed * s, m_physComponent->getSpeed().y));
         }
         m_moveMode = 3;
@@ -726,7 +715,7 @@ void LKF_Tavish::isUTurnNeeded()
     m_uTurnAtTarget = false;
     const LKF_Tavish_Template* tpl = getTavishTemplate();
     const f32 x = getActor()->get2DPos().x;
-    const bool right = isFacingRight();
+    const bool right = !isFacingLeft();
     const bool hasTarget = m_walkTarget != Vec2d(0.0f, 0.0f);
 
     if (!GameManagerServices::padConnected() && hasTarget && !(m_touchOnCharacter && m_carriedItem.isValid()))
@@ -821,7 +810,7 @@ u64 LKF_Tavish::checkWalls(ActorRef& wallActor, f32& wallDistance, f32 margin)
     bool clear = true;
     u32 kind = 0;
     Actor* actor = getActor();
-    const f32 s = isFacingRight() ? 1.0f : -1.0f;
+    const f32 s = isFacingLeft() ? -1.0f : 1.0f;
     const Vec2d pos = actor->get2DPos();
     const f32 depth = actor->getDepth();
     const f32 clearLimit = margin + 0.12f;
@@ -885,7 +874,7 @@ u32 LKF_Tavish::checkTranchee(f32& stepHeight)
         return 0;
     const Vec2d pos = actor->get2DPos();
     const f32 depth = actor->getDepth();
-    const bool right = isFacingRight();
+    const bool right = !isFacingLeft();
     RayCastContacts contacts;
     if (!world->rayCastEnvironment(pos, pos + Vec2d(0.0f, -1.0f), k_maskGround, depth, contacts))
         return 0;
@@ -955,7 +944,7 @@ u32 LKF_Tavish::checkTranchee(f32& stepHeight)
 bool LKF_Tavish::checkBackWalls()
 {
     Actor* actor = getActor();
-    const f32 s = isFacingRight() ? 1.0f : -1.0f;
+    const f32 s = isFacingLeft() ? -1.0f : 1.0f;
     AIUtils::SRayCastContactInfo hit;
     return AIUtils::RayCast_GetClosestCollision(AIUtils::getFeetPos(actor), Vec2d(-0.6f * s, 0.0f), actor->getDepth(),
                                                 hit, AIUtils::NoEdge, 0, k_maskWall);
