@@ -97,15 +97,12 @@ void LKF_Tavish::setAnimSpeed(f32 speed)
 
 Vec2d LKF_Tavish::getHeadPos() const
 {
-    const Vec2d pos = getActor()->get2DPos();
-    if (m_animComponent != nullptr)
-    {
-        const i32 bone = m_headBone >= 0 ? m_headBone : m_animComponent->getBoneIndex(k_boneHead);
-        Vec2d head;
-        if (bone >= 0 && m_animComponent->getBonePos(static_cast<u32>(bone), head))
-            return head;
-    }
-    return pos + Vec2d(0.0f, k_defaultHeadHeight);
+    const i32 bone =
+        m_headBone >= 0 || m_animComponent == nullptr ? m_headBone : m_animComponent->getBoneIndex(k_boneHead);
+    Vec2d head;
+    if (getBoneTransform(bone, head, nullptr))
+        return head;
+    return getActor()->get2DPos() + Vec2d(0.0f, k_defaultHeadHeight);
 }
 
 QD2_DigRegionComponent* LKF_Tavish::isInDigArea(f32)
