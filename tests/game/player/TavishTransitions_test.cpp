@@ -643,5 +643,40 @@ TEST_F(TavishTransitionsTest, FinishedGrabPlaysWithTheDogOnlyWhenItIsClose)
     }
     manager().setDog(nullptr);
 }
+
+TEST_F(TavishTransitionsTest, DropMarkerLetsTheHeavyItemGo)
+{
+    LKF_InteractiveGenComponent* interactive = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+    StickToPolylinePhysComponent* itemPhysics = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
+    itemPhysics->setTemplate(&m_physTemplate);
+    Actor* crate = placeActor(Vec3d(0.5f, 0.5f, 3.0f), {interactive, itemPhysics});
+    interactive->setStatus(1);
+    itemPhysics->setDisabled(true);
+    Actor* sword = placeActor(Vec3d(0.0f, 0.5f, 0.0f));
+    enter(STATE_DROP);
+    m_player->m_heavyItem = crate->getRef();
+    m_player->m_carriedItem = sword->getRef();
+    m_player->m_carriedInHand = true;
+    m_player->m_useSwipe = true;
+
+    transition(); // no marker yet
+    EXPECT_EQ(m_player->m_heavyItem, ActorRef(crate->getRef()));
+
+    m_player->m_dropMarker = true;
+    transition();
+    EXPECT_FALSE(m_player->m_heavyItem.isValid());
+    EXPECT_EQ(m_player->m_carriedItem, ActorRef(sword->getRef())); // the heavy item goes first
+    EXPECT_EQ(interactive->getStatus(), 0u);
+    EXPECT_FALSE(itemPhysics->getDisabled());
+    EXPECT_EQ(crate->getDepth(), 0.0f); // put down at the character's depth
+    EXPECT_FALSE(m_player->m_dropMarker);
+    EXPECT_FALSE(m_player->m_carriedInHand);
+    EXPECT_FALSE(m_player->m_useSwipe);
+    EXPECT_EQ(state(), STATE_DROP); // until the animation ends
+
+    m_player->anim.finished = true;
+    transition();
+    EXPECT_EQ(state(), STATE_IDLE);
+}
 } // namespace
 } // namespace ZOR
