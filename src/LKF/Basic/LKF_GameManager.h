@@ -638,6 +638,7 @@ public:
     void setDog(Actor* dog) { m_dog = dog; }
     void changeController(u32 controller);
     e_LKF_MainChar getCurrentCharacter() const { return m_currentCharacter; }
+    i32 getCurrentMainCharacter() const override { return m_currentCharacter; }
     bool isCharacterSwitchPending() const { return m_characterSwitchPending; }
     ObjectRef getReachedCheckpoint() const { return m_reachedCheckpoint; }
     // The slot of the played characters: the main player's, else 0.

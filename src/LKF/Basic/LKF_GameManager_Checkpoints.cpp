@@ -9,7 +9,12 @@
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
+#include "LKF/Basic/LKF_Tracking.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/SignFeedback/SignFeedbackManager.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/log/Log.h"
 #include "core/math/Vec3d.h"
 #include "core/object/ObjectPath.h"
@@ -136,10 +141,20 @@ void LKF_GameManager::onReachedCheckpoint(ObjectRef checkpoint, ObjectRef activa
     disarm.setActivate(false);
     actor->onEvent(&disarm);
 
+    // The character played here takes the checkpoint's state; another one
+    // is switched to at the checkpoint.
     const i32 character = component->getPlayerIndex(false);
-    if (character != static_cast<i32>(m_currentCharacter) && getCurrentCheckpoint() != nullptr)
+    if (character == static_cast<i32>(m_currentCharacter))
+    {
+        if (LKF_Tavish* tavish = getMainTavish())
+            tavish->onCheckpointReached(actor, false);
+    }
+    else if (getCurrentCheckpoint() != nullptr)
         setCurrentCharacter(static_cast<e_LKF_MainChar>(character), true, actor->getPos(), m_currentGameScreenClassId,
                             false, component->getPlayerSpawnFlipped(), ActorRef());
+
+    if (LKF_Tracking* tracking = LKF_Tracking::getptr())
+        tracking->sendCheckpointStop(TrackingCheckpointStop_Reached, component->getIndex());
 }
 
 void LKF_GameManager::updateReachedCheckpoint()
@@ -233,10 +248,18 @@ void LKF_GameManager::checkpointLoad()
     LKF_GameDataManager* data = LKF_GameDataManager::get();
     if (checkpoint != nullptr && data != nullptr)
         data->loadCheckpointLevelState();
+    if (LKF_ClueManager* clues = LKF_ClueManager::s_instance)
+        clues->reset();
+    if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
+        wiki->ResetWiki();
+    if (LKF_CharDiaManager* diaries = LKF_CharDiaManager::s_instance)
+        diaries->reset();
     GameManager::checkpointLoad();
     CameraControllerManager::unregisterNPCFromCamera(CameraManagersMask);
     if (EventDelayHandler* delays = EventDelayHandler::s_instance)
         delays->reset();
+    if (SignFeedbackManager* signs = SignFeedbackManager::s_instance)
+        signs->onCheckpointLoaded();
     checkpointLoadSceneActorsData(world->getRootScene());
     if (m_dog != nullptr)
         m_dog->postLoadCheckpointData();

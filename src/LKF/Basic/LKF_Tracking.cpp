@@ -72,6 +72,8 @@ void LKF_Tracking::onEvent(Event* event)
         m_clockRunning = true;
         m_deaths = 0;
         m_restarts = 0;
+        m_currentCheckpointId = NoCheckpoint;
+        m_lastCheckpointId = NoCheckpoint;
     }
     else if (id == LKF_EventPauseSequence::GetClassCRCStatic() || id == LKF_EventQuitSequence::GetClassCRCStatic() ||
              id == LKF_EventProgression::GetClassCRCStatic())
@@ -82,5 +84,19 @@ void LKF_Tracking::onEvent(Event* event)
         ++m_deaths;
     else if (id == LKF_EventRestartSequence::GetClassCRCStatic())
         ++m_restarts;
+}
+
+void LKF_Tracking::sendCheckpointStop(eTrackingCheckpointStopReason reason, u32 checkpointId)
+{
+    if (reason == TrackingCheckpointStop_Reached && checkpointId == m_currentCheckpointId)
+        return;
+    if (m_currentCheckpointId == NoCheckpoint)
+    {
+        m_currentCheckpointId = checkpointId;
+        return;
+    }
+    m_lastCheckpointId = m_currentCheckpointId;
+    m_currentCheckpointId = checkpointId;
+    m_deaths = 0;
 }
 } // namespace ZOR

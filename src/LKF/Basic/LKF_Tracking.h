@@ -7,11 +7,20 @@
 // The game's analytics: from init to Exit it listens, through the event
 // manager, to the play-session events and keeps the state its tags report
 // (whether the play-time clock runs, the deaths and restarts of the current
-// sequence). Constructing it makes it the singleton; its destructor forgets
+// sequence, the checkpoints reached in it). Constructing it makes it the singleton; its destructor forgets
 // the singleton when it is this object.
 
 namespace ZOR
 {
+// Why the time at a checkpoint ends.
+enum eTrackingCheckpointStopReason : u32
+{
+    TrackingCheckpointStop_Reached = 0,
+    TrackingCheckpointStop_Restart = 1,
+    TrackingCheckpointStop_Quit = 2,
+    TrackingCheckpointStop_SubSequenceEnd = 3,
+};
+
 class LKF_Tracking : public TemplateSingleton<LKF_Tracking>, public IEventListener
 {
 public:
@@ -33,6 +42,18 @@ public:
     bool isClockRunning() const { return m_clockRunning; }
     u32 getDeathCount() const { return m_deaths; }
     u32 getRestartCount() const { return m_restarts; }
+    // The main menu's main page started: the game counts as started, once
+    // per run.
+    void gameStart() { m_gameStarted = true; }
+    bool isGameStarted() const { return m_gameStarted; }
+    // The time at the current checkpoint ends (a checkpoint reached, a
+    // restart, a quit, the end of the sub-sequence). Reaching the current
+    // checkpoint again changes nothing; the first checkpoint of a sequence
+    // only becomes the current one; otherwise the current one becomes the
+    // last one, the given one current, and the death count starts again.
+    void sendCheckpointStop(eTrackingCheckpointStopReason reason, u32 checkpointId);
+    u32 getCurrentCheckpointId() const { return m_currentCheckpointId; }
+    u32 getLastCheckpointId() const { return m_lastCheckpointId; }
     // A memorable moment of the game (the game manager reports them).
     void registerEventMemorableMoment() { ++m_memorableMoments; }
     u32 getMemorableMomentCount() const { return m_memorableMoments; }
@@ -43,5 +64,10 @@ private:
     u32 m_deaths = 0;
     u32 m_restarts = 0;
     u32 m_memorableMoments = 0;
+    bool m_gameStarted = false;
+    u32 m_currentCheckpointId = NoCheckpoint;
+    u32 m_lastCheckpointId = NoCheckpoint;
+
+    static constexpr u32 NoCheckpoint = 0xFFFFFFFFu;
 };
 } // namespace ZOR

@@ -50,6 +50,11 @@ void SignFeedbackManager::init()
 
 void SignFeedbackManager::unloadGameResources()
 {
+    clearSigns();
+}
+
+void SignFeedbackManager::clearSigns()
+{
     m_requestSender = ObjectRef::InvalidRef;
     m_requestSignIndex = 0xFFFFFFFFu;
 }

@@ -32,6 +32,10 @@ public:
     void update(f32 dt) { m_time += dt; }
     // Forgets the request it holds.
     void unloadGameResources();
+    // A map starts (the gameplay screen becomes active) or a checkpoint was
+    // loaded: the signs shown are dropped.
+    void startMap() { clearSigns(); }
+    void onCheckpointLoaded() { clearSigns(); }
     // Stops listening and forgets the request it holds.
     void destroyInternal();
 
@@ -46,6 +50,8 @@ public:
     f32 getTime() const { return m_time; }
 
 private:
+    void clearSigns();
+
     bool m_listening = false;
     ObjectRef m_requestSender = ObjectRef::InvalidRef;
     u32 m_requestSignIndex = 0xFFFFFFFFu;

@@ -269,6 +269,9 @@ public:
     // Broadcasts EventCheckpointReached unless the checkpoint is already the
     // current one and force is off.
     virtual void onReachedCheckpoint(ObjectRef checkpoint, ObjectRef world, bool force);
+    // The character the game is playing, as the game numbers its characters
+    // (a checkpoint records it when reached); -1 when the game has none.
+    virtual i32 getCurrentMainCharacter() const { return -1; }
     // Moves the active player's actor; the moved actor, or null.
     virtual Actor* teleportPlayer(u32 index, const Vec2d& position, f32 zOffset, f32 angle, bool moveCamera,
                                   bool notifyComponents, bool applyFlip, bool flip, bool unused);

@@ -236,8 +236,8 @@ void GameManager::teleportToCheckpoint(Actor* checkpoint)
                 Player* player = m_players[i];
                 if (player == nullptr || !player->isActive() || player->getActor() == nullptr)
                     continue;
-                Vec2d position;
-                component->getPlayerSpawnPos(i, order, position);
+                Actor* spawnActor = nullptr;
+                const Vec2d position = component->getPlayerSpawnPos(i, order, &spawnActor);
                 teleportPlayer(i, position, zOffset, 0.0f, order == 0, true, true, component->getPlayerSpawnFlipped(),
                                false);
                 ++order;

@@ -4,8 +4,8 @@
 // teleport the players and save through the save jobs, whose done hook fires
 // on the next update; a map-load request arrives as an event.
 
-#include "cook/LevelCooker.h"
 #include "TestData.h"
+#include "cook/LevelCooker.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/DeviceFolders.h"
 #include "core/file/FileServer.h"
@@ -105,7 +105,6 @@ public:
         m_component = new (MemoryId::mId_Component) CheckpointComponent();
         m_component->setActor(this);
         m_component->setIndex(index);
-        m_component->setPlayerSpacing(3.0f);
         addComponent(m_component);
         setPos(position);
     }
@@ -254,7 +253,7 @@ TEST_F(GameFlow, PlayersModesCheckpointsAndSaves)
     manager.teleportToFirstCheckpoint(level.getRef(), true);
     EXPECT_EQ(manager.getCurrentCheckpoint(), &start);
     EXPECT_EQ(heroActor.get2DPos(), Vec2d(1.0f, 0.0f));
-    EXPECT_EQ(friendActor.get2DPos(), Vec2d(4.0f, 0.0f));
+    EXPECT_EQ(friendActor.get2DPos(), Vec2d(1.0f, 0.0f)); // no spawn links: on the checkpoint
     manager.requestTeleportToNextCheckpoint(true);
     EXPECT_EQ(manager.getCurrentCheckpoint(), &middle);
     EXPECT_EQ(heroActor.get2DPos(), Vec2d(50.0f, 2.0f));
@@ -263,7 +262,7 @@ TEST_F(GameFlow, PlayersModesCheckpointsAndSaves)
     manager.update(1.0f / 30.0f);
     EXPECT_NE(manager.getCheckpointArchive(), nullptr);
     manager.checkpointSaveSceneActorsData(&scene);
-    EXPECT_EQ(heroActor.m_saves, 1u); // the players' actors, at once
+    EXPECT_EQ(heroActor.m_saves, 1u);          // the players' actors, at once
     manager.triggerCheckPointSceneOperation(); // the display
     manager.waitCheckpointSceneOperation();    // the end of the frame
     EXPECT_EQ(lever.m_saves, 1u);
@@ -305,14 +304,12 @@ TEST_F(GameFlow, PlayersModesCheckpointsAndSaves)
 // manager takes its slots and touch-screen player from it.
 TEST_F(GameFlow, HandWrittenConfigurationReads)
 {
-    const std::string bytes =
-        readText(ZOR::Test::testDataFolder() + "/../../fuzz/corpus/gameconfig/hand_written.tpl");
+    const std::string bytes = readText(ZOR::Test::testDataFolder() + "/../../fuzz/corpus/gameconfig/hand_written.tpl");
     ASSERT_FALSE(bytes.empty());
     ArchiveMemory archive(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
-    std::unique_ptr<GameManagerConfig_Template> config(
-        static_cast<GameManagerConfig_Template*>(TemplateDatabase::readTemplate(
-            archive, Path("config/gameconfig.tpl"), TemplateDatabase::classInfoOf<GameManagerConfig_Template>(),
-            nullptr)));
+    std::unique_ptr<GameManagerConfig_Template> config(static_cast<GameManagerConfig_Template*>(
+        TemplateDatabase::readTemplate(archive, Path("config/gameconfig.tpl"),
+                                       TemplateDatabase::classInfoOf<GameManagerConfig_Template>(), nullptr)));
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->defaultSequenceBlendTime, 1.5f);
     EXPECT_EQ(config->maxLocalPlayers, 2u);

@@ -1,4 +1,5 @@
 #include "core/object/IdServer.h"
+#include "core/object/ObjectPath.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
@@ -10,6 +11,7 @@
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/FluidSimulation/QD2_SoftCollisionSimulationFluid.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Job/JobAsyncCheckPointSave.h"
 #include "gameplay/Managers/GameManager.h"
@@ -217,8 +219,8 @@ TEST_F(CheckpointsTest, LookupsPickTheNearestIndexAndWrap)
         Actor* backward;
     };
     const Case cases[] = {
-        {0, &zero, &zero, &zero}, {1, &zero, &two, &zero},  {2, &two, &two, &two},
-        {3, &two, &five, &two},   {4, &five, &five, &two},  {9, &five, &zero, &five},
+        {0, &zero, &zero, &zero}, {1, &zero, &two, &zero}, {2, &two, &two, &two},
+        {3, &two, &five, &two},   {4, &five, &five, &two}, {9, &five, &zero, &five},
     };
     for (const Case& c : cases)
     {
@@ -276,14 +278,29 @@ TEST_F(CheckpointsTest, TeleportingBringsTheActivePlayersThere)
     join(0, hero);
     join(1, sidekick);
     CheckpointActor checkpoint(3, Vec3d(10.0f, 4.0f, 0.0f));
-    Actor target;
+    Actor target, spot;
     Unplace unplace(*this);
-    checkpoint.m_component->setPlayerSpacing(2.0f);
+    // The second player placed goes to the link tagged with rank 1; the link
+    // for rank 0 does not resolve, so the first stays on the checkpoint.
+    LinkComponent* links = new (MemoryId::mId_Component) LinkComponent();
+    links->setActor(&checkpoint);
+    checkpoint.addComponent(links);
+    const char* ranks[][2] = {{"nowhere", "0"}, {"spot", "1"}};
+    for (const auto& rank : ranks)
+    {
+        LinkComponent::TagValue tag;
+        tag.m_tag = StringID(CheckpointComponent::SpawnRankTagId);
+        tag.m_value = String8(rank[1]);
+        links->addChild(ObjectPath(String8(rank[0]))).addTag(tag);
+    }
+    spot.setUserFriendly(String8("spot"));
+    spot.setPos(Vec3d(12.0f, 5.0f, 0.0f));
     place(checkpoint);
+    place(spot);
 
     m_manager.teleportToCheckpoint(&checkpoint);
     EXPECT_EQ(hero.get2DPos(), Vec2d(10.0f, 4.0f));
-    EXPECT_EQ(sidekick.get2DPos(), Vec2d(12.0f, 4.0f));
+    EXPECT_EQ(sidekick.get2DPos(), Vec2d(12.0f, 5.0f));
     EXPECT_EQ(m_manager.getCurrentCheckpoint(), &checkpoint);
     EXPECT_EQ(teleported.m_checkpoints, std::vector<Actor*>{&checkpoint});
 
@@ -292,7 +309,7 @@ TEST_F(CheckpointsTest, TeleportingBringsTheActivePlayersThere)
     target.setPos(Vec3d(-3.0f, 1.0f, 0.0f));
     m_manager.teleportToCheckpoint(&target);
     EXPECT_EQ(hero.get2DPos(), Vec2d(-3.0f, 1.0f));
-    EXPECT_EQ(sidekick.get2DPos(), Vec2d(12.0f, 4.0f));
+    EXPECT_EQ(sidekick.get2DPos(), Vec2d(12.0f, 5.0f));
     EXPECT_EQ(m_manager.getCurrentCheckpoint(), &checkpoint);
     EXPECT_EQ(teleported.m_checkpoints.size(), 1u);
 
@@ -426,9 +443,8 @@ TEST_F(CheckpointsTest, LoadsAndReloadsReachControllersThenScreen)
     m_manager.reloadMap(); // the screen has no world
     m_manager.onMapReloaded();
     EXPECT_EQ(hooks, (std::vector<std::string>{"mode 0 loaded " + ref, "mode 2 loaded " + ref, "screen loaded",
-                                                "screen loaded", "mode 0 finished " + none, "mode 2 finished " + none,
-                                                "mode 0 finished " + ref, "mode 2 finished " + ref,
-                                                "screen reloaded"}));
+                                               "screen loaded", "mode 0 finished " + none, "mode 2 finished " + none,
+                                               "mode 0 finished " + ref, "mode 2 finished " + ref, "screen reloaded"}));
 
     hooks.clear();
     screen.m_world = &m_world;

@@ -6,7 +6,10 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "EngineObjects.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/log/Log.h"
 #include "core/object/ObjectPath.h"
@@ -19,6 +22,7 @@
 #include "engine/scene/World.h"
 #include "engine/singleton/XMLConfig.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Managers/Player.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +49,27 @@ public:
         setPos(Vec3d(x, 2.0f, 0.0f));
     }
     CheckpointComponent* component;
+};
+
+// Counts the checkpoint's flags and the triggers it receives.
+class CountingActor : public Actor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(LKF_EventMPCFlag::GetClassCRCStatic()))
+            ++reachFlags;
+        else if (event->IsClassCRC(EventTrigger::GetClassCRCStatic()))
+        {
+            const auto* trigger = static_cast<const EventTrigger*>(event);
+            triggers.push_back(trigger->getActivator());
+            EXPECT_TRUE(trigger->getActivated());
+            EXPECT_EQ(trigger->getSender(), trigger->getActivator());
+        }
+        Actor::onEvent(event);
+    }
+    u32 reachFlags = 0;
+    std::vector<ObjectRef> triggers;
 };
 
 // The played character: notes the dog teleports and the dog news it hears.
@@ -116,6 +141,15 @@ protected:
         m_scene.registerPickable(&actor);
         m_placed.push_back(&actor);
     }
+    template <typename T>
+    T& addActor(const char* name)
+    {
+        m_actors.push_back(std::make_unique<T>());
+        T& actor = static_cast<T&>(*m_actors.back());
+        actor.setUserFriendly(String8(name));
+        place(actor);
+        return actor;
+    }
     CheckpointActor& addCheckpoint(u32 index, f32 x)
     {
         m_checkpoints.push_back(std::make_unique<CheckpointActor>(index, x));
@@ -148,6 +182,7 @@ protected:
     Scene m_scene;
     PlayerActor m_player;
     std::vector<std::unique_ptr<CheckpointActor>> m_checkpoints;
+    std::vector<std::unique_ptr<Actor>> m_actors; // placed; left by the scene first
     std::vector<Pickable*> m_placed;
     std::vector<std::string> m_errors;
 };
@@ -455,4 +490,156 @@ TEST_F(CheckpointsGame, ACheckpointListsItselfWhileItsSceneIsActive)
     EXPECT_EQ(manager().getCheckpoints().size(), 1u);
     placed.component->onStartDestroy(false);
     EXPECT_TRUE(manager().getCheckpoints().empty());
+}
+
+namespace
+{
+// The event classes of the game for the length of a test.
+struct GameEventClasses
+{
+    GameEventClasses()
+    {
+        registerEngineEventClasses(factory);
+        factory.RegisterObject<LKF_EventMPCFlag>(LKF_EventMPCFlag::GetClassCRCStatic());
+        setEventFactory(&factory);
+    }
+    ~GameEventClasses() { setEventFactory(previous); }
+    ObjectFactory factory{"testEvents"};
+    ObjectFactory* previous = getEventFactory();
+};
+} // namespace
+
+// Reaching a checkpoint records the character being played and hands the
+// checkpoint's flags to the activator and, once, to the main player.
+TEST_F(CheckpointsGame, AReachedCheckpointRecordsTheCharacterAndHandsItsFlagsOver)
+{
+    GameEventClasses classes;
+    join();
+    manager().setCurrentCharacter(MainChar5, false, Vec3d(NAN, NAN, NAN), StringID::Invalid, false, false, ActorRef());
+    CountingActor& player = addActor<CountingActor>("player");
+    CountingActor& helper = addActor<CountingActor>("helper");
+    manager().setMainActivePlayer(player.getRef());
+    CheckpointActor& first = addCheckpoint(0, 10.0f);
+    CheckpointActor& second = addCheckpoint(1, 20.0f);
+    for (CheckpointActor* checkpoint : {&first, &second})
+    {
+        checkpoint->component->setForceMainCharacter(false);
+        checkpoint->component->onActorLoaded(Pickable::HotReloadType_None);
+    }
+
+    EventTrigger on;
+    on.setActivated(true);
+    on.setActivator(player.getRef());
+    first.onEvent(&on);
+    EXPECT_EQ(first.component->getReachedCharacter(), MainChar5);
+    EXPECT_EQ(first.component->getPlayerIndex(false), MainChar5);
+    EXPECT_EQ(player.reachFlags, 1u); // the activator is the main player
+    manager().updateReachedCheckpoint();
+
+    on.setActivator(helper.getRef());
+    second.onEvent(&on);
+    EXPECT_EQ(second.component->getReachedCharacter(), MainChar5);
+    EXPECT_EQ(helper.reachFlags, 1u);
+    EXPECT_EQ(player.reachFlags, 2u);
+}
+
+// A checkpoint that triggers its children on teleport listens only while it
+// is loaded, and only to teleports to itself; unresolved links are skipped.
+TEST_F(CheckpointsGame, ATeleportToTheCheckpointTriggersItsLinkedChildren)
+{
+    CheckpointActor& target = addCheckpoint(0, 10.0f);
+    CheckpointActor& other = addCheckpoint(1, 20.0f);
+    CountingActor& door = addActor<CountingActor>("door");
+    LinkComponent* links = new (MemoryId::mId_Component) LinkComponent();
+    links->setActor(&target);
+    target.addComponent(links);
+    links->addChild(ObjectPath(String8("missing")));
+    links->addChild(ObjectPath(String8("door")));
+    target.component->setTriggerChildrenOnTeleport(true);
+    target.component->onFinalizeLoad();
+    other.component->onFinalizeLoad();
+
+    manager().teleportToCheckpoint(&other);
+    EXPECT_TRUE(door.triggers.empty());
+    manager().teleportToCheckpoint(&target);
+    EXPECT_EQ(door.triggers, std::vector<ObjectRef>{target.getRef()});
+
+    target.component->onStartDestroy(false);
+    manager().teleportToCheckpoint(&target);
+    EXPECT_EQ(door.triggers.size(), 1u);
+}
+
+// Tracking hears of each reached checkpoint by its index: the first only
+// starts the count, the same one again changes nothing, a new one moves the
+// current one to the last one and starts the death count again.
+TEST_F(CheckpointsGame, ReachedCheckpointsAreReportedToTracking)
+{
+    LKF_Tracking tracking;
+    join();
+    CheckpointActor& first = addCheckpoint(4, 10.0f);
+    CheckpointActor& second = addCheckpoint(7, 20.0f);
+    LKF_EventPlayerDeath death;
+
+    reach(first);
+    EXPECT_EQ(tracking.getCurrentCheckpointId(), 4u);
+    EXPECT_EQ(tracking.getLastCheckpointId(), 0xFFFFFFFFu);
+    tracking.onEvent(&death);
+    reach(first);
+    EXPECT_EQ(tracking.getCurrentCheckpointId(), 4u);
+    EXPECT_EQ(tracking.getDeathCount(), 1u);
+    reach(second);
+    EXPECT_EQ(tracking.getCurrentCheckpointId(), 7u);
+    EXPECT_EQ(tracking.getLastCheckpointId(), 4u);
+    EXPECT_EQ(tracking.getDeathCount(), 0u);
+
+    // A new sequence forgets them.
+    LKF_EventStartSequence start;
+    tracking.onEvent(&start);
+    EXPECT_EQ(tracking.getCurrentCheckpointId(), 0xFFFFFFFFu);
+    EXPECT_EQ(tracking.getLastCheckpointId(), 0xFFFFFFFFu);
+}
+
+namespace
+{
+// A played character that notes the checkpoints whose state it takes.
+class RecordingTavish : public LKF_Tavish
+{
+public:
+    void onCheckpointReached(Actor* checkpoint, bool fromLoad) override
+    {
+        EXPECT_FALSE(fromLoad);
+        reached.push_back(checkpoint);
+    }
+    std::vector<Actor*> reached;
+};
+
+class RecordingPlayer : public Actor
+{
+public:
+    RecordingPlayer()
+    {
+        tavish = new (MemoryId::mId_Component) RecordingTavish();
+        tavish->setActor(this);
+        addComponent(tavish);
+    }
+    RecordingTavish* tavish;
+};
+} // namespace
+
+// The character played at a reached checkpoint takes its state; a checkpoint
+// made for another character switches to it instead.
+TEST_F(CheckpointsGame, TheCharacterPlayedAtAReachedCheckpointTakesItsState)
+{
+    join();
+    RecordingPlayer& player = addActor<RecordingPlayer>("recording");
+    manager().setMainActivePlayer(player.getRef());
+    CheckpointActor& same = addCheckpoint(0, 10.0f);
+    CheckpointActor& other = addCheckpoint(1, 20.0f);
+    other.component->setMainCharacter(MainChar3);
+
+    reach(same);
+    EXPECT_EQ(player.tavish->reached, std::vector<Actor*>{&same});
+    reach(other);
+    EXPECT_EQ(player.tavish->reached.size(), 1u);
+    EXPECT_EQ(manager().getCurrentCharacter(), MainChar3);
 }

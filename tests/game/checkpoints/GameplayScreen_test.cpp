@@ -7,10 +7,18 @@
 #include "EngineObjects.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/SignFeedback/SignFeedbackManager.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
 #include "core/object/ObjectPath.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/World.h"
@@ -47,6 +55,33 @@ class GameplayScreen : public LKF_GS_Gameplay
 public:
     using LKF_GS_Gameplay::isPrefetchDone;
     ~GameplayScreen() override { m_world = nullptr; } // the test's world
+};
+
+// The clue, encyclopaedia, diary and sign managers of a test.
+struct HudScreens
+{
+    HudScreens()
+    {
+        LKF_ClueManager::s_instance = &clues;
+        LKF_WikiManager::s_instance = &wiki;
+        LKF_CharDiaManager::s_instance = &diaries;
+        SignFeedbackManager::s_instance = &signs;
+    }
+    // Every screen open, a sign shown over the target.
+    void open(ObjectRef signTarget)
+    {
+        clues.setOpen(true);
+        wiki.setOpen(true);
+        diaries.setOpen(true);
+        LKF_EventPlaySignFeedback sign;
+        sign.setSender(signTarget);
+        signs.onEvent(&sign);
+        ASSERT_TRUE(signs.hasRequest());
+    }
+    LKF_ClueManager clues;
+    LKF_WikiManager wiki;
+    LKF_CharDiaManager diaries;
+    SignFeedbackManager signs;
 };
 
 class GameplayScreenTest : public ::testing::Test
@@ -103,6 +138,32 @@ protected:
         game.data->getLevelState()->m_lastCheckpointText = text;
     }
     const String8& storedText() const { return game.data->getLevelState()->m_lastCheckpointText; }
+    // The played character and the dog in place, the screen prefetched,
+    // ready and activated. The character is the test's to delete; the dog
+    // goes through the world manager's deletion when the screen ends.
+    DogPlacingPlayer* startLevel()
+    {
+        Player* player = game.manager->getPlayer(0);
+        auto* character = new DogPlacingPlayer();
+        const StringID screenId(LKF_GameManager::GS_GameplayClassId);
+        player->registerActor(character->getRef(), 0, screenId, false, true, false, 0xFFFFFFFFu);
+        game.manager->connectPlayer(0, 0, false, false);
+        game.manager->activatePlayer(0);
+        player->changeGameMode(0, screenId);
+        game.manager->setMainActivePlayer(character->getRef());
+        auto* dog = new Actor();
+        dog->setStatusBits(Pickable::Status_PhysicalReady, true);
+
+        m_screen.startPrefetch();
+        game.manager->setDog(dog);
+        m_world.setActive(true);
+        m_screen.update(0.016f);
+        EXPECT_TRUE(m_screen.isReady());
+        m_screen.activate();
+        EXPECT_FALSE(m_screen.isReady());
+        m_screen.update(0.016f);
+        return character;
+    }
 
     EngineObjects m_objects{false};
     Game game;
@@ -199,27 +260,8 @@ TEST_F(GameplayScreenTest, ActivationStartsTheLevelAndAMapLoadHandsOverToTheLoad
         ->RegisterObject<LoadingProbe>(LKF_GameManager::GS_LoadingClassId);
     Singletons::m_this->setGameInterface(&screens);
     Player* player = game.manager->getPlayer(0);
-    // The dog goes through the world manager's deletion when the screen
-    // ends.
-    auto* character = new DogPlacingPlayer();
-    const StringID screenId(LKF_GameManager::GS_GameplayClassId);
-    player->registerActor(character->getRef(), 0, screenId, false, true, false, 0xFFFFFFFFu);
-    game.manager->connectPlayer(0, 0, false, false);
-    game.manager->activatePlayer(0);
-    player->changeGameMode(0, screenId);
-    game.manager->setMainActivePlayer(character->getRef());
+    DogPlacingPlayer* character = startLevel();
     const ActorRef characterRef = character->getRef();
-    auto* dog = new Actor();
-    dog->setStatusBits(Pickable::Status_PhysicalReady, true);
-
-    m_screen.startPrefetch();
-    game.manager->setDog(dog);
-    m_world.setActive(true);
-    m_screen.update(0.016f);
-    ASSERT_TRUE(m_screen.isReady());
-    m_screen.activate();
-    EXPECT_FALSE(m_screen.isReady());
-    m_screen.update(0.016f);
     EXPECT_TRUE(m_screen.isActive());
     EXPECT_EQ(game.manager->getCurrentGameScreen(), &m_screen);
     EXPECT_TRUE(game.manager->isHudEnabled());
@@ -259,4 +301,84 @@ TEST_F(GameplayScreenTest, ActivationStartsTheLevelAndAMapLoadHandsOverToTheLoad
     Singletons::m_this->setGameInterface(nullptr);
     player->unregisterActor(characterRef);
     delete character;
+}
+
+// Activation clears the clue, encyclopaedia and sign screens; while active
+// the screen records the credits requests and, on the two far maps, the
+// main camera sees further until the screen goes.
+TEST_F(GameplayScreenTest, AnActiveLevelStartsCleanRecordsTheCreditsAndWidensTheFarMapsCamera)
+{
+    struct Case
+    {
+        u32 mapTag;
+        f32 activeFar;
+    };
+    const Case cases[] = {
+        {LKF_GS_Gameplay::FarMapTagA, 1500.0f},
+        {LKF_GS_Gameplay::FarMapTagB, 1500.0f},
+        {StringID("map_a").getId(), 1000.0f},
+    };
+    View* view = View::createView("main", 0, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    Camera* camera = view->getCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_EQ(camera->getFar(), 1000.0f);
+    HudScreens hud;
+    Player* player = game.manager->getPlayer(0);
+    // The map of the level is the current one (its request is not needed).
+    ASSERT_TRUE(game.manager->loadMap(Path("world/a/map_a.isc")));
+    game.manager->invalidateMapLoadRequest();
+    ASSERT_NE(game.manager->getCurrentMapConfig(), nullptr);
+    ASSERT_FALSE(m_screen.isCreditsLaunched());
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mapTag);
+        game.config.m_maps[0].m_tag = StringID(c.mapTag);
+        m_screen.setWorld(&m_world);
+        hud.open(m_first->getRef());
+
+        DogPlacingPlayer* character = startLevel();
+        ASSERT_TRUE(m_screen.isActive());
+        EXPECT_FALSE(hud.clues.isOpen());
+        EXPECT_FALSE(hud.wiki.isOpen());
+        EXPECT_TRUE(hud.diaries.isOpen()); // the diary stays as it was
+        EXPECT_FALSE(hud.signs.hasRequest());
+        EXPECT_EQ(camera->getFar(), c.activeFar);
+
+        QD2_EventLaunchCredits launch;
+        launch.setFlag(true);
+        game.events.broadcastEvent(&launch);
+        QD2_EventStopCredits stop;
+        game.events.broadcastEvent(&stop);
+        EXPECT_TRUE(m_screen.isCreditsLaunched());
+        EXPECT_TRUE(m_screen.getCreditsLaunchFlag());
+        EXPECT_TRUE(m_screen.isCreditsStopped());
+
+        m_screen.setWorld(nullptr); // the test's world is not the world manager's to delete
+        m_screen.deactivate();
+        EXPECT_EQ(camera->getFar(), 1000.0f);
+        EXPECT_EQ(m_screen.getSavedCameraFar(), 0.0f);
+        // No longer listening: a later launch is not seen.
+        EXPECT_FALSE(game.events.isEventRegistered(QD2_EventLaunchCredits::GetClassCRCStatic(), &m_screen));
+        player->unregisterActor(character->getRef());
+        delete character;
+    }
+    View::deleteView(view);
+}
+
+// A checkpoint load closes the clue, encyclopaedia and diary screens and
+// drops the signs shown.
+TEST_F(GameplayScreenTest, ACheckpointLoadClosesTheHudScreensAndDropsTheSigns)
+{
+    HudScreens hud;
+    hud.open(m_first->getRef());
+    game.manager->setGameScreen(&m_screen);
+    game.manager->checkpointLoad();
+    EXPECT_FALSE(hud.clues.isOpen());
+    EXPECT_FALSE(hud.wiki.isOpen());
+    EXPECT_FALSE(hud.diaries.isOpen());
+    EXPECT_FALSE(hud.signs.hasRequest());
+    game.manager->resetCurrentGameScreen(&m_screen, LKF_GS_Gameplay::GetClassCRCStatic());
 }

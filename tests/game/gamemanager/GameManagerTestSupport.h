@@ -8,11 +8,13 @@
 #include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
+#include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "core/object/ObjectFactory.h"
 #include "core/string/String8.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventFactory.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/IEventListener.h"
 #include "engine/singleton/Singletons.h"
@@ -90,6 +92,10 @@ public:
     {
         String8::createThreadsData();
         Singletons::m_this->m_eventManager = &events;
+        // Checkpoints hold the player flags event in their data.
+        eventClasses.RegisterObject<LKF_EventMPCFlag>(LKF_EventMPCFlag::GetClassCRCStatic());
+        previousEventClasses = getEventFactory();
+        setEventFactory(&eventClasses);
         factory.RegisterObject<LKF_PersistentGameData_Universe>(LKF_PersistentGameData_Universe::GetClassCRCStatic());
         factory.RegisterObject<LKF_PersistentGameData_Level>(LKF_PersistentGameData_Level::GetClassCRCStatic());
         setPersistentGameDataFactory(&factory);
@@ -104,6 +110,7 @@ public:
         delete GameDataManager::s_instance;
         manager.reset();
         setPersistentGameDataFactory(nullptr);
+        setEventFactory(previousEventClasses);
         Singletons::m_this->m_eventManager = nullptr;
         String8::deleteThreadsData();
     }
@@ -120,6 +127,8 @@ public:
     LKF_PersistentGameData_Universe& universe() { return *data->getGameUniverse(); }
 
     EventManager events;
+    ObjectFactory eventClasses{"gameTestEvents"};
+    ObjectFactory* previousEventClasses = nullptr;
     ObjectFactory factory{"persistentGameData"};
     LKF_GameManagerConfig_Template config;
     std::unique_ptr<TestGameManager> manager;

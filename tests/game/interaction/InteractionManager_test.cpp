@@ -4,10 +4,13 @@
 // registry following the items' active state and life.
 
 #include "ItemWorld.h"
+#include "PlainGFXAdapter.h"
 
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Interaction/InGameInteraction.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/physics/PhysShapes.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +132,35 @@ TEST_F(InteractionManagerTest, ADetectShapeReplacesTheTouchRadius)
     item->getInteraction().m_detectShape = nullptr;
     EXPECT_EQ(pick(2.5f, 2.0f), refOf(item));
     EXPECT_EQ(pick(2.1f, 3.3f), ActorRef());
+}
+
+TEST_F(InteractionManagerTest, DistancesAreMeasuredOnTheMainCharactersPlane)
+{
+    // A camera 10 in front of the character's plane (depth 0): an item 2.5
+    // deeper at x = 4 is seen at x = 3.2 on that plane.
+    ZOR::Test::PlainGFXAdapter adapter;
+    adapter.setResolution(1024, 768, false);
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    view->createCamera();
+    view->setMainView();
+    view->setCurrentView();
+    view->apply();
+    view->getCamera()->setPosition(Vec3d(0.0f, 0.0f, 10.0f));
+
+    Actor* character = addActor(0.0f, 0.0f, 0.0f);
+    InteractionManager::m_mainCharacter = character;
+    LKF_InteractiveGenComponent* item = addRegistered(4.0f, 0.0f, -2.5f);
+    item->setTouchRadius(0.3f);
+    const auto pick = [&](f32 x) { return manager().getClosestFreeOverlapInteractive(Vec3d(x, 0, 0), 2, character); };
+    EXPECT_EQ(pick(3.2f), refOf(item));
+    EXPECT_EQ(pick(4.0f), ActorRef());
+
+    Vec2d point;
+    manager().ActivateSelectedInteraction(refOf(item));
+    ASSERT_TRUE(manager().InteractionIsSelected(point));
+    EXPECT_NEAR(point.x, 3.2f, 1e-3f);
+    InteractionManager::m_mainCharacter = nullptr;
+    View::deleteAll();
 }
 
 TEST_F(InteractionManagerTest, TheRegistryFollowsTheItemsStateAndLife)

@@ -1,5 +1,9 @@
 #include "MainMenuTestSupport.h"
 
+#include "LKF/Basic/LKF_Tracking.h"
+#include "LKF/Mobile/LKF_ArtWorksMenu.h"
+#include "LKF/Mobile/LKF_OptionMobilePage.h"
+#include "LKF/Mobile/Social/LKF_SocialMenu.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "gameplay/GameInterface.h"
 
@@ -341,4 +345,92 @@ TEST(MainMenuFlow, PlayWithASaveOpensTheMissionMap)
         EXPECT_EQ(menu.screen->getState(), MM::State_Downloading);
         EXPECT_EQ(menu.screen->getRequestedMapPath(), map.m_path);
     }
+}
+
+namespace
+{
+// A page shown under the menu id of the screen's page (its actor's name
+// would give it).
+template <typename Page, u32 MenuId>
+class PageUnderId : public Page
+{
+public:
+    StringID getFriendlyID() const override { return StringID(MenuId); }
+};
+} // namespace
+
+// The options, social and artworks pages hand back to the main page once
+// they are leaving; the options page's edited options are saved then.
+TEST(MainMenuFlow, LeavingPagesReturnToTheMainPage)
+{
+    PageUnderId<LKF_OptionMobilePage, MM::LKF_Mobile_UI_MENU_OPTION_ID> options;
+    PageUnderId<LKF_SocialMenu, MM::LKF_Mobile_GameManager_Social_ID> social;
+    PageUnderId<LKF_ArtWorksMenu, MM::LKF_Mobile_UI_MENU_ARTWORKMENU_ID> artworks;
+    struct Row
+    {
+        const char* name;
+        UIMenuInterface* page;
+        void (*open)(Menu&);
+        void (*leave)(UIMenuInterface*);
+        u32 state;
+    };
+    const Row rows[] = {
+        {"options", &options, [](Menu& menu) { menu.choose(MM::OptionsItemId); },
+         [](UIMenuInterface* page)
+         { static_cast<LKF_OptionMobilePage*>(page)->setState(LKF_OptionMobilePage::State_Leaving); },
+         MM::State_ChoseOption},
+        {"social", &social, [](Menu& menu) { menu.screen->startSocialMenu(); },
+         [](UIMenuInterface* page) { static_cast<LKF_SocialMenu*>(page)->setState(LKF_SocialMenu::State_Leaving); },
+         MM::State_SocialMenu},
+        {"artworks", &artworks, [](Menu& menu) { menu.choose(MM::ArtWorksItemId); },
+         [](UIMenuInterface* page) { static_cast<LKF_ArtWorksMenu*>(page)->setState(LKF_ArtWorksMenu::State_Leaving); },
+         MM::State_ArtWorksMenu},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Menu menu;
+        bool subtitles = false;
+        if (UIMenuInterface* plain = menu.menus.getUIMenu(row.page->getFriendlyID()))
+            menu.menus.unregisterUIMenu(plain);
+        menu.menus.registerUIMenu(row.page);
+        menu.boot();
+        ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
+        menu.screen->update(0.0f);
+        row.open(menu);
+        ASSERT_EQ(menu.screen->getState(), row.state);
+        ASSERT_EQ(menu.screen->getCurrentMenu(), row.page);
+        menu.screen->update(0.0f);
+        EXPECT_EQ(menu.screen->getState(), row.state); // still open
+        if (row.state == MM::State_ChoseOption)
+        {
+            ASSERT_NE(menu.manager->getEditedOptions(), nullptr);
+            subtitles = !menu.world.universe().m_options.m_subtitles;
+            menu.manager->toggleEditedOption(0x1A655718u); // the subtitles item
+        }
+
+        row.leave(row.page);
+        menu.screen->update(0.0f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
+        if (row.state == MM::State_ChoseOption)
+        {
+            EXPECT_EQ(menu.manager->getEditedOptions(), nullptr);
+            EXPECT_EQ(menu.world.universe().m_options.m_subtitles, subtitles); // saved
+        }
+        menu.screen.reset();
+        menu.menus.unregisterUIMenu(row.page);
+    }
+}
+
+// Each start of the main page counts a session; tracking hears that the
+// game starts.
+TEST(MainMenuFlow, TheMainPageCountsASessionAndStartsTheGameForTracking)
+{
+    Menu menu;
+    LKF_Tracking tracking;
+    const u32 sessions = menu.world.universe().m_sessionNumber;
+    menu.boot();
+    ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
+    EXPECT_EQ(menu.world.universe().m_sessionNumber, sessions + 1);
+    EXPECT_TRUE(tracking.isGameStarted());
 }

@@ -6,10 +6,10 @@
 #include "BigEndianBytes.h"
 #include "TavishFixture.h"
 
+#include "LKF/GPE/InteractiveGenComponent.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/physics/PhysShapes.h"
 #include "engine/zinput/TouchSurfacesManager.h"
-#include "LKF/GPE/InteractiveGenComponent.h"
 #include "gameplay/AI/FluidSimulation/QD2_SoftCollisionSimulationFluid.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
@@ -342,7 +342,8 @@ TEST_F(TavishCheckpoint, LoadingPutsTheSavedItemBackOrAsksItsBox)
         const char* name;
         bool itemAlive;
         bool box;
-    } cases[] = {{"item still there", true, true}, {"item gone, box", false, true}, {"item gone, no box", false, false}};
+    } cases[] = {
+        {"item still there", true, true}, {"item gone, box", false, true}, {"item gone, no box", false, false}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -387,4 +388,26 @@ TEST_F(TavishCore, TouchListenerWhileActiveOnlyForAnAttachedComponent)
     loose.onBecomeInactive();
     EXPECT_EQ(touches.getListenerCount(gameplay), 1u);
     tavish->onBecomeInactive();
+}
+
+TEST_F(TavishCore, ActivationTakesTheItemHandedOverByTheGameManager)
+{
+    auto* interactive = new LKF_InteractiveGenComponent();
+    Actor* item = placeActor(Vec3d(0.0f, 0.0f, 0.0f), {interactive});
+    manager().setCurrentCharacter(MainChar2, true, Vec3d(0.0f, 0.0f, 0.0f), StringID::Invalid, false, false,
+                                  item->getRef());
+    ASSERT_EQ(manager().getItemToForce(), item->getRef());
+    LKF_Tavish* tavish = makeCharacter();
+    EXPECT_EQ(tavish->m_carriedItem, item->getRef());
+    EXPECT_TRUE(tavish->m_carriedItemPending) << "taken at the next update";
+    EXPECT_FALSE(tavish->m_carriedInHand);
+    EXPECT_FALSE(manager().getItemToForce().isValid());
+
+    // The game manager forcing an item in hand replaces the one in hand.
+    auto* otherInteractive = new LKF_InteractiveGenComponent();
+    Actor* other = placeActor(Vec3d(0.0f, 0.0f, 0.0f), {otherInteractive});
+    tavish->forceItemRef(other->getRef(), true);
+    EXPECT_EQ(tavish->m_carriedItem, other->getRef());
+    EXPECT_EQ(otherInteractive->getStatus(), 1u);
+    EXPECT_TRUE(tavish->m_carriedInHand);
 }

@@ -8,14 +8,13 @@
 // cooked to bytes and read back, as a level's template would be; tests adjust
 // it before makeCharacter().
 
+#include "../../engine/components/ComponentTestSupport.h"
 #include "../gamemanager/GameManagerTestSupport.h"
 
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
-#include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/object/IdServer.h"
-#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
@@ -32,26 +31,17 @@
 
 namespace ZOR::TavishTest
 {
-// The bytes of a template's fields (no class id), as cooked files hold them.
+// The bytes of an object's fields (no class id), as cooked files hold them,
+// and the read of such bytes (false when it failed).
 template <typename T>
-std::string cookFields(T& object, u32 flags = ESerialize_Data_Load)
+std::string cookFields(T& object)
 {
-    ArchiveMemory archive;
-    CSerializerObjectBinary writer(&archive, false);
-    object.Serialize(&writer, flags);
-    return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+    return componentstest::writeFields(object, ESerialize_Data_Load);
 }
-
-// Reads fields written as cookFields writes them; false when the read failed.
 template <typename T>
-bool readFields(T& object, const std::string& bytes, u32 flags = ESerialize_Data_Load)
+bool readFields(T& object, const std::string& bytes)
 {
-    ArchiveMemory archive;
-    archive.serializeInternalWrite(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
-    archive.rewindForReading();
-    CSerializerObjectBinary reader(&archive, false);
-    object.Serialize(&reader, flags);
-    return !reader.hasFailed();
+    return componentstest::readFields(object, bytes, ESerialize_Data_Load);
 }
 
 // Which sibling components the character actor gets.

@@ -5,6 +5,10 @@
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
+#include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/SignFeedback/SignFeedbackManager.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
+#include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
 #include "core/math/AABB3d.h"
 #include "core/math/Color.h"
 #include "core/math/Vec3d.h"
@@ -13,6 +17,8 @@
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/events/EventManager.h"
 #include "engine/resources/PreloadManager.h"
 #include "engine/scene/World.h"
@@ -53,6 +59,7 @@ bool isLoadPending(const World* world)
 
 LKF_GS_Gameplay::~LKF_GS_Gameplay()
 {
+    listenToCredits(false);
     destroyBaseWorld();
 }
 
@@ -250,6 +257,12 @@ void LKF_GS_Gameplay::startActive()
             dog->postLoadCheckpointData();
     }
     deletePrefetchView();
+    if (LKF_ClueManager* clues = LKF_ClueManager::s_instance)
+        clues->reset();
+    if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
+        wiki->ResetWiki();
+    if (SignFeedbackManager* signs = SignFeedbackManager::s_instance)
+        signs->startMap();
 
     manager->setGameScreen(this);
     if (m_baseWorld != nullptr)
@@ -284,6 +297,7 @@ void LKF_GS_Gameplay::startActive()
     }
     if (EventDelayHandler* delays = EventDelayHandler::s_instance)
         delays->reset();
+    listenToCredits(true);
 
     if (const MapConfig* map = manager->getCurrentMapConfig())
     {
@@ -303,7 +317,56 @@ void LKF_GS_Gameplay::startActive()
         start.setCheckpointCount(highest + 1);
         if (EventManager* events = eventManager())
             events->broadcastEvent(&start);
+        if (map->m_tag == StringID(FarMapTagA) || map->m_tag == StringID(FarMapTagB))
+            widenCameraFar();
     }
+}
+
+void LKF_GS_Gameplay::widenCameraFar()
+{
+    Camera* camera = View::m_mainView != nullptr ? View::m_mainView->getCamera() : nullptr;
+    if (camera == nullptr)
+        return;
+    if (m_savedCameraFar == 0.0f)
+        m_savedCameraFar = camera->getFar();
+    camera->setFar(FarMapCameraFar);
+}
+
+void LKF_GS_Gameplay::restoreCameraFar()
+{
+    Camera* camera = View::m_mainView != nullptr ? View::m_mainView->getCamera() : nullptr;
+    if (m_savedCameraFar == 0.0f || camera == nullptr)
+        return;
+    camera->setFar(m_savedCameraFar);
+    m_savedCameraFar = 0.0f;
+}
+
+void LKF_GS_Gameplay::listenToCredits(bool listen)
+{
+    EventManager* events = eventManager();
+    if (listen == m_listensToCredits || events == nullptr)
+        return;
+    for (u32 id : {QD2_EventLaunchCredits::GetClassCRCStatic(), QD2_EventStopCredits::GetClassCRCStatic()})
+    {
+        if (listen)
+            events->registerEvent(id, this);
+        else
+            events->unregisterEvent(id, this);
+    }
+    m_listensToCredits = listen;
+}
+
+void LKF_GS_Gameplay::onEvent(Event* event)
+{
+    if (event == nullptr)
+        return;
+    if (event->IsClassCRC(QD2_EventLaunchCredits::GetClassCRCStatic()))
+    {
+        m_creditsLaunched = true;
+        m_creditsLaunchFlag = static_cast<const QD2_EventLaunchCredits*>(event)->getFlag();
+    }
+    else if (event->IsClassCRC(QD2_EventStopCredits::GetClassCRCStatic()))
+        m_creditsStopped = true;
 }
 
 void LKF_GS_Gameplay::setVoiceCommand(u32 command, bool& enabled, bool wanted)
@@ -419,7 +482,9 @@ void LKF_GS_Gameplay::updateFadeToMap(f32)
 
 void LKF_GS_Gameplay::deactivate()
 {
+    restoreCameraFar();
     LKF_GameScreen::deactivate();
+    listenToCredits(false);
     LKF_GameManager* manager = game();
     if (manager != nullptr)
     {

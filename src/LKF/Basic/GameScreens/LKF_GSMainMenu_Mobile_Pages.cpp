@@ -3,7 +3,11 @@
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile_Services.h"
 #include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
+#include "LKF/Basic/LKF_Tracking.h"
+#include "LKF/Mobile/LKF_ArtWorksMenu.h"
+#include "LKF/Mobile/LKF_OptionMobilePage.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
+#include "LKF/Mobile/Social/LKF_SocialMenu.h"
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
@@ -99,6 +103,8 @@ void LKF_GS_MainMenu_Mobile::startMainPage(bool fromSocial)
         manager->loadOptions();
     if (LKF_PersistentGameData_Universe* current = universe())
         ++current->m_sessionNumber;
+    if (LKF_Tracking* tracking = LKF_Tracking::getptr())
+        tracking->gameStart();
     if (Pickable* pressStart = findInMenuWorld(PressStartGroupName); pressStart != nullptr && !pressStart->isRunning())
         GRP_Pause(pressStart, false);
     updateMainPage(0.0f);
@@ -258,6 +264,17 @@ void LKF_GS_MainMenu_Mobile::startChoseOption()
 
 void LKF_GS_MainMenu_Mobile::updateChoseOption()
 {
+    const auto* page = dynamic_cast<const LKF_OptionMobilePage*>(m_currentMenu);
+    if (page != nullptr && page->getState() == LKF_OptionMobilePage::State_Leaving)
+    {
+        if (LKF_GameManager* manager = game())
+        {
+            manager->saveOptions();
+            manager->deleteEditedOptions();
+        }
+        startMainPage(false);
+        return;
+    }
     checkMapLoad();
 }
 
@@ -269,6 +286,9 @@ void LKF_GS_MainMenu_Mobile::startSocialMenu()
 
 void LKF_GS_MainMenu_Mobile::updateSocialMenu()
 {
+    const auto* page = dynamic_cast<const LKF_SocialMenu*>(m_currentMenu);
+    if (page != nullptr && page->getState() == LKF_SocialMenu::State_Leaving)
+        startMainPage(true);
     checkMapLoad();
 }
 
@@ -281,6 +301,9 @@ void LKF_GS_MainMenu_Mobile::startArtWorksMenu()
 
 void LKF_GS_MainMenu_Mobile::updateArtWorksMenu()
 {
+    const auto* page = dynamic_cast<const LKF_ArtWorksMenu*>(m_currentMenu);
+    if (page != nullptr && page->getState() == LKF_ArtWorksMenu::State_Leaving)
+        startMainPage(false);
     checkMapLoad();
 }
 

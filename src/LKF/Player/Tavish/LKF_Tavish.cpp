@@ -264,6 +264,9 @@ void LKF_Tavish::onFinalizeLoad()
         own->setThirdButtonOffset(Vec2d(0.0f, 1.8f));
     }
 
+    if (m_phantom != nullptr)
+        m_phantom->setShape(StringID(k_phantomShapeId));
+
     m_stateMachine.initialize(this, &tpl->m_stateMachineTemplate);
     m_stateMachine.m_animComponent = m_animComponent;
     disableIKTargets(m_ikComponent);
@@ -454,6 +457,8 @@ void LKF_Tavish::onCheckpointLoaded()
 
     m_digGround = false;
     m_savedDepth = k_noSavedDepth;
+    if (m_phantom != nullptr)
+        m_phantom->setShape(StringID(k_phantomShapeId));
     m_crushActor = nullptr;
     m_crushLastPos = Vec2d(0.0f, 0.0f);
     m_crushMoveCount = 0;

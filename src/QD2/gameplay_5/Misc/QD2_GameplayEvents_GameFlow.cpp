@@ -4,6 +4,12 @@
 
 namespace ZOR
 {
+void QD2_EventLaunchCredits::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    Event::SerializeImpl(serializer, flags);
+    serializer->Serialize(nullptr, m_flag);
+}
+
 void QD2_EventLoadMap::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);

@@ -16,7 +16,8 @@
 // (QD2/gameplay_1/Camera).
 //
 // The launch-credits and stop-credits requests that the gameplay screen
-// listens for are ids only: no class of either exists.
+// listens for are made by code only: no factory knows them, so no data
+// holds them.
 
 namespace ZOR
 {
@@ -45,6 +46,26 @@ class QD2_EventPlayAppearFX : public Event
 class QD2_EventPlayTransformFX : public Event
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventPlayTransformFX, Event)
+};
+
+// Asks for the credits to roll; the flag follows the Event fields.
+class QD2_EventLaunchCredits : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventLaunchCredits, Event)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    bool getFlag() const { return m_flag; }
+    void setFlag(bool flag) { m_flag = flag; }
+
+protected:
+    bool m_flag = false;
+};
+
+// Asks for the credits to stop.
+class QD2_EventStopCredits : public Event
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_EventStopCredits, Event)
 };
 
 // Asks the game to load the map at mapPath.

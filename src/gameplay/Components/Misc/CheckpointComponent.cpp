@@ -5,8 +5,12 @@
 #include "engine/actors/Actor.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventFactory.h"
+#include "engine/events/EventManager.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/World.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Trigger/TriggerComponent.h"
 #include "gameplay/Managers/GameManager.h"
 
@@ -49,6 +53,7 @@ void CheckpointComponent::DisguiseElement::Serialize(CSerializerObject* serializ
 
 CheckpointComponent::~CheckpointComponent()
 {
+    listenToTeleports(false);
     delete m_reachFlags;
 }
 
@@ -135,10 +140,32 @@ bool CheckpointComponent::canSpawnPlayer() const
     return static_cast<const CheckpointComponent_Template*>(m_template)->m_canSpawnPlayer;
 }
 
-void CheckpointComponent::getPlayerSpawnPos(u32, u32 order, Vec2d& out) const
+Vec2d CheckpointComponent::getPlayerSpawnPos(u32, u32 spawnRank, Actor** spawnActor) const
 {
-    out = m_actor != nullptr ? m_actor->get2DPos() : Vec2d::Zero();
-    out.x += static_cast<f32>(order) * m_playerSpacing;
+    if (m_actor == nullptr)
+        return Vec2d::Zero();
+    if (const LinkComponent* link = m_actor->GetComponent<LinkComponent>())
+    {
+        const StringID rankTag(SpawnRankTagId);
+        for (const LinkComponent::ChildEntry& child : link->getChildren())
+        {
+            u32 rank = 0;
+            if (!child.getTagValue(rankTag, rank) || rank != spawnRank)
+                continue;
+            Pickable* place = link->getChildObject(child.m_path);
+            if (place == nullptr)
+                continue;
+            if (spawnActor != nullptr)
+                *spawnActor = place->IsClassCRC(Actor::GetClassCRCStatic()) ? static_cast<Actor*>(place) : nullptr;
+            return place->get2DPos();
+        }
+    }
+    return m_actor->get2DPos();
+}
+
+Vec2d CheckpointComponent::getPrefetchPos() const
+{
+    return m_actor != nullptr ? m_actor->get2DPos() : Vec2d::Zero();
 }
 
 i32 CheckpointComponent::getPlayerIndex(bool restart) const
@@ -169,8 +196,17 @@ void CheckpointComponent::onEvent(Event* event)
     if (event->IsClassCRC(EventTrigger::GetClassCRCStatic()))
     {
         const EventTrigger* trigger = static_cast<const EventTrigger*>(event);
-        if (m_enabled && trigger->getActivated())
-            checkpointReached(trigger->getActivator());
+        const ObjectRef activator = trigger->getActivator();
+        if (!m_enabled || !trigger->getActivated())
+            return;
+        checkpointReached(activator);
+        sendReachFlags(activator);
+        return;
+    }
+    if (event->IsClassCRC(EventTeleportToCheckpoint::GetClassCRCStatic()))
+    {
+        if (static_cast<const EventTeleportToCheckpoint*>(event)->getCheckpoint() == m_actor)
+            triggerChildren();
         return;
     }
     if (!event->IsClassCRC(EventActivateCheckpoint::GetClassCRCStatic()))
@@ -184,8 +220,59 @@ void CheckpointComponent::onEvent(Event* event)
 
 void CheckpointComponent::checkpointReached(ObjectRef activator)
 {
-    if (GameManager::s_instance != nullptr && m_actor != nullptr)
-        GameManager::s_instance->onReachedCheckpoint(m_actor->getRef(), activator, true);
+    GameManager* manager = GameManager::s_instance;
+    if (manager == nullptr || m_actor == nullptr)
+        return;
+    m_reachedCharacter = manager->getCurrentMainCharacter();
+    manager->onReachedCheckpoint(m_actor->getRef(), activator, true);
+}
+
+void CheckpointComponent::sendReachFlags(ObjectRef activator)
+{
+    // A checkpoint made without data sends the flags' defaults.
+    if (getOrCreateReachFlags() == nullptr)
+        return;
+    BaseObject* reached = activator.getObject();
+    if (reached != nullptr && reached->IsClassCRC(Pickable::GetClassCRCStatic()))
+        static_cast<Pickable*>(reached)->onEvent(m_reachFlags);
+    const GameManager* manager = GameManager::s_instance;
+    const ActorRef mainPlayer = manager != nullptr ? manager->getMainActivePlayer() : ActorRef();
+    if (mainPlayer.getValue() == activator.getValue())
+        return;
+    if (Actor* player = mainPlayer.getActor())
+        player->onEvent(m_reachFlags);
+}
+
+void CheckpointComponent::triggerChildren()
+{
+    LinkComponent* link = m_actor->GetComponent<LinkComponent>();
+    if (link == nullptr)
+        return;
+    EventTrigger trigger;
+    trigger.setSender(m_actor->getRef());
+    trigger.setActivator(m_actor->getRef());
+    trigger.setActivated(true);
+    trigger.setFromRetriggerOnCheckpoint(false);
+    // A child's handling may change the list: indices, checked each time.
+    for (u32 i = 0; i < link->getChildren().size(); ++i)
+    {
+        if (Pickable* child = SceneObjectPathUtils::getObjectFromRelativePath(m_actor, link->getChildren()[i].m_path))
+            child->onEvent(&trigger);
+    }
+}
+
+void CheckpointComponent::listenToTeleports(bool listen)
+{
+    if (listen == m_listensToTeleports)
+        return;
+    EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
+    if (events == nullptr)
+        return;
+    if (listen)
+        events->registerEvent(EventTeleportToCheckpoint::GetClassCRCStatic(), this);
+    else
+        events->unregisterEvent(EventTeleportToCheckpoint::GetClassCRCStatic(), this);
+    m_listensToTeleports = listen;
 }
 
 void CheckpointComponent::registerCheckpoint()
@@ -211,6 +298,8 @@ void CheckpointComponent::unregisterCheckpoint()
 void CheckpointComponent::onFinalizeLoad()
 {
     ActorComponent::onFinalizeLoad();
+    if (m_triggerChildrenOnTeleport)
+        listenToTeleports(true);
     registerCheckpoint();
 }
 
@@ -230,5 +319,6 @@ void CheckpointComponent::onStartDestroy(bool hotReload)
 {
     ActorComponent::onStartDestroy(hotReload);
     unregisterCheckpoint();
+    listenToTeleports(false);
 }
 } // namespace ZOR

@@ -43,24 +43,36 @@ public:
     void onActorLoaded(Pickable::HotReloadType hotReload) override;
     // EventActivateCheckpoint sets the enabled flag; when set, the actor's
     // TriggerComponent may fire again. An activating EventTrigger while
-    // enabled reaches the checkpoint.
+    // enabled reaches the checkpoint, then hands the reach flags to the
+    // activator and to the main player. EventTeleportToCheckpoint naming
+    // this actor (heard only with triggerChildrenOnTeleport) triggers the
+    // linked children.
     void onEvent(Event* event) override;
     // The enabled flag, the reached character and the saved flag: what
     // survives a checkpoint restore.
     void SerializePersistent(CSerializerObject* serializer, u32 flags) override;
 
-    // Tells the game manager that the activator reached this checkpoint.
+    // Where the spawnRank-th player placed here goes: the first linked child
+    // whose tag SpawnRankTagId equals the rank and that resolves (its actor
+    // into spawnActor when given), else the checkpoint's own position
+    // (spawnActor untouched). playerSlot is not used.
+    virtual Vec2d getPlayerSpawnPos(u32 playerSlot, u32 spawnRank, Actor** spawnActor) const;
+    // The players face the way the checkpoint actor is flipped.
+    virtual bool getPlayerSpawnFlipped() const;
+    // The checkpoint actor's 2D position.
+    virtual Vec2d getPrefetchPos() const;
+    // Records the played character, then tells the game manager that the
+    // activator reached this checkpoint.
     virtual void checkpointReached(ObjectRef activator);
+
+    // The link tag naming a player's spawn rank.
+    static constexpr u32 SpawnRankTagId = 0xD354336Eu;
 
     u32 getIndex() const { return m_index; }
     void setIndex(u32 index) { m_index = index; }
     // The template's option; true without a template.
     bool canSpawnPlayer() const;
     bool isEnabled() const { return m_enabled; }
-    // The actor's 2D position moved along x by order spacings.
-    void getPlayerSpawnPos(u32 playerIndex, u32 order, Vec2d& out) const;
-    bool getPlayerSpawnFlipped() const;
-    void setPlayerSpacing(f32 spacing) { m_playerSpacing = spacing; }
 
     // The character played here (an e_LKF_MainChar value): the configured
     // one when it is forced (always, or for a restart when forced on
@@ -98,6 +110,7 @@ public:
     void onStartDestroy(bool hotReload) override;
 
     bool getTriggerChildrenOnTeleport() const { return m_triggerChildrenOnTeleport; }
+    void setTriggerChildrenOnTeleport(bool trigger) { m_triggerChildrenOnTeleport = trigger; }
     // The dog (and a character that can) wears its gas mask here.
     bool getGasMask() const { return m_gasMask; }
     void setGasMask(bool gasMask) { m_gasMask = gasMask; }
@@ -137,7 +150,6 @@ public:
 
 private:
     u32 m_index = 0;
-    f32 m_playerSpacing = 1.0f;
     // Kept in the scene data; nothing reads it.
     bool m_reservedSceneFlag = false;
     bool m_saveGameOnReach = false;
@@ -158,11 +170,18 @@ private:
     DisguiseElementList m_disguiseElements;
     i32 m_characterRenderSetting = 0;
     i32 m_dogRenderSetting = 0;
-    bool m_registered = false; // runtime
+    bool m_registered = false;         // runtime
+    bool m_listensToTeleports = false; // runtime
 
     // The reach flags event in place, inside its own group; fails the pass
     // when the event factory cannot make it.
     void serializeReachFlags(CSerializerObject* serializer, u32 flags);
+    // Sends the reach flags to the activator and, when it is another actor,
+    // to the main player.
+    void sendReachFlags(ObjectRef activator);
+    // An activating trigger, from this actor, to every linked child found.
+    void triggerChildren();
+    void listenToTeleports(bool listen);
 };
 
 class CheckpointComponent_Template : public ActorComponent_Template
