@@ -151,6 +151,41 @@ Vec2d LKF_InteractiveGenComponent::getEntryPos() const
     return m_actor->get2DPos() + Vec2d(x, m_entryOffset.y);
 }
 
+bool LKF_InteractiveGenComponent::canBeKeptAtWaist() const
+{
+    if (m_heavy)
+        return false;
+    switch (m_itemType)
+    {
+    case 4:
+    case 13:
+    case 17:
+    case 18:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool LKF_InteractiveGenComponent::isThrowable() const
+{
+    switch (m_itemType)
+    {
+    case 1:
+    case 2:
+    case 7:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 35:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool LKF_InteractiveGenComponent::agreesToDisplayFeedback(const Actor*) const
 {
     return true;

@@ -142,9 +142,11 @@ public:
     const ActorRef& getSpawnerRef() const { return m_spawnerRef; }
     void setSpawnerRef(const ActorRef& spawner) { m_spawnerRef = spawner; }
 
-    // A light item with the waist option may be kept at the waist.
-    bool canBeKeptAtWaist() const { return !m_heavy && m_waistOption; }
-    void setWaistOption(bool on) { m_waistOption = on; }
+    // Light items may be kept at the waist, except item types 4, 13, 17
+    // and 18.
+    bool canBeKeptAtWaist() const;
+    // Item types 1, 2, 7, 28 to 32 and 35 can be thrown.
+    bool isThrowable() const;
     // Whether the item shows its bubble to that character (every item
     // agrees; kinds of items may refuse).
     virtual bool agreesToDisplayFeedback(const Actor* player) const;
@@ -252,7 +254,6 @@ protected:
     bool m_droppable = true;
     bool m_heavy = false;
     ActorRef m_spawnerRef;
-    bool m_waistOption = true;
     f32 m_handCarryAngle = 0.0f;
     f32 m_waistCarryAngle = 0.0f;
     u32 m_grabFlipMode = 0;

@@ -111,7 +111,20 @@ TEST_F(UsableItemsTest, CarryAnswers)
         EXPECT_EQ(item->getEnteringFlipFromActorWhenGrabbed(true), m.flipped) << "mode " << m.mode;
     }
 
-    EXPECT_TRUE(item->canBeKeptAtWaist());
+    // Waist and throw answers by item type.
+    const struct
+    {
+        u32 itemType;
+        bool waist, throwable;
+    } types[] = {{2, true, true},   {4, false, false}, {6, true, false}, {13, false, false},        {18, false, false},
+                 {19, true, false}, {28, true, true},  {35, true, true}, {0xFFFFFFFFu, true, false}};
+    for (const auto& t : types)
+    {
+        item->setItemType(t.itemType);
+        EXPECT_EQ(item->canBeKeptAtWaist(), t.waist) << t.itemType;
+        EXPECT_EQ(item->isThrowable(), t.throwable) << t.itemType;
+    }
+    item->setItemType(2);
     item->setHeavy(true);
     EXPECT_FALSE(item->canBeKeptAtWaist()) << "a heavy item is carried with both hands";
     EXPECT_EQ(item->getVerticalSwipe(), LKF_InteractiveGenComponent::Swipe_Computed) << "no linked exit";
