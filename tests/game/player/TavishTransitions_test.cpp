@@ -4,6 +4,8 @@
 
 #include "TavishFixture.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Hit.h"
+#include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 
 #include <gtest/gtest.h>
@@ -677,6 +679,57 @@ TEST_F(TavishTransitionsTest, DropMarkerLetsTheHeavyItemGo)
     m_player->anim.finished = true;
     transition();
     EXPECT_EQ(state(), STATE_IDLE);
+}
+
+// An actor that keeps the hits it receives.
+struct HitRecorder : public Actor
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(LKF_EventHit::GetClassCRCStatic()))
+        {
+            const LKF_EventHit* hit = static_cast<LKF_EventHit*>(event);
+            hits.push_back({hit->getHitType(), hit->getDirection(), hit->getSender()});
+        }
+        Actor::onEvent(event);
+    }
+    struct Hit
+    {
+        HitType type;
+        Vec2d direction;
+        ObjectRef sender;
+    };
+    std::vector<Hit> hits;
+};
+
+// The hit detector with actors put inside by the test.
+struct FilledHitDetector : public HitPhantomDetectorComponent
+{
+    using DetectorComponent::addActorUnique;
+};
+
+TEST_F(TavishTransitionsTest, DigHitMarkerHitsWhatTheDetectorHoldsButTheCarriedItem)
+{
+    HitRecorder rock;
+    HitRecorder carried;
+    FilledHitDetector detector;
+    detector.addActorUnique(rock.getRef());
+    detector.addActorUnique(carried.getRef());
+    m_player->m_hitDetector = &detector;
+    m_player->m_carriedItem = carried.getRef();
+    enter(STATE_DIG);
+    m_player->m_digHitMarker = true;
+    transition();
+    EXPECT_FALSE(m_player->m_digHitMarker);
+    ASSERT_EQ(rock.hits.size(), 1u);
+    EXPECT_EQ(rock.hits[0].type, HitType::playerStrike);
+    EXPECT_EQ(rock.hits[0].direction, Vec2d(0.0f, -1.0f));
+    EXPECT_EQ(rock.hits[0].sender, m_character->getRef());
+    EXPECT_TRUE(carried.hits.empty());
+    transition(); // no marker: no further hit
+    EXPECT_EQ(rock.hits.size(), 1u);
+    m_player->m_hitDetector = nullptr;
+    m_player->m_carriedItem = ActorRef();
 }
 } // namespace
 } // namespace ZOR
