@@ -33,6 +33,7 @@ class LKF_InteractiveGenComponent;
 class LKF_Tavish_Template;
 class PhantomComponent;
 class PhantomDetectorComponent;
+class QD2_DigRegionComponent;
 class QD2_DigShapeComponent;
 class QD2_SoftCollisionSimulationFluid;
 class SoundComponent;
@@ -429,6 +430,44 @@ public:
     virtual bool checkUseConditions(ActorRef target);
     virtual Vec2d getInteractionOffset(ActorRef target, bool nearSide);
     void ComputeAutoReach(ActorRef target, bool nearSide);
+    // The interactive the character is using or walking to.
+    const ActorRef& getInteractionActor() const { return m_interactionActor; }
+    // Room ahead to put the heavy item down; when blocked the character
+    // turns round and puts it down there (STATE_DROP), and the answer is
+    // false.
+    bool checkDropFreeSpace();
+    // Gives the item in hand to the dog (STATE_GIVE).
+    void enterGive();
+
+    // Whether a spawner box hands out the carried or the heavy item's type.
+    struct BoxMatch
+    {
+        bool carried = false;
+        bool heavy = false;
+    };
+    BoxMatch matchSpawnerBox(const Actor* actor) const;
+    bool isGoDepthReady() const;
+    // With a droppable heavy item and room to put it down: STATE_DROP and
+    // false; true otherwise.
+    bool dropTest();
+    // The bone's position (and angle when asked); false without the bone.
+    bool getBoneTransform(i32 bone, Vec2d& pos, f32* angle) const;
+    // Clears the bubbles and starts STATE_USE.
+    void startUse();
+    // The use of interaction kind 9 by item type, once the climb is ruled out.
+    void computeUse(ActorRef target, bool touching);
+
+    // Fields of the state updates that this area reads and writes (the
+    // heavy-item use flag and the go-depth cool-down are the input area's).
+    // A go-depth interactive was reached and its move is asked for.
+    bool m_goDepthRequest = false;
+    // The actor the character's walk last stopped against: touching it means
+    // the interaction can start.
+    ActorRef m_lastBumpedActor;
+    // The actor climbed last (a step is not climbed twice in a row).
+    ActorRef m_lastClimbedActor;
+    bool m_giveToDog = false;
+    bool m_playWithDogRequest = false;
 
     // ---------------------------------------------------------------------
     // --- feedback bubbles and colour fades ---
@@ -509,5 +548,75 @@ public:
     void isUTurnNeeded();
     bool isMoveNeeded();
     bool canBeInterrupted();
+
+    // The rules of the states that have them, one evaluation each.
+    void transitionIdle();
+    void transitionMove(f32 dt);
+    void transitionUTurn(f32 dt);
+    void transitionHit();
+    void transitionDead();
+    void transitionAimPrepare();
+    void transitionDrop();
+    void transitionRefused();
+    void transitionGrab();
+    void transitionDig();
+    // The idle probes: ground, walls, steps, blocking contact, edge stop.
+    void probeSurroundings();
+    // checkWalls into the wall actor, distance, kind and clear fields.
+    void probeWalls(f32 margin);
+    // A punch is asked for: by the wanted direction, or by a pad strike
+    // outside diggable ground.
+    bool punchRequested(bool wantedDirectionHits) const;
+    // LKF_EventHit (kind 12, downwards) to what the hit detector holds,
+    // the carried item excepted.
+    void sendDigHits();
+
+    // What the rules read of the animation being played (all zero and
+    // false without an animation component).
+    struct CurrentAnim
+    {
+        StringID id;
+        f32 time = 0.0f;
+        f32 duration = 0.0f;
+        bool finished = false;
+        bool looped = false;
+        // The component plays sub-animations (rather than nothing).
+        bool subAnims = false;
+    };
+    virtual CurrentAnim getCurrentAnim() const;
+    void playAnim(const StringID& anim);
+    void setAnimSpeed(f32 speed);
+    // The head bone's position; 1.6 above the actor's position while the
+    // skeleton does not give it.
+    Vec2d getHeadPos() const;
+    // Dig regions, throw start and the walk and idle animation choice
+    // belong to the dig, throw and move states; until those states fill
+    // them these answer "no dig region" and "no throw" and play nothing.
+    QD2_DigRegionComponent* isInDigArea(f32 maxDepthGap);
+    bool isDiggableAround(QD2_DigRegionComponent* region);
+    bool isDiggable(QD2_DigRegionComponent* region, u32 direction);
+    virtual bool inputLaunch();
+    virtual bool checkThrowFreeSpace();
+    void updateMove(f32 dt);
+    void chooseAnimIdle();
+
+    // Fields only the transition rules and the states use.
+    // A next punch is queued (side swipe near the end of a punch).
+    bool m_punchQueued = false;
+    // Raised by the animation markers of the punch, turn, drop and dig
+    // animations.
+    u32 m_punchMarkers = 0;
+    u32 m_turnMarkers = 0;
+    bool m_dropMarker = false;
+    bool m_digHitMarker = false;
+    // Actors hit by the current punch.
+    vector<ActorRef, MemoryId::mId_Vector> m_punchHitActors;
+    bool m_aimCancel = false;
+    bool m_grabDone = false;
+    bool m_goDepthReentry = false;
+    // The interaction choice must pick again (passed to findBestInteraction).
+    bool m_interactionRepick = false;
+    // Slide value of the character (4 on a climbable object).
+    f32 m_slideValue = 0.0f;
 };
 } // namespace ZOR
