@@ -399,8 +399,8 @@ public:
     Vec2d physSpeed() const;
     Vec2d getCharacterPos() const;
     bool isFacingLeft() const;
-    // Digging areas: the dig-ground flag of the transitions.
-    bool isInDigAreaForInput() const;
+    // Whether a dig region surrounds the character (isInDigArea(0.5)).
+    bool isInDigAreaForInput();
 
     // ---------------------------------------------------------------------
     // --- interaction choice, carried items, interaction start ---
