@@ -11,6 +11,7 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Player/Dog/DOGController.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,17 @@ TEST_F(TavishInputTest, OverlongTouchListIsCutAt255Records)
         list.push_back(record(TouchData::State_Moved, Vec2d(20.0f, 20.0f), Vec2d(1.0f, 0.0f)));
     m_tavish->Receive(list);
     EXPECT_EQ(m_tavish->m_swipeDelta.x, 255.0f);
+}
+
+TEST_F(TavishInputTest, PausedGameLeavesTouchesAloneExceptWhileAiming)
+{
+    ASSERT_TRUE(manager().GameManager::pause(GamePauseLevel_SystemMessage, false, 0));
+    send(record(TouchData::State_Began, Vec2d(5.0f, 3.0f)));
+    EXPECT_FALSE(m_tavish->m_touchBegan);
+    setState(STATE_AIM);
+    send(record(TouchData::State_Began, Vec2d(5.0f, 3.0f)));
+    EXPECT_TRUE(m_tavish->m_touchBegan);
+    EXPECT_EQ(m_tavish->m_touchHoldTime, 0.0f);
 }
 
 TEST_F(TavishInputTest, StickPushesInsideTheHorizontalConeSetAWalkTargetAhead)

@@ -4,6 +4,8 @@
 
 #include "TavishFixture.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Hit.h"
+#include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 
 #include <gtest/gtest.h>
@@ -207,7 +209,9 @@ TEST_F(TavishTransitionsTest, StepsAndDropsAhead)
         f32 height = 0.0f;
         EXPECT_EQ(m_player->checkTranchee(height), c.kind) << c.name;
         if (c.kind == 3 || c.kind == 4)
+        {
             EXPECT_NEAR(height, 1.3f, 1e-5f) << c.name;
+        }
     }
 }
 
@@ -268,9 +272,13 @@ TEST_F(TavishTransitionsTest, WallKindAndClearance)
         EXPECT_EQ(static_cast<u32>(result & 0xFFFFFFFFu), c.kind) << c.name;
         EXPECT_EQ((result >> 32) != 0, c.clear) << c.name;
         if (c.owned)
+        {
             EXPECT_EQ(wall, ActorRef(owner->getRef())) << c.name;
+        }
         if (c.height < 1.5f)
+        {
             EXPECT_NEAR(distance, c.height, 1e-5f) << c.name;
+        }
     }
 }
 
@@ -390,7 +398,9 @@ TEST_F(TavishTransitionsTest, UTurnEndsByMoveMode)
         EXPECT_EQ(m_player->m_moveMode, c.moveModeAfter) << c.name;
         EXPECT_NEAR(physics().getSpeed().x, c.speedX, 1e-5f) << c.name;
         if (c.state == STATE_MOVE)
+        {
             EXPECT_FALSE(m_player->m_uTurnNeeded) << c.name;
+        }
     }
 }
 
@@ -634,6 +644,92 @@ TEST_F(TavishTransitionsTest, FinishedGrabPlaysWithTheDogOnlyWhenItIsClose)
         EXPECT_FALSE(m_player->m_grabDone);
     }
     manager().setDog(nullptr);
+}
+
+TEST_F(TavishTransitionsTest, DropMarkerLetsTheHeavyItemGo)
+{
+    LKF_InteractiveGenComponent* interactive = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+    StickToPolylinePhysComponent* itemPhysics = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
+    itemPhysics->setTemplate(&m_physTemplate);
+    Actor* crate = placeActor(Vec3d(0.5f, 0.5f, 3.0f), {interactive, itemPhysics});
+    interactive->setStatus(1);
+    itemPhysics->setDisabled(true);
+    Actor* sword = placeActor(Vec3d(0.0f, 0.5f, 0.0f));
+    enter(STATE_DROP);
+    m_player->m_heavyItem = crate->getRef();
+    m_player->m_carriedItem = sword->getRef();
+    m_player->m_carriedInHand = true;
+    m_player->m_useSwipe = true;
+
+    transition(); // no marker yet
+    EXPECT_EQ(m_player->m_heavyItem, ActorRef(crate->getRef()));
+
+    m_player->m_dropMarker = true;
+    transition();
+    EXPECT_FALSE(m_player->m_heavyItem.isValid());
+    EXPECT_EQ(m_player->m_carriedItem, ActorRef(sword->getRef())); // the heavy item goes first
+    EXPECT_EQ(interactive->getStatus(), 0u);
+    EXPECT_FALSE(itemPhysics->getDisabled());
+    EXPECT_EQ(crate->getDepth(), 0.0f); // put down at the character's depth
+    EXPECT_FALSE(m_player->m_dropMarker);
+    EXPECT_FALSE(m_player->m_carriedInHand);
+    EXPECT_FALSE(m_player->m_useSwipe);
+    EXPECT_EQ(state(), STATE_DROP); // until the animation ends
+
+    m_player->anim.finished = true;
+    transition();
+    EXPECT_EQ(state(), STATE_IDLE);
+}
+
+// An actor that keeps the hits it receives.
+struct HitRecorder : public Actor
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(LKF_EventHit::GetClassCRCStatic()))
+        {
+            const LKF_EventHit* hit = static_cast<LKF_EventHit*>(event);
+            hits.push_back({hit->getHitType(), hit->getDirection(), hit->getSender()});
+        }
+        Actor::onEvent(event);
+    }
+    struct Hit
+    {
+        HitType type;
+        Vec2d direction;
+        ObjectRef sender;
+    };
+    std::vector<Hit> hits;
+};
+
+// The hit detector with actors put inside by the test.
+struct FilledHitDetector : public HitPhantomDetectorComponent
+{
+    using DetectorComponent::addActorUnique;
+};
+
+TEST_F(TavishTransitionsTest, DigHitMarkerHitsWhatTheDetectorHoldsButTheCarriedItem)
+{
+    HitRecorder rock;
+    HitRecorder carried;
+    FilledHitDetector detector;
+    detector.addActorUnique(rock.getRef());
+    detector.addActorUnique(carried.getRef());
+    m_player->m_hitDetector = &detector;
+    m_player->m_carriedItem = carried.getRef();
+    enter(STATE_DIG);
+    m_player->m_digHitMarker = true;
+    transition();
+    EXPECT_FALSE(m_player->m_digHitMarker);
+    ASSERT_EQ(rock.hits.size(), 1u);
+    EXPECT_EQ(rock.hits[0].type, HitType::playerStrike);
+    EXPECT_EQ(rock.hits[0].direction, Vec2d(0.0f, -1.0f));
+    EXPECT_EQ(rock.hits[0].sender, m_character->getRef());
+    EXPECT_TRUE(carried.hits.empty());
+    transition(); // no marker: no further hit
+    EXPECT_EQ(rock.hits.size(), 1u);
+    m_player->m_hitDetector = nullptr;
+    m_player->m_carriedItem = ActorRef();
 }
 } // namespace
 } // namespace ZOR

@@ -371,7 +371,7 @@ public:
     // A pad button chose a target in dog-order mode.
     bool m_dogButtonUsed = false;
 
-private:
+    // Steps of the input handling.
     bool receiveTouch(const TouchData& touch);
     void touchBegan(const Vec3d& world);
     void touchMoved(const Vec3d& world);
@@ -400,10 +400,8 @@ private:
     Vec2d physSpeed() const;
     Vec2d getCharacterPos() const;
     bool isFacingLeft() const;
-    // Digging areas: the dig-ground flag of the transitions.
-    bool isInDigAreaForInput() const;
-
-public:
+    // Whether a dig region surrounds the character (isInDigArea(0.5)).
+    bool isInDigAreaForInput();
 
     // ---------------------------------------------------------------------
     // --- interaction choice, carried items, interaction start ---
@@ -670,7 +668,6 @@ public:
     virtual CurrentAnim getCurrentAnim() const;
     void playAnim(const StringID& anim);
     void setAnimSpeed(f32 speed);
-    bool isFacingRight() const;
     // The head bone's position; 1.6 above the actor's position while the
     // skeleton does not give it.
     Vec2d getHeadPos() const;

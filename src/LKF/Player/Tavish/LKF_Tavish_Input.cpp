@@ -202,9 +202,9 @@ bool LKF_Tavish::isSwipe(const Vec2d& delta, f32 holdTime)
     return length / holdTime > k_touchSwipeSpeedThreshold && length > k_touchSwipeNormMin;
 }
 
-bool LKF_Tavish::isInDigAreaForInput() const
+bool LKF_Tavish::isInDigAreaForInput()
 {
-    return m_digGround;
+    return isInDigArea(0.5f) != nullptr;
 }
 
 Vec2d LKF_Tavish::getCharacterPos() const

@@ -59,12 +59,6 @@ const StringID k_boneHead("B_HEAD");
 
 constexpr f32 k_defaultHeadHeight = 1.6f;
 
-LKF_InteractiveGenComponent* interactiveOf(const ActorRef& ref)
-{
-    Actor* actor = ref.getActor();
-    return actor != nullptr ? actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
-}
-
 bool isWallStepKind(u32 kind)
 {
     return kind == k_stepRight || kind == k_stepLeft;
@@ -101,22 +95,14 @@ void LKF_Tavish::setAnimSpeed(f32 speed)
         entry.m_subAnimFrameInfo.m_playRate = speed;
 }
 
-bool LKF_Tavish::isFacingRight() const
-{
-    return getActor() == nullptr || !getActor()->isFlipped();
-}
-
 Vec2d LKF_Tavish::getHeadPos() const
 {
-    const Vec2d pos = getActor()->get2DPos();
-    if (m_animComponent != nullptr)
-    {
-        const i32 bone = m_headBone >= 0 ? m_headBone : m_animComponent->getBoneIndex(k_boneHead);
-        Vec2d head;
-        if (bone >= 0 && m_animComponent->getBonePos(static_cast<u32>(bone), head))
-            return head;
-    }
-    return pos + Vec2d(0.0f, k_defaultHeadHeight);
+    const i32 bone =
+        m_headBone >= 0 || m_animComponent == nullptr ? m_headBone : m_animComponent->getBoneIndex(k_boneHead);
+    Vec2d head;
+    if (getBoneTransform(bone, head, nullptr))
+        return head;
+    return getActor()->get2DPos() + Vec2d(0.0f, k_defaultHeadHeight);
 }
 
 QD2_DigRegionComponent* LKF_Tavish::isInDigArea(f32)
@@ -316,7 +302,7 @@ void LKF_Tavish::probeWalls(f32 margin)
 void LKF_Tavish::transitionMove(f32 dt)
 {
     const bool heavy = m_heavyItem.isValid();
-    const bool right = isFacingRight();
+    const bool right = !isFacingLeft();
     isUTurnNeeded();
 
     if (inputLaunch() && checkThrowFreeSpace())
@@ -481,7 +467,7 @@ void LKF_Tavish::transitionUTurn(f32 dt)
         const f32 walkSpeed = tpl != nullptr ? tpl->m_walkSpeed : 3.0f;
         if (m_physComponent != nullptr)
         {
-            const f32 s = isFacingRight() ? 1.0f : -1.0f;
+            const f32 s = isFacingLeft() ? -1.0f : 1.0f;
             m_physComponent->setSpeed(Vec2d(0.3f * walkSpeed * s, m_physComponent->getSpeed().y));
         }
         m_moveMode = 3;
@@ -726,7 +712,7 @@ void LKF_Tavish::isUTurnNeeded()
     m_uTurnAtTarget = false;
     const LKF_Tavish_Template* tpl = getTavishTemplate();
     const f32 x = getActor()->get2DPos().x;
-    const bool right = isFacingRight();
+    const bool right = !isFacingLeft();
     const bool hasTarget = m_walkTarget != Vec2d(0.0f, 0.0f);
 
     if (!GameManagerServices::padConnected() && hasTarget && !(m_touchOnCharacter && m_carriedItem.isValid()))
@@ -821,7 +807,7 @@ u64 LKF_Tavish::checkWalls(ActorRef& wallActor, f32& wallDistance, f32 margin)
     bool clear = true;
     u32 kind = 0;
     Actor* actor = getActor();
-    const f32 s = isFacingRight() ? 1.0f : -1.0f;
+    const f32 s = isFacingLeft() ? -1.0f : 1.0f;
     const Vec2d pos = actor->get2DPos();
     const f32 depth = actor->getDepth();
     const f32 clearLimit = margin + 0.12f;
@@ -885,7 +871,7 @@ u32 LKF_Tavish::checkTranchee(f32& stepHeight)
         return 0;
     const Vec2d pos = actor->get2DPos();
     const f32 depth = actor->getDepth();
-    const bool right = isFacingRight();
+    const bool right = !isFacingLeft();
     RayCastContacts contacts;
     if (!world->rayCastEnvironment(pos, pos + Vec2d(0.0f, -1.0f), k_maskGround, depth, contacts))
         return 0;
@@ -955,7 +941,7 @@ u32 LKF_Tavish::checkTranchee(f32& stepHeight)
 bool LKF_Tavish::checkBackWalls()
 {
     Actor* actor = getActor();
-    const f32 s = isFacingRight() ? 1.0f : -1.0f;
+    const f32 s = isFacingLeft() ? -1.0f : 1.0f;
     AIUtils::SRayCastContactInfo hit;
     return AIUtils::RayCast_GetClosestCollision(AIUtils::getFeetPos(actor), Vec2d(-0.6f * s, 0.0f), actor->getDepth(),
                                                 hit, AIUtils::NoEdge, 0, k_maskWall);
