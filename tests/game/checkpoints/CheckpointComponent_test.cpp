@@ -145,7 +145,7 @@ TEST_F(CheckpointComponentTest, SceneDataAndCheckpointPassesHaveTheirOwnFields)
         }
         else
         {
-            EXPECT_EQ(read.getIndex(), 0u);
+            EXPECT_EQ(read.getIndex(), 0xFFFFFFFFu); // not in checkpoint passes
             EXPECT_FALSE(read.isEnabled());
             EXPECT_TRUE(read.getGameSaved());
         }

@@ -149,7 +149,7 @@ public:
     void setDogRenderSetting(i32 setting) { m_dogRenderSetting = setting; }
 
 private:
-    u32 m_index = 0;
+    u32 m_index = 0xFFFFFFFFu; // none
     // Kept in the scene data; nothing reads it.
     bool m_reservedSceneFlag = false;
     bool m_saveGameOnReach = false;
