@@ -804,11 +804,6 @@ void LKF_Tavish::bindCheckpointActor()
     m_checkpointActorBound = true;
 }
 
-void LKF_Tavish::StateMachine_UpdateStates(f32 dt)
-{
-    m_stateMachine.update(dt);
-}
-
 void LKF_Tavish::changeStateWithExit(u32 stateId)
 {
     onExitState();
@@ -981,29 +976,4 @@ void LKF_Tavish::forceItemRef(const ActorRef& item, bool inHand)
     }
     m_carriedInHand = inHand;
 }
-
-// ---- state work of the state-updates area
-
-void LKF_Tavish::enterThrow() {}
-void LKF_Tavish::enterAim() {}
-void LKF_Tavish::updateAim(f32) {}
-void LKF_Tavish::enterUse() {}
-void LKF_Tavish::updateUse(f32) {}
-void LKF_Tavish::exitUseLever() {}
-void LKF_Tavish::enterGrab() {}
-void LKF_Tavish::updateGrab(f32) {}
-void LKF_Tavish::exitGrab() {}
-void LKF_Tavish::enterBarbedWire() {}
-void LKF_Tavish::updateBarbedWire() {}
-void LKF_Tavish::exitBarbedWire(bool) {}
-void LKF_Tavish::enterDisguise() {}
-void LKF_Tavish::updateDisguise(f32) {}
-void LKF_Tavish::exitDisguise() {}
-void LKF_Tavish::enterDrive() {}
-void LKF_Tavish::updateDrive(f32) {}
-void LKF_Tavish::exitDrive() {}
-void LKF_Tavish::updateDogOrder(f32) {}
-void LKF_Tavish::processAnimGameplayEvent(AnimGameplayEvent*) {}
-void LKF_Tavish::putGazMask() {}
-void LKF_Tavish::removeGazMask() {}
 } // namespace ZOR

@@ -105,35 +105,6 @@ Vec2d LKF_Tavish::getHeadPos() const
     return getActor()->get2DPos() + Vec2d(0.0f, k_defaultHeadHeight);
 }
 
-QD2_DigRegionComponent* LKF_Tavish::isInDigArea(f32)
-{
-    return nullptr;
-}
-
-bool LKF_Tavish::isDiggableAround(QD2_DigRegionComponent*)
-{
-    return false;
-}
-
-bool LKF_Tavish::isDiggable(QD2_DigRegionComponent*, u32)
-{
-    return false;
-}
-
-bool LKF_Tavish::inputLaunch()
-{
-    return false;
-}
-
-bool LKF_Tavish::checkThrowFreeSpace()
-{
-    return false;
-}
-
-void LKF_Tavish::updateMove(f32) {}
-
-void LKF_Tavish::chooseAnimIdle() {}
-
 // ---- the transition step
 
 void LKF_Tavish::StateMachine_UpdateTransition(f32 dt)
