@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include <memory>
 #include <vector>
@@ -730,6 +731,22 @@ TEST_F(TavishTransitionsTest, DigHitMarkerHitsWhatTheDetectorHoldsButTheCarriedI
     EXPECT_EQ(rock.hits.size(), 1u);
     m_player->m_hitDetector = nullptr;
     m_player->m_carriedItem = ActorRef();
+}
+
+TEST_F(TavishTransitionsTest, BackWallWithinSixTenthsBehind)
+{
+    for (const auto& [wallX, facingRight, expected] : {std::tuple{-0.4f, true, true}, std::tuple{-0.8f, true, false},
+                                                       std::tuple{0.4f, true, false}, std::tuple{0.4f, false, true}})
+    {
+        resetWorld();
+        // The wall's side that faces the character.
+        if (wallX < 0.0f)
+            polyline({Vec2d(wallX, 3), Vec2d(wallX, 0)});
+        else
+            polyline({Vec2d(wallX, 0), Vec2d(wallX, 3)});
+        place(0.0f, facingRight);
+        EXPECT_EQ(m_player->checkBackWalls(), expected) << wallX << (facingRight ? " facing right" : " facing left");
+    }
 }
 } // namespace
 } // namespace ZOR

@@ -589,9 +589,9 @@ public:
     // The head bone's position; 1.6 above the actor's position while the
     // skeleton does not give it.
     Vec2d getHeadPos() const;
-    // Dig regions, throw start and the walk and idle animation choice
-    // belong to the dig, throw and move states; until those states fill
-    // them these answer "no dig region" and "no throw" and play nothing.
+    // Queries and animation choices owned by the dig, throw and move
+    // states: here the dig queries answer "no dig region", the throw
+    // queries "no throw", and the walk and idle choices play nothing.
     QD2_DigRegionComponent* isInDigArea(f32 maxDepthGap);
     bool isDiggableAround(QD2_DigRegionComponent* region);
     bool isDiggable(QD2_DigRegionComponent* region, u32 direction);
@@ -613,7 +613,6 @@ public:
     vector<ActorRef, MemoryId::mId_Vector> m_punchHitActors;
     bool m_aimCancel = false;
     bool m_grabDone = false;
-    bool m_goDepthReentry = false;
     // The interaction choice must pick again (passed to findBestInteraction).
     bool m_interactionRepick = false;
     // Slide value of the character (4 on a climbable object).
