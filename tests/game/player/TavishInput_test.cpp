@@ -524,4 +524,19 @@ TEST_F(TavishInputTest, TapInDogOrderModeTriesTheOrderButtonsThenEndsTheMode)
     EXPECT_EQ(dog.orders[0].kind, 2u);
     EXPECT_EQ(m_tavish->m_dogOrderMode, 0u);
 }
+TEST_F(TavishInputTest, TapNearThePlayingDogCountsAsPlay)
+{
+    addDog();
+    m_dog->setPos(Vec3d(4.0f, 0.0f, 0.0f));
+    m_dogController->m_activity = DOG_Activity_PlayWithMaster;
+    // Every frame whose last touch lies within a unit of the dog counts.
+    send(record(TouchData::State_Began, Vec2d(4.5f, 0.5f)));
+    EXPECT_EQ(m_tavish->m_playWithDogTaps, 0.5f);
+    EXPECT_TRUE(m_tavish->m_playWithDogTapFlag);
+    send(record(TouchData::State_Ended, Vec2d(4.5f, 0.5f)));
+    EXPECT_EQ(m_tavish->m_playWithDogTaps, 1.0f);
+    EXPECT_EQ(m_tavish->m_walkTarget, Vec2d(0.0f, 0.0f)) << "the character stays to play";
+    gesture(Vec2d(6.0f, 0.0f), Vec2d(0.0f, 0.0f), 0.1f);
+    EXPECT_EQ(m_tavish->m_playWithDogTaps, 1.0f) << "two units away";
+}
 } // namespace

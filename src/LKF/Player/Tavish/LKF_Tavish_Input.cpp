@@ -252,7 +252,7 @@ void LKF_Tavish::Receive(const TouchDataList& touches)
     }
 
     DOGController* dog = dogController();
-    if (last != nullptr && dog != nullptr && dog->getActivity() == k_dogStatePlay)
+    if (last != nullptr && dog != nullptr && getActor() != nullptr && dog->getActivity() == k_dogStatePlay)
     {
         const Vec3d world = TouchData::getWorldPos(last->screenPos, getActor()->getDepth());
         const Vec2d dogPos = dogActor()->get2DPos();
