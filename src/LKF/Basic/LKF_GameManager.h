@@ -202,6 +202,8 @@ public:
     const EpisodeMap& getEpisodes() const { return m_episodes; }
     EpisodeID getCurrentEpisode() const { return m_currentEpisode; }
     void setCurrentEpisode(EpisodeID episode) { m_currentEpisode = episode; }
+    // A new game starts: the encyclopaedia is cleared.
+    void ClearManagers();
     const MapConfig* getCurrentMapConfig() const { return m_currentMapConfig; }
     const Path& getCurrentMapPath() const { return m_currentMapPath; }
     const Path& getPreviousMapPath() const { return m_previousMapPath; }

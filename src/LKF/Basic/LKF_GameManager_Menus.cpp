@@ -918,4 +918,10 @@ void LKF_GameManager::UI_UpdateGameplay(f32 dt)
     else if (canPause())
         pause(GamePauseLevel_SystemMessage, true, 0xFFFFFFFFu);
 }
+
+void LKF_GameManager::ClearManagers()
+{
+    if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
+        wiki->ClearAtNewGame();
+}
 } // namespace ZOR

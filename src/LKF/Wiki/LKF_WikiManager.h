@@ -36,6 +36,8 @@ public:
     void Update(f32 dt);
     // Closed at once, icon hidden, shortcut closed.
     void ResetWiki();
+    // A new game starts: closed as by ResetWiki.
+    void ClearAtNewGame() { ResetWiki(); }
     // The screen's actors are gone: every rectangle is forgotten.
     void onUnloadRessources();
     // LKF_EventWikiTouch: a close request, or a touch while open, closes the

@@ -4,6 +4,7 @@
 #include "LKF/Mobile/LKF_ArtWorksMenu.h"
 #include "LKF/Mobile/LKF_OptionMobilePage.h"
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "gameplay/GameInterface.h"
 
@@ -43,10 +44,13 @@ void closeWarningIfShown(Menu& menu)
 TEST(MainMenuFlow, PlayWithoutSaveWritesTheNewGameAndRequestsItsMap)
 {
     Menu menu;
+    LKF_WikiManager wiki;
+    LKF_WikiManager::s_instance = &wiki;
     menu.boot();
     ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
     menu.screen->update(0.0f);
     ASSERT_FALSE(menu.slotHasContent());
+    wiki.setOpen(true);
 
     menu.choose(MM::PlayItemId);
     EXPECT_EQ(menu.messages.existsMessage(MM::Message_Overwrite), nullptr);
@@ -65,6 +69,7 @@ TEST(MainMenuFlow, PlayWithoutSaveWritesTheNewGameAndRequestsItsMap)
     EXPECT_EQ(menu.screen->getRequestedMapPath(), Path(NewGameMap));
     EXPECT_FALSE(menu.manager->isMapLoadRequested());
     EXPECT_EQ(menu.manager->getCurrentEpisode(), EpisodeID_1);
+    EXPECT_FALSE(wiki.isOpen()); // cleared for the new game
     EXPECT_TRUE(menu.world.universe().getGameLevel(StringID("map_new"))->m_visited);
 
     // No loading screen can be made here: back to the title page.

@@ -190,6 +190,7 @@ void LKF_GS_MainMenu_Mobile::startNewGameMap()
     const LKF_GameManagerConfig_Template* config = manager != nullptr ? manager->getGameConfig() : nullptr;
     if (manager != nullptr && config != nullptr)
     {
+        manager->ClearManagers();
         manager->setCurrentEpisode(EpisodeID_1);
         manager->loadMap(config->m_newGameMapPath);
     }
