@@ -320,6 +320,7 @@ void LKF_Tavish::onBecomeActive()
         input->AddListener(this, ZInputManager::Category_Gameplay);
 
     m_flareActive = false;
+    m_slideValue = k_brakingRate;
     m_flareTime = 0.0f;
     m_cameraManagerId = 1;
     m_touchOnCharacter = false;

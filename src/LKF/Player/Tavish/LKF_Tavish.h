@@ -703,6 +703,79 @@ public:
     // ---------------------------------------------------------------------
     // --- state updates and movement ---
     // ---------------------------------------------------------------------
+    // Bits of the punch and turn markers (raised by the animation markers):
+    // the punch's hit marker, the turn's stop and go markers.
+    static constexpr u32 k_punchHitMarker = 1;
+    static constexpr u32 k_turnStopMarker = 1;
+    static constexpr u32 k_turnGoMarker = 2;
+    // Collision shapes of the character's phantom.
+    static constexpr u32 k_shapeNormal = 0x9A65E520u;
+    static constexpr u32 k_shapeStealth = 0x1A7702CAu;
+    static constexpr f32 k_deathDelay = 3.0f;
+    static constexpr f32 k_brakingRate = 1.8f;
+    static constexpr f32 k_punchSlideFactor = 1.2f;
+    // Root motion is scaled by the obstacle or step height over this.
+    static constexpr f32 k_rootMotionHeight = 1.12f;
+    static constexpr f32 k_runStopDelay = 0.15f;
+    static constexpr f32 k_digFallTime = 3.0f;
+
+    // The state is STATE_MOVE and the character is not stopping.
+    bool isMoving() const;
+    // Applies the punch to the actors in front; false without the hit marker.
+    bool checkHit();
+    // The animation root motion accumulated since the current animation
+    // started; false when the animation gives none.
+    virtual bool getAccumulatedRootMotion(Vec2d& motion) const;
+
+    void playAnimRestart(const StringID& anim);
+    void setCollisionShape(bool stealthShape);
+    // EventGeneric with that id to the character's own actor.
+    void sendGenericToSelf(const char* id);
+    void stopPhysics();
+    // The walk animation of the current modes; without variants the dig,
+    // stealth and walk-only walks are left out.
+    StringID chooseWalkAnim(bool variants) const;
+    f32 currentWalkSpeed() const;
+    f32 currentSlowSpeed() const;
+
+    void updateStateIdle(bool entered);
+    void updateStateMove(f32 dt);
+    void updateStateUTurn(bool entered);
+    void updateStateHit(bool entered);
+    void enterDead();
+    void enterLocked();
+    void updateStateClimb(bool entered);
+    void updateStateTranchee(bool entered);
+    void updateScriptedWalk(bool entered);
+    void updateStrikeRun(bool entered, f32 dt);
+    void updateDigFall();
+    void updateMoveBlocked(const StringID& current);
+    void updateMoveFree(f32 dt);
+    // The wall actor is climbable and lies ahead in the facing direction.
+    bool climbableWallAhead() const;
+    // The auto-reach walk stopped against something: the interactive is
+    // taken, given or refused.
+    void handleAutoReachBump(f32 dt);
+
+    // -1 while off.
+    f32 m_runStopTimer = -1.0f;
+    // Frames without horizontal pad input; frames of the braking phase.
+    u32 m_stillFrames = 0;
+    u32 m_brakeFrames = 0;
+    // The animation a state waits for (invalid: none).
+    StringID m_stateAnim;
+    Vec2d m_rootOrigin = Vec2d(0.0f, 0.0f);
+    Vec2d m_rootOffset = Vec2d(0.0f, 0.0f);
+    f32 m_rootScale = 1.0f;
+    f32 m_runBlend = 0.0f;
+    // The last of the three punch animations played.
+    StringID m_lastPunchAnim;
+    // The walk animation choice waits while set.
+    bool m_moveSuspended = false;
+    // The throw state starts its throw on the next update.
+    bool m_throwStart = false;
+    // The character moves this frame (STATE_MOVE).
+    bool m_movingNow = false;
 
     // ---------------------------------------------------------------------
     // --- throwing and aiming ---
