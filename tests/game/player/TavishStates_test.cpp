@@ -290,10 +290,10 @@ TEST_F(TavishStatesTest, UTurnAnimationByMoveMode)
         EXPECT_FALSE(m_player->m_uTurnNeeded);
     }
     // The stop marker halts the turn.
-    m_player->m_turnMarkers = LKF_Tavish::k_turnStopMarker;
+    m_player->m_stopMarker = true;
     update();
     EXPECT_EQ(m_physics->getSpeed(), Vec2d(0.0f, 0.0f));
-    EXPECT_EQ(m_player->m_turnMarkers, 0u);
+    EXPECT_FALSE(m_player->m_stopMarker);
 }
 
 TEST_F(TavishStatesTest, ClimbScalesTheRootMotionByTheObstacleHeight)

@@ -708,11 +708,6 @@ public:
     // ---------------------------------------------------------------------
     // --- state updates and movement ---
     // ---------------------------------------------------------------------
-    // Bits of the punch and turn markers (raised by the animation markers):
-    // the punch's hit marker, the turn's stop and go markers.
-    static constexpr u32 k_punchHitMarker = 1;
-    static constexpr u32 k_turnStopMarker = 1;
-    static constexpr u32 k_turnGoMarker = 2;
     // Collision shapes of the character's phantom.
     static constexpr u32 k_shapeNormal = 0x9A65E520u;
     static constexpr u32 k_shapeStealth = 0x1A7702CAu;
@@ -732,7 +727,6 @@ public:
     // started; false when the animation gives none.
     virtual bool getAccumulatedRootMotion(Vec2d& motion) const;
 
-    void playAnimRestart(const StringID& anim);
     void setCollisionShape(bool stealthShape);
     // EventGeneric with that id to the character's own actor.
     void sendGenericToSelf(const char* id);
@@ -767,16 +761,12 @@ public:
     // Frames without horizontal pad input; frames of the braking phase.
     u32 m_stillFrames = 0;
     u32 m_brakeFrames = 0;
-    // The animation a state waits for (invalid: none).
-    StringID m_stateAnim;
     Vec2d m_rootOrigin = Vec2d(0.0f, 0.0f);
     Vec2d m_rootOffset = Vec2d(0.0f, 0.0f);
     f32 m_rootScale = 1.0f;
     f32 m_runBlend = 0.0f;
     // The last of the three punch animations played.
     StringID m_lastPunchAnim;
-    // The walk animation choice waits while set.
-    bool m_moveSuspended = false;
     // The throw state starts its throw on the next update.
     bool m_throwStart = false;
     // The character moves this frame (STATE_MOVE).

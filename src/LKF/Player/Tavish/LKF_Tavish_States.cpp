@@ -12,6 +12,8 @@
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
+#include "LKF/Player/Tavish/SubStates/DigState.h"
+#include "LKF/Player/Tavish/SubStates/GoDepthState.h"
 #include "core/random/Seeder.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
@@ -143,12 +145,6 @@ f32 signOf(f32 value)
 } // namespace
 
 // ---- helpers
-
-void LKF_Tavish::playAnimRestart(const StringID& anim)
-{
-    if (m_animComponent != nullptr)
-        m_animComponent->setAnim(anim, 0xFFFFFFFFu, true);
-}
 
 void LKF_Tavish::setCollisionShape(bool stealthShape)
 {
@@ -305,6 +301,18 @@ void LKF_Tavish::StateMachine_UpdateStates(f32 dt)
         break;
     case STATE_DOG:
         updateDogOrder(dt);
+        break;
+    case STATE_DIG:
+        if (m_digState == nullptr)
+            break;
+        if (!entered)
+            m_digState->onUpdateDig(dt);
+        else if (!m_actionLock)
+            m_digState->onEnterDig();
+        break;
+    case STATE_GODEPTH:
+        if (!entered && m_goDepthState != nullptr)
+            m_goDepthState->onUpdate(dt);
         break;
     default:
         break;
@@ -540,7 +548,7 @@ void LKF_Tavish::updateMove(f32 dt)
         m_stillFrames = 0;
     else
         ++m_stillFrames;
-    if (m_uTurnNeeded || m_moveSuspended)
+    if (m_uTurnNeeded || m_moveSuspend)
         return;
     const StringID current = getCurrentAnim().id;
     if (m_uTurnAtTarget)
@@ -699,12 +707,12 @@ void LKF_Tavish::updateStateUTurn(bool entered)
         return;
     const f32 s = m_moveMode == 2 ? currentWalkSpeed() : (m_moveMode == 1 ? currentSlowSpeed() : 0.0f);
     const f32 facing = isFacingLeft() ? -1.0f : 1.0f;
-    if ((m_turnMarkers & k_turnStopMarker) != 0)
+    if (m_stopMarker)
     {
         stopPhysics();
-        m_turnMarkers &= ~k_turnStopMarker;
+        m_stopMarker = false;
     }
-    else if ((m_turnMarkers & k_turnGoMarker) != 0)
+    else if (m_goMarker)
         m_physComponent->setSpeed(Vec2d(-0.5f * s * facing, m_physComponent->getSpeed().y));
     else if (m_physComponent->getSpeed().x != 0.0f)
         m_physComponent->setSpeed(Vec2d(0.5f * s * facing, m_physComponent->getSpeed().y));
@@ -742,7 +750,7 @@ void LKF_Tavish::updateStateHit(bool entered)
             playAnimRestart(k_animCannotHit);
         m_carriedInHand = false;
         m_sideSwipe = false;
-        m_punchMarkers &= ~k_punchHitMarker;
+        m_hitMarker = false;
         m_actionLock = true;
         m_punchQueued = false;
         m_punchHitActors.clear();
@@ -758,7 +766,7 @@ void LKF_Tavish::updateStateHit(bool entered)
     if (!fromMove || std::fabs(m_padStick.x) <= 0.5f || m_physComponent == nullptr)
         return;
     probeWalls(0.3f);
-    if ((m_turnMarkers & k_turnStopMarker) != 0 || (m_wallKind != 0 && !m_wallClear) || m_trancheeKind != 0)
+    if (m_stopMarker || (m_wallKind != 0 && !m_wallClear) || m_trancheeKind != 0)
         stopPhysics();
     else
     {
@@ -770,7 +778,7 @@ void LKF_Tavish::updateStateHit(bool entered)
 
 bool LKF_Tavish::checkHit()
 {
-    if ((m_punchMarkers & k_punchHitMarker) == 0)
+    if (!m_hitMarker)
         return false;
     if (m_hitDetector == nullptr)
         return true;
@@ -1037,6 +1045,9 @@ void LKF_Tavish::updateDigFall()
         playAnimRestart(k_animDigFall);
     const bool grounded = m_physComponent != nullptr && m_physComponent->isSticked();
     if (m_stateMachine.m_timeInState > k_digFallTime || grounded)
+    {
+        m_digMove = false;
         changeStateWithExit(STATE_IDLE);
+    }
 }
 } // namespace ZOR
