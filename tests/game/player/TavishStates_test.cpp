@@ -5,6 +5,8 @@
 
 #include "TavishFixture.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Hit.h"
+#include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "core/random/Seeder.h"
 
@@ -216,6 +218,50 @@ TEST_F(TavishStatesTest, PunchesNeverRepeatTheSameAnimation)
     enter(STATE_HIT);
     update();
     EXPECT_EQ(anim(), StringID("PUNCH_STEALTH"));
+}
+
+// An actor that counts the hits it receives.
+struct HitCounter : public Actor
+{
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(LKF_EventHit::GetClassCRCStatic()))
+            ++hits;
+        Actor::onEvent(event);
+    }
+    u32 hits = 0;
+};
+
+struct FilledHitDetector : public HitPhantomDetectorComponent
+{
+    using DetectorComponent::addActorUnique;
+};
+
+TEST_F(TavishStatesTest, PunchHitsWhatIsInFrontOnce)
+{
+    // Facing right from (0, 0.1).
+    HitCounter ahead, behind, high, carried;
+    ahead.setPos(Vec3d(0.5f, 0.5f, 0.0f));
+    behind.setPos(Vec3d(-0.5f, 0.5f, 0.0f));
+    high.setPos(Vec3d(0.5f, 2.5f, 0.0f));
+    carried.setPos(Vec3d(0.3f, 0.5f, 0.0f));
+    FilledHitDetector detector;
+    for (Actor* actor : {static_cast<Actor*>(&ahead), static_cast<Actor*>(&behind), static_cast<Actor*>(&high),
+                         static_cast<Actor*>(&carried)})
+        detector.addActorUnique(actor->getRef());
+    m_player->m_hitDetector = &detector;
+    m_player->m_carriedItem = carried.getRef();
+    m_player->m_hitMarker = false;
+    EXPECT_FALSE(m_player->checkHit()) << "no hit marker";
+    m_player->m_hitMarker = true;
+    EXPECT_TRUE(m_player->checkHit());
+    EXPECT_TRUE(m_player->checkHit());
+    EXPECT_EQ(ahead.hits, 1u) << "once per punch";
+    EXPECT_EQ(behind.hits, 0u);
+    EXPECT_EQ(high.hits, 0u);
+    EXPECT_EQ(carried.hits, 0u);
+    m_player->m_hitDetector = nullptr;
+    m_player->m_carriedItem = ActorRef();
 }
 
 TEST_F(TavishStatesTest, DeathPlaysItsKindThenAsksForTheRestore)
