@@ -29,6 +29,7 @@
 #include "LKF/GPE/Ladder.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Obus.h"
+#include "LKF/GPE/Rack.h"
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/GPE/Wheel.h"
 #include "LKF/Player/Dog/DOGController.h"
@@ -86,6 +87,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Obus>();
     components.add<LKF_Receptacle>();
     components.add<LKF_Heal>();
+    components.add<LKF_Rack>();
     // The player characters.
     components.add<LKF_Tavish>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
@@ -115,6 +117,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Obus_Template>();
     templates.add<LKF_Receptacle_Template>();
     templates.add<LKF_Heal_Template>();
+    templates.add<LKF_Rack_Template>();
     // The player characters.
     templates.add<LKF_Tavish_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");

@@ -195,9 +195,14 @@ TEST_F(TavishCore, ActorWithoutAnimationOrPhysicsStaysInactive)
 TEST_F(TavishCore, PauseBringsTheCharacterBackToIdle)
 {
     LKF_Tavish* tavish = makeCharacter();
+    // Walking to a far target (without one the walk brakes to a stop).
+    tavish->m_walkTarget = Vec2d(10.0f, 0.0f);
+    tavish->m_smoothedTarget = tavish->m_walkTarget;
     tavish->changeStateWithExit(TavishState::STATE_MOVE);
     step();
     EXPECT_EQ(tavish->getCurrentStateId(), TavishState::STATE_MOVE) << "not paused";
+    // Kept from walking again once idle.
+    tavish->m_optNoMove = true;
     ASSERT_TRUE(manager().GameManager::pause(GamePauseLevel_SystemMessage, false, 0));
     step();
     EXPECT_EQ(tavish->getCurrentStateId(), TavishState::STATE_IDLE);

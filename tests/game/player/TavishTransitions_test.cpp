@@ -377,12 +377,14 @@ TEST_F(TavishTransitionsTest, UTurnEndsByMoveMode)
         u32 moveModeAfter;
         f32 speedX;
     };
-    // Facing right, walk speed 3: the turn ends on a side swipe.
+    // Facing right, walk speed 3: the turn ends on a side swipe. The slow
+    // approach walks on (the walk choice starts a walk, mode 1); the walk
+    // slows down into the idle choice (mode 0).
     const Case cases[] = {
         {"standing", 0, 0.0f, STATE_IDLE, 0, 0.0f},
-        {"slow approach", 1, 0.0f, STATE_MOVE, 0, 0.0f},
+        {"slow approach", 1, 0.0f, STATE_MOVE, 1, 0.0f},
         {"stick held", 3, -0.8f, STATE_MOVE, 2, 0.0f},
-        {"walking", 3, 0.0f, STATE_MOVE, 3, -0.9f},
+        {"walking", 3, 0.0f, STATE_MOVE, 0, -0.9f},
     };
     for (const Case& c : cases)
     {

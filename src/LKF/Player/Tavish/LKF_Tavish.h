@@ -27,11 +27,16 @@ class AnimGameplayEvent;
 class AnimatedComponent;
 class BasicIKComponent;
 class CheckpointComponent;
+class DigState;
+class GoDepthState;
 class Event;
 class HitPhantomDetectorComponent;
 class LKF_EventMPCFlag;
 class LKF_InteractiveGenComponent;
 class LKF_Tavish_Template;
+class LadderState;
+class MineState;
+class PushPullState;
 class PhantomComponent;
 class PhantomDetectorComponent;
 class QD2_DigRegionComponent;
@@ -703,6 +708,69 @@ public:
     // ---------------------------------------------------------------------
     // --- state updates and movement ---
     // ---------------------------------------------------------------------
+    // Collision shapes of the character's phantom.
+    static constexpr u32 k_shapeNormal = 0x9A65E520u;
+    static constexpr u32 k_shapeStealth = 0x1A7702CAu;
+    static constexpr f32 k_deathDelay = 3.0f;
+    static constexpr f32 k_brakingRate = 1.8f;
+    static constexpr f32 k_punchSlideFactor = 1.2f;
+    // Root motion is scaled by the obstacle or step height over this.
+    static constexpr f32 k_rootMotionHeight = 1.12f;
+    static constexpr f32 k_runStopDelay = 0.15f;
+    static constexpr f32 k_digFallTime = 3.0f;
+
+    // The state is STATE_MOVE and the character is not stopping.
+    bool isMoving() const;
+    // Applies the punch to the actors in front; false without the hit marker.
+    bool checkHit();
+    // The animation root motion accumulated since the current animation
+    // started; false when the animation gives none.
+    virtual bool getAccumulatedRootMotion(Vec2d& motion) const;
+
+    void setCollisionShape(bool stealthShape);
+    // EventGeneric with that id to the character's own actor.
+    void sendGenericToSelf(const char* id);
+    void stopPhysics();
+    // The walk animation of the current modes; without variants the dig,
+    // stealth and walk-only walks are left out.
+    StringID chooseWalkAnim(bool variants) const;
+    f32 currentWalkSpeed() const;
+    f32 currentSlowSpeed() const;
+
+    void updateStateIdle(bool entered);
+    void updateStateMove(f32 dt);
+    void updateStateUTurn(bool entered);
+    void updateStateHit(bool entered);
+    void enterDead();
+    void enterLocked();
+    void updateStateClimb(bool entered);
+    void updateStateTranchee(bool entered);
+    void updateScriptedWalk(bool entered);
+    void updateStrikeRun(bool entered, f32 dt);
+    void updateDigFall();
+    void updateMoveBlocked(const StringID& current);
+    void updateMoveFree(f32 dt);
+    // The wall actor is climbable and lies ahead in the facing direction.
+    bool climbableWallAhead() const;
+    // The auto-reach walk stopped against something: the interactive is
+    // taken, given or refused.
+    void handleAutoReachBump(f32 dt);
+
+    // -1 while off.
+    f32 m_runStopTimer = -1.0f;
+    // Frames without horizontal pad input; frames of the braking phase.
+    u32 m_stillFrames = 0;
+    u32 m_brakeFrames = 0;
+    Vec2d m_rootOrigin = Vec2d(0.0f, 0.0f);
+    Vec2d m_rootOffset = Vec2d(0.0f, 0.0f);
+    f32 m_rootScale = 1.0f;
+    f32 m_runBlend = 0.0f;
+    // The last of the three punch animations played.
+    StringID m_lastPunchAnim;
+    // The throw state starts its throw on the next update.
+    bool m_throwStart = false;
+    // The character moves this frame (STATE_MOVE).
+    bool m_movingNow = false;
 
     // ---------------------------------------------------------------------
     // --- throwing and aiming ---
@@ -715,10 +783,86 @@ public:
     // ---------------------------------------------------------------------
     // --- using objects ---
     // ---------------------------------------------------------------------
+    void onExitUse();
+    // The STATE_USE rules of the transition step, by the used item's type.
+    void transitionUse(f32 dt);
+    void enterLever();
+    void updateLever();
+    void enterWheel();
+    void updateWheel(f32 dt);
+    void enterGenericInter();
+    void updateGenericInter();
+    void enterReceptacle();
+    void exitReceptacle();
+    void teleportOnEntryPos();
+    void setCameraIgnoreZ(bool ignore);
+    // Remembers the depth as the saved depth and moves to the interactive's.
+    void takeInteractiveDepth();
+    // Places the character at the interactive's position plus the
+    // interaction offset in x, its physics disabled during the move.
+    void placeAtInteractive(Actor& interactive, bool nearSide);
+    // An EventGeneric of that id (the character as sender and parameter) to
+    // the actor.
+    void sendGenericTo(const ActorRef& target, const StringID& id);
+    void sendActivateTo(const ActorRef& target);
+    // The current animation is that one (finished: and it has finished).
+    bool isPlaying(const StringID& anim) const;
+    bool hasFinished(const StringID& anim) const;
+    // Plays the animation, restarting it.
+    void playAnimRestart(const StringID& anim);
+    void updateButton();
+    void updateRack();
+    // The end of a use back to STATE_IDLE: depth restored, re-pick flag,
+    // use-ended flag cleared.
+    void endUseToIdle();
+
+    // The use has started its exit; it may be ended by the player.
+    bool m_useEnded = false;
+    bool m_useReady = false;
+    // Generic interactives: the action may start; it was activated.
+    bool m_canAct = false;
+    bool m_activated = false;
+    bool m_wheelActivated = false;
+    // The use's action has happened.
+    bool m_useDone = false;
+    // The receptacle's exchange happened.
+    bool m_receptacleUseDone = false;
+    // The button's "ON" was sent.
+    bool m_buttonOnSent = false;
+    // The animation the use waits for.
+    StringID m_stateAnim;
+
+    // Animation markers (pulse markers are cleared at each marker event).
+    bool m_hitMarker = false;
+    bool m_ladderMarker = false;
+    bool m_stopMarker = false;
+    bool m_goMarker = false;
+    bool m_digMove = false;
+    bool m_barbedWireMarker1 = false;
+    bool m_barbedWireMarker2 = false;
+    bool m_rackGiveMarker = false;
+    bool m_genericActivateMarker = false;
+    bool m_handleMarker = false;
+    bool m_throwReleaseMarker = false;
+    bool m_buttonOnMarker = false;
+    bool m_moveSuspend = false;
+    u8 m_releaseMarker = 0;
+    u8 m_putMarker = 0;
+    u8 m_receptacleDoneMarker = 0;
+    u8 m_repairMarker = 0;
 
     // ---------------------------------------------------------------------
     // --- sub-states: dig, go-depth ---
     // ---------------------------------------------------------------------
+    // The five sub-states, created in the constructor in this order and
+    // deleted in the destructor.
+    LadderState* m_ladderState = nullptr;
+    MineState* m_mineState = nullptr;
+    PushPullState* m_pushPullState = nullptr;
+    DigState* m_digState = nullptr;
+    GoDepthState* m_goDepthState = nullptr;
+    // A ray straight down from the character's position hits something.
+    bool isGroundUnder();
 
     // ---------------------------------------------------------------------
     // --- sub-states: ladder, mine, push-pull ---
