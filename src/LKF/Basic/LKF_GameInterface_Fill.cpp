@@ -29,6 +29,7 @@
 #include "LKF/GPE/Ladder.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Obus.h"
+#include "LKF/GPE/Rack.h"
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/GPE/Wheel.h"
 #include "LKF/Player/Dog/DOGController.h"
@@ -92,6 +93,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Obus>();
     components.add<LKF_Receptacle>();
     components.add<LKF_Heal>();
+    components.add<LKF_Rack>();
     // The player characters.
     components.add<LKF_Tavish>();
     components.add<LKF_Brask>();
@@ -124,6 +126,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Obus_Template>();
     templates.add<LKF_Receptacle_Template>();
     templates.add<LKF_Heal_Template>();
+    templates.add<LKF_Rack_Template>();
     // The player characters.
     templates.add<LKF_Tavish_Template>();
     templates.add<LKF_Brask_Template>();

@@ -201,6 +201,12 @@ bool LKF_InteractiveGenComponent::isAnimFinished(const StringID& anim) const
     return animComponent->isSubAnimFinished();
 }
 
+void LKF_InteractiveGenComponent::playOwnAnim(const StringID& anim)
+{
+    if (AnimLightComponent* animComponent = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr)
+        animComponent->setAnim(anim);
+}
+
 f32 LKF_InteractiveGenComponent::getHandCarryAdjustAngle(bool) const
 {
     return m_handCarryAngle;

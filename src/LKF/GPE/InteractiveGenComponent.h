@@ -222,6 +222,37 @@ public:
     virtual void onRelease() { m_grabbed = false; }
     bool isGrabbed() const { return m_grabbed; }
 
+    // What a generic interactive (item type 26) has its user do: the enter,
+    // action and exit animations of the user (invalid: none), the wanted
+    // direction that starts the action, the interactive's own action
+    // animation (invalid: none), the pad rumble kind, whether the user is
+    // placed at the entry position, the cool-down (-1: none) and whether it
+    // rests in its set position.
+    const StringID& getEnterAnim() const { return m_enterAnim; }
+    const StringID& getActionAnim() const { return m_actionAnim; }
+    const StringID& getExitAnim() const { return m_exitAnim; }
+    void setUserAnims(const StringID& enter, const StringID& action, const StringID& exit)
+    {
+        m_enterAnim = enter;
+        m_actionAnim = action;
+        m_exitAnim = exit;
+    }
+    u32 getActionDirection() const { return m_actionDirection; }
+    void setActionDirection(u32 direction) { m_actionDirection = direction; }
+    const StringID& getOwnActionAnim() const { return m_ownActionAnim; }
+    void setOwnActionAnim(const StringID& anim) { m_ownActionAnim = anim; }
+    u32 getRumbleId() const { return m_rumbleId; }
+    void setRumbleId(u32 id) { m_rumbleId = id; }
+    bool isTeleportToEntry() const { return m_teleportToEntry; }
+    void setTeleportToEntry(bool on) { m_teleportToEntry = on; }
+    f32 getUseCoolDown() const { return m_useCoolDown; }
+    void setUseCoolDown(f32 seconds) { m_useCoolDown = seconds; }
+    bool isInSetPosition() const { return m_inSetPosition; }
+    void setInSetPosition(bool on) { m_inSetPosition = on; }
+    // Plays the animation on the interactive's own actor (when it has an
+    // animation component).
+    void playOwnAnim(const StringID& anim);
+
     InGameInteraction& getInteraction() { return m_interaction; }
     const InGameInteraction& getInteraction() const { return m_interaction; }
     bool isRegistered() const { return m_registered; }
@@ -272,6 +303,15 @@ protected:
     i32 m_touchIcon = -1;
     i32 m_padIcon = -1;
     bool m_grabbed = false;
+    StringID m_enterAnim;
+    StringID m_actionAnim;
+    StringID m_exitAnim;
+    u32 m_actionDirection = 0;
+    StringID m_ownActionAnim;
+    u32 m_rumbleId = 0;
+    bool m_teleportToEntry = false;
+    f32 m_useCoolDown = -1.0f;
+    bool m_inSetPosition = false;
 };
 
 class LKF_InteractiveGenComponent_Template : public ActorComponent_Template

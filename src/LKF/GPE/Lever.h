@@ -30,6 +30,14 @@ public:
     f32 getCoolDown() const { return m_coolDown; }
     void setCoolDown(f32 seconds) { m_coolDown = seconds; }
     bool isReady() const { return m_coolDown <= 0.0f; }
+    // An automatic lever runs its whole move from one request.
+    bool isAuto() const { return m_auto; }
+    void setAuto(bool on) { m_auto = on; }
+    // A held lever may not be pushed back.
+    bool isHeld() const { return m_held; }
+    void setHeld(bool held) { m_held = held; }
+    // The lever's own animation of the move ("OFF_TO_ON", "ON_TO_OFF").
+    void setActionAnim(const char* anim) { playOwnAnim(StringID(anim)); }
     // The handle is the item: the lever no longer needs one. False (and
     // nothing changed) when the lever needs none or the item is not of the
     // accepted type.
@@ -43,6 +51,8 @@ private:
     i32 m_acceptedItemType = -1;
     f32 m_coolDown = 0.0f;
     ActorRef m_handle;
+    bool m_auto = false;
+    bool m_held = false;
 };
 
 class LKF_Lever_Template : public LKF_InteractiveGenComponent_Template

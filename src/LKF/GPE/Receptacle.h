@@ -37,6 +37,22 @@ public:
     // stays in use until the player frees it.
     void onBadItem(bool emptyHanded);
 
+    // A fitting item (or an empty hand taking the held item back) is about
+    // to be exchanged: the receptacle is taken.
+    void onGoodItem() { setStatus(Status_Taken); }
+    // The user's animations of putting an item in and taking it out
+    // (invalid: none).
+    const StringID& getPutAnim() const { return m_putAnim; }
+    const StringID& getTakeAnim() const { return m_takeAnim; }
+    void setUserAnims(const StringID& put, const StringID& take)
+    {
+        m_putAnim = put;
+        m_takeAnim = take;
+    }
+    // The user moves to the receptacle's depth while using it.
+    bool takesUserDepth() const { return m_takesUserDepth; }
+    void setTakesUserDepth(bool on) { m_takesUserDepth = on; }
+
     // How the receptacle frees itself after use (0: it does not).
     u32 getSelfFreeingKind() const { return m_selfFreeingKind; }
     void setSelfFreeingKind(u32 kind) { m_selfFreeingKind = kind; }
@@ -54,6 +70,9 @@ private:
     ActorRef m_itemInPlace;
     bool m_acceptsItems = true;
     u32 m_selfFreeingKind = 0;
+    StringID m_putAnim;
+    StringID m_takeAnim;
+    bool m_takesUserDepth = false;
 };
 
 class LKF_Receptacle_Template : public LKF_InteractiveGenComponent_Template

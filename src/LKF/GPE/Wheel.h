@@ -22,6 +22,17 @@ public:
     bool isReady() const { return m_coolDown <= 0.0f; }
     bool isRotating() const { return m_rotating; }
     void setRotating(bool rotating) { m_rotating = rotating; }
+    // Whether the wheel turns this frame; isRotatingSucceed tells whether
+    // the turn reached its goal, getRotationForAnim the turn's progress fed
+    // to the user's animation.
+    bool isRotating(f32) const { return m_rotating; }
+    bool isRotatingSucceed() const { return m_rotatingSucceed; }
+    void setRotatingSucceed(bool on) { m_rotatingSucceed = on; }
+    f32 getRotationForAnim() const { return m_rotationForAnim; }
+    void setRotationForAnim(f32 value) { m_rotationForAnim = value; }
+    // The wheel is activated as soon as a turn succeeds.
+    bool activatesOnSuccess() const { return m_activatesOnSuccess; }
+    void setActivatesOnSuccess(bool on) { m_activatesOnSuccess = on; }
     bool isOn() const { return m_on; }
     void setOn(bool on) { m_on = on; }
 
@@ -31,6 +42,9 @@ private:
     f32 m_coolDown = 0.0f;
     bool m_rotating = false;
     bool m_on = false;
+    bool m_rotatingSucceed = false;
+    f32 m_rotationForAnim = 0.0f;
+    bool m_activatesOnSuccess = false;
 };
 
 class LKF_Wheel_Template : public LKF_InteractiveGenComponent_Template

@@ -27,11 +27,16 @@ class AnimGameplayEvent;
 class AnimatedComponent;
 class BasicIKComponent;
 class CheckpointComponent;
+class DigState;
+class GoDepthState;
 class Event;
 class HitPhantomDetectorComponent;
 class LKF_EventMPCFlag;
 class LKF_InteractiveGenComponent;
 class LKF_Tavish_Template;
+class LadderState;
+class MineState;
+class PushPullState;
 class PhantomComponent;
 class PhantomDetectorComponent;
 class QD2_DigRegionComponent;
@@ -731,10 +736,86 @@ public:
     // ---------------------------------------------------------------------
     // --- using objects ---
     // ---------------------------------------------------------------------
+    void onExitUse();
+    // The STATE_USE rules of the transition step, by the used item's type.
+    void transitionUse(f32 dt);
+    void enterLever();
+    void updateLever();
+    void enterWheel();
+    void updateWheel(f32 dt);
+    void enterGenericInter();
+    void updateGenericInter();
+    void enterReceptacle();
+    void exitReceptacle();
+    void teleportOnEntryPos();
+    void setCameraIgnoreZ(bool ignore);
+    // Remembers the depth as the saved depth and moves to the interactive's.
+    void takeInteractiveDepth();
+    // Places the character at the interactive's position plus the
+    // interaction offset in x, its physics disabled during the move.
+    void placeAtInteractive(Actor& interactive, bool nearSide);
+    // An EventGeneric of that id (the character as sender and parameter) to
+    // the actor.
+    void sendGenericTo(const ActorRef& target, const StringID& id);
+    void sendActivateTo(const ActorRef& target);
+    // The current animation is that one (finished: and it has finished).
+    bool isPlaying(const StringID& anim) const;
+    bool hasFinished(const StringID& anim) const;
+    // Plays the animation, restarting it.
+    void playAnimRestart(const StringID& anim);
+    void updateButton();
+    void updateRack();
+    // The end of a use back to STATE_IDLE: depth restored, re-pick flag,
+    // use-ended flag cleared.
+    void endUseToIdle();
+
+    // The use has started its exit; it may be ended by the player.
+    bool m_useEnded = false;
+    bool m_useReady = false;
+    // Generic interactives: the action may start; it was activated.
+    bool m_canAct = false;
+    bool m_activated = false;
+    bool m_wheelActivated = false;
+    // The use's action has happened.
+    bool m_useDone = false;
+    // The receptacle's exchange happened.
+    bool m_receptacleUseDone = false;
+    // The button's "ON" was sent.
+    bool m_buttonOnSent = false;
+    // The animation the use waits for.
+    StringID m_stateAnim;
+
+    // Animation markers (pulse markers are cleared at each marker event).
+    bool m_hitMarker = false;
+    bool m_ladderMarker = false;
+    bool m_stopMarker = false;
+    bool m_goMarker = false;
+    bool m_digMove = false;
+    bool m_barbedWireMarker1 = false;
+    bool m_barbedWireMarker2 = false;
+    bool m_rackGiveMarker = false;
+    bool m_genericActivateMarker = false;
+    bool m_handleMarker = false;
+    bool m_throwReleaseMarker = false;
+    bool m_buttonOnMarker = false;
+    bool m_moveSuspend = false;
+    u8 m_releaseMarker = 0;
+    u8 m_putMarker = 0;
+    u8 m_receptacleDoneMarker = 0;
+    u8 m_repairMarker = 0;
 
     // ---------------------------------------------------------------------
     // --- sub-states: dig, go-depth ---
     // ---------------------------------------------------------------------
+    // The five sub-states, created in the constructor in this order and
+    // deleted in the destructor.
+    LadderState* m_ladderState = nullptr;
+    MineState* m_mineState = nullptr;
+    PushPullState* m_pushPullState = nullptr;
+    DigState* m_digState = nullptr;
+    GoDepthState* m_goDepthState = nullptr;
+    // A ray straight down from the character's position hits something.
+    bool isGroundUnder();
 
     // ---------------------------------------------------------------------
     // --- sub-states: ladder, mine, push-pull ---

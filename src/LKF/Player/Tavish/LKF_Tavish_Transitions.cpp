@@ -155,14 +155,7 @@ void LKF_Tavish::StateMachine_UpdateTransition(f32 dt)
         transitionDig();
         break;
     case STATE_USE:
-        // The rules per item type belong to the use state; without the
-        // interactive in use any more the use ends.
-        if (m_interactionActor.getActor() == nullptr)
-        {
-            m_interactionRepick = true;
-            resetTarget();
-            changeStateWithExit(STATE_IDLE);
-        }
+        transitionUse(dt);
         break;
     default:
         break;
@@ -630,6 +623,9 @@ void LKF_Tavish::onExitState()
     {
     case STATE_DOG:
         m_actionLock = false;
+        break;
+    case STATE_USE:
+        onExitUse();
         break;
     case STATE_HIT:
         if (m_padAction == 5 || m_padAction == 6)
