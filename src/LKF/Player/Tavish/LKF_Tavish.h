@@ -330,8 +330,6 @@ public:
     u32 getFaction() const { return m_faction; }
     // The gas mask is on.
     bool m_gasMask = false;
-    // Barbed-wire marker 1 of the animation: a cut lands.
-    bool m_barbedWireMarker1 = false;
     // Raised when a state hands the character back to the ground.
     bool m_backOnGround = false;
 
