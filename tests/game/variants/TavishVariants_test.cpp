@@ -405,6 +405,14 @@ TEST_F(TavishVariants, KeldDressesAsTheCheckpointSays)
     EXPECT_EQ(keld->getDisguiseElements()[1], DisguiseElement::Military);
     EXPECT_EQ(m_patchAnim->patches().at(id("T_Hat")), id("T_Hat_M"));
 
+    // A load at that checkpoint keeps its look (the character is otherwise
+    // as drawn).
+    manager().setCurrentCheckpoint(actor);
+    keld->onCheckpointLoaded();
+    EXPECT_TRUE(keld->m_gasMask);
+    EXPECT_EQ(m_patchAnim->patches().at(id("T_Head_With_Hat")), id("T_Head_With_GasMask"));
+    EXPECT_EQ(m_patchAnim->patches().at(id("T_Leg_Frt_01")), id("T_Leg_Frt_01_M"));
+
     checkpoint->setGasMask(false);
     keld->onCheckpointReached(actor, false);
     EXPECT_FALSE(keld->m_gasMask);
@@ -430,6 +438,15 @@ TEST_F(TavishVariants, KeldTakesAPieceOfCostume)
     EXPECT_EQ(m_patchAnim->patches().at(id("T_Hat")), id("T_Hat_Military"));
     EXPECT_EQ(keld->getCurrentStateId(), STATE_IDLE);
     EXPECT_TRUE(keld->m_backOnGround);
+
+    // A gas mask is put on, and the character leaves the state too.
+    LKF_InteractiveGenComponent* mask = placeInteractive(1.0f, 59, 9);
+    keld->m_interactionActor = mask->GetActor()->getRef();
+    keld->changeStateWithExit(STATE_USE);
+    keld->enterDisguise();
+    keld->updateDisguise(1.2f);
+    EXPECT_TRUE(keld->m_gasMask);
+    EXPECT_EQ(keld->getCurrentStateId(), STATE_IDLE);
 }
 
 // ---- Daska's approach

@@ -12,6 +12,7 @@
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <algorithm>
 
@@ -115,6 +116,18 @@ void LKF_Keld::onCheckpointLoaded()
 {
     LKF_Tavish::onCheckpointLoaded();
     resetLookAfterLoad();
+    // The checkpoint's look, put on by the base's checkpoint step, comes
+    // back: the gas mask and the pieces the checkpoint lists.
+    if (m_gasMask)
+        swapPatches(m_animComponent, GasMaskOn);
+    const GameManager* manager = GameManager::s_instance;
+    const Actor* checkpoint = manager != nullptr ? manager->getCurrentCheckpoint() : nullptr;
+    const CheckpointComponent* component =
+        checkpoint != nullptr ? checkpoint->GetComponent<CheckpointComponent>() : nullptr;
+    if (component == nullptr)
+        return;
+    for (const CheckpointComponent::DisguiseElement& element : component->getDisguiseElements())
+        swapElementPatches(static_cast<DisguiseElement::e_Type>(element.m_type));
 }
 
 void LKF_Keld::onFinalizeLoad()
@@ -150,6 +163,11 @@ void LKF_Keld::onEvent(Event* event)
 void LKF_Keld::addDisguiseElement(DisguiseElement::e_Type element)
 {
     m_disguiseElements.push_back(element);
+    swapElementPatches(element);
+}
+
+void LKF_Keld::swapElementPatches(DisguiseElement::e_Type element)
+{
     switch (element)
     {
     case DisguiseElement::Miller:

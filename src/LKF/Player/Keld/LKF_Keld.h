@@ -65,5 +65,6 @@ private:
     // After the base's load steps: the locomotion or speed of the played
     // character, and the character looks as drawn.
     void resetLookAfterLoad();
+    void swapElementPatches(DisguiseElement::e_Type element);
 };
 } // namespace ZOR
