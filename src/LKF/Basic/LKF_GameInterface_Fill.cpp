@@ -35,6 +35,12 @@
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
+#include "LKF/Player/Brask/LKF_Brask.h"
+#include "LKF/Player/Brask/LKF_Brask_Template.h"
+#include "LKF/Player/Daska/LKF_Daska.h"
+#include "LKF/Player/Daska/LKF_Daska_Template.h"
+#include "LKF/Player/Keld/LKF_Keld.h"
+#include "LKF/Player/Keld/LKF_Keld_Template.h"
 #include "QD2/gameplay_1/Camera/QD2_CameraLimiterComponent.h"
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
@@ -90,6 +96,9 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Rack>();
     // The player characters.
     components.add<LKF_Tavish>();
+    components.add<LKF_Brask>();
+    components.add<LKF_Daska>();
+    components.add<LKF_Keld>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -120,6 +129,9 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Rack_Template>();
     // The player characters.
     templates.add<LKF_Tavish_Template>();
+    templates.add<LKF_Brask_Template>();
+    templates.add<LKF_Daska_Template>();
+    templates.add<LKF_Keld_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

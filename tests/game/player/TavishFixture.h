@@ -163,7 +163,7 @@ protected:
             m_physics->setTemplate(&m_physTemplate);
             components.push_back(m_physics);
         }
-        m_tavish = new (MemoryId::mId_Component) LKF_Tavish();
+        m_tavish = newController();
         m_tavish->setTemplate(cooked);
         components.push_back(m_tavish);
         m_character = placeActor(pos, components);
@@ -172,6 +172,9 @@ protected:
             m_tavish->onBecomeActive();
         return m_tavish;
     }
+
+    // The controller makeCharacter() gives the character.
+    virtual LKF_Tavish* newController() { return new (MemoryId::mId_Component) LKF_Tavish(); }
 
     // One frame of the character.
     void step(f32 dt = 1.0f / 60.0f) { m_tavish->Update(dt); }

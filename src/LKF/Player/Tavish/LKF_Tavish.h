@@ -319,6 +319,20 @@ public:
     // The pad asked for a move into depth (cleared by ComputeAutoReach).
     bool m_goDepthPadFlag = false;
 
+    // Values the playable characters tune at activation: the move blend
+    // rate copied at the start of each walk, the walk speed factor and the
+    // aim origin's offset from the hand bone.
+    f32 m_moveBlendRate = 1.8f;
+    f32 m_walkSpeedFactor = 1.2f;
+    Vec2d m_aimOriginOffset = Vec2d(0.052f, 0.087f);
+    // The faction the soldiers read (changed by disguises).
+    u32 m_faction = 0;
+    u32 getFaction() const { return m_faction; }
+    // The gas mask is on.
+    bool m_gasMask = false;
+    // Raised when a state hands the character back to the ground.
+    bool m_backOnGround = false;
+
 private:
     void spawnAccompanyingActors(const LKF_Tavish_Template& tpl);
     void resetPhysics();
