@@ -15,6 +15,11 @@
 #include "LKF/GPE/Wheel.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
+#include "LKF/Player/Tavish/SubStates/DigState.h"
+#include "LKF/Player/Tavish/SubStates/GoDepthState.h"
+#include "LKF/Player/Tavish/SubStates/LadderState.h"
+#include "LKF/Player/Tavish/SubStates/MineState.h"
+#include "LKF/Player/Tavish/SubStates/PushPullState.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
 #include "core/log/Log.h"
@@ -144,11 +149,23 @@ void disableIKTargets(BasicIKComponent* ik)
 }
 } // namespace
 
-LKF_Tavish::LKF_Tavish() = default;
+LKF_Tavish::LKF_Tavish()
+    : m_ladderState(new LadderState(this))
+    , m_mineState(new MineState(this))
+    , m_pushPullState(new PushPullState(this))
+    , m_digState(new DigState(this))
+    , m_goDepthState(new GoDepthState(this))
+{
+}
 
 LKF_Tavish::~LKF_Tavish()
 {
     unregisterGlobalEvents();
+    delete m_ladderState;
+    delete m_mineState;
+    delete m_pushPullState;
+    delete m_digState;
+    delete m_goDepthState;
 }
 
 void LKF_Tavish::unregisterGlobalEvents()

@@ -27,11 +27,16 @@ class AnimGameplayEvent;
 class AnimatedComponent;
 class BasicIKComponent;
 class CheckpointComponent;
+class DigState;
+class GoDepthState;
 class Event;
 class HitPhantomDetectorComponent;
 class LKF_EventMPCFlag;
 class LKF_InteractiveGenComponent;
 class LKF_Tavish_Template;
+class LadderState;
+class MineState;
+class PushPullState;
 class PhantomComponent;
 class PhantomDetectorComponent;
 class QD2_DigRegionComponent;
@@ -719,6 +724,15 @@ public:
     // ---------------------------------------------------------------------
     // --- sub-states: dig, go-depth ---
     // ---------------------------------------------------------------------
+    // The five sub-states, created in the constructor in this order and
+    // deleted in the destructor.
+    LadderState* m_ladderState = nullptr;
+    MineState* m_mineState = nullptr;
+    PushPullState* m_pushPullState = nullptr;
+    DigState* m_digState = nullptr;
+    GoDepthState* m_goDepthState = nullptr;
+    // A ray straight down from the character's position hits something.
+    bool isGroundUnder();
 
     // ---------------------------------------------------------------------
     // --- sub-states: ladder, mine, push-pull ---
