@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/actors/ActorComponent.h"
 #include "core/object/ObjectRef.h"
+#include "engine/actors/ActorComponent.h"
 
 // A buried mine. Its own animation opens and closes a danger window through
 // two markers; a defuser that touches it while the window is open sets it

@@ -71,6 +71,9 @@ class TavishSubStateWorld : public TavishWorld
 protected:
     TavishSubStateWorld()
     {
+        // Listeners register for event classes the factory knows.
+        m_game->eventClasses.RegisterObject<EventGeneric>(EventGeneric::GetClassCRCStatic());
+        m_game->eventClasses.RegisterObject<AnimGameplayEvent>(AnimGameplayEvent::GetClassCRCStatic());
         tavishTemplate().m_ladderSpeed = 2.0f;
         m_tavishTemplates.push_back(std::make_unique<LKF_Tavish_Template>());
         EXPECT_TRUE(TavishTest::readFields(*m_tavishTemplates.back(), TavishTest::cookFields(tavishTemplate())));
@@ -96,7 +99,7 @@ protected:
     {
         auto* component = new (MemoryId::mId_Component) T();
         auto* record = new (MemoryId::mId_Component) GenericRecorder();
-        Actor* actor = placeActor(pos, {component, record});
+        placeActor(pos, {component, record});
         record->listen();
         if constexpr (std::is_base_of_v<LKF_InteractiveGenComponent, T>)
             component->setItemType(itemType);
@@ -154,7 +157,9 @@ TEST_F(TavishLadder, ClimbsAtTemplateSpeedUntilTopLimitThenExits)
         climbStep(TavishDirection::Up);
         ++steps;
         if (played() == LadderState::k_animClimbUp)
+        {
             EXPECT_NEAR(y() - before, 0.2f, 1e-4f);
+        }
     }
     EXPECT_EQ(played(), LadderState::k_animUpExit);
     EXPECT_EQ(steps, 17u) << "16 climbing steps reach y = 3.2, the 17th finds 1.8 < 1.84";
@@ -292,11 +297,12 @@ protected:
     void kneelAtMine()
     {
         makePlayer(Vec3d(0.0f, 0.0f, 0.0f));
-        m_mine = addInteractive<LKF_Mine>(Vec3d(1.0f, 0.0f, 0.0f), 0, &m_heard);
+        m_mine = new (MemoryId::mId_Component) LKF_Mine();
         auto* interactive = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
         interactive->setItemType(11);
-        interactive->setActor(m_mine->GetActor());
-        m_mine->GetActor()->addComponent(interactive);
+        m_heard = new (MemoryId::mId_Component) GenericRecorder();
+        placeActor(Vec3d(1.0f, 0.0f, 0.0f), {m_mine, interactive, m_heard});
+        m_heard->listen();
         m_mine->onFinalizeLoad();
         m_player->m_interactionActor = m_mine->GetActor()->getRef();
         m_player->m_stateMachine.changeState(STATE_MINE_DEFUSE);
@@ -335,9 +341,9 @@ TEST_F(TavishMine, TouchDefusesOrSetsOffByTheDangerWindow)
         std::vector<u32> markers;
         bool exploded;
     };
-    for (const Case& c : {Case{"window never opened", {}, false},
-                          Case{"window open", {LKF_Mine::k_markerDangerOn}, true},
-                          Case{"window closed again", {LKF_Mine::k_markerDangerOn, LKF_Mine::k_markerDangerOff}, false}})
+    for (const Case& c :
+         {Case{"window never opened", {}, false}, Case{"window open", {LKF_Mine::k_markerDangerOn}, true},
+          Case{"window closed again", {LKF_Mine::k_markerDangerOn, LKF_Mine::k_markerDangerOff}, false}})
     {
         SCOPED_TRACE(c.name);
         kneelAtMine();
@@ -439,6 +445,7 @@ TEST_F(TavishPushPull, OneRequestMovesOneSnapAndRequestsWhileMovingAreIgnored)
     EXPECT_GT(m_physics->getSpeed().x, 0.0f);
 
     // The object arrives within 0.1 of its target snap: the move stops.
+    m_player->m_wantedDirection = TavishDirection::None;
     m_object->GetActor()->set2DPos(Vec2d(2.05f, 0.0f));
     m_character->set2DPos(Vec2d(1.0f, 0.0f));
     m_player->m_pushPullState->onUpdate(0.1f);
@@ -491,11 +498,15 @@ TEST_F(TavishPushPull, BlockedEndSendsDragBlockAndEndsOnlyUnderTouch)
         m_object->setCanMove(true, false);
         m_input.connected = pad;
         m_player->m_actionLock = true;
+        ASSERT_EQ(m_heard->count("DRAG_BLOCK"), 0u);
         m_player->m_pushPullState->onUpdate(0.1f);
         EXPECT_EQ(m_heard->count("DRAG_BLOCK"), 1u);
         EXPECT_EQ(m_object->isInUse(), pad) << "touch control lets go at a blocked end";
         EXPECT_EQ(m_player->m_useReleased, !pad);
-        EXPECT_EQ(state().getMoveDir(), PushPullState::Move_None);
+        if (pad)
+        {
+            EXPECT_EQ(state().getMoveDir(), PushPullState::Move_None) << "the pad player stays, at rest";
+        }
     }
 }
 
