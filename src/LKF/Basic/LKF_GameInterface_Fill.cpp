@@ -27,6 +27,7 @@
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Ladder.h"
+#include "LKF/GPE/Mine.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Obus.h"
 #include "LKF/GPE/Rack.h"
@@ -83,6 +84,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Lever>();
     components.add<LKF_Wheel>();
     components.add<LKF_Dialog>();
+    components.add<LKF_Mine>();
     components.add<LKF_DraggableObject>();
     components.add<LKF_Breakable>();
     components.add<LKF_InteractiveContainer>();
@@ -116,6 +118,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Lever_Template>();
     templates.add<LKF_Wheel_Template>();
     templates.add<LKF_Dialog_Template>();
+    templates.add<LKF_Mine_Template>();
     templates.add<LKF_DraggableObject_Template>();
     templates.add<LKF_Breakable_Template>();
     templates.add<LKF_InteractiveContainer_Template>();

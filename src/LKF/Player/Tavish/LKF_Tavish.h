@@ -881,5 +881,24 @@ public:
     // ---------------------------------------------------------------------
     // --- sub-states: ladder, mine, push-pull ---
     // ---------------------------------------------------------------------
+    // Ladder: the reference point the hand is measured against (the top or
+    // bottom snap bone of the ladder), the markers the character's
+    // animation raises (ladder interactive, trap door), the flag raised when
+    // the character is back on the ground, the second move vector and the
+    // pending pad angle (-1: none) cleared when the ladder is left.
+    Vec2d m_ladderRefPoint = Vec2d(0.0f, 0.0f);
+    bool m_ladderMarker = false;
+    bool m_trapDoorMarker = false;
+    bool m_backOnGround = false;
+    Vec2d m_secondMoveVector = Vec2d(0.0f, 0.0f);
+    f32 m_pendingPadAngle = -1.0f;
+    // Mine: the defuse step runs (the next touch defuses or sets off).
+    bool m_mineDefuseStep = false;
+    // Push-pull: the time the current move has run, the use was released,
+    // the release is forced (generic event), the current touch has moved.
+    f32 m_pushTimer = 0.0f;
+    bool m_useReleased = false;
+    bool m_forcedRelease = false;
+    bool m_touchMoved = false;
 };
 } // namespace ZOR

@@ -316,6 +316,7 @@ void LKF_Tavish::touchBegan(const Vec3d& world)
 {
     m_touchStartWorldPos = world;
     m_padAction = 0;
+    m_touchMoved = false;
     m_touchHeld = false;
     m_touchHoldTime = 0.0f;
     m_tapFlag = false;
@@ -354,6 +355,7 @@ void LKF_Tavish::handleBestInteractionFromInput()
 
 void LKF_Tavish::touchMoved(const Vec3d& world)
 {
+    m_touchMoved = true;
     const u32 state = getCurrentStateId();
     const Vec2d& delta = m_swipeDelta;
     const f32 length = delta.norm();

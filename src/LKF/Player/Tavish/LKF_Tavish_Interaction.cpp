@@ -13,6 +13,7 @@
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
+#include "LKF/Player/Tavish/SubStates/PushPullState.h"
 #include "core/math/Angle.h"
 #include "core/math/MathTools.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -117,17 +118,6 @@ void sendDisplayEvent(const ActorRef& ref)
     LKF_InteractiveDisplayEvent display;
     display.setDisplay(true);
     actor->onEvent(&display);
-}
-
-// The y of the ground normal under a draggable object (1 on a miss), the
-// factor its offset is scaled by on a slope.
-f32 draggableGroundNormalY(const Actor* object)
-{
-    AIUtils::SRayCastContactInfo contact;
-    if (object == nullptr || !AIUtils::RayCast_GetClosestCollision(object->get2DPos(), Vec2d(0.0f, -4.0f),
-                                                                   object->getDepth(), contact, 0xFFFFFFFFu, 0u, 2u))
-        return 1.0f;
-    return contact.m_normal.y;
 }
 } // namespace
 
@@ -957,7 +947,8 @@ Vec2d LKF_Tavish::getInteractionOffset(ActorRef target, bool nearSide)
     else if (itemType == ItemDraggable || itemType == ItemLowDraggable)
     {
         const LKF_DraggableObject* draggable = targetActor->GetComponent<LKF_DraggableObject>();
-        const Vec2d base = Vec2d(d, 0.0f) * draggableGroundNormalY(targetActor);
+        Vec2d base(d, 0.0f);
+        m_pushPullState->getInteractionOffsetUsingCurAngle(base, targetActor);
         const u32 mode = draggable != nullptr ? draggable->getMoveMode() : LKF_DraggableObject::Move_Both;
         const bool canLeft = draggable == nullptr || draggable->canMoveLeft();
         const bool canRight = draggable == nullptr || draggable->canMoveRight();

@@ -1,0 +1,537 @@
+// The ladder, mine and push-pull sub-states of the player: climbing at the
+// template speed up to the exit limits, the entry and exit choices, the
+// defuse-or-explode decision of a mine, and the snap moves of a draggable
+// object with its speed curve.
+
+#include "TavishFixture.h"
+
+#include "LKF/GPE/DraggableObject.h"
+#include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/GPE/Ladder.h"
+#include "LKF/GPE/Mine.h"
+#include "LKF/Player/Tavish/SubStates/LadderState.h"
+#include "LKF/Player/Tavish/SubStates/MineState.h"
+#include "LKF/Player/Tavish/SubStates/PushPullState.h"
+#include "engine/animation/AnimMarkerEvent.h"
+#include "engine/events/TriggerEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ZOR
+{
+namespace
+{
+using namespace TavishState;
+using TavishTest::TavishWorld;
+
+// The controller whose current animation is the one last played, finished
+// when the test says so.
+class ScriptedTavish : public LKF_Tavish
+{
+public:
+    CurrentAnim getCurrentAnim() const override
+    {
+        CurrentAnim anim;
+        anim.id = m_animComponent != nullptr ? m_animComponent->getLastAnimSet() : StringID();
+        anim.finished = finished;
+        anim.subAnims = true;
+        return anim;
+    }
+    bool finished = false;
+};
+
+// Records the ids of the generic events its actor receives.
+class GenericRecorder : public ActorComponent
+{
+public:
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void listen() { m_actor->registerEvent(EventGeneric::GetClassCRCStatic(), this); }
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventGeneric::GetClassCRCStatic()))
+            ids.push_back(static_cast<EventGeneric*>(event)->getId().getId());
+    }
+    u32 count(const char* id) const
+    {
+        u32 n = 0;
+        for (u32 heard : ids)
+            n += heard == StringID(id).getId() ? 1u : 0u;
+        return n;
+    }
+    std::vector<u32> ids;
+};
+
+class TavishSubStateWorld : public TavishWorld
+{
+protected:
+    TavishSubStateWorld()
+    {
+        // Listeners register for event classes the factory knows.
+        m_game->eventClasses.RegisterObject<EventGeneric>(EventGeneric::GetClassCRCStatic());
+        m_game->eventClasses.RegisterObject<AnimGameplayEvent>(AnimGameplayEvent::GetClassCRCStatic());
+        tavishTemplate().m_ladderSpeed = 2.0f;
+        m_tavishTemplates.push_back(std::make_unique<LKF_Tavish_Template>());
+        EXPECT_TRUE(TavishTest::readFields(*m_tavishTemplates.back(), TavishTest::cookFields(tavishTemplate())));
+    }
+
+    ScriptedTavish* makePlayer(const Vec3d& pos)
+    {
+        m_anim = new (MemoryId::mId_Component) AnimatedComponent();
+        m_physics = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
+        m_physics->setTemplate(&m_physTemplate);
+        m_player = new (MemoryId::mId_Component) ScriptedTavish();
+        m_player->setTemplate(m_tavishTemplates.back().get());
+        m_character = placeActor(pos, {m_anim, m_physics, m_player});
+        m_player->onFinalizeLoad();
+        m_player->m_stateMachine.changeState(STATE_USE);
+        return m_player;
+    }
+
+    // An actor carrying an interactive component of that type (and item
+    // type), with a recorder of its generic events.
+    template <typename T>
+    T* addInteractive(const Vec3d& pos, u32 itemType, GenericRecorder** recorder = nullptr)
+    {
+        auto* component = new (MemoryId::mId_Component) T();
+        auto* record = new (MemoryId::mId_Component) GenericRecorder();
+        placeActor(pos, {component, record});
+        record->listen();
+        if constexpr (std::is_base_of_v<LKF_InteractiveGenComponent, T>)
+            component->setItemType(itemType);
+        if (recorder != nullptr)
+            *recorder = record;
+        return component;
+    }
+
+    u32 played() const { return m_anim->getLastAnimSet().getId(); }
+    f32 y() const { return m_character->get2DPos().y; }
+
+    ScriptedTavish* m_player = nullptr;
+};
+
+// ---------------------------------------------------------------- ladder
+
+class TavishLadder : public TavishSubStateWorld
+{
+protected:
+    // A ladder at (0, 1), entered from below by a character at the origin;
+    // the entry animation has played, the character stands in LADDER_IDLE.
+    void climbFromBelow()
+    {
+        makePlayer(Vec3d(0.0f, 0.0f, 0.0f));
+        m_ladder = addInteractive<LKF_Ladder>(Vec3d(0.0f, 1.0f, 2.0f), 9);
+        m_player->m_interactionActor = m_ladder->GetActor()->getRef();
+        m_player->m_ladderState->onEnter();
+        ASSERT_EQ(played(), LadderState::k_animEnterBelow);
+        m_player->finished = true;
+        m_player->m_ladderState->onUpdate(0.1f);
+        ASSERT_EQ(played(), LadderState::k_animIdle);
+        m_player->finished = false;
+    }
+    // One climbing update asking for that direction.
+    void climbStep(u32 direction)
+    {
+        m_player->m_wantedDirection = direction;
+        m_player->m_ladderState->onUpdate(0.1f);
+    }
+
+    LKF_Ladder* m_ladder = nullptr;
+};
+
+TEST_F(TavishLadder, ClimbsAtTemplateSpeedUntilTopLimitThenExits)
+{
+    climbFromBelow();
+    m_player->m_ladderRefPoint = Vec2d(0.0f, 5.0f);
+    m_ladder->setExitDepths(3.5f, 0.0f);
+    // 2 units per second for 0.1 s: 0.2 a step; the exit starts once the
+    // hand (here the character's position) is within 1.84 of y = 5.
+    u32 steps = 0;
+    while (played() != LadderState::k_animUpExit && steps < 50)
+    {
+        const f32 before = y();
+        climbStep(TavishDirection::Up);
+        ++steps;
+        if (played() == LadderState::k_animClimbUp)
+        {
+            EXPECT_NEAR(y() - before, 0.2f, 1e-4f);
+        }
+    }
+    EXPECT_EQ(played(), LadderState::k_animUpExit);
+    EXPECT_EQ(steps, 17u) << "16 climbing steps reach y = 3.2, the 17th finds 1.8 < 1.84";
+    EXPECT_NEAR(y(), 3.2f, 1e-3f);
+    EXPECT_EQ(m_player->m_wantedDirection, TavishDirection::None) << "each climb needs a fresh request";
+
+    m_player->finished = true;
+    m_player->m_ladderState->onUpdate(0.1f);
+    EXPECT_EQ(m_player->getCurrentStateId(), STATE_IDLE);
+    EXPECT_FLOAT_EQ(m_character->getDepth(), 3.5f) << "the top exit depth";
+    EXPECT_FALSE(m_player->getInteractionActor().isValid());
+    EXPECT_TRUE(m_player->m_backOnGround);
+    EXPECT_FALSE(m_physics->getDisabled());
+}
+
+TEST_F(TavishLadder, ReleasingTheRequestReturnsToIdle)
+{
+    climbFromBelow();
+    m_player->m_ladderRefPoint = Vec2d(0.0f, 10.0f);
+    climbStep(TavishDirection::Up);
+    EXPECT_EQ(played(), LadderState::k_animClimbUp);
+    const f32 reached = y();
+    climbStep(TavishDirection::None);
+    EXPECT_EQ(played(), LadderState::k_animIdle);
+    EXPECT_FLOAT_EQ(y(), reached);
+}
+
+TEST_F(TavishLadder, BottomLimitExitsOnlyThroughAUsableDownExit)
+{
+    struct Case
+    {
+        const char* name;
+        bool downExit;
+        bool usable;
+        u32 expected;
+    };
+    for (const Case& c : {Case{"usable down exit", true, true, LadderState::k_animDownExit},
+                          Case{"no down exit", false, true, LadderState::k_animIdle},
+                          Case{"down exit not usable", true, false, LadderState::k_animIdle}})
+    {
+        SCOPED_TRACE(c.name);
+        climbFromBelow();
+        m_ladder->setDownExit(c.downExit, c.usable);
+        m_character->set2DPos(Vec2d(0.0f, 0.55f));
+        m_player->m_ladderRefPoint = Vec2d(0.0f, 0.0f);
+        climbStep(TavishDirection::Down);
+        EXPECT_EQ(played(), LadderState::k_animClimbDown);
+        EXPECT_NEAR(y(), 0.35f, 1e-4f);
+        climbStep(TavishDirection::Down);
+        EXPECT_NEAR(y(), 0.15f, 1e-4f);
+        climbStep(TavishDirection::Down);
+        EXPECT_EQ(played(), c.expected) << "0.15 is within 0.2 of the bottom";
+        EXPECT_NEAR(y(), 0.15f, 1e-4f);
+    }
+}
+
+TEST_F(TavishLadder, ClosedTrapDoorChoosesTheEntry)
+{
+    struct Case
+    {
+        const char* name;
+        bool below;
+        bool hasTrapDoor;
+        bool hasReference;
+        bool opened;
+        bool keyInHand;
+        u32 expected;
+    };
+    for (const Case& c : {
+             Case{"above, closed with reference", false, true, true, false, false, LadderState::k_animRefused},
+             Case{"above, closed without reference", false, true, false, false, false, LadderState::k_animEnterAbove},
+             Case{"above, opened", false, true, true, true, false, LadderState::k_animEnterAbove},
+             Case{"below, closed, no key", true, true, true, false, false, LadderState::k_animRefused},
+             Case{"below, closed, key in hand", true, true, true, false, true, LadderState::k_animOpenWithItem},
+             Case{"below, no trap door", true, false, false, false, false, LadderState::k_animEnterBelow},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        makePlayer(Vec3d(0.0f, c.below ? 0.0f : 3.0f, 0.0f));
+        m_ladder = addInteractive<LKF_Ladder>(Vec3d(0.0f, 1.0f, 0.0f), 9);
+        m_ladder->setTrapDoor(c.hasTrapDoor, c.hasReference);
+        m_ladder->setTrapDoorOpened(c.opened);
+        if (c.keyInHand)
+        {
+            auto* key = addInteractive<LKF_InteractiveGenComponent>(Vec3d(0.0f, 0.0f, 0.0f), 19);
+            m_player->m_carriedItem = key->GetActor()->getRef();
+            m_player->m_carriedInHand = true;
+        }
+        m_player->m_interactionActor = m_ladder->GetActor()->getRef();
+        m_player->m_ladderState->onEnter();
+        EXPECT_EQ(played(), c.expected);
+        EXPECT_EQ(m_player->m_ladderState->isFromBottom(), c.below);
+        EXPECT_TRUE(m_physics->getDisabled());
+        EXPECT_TRUE(m_player->m_actionLock);
+    }
+}
+
+TEST_F(TavishLadder, RefusedExitLeavesTheTrapDoorClosed)
+{
+    makePlayer(Vec3d(0.0f, 3.0f, 0.0f));
+    m_ladder = addInteractive<LKF_Ladder>(Vec3d(0.0f, 1.0f, 0.0f), 9);
+    m_ladder->setTrapDoor(true, true);
+    m_player->m_interactionActor = m_ladder->GetActor()->getRef();
+    m_player->m_ladderState->onEnter();
+    m_player->finished = true;
+    m_player->m_ladderState->onUpdate(0.1f);
+    EXPECT_EQ(m_player->getCurrentStateId(), STATE_IDLE);
+    EXPECT_FALSE(m_ladder->isTrapDoorPassable());
+    EXPECT_EQ(m_ladder->getPhantomShapeId(), 0u);
+}
+
+TEST_F(TavishLadder, SidewaysPadPushEndsAnExitUnlessLocked)
+{
+    for (bool locked : {false, true})
+    {
+        SCOPED_TRACE(locked ? "action lock set" : "action lock clear");
+        climbFromBelow();
+        m_player->m_ladderRefPoint = Vec2d(0.0f, 1.0f);
+        climbStep(TavishDirection::Up);
+        ASSERT_EQ(played(), LadderState::k_animUpExit);
+        m_player->m_actionLock = locked;
+        m_player->m_padStick = Vec2d(-0.6f, 0.0f);
+        m_player->m_ladderState->onUpdate(0.1f);
+        EXPECT_EQ(m_player->getCurrentStateId(), locked ? STATE_USE : STATE_IDLE);
+    }
+}
+
+// ---------------------------------------------------------------- mine
+
+class TavishMine : public TavishSubStateWorld
+{
+protected:
+    // A character defusing a mine; the enter animation has played, the
+    // defuse step runs.
+    void kneelAtMine()
+    {
+        makePlayer(Vec3d(0.0f, 0.0f, 0.0f));
+        m_mine = new (MemoryId::mId_Component) LKF_Mine();
+        auto* interactive = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+        interactive->setItemType(11);
+        m_heard = new (MemoryId::mId_Component) GenericRecorder();
+        placeActor(Vec3d(1.0f, 0.0f, 0.0f), {m_mine, interactive, m_heard});
+        m_heard->listen();
+        m_mine->onFinalizeLoad();
+        m_player->m_interactionActor = m_mine->GetActor()->getRef();
+        m_player->m_stateMachine.changeState(STATE_MINE_DEFUSE);
+        m_player->m_mineState->onUpdate(0.1f);
+        ASSERT_EQ(played(), MineState::k_animEnter);
+        ASSERT_EQ(m_heard->count("TAVISH_ON"), 1u);
+        m_player->m_stateMachine.m_stateChanged = false;
+
+        m_player->m_touchBegan = true;
+        m_player->m_mineState->onUpdate(0.1f);
+        ASSERT_FALSE(m_mine->isDefused() || m_mine->isExploded()) << "no defuse step during the enter animation";
+        m_player->m_touchBegan = false;
+
+        m_player->finished = true;
+        m_player->m_mineState->onUpdate(0.1f);
+        ASSERT_EQ(played(), MineState::k_animIdle);
+        ASSERT_TRUE(m_player->m_mineDefuseStep);
+        m_player->finished = false;
+    }
+    void marker(u32 id)
+    {
+        AnimGameplayEvent event;
+        event.m_name = StringID(id);
+        m_mine->GetActor()->onEvent(&event);
+    }
+
+    LKF_Mine* m_mine = nullptr;
+    GenericRecorder* m_heard = nullptr;
+};
+
+TEST_F(TavishMine, TouchDefusesOrSetsOffByTheDangerWindow)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<u32> markers;
+        bool exploded;
+    };
+    for (const Case& c :
+         {Case{"window never opened", {}, false}, Case{"window open", {LKF_Mine::k_markerDangerOn}, true},
+          Case{"window closed again", {LKF_Mine::k_markerDangerOn, LKF_Mine::k_markerDangerOff}, false}})
+    {
+        SCOPED_TRACE(c.name);
+        kneelAtMine();
+        for (u32 id : c.markers)
+            marker(id);
+        m_player->m_mineState->onUpdate(0.1f);
+        EXPECT_EQ(played(), MineState::k_animIdle) << "without a touch the character stays";
+
+        m_player->m_touchBegan = true;
+        m_player->m_mineState->onUpdate(0.1f);
+        EXPECT_EQ(played(), MineState::k_animSuccess);
+        EXPECT_EQ(m_mine->isExploded(), c.exploded);
+        EXPECT_EQ(m_mine->isDefused(), !c.exploded);
+        EXPECT_EQ(m_mine->getTriggeringActor().getActor(), c.exploded ? m_character : nullptr);
+        EXPECT_EQ(m_heard->count("TAVISH_OFF"), 1u);
+
+        // A second touch during the success animation changes nothing.
+        m_player->m_mineState->onUpdate(0.1f);
+        EXPECT_EQ(m_mine->isExploded(), c.exploded);
+        EXPECT_EQ(m_heard->count("TAVISH_OFF"), 1u);
+
+        m_player->m_touchBegan = false;
+        m_player->finished = true;
+        m_player->m_mineState->onUpdate(0.1f);
+        EXPECT_EQ(m_player->getCurrentStateId(), STATE_IDLE);
+        EXPECT_EQ(m_heard->count("TAVISH_OFF"), 2u);
+    }
+}
+
+// ---------------------------------------------------------------- push-pull
+
+class TavishPushPull : public TavishSubStateWorld
+{
+protected:
+    TavishPushPull()
+    {
+        // Speed curve: the straight line from 0 at t = 0 to 1 at t = 1.
+        Curve2D& curve = m_tavishTemplates.back()->m_pushSpeedCurve;
+        for (f32 x : {0.0f, 1.0f})
+        {
+            Curve2DControlPoint point;
+            point.x = x;
+            point.y = x;
+            point.m_inTangent = 1.0f;
+            point.m_outTangent = 1.0f;
+            curve.m_points.push_back(point);
+        }
+    }
+
+    // A character at the origin grabs a draggable at x = 1 on a grid of
+    // step 1; the enter animation has played. The pad is connected.
+    void grab(u32 itemType = 14, u32 mode = LKF_DraggableObject::Move_Both)
+    {
+        makePlayer(Vec3d(0.0f, 0.0f, 0.0f));
+        m_object = addInteractive<LKF_DraggableObject>(Vec3d(1.0f, 0.0f, 0.0f), itemType, &m_heard);
+        m_object->setSnapGrid(0.0f, 1.0f);
+        m_object->setOffset(Vec2d(0.8f, 0.0f));
+        m_object->setMoveMode(mode);
+        m_object->setActive(true);
+        m_player->m_interactionActor = m_object->GetActor()->getRef();
+        m_input.connected = true;
+        m_player->m_useButtonHeld = true;
+        m_player->m_pushPullState->onEnter();
+        ASSERT_EQ(played(), itemType == 20 ? PushPullState::k_animEnterLow : PushPullState::k_animEnter);
+        m_player->finished = true;
+    }
+    void request(u32 direction)
+    {
+        m_player->m_wantedDirection = direction;
+        m_player->m_pushPullState->onUpdate(0.1f);
+    }
+    PushPullState& state() { return *m_player->m_pushPullState; }
+
+    GameManagerTest::PadInput m_input;
+    LKF_DraggableObject* m_object = nullptr;
+    GenericRecorder* m_heard = nullptr;
+};
+
+TEST_F(TavishPushPull, SpeedFollowsTheCurveOverOneSecond)
+{
+    makePlayer(Vec3d(0.0f, 0.0f, 0.0f));
+    for (auto [time, speed] : {std::pair{0.0f, 0.0f}, {0.5f, 1.1f}, {1.0f, 2.2f}, {3.0f, 2.2f}, {-1.0f, 0.0f}})
+        EXPECT_NEAR(m_player->m_pushPullState->pushSpeed(time), speed, 1e-4f) << "time " << time;
+}
+
+TEST_F(TavishPushPull, OneRequestMovesOneSnapAndRequestsWhileMovingAreIgnored)
+{
+    grab();
+    EXPECT_FLOAT_EQ(state().getGrabOffset(), -0.8f) << "the object lies to the right";
+    request(TavishDirection::Right);
+    EXPECT_EQ(state().getMoveDir(), PushPullState::Move_Right);
+    EXPECT_EQ(state().getTargetSnap(), 2u);
+    EXPECT_EQ(played(), PushPullState::k_animPush);
+
+    // The move runs: the character is given the curve's speed.
+    request(TavishDirection::Left);
+    EXPECT_EQ(state().getMoveDir(), PushPullState::Move_Right) << "a request while moving is ignored";
+    EXPECT_EQ(state().getTargetSnap(), 2u);
+    EXPECT_GT(m_physics->getSpeed().x, 0.0f);
+
+    // The object arrives within 0.1 of its target snap: the move stops.
+    m_player->m_wantedDirection = TavishDirection::None;
+    m_object->GetActor()->set2DPos(Vec2d(2.05f, 0.0f));
+    m_character->set2DPos(Vec2d(1.0f, 0.0f));
+    m_player->m_pushPullState->onUpdate(0.1f);
+    EXPECT_EQ(state().getMoveDir(), PushPullState::Move_None);
+    EXPECT_FLOAT_EQ(m_player->m_pushTimer, 0.0f);
+    EXPECT_EQ(m_heard->count("DRAG_BLOCK"), 0u);
+}
+
+TEST_F(TavishPushPull, MoveModeAndItemTypeRefuseDirections)
+{
+    struct Case
+    {
+        const char* name;
+        u32 itemType;
+        u32 mode;
+        u32 direction;
+        u32 expected;
+    };
+    for (const Case& c : {
+             Case{"push only refuses a pull", 14, LKF_DraggableObject::Move_PushOnly, TavishDirection::Left,
+                  PushPullState::Move_None},
+             Case{"push only pushes", 14, LKF_DraggableObject::Move_PushOnly, TavishDirection::Right,
+                  PushPullState::Move_Right},
+             Case{"pull only refuses a push", 14, LKF_DraggableObject::Move_PullOnly, TavishDirection::Right,
+                  PushPullState::Move_None},
+             Case{"pull only pulls", 14, LKF_DraggableObject::Move_PullOnly, TavishDirection::Left,
+                  PushPullState::Move_Left},
+             Case{"type 24 never moves right", 24, LKF_DraggableObject::Move_Both, TavishDirection::Right,
+                  PushPullState::Move_None},
+             Case{"type 24 moves left", 24, LKF_DraggableObject::Move_Both, TavishDirection::Left,
+                  PushPullState::Move_Left},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        grab(c.itemType, c.mode);
+        request(c.direction);
+        EXPECT_EQ(state().getMoveDir(), c.expected);
+        EXPECT_EQ(m_player->m_wantedDirection, TavishDirection::None);
+    }
+}
+
+TEST_F(TavishPushPull, BlockedEndSendsDragBlockAndEndsOnlyUnderTouch)
+{
+    for (bool pad : {true, false})
+    {
+        SCOPED_TRACE(pad ? "game pad" : "touch");
+        grab();
+        request(TavishDirection::Right);
+        ASSERT_EQ(state().getMoveDir(), PushPullState::Move_Right);
+        m_object->setCanMove(true, false);
+        m_input.connected = pad;
+        m_player->m_actionLock = true;
+        ASSERT_EQ(m_heard->count("DRAG_BLOCK"), 0u);
+        m_player->m_pushPullState->onUpdate(0.1f);
+        EXPECT_EQ(m_heard->count("DRAG_BLOCK"), 1u);
+        EXPECT_EQ(m_object->isInUse(), pad) << "touch control lets go at a blocked end";
+        EXPECT_EQ(m_player->m_useReleased, !pad);
+        if (pad)
+        {
+            EXPECT_EQ(state().getMoveDir(), PushPullState::Move_None) << "the pad player stays, at rest";
+        }
+    }
+}
+
+TEST_F(TavishPushPull, ExitReleasesTheObject)
+{
+    grab();
+    m_player->m_forcedRelease = true;
+    m_player->m_pushPullState->onUpdate(0.1f);
+    EXPECT_EQ(played(), PushPullState::k_animExit);
+    EXPECT_FALSE(m_object->isInUse());
+    EXPECT_EQ(m_object->getStatus(), 0u);
+    EXPECT_TRUE(m_player->m_useReleased);
+    EXPECT_FALSE(m_player->m_forcedRelease);
+    EXPECT_TRUE(m_player->m_actionLock);
+}
+
+TEST_F(TavishPushPull, SnapIndexWithAZeroStepStaysAtZero)
+{
+    grab();
+    m_object->setSnapGrid(0.5f, 0.0f);
+    EXPECT_EQ(m_object->getSnapIndex(7.0f), 0);
+    m_object->setSnapGrid(0.5f, 2.0f);
+    EXPECT_EQ(m_object->getSnapIndex(1.4f), 0);
+    EXPECT_EQ(m_object->getSnapIndex(1.6f), 1);
+    EXPECT_EQ(m_object->getSnapIndex(-1.6f), -1);
+}
+} // namespace
+} // namespace ZOR
