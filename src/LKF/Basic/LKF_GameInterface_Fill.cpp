@@ -32,6 +32,7 @@
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/GPE/Wheel.h"
 #include "LKF/Player/Dog/DOGController.h"
+#include "LKF/Player/GameAndWatch/GameAndWatchComponent.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "QD2/gameplay_1/Camera/QD2_CameraLimiterComponent.h"
@@ -88,6 +89,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Heal>();
     // The player characters.
     components.add<LKF_Tavish>();
+    components.add<GameAndWatchComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -117,6 +119,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Heal_Template>();
     // The player characters.
     templates.add<LKF_Tavish_Template>();
+    templates.add<GameAndWatchComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 
