@@ -8,8 +8,13 @@
 #include "core/math/AABB.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/Bind.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/EventManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/WorldLoadInfo.h"
+#include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/WwiseEvents.h"
 #include "gameplay/AI/AIUtils.h"
@@ -40,6 +45,12 @@ constexpr u32 k_actionSteerLeft = 0x0D285D26u;
 constexpr u32 k_actionSteerRight = 0xD577FB11u;
 constexpr u32 k_actionMoveX = 0x39850699u;
 constexpr u32 k_actionFire = 0x80C3E1A7u;
+
+// The camera that follows the sequence, and the one the player leaves.
+constexpr u32 k_sequenceCamera = 3;
+constexpr u32 k_playerCamera = 1;
+// The weapon sits just in front of the player element.
+constexpr f32 k_weaponDepthOffset = 0.1f;
 
 constexpr u32 k_rumbleHit = 8;
 constexpr u32 k_rumbleCrash = 9;
@@ -204,6 +215,23 @@ void GameAndWatchComponent::onFinalizeLoad()
         return;
     m_referencePos = m_actor->getPos();
     m_referenceScale = m_actor->getScale().x;
+    WorldManager* world = WorldManager::getptr();
+    if (m_weaponPath.isEmpty() || world == nullptr)
+        return;
+    m_weaponBound = false;
+    SpawnActorInfo info;
+    info.path = m_weaponPath;
+    info.position = m_actor->getPos();
+    if (m_actor->getScene() != nullptr)
+        info.scene = m_actor->getScene()->getRef();
+    if (Actor* weapon = world->spawnActor(info))
+        m_weaponActor = weapon->getRef();
+}
+
+ActorRef GameAndWatchComponent::mainPlayer()
+{
+    LKF_GameManager* manager = LKF_GameManager::getInstance();
+    return manager != nullptr ? manager->getMainActivePlayer() : ActorRef();
 }
 
 void GameAndWatchComponent::registerEvents(bool on)
@@ -239,6 +267,9 @@ void GameAndWatchComponent::onBecomeActive()
     if (m_actor == nullptr)
         return;
     registerEvents(true);
+    if (const ActorRef player = mainPlayer(); player.isValid())
+        CameraControllerManager::unregisterSubject(k_playerCamera, player);
+    CameraControllerManager::registerSubject(k_sequenceCamera, m_actor->getRef(), 0.0f, true, true, false, true);
     m_target = m_actor->get2DPos();
     const LinkComponent* link = m_actor->GetComponent<LinkComponent>();
     if (link == nullptr)
@@ -264,7 +295,12 @@ void GameAndWatchComponent::onBecomeActive()
 
 void GameAndWatchComponent::onBecomeInactive()
 {
+    if (m_actor == nullptr)
+        return;
     registerEvents(false);
+    CameraControllerManager::unregisterSubject(k_sequenceCamera, m_actor->getRef());
+    if (const ActorRef player = mainPlayer(); player.isValid())
+        CameraControllerManager::registerSubject(k_sequenceCamera, player, 0.0f, true, true, false, true);
 }
 
 void GameAndWatchComponent::onCheckpointLoaded()
@@ -277,13 +313,21 @@ void GameAndWatchComponent::onCheckpointLoaded()
 
 void GameAndWatchComponent::Update(f32 dt)
 {
+    Actor* weapon = AIUtils::getActor(m_weaponActor);
+    if (!m_weaponBound && weapon != nullptr && m_actor != nullptr && !weapon->hasStatus(Pickable::Status_Loading))
+    {
+        weapon->createParentBind(false, m_actor, Bind::Type_AnimBone, m_weaponBone.getId(), true, true, false, true);
+        if (Bind* bind = weapon->getParentBind())
+            bind->m_localPos = Vec3d(0.0f, 0.0f, k_weaponDepthOffset);
+        m_weaponBound = true;
+    }
     m_fireTimer = std::max(0.0f, m_fireTimer - dt);
     if (m_dead)
     {
         m_sinceHit += dt;
         LKF_GameManager* manager = LKF_GameManager::getInstance();
         if (m_sinceHit > CrashRestoreDelay && manager != nullptr)
-            manager->triggerRestoreDeath(manager->getMainActivePlayer());
+            manager->triggerRestoreDeath(mainPlayer());
     }
     else
         UpdateMove(dt);
@@ -404,13 +448,12 @@ void GameAndWatchComponent::UpdateMove(f32 dt)
         else if (!contact)
             m_bumped = false;
 
-        if (anim != nullptr && anim->getAnimsPlayingName(0) == StringID(k_animHit) && anim->isAnimToPlayFinished())
-            anim->setAnim(StringID(k_animIdle));
-
         StringID pose(k_animIdle);
         if (!m_bumped && std::fabs(pos.x - m_vanishX) > m_farLeanDistance)
             pose = StringID(pos.x < m_vanishX ? k_animFarLeft : k_animFarRight);
         const f32 d = m_target.x - pos.x;
+        if (anim != nullptr && anim->getAnimsPlayingName(0) == StringID(k_animHit) && anim->isAnimToPlayFinished())
+            anim->setAnim(StringID(k_animIdle));
         const f32 c = std::clamp(d, -1.0f, 1.0f);
         m_step = Vec2d(m_moveSpeed * c * dt, 0.0f);
         if (d != 0.0f && !m_bumped && anim != nullptr)

@@ -226,6 +226,7 @@ public:
     // The animation bank the hits switched to (invalid: the default one).
     StringID m_textureBank;
     ActorRef m_weaponActor;
+    bool m_weaponBound = false;
 
     vector<GAWSpawner*, MemoryId::mId_Vector> m_gameplaySpawners; // owned
     vector<GAWSpawner*, MemoryId::mId_Vector> m_decorSpawners;    // owned
@@ -238,6 +239,8 @@ public:
     f32 m_fireTimer = 0.0f;
 
 private:
+    // The main active player's actor, or none.
+    static ActorRef mainPlayer();
     void onHit(const LKF_EventHit& hit);
     void onElementEvent(const LKF_EventGameAndWatchEventToSpawn& event);
     void steer(f32 direction);

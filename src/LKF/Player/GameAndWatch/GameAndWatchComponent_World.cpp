@@ -4,6 +4,7 @@
 #include "core/random/Seeder.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/SubSceneActor.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
@@ -436,6 +437,12 @@ void GameAndWatchComponent::UpdateFire()
         m_fireTimer = m_fireCooldown;
         spawn(m_actor->getPos() + Vec3d(m_fireOffset.x, m_fireOffset.y, 0.0f), Spawn_Gameplay, m_fireElement,
               String8("taxiWeapon"), m_fireSpeed, 0.0f, -1.0f);
+        Actor* weapon = AIUtils::getActor(m_weaponActor);
+        if (auto* anim = weapon != nullptr ? weapon->GetComponent<AnimLightComponent>() : nullptr)
+        {
+            anim->setAnim(m_weaponFireAnim);
+            anim->resetCurTime();
+        }
     }
     m_fireRequested = false;
 }
