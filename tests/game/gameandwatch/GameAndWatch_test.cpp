@@ -6,6 +6,7 @@
 #include "../../support/TestData.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
+#include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Player/GameAndWatch/GameAndWatchComponent.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
@@ -432,6 +433,29 @@ TEST_F(GameAndWatchWorld, PerspectiveStaysFiniteWithoutDistances)
     gaw.UpdateMove(0.1f);
     EXPECT_TRUE(std::isfinite(gaw.getActor()->getScale().x));
     EXPECT_TRUE(std::isfinite(gaw.getActor()->getPos().y));
+}
+TEST_F(GameAndWatchWorld, ShadowEventsBlendTheTintInAndOut)
+{
+    GameAndWatchComponent_Template tpl; // shadow colour (0.5, 0.5, 0.5, 1)
+    GameAndWatchComponent& gaw = player(GameAndWatchComponent::Move_None);
+    gaw.setTemplate(&tpl);
+    LKF_EventGeneric shadow;
+    shadow.setId(StringID("Shadow"));
+    shadow.setValue(true);
+    gaw.onEvent(&shadow);
+    gaw.onEvent(&shadow);
+    shadow.setValue(false);
+    gaw.onEvent(&shadow);
+    EXPECT_EQ(gaw.m_shadowCount, 1);
+
+    gaw.Update(0.1f); // 8 per second toward the shadow
+    EXPECT_NEAR(gaw.m_tint.m_r, 0.6f, 1e-5f);
+    EXPECT_NEAR(gaw.m_tint.m_a, 1.0f, 1e-5f);
+    gaw.onEvent(&shadow);
+    gaw.Update(0.1f); // 4 per second back to white
+    EXPECT_NEAR(gaw.m_tint.m_g, 0.76f, 1e-5f);
+    gaw.Update(0.001f); // a share of 0.02 or less changes nothing
+    EXPECT_NEAR(gaw.m_tint.m_g, 0.76f, 1e-5f);
 }
 } // namespace
 } // namespace ZOR

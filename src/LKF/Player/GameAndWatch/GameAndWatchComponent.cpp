@@ -52,6 +52,10 @@ constexpr u32 k_playerCamera = 1;
 // The weapon sits just in front of the player element.
 constexpr f32 k_weaponDepthOffset = 0.1f;
 
+// Shares per second of the blend toward the shadow colour and back.
+constexpr f32 k_shadowBlendIn = 8.0f;
+constexpr f32 k_shadowBlendOut = 4.0f;
+
 constexpr u32 k_rumbleHit = 8;
 constexpr u32 k_rumbleCrash = 9;
 // Free-mode steps shrink by this share per second.
@@ -334,6 +338,26 @@ void GameAndWatchComponent::Update(f32 dt)
     UpdateScroll(dt);
     UpdateMetronome();
     UpdateFire();
+    updateTint(dt);
+}
+
+void GameAndWatchComponent::updateTint(f32 dt)
+{
+    const auto* tpl = static_cast<const GameAndWatchComponent_Template*>(m_template);
+    const bool shadowed = m_shadowCount != 0;
+    const Color target = shadowed && tpl != nullptr ? tpl->m_shadowColor : Color(1.0f, 1.0f, 1.0f, 1.0f);
+    const f32 k = (shadowed ? k_shadowBlendIn : k_shadowBlendOut) * dt;
+    if (k >= 0.98f)
+        m_tint = target;
+    else if (k > 0.02f)
+        m_tint = Color((1.0f - k) * m_tint.m_r + k * target.m_r, (1.0f - k) * m_tint.m_g + k * target.m_g,
+                       (1.0f - k) * m_tint.m_b + k * target.m_b, (1.0f - k) * m_tint.m_a + k * target.m_a);
+    AnimLightComponent* anim = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr;
+    if (anim == nullptr)
+        return;
+    GFXPrimitiveParam param = anim->getGFXPrimitiveParam();
+    param.m_colorFactor = m_tint;
+    anim->setGFXPrimitiveParam(param);
 }
 
 // ---- input
@@ -570,6 +594,8 @@ void GameAndWatchComponent::onEvent(Event* event)
     else if (auto* lock = as<LKF_EventLockPlayers>(event))
     {
         m_inputEnabled = !lock->getLock();
+        if (AnimLightComponent* anim = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr)
+            anim->setAlpha(lock->getHide() ? 0.0f : 1.0f);
         if (m_actor != nullptr && lock->getFacing() != LKF_EventLockPlayers::keep)
             m_actor->setIsFlipped(lock->getFacing() == LKF_EventLockPlayers::faceLeft);
     }

@@ -223,6 +223,9 @@ public:
     Vec3d m_decorPointA = Vec3d(0.0f, 0.0f, 0.0f);
     Vec3d m_decorPointB = Vec3d(0.0f, 0.0f, 0.0f);
     i32 m_shadowCount = 0;
+    // Colour factor of the player element: white, or toward the template's
+    // shadow colour while a "Shadow" is on.
+    Color m_tint = Color(1.0f, 1.0f, 1.0f, 1.0f);
     // The animation bank the hits switched to (invalid: the default one).
     StringID m_textureBank;
     ActorRef m_weaponActor;
@@ -242,6 +245,7 @@ private:
     // The main active player's actor, or none.
     static ActorRef mainPlayer();
     void onHit(const LKF_EventHit& hit);
+    void updateTint(f32 dt);
     void onElementEvent(const LKF_EventGameAndWatchEventToSpawn& event);
     void steer(f32 direction);
     void clampTarget();

@@ -5,6 +5,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/SubSceneActor.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/display/TextureGraphicComponent.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
@@ -23,6 +24,9 @@ namespace
 constexpr f32 k_sidewaysSpeed = 5.0f;
 // Holds start within this progress of the hold point.
 constexpr f32 k_holdReach = 0.1f;
+// Near the end of their path textured elements fade toward half alpha.
+constexpr f32 k_fadeFrom = 0.9f;
+constexpr f32 k_fadeRate = 5.0f;
 constexpr f32 k_slowTempo = 80.0f;
 constexpr f32 k_tempoRange = 100.0f;
 
@@ -303,6 +307,13 @@ bool GameAndWatchComponent::moveElement(GAWSpawnedData& entry, const Vec3d& vani
     actor->setPos(pos);
     const f32 scale = m_startScale + f * (m_endScale - m_startScale);
     actor->setScale(Vec2d(scale, scale));
+    auto* texture = f > k_fadeFrom ? actor->GetComponent<TextureGraphicComponent>() : nullptr;
+    if (texture != nullptr)
+    {
+        GFXPrimitiveParam param = texture->getGFXPrimitiveParam();
+        param.m_colorFactor.m_a = 1.0f - k_fadeRate * (f - k_fadeFrom);
+        texture->setGFXPrimitiveParam(param);
+    }
     return true;
 }
 
