@@ -457,5 +457,47 @@ TEST_F(GameAndWatchWorld, ShadowEventsBlendTheTintInAndOut)
     gaw.Update(0.001f); // a share of 0.02 or less changes nothing
     EXPECT_NEAR(gaw.m_tint.m_g, 0.76f, 1e-5f);
 }
+TouchData touchOf(u32 state, const Vec2d& pos, const Vec2d& delta = Vec2d(0.0f, 0.0f))
+{
+    TouchData touch;
+    touch.touchId = 4;
+    touch.state = state;
+    touch.screenPos = pos;
+    touch.screenDelta = delta;
+    return touch;
+}
+
+TEST_F(GameAndWatchWorld, TouchesSteerAfterSettlingAndUpwardSwipesFire)
+{
+    GameAndWatchComponent& gaw = player(GameAndWatchComponent::Move_None);
+    TouchDataList touches;
+    touches.push_back(touchOf(TouchData::State_Began, Vec2d(2.0f, 0.0f)));
+    gaw.Receive(touches);
+    gaw.Update(0.03f); // 0.05 s or less: nothing moves
+    EXPECT_EQ(gaw.m_target.x, 0.0f);
+    gaw.Update(0.03f);
+    EXPECT_FLOAT_EQ(gaw.m_target.x, 2.0f);
+    EXPECT_TRUE(gaw.m_moving);
+
+    struct Case
+    {
+        Vec2d swipe;
+        bool fires;
+    };
+    for (const Case& c : {Case{Vec2d(0.0f, -60.0f), true}, Case{Vec2d(0.0f, 60.0f), false},
+                          Case{Vec2d(70.0f, -40.0f), false}, Case{Vec2d(0.0f, -40.0f), false}})
+    {
+        touches.clear();
+        touches.push_back(touchOf(TouchData::State_Began, Vec2d(0.0f, 0.0f)));
+        touches.push_back(touchOf(TouchData::State_Moved, Vec2d(0.0f, 0.0f), c.swipe));
+        touches.push_back(touchOf(TouchData::State_Ended, Vec2d(0.0f, 0.0f)));
+        gaw.Receive(touches);
+        EXPECT_EQ(gaw.m_fireRequested, c.fires) << c.swipe.x << ", " << c.swipe.y;
+    }
+    // Without a weapon the request waits.
+    gaw.m_fireRequested = true;
+    gaw.Update(0.1f);
+    EXPECT_TRUE(gaw.m_fireRequested);
+}
 } // namespace
 } // namespace ZOR

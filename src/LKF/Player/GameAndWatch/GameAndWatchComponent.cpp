@@ -7,6 +7,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "core/math/AABB.h"
 #include "core/serializer/CSerializerObject.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/WwiseEvents.h"
+#include "engine/zinput/ZInputManager.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
@@ -55,6 +57,9 @@ constexpr f32 k_weaponDepthOffset = 0.1f;
 // Shares per second of the blend toward the shadow colour and back.
 constexpr f32 k_shadowBlendIn = 8.0f;
 constexpr f32 k_shadowBlendOut = 4.0f;
+
+// Steering runs faster with a game pad than by touch.
+constexpr f32 k_padSpeedFactor = 1.25f;
 
 constexpr u32 k_rumbleHit = 8;
 constexpr u32 k_rumbleCrash = 9;
@@ -203,6 +208,7 @@ void GameAndWatchComponent_Template::SerializeImpl(CSerializerObject* serializer
 GameAndWatchComponent::~GameAndWatchComponent()
 {
     registerEvents(false);
+    listenToInput(false);
     // Actors are never destroyed here: onStartDestroy does that.
     for (GAWSpawner* spawner : m_gameplaySpawners)
         delete spawner;
@@ -263,14 +269,39 @@ void GameAndWatchComponent::registerEvents(bool on)
     }
 }
 
+void GameAndWatchComponent::listenToInput(bool on)
+{
+    if (on == m_listening)
+        return;
+    m_listening = on;
+    InputAdapter* adapter = InputAdapter::getptr();
+    ZInputManager* input = ZInputManager::getptr();
+    if (on)
+    {
+        if (adapter != nullptr)
+            adapter->getTouchSurfacesManager().addListener(this, m_actor != nullptr ? m_actor->getRef() : ObjectRef(),
+                                                           0, TouchSurfacesManager::Environment_Gameplay);
+        if (input != nullptr)
+            input->AddListener(this, ZInputManager::Category_Gameplay);
+        return;
+    }
+    if (adapter != nullptr)
+        adapter->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Gameplay);
+    if (input != nullptr)
+        input->RemoveListener(this);
+}
+
 void GameAndWatchComponent::onBecomeActive()
 {
     m_moving = false;
     m_depthDistance = 0.0f;
     m_dead = false;
+    m_pendingTarget = false;
+    m_pendingTargetPos = Vec2d(0.0f, 0.0f);
     if (m_actor == nullptr)
         return;
     registerEvents(true);
+    listenToInput(true);
     if (const ActorRef player = mainPlayer(); player.isValid())
         CameraControllerManager::unregisterSubject(k_playerCamera, player);
     CameraControllerManager::registerSubject(k_sequenceCamera, m_actor->getRef(), 0.0f, true, true, false, true);
@@ -302,6 +333,7 @@ void GameAndWatchComponent::onBecomeInactive()
     if (m_actor == nullptr)
         return;
     registerEvents(false);
+    listenToInput(false);
     CameraControllerManager::unregisterSubject(k_sequenceCamera, m_actor->getRef());
     if (const ActorRef player = mainPlayer(); player.isValid())
         CameraControllerManager::registerSubject(k_sequenceCamera, player, 0.0f, true, true, false, true);
@@ -313,6 +345,8 @@ void GameAndWatchComponent::onCheckpointLoaded()
     m_bumped = false;
     m_beat = 0;
     m_lastSpawnBeat = 0;
+    m_pendingTarget = false;
+    m_pendingTargetPos = Vec2d(0.0f, 0.0f);
 }
 
 void GameAndWatchComponent::Update(f32 dt)
@@ -326,6 +360,15 @@ void GameAndWatchComponent::Update(f32 dt)
         m_weaponBound = true;
     }
     m_fireTimer = std::max(0.0f, m_fireTimer - dt);
+    m_touchTime += dt;
+    if (m_pendingTarget && m_touchTime > TouchSettleTime)
+    {
+        m_target.x = m_pendingTargetPos.x;
+        if (m_scrollMode != 0)
+            m_target.y = m_pendingTargetPos.y;
+        m_moving = true;
+        clampTarget();
+    }
     if (m_dead)
     {
         m_sinceHit += dt;
@@ -395,6 +438,71 @@ void GameAndWatchComponent::Receive(u32, f32 value, const StringID& action)
     default:
         break;
     }
+}
+
+void GameAndWatchComponent::Receive(const TouchDataList& touches)
+{
+    if (m_actor == nullptr)
+        return;
+    const Vec2d pos = m_actor->get2DPos();
+    for (const TouchData& touch : touches)
+    {
+        const Vec3d world = TouchData::getWorldPos(touch.screenPos, m_actor->getDepth());
+        const Vec2d point(world.x, world.y);
+        TouchSlot* slot = nullptr;
+        for (TouchSlot& s : m_touchSlots)
+            if (s.m_id == static_cast<i32>(touch.touchId))
+                slot = &s;
+        switch (touch.state)
+        {
+        case TouchData::State_Began:
+            m_moving = false;
+            m_touchTime = 0.0f;
+            m_pendingTarget = true;
+            m_pendingTargetPos = point;
+            m_fireRequested = false;
+            for (TouchSlot& s : m_touchSlots)
+            {
+                if (s.m_id == -1)
+                {
+                    s.m_id = static_cast<i32>(touch.touchId);
+                    s.m_swipe = Vec2d(0.0f, 0.0f);
+                    break;
+                }
+            }
+            break;
+        case TouchData::State_Moved:
+            if (slot != nullptr)
+                slot->m_swipe += touch.screenDelta;
+            m_pendingTarget = m_weaponPath.isEmpty() ||
+                              (m_touchTime > TouchSettleTime && std::fabs(touch.screenDelta.y) < m_swipeMaxStep);
+            if (m_pendingTarget)
+                m_pendingTargetPos = point;
+            break;
+        case TouchData::State_Ended:
+        {
+            m_pendingTarget = false;
+            m_pendingTargetPos = Vec2d(0.0f, 0.0f);
+            Vec2d swipe(0.0f, 0.0f);
+            if (slot != nullptr)
+            {
+                swipe = slot->m_swipe;
+                slot->m_id = -1;
+                slot->m_swipe = Vec2d(0.0f, 0.0f);
+            }
+            const f32 length = std::sqrt(swipe.x * swipe.x + swipe.y * swipe.y);
+            m_fireRequested =
+                length > MinFireSwipe && std::fabs(swipe.x) * m_swipeRatio < std::fabs(swipe.y) && swipe.y < 0.0f;
+            if (m_touchTime > TouchSettleTime)
+                m_target.x = std::clamp(m_target.x, pos.x - 1.0f, pos.x + 1.0f);
+            m_moving = false;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    clampTarget();
 }
 
 // ---- movement
@@ -479,7 +587,9 @@ void GameAndWatchComponent::UpdateMove(f32 dt)
         if (anim != nullptr && anim->getAnimsPlayingName(0) == StringID(k_animHit) && anim->isAnimToPlayFinished())
             anim->setAnim(StringID(k_animIdle));
         const f32 c = std::clamp(d, -1.0f, 1.0f);
-        m_step = Vec2d(m_moveSpeed * c * dt, 0.0f);
+        InputAdapter* adapter = InputAdapter::getptr();
+        const f32 padFactor = adapter != nullptr && adapter->isGamePadConnected() ? k_padSpeedFactor : 1.0f;
+        m_step = Vec2d(m_moveSpeed * c * dt * padFactor, 0.0f);
         if (d != 0.0f && !m_bumped && anim != nullptr)
             anim->setAnim(pose);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LKF/Basic/LKF_InputListener.h"
 #include "core/container/vector.h"
 #include "core/file/Path.h"
 #include "core/math/Color.h"
@@ -9,6 +10,7 @@
 #include "core/string/String8.h"
 #include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
+#include "engine/zinput/TouchData.h"
 #include "gameplay/AI/ActorSpawner.h"
 #include "gameplay/Tools/Curve2D.h"
 
@@ -66,7 +68,7 @@ struct GAWPattern
     void Serialize(CSerializerObject* serializer, u32 flags);
 };
 
-class GameAndWatchComponent : public ActorComponent
+class GameAndWatchComponent : public ActorComponent, public ITouchListener, public LKF_InputListener
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(GameAndWatchComponent, ActorComponent)
     ZOR_DECLARE_SERIALIZE()
@@ -89,6 +91,10 @@ public:
     static constexpr u16 NoFireElement = 0xFFFF;
     // Seconds after the crash before the restore from death is asked for.
     static constexpr f32 CrashRestoreDelay = 0.25f;
+    // Seconds a touch must last before its point becomes the target.
+    static constexpr f32 TouchSettleTime = 0.05f;
+    // Swipes shorter than this (screen units) never fire.
+    static constexpr f32 MinFireSwipe = 50.0f;
 
     struct GAWSpawner
     {
@@ -136,7 +142,10 @@ public:
     void SerializePersistent(CSerializerObject* serializer, u32 flags) override;
 
     // Pad and keyboard actions.
-    void Receive(u32 player, f32 value, const StringID& action);
+    void Receive(u32 player, f32 value, const StringID& action) override;
+    // The frame's touches: a touch steers toward its point after
+    // TouchSettleTime, an upward swipe asks for a shot.
+    void Receive(const TouchDataList& touches) override;
 
     void UpdateMove(f32 dt);
     Vec3d getVanishPoint() const;
@@ -210,6 +219,15 @@ public:
     bool m_moving = false;
     Vec2d m_step = Vec2d(0.0f, 0.0f);
     bool m_fireRequested = false;
+    f32 m_touchTime = 0.0f;
+    bool m_pendingTarget = false;
+    Vec2d m_pendingTargetPos = Vec2d(0.0f, 0.0f);
+    struct TouchSlot
+    {
+        i32 m_id = -1;
+        Vec2d m_swipe = Vec2d(0.0f, 0.0f);
+    };
+    TouchSlot m_touchSlots[2];
     f32 m_depthDistance = 0.0f;
     f32 m_depthRateOverride = -1.0f;
     u32 m_hitCount = 0;
@@ -250,6 +268,7 @@ private:
     void steer(f32 direction);
     void clampTarget();
     void registerEvents(bool on);
+    void listenToInput(bool on);
     void buildPools();
     void clearPools();
     void startElement(GAWSpawnedData& entry, const Vec3d& vanish);
@@ -259,6 +278,7 @@ private:
     Actor* spawnActorOf(GAWSpawner& spawner, const Path& path, const Vec3d& at, const String8& name);
 
     bool m_eventsRegistered = false;
+    bool m_listening = false;
 };
 
 class GameAndWatchComponent_Template : public ActorComponent_Template
