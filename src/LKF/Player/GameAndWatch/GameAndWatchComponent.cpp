@@ -40,6 +40,13 @@ constexpr u32 k_animHit = 0xAA483873u;
 constexpr u32 k_animCrash = 0xD5312D4Fu;
 constexpr u32 k_animFarLeft = 0x7B79C507u;
 constexpr u32 k_animFarRight = 0x8144A3D7u;
+constexpr u32 k_animRight = 0x113DF22Bu;
+constexpr u32 k_animLeft = 0x898E1EC5u;
+// Turns played when the steering changes side.
+constexpr u32 k_animTurnToLeft = 0xF465D4FFu;
+constexpr u32 k_animTurnToRight = 0xEF837E82u;
+// Below this distance to the target the pose stays.
+constexpr f32 k_steerAnimDistance = 0.2f;
 constexpr u32 k_bankFirstHit = 0x0B92D60Bu;
 constexpr u32 k_bankSecondHit = 0x48283267u;
 
@@ -326,6 +333,7 @@ void GameAndWatchComponent::onBecomeActive()
     }
     m_shadowCount = 0;
     m_textureBank = StringID();
+    m_lastAnim = StringID();
 }
 
 void GameAndWatchComponent::onBecomeInactive()
@@ -591,7 +599,20 @@ void GameAndWatchComponent::UpdateMove(f32 dt)
         const f32 padFactor = adapter != nullptr && adapter->isGamePadConnected() ? k_padSpeedFactor : 1.0f;
         m_step = Vec2d(m_moveSpeed * c * dt * padFactor, 0.0f);
         if (d != 0.0f && !m_bumped && anim != nullptr)
-            anim->setAnim(pose);
+        {
+            StringID chosen = pose;
+            if (std::fabs(d) >= k_steerAnimDistance)
+            {
+                const bool right = c >= 0.0f;
+                chosen = StringID(right ? k_animRight : k_animLeft);
+                const StringID turn(right ? k_animTurnToRight : k_animTurnToLeft);
+                const StringID opposite(right ? k_animLeft : k_animRight);
+                if (m_lastAnim == opposite || (anim->getAnimsPlayingName(0) == turn && anim->isAnimToPlayFinished()))
+                    chosen = turn;
+            }
+            anim->setAnim(chosen);
+            m_lastAnim = chosen;
+        }
 
         // Perspective: the element's place between its reference position
         // and the vanishing point.

@@ -234,6 +234,8 @@ public:
     f32 m_sinceHit = 0.0f;
     bool m_dead = false;
     bool m_bumped = false;
+    // Animation requested by the previous steering update.
+    StringID m_lastAnim;
     Vec3d m_referencePos = Vec3d(0.0f, 0.0f, 0.0f);
     f32 m_referenceScale = 0.0f;
     ActorRef m_vanishingPoint;
