@@ -457,6 +457,22 @@ TEST_F(GameAndWatchWorld, ShadowEventsBlendTheTintInAndOut)
     gaw.Update(0.001f); // a share of 0.02 or less changes nothing
     EXPECT_NEAR(gaw.m_tint.m_g, 0.76f, 1e-5f);
 }
+TEST_F(GameAndWatchWorld, ElementsHoldWhereAskedAndLeaveAtThePathEnd)
+{
+    m_component.m_scrollSpeed = 0.5f; // progress 5 per second
+    GameAndWatchComponent::GAWSpawnedData& held = addEntry(Vec3d(3.0f, 0.0f, 0.0f), true);
+    held.m_holdAt = 0.5f;
+    held.m_holdTime = -1.0f;
+    held.m_time = 0.09f; // progress 0.45: within 0.1 of the hold point
+    addEntry(Vec3d(-3.0f, 0.0f, 0.0f), true).m_time = 0.19f;
+    Actor* leaving = AIUtils::getActor(m_component.m_spawnedElements[1].m_actor);
+
+    m_component.UpdateScroll(0.05f);
+    ASSERT_EQ(m_component.m_spawnedElements.size(), 1u);
+    EXPECT_TRUE(leaving->hasStatus(Pickable::Status_DestructionRequested));
+    EXPECT_FLOAT_EQ(m_component.m_spawnedElements[0].m_time, 0.09f);
+}
+
 TouchData touchOf(u32 state, const Vec2d& pos, const Vec2d& delta = Vec2d(0.0f, 0.0f))
 {
     TouchData touch;
