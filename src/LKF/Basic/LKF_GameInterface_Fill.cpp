@@ -34,6 +34,7 @@
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/GPE/Wheel.h"
 #include "LKF/Player/Dog/DOGController.h"
+#include "LKF/Player/GameAndWatch/GameAndWatchComponent.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "LKF/Player/Brask/LKF_Brask.h"
@@ -101,6 +102,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Brask>();
     components.add<LKF_Daska>();
     components.add<LKF_Keld>();
+    components.add<GameAndWatchComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -135,6 +137,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Brask_Template>();
     templates.add<LKF_Daska_Template>();
     templates.add<LKF_Keld_Template>();
+    templates.add<GameAndWatchComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 
