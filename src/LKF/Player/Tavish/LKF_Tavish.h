@@ -887,9 +887,7 @@ public:
     // the character is back on the ground, the second move vector and the
     // pending pad angle (-1: none) cleared when the ladder is left.
     Vec2d m_ladderRefPoint = Vec2d(0.0f, 0.0f);
-    bool m_ladderMarker = false;
     bool m_trapDoorMarker = false;
-    bool m_backOnGround = false;
     Vec2d m_secondMoveVector = Vec2d(0.0f, 0.0f);
     f32 m_pendingPadAngle = -1.0f;
     // Mine: the defuse step runs (the next touch defuses or sets off).
