@@ -631,6 +631,15 @@ void LKF_Tavish::onExitState()
     case STATE_DOG:
         m_actionLock = false;
         break;
+    case STATE_HEAL:
+        exitHeal();
+        break;
+    case STATE_DRIVE:
+        onExitDrive();
+        break;
+    case STATE_PLAY_WITH_DOG:
+        exitPlayWithDog();
+        break;
     case STATE_HIT:
         if (m_padAction == 5 || m_padAction == 6)
             m_padAction = 0;
