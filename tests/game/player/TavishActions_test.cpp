@@ -265,3 +265,31 @@ TEST_F(TavishActionsTest, MenuQueries)
 }
 } // namespace
 } // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST_F(TavishActionsTest, BarbedWireCutConsumesTheCuttersLeavingEarlierShowsThemAgain)
+{
+    for (bool cut : {true, false})
+    {
+        Actor* wire = item(15, Vec3d(-1.0f, 0.0f, 0.0f));
+        Actor* cutters = item(19, Vec3d(0.0f, 1.0f, 0.0f));
+        m_tavish->m_interactionActor = wire->getRef();
+        m_tavish->m_carriedItem = cutters->getRef();
+        m_tavish->m_carriedInHand = false;
+        m_tavish->m_stateMachine.changeState(STATE_USE);
+        m_tavish->enterBarbedWire();
+        EXPECT_EQ(m_anim->getLastAnimSet(), StringID(0xDF18B275u));
+        EXPECT_TRUE(m_tavish->m_carriedInHand);
+        EXPECT_TRUE(m_character->isFlipped()) << "faces the wire";
+        m_tavish->exitBarbedWire(cut);
+        EXPECT_EQ(m_tavish->m_carriedItem.isValid(), !cut);
+        EXPECT_FALSE(m_tavish->m_carriedInHand);
+        EXPECT_TRUE(m_tavish->m_interactionRepick);
+        EXPECT_EQ(state(), STATE_IDLE);
+    }
+}
+} // namespace
+} // namespace ZOR

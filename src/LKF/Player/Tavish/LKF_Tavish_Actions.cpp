@@ -2,14 +2,18 @@
 
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/GPE/BarbedWire.h"
 #include "LKF/GPE/Heal.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "core/math/MathTools.h"
 #include "core/random/Seeder.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "gameplay/AI/AIUtils.h"
@@ -28,6 +32,12 @@ using namespace TavishState;
 constexpr u32 k_itemSourceA = 8;
 constexpr u32 k_itemSourceB = 58;
 constexpr u32 k_itemGasMask = 59;
+constexpr u32 k_itemCutters = 19;
+constexpr u32 k_animCutStart = 0xDF18B275u;
+constexpr u32 k_animCutIdle = 0x21018519u;
+constexpr u32 k_animCut = 0x2298DF2Au;
+constexpr u32 k_animCutStop = 0x074D55A1u;
+constexpr u32 k_animCutCloseToBreak = 0x7AF86B10u;
 
 Actor* dogActor()
 {
@@ -511,9 +521,121 @@ bool LKF_Tavish::isOkToOpenCharactersDiaries()
     return !isLockedState() || m_lockAllowsMenus;
 }
 
-void LKF_Tavish::enterBarbedWire() {}
-void LKF_Tavish::updateBarbedWire() {}
-void LKF_Tavish::exitBarbedWire(bool) {}
+// ---- barbed wire
+
+void LKF_Tavish::enterBarbedWire()
+{
+    Actor* wire = m_interactionActor.getActor();
+    if (Actor* cutters = m_carriedItem.getActor(); cutters != nullptr && getCurrentItemType() == k_itemCutters)
+    {
+        playAnim(StringID(k_animCutStart));
+        m_carriedInHand = true;
+        AIUtils::setAlpha(cutters, 0.0f);
+    }
+    if (wire != nullptr && m_actor != nullptr)
+    {
+        m_actor->setIsFlipped(wire->get2DPos().x < m_actor->get2DPos().x);
+        m_walkTarget = m_actor->get2DPos();
+    }
+    m_touchBegan = false;
+    m_moveMode = 0;
+    m_actionLock = false;
+}
+
+void LKF_Tavish::updateBarbedWire()
+{
+    Actor* wire = m_interactionActor.getActor();
+    if (m_barbedWireMarker1 && wire != nullptr)
+    {
+        LKF_EventHit cut;
+        if (m_actor != nullptr)
+            cut.setSender(m_actor->getRef());
+        cut.setHitType(HitType::barbedWire);
+        cut.setAvoidable(true);
+        cut.setSameDepthOnly(true);
+        wire->onEvent(&cut);
+    }
+    Actor* cutters = m_carriedItem.getActor();
+    if (m_barbedWireMarker2 && cutters != nullptr && m_actor != nullptr)
+    {
+        Vec2d pos = m_actor->get2DPos();
+        f32 angle = 0.0f;
+        (void)getBoneTransform(m_snapBone, pos, &angle);
+        if (isFacingLeft())
+            angle = -(angle + MTH_PI);
+        cutters->setPos(Vec3d(pos.x, pos.y, m_actor->getDepth()));
+        cutters->setAngle(angle);
+        if (AnimatedComponent* anim = cutters->GetComponent<AnimatedComponent>())
+            anim->setAnim(StringID("BREAK"));
+        AIUtils::setAlpha(cutters, 1.0f);
+        m_carriedInHand = false;
+        m_barbedWireMarker2 = false;
+    }
+    const CurrentAnim anim = getCurrentAnim();
+    const bool waiting = (anim.id == StringID(k_animCutStart) && !anim.finished) ||
+                         (anim.id == StringID("CANNOT_USE") && !canBeInterrupted()) ||
+                         (anim.id == StringID(k_animCutCloseToBreak) && !anim.finished && !canBeInterrupted());
+    if (!waiting)
+    {
+        if (anim.id == StringID(k_animCutStart) && anim.finished)
+            playAnim(StringID(k_animCutIdle));
+        const bool left = isFacingLeft();
+        const bool asked =
+            m_touchBegan || (!m_actionLock && ((left && m_padStick.x > 0.8f) || (!left && m_padStick.x < -0.8f)));
+        const StringID current = getCurrentAnim().id;
+        if (asked && (current == StringID(k_animCutIdle) || current == StringID(k_animCut)))
+        {
+            const Vec2d start(m_touchStartWorldPos.x, m_touchStartWorldPos.y);
+            const bool outside = wire == nullptr || !wire->getAABB().contains(start);
+            if (outside || canBeInterrupted())
+                playAnim(StringID(k_animCutStop));
+            else if (!m_actionLock)
+            {
+                const LKF_BarbedWire* barbed = wire->GetComponent<LKF_BarbedWire>();
+                const bool close = barbed != nullptr && barbed->getIsCloseToBreak();
+                if (m_animComponent != nullptr)
+                    m_animComponent->setAnim(StringID(close ? k_animCutCloseToBreak : k_animCut));
+                m_actionLock = true;
+            }
+        }
+    }
+    m_barbedWireMarker1 = false;
+}
+
+void LKF_Tavish::exitBarbedWire(bool cut)
+{
+    if (Actor* wire = m_interactionActor.getActor())
+    {
+        EventGeneric off;
+        if (m_actor != nullptr)
+            off.setSender(m_actor->getRef());
+        off.setId(StringID("TAVISH_OFF"));
+        wire->onEvent(&off);
+    }
+    m_wantedDirection = 0;
+    if (m_actor != nullptr)
+        m_walkTarget = m_actor->get2DPos();
+    m_lastBumpedActor = ActorRef();
+    m_actionLock = false;
+    m_sideSwipe = false;
+    m_interactionRepick = true;
+    Actor* cutters = m_carriedItem.getActor();
+    if (cutters != nullptr && m_carriedInHand && getCurrentItemType() == k_itemCutters)
+    {
+        if (cut)
+        {
+            if (LKF_InteractiveGenComponent* interactive = interactiveOf(m_carriedItem))
+                interactive->onRelease();
+            AIUtils::setAlpha(cutters, 0.0f);
+            m_carriedItem = ActorRef();
+            m_carriedItemBox = ActorRef();
+        }
+        else
+            AIUtils::setAlpha(cutters, 1.0f);
+    }
+    m_carriedInHand = false;
+    changeStateWithExit(STATE_IDLE);
+}
 void LKF_Tavish::enterDrive() {}
 void LKF_Tavish::updateDrive(f32) {}
 void LKF_Tavish::exitDrive() {}
