@@ -335,6 +335,7 @@ void LKF_Tavish::enterUse()
                 m_actor->setIsFlipped(true);
             heal->changeState(LKF_Heal::Heal_Step1);
             changeStateWithExit(STATE_HEAL);
+            enterHeal();
         }
         else
             playAnim(k_animCannotUse);
