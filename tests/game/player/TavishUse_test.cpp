@@ -490,10 +490,10 @@ TEST_F(TavishUse, Markers)
     EXPECT_FALSE(m_player->m_actionLock);
 
     marker(0x6D773128u);
-    EXPECT_EQ(m_player->m_putMarker, 1u);
+    EXPECT_TRUE(m_player->m_putMarker);
     marker(0x9FAF0AACu);
-    EXPECT_EQ(m_player->m_putMarker, 0u);
-    EXPECT_EQ(m_player->m_receptacleDoneMarker, 1u);
+    EXPECT_FALSE(m_player->m_putMarker);
+    EXPECT_TRUE(m_player->m_receptacleDoneMarker);
 
     const ActorRef item = carry(7);
     const bool flipped = item.getActor()->isFlipped();

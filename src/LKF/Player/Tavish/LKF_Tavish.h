@@ -836,26 +836,21 @@ public:
     bool m_receptacleUseDone = false;
     // The button's "ON" was sent.
     bool m_buttonOnSent = false;
-    // The animation the use waits for.
-    StringID m_stateAnim;
 
-    // Animation markers (pulse markers are cleared at each marker event).
+    // Animation markers (pulse markers are cleared at each marker event);
+    // the state animation, the put, receptacle-done, barbed-wire and throw
+    // markers are declared with the actions that read them.
     bool m_hitMarker = false;
     bool m_ladderMarker = false;
     bool m_stopMarker = false;
     bool m_goMarker = false;
     bool m_digMove = false;
-    bool m_barbedWireMarker1 = false;
-    bool m_barbedWireMarker2 = false;
     bool m_rackGiveMarker = false;
     bool m_genericActivateMarker = false;
     bool m_handleMarker = false;
-    bool m_throwReleaseMarker = false;
     bool m_buttonOnMarker = false;
     bool m_moveSuspend = false;
     u8 m_releaseMarker = 0;
-    u8 m_putMarker = 0;
-    u8 m_receptacleDoneMarker = 0;
     u8 m_repairMarker = 0;
 
     // ---------------------------------------------------------------------

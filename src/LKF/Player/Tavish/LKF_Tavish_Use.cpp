@@ -690,7 +690,7 @@ void LKF_Tavish::updateLever()
         }
         m_useReady = true;
     }
-    if (anim.id == k_animLeverPlug && (anim.time * k_framesPerSecond > k_leverPlugHandFrame || m_putMarker != 0))
+    if (anim.id == k_animLeverPlug && (anim.time * k_framesPerSecond > k_leverPlugHandFrame || m_putMarker))
         m_carriedInHand = true;
 
     if ((m_stateAnim == k_animLeverPullEnter || m_stateAnim == k_animLeverPush || m_stateAnim == k_animLeverPlug) &&
@@ -1097,16 +1097,16 @@ void LKF_Tavish::enterReceptacle()
     m_carriedInHand = false;
     m_useReady = false;
     m_actionLock = true;
-    m_putMarker = 0;
+    m_putMarker = false;
     m_dropMarker = false;
-    m_receptacleDoneMarker = 0;
+    m_receptacleDoneMarker = false;
     m_receptacleUseDone = false;
     playAnim(m_stateAnim);
 }
 
 void LKF_Tavish::exitReceptacle()
 {
-    if (m_putMarker != 0)
+    if (m_putMarker)
         m_carriedInHand = true;
     if (m_dropMarker)
         m_carriedInHand = false;
@@ -1122,8 +1122,8 @@ void LKF_Tavish::exitReceptacle()
             anim.id == k_animCarryPut;
         if (exchanging)
         {
-            if (!m_receptacleUseDone && (m_dropMarker || m_receptacleDoneMarker != 0 || anim.finished ||
-                                         canBeInterrupted() || (emptyHanded && m_putMarker != 0)))
+            if (!m_receptacleUseDone && (m_dropMarker || m_receptacleDoneMarker || anim.finished ||
+                                         canBeInterrupted() || (emptyHanded && m_putMarker)))
             {
                 m_receptacleUseDone = true;
                 ActorRef& given = m_heavyItem.isValid() ? m_heavyItem : m_carriedItem;
@@ -1194,8 +1194,8 @@ void LKF_Tavish::processAnimGameplayEvent(AnimGameplayEvent* event)
     m_deathMarker = false;
     m_buttonOnMarker = false;
     m_releaseMarker = 0;
-    m_putMarker = 0;
-    m_receptacleDoneMarker = 0;
+    m_putMarker = false;
+    m_receptacleDoneMarker = false;
     m_repairMarker = 0;
     if (event == nullptr)
         return;
@@ -1246,10 +1246,10 @@ void LKF_Tavish::processAnimGameplayEvent(AnimGameplayEvent* event)
         m_throwReleaseMarker = true;
         break;
     case k_markerPut:
-        m_putMarker = 1;
+        m_putMarker = true;
         break;
     case k_markerReceptacleDone:
-        m_receptacleDoneMarker = 1;
+        m_receptacleDoneMarker = true;
         break;
     case k_markerDrop:
         m_dropMarker = true;
