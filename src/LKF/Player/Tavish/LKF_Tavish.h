@@ -789,10 +789,80 @@ public:
     // ---------------------------------------------------------------------
     // --- throwing and aiming ---
     // ---------------------------------------------------------------------
+    // The item flies from start with that velocity under the item's gravity
+    // and air friction: where it is after t seconds (phys may be null: no
+    // forces).
+    static Vec2d getAerialTrajectoryPositionEstimation(f32 t, const Vec2d& start, const Vec2d& velocity,
+                                                       const StickToPolylinePhysComponent* phys);
+    void updateThrow();
+    // The aim origin: the item bone plus the held item's offset.
+    Vec2d computeAimOrigin() const;
+    // Steps d and e of the aim: strength towards its target, launch vector.
+    void updateAimStrength(f32 dt, bool pad);
+    // Places the six dots along the estimated flight, up to the first wall.
+    void updateAimDots();
+
+    static constexpr u32 k_hudAimElementA = 0xDAF7DDA3u;
+    static constexpr u32 k_hudAimElementB = 0x0199C11Du;
+
+    bool m_dragStarted = false;
+    Vec2d m_aimOrigin = Vec2d(0.0f, 0.0f);
+    Vec2d m_launchVector = Vec2d(0.0f, 0.0f);
+    Vec2d m_padAimVector = Vec2d(0.0f, 0.0f);
+    // The last direction of a non-zero drag or pad vector.
+    Vec2d m_aimDirection = Vec2d(1.0f, 0.0f);
+    f32 m_aimStrength = 0.0f;
+    u8 m_dotCount = 0;
+    f32 m_dotTimer = 0.0f;
+    ActorRef m_thrownItem;
+    bool m_throwStart = false;
+    // Raised by the animation marker "MRK_AI_THROW": the item leaves the hand.
+    bool m_throwReleaseMarker = false;
 
     // ---------------------------------------------------------------------
     // --- grab, give, heal, drive, barbed wire, celebrate, dog ---
     // ---------------------------------------------------------------------
+    void updateGive(f32 dt);
+    void exitGive();
+    void enterHeal();
+    void updateHeal(f32 dt);
+    void exitHeal();
+    void onExitDrive();
+    void enterCelebrate();
+    void updateCelebrate(f32 dt);
+    void enterPlayWithDog();
+    void updatePlayWithDog(f32 dt);
+    void exitPlayWithDog();
+    void updateLockAndPlayAnim(f32 dt);
+    bool isOkToOpenWiki();
+    bool isOkToOpenClue();
+    bool isOkToOpenCharactersDiaries();
+    // STATE_LOCKED is the current state or one of its parents.
+    bool isLockedState() const;
+
+    // The celebration animations, drawn by the shared generator (value mod 3).
+    static constexpr u32 k_celebrateAnims[3] = {0xF332C2E1u, 0x160470D9u, 0x5EC34C78u};
+    static constexpr u32 k_animPlayWithDog = 0x6B7423E2u;
+    // The dog's activity of playing with its master.
+    static constexpr u32 k_dogActivityPlay = 16;
+    static constexpr u32 k_dogActivityFollow = 8;
+
+    // The animation the state waits for (grab, give, lock-and-play).
+    StringID m_stateAnim;
+    // Animation markers of the use area these actions read.
+    bool m_putMarker = false;
+    bool m_receptacleDoneMarker = false;
+    bool m_barbedWireMarker1 = false;
+    bool m_barbedWireMarker2 = false;
+    bool m_dogHadItem = false;
+    bool m_itemFacingLeft = false;
+    bool m_grabFacingLeft = false;
+    f32 m_playTimer = 0.0f;
+    bool m_celebrateSequenceStarted = false;
+    ActorRef m_healActor;
+    ActorRef m_vehicleActor;
+    bool m_driverPlaced = false;
+    u32 m_vehicleDriverAnim = 0;
 
     // ---------------------------------------------------------------------
     // --- using objects ---
@@ -843,26 +913,21 @@ public:
     bool m_receptacleUseDone = false;
     // The button's "ON" was sent.
     bool m_buttonOnSent = false;
-    // The animation the use waits for.
-    StringID m_stateAnim;
 
-    // Animation markers (pulse markers are cleared at each marker event).
+    // Animation markers (pulse markers are cleared at each marker event);
+    // the state animation, the put, receptacle-done, barbed-wire and throw
+    // markers are declared with the actions that read them.
     bool m_hitMarker = false;
     bool m_ladderMarker = false;
     bool m_stopMarker = false;
     bool m_goMarker = false;
     bool m_digMove = false;
-    bool m_barbedWireMarker1 = false;
-    bool m_barbedWireMarker2 = false;
     bool m_rackGiveMarker = false;
     bool m_genericActivateMarker = false;
     bool m_handleMarker = false;
-    bool m_throwReleaseMarker = false;
     bool m_buttonOnMarker = false;
     bool m_moveSuspend = false;
     u8 m_releaseMarker = 0;
-    u8 m_putMarker = 0;
-    u8 m_receptacleDoneMarker = 0;
     u8 m_repairMarker = 0;
 
     // ---------------------------------------------------------------------

@@ -627,6 +627,15 @@ void LKF_Tavish::onExitState()
     case STATE_USE:
         onExitUse();
         break;
+    case STATE_HEAL:
+        exitHeal();
+        break;
+    case STATE_DRIVE:
+        onExitDrive();
+        break;
+    case STATE_PLAY_WITH_DOG:
+        exitPlayWithDog();
+        break;
     case STATE_HIT:
         if (m_padAction == 5 || m_padAction == 6)
             m_padAction = 0;

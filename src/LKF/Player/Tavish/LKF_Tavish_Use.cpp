@@ -14,6 +14,8 @@
 #include "LKF/GPE/Rack.h"
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/GPE/Wheel.h"
+#include "LKF/Player/Tavish/SubStates/LadderState.h"
+#include "LKF/Player/Tavish/SubStates/PushPullState.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
@@ -81,6 +83,11 @@ const StringID k_animCarryPut("CARRY_PUT");
 const StringID k_animItemGive("ITEM_GIVE");
 const StringID k_animTriggerDo("TRIGGER_DO");
 const StringID k_animTriggerExit("TRIGGER_EXIT");
+const StringID k_animPushPullExit("PUSH_PULL_EXIT");
+const StringID k_animPushPullExitAlt(0xD80C2A3Bu);
+// Wall kinds of the wall probe: a step up facing right or left.
+constexpr u32 k_wallStepRight = 3;
+constexpr u32 k_wallStepLeft = 4;
 // The button's enter, wait, press, pressed and leave animations.
 const StringID k_animButtonEnter(0xAF868073u);
 const StringID k_animButtonWait(0x4224014Cu);
@@ -262,6 +269,8 @@ void LKF_Tavish::enterUse()
         break;
     case k_typeLadder:
         m_ladderMarker = false;
+        if (m_ladderState != nullptr)
+            m_ladderState->onEnter();
         break;
     case k_typeWheel:
         takeInteractiveDepth();
@@ -271,6 +280,8 @@ void LKF_Tavish::enterUse()
     case k_typePushPullLow:
     case k_typePushPullHeavy:
         takeInteractiveDepth();
+        if (m_pushPullState != nullptr)
+            m_pushPullState->onEnter();
         interactive->onGrab();
         break;
     case k_typeBarbedWire:
@@ -324,6 +335,7 @@ void LKF_Tavish::enterUse()
                 m_actor->setIsFlipped(true);
             heal->changeState(LKF_Heal::Heal_Step1);
             changeStateWithExit(STATE_HEAL);
+            enterHeal();
         }
         else
             playAnim(k_animCannotUse);
@@ -393,6 +405,10 @@ void LKF_Tavish::updateUse(f32 dt)
                 }
             }
             break;
+        case k_typeLadder:
+            if (!entering && m_ladderState != nullptr)
+                m_ladderState->onUpdate(dt);
+            break;
         case k_typeWheel:
             if (!entering)
                 updateWheel(dt);
@@ -455,7 +471,7 @@ void LKF_Tavish::onExitUse()
     }
 }
 
-void LKF_Tavish::transitionUse(f32)
+void LKF_Tavish::transitionUse(f32 dt)
 {
     Actor* target = m_interactionActor.getActor();
     if (target == nullptr)
@@ -508,6 +524,34 @@ void LKF_Tavish::transitionUse(f32)
             sendGenericTo(m_interactionActor, k_eventTavishOff);
             restoreSavedDepth();
             m_interactionRepick = true;
+            changeStateWithExit(STATE_IDLE);
+        }
+        break;
+    case k_typePushPull:
+    case k_typePushPullLow:
+    case k_typePushPullHeavy:
+        if (anim.id != k_animPushPullExit && anim.id != k_animPushPullExitAlt)
+        {
+            const bool stepAhead = (m_wallKind == k_wallStepRight || m_wallKind == k_wallStepLeft) && !m_wallClear;
+            if (interactive->isClimbable() && m_wallActor == m_interactionActor && stepAhead &&
+                !m_heavyItem.isValid() && (m_wantedDirection == TavishDirection::Up || m_padUpRequest) &&
+                m_lastClimbedActor != m_interactionActor)
+            {
+                m_padAction = m_padUpRequest ? 1u : 0u;
+                m_padUpRequest = false;
+                if (m_pushPullState != nullptr)
+                    m_pushPullState->onExit();
+                changeStateWithExit(STATE_CLIMB);
+            }
+            else if (m_pushPullState != nullptr)
+                m_pushPullState->onUpdate(dt);
+        }
+        else if (anim.finished || canBeInterrupted())
+        {
+            sendGenericTo(m_interactionActor, k_eventTavishOff);
+            m_walkTarget = Vec2d(0.0f, 0.0f);
+            m_interactionRepick = true;
+            m_useEnded = false;
             changeStateWithExit(STATE_IDLE);
         }
         break;
@@ -646,7 +690,7 @@ void LKF_Tavish::updateLever()
         }
         m_useReady = true;
     }
-    if (anim.id == k_animLeverPlug && (anim.time * k_framesPerSecond > k_leverPlugHandFrame || m_putMarker != 0))
+    if (anim.id == k_animLeverPlug && (anim.time * k_framesPerSecond > k_leverPlugHandFrame || m_putMarker))
         m_carriedInHand = true;
 
     if ((m_stateAnim == k_animLeverPullEnter || m_stateAnim == k_animLeverPush || m_stateAnim == k_animLeverPlug) &&
@@ -1053,16 +1097,16 @@ void LKF_Tavish::enterReceptacle()
     m_carriedInHand = false;
     m_useReady = false;
     m_actionLock = true;
-    m_putMarker = 0;
+    m_putMarker = false;
     m_dropMarker = false;
-    m_receptacleDoneMarker = 0;
+    m_receptacleDoneMarker = false;
     m_receptacleUseDone = false;
     playAnim(m_stateAnim);
 }
 
 void LKF_Tavish::exitReceptacle()
 {
-    if (m_putMarker != 0)
+    if (m_putMarker)
         m_carriedInHand = true;
     if (m_dropMarker)
         m_carriedInHand = false;
@@ -1078,8 +1122,8 @@ void LKF_Tavish::exitReceptacle()
             anim.id == k_animCarryPut;
         if (exchanging)
         {
-            if (!m_receptacleUseDone && (m_dropMarker || m_receptacleDoneMarker != 0 || anim.finished ||
-                                         canBeInterrupted() || (emptyHanded && m_putMarker != 0)))
+            if (!m_receptacleUseDone && (m_dropMarker || m_receptacleDoneMarker || anim.finished ||
+                                         canBeInterrupted() || (emptyHanded && m_putMarker)))
             {
                 m_receptacleUseDone = true;
                 ActorRef& given = m_heavyItem.isValid() ? m_heavyItem : m_carriedItem;
@@ -1150,8 +1194,8 @@ void LKF_Tavish::processAnimGameplayEvent(AnimGameplayEvent* event)
     m_deathMarker = false;
     m_buttonOnMarker = false;
     m_releaseMarker = 0;
-    m_putMarker = 0;
-    m_receptacleDoneMarker = 0;
+    m_putMarker = false;
+    m_receptacleDoneMarker = false;
     m_repairMarker = 0;
     if (event == nullptr)
         return;
@@ -1202,10 +1246,10 @@ void LKF_Tavish::processAnimGameplayEvent(AnimGameplayEvent* event)
         m_throwReleaseMarker = true;
         break;
     case k_markerPut:
-        m_putMarker = 1;
+        m_putMarker = true;
         break;
     case k_markerReceptacleDone:
-        m_receptacleDoneMarker = 1;
+        m_receptacleDoneMarker = true;
         break;
     case k_markerDrop:
         m_dropMarker = true;

@@ -1,0 +1,295 @@
+// The player's actions with items and the dog: grabbing (swap, the dog's
+// item), giving to the dog, healing, celebrating, playing with the dog, dog
+// orders and the menu queries.
+
+#include "TavishFixture.h"
+
+#include "LKF/GPE/Heal.h"
+#include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/Player/Dog/DOGController.h"
+#include "core/random/Seeder.h"
+
+#include <gtest/gtest.h>
+
+namespace ZOR
+{
+namespace
+{
+using namespace TavishState;
+using TavishTest::TavishWorld;
+
+class TavishActionsTest : public TavishWorld
+{
+protected:
+    TavishActionsTest()
+    {
+        makeCharacter(Vec3d(0.0f, 0.0f, 0.0f));
+        m_tavish->m_stateMachine.changeState(STATE_IDLE);
+    }
+
+    void addDog(f32 x = 2.0f)
+    {
+        m_dog = new (MemoryId::mId_Component) DOGController();
+        m_dogActor = placeActor(Vec3d(x, 0.0f, 0.0f), {m_dog});
+        manager().setDog(m_dogActor);
+    }
+
+    Actor* item(u32 type, const Vec3d& pos = Vec3d(1.0f, 0.0f, 0.0f))
+    {
+        auto* interactive = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+        interactive->setItemType(type);
+        return placeActor(pos, {interactive});
+    }
+
+    static LKF_InteractiveGenComponent* interactive(Actor* actor)
+    {
+        return actor->GetComponent<LKF_InteractiveGenComponent>();
+    }
+
+    u32 state() const { return m_tavish->getCurrentStateId(); }
+
+    DOGController* m_dog = nullptr;
+    Actor* m_dogActor = nullptr;
+};
+
+TEST_F(TavishActionsTest, GrabbingASecondItemPutsTheFirstWhereTheNewOneLay)
+{
+    Actor* old = item(2, Vec3d(0.0f, 1.0f, 0.0f));
+    Actor* fresh = item(2, Vec3d(1.0f, 0.0f, 0.0f));
+    m_tavish->m_carriedItem = old->getRef();
+    m_tavish->m_carriedInHand = true;
+    interactive(old)->setStatus(1);
+    m_tavish->m_interactionActor = fresh->getRef();
+    m_tavish->m_stateMachine.changeState(STATE_GRAB);
+    m_tavish->enterGrab();
+    EXPECT_EQ(m_anim->getLastAnimSet(), StringID("ITEM_TAKE"));
+    EXPECT_TRUE(m_tavish->m_actionLock);
+
+    m_tavish->updateGrab(1.0f / 60.0f);
+    EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(old->getRef())); // nothing before the put marker
+    m_tavish->m_putMarker = true;
+    m_tavish->updateGrab(1.0f / 60.0f);
+    EXPECT_EQ(old->getPos(), Vec3d(1.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(interactive(old)->isFree());
+    EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(fresh->getRef()));
+    EXPECT_TRUE(m_tavish->m_carriedInHand);
+    EXPECT_TRUE(interactive(fresh)->isGrabbed());
+
+    m_tavish->exitGrab();
+    EXPECT_EQ(state(), STATE_IDLE);
+}
+
+TEST_F(TavishActionsTest, GrabbingTheDogsItemGivesItTheCarriedOneOrNothing)
+{
+    addDog();
+    for (bool carrying : {true, false})
+    {
+        Actor* held = item(2, Vec3d(2.0f, 0.5f, 0.0f));
+        m_dog->m_hasItemInMouth = true;
+        m_dog->m_itemInMouth = held->getRef();
+        Actor* mine = carrying ? item(2, Vec3d(0.0f, 1.0f, 0.0f)) : nullptr;
+        m_tavish->m_carriedItem = mine != nullptr ? ActorRef(mine->getRef()) : ActorRef();
+        m_tavish->m_carriedInHand = carrying;
+        m_tavish->m_interactionActor = held->getRef();
+        m_tavish->enterGrab();
+        EXPECT_EQ(m_anim->getLastAnimSet(), StringID("DOG_ITEM_TAKE"));
+        EXPECT_TRUE(m_tavish->m_giveToDog);
+        m_tavish->m_putMarker = true;
+        m_tavish->updateGrab(1.0f / 60.0f);
+        EXPECT_EQ(m_dog->m_hasItemInMouth, carrying);
+        if (carrying)
+            EXPECT_EQ(m_dog->m_itemInMouth, ActorRef(mine->getRef()));
+        EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(held->getRef()));
+        // With the give-to-dog flag the grab ends through the grab-done flag.
+        m_tavish->exitGrab();
+        EXPECT_TRUE(m_tavish->m_grabDone);
+    }
+}
+
+TEST_F(TavishActionsTest, GivingDropsTheItemIntoTheDogsEmptyMouth)
+{
+    addDog();
+    Actor* bone = item(2, Vec3d(0.0f, 1.0f, 0.0f));
+    m_tavish->m_carriedItem = bone->getRef();
+    m_tavish->enterGive();
+    EXPECT_EQ(state(), STATE_GIVE);
+    m_tavish->m_putMarker = true;
+    m_tavish->m_receptacleDoneMarker = true;
+    m_tavish->updateGive(1.0f / 60.0f);
+    EXPECT_TRUE(m_dog->m_hasItemInMouth);
+    EXPECT_EQ(m_dog->m_itemInMouth, ActorRef(bone->getRef()));
+    EXPECT_FALSE(m_tavish->m_carriedItem.isValid());
+}
+
+TEST_F(TavishActionsTest, HealConsumesTheNeededItemByItsMode)
+{
+    struct Case
+    {
+        u32 healState, mode, carriedType;
+        bool kept;
+    };
+    // Healed: 0 shows the item, 1 shows and drops it, 2 drops it; an item
+    // of another type, or a heal not finished, shows the item again.
+    const Case cases[] = {{4, 0, 7, true}, {4, 1, 7, false}, {4, 2, 7, false}, {4, 2, 3, true}, {2, 2, 7, true}};
+    for (const Case& c : cases)
+    {
+        auto* heal = new (MemoryId::mId_Component) LKF_Heal();
+        heal->setNeededItemType(7);
+        heal->setConsumptionMode(c.mode);
+        heal->setHealerDepth(0.5f);
+        Actor* wounded = placeActor(Vec3d(1.0f, 0.0f, 0.0f), {heal});
+        Actor* carried = item(c.carriedType, Vec3d(0.0f, 1.0f, 0.0f));
+        m_tavish->m_carriedItem = carried->getRef();
+        m_tavish->m_interactionActor = wounded->getRef();
+        m_character->setDepth(0.1f);
+        m_tavish->m_stateMachine.changeState(STATE_HEAL);
+        m_tavish->enterHeal();
+        EXPECT_FLOAT_EQ(m_character->getDepth(), 0.5f);
+        heal->changeState(c.healState);
+        m_tavish->exitHeal();
+        EXPECT_EQ(m_tavish->m_carriedItem.isValid(), c.kept) << c.mode << " " << c.carriedType;
+        EXPECT_FLOAT_EQ(m_character->getDepth(), 0.1f);
+        EXPECT_EQ(heal->isActive(), c.healState != 4);
+        EXPECT_TRUE(m_tavish->m_interactionRepick);
+    }
+}
+
+TEST_F(TavishActionsTest, HealEndsWhenTheWoundedLeavesItsRunningStates)
+{
+    auto* heal = new (MemoryId::mId_Component) LKF_Heal();
+    m_tavish->m_interactionActor = placeActor(Vec3d(1.0f, 0.0f, 0.0f), {heal})->getRef();
+    m_tavish->m_stateMachine.changeState(STATE_HEAL);
+    m_tavish->enterHeal();
+    for (u32 s : {1u, 2u, 3u})
+    {
+        heal->changeState(s);
+        m_tavish->updateHeal(0.1f);
+        EXPECT_EQ(state(), STATE_HEAL);
+    }
+    heal->changeState(4);
+    m_tavish->updateHeal(0.1f);
+    EXPECT_EQ(state(), STATE_IDLE);
+}
+
+TEST_F(TavishActionsTest, CelebrationAnimationComesFromTheSharedGenerator)
+{
+    for (u32 seed : {1u, 2u, 3u, 7u})
+    {
+        Seeder::getSharedSeeder().setSeed(seed);
+        Seeder copy(seed);
+        m_tavish->enterCelebrate();
+        EXPECT_EQ(m_anim->getLastAnimSet(), StringID(LKF_Tavish::k_celebrateAnims[copy.getU32() % 3])) << seed;
+    }
+}
+
+TEST_F(TavishActionsTest, PlayingWithTheDogEndsAfterItsTime)
+{
+    addDog();
+    // 1.5 s after the start without requests; 1.0 s after the last request.
+    for (const auto& [requestAt, endsAfter] : {std::pair{-1, 91}, std::pair{30, 92}})
+    {
+        m_tavish->m_stateMachine.changeState(STATE_PLAY_WITH_DOG);
+        m_tavish->m_touchHeld = false;
+        m_tavish->enterPlayWithDog();
+        EXPECT_EQ(m_dog->getActivity(), LKF_Tavish::k_dogActivityPlay);
+        int frames = 0;
+        while (state() == STATE_PLAY_WITH_DOG && frames < 400)
+        {
+            if (frames == requestAt)
+                m_tavish->m_playWithDogRequest = true;
+            m_tavish->updatePlayWithDog(1.0f / 60.0f);
+            ++frames;
+        }
+        EXPECT_EQ(state(), STATE_IDLE);
+        EXPECT_NEAR(frames, endsAfter, 1) << requestAt;
+    }
+    // Already playing: the dog's time restarts, the activity stays.
+    m_dog->m_activityTime = 3.0f;
+    m_tavish->enterPlayWithDog();
+    EXPECT_FLOAT_EQ(m_dog->m_activityTime, 0.0f);
+    EXPECT_EQ(m_anim->getLastAnimSet(), StringID("CARESS_SIT_LOOP"));
+    m_dog->m_doActionKind = 8;
+    m_tavish->enterPlayWithDog();
+    EXPECT_EQ(m_anim->getLastAnimSet(), StringID(LKF_Tavish::k_animPlayWithDog));
+}
+
+TEST_F(TavishActionsTest, DogOrderAnimationByTargetKind)
+{
+    addDog(-3.0f);
+    struct Case
+    {
+        u32 kind;
+        bool stealth;
+        StringID anim;
+    };
+    const Case cases[] = {{0, false, StringID("WHISTLE")},   {1, true, StringID("WHISTLE_STEALTH")},
+                          {2, false, StringID(0x3DFE79D1u)}, {2, true, StringID(0x057F75C8u)},
+                          {3, false, StringID(0x8A415A51u)}, {3, true, StringID(0x5FF6955Cu)}};
+    for (const Case& c : cases)
+    {
+        m_character->setIsFlipped(false);
+        m_tavish->m_stateMachine.changeState(STATE_IDLE);
+        m_tavish->m_stateMachine.changeState(STATE_DOG);
+        m_tavish->m_stealth = c.stealth;
+        m_tavish->m_dogOrderTargetKind = c.kind;
+        m_tavish->m_dogOrderTarget = m_dogActor->getRef();
+        m_tavish->updateDogOrder(1.0f / 60.0f);
+        EXPECT_EQ(m_anim->getLastAnimSet(), c.anim) << c.kind;
+        EXPECT_EQ(m_tavish->m_dogOrderTargetKind, 0u);
+        EXPECT_TRUE(m_character->isFlipped()) << "faces the dog on its left";
+    }
+}
+
+TEST_F(TavishActionsTest, MenuQueries)
+{
+    struct Case
+    {
+        u32 state;
+        bool allowMenus, sad;
+        bool wiki, clue, diaries;
+    };
+    const Case cases[] = {
+        {STATE_IDLE, false, false, true, true, true},      {STATE_HEAL, false, false, false, false, true},
+        {STATE_DEAD, false, false, false, false, false},   {STATE_IDLE, false, true, true, false, true},
+        {STATE_LOCKED, false, false, false, false, false}, {STATE_LOCKED, true, false, true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        m_tavish->m_stateMachine.changeState(c.state);
+        m_tavish->m_lockAllowsMenus = c.allowMenus;
+        m_tavish->m_optSad = c.sad;
+        EXPECT_EQ(m_tavish->isOkToOpenWiki(), c.wiki) << c.state;
+        EXPECT_EQ(m_tavish->isOkToOpenClue(), c.clue) << c.state;
+        EXPECT_EQ(m_tavish->isOkToOpenCharactersDiaries(), c.diaries) << c.state;
+    }
+}
+} // namespace
+} // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST_F(TavishActionsTest, BarbedWireCutConsumesTheCuttersLeavingEarlierShowsThemAgain)
+{
+    for (bool cut : {true, false})
+    {
+        Actor* wire = item(15, Vec3d(-1.0f, 0.0f, 0.0f));
+        Actor* cutters = item(19, Vec3d(0.0f, 1.0f, 0.0f));
+        m_tavish->m_interactionActor = wire->getRef();
+        m_tavish->m_carriedItem = cutters->getRef();
+        m_tavish->m_carriedInHand = false;
+        m_tavish->m_stateMachine.changeState(STATE_USE);
+        m_tavish->enterBarbedWire();
+        EXPECT_EQ(m_anim->getLastAnimSet(), StringID(0xDF18B275u));
+        EXPECT_TRUE(m_tavish->m_carriedInHand);
+        EXPECT_TRUE(m_character->isFlipped()) << "faces the wire";
+        m_tavish->exitBarbedWire(cut);
+        EXPECT_EQ(m_tavish->m_carriedItem.isValid(), !cut);
+        EXPECT_FALSE(m_tavish->m_carriedInHand);
+        EXPECT_TRUE(m_tavish->m_interactionRepick);
+        EXPECT_EQ(state(), STATE_IDLE);
+    }
+}
+} // namespace
+} // namespace ZOR
