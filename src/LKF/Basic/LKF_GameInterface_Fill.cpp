@@ -24,6 +24,7 @@
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/Heal.h"
+#include "LKF/GPE/Vehicle.h"
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Ladder.h"
@@ -86,6 +87,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Obus>();
     components.add<LKF_Receptacle>();
     components.add<LKF_Heal>();
+    components.add<LKF_Vehicle>();
     // The player characters.
     components.add<LKF_Tavish>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
@@ -115,6 +117,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Obus_Template>();
     templates.add<LKF_Receptacle_Template>();
     templates.add<LKF_Heal_Template>();
+    templates.add<LKF_Vehicle_Template>();
     // The player characters.
     templates.add<LKF_Tavish_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");

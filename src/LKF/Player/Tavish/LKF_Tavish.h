@@ -32,6 +32,7 @@ class HitPhantomDetectorComponent;
 class LKF_EventMPCFlag;
 class LKF_InteractiveGenComponent;
 class LKF_Tavish_Template;
+class LKF_Vehicle;
 class PhantomComponent;
 class PhantomDetectorComponent;
 class QD2_DigRegionComponent;
@@ -755,6 +756,9 @@ public:
     bool isOkToOpenWiki();
     bool isOkToOpenClue();
     bool isOkToOpenCharactersDiaries();
+    // Places the character at the vehicle's driver position, bound to its
+    // driver bone.
+    void bindToVehicle(Actor& vehicle, const LKF_Vehicle& component);
     // STATE_LOCKED is the current state or one of its parents.
     bool isLockedState() const;
 
