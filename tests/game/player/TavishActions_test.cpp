@@ -99,7 +99,9 @@ TEST_F(TavishActionsTest, GrabbingTheDogsItemGivesItTheCarriedOneOrNothing)
         m_tavish->updateGrab(1.0f / 60.0f);
         EXPECT_EQ(m_dog->m_hasItemInMouth, carrying);
         if (carrying)
+        {
             EXPECT_EQ(m_dog->m_itemInMouth, ActorRef(mine->getRef()));
+        }
         EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(held->getRef()));
         // With the give-to-dog flag the grab ends through the grab-done flag.
         m_tavish->exitGrab();
