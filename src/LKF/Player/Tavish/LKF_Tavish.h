@@ -759,6 +759,8 @@ public:
     // Places the character at the vehicle's driver position, bound to its
     // driver bone.
     void bindToVehicle(Actor& vehicle, const LKF_Vehicle& component);
+    // The dog's actor held by the game manager (null without one).
+    static Actor* getDogActor();
     // STATE_LOCKED is the current state or one of its parents.
     bool isLockedState() const;
 

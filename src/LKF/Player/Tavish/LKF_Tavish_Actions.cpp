@@ -45,8 +45,7 @@ constexpr u32 k_animCutCloseToBreak = 0x7AF86B10u;
 
 Actor* dogActor()
 {
-    const LKF_GameManager* manager = LKF_GameManager::getInstance();
-    return manager != nullptr ? manager->getDog() : nullptr;
+    return LKF_Tavish::getDogActor();
 }
 
 DOGController* dogController()
@@ -85,6 +84,12 @@ bool isSourceType(u32 type)
     return type == k_itemSourceA || type == k_itemSourceB;
 }
 } // namespace
+
+Actor* LKF_Tavish::getDogActor()
+{
+    const LKF_GameManager* manager = LKF_GameManager::getInstance();
+    return manager != nullptr ? manager->getDog() : nullptr;
+}
 
 // ---- grab
 
