@@ -24,6 +24,7 @@
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/Heal.h"
+#include "LKF/GPE/Vehicle.h"
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Ladder.h"
@@ -97,6 +98,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Receptacle>();
     components.add<LKF_Heal>();
     components.add<LKF_Rack>();
+    components.add<LKF_Vehicle>();
     // The player characters.
     components.add<LKF_Tavish>();
     components.add<LKF_Brask>();
@@ -132,6 +134,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Receptacle_Template>();
     templates.add<LKF_Heal_Template>();
     templates.add<LKF_Rack_Template>();
+    templates.add<LKF_Vehicle_Template>();
     // The player characters.
     templates.add<LKF_Tavish_Template>();
     templates.add<LKF_Brask_Template>();

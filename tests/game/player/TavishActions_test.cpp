@@ -6,6 +6,7 @@
 
 #include "LKF/GPE/Heal.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/GPE/Vehicle.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "core/random/Seeder.h"
 
@@ -98,7 +99,9 @@ TEST_F(TavishActionsTest, GrabbingTheDogsItemGivesItTheCarriedOneOrNothing)
         m_tavish->updateGrab(1.0f / 60.0f);
         EXPECT_EQ(m_dog->m_hasItemInMouth, carrying);
         if (carrying)
+        {
             EXPECT_EQ(m_dog->m_itemInMouth, ActorRef(mine->getRef()));
+        }
         EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(held->getRef()));
         // With the give-to-dog flag the grab ends through the grab-done flag.
         m_tavish->exitGrab();
@@ -263,13 +266,6 @@ TEST_F(TavishActionsTest, MenuQueries)
         EXPECT_EQ(m_tavish->isOkToOpenCharactersDiaries(), c.diaries) << c.state;
     }
 }
-} // namespace
-} // namespace ZOR
-
-namespace ZOR
-{
-namespace
-{
 TEST_F(TavishActionsTest, BarbedWireCutConsumesTheCuttersLeavingEarlierShowsThemAgain)
 {
     for (bool cut : {true, false})
@@ -290,6 +286,38 @@ TEST_F(TavishActionsTest, BarbedWireCutConsumesTheCuttersLeavingEarlierShowsThem
         EXPECT_TRUE(m_tavish->m_interactionRepick);
         EXPECT_EQ(state(), STATE_IDLE);
     }
+}
+} // namespace
+} // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST_F(TavishActionsTest, DrivingAVehicleThatHidesItsDriver)
+{
+    auto* vehicle = new (MemoryId::mId_Component) LKF_Vehicle();
+    vehicle->setInteractionDistance(2.0f);
+    Actor* car = placeActor(Vec3d(5.0f, 0.0f, 0.0f), {vehicle});
+    m_tavish->m_interactionActor = car->getRef();
+    m_tavish->enterDrive();
+    EXPECT_EQ(state(), STATE_DRIVE);
+    EXPECT_TRUE(vehicle->isDriverInside());
+    EXPECT_TRUE(m_tavish->getHidden());
+    EXPECT_EQ(m_character->getBoundParent(), car);
+    EXPECT_EQ(m_character->get2DPos(), Vec2d(5.0f, 0.0f));
+
+    m_tavish->updateDrive(0.1f);
+    EXPECT_EQ(state(), STATE_DRIVE);
+    vehicle->setActive(false);
+    m_tavish->updateDrive(0.1f);
+    EXPECT_FALSE(vehicle->isDriverInside());
+    EXPECT_NEAR(m_character->get2DPos().x, 7.0f, 1e-4f);
+
+    m_tavish->changeStateWithExit(STATE_IDLE);
+    EXPECT_EQ(m_character->getBoundParent(), nullptr);
+    EXPECT_FALSE(m_tavish->getHidden());
+    EXPECT_TRUE(m_tavish->m_interactionRepick);
 }
 } // namespace
 } // namespace ZOR

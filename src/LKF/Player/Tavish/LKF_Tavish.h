@@ -37,6 +37,7 @@ class LKF_Tavish_Template;
 class LadderState;
 class MineState;
 class PushPullState;
+class LKF_Vehicle;
 class PhantomComponent;
 class PhantomDetectorComponent;
 class QD2_DigRegionComponent;
@@ -781,8 +782,6 @@ public:
     f32 m_runBlend = 0.0f;
     // The last of the three punch animations played.
     StringID m_lastPunchAnim;
-    // The throw state starts its throw on the next update.
-    bool m_throwStart = false;
     // The character moves this frame (STATE_MOVE).
     bool m_movingNow = false;
 
@@ -837,6 +836,11 @@ public:
     bool isOkToOpenWiki();
     bool isOkToOpenClue();
     bool isOkToOpenCharactersDiaries();
+    // Places the character at the vehicle's driver position, bound to its
+    // driver bone.
+    void bindToVehicle(Actor& vehicle, const LKF_Vehicle& component);
+    // The dog's actor held by the game manager (null without one).
+    static Actor* getDogActor();
     // STATE_LOCKED is the current state or one of its parents.
     bool isLockedState() const;
 

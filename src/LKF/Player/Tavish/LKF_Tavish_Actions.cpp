@@ -7,12 +7,15 @@
 #include "LKF/GPE/BarbedWire.h"
 #include "LKF/GPE/Heal.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/GPE/Vehicle.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/math/MathTools.h"
 #include "core/random/Seeder.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
@@ -21,6 +24,7 @@
 #include "gameplay/Components/StateMachine/BasicState.h"
 #include "gameplay/GameplayEvents.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ZOR
@@ -41,8 +45,7 @@ constexpr u32 k_animCutCloseToBreak = 0x7AF86B10u;
 
 Actor* dogActor()
 {
-    const LKF_GameManager* manager = LKF_GameManager::getInstance();
-    return manager != nullptr ? manager->getDog() : nullptr;
+    return LKF_Tavish::getDogActor();
 }
 
 DOGController* dogController()
@@ -81,6 +84,12 @@ bool isSourceType(u32 type)
     return type == k_itemSourceA || type == k_itemSourceB;
 }
 } // namespace
+
+Actor* LKF_Tavish::getDogActor()
+{
+    const LKF_GameManager* manager = LKF_GameManager::getInstance();
+    return manager != nullptr ? manager->getDog() : nullptr;
+}
 
 // ---- grab
 
@@ -636,10 +645,141 @@ void LKF_Tavish::exitBarbedWire(bool cut)
     m_carriedInHand = false;
     changeStateWithExit(STATE_IDLE);
 }
-void LKF_Tavish::enterDrive() {}
-void LKF_Tavish::updateDrive(f32) {}
-void LKF_Tavish::exitDrive() {}
-void LKF_Tavish::onExitDrive() {}
+// ---- drive
+
+void LKF_Tavish::bindToVehicle(Actor& vehicle, const LKF_Vehicle& component)
+{
+    m_actor->setPos(component.getDriverPos());
+    m_actor->createParentBind(true, &vehicle, Bind::Type(1), component.getDriverBone(), true, false, false, false);
+    m_actor->setBoundLocalPos(Vec3d(0.0f, 0.0f, component.getDriverDepthOffset()));
+    m_driverPlaced = true;
+}
+
+void LKF_Tavish::enterDrive()
+{
+    if (m_actor == nullptr)
+        return;
+    if (LKF_GameManager* manager = LKF_GameManager::getInstance())
+        manager->padRumble(2);
+    if (m_physComponent != nullptr)
+        m_physComponent->setUpdateDisabled(true);
+    m_vehicleActor = m_interactionActor;
+    m_driverPlaced = false;
+    Actor* vehicle = m_vehicleActor.getActor();
+    LKF_Vehicle* component = vehicle != nullptr ? vehicle->GetComponent<LKF_Vehicle>() : nullptr;
+    if (component != nullptr)
+    {
+        component->SetDriverInside(true);
+        if (!component->displaysDriver() || !component->isDriverPosSet())
+        {
+            const f32 depth = m_actor->getDepth() - vehicle->getDepth();
+            m_actor->set2DPos(vehicle->get2DPos());
+            m_actor->createParentBind(true, vehicle, Bind::Type(0), 0, false, false, false, false);
+            m_actor->setBoundLocalPos(Vec3d(0.0f, 0.0f, depth));
+            EventShow hide(0.0f);
+            m_actor->onEvent(&hide);
+            if (Actor* item = m_carriedItem.getActor())
+                item->onEvent(&hide);
+            setHidden(true);
+        }
+        else
+            bindToVehicle(*vehicle, *component);
+    }
+    if (DOGController* dog = dogController())
+        dog->SetActivity(k_dogActivityFollow, true);
+    m_autoReach = false;
+    CameraControllerManager::unregisterSubject(m_cameraManagerId, m_actor->getRef());
+    if (vehicle != nullptr)
+        CameraControllerManager::registerSubject(m_cameraManagerId, vehicle->getRef(), 0.0f, true, true, false, true);
+    m_stateAnim = StringID("WHEEL_IDLE");
+    playAnim(m_stateAnim);
+    changeStateWithExit(STATE_DRIVE);
+}
+
+void LKF_Tavish::updateDrive(f32)
+{
+    Actor* vehicle = m_vehicleActor.getActor();
+    LKF_Vehicle* component = vehicle != nullptr ? vehicle->GetComponent<LKF_Vehicle>() : nullptr;
+    if (component == nullptr || m_actor == nullptr)
+        return;
+    if (component->displaysDriver() && !m_driverPlaced)
+    {
+        EventShow show(1.0f);
+        m_actor->onEvent(&show);
+        setHidden(false);
+        if (component->isDriverPosSet())
+        {
+            m_actor->unbindFromParent();
+            bindToVehicle(*vehicle, *component);
+        }
+    }
+    if (component->getDriverAnim().isValid() && component->getDriverAnim().getId() != m_vehicleDriverAnim)
+    {
+        m_vehicleDriverAnim = component->getDriverAnim().getId();
+        playAnim(component->getDriverAnim());
+    }
+    if (m_animComponent != nullptr)
+        m_animComponent->setInput(StringID(0x2E6F1DE9u), component->getDriverAimAngle());
+    if (!component->isActive())
+        exitDrive();
+}
+
+void LKF_Tavish::exitDrive()
+{
+    Actor* vehicle = m_vehicleActor.getActor();
+    LKF_Vehicle* component = vehicle != nullptr ? vehicle->GetComponent<LKF_Vehicle>() : nullptr;
+    if (component != nullptr && m_actor != nullptr)
+    {
+        CameraControllerManager::unregisterSubject(m_cameraManagerId, vehicle->getRef());
+        CameraControllerManager::registerSubject(m_cameraManagerId, m_actor->getRef(), 0.0f, true, true, false, true);
+        component->SetDriverInside(false);
+        Vec3d exit = m_actor->getPos();
+        if (!component->placesDriverOnExit())
+            exit = Vec3d(vehicle->get2DPos().x + component->getInteractionDistance(), vehicle->get2DPos().y,
+                         m_actor->getPos().z);
+        teleportTo(exit);
+    }
+    else
+        changeStateWithExit(STATE_IDLE);
+    EventShow show(1.0f, 0.5f);
+    if (m_actor != nullptr)
+        m_actor->onEvent(&show);
+    if (Actor* item = m_carriedItem.getActor())
+        item->onEvent(&show);
+}
+
+void LKF_Tavish::onExitDrive()
+{
+    if (m_actor == nullptr)
+        return;
+    m_actor->unbindFromParent();
+    if (m_physComponent != nullptr)
+    {
+        m_physComponent->setUpdateDisabled(false);
+        m_physComponent->setDisabled(false);
+    }
+    Actor* vehicle = m_vehicleActor.getActor();
+    LKF_Vehicle* component = vehicle != nullptr ? vehicle->GetComponent<LKF_Vehicle>() : nullptr;
+    if (component != nullptr)
+        component->SetDriverInside(false);
+    if (m_savedDepth != k_noSavedDepth)
+        restoreSavedDepth();
+    else
+    {
+        f32 depth = 0.02f;
+        if (component != nullptr)
+            depth = std::min(depth, vehicle->getDepth() + component->getWeaponDepthOffset() + 0.01f);
+        m_actor->setDepth(depth);
+    }
+    if (vehicle != nullptr)
+        CameraControllerManager::unregisterSubject(m_cameraManagerId, vehicle->getRef());
+    CameraControllerManager::registerSubject(m_cameraManagerId, m_actor->getRef(), 0.0f, true, true, false, true);
+    if (getCurrentStateId() != STATE_LOCKED)
+        m_interactionRepick = true;
+    setHidden(false);
+    resetTarget();
+    m_vehicleActor = ActorRef();
+}
 void LKF_Tavish::putGazMask() {}
 void LKF_Tavish::removeGazMask() {}
 } // namespace ZOR

@@ -63,12 +63,6 @@ void setZoomTarget(f32 zoom)
         manager->setCameraZoomTarget(zoom);
 }
 
-Actor* dogActor()
-{
-    const LKF_GameManager* manager = LKF_GameManager::getInstance();
-    return manager != nullptr ? manager->getDog() : nullptr;
-}
-
 void showDot(Actor* dot, bool show)
 {
     if (TextureGraphicComponent* texture = dot->GetComponent<TextureGraphicComponent>())
@@ -174,7 +168,7 @@ void LKF_Tavish::enterAim()
         if (item->getItemType() == k_itemGrenade)
             flags &= ~1u;
         item->setFlags(flags);
-        Actor* dog = dogActor();
+        Actor* dog = getDogActor();
         if (item->hasFlag(LKF_InteractiveGenComponent::Flag_DogFetchable) && dog != nullptr && m_actor != nullptr)
         {
             LKF_EventItemInHand event;
@@ -437,7 +431,7 @@ void LKF_Tavish::updateThrow()
     m_digSwipe = false;
     m_sideSwipe = false;
     m_useSwipe = false;
-    Actor* dog = dogActor();
+    Actor* dog = getDogActor();
     if (interactive != nullptr && interactive->hasFlag(LKF_InteractiveGenComponent::Flag_DogFetchable) &&
         dog != nullptr && m_actor != nullptr)
     {
