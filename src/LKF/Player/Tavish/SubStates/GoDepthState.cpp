@@ -1,23 +1,197 @@
 #include "LKF/Player/Tavish/SubStates/GoDepthState.h"
 
+#include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
+#include "engine/actors/Actor.h"
+#include "engine/display/GraphicComponent.h"
+#include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+
+#include <algorithm>
+
 namespace ZOR
 {
+namespace
+{
+constexpr u32 k_itemTypePuzzleBrick = 22;
+constexpr u32 k_itemTypeNoZoomA = 47;
+
+Actor* firstLinkedActor(const Actor* actor)
+{
+    const LinkComponent* links = actor != nullptr ? actor->GetComponent<LinkComponent>() : nullptr;
+    if (links == nullptr || links->getChildren().empty())
+        return nullptr;
+    return IRTTIObject::SafeDynamicCast<Actor>(links->getChildObject(links->getChildren()[0].m_path),
+                                               Actor::GetClassCRCStatic());
+}
+
+// The fade step: the share of the phase elapsed (a zero time ends the fade
+// at once) moves the alpha toward the target.
+f32 fadeStep(f32 alpha, f32 target, f32 phaseTime, f32 fadeTime)
+{
+    const f32 f = fadeTime > 0.0f ? std::min(std::max(phaseTime, 0.0f), fadeTime) / fadeTime : 1.0f;
+    return alpha + f * (target - alpha);
+}
+
+// The alpha of the character's graphic component (1 without one).
+f32 characterAlpha(const LKF_Tavish& tavish)
+{
+    const Actor* actor = tavish.getActor();
+    const GraphicComponent* graphic = actor != nullptr ? actor->GetComponent<GraphicComponent>() : nullptr;
+    return graphic != nullptr ? graphic->getAlpha() : 1.0f;
+}
+
+void setCharacterAlpha(LKF_Tavish& tavish, f32 alpha)
+{
+    if (Actor* actor = tavish.getActor())
+        AIUtils::setAlpha(actor, alpha);
+    tavish.ChangeItemAlpha(alpha);
+}
+} // namespace
+
 GoDepthState::GoDepthState(LKF_Tavish* owner) : LKF_SimpleState(owner) {}
 
 GoDepthState::~GoDepthState() = default;
 
-void GoDepthState::onEnter() {}
-
-void GoDepthState::onUpdate(float) {}
-
-void GoDepthState::onExit() {}
-
-void GoDepthState::outOfStateUpdate(float) {}
-
 bool GoDepthState::useZoomCamera() const
 {
-    return false;
+    if (m_zoomTime <= 0.0f)
+        return false;
+    const Actor* used = m_owner->m_interactionActor.getActor();
+    const LKF_InteractiveGenComponent* interactive =
+        used != nullptr ? used->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
+    if (interactive == nullptr)
+        return true;
+    const u32 type = interactive->getItemType();
+    return type != k_itemTypePuzzleBrick && type != k_itemTypeNoZoomA;
 }
 
-void GoDepthState::endOfGoDepthUpdate() {}
+void GoDepthState::onEnter()
+{
+    LKF_Tavish& tavish = *m_owner;
+    m_phaseTime = 0.0f;
+    m_dogFollows = true;
+    m_phase = useZoomCamera() ? GoDepthPhase::Waiting : GoDepthPhase::FadingOut;
+    m_zoomElapsed = 0.0f;
+    tavish.m_touchHeld = false;
+    tavish.m_wantedDirection = 0;
+    tavish.m_walkTarget = Vec2d(0.0f, 0.0f);
+    if (tavish.m_physComponent != nullptr)
+    {
+        tavish.m_physComponent->setSpeed(Vec2d(0.0f, 0.0f));
+        tavish.m_physComponent->setDisabled(true);
+    }
+    tavish.chooseAnimIdle();
+    tavish.m_moveMode = 0;
+
+    Actor* actor = tavish.getActor();
+    m_startPos = actor != nullptr ? actor->getPos() : Vec3d(0.0f, 0.0f, 0.0f);
+    m_destination = m_startPos;
+    Actor* used = tavish.m_interactionActor.getActor();
+    if (used != nullptr && used->GetComponent<LinkComponent>() != nullptr && actor != nullptr)
+    {
+        if (Actor* linked = firstLinkedActor(used))
+        {
+            m_destination = linked->getPos();
+            m_destination.z = linked->getReferenceDepth() + actor->getLocalInitialZ();
+        }
+        else
+            m_destination.z = actor->getReferenceDepth() + actor->getLocalInitialZ() - 50.0f;
+    }
+}
+
+void GoDepthState::onUpdate(float dt)
+{
+    LKF_Tavish& tavish = *m_owner;
+    switch (m_phase)
+    {
+    case GoDepthPhase::Idle:
+        return;
+    case GoDepthPhase::Waiting:
+        m_phaseTime += dt;
+        if (m_phaseTime >= m_waitTime)
+        {
+            m_phaseTime = 0.0f;
+            m_phase = GoDepthPhase::FadingOut;
+        }
+        break;
+    case GoDepthPhase::FadingOut:
+    {
+        m_phaseTime += dt;
+        const f32 alpha = fadeStep(characterAlpha(tavish), 0.0f, m_phaseTime, m_fadeOutTime);
+        setCharacterAlpha(tavish, alpha);
+        if (alpha <= 0.0f)
+        {
+            m_phaseTime = 0.0f;
+            Actor* used = tavish.m_interactionActor.getActor();
+            Actor* linked = firstLinkedActor(used);
+            LKF_GameManager* manager = LKF_GameManager::getInstance();
+            if (useZoomCamera() || linked == nullptr || manager == nullptr)
+            {
+                if (Actor* actor = tavish.getActor())
+                    actor->setPos(m_destination);
+                m_phase = GoDepthPhase::FadingIn;
+            }
+            else
+            {
+                manager->triggerTeleportSequence(linked->getRef());
+                m_phase = GoDepthPhase::Teleporting;
+            }
+        }
+        break;
+    }
+    case GoDepthPhase::Teleporting:
+    {
+        const LKF_GameManager* manager = LKF_GameManager::getInstance();
+        if (manager == nullptr || !manager->isPlayingTeleportSequence())
+            m_phase = GoDepthPhase::FadingIn;
+        break;
+    }
+    case GoDepthPhase::FadingIn:
+    {
+        m_phaseTime += dt;
+        const f32 alpha = fadeStep(characterAlpha(tavish), 1.0f, m_phaseTime, m_fadeInTime);
+        setCharacterAlpha(tavish, alpha);
+        if (alpha >= 1.0f && !useZoomCamera())
+            endOfGoDepthUpdate();
+        break;
+    }
+    }
+    if (m_phase != GoDepthPhase::Idle && useZoomCamera())
+    {
+        m_zoomElapsed += dt;
+        if (m_zoomElapsed >= m_zoomTime)
+            endOfGoDepthUpdate();
+    }
+}
+
+void GoDepthState::endOfGoDepthUpdate()
+{
+    LKF_Tavish& tavish = *m_owner;
+    tavish.m_wantedDirection = 0;
+    tavish.resetInteraction();
+    tavish.changeStateWithExit(TavishState::STATE_IDLE);
+    m_phase = GoDepthPhase::Idle;
+}
+
+void GoDepthState::onExit()
+{
+    LKF_Tavish& tavish = *m_owner;
+    if (tavish.m_physComponent != nullptr)
+        tavish.m_physComponent->setDisabled(false);
+    tavish.m_padNeutral = false;
+    const LKF_Tavish_Template* tpl = tavish.getTavishTemplate();
+    tavish.m_goDepthCoolDownLeft = tpl != nullptr ? tpl->m_goDepthCoolDown : 0.0f;
+    setCharacterAlpha(tavish, 1.0f);
+}
+
+void GoDepthState::outOfStateUpdate(float dt)
+{
+    f32& coolDown = m_owner->m_goDepthCoolDownLeft;
+    if (coolDown > 0.0f)
+        coolDown = std::max(coolDown - dt, 0.0f);
+}
 } // namespace ZOR
