@@ -4,6 +4,7 @@
 #include "TavishFixture.h"
 
 #include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/SubStates/GoDepthState.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
@@ -50,7 +51,9 @@ TEST_F(TavishGoDepthTest, ZeroFadeTimesPlaceTheCharacterAtTheLinkedExitAndEndThe
     makeCharacter(Vec3d(2.0f, 0.0f, 0.0f));
     Actor* exit = placeActor(Vec3d(6.0f, 1.0f, 3.0f));
     exit->setUserFriendly(String8("exit"));
-    GoDepthState& state = start(passage(Vec3d(2.0f, 0.0f, 0.0f), "exit"));
+    Actor* used = passage(Vec3d(2.0f, 0.0f, 0.0f), "exit");
+    used->GetComponent<LKF_InteractiveGenComponent>()->setGoDepthSettings({0.0f, 0.0f, 0.0f, 0.0f, false});
+    GoDepthState& state = start(used);
     EXPECT_EQ(state.getPhase(), GoDepthPhase::FadingOut);
     EXPECT_TRUE(m_physics->getDisabled());
     EXPECT_FLOAT_EQ(state.m_destination.x, 6.0f);
@@ -116,6 +119,45 @@ TEST_F(TavishGoDepthTest, LeavingTheStateArmsTheCoolDownThatRunsInEveryState)
     m_tavish->m_goDepthState->outOfStateUpdate(0.3f);
     EXPECT_EQ(m_tavish->m_goDepthCoolDownLeft, 0.0f);
     EXPECT_TRUE(m_tavish->isGoDepthReady());
+}
+} // namespace
+} // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+TEST_F(TavishGoDepthTest, TheInteractiveGivesTheTimesAndTheDogIsTeleportedWhenItCouldNotFollowAtTheStart)
+{
+    makeCharacter(Vec3d(2.0f, 0.0f, 0.0f));
+    auto* dogControl = new (MemoryId::mId_Component) DOGController();
+    Actor* dog = placeActor(Vec3d(-3.0f, 0.0f, 0.0f), {dogControl});
+    manager().setDog(dog);
+    Actor* used = passage(Vec3d(2.0f, 0.0f, 0.0f), "");
+    LKF_InteractiveGenComponent* interactive = used->GetComponent<LKF_InteractiveGenComponent>();
+    interactive->setGoDepthSettings({0.0f, 0.0f, 0.0f, 0.0f, false});
+    interactive->setCoolDown(2.0f);
+
+    // An ordinary passage: the dog is ordered along and stays where it is.
+    GoDepthState& state = start(used);
+    EXPECT_EQ(interactive->getStatus(), u32(LKF_InteractiveGenComponent::Status_Taken));
+    EXPECT_TRUE(state.m_dogFollows);
+    state.onUpdate(0.1f);
+    state.onUpdate(0.1f);
+    EXPECT_EQ(m_tavish->getCurrentStateId(), STATE_IDLE);
+    EXPECT_FLOAT_EQ(dog->get2DPos().x, -3.0f);
+
+    // Type 47: the dog that cannot follow at the start is teleported beside
+    // the character at the end, once it can.
+    interactive->setItemType(47);
+    dogControl->setCanFollow(false);
+    GoDepthState& again = start(used);
+    EXPECT_FALSE(again.m_dogFollows);
+    dogControl->setCanFollow(true);
+    again.onUpdate(0.1f);
+    again.onUpdate(0.1f);
+    EXPECT_FLOAT_EQ(dog->get2DPos().x, m_character->get2DPos().x);
+    EXPECT_NEAR(dog->getDepth(), m_character->getDepth() - 0.018f, 1e-5f);
 }
 } // namespace
 } // namespace ZOR

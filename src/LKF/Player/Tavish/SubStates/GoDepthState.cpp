@@ -1,11 +1,14 @@
 #include "LKF/Player/Tavish/SubStates/GoDepthState.h"
 
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/GraphicComponent.h"
+#include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
@@ -18,6 +21,25 @@ namespace
 {
 constexpr u32 k_itemTypePuzzleBrick = 22;
 constexpr u32 k_itemTypeNoZoomA = 47;
+constexpr u32 k_itemTypeDogCheckedB = 48;
+
+bool dogIsChecked(u32 type)
+{
+    return type == k_itemTypeNoZoomA || type == k_itemTypeDogCheckedB;
+}
+
+LKF_InteractiveGenComponent* interactiveOf(const ActorRef& ref)
+{
+    const Actor* actor = ref.getActor();
+    return actor != nullptr ? actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
+}
+
+DOGController* dogController()
+{
+    const LKF_GameManager* manager = LKF_GameManager::getInstance();
+    const Actor* dog = manager != nullptr ? manager->getDog() : nullptr;
+    return dog != nullptr ? dog->GetComponent<DOGController>() : nullptr;
+}
 
 Actor* firstLinkedActor(const Actor* actor)
 {
@@ -72,12 +94,27 @@ bool GoDepthState::useZoomCamera() const
 void GoDepthState::onEnter()
 {
     LKF_Tavish& tavish = *m_owner;
+    LKF_InteractiveGenComponent* interactive = interactiveOf(tavish.m_interactionActor);
     m_phaseTime = 0.0f;
+    if (interactive != nullptr)
+    {
+        const LKF_InteractiveGenComponent::GoDepthSettings& settings = interactive->getGoDepthSettings();
+        m_fadeOutTime = settings.fadeOutTime;
+        m_fadeInTime = settings.fadeInTime;
+        m_waitTime = settings.waitTime;
+        m_zoomTime = settings.zoomTime;
+    }
     m_dogFollows = true;
     m_phase = useZoomCamera() ? GoDepthPhase::Waiting : GoDepthPhase::FadingOut;
     m_zoomElapsed = 0.0f;
     tavish.m_touchHeld = false;
     tavish.m_wantedDirection = 0;
+    if (interactive != nullptr && dogIsChecked(interactive->getItemType()))
+    {
+        const DOGController* dog = dogController();
+        if (dog != nullptr && !dog->CanFollowMaster(tavish.m_interactionActor))
+            m_dogFollows = false;
+    }
     tavish.m_walkTarget = Vec2d(0.0f, 0.0f);
     if (tavish.m_physComponent != nullptr)
     {
@@ -97,10 +134,15 @@ void GoDepthState::onEnter()
         {
             m_destination = linked->getPos();
             m_destination.z = linked->getReferenceDepth() + actor->getLocalInitialZ();
+            LKF_InteractiveGenComponent* exit = linked->GetComponent<LKF_InteractiveGenComponent>();
+            if (exit != nullptr && exit->needCoolDown())
+                exit->setStatus(LKF_InteractiveGenComponent::Status_CoolDown);
         }
         else
             m_destination.z = actor->getReferenceDepth() + actor->getLocalInitialZ() - 50.0f;
     }
+    if (interactive != nullptr && interactive->needCoolDown())
+        interactive->setStatus(LKF_InteractiveGenComponent::Status_Taken);
 }
 
 void GoDepthState::onUpdate(float dt)
@@ -171,6 +213,33 @@ void GoDepthState::onUpdate(float dt)
 void GoDepthState::endOfGoDepthUpdate()
 {
     LKF_Tavish& tavish = *m_owner;
+    const LKF_InteractiveGenComponent* interactive = interactiveOf(tavish.m_interactionActor);
+    const LKF_GameManager* manager = LKF_GameManager::getInstance();
+    Actor* dog = manager != nullptr ? manager->getDog() : nullptr;
+    const DOGController* dogControl = dog != nullptr ? dog->GetComponent<DOGController>() : nullptr;
+    const bool checked = interactive != nullptr && dogIsChecked(interactive->getItemType());
+    Actor* actor = tavish.getActor();
+    if (dog != nullptr && actor != nullptr &&
+        (!checked || (dogControl != nullptr && dogControl->CanFollowMaster(tavish.m_interactionActor))))
+    {
+        if (m_dogFollows)
+        {
+            LKF_EventObey obey;
+            obey.setSender(actor->getRef());
+            obey.setActivator(tavish.m_interactionActor);
+            obey.setOrderKind(LKF_EventObey::goDepth);
+            dog->onEvent(&obey);
+        }
+        else
+        {
+            EventTeleport teleport;
+            Vec3d pos = actor->getPos();
+            pos.z -= 0.018f;
+            teleport.setPosition(pos);
+            teleport.setApply(true);
+            dog->onEvent(&teleport);
+        }
+    }
     tavish.m_wantedDirection = 0;
     tavish.resetInteraction();
     tavish.changeStateWithExit(TavishState::STATE_IDLE);
