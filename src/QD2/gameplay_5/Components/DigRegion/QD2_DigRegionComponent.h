@@ -12,7 +12,7 @@
 
 namespace ZOR
 {
-class QD2_DigRegionComponent : public ActorComponent
+class alignas(16) QD2_DigRegionComponent : public ActorComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(QD2_DigRegionComponent, ActorComponent)
     ZOR_DECLARE_SERIALIZE()
