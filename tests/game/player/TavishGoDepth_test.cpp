@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace ZOR
 {
 namespace
@@ -158,6 +160,21 @@ TEST_F(TavishGoDepthTest, TheInteractiveGivesTheTimesAndTheDogIsTeleportedWhenIt
     again.onUpdate(0.1f);
     EXPECT_FLOAT_EQ(dog->get2DPos().x, m_character->get2DPos().x);
     EXPECT_NEAR(dog->getDepth(), m_character->getDepth() - 0.018f, 1e-5f);
+}
+} // namespace
+} // namespace ZOR
+
+namespace ZOR
+{
+namespace
+{
+// Sub-states are deleted through their interface (the sanitizer build
+// reports a mismatched delete when the interface's destructor is not
+// virtual).
+TEST(TavishSubStates, ADerivedStateIsDeletedThroughItsInterface)
+{
+    std::unique_ptr<LKF_SimpleState> state = std::make_unique<GoDepthState>(nullptr);
+    EXPECT_EQ(state->getOwner(), nullptr);
 }
 } // namespace
 } // namespace ZOR

@@ -72,6 +72,15 @@ void setCharacterAlpha(LKF_Tavish& tavish, f32 alpha)
         AIUtils::setAlpha(actor, alpha);
     tavish.ChangeItemAlpha(alpha);
 }
+// One frame of a fade phase: the phase time advances and the character's
+// alpha eases toward the target; the new alpha.
+f32 advanceFade(LKF_Tavish& tavish, f32& phaseTime, f32 dt, f32 target, f32 fadeTime)
+{
+    phaseTime += dt;
+    const f32 alpha = fadeStep(characterAlpha(tavish), target, phaseTime, fadeTime);
+    setCharacterAlpha(tavish, alpha);
+    return alpha;
+}
 } // namespace
 
 GoDepthState::GoDepthState(LKF_Tavish* owner) : LKF_SimpleState(owner) {}
@@ -162,10 +171,7 @@ void GoDepthState::onUpdate(float dt)
         break;
     case GoDepthPhase::FadingOut:
     {
-        m_phaseTime += dt;
-        const f32 alpha = fadeStep(characterAlpha(tavish), 0.0f, m_phaseTime, m_fadeOutTime);
-        setCharacterAlpha(tavish, alpha);
-        if (alpha <= 0.0f)
+        if (advanceFade(tavish, m_phaseTime, dt, 0.0f, m_fadeOutTime) <= 0.0f)
         {
             m_phaseTime = 0.0f;
             Actor* used = tavish.m_interactionActor.getActor();
@@ -194,10 +200,7 @@ void GoDepthState::onUpdate(float dt)
     }
     case GoDepthPhase::FadingIn:
     {
-        m_phaseTime += dt;
-        const f32 alpha = fadeStep(characterAlpha(tavish), 1.0f, m_phaseTime, m_fadeInTime);
-        setCharacterAlpha(tavish, alpha);
-        if (alpha >= 1.0f && !useZoomCamera())
+        if (advanceFade(tavish, m_phaseTime, dt, 1.0f, m_fadeInTime) >= 1.0f && !useZoomCamera())
             endOfGoDepthUpdate();
         break;
     }
