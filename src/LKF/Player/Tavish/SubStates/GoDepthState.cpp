@@ -8,12 +8,14 @@
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/GraphicComponent.h"
+#include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ZOR
 {
@@ -72,6 +74,21 @@ void setCharacterAlpha(LKF_Tavish& tavish, f32 alpha)
         AIUtils::setAlpha(actor, alpha);
     tavish.ChangeItemAlpha(alpha);
 }
+// EventShow (that alpha over 0.2 s) to the dog and the item in its mouth.
+void showDog(Actor& dog, const DOGController* control, f32 alpha)
+{
+    EventShow show;
+    show.setApplyAlpha(true);
+    show.setAlpha(alpha);
+    show.setFadeDuration(0.2f);
+    dog.onEvent(&show);
+    if (control != nullptr && control->hasItemInMouth())
+    {
+        if (Actor* item = control->getItemInMouth().getActor())
+            item->onEvent(&show);
+    }
+}
+
 // One frame of a fade phase: the phase time advances and the character's
 // alpha eases toward the target; the new alpha.
 f32 advanceFade(LKF_Tavish& tavish, f32& phaseTime, f32 dt, f32 target, f32 fadeTime)
@@ -221,6 +238,7 @@ void GoDepthState::endOfGoDepthUpdate()
     Actor* dog = manager != nullptr ? manager->getDog() : nullptr;
     const DOGController* dogControl = dog != nullptr ? dog->GetComponent<DOGController>() : nullptr;
     const bool checked = interactive != nullptr && dogIsChecked(interactive->getItemType());
+    const bool broadcast = interactive != nullptr && interactive->getGoDepthSettings().broadcast;
     Actor* actor = tavish.getActor();
     if (dog != nullptr && actor != nullptr &&
         (!checked || (dogControl != nullptr && dogControl->CanFollowMaster(tavish.m_interactionActor))))
@@ -242,7 +260,11 @@ void GoDepthState::endOfGoDepthUpdate()
             teleport.setApply(true);
             dog->onEvent(&teleport);
         }
+        if (broadcast)
+            showDog(*dog, dogControl, 1.0f);
     }
+    else if (dog != nullptr && actor != nullptr && broadcast)
+        showDog(*dog, dogControl, std::fabs(actor->getDepth() - dog->getDepth()) <= 0.5f ? 1.0f : 0.0f);
     tavish.m_wantedDirection = 0;
     tavish.resetInteraction();
     tavish.changeStateWithExit(TavishState::STATE_IDLE);
