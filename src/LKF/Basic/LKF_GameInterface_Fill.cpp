@@ -49,6 +49,8 @@
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
 #include "QD2/gameplay_1/Teleport/QD2_TeleportPortalComponent.h"
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
+#include "QD2/gameplay_5/Components/DigRegion/QD2_DigRegionComponent.h"
+#include "QD2/gameplay_5/Components/DigRegion/QD2_DigShapeComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Boss.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Bullet.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Challenge.h"
@@ -79,6 +81,9 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<QD2_PlatformerCameraComponent>();
     components.add<QD2_UIFadeScreenComponent>();
     components.add<QD2_TeleportPortalComponent>();
+    // The diggable regions and the dig shapes.
+    components.add<QD2_DigRegionComponent>();
+    components.add<QD2_DigShapeComponent>();
     // Usable items, the dog and the combat objects.
     components.add<LKF_InteractiveGenComponent>();
     components.add<DOGController>();
@@ -115,6 +120,9 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<QD2_PlatformerCameraComponent_Template>();
     templates.add<QD2_UIFadeScreenComponent_Template>();
     templates.add<QD2_TeleportPortalComponent_Template>();
+    // The diggable regions and the dig shapes.
+    templates.add<QD2_DigRegionComponent_Template>();
+    templates.add<QD2_DigShapeComponent_Template>();
     // Usable items, the dog and the combat objects.
     templates.add<LKF_InteractiveGenComponent_Template>();
     templates.add<DOGController_Template>();

@@ -99,6 +99,23 @@ public:
 
     u32 getItemType() const { return m_itemType; }
     void setItemType(u32 itemType) { m_itemType = itemType; }
+
+    // The move into depth of a go-depth interactive: fade-out, fade-in and
+    // wait times and the camera-glide time (seconds; the camera glides only
+    // for a positive time), and whether the move is broadcast.
+    struct GoDepthSettings
+    {
+        f32 fadeOutTime = 0.5f;
+        f32 fadeInTime = 0.5f;
+        f32 waitTime = 0.0f;
+        f32 zoomTime = 0.0f;
+        bool broadcast = false;
+    };
+    const GoDepthSettings& getGoDepthSettings() const { return m_goDepthSettings; }
+    void setGoDepthSettings(const GoDepthSettings& settings) { m_goDepthSettings = settings; }
+    // The cool-down of the item (-1: none).
+    bool needCoolDown() const { return m_coolDown != -1.0f; }
+    void setCoolDown(f32 coolDown) { m_coolDown = coolDown; }
     u32 getInteractKind() const { return m_interactKind; }
     void setInteractKind(u32 kind) { m_interactKind = kind; }
 
@@ -272,6 +289,8 @@ protected:
     bool m_kindOptionPlayer = true;
     bool m_kindOptionDog = false;
     u32 m_itemType = 2;
+    GoDepthSettings m_goDepthSettings;
+    f32 m_coolDown = -1.0f;
     u32 m_interactKind = Kind_Use;
     Vec2d m_offset = Vec2d(0.0f, 0.0f);
     f32 m_touchRadius = 1.0f;

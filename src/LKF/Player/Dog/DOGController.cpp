@@ -6,6 +6,8 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "gameplay/AI/AIUtils.h"
 
+#include <cmath>
+
 namespace ZOR
 {
 namespace
@@ -39,6 +41,19 @@ void DOGController::SetActivity(u32 activity, bool clearObeyTarget)
         m_activityTimeLimit = 0.0f;
     m_activity = activity;
     m_activityTime = 0.0f;
+}
+
+bool DOGController::CanFollowMaster(const ActorRef& master) const
+{
+    if (!m_canFollow)
+        return false;
+    const Actor* masterActor = master.getActor();
+    if (masterActor != nullptr && m_actor != nullptr &&
+        std::fabs(masterActor->get2DPos().y - m_actor->get2DPos().y) > 1.5f)
+        return false;
+    if (m_activity == DOG_Activity_Disturb)
+        return false;
+    return CanAcceptOrder();
 }
 
 bool DOGController::CanAcceptOrder() const

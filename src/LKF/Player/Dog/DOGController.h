@@ -80,6 +80,12 @@ public:
     // at the waist); any other item is refused and forgotten. The dog's own
     // interactive is taken while it carries.
     void SetItemInMouth(bool has, const ActorRef& item);
+    // Whether the dog can come along with its master: not when following is
+    // off, nor more than 1.5 below or above the master, nor while it
+    // disturbs; otherwise when it accepts orders.
+    bool CanFollowMaster(const ActorRef& master) const;
+    bool getCanFollow() const { return m_canFollow; }
+    void setCanFollow(bool canFollow) { m_canFollow = canFollow; }
     bool hasItemInMouth() const { return m_hasItemInMouth; }
     const ActorRef& getItemInMouth() const { return m_itemInMouth; }
     // Puts the gas mask on (the head patches show the mask) or takes it off
@@ -111,6 +117,7 @@ public:
     bool m_acceptsOrders = true;
     bool m_canBeSlaved = true;
     bool m_hasItemInMouth = false;
+    bool m_canFollow = true;
     ActorRef m_itemInMouth;
     bool m_maskOn = false;
     bool m_orderVisionActive = false;

@@ -20,6 +20,7 @@
 #include "LKF/Player/Tavish/SubStates/LadderState.h"
 #include "LKF/Player/Tavish/SubStates/MineState.h"
 #include "LKF/Player/Tavish/SubStates/PushPullState.h"
+#include "QD2/gameplay_5/Components/DigRegion/QD2_DigShapeComponent.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayStims.h"
 #include "core/log/Log.h"
@@ -259,6 +260,7 @@ void LKF_Tavish::onFinalizeLoad()
     m_soundComponent = m_actor->GetComponent<SoundComponent>();
     m_phantom = m_actor->GetComponent<PhantomComponent>();
     m_ikComponent = m_actor->GetComponent<BasicIKComponent>();
+    m_digShape = m_actor->GetComponent<QD2_DigShapeComponent>();
     // The update moves and animates the character every frame: without
     // either component the character cannot run at all.
     m_operational = m_animComponent != nullptr && m_physComponent != nullptr && tpl != nullptr;
@@ -663,6 +665,7 @@ void LKF_Tavish::Update(f32 dt)
     }
 
     m_ownInteractiveOffRequest = false;
+    m_goDepthState->outOfStateUpdate(dt);
     StateMachine_UpdateTransition(dt);
     StateMachine_UpdateStates(dt);
     updateOwnInteractive();

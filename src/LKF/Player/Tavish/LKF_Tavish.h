@@ -946,6 +946,11 @@ public:
     GoDepthState* m_goDepthState = nullptr;
     // A ray straight down from the character's position hits something.
     bool isGroundUnder();
+    // Raised and lowered by the dig animation's markers: the dig moves the
+    // character.
+    bool m_digMove = false;
+    // The dig is stopped by a trench (kind 5) that nothing near lets through.
+    bool m_trancheeBlock = false;
 
     // ---------------------------------------------------------------------
     // --- sub-states: ladder, mine, push-pull ---

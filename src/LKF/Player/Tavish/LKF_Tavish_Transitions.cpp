@@ -4,6 +4,7 @@
 // walls, steps and drops, back walls, crushing objects overhead).
 
 #include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Player/Tavish/SubStates/GoDepthState.h"
 
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
@@ -654,6 +655,9 @@ void LKF_Tavish::onExitState()
         m_touchOnCharacter = false;
         m_aimCancel = false;
         setAnimSpeed(1.0f);
+        break;
+    case STATE_GODEPTH:
+        m_goDepthState->onExit();
         break;
     default:
         break;
