@@ -705,10 +705,7 @@ public:
     // Fields only the transition rules and the states use.
     // A next punch is queued (side swipe near the end of a punch).
     bool m_punchQueued = false;
-    // Raised by the animation markers of the punch, turn, drop and dig
-    // animations.
-    u32 m_punchMarkers = 0;
-    u32 m_turnMarkers = 0;
+    // Raised by the animation markers of the drop and dig animations.
     bool m_dropMarker = false;
     bool m_digHitMarker = false;
     // Actors hit by the current punch.
@@ -946,9 +943,6 @@ public:
     GoDepthState* m_goDepthState = nullptr;
     // A ray straight down from the character's position hits something.
     bool isGroundUnder();
-    // Raised and lowered by the dig animation's markers: the dig moves the
-    // character.
-    bool m_digMove = false;
     // The dig is stopped by a trench (kind 5) that nothing near lets through.
     bool m_trancheeBlock = false;
 

@@ -275,6 +275,7 @@ void LKF_Tavish::StateMachine_UpdateStates(f32 dt)
     case STATE_THROW:
         if (m_throwStart)
             enterThrow();
+        updateThrow();
         break;
     case STATE_USE:
         if (entered)
@@ -295,12 +296,30 @@ void LKF_Tavish::StateMachine_UpdateStates(f32 dt)
     case STATE_GIVE:
         if (entered)
             enterGive();
+        updateGive(dt);
+        break;
+    case STATE_HEAL:
+        updateHeal(dt);
         break;
     case STATE_DRIVE:
         updateDrive(dt);
         break;
+    case STATE_CELEBRATE:
+        if (entered)
+            enterCelebrate();
+        else
+            updateCelebrate(dt);
+        break;
+    case STATE_PLAY_WITH_DOG:
+        if (entered)
+            enterPlayWithDog();
+        updatePlayWithDog(dt);
+        break;
     case STATE_DOG:
         updateDogOrder(dt);
+        break;
+    case STATE_LOCK_AND_PLAY_ANIM:
+        updateLockAndPlayAnim(dt);
         break;
     case STATE_DIG:
         if (m_digState == nullptr)

@@ -402,7 +402,7 @@ void LKF_Tavish::transitionUTurn(f32 dt)
     if (!ends)
         return;
 
-    m_turnMarkers = 0;
+    m_stopMarker = false;
     m_actionLock = false;
     if (m_physComponent != nullptr)
         m_physComponent->m_extraValueA = 1.0f;
@@ -456,7 +456,8 @@ void LKF_Tavish::transitionHit()
         if (!m_actionLock)
         {
             m_punchQueued = false;
-            m_punchMarkers = 0;
+            m_hitMarker = false;
+            m_stopMarker = false;
             m_walkTarget = Vec2d(0.0f, 0.0f);
             m_sideSwipe = false;
             changeStateWithExit(STATE_HIT);
@@ -464,7 +465,8 @@ void LKF_Tavish::transitionHit()
     }
     else if (anim.finished || canBeInterrupted())
     {
-        m_punchMarkers = 0;
+        m_hitMarker = false;
+        m_stopMarker = false;
         m_walkTarget = Vec2d(0.0f, 0.0f);
         m_sideSwipe = false;
         m_moveMode = 3;
