@@ -55,17 +55,7 @@ struct PlayerLevel
         world->insertEnvironmentPolyLine(&ground, 2, 0.0f);
 
         // Every state of the controller, each playing an animation of its id.
-        using namespace TavishState;
-        for (u32 id : {STATE_IDLE,      STATE_MOVE,          STATE_UTURN,
-                       STATE_HIT,       STATE_DEAD,          STATE_THROW,
-                       STATE_AIM,       STATE_AIM_PREPARE,   STATE_USE,
-                       STATE_GRAB,      STATE_GIVE,          STATE_DROP,
-                       STATE_HEAL,      STATE_DRIVE,         STATE_DIG,
-                       STATE_GODEPTH,   STATE_MINE_DEFUSE,   STATE_CLIMB,
-                       STATE_TRANCHEE,  STATE_LOCKED,        STATE_LOCK_AND_PLAY_ANIM,
-                       STATE_CELEBRATE, STATE_PLAY_WITH_DOG, STATE_DOG,
-                       STATE_REFUSED,   STATE_SCRIPTED_WALK, STATE_STRIKE_RUN,
-                       STATE_DIG_FALL})
+        for (u32 id : TavishState::k_allStates)
         {
             auto* state = new WithAnimState_Template();
             state->m_id = StringID(id);

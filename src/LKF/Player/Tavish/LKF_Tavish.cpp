@@ -151,11 +151,8 @@ void disableIKTargets(BasicIKComponent* ik)
 } // namespace
 
 LKF_Tavish::LKF_Tavish()
-    : m_ladderState(new LadderState(this))
-    , m_mineState(new MineState(this))
-    , m_pushPullState(new PushPullState(this))
-    , m_digState(new DigState(this))
-    , m_goDepthState(new GoDepthState(this))
+    : m_ladderState(new LadderState(this)), m_mineState(new MineState(this)), m_pushPullState(new PushPullState(this)),
+      m_digState(new DigState(this)), m_goDepthState(new GoDepthState(this))
 {
 }
 

@@ -39,6 +39,28 @@ constexpr u32 STATE_REFUSED = 0x409818AEu;
 constexpr u32 STATE_SCRIPTED_WALK = 0x179E45C8u;
 constexpr u32 STATE_STRIKE_RUN = 0x4D31A4F8u;
 constexpr u32 STATE_DIG_FALL = 0x81EB3549u;
+// Every state id, in the order above.
+constexpr u32 k_allStates[] = {STATE_IDLE,      STATE_MOVE,          STATE_UTURN,
+                               STATE_HIT,       STATE_DEAD,          STATE_THROW,
+                               STATE_AIM,       STATE_AIM_PREPARE,   STATE_USE,
+                               STATE_GRAB,      STATE_GIVE,          STATE_DROP,
+                               STATE_HEAL,      STATE_DRIVE,         STATE_DIG,
+                               STATE_GODEPTH,   STATE_MINE_DEFUSE,   STATE_CLIMB,
+                               STATE_TRANCHEE,  STATE_LOCKED,        STATE_LOCK_AND_PLAY_ANIM,
+                               STATE_CELEBRATE, STATE_PLAY_WITH_DOG, STATE_DOG,
+                               STATE_REFUSED,   STATE_SCRIPTED_WALK, STATE_STRIKE_RUN,
+                               STATE_DIG_FALL};
+
+// What the probes and the states share: the collision mask of ground and
+// environment rays, the wall kinds of a step ahead (checkWalls), the trench
+// kinds of a step up and of a drop too deep to walk off (checkTranchee),
+// and the item type of a ladder.
+constexpr u32 k_maskGround = 2;
+constexpr u32 k_wallStepRight = 3;
+constexpr u32 k_wallStepLeft = 4;
+constexpr u32 k_trancheeStep = 3;
+constexpr u32 k_trancheeDrop = 5;
+constexpr u32 k_itemTypeLadder = 9;
 } // namespace TavishState
 
 // Codes of the wanted direction.

@@ -54,7 +54,6 @@ constexpr f32 k_bubbleMeshDepthOffset = 5.001f;
 // Above the character when no button position is known.
 constexpr f32 k_bubbleDefaultHeight = 2.0f;
 // Item types and pad icons that choose a bubble.
-constexpr u32 k_itemTypeLadder = 9;
 constexpr u32 k_itemTypeButtonA = 4;
 constexpr u32 k_itemTypeButtonA2 = 17;
 constexpr i32 k_maxPadIcon = 6;

@@ -32,12 +32,6 @@ using namespace TavishState;
 
 namespace
 {
-constexpr u32 k_maskGround = 2;
-constexpr u32 k_wallStepRight = 3;
-constexpr u32 k_wallStepLeft = 4;
-constexpr u32 k_trancheeStep = 3;
-constexpr u32 k_trancheeDrop = 5;
-constexpr u32 k_itemTypeLadder = 9;
 // Pad action codes: climb request, climbable obstacle ahead.
 constexpr u32 k_padClimb = 1;
 constexpr u32 k_padClimbable = 4;

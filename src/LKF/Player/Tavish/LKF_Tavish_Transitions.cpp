@@ -30,23 +30,16 @@ namespace
 {
 // Collision masks of the probes: ground and environment, walls (back walls
 // and crushing objects too), free space above a step.
-constexpr u32 k_maskGround = 2;
 constexpr u32 k_maskWall = 0x402;
 constexpr u32 k_maskFreeSpace = 0x400;
 
-// Wall kinds of checkWalls: a wall on the left or right, a step up facing
-// right or left.
+// Wall kinds of checkWalls: a wall on the left or right (the steps are
+// k_wallStepRight and k_wallStepLeft).
 constexpr u32 k_wallLeft = 1;
 constexpr u32 k_wallRight = 2;
-constexpr u32 k_stepRight = 3;
-constexpr u32 k_stepLeft = 4;
 // Trench kinds of checkTranchee.
 constexpr u32 k_trancheeClimbOut = 3;
 constexpr u32 k_trancheeJumpIn = 4;
-constexpr u32 k_trancheeDrop = 5;
-
-// Item type of a ladder.
-constexpr u32 k_itemTypeLadder = 9;
 
 const StringID k_animIdleItem(0x53EE1623u);
 const StringID k_animThrowWait("THROW_WAIT");
@@ -62,7 +55,7 @@ constexpr f32 k_defaultHeadHeight = 1.6f;
 
 bool isWallStepKind(u32 kind)
 {
-    return kind == k_stepRight || kind == k_stepLeft;
+    return kind == k_wallStepRight || kind == k_wallStepLeft;
 }
 } // namespace
 
@@ -838,9 +831,9 @@ u64 LKF_Tavish::checkWalls(ActorRef& wallActor, f32& wallDistance, f32 margin)
                 return (static_cast<u64>(clear) << 32) | (s > 0.0f ? k_wallRight : k_wallLeft);
         }
         if (hit.m_normal.x > 0.95f)
-            kind = step ? k_stepRight : k_wallLeft;
+            kind = step ? k_wallStepRight : k_wallLeft;
         else if (hit.m_normal.x < -0.95f)
-            kind = step ? k_stepLeft : k_wallRight;
+            kind = step ? k_wallStepLeft : k_wallRight;
     }
     return (static_cast<u64>(clear) << 32) | kind;
 }

@@ -85,9 +85,6 @@ const StringID k_animTriggerDo("TRIGGER_DO");
 const StringID k_animTriggerExit("TRIGGER_EXIT");
 const StringID k_animPushPullExit("PUSH_PULL_EXIT");
 const StringID k_animPushPullExitAlt(0xD80C2A3Bu);
-// Wall kinds of the wall probe: a step up facing right or left.
-constexpr u32 k_wallStepRight = 3;
-constexpr u32 k_wallStepLeft = 4;
 // The button's enter, wait, press, pressed and leave animations.
 const StringID k_animButtonEnter(0xAF868073u);
 const StringID k_animButtonWait(0x4224014Cu);
