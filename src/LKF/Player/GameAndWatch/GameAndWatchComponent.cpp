@@ -5,6 +5,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/Player/NestedObjectSerialize.h"
 #include "core/math/AABB.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -89,19 +90,6 @@ const u32 k_actorEvents[] = {
 EventManager* eventManager()
 {
     return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
-}
-
-template <typename T>
-void serializeNestedStruct(CSerializerObject* serializer, const char* name, const char* className, T& object, u32 flags)
-{
-    if (serializer->IamDescriptor())
-    {
-        serializer->SerializeObjectDesc(name, className, false, false);
-        return;
-    }
-    serializer->OpenGroup(nullptr);
-    object.Serialize(serializer, flags);
-    serializer->CloseGroup();
 }
 
 template <typename T>
@@ -202,8 +190,8 @@ void GameAndWatchComponent_Template::SerializeImpl(CSerializerObject* serializer
     serializer->OpenGroupSuper("ActorComponent_Template");
     ActorComponent_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("ActorComponent_Template");
-    serializeNestedStruct(serializer, "scrollCurve", "Curve2D", m_scrollCurve, flags);
-    serializeNestedStruct(serializer, "throwHeightCurve", "Curve2D", m_throwHeightCurve, flags);
+    serializeNestedObject(serializer, "scrollCurve", "Curve2D", m_scrollCurve, flags);
+    serializeNestedObject(serializer, "throwHeightCurve", "Curve2D", m_throwHeightCurve, flags);
     serializer->Serialize("throwHeightScale", m_throwHeightScale);
     serializer->Serialize("shadowColor", m_shadowColor);
     serializer->Serialize("unusedFloat", m_unusedFloat);

@@ -37,6 +37,7 @@ class LKF_Tavish_Template;
 class LadderState;
 class MineState;
 class PushPullState;
+class DOGController;
 class LKF_Vehicle;
 class PhantomComponent;
 class PhantomDetectorComponent;
@@ -836,8 +837,13 @@ public:
     // Places the character at the vehicle's driver position, bound to its
     // driver bone.
     void bindToVehicle(Actor& vehicle, const LKF_Vehicle& component);
-    // The dog's actor held by the game manager (null without one).
+    // The dog's actor held by the game manager, and its controller (null
+    // without one).
     static Actor* getDogActor();
+    static DOGController* getDogController();
+    // LKF_EventObeyLD of the order kind to the dog from sender, for 5
+    // seconds, interruptible (nothing without a dog).
+    static void sendDogOrder(Actor* sender, u32 kind);
     // STATE_LOCKED is the current state or one of its parents.
     bool isLockedState() const;
 

@@ -43,32 +43,6 @@ constexpr u32 k_animCut = 0x2298DF2Au;
 constexpr u32 k_animCutStop = 0x074D55A1u;
 constexpr u32 k_animCutCloseToBreak = 0x7AF86B10u;
 
-Actor* dogActor()
-{
-    return LKF_Tavish::getDogActor();
-}
-
-DOGController* dogController()
-{
-    Actor* dog = dogActor();
-    return dog != nullptr ? dog->GetComponent<DOGController>() : nullptr;
-}
-
-// LKF_EventObeyLD to the dog: an order of that kind for 5 seconds.
-void sendDogOrder(Actor* sender, LKF_EventObeyLD::OrderKind kind)
-{
-    Actor* dog = dogActor();
-    if (dog == nullptr)
-        return;
-    LKF_EventObeyLD order;
-    if (sender != nullptr)
-        order.setSender(sender->getRef());
-    order.setOrderKind(kind);
-    order.setDuration(5.0f);
-    order.setInterruptible(true);
-    dog->onEvent(&order);
-}
-
 void sendInteractionQuery(Actor* item, Actor* from)
 {
     if (item == nullptr)
@@ -91,6 +65,26 @@ Actor* LKF_Tavish::getDogActor()
     return manager != nullptr ? manager->getDog() : nullptr;
 }
 
+DOGController* LKF_Tavish::getDogController()
+{
+    Actor* dog = getDogActor();
+    return dog != nullptr ? dog->GetComponent<DOGController>() : nullptr;
+}
+
+void LKF_Tavish::sendDogOrder(Actor* sender, u32 kind)
+{
+    Actor* dog = getDogActor();
+    if (dog == nullptr)
+        return;
+    LKF_EventObeyLD order;
+    if (sender != nullptr)
+        order.setSender(sender->getRef());
+    order.setOrderKind(kind);
+    order.setDuration(5.0f);
+    order.setInterruptible(true);
+    dog->onEvent(&order);
+}
+
 // ---- grab
 
 void LKF_Tavish::enterGrab()
@@ -103,7 +97,7 @@ void LKF_Tavish::enterGrab()
     m_dogHadItem = false;
     if (item != nullptr && interactive != nullptr && m_actor != nullptr)
     {
-        const DOGController* dog = dogController();
+        const DOGController* dog = getDogController();
         m_dogHadItem = dog != nullptr && dog->m_hasItemInMouth && dog->m_itemInMouth == m_interactionActor;
         if (PhysComponent* phys = item->GetComponent<PhysComponent>())
             phys->setDisabled(true);
@@ -117,7 +111,7 @@ void LKF_Tavish::enterGrab()
         {
             m_actor->setIsFlipped(itemLeft);
             m_stateAnim = StringID("DOG_ITEM_TAKE");
-            if (dogActor() != nullptr)
+            if (getDogActor() != nullptr)
             {
                 m_giveToDog = true;
                 sendDogOrder(m_actor, LKF_EventObeyLD::sitIdle);
@@ -179,7 +173,7 @@ void LKF_Tavish::updateGrab(f32)
     }
     if (m_dogHadItem)
     {
-        if (DOGController* dog = dogController())
+        if (DOGController* dog = getDogController())
             dog->SetItemInMouth(m_carriedItem.isValid(), m_carriedItem);
     }
     if (type == k_itemGasMask)
@@ -263,7 +257,7 @@ void LKF_Tavish::updateGive(f32)
         m_putMarker = false;
         m_carriedInHand = true;
     }
-    DOGController* dog = dogController();
+    DOGController* dog = getDogController();
     if (m_receptacleDoneMarker && m_carriedInHand && m_carriedItem.isValid() && dog != nullptr &&
         !dog->m_hasItemInMouth)
     {
@@ -280,7 +274,7 @@ void LKF_Tavish::updateGive(f32)
 void LKF_Tavish::exitGive()
 {
     m_moveMode = 3;
-    if (m_giveToDog && dogActor() != nullptr)
+    if (m_giveToDog && getDogActor() != nullptr)
         sendDogOrder(m_actor, LKF_EventObeyLD::follow);
     m_pendingKind = 0;
     changeStateWithExit(STATE_IDLE);
@@ -387,7 +381,7 @@ void LKF_Tavish::enterPlayWithDog()
         m_walkTarget = m_actor->get2DPos();
     if (m_physComponent != nullptr)
         m_physComponent->setSpeed(Vec2d(0.0f, 0.0f));
-    if (DOGController* dog = dogController())
+    if (DOGController* dog = getDogController())
     {
         if (dog->getActivity() == k_dogActivityPlay)
         {
@@ -409,7 +403,7 @@ void LKF_Tavish::enterPlayWithDog()
 
 void LKF_Tavish::updatePlayWithDog(f32 dt)
 {
-    Actor* dog = dogActor();
+    Actor* dog = getDogActor();
     if (dog != nullptr && m_actor != nullptr)
         m_actor->setIsFlipped(dog->get2DPos().x < m_actor->get2DPos().x);
     m_playTimer = m_playWithDogRequest ? 0.5f : m_playTimer + dt;
@@ -428,7 +422,7 @@ void LKF_Tavish::exitPlayWithDog()
 {
     m_lastBumpedActor = ActorRef();
     m_pendingKind = 0;
-    Actor* dog = dogActor();
+    Actor* dog = getDogActor();
     if (dog == nullptr)
         return;
     LKF_EventGeneric roaming;
@@ -462,7 +456,7 @@ void LKF_Tavish::updateDogOrder(f32)
         }
         Actor* target = m_dogOrderTarget.getActor();
         if (m_dogOrderTargetKind == 2)
-            target = dogActor();
+            target = getDogActor();
         if (target != nullptr && m_actor != nullptr && target != m_actor)
             m_actor->setIsFlipped(target->get2DPos().x < m_actor->get2DPos().x);
         m_dogOrderTarget = ActorRef();
@@ -473,7 +467,7 @@ void LKF_Tavish::updateDogOrder(f32)
         m_actionLock = true;
         return;
     }
-    const DOGController* dog = dogController();
+    const DOGController* dog = getDogController();
     const CurrentAnim current = getCurrentAnim();
     if ((dog == nullptr || !dog->m_orderVisionActive) && (current.finished || canBeInterrupted()))
     {
@@ -685,7 +679,7 @@ void LKF_Tavish::enterDrive()
         else
             bindToVehicle(*vehicle, *component);
     }
-    if (DOGController* dog = dogController())
+    if (DOGController* dog = getDogController())
         dog->SetActivity(k_dogActivityFollow, true);
     m_autoReach = false;
     CameraControllerManager::unregisterSubject(m_cameraManagerId, m_actor->getRef());

@@ -89,18 +89,6 @@ LKF_GameManager* gameManager()
     return LKF_GameManager::getInstance();
 }
 
-Actor* dogActor()
-{
-    const LKF_GameManager* manager = gameManager();
-    return manager != nullptr ? manager->getDog() : nullptr;
-}
-
-DOGController* dogController()
-{
-    Actor* dog = dogActor();
-    return dog != nullptr ? dog->GetComponent<DOGController>() : nullptr;
-}
-
 // The type word of the controller in the input adapter's table, -1 when
 // there is no such controller.
 i32 controllerType(u32 controllerId)
@@ -251,11 +239,11 @@ void LKF_Tavish::Receive(const TouchDataList& touches)
             return;
     }
 
-    DOGController* dog = dogController();
+    DOGController* dog = LKF_Tavish::getDogController();
     if (last != nullptr && dog != nullptr && getActor() != nullptr && dog->getActivity() == k_dogStatePlay)
     {
         const Vec3d world = TouchData::getWorldPos(last->screenPos, getActor()->getDepth());
-        const Vec2d dogPos = dogActor()->get2DPos();
+        const Vec2d dogPos = LKF_Tavish::getDogActor()->get2DPos();
         const Vec2d gap(world.x - dogPos.x, world.y - dogPos.y);
         if (gap.norm() < 1.0f)
         {
@@ -432,7 +420,7 @@ bool LKF_Tavish::touchTapped(const Vec3d& world)
                 m_walkTarget = Vec2d(world.x, world.y);
                 return false;
             }
-            if (DOGController* dog = dogController())
+            if (DOGController* dog = LKF_Tavish::getDogController())
                 dog->CancelObeyOrder(m_touchScreenPos);
             if (const Actor* interaction = actorOf(m_interactionActor))
             {
@@ -502,13 +490,13 @@ bool LKF_Tavish::sendTapToInteractive(ActorRef target, const Vec3d& worldPos)
         InteractionManager* interactions = InteractionManager::s_instance;
         if (interactions != nullptr)
         {
-            Actor* self = orderMode ? dogActor() : getActor();
+            Actor* self = orderMode ? LKF_Tavish::getDogActor() : getActor();
             target =
                 interactions->getClosestFreeOverlapInteractive(worldPos, orderMode ? k_userDog : k_userPlayer, self);
         }
         if (!target.isValid() && orderMode && touchMode)
         {
-            if (DOGController* dog = dogController())
+            if (DOGController* dog = LKF_Tavish::getDogController())
                 target = dog->BoutonDetectAtPos(m_touchScreenPos);
         }
     }
@@ -545,7 +533,7 @@ bool LKF_Tavish::tapOrderTarget(const ActorRef& target)
     if (!startDogOrder(1, target))
         return false;
     m_dogOrderTarget = target;
-    const Actor* dog = dogActor();
+    const Actor* dog = LKF_Tavish::getDogActor();
     if (dog != nullptr && target == dog->getRef())
         m_dogOrderTargetKind = 1;
     else if (getActor() != nullptr && target == getActor()->getRef())
@@ -661,8 +649,8 @@ bool LKF_Tavish::isContainerOfCarriedType(const ActorRef& target) const
 
 bool LKF_Tavish::startDogOrder(u32 kind, ActorRef target)
 {
-    Actor* dog = dogActor();
-    DOGController* controller = dogController();
+    Actor* dog = LKF_Tavish::getDogActor();
+    DOGController* controller = LKF_Tavish::getDogController();
     if (dog == nullptr || controller == nullptr)
         return false;
     Actor* self = getActor();
@@ -975,10 +963,10 @@ void LKF_Tavish::pressDogView()
     if (state == STATE_AIM || state == STATE_AIM_PREPARE || isOnLadder() || state == STATE_GODEPTH ||
         state == STATE_DRIVE)
         return;
-    DOGController* controller = dogController();
+    DOGController* controller = LKF_Tavish::getDogController();
     if (controller != nullptr && controller->getActivity() == k_dogStateNoView)
         return;
-    const Actor* dog = dogActor();
+    const Actor* dog = LKF_Tavish::getDogActor();
     if (m_dogOrderMode != 0 || dog == nullptr || !dog->hasStatus(Pickable::Status_Active) || m_optDogOrdersOff)
         return;
     const GraphicComponent* graphic = dog->GetComponent<GraphicComponent>();

@@ -87,29 +87,6 @@ u32 detectorEntryCount(const PhantomDetectorComponent* detector)
     return detector != nullptr ? std::min(detector->getActorsInsideCount(), MaxDetectorEntries) : 0u;
 }
 
-DOGController* dogController()
-{
-    const LKF_GameManager* manager = LKF_GameManager::getInstance();
-    const Actor* dog = manager != nullptr ? manager->getDog() : nullptr;
-    return dog != nullptr ? dog->GetComponent<DOGController>() : nullptr;
-}
-
-// An order of kind 2 (sit and wait) for 5 seconds, interruptible.
-void sendDogSitOrder(Actor* sender)
-{
-    const LKF_GameManager* manager = LKF_GameManager::getInstance();
-    Actor* dog = manager != nullptr ? manager->getDog() : nullptr;
-    if (dog == nullptr)
-        return;
-    LKF_EventObeyLD order;
-    if (sender != nullptr)
-        order.setSender(sender->getRef());
-    order.setOrderKind(LKF_EventObeyLD::sitIdle);
-    order.setDuration(5.0f);
-    order.setInterruptible(true);
-    dog->onEvent(&order);
-}
-
 void sendDisplayEvent(const ActorRef& ref)
 {
     Actor* actor = ref.getActor();
@@ -294,9 +271,9 @@ bool LKF_Tavish::handleThisInteraction(ActorRef target, bool dropAllowed, bool f
                 else if (kind == LKF_InteractiveGenComponent::Kind_Grab ||
                          (kind == LKF_InteractiveGenComponent::Kind_GrabOption && interactive->getKindOptionPlayer()))
                 {
-                    const DOGController* dog = dogController();
+                    const DOGController* dog = LKF_Tavish::getDogController();
                     if (dog != nullptr && dog->getObeyTarget() == target)
-                        sendDogSitOrder(m_actor);
+                        LKF_Tavish::sendDogOrder(m_actor, LKF_EventObeyLD::sitIdle);
                     ComputeAutoReach(target, false);
                 }
             }
@@ -752,7 +729,7 @@ void LKF_Tavish::computeInteraction(ActorRef target, DRCInteractType kind, bool,
         if (!(touching || forced))
             return;
         Actor* carried = m_carriedItem.getActor();
-        const DOGController* dog = dogController();
+        const DOGController* dog = LKF_Tavish::getDogController();
         const bool dogHoldsTarget = dog != nullptr && dog->hasItemInMouth() && dog->getItemInMouth() == target;
         if (carried != nullptr && m_carriedItemBox.getActor() != nullptr &&
             (interactive == nullptr || interactive->canBeKeptAtWaist()) && !dogHoldsTarget)
@@ -804,7 +781,7 @@ void LKF_Tavish::computeInteraction(ActorRef target, DRCInteractType kind, bool,
             else
             {
                 m_giveToDog = true;
-                sendDogSitOrder(m_actor);
+                LKF_Tavish::sendDogOrder(m_actor, LKF_EventObeyLD::sitIdle);
             }
             return;
         }
@@ -1021,7 +998,7 @@ void LKF_Tavish::enterGive()
     if (dog != nullptr && m_actor != nullptr)
     {
         m_giveToDog = true;
-        sendDogSitOrder(m_actor);
+        LKF_Tavish::sendDogOrder(m_actor, LKF_EventObeyLD::sitIdle);
         m_actor->setIsFlipped(dog->get2DPos().x < m_actor->get2DPos().x);
     }
     if (m_animComponent != nullptr)

@@ -1,28 +1,11 @@
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 
+#include "LKF/Player/NestedObjectSerialize.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/serializer/CSerializerObject.h"
 
 namespace ZOR
 {
-namespace
-{
-// A nested object: its descriptor when the serializer describes layouts,
-// otherwise an unnamed group around the object's own fields.
-template <typename T>
-void serializeNested(CSerializerObject* serializer, const char* name, const char* className, T& object, u32 flags)
-{
-    if (serializer->IamDescriptor())
-    {
-        serializer->SerializeObjectDesc(name, className, false, false);
-        return;
-    }
-    serializer->OpenGroup(nullptr);
-    object.Serialize(serializer, flags);
-    serializer->CloseGroup();
-}
-} // namespace
-
 ActorComponent* LKF_Tavish_Template::createComponent() const
 {
     return LKF_Tavish::CreateNewObjectStatic();
@@ -38,7 +21,7 @@ void LKF_Tavish_Template::SerializeImpl(CSerializerObject* serializer, u32 flags
     serializer->OpenGroupSuper("ActorComponent_Template");
     ActorComponent_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("ActorComponent_Template");
-    serializeNested(serializer, "stateMachine", "WithAnimStateMachine_Template", m_stateMachineTemplate, flags);
+    serializeNestedObject(serializer, "stateMachine", "WithAnimStateMachine_Template", m_stateMachineTemplate, flags);
     serializer->Serialize("slowSpeed", m_slowSpeed);
     serializer->Serialize("walkSpeed", m_walkSpeed);
     serializer->Serialize("digDownSpeed", m_digDownSpeed);
@@ -70,7 +53,7 @@ void LKF_Tavish_Template::SerializeImpl(CSerializerObject* serializer, u32 flags
     serializer->Serialize("tapDelay", m_tapDelay);
     serializer->Serialize("reserved4", m_reserved4);
     serializer->Serialize("listenerDepthOffset", m_listenerDepthOffset);
-    serializeNested(serializer, "pushSpeedCurve", "Curve2D", m_pushSpeedCurve, flags);
+    serializeNestedObject(serializer, "pushSpeedCurve", "Curve2D", m_pushSpeedCurve, flags);
     serializer->Serialize("boneName", m_boneName);
     serializer->Serialize("dropSound", m_dropSound);
     serializer->Serialize("aimDotPath", m_aimDotPath);
