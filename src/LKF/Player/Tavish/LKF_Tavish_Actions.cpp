@@ -79,7 +79,7 @@ void LKF_Tavish::sendDogOrder(Actor* sender, u32 kind)
     LKF_EventObeyLD order;
     if (sender != nullptr)
         order.setSender(sender->getRef());
-    order.setOrderKind(kind);
+    order.setOrderKind(static_cast<LKF_EventObeyLD::OrderKind>(kind));
     order.setDuration(5.0f);
     order.setInterruptible(true);
     dog->onEvent(&order);

@@ -229,7 +229,7 @@ ActorRef LKF_Tavish::chooseBubble(const LKF_InteractiveGenComponent& component, 
     if (GameManagerServices::padConnected())
     {
         const u32 itemType = component.getItemType();
-        if (itemType == k_itemTypeLadder || component.getInteractKind() == DRCInteract_GoDepth)
+        if (itemType == TavishState::k_itemTypeLadder || component.getInteractKind() == DRCInteract_GoDepth)
             return ActorRef();
         if (itemType == k_itemTypeButtonA || itemType == k_itemTypeButtonA2)
         {
