@@ -153,7 +153,8 @@ TEST_F(TavishCore, CheckpointRecordKeepsTheFourItemReferencesInOrder)
                               static_cast<i32>(expected.data.size()));
     in.rewindForReading();
     CSerializerObjectBinary reader(&in, false);
-    restored.SerializePersistent(&reader, ESerializeGroup_Checkpoint | ESerialize_Data_Load);
+    restored.SerializePersistent(&reader,
+                                 static_cast<u32>(ESerializeGroup_Checkpoint) | static_cast<u32>(ESerialize_Data_Load));
     EXPECT_EQ(restored.m_carriedItem, items[0]->getRef());
     EXPECT_EQ(restored.m_heavyItem, items[1]->getRef());
     EXPECT_EQ(restored.m_carriedItemBox, items[2]->getRef());
@@ -324,7 +325,9 @@ TEST_F(TavishCheckpoint, AccessoryIsKeptForTheSamePathAndRemovedOtherwise)
         EXPECT_EQ(tavish->m_checkpointActor == hat->getRef(), c.kept);
         EXPECT_TRUE(tavish->m_checkpointActorPath == Path(c.kept ? "world/acc/hat.act" : c.path));
         if (*c.path && !c.kept)
+        {
             EXPECT_FALSE(tavish->m_checkpointActorBound) << "the next update binds the new one";
+        }
     }
 }
 

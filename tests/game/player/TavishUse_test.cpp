@@ -233,7 +233,9 @@ TEST_F(TavishUse, LeverSwipeDirections)
         EXPECT_EQ(events().activations, c.anim != nullptr ? 1u : 0u);
         EXPECT_EQ(leverAnim->getLastAnimSet(), c.leverAnim != nullptr ? StringID(c.leverAnim) : StringID());
         if (c.anim == nullptr)
+        {
             EXPECT_FALSE(m_player->m_useSwipe);
+        }
     }
 }
 
@@ -301,6 +303,7 @@ TEST_F(TavishUse, WheelHandle)
     EXPECT_EQ(anim(), StringID("IDLE"));
 
     const ActorRef handle = carry(23);
+    ASSERT_EQ(m_player->m_carriedItem, handle);
     m_player->enterUse();
     EXPECT_EQ(anim(), StringID("LEVER_PLUG"));
     EXPECT_TRUE(m_player->m_carriedInHand);

@@ -259,7 +259,9 @@ TEST_F(TavishVariants, ReducedInteractionChoice)
             character->handleInteraction(false);
             EXPECT_EQ(character->getCurrentStateId(), c.expected == none ? STATE_IDLE : c.expected);
             if (c.kind == 17)
+            {
                 EXPECT_EQ(character->m_wantedTarget, ref);
+            }
         }
     }
 }
