@@ -4,7 +4,9 @@
 // walls, steps and drops, back walls, crushing objects overhead).
 
 #include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Player/Tavish/SubStates/DigState.h"
 #include "LKF/Player/Tavish/SubStates/GoDepthState.h"
+#include "LKF/Player/Tavish/SubStates/MineState.h"
 
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
@@ -150,6 +152,19 @@ void LKF_Tavish::StateMachine_UpdateTransition(f32 dt)
         break;
     case STATE_USE:
         transitionUse(dt);
+        break;
+    case STATE_GODEPTH:
+        // The entry test is made twice in a row: on the entry frame the
+        // sub-state starts twice (its start only sets its phase and timers).
+        for (u32 test = 0; test < 2; ++test)
+        {
+            if (m_stateMachine.m_stateChanged && m_goDepthState != nullptr)
+                m_goDepthState->onEnter();
+        }
+        break;
+    case STATE_MINE_DEFUSE:
+        if (m_mineState != nullptr)
+            m_mineState->onUpdate(dt);
         break;
     default:
         break;
@@ -583,7 +598,11 @@ void LKF_Tavish::transitionDig()
         if (!anim.finished)
             return;
     }
-    changeStateWithExit(STATE_IDLE);
+    // The dig's end returns the character to STATE_IDLE.
+    if (m_digState != nullptr)
+        m_digState->onExit();
+    else
+        changeStateWithExit(STATE_IDLE);
 }
 
 void LKF_Tavish::sendDigHits()
@@ -650,6 +669,10 @@ void LKF_Tavish::onExitState()
         m_touchOnCharacter = false;
         m_aimCancel = false;
         setAnimSpeed(1.0f);
+        break;
+    case STATE_DIG:
+        if (m_digState != nullptr)
+            m_digState->onExit();
         break;
     case STATE_GODEPTH:
         m_goDepthState->onExit();
