@@ -94,7 +94,7 @@ TEST_F(TavishActionsTest, GrabbingTheDogsItemGivesItTheCarriedOneOrNothing)
         m_tavish->m_interactionActor = held->getRef();
         m_tavish->enterGrab();
         EXPECT_EQ(m_anim->getLastAnimSet(), StringID("DOG_ITEM_TAKE"));
-        EXPECT_TRUE(m_tavish->m_giveToDog);
+        EXPECT_TRUE(m_tavish->m_dogGiveRequest);
         m_tavish->m_putMarker = true;
         m_tavish->updateGrab(1.0f / 60.0f);
         EXPECT_EQ(m_dog->m_hasItemInMouth, carrying);

@@ -488,7 +488,7 @@ public:
     ActorRef m_lastBumpedActor;
     // The actor climbed last (a step is not climbed twice in a row).
     ActorRef m_lastClimbedActor;
-    bool m_giveToDog = false;
+    bool m_dogGiveRequest = false;
     bool m_playWithDogRequest = false;
 
     // ---------------------------------------------------------------------

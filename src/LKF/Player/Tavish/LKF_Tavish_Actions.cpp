@@ -90,7 +90,7 @@ void LKF_Tavish::sendDogOrder(Actor* sender, u32 kind)
 void LKF_Tavish::enterGrab()
 {
     m_lastBumpedActor = ActorRef();
-    m_giveToDog = false;
+    m_dogGiveRequest = false;
     m_grabDone = false;
     Actor* item = m_interactionActor.getActor();
     LKF_InteractiveGenComponent* interactive = interactiveOf(m_interactionActor);
@@ -113,7 +113,7 @@ void LKF_Tavish::enterGrab()
             m_stateAnim = StringID("DOG_ITEM_TAKE");
             if (getDogActor() != nullptr)
             {
-                m_giveToDog = true;
+                m_dogGiveRequest = true;
                 sendDogOrder(m_actor, LKF_EventObeyLD::sitIdle);
             }
         }
@@ -242,7 +242,7 @@ void LKF_Tavish::exitGrab()
     m_pendingKind = 0;
     m_moveMode = 3;
     m_carriedInHand = false;
-    if (m_giveToDog)
+    if (m_dogGiveRequest)
         m_grabDone = true;
     else if (type != 4 && type != 17)
         changeStateWithExit(STATE_IDLE);
@@ -274,7 +274,7 @@ void LKF_Tavish::updateGive(f32)
 void LKF_Tavish::exitGive()
 {
     m_moveMode = 3;
-    if (m_giveToDog && getDogActor() != nullptr)
+    if (m_dogGiveRequest && getDogActor() != nullptr)
         sendDogOrder(m_actor, LKF_EventObeyLD::follow);
     m_pendingKind = 0;
     changeStateWithExit(STATE_IDLE);

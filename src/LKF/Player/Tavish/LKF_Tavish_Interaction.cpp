@@ -780,7 +780,7 @@ void LKF_Tavish::computeInteraction(ActorRef target, DRCInteractType kind, bool,
                 enterGive();
             else
             {
-                m_giveToDog = true;
+                m_dogGiveRequest = true;
                 LKF_Tavish::sendDogOrder(m_actor, LKF_EventObeyLD::sitIdle);
             }
             return;
@@ -997,7 +997,7 @@ void LKF_Tavish::enterGive()
     const Actor* dog = manager != nullptr ? manager->getDog() : nullptr;
     if (dog != nullptr && m_actor != nullptr)
     {
-        m_giveToDog = true;
+        m_dogGiveRequest = true;
         LKF_Tavish::sendDogOrder(m_actor, LKF_EventObeyLD::sitIdle);
         m_actor->setIsFlipped(dog->get2DPos().x < m_actor->get2DPos().x);
     }
