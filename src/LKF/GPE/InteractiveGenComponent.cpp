@@ -9,6 +9,12 @@
 
 namespace ZOR
 {
+LKF_InteractiveGenComponent* LKF_InteractiveGenComponent::of(const ActorRef& ref)
+{
+    Actor* actor = ref.getActor();
+    return actor != nullptr ? actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
+}
+
 namespace
 {
 constexpr f32 DegreesToRadians = 0.0174532924f;

@@ -53,6 +53,10 @@ public:
     LKF_InteractiveGenComponent() = default;
     ~LKF_InteractiveGenComponent() override;
 
+    // The interactive of the actor behind the handle, or null (no actor, or
+    // an actor without one).
+    static LKF_InteractiveGenComponent* of(const ActorRef& ref);
+
     bool needsUpdate() const override { return true; }
     // Keeps the record's position on the actor.
     void Update(f32 dt) override;

@@ -81,14 +81,15 @@ TEST_F(DogControllerTest, OrdersAreRefusedOnlyWhileTheDogIsBusy)
     LKF_InteractiveGenComponent* crate = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
     m_dog->SetActivity(DOG_Activity_Obey);
     m_dog->setObeyTarget(refOf(ladder));
-    m_dog->setWaitOrderPhase(true, 4);
+    m_dog->m_currentState = &m_dog->m_stateWaitOrder;
+    m_dog->m_stateWaitOrder.m_phase = 4;
     EXPECT_FALSE(m_dog->CanAcceptOrder());
     EXPECT_FALSE(m_dog->IsInWaitingOrder()) << "at the target, no longer waiting";
     m_dog->setObeyTarget(refOf(crate));
     EXPECT_TRUE(m_dog->CanAcceptOrder());
-    m_dog->setWaitOrderPhase(true, 2);
+    m_dog->m_stateWaitOrder.m_phase = 2;
     EXPECT_TRUE(m_dog->IsInWaitingOrder());
-    m_dog->setWaitOrderPhase(false, 2);
+    m_dog->m_currentState = &m_dog->m_stateWait;
     EXPECT_FALSE(m_dog->IsInWaitingOrder());
 }
 
@@ -113,7 +114,9 @@ TEST_F(DogControllerTest, AnOrderButtonGivesItsInteractiveAndTheCancelEndsOrderM
     LKF_InteractiveGenComponent* target = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
     Actor* button = addActor(0.0f, 0.0f);
     button->setAABB(AABB(Vec2d(100.0f, 100.0f), Vec2d(164.0f, 164.0f)));
-    m_dog->setBouton(2, ActorRef(button->getRef()), refOf(target));
+    m_dog->m_boutons.resize(3);
+    m_dog->m_boutons[2].m_button = ActorRef(button->getRef());
+    m_dog->m_boutons[2].m_interaction = refOf(target);
     EXPECT_EQ(m_dog->BoutonDetectAtPos(Vec2d(120.0f, 150.0f)), refOf(target));
     EXPECT_EQ(m_dog->BoutonDetectAtPos(Vec2d(90.0f, 150.0f)), ActorRef());
 

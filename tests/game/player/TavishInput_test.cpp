@@ -502,7 +502,9 @@ TEST_F(TavishInputTest, TapInDogOrderModeTriesTheOrderButtonsThenEndsTheMode)
     // The order button over the target, in screen coordinates.
     Actor button;
     button.setAABB(AABB(Vec2d(100.0f, 100.0f), Vec2d(120.0f, 120.0f)));
-    m_dogController->setBouton(0, button.getRef(), target->getRef());
+    m_dogController->m_boutons.resize(1);
+    m_dogController->m_boutons[0].m_button = button.getRef();
+    m_dogController->m_boutons[0].m_interaction = target->getRef();
     m_tavish->m_dogOrderMode = 1;
 
     gesture(Vec2d(110.0f, 110.0f), Vec2d(0.0f, 0.0f), 0.1f);

@@ -1,18 +1,44 @@
 #pragma once
 
+#include "LKF/Player/Dog/DOG_Action.h"
+#include "LKF/Player/Dog/DOG_ActionsInteraction.h"
+#include "LKF/Player/Dog/DOG_State.h"
+#include "LKF/Player/Dog/DOG_StatesInteraction.h"
+#include "LKF/Player/Dog/DogOrders.h"
+#include "core/container/vector.h"
 #include "core/math/Vec2d.h"
+#include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
+#include "engine/physics/PhysShapes.h"
+#include "gameplay/AI/ActorSpawner.h"
+#include "gameplay/Tools/FSM/StateController.h"
 
-// The dog companion's controller: its activity (what it is busy with), the
-// order it carries out for its master, the item in its mouth, its gas mask
-// and the depth it keeps from its master. What the player character asks
-// of it: whether it takes an order now, whether it waits for one, the
-// interactive under one of its order buttons, and the order cancel.
+#include <cfloat>
+
+// The dog companion's controller. Three levels drive the dog: the activity
+// (what it is busy with, chosen here from events, perception and the
+// activity steps), the state (one of the sixteen DOG_State members, chosen
+// from the activity) and the action (one of the twelve DOG_Action members,
+// started by the states). The controller's fields are the dog's shared data:
+// the states and actions read and write them directly.
+//
+// The declarations are grouped by area; each area has its own source file:
+//   core        DOGController.cpp            life cycle, activities, update
+//   perception  DOGController_Perception.cpp detectors, phantom, targets
+//   orders      DOGController_Orders.cpp     player orders, order buttons
+//   events      DOGController_Events.cpp     event handling, level orders
+//   body        DOGController_Body.cpp       mouth, mask, shadow, swimming
 
 namespace ZOR
 {
+class Actor;
+class Event;
+class LKF_Tavish;
+class PhysPhantom;
+class PhantomDetectorComponent;
+
 enum DOG_Activity : u32
 {
     DOG_Activity_Waiting = 0,
@@ -42,100 +68,197 @@ enum DOG_Activity : u32
     DOG_Activity_Exchange = 26,
 };
 
-class DOGController : public ActorComponent
+class DOGController : public ActorComponent, public StateActionController
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(DOGController, ActorComponent)
+    ZOR_DECLARE_SERIALIZE()
 
 public:
+    // ---------------------------------------------------------------------
+    // --- core: construction, life cycle, activities, update
+    // ---------------------------------------------------------------------
     // Depth the dog keeps in front of its master.
     static constexpr f32 DefaultDogDepth = 0.015f;
 
-    DOGController() = default;
-    ~DOGController() override = default;
+    DOGController();
+    ~DOGController() override;
 
-    bool needsUpdate() const override { return false; }
-    bool needsDraw() const override { return false; }
+    bool needsUpdate() const override { return true; }
+    bool needsDraw() const override { return true; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
 
     u32 getActivity() const { return m_activity; }
     // Switches the activity (nothing when it does not change): the activity
-    // time restarts; clearObeyTarget forgets the current order target.
+    // time restarts; clearObeyTarget forgets the current order target when
+    // the dog leaves Obey.
     void SetActivity(u32 activity, bool clearObeyTarget = false);
 
-    // False while the dog is busy with something an order cannot interrupt
-    // (grabbing, going into depth, pulling, locked, activating, exchanging).
-    bool CanAcceptOrder() const;
-    // True while the dog obeys an order and waits at its target.
-    bool IsInWaitingOrder() const;
-    // In order mode: order mode ends (the dog's actor gets LKF_EventObey of
-    // kind 2 from its master). The position is not used.
-    void CancelObeyOrder(const Vec2d& screenPos);
-    // The interactive of the first order button whose actor's box holds
-    // that screen point (and whose interactive exists), or invalid.
-    ActorRef BoutonDetectAtPos(const Vec2d& screenPos) const;
-
-    // Lets go of the item in the mouth, then takes the new one: it is
-    // grabbed and freed for the master to take when it can be carried (kept
-    // at the waist); any other item is refused and forgotten. The dog's own
-    // interactive is taken while it carries.
-    void SetItemInMouth(bool has, const ActorRef& item);
-    // Whether the dog can come along with its master: not when following is
-    // off, nor more than 1.5 below or above the master, nor while it
-    // disturbs; otherwise when it accepts orders.
     bool CanFollowMaster(const ActorRef& master) const;
     bool getCanFollow() const { return m_canFollow; }
     void setCanFollow(bool canFollow) { m_canFollow = canFollow; }
     bool hasItemInMouth() const { return m_hasItemInMouth; }
     const ActorRef& getItemInMouth() const { return m_itemInMouth; }
-    // Puts the gas mask on (the head patches show the mask) or takes it off
-    // (the patch changes are cleared).
-    void PutMask(bool on);
     bool isMaskOn() const { return m_maskOn; }
-
     // Depth offset from the master's depth.
     f32 getDogDepth() const { return m_dogDepth; }
-    // The actor of the current player order (invalid: none).
     const ActorRef& getObeyTarget() const { return m_obeyTarget; }
     void setObeyTarget(const ActorRef& target) { m_obeyTarget = target; }
     bool isOrderVisionActive() const { return m_orderVisionActive; }
     void setOrderVisionActive(bool active) { m_orderVisionActive = active; }
-    // Whether the wait-order state runs and its phase (order carried out at
-    // phase 4; waiting below 3).
-    void setWaitOrderPhase(bool inWaitOrderState, u32 phase)
-    {
-        m_inWaitOrderState = inWaitOrderState;
-        m_waitOrderPhase = phase;
-    }
-    // An order button (0 to 3): its actor and the interactive it points at.
-    void setBouton(u32 index, const ActorRef& buttonActor, const ActorRef& interaction);
 
+    // ---------------------------------------------------------------------
+    // --- perception: detectors, phantom, walk target, master observation
+    // ---------------------------------------------------------------------
+
+    // ---------------------------------------------------------------------
+    // --- orders: player orders and order buttons
+    // ---------------------------------------------------------------------
+    bool CanAcceptOrder() const;
+    // True while the dog obeys an order and has not yet sat at its target.
+    bool IsInWaitingOrder() const;
+    void CancelObeyOrder(const Vec2d& screenPos);
+    // The interactive of the order button shown at that screen point, or
+    // invalid.
+    ActorRef BoutonDetectAtPos(const Vec2d& screenPos) const;
+
+    // ---------------------------------------------------------------------
+    // --- events: event handling and level-design orders
+    // ---------------------------------------------------------------------
+
+    // ---------------------------------------------------------------------
+    // --- body: item in mouth, mask, shadow, physics activation, swimming
+    // ---------------------------------------------------------------------
+    void SetItemInMouth(bool has, const ActorRef& item);
+    void PutMask(bool on);
+
+    // ---------------------------------------------------------------------
+    // --- data, in declaration order (defaults as the dog starts)
+    // ---------------------------------------------------------------------
+    ActorSpawner m_boutonSpawner;
+    vector<BoutonConfig> m_boutons;
+    u32 m_boutonSlotFree[4] = {1, 1, 1, 1};
+
+    DOG_State_Wait m_stateWait;
+    DOG_State_Roaming m_stateRoaming;
+    DOG_State_Follow m_stateFollow;
+    DOG_State_WaitOrder m_stateWaitOrder;
+    DOG_State_Grab m_stateGrab;
+    DOG_State_Playing m_statePlaying;
+    DOG_State_DoAction m_stateDoAction;
+    DOG_State_Slave m_stateSlave;
+    DOG_State_Scent m_stateScent;
+    DOG_State_Flee m_stateFlee;
+    DOG_State_Confront m_stateConfront;
+    DOG_State_GoDepth m_stateGoDepth;
+    DOG_State_Swim m_stateSwim;
+    DOG_State_Pull m_statePull;
+    DOG_State_Activate m_stateActivate;
+    DOG_State_Exchange m_stateExchange;
+
+    DOG_Action_Idle m_actionIdle;
+    DOG_Action_Wait m_actionWait;
+    DOG_Action_Goto m_actionGoto;
+    DOG_Action_Jump m_actionJump;
+    DOG_Action_WaitOrder m_actionWaitOrder;
+    DOG_Action_Uturn m_actionUturn;
+    DOG_Action_Grab m_actionGrab;
+    DOG_Action_DoAction m_actionDoAction;
+    DOG_Action_Slave m_actionSlave;
+    DOG_Action_Pull m_actionPull;
+    DOG_Action_Activate m_actionActivate;
+    DOG_Action_Exchange m_actionExchange;
+
+    i32 m_moveStyle = 0;
     u32 m_activity = DOG_Activity_Waiting;
     f32 m_activityTime = 0.0f;
+    Vec2d m_goThereOffset = Vec2d(0.0f, 0.0f);
+    // System time (seconds) when the last digging ended; a double keeps the
+    // resolution of an epoch clock.
+    f64 m_lastDigEndTime = 0.0;
+    ActorRef m_digTarget;
+    ActorRef m_ldTarget;
+    Vec2d m_targetPos = Vec2d(0.0f, 0.0f);
+    Vec2d m_unreachableOrderPos = Vec2d(0.0f, 0.0f);
+    bool m_targetReached = false;
+    bool m_targetBlocked = false;
+    ActorRef m_followTarget;
+    i32 m_dropSide = 0;
+    f32 m_roamMinX = -FLT_MAX;
+    f32 m_roamMaxX = FLT_MAX;
     f32 m_activityTimeLimit = 0.0f;
+    ActorRef m_slaveTarget;
+    Vec2d m_dangerPos = Vec2d(0.0f, 0.0f);
+    ActorRef m_obeyTarget;
+    Vec2d m_obeyTargetPos = Vec2d(0.0f, 0.0f);
+    ActorRef m_master;
+    // The master's player controller, resolved from m_master at each use.
+    LKF_Tavish* m_masterCharacter = nullptr;
+    StringID m_masterMotion;
+    i32 m_playKind = 0;
     i32 m_doActionKind = 0;
     bool m_acceptsOrders = true;
-    bool m_canBeSlaved = true;
-    bool m_hasItemInMouth = false;
-    bool m_canFollow = true;
-    ActorRef m_itemInMouth;
-    bool m_maskOn = false;
+    i32 m_ldOrderOption = 0;
+    ActorRef m_lastOrderTarget;
+    f32 m_roamRunOffsetRight = 5.0f;
+    f32 m_roamRunOffsetLeft = -3.5f;
+    f32 m_spareOffsetRight = 3.0f;
+    f32 m_spareOffsetLeft = -2.0f;
+    Vec2d m_visionTarget = Vec2d(0.0f, 0.0f);
+    Vec2d m_moveVelocity = Vec2d(0.0f, 0.0f);
+    Vec3d m_goDepthPos = Vec3d(0.0f, 0.0f, 0.0f);
+    ActorRef m_goDepthTarget;
+    i32 m_ldOrderKind = 0;
+    bool m_ldKeepOffscreen = false;
+    bool m_ldOrderFlag = false;
+    StringID m_ldAnim;
+    f32 m_ldAnimDuration = 5.0f;
+    bool m_keepMasterPace = false;
+    bool m_capToMasterSpeed = false;
     bool m_orderVisionActive = false;
+    bool m_canFollow = true;
+    bool m_physDisabledOffscreen = false;
+    f32 m_ldOffscreenTime = 0.0f;
+    bool m_crawlDanger = false;
+    bool m_masterHidden = false;
+    bool m_crawl = false;
+    f32 m_roamCheckTimer = 0.0f;
+    ActorRef m_grabTarget;
+    u32 m_mouthBone = 0;
+    bool m_hasItemInMouth = false;
+    ActorRef m_itemInMouth;
+    bool m_initialised = false;
+    ActorRef m_jumpTarget;
+    PhantomDetectorComponent* m_shapeDetector = nullptr;
+    i32 m_lastEdgeMaterial = -1;
+    bool m_maskOn = false;
+    ActorRef m_dangerSource;
+    ActorRef m_confrontTarget;
+    i32 m_jumpKind = 0;
+    f32 m_waterSurfaceY = 0.0f;
+    bool m_inWater = false;
+    ObjectRef m_waterPolyline;
+    Vec3d m_shadowOffset = Vec3d(0.0f, 0.0f, 0.0f);
+    f32 m_shadowBlend = 0.0f;
+    bool m_jumping = false;
+    bool m_dangerDetected = false;
+    f32 m_disturbTime = 0.0f;
+    f32 m_offscreenTime = 0.0f;
     f32 m_dogDepth = DefaultDogDepth;
-    ActorRef m_obeyTarget;
-    ActorRef m_master;
-
-private:
-    struct Bouton
-    {
-        ActorRef m_actor;
-        ActorRef m_interaction;
-    };
-    static constexpr u32 BoutonCount = 4;
-
-    bool m_inWaitOrderState = false;
-    u32 m_waitOrderPhase = 0;
-    Bouton m_boutons[BoutonCount];
+    f32 m_itemSavedEntryOffset = 0.0f;
+    f32 m_savedDepth = DefaultDogDepth;
+    ActorSpawner m_afxSpawner;
+    ActorRef m_afxActor;
+    ActorRef m_bufferedOrder;
+    bool m_canBeSlaved = true;
+    PhysPhantom* m_phantom = nullptr;
+    PhysShapePolygon m_phantomShape;
+    Vec2d m_phantomMin = Vec2d(-2.0f, -1.0f);
+    Vec2d m_phantomMax = Vec2d(5.0f, 1.0f);
+    f32 m_fearHalfWidth = 3.0f;
+    f32 m_roamPauseLimit = 5.0f;
+    f32 m_followDistance = 3.0f;
+    i32 m_lastWallProbe = 0;
 };
 
 class DOGController_Template : public ActorComponent_Template

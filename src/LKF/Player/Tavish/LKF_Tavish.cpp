@@ -797,8 +797,7 @@ void LKF_Tavish::updateOwnInteractive()
 
 LKF_InteractiveGenComponent* LKF_Tavish::interactiveOf(const ActorRef& target)
 {
-    Actor* actor = target.getActor();
-    return actor != nullptr ? actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
+    return LKF_InteractiveGenComponent::of(target);
 }
 
 void LKF_Tavish::placeSoundListener(const LKF_Tavish_Template& tpl)

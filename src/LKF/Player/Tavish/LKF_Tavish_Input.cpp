@@ -69,15 +69,9 @@ Actor* actorOf(const ActorRef& ref)
     return ref.getActor();
 }
 
-LKF_InteractiveGenComponent* interactiveOf(const ActorRef& ref)
-{
-    Actor* actor = actorOf(ref);
-    return actor != nullptr ? actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
-}
-
 bool isInteractiveOfItemType(const ActorRef& ref, u32 a, u32 b, u32 c)
 {
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(ref);
+    const LKF_InteractiveGenComponent* interactive = LKF_InteractiveGenComponent::of(ref);
     if (interactive == nullptr)
         return false;
     const u32 type = interactive->getItemType();
@@ -473,7 +467,7 @@ bool LKF_Tavish::sendTapToInteractive(ActorRef target, const Vec3d& worldPos)
     // The tap target before this tap (the reset below forgets it).
     const ActorRef previousTap = m_tapTarget;
     m_pendingKind = 0;
-    if (LKF_InteractiveGenComponent* current = interactiveOf(m_interactionActor))
+    if (LKF_InteractiveGenComponent* current = LKF_InteractiveGenComponent::of(m_interactionActor))
     {
         if (m_interactionActor != m_carriedItem && !isDragging())
             current->setStatus(0);
@@ -565,7 +559,7 @@ void LKF_Tavish::showDisplay(const ActorRef& target)
 
 bool LKF_Tavish::tapInteractive(const ActorRef& target, bool firstTap)
 {
-    const LKF_InteractiveGenComponent& interactive = *interactiveOf(target);
+    const LKF_InteractiveGenComponent& interactive = *LKF_InteractiveGenComponent::of(target);
     switch (interactive.getInteractKind())
     {
     case DRCInteract_Use:
@@ -703,13 +697,13 @@ void LKF_Tavish::setWantedTarget(ActorRef target)
 {
     if (m_wantedTarget != m_carriedItem && m_wantedTarget != m_heavyItem)
     {
-        if (LKF_InteractiveGenComponent* previous = interactiveOf(m_wantedTarget))
+        if (LKF_InteractiveGenComponent* previous = LKF_InteractiveGenComponent::of(m_wantedTarget))
             previous->setStatus(0);
     }
     m_wantedTarget = target;
     if (getCurrentStateId() == STATE_LOCKED)
         return;
-    if (LKF_InteractiveGenComponent* next = interactiveOf(target))
+    if (LKF_InteractiveGenComponent* next = LKF_InteractiveGenComponent::of(target))
         next->setStatus(1);
 }
 
@@ -1078,7 +1072,7 @@ void LKF_Tavish::padVerticalInteraction(f32 y, const Vec2d& n, f32 c, f32 v)
     ActorRef padBest;
     bool dropAllowed = true;
     const ActorRef best = findBestInteraction(false, padBest, dropAllowed, false);
-    LKF_InteractiveGenComponent* interactive = interactiveOf(best);
+    LKF_InteractiveGenComponent* interactive = LKF_InteractiveGenComponent::of(best);
     if (interactive == nullptr)
     {
         const u32 direction = stickConeDirection(y, n.y, n.x, c, v, TavishDirection::Up, TavishDirection::Down);

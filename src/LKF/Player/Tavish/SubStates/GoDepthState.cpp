@@ -30,12 +30,6 @@ bool dogIsChecked(u32 type)
     return type == k_itemTypeNoZoomA || type == k_itemTypeDogCheckedB;
 }
 
-LKF_InteractiveGenComponent* interactiveOf(const ActorRef& ref)
-{
-    const Actor* actor = ref.getActor();
-    return actor != nullptr ? actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
-}
-
 DOGController* dogController()
 {
     const LKF_GameManager* manager = LKF_GameManager::getInstance();
@@ -120,7 +114,7 @@ bool GoDepthState::useZoomCamera() const
 void GoDepthState::onEnter()
 {
     LKF_Tavish& tavish = *m_owner;
-    LKF_InteractiveGenComponent* interactive = interactiveOf(tavish.m_interactionActor);
+    LKF_InteractiveGenComponent* interactive = LKF_InteractiveGenComponent::of(tavish.m_interactionActor);
     m_phaseTime = 0.0f;
     if (interactive != nullptr)
     {
@@ -233,7 +227,7 @@ void GoDepthState::onUpdate(float dt)
 void GoDepthState::endOfGoDepthUpdate()
 {
     LKF_Tavish& tavish = *m_owner;
-    const LKF_InteractiveGenComponent* interactive = interactiveOf(tavish.m_interactionActor);
+    const LKF_InteractiveGenComponent* interactive = LKF_InteractiveGenComponent::of(tavish.m_interactionActor);
     const LKF_GameManager* manager = LKF_GameManager::getInstance();
     Actor* dog = manager != nullptr ? manager->getDog() : nullptr;
     const DOGController* dogControl = dog != nullptr ? dog->GetComponent<DOGController>() : nullptr;

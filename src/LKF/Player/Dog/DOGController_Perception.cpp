@@ -1,0 +1,5 @@
+#include "LKF/Player/Dog/DOGController.h"
+
+namespace ZOR
+{
+} // namespace ZOR

@@ -1,0 +1,5 @@
+#include "LKF/Player/Dog/DOG_Action.h"
+
+namespace ZOR
+{
+} // namespace ZOR

@@ -1,0 +1,5 @@
+#include "LKF/Player/Dog/DOG_State.h"
+
+namespace ZOR
+{
+} // namespace ZOR

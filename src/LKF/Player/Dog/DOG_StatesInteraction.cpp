@@ -1,0 +1,5 @@
+#include "LKF/Player/Dog/DOG_StatesInteraction.h"
+
+namespace ZOR
+{
+} // namespace ZOR
