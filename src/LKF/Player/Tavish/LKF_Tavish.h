@@ -402,6 +402,9 @@ public:
     void handleBestInteractionFromInput();
     bool tapOrderTarget(const ActorRef& target);
     bool tapInteractive(const ActorRef& target, bool firstTap);
+    // A first tap shows the target's display and walks to it; a second tap
+    // only keeps it as the wanted target.
+    void approachOnFirstTap(const ActorRef& target, bool firstTap);
     bool isContainerOfCarriedType(const ActorRef& target) const;
     void walkToInteractive(const ActorRef& target);
     void showDisplay(const ActorRef& target);
@@ -844,6 +847,9 @@ public:
     // LKF_EventObeyLD of the order kind to the dog from sender, for 5
     // seconds, interruptible (nothing without a dog).
     static void sendDogOrder(Actor* sender, u32 kind);
+    // Strikes the target as the player: an avoidable hit at the same depth,
+    // from origin in that direction.
+    static void sendStrikeHit(Actor& self, Actor& target, const Vec2d& direction, const Vec2d& origin);
     // STATE_LOCKED is the current state or one of its parents.
     bool isLockedState() const;
 

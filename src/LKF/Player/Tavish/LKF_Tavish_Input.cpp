@@ -557,6 +557,17 @@ void LKF_Tavish::showDisplay(const ActorRef& target)
     actor->onEvent(&display);
 }
 
+void LKF_Tavish::approachOnFirstTap(const ActorRef& target, bool firstTap)
+{
+    if (!firstTap)
+    {
+        setWantedTarget(target);
+        return;
+    }
+    showDisplay(target);
+    walkToInteractive(target);
+}
+
 bool LKF_Tavish::tapInteractive(const ActorRef& target, bool firstTap)
 {
     const LKF_InteractiveGenComponent& interactive = *LKF_InteractiveGenComponent::of(target);
@@ -582,13 +593,7 @@ bool LKF_Tavish::tapInteractive(const ActorRef& target, bool firstTap)
             showDisplay(target);
         return false;
     case DRCInteract_Receptacle:
-        if (!firstTap)
-        {
-            setWantedTarget(target);
-            return false;
-        }
-        showDisplay(target);
-        walkToInteractive(target);
+        approachOnFirstTap(target, firstTap);
         return false;
     case DRCInteract_GrabAlt:
         if (!interactive.getKindOptionPlayer())
@@ -605,15 +610,7 @@ bool LKF_Tavish::tapInteractive(const ActorRef& target, bool firstTap)
             return true;
         }
         if (!m_heavyItem.isValid() && !isContainerOfCarriedType(target))
-        {
-            if (!firstTap)
-            {
-                setWantedTarget(target);
-                return false;
-            }
-            showDisplay(target);
-            walkToInteractive(target);
-        }
+            approachOnFirstTap(target, firstTap);
         return false;
     case k_interactSide:
     {

@@ -811,20 +811,25 @@ bool LKF_Tavish::checkHit()
             continue;
         if (ref == m_carriedItem || ref == m_heavyItem || m_hideCount > 0 || m_noHit)
             continue;
-        LKF_EventHit hit;
-        hit.setHitType(HitType::playerStrike);
-        hit.setAvoidable(true);
-        hit.setSameDepthOnly(true);
-        hit.setSender(self->getRef());
-        hit.setActivator(self->getRef());
         Vec2d direction = delta;
         direction.normalize();
-        hit.setDirection(direction);
-        hit.setOrigin(pos);
-        target->onEvent(&hit);
+        sendStrikeHit(*self, *target, direction, pos);
         m_punchHitActors.push_back(ref);
     }
     return true;
+}
+
+void LKF_Tavish::sendStrikeHit(Actor& self, Actor& target, const Vec2d& direction, const Vec2d& origin)
+{
+    LKF_EventHit hit;
+    hit.setHitType(HitType::playerStrike);
+    hit.setAvoidable(true);
+    hit.setSameDepthOnly(true);
+    hit.setSender(self.getRef());
+    hit.setActivator(self.getRef());
+    hit.setDirection(direction);
+    hit.setOrigin(origin);
+    target.onEvent(&hit);
 }
 
 // ---- death, lock

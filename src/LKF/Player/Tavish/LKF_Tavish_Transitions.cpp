@@ -618,15 +618,7 @@ void LKF_Tavish::sendDigHits()
         Actor* target = ref.getActor();
         if (target == nullptr || ref == m_carriedItem)
             continue;
-        LKF_EventHit hit;
-        hit.setHitType(HitType::playerStrike);
-        hit.setAvoidable(true);
-        hit.setSameDepthOnly(true);
-        hit.setSender(self->getRef());
-        hit.setActivator(self->getRef());
-        hit.setDirection(down);
-        hit.setOrigin(self->get2DPos());
-        target->onEvent(&hit);
+        sendStrikeHit(*self, *target, down, self->get2DPos());
     }
 }
 
