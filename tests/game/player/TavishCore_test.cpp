@@ -193,6 +193,19 @@ TEST_F(TavishCore, ActorWithoutAnimationOrPhysicsStaysInactive)
     EXPECT_EQ(whole->getCurrentStateId(), TavishState::STATE_IDLE);
 }
 
+TEST_F(TavishCore, CheckpointLoadPutsBackTheGravityAndThePlayRate)
+{
+    m_physTemplate.m_gravityMultiplier = 0.75f;
+    LKF_Tavish* tavish = makeCharacter();
+    m_physics->setGravityMultiplier(0.0f);
+    m_physics->m_speedMultiplier = Vec2d(2.0f, 2.0f);
+    m_anim->setTimeScale(3.0f);
+    tavish->onCheckpointLoaded();
+    EXPECT_EQ(m_physics->getGravityMultiplier(), 0.75f);
+    EXPECT_EQ(m_physics->m_speedMultiplier, Vec2d(1.0f, 1.0f));
+    EXPECT_EQ(m_anim->getTimeScale(), 1.0f);
+}
+
 TEST_F(TavishCore, PauseBringsTheCharacterBackToIdle)
 {
     LKF_Tavish* tavish = makeCharacter();

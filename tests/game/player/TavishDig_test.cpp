@@ -190,6 +190,7 @@ TEST_F(TavishDigTest, EnteringADigTakesTheWantedDirectionAndLocksTheActions)
     EXPECT_EQ(m_tavish->m_walkTarget, Vec2d(0.0f, 0.0f));
     EXPECT_TRUE(m_tavish->m_actionLock);
     EXPECT_EQ(m_physics->m_collisionFilter, LKF_Tavish::k_collisionFilter);
+    EXPECT_EQ(m_physics->getGravityMultiplier(), 0.0f) << "no gravity while digging";
     EXPECT_FALSE(m_tavish->m_digState->hasExited());
 
     // With the action lock already set the entry changes nothing.
@@ -217,6 +218,7 @@ TEST_F(TavishDigTest, ElevenUpdatesInTheAirEndTheDigOnce)
     EXPECT_EQ(m_shape->getOffset(), Vec2d(0.0f, 0.0f));
     EXPECT_FALSE(m_tavish->m_actionLock);
     EXPECT_EQ(m_tavish->m_moveMode, 3u);
+    EXPECT_EQ(m_physics->getGravityMultiplier(), 1.0f) << "the template's multiplier is back";
 
     // A second exit in the same dig does nothing.
     m_tavish->m_actionLock = true;

@@ -519,11 +519,13 @@ void LKF_Tavish::onCheckpointLoaded()
     m_actor->unbindFromParent();
     m_physComponent->setDisabled(true);
     m_physComponent->setDisabled(false);
+    m_physComponent->restoreGravityMultiplier();
     m_physComponent->m_speedMultiplier = Vec2d(1.0f, 1.0f);
     m_ladderTopLimit = 1.84f;
     m_ladderBottomLimit = 0.2f;
 
     m_animComponent->clearPatchChange();
+    m_animComponent->setTimeScale(1.0f);
     GFXPrimitiveParam param = m_animComponent->getGFXPrimitiveParam();
     param.m_colorFactor = m_savedBaseColor;
     m_animComponent->setGFXPrimitiveParam(param);

@@ -18,10 +18,16 @@ void PhysComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->Serialize("instanceFactor3", m_instanceFactor3);
 }
 
+void PhysComponent::restoreGravityMultiplier()
+{
+    const PhysComponent_Template* tpl = static_cast<const PhysComponent_Template*>(m_template);
+    m_gravityMultiplier = tpl != nullptr ? tpl->m_gravityMultiplier : 1.0f;
+}
+
 void PhysComponent::onActorLoaded(Pickable::HotReloadType)
 {
-    if (const PhysComponent_Template* tpl = static_cast<const PhysComponent_Template*>(m_template))
-        m_gravityMultiplier = tpl->m_gravityMultiplier;
+    if (m_template != nullptr)
+        restoreGravityMultiplier();
     if (m_actor == nullptr)
         return;
     m_actor->registerEvent(EventQueryPhysicsData::GetClassCRCStatic(), this);

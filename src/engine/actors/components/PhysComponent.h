@@ -50,6 +50,9 @@ public:
     const Vec2d& getCurrentGravity() const { return m_currentGravity; }
     const Vec2d& getCurrentGravityDir() const { return m_currentGravityDir; }
     f32 getGravityMultiplier() const { return m_gravityMultiplier; }
+    void setGravityMultiplier(f32 multiplier) { m_gravityMultiplier = multiplier; }
+    // Back to the template's multiplier (1 without a template).
+    void restoreGravityMultiplier();
     bool getDisabled() const { return m_disabled; }
 
     // Cooked per instance and kept; nothing uses their values.

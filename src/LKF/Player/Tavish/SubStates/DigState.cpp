@@ -77,6 +77,7 @@ void DigState::onEnterDig()
             if (phys != nullptr)
             {
                 phys->m_collisionFilter = LKF_Tavish::k_collisionFilter;
+                phys->setGravityMultiplier(0.0f);
                 phys->setFlag(k_freeFallFlag, true);
                 phys->unstick(false);
             }
@@ -159,6 +160,7 @@ void DigState::onExit()
     {
         phys->setDisabled(false);
         phys->recomputeOnChangingPolyline(0.1f);
+        phys->restoreGravityMultiplier();
         phys->setFlag(k_freeFallFlag, false);
     }
     if (tavish.m_digShape != nullptr)
