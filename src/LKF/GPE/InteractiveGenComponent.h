@@ -242,6 +242,17 @@ public:
     virtual void onGrab() { m_grabbed = true; }
     virtual void onRelease() { m_grabbed = false; }
     bool isGrabbed() const { return m_grabbed; }
+    // The user left it midway (a lock, a death): the interactive goes back to
+    // rest. The base lets go of it; the kinds with states of their own add
+    // theirs.
+    virtual void onReset()
+    {
+        m_grabbed = false;
+        setStatus(Status_Free);
+    }
+    // Switched off for good by its user (a dropped item the level asks to
+    // deactivate).
+    virtual void unactivate() { setActive(false); }
 
     // What a generic interactive (item type 26) has its user do: the enter,
     // action and exit animations of the user (invalid: none), the wanted

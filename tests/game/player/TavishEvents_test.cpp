@@ -247,6 +247,35 @@ TEST_F(TavishEventsTest, LockAndUnlockSetStateFacingAndDepth)
     EXPECT_EQ(state(), STATE_HEAL);
 }
 
+TEST_F(TavishEventsTest, ALockLetsGoOfTheUsedInteractiveUnlessItIsUsedUp)
+{
+    struct Case
+    {
+        const char* name;
+        bool singleUse;
+        bool used;
+        bool reset;
+    } cases[] = {{"reusable", false, false, true},
+                 {"single use, not used yet", true, false, true},
+                 {"used, reusable", false, true, true},
+                 {"single use and used", true, true, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        setState(STATE_IDLE);
+        LKF_InteractiveGenComponent* used = interactive(Vec3d(2.0f, 0.0f, 0.0f), 9);
+        used->setSingleUse(c.singleUse);
+        used->setUsed(c.used);
+        used->setStatus(LKF_InteractiveGenComponent::Status_Taken);
+        used->onGrab();
+        m_tavish->m_interactionActor = used->getActor()->getRef();
+        lock(true, false, LKF_EventLockPlayers::keep);
+        EXPECT_EQ(used->getStatus(), LKF_InteractiveGenComponent::Status_Free);
+        EXPECT_EQ(used->isGrabbed(), !c.reset);
+        lock(false, false, LKF_EventLockPlayers::keep);
+    }
+}
+
 TEST_F(TavishEventsTest, LockedOrPlayingAnAnimationSkipsTheLaterEvents)
 {
     for (u32 locked : {STATE_LOCKED, STATE_LOCK_AND_PLAY_ANIM})

@@ -247,7 +247,7 @@ void LKF_Tavish::onDropItem(bool noImpulse, bool deactivate, bool destroy)
     if (deactivate)
     {
         if (LKF_InteractiveGenComponent* interactive = interactiveOf(item))
-            interactive->setActive(false);
+            interactive->unactivate();
     }
     if (destroy)
     {
@@ -277,6 +277,8 @@ void LKF_Tavish::onLockPlayers(bool lock, bool hide, u32 facing, bool allowMenus
     if (LKF_InteractiveGenComponent* used = interactiveOf(m_interactionActor))
     {
         used->setStatus(LKF_InteractiveGenComponent::Status_Free);
+        if (!(used->isSingleUse() && used->isUsed()))
+            used->onReset();
     }
     setWantedTarget(ActorRef());
 
