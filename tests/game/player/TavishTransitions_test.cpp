@@ -216,6 +216,35 @@ TEST_F(TavishTransitionsTest, StepsAndDropsAhead)
     }
 }
 
+TEST_F(TavishTransitionsTest, OnlyTheNearestFloorUnderTheFeetDecides)
+{
+    // Two floors under the probe: the one nearer to the feet decides, in
+    // whichever order the physics lists them.
+    const std::vector<Vec2d> flat = {Vec2d(-5, 0), Vec2d(6, 0)};
+    const std::vector<Vec2d> stepBelow = {Vec2d(-5, -0.5f), Vec2d(1, -0.5f), Vec2d(1, 0.8f), Vec2d(6, 0.8f)};
+    const std::vector<Vec2d> stepAtFeet = {Vec2d(-5, 0), Vec2d(1, 0), Vec2d(1, 1.3f), Vec2d(6, 1.3f)};
+    const std::vector<Vec2d> flatBelow = {Vec2d(-5, -0.5f), Vec2d(6, -0.5f)};
+    struct Case
+    {
+        const char* name;
+        const std::vector<Vec2d>* first;
+        const std::vector<Vec2d>* second;
+        u32 kind;
+    } cases[] = {{"a step on the lower floor is not seen", &flat, &stepBelow, 0},
+                 {"the same, listed the other way", &stepBelow, &flat, 0},
+                 {"a step on the floor at the feet counts", &stepAtFeet, &flatBelow, 3},
+                 {"the same, listed the other way", &flatBelow, &stepAtFeet, 3}};
+    for (const Case& c : cases)
+    {
+        resetWorld();
+        polyline(*c.first);
+        polyline(*c.second);
+        place(0.3f, true);
+        f32 height = 0.0f;
+        EXPECT_EQ(m_player->checkTranchee(height), c.kind) << c.name;
+    }
+}
+
 TEST_F(TavishTransitionsTest, SwipeUpAtAStepClimbsOutOnlyWhenNear)
 {
     for (const auto& [distance, expected] : {std::pair{0.7f, STATE_TRANCHEE}, std::pair{0.9f, STATE_IDLE}})
