@@ -418,6 +418,7 @@ void LadderState::onExit()
     player.m_interactionActor = ActorRef();
     player.m_moveMode = 0;
     player.m_backOnGround = true;
+    player.setCameraIgnoreZ(false);
 
     if (exitAnim != k_animRefused && ladder != nullptr && ladder->hasTrapDoor())
     {
