@@ -285,6 +285,11 @@ public:
     // animation component).
     void playOwnAnim(const StringID& anim);
 
+    // Depth of the item relative to the character that took it, kept while
+    // it is carried and given back when it is put down.
+    f32 getDepthOffset() const { return m_depthOffset; }
+    void setDepthOffset(f32 offset) { m_depthOffset = offset; }
+
     InGameInteraction& getInteraction() { return m_interaction; }
     const InGameInteraction& getInteraction() const { return m_interaction; }
     bool isRegistered() const { return m_registered; }
@@ -294,6 +299,7 @@ protected:
     void unregisterInteraction();
 
     InGameInteraction m_interaction;
+    f32 m_depthOffset = 0.0f;
     bool m_registered = false;
     bool m_active = true;
     u32 m_status = Status_Free;

@@ -62,9 +62,12 @@ TEST_F(TavishActionsTest, GrabbingASecondItemPutsTheFirstWhereTheNewOneLay)
     interactive(old)->setStatus(1);
     m_tavish->m_interactionActor = fresh->getRef();
     m_tavish->m_stateMachine.changeState(STATE_GRAB);
+    m_tavish->getActor()->setDepth(0.25f);
     m_tavish->enterGrab();
     EXPECT_EQ(m_anim->getLastAnimSet(), StringID("ITEM_TAKE"));
     EXPECT_TRUE(m_tavish->m_actionLock);
+    EXPECT_FLOAT_EQ(interactive(fresh)->getDepthOffset(), -0.25f) << "the item's depth from the character's";
+    m_tavish->getActor()->setDepth(0.0f);
 
     m_tavish->updateGrab(1.0f / 60.0f);
     EXPECT_EQ(m_tavish->m_carriedItem, ActorRef(old->getRef())); // nothing before the put marker

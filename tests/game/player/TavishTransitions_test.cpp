@@ -685,6 +685,7 @@ TEST_F(TavishTransitionsTest, DropMarkerLetsTheHeavyItemGo)
     itemPhysics->setTemplate(&m_physTemplate);
     Actor* crate = placeActor(Vec3d(0.5f, 0.5f, 3.0f), {interactive, itemPhysics});
     interactive->setStatus(1);
+    interactive->setDepthOffset(0.25f); // behind the character when it was taken
     itemPhysics->setDisabled(true);
     Actor* sword = placeActor(Vec3d(0.0f, 0.5f, 0.0f));
     enter(STATE_DROP);
@@ -702,7 +703,7 @@ TEST_F(TavishTransitionsTest, DropMarkerLetsTheHeavyItemGo)
     EXPECT_EQ(m_player->m_carriedItem, ActorRef(sword->getRef())); // the heavy item goes first
     EXPECT_EQ(interactive->getStatus(), 0u);
     EXPECT_FALSE(itemPhysics->getDisabled());
-    EXPECT_EQ(crate->getDepth(), 0.0f); // put down at the character's depth
+    EXPECT_EQ(crate->getDepth(), 0.25f); // the character's depth plus the item's offset
     EXPECT_FALSE(m_player->m_dropMarker);
     EXPECT_FALSE(m_player->m_carriedInHand);
     EXPECT_FALSE(m_player->m_useSwipe);

@@ -126,6 +126,7 @@ void LKF_Tavish::enterGrab()
         }
         m_itemFacingLeft = item->isFlipped();
         m_grabFacingLeft = isFacingLeft();
+        interactive->setDepthOffset(item->getDepth() - m_actor->getDepth());
     }
     if (m_animComponent != nullptr)
         m_animComponent->setAnim(m_stateAnim);

@@ -537,7 +537,7 @@ void LKF_Tavish::transitionDrop()
                 interactive->onRelease();
                 interactive->setStatus(0);
                 if (heavy)
-                    item->setDepth(getActor()->getDepth());
+                    item->setDepth(getActor()->getDepth() + interactive->getDepthOffset());
             }
         }
         itemRef = ActorRef();
