@@ -145,6 +145,7 @@ public:
     bool isPlayerInSequence(ObjectRef player) const;
 
     // Camera zoom, moved towards its target once the delay ran out.
+    void setCameraZoom(f32 zoom) { m_cameraZoom = zoom; }
     void setCameraZoomTarget(f32 target) { m_cameraZoomTarget = target; }
     void setCameraZoomDelay(f32 delay) { m_cameraZoomDelay = delay; }
     f32 getCameraZoomTarget() const { return m_cameraZoomTarget; }

@@ -255,8 +255,12 @@ TEST_F(TavishAimTest, TheThrowLeavesInTheFacingDirection)
         // Nothing leaves before the release marker.
         m_tavish->updateThrow();
         EXPECT_EQ(m_itemPhys->getImpulse(), Vec2d(0.0f, 0.0f));
+        manager().setCameraZoom(1.1f);
+        manager().setCameraZoomTarget(1.1f);
         m_tavish->m_throwReleaseMarker = true;
         m_tavish->updateThrow();
+        EXPECT_EQ(manager().getCameraZoom(), 1.0f);
+        EXPECT_EQ(manager().getCameraZoomTarget(), 1.0f);
         EXPECT_EQ(m_itemPhys->getImpulse(), Vec2d(expectedX, 2.0f));
         EXPECT_EQ(item->get2DPos(), Vec2d(0.5f, 1.5f));
         const auto* throwable = item->GetComponent<LKF_ThrowableObject>();

@@ -427,6 +427,9 @@ void LKF_Tavish::updateThrow()
         phys->addImpulse(m_launchVector);
         m_launchVector = Vec2d(0.0f, 0.0f);
     }
+    // The zoom is back at once, not eased.
+    if (LKF_GameManager* manager = LKF_GameManager::getInstance())
+        manager->setCameraZoom(1.0f);
     setZoomTarget(1.0f);
     m_digSwipe = false;
     m_sideSwipe = false;
