@@ -289,6 +289,10 @@ public:
     // it is carried and given back when it is put down.
     f32 getDepthOffset() const { return m_depthOffset; }
     void setDepthOffset(f32 offset) { m_depthOffset = offset; }
+    // An item source (item types 8 and 58) that lets its taker keep the
+    // item already in hand.
+    bool getKeepItem() const { return m_keepItem; }
+    void setKeepItem(bool keep) { m_keepItem = keep; }
 
     InGameInteraction& getInteraction() { return m_interaction; }
     const InGameInteraction& getInteraction() const { return m_interaction; }
@@ -300,6 +304,7 @@ protected:
 
     InGameInteraction m_interaction;
     f32 m_depthOffset = 0.0f;
+    bool m_keepItem = false;
     bool m_registered = false;
     bool m_active = true;
     u32 m_status = Status_Free;

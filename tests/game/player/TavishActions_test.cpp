@@ -83,6 +83,29 @@ TEST_F(TavishActionsTest, GrabbingASecondItemPutsTheFirstWhereTheNewOneLay)
     EXPECT_EQ(state(), STATE_IDLE);
 }
 
+TEST_F(TavishActionsTest, AnItemSourceDropsTheItemInHandUnlessItLetsItBeKept)
+{
+    for (const bool keep : {false, true})
+    {
+        SCOPED_TRACE(keep ? "keeps" : "drops");
+        Actor* held = item(2, Vec3d(0.0f, 1.0f, 0.0f));
+        Actor* source = item(8);
+        interactive(source)->setKeepItem(keep);
+        interactive(held)->setStatus(LKF_InteractiveGenComponent::Status_Taken);
+        m_tavish->m_carriedItem = held->getRef();
+        m_tavish->m_carriedInHand = true;
+        m_tavish->m_interactionActor = source->getRef();
+        m_tavish->m_stateMachine.changeState(STATE_GRAB);
+        m_tavish->enterGrab();
+        m_tavish->m_putMarker = true;
+        m_tavish->updateGrab(1.0f / 60.0f);
+        EXPECT_EQ(m_tavish->m_carriedItem.isValid(), keep);
+        EXPECT_EQ(interactive(held)->isFree(), !keep);
+        EXPECT_TRUE(interactive(source)->isFree());
+        m_tavish->exitGrab();
+    }
+}
+
 TEST_F(TavishActionsTest, GrabbingTheDogsItemGivesItTheCarriedOneOrNothing)
 {
     addDog();

@@ -166,7 +166,7 @@ void LKF_Tavish::updateGrab(f32)
     }
     if (isSourceType(type))
     {
-        if (m_carriedInHand && m_carriedItem.isValid())
+        if (!interactive->getKeepItem() && m_carriedInHand && m_carriedItem.isValid())
             dropItem(m_carriedItem, 0, true);
         askToSpawnNewItem(m_interactionActor, false);
         interactive->setStatus(LKF_InteractiveGenComponent::Status_Free);
