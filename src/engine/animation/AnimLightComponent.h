@@ -296,6 +296,8 @@ public:
     i32 getRootBackupSubAnim() const { return m_rootBackupSubAnim; }
     i32 getRootBackupIndex() const { return m_rootBackupIndex; }
     f32 getBlendFrames() const { return m_blendFrames; }
+    // A change of animation is still being blended in.
+    bool isBlending() const;
     bool isHidden() const { return m_hidden; }
     void setHidden(bool hidden) { m_hidden = hidden; }
     bool isDrawEnabled() const { return m_drawEnabled; }

@@ -504,6 +504,11 @@ void AnimLightComponent::commitPlayAnim()
     }
 }
 
+bool AnimLightComponent::isBlending() const
+{
+    return m_blendFrames > 0.0f && m_meshScene != nullptr && m_meshScene->m_info.m_prevFactor > 0.0f;
+}
+
 void AnimLightComponent::setCurrentBlendFrames(u32 frames)
 {
     if (m_meshScene == nullptr || m_actor == nullptr)

@@ -192,6 +192,7 @@ TEST_F(AnimLightComponentTest, ChangeOfAnimationBlendsAndAnnouncesTheOldOne)
     EXPECT_FALSE(anim->setAnim(StringID("walk"), 0, false, 1)) << "lower priority while pending";
     EXPECT_TRUE(anim->setAnim(StringID("idle"), 10, false, 3));
     anim->Update(Frame);
+    EXPECT_TRUE(anim->isBlending());
     ASSERT_EQ(m_listener->changed.size(), 1u);
     EXPECT_EQ(m_listener->changed[0], StringID("walk"));
     EXPECT_EQ(anim->getAnimsPlayingName(0), StringID("idle"));
@@ -202,11 +203,13 @@ TEST_F(AnimLightComponentTest, ChangeOfAnimationBlendsAndAnnouncesTheOldOne)
     for (u32 i = 0; i < 10; ++i)
         anim->Update(Frame);
     EXPECT_NEAR(bonePos(*anim, "arm").x, 15.0f, 1e-3f);
+    EXPECT_FALSE(anim->isBlending());
 
     // Blend 0 cuts at once; an unknown name plays nothing.
     ASSERT_TRUE(anim->setAnim(StringID("walk"), 0, true, 3));
     anim->Update(0.0f);
     EXPECT_NEAR(bonePos(*anim, "arm").x, 11.0f, 1e-3f);
+    EXPECT_FALSE(anim->isBlending());
     ASSERT_TRUE(anim->setAnim(StringID("missing"), 0, false, 3));
     anim->Update(Frame);
     EXPECT_EQ(anim->getNumAnimsPlaying(), 0u);

@@ -632,6 +632,20 @@ TEST_F(TavishTransitionsTest, BlockedOnTheWayToALadderKeepsTheAutomaticWalk)
     EXPECT_FALSE(m_player->m_autoReach);
 }
 
+TEST_F(TavishTransitionsTest, ALockedAnimationEndsOnlyOnceItsBlendIsOver)
+{
+    enter(STATE_LOCK_AND_PLAY_ANIM);
+    m_player->m_stateAnim = StringID("LOOK_UP");
+    m_player->anim.id = StringID("LOOK_UP");
+    m_player->anim.finished = true;
+    m_player->anim.blending = true;
+    m_player->updateLockAndPlayAnim(0.1f);
+    EXPECT_EQ(state(), STATE_LOCK_AND_PLAY_ANIM);
+    m_player->anim.blending = false;
+    m_player->updateLockAndPlayAnim(0.1f);
+    EXPECT_EQ(state(), STATE_IDLE);
+}
+
 TEST_F(TavishTransitionsTest, ExitHookUndoesTheStateBeingLeft)
 {
     // Leaving the locked animation puts the character back at its saved

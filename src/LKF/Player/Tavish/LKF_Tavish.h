@@ -688,6 +688,8 @@ public:
         bool looped = false;
         // The component plays sub-animations (rather than nothing).
         bool subAnims = false;
+        // The previous animation is still being blended out.
+        bool blending = false;
     };
     virtual CurrentAnim getCurrentAnim() const;
     void playAnim(const StringID& anim);

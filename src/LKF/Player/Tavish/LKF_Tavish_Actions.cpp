@@ -484,7 +484,7 @@ void LKF_Tavish::updateDogOrder(f32)
 void LKF_Tavish::updateLockAndPlayAnim(f32)
 {
     const CurrentAnim anim = getCurrentAnim();
-    if (anim.id == m_stateAnim && anim.finished)
+    if (!anim.blending && anim.id == m_stateAnim && anim.finished)
     {
         m_moveMode = 0;
         changeStateWithExit(STATE_IDLE);

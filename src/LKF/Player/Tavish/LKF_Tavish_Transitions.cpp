@@ -74,6 +74,7 @@ LKF_Tavish::CurrentAnim LKF_Tavish::getCurrentAnim() const
     anim.duration = m_animComponent->getAnimDuration(anim.id);
     anim.finished = m_animComponent->isAnimToPlayFinished();
     anim.looped = m_animComponent->getIsLooped();
+    anim.blending = m_animComponent->isBlending();
     return anim;
 }
 
