@@ -145,6 +145,10 @@ public:
     bool isPlayerInSequence(ObjectRef player) const;
 
     // Camera zoom, moved towards its target once the delay ran out.
+    // Whether the characters' diaries may open while the player is locked
+    // (a game-and-watch sequence that moves on its own allows it).
+    void setDiariesOpenWhileLocked(bool allowed) { m_diariesOpenWhileLocked = allowed; }
+    bool getDiariesOpenWhileLocked() const { return m_diariesOpenWhileLocked; }
     void setCameraZoom(f32 zoom) { m_cameraZoom = zoom; }
     void setCameraZoomTarget(f32 target) { m_cameraZoomTarget = target; }
     void setCameraZoomDelay(f32 delay) { m_cameraZoomDelay = delay; }
@@ -494,6 +498,7 @@ protected:
     bool m_characterSwitchPending = false;
     ActorRef m_itemToForce;
     f32 m_cameraZoom = 1.0f;
+    bool m_diariesOpenWhileLocked = false;
     f32 m_cameraZoomTarget = 1.0f;
     f32 m_cameraZoomDelay = 0.0f;
     bool m_backToMainMenuRequested = false;

@@ -291,6 +291,17 @@ TEST_F(TavishActionsTest, MenuQueries)
         EXPECT_EQ(m_tavish->isOkToOpenClue(), c.clue) << c.state;
         EXPECT_EQ(m_tavish->isOkToOpenCharactersDiaries(), c.diaries) << c.state;
     }
+
+    // A game-and-watch sequence may let the diaries open under a lock
+    // (and nothing else); never while dead.
+    manager().setDiariesOpenWhileLocked(true);
+    m_tavish->m_lockAllowsMenus = false;
+    m_tavish->m_stateMachine.changeState(STATE_LOCKED);
+    EXPECT_TRUE(m_tavish->isOkToOpenCharactersDiaries());
+    EXPECT_FALSE(m_tavish->isOkToOpenWiki());
+    m_tavish->m_stateMachine.changeState(STATE_DEAD);
+    EXPECT_FALSE(m_tavish->isOkToOpenCharactersDiaries());
+    manager().setDiariesOpenWhileLocked(false);
 }
 TEST_F(TavishActionsTest, BarbedWireCutConsumesTheCuttersLeavingEarlierShowsThemAgain)
 {

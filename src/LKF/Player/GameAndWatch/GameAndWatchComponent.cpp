@@ -288,6 +288,8 @@ void GameAndWatchComponent::listenToInput(bool on)
 
 void GameAndWatchComponent::onBecomeActive()
 {
+    if (LKF_GameManager* manager = LKF_GameManager::getInstance())
+        manager->setDiariesOpenWhileLocked(m_moveMode == Move_Steer);
     m_moving = false;
     m_depthDistance = 0.0f;
     m_dead = false;

@@ -522,7 +522,10 @@ bool LKF_Tavish::isOkToOpenCharactersDiaries()
 {
     if (getCurrentStateId() == STATE_DEAD)
         return false;
-    return !isLockedState() || m_lockAllowsMenus;
+    if (!isLockedState() || m_lockAllowsMenus)
+        return true;
+    const LKF_GameManager* manager = LKF_GameManager::getInstance();
+    return manager != nullptr && manager->getDiariesOpenWhileLocked();
 }
 
 // ---- barbed wire
