@@ -154,7 +154,7 @@ public:
     void Update_Slave();
     void Update_Obey();
     void Update_Grabbing();
-    void Update_Follow(f32 dt);
+    void Update_Follow();
     void Update_Disturb(f32 dt);
     void Update_Flee();
     void Update_ConfrontGuard();
@@ -163,6 +163,24 @@ public:
     void Update_ICannot();
     void Update_WaitingInitMap();
     void Update_Pulling();
+    // Runs the step of the current activity.
+    void updateActivity(f32 dt);
+    // The activities' shared switches: an item found by the detector is
+    // grabbed; a guard found by the danger test is confronted.
+    void detectAndGrab();
+    void switchOnDanger();
+    // The master moves fast; the master stands farther than the follow
+    // distance (in x).
+    bool isMasterFast() const;
+    bool isMasterFar(const Actor* master) const;
+    // The current state's state-change test reports done.
+    bool currentStateDone();
+    StringID currentAnim() const;
+    // Hands the ground under the dog to the FX controller.
+    void updateGroundMaterial();
+    void unregisterBroadcasts();
+    // The broadcast listeners are registered with the event manager.
+    bool m_broadcastsRegistered = false;
 
     // ---------------------------------------------------------------------
     // --- perception: detectors, phantom, walk target, master observation
