@@ -242,13 +242,60 @@ public:
     // ---------------------------------------------------------------------
     // --- orders: player orders and order buttons
     // ---------------------------------------------------------------------
+    // Whether an order is carried out now (false: buffered or refused).
     bool CanAcceptOrder() const;
     // True while the dog obeys an order and has not yet sat at its target.
     bool IsInWaitingOrder() const;
+    // In order mode, ends it (an order-mode-off LKF_EventObey from the
+    // master); the point is not used.
     void CancelObeyOrder(const Vec2d& screenPos);
     // The interactive of the order button shown at that screen point, or
     // invalid.
     ActorRef BoutonDetectAtPos(const Vec2d& screenPos) const;
+
+    // Order mode on or off: the after-effect actor, the sound and the
+    // buttons follow.
+    void DogOrderActiveVision(bool on);
+    // The four order buttons, one per direction slot, spawned from the
+    // template's pad or touch button actor (onBecomeActive), and their
+    // destruction (onBecomeInactive).
+    void BoutonSpawnInit();
+    void BoutonClear();
+    // Game-sequence pause and resume.
+    void BoutonHide();
+    void BoutonShow();
+    // Press, close and idle animations and placing, each frame.
+    void BoutonUpdate(f32 dt);
+    // The first record of that direction that is not closing starts closing
+    // and forgets its interaction.
+    void BoutonClose(const StringID& direction);
+    // The first record of that direction points at the interaction, shown at
+    // the screen point; its button actor, or invalid.
+    ActorRef BoutonGetValidOne(const StringID& direction, const Vec3d& screenPos, const ActorRef& interaction);
+    // The direction of the button pointing at the interaction, or invalid.
+    StringID BoutonisValid(const ActorRef& interaction) const;
+
+    // The interest pass: up to four valid interactives on screen get a
+    // button (items made by a spawner last).
+    void DogOrderSpawnInterest();
+    // Every shown or pressed button starts closing.
+    void DogOrderCleanInterest();
+    // Closes the buttons of targets no longer valid, then the interest pass.
+    void DogOrderUpdateInterest();
+    // Whether the dog may be sent to that interaction now.
+    bool DogOrderCheckValid(const ActorRef& ref) const;
+    void DogOrderLinkInterestandButton(const ActorRef& ref, const Vec3d& screenPos);
+    // Carries out a player order to that target (the master: call back).
+    void DogOrderAction(const ActorRef& target);
+    // Whether the target repeats the last order (it becomes the last one).
+    bool DogOrderIsSameAsLastOne(const ActorRef& target);
+    void DogOrderResetLastOne() { m_lastOrderTarget = ActorRef(); }
+    // Retries the buffered order once the dog can accept it.
+    void UpdateBufferedOrder();
+
+    // The interaction table's keys, copied by each interest pass (kept to
+    // reuse its storage).
+    vector<ActorRef> m_interestScratch;
 
     // ---------------------------------------------------------------------
     // --- events: event handling and level-design orders
