@@ -204,6 +204,12 @@ public:
     // Side the character uses it from (0 free, 1, 2).
     u32 getSide() const { return m_side; }
     void setSide(u32 side) { m_side = side; }
+    // Touch size of an item while a carrier offers it (the dog's mouth).
+    const Vec2d& getShapeSize() const { return m_shapeSize; }
+    void setShapeSize(const Vec2d& size) { m_shapeSize = size; }
+    // Switches the interactive off for good (its carrier was told to drop it
+    // unactivated).
+    virtual void unactivate() { setActive(false); }
     bool isClimbable() const { return m_climbable; }
     void setClimbable(bool climbable) { m_climbable = climbable; }
     // Swipe that uses a depth passage (0, 1, 2); when computed (3): 1 when
@@ -316,6 +322,7 @@ protected:
     bool m_autoReach = true;
     bool m_walkTo = true;
     u32 m_side = 0;
+    Vec2d m_shapeSize = Vec2d(0.0f, 0.0f);
     bool m_climbable = false;
     u32 m_verticalSwipe = Swipe_Computed;
     u32 m_flags = 0;
