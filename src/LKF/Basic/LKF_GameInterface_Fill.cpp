@@ -36,6 +36,7 @@
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/GPE/Wheel.h"
 #include "LKF/Player/Dog/DOGController.h"
+#include "LKF/Player/Dog/DogOrderComponent.h"
 #include "LKF/Player/GameAndWatch/GameAndWatchComponent.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
@@ -112,6 +113,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Daska>();
     components.add<LKF_Keld>();
     components.add<GameAndWatchComponent>();
+    // The level object that orders the dog.
+    components.add<DogOrderComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -152,6 +155,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Daska_Template>();
     templates.add<LKF_Keld_Template>();
     templates.add<GameAndWatchComponent_Template>();
+    // The level object that orders the dog.
+    templates.add<DogOrderComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

@@ -284,6 +284,23 @@ public:
     const InGameInteraction& getInteraction() const { return m_interaction; }
     bool isRegistered() const { return m_registered; }
 
+    // What the dog's orders read: the order-button slot (0 to 3 fix it,
+    // larger values leave the choice to the dog), the largest height
+    // difference at which the dog is sent to the item, whether it is a
+    // carriable item, whether the dog may be ordered to it, and the item's
+    // sub-kind (compared with a container's content type).
+    static constexpr u32 DogButtonFree = 0xFFFFFFFFu;
+    u32 getDogButtonIndex() const { return m_dogButtonIndex; }
+    void setDogButtonIndex(u32 index) { m_dogButtonIndex = index; }
+    f32 getMaxOrderHeight() const { return m_maxOrderHeight; }
+    void setMaxOrderHeight(f32 height) { m_maxOrderHeight = height; }
+    bool isCarriable() const { return m_carriable; }
+    void setCarriable(bool carriable) { m_carriable = carriable; }
+    bool isDogEnabled() const { return m_dogEnabled; }
+    void setDogEnabled(bool enabled) { m_dogEnabled = enabled; }
+    u32 getSubKind() const { return m_subKind; }
+    void setSubKind(u32 subKind) { m_subKind = subKind; }
+
 protected:
     void registerInteraction();
     void unregisterInteraction();
@@ -342,6 +359,11 @@ protected:
     bool m_teleportToEntry = false;
     f32 m_useCoolDown = -1.0f;
     bool m_inSetPosition = false;
+    u32 m_dogButtonIndex = DogButtonFree;
+    f32 m_maxOrderHeight = 2.0f;
+    bool m_carriable = false;
+    bool m_dogEnabled = true;
+    u32 m_subKind = 0;
 };
 
 class LKF_InteractiveGenComponent_Template : public ActorComponent_Template

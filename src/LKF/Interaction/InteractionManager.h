@@ -61,6 +61,9 @@ public:
     // The record registered for a live actor, or null.
     InGameInteraction* GetInteractionFromRef(const ActorRef& ref) const;
     u32 getInteractionCount() const { return m_interactions.size(); }
+    // The table itself, in handle order; walkers that may change it copy
+    // what they need first.
+    const InteractionMap& getInteractions() const { return m_interactions; }
 
     // The free item whose touch zone holds the point, for a user of that mask
     // (1 dog, 2 player): candidates exist, are not self, are active and
