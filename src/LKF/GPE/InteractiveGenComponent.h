@@ -280,6 +280,16 @@ public:
     // animation component).
     void playOwnAnim(const StringID& anim);
 
+    // What the dog reads of an item: carried items (only those of item type
+    // 22 count for it), whether the dog reacts to it at all (gas) and its
+    // sub-kind (26: worked like a lever).
+    bool isCarriable() const { return m_carriable; }
+    void setCarriable(bool carriable) { m_carriable = carriable; }
+    bool isDogEnabled() const { return m_dogEnabled; }
+    void setDogEnabled(bool enabled) { m_dogEnabled = enabled; }
+    u32 getSubKind() const { return m_subKind; }
+    void setSubKind(u32 subKind) { m_subKind = subKind; }
+
     InGameInteraction& getInteraction() { return m_interaction; }
     const InGameInteraction& getInteraction() const { return m_interaction; }
     bool isRegistered() const { return m_registered; }
@@ -294,12 +304,6 @@ public:
     void setDogButtonIndex(u32 index) { m_dogButtonIndex = index; }
     f32 getMaxOrderHeight() const { return m_maxOrderHeight; }
     void setMaxOrderHeight(f32 height) { m_maxOrderHeight = height; }
-    bool isCarriable() const { return m_carriable; }
-    void setCarriable(bool carriable) { m_carriable = carriable; }
-    bool isDogEnabled() const { return m_dogEnabled; }
-    void setDogEnabled(bool enabled) { m_dogEnabled = enabled; }
-    u32 getSubKind() const { return m_subKind; }
-    void setSubKind(u32 subKind) { m_subKind = subKind; }
 
 protected:
     void registerInteraction();
