@@ -300,12 +300,65 @@ public:
     // ---------------------------------------------------------------------
     // --- events: event handling and level-design orders
     // ---------------------------------------------------------------------
+    // Kinds of a level-design order (LKF_EventObeyLD, DogOrderComponent).
+    enum DOG_LDOrder : i32
+    {
+        DOG_LDOrder_None = 0,
+        DOG_LDOrder_Free = 1,
+        DOG_LDOrder_GoSit = 2,
+        DOG_LDOrder_Hide = 3,
+        DOG_LDOrder_Teleport = 4,
+        DOG_LDOrder_BarkUp = 5,
+        DOG_LDOrder_Scent = 6,
+        DOG_LDOrder_Stay = 7,
+        DOG_LDOrder_Bark = 8,
+        DOG_LDOrder_PlayAnim = 9,
+    };
+    // LKF_EventGeneric ids the dog answers.
+    static constexpr u32 GenericSetDepthFromValue = 0xBA3634C9u;
+    static constexpr u32 GenericSetDepthFromScene = 0x1F64E573u;
+    static constexpr u32 GenericSetActivityTimeLimit = 0xC3D2BEE6u;
+    // Order kind of the LKF_EventViensIci a tap on the dog sends its master.
+    static constexpr u32 ViensIciTapKind = 11;
+
+    void onEvent(Event* event) override;
+    // The level-design order of an LKF_EventObeyLD.
+    void onLDOrder(const class LKF_EventObeyLD& order);
+    // The Obey_LD activity step: ends the order on time, off screen or when
+    // the activity time limit runs out.
+    void Update_Obey_LD(f32 dt);
+    // The dog sends its own actor the level-design order that plays the
+    // celebration to its end.
+    void sendCelebration();
 
     // ---------------------------------------------------------------------
     // --- body: item in mouth, mask, shadow, physics activation, swimming
     // ---------------------------------------------------------------------
+    // Bone of the mouth that holds a carried item.
+    static constexpr u32 MouthBoneId = 0x60178D67u;
+    // Collision filter of the dog's downward ground rays.
+    static constexpr u32 GroundRayFilter = 0x802u;
+
+    // The carried item follows the mouth bone; the dog's and the item's
+    // availability to the master follow what the master holds.
+    void UpdateItemInMouth();
     void SetItemInMouth(bool has, const ActorRef& item);
     void PutMask(bool on);
+    // Blends the shadow offset of the sitting animations in and out.
+    void UpdateShadow(f32 dt);
+    // On-screen time and the switch of the movement physics over holes.
+    void UpdatePhysActivation(f32 dt);
+    // Buoyancy while in water (after the state machine's update).
+    void UpdateSwim(f32 dt);
+    // The master's player controller, taken from m_master now (also kept in
+    // m_masterCharacter for this frame); null without one.
+    LKF_Tavish* refreshMasterCharacter();
+    // The dog's animated component and movement physics, null when missing.
+    class AnimLightComponent* getDogAnim() const;
+    StickToPolylinePhysComponent* getDogPhys() const;
+    // Whether the box (world units, at the given depth) shows in the current
+    // view's screen rectangle, widened by marginPixels on every side.
+    static bool isBoxOnScreen(const Vec2d& center, f32 halfSize, f32 depth, f32 marginPixels);
 
     // ---------------------------------------------------------------------
     // --- data, in declaration order (defaults as the dog starts)
