@@ -117,6 +117,14 @@ public:
     };
     const GoDepthSettings& getGoDepthSettings() const { return m_goDepthSettings; }
     void setGoDepthSettings(const GoDepthSettings& settings) { m_goDepthSettings = settings; }
+    // The generic events a passage sends to its linked children while the
+    // dog goes through it: 1 as it enters, 2 as it comes out (an invalid id
+    // sends nothing).
+    void setGenericEventId(u8 which, const StringID& id);
+    void sendEventGeneric(u8 which) const;
+    // The dog stays hidden at the exit while the master is at another depth.
+    bool getMasterDepthOption() const { return m_masterDepthOption; }
+    void setMasterDepthOption(bool on) { m_masterDepthOption = on; }
     // The cool-down of the item (-1: none).
     bool needCoolDown() const { return m_coolDown != -1.0f; }
     void setCoolDown(f32 coolDown) { m_coolDown = coolDown; }
@@ -321,6 +329,8 @@ protected:
     bool m_kindOptionDog = false;
     u32 m_itemType = 2;
     GoDepthSettings m_goDepthSettings;
+    StringID m_genericEventIds[2];
+    bool m_masterDepthOption = false;
     f32 m_coolDown = -1.0f;
     u32 m_interactKind = Kind_Use;
     Vec2d m_offset = Vec2d(0.0f, 0.0f);
