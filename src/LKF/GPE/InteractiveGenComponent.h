@@ -163,6 +163,15 @@ public:
     const ActorRef& getSpawnerRef() const { return m_spawnerRef; }
     void setSpawnerRef(const ActorRef& spawner) { m_spawnerRef = spawner; }
 
+    // What the dog reads of an interactive it works on: the size value that
+    // places it at a draggable object, and the reward a dig spot gives once
+    // (GiveReward answers the reward actor the first time, none after).
+    f32 getDogPlaceSize() const { return m_dogPlaceSize; }
+    void setDogPlaceSize(f32 size) { m_dogPlaceSize = size; }
+    bool isRewardGiven() const { return m_rewardGiven; }
+    void setRewardActor(const ActorRef& reward) { m_rewardActor = reward; }
+    ActorRef GiveReward();
+
     // Light items may be kept at the waist, except item types 4, 13, 17
     // and 18.
     bool canBeKeptAtWaist() const;
@@ -308,6 +317,9 @@ protected:
     bool m_droppable = true;
     bool m_heavy = false;
     ActorRef m_spawnerRef;
+    f32 m_dogPlaceSize = 0.0f;
+    ActorRef m_rewardActor;
+    bool m_rewardGiven = false;
     f32 m_handCarryAngle = 0.0f;
     f32 m_waistCarryAngle = 0.0f;
     u32 m_grabFlipMode = 0;
