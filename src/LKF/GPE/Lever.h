@@ -42,6 +42,9 @@ public:
     // nothing changed) when the lever needs none or the item is not of the
     // accepted type.
     bool RepairLever(const ActorRef& item);
+    // A broken lever cannot be worked; the dog is not sent to it.
+    bool isBroken() const { return m_broken; }
+    void setBroken(bool broken) { m_broken = broken; }
 
     // What the dog reads when it pushes the lever: two side flags (they
     // choose the side the dog stands on and the facings it may push from),
@@ -68,6 +71,7 @@ private:
     ActorRef m_handle;
     bool m_auto = false;
     bool m_held = false;
+    bool m_broken = false;
     bool m_dogSideFirst = false;
     bool m_dogSideSecond = false;
     bool m_dogSkipPush = false;
