@@ -274,6 +274,15 @@ public:
     // animation component).
     void playOwnAnim(const StringID& anim);
 
+    // The dog's animations at the interactive (a lever the dog pushes): the
+    // first valid one is played; invalid ids stand for none.
+    const StringID& getDogAnim(u32 index) const { return m_dogAnims[index < 2 ? index : 1]; }
+    void setDogAnims(const StringID& first, const StringID& second)
+    {
+        m_dogAnims[0] = first;
+        m_dogAnims[1] = second;
+    }
+
     InGameInteraction& getInteraction() { return m_interaction; }
     const InGameInteraction& getInteraction() const { return m_interaction; }
     bool isRegistered() const { return m_registered; }
@@ -335,6 +344,7 @@ protected:
     bool m_teleportToEntry = false;
     f32 m_useCoolDown = -1.0f;
     bool m_inSetPosition = false;
+    StringID m_dogAnims[2];
 };
 
 class LKF_InteractiveGenComponent_Template : public ActorComponent_Template
