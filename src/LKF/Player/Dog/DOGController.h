@@ -6,6 +6,7 @@
 #include "LKF/Player/Dog/DOG_StatesInteraction.h"
 #include "LKF/Player/Dog/DogOrders.h"
 #include "core/container/vector.h"
+#include "core/file/Path.h"
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
@@ -38,6 +39,7 @@ class Event;
 class LKF_Tavish;
 class PhysPhantom;
 class PhantomDetectorComponent;
+class DOGController_Template;
 
 enum DOG_Activity : u32
 {
@@ -87,12 +89,41 @@ public:
     bool needsDraw() const override { return true; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
+    void validate(bool& ok) override { ok = true; }
+
+    // Registers the states and actions (their order is their index) and
+    // starts in WaitingInitMap.
+    void onActorLoaded(Pickable::HotReloadType hotReload) override;
+    // Binds the master, the sibling components and the event listeners.
+    void onFinalizeLoad() override;
+    void onBecomeActive() override;
+    void onBecomeInactive() override;
+    void onStartDestroy(bool hotReload) override;
+    void onCheckpointLoaded() override;
+    void Update(f32 dt) override;
+
+    // Changes the action when the current one lets itself be interrupted;
+    // otherwise keeps it as the pending action and answers false.
+    bool changeAction(State* action) override;
+    // Restarts the do-action action when the current action allows it.
+    void rebootActionDoAction();
+    // Whether the current action lets next interrupt it.
+    bool currentActionYields(State* next) const;
+    // Back to the defaults of a fresh dog (the gas mask is kept).
+    void reset();
 
     u32 getActivity() const { return m_activity; }
     // Switches the activity (nothing when it does not change): the activity
     // time restarts; clearObeyTarget forgets the current order target when
     // the dog leaves Obey.
     void SetActivity(u32 activity, bool clearObeyTarget = false);
+
+    void SetRoamingLimit(f32 minX, f32 maxX);
+    void SetTargetVision(const Vec2d& target);
+    // Follows that actor and looks at it.
+    void SetTargetFollow(const ActorRef& target);
+    // Refreshes the walk target and answers whether the dog stands at it.
+    bool IsTargetPositonReached();
 
     bool CanFollowMaster(const ActorRef& master) const;
     bool getCanFollow() const { return m_canFollow; }
@@ -106,6 +137,32 @@ public:
     void setObeyTarget(const ActorRef& target) { m_obeyTarget = target; }
     bool isOrderVisionActive() const { return m_orderVisionActive; }
     void setOrderVisionActive(bool active) { m_orderVisionActive = active; }
+
+    // The master's actor and its player controller, resolved from m_master
+    // now (null when the master is gone); refreshes m_masterCharacter.
+    Actor* getMasterActor() const;
+    LKF_Tavish* getMasterCharacter();
+    // The dog's template, or null.
+    const DOGController_Template* getDogTemplate() const;
+
+    // The activities' own update steps.
+    void Update_Waiting();
+    void Update_Roaming();
+    void Update_Playing();
+    void Update_Digging();
+    void Update_BeCaress();
+    void Update_Slave();
+    void Update_Obey();
+    void Update_Grabbing();
+    void Update_Follow(f32 dt);
+    void Update_Disturb(f32 dt);
+    void Update_Flee();
+    void Update_ConfrontGuard();
+    void Update_Danger();
+    void Update_GoThere();
+    void Update_ICannot();
+    void Update_WaitingInitMap();
+    void Update_Pulling();
 
     // ---------------------------------------------------------------------
     // --- perception: detectors, phantom, walk target, master observation
@@ -264,6 +321,18 @@ public:
 class DOGController_Template : public ActorComponent_Template
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(DOGController_Template, ActorComponent_Template)
+    ZOR_DECLARE_SERIALIZE()
     ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(DOGController)
+
+public:
+    // Read by no behaviour.
+    bool m_spareFlag = false;
+    // The order-button actor for touch play and for pad play.
+    Path m_boutonTouchPath;
+    Path m_boutonPadPath;
+    // The order-mode after-effect actor.
+    Path m_afxPath;
+    // Read by no behaviour.
+    Path m_sparePath;
 };
 } // namespace ZOR
