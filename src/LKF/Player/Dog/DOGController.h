@@ -167,6 +167,59 @@ public:
     // ---------------------------------------------------------------------
     // --- perception: detectors, phantom, walk target, master observation
     // ---------------------------------------------------------------------
+    // m_masterMotion while the master runs (faster than MasterFastSpeed),
+    // and otherwise.
+    static constexpr u32 MasterMotionFast = 0xC4435BDBu;
+    static constexpr u32 MasterMotionNormal = 0xC36F92CFu;
+    static constexpr f32 MasterFastSpeed = 0.5f;
+    // Collision filter of the dog's phantom, and the filter of the phantoms
+    // the fear box meets (grenades, shells).
+    static constexpr u32 PhantomFilter = 0x2000u;
+    static constexpr u32 FearFilter = 0x40Eu;
+    // The walk target is reached within this horizontal distance.
+    static constexpr f32 TargetReachDistance = 0.25f;
+
+    // Takes the dog's phantom from the physics world's pool and inserts it at
+    // the dog's depth (nothing when it already has one or there is no
+    // world).
+    void createPhantom();
+    // Flips the phantom's polygon like the dog and moves the phantom to the
+    // dog's position, depth and angle.
+    void updatePhantom();
+    // Takes the phantom out of the physics world and returns it to its pool
+    // (the controller calls it when its actor is destroyed).
+    void destroyPhantom();
+    // The phantom's box (facing right when mirrored is false; mirrored in x
+    // for a dog facing left), clipped in x to +-m_fearHalfWidth for the fear
+    // box.
+    void getPhantomBox(bool mirrored, bool fear, Vec2d& min, Vec2d& max) const;
+
+    // m_masterMotion from the master's movement.
+    void UpdatTavishObservation();
+    // m_targetReached and m_targetBlocked for the walk target (the obey
+    // target's position in Obey, else m_targetPos; (0, 0) is no target).
+    void UpdateTargetPosition();
+    // Looks through the interactives the detector touches; with ordered null
+    // the dog looks for something to do by itself, else that actor is the
+    // target of a player order. Switches the activity on the way and answers
+    // the item to grab (invalid when none).
+    ActorRef detectActors(Actor* ordered);
+    // A character (item type 16) in front of the dog, not yet confronted,
+    // becomes m_confrontTarget.
+    bool DetectDanger();
+    // An armed grenade or a shell in the fear box makes the dog flee.
+    bool DetectFear();
+    // Whether the dog stands in a swim region (m_waterPolyline and
+    // m_waterSurfaceY are set from it).
+    bool DetectWater();
+    // Starts the go-depth activity towards the interactive's linked exit.
+    void GoDepth(const Actor* interactive, const Actor* ordered);
+
+    // The fear box's shape (rebuilt in place by each fear test) and the
+    // reused copy of the interaction table that the danger test walks: after
+    // the first frames neither allocates.
+    PhysShapePolygon m_fearShape;
+    vector<ActorRef> m_interactionRefs;
 
     // ---------------------------------------------------------------------
     // --- orders: player orders and order buttons
