@@ -24,11 +24,7 @@ namespace
 {
 // Animations of the dog.
 constexpr u32 AnimDig = 0x5940CF32u;
-constexpr u32 AnimTired = 0x35426953u;
-constexpr u32 AnimSitIdle = 0xB1DAA27Du;
-constexpr u32 AnimBarkExited = 0x26394044u;
 constexpr u32 AnimHit = 0xAA483873u;
-constexpr u32 AnimSitSqueak = 0xD73807E8u;
 constexpr u32 AnimAlert = 0xFC559952u;
 constexpr u32 AnimBackAndBark = 0x21310A77u;
 constexpr u32 AnimOnTheBackLoop = 0x74001721u;
@@ -86,20 +82,6 @@ constexpr f32 PullSpeed = 2.0f;
 constexpr f32 SpawnRaise = 0.5f;
 constexpr f32 SpawnTowardsViewer = 0.002f;
 
-// The animation the component plays now (invalid when none).
-StringID currentAnim(const AnimatedComponent* anim)
-{
-    if (anim == nullptr || anim->getNumAnimsPlaying() == 0)
-        return StringID();
-    return anim->getAnimsPlayingName(0);
-}
-
-// The component plays id and the animation to play has finished.
-bool isFinished(const AnimatedComponent* anim, const StringID& id)
-{
-    return id.isValid() && currentAnim(anim) == id && anim->isAnimToPlayFinished();
-}
-
 bool isMarker(const Event* event, u32 id)
 {
     const auto* marker = event != nullptr ? event->DynamicCast<AnimGameplayEvent>(AnimGameplayEvent::GetClassCRCStatic())
@@ -136,11 +118,6 @@ bool isCrawling(const DOGController& dog)
     return dog.m_crawl || dog.m_crawlDanger;
 }
 
-// The sitting pose that ends a do-action.
-StringID sitPose(const DOGController& dog)
-{
-    return StringID(isCrawling(dog) ? AnimTired : AnimSitIdle);
-}
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -161,18 +138,18 @@ StringID DOG_Action_DoAction::animOfKind(const DOGController& dog, i32 kind, con
     case DOG_DoAction_Bark:
     case DOG_DoAction_BarkUp:
         if (crawling)
-            return pick("TIRED", AnimTired);
+            return pick("TIRED", DogAnim::Tired);
         if (dog.m_masterHidden)
-            return pick("SIT_IDLE", AnimSitIdle);
-        return kind == DOG_DoAction_Bark ? pick("BARK_EXITED", AnimBarkExited) : pick("BARK_UP", AnimBarkUp);
+            return pick("SIT_IDLE", DogAnim::SitIdle);
+        return kind == DOG_DoAction_Bark ? pick("BARK_EXITED", DogAnim::BarkExited) : pick("BARK_UP", AnimBarkUp);
     case DOG_DoAction_Disturb:
-        return pick("BARK_EXITED", AnimBarkExited);
+        return pick("BARK_EXITED", DogAnim::BarkExited);
     case DOG_DoAction_GoSit:
-        return crawling ? pick("TIRED", AnimTired) : pick("SIT_IDLE", AnimSitIdle);
+        return crawling ? pick("TIRED", DogAnim::Tired) : pick("SIT_IDLE", DogAnim::SitIdle);
     case DOG_DoAction_Hit:
         return pick("HIT", AnimHit);
     case DOG_DoAction_Refuse:
-        return pick("SIT_SQUEAK", AnimSitSqueak);
+        return pick("SIT_SQUEAK", DogAnim::SitSqueak);
     case DOG_DoAction_Alert:
         return pick("ALERT", AnimAlert);
     case DOG_DoAction_BackAndBark:
@@ -226,8 +203,10 @@ void DOG_Action_DoAction::onPhaseEnter()
                                                         kind == DOG_DoAction_LDAnim));
     if (sits)
     {
-        m_animId = sitPose(*m_controller);
-        m_animName = isCrawling(*m_controller) ? "TIRED" : "SIT_IDLE";
+        if (isCrawling(*m_controller))
+            chooseAnim(DogAnim::Tired, "TIRED");
+        else
+            chooseAnim(DogAnim::SitIdle, "SIT_IDLE");
     }
     if (m_animComponent != nullptr)
         m_animComponent->setAnim(m_animId, 0xFFFFFFFFu, false, 0);
@@ -278,7 +257,7 @@ void DOG_Action_DoAction::updatePhase0(i32 kind)
             if (m_timeInPhase > duration)
                 setPhase(1);
         }
-        else if (m_animComponent != nullptr && currentAnim(m_animComponent) == m_animId &&
+        else if (m_animComponent != nullptr && getCurrentAnim() == m_animId &&
                  !m_animComponent->getIsLooped() && m_animComponent->isAnimToPlayFinished())
         {
             setPhase(1);
@@ -320,7 +299,7 @@ void DOG_Action_DoAction::updatePhase1(i32 kind)
         setPhase(2);
         return;
     case DOG_DoAction_Scent:
-        if (isFinished(m_animComponent, m_animId))
+        if (isAnimFinished())
             m_animComponent->setAnim(m_animId, 0xFFFFFFFFu, true, 0);
         return;
     default:
@@ -328,20 +307,10 @@ void DOG_Action_DoAction::updatePhase1(i32 kind)
     }
 }
 
-namespace
-{
-// The finish test of the actions that play one animation to its end or
-// reach phase 2.
-bool playedToEnd(const AnimatedComponent* anim, const StringID& id, u32 phase)
-{
-    return isFinished(anim, id) || phase == 2;
-}
-} // namespace
-
 bool DOG_Action_DoAction::checkStateChange(f32 dt)
 {
     DOG_Action::checkStateChange(dt);
-    return playedToEnd(m_animComponent, m_animId, m_phase);
+    return isAnimFinished() || m_phase == 2;
 }
 
 // ---------------------------------------------------------------------------
@@ -349,8 +318,7 @@ bool DOG_Action_DoAction::checkStateChange(f32 dt)
 
 StringID DOG_Action_Grab::getAnimAction()
 {
-    m_animName = "GRAB_ITEM";
-    m_animId = StringID(AnimGrabItem);
+    chooseAnim(AnimGrabItem, "GRAB_ITEM");
     return m_animId;
 }
 
@@ -430,7 +398,7 @@ void DOG_Action_Grab::takeItem()
 
 bool DOG_Action_Grab::checkStateChange(f32)
 {
-    return m_animComponent != nullptr && currentAnim(m_animComponent).isValid() &&
+    return m_animComponent != nullptr && getCurrentAnim().isValid() &&
            m_animComponent->isAnimToPlayFinished();
 }
 
@@ -439,8 +407,7 @@ bool DOG_Action_Grab::checkStateChange(f32)
 
 StringID DOG_Action_Pull::getAnimAction()
 {
-    m_animName = "PULL";
-    m_animId = StringID(AnimPull);
+    chooseAnim(AnimPull, "PULL");
     return m_animId;
 }
 
@@ -449,7 +416,7 @@ void DOG_Action_Pull::update(f32 dt)
     DOG_Action::update(dt);
     if (m_phase == 0)
     {
-        if (currentAnim(m_animComponent) == m_animId)
+        if (getCurrentAnim() == m_animId)
             setPhase(1);
         return;
     }
@@ -479,8 +446,7 @@ void DOG_Action_Pull::onExit()
 
 StringID DOG_Action_Activate::getAnimAction()
 {
-    m_animName = "LEVERPUSH";
-    m_animId = StringID(AnimLeverPush);
+    chooseAnim(AnimLeverPush, "LEVERPUSH");
     if (m_controller == nullptr)
         return m_animId;
     if (const LKF_InteractiveGenComponent* interactive = LKF_InteractiveGenComponent::of(m_controller->m_grabTarget))
@@ -512,7 +478,7 @@ void DOG_Action_Activate::onExit()
 void DOG_Action_Activate::update(f32 dt)
 {
     DOG_Action::update(dt);
-    if (m_phase == 0 && isFinished(m_animComponent, m_animId))
+    if (m_phase == 0 && isAnimFinished())
         setPhase(1);
 }
 
@@ -538,7 +504,7 @@ void DOG_Action_Activate::onEvent(Event* event)
 bool DOG_Action_Activate::checkStateChange(f32 dt)
 {
     DOG_Action::checkStateChange(dt);
-    return playedToEnd(m_animComponent, m_animId, m_phase);
+    return isAnimFinished() || m_phase == 2;
 }
 
 // ---------------------------------------------------------------------------
@@ -546,8 +512,7 @@ bool DOG_Action_Activate::checkStateChange(f32 dt)
 
 StringID DOG_Action_Exchange::getAnimAction()
 {
-    m_animName = "GIVE";
-    m_animId = StringID(AnimGive);
+    chooseAnim(AnimGive, "GIVE");
     return m_animId;
 }
 
@@ -568,14 +533,14 @@ void DOG_Action_Exchange::onExit()
 void DOG_Action_Exchange::update(f32 dt)
 {
     DOG_Action::update(dt);
-    if (m_phase == 0 && isFinished(m_animComponent, m_animId))
+    if (m_phase == 0 && isAnimFinished())
         setPhase(1);
 }
 
 bool DOG_Action_Exchange::checkStateChange(f32 dt)
 {
     DOG_Action::checkStateChange(dt);
-    return playedToEnd(m_animComponent, m_animId, m_phase);
+    return isAnimFinished() || m_phase == 2;
 }
 
 // ---------------------------------------------------------------------------
@@ -593,13 +558,11 @@ StringID DOG_Action_Slave::getAnimAction()
     if (isBasket())
     {
         playAnimOf(*m_controller->m_slaveTarget.getActor(), BasketAnimEnter);
-        m_animName = "BASKET_ENTER";
-        m_animId = StringID(AnimBasketEnter);
+        chooseAnim(AnimBasketEnter, "BASKET_ENTER");
     }
     else
     {
-        m_animName = "JUMPSHORT";
-        m_animId = StringID(AnimJumpShort);
+        chooseAnim(AnimJumpShort, "JUMPSHORT");
     }
     return m_animId;
 }
@@ -689,16 +652,12 @@ void DOG_Action_Slave::onPhaseEnter()
         if (basket)
         {
             playAnimOf(*carrier, BasketAnimMove);
-            m_animName = "BASKET_IDLE";
-            m_animId = StringID(AnimBasketIdle);
+            playAnim(AnimBasketIdle, "BASKET_IDLE");
         }
         else
         {
-            m_animName = "SITTRUCK";
-            m_animId = StringID(AnimSitTruck);
+            playAnim(AnimSitTruck, "SITTRUCK");
         }
-        if (m_animComponent != nullptr)
-            m_animComponent->setAnim(m_animId, 0xFFFFFFFFu, false, 0);
     }
     else if (m_phase == 2 && basket)
     {
@@ -723,10 +682,7 @@ void DOG_Action_Slave::enterExitPhase(Actor& basket)
     if (m_physComponent != nullptr)
         exit.y += m_physComponent->getRadius();
     m_exitPos = Vec3d(exit.x, exit.y, m_depthBeforeRide);
-    m_animName = "BASKET_EXIT";
-    m_animId = StringID(AnimBasketExit);
-    if (m_animComponent != nullptr)
-        m_animComponent->setAnim(m_animId, 0xFFFFFFFFu, false, 0);
+    playAnim(AnimBasketExit, "BASKET_EXIT");
 }
 
 void DOG_Action_Slave::update(f32 dt)
@@ -741,7 +697,7 @@ void DOG_Action_Slave::update(f32 dt)
     f32 rideAngle = 0.0f;
     getRidingPoint(*carrier, ride, rideAngle);
     const bool playing = m_animComponent != nullptr && !m_animComponent->isInTransition() &&
-                         currentAnim(m_animComponent) == m_animId;
+                         getCurrentAnim() == m_animId;
     const f32 t = std::min(m_timeInPhase, 1.0f);
     if (m_phase == 0)
     {
@@ -750,7 +706,7 @@ void DOG_Action_Slave::update(f32 dt)
             m_actor->set2DPos(ride * t + m_actor->get2DPos() * (1.0f - t));
         else if (basket)
             m_timeInPhase = 0.0f;
-        if (isFinished(m_animComponent, m_animId) || (!basket && m_timeInPhase > 1.0f))
+        if (isAnimFinished() || (!basket && m_timeInPhase > 1.0f))
             setPhase(1);
     }
     else if (m_phase == 1)
@@ -776,7 +732,7 @@ void DOG_Action_Slave::update(f32 dt)
         else if (playing)
         {
             m_actor->setPos(m_actor->getPos() * (1.0f - t) + m_exitPos * t);
-            if (isFinished(m_animComponent, m_animId))
+            if (isAnimFinished())
                 m_done = true;
         }
         else

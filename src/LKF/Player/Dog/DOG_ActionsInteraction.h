@@ -14,7 +14,7 @@ class Event;
 
 class DOG_Action_Grab : public DOG_Action
 {
-    ZOR_DECLARE_CLASS_IDENTITY(DOG_Action_Grab, DOG_Action, ::ZOR::classIdOf("DOG_Action_Grab"))
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(DOG_Action_Grab, DOG_Action)
 
 public:
     StringID getAnimAction() override;
@@ -37,7 +37,7 @@ private:
 
 class DOG_Action_DoAction : public DOG_Action
 {
-    ZOR_DECLARE_CLASS_IDENTITY(DOG_Action_DoAction, DOG_Action, ::ZOR::classIdOf("DOG_Action_DoAction"))
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(DOG_Action_DoAction, DOG_Action)
 
 public:
     // The animation of the controller's do-action kind.
@@ -59,7 +59,7 @@ private:
 
 class DOG_Action_Slave : public DOG_Action
 {
-    ZOR_DECLARE_CLASS_IDENTITY(DOG_Action_Slave, DOG_Action, ::ZOR::classIdOf("DOG_Action_Slave"))
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(DOG_Action_Slave, DOG_Action)
 
 public:
     // Into a basket (item type 22) the basket plays its entry as well.
@@ -92,7 +92,7 @@ private:
 
 class DOG_Action_Pull : public DOG_Action
 {
-    ZOR_DECLARE_CLASS_IDENTITY(DOG_Action_Pull, DOG_Action, ::ZOR::classIdOf("DOG_Action_Pull"))
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(DOG_Action_Pull, DOG_Action)
 
 public:
     StringID getAnimAction() override;
@@ -103,7 +103,7 @@ public:
 
 class DOG_Action_Activate : public DOG_Action
 {
-    ZOR_DECLARE_CLASS_IDENTITY(DOG_Action_Activate, DOG_Action, ::ZOR::classIdOf("DOG_Action_Activate"))
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(DOG_Action_Activate, DOG_Action)
 
 public:
     // The interactive's own dog animation, else the lever push.
@@ -118,7 +118,7 @@ public:
 
 class DOG_Action_Exchange : public DOG_Action
 {
-    ZOR_DECLARE_CLASS_IDENTITY(DOG_Action_Exchange, DOG_Action, ::ZOR::classIdOf("DOG_Action_Exchange"))
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(DOG_Action_Exchange, DOG_Action)
 
 public:
     StringID getAnimAction() override;
