@@ -204,6 +204,12 @@ public:
     // Side the character uses it from (0 free, 1, 2).
     u32 getSide() const { return m_side; }
     void setSide(u32 side) { m_side = side; }
+    // Touch size of an item while a carrier offers it (the dog's mouth).
+    const Vec2d& getShapeSize() const { return m_shapeSize; }
+    void setShapeSize(const Vec2d& size) { m_shapeSize = size; }
+    // Switches the interactive off for good (its carrier was told to drop it
+    // unactivated).
+    virtual void unactivate() { setActive(false); }
     bool isClimbable() const { return m_climbable; }
     void setClimbable(bool climbable) { m_climbable = climbable; }
     // Swipe that uses a depth passage (0, 1, 2); when computed (3): 1 when
@@ -274,15 +280,6 @@ public:
     // animation component).
     void playOwnAnim(const StringID& anim);
 
-    // What the dog reads of an item: carried items (only those of item type
-    // 22 count for it), whether the dog reacts to it at all (gas) and its
-    // sub-kind (26: worked like a lever).
-    bool isCarriable() const { return m_carriable; }
-    void setCarriable(bool carriable) { m_carriable = carriable; }
-    bool isDogEnabled() const { return m_dogEnabled; }
-    void setDogEnabled(bool enabled) { m_dogEnabled = enabled; }
-    u32 getSubKind() const { return m_subKind; }
-    void setSubKind(u32 subKind) { m_subKind = subKind; }
     // The dog's animations at the interactive (a lever the dog pushes): the
     // first valid one is played; invalid ids stand for none.
     const StringID& getDogAnim(u32 index) const { return m_dogAnims[index < 2 ? index : 1]; }
@@ -295,6 +292,23 @@ public:
     InGameInteraction& getInteraction() { return m_interaction; }
     const InGameInteraction& getInteraction() const { return m_interaction; }
     bool isRegistered() const { return m_registered; }
+
+    // What the dog's orders read: the order-button slot (0 to 3 fix it,
+    // larger values leave the choice to the dog), the largest height
+    // difference at which the dog is sent to the item, whether it is a
+    // carriable item, whether the dog may be ordered to it, and the item's
+    // sub-kind (compared with a container's content type).
+    static constexpr u32 DogButtonFree = 0xFFFFFFFFu;
+    u32 getDogButtonIndex() const { return m_dogButtonIndex; }
+    void setDogButtonIndex(u32 index) { m_dogButtonIndex = index; }
+    f32 getMaxOrderHeight() const { return m_maxOrderHeight; }
+    void setMaxOrderHeight(f32 height) { m_maxOrderHeight = height; }
+    bool isCarriable() const { return m_carriable; }
+    void setCarriable(bool carriable) { m_carriable = carriable; }
+    bool isDogEnabled() const { return m_dogEnabled; }
+    void setDogEnabled(bool enabled) { m_dogEnabled = enabled; }
+    u32 getSubKind() const { return m_subKind; }
+    void setSubKind(u32 subKind) { m_subKind = subKind; }
 
 protected:
     void registerInteraction();
@@ -334,6 +348,7 @@ protected:
     bool m_autoReach = true;
     bool m_walkTo = true;
     u32 m_side = 0;
+    Vec2d m_shapeSize = Vec2d(0.0f, 0.0f);
     bool m_climbable = false;
     u32 m_verticalSwipe = Swipe_Computed;
     u32 m_flags = 0;
@@ -353,6 +368,8 @@ protected:
     bool m_teleportToEntry = false;
     f32 m_useCoolDown = -1.0f;
     bool m_inSetPosition = false;
+    u32 m_dogButtonIndex = DogButtonFree;
+    f32 m_maxOrderHeight = 2.0f;
     bool m_carriable = false;
     bool m_dogEnabled = true;
     u32 m_subKind = 0;

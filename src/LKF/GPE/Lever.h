@@ -42,6 +42,9 @@ public:
     // nothing changed) when the lever needs none or the item is not of the
     // accepted type.
     bool RepairLever(const ActorRef& item);
+    // A broken lever cannot be worked; the dog is not sent to it.
+    bool isBroken() const { return m_broken; }
+    void setBroken(bool broken) { m_broken = broken; }
 
 private:
     bool m_on = false;
@@ -53,6 +56,7 @@ private:
     ActorRef m_handle;
     bool m_auto = false;
     bool m_held = false;
+    bool m_broken = false;
 };
 
 class LKF_Lever_Template : public LKF_InteractiveGenComponent_Template

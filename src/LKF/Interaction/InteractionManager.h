@@ -66,6 +66,9 @@ public:
     // (emptied first). Walks that may change the table walk this copy; the
     // buffer's storage is reused, so a warm buffer does not allocate.
     void copyInteractionRefs(vector<ActorRef>& out) const;
+    // The table itself, in handle order; walkers that may change it copy
+    // what they need first.
+    const InteractionMap& getInteractions() const { return m_interactions; }
 
     // The free item whose touch zone holds the point, for a user of that mask
     // (1 dog, 2 player): candidates exist, are not self, are active and
