@@ -289,15 +289,14 @@ public:
     // animation component).
     void playOwnAnim(const StringID& anim);
 
-    // What the dog reads of an item: carried items (only those of item type
-    // 22 count for it), whether the dog reacts to it at all (gas) and its
-    // sub-kind (26: worked like a lever).
-    bool isCarriable() const { return m_carriable; }
-    void setCarriable(bool carriable) { m_carriable = carriable; }
-    bool isDogEnabled() const { return m_dogEnabled; }
-    void setDogEnabled(bool enabled) { m_dogEnabled = enabled; }
-    u32 getSubKind() const { return m_subKind; }
-    void setSubKind(u32 subKind) { m_subKind = subKind; }
+    // The dog's animations at the interactive (a lever the dog pushes): the
+    // first valid one is played; invalid ids stand for none.
+    const StringID& getDogAnim(u32 index) const { return m_dogAnims[index < 2 ? index : 1]; }
+    void setDogAnims(const StringID& first, const StringID& second)
+    {
+        m_dogAnims[0] = first;
+        m_dogAnims[1] = second;
+    }
 
     InGameInteraction& getInteraction() { return m_interaction; }
     const InGameInteraction& getInteraction() const { return m_interaction; }
@@ -380,6 +379,7 @@ protected:
     bool m_carriable = false;
     bool m_dogEnabled = true;
     u32 m_subKind = 0;
+    StringID m_dogAnims[2];
 };
 
 class LKF_InteractiveGenComponent_Template : public ActorComponent_Template
