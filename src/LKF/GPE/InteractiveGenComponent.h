@@ -171,6 +171,15 @@ public:
     const ActorRef& getSpawnerRef() const { return m_spawnerRef; }
     void setSpawnerRef(const ActorRef& spawner) { m_spawnerRef = spawner; }
 
+    // What the dog reads of an interactive it works on: the size value that
+    // places it at a draggable object, and the reward a dig spot gives once
+    // (GiveReward answers the reward actor the first time, none after).
+    f32 getDogPlaceSize() const { return m_dogPlaceSize; }
+    void setDogPlaceSize(f32 size) { m_dogPlaceSize = size; }
+    bool isRewardGiven() const { return m_rewardGiven; }
+    void setRewardActor(const ActorRef& reward) { m_rewardActor = reward; }
+    ActorRef GiveReward();
+
     // Light items may be kept at the waist, except item types 4, 13, 17
     // and 18.
     bool canBeKeptAtWaist() const;
@@ -288,15 +297,14 @@ public:
     // animation component).
     void playOwnAnim(const StringID& anim);
 
-    // What the dog reads of an item: carried items (only those of item type
-    // 22 count for it), whether the dog reacts to it at all (gas) and its
-    // sub-kind (26: worked like a lever).
-    bool isCarriable() const { return m_carriable; }
-    void setCarriable(bool carriable) { m_carriable = carriable; }
-    bool isDogEnabled() const { return m_dogEnabled; }
-    void setDogEnabled(bool enabled) { m_dogEnabled = enabled; }
-    u32 getSubKind() const { return m_subKind; }
-    void setSubKind(u32 subKind) { m_subKind = subKind; }
+    // The dog's animations at the interactive (a lever the dog pushes): the
+    // first valid one is played; invalid ids stand for none.
+    const StringID& getDogAnim(u32 index) const { return m_dogAnims[index < 2 ? index : 1]; }
+    void setDogAnims(const StringID& first, const StringID& second)
+    {
+        m_dogAnims[0] = first;
+        m_dogAnims[1] = second;
+    }
 
     InGameInteraction& getInteraction() { return m_interaction; }
     const InGameInteraction& getInteraction() const { return m_interaction; }
@@ -312,6 +320,12 @@ public:
     void setDogButtonIndex(u32 index) { m_dogButtonIndex = index; }
     f32 getMaxOrderHeight() const { return m_maxOrderHeight; }
     void setMaxOrderHeight(f32 height) { m_maxOrderHeight = height; }
+    bool isCarriable() const { return m_carriable; }
+    void setCarriable(bool carriable) { m_carriable = carriable; }
+    bool isDogEnabled() const { return m_dogEnabled; }
+    void setDogEnabled(bool enabled) { m_dogEnabled = enabled; }
+    u32 getSubKind() const { return m_subKind; }
+    void setSubKind(u32 subKind) { m_subKind = subKind; }
 
 protected:
     void registerInteraction();
@@ -345,6 +359,9 @@ protected:
     bool m_droppable = true;
     bool m_heavy = false;
     ActorRef m_spawnerRef;
+    f32 m_dogPlaceSize = 0.0f;
+    ActorRef m_rewardActor;
+    bool m_rewardGiven = false;
     f32 m_handCarryAngle = 0.0f;
     f32 m_waistCarryAngle = 0.0f;
     u32 m_grabFlipMode = 0;
@@ -378,6 +395,7 @@ protected:
     bool m_carriable = false;
     bool m_dogEnabled = true;
     u32 m_subKind = 0;
+    StringID m_dogAnims[2];
 };
 
 class LKF_InteractiveGenComponent_Template : public ActorComponent_Template
