@@ -158,6 +158,14 @@ Vec2d LKF_InteractiveGenComponent::getEntryPos() const
     return m_actor->get2DPos() + Vec2d(x, m_entryOffset.y);
 }
 
+ActorRef LKF_InteractiveGenComponent::GiveReward()
+{
+    if (m_rewardGiven)
+        return ActorRef();
+    m_rewardGiven = true;
+    return m_rewardActor;
+}
+
 bool LKF_InteractiveGenComponent::canBeKeptAtWaist() const
 {
     if (m_heavy)
