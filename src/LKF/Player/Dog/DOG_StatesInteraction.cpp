@@ -613,7 +613,8 @@ void DOG_State_Playing::onPhaseEnterState()
     case 0:
         if (dog.m_hasItemInMouth)
         {
-            const bool sameDepth = m_actor != nullptr && std::fabs(m_masterActor->getDepth() - m_actor->getDepth()) <= 1.0f;
+            const bool sameDepth =
+                m_actor != nullptr && std::fabs(m_masterActor->getDepth() - m_actor->getDepth()) <= 1.0f;
             setPhase(sameDepth ? 5 : 7);
             return;
         }
