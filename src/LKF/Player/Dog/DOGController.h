@@ -332,9 +332,6 @@ public:
     void UpdatePhysActivation(f32 dt);
     // Buoyancy while in water (after the state machine's update).
     void UpdateSwim(f32 dt);
-    // The master's player controller, taken from m_master now (also kept in
-    // m_masterCharacter for this frame); null without one.
-    LKF_Tavish* refreshMasterCharacter();
     // The dog's animated component and movement physics, null when missing.
     class AnimLightComponent* getDogAnim() const;
     StickToPolylinePhysComponent* getDogPhys() const;
