@@ -117,6 +117,14 @@ public:
     };
     const GoDepthSettings& getGoDepthSettings() const { return m_goDepthSettings; }
     void setGoDepthSettings(const GoDepthSettings& settings) { m_goDepthSettings = settings; }
+    // The generic events a passage sends to its linked children while the
+    // dog goes through it: 1 as it enters, 2 as it comes out (an invalid id
+    // sends nothing).
+    void setGenericEventId(u8 which, const StringID& id);
+    void sendEventGeneric(u8 which) const;
+    // The dog stays hidden at the exit while the master is at another depth.
+    bool getMasterDepthOption() const { return m_masterDepthOption; }
+    void setMasterDepthOption(bool on) { m_masterDepthOption = on; }
     // The cool-down of the item (-1: none).
     bool needCoolDown() const { return m_coolDown != -1.0f; }
     void setCoolDown(f32 coolDown) { m_coolDown = coolDown; }
@@ -162,6 +170,15 @@ public:
     // The container the item came from (invalid: none).
     const ActorRef& getSpawnerRef() const { return m_spawnerRef; }
     void setSpawnerRef(const ActorRef& spawner) { m_spawnerRef = spawner; }
+
+    // What the dog reads of an interactive it works on: the size value that
+    // places it at a draggable object, and the reward a dig spot gives once
+    // (GiveReward answers the reward actor the first time, none after).
+    f32 getDogPlaceSize() const { return m_dogPlaceSize; }
+    void setDogPlaceSize(f32 size) { m_dogPlaceSize = size; }
+    bool isRewardGiven() const { return m_rewardGiven; }
+    void setRewardActor(const ActorRef& reward) { m_rewardActor = reward; }
+    ActorRef GiveReward();
 
     // Light items may be kept at the waist, except item types 4, 13, 17
     // and 18.
@@ -312,6 +329,12 @@ public:
     void setDogButtonIndex(u32 index) { m_dogButtonIndex = index; }
     f32 getMaxOrderHeight() const { return m_maxOrderHeight; }
     void setMaxOrderHeight(f32 height) { m_maxOrderHeight = height; }
+    bool isCarriable() const { return m_carriable; }
+    void setCarriable(bool carriable) { m_carriable = carriable; }
+    bool isDogEnabled() const { return m_dogEnabled; }
+    void setDogEnabled(bool enabled) { m_dogEnabled = enabled; }
+    u32 getSubKind() const { return m_subKind; }
+    void setSubKind(u32 subKind) { m_subKind = subKind; }
 
 protected:
     void registerInteraction();
@@ -329,6 +352,8 @@ protected:
     bool m_kindOptionDog = false;
     u32 m_itemType = 2;
     GoDepthSettings m_goDepthSettings;
+    StringID m_genericEventIds[2];
+    bool m_masterDepthOption = false;
     f32 m_coolDown = -1.0f;
     u32 m_interactKind = Kind_Use;
     Vec2d m_offset = Vec2d(0.0f, 0.0f);
@@ -343,6 +368,9 @@ protected:
     bool m_droppable = true;
     bool m_heavy = false;
     ActorRef m_spawnerRef;
+    f32 m_dogPlaceSize = 0.0f;
+    ActorRef m_rewardActor;
+    bool m_rewardGiven = false;
     f32 m_handCarryAngle = 0.0f;
     f32 m_waistCarryAngle = 0.0f;
     u32 m_grabFlipMode = 0;
