@@ -96,6 +96,7 @@ TEST_F(DogControllerTest, LoadingRegistersStatesAndActionsInTheirOrder)
 {
     makeMaster(Vec3d(-3.0f, 0.0f, 0.0f));
     makeDog(Vec3d(2.0f, 0.0f, 0.0f), {}, false);
+    m_dog->onFinalizeLoad();
     EXPECT_EQ(m_dog->m_master, refOf(m_master)) << "bound at finalize";
     EXPECT_EQ(m_dogActor->get2DPos(), m_master->get2DPos()) << "put at its master";
     m_dog->onBecomeActive();

@@ -38,7 +38,8 @@ struct DogParts
 class DogWorld : public TavishTest::TavishWorld
 {
 protected:
-    // The event classes the dog listens to are known to the event factory
+    // The event classes the dog listens to or sends are known to the event
+    // factory
     // before any actor registers a listener (actors keep the factory's
     // records), as the game's registry has them from its start.
     DogWorld()
@@ -62,6 +63,7 @@ protected:
         registerEventClass<LKF_EventViensIci>();
         registerEventClass<LKF_EventDisturbedMe>();
         registerEventClass<EventTrigger>();
+        registerEventClass<LKF_EventNPCRoaming>();
     }
 
     template <typename E>
@@ -80,8 +82,9 @@ protected:
         return master;
     }
 
-    // The dog at pos, made with the parts asked for, loaded, finalized and,
-    // when activate, made active; it is the game manager's dog.
+    // The dog at pos, made with the parts asked for, loaded, finalized (then
+    // put back at pos) and, when activate, made active; it is the game
+    // manager's dog.
     DOGController* makeDog(const Vec3d& pos = Vec3d(2.0f, 0.0f, 0.0f), const DogParts& parts = {}, bool activate = true)
     {
         std::vector<ActorComponent*> components;
@@ -110,6 +113,8 @@ protected:
         manager().setDog(m_dogActor);
         m_dog->onActorLoaded(Pickable::HotReloadType_None);
         m_dog->onFinalizeLoad();
+        // Finalizing put the dog at its master: back where the test wants it.
+        m_dogActor->setPos(pos);
         if (activate)
             m_dog->onBecomeActive();
         return m_dog;

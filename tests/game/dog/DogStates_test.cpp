@@ -194,7 +194,8 @@ TEST_F(DogStates, TheActivityPicksTheStateAndTheDoActionKind)
         // The flee state's own entry starts the alert bark.
         {DOG_Activity_Flee, 0, nullptr, [](DOGController& d) -> State* { return &d.m_stateFlee; }, 6},
         {DOG_Activity_Refuse, 0, nullptr, doAction, 5},
-        {DOG_Activity_ConfrontGuard, 0, nullptr, [](DOGController& d) -> State* { return &d.m_stateConfront; }, -1},
+        // The confront state's own entry starts the bark.
+        {DOG_Activity_ConfrontGuard, 0, nullptr, [](DOGController& d) -> State* { return &d.m_stateConfront; }, 1},
         {DOG_Activity_Danger, 0, nullptr, doAction, 7},
         {DOG_Activity_PlayWithMaster, 0, "CARESS_SIT", doAction, 9},
         {DOG_Activity_PlayWithMaster, 0, "CARESS_SIT_LOOP", doAction, 9},

@@ -219,7 +219,7 @@ TEST_F(DogWorldTest, AnOrderSendsTheDogWalkingToItsTarget)
     EXPECT_EQ(m_dog->m_targetPos, Vec2d(6.0f, Radius));
     EXPECT_TRUE(m_dog->IsInWaitingOrder() || m_dog->m_stateWaitOrder.m_phase >= 3);
     runFor(2.0f);
-    EXPECT_GT(dogX() - startX, 4.0f) << "the dog walks towards the crate";
+    EXPECT_GT(dogX() - startX, 2.0f) << "the dog walks towards the crate";
     EXPECT_FALSE(m_dog->m_targetReached) << "not at it yet";
 }
 

@@ -199,7 +199,9 @@ void DOGController::onBecomeActive()
 {
     reset();
     SetActivity(DOG_Activity_WaitingInitMap);
-    changeState(&m_stateWait);
+    // The states and actions are bound when the actor has loaded.
+    if (!m_states.empty())
+        changeState(&m_stateWait);
     m_moveVelocity = Vec2d(0.0f, 0.0f);
     BoutonSpawnInit();
     const DOGController_Template* tpl = getDogTemplate();
@@ -280,7 +282,8 @@ void DOGController::onCheckpointLoaded()
 {
     reset();
     SetActivity(DOG_Activity_WaitingInitMap);
-    changeAction(&m_actionWait);
+    if (!m_actions.empty())
+        changeAction(&m_actionWait);
     const GameManager* manager = GameManager::s_instance;
     const Actor* checkpoint = manager != nullptr ? manager->getCurrentCheckpoint() : nullptr;
     const CheckpointComponent* spot = checkpoint != nullptr ? checkpoint->GetComponent<CheckpointComponent>() : nullptr;
