@@ -6,6 +6,7 @@
 #include "../gmflow/ClockSystem.h"
 #include "DogFixture.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
@@ -44,6 +45,7 @@ public:
     {
         InteractionManager::createSingleton();
         m_clock.m_now = EpochNow;
+        Singletons::get().m_systemAdapter = &m_clock;
     }
     ~DogPerceptionTest() override
     {
@@ -55,6 +57,7 @@ public:
         if (m_dog != nullptr)
             m_dog->destroyPhantom();
         InteractionManager::destroy();
+        Singletons::get().m_systemAdapter = nullptr;
     }
 
     // The master at masterPos (the main active player) and the dog at dogPos,
@@ -425,6 +428,60 @@ TEST_F(DogPerceptionTest, DetectionWalksTheWholeListInOrderUnlessItEnds)
     EXPECT_NE(dog.detectActors(nullptr), ActorRef());
 }
 
+TEST_F(DogPerceptionTest, AnOrderedCharacterIsToldItIsDisturbedAndADisturbAlreadyRunningRestarts)
+{
+    DOGController& dog = perceivingDog();
+    LKF_InteractiveGenComponent* wendle = touchItem(16, Vec3d(1, 0, 0));
+    Actor* other = placeActor(Vec3d(3, 0, 0));
+    struct Heard : GameManagerTest::Recorder
+    {
+        void onHeard(Event* event) override { disturber = static_cast<LKF_EventDisturbedMe*>(event)->getDisturber(); }
+        ObjectRef disturber;
+    } heard;
+    m_game->eventClasses.RegisterObject<LKF_EventDisturbedMe>(LKF_EventDisturbedMe::GetClassCRCStatic());
+    wendle->getActor()->registerEvent(LKF_EventDisturbedMe::GetClassCRCStatic(), &heard);
+
+    struct Case
+    {
+        const char* name;
+        bool sameTarget;
+        bool doActionCurrent;
+        i32 doActionKind;
+        u32 phaseAfter;
+    };
+    const Case cases[] = {
+        {"first order", false, false, 0, 2},
+        {"again while disturbing", true, true, 2, 0},
+        {"again during another do-action", true, true, 5, 2},
+        {"again while another action runs", true, false, 2, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        heard.heard.clear();
+        dog.m_activity = DOG_Activity_Obey;
+        dog.m_ldTarget = c.sameTarget ? refOf(wendle) : ActorRef(other->getRef());
+        dog.m_currentAction = c.doActionCurrent ? static_cast<State*>(&dog.m_actionDoAction) : nullptr;
+        dog.m_doActionKind = c.doActionKind;
+        dog.m_stateDoAction.m_phase = 2;
+        EXPECT_EQ(dog.detectActors(wendle->getActor()), ActorRef());
+        EXPECT_EQ(heard.count(LKF_EventDisturbedMe::GetClassCRCStatic()), 1u);
+        EXPECT_EQ(heard.disturber, m_dogActor->getRef());
+        EXPECT_EQ(dog.m_ldTarget, refOf(wendle));
+        EXPECT_EQ(dog.m_activity, DOG_Activity_Disturb);
+        EXPECT_EQ(dog.m_stateDoAction.m_phase, c.phaseAfter);
+    }
+    dog.m_currentAction = nullptr;
+    wendle->getActor()->unregisterEvent(LKF_EventDisturbedMe::GetClassCRCStatic(), &heard);
+
+    // Not ordered, a character is left alone.
+    heard.heard.clear();
+    dog.m_activity = DOG_Activity_Roaming;
+    dog.detectActors(nullptr);
+    EXPECT_TRUE(heard.heard.empty());
+    EXPECT_EQ(dog.m_activity, DOG_Activity_Roaming);
+}
+
 TEST_F(DogPerceptionTest, ADigSpotWaitsOneSecondAfterTheLastDigOnAnEpochClock)
 {
     DOGController& dog = perceivingDog();
@@ -450,6 +507,21 @@ TEST_F(DogPerceptionTest, ADigSpotWaitsOneSecondAfterTheLastDigOnAnEpochClock)
         dog.detectActors(c.ordered ? spot->getActor() : nullptr);
         EXPECT_EQ(dog.m_activity, c.digs ? DOG_Activity_Digging : DOG_Activity_Roaming);
         EXPECT_EQ(dog.m_digTarget, c.digs ? refOf(spot) : ActorRef());
+    }
+
+    // The end of a dig, stamped when the dog leaves Digging, keeps the
+    // clock's fraction of a second.
+    m_clock.m_now = EpochNow + 0.25;
+    dog.m_activity = DOG_Activity_Digging;
+    dog.SetActivity(DOG_Activity_Roaming);
+    EXPECT_EQ(dog.m_lastDigEndTime, EpochNow + 0.25);
+    for (const f64 later : {0.5, 1.5})
+    {
+        m_clock.m_now = EpochNow + 0.25 + later;
+        dog.m_digTarget = ActorRef();
+        dog.detectActors(nullptr);
+        EXPECT_EQ(dog.m_digTarget, later > 1.0 ? refOf(spot) : ActorRef()) << later << " s after";
+        dog.m_activity = DOG_Activity_Roaming;
     }
 }
 
