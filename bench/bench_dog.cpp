@@ -130,13 +130,7 @@ struct DogLevel
         {
             Actor* button = place(Vec3d(0.0f, 0.0f, 0.0f), {});
             button->onBecomeActive();
-            BoutonConfig bouton;
-            bouton.m_button = ActorRef(button->getRef());
-            bouton.m_direction = slot.m_direction;
-            bouton.m_idleAnim = StringID(slot.m_direction);
-            bouton.m_closeAnim = StringID(slot.m_closeAnim);
-            bouton.m_pressAnim = StringID(slot.m_pressAnim);
-            dog->m_boutons.push_back(bouton);
+            dog->m_boutons.push_back(BoutonConfig::forSlot(slot, ActorRef(button->getRef())));
         }
     }
     ~DogLevel()
