@@ -107,8 +107,6 @@ public:
     bool changeAction(State* action) override;
     // Restarts the do-action action when the current action allows it.
     void rebootActionDoAction();
-    // Whether the current action lets next interrupt it.
-    bool currentActionYields(State* next) const;
     // Back to the defaults of a fresh dog (the gas mask is kept).
     void reset();
 
@@ -139,7 +137,8 @@ public:
     void setOrderVisionActive(bool active) { m_orderVisionActive = active; }
 
     // The master's actor and its player controller, resolved from m_master
-    // now (null when the master is gone); refreshes m_masterCharacter.
+    // now (null when gone); the controller is kept in m_masterCharacter for
+    // this frame only.
     Actor* getMasterActor() const;
     LKF_Tavish* getMasterCharacter();
     // The dog's template, or null.
@@ -154,7 +153,7 @@ public:
     void Update_Slave();
     void Update_Obey();
     void Update_Grabbing();
-    void Update_Follow(f32 dt);
+    void Update_Follow();
     void Update_Disturb(f32 dt);
     void Update_Flee();
     void Update_ConfrontGuard();
@@ -163,6 +162,25 @@ public:
     void Update_ICannot();
     void Update_WaitingInitMap();
     void Update_Pulling();
+    // Runs the step of the current activity.
+    void updateActivity(f32 dt);
+    // The activities' shared switches: an item the detector finds (for that
+    // ordered actor, or by itself) is grabbed; a guard found by the danger
+    // test is confronted.
+    void detectAndGrab(Actor* ordered = nullptr);
+    void switchOnDanger();
+    // The master moves fast; the master stands farther than the follow
+    // distance (in x).
+    bool isMasterFast() const;
+    bool isMasterFar(const Actor* master) const;
+    // The current state's state-change test reports done.
+    bool currentStateDone();
+    StringID currentAnim() const;
+    // Hands the ground under the dog to the FX controller.
+    void updateGroundMaterial();
+    void unregisterBroadcasts();
+    // The broadcast listeners are registered with the event manager.
+    bool m_broadcastsRegistered = false;
 
     // ---------------------------------------------------------------------
     // --- perception: detectors, phantom, walk target, master observation

@@ -289,7 +289,8 @@ void DOGController::DogOrderAction(const ActorRef& target)
             const Vec2d toMaster(goal.x - dogPos.x, goal.y - dogPos.y);
             const f32 length = toMaster.norm();
             if (length >= 0.00001f)
-                goal = Vec2d(goal.x - toMaster.x * (CallBackGap / length), goal.y - toMaster.y * (CallBackGap / length));
+                goal =
+                    Vec2d(goal.x - toMaster.x * (CallBackGap / length), goal.y - toMaster.y * (CallBackGap / length));
             m_obeyTarget = m_master;
             m_obeyTargetPos = goal;
             m_visionTarget = goal;
@@ -508,7 +509,7 @@ void DOGController::DogOrderUpdateInterest()
 
 void DOGController::BoutonSpawnInit()
 {
-    const auto* tpl = static_cast<const DOGController_Template*>(getTemplate());
+    const DOGController_Template* tpl = getDogTemplate();
     if (m_actor == nullptr || tpl == nullptr)
         return;
     const Path& path = GameManagerServices::padConnected() ? tpl->m_boutonPadPath : tpl->m_boutonTouchPath;
