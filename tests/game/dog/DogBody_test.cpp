@@ -303,6 +303,17 @@ TEST_F(DogShadowTest, TheSittingShadowLeansWithTheSlopeAndFadesWhenTheDogRises)
     }
 }
 
+TEST_F(DogShadowTest, TheBlendIsFullAfterHalfASecondOfSittingUpdates)
+{
+    m_shown.m_shown = StringID("SIT_IDLE");
+    for (i32 frame = 0; frame < 15; ++frame)
+        dogStep(1.0f / 60.0f);
+    EXPECT_NEAR(m_dog->m_shadowBlend, 0.5f, 1e-4f) << "a quarter of a second";
+    for (i32 frame = 0; frame < 15; ++frame)
+        dogStep(1.0f / 60.0f);
+    EXPECT_NEAR(m_dog->m_shadowBlend, 1.0f, 1e-4f);
+}
+
 TEST_F(DogShadowTest, OnlyTheSittingAnimationsWithNothingPendingCount)
 {
     struct Case
