@@ -4,7 +4,7 @@
 // phantom.
 
 #include "../gmflow/ClockSystem.h"
-#include "../player/TavishFixture.h"
+#include "DogFixture.h"
 
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/Grenade.h"
@@ -32,12 +32,12 @@ namespace ZOR
 {
 namespace
 {
-using TavishTest::TavishWorld;
+using DogTest::DogWorld;
 
 // An epoch-based clock: far beyond the range where a float keeps seconds.
 constexpr f64 EpochNow = 1.8e9;
 
-class DogPerceptionTest : public TavishWorld
+class DogPerceptionTest : public DogWorld
 {
 public:
     DogPerceptionTest()
@@ -57,17 +57,19 @@ public:
         InteractionManager::destroy();
     }
 
-    // The master at masterPos (the main active player) and the dog at dogPos
-    // with a phantom detector whose list the tests fill.
-    DOGController& makeDog(const Vec3d& dogPos = Vec3d(0.0f, 0.0f, 0.0f),
-                           const Vec3d& masterPos = Vec3d(-6.0f, 0.0f, 0.0f))
+    // The master at masterPos (the main active player) and the dog at dogPos,
+    // roaming, with a phantom detector whose list the tests fill.
+    DOGController& perceivingDog(const Vec3d& dogPos = Vec3d(0.0f, 0.0f, 0.0f),
+                                 const Vec3d& masterPos = Vec3d(-6.0f, 0.0f, 0.0f))
     {
-        makeCharacter(masterPos);
-        manager().setMainActivePlayer(ActorRef(m_character->getRef()));
+        makeMaster(masterPos);
+        makeDog(dogPos);
+        // Loading put the dog at its master: back where the test wants it.
+        m_dogActor->setPos(dogPos);
         m_detector = new (MemoryId::mId_Component) PhantomDetectorComponent();
-        m_dog = new (MemoryId::mId_Component) DOGController();
-        m_dogActor = placeActor(dogPos, {m_detector, m_dog});
-        m_dog->m_master = ActorRef(m_character->getRef());
+        m_detector->setActor(m_dogActor);
+        m_dogActor->addComponent(m_detector);
+        m_dog->m_master = ActorRef(m_master->getRef());
         m_dog->m_shapeDetector = m_detector;
         m_dog->m_activity = DOG_Activity_Roaming;
         return *m_dog;
@@ -110,14 +112,14 @@ public:
         m_itemPhantoms.push_back(phantom);
     }
 
+    DOGController& dog() { return *m_dog; }
+
     static ActorRef refOf(const ActorComponent* component) { return ActorRef(component->getActor()->getRef()); }
 
     ClockSystem m_clock;
     PhysShapeCircle m_itemShape{0.1f};
     std::vector<PhysPhantom*> m_itemPhantoms;
     PhantomDetectorComponent* m_detector = nullptr;
-    DOGController* m_dog = nullptr;
-    Actor* m_dogActor = nullptr;
 };
 
 // ---------------------------------------------------------------- detectActors
@@ -224,7 +226,7 @@ TEST_F(DogPerceptionTest, EachItemTypeTouchedByTheDetectorLeadsToItsActivity)
          [](DogPerceptionTest&, LKF_InteractiveGenComponent& item) { item.setDogEnabled(false); }, false,
          DOG_Activity_Roaming, false, noCheck},
         {"gas with the mask on", 18,
-         [](DogPerceptionTest& test, LKF_InteractiveGenComponent&) { test.m_dog->m_maskOn = true; }, false,
+         [](DogPerceptionTest& test, LKF_InteractiveGenComponent&) { test.dog().m_maskOn = true; }, false,
          DOG_Activity_Roaming, false, noCheck},
         {"ordered sit spot", 21, none, true, DOG_Activity_Obey_LD, false,
          [](const DOGController& dog, const ActorRef& item)
@@ -244,7 +246,7 @@ TEST_F(DogPerceptionTest, EachItemTypeTouchedByTheDetectorLeadsToItsActivity)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        DOGController& dog = makeDog();
+        DOGController& dog = perceivingDog();
         const f32 x = c.itemType == 15 ? 2.0f : 1.0f;
         LKF_InteractiveGenComponent* item = touchItem(c.itemType, Vec3d(x, 0.0f, 0.0f));
         c.setUp(*this, *item);
@@ -278,7 +280,7 @@ TEST_F(DogPerceptionTest, AnArmedGrenadeIsADangerAndOneWithoutARunningFuseIsFetc
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        DOGController& dog = makeDog(Vec3d(0.0f, 0.0f, 0.0f));
+        DOGController& dog = perceivingDog(Vec3d(0.0f, 0.0f, 0.0f));
         auto* grenade = touchItem<LKF_Grenade>(8, Vec3d(c.x, 0.0f, 0.0f));
         grenade->setFlags(0x10);
         grenade->setFuseLimit(2.0f);
@@ -323,7 +325,7 @@ TEST_F(DogPerceptionTest, AFetchableItemNeedsTheMasterAwayAndTheItemAtTheDogsHei
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        DOGController& dog = makeDog(Vec3d(0, 0, 0), c.master);
+        DOGController& dog = perceivingDog(Vec3d(0, 0, 0), c.master);
         LKF_InteractiveGenComponent* item = touchItem(8, c.item);
         item->setFlags(0x10);
         EXPECT_EQ(dog.detectActors(nullptr), c.fetched ? refOf(item) : ActorRef());
@@ -332,7 +334,7 @@ TEST_F(DogPerceptionTest, AFetchableItemNeedsTheMasterAwayAndTheItemAtTheDogsHei
 
     // Without a master nothing is fetched; an ordered item out of reach is
     // not taken, nor is another item while something else is ordered.
-    DOGController& dog = makeDog();
+    DOGController& dog = perceivingDog();
     LKF_InteractiveGenComponent* item = touchItem(8, Vec3d(1, 0, 0));
     item->setFlags(0x10);
     dog.m_master = ActorRef();
@@ -346,7 +348,7 @@ TEST_F(DogPerceptionTest, DetectionWalksTheWholeListInOrderUnlessItEnds)
     // A mine stops the dog at its present x, and a later draggable still
     // takes the activity.
     {
-        DOGController& dog = makeDog(Vec3d(4, 0, 0));
+        DOGController& dog = perceivingDog(Vec3d(4, 0, 0));
         m_dogActor->setIsFlipped(true);
         LKF_Mine* mine = new (MemoryId::mId_Component) LKF_Mine();
         touchItem(9, Vec3d(3, 0, 0), {mine})->setFlags(0x11);
@@ -390,7 +392,7 @@ TEST_F(DogPerceptionTest, DetectionWalksTheWholeListInOrderUnlessItEnds)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        DOGController& dog = makeDog(Vec3d(0, 0, 0), Vec3d(-6, 0, 0));
+        DOGController& dog = perceivingDog(Vec3d(0, 0, 0), Vec3d(-6, 0, 0));
         m_dogActor->setIsFlipped(c.dogFacesLeft);
         dog.m_masterMotion = StringID(DOGController::MasterMotionFast);
         LKF_InteractiveGenComponent* spot = touchItem(10, Vec3d(c.spotX, 0, 0));
@@ -412,7 +414,7 @@ TEST_F(DogPerceptionTest, DetectionWalksTheWholeListInOrderUnlessItEnds)
     }
 
     // A jumping dog, or one without a detector, finds nothing.
-    DOGController& dog = makeDog();
+    DOGController& dog = perceivingDog();
     touchItem(8, Vec3d(1, 0, 0))->setFlags(0x10);
     dog.m_jumping = true;
     EXPECT_EQ(dog.detectActors(nullptr), ActorRef());
@@ -425,7 +427,7 @@ TEST_F(DogPerceptionTest, DetectionWalksTheWholeListInOrderUnlessItEnds)
 
 TEST_F(DogPerceptionTest, ADigSpotWaitsOneSecondAfterTheLastDigOnAnEpochClock)
 {
-    DOGController& dog = makeDog();
+    DOGController& dog = perceivingDog();
     LKF_InteractiveGenComponent* spot = touchItem(10, Vec3d(1, 0, 0));
     struct Case
     {
@@ -455,7 +457,7 @@ TEST_F(DogPerceptionTest, ADigSpotWaitsOneSecondAfterTheLastDigOnAnEpochClock)
 
 TEST_F(DogPerceptionTest, ACharacterInFrontBecomesTheConfrontTargetOnce)
 {
-    DOGController& dog = makeDog(Vec3d(0, 0, 0));
+    DOGController& dog = perceivingDog(Vec3d(0, 0, 0));
     LKF_InteractiveGenComponent* guard = character(Vec3d(3, 0, 0));
     EXPECT_TRUE(dog.DetectDanger());
     EXPECT_TRUE(dog.m_dangerDetected);
@@ -493,7 +495,7 @@ TEST_F(DogPerceptionTest, OnlyAFreeCharacterNearAndInFrontIsADanger)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        DOGController& dog = makeDog(Vec3d(0, 0, 0));
+        DOGController& dog = perceivingDog(Vec3d(0, 0, 0));
         m_dogActor->setIsFlipped(c.facingLeft);
         LKF_InteractiveGenComponent* other = character(c.pos);
         other->setItemType(c.itemType);
@@ -506,7 +508,7 @@ TEST_F(DogPerceptionTest, OnlyAFreeCharacterNearAndInFrontIsADanger)
 
 TEST_F(DogPerceptionTest, TheDangerTestReusesItsCopyOfTheInteractionTable)
 {
-    DOGController& dog = makeDog(Vec3d(0, 0, 0));
+    DOGController& dog = perceivingDog(Vec3d(0, 0, 0));
     for (int i = 0; i < 20; ++i)
         character(Vec3d(-3.0f - static_cast<f32>(i), 0, 0));
     EXPECT_FALSE(dog.DetectDanger());
@@ -581,7 +583,7 @@ TEST_F(DogPerceptionTest, AnArmedGrenadeOrAShellInTheFearBoxMakesTheDogFlee)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        DOGController& dog = makeDog(Vec3d(0, 0, 0));
+        DOGController& dog = perceivingDog(Vec3d(0, 0, 0));
         m_dogActor->setIsFlipped(c.facingLeft);
         dog.m_activity = c.activity;
         ActorComponent* component = nullptr;
@@ -619,7 +621,7 @@ TEST_F(DogPerceptionTest, AnArmedGrenadeOrAShellInTheFearBoxMakesTheDogFlee)
 
 TEST_F(DogPerceptionTest, ThePhantomFollowsTheDogAndGoesBackToThePoolAtTheEnd)
 {
-    DOGController& dog = makeDog(Vec3d(10, 0, 0));
+    DOGController& dog = perceivingDog(Vec3d(10, 0, 0));
     dog.createPhantom();
     ASSERT_NE(dog.m_phantom, nullptr);
     PhysPhantom* phantom = dog.m_phantom;
@@ -682,7 +684,7 @@ TEST_F(DogPerceptionTest, TheWalkTargetIsReachedWithinAQuarterUnitOrBlockedAtThe
         {"dog at its right limit", DOG_Activity_Waiting, Vec2d(14, 0), false, -FLT_MAX, 10.4f, true, true},
         {"dog at its left limit", DOG_Activity_Waiting, Vec2d(6, 0), true, 9.6f, FLT_MAX, true, true},
     };
-    DOGController& dog = makeDog(Vec3d(10, 0, 0));
+    DOGController& dog = perceivingDog(Vec3d(10, 0, 0));
     const ActorRef lastOrder(m_character->getRef());
     for (const Case& c : cases)
     {
@@ -730,7 +732,7 @@ TEST_F(DogPerceptionTest, TheMasterCountsAsFastOnlyWhileMovingAboveHalfAUnitPerS
         {"walking slowly", true, 0.4f, false},
         {"pushed while standing", false, 3.0f, false},
     };
-    DOGController& dog = makeDog();
+    DOGController& dog = perceivingDog();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -786,7 +788,7 @@ TEST_F(DogPerceptionTest, InASwimRegionTheSurfaceIsTheHeightOfTheEdgeAbove)
         {"another kind of region", Vec3d(-60, 0, 0), false, nullptr, 0.0f},
         {"another depth", Vec3d(0, 1, 4), false, nullptr, 0.0f},
     };
-    DOGController& dog = makeDog();
+    DOGController& dog = perceivingDog();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -804,7 +806,7 @@ TEST_F(DogPerceptionTest, InASwimRegionTheSurfaceIsTheHeightOfTheEdgeAbove)
 
 TEST_F(DogPerceptionTest, AGoDepthPassageLeadsToItsLinkedExit)
 {
-    DOGController& dog = makeDog();
+    DOGController& dog = perceivingDog();
     Actor* exit = placeActor(Vec3d(6, 1, 3));
     exit->setUserFriendly(String8("exit"));
     const auto passage = [this](bool linked, u32 flags)

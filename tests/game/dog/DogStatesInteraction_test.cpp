@@ -263,11 +263,14 @@ TEST_F(DogInteractionStates, ICannotReportsDoneOnceItHasActedAndTheActivityStepL
 TEST_F(DogInteractionStates, InPlaceKindsEndByTheirOwnRule)
 {
     // Bark up or down (an unreachable order) acts for 2 s, then is done.
+    // (The frames stop at the phase change: the controller's activity step
+    // must answer a state that reports done before the next frame.)
     enter(DOG_Activity_ICannotWait);
     EXPECT_EQ(m_dog->m_doActionKind, DOG_DoAction_BarkUpDown);
     runFor(1.9f);
     EXPECT_EQ(phaseOf(m_dog->m_stateDoAction), 0u);
-    runFor(0.2f);
+    for (int frame = 0; frame < 12 && phaseOf(m_dog->m_stateDoAction) == 0u; ++frame)
+        run();
     EXPECT_EQ(phaseOf(m_dog->m_stateDoAction), 1u);
     m_dog->Update_ICannot();
     EXPECT_EQ(m_dog->m_activity, u32(DOG_Activity_Roaming));

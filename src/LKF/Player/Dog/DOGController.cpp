@@ -17,8 +17,6 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
-#include "engine/display/Camera.h"
-#include "engine/display/View.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
@@ -85,11 +83,15 @@ f64 systemTime()
 
 DOGController::DOGController() = default;
 
-bool DOGController::currentActionYields(State* next) const
+namespace
 {
-    (void)next;
-    return true;
+// Whether the current action lets another one interrupt it.
+bool actionYields(State* current)
+{
+    return current == nullptr || !current->IsClassCRC(DOG_Action::GetClassCRCStatic()) ||
+           static_cast<DOG_Action*>(current)->canInterruptAction();
 }
+} // namespace
 
 DOGController::~DOGController()
 {
@@ -199,22 +201,26 @@ void DOGController::onBecomeActive()
     SetActivity(DOG_Activity_WaitingInitMap);
     changeState(&m_stateWait);
     m_moveVelocity = Vec2d(0.0f, 0.0f);
+    BoutonSpawnInit();
     const DOGController_Template* tpl = getDogTemplate();
     if (m_actor != nullptr && tpl != nullptr && !tpl->m_afxPath.isEmpty())
     {
-        m_afxSpawner.registerInPool(m_actor->getRef(), nullptr, tpl->m_afxPath, 1, 1);
+        m_afxSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), tpl->m_afxPath, 1, 1);
         m_afxActor = m_afxSpawner.spawnActor().m_actorRef;
     }
 }
 
 void DOGController::onBecomeInactive()
 {
+    BoutonClear();
+    DogOrderActiveVision(false);
     m_afxSpawner.clear();
 }
 
 void DOGController::onStartDestroy(bool)
 {
     unregisterBroadcasts();
+    destroyPhantom();
 }
 
 void DOGController::unregisterBroadcasts()
@@ -351,7 +357,7 @@ void DOGController::SetActivity(u32 activity, bool clearObeyTarget)
 
 bool DOGController::changeAction(State* action)
 {
-    if (m_currentAction == nullptr || currentActionYields(action))
+    if (actionYields(m_currentAction))
         return StateActionController::changeAction(action);
     m_nextAction = action;
     return false;
@@ -359,9 +365,10 @@ bool DOGController::changeAction(State* action)
 
 void DOGController::rebootActionDoAction()
 {
-    if (m_currentAction != nullptr && !currentActionYields(&m_actionDoAction))
+    if (!actionYields(m_currentAction))
         return;
     m_actionDoAction.setPhase(0);
+    m_actionDoAction.resetAction();
 }
 
 void DOGController::SetRoamingLimit(f32 minX, f32 maxX)
@@ -384,6 +391,7 @@ void DOGController::SetTargetFollow(const ActorRef& target)
 
 bool DOGController::IsTargetPositonReached()
 {
+    UpdateTargetPosition();
     return m_targetReached;
 }
 
@@ -406,25 +414,6 @@ bool DOGController::CanFollowMaster(const ActorRef& master) const
 namespace
 {
 constexpr u32 MasterMotionFast = 0xC4435BDBu;
-
-// Whether the square of that half size around pos, at depth z, lies in the
-// current view's camera frustum (true without a camera).
-bool isSquareVisible(const Vec2d& pos, f32 halfSize, f32 z)
-{
-    const View* view = View::m_currentView != nullptr ? View::m_currentView : View::m_mainView;
-    const Camera* camera = view != nullptr ? view->getCamera() : nullptr;
-    if (camera == nullptr)
-        return true;
-    for (u32 i = 0; i < Camera::FrustumPlaneCount; ++i)
-    {
-        const Plane& plane = camera->getFrustumPlane(i);
-        const Vec3d corner(plane.m_normal.x >= 0.0f ? pos.x - halfSize : pos.x + halfSize,
-                           plane.m_normal.y >= 0.0f ? pos.y - halfSize : pos.y + halfSize, z);
-        if (plane.m_normal.dot(corner) > plane.m_dist)
-            return false;
-    }
-    return true;
-}
 
 // Pad type of the main player's controller (-1: none).
 i32 mainControllerPadType()
@@ -472,14 +461,21 @@ void DOGController::Update(f32 dt)
         return;
     Actor* self = m_actor;
 
+    UpdateItemInMouth();
+
     // After-effect actor over the master.
-    m_afxSpawner.update(nullptr);
+    m_afxSpawner.update(self->getScene());
     if (Actor* afx = m_afxActor.getActor())
     {
         const Actor* master = getMasterActor();
         if (afx->hasStatus(Pickable::Status_Active) && master != nullptr)
             afx->setPos(master->getPos() + Vec3d(0.0f, 1.0f, 0.0f));
     }
+
+    if (m_orderVisionActive)
+        DogOrderUpdateInterest();
+    BoutonUpdate(dt);
+    UpdateBufferedOrder();
 
     // Master binding.
     Actor* player = mainActivePlayer();
@@ -493,19 +489,22 @@ void DOGController::Update(f32 dt)
         m_physComponent->m_collisionFilter = DogCollisionFilter;
         m_master = ActorRef(player->getRef());
         m_visionTarget = self->get2DPos();
+        createPhantom();
     }
     else if (player != nullptr)
         m_master = ActorRef(player->getRef());
     else
     {
         m_master = ActorRef();
-        m_masterCharacter = nullptr;
         m_initialised = false;
     }
+    // The master's controller is taken again every frame: a character
+    // switch may have destroyed the one seen last frame.
     getMasterCharacter();
 
-    Actor* master = getMasterActor();
-    if (master == nullptr)
+    UpdateShadow(dt);
+
+    if (getMasterActor() == nullptr)
     {
         if (player != nullptr)
         {
@@ -520,6 +519,10 @@ void DOGController::Update(f32 dt)
 
     m_activityTime += dt;
     m_dangerDetected = false;
+    if (m_activityTime > 1.0f)
+        DetectDanger();
+    DetectFear();
+    m_inWater = DetectWater();
 
     m_roamCheckTimer -= dt;
     if (m_roamCheckTimer < 0.0f)
@@ -530,7 +533,13 @@ void DOGController::Update(f32 dt)
 
     updateActivity(dt);
 
+    UpdatePhysActivation(dt);
+    UpdateTargetPosition();
+    UpdatTavishObservation();
+
     StateActionController::update(dt);
+
+    UpdateSwim(dt);
 
     updateGroundMaterial();
 }
@@ -590,6 +599,9 @@ void DOGController::updateActivity(f32 dt)
     case DOG_Activity_Disturb:
         Update_Disturb(dt);
         break;
+    case DOG_Activity_Obey_LD:
+        Update_Obey_LD(dt);
+        break;
     case DOG_Activity_Flee:
         Update_Flee();
         break;
@@ -621,7 +633,14 @@ void DOGController::updateActivity(f32 dt)
     }
 }
 
-void DOGController::detectAndGrab() {}
+void DOGController::detectAndGrab(Actor* ordered)
+{
+    const ActorRef item = detectActors(ordered);
+    if (item.getActor() == nullptr)
+        return;
+    m_grabTarget = item;
+    SetActivity(DOG_Activity_Grabbing);
+}
 
 void DOGController::switchOnDanger()
 {
@@ -703,9 +722,10 @@ void DOGController::Update_Obey()
         mainControllerPadType() == InputAdapter::TouchScreenPadType && m_currentState == &m_stateWaitOrder &&
         m_stateWaitOrder.m_phase <= 2 && m_activityTime > 5.0f)
         SetActivity(DOG_Activity_Roaming);
-    const Actor* obeyTarget = m_obeyTarget.getActor();
+    Actor* obeyTarget = m_obeyTarget.getActor();
+    detectAndGrab(obeyTarget);
     if (obeyTarget != nullptr && m_actor != nullptr && m_obeyTarget == m_master &&
-        !isSquareVisible(m_actor->get2DPos(), 0.5f, m_actor->getDepth()))
+        !isBoxOnScreen(m_actor->get2DPos(), 0.5f, m_actor->getDepth(), 0.0f))
         SetActivity(DOG_Activity_Roaming);
     const LKF_InteractiveGenComponent* target = interactiveOf(obeyTarget);
     if (target != nullptr && target->getStatus() == LKF_InteractiveGenComponent::Status_Taken)

@@ -107,8 +107,6 @@ public:
     bool changeAction(State* action) override;
     // Restarts the do-action action when the current action allows it.
     void rebootActionDoAction();
-    // Whether the current action lets next interrupt it.
-    bool currentActionYields(State* next) const;
     // Back to the defaults of a fresh dog (the gas mask is kept).
     void reset();
 
@@ -139,7 +137,8 @@ public:
     void setOrderVisionActive(bool active) { m_orderVisionActive = active; }
 
     // The master's actor and its player controller, resolved from m_master
-    // now (null when the master is gone); refreshes m_masterCharacter.
+    // now (null when gone); the controller is kept in m_masterCharacter for
+    // this frame only.
     Actor* getMasterActor() const;
     LKF_Tavish* getMasterCharacter();
     // The dog's template, or null.
@@ -165,9 +164,10 @@ public:
     void Update_Pulling();
     // Runs the step of the current activity.
     void updateActivity(f32 dt);
-    // The activities' shared switches: an item found by the detector is
-    // grabbed; a guard found by the danger test is confronted.
-    void detectAndGrab();
+    // The activities' shared switches: an item the detector finds (for that
+    // ordered actor, or by itself) is grabbed; a guard found by the danger
+    // test is confronted.
+    void detectAndGrab(Actor* ordered = nullptr);
     void switchOnDanger();
     // The master moves fast; the master stands farther than the follow
     // distance (in x).
@@ -350,9 +350,6 @@ public:
     void UpdatePhysActivation(f32 dt);
     // Buoyancy while in water (after the state machine's update).
     void UpdateSwim(f32 dt);
-    // The master's player controller, taken from m_master now (also kept in
-    // m_masterCharacter for this frame); null without one.
-    LKF_Tavish* refreshMasterCharacter();
     // The dog's animated component and movement physics, null when missing.
     class AnimLightComponent* getDogAnim() const;
     StickToPolylinePhysComponent* getDogPhys() const;

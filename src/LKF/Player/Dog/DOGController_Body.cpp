@@ -69,13 +69,6 @@ f32 towards(f32 from, f32 goal, f32 blend)
 }
 } // namespace
 
-LKF_Tavish* DOGController::refreshMasterCharacter()
-{
-    Actor* master = m_master.getActor();
-    m_masterCharacter = master != nullptr ? master->GetComponent<LKF_Tavish>() : nullptr;
-    return m_masterCharacter;
-}
-
 AnimLightComponent* DOGController::getDogAnim() const
 {
     if (m_animComponent != nullptr)
@@ -113,7 +106,7 @@ bool DOGController::isBoxOnScreen(const Vec2d& center, f32 halfSize, f32 depth, 
 
 void DOGController::UpdateItemInMouth()
 {
-    LKF_Tavish* master = refreshMasterCharacter();
+    LKF_Tavish* master = getMasterCharacter();
     LKF_InteractiveGenComponent* own =
         m_actor != nullptr ? m_actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
     if (own == nullptr)
@@ -265,7 +258,8 @@ void DOGController::UpdateShadow(f32 dt)
     AnimLightComponent* anim = getDogAnim();
     if (anim == nullptr || m_actor == nullptr)
         return;
-    const bool sitting = !hasPendingAnim(*anim) && anim->getNumAnims() > 0 && isSittingAnim(anim->getAnimsPlayingName(0));
+    const bool sitting =
+        !hasPendingAnim(*anim) && anim->getNumAnims() > 0 && isSittingAnim(anim->getAnimsPlayingName(0));
     if (!sitting)
     {
         m_shadowBlend = std::max(0.0f, m_shadowBlend - dt);
@@ -280,12 +274,13 @@ void DOGController::UpdateShadow(f32 dt)
                                                  AIUtils::NoEdge, 0u, GroundRayFilter))
         {
             const bool facingLeft = m_actor->isFlipped();
-            const bool slopeAway = (contact.m_normal.x < 0.0f && facingLeft) || (contact.m_normal.x > 0.0f && !facingLeft);
+            const bool slopeAway =
+                (contact.m_normal.x < 0.0f && facingLeft) || (contact.m_normal.x > 0.0f && !facingLeft);
             goalY = contact.m_normal.y * (slopeAway ? -0.1f : 0.105f);
         }
-        m_shadowOffset = Vec3d(towards(m_shadowOffset.x, -0.25f, m_shadowBlend),
-                               towards(m_shadowOffset.y, goalY, m_shadowBlend),
-                               towards(m_shadowOffset.z, 0.0f, m_shadowBlend));
+        m_shadowOffset =
+            Vec3d(towards(m_shadowOffset.x, -0.25f, m_shadowBlend), towards(m_shadowOffset.y, goalY, m_shadowBlend),
+                  towards(m_shadowOffset.z, 0.0f, m_shadowBlend));
     }
     anim->m_shadowOffset = m_shadowOffset;
 }

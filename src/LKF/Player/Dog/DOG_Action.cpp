@@ -86,9 +86,17 @@ StringID DOG_Action::getCurrentAnim() const
     return m_animComponent->getAnimsPlayingName(0);
 }
 
+StringID DOG_Action::getRequestedAnim() const
+{
+    if (m_animComponent == nullptr)
+        return StringID();
+    const StringID& toSet = m_animComponent->getAnimToSet();
+    return toSet.isValid() ? toSet : m_animComponent->getPendingAnim();
+}
+
 bool DOG_Action::isAnimFinished() const
 {
-    return m_animId.isValid() && getCurrentAnim() == m_animId && isCurrentAnimFinished();
+    return m_animId.isValid() && getCurrentAnim() == m_animId && m_animComponent->isAnimToPlayFinished();
 }
 
 void DOG_Action::playAnim(u32 id, const char* name)
@@ -267,8 +275,7 @@ bool DOG_Action::checkStateChange(f32)
         }
         else if (wall == ProbeWall)
         {
-            dog.m_roamMinX = minX;
-            dog.m_roamMaxX = maxX;
+            dog.SetRoamingLimit(minX, maxX);
         }
         else
         {
@@ -276,8 +283,7 @@ bool DOG_Action::checkStateChange(f32)
             if (drop == ProbeDrop)
             {
                 dog.m_dropSide = isFacingLeft() ? -1 : 1;
-                dog.m_roamMinX = minX;
-                dog.m_roamMaxX = maxX;
+                dog.SetRoamingLimit(minX, maxX);
             }
             else if (drop == ProbeJumpDown)
             {
@@ -624,7 +630,7 @@ void DOG_Action_Jump::update(f32)
 bool DOG_Action_Jump::checkStateChange(f32)
 {
     // The jump animation asked at entry is played from the next frame.
-    const bool starting = m_animComponent != nullptr && m_animComponent->getPendingAnim() == m_animId;
+    const bool starting = getRequestedAnim() == m_animId;
     if (starting || (getCurrentAnim() == m_animId && !isAnimFinished()))
         return false;
     m_finished = true;
@@ -632,7 +638,7 @@ bool DOG_Action_Jump::checkStateChange(f32)
     if (m_physComponent != nullptr)
         m_physComponent->setDisabled(false);
     if (m_controller != nullptr)
-        m_controller->m_visionTarget = m_controller->m_targetPos;
+        m_controller->SetTargetVision(m_controller->m_targetPos);
     return true;
 }
 
@@ -642,7 +648,7 @@ bool DOG_Action_Jump::checkStateChange(f32)
 
 StringID DOG_Action_Uturn::getAnimAction()
 {
-    const bool pending = m_animComponent != nullptr && m_animComponent->getPendingAnim().isValid();
+    const bool pending = getRequestedAnim().isValid();
     const u32 current = getCurrentAnim().getId();
     if (!pending && current == DogAnim::SitIdle)
         chooseAnim(DogAnim::SitUturn, "SITUTURN");
@@ -686,7 +692,7 @@ bool DOG_Action_Uturn::checkStateChange(f32)
     if (m_actor == nullptr || m_animComponent == nullptr)
         return false;
     // The turn asked at entry is played from the next frame.
-    if (isTurnAnim(m_animComponent->getPendingAnim()))
+    if (isTurnAnim(getRequestedAnim()))
         return false;
     const StringID playing = getCurrentAnim();
     bool turning = false;
@@ -702,7 +708,7 @@ bool DOG_Action_Uturn::checkStateChange(f32)
         resumeInterruptedAction();
         return false;
     }
-    if (!m_animComponent->isMainNodeFinished())
+    if (!m_animComponent->isAnimToPlayFinished())
         return false;
     m_actor->setIsFlipped(!m_actor->isFlipped());
     if (detectUturn())
@@ -736,8 +742,8 @@ void DOG_Action_WaitOrder::update(f32)
 {
     if (m_animComponent == nullptr)
         return;
-    if (!m_animComponent->isInTransition() && m_animComponent->isMainNodeFinished() &&
-        !m_animComponent->getPendingAnim().isValid())
+    if (!m_animComponent->isInTransition() && m_animComponent->isAnimToPlayFinished() &&
+        !getRequestedAnim().isValid())
         playAnim(DogAnim::WaitOrder, "WAITORDER");
 }
 } // namespace ZOR

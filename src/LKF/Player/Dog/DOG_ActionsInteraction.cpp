@@ -84,8 +84,8 @@ constexpr f32 SpawnTowardsViewer = 0.002f;
 
 bool isMarker(const Event* event, u32 id)
 {
-    const auto* marker = event != nullptr ? event->DynamicCast<AnimGameplayEvent>(AnimGameplayEvent::GetClassCRCStatic())
-                                          : nullptr;
+    const auto* marker =
+        event != nullptr ? event->DynamicCast<AnimGameplayEvent>(AnimGameplayEvent::GetClassCRCStatic()) : nullptr;
     return marker != nullptr && marker->m_name == StringID(id);
 }
 
@@ -127,7 +127,8 @@ StringID DOG_Action_DoAction::animOfKind(const DOGController& dog, i32 kind, con
                                          const char*& label)
 {
     const bool crawling = isCrawling(dog);
-    auto pick = [&label](const char* name, u32 id) {
+    auto pick = [&label](const char* name, u32 id)
+    {
         label = name;
         return StringID(id);
     };
@@ -199,8 +200,9 @@ void DOG_Action_DoAction::onPhaseEnter()
         if (kind == DOG_DoAction_BackAndBark && m_physComponent != nullptr)
             m_physComponent->setSpeed(Vec2d(0.0f, 0.0f));
     }
-    const bool sits = m_phase == 2 || (m_phase == 1 && (kind == DOG_DoAction_Bark || kind == DOG_DoAction_GoSit ||
-                                                        kind == DOG_DoAction_LDAnim));
+    const bool sits =
+        m_phase == 2 ||
+        (m_phase == 1 && (kind == DOG_DoAction_Bark || kind == DOG_DoAction_GoSit || kind == DOG_DoAction_LDAnim));
     if (sits)
     {
         if (isCrawling(*m_controller))
@@ -257,8 +259,8 @@ void DOG_Action_DoAction::updatePhase0(i32 kind)
             if (m_timeInPhase > duration)
                 setPhase(1);
         }
-        else if (m_animComponent != nullptr && getCurrentAnim() == m_animId &&
-                 !m_animComponent->getIsLooped() && m_animComponent->isAnimToPlayFinished())
+        else if (m_animComponent != nullptr && getCurrentAnim() == m_animId && !m_animComponent->getIsLooped() &&
+                 m_animComponent->isAnimToPlayFinished())
         {
             setPhase(1);
         }
@@ -398,8 +400,7 @@ void DOG_Action_Grab::takeItem()
 
 bool DOG_Action_Grab::checkStateChange(f32)
 {
-    return m_animComponent != nullptr && getCurrentAnim().isValid() &&
-           m_animComponent->isAnimToPlayFinished();
+    return m_animComponent != nullptr && getCurrentAnim().isValid() && m_animComponent->isAnimToPlayFinished();
 }
 
 // ---------------------------------------------------------------------------
@@ -594,9 +595,13 @@ void DOG_Action_Slave::onEnter()
     DOGController& dog = *m_controller;
     if (m_physComponent != nullptr)
         m_physComponent->setDisabled(true);
-    m_savedShadowOffset = dog.getShadowOffset();
-    dog.setShadowOffset(RideShadowOffset);
+    if (m_animComponent != nullptr)
+    {
+        m_savedShadowOffset = m_animComponent->m_shadowOffset;
+        m_animComponent->m_shadowOffset = RideShadowOffset;
+    }
     m_exitPos = Vec3d(0.0f, 0.0f, 0.0f);
+    m_basketRide = false;
     if (Actor* carrier = dog.m_slaveTarget.getActor())
     {
         m_anchor = m_prevAnchor = carrier->get2DPos();
@@ -608,6 +613,7 @@ void DOG_Action_Slave::onEnter()
             if ((basket->getSide() == 2 && m_entrySide.x > 0.0f) || (basket->getSide() == 1 && m_entrySide.x < 0.0f))
                 m_entrySide.x = -m_entrySide.x;
             basket->setStatus(LKF_InteractiveGenComponent::Status_Taken);
+            m_basketRide = true;
             m_depthBeforeRide = m_actor->getDepth();
             m_actor->setDepth(carrier->getDepth());
         }
@@ -628,8 +634,10 @@ void DOG_Action_Slave::onExit()
     dog.m_canBeSlaved = true;
     if (m_physComponent != nullptr)
         m_physComponent->setDisabled(false);
-    dog.setShadowOffset(m_savedShadowOffset);
-    if (isBasket())
+    if (m_animComponent != nullptr)
+        m_animComponent->m_shadowOffset = m_savedShadowOffset;
+    // The depth comes back even when the basket is gone.
+    if (m_basketRide)
     {
         setStatusOf(dog.m_slaveTarget, LKF_InteractiveGenComponent::Status_Free);
         m_actor->setDepth(m_depthBeforeRide);
@@ -673,10 +681,10 @@ void DOG_Action_Slave::enterExitPhase(Actor& basket)
     const f32 depth = m_actor != nullptr ? m_actor->getDepth() : basket.getDepth();
     AIUtils::SRayCastContactInfo contact;
     bool hit = AIUtils::RayCast_GetClosestCollision(exit, Vec2d(0.0f, -BasketExitRayShort), depth, contact,
-                                                    0xFFFFFFFFu, 0, BasketExitRayMask, Color::red());
+                                                    AIUtils::NoEdge, 0, BasketExitRayMask);
     if (!hit)
         hit = AIUtils::RayCast_GetClosestCollision(exit, Vec2d(0.0f, -BasketExitRayLong), depth, contact,
-                                                   0xFFFFFFFFu, 0, BasketExitRayMask, Color::red());
+                                                   AIUtils::NoEdge, 0, BasketExitRayMask);
     if (hit)
         exit = contact.m_pos;
     if (m_physComponent != nullptr)
@@ -688,16 +696,25 @@ void DOG_Action_Slave::enterExitPhase(Actor& basket)
 void DOG_Action_Slave::update(f32 dt)
 {
     DOG_Action::update(dt);
-    Actor* carrier = m_controller != nullptr ? m_controller->m_slaveTarget.getActor() : nullptr;
-    if (carrier == nullptr || m_actor == nullptr)
+    if (m_controller == nullptr || m_actor == nullptr)
         return;
     DOGController& dog = *m_controller;
+    Actor* carrier = dog.m_slaveTarget.getActor();
+    if (carrier == nullptr)
+    {
+        // A carrier gone during the ride never lets the dog out: the ride
+        // ends here, or the dog would refuse every other action for good.
+        m_done = true;
+        if (dog.m_nextAction != nullptr)
+            dog.changeAction(dog.m_nextAction);
+        return;
+    }
     const bool basket = isBasket();
     Vec2d ride;
     f32 rideAngle = 0.0f;
     getRidingPoint(*carrier, ride, rideAngle);
-    const bool playing = m_animComponent != nullptr && !m_animComponent->isInTransition() &&
-                         getCurrentAnim() == m_animId;
+    const bool playing =
+        m_animComponent != nullptr && !m_animComponent->isInTransition() && getCurrentAnim() == m_animId;
     const f32 t = std::min(m_timeInPhase, 1.0f);
     if (m_phase == 0)
     {
@@ -715,9 +732,8 @@ void DOG_Action_Slave::update(f32 dt)
         {
             m_actor->set2DPos(ride);
             m_actor->setAngle(rideAngle);
-            auto near = [&ride](const Vec2d& p) {
-                return std::fabs(ride.x - p.x) <= RideStillTolerance && std::fabs(ride.y - p.y) <= RideStillTolerance;
-            };
+            auto near = [&ride](const Vec2d& p)
+            { return std::fabs(ride.x - p.x) <= RideStillTolerance && std::fabs(ride.y - p.y) <= RideStillTolerance; };
             dog.m_canBeSlaved = near(m_anchor) && near(m_prevAnchor);
         }
         else
@@ -725,7 +741,9 @@ void DOG_Action_Slave::update(f32 dt)
             setPhase(2);
         }
     }
-    else if (m_phase == 2)
+    // A carrier without an exit animation is left in the frame the ride
+    // ends.
+    if (m_phase == 2)
     {
         if (!basket)
             m_done = true;

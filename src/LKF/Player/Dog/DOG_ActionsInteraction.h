@@ -87,6 +87,8 @@ public:
 
 private:
     bool isBasket() const;
+    // The ride took a basket's depth (to give back on exit).
+    bool m_basketRide = false;
     void enterExitPhase(Actor& basket);
 };
 

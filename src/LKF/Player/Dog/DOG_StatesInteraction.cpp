@@ -49,6 +49,18 @@ void pullTowards(Actor* actor, const Vec2d& point, f32 dt)
     actor->onForceMove();
 }
 
+ObjectRef refOf(const Actor* actor)
+{
+    return actor != nullptr ? actor->getRef() : ObjectRef();
+}
+
+// The activity-to-state switch of the base, unless the activity is the
+// state's own one.
+bool switchUnlessOwn(DOG_State& state, const DOGController& dog, u32 ownActivity, f32 dt)
+{
+    return dog.m_activity != ownActivity && state.DOG_State::checkStateChange(dt);
+}
+
 f32 facingSign(const Pickable& pickable)
 {
     return pickable.isFlipped() ? -1.0f : 1.0f;
@@ -97,7 +109,7 @@ void DOG_State_DoAction::onExit()
         if (Actor* character = m_entryTarget.getActor())
         {
             LKF_EventNPCRoaming event;
-            event.setSender(m_actor != nullptr ? m_actor->getRef() : ObjectRef());
+            event.setSender(refOf(m_actor));
             event.setRoam(true);
             event.setForce(false);
             character->onEvent(&event);
@@ -400,9 +412,7 @@ void DOG_State_Scent::onExit()
 
 bool DOG_State_Scent::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Digging)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return switchUnlessOwn(*this, *m_controller, DOG_Activity_Digging, dt);
 }
 
 void DOG_State_Scent::onPhaseEnterState()
@@ -510,9 +520,7 @@ void DOG_State_Scent::updateState(f32)
 // ---------------------------------------------------------------------------
 bool DOG_State_Grab::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Grabbing)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return switchUnlessOwn(*this, *m_controller, DOG_Activity_Grabbing, dt);
 }
 
 void DOG_State_Grab::onPhaseEnterState()
@@ -598,9 +606,7 @@ void DOG_State_Playing::onExit()
 
 bool DOG_State_Playing::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Playing)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return switchUnlessOwn(*this, *m_controller, DOG_Activity_Playing, dt);
 }
 
 void DOG_State_Playing::onPhaseEnterState()
@@ -613,7 +619,8 @@ void DOG_State_Playing::onPhaseEnterState()
     case 0:
         if (dog.m_hasItemInMouth)
         {
-            const bool sameDepth = m_actor != nullptr && std::fabs(m_masterActor->getDepth() - m_actor->getDepth()) <= 1.0f;
+            const bool sameDepth =
+                m_actor != nullptr && std::fabs(m_masterActor->getDepth() - m_actor->getDepth()) <= 1.0f;
             setPhase(sameDepth ? 5 : 7);
             return;
         }
@@ -708,7 +715,7 @@ void DOG_State_Playing::updateState(f32)
 // ---------------------------------------------------------------------------
 void DOG_State_Pull::onEnter()
 {
-    sendGeneric(m_actor, k_dogPullStart, m_actor != nullptr ? m_actor->getRef() : ObjectRef());
+    sendGeneric(m_actor, k_dogPullStart, refOf(m_actor));
     DOG_State::onEnter();
 }
 
@@ -802,7 +809,7 @@ void DOG_State_Pull::updateState(f32)
         {
             if (draggable->canMoveLeft() || draggable->canMoveRight())
                 return;
-            sendGeneric(actor, k_dragBlock, m_actor != nullptr ? m_actor->getRef() : ObjectRef());
+            sendGeneric(actor, k_dragBlock, refOf(m_actor));
             draggable->setStatus(LKF_InteractiveGenComponent::Status_Free);
             if (draggable->hasEndAnim())
                 draggable->playOwnAnim(StringID(k_animIdleOut));
@@ -824,15 +831,13 @@ void DOG_State_Pull::updateState(f32)
 // ---------------------------------------------------------------------------
 void DOG_State_Activate::onEnter()
 {
-    sendGeneric(m_actor, k_dogActivateStart, m_actor != nullptr ? m_actor->getRef() : ObjectRef());
+    sendGeneric(m_actor, k_dogActivateStart, refOf(m_actor));
     DOG_State::onEnter();
 }
 
 bool DOG_State_Activate::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Activate)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return switchUnlessOwn(*this, *m_controller, DOG_Activity_Activate, dt);
 }
 
 void DOG_State_Activate::onPhaseEnterState()
@@ -932,15 +937,13 @@ void DOG_State_Activate::updateState(f32 dt)
 // ---------------------------------------------------------------------------
 void DOG_State_Exchange::onEnter()
 {
-    sendGeneric(m_actor, k_dogActivateStart, m_actor != nullptr ? m_actor->getRef() : ObjectRef());
+    sendGeneric(m_actor, k_dogActivateStart, refOf(m_actor));
     DOG_State::onEnter();
 }
 
 bool DOG_State_Exchange::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Exchange)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return switchUnlessOwn(*this, *m_controller, DOG_Activity_Exchange, dt);
 }
 
 void DOG_State_Exchange::onPhaseEnterState()
