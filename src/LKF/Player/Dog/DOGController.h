@@ -107,8 +107,6 @@ public:
     bool changeAction(State* action) override;
     // Restarts the do-action action when the current action allows it.
     void rebootActionDoAction();
-    // Whether the current action lets next interrupt it.
-    bool currentActionYields(State* next) const;
     // Back to the defaults of a fresh dog (the gas mask is kept).
     void reset();
 
@@ -139,7 +137,8 @@ public:
     void setOrderVisionActive(bool active) { m_orderVisionActive = active; }
 
     // The master's actor and its player controller, resolved from m_master
-    // now (null when the master is gone); refreshes m_masterCharacter.
+    // now (null when gone); the controller is kept in m_masterCharacter for
+    // this frame only.
     Actor* getMasterActor() const;
     LKF_Tavish* getMasterCharacter();
     // The dog's template, or null.
@@ -154,7 +153,7 @@ public:
     void Update_Slave();
     void Update_Obey();
     void Update_Grabbing();
-    void Update_Follow(f32 dt);
+    void Update_Follow();
     void Update_Disturb(f32 dt);
     void Update_Flee();
     void Update_ConfrontGuard();
@@ -163,6 +162,25 @@ public:
     void Update_ICannot();
     void Update_WaitingInitMap();
     void Update_Pulling();
+    // Runs the step of the current activity.
+    void updateActivity(f32 dt);
+    // The activities' shared switches: an item the detector finds (for that
+    // ordered actor, or by itself) is grabbed; a guard found by the danger
+    // test is confronted.
+    void detectAndGrab(Actor* ordered = nullptr);
+    void switchOnDanger();
+    // The master moves fast; the master stands farther than the follow
+    // distance (in x).
+    bool isMasterFast() const;
+    bool isMasterFar(const Actor* master) const;
+    // The current state's state-change test reports done.
+    bool currentStateDone();
+    StringID currentAnim() const;
+    // Hands the ground under the dog to the FX controller.
+    void updateGroundMaterial();
+    void unregisterBroadcasts();
+    // The broadcast listeners are registered with the event manager.
+    bool m_broadcastsRegistered = false;
 
     // ---------------------------------------------------------------------
     // --- perception: detectors, phantom, walk target, master observation
@@ -224,23 +242,120 @@ public:
     // ---------------------------------------------------------------------
     // --- orders: player orders and order buttons
     // ---------------------------------------------------------------------
+    // Whether an order is carried out now (false: buffered or refused).
     bool CanAcceptOrder() const;
     // True while the dog obeys an order and has not yet sat at its target.
     bool IsInWaitingOrder() const;
+    // In order mode, ends it (an order-mode-off LKF_EventObey from the
+    // master); the point is not used.
     void CancelObeyOrder(const Vec2d& screenPos);
     // The interactive of the order button shown at that screen point, or
     // invalid.
     ActorRef BoutonDetectAtPos(const Vec2d& screenPos) const;
 
+    // Order mode on or off: the after-effect actor, the sound and the
+    // buttons follow.
+    void DogOrderActiveVision(bool on);
+    // The four order buttons, one per direction slot, spawned from the
+    // template's pad or touch button actor (onBecomeActive), and their
+    // destruction (onBecomeInactive).
+    void BoutonSpawnInit();
+    void BoutonClear();
+    // Game-sequence pause and resume.
+    void BoutonHide();
+    void BoutonShow();
+    // Press, close and idle animations and placing, each frame.
+    void BoutonUpdate(f32 dt);
+    // The first record of that direction that is not closing starts closing
+    // and forgets its interaction.
+    void BoutonClose(const StringID& direction);
+    // The first record of that direction points at the interaction, shown at
+    // the screen point; its button actor, or invalid.
+    ActorRef BoutonGetValidOne(const StringID& direction, const Vec3d& screenPos, const ActorRef& interaction);
+    // The direction of the button pointing at the interaction, or invalid.
+    StringID BoutonisValid(const ActorRef& interaction) const;
+
+    // The interest pass: up to four valid interactives on screen get a
+    // button (items made by a spawner last).
+    void DogOrderSpawnInterest();
+    // Every shown or pressed button starts closing.
+    void DogOrderCleanInterest();
+    // Closes the buttons of targets no longer valid, then the interest pass.
+    void DogOrderUpdateInterest();
+    // Whether the dog may be sent to that interaction now.
+    bool DogOrderCheckValid(const ActorRef& ref) const;
+    void DogOrderLinkInterestandButton(const ActorRef& ref, const Vec3d& screenPos);
+    // Carries out a player order to that target (the master: call back).
+    void DogOrderAction(const ActorRef& target);
+    // Whether the target repeats the last order (it becomes the last one).
+    bool DogOrderIsSameAsLastOne(const ActorRef& target);
+    void DogOrderResetLastOne() { m_lastOrderTarget = ActorRef(); }
+    // Retries the buffered order once the dog can accept it.
+    void UpdateBufferedOrder();
+
+    // The interaction table's keys, copied by each interest pass (kept to
+    // reuse its storage).
+    vector<ActorRef> m_interestScratch;
+
     // ---------------------------------------------------------------------
     // --- events: event handling and level-design orders
     // ---------------------------------------------------------------------
+    // Kinds of a level-design order (LKF_EventObeyLD, DogOrderComponent).
+    enum DOG_LDOrder : i32
+    {
+        DOG_LDOrder_None = 0,
+        DOG_LDOrder_Free = 1,
+        DOG_LDOrder_GoSit = 2,
+        DOG_LDOrder_Hide = 3,
+        DOG_LDOrder_Teleport = 4,
+        DOG_LDOrder_BarkUp = 5,
+        DOG_LDOrder_Scent = 6,
+        DOG_LDOrder_Stay = 7,
+        DOG_LDOrder_Bark = 8,
+        DOG_LDOrder_PlayAnim = 9,
+    };
+    // LKF_EventGeneric ids the dog answers.
+    static constexpr u32 GenericSetDepthFromValue = 0xBA3634C9u;
+    static constexpr u32 GenericSetDepthFromScene = 0x1F64E573u;
+    static constexpr u32 GenericSetActivityTimeLimit = 0xC3D2BEE6u;
+    // Order kind of the LKF_EventViensIci a tap on the dog sends its master.
+    static constexpr u32 ViensIciTapKind = 11;
+
+    void onEvent(Event* event) override;
+    // The level-design order of an LKF_EventObeyLD.
+    void onLDOrder(const class LKF_EventObeyLD& order);
+    // The Obey_LD activity step: ends the order on time, off screen or when
+    // the activity time limit runs out.
+    void Update_Obey_LD(f32 dt);
+    // The dog sends its own actor the level-design order that plays the
+    // celebration to its end.
+    void sendCelebration();
 
     // ---------------------------------------------------------------------
     // --- body: item in mouth, mask, shadow, physics activation, swimming
     // ---------------------------------------------------------------------
+    // Bone of the mouth that holds a carried item.
+    static constexpr u32 MouthBoneId = 0x60178D67u;
+    // Collision filter of the dog's downward ground rays.
+    static constexpr u32 GroundRayFilter = 0x802u;
+
+    // The carried item follows the mouth bone; the dog's and the item's
+    // availability to the master follow what the master holds.
+    void UpdateItemInMouth();
     void SetItemInMouth(bool has, const ActorRef& item);
     void PutMask(bool on);
+    // Blends the shadow offset of the sitting animations in and out.
+    void UpdateShadow(f32 dt);
+    // On-screen time and the switch of the movement physics over holes.
+    void UpdatePhysActivation(f32 dt);
+    // Buoyancy while in water (after the state machine's update).
+    void UpdateSwim(f32 dt);
+    // The dog's animated component and movement physics, null when missing.
+    class AnimLightComponent* getDogAnim() const;
+    StickToPolylinePhysComponent* getDogPhys() const;
+    // Whether the box (world units, at the given depth) shows in the current
+    // view's screen rectangle, widened by marginPixels on every side.
+    static bool isBoxOnScreen(const Vec2d& center, f32 halfSize, f32 depth, f32 marginPixels);
 
     // ---------------------------------------------------------------------
     // --- data, in declaration order (defaults as the dog starts)
