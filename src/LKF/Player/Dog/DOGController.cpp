@@ -139,6 +139,13 @@ Actor* DOGController::getMasterActor() const
     return m_master.getActor();
 }
 
+LKF_Tavish* DOGController::getMasterCharacter()
+{
+    Actor* master = m_master.getActor();
+    m_masterCharacter = master != nullptr ? master->GetComponent<LKF_Tavish>() : nullptr;
+    return m_masterCharacter;
+}
+
 // ---- life cycle
 
 void DOGController::onActorLoaded(Pickable::HotReloadType)
@@ -493,7 +500,7 @@ void DOGController::Update(f32 dt)
     }
     // The master's controller is taken again every frame: a character
     // switch may have destroyed the one seen last frame.
-    refreshMasterCharacter();
+    getMasterCharacter();
 
     UpdateShadow(dt);
 
@@ -502,7 +509,7 @@ void DOGController::Update(f32 dt)
         if (player != nullptr)
         {
             m_master = ActorRef(player->getRef());
-            refreshMasterCharacter();
+            getMasterCharacter();
             self->setPos(Vec3d(player->get2DPos().x + 1.5f, player->get2DPos().y, m_dogDepth));
             m_visionTarget = self->get2DPos();
         }

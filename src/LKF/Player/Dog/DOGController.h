@@ -136,8 +136,11 @@ public:
     bool isOrderVisionActive() const { return m_orderVisionActive; }
     void setOrderVisionActive(bool active) { m_orderVisionActive = active; }
 
-    // The master's actor, resolved from m_master now (null when gone).
+    // The master's actor and its player controller, resolved from m_master
+    // now (null when gone); the controller is kept in m_masterCharacter for
+    // this frame only.
     Actor* getMasterActor() const;
+    LKF_Tavish* getMasterCharacter();
     // The dog's template, or null.
     const DOGController_Template* getDogTemplate() const;
 
