@@ -242,6 +242,29 @@ TEST_F(DogStates, AFinishedFlightRestartsTheFleeState)
     EXPECT_EQ(dog().m_stateFlee.m_phase, 0u);
 }
 
+// A state entered before its controller bound it (a dog made active without
+// having been loaded) does nothing and asks for no change.
+TEST_F(DogStates, AnUnboundStateDoesNothing)
+{
+    DOG_State_Wait wait;
+    DOG_State_WaitOrder waitOrder;
+    DOG_State_Roaming roaming;
+    DOG_State_Follow follow;
+    DOG_State_Flee flee;
+    DOG_State_Swim swim;
+    DOG_State_GoDepth goDepth;
+    DOG_State_Slave slave;
+    for (DOG_State* state :
+         std::initializer_list<DOG_State*>{&wait, &waitOrder, &roaming, &follow, &flee, &swim, &goDepth, &slave})
+    {
+        state->onEnter();
+        state->update(k_dt);
+        state->updateEnd(k_dt);
+        EXPECT_FALSE(state->checkStateChange(0.0f)) << state->GetObjectClassName();
+        state->onExit();
+    }
+}
+
 // ---- wait
 
 TEST_F(DogStates, WaitingMovesThroughThePosesEveryFiveSeconds)

@@ -74,7 +74,7 @@ void DOG_State::onEnter()
 void DOG_State::update(f32 dt)
 {
     refreshMaster();
-    if (m_masterActor != nullptr)
+    if (m_masterActor != nullptr && m_controller != nullptr)
         updateState(dt);
 }
 
@@ -82,7 +82,7 @@ void DOG_State::onPhaseEnter()
 {
     StateWithPhases::onPhaseEnter();
     refreshMaster();
-    if (m_masterActor != nullptr)
+    if (m_masterActor != nullptr && m_controller != nullptr)
         onPhaseEnterState();
 }
 
@@ -174,6 +174,11 @@ bool DOG_State::checkStateChange(f32)
         return false;
     m_controller->changeState(next);
     return true;
+}
+
+u32 DOG_State::activity() const
+{
+    return m_controller != nullptr ? m_controller->m_activity : 0xFFFFFFFFu;
 }
 
 bool DOG_State::leaveUnless(bool ownActivity, f32 dt)
@@ -276,6 +281,8 @@ Vec2d DOG_State::aheadOfDog(f32 distance) const
 void DOG_State_Wait::onEnter()
 {
     DOG_State::onEnter();
+    if (m_controller == nullptr)
+        return;
     if (m_controller->m_activity == DOG_Activity_WaitingInitMap)
         startAction(&m_controller->m_actionIdle);
     else
@@ -284,9 +291,8 @@ void DOG_State_Wait::onEnter()
 
 bool DOG_State_Wait::checkStateChange(f32 dt)
 {
-    const u32 activity = m_controller->m_activity;
-    return leaveUnless(activity == DOG_Activity_Waiting || activity == DOG_Activity_WaitingInitMap ||
-                           activity == DOG_Activity_Locked,
+    const u32 own = activity();
+    return leaveUnless(own == DOG_Activity_Waiting || own == DOG_Activity_WaitingInitMap || own == DOG_Activity_Locked,
                        dt);
 }
 
@@ -315,7 +321,7 @@ void DOG_State_Wait::onPhaseEnterState()
 
 bool DOG_State_WaitOrder::checkStateChange(f32 dt)
 {
-    return leaveUnless(m_controller->m_activity == DOG_Activity_Obey, dt);
+    return leaveUnless(activity() == DOG_Activity_Obey, dt);
 }
 
 void DOG_State_WaitOrder::onPhaseEnterState()
@@ -398,6 +404,11 @@ void DOG_State_WaitOrder::updateState(f32)
 
 void DOG_State_Roaming::onEnter()
 {
+    if (m_controller == nullptr)
+    {
+        DOG_State::onEnter();
+        return;
+    }
     m_boredTime = 0.0f;
     m_turnTime = 0.0f;
     m_walking = false;
@@ -411,13 +422,15 @@ void DOG_State_Roaming::onEnter()
 void DOG_State_Roaming::onExit()
 {
     DOG_State::onExit();
+    if (m_controller == nullptr)
+        return;
     m_controller->m_moveStyle = m_savedMoveStyle;
     m_controller->m_capToMasterSpeed = false;
 }
 
 bool DOG_State_Roaming::checkStateChange(f32 dt)
 {
-    return leaveUnless(m_controller->m_activity == DOG_Activity_Roaming, dt);
+    return leaveUnless(activity() == DOG_Activity_Roaming, dt);
 }
 
 void DOG_State_Roaming::updateBoredom(f32 dt)
@@ -628,7 +641,7 @@ void DOG_State_Roaming::updateState(f32 dt)
 
 bool DOG_State_Follow::checkStateChange(f32 dt)
 {
-    return leaveUnless(m_controller->m_activity == DOG_Activity_Follow, dt);
+    return leaveUnless(activity() == DOG_Activity_Follow, dt);
 }
 
 void DOG_State_Follow::onPhaseEnterState()
@@ -710,13 +723,14 @@ void DOG_State_Follow::updateState(f32)
 
 bool DOG_State_Flee::checkStateChange(f32 dt)
 {
-    return leaveUnless(m_controller->m_activity == DOG_Activity_Flee && m_phase != k_phaseOver, dt);
+    return leaveUnless(activity() == DOG_Activity_Flee && m_phase != k_phaseOver, dt);
 }
 
 void DOG_State_Flee::onExit()
 {
     DOG_State::onExit();
-    m_controller->m_dangerSource = ActorRef();
+    if (m_controller != nullptr)
+        m_controller->m_dangerSource = ActorRef();
 }
 
 bool DOG_State_Flee::aimAwayFromDanger()
@@ -772,7 +786,7 @@ void DOG_State_Flee::updateState(f32)
 
 bool DOG_State_Swim::checkStateChange(f32 dt)
 {
-    return leaveUnless(m_controller->m_activity == k_swimActivity, dt);
+    return leaveUnless(activity() == k_swimActivity, dt);
 }
 
 void DOG_State_Swim::aimAhead()
@@ -810,14 +824,14 @@ void DOG_State_GoDepth::onExit()
     DOG_State::onExit();
     if (m_physComponent != nullptr)
         m_physComponent->setDisabled(false);
-    if (m_controller->m_hasItemInMouth)
+    if (m_controller != nullptr && m_controller->m_hasItemInMouth)
         if (LKF_InteractiveGenComponent* item = LKF_InteractiveGenComponent::of(m_controller->m_itemInMouth))
             item->setStatus(LKF_InteractiveGenComponent::Status_Free);
 }
 
 bool DOG_State_GoDepth::checkStateChange(f32 dt)
 {
-    return leaveUnless(m_controller->m_activity == DOG_Activity_GoDepth, dt);
+    return leaveUnless(activity() == DOG_Activity_GoDepth, dt);
 }
 
 bool DOG_State_GoDepth::sendGenericToTarget(u8 event) const
@@ -930,7 +944,7 @@ void DOG_State_GoDepth::updateState(f32 dt)
 
 bool DOG_State_Slave::checkStateChange(f32 dt)
 {
-    return leaveUnless(m_controller->m_activity == DOG_Activity_Slave, dt);
+    return leaveUnless(activity() == DOG_Activity_Slave, dt);
 }
 
 void DOG_State_Slave::onExit()

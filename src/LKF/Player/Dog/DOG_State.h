@@ -54,6 +54,8 @@ public:
 
 protected:
     void refreshMaster();
+    // The controller's activity (none before the state is bound).
+    u32 activity() const;
     // The state change of a state that keeps ownActivity: false while it
     // holds, else the activity's switch.
     bool leaveUnless(bool ownActivity, f32 dt);
