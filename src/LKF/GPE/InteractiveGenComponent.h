@@ -285,14 +285,6 @@ public:
     void setActionDirection(u32 direction) { m_actionDirection = direction; }
     const StringID& getOwnActionAnim() const { return m_ownActionAnim; }
     void setOwnActionAnim(const StringID& anim) { m_ownActionAnim = anim; }
-    // The dog's animations at the interactive (a lever the dog pushes): the
-    // first valid one is played; invalid ids stand for none.
-    const StringID& getDogAnim(u32 index) const { return m_dogAnims[index < 2 ? index : 1]; }
-    void setDogAnims(const StringID& first, const StringID& second)
-    {
-        m_dogAnims[0] = first;
-        m_dogAnims[1] = second;
-    }
     u32 getRumbleId() const { return m_rumbleId; }
     void setRumbleId(u32 id) { m_rumbleId = id; }
     bool isTeleportToEntry() const { return m_teleportToEntry; }
@@ -305,15 +297,14 @@ public:
     // animation component).
     void playOwnAnim(const StringID& anim);
 
-    // What the dog reads of an item: carried items (only those of item type
-    // 22 count for it), whether the dog reacts to it at all (gas) and its
-    // sub-kind (26: worked like a lever).
-    bool isCarriable() const { return m_carriable; }
-    void setCarriable(bool carriable) { m_carriable = carriable; }
-    bool isDogEnabled() const { return m_dogEnabled; }
-    void setDogEnabled(bool enabled) { m_dogEnabled = enabled; }
-    u32 getSubKind() const { return m_subKind; }
-    void setSubKind(u32 subKind) { m_subKind = subKind; }
+    // The dog's animations at the interactive (a lever the dog pushes): the
+    // first valid one is played; invalid ids stand for none.
+    const StringID& getDogAnim(u32 index) const { return m_dogAnims[index < 2 ? index : 1]; }
+    void setDogAnims(const StringID& first, const StringID& second)
+    {
+        m_dogAnims[0] = first;
+        m_dogAnims[1] = second;
+    }
 
     InGameInteraction& getInteraction() { return m_interaction; }
     const InGameInteraction& getInteraction() const { return m_interaction; }
@@ -389,7 +380,6 @@ protected:
     StringID m_exitAnim;
     u32 m_actionDirection = 0;
     StringID m_ownActionAnim;
-    StringID m_dogAnims[2];
     u32 m_rumbleId = 0;
     bool m_teleportToEntry = false;
     f32 m_useCoolDown = -1.0f;
@@ -399,6 +389,7 @@ protected:
     bool m_carriable = false;
     bool m_dogEnabled = true;
     u32 m_subKind = 0;
+    StringID m_dogAnims[2];
 };
 
 class LKF_InteractiveGenComponent_Template : public ActorComponent_Template

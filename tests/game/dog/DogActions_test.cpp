@@ -148,10 +148,12 @@ protected:
         m_dogActor->setPos(Vec3d(x, y, 0.0f));
         m_dogActor->setIsFlipped(facingLeft);
     }
-    // Starts the action; its animation request is played at once.
+    // Starts the action whatever the current one says (a turn or jump left
+    // running by an earlier case would keep it pending); its animation
+    // request is played at once.
     void start(State& action)
     {
-        m_dog->changeAction(&action);
+        m_dog->StateActionController::changeAction(&action);
         m_anim->processAnim();
     }
     // One frame of the action layer, then of the animation.

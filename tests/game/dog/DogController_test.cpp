@@ -182,6 +182,11 @@ protected:
     {
         makeMaster(Vec3d(0.0f, 0.0f, 0.0f));
         makeDog(Vec3d(2.0f, 0.0f, 0.0f));
+        // Where it was placed (finalizing put it at its master), and bound
+        // as the first update binds it.
+        m_dogActor->set2DPos(Vec2d(2.0f, 0.0f));
+        m_dog->m_master = refOf(m_master);
+        m_dog->getMasterCharacter();
     }
     void setMasterFast() { m_dog->m_masterMotion = StringID(0xC4435BDBu); }
     // Sets the activity directly (no switch rules) with that much time in it.
@@ -572,6 +577,16 @@ TEST_F(DogCoreTest, TheMastersControllerIsResolvedAgainEachFrame)
     ASSERT_EQ(m_dog->m_masterCharacter, m_tavish);
     manager().setMainActivePlayer(ActorRef());
     manager().setMainIndexPlayer(0xFFFFFFFFu, 0xFFFFFFFFu);
+    // The scene deletes the master's actor.
+    for (auto it = m_actors.begin(); it != m_actors.end(); ++it)
+    {
+        if (it->get() == m_master)
+        {
+            (void)it->release();
+            m_actors.erase(it);
+            break;
+        }
+    }
     m_master->requestDestruction();
     m_scene.processUnregisterPending(false);
     dogStep();

@@ -10,9 +10,17 @@
 
 #include "../player/TavishFixture.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Dog.h"
+#include "LKF/Basic/LKF_GameplayEvents_Hit.h"
+#include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
+#include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Player/Dog/DOGController.h"
+#include "engine/animation/AnimMarkerEvent.h"
+#include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
+#include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +38,39 @@ struct DogParts
 class DogWorld : public TavishTest::TavishWorld
 {
 protected:
+    // The event classes the dog listens to are known to the event factory
+    // before any actor registers a listener (actors keep the factory's
+    // records), as the game's registry has them from its start.
+    DogWorld()
+    {
+        registerEventClass<LKF_EventObey>();
+        registerEventClass<LKF_EventObeyLD>();
+        registerEventClass<EventDRCTapped>();
+        registerEventClass<LKF_EventFear>();
+        registerEventClass<LKF_EventVaCherche>();
+        registerEventClass<LKF_EventItemInHand>();
+        registerEventClass<LKF_EventHit>();
+        registerEventClass<AnimGameplayEvent>();
+        registerEventClass<EventTeleport>();
+        registerEventClass<LKF_EventLockPlayers>();
+        registerEventClass<LKF_EventGeneric>();
+        registerEventClass<LKF_EventDropItem>();
+        registerEventClass<EventGeneric>();
+        registerEventClass<LKF_DogCanFollowEvent>();
+        registerEventClass<LKF_EventActivateGamePad>();
+        registerEventClass<LKF_EventLaunchCelebration>();
+        registerEventClass<LKF_EventViensIci>();
+        registerEventClass<LKF_EventDisturbedMe>();
+        registerEventClass<EventTrigger>();
+    }
+
+    template <typename E>
+    void registerEventClass()
+    {
+        if (m_game->eventClasses.getClassInfo(E::GetClassCRCStatic()) == nullptr)
+            m_game->eventClasses.RegisterObject<E>(E::GetClassCRCStatic());
+    }
+
     // The master at masterPos, registered as the main active player.
     LKF_Tavish* makeMaster(const Vec3d& masterPos = Vec3d(0.0f, 0.0f, 0.0f))
     {
@@ -46,7 +87,7 @@ protected:
         std::vector<ActorComponent*> components;
         if (parts.animation)
         {
-            m_dogAnim = new (MemoryId::mId_Component) AnimatedComponent();
+            m_dogAnim = newDogAnim();
             components.push_back(m_dogAnim);
         }
         if (parts.physics)
@@ -73,6 +114,9 @@ protected:
             m_dog->onBecomeActive();
         return m_dog;
     }
+
+    // The animated component makeDog() gives the dog.
+    virtual AnimatedComponent* newDogAnim() { return new (MemoryId::mId_Component) AnimatedComponent(); }
 
     // An actor at pos carrying an interactive of that item type.
     Actor* placeItem(u32 itemType, const Vec3d& pos)
