@@ -150,6 +150,19 @@ void startClosing(BoutonConfig& bouton)
     bouton.m_interaction = ActorRef();
 }
 
+// The dog obeys an order to the target: it walks to goal, unlimited.
+void obeyTowards(DOGController& dog, const ActorRef& target, const Vec2d& goal)
+{
+    dog.SetActivity(DOG_Activity_Obey);
+    dog.m_obeyTarget = target;
+    dog.m_obeyTargetPos = goal;
+    dog.m_visionTarget = goal;
+    dog.m_targetPos = goal;
+    dog.m_targetReached = false;
+    dog.m_roamMinX = -FLT_MAX;
+    dog.m_roamMaxX = FLT_MAX;
+}
+
 void broadcast(Event& event)
 {
     if (EventManager* events = GameManagerServices::eventManager())
@@ -285,32 +298,15 @@ void DOGController::DogOrderAction(const ActorRef& target)
             // its own side.
             petOrder.setPetting(true);
             m_lastOrderTarget = ActorRef();
-            SetActivity(DOG_Activity_Obey);
             const Vec2d toMaster(goal.x - dogPos.x, goal.y - dogPos.y);
             const f32 length = toMaster.norm();
             if (length >= 0.00001f)
                 goal =
                     Vec2d(goal.x - toMaster.x * (CallBackGap / length), goal.y - toMaster.y * (CallBackGap / length));
-            m_obeyTarget = m_master;
-            m_obeyTargetPos = goal;
-            m_visionTarget = goal;
-            m_targetPos = goal;
-            m_targetReached = false;
-            m_roamMinX = -FLT_MAX;
-            m_roamMaxX = FLT_MAX;
+            obeyTowards(*this, m_master, goal);
         }
         else if (!DogOrderIsSameAsLastOne(target))
-        {
-            if (m_activity != DOG_Activity_Obey)
-                SetActivity(DOG_Activity_Obey);
-            m_obeyTarget = target;
-            m_obeyTargetPos = goal;
-            m_visionTarget = goal;
-            m_targetPos = goal;
-            m_targetReached = false;
-            m_roamMinX = -FLT_MAX;
-            m_roamMaxX = FLT_MAX;
-        }
+            obeyTowards(*this, target, goal);
     }
     broadcast(petOrder);
 }
@@ -517,15 +513,7 @@ void DOGController::BoutonSpawnInit()
         return;
     m_boutonSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), path, SlotCount, SlotCount);
     for (const BoutonSlot& slot : Slots)
-    {
-        BoutonConfig bouton;
-        bouton.m_button = m_boutonSpawner.spawnActor().m_actorRef;
-        bouton.m_direction = slot.m_direction;
-        bouton.m_idleAnim = StringID(slot.m_direction);
-        bouton.m_closeAnim = StringID(slot.m_closeAnim);
-        bouton.m_pressAnim = StringID(slot.m_pressAnim);
-        m_boutons.push_back(bouton);
-    }
+        m_boutons.push_back(BoutonConfig::forSlot(slot, m_boutonSpawner.spawnActor().m_actorRef));
 }
 
 void DOGController::BoutonClear()
@@ -644,60 +632,35 @@ void DOGController::BoutonUpdate(f32 dt)
         if (!alive)
             return;
 
-        if (bouton.m_closing)
+        if (bouton.m_closing || bouton.m_pressed)
         {
+            // Closing ends with nothing shown, a press with the button shown
+            // again; on touch the button shrinks, or pulses.
+            const bool closing = bouton.m_closing;
             bouton.m_timer += dt;
             const f32 t = bouton.m_timer;
             if (pad)
+                playButtonAnim(*button, closing ? bouton.m_closeAnim : bouton.m_pressAnim);
+            if (t > (pad ? PadAnimTime : TouchAnimTime))
             {
-                playButtonAnim(*button, bouton.m_closeAnim);
-                if (t > PadAnimTime)
-                {
-                    bouton.m_shown = false;
-                    bouton.m_pressed = false;
-                    bouton.m_closing = false;
-                }
-            }
-            else if (t > TouchAnimTime)
-            {
-                bouton.m_shown = false;
+                bouton.m_shown = !closing;
                 bouton.m_pressed = false;
                 bouton.m_closing = false;
                 bouton.m_timer = 0.0f;
-                setButtonScale(*button, 0.0f);
-            }
-            else
-                setButtonScale(*button, (1.0f - t / TouchAnimTime) * ButtonScale);
-        }
-        else if (bouton.m_pressed)
-        {
-            bouton.m_timer += dt;
-            const f32 t = bouton.m_timer;
-            if (pad)
-            {
-                playButtonAnim(*button, bouton.m_pressAnim);
-                if (t > PadAnimTime)
+                if (!pad)
                 {
-                    bouton.m_shown = true;
-                    bouton.m_pressed = false;
-                    bouton.m_closing = false;
-                    bouton.m_timer = 0.0f;
+                    setButtonScale(*button, closing ? 0.0f : ButtonScale);
+                    // A touch order ends order mode once its button has
+                    // pulsed.
+                    if (!closing)
+                        DogOrderActiveVision(false);
                 }
             }
-            else if (t > TouchAnimTime)
-            {
-                bouton.m_shown = true;
-                bouton.m_pressed = false;
-                bouton.m_closing = false;
-                bouton.m_timer = 0.0f;
-                setButtonScale(*button, ButtonScale);
-                // A touch order ends order mode once its button has pulsed.
-                DogOrderActiveVision(false);
-            }
-            else
+            else if (!pad)
             {
                 const f32 u = t <= TouchPulsePeak ? t : TouchAnimTime - t;
-                setButtonScale(*button, (2.0f * u + 1.0f) * ButtonScale);
+                setButtonScale(*button,
+                               closing ? (1.0f - t / TouchAnimTime) * ButtonScale : (2.0f * u + 1.0f) * ButtonScale);
             }
         }
         else if (bouton.m_shown)
