@@ -14,9 +14,11 @@
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Receptacle.h"
+#include "core/object/ObjectPath.h"
 #include "core/random/Seeder.h"
 #include "engine/events/IEventListener.h"
 #include "engine/events/TriggerEvents.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -402,6 +404,32 @@ TEST_F(DogInteractionStates, LaterArrivalsAtADigSpotSniffFirstAndAnEmptySpotEnds
     m_dog->m_obeyTarget = refOf(spot);
     runFor(2.0f);
     EXPECT_EQ(m_dog->m_activity, u32(DOG_Activity_Roaming));
+}
+
+TEST_F(DogInteractionStates, TheDigPointIsTheSpotsLastTaggedLinkedChild)
+{
+    const struct
+    {
+        const char* name;
+        f32 x;
+    } children[] = {{"first", 4.0f}, {"untagged", 5.0f}, {"last", 6.0f}};
+    for (const auto& child : children)
+        placeActor(Vec3d(child.x, 0.5f, 0.0f))->setUserFriendly(String8(child.name));
+    auto* spotInteractive = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+    spotInteractive->setItemType(10);
+    auto* links = new (MemoryId::mId_Component) LinkComponent();
+    LinkComponent::TagValue tag;
+    tag.m_tag = StringID("tag");
+    links->addChild(ObjectPath(String8("first"))).addTag(tag);
+    links->addChild(ObjectPath(String8("last"))).addTag(tag);
+    links->addChild(ObjectPath(String8("untagged")));
+    Actor* spot = placeActor(Vec3d(2.0f, 0.0f, 0.0f), {spotInteractive, links});
+    m_dog->m_digTarget = refOf(spot);
+    m_dog->m_activity = DOG_Activity_Digging;
+    run();
+    ASSERT_EQ(state(), &m_dog->m_stateScent);
+    EXPECT_FLOAT_EQ(m_dog->m_targetPos.x, 6.0f);
+    EXPECT_FLOAT_EQ(m_dog->m_targetPos.y, 0.5f);
 }
 
 // ---------------------------------------------------------------------------
