@@ -283,24 +283,35 @@ TEST_F(DogShadowTest, TheSittingShadowLeansWithTheSlopeAndFadesWhenTheDogRises)
         m_dog->m_shadowBlend = 0.0f;
         m_dog->m_shadowOffset = Vec3d(0.0f, 0.0f, 0.0f);
         m_shown.m_shown = StringID("SIT_IDLE");
-        m_dog->UpdateShadow(0.25f);
+        m_dog->stepShadow(0.25f);
         EXPECT_FLOAT_EQ(m_dog->m_shadowBlend, 0.25f);
         EXPECT_FLOAT_EQ(m_dog->m_shadowOffset.x, -0.0625f);
         for (i32 i = 0; i < 8; ++i)
-            m_dog->UpdateShadow(0.25f);
+            m_dog->stepShadow(0.25f);
         EXPECT_FLOAT_EQ(m_dog->m_shadowBlend, 1.0f);
         EXPECT_NEAR(m_dog->m_shadowOffset.x, -0.25f, 1e-6f);
         EXPECT_NEAR(m_dog->m_shadowOffset.y, c.goalY, 1e-6f);
         EXPECT_EQ(m_shown.m_shadowOffset, m_dog->m_shadowOffset);
 
         m_shown.m_shown = StringID("WALK");
-        m_dog->UpdateShadow(0.5f);
+        m_dog->stepShadow(0.5f);
         EXPECT_FLOAT_EQ(m_dog->m_shadowBlend, 0.5f);
         EXPECT_NEAR(m_dog->m_shadowOffset.x, -0.125f, 1e-6f);
-        m_dog->UpdateShadow(0.75f);
+        m_dog->stepShadow(0.75f);
         EXPECT_FLOAT_EQ(m_dog->m_shadowBlend, 0.0f);
         EXPECT_EQ(m_shown.m_shadowOffset, Vec3d(0.0f, 0.0f, 0.0f));
     }
+}
+
+TEST_F(DogShadowTest, TheBlendIsFullAfterHalfASecondOfSittingUpdates)
+{
+    m_shown.m_shown = StringID("SIT_IDLE");
+    for (i32 frame = 0; frame < 15; ++frame)
+        dogStep(1.0f / 60.0f);
+    EXPECT_NEAR(m_dog->m_shadowBlend, 0.5f, 1e-4f) << "a quarter of a second";
+    for (i32 frame = 0; frame < 15; ++frame)
+        dogStep(1.0f / 60.0f);
+    EXPECT_NEAR(m_dog->m_shadowBlend, 1.0f, 1e-4f);
 }
 
 TEST_F(DogShadowTest, OnlyTheSittingAnimationsWithNothingPendingCount)
@@ -322,7 +333,7 @@ TEST_F(DogShadowTest, OnlyTheSittingAnimationsWithNothingPendingCount)
         if (c.pending)
             m_shown.setAnim(StringID("WALK"));
         m_dog->m_shadowBlend = 0.5f;
-        m_dog->UpdateShadow(0.1f);
+        m_dog->stepShadow(0.1f);
         EXPECT_FLOAT_EQ(m_dog->m_shadowBlend, c.sitting ? 0.6f : 0.4f);
         m_shown.processAnim();
     }

@@ -344,8 +344,12 @@ public:
     void UpdateItemInMouth();
     void SetItemInMouth(bool has, const ActorRef& item);
     void PutMask(bool on);
-    // Blends the shadow offset of the sitting animations in and out.
+    // Blends the shadow offset of the sitting animations in and out: the
+    // shadow step runs twice in each update, so the blend moves by twice the
+    // frame time.
     void UpdateShadow(f32 dt);
+    // One shadow step.
+    void stepShadow(f32 dt);
     // On-screen time and the switch of the movement physics over holes.
     void UpdatePhysActivation(f32 dt);
     // Buoyancy while in water (after the state machine's update).

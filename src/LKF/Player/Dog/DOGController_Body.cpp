@@ -255,6 +255,12 @@ void DOGController::PutMask(bool on)
 
 void DOGController::UpdateShadow(f32 dt)
 {
+    stepShadow(dt);
+    stepShadow(dt);
+}
+
+void DOGController::stepShadow(f32 dt)
+{
     AnimLightComponent* anim = getDogAnim();
     if (anim == nullptr || m_actor == nullptr)
         return;
