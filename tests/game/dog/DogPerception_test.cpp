@@ -45,6 +45,7 @@ public:
     {
         InteractionManager::createSingleton();
         m_clock.m_now = EpochNow;
+        Singletons::get().m_systemAdapter = &m_clock;
     }
     ~DogPerceptionTest() override
     {
@@ -56,6 +57,7 @@ public:
         if (m_dog != nullptr)
             m_dog->destroyPhantom();
         InteractionManager::destroy();
+        Singletons::get().m_systemAdapter = nullptr;
     }
 
     // The master at masterPos (the main active player) and the dog at dogPos,
@@ -505,6 +507,21 @@ TEST_F(DogPerceptionTest, ADigSpotWaitsOneSecondAfterTheLastDigOnAnEpochClock)
         dog.detectActors(c.ordered ? spot->getActor() : nullptr);
         EXPECT_EQ(dog.m_activity, c.digs ? DOG_Activity_Digging : DOG_Activity_Roaming);
         EXPECT_EQ(dog.m_digTarget, c.digs ? refOf(spot) : ActorRef());
+    }
+
+    // The end of a dig, stamped when the dog leaves Digging, keeps the
+    // clock's fraction of a second.
+    m_clock.m_now = EpochNow + 0.25;
+    dog.m_activity = DOG_Activity_Digging;
+    dog.SetActivity(DOG_Activity_Roaming);
+    EXPECT_EQ(dog.m_lastDigEndTime, EpochNow + 0.25);
+    for (const f64 later : {0.5, 1.5})
+    {
+        m_clock.m_now = EpochNow + 0.25 + later;
+        dog.m_digTarget = ActorRef();
+        dog.detectActors(nullptr);
+        EXPECT_EQ(dog.m_digTarget, later > 1.0 ? refOf(spot) : ActorRef()) << later << " s after";
+        dog.m_activity = DOG_Activity_Roaming;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/DepthRange.h"
+#include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
@@ -70,7 +71,7 @@ constexpr f32 GoDepthExitDepth = 0.015f;
 // a float, an epoch-based clock would lose whole seconds.
 f64 systemTime()
 {
-    SystemAdapter* system = SystemAdapter::getptr();
+    SystemAdapter* system = Singletons::m_this != nullptr ? Singletons::m_this->m_systemAdapter : nullptr;
     return system != nullptr ? system->getTime() : 0.0;
 }
 
