@@ -137,8 +137,15 @@ struct DogLevel
     {
         dog->onBecomeInactive();
         player->onBecomeInactive();
+        // The scene deletes the actors whose destruction was asked for (the
+        // dog's buttons go with it).
         for (std::unique_ptr<Actor>& actor : actors)
-            scene.unregisterPickable(actor.get(), false);
+        {
+            if (actor->hasStatus(Pickable::Status_DestructionRequested))
+                (void)actor.release();
+            else
+                scene.unregisterPickable(actor.get(), false);
+        }
         scene.processUnregisterPending(false);
         actors.clear(); // an actor deletes its components
         gameManager->setDog(nullptr);
@@ -215,7 +222,7 @@ void BM_DogOrderModeFrameVsWorldWithoutDog(benchmark::State& state)
     for (u32 i = 0; i < 30; ++i)
         level.frame();
     level.dog->DogOrderActiveVision(true);
-    for (u32 i = 0; i < 60; ++i)
+    for (u32 i = 0; i < 600; ++i)
         level.frame();
     const Bench::Interleaved totals = Bench::runInterleaved(
         state, [&] { level.frame(); }, [&] { level.worldFrame(); });

@@ -150,6 +150,19 @@ void startClosing(BoutonConfig& bouton)
     bouton.m_interaction = ActorRef();
 }
 
+// The dog obeys an order to the target: it walks to goal, unlimited.
+void obeyTowards(DOGController& dog, const ActorRef& target, const Vec2d& goal)
+{
+    dog.SetActivity(DOG_Activity_Obey);
+    dog.m_obeyTarget = target;
+    dog.m_obeyTargetPos = goal;
+    dog.m_visionTarget = goal;
+    dog.m_targetPos = goal;
+    dog.m_targetReached = false;
+    dog.m_roamMinX = -FLT_MAX;
+    dog.m_roamMaxX = FLT_MAX;
+}
+
 void broadcast(Event& event)
 {
     if (EventManager* events = GameManagerServices::eventManager())
@@ -285,32 +298,15 @@ void DOGController::DogOrderAction(const ActorRef& target)
             // its own side.
             petOrder.setPetting(true);
             m_lastOrderTarget = ActorRef();
-            SetActivity(DOG_Activity_Obey);
             const Vec2d toMaster(goal.x - dogPos.x, goal.y - dogPos.y);
             const f32 length = toMaster.norm();
             if (length >= 0.00001f)
                 goal =
                     Vec2d(goal.x - toMaster.x * (CallBackGap / length), goal.y - toMaster.y * (CallBackGap / length));
-            m_obeyTarget = m_master;
-            m_obeyTargetPos = goal;
-            m_visionTarget = goal;
-            m_targetPos = goal;
-            m_targetReached = false;
-            m_roamMinX = -FLT_MAX;
-            m_roamMaxX = FLT_MAX;
+            obeyTowards(*this, m_master, goal);
         }
         else if (!DogOrderIsSameAsLastOne(target))
-        {
-            if (m_activity != DOG_Activity_Obey)
-                SetActivity(DOG_Activity_Obey);
-            m_obeyTarget = target;
-            m_obeyTargetPos = goal;
-            m_visionTarget = goal;
-            m_targetPos = goal;
-            m_targetReached = false;
-            m_roamMinX = -FLT_MAX;
-            m_roamMaxX = FLT_MAX;
-        }
+            obeyTowards(*this, target, goal);
     }
     broadcast(petOrder);
 }
