@@ -36,12 +36,13 @@ class DogBodyTest : public DogWorld
 protected:
     void SetUp() override
     {
+        DogTest::knowLevelOrders(m_game->eventClasses);
         makeMaster();
         makeDog(Vec3d(2.0f, 0.0f, 0.0f), {}, false);
         m_dogActor->onBecomeActive();
         m_dogActor->set2DPos(Vec2d(2.0f, 0.0f));
         m_dog->m_master = refOf(m_master);
-        DogTest::listenToOwnOrders(m_game->eventClasses, *m_dogActor, *m_dog);
+        DogTest::listenToOwnOrders(*m_dogActor, *m_dog);
     }
     void TearDown() override
     {

@@ -54,13 +54,14 @@ protected:
     // A master at the origin and an initialised dog at x = 2 (depth 0).
     void SetUp() override
     {
+        DogTest::knowLevelOrders(m_game->eventClasses);
         makeMaster();
         makeDog(Vec3d(2.0f, 0.0f, 0.0f), {}, false);
         m_dogActor->onBecomeActive();
         m_dogActor->set2DPos(Vec2d(2.0f, 0.0f));
         m_dog->m_initialised = true;
         m_dog->m_master = refOf(m_master);
-        DogTest::listenToOwnOrders(m_game->eventClasses, *m_dogActor, *m_dog);
+        DogTest::listenToOwnOrders(*m_dogActor, *m_dog);
     }
 
     void send(Event& event) { m_dog->onEvent(&event); }

@@ -40,12 +40,18 @@ private:
     Test::PlainGFXAdapter m_adapter;
 };
 
-// The dog hears the level-design orders sent to its actor.
-inline void listenToOwnOrders(ObjectFactory& eventClasses, Actor& dogActor, DOGController& dog)
+// The dog hears the level-design orders sent to its actor. The event class
+// is made known before any actor registers a listener (the actors keep
+// pointers into the class list), then the dog listens.
+inline void knowLevelOrders(ObjectFactory& eventClasses)
 {
     const u32 classId = LKF_EventObeyLD::GetClassCRCStatic();
     if (eventClasses.getClassInfo(classId) == nullptr)
         eventClasses.RegisterObject<LKF_EventObeyLD>(classId);
+}
+inline void listenToOwnOrders(Actor& dogActor, DOGController& dog)
+{
+    const u32 classId = LKF_EventObeyLD::GetClassCRCStatic();
     if (!dogActor.isEventRegistered(classId, &dog))
         dogActor.registerEvent(classId, &dog);
 }
