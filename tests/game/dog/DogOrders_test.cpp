@@ -3,6 +3,7 @@
 // button and in which slot, the button animations, order mode, and the
 // level-design order component (its cooked bytes and its cycle).
 
+#include "BigEndianBytes.h"
 #include "DogFixture.h"
 #include "PlainGFXAdapter.h"
 
@@ -24,7 +25,6 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -144,13 +144,7 @@ protected:
         {
             Actor* button = placeActor(Vec3d(0.0f, 0.0f, 0.0f));
             button->onBecomeActive();
-            BoutonConfig bouton;
-            bouton.m_button = refOf(button);
-            bouton.m_direction = slot.m_direction;
-            bouton.m_idleAnim = StringID(slot.m_direction);
-            bouton.m_closeAnim = StringID(slot.m_closeAnim);
-            bouton.m_pressAnim = StringID(slot.m_pressAnim);
-            m_dog->m_boutons.push_back(bouton);
+            m_dog->m_boutons.push_back(BoutonConfig::forSlot(slot, refOf(button)));
         }
     }
     const BoutonConfig* boutonOf(const LKF_InteractiveGenComponent* item) const
@@ -553,20 +547,6 @@ TEST_F(DogOrdersTest, ButtonsWaitForTheirActorsInOrder)
 
 // ---- the level-design order component
 
-// Big-endian words of the cooked fields, written without the project's
-// writer.
-void putWord(std::string& out, u32 word)
-{
-    for (i32 shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>((word >> shift) & 0xFFu));
-}
-void putFloat(std::string& out, f32 value)
-{
-    u32 word = 0;
-    std::memcpy(&word, &value, sizeof(word));
-    putWord(out, word);
-}
-
 std::string cookWith(DogOrderComponent& component, u32 flags)
 {
     ArchiveMemory archive;
@@ -590,14 +570,16 @@ public:
 
 TEST_F(DogOrdersTest, OrderComponentFieldsArePositionalAfterTheComponentGroup)
 {
-    std::string tail;
-    putWord(tail, 9);           // order kind
-    putWord(tail, 0xC0FFEE01u); // move animation id
-    putWord(tail, 1);           // order flag
-    putWord(tail, 0);           // keep off screen
-    putFloat(tail, 2.5f);       // duration
-    putWord(tail, 0);           // release orders
-    putWord(tail, 2);           // speed option
+    // The cooked fields, written without the project's writer.
+    const std::string tail = BigEndianBytes()
+                                 .u32be(9)           // order kind
+                                 .u32be(0xC0FFEE01u) // move animation id
+                                 .u32be(1)           // order flag
+                                 .u32be(0)           // keep off screen
+                                 .f32be(2.5f)        // duration
+                                 .u32be(0)           // release orders
+                                 .u32be(2)           // speed option
+                                 .data;
 
     DogOrderComponent fresh;
     const std::string defaults = TavishTest::cookFields(fresh);

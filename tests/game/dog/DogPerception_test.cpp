@@ -6,6 +6,7 @@
 #include "../gmflow/ClockSystem.h"
 #include "DogFixture.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
@@ -423,6 +424,60 @@ TEST_F(DogPerceptionTest, DetectionWalksTheWholeListInOrderUnlessItEnds)
     EXPECT_EQ(dog.detectActors(nullptr), ActorRef());
     dog.m_shapeDetector = m_detector;
     EXPECT_NE(dog.detectActors(nullptr), ActorRef());
+}
+
+TEST_F(DogPerceptionTest, AnOrderedCharacterIsToldItIsDisturbedAndADisturbAlreadyRunningRestarts)
+{
+    DOGController& dog = perceivingDog();
+    LKF_InteractiveGenComponent* wendle = touchItem(16, Vec3d(1, 0, 0));
+    Actor* other = placeActor(Vec3d(3, 0, 0));
+    struct Heard : GameManagerTest::Recorder
+    {
+        void onHeard(Event* event) override { disturber = static_cast<LKF_EventDisturbedMe*>(event)->getDisturber(); }
+        ObjectRef disturber;
+    } heard;
+    m_game->eventClasses.RegisterObject<LKF_EventDisturbedMe>(LKF_EventDisturbedMe::GetClassCRCStatic());
+    wendle->getActor()->registerEvent(LKF_EventDisturbedMe::GetClassCRCStatic(), &heard);
+
+    struct Case
+    {
+        const char* name;
+        bool sameTarget;
+        bool doActionCurrent;
+        i32 doActionKind;
+        u32 phaseAfter;
+    };
+    const Case cases[] = {
+        {"first order", false, false, 0, 2},
+        {"again while disturbing", true, true, 2, 0},
+        {"again during another do-action", true, true, 5, 2},
+        {"again while another action runs", true, false, 2, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        heard.heard.clear();
+        dog.m_activity = DOG_Activity_Obey;
+        dog.m_ldTarget = c.sameTarget ? refOf(wendle) : ActorRef(other->getRef());
+        dog.m_currentAction = c.doActionCurrent ? static_cast<State*>(&dog.m_actionDoAction) : nullptr;
+        dog.m_doActionKind = c.doActionKind;
+        dog.m_stateDoAction.m_phase = 2;
+        EXPECT_EQ(dog.detectActors(wendle->getActor()), ActorRef());
+        EXPECT_EQ(heard.count(LKF_EventDisturbedMe::GetClassCRCStatic()), 1u);
+        EXPECT_EQ(heard.disturber, m_dogActor->getRef());
+        EXPECT_EQ(dog.m_ldTarget, refOf(wendle));
+        EXPECT_EQ(dog.m_activity, DOG_Activity_Disturb);
+        EXPECT_EQ(dog.m_stateDoAction.m_phase, c.phaseAfter);
+    }
+    dog.m_currentAction = nullptr;
+    wendle->getActor()->unregisterEvent(LKF_EventDisturbedMe::GetClassCRCStatic(), &heard);
+
+    // Not ordered, a character is left alone.
+    heard.heard.clear();
+    dog.m_activity = DOG_Activity_Roaming;
+    dog.detectActors(nullptr);
+    EXPECT_TRUE(heard.heard.empty());
+    EXPECT_EQ(dog.m_activity, DOG_Activity_Roaming);
 }
 
 TEST_F(DogPerceptionTest, ADigSpotWaitsOneSecondAfterTheLastDigOnAnEpochClock)

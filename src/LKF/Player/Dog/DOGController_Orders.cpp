@@ -517,15 +517,7 @@ void DOGController::BoutonSpawnInit()
         return;
     m_boutonSpawner.registerInPool(m_actor->getRef(), &m_actor->getResourceContainer(), path, SlotCount, SlotCount);
     for (const BoutonSlot& slot : Slots)
-    {
-        BoutonConfig bouton;
-        bouton.m_button = m_boutonSpawner.spawnActor().m_actorRef;
-        bouton.m_direction = slot.m_direction;
-        bouton.m_idleAnim = StringID(slot.m_direction);
-        bouton.m_closeAnim = StringID(slot.m_closeAnim);
-        bouton.m_pressAnim = StringID(slot.m_pressAnim);
-        m_boutons.push_back(bouton);
-    }
+        m_boutons.push_back(BoutonConfig::forSlot(slot, m_boutonSpawner.spawnActor().m_actorRef));
 }
 
 void DOGController::BoutonClear()
@@ -644,60 +636,35 @@ void DOGController::BoutonUpdate(f32 dt)
         if (!alive)
             return;
 
-        if (bouton.m_closing)
+        if (bouton.m_closing || bouton.m_pressed)
         {
+            // Closing ends with nothing shown, a press with the button shown
+            // again; on touch the button shrinks, or pulses.
+            const bool closing = bouton.m_closing;
             bouton.m_timer += dt;
             const f32 t = bouton.m_timer;
             if (pad)
+                playButtonAnim(*button, closing ? bouton.m_closeAnim : bouton.m_pressAnim);
+            if (t > (pad ? PadAnimTime : TouchAnimTime))
             {
-                playButtonAnim(*button, bouton.m_closeAnim);
-                if (t > PadAnimTime)
-                {
-                    bouton.m_shown = false;
-                    bouton.m_pressed = false;
-                    bouton.m_closing = false;
-                }
-            }
-            else if (t > TouchAnimTime)
-            {
-                bouton.m_shown = false;
+                bouton.m_shown = !closing;
                 bouton.m_pressed = false;
                 bouton.m_closing = false;
                 bouton.m_timer = 0.0f;
-                setButtonScale(*button, 0.0f);
-            }
-            else
-                setButtonScale(*button, (1.0f - t / TouchAnimTime) * ButtonScale);
-        }
-        else if (bouton.m_pressed)
-        {
-            bouton.m_timer += dt;
-            const f32 t = bouton.m_timer;
-            if (pad)
-            {
-                playButtonAnim(*button, bouton.m_pressAnim);
-                if (t > PadAnimTime)
+                if (!pad)
                 {
-                    bouton.m_shown = true;
-                    bouton.m_pressed = false;
-                    bouton.m_closing = false;
-                    bouton.m_timer = 0.0f;
+                    setButtonScale(*button, closing ? 0.0f : ButtonScale);
+                    // A touch order ends order mode once its button has
+                    // pulsed.
+                    if (!closing)
+                        DogOrderActiveVision(false);
                 }
             }
-            else if (t > TouchAnimTime)
-            {
-                bouton.m_shown = true;
-                bouton.m_pressed = false;
-                bouton.m_closing = false;
-                bouton.m_timer = 0.0f;
-                setButtonScale(*button, ButtonScale);
-                // A touch order ends order mode once its button has pulsed.
-                DogOrderActiveVision(false);
-            }
-            else
+            else if (!pad)
             {
                 const f32 u = t <= TouchPulsePeak ? t : TouchAnimTime - t;
-                setButtonScale(*button, (2.0f * u + 1.0f) * ButtonScale);
+                setButtonScale(*button,
+                               closing ? (1.0f - t / TouchAnimTime) * ButtonScale : (2.0f * u + 1.0f) * ButtonScale);
             }
         }
         else if (bouton.m_shown)

@@ -86,7 +86,7 @@ void DOG_State::onPhaseEnter()
         onPhaseEnterState();
 }
 
-DOG_State* DOG_State::stateForActivity(DOGController& dog)
+DOG_State* DOG_State::stateForActivity(DOGController& dog, const LKF_Tavish* master)
 {
     switch (dog.m_activity)
     {
@@ -135,8 +135,6 @@ DOG_State* DOG_State::stateForActivity(DOGController& dog)
         return &dog.m_stateDoAction;
     case DOG_Activity_PlayWithMaster:
     {
-        const Actor* masterActor = dog.m_master.getActor();
-        const LKF_Tavish* master = masterActor != nullptr ? masterActor->GetComponent<LKF_Tavish>() : nullptr;
         const u32 anim = master != nullptr ? master->m_stateAnim.getId() : StringID::InvalidId;
         dog.m_doActionKind =
             anim == k_animCaressSit || anim == k_animCaressSitLoop ? DOG_DoAction_SitCaress : DOG_DoAction_OnTheBack;
@@ -168,7 +166,8 @@ bool DOG_State::checkStateChange(f32)
 {
     if (m_controller == nullptr)
         return false;
-    DOG_State* next = stateForActivity(*m_controller);
+    refreshMaster();
+    DOG_State* next = stateForActivity(*m_controller, masterCharacter());
     // An activity without a state keeps the current one: answering true
     // there would only spin the controller's transition loop.
     if (next == nullptr)
@@ -177,22 +176,28 @@ bool DOG_State::checkStateChange(f32)
     return true;
 }
 
+bool DOG_State::leaveUnless(bool ownActivity, f32 dt)
+{
+    return ownActivity ? false : DOG_State::checkStateChange(dt);
+}
+
 void DOG_State::aimAt(const Vec2d& p)
 {
     m_controller->m_targetReached = false;
     m_controller->m_targetPos = p;
     m_controller->m_visionTarget = p;
-    m_controller->m_roamMinX = -FLT_MAX;
-    m_controller->m_roamMaxX = FLT_MAX;
+    m_controller->SetRoamingLimit(-FLT_MAX, FLT_MAX);
 }
 
 void DOG_State::lookAt(const Vec2d& p)
 {
-    m_controller->m_visionTarget = p;
+    m_controller->SetTargetVision(p);
 }
 
 bool DOG_State::isTargetReached()
 {
+    // The flags are refreshed here: a target aimed at in this frame has not
+    // been tested by the controller's own update yet.
     m_controller->UpdateTargetPosition();
     return m_controller->m_targetReached;
 }
@@ -242,8 +247,10 @@ bool DOG_State::masterLocked() const
 bool DOG_State::isHeadInView() const
 {
     View* view = View::m_currentView != nullptr ? View::m_currentView : View::m_mainView;
+    // Without a camera (a world run without display) everything counts as
+    // seen.
     if (view == nullptr || view->getCamera() == nullptr || m_actor == nullptr)
-        return false;
+        return true;
     Vec2d head = m_actor->get2DPos();
     if (m_animComponent != nullptr)
     {
@@ -278,9 +285,9 @@ void DOG_State_Wait::onEnter()
 bool DOG_State_Wait::checkStateChange(f32 dt)
 {
     const u32 activity = m_controller->m_activity;
-    if (activity == DOG_Activity_Waiting || activity == DOG_Activity_WaitingInitMap || activity == DOG_Activity_Locked)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(activity == DOG_Activity_Waiting || activity == DOG_Activity_WaitingInitMap ||
+                           activity == DOG_Activity_Locked,
+                       dt);
 }
 
 void DOG_State_Wait::updateState(f32)
@@ -308,9 +315,7 @@ void DOG_State_Wait::onPhaseEnterState()
 
 bool DOG_State_WaitOrder::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Obey)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(m_controller->m_activity == DOG_Activity_Obey, dt);
 }
 
 void DOG_State_WaitOrder::onPhaseEnterState()
@@ -370,7 +375,7 @@ void DOG_State_WaitOrder::updateState(f32)
             dog.m_visionTarget = dog.m_obeyTargetPos;
             break;
         }
-        dog.m_lastOrderTarget = ActorRef();
+        dog.DogOrderResetLastOne();
         if (std::fabs(dog.m_obeyTargetPos.y - dogPos().y) > k_unreachableHeight)
         {
             dog.m_unreachableOrderPos = dog.m_obeyTargetPos;
@@ -412,9 +417,7 @@ void DOG_State_Roaming::onExit()
 
 bool DOG_State_Roaming::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Roaming)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(m_controller->m_activity == DOG_Activity_Roaming, dt);
 }
 
 void DOG_State_Roaming::updateBoredom(f32 dt)
@@ -625,9 +628,7 @@ void DOG_State_Roaming::updateState(f32 dt)
 
 bool DOG_State_Follow::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Follow)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(m_controller->m_activity == DOG_Activity_Follow, dt);
 }
 
 void DOG_State_Follow::onPhaseEnterState()
@@ -709,9 +710,7 @@ void DOG_State_Follow::updateState(f32)
 
 bool DOG_State_Flee::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Flee && m_phase != k_phaseOver)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(m_controller->m_activity == DOG_Activity_Flee && m_phase != k_phaseOver, dt);
 }
 
 void DOG_State_Flee::onExit()
@@ -773,9 +772,7 @@ void DOG_State_Flee::updateState(f32)
 
 bool DOG_State_Swim::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == k_swimActivity)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(m_controller->m_activity == k_swimActivity, dt);
 }
 
 void DOG_State_Swim::aimAhead()
@@ -820,9 +817,7 @@ void DOG_State_GoDepth::onExit()
 
 bool DOG_State_GoDepth::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_GoDepth)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(m_controller->m_activity == DOG_Activity_GoDepth, dt);
 }
 
 bool DOG_State_GoDepth::sendGenericToTarget(u8 event) const
@@ -935,9 +930,7 @@ void DOG_State_GoDepth::updateState(f32 dt)
 
 bool DOG_State_Slave::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Slave)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(m_controller->m_activity == DOG_Activity_Slave, dt);
 }
 
 void DOG_State_Slave::onExit()

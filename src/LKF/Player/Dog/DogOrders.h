@@ -7,8 +7,31 @@
 
 namespace ZOR
 {
+// One direction slot: the direction id (the pad's direction input, also the
+// animation of a shown button) and the close and press animations of its
+// button with a game pad.
+struct BoutonSlot
+{
+    u32 m_direction;
+    u32 m_closeAnim;
+    u32 m_pressAnim;
+};
+
 struct BoutonConfig
 {
+    // A fresh record of that slot for the button actor: every flag clear,
+    // no interaction.
+    static BoutonConfig forSlot(const BoutonSlot& slot, const ActorRef& button)
+    {
+        BoutonConfig bouton;
+        bouton.m_button = button;
+        bouton.m_direction = slot.m_direction;
+        bouton.m_idleAnim = StringID(slot.m_direction);
+        bouton.m_closeAnim = StringID(slot.m_closeAnim);
+        bouton.m_pressAnim = StringID(slot.m_pressAnim);
+        return bouton;
+    }
+
     ActorRef m_button;
     bool m_spawned = false;
     bool m_shown = false;
@@ -21,16 +44,6 @@ struct BoutonConfig
     StringID m_closeAnim;
     StringID m_pressAnim;
     ActorRef m_interaction;
-};
-
-// One direction slot: the direction id (the pad's direction input, also the
-// animation of a shown button) and the close and press animations of its
-// button with a game pad.
-struct BoutonSlot
-{
-    u32 m_direction;
-    u32 m_closeAnim;
-    u32 m_pressAnim;
 };
 
 namespace DogOrders
