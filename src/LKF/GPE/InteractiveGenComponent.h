@@ -320,6 +320,12 @@ public:
     void setDogButtonIndex(u32 index) { m_dogButtonIndex = index; }
     f32 getMaxOrderHeight() const { return m_maxOrderHeight; }
     void setMaxOrderHeight(f32 height) { m_maxOrderHeight = height; }
+    bool isCarriable() const { return m_carriable; }
+    void setCarriable(bool carriable) { m_carriable = carriable; }
+    bool isDogEnabled() const { return m_dogEnabled; }
+    void setDogEnabled(bool enabled) { m_dogEnabled = enabled; }
+    u32 getSubKind() const { return m_subKind; }
+    void setSubKind(u32 subKind) { m_subKind = subKind; }
 
 protected:
     void registerInteraction();

@@ -14,9 +14,11 @@
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Receptacle.h"
+#include "core/object/ObjectPath.h"
 #include "core/random/Seeder.h"
 #include "engine/events/IEventListener.h"
 #include "engine/events/TriggerEvents.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +75,15 @@ protected:
     // that looking at the master or at targets ahead never turns the dog.
     void SetUp() override
     {
+        // Actors take listeners only for event classes the factory knows.
+        m_game->eventClasses.RegisterObject<EventGeneric>(EventGeneric::GetClassCRCStatic());
+        m_game->eventClasses.RegisterObject<LKF_EventNPCRoaming>(LKF_EventNPCRoaming::GetClassCRCStatic());
         makeMaster(Vec3d(0.0f, 0.0f, 0.0f));
-        makeDog(Vec3d(-3.0f, 0.0f, 0.0f));
+        makeDog();
+        // The dog meets its master where it stands and binds it (as its
+        // first update does); the tests start it away from the master.
+        m_dogActor->set2DPos(Vec2d(-3.0f, 0.0f));
+        m_dog->m_master = refOf(m_master);
         Seeder::getSharedSeeder().setSeed(7);
     }
 
@@ -84,6 +93,14 @@ protected:
     void runFor(f32 seconds)
     {
         for (f32 t = 0.0f; t < seconds; t += k_frame)
+            run();
+    }
+    // Frames until the state reaches the phase, for at most that long. A
+    // state that reports done is answered by the controller's activity step
+    // before its next frame, so the frames stop there.
+    void runUntilPhase(const DOG_State& s, u32 phase, f32 seconds)
+    {
+        for (f32 t = 0.0f; t < seconds && s.m_phase != phase; t += k_frame)
             run();
     }
     // Sets the activity (as the controller does) and runs one frame.
@@ -263,14 +280,11 @@ TEST_F(DogInteractionStates, ICannotReportsDoneOnceItHasActedAndTheActivityStepL
 TEST_F(DogInteractionStates, InPlaceKindsEndByTheirOwnRule)
 {
     // Bark up or down (an unreachable order) acts for 2 s, then is done.
-    // (The frames stop at the phase change: the controller's activity step
-    // must answer a state that reports done before the next frame.)
     enter(DOG_Activity_ICannotWait);
     EXPECT_EQ(m_dog->m_doActionKind, DOG_DoAction_BarkUpDown);
     runFor(1.9f);
     EXPECT_EQ(phaseOf(m_dog->m_stateDoAction), 0u);
-    for (int frame = 0; frame < 12 && phaseOf(m_dog->m_stateDoAction) == 0u; ++frame)
-        run();
+    runUntilPhase(m_dog->m_stateDoAction, 1u, 0.2f);
     EXPECT_EQ(phaseOf(m_dog->m_stateDoAction), 1u);
     m_dog->Update_ICannot();
     EXPECT_EQ(m_dog->m_activity, u32(DOG_Activity_Roaming));
@@ -309,14 +323,14 @@ TEST_F(DogInteractionStates, ConfrontingBarksForASecondThenReportsDone)
     m_dog->Update_ConfrontGuard();
     EXPECT_EQ(m_dog->m_activity, u32(DOG_Activity_ConfrontGuard));
 
-    runFor(0.2f);
+    runUntilPhase(m_dog->m_stateConfront, 3u, 0.2f);
     EXPECT_EQ(phaseOf(m_dog->m_stateConfront), 3u);
     // Asked in its last phase, the state restarts its bark and answers done.
     EXPECT_TRUE(m_dog->m_stateConfront.checkStateChange(0.0f));
     EXPECT_EQ(state(), &m_dog->m_stateConfront);
     EXPECT_EQ(phaseOf(m_dog->m_stateConfront), 0u);
 
-    runFor(1.1f);
+    runUntilPhase(m_dog->m_stateConfront, 3u, 1.1f);
     m_dog->Update_ConfrontGuard();
     EXPECT_EQ(m_dog->m_activity, u32(DOG_Activity_Roaming));
 }
@@ -390,6 +404,32 @@ TEST_F(DogInteractionStates, LaterArrivalsAtADigSpotSniffFirstAndAnEmptySpotEnds
     m_dog->m_obeyTarget = refOf(spot);
     runFor(2.0f);
     EXPECT_EQ(m_dog->m_activity, u32(DOG_Activity_Roaming));
+}
+
+TEST_F(DogInteractionStates, TheDigPointIsTheSpotsLastTaggedLinkedChild)
+{
+    const struct
+    {
+        const char* name;
+        f32 x;
+    } children[] = {{"first", 4.0f}, {"untagged", 5.0f}, {"last", 6.0f}};
+    for (const auto& child : children)
+        placeActor(Vec3d(child.x, 0.5f, 0.0f))->setUserFriendly(String8(child.name));
+    auto* spotInteractive = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+    spotInteractive->setItemType(10);
+    auto* links = new (MemoryId::mId_Component) LinkComponent();
+    LinkComponent::TagValue tag;
+    tag.m_tag = StringID("tag");
+    links->addChild(ObjectPath(String8("first"))).addTag(tag);
+    links->addChild(ObjectPath(String8("last"))).addTag(tag);
+    links->addChild(ObjectPath(String8("untagged")));
+    Actor* spot = placeActor(Vec3d(2.0f, 0.0f, 0.0f), {spotInteractive, links});
+    m_dog->m_digTarget = refOf(spot);
+    m_dog->m_activity = DOG_Activity_Digging;
+    run();
+    ASSERT_EQ(state(), &m_dog->m_stateScent);
+    EXPECT_FLOAT_EQ(m_dog->m_targetPos.x, 6.0f);
+    EXPECT_FLOAT_EQ(m_dog->m_targetPos.y, 0.5f);
 }
 
 // ---------------------------------------------------------------------------

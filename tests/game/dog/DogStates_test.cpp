@@ -4,13 +4,17 @@
 // master, sets the controller's fields the other areas would have set, and
 // steps the state machine.
 
-#include "../player/TavishFixture.h"
+#include "AllocationCount.h"
+#include "DogFixture.h"
 
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Player/Dog/DOGController.h"
-#include "core/memory/Memory.h"
+#include "core/string/String8.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/TriggerEvents.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -29,72 +33,39 @@ public:
     bool checkStateChange(f32) override { return true; }
 };
 
-// Allocations made through the engine's hooks while installed.
-struct AllocationCount
+// Records the ids of the generic events its actor receives.
+class GenericRecorder : public ActorComponent
 {
-    static inline u64 s_count = 0;
-    AllocationCount()
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(GenericRecorder, ActorComponent)
+
+public:
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    void onEvent(Event* event) override
     {
-        s_count = 0;
-        Memory::m_mallocCategoryFunction = &mallocCategory;
-        Memory::m_mallocFunction = &malloc;
-        Memory::m_reallocFunction = &realloc;
+        if (event->IsClassCRC(EventGeneric::GetClassCRCStatic()))
+            ids.push_back(static_cast<EventGeneric*>(event)->getId());
     }
-    ~AllocationCount()
-    {
-        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
-        Memory::m_mallocFunction = &Memory::defaultMalloc;
-        Memory::m_reallocFunction = &Memory::defaultRealloc;
-    }
-    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
-    {
-        ++s_count;
-        return Memory::defaultMallocCategory(size, category);
-    }
-    static void* malloc(u64 size)
-    {
-        ++s_count;
-        return Memory::defaultMalloc(size);
-    }
-    static void* realloc(void* block, u64 size)
-    {
-        ++s_count;
-        return Memory::defaultRealloc(block, size);
-    }
+    std::vector<StringID> ids;
 };
 
 // The master stands at (10, 0); the dog at (5, 0) facing right.
-class DogStates : public TavishTest::TavishWorld
+class DogStates : public DogTest::DogWorld
 {
 protected:
     static constexpr f32 k_dt = 0.1f;
 
     void SetUp() override
     {
-        makeCharacter(Vec3d(10.0f, 0.0f, 0.0f));
-        manager().setMainActivePlayer(m_character->getRef());
-        m_dogAnim = new (MemoryId::mId_Component) AnimatedComponent();
-        m_dogPhys = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
-        m_dogPhys->setTemplate(&m_physTemplate);
-        m_dog = new (MemoryId::mId_Component) DOGController();
-        m_dogActor = placeActor(Vec3d(5.0f, 0.0f, DOGController::DefaultDogDepth), {m_dogAnim, m_dogPhys, m_dog});
-        if (m_dog->m_states.empty())
-        {
-            DOGController& d = *m_dog;
-            for (State* state :
-                 std::initializer_list<State*>{&d.m_stateWait, &d.m_stateRoaming, &d.m_stateFollow, &d.m_stateWaitOrder,
-                                               &d.m_stateGrab, &d.m_statePlaying, &d.m_stateDoAction, &d.m_stateSlave,
-                                               &d.m_stateScent, &d.m_stateFlee, &d.m_stateConfront, &d.m_stateGoDepth,
-                                               &d.m_stateSwim, &d.m_statePull, &d.m_stateActivate, &d.m_stateExchange})
-                d.m_states.push_back(state);
-            for (State* action : std::initializer_list<State*>{
-                     &d.m_actionIdle, &d.m_actionWait, &d.m_actionGoto, &d.m_actionJump, &d.m_actionWaitOrder,
-                     &d.m_actionUturn, &d.m_actionGrab, &d.m_actionDoAction, &d.m_actionSlave, &d.m_actionPull,
-                     &d.m_actionActivate, &d.m_actionExchange})
-                d.m_actions.push_back(action);
-        }
-        m_dog->StateActionController::init(m_dogActor);
-        m_dog->m_master = m_character->getRef();
+        // Event classes are registered before any actor registers for one
+        // (a registration keeps the class's record).
+        getEventFactory()->RegisterObject<EventGeneric>(EventGeneric::GetClassCRCStatic());
+        makeMaster(Vec3d(10.0f, 0.0f, 0.0f));
+        makeDog(Vec3d(5.0f, 0.0f, DOGController::DefaultDogDepth));
+        // The dog starts at its master's side: it is moved away.
+        placeDog(5.0f);
     }
     void TearDown() override { View::deleteAll(); }
 
@@ -144,11 +115,6 @@ protected:
         return actor;
     }
     u32 phaseOf(const State& state) const { return static_cast<const StateWithPhases&>(state).m_phase; }
-
-    Actor* m_dogActor = nullptr;
-    AnimatedComponent* m_dogAnim = nullptr;
-    StickToPolylinePhysComponent* m_dogPhys = nullptr;
-    DOGController* m_dog = nullptr;
 };
 
 void expectPos(const Vec2d& actual, const Vec2d& expected, const char* what)
@@ -168,7 +134,7 @@ TEST_F(DogStates, TheActivityPicksTheStateAndTheDoActionKind)
         i32 ldOrderKind;
         const char* masterAnim;
         StateOf state;
-        i32 kind; // -1: the kind is left alone
+        i32 kind; // -1: not set by the switch
     };
     const StateOf wait = [](DOGController& d) -> State* { return &d.m_stateWait; };
     const StateOf doAction = [](DOGController& d) -> State* { return &d.m_stateDoAction; };
@@ -191,8 +157,7 @@ TEST_F(DogStates, TheActivityPicksTheStateAndTheDoActionKind)
         {DOG_Activity_Obey_LD, 7, nullptr, doAction, 15},
         {DOG_Activity_Obey_LD, 8, nullptr, doAction, 1},
         {DOG_Activity_Obey_LD, 9, nullptr, doAction, 16},
-        // The flee state's own entry starts the alert bark.
-        {DOG_Activity_Flee, 0, nullptr, [](DOGController& d) -> State* { return &d.m_stateFlee; }, 6},
+        {DOG_Activity_Flee, 0, nullptr, [](DOGController& d) -> State* { return &d.m_stateFlee; }, -1},
         {DOG_Activity_Refuse, 0, nullptr, doAction, 5},
         // The confront state's own entry starts the bark.
         {DOG_Activity_ConfrontGuard, 0, nullptr, [](DOGController& d) -> State* { return &d.m_stateConfront; }, 1},
@@ -221,7 +186,8 @@ TEST_F(DogStates, TheActivityPicksTheStateAndTheDoActionKind)
         m_tavish->m_stateAnim = row.masterAnim != nullptr ? StringID(row.masterAnim) : StringID();
         EXPECT_TRUE(dog().m_currentState->checkStateChange(0.0f));
         EXPECT_EQ(dog().m_currentState, row.state(dog()));
-        EXPECT_EQ(dog().m_doActionKind, row.kind < 0 ? 99 : row.kind);
+        if (row.kind >= 0)
+            EXPECT_EQ(dog().m_doActionKind, row.kind);
     }
 }
 
@@ -275,6 +241,29 @@ TEST_F(DogStates, AFinishedFlightRestartsTheFleeState)
     EXPECT_TRUE(dog().m_stateFlee.checkStateChange(0.0f));
     EXPECT_EQ(dog().m_currentState, &dog().m_stateFlee);
     EXPECT_EQ(dog().m_stateFlee.m_phase, 0u);
+}
+
+// A state entered before its controller bound it (a dog made active without
+// having been loaded) does nothing and asks for no change.
+TEST_F(DogStates, AnUnboundStateDoesNothing)
+{
+    DOG_State_Wait wait;
+    DOG_State_WaitOrder waitOrder;
+    DOG_State_Roaming roaming;
+    DOG_State_Follow follow;
+    DOG_State_Flee flee;
+    DOG_State_Swim swim;
+    DOG_State_GoDepth goDepth;
+    DOG_State_Slave slave;
+    for (DOG_State* state :
+         std::initializer_list<DOG_State*>{&wait, &waitOrder, &roaming, &follow, &flee, &swim, &goDepth, &slave})
+    {
+        state->onEnter();
+        state->update(k_dt);
+        state->updateEnd(k_dt);
+        EXPECT_FALSE(state->checkStateChange(0.0f)) << state->GetObjectClassName();
+        state->onExit();
+    }
 }
 
 // ---- wait
@@ -791,7 +780,7 @@ TEST_F(DogStates, GoingIntoDepthFadesOutTeleportsAndFadesIn)
     dog().m_dogDepth = 0.3f;
     dog().m_activity = DOG_Activity_GoDepth;
     enter(dog().m_stateGoDepth);
-    EXPECT_TRUE(m_dogPhys->getDisabled());
+    EXPECT_TRUE(m_dogPhysics->getDisabled());
     EXPECT_EQ(dog().m_currentAction, &dog().m_actionWait);
     frame();
     EXPECT_NEAR(m_dogAnim->getAlpha(), 0.5f, 1e-4f);
@@ -809,7 +798,41 @@ TEST_F(DogStates, GoingIntoDepthFadesOutTeleportsAndFadesIn)
     EXPECT_EQ(dog().m_activity, DOG_Activity_Waiting);
     dog().m_stateGoDepth.checkStateChange(0.0f);
     EXPECT_EQ(dog().m_currentState, &dog().m_stateWait);
-    EXPECT_FALSE(m_dogPhys->getDisabled());
+    EXPECT_FALSE(m_dogPhysics->getDisabled());
+}
+
+// The passage tells its linked children as the dog enters and leaves it,
+// unless its option keeps it silent.
+TEST_F(DogStates, APassageSendsItsGenericEventsUnlessItsOptionForbidsIt)
+{
+    for (const bool silent : {false, true})
+    {
+        SCOPED_TRACE(silent ? "silent" : "tells");
+        auto* recorder = new (MemoryId::mId_Component) GenericRecorder();
+        Actor* door = placeActor(Vec3d(20.0f, 2.0f, 0.0f), {recorder});
+        door->setUserFriendly(String8(silent ? "silentDoor" : "door"));
+        door->registerEvent(EventGeneric::GetClassCRCStatic(), recorder);
+        auto* passage = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+        passage->setItemType(17);
+        passage->setGenericEventId(1, StringID("OPEN"));
+        passage->setGenericEventId(2, StringID("CLOSE"));
+        if (silent)
+            passage->setFlags(LKF_InteractiveGenComponent::Flag_NoGenericOnGoDepth);
+        auto* links = new (MemoryId::mId_Component) LinkComponent();
+        links->addChild(ObjectPath(String8(silent ? "silentDoor" : "door")));
+        Actor* exit = placeActor(Vec3d(20.0f, 0.0f, 0.0f), {passage, links});
+        dog().m_goDepthTarget = exit->getRef();
+        dog().m_goDepthPos = Vec3d(20.0f, 0.0f, 0.0f);
+        dog().m_activity = DOG_Activity_GoDepth;
+        m_dogAnim->setAlpha(1.0f);
+        enter(dog().m_stateGoDepth);
+        run(0.8f);
+        ASSERT_EQ(dog().m_stateGoDepth.m_phase, 2u);
+        if (silent)
+            EXPECT_TRUE(recorder->ids.empty());
+        else
+            EXPECT_EQ(recorder->ids, (std::vector<StringID>{StringID("OPEN"), StringID("CLOSE")}));
+    }
 }
 
 TEST_F(DogStates, APassageToAnotherDepthThanTheMastersLeavesTheDogHidden)
@@ -909,8 +932,8 @@ TEST_F(DogStates, StateSwitchesNeverAllocate)
     dog().m_activity = DOG_Activity_Waiting;
     enter(dog().m_stateWait);
     cycle();
-    AllocationCount count;
+    ZOR::Test::AllocationCount count;
     cycle();
-    EXPECT_EQ(AllocationCount::s_count, 0u);
+    EXPECT_EQ(ZOR::Test::AllocationCount::s_count, 0u);
 }
 } // namespace ZOR

@@ -1,6 +1,7 @@
 #include "LKF/Player/Dog/DOG_Action.h"
 
 #include "LKF/Player/Dog/DOGController.h"
+#include "core/container/FixedArray.h"
 #include "core/random/Seeder.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
@@ -39,6 +40,38 @@ const PolyLineEdge* edgeAhead(PolyLine* polyline, u32 edgeIndex, bool facingLeft
     if (adjacent == nullptr || adjacentIndex == AIUtils::NoEdge || adjacentIndex >= adjacent->getEdgeCount())
         return nullptr;
     return &adjacent->getEdgeAt(adjacentIndex);
+}
+
+// A polyline edge crossed by a probe ray and the edge ahead of it (null at
+// the end of the edges).
+struct ProbeEdge
+{
+    const PolyLineEdge* edge = nullptr;
+    const PolyLineEdge* ahead = nullptr;
+};
+using ProbeEdges = FixedArray<ProbeEdge, RayCastContactMax>;
+
+// Casts a probe ray against the environment at that depth; the polyline
+// edges crossed, in contact order. False when nothing is crossed.
+bool castProbe(const Vec2d& from, const Vec2d& to, f32 depth, bool facingLeft, ProbeEdges& out)
+{
+    const PhysWorld* world = PhysWorld::getptr();
+    RayCastContacts contacts;
+    if (world == nullptr || !world->rayCastEnvironment(from, to, DOG_Action::ProbeFilter, depth, contacts))
+        return false;
+    for (const SRayCastContact& contact : contacts)
+    {
+        if (contact.m_enterEdge == SRayCastContact::NoEdge)
+            continue;
+        PolyLine* polyline = nullptr;
+        ProbeEdge hit;
+        AIUtils::getPolyLine(contact.m_ownerRef, contact.m_enterEdge, polyline, hit.edge);
+        if (hit.edge == nullptr)
+            continue;
+        hit.ahead = edgeAhead(polyline, contact.m_enterEdge, facingLeft);
+        out.push_back(hit);
+    }
+    return true;
 }
 
 bool isTurnAnim(const StringID& id)
@@ -134,8 +167,7 @@ bool DOG_Action::detectUturn() const
 
 i32 DOG_Action::detectWall(f32& minX, f32& maxX) const
 {
-    const PhysWorld* world = PhysWorld::getptr();
-    if (world == nullptr || m_actor == nullptr || m_controller == nullptr)
+    if (m_actor == nullptr || m_controller == nullptr)
         return ProbeNothing;
     const bool left = isFacingLeft();
     const Vec2d pos = getDogPos();
@@ -144,32 +176,25 @@ i32 DOG_Action::detectWall(f32& minX, f32& maxX) const
     const Vec2d origin(pos.x, pos.y - 0.74f * radius);
     const Vec2d ray(left ? -0.8f : 0.8f, 0.0f);
 
-    RayCastContacts contacts;
-    if (!world->rayCastEnvironment(origin, origin + ray, ProbeFilter, depth, contacts))
+    ProbeEdges hits;
+    if (!castProbe(origin, origin + ray, depth, left, hits))
         return ProbeNothing;
-    for (const SRayCastContact& contact : contacts)
+    for (const ProbeEdge& hit : hits)
     {
-        if (contact.m_enterEdge == SRayCastContact::NoEdge)
-            continue;
-        PolyLine* polyline = nullptr;
-        const PolyLineEdge* edge = nullptr;
-        AIUtils::getPolyLine(contact.m_ownerRef, contact.m_enterEdge, polyline, edge);
-        if (edge == nullptr)
-            continue;
-        bool wall = edgeAhead(polyline, contact.m_enterEdge, left) == nullptr;
+        bool wall = hit.ahead == nullptr;
         if (!wall)
         {
-            const f32 v = std::fabs(edge->m_direction.y);
-            if (v > 0.995f && isJumpableStep(edge->m_length))
+            const f32 v = std::fabs(hit.edge->m_direction.y);
+            if (v > 0.995f && isJumpableStep(hit.edge->m_length))
             {
-                if (std::fabs(pos.x - edge->m_pos.x) >= 0.8f)
+                if (std::fabs(pos.x - hit.edge->m_pos.x) >= 0.8f)
                     return ProbeNothing;
                 m_controller->m_jumpTarget = ActorRef();
-                AIUtils::SRayCastContactInfo hit;
-                if (AIUtils::RayCast_GetClosestCollision(origin, ray, depth - m_controller->m_dogDepth, hit,
+                AIUtils::SRayCastContactInfo target;
+                if (AIUtils::RayCast_GetClosestCollision(origin, ray, depth - m_controller->m_dogDepth, target,
                                                          AIUtils::NoEdge, 0, ProbeFilter))
                 {
-                    if (Actor* owner = AIUtils::getActorFromContact(hit.m_ownerRef))
+                    if (Actor* owner = AIUtils::getActorFromContact(target.m_ownerRef))
                         m_controller->m_jumpTarget = owner->getRef();
                 }
                 return ProbeJumpUp;
@@ -190,8 +215,7 @@ i32 DOG_Action::detectWall(f32& minX, f32& maxX) const
 
 i32 DOG_Action::detectTranchee(f32& minX, f32& maxX) const
 {
-    const PhysWorld* world = PhysWorld::getptr();
-    if (world == nullptr || m_actor == nullptr || m_controller == nullptr)
+    if (m_actor == nullptr || m_controller == nullptr)
         return ProbeNothing;
     const bool left = isFacingLeft();
     const Vec2d pos = getDogPos();
@@ -200,19 +224,13 @@ i32 DOG_Action::detectTranchee(f32& minX, f32& maxX) const
     const f32 rayDepth = depth - m_controller->m_dogDepth;
     const f32 ahead = left ? -1.0f : 1.0f;
 
-    RayCastContacts contacts;
-    if (!world->rayCastEnvironment(pos, pos + Vec2d(0.0f, -1.0f), ProbeFilter, depth, contacts))
+    ProbeEdges hits;
+    if (!castProbe(pos, pos + Vec2d(0.0f, -1.0f), depth, left, hits))
         return ProbeNothing;
-    for (const SRayCastContact& contact : contacts)
+    for (const ProbeEdge& hit : hits)
     {
-        if (contact.m_enterEdge == SRayCastContact::NoEdge)
-            continue;
-        PolyLine* polyline = nullptr;
-        const PolyLineEdge* edge = nullptr;
-        AIUtils::getPolyLine(contact.m_ownerRef, contact.m_enterEdge, polyline, edge);
-        if (edge == nullptr)
-            continue;
-        const PolyLineEdge* next = edgeAhead(polyline, contact.m_enterEdge, left);
+        const PolyLineEdge* edge = hit.edge;
+        const PolyLineEdge* next = hit.ahead;
         if (next == nullptr)
             return ProbeNothing;
         const f32 edgeX = left ? edge->m_pos.x : next->m_pos.x;
@@ -221,13 +239,13 @@ i32 DOG_Action::detectTranchee(f32& minX, f32& maxX) const
         const bool goesUp = left ? next->m_direction.y < -0.995f : next->m_direction.y > 0.995f;
         if (std::fabs(pos.x - edgeX) < 1.0f && goesDown)
         {
-            AIUtils::SRayCastContactInfo hit;
+            AIUtils::SRayCastContactInfo floor;
             const Vec2d across(edgeX - 0.25f * ahead, pos.y - radius + 0.05f);
-            if (AIUtils::RayCast_GetClosestCollision(across, Vec2d(0.75f * ahead, 0.0f), rayDepth, hit, AIUtils::NoEdge,
-                                                     0, ProbeFilter))
+            if (AIUtils::RayCast_GetClosestCollision(across, Vec2d(0.75f * ahead, 0.0f), rayDepth, floor,
+                                                     AIUtils::NoEdge, 0, ProbeFilter))
                 return ProbeNothing;
             const Vec2d down(edgeX + 0.5f * ahead, pos.y + 0.5f - radius);
-            if (!AIUtils::RayCast_GetClosestCollision(down, Vec2d(0.0f, -1.85f), rayDepth, hit, AIUtils::NoEdge, 0,
+            if (!AIUtils::RayCast_GetClosestCollision(down, Vec2d(0.0f, -1.85f), rayDepth, floor, AIUtils::NoEdge, 0,
                                                       ProbeFilter))
             {
                 if (left)
@@ -236,7 +254,7 @@ i32 DOG_Action::detectTranchee(f32& minX, f32& maxX) const
                     maxX = edgeX - 1.0f;
                 return ProbeDrop;
             }
-            if (hit.m_pos.y >= pos.y - radius - 1.0f)
+            if (floor.m_pos.y >= pos.y - radius - 1.0f)
                 return ProbeNothing;
         }
         if (isJumpableStep(next->m_length))
@@ -742,8 +760,7 @@ void DOG_Action_WaitOrder::update(f32)
 {
     if (m_animComponent == nullptr)
         return;
-    if (!m_animComponent->isInTransition() && m_animComponent->isAnimToPlayFinished() &&
-        !getRequestedAnim().isValid())
+    if (!m_animComponent->isInTransition() && m_animComponent->isAnimToPlayFinished() && !getRequestedAnim().isValid())
         playAnim(DogAnim::WaitOrder, "WAITORDER");
 }
 } // namespace ZOR

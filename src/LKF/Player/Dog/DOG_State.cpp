@@ -74,7 +74,7 @@ void DOG_State::onEnter()
 void DOG_State::update(f32 dt)
 {
     refreshMaster();
-    if (m_masterActor != nullptr)
+    if (m_masterActor != nullptr && m_controller != nullptr)
         updateState(dt);
 }
 
@@ -82,11 +82,11 @@ void DOG_State::onPhaseEnter()
 {
     StateWithPhases::onPhaseEnter();
     refreshMaster();
-    if (m_masterActor != nullptr)
+    if (m_masterActor != nullptr && m_controller != nullptr)
         onPhaseEnterState();
 }
 
-DOG_State* DOG_State::stateForActivity(DOGController& dog)
+DOG_State* DOG_State::stateForActivity(DOGController& dog, const LKF_Tavish* master)
 {
     switch (dog.m_activity)
     {
@@ -135,8 +135,6 @@ DOG_State* DOG_State::stateForActivity(DOGController& dog)
         return &dog.m_stateDoAction;
     case DOG_Activity_PlayWithMaster:
     {
-        const Actor* masterActor = dog.m_master.getActor();
-        const LKF_Tavish* master = masterActor != nullptr ? masterActor->GetComponent<LKF_Tavish>() : nullptr;
         const u32 anim = master != nullptr ? master->m_stateAnim.getId() : StringID::InvalidId;
         dog.m_doActionKind =
             anim == k_animCaressSit || anim == k_animCaressSitLoop ? DOG_DoAction_SitCaress : DOG_DoAction_OnTheBack;
@@ -168,7 +166,8 @@ bool DOG_State::checkStateChange(f32)
 {
     if (m_controller == nullptr)
         return false;
-    DOG_State* next = stateForActivity(*m_controller);
+    refreshMaster();
+    DOG_State* next = stateForActivity(*m_controller, masterCharacter());
     // An activity without a state keeps the current one: answering true
     // there would only spin the controller's transition loop.
     if (next == nullptr)
@@ -177,22 +176,33 @@ bool DOG_State::checkStateChange(f32)
     return true;
 }
 
+u32 DOG_State::activity() const
+{
+    return m_controller != nullptr ? m_controller->m_activity : 0xFFFFFFFFu;
+}
+
+bool DOG_State::leaveUnless(bool ownActivity, f32 dt)
+{
+    return ownActivity ? false : DOG_State::checkStateChange(dt);
+}
+
 void DOG_State::aimAt(const Vec2d& p)
 {
     m_controller->m_targetReached = false;
     m_controller->m_targetPos = p;
     m_controller->m_visionTarget = p;
-    m_controller->m_roamMinX = -FLT_MAX;
-    m_controller->m_roamMaxX = FLT_MAX;
+    m_controller->SetRoamingLimit(-FLT_MAX, FLT_MAX);
 }
 
 void DOG_State::lookAt(const Vec2d& p)
 {
-    m_controller->m_visionTarget = p;
+    m_controller->SetTargetVision(p);
 }
 
 bool DOG_State::isTargetReached()
 {
+    // The flags are refreshed here: a target aimed at in this frame has not
+    // been tested by the controller's own update yet.
     m_controller->UpdateTargetPosition();
     return m_controller->m_targetReached;
 }
@@ -242,8 +252,10 @@ bool DOG_State::masterLocked() const
 bool DOG_State::isHeadInView() const
 {
     View* view = View::m_currentView != nullptr ? View::m_currentView : View::m_mainView;
+    // Without a camera (a world run without display) everything counts as
+    // seen.
     if (view == nullptr || view->getCamera() == nullptr || m_actor == nullptr)
-        return false;
+        return true;
     Vec2d head = m_actor->get2DPos();
     if (m_animComponent != nullptr)
     {
@@ -269,6 +281,8 @@ Vec2d DOG_State::aheadOfDog(f32 distance) const
 void DOG_State_Wait::onEnter()
 {
     DOG_State::onEnter();
+    if (m_controller == nullptr)
+        return;
     if (m_controller->m_activity == DOG_Activity_WaitingInitMap)
         startAction(&m_controller->m_actionIdle);
     else
@@ -277,10 +291,9 @@ void DOG_State_Wait::onEnter()
 
 bool DOG_State_Wait::checkStateChange(f32 dt)
 {
-    const u32 activity = m_controller->m_activity;
-    if (activity == DOG_Activity_Waiting || activity == DOG_Activity_WaitingInitMap || activity == DOG_Activity_Locked)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    const u32 own = activity();
+    return leaveUnless(own == DOG_Activity_Waiting || own == DOG_Activity_WaitingInitMap || own == DOG_Activity_Locked,
+                       dt);
 }
 
 void DOG_State_Wait::updateState(f32)
@@ -308,9 +321,7 @@ void DOG_State_Wait::onPhaseEnterState()
 
 bool DOG_State_WaitOrder::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Obey)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(activity() == DOG_Activity_Obey, dt);
 }
 
 void DOG_State_WaitOrder::onPhaseEnterState()
@@ -370,7 +381,7 @@ void DOG_State_WaitOrder::updateState(f32)
             dog.m_visionTarget = dog.m_obeyTargetPos;
             break;
         }
-        dog.m_lastOrderTarget = ActorRef();
+        dog.DogOrderResetLastOne();
         if (std::fabs(dog.m_obeyTargetPos.y - dogPos().y) > k_unreachableHeight)
         {
             dog.m_unreachableOrderPos = dog.m_obeyTargetPos;
@@ -393,6 +404,11 @@ void DOG_State_WaitOrder::updateState(f32)
 
 void DOG_State_Roaming::onEnter()
 {
+    if (m_controller == nullptr)
+    {
+        DOG_State::onEnter();
+        return;
+    }
     m_boredTime = 0.0f;
     m_turnTime = 0.0f;
     m_walking = false;
@@ -406,15 +422,15 @@ void DOG_State_Roaming::onEnter()
 void DOG_State_Roaming::onExit()
 {
     DOG_State::onExit();
+    if (m_controller == nullptr)
+        return;
     m_controller->m_moveStyle = m_savedMoveStyle;
     m_controller->m_capToMasterSpeed = false;
 }
 
 bool DOG_State_Roaming::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Roaming)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(activity() == DOG_Activity_Roaming, dt);
 }
 
 void DOG_State_Roaming::updateBoredom(f32 dt)
@@ -625,9 +641,7 @@ void DOG_State_Roaming::updateState(f32 dt)
 
 bool DOG_State_Follow::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Follow)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(activity() == DOG_Activity_Follow, dt);
 }
 
 void DOG_State_Follow::onPhaseEnterState()
@@ -709,15 +723,14 @@ void DOG_State_Follow::updateState(f32)
 
 bool DOG_State_Flee::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Flee && m_phase != k_phaseOver)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(activity() == DOG_Activity_Flee && m_phase != k_phaseOver, dt);
 }
 
 void DOG_State_Flee::onExit()
 {
     DOG_State::onExit();
-    m_controller->m_dangerSource = ActorRef();
+    if (m_controller != nullptr)
+        m_controller->m_dangerSource = ActorRef();
 }
 
 bool DOG_State_Flee::aimAwayFromDanger()
@@ -773,9 +786,7 @@ void DOG_State_Flee::updateState(f32)
 
 bool DOG_State_Swim::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == k_swimActivity)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(activity() == k_swimActivity, dt);
 }
 
 void DOG_State_Swim::aimAhead()
@@ -813,16 +824,14 @@ void DOG_State_GoDepth::onExit()
     DOG_State::onExit();
     if (m_physComponent != nullptr)
         m_physComponent->setDisabled(false);
-    if (m_controller->m_hasItemInMouth)
+    if (m_controller != nullptr && m_controller->m_hasItemInMouth)
         if (LKF_InteractiveGenComponent* item = LKF_InteractiveGenComponent::of(m_controller->m_itemInMouth))
             item->setStatus(LKF_InteractiveGenComponent::Status_Free);
 }
 
 bool DOG_State_GoDepth::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_GoDepth)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(activity() == DOG_Activity_GoDepth, dt);
 }
 
 bool DOG_State_GoDepth::sendGenericToTarget(u8 event) const
@@ -935,9 +944,7 @@ void DOG_State_GoDepth::updateState(f32 dt)
 
 bool DOG_State_Slave::checkStateChange(f32 dt)
 {
-    if (m_controller->m_activity == DOG_Activity_Slave)
-        return false;
-    return DOG_State::checkStateChange(dt);
+    return leaveUnless(activity() == DOG_Activity_Slave, dt);
 }
 
 void DOG_State_Slave::onExit()

@@ -43,9 +43,9 @@ public:
     virtual void onPhaseEnterState() {}
 
     // The state the activity selects, setting the controller's do-action
-    // kind where the activity asks for one; null for an activity without a
-    // state.
-    static DOG_State* stateForActivity(DOGController& controller);
+    // kind where the activity asks for one (the petting kind follows the
+    // master's animation); null for an activity without a state.
+    static DOG_State* stateForActivity(DOGController& controller, const LKF_Tavish* master);
 
     DOGController* m_controller = nullptr;
     // The master's actor (the main active player), refreshed on entry, on
@@ -54,6 +54,11 @@ public:
 
 protected:
     void refreshMaster();
+    // The controller's activity (none before the state is bound).
+    u32 activity() const;
+    // The state change of a state that keeps ownActivity: false while it
+    // holds, else the activity's switch.
+    bool leaveUnless(bool ownActivity, f32 dt);
 
     // Aim at p: not reached, walk and vision target p, roaming limits open.
     void aimAt(const Vec2d& p);
@@ -80,7 +85,8 @@ protected:
     bool masterMoving() const;
     // The master's controller is locked (its state or a parent of it).
     bool masterLocked() const;
-    // The dog's head bone lies inside the current camera view.
+    // The dog's head bone lies inside the current camera view (true without
+    // a camera).
     bool isHeadInView() const;
 };
 
