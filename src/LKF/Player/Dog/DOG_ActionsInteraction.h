@@ -87,9 +87,10 @@ public:
 
 private:
     bool isBasket() const;
+    void enterExitPhase(Actor& basket);
+
     // The ride took a basket's depth (to give back on exit).
     bool m_basketRide = false;
-    void enterExitPhase(Actor& basket);
 };
 
 class DOG_Action_Pull : public DOG_Action
