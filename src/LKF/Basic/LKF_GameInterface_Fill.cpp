@@ -31,10 +31,12 @@
 #include "LKF/GPE/Mine.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Obus.h"
+#include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/Rack.h"
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/GPE/Wheel.h"
 #include "LKF/Player/Dog/DOGController.h"
+#include "LKF/Player/Dog/DogOrderComponent.h"
 #include "LKF/Player/GameAndWatch/GameAndWatchComponent.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
@@ -103,6 +105,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Receptacle>();
     components.add<LKF_Heal>();
     components.add<LKF_Rack>();
+    components.add<LKF_ThrowableAndBreakable>();
     components.add<LKF_Vehicle>();
     // The player characters.
     components.add<LKF_Tavish>();
@@ -110,6 +113,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Daska>();
     components.add<LKF_Keld>();
     components.add<GameAndWatchComponent>();
+    // The level object that orders the dog.
+    components.add<DogOrderComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -142,6 +147,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Receptacle_Template>();
     templates.add<LKF_Heal_Template>();
     templates.add<LKF_Rack_Template>();
+    templates.add<LKF_ThrowableAndBreakable_Template>();
     templates.add<LKF_Vehicle_Template>();
     // The player characters.
     templates.add<LKF_Tavish_Template>();
@@ -149,6 +155,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Daska_Template>();
     templates.add<LKF_Keld_Template>();
     templates.add<GameAndWatchComponent_Template>();
+    // The level object that orders the dog.
+    templates.add<DogOrderComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

@@ -67,6 +67,14 @@ public:
     const Vec2d& getLastPosition() const { return m_lastPosition; }
     void setLastPosition(const Vec2d& pos) { m_lastPosition = pos; }
 
+    // Read by the dog that pulls the object: while blocked it lets go; with
+    // the end-animation option the object plays its end animation when it
+    // can move no further.
+    bool isBlocked() const { return m_blocked; }
+    void setBlocked(bool blocked) { m_blocked = blocked; }
+    bool hasEndAnim() const { return m_endAnim; }
+    void setEndAnim(bool on) { m_endAnim = on; }
+
 private:
     bool m_canMoveLeft = true;
     bool m_canMoveRight = true;
@@ -79,6 +87,8 @@ private:
     bool m_inUse = false;
     bool m_finished = false;
     Vec2d m_lastPosition = Vec2d(0.0f, 0.0f);
+    bool m_blocked = false;
+    bool m_endAnim = false;
 };
 
 class LKF_DraggableObject_Template : public LKF_InteractiveGenComponent_Template

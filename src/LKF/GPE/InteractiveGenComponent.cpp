@@ -4,6 +4,7 @@
 #include "LKF/Interaction/InteractionManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 
@@ -157,6 +158,14 @@ Vec2d LKF_InteractiveGenComponent::getEntryPos() const
     return m_actor->get2DPos() + Vec2d(x, m_entryOffset.y);
 }
 
+ActorRef LKF_InteractiveGenComponent::GiveReward()
+{
+    if (m_rewardGiven)
+        return ActorRef();
+    m_rewardGiven = true;
+    return m_rewardActor;
+}
+
 bool LKF_InteractiveGenComponent::canBeKeptAtWaist() const
 {
     if (m_heavy)
@@ -211,6 +220,25 @@ void LKF_InteractiveGenComponent::playOwnAnim(const StringID& anim)
 {
     if (AnimLightComponent* animComponent = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr)
         animComponent->setAnim(anim);
+}
+
+void LKF_InteractiveGenComponent::setGenericEventId(u8 which, const StringID& id)
+{
+    if (which >= 1 && which <= 2)
+        m_genericEventIds[which - 1] = id;
+}
+
+void LKF_InteractiveGenComponent::sendEventGeneric(u8 which) const
+{
+    if (which < 1 || which > 2 || !m_genericEventIds[which - 1].isValid() || m_actor == nullptr)
+        return;
+    LinkComponent* link = m_actor->GetComponent<LinkComponent>();
+    if (link == nullptr)
+        return;
+    EventGeneric event;
+    event.setSender(m_actor->getRef());
+    event.setId(m_genericEventIds[which - 1]);
+    link->sendEventToChildren(&event, false);
 }
 
 f32 LKF_InteractiveGenComponent::getHandCarryAdjustAngle(bool) const

@@ -117,6 +117,14 @@ public:
     };
     const GoDepthSettings& getGoDepthSettings() const { return m_goDepthSettings; }
     void setGoDepthSettings(const GoDepthSettings& settings) { m_goDepthSettings = settings; }
+    // The generic events a passage sends to its linked children while the
+    // dog goes through it: 1 as it enters, 2 as it comes out (an invalid id
+    // sends nothing).
+    void setGenericEventId(u8 which, const StringID& id);
+    void sendEventGeneric(u8 which) const;
+    // The dog stays hidden at the exit while the master is at another depth.
+    bool getMasterDepthOption() const { return m_masterDepthOption; }
+    void setMasterDepthOption(bool on) { m_masterDepthOption = on; }
     // The cool-down of the item (-1: none).
     bool needCoolDown() const { return m_coolDown != -1.0f; }
     void setCoolDown(f32 coolDown) { m_coolDown = coolDown; }
@@ -163,6 +171,15 @@ public:
     const ActorRef& getSpawnerRef() const { return m_spawnerRef; }
     void setSpawnerRef(const ActorRef& spawner) { m_spawnerRef = spawner; }
 
+    // What the dog reads of an interactive it works on: the size value that
+    // places it at a draggable object, and the reward a dig spot gives once
+    // (GiveReward answers the reward actor the first time, none after).
+    f32 getDogPlaceSize() const { return m_dogPlaceSize; }
+    void setDogPlaceSize(f32 size) { m_dogPlaceSize = size; }
+    bool isRewardGiven() const { return m_rewardGiven; }
+    void setRewardActor(const ActorRef& reward) { m_rewardActor = reward; }
+    ActorRef GiveReward();
+
     // Light items may be kept at the waist, except item types 4, 13, 17
     // and 18.
     bool canBeKeptAtWaist() const;
@@ -204,6 +221,12 @@ public:
     // Side the character uses it from (0 free, 1, 2).
     u32 getSide() const { return m_side; }
     void setSide(u32 side) { m_side = side; }
+    // Touch size of an item while a carrier offers it (the dog's mouth).
+    const Vec2d& getShapeSize() const { return m_shapeSize; }
+    void setShapeSize(const Vec2d& size) { m_shapeSize = size; }
+    // Switches the interactive off for good (its carrier was told to drop it
+    // unactivated).
+    virtual void unactivate() { setActive(false); }
     bool isClimbable() const { return m_climbable; }
     void setClimbable(bool climbable) { m_climbable = climbable; }
     // Swipe that uses a depth passage (0, 1, 2); when computed (3): 1 when
@@ -250,9 +273,6 @@ public:
         m_grabbed = false;
         setStatus(Status_Free);
     }
-    // Switched off for good by its user (a dropped item the level asks to
-    // deactivate).
-    virtual void unactivate() { setActive(false); }
 
     // What a generic interactive (item type 26) has its user do: the enter,
     // action and exit animations of the user (invalid: none), the wanted
@@ -293,10 +313,35 @@ public:
     // item already in hand.
     bool getKeepItem() const { return m_keepItem; }
     void setKeepItem(bool keep) { m_keepItem = keep; }
+    // The dog's animations at the interactive (a lever the dog pushes): the
+    // first valid one is played; invalid ids stand for none.
+    const StringID& getDogAnim(u32 index) const { return m_dogAnims[index < 2 ? index : 1]; }
+    void setDogAnims(const StringID& first, const StringID& second)
+    {
+        m_dogAnims[0] = first;
+        m_dogAnims[1] = second;
+    }
 
     InGameInteraction& getInteraction() { return m_interaction; }
     const InGameInteraction& getInteraction() const { return m_interaction; }
     bool isRegistered() const { return m_registered; }
+
+    // What the dog's orders read: the order-button slot (0 to 3 fix it,
+    // larger values leave the choice to the dog), the largest height
+    // difference at which the dog is sent to the item, whether it is a
+    // carriable item, whether the dog may be ordered to it, and the item's
+    // sub-kind (compared with a container's content type).
+    static constexpr u32 DogButtonFree = 0xFFFFFFFFu;
+    u32 getDogButtonIndex() const { return m_dogButtonIndex; }
+    void setDogButtonIndex(u32 index) { m_dogButtonIndex = index; }
+    f32 getMaxOrderHeight() const { return m_maxOrderHeight; }
+    void setMaxOrderHeight(f32 height) { m_maxOrderHeight = height; }
+    bool isCarriable() const { return m_carriable; }
+    void setCarriable(bool carriable) { m_carriable = carriable; }
+    bool isDogEnabled() const { return m_dogEnabled; }
+    void setDogEnabled(bool enabled) { m_dogEnabled = enabled; }
+    u32 getSubKind() const { return m_subKind; }
+    void setSubKind(u32 subKind) { m_subKind = subKind; }
 
 protected:
     void registerInteraction();
@@ -316,6 +361,8 @@ protected:
     bool m_kindOptionDog = false;
     u32 m_itemType = 2;
     GoDepthSettings m_goDepthSettings;
+    StringID m_genericEventIds[2];
+    bool m_masterDepthOption = false;
     f32 m_coolDown = -1.0f;
     u32 m_interactKind = Kind_Use;
     Vec2d m_offset = Vec2d(0.0f, 0.0f);
@@ -330,6 +377,9 @@ protected:
     bool m_droppable = true;
     bool m_heavy = false;
     ActorRef m_spawnerRef;
+    f32 m_dogPlaceSize = 0.0f;
+    ActorRef m_rewardActor;
+    bool m_rewardGiven = false;
     f32 m_handCarryAngle = 0.0f;
     f32 m_waistCarryAngle = 0.0f;
     u32 m_grabFlipMode = 0;
@@ -338,6 +388,7 @@ protected:
     bool m_autoReach = true;
     bool m_walkTo = true;
     u32 m_side = 0;
+    Vec2d m_shapeSize = Vec2d(0.0f, 0.0f);
     bool m_climbable = false;
     u32 m_verticalSwipe = Swipe_Computed;
     u32 m_flags = 0;
@@ -357,6 +408,12 @@ protected:
     bool m_teleportToEntry = false;
     f32 m_useCoolDown = -1.0f;
     bool m_inSetPosition = false;
+    u32 m_dogButtonIndex = DogButtonFree;
+    f32 m_maxOrderHeight = 2.0f;
+    bool m_carriable = false;
+    bool m_dogEnabled = true;
+    u32 m_subKind = 0;
+    StringID m_dogAnims[2];
 };
 
 class LKF_InteractiveGenComponent_Template : public ActorComponent_Template

@@ -42,6 +42,24 @@ public:
     // nothing changed) when the lever needs none or the item is not of the
     // accepted type.
     bool RepairLever(const ActorRef& item);
+    // A broken lever cannot be worked; the dog is not sent to it.
+    bool isBroken() const { return m_broken; }
+    void setBroken(bool broken) { m_broken = broken; }
+
+    // What the dog reads when it pushes the lever: two side flags (they
+    // choose the side the dog stands on and the facings it may push from),
+    // a flag that skips the push, and the delay (seconds) the dog waits
+    // after it.
+    bool getDogSideFlag(u32 index) const { return index == 0 ? m_dogSideFirst : m_dogSideSecond; }
+    void setDogSideFlags(bool first, bool second)
+    {
+        m_dogSideFirst = first;
+        m_dogSideSecond = second;
+    }
+    bool getDogSkipPush() const { return m_dogSkipPush; }
+    void setDogSkipPush(bool skip) { m_dogSkipPush = skip; }
+    f32 getDogDelay() const { return m_dogDelay; }
+    void setDogDelay(f32 seconds) { m_dogDelay = seconds; }
 
 private:
     bool m_on = false;
@@ -53,6 +71,11 @@ private:
     ActorRef m_handle;
     bool m_auto = false;
     bool m_held = false;
+    bool m_broken = false;
+    bool m_dogSideFirst = false;
+    bool m_dogSideSecond = false;
+    bool m_dogSkipPush = false;
+    f32 m_dogDelay = 0.0f;
 };
 
 class LKF_Lever_Template : public LKF_InteractiveGenComponent_Template

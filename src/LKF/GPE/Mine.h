@@ -42,6 +42,11 @@ public:
     void setExploded(bool exploded) { m_exploded = exploded; }
     const ActorRef& getTriggeringActor() const { return m_triggeringActor; }
     void setTriggeringActor(const ActorRef& actor) { m_triggeringActor = actor; }
+    // A triggered or disabled mine is no danger to the dog.
+    bool isTriggered() const { return m_triggered; }
+    void setTriggered(bool triggered) { m_triggered = triggered; }
+    bool isDisabled() const { return m_disabled; }
+    void setDisabled(bool disabled) { m_disabled = disabled; }
     // The mine's animation component (null when its actor has none).
     AnimLightComponent* getAnimComponent() const;
 
@@ -50,6 +55,8 @@ private:
     bool m_defused = false;
     bool m_exploded = false;
     ActorRef m_triggeringActor;
+    bool m_triggered = false;
+    bool m_disabled = false;
 };
 
 class LKF_Mine_Template : public ActorComponent_Template

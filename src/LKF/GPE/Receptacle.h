@@ -57,6 +57,10 @@ public:
     u32 getSelfFreeingKind() const { return m_selfFreeingKind; }
     void setSelfFreeingKind(u32 kind) { m_selfFreeingKind = kind; }
 
+    // The dog puts its item in only while the receptacle is ready.
+    bool isReady() const { return m_ready; }
+    void setReady(bool ready) { m_ready = ready; }
+
 private:
     static void assignTypes(vector<i32>& list, std::initializer_list<i32> types)
     {
@@ -73,6 +77,7 @@ private:
     StringID m_putAnim;
     StringID m_takeAnim;
     bool m_takesUserDepth = false;
+    bool m_ready = true;
 };
 
 class LKF_Receptacle_Template : public LKF_InteractiveGenComponent_Template

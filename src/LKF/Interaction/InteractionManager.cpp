@@ -142,6 +142,15 @@ ActorRef InteractionManager::getClosestFreeOverlapInteractive(const Vec3d& posit
     return best != nullptr ? best->m_actor : ActorRef();
 }
 
+void InteractionManager::copyInteractionRefs(vector<ActorRef>& out) const
+{
+    out.clear();
+    if (out.capacity() < m_interactions.size())
+        out.reserve(m_interactions.size());
+    for (const auto& entry : m_interactions)
+        out.push_back(entry.first);
+}
+
 ActorRef InteractionManager::getButtonInteractive(const StringID& action) const
 {
     for (const auto& [ref, interaction] : m_interactions)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/map.h"
+#include "core/container/vector.h"
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
@@ -61,6 +62,13 @@ public:
     // The record registered for a live actor, or null.
     InGameInteraction* GetInteractionFromRef(const ActorRef& ref) const;
     u32 getInteractionCount() const { return m_interactions.size(); }
+    // The table itself, in handle order; walkers that may change it copy
+    // what they need first.
+    const InteractionMap& getInteractions() const { return m_interactions; }
+    // The actors of the registered interactions, in handle order, into out
+    // (emptied first). Walks that may change the table walk this copy; the
+    // buffer's storage is reused, so a warm buffer does not allocate.
+    void copyInteractionRefs(vector<ActorRef>& out) const;
 
     // The free item whose touch zone holds the point, for a user of that mask
     // (1 dog, 2 player): candidates exist, are not self, are active and

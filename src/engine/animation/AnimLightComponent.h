@@ -313,6 +313,9 @@ public:
 
     // Raised and lowered by the cinematic sequences' forced animation.
     u32 m_directPlay = 0;
+    // Offset that gameplay gives the ground shadow (a sitting or riding
+    // character moves it).
+    Vec3d m_shadowOffset = Vec3d(0.0f, 0.0f, 0.0f);
 
 protected:
     void updateSubAnimFrameInfoFlag(const SubAnimFrameInfo& cursor);

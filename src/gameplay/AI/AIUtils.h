@@ -334,5 +334,12 @@ public:
     // going down by distance (filter 2, at the position's depth); false,
     // position untouched, when there is none.
     static bool adjustPosToCollision(Vec3d& position, f32 distance);
+
+    // ---- views
+
+    // Whether the screen box (pixels) overlaps the viewport of an active
+    // view of the main type other than the main view itself (an inset
+    // view drawn over the screen).
+    static bool isOverlapedByView(const AABB& box);
 };
 } // namespace ZOR

@@ -280,6 +280,11 @@ public:
     bool m_keepActorAngle = false;
     bool m_startDisabled = false;
 
+    // Swimming values written by a swimming character's controller: the
+    // swim factor (0 out of water) and a second swim value.
+    f32 m_swimFactor = 0.0f;
+    f32 m_swimValue = 0.0f;
+
 private:
     ObjectRef m_stickedPolylineRef;
     u32 m_stickedEdgeIndex = 0xFFFFFFFFu;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/actors/ActorComponent.h"
+
+// A non-player character: registered with the characters' registry while it
+// is active.
+
+namespace ZOR
+{
+class Npc : public ActorComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(Npc, ActorComponent)
+
+public:
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+
+    void onBecomeActive() override;
+    void onBecomeInactive() override;
+};
+} // namespace ZOR
