@@ -187,7 +187,9 @@ TEST_F(DogStates, TheActivityPicksTheStateAndTheDoActionKind)
         EXPECT_TRUE(dog().m_currentState->checkStateChange(0.0f));
         EXPECT_EQ(dog().m_currentState, row.state(dog()));
         if (row.kind >= 0)
+        {
             EXPECT_EQ(dog().m_doActionKind, row.kind);
+        }
     }
 }
 
