@@ -58,6 +58,9 @@ protected:
         m_physTemplate.m_radius = Radius;
         makeMaster(Vec3d(0.0f, Radius, 0.0f));
         makeDog(Vec3d(2.0f, Radius, 0.0f), {}, false);
+        // The walk sets the dog's speed every frame: the ground's friction
+        // (level data) is kept below what a walk gains in a frame.
+        m_dogPhysics->m_groundFrictionMultiplier = 0.2f;
         // The actor becomes active with its components, as the scene
         // activates it.
         m_dogActor->onBecomeActive();
@@ -203,7 +206,7 @@ TEST_F(DogWorldTest, EachActivityRunsItsState)
     }
 }
 
-TEST_F(DogWorldTest, AnOrderSendsTheDogWalkingToItsTarget)
+TEST_F(DogWorldTest, AnOrderTakesTheDogToItsTargetWhereItWaits)
 {
     frame();
     const f32 startX = dogX();
@@ -218,9 +221,12 @@ TEST_F(DogWorldTest, AnOrderSendsTheDogWalkingToItsTarget)
     EXPECT_EQ(m_dog->m_currentAction, &m_dog->m_actionGoto);
     EXPECT_EQ(m_dog->m_targetPos, Vec2d(6.0f, Radius));
     EXPECT_TRUE(m_dog->IsInWaitingOrder() || m_dog->m_stateWaitOrder.m_phase >= 3);
-    runFor(2.0f);
-    EXPECT_GT(dogX() - startX, 2.0f) << "the dog walks towards the crate";
-    EXPECT_FALSE(m_dog->m_targetReached) << "not at it yet";
+    EXPECT_GT(dogX(), startX) << "the dog walks towards the crate";
+    // At the crate the dog stops and waits there.
+    EXPECT_TRUE(runUntil(5.0f, [&] { return m_dog->m_currentAction == &m_dog->m_actionWait; }));
+    runFor(0.5f);
+    EXPECT_NEAR(dogX(), 6.0f, 0.25f);
+    EXPECT_EQ(activity(), u32(DOG_Activity_Obey));
 }
 
 TEST_F(DogWorldTest, ACallBackLandsATenthShortOfTheMaster)
