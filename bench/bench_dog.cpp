@@ -174,9 +174,11 @@ struct DogLevel
         return actor;
     }
 
-    // The world's frame without the dog.
+    // The world's frame without the dog. As in the engine's frame, the ids
+    // released during the last frame go back to the id server's free list.
     void worldFrame()
     {
+        ids->updateThreadsData();
         InteractionManager::s_instance->update(kStep);
         for (LKF_InteractiveGenComponent* interactive : interactives)
             interactive->Update(kStep);
