@@ -64,7 +64,6 @@ public:
     u32 getInteractionCount() const { return m_interactions.size(); }
     // The table itself, in handle order; walkers that may change it copy
     // what they need first.
-    const InteractionMap& getInteractions() const { return m_interactions; }
     // The actors of the registered interactions, in handle order, into out
     // (emptied first). Walks that may change the table walk this copy; the
     // buffer's storage is reused, so a warm buffer does not allocate.

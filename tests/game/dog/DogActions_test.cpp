@@ -4,6 +4,7 @@
 // allocate. The action layer runs alone (no current state) over an animation
 // component whose played animation and end the tests decide.
 
+#include "AllocationCount.h"
 #include "DogFixture.h"
 
 #include "core/memory/Memory.h"
@@ -60,40 +61,6 @@ public:
 private:
     mutable SubAnim_Template m_subTemplate;
     mutable SubAnim m_sub;
-};
-
-// Counts the engine's allocations while installed.
-struct AllocationCount
-{
-    static inline u64 count = 0;
-    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
-    {
-        ++count;
-        return Memory::defaultMallocCategory(size, category);
-    }
-    static void* malloc(u64 size)
-    {
-        ++count;
-        return Memory::defaultMalloc(size);
-    }
-    static void* realloc(void* block, u64 size)
-    {
-        ++count;
-        return Memory::defaultRealloc(block, size);
-    }
-    AllocationCount()
-    {
-        count = 0;
-        Memory::m_mallocCategoryFunction = &mallocCategory;
-        Memory::m_mallocFunction = &malloc;
-        Memory::m_reallocFunction = &realloc;
-    }
-    ~AllocationCount()
-    {
-        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
-        Memory::m_mallocFunction = &Memory::defaultMalloc;
-        Memory::m_reallocFunction = &Memory::defaultRealloc;
-    }
 };
 
 constexpr f32 Dt = 1.0f / 60.0f;
@@ -609,7 +576,7 @@ TEST_F(DogActionsTest, SwitchingActionsAllocatesNothing)
         start(*action);
         step();
     }
-    AllocationCount counting;
+    ZOR::Test::AllocationCount counting;
     for (u32 round = 0; round < 3; ++round)
     {
         for (State* action : actions)
@@ -623,7 +590,7 @@ TEST_F(DogActionsTest, SwitchingActionsAllocatesNothing)
         step();
         m_dog->m_visionTarget = Vec2d(0.0f, 0.0f);
     }
-    EXPECT_EQ(AllocationCount::count, 0u);
+    EXPECT_EQ(ZOR::Test::AllocationCount::s_count, 0u);
 }
 } // namespace
 } // namespace ZOR

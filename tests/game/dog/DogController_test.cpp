@@ -2,6 +2,7 @@
 // activity switch and its rules, the order acceptance, the follow rule, the
 // life cycle and the binding to its master.
 
+#include "BigEndianBytes.h"
 #include "DogFixture.h"
 
 #include "LKF/GPE/Grenade.h"
@@ -21,27 +22,15 @@ class DogControllerTest : public DogWorld
 {
 };
 
-// Big-endian bytes of the cooked fields, written without the project's
-// writer.
-void putWord(std::string& out, u32 word)
-{
-    for (i32 shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>((word >> shift) & 0xFFu));
-}
-void putFloat(std::string& out, f32 value)
-{
-    u32 word = 0;
-    std::memcpy(&word, &value, sizeof(word));
-    putWord(out, word);
-}
-
 TEST_F(DogControllerTest, InstanceDataIsPositionalAfterTheComponentGroup)
 {
-    std::string tail;
+    // The cooked fields, written without the project's writer.
+    BigEndianBytes bytes;
     const f32 values[] = {6.0f, -4.0f, 2.5f, -1.5f, -3.0f, -2.0f, 7.0f, 2.0f, 2.5f, 4.0f, 6.0f};
     for (f32 value : values)
-        putFloat(tail, value);
-    putWord(tail, 0); // can follow
+        bytes.f32be(value);
+    bytes.u32be(0); // can follow
+    const std::string& tail = bytes.data;
 
     DOGController fresh;
     const std::string defaults = TavishTest::cookFields(fresh);

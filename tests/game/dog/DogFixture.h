@@ -18,6 +18,8 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "engine/animation/AnimMarkerEvent.h"
+#include "engine/physics/PhysBody.h"
+#include "engine/physics/PhysShapes.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/GameplayEvents.h"
@@ -38,6 +40,34 @@ struct DogParts
 class DogWorld : public TavishTest::TavishWorld
 {
 protected:
+    ~DogWorld() override { removeItemPhantoms(); }
+
+    // A small phantom of the actor that the dog's fear box can meet.
+    void addPhantom(Actor* actor)
+    {
+        PhysPhantomInitCommonInfo info;
+        info.m_pos = actor->get2DPos();
+        info.m_owner = actor->getRef();
+        info.m_shape = &m_itemShape;
+        info.m_collisionFilter = 0x4;
+        PhysPhantom* phantom = m_phys->allocPhantom(info);
+        phantom->updateAABB();
+        m_phys->insertPhantom(phantom, actor->getDepth());
+        m_itemPhantoms.push_back(phantom);
+    }
+    void removeItemPhantoms()
+    {
+        for (PhysPhantom* phantom : m_itemPhantoms)
+        {
+            m_phys->removePhantom(phantom);
+            m_phys->deallocPhantom(phantom);
+        }
+        m_itemPhantoms.clear();
+    }
+
+    PhysShapeCircle m_itemShape{0.1f};
+    std::vector<PhysPhantom*> m_itemPhantoms;
+
     // The event classes the dog listens to or sends are known to the event
     // factory
     // before any actor registers a listener (actors keep the factory's

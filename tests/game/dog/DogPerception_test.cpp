@@ -49,11 +49,7 @@ public:
     }
     ~DogPerceptionTest() override
     {
-        for (PhysPhantom* phantom : m_itemPhantoms)
-        {
-            m_phys->removePhantom(phantom);
-            m_phys->deallocPhantom(phantom);
-        }
+        removeItemPhantoms();
         if (m_dog != nullptr)
             m_dog->destroyPhantom();
         InteractionManager::destroy();
@@ -101,27 +97,11 @@ public:
         return guard;
     }
 
-    // A small phantom of the actor that the fear box can meet.
-    void addPhantom(Actor* actor)
-    {
-        PhysPhantomInitCommonInfo info;
-        info.m_pos = actor->get2DPos();
-        info.m_owner = actor->getRef();
-        info.m_shape = &m_itemShape;
-        info.m_collisionFilter = 0x4;
-        PhysPhantom* phantom = m_phys->allocPhantom(info);
-        phantom->updateAABB();
-        m_phys->insertPhantom(phantom, actor->getDepth());
-        m_itemPhantoms.push_back(phantom);
-    }
-
     DOGController& dog() { return *m_dog; }
 
     static ActorRef refOf(const ActorComponent* component) { return ActorRef(component->getActor()->getRef()); }
 
     ClockSystem m_clock;
-    PhysShapeCircle m_itemShape{0.1f};
-    std::vector<PhysPhantom*> m_itemPhantoms;
     PhantomDetectorComponent* m_detector = nullptr;
 };
 
@@ -680,12 +660,7 @@ TEST_F(DogPerceptionTest, AnArmedGrenadeOrAShellInTheFearBoxMakesTheDogFlee)
             EXPECT_EQ(dog.m_dangerPos, source->get2DPos());
             EXPECT_EQ(dog.m_moveStyle, 5);
         }
-        for (PhysPhantom* phantom : m_itemPhantoms)
-        {
-            m_phys->removePhantom(phantom);
-            m_phys->deallocPhantom(phantom);
-        }
-        m_itemPhantoms.clear();
+        removeItemPhantoms();
     }
 }
 

@@ -67,11 +67,7 @@ protected:
     }
     ~DogWorldTest() override
     {
-        for (PhysPhantom* phantom : m_phantoms)
-        {
-            m_phys->removePhantom(phantom);
-            m_phys->deallocPhantom(phantom);
-        }
+        removeItemPhantoms();
         m_dog->onStartDestroy(false);
         m_phys->removeEnvironmentPolyLine(m_floor.get());
     }
@@ -113,23 +109,6 @@ protected:
 
     u32 activity() const { return m_dog->getActivity(); }
     f32 dogX() const { return m_dogActor->get2DPos().x; }
-
-    // A phantom of the actor that the fear box can meet.
-    void addPhantom(Actor* actor)
-    {
-        PhysPhantomInitCommonInfo info;
-        info.m_pos = actor->get2DPos();
-        info.m_owner = actor->getRef();
-        info.m_shape = &m_itemShape;
-        info.m_collisionFilter = 0x4;
-        PhysPhantom* phantom = m_phys->allocPhantom(info);
-        phantom->updateAABB();
-        m_phys->insertPhantom(phantom, actor->getDepth());
-        m_phantoms.push_back(phantom);
-    }
-
-    PhysShapeCircle m_itemShape{0.1f};
-    std::vector<PhysPhantom*> m_phantoms;
 };
 
 TEST_F(DogWorldTest, TheDogStartsWaitingForTheMapThenRoamsAfterFiveSeconds)

@@ -1,5 +1,6 @@
 #include "LKF/Player/Dog/DOGController.h"
 
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
@@ -74,11 +75,6 @@ Actor* mainActivePlayer()
     return manager != nullptr ? manager->getMainActivePlayer().getActor() : nullptr;
 }
 
-f64 systemTime()
-{
-    SystemAdapter* system = Singletons::m_this != nullptr ? Singletons::m_this->m_systemAdapter : nullptr;
-    return system != nullptr ? system->getTime() : 0.0;
-}
 } // namespace
 
 DOGController::DOGController() = default;
@@ -316,7 +312,7 @@ void DOGController::SetActivity(u32 activity, bool clearObeyTarget)
         m_visionTarget = Vec2d(0.0f, 0.0f);
     }
     else if (m_activity == DOG_Activity_Digging)
-        m_lastDigEndTime = systemTime();
+        m_lastDigEndTime = GameManagerServices::systemTime();
     else if (m_activity == DOG_Activity_PlayWithMaster)
     {
         if (m_actor != nullptr)
@@ -416,8 +412,6 @@ bool DOGController::CanFollowMaster(const ActorRef& master) const
 
 namespace
 {
-constexpr u32 MasterMotionFast = 0xC4435BDBu;
-
 // Pad type of the main player's controller (-1: none).
 i32 mainControllerPadType()
 {

@@ -384,9 +384,7 @@ void DOGController::DogOrderSpawnInterest()
     const InteractionManager* manager = InteractionManager::s_instance;
     if (manager == nullptr)
         return;
-    m_interestScratch.clear();
-    for (const auto& entry : manager->getInteractions())
-        m_interestScratch.push_back(entry.first);
+    manager->copyInteractionRefs(m_interestScratch);
     for (u32& free : m_boutonSlotFree)
         free = 1;
 

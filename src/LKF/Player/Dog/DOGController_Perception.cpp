@@ -1,3 +1,4 @@
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/Grenade.h"
@@ -66,14 +67,6 @@ constexpr f32 RoamEdgeMargin = 0.5f;
 constexpr f32 NoTargetEpsilon = 0.01f;
 constexpr f32 WaterProbeDrop = 0.29f;
 constexpr f32 GoDepthExitDepth = 0.015f;
-
-// The frame clock of the system adapter, in seconds, as a double: stored as
-// a float, an epoch-based clock would lose whole seconds.
-f64 systemTime()
-{
-    SystemAdapter* system = Singletons::m_this != nullptr ? Singletons::m_this->m_systemAdapter : nullptr;
-    return system != nullptr ? system->getTime() : 0.0;
-}
 
 bool hasOptions(const LKF_InteractiveGenComponent& interactive, u32 bits)
 {
@@ -323,7 +316,7 @@ ActorRef DOGController::detectActors(Actor* ordered)
         }
         case Item_DigSpot:
         {
-            if (!isOrdered && !(systemTime() > m_lastDigEndTime + DigPause))
+            if (!isOrdered && !(GameManagerServices::systemTime() > m_lastDigEndTime + DigPause))
                 break;
             if (master != nullptr && m_masterMotion == StringID(MasterMotionFast))
             {
