@@ -18,9 +18,9 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "engine/animation/AnimMarkerEvent.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysShapes.h"
-#include "engine/events/TriggerEvents.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/GameplayEvents.h"
 
