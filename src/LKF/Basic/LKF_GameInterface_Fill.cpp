@@ -31,6 +31,7 @@
 #include "LKF/GPE/Mine.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Obus.h"
+#include "LKF/GPE/Letter.h"
 #include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/Rack.h"
 #include "LKF/GPE/Receptacle.h"
@@ -106,6 +107,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Heal>();
     components.add<LKF_Rack>();
     components.add<LKF_ThrowableAndBreakable>();
+    components.add<LKF_Letter>();
     components.add<LKF_Vehicle>();
     // The player characters.
     components.add<LKF_Tavish>();
@@ -148,6 +150,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Heal_Template>();
     templates.add<LKF_Rack_Template>();
     templates.add<LKF_ThrowableAndBreakable_Template>();
+    templates.add<LKF_Letter_Template>();
     templates.add<LKF_Vehicle_Template>();
     // The player characters.
     templates.add<LKF_Tavish_Template>();

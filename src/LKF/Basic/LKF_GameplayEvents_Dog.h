@@ -20,9 +20,13 @@ class LKF_EventViensIci : public EventWithOwnActivator
 public:
     u32 getOrderKind() const { return m_orderKind; }
     void setOrderKind(u32 kind) { m_orderKind = kind; }
+    // Set when the dog itself calls (it was tapped).
+    bool getFlag() const { return m_flag; }
+    void setFlag(bool flag) { m_flag = flag; }
 
 protected:
     u32 m_orderKind = 0; // runtime
+    bool m_flag = false; // runtime
 };
 
 // Fetch: the player threw the activator and sends the dog after it.

@@ -33,13 +33,14 @@ public:
         u32 kind;
         ActorRef sender;
         ActorRef activator;
+        bool flag;
     };
     void onEvent(Event* event) override
     {
         if (event->IsClassCRC(LKF_EventViensIci::GetClassCRCStatic()))
         {
             const auto* call = static_cast<const LKF_EventViensIci*>(event);
-            m_calls.push_back({call->getOrderKind(), call->getSender(), call->getActivator()});
+            m_calls.push_back({call->getOrderKind(), call->getSender(), call->getActivator(), call->getFlag()});
         }
         LKF_Tavish::onEvent(event);
     }
@@ -396,6 +397,7 @@ TEST_F(DogEventsTest, ATapCallsThePlayerThatIsTheMasterNowAndNobodyWithoutOne)
     EXPECT_EQ(master().m_calls[0].kind, DOGController::ViensIciTapKind);
     EXPECT_EQ(master().m_calls[0].sender, refOf(m_dogActor));
     EXPECT_EQ(master().m_calls[0].activator, refOf(m_dogActor));
+    EXPECT_TRUE(master().m_calls[0].flag);
 
     // After a character switch left no player, the controller kept from
     // before must not be called.

@@ -11,6 +11,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Lever.h"
+#include "LKF/GPE/Letter.h"
 #include "LKF/Interaction/InGameInteraction.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Player/Dog/DogOrderComponent.h"
@@ -358,6 +359,15 @@ TEST_F(DogOrdersTest, TargetsAreValidOnlyWhenTheDogMayReachThem)
     EXPECT_TRUE(m_dog->DogOrderCheckValid(refOf(leverActor)));
     lever->setBroken(true);
     EXPECT_FALSE(m_dog->DogOrderCheckValid(refOf(leverActor)));
+
+    // A letter only once it shows.
+    auto* letter = new (MemoryId::mId_Component) LKF_Letter();
+    letter->setUserMask(LKF_InteractiveGenComponent::User_Dog);
+    Actor* letterActor = placeActor(Vec3d(3.5f, 0.0f, 0.0f), {letter});
+    letterActor->onBecomeActive();
+    EXPECT_TRUE(m_dog->DogOrderCheckValid(refOf(letterActor)));
+    letter->setVisible(false);
+    EXPECT_FALSE(m_dog->DogOrderCheckValid(refOf(letterActor)));
 
     // With an item in the mouth: not that item, nor a container of its kind.
     m_dog->m_hasItemInMouth = true;

@@ -7,6 +7,7 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/GPE/Letter.h"
 #include "LKF/Player/GameAndWatch/GameAndWatchComponent.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
@@ -14,9 +15,13 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/IEventListener.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/MetronomeManager.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
+#include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -515,5 +520,61 @@ TEST_F(GameAndWatchWorld, TouchesSteerAfterSettlingAndUpwardSwipesFire)
     gaw.Update(0.1f);
     EXPECT_TRUE(gaw.m_fireRequested);
 }
+
+// Records the interaction queries its actor receives.
+class QueryRecorder : public IEventListener
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventInteractionQuery::GetClassCRCStatic()))
+        {
+            const auto* query = static_cast<const EventInteractionQuery*>(event);
+            queries.push_back({query->getInteraction(), query->getInteractor()});
+        }
+    }
+    struct Query
+    {
+        u32 interaction;
+        Actor* interactor;
+    };
+    std::vector<Query> queries;
+};
+
+TEST_F(GameAndWatchWorld, DetectionAsksTheTouchedLettersOnly)
+{
+    ObjectFactory events("gameAndWatchEvents");
+    events.RegisterObject<EventInteractionQuery>(EventInteractionQuery::GetClassCRCStatic());
+    ObjectFactory* previousEvents = getEventFactory();
+    setEventFactory(&events);
+    {
+        GameAndWatchComponent& gaw = player(GameAndWatchComponent::Move_Steer);
+        auto* detector = new (MemoryId::mId_Component) PhantomDetectorComponent();
+        detector->setActor(gaw.getActor());
+        gaw.getActor()->addComponent(detector);
+
+        Actor* letterActor = makeActor(Vec3d(1.0f, 0.0f, 0.0f));
+        auto* letter = new (MemoryId::mId_Component) LKF_Letter();
+        letter->setActor(letterActor);
+        letterActor->addComponent(letter);
+        Actor* other = makeActor(Vec3d(2.0f, 0.0f, 0.0f));
+        QueryRecorder letterQueries;
+        QueryRecorder otherQueries;
+        letterActor->registerEvent(EventInteractionQuery::GetClassCRCStatic(), &letterQueries);
+        other->registerEvent(EventInteractionQuery::GetClassCRCStatic(), &otherQueries);
+        detector->m_actorsInside.push_back(ActorRef(letterActor->getRef()));
+        detector->m_actorsInside.push_back(ActorRef(other->getRef()));
+
+        gaw.Detect();
+        ASSERT_EQ(letterQueries.queries.size(), 1u);
+        EXPECT_EQ(letterQueries.queries[0].interaction, 4u);
+        EXPECT_EQ(letterQueries.queries[0].interactor, gaw.getActor());
+        EXPECT_TRUE(otherQueries.queries.empty());
+        letterActor->unregisterEvent(EventInteractionQuery::GetClassCRCStatic(), &letterQueries);
+        other->unregisterEvent(EventInteractionQuery::GetClassCRCStatic(), &otherQueries);
+    }
+    setEventFactory(previousEvents);
+}
 } // namespace
 } // namespace ZOR
+

@@ -179,6 +179,7 @@ void DOGController::onEvent(Event* event)
             call.setSender(m_actor->getRef());
             call.setActivator(m_actor->getRef());
             call.setOrderKind(ViensIciTapKind);
+            call.setFlag(true);
             m_masterCharacter->onEvent(&call);
         }
     }

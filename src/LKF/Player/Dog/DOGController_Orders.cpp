@@ -1,6 +1,7 @@
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
+#include "LKF/GPE/Letter.h"
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/Lever.h"
@@ -367,6 +368,9 @@ bool DOGController::DogOrderCheckValid(const ActorRef& ref) const
         return false;
     const LKF_Lever* lever = actor->GetComponent<LKF_Lever>();
     if (lever != nullptr && lever->isBroken())
+        return false;
+    const LKF_Letter* letter = actor->GetComponent<LKF_Letter>();
+    if (letter != nullptr && !letter->isVisible())
         return false;
     if (interactive->getItemType() == ItemTypeHeldByOrders && !m_acceptsOrders)
         return false;

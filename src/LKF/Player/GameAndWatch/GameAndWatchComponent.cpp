@@ -1,6 +1,7 @@
 #include "LKF/Player/GameAndWatch/GameAndWatchComponent.h"
 
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/GPE/Letter.h"
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
@@ -24,6 +25,7 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
+#include "gameplay/GameplayEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -375,7 +377,10 @@ void GameAndWatchComponent::Update(f32 dt)
             manager->triggerRestoreDeath(mainPlayer());
     }
     else
+    {
         UpdateMove(dt);
+        Detect();
+    }
     UpdateScroll(dt);
     UpdateMetronome();
     UpdateFire();
@@ -525,6 +530,24 @@ Actor* GameAndWatchComponent::getLinkedActorByTag(const StringID& tag) const
             return static_cast<Actor*>(object);
     }
     return nullptr;
+}
+
+void GameAndWatchComponent::Detect()
+{
+    const PhantomDetectorComponent* detector =
+        m_actor != nullptr ? m_actor->GetComponent<PhantomDetectorComponent>() : nullptr;
+    if (detector == nullptr)
+        return;
+    for (const ActorRef& ref : detector->getActorsInside())
+    {
+        Actor* other = AIUtils::getActor(ref);
+        if (other == nullptr || other->GetComponent<LKF_Letter>() == nullptr)
+            continue;
+        EventInteractionQuery query;
+        query.setInteraction(4);
+        query.setInteractor(m_actor);
+        other->onEvent(&query);
+    }
 }
 
 void GameAndWatchComponent::UpdateMove(f32 dt)

@@ -148,6 +148,9 @@ public:
     void Receive(const TouchDataList& touches) override;
 
     void UpdateMove(f32 dt);
+    // Letters the detector touches are asked to be picked up (interaction
+    // query of kind 4 from this actor).
+    void Detect();
     Vec3d getVanishPoint() const;
     // The first linked child actor carrying the tag, else null.
     Actor* getLinkedActorByTag(const StringID& tag) const;
