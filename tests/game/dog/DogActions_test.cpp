@@ -215,7 +215,7 @@ TEST_F(DogActionsTest, TheWalkProbeStopsAtWallsAndDropsAndJumpsSteps)
          -FLT_MAX,
          FLT_MAX,
          0},
-        {"the same step at 0.9 is not yet",
+        {"the same step at 0.9 is still too far",
          {{0, 0}, {10, 0}, {10, 1}, {20, 1}},
          9.1f,
          false,

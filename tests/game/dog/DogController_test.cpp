@@ -164,7 +164,7 @@ namespace
 {
 using DogTest::DogWorld;
 
-// A loaded dog and its master, the dog's update not yet run.
+// A loaded dog and its master, before the dog's first update.
 class DogCoreTest : public DogWorld
 {
 protected:
@@ -358,11 +358,11 @@ TEST_F(DogCoreTest, EachActivityStepLeavesWhenItsConditionHolds)
         u32 expected;
     } cases[] = {
         {"waiting a second", DOG_Activity_Waiting, 1.1f, Nothing, DOG_Activity_Roaming},
-        {"waiting, not yet", DOG_Activity_Waiting, 0.9f, Nothing, DOG_Activity_Waiting},
+        {"waiting, too early", DOG_Activity_Waiting, 0.9f, Nothing, DOG_Activity_Waiting},
         {"waiting, a guard wins over the second", DOG_Activity_Waiting, 1.1f, Guard, DOG_Activity_ConfrontGuard},
         {"roaming, a guard", DOG_Activity_Roaming, 0.0f, Guard, DOG_Activity_ConfrontGuard},
         {"init map five seconds", DOG_Activity_WaitingInitMap, 5.1f, Nothing, DOG_Activity_Roaming},
-        {"init map, not yet", DOG_Activity_WaitingInitMap, 4.9f, Nothing, DOG_Activity_WaitingInitMap},
+        {"init map, too early", DOG_Activity_WaitingInitMap, 4.9f, Nothing, DOG_Activity_WaitingInitMap},
         {"init map, master runs away", DOG_Activity_WaitingInitMap, 0.0f, MasterFastFar, DOG_Activity_Roaming},
         {"init map, master runs near", DOG_Activity_WaitingInitMap, 0.0f, MasterFastNear, DOG_Activity_WaitingInitMap},
         {"refusing two seconds", DOG_Activity_Refuse, 2.1f, Nothing, DOG_Activity_Roaming},

@@ -222,7 +222,7 @@ public:
     // target of a player order. Switches the activity on the way and answers
     // the item to grab (invalid when none).
     ActorRef detectActors(Actor* ordered);
-    // A character (item type 16) in front of the dog, not yet confronted,
+    // A character (item type 16) in front of the dog and still unconfronted,
     // becomes m_confrontTarget.
     bool DetectDanger();
     // An armed grenade or a shell in the fear box makes the dog flee.
@@ -244,7 +244,7 @@ public:
     // ---------------------------------------------------------------------
     // Whether an order is carried out now (false: buffered or refused).
     bool CanAcceptOrder() const;
-    // True while the dog obeys an order and has not yet sat at its target.
+    // True while the dog obeys an order and has not sat at its target.
     bool IsInWaitingOrder() const;
     // In order mode, ends it (an order-mode-off LKF_EventObey from the
     // master); the point is not used.

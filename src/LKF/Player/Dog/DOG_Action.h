@@ -97,7 +97,7 @@ public:
     Actor* getMasterActor() const;
     // The animation the component plays now (invalid when none).
     StringID getCurrentAnim() const;
-    // The animation asked of the component and not yet played (invalid when
+    // The animation asked of the component and still to be played (invalid when
     // none).
     StringID getRequestedAnim() const;
     // The component plays m_animId and its main node has finished.
