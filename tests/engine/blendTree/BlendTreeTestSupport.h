@@ -3,6 +3,8 @@
 // A small result type and a leaf kind over it, with which the generic blend
 // tree classes are tested as the 2D and 3D trees use them.
 
+#include "AllocationCount.h"
+
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
 #include "engine/blendTree/BlendTree.h"
@@ -219,52 +221,7 @@ struct TreeRig
     TestTree tree;
 };
 // Counts every allocation of the engine's hooks while installed.
-struct AllocationCount
-{
-    static inline u32 s_count = 0;
-    static void* malloc(u64 size)
-    {
-        ++s_count;
-        return Memory::defaultMalloc(size);
-    }
-    static void* mallocCategory(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
-    {
-        ++s_count;
-        return Memory::defaultMallocCategory(size, category);
-    }
-    static void* realloc(void* block, u64 size)
-    {
-        ++s_count;
-        return Memory::defaultRealloc(block, size);
-    }
-    static void* alignedMalloc(u64 size, u64 alignment)
-    {
-        ++s_count;
-        return Memory::defaultAlignedMalloc(size, alignment);
-    }
-    static void* alignedMallocCategory(u64 size, u64 alignment, MemoryId::ZOR_ALLOCATOR_IDS category, u32 extra)
-    {
-        ++s_count;
-        return Memory::defaultAlignedMallocCategory(size, alignment, category, extra);
-    }
-    AllocationCount()
-    {
-        s_count = 0;
-        Memory::m_mallocFunction = &malloc;
-        Memory::m_mallocCategoryFunction = &mallocCategory;
-        Memory::m_reallocFunction = &realloc;
-        Memory::m_alignedMallocFunction = &alignedMalloc;
-        Memory::m_alignedMallocCategoryFunction = &alignedMallocCategory;
-    }
-    ~AllocationCount()
-    {
-        Memory::m_mallocFunction = &Memory::defaultMalloc;
-        Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;
-        Memory::m_reallocFunction = &Memory::defaultRealloc;
-        Memory::m_alignedMallocFunction = &Memory::defaultAlignedMalloc;
-        Memory::m_alignedMallocCategoryFunction = &Memory::defaultAlignedMallocCategory;
-    }
-};
+using AllocationCount = ZOR::Test::AllocationCount;
 
 inline bool within(const void* p, const void* block, u32 size)
 {
