@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/ZorUnity.cmake)
+
 # One static library per layer. Sources are found by globbing the layer's
 # folders, so adding a file needs no edit here.
 function(zor_layer name)
@@ -10,6 +12,7 @@ function(zor_layer name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    zor_unity(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_DEPS} ${L_SYSTEM_LIBS})
   else()
@@ -54,6 +57,7 @@ function(zor_test_area layer area)
   endif()
   set(target test_${layer}_${area})
   add_executable(${target} ${sources})
+  zor_unity(${target})
   target_link_libraries(${target} PRIVATE ${T_LIBS} zor_testsupport GTest::gtest_main GTest::gmock)
   zor_test_code(${target} GTEST)
   set(labels ${layer} ${area})
