@@ -20,7 +20,7 @@ CinematicManager* CinematicManager::s_instance = nullptr;
 
 namespace
 {
-EventManager* eventManager()
+EventManager* cinematicEventManager()
 {
     return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
 }
@@ -36,7 +36,7 @@ void sendActivate(Actor* actor, bool controlled)
 
 void broadcastLock(bool lock)
 {
-    EventManager* events = eventManager();
+    EventManager* events = cinematicEventManager();
     if (events == nullptr)
         return;
     EventLockPlayers event;
@@ -66,7 +66,7 @@ void CinematicManager::create()
 
 CinematicManager::CinematicManager()
 {
-    if (EventManager* events = eventManager())
+    if (EventManager* events = cinematicEventManager())
     {
         events->registerEvent(EventLockPlayers::GetClassCRCStatic(), this);
         events->registerEvent(EventRevertToLastCheckpoint::GetClassCRCStatic(), this);
@@ -76,7 +76,7 @@ CinematicManager::CinematicManager()
 
 CinematicManager::~CinematicManager()
 {
-    EventManager* events = eventManager();
+    EventManager* events = cinematicEventManager();
     if (m_registered && events != nullptr)
     {
         events->unregisterEvent(EventLockPlayers::GetClassCRCStatic(), this);

@@ -1,6 +1,7 @@
 #include "gameplay/Components/Physic/ParticlePhysComponent.h"
 
 #include "core/math/Angle.h"
+#include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/PhysicsEvents.h"
@@ -16,8 +17,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Pi = 3.14159265358979f;
-
 bool isWindOfOwnChild(const Actor* self, const ObjectRef& source)
 {
     const WorldUpdateElement* own = self->getWorldUpdateElement();
@@ -95,7 +94,7 @@ void ParticlePhysComponent::rotate(f32 dt, f32& angle) const
     const ParticlePhysComponent_Template* tpl = static_cast<const ParticlePhysComponent_Template*>(m_template);
     const Vec2d& gd = m_currentGravityDir;
     const f32 x = gd.x < -1.0f ? -1.0f : (gd.x > 1.0f ? 1.0f : gd.x);
-    const f32 target = std::acos(x) * (gd.y > 0.0f ? 1.0f : -1.0f) + Pi * 0.5f;
+    const f32 target = std::acos(x) * (gd.y > 0.0f ? 1.0f : -1.0f) + MTH_PI * 0.5f;
     if (angle != target)
     {
         const f32 lo = tpl->m_rotationSpeedMin;
@@ -114,10 +113,10 @@ void ParticlePhysComponent::rotate(f32 dt, f32& angle) const
         else if (d < 0.0f)
             angle -= step;
     }
-    while (angle < -Pi)
-        angle += 2.0f * Pi;
-    while (angle > Pi)
-        angle -= 2.0f * Pi;
+    while (angle < -MTH_PI)
+        angle += 2.0f * MTH_PI;
+    while (angle > MTH_PI)
+        angle -= 2.0f * MTH_PI;
 }
 
 void ParticlePhysComponent::applyPosAndAngle(const Vec3d& pos, f32 angle)

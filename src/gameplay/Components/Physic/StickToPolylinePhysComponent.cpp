@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "core/math/Angle.h"
 #include "core/math/Geometry2d.h"
+#include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/frieze/Frise.h"
@@ -29,14 +30,12 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Pi = 3.14159265358979f;
-
 f32 clampedAcos(f32 value)
 {
     if (value >= 1.0f)
         return 0.0f;
     if (value <= -1.0f)
-        return Pi;
+        return MTH_PI;
     return std::acos(value);
 }
 
@@ -56,10 +55,10 @@ f32 law(f32 x, f32 a0, f32 a1, f32 a, f32 b)
 
 f32 wrapAngle(f32 angle)
 {
-    while (angle < -Pi)
-        angle += 2.0f * Pi;
-    while (angle > Pi)
-        angle -= 2.0f * Pi;
+    while (angle < -MTH_PI)
+        angle += 2.0f * MTH_PI;
+    while (angle > MTH_PI)
+        angle -= 2.0f * MTH_PI;
     return angle;
 }
 
@@ -516,7 +515,7 @@ bool StickToPolylinePhysComponent::adjustCurrentRelDist(f32 t, Vec2d& speed)
                 else
                 {
                     const f32 l = (stop - joint.m_pos).dot(joint.m_dir);
-                    const f32 maxAngle = m_maxWallRunAngle < 0.0f ? Pi * 0.25f : m_maxWallRunAngle;
+                    const f32 maxAngle = m_maxWallRunAngle < 0.0f ? MTH_PI * 0.25f : m_maxWallRunAngle;
                     const bool adjGround =
                         AIUtils::getEdgeOrientationType(joint.m_dir, m_currentGravityDir) == EdgeOrientation_Ground;
                     if (adjGround || (hasFlag(Flag_WallRunEnabled) &&
@@ -940,7 +939,7 @@ void StickToPolylinePhysComponent::rotate(f32 dt, f32& angle)
         angle = std::isnan(angle) ? 0.0f : wrapAngle(angle);
         return;
     }
-    const f32 upright = AIUtils::getSignedAngle(m_currentGravityDir) + Pi * 0.5f;
+    const f32 upright = AIUtils::getSignedAngle(m_currentGravityDir) + MTH_PI * 0.5f;
     if (angle == upright)
         return;
     const bool forced = hasFlag(Flag_ForcedRotationDirection);
@@ -1676,7 +1675,7 @@ void StickToPolylinePhysComponent::moveSticked(f32 time, Vec2d& speed, Vec2d& po
     if (edge != nullptr && edgeBefore != m_stickedEdgeIndex && hasFlag(Flag_WallRunEnabled) &&
         AIUtils::getEdgeOrientationType(edge->m_direction, m_currentGravityDir) != EdgeOrientation_Ground)
     {
-        const f32 maxAngle = m_maxWallRunAngle < 0.0f ? Pi * 0.25f : m_maxWallRunAngle;
+        const f32 maxAngle = m_maxWallRunAngle < 0.0f ? MTH_PI * 0.25f : m_maxWallRunAngle;
         const f32 fall = (oldDir.x * edge->m_direction.y - oldDir.y * edge->m_direction.x) * -s;
         const bool fallsAway = fall > 0.01f && (oldDir.x < -0.3f || oldDir.x - edge->m_direction.x > 0.05f);
         if (!AIUtils::isWallRunEnabledOnPolyline(edge->m_direction, oldDir, maxAngle) || fallsAway)
@@ -2005,7 +2004,7 @@ bool StickToPolylinePhysComponent::isContactValidToStick(const SCollidableContac
             return false;
         if (current != nullptr)
         {
-            const f32 maxAngle = m_maxWallRunAngle < 0.0f ? Pi * 0.25f : m_maxWallRunAngle;
+            const f32 maxAngle = m_maxWallRunAngle < 0.0f ? MTH_PI * 0.25f : m_maxWallRunAngle;
             if (!AIUtils::isWallRunEnabledOnPolyline(&edge, current, maxAngle))
                 return false;
             if (AIUtils::getEdgeOrientationType(current->m_direction, m_currentGravityDir) == EdgeOrientation_Ground &&
@@ -2198,8 +2197,8 @@ bool StickToPolylinePhysComponent::isCornerCase(PolyLine* polyline, u32 edgeInde
     const Vec2d& g = m_currentGravityDir;
     const f32 m = clampedAcos(std::fabs(e.m_dir.dot(g)));
     const f32 o = clampedAcos(std::fabs(g.dot(joint.m_dir)));
-    const bool edgeFlat = m > Pi * 0.25f && m < Pi * 0.75f;
-    const bool adjacentFlat = o > Pi * 0.25f;
+    const bool edgeFlat = m > MTH_PI * 0.25f && m < MTH_PI * 0.75f;
+    const bool adjacentFlat = o > MTH_PI * 0.25f;
     if (edgeFlat == adjacentFlat)
         return false;
     if (clampedAcos(-joint.m_dir.dot(e.m_dir)) > 2.3561945f)

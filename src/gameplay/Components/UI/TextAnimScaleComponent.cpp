@@ -22,8 +22,6 @@ void serializePaths(CSerializerObject* serializer, const char* name, vector<Obje
     serializer->Serialize(name, paths, flags);
 }
 
-constexpr f32 AnimToUIUnits = 64.0f;
-
 // Calls visit on every text area of actor's text components.
 template <typename Visit>
 void forEachTextArea(Actor* actor, Visit visit)
@@ -132,7 +130,7 @@ const TextAnimScaleComponent_Template* TextAnimScaleComponent::getFitTemplate() 
 
 f32 TextAnimScaleComponent::unitScale() const
 {
-    return m_actor != nullptr && m_actor->getIs2D() ? AnimToUIUnits : 1.0f;
+    return m_actor != nullptr && m_actor->getIs2D() ? UITextBox::AnimToUIUnits : 1.0f;
 }
 
 void TextAnimScaleComponent::onActorLoaded(Pickable::HotReloadType hotReload)

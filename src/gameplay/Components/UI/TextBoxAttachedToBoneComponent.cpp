@@ -7,11 +7,6 @@
 
 namespace ZOR
 {
-namespace
-{
-constexpr f32 AnimToUIUnits = 64.0f;
-} // namespace
-
 void TextBoxAttachedToBoneComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     serializer->OpenGroupSuper("ActorComponent_Template");
@@ -76,7 +71,8 @@ void TextBoxAttachedToBoneComponent::Update(f32 dt)
         else if (m_uiText != nullptr)
         {
             const Vec2d animScale = m_anim->getScale();
-            Vec2d offset(pos.x * AnimToUIUnits * animScale.x, pos.y * -AnimToUIUnits * animScale.y);
+            Vec2d offset(pos.x * UITextBox::AnimToUIUnits * animScale.x,
+                         pos.y * -UITextBox::AnimToUIUnits * animScale.y);
             m_actor->transformWorldVectorToLocal(offset);
             m_uiText->m_animOffset = offset;
             if (tpl->m_useBoneScale && m_anim->getBoneScale(bone, scale))

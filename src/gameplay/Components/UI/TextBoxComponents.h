@@ -83,6 +83,9 @@ public:
     // Halvings of the font size range searched by the shrinking fit.
     static constexpr u32 FitSteps = 8;
     static constexpr u32 NoStyle = 0xFFFFFFFFu;
+    // UI units per animation unit, for text placed or sized after an
+    // animation on a 2D actor.
+    static constexpr f32 AnimToUIUnits = 64.0f;
 
     // An actor shown at the first character of the text.
     struct ActorIcon

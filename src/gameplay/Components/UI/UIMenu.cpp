@@ -10,13 +10,10 @@
 
 namespace ZOR
 {
-namespace
-{
-UIMenuManager* menuManager()
+UIMenuManager* UIMenu::menuManager()
 {
     return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
 }
-} // namespace
 
 void UIMenu::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {

@@ -14,6 +14,8 @@
 
 namespace ZOR
 {
+class UIMenuManager;
+
 class UIMenu : public UIItem, public UIMenuInterface
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(UIMenu, UIItem, 0xDBD29D70u)
@@ -107,6 +109,9 @@ public:
     void setInitialMenuType(u32 type) { m_initialMenuType = type; }
 
 protected:
+    // The registry's menu manager (null while there is none).
+    static UIMenuManager* menuManager();
+
     Vec2d m_lastAnalogDir = Vec2d(0.0f, 0.0f);
     u32 m_initialMenuType = MenuType_Modal;
     bool m_canAction = true;

@@ -10,11 +10,6 @@ namespace ZOR
 {
 namespace
 {
-UIMenuManager* menuManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
-}
-
 bool gamePadConnected()
 {
     InputAdapter* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputAdapter : nullptr;

@@ -412,11 +412,6 @@ void UIMenuScroll::onStartDestroy(bool hotReload)
         pool.clear();
 }
 
-UIMenuManager* UIMenuScroll::menuManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
-}
-
 void UIMenuScroll::playMenuSound(u32 sound, u32 mask5) const
 {
     if (UIMenuManager* manager = menuManager())

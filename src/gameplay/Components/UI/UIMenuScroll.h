@@ -134,7 +134,6 @@ protected:
     bool isPoolIndex(i32 index) const { return index >= 0 && index < static_cast<i32>(m_itemPools.size()); }
     void placeNewItem(ItemObject& item, u32 index);
     void playMenuSound(u32 sound, u32 mask5) const;
-    static UIMenuManager* menuManager();
 
     ItemList m_items;
     ItemList m_extraItems;
