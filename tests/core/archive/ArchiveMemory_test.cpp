@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "core/archive/ArchiveLinker.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
@@ -13,11 +14,6 @@ using namespace ZOR;
 
 namespace
 {
-std::vector<u8> bytesOf(const ArchiveMemory& archive)
-{
-    const u8* data = archive.getData();
-    return data ? std::vector<u8>(data, data + archive.getLength()) : std::vector<u8>();
-}
 
 // Collects the error lines logged while it is alive.
 class LogCapture

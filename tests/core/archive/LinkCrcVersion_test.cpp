@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "core/archive/ArchiveLinker.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/CRC.h"
@@ -33,11 +34,6 @@ u32 crcOf(const char* text)
     return CRC::compute32(reinterpret_cast<const u8*>(text), static_cast<i32>(std::strlen(text)));
 }
 
-std::vector<u8> bytesOf(const ArchiveMemory& archive)
-{
-    const u8* data = archive.getData();
-    return data ? std::vector<u8>(data, data + archive.getLength()) : std::vector<u8>();
-}
 } // namespace
 
 TEST(CRC, KnownValues)

@@ -14,7 +14,7 @@ namespace
 using U32Array = SafeArray<u32, 8, MemoryId::mId_SafeArray>;
 
 template <typename A>
-std::vector<u32> contents(const A& a)
+std::vector<u32> safeArrayContents(const A& a)
 {
     return std::vector<u32>(a.begin(), a.end());
 }
@@ -64,7 +64,7 @@ TEST(SafeArray, GrowthDoublesWithAFloorOfN)
     EXPECT_EQ(c.capacity(), 2u);
     c.push_back(3);
     EXPECT_EQ(c.capacity(), 4u);
-    EXPECT_EQ(contents(c), (std::vector<u32>{1, 2, 3}));
+    EXPECT_EQ(safeArrayContents(c), (std::vector<u32>{1, 2, 3}));
 }
 
 TEST(SafeArray, SetCapacityIsExactAndUsesTheInlineElement)
@@ -84,12 +84,12 @@ TEST(SafeArray, SetCapacityIsExactAndUsesTheInlineElement)
         EXPECT_EQ(a.getCategory(), 5u);
         a.push_back(12);
         a.push_back(13);
-        EXPECT_EQ(contents(a), (std::vector<u32>{11, 12, 13}));
+        EXPECT_EQ(safeArrayContents(a), (std::vector<u32>{11, 12, 13}));
 
         ASSERT_TRUE(a.setCapacity(2)); // below the size: size follows
-        EXPECT_EQ(contents(a), (std::vector<u32>{11, 12}));
+        EXPECT_EQ(safeArrayContents(a), (std::vector<u32>{11, 12}));
         ASSERT_TRUE(a.setCapacity(1)); // back to the inline element, heap freed
-        EXPECT_EQ(contents(a), (std::vector<u32>{11}));
+        EXPECT_EQ(safeArrayContents(a), (std::vector<u32>{11}));
         EXPECT_EQ(hooks.allocations, hooks.frees);
         ASSERT_TRUE(a.setCapacity(0));
         EXPECT_EQ(a.data(), nullptr);
@@ -108,7 +108,7 @@ TEST(SafeArray, InsertResizeAndIncrSize)
     ASSERT_TRUE(a.insert(0, 0));
     ASSERT_TRUE(a.insert(4, 4));
     EXPECT_FALSE(a.insert(9, 7)); // past the end
-    EXPECT_EQ(contents(a), (std::vector<u32>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(safeArrayContents(a), (std::vector<u32>{0, 1, 2, 3, 4}));
 
     U32Array r;
     ASSERT_TRUE(r.resize(3));
@@ -131,16 +131,16 @@ TEST(SafeArray, InsertResizeAndIncrSize)
     p.setCapacity(4);
     p.push_back(9);
     ASSERT_TRUE(p.PrivateIncreaseSize(3));
-    EXPECT_EQ(contents(p), (std::vector<u32>{9, 0, 0}));
+    EXPECT_EQ(safeArrayContents(p), (std::vector<u32>{9, 0, 0}));
     EXPECT_FALSE(p.PrivateIncreaseSize(5)); // beyond the reserved room
     EXPECT_EQ(p.size(), 3u);
 
     p.removeAt(0);
-    EXPECT_EQ(contents(p), (std::vector<u32>{0, 0}));
+    EXPECT_EQ(safeArrayContents(p), (std::vector<u32>{0, 0}));
     EXPECT_EQ(a.find(3), 3u);
     EXPECT_EQ(a.find(30), U32Array::InvalidIndex);
     a.removeAtUnordered(0);
-    EXPECT_EQ(contents(a), (std::vector<u32>{4, 1, 2, 3}));
+    EXPECT_EQ(safeArrayContents(a), (std::vector<u32>{4, 1, 2, 3}));
 }
 
 TEST(SafeArray, CopyAndAssignment)
@@ -170,10 +170,10 @@ TEST(SafeArray, CopyAndAssignment)
     EXPECT_EQ(target.capacity(), 2u); // setCapacity(other size)
     EXPECT_TRUE(target == small);
     target = target;
-    EXPECT_EQ(contents(target), (std::vector<u32>{1, 2}));
+    EXPECT_EQ(safeArrayContents(target), (std::vector<u32>{1, 2}));
 
     U32Array moved(static_cast<U32Array&&>(small));
-    EXPECT_EQ(contents(moved), (std::vector<u32>{1, 2}));
+    EXPECT_EQ(safeArrayContents(moved), (std::vector<u32>{1, 2}));
     EXPECT_EQ(small.size(), 0u);
     U32Array inlineSource;
     inlineSource.setCapacity(1);

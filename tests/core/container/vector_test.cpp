@@ -12,7 +12,7 @@ using namespace ZOR;
 namespace
 {
 template <typename V>
-std::vector<int> contents(const V& v)
+std::vector<int> vectorAsInts(const V& v)
 {
     std::vector<int> out;
     for (const auto& x : v)
@@ -43,7 +43,7 @@ TEST(Vector, ResizeIsExactAndShrinkingKeepsStorage)
     vector<u32> v;
     ASSERT_TRUE(v.resize(5));
     EXPECT_EQ(v.capacity(), 5u);
-    EXPECT_EQ(contents(v), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(vectorAsInts(v), (std::vector<int>{0, 0, 0, 0, 0}));
     EXPECT_EQ(hooks.byCategory[MemoryId::mId_Vector], 1);
     ASSERT_TRUE(v.resize(2));
     EXPECT_EQ(v.capacity(), 5u);
@@ -51,10 +51,10 @@ TEST(Vector, ResizeIsExactAndShrinkingKeepsStorage)
     EXPECT_EQ(v.capacity(), 5u);
     EXPECT_TRUE(v.empty());
     ASSERT_TRUE(v.resize(3, 7));
-    EXPECT_EQ(contents(v), (std::vector<int>{7, 7, 7}));
+    EXPECT_EQ(vectorAsInts(v), (std::vector<int>{7, 7, 7}));
     ASSERT_TRUE(v.resize(7, 9));
     EXPECT_EQ(v.capacity(), 7u);
-    EXPECT_EQ(contents(v), (std::vector<int>{7, 7, 7, 9, 9, 9, 9}));
+    EXPECT_EQ(vectorAsInts(v), (std::vector<int>{7, 7, 7, 9, 9, 9, 9}));
 }
 
 TEST(Vector, InsertOpensAGapAndReturnsTheLastInserted)
@@ -80,7 +80,7 @@ TEST(Vector, InsertOpensAGapAndReturnsTheLastInserted)
         u32* last = v.insert(v.begin() + c.index, c.count, 9u);
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last, v.begin() + c.index + c.count - 1);
-        EXPECT_EQ(contents(v), c.expected);
+        EXPECT_EQ(vectorAsInts(v), c.expected);
     }
 
     vector<u32> v;
@@ -90,7 +90,7 @@ TEST(Vector, InsertOpensAGapAndReturnsTheLastInserted)
     EXPECT_EQ(v.insert(v.begin(), range + 2, range), v.end()); // reversed range
     u32* last = v.insert(v.begin(), range, range + 3);
     EXPECT_EQ(*last, 6u);
-    EXPECT_EQ(contents(v), (std::vector<int>{4, 5, 6, 1}));
+    EXPECT_EQ(vectorAsInts(v), (std::vector<int>{4, 5, 6, 1}));
 }
 
 TEST(Vector, InsertOfOwnElementSurvivesReallocation)
@@ -113,17 +113,17 @@ TEST(Vector, EraseAndUnorderedRemoval)
         v.push_back(x);
     u32* next = v.erase(v.begin() + 1, 2);
     EXPECT_EQ(*next, 13u);
-    EXPECT_EQ(contents(v), (std::vector<int>{10, 13, 14}));
+    EXPECT_EQ(vectorAsInts(v), (std::vector<int>{10, 13, 14}));
     v.erase(v.begin() + 2, 10); // past the end: cut to what exists
-    EXPECT_EQ(contents(v), (std::vector<int>{10, 13}));
+    EXPECT_EQ(vectorAsInts(v), (std::vector<int>{10, 13}));
 
     vector<u32> w;
     for (u32 x : {1u, 2u, 3u})
         w.push_back(x);
     w.removeAtUnordered(0);
-    EXPECT_EQ(contents(w), (std::vector<int>{3, 2}));
+    EXPECT_EQ(vectorAsInts(w), (std::vector<int>{3, 2}));
     w.unordered_erase(w.begin() + 1);
-    EXPECT_EQ(contents(w), (std::vector<int>{3}));
+    EXPECT_EQ(vectorAsInts(w), (std::vector<int>{3}));
     w.removeAtUnordered(5); // out of range: nothing
     EXPECT_EQ(w.size(), 1u);
     EXPECT_TRUE(w.pop_back());
@@ -165,7 +165,7 @@ TEST(Vector, AssignmentTakesTheOthersCapacityOnlyWhenNeeded)
     small.push_back(42);
     small = big;
     EXPECT_EQ(small.capacity(), 6u);
-    EXPECT_EQ(contents(small), contents(big));
+    EXPECT_EQ(vectorAsInts(small), vectorAsInts(big));
 
     vector<u32> roomy;
     roomy.resize(10);
@@ -198,11 +198,11 @@ TEST(Vector, FailedAllocationLeavesTheVectorUnchanged)
     EXPECT_FALSE(v.assign(source));
     EXPECT_FALSE(other.Init(4));
     hooks.failAfter(-1);
-    EXPECT_EQ(contents(v), (std::vector<int>{1, 2}));
+    EXPECT_EQ(vectorAsInts(v), (std::vector<int>{1, 2}));
     EXPECT_EQ(v.capacity(), 2u);
     EXPECT_GT(hooks.errors, 0);
     EXPECT_TRUE(v.push_back(3));
-    EXPECT_EQ(contents(v), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(vectorAsInts(v), (std::vector<int>{1, 2, 3}));
 }
 
 TEST(Vector, LoadInPlaceUsesTheBlockAndNeverFreesIt)
@@ -236,7 +236,7 @@ TEST(Vector, LoadInPlaceUsesTheBlockAndNeverFreesIt)
         ASSERT_TRUE(v.push_back(3));
         EXPECT_FALSE(v.isLoadInPlace());
         EXPECT_NE(v.data(), block);
-        EXPECT_EQ(contents(v), (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(vectorAsInts(v), (std::vector<int>{1, 2, 3}));
     }
     EXPECT_EQ(hooks.allocations, hooks.frees);
 

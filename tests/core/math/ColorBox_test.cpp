@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/math/AABB.h"
 #include "core/math/AABB3d.h"
@@ -14,11 +15,6 @@ using namespace ZOR;
 
 namespace
 {
-std::vector<u8> bytesOf(const ArchiveMemory& archive)
-{
-    const u8* data = archive.getData();
-    return data ? std::vector<u8>(data, data + archive.getLength()) : std::vector<u8>();
-}
 
 // Big-endian bytes of a float, built with shifts, independent of the archive.
 std::vector<u8> floatBytes(f32 value)

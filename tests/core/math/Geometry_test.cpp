@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/math/MathTools.h"
 #include "core/math/Plane.h"
@@ -12,15 +13,6 @@
 #include <vector>
 
 using namespace ZOR;
-
-namespace
-{
-std::vector<u8> bytesOf(const ArchiveMemory& archive)
-{
-    const u8* data = archive.getData();
-    return data ? std::vector<u8>(data, data + archive.getLength()) : std::vector<u8>();
-}
-} // namespace
 
 TEST(Vec, ArchiveFormsAreBigEndianFloats)
 {

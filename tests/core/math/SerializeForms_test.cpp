@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/math/AABB.h"
 #include "core/math/Margin.h"
@@ -35,12 +36,6 @@ std::vector<u8> stream(std::initializer_list<f32> floats)
     for (f32 f : floats)
         putF32(out, f);
     return out;
-}
-
-std::vector<u8> bytesOf(const ArchiveMemory& archive)
-{
-    const u8* data = archive.getData();
-    return data ? std::vector<u8>(data, data + archive.getLength()) : std::vector<u8>();
 }
 
 // Writes value with a binary serializer, checks the bytes, reads them back

@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectPath.h"
@@ -50,10 +51,6 @@ void appendText(std::vector<u8>& out, const char* s)
     out.insert(out.end(), s, s + std::strlen(s));
 }
 
-std::vector<u8> bytesOf(const ArchiveMemory& archive)
-{
-    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
-}
 } // namespace
 
 TEST(ObjectPath, ParsesTheTextForm)

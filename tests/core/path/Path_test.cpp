@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/container/map.h"
 #include "core/file/Path.h"
@@ -21,11 +22,6 @@ std::string fullText(const Path& path)
     char buffer[Path::TextBufferSize];
     path.toBuffer(buffer);
     return buffer;
-}
-
-std::vector<u8> bytesOf(const ArchiveMemory& archive)
-{
-    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
 }
 
 void appendU32(std::vector<u8>& out, u32 value)

@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "SerializerTestObjects.h"
 
 #include "core/archive/ArchiveMemory.h"
@@ -16,11 +17,6 @@ namespace
 {
 using namespace SerializerTest;
 using Bytes = std::vector<u8>;
-
-Bytes bytesOf(const ArchiveMemory& archive)
-{
-    return Bytes(archive.getData(), archive.getData() + archive.getLength());
-}
 
 Bytes writeRoot(TestRoot& root, u32 flags)
 {

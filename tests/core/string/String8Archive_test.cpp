@@ -1,3 +1,4 @@
+#include "ArchiveBytes.h"
 #include "StringTestSupport.h"
 
 #include "core/archive/ArchiveMemory.h"
@@ -16,10 +17,6 @@ using ZOR::test::StringPools;
 
 namespace
 {
-std::vector<u8> bytesOf(const ArchiveMemory& archive)
-{
-    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
-}
 
 // The archive form written by hand: u32 big-endian length, then the bytes.
 std::vector<u8> handMade(const std::string& text)

@@ -1,4 +1,5 @@
 #include "EngineObjects.h"
+#include "ErrorLogCapture.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/object/IdServer.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,14 +24,6 @@ using namespace ZOR;
 
 namespace
 {
-std::vector<std::string>* g_errors = nullptr;
-
-void captureErrors(LogLevel level, const char* line, void*)
-{
-    if (g_errors != nullptr && level == LogLevel::Error)
-        g_errors->push_back(line);
-}
-
 // A component with one runtime/checkpoint field and one persistent field.
 class StateComponent : public ActorComponent
 {
@@ -85,18 +79,17 @@ protected:
     void SetUp() override
     {
         m_engine = std::make_unique<EngineObjects>(false);
-        g_errors = &m_errors;
-        Log::setSink(&captureErrors, nullptr);
+        m_errorLog.emplace(m_errors);
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
-        g_errors = nullptr;
+        m_errorLog.reset();
         m_engine.reset();
     }
 
     std::unique_ptr<EngineObjects> m_engine;
     std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::ErrorLogCapture> m_errorLog;
 };
 
 TEST_F(ActorCheckpointTest, SaveTwiceReusesTheArchiveAndRestoresTheSecondState)

@@ -1,3 +1,4 @@
+#include "ErrorLogCapture.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,14 +22,6 @@ using namespace ZOR;
 
 namespace
 {
-std::vector<std::string>* g_errors = nullptr;
-
-void captureErrors(LogLevel level, const char* line, void*)
-{
-    if (g_errors != nullptr && level == LogLevel::Error)
-        g_errors->push_back(line);
-}
-
 // Reads an actor back from an archive written with 0x80 (as hot reload does).
 void readInto(Actor& actor, ArchiveMemory& archive)
 {
@@ -46,13 +40,11 @@ protected:
         ThreadInfo::registerThreadEngineIndex(0);
         m_idServer = std::make_unique<IdServer>();
         m_manager = std::make_unique<ActorsManager>();
-        g_errors = &m_errors;
-        Log::setSink(&captureErrors, nullptr);
+        m_errorLog.emplace(m_errors);
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
-        g_errors = nullptr;
+        m_errorLog.reset();
         m_manager.reset();
         m_idServer.reset();
         ThreadInfo::unregisterThreadEngineIndex();
@@ -61,6 +53,7 @@ protected:
     std::unique_ptr<IdServer> m_idServer;
     std::unique_ptr<ActorsManager> m_manager;
     std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::ErrorLogCapture> m_errorLog;
 };
 
 TEST_F(ActorsManagerTest, OnlyLevelDataActorsAreRegisteredAndEachOnce)

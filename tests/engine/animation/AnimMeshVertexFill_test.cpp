@@ -112,7 +112,7 @@ Transform3d placementAt(f32 x, f32 y, f32 depth, Vec2d xAxis = Vec2d(1, 0), Vec2
     return Transform3d(matrix2d(xAxis, yAxis), Vec3d(x, y, depth));
 }
 
-AMVRenderData keyOf(u32 amvId, f32 z = 0.0f, u64 viewMask = 1)
+AMVRenderData renderKeyOf(u32 amvId, f32 z = 0.0f, u64 viewMask = 1)
 {
     AMVRenderData key;
     key.m_amvId = amvId;
@@ -290,9 +290,9 @@ TEST_F(AnimMeshVertexBatchTest, InstancesSplitIntoRunsOfAtMost1365Vertices)
         first[i] = instanceOf(0, i);
         second[i] = instanceOf(0, i + 1);
     }
-    m_anims->computeAnimMeshVertex(book.data, first.data(), first.data() + 200, keyOf(m_materialId),
+    m_anims->computeAnimMeshVertex(book.data, first.data(), first.data() + 200, renderKeyOf(m_materialId),
                                    placementAt(0, 0, 0), false);
-    m_anims->computeAnimMeshVertex(book.data, second.data(), second.data() + 200, keyOf(m_materialId),
+    m_anims->computeAnimMeshVertex(book.data, second.data(), second.data() + 200, renderKeyOf(m_materialId),
                                    placementAt(1000, 0, 0), false);
     m_anims->fillAnimMeshVertex();
 
@@ -335,7 +335,7 @@ TEST_F(AnimMeshVertexBatchTest, FramelessInstancesTakeNoRoomAndKeepTheirFrame)
     std::vector<SingleAnimDataRuntime> instances = {instanceOf(1, 3), instanceOf(0, 1), instanceOf(1, 0),
                                                     instanceOf(7, 0), instanceOf(0, 2)};
     m_anims->computeAnimMeshVertex(book.data, instances.data(), instances.data() + instances.size(),
-                                   keyOf(m_materialId), Transform3d::Identity(), false);
+                                   renderKeyOf(m_materialId), Transform3d::Identity(), false);
     m_anims->fillAnimMeshVertex();
 
     const AMVInfo& info = batch();
@@ -350,7 +350,7 @@ TEST_F(AnimMeshVertexBatchTest, FramelessInstancesTakeNoRoomAndKeepTheirFrame)
 
     // A batch of frameless instances only: no vertex, no lock.
     m_anims->animMeshVertexStart(true);
-    m_anims->computeAnimMeshVertex(book.data, instances.data(), instances.data() + 1, keyOf(m_materialId),
+    m_anims->computeAnimMeshVertex(book.data, instances.data(), instances.data() + 1, renderKeyOf(m_materialId),
                                    Transform3d::Identity(), false);
     m_anims->fillAnimMeshVertex();
     EXPECT_EQ(batch().m_runs[0].m_vertexCount, 0u);
@@ -410,7 +410,7 @@ TEST_F(AnimMeshVertexBatchTest, BuffersAlternateAndEachLockIsUnlockedOnce)
     for (ZOR_VertexBuffer*& buffer : used)
     {
         m_anims->animMeshVertexStart(true);
-        m_anims->computeAnimMeshVertex(book.data, &instance, &instance + 1, keyOf(m_materialId),
+        m_anims->computeAnimMeshVertex(book.data, &instance, &instance + 1, renderKeyOf(m_materialId),
                                        Transform3d::Identity(), false);
         m_anims->fillAnimMeshVertex();
         // The world update's draw step unlocks again after the fill.
@@ -433,10 +433,12 @@ TEST_F(AnimMeshVertexBatchTest, ReleasedMaterialsLeaveTheirBatchesDrawnInNoPass)
     GFX_MATERIAL other;
     other.setBlendMode(5);
     const u32 otherId = m_anims->getAnimMeshVertexIdFromMaterial(other);
-    m_anims->computeAnimMeshVertex(book.data, &instance, &instance + 1, keyOf(m_materialId), Transform3d::Identity(),
+    m_anims->computeAnimMeshVertex(book.data, &instance, &instance + 1, renderKeyOf(m_materialId),
+                                   Transform3d::Identity(), false);
+    m_anims->computeAnimMeshVertex(book.data, &instance, &instance + 1, renderKeyOf(otherId), Transform3d::Identity(),
+                                   true);
+    m_anims->computeAnimMeshVertex(book.data, &instance, &instance + 1, renderKeyOf(99), Transform3d::Identity(),
                                    false);
-    m_anims->computeAnimMeshVertex(book.data, &instance, &instance + 1, keyOf(otherId), Transform3d::Identity(), true);
-    m_anims->computeAnimMeshVertex(book.data, &instance, &instance + 1, keyOf(99), Transform3d::Identity(), false);
     m_anims->fillAnimMeshVertex();
     ASSERT_EQ(batch().m_mesh.m_materials.size(), 1u);
     EXPECT_NE(batch().m_mesh.getPassFilterFlag(), 0u);
@@ -463,11 +465,11 @@ TEST_F(AnimMeshVertexBatchTest, BatchesQueueIntoTheirViewsWithStableDepthBias)
     Flipbook book({1});
     const SingleAnimDataRuntime instances[3];
     const u64 mainAndChild = main->getMaskView() | child->getMaskView() | sleeping->getMaskView();
-    m_anims->computeAnimMeshVertex(book.data, instances, instances + 1, keyOf(m_materialId, 3.0f, mainAndChild),
+    m_anims->computeAnimMeshVertex(book.data, instances, instances + 1, renderKeyOf(m_materialId, 3.0f, mainAndChild),
                                    Transform3d::Identity(), false);
-    m_anims->computeAnimMeshVertex(book.data, instances + 1, instances + 3, keyOf(m_materialId, 3.0f, mainAndChild),
-                                   Transform3d::Identity(), false);
-    AMVRenderData key2D = keyOf(m_materialId, 7.0f, static_cast<u64>(View::MASK_MAIN));
+    m_anims->computeAnimMeshVertex(book.data, instances + 1, instances + 3,
+                                   renderKeyOf(m_materialId, 3.0f, mainAndChild), Transform3d::Identity(), false);
+    AMVRenderData key2D = renderKeyOf(m_materialId, 7.0f, static_cast<u64>(View::MASK_MAIN));
     m_anims->computeAnimMeshVertex(book.data, instances, instances + 1, key2D, Transform3d::Identity(), true);
     m_anims->fillAnimMeshVertex();
     // The element keys 0 and 1 give the bias, whatever the addresses.

@@ -23,7 +23,7 @@ using namespace ZOR;
 
 namespace
 {
-using Bytes = std::string;
+using TrackBytes = std::string;
 
 // Offsets in track_v40_plain.anm (see make_track_fixtures.py): version 4,
 // last frame 4, template keys 44, then the position keys.
@@ -34,31 +34,31 @@ constexpr size_t PlainPASFieldSize = 4 + 4 * 12;
 constexpr size_t BoneListsOffset = PASFieldOffset + PlainPASFieldSize + 28 + 12 + 16;
 constexpr size_t FirstMarkerTypeOffset = BoneListsOffset + 4 + 16 + 4 + 8;
 
-Bytes readFixture(const char* name)
+TrackBytes readTrackFixture(const char* name)
 {
     std::ifstream in(Test::testDataFolder() + "/animation/" + name, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return TrackBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-Bytes u32be(u32 v)
+TrackBytes u32be(u32 v)
 {
-    Bytes out(4, '\0');
+    TrackBytes out(4, '\0');
     ByteOrder::storeBE(out.data(), v);
     return out;
 }
 
-void putU32(Bytes& bytes, size_t offset, u32 v)
+void putU32(TrackBytes& bytes, size_t offset, u32 v)
 {
     ByteOrder::storeBE(bytes.data() + offset, v);
 }
 
-void putU16(Bytes& bytes, size_t offset, u16 v)
+void putU16(TrackBytes& bytes, size_t offset, u16 v)
 {
     ByteOrder::storeBE(bytes.data() + offset, v);
 }
 
 // Reads bytes into track; true when the archive was accepted.
-bool readTrack(const Bytes& bytes, AnimTrack& track, bool compressed)
+bool readTrack(const TrackBytes& bytes, AnimTrack& track, bool compressed)
 {
     ArchiveMemory archive(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
     track.serialize(archive, compressed);
@@ -71,7 +71,7 @@ bool readTrack(const Bytes& bytes, AnimTrack& track, bool compressed)
 class GuardedBytes
 {
 public:
-    explicit GuardedBytes(const Bytes& bytes)
+    explicit GuardedBytes(const TrackBytes& bytes)
     {
         const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
         const size_t dataPages = bytes.size() / page + 1;
@@ -122,12 +122,12 @@ private:
     size_t m_size = 0;
 };
 
-Bytes writeTrack(AnimTrack& track, bool compressed)
+TrackBytes writeTrack(AnimTrack& track, bool compressed)
 {
     ArchiveMemory archive;
     track.serialize(archive, compressed);
     EXPECT_FALSE(archive.hasFailed());
-    return Bytes(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+    return TrackBytes(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
 }
 
 bool isEmpty(const AnimTrack& track)
@@ -138,23 +138,23 @@ bool isEmpty(const AnimTrack& track)
 }
 
 // The plain fixture with its position-key field replaced by a packed one.
-Bytes withPackedKeys(u32 rawSize, u32 packedSize, const Bytes& block)
+TrackBytes withPackedKeys(u32 rawSize, u32 packedSize, const TrackBytes& block)
 {
-    const Bytes plain = readFixture("track_v40_plain.anm");
+    const TrackBytes plain = readTrackFixture("track_v40_plain.anm");
     return plain.substr(0, PASFieldOffset) + u32be(rawSize) + u32be(packedSize) + block +
            plain.substr(PASFieldOffset + PlainPASFieldSize);
 }
 
 // An LZO1X stream of one literal run (4 to 238 bytes) and the end marker.
-Bytes literalBlock(const Bytes& raw)
+TrackBytes literalBlock(const TrackBytes& raw)
 {
-    return Bytes(1, static_cast<char>(17 + raw.size())) + raw + Bytes("\x11\x00\x00", 3);
+    return TrackBytes(1, static_cast<char>(17 + raw.size())) + raw + TrackBytes("\x11\x00\x00", 3);
 }
 
 // The 48 bytes of the fixture's four position keys.
-Bytes fixtureKeyBytes()
+TrackBytes fixtureKeyBytes()
 {
-    return readFixture("track_v40_plain.anm").substr(PASFieldOffset + 4, 48);
+    return readTrackFixture("track_v40_plain.anm").substr(PASFieldOffset + 4, 48);
 }
 
 // Records the largest allocation asked for while it lives, and refuses any
@@ -209,7 +209,7 @@ protected:
 TEST_F(AnimTrackArchiveTest, ReadsTheIndependentlyWrittenFixture)
 {
     AnimTrack track;
-    ASSERT_TRUE(readTrack(readFixture("track_v40_plain.anm"), track, false));
+    ASSERT_TRUE(readTrack(readTrackFixture("track_v40_plain.anm"), track, false));
 
     EXPECT_EQ(track.m_lastFrame, 20.0f);
     ASSERT_EQ(track.m_templateKeys.size(), 2u);
@@ -287,7 +287,7 @@ TEST_F(AnimTrackArchiveTest, ReadsTheIndependentlyWrittenFixture)
 
 TEST_F(AnimTrackArchiveTest, FixturesWriteBackByteIdentically)
 {
-    const Bytes plain = readFixture("track_v40_plain.anm");
+    const TrackBytes plain = readTrackFixture("track_v40_plain.anm");
     AnimTrack track;
     ASSERT_TRUE(readTrack(plain, track, false));
     EXPECT_EQ(writeTrack(track, false), plain);
@@ -295,21 +295,21 @@ TEST_F(AnimTrackArchiveTest, FixturesWriteBackByteIdentically)
     // The packed fixture holds the same keys: written plain it is the plain
     // fixture.
     AnimTrack unpacked;
-    ASSERT_TRUE(readTrack(readFixture("track_v40_lzo.anm"), unpacked, true));
+    ASSERT_TRUE(readTrack(readTrackFixture("track_v40_lzo.anm"), unpacked, true));
     EXPECT_EQ(writeTrack(unpacked, false), plain);
 }
 
 TEST_F(AnimTrackArchiveTest, PackedKeysRoundTripByteIdentically)
 {
     AnimTrack track;
-    ASSERT_TRUE(readTrack(readFixture("track_v40_plain.anm"), track, false));
+    ASSERT_TRUE(readTrack(readTrackFixture("track_v40_plain.anm"), track, false));
     // Many keys that repeat a pattern compress well.
     ASSERT_TRUE(track.m_pasKeys.resize(300));
     for (u32 i = 0; i < 300; ++i)
         track.m_pasKeys[i] = AnimTrackBonePAS{
             static_cast<u16>(i), static_cast<i16>((i % 7) * 100), 5, -5, 16384, static_cast<i16>(16384 - (i % 3))};
 
-    const Bytes packed = writeTrack(track, true);
+    const TrackBytes packed = writeTrack(track, true);
     const u32 rawSize = ByteOrder::loadBE<u32>(packed.data() + PASFieldOffset);
     const u32 packedSize = ByteOrder::loadBE<u32>(packed.data() + PASFieldOffset + 4);
     EXPECT_EQ(rawSize, 300u * 12u);
@@ -334,14 +334,14 @@ TEST_F(AnimTrackArchiveTest, PackedFormFallsBackToPlainKeys)
     {
         SCOPED_TRACE(keyCount);
         AnimTrack track;
-        ASSERT_TRUE(readTrack(readFixture("track_v40_plain.anm"), track, false));
+        ASSERT_TRUE(readTrack(readTrackFixture("track_v40_plain.anm"), track, false));
         if (keyCount == 0)
         {
             track.m_pasKeys.clear();
             for (AnimTrackBonesList& bone : track.m_bonesLists)
                 bone.m_pasCount = 0;
         }
-        const Bytes packed = writeTrack(track, true);
+        const TrackBytes packed = writeTrack(track, true);
         EXPECT_EQ(ByteOrder::loadBE<u32>(packed.data() + PASFieldOffset), keyCount * 12);
         EXPECT_EQ(ByteOrder::loadBE<u32>(packed.data() + PASFieldOffset + 4), 0u);
         EXPECT_EQ(ByteOrder::loadBE<u32>(packed.data() + PASFieldOffset + 8), keyCount);
@@ -353,14 +353,14 @@ TEST_F(AnimTrackArchiveTest, PackedFormFallsBackToPlainKeys)
 
 TEST_F(AnimTrackArchiveTest, AResourcePathReadAgainReplacesTheRegisteredOne)
 {
-    const Bytes plain = readFixture("track_v40_plain.anm");
+    const TrackBytes plain = readTrackFixture("track_v40_plain.anm");
     AnimTrack first;
     ASSERT_TRUE(readTrack(plain, first, false));
 
     // Another track naming the same resource id under another file name.
-    Bytes renamed = plain;
+    TrackBytes renamed = plain;
     const size_t name = renamed.find("hero.skl");
-    ASSERT_NE(name, Bytes::npos);
+    ASSERT_NE(name, TrackBytes::npos);
     renamed.replace(name, 8, "hero.pbk");
     AnimTrack second;
     ASSERT_TRUE(readTrack(renamed, second, false));
@@ -386,7 +386,7 @@ TEST_F(AnimTrackArchiveTest, NeedsRecookWhenTheSourceWasWrittenSinceCooking)
     };
 
     AnimTrack track;
-    ASSERT_TRUE(readTrack(readFixture("track_v40_plain.anm"), track, false));
+    ASSERT_TRUE(readTrack(readTrackFixture("track_v40_plain.anm"), track, false));
     EXPECT_FALSE(track.needRecook()); // no file manager to ask
     WriteTimes files;
     files.m_time = track.m_sourceTime;
@@ -408,8 +408,8 @@ TEST_F(AnimTrackArchiveTest, EveryShortenedFileIsRejectedAndLeavesNothing)
 {
     for (const char* name : {"track_v40_plain.anm", "track_v40_lzo.anm"})
     {
-        const Bytes whole = readFixture(name);
-        const bool compressed = Bytes(name).find("lzo") != Bytes::npos;
+        const TrackBytes whole = readTrackFixture(name);
+        const bool compressed = TrackBytes(name).find("lzo") != TrackBytes::npos;
         for (size_t length = 0; length < whole.size(); ++length)
         {
             AnimTrack track;
@@ -422,47 +422,47 @@ TEST_F(AnimTrackArchiveTest, EveryShortenedFileIsRejectedAndLeavesNothing)
 
 TEST_F(AnimTrackArchiveTest, RejectsInconsistentArchives)
 {
-    const Bytes plain = readFixture("track_v40_plain.anm");
-    const Bytes keys = fixtureKeyBytes();
+    const TrackBytes plain = readTrackFixture("track_v40_plain.anm");
+    const TrackBytes keys = fixtureKeyBytes();
     struct Case
     {
         const char* what;
-        Bytes bytes;
+        TrackBytes bytes;
         bool compressed;
     };
     std::vector<Case> cases;
 
     // Counts far beyond the bytes left (nothing is allocated for them).
-    Bytes hugeCount = plain;
+    TrackBytes hugeCount = plain;
     putU32(hugeCount, 8, 0x100000u); // template keys
     cases.push_back({"a template key count beyond the bytes left", hugeCount, false});
-    Bytes hugeKeys = plain;
+    TrackBytes hugeKeys = plain;
     putU32(hugeKeys, PASFieldOffset, 0x100000u);
     cases.push_back({"a key count beyond the bytes left", hugeKeys, false});
-    Bytes hugeMarkers = plain;
+    TrackBytes hugeMarkers = plain;
     putU32(hugeMarkers, FirstMarkerTypeOffset - 4, 0x100000u);
     cases.push_back({"a marker count beyond the bytes left", hugeMarkers, false});
-    Bytes pastKeys = plain;
+    TrackBytes pastKeys = plain;
     putU16(pastKeys, BoneListsOffset + 4 + 8 + 2, 2); // bone 1: keys 3 and 4 of 4
     cases.push_back({"position keys past the key list", pastKeys, false});
-    Bytes pastDepth = plain;
+    TrackBytes pastDepth = plain;
     putU16(pastDepth, BoneListsOffset + 4 + 4, 3); // bone 0: depth keys 3 and 4 of 3
     cases.push_back({"depth keys past the key list", pastDepth, false});
     for (u32 type : {0u, 6u, 0xFFFFFFFFu})
     {
-        Bytes badType = plain;
+        TrackBytes badType = plain;
         putU32(badType, FirstMarkerTypeOffset, type);
         cases.push_back({"a marker type outside 1..5", badType, false});
     }
 
     cases.push_back({"a raw size that is no whole number of keys",
-                     withPackedKeys(53, 57, literalBlock(keys + Bytes("\1\2\3\4\5", 5))), true});
+                     withPackedKeys(53, 57, literalBlock(keys + TrackBytes("\1\2\3\4\5", 5))), true});
     cases.push_back({"keys unpacking to less than the raw size", withPackedKeys(60, 52, literalBlock(keys)), true});
     cases.push_back({"keys unpacking to more than the raw size", withPackedKeys(36, 52, literalBlock(keys)), true});
     cases.push_back({"a packed size beyond the bytes left", withPackedKeys(48, 0x7FFFFFF0u, literalBlock(keys)), true});
     cases.push_back({"a packed block without its end", withPackedKeys(48, 49, literalBlock(keys).substr(0, 49)), true});
-    cases.push_back(
-        {"input left after the end of the block", withPackedKeys(48, 53, literalBlock(keys) + Bytes(1, '\0')), true});
+    cases.push_back({"input left after the end of the block",
+                     withPackedKeys(48, 53, literalBlock(keys) + TrackBytes(1, '\0')), true});
     cases.push_back(
         {"a raw size no packed block can reach", withPackedKeys(0xFFFFFFF0u, 52, literalBlock(keys)), true});
     cases.push_back({"a packed block for no keys", withPackedKeys(0, 52, literalBlock(keys)), true});

@@ -1,3 +1,4 @@
+#include "AnimArchiveTestSupport.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/memory/Memory.h"
 #include "core/serializer/CSerializerLoadInPlace.h"
@@ -27,13 +28,8 @@ namespace ZOR
 {
 namespace
 {
-using Bytes = std::vector<u8>;
-
-Bytes readFixture(const char* name)
-{
-    std::ifstream in(Test::testDataFolder() + "/animation/" + name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using AnimTest::Bytes;
+using AnimTest::readFixture;
 
 template <class T>
 bool readCooked(const Bytes& bytes, T& object)

@@ -1,3 +1,4 @@
+#include "AnimArchiveTestSupport.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/animation/Trajectory.h"
@@ -16,7 +17,8 @@ namespace ZOR
 {
 namespace
 {
-using Bytes = std::vector<u8>;
+using AnimTest::Bytes;
+using AnimTest::readFixture;
 
 constexpr f32 HalfPi = 1.5707964f;
 
@@ -137,12 +139,6 @@ TEST(Trajectory, TimelineEditsShiftAllThreeSplines)
     EXPECT_TRUE(t.removeTimeAtPos(10, 5));
     EXPECT_FLOAT_EQ(t.m_positionSpline.GetPointAt(1).m_time, 10.0f);
     EXPECT_FLOAT_EQ(t.m_rotationSpline.GetPointAt(0).m_time, 12.0f);
-}
-
-Bytes readFixture(const char* name)
-{
-    std::ifstream in(Test::testDataFolder() + "/animation/" + name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool readTemplate(const Bytes& bytes, Trajectory_Template& t)

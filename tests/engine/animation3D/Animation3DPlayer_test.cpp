@@ -7,9 +7,9 @@
 #include "engine/animation3D/Animation3DPlayerNode.h"
 #include "engine/animation3D/Animation3DResource.h"
 #include "engine/animation3D/Animation3DSet.h"
+#include "engine/animation3D/Skeleton3D.h"
 #include "engine/blendTree/Animation3DTree/Animation3DTree.h"
 #include "engine/blendTree/Animation3DTree/Animation3DTreeNodePlayAnim.h"
-#include "engine/animation3D/Skeleton3D.h"
 #include "engine/blendTree/InputCriterias.h"
 
 #include <gtest/gtest.h>
@@ -41,16 +41,16 @@ std::vector<u8> makeBlock(u16 dataCount, u16 boneCount)
 }
 
 // A resource whose clip counts as handed back by the resource manager.
-struct LoadedClipResource : Animation3DResource
+struct PlayerClipResource : Animation3DResource
 {
-    LoadedClipResource() : Animation3DResource(Path("clips/clip.a3d")) { m_physicallyLoaded = true; }
+    PlayerClipResource() : Animation3DResource(Path("clips/clip.a3d")) { m_physicallyLoaded = true; }
 };
 
 // A clip with a compiled block, held by its resource and resolved into a set
 // entry.
 struct Clip
 {
-    LoadedClipResource resource;
+    PlayerClipResource resource;
     Animation3D& animation{*new Animation3D};
     Animation3DInfo_Template entry;
     Animation3DInfo info{&entry};
@@ -835,15 +835,15 @@ TEST_F(Animation3DPlayerTest, PlayAnimLeafDrivesItsNodeFromTheInputs)
 {
     // 0..2 s.
     Clip twoSeconds(1, 60, 30);
-    NamedSet entries({{"once", &twoSeconds, {false, false, false, 2.0f}},
-                      {"loop", &twoSeconds, {true, false, false, 1.0f}}});
+    NamedSet entries(
+        {{"once", &twoSeconds, {false, false, false, 2.0f}}, {"loop", &twoSeconds, {true, false, false, 1.0f}}});
     struct Case
     {
         const char* what;
         const char* anim;
-        const char* cursorInput;  // null: none
-        const char* rateInput;    // null: none
-        f32 value;                // of both inputs
+        const char* cursorInput; // null: none
+        const char* rateInput;   // null: none
+        f32 value;               // of both inputs
         // After the first and the second update of 0.1 s:
         f32 cursor[2], time[2];
         bool looped, finished;

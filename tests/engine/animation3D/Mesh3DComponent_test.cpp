@@ -17,12 +17,12 @@
 #include "engine/animation3D/Animation3D.h"
 #include "engine/animation3D/Animation3DPlayerNode.h"
 #include "engine/animation3D/Animation3DResource.h"
+#include "engine/animation3D/Skeleton3D.h"
 #include "engine/blendTree/Animation3DTree/Animation3DTree.h"
 #include "engine/blendTree/Animation3DTree/Animation3DTreeNodePlayAnim.h"
 #include "engine/blendTree/Animation3DTree/Animation3DTreeNodeRegistration.h"
 #include "engine/blendTree/BlendTreeFactories.h"
 #include "engine/blendTree/BlendTreeInstanceImage.h"
-#include "engine/animation3D/Skeleton3D.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 
@@ -109,9 +109,9 @@ private:
 };
 
 // A resource whose clip counts as handed back by the resource manager.
-struct LoadedClipResource : Animation3DResource
+struct HandedBackClipResource : Animation3DResource
 {
-    explicit LoadedClipResource(const char* path) : Animation3DResource(Path(path)) { m_physicallyLoaded = true; }
+    explicit HandedBackClipResource(const char* path) : Animation3DResource(Path(path)) { m_physicallyLoaded = true; }
 };
 
 template <typename T>
@@ -535,8 +535,8 @@ TEST_F(Mesh3DComponentTest, TreeVisibilityFollowsTheFirstLeafWhoseClipNamesTheMe
 
     // Two clips at 10 frames a second: only the second names the badge, on
     // from frame 5.
-    LoadedClipResource silentResource("anims/silent.a3d");
-    LoadedClipResource badgeResource("anims/badge.a3d");
+    HandedBackClipResource silentResource("anims/silent.a3d");
+    HandedBackClipResource badgeResource("anims/badge.a3d");
     Animation3D* silent = new Animation3D;
     Animation3D* withBadge = new Animation3D;
     silent->m_frequency = withBadge->m_frequency = 10;

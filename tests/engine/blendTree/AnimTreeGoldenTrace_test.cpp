@@ -19,8 +19,8 @@
 #include "engine/blendTree/AnimTree/AnimTreeNodePlayAnimInterpolateCursor.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodeRandomBranch.h"
 #include "engine/blendTree/AnimTree/AnimTreeNodeSequence.h"
-#include "engine/blendTree/BlendTreeNodeBlendBranches.h"
 #include "engine/blendTree/BlendTreeInstanceImage.h"
+#include "engine/blendTree/BlendTreeNodeBlendBranches.h"
 #include "engine/blendTree/BlendTreeNodeBranchTransition.h"
 #include "engine/blendTree/BlendTreeNodeChooseBranch.h"
 #include "engine/blendTree/BlendTreeRandom.h"
@@ -51,9 +51,9 @@ struct SubAnimWindow
 
 // Every window starts at 0.
 constexpr SubAnimWindow Windows[] = {
-    {"idle", 0.5f, true},      {"walk", 1.0f, true},      {"run", 0.5f, true},     {"crouch", 0.125f, false},
-    {"spring", 0.25f, false},  {"hop", 0.25f, false},     {"land", 0.25f, false},  {"wave1", 0.1875f, false},
-    {"wave2", 0.25f, false},   {"wave3", 0.125f, false},  {"look", 1.0f, false},   {"breath", 1.0f, true},
+    {"idle", 0.5f, true},     {"walk", 1.0f, true},     {"run", 0.5f, true},    {"crouch", 0.125f, false},
+    {"spring", 0.25f, false}, {"hop", 0.25f, false},    {"land", 0.25f, false}, {"wave1", 0.1875f, false},
+    {"wave2", 0.25f, false},  {"wave3", 0.125f, false}, {"look", 1.0f, false},  {"breath", 1.0f, true},
 };
 
 struct Set
@@ -93,7 +93,7 @@ AnimTreeNodePlayAnim_Template* playAnim(const char* node, const char* anim, f32 
 }
 
 template <class B>
-B* branch(const char* name, std::initializer_list<NodeTemplate*> children)
+B* goldenBranch(const char* name, std::initializer_list<NodeTemplate*> children)
 {
     B* t = new B();
     t->m_nodeName = StringID(name);
@@ -103,8 +103,8 @@ B* branch(const char* name, std::initializer_list<NodeTemplate*> children)
 }
 
 BlendTreeTransition_Template<Result> transition(std::initializer_list<const char*> from,
-                                                 std::initializer_list<const char*> to, u32 blendFrames, u32 flags,
-                                                 NodeTemplate* node = nullptr)
+                                                std::initializer_list<const char*> to, u32 blendFrames, u32 flags,
+                                                NodeTemplate* node = nullptr)
 {
     BlendTreeTransition_Template<Result> t;
     for (const char* name : from)
@@ -117,23 +117,23 @@ BlendTreeTransition_Template<Result> transition(std::initializer_list<const char
     return t;
 }
 
-struct Factories
+struct GoldenFactories
 {
     ObjectFactory templates{"GoldenAnimTreeNode"};
     ObjectFactory nodes{"GoldenAnimTreeNodeInstance"};
-    Factories() { registerAnimTreeNodes(templates, nodes); }
+    GoldenFactories() { registerAnimTreeNodes(templates, nodes); }
 };
 
-Factories& factories()
+GoldenFactories& goldenFactories()
 {
-    static Factories s_factories;
+    static GoldenFactories s_factories;
     return s_factories;
 }
 
 void useFactories(AnimTree_Template& treeTemplate)
 {
-    treeTemplate.m_nodeFactory = &factories().templates;
-    treeTemplate.m_nodeInstanceFactory = &factories().nodes;
+    treeTemplate.m_nodeFactory = &goldenFactories().templates;
+    treeTemplate.m_nodeInstanceFactory = &goldenFactories().nodes;
 }
 
 // The tree golden_trace.py describes.
@@ -143,7 +143,7 @@ void buildTree(AnimTree_Template& treeTemplate)
     using Choose = BlendTreeNodeChooseBranch_Template<Result>;
     using Branches = BlendTreeNodeBlendBranches_Template<Result>;
 
-    auto* move = branch<Branches>("move", {playAnim("walk", "walk"), playAnim("run", "run")});
+    auto* move = goldenBranch<Branches>("move", {playAnim("walk", "walk"), playAnim("run", "run")});
     for (f32 position : {0.5f, 1.0f})
     {
         Branches::BlendLeaf leaf;
@@ -152,7 +152,7 @@ void buildTree(AnimTree_Template& treeTemplate)
     }
     move->m_inputName = StringID("speed");
 
-    auto* loco = branch<Choose>("loco", {playAnim("idle", "idle"), move});
+    auto* loco = goldenBranch<Choose>("loco", {playAnim("idle", "idle"), move});
     loco->m_blendTime = 0.25f;
     Choose::BlendLeaf slow;
     CriteriaDesc below;
@@ -163,8 +163,9 @@ void buildTree(AnimTree_Template& treeTemplate)
     loco->m_leaves.push_back(slow);
     loco->m_leaves.push_back(Choose::BlendLeaf());
 
-    auto* jump = branch<AnimTreeNodeSequence_Template>("jump", {playAnim("hop", "hop"), playAnim("land", "land")});
-    auto* emote = branch<AnimTreeNodeRandomBranch_Template>(
+    auto* jump =
+        goldenBranch<AnimTreeNodeSequence_Template>("jump", {playAnim("hop", "hop"), playAnim("land", "land")});
+    auto* emote = goldenBranch<AnimTreeNodeRandomBranch_Template>(
         "emote", {playAnim("wave1", "wave1"), playAnim("wave2", "wave2"), playAnim("wave3", "wave3")});
 
     auto* aim = new AnimTreeNodePlayAnimInterpolateCursor_Template();
@@ -221,8 +222,7 @@ std::string traceLine(u32 frame, const AnimTree& tree)
                 "@" + number(leaf.m_frameInfo != nullptr ? leaf.m_frameInfo->m_curTime : -1.0f);
     }
     line += " | c " + number(result.m_cursor) + (result.m_isFinished ? " fin" : "");
-    line += " | blend " +
-            (tree.m_blendFrames == 0xFFFFFFFFu ? std::string("-") : std::to_string(tree.m_blendFrames)) +
+    line += " | blend " + (tree.m_blendFrames == 0xFFFFFFFFu ? std::string("-") : std::to_string(tree.m_blendFrames)) +
             " flags " + std::to_string(tree.m_transitionFlags);
     line += " | " + nodeName(tree, tree.m_activeNode);
     if (tree.m_currentTransition != nullptr)
@@ -294,26 +294,49 @@ std::vector<std::string> runScript(const Way& way)
     {
         switch (frame)
         {
-        case 0: request("loco"); break;
-        case 10: inputs[0].setValue(0.75f); break;
-        case 20: inputs[0].setValue(1.0f); break;
-        case 24: inputs[0].setValue(0.875f); break;
-        case 28: inputs[0].setValue(0.5f); break;
-        case 30: request("jump"); break;
+        case 0:
+            request("loco");
+            break;
+        case 10:
+            inputs[0].setValue(0.75f);
+            break;
+        case 20:
+            inputs[0].setValue(1.0f);
+            break;
+        case 24:
+            inputs[0].setValue(0.875f);
+            break;
+        case 28:
+            inputs[0].setValue(0.5f);
+            break;
+        case 30:
+            request("jump");
+            break;
         case 50:
             inputs[0].setValue(0.875f);
             request("loco");
             break;
-        case 56: inputs[0].setValue(0.0f); break;
-        case 62: request("emote"); break;
+        case 56:
+            inputs[0].setValue(0.0f);
+            break;
+        case 62:
+            request("emote");
+            break;
         case 75:
             inputs[1].setValue(1.0f);
             request("aimpose");
             break;
-        case 85: inputs[1].setValue(0.25f); break;
-        case 90: tree.m_restartActiveNode = true; break;
-        case 95: request("loco"); break;
-        default: break;
+        case 85:
+            inputs[1].setValue(0.25f);
+            break;
+        case 90:
+            tree.m_restartActiveNode = true;
+            break;
+        case 95:
+            request("loco");
+            break;
+        default:
+            break;
         }
         tree.update(Step, inputs);
         trace.push_back(traceLine(frame, tree));

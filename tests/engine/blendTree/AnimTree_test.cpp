@@ -20,12 +20,8 @@ namespace ZOR
 namespace
 {
 using BlendTreeTest::AllocationCount;
+using BlendTreeTest::id;
 using BlendTreeTest::within;
-
-u32 id(const char* name)
-{
-    return StringID(name).getId();
-}
 
 struct AnimFactories
 {

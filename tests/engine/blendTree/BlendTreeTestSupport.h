@@ -171,6 +171,12 @@ inline TestFactories& factories()
     return s_factories;
 }
 
+// The id of a node or input name, as the trees compare them.
+inline u32 id(const char* name)
+{
+    return StringID(name).getId();
+}
+
 // Node templates built in code.
 inline Leaf* leaf(const char* name, u32 id, u32 finishedAfter = 0)
 {

@@ -18,11 +18,6 @@ namespace
 {
 using namespace BlendTreeTest;
 
-u32 id(const char* name)
-{
-    return StringID(name).getId();
-}
-
 TEST(BlendTree, ClassIdentity)
 {
     struct Case

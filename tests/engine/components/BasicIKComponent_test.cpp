@@ -48,9 +48,9 @@ void setRecompute(ActorComponent* renderer, bool recompute)
 // straight along +x from the root: upper from (0, 0), lower from (1, 0) to
 // (2, 0), in model space. The actor stands at (10, 5), so that world and
 // model space differ.
-struct Character
+struct IKCharacter
 {
-    explicit Character(bool withRenderer = true)
+    explicit IKCharacter(bool withRenderer = true)
     {
         BasicIKComponent::RendererHooks hooks;
         hooks.m_find = &findRenderer;
@@ -87,7 +87,7 @@ struct Character
         anim->updateMeshMatrix();
         ik->onActorLoaded(Pickable::HotReloadType_None);
     }
-    ~Character() { BasicIKComponent::setRendererHooks(BasicIKComponent::RendererHooks()); }
+    ~IKCharacter() { BasicIKComponent::setRendererHooks(BasicIKComponent::RendererHooks()); }
 
     const AnimBoneDyn& bone(u32 i) { return anim->getMeshScene()->m_info.getWorkingFrame().m_bones[i]; }
     // World position of a bone's tip.
@@ -123,7 +123,7 @@ void expectNear(const Vec3d& actual, const Vec2d& expected, const char* what)
 
 TEST(BasicIKComponent, SolvedChainReachesTheTargetAndComesBackToModelSpace)
 {
-    Character c;
+    IKCharacter c;
     expectNear(c.tip(2), Vec2d(12.0f, 5.0f), "posed tip");
     // Reachable: one unit right and one up of the root, the elbow at one of
     // (11, 5) or (10, 6); the bone nearer its old angle wins.
@@ -140,7 +140,7 @@ TEST(BasicIKComponent, SolvedChainReachesTheTargetAndComesBackToModelSpace)
 
     // Out of reach: the chain lines up straight towards the point; rebuilt
     // from the root, it stays on the character.
-    Character far;
+    IKCharacter far;
     far.addTarget(2, Vec2d(10.0f, 9.0f));
     far.ik->Update(0.016f);
     expectNear(far.tip(1), Vec2d(10.0f, 6.0f), "far elbow on the line");
@@ -160,7 +160,7 @@ TEST(BasicIKComponent, BendFlagsChooseTheElbow)
     };
     for (const Case& k : {Case{0, Vec2d(11.0f, 5.0f)}, Case{1, Vec2d(11.0f, 5.0f)}, Case{2, Vec2d(10.0f, 6.0f)}})
     {
-        Character c;
+        IKCharacter c;
         c.addTarget(2, Vec2d(11.0f, 6.0f)).bendFlags = k.flags;
         c.ik->Update(0.016f);
         expectNear(c.tip(2), Vec2d(11.0f, 6.0f), "tip");
@@ -170,7 +170,7 @@ TEST(BasicIKComponent, BendFlagsChooseTheElbow)
 
 TEST(BasicIKComponent, RootBoneTurnsTowardsThePoint)
 {
-    Character c;
+    IKCharacter c;
     c.addTarget(0, Vec2d(10.0f, 6.0f));
     c.ik->Update(0.016f);
     // A quarter turn up; the root stays at the actor.
@@ -189,10 +189,10 @@ TEST(BasicIKComponent, SkippedTargetsLeaveThePoseAlone)
         i32 boneIndex;
         bool enabled;
     };
-    for (const Case& k : {Case{"disabled", true, 2, false}, Case{"no bone", true, -1, true},
-                          Case{"no renderer", false, 2, true}})
+    for (const Case& k :
+         {Case{"disabled", true, 2, false}, Case{"no bone", true, -1, true}, Case{"no renderer", false, 2, true}})
     {
-        Character c(k.renderer);
+        IKCharacter c(k.renderer);
         BasicIKComponent::TargetIK& t = c.addTarget(2, Vec2d(11.0f, 6.0f));
         t.boneIndex = k.boneIndex;
         t.enabled = k.enabled;
@@ -220,7 +220,7 @@ TEST(BasicIKComponent, SkippedTargetsLeaveThePoseAlone)
 
 TEST(BasicIKComponent, BoneAnglesAreKeptPerBoneAndAskForARecompute)
 {
-    Character c;
+    IKCharacter c;
     c.ik->setBoneAngle(StringID("upper"), 0.5f);
     c.ik->setBoneAngle(StringID("upper"), 1.0f);
     c.ik->setBoneAngle(StringID("nothing"), 2.0f);

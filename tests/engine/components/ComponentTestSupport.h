@@ -21,6 +21,7 @@
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/EngineComponents.h"
 #include "engine/actors/components/UIMenuSoundComponent.h"
+#include "engine/blendTree/InputCriterias.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/TriggerEvents.h"
@@ -36,6 +37,16 @@
 
 namespace ZOR::componentstest
 {
+// An input binding whose output is the same value for every input.
+inline ProceduralInputData constantBinding(const char* input, f32 output)
+{
+    ProceduralInputData data;
+    data.setInputName(StringID(input));
+    data.setInputRange(0.0f, 1.0f);
+    data.setOutputRange(output, output);
+    return data;
+}
+
 // Sends the actor a float input.
 inline void setFloat(Actor* actor, const char* name, f32 value)
 {

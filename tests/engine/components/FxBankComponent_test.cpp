@@ -43,15 +43,6 @@ FxDescriptor_Template description(const char* name, u32 maxEmitted = ParticleGen
     return fx;
 }
 
-ProceduralInputData constantBinding(const char* input, f32 output)
-{
-    ProceduralInputData data;
-    data.setInputName(StringID(input));
-    data.setInputRange(0.0f, 1.0f);
-    data.setOutputRange(output, output);
-    return data;
-}
-
 vector<StringID> s_hookNames;
 void testFeedbackNames(const Actor_Template&, vector<StringID>& names)
 {

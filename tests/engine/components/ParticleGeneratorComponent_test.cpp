@@ -15,15 +15,6 @@ namespace ZOR::componentstest
 {
 namespace
 {
-ProceduralInputData constantBinding(const char* input, f32 output)
-{
-    ProceduralInputData data;
-    data.setInputName(StringID(input));
-    data.setInputRange(0.0f, 1.0f);
-    data.setOutputRange(output, output);
-    return data;
-}
-
 class ParticleComponentTest : public ComponentWorld
 {
 protected:

@@ -33,12 +33,12 @@ constexpr u32 kTrigger = EventTrigger::GetClassCRCStatic();
 constexpr u32 kGeneric = EventGeneric::GetClassCRCStatic();
 constexpr u32 kPause = EventPause::GetClassCRCStatic();
 
-using Log = std::vector<std::string>;
+using CallLog = std::vector<std::string>;
 } // namespace
 
 TEST(EventManagerTest, BroadcastReachesTheClassAndItsBasesInRegistrationOrder)
 {
-    Log log;
+    CallLog log;
     Listener a("a", log), b("b", log), c("c", log), d("d", log);
     EventManager manager;
     manager.registerEvent(kTrigger, &a);
@@ -50,12 +50,12 @@ TEST(EventManagerTest, BroadcastReachesTheClassAndItsBasesInRegistrationOrder)
 
     EventTrigger trigger;
     manager.broadcastEvent(&trigger);
-    EXPECT_EQ(log, (Log{"a:EventTrigger", "c:EventTrigger", "b:EventTrigger"}));
+    EXPECT_EQ(log, (CallLog{"a:EventTrigger", "c:EventTrigger", "b:EventTrigger"}));
 
     log.clear();
     EventGeneric generic;
     manager.broadcastEvent(&generic);
-    EXPECT_EQ(log, (Log{"b:EventGeneric", "d:EventGeneric"}));
+    EXPECT_EQ(log, (CallLog{"b:EventGeneric", "d:EventGeneric"}));
 
     // Unregistering keeps the order of the others and the (empty) entries.
     manager.unregisterEvent(kTrigger, &a);
@@ -68,13 +68,13 @@ TEST(EventManagerTest, BroadcastReachesTheClassAndItsBasesInRegistrationOrder)
     EXPECT_TRUE(manager.isEventRegistered(kGeneric, &d));
     log.clear();
     manager.broadcastEvent(&trigger);
-    EXPECT_EQ(log, (Log{"b:EventTrigger"}));
+    EXPECT_EQ(log, (CallLog{"b:EventTrigger"}));
     manager.broadcastEvent(nullptr);
 }
 
 TEST(EventManagerTest, ListenersRemovingThemselvesAndOthersMidBroadcast)
 {
-    Log log;
+    CallLog log;
     Listener a("a", log), b("b", log), c("c", log), d("d", log), e("e", log), f("f", log);
     EventManager manager;
     manager.registerEvent(kTrigger, &a);
@@ -95,7 +95,7 @@ TEST(EventManagerTest, ListenersRemovingThemselvesAndOthersMidBroadcast)
     c.action = [&](Event*) { manager.unregisterEvent(kTrigger, &a); };
     EventTrigger trigger;
     manager.broadcastEvent(&trigger);
-    EXPECT_EQ(log, (Log{"a:EventTrigger", "b:EventTrigger", "c:EventTrigger", "e:EventTrigger"}));
+    EXPECT_EQ(log, (CallLog{"a:EventTrigger", "b:EventTrigger", "c:EventTrigger", "e:EventTrigger"}));
 
     // After the broadcast the arrays are closed up, in order.
     EXPECT_FALSE(manager.isBroadcasting());
@@ -106,12 +106,12 @@ TEST(EventManagerTest, ListenersRemovingThemselvesAndOthersMidBroadcast)
 
     log.clear();
     manager.broadcastEvent(&trigger);
-    EXPECT_EQ(log, (Log{"c:EventTrigger", "e:EventTrigger"}));
+    EXPECT_EQ(log, (CallLog{"c:EventTrigger", "e:EventTrigger"}));
 }
 
 TEST(EventManagerTest, ChangesDuringABroadcastFollowTheCountsTakenByTheWalk)
 {
-    Log log;
+    CallLog log;
     Listener a("a", log), b("b", log), late("late", log), again("again", log);
     EventManager manager;
     manager.registerEvent(kTrigger, &a);
@@ -137,19 +137,19 @@ TEST(EventManagerTest, ChangesDuringABroadcastFollowTheCountsTakenByTheWalk)
     };
     EventTrigger trigger;
     manager.broadcastEvent(&trigger);
-    EXPECT_EQ(log, (Log{"a:EventTrigger", "b:EventTrigger"}));
+    EXPECT_EQ(log, (CallLog{"a:EventTrigger", "b:EventTrigger"}));
 
     // The next broadcast sees them, "again" now after "late".
     a.action = nullptr;
     log.clear();
     manager.broadcastEvent(&trigger);
-    EXPECT_EQ(
-        log, (Log{"a:EventTrigger", "b:EventTrigger", "late:EventTrigger", "again:EventTrigger", "late:EventTrigger"}));
+    EXPECT_EQ(log, (CallLog{"a:EventTrigger", "b:EventTrigger", "late:EventTrigger", "again:EventTrigger",
+                            "late:EventTrigger"}));
 }
 
 TEST(EventManagerTest, NestedBroadcastAndClearingDuringABroadcast)
 {
-    Log log;
+    CallLog log;
     Listener outer("outer", log), inner("inner", log), next("next", log);
     EventManager manager;
     manager.registerEvent(kTrigger, &outer);
@@ -170,7 +170,7 @@ TEST(EventManagerTest, NestedBroadcastAndClearingDuringABroadcast)
     };
     EventTrigger trigger;
     manager.broadcastEvent(&trigger);
-    EXPECT_EQ(log, (Log{"outer:EventTrigger", "inner:EventPause"}));
+    EXPECT_EQ(log, (CallLog{"outer:EventTrigger", "inner:EventPause"}));
     EXPECT_EQ(manager.getRegisteredEvent(0).listeners.size(), 1u);
     EXPECT_EQ(manager.getRegisteredEvent(1).listeners.size(), 0u);
 
@@ -179,7 +179,7 @@ TEST(EventManagerTest, NestedBroadcastAndClearingDuringABroadcast)
     manager.registerEvent(kTrigger, &next);
     outer.action = [&](Event*) { manager.clearRegisteredEvents(); };
     manager.broadcastEvent(&trigger);
-    EXPECT_EQ(log, (Log{"outer:EventTrigger"}));
+    EXPECT_EQ(log, (CallLog{"outer:EventTrigger"}));
     EXPECT_EQ(manager.getRegisteredEventCount(), 0u);
 }
 
@@ -187,7 +187,7 @@ TEST(EventManagerTest, MultiEventIsBroadcastAsItsOwnClass)
 {
     // The global registry does not expand lists: listeners for an element's
     // class do not receive the MultiEvent, listeners for Event do.
-    Log log;
+    CallLog log;
     Listener all("all", log), pauses("pauses", log);
     EventManager manager;
     manager.registerEvent(kEvent, &all);
@@ -195,5 +195,5 @@ TEST(EventManagerTest, MultiEventIsBroadcastAsItsOwnClass)
     MultiEvent multi;
     ASSERT_TRUE(multi.addEvent(new (MemoryId::mId_Factory) EventPause()));
     manager.broadcastEvent(&multi);
-    EXPECT_EQ(log, (Log{"all:MultiEvent"}));
+    EXPECT_EQ(log, (CallLog{"all:MultiEvent"}));
 }

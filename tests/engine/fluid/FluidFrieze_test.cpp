@@ -4,6 +4,7 @@
 
 #include "EngineObjects.h"
 
+#include "TestFrise.h"
 #include "core/string/StringID.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/frieze/DataFluid.h"
@@ -23,12 +24,6 @@ using namespace ZOR;
 
 namespace
 {
-class TestFrise : public Frise
-{
-public:
-    void setConfig(const FriseConfig* config) { m_template = config; }
-};
-
 // Counts the collision-moved events it receives and who sent them.
 class RecordingActor : public Actor
 {

@@ -4,6 +4,7 @@
 #include "../../core/file/FileTestSupport.h"
 #include "EngineObjects.h"
 
+#include "TestFrise.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/StringID.h"
@@ -57,12 +58,6 @@ f32 height(const DataFluid& fluid, u32 edge, u32 point, u32 set = 0)
 {
     return fluid.m_edgeFluids[edge].points(set, 0)[point].m_height;
 }
-
-class TestFrise : public Frise
-{
-public:
-    void setConfig(const FriseConfig* config) { m_template = config; }
-};
 
 class FluidTest : public ::testing::Test
 {
@@ -280,7 +275,8 @@ TEST_F(FluidTest, CookedWaterThatDoesNotFitIsDroppedWithOneLogLine)
         {"one collision line", [](DataFluid& f) { f.m_edgeFluids[0].m_collisionLines.pop_back(); }},
         {"level past the edges", [](DataFluid& f) { f.m_edgeFluidLevels[0].m_edgeIndex = 1; }},
         {"reversed visual range", [](DataFluid& f) { f.m_edgeFluids[0].m_visualLine.m_firstPoint = 11; }},
-        {"negative collision segments", [](DataFluid& f) { f.m_edgeFluids[0].m_collisionLines[1].m_segmentCount = -1; }},
+        {"negative collision segments",
+         [](DataFluid& f) { f.m_edgeFluids[0].m_collisionLines[1].m_segmentCount = -1; }},
         {"collision index below -1", [](DataFluid& f) { f.m_edgeFluids[0].m_collisionLines[1].m_index = -2; }},
     };
     for (const Case& c : cases)

@@ -5,6 +5,7 @@
 
 #include "Frieze3DTestMesh.h"
 
+#include "TestFrise.h"
 #include "core/log/Log.h"
 #include "core/string/String8.h"
 #include "engine/display/frieze/3d/Frieze3DBuildData.h"
@@ -25,12 +26,6 @@ using test::quadMeshFile;
 
 namespace
 {
-class TestFrise : public Frise
-{
-public:
-    void setConfig(const FriseConfig* config) { m_template = config; }
-};
-
 class Frieze3DPiecesTest : public ::testing::Test
 {
 protected:

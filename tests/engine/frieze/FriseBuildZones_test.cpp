@@ -22,7 +22,7 @@ using test::makeShape;
 
 constexpr f32 Pi = 3.1415927f;
 
-FriseBuildSettings methodSettings(u32 method, bool collision = false)
+FriseBuildSettings zoneMethodSettings(u32 method, bool collision = false)
 {
     FriseBuildSettings settings = makeSettings(false, collision);
     settings.m_buildMethod = method;
@@ -58,7 +58,7 @@ FriseBuildShape clockwiseRectangle()
 
 TEST(FriseZoneMethods, DirectionsFallIntoZonesAndSectors)
 {
-    const FriseBuildSettings settings = methodSettings(0);
+    const FriseBuildSettings settings = zoneMethodSettings(0);
     const FriseBuildShape shape = makeShape({{0, 0}, {1, 0}});
     const FriseBuilder builder(settings, shape);
     struct Case
@@ -92,7 +92,7 @@ TEST(FriseZoneMethods, ArchiRectangleMakesFourRunsWithCornerTiles)
     for (const u32 method : {3u, 11u})
     {
         SCOPED_TRACE(method);
-        const FriseBuildSettings settings = methodSettings(method);
+        const FriseBuildSettings settings = zoneMethodSettings(method);
         const FriseBuildShape shape = clockwiseRectangle();
         FriseBuilder builder(settings, shape);
         test::buildZoneMethod(builder);
@@ -124,7 +124,7 @@ TEST(FriseZoneMethods, ArchiCornerTilesAlternateOnlyInTheFullMethod)
     for (const u32 method : {3u, 11u})
     {
         SCOPED_TRACE(method);
-        const FriseBuildSettings settings = methodSettings(method);
+        const FriseBuildSettings settings = zoneMethodSettings(method);
         FriseBuilder builder(settings, shape);
         test::buildZoneMethod(builder);
         ASSERT_EQ(zonesOf(builder), (std::vector<u32>{2, 0, 2, 0}));
@@ -139,7 +139,7 @@ TEST(FriseZoneMethods, ZoneLockForcesOneZoneOrFollowsTheCorners)
     for (const u32 method : {3u, 5u})
     {
         SCOPED_TRACE(method);
-        FriseBuildSettings settings = methodSettings(method);
+        FriseBuildSettings settings = zoneMethodSettings(method);
         const FriseBuildShape shape = clockwiseRectangle();
         settings.m_zoneLock = 2;
         FriseBuilder locked(settings, shape);
@@ -160,7 +160,7 @@ TEST(FriseZoneMethods, WithoutADrawableTextureOneUntexturedRunAndNoMesh)
     for (const u32 method : {0u, 3u, 5u, 11u, 12u})
     {
         SCOPED_TRACE(method);
-        FriseBuildSettings settings = methodSettings(method);
+        FriseBuildSettings settings = zoneMethodSettings(method);
         settings.m_textures[0].m_hasTexture = false;
         const FriseBuildShape shape = clockwiseRectangle();
         FriseBuilder builder(settings, shape);
@@ -179,7 +179,7 @@ TEST(FriseZoneMethods, TextureTablesOutsideTheirDataMeanNone)
     for (const u32 method : {3u, 5u, 12u})
     {
         SCOPED_TRACE(method);
-        FriseBuildSettings settings = methodSettings(method);
+        FriseBuildSettings settings = zoneMethodSettings(method);
         settings.m_textures.push_back(FriseBuildTexture());
         settings.m_textureIndexByZone = {1, 9};
         const FriseBuildShape shape = clockwiseRectangle();
@@ -190,7 +190,7 @@ TEST(FriseZoneMethods, TextureTablesOutsideTheirDataMeanNone)
             EXPECT_EQ(run.m_idTex, run.m_zoneId == 0 ? 1 : 0) << run.m_zoneId;
         expectWellFormed(builder.m_mesh);
     }
-    FriseBuildSettings settings = methodSettings(0);
+    FriseBuildSettings settings = zoneMethodSettings(0);
     // Rightwards is sector 8, downwards sector 4, leftwards 16: only the
     // downward edge has a texture.
     settings.m_textureIndexBySector = {-1, 5, -1, -1, 0, -1, -1, -1, 7};
@@ -208,7 +208,7 @@ TEST(FriseZoneMethods, TextureTablesOutsideTheirDataMeanNone)
 
 TEST(FriseZoneMethods, OpenPipeIsShortenedAndCapped)
 {
-    const FriseBuildSettings settings = methodSettings(5);
+    const FriseBuildSettings settings = zoneMethodSettings(5);
     const FriseBuildShape shape = makeShape({{0, 0}, {6, 0}});
     FriseBuilder builder(settings, shape);
     test::buildZoneMethod(builder);
@@ -231,7 +231,7 @@ TEST(FriseZoneMethods, OpenPipeIsShortenedAndCapped)
 
 TEST(FriseZoneMethods, PipeSwitchTextureDrawsTheChosenCap)
 {
-    FriseBuildSettings settings = methodSettings(5);
+    FriseBuildSettings settings = zoneMethodSettings(5);
     settings.m_textures.push_back(FriseBuildTexture());
     settings.m_switchTextureIndex = 1;
     settings.m_pipeEndMode = 2;
@@ -260,7 +260,7 @@ TEST(FriseZoneMethods, PipeKeepsOneOddEdgeBehindAMildCorner)
         const Vec2d p1(3 * std::cos(a), 3 * std::sin(a));
         const Vec2d p2 = p1 + Vec2d(2 * std::cos(b), 2 * std::sin(b));
         const FriseBuildShape shape = makeShape({{0, 0}, p1, p2, p2 + Vec2d(4, 0)});
-        const FriseBuildSettings settings = methodSettings(5);
+        const FriseBuildSettings settings = zoneMethodSettings(5);
         FriseBuilder builder(settings, shape);
         test::buildZoneMethod(builder);
         ASSERT_EQ(builder.m_edges.size(), 3u);
@@ -273,7 +273,7 @@ TEST(FriseZoneMethods, MirroredBuildsUseTheFlippedTables)
     // A downward pipe: zone 1, whose band rows swap when mirrored.
     for (const bool mirrored : {false, true})
     {
-        FriseBuildSettings settings = methodSettings(5);
+        FriseBuildSettings settings = zoneMethodSettings(5);
         settings.m_mirrorBuild = mirrored;
         const FriseBuildShape shape = makeShape({{0, 0}, {0, -6}});
         FriseBuilder builder(settings, shape);
@@ -296,7 +296,7 @@ TEST(FriseZoneMethods, RoundnessBreaksRunsAtSharpCornersAndFansThem)
         SCOPED_TRACE(c.bend);
         const f32 a = -c.bend * Pi / 180.0f;
         const FriseBuildShape shape = makeShape({{0, 0}, {4, 0}, Vec2d(4 + 4 * std::cos(a), 4 * std::sin(a))});
-        const FriseBuildSettings settings = methodSettings(0);
+        const FriseBuildSettings settings = zoneMethodSettings(0);
         FriseBuilder builder(settings, shape);
         test::buildZoneMethod(builder);
         EXPECT_EQ(builder.m_edgeRuns.size(), c.runs);
@@ -314,7 +314,7 @@ TEST(FriseZoneMethods, RoundnessBreaksRunsAtSharpCornersAndFansThem)
 
 TEST(FriseZoneMethods, RoundnessRightAngleFanSweepsInEqualSteps)
 {
-    FriseBuildSettings settings = methodSettings(0);
+    FriseBuildSettings settings = zoneMethodSettings(0);
     settings.m_textures.push_back(FriseBuildTexture());
     settings.m_textureIndexBySector[4] = 1; // downwards
     settings.m_isSmoothVisual = true;
@@ -352,7 +352,7 @@ TEST(FriseZoneMethods, RoundnessRightAngleFanSweepsInEqualSteps)
 
 TEST(FriseZoneMethods, PipePatchPullsBackJointsAndCoversThem)
 {
-    FriseBuildSettings settings = methodSettings(12);
+    FriseBuildSettings settings = zoneMethodSettings(12);
     settings.m_patchBorderRatio = 0.5f;
     settings.m_uvXStart = 0.75f;
     const FriseBuildShape shape = makeShape({{0, 0}, {4, 0}, {4, -4}});
@@ -392,7 +392,7 @@ TEST(FriseZoneMethods, PipePatchBreakAngleGroupsRunsBySharpness)
     };
     for (const Case& c : {Case{0.4f, 1}, Case{0.6f, 3}})
     {
-        FriseBuildSettings settings = methodSettings(12);
+        FriseBuildSettings settings = zoneMethodSettings(12);
         settings.m_patchBreakAngle = 0.5f;
         FriseBuildShape shape = makeShape({{0, 0}});
         Vec2d at(0, 0);
@@ -418,7 +418,7 @@ TEST(FriseZoneMethods, CollisionFollowsTheRectangle)
         SCOPED_TRACE(method);
         for (const bool rounded : {false, true})
         {
-            FriseBuildSettings settings = methodSettings(method, true);
+            FriseBuildSettings settings = zoneMethodSettings(method, true);
             settings.m_isSmoothCollision = rounded;
             settings.m_smoothCollision = 3.0f;
             const FriseBuildShape shape = clockwiseRectangle();
@@ -450,7 +450,7 @@ TEST(FriseZoneMethods, ArchiBridgesACornerBetweenUnrelatedZones)
     for (const u32 lock : {4u, 3u})
     {
         SCOPED_TRACE(lock);
-        FriseBuildSettings settings = methodSettings(3);
+        FriseBuildSettings settings = zoneMethodSettings(3);
         settings.m_zoneLock = lock;
         FriseBuilder builder(settings, shape);
         test::buildZoneMethod(builder);
@@ -498,7 +498,7 @@ TEST(FriseZoneMethods, ArbitraryShapesBuildWellFormedMeshes)
         for (const u32 method : {0u, 3u, 5u, 11u, 12u})
             for (const u32 lock : {4u, 5u, 1u})
             {
-                FriseBuildSettings settings = methodSettings(method, true);
+                FriseBuildSettings settings = zoneMethodSettings(method, true);
                 settings.m_textures.push_back(FriseBuildTexture());
                 settings.m_switchTextureIndex = 1;
                 settings.m_zoneLock = lock;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "TestFrise.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/display/frieze/Frise.h"
@@ -17,12 +18,6 @@ namespace ZOR
 {
 namespace
 {
-class TestFrise : public Frise
-{
-public:
-    void setConfig(const FriseConfig* config) { m_template = config; }
-};
-
 std::string writeCooked(Frise& frise)
 {
     ArchiveMemory archive;

@@ -10,14 +10,9 @@ namespace ZOR
 {
 namespace
 {
+using test::expectNear;
 using test::makeSettings;
 using test::makeShape;
-
-void expectNear(const Vec2d& actual, const Vec2d& expected, f32 tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
 
 struct EdgeListRun
 {

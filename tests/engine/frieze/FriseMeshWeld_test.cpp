@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "TestFrise.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/frieze/FriseData.h"
@@ -99,12 +100,6 @@ TEST(FriseMeshWeld, DuplicatesAreMergedOrAlignedByTheirUv)
         EXPECT_FLOAT_EQ(vertices[1].m_uv.x, c.u1) << c.what;
     }
 }
-
-class TestFrise : public Frise
-{
-public:
-    void setConfig(const FriseConfig* config) { m_template = config; }
-};
 
 TEST(FriseMeshWeld, BuiltBuffersShareTheVerticesWhereQuadsMeet)
 {

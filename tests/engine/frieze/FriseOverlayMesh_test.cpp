@@ -3,6 +3,7 @@
 // the displacement table follows the vertex animation, and too little
 // geometry makes no mesh.
 
+#include "TestFrise.h"
 #include "engine/display/Texture.h"
 #include "engine/display/UVAtlas.h"
 #include "engine/display/frieze/Frise.h"
@@ -17,12 +18,6 @@ namespace ZOR
 {
 namespace
 {
-class TestFrise : public Frise
-{
-public:
-    void setConfig(const FriseConfig* config) { m_template = config; }
-};
-
 // A texture carrying the given atlas.
 class AtlasTexture : public Texture
 {

@@ -6,6 +6,7 @@
 #include "EngineObjects.h"
 #include "TestData.h"
 
+#include "TestFrise.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
@@ -67,12 +68,6 @@ bool readFrise(Frise& frise, const Bytes& bytes, u32 flags = ESerialize_Data_Loa
 }
 
 // A frieze whose configuration a test sets directly.
-class TestFrise : public Frise
-{
-public:
-    void setConfig(const FriseConfig* config) { m_template = config; }
-};
-
 PolyPointList pointList(std::initializer_list<Vec2d> points)
 {
     PolyPointList list;
