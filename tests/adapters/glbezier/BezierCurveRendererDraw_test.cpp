@@ -3,6 +3,7 @@
 // fade-out, and a transform moving the ribbon.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
 #include "core/math/Transform3d.h"
@@ -16,10 +17,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64;
-constexpr u32 Blue = 0x0000FFFFu;
-constexpr u32 Green = 0x00FF00FFu;
-
 class BezierCurveRendererDrawTest : public Test::GLAdapterTest
 {
 protected:
@@ -83,18 +80,18 @@ TEST_F(BezierCurveRendererDrawTest, TheRibbonFadesFromItsEndsToItsMiddle)
     const std::vector<u8> pixels = drawn(line(16), nullptr);
     for (u32 x : {20u, 32u, 44u})
     {
-        EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, x, 16), Green) << x;
-        EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, x, 12), Green) << x;
-        EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, x, 4), Blue) << x;
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, x, 16), ZOR::Test::kGreen) << x;
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, x, 12), ZOR::Test::kGreen) << x;
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, x, 4), ZOR::Test::kBlue) << x;
     }
     // Near the ends the colour is mostly red.
     for (u32 x : {9u, 54u})
     {
-        const u32 p = ZOR::Test::pixelAt(pixels, W, x, 16);
+        const u32 p = ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, x, 16);
         EXPECT_GT(p >> 24, (p >> 16) & 0xFF) << x;
     }
-    EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, 4, 16), Blue);
-    EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, 60, 16), Blue);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, 4, 16), ZOR::Test::kBlue);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, 60, 16), ZOR::Test::kBlue);
 }
 
 TEST_F(BezierCurveRendererDrawTest, ATransformMovesTheRibbon)
@@ -103,8 +100,8 @@ TEST_F(BezierCurveRendererDrawTest, ATransformMovesTheRibbon)
     down.setIdentity();
     down.m_pos = Vec3d(0, 10, 0);
     const std::vector<u8> pixels = drawn(line(6), &down);
-    EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, 32, 16), Green);
-    EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, 32, 2), Blue);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, 32, 16), ZOR::Test::kGreen);
+    EXPECT_EQ(ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, 32, 2), ZOR::Test::kBlue);
 }
 } // namespace
 } // namespace ZOR

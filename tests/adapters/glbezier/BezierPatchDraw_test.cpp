@@ -5,6 +5,7 @@
 
 #include "GLAdapterFixture.h"
 #include "GLDrawRecorder.h"
+#include "PixelColours.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
 #include "adapters/GFXAdapter_Recording/GFXAdapter_Recording.h"
@@ -24,12 +25,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64;
-constexpr u32 H = 32;
-constexpr u32 Blue = 0x0000FFFFu;
-constexpr u32 Red = 0xFF0000FFu;
-constexpr u32 Green = 0x00FF00FFu;
-
 // A straight patch from (x0, y) to (x3, y), `width` wide, in one colour.
 BezierPatchParams straightPatch(f32 x0, f32 x3, f32 y, f32 width, const Color& color, u32 segments)
 {
@@ -156,7 +151,10 @@ protected:
         GLAdapterTest::TearDown();
     }
 
-    u32 pixel(const std::vector<u8>& pixels, u32 x, u32 y) const { return ZOR::Test::pixelAt(pixels, W, x, y); }
+    u32 pixel(const std::vector<u8>& pixels, u32 x, u32 y) const
+    {
+        return ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, x, y);
+    }
 
     RenderPassContext m_pass;
     GFX_MATERIAL m_material;
@@ -171,14 +169,14 @@ TEST_F(BezierPatchDrawTest, AWideStraightPatchColoursThePixelsAlongItsCurve)
     const std::vector<u8> pixels = readBack();
     for (u32 x : {10u, 20u, 32u, 44u, 54u})
     {
-        EXPECT_EQ(pixel(pixels, x, 16), Red) << x;
-        EXPECT_EQ(pixel(pixels, x, 12), Red) << x;
-        EXPECT_EQ(pixel(pixels, x, 20), Red) << x;
-        EXPECT_EQ(pixel(pixels, x, 4), Blue) << x;
-        EXPECT_EQ(pixel(pixels, x, 28), Blue) << x;
+        EXPECT_EQ(pixel(pixels, x, 16), ZOR::Test::kRed) << x;
+        EXPECT_EQ(pixel(pixels, x, 12), ZOR::Test::kRed) << x;
+        EXPECT_EQ(pixel(pixels, x, 20), ZOR::Test::kRed) << x;
+        EXPECT_EQ(pixel(pixels, x, 4), ZOR::Test::kBlue) << x;
+        EXPECT_EQ(pixel(pixels, x, 28), ZOR::Test::kBlue) << x;
     }
-    EXPECT_EQ(pixel(pixels, 4, 16), Blue);
-    EXPECT_EQ(pixel(pixels, 60, 16), Blue);
+    EXPECT_EQ(pixel(pixels, 4, 16), ZOR::Test::kBlue);
+    EXPECT_EQ(pixel(pixels, 60, 16), ZOR::Test::kBlue);
     EXPECT_EQ(gGL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -196,9 +194,9 @@ TEST_F(BezierPatchDrawTest, PerPatchCountsOutsideTheGridAreClampedToIt)
     const std::vector<u8> pixels = readBack();
     for (u32 x : {6u, 32u, 58u})
     {
-        EXPECT_EQ(pixel(pixels, x, 8), Red) << x;
-        EXPECT_EQ(pixel(pixels, x, 24), Green) << x;
-        EXPECT_EQ(pixel(pixels, x, 16), Blue) << x;
+        EXPECT_EQ(pixel(pixels, x, 8), ZOR::Test::kRed) << x;
+        EXPECT_EQ(pixel(pixels, x, 24), ZOR::Test::kGreen) << x;
+        EXPECT_EQ(pixel(pixels, x, 16), ZOR::Test::kBlue) << x;
     }
 }
 
@@ -209,7 +207,7 @@ TEST_F(BezierPatchDrawTest, AMaterialOutsideThePassDrawsNothing)
     ZOR::Test::DrawElementsRecorder recorder;
     m_container.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
     EXPECT_TRUE(recorder.m_counts.empty());
-    EXPECT_EQ(pixel(readBack(), 32, 16), Blue);
+    EXPECT_EQ(pixel(readBack(), 32, 16), ZOR::Test::kBlue);
 }
 } // namespace
 } // namespace ZOR

@@ -6,6 +6,7 @@
 
 #include "GLAdapterFixture.h"
 #include "GLCallCounter.h"
+#include "PixelColours.h"
 
 #include "core/object/ObjectRef.h"
 #include "engine/display/Camera.h"
@@ -21,17 +22,12 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64;
-constexpr u32 H = 32;
 // Read-back colours without alpha (0xRRGGBB00): the frame is judged as the
 // PNG dump sees it, alpha dropped.
-constexpr u32 Red = 0xFF000000u;
-constexpr u32 Green = 0x00FF0000u;
-constexpr u32 Blue = 0x0000FF00u;
 
 u32 rgbAt(const std::vector<u8>& pixels, u32 x, u32 y)
 {
-    return ZOR::Test::pixelAt(pixels, W, x, y) & 0xFFFFFF00u;
+    return ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, x, y) & 0xFFFFFF00u;
 }
 
 class FrameCycleTest : public Test::GLAdapterTest
@@ -77,13 +73,15 @@ protected:
 TEST_F(FrameCycleTest, BackgroundAndForegroundDrawTheSameFrame)
 {
     const std::vector<u8> before = drawFrame();
-    ASSERT_EQ(before.size(), size_t(W) * H * 4);
-    EXPECT_EQ(rgbAt(before, W / 2, H / 2), Red) << "the world quad at the centre";
-    EXPECT_EQ(rgbAt(before, 10, H - 8), Green) << "the 2D quad near the top-left corner";
-    EXPECT_EQ(rgbAt(before, W - 2, 1), Blue) << "the clear colour elsewhere";
+    ASSERT_EQ(before.size(), size_t(ZOR::Test::kScreenWidth) * ZOR::Test::kScreenHeight * 4);
+    EXPECT_EQ(rgbAt(before, ZOR::Test::kScreenWidth / 2, ZOR::Test::kScreenHeight / 2), ZOR::Test::kRedRgb)
+        << "the world quad at the centre";
+    EXPECT_EQ(rgbAt(before, 10, ZOR::Test::kScreenHeight - 8), ZOR::Test::kGreenRgb)
+        << "the 2D quad near the top-left corner";
+    EXPECT_EQ(rgbAt(before, ZOR::Test::kScreenWidth - 2, 1), ZOR::Test::kBlueRgb) << "the clear colour elsewhere";
     std::map<u32, u32> colours;
-    for (u32 y = 0; y < H; ++y)
-        for (u32 x = 0; x < W; ++x)
+    for (u32 y = 0; y < ZOR::Test::kScreenHeight; ++y)
+        for (u32 x = 0; x < ZOR::Test::kScreenWidth; ++x)
             ++colours[rgbAt(before, x, y)];
     EXPECT_EQ(colours.size(), 3u) << "flat quads over the clear colour";
 

@@ -4,6 +4,7 @@
 // texture orientation, the frame-blend border and the view frame's cells.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 
 #include "engine/display/DrawCallContext.h"
 #include "engine/display/GFXMaterial.h"
@@ -29,8 +30,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64;
-constexpr u32 H = 32;
 constexpr f32 HalfPi = 1.57079632679f;
 
 // Vertex colours (red in the lowest byte) and the same colours as read back
@@ -38,11 +37,6 @@ constexpr f32 HalfPi = 1.57079632679f;
 constexpr u32 VRed = 0xFF0000FFu;
 constexpr u32 VGreen = 0xFF00FF00u;
 constexpr u32 VWhite = 0xFFFFFFFFu;
-constexpr u32 Red = 0xFF0000FFu;
-constexpr u32 Green = 0x00FF00FFu;
-constexpr u32 Blue = 0x0000FFFFu;
-constexpr u32 White = 0xFFFFFFFFu;
-constexpr u32 Yellow = 0xFFFF00FFu;
 
 struct VertexPC
 {
@@ -122,7 +116,8 @@ protected:
         std::vector<u32> texels;
         for (u32 y = 0; y < 4; ++y)
             for (u32 x = 0; x < 4; ++x)
-                texels.push_back(y < 2 ? (x < 2 ? Red : Green) : (x < 2 ? Yellow : White));
+                texels.push_back(y < 2 ? (x < 2 ? ZOR::Test::kRed : ZOR::Test::kGreen)
+                                       : (x < 2 ? ZOR::Test::kYellow : ZOR::Test::kWhite));
         return makeTexture("quadrants", 4, 4, texels);
     }
 
@@ -133,7 +128,10 @@ protected:
         viewport[3] = h;
     }
 
-    u32 pixel(const std::vector<u8>& pixels, u32 x, u32 y) const { return ZOR::Test::pixelAt(pixels, W, x, y); }
+    u32 pixel(const std::vector<u8>& pixels, u32 x, u32 y) const
+    {
+        return ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, x, y);
+    }
 
     RenderPassContext m_pass;
     GFXPrimitiveParam m_param;
@@ -152,7 +150,7 @@ void expectPixels(const std::vector<u8>& pixels, const std::vector<Sample>& samp
 {
     for (const Sample& s : samples)
     {
-        const u32 got = ZOR::Test::pixelAt(pixels, W, s.x, s.y);
+        const u32 got = ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, s.x, s.y);
         EXPECT_TRUE(near(got, s.colour, tolerance, tolerance == 0))
             << "pixel (" << s.x << ", " << s.y << "): " << hex(got) << ", expected " << hex(s.colour);
     }
@@ -164,7 +162,7 @@ void expectPixels(const std::vector<u8>& pixels, const std::vector<Sample>& samp
 // material has no texture is skipped. The mesh's matrix places it.
 TEST_F(PrimitiveFrameTest, MeshElementsDrawFromTheirVertexAndIndexBuffers)
 {
-    const auto green = makeTexture("green", 2, 2, std::vector<u32>(4, Green));
+    const auto green = makeTexture("green", 2, 2, std::vector<u32>(4, ZOR::Test::kGreen));
     struct Case
     {
         const char* what;
@@ -176,9 +174,23 @@ TEST_F(PrimitiveFrameTest, MeshElementsDrawFromTheirVertexAndIndexBuffers)
         {"format 3",
          false,
          0.0f,
-         {{4, 4, Red}, {28, 28, Red}, {4, 28, Red}, {28, 4, Red}, {36, 4, Green}, {60, 28, Green}}},
-        {"format 7", true, 0.0f, {{4, 4, Blue}, {28, 28, Blue}, {36, 4, Green}, {60, 28, Green}}},
-        {"moved up by 16", false, 16.0f, {{4, 4, Blue}, {60, 12, Blue}, {4, 20, Red}, {60, 20, Green}}},
+         {{4, 4, ZOR::Test::kRed},
+          {28, 28, ZOR::Test::kRed},
+          {4, 28, ZOR::Test::kRed},
+          {28, 4, ZOR::Test::kRed},
+          {36, 4, ZOR::Test::kGreen},
+          {60, 28, ZOR::Test::kGreen}}},
+        {"format 7",
+         true,
+         0.0f,
+         {{4, 4, ZOR::Test::kBlue},
+          {28, 28, ZOR::Test::kBlue},
+          {36, 4, ZOR::Test::kGreen},
+          {60, 28, ZOR::Test::kGreen}}},
+        {"moved up by 16",
+         false,
+         16.0f,
+         {{4, 4, ZOR::Test::kBlue}, {60, 12, ZOR::Test::kBlue}, {4, 20, ZOR::Test::kRed}, {60, 20, ZOR::Test::kGreen}}},
     };
     for (const Case& c : cases)
     {
@@ -277,10 +289,34 @@ TEST_F(PrimitiveFrameTest, Quad2DTurnsAboutItsPivotAndFlipsToThe2DSpace)
     // -90 degrees about (8, 12): x' = 8 - dy, y' = 12 + dx -> x 8..16, y-up 4..20.
     // 2D space 128 x 32: flipped against 16 -> y-up 4..12.
     const std::vector<Case> cases = {
-        {"unturned", 0.0f, Vec2d(8, 12), 64, 32, {{9, 21, Red}, {23, 27, Red}}, {{9, 18, Blue}, {25, 24, Blue}}},
-        {"+90", HalfPi, Vec2d(8, 12), 64, 32, {{1, 21, Red}, {7, 31, Red}}, {{10, 24, Blue}, {12, 10, Blue}}},
-        {"-90", -HalfPi, Vec2d(8, 12), 64, 32, {{9, 5, Red}, {15, 19, Red}}, {{4, 24, Blue}, {20, 24, Blue}}},
-        {"taller screen", 0.0f, Vec2d(0, 0), 128, 32, {{9, 5, Red}, {23, 11, Red}}, {{9, 21, Blue}, {9, 14, Blue}}},
+        {"unturned",
+         0.0f,
+         Vec2d(8, 12),
+         64,
+         32,
+         {{9, 21, ZOR::Test::kRed}, {23, 27, ZOR::Test::kRed}},
+         {{9, 18, ZOR::Test::kBlue}, {25, 24, ZOR::Test::kBlue}}},
+        {"+90",
+         HalfPi,
+         Vec2d(8, 12),
+         64,
+         32,
+         {{1, 21, ZOR::Test::kRed}, {7, 31, ZOR::Test::kRed}},
+         {{10, 24, ZOR::Test::kBlue}, {12, 10, ZOR::Test::kBlue}}},
+        {"-90",
+         -HalfPi,
+         Vec2d(8, 12),
+         64,
+         32,
+         {{9, 5, ZOR::Test::kRed}, {15, 19, ZOR::Test::kRed}},
+         {{4, 24, ZOR::Test::kBlue}, {20, 24, ZOR::Test::kBlue}}},
+        {"taller screen",
+         0.0f,
+         Vec2d(0, 0),
+         128,
+         32,
+         {{9, 5, ZOR::Test::kRed}, {23, 11, ZOR::Test::kRed}},
+         {{9, 21, ZOR::Test::kBlue}, {9, 14, ZOR::Test::kBlue}}},
     };
     for (const Case& c : cases)
     {
@@ -311,8 +347,14 @@ TEST_F(PrimitiveFrameTest, Quad2DMapsItsTextureRectangleAndBlends)
     m_adapter->drawQuad2D(flipped, 32.0f, 0.0f, 32.0f, 32.0f, 0.0f, 0.0f, Vec2d(0, 0), VWhite, quadrants.get(), &uv0,
                           &uv1);
     std::vector<u8> pixels = readBack();
-    expectPixels(pixels, {{8, 24, Red}, {24, 24, Green}, {8, 8, Yellow}, {24, 8, White}});
-    expectPixels(pixels, {{40, 24, Yellow}, {56, 24, White}, {40, 8, Red}, {56, 8, Green}});
+    expectPixels(pixels, {{8, 24, ZOR::Test::kRed},
+                          {24, 24, ZOR::Test::kGreen},
+                          {8, 8, ZOR::Test::kYellow},
+                          {24, 8, ZOR::Test::kWhite}});
+    expectPixels(pixels, {{40, 24, ZOR::Test::kYellow},
+                          {56, 24, ZOR::Test::kWhite},
+                          {40, 8, ZOR::Test::kRed},
+                          {56, 8, ZOR::Test::kGreen}});
 
     // Half-transparent red over blue.
     clearToBlue();
@@ -342,9 +384,12 @@ TEST_F(PrimitiveFrameTest, Quad3DPlacesTurnsAndMapsItsTexture)
         m_adapter->draw3DQuad(dc, &quad);
         const std::vector<u8> pixels = readBack();
         // Texture row 0 (v = 0) at the top.
-        expectPixels(
-            pixels,
-            {{26, 19, Red}, {38, 19, Green}, {26, 13, Yellow}, {38, 13, White}, {32, 24, Blue}, {18, 16, Blue}});
+        expectPixels(pixels, {{26, 19, ZOR::Test::kRed},
+                              {38, 19, ZOR::Test::kGreen},
+                              {26, 13, ZOR::Test::kYellow},
+                              {38, 13, ZOR::Test::kWhite},
+                              {32, 24, ZOR::Test::kBlue},
+                              {18, 16, ZOR::Test::kBlue}});
     }
     {
         // Half a turn about x, then the move: upside down at the same place.
@@ -359,7 +404,10 @@ TEST_F(PrimitiveFrameTest, Quad3DPlacesTurnsAndMapsItsTexture)
         m_adapter->SetTexture(0, quadrants.get(), false);
         DrawCallContext dc(&m_primitive);
         m_adapter->draw3DQuad(dc, &quad);
-        expectPixels(readBack(), {{26, 19, Yellow}, {38, 19, White}, {26, 13, Red}, {38, 13, Green}});
+        expectPixels(readBack(), {{26, 19, ZOR::Test::kYellow},
+                                  {38, 19, ZOR::Test::kWhite},
+                                  {26, 13, ZOR::Test::kRed},
+                                  {38, 13, ZOR::Test::kGreen}});
     }
     {
         SCOPED_TRACE("turned, no material");
@@ -374,7 +422,11 @@ TEST_F(PrimitiveFrameTest, Quad3DPlacesTurnsAndMapsItsTexture)
         DrawCallContext dc(&m_primitive);
         m_adapter->draw3DQuad(dc, &quad);
         const std::vector<u8> pixels = readBack();
-        expectPixels(pixels, {{27, 5, Red}, {37, 27, Red}, {32, 16, Red}, {22, 16, Blue}, {42, 16, Blue}});
+        expectPixels(pixels, {{27, 5, ZOR::Test::kRed},
+                              {37, 27, ZOR::Test::kRed},
+                              {32, 16, ZOR::Test::kRed},
+                              {22, 16, ZOR::Test::kBlue},
+                              {42, 16, ZOR::Test::kBlue}});
     }
     {
         SCOPED_TRACE("alpha blend mode");
@@ -412,8 +464,11 @@ TEST_F(PrimitiveFrameTest, FrameBlendQuadFillsTheInsideAndBlendsTheBand)
         DrawCallContext dc(&m_primitive);
         m_adapter->drawFrameBlendQuad(dc, &quad);
         const std::vector<u8> pixels = readBack();
-        expectPixels(pixels, {{32, 16, Red}, {25, 13, Red}, {39, 19, Red}});
-        expectPixels(pixels, {{7, 16, Blue}, {57, 16, Blue}, {32, 2, Blue}, {32, 29, Blue}});
+        expectPixels(pixels, {{32, 16, ZOR::Test::kRed}, {25, 13, ZOR::Test::kRed}, {39, 19, ZOR::Test::kRed}});
+        expectPixels(pixels, {{7, 16, ZOR::Test::kBlue},
+                              {57, 16, ZOR::Test::kBlue},
+                              {32, 2, ZOR::Test::kBlue},
+                              {32, 29, ZOR::Test::kBlue}});
         // Band pixels on each side and in the corners: red + green = 255, no blue.
         const Sample band[] = {{10, 16, 0}, {54, 16, 0}, {32, 6, 0}, {32, 26, 0}, {10, 6, 0}, {53, 25, 0}};
         u32 greenest = 0;
@@ -440,16 +495,16 @@ TEST_F(PrimitiveFrameTest, ViewFrameDrawsItsBorderCellsOrOneQuad)
     ASSERT_NE(view, nullptr);
     view->setViewportDefinition(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f);
     view->computeViewport();
-    ASSERT_EQ(view->getViewportWidth(), W);
+    ASSERT_EQ(view->getViewportWidth(), ZOR::Test::kScreenWidth);
 
     // No frame texture: nothing drawn.
     m_adapter->drawViewFrame(*view);
-    expectPixels(readBack(), {{32, 16, Blue}, {1, 1, Blue}});
+    expectPixels(readBack(), {{32, 16, ZOR::Test::kBlue}, {1, 1, ZOR::Test::kBlue}});
 
     // Top half red, bottom half green: the cells' texture coordinates follow
     // their place in the frame.
-    std::vector<u32> texels(20, Red);
-    std::fill(texels.begin() + 10, texels.end(), Green);
+    std::vector<u32> texels(20, ZOR::Test::kRed);
+    std::fill(texels.begin() + 10, texels.end(), ZOR::Test::kGreen);
     const auto frame = makeTexture("frame", 1, 20, texels);
     view->setFrameTexture(frame.get());
     const i32 tenPercent[8] = {0, 0, 0, 0, 10, 10, 10, 10};
@@ -465,14 +520,19 @@ TEST_F(PrimitiveFrameTest, ViewFrameDrawsItsBorderCellsOrOneQuad)
     std::vector<u8> pixels = readBack();
     // Frame cells: x < 6.4 or x > 57.6, y < 3.2 or y > 28.8 (y up: the top
     // cells at y-up 29..31).
-    expectPixels(pixels, {{32, 16, Blue}, {20, 10, Blue}, {44, 22, Blue}});
-    expectPixels(pixels, {{1, 30, Red}, {32, 30, Red}, {62, 30, Red}, {1, 1, Green}, {32, 1, Green}, {62, 1, Green}});
+    expectPixels(pixels, {{32, 16, ZOR::Test::kBlue}, {20, 10, ZOR::Test::kBlue}, {44, 22, ZOR::Test::kBlue}});
+    expectPixels(pixels, {{1, 30, ZOR::Test::kRed},
+                          {32, 30, ZOR::Test::kRed},
+                          {62, 30, ZOR::Test::kRed},
+                          {1, 1, ZOR::Test::kGreen},
+                          {32, 1, ZOR::Test::kGreen},
+                          {62, 1, ZOR::Test::kGreen}});
     for (const u32 y : {8u, 16u, 24u})
     {
         for (const u32 x : {2u, 61u})
         {
             const u32 got = pixel(pixels, x, y);
-            EXPECT_NE(got, Blue) << "side cell (" << x << ", " << y << ")";
+            EXPECT_NE(got, ZOR::Test::kBlue) << "side cell (" << x << ", " << y << ")";
             EXPECT_EQ((got >> 8) & 0xFFu, 0u) << "side cell (" << x << ", " << y << ") " << hex(got);
         }
     }
@@ -485,9 +545,9 @@ TEST_F(PrimitiveFrameTest, ViewFrameDrawsItsBorderCellsOrOneQuad)
     for (const u32 y : {2u, 16u, 30u})
     {
         const u32 got = pixel(pixels, 32, y);
-        EXPECT_NE(got, Blue) << "one quad over the frame covers (32, " << y << ")";
+        EXPECT_NE(got, ZOR::Test::kBlue) << "one quad over the frame covers (32, " << y << ")";
     }
-    expectPixels(pixels, {{32, 30, Red}, {32, 1, Green}});
+    expectPixels(pixels, {{32, 30, ZOR::Test::kRed}, {32, 1, ZOR::Test::kGreen}});
     view->setFrameTexture(nullptr);
 }
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "../../engine/frieze/Frieze3DTestMesh.h"
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
+#include "TestFrise.h"
 
 #include "core/log/Log.h"
 #include "engine/display/Camera.h"
@@ -23,20 +25,12 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64; // the screen is 64 x 32
-
-std::vector<std::string> g_errors;
-void captureErrors(LogLevel level, const char* line, void*)
+std::vector<std::string> g_frieze3DErrors;
+void captureFrieze3DErrors(LogLevel level, const char* line, void*)
 {
     if (level == LogLevel::Error)
-        g_errors.push_back(line);
+        g_frieze3DErrors.push_back(line);
 }
-
-class TestFrise : public Frise
-{
-public:
-    void setConfig(const FriseConfig* config) { m_template = config; }
-};
 
 class Frieze3DDrawTest : public Test::GLScreenPassTest
 {
@@ -50,8 +44,8 @@ protected:
         m_view->createCamera();
         m_view->setActive(true);
         m_views.push_back(m_view);
-        g_errors.clear();
-        Log::setSink(captureErrors, nullptr);
+        g_frieze3DErrors.clear();
+        Log::setSink(captureFrieze3DErrors, nullptr);
     }
     void TearDown() override
     {
@@ -99,11 +93,11 @@ protected:
         for (u32 i = 0; i < list.getCount(); ++i)
             list[i].m_element->directDraw(m_pass, m_adapter, 0.0f, list[i].m_depth, 0.0f);
         const std::vector<u8> pixels = readBack();
-        for (const std::string& line : g_errors)
+        for (const std::string& line : g_frieze3DErrors)
             ADD_FAILURE() << line;
         for (const Probe& p : probes)
         {
-            const u32 got = ZOR::Test::pixelAt(pixels, W, p.x, p.y);
+            const u32 got = ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, p.x, p.y);
             EXPECT_TRUE(p.drawn ? ZOR::Test::rgbNear(got, 255, 255, 255, 3) : ZOR::Test::rgbNear(got, 0, 0, 255, 3))
                 << "pixel (" << p.x << ", " << p.y << ") " << ZOR::Test::hex(got);
         }

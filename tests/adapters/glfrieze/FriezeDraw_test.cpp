@@ -6,6 +6,8 @@
 // displacement table.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
+#include "TestFrise.h"
 
 #include "core/log/Log.h"
 #include "engine/display/GFX_ZlistManager.h"
@@ -24,20 +26,12 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64; // the screen is 64 x 32
-
-std::vector<std::string> g_errors;
-void captureErrors(LogLevel level, const char* line, void*)
+std::vector<std::string> g_friezeDrawErrors;
+void captureFriezeDrawErrors(LogLevel level, const char* line, void*)
 {
     if (level == LogLevel::Error)
-        g_errors.push_back(line);
+        g_friezeDrawErrors.push_back(line);
 }
-
-class TestFrise : public Frise
-{
-public:
-    void setConfig(const FriseConfig* config) { m_template = config; }
-};
 
 // A texture carrying an atlas, for the overlay's build.
 class AtlasTexture : public Texture
@@ -56,8 +50,8 @@ protected:
             return;
         m_view = createListView();
         m_views.push_back(m_view);
-        g_errors.clear();
-        Log::setSink(captureErrors, nullptr);
+        g_friezeDrawErrors.clear();
+        Log::setSink(captureFriezeDrawErrors, nullptr);
     }
     void TearDown() override
     {
@@ -91,7 +85,7 @@ protected:
     // the screen back; logged errors fail the test.
     std::vector<u8> drawFrieze(Frise& frieze)
     {
-        g_errors.clear();
+        g_friezeDrawErrors.clear();
         frieze.batchPrimitives(m_views);
         const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
         EXPECT_EQ(list.getCount(), 1u);
@@ -99,7 +93,7 @@ protected:
         if (list.getCount() == 1)
             list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
         std::vector<u8> pixels = readBack();
-        for (const std::string& line : g_errors)
+        for (const std::string& line : g_friezeDrawErrors)
             ADD_FAILURE() << line;
         m_adapter->getZlistManager().resetAll();
         return pixels;
@@ -115,7 +109,7 @@ protected:
     {
         for (const Probe& p : probes)
         {
-            const u32 pixel = ZOR::Test::pixelAt(pixels, W, p.x, p.y);
+            const u32 pixel = ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, p.x, p.y);
             EXPECT_TRUE(p.drawn ? ZOR::Test::rgbNear(pixel, r, g, b, 3) : ZOR::Test::rgbNear(pixel, 0, 0, 255, 3))
                 << "pixel (" << p.x << ", " << p.y << ")";
         }

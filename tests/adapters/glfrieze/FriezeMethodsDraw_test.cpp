@@ -4,6 +4,8 @@
 // lower half; each side of a frame its own band row).
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
+#include "TestFrise.h"
 
 #include "core/log/Log.h"
 #include "engine/display/GFX_ZlistManager.h"
@@ -20,27 +22,15 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64; // the screen is 64 x 32
-
-constexpr u32 Red = 0xFF0000FFu;
-constexpr u32 Green = 0x00FF00FFu;
-constexpr u32 Yellow = 0xFFFF00FFu;
-constexpr u32 White = 0xFFFFFFFFu;
 constexpr u32 Magenta = 0xFF00FFFFu;
 
-class TestFrise : public Frise
+class RowSheetTexture : public Texture
 {
 public:
-    void setConfig(const FriseConfig* config) { m_template = config; }
+    RowSheetTexture() : Texture(Path("rows")) { m_physicallyLoaded = true; }
 };
 
-class SheetTexture : public Texture
-{
-public:
-    SheetTexture() : Texture(Path("rows")) { m_physicallyLoaded = true; }
-};
-
-struct Probe
+struct RowProbe
 {
     u32 x, y;
     u32 rgba;
@@ -84,7 +74,7 @@ protected:
     // blue and checks the probes (within the blend of the sheet's filtering
     // with the next row).
     void drawAndProbe(const FriseConfig& config, std::initializer_list<Vec2d> points, bool loop, Vec2d at,
-                      std::initializer_list<Probe> probes)
+                      std::initializer_list<RowProbe> probes)
     {
         TestFrise frieze;
         frieze.setConfig(&config);
@@ -102,33 +92,33 @@ protected:
         clearToBlue();
         list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
         const std::vector<u8> pixels = readBack();
-        for (const Probe& p : probes)
-            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), u8(p.rgba >> 24), u8(p.rgba >> 16),
-                                           u8(p.rgba >> 8), 24))
+        for (const RowProbe& p : probes)
+            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, p.x, p.y),
+                                           u8(p.rgba >> 24), u8(p.rgba >> 16), u8(p.rgba >> 8), 24))
                 << "pixel (" << p.x << ", " << p.y << ")";
         m_adapter->getZlistManager().resetAll();
         for (u32 frame = 0; frame < 5; ++frame)
             m_adapter->getVertexBufferManager().cleanEndOfFrame();
     }
 
-    SheetTexture m_sheet;
+    RowSheetTexture m_sheet;
     View* m_view = nullptr;
     vector<View*> m_views;
 };
 
 TEST_F(FriezeMethodsDrawTest, ExtremityBandShowsTheUpperHalfAndItsCapsTheLowerHalf)
 {
-    loadSheet({Red, Red, Green, Green});
+    loadSheet({ZOR::Test::kRed, ZOR::Test::kRed, ZOR::Test::kGreen, ZOR::Test::kGreen});
     FriseConfig config;
     setUpConfig(config, FriseConfig::BuildMethod_Extremity);
     // Width 1: the caps take the outer quarter unit at each end. A line of
     // 5 units from x 8 to 48 at y 16: caps at x 8 to 10 and 46 to 48.
     drawAndProbe(config, {Vec2d(0.0f, 0.0f), Vec2d(5.0f, 0.0f)}, false, Vec2d(8.0f, 16.0f),
-                 {{9, 16, Green},
-                  {47, 16, Green},
-                  {12, 16, Red},
-                  {28, 16, Red},
-                  {44, 16, Red},
+                 {{9, 16, ZOR::Test::kGreen},
+                  {47, 16, ZOR::Test::kGreen},
+                  {12, 16, ZOR::Test::kRed},
+                  {28, 16, ZOR::Test::kRed},
+                  {44, 16, ZOR::Test::kRed},
                   {6, 16, 0x0000FFFFu},
                   {50, 16, 0x0000FFFFu},
                   {28, 24, 0x0000FFFFu}});
@@ -137,14 +127,19 @@ TEST_F(FriezeMethodsDrawTest, ExtremityBandShowsTheUpperHalfAndItsCapsTheLowerHa
 TEST_F(FriezeMethodsDrawTest, FrameSidesShowTheirOwnBandRows)
 {
     // Rows of V 0 to 0.5: side 0, side 1, side 3, side 2; corners below.
-    loadSheet({Red, Green, Yellow, White, Magenta, Magenta, Magenta, Magenta});
+    loadSheet({ZOR::Test::kRed, ZOR::Test::kGreen, ZOR::Test::kYellow, ZOR::Test::kWhite, Magenta, Magenta, Magenta,
+               Magenta});
     FriseConfig config;
     setUpConfig(config, FriseConfig::BuildMethod_Frame);
     // A rectangle from (8, 4) to (48, 24), drawn counter-clockwise: bottom
     // side 0, right side 2, top side 3, left side 1.
     drawAndProbe(config, {Vec2d(0.0f, 0.0f), Vec2d(5.0f, 0.0f), Vec2d(5.0f, 2.5f), Vec2d(0.0f, 2.5f)}, true,
                  Vec2d(8.0f, 4.0f),
-                 {{28, 4, Red}, {48, 14, White}, {28, 24, Yellow}, {8, 14, Green}, {28, 14, 0x0000FFFFu}});
+                 {{28, 4, ZOR::Test::kRed},
+                  {48, 14, ZOR::Test::kWhite},
+                  {28, 24, ZOR::Test::kYellow},
+                  {8, 14, ZOR::Test::kGreen},
+                  {28, 14, 0x0000FFFFu}});
 }
 } // namespace
 } // namespace ZOR

@@ -4,6 +4,8 @@
 // half, and roundness fans fill the outer side of a corner.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
+#include "TestFrise.h"
 
 #include "core/log/Log.h"
 #include "engine/display/GFX_ZlistManager.h"
@@ -21,25 +23,17 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64; // the screen is 64 x 32
-
-std::vector<std::string> g_errors;
-void captureErrors(LogLevel level, const char* line, void*)
+std::vector<std::string> g_friezeZoneErrors;
+void captureFriezeZoneErrors(LogLevel level, const char* line, void*)
 {
     if (level == LogLevel::Error)
-        g_errors.push_back(line);
+        g_friezeZoneErrors.push_back(line);
 }
 
-class TestFrise : public Frise
+class ZoneSheetTexture : public Texture
 {
 public:
-    void setConfig(const FriseConfig* config) { m_template = config; }
-};
-
-class SheetTexture : public Texture
-{
-public:
-    SheetTexture() : Texture(Path("sheet")) { m_physicallyLoaded = true; }
+    ZoneSheetTexture() : Texture(Path("sheet")) { m_physicallyLoaded = true; }
 };
 
 enum Colour : u8
@@ -49,7 +43,7 @@ enum Colour : u8
     Blue, // the background
 };
 
-struct Probe
+struct ZoneProbe
 {
     u32 x, y;
     Colour colour;
@@ -65,8 +59,8 @@ protected:
             return;
         m_view = createListView();
         m_views.push_back(m_view);
-        g_errors.clear();
-        Log::setSink(captureErrors, nullptr);
+        g_friezeZoneErrors.clear();
+        Log::setSink(captureFriezeZoneErrors, nullptr);
         // 16 x 16 texels, rows from v = 0: red above v = 0.5, green below.
         std::vector<u8> texels;
         for (u32 y = 0; y < 16; ++y)
@@ -75,7 +69,7 @@ protected:
                 const bool upper = y < 8;
                 texels.insert(texels.end(), {0, u8(upper ? 0 : 255), u8(upper ? 255 : 0), 255}); // BGRA
             }
-        m_sheet = std::make_unique<SheetTexture>();
+        m_sheet = std::make_unique<ZoneSheetTexture>();
         m_adapter->loadFromMemory(texels.data(), Size(16.0f, 16.0f), m_sheet.get(), Texture::PF_RGBA, false, 1);
     }
     void TearDown() override
@@ -101,9 +95,9 @@ protected:
     // Builds the frieze of points (8 pixels a unit, from origin), draws it
     // and checks the probes.
     void drawAndCheck(const FriseConfig& config, const std::vector<Vec2d>& points, bool loop, const Vec2d& origin,
-                      std::initializer_list<Probe> probes)
+                      std::initializer_list<ZoneProbe> probes)
     {
-        g_errors.clear();
+        g_friezeZoneErrors.clear();
         TestFrise frieze;
         frieze.setConfig(&config);
         for (const Vec2d& point : points)
@@ -122,11 +116,11 @@ protected:
         for (u32 i = 0; i < list.getCount(); ++i)
             list[i].m_element->directDraw(m_pass, m_adapter, 0.0f, list[i].m_depth, 0.0f);
         const std::vector<u8> pixels = readBack();
-        for (const std::string& line : g_errors)
+        for (const std::string& line : g_friezeZoneErrors)
             ADD_FAILURE() << line;
-        for (const Probe& p : probes)
+        for (const ZoneProbe& p : probes)
         {
-            const u32 pixel = ZOR::Test::pixelAt(pixels, W, p.x, p.y);
+            const u32 pixel = ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, p.x, p.y);
             const u8 r = p.colour == Red ? 255 : 0;
             const u8 g = p.colour == Green ? 255 : 0;
             const u8 b = p.colour == Blue ? 255 : 0;
@@ -139,7 +133,7 @@ protected:
 
     View* m_view = nullptr;
     vector<View*> m_views;
-    std::unique_ptr<SheetTexture> m_sheet;
+    std::unique_ptr<ZoneSheetTexture> m_sheet;
 };
 
 TEST_F(FriezeZoneDrawTest, PipeBandBetweenItsCaps)

@@ -4,6 +4,7 @@
 // rectangle's corners, and nothing is drawn outside it.
 
 #include "MeshDrawFixture.h"
+#include "PixelColours.h"
 
 #include "TestData.h"
 #include "core/math/Matrix44.h"
@@ -22,15 +23,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64;
-constexpr u32 H = 32;
-
-constexpr u32 Red = 0xFF0000FFu;
-constexpr u32 Green = 0x00FF00FFu;
-constexpr u32 Blue = 0x0000FFFFu;
-constexpr u32 Yellow = 0xFFFF00FFu;
-constexpr u32 White = 0xFFFFFFFFu;
-
 // The quad written by tests/data/m3d/make_fixtures.py: corners (-1, -2) with
 // uv (0, 1), (3, -2) uv (1, 1), (3, 5) uv (1, 0), (-1, 5) uv (0, 0).
 std::vector<u8> readFixture(const char* name)
@@ -42,10 +34,10 @@ std::vector<u8> readFixture(const char* name)
 
 using Test::hex;
 
-class LoadedTexture : public Texture
+class QuadrantsTexture : public Texture
 {
 public:
-    LoadedTexture() : Texture(Path("quadrants")) { m_physicallyLoaded = true; }
+    QuadrantsTexture() : Texture(Path("quadrants")) { m_physicallyLoaded = true; }
 };
 
 using MeshDrawTest = Test::MeshDrawFixture;
@@ -54,12 +46,13 @@ TEST_F(MeshDrawTest, LoadedMeshDrawsItsTexturedQuad)
 {
     // 4 x 4 texels: red, green on the first two rows (v near 0), yellow,
     // white below.
-    LoadedTexture texture;
+    QuadrantsTexture texture;
     std::vector<u8> texels;
     for (u32 y = 0; y < 4; ++y)
         for (u32 x = 0; x < 4; ++x)
         {
-            const u32 rgba = y < 2 ? (x < 2 ? Red : Green) : (x < 2 ? Yellow : White);
+            const u32 rgba = y < 2 ? (x < 2 ? ZOR::Test::kRed : ZOR::Test::kGreen)
+                                   : (x < 2 ? ZOR::Test::kYellow : ZOR::Test::kWhite);
             for (const u32 shift : {8u, 16u, 24u, 0u}) // BGRA bytes
                 texels.push_back(static_cast<u8>(rgba >> shift));
         }
@@ -100,19 +93,19 @@ TEST_F(MeshDrawTest, LoadedMeshDrawsItsTexturedQuad)
     };
     const Probe probes[] = {
         // Inside, near each corner (u, v about 0.2 or 0.8).
-        {14, 20, Red},
-        {33, 20, Green},
-        {14, 8, Yellow},
-        {33, 8, White},
+        {14, 20, ZOR::Test::kRed},
+        {33, 20, ZOR::Test::kGreen},
+        {14, 8, ZOR::Test::kYellow},
+        {33, 8, ZOR::Test::kWhite},
         // Outside the rectangle.
-        {4, 16, Blue},
-        {50, 16, Blue},
-        {24, 1, Blue},
-        {24, 29, Blue},
+        {4, 16, ZOR::Test::kBlue},
+        {50, 16, ZOR::Test::kBlue},
+        {24, 1, ZOR::Test::kBlue},
+        {24, 29, ZOR::Test::kBlue},
     };
     for (const Probe& p : probes)
     {
-        const u32 got = ZOR::Test::pixelAt(pixels, W, p.x, p.y);
+        const u32 got = ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, p.x, p.y);
         EXPECT_EQ(got, p.colour) << "pixel (" << p.x << ", " << p.y << "): " << hex(got) << ", expected "
                                  << hex(p.colour);
     }

@@ -3,6 +3,7 @@
 // leave room for is drawn palette by palette.
 
 #include "MeshDrawFixture.h"
+#include "PixelColours.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2_shaders.h"
 #include "core/math/Matrix44.h"
@@ -19,16 +20,12 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64;
-constexpr u32 Blue = 0x0000FFFFu;
-constexpr u32 White = 0xFFFFFFFFu;
-
 using Test::hex;
 
-class LoadedTexture : public Texture
+class WhiteTexture : public Texture
 {
 public:
-    LoadedTexture() : Texture(Path("white")) { m_physicallyLoaded = true; }
+    WhiteTexture() : Texture(Path("white")) { m_physicallyLoaded = true; }
 };
 
 Matrix44 translation(f32 x, f32 y)
@@ -112,10 +109,9 @@ protected:
 
     // Loads the mesh file, draws it with the bone matrices over a blue
     // screen and checks the probes.
-    void drawAndProbe(const std::vector<u8>& file, const std::vector<Matrix44>& bones,
-                      const std::vector<Probe>& probes)
+    void drawAndProbe(const std::vector<u8>& file, const std::vector<Matrix44>& bones, const std::vector<Probe>& probes)
     {
-        LoadedTexture texture;
+        WhiteTexture texture;
         const u8 white[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
         m_adapter->loadFromMemory(white, Size(2.0f, 2.0f), &texture, Texture::PF_RGBA, false, 1);
 
@@ -141,9 +137,9 @@ protected:
         const std::vector<u8> pixels = readBack();
         for (const Probe& p : probes)
         {
-            const u32 got = ZOR::Test::pixelAt(pixels, W, p.x, p.y);
-            EXPECT_EQ(got, p.colour) << p.what << ": pixel (" << p.x << ", " << p.y << ") " << hex(got)
-                                     << ", expected " << hex(p.colour);
+            const u32 got = ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, p.x, p.y);
+            EXPECT_EQ(got, p.colour) << p.what << ": pixel (" << p.x << ", " << p.y << ") " << hex(got) << ", expected "
+                                     << hex(p.colour);
         }
         Mesh3D::MeshDestroyContent(prim.m_mesh);
         resource.flushPhysicalData();
@@ -158,12 +154,12 @@ TEST_F(SkinnedMeshDrawTest, VerticesBlendTheirBonesByWeight)
     const std::vector<u8> file = squaresFile({{10, 10, 0, 1, 0.5f, 0.5f}, {10, 0, 1, 0, 1.0f, 0.0f}}, 2);
     drawAndProbe(file, {translation(0.0f, 8.0f), translation(24.0f, 0.0f)},
                  {
-                     {25, 17, White, "A at the blended position"},
-                     {13, 21, Blue, "A where bone 0 alone puts it"},
-                     {37, 13, Blue, "A where bone 1 alone puts it"},
-                     {13, 13, Blue, "A unmoved"},
-                     {37, 3, White, "B moved by bone 1"},
-                     {13, 11, Blue, "B where bone 0 would put it"},
+                     {25, 17, ZOR::Test::kWhite, "A at the blended position"},
+                     {13, 21, ZOR::Test::kBlue, "A where bone 0 alone puts it"},
+                     {37, 13, ZOR::Test::kBlue, "A where bone 1 alone puts it"},
+                     {13, 13, ZOR::Test::kBlue, "A unmoved"},
+                     {37, 3, ZOR::Test::kWhite, "B moved by bone 1"},
+                     {13, 11, ZOR::Test::kBlue, "B where bone 0 would put it"},
                  });
 }
 
@@ -176,11 +172,11 @@ TEST_F(SkinnedMeshDrawTest, BonePalettesKeepToTheVertexUniformLimit)
     const std::vector<Matrix44> bones = {translation(0.0f, 8.0f), translation(24.0f, 0.0f), translation(8.0f, 0.0f),
                                          translation(0.0f, 16.0f)};
     const std::vector<Probe> probes = {
-        {25, 17, White, "A at the blended position"},
-        {47, 11, White, "B at the blended position"},
-        {43, 3, Blue, "B unmoved"},
-        {51, 3, Blue, "B where its first bone alone puts it"},
-        {43, 19, Blue, "B where its second bone alone puts it"},
+        {25, 17, ZOR::Test::kWhite, "A at the blended position"},
+        {47, 11, ZOR::Test::kWhite, "B at the blended position"},
+        {43, 3, ZOR::Test::kBlue, "B unmoved"},
+        {51, 3, ZOR::Test::kBlue, "B where its first bone alone puts it"},
+        {43, 19, ZOR::Test::kBlue, "B where its second bone alone puts it"},
     };
     struct Case
     {

@@ -6,6 +6,7 @@
 
 #include "../../support/TestData.h"
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 #include "StillParticle.h"
 
 #include "core/log/Log.h"
@@ -27,13 +28,11 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64;
-
-std::vector<std::string> g_errors;
-void captureErrors(LogLevel level, const char* line, void*)
+std::vector<std::string> g_animMeshErrors;
+void captureAnimMeshErrors(LogLevel level, const char* line, void*)
 {
     if (level == LogLevel::Error)
-        g_errors.push_back(line);
+        g_animMeshErrors.push_back(line);
 }
 
 class QuarterTexture : public Texture
@@ -77,8 +76,8 @@ protected:
         m_view = createListView();
         m_views.push_back(m_view);
         m_anims = std::make_unique<AnimManager>();
-        g_errors.clear();
-        Log::setSink(captureErrors, nullptr);
+        g_animMeshErrors.clear();
+        Log::setSink(captureAnimMeshErrors, nullptr);
     }
     void TearDown() override
     {
@@ -133,7 +132,7 @@ TEST_F(ParticleAnimMeshDrawTest, EachParticleDrawsItsFramesPatchesThroughTheAnim
     for (u32 i = 0; i < list.getCount(); ++i)
         list[i].m_element->directDraw(m_pass, m_adapter, 0.0f, list[i].m_depth, 0.0f);
     const std::vector<u8> pixels = readBack();
-    for (const std::string& line : g_errors)
+    for (const std::string& line : g_animMeshErrors)
         ADD_FAILURE() << line;
 
     struct Probe
@@ -151,8 +150,9 @@ TEST_F(ParticleAnimMeshDrawTest, EachParticleDrawsItsFramesPatchesThroughTheAnim
         {43, 10, 0, 0, 255},
     };
     for (const Probe& p : probes)
-        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), p.r, p.g, p.b, 3))
-            << "pixel (" << p.x << ", " << p.y << "): " << ZOR::Test::hex(ZOR::Test::pixelAt(pixels, W, p.x, p.y));
+        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, p.x, p.y), p.r, p.g, p.b, 3))
+            << "pixel (" << p.x << ", " << p.y
+            << "): " << ZOR::Test::hex(ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, p.x, p.y));
 }
 } // namespace
 } // namespace ZOR

@@ -3,6 +3,7 @@
 // drawn in the generator's colour factor, nothing around them.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 #include "StillParticle.h"
 
 #include "core/log/Log.h"
@@ -21,13 +22,11 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64;
-
-std::vector<std::string> g_errors;
-void captureErrors(LogLevel level, const char* line, void*)
+std::vector<std::string> g_particleDrawErrors;
+void captureParticleDrawErrors(LogLevel level, const char* line, void*)
 {
     if (level == LogLevel::Error)
-        g_errors.push_back(line);
+        g_particleDrawErrors.push_back(line);
 }
 
 // A white 2 x 2 texture the materials accept as loaded.
@@ -49,8 +48,8 @@ protected:
         m_adapter->loadFromMemory(white.data(), Size(2.0f, 2.0f), &m_texture, Texture::PF_RGBA, false, 1);
         m_view = createListView();
         m_views.push_back(m_view);
-        g_errors.clear();
-        Log::setSink(captureErrors, nullptr);
+        g_particleDrawErrors.clear();
+        Log::setSink(captureParticleDrawErrors, nullptr);
     }
     void TearDown() override
     {
@@ -103,7 +102,7 @@ TEST_F(ParticleDrawTest, AQuadShowsInTheColourFactorAndNothingAroundIt)
     const ZOR_VertexBuffer* first = g.m_mesh.m_vertexBuffer;
     EXPECT_EQ(g.m_mesh.m_elements[0].m_count, 6u);
     const std::vector<u8> pixels = drawList();
-    for (const std::string& line : g_errors)
+    for (const std::string& line : g_particleDrawErrors)
         ADD_FAILURE() << line;
 
     struct Probe
@@ -117,8 +116,9 @@ TEST_F(ParticleDrawTest, AQuadShowsInTheColourFactorAndNothingAroundIt)
         {20, 16, 0, 0, 255}, {44, 16, 0, 0, 255}, {32, 4, 0, 0, 255},  {32, 28, 0, 0, 255},
     };
     for (const Probe& p : probes)
-        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), p.r, p.g, p.b, 3))
-            << "pixel (" << p.x << ", " << p.y << "): " << ZOR::Test::hex(ZOR::Test::pixelAt(pixels, W, p.x, p.y));
+        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, p.x, p.y), p.r, p.g, p.b, 3))
+            << "pixel (" << p.x << ", " << p.y
+            << "): " << ZOR::Test::hex(ZOR::Test::pixelAt(pixels, ZOR::Test::kScreenWidth, p.x, p.y));
 
     // The next frame fills the other buffer of the pair.
     m_adapter->getZlistManager().getNode(*m_view)->m_mainList.reset();

@@ -4,6 +4,7 @@
 // other threads), the purge of queued uploads on clean-up, and the per-unit
 // texture state reaching the adapter's state-dirty word.
 #include "GLAdapterFixture.h"
+#include "LogLineCapture.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/DXTDecoding.h"
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
@@ -30,23 +31,6 @@ using namespace ZOR;
 namespace
 {
 using Bytes = std::vector<u8>;
-
-struct LogCapture
-{
-    int errors = 0;
-    int warnings = 0;
-    std::string lines;
-    LogCapture() { Log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel level, const char* line, void* user)
-    {
-        LogCapture* self = static_cast<LogCapture*>(user);
-        self->errors += level == LogLevel::Error;
-        self->warnings += level == LogLevel::Warning;
-        self->lines += line;
-        self->lines += '\n';
-    }
-};
 
 // A cooked texture file: the 56-byte header, then a DDS surface of the given
 // code whose pixels follow the 128-byte header.
@@ -643,7 +627,7 @@ TEST_F(GLTextureAdapterTest, UploadLevelsAndRefusals)
         TextureCookedHeader header;
         header.m_cookedFlags = c.cookedFlags;
         tex->setGenericParams(header);
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         UploadRecorder recorder(false);
         m_adapter->loadFromMemory(data.data(), Size(static_cast<f32>(c.width), static_cast<f32>(c.height)), tex.get(),
                                   static_cast<Texture::PixFormat>(c.format), true, c.mips);
@@ -677,7 +661,7 @@ TEST_F(GLTextureAdapterTest, UploadLevelsAndRefusals)
 
 TEST_F(GLTextureAdapterTest, DamagedFilesAndNullTexturesAreRefused)
 {
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     auto tex = texture("bad");
     // Missing file, wrong signature, DDS claiming more pixels than present.
     EXPECT_FALSE(m_adapter->loadTexture(tex.get(), Path("tex/none.tga.ckd")));

@@ -1,6 +1,7 @@
 // Cooked texture files and their DDS platform data: mip level sizes, the
 // header reading and its checks against the bytes present, decoding every
 // level of a DXT surface into an upload buffer, and the top-level drop rule.
+#include "LogLineCapture.h"
 #include "TestData.h"
 #include "adapters/GFXAdapter_OpenGLES2/MipLevelSizeAndPitch.h"
 #include "adapters/GFXAdapter_OpenGLES2/TexturePlatformData.h"
@@ -30,21 +31,6 @@ Bytes readFixture(const std::string& name)
     EXPECT_TRUE(in.good()) << name;
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
-
-struct LogCapture
-{
-    int errors = 0;
-    std::string lines;
-    LogCapture() { Log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel level, const char* line, void* user)
-    {
-        LogCapture* self = static_cast<LogCapture*>(user);
-        self->errors += level == LogLevel::Error;
-        self->lines += line;
-        self->lines += '\n';
-    }
-};
 
 // A DDS surface: 128-byte header (only the fields the adapter reads are set
 // besides the magic) and `pixelBytes` bytes of pixels.
@@ -188,14 +174,14 @@ TEST(TexturePlatformData, DamagedHeadersAndShortDataAreRefused)
     };
     for (const Case& c : cases)
     {
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         DDSSurfaceDesc desc;
         desc.width = 77;
         EXPECT_FALSE(readDDSSurfaceDesc(c.data.data(), c.data.size(), desc)) << c.what;
         EXPECT_EQ(desc.width, 77u) << c.what << ": left unchanged";
         EXPECT_EQ(log.errors, 1) << c.what << "\n" << log.lines;
     }
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     DDSSurfaceDesc desc;
     EXPECT_FALSE(readDDSSurfaceDesc(nullptr, 4096, desc));
     EXPECT_EQ(log.errors, 1);
@@ -273,7 +259,7 @@ TEST(TexturePlatformData, CookedFileChecks)
     };
     for (const Case& c : cases)
     {
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_FALSE(readCookedTexture(c.file.data(), c.file.size(), header, desc)) << c.what;
         EXPECT_GE(log.errors, 1) << c.what;
     }
@@ -288,14 +274,14 @@ TEST(TexturePlatformData, DecodingRefusals)
     {
         UploadAllocations allocations;
         allocations.fail = true;
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         EXPECT_EQ(decodeDXTPlatformData(desc, file.data() + header.m_dataOffset), nullptr);
         EXPECT_EQ(log.errors, 1);
     }
     // A surface that is not DXT has nothing to decode.
     DDSSurfaceDesc plain = desc;
     plain.pixFormat = 1;
-    LogCapture log;
+    ZOR::Test::LogLineCapture log;
     EXPECT_EQ(decodeDXTPlatformData(plain, file.data() + header.m_dataOffset), nullptr);
     EXPECT_EQ(log.errors, 1);
 }
@@ -362,7 +348,7 @@ TEST(TexturePlatformData, ReadingFromAFile)
     for (const Case& c : cases)
     {
         FileMemoryShared cut(file.data(), c.keep, false);
-        LogCapture log;
+        ZOR::Test::LogLineCapture log;
         UploadAllocations counted;
         TextureCookedHeader cutHeader;
         if (readCookedTextureHeader(cut, cutHeader))

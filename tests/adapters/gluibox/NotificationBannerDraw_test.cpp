@@ -6,6 +6,7 @@
 // show at the placed position once faded in, are drawn lower while it
 // slides out, and leave the screen at the bottom edge.
 
+#include "PixelColours.h"
 #include "UIBoxFrame.h"
 
 #include "engine/actors/Actor.h"
@@ -20,10 +21,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 Red = 0xFF000000u;
-constexpr u32 Green = 0x00FF0000u;
-constexpr u32 Blue = 0x0000FF00u;
-
 class NotificationBannerDrawTest : public Test::UIBoxFrameTest
 {
 protected:
@@ -137,31 +134,31 @@ TEST_F(NotificationBannerDrawTest, TextsShowWhereTheBannerIsAndLeaveWithIt)
     // Half way in (y 40): the texts are still faded out.
     std::vector<u8> pixels = advanceAndDraw(0.25f);
     EXPECT_NEAR(m_textActor->get2DPos().y, 40.0f, 1e-3f);
-    EXPECT_EQ(rgbAt(pixels, 22, 50), Blue);
+    EXPECT_EQ(rgbAt(pixels, 22, 50), ZOR::Test::kBlueRgb);
 
     // Arrived and faded in: the title at (16, 16) in red, the body 40 to its
     // right in green (glyph rows 18 to 29 from the top), nothing between.
     pixels = advanceAndDraw(0.6f);
     EXPECT_EQ(m_textActor->get2DPos(), Vec2d(16.0f, 16.0f));
     EXPECT_EQ(m_text->getAlpha(), 1.0f);
-    EXPECT_EQ(rgbAt(pixels, 22, 24), Red) << ZOR::Test::hex(rgbAt(pixels, 22, 24));
-    EXPECT_EQ(rgbAt(pixels, 62, 24), Green) << ZOR::Test::hex(rgbAt(pixels, 62, 24));
-    EXPECT_EQ(rgbAt(pixels, 44, 24), Blue) << "between the texts";
-    EXPECT_EQ(rgbAt(pixels, 22, 8), Blue) << "above the banner";
-    EXPECT_EQ(rgbAt(pixels, 22, 50), Blue) << "where it slid in";
+    EXPECT_EQ(rgbAt(pixels, 22, 24), ZOR::Test::kRedRgb) << ZOR::Test::hex(rgbAt(pixels, 22, 24));
+    EXPECT_EQ(rgbAt(pixels, 62, 24), ZOR::Test::kGreenRgb) << ZOR::Test::hex(rgbAt(pixels, 62, 24));
+    EXPECT_EQ(rgbAt(pixels, 44, 24), ZOR::Test::kBlueRgb) << "between the texts";
+    EXPECT_EQ(rgbAt(pixels, 22, 8), ZOR::Test::kBlueRgb) << "above the banner";
+    EXPECT_EQ(rgbAt(pixels, 22, 50), ZOR::Test::kBlueRgb) << "where it slid in";
 
     // Half way out (from 1.5 s): 24 pixels lower.
     pixels = advanceAndDraw(0.9f);
     EXPECT_NEAR(m_textActor->get2DPos().y, 40.0f, 1e-3f);
-    EXPECT_EQ(rgbAt(pixels, 22, 48), Red) << ZOR::Test::hex(rgbAt(pixels, 22, 48));
-    EXPECT_EQ(rgbAt(pixels, 62, 48), Green) << ZOR::Test::hex(rgbAt(pixels, 62, 48));
-    EXPECT_EQ(rgbAt(pixels, 22, 24), Blue) << "gone from the placed position";
+    EXPECT_EQ(rgbAt(pixels, 22, 48), ZOR::Test::kRedRgb) << ZOR::Test::hex(rgbAt(pixels, 22, 48));
+    EXPECT_EQ(rgbAt(pixels, 62, 48), ZOR::Test::kGreenRgb) << ZOR::Test::hex(rgbAt(pixels, 62, 48));
+    EXPECT_EQ(rgbAt(pixels, 22, 24), ZOR::Test::kBlueRgb) << "gone from the placed position";
 
     // Out: below the screen, nothing of it is drawn.
     pixels = advanceAndDraw(0.5f);
     EXPECT_TRUE(m_banner->isFinished());
     for (u32 x : {22u, 62u})
         for (u32 y : {24u, 48u, 60u})
-            EXPECT_EQ(rgbAt(pixels, x, y), Blue) << x << ", " << y;
+            EXPECT_EQ(rgbAt(pixels, x, y), ZOR::Test::kBlueRgb) << x << ", " << y;
 }
 } // namespace ZOR

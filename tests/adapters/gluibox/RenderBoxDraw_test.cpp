@@ -3,6 +3,7 @@
 // box unit times the actor's scale), its black drop shadow behind it, and
 // nothing when its alpha is 0.
 
+#include "PixelColours.h"
 #include "UIBoxFrame.h"
 
 #include "engine/actors/Actor.h"
@@ -16,8 +17,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 Blue = 0x0000FF00u;
-
 class RenderBoxDrawTest : public Test::UIBoxFrameTest
 {
 protected:
@@ -100,8 +99,8 @@ TEST_F(RenderBoxDrawTest, BoxShowsItsTextureOverItsShadow)
     // Faded out: nothing is queued.
     m_box->setAlpha(0.0f);
     const std::vector<u8> hidden = drawFrame(*m_box);
-    EXPECT_EQ(rgbAt(hidden, 40, 20), Blue);
-    EXPECT_EQ(rgbAt(hidden, 100, 30), Blue);
+    EXPECT_EQ(rgbAt(hidden, 40, 20), ZOR::Test::kBlueRgb);
+    EXPECT_EQ(rgbAt(hidden, 100, 30), ZOR::Test::kBlueRgb);
 }
 
 TEST_F(RenderBoxDrawTest, HighlightMeshIsBuiltByABoxComputedAtHighlightAlphaZero)

@@ -3,6 +3,7 @@
 // make_fonts.py: every glyph a 12 x 12 block of its white page), and faded
 // out by EventShow.
 
+#include "PixelColours.h"
 #include "UIBoxFrame.h"
 
 #include "engine/actors/Actor.h"
@@ -16,9 +17,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 Red = 0xFF000000u;
-constexpr u32 Blue = 0x0000FF00u;
-
 class TextBoxDrawTest : public Test::UIBoxFrameTest
 {
 protected:
@@ -68,15 +66,15 @@ TEST_F(TextBoxDrawTest, TextDrawsAfterItsActorAndFadesOut)
 
     const std::vector<u8> pixels = drawFrame(*m_box);
     // Glyph rows 10 to 21 from the top; "H" from x 8, "i" from x 22.
-    EXPECT_EQ(rgbAt(pixels, 14, 16), Red) << ZOR::Test::hex(rgbAt(pixels, 14, 16));
-    EXPECT_EQ(rgbAt(pixels, 28, 16), Red);
-    EXPECT_EQ(rgbAt(pixels, 21, 16), Blue) << "between the glyphs";
-    EXPECT_EQ(rgbAt(pixels, 14, 4), Blue) << "above the text";
-    EXPECT_EQ(rgbAt(pixels, 60, 16), Blue) << "after the text";
+    EXPECT_EQ(rgbAt(pixels, 14, 16), ZOR::Test::kRedRgb) << ZOR::Test::hex(rgbAt(pixels, 14, 16));
+    EXPECT_EQ(rgbAt(pixels, 28, 16), ZOR::Test::kRedRgb);
+    EXPECT_EQ(rgbAt(pixels, 21, 16), ZOR::Test::kBlueRgb) << "between the glyphs";
+    EXPECT_EQ(rgbAt(pixels, 14, 4), ZOR::Test::kBlueRgb) << "above the text";
+    EXPECT_EQ(rgbAt(pixels, 60, 16), ZOR::Test::kBlueRgb) << "after the text";
 
     EventShow hide(0.0f, 0.0f);
     m_box->onEvent(&hide);
     const std::vector<u8> hidden = drawFrame(*m_box);
-    EXPECT_EQ(rgbAt(hidden, 14, 16), Blue);
+    EXPECT_EQ(rgbAt(hidden, 14, 16), ZOR::Test::kBlueRgb);
 }
 } // namespace ZOR

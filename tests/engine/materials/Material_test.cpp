@@ -217,10 +217,10 @@ TEST(GFXMaterialTest, EqualityComparesResolvedOverridesAndSkipsTheUncomparedFiel
 
 namespace
 {
-struct Bytes : BigEndianBytes
+struct MaterialBytes : BigEndianBytes
 {
     // Directory length and text, name length and text, id, flags.
-    Bytes& path(const char* directory, const char* name)
+    MaterialBytes& path(const char* directory, const char* name)
     {
         u32be(static_cast<u32>(std::strlen(directory)));
         data += directory;
@@ -235,9 +235,9 @@ struct Bytes : BigEndianBytes
 
 // A cooked material: nine texture paths (only those given filled), the shader
 // path, the parameter block's two floats, then the switches.
-Bytes materialBytes(const char* const (&textures)[9], const char* shaderDirectory, const char* shaderName)
+MaterialBytes materialBytes(const char* const (&textures)[9], const char* shaderDirectory, const char* shaderName)
 {
-    Bytes b;
+    MaterialBytes b;
     for (const char* texture : textures)
     {
         if (texture == nullptr)
@@ -372,7 +372,7 @@ TEST_F(SerializableMaterialTest, WriterAndTruncatedInput)
     writer.Init(&archive, false);
     material.Serialize(&writer, ESerialize_Data_Load);
     std::string expected = s_dataVersion + bytes;
-    Bytes two;
+    MaterialBytes two;
     two.f32be(2.0f);
     const size_t paramAt = expected.size() - 5 * 4 - 2 * 4;
     expected.replace(paramAt + 4, 4, two.data);

@@ -1,5 +1,7 @@
 // The stateless intersection tests behind the collision routines.
 
+#include "Vec2dExpect.h"
+
 #include "engine/physics/Collision/Intersection.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +10,8 @@ namespace ZOR
 {
 namespace
 {
-void expectNear(const Vec2d& actual, const Vec2d& expected, f32 tolerance = 1e-5f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
+constexpr f32 kIntersectionTolerance = 1e-5f;
+using Test::expectNear;
 
 TEST(IntersectionTest, PointInTriangleFollowsTheWinding)
 {
@@ -131,9 +130,9 @@ TEST(IntersectionTest, CirclesAgainstSegments)
             continue;
         }
         EXPECT_NEAR(t, test.t, 1e-5f);
-        expectNear(pos, test.pos);
-        expectNear(contact, test.contact);
-        expectNear(normal, test.normal);
+        expectNear(pos, test.pos, kIntersectionTolerance);
+        expectNear(contact, test.contact, kIntersectionTolerance);
+        expectNear(normal, test.normal, kIntersectionTolerance);
         // Met after the start, the circle just touches.
         if (test.t > 0.0f)
             EXPECT_NEAR((contact - pos).norm(), 1.0f, 1e-5f);
@@ -141,8 +140,8 @@ TEST(IntersectionTest, CirclesAgainstSegments)
 
     Vec2d contact, normal;
     EXPECT_TRUE(IntersectionMath::intersectCircleWithSegment(Vec2d(3, 1), 1.5f, p0, dir, 4.0f, contact, normal));
-    expectNear(contact, Vec2d(2, 0));
-    expectNear(normal, Vec2d(-1, -1) / std::sqrt(2.0f));
+    expectNear(contact, Vec2d(2, 0), kIntersectionTolerance);
+    expectNear(normal, Vec2d(-1, -1) / std::sqrt(2.0f), kIntersectionTolerance);
     EXPECT_FALSE(IntersectionMath::intersectCircleWithSegment(Vec2d(3, 1), 1.4f, p0, dir, 4.0f, contact, normal));
 }
 } // namespace

@@ -1,6 +1,8 @@
 // The collision routines: circles, polygons and polylines against each
 // other, the contact records they append, and ray casts.
 
+#include "Vec2dExpect.h"
+
 #include "core/math/Transform2d.h"
 #include "engine/physics/Collision/PhysPolygonCollision.h"
 #include "engine/physics/PhysCollisionSolver.h"
@@ -15,11 +17,8 @@ namespace ZOR
 {
 namespace
 {
-void expectNear(const Vec2d& actual, const Vec2d& expected, f32 tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-}
+constexpr f32 kContactTolerance = 1e-4f;
+using Test::expectNear;
 
 PhysSweepInfo sweep(const PhysShape& shape, const Vec2d& from, const Vec2d& to, f32 angle = 0.0f)
 {
@@ -61,9 +60,9 @@ struct Expected
 
 void expectContact(const SCollidableContact& contact, const Expected& expected)
 {
-    expectNear(contact.m_contactPoint, expected.contactPoint);
-    expectNear(contact.m_pos, expected.pos);
-    expectNear(contact.m_normal, expected.normal);
+    expectNear(contact.m_contactPoint, expected.contactPoint, kContactTolerance);
+    expectNear(contact.m_pos, expected.pos, kContactTolerance);
+    expectNear(contact.m_normal, expected.normal, kContactTolerance);
     EXPECT_EQ(contact.m_edgeIndex, expected.edge);
     EXPECT_NEAR(contact.m_t, expected.t, 1e-4f);
     EXPECT_EQ(contact.m_collidableRef.getValue(), 0u);
@@ -251,8 +250,8 @@ TEST_F(CollisionTest, PolygonsAgainstPolygons)
     m_contacts.clear();
     ASSERT_TRUE(PhysCollisionSolver::collide(at(box, Vec2d(0.9f, 0)), at(box, Vec2d(0, 0)), m_contacts));
     ASSERT_EQ(m_contacts.size(), 2u);
-    expectNear(m_contacts[0].m_normal, Vec2d(-1, 0));
-    expectNear(m_contacts[0].m_pos, Vec2d(0.9f, 0));
+    expectNear(m_contacts[0].m_normal, Vec2d(-1, 0), kContactTolerance);
+    expectNear(m_contacts[0].m_pos, Vec2d(0.9f, 0), kContactTolerance);
 
     // A small box resting on a big one: the big one holds the reference face.
     PhysShapeBox floor;
@@ -262,7 +261,7 @@ TEST_F(CollisionTest, PolygonsAgainstPolygons)
     ASSERT_EQ(m_contacts.size(), 2u);
     for (const SCollidableContact& contact : m_contacts)
     {
-        expectNear(contact.m_normal, Vec2d(0, -1));
+        expectNear(contact.m_normal, Vec2d(0, -1), kContactTolerance);
         EXPECT_NEAR(contact.m_contactPoint.y, 0.5f, 1e-5f);
     }
     EXPECT_NEAR(m_contacts[0].m_contactPoint.x, 1.5f, 1e-5f);
@@ -320,16 +319,16 @@ TEST_F(CollisionTest, PolylinesAgainstPolygons)
     const u32 edges[] = {0, 1, 0, 1};
     for (u32 i = 0; i < 4; ++i)
     {
-        expectNear(m_contacts[i].m_contactPoint, points[i]);
+        expectNear(m_contacts[i].m_contactPoint, points[i], kContactTolerance);
         EXPECT_EQ(m_contacts[i].m_edgeIndex, edges[i]);
     }
     for (const SCollidableContact& contact : m_contacts)
     {
-        expectNear(contact.m_pos, Vec2d(0, -0.5f));
+        expectNear(contact.m_pos, Vec2d(0, -0.5f), kContactTolerance);
         EXPECT_EQ(contact.m_t, 1.0f);
         // The side opposite to the edge's normal.
         const Vec2d dir = ground.getPolyline()->getEdgeAt(contact.m_edgeIndex).m_direction;
-        expectNear(contact.m_normal, Vec2d(dir.y, -dir.x));
+        expectNear(contact.m_normal, Vec2d(dir.y, -dir.x), kContactTolerance);
     }
     // The same from the polygon's side; and a box wholly above gives nothing.
     m_contacts.clear();

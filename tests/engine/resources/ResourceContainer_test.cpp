@@ -10,9 +10,7 @@ namespace ZOR
 namespace
 {
 using ResourceTest::MemoryFileManager;
-
-// A kind whose resource holds its cooked file whole.
-constexpr Resource::ResourceType Raw = Resource::ResourceType_SoundBank;
+using ResourceTest::Raw;
 
 class ResourceContainerTest : public ::testing::Test
 {

@@ -18,9 +18,7 @@ namespace ZOR
 namespace
 {
 using ResourceTest::MemoryFileManager;
-
-// A kind whose resource holds its cooked file whole.
-constexpr Resource::ResourceType Raw = Resource::ResourceType_SoundBank;
+using ResourceTest::Raw;
 
 // A manager with the start-up delays and a file manager over memory. Batches
 // run by hand on the test thread unless a test starts the loading thread.

@@ -10,6 +10,7 @@
 #include "core/memory/Memory.h"
 #include "core/string/String8.h"
 #include "engine/file/FileManager.h"
+#include "engine/resources/Resource.h"
 
 #include <cstring>
 #include <map>
@@ -19,6 +20,9 @@
 
 namespace ZOR::ResourceTest
 {
+// A kind whose resource holds its cooked file whole.
+inline constexpr Resource::ResourceType Raw = Resource::ResourceType_SoundBank;
+
 inline std::string text(const Path& path)
 {
     String8 out;

@@ -8,9 +8,9 @@ namespace ZOR
 {
 namespace
 {
+using RewardTest::kJumps;
 using RewardTest::StatsFixture;
 
-const StringID kJumps("STAT_JUMPS");
 const StringID kCoins("STAT_COINS");
 
 TEST_F(StatsFixture, PlayerSlotsComeFromTheGameOrDefaultToFive)

@@ -18,7 +18,6 @@ namespace
 {
 using namespace RewardTest;
 
-const StringID kJumps("STAT_JUMPS");
 const StringID kHits("STAT_HITS");
 const StringID kBoss("EVT_BOSS");
 const Path kListPath("enginedata/rewards/rewardlist.tpl");

@@ -24,6 +24,9 @@ namespace ZOR
 {
 namespace RewardTest
 {
+// The jump counter of the stats tables the tests fill.
+inline const StringID kJumps("STAT_JUMPS");
+
 // Locked until unlocked; unlock can be made to fail.
 class RecordingRewardAdapter : public RewardAdapter
 {

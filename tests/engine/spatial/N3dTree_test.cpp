@@ -1,3 +1,5 @@
+#include "FrustumSlab.h"
+
 #include "engine/display/FrustumDesc.h"
 #include "engine/scene/N3dTree.h"
 #include "engine/scene/WorldUpdateElement.h"
@@ -30,18 +32,7 @@ AABB3d box(f32 x0, f32 y0, f32 z0, f32 x1, f32 y1, f32 z1)
     return AABB3d(Vec3d(x0, y0, z0), Vec3d(x1, y1, z1));
 }
 
-// An axis-aligned slab on x and y (the near plane is a zero plane, which
-// accepts everything).
-FrustumDesc slab(f32 xMin, f32 xMax, f32 yMin, f32 yMax)
-{
-    FrustumDesc f;
-    f.m_planes[FrustumDesc::Plane_Left] = Plane(Vec3d(-1.0f, 0.0f, 0.0f), -xMin);
-    f.m_planes[FrustumDesc::Plane_Right] = Plane(Vec3d(1.0f, 0.0f, 0.0f), xMax);
-    f.m_planes[FrustumDesc::Plane_Top] = Plane(Vec3d(0.0f, 1.0f, 0.0f), yMax);
-    f.m_planes[FrustumDesc::Plane_Bottom] = Plane(Vec3d(0.0f, -1.0f, 0.0f), -yMin);
-    f.m_planes[FrustumDesc::Plane_Near] = Plane(Vec3d(0.0f, 0.0f, 0.0f), 0.0f);
-    return f;
-}
+using Test::slab;
 
 // Elements the tree holds in tests; keyed by themselves as in the world update.
 struct Items

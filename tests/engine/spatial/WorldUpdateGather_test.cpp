@@ -1,3 +1,5 @@
+#include "FrustumSlab.h"
+
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/actors/SubSceneActor.h"
@@ -36,18 +38,7 @@ public:
     void drawViewFrame(ZOR::View&) override {}
 };
 
-// An axis-aligned slab on x and y; the near plane is a zero plane, which
-// accepts everything.
-FrustumDesc slab(f32 xMin, f32 xMax, f32 yMin, f32 yMax)
-{
-    FrustumDesc f;
-    f.m_planes[FrustumDesc::Plane_Left] = Plane(Vec3d(-1.0f, 0.0f, 0.0f), -xMin);
-    f.m_planes[FrustumDesc::Plane_Right] = Plane(Vec3d(1.0f, 0.0f, 0.0f), xMax);
-    f.m_planes[FrustumDesc::Plane_Top] = Plane(Vec3d(0.0f, 1.0f, 0.0f), yMax);
-    f.m_planes[FrustumDesc::Plane_Bottom] = Plane(Vec3d(0.0f, -1.0f, 0.0f), -yMin);
-    f.m_planes[FrustumDesc::Plane_Near] = Plane(Vec3d(0.0f, 0.0f, 0.0f), 0.0f);
-    return f;
-}
+using Test::slab;
 
 // A view whose three frustums are nested slabs centred on x = centre: view
 // +-10, update +-20, loading +-40 (y +-10, +-20, +-40).
