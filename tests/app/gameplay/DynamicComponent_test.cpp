@@ -26,7 +26,7 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Dt = 1.0f / 30.0f;
+constexpr f32 kDynamicStep = 1.0f / 30.0f;
 
 class DynamicComponentTest : public ::testing::Test
 {
@@ -93,16 +93,16 @@ TEST_F(DynamicComponentTest, BasicModifierKeepsForcesAndSpendsImpulses)
     load(Vec2d(0, 5), new BasicDynModifier());
     m_component->addForce(Vec2d(3, 0));
     m_component->addImpulse(Vec2d(0, 2));
-    m_component->Update(Dt);
-    const f32 k = std::exp(-0.5f * Dt); // default friction 0.5, multiplier 1
-    EXPECT_NEAR(m_component->getSpeed().x, 3 * Dt, 1e-6f);
+    m_component->Update(kDynamicStep);
+    const f32 k = std::exp(-0.5f * kDynamicStep); // default friction 0.5, multiplier 1
+    EXPECT_NEAR(m_component->getSpeed().x, 3 * kDynamicStep, 1e-6f);
     EXPECT_NEAR(m_component->getSpeed().y, 2.0f, 1e-6f);
-    m_component->Update(Dt);
-    EXPECT_NEAR(m_component->getSpeed().x, 3 * Dt * k + 3 * Dt, 1e-6f); // the force acts again
-    EXPECT_NEAR(m_component->getSpeed().y, 2.0f * k, 1e-6f);             // the impulse does not
+    m_component->Update(kDynamicStep);
+    EXPECT_NEAR(m_component->getSpeed().x, 3 * kDynamicStep * k + 3 * kDynamicStep, 1e-6f); // the force acts again
+    EXPECT_NEAR(m_component->getSpeed().y, 2.0f * k, 1e-6f);                                // the impulse does not
     m_component->resetForces();
     const f32 before = m_component->getSpeed().x;
-    m_component->Update(Dt);
+    m_component->Update(kDynamicStep);
     EXPECT_NEAR(m_component->getSpeed().x, before * k, 1e-6f);
 }
 
@@ -112,11 +112,11 @@ TEST_F(DynamicComponentTest, RayTraceAndStickLandOnTheFloorThenStop)
     ray->m_extraLength = 0.5f;
     load(Vec2d(1, 2), new BasicDynModifier(), ray, new DynModifier_OnCollisionStick());
     m_component->m_instanceFactor2 = 0.0f; // no damping: exact steps
-    m_component->setSpeed(Vec2d(0, -30)); // 1 unit per step, ray 1.5 long
-    m_component->Update(Dt);
+    m_component->setSpeed(Vec2d(0, -30));  // 1 unit per step, ray 1.5 long
+    m_component->Update(kDynamicStep);
     EXPECT_EQ(m_component->getCollidableContacts().size(), 0u); // floor 2 below
     EXPECT_NEAR(m_actor->get2DPos().y, 1.0f, 1e-4f);
-    m_component->Update(Dt);
+    m_component->Update(kDynamicStep);
     ASSERT_EQ(m_component->getCollidableContacts().size(), 1u);
     const SCollidableContact& hit = m_component->getCollidableContacts()[0];
     EXPECT_EQ(hit.m_ownerRef, m_floor->getRef());
@@ -124,11 +124,11 @@ TEST_F(DynamicComponentTest, RayTraceAndStickLandOnTheFloorThenStop)
     EXPECT_NEAR(hit.m_contactPoint.y, 0.0f, 1e-4f);
     // Landed extraLength short of the hit; the next frame stops it.
     EXPECT_NEAR(m_actor->get2DPos().y, 0.5f, 1e-4f);
-    m_component->Update(Dt);
+    m_component->Update(kDynamicStep);
     EXPECT_EQ(m_component->getSpeed(), Vec2d(0, 0));
 
     // At rest there is no ray and no contact.
-    m_component->Update(Dt);
+    m_component->Update(kDynamicStep);
     EXPECT_EQ(m_component->getCollidableContacts().size(), 0u);
 }
 
@@ -138,11 +138,11 @@ TEST_F(DynamicComponentTest, AZeroStepLeavesTheLandingSpeedAsItIs)
     auto* stick = new DynModifier_OnCollisionStick();
     load(Vec2d(1, 0.5f), ray, stick);
     m_component->speedRef() = Vec2d(0, -30);
-    ray->update(Dt);
+    ray->update(kDynamicStep);
     ASSERT_EQ(m_component->getCollidableContacts().size(), 1u);
     stick->update(0.0f);
     EXPECT_EQ(m_component->getSpeed(), Vec2d(0, -30));
-    stick->update(Dt);
+    stick->update(kDynamicStep);
     EXPECT_NEAR(m_component->getSpeed().y, -15.0f, 1e-3f);
 }
 
@@ -150,10 +150,10 @@ TEST_F(DynamicComponentTest, RotateFollowSpeedFacesTheMotion)
 {
     load(Vec2d(0, 5), new DynModifier_RotateFollowSpeed());
     m_component->speedRef() = Vec2d(1, 1);
-    m_component->Update(Dt);
+    m_component->Update(kDynamicStep);
     EXPECT_NEAR(m_actor->getAngle(), 0.7853982f, 1e-6f);
     m_actor->setIsFlipped(true);
-    m_component->Update(Dt);
+    m_component->Update(kDynamicStep);
     EXPECT_NEAR(m_actor->getAngle(), std::atan2(1.0f, -1.0f), 1e-6f);
 }
 
@@ -184,7 +184,7 @@ TEST_F(DynamicComponentTest, GravityCurvePlaysOnceAndAZeroDurationEndsAtOnce)
         m_component->gravityMultiplierRef() = 2.0f;
         for (u32 frame = 0; frame < 40; ++frame)
         {
-            m_component->Update(Dt);
+            m_component->Update(kDynamicStep);
             ASSERT_TRUE(std::isfinite(m_component->getGravityMultiplier())) << c.name;
             if (frame == 0 && c.duration > 0.0f)
             {

@@ -28,7 +28,7 @@ using namespace ZOR::componentstest;
 
 namespace
 {
-constexpr f32 Frame = 1.0f / 60.0f;
+constexpr f32 kShapeFrameStep = 1.0f / 60.0f;
 
 PhysShapeBox* box(f32 ex, f32 ey)
 {
@@ -149,7 +149,7 @@ protected:
 
     // One frame as the world manager runs it: the physics step (which closes
     // the phantoms' sweeps), then the animation and the component.
-    void frame(ShapeComponent* component, AnimLightComponent* anim = nullptr, f32 dt = Frame)
+    void frame(ShapeComponent* component, AnimLightComponent* anim = nullptr, f32 dt = kShapeFrameStep)
     {
         m_world->updateFixedDT(PhysWorld::FixedStep);
         if (anim != nullptr)
@@ -249,7 +249,7 @@ TEST_F(ShapeComponentsTest, OffsetsAreScaledMirroredAndTurned)
         at.flipped = c.flipped;
         Actor* actor = load(tpl, instance, at);
         ShapeComponent* shape = actor->GetComponent<ShapeComponent>();
-        shape->Update(Frame);
+        shape->Update(kShapeFrameStep);
         const Vec2d origin(at.pos.x, at.pos.y);
         EXPECT_NEAR(shape->getBasePos().x, origin.x + c.base.x, 1e-5f);
         EXPECT_NEAR(shape->getBasePos().y, origin.y + c.base.y, 1e-5f);
@@ -282,13 +282,13 @@ TEST_F(ShapeComponentsTest, NamedShapesAreSelectedAndTheQueryAnswersTheFactorySh
 
     shape->setShape(StringID("unknown"));
     shape->setShape(StringID());
-    shape->Update(Frame);
+    shape->Update(kShapeFrameStep);
     EXPECT_FALSE(shape->getCurrentShapeName().isValid());
     EXPECT_EQ(shape->getCurrentShape(), factory);
 
     shape->setShape(StringID("wide"));
     EXPECT_EQ(shape->getCurrentShape(), factory) << "takes effect at the next update";
-    shape->Update(Frame);
+    shape->Update(kShapeFrameStep);
     const PhysShapeBox* wide = asBox(shape->getCurrentShape());
     ASSERT_NE(wide, nullptr);
     EXPECT_EQ(wide->getExtent(), Vec2d(4.0f, 1.0f));
@@ -321,7 +321,7 @@ TEST_F(ShapeComponentsTest, ReloadingDestroysTheScaledCopies)
     Actor* actor = load(tpl);
     ShapeComponent* shape = actor->GetComponent<ShapeComponent>();
     shape->setShape(StringID("b"));
-    shape->Update(Frame);
+    shape->Update(kShapeFrameStep);
     shape->onActorLoaded(Pickable::HotReloadType_Default); // settles the scratch storage
 
     i64 held = 0;
@@ -334,7 +334,7 @@ TEST_F(ShapeComponentsTest, ReloadingDestroysTheScaledCopies)
     EXPECT_EQ(held, 0);
     ASSERT_EQ(shape->getShapes().size(), 2u);
     // The selected name keeps its shape, a fresh copy.
-    shape->Update(Frame);
+    shape->Update(kShapeFrameStep);
     ASSERT_NE(shape->getCurrentShape(), nullptr);
     EXPECT_EQ(shape->getCurrentShape()->GetObjectClassCRC(), PhysShapeCircle::GetClassCRCStatic());
 }
@@ -541,7 +541,7 @@ TEST_F(ShapeComponentsTest, TheShapeAndItsPhantomFollowABone)
     for (u32 step = 1; step <= 4; ++step)
     {
         SCOPED_TRACE(step);
-        anim->Update(Frame);
+        anim->Update(kShapeFrameStep);
         frame(phantom);
         Vec2d bone;
         ASSERT_TRUE(anim->getBonePos(static_cast<u32>(hand), bone, false));
@@ -572,10 +572,10 @@ TEST_F(ShapeComponentsTest, AProceduralBonePlacesTheShape)
     ASSERT_NE(bones, nullptr);
     bones->setBone(StringID("tip"), Transform3d(matrix2d(), Vec3d(3.0f, 4.0f, 0.0f)));
     shape->onFinalizeLoad();
-    shape->Update(Frame);
+    shape->Update(kShapeFrameStep);
     EXPECT_EQ(shape->getShapePos(), Vec2d(4.0f, 4.0f));
     bones->setBone(StringID("tip"), Transform3d(matrix2d(), Vec3d(-2.0f, 1.0f, 0.0f)));
-    shape->Update(Frame);
+    shape->Update(kShapeFrameStep);
     EXPECT_EQ(shape->getShapePos(), Vec2d(-1.0f, 1.0f));
 }
 

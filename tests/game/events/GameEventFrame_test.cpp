@@ -45,17 +45,6 @@ class FrameNotice : public Event
     ZOR_DECLARE_OBJECT_CHILD_RTTI_CODE_ONLY(FrameNotice, Event)
 };
 
-template <typename T>
-concept HasStaticClassTest = requires(u32 id)
-{
-    T::IsClassCRCStatic(id);
-};
-template <typename T>
-concept HasPlacementCreation = requires(char* memory)
-{
-    T::CreatePlacementNewObjectStatic(memory);
-};
-
 static_assert(HasStaticClassTest<FrameSwitchEvent> && HasPlacementCreation<FrameSwitchEvent>);
 static_assert(!HasStaticClassTest<FrameNotice> && !HasPlacementCreation<FrameNotice>);
 

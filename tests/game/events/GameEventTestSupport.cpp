@@ -50,12 +50,6 @@ Bytes word(u32 value)
     return out.bytes;
 }
 
-struct CountingListener : IEventListener
-{
-    void onEvent(Event*) override { ++calls; }
-    int calls = 0;
-};
-
 std::unique_ptr<Event> filled(const GameEventCase& c)
 {
     std::unique_ptr<Event> event(c.create());

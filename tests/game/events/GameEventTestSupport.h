@@ -10,6 +10,7 @@
 
 #include "core/object/ObjectFactory.h"
 #include "core/types.h"
+#include "engine/events/IEventListener.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,37 @@ void registerEvent(ZOR::ObjectFactory& factory)
     }
 // Own payload of a class with none.
 inline void noPayload(PayloadWriter&) {}
+
+// Fills the fields of a C from a statement on x, the event as a C.
+#define FILL(C, ...)                                                                                                   \
+    [](::ZOR::Event& e)                                                                                                \
+    {                                                                                                                  \
+        auto& x = static_cast<C&>(e);                                                                                  \
+        __VA_ARGS__;                                                                                                   \
+    }
+
+// The id field value of "no object / no entry".
+constexpr u32 kInvalid = 0xFFFFFFFFu;
+
+// Whether a class answers class tests statically and can be created in place:
+// both hold for classes data may hold, neither for classes only code creates.
+template <typename T>
+concept HasStaticClassTest = requires(u32 id)
+{
+    T::IsClassCRCStatic(id);
+};
+template <typename T>
+concept HasPlacementCreation = requires(char* memory)
+{
+    T::CreatePlacementNewObjectStatic(memory);
+};
+
+// Counts the events delivered to it.
+struct CountingListener : ZOR::IEventListener
+{
+    void onEvent(ZOR::Event*) override { ++calls; }
+    int calls = 0;
+};
 
 // The test event factory: the engine's events and the classes that the tests
 // register, current (getEventFactory) while it lives.

@@ -16,13 +16,6 @@ using namespace GameEventTests;
 
 namespace
 {
-#define FILL(C, ...)                                                                                                   \
-    [](Event& e)                                                                                                       \
-    {                                                                                                                  \
-        auto& x = static_cast<C&>(e);                                                                                  \
-        __VA_ARGS__;                                                                                                   \
-    }
-
 const std::vector<GameEventCase> kAchievementEvents = {
     GAME_EVENT(LKF_EventPlatoonSaved, &noPayload, nullptr, Event),
     GAME_EVENT(LKF_EventTractorDestroyed, &noPayload, nullptr, Event),
@@ -43,11 +36,6 @@ const std::vector<GameEventCase> kAchievementEvents = {
         LKF_EventPetOrder, [](PayloadWriter& w) { w.b(false); }, FILL(LKF_EventPetOrder, x.setPetting(true)), Event),
 };
 
-struct CountingListener : IEventListener
-{
-    void onEvent(Event*) override { ++calls; }
-    int calls = 0;
-};
 } // namespace
 
 GAME_EVENT_CATALOGUE_TESTS(AchievementEvents, kAchievementEvents)

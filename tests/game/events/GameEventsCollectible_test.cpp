@@ -17,15 +17,6 @@ using namespace GameEventTests;
 
 namespace
 {
-constexpr u32 kInvalid = 0xFFFFFFFFu;
-
-#define FILL(C, ...)                                                                                                   \
-    [](Event& e)                                                                                                       \
-    {                                                                                                                  \
-        auto& x = static_cast<C&>(e);                                                                                  \
-        __VA_ARGS__;                                                                                                   \
-    }
-
 const std::vector<GameEventCase> kCollectibleEvents = {
     GAME_EVENT(
         LKF_EventOnOpenInGameWiki, [](PayloadWriter& w) { w.u(kInvalid); },

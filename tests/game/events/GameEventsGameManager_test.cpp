@@ -19,13 +19,6 @@ using namespace GameEventTests;
 
 namespace
 {
-#define FILL(C, ...)                                                                                                   \
-    [](Event& e)                                                                                                       \
-    {                                                                                                                  \
-        auto& x = static_cast<C&>(e);                                                                                  \
-        __VA_ARGS__;                                                                                                   \
-    }
-
 const std::vector<GameEventCase> kGameManagerEvents = {
     GAME_EVENT(
         LKF_EventPadRumble, [](PayloadWriter& w) { w.i(7); },
@@ -49,27 +42,16 @@ const std::vector<GameEventCase> kGameManagerEvents = {
     GAME_EVENT_CODE_ONLY(LKF_EventLaunchiRate, &noPayload, nullptr, Event),
 };
 
-template <typename T>
-concept HasStaticClassTest = requires(u32 id)
-{
-    T::IsClassCRCStatic(id);
-};
-template <typename T>
-concept HasPlacementCreation = requires(char* memory)
-{
-    T::CreatePlacementNewObjectStatic(memory);
-};
 template <typename... T>
 constexpr bool codeOnly = ((!HasStaticClassTest<T> && !HasPlacementCreation<T>)&&...);
 template <typename... T>
 constexpr bool heldByData = ((HasStaticClassTest<T> && HasPlacementCreation<T>)&&...);
 
 static_assert(codeOnly<LKF_EventProgression, LKF_EventWikiReadItemFirstTime, LKF_EventCollectibleFound,
-                       LKF_EventQuitSequence, LKF_EventRestartSequence, LKF_EventPauseSequence,
-                       LKF_EventResumeSequence, LKF_EventStartSequence, LKF_EventPlayerDeath, LKF_EventEndSliding,
-                       LKF_EventLaunchiRate>);
-static_assert(heldByData<LKF_EventPadRumble, LKF_EventBDDisplayInputIcons, LKF_EventComicStrip,
-                         LKF_EventInputSettingChanged>);
+                       LKF_EventQuitSequence, LKF_EventRestartSequence, LKF_EventPauseSequence, LKF_EventResumeSequence,
+                       LKF_EventStartSequence, LKF_EventPlayerDeath, LKF_EventEndSliding, LKF_EventLaunchiRate>);
+static_assert(
+    heldByData<LKF_EventPadRumble, LKF_EventBDDisplayInputIcons, LKF_EventComicStrip, LKF_EventInputSettingChanged>);
 
 // The binary serializer, noting the groups its objects open for their bases.
 class GroupRecorder : public CSerializerObjectBinary

@@ -14,15 +14,6 @@ using namespace GameEventTests;
 
 namespace
 {
-constexpr u32 kInvalid = 0xFFFFFFFFu;
-
-#define FILL(C, ...)                                                                                                   \
-    [](Event& e)                                                                                                       \
-    {                                                                                                                  \
-        auto& x = static_cast<C&>(e);                                                                                  \
-        __VA_ARGS__;                                                                                                   \
-    }
-
 const std::vector<GameEventCase> kInteractiveObjectEvents = {
     GAME_EVENT(
         LKF_EventActorRea_ChangeHitFlag, [](PayloadWriter& w) { w.b(false); },

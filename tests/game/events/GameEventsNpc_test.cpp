@@ -19,15 +19,6 @@ using namespace GameEventTests;
 
 namespace
 {
-constexpr u32 kInvalid = 0xFFFFFFFFu;
-
-#define FILL(C, ...)                                                                                                   \
-    [](Event& e)                                                                                                       \
-    {                                                                                                                  \
-        auto& x = static_cast<C&>(e);                                                                                  \
-        __VA_ARGS__;                                                                                                   \
-    }
-
 const std::vector<GameEventCase> kNpcEvents = {
     GAME_EVENT(
         LKF_EventTeleportDog, [](PayloadWriter& w) { w.b(false); },
@@ -99,11 +90,6 @@ Bytes withSender(const Bytes& payload)
     return bytes;
 }
 
-struct CountingListener : IEventListener
-{
-    void onEvent(Event*) override { ++calls; }
-    int calls = 0;
-};
 } // namespace
 
 GAME_EVENT_CATALOGUE_TESTS(NpcEvents, kNpcEvents)

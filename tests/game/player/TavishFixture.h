@@ -11,6 +11,7 @@
 #include "../../engine/components/ComponentTestSupport.h"
 #include "../gamemanager/GameManagerTestSupport.h"
 
+#include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "core/log/Log.h"
@@ -43,6 +44,12 @@ bool readFields(T& object, const std::string& bytes)
 {
     return componentstest::readFields(object, bytes, ESerialize_Data_Load);
 }
+
+// The hit detector with actors put inside by the test.
+struct FilledHitDetector : public HitPhantomDetectorComponent
+{
+    using DetectorComponent::addActorUnique;
+};
 
 // Which sibling components the character actor gets.
 struct CharacterParts

@@ -28,7 +28,7 @@ using TavishTest::TavishWorld;
 
 // The controller whose current animation is the one last played, finished
 // when the test says so.
-class ScriptedTavish : public LKF_Tavish
+class FinishingAnimTavish : public LKF_Tavish
 {
 public:
     CurrentAnim getCurrentAnim() const override
@@ -79,12 +79,12 @@ protected:
         EXPECT_TRUE(TavishTest::readFields(*m_tavishTemplates.back(), TavishTest::cookFields(tavishTemplate())));
     }
 
-    ScriptedTavish* makePlayer(const Vec3d& pos)
+    FinishingAnimTavish* makePlayer(const Vec3d& pos)
     {
         m_anim = new (MemoryId::mId_Component) AnimatedComponent();
         m_physics = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
         m_physics->setTemplate(&m_physTemplate);
-        m_player = new (MemoryId::mId_Component) ScriptedTavish();
+        m_player = new (MemoryId::mId_Component) FinishingAnimTavish();
         m_player->setTemplate(m_tavishTemplates.back().get());
         m_character = placeActor(pos, {m_anim, m_physics, m_player});
         m_player->onFinalizeLoad();
@@ -111,7 +111,7 @@ protected:
     u32 played() const { return m_anim->getLastAnimSet().getId(); }
     f32 y() const { return m_character->get2DPos().y; }
 
-    ScriptedTavish* m_player = nullptr;
+    FinishingAnimTavish* m_player = nullptr;
 };
 
 // ---------------------------------------------------------------- ladder

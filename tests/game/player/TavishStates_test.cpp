@@ -6,7 +6,6 @@
 #include "TavishFixture.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
-#include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "core/random/Seeder.h"
 
@@ -23,7 +22,7 @@ using namespace TavishState;
 using TavishTest::TavishWorld;
 
 // The controller with a scripted animation state and root motion.
-class ScriptedTavish : public LKF_Tavish
+class RootMotionTavish : public LKF_Tavish
 {
 public:
     CurrentAnim getCurrentAnim() const override
@@ -57,7 +56,7 @@ protected:
         m_anim = new (MemoryId::mId_Component) AnimatedComponent();
         m_physics = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
         m_physics->setTemplate(&m_physTemplate);
-        m_player = new (MemoryId::mId_Component) ScriptedTavish();
+        m_player = new (MemoryId::mId_Component) RootMotionTavish();
         m_player->setTemplate(m_tavishTemplates.back().get());
         m_character = placeActor(Vec3d(0.0f, k_feet, 0.0f), {m_anim, m_physics, m_player});
         m_player->onFinalizeLoad();
@@ -95,7 +94,7 @@ protected:
     }
 
     std::vector<std::unique_ptr<PolyLine>> m_polylines;
-    ScriptedTavish* m_player = nullptr;
+    RootMotionTavish* m_player = nullptr;
 };
 
 TEST_F(TavishStatesTest, WalkOrRunByTheDistanceToTheTarget)
@@ -232,11 +231,6 @@ struct HitCounter : public Actor
     u32 hits = 0;
 };
 
-struct FilledHitDetector : public HitPhantomDetectorComponent
-{
-    using DetectorComponent::addActorUnique;
-};
-
 TEST_F(TavishStatesTest, PunchHitsWhatIsInFrontOnce)
 {
     // Facing right from (0, 0.1).
@@ -245,7 +239,7 @@ TEST_F(TavishStatesTest, PunchHitsWhatIsInFrontOnce)
     behind.setPos(Vec3d(-0.5f, 0.5f, 0.0f));
     high.setPos(Vec3d(0.5f, 2.5f, 0.0f));
     carried.setPos(Vec3d(0.3f, 0.5f, 0.0f));
-    FilledHitDetector detector;
+    TavishTest::FilledHitDetector detector;
     for (Actor* actor : {static_cast<Actor*>(&ahead), static_cast<Actor*>(&behind), static_cast<Actor*>(&high),
                          static_cast<Actor*>(&carried)})
         detector.addActorUnique(actor->getRef());

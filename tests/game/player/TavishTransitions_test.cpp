@@ -5,7 +5,6 @@
 #include "TavishFixture.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
-#include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +24,7 @@ using TavishTest::TavishWorld;
 
 // The controller with a scripted animation and throw request in place of
 // the animation component and the throw state.
-class ScriptedTavish : public LKF_Tavish
+class ScriptedThrowTavish : public LKF_Tavish
 {
 public:
     CurrentAnim getCurrentAnim() const override { return anim; }
@@ -52,7 +51,7 @@ protected:
         m_anim = new (MemoryId::mId_Component) AnimatedComponent();
         m_physics = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
         m_physics->setTemplate(&m_physTemplate);
-        m_player = new (MemoryId::mId_Component) ScriptedTavish();
+        m_player = new (MemoryId::mId_Component) ScriptedThrowTavish();
         m_player->setTemplate(m_tavishTemplates.back().get());
         m_character = placeActor(Vec3d(0.0f, k_feet, 0.0f), {m_anim, m_physics, m_player});
         m_player->onFinalizeLoad();
@@ -98,7 +97,7 @@ protected:
     StickToPolylinePhysComponent& physics() { return *m_physics; }
 
     std::vector<std::unique_ptr<PolyLine>> m_polylines;
-    ScriptedTavish* m_player = nullptr;
+    ScriptedThrowTavish* m_player = nullptr;
 };
 
 TEST_F(TavishTransitionsTest, LaterRulesOfOneFrameExitTheStateEarlierOnesEntered)
@@ -534,55 +533,56 @@ TEST_F(TavishTransitionsTest, IdleAndMoveRequests)
     {
         const char* name;
         u32 from;
-        std::function<void(ScriptedTavish&)> setup;
+        std::function<void(ScriptedThrowTavish&)> setup;
         u32 to;
     };
     // Facing right at x = 0, one second in the state.
     const Case cases[] = {
         {"side swipe right", STATE_IDLE,
-         [](ScriptedTavish& t)
+         [](ScriptedThrowTavish& t)
          {
              t.m_sideSwipe = true;
              t.m_wantedDirection = TavishDirection::Right;
          },
          STATE_HIT},
         {"side swipe without punching", STATE_IDLE,
-         [](ScriptedTavish& t)
+         [](ScriptedThrowTavish& t)
          {
              t.m_sideSwipe = true;
              t.m_wantedDirection = TavishDirection::Left;
              t.m_optNoPunch = true;
          },
          STATE_IDLE},
-        {"pad strike", STATE_IDLE, [](ScriptedTavish& t) { t.m_padAction = 5; }, STATE_HIT},
-        {"dog order", STATE_IDLE, [](ScriptedTavish& t) { t.m_pendingKind = DRCInteract_Dog; }, STATE_DOG},
+        {"pad strike", STATE_IDLE, [](ScriptedThrowTavish& t) { t.m_padAction = 5; }, STATE_HIT},
+        {"dog order", STATE_IDLE, [](ScriptedThrowTavish& t) { t.m_pendingKind = DRCInteract_Dog; }, STATE_DOG},
         {"dog order with a heavy item", STATE_IDLE,
-         [crate](ScriptedTavish& t)
+         [crate](ScriptedThrowTavish& t)
          {
              t.m_pendingKind = DRCInteract_Dog;
              t.m_heavyItem = crate->getRef();
          },
          STATE_IDLE},
-        {"walk target ahead", STATE_IDLE, [](ScriptedTavish& t) { t.m_walkTarget = Vec2d(1.0f, k_feet); }, STATE_MOVE},
+        {"walk target ahead", STATE_IDLE, [](ScriptedThrowTavish& t) { t.m_walkTarget = Vec2d(1.0f, k_feet); },
+         STATE_MOVE},
         {"walk target, no-move option", STATE_IDLE,
-         [](ScriptedTavish& t)
+         [](ScriptedThrowTavish& t)
          {
              t.m_walkTarget = Vec2d(1.0f, k_feet);
              t.m_optNoMove = true;
          },
          STATE_IDLE},
-        {"swipe the way it walks", STATE_MOVE, [](ScriptedTavish& t) { t.m_wantedDirection = TavishDirection::Right; },
-         STATE_HIT},
+        {"swipe the way it walks", STATE_MOVE,
+         [](ScriptedThrowTavish& t) { t.m_wantedDirection = TavishDirection::Right; }, STATE_HIT},
         {"swipe right after starting to walk", STATE_MOVE,
-         [](ScriptedTavish& t)
+         [](ScriptedThrowTavish& t)
          {
              t.m_wantedDirection = TavishDirection::Right;
              t.m_stateMachine.m_timeInState = 0.05f;
          },
          STATE_MOVE},
         {"swipe backwards while walking", STATE_MOVE,
-         [](ScriptedTavish& t) { t.m_wantedDirection = TavishDirection::Left; }, STATE_MOVE},
-        {"dog order while walking", STATE_MOVE, [](ScriptedTavish& t) { t.m_pendingKind = DRCInteract_Dog; },
+         [](ScriptedThrowTavish& t) { t.m_wantedDirection = TavishDirection::Left; }, STATE_MOVE},
+        {"dog order while walking", STATE_MOVE, [](ScriptedThrowTavish& t) { t.m_pendingKind = DRCInteract_Dog; },
          STATE_DOG},
     };
     for (const Case& c : cases)
@@ -749,17 +749,11 @@ struct HitRecorder : public Actor
     std::vector<Hit> hits;
 };
 
-// The hit detector with actors put inside by the test.
-struct FilledHitDetector : public HitPhantomDetectorComponent
-{
-    using DetectorComponent::addActorUnique;
-};
-
 TEST_F(TavishTransitionsTest, DigHitMarkerHitsWhatTheDetectorHoldsButTheCarriedItem)
 {
     HitRecorder rock;
     HitRecorder carried;
-    FilledHitDetector detector;
+    TavishTest::FilledHitDetector detector;
     detector.addActorUnique(rock.getRef());
     detector.addActorUnique(carried.getRef());
     m_player->m_hitDetector = &detector;

@@ -31,7 +31,7 @@ using namespace ZOR::GameManagerTest;
 namespace
 {
 // A door: answers whether it is open and settled, keeps the break requests.
-class DoorActor : public Actor
+class BreakableDoorActor : public Actor
 {
 public:
     void onEvent(Event* event) override
@@ -101,10 +101,10 @@ protected:
         m_scene.processUnregisterPending(false);
     }
 
-    DoorActor* place(const char* name, const Vec3d& pos = Vec3d(0.0f, 0.0f, 0.0f))
+    BreakableDoorActor* place(const char* name, const Vec3d& pos = Vec3d(0.0f, 0.0f, 0.0f))
     {
-        m_actors.push_back(std::make_unique<DoorActor>());
-        DoorActor* actor = m_actors.back().get();
+        m_actors.push_back(std::make_unique<BreakableDoorActor>());
+        BreakableDoorActor* actor = m_actors.back().get();
         actor->setUserFriendly(String8(name));
         actor->setPos(pos);
         actor->setScene(&m_scene);
@@ -150,27 +150,27 @@ protected:
     ObjectFactory* m_previousEvents = nullptr;
     Game m_game;
     Scene m_scene;
-    std::vector<std::unique_ptr<DoorActor>> m_actors;
+    std::vector<std::unique_ptr<BreakableDoorActor>> m_actors;
 };
 
 TEST_F(PortalTest, TheDestinationIsTheFirstUntaggedLinkWithoutACheckpoint)
 {
-    DoorActor* withCheckpointA = place("cpA");
-    DoorActor* withCheckpointB = place("cpB");
-    DoorActor* plain = place("plain");
+    BreakableDoorActor* withCheckpointA = place("cpA");
+    BreakableDoorActor* withCheckpointB = place("cpB");
+    BreakableDoorActor* plain = place("plain");
     place("tagged");
     addCheckpoint(withCheckpointA);
     addCheckpoint(withCheckpointB);
 
-    DoorActor* first = place("first");
+    BreakableDoorActor* first = place("first");
     addLinks(first, {{"tagged", kDoor}, {"cpA", 0}, {"missing", 0}, {"plain", 0}});
     EXPECT_EQ(AIUtils::findDestinationPortalActor(first), plain);
 
-    DoorActor* second = place("second");
+    BreakableDoorActor* second = place("second");
     addLinks(second, {{"cpA", 0}, {"cpB", 0}, {"tagged", kDoor}});
     EXPECT_EQ(AIUtils::findDestinationPortalActor(second), withCheckpointB);
 
-    DoorActor* third = place("third");
+    BreakableDoorActor* third = place("third");
     addLinks(third, {{"tagged", kDoor}});
     EXPECT_EQ(AIUtils::findDestinationPortalActor(third), nullptr);
     EXPECT_EQ(AIUtils::findDestinationPortalActor(place("unlinked")), nullptr);
@@ -179,8 +179,8 @@ TEST_F(PortalTest, TheDestinationIsTheFirstUntaggedLinkWithoutACheckpoint)
 
 TEST_F(PortalTest, DoorsCountAsOpenOnlyWhenOneAnswersOpen)
 {
-    DoorActor* door = place("door");
-    DoorActor* portalActor = place("portal");
+    BreakableDoorActor* door = place("door");
+    BreakableDoorActor* portalActor = place("portal");
     addLinks(portalActor, {{"door", kDoor}});
     QD2_TeleportPortalComponent* portal = makePortal(portalActor);
 
@@ -205,7 +205,7 @@ TEST_F(PortalTest, DoorsCountAsOpenOnlyWhenOneAnswersOpen)
 
 TEST_F(PortalTest, TheDoorDataPutTheExitUnderThePortalAtTheRequestedDepth)
 {
-    DoorActor* portalActor = place("portal", Vec3d(4.0f, 6.0f, 1.0f));
+    BreakableDoorActor* portalActor = place("portal", Vec3d(4.0f, 6.0f, 1.0f));
     portalActor->setIsFlipped(true);
     makePortal(portalActor);
     QD2_EventQueryDoorData query;
@@ -222,11 +222,11 @@ TEST_F(PortalTest, TheDoorDataPutTheExitUnderThePortalAtTheRequestedDepth)
 
 TEST_F(PortalTest, APageTeleportOpensAndClosesTheDestinationsDoors)
 {
-    DoorActor* destinationDoor = place("destinationDoor");
-    DoorActor* destination = place("destination");
+    BreakableDoorActor* destinationDoor = place("destinationDoor");
+    BreakableDoorActor* destination = place("destination");
     addLinks(destination, {{"destinationDoor", kAltDoor}});
     makePortal(destination);
-    DoorActor* start = place("start");
+    BreakableDoorActor* start = place("start");
     addLinks(start, {{"destination", 0}});
     QD2_TeleportPortalComponent* portal = makePortal(start);
 
@@ -242,11 +242,11 @@ TEST_F(PortalTest, APageTeleportOpensAndClosesTheDestinationsDoors)
 
 TEST_F(PortalTest, ATriggerStartsThePageSequenceAndActivatesTheLinkedCheckpoint)
 {
-    DoorActor* traveller = place("traveller");
-    DoorActor* checkpoint = place("checkpoint");
+    BreakableDoorActor* traveller = place("traveller");
+    BreakableDoorActor* checkpoint = place("checkpoint");
     addCheckpoint(checkpoint);
     place("destination");
-    DoorActor* start = place("start");
+    BreakableDoorActor* start = place("start");
     addLinks(start, {{"checkpoint", 0}, {"destination", 0}});
     makePortal(start);
 
@@ -260,7 +260,7 @@ TEST_F(PortalTest, ATriggerStartsThePageSequenceAndActivatesTheLinkedCheckpoint)
     EXPECT_EQ(checkpoint->activations, 1u);
 
     // Another portal starts nothing while this page sequence plays.
-    DoorActor* other = place("other");
+    BreakableDoorActor* other = place("other");
     addLinks(other, {{"destination", 0}});
     makePortal(other);
     other->onEvent(&trigger);
@@ -269,10 +269,10 @@ TEST_F(PortalTest, ATriggerStartsThePageSequenceAndActivatesTheLinkedCheckpoint)
 
 TEST_F(PortalTest, AnActorInThePortalsShapeEntersOnlyWhileItsDoorsAreOpen)
 {
-    DoorActor* traveller = place("traveller");
-    DoorActor* door = place("door");
+    BreakableDoorActor* traveller = place("traveller");
+    BreakableDoorActor* door = place("door");
     place("destination");
-    DoorActor* start = place("start");
+    BreakableDoorActor* start = place("start");
     addLinks(start, {{"door", kDoor}, {"destination", 0}});
     auto* detector = new HoldingDetector();
     detector->setActor(start);

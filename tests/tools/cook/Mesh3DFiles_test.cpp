@@ -36,7 +36,7 @@ struct Mesh3DFilesTest : ::testing::Test
     }
 };
 
-std::string describe(const std::string& entries)
+std::string meshFilesLevel(const std::string& entries)
 {
     return R"({ "mesh3DFiles": [ )" + entries + " ] }";
 }
@@ -55,7 +55,7 @@ TEST_F(Mesh3DFilesTest, WrittenFilesReadBackThroughTheRuntimeReaders)
 {
     Cook::LevelDescription level;
     std::string error;
-    ASSERT_TRUE(Cook::cookLevelDescription(describe(kFiles), "desc", level, error)) << error;
+    ASSERT_TRUE(Cook::cookLevelDescription(meshFilesLevel(kFiles), "desc", level, error)) << error;
     ASSERT_EQ(level.files.size(), 3u);
 
     const Cook::CookedFile* skeletonFile = file(level, "m/arm.skl3d");
@@ -114,8 +114,7 @@ TEST_F(Mesh3DFilesTest, MalformedDescriptionsAreRefusedByName)
         {R"({ "path": "a.skl3d", "skeleton": [ { "name": "r", "parent": -1, "scale": 2 } ] })", "unknown key"},
         {R"({ "path": "a.a3d", "clip": { "name": "c", "frequency": 0, "endFrame": 3 } })", "\"frequency\""},
         {R"({ "path": "a.a3d", "clip": { "name": "c", "frequency": 30 } })", "\"endFrame\""},
-        {R"({ "path": "a.m3d", "mesh": { "vertices": [[0, 0, 0, 0, 0]], "triangles": [[0, 0, 1]] } })",
-         "not there"},
+        {R"({ "path": "a.m3d", "mesh": { "vertices": [[0, 0, 0, 0, 0]], "triangles": [[0, 0, 1]] } })", "not there"},
         {R"({ "path": "a.m3d", "mesh": { "vertices": [[0, 0, 0, 0]], "triangles": [] } })", "vertex"},
         {R"({ "path": "a.m3d", "mesh": { "vertices": [[0, 0, 0, 0, 0]], "triangles": [],
              "skin": [ { "bone": 0, "vertices": [0] }, { "bone": 1, "vertices": [0] } ] } })",
@@ -133,7 +132,7 @@ TEST_F(Mesh3DFilesTest, MalformedDescriptionsAreRefusedByName)
     {
         Cook::LevelDescription level;
         std::string error;
-        EXPECT_FALSE(Cook::cookLevelDescription(describe(c.entries), "desc", level, error)) << c.entries;
+        EXPECT_FALSE(Cook::cookLevelDescription(meshFilesLevel(c.entries), "desc", level, error)) << c.entries;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.entries << "\n" << error;
         EXPECT_EQ(error.rfind("desc mesh3DFile ", 0), 0u) << error;
     }

@@ -52,7 +52,7 @@ bool load(AnimationSerialize& object, const Cook::CookedFile* file)
     return true;
 }
 
-std::string describe(const std::string& entries)
+std::string animFilesLevel(const std::string& entries)
 {
     return R"({ "animFiles": [ )" + entries + " ] }";
 }
@@ -86,7 +86,7 @@ TEST_F(SkeletalAnimFilesTest, WrittenFilesReadBackThroughTheRuntimeReaders)
 {
     Cook::LevelDescription level;
     std::string error;
-    const std::string text = describe(std::string(kSkeleton) + "," + kBank + "," + kTrack);
+    const std::string text = animFilesLevel(std::string(kSkeleton) + "," + kBank + "," + kTrack);
     ASSERT_TRUE(Cook::cookLevelDescription(text, "desc", level, error)) << error;
     ASSERT_EQ(level.files.size(), 3u);
     const f32 degree = 3.14159265f / 180.0f;
@@ -187,8 +187,8 @@ TEST_F(SkeletalAnimFilesTest, DefaultsGiveAFacingRightTrackWithoutScissor)
 {
     Cook::LevelDescription level;
     std::string error;
-    ASSERT_TRUE(Cook::cookLevelDescription(describe(R"({ "path": "a.anm", "track": { "lastFrame": 0, "bones": [] } })"),
-                                           "desc", level, error))
+    ASSERT_TRUE(Cook::cookLevelDescription(
+        animFilesLevel(R"({ "path": "a.anm", "track": { "lastFrame": 0, "bones": [] } })"), "desc", level, error))
         << error;
     AnimTrack track;
     ASSERT_TRUE(load(track, findFile(level, "a.anm")));
@@ -261,7 +261,7 @@ TEST_F(SkeletalAnimFilesTest, MalformedDescriptionsAreRefusedByName)
     {
         Cook::LevelDescription level;
         std::string error;
-        EXPECT_FALSE(Cook::cookLevelDescription(describe(c.entries), "desc", level, error)) << c.entries;
+        EXPECT_FALSE(Cook::cookLevelDescription(animFilesLevel(c.entries), "desc", level, error)) << c.entries;
         EXPECT_EQ(error.rfind(std::string("desc ") + c.place, 0), 0u) << c.entries << "\n" << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << c.entries << "\n" << error;
     }
