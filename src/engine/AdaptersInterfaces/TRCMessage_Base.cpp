@@ -11,7 +11,7 @@ namespace ZOR
 {
 namespace
 {
-UIMenuManager* menuManager()
+UIMenuManager* messageMenus()
 {
     return Singletons::m_this ? Singletons::m_this->m_menuManager : nullptr;
 }
@@ -49,7 +49,7 @@ void TRCMessage_Base::attach(TRCMessage_Attachment* attachment)
 
 void TRCMessage_Base::update(f32)
 {
-    UIMenuManager* menus = menuManager();
+    UIMenuManager* menus = messageMenus();
     UIMenuInterface* menu = menus ? menus->getUIMenu(m_menuId) : nullptr;
     if (!menu || !menu->isDisplayed())
         return;
@@ -80,7 +80,7 @@ bool TRCMessage_Base::start()
 {
     if (!checkStartCallback())
         return false;
-    UIMenuManager* menus = menuManager();
+    UIMenuManager* menus = messageMenus();
     if (menus && menus->isDisplayUIMenu(m_menuId))
         return false;
     if (UIMenuInterface* menu = menus ? menus->getUIMenu(m_menuId) : nullptr)

@@ -11,19 +11,9 @@ namespace ZOR
 {
 namespace
 {
-bool contains(const vector<StringID>& ids, StringID id)
-{
-    for (u32 i = 0; i < ids.size(); ++i)
-    {
-        if (ids[i] == id)
-            return true;
-    }
-    return false;
-}
-
 void addOnce(vector<StringID>& ids, StringID id)
 {
-    if (!contains(ids, id))
+    if (ids.find(id) == ids.InvalidIndex)
         ids.push_back(id);
 }
 
@@ -199,7 +189,8 @@ const FXControl* FeedbackFXManager::findControl(StringID actorTag, StringID mate
         return nullptr;
     const vector<StringID>* actorActions = m_actorTagActions.getValue(actorTag);
     const vector<StringID>* materialActions = m_materialTagActions.getValue(materialTag);
-    if (!actorActions || !materialActions || !contains(*actorActions, action) || !contains(*materialActions, action))
+    if (!actorActions || !materialActions || actorActions->find(action) == actorActions->InvalidIndex ||
+        materialActions->find(action) == materialActions->InvalidIndex)
         return nullptr;
     const FeedbackFXManager_Template::Target* target = m_feedbackTable.getValue(actorTag);
     const FeedbackFXManager_Template::Action* actions = target ? target->m_actions.getValue(materialTag) : nullptr;

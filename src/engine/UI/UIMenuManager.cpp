@@ -119,15 +119,6 @@ u32 opposite(u32 action)
 }
 
 template <typename T>
-bool contains(const vector<T>& list, const T& value)
-{
-    for (const T& v : list)
-        if (v == value)
-            return true;
-    return false;
-}
-
-template <typename T>
 void eraseFirst(vector<T>& list, const T& value)
 {
     for (u32 i = 0; i < list.size(); ++i)
@@ -379,7 +370,7 @@ void UIMenuManager::update(f32 dt)
 
 void UIMenuManager::registerUIMenu(UIMenuInterface* menu)
 {
-    if (menu == nullptr || contains(m_registeredMenus, menu))
+    if (menu == nullptr || m_registeredMenus.find(menu) != m_registeredMenus.InvalidIndex)
         return;
     m_registeredMenus.push_back(menu);
     adjustFor3By2(menu);
@@ -449,9 +440,9 @@ void UIMenuManager::unregisterUIMenu(UIMenuInterface* menu)
             break;
         }
     }
-    while (contains(m_displayedMenus, menu))
+    while (m_displayedMenus.find(menu) != m_displayedMenus.InvalidIndex)
         eraseFirst(m_displayedMenus, menu);
-    while (contains(m_stackedMenus, menu))
+    while (m_stackedMenus.find(menu) != m_stackedMenus.InvalidIndex)
         eraseFirst(m_stackedMenus, menu);
     if (m_padCursorItem == menu)
         m_padCursorItem = nullptr;
@@ -633,7 +624,7 @@ void UIMenuManager::checkUIComponentState()
     for (UIMenuInterface* menu : m_registeredMenus)
     {
         if (!menu->getIsDisplay() || (menu->getMenuType() & UIMenuInterface::Type_Stacked) == 0 ||
-            contains(m_stackedMenus, menu))
+            m_stackedMenus.find(menu) != m_stackedMenus.InvalidIndex)
             continue;
         insertUIMenu(menu->getAbsoluteDepth(), menu);
         if (!isDisplayed(menu))

@@ -21,7 +21,7 @@ bool lookUpDownloadedCopy(const Path& path, String8& location)
     return manager && manager->prepareDownloadContentFile(path, location);
 }
 
-BundleManager* bundleManager()
+BundleManager* fileBundles()
 {
     return Singletons::m_this ? Singletons::m_this->m_bundleManager : nullptr;
 }
@@ -126,7 +126,7 @@ bool FileManager::Cache::readFile(const Path& path, u64 size, u32 mode)
     // The bundles are read outside the cache's lock: opening a file asks the
     // caches for a copy first, and holding one cache's lock while taking the
     // other's would let two readers deadlock.
-    BundleManager* bundles = bundleManager();
+    BundleManager* bundles = fileBundles();
     Filepack* file = bundles ? bundles->fileOpen(path, mode) : nullptr;
     if (!file)
         return false;

@@ -27,7 +27,7 @@ namespace
 // Every process step cuts a view's candidates into this many parts.
 constexpr u32 ProcessJobCount = 3;
 
-u32 currentFrame()
+u32 thisFrame()
 {
     return Singletons::get().m_frameNumber;
 }
@@ -103,7 +103,7 @@ void JobProcessWorldUpdateElt::execute(bool)
 
 void WorldUpdate::gatherInRangeAlwaysActiveElements()
 {
-    const u32 frame = currentFrame();
+    const u32 frame = thisFrame();
     const vector<View*>& views = View::m_views;
     for (WorldUpdateElement* element : m_alwaysActiveList)
     {
@@ -215,7 +215,7 @@ void WorldUpdate::gatherInRangeElements3d_processWorldUpdateEltList(View* view, 
                                                                     WorldUpdateElement* const* end,
                                                                     UpdateLayerElementList* layerLists)
 {
-    const u32 frame = currentFrame();
+    const u32 frame = thisFrame();
     const Camera* camera = view->getCamera();
     const u32 viewMask = viewMaskOf(view);
     for (WorldUpdateElement* const* it = first; it != end; ++it)
@@ -269,7 +269,7 @@ void WorldUpdate::gatherInRangeElements3d_processWorldUpdateEltList(View* view, 
 
 void WorldUpdate::gatherInRangeElements2d()
 {
-    const u32 frame = currentFrame();
+    const u32 frame = thisFrame();
     const vector<View*>& views = View::m_views;
     AABB screen;
     if (const GFXAdapter* adapter = GFXAdapter::getptr())
@@ -303,7 +303,7 @@ void WorldUpdate::processSinglePieceInRange(WorldUpdateElement* element)
     SubSceneActor* owner = asSubSceneActor(element ? element->m_pickable : nullptr);
     if (!owner)
         return;
-    const u32 frame = currentFrame();
+    const u32 frame = thisFrame();
     const bool running = owner->isRunning();
     bool allReady = true;
 

@@ -35,7 +35,7 @@ void SoundConfig_Template::SerializeImpl(CSerializerObject* serializer, u32 flag
 
 namespace
 {
-Adapter_AudioMiddleware* audioAdapter()
+Adapter_AudioMiddleware* configAudioAdapter()
 {
     return Singletons::m_this ? Singletons::m_this->m_audioAdapter : nullptr;
 }
@@ -44,7 +44,7 @@ Adapter_AudioMiddleware* audioAdapter()
 void SoundConfig_Template::loadConfigBank(Adapter_AudioMiddleware* audio) const
 {
     if (!audio)
-        audio = audioAdapter();
+        audio = configAudioAdapter();
     if (!audio)
         return;
     char name[SoundBankNameSize];
@@ -58,7 +58,7 @@ void SoundConfig_Template::loadConfigBank(Adapter_AudioMiddleware* audio) const
 void SoundConfig_Template::unloadConfigBank(Adapter_AudioMiddleware* audio) const
 {
     if (!audio)
-        audio = audioAdapter();
+        audio = configAudioAdapter();
     if (!audio)
         return;
     char name[SoundBankNameSize];

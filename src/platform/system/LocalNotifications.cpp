@@ -31,7 +31,8 @@ NotificationState& state()
     return notifications;
 }
 
-const char* orEmpty(const char* text)
+// A notification field as stored: null reads as the empty text.
+const char* fieldText(const char* text)
 {
     return text ? text : "";
 }
@@ -41,8 +42,8 @@ void LocalNotifications::schedule(const char* title, const char* body, const cha
 {
     NotificationState& s = state();
     ++s.scheduleCalls;
-    s.pending.push_back(Notification{orEmpty(title), orEmpty(body), orEmpty(fireDate), displayed});
-    ZOR_LOG_INFO("[platform] local notification \"%s\" scheduled for %s", orEmpty(title), orEmpty(fireDate));
+    s.pending.push_back(Notification{fieldText(title), fieldText(body), fieldText(fireDate), displayed});
+    ZOR_LOG_INFO("[platform] local notification \"%s\" scheduled for %s", fieldText(title), fieldText(fireDate));
 }
 
 void LocalNotifications::cancelAll()

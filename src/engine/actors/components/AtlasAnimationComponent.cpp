@@ -11,7 +11,7 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 White = 0xFFFFFFFFu;
+constexpr u32 UntintedQuadColor = 0xFFFFFFFFu;
 } // namespace
 
 void AtlasAnimationComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -118,7 +118,7 @@ void AtlasAnimationComponent::batchPrimitives(const vector<View*>& views)
     param.m_colorFactor.m_a *= m_alpha;
     m_atlasObject.setPrimitiveParam(param);
     m_atlasObject.addQuad(static_cast<i32>(m_frameIndex), m_corners[Corner_TopLeft], m_corners[Corner_BottomLeft],
-                          m_corners[Corner_BottomRight], m_corners[Corner_TopRight], 0.0f, White);
+                          m_corners[Corner_BottomRight], m_corners[Corner_TopRight], 0.0f, UntintedQuadColor);
     m_atlasObject.draw(views, m_actor->getDepth(), getDepthOffset(), true, m_actor->getRef());
 }
 

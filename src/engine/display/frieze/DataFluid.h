@@ -35,6 +35,11 @@ class EdgeData;
 
 // Height layers of a surface and sampled points per edge.
 constexpr u32 FluidLayerMax = 3;
+// The layers a surface simulates: its configured count, at most FluidLayerMax.
+inline u32 fluidLayerCount(const FluidConfig& config)
+{
+    return FluidLayerMax < config.m_layerCount ? FluidLayerMax : config.m_layerCount;
+}
 constexpr u32 FluidPointCountMax = 128;
 constexpr u32 FluidSampleMax = FluidPointCountMax + 1;
 // Entries of the fade table of drawn levels.

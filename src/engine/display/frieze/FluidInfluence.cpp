@@ -1,6 +1,7 @@
 // Actors and splashes pushing a water surface: the touched point of the
 // nearest edge and a force spread over the points around it.
 #include "core/log/Log.h"
+#include "core/math/MathTools.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/frieze/DataFluid.h"
 #include "engine/display/frieze/Frise.h"
@@ -15,7 +16,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Epsilon = 0.00001f;
 constexpr f32 FarAway = 1e30f;
 
 // A factor in [0, 1) from the shared generator.
@@ -135,7 +135,7 @@ void DataFluid::checkActorInfluence(const FluidFrame& frame, f32 logicDt)
             hooks.queryWaterPosition(info.m_actor, m_frieze->getRef(), position);
         const f32 speed = (position - info.m_lastPosition).norm() / logicDt;
         info.m_lastPosition = position;
-        if (speed < Epsilon && !m_hasCollision)
+        if (speed < MTH_EPSILON && !m_hasCollision)
             continue;
         i32 edge = -1;
         i32 point = -1;
@@ -205,7 +205,7 @@ void DataFluid::computeInfluence(const FluidFrame& frame, Vec2d position, f32 st
             const EdgeFluid& edge = m_edgeFluids[e];
             const Vec2d lower = edge.m_corners[2] - edge.m_corners[0];
             const f32 length = lower.norm();
-            const Vec2d d = length > Epsilon ? lower * (1.0f / length) : Vec2d(0.0f, 0.0f);
+            const Vec2d d = length > MTH_EPSILON ? lower * (1.0f / length) : Vec2d(0.0f, 0.0f);
             const f32 along = (position - edge.m_corners[0]).dot(d);
             if (along < 0.0f || along > length)
                 continue;
@@ -227,7 +227,7 @@ void DataFluid::computeInfluence(const FluidFrame& frame, Vec2d position, f32 st
             {
                 bestDistance = distance;
                 best = i32(e);
-                bestT = length > Epsilon ? along / length : 0.0f;
+                bestT = length > MTH_EPSILON ? along / length : 0.0f;
             }
         }
     }

@@ -1,6 +1,7 @@
 // Water edges and the frieze's polylines: the lines an edge is cut into at
 // build time, and the collision and visual polylines that follow the
 // surface at each step.
+#include "core/math/MathTools.h"
 #include "core/string/StringID.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/frieze/DataFluid.h"
@@ -17,13 +18,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Epsilon = 0.00001f;
-
-u32 layerCountOf(const FluidConfig& config)
-{
-    return std::min(config.m_layerCount, FluidLayerMax);
-}
-
 // A line from start to end in segments of equal steps.
 void setLine(EdgeProcessData& line, const Vec2d& start, const Vec2d& end, i32 segments)
 {
@@ -32,7 +26,7 @@ void setLine(EdgeProcessData& line, const Vec2d& start, const Vec2d& end, i32 se
     line.m_segmentCount = segments;
     line.m_step = (end - start) * (1.0f / f32(segments));
     const f32 length = line.m_step.norm();
-    line.m_normal = length < Epsilon ? Vec2d(0.0f, 0.0f) : Vec2d(-line.m_step.y, line.m_step.x) * (1.0f / length);
+    line.m_normal = length < MTH_EPSILON ? Vec2d(0.0f, 0.0f) : Vec2d(-line.m_step.y, line.m_step.x) * (1.0f / length);
 }
 
 // Sample of the j-th polyline point: j points per collision segment apart,
@@ -47,7 +41,7 @@ f32 drawnHeightSum(const EdgeFluid& edge, const FluidConfig& config, u32 sample)
 {
     f32 sum = 0.0f;
     const u32 set = edge.drawnSet();
-    for (u32 layer = 0; layer < layerCountOf(config); ++layer)
+    for (u32 layer = 0; layer < fluidLayerCount(config); ++layer)
     {
         const vector<FluidPoint, MemoryId::mId_Vector>& points = edge.points(set, layer);
         if (sample < points.size())
@@ -236,7 +230,7 @@ void DataFluid::updateCollisionPolyLine_InFluid(Frise* frieze, const FriseConfig
         return;
     const FluidConfig& fluid = config->m_fluid;
     const f32 offset = config->m_collision.m_offset;
-    const u32 materialLayers = std::min<u32>(layerCountOf(fluid), m_layers.size());
+    const u32 materialLayers = std::min<u32>(fluidLayerCount(fluid), m_layers.size());
     for (EdgeFluid& edge : m_edgeFluids)
     {
         PolyLine* polyline = collisionPolyline(*frieze, edge.m_collisionLines[0].m_index);

@@ -1,6 +1,7 @@
 // The water surface step: lazy height arrays, string-end absorption, wave
 // propagation along and across joined edges, the lagging drawn set and the
 // collision heights of strings.
+#include "core/math/MathTools.h"
 #include "core/string/StringID.h"
 #include "engine/display/frieze/DataFluid.h"
 #include "engine/display/frieze/Frise.h"
@@ -14,16 +15,9 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Epsilon = 0.00001f;
-
 bool samePoint(const Vec2d& a, const Vec2d& b)
 {
-    return std::fabs(a.x - b.x) <= Epsilon && std::fabs(a.y - b.y) <= Epsilon;
-}
-
-u32 layerCountOf(const FluidConfig& config)
-{
-    return std::min(config.m_layerCount, FluidLayerMax);
+    return std::fabs(a.x - b.x) <= MTH_EPSILON && std::fabs(a.y - b.y) <= MTH_EPSILON;
 }
 
 f32 restOf(const FluidConfig& config, u32 layer)
@@ -59,7 +53,7 @@ bool DataFluid::buildFrame(FluidFrame& frame) const
     {
         const Vec2d d = list.getPosAt(i + 1) - list.getPosAt(i);
         const f32 length = d.norm();
-        if (length > Epsilon && std::fabs(d.x / length) < 0.995f)
+        if (length > MTH_EPSILON && std::fabs(d.x / length) < 0.995f)
             frame.m_horizontal = false;
     }
     return true;
@@ -106,7 +100,7 @@ void DataFluid::processStep(const FluidFrame& frame, bool stringMethod, f32 dt, 
 
 void DataFluid::updateUV(f32 dt)
 {
-    if (std::fabs(dt) < Epsilon)
+    if (std::fabs(dt) < MTH_EPSILON)
         return;
     for (EdgeFluid& edge : m_edgeFluids)
     {
@@ -133,7 +127,7 @@ void DataFluid::checkElevationMapInitialization(const FluidConfig& config)
 {
     if (m_edgeFluids.empty())
         return;
-    const u32 layers = layerCountOf(config);
+    const u32 layers = fluidLayerCount(config);
     for (u32 layer = 0; layer < layers; ++layer)
     {
         if (hasPoints(m_edgeFluids[0], 0, layer))
@@ -158,7 +152,7 @@ void DataFluid::handleAbsorptionAtEdgeStartEnd_String(const FluidConfig& config)
 {
     if ((config.m_absorptionStart == 0.0f && config.m_absorptionStop == 0.0f) || config.m_absorptionLength < 0.0f)
         return;
-    const u32 layers = layerCountOf(config);
+    const u32 layers = fluidLayerCount(config);
     const u32 count = m_edgeFluids.size();
     for (u32 layer = 0; layer < layers; ++layer)
     {
@@ -169,7 +163,7 @@ void DataFluid::handleAbsorptionAtEdgeStartEnd_String(const FluidConfig& config)
             if (!hasPoints(edge, 0, layer))
                 continue;
             const f32 length = (edge.m_corners[2] - edge.m_corners[0]).norm();
-            if (length < Epsilon)
+            if (length < MTH_EPSILON)
                 continue;
             const u32 pointCount = edge.segmentCount();
             FluidPoint* p = edge.points(0, layer).data();
@@ -227,7 +221,7 @@ void DataFluid::handlePropagation(const FluidConfig& config, bool looping)
     const f32 k4 = config.m_integrationFactor;
     const f32 k8 = config.m_restoreFactor;
     const f32 k1 = config.m_propagationFactor;
-    const u32 layers = layerCountOf(config);
+    const u32 layers = fluidLayerCount(config);
     const u32 count = m_edgeFluids.size();
 
     // Forward sweep.
@@ -310,7 +304,7 @@ void DataFluid::copyFromSetToBlend(const FluidConfig& config)
     const f32 b = config.m_blendFactor;
     if (b == 0.0f)
         return;
-    const u32 layers = layerCountOf(config);
+    const u32 layers = fluidLayerCount(config);
     for (u32 layer = 0; layer < layers; ++layer)
     {
         for (EdgeFluid& edge : m_edgeFluids)
@@ -363,7 +357,7 @@ f32 DataFluid::computeFluidHeight_InString(const FriseConfig& friseConfig, u32 e
         return u64(index) < owners.size() ? owners[u32(index)] : 0u;
     };
 
-    const u32 layers = std::min<u32>(layerCountOf(config), m_layers.size());
+    const u32 layers = std::min<u32>(fluidLayerCount(config), m_layers.size());
     const u32 owner = ownerAt(k);
     f32 sum = side == 0 ? 0.0f : 0.2f;
     for (u32 layer = 0; layer < layers; ++layer)

@@ -1,6 +1,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "core/math/MathTools.h"
 #include "engine/display/frieze/FriseBuilder.h"
 
 // What the zone and sector build methods share: texture look-ups by zone and
@@ -12,9 +13,7 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Pi = 3.1415927f;
-
-bool isSet(const Vec2d& value)
+bool isCornerSet(const Vec2d& value)
 {
     return value.x != FLT_MAX;
 }
@@ -29,7 +28,8 @@ u32 FriseBuilder::getZoneIdByAngle(const Vec2d& direction, f32 zoneAngle)
         f32 m_min;
         f32 m_max;
         u32 m_zone;
-    } table[5] = {{-a, a, 0}, {a - Pi, -a, 1}, {a, Pi - a, 2}, {Pi - a, Pi, 3}, {-Pi, a - Pi, 3}};
+    } table[5] = {
+        {-a, a, 0}, {a - MTH_PI, -a, 1}, {a, MTH_PI - a, 2}, {MTH_PI - a, MTH_PI, 3}, {-MTH_PI, a - MTH_PI, 3}};
     for (const auto& entry : table)
         if (angle >= entry.m_min && angle <= entry.m_max)
             return entry.m_zone;
@@ -97,7 +97,7 @@ Vec2d FriseBuilder::buildCollision_getCornerExtremityWithCoord(i32 idTex, const 
         const FriseBuildTexture& texture = m_settings.m_textures[u32(idTex)];
         const bool positive = edge.m_cornerAngle > 0.0f;
         const Vec2d& corner = positive ? texture.m_collisionCornerOut : texture.m_collisionCornerIn;
-        if (isSet(corner))
+        if (isCornerSet(corner))
         {
             const bool onPrev = positive ? texture.m_collisionCornerOutFlip : texture.m_collisionCornerInFlip;
             const f32 place = colRun.m_side == 0 ? corner.y : 1.0f - corner.y;

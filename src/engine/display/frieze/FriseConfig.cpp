@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/math/Angle.h"
+#include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/resources/PreloadManager.h"
 
@@ -9,7 +10,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Pi = 3.1415927f;
 constexpr f32 HalfPi = 1.5707964f;
 constexpr f32 Sqrt2 = 1.4142135f;
 constexpr f32 DegToRad = 0.017453292f;
@@ -514,7 +514,7 @@ void FriseConfig::validateData()
     m_spareScale.x = atLeast(m_spareScale.x, 0.0f);
     m_spareScale.y = atLeast(m_spareScale.y, 0.0f);
     m_archiZoneAngle = clampTo(m_archiZoneAngle, 0.0f, HalfPi);
-    m_pipePatchSplitAngle = clampTo(m_pipePatchSplitAngle, 0.0f, Pi);
+    m_pipePatchSplitAngle = clampTo(m_pipePatchSplitAngle, 0.0f, MTH_PI);
     if (isSet(m_smoothVisual))
     {
         m_smoothVisual = clampTo(m_smoothVisual, 0.0f, 10.0f);

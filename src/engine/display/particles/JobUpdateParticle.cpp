@@ -1,5 +1,6 @@
 #include "engine/display/particles/JobUpdateParticle.h"
 
+#include "core/math/MathTools.h"
 #include "engine/display/Texture.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 #include "engine/display/particles/ZOR_ParticleGenerator_Template.h"
@@ -10,7 +11,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 s_degToRad = 0.017453292f;
 // Phase changes one particle may go through in one complex update.
 constexpr u32 MaxPhaseChanges = 256;
 
@@ -510,7 +510,7 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
                 const u32 bits = ((p->m_seed >> 7) & 0xFu) | ((p->m_seed >> 19) & 0xF0u);
                 p->m_angularSpeed =
                     mixCurve(tp.m_curveAngularSpeed, g->getLifeFraction(p), static_cast<f32>(bits) / 255.0f) *
-                    s_degToRad;
+                    MTH_DEGTORAD;
             }
 
             if (p->hasFlag(ZOR_Particle::PAR_F_ORIENT))
@@ -527,7 +527,7 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
             }
             else if (tp.m_curveAngle.isActive())
             {
-                p->m_angle = mixCurve(tp.m_curveAngle, g->getLifeFraction(p), p->seedByte(2)) * s_degToRad;
+                p->m_angle = mixCurve(tp.m_curveAngle, g->getLifeFraction(p), p->seedByte(2)) * MTH_DEGTORAD;
             }
             else
             {

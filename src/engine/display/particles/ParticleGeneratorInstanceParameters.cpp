@@ -1,5 +1,6 @@
 #include "engine/display/particles/ParticleGeneratorInstanceParameters.h"
 
+#include "core/math/MathTools.h"
 #include "engine/display/particles/RandomLCG.h"
 #include "engine/display/particles/ZOR_Particle.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
@@ -10,9 +11,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 s_degToRad = 0.017453292f;
-constexpr f32 s_noPhaseDuration = 3.4028235e38f;
-
 // A random size of the phase: width in [min x, max x], height from the
 // ratio when there is one, else in [min y, max y].
 Vec2d randomPhaseSize(const ParPhase& phase, f32 ratio)
@@ -105,7 +103,7 @@ void ParticleGeneratorInstanceParameters::setVelocity(const Vec3d& v)
         if (v.y < 0.0f)
             a = -a;
         a += (m_directionAngleOffset + ZOR_ParticleGenerator::randomLCG.getSymmetric(m_directionAngleVariation)) *
-             s_degToRad;
+             MTH_DEGTORAD;
         m_direction.x = std::cos(a);
         m_direction.y = std::sin(a);
     }
@@ -137,7 +135,7 @@ void ParticleGeneratorInstanceParameters::initFromPhase(ZOR_Particle* p, f32 t, 
     p->m_phaseStartTime = t;
     if (m_phaseCount == 0 || m_phases.empty())
     {
-        p->m_phaseDuration = s_noPhaseDuration;
+        p->m_phaseDuration = ZOR_Particle::NoPhaseDuration;
         return;
     }
     const u32 last = (m_phaseCount < m_phases.size() ? m_phaseCount : m_phases.size()) - 1;
@@ -165,7 +163,7 @@ void ParticleGeneratorInstanceParameters::initToNextPhase(ZOR_Particle* p, f32 t
     p->m_phaseStartTime = t;
     if (m_phaseCount == 0 || m_phases.empty())
     {
-        p->m_phaseDuration = s_noPhaseDuration;
+        p->m_phaseDuration = ZOR_Particle::NoPhaseDuration;
         return;
     }
     const u32 last = (m_phaseCount < m_phases.size() ? m_phaseCount : m_phases.size()) - 1;

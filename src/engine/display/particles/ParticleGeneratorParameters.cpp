@@ -12,7 +12,7 @@ namespace
 // The flags an older uv mode stands for (modes 0 to 6).
 constexpr u32 s_legacyUVFlags[] = {0, 1, 2, 3, 4, 8, 12};
 
-bool isFinite(const Vec3d& v)
+bool componentsFinite(const Vec3d& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -103,7 +103,7 @@ bool ParticleGeneratorParameters::checkCooked(char* reason, u32 reasonSize) cons
     const f32 timings[] = {m_resetDelay,  m_generationEndTime, m_emitInterval,   m_emitIntervalVariation,
                            m_prewarmTime, m_speedMin,          m_speedVariation, m_velocityDamping,
                            m_radiusMin,   m_radiusMax,         m_sizeRatio,      m_pathSpacing};
-    bool finite = isFinite(m_gravity) && isFinite(m_acceleration);
+    bool finite = componentsFinite(m_gravity) && componentsFinite(m_acceleration);
     for (f32 value : timings)
         finite = finite && std::isfinite(value);
     if (!finite)

@@ -28,6 +28,8 @@ struct ZOR_Particle
         PAR_F_KEPT_ON_SPAWN = 0xF0000000u,
     };
     static constexpr u32 VariantShift = 28;
+    // m_phaseDuration of a particle that follows no phase: it never ends.
+    static constexpr f32 NoPhaseDuration = 3.4028235e38f;
 
     u32 m_flags = 0;
     u32 m_seed = 0;

@@ -1,6 +1,7 @@
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 
 #include "core/log/Log.h"
+#include "core/math/MathTools.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/animation/AnimManager.h"
 #include "engine/animation/AnimMeshVertexResource.h"
@@ -23,7 +24,6 @@ namespace
 {
 constexpr u32 PCTStride = 24;
 static_assert(sizeof(VertexPCT) == PCTStride, "particle quads are packed 24-byte PCT vertices");
-constexpr f32 s_degToRad = 0.017453292f;
 constexpr f32 s_halfDiagonal = 0.70710677f;
 // Frames the adapter waits before deleting the removed buffer pair.
 constexpr u32 s_vertexBufferRemoveDelay = 1;
@@ -444,13 +444,13 @@ void ZOR_ParticleGenerator::update(f32 dt, bool noEmission)
             f32 a = randomLCG.getRange(v.x, v.y);
             if (m_params.m_flipped && (p.m_flipEmitAngleMin || p.m_flipEmitAngleMax))
                 a = 180.0f - a;
-            m_params.m_direction.x = std::cos(a * s_degToRad);
-            m_params.m_direction.y = std::sin(a * s_degToRad);
+            m_params.m_direction.x = std::cos(a * MTH_DEGTORAD);
+            m_params.m_direction.y = std::sin(a * MTH_DEGTORAD);
         }
         if (p.m_emitCurveAngularSpeed.isActive())
         {
             p.m_emitCurveAngularSpeed.getValue(v, m_time);
-            m_params.m_angularSpeed = randomLCG.getRange(v.x, v.y) * s_degToRad;
+            m_params.m_angularSpeed = randomLCG.getRange(v.x, v.y) * MTH_DEGTORAD;
         }
         if (p.m_emitCurveInitialAngle.isActive())
         {
@@ -458,7 +458,7 @@ void ZOR_ParticleGenerator::update(f32 dt, bool noEmission)
             f32 a = randomLCG.getRange(v.x, v.y);
             if (m_params.m_flipped && p.m_flipInitialAngle)
                 a = 180.0f - a;
-            m_params.m_initialAngle = -a * s_degToRad;
+            m_params.m_initialAngle = -a * MTH_DEGTORAD;
             m_params.m_initialAngleVariation = 0.0f;
         }
     }

@@ -5,6 +5,7 @@
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 
 #include "engine/display/FxDescriptor.h"
+#include "engine/display/particles/ZOR_Particle.h"
 #include "engine/display/particles/ZOR_ParticleGenerator_Template.h"
 
 #include <cmath>
@@ -16,7 +17,6 @@ namespace
 // The frame loop's fixed logic step, which the prewarm simulates first.
 constexpr f32 s_frameStep = 1.0f / 30.0f;
 constexpr f32 s_twoPi = 2.0f * MTH_PI;
-constexpr f32 s_noPhaseDuration = 3.4028235e38f;
 
 u32 saturatingMul(u32 a, u32 b)
 {
@@ -554,7 +554,7 @@ struct PrewarmPhases
     vector<f32> end;
     vector<f32> shortestStart;
     vector<f32> variation;
-    f32 total = s_noPhaseDuration;
+    f32 total = ZOR_Particle::NoPhaseDuration;
 
     // The phases whose window can hold the age: from the first whose
     // longest end reaches it to the last whose shortest start is before it.
@@ -688,7 +688,7 @@ void ZOR_ParticleGenerator::spawnAtTime(f32 T)
         }
         else
         {
-            p->m_phaseDuration = s_noPhaseDuration;
+            p->m_phaseDuration = ZOR_Particle::NoPhaseDuration;
         }
         p->m_birthTime = m_time - t;
         p->m_deathTime = p->m_birthTime + lifetime;

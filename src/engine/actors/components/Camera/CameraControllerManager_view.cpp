@@ -6,6 +6,7 @@
 #include "engine/display/FrustumDesc.h"
 #include "engine/scene/World.h"
 
+#include <cfloat>
 #include <cmath>
 
 // What the camera sees at a distance, where a camera must stand to frame a
@@ -16,8 +17,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Largest = 3.4028235e38f;
-
 f32 halfHeight(f32 distance, f32 focale)
 {
     return static_cast<f32>(std::fabs(static_cast<f64>(distance) * std::tan(static_cast<f64>(focale) * 0.5)));
@@ -61,8 +60,8 @@ void CameraControllerManager::getPredictPositionInConstraintAABB(const AABB& box
     f32 h = halfHeight(distance, focale);
     f32 w = h * m_screenRatio;
     AABB view(Vec2d(position.x - w, position.y - h), Vec2d(position.x + w, position.y + h));
-    f32 excessX = Largest;
-    f32 excessY = Largest;
+    f32 excessX = FLT_MAX;
+    f32 excessY = FLT_MAX;
     if (view.getWidth() > box.getWidth())
     {
         position.x = box.getCenter().x;
@@ -73,7 +72,7 @@ void CameraControllerManager::getPredictPositionInConstraintAABB(const AABB& box
         position.y = box.getCenter().y;
         excessY = box.getHeight() - view.getHeight();
     }
-    if (excessX != Largest || excessY != Largest)
+    if (excessX != FLT_MAX || excessY != FLT_MAX)
     {
         const f32 e = std::min(excessX / m_screenRatio, excessY);
         const f32 dz = (e * 0.5f) / std::fabs(std::tan(focale * 0.5f));
@@ -82,14 +81,14 @@ void CameraControllerManager::getPredictPositionInConstraintAABB(const AABB& box
         w = h * m_screenRatio;
         view = AABB(Vec2d(position.x - w, position.y - h), Vec2d(position.x + w, position.y + h));
     }
-    if (excessX == Largest)
+    if (excessX == FLT_MAX)
     {
         if (view.getMin().x < box.getMin().x)
             position.x += box.getMin().x - view.getMin().x;
         else if (view.getMax().x > box.getMax().x)
             position.x += box.getMax().x - view.getMax().x;
     }
-    if (excessY == Largest)
+    if (excessY == FLT_MAX)
     {
         if (view.getMin().y < box.getMin().y)
             position.y += box.getMin().y - view.getMin().y;
@@ -138,13 +137,13 @@ void CameraControllerManager::predictCameraDataAfterTeleport(CameraData& data, b
     Vec2d min = box.getMin();
     Vec2d max = box.getMax();
     if (!params.m_constraintLeftIsActive)
-        min.x = -Largest;
+        min.x = -FLT_MAX;
     if (!params.m_constraintRightIsActive)
-        max.x = Largest;
+        max.x = FLT_MAX;
     if (!params.m_constraintBottomIsActive)
-        min.y = -Largest;
+        min.y = -FLT_MAX;
     if (!params.m_constraintTopIsActive)
-        max.y = Largest;
+        max.y = FLT_MAX;
     getPredictPositionInConstraintAABB(AABB(min, max), data.m_depth, data.m_position, data.m_focale);
 }
 

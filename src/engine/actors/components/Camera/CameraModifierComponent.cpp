@@ -11,7 +11,8 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Diagonal = 0.70710677f;
+// sin(45 degrees): a unit direction past it on one axis is nearer that axis.
+constexpr f32 Sin45Degrees = 0.70710677f;
 } // namespace
 
 CameraModifierComponent::CameraModifierComponent()
@@ -256,7 +257,7 @@ void CameraModifierComponent::initBorderBlendings()
     m_modifier.m_borderBlendingEnd = std::fabs(m_modifier.m_borderBlendingEnd);
     const Vec2d direction = m_modifierUpdate.m_direction;
     const AABB box = getModifierAABB();
-    const bool vertical = direction.y <= -Diagonal || direction.y >= Diagonal;
+    const bool vertical = direction.y <= -Sin45Degrees || direction.y >= Sin45Degrees;
     limitBlendingZone(vertical);
     const f32 start = m_modifier.m_borderBlendingStart;
     const f32 end = m_modifier.m_borderBlendingEnd;
@@ -265,17 +266,17 @@ void CameraModifierComponent::initBorderBlendings()
         if (width > 0.0f)
             m_borders[side] = Border{threshold, 1.0f / width};
     };
-    if (direction.y <= -Diagonal)
+    if (direction.y <= -Sin45Degrees)
     {
         setBand(Side_Top, box.getMax().y - start, start);
         setBand(Side_Bottom, box.getMin().y + end, end);
     }
-    else if (direction.y >= Diagonal)
+    else if (direction.y >= Sin45Degrees)
     {
         setBand(Side_Bottom, box.getMin().y + start, start);
         setBand(Side_Top, box.getMax().y - end, end);
     }
-    else if (direction.x >= Diagonal)
+    else if (direction.x >= Sin45Degrees)
     {
         setBand(Side_Left, box.getMin().x + start, start);
         setBand(Side_Right, box.getMax().x - end, end);
@@ -404,7 +405,7 @@ void CameraModifierComponent::initLockedAxes()
     }
     else if (tpl->m_lockCrossAxis)
     {
-        if (std::fabs(m_modifierUpdate.m_direction.y) >= Diagonal)
+        if (std::fabs(m_modifierUpdate.m_direction.y) >= Sin45Degrees)
             m_modifierUpdate.m_lockedAxisX = true;
         else
             m_modifierUpdate.m_lockedAxisY = true;

@@ -1,12 +1,14 @@
 #include "engine/actors/components/Camera/InGameCameraComponent.h"
 
 #include "core/math/Angle.h"
+#include "core/math/MathTools.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/picking/Pickable.h"
 
+#include <cfloat>
 #include <cmath>
 
 namespace ZOR
@@ -15,13 +17,7 @@ Vec2d InGameCameraComponent::s_zoneNeutral{0.0f, 0.0f};
 
 namespace
 {
-constexpr f32 Largest = 3.4028235e38f;
 constexpr f32 Diagonal = 0.70710677f;
-
-f32 clamp01(f32 v)
-{
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
 
 Vec2d lerp(const Vec2d& a, const Vec2d& b, f32 t)
 {
@@ -104,8 +100,8 @@ void InGameCameraComponent::onFinalizeLoad()
     if (m_manager != nullptr)
     {
         m_manager->setDefaultCameraDistance(m_currentParams.m_lookAtOffset.z);
-        m_weightInSpeed = params->m_weightBlendInTime > 0.0f ? 1.0f / params->m_weightBlendInTime : Largest;
-        m_weightOutSpeed = params->m_weightBlendOutTime > 0.0f ? 1.0f / params->m_weightBlendOutTime : Largest;
+        m_weightInSpeed = params->m_weightBlendInTime > 0.0f ? 1.0f / params->m_weightBlendInTime : FLT_MAX;
+        m_weightOutSpeed = params->m_weightBlendOutTime > 0.0f ? 1.0f / params->m_weightBlendOutTime : FLT_MAX;
         m_visibilityMarginInUse = params->m_visibilityMargin;
         if (m_manager->getSubjectPlayerListCount() > 0)
         {
@@ -115,7 +111,7 @@ void InGameCameraComponent::onFinalizeLoad()
                 teleport(actor->getPos());
             addControllers(false);
             for (u32 i = 0; i < m_controllers.size(); ++i)
-                m_controllers[i].m_weightInSpeed = Largest;
+                m_controllers[i].m_weightInSpeed = FLT_MAX;
         }
     }
     if (m_actor != nullptr)
@@ -242,7 +238,8 @@ void InGameCameraComponent::setZoneNeutral()
     Vec2d target;
     if (t.m_zoneNeutralDepthMax > t.m_zoneNeutralDepthMin)
     {
-        const f32 f = clamp01((m_depth - t.m_zoneNeutralDepthMin) / (t.m_zoneNeutralDepthMax - t.m_zoneNeutralDepthMin));
+        const f32 f = Math::clamp(
+            (m_depth - t.m_zoneNeutralDepthMin) / (t.m_zoneNeutralDepthMax - t.m_zoneNeutralDepthMin), 0.0f, 1.0f);
         target = lerp(t.m_zoneNeutralAtDepthMin, t.m_zoneNeutralAtDepthMax, f);
         s_zoneNeutral = target;
     }
@@ -453,7 +450,7 @@ void InGameCameraComponent::setCameraReal()
     {
         const CamModifier& zone = m_cameraModifier->getModifier();
         m_angle = zone.m_angle.ToRadians();
-        m_rollBlend = clamp01(zone.m_rollBlend);
+        m_rollBlend = Math::clamp(zone.m_rollBlend, 0.0f, 1.0f);
         m_mode = zone.m_mode >= 1 && zone.m_mode <= 3 ? zone.m_mode : 0;
         rollTarget = zone.m_roll.ToRadians();
     }
@@ -517,7 +514,7 @@ void InGameCameraComponent::teleport(const Vec3d& p)
         Controller& controller = m_controllers[k];
         controller.teleport(p);
         controller.m_weight = 1.0f;
-        controller.m_weightInSpeed = Largest;
+        controller.m_weightInSpeed = FLT_MAX;
         controller.m_isMain = true;
     }
     m_referenceDepth = p.z;

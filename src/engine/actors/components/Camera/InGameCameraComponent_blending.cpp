@@ -1,3 +1,4 @@
+#include "core/math/MathTools.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/actors/components/Camera/InGameCameraComponent.h"
@@ -13,11 +14,6 @@ namespace ZOR
 {
 namespace
 {
-f32 clamp01(f32 v)
-{
-    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-}
-
 template <typename V>
 V scaledTo(const V& v, f32 length)
 {
@@ -71,7 +67,7 @@ void smoothMove(Vec2d& value, Vec2d& speed, const Vec2d& target, f32 maxSpeed, f
 
 void smoothMove(Vec3d& value, Vec3d& speed, const Vec3d& target, f32 maxSpeed, f32 dt)
 {
-    smoothStep(value, speed, target, (target - value) * clamp01(0.1f * maxSpeed), maxSpeed, dt);
+    smoothStep(value, speed, target, (target - value) * Math::clamp(0.1f * maxSpeed, 0.0f, 1.0f), maxSpeed, dt);
 }
 
 void InGameCameraComponent::BlendedParam::blend(const BlendedParam& a, const BlendedParam& b, f32 t)
@@ -168,13 +164,13 @@ void InGameCameraComponent::finalBlending(f32 dt)
     }
     else if (m_borderBlendingActive)
     {
-        m_blendTarget.blend(m_borderSource, target, clamp01(m_borderBlending));
+        m_blendTarget.blend(m_borderSource, target, Math::clamp(m_borderBlending, 0.0f, 1.0f));
     }
     else if (blendTime > 0.0f)
     {
         m_blendProgress += dt / blendTime;
         if (m_blendProgress < 1.0f)
-            m_blendTarget.blend(m_blendStart, target, clamp01(m_blendProgress));
+            m_blendTarget.blend(m_blendStart, target, Math::clamp(m_blendProgress, 0.0f, 1.0f));
         else
             m_blendTarget = target;
     }

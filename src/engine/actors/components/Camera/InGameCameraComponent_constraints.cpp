@@ -2,6 +2,7 @@
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/actors/components/Camera/InGameCameraComponent.h"
 
+#include <cfloat>
 #include <cmath>
 
 // The in-game camera's constraint zone: the offset that keeps the view
@@ -13,7 +14,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Largest = 3.4028235e38f;
 using Side = CameraModifierComponent::Side;
 
 bool containsWithin(const AABB& outer, const AABB& inner, f32 slack)
@@ -112,7 +112,7 @@ void InGameCameraComponent::resetConstraints()
 {
     m_constraintOffset = Vec3d::Zero();
     m_constraintModifier = nullptr;
-    m_constraintMaxDepth = Largest;
+    m_constraintMaxDepth = FLT_MAX;
     m_constraintDepthExtra = 0.0f;
     m_continuityX = m_continuityY = false;
     for (f32& offset : m_continuityOffset)
@@ -121,7 +121,7 @@ void InGameCameraComponent::resetConstraints()
 
 void InGameCameraComponent::updateConstraints()
 {
-    m_constraintMaxDepth = Largest;
+    m_constraintMaxDepth = FLT_MAX;
     m_constraintDepthExtra = 0.0f;
     if (m_constraintModifier == nullptr)
     {
@@ -350,7 +350,7 @@ void InGameCameraComponent::setConstraintZ()
     }
     const f32 at = std::fabs(t);
     m_constraintOffset.z = hasZ ? z / at : 0.0f;
-    if (m_constraintMaxDepth != Largest)
+    if (m_constraintMaxDepth != FLT_MAX)
         m_constraintMaxDepth /= at;
     const CameraModifierComponent* k = m_constraintModifier;
     const f32 sides = e * (k->getExtensionCur(Side::Side_Left) + k->getExtensionCur(Side::Side_Right));

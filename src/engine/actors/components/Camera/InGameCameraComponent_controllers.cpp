@@ -3,6 +3,7 @@
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/actors/components/Camera/InGameCameraComponent.h"
 
+#include <cfloat>
 #include <cmath>
 
 // The in-game camera's per-subject controllers: keeping them in step with the
@@ -13,8 +14,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 Largest = 3.4028235e38f;
-
 AABB centredOn(const AABB& box, const Vec2d& centre)
 {
     const Vec2d half = box.getSize() * 0.5f;
@@ -64,7 +63,7 @@ void InGameCameraComponent::addControllers(bool teleportFirst)
         controller.m_startDepth = m_referenceDepth;
         if (cut)
         {
-            controller.m_weightInSpeed = Largest;
+            controller.m_weightInSpeed = FLT_MAX;
             controller.m_weight = 1.0f;
         }
         else
@@ -128,11 +127,11 @@ void InGameCameraComponent::setControllersSubject()
     m_mainController = nullptr;
     m_previousActiveSubjectCount = m_activeSubjectCount;
     m_activeSubjectCount = 0;
-    m_subjectsBox = AABB(Vec2d(Largest, Largest), Vec2d(-Largest, -Largest));
-    m_subjectsDepth = Largest;
+    m_subjectsBox = AABB(Vec2d(FLT_MAX, FLT_MAX), Vec2d(-FLT_MAX, -FLT_MAX));
+    m_subjectsDepth = FLT_MAX;
     m_leadSubjectFound = false;
     const bool cut = isCutRequested();
-    f32 largestDepth = -Largest;
+    f32 largestDepth = -FLT_MAX;
     bool anyPlayer = false;
     u32 i = 0;
     while (i < m_controllers.size())
@@ -260,7 +259,7 @@ bool InGameCameraComponent::setMainController(f32 dt)
         m_mainController->m_isMain = true;
         return true;
     }
-    AABB candidate(Vec2d(-Largest, -Largest), Vec2d(Largest, Largest));
+    AABB candidate(Vec2d(-FLT_MAX, -FLT_MAX), Vec2d(FLT_MAX, FLT_MAX));
     if (m_cameraModifier != nullptr)
         candidate = m_cameraModifier->getModifierAABBMax();
     bool skipOverlap = false;
@@ -271,7 +270,7 @@ bool InGameCameraComponent::setMainController(f32 dt)
     }
     const Vec2d direction = m_currentParams.m_direction;
     Controller* best = nullptr;
-    f32 bestScore = -Largest;
+    f32 bestScore = -FLT_MAX;
     if (!skipOverlap)
     {
         for (u32 i = 0; i < m_controllers.size(); ++i)
@@ -490,6 +489,6 @@ void InGameCameraComponent::Controller::teleport(Vec3d p)
 void InGameCameraComponent::Controller::setIgnoreZ(bool ignore)
 {
     m_ignoreZ = ignore;
-    m_ignoreZDepth = ignore ? m_owner->m_referenceDepth : Largest;
+    m_ignoreZDepth = ignore ? m_owner->m_referenceDepth : FLT_MAX;
 }
 } // namespace ZOR
