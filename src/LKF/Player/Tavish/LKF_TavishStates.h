@@ -4,8 +4,8 @@
 #include "core/types.h"
 
 // The player controller's state ids (StringIDs: the hash of the state's text;
-// the last four are known by value only), the codes of the wanted direction
-// and the interaction kinds the controller starts.
+// the last four are known by value only), the codes of the wanted direction,
+// the interaction kinds the controller starts and animations its files share.
 
 namespace ZOR
 {
