@@ -1,5 +1,6 @@
 #include "LKF/Basic/LKF_CameraControllerManager.h"
 
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/GPE/LKF_ViewportComponent.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/events/AnimationEvents.h"
@@ -10,10 +11,7 @@ namespace ZOR
 {
 namespace
 {
-EventManager* eventManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
-}
+using GameManagerServices::eventManager;
 } // namespace
 
 LKF_CameraControllerManager::LKF_CameraControllerManager()

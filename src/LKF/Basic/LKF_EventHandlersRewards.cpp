@@ -1,5 +1,6 @@
 #include "LKF/Basic/LKF_EventHandlersRewards.h"
 
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameStatsManager.h"
 #include "core/memory/Memory.h"
 #include "engine/events/EventManager.h"
@@ -9,10 +10,7 @@ namespace ZOR
 {
 namespace
 {
-EventManager* eventManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
-}
+using GameManagerServices::eventManager;
 
 template <typename Handler>
 void addHandler(LKF_GameStatsManager& stats)

@@ -81,20 +81,14 @@ const char* const k_mapThumbnails[LKF_GameManager::MapThumbnailCount] = {
     "maps_thumbnails_5", "maps_thumbnails_6", "maps_thumbnails_taxi",
 };
 
-EventManager* eventManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
-}
+using GameManagerServices::eventManager;
 
 ZInputManager* inputManager()
 {
     return Singletons::m_this != nullptr ? Singletons::m_this->m_inputManager : nullptr;
 }
 
-UIMenuManager* menuManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_menuManager : nullptr;
-}
+using GameManagerServices::menuManager;
 
 ObjectFactory* gameScreenFactory()
 {

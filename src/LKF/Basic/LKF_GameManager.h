@@ -75,6 +75,8 @@ public:
     static constexpr u32 MaxPlayingSequences = 10;
     static constexpr u32 MapThumbnailCount = 7;
     static constexpr u32 NoMapIndex = 0xFFFFFFFFu;
+    // The speech command that backs out of the option and pause menus.
+    static constexpr u32 SpeechBackCommand = 4;
     // Menu ids and screen class ids.
     static constexpr u32 HudMenuId = 0x1BFE01DBu;
     static constexpr u32 ComicStripMenuId = 0x6045B9CAu;
@@ -628,8 +630,8 @@ public:
     // Plays that character: the same one only takes the item; another is
     // spawned at the position (NaN keeps the player's spawn position) and
     // replaces the old one now or, with switchLater, once it has loaded.
-    void setCurrentCharacter(e_LKF_MainChar character, bool switchLater, const Vec3d& position,
-                             const StringID& mode, bool keepOld, bool flipped, ActorRef item);
+    void setCurrentCharacter(e_LKF_MainChar character, bool switchLater, const Vec3d& position, const StringID& mode,
+                             bool keepOld, bool flipped, ActorRef item);
     // The character of the current checkpoint, spawned there.
     void spawnPlayerActors(const SceneConfig* sceneConfig, const StringID& mode) override;
     void initPlayerActivation() override;

@@ -38,10 +38,14 @@
 
 namespace ZOR
 {
-using namespace GameManagerServices;
-
 namespace
 {
+using GameManagerServices::eventManager;
+using GameManagerServices::menuManager;
+using GameManagerServices::padConnected;
+using GameManagerServices::showMenuChild;
+using GameManagerServices::systemTime;
+
 constexpr f32 FingerGroupDistance = 0.025f;
 constexpr u32 SkipAction = 0x223A293Au;
 constexpr u32 DiaryAction = 0x14ADAD22u;

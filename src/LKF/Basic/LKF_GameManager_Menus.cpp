@@ -32,10 +32,13 @@
 
 namespace ZOR
 {
-using namespace GameManagerServices;
-
 namespace
 {
+using GameManagerServices::broadcast;
+using GameManagerServices::gameUniverse;
+using GameManagerServices::menuManager;
+using GameManagerServices::padConnected;
+
 // Pause items.
 constexpr u32 EncyclopaediaItemId = 0xEA7291F0u;
 constexpr u32 DiariesItemId = 0x8D0CA8FDu;
@@ -64,7 +67,6 @@ constexpr u32 OverlayHiddenItemId = 0x2C3B6BDBu;
 constexpr u32 PauseMenuShowFlag = 0x4;
 constexpr u32 OfferMenuFlag = 0x400;
 constexpr u32 NotSelectable = UIItemInterface::UIState_NotSelectable;
-constexpr u32 SpeechBackCommand = 4;
 // The audio signal of a quit to the main menu.
 constexpr AudioSignal AudioSignal_QuitToMainMenu = 9;
 
@@ -103,21 +105,9 @@ void setItemAnim(UIItemInterface* item, const char* anim)
         basic->setAnim(StringID(anim));
 }
 
-void broadcast(Event& event)
-{
-    if (EventManager* events = eventManager())
-        events->broadcastEvent(&event);
-}
-
 bool validated(const UIItemInterface* item, const StringID& id)
 {
     return item != nullptr && item->getFriendlyID() == id;
-}
-
-const LKF_PersistentGameData_Universe* gameUniverse()
-{
-    const LKF_GameDataManager* data = LKF_GameDataManager::get();
-    return data != nullptr ? data->getGameUniverse() : nullptr;
 }
 
 // The encyclopaedia and the diaries open from the pause menu while their

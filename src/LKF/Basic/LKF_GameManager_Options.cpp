@@ -25,14 +25,16 @@
 
 namespace ZOR
 {
-using namespace GameManagerServices;
-
 namespace
 {
+using GameManagerServices::broadcast;
+using GameManagerServices::gameUniverse;
+using GameManagerServices::menuManager;
+using GameManagerServices::padConnected;
+
 constexpr u32 OptionMenuId = 0xABA590DDu;
 constexpr u32 VeteranItemId = 0x872B8CA9u;
 constexpr u32 SubtitlesItemId = 0x1A655718u;
-constexpr u32 SpeechBackCommand = 4;
 constexpr u32 OptionOnText = 2048;
 constexpr u32 OptionOffText = 2049;
 constexpr u32 OptionChangeSound = 0x353FD93Fu;
@@ -41,12 +43,6 @@ constexpr u32 BackItemId = 0xD292BE94u;
 // Items that a game pad reaches without touch.
 constexpr u32 PadItemFlags = 0x2A1u;
 constexpr i32 AnnexOverPauseFlag = 4;
-
-LKF_PersistentGameData_Universe* gameUniverse()
-{
-    const LKF_GameDataManager* data = LKF_GameDataManager::get();
-    return data != nullptr ? data->getGameUniverse() : nullptr;
-}
 
 String8 localisedText(u32 id)
 {
@@ -58,12 +54,6 @@ String8 localisedText(u32 id)
 UIItem* itemOf(const UIMenuInterface* menu, u32 id)
 {
     return menu != nullptr ? dynamic_cast<UIItem*>(menu->getChildComponent(StringID(id), true)) : nullptr;
-}
-
-void broadcast(Event& event)
-{
-    if (EventManager* events = eventManager())
-        events->broadcastEvent(&event);
 }
 } // namespace
 

@@ -18,10 +18,11 @@
 
 namespace ZOR
 {
-using namespace GameManagerServices;
-
 namespace
 {
+using GameManagerServices::menuManager;
+using GameManagerServices::padConnected;
+
 constexpr f32 SkipPromptDuration = 2.0f;
 constexpr u32 SkipMenuId = 0x934435D3u;
 constexpr u32 SkipTextId = 0x17CBB3AEu;

@@ -3,9 +3,11 @@
 // The engine services the game manager's operations reach through the
 // manager registry (null while the registry or the service is missing).
 
+#include "LKF/Basic/LKF_GameDataManager.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/UI/UIMenu.h"
+#include "engine/events/EventManager.h"
 #include "engine/singleton/Singletons.h"
 
 namespace ZOR::GameManagerServices
@@ -18,6 +20,20 @@ inline UIMenuManager* menuManager()
 inline EventManager* eventManager()
 {
     return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
+}
+
+// Sends the event to the event manager's listeners (nothing without one).
+inline void broadcast(Event& event)
+{
+    if (EventManager* events = eventManager())
+        events->broadcastEvent(&event);
+}
+
+// The universe of the game data (null without the data manager or a universe).
+inline LKF_PersistentGameData_Universe* gameUniverse()
+{
+    const LKF_GameDataManager* data = LKF_GameDataManager::get();
+    return data != nullptr ? data->getGameUniverse() : nullptr;
 }
 
 inline bool padConnected()

@@ -2,6 +2,7 @@
 
 #include "LKF/Basic/LKF_GameDataManager.h"
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
@@ -41,14 +42,11 @@ constexpr f32 PrefetchBoxHalfSize = 20.0f;
 constexpr f32 PrefetchCameraDepth = 5.0f;
 constexpr u32 DefaultTempo = 120;
 
-LKF_GameManager* game()
+using GameManagerServices::eventManager;
+
+LKF_GameManager* gameManager()
 {
     return LKF_GameManager::getInstance();
-}
-
-EventManager* eventManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
 }
 
 bool isLoadPending(const World* world)
@@ -134,7 +132,7 @@ void LKF_GS_Gameplay::startLoading()
 
     Path map;
     getPreloadMapPath(map);
-    LKF_GameManager* manager = game();
+    LKF_GameManager* manager = gameManager();
     if (m_world == nullptr)
     {
         LoadWorldInfo info;
@@ -167,7 +165,7 @@ void LKF_GS_Gameplay::updateLoading(f32)
 
 Actor* LKF_GS_Gameplay::findStartCheckpoint() const
 {
-    LKF_GameManager* manager = game();
+    LKF_GameManager* manager = gameManager();
     if (manager == nullptr || m_world == nullptr)
         return nullptr;
     if (LKF_GameManager::isSaveCurrentCheckpointOn())
@@ -193,7 +191,7 @@ void LKF_GS_Gameplay::startPrefetch()
         m_world->setActiveDelayed(true);
         m_world->setAllowUpdate(false);
     }
-    LKF_GameManager* manager = game();
+    LKF_GameManager* manager = gameManager();
     if (manager == nullptr)
         return;
     if (!manager->getKeepCheckpointData())
@@ -225,7 +223,7 @@ bool LKF_GS_Gameplay::isPrefetchDone()
         m_world->setActiveDelayed(true);
         return false;
     }
-    const LKF_GameManager* manager = game();
+    const LKF_GameManager* manager = gameManager();
     // A map whose dog could not be spawned (logged) goes on without it.
     const bool dogReady = manager == nullptr || manager->getDog() == nullptr || manager->checkDoggy();
     return checkPrefetchViewFinished() && checkPlayersReady() && dogReady && checkCamerasReady();
@@ -240,7 +238,7 @@ void LKF_GS_Gameplay::startReady()
 void LKF_GS_Gameplay::startActive()
 {
     m_state = State_Active;
-    LKF_GameManager* manager = game();
+    LKF_GameManager* manager = gameManager();
     if (manager == nullptr)
         return;
     manager->UI_StopLoading();
@@ -379,7 +377,7 @@ void LKF_GS_Gameplay::setVoiceCommand(u32 command, bool& enabled, bool wanted)
 
 void LKF_GS_Gameplay::updateVoiceCommands()
 {
-    const LKF_GameManager* manager = game();
+    const LKF_GameManager* manager = gameManager();
     const bool pauseShown = manager->isPauseMenuDisplayed();
     const bool quitOpen = manager->isQuitConfirmOpen();
     const bool menuOpen = manager->getMenuState() == LKF_GameManager::MenuState_Options;
@@ -390,7 +388,7 @@ void LKF_GS_Gameplay::updateVoiceCommands()
 
 void LKF_GS_Gameplay::updateActive(f32)
 {
-    LKF_GameManager* manager = game();
+    LKF_GameManager* manager = gameManager();
     if (manager == nullptr)
         return;
     if (TRCManagerAdapter* messages = TRCManagerAdapter::getptr())
@@ -422,7 +420,7 @@ void LKF_GS_Gameplay::startFadeToMap()
     setVoiceCommand(VoiceClue, m_clueVoiceCommand, false);
     setVoiceCommand(VoiceResume, m_resumeVoiceCommand, false);
     m_state = State_FadeToMap;
-    LKF_GameManager* manager = game();
+    LKF_GameManager* manager = gameManager();
     if (manager == nullptr)
         return;
     if (m_goingToMainMenu)
@@ -445,7 +443,7 @@ void LKF_GS_Gameplay::startFadeToMap()
 
 void LKF_GS_Gameplay::updateFadeToMap(f32)
 {
-    LKF_GameManager* manager = game();
+    LKF_GameManager* manager = gameManager();
     if (manager == nullptr)
         return;
     if (m_goingToMainMenu)
@@ -485,7 +483,7 @@ void LKF_GS_Gameplay::deactivate()
     restoreCameraFar();
     LKF_GameScreen::deactivate();
     listenToCredits(false);
-    LKF_GameManager* manager = game();
+    LKF_GameManager* manager = gameManager();
     if (manager != nullptr)
     {
         manager->setFirstCheckpointIndex(0xFFFFFFFFu);
@@ -537,7 +535,7 @@ void LKF_GS_Gameplay::destroyBaseWorld()
 
 void LKF_GS_Gameplay::onReload()
 {
-    LKF_GameManager* manager = game();
+    LKF_GameManager* manager = gameManager();
     if (manager != nullptr && m_world != nullptr && manager->getFirstCheckpoint(m_world->getRef()) != nullptr)
         manager->spawnPlayerActors(nullptr, StringID(GetClassCRCStatic()));
 }
@@ -563,7 +561,7 @@ void LKF_GS_Gameplay::allowWorldsUpdate(bool allow)
 
 bool LKF_GS_Gameplay::canPause() const
 {
-    const LKF_GameManager* manager = game();
+    const LKF_GameManager* manager = gameManager();
     if (manager == nullptr || manager->isCinePlaying() || (m_state != State_Active && m_state != State_FadeToMap))
         return false;
     if (manager->getPlayingSequenceCount() == 0 || manager->isSequenceCanPause())
@@ -573,7 +571,7 @@ bool LKF_GS_Gameplay::canPause() const
 
 bool LKF_GS_Gameplay::allowPause() const
 {
-    const LKF_GameManager* manager = game();
+    const LKF_GameManager* manager = gameManager();
     if (manager == nullptr)
         return true;
     return !manager->isCinePlaying() && manager->isSequenceAllowPause() &&
@@ -582,7 +580,7 @@ bool LKF_GS_Gameplay::allowPause() const
 
 bool LKF_GS_Gameplay::canDisplayTRCMessages() const
 {
-    const LKF_GameManager* manager = game();
+    const LKF_GameManager* manager = gameManager();
     if (manager == nullptr || manager->isCinePlaying() || m_state != State_Active)
         return false;
     if (manager->getPlayingSequenceCount() != 0 && !manager->isSequenceAllowTRCMsg() &&

@@ -5,6 +5,7 @@
 // is missing.
 
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
@@ -63,11 +64,7 @@ inline u32 mainController()
     return manager != nullptr ? manager->getMainPlayerControllerId() : 0xFFFFFFFFu;
 }
 
-inline bool padConnected()
-{
-    InputAdapter* input = InputAdapter::getptr();
-    return input != nullptr && input->isGamePadConnected();
-}
+using GameManagerServices::padConnected;
 
 // The pad cursor stays hidden while the lock is set.
 inline void setPadCursorLock(bool locked)

@@ -9,10 +9,10 @@
 
 namespace ZOR
 {
-using namespace GameManagerServices;
-
 namespace
 {
+using GameManagerServices::eventManager;
+
 // The current screen when it is the gameplay screen.
 LKF_GameScreen* gameplayScreen(const GameManager& game)
 {

@@ -14,6 +14,7 @@
 #include "engine/singleton/Singletons.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/GameScreens/GameScreen.h"
 #include "gameplay/Managers/Player.h"
 
 #include <algorithm>
@@ -22,8 +23,6 @@ namespace ZOR
 {
 namespace
 {
-// The camera managers the sequences move the players' cameras with.
-constexpr u32 CameraMask = 3;
 // Every view mask: the prefetch waits for every kind of object.
 constexpr u32 AllViewMasks = 0xFFFFFFFFu;
 constexpr f32 PrefetchFieldOfView = 0.7853982f;
@@ -157,6 +156,13 @@ bool LKF_GameSequenceWithFade::isPrefetchDone() const
             return false;
     }
     return true;
+}
+
+void LKF_GameSequenceWithFade::allowScreenWorldsUpdate(bool allow)
+{
+    const GameManager* game = GameManager::s_instance;
+    if (GameScreen* screen = game != nullptr ? game->getCurrentGameScreen() : nullptr)
+        screen->allowWorldsUpdate(allow);
 }
 
 f32 LKF_GameSequenceWithFade::exitDepth(const Actor* destination, bool& hasPlayer)

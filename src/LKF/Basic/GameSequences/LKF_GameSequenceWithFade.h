@@ -63,6 +63,14 @@ public:
     const View* getPrefetchView() const { return m_prefetchView; }
 
 protected:
+    // The camera managers the sequences move the players' cameras with.
+    static constexpr u32 CameraMask = 3;
+    // How far an exit point is searched for the collision it is put on.
+    static constexpr f32 CollisionSearchDistance = 4.0f;
+
+    // Lets the current game screen update its worlds or stops it (nothing
+    // without a game manager or a screen).
+    static void allowScreenWorldsUpdate(bool allow);
     // Puts the game manager's main active player at the exit point of the
     // destination (feet on the point, depth of the destination's scene plus
     // the player's own) with the flip, lets it run and makes it a camera

@@ -1,6 +1,7 @@
 #include "LKF/Basic/GameSequences/LKF_GameSequence_Page.h"
 
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_Challenge.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_LevelObject.h"
@@ -18,17 +19,11 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 CameraMask = 3;
-constexpr f32 CollisionSearchDistance = 4.0f;
 constexpr f32 CameraSequenceFocale = 0.7853982f;
 constexpr f32 CameraSequenceStopBlend = 0.1f;
 constexpr f32 PlayerFadeAwayDuration = 1.0f;
 
-void broadcast(Event* event)
-{
-    if (EventManager* events = Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr)
-        events->broadcastEvent(event);
-}
+using GameManagerServices::broadcast;
 
 Actor* mainActivePlayer()
 {
@@ -40,13 +35,6 @@ Actor* dog()
 {
     const LKF_GameManager* game = LKF_GameManager::getInstance();
     return game != nullptr ? game->getDog() : nullptr;
-}
-
-void allowScreenWorldsUpdate(bool allow)
-{
-    const GameManager* game = GameManager::s_instance;
-    if (GameScreen* screen = game != nullptr ? game->getCurrentGameScreen() : nullptr)
-        screen->allowWorldsUpdate(allow);
 }
 } // namespace
 
@@ -106,7 +94,7 @@ void LKF_GameSequence_Page::startPage()
 void LKF_GameSequence_Page::startTeleport()
 {
     QD2_EventStartingPortalSequence starting;
-    broadcast(&starting);
+    broadcast(starting);
     if (Actor* player = mainActivePlayer())
         CameraControllerManager::unregisterSubject(CameraMask, player->getRef());
     m_state = State_WaitFadeOut;
@@ -229,7 +217,7 @@ void LKF_GameSequence_Page::updateWaitCollision(f32 dt)
         return;
     }
     QD2_FadeInStartedEvent fadeIn;
-    broadcast(&fadeIn);
+    broadcast(fadeIn);
     m_finished = true;
 }
 
@@ -273,7 +261,7 @@ void LKF_GameSequence_Page::updateWaitWalkOut(f32 dt)
     if (m_finished)
     {
         QD2_FadeInStartedEvent fadeIn;
-        broadcast(&fadeIn);
+        broadcast(fadeIn);
     }
 }
 } // namespace ZOR

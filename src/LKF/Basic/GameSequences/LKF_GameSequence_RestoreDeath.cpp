@@ -12,7 +12,6 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 CameraMask = 3;
 // The players the restore starts from when there is no checkpoint, and the
 // players it pauses and puts back (local, active, of the first type).
 constexpr u32 FirstPlayerFilter = PlayerIterator::Flag_Local | PlayerIterator::Flag_Active;
@@ -43,13 +42,6 @@ void forEachPlayerActor(u32 filter, Visit visit)
         if (!visit(player->getCurrentActor().getActor()))
             return;
     }
-}
-
-void allowScreenWorldsUpdate(bool allow)
-{
-    const GameManager* game = GameManager::s_instance;
-    if (GameScreen* screen = game != nullptr ? game->getCurrentGameScreen() : nullptr)
-        screen->allowWorldsUpdate(allow);
 }
 
 void setPlayersRunning(bool running)

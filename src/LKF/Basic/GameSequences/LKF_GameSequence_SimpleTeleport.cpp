@@ -8,12 +8,6 @@
 
 namespace ZOR
 {
-namespace
-{
-constexpr u32 CameraMask = 3;
-constexpr f32 CollisionSearchDistance = 4.0f;
-} // namespace
-
 void LKF_GameSequence_SimpleTeleport::start()
 {
     LKF_GameSequenceWithFade::start();

@@ -15,7 +15,7 @@ void LKF_SocialFBManager::create()
 
 namespace
 {
-void updateInstance()
+void updateFacebookManager()
 {
     if (LKF_SocialFBManager::s_instance)
         LKF_SocialFBManager::s_instance->update();
@@ -25,7 +25,7 @@ void updateInstance()
 LKF_SocialFBManager::LKF_SocialFBManager()
 {
     s_instance = this;
-    online::OnlineHooks::s_updateSocialFacebook = &updateInstance;
+    online::OnlineHooks::s_updateSocialFacebook = &updateFacebookManager;
 }
 
 LKF_SocialFBManager::~LKF_SocialFBManager()

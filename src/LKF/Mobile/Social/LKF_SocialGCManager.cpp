@@ -14,7 +14,7 @@ void LKF_SocialGCManager::create()
 
 namespace
 {
-void updateInstance()
+void updateGameCenterManager()
 {
     if (LKF_SocialGCManager::s_instance)
         LKF_SocialGCManager::s_instance->update();
@@ -24,7 +24,7 @@ void updateInstance()
 LKF_SocialGCManager::LKF_SocialGCManager()
 {
     s_instance = this;
-    online::OnlineHooks::s_updateSocialGameCenter = &updateInstance;
+    online::OnlineHooks::s_updateSocialGameCenter = &updateGameCenterManager;
 }
 
 LKF_SocialGCManager::~LKF_SocialGCManager()

@@ -14,7 +14,7 @@ void LKF_SocialTWManager::create()
 
 namespace
 {
-void updateInstance()
+void updateTwitterManager()
 {
     if (LKF_SocialTWManager::s_instance)
         LKF_SocialTWManager::s_instance->update();
@@ -24,7 +24,7 @@ void updateInstance()
 LKF_SocialTWManager::LKF_SocialTWManager()
 {
     s_instance = this;
-    online::OnlineHooks::s_updateSocialTwitter = &updateInstance;
+    online::OnlineHooks::s_updateSocialTwitter = &updateTwitterManager;
 }
 
 LKF_SocialTWManager::~LKF_SocialTWManager()

@@ -64,20 +64,16 @@ const u32 k_broadcastEvents[] = {
     LKF_EventLaunchCelebration::GetClassCRCStatic(),
 };
 
-EventManager* eventManager()
-{
-    return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
-}
+using GameManagerServices::eventManager;
+} // namespace
 
-Actor* mainActivePlayer()
+DOGController::DOGController() = default;
+
+Actor* DOGController::mainActivePlayer()
 {
     const GameManager* manager = GameManager::s_instance;
     return manager != nullptr ? manager->getMainActivePlayer().getActor() : nullptr;
 }
-
-} // namespace
-
-DOGController::DOGController() = default;
 
 namespace
 {

@@ -360,6 +360,8 @@ public:
     // Whether the box (world units, at the given depth) shows in the current
     // view's screen rectangle, widened by marginPixels on every side.
     static bool isBoxOnScreen(const Vec2d& center, f32 halfSize, f32 depth, f32 marginPixels);
+    // The game manager's main active player, null without one.
+    static Actor* mainActivePlayer();
 
     // ---------------------------------------------------------------------
     // --- data, in declaration order (defaults as the dog starts)

@@ -36,12 +36,6 @@ constexpr f32 k_ldShortOffscreenLimit = 1.0f;
 // Half size of the square whose visibility keeps a level-design order alive.
 constexpr f32 k_ldVisibleHalfSize = 0.5f;
 
-Actor* mainActivePlayer()
-{
-    const GameManager* manager = GameManager::s_instance;
-    return manager != nullptr ? manager->getMainActivePlayer().getActor() : nullptr;
-}
-
 bool interactiveInUse(const ActorRef& ref)
 {
     const LKF_InteractiveGenComponent* interactive = LKF_InteractiveGenComponent::of(ref);

@@ -1,9 +1,9 @@
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
-#include "LKF/GPE/Letter.h"
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/GPE/Letter.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/Interaction/InGameInteraction.h"
 #include "LKF/Interaction/InteractionManager.h"
@@ -164,11 +164,7 @@ void obeyTowards(DOGController& dog, const ActorRef& target, const Vec2d& goal)
     dog.m_roamMaxX = FLT_MAX;
 }
 
-void broadcast(Event& event)
-{
-    if (EventManager* events = GameManagerServices::eventManager())
-        events->broadcastEvent(&event);
-}
+using GameManagerServices::broadcast;
 } // namespace
 
 // ---- accepting orders

@@ -15,7 +15,7 @@ namespace ZOR
 {
 namespace
 {
-void serializeEnumRange(CSerializerObject* serializer, const char* name, i32& value, i32 last)
+void serializeEnumFromZero(CSerializerObject* serializer, const char* name, i32& value, i32 last)
 {
     serializer->SerializeEnumBegin(name, value);
     for (i32 v = 0; v <= last; ++v)
@@ -49,7 +49,7 @@ void DogOrderComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->CloseGroupSuper("ActorComponent");
     if (serializer->meetsConditionFlags(flags, ESerializeGroup_DataEditable))
     {
-        serializeEnumRange(serializer, "OrderKind", m_orderKind, MaxOrderKind);
+        serializeEnumFromZero(serializer, "OrderKind", m_orderKind, MaxOrderKind);
         if (AnimLightComponent* names = editingAnimNames(serializer, flags))
             names->SerializeAnim(serializer, "MoveAnim", m_moveAnim, flags);
         else
@@ -58,7 +58,7 @@ void DogOrderComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->Serialize("KeepOffscreen", m_keepOffscreen);
         serializer->Serialize("Duration", m_duration);
         serializer->Serialize("ReleaseOrders", m_releaseOrders);
-        serializeEnumRange(serializer, "SpeedOption", m_speedOption, MaxSpeedOption);
+        serializeEnumFromZero(serializer, "SpeedOption", m_speedOption, MaxSpeedOption);
     }
     serializer->endMeetsConditionFlags();
 }

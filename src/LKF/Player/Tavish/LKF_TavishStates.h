@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/string/StringID.h"
 #include "core/types.h"
 
 // The player controller's state ids (StringIDs: the hash of the state's text;
-// the last four are known by value only), the codes of the wanted direction
-// and the interaction kinds the controller starts.
+// the last four are known by value only), the codes of the wanted direction,
+// the interaction kinds the controller starts and animations its files share.
 
 namespace ZOR
 {
@@ -76,6 +77,18 @@ constexpr u32 DownRight = 8;
 constexpr u32 UpLeft = 9;
 constexpr u32 UpRight = 10;
 } // namespace TavishDirection
+
+// Animations that several parts of the controller play or check.
+namespace TavishAnim
+{
+inline const StringID k_animThrowWait("THROW_WAIT");
+inline const StringID k_animJumpOff("JUMP_OFF");
+inline const StringID k_animJumpOffStealth("JUMP_OFF_STEALTH");
+inline const StringID k_animRun("RUN");
+inline const StringID k_animPunchSlide("PUNCH_SLIDE");
+inline const StringID k_animCannotUse("CANNOT_USE");
+inline const StringID k_animCannotUseHeavy("CANNOT_USE_HEAVY");
+} // namespace TavishAnim
 
 // Interaction kinds the controller starts (any other kind starts nothing).
 enum DRCInteractType : u32

@@ -68,7 +68,7 @@ constexpr u32 k_groundMaterialSwitch = 0xF5C8E508u;
 constexpr f32 k_aimDotScale = 1.5f;
 
 template <typename T>
-T* componentOf(const ActorRef& ref)
+T* componentOfRef(const ActorRef& ref)
 {
     const Actor* actor = ref.getActor();
     return actor != nullptr ? actor->GetComponent<T>() : nullptr;
@@ -127,7 +127,7 @@ bool LKF_Tavish::s_Feedback::isFadeEnded() const
 {
     if (!disabled)
         return false;
-    const GraphicComponent* graphic = componentOf<GraphicComponent>(bubble);
+    const GraphicComponent* graphic = componentOfRef<GraphicComponent>(bubble);
     if (bubble.getActor() == nullptr)
         return true;
     return graphic == nullptr || graphic->getAlpha() <= 0.0f;
@@ -256,7 +256,7 @@ ActorRef LKF_Tavish::chooseBubble(const LKF_InteractiveGenComponent& component, 
     const i32 icon = component.getMobileFeedbackIconIndex();
     if (icon < 0)
         return ActorRef();
-    if (TextureGraphicComponent* texture = componentOf<TextureGraphicComponent>(m_bubbles[k_bubbleTouch]))
+    if (TextureGraphicComponent* texture = componentOfRef<TextureGraphicComponent>(m_bubbles[k_bubbleTouch]))
         texture->setNewSpriteIndex(static_cast<u32>(icon));
     return m_bubbles[k_bubbleTouch];
 }
@@ -649,7 +649,7 @@ void LKF_Tavish::updateGMat()
     if (m_actor == nullptr)
         return;
     StringID material;
-    const LKF_Ladder* ladder = componentOf<LKF_Ladder>(m_interactionActor);
+    const LKF_Ladder* ladder = componentOfRef<LKF_Ladder>(m_interactionActor);
     if (ladder != nullptr && ladder->getMaterialId().isValid())
         material = ladder->getMaterialId();
     else if (const PolyLineEdge* edge = m_physComponent != nullptr ? m_physComponent->getStickedEdge() : nullptr)

@@ -32,13 +32,19 @@ using namespace TavishState;
 
 namespace
 {
+using TavishAnim::k_animCannotUse;
+using TavishAnim::k_animCannotUseHeavy;
+using TavishAnim::k_animJumpOff;
+using TavishAnim::k_animJumpOffStealth;
+using TavishAnim::k_animPunchSlide;
+using TavishAnim::k_animRun;
+using TavishAnim::k_animThrowWait;
+
 // Pad action codes: climb request, climbable obstacle ahead.
 constexpr u32 k_padClimb = 1;
 constexpr u32 k_padClimbable = 4;
 constexpr u32 k_deathSound = 0xD6F6C6D9u;
 
-const StringID k_animJumpOff("JUMP_OFF");
-const StringID k_animJumpOffStealth("JUMP_OFF_STEALTH");
 const StringID k_animDigIdle("DIG_IDLE");
 const StringID k_animIdleStealth("IDLE_STEALTH");
 const StringID k_animIdleWalkOnly(0xF66492C6u);
@@ -61,23 +67,18 @@ const StringID k_animWalkOnly(0xDBE9F9A2u);
 const StringID k_animWalkFlag("WALK_FLAG");
 const StringID k_animWalkSad("WALK_SAD");
 const StringID k_animWalkTired("WALK_TIRED");
-const StringID k_animRun("RUN");
 const StringID k_animRunFlag("RUN_FLAG");
 const StringID k_animCannotJump("CANNOT_JUMP");
 const StringID k_animCannotJumpIdle("CANNOT_JUMP_IDLE");
 const StringID k_animPunchStealth("PUNCH_STEALTH");
-const StringID k_animPunchSlide("PUNCH_SLIDE");
 const StringID k_animCannotHit("CANNOT_HIT");
 const StringID k_animPunches[3] = {StringID("PUNCH"), StringID(0x4576B36Fu), StringID(0xD7319F89u)};
 const StringID k_animDeathFlag("DEATH_FLAG");
 const StringID k_animCarryPutDown("CARRY_PUT_DOWN");
-const StringID k_animCannotUse("CANNOT_USE");
-const StringID k_animCannotUseHeavy("CANNOT_USE_HEAVY");
 const StringID k_animClimbUp("CLIMB_UP");
 const StringID k_animClimbDown("CLIMB_DOWN");
 const StringID k_animCoverExit("COVER_EXIT");
 const StringID k_animCoverEnter("COVER_ENTER");
-const StringID k_animThrowWait("THROW_WAIT");
 const StringID k_animRunStrike("RUN_STRIKE");
 const StringID k_animPunchStrike("PUNCH_STRIKE");
 const StringID k_animRunStrikeFlag("RUN_STRIKE_FLAG");

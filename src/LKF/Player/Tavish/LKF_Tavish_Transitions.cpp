@@ -44,13 +44,13 @@ constexpr u32 k_trancheeClimbOut = 3;
 constexpr u32 k_trancheeJumpIn = 4;
 
 const StringID k_animIdleItem(0x53EE1623u);
-const StringID k_animThrowWait("THROW_WAIT");
-const StringID k_animJumpOff("JUMP_OFF");
-const StringID k_animJumpOffStealth("JUMP_OFF_STEALTH");
-const StringID k_animRun("RUN");
-const StringID k_animPunchSlide("PUNCH_SLIDE");
-const StringID k_animCannotUse("CANNOT_USE");
-const StringID k_animCannotUseHeavy("CANNOT_USE_HEAVY");
+using TavishAnim::k_animCannotUse;
+using TavishAnim::k_animCannotUseHeavy;
+using TavishAnim::k_animJumpOff;
+using TavishAnim::k_animJumpOffStealth;
+using TavishAnim::k_animPunchSlide;
+using TavishAnim::k_animRun;
+using TavishAnim::k_animThrowWait;
 const StringID k_boneHead("B_HEAD");
 
 constexpr f32 k_defaultHeadHeight = 1.6f;

@@ -62,8 +62,8 @@ const StringID k_eventTavishOff("TAVISH_OFF");
 const StringID k_eventOn("ON");
 
 const StringID k_animIdle("IDLE");
-const StringID k_animCannotUse("CANNOT_USE");
-const StringID k_animCannotUseHeavy("CANNOT_USE_HEAVY");
+using TavishAnim::k_animCannotUse;
+using TavishAnim::k_animCannotUseHeavy;
 const StringID k_animLeverPullEnter("LEVER_PULL_ENTER");
 const StringID k_animLeverPushEnter("LEVER_PUSH_ENTER");
 const StringID k_animLeverPullIdle("LEVER_PULL_IDLE");
