@@ -71,8 +71,10 @@ function(zor_unity target)
     set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
     target_sources(${target} PRIVATE ${batches})
     # A type from an anonymous namespace used by a type of an included file
-    # warns once files are merged; it is the batch, not the code.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # warns once files are merged; it is the batch, not the code. A file's
+    # own function left unused is an error: in a batch that is what happens
+    # when another file's same-named overload quietly takes its calls.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage -Werror=unused-function)
   endif()
 endfunction()
 

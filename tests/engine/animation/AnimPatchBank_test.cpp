@@ -44,7 +44,7 @@ struct MainSkeleton
     AnimSkeleton& skeleton() { return *resource.getSkeleton(); }
 };
 
-void expectNear(const Vec2d& got, const Vec2d& want, const std::string& what)
+void expectPatchPointNear(const Vec2d& got, const Vec2d& want, const std::string& what)
 {
     EXPECT_NEAR(got.x, want.x, 1e-5f) << what;
     EXPECT_NEAR(got.y, want.y, 1e-5f) << what;
@@ -232,9 +232,9 @@ TEST(AnimPatchBank, PlacesPatchPoints)
         g.process();
         AnimPatchPointDyn out[3];
         ASSERT_TRUE(head.ComputePatchPointGlobalPos(bones, 4, out, g)) << c.what;
-        expectNear(out[0].m_pos, c.point0, c.what);
-        expectNear(out[0].m_normal, c.normal0, c.what);
-        expectNear(out[1].m_pos, c.point1, c.what);
+        expectPatchPointNear(out[0].m_pos, c.point0, c.what);
+        expectPatchPointNear(out[0].m_normal, c.normal0, c.what);
+        expectPatchPointNear(out[1].m_pos, c.point1, c.what);
         EXPECT_EQ(out[0].m_sideFlag, c.side) << c.what;
         EXPECT_EQ(out[0].m_z, 3.0f) << c.what;
         EXPECT_EQ(out[0].m_alpha, 0.5f) << c.what;
@@ -271,15 +271,15 @@ TEST(AnimPatchBank, PlacesPatchPointsInNonUniformFrames)
     ASSERT_EQ(g.m_ratio, 2.0f);
     AnimPatchPointDyn out[3];
     ASSERT_TRUE(head.ComputePatchPointGlobalPosRatio(bones, 4, out, g));
-    expectNear(out[0].m_pos, Vec2d(1.0f, 1.375f), "across the bone");
-    expectNear(out[0].m_normal, Vec2d(0.0f, 1.0f), "normal");
-    expectNear(out[1].m_pos, Vec2d(3.0f, 0.625f), "along and across");
-    expectNear(out[1].m_normal, Vec2d(1.0f, 0.0f), "normal along");
+    expectPatchPointNear(out[0].m_pos, Vec2d(1.0f, 1.375f), "across the bone");
+    expectPatchPointNear(out[0].m_normal, Vec2d(0.0f, 1.0f), "normal");
+    expectPatchPointNear(out[1].m_pos, Vec2d(3.0f, 0.625f), "along and across");
+    expectPatchPointNear(out[1].m_normal, Vec2d(1.0f, 0.0f), "normal along");
 
     arm.m_length = 0.0f;
     arm.m_scale = Vec2d(0.0f, 1.0f);
     arm.m_boneEnd = Vec2d(0.0f, 0.0f);
     ASSERT_TRUE(head.ComputePatchPointGlobalPosRatio(bones, 4, out, g));
-    expectNear(out[0].m_pos, Vec2d(1.0f, 1.0f), "no length: the bone's position");
-    expectNear(out[0].m_normal, Vec2d(1.0f, 1.0f), "no length: normal (1, 1)");
+    expectPatchPointNear(out[0].m_pos, Vec2d(1.0f, 1.0f), "no length: the bone's position");
+    expectPatchPointNear(out[0].m_normal, Vec2d(1.0f, 1.0f), "no length: normal (1, 1)");
 }
