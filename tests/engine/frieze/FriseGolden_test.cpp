@@ -175,6 +175,12 @@ struct MethodGolden
     f32 overhang;
 };
 
+// Printed by name, so that the listed test names do not hold the case's bytes.
+void PrintTo(const MethodGolden& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FriseMethodGolden : public ::testing::TestWithParam<MethodGolden>
 {
 };

@@ -35,6 +35,12 @@ struct GoldenCase
     const char* shape;
 };
 
+// Printed by its fields, so that the listed test names do not hold the case's bytes.
+void PrintTo(const GoldenCase& c, std::ostream* os)
+{
+    *os << "method " << c.method << ", " << c.shape;
+}
+
 FriseBuildSettings zoneSettings(u32 method)
 {
     FriseBuildSettings settings;
