@@ -2,23 +2,15 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
+
 // Compiled without sanitizers: it runs inside the runtime's registration, from
 // every module's constructors, and reads the tables the runtime does.
 namespace ZOR::Test
 {
 bool isCheckRecord(const SanitizerGlobal& global)
 {
-    // Compared a character at a time, stopping at the first difference: the
-    // table has hundreds of thousands of entries, and a library call per name
-    // (through the runtime's own interceptor) cost a tenth of a test's start.
-    static constexpr char prefix[] = "*.Lubsan_";
-    const char* name = global.name;
-    if (name == nullptr)
-        return false;
-    for (const char* expected = prefix; *expected != '\0'; ++expected, ++name)
-        if (*name != *expected)
-            return false;
-    return true;
+    return global.name != nullptr && std::strncmp(global.name, "*.Lubsan_", 9) == 0;
 }
 
 uintptr_t forEachProgramGlobalRun(SanitizerGlobal* globals, uintptr_t count, SanitizerRegisterGlobals runtime)
