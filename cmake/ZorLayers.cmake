@@ -27,9 +27,6 @@ endfunction()
 # the build, and optimising gtest's expanded assertions buys nothing. Test
 # programs also share the precompiled GoogleTest header (tests/CMakeLists.txt).
 #
-# In the sanitizer build their programs register only their own globals with
-# AddressSanitizer (tests/support/SanitizerGlobals.h).
-#
 # Their programs record only the shared libraries they call (--as-needed): the
 # layers link every system library any of their files needs (curl, SDL2, the
 # sound and X libraries), and each test process would otherwise load,
@@ -43,9 +40,6 @@ function(zor_test_code target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     target_link_options(${target} PRIVATE LINKER:--as-needed)
-    if(TARGET zor_sanitizer_globals)
-      target_sources(${target} PRIVATE $<TARGET_OBJECTS:zor_sanitizer_globals>)
-    endif()
   endif()
   if(C_GTEST AND TARGET zor_test_pch)
     target_precompile_headers(${target} REUSE_FROM zor_test_pch)
