@@ -27,6 +27,9 @@ endfunction()
 # the build, and optimising gtest's expanded assertions buys nothing. Test
 # programs also share the precompiled GoogleTest header (tests/CMakeLists.txt).
 #
+# In the sanitizer build their programs register only their own globals with
+# AddressSanitizer (tests/support/SanitizerGlobals.h).
+#
 # Their programs record only the shared libraries they call (--as-needed): the
 # layers link every system library any of their files needs (curl, SDL2, the
 # sound and X libraries), and each test process would otherwise load,
@@ -40,6 +43,9 @@ function(zor_test_code target)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     target_link_options(${target} PRIVATE LINKER:--as-needed)
+    if(TARGET zor_sanitizer_globals)
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:zor_sanitizer_globals>)
+    endif()
   endif()
   if(C_GTEST AND TARGET zor_test_pch)
     target_precompile_headers(${target} REUSE_FROM zor_test_pch)
@@ -76,7 +82,14 @@ function(zor_test_area layer area)
   # Labels and environment are lists, which the PROPERTIES argument above would
   # split; they are set on the discovered tests by a file that CTest reads after
   # the discovery file.
-  set(env "ASAN_OPTIONS=detect_stack_use_after_return=0:detect_leaks=1"
+  # intercept_tls_get_addr=0: the sanitizer runtime takes a dynamic TLS block
+  # that malloc placed 16 bytes into a page for one with an old glibc header
+  # in front, reads a start and a size out of the allocator's chunk header and
+  # then scans that range at exit. Mesa's driver has such blocks on every
+  # thread, so now and then a GL test passed and then died in LeakSanitizer
+  # ("Tracer caught signal 11"). Without the interception the leak check does
+  # not scan dynamic TLS, which only dlopen'ed modules have here.
+  set(env "ASAN_OPTIONS=detect_stack_use_after_return=0:detect_leaks=1:intercept_tls_get_addr=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
           "ZOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
