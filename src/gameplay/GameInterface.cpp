@@ -113,6 +113,11 @@ GameInterface::GameInterface()
 
 GameInterface::~GameInterface()
 {
+    // Destroyed without end() (a fast exit, whose registry the caller then
+    // releases): the gameplay managers go with it, so that a later start in
+    // the same process does not find the last run's, bound to its input.
+    if (m_initialized)
+        GameInterface::end();
     if (getEventFactory() == getEventsFactory())
         setEventFactory(nullptr);
     if (getComponentFactory() == getComponentsFactory())
