@@ -460,7 +460,8 @@ TEST_F(TavishUse, Markers)
     };
     for (const Case& c :
          {Case{0xD72B73E9u, &LKF_Tavish::m_hitMarker, false}, Case{0x066CCB3Au, &LKF_Tavish::m_ladderMarker, false},
-          Case{0x3EADABFDu, &LKF_Tavish::m_stopMarker, false}, Case{0x5B8E7316u, &LKF_Tavish::m_digHitMarker, false},
+          Case{0x066CCB3Au, &LKF_Tavish::m_trapDoorMarker, false}, Case{0x3EADABFDu, &LKF_Tavish::m_stopMarker, false},
+          Case{0x5B8E7316u, &LKF_Tavish::m_digHitMarker, false},
           Case{0xCE37E00Eu, &LKF_Tavish::m_rackGiveMarker, false},
           Case{0x503BBAFFu, &LKF_Tavish::m_throwReleaseMarker, false},
           Case{0x310DB4F5u, &LKF_Tavish::m_barbedWireMarker1, true},

@@ -1202,7 +1202,9 @@ void LKF_Tavish::processAnimGameplayEvent(AnimGameplayEvent* event)
         m_hitMarker = true;
         break;
     case k_markerLadder:
+        // The ladder's marker also opens or closes the ladder's trap door.
         m_ladderMarker = true;
+        m_trapDoorMarker = true;
         break;
     case k_markerStop:
         m_stopMarker = true;
