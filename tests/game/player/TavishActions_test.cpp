@@ -87,7 +87,7 @@ TEST_F(TavishActionsTest, GrabbingASecondItemPutsTheFirstWhereTheNewOneLay)
 }
 
 // Counts the take-it queries (kind 4) its actor receives.
-class TakeQueries : public IEventListener
+class PigeonTakeQueries : public IEventListener
 {
 public:
     void onEvent(Event* event) override
@@ -127,7 +127,7 @@ TEST_F(TavishActionsTest, ACaughtPigeonHandsOverItsTag)
         }
         else
             caught = item(2);
-        TakeQueries queries;
+        PigeonTakeQueries queries;
         caught->registerEvent(EventInteractionQuery::GetClassCRCStatic(), &queries);
         m_tavish->m_interactionActor = caught->getRef();
         m_tavish->m_stateMachine.changeState(STATE_GRAB);

@@ -189,7 +189,7 @@ namespace ZOR
 namespace
 {
 // The camera manager whose view and sequence the test reads and places.
-class GlideCamera : public CameraControllerManager
+class GoDepthGlideCamera : public CameraControllerManager
 {
 public:
     void place(const Vec3d& position, f32 depth)
@@ -201,7 +201,7 @@ public:
 };
 
 // What a passage's exit hears: the generic ids and the puzzle-brick states.
-class ExitRecorder : public ActorComponent
+class GoDepthExitRecorder : public ActorComponent
 {
 public:
     bool needsUpdate() const override { return false; }
@@ -226,7 +226,7 @@ public:
 
 // Keeps the depth of each LKF_GoDepthEvent and the state of each
 // LKF_PuzzleBrickEvent broadcast.
-class BroadcastRecorder : public IEventListener
+class GoDepthBroadcastRecorder : public IEventListener
 {
 public:
     void onEvent(Event* event) override
@@ -240,8 +240,8 @@ public:
     std::vector<bool> bricks;
 };
 
-constexpr u32 k_testFxGlide = 0x8BDDC40Fu;
-constexpr u32 k_testFxPlain = 0x670815BAu;
+constexpr u32 k_goDepthTestFxGlide = 0x8BDDC40Fu;
+constexpr u32 k_goDepthTestFxPlain = 0x670815BAu;
 
 class TavishGoDepthCameraTest : public TavishGoDepthTest
 {
@@ -250,7 +250,7 @@ protected:
     {
         m_game->eventClasses.RegisterObject<EventGeneric>(EventGeneric::GetClassCRCStatic());
         m_game->eventClasses.RegisterObject<LKF_PuzzleBrickEvent>(LKF_PuzzleBrickEvent::GetClassCRCStatic());
-        for (u32 id : {k_testFxGlide, k_testFxPlain})
+        for (u32 id : {k_goDepthTestFxGlide, k_goDepthTestFxPlain})
         {
             FXControl control;
             control.m_name = StringID(id);
@@ -284,9 +284,9 @@ protected:
         return out;
     }
     // An exit named "exit" at pos that records what it hears.
-    ExitRecorder* exitAt(const Vec3d& pos)
+    GoDepthExitRecorder* exitAt(const Vec3d& pos)
     {
-        auto* recorder = new (MemoryId::mId_Component) ExitRecorder();
+        auto* recorder = new (MemoryId::mId_Component) GoDepthExitRecorder();
         Actor* exit = placeActor(pos, {recorder});
         exit->setUserFriendly(String8("exit"));
         recorder->listen();
@@ -295,16 +295,16 @@ protected:
 
     FXControllerComponent_Template m_fxTemplate;
     FXControllerComponent* m_fx = nullptr;
-    BroadcastRecorder m_broadcasts;
+    GoDepthBroadcastRecorder m_broadcasts;
 };
 
 TEST_F(TavishGoDepthCameraTest, TheCameraGlidesFromTheViewToThePredictedOneWhileTheExitHearsTheMove)
 {
-    GlideCamera* camera = CameraControllerManager::create<GlideCamera>(1);
+    GoDepthGlideCamera* camera = CameraControllerManager::create<GoDepthGlideCamera>(1);
     ASSERT_NE(camera, nullptr);
     makeCharacterWithEffects(Vec3d(2.0f, 0.0f, 0.0f));
     camera->place(Vec3d(2.0f, 1.0f, 10.0f), 10.0f);
-    ExitRecorder* exit = exitAt(Vec3d(6.0f, 1.0f, 3.0f));
+    GoDepthExitRecorder* exit = exitAt(Vec3d(6.0f, 1.0f, 3.0f));
     Actor* used = passage(Vec3d(2.0f, 0.0f, 0.0f), "exit");
     LKF_InteractiveGenComponent* interactive = used->GetComponent<LKF_InteractiveGenComponent>();
     interactive->setGoDepthSettings({0.5f, 0.5f, 0.25f, 1.0f, true});
@@ -315,7 +315,7 @@ TEST_F(TavishGoDepthCameraTest, TheCameraGlidesFromTheViewToThePredictedOneWhile
     ASSERT_TRUE(state.useZoomCamera());
     EXPECT_EQ(state.getPhase(), GoDepthPhase::Waiting);
     EXPECT_EQ(exit->generics, std::vector<u32>{StringID("PASS_IN").getId()});
-    EXPECT_EQ(playedEffects(), std::vector<u32>{k_testFxGlide});
+    EXPECT_EQ(playedEffects(), std::vector<u32>{k_goDepthTestFxGlide});
     // The glide starts from the current view toward the view predicted at
     // the destination (no camera zone: the default distance behind it).
     EXPECT_TRUE(camera->isCameraSequenceRunning());
@@ -357,7 +357,7 @@ TEST_F(TavishGoDepthCameraTest, TheCameraGlidesFromTheViewToThePredictedOneWhile
 TEST_F(TavishGoDepthCameraTest, APuzzleDoorSwitchesItsBrickOnAndOff)
 {
     makeCharacterWithEffects(Vec3d(2.0f, 0.0f, 0.0f));
-    ExitRecorder* exit = exitAt(Vec3d(2.0f, 0.0f, 3.0f));
+    GoDepthExitRecorder* exit = exitAt(Vec3d(2.0f, 0.0f, 3.0f));
     for (u32 type : {22u, 47u, 48u})
     {
         for (const bool linked : {true, false})
@@ -377,7 +377,7 @@ TEST_F(TavishGoDepthCameraTest, APuzzleDoorSwitchesItsBrickOnAndOff)
             EXPECT_TRUE((linked ? m_broadcasts.bricks : exit->bricks).empty());
         }
     }
-    EXPECT_EQ(playedEffects(), std::vector<u32>(6, k_testFxPlain));
+    EXPECT_EQ(playedEffects(), std::vector<u32>(6, k_goDepthTestFxPlain));
 }
 } // namespace
 } // namespace ZOR
