@@ -31,6 +31,8 @@
 #include "LKF/GPE/Mine.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Obus.h"
+#include "LKF/GPE/Pigeon.h"
+#include "LKF/GPE/ScopeFireOrder.h"
 #include "LKF/GPE/Letter.h"
 #include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/Rack.h"
@@ -108,6 +110,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Rack>();
     components.add<LKF_ThrowableAndBreakable>();
     components.add<LKF_Letter>();
+    components.add<LKF_Pigeon>();
+    components.add<LKF_ScopeFireOrder>();
     components.add<LKF_Vehicle>();
     // The player characters.
     components.add<LKF_Tavish>();
@@ -151,6 +155,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Rack_Template>();
     templates.add<LKF_ThrowableAndBreakable_Template>();
     templates.add<LKF_Letter_Template>();
+    templates.add<LKF_Pigeon_Template>();
+    templates.add<LKF_ScopeFireOrder_Template>();
     templates.add<LKF_Vehicle_Template>();
     // The player characters.
     templates.add<LKF_Tavish_Template>();

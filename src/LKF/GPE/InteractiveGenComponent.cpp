@@ -1,5 +1,6 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "engine/actors/Actor.h"
@@ -239,6 +240,19 @@ void LKF_InteractiveGenComponent::sendEventGeneric(u8 which) const
     event.setSender(m_actor->getRef());
     event.setId(m_genericEventIds[which - 1]);
     link->sendEventToChildren(&event, false);
+}
+
+void LKF_InteractiveGenComponent::sendPuzzleBrickEvent(bool active) const
+{
+    if (m_actor == nullptr)
+        return;
+    LKF_PuzzleBrickEvent event;
+    event.setSender(m_actor->getRef());
+    event.setActive(active);
+    if (LinkComponent* link = m_actor->GetComponent<LinkComponent>())
+        link->sendEventToChildren(&event, false);
+    else
+        GameManagerServices::broadcast(event);
 }
 
 f32 LKF_InteractiveGenComponent::getHandCarryAdjustAngle(bool) const

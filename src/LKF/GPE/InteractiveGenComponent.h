@@ -122,6 +122,10 @@ public:
     // sends nothing).
     void setGenericEventId(u8 which, const StringID& id);
     void sendEventGeneric(u8 which) const;
+    // Tells the puzzle this item is a brick of that it was switched on or
+    // off: an LKF_PuzzleBrickEvent (the item's actor as sender) to its
+    // linked children, or to every listener without a link component.
+    void sendPuzzleBrickEvent(bool active) const;
     // The dog stays hidden at the exit while the master is at another depth.
     bool getMasterDepthOption() const { return m_masterDepthOption; }
     void setMasterDepthOption(bool on) { m_masterDepthOption = on; }

@@ -3,7 +3,8 @@
 #include "engine/actors/ActorComponent.h"
 
 // A non-player character: registered with the characters' registry while it
-// is active.
+// is active. The soldiers among them read the faction the player's disguise
+// gives it.
 
 namespace ZOR
 {
@@ -19,5 +20,9 @@ public:
 
     void onBecomeActive() override;
     void onBecomeInactive() override;
+
+    // The faction of the game's main active player, as its disguise makes
+    // it (0 without a main player or when it is no player character).
+    static u32 getPlayerFaction();
 };
 } // namespace ZOR

@@ -6,9 +6,12 @@
 
 #include "LKF/GPE/Heal.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/GPE/Pigeon.h"
 #include "LKF/GPE/Vehicle.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "core/random/Seeder.h"
+#include "engine/events/IEventListener.h"
+#include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,61 @@ TEST_F(TavishActionsTest, GrabbingASecondItemPutsTheFirstWhereTheNewOneLay)
 
     m_tavish->exitGrab();
     EXPECT_EQ(state(), STATE_IDLE);
+}
+
+// Counts the take-it queries (kind 4) its actor receives.
+class PigeonTakeQueries : public IEventListener
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (const auto* query = event->DynamicCast<EventInteractionQuery>(EventInteractionQuery::GetClassCRCStatic()))
+            count += query->getInteraction() == 4 ? 1u : 0u;
+    }
+    u32 count = 0;
+};
+
+// A caught pigeon hands over what it carries: that becomes the interaction
+// actor while the put marker holds the grab, and the pigeon is asked to be
+// taken even though a light item at the waist is not.
+TEST_F(TavishActionsTest, ACaughtPigeonHandsOverItsTag)
+{
+    m_game->eventClasses.RegisterObject<EventInteractionQuery>(EventInteractionQuery::GetClassCRCStatic());
+    struct Case
+    {
+        const char* name;
+        bool pigeon;
+        bool putMarker;
+        u32 queries;
+        bool grabContinues;
+    };
+    for (const Case& c :
+         {Case{"pigeon, put marker up", true, true, 1, true}, Case{"pigeon, put marker down", true, false, 1, false},
+          Case{"light item, put marker up", false, true, 0, true}})
+    {
+        SCOPED_TRACE(c.name);
+        Actor* tag = item(2, Vec3d(1.0f, 1.0f, 0.0f));
+        Actor* caught = nullptr;
+        if (c.pigeon)
+        {
+            auto* pigeon = new (MemoryId::mId_Component) LKF_Pigeon();
+            pigeon->setTag(tag->getRef());
+            caught = placeActor(Vec3d(1.0f, 0.0f, 0.0f), {pigeon});
+        }
+        else
+            caught = item(2);
+        PigeonTakeQueries queries;
+        caught->registerEvent(EventInteractionQuery::GetClassCRCStatic(), &queries);
+        m_tavish->m_interactionActor = caught->getRef();
+        m_tavish->m_stateMachine.changeState(STATE_GRAB);
+        m_tavish->m_putMarker = c.putMarker;
+        m_tavish->exitGrab();
+        EXPECT_EQ(queries.count, c.queries);
+        EXPECT_EQ(state(), c.grabContinues ? STATE_GRAB : STATE_IDLE);
+        const ActorRef expected = c.pigeon && c.putMarker ? ActorRef(tag->getRef()) : ActorRef();
+        EXPECT_EQ(m_tavish->m_interactionActor, expected);
+        caught->unregisterEvent(EventInteractionQuery::GetClassCRCStatic(), &queries);
+    }
 }
 
 TEST_F(TavishActionsTest, AnItemSourceDropsTheItemInHandUnlessItLetsItBeKept)

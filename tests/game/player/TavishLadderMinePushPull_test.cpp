@@ -14,6 +14,7 @@
 #include "LKF/Player/Tavish/SubStates/PushPullState.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/events/TriggerEvents.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,43 @@ TEST_F(TavishLadder, ClosedTrapDoorChoosesTheEntry)
         EXPECT_TRUE(m_physics->getDisabled());
         EXPECT_TRUE(m_player->m_actionLock);
     }
+}
+
+// The character's ladder marker opens a closed trap door: the door actor
+// linked to the ladder plays its opening, the ladder plays its own and the
+// marker falls once used.
+TEST_F(TavishLadder, TheLadderMarkerOpensAClosedTrapDoor)
+{
+    makePlayer(Vec3d(0.0f, 0.0f, 0.0f));
+    auto* doorAnim = new (MemoryId::mId_Component) AnimatedComponent();
+    Actor* door = placeActor(Vec3d(0.0f, 4.0f, 2.0f), {doorAnim});
+    door->setUserFriendly(String8("trapdoor"));
+    m_ladder = new (MemoryId::mId_Component) LKF_Ladder();
+    m_ladder->setItemType(9);
+    m_ladder->setTrapDoor(true, true);
+    m_ladder->setTrapDoorPassable(true);
+    auto* ladderAnim = new (MemoryId::mId_Component) AnimatedComponent();
+    auto* links = new (MemoryId::mId_Component) LinkComponent();
+    links->addChild(ObjectPath(String8("trapdoor")));
+    placeActor(Vec3d(0.0f, 1.0f, 2.0f), {m_ladder, ladderAnim, links});
+    m_player->m_interactionActor = m_ladder->GetActor()->getRef();
+    m_player->m_ladderState->onEnter();
+    ASSERT_EQ(played(), LadderState::k_animEnterBelow);
+
+    AnimGameplayEvent marker;
+    marker.m_name = StringID(0x066CCB3Au);
+    m_player->processAnimGameplayEvent(&marker);
+    m_player->m_ladderState->onUpdate(0.1f);
+    EXPECT_EQ(doorAnim->getLastAnimSet().getId(), LadderState::k_trapOpen);
+    EXPECT_TRUE(m_ladder->isTrapDoorOpened());
+    EXPECT_EQ(ladderAnim->getLastAnimSet().getId(), LadderState::k_ladderMarked);
+    EXPECT_FALSE(m_player->m_trapDoorMarker);
+
+    // An open door is left alone by the next marker.
+    doorAnim->setAnim(StringID("IDLE"));
+    m_player->processAnimGameplayEvent(&marker);
+    m_player->m_ladderState->onUpdate(0.1f);
+    EXPECT_EQ(doorAnim->getLastAnimSet(), StringID("IDLE"));
 }
 
 TEST_F(TavishLadder, RefusedExitLeavesTheTrapDoorClosed)

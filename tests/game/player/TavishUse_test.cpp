@@ -9,6 +9,7 @@
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Rack.h"
 #include "LKF/GPE/Receptacle.h"
+#include "LKF/GPE/ScopeFireOrder.h"
 #include "LKF/GPE/Wheel.h"
 #include "engine/animation/AnimMarkerEvent.h"
 #include "engine/events/TriggerEvents.h"
@@ -395,6 +396,34 @@ TEST_F(TavishUse, GenericActionWithoutEnterOrExit)
     EXPECT_EQ(state(), STATE_IDLE);
 }
 
+// A scope fire order: the character takes its depth, activates the
+// interactive and switches the scope on; the level's trigger on the scope's
+// actor switches it off again.
+TEST_F(TavishUse, ScopeFireOrderSwitchedOnByTheCharacter)
+{
+    m_events.RegisterObject<EventTrigger>(EventTrigger::GetClassCRCStatic());
+    auto* interactive = useObject<LKF_InteractiveGenComponent>(50);
+    Actor* actor = interactive->GetActor();
+    auto* scope = new (MemoryId::mId_Component) LKF_ScopeFireOrder();
+    scope->setActor(actor);
+    actor->addComponent(scope);
+    m_player->enterUse();
+    EXPECT_TRUE(scope->isScopeActive());
+    EXPECT_EQ(events().activations, 1u);
+    EXPECT_EQ(anim(), StringID("IDLE"));
+    EXPECT_FLOAT_EQ(m_character->getDepth(), 0.5f);
+
+    scope->onFinalizeLoad();
+    EventTrigger off;
+    off.setActivated(false);
+    actor->onEvent(&off);
+    EXPECT_FALSE(scope->isScopeActive());
+    EventActivate on;
+    actor->onEvent(&on);
+    EXPECT_TRUE(scope->isScopeActive());
+    scope->onStartDestroy(false);
+}
+
 // A locked rack opened by the carried item: the item leaves the hand, the
 // give marker moves the rack to state 1, and its state 2 ends the use.
 TEST_F(TavishUse, RackUnlockedByTheCarriedItem)
@@ -460,7 +489,8 @@ TEST_F(TavishUse, Markers)
     };
     for (const Case& c :
          {Case{0xD72B73E9u, &LKF_Tavish::m_hitMarker, false}, Case{0x066CCB3Au, &LKF_Tavish::m_ladderMarker, false},
-          Case{0x3EADABFDu, &LKF_Tavish::m_stopMarker, false}, Case{0x5B8E7316u, &LKF_Tavish::m_digHitMarker, false},
+          Case{0x066CCB3Au, &LKF_Tavish::m_trapDoorMarker, false}, Case{0x3EADABFDu, &LKF_Tavish::m_stopMarker, false},
+          Case{0x5B8E7316u, &LKF_Tavish::m_digHitMarker, false},
           Case{0xCE37E00Eu, &LKF_Tavish::m_rackGiveMarker, false},
           Case{0x503BBAFFu, &LKF_Tavish::m_throwReleaseMarker, false},
           Case{0x310DB4F5u, &LKF_Tavish::m_barbedWireMarker1, true},

@@ -7,6 +7,7 @@
 #include "LKF/GPE/BarbedWire.h"
 #include "LKF/GPE/Heal.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
+#include "LKF/GPE/Pigeon.h"
 #include "LKF/GPE/Vehicle.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
@@ -232,15 +233,23 @@ void LKF_Tavish::exitGrab()
         return;
     }
     const u32 type = interactive->getItemType();
-    if (!interactive->canBeKeptAtWaist())
-        sendInteractionQuery(m_interactionActor.getActor(), m_actor);
-    resetTarget();
+    Actor* item = m_interactionActor.getActor();
+    // A caught pigeon hands over what it carries: that becomes the
+    // interaction actor.
+    const LKF_Pigeon* pigeon = item->GetComponent<LKF_Pigeon>();
+    if (pigeon != nullptr)
+        m_interactionActor = pigeon->getTag();
+    else
+        resetTarget();
+    if (pigeon != nullptr || !interactive->canBeKeptAtWaist())
+        sendInteractionQuery(item, m_actor);
     if (m_putMarker)
     {
         m_carriedInHand = true;
         return;
     }
     m_pendingKind = 0;
+    resetTarget();
     m_moveMode = 3;
     m_carriedInHand = false;
     if (m_dogGiveRequest)

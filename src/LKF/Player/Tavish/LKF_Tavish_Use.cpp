@@ -13,6 +13,7 @@
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Rack.h"
 #include "LKF/GPE/Receptacle.h"
+#include "LKF/GPE/ScopeFireOrder.h"
 #include "LKF/GPE/Wheel.h"
 #include "LKF/Player/Tavish/SubStates/LadderState.h"
 #include "LKF/Player/Tavish/SubStates/PushPullState.h"
@@ -316,6 +317,12 @@ void LKF_Tavish::enterUse()
     case k_typeScopeFireOrder:
         takeInteractiveDepth();
         sendActivateTo(m_interactionActor);
+        if (LKF_ScopeFireOrder* scope = target->GetComponent<LKF_ScopeFireOrder>())
+        {
+            EventActivate activate;
+            activate.setSender(m_actor->getRef());
+            scope->onEvent(&activate);
+        }
         playAnim(k_animIdle);
         break;
     case k_typeHeal:
@@ -1202,7 +1209,9 @@ void LKF_Tavish::processAnimGameplayEvent(AnimGameplayEvent* event)
         m_hitMarker = true;
         break;
     case k_markerLadder:
+        // The ladder's marker also opens or closes the ladder's trap door.
         m_ladderMarker = true;
+        m_trapDoorMarker = true;
         break;
     case k_markerStop:
         m_stopMarker = true;

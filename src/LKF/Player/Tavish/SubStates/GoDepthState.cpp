@@ -1,16 +1,20 @@
 #include "LKF/Player/Tavish/SubStates/GoDepthState.h"
 
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManager_Services.h"
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 
@@ -25,9 +29,38 @@ constexpr u32 k_itemTypePuzzleBrick = 22;
 constexpr u32 k_itemTypeNoZoomA = 47;
 constexpr u32 k_itemTypeDogCheckedB = 48;
 
+// Effects of the character as the move starts, with and without the
+// camera glide.
+constexpr u32 k_goDepthFxGlide = 0x8BDDC40Fu;
+constexpr u32 k_goDepthFxPlain = 0x670815BAu;
+
 bool dogIsChecked(u32 type)
 {
     return type == k_itemTypeNoZoomA || type == k_itemTypeDogCheckedB;
+}
+
+// The doors that are bricks of a puzzle: switched on as the move starts and
+// off as it ends.
+bool isPuzzleDoor(u32 type)
+{
+    return type == k_itemTypePuzzleBrick || dogIsChecked(type);
+}
+
+void tellPuzzle(const LKF_InteractiveGenComponent* interactive, bool active)
+{
+    if (interactive != nullptr && isPuzzleDoor(interactive->getItemType()))
+        interactive->sendPuzzleBrickEvent(active);
+}
+
+void sendGeneric(const LKF_InteractiveGenComponent* interactive, u8 which)
+{
+    if (interactive != nullptr)
+        interactive->sendEventGeneric(which);
+}
+
+CameraControllerManager* playerCamera(const LKF_Tavish& tavish)
+{
+    return CameraControllerManager::getManagerFromId(tavish.m_cameraManagerId);
 }
 
 DOGController* dogController()
@@ -115,6 +148,7 @@ void GoDepthState::onEnter()
 {
     LKF_Tavish& tavish = *m_owner;
     LKF_InteractiveGenComponent* interactive = LKF_InteractiveGenComponent::of(tavish.m_interactionActor);
+    sendGeneric(interactive, 1);
     m_phaseTime = 0.0f;
     if (interactive != nullptr)
     {
@@ -129,6 +163,7 @@ void GoDepthState::onEnter()
     m_zoomElapsed = 0.0f;
     tavish.m_touchHeld = false;
     tavish.m_wantedDirection = 0;
+    tellPuzzle(interactive, true);
     if (interactive != nullptr && dogIsChecked(interactive->getItemType()))
     {
         const DOGController* dog = dogController();
@@ -163,6 +198,44 @@ void GoDepthState::onEnter()
     }
     if (interactive != nullptr && interactive->needCoolDown())
         interactive->setStatus(LKF_InteractiveGenComponent::Status_Taken);
+    startCamera();
+}
+
+void GoDepthState::startCamera()
+{
+    LKF_Tavish& tavish = *m_owner;
+    FXControllerComponent* fx = tavish.getFXController();
+    if (!useZoomCamera())
+    {
+        if (fx != nullptr)
+            fx->playFX(StringID(k_goDepthFxPlain));
+        return;
+    }
+    if (CameraControllerManager* camera = playerCamera(tavish))
+    {
+        const CameraData& current = camera->getCameraData();
+        m_cameraStartPos = current.m_position;
+        m_cameraStartDepth = current.m_depth;
+        CameraData predicted;
+        predicted.m_position = m_destination;
+        camera->predictCameraDataAfterTeleport(predicted, true);
+        m_cameraTargetPos = predicted.m_position;
+        m_cameraTargetDepth = predicted.m_depth;
+        camera->startCameraSequence(m_cameraStartPos, 1.0f, m_cameraStartDepth, false, predicted.m_focale);
+    }
+    if (fx != nullptr)
+        fx->playFX(StringID(k_goDepthFxGlide));
+}
+
+void GoDepthState::updateGlide(float dt)
+{
+    m_zoomElapsed += dt;
+    const f32 f = std::min(std::max(m_zoomElapsed, 0.0f), m_zoomTime) / m_zoomTime;
+    if (CameraControllerManager* camera = playerCamera(*m_owner))
+        camera->setCameraSequencePosition(m_cameraStartPos + (m_cameraTargetPos - m_cameraStartPos) * f,
+                                          m_cameraStartDepth + f * (m_cameraTargetDepth - m_cameraStartDepth));
+    if (m_zoomElapsed >= m_zoomTime)
+        endOfGoDepthUpdate();
 }
 
 void GoDepthState::onUpdate(float dt)
@@ -184,7 +257,17 @@ void GoDepthState::onUpdate(float dt)
     {
         if (advanceFade(tavish, m_phaseTime, dt, 0.0f, m_fadeOutTime) <= 0.0f)
         {
+            const LKF_InteractiveGenComponent* interactive = LKF_InteractiveGenComponent::of(tavish.m_interactionActor);
+            sendGeneric(interactive, 1);
             m_phaseTime = 0.0f;
+            if (interactive != nullptr && interactive->getGoDepthSettings().broadcast)
+            {
+                LKF_GoDepthEvent moved;
+                if (const Actor* actor = tavish.getActor())
+                    moved.setSender(actor->getRef());
+                moved.setDepth(m_destination.z);
+                GameManagerServices::broadcast(moved);
+            }
             Actor* used = tavish.m_interactionActor.getActor();
             Actor* linked = firstLinkedActor(used);
             LKF_GameManager* manager = LKF_GameManager::getInstance();
@@ -217,11 +300,7 @@ void GoDepthState::onUpdate(float dt)
     }
     }
     if (m_phase != GoDepthPhase::Idle && useZoomCamera())
-    {
-        m_zoomElapsed += dt;
-        if (m_zoomElapsed >= m_zoomTime)
-            endOfGoDepthUpdate();
-    }
+        updateGlide(dt);
 }
 
 void GoDepthState::endOfGoDepthUpdate()
@@ -231,6 +310,7 @@ void GoDepthState::endOfGoDepthUpdate()
     const LKF_GameManager* manager = LKF_GameManager::getInstance();
     Actor* dog = manager != nullptr ? manager->getDog() : nullptr;
     const DOGController* dogControl = dog != nullptr ? dog->GetComponent<DOGController>() : nullptr;
+    sendGeneric(interactive, 2);
     const bool checked = interactive != nullptr && dogIsChecked(interactive->getItemType());
     const bool broadcast = interactive != nullptr && interactive->getGoDepthSettings().broadcast;
     Actor* actor = tavish.getActor();
@@ -259,7 +339,17 @@ void GoDepthState::endOfGoDepthUpdate()
     }
     else if (dog != nullptr && actor != nullptr && broadcast)
         showDog(*dog, dogControl, std::fabs(actor->getDepth() - dog->getDepth()) <= 0.5f ? 1.0f : 0.0f);
+    tellPuzzle(interactive, false);
     tavish.m_wantedDirection = 0;
+    if (useZoomCamera())
+    {
+        const Actor* linked = firstLinkedActor(tavish.m_interactionActor.getActor());
+        LKF_GameManager* gameManager = LKF_GameManager::getInstance();
+        if (linked != nullptr && gameManager != nullptr)
+            gameManager->setCurrentSceneReference(linked->getScene());
+        if (CameraControllerManager* camera = playerCamera(tavish))
+            camera->stopCameraSequence(0.0f);
+    }
     tavish.resetInteraction();
     tavish.changeStateWithExit(TavishState::STATE_IDLE);
     m_phase = GoDepthPhase::Idle;

@@ -52,5 +52,12 @@ public:
     f32 m_zoomElapsed = 0.0f;
     f32 m_phaseTime = 0.0f;
     GoDepthPhase m_phase = GoDepthPhase::Idle;
+
+private:
+    // At enter: the camera glide's start and target and the effect of the
+    // move (with or without the glide).
+    void startCamera();
+    // One frame of the camera glide; the move ends with it.
+    void updateGlide(float dt);
 };
 } // namespace ZOR

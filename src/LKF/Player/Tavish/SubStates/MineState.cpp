@@ -11,8 +11,8 @@ namespace ZOR
 {
 namespace
 {
-const StringID k_eventTavishOn("TAVISH_ON");
-const StringID k_eventTavishOff("TAVISH_OFF");
+const StringID k_mineEventTavishOn("TAVISH_ON");
+const StringID k_mineEventTavishOff("TAVISH_OFF");
 } // namespace
 
 MineState::MineState(LKF_Tavish* owner) : LKF_SimpleState(owner) {}
@@ -32,7 +32,7 @@ void MineState::onUpdate(float)
     {
         player.m_mineDefuseStep = false;
         player.playAnim(StringID(k_animEnter));
-        SubStateSupport::sendGeneric(interactiveActor, k_eventTavishOn, self);
+        SubStateSupport::sendGeneric(interactiveActor, k_mineEventTavishOn, self);
     }
     else
     {
@@ -47,7 +47,7 @@ void MineState::onUpdate(float)
             player.m_mineDefuseStep = false;
             player.m_tapTarget = ActorRef();
             player.m_walkTarget = Vec2d(0.0f, 0.0f);
-            SubStateSupport::sendGeneric(interactiveActor, k_eventTavishOff, self);
+            SubStateSupport::sendGeneric(interactiveActor, k_mineEventTavishOff, self);
             player.changeStateWithExit(TavishState::STATE_IDLE);
         }
     }
@@ -71,7 +71,7 @@ void MineState::onUpdate(float)
     {
         mine->setDefused(true);
     }
-    SubStateSupport::sendGeneric(mineActor, k_eventTavishOff, self);
+    SubStateSupport::sendGeneric(mineActor, k_mineEventTavishOff, self);
     // The touch is spent: the defuse step ends with the success animation.
     player.m_mineDefuseStep = false;
 }
