@@ -584,6 +584,12 @@ TEST_F(GameAndWatchWorld, LinkedFriezesAndMeshesScrollAtTheScrollSpeed)
     EXPECT_EQ(trees.m_speedV, 0.0f);
     EXPECT_NEAR(scrolling.m_speedU, 0.42f, 1e-6f);
     EXPECT_NEAR(scrolling.m_speedV, -0.56f, 1e-6f);
+    // Later updates keep the direction, whatever the sign of the speed.
+    gaw.m_scrollSpeed = -0.7f;
+    gaw.UpdateTextureScroll(0.1f);
+    gaw.UpdateTextureScroll(0.1f);
+    EXPECT_NEAR(scrolling.m_speedU, 0.42f, 1e-6f);
+    EXPECT_NEAR(scrolling.m_speedV, -0.56f, 1e-6f);
     const GFX_UVANIM& still = frieze.m_meshStaticData->m_mesh.m_materials[1].getUVAnim(0);
     EXPECT_EQ(still.m_speedU, 0.0f);
     EXPECT_EQ(still.m_speedV, 0.0f);

@@ -56,9 +56,11 @@ void gawForEachMeshMaterial(Mesh3DComponent& mesh, Fn fn)
 }
 
 // The scrolling UV animations of a frieze mesh keep their direction and
-// take the speed.
+// take the speed as their size (a negative speed would turn them round at
+// every update).
 void gawSetFriezeScrollSpeed(ZOR_Mesh& mesh, f32 speed)
 {
+    speed = std::fabs(speed);
     for (GFX_MATERIAL& material : mesh.m_materials)
     {
         for (u32 layer = 0; layer < 2; ++layer)
