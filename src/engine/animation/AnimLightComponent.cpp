@@ -555,6 +555,18 @@ void AnimLightComponent::clearPatchChange()
     m_patchChangePending = true;
 }
 
+bool AnimLightComponent::setTextureBank(const StringID& bank)
+{
+    if (!bank.isValid())
+        return false;
+    m_textureBank = bank;
+    // The applied list changes even when the bank is unknown to the set.
+    m_subAnimSet.m_appliedBankChanges.clear();
+    m_subAnimSet.m_bankChangesDirty = true;
+    m_subAnimSet.addBankIdChange(bank);
+    return true;
+}
+
 void AnimLightComponent::sendEventToActor(Event& event)
 {
     if (m_actor == nullptr)
@@ -612,11 +624,7 @@ void AnimLightComponent::onEvent(Event* event)
     }
     else if (EventChangeBankId* bank = event->DynamicCast<EventChangeBankId>(EventChangeBankId::GetClassCRCStatic()))
     {
-        if (bank->getBankId().isValid())
-        {
-            m_subAnimSet.m_appliedBankChanges.clear();
-            m_subAnimSet.addBankIdChange(bank->getBankId());
-        }
+        setTextureBank(bank->getBankId());
     }
     else if (EventChangePatch* patch = event->DynamicCast<EventChangePatch>(EventChangePatch::GetClassCRCStatic()))
     {

@@ -191,6 +191,12 @@ public:
     void setPatchChange(const StringID& patch, const StringID& replacement);
     void removePatchChange(const StringID& patch);
     void clearPatchChange();
+    // The texture bank the animation is drawn with: the sub-animation set's
+    // bank change of that name replaces every applied one (no change is
+    // applied when the set's template has none of that name). An invalid id
+    // changes nothing and answers false.
+    bool setTextureBank(const StringID& bank);
+    const StringID& getTextureBank() const { return m_textureBank; }
     // The mapped name of a bone (the name itself when not mapped).
     StringID getMappedBone(const StringID& bone) const;
 
@@ -380,6 +386,8 @@ protected:
     StringID m_defaultAnim;
     bool m_patchChangePending = false;
     map<StringID, StringID> m_patchChanges;
+    // The bank last chosen by setTextureBank (invalid: the data's own).
+    StringID m_textureBank;
     bool m_reservedBool1 = false;
     bool m_reservedBool2 = false;
     bool m_drawEnabled = true;

@@ -16,6 +16,7 @@
 #include "engine/actors/SubSceneActor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
+#include "engine/animation/AnimLightComponent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/GraphicComponentHooks.h"
 #include "engine/display/frieze/Frise.h"
@@ -128,6 +129,11 @@ void AIUtils::findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& fo
         box = AABB3d(actor->getPos());
     focale = MTH_PI * 0.25f;
     distance = 0.0f;
+}
+
+bool AIUtils::setTexturePack(AnimLightComponent* animation, const StringID& bank)
+{
+    return animation != nullptr && animation->setTextureBank(bank);
 }
 
 void AIUtils::setAlpha(Pickable* pickable, f32 alpha)

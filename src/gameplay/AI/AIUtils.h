@@ -17,6 +17,7 @@ class Pickable;
 class PolyLine;
 class PolyLineEdge;
 class Actor;
+class AnimLightComponent;
 class AABB;
 class AABB3d;
 class LinkComponent;
@@ -60,6 +61,10 @@ public:
                                bool fadeIn);
     // The alpha setRadialAlpha gives an object at that distance.
     static f32 getRadialAlpha(f32 distance, f32 spread, f32 elapsed, f32 duration, bool fadeIn);
+
+    // Switches the animation's texture bank to the one of that id; false
+    // for a null component or an invalid id.
+    static bool setTexturePack(AnimLightComponent* animation, const StringID& bank);
 
     // The referenced object when it is a live actor, else null.
     static Actor* getActor(const ObjectRef& ref);

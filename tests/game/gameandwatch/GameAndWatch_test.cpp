@@ -1,25 +1,40 @@
 // The game-and-watch component: its cooked fields (against bytes written
-// without the project's writer), hits and the crash, pad steering, the
-// tempo's scroll speed, beat bookkeeping and patterns, the element list's
-// ceiling and start order, element events and the perspective's guards.
+// without the project's writer), hits, the crash and the texture banks, pad
+// and touch steering, the sound listener, the tempo's scroll speed and the
+// linked textures' scrolling, beat bookkeeping and patterns, the element
+// list's ceiling and start order, element events and the perspective's
+// guards.
 
+#include "../../support/NullAudioMiddleware.h"
 #include "../../support/TestData.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/GPE/Letter.h"
+#include "LKF/GPE/ThrowableObject.h"
 #include "LKF/Player/GameAndWatch/GameAndWatchComponent.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/thread/Thread.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/PhysComponent.h"
+#include "engine/actors/components/mesh3DComponent/Mesh3DComponent.h"
+#include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/SubAnimSet.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/display/frieze/FriseData.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/IEventListener.h"
+#include "engine/scene/Scene.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/MetronomeManager.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -103,6 +118,31 @@ protected:
         return m_component;
     }
 
+    // An animation on the player element whose set knows the default bank
+    // and the two banks of the hits.
+    AnimLightComponent* addAnimation()
+    {
+        for (u32 bank : {0x08F0D275u, 0x0B92D60Bu, 0x48283267u})
+        {
+            BankIdChange change;
+            change.m_name = StringID(bank);
+            m_banks.m_bankIdChanges.push_back(change);
+        }
+        m_banks.postSerialize(nullptr);
+        auto* anim = new (MemoryId::mId_Component) AnimLightComponent();
+        anim->setActor(m_component.getActor());
+        m_component.getActor()->addComponent(anim);
+        anim->getSubAnimSet().setTemplate(&m_banks);
+        return anim;
+    }
+    // The bank change the animation draws with (invalid when none is).
+    StringID appliedBank(const AnimLightComponent& anim) const
+    {
+        const SubAnimSet& set = anim.getSubAnimSet();
+        return set.m_appliedBankChanges.size() == 1 ? m_banks.m_bankIdChanges[set.m_appliedBankChanges[0]].m_name
+                                                    : StringID();
+    }
+
     // An element entry whose actor sits at pos.
     GameAndWatchComponent::GAWSpawnedData& addEntry(const Vec3d& pos, bool started)
     {
@@ -116,6 +156,7 @@ protected:
     }
 
     std::unique_ptr<IdServer> m_ids;
+    SubAnimSet_Template m_banks;
     MetronomeManager m_metronomes;
     MetronomeManager* m_previousMetronomes = nullptr;
     std::vector<std::unique_ptr<Actor>> m_actors;
@@ -177,6 +218,7 @@ TEST(GameAndWatchCooked, ConditionalFieldsAndPersistentHits)
 TEST_F(GameAndWatchWorld, HitsCountOnlyAfterTheCooldownAndCrashAtTheLimit)
 {
     GameAndWatchComponent& gaw = player(GameAndWatchComponent::Move_Steer);
+    const AnimLightComponent* anim = addAnimation();
     LKF_EventHit impact = hitOf(HitType::impact);
 
     // At the start m_sinceHit is 0: not above the cool-down.
@@ -190,14 +232,14 @@ TEST_F(GameAndWatchWorld, HitsCountOnlyAfterTheCooldownAndCrashAtTheLimit)
     gaw.m_sinceHit = 0.51f;
     gaw.onEvent(&impact);
     EXPECT_EQ(gaw.m_hitCount, 1u);
-    EXPECT_EQ(gaw.m_textureBank, StringID(0x0B92D60Bu));
+    EXPECT_EQ(appliedBank(*anim), StringID(0x0B92D60Bu));
     EXPECT_EQ(gaw.m_sinceHit, 0.0f);
     gaw.onEvent(&impact); // inside the cool-down
     EXPECT_EQ(gaw.m_hitCount, 1u);
 
     gaw.m_sinceHit = 1.0f;
     gaw.onEvent(&impact);
-    EXPECT_EQ(gaw.m_textureBank, StringID(0x48283267u));
+    EXPECT_EQ(appliedBank(*anim), StringID(0x48283267u));
     EXPECT_FALSE(gaw.m_dead);
 
     gaw.m_sinceHit = 1.0f;
@@ -205,11 +247,30 @@ TEST_F(GameAndWatchWorld, HitsCountOnlyAfterTheCooldownAndCrashAtTheLimit)
     EXPECT_EQ(gaw.m_hitCount, 3u);
     EXPECT_TRUE(gaw.m_dead);
     EXPECT_EQ(gaw.m_hitsTaken, 3u);
+    EXPECT_EQ(appliedBank(*anim), StringID(0x48283267u)); // the crash keeps the bank
 
     // After the crash nothing counts.
     gaw.m_sinceHit = 1.0f;
     gaw.onEvent(&impact);
     EXPECT_EQ(gaw.m_hitsTaken, 3u);
+}
+
+TEST_F(GameAndWatchWorld, ActivationDrawsTheDefaultBankAndInvalidBanksChangeNothing)
+{
+    GameAndWatchComponent& gaw = player(GameAndWatchComponent::Move_Steer);
+    AnimLightComponent* anim = addAnimation();
+    AIUtils::setTexturePack(anim, StringID(0x48283267u));
+    gaw.onBecomeActive();
+    EXPECT_EQ(appliedBank(*anim), StringID(0x08F0D275u));
+    EXPECT_EQ(anim->getTextureBank(), StringID(0x08F0D275u));
+    gaw.onBecomeInactive();
+
+    EXPECT_FALSE(AIUtils::setTexturePack(anim, StringID()));
+    EXPECT_FALSE(AIUtils::setTexturePack(nullptr, StringID(0x0B92D60Bu)));
+    EXPECT_EQ(appliedBank(*anim), StringID(0x08F0D275u));
+    // A bank the set does not know: nothing is applied any more.
+    EXPECT_TRUE(AIUtils::setTexturePack(anim, StringID("Unknown")));
+    EXPECT_TRUE(anim->getSubAnimSet().m_appliedBankChanges.empty());
 }
 
 TEST_F(GameAndWatchWorld, VehicleHitsCrashAtOnceAndHarmlessOnesAreIgnored)
@@ -462,6 +523,106 @@ TEST_F(GameAndWatchWorld, ShadowEventsBlendTheTintInAndOut)
     gaw.Update(0.001f); // a share of 0.02 or less changes nothing
     EXPECT_NEAR(gaw.m_tint.m_g, 0.76f, 1e-5f);
 }
+// Linked scenery scrolls with the tempo: the mesh tagged ROAD takes the road
+// pair, the others the other pair, and a frieze's scrolling layers keep
+// their direction at the scroll speed; the drawn primitives' materials carry
+// it.
+TEST_F(GameAndWatchWorld, LinkedFriezesAndMeshesScrollAtTheScrollSpeed)
+{
+    Scene scene;
+    GameAndWatchComponent& gaw = player(GameAndWatchComponent::Move_None);
+    gaw.m_roadUVScale = Vec2d(1.0f, 4.0f);
+    gaw.m_otherUVScale = Vec2d(2.0f, 0.0f); // a pair without a second value
+    auto* links = new (MemoryId::mId_Component) LinkComponent();
+    links->setActor(gaw.getActor());
+    gaw.getActor()->addComponent(links);
+    scene.registerPickable(gaw.getActor());
+
+    Mesh3DComponent* meshes[2] = {};
+    const char* names[2] = {"road", "trees"};
+    for (u32 i = 0; i < 2; ++i)
+    {
+        Actor* actor = makeActor(Vec3d(0.0f, 0.0f, 0.0f));
+        actor->setUserFriendly(String8(names[i]));
+        meshes[i] = new (MemoryId::mId_Component) Mesh3DComponent();
+        meshes[i]->setActor(actor);
+        actor->addComponent(meshes[i]);
+        meshes[i]->m_mainPrim.m_mesh.m_materials.push_back(GFX_MATERIAL());
+        scene.registerPickable(actor);
+        LinkComponent::ChildEntry& child = links->addChild(ObjectPath(String8(names[i])));
+        if (i == 0)
+        {
+            LinkComponent::TagValue road;
+            road.m_tag = StringID(0x53657D2Bu);
+            child.addTag(road);
+        }
+    }
+    Frise frieze;
+    frieze.setUserFriendly(String8("hill"));
+    frieze.m_meshStaticData = new Frise::MeshStaticData();
+    frieze.m_meshStaticData->m_mesh.m_materials.resize(2);
+    GFX_UVANIM& scrolling = frieze.m_meshStaticData->m_mesh.m_materials[0].getUVAnim(0);
+    scrolling.m_flags |= GFX_UVANIM::UVANIM_F_TRANS;
+    scrolling.m_speedU = 3.0f;
+    scrolling.m_speedV = -4.0f;
+    scene.registerPickable(&frieze);
+    links->addChild(ObjectPath(String8("hill")));
+
+    gaw.onBecomeActive();
+    gaw.UpdateTextureScroll(0.1f); // no scroll speed yet: nothing scrolls
+    EXPECT_EQ(meshes[0]->m_mainPrim.m_mesh.m_materials[0].getUVAnim(0).m_flags & GFX_UVANIM::UVANIM_F_TRANS, 0u);
+    EXPECT_FLOAT_EQ(scrolling.m_speedU, 3.0f);
+
+    gaw.m_scrollSpeed = 0.7f;
+    gaw.UpdateTextureScroll(0.1f);
+    const GFX_UVANIM& road = meshes[0]->m_mainPrim.m_mesh.m_materials[0].getUVAnim(0);
+    EXPECT_NE(road.m_flags & GFX_UVANIM::UVANIM_F_TRANS, 0u);
+    EXPECT_FLOAT_EQ(road.m_tilingV, 4.0f);
+    EXPECT_FLOAT_EQ(road.m_speedV, 0.7f / 4.0f);
+    const GFX_UVANIM& trees = meshes[1]->m_mainPrim.m_mesh.m_materials[0].getUVAnim(0);
+    EXPECT_FLOAT_EQ(trees.m_tilingU, 2.0f);
+    EXPECT_EQ(trees.m_speedV, 0.0f);
+    EXPECT_NEAR(scrolling.m_speedU, 0.42f, 1e-6f);
+    EXPECT_NEAR(scrolling.m_speedV, -0.56f, 1e-6f);
+    // Later updates keep the direction, whatever the sign of the speed.
+    gaw.m_scrollSpeed = -0.7f;
+    gaw.UpdateTextureScroll(0.1f);
+    gaw.UpdateTextureScroll(0.1f);
+    EXPECT_NEAR(scrolling.m_speedU, 0.42f, 1e-6f);
+    EXPECT_NEAR(scrolling.m_speedV, -0.56f, 1e-6f);
+    const GFX_UVANIM& still = frieze.m_meshStaticData->m_mesh.m_materials[1].getUVAnim(0);
+    EXPECT_EQ(still.m_speedU, 0.0f);
+    EXPECT_EQ(still.m_speedV, 0.0f);
+
+    gaw.onBecomeInactive();
+    scene.unregisterPickable(&frieze, false);
+    for (const auto& actor : m_actors)
+        scene.unregisterPickable(actor.get(), false);
+    scene.processUnregisterPending(false);
+}
+
+TEST_F(GameAndWatchWorld, ThrowablesStartThrownWithTheirPhysicsOff)
+{
+    Actor* element = makeActor(Vec3d(2.0f, 0.0f, 0.0f));
+    auto* throwable = new (MemoryId::mId_Component) LKF_ThrowableObject();
+    auto* phys = new (MemoryId::mId_Component) PhysComponent();
+    for (ActorComponent* component : std::initializer_list<ActorComponent*>{throwable, phys})
+    {
+        component->setActor(element);
+        element->addComponent(component);
+    }
+    GameAndWatchComponent& gaw = player(GameAndWatchComponent::Move_None);
+    GameAndWatchComponent::GAWSpawnedData entry;
+    entry.m_actor = element->getRef();
+    entry.m_startPos = Vec3d(2.0f, 0.0f, 0.0f);
+    gaw.m_spawnedElements.push_back(entry);
+    gaw.UpdateScroll(0.1f);
+    ASSERT_TRUE(gaw.m_spawnedElements[0].m_started);
+    EXPECT_TRUE(throwable->isThrown());
+    EXPECT_TRUE(phys->getDisabled());
+    EXPECT_EQ(phys->getSpeed(), Vec2d(0.0f, 1.0f));
+}
+
 TEST_F(GameAndWatchWorld, ElementsHoldWhereAskedAndLeaveAtThePathEnd)
 {
     m_component.m_scrollSpeed = 0.5f; // progress 5 per second
@@ -521,6 +682,55 @@ TEST_F(GameAndWatchWorld, TouchesSteerAfterSettlingAndUpwardSwipesFire)
     EXPECT_TRUE(gaw.m_fireRequested);
 }
 
+TEST_F(GameAndWatchWorld, TouchesWaitWhileTheInputAdapterTakesNoInput)
+{
+    GameAndWatchComponent& gaw = player(GameAndWatchComponent::Move_None);
+    InputAdapter input;
+    TouchDataList touches;
+    touches.push_back(touchOf(TouchData::State_Began, Vec2d(2.0f, 0.0f)));
+    input.setInputEnabled(false);
+    gaw.Receive(touches);
+    EXPECT_FALSE(gaw.m_pendingTarget);
+    EXPECT_EQ(gaw.m_touchSlots[0].m_id, -1);
+    input.setInputEnabled(true);
+    gaw.Receive(touches);
+    EXPECT_TRUE(gaw.m_pendingTarget);
+    EXPECT_EQ(gaw.m_touchSlots[0].m_id, 4);
+}
+
+// Records where the sound listener is put.
+class ListenerAudio : public NullAudioMiddleware
+{
+public:
+    ListenerAudio() { _instance = this; }
+    void setListenerPosition(const Vec3d& position, int listener) override { placed.push_back({position, listener}); }
+    struct Placement
+    {
+        Vec3d position;
+        int listener;
+    };
+    std::vector<Placement> placed;
+};
+
+TEST_F(GameAndWatchWorld, TheSoundListenerFollowsTheCameraAtThePlayersDepth)
+{
+    GameAndWatchComponent& gaw = player(GameAndWatchComponent::Move_None, Vec3d(1.0f, 2.0f, -3.0f));
+    ListenerAudio audio;
+    gaw.Update(0.1f); // no view: the listener stays
+    EXPECT_TRUE(audio.placed.empty());
+
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    view->getCamera()->setPosition(Vec3d(5.0f, 6.0f, 20.0f));
+    View::m_currentView = view;
+    gaw.Update(0.1f);
+    View::deleteAll();
+    ASSERT_EQ(audio.placed.size(), 1u);
+    EXPECT_EQ(audio.placed[0].position, Vec3d(5.0f, 6.0f, -3.0f));
+    EXPECT_EQ(audio.placed[0].listener, 0);
+}
+
 // Records the interaction queries its actor receives.
 class QueryRecorder : public IEventListener
 {
@@ -577,4 +787,3 @@ TEST_F(GameAndWatchWorld, DetectionAsksTheTouchedLettersOnly)
 }
 } // namespace
 } // namespace ZOR
-

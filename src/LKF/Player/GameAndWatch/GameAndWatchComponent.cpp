@@ -1,19 +1,22 @@
 #include "LKF/Player/GameAndWatch/GameAndWatchComponent.h"
 
 #include "LKF/Basic/LKF_GameManager.h"
-#include "LKF/GPE/Letter.h"
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/GPE/Letter.h"
 #include "LKF/Player/NestedObjectSerialize.h"
 #include "core/math/AABB.h"
 #include "core/serializer/CSerializerObject.h"
+#include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/events/EventManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WorldLoadInfo.h"
@@ -37,6 +40,8 @@ namespace
 constexpr u32 k_tagVanishingPoint = 0x50C5F333u;
 constexpr u32 k_tagDecorPointA = 0xB2A0FF4Cu;
 constexpr u32 k_tagDecorPointB = 0x731FAF8Cu;
+// Linked meshes with this tag take the road's texture-scroll pair.
+constexpr u32 k_tagRoad = 0x53657D2Bu;
 
 constexpr u32 k_animIdle = 0x6158A88Au;
 constexpr u32 k_animHit = 0xAA483873u;
@@ -50,6 +55,9 @@ constexpr u32 k_animTurnToLeft = 0xF465D4FFu;
 constexpr u32 k_animTurnToRight = 0xEF837E82u;
 // Below this distance to the target the pose stays.
 constexpr f32 k_steerAnimDistance = 0.2f;
+// The texture banks of the player element: the default one, then after
+// the first and the second hit.
+constexpr u32 k_bankDefault = 0x08F0D275u;
 constexpr u32 k_bankFirstHit = 0x0B92D60Bu;
 constexpr u32 k_bankSecondHit = 0x48283267u;
 
@@ -305,27 +313,34 @@ void GameAndWatchComponent::onBecomeActive()
         CameraControllerManager::unregisterSubject(k_playerCamera, player);
     CameraControllerManager::registerSubject(k_sequenceCamera, m_actor->getRef(), 0.0f, true, true, false, true);
     m_target = m_actor->get2DPos();
-    const LinkComponent* link = m_actor->GetComponent<LinkComponent>();
-    if (link == nullptr)
-        return;
-    for (const LinkComponent::ChildEntry& child : link->getChildren())
+    m_lastAnim = StringID();
+    if (const LinkComponent* link = m_actor->GetComponent<LinkComponent>())
     {
-        Pickable* object = link->getChildObject(child.m_path);
-        if (object == nullptr || !object->IsClassCRC(Actor::GetClassCRCStatic()))
-            continue;
-        if (child.hasTag(StringID(k_tagVanishingPoint)))
+        for (const LinkComponent::ChildEntry& child : link->getChildren())
         {
-            m_vanishingPoint = object->getRef();
-            m_vanishX = object->getPos().x;
+            Pickable* object = link->getChildObject(child.m_path);
+            if (object == nullptr || !object->IsClassCRC(Actor::GetClassCRCStatic()))
+                continue;
+            if (child.hasTag(StringID(k_tagVanishingPoint)))
+            {
+                m_vanishingPoint = object->getRef();
+                m_vanishX = object->getPos().x;
+            }
+            else if (child.hasTag(StringID(k_tagDecorPointB)))
+                m_decorPointB = object->getPos();
+            else if (child.hasTag(StringID(k_tagDecorPointA)))
+                m_decorPointA = object->getPos();
+            const bool road = child.hasTag(StringID(k_tagRoad));
+            setTextureScrollPair(*static_cast<Actor*>(object), road ? m_roadUVScale : m_otherUVScale);
         }
-        else if (child.hasTag(StringID(k_tagDecorPointB)))
-            m_decorPointB = object->getPos();
-        else if (child.hasTag(StringID(k_tagDecorPointA)))
-            m_decorPointA = object->getPos();
     }
     m_shadowCount = 0;
-    m_textureBank = StringID();
-    m_lastAnim = StringID();
+    AIUtils::setTexturePack(animation(), StringID(k_bankDefault));
+}
+
+AnimLightComponent* GameAndWatchComponent::animation() const
+{
+    return m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr;
 }
 
 void GameAndWatchComponent::onBecomeInactive()
@@ -384,7 +399,18 @@ void GameAndWatchComponent::Update(f32 dt)
     UpdateScroll(dt);
     UpdateMetronome();
     UpdateFire();
+    placeSoundListener();
     updateTint(dt);
+}
+
+void GameAndWatchComponent::placeSoundListener() const
+{
+    Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::getptr();
+    const Camera* camera = View::m_currentView != nullptr ? View::m_currentView->getCamera() : nullptr;
+    if (audio == nullptr || camera == nullptr || m_actor == nullptr)
+        return;
+    const Vec3d& eye = camera->getPosition();
+    audio->setListenerPosition(Vec3d(eye.x, eye.y, m_actor->getDepth()), 0);
 }
 
 void GameAndWatchComponent::updateTint(f32 dt)
@@ -398,7 +424,7 @@ void GameAndWatchComponent::updateTint(f32 dt)
     else if (k > 0.02f)
         m_tint = Color((1.0f - k) * m_tint.m_r + k * target.m_r, (1.0f - k) * m_tint.m_g + k * target.m_g,
                        (1.0f - k) * m_tint.m_b + k * target.m_b, (1.0f - k) * m_tint.m_a + k * target.m_a);
-    AnimLightComponent* anim = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr;
+    AnimLightComponent* anim = animation();
     if (anim == nullptr)
         return;
     GFXPrimitiveParam param = anim->getGFXPrimitiveParam();
@@ -445,7 +471,8 @@ void GameAndWatchComponent::Receive(u32, f32 value, const StringID& action)
 
 void GameAndWatchComponent::Receive(const TouchDataList& touches)
 {
-    if (m_actor == nullptr)
+    const InputAdapter* input = InputAdapter::getptr();
+    if (m_actor == nullptr || (input != nullptr && !input->isInputEnabled()))
         return;
     const Vec2d pos = m_actor->get2DPos();
     for (const TouchData& touch : touches)
@@ -676,15 +703,15 @@ void GameAndWatchComponent::onHit(const LKF_EventHit& hit)
     ++m_hitsTaken;
     m_sinceHit = 0.0f;
     LKF_GameManager* manager = LKF_GameManager::getInstance();
-    AnimLightComponent* anim = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr;
+    AnimLightComponent* anim = animation();
     if (m_hitCount < m_maxHits)
     {
         if (manager != nullptr)
             manager->padRumble(k_rumbleHit);
         if (m_hitCount == 1)
-            m_textureBank = StringID(k_bankFirstHit);
+            AIUtils::setTexturePack(anim, StringID(k_bankFirstHit));
         else if (m_hitCount == 2)
-            m_textureBank = StringID(k_bankSecondHit);
+            AIUtils::setTexturePack(anim, StringID(k_bankSecondHit));
         if (anim != nullptr)
             anim->setAnim(StringID(k_animHit));
         return;
@@ -738,7 +765,7 @@ void GameAndWatchComponent::onEvent(Event* event)
     else if (auto* lock = as<LKF_EventLockPlayers>(event))
     {
         m_inputEnabled = !lock->getLock();
-        if (AnimLightComponent* anim = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr)
+        if (AnimLightComponent* anim = animation())
             anim->setAlpha(lock->getHide() ? 0.0f : 1.0f);
         if (m_actor != nullptr && lock->getFacing() != LKF_EventLockPlayers::keep)
             m_actor->setIsFlipped(lock->getFacing() == LKF_EventLockPlayers::faceLeft);

@@ -24,6 +24,7 @@
 
 namespace ZOR
 {
+class AnimLightComponent;
 class LKF_EventHit;
 class LKF_EventGameAndWatchEventToSpawn;
 class PhantomDetectorComponent;
@@ -164,6 +165,11 @@ public:
     GAWSpawnedData* getSpawnedElement(const StringID& id, bool fromBack);
     Actor* getSpawnedActor(const StringID& id, bool fromBack);
     void UpdateScroll(f32 dt);
+    // Scrolls the linked friezes and meshes at the scroll speed: a frieze's
+    // scrolling UV animations keep their direction and take the speed; a
+    // mesh's materials scroll in v at the speed over their pair's second
+    // value (not at all when that value is 0).
+    void UpdateTextureScroll(f32 dt);
     void UpdateMetronome();
     void MetronomeSpawn();
     void UpdateFire();
@@ -249,8 +255,6 @@ public:
     // Colour factor of the player element: white, or toward the template's
     // shadow colour while a "Shadow" is on.
     Color m_tint = Color(1.0f, 1.0f, 1.0f, 1.0f);
-    // The animation bank the hits switched to (invalid: the default one).
-    StringID m_textureBank;
     ActorRef m_weaponActor;
     bool m_weaponBound = false;
 
@@ -267,6 +271,12 @@ public:
 private:
     // The main active player's actor, or none.
     static ActorRef mainPlayer();
+    AnimLightComponent* animation() const;
+    // The sound listener sits at the current view's camera, at the player
+    // element's depth.
+    void placeSoundListener() const;
+    // The texture-scroll pair of every material of a linked mesh actor.
+    static void setTextureScrollPair(Actor& actor, const Vec2d& pair);
     void onHit(const LKF_EventHit& hit);
     void updateTint(f32 dt);
     void onElementEvent(const LKF_EventGameAndWatchEventToSpawn& event);

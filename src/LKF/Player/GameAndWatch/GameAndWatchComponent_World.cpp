@@ -4,14 +4,19 @@
 #include "core/random/Seeder.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/SubSceneActor.h"
+#include "engine/actors/components/PhysComponent.h"
+#include "engine/actors/components/mesh3DComponent/Mesh3DComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/display/TextureGraphicComponent.h"
+#include "engine/display/frieze/Frise.h"
+#include "engine/display/frieze/FriseData.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/MetronomeManager.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +39,40 @@ bool isPoolPath(const Path& path)
 {
     const String8 ext = path.getExtension();
     return ext == String8("act") || ext == String8("tpl");
+}
+
+// Every material a mesh actor draws with: the instance's own, from which its
+// primitives are rebuilt, and those of the primitives built already.
+template <typename Fn>
+void gawForEachMeshMaterial(Mesh3DComponent& mesh, Fn fn)
+{
+    for (GFX_MATERIAL& material : mesh.m_materials)
+        fn(material);
+    for (GFX_MATERIAL& material : mesh.m_mainPrim.m_mesh.m_materials)
+        fn(material);
+    for (Mesh3DPrim& prim : mesh.m_extraPrims)
+        for (GFX_MATERIAL& material : prim.m_mesh.m_materials)
+            fn(material);
+}
+
+// The scrolling UV animations of a frieze mesh keep their direction and
+// take the speed as their size (a negative speed would turn them round at
+// every update).
+void gawSetFriezeScrollSpeed(ZOR_Mesh& mesh, f32 speed)
+{
+    speed = std::fabs(speed);
+    for (GFX_MATERIAL& material : mesh.m_materials)
+    {
+        for (u32 layer = 0; layer < 2; ++layer)
+        {
+            GFX_UVANIM& anim = material.getUVAnim(layer);
+            const f32 length = std::sqrt(anim.m_speedU * anim.m_speedU + anim.m_speedV * anim.m_speedV);
+            if ((anim.m_flags & GFX_UVANIM::UVANIM_F_TRANS) == 0 || length == 0.0f)
+                continue;
+            anim.m_speedU *= speed / length;
+            anim.m_speedV *= speed / length;
+        }
+    }
 }
 
 void requestDestructionOf(Actor* actor)
@@ -234,6 +273,11 @@ void GameAndWatchComponent::startElement(GAWSpawnedData& entry, const Vec3d& van
             throwable->setThrower(m_actor->getRef());
         throwable->setThrown(true);
         throwable->startThrow();
+        if (auto* phys = actor->GetComponent<PhysComponent>())
+        {
+            phys->setDisabled(true);
+            phys->setSpeed(Vec2d(0.0f, 1.0f));
+        }
     }
     switch (getFlipType(entry.m_type, entry.m_index))
     {
@@ -317,9 +361,58 @@ bool GameAndWatchComponent::moveElement(GAWSpawnedData& entry, const Vec3d& vani
     return true;
 }
 
+void GameAndWatchComponent::setTextureScrollPair(Actor& actor, const Vec2d& pair)
+{
+    if (Mesh3DComponent* mesh = actor.GetComponent<Mesh3DComponent>())
+        gawForEachMeshMaterial(*mesh,
+                               [&pair](GFX_MATERIAL& material)
+                               {
+                                   material.getUVAnim(0).m_tilingU = pair.x;
+                                   material.getUVAnim(0).m_tilingV = pair.y;
+                               });
+}
+
+void GameAndWatchComponent::UpdateTextureScroll(f32)
+{
+    const LinkComponent* link = m_actor != nullptr ? m_actor->GetComponent<LinkComponent>() : nullptr;
+    if (m_scrollSpeed == 0.0f || link == nullptr)
+        return;
+    const f32 speed = m_scrollSpeed;
+    for (const LinkComponent::ChildEntry& child : link->getChildren())
+    {
+        Pickable* object = link->getChildObject(child.m_path);
+        if (object == nullptr)
+            continue;
+        if (object->IsClassCRC(Frise::GetClassCRCStatic()))
+        {
+            const Frise* frieze = static_cast<Frise*>(object);
+            if (Frise::MeshStaticData* built = frieze->getMeshStaticData())
+                gawSetFriezeScrollSpeed(built->m_mesh, speed);
+            if (Frise::MeshAnimData* built = frieze->getMeshAnimData())
+                gawSetFriezeScrollSpeed(built->m_mesh, speed);
+            continue;
+        }
+        Mesh3DComponent* mesh = object->IsClassCRC(Actor::GetClassCRCStatic())
+                                    ? static_cast<Actor*>(object)->GetComponent<Mesh3DComponent>()
+                                    : nullptr;
+        if (mesh == nullptr)
+            continue;
+        gawForEachMeshMaterial(*mesh,
+                               [speed](GFX_MATERIAL& material)
+                               {
+                                   GFX_UVANIM& anim = material.getUVAnim(0);
+                                   anim.m_flags |= GFX_UVANIM::UVANIM_F_TRANS;
+                                   // A pair without a second value gives no
+                                   // speed rather than an infinite one.
+                                   anim.m_speedV = anim.m_tilingV != 0.0f ? speed / anim.m_tilingV : 0.0f;
+                               });
+    }
+}
+
 void GameAndWatchComponent::UpdateScroll(f32 dt)
 {
     const Vec3d vanish = getVanishPoint();
+    UpdateTextureScroll(dt);
     Scene* scene = m_actor != nullptr ? m_actor->getScene() : nullptr;
     for (auto* list : {&m_gameplaySpawners, &m_decorSpawners})
         for (GAWSpawner* spawner : *list)
