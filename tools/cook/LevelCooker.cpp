@@ -48,9 +48,10 @@ constexpr u32 TemplateObjClassId = TemplateObj::GetClassCRCStatic();
 
 // The classes a description may name: the engine's actor template, every
 // component and component template the game registers (the engine's, the
-// gameplay library's and the game's), the input configuration and action maps, the sound configuration, the pad
-// rumble table, the display templates (frieze configurations among them)
-// and the game manager's configuration, the engine's and the game's.
+// gameplay library's and the game's), the input configuration and action
+// maps, the sound configuration, the pad rumble table, the display templates
+// (frieze configurations among them) and the game manager's configuration,
+// the engine's and the game's.
 void ensureFactories()
 {
     registerActorTemplateClass();

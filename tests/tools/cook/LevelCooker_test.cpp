@@ -85,7 +85,8 @@ const char* const kLevel = R"({
 // reader, with every described value in place; and the scene file is the
 // scene writer's exact form (a freshly read copy writes the same bytes).
 // Sound components are cooked with their sounds, banks and inputs (the game
-// registers them with its audio classes, the cooking tool with the engine's).
+// registers them with its audio classes, and the cooking tool registers what
+// the game registers).
 TEST_F(LevelCookerTest, SoundComponentTemplatesAreCooked)
 {
     const char* description = R"({"templates": [{"path": "w/s.tpl", "template": {"class": "Actor_Template",
