@@ -89,8 +89,28 @@
 //   maps onto the frame by W / 1280 across and H / 720 down. Nothing is
 //   selected until a touch picks an item (the run's script touches one).
 //
-// The camera is the level's in-game camera following its camera subject at
-// (4, 2): at (4, 2, 150) looking down -z with a vertical field of view of 45
+// - "hero": the player character (an AnimatedComponent under a
+//   StickToPolylinePhysComponent and the player controller) standing on the
+//   ground frieze at (75, 50.5), the actor's position being the centre of its
+//   0.5-unit physics circle on the line y = 50. Its skeleton hero.skl puts the
+//   hip 4.5 units above the feet: two legs hang from it, the body bone rises
+//   4.5 units from it, the head continues the body for 3 units and the arm
+//   hangs from the shoulder. The patches of hero.pbk are textured with
+//   hero.tga (8 x 8 texels: a pink shirt (230, 20, 120) quarter, a skin
+//   (250, 205, 160) quarter with a hair column, a navy trousers (30, 40, 140)
+//   quarter). So the shirt fills [73, 77] x [55, 59.5] (the arm drawn over
+//   part of it), the trousers lie below y 55 and the skin above 59.5. Nothing
+//   else in the level shows these colours.
+// - "dog": the dog (an AnimatedComponent, a StickToPolylinePhysComponent and
+//   the dog controller) standing on the ground frieze at (66, 50.5): a body
+//   bone 6 units long 3 units above its feet, legs, a tail and a head, textured
+//   with dog.tga, tan fur (215, 170, 110) with darker legs. Its fur shows in
+//   [62, 71] x [51, 57] and nowhere else.
+//
+// The camera is the level's in-game camera following its subjects, the
+// camera-subject actor at (-67, -46.5) and the hero, who registers itself:
+// midway between them, at (4, 2) while the hero stands at its start. There it
+// sits at (4, 2, 150) looking down -z with a vertical field of view of 45
 // degrees, so a point at depth 0 lands at (W/2 + (x - 4) * k, H/2 - (y - 2) * k)
 // pixels with k = (H/2) / (150 * tan(22.5 deg)), and a point at depth z at
 // (W/2 + (x - 4) * k * f, H/2 - (y - 2) * k * f) with f = 150 / (150 - z).
@@ -103,8 +123,12 @@
 //
 // Usage: zor_host_frame_check FRAME.png WIDTH HEIGHT [LATER_FRAME.png]
 //        zor_host_frame_check --menu FRAME.png WIDTH HEIGHT SELECTED
+//        zor_host_frame_check --walk START.png WALKED.png WIDTH HEIGHT
 // The second form checks the menu alone, with item SELECTED (0, 1, 2)
-// selected.
+// selected. The third compares the frame of a run where a tap to the hero's
+// right made him walk with the default run's frame: his shirt moved right on
+// the screen by at least a unit (the camera follows him half way, so he
+// walked at least two), at the same height (he walked along the ground).
 
 #include "PngTestReader.h"
 
@@ -378,6 +402,112 @@ bool checkPuppetAnimates(const Frame& first, const Frame& later)
 }
 } // namespace
 
+// The hero's and the dog's colours.
+constexpr Rgb HeroShirt{230, 20, 120};
+constexpr Rgb HeroSkin{250, 205, 160};
+constexpr Rgb HeroTrousers{30, 40, 140};
+constexpr Rgb DogFur{215, 170, 110};
+
+// A world box (units) and how many pixels of a colour it must hold at least.
+struct ColourBox
+{
+    const char* what;
+    Rgb colour;
+    double x0, y0, x1, y1;
+    unsigned atLeast;
+};
+
+// The pixels showing the colour, inside the box (world units) and outside
+// it, and the mean pixel position of all of them.
+struct ColourCount
+{
+    unsigned inside = 0, outside = 0;
+    double meanX = 0.0, meanY = 0.0;
+};
+
+ColourCount countColour(const ZOR::Test::PngFile& png, double k, const Rgb& colour, double x0 = 0.0, double y0 = 0.0,
+                        double x1 = -1.0, double y1 = -1.0)
+{
+    ColourCount count;
+    double sumX = 0.0, sumY = 0.0;
+    for (unsigned py = 0; py < png.height; ++py)
+        for (unsigned px = 0; px < png.width; ++px)
+        {
+            const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
+            if (!near({png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, colour))
+                continue;
+            const double x = CameraX + (px - png.width / 2.0) / k;
+            const double y = CameraY - (py - png.height / 2.0) / k;
+            if (x >= x0 && x <= x1 && y >= y0 && y <= y1)
+                ++count.inside;
+            else
+                ++count.outside;
+            sumX += px;
+            sumY += py;
+        }
+    const unsigned all = count.inside + count.outside;
+    if (all != 0)
+    {
+        count.meanX = sumX / all;
+        count.meanY = sumY / all;
+    }
+    return count;
+}
+
+// The hero and the dog on the ground frieze: each colour fills its box and
+// shows nowhere else.
+bool checkHeroAndDog(const Frame& frame)
+{
+    const ColourBox boxes[] = {
+        {"hero shirt", HeroShirt, 72.5, 54.5, 77.5, 60.0, 150},
+        {"hero trousers", HeroTrousers, 72.0, 50.0, 78.0, 55.5, 30},
+        {"hero head", HeroSkin, 72.5, 54.0, 77.5, 63.5, 60},
+        {"dog fur", DogFur, 61.0, 50.5, 72.0, 58.0, 100},
+    };
+    bool ok = true;
+    for (const ColourBox& box : boxes)
+    {
+        const ColourCount count = countColour(frame.png, frame.k, box.colour, box.x0, box.y0, box.x1, box.y1);
+        const bool good = count.inside >= box.atLeast && count.outside == 0;
+        std::printf("%s %s in [%.1f, %.1f] x [%.1f, %.1f]: %u pixels (at least %u), %u elsewhere (none)\n",
+                    good ? "ok  " : "FAIL", box.what, box.x0, box.x1, box.y0, box.y1, count.inside, box.atLeast,
+                    count.outside);
+        ok = good && ok;
+    }
+    return ok;
+}
+
+// The walked frame against the start: the hero's shirt moved right by at
+// least a unit on the screen, at the same height within half a unit.
+int checkWalk(const char* startFile, const char* walkedFile, unsigned width, unsigned height)
+{
+    const ZOR::Test::PngFile start = ZOR::Test::readPngFile(startFile);
+    const ZOR::Test::PngFile walked = ZOR::Test::readPngFile(walkedFile);
+    for (const ZOR::Test::PngFile* png : {&start, &walked})
+    {
+        if (!png->ok || png->width != width || png->height != height)
+        {
+            std::fprintf(stderr, "%s: not a %ux%u PNG\n", png == &start ? startFile : walkedFile, width, height);
+            return 1;
+        }
+    }
+    const double k = (height / 2.0) / (150.0 * std::tan(22.5 * 3.14159265358979 / 180.0));
+    const ColourCount before = countColour(start, k, HeroShirt);
+    const ColourCount after = countColour(walked, k, HeroShirt);
+    const double movedX = (after.meanX - before.meanX) / k;
+    const double movedY = (after.meanY - before.meanY) / k;
+    const bool ok = before.outside >= 150 && after.outside >= 150 && movedX >= 1.0 && std::fabs(movedY) <= 0.5;
+    std::printf("%s hero shirt: %u then %u pixels, moved %.2f units right and %.2f down on the screen\n",
+                ok ? "ok  " : "FAIL", before.outside, after.outside, movedX, movedY);
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the hero did not walk along the ground\n", walkedFile);
+        return 1;
+    }
+    std::printf("the hero walked\n");
+    return 0;
+}
+
 // The ground frieze: green over brown, probed where two rows of one colour
 // meet (linear filtering blends nothing else in there), and nothing beyond
 // the strip's ends or above and below it.
@@ -454,6 +584,9 @@ int main(int argc, char** argv)
         std::printf("the frame shows the menu with item %s selected\n", argv[5]);
         return 0;
     }
+    if (argc == 6 && std::strcmp(argv[1], "--walk") == 0)
+        return checkWalk(argv[2], argv[3], static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)),
+                         static_cast<unsigned>(std::strtoul(argv[5], nullptr, 10)));
     if (argc != 4 && argc != 5)
     {
         std::fprintf(stderr, "usage: %s FRAME.png WIDTH HEIGHT [LATER_FRAME.png]\n", argv[0]);
@@ -503,6 +636,7 @@ int main(int argc, char** argv)
     ok = checkFountain(frame) && ok;
     ok = checkPuppet(frame) && ok;
     ok = checkGroundFrieze(frame) && ok;
+    ok = checkHeroAndDog(frame) && ok;
     ok = checkMenu(png, -1) && ok;
     if (argc == 5)
     {
@@ -521,6 +655,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("the frame shows the picture, the flip-book, the limb, the scenery, the crowd, the pets, the fountain, "
-                "the puppet, the ground frieze and the menu\n");
+                "the puppet, the ground frieze, the hero, the dog and the menu\n");
     return 0;
 }

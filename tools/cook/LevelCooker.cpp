@@ -8,9 +8,8 @@
 #include "cook/SkeletalAnimWriter.h"
 #include "cook/TextureCooker.h"
 
+#include "LKF/Basic/LKF_GameInterface.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
-#include "LKF/Player/Tavish/LKF_Tavish.h"
-#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -18,9 +17,6 @@
 #include "engine/TemplateManager/TemplateObj.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
-#include "engine/actors/components/EngineComponents.h"
-#include "engine/actors/components/MusicComponent.h"
-#include "engine/actors/components/UIMenuSoundComponent.h"
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/display/UVAtlasManager.h"
 #include "engine/display/frieze/Frise.h"
@@ -29,11 +25,8 @@
 #include "engine/factory/BaseObjectFactory.h"
 #include "engine/file/BundleManager.h"
 #include "engine/scene/Scene.h"
-#include "engine/sound/SoundComponent.h"
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
-#include "gameplay/Components/GameplayComponentRegistration.h"
-#include "gameplay/Components/UI/RenderBoxComponent.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
 #include "gameplay/Managers/PadRumbleManager.h"
 
@@ -53,12 +46,12 @@ namespace
 {
 constexpr u32 TemplateObjClassId = TemplateObj::GetClassCRCStatic();
 
-// The classes a description may name: the engine's actor template, the
-// engine's components and their templates, the gameplay components levels
-// use (the camera subject), the placed-object classes and the
-// input configuration and action maps, the sound configuration, the pad
-// rumble table, the display templates (frieze configurations among them)
-// and the game manager's configuration, the engine's and the game's.
+// The classes a description may name: the engine's actor template, every
+// component and component template the game registers (the engine's, the
+// gameplay library's and the game's), the input configuration and action
+// maps, the sound configuration, the pad rumble table, the display templates
+// (frieze configurations among them) and the game manager's configuration,
+// the engine's and the game's.
 void ensureFactories()
 {
     registerActorTemplateClass();
@@ -71,36 +64,12 @@ void ensureFactories()
     registerGameTemplateClasses();
     if (!getComponentFactory() || !getComponentTemplateFactory())
     {
-        // Live as long as the program, like the runtime's.
-        static ObjectFactory components("CookComponents");
-        static ObjectFactory componentTemplates("CookComponentTemplates");
-        static bool registered = false;
-        if (!registered)
-        {
-            registerEngineComponentClasses(components, componentTemplates);
-            // The engine's sound components, which the game registers with
-            // its other audio classes.
-            components.RegisterObject<SoundComponent>(SoundComponent::GetClassCRCStatic());
-            componentTemplates.RegisterObject<SoundComponent_Template>(SoundComponent_Template::GetClassCRCStatic());
-            components.RegisterObject<UIMenuSoundComponent>(UIMenuSoundComponent::GetClassCRCStatic());
-            componentTemplates.RegisterObject<UIMenuSoundComponent_Template>(
-                UIMenuSoundComponent_Template::GetClassCRCStatic());
-            components.RegisterObject<MusicComponent>(MusicComponent::GetClassCRCStatic());
-            componentTemplates.RegisterObject<MusicComponent_Template>(MusicComponent_Template::GetClassCRCStatic());
-            // The gameplay components the levels use.
-            registerCameraSubjectComponent(components, componentTemplates);
-            // The user-interface components of the levels' menus.
-            registerUIComponents(components, componentTemplates);
-            components.RegisterObject<RenderBoxComponent>(RenderBoxComponent::GetClassCRCStatic());
-            componentTemplates.RegisterObject<RenderBoxComponent_Template>(
-                RenderBoxComponent_Template::GetClassCRCStatic());
-            // The player characters' components (the game registers them
-            // with its other components).
-            components.RegisterObject<LKF_Tavish>(LKF_Tavish::GetClassCRCStatic());
-            componentTemplates.RegisterObject<LKF_Tavish_Template>(LKF_Tavish_Template::GetClassCRCStatic());
-            registered = true;
-        }
-        setComponentFactories(&components, &componentTemplates);
+        // The game's interface registers every class the game's data may
+        // name (the engine's, the gameplay library's and the game's own
+        // components, events and screens) and hands the engine its factories.
+        // It lives as long as the program, like the runtime's.
+        static LKF_GameInterface* game = new (MemoryId::mId_Factory) LKF_GameInterface();
+        game->initFactories();
     }
 }
 
@@ -457,6 +426,7 @@ bool cookAliases(const cJSON* aliases, const std::string& where, LevelDescriptio
     }
     CookedFile file;
     file.path = AliasManager::DefaultAliasFile;
+    file.plainName = true;
     file.bytes.assign(archive.getData(), archive.getData() + archive.getLength());
     return addFile(level, std::move(file), where + " aliases", error);
 }
@@ -520,11 +490,10 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
         error = where + ": the description must be a JSON object";
         return false;
     }
-    if (!jsonOnlyKeys(
-            root.get(),
-            {"bundle", "map", "textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles", "animFiles",
-             "aliases"},
-            where, error) ||
+    if (!jsonOnlyKeys(root.get(),
+                      {"bundle", "map", "textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles",
+                       "animFiles", "aliases"},
+                      where, error) ||
         !readString(root.get(), "bundle", false, level.bundle, where, error) ||
         !readString(root.get(), "map", false, level.map, where, error))
         return false;
@@ -598,7 +567,8 @@ bool cookLevel(const std::string& descriptionFile, const std::string& outFolder,
     BundleWriter writer;
     writer.setCompression(true);
     for (const CookedFile& file : level.files)
-        writer.addFile(cookedPath(file.path), file.bytes.data(), static_cast<u32>(file.bytes.size()), CookedFileTime);
+        writer.addFile(file.plainName ? Path(file.path.c_str()) : cookedPath(file.path), file.bytes.data(),
+                       static_cast<u32>(file.bytes.size()), CookedFileTime);
     std::error_code folderError;
     std::filesystem::create_directories(outFolder, folderError);
     GlobalFatWriter fat;

@@ -52,6 +52,9 @@ struct CookedFile
 {
     std::string path;
     std::vector<u8> bytes;
+    // Stored under the path as it stands, not its cooked name: the runtime
+    // opens such a file by its plain path (the alias table).
+    bool plainName = false;
 };
 
 struct LevelDescription

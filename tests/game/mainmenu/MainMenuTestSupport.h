@@ -34,6 +34,7 @@ public:
 class MenuGameManager : public SaveTest::TaggedGameManager
 {
 public:
+    using LKF_GameManager::deleteAllScreens;
     void useConfig(const LKF_GameManagerConfig_Template* config)
     {
         LKF_GameManager::m_config = config;

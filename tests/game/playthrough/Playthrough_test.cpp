@@ -359,3 +359,18 @@ TEST_F(Playthrough, ASavePointRewritesTheSaveAndAContinuedMapStartsThere)
     EXPECT_EQ(game().getCurrentCheckpoint(), m_checkpoints[1]);
     EXPECT_FLOAT_EQ(m_character->getPos().x, 80.0f);
 }
+
+// The program's shutdown deletes every world before the game manager deletes
+// its screens: the gameplay screen then leaves its base world alone (it is
+// gone) instead of reaching into freed memory.
+TEST_F(Playthrough, TheScreensGoAfterTheWorldsWereShutDown)
+{
+    ASSERT_TRUE(playToFirstCheckpoint());
+    auto* gameplay = static_cast<LKF_GS_Gameplay*>(live(LKF_GameManager::GS_GameplayClassId));
+    ASSERT_NE(gameplay, nullptr);
+    ASSERT_NE(gameplay->getBaseWorld(), nullptr);
+    menu.engine.worldManager->prepareShutDown();
+    EXPECT_EQ(menu.engine.worldManager->getWorldCount(), 0u);
+    menu.manager->deleteAllScreens();
+    EXPECT_TRUE(game().getGameScreens().empty());
+}

@@ -100,3 +100,32 @@ TEST_F(GameConfigCook, PlayerTemplateIsCookedInsideItsActorTemplate)
     EXPECT_FLOAT_EQ(player.m_hiddenColor.m_g, 0.3f);
     EXPECT_EQ(player.m_autoReachTime, 3.0f);
 }
+
+// Every component the game registers can be described: a level names the
+// game's own components (the dog, the checkpoints, the interactives, the dig
+// shapes) and the gameplay library's beside the engine's, and each reads back
+// as the class it was described as.
+TEST_F(GameConfigCook, TheGamesComponentsCanBeDescribed)
+{
+    for (const char* className :
+         {"DOGController_Template", "LKF_Tavish_Template", "CheckpointComponent_Template",
+          "LKF_InteractiveGenComponent_Template", "HitPhantomDetectorComponent_Template",
+          "QD2_DigShapeComponent_Template", "StickToPolylinePhysComponent_Template", "AnimatedComponent_Template"})
+    {
+        SCOPED_TRACE(className);
+        const std::string description = std::string(R"({"templates": [{"path": "w/a.tpl", "template": {
+            "class": "Actor_Template", "COMPONENTS": [{"class": ")") +
+                                        className + R"("}]}}]})";
+        Cook::LevelDescription level;
+        std::string error;
+        ASSERT_TRUE(Cook::cookLevelDescription(description, "component", level, error)) << error;
+        ASSERT_EQ(level.files.size(), 1u);
+        ArchiveMemory archive(level.files[0].bytes.data(), static_cast<i32>(level.files[0].bytes.size()));
+        std::unique_ptr<TemplateObj> object(TemplateDatabase::readTemplate(
+            archive, Path("w/a.tpl"), TemplateDatabase::classInfoOf<Actor_Template>(), nullptr));
+        ASSERT_NE(object, nullptr);
+        const auto& actorTemplate = static_cast<const Actor_Template&>(*object);
+        ASSERT_EQ(actorTemplate.getComponentTemplates().size(), 1u);
+        EXPECT_STREQ(actorTemplate.getComponentTemplates()[0]->GetObjectClassName(), className);
+    }
+}

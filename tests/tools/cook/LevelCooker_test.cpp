@@ -85,7 +85,8 @@ const char* const kLevel = R"({
 // reader, with every described value in place; and the scene file is the
 // scene writer's exact form (a freshly read copy writes the same bytes).
 // Sound components are cooked with their sounds, banks and inputs (the game
-// registers them with its audio classes, the cooking tool with the engine's).
+// registers them with its audio classes, and the cooking tool registers what
+// the game registers).
 TEST_F(LevelCookerTest, SoundComponentTemplatesAreCooked)
 {
     const char* description = R"({"templates": [{"path": "w/s.tpl", "template": {"class": "Actor_Template",
@@ -410,10 +411,11 @@ TEST_F(LevelCookerTest, DefaultLevelCooksIntoTheBundleAndTheTable)
           "world/default/actors/overlay.tpl", "world/default/actors/picture.tpl", "world/default/actors/flipbook.tpl",
           "world/default/actors/scenery.tpl", "world/default/actors/crowd.tpl", "world/default/actors/pets.tpl",
           "world/default/textures/checker.tga", "world/default/textures/white.tga",
-          "world/default/textures/flipbook.tga", "world/default/textures/critter.tga",
-          "world/default/textures/pet.tga", "world/default/amv/critter.asc", "world/default/amv/pet.asc",
-          "atlascontainer"})
+          "world/default/textures/flipbook.tga", "world/default/textures/critter.tga", "world/default/textures/pet.tga",
+          "world/default/amv/critter.asc", "world/default/amv/pet.asc", "atlascontainer"})
         EXPECT_TRUE(fat.findBundleContaining(Cook::cookedPath(path)) == Path("bundle")) << path;
+    // The alias manager opens its table by the plain path.
+    EXPECT_TRUE(fat.findBundleContaining(Path(AliasManager::DefaultAliasFile)) == Path("bundle"));
 
     // Cooking again elsewhere gives the same bytes: nothing of the moment or
     // the place of the cook (such as file times) gets into the output, so the

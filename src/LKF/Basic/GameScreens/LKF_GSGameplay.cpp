@@ -521,13 +521,12 @@ void LKF_GS_Gameplay::destroyBaseWorld()
     for (World** slot : {&m_baseWorld, &m_secondaryWorld})
     {
         World* world = *slot;
-        if (world == nullptr)
+        *slot = nullptr;
+        if (!isWorldListed(world))
             continue;
         if (world->isActive())
             world->setActive(false);
-        if (worlds != nullptr)
-            worlds->deleteWorld(world);
-        *slot = nullptr;
+        worlds->deleteWorld(world);
     }
 }
 

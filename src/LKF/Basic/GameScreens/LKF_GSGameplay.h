@@ -92,7 +92,8 @@ protected:
     virtual void updateActive(f32 dt);
     void startFadeToMap();
     void updateFadeToMap(f32 dt);
-    // The base world, then the secondary world: made inactive, deleted.
+    // The base world, then the secondary world: made inactive, deleted
+    // (those the world manager still lists).
     void destroyBaseWorld();
     // The stored current checkpoint (while "savCurrentCheckPoint" is on),
     // else the map's first checkpoint; null when the map has none.

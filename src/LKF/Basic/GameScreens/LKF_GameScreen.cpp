@@ -233,10 +233,26 @@ void LKF_GameScreen::setBaseSceneName(World* world) const
     scene->setName(name);
 }
 
+bool LKF_GameScreen::isWorldListed(const World* world)
+{
+    const WorldManager* worlds = WorldManager::getptr();
+    for (u32 i = 0; worlds != nullptr && world != nullptr && i < worlds->getWorldCount(); ++i)
+    {
+        if (worlds->getWorldAt(i) == world)
+            return true;
+    }
+    return false;
+}
+
 void LKF_GameScreen::destroyWorld()
 {
     if (m_world == nullptr)
         return;
+    if (!isWorldListed(m_world))
+    {
+        m_world = nullptr;
+        return;
+    }
     if (CinematicManager* cinematics = CinematicManager::s_instance)
     {
         if (cinematics->getLockCount() != 0 || cinematics->getDisableCount() != 0)

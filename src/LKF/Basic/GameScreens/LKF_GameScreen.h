@@ -119,6 +119,9 @@ public:
     // Clears a playing cinematic, unloads the map's logic data and deletes
     // the world; nothing without one.
     void destroyWorld();
+    // Whether the world manager still lists the world: at shutdown it
+    // deletes every world before the screens go.
+    static bool isWorldListed(const World* world);
 
     // The loading and gameplay screens' answer to a sign-in change: the
     // main user's change raises request 1 (not when third is set); answers
