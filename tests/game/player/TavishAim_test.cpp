@@ -238,6 +238,39 @@ TEST_F(TavishAimTest, NoRoomBehindPushesTheCharacterForward)
     EXPECT_TRUE(m_character->isFlipped());
 }
 
+TEST_F(TavishAimTest, TheLaunchHoldTimeHoldsBackATouchPlayerNotAnotherDevice)
+{
+    GameManagerTest::PadInput input;
+    InputAdapter::Controller pad;
+    pad.padType = 1;
+    ASSERT_EQ(input.addController(&pad), 0u);
+    ASSERT_EQ(input.addController(&input.getTouchScreenController()), 1u);
+    m_tavishTemplates.back()->m_launchDelay = 0.5f;
+    // Ground under the feet: a throw starts only from there.
+    polyline({Vec2d(-5.0f, -0.3f), Vec2d(5.0f, -0.3f)});
+    struct Case
+    {
+        const char* name;
+        u32 mainController;
+        f32 held;
+        bool launch;
+    } cases[] = {{"touch screen, short hold", 1, 0.2f, false},
+                 {"touch screen, long hold", 1, 0.6f, true},
+                 {"pad type 1, short hold", 0, 0.2f, true},
+                 {"no controller yet, short hold", 5, 0.2f, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        carryItem();
+        manager().setMainIndexPlayer(0, c.mainController);
+        m_tavish->m_touchOnCharacter = true;
+        m_tavish->m_touchHeld = true;
+        m_tavish->m_aimCancel = false;
+        m_tavish->m_touchHoldTime = c.held;
+        EXPECT_EQ(m_tavish->inputLaunch(), c.launch);
+    }
+}
+
 TEST_F(TavishAimTest, TheThrowLeavesInTheFacingDirection)
 {
     for (const auto& [facingLeft, launch, expectedX] :
