@@ -271,6 +271,28 @@ TEST_F(TavishAimTest, TheLaunchHoldTimeHoldsBackATouchPlayerNotAnotherDevice)
     }
 }
 
+TEST_F(TavishAimTest, TheAimMarksTheItemAndItsInteractionRecord)
+{
+    struct Case
+    {
+        u32 itemType;
+        u32 flags;
+        u32 expected;
+    } cases[] = {{2, 0x1, 0x11}, {28, 0x8, 0x18}, {1, 0x9, 0x8}, {7, 0x1, 0x1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.itemType);
+        Actor* item = carryItem();
+        auto* interactive = item->GetComponent<LKF_ThrowableObject>();
+        interactive->setItemType(c.itemType);
+        interactive->setFlags(c.flags);
+        interactive->getInteraction().m_options = 0xFF00u;
+        m_tavish->enterAim();
+        EXPECT_EQ(interactive->getFlags(), c.expected);
+        EXPECT_EQ(interactive->getInteraction().m_options, c.expected);
+    }
+}
+
 TEST_F(TavishAimTest, TheThrowLeavesInTheFacingDirection)
 {
     for (const auto& [facingLeft, launch, expectedX] :

@@ -1,6 +1,9 @@
-// The character's hit detector pointed by a dig: its shape is swept along
-// the direction, so an actor below that the detector at rest misses is hit.
+// The character's hit detector pointed by a dig or a punch: its shape is
+// swept along the direction, so an actor below that the detector at rest
+// misses is hit; a punch points it from the character to the template's
+// bone.
 
+#include "../../support/SkeletalRig.h"
 #include "TavishFixture.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
@@ -115,5 +118,33 @@ TEST_F(TavishHitDetector, ADigPointsTheDetectorDownOntoWhatLiesBelow)
     m_detector->setDirection(Vec2d(0.0f, 0.0f));
     m_detector->Update(0.1f);
     EXPECT_EQ(m_detector->getActorsInside().size(), 1u);
+}
+TEST_F(TavishHitDetector, APunchPointsTheDetectorAtTheTemplateBone)
+{
+    makeStriker();
+    test::SkeletalRig rig({"root", "hand"}, false);
+    test::RigTrackDesc punch;
+    punch.name = "punch";
+    punch.bones = {{{0, 0, 0, 0}}, {{0, 1, -2, 0}}};
+    punch.lastFrame = 30;
+    rig.addTrack(punch);
+    rig.attach(*m_anim);
+    m_anim->Update(0.0f);
+    Vec2d hand;
+    ASSERT_TRUE(m_anim->getBonePos(1, hand));
+    const Vec2d reach = hand - m_character->get2DPos();
+    ASSERT_GT(reach.norm(), 0.1f);
+
+    // Pointed on every check, the hit marker raised or not.
+    m_tavish->m_templateBone = 1;
+    m_tavish->m_hitMarker = false;
+    EXPECT_FALSE(m_tavish->checkHit());
+    EXPECT_EQ(m_detector->getDirection(), reach);
+
+    // Without the bone the detector keeps its direction.
+    m_tavish->m_templateBone = -1;
+    m_detector->setDirection(Vec2d(0.0f, -1.0f));
+    m_tavish->checkHit();
+    EXPECT_EQ(m_detector->getDirection(), Vec2d(0.0f, -1.0f));
 }
 } // namespace
