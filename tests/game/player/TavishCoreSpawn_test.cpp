@@ -8,7 +8,6 @@
 #include "engine/scene/World.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
-#include "gameplay/Components/Misc/CheckpointComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -86,15 +85,6 @@ protected:
         return tavish;
     }
 
-    CheckpointComponent* checkpoint(const char* accessory, const char* item)
-    {
-        auto* component = new CheckpointComponent();
-        component->setBoundActorPath(Path(accessory));
-        component->setHeldItemPath(Path(item));
-        placeActor(Vec3d(0.0f, 0.0f, 0.0f), {component});
-        return component;
-    }
-
     std::unique_ptr<WorldManager> m_worlds;
     World* m_world = nullptr;
 };
@@ -103,7 +93,7 @@ TEST_F(TavishSpawnWorld, CheckpointSpawnsTheAccessoryAndTheItemAtTheCharacter)
 {
     LKF_Tavish* tavish = makeSpawner(Vec3d(3.0f, 0.0f, 0.0f));
     ASSERT_NE(m_world, nullptr);
-    tavish->onCheckpointReached(checkpoint("world/acc/hat.tpl", "world/items/key.tpl")->GetActor(), false);
+    tavish->onCheckpointReached(placeCheckpoint("world/acc/hat.tpl", "world/items/key.tpl")->GetActor(), false);
 
     Actor* accessory = tavish->m_checkpointActor.getActor();
     ASSERT_NE(accessory, nullptr);
@@ -120,7 +110,7 @@ TEST_F(TavishSpawnWorld, CheckpointSpawnsTheAccessoryAndTheItemAtTheCharacter)
     EXPECT_TRUE(tavish->m_carriedItemPending) << "the next update takes it";
 
     // The same checkpoint again keeps both.
-    tavish->onCheckpointReached(checkpoint("world/acc/hat.tpl", "world/items/key.tpl")->GetActor(), false);
+    tavish->onCheckpointReached(placeCheckpoint("world/acc/hat.tpl", "world/items/key.tpl")->GetActor(), false);
     EXPECT_EQ(tavish->m_checkpointActor.getActor(), accessory);
     EXPECT_EQ(tavish->m_checkpointItem.getActor(), item);
 
