@@ -56,6 +56,9 @@ public:
     bool m_touchBegan = false;
     i32 m_priority = 0;
     u32 m_mask = 0;
+    // The item's option bits as the player last wrote them (its throw
+    // marks the carried and fetchable bits here too).
+    u32 m_options = 0;
     // The owner actor (the registry key) and the dog's order-button actor.
     ActorRef m_actor;
     ActorRef m_buttonActor;

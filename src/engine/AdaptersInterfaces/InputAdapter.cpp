@@ -194,6 +194,13 @@ u32 InputAdapter::getGamePadCount() const
     return count;
 }
 
+i32 InputAdapter::getPadType(u32 i) const
+{
+    if (i >= m_controllers.size() || m_controllers[i] == nullptr)
+        return -1;
+    return m_controllers[i]->padType;
+}
+
 bool InputAdapter::isGamePadConnected()
 {
     return false;

@@ -155,6 +155,9 @@ public:
     u32 getPendingEventCount() const { return m_pendingEvents.size(); }
     u32 getControllerCount() const { return m_controllers.size(); }
     Controller* getController(u32 i) const { return m_controllers[i]; }
+    // The pad type of controller i (TouchScreenPadType for the touch
+    // screen), -1 when there is no such controller.
+    i32 getPadType(u32 i) const;
     TouchSurfacesManager& getTouchSurfacesManager() { return m_touchSurfaces; }
     TouchScreenController& getTouchScreenController() { return m_touchScreenController; }
     // The touch-screen adapter of the touch-screen controller, or null.

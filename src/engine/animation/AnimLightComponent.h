@@ -316,6 +316,10 @@ public:
     bool isFrameUnchanged() const { return m_frameUnchanged; }
     void setExtraOffset(const Vec2d& offset) { m_extraOffset = offset; }
     void setDepth2DOffset(f32 offset) { m_depth2DOffset = offset; }
+    // A filter word the owner keeps equal to its physics' collision filter
+    // (stored only; the component itself does not read it).
+    u32 getMatchingFilter() const { return m_matchingFilter; }
+    void setMatchingFilter(u32 filter) { m_matchingFilter = filter; }
 
     // Raised and lowered by the cinematic sequences' forced animation.
     u32 m_directPlay = 0;
@@ -398,6 +402,7 @@ protected:
     Vec2d m_rootBackupDelta{0.0f, 0.0f};
     i32 m_rootBackupSubAnim = -1;
     i32 m_rootBackupIndex = -1;
+    u32 m_matchingFilter = 0;
 };
 
 class AnimLightComponent_Template : public GraphicComponent_Template

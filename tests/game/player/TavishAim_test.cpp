@@ -238,6 +238,61 @@ TEST_F(TavishAimTest, NoRoomBehindPushesTheCharacterForward)
     EXPECT_TRUE(m_character->isFlipped());
 }
 
+TEST_F(TavishAimTest, TheLaunchHoldTimeHoldsBackATouchPlayerNotAnotherDevice)
+{
+    GameManagerTest::PadInput input;
+    InputAdapter::Controller pad;
+    pad.padType = 1;
+    ASSERT_EQ(input.addController(&pad), 0u);
+    ASSERT_EQ(input.addController(&input.getTouchScreenController()), 1u);
+    m_tavishTemplates.back()->m_launchDelay = 0.5f;
+    // Ground under the feet: a throw starts only from there.
+    polyline({Vec2d(-5.0f, -0.3f), Vec2d(5.0f, -0.3f)});
+    struct Case
+    {
+        const char* name;
+        u32 mainController;
+        f32 held;
+        bool launch;
+    } cases[] = {{"touch screen, short hold", 1, 0.2f, false},
+                 {"touch screen, long hold", 1, 0.6f, true},
+                 {"pad type 1, short hold", 0, 0.2f, true},
+                 {"no controller yet, short hold", 5, 0.2f, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        carryItem();
+        manager().setMainIndexPlayer(0, c.mainController);
+        m_tavish->m_touchOnCharacter = true;
+        m_tavish->m_touchHeld = true;
+        m_tavish->m_aimCancel = false;
+        m_tavish->m_touchHoldTime = c.held;
+        EXPECT_EQ(m_tavish->inputLaunch(), c.launch);
+    }
+}
+
+TEST_F(TavishAimTest, TheAimMarksTheItemAndItsInteractionRecord)
+{
+    struct Case
+    {
+        u32 itemType;
+        u32 flags;
+        u32 expected;
+    } cases[] = {{2, 0x1, 0x11}, {28, 0x8, 0x18}, {1, 0x9, 0x8}, {7, 0x1, 0x1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.itemType);
+        Actor* item = carryItem();
+        auto* interactive = item->GetComponent<LKF_ThrowableObject>();
+        interactive->setItemType(c.itemType);
+        interactive->setFlags(c.flags);
+        interactive->getInteraction().m_options = 0xFF00u;
+        m_tavish->enterAim();
+        EXPECT_EQ(interactive->getFlags(), c.expected);
+        EXPECT_EQ(interactive->getInteraction().m_options, c.expected);
+    }
+}
+
 TEST_F(TavishAimTest, TheThrowLeavesInTheFacingDirection)
 {
     for (const auto& [facingLeft, launch, expectedX] :

@@ -303,15 +303,6 @@ TEST_F(TavishCore, TwoTenthsOfASecondUnderAFluidSurfaceDrown)
 class TavishCheckpoint : public TavishWorld
 {
 protected:
-    // A checkpoint giving the accessory and the item of these paths.
-    CheckpointComponent* checkpoint(const char* accessory, const char* item)
-    {
-        auto* component = new CheckpointComponent();
-        component->setBoundActorPath(Path(accessory));
-        component->setHeldItemPath(Path(item));
-        placeActor(Vec3d(0.0f, 0.0f, 0.0f), {component});
-        return component;
-    }
     bool destroyed(const Actor* actor) const { return actor->hasStatus(Pickable::Status_DestructionRequested); }
 };
 
@@ -333,7 +324,7 @@ TEST_F(TavishCheckpoint, AccessoryIsKeptForTheSamePathAndRemovedOtherwise)
         tavish->m_checkpointActor = hat->getRef();
         tavish->m_checkpointActorPath = Path("world/acc/hat.act");
         tavish->m_checkpointActorBound = true;
-        tavish->onCheckpointReached(checkpoint(c.path, "")->GetActor(), false);
+        tavish->onCheckpointReached(placeCheckpoint(c.path, "")->GetActor(), false);
         EXPECT_EQ(destroyed(hat), !c.kept);
         EXPECT_EQ(tavish->m_checkpointActor == hat->getRef(), c.kept);
         EXPECT_TRUE(tavish->m_checkpointActorPath == Path(c.kept ? "world/acc/hat.act" : c.path));
@@ -349,10 +340,10 @@ TEST_F(TavishCheckpoint, ItemPathDropsADifferentCarriedItemEmptyPathLeavesIt)
     LKF_Tavish* tavish = makeCharacter();
     Actor* carried = placeActor(Vec3d(0.0f, 0.0f, 0.0f));
     tavish->m_carriedItem = carried->getRef();
-    tavish->onCheckpointReached(checkpoint("", "")->GetActor(), false);
+    tavish->onCheckpointReached(placeCheckpoint("", "")->GetActor(), false);
     EXPECT_EQ(tavish->m_carriedItem, carried->getRef());
 
-    tavish->onCheckpointReached(checkpoint("", "world/items/key.act")->GetActor(), false);
+    tavish->onCheckpointReached(placeCheckpoint("", "world/items/key.act")->GetActor(), false);
     EXPECT_NE(tavish->m_carriedItem, carried->getRef()) << "dropped for the checkpoint's item";
 }
 

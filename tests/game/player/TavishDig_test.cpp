@@ -182,6 +182,8 @@ TEST_F(TavishDigTest, EnteringADigTakesTheWantedDirectionAndLocksTheActions)
     m_tavish->m_digSwipe = true;
     m_tavish->m_tapFlag = true;
     m_tavish->m_walkTarget = Vec2d(3.0f, 0.0f);
+    m_physics->m_collisionFilter = 2;
+    m_anim->setMatchingFilter(0);
     m_tavish->m_digState->onEnterDig();
     EXPECT_EQ(m_tavish->m_digDirection, 4u);
     EXPECT_EQ(m_tavish->m_wantedDirection, 0u);
@@ -190,6 +192,7 @@ TEST_F(TavishDigTest, EnteringADigTakesTheWantedDirectionAndLocksTheActions)
     EXPECT_EQ(m_tavish->m_walkTarget, Vec2d(0.0f, 0.0f));
     EXPECT_TRUE(m_tavish->m_actionLock);
     EXPECT_EQ(m_physics->m_collisionFilter, LKF_Tavish::k_collisionFilter);
+    EXPECT_EQ(m_anim->getMatchingFilter(), LKF_Tavish::k_collisionFilter);
     EXPECT_EQ(m_physics->getGravityMultiplier(), 0.0f) << "no gravity while digging";
     EXPECT_FALSE(m_tavish->m_digState->hasExited());
 

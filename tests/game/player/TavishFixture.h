@@ -22,6 +22,7 @@
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/Scene.h"
+#include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,16 @@ protected:
         if (activate)
             m_tavish->onBecomeActive();
         return m_tavish;
+    }
+
+    // A checkpoint giving the accessory and the item of these paths.
+    CheckpointComponent* placeCheckpoint(const char* accessory, const char* item)
+    {
+        auto* component = new CheckpointComponent();
+        component->setBoundActorPath(Path(accessory));
+        component->setHeldItemPath(Path(item));
+        placeActor(Vec3d(0.0f, 0.0f, 0.0f), {component});
+        return component;
     }
 
     // The controller makeCharacter() gives the character.

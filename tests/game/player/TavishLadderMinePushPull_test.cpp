@@ -561,6 +561,40 @@ TEST_F(TavishPushPull, ExitReleasesTheObject)
     EXPECT_TRUE(m_player->m_actionLock);
 }
 
+TEST_F(TavishPushPull, TheObjectGetsItsTemplateFrictionBackWhenTheReleaseEnds)
+{
+    StickToPolylinePhysComponent_Template objectTemplate;
+    objectTemplate.m_groundFriction = 7.0f;
+    objectTemplate.m_airFriction = 3.0f;
+    grab();
+    Actor* object = m_object->GetActor();
+    auto* objectPhys = new (MemoryId::mId_Component) StickToPolylinePhysComponent();
+    objectPhys->setTemplate(&objectTemplate);
+    objectPhys->setActor(object);
+    object->addComponent(objectPhys);
+    // The level made the object heavy to move; the grab lightens it.
+    objectPhys->m_groundFrictionMultiplier = 4.0f;
+    objectPhys->m_groundFrictionCoef = 0.5f;
+    objectPhys->m_airFrictionCoef = 0.25f;
+    m_player->m_pushPullState->onEnter();
+    EXPECT_EQ(objectPhys->m_groundFrictionMultiplier, 1.0f);
+
+    // Let go: the release animation plays, the friction is still the push's.
+    m_player->m_forcedRelease = true;
+    m_player->m_pushPullState->onUpdate(0.1f);
+    ASSERT_EQ(played(), PushPullState::k_animExit);
+    m_player->finished = false;
+    m_player->transitionUse(0.1f);
+    EXPECT_EQ(objectPhys->m_groundFrictionCoef, 0.5f);
+
+    m_player->finished = true;
+    m_player->transitionUse(0.1f);
+    EXPECT_EQ(m_player->getCurrentStateId(), STATE_IDLE);
+    EXPECT_EQ(objectPhys->m_groundFrictionCoef, 7.0f);
+    EXPECT_EQ(objectPhys->m_airFrictionCoef, 3.0f);
+    EXPECT_EQ(objectPhys->m_groundFrictionMultiplier, 1.0f);
+}
+
 TEST_F(TavishPushPull, SnapIndexWithAZeroStepStaysAtZero)
 {
     grab();

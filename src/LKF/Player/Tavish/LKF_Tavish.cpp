@@ -28,6 +28,7 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
 #include "engine/AdaptersInterfaces/AudioPlayRequest.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
 #include "engine/actors/SubSceneActor.h"
@@ -270,6 +271,9 @@ void LKF_Tavish::onFinalizeLoad()
         setUpdateDisabled(true);
         return;
     }
+    // The character's physics runs with the update (whatever stopped it
+    // before this load).
+    m_physComponent->setUpdateDisabled(false);
 
     // The character may be the target of other actors' interactions.
     if (LKF_InteractiveGenComponent* own = m_actor->GetComponent<LKF_InteractiveGenComponent>())
@@ -597,7 +601,7 @@ void LKF_Tavish::onStartDestroy(bool)
 void LKF_Tavish::resetPhysics()
 {
     m_physComponent->setSpeed(Vec2d(0.0f, 0.0f));
-    m_physComponent->m_collisionFilter = k_collisionFilter;
+    setCollisionFilter(k_collisionFilter);
     m_physComponent->setFlag(StickToPolylinePhysComponent::Flag_StickDisabled, false);
 }
 
@@ -623,6 +627,35 @@ void LKF_Tavish::playSoundEvent(const char* guid)
     const u32 soundId = audio->getIDFromGUID(StringID(guid));
     if (soundId != 0)
         audio->play(AudioPlayRequest(soundId, m_actor->getRef()));
+}
+
+void LKF_Tavish::setCollisionFilter(u32 filter)
+{
+    if (m_physComponent != nullptr)
+        m_physComponent->m_collisionFilter = filter;
+    if (m_animComponent != nullptr)
+        m_animComponent->setMatchingFilter(filter);
+}
+
+void LKF_Tavish::pointHitDetectorAtBone()
+{
+    Vec2d bone;
+    if (m_hitDetector == nullptr || m_actor == nullptr || !getBoneTransform(m_templateBone, bone, nullptr))
+        return;
+    m_hitDetector->setDirection(bone - m_actor->get2DPos());
+}
+
+i32 LKF_Tavish::mainControllerPadType()
+{
+    const GameManager* manager = GameManager::s_instance;
+    const InputAdapter* input = InputAdapter::getptr();
+    return manager != nullptr && input != nullptr ? input->getPadType(manager->getMainPlayerControllerId()) : -1;
+}
+
+bool LKF_Tavish::playsWithAnotherDevice()
+{
+    const i32 padType = mainControllerPadType();
+    return padType >= 0 && padType != InputAdapter::TouchScreenPadType;
 }
 
 void LKF_Tavish::setInteractiveStatus(const ActorRef& target, u32 status)

@@ -139,6 +139,19 @@ public:
 
     // Plays a sound event (by its GUID) on the character's actor.
     void playSoundEvent(const char* guid);
+    // The physics component's collision filter, with the animation
+    // component's matching filter word kept equal to it.
+    void setCollisionFilter(u32 filter);
+    // Points the hit detector from the character's position to the
+    // template's bone (nothing without the detector or the bone).
+    void pointHitDetectorAtBone();
+    // The pad type of the game manager's main player's controller, -1 when
+    // the main player has no controller (yet).
+    static i32 mainControllerPadType();
+    // The main player has a controller and it is not the touch screen (a
+    // player without one is taken as touching, the device the game starts
+    // with).
+    static bool playsWithAnotherDevice();
     // Sets the status of the target's interactive (0 free, 1 taken or held).
     void setInteractiveStatus(const ActorRef& target, u32 status);
 

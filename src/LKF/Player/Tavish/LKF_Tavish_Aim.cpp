@@ -80,7 +80,7 @@ bool LKF_Tavish::inputLaunch()
     const LKF_ThrowableObject* throwable = item->GetComponent<LKF_ThrowableObject>();
     if (throwable == nullptr)
         return false;
-    if (!GameManagerServices::padConnected())
+    if (!GameManagerServices::padConnected() && !playsWithAnotherDevice())
     {
         const LKF_Tavish_Template* tpl = getTavishTemplate();
         if (tpl != nullptr && m_touchHoldTime < tpl->m_launchDelay)
@@ -168,6 +168,7 @@ void LKF_Tavish::enterAim()
         if (item->getItemType() == k_itemGrenade)
             flags &= ~1u;
         item->setFlags(flags);
+        item->getInteraction().m_options = flags;
         Actor* dog = getDogActor();
         if (item->hasFlag(LKF_InteractiveGenComponent::Flag_DogFetchable) && dog != nullptr && m_actor != nullptr)
         {

@@ -88,10 +88,7 @@ LKF_GameManager* gameManager()
 i32 controllerType(u32 controllerId)
 {
     const InputAdapter* input = InputAdapter::getptr();
-    if (input == nullptr || controllerId >= input->getControllerCount() ||
-        input->getController(controllerId) == nullptr)
-        return -1;
-    return input->getController(controllerId)->padType;
+    return input != nullptr ? input->getPadType(controllerId) : -1;
 }
 
 bool isPadConnected()

@@ -483,7 +483,8 @@ void LKF_Tavish::updateStateMove(f32 dt)
         {
             if (d.x != 0.0f)
                 m_lastWalkSide = d.x > 0.0f ? 1 : 2;
-            if (!m_autoReach && GameManagerServices::padConnected() && m_padDirection != 0)
+            if (!m_autoReach && (GameManagerServices::padConnected() || playsWithAnotherDevice()) &&
+                m_padDirection != 0)
             {
                 isUTurnNeeded();
                 if (!m_uTurnNeeded)
@@ -792,6 +793,7 @@ void LKF_Tavish::updateStateHit(bool entered)
 
 bool LKF_Tavish::checkHit()
 {
+    pointHitDetectorAtBone();
     if (!m_hitMarker)
         return false;
     if (m_hitDetector == nullptr)

@@ -612,6 +612,7 @@ void LKF_Tavish::sendDigHits()
         return;
     Actor* self = getActor();
     const Vec2d down(0.0f, -1.0f);
+    m_hitDetector->setDirection(down);
     // Copied first: a hit may make an actor leave the detector.
     const ActorList inside = m_hitDetector->getActorsInside();
     for (const ActorRef& ref : inside)

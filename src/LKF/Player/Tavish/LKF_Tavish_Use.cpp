@@ -552,6 +552,8 @@ void LKF_Tavish::transitionUse(f32 dt)
         }
         else if (anim.finished || canBeInterrupted())
         {
+            if (m_pushPullState != nullptr)
+                m_pushPullState->onUseEnded();
             sendGenericTo(m_interactionActor, k_eventTavishOff);
             m_walkTarget = Vec2d(0.0f, 0.0f);
             m_interactionRepick = true;

@@ -129,6 +129,16 @@ void StickToPolylinePhysComponent::onActorLoaded(Pickable::HotReloadType kind)
     m_actor->registerEvent(EventForceStickOnEdge::GetClassCRCStatic(), this);
 }
 
+void StickToPolylinePhysComponent::restoreFrictionFromTemplate()
+{
+    if (const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template))
+    {
+        m_airFrictionCoef = tpl->m_airFriction;
+        m_groundFrictionCoef = tpl->m_groundFriction;
+    }
+    m_groundFrictionMultiplier = 1.0f;
+}
+
 void StickToPolylinePhysComponent::onCheckpointLoaded()
 {
     m_frameTimeMarker = Singletons::m_this != nullptr ? -Singletons::m_this->m_referenceFrameTime : 0.0f;

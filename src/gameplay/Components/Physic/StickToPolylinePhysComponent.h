@@ -110,6 +110,10 @@ public:
     void recomputeOnChangingPolyline(f32 extraRadius);
     void resetWorldSpeed();
     void resetTorque();
+    // The ground and air friction back to the template's coefficients, and
+    // the ground friction multiplier that other components change (a pushed
+    // object's) back to 1.
+    void restoreFrictionFromTemplate();
     void move(f32 dt, Vec2d& pos, f32& angle);
     void moveLoop(f32 time, Vec2d& speed, bool& blocked, const Vec2d& from, Vec2d& pos, f32& angle, f32& travelled);
     void moveSticked(f32 time, Vec2d& speed, Vec2d& pos);

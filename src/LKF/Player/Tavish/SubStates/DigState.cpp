@@ -76,7 +76,7 @@ void DigState::onEnterDig()
         {
             if (phys != nullptr)
             {
-                phys->m_collisionFilter = LKF_Tavish::k_collisionFilter;
+                tavish.setCollisionFilter(LKF_Tavish::k_collisionFilter);
                 phys->setGravityMultiplier(0.0f);
                 phys->setFlag(k_freeFallFlag, true);
                 phys->unstick(false);

@@ -489,6 +489,15 @@ void PushPullState::onExit()
         m_draggable->setStatus(0);
 }
 
+void PushPullState::onUseEnded()
+{
+    // Looked up again: the object may have gone since the use began.
+    const Actor* item = m_owner->getInteractionActor().getActor();
+    if (StickToPolylinePhysComponent* phys =
+            item != nullptr ? item->GetComponent<StickToPolylinePhysComponent>() : nullptr)
+        phys->restoreFrictionFromTemplate();
+}
+
 void PushPullState::getInteractionOffsetUsingCurAngle(Vec2d& offset, const Actor* item)
 {
     if (item == nullptr)

@@ -68,6 +68,9 @@ public:
     void onEnter() override;
     void onUpdate(float dt) override;
     void onExit() override;
+    // The release animation has ended: the object's friction goes back to
+    // its physics template's.
+    void onUseEnded();
 
     bool getIsDown() const;
     f32 computePlayerAngle();
