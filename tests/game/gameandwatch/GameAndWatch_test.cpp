@@ -30,6 +30,7 @@
 #include "engine/display/frieze/FriseData.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/IEventListener.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/sound/MetronomeManager.h"
@@ -263,7 +264,9 @@ TEST_F(GameAndWatchWorld, ActivationDrawsTheDefaultBankAndInvalidBanksChangeNoth
     gaw.onBecomeActive();
     EXPECT_EQ(appliedBank(*anim), StringID(0x08F0D275u));
     EXPECT_EQ(anim->getTextureBank(), StringID(0x08F0D275u));
+    EXPECT_TRUE(gaw.GetActor()->isEventRegistered(EventTrigger::GetClassCRCStatic(), &gaw));
     gaw.onBecomeInactive();
+    EXPECT_TRUE(gaw.GetActor()->isEventRegistered(EventTrigger::GetClassCRCStatic(), &gaw));
 
     EXPECT_FALSE(AIUtils::setTexturePack(anim, StringID()));
     EXPECT_FALSE(AIUtils::setTexturePack(nullptr, StringID(0x0B92D60Bu)));

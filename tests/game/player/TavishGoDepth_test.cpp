@@ -18,6 +18,7 @@ namespace ZOR
 namespace
 {
 using namespace TavishState;
+using TavishTest::CharacterParts;
 using TavishTest::TavishWorld;
 
 class TavishGoDepthTest : public TavishWorld

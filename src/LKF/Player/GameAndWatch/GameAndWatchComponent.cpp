@@ -18,6 +18,7 @@
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
 #include "engine/events/EventManager.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
@@ -307,6 +308,9 @@ void GameAndWatchComponent::onBecomeActive()
     m_pendingTargetPos = Vec2d(0.0f, 0.0f);
     if (m_actor == nullptr)
         return;
+    // Triggers reach it on its actor for the base component's handling; it
+    // stays registered when the component goes inactive.
+    m_actor->registerEvent(EventTrigger::GetClassCRCStatic(), this);
     registerEvents(true);
     listenToInput(true);
     if (const ActorRef player = mainPlayer(); player.isValid())
