@@ -403,8 +403,20 @@ public:
     // they are equal.
     bool saveOptions();
     // Toggles the veteran (re-locking the pause menu's clue item) or the
-    // subtitles option of the edited copy.
+    // subtitles option of the edited copy; the items of the console option
+    // menu and of the touch options page both count.
     void toggleEditedOption(u32 itemId);
+    static constexpr u32 MobileVeteranItemId = 0xBE405F79u;
+    static constexpr u32 MobileSubtitlesItemId = 0xCB0E5195u;
+    // The game's sound is cut while muted.
+    bool isMuted() const { return m_muted; }
+    // Inverts the mute flag and applies it; the new value.
+    bool toggleMute()
+    {
+        m_muted = !m_muted;
+        mute(m_muted);
+        return m_muted;
+    }
     void initOptionMenu(UIMenuBasic* menu);
     void updateOptions_Item(bool on, UIMenuBasic* menu, UIItem* item, bool selectIfNone);
     // An option item's text: "on" and "off" words, the current one at full

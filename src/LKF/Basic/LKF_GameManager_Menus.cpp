@@ -99,12 +99,6 @@ void setItemLoc(UIItemInterface* item, u32 locId)
         component->setLoc(LocalisationId(locId));
 }
 
-void setItemAnim(UIItemInterface* item, const char* anim)
-{
-    if (auto* basic = dynamic_cast<UIItemBasic*>(item))
-        basic->setAnim(StringID(anim));
-}
-
 bool validated(const UIItemInterface* item, const StringID& id)
 {
     return item != nullptr && item->getFriendlyID() == id;
@@ -708,9 +702,7 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
     }
     else if (id == StringID("ui_pause_sound"))
     {
-        m_muted = !m_muted;
-        mute(m_muted);
-        setItemAnim(m_pauseMenu->getChildComponent(id, true), m_muted ? "OFF" : "ON");
+        GameManagerServices::setItemAnim(m_pauseMenu->getChildComponent(id, true), toggleMute() ? "OFF" : "ON");
     }
     else if (id == StringID("ui_pause_back"))
     {

@@ -2,8 +2,9 @@
 
 #include "gameplay/Components/UI/UIMenu.h"
 
-// The social page of the front end; the main-menu screen returns to its main
-// page once the page is leaving.
+// The social page of the front end: shown it is active; its close button or
+// a back action makes it leave, and the main-menu screen then returns to its
+// main page.
 
 namespace ZOR
 {
@@ -19,10 +20,55 @@ public:
         State_Leaving = 2,
     };
 
+    static constexpr u32 CloseButtonId = 0xBF5A27DEu;
+
+    void Update(f32 dt) override;
+    void onBecomeActive() override;
+    void onBecomeInactive() override;
+    // The validated button, or the back action.
+    void updateMainSocialPage();
+
     u32 getState() const { return m_state; }
     void setState(u32 state) { m_state = state; }
 
 private:
     u32 m_state = State_Inactive;
 };
+
+// ---- implementation
+
+inline void LKF_SocialMenu::onBecomeActive()
+{
+    UIMenuBasic::onBecomeActive();
+    m_menuType |= MenuType_DimBackground;
+    m_state = State_Active;
+}
+
+inline void LKF_SocialMenu::onBecomeInactive()
+{
+    m_state = State_Inactive;
+    UIMenuBasic::onBecomeInactive();
+}
+
+inline void LKF_SocialMenu::Update(f32 dt)
+{
+    UIMenuBasic::Update(dt);
+    updateMainSocialPage();
+}
+
+inline void LKF_SocialMenu::updateMainSocialPage()
+{
+    const UIItem* validated = getValidateItem(true);
+    if (validated != nullptr)
+    {
+        if (validated->getFriendlyID().getId() == CloseButtonId)
+            m_state = State_Leaving;
+        resetValidateState();
+    }
+    else if (getBackItem(false) != nullptr)
+    {
+        m_state = State_Leaving;
+        resetValidateState();
+    }
+}
 } // namespace ZOR
