@@ -357,6 +357,10 @@ public:
     using GameManager::UI_UpdateSelectionMap;
     bool UI_UpdateSelectionMap(f32 dt);
     void changeScreenshotFacebookState(bool inMenu, bool allowed);
+    // The pause menu's share item: a valid screenshot texture is handed to
+    // the system adapter and invalidated, so each screenshot goes once.
+    static constexpr u32 PauseShareItemId = 0xD7402E84u;
+    void shareScreenshot();
     void UI_DisplayYButtons();
     // The pattern (or the pattern of the rumble kind 1 to 14) on the main
     // controller's pad; nothing without one.

@@ -675,6 +675,10 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
             broadcast(touch);
         }
     }
+    else if (id == StringID(PauseShareItemId))
+    {
+        shareScreenshot();
+    }
     else if (id == StringID("ui_pause_clue"))
     {
         if (clueCanOpenInPause() && !GetOptionVeteran())
