@@ -2,6 +2,7 @@
 
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
+#include "LKF/Mobile/LKF_MobilePageAnswer.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/localisation/LocalisationManager.h"
@@ -33,7 +34,7 @@ public:
     static constexpr u32 SecondMapButtonFrenchId = 0x38312AF9u;
     static constexpr u32 FirstMapButtonId = 0x79E14D97u;
     static constexpr u32 SecondMapButtonId = 0x1B2B5851u;
-    static constexpr u32 CloseButtonId = 0xBF5A27DEu;
+    static constexpr u32 CloseButtonId = LKF_MobilePageAnswer::CloseButtonId;
 
     void Update(f32 dt) override;
     // Shown: the main state and the button pair of the current language.
@@ -84,17 +85,16 @@ inline void LKF_ArtWorksMenu::Update(f32 dt)
 
 inline void LKF_ArtWorksMenu::updateMainOptionPage()
 {
-    const UIItem* validated = getValidateItem(true);
-    if (validated == nullptr)
+    const LKF_MobilePageAnswer::Answer answer = LKF_MobilePageAnswer::read(*this);
+    if (answer.leave)
     {
-        if (getBackItem(false) != nullptr)
-        {
-            m_state = State_Leaving;
-            resetValidateState();
-        }
+        m_state = State_Leaving;
+        resetValidateState();
         return;
     }
-    switch (validated->getFriendlyID().getId())
+    if (answer.button == nullptr)
+        return;
+    switch (answer.button->getFriendlyID().getId())
     {
     case FirstMapButtonFrenchId:
     case FirstMapButtonId:
@@ -104,9 +104,6 @@ inline void LKF_ArtWorksMenu::updateMainOptionPage()
     case SecondMapButtonId:
         SystemAdapter_iOS::setSaveForGameBdWasSeen(true);
         loadComicStripMap(true);
-        break;
-    case CloseButtonId:
-        m_state = State_Leaving;
         break;
     default:
         break;

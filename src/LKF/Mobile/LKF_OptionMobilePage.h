@@ -5,6 +5,7 @@
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Mobile/LKF_HelpMenu.h"
+#include "LKF/Mobile/LKF_MobilePageAnswer.h"
 #include "engine/UI/UIMenuManager.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
@@ -38,7 +39,7 @@ public:
     static constexpr u32 SupportButtonBisId = 0xCDCCCC07u; // second support button
     static constexpr u32 HelpButtonId = 0x8A7DD2BEu;       // "ui_help_button"
     static constexpr u32 SoundButtonId = 0x8E5429C6u;      // "ui_sound_button"
-    static constexpr u32 CloseButtonId = 0xBF5A27DEu;
+    static constexpr u32 CloseButtonId = LKF_MobilePageAnswer::CloseButtonId;
     static constexpr u32 HelpMenuId = 0x513F1486u;
 
     void Update(f32 dt) override;
@@ -107,17 +108,16 @@ inline void LKF_OptionMobilePage::Update(f32 dt)
 inline void LKF_OptionMobilePage::updateMainOptionPage()
 {
     LKF_GameManager* manager = LKF_GameManager::getInstance();
-    const UIItem* validated = getValidateItem(true);
-    if (validated == nullptr)
+    const LKF_MobilePageAnswer::Answer answer = LKF_MobilePageAnswer::read(*this);
+    if (answer.leave)
     {
-        if (getBackItem(false) != nullptr)
-        {
-            m_state = State_Leaving;
-            resetValidateState();
-        }
+        m_state = State_Leaving;
+        resetValidateState();
         return;
     }
-    const u32 id = validated->getFriendlyID().getId();
+    if (answer.button == nullptr)
+        return;
+    const u32 id = answer.button->getFriendlyID().getId();
     switch (id)
     {
     case CreditsButtonId:
@@ -149,9 +149,6 @@ inline void LKF_OptionMobilePage::updateMainOptionPage()
             manager->toggleEditedOption(id);
             showOptionButtons();
         }
-        break;
-    case CloseButtonId:
-        m_state = State_Leaving;
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LKF/Mobile/LKF_MobilePageAnswer.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
 // The social page of the front end: shown it is active; its close button or
@@ -20,7 +21,7 @@ public:
         State_Leaving = 2,
     };
 
-    static constexpr u32 CloseButtonId = 0xBF5A27DEu;
+    static constexpr u32 CloseButtonId = LKF_MobilePageAnswer::CloseButtonId;
 
     void Update(f32 dt) override;
     void onBecomeActive() override;
@@ -58,17 +59,10 @@ inline void LKF_SocialMenu::Update(f32 dt)
 
 inline void LKF_SocialMenu::updateMainSocialPage()
 {
-    const UIItem* validated = getValidateItem(true);
-    if (validated != nullptr)
-    {
-        if (validated->getFriendlyID().getId() == CloseButtonId)
-            m_state = State_Leaving;
-        resetValidateState();
-    }
-    else if (getBackItem(false) != nullptr)
-    {
+    const LKF_MobilePageAnswer::Answer answer = LKF_MobilePageAnswer::read(*this);
+    if (answer.leave)
         m_state = State_Leaving;
+    if (answer.leave || answer.button != nullptr)
         resetValidateState();
-    }
 }
 } // namespace ZOR
