@@ -789,9 +789,13 @@ protected:
     Path missionMapPath(u32 mission) const;
     // The current mission, 0 for an index out of range.
     u32 currentMission() const { return m_selectedMissionIndex < MissionCount ? m_selectedMissionIndex : 0; }
-    // Closes the offer overlay when open, else hides the banner.
+    // Closes the offer overlay when open.
     void closeOfferOverlay();
     void runOfferOverlay();
+    // An offer not shown counts as skipped and the cross-promotion banner
+    // shows instead.
+    void skipOffer();
+    void setPromotionBannerVisible(bool visible);
     void addQuitConfirmation();
     // The map menu of the current episode, or null.
     UIMenuInterface* episodeMapMenu() const;

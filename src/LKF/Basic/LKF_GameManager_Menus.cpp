@@ -18,6 +18,7 @@
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Base.h"
+#include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
@@ -312,7 +313,7 @@ void LKF_GameManager::runOfferOverlay()
     const LKF_GameScreen* screen = currentGameScreen();
     if (screen != nullptr && !screen->canExit())
     {
-        ++m_offersSkipped;
+        skipOffer();
         return;
     }
     m_sliderMenuTimer = m_config->m_offerDuration;
@@ -335,8 +336,20 @@ void LKF_GameManager::runOfferOverlay()
     }
     else
     {
-        ++m_offersSkipped;
+        skipOffer();
     }
+}
+
+void LKF_GameManager::skipOffer()
+{
+    ++m_offersSkipped;
+    setPromotionBannerVisible(true);
+}
+
+void LKF_GameManager::setPromotionBannerVisible(bool visible)
+{
+    if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
+        promotion->setAdvertisementVisibility(visible);
 }
 
 void LKF_GameManager::closeOfferOverlay()
@@ -663,7 +676,10 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
     }
     else if (id == StringID("ui_pause_quit"))
     {
-        closeOfferOverlay();
+        if (m_sliderMenu != nullptr)
+            closeOfferOverlay();
+        else
+            setPromotionBannerVisible(false);
         changeScreenshotFacebookState(false, false);
         addQuitConfirmation();
     }

@@ -13,6 +13,7 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Base.h"
+#include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 
@@ -259,8 +260,38 @@ TEST_F(PauseMenuTest, AConfirmationDroppedByTheMessageManagerIsNeverReadAgain)
     EXPECT_FALSE(game().isBackToMainMenuRequested());
 }
 
+namespace
+{
+class BannerPromotion : public CrossPromotionAdapter
+{
+public:
+    void setAdvertisementVisibility(bool visible) override { bannerVisible = visible; }
+    bool bannerVisible = false;
+};
+} // namespace
+
+// An offer that is not drawn shows the cross-promotion banner instead; the
+// quit item hides the banner when no offer is open.
+TEST_F(PauseMenuTest, ASkippedOfferShowsTheBannerWhichTheQuitItemHides)
+{
+    BannerPromotion promotion;
+    m_game.config.m_offerEvery = 1;
+    m_game.config.m_offerChance = 0.0f; // never drawn
+    UIMenuInterface* offer = menu(StringID(LKF_GameManager::OfferMenuId), {StringID(0xA9C56A1Eu)});
+    LKF_TRCManagerAdapter messages;
+    messages.init();
+    ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
+    EXPECT_FALSE(offer->getIsDisplay());
+    EXPECT_TRUE(promotion.bannerVisible);
+    validate(m_pause, StringID("ui_pause_quit"));
+    frame();
+    EXPECT_FALSE(promotion.bannerVisible);
+    EXPECT_NE(game().getQuitConfirmMessage(), nullptr);
+}
+
 TEST_F(PauseMenuTest, TheOfferOverlayShowsOnEveryNthOpeningAndItsQuitItemAsksToQuit)
 {
+    BannerPromotion promotion;
     m_game.config.m_offerEvery = 2;
     m_game.config.m_offerChance = 100.0f; // always drawn
     UIMenuInterface* offer = menu(StringID(LKF_GameManager::OfferMenuId), {StringID(0xA9C56A1Eu)});
@@ -273,6 +304,7 @@ TEST_F(PauseMenuTest, TheOfferOverlayShowsOnEveryNthOpeningAndItsQuitItemAsksToQ
     frame();
     ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
     EXPECT_TRUE(offer->getIsDisplay());
+    EXPECT_FALSE(promotion.bannerVisible); // shown offers show no banner
 
     validate(offer, StringID(0xA9C56A1Eu));
     frame();
