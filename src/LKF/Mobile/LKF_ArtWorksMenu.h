@@ -85,16 +85,10 @@ inline void LKF_ArtWorksMenu::Update(f32 dt)
 
 inline void LKF_ArtWorksMenu::updateMainOptionPage()
 {
-    const LKF_MobilePageAnswer::Answer answer = LKF_MobilePageAnswer::read(*this);
-    if (answer.leave)
-    {
-        m_state = State_Leaving;
-        resetValidateState();
+    const UIItem* button = LKF_MobilePageAnswer::takeButton(*this);
+    if (button == nullptr)
         return;
-    }
-    if (answer.button == nullptr)
-        return;
-    switch (answer.button->getFriendlyID().getId())
+    switch (button->getFriendlyID().getId())
     {
     case FirstMapButtonFrenchId:
     case FirstMapButtonId:

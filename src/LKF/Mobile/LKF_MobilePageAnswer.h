@@ -28,4 +28,18 @@ inline Answer read(const UIMenuBasic& page)
                                             : page.getBackItem(false) != nullptr;
     return answer;
 }
+
+// The validated button for the page to act on, or null: none, or the page
+// is leaving (its state becomes Page::State_Leaving and its answer is
+// cleared).
+template <typename Page>
+const UIItem* takeButton(Page& page)
+{
+    const Answer answer = read(page);
+    if (!answer.leave)
+        return answer.button;
+    page.setState(Page::State_Leaving);
+    page.resetValidateState();
+    return nullptr;
+}
 } // namespace ZOR::LKF_MobilePageAnswer

@@ -108,16 +108,10 @@ inline void LKF_OptionMobilePage::Update(f32 dt)
 inline void LKF_OptionMobilePage::updateMainOptionPage()
 {
     LKF_GameManager* manager = LKF_GameManager::getInstance();
-    const LKF_MobilePageAnswer::Answer answer = LKF_MobilePageAnswer::read(*this);
-    if (answer.leave)
-    {
-        m_state = State_Leaving;
-        resetValidateState();
+    const UIItem* button = LKF_MobilePageAnswer::takeButton(*this);
+    if (button == nullptr)
         return;
-    }
-    if (answer.button == nullptr)
-        return;
-    const u32 id = answer.button->getFriendlyID().getId();
+    const u32 id = button->getFriendlyID().getId();
     switch (id)
     {
     case CreditsButtonId:

@@ -59,10 +59,8 @@ inline void LKF_SocialMenu::Update(f32 dt)
 
 inline void LKF_SocialMenu::updateMainSocialPage()
 {
-    const LKF_MobilePageAnswer::Answer answer = LKF_MobilePageAnswer::read(*this);
-    if (answer.leave)
-        m_state = State_Leaving;
-    if (answer.leave || answer.button != nullptr)
+    // Any other button only clears the answer.
+    if (LKF_MobilePageAnswer::takeButton(*this) != nullptr)
         resetValidateState();
 }
 } // namespace ZOR
