@@ -66,7 +66,8 @@ void LKF_GameInterface::setStepObserver(StepObserver observer, void* user)
 }
 
 LKF_GameInterface::LKF_GameInterface()
-    : m_genericDetectConditioners(new (MemoryId::mId_Factory) ObjectFactory("GenericDetectConditioners"))
+    : m_genericDetectConditioners(new (MemoryId::mId_Factory) ObjectFactory("GenericDetectConditioners")),
+      m_gameSequences(new (MemoryId::mId_Factory) ObjectFactory("gameSequences"))
 {
 }
 
@@ -74,6 +75,8 @@ LKF_GameInterface::~LKF_GameInterface()
 {
     delete m_genericDetectConditioners;
     m_genericDetectConditioners = nullptr;
+    delete m_gameSequences;
+    m_gameSequences = nullptr;
 }
 
 void LKF_GameInterface::initFactories()
@@ -99,6 +102,8 @@ void LKF_GameInterface::initFactories()
     fillTemplateDataBaseFactory();
     step("fillGameScreensFactory");
     fillGameScreensFactory();
+    // The game sequences, with the screens (no step of their own).
+    fillGameSequencesFactory();
     // The game's scene configuration.
     ClassStaging sceneConfigs;
     sceneConfigs.add<LKF_SceneConfig_Base>();

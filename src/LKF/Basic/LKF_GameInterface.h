@@ -21,7 +21,8 @@ public:
     using StepObserver = void (*)(const char* step, void* user);
     static void setStepObserver(StepObserver observer, void* user);
 
-    // The base's factories, then "GenericDetectConditioners".
+    // The base's factories, then "GenericDetectConditioners" and
+    // "gameSequences".
     LKF_GameInterface();
     ~LKF_GameInterface() override;
 
@@ -52,8 +53,11 @@ public:
     // "gameScreen": the four game screens, by the class ids the game manager
     // creates them with.
     void fillGameScreensFactory();
+    // "gameSequences": the game sequences the game manager plays.
+    void fillGameSequencesFactory();
 
     ObjectFactory* getGenericDetectConditionersFactory() const { return m_genericDetectConditioners; }
+    ObjectFactory* getGameSequencesFactory() const { return m_gameSequences; }
 
 private:
     // Appends the staged classes of the game's list of the fill function
@@ -61,5 +65,6 @@ private:
     static void commit(const ClassStaging& staged, ObjectFactory* factory, const char* fillFunction);
 
     ObjectFactory* m_genericDetectConditioners = nullptr;
+    ObjectFactory* m_gameSequences = nullptr;
 };
 } // namespace ZOR

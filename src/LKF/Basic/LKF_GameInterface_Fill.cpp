@@ -3,10 +3,13 @@
 
 #include "LKF/Basic/LKF_GameInterface.h"
 
-#include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
 #include "LKF/Basic/GameScreens/LKF_GSBoot.h"
+#include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
 #include "LKF/Basic/GameScreens/LKF_GSLoading.h"
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
+#include "LKF/Basic/GameSequences/LKF_GameSequence_Page.h"
+#include "LKF/Basic/GameSequences/LKF_GameSequence_RestoreDeath.h"
+#include "LKF/Basic/GameSequences/LKF_GameSequence_SimpleTeleport.h"
 #include "LKF/Basic/LKF_GameInterface_Manifest.h"
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
@@ -24,31 +27,31 @@
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/Heal.h"
-#include "LKF/GPE/Vehicle.h"
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Ladder.h"
-#include "LKF/GPE/Mine.h"
+#include "LKF/GPE/Letter.h"
 #include "LKF/GPE/Lever.h"
+#include "LKF/GPE/Mine.h"
 #include "LKF/GPE/Obus.h"
 #include "LKF/GPE/Pigeon.h"
-#include "LKF/GPE/ScopeFireOrder.h"
-#include "LKF/GPE/Letter.h"
-#include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/Rack.h"
 #include "LKF/GPE/Receptacle.h"
+#include "LKF/GPE/ScopeFireOrder.h"
+#include "LKF/GPE/ThrowableAndBreakable.h"
+#include "LKF/GPE/Vehicle.h"
 #include "LKF/GPE/Wheel.h"
-#include "LKF/Player/Dog/DOGController.h"
-#include "LKF/Player/Dog/DogOrderComponent.h"
-#include "LKF/Player/GameAndWatch/GameAndWatchComponent.h"
-#include "LKF/Player/Tavish/LKF_Tavish.h"
-#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "LKF/Player/Brask/LKF_Brask.h"
 #include "LKF/Player/Brask/LKF_Brask_Template.h"
 #include "LKF/Player/Daska/LKF_Daska.h"
 #include "LKF/Player/Daska/LKF_Daska_Template.h"
+#include "LKF/Player/Dog/DOGController.h"
+#include "LKF/Player/Dog/DogOrderComponent.h"
+#include "LKF/Player/GameAndWatch/GameAndWatchComponent.h"
 #include "LKF/Player/Keld/LKF_Keld.h"
 #include "LKF/Player/Keld/LKF_Keld_Template.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Player/Tavish/LKF_Tavish_Template.h"
 #include "QD2/gameplay_1/Camera/QD2_CameraLimiterComponent.h"
 #include "QD2/gameplay_1/Camera/QD2_EventQueryCameraLimiter.h"
 #include "QD2/gameplay_1/Camera/QD2_PlatformerCameraComponent.h"
@@ -177,6 +180,15 @@ void LKF_GameInterface::fillGameScreensFactory()
     screens.add<LKF_GS_Init>();
     screens.add<LKF_GS_MainMenu_Mobile>();
     commit(screens, getFactory(Factory_GameScreen), "fillGameScreensFactory");
+}
+
+void LKF_GameInterface::fillGameSequencesFactory()
+{
+    ClassStaging sequences;
+    sequences.add<LKF_GameSequence_Page>();
+    sequences.add<LKF_GameSequence_RestoreDeath>();
+    sequences.add<LKF_GameSequence_SimpleTeleport>();
+    commit(sequences, m_gameSequences, "fillGameSequencesFactory");
 }
 
 void LKF_GameInterface::fillEventFactory()

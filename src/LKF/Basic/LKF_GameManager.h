@@ -357,6 +357,10 @@ public:
     using GameManager::UI_UpdateSelectionMap;
     bool UI_UpdateSelectionMap(f32 dt);
     void changeScreenshotFacebookState(bool inMenu, bool allowed);
+    // The pause menu's share item: a valid screenshot texture is handed to
+    // the system adapter and invalidated, so each screenshot goes once.
+    static constexpr u32 PauseShareItemId = 0xD7402E84u;
+    void shareScreenshot();
     void UI_DisplayYButtons();
     // The pattern (or the pattern of the rumble kind 1 to 14) on the main
     // controller's pad; nothing without one.
@@ -403,8 +407,20 @@ public:
     // they are equal.
     bool saveOptions();
     // Toggles the veteran (re-locking the pause menu's clue item) or the
-    // subtitles option of the edited copy.
+    // subtitles option of the edited copy; the items of the console option
+    // menu and of the touch options page both count.
     void toggleEditedOption(u32 itemId);
+    static constexpr u32 MobileVeteranItemId = 0xBE405F79u;
+    static constexpr u32 MobileSubtitlesItemId = 0xCB0E5195u;
+    // The game's sound is cut while muted.
+    bool isMuted() const { return m_muted; }
+    // Inverts the mute flag and applies it; the new value.
+    bool toggleMute()
+    {
+        m_muted = !m_muted;
+        mute(m_muted);
+        return m_muted;
+    }
     void initOptionMenu(UIMenuBasic* menu);
     void updateOptions_Item(bool on, UIMenuBasic* menu, UIItem* item, bool selectIfNone);
     // An option item's text: "on" and "off" words, the current one at full
@@ -773,9 +789,13 @@ protected:
     Path missionMapPath(u32 mission) const;
     // The current mission, 0 for an index out of range.
     u32 currentMission() const { return m_selectedMissionIndex < MissionCount ? m_selectedMissionIndex : 0; }
-    // Closes the offer overlay when open, else hides the banner.
+    // Closes the offer overlay when open.
     void closeOfferOverlay();
     void runOfferOverlay();
+    // An offer not shown counts as skipped and the cross-promotion banner
+    // shows instead.
+    void skipOffer();
+    void setPromotionBannerVisible(bool visible);
     void addQuitConfirmation();
     // The map menu of the current episode, or null.
     UIMenuInterface* episodeMapMenu() const;

@@ -57,7 +57,6 @@ constexpr u32 HintTextWithoutPad = 2519;
 constexpr u32 SupportTextId = 2322;
 constexpr u32 LegalTextId = 2217;
 constexpr const char* NoSocialSupportAddress = "https://support.example.com/larkfall";
-constexpr u32 ShareItemId = 0xD7402E84u;
 constexpr u32 ShareCompanionItems[] = {0xDAD1C2C6u, 0xCED9A6CEu, 0xBDC91008u};
 constexpr u32 ShareText = 2165;
 // The share items' input flags, and the pause menu's display flag while a
@@ -555,12 +554,22 @@ void LKF_GameManager::UI_DisplayYButtons()
     }
 }
 
+void LKF_GameManager::shareScreenshot()
+{
+    GFXAdapter* gfx = GFXAdapter::getptr();
+    if (gfx == nullptr || !gfx->isScreenShotTextureValid())
+        return;
+    if (SystemAdapter* system = SystemAdapter::getptr())
+        system->sendScreenShot();
+    gfx->invalidateScreenShotTexture();
+}
+
 void LKF_GameManager::changeScreenshotFacebookState(bool inMenu, bool allowed)
 {
     SystemAdapter* system = SystemAdapter::getptr();
     if (m_pauseMenu == nullptr || system == nullptr || system->isNoSocial_Version())
         return;
-    UIComponent* share = dynamic_cast<UIComponent*>(m_pauseMenu->getChildComponent(StringID(ShareItemId), true));
+    UIComponent* share = dynamic_cast<UIComponent*>(m_pauseMenu->getChildComponent(StringID(PauseShareItemId), true));
     if (share == nullptr)
         return;
     GFXAdapter* gfx = GFXAdapter::getptr();

@@ -18,6 +18,7 @@
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Base.h"
+#include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
@@ -97,12 +98,6 @@ void setItemLoc(UIItemInterface* item, u32 locId)
 {
     if (auto* component = dynamic_cast<UIComponent*>(item))
         component->setLoc(LocalisationId(locId));
-}
-
-void setItemAnim(UIItemInterface* item, const char* anim)
-{
-    if (auto* basic = dynamic_cast<UIItemBasic*>(item))
-        basic->setAnim(StringID(anim));
 }
 
 bool validated(const UIItemInterface* item, const StringID& id)
@@ -318,7 +313,7 @@ void LKF_GameManager::runOfferOverlay()
     const LKF_GameScreen* screen = currentGameScreen();
     if (screen != nullptr && !screen->canExit())
     {
-        ++m_offersSkipped;
+        skipOffer();
         return;
     }
     m_sliderMenuTimer = m_config->m_offerDuration;
@@ -341,8 +336,20 @@ void LKF_GameManager::runOfferOverlay()
     }
     else
     {
-        ++m_offersSkipped;
+        skipOffer();
     }
+}
+
+void LKF_GameManager::skipOffer()
+{
+    ++m_offersSkipped;
+    setPromotionBannerVisible(true);
+}
+
+void LKF_GameManager::setPromotionBannerVisible(bool visible)
+{
+    if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
+        promotion->setAdvertisementVisibility(visible);
 }
 
 void LKF_GameManager::closeOfferOverlay()
@@ -669,7 +676,10 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
     }
     else if (id == StringID("ui_pause_quit"))
     {
-        closeOfferOverlay();
+        if (m_sliderMenu != nullptr)
+            closeOfferOverlay();
+        else
+            setPromotionBannerVisible(false);
         changeScreenshotFacebookState(false, false);
         addQuitConfirmation();
     }
@@ -680,6 +690,10 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
             LKF_EventWikiTouch touch;
             broadcast(touch);
         }
+    }
+    else if (id == StringID(PauseShareItemId))
+    {
+        shareScreenshot();
     }
     else if (id == StringID("ui_pause_clue"))
     {
@@ -708,9 +722,7 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
     }
     else if (id == StringID("ui_pause_sound"))
     {
-        m_muted = !m_muted;
-        mute(m_muted);
-        setItemAnim(m_pauseMenu->getChildComponent(id, true), m_muted ? "OFF" : "ON");
+        GameManagerServices::setItemAnim(m_pauseMenu->getChildComponent(id, true), toggleMute() ? "OFF" : "ON");
     }
     else if (id == StringID("ui_pause_back"))
     {

@@ -192,12 +192,12 @@ void LKF_GameManager::toggleEditedOption(u32 itemId)
 {
     if (m_editedOptions == nullptr)
         return;
-    if (itemId == VeteranItemId)
+    if (itemId == VeteranItemId || itemId == MobileVeteranItemId)
     {
         m_editedOptions->m_veteran = !m_editedOptions->m_veteran;
         relockPauseClueItem();
     }
-    else if (itemId == SubtitlesItemId)
+    else if (itemId == SubtitlesItemId || itemId == MobileSubtitlesItemId)
     {
         m_editedOptions->m_subtitles = !m_editedOptions->m_subtitles;
     }

@@ -9,6 +9,7 @@
 #include "engine/UI/UIMenu.h"
 #include "engine/events/EventManager.h"
 #include "engine/singleton/Singletons.h"
+#include "gameplay/Components/UI/UIItem.h"
 
 namespace ZOR::GameManagerServices
 {
@@ -47,6 +48,14 @@ inline void showMenuChild(const UIMenuInterface* menu, const char* name, bool sh
 {
     if (UIItemInterface* child = menu != nullptr ? menu->getChildComponent(StringID(name), true) : nullptr)
         child->setIsDisplay(show);
+}
+
+// Plays the animation of that name on an item that has one (an on/off
+// button shows its state so).
+inline void setItemAnim(UIItemInterface* item, const char* anim)
+{
+    if (auto* basic = dynamic_cast<UIItemBasic*>(item))
+        basic->setAnim(StringID(anim));
 }
 
 inline f64 systemTime()

@@ -6,9 +6,12 @@
 
 // The game's analytics: from init to Exit it listens, through the event
 // manager, to the play-session events and keeps the state its tags report
-// (whether the play-time clock runs, the deaths and restarts of the current
-// sequence, the checkpoints reached in it). Constructing it makes it the singleton; its destructor forgets
-// the singleton when it is this object.
+// (whether the play-time clock runs, the play time at the current
+// checkpoint and in the session, the deaths and restarts of the current
+// sequence, the checkpoints reached in it). It alone advances the save's
+// total play time, by the system time counted while the clock runs.
+// Constructing it makes it the singleton; its destructor forgets the
+// singleton when it is this object.
 
 namespace ZOR
 {
@@ -34,8 +37,10 @@ public:
     void Exit();
 
     // LKF_EventStartSequence starts the clock and clears the counts;
-    // pause/resume stop and restart it; a death or a restart counts one;
-    // quitting and progression stop the clock.
+    // pause/resume stop and restart it; a death counts one; a restart
+    // counts one and ends the time at the current checkpoint; quitting
+    // stops the clock and ends that time too; progression stops the clock
+    // and ends the time at the sub-sequence's end checkpoint.
     void onEvent(Event* event) override;
 
     bool isListening() const { return m_listening; }
@@ -53,6 +58,17 @@ public:
     // last one, the given one current, and the death count starts again.
     void sendCheckpointStop(eTrackingCheckpointStopReason reason, u32 checkpointId);
     u32 getCurrentCheckpointId() const { return m_currentCheckpointId; }
+    // The id the end of the sub-sequence is reported with: the started
+    // sequence's checkpoint count.
+    u32 getEndCheckpointId() const { return m_endCheckpointId; }
+    // The episode x 10 + the sequence of the running sequence.
+    u32 getSequenceId() const { return m_sequenceId; }
+    // Flushes the time since the last flush, while the clock runs: into the
+    // time at the current checkpoint, the session's and (rounded, each
+    // flush on its own) the save's total play time.
+    void appendTime();
+    f64 getCheckpointPlaytime() const { return m_checkpointPlaytime; }
+    f32 getSessionPlaytime() const { return m_sessionPlaytime; }
     u32 getLastCheckpointId() const { return m_lastCheckpointId; }
     // A memorable moment of the game (the game manager reports them).
     void registerEventMemorableMoment() { ++m_memorableMoments; }
@@ -67,6 +83,14 @@ private:
     bool m_gameStarted = false;
     u32 m_currentCheckpointId = NoCheckpoint;
     u32 m_lastCheckpointId = NoCheckpoint;
+    u32 m_endCheckpointId = NoCheckpoint;
+    u32 m_sequenceId = NoCheckpoint;
+    f64 m_clockStart = 0.0;
+    f64 m_checkpointPlaytime = 0.0;
+    f32 m_sessionPlaytime = 0.0f;
+
+    void startClock();
+    void stopClock();
 
     static constexpr u32 NoCheckpoint = 0xFFFFFFFFu;
 };

@@ -1,10 +1,19 @@
 #pragma once
 
+#include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
+#include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameManager_Services.h"
+#include "LKF/Basic/LKF_PersistentGameData.h"
+#include "LKF/Mobile/LKF_HelpMenu.h"
+#include "LKF/Mobile/LKF_MobilePageAnswer.h"
+#include "engine/UI/UIMenuManager.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
 // The options page of the front end. It edits the game manager's edited copy
-// of the options; the main-menu screen saves that copy and returns to its
-// main page once the page is leaving.
+// of the options (veteran and subtitles), switches the sound, opens the legal
+// and support pages, the help page and the credits of the main-menu screen,
+// and leaves on its close button or a back action; the main-menu screen then
+// saves the edited copy and returns to its main page.
 
 namespace ZOR
 {
@@ -23,10 +32,150 @@ public:
         State_Leaving = 6,
     };
 
+    // Buttons, by friendly id.
+    static constexpr u32 CreditsButtonId = 0x5D549B72u;    // "ui_credits_button"
+    static constexpr u32 LegalButtonId = 0x56C50D41u;      // "ui_legal_button"
+    static constexpr u32 SupportButtonId = 0x591E840Eu;    // "ui_support_button"
+    static constexpr u32 SupportButtonBisId = 0xCDCCCC07u; // second support button
+    static constexpr u32 HelpButtonId = 0x8A7DD2BEu;       // "ui_help_button"
+    static constexpr u32 SoundButtonId = 0x8E5429C6u;      // "ui_sound_button"
+    static constexpr u32 CloseButtonId = LKF_MobilePageAnswer::CloseButtonId;
+    static constexpr u32 HelpMenuId = 0x513F1486u;
+
+    void Update(f32 dt) override;
+    // Shown: the on/off buttons show the edited options and the sound; the
+    // main state. Hidden: inactive.
+    void onBecomeActive() override;
+    void onBecomeInactive() override;
+
+    // The validated button of the main state, or the back action.
+    void updateMainOptionPage();
+    // The help page over this page (state 3); the help page closes it
+    // through stopHelpPage.
+    void startHelpPage();
+    void stopHelpPage();
+
     u32 getState() const { return m_state; }
     void setState(u32 state) { m_state = state; }
+    LKF_HelpMenu* getHelpPage() const { return m_helpPage; }
 
 private:
+    void showOptionButtons();
+    // The animation an on/off button shows its state with.
+    static const char* onOffAnim(bool on) { return on ? "ON" : "OFF"; }
+
     u32 m_state = State_Inactive;
+    LKF_HelpMenu* m_helpPage = nullptr;
 };
+
+// ---- implementation
+
+inline void LKF_OptionMobilePage::onBecomeActive()
+{
+    UIMenuBasic::onBecomeActive();
+    m_state = State_Inactive;
+    m_menuType = (m_menuType & ~MenuType_IgnoreTouch) | MenuType_DimBackground;
+    showOptionButtons();
+    m_state = State_MainPage;
+}
+
+inline void LKF_OptionMobilePage::onBecomeInactive()
+{
+    m_state = State_Inactive;
+    UIMenuBasic::onBecomeInactive();
+}
+
+inline void LKF_OptionMobilePage::showOptionButtons()
+{
+    const LKF_GameManager* manager = LKF_GameManager::getInstance();
+    const MenuOptionSave* options = manager != nullptr ? manager->getEditedOptions() : nullptr;
+    if (options == nullptr)
+        return;
+    using GameManagerServices::setItemAnim;
+    setItemAnim(getChildComponent(StringID(LKF_GameManager::MobileVeteranItemId), true), onOffAnim(options->m_veteran));
+    setItemAnim(getChildComponent(StringID(SoundButtonId), true), onOffAnim(!manager->isMuted()));
+    setItemAnim(getChildComponent(StringID(LKF_GameManager::MobileSubtitlesItemId), true),
+                onOffAnim(options->m_subtitles));
+}
+
+inline void LKF_OptionMobilePage::Update(f32 dt)
+{
+    UIMenuBasic::Update(dt);
+    if (m_state == State_MainPage)
+        updateMainOptionPage();
+}
+
+inline void LKF_OptionMobilePage::updateMainOptionPage()
+{
+    LKF_GameManager* manager = LKF_GameManager::getInstance();
+    const UIItem* button = LKF_MobilePageAnswer::takeButton(*this);
+    if (button == nullptr)
+        return;
+    const u32 id = button->getFriendlyID().getId();
+    switch (id)
+    {
+    case CreditsButtonId:
+        if (auto* menu =
+                dynamic_cast<LKF_GS_MainMenu_Mobile*>(manager != nullptr ? manager->currentGameScreen() : nullptr))
+            menu->startCredits();
+        break;
+    case LegalButtonId:
+        if (manager != nullptr)
+            manager->openLegalURL();
+        break;
+    case SupportButtonId:
+    case SupportButtonBisId:
+        if (manager != nullptr)
+            manager->openSupportURL();
+        break;
+    case HelpButtonId:
+        startHelpPage();
+        break;
+    case SoundButtonId:
+        if (manager != nullptr)
+            GameManagerServices::setItemAnim(getChildComponent(StringID(SoundButtonId), true),
+                                             onOffAnim(!manager->toggleMute()));
+        break;
+    case LKF_GameManager::MobileVeteranItemId:
+    case LKF_GameManager::MobileSubtitlesItemId:
+        if (manager != nullptr && manager->getEditedOptions() != nullptr)
+        {
+            manager->toggleEditedOption(id);
+            showOptionButtons();
+        }
+        break;
+    default:
+        break;
+    }
+    resetValidateState();
+}
+
+inline void LKF_OptionMobilePage::startHelpPage()
+{
+    if (m_state == State_HelpPage)
+        return;
+    m_state = State_HelpPage;
+    if (m_helpPage != nullptr)
+        return;
+    UIMenuManager* menus = GameManagerServices::menuManager();
+    m_helpPage = menus != nullptr ? dynamic_cast<LKF_HelpMenu*>(menus->showUIMenu(StringID(HelpMenuId))) : nullptr;
+    if (m_helpPage == nullptr)
+        return;
+    m_helpPage->setPageIndex(0);
+    const LKF_GameManager* manager = LKF_GameManager::getInstance();
+    if (manager != nullptr)
+        m_helpPage->setListeningControllerId(static_cast<i32>(manager->getMainPlayerControllerId()));
+}
+
+inline void LKF_OptionMobilePage::stopHelpPage()
+{
+    if (m_helpPage != nullptr)
+    {
+        if (UIMenuManager* menus = GameManagerServices::menuManager())
+            menus->hideUIMenu(m_helpPage);
+        m_helpPage = nullptr;
+    }
+    if (m_state == State_HelpPage)
+        m_state = State_MainPage;
+}
 } // namespace ZOR

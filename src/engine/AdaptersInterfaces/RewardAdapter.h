@@ -48,6 +48,8 @@ public:
     u32 findOrAddPlatformId(const StringID& id);
 
     bool isEnabled() const { return m_enabled; }
+    // The front end follows the engine's rewards option with it.
+    void setEnabled(bool enabled) { m_enabled = enabled; }
     u32 getRewardCount() const { return m_rewards.size(); }
     // Set by the reward manager once every reward is registered; sharing
     // features wait for it.

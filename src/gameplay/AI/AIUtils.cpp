@@ -10,6 +10,7 @@
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/serializer/CSerializerObject.h"
+#include "core/system/Platform.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorColorAndAlpha.h"
@@ -255,7 +256,8 @@ Pickable* AIUtils::recursiveGetPickableFromUserFriendly(const Scene* scene, cons
         return found;
     for (const SubSceneActor* holder : scene->getSubSceneActors())
     {
-        if (Pickable* found = recursiveGetPickableFromUserFriendly(holder != nullptr ? holder->getSubScene() : nullptr, name))
+        if (Pickable* found =
+                recursiveGetPickableFromUserFriendly(holder != nullptr ? holder->getSubScene() : nullptr, name))
             return found;
     }
     return nullptr;
@@ -474,6 +476,11 @@ bool AIUtils::isTouchScreenController(u32 slot)
         return false;
     const i32 type = input->getController(slot)->padType;
     return type == 3 || type == 7 || type == 10;
+}
+
+u32 AIUtils::getAIPlatform()
+{
+    return Platform::current().getId();
 }
 
 i32 AIUtils::getConnectedTouchScreenControllerId()

@@ -317,6 +317,8 @@ public:
     // The slot of the first touch-screen controller of the input adapter,
     // -1 when it has none.
     static i32 getConnectedTouchScreenControllerId();
+    // The engine id of the running platform (PC 0, iOS 10, Android 11).
+    static u32 getAIPlatform();
 
     // (1 - t)^2 sin(pi t count / duration): 0 when the duration or the
     // count is 0.
@@ -332,8 +334,10 @@ public:
     // without one (or for null).
     static f32 getSceneZFromPickable(const Pickable* pickable);
     // The portal a teleport through the portal actor leads to: the first
-    // untagged linked actor without a checkpoint component, else the last
-    // untagged linked actor with one; null when none.
+    // receiver of its virtual link when it has one (null when that actor is
+    // gone), else the first untagged linked actor without a checkpoint
+    // component, else the last untagged linked actor with one; null when
+    // none.
     static Actor* findDestinationPortalActor(const Actor* portal);
     // Puts the position on the highest upward-facing edge met by a ray
     // going down by distance (filter 2, at the position's depth); false,

@@ -44,7 +44,7 @@ void setDefaultPresence(u32 state, u32 controllerId)
         Singletons::m_this->m_networkServices->setPresenceInfo_State(state, controllerId);
 }
 
-void broadcast(Event& event)
+void broadcastPlayerEvent(Event& event)
 {
     if (Singletons::m_this != nullptr && Singletons::m_this->m_eventManager != nullptr)
         Singletons::m_this->m_eventManager->broadcastEvent(&event);
@@ -56,7 +56,7 @@ void broadcastActivationChanged(Player* player, bool hadJoinedBefore, bool conne
     event.setPlayer(player);
     event.setHadJoinedBefore(hadJoinedBefore);
     event.setConnectOption(connectOption);
-    broadcast(event);
+    broadcastPlayerEvent(event);
 }
 } // namespace
 

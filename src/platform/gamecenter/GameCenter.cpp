@@ -18,6 +18,7 @@ struct State
     bool authenticated = true;
     // A deque keeps the texts in place while later reports are added.
     std::deque<std::string> reported;
+    u32 achievementsShown = 0;
 };
 
 State& state()
@@ -74,11 +75,33 @@ const char* getReportedIdentifier(u32 index)
     return index < s.reported.size() ? s.reported[index].c_str() : nullptr;
 }
 
+bool showAchievements()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.authenticated)
+    {
+        ZOR_LOG_WARNING("[GameCenter] achievements screen not shown: no signed-in player");
+        return false;
+    }
+    ++s.achievementsShown;
+    ZOR_LOG_INFO("[GameCenter] achievements screen shown");
+    return true;
+}
+
+u32 getAchievementsShownCount()
+{
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.achievementsShown;
+}
+
 void reset()
 {
     State& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.reported.clear();
+    s.achievementsShown = 0;
     s.authenticated = true;
 }
 } // namespace GameCenter

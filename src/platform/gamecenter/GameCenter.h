@@ -22,7 +22,12 @@ bool reportAchievement(const char* identifier, f64 percentComplete);
 u32 getReportedCount();
 // The identifier of a report, or null past the end.
 const char* getReportedIdentifier(u32 index);
-// Forgets the reports and signs the player in again.
+// Shows the service's achievements screen to the signed-in player: false,
+// nothing shown, when nobody is signed in.
+bool showAchievements();
+// How often the achievements screen was shown since the last reset.
+u32 getAchievementsShownCount();
+// Forgets the reports and the screens shown, and signs the player in again.
 void reset();
 } // namespace GameCenter
 } // namespace ZOR

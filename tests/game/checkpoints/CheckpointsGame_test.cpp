@@ -13,6 +13,7 @@
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/log/Log.h"
 #include "core/object/ObjectPath.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/events/EventFactory.h"
@@ -597,6 +598,79 @@ TEST_F(CheckpointsGame, ReachedCheckpointsAreReportedToTracking)
     tracking.onEvent(&start);
     EXPECT_EQ(tracking.getCurrentCheckpointId(), 0xFFFFFFFFu);
     EXPECT_EQ(tracking.getLastCheckpointId(), 0xFFFFFFFFu);
+}
+
+namespace
+{
+class TrackingClock : public SystemAdapter
+{
+public:
+    f64 getTime() override { return now; }
+    String8 userName() const override { return String8("player"); }
+    String8 dateTime() const override { return String8("now"); }
+    f64 now = 100.0;
+};
+} // namespace
+
+// Tracking's clock runs from a sequence start or a resume to a pause, a quit
+// or the progression, and only its running time reaches the save's total
+// play time (each flush rounded). A restart or a quit ends the time at the
+// current checkpoint; the progression ends it at the sequence's end id.
+TEST_F(CheckpointsGame, TrackingCountsPlayTimeAndEndsTheCheckpointTime)
+{
+    TrackingClock clock;
+    LKF_Tracking tracking;
+    LKF_PersistentGameData_Universe& universe = *game.data->getGameUniverse();
+    const u32 total = universe.m_globalPlayTime;
+    LKF_EventStartSequence start;
+    start.setEpisode(2);
+    start.setSequence(3);
+    start.setCheckpointCount(9);
+    tracking.onEvent(&start);
+    EXPECT_TRUE(tracking.isClockRunning());
+    EXPECT_EQ(tracking.getSequenceId(), 23u);
+    tracking.sendCheckpointStop(TrackingCheckpointStop_Reached, 4);
+
+    clock.now += 10.4;
+    LKF_EventPauseSequence pause;
+    tracking.onEvent(&pause);
+    EXPECT_FALSE(tracking.isClockRunning());
+    EXPECT_EQ(universe.m_globalPlayTime, total + 10);
+    clock.now += 50.0; // paused
+    LKF_EventResumeSequence resume;
+    tracking.onEvent(&resume);
+    clock.now += 2.6;
+    LKF_EventPlayerDeath death;
+    tracking.onEvent(&death);
+    EXPECT_NEAR(tracking.getCheckpointPlaytime(), 10.4, 1e-4); // the pause flushed
+    tracking.appendTime();
+    EXPECT_NEAR(tracking.getCheckpointPlaytime(), 13.0, 1e-4);
+
+    LKF_EventRestartSequence restart;
+    tracking.onEvent(&restart);
+    EXPECT_EQ(tracking.getRestartCount(), 1u);
+    EXPECT_EQ(tracking.getCurrentCheckpointId(), 4u);
+    EXPECT_EQ(tracking.getLastCheckpointId(), 4u);
+    EXPECT_EQ(tracking.getDeathCount(), 0u);
+    EXPECT_EQ(tracking.getCheckpointPlaytime(), 0.0);
+    EXPECT_EQ(universe.m_globalPlayTime, total + 13);
+
+    clock.now += 1.0;
+    LKF_EventQuitSequence quit;
+    tracking.onEvent(&quit);
+    EXPECT_FALSE(tracking.isClockRunning());
+    EXPECT_EQ(universe.m_globalPlayTime, total + 14);
+    EXPECT_NEAR(tracking.getSessionPlaytime(), 14.0f, 1e-3f);
+
+    tracking.onEvent(&start);
+    tracking.sendCheckpointStop(TrackingCheckpointStop_Reached, 2);
+    clock.now += 5.0;
+    LKF_EventProgression progression;
+    tracking.onEvent(&progression);
+    EXPECT_FALSE(tracking.isClockRunning());
+    EXPECT_EQ(tracking.getLastCheckpointId(), 2u);
+    EXPECT_EQ(tracking.getCurrentCheckpointId(), 9u);
+    EXPECT_EQ(universe.m_globalPlayTime, total + 19);
 }
 
 namespace

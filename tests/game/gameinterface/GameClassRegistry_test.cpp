@@ -53,6 +53,8 @@ protected:
     {
         if (equalNames(list.m_factory, "GenericDetectConditioners"))
             return m_game->getGenericDetectConditionersFactory();
+        if (equalNames(list.m_factory, "gameSequences"))
+            return m_game->getGameSequencesFactory();
         return m_game->findFactory(list.m_factory);
     }
 
@@ -106,12 +108,19 @@ TEST(GameClassLists, RowsFollowTheRegistrationRules)
         const char* factory;
         u32 rows;
     };
-    const Expected sizes[] = {{"playerIdInfo", 1},         {"ActorComponents", 116},
-                              {"components", 116},         {"Event", 305},
-                              {"AIBehaviors", 1},          {"bezierBranchTemplateFactory", 13},
-                              {"bezierBranchFactory", 13}, {"classTemplate", 3},
-                              {"gameScreen", 4},           {"sceneConfigs", 1},
-                              {"persistentGameData", 2},   {"GenericDetectConditioners", 1}};
+    const Expected sizes[] = {{"playerIdInfo", 1},
+                              {"ActorComponents", 116},
+                              {"components", 116},
+                              {"Event", 305},
+                              {"AIBehaviors", 1},
+                              {"bezierBranchTemplateFactory", 13},
+                              {"bezierBranchFactory", 13},
+                              {"classTemplate", 3},
+                              {"gameScreen", 4},
+                              {"gameSequences", 3},
+                              {"sceneConfigs", 1},
+                              {"persistentGameData", 2},
+                              {"GenericDetectConditioners", 1}};
     ASSERT_EQ(count, sizeof(sizes) / sizeof(sizes[0]));
     for (u32 i = 0; i < count; ++i)
     {

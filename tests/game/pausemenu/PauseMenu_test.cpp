@@ -6,9 +6,14 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "EngineObjects.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
+#include "LKF/Basic/LKF_Tracking.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Base.h"
+#include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
 
@@ -160,6 +165,12 @@ TEST_F(PauseMenuTest, TheQuitItemAsksForConfirmationAndOnlyTheQuitAnswerLeaves)
 {
     LKF_TRCManagerAdapter messages;
     messages.init();
+    // Tracking hears the quit: the time at the current checkpoint ends.
+    LKF_Tracking tracking;
+    tracking.init();
+    LKF_EventStartSequence start;
+    tracking.onEvent(&start);
+    tracking.sendCheckpointStop(TrackingCheckpointStop_Reached, 5);
     struct Case
     {
         i32 answer;
@@ -185,8 +196,53 @@ TEST_F(PauseMenuTest, TheQuitItemAsksForConfirmationAndOnlyTheQuitAnswerLeaves)
         messages.update(0.0f);
         EXPECT_EQ(messages.getLiveMessageCount(), 0u);
         EXPECT_EQ(game().isBackToMainMenuRequested(), c.quits);
+        EXPECT_EQ(tracking.getLastCheckpointId(), c.quits ? 5u : 0xFFFFFFFFu);
         game().resume(GamePauseLevel_SystemMessage, true, AnyOwner);
         frame();
+    }
+}
+
+namespace
+{
+class ScreenshotScreen : public GFXAdapter
+{
+public:
+    bool init() override { return true; }
+    const char* getRenderName() override { return "screen"; }
+    void setVertexShaderConstantF(u32, const f32*, u32) override {}
+    void setPixelShaderConstantF(u32, const f32*, u32) override {}
+    void drawViewFrame(View&) override {}
+    bool isScreenShotTextureValid() override { return valid; }
+    void invalidateScreenShotTexture() override { valid = false; }
+    bool valid = false;
+};
+
+class ScreenshotSender : public SystemAdapter
+{
+public:
+    String8 userName() const override { return String8("player"); }
+    String8 dateTime() const override { return String8("now"); }
+    void sendScreenShot() override { ++sent; }
+    u32 sent = 0;
+};
+} // namespace
+
+// The share item sends a valid screenshot once and invalidates it; without
+// a valid screenshot nothing is sent.
+TEST_F(PauseMenuTest, TheShareItemSendsEachScreenshotOnce)
+{
+    ScreenshotScreen screen;
+    ScreenshotSender system;
+    m_pause->addItem(StringID(LKF_GameManager::PauseShareItemId));
+    ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
+    screen.valid = true;
+    for (u32 press = 0; press < 2; ++press)
+    {
+        validate(m_pause, StringID(LKF_GameManager::PauseShareItemId));
+        frame();
+        EXPECT_EQ(system.sent, 1u);
+        EXPECT_FALSE(screen.valid);
+        EXPECT_EQ(game().getMenuState(), LKF_GameManager::MenuState_PauseOpen);
     }
 }
 
@@ -204,8 +260,38 @@ TEST_F(PauseMenuTest, AConfirmationDroppedByTheMessageManagerIsNeverReadAgain)
     EXPECT_FALSE(game().isBackToMainMenuRequested());
 }
 
+namespace
+{
+class BannerPromotion : public CrossPromotionAdapter
+{
+public:
+    void setAdvertisementVisibility(bool visible) override { bannerVisible = visible; }
+    bool bannerVisible = false;
+};
+} // namespace
+
+// An offer that is not drawn shows the cross-promotion banner instead; the
+// quit item hides the banner when no offer is open.
+TEST_F(PauseMenuTest, ASkippedOfferShowsTheBannerWhichTheQuitItemHides)
+{
+    BannerPromotion promotion;
+    m_game.config.m_offerEvery = 1;
+    m_game.config.m_offerChance = 0.0f; // never drawn
+    UIMenuInterface* offer = menu(StringID(LKF_GameManager::OfferMenuId), {StringID(0xA9C56A1Eu)});
+    LKF_TRCManagerAdapter messages;
+    messages.init();
+    ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
+    EXPECT_FALSE(offer->getIsDisplay());
+    EXPECT_TRUE(promotion.bannerVisible);
+    validate(m_pause, StringID("ui_pause_quit"));
+    frame();
+    EXPECT_FALSE(promotion.bannerVisible);
+    EXPECT_NE(game().getQuitConfirmMessage(), nullptr);
+}
+
 TEST_F(PauseMenuTest, TheOfferOverlayShowsOnEveryNthOpeningAndItsQuitItemAsksToQuit)
 {
+    BannerPromotion promotion;
     m_game.config.m_offerEvery = 2;
     m_game.config.m_offerChance = 100.0f; // always drawn
     UIMenuInterface* offer = menu(StringID(LKF_GameManager::OfferMenuId), {StringID(0xA9C56A1Eu)});
@@ -218,6 +304,7 @@ TEST_F(PauseMenuTest, TheOfferOverlayShowsOnEveryNthOpeningAndItsQuitItemAsksToQ
     frame();
     ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
     EXPECT_TRUE(offer->getIsDisplay());
+    EXPECT_FALSE(promotion.bannerVisible); // shown offers show no banner
 
     validate(offer, StringID(0xA9C56A1Eu));
     frame();

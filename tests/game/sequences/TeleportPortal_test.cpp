@@ -17,7 +17,9 @@
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Misc/VirtualLinkComponent.h"
 #include "gameplay/Components/Trigger/Detector/ShapeDetectorComponent.h"
+#include "gameplay/Managers/VirtualLinksManager.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,57 @@ TEST_F(PortalTest, TheDestinationIsTheFirstUntaggedLinkWithoutACheckpoint)
     EXPECT_EQ(AIUtils::findDestinationPortalActor(third), nullptr);
     EXPECT_EQ(AIUtils::findDestinationPortalActor(place("unlinked")), nullptr);
     EXPECT_EQ(AIUtils::findDestinationPortalActor(nullptr), nullptr);
+}
+
+// A portal on a virtual-link channel leads to the first other receiver of
+// that channel, whatever its placed links say.
+TEST_F(PortalTest, AVirtualLinkNamesTheDestinationOverThePlacedLinks)
+{
+    std::unique_ptr<VirtualLinksManager> ownManager;
+    if (VirtualLinksManager::getInstance() == nullptr)
+        ownManager = std::make_unique<VirtualLinksManager>();
+    VirtualLinkComponent_Template broadcaster;
+    broadcaster.setChannel(StringID("portal_pair"));
+    broadcaster.setIsBroadcaster(true);
+    VirtualLinkComponent_Template receiver;
+    receiver.setChannel(StringID("portal_pair"));
+    VirtualLinkComponent_Template elsewhere;
+    elsewhere.setChannel(StringID("other_pair"));
+    std::vector<VirtualLinkComponent*> links;
+    auto addVirtualLink = [&](Actor* actor, const VirtualLinkComponent_Template& tpl)
+    {
+        auto* component = new VirtualLinkComponent();
+        component->setActor(actor);
+        component->setTemplate(&tpl);
+        actor->addComponent(component);
+        component->onFinalizeLoad();
+        links.push_back(component);
+        return component;
+    };
+
+    BreakableDoorActor* plain = place("plain");
+    BreakableDoorActor* portal = place("portal");
+    addLinks(portal, {{"plain", 0}});
+    VirtualLinkComponent* own = addVirtualLink(portal, broadcaster);
+    addVirtualLink(place("other"), elsewhere);
+    BreakableDoorActor* destination = place("destination");
+    addVirtualLink(destination, receiver);
+
+    own->onSceneActive();
+    ASSERT_EQ(own->getReceivers().size(), 1u) << "the portal itself and other channels are not receivers";
+    EXPECT_EQ(AIUtils::findDestinationPortalActor(portal), destination);
+
+    // Without receivers the placed links decide again.
+    BreakableDoorActor* lonely = place("lonely");
+    addLinks(lonely, {{"plain", 0}});
+    VirtualLinkComponent_Template silent;
+    silent.setChannel(StringID("nobody_listens"));
+    silent.setIsBroadcaster(true);
+    addVirtualLink(lonely, silent)->onSceneActive();
+    EXPECT_EQ(AIUtils::findDestinationPortalActor(lonely), plain);
+
+    for (VirtualLinkComponent* link : links)
+        link->onStartDestroy(false);
 }
 
 TEST_F(PortalTest, DoorsCountAsOpenOnlyWhenOneAnswersOpen)

@@ -2,6 +2,7 @@
 
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "core/log/Log.h"
 #include "core/math/AABB.h"
@@ -308,6 +309,7 @@ void LKF_GS_MainMenu_Mobile::startPressAnyButton()
         manager->clearGameState();
         manager->setCurrentEpisode(EpisodeID_None);
     }
+    followRewardsOption();
     m_state = State_PressAnyButton;
     setCurrentMenu(StringID(LKF_Mobile_GameManager_FistScreen_ID));
     if (m_currentMenu != nullptr)
@@ -329,6 +331,8 @@ void LKF_GS_MainMenu_Mobile::startPressAnyButton()
     }
     if (auto* system = dynamic_cast<SystemAdapter_iOS*>(SystemAdapter::getptr()))
         system->retrieveiCloudExistingDocument();
+    if (LKF_SocialGCManager* gameCentre = LKF_SocialGCManager::s_instance)
+        gameCentre->startConnecting();
 }
 
 void LKF_GS_MainMenu_Mobile::updatePressAnyButton()

@@ -9,11 +9,13 @@
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
 #include "core/log/Log.h"
+#include "core/system/Platform.h"
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/World.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
 namespace ZOR
@@ -71,6 +73,7 @@ void LKF_GS_MainMenu_Mobile::startMainPage(bool fromSocial)
             promotion->displayPromotion();
         m_mainPageStarts = 0;
     }
+    followRewardsOption();
     LKF_GameManager* manager = game();
     if (manager != nullptr)
     {
@@ -123,6 +126,8 @@ void LKF_GS_MainMenu_Mobile::updateMainPage(f32 dt)
             StringID(noSocial ? LKF_Mobile_GameManager_MainPage_Nosocial_ID : LKF_Mobile_GameManager_MainPage_ID));
         if (auto* basic = dynamic_cast<UIMenuBasic*>(m_currentMenu))
         {
+            if (UIItemInterface* platform = basic->getChildComponent(StringID(PlatformTextId), true))
+                platform->setIsDisplay(AIUtils::getAIPlatform() == Platform::PC);
             if (UIItemInterface* hidden = basic->getChildComponent(StringID(HiddenTextId), true))
                 hidden->setIsDisplay(false);
         }
@@ -169,6 +174,8 @@ void LKF_GS_MainMenu_Mobile::onMainPageItem(u32 friendlyId)
         startChoseOption();
         break;
     case GameCentreItemId:
+        if (LKF_SocialGCManager* gameCentre = LKF_SocialGCManager::s_instance)
+            gameCentre->connect();
         break;
     case LegalItemIds[0]:
     case LegalItemIds[1]:

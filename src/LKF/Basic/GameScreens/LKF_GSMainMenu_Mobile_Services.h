@@ -8,6 +8,7 @@
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "engine/AdaptersInterfaces/Adapter_Savegame.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/AdaptersInterfaces/RewardAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/singleton/Singletons.h"
@@ -65,6 +66,14 @@ inline u32 mainController()
 }
 
 using GameManagerServices::padConnected;
+
+// The reward adapter's enabled flag follows the engine's rewards option.
+inline void followRewardsOption()
+{
+    const XMLConfig* engineConfig = config();
+    if (RewardAdapter* rewards = RewardAdapter::getptr())
+        rewards->setEnabled(engineConfig == nullptr || engineConfig->rewardsEnabled);
+}
 
 // The pad cursor stays hidden while the lock is set.
 inline void setPadCursorLock(bool locked)

@@ -1,7 +1,9 @@
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 
 #include "core/memory/Memory.h"
+#include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
+#include "platform/gamecenter/GameCenter.h"
 
 namespace ZOR
 {
@@ -14,6 +16,11 @@ void LKF_SocialGCManager::create()
 
 namespace
 {
+online::Module* gameCenterModule()
+{
+    return dynamic_cast<online::Module*>(online::OnlineHooks::s_gameCenter);
+}
+
 void updateGameCenterManager()
 {
     if (LKF_SocialGCManager::s_instance)
@@ -38,5 +45,30 @@ LKF_SocialGCManager::~LKF_SocialGCManager()
 void LKF_SocialGCManager::update()
 {
     ++m_updateCount;
+    const online::Module* module = gameCenterModule();
+    if (module == nullptr || !module->isConnected() || m_pendingRequest != PendingRequest_AchievementsScreen)
+        return;
+    GameCenter::showAchievements();
+    m_pendingRequest = PendingRequest_None;
+}
+
+void LKF_SocialGCManager::connect()
+{
+    online::Module* module = gameCenterModule();
+    if (module != nullptr && module->isConnected())
+    {
+        GameCenter::showAchievements();
+        return;
+    }
+    m_pendingRequest = PendingRequest_AchievementsScreen;
+    if (module != nullptr)
+        module->connect(true);
+}
+
+void LKF_SocialGCManager::startConnecting()
+{
+    online::Module* module = gameCenterModule();
+    if (module != nullptr && !module->isConnected())
+        module->connect(true);
 }
 } // namespace ZOR

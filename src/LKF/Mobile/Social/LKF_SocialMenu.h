@@ -1,9 +1,11 @@
 #pragma once
 
+#include "LKF/Mobile/LKF_MobilePageAnswer.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
-// The social page of the front end; the main-menu screen returns to its main
-// page once the page is leaving.
+// The social page of the front end: shown it is active; its close button or
+// a back action makes it leave, and the main-menu screen then returns to its
+// main page.
 
 namespace ZOR
 {
@@ -19,10 +21,46 @@ public:
         State_Leaving = 2,
     };
 
+    static constexpr u32 CloseButtonId = LKF_MobilePageAnswer::CloseButtonId;
+
+    void Update(f32 dt) override;
+    void onBecomeActive() override;
+    void onBecomeInactive() override;
+    // The validated button, or the back action.
+    void updateMainSocialPage();
+
     u32 getState() const { return m_state; }
     void setState(u32 state) { m_state = state; }
 
 private:
     u32 m_state = State_Inactive;
 };
+
+// ---- implementation
+
+inline void LKF_SocialMenu::onBecomeActive()
+{
+    UIMenuBasic::onBecomeActive();
+    m_menuType |= MenuType_DimBackground;
+    m_state = State_Active;
+}
+
+inline void LKF_SocialMenu::onBecomeInactive()
+{
+    m_state = State_Inactive;
+    UIMenuBasic::onBecomeInactive();
+}
+
+inline void LKF_SocialMenu::Update(f32 dt)
+{
+    UIMenuBasic::Update(dt);
+    updateMainSocialPage();
+}
+
+inline void LKF_SocialMenu::updateMainSocialPage()
+{
+    // Any other button only clears the answer.
+    if (LKF_MobilePageAnswer::takeButton(*this) != nullptr)
+        resetValidateState();
+}
 } // namespace ZOR

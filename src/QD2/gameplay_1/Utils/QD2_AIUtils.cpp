@@ -10,11 +10,17 @@
 #include "engine/physics/PolyLine.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Misc/VirtualLinkComponent.h"
 
 namespace ZOR
 {
 Actor* AIUtils::findDestinationPortalActor(const Actor* portal)
 {
+    // A virtual link names the destination over any placed link.
+    const VirtualLinkComponent* virtualLinks =
+        portal != nullptr ? portal->GetComponent<VirtualLinkComponent>() : nullptr;
+    if (virtualLinks != nullptr && !virtualLinks->getReceivers().empty())
+        return getActor(virtualLinks->getReceivers()[0]);
     const LinkComponent* links = portal != nullptr ? portal->GetComponent<LinkComponent>() : nullptr;
     if (links == nullptr)
         return nullptr;

@@ -8,7 +8,7 @@ namespace ZOR
 {
 namespace
 {
-constexpr f32 k_pi = 3.1415927f;
+constexpr f32 k_trajectorySegmentPi = 3.1415927f;
 constexpr f32 k_minLength = 0.00001f;
 constexpr u32 k_cornerChords = 10;
 
@@ -136,7 +136,7 @@ void TrajectorySegment::build(const TrajectorySegmentPoints& points)
     }
 
     const Vec3d inDir = points.m_hasPrevious ? m_start - points.m_previous : Vec3d::XAxis();
-    m_startAngle = angle2D(inDir.x, inDir.y) + k_pi;
+    m_startAngle = angle2D(inDir.x, inDir.y) + k_trajectorySegmentPi;
     m_chordAngle = angle2D(m_end.x - m_start.x, m_end.y - m_start.y);
 }
 

@@ -1,0 +1,353 @@
+// The front end's own pages acting on their buttons over the main menu: the
+// options page, the artworks page and the social page, each a menu component
+// on an actor whose buttons are item actors bound to it. Also the title and
+// main pages' calls to the game-centre manager and the reward adapter.
+
+#include "MainMenuTestSupport.h"
+
+#include "LKF/Mobile/LKF_ArtWorksMenu.h"
+#include "LKF/Mobile/LKF_HelpMenu.h"
+#include "LKF/Mobile/LKF_OptionMobilePage.h"
+#include "LKF/Mobile/Social/LKF_SocialGCManager.h"
+#include "LKF/Mobile/Social/LKF_SocialMenu.h"
+#include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
+#include "engine/AdaptersInterfaces/RewardAdapter.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/Bind.h"
+#include "engine/online/Module.h"
+#include "engine/online/OnlineHooks.h"
+#include "engine/singleton/XMLConfig.h"
+#include "gameplay/Components/UI/UIItem.h"
+#include "gameplay/Components/UI/UIMenu.h"
+#include "platform/gamecenter/GameCenter.h"
+
+#include <memory>
+#include <vector>
+
+using namespace ZOR;
+using namespace ZOR::MainMenuTest;
+using MM = LKF_GS_MainMenu_Mobile;
+
+namespace
+{
+// A button answering to a fixed friendly id (most ids have no text).
+class ButtonWithId : public UIItemBasic
+{
+public:
+    explicit ButtonWithId(u32 id) : m_id(id) {}
+    StringID getFriendlyID() const override { return StringID(m_id); }
+
+private:
+    u32 m_id;
+};
+
+// A page component answering to the menu id the screen shows it by.
+template <typename Page, u32 MenuId>
+class PageWithId : public Page
+{
+public:
+    StringID getFriendlyID() const override { return StringID(MenuId); }
+};
+
+// The page on its actor with its buttons bound to it; loading it registers
+// it with the menu manager in place of the plain menu of the same id.
+template <typename Page>
+class PageActors
+{
+public:
+    PageActors(Menu& menu, Page* page) : m_menu(menu), m_page(page)
+    {
+        if (UIMenuInterface* plain = menu.menus.getUIMenu(page->getFriendlyID()))
+            menu.menus.unregisterUIMenu(plain);
+        m_pageActor.setIs2D(true);
+        m_pageActor.addComponent(page);
+        page->setActor(&m_pageActor);
+        page->setTemplate(&m_pageTemplate);
+        page->setInitialMenuType(UIMenu::MenuType_Modal | UIMenu::MenuType_CanBack);
+    }
+    ~PageActors()
+    {
+        // The screen lets go of the page first.
+        m_menu.screen.reset();
+        m_page->onStartDestroy(false);
+        m_buttons.clear();
+    }
+
+    UIItem* add(u32 id)
+    {
+        auto actor = std::make_unique<Actor>();
+        actor->setIs2D(true);
+        auto* button = new ButtonWithId(id);
+        actor->addComponent(button);
+        button->setActor(actor.get());
+        button->setTemplate(&m_buttonTemplate);
+        actor->createParentBind(true, &m_pageActor, Bind::Type_Root, 0, false, false, false, false);
+        button->onActorLoaded(Pickable::HotReloadType_None);
+        m_buttons.push_back(std::move(actor));
+        return button;
+    }
+
+    // Loaded and shown as the world would.
+    void load()
+    {
+        m_page->onActorLoaded(Pickable::HotReloadType_None);
+        m_page->onFinalizeLoad();
+    }
+    void show() { m_page->onBecomeActive(); }
+
+    // The player validates the button; the page then runs its frame.
+    void press(UIItem* button)
+    {
+        m_page->select(button);
+        ASSERT_TRUE(m_page->valide(0, StringID()));
+        m_page->Update(0.0f);
+    }
+    void pressBack()
+    {
+        ASSERT_TRUE(m_page->back(0, StringID()));
+        m_page->Update(0.0f);
+    }
+
+    Page* page() const { return m_page; }
+
+private:
+    Menu& m_menu;
+    Page* m_page;
+    Actor m_pageActor;
+    UIMenuBasic_Template m_pageTemplate;
+    UIItemBasic_Template m_buttonTemplate;
+    std::vector<std::unique_ptr<Actor>> m_buttons;
+};
+
+using OptionsPage = PageWithId<LKF_OptionMobilePage, MM::LKF_Mobile_UI_MENU_OPTION_ID>;
+using ArtWorksPage = PageWithId<LKF_ArtWorksMenu, MM::LKF_Mobile_UI_MENU_ARTWORKMENU_ID>;
+using SocialPage = PageWithId<LKF_SocialMenu, MM::LKF_Mobile_GameManager_Social_ID>;
+using HelpPage = PageWithId<LKF_HelpMenu, LKF_OptionMobilePage::HelpMenuId>;
+} // namespace
+
+// The options page switches the sound and the edited options, opens the
+// help page and the credits of the main menu, and leaves by its close button
+// or a back action, after which the main menu saves the edited options.
+TEST(MainMenuPages, OptionsPageButtons)
+{
+    Menu menu;
+    PageActors<OptionsPage> options(menu, new OptionsPage());
+    UIItem* sound = options.add(LKF_OptionMobilePage::SoundButtonId);
+    UIItem* veteran = options.add(LKF_GameManager::MobileVeteranItemId);
+    UIItem* subtitles = options.add(LKF_GameManager::MobileSubtitlesItemId);
+    UIItem* help = options.add(LKF_OptionMobilePage::HelpButtonId);
+    UIItem* credits = options.add(LKF_OptionMobilePage::CreditsButtonId);
+    UIItem* close = options.add(LKF_OptionMobilePage::CloseButtonId);
+    options.load();
+    HelpPage helpPage;
+    menu.menus.registerUIMenu(&helpPage);
+
+    menu.boot();
+    ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
+    menu.screen->update(0.0f);
+    menu.choose(MM::OptionsItemId);
+    ASSERT_EQ(menu.screen->getCurrentMenu(), options.page());
+    options.show();
+    ASSERT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_MainPage);
+    const MenuOptionSave* edited = menu.manager->getEditedOptions();
+    ASSERT_NE(edited, nullptr);
+
+    const bool muted = menu.manager->isMuted();
+    options.press(sound);
+    EXPECT_EQ(menu.manager->isMuted(), !muted);
+    options.press(sound);
+    EXPECT_EQ(menu.manager->isMuted(), muted);
+
+    const bool wasVeteran = edited->m_veteran;
+    const bool hadSubtitles = edited->m_subtitles;
+    options.press(veteran);
+    options.press(subtitles);
+    EXPECT_EQ(edited->m_veteran, !wasVeteran);
+    EXPECT_EQ(edited->m_subtitles, !hadSubtitles);
+
+    // The help page opens over the options and hands back on its close.
+    options.press(help);
+    EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_HelpPage);
+    EXPECT_EQ(options.page()->getHelpPage(), &helpPage);
+    options.page()->stopHelpPage();
+    EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_MainPage);
+    EXPECT_EQ(options.page()->getHelpPage(), nullptr);
+
+    // The credits roll in the main menu, which then opens the options
+    // again.
+    options.press(credits);
+    EXPECT_EQ(menu.screen->getState(), MM::State_Credits);
+    menu.screen->startChoseOption();
+    options.show();
+
+    // Closing leaves; the main menu saves the edited options and returns.
+    options.press(close);
+    EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_Leaving);
+    menu.screen->update(0.0f);
+    EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
+    EXPECT_EQ(menu.world.universe().m_options.m_veteran, !wasVeteran);
+    EXPECT_EQ(menu.world.universe().m_options.m_subtitles, !hadSubtitles);
+
+    // A back action leaves as well.
+    menu.screen->update(0.0f);
+    menu.choose(MM::OptionsItemId);
+    options.show();
+    options.pressBack();
+    EXPECT_EQ(options.page()->getState(), LKF_OptionMobilePage::State_Leaving);
+    menu.menus.unregisterUIMenu(&helpPage);
+}
+
+// The artworks page shows the button pair of the language and loads the
+// comic-strip maps in comic-strip mode; only the second marks the comic
+// strip seen. Its close button and a back action leave.
+TEST(MainMenuPages, ArtWorksPageLoadsTheComicStripMaps)
+{
+    struct Case
+    {
+        const char* name;
+        u32 button;
+        const char* map;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"first", LKF_ArtWorksMenu::FirstMapButtonId, "world/comic_a.isc", false},
+        {"second", LKF_ArtWorksMenu::SecondMapButtonId, "world/comic_b.isc", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Menu menu;
+        menu.config.m_comicStripMapPathA = Path("world/comic_a.isc");
+        menu.config.m_comicStripMapPathB = Path("world/comic_b.isc");
+        SystemAdapter_iOS::setSaveForGameBdWasSeen(false);
+        PageActors<ArtWorksPage> artworks(menu, new ArtWorksPage());
+        UIItem* french = artworks.add(LKF_ArtWorksMenu::FirstMapButtonFrenchId);
+        UIItem* other = artworks.add(LKF_ArtWorksMenu::FirstMapButtonId);
+        UIItem* button = c.button == LKF_ArtWorksMenu::FirstMapButtonId ? other : artworks.add(c.button);
+        artworks.load();
+
+        menu.boot();
+        menu.screen->update(0.0f);
+        menu.choose(MM::ArtWorksItemId);
+        ASSERT_EQ(menu.screen->getCurrentMenu(), artworks.page());
+        artworks.show();
+        EXPECT_FALSE(french->getIsDisplay()); // the language is not French
+        EXPECT_TRUE(other->getIsDisplay());
+
+        artworks.press(button);
+        EXPECT_TRUE(menu.manager->isInBDMode());
+        EXPECT_EQ(SystemAdapter_iOS::getSaveForGameBdWasSeen(), c.seen);
+        menu.screen->update(0.0f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_Downloading);
+        EXPECT_EQ(menu.screen->getRequestedMapPath(), Path(c.map));
+        EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Main);
+    }
+    SystemAdapter_iOS::setSaveForGameBdWasSeen(false);
+
+    Menu menu;
+    PageActors<ArtWorksPage> artworks(menu, new ArtWorksPage());
+    UIItem* close = artworks.add(LKF_ArtWorksMenu::CloseButtonId);
+    artworks.load();
+    artworks.show();
+    artworks.press(close);
+    EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Leaving);
+    artworks.show();
+    artworks.pressBack();
+    EXPECT_EQ(artworks.page()->getState(), LKF_ArtWorksMenu::State_Leaving);
+}
+
+// The social page leaves by its close button or a back action, and the main
+// menu then returns to its main page; other buttons keep it open.
+TEST(MainMenuPages, SocialPageLeavesByCloseOrBack)
+{
+    Menu menu;
+    PageActors<SocialPage> social(menu, new SocialPage());
+    UIItem* unknown = social.add(0x12345678u);
+    UIItem* close = social.add(LKF_SocialMenu::CloseButtonId);
+    social.load();
+    menu.boot();
+    menu.screen->update(0.0f);
+
+    for (bool byBack : {false, true})
+    {
+        SCOPED_TRACE(byBack ? "back" : "close");
+        menu.screen->startSocialMenu();
+        ASSERT_EQ(menu.screen->getCurrentMenu(), social.page());
+        social.show();
+        EXPECT_EQ(social.page()->getState(), LKF_SocialMenu::State_Active);
+        social.press(unknown);
+        EXPECT_EQ(social.page()->getState(), LKF_SocialMenu::State_Active);
+        if (byBack)
+            social.pressBack();
+        else
+            social.press(close);
+        EXPECT_EQ(social.page()->getState(), LKF_SocialMenu::State_Leaving);
+        menu.screen->update(0.0f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
+    }
+}
+
+namespace
+{
+// The game-centre module of the online layer as the game manager sees it.
+class GameCentreModule : public online::Module, public online::GameCenterAchievements
+{
+public:
+    GameCentreModule() { online::OnlineHooks::s_gameCenter = this; }
+    ~GameCentreModule() override { online::OnlineHooks::s_gameCenter = nullptr; }
+    bool isConnected() const override { return online::Module::isConnected(); }
+    void AchievementShowCompletionBanner(bool) override {}
+    u32 callGCPostAchievement(u64, u32*) override { return 1; }
+    bool addListener(online::GameCenterModuleListener*) override { return true; }
+    void removeListener(online::GameCenterModuleListener*) override {}
+    void finishConnecting() { m_state = State_Connected; }
+};
+
+class SwitchableRewards : public RewardAdapter
+{
+public:
+    bool unlock(StringID) override { return true; }
+    bool isLocked(StringID) const override { return false; }
+};
+} // namespace
+
+// The title page starts connecting the game centre and the reward adapter
+// follows the engine's rewards option; the game-centre button of the main
+// page opens the achievements screen, once the module is connected when it
+// was not.
+TEST(MainMenuPages, TitleAndMainPageReachTheGameCentreAndTheRewardsOption)
+{
+    Menu menu;
+    GameCenter::reset();
+    GameCentreModule module;
+    LKF_SocialGCManager gameCentre;
+    SwitchableRewards rewards;
+    XMLConfig options;
+    options.rewardsEnabled = false;
+    Singletons::m_this->m_config = &options;
+
+    menu.toTitlePage();
+    EXPECT_TRUE(module.isConnecting());
+    EXPECT_FALSE(rewards.isEnabled());
+    options.rewardsEnabled = true;
+    menu.pressAnyButton();
+    ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
+    EXPECT_TRUE(rewards.isEnabled());
+    menu.screen->update(0.0f);
+
+    // Still connecting: the screen waits for the connection.
+    menu.choose(MM::GameCentreItemId);
+    EXPECT_EQ(gameCentre.getPendingRequest(), LKF_SocialGCManager::PendingRequest_AchievementsScreen);
+    gameCentre.update();
+    EXPECT_EQ(GameCenter::getAchievementsShownCount(), 0u);
+    module.finishConnecting();
+    gameCentre.update();
+    EXPECT_EQ(GameCenter::getAchievementsShownCount(), 1u);
+    EXPECT_EQ(gameCentre.getPendingRequest(), LKF_SocialGCManager::PendingRequest_None);
+
+    // Connected: at once.
+    menu.choose(MM::GameCentreItemId);
+    EXPECT_EQ(GameCenter::getAchievementsShownCount(), 2u);
+    Singletons::m_this->m_config = nullptr;
+    GameCenter::reset();
+}
