@@ -264,9 +264,7 @@ TEST_F(GameAndWatchWorld, ActivationDrawsTheDefaultBankAndInvalidBanksChangeNoth
     gaw.onBecomeActive();
     EXPECT_EQ(appliedBank(*anim), StringID(0x08F0D275u));
     EXPECT_EQ(anim->getTextureBank(), StringID(0x08F0D275u));
-    EXPECT_TRUE(gaw.GetActor()->isEventRegistered(EventTrigger::GetClassCRCStatic(), &gaw));
     gaw.onBecomeInactive();
-    EXPECT_TRUE(gaw.GetActor()->isEventRegistered(EventTrigger::GetClassCRCStatic(), &gaw));
 
     EXPECT_FALSE(AIUtils::setTexturePack(anim, StringID()));
     EXPECT_FALSE(AIUtils::setTexturePack(nullptr, StringID(0x0B92D60Bu)));
@@ -753,6 +751,24 @@ public:
     };
     std::vector<Query> queries;
 };
+
+TEST_F(GameAndWatchWorld, ActivationListensToTriggersOnItsActorForGood)
+{
+    ObjectFactory events("gameAndWatchTriggerEvents");
+    events.RegisterObject<EventTrigger>(EventTrigger::GetClassCRCStatic());
+    ObjectFactory* previousEvents = getEventFactory();
+    setEventFactory(&events);
+    {
+        GameAndWatchComponent& gaw = player(GameAndWatchComponent::Move_Steer);
+        EXPECT_FALSE(gaw.getActor()->isEventRegistered(EventTrigger::GetClassCRCStatic(), &gaw));
+        gaw.onBecomeActive();
+        EXPECT_TRUE(gaw.getActor()->isEventRegistered(EventTrigger::GetClassCRCStatic(), &gaw));
+        gaw.onBecomeInactive();
+        EXPECT_TRUE(gaw.getActor()->isEventRegistered(EventTrigger::GetClassCRCStatic(), &gaw));
+        gaw.getActor()->unregisterEvent(EventTrigger::GetClassCRCStatic(), &gaw);
+    }
+    setEventFactory(previousEvents);
+}
 
 TEST_F(GameAndWatchWorld, DetectionAsksTheTouchedLettersOnly)
 {
