@@ -5,6 +5,7 @@
 
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "EngineObjects.h"
+#include "PlainGFXAdapter.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
@@ -204,14 +205,9 @@ TEST_F(PauseMenuTest, TheQuitItemAsksForConfirmationAndOnlyTheQuitAnswerLeaves)
 
 namespace
 {
-class ScreenshotScreen : public GFXAdapter
+class ScreenshotScreen : public Test::PlainGFXAdapter
 {
 public:
-    bool init() override { return true; }
-    const char* getRenderName() override { return "screen"; }
-    void setVertexShaderConstantF(u32, const f32*, u32) override {}
-    void setPixelShaderConstantF(u32, const f32*, u32) override {}
-    void drawViewFrame(View&) override {}
     bool isScreenShotTextureValid() override { return valid; }
     void invalidateScreenShotTexture() override { valid = false; }
     bool valid = false;
