@@ -12,8 +12,12 @@
 #include "LKF/Player/Tavish/SubStates/LadderState.h"
 #include "LKF/Player/Tavish/SubStates/MineState.h"
 #include "LKF/Player/Tavish/SubStates/PushPullState.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/actors/components/Camera/InGameCameraComponent.h"
 #include "engine/animation/AnimMarkerEvent.h"
+#include "engine/display/View.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/scene/World.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +178,48 @@ TEST_F(TavishLadder, ClimbsAtTemplateSpeedUntilTopLimitThenExits)
     EXPECT_FALSE(m_player->getInteractionActor().isValid());
     EXPECT_TRUE(m_player->m_backOnGround);
     EXPECT_FALSE(m_physics->getDisabled());
+}
+
+// Leaving the ladder gives the in-game camera of manager 1 the depth back:
+// its main controller stops ignoring the subject's depth.
+TEST_F(TavishLadder, LeavingTheLadderLetsTheCameraFollowDepthAgain)
+{
+    climbFromBelow();
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    view->createCamera();
+    CameraControllerManager* manager = CameraControllerManager::create<CameraControllerManager>(1);
+    manager->init();
+    World cameraWorld;
+    cameraWorld.setFlag(World::Flag_Active | World::Flag_AllowUpdate, true);
+    Scene cameraScene;
+    cameraScene.setWorld(&cameraWorld);
+    Actor cameraActor;
+    cameraActor.setScene(&cameraScene);
+    InGameCameraComponent_Template cameraTemplate;
+    InGameCameraComponent camera;
+    camera.setActor(&cameraActor);
+    camera.setTemplate(&cameraTemplate);
+    camera.onFinalizeLoad();
+    manager->setMainCameraController(&camera, 1.0f);
+    manager->registerSubject(m_character->getRef(), 0.0f, true, true, true, true);
+    manager->onEndUpdateProcess(1.0f / 30.0f);
+    InGameCameraComponent::Controller* controller = camera.getMainController();
+    ASSERT_NE(controller, nullptr);
+    m_player->setCameraIgnoreZ(true);
+    EXPECT_TRUE(controller->m_ignoreZ);
+
+    m_player->m_ladderRefPoint = Vec2d(0.0f, 1.0f);
+    climbStep(TavishDirection::Up);
+    ASSERT_EQ(played(), LadderState::k_animUpExit);
+    m_player->finished = true;
+    m_player->m_ladderState->onUpdate(0.1f);
+    ASSERT_EQ(m_player->getCurrentStateId(), STATE_IDLE);
+    EXPECT_FALSE(controller->m_ignoreZ);
+
+    camera.onStartDestroy(false);
+    CameraControllerManager::destroy();
+    cameraActor.setScene(nullptr);
+    View::deleteAll();
 }
 
 TEST_F(TavishLadder, ReleasingTheRequestReturnsToIdle)
