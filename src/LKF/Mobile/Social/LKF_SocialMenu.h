@@ -35,32 +35,4 @@ public:
 private:
     u32 m_state = State_Inactive;
 };
-
-// ---- implementation
-
-inline void LKF_SocialMenu::onBecomeActive()
-{
-    UIMenuBasic::onBecomeActive();
-    m_menuType |= MenuType_DimBackground;
-    m_state = State_Active;
-}
-
-inline void LKF_SocialMenu::onBecomeInactive()
-{
-    m_state = State_Inactive;
-    UIMenuBasic::onBecomeInactive();
-}
-
-inline void LKF_SocialMenu::Update(f32 dt)
-{
-    UIMenuBasic::Update(dt);
-    updateMainSocialPage();
-}
-
-inline void LKF_SocialMenu::updateMainSocialPage()
-{
-    // Any other button only clears the answer.
-    if (LKF_MobilePageAnswer::takeButton(*this) != nullptr)
-        resetValidateState();
-}
 } // namespace ZOR
