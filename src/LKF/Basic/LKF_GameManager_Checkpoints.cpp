@@ -216,8 +216,11 @@ void LKF_GameManager::onCheckpointSceneOperationDone()
     saveGameState(SaveTag_Progress, 0);
 }
 
+// The recorded data stays in the level state while the option is off.
 void LKF_GameManager::applyPersistentCheckPoint(World* world)
 {
+    if (!isSaveCurrentCheckpointOn())
+        return;
     LKF_GameDataManager* data = LKF_GameDataManager::get();
     LKF_PersistentGameData_Level* level = data != nullptr ? data->getLevelState() : nullptr;
     if (level != nullptr && world != nullptr)

@@ -340,6 +340,52 @@ TEST_F(CheckpointsGame, SavePointsWriteTheSaveGameOnlyWhenTheirSceneDataIsDone)
     }
 }
 
+namespace
+{
+// An actor whose persistent data is one word, noting when it is restored.
+class PersistentActor : public Actor
+{
+public:
+    void SerializePersistent(CSerializerObject* serializer, u32 flags) override
+    {
+        Actor::SerializePersistent(serializer, flags);
+        serializer->Serialize("word", word);
+    }
+    void onLoadedPersistentData() override
+    {
+        ++restores;
+        Actor::onLoadedPersistentData();
+    }
+    u32 word = 0;
+    u32 restores = 0;
+};
+} // namespace
+
+// The actors' data recorded at the level's last save point goes back into
+// the world only while "savCurrentCheckPoint" is on.
+TEST_F(CheckpointsGame, SavedActorDataReturnsToTheWorldOnlyWithTheOptionOn)
+{
+    game.addMap("map_a", "world/a/map_a.isc", 1, EpisodeID_1, 1);
+    game.data->prepareCurrentLevelGameData(Path("world/a/map_a.isc"), 0);
+    PersistentActor& lever = addActor<PersistentActor>("lever");
+    lever.word = 7;
+    GameManager::PickableList recorded;
+    recorded.push_back(&lever);
+    LKF_PersistentGameData_Level* level = game.data->getLevelState();
+    manager().RecordPersistentActorData(level->m_checkpointActorData, recorded);
+    ASSERT_EQ(level->m_checkpointActorData.size(), 1u);
+    for (bool option : {false, true})
+    {
+        SCOPED_TRACE(option ? "option on" : "option off");
+        m_options.saveCurrentCheckpoint = option;
+        lever.word = 0;
+        lever.restores = 0;
+        manager().applyPersistentCheckPoint(&m_world);
+        EXPECT_EQ(lever.restores, option ? 1u : 0u);
+        EXPECT_EQ(lever.word, option ? 7u : 0u);
+    }
+}
+
 TEST_F(CheckpointsGame, TheDogSpawnReportsAMissingAliasOrWorld)
 {
     AliasManager aliases;

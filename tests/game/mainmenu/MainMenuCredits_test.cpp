@@ -1,10 +1,15 @@
 #include "MainMenuTestSupport.h"
 
 #include "engine/actors/Actor.h"
+#include "engine/events/EventFactory.h"
 #include "engine/events/GameFlowEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "engine/sequenceplayer/EventSequenceControl.h"
+#include "engine/sequenceplayer/SequencePlayerComponent.h"
 #include "engine/stats/GameStatsManager.h"
+#include "engine/zinput/TouchData.h"
+#include "gameplay/Components/UI/UIItem.h"
 
 using namespace ZOR;
 using namespace ZOR::MainMenuTest;
@@ -36,12 +41,35 @@ protected:
         world.reset();
     }
 
-    void add(const char* name)
+    Actor* add(const char* name)
     {
         Actor* actor = new Actor();
         actor->setUserFriendly(name);
         scene->addActor(actor);
         actors.push_back(actor);
+        return actor;
+    }
+    Actor* find(const char* name) const
+    {
+        for (Actor* actor : actors)
+        {
+            if (actor->getUserFriendly() == String8(name))
+                return actor;
+        }
+        return nullptr;
+    }
+    // The tip's item, covering the screen box (100, 100)-(200, 150).
+    UIItemBasic* giveTipItem()
+    {
+        Actor* tip = find(MM::SkipTipActorName);
+        tip->setIs2D(true);
+        tip->setAABB(AABB(Vec2d(100.0f, 100.0f), Vec2d(200.0f, 150.0f)));
+        auto* item = new UIItemBasic();
+        tip->addComponent(item);
+        item->setActor(tip);
+        item->setTemplate(&tipTemplate);
+        item->onActorLoaded(Pickable::HotReloadType_None);
+        return item;
     }
     bool running(const char* name) const
     {
@@ -63,12 +91,24 @@ protected:
         menu->screen->onEvent(&done);
     }
     void pad(u32 action) { menu->screen->Receive(0, 1.0f, StringID(action)); }
+    // A touch of the main controller released at that screen point.
+    void touch(f32 x, f32 y)
+    {
+        TouchData data;
+        data.controllerId = menu->manager->getMainPlayerControllerId();
+        data.state = TouchData::State_Ended;
+        data.screenPos = Vec2d(x, y);
+        TouchDataList touches;
+        touches.push_back(data);
+        menu->screen->Receive(touches);
+    }
     MM& screen() { return *menu->screen; }
 
     std::unique_ptr<Menu> menu;
     std::unique_ptr<World> world;
     Scene* scene = nullptr;
     std::vector<Actor*> actors;
+    UIItemBasic_Template tipTemplate;
 };
 } // namespace
 
@@ -190,4 +230,93 @@ TEST_F(CreditsTest, FinalCreditsSkipThroughTheTip)
     pad(MM::MenuValidAction);
     EXPECT_EQ(screen().getState(), MM::State_MainPage);
     EXPECT_FALSE(running(MM::SkipTipActorName));
+}
+
+// Touches in the credits: after 7 s of roll one shows the tip, with the pad
+// cursor on it; a touch beside the shown tip does nothing, one on it skips.
+TEST_F(CreditsTest, TouchesShowTheTipAndATouchOnItSkips)
+{
+    UIItemBasic* item = giveTipItem();
+    struct Row
+    {
+        const char* name;
+        bool final;
+        u32 skippedTo;
+    };
+    const Row rows[] = {
+        {"options credits", false, MM::State_ChoseOption},
+        {"final credits", true, MM::State_MainPage},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        if (row.final)
+        {
+            menu->manager->setCreditsRequested(true);
+            screen().startMainPage(false);
+            screen().update(0.1f);
+        }
+        else
+            screen().startCredits();
+        const u32 rolling = screen().getState();
+        menu->menus.m_padCursorItem = nullptr;
+        touch(150.0f, 120.0f);
+        EXPECT_FALSE(screen().isSkipCreditsShown());
+
+        screen().update(7.5f);
+        touch(10.0f, 10.0f);
+        ASSERT_TRUE(screen().isSkipCreditsShown());
+        EXPECT_EQ(menu->menus.m_padCursorItem, item);
+        EXPECT_FALSE(menu->menus.isCursorDisabled());
+        touch(10.0f, 10.0f);
+        EXPECT_EQ(screen().getState(), rolling);
+        EXPECT_TRUE(screen().isSkipCreditsShown());
+
+        touch(150.0f, 120.0f);
+        EXPECT_EQ(screen().getState(), row.skippedTo);
+        EXPECT_FALSE(running(MM::SkipTipActorName));
+        menu->menus.m_padCursorItem = nullptr;
+    }
+}
+
+// The final credits wait for the cinematic sequence they started; a
+// validation with the tip shown ends them even then.
+TEST_F(CreditsTest, FinalCreditsWaitForTheSequenceTheyPlay)
+{
+    // The sequence player hears its commands once the event class is known.
+    ObjectFactory events{"creditsEvents"};
+    registerEngineEventClasses(events);
+    events.RegisterObject<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic());
+    ObjectFactory* previous = getEventFactory();
+    setEventFactory(&events);
+    auto* sequence = new SequencePlayerComponent();
+    Actor* sequenceActor = add(MM::FinalSequenceActorName);
+    sequenceActor->addComponent(sequence);
+    sequence->setActor(sequenceActor);
+    sequence->onActorLoaded(Pickable::HotReloadType_None);
+    for (bool skip : {false, true})
+    {
+        SCOPED_TRACE(skip ? "skipped during the sequence" : "the sequence ends");
+        sequence->setState(SequencePlayerComponent::State_Stopped);
+        menu->manager->setCreditsRequested(true);
+        screen().startMainPage(false);
+        screen().update(0.1f);
+        rollEnds();
+        screen().update(0.1f);
+        ASSERT_EQ(screen().getState(), MM::State_FinalCreditsSequence);
+        EXPECT_EQ(sequence->getState(), u32(SequencePlayerComponent::State_Playing));
+        screen().update(7.5f);
+        EXPECT_EQ(screen().getState(), MM::State_FinalCreditsSequence);
+        if (skip)
+        {
+            pad(MM::SkipRequestAction);
+            pad(MM::MenuValidAction);
+            EXPECT_EQ(screen().getState(), MM::State_MainPage);
+            continue;
+        }
+        sequence->setState(SequencePlayerComponent::State_Stopped);
+        screen().update(0.1f);
+        EXPECT_EQ(screen().getState(), MM::State_FinalCreditsLastRollStart);
+    }
+    setEventFactory(previous);
 }

@@ -13,6 +13,7 @@
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/CreditsComponent.h"
 #include "gameplay/Components/UI/UIComponent.h"
+#include "gameplay/Components/UI/UIItem.h"
 
 // The credits of the options page (state Credits) and the final credits
 // after the end of the game (states FinalCreditsStart to FinalCreditsEnd):
@@ -133,6 +134,10 @@ void LKF_GS_MainMenu_Mobile::displaySkipCredits(bool show)
     {
         if (UIItemInterface* item = UIItemInterface::findOnActor(tip))
             item->setIsDisplay(true);
+        // The pad cursor sits on the tip, so a validation skips.
+        UIMenuManager* manager = menus();
+        if (UIItemBasic* item = tip->GetComponent<UIItemBasic>(); item != nullptr && manager != nullptr)
+            manager->m_padCursorItem = item;
         setPadCursorLock(false);
     }
     else
