@@ -306,6 +306,8 @@ TEST_F(SequenceTest, ATeleportModeStartAnnouncesThePortalSequenceWithoutHidingTh
 TEST_F(SequenceTest, MissingPortalsEndThePageBeforeAnyFade)
 {
     TracedActor* start = place("start", Vec3d(0.0f, 0.0f, 0.0f));
+    place<DoorActor>("destination", Vec3d(50.0f, 5.0f, 0.0f));
+    link(start, "destination");
     struct Case
     {
         ActorRef first;
@@ -318,6 +320,7 @@ TEST_F(SequenceTest, MissingPortalsEndThePageBeforeAnyFade)
         EXPECT_FALSE(game().isPlayingPageSequence());
         EXPECT_EQ(game().getPageSequence().getFadeState(), LKF_GameSequenceWithFade::FadeNone);
         EXPECT_TRUE(game().isFadeOutFinished(kPage));
+        EXPECT_EQ(game().getPageSequence().getPrefetchView(), nullptr); // nothing left streaming
     }
 }
 

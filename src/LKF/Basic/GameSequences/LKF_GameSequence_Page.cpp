@@ -67,7 +67,9 @@ void LKF_GameSequence_Page::start()
         startTeleport();
     else
         startPage();
-    if (Actor* destination = AIUtils::findDestinationPortalActor(start))
+    // A page that ended at once (no first portal) streams nothing in.
+    Actor* destination = m_finished ? nullptr : AIUtils::findDestinationPortalActor(start);
+    if (destination != nullptr)
         startPrefetch(destination);
     QD2_EventPageTeleportProcess process;
     process.setBegin(true);
