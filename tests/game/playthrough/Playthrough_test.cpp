@@ -16,6 +16,7 @@
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
 #include "LKF/Basic/GameScreens/LKF_GSLoading.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "engine/actors/Actor.h"
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/scene/Scene.h"
@@ -252,14 +253,42 @@ TEST_F(Playthrough, BootMainMenuNewGameAndTheFirstCheckpoint)
 TEST_F(Playthrough, ARestoreAfterDeathReturnsToTheCurrentCheckpoint)
 {
     ASSERT_TRUE(playToFirstCheckpoint());
+    // The death fade's actor, which the frame advances.
+    const StringID deathFade(LKF_GameSequence_RestoreDeath::DeathFadeId);
+    QD2_UIFadeScreenComponent_Template fades;
+    UIFadeEntry entry;
+    entry.m_fadeName = deathFade;
+    entry.m_duration = 0.5f;
+    fades.m_fades.push_back(entry);
+    Actor fadeActor;
+    auto* fade = new QD2_UIFadeScreenComponent();
+    fade->setActor(&fadeActor);
+    fade->setTemplate(&fades);
+    fadeActor.addComponent(fade);
+    fade->onActorLoaded(Pickable::HotReloadType_None);
+
     m_character->setPos(Vec3d(50.0f, 3.0f, 0.0f));
     game().triggerRestoreDeath(m_character->getRef());
     EXPECT_TRUE(game().isSequencePlaying(&game().getRestoreDeathSequence()));
-    ASSERT_TRUE(runUntil([&] { return !game().isSequencePlaying(&game().getRestoreDeathSequence()); }, 300));
+    bool covered = false;
+    ASSERT_TRUE(runUntil(
+        [&]
+        {
+            fade->Update(Frame);
+            covered = covered || game().isFadeOutFinished(deathFade);
+            return !game().isSequencePlaying(&game().getRestoreDeathSequence());
+        },
+        300));
+    EXPECT_TRUE(covered);
     EXPECT_EQ(game().getCurrentCheckpoint(), m_checkpoints[0]);
     EXPECT_FLOAT_EQ(m_character->getPos().x, 10.0f);
     EXPECT_FLOAT_EQ(m_character->getPos().y, 0.0f);
     EXPECT_TRUE(game().getGameScreens().size() == 1u && game().getGameScreens()[0]->isActive());
+    // The restore ended by uncovering the screen.
+    EXPECT_FALSE(game().isFadeInFinished(deathFade));
+    fade->Update(1.0f);
+    EXPECT_TRUE(game().isFadeInFinished(deathFade));
+    fade->onActorClearComponents();
 }
 
 // The pause menu opens on a pause and closes with its resume item; the
