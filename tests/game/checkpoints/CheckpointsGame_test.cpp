@@ -447,6 +447,61 @@ TEST_F(CheckpointsGame, ASwitchedCharacterReplacesTheOldOneOnceLoadedAndTakesThe
     player->unregisterActor(newcomer.getRef());
 }
 
+// The characters' player takes the new controller: connected at once when
+// there was no main controller, else disconnected from the old one first.
+TEST_F(CheckpointsGame, ChangingTheControllerReconnectsTheCharactersPlayer)
+{
+    Player* player = manager().getPlayer(0);
+    ASSERT_NE(player, nullptr);
+    manager().setMainIndexPlayer(0, 0xFFFFFFFFu);
+    for (u32 controller : {2u, 2u, 3u})
+    {
+        SCOPED_TRACE(controller);
+        manager().changeController(controller);
+        EXPECT_EQ(manager().getMainPlayerControllerId(), controller);
+        EXPECT_EQ(manager().getMainIndexPlayer(), 0u);
+        EXPECT_EQ(player->getControllerId(), controller);
+        EXPECT_TRUE(player->isActive());
+    }
+}
+
+// A teleport of the player takes the dog along only when asked and when the
+// dog is active; the dog goes where the player went.
+TEST_F(DogGame, ATeleportTakesTheActiveDogAlongWhenAsked)
+{
+    join();
+    manager().activatePlayer(0);
+    manager().getPlayer(0)->setCurrentActor(m_player.getRef());
+    struct Case
+    {
+        const char* name;
+        bool withDog;
+        bool dogActive;
+        bool dogMoved;
+    };
+    const Case cases[] = {
+        {"asked, dog active", true, true, true},
+        {"asked, dog inactive", true, false, false},
+        {"not asked", false, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_player.dogTeleports.clear();
+        m_dog.setStatusBits(Pickable::Status_Active, c.dogActive);
+        Actor* moved =
+            manager().teleportPlayer(0, Vec2d(12.0f, 4.0f), 0.0f, 0.0f, false, true, true, false, c.withDog);
+        ASSERT_EQ(moved, &m_player);
+        EXPECT_FLOAT_EQ(m_player.getPos().x, 12.0f);
+        ASSERT_EQ(m_player.dogTeleports.size(), c.dogMoved ? 1u : 0u);
+        if (c.dogMoved)
+        {
+            EXPECT_FLOAT_EQ(m_player.dogTeleports[0].x, 12.0f);
+            EXPECT_TRUE(m_player.dogTeleports[0].dogActive);
+        }
+    }
+}
+
 TEST_F(CheckpointsGame, StepsToTheNextCheckpointOnlyWhenItsTeleportStarts)
 {
     join();
