@@ -489,8 +489,7 @@ TEST_F(DogGame, ATeleportTakesTheActiveDogAlongWhenAsked)
         SCOPED_TRACE(c.name);
         m_player.dogTeleports.clear();
         m_dog.setStatusBits(Pickable::Status_Active, c.dogActive);
-        Actor* moved =
-            manager().teleportPlayer(0, Vec2d(12.0f, 4.0f), 0.0f, 0.0f, false, true, true, false, c.withDog);
+        Actor* moved = manager().teleportPlayer(0, Vec2d(12.0f, 4.0f), 0.0f, 0.0f, false, true, true, false, c.withDog);
         ASSERT_EQ(moved, &m_player);
         EXPECT_FLOAT_EQ(m_player.getPos().x, 12.0f);
         ASSERT_EQ(m_player.dogTeleports.size(), c.dogMoved ? 1u : 0u);
@@ -499,6 +498,64 @@ TEST_F(DogGame, ATeleportTakesTheActiveDogAlongWhenAsked)
             EXPECT_FLOAT_EQ(m_player.dogTeleports[0].x, 12.0f);
             EXPECT_TRUE(m_player.dogTeleports[0].dogActive);
         }
+    }
+}
+
+// A teleport to a checkpoint: the character played there is moved (with
+// the dog beside it), another character is switched to there, a checkpoint
+// that spawns nobody only becomes current, a plain actor takes the player
+// facing its way.
+TEST_F(DogGame, ATeleportToACheckpointPlacesItsCharacter)
+{
+    join();
+    manager().activatePlayer(0);
+    manager().getPlayer(0)->setCurrentActor(m_player.getRef());
+    CheckpointComponent_Template noSpawn;
+    noSpawn.m_canSpawnPlayer = false;
+    struct Case
+    {
+        const char* name;
+        i32 character; // -1: a plain actor
+        bool spawns;
+        f32 playerX; // where the player ends
+        bool dogMoved;
+        e_LKF_MainChar played;
+    };
+    const Case cases[] = {
+        {"the played character", MainChar2, true, 40.0f, true, MainChar2},
+        {"spawning refused", MainChar2, false, 0.0f, false, MainChar2},
+        {"a plain actor", -1, true, 40.0f, false, MainChar2},
+        {"another character", MainChar4, true, 0.0f, true, MainChar4},
+    };
+    u32 index = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_player.setPos(Vec3d(0.0f, 0.0f, 0.0f));
+        m_player.dogTeleports.clear();
+        manager().setCurrentCheckpoint(nullptr);
+        Actor* target = nullptr;
+        if (c.character < 0)
+        {
+            Actor& plain = addActor<Actor>("plain");
+            plain.setPos(Vec3d(40.0f, 0.0f, 0.0f));
+            target = &plain;
+        }
+        else
+        {
+            CheckpointActor& checkpoint = addCheckpoint(index++, 40.0f);
+            checkpoint.component->setMainCharacter(c.character);
+            if (!c.spawns)
+                checkpoint.component->setTemplate(&noSpawn);
+            target = &checkpoint;
+        }
+        manager().teleportToCheckpoint(target);
+        EXPECT_FLOAT_EQ(m_player.getPos().x, c.playerX);
+        EXPECT_EQ(m_player.dogTeleports.size(), c.dogMoved ? 1u : 0u);
+        if (c.dogMoved)
+            EXPECT_FLOAT_EQ(m_player.dogTeleports[0].x, 41.5f);
+        EXPECT_EQ(manager().getCurrentCharacter(), c.played);
+        EXPECT_EQ(manager().getCurrentCheckpoint(), c.character < 0 ? nullptr : target);
     }
 }
 
