@@ -320,3 +320,57 @@ TEST_F(CreditsTest, FinalCreditsWaitForTheSequenceTheyPlay)
     }
     setEventFactory(previous);
 }
+
+namespace
+{
+// A group of the title screen: notes the sequence commands it is given.
+class GroupActor : public Actor
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventSequenceControl::GetClassCRCStatic()))
+            commands.push_back(static_cast<const EventSequenceControl*>(event)->getCommand());
+        Actor::onEvent(event);
+    }
+    std::vector<u32> commands;
+};
+} // namespace
+
+// The final credits play the title screen's credits and title groups when
+// they start, and its exit group when they end.
+TEST_F(CreditsTest, FinalCreditsPlayTheTitleScreenGroups)
+{
+    // The title screen's world (the test's: the screen lets go of it).
+    World titleWorld;
+    auto* titleScene = new Scene();
+    titleWorld.addScene(titleScene);
+    ASSERT_EQ(screen().getWorld(), nullptr);
+    screen().setWorld(&titleWorld);
+    GroupActor* groups[3] = {};
+    const char* names[3] = {MM::CreditsGroupName, MM::PressStartGroupName, MM::CreditsExitGroupName};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        groups[i] = new GroupActor();
+        groups[i]->setUserFriendly(names[i]);
+        groups[i]->setIsRunning(false);
+        titleScene->addActor(groups[i]);
+    }
+    const auto played = [&](u32 i)
+    { return groups[i]->isRunning() && groups[i]->commands == std::vector<u32>{EventSequenceControl::Command_Play}; };
+
+    menu->manager->setCreditsRequested(true);
+    screen().startMainPage(false);
+    screen().update(0.1f);
+    ASSERT_EQ(screen().getState(), MM::State_FinalCreditsRoll);
+    EXPECT_TRUE(played(0));
+    EXPECT_TRUE(played(1));
+    EXPECT_TRUE(groups[2]->commands.empty());
+
+    screen().update(7.5f);
+    pad(MM::SkipRequestAction);
+    pad(MM::MenuValidAction);
+    EXPECT_EQ(screen().getState(), MM::State_MainPage);
+    EXPECT_TRUE(played(2));
+    screen().setWorld(nullptr);
+}
