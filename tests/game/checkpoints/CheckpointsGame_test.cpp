@@ -6,6 +6,7 @@
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "EngineObjects.h"
 
+#include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
@@ -14,6 +15,7 @@
 #include "core/log/Log.h"
 #include "core/object/ObjectPath.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/aliasmanager/AliasManager.h"
 #include "engine/events/EventFactory.h"
@@ -384,6 +386,32 @@ TEST_F(CheckpointsGame, SavedActorDataReturnsToTheWorldOnlyWithTheOptionOn)
         EXPECT_EQ(lever.restores, option ? 1u : 0u);
         EXPECT_EQ(lever.word, option ? 7u : 0u);
     }
+}
+
+// The checkpoint archive holds the level state of the gameplay screen's map:
+// a load brings it back, resumes a paused game and resets the camera zoom.
+TEST_F(CheckpointsGame, ACheckpointLoadRestoresTheLevelStateAndResumesTheGame)
+{
+    game.addMap("map_a", "world/a/map_a.isc", 1, EpisodeID_1, 1);
+    game.data->prepareCurrentLevelGameData(Path("world/a/map_a.isc"), 0);
+    LKF_GS_Gameplay screen;
+    screen.setWorld(&m_world);
+    manager().setGameScreen(&screen);
+    CheckpointActor& checkpoint = addCheckpoint(0, 5.0f);
+    manager().setCurrentCheckpoint(&checkpoint);
+    LKF_PersistentGameData_Level* level = game.data->getLevelState();
+    level->m_lastCheckpointText = String8("at the save");
+    manager().checkpointSave();
+    level->m_lastCheckpointText = String8("later");
+    manager().setCameraZoomTarget(2.0f);
+    ASSERT_TRUE(manager().pause(GamePauseLevel_SystemMessage, false, 0xFFFFFFFFu));
+
+    manager().checkpointLoad();
+    EXPECT_STREQ(level->m_lastCheckpointText.cStr(), "at the save");
+    EXPECT_FALSE(manager().isPaused());
+    EXPECT_FLOAT_EQ(manager().getCameraZoomTarget(), 1.0f);
+    screen.setWorld(nullptr);
+    manager().setGameScreen(nullptr);
 }
 
 TEST_F(CheckpointsGame, TheDogSpawnReportsAMissingAliasOrWorld)
