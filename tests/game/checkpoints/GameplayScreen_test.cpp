@@ -7,6 +7,7 @@
 #include "EngineObjects.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
+#include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
@@ -19,6 +20,7 @@
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
+#include "engine/events/EventManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/World.h"
@@ -54,7 +56,46 @@ class GameplayScreen : public LKF_GS_Gameplay
 {
 public:
     using LKF_GS_Gameplay::isPrefetchDone;
+    bool pauseVoice() const { return m_pauseVoiceCommand; }
+    bool clueVoice() const { return m_clueVoiceCommand; }
+    bool resumeVoice() const { return m_resumeVoiceCommand; }
     ~GameplayScreen() override { m_world = nullptr; } // the test's world
+};
+
+// The level start and the encyclopaedia's close as broadcast.
+class LevelEvents : public Recorder
+{
+public:
+    explicit LevelEvents(EventManager& events) : m_events(events)
+    {
+        for (u32 id : kClasses)
+            m_events.registerEvent(id, this);
+    }
+    ~LevelEvents() override
+    {
+        for (u32 id : kClasses)
+            m_events.unregisterEvent(id, this);
+    }
+    void onHeard(Event* event) override
+    {
+        if (event->IsClassCRC(LKF_EventStartSequence::GetClassCRCStatic()))
+        {
+            const auto* start = static_cast<const LKF_EventStartSequence*>(event);
+            levelStart = {start->getSequence(), start->getMapOrder(), start->getEpisode(), start->getCheckpointCount()};
+        }
+        else if (event->IsClassCRC(LKF_EventWiki::GetClassCRCStatic()))
+        {
+            const auto* wiki = static_cast<const LKF_EventWiki*>(event);
+            wikiClose = wiki->getShow() && !wiki->getClear() && !wiki->getCollectible() &&
+                        wiki->getItemId() == 0xFFFFFFFFu && wiki->getItemIndex() == 0xFFFFFFFFu;
+        }
+    }
+    std::vector<u32> levelStart;
+    bool wikiClose = false;
+
+private:
+    static constexpr u32 kClasses[] = {LKF_EventStartSequence::GetClassCRCStatic(), LKF_EventWiki::GetClassCRCStatic()};
+    EventManager& m_events;
 };
 
 // The clue, encyclopaedia, diary and sign managers of a test.
@@ -339,8 +380,12 @@ TEST_F(GameplayScreenTest, AnActiveLevelStartsCleanRecordsTheCreditsAndWidensThe
         m_screen.setWorld(&m_world);
         hud.open(m_first->getRef());
 
+        LevelEvents heard(game.events);
         DogPlacingPlayer* character = startLevel();
         ASSERT_TRUE(m_screen.isActive());
+        // Sequence, level number, episode, and one more than the highest
+        // checkpoint index (0 and 3).
+        EXPECT_EQ(heard.levelStart, (std::vector<u32>{1u, 1u, 1u, 4u}));
         EXPECT_FALSE(hud.clues.isOpen());
         EXPECT_FALSE(hud.wiki.isOpen());
         EXPECT_TRUE(hud.diaries.isOpen()); // the diary stays as it was
@@ -357,7 +402,9 @@ TEST_F(GameplayScreenTest, AnActiveLevelStartsCleanRecordsTheCreditsAndWidensThe
         EXPECT_TRUE(m_screen.isCreditsStopped());
 
         m_screen.setWorld(nullptr); // the test's world is not the world manager's to delete
+        EXPECT_FALSE(heard.wikiClose);
         m_screen.deactivate();
+        EXPECT_TRUE(heard.wikiClose);
         EXPECT_EQ(camera->getFar(), 1000.0f);
         EXPECT_EQ(m_screen.getSavedCameraFar(), 0.0f);
         // No longer listening: a later launch is not seen.
@@ -381,4 +428,49 @@ TEST_F(GameplayScreenTest, ACheckpointLoadClosesTheHudScreensAndDropsTheSigns)
     EXPECT_FALSE(hud.diaries.isOpen());
     EXPECT_FALSE(hud.signs.hasRequest());
     game.manager->resetCurrentGameScreen(&m_screen, LKF_GS_Gameplay::GetClassCRCStatic());
+}
+
+// The voice commands follow the pause menu and the overlay screens: resume
+// only in the pause menu with no overlay open, the clue command only while
+// the clue screen may open, pause only with no overlay open.
+TEST_F(GameplayScreenTest, VoiceCommandsFollowThePauseMenuAndTheOverlays)
+{
+    struct Case
+    {
+        const char* name;
+        bool paused, clueOpen, wikiOpen, diaryOpen, clueMayOpen;
+        bool resume, clue, pause;
+    };
+    // The paused cases last: the pause menu stays open.
+    const Case cases[] = {
+        {"playing", false, false, false, false, true, false, true, true},
+        {"clue may not open", false, false, false, false, false, false, false, true},
+        {"clue screen open", false, true, false, false, true, false, false, false},
+        {"encyclopaedia open", false, false, true, false, true, false, false, false},
+        {"diary open", false, false, false, true, true, false, true, true},
+        {"paused, diary open", true, false, false, true, true, false, false, false},
+        {"paused", true, false, false, false, true, true, false, false},
+    };
+    HudScreens hud;
+    DogPlacingPlayer* character = startLevel();
+    ASSERT_TRUE(m_screen.isActive());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.paused && !game.manager->isPauseMenuDisplayed())
+            game.manager->UI_StartPause();
+        ASSERT_EQ(game.manager->isPauseMenuDisplayed(), c.paused);
+        hud.clues.setOpen(c.clueOpen);
+        hud.clues.setCanBeOpenInGame(c.clueMayOpen);
+        hud.wiki.setOpen(c.wikiOpen);
+        hud.diaries.setOpen(c.diaryOpen);
+        m_screen.update(0.016f);
+        EXPECT_EQ(m_screen.resumeVoice(), c.resume);
+        EXPECT_EQ(m_screen.clueVoice(), c.clue);
+        EXPECT_EQ(m_screen.pauseVoice(), c.pause);
+    }
+    m_screen.setWorld(nullptr); // the test's world is not the world manager's to delete
+    m_screen.deactivate();
+    game.manager->getPlayer(0)->unregisterActor(character->getRef());
+    delete character;
 }

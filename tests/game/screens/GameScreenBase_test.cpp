@@ -5,11 +5,14 @@
 #include "ScreensFixture.h"
 
 #include "EngineObjects.h"
+#include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/math/AABB3d.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/FrustumDesc.h"
 #include "engine/display/View.h"
+#include "engine/events/GameFlowEvents.h"
 
 namespace ZOR::ScreensTest
 {
@@ -173,6 +176,61 @@ TEST_F(GameScreenBase, ARequestSendsTheGameBackToTheMainMenuMap)
         EXPECT_EQ(manager().isSaveAllowed(), c.saveAllowedAfter);
     }
     EXPECT_TRUE(manager().isCreditsRequested());
+}
+} // namespace
+} // namespace ZOR::ScreensTest
+
+namespace ZOR::ScreensTest
+{
+namespace
+{
+// The session event's payload as broadcast.
+class SessionRecorder : public GameManagerTest::Recorder
+{
+public:
+    void onHeard(Event* event) override
+    {
+        if (const auto* session =
+                IRTTIObject::SafeDynamicCast<EventPlayerSession>(event, EventPlayerSession::GetClassCRCStatic()))
+        {
+            value = session->getSessionValue();
+            start = session->getStart();
+        }
+    }
+    u32 value = 0xFFFFFFFFu;
+    bool start = false;
+};
+
+// On the way back the encyclopaedia (and its shortcut) and the clue screen
+// close, the session is reported and the comic-strip mode ends.
+TEST_F(GameScreenBase, GoingBackClosesTheOverlaysAndReportsTheSession)
+{
+    LKF_WikiManager wiki;
+    wiki.init();
+    LKF_WikiManager::s_instance = &wiki;
+    LKF_ClueManager clues;
+    clues.init();
+    LKF_ClueManager::s_instance = &clues;
+    SessionRecorder sessions;
+    game.events.registerEvent(EventPlayerSession::GetClassCRCStatic(), &sessions);
+
+    wiki.setOpen(true);
+    wiki.ShortcutCollectibleForMenu_Activate(true);
+    clues.setOpen(true);
+    manager().setIsInBDMode(true);
+    LKF_GS_Loading screen;
+    screen.requestGoToArtWorkMenu();
+    screen.checkGoBackToMainMenu();
+
+    EXPECT_FALSE(wiki.isOpenedShortcutCollectible());
+    EXPECT_FALSE(wiki.isOpen());
+    EXPECT_FALSE(clues.isOpen());
+    EXPECT_FALSE(manager().isInBDMode());
+    EXPECT_TRUE(manager().isArtworksRequested());
+    EXPECT_EQ(sessions.count(EventPlayerSession::GetClassCRCStatic()), 1u);
+    EXPECT_EQ(sessions.value, 0u);
+    EXPECT_TRUE(sessions.start);
+    game.events.unregisterEvent(EventPlayerSession::GetClassCRCStatic(), &sessions);
 }
 } // namespace
 } // namespace ZOR::ScreensTest

@@ -6,6 +6,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/SignFeedback/SignFeedbackManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
@@ -205,7 +206,7 @@ void LKF_GS_Gameplay::startPrefetch()
     {
         createPrefetchViewFromActor(checkpoint);
         manager->setCurrentCheckpoint(checkpoint);
-        manager->spawnPlayerActors(nullptr, StringID(GetClassCRCStatic()));
+        manager->spawnPlayerActors(getSceneConfig(), StringID(GetClassCRCStatic()));
     }
     else
     {
@@ -378,15 +379,23 @@ void LKF_GS_Gameplay::setVoiceCommand(u32 command, bool& enabled, bool wanted)
 void LKF_GS_Gameplay::updateVoiceCommands()
 {
     const LKF_GameManager* manager = gameManager();
+    const LKF_ClueManager* clues = LKF_ClueManager::s_instance;
     const bool pauseShown = manager->isPauseMenuDisplayed();
     const bool quitOpen = manager->isQuitConfirmOpen();
-    const bool menuOpen = manager->getMenuState() == LKF_GameManager::MenuState_Options;
-    setVoiceCommand(VoiceResume, m_resumeVoiceCommand, pauseShown && !quitOpen && !menuOpen);
-    setVoiceCommand(VoiceClue, m_clueVoiceCommand, !pauseShown && !quitOpen && !LKF_GameManager::GetOptionVeteran());
-    setVoiceCommand(VoicePause, m_pauseVoiceCommand, !pauseShown && !quitOpen);
+    const bool optionsOpen = manager->getMenuState() == LKF_GameManager::MenuState_Options;
+    const bool clueOpen = clues != nullptr && clues->isOpen();
+    const bool wikiOpen = LKF_WikiManager::s_instance != nullptr && LKF_WikiManager::s_instance->isOpen();
+    const bool diaryOpen = LKF_CharDiaManager::s_instance != nullptr && LKF_CharDiaManager::s_instance->isOpen();
+    const bool overlayOpen = clueOpen || wikiOpen;
+    setVoiceCommand(VoiceResume, m_resumeVoiceCommand,
+                    pauseShown && !quitOpen && !optionsOpen && !overlayOpen && !diaryOpen);
+    const bool clueMayOpen = clues != nullptr && clues->canBeOpenInGame();
+    setVoiceCommand(VoiceClue, m_clueVoiceCommand,
+                    !pauseShown && !quitOpen && clueMayOpen && !LKF_GameManager::GetOptionVeteran() && !overlayOpen);
+    setVoiceCommand(VoicePause, m_pauseVoiceCommand, !pauseShown && !quitOpen && !overlayOpen);
 }
 
-void LKF_GS_Gameplay::updateActive(f32)
+void LKF_GS_Gameplay::updateActive(f32 dt)
 {
     LKF_GameManager* manager = gameManager();
     if (manager == nullptr)
@@ -394,7 +403,7 @@ void LKF_GS_Gameplay::updateActive(f32)
     if (TRCManagerAdapter* messages = TRCManagerAdapter::getptr())
         messages->checkMainControllerConnection();
     checkGoBackToMainMenu();
-    manager->UI_UpdateGameplay();
+    manager->UI_UpdateGameplay(dt);
     updateVoiceCommands();
     if (manager->isMapLoadRequested())
     {
@@ -536,7 +545,7 @@ void LKF_GS_Gameplay::onReload()
 {
     LKF_GameManager* manager = gameManager();
     if (manager != nullptr && m_world != nullptr && manager->getFirstCheckpoint(m_world->getRef()) != nullptr)
-        manager->spawnPlayerActors(nullptr, StringID(GetClassCRCStatic()));
+        manager->spawnPlayerActors(getSceneConfig(), StringID(GetClassCRCStatic()));
 }
 
 bool LKF_GS_Gameplay::onUserSignedInOut(u32 user, bool signedIn, bool third)

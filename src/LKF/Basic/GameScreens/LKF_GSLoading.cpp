@@ -367,13 +367,13 @@ void LKF_GS_Loading::enableVoiceCommand(u32 command, bool enable, bool& field)
     field = enable;
 }
 
-void LKF_GS_Loading::updateActive(f32)
+void LKF_GS_Loading::updateActive(f32 dt)
 {
     LKF_GameManager* manager = LKF_GameManager::getInstance();
     if (manager == nullptr)
         return;
     if (!padConnected())
-        manager->UI_UpdateGameplay();
+        manager->UI_UpdateGameplay(dt);
 
     if (m_backToMainMenuRequest == BackToMainMenu_UserChanged && !m_userChangeHandled)
     {

@@ -327,6 +327,8 @@ void LKF_GameScreen::checkGoBackToMainMenu()
 
     if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
     {
+        if (wiki->isOpenedShortcutCollectible())
+            wiki->ForceCloseShortcut();
         if (wiki->isOpen())
         {
             LKF_EventWikiTouch close;
