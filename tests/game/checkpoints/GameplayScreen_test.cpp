@@ -41,15 +41,18 @@ using namespace ZOR::GameManagerTest;
 
 namespace
 {
-// The loading screen that follows: ready when the test says.
-class LoadingProbe : public LKF_GameScreen
+// The loading screen or main menu that follows: ready when the test says.
+template <u32 Id>
+class SuccessorProbe : public LKF_GameScreen
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(LoadingProbe, LKF_GameScreen, LKF_GameManager::GS_LoadingClassId)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(SuccessorProbe, LKF_GameScreen, Id)
 
 public:
     void prepare() override { ++prepared; }
     u32 prepared = 0;
 };
+using LoadingProbe = SuccessorProbe<LKF_GameManager::GS_LoadingClassId>;
+using MenuProbe = SuccessorProbe<LKF_GameManager::GS_MainMenuClassId>;
 
 // The screen with its prefetch steps in reach.
 class GameplayScreen : public LKF_GS_Gameplay
@@ -471,6 +474,95 @@ TEST_F(GameplayScreenTest, VoiceCommandsFollowThePauseMenuAndTheOverlays)
     }
     m_screen.setWorld(nullptr); // the test's world is not the world manager's to delete
     m_screen.deactivate();
+    game.manager->getPlayer(0)->unregisterActor(character->getRef());
+    delete character;
+}
+
+// A map without any checkpoint: the prefetch frames the 40 by 40 box around
+// the origin with camera manager 1 at (0, 0, 5), no player is spawned, a
+// map-load request waits for the activation, and the activation puts the
+// cameras at the origin.
+TEST_F(GameplayScreenTest, AMapWithoutCheckpointsStartsAtTheOrigin)
+{
+    World bare;
+    Scene bareScene;
+    bare.addScene(&bareScene);
+    m_worlds->addWorld(&bare);
+    m_screen.setWorld(&bare);
+    Player* player = game.manager->getPlayer(0);
+    ASSERT_NE(player, nullptr);
+    const CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);
+    ASSERT_NE(cameras, nullptr);
+
+    m_screen.startPrefetch();
+    EXPECT_EQ(game.manager->getCurrentCheckpoint(), nullptr);
+    ASSERT_NE(m_screen.getPrefetchView(), nullptr);
+    EXPECT_EQ(m_screen.getPrefetchView()->getName(), String8("Prefetch to origin"));
+    // The camera manager keeps its own depth above a teleport point.
+    const Vec3d prefetchCamera = cameras->getCameraData().m_position;
+    EXPECT_EQ(prefetchCamera.x, 0.0f);
+    EXPECT_EQ(prefetchCamera.y, 0.0f);
+    EXPECT_TRUE(player->getRegisteredActors().empty());
+
+    bare.setActive(true);
+    m_screen.update(0.016f);
+    ASSERT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_Ready));
+    ASSERT_TRUE(game.manager->GameManager::loadMap(Path("world/b/map_b.isc")));
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_Ready));
+    EXPECT_TRUE(game.manager->isMapLoadRequested()) << "only the active screen takes it";
+    game.manager->invalidateMapLoadRequest();
+
+    m_screen.activate();
+    m_screen.update(0.016f);
+    ASSERT_TRUE(m_screen.isActive());
+    const Vec3d activeCamera = cameras->getCameraData().m_position;
+    EXPECT_EQ(activeCamera.x, 0.0f);
+    EXPECT_EQ(activeCamera.y, 0.0f);
+    EXPECT_FLOAT_EQ(prefetchCamera.z - activeCamera.z, 5.0f);
+    m_screen.setWorld(nullptr); // the test's world is not the world manager's to delete
+    m_screen.deactivate();
+    m_worlds->removeWorld(&bare);
+}
+
+// On the way back to the main menu the screen fades out paused at level 1,
+// makes the main menu only once the fade-out has finished, and hands over
+// (resuming) once the menu is ready.
+TEST_F(GameplayScreenTest, GoingBackToTheMainMenuMakesTheMenuBehindTheFadeOut)
+{
+    GameInterface screens;
+    screens.getFactory(GameInterface::Factory_GameScreen)
+        ->RegisterObject<MenuProbe>(LKF_GameManager::GS_MainMenuClassId);
+    Singletons::m_this->setGameInterface(&screens);
+    game.config.m_mainMenuMapPath = Path("world/menu/mainmenu_mobile.isc");
+    DogPlacingPlayer* character = startLevel();
+    ASSERT_TRUE(m_screen.isActive());
+    EXPECT_TRUE(m_screen.allowPause());
+
+    m_screen.requestGoToCredits();
+    EXPECT_FALSE(m_screen.allowPause());
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_FadeToMap));
+    EXPECT_TRUE(m_screen.isGoingToMainMenu());
+    EXPECT_FALSE(game.manager->isMapLoadRequested());
+    EXPECT_EQ(game.manager->getCurrentPauseLevel(), 1u);
+    EXPECT_EQ(m_screen.getNextScreen(), nullptr) << "made once the fade-out has finished";
+
+    m_screen.setWorld(nullptr); // the test's world is not the world manager's to delete
+    m_screen.update(0.016f);
+    auto* menu = static_cast<MenuProbe*>(m_screen.getNextScreen());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->prepared, 1u);
+    EXPECT_EQ(m_screen.getBaseWorld(), nullptr);
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_FadeToMap)) << "the menu is not ready";
+
+    menu->setReady(true);
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_Deactivated));
+    EXPECT_TRUE(menu->isActivateRequested());
+    EXPECT_EQ(game.manager->getCurrentPauseLevel(), 0u);
+    Singletons::m_this->setGameInterface(nullptr);
     game.manager->getPlayer(0)->unregisterActor(character->getRef());
     delete character;
 }
