@@ -316,6 +316,14 @@ TEST_F(GameplayScreenTest, ActivationStartsTheLevelAndAMapLoadHandsOverToTheLoad
     ASSERT_EQ(character->dogPlaces.size(), 1u);
     EXPECT_FLOAT_EQ(character->dogPlaces[0], 11.5f);
     EXPECT_TRUE(m_screen.canPause());
+    EXPECT_TRUE(m_screen.canDisplayTRCMessages());
+    // Not during a cinematic.
+    game.manager->ReportCinePlaying(characterRef, true);
+    EXPECT_FALSE(m_screen.canPause());
+    EXPECT_FALSE(m_screen.allowPause());
+    EXPECT_FALSE(m_screen.canDisplayTRCMessages());
+    game.manager->ReportCinePlaying(characterRef, false);
+    EXPECT_TRUE(m_screen.canPause());
 
     // A map-load request is taken at the next active frame and dropped.
     game.manager->GameManager::loadMap(Path("world/b/map_b.isc"));
