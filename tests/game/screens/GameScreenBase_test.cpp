@@ -13,6 +13,10 @@
 #include "engine/display/FrustumDesc.h"
 #include "engine/display/View.h"
 #include "engine/events/GameFlowEvents.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+#include <string>
 
 namespace ZOR::ScreensTest
 {
@@ -119,6 +123,43 @@ TEST_F(GameScreenBase, APrefetchViewFramesTheBoxAndGoesWithTheScreen)
             EXPECT_FLOAT_EQ(view->getTargetFrustum().m_planes[i].m_dist, expected.m_planes[i].m_dist) << i;
     }
     EXPECT_EQ(View::m_views.size(), viewsBefore);
+    CameraControllerManager::destroy();
+}
+
+// The root scene is named after the screen's class, made unique and in
+// lower case; a prefetch view made for an actor carries the actor's name.
+TEST_F(GameScreenBase, TheBaseSceneAndAnActorsPrefetchViewAreNamed)
+{
+    EngineObjects engine(false);
+    World world;
+    Scene scene;
+    world.addScene(&scene);
+    ReadinessScreen screen;
+    screen.setBaseSceneName(&world);
+    const std::string first = scene.getName().cStr();
+    EXPECT_EQ(first.rfind("basescene_lkf_gamescreen_", 0), 0u) << first;
+    EXPECT_EQ(first.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << first;
+    screen.setBaseSceneName(&world);
+    EXPECT_NE(std::string(scene.getName().cStr()), first) << "unique";
+    World bare;
+    screen.setBaseSceneName(&bare); // no root scene: nothing
+
+    ASSERT_NE(CameraControllerManager::create<CameraControllerManager>(1), nullptr);
+    struct Case
+    {
+        const char* actorName;
+        const char* viewName;
+    };
+    const Case cases[] = {{"checkpoint_a", "Prefetch to: checkpoint_a"}, {"", "Prefetch to: "}};
+    for (const Case& c : cases)
+    {
+        Actor actor;
+        actor.setUserFriendly(String8(c.actorName));
+        screen.createPrefetchViewFromActor(&actor);
+        ASSERT_NE(screen.getPrefetchView(), nullptr);
+        EXPECT_EQ(screen.getPrefetchView()->getName(), String8(c.viewName));
+        EXPECT_TRUE(screen.getPrefetchView()->isActive());
+    }
     CameraControllerManager::destroy();
 }
 
