@@ -144,7 +144,7 @@ void LKF_GS_Gameplay::startLoading()
         LKF_PersistentGameData_Universe* universe = data != nullptr ? data->getGameUniverse() : nullptr;
         if (universe != nullptr && (manager == nullptr || !manager->isInBDMode()))
             universe->m_mapToContinue = map;
-        const auto* parameters = static_cast<const LKF_GSInitializationParameters*>(getInitializationParameters());
+        const LKF_GSInitializationParameters* parameters = getGameParameters();
         if (manager != nullptr)
             manager->setFirstCheckpointIndex(parameters != nullptr ? parameters->m_mapArgument : 0xFFFFFFFFu);
     }

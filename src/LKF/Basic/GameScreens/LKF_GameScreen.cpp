@@ -214,10 +214,15 @@ void LKF_GameScreen::setMainCamera()
 
 // ---- world
 
+const LKF_GSInitializationParameters* LKF_GameScreen::getGameParameters() const
+{
+    return IRTTIObject::SafeDynamicCast<const LKF_GSInitializationParameters>(
+        getInitializationParameters(), LKF_GSInitializationParameters::GetClassCRCStatic());
+}
+
 void LKF_GameScreen::getPreloadMapPath(Path& path) const
 {
-    const auto* parameters = IRTTIObject::SafeDynamicCast<const LKF_GSInitializationParameters>(
-        getInitializationParameters(), LKF_GSInitializationParameters::GetClassCRCStatic());
+    const LKF_GSInitializationParameters* parameters = getGameParameters();
     path = parameters != nullptr ? parameters->m_mapPath : Path();
 }
 
