@@ -36,21 +36,21 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 AnyOwner = 0xFFFFFFFFu;
-constexpr u32 PrefetchCameraManager = 1;
-constexpr u32 ActiveCameraManagers = 3;
-constexpr f32 PrefetchBoxHalfSize = 20.0f;
-constexpr f32 PrefetchCameraDepth = 5.0f;
-constexpr u32 DefaultTempo = 120;
+constexpr u32 kGameplayAnyOwner = 0xFFFFFFFFu;
+constexpr u32 kGameplayPrefetchCameras = 1;
+constexpr u32 kGameplayActiveCameras = 3;
+constexpr f32 kGameplayPrefetchHalfSize = 20.0f;
+constexpr f32 kGameplayPrefetchCameraDepth = 5.0f;
+constexpr u32 kGameplayTempo = 120;
 
 using GameManagerServices::eventManager;
 
-LKF_GameManager* gameManager()
+LKF_GameManager* gameplayScreenManager()
 {
     return LKF_GameManager::getInstance();
 }
 
-bool isLoadPending(const World* world)
+bool isGameplayWorldLoading(const World* world)
 {
     return world != nullptr && world->isLoading();
 }
@@ -133,7 +133,7 @@ void LKF_GS_Gameplay::startLoading()
 
     Path map;
     getPreloadMapPath(map);
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (m_world == nullptr)
     {
         LoadWorldInfo info;
@@ -154,7 +154,7 @@ void LKF_GS_Gameplay::startLoading()
 
 void LKF_GS_Gameplay::updateLoading(f32)
 {
-    if (isLoadPending(m_world) || isLoadPending(m_baseWorld))
+    if (isGameplayWorldLoading(m_world) || isGameplayWorldLoading(m_baseWorld))
         return;
     ActorsManager* actors = Singletons::m_this != nullptr ? Singletons::m_this->m_actorsManager : nullptr;
     const ActorSpawnPoolManager* pools = actors != nullptr ? ActorSpawnPoolManager::of(*actors) : nullptr;
@@ -166,7 +166,7 @@ void LKF_GS_Gameplay::updateLoading(f32)
 
 Actor* LKF_GS_Gameplay::findStartCheckpoint() const
 {
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr || m_world == nullptr)
         return nullptr;
     if (LKF_GameManager::isSaveCurrentCheckpointOn())
@@ -192,7 +192,7 @@ void LKF_GS_Gameplay::startPrefetch()
         m_world->setActiveDelayed(true);
         m_world->setAllowUpdate(false);
     }
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr)
         return;
     if (!manager->getKeepCheckpointData())
@@ -210,9 +210,9 @@ void LKF_GS_Gameplay::startPrefetch()
     }
     else
     {
-        createPrefetchViewFromAABB3D(AABB3d(Vec3d(-PrefetchBoxHalfSize, -PrefetchBoxHalfSize, 0.0f),
-                                            Vec3d(PrefetchBoxHalfSize, PrefetchBoxHalfSize, 0.0f)));
-        CameraControllerManager::teleport(PrefetchCameraManager, Vec3d(0.0f, 0.0f, PrefetchCameraDepth));
+        createPrefetchViewFromAABB3D(AABB3d(Vec3d(-kGameplayPrefetchHalfSize, -kGameplayPrefetchHalfSize, 0.0f),
+                                            Vec3d(kGameplayPrefetchHalfSize, kGameplayPrefetchHalfSize, 0.0f)));
+        CameraControllerManager::teleport(kGameplayPrefetchCameras, Vec3d(0.0f, 0.0f, kGameplayPrefetchCameraDepth));
     }
     manager->spawnDoggy();
 }
@@ -224,7 +224,7 @@ bool LKF_GS_Gameplay::isPrefetchDone()
         m_world->setActiveDelayed(true);
         return false;
     }
-    const LKF_GameManager* manager = gameManager();
+    const LKF_GameManager* manager = gameplayScreenManager();
     // A map whose dog could not be spawned (logged) goes on without it.
     const bool dogReady = manager == nullptr || manager->getDog() == nullptr || manager->checkDoggy();
     return checkPrefetchViewFinished() && checkPlayersReady() && dogReady && checkCamerasReady();
@@ -239,7 +239,7 @@ void LKF_GS_Gameplay::startReady()
 void LKF_GS_Gameplay::startActive()
 {
     m_state = State_Active;
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr)
         return;
     manager->UI_StopLoading();
@@ -286,12 +286,12 @@ void LKF_GS_Gameplay::startActive()
         manager->teleportToCurrentCheckpoint(true);
         position = checkpoint->getPos();
     }
-    CameraControllerManager::teleport(ActiveCameraManagers, position);
+    CameraControllerManager::teleport(kGameplayActiveCameras, position);
 
     if (MetronomeManager* metronomes = Singletons::m_this != nullptr ? Singletons::m_this->m_metronomeManager : nullptr)
     {
         metronomes->reset(MetronomeType_Default);
-        metronomes->setTimeSignature(DefaultTempo, 4, 4, MetronomeType_Default);
+        metronomes->setTimeSignature(kGameplayTempo, 4, 4, MetronomeType_Default);
         metronomes->start(MetronomeType_Default);
     }
     if (EventDelayHandler* delays = EventDelayHandler::s_instance)
@@ -378,7 +378,7 @@ void LKF_GS_Gameplay::setVoiceCommand(u32 command, bool& enabled, bool wanted)
 
 void LKF_GS_Gameplay::updateVoiceCommands()
 {
-    const LKF_GameManager* manager = gameManager();
+    const LKF_GameManager* manager = gameplayScreenManager();
     const LKF_ClueManager* clues = LKF_ClueManager::s_instance;
     const bool pauseShown = manager->isPauseMenuDisplayed();
     const bool quitOpen = manager->isQuitConfirmOpen();
@@ -397,7 +397,7 @@ void LKF_GS_Gameplay::updateVoiceCommands()
 
 void LKF_GS_Gameplay::updateActive(f32 dt)
 {
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr)
         return;
     if (TRCManagerAdapter* messages = TRCManagerAdapter::getptr())
@@ -412,7 +412,7 @@ void LKF_GS_Gameplay::updateActive(f32 dt)
         return;
     }
     if (m_pauseVoiceCommand && SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(VoicePause)))
-        manager->pause(static_cast<GamePauseLevel>(2), true, AnyOwner);
+        manager->pause(static_cast<GamePauseLevel>(2), true, kGameplayAnyOwner);
     else if (m_clueVoiceCommand && SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(VoiceClue)))
     {
         LKF_EventClueTouch clue;
@@ -420,7 +420,7 @@ void LKF_GS_Gameplay::updateActive(f32 dt)
             events->broadcastEvent(&clue);
     }
     else if (m_resumeVoiceCommand && SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(VoiceResume)))
-        manager->resume(static_cast<GamePauseLevel>(2), true, AnyOwner);
+        manager->resume(static_cast<GamePauseLevel>(2), true, kGameplayAnyOwner);
 }
 
 void LKF_GS_Gameplay::startFadeToMap()
@@ -429,13 +429,13 @@ void LKF_GS_Gameplay::startFadeToMap()
     setVoiceCommand(VoiceClue, m_clueVoiceCommand, false);
     setVoiceCommand(VoiceResume, m_resumeVoiceCommand, false);
     m_state = State_FadeToMap;
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr)
         return;
     if (m_goingToMainMenu)
     {
         manager->startFadeOut(m_fadeId, false);
-        manager->pause(GamePauseLevel_Gameplay, false, AnyOwner);
+        manager->pause(GamePauseLevel_Gameplay, false, kGameplayAnyOwner);
         return;
     }
     m_fadeToMapColoured = true;
@@ -452,7 +452,7 @@ void LKF_GS_Gameplay::startFadeToMap()
 
 void LKF_GS_Gameplay::updateFadeToMap(f32)
 {
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr)
         return;
     if (m_goingToMainMenu)
@@ -470,7 +470,7 @@ void LKF_GS_Gameplay::updateFadeToMap(f32)
             LKF_GameScreen* next = m_nextScreen;
             deactivate();
             next->activate();
-            manager->resume(GamePauseLevel_Gameplay, false, AnyOwner);
+            manager->resume(GamePauseLevel_Gameplay, false, kGameplayAnyOwner);
         }
         return;
     }
@@ -492,7 +492,7 @@ void LKF_GS_Gameplay::deactivate()
     restoreCameraFar();
     LKF_GameScreen::deactivate();
     listenToCredits(false);
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager != nullptr)
     {
         manager->setFirstCheckpointIndex(0xFFFFFFFFu);
@@ -543,7 +543,7 @@ void LKF_GS_Gameplay::destroyBaseWorld()
 
 void LKF_GS_Gameplay::onReload()
 {
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager != nullptr && m_world != nullptr && manager->getFirstCheckpoint(m_world->getRef()) != nullptr)
         manager->spawnPlayerActors(getSceneConfig(), StringID(GetClassCRCStatic()));
 }
@@ -569,7 +569,7 @@ void LKF_GS_Gameplay::allowWorldsUpdate(bool allow)
 
 bool LKF_GS_Gameplay::canPause() const
 {
-    const LKF_GameManager* manager = gameManager();
+    const LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr || manager->isCinePlaying() || (m_state != State_Active && m_state != State_FadeToMap))
         return false;
     if (manager->getPlayingSequenceCount() == 0 || manager->isSequenceCanPause())
@@ -579,7 +579,7 @@ bool LKF_GS_Gameplay::canPause() const
 
 bool LKF_GS_Gameplay::allowPause() const
 {
-    const LKF_GameManager* manager = gameManager();
+    const LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr)
         return true;
     return !manager->isCinePlaying() && manager->isSequenceAllowPause() &&
@@ -588,7 +588,7 @@ bool LKF_GS_Gameplay::allowPause() const
 
 bool LKF_GS_Gameplay::canDisplayTRCMessages() const
 {
-    const LKF_GameManager* manager = gameManager();
+    const LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr || manager->isCinePlaying() || m_state != State_Active)
         return false;
     if (manager->getPlayingSequenceCount() != 0 && !manager->isSequenceAllowTRCMsg() &&
