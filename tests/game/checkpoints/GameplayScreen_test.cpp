@@ -574,3 +574,23 @@ TEST_F(GameplayScreenTest, GoingBackToTheMainMenuMakesTheMenuBehindTheFadeOut)
     game.manager->getPlayer(0)->unregisterActor(character->getRef());
     delete character;
 }
+
+// The world manager deletes a dog whose spawn the loading thread refused:
+// the screen drops the game manager's pointer to it (no read of the deleted
+// dog) and the map goes on without the dog.
+TEST_F(GameplayScreenTest, ARefusedDogSpawnLeavesTheMapWithoutTheDog)
+{
+    Player* player = game.manager->getPlayer(0);
+    ASSERT_NE(player, nullptr);
+    Actor character;
+    player->registerActor(character.getRef(), 0, StringID::Invalid, false, true, false, 0xFFFFFFFFu);
+    m_screen.startPrefetch();
+    m_world.setActive(true);
+    auto* dog = new Actor(); // in flight
+    game.manager->setDog(dog);
+    EXPECT_FALSE(m_screen.isPrefetchDone());
+    delete dog; // refused
+    EXPECT_TRUE(m_screen.isPrefetchDone());
+    EXPECT_EQ(game.manager->getDog(), nullptr);
+    player->unregisterActor(character.getRef());
+}

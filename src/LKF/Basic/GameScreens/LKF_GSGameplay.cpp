@@ -11,6 +11,7 @@
 #include "LKF/SignFeedback/SignFeedbackManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
+#include "core/log/Log.h"
 #include "core/math/AABB3d.h"
 #include "core/math/Color.h"
 #include "core/math/Vec3d.h"
@@ -215,6 +216,28 @@ void LKF_GS_Gameplay::startPrefetch()
         CameraControllerManager::teleport(kGameplayPrefetchCameras, Vec3d(0.0f, 0.0f, kGameplayPrefetchCameraDepth));
     }
     manager->spawnDoggy();
+    rememberDog(manager->getDog());
+}
+
+void LKF_GS_Gameplay::rememberDog(Actor* dog)
+{
+    m_spawnedDog = dog;
+    m_spawnedDogRef = dog != nullptr ? dog->getRef() : ObjectRef();
+}
+
+bool LKF_GS_Gameplay::checkSpawnedDog(LKF_GameManager& manager)
+{
+    Actor* dog = manager.getDog();
+    if (dog != m_spawnedDog)
+        rememberDog(dog);
+    else if (dog != nullptr && m_spawnedDogRef.getObject() == nullptr)
+    {
+        ZOR_LOG_ERROR("LKF_GS_Gameplay: the dog's spawn was refused: the map runs without the dog");
+        manager.setDog(nullptr);
+        rememberDog(nullptr);
+    }
+    // A map whose dog could not be spawned (logged) goes on without it.
+    return manager.getDog() == nullptr || manager.checkDoggy();
 }
 
 bool LKF_GS_Gameplay::isPrefetchDone()
@@ -224,10 +247,9 @@ bool LKF_GS_Gameplay::isPrefetchDone()
         m_world->setActiveDelayed(true);
         return false;
     }
-    const LKF_GameManager* manager = gameplayScreenManager();
-    // A map whose dog could not be spawned (logged) goes on without it.
-    const bool dogReady = manager == nullptr || manager->getDog() == nullptr || manager->checkDoggy();
-    return checkPrefetchViewFinished() && checkPlayersReady() && dogReady && checkCamerasReady();
+    LKF_GameManager* manager = gameplayScreenManager();
+    return checkPrefetchViewFinished() && checkPlayersReady() && (manager == nullptr || checkSpawnedDog(*manager)) &&
+           checkCamerasReady();
 }
 
 void LKF_GS_Gameplay::startReady()
