@@ -142,6 +142,28 @@ TEST_F(LoadingScreen, TheLoadingIconShowsAfterFourSecondsUntilTheHandOver)
     EXPECT_FALSE(loading->isLoadingIconShown());
 }
 
+// The gameplay interface shows during the load only without a game pad.
+TEST_F(LoadingScreen, TheGameplayInterfaceShowsOnlyWithoutAGamePad)
+{
+    GameManagerTest::PadInput pad;
+    for (bool connected : {true, false})
+    {
+        SCOPED_TRACE(connected);
+        pad.connected = connected;
+        audio.bankLoaded = false;
+        audio.bankLoads = 0;
+        manager().setHudEnabled(false);
+        LKF_GS_Loading* loading = readyAndActivated();
+        frame();
+        ASSERT_EQ(loading->getState(), LKF_GS_Loading::State_Active);
+        EXPECT_EQ(manager().isHudEnabled(), !connected);
+        // Both screens go before the next round.
+        loading->setToDelete(true);
+        gameplay()->setToDelete(true);
+        frame();
+    }
+}
+
 class SequenceLoading : public LKF_GS_Loading
 {
 public:
