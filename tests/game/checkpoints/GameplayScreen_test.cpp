@@ -7,6 +7,7 @@
 #include "EngineObjects.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
+#include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
@@ -19,6 +20,7 @@
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
+#include "engine/events/EventManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObjectPathUtils.h"
 #include "engine/scene/World.h"
@@ -39,22 +41,64 @@ using namespace ZOR::GameManagerTest;
 
 namespace
 {
-// The loading screen that follows: ready when the test says.
-class LoadingProbe : public LKF_GameScreen
+// The loading screen or main menu that follows: ready when the test says.
+template <u32 Id>
+class SuccessorProbe : public LKF_GameScreen
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(LoadingProbe, LKF_GameScreen, LKF_GameManager::GS_LoadingClassId)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(SuccessorProbe, LKF_GameScreen, Id)
 
 public:
     void prepare() override { ++prepared; }
     u32 prepared = 0;
 };
+using LoadingProbe = SuccessorProbe<LKF_GameManager::GS_LoadingClassId>;
+using MenuProbe = SuccessorProbe<LKF_GameManager::GS_MainMenuClassId>;
 
 // The screen with its prefetch steps in reach.
 class GameplayScreen : public LKF_GS_Gameplay
 {
 public:
     using LKF_GS_Gameplay::isPrefetchDone;
+    bool pauseVoice() const { return m_pauseVoiceCommand; }
+    bool clueVoice() const { return m_clueVoiceCommand; }
+    bool resumeVoice() const { return m_resumeVoiceCommand; }
     ~GameplayScreen() override { m_world = nullptr; } // the test's world
+};
+
+// The level start and the encyclopaedia's close as broadcast.
+class LevelEvents : public Recorder
+{
+public:
+    explicit LevelEvents(EventManager& events) : m_events(events)
+    {
+        for (u32 id : kClasses)
+            m_events.registerEvent(id, this);
+    }
+    ~LevelEvents() override
+    {
+        for (u32 id : kClasses)
+            m_events.unregisterEvent(id, this);
+    }
+    void onHeard(Event* event) override
+    {
+        if (event->IsClassCRC(LKF_EventStartSequence::GetClassCRCStatic()))
+        {
+            const auto* start = static_cast<const LKF_EventStartSequence*>(event);
+            levelStart = {start->getSequence(), start->getMapOrder(), start->getEpisode(), start->getCheckpointCount()};
+        }
+        else if (event->IsClassCRC(LKF_EventWiki::GetClassCRCStatic()))
+        {
+            const auto* wiki = static_cast<const LKF_EventWiki*>(event);
+            wikiClose = wiki->getShow() && !wiki->getClear() && !wiki->getCollectible() &&
+                        wiki->getItemId() == 0xFFFFFFFFu && wiki->getItemIndex() == 0xFFFFFFFFu;
+        }
+    }
+    std::vector<u32> levelStart;
+    bool wikiClose = false;
+
+private:
+    static constexpr u32 kClasses[] = {LKF_EventStartSequence::GetClassCRCStatic(), LKF_EventWiki::GetClassCRCStatic()};
+    EventManager& m_events;
 };
 
 // The clue, encyclopaedia, diary and sign managers of a test.
@@ -272,6 +316,14 @@ TEST_F(GameplayScreenTest, ActivationStartsTheLevelAndAMapLoadHandsOverToTheLoad
     ASSERT_EQ(character->dogPlaces.size(), 1u);
     EXPECT_FLOAT_EQ(character->dogPlaces[0], 11.5f);
     EXPECT_TRUE(m_screen.canPause());
+    EXPECT_TRUE(m_screen.canDisplayTRCMessages());
+    // Not during a cinematic.
+    game.manager->ReportCinePlaying(characterRef, true);
+    EXPECT_FALSE(m_screen.canPause());
+    EXPECT_FALSE(m_screen.allowPause());
+    EXPECT_FALSE(m_screen.canDisplayTRCMessages());
+    game.manager->ReportCinePlaying(characterRef, false);
+    EXPECT_TRUE(m_screen.canPause());
 
     // A map-load request is taken at the next active frame and dropped.
     game.manager->GameManager::loadMap(Path("world/b/map_b.isc"));
@@ -339,8 +391,12 @@ TEST_F(GameplayScreenTest, AnActiveLevelStartsCleanRecordsTheCreditsAndWidensThe
         m_screen.setWorld(&m_world);
         hud.open(m_first->getRef());
 
+        LevelEvents heard(game.events);
         DogPlacingPlayer* character = startLevel();
         ASSERT_TRUE(m_screen.isActive());
+        // Sequence, level number, episode, and one more than the highest
+        // checkpoint index (0 and 3).
+        EXPECT_EQ(heard.levelStart, (std::vector<u32>{1u, 1u, 1u, 4u}));
         EXPECT_FALSE(hud.clues.isOpen());
         EXPECT_FALSE(hud.wiki.isOpen());
         EXPECT_TRUE(hud.diaries.isOpen()); // the diary stays as it was
@@ -357,7 +413,9 @@ TEST_F(GameplayScreenTest, AnActiveLevelStartsCleanRecordsTheCreditsAndWidensThe
         EXPECT_TRUE(m_screen.isCreditsStopped());
 
         m_screen.setWorld(nullptr); // the test's world is not the world manager's to delete
+        EXPECT_FALSE(heard.wikiClose);
         m_screen.deactivate();
+        EXPECT_TRUE(heard.wikiClose);
         EXPECT_EQ(camera->getFar(), 1000.0f);
         EXPECT_EQ(m_screen.getSavedCameraFar(), 0.0f);
         // No longer listening: a later launch is not seen.
@@ -381,4 +439,158 @@ TEST_F(GameplayScreenTest, ACheckpointLoadClosesTheHudScreensAndDropsTheSigns)
     EXPECT_FALSE(hud.diaries.isOpen());
     EXPECT_FALSE(hud.signs.hasRequest());
     game.manager->resetCurrentGameScreen(&m_screen, LKF_GS_Gameplay::GetClassCRCStatic());
+}
+
+// The voice commands follow the pause menu and the overlay screens: resume
+// only in the pause menu with no overlay open, the clue command only while
+// the clue screen may open, pause only with no overlay open.
+TEST_F(GameplayScreenTest, VoiceCommandsFollowThePauseMenuAndTheOverlays)
+{
+    struct Case
+    {
+        const char* name;
+        bool paused, clueOpen, wikiOpen, diaryOpen, clueMayOpen;
+        bool resume, clue, pause;
+    };
+    // The paused cases last: the pause menu stays open.
+    const Case cases[] = {
+        {"playing", false, false, false, false, true, false, true, true},
+        {"clue may not open", false, false, false, false, false, false, false, true},
+        {"clue screen open", false, true, false, false, true, false, false, false},
+        {"encyclopaedia open", false, false, true, false, true, false, false, false},
+        {"diary open", false, false, false, true, true, false, true, true},
+        {"paused, diary open", true, false, false, true, true, false, false, false},
+        {"paused", true, false, false, false, true, true, false, false},
+    };
+    HudScreens hud;
+    DogPlacingPlayer* character = startLevel();
+    ASSERT_TRUE(m_screen.isActive());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.paused && !game.manager->isPauseMenuDisplayed())
+            game.manager->UI_StartPause();
+        ASSERT_EQ(game.manager->isPauseMenuDisplayed(), c.paused);
+        hud.clues.setOpen(c.clueOpen);
+        hud.clues.setCanBeOpenInGame(c.clueMayOpen);
+        hud.wiki.setOpen(c.wikiOpen);
+        hud.diaries.setOpen(c.diaryOpen);
+        m_screen.update(0.016f);
+        EXPECT_EQ(m_screen.resumeVoice(), c.resume);
+        EXPECT_EQ(m_screen.clueVoice(), c.clue);
+        EXPECT_EQ(m_screen.pauseVoice(), c.pause);
+    }
+    m_screen.setWorld(nullptr); // the test's world is not the world manager's to delete
+    m_screen.deactivate();
+    game.manager->getPlayer(0)->unregisterActor(character->getRef());
+    delete character;
+}
+
+// A map without any checkpoint: the prefetch frames the 40 by 40 box around
+// the origin with camera manager 1 at (0, 0, 5), no player is spawned, a
+// map-load request waits for the activation, and the activation puts the
+// cameras at the origin.
+TEST_F(GameplayScreenTest, AMapWithoutCheckpointsStartsAtTheOrigin)
+{
+    World bare;
+    Scene bareScene;
+    bare.addScene(&bareScene);
+    m_worlds->addWorld(&bare);
+    m_screen.setWorld(&bare);
+    Player* player = game.manager->getPlayer(0);
+    ASSERT_NE(player, nullptr);
+    const CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);
+    ASSERT_NE(cameras, nullptr);
+
+    m_screen.startPrefetch();
+    EXPECT_EQ(game.manager->getCurrentCheckpoint(), nullptr);
+    ASSERT_NE(m_screen.getPrefetchView(), nullptr);
+    EXPECT_EQ(m_screen.getPrefetchView()->getName(), String8("Prefetch to origin"));
+    // The camera manager keeps its own depth above a teleport point.
+    const Vec3d prefetchCamera = cameras->getCameraData().m_position;
+    EXPECT_EQ(prefetchCamera.x, 0.0f);
+    EXPECT_EQ(prefetchCamera.y, 0.0f);
+    EXPECT_TRUE(player->getRegisteredActors().empty());
+
+    bare.setActive(true);
+    m_screen.update(0.016f);
+    ASSERT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_Ready));
+    ASSERT_TRUE(game.manager->GameManager::loadMap(Path("world/b/map_b.isc")));
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_Ready));
+    EXPECT_TRUE(game.manager->isMapLoadRequested()) << "only the active screen takes it";
+    game.manager->invalidateMapLoadRequest();
+
+    m_screen.activate();
+    m_screen.update(0.016f);
+    ASSERT_TRUE(m_screen.isActive());
+    const Vec3d activeCamera = cameras->getCameraData().m_position;
+    EXPECT_EQ(activeCamera.x, 0.0f);
+    EXPECT_EQ(activeCamera.y, 0.0f);
+    EXPECT_FLOAT_EQ(prefetchCamera.z - activeCamera.z, 5.0f);
+    m_screen.setWorld(nullptr); // the test's world is not the world manager's to delete
+    m_screen.deactivate();
+    m_worlds->removeWorld(&bare);
+}
+
+// On the way back to the main menu the screen fades out paused at level 1,
+// makes the main menu only once the fade-out has finished, and hands over
+// (resuming) once the menu is ready.
+TEST_F(GameplayScreenTest, GoingBackToTheMainMenuMakesTheMenuBehindTheFadeOut)
+{
+    GameInterface screens;
+    screens.getFactory(GameInterface::Factory_GameScreen)
+        ->RegisterObject<MenuProbe>(LKF_GameManager::GS_MainMenuClassId);
+    Singletons::m_this->setGameInterface(&screens);
+    game.config.m_mainMenuMapPath = Path("world/menu/mainmenu_mobile.isc");
+    DogPlacingPlayer* character = startLevel();
+    ASSERT_TRUE(m_screen.isActive());
+    EXPECT_TRUE(m_screen.allowPause());
+
+    m_screen.requestGoToCredits();
+    EXPECT_FALSE(m_screen.allowPause());
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_FadeToMap));
+    EXPECT_TRUE(m_screen.isGoingToMainMenu());
+    EXPECT_FALSE(game.manager->isMapLoadRequested());
+    EXPECT_EQ(game.manager->getCurrentPauseLevel(), 1u);
+    EXPECT_EQ(m_screen.getNextScreen(), nullptr) << "made once the fade-out has finished";
+
+    m_screen.setWorld(nullptr); // the test's world is not the world manager's to delete
+    m_screen.update(0.016f);
+    auto* menu = static_cast<MenuProbe*>(m_screen.getNextScreen());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->prepared, 1u);
+    EXPECT_EQ(m_screen.getBaseWorld(), nullptr);
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_FadeToMap)) << "the menu is not ready";
+
+    menu->setReady(true);
+    m_screen.update(0.016f);
+    EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_Deactivated));
+    EXPECT_TRUE(menu->isActivateRequested());
+    EXPECT_EQ(game.manager->getCurrentPauseLevel(), 0u);
+    Singletons::m_this->setGameInterface(nullptr);
+    game.manager->getPlayer(0)->unregisterActor(character->getRef());
+    delete character;
+}
+
+// The world manager deletes a dog whose spawn the loading thread refused:
+// the screen drops the game manager's pointer to it (no read of the deleted
+// dog) and the map goes on without the dog.
+TEST_F(GameplayScreenTest, ARefusedDogSpawnLeavesTheMapWithoutTheDog)
+{
+    Player* player = game.manager->getPlayer(0);
+    ASSERT_NE(player, nullptr);
+    Actor character;
+    player->registerActor(character.getRef(), 0, StringID::Invalid, false, true, false, 0xFFFFFFFFu);
+    m_screen.startPrefetch();
+    m_world.setActive(true);
+    auto* dog = new Actor(); // in flight
+    game.manager->setDog(dog);
+    EXPECT_FALSE(m_screen.isPrefetchDone());
+    delete dog; // refused
+    EXPECT_TRUE(m_screen.isPrefetchDone());
+    EXPECT_EQ(game.manager->getDog(), nullptr);
+    player->unregisterActor(character.getRef());
 }

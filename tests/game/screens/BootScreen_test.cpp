@@ -5,6 +5,7 @@
 #include "ScreensFixture.h"
 
 #include "engine/events/GameFlowEvents.h"
+#include "engine/subtitles/SubtitlesManager.h"
 
 namespace ZOR::ScreensTest
 {
@@ -157,6 +158,44 @@ TEST_F(BootScreen, TheHostsStartUpMapGoesStraightToItsLoadingScreen)
     // Activated, it became active in the same frame (it follows in the list).
     EXPECT_EQ(loading->getState(), LKF_GS_Loading::State_Active);
     EXPECT_TRUE(manager().isLoadingScreenActive());
+}
+
+// The system's language while none is chosen.
+class LanguageSystem : public ClockSystem
+{
+public:
+    ZOR_LANGUAGE getSystemLanguage(const ZOR_LANGUAGE*, u32, ZOR_LANGUAGE) const override { return language; }
+    ZOR_LANGUAGE language = ZOR_LANGUAGE_ENGLISH;
+};
+
+// The intro opens its subtitles only in the languages it was not made in.
+TEST_F(BootScreen, TheIntroOpensSubtitlesOnlyInOtherLanguages)
+{
+    LanguageSystem system;
+    Singletons::get().m_systemAdapter = &system;
+    SubtitlesManager subtitles;
+    struct Case
+    {
+        ZOR_LANGUAGE language;
+        bool shown;
+    };
+    const Case cases[] = {{ZOR_LANGUAGE_ENGLISH, false},
+                          {ZOR_LANGUAGE_RUSSIAN, false},
+                          {ZOR_LANGUAGE_JAPANESE, true},
+                          {ZOR_LANGUAGE_BRAZILIAN, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        system.language = c.language;
+        const u32 tracksBefore = subtitles.getOpenTrackCount();
+        LKF_GS_Init screen;
+        screen.update(0.0f);
+        EXPECT_EQ(screen.getState(), LKF_GS_Init::State_PlayIntroMovie);
+        EXPECT_EQ(manager().getIntroSubtitles(), c.shown);
+        EXPECT_EQ(subtitles.getOpenTrackCount() - tracksBefore, c.shown ? 1u : 0u);
+        manager().resetCurrentGameScreen(&screen, LKF_GS_Init::GetClassCRCStatic());
+    }
+    Singletons::get().m_systemAdapter = nullptr;
 }
 
 TEST(BootScreenWithoutGame, NoManagerNoRequest)

@@ -5,11 +5,18 @@
 #include "ScreensFixture.h"
 
 #include "EngineObjects.h"
+#include "LKF/Clue/LKF_ClueManager.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/math/AABB3d.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/FrustumDesc.h"
 #include "engine/display/View.h"
+#include "engine/events/GameFlowEvents.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+#include <string>
 
 namespace ZOR::ScreensTest
 {
@@ -119,6 +126,43 @@ TEST_F(GameScreenBase, APrefetchViewFramesTheBoxAndGoesWithTheScreen)
     CameraControllerManager::destroy();
 }
 
+// The root scene is named after the screen's class, made unique and in
+// lower case; a prefetch view made for an actor carries the actor's name.
+TEST_F(GameScreenBase, TheBaseSceneAndAnActorsPrefetchViewAreNamed)
+{
+    EngineObjects engine(false);
+    World world;
+    Scene scene;
+    world.addScene(&scene);
+    ReadinessScreen screen;
+    screen.setBaseSceneName(&world);
+    const std::string first = scene.getName().cStr();
+    EXPECT_EQ(first.rfind("basescene_lkf_gamescreen_", 0), 0u) << first;
+    EXPECT_EQ(first.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), std::string::npos) << first;
+    screen.setBaseSceneName(&world);
+    EXPECT_NE(std::string(scene.getName().cStr()), first) << "unique";
+    World bare;
+    screen.setBaseSceneName(&bare); // no root scene: nothing
+
+    ASSERT_NE(CameraControllerManager::create<CameraControllerManager>(1), nullptr);
+    struct Case
+    {
+        const char* actorName;
+        const char* viewName;
+    };
+    const Case cases[] = {{"checkpoint_a", "Prefetch to: checkpoint_a"}, {"", "Prefetch to: "}};
+    for (const Case& c : cases)
+    {
+        Actor actor;
+        actor.setUserFriendly(String8(c.actorName));
+        screen.createPrefetchViewFromActor(&actor);
+        ASSERT_NE(screen.getPrefetchView(), nullptr);
+        EXPECT_EQ(screen.getPrefetchView()->getName(), String8(c.viewName));
+        EXPECT_TRUE(screen.getPrefetchView()->isActive());
+    }
+    CameraControllerManager::destroy();
+}
+
 TEST_F(GameScreenBase, OnlyTheMainUsersChangeRaisesTheRequest)
 {
     const u32 mainUser = manager().getMainPlayerControllerId();
@@ -173,6 +217,61 @@ TEST_F(GameScreenBase, ARequestSendsTheGameBackToTheMainMenuMap)
         EXPECT_EQ(manager().isSaveAllowed(), c.saveAllowedAfter);
     }
     EXPECT_TRUE(manager().isCreditsRequested());
+}
+} // namespace
+} // namespace ZOR::ScreensTest
+
+namespace ZOR::ScreensTest
+{
+namespace
+{
+// The session event's payload as broadcast.
+class SessionRecorder : public GameManagerTest::Recorder
+{
+public:
+    void onHeard(Event* event) override
+    {
+        if (const auto* session =
+                IRTTIObject::SafeDynamicCast<EventPlayerSession>(event, EventPlayerSession::GetClassCRCStatic()))
+        {
+            value = session->getSessionValue();
+            start = session->getStart();
+        }
+    }
+    u32 value = 0xFFFFFFFFu;
+    bool start = false;
+};
+
+// On the way back the encyclopaedia (and its shortcut) and the clue screen
+// close, the session is reported and the comic-strip mode ends.
+TEST_F(GameScreenBase, GoingBackClosesTheOverlaysAndReportsTheSession)
+{
+    LKF_WikiManager wiki;
+    wiki.init();
+    LKF_WikiManager::s_instance = &wiki;
+    LKF_ClueManager clues;
+    clues.init();
+    LKF_ClueManager::s_instance = &clues;
+    SessionRecorder sessions;
+    game.events.registerEvent(EventPlayerSession::GetClassCRCStatic(), &sessions);
+
+    wiki.setOpen(true);
+    wiki.ShortcutCollectibleForMenu_Activate(true);
+    clues.setOpen(true);
+    manager().setIsInBDMode(true);
+    LKF_GS_Loading screen;
+    screen.requestGoToArtWorkMenu();
+    screen.checkGoBackToMainMenu();
+
+    EXPECT_FALSE(wiki.isOpenedShortcutCollectible());
+    EXPECT_FALSE(wiki.isOpen());
+    EXPECT_FALSE(clues.isOpen());
+    EXPECT_FALSE(manager().isInBDMode());
+    EXPECT_TRUE(manager().isArtworksRequested());
+    EXPECT_EQ(sessions.count(EventPlayerSession::GetClassCRCStatic()), 1u);
+    EXPECT_EQ(sessions.value, 0u);
+    EXPECT_TRUE(sessions.start);
+    game.events.unregisterEvent(EventPlayerSession::GetClassCRCStatic(), &sessions);
 }
 } // namespace
 } // namespace ZOR::ScreensTest

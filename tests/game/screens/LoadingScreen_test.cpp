@@ -8,6 +8,8 @@
 #include "NullAudioMiddleware.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventFactory.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "engine/sequenceplayer/EventSequenceControl.h"
 #include "engine/sequenceplayer/SequencePlayerComponent.h"
 
@@ -140,6 +142,28 @@ TEST_F(LoadingScreen, TheLoadingIconShowsAfterFourSecondsUntilTheHandOver)
     EXPECT_FALSE(loading->isLoadingIconShown());
 }
 
+// The gameplay interface shows during the load only without a game pad.
+TEST_F(LoadingScreen, TheGameplayInterfaceShowsOnlyWithoutAGamePad)
+{
+    GameManagerTest::PadInput pad;
+    for (bool connected : {true, false})
+    {
+        SCOPED_TRACE(connected);
+        pad.connected = connected;
+        audio.bankLoaded = false;
+        audio.bankLoads = 0;
+        manager().setHudEnabled(false);
+        LKF_GS_Loading* loading = readyAndActivated();
+        frame();
+        ASSERT_EQ(loading->getState(), LKF_GS_Loading::State_Active);
+        EXPECT_EQ(manager().isHudEnabled(), !connected);
+        // Both screens go before the next round.
+        loading->setToDelete(true);
+        gameplay()->setToDelete(true);
+        frame();
+    }
+}
+
 class SequenceLoading : public LKF_GS_Loading
 {
 public:
@@ -200,6 +224,142 @@ TEST_F(LoadingScreen, ALoadSequenceIsDoneOncePausedOrStoppedOrSkipped)
     actor.unregisterEvent(EventSequenceControl::GetClassCRCStatic(), player);
     setEventFactory(previousEvents);
     loading.useLoadSequenceActor(ObjectRef());
+}
+
+// A loading screen given its load-sequence world by the test (the world
+// manager is not there to load one).
+class SequenceWorldLoading : public LKF_GS_Loading
+{
+public:
+    explicit SequenceWorldLoading(const World& world)
+    {
+        LKF_GSLoading_InitializationParameters parameters;
+        parameters.m_nextMapPath = Path("world/a/map_a.isc");
+        setInitializationParameters(parameters.clone());
+        m_loadSequenceWorld = world.getRef();
+    }
+};
+
+// The load-sequence scene, finalised, with one actor that plays sequences.
+class LoadSequenceScene
+{
+public:
+    LoadSequenceScene()
+    {
+        world.addScene(&scene);
+        world.setFlag(World::Flag_Finalized, true);
+        actor.setUserFriendly(String8("loadsequence"));
+        player = new SequencePlayerComponent();
+        actor.addComponent(player);
+        player->setActor(&actor);
+        player->onActorLoaded(Pickable::HotReloadType_None);
+        scene.registerPickable(&actor);
+        actor.setStatusBits(Pickable::Status_PhysicalReady, true);
+    }
+    ~LoadSequenceScene()
+    {
+        actor.unregisterEvent(EventSequenceControl::GetClassCRCStatic(), player);
+        scene.unregisterPickable(&actor, false);
+        scene.processUnregisterPending(false);
+    }
+    EngineObjects engine{false};
+    World world;
+    Scene scene;
+    Actor actor;
+    SequencePlayerComponent* player = nullptr;
+};
+
+class LoadSequence : public LoadingScreen
+{
+protected:
+    LoadSequence()
+    {
+        game.addMap("map_a", "world/a/map_a.isc", 1, EpisodeID_2, 1);
+        events.RegisterObject<EventSequenceControl>(EventSequenceControl::GetClassCRCStatic());
+        previousEvents = getEventFactory();
+        setEventFactory(&events);
+        audio.bankLoaded = true;
+    }
+    ~LoadSequence() override { setEventFactory(previousEvents); }
+    void name(const char* actorName) { game.config.m_maps[0].m_loadSequenceActorId = StringID(actorName); }
+
+    ObjectFactory events{"events"};
+    ObjectFactory* previousEvents = nullptr;
+};
+
+// The actor named by the map's configuration is looked up once the world is
+// finalised; a name that matches nothing (or none) lets the screen go on
+// without a load sequence.
+TEST_F(LoadSequence, TheConfiguredActorIsFoundInTheSequenceWorld)
+{
+    struct Case
+    {
+        const char* actorName;
+        bool found;
+    };
+    const Case cases[] = {{"loadsequence", true}, {"elsewhere", false}, {nullptr, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.actorName != nullptr ? c.actorName : "no name");
+        LoadSequenceScene sequence;
+        game.config.m_maps[0].m_loadSequenceActorId = c.actorName != nullptr ? StringID(c.actorName) : StringID();
+        SequenceWorldLoading loading(sequence.world);
+        loading.prepare();
+        EXPECT_EQ(audio.packages.back(), 2u) << "the episode's audio package";
+        loading.update(0.016f);
+        EXPECT_TRUE(sequence.world.isActive());
+        EXPECT_TRUE(sequence.world.getAlwaysActiveContents());
+        EXPECT_FALSE(sequence.world.getAllowUpdate());
+        EXPECT_EQ(loading.getLoadSequenceActor().getObject() != nullptr, c.found);
+        // Found: the next frame waits for the world's physical readiness.
+        EXPECT_EQ(loading.getState(), c.found ? LKF_GS_Loading::State_Preloading : LKF_GS_Loading::State_LoadingSound);
+        loading.update(0.016f);
+        EXPECT_NE(loading.getState(), LKF_GS_Loading::State_Preloading);
+        loading.unloadLoadSequence(); // the test's world is not the world manager's
+    }
+}
+
+// With a load sequence the screen plays it once active, offers the skip,
+// waits until it ends, fades out and then hands over; the sequence is
+// stopped on the way out.
+TEST_F(LoadSequence, TheSequencePlaysUntilItEndsThenTheScreenFadesOut)
+{
+    LoadSequenceScene sequence;
+    name("loadsequence");
+    clock.now = 10.0;
+    SequenceWorldLoading loading(sequence.world);
+    loading.prepare();
+    clock.now = 20.0; // the icon's delay runs out before the sequence starts
+    for (u32 i = 0; i < 3 && loading.getState() != LKF_GS_Loading::State_Ready; ++i)
+        loading.update(0.016f);
+    ASSERT_EQ(loading.getState(), LKF_GS_Loading::State_Ready);
+    EXPECT_TRUE(loading.isLoadingIconShown());
+
+    loading.activate();
+    loading.update(0.016f);
+    ASSERT_EQ(loading.getState(), LKF_GS_Loading::State_Active);
+    EXPECT_EQ(sequence.player->getState(), u32(SequencePlayerComponent::State_Playing));
+    EXPECT_TRUE(sequence.world.getAllowUpdate());
+    EXPECT_FALSE(loading.isLoadingIconShown()) << "switched off when the sequence starts";
+    EXPECT_TRUE(manager().isSkipCineAvailable());
+    EXPECT_TRUE(loading.canPause());
+    ASSERT_NE(gameplay(), nullptr);
+    gameplay()->setReady(true);
+
+    loading.update(0.016f);
+    EXPECT_EQ(loading.getState(), LKF_GS_Loading::State_Active) << "the sequence still plays";
+    sequence.player->setState(SequencePlayerComponent::State_Paused); // held on its last frame
+    loading.update(0.016f);
+    EXPECT_EQ(loading.getState(), LKF_GS_Loading::State_FadeOut);
+    EXPECT_FALSE(manager().isSkipCineAvailable());
+
+    loading.update(0.016f);
+    EXPECT_EQ(loading.getState(), LKF_GS_Loading::State_Done);
+    EXPECT_TRUE(loading.isToDelete());
+    EXPECT_TRUE(gameplay()->isActivateRequested());
+    EXPECT_EQ(sequence.player->getState(), u32(SequencePlayerComponent::State_Stopped));
+    EXPECT_EQ(loading.getLoadSequenceActor().getObject(), nullptr);
+    EXPECT_EQ(loading.getLoadSequenceWorld().getObject(), nullptr);
 }
 } // namespace
 } // namespace ZOR::ScreensTest

@@ -21,19 +21,19 @@ namespace
 {
 using GameManagerServices::eventManager;
 
-void hideSplashScreen()
+void bootHideSplashScreen()
 {
     if (SystemAdapter* system = SystemAdapter::getptr())
         system->hideSplashScreen();
 }
 
-const XMLConfig* engineConfig()
+const XMLConfig* bootEngineConfig()
 {
     return Singletons::m_this != nullptr ? Singletons::m_this->m_config : nullptr;
 }
 
 // The chosen language, the system's while none is chosen.
-i32 currentLanguage()
+i32 bootLanguage()
 {
     const Singletons* registry = Singletons::m_this;
     const LocalisationManager* localisation = registry != nullptr ? registry->m_localisationManager : nullptr;
@@ -44,7 +44,7 @@ i32 currentLanguage()
     return language;
 }
 
-f32 totalLogicTime()
+f32 bootLogicTime()
 {
     return GameManager::s_instance != nullptr ? GameManager::s_instance->getTotalTime() : 0.0f;
 }
@@ -99,7 +99,7 @@ void LKF_GS_Init::deactivate()
     if (GameManager* manager = GameManager::s_instance)
         manager->resetCurrentGameScreen(this, GetClassCRCStatic());
     m_toDelete = true;
-    hideSplashScreen();
+    bootHideSplashScreen();
 }
 
 void LKF_GS_Init::onEvent(Event* event)
@@ -117,7 +117,7 @@ bool LKF_GS_Init::canDisplaySkipButton() const
 {
     if (m_nextScreen == nullptr || !m_nextScreen->isReady() || m_state != State_PlayIntroMovie)
         return false;
-    return m_movieStartTime == 0.0f || totalLogicTime() - m_movieStartTime > m_skipDelay;
+    return m_movieStartTime == 0.0f || bootLogicTime() - m_movieStartTime > m_skipDelay;
 }
 
 void LKF_GS_Init::update(f32 dt)
@@ -143,7 +143,7 @@ void LKF_GS_Init::updateStart()
     LKF_GameManager* manager = LKF_GameManager::getInstance();
     if (manager == nullptr)
         return;
-    const i32 language = currentLanguage();
+    const i32 language = bootLanguage();
     manager->setIntroSubtitles(language >= 0 && languageNeedsIntroSubtitles(static_cast<u32>(language)));
 
     if (manager->isMapLoadRequested())
@@ -157,7 +157,7 @@ void LKF_GS_Init::updateStart()
     }
 
     const LKF_GameManagerConfig_Template* config = manager->getGameConfig();
-    const XMLConfig* engine = engineConfig();
+    const XMLConfig* engine = bootEngineConfig();
     const bool loadMainMenu = engine == nullptr || engine->mapLoadingEnabled;
     if (config == nullptr || config->m_mainMenuMapPath.isEmpty() || !loadMainMenu)
         return;
@@ -166,7 +166,7 @@ void LKF_GS_Init::updateStart()
         m_nextScreen->prepare();
     if (engine == nullptr || engine->logosEnabled)
         playIntroMovie();
-    m_movieStartTime = totalLogicTime();
+    m_movieStartTime = bootLogicTime();
     m_state = State_PlayIntroMovie;
 }
 
@@ -189,7 +189,7 @@ void LKF_GS_Init::playIntroMovie()
     if (manager->getIntroSubtitles())
     {
         if (SubtitlesManager* subtitles = SubtitlesManager::getptr())
-            subtitles->openSubtitles(IntroSubtitlesLocId, SoundPlayingID_Invalid, handle, currentLanguage());
+            subtitles->openSubtitles(IntroSubtitlesLocId, SoundPlayingID_Invalid, handle, bootLanguage());
     }
 }
 
@@ -202,7 +202,7 @@ void LKF_GS_Init::updatePlayIntroMovie(f32 dt)
         manager->SkipCine_SetReady(true);
     }
     m_moviePlayer.update(dt);
-    hideSplashScreen();
+    bootHideSplashScreen();
     const bool skipOrdered = manager != nullptr && manager->SkipCine_IsOrdered();
     if (isMoviePlaying() && !skipOrdered)
         return;

@@ -6,10 +6,12 @@
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/SignFeedback/SignFeedbackManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "QD2/gameplay_5/Misc/QD2_GameplayEvents_GameFlow.h"
+#include "core/log/Log.h"
 #include "core/math/AABB3d.h"
 #include "core/math/Color.h"
 #include "core/math/Vec3d.h"
@@ -35,21 +37,21 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 AnyOwner = 0xFFFFFFFFu;
-constexpr u32 PrefetchCameraManager = 1;
-constexpr u32 ActiveCameraManagers = 3;
-constexpr f32 PrefetchBoxHalfSize = 20.0f;
-constexpr f32 PrefetchCameraDepth = 5.0f;
-constexpr u32 DefaultTempo = 120;
+constexpr u32 kGameplayAnyOwner = 0xFFFFFFFFu;
+constexpr u32 kGameplayPrefetchCameras = 1;
+constexpr u32 kGameplayActiveCameras = 3;
+constexpr f32 kGameplayPrefetchHalfSize = 20.0f;
+constexpr f32 kGameplayPrefetchCameraDepth = 5.0f;
+constexpr u32 kGameplayTempo = 120;
 
 using GameManagerServices::eventManager;
 
-LKF_GameManager* gameManager()
+LKF_GameManager* gameplayScreenManager()
 {
     return LKF_GameManager::getInstance();
 }
 
-bool isLoadPending(const World* world)
+bool isGameplayWorldLoading(const World* world)
 {
     return world != nullptr && world->isLoading();
 }
@@ -132,7 +134,7 @@ void LKF_GS_Gameplay::startLoading()
 
     Path map;
     getPreloadMapPath(map);
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (m_world == nullptr)
     {
         LoadWorldInfo info;
@@ -143,7 +145,7 @@ void LKF_GS_Gameplay::startLoading()
         LKF_PersistentGameData_Universe* universe = data != nullptr ? data->getGameUniverse() : nullptr;
         if (universe != nullptr && (manager == nullptr || !manager->isInBDMode()))
             universe->m_mapToContinue = map;
-        const auto* parameters = static_cast<const LKF_GSInitializationParameters*>(getInitializationParameters());
+        const LKF_GSInitializationParameters* parameters = getGameParameters();
         if (manager != nullptr)
             manager->setFirstCheckpointIndex(parameters != nullptr ? parameters->m_mapArgument : 0xFFFFFFFFu);
     }
@@ -153,7 +155,7 @@ void LKF_GS_Gameplay::startLoading()
 
 void LKF_GS_Gameplay::updateLoading(f32)
 {
-    if (isLoadPending(m_world) || isLoadPending(m_baseWorld))
+    if (isGameplayWorldLoading(m_world) || isGameplayWorldLoading(m_baseWorld))
         return;
     ActorsManager* actors = Singletons::m_this != nullptr ? Singletons::m_this->m_actorsManager : nullptr;
     const ActorSpawnPoolManager* pools = actors != nullptr ? ActorSpawnPoolManager::of(*actors) : nullptr;
@@ -165,7 +167,7 @@ void LKF_GS_Gameplay::updateLoading(f32)
 
 Actor* LKF_GS_Gameplay::findStartCheckpoint() const
 {
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr || m_world == nullptr)
         return nullptr;
     if (LKF_GameManager::isSaveCurrentCheckpointOn())
@@ -191,7 +193,7 @@ void LKF_GS_Gameplay::startPrefetch()
         m_world->setActiveDelayed(true);
         m_world->setAllowUpdate(false);
     }
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr)
         return;
     if (!manager->getKeepCheckpointData())
@@ -205,15 +207,37 @@ void LKF_GS_Gameplay::startPrefetch()
     {
         createPrefetchViewFromActor(checkpoint);
         manager->setCurrentCheckpoint(checkpoint);
-        manager->spawnPlayerActors(nullptr, StringID(GetClassCRCStatic()));
+        manager->spawnPlayerActors(getSceneConfig(), StringID(GetClassCRCStatic()));
     }
     else
     {
-        createPrefetchViewFromAABB3D(AABB3d(Vec3d(-PrefetchBoxHalfSize, -PrefetchBoxHalfSize, 0.0f),
-                                            Vec3d(PrefetchBoxHalfSize, PrefetchBoxHalfSize, 0.0f)));
-        CameraControllerManager::teleport(PrefetchCameraManager, Vec3d(0.0f, 0.0f, PrefetchCameraDepth));
+        createPrefetchViewFromAABB3D(AABB3d(Vec3d(-kGameplayPrefetchHalfSize, -kGameplayPrefetchHalfSize, 0.0f),
+                                            Vec3d(kGameplayPrefetchHalfSize, kGameplayPrefetchHalfSize, 0.0f)));
+        CameraControllerManager::teleport(kGameplayPrefetchCameras, Vec3d(0.0f, 0.0f, kGameplayPrefetchCameraDepth));
     }
     manager->spawnDoggy();
+    rememberDog(manager->getDog());
+}
+
+void LKF_GS_Gameplay::rememberDog(Actor* dog)
+{
+    m_spawnedDog = dog;
+    m_spawnedDogRef = dog != nullptr ? dog->getRef() : ObjectRef();
+}
+
+bool LKF_GS_Gameplay::checkSpawnedDog(LKF_GameManager& manager)
+{
+    Actor* dog = manager.getDog();
+    if (dog != m_spawnedDog)
+        rememberDog(dog);
+    else if (dog != nullptr && m_spawnedDogRef.getObject() == nullptr)
+    {
+        ZOR_LOG_ERROR("LKF_GS_Gameplay: the dog's spawn was refused: the map runs without the dog");
+        manager.setDog(nullptr);
+        rememberDog(nullptr);
+    }
+    // A map whose dog could not be spawned (logged) goes on without it.
+    return manager.getDog() == nullptr || manager.checkDoggy();
 }
 
 bool LKF_GS_Gameplay::isPrefetchDone()
@@ -223,10 +247,9 @@ bool LKF_GS_Gameplay::isPrefetchDone()
         m_world->setActiveDelayed(true);
         return false;
     }
-    const LKF_GameManager* manager = gameManager();
-    // A map whose dog could not be spawned (logged) goes on without it.
-    const bool dogReady = manager == nullptr || manager->getDog() == nullptr || manager->checkDoggy();
-    return checkPrefetchViewFinished() && checkPlayersReady() && dogReady && checkCamerasReady();
+    LKF_GameManager* manager = gameplayScreenManager();
+    return checkPrefetchViewFinished() && checkPlayersReady() && (manager == nullptr || checkSpawnedDog(*manager)) &&
+           checkCamerasReady();
 }
 
 void LKF_GS_Gameplay::startReady()
@@ -238,7 +261,7 @@ void LKF_GS_Gameplay::startReady()
 void LKF_GS_Gameplay::startActive()
 {
     m_state = State_Active;
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr)
         return;
     manager->UI_StopLoading();
@@ -285,12 +308,12 @@ void LKF_GS_Gameplay::startActive()
         manager->teleportToCurrentCheckpoint(true);
         position = checkpoint->getPos();
     }
-    CameraControllerManager::teleport(ActiveCameraManagers, position);
+    CameraControllerManager::teleport(kGameplayActiveCameras, position);
 
     if (MetronomeManager* metronomes = Singletons::m_this != nullptr ? Singletons::m_this->m_metronomeManager : nullptr)
     {
         metronomes->reset(MetronomeType_Default);
-        metronomes->setTimeSignature(DefaultTempo, 4, 4, MetronomeType_Default);
+        metronomes->setTimeSignature(kGameplayTempo, 4, 4, MetronomeType_Default);
         metronomes->start(MetronomeType_Default);
     }
     if (EventDelayHandler* delays = EventDelayHandler::s_instance)
@@ -377,24 +400,32 @@ void LKF_GS_Gameplay::setVoiceCommand(u32 command, bool& enabled, bool wanted)
 
 void LKF_GS_Gameplay::updateVoiceCommands()
 {
-    const LKF_GameManager* manager = gameManager();
+    const LKF_GameManager* manager = gameplayScreenManager();
+    const LKF_ClueManager* clues = LKF_ClueManager::s_instance;
     const bool pauseShown = manager->isPauseMenuDisplayed();
     const bool quitOpen = manager->isQuitConfirmOpen();
-    const bool menuOpen = manager->getMenuState() == LKF_GameManager::MenuState_Options;
-    setVoiceCommand(VoiceResume, m_resumeVoiceCommand, pauseShown && !quitOpen && !menuOpen);
-    setVoiceCommand(VoiceClue, m_clueVoiceCommand, !pauseShown && !quitOpen && !LKF_GameManager::GetOptionVeteran());
-    setVoiceCommand(VoicePause, m_pauseVoiceCommand, !pauseShown && !quitOpen);
+    const bool optionsOpen = manager->getMenuState() == LKF_GameManager::MenuState_Options;
+    const bool clueOpen = clues != nullptr && clues->isOpen();
+    const bool wikiOpen = LKF_WikiManager::s_instance != nullptr && LKF_WikiManager::s_instance->isOpen();
+    const bool diaryOpen = LKF_CharDiaManager::s_instance != nullptr && LKF_CharDiaManager::s_instance->isOpen();
+    const bool overlayOpen = clueOpen || wikiOpen;
+    setVoiceCommand(VoiceResume, m_resumeVoiceCommand,
+                    pauseShown && !quitOpen && !optionsOpen && !overlayOpen && !diaryOpen);
+    const bool clueMayOpen = clues != nullptr && clues->canBeOpenInGame();
+    setVoiceCommand(VoiceClue, m_clueVoiceCommand,
+                    !pauseShown && !quitOpen && clueMayOpen && !LKF_GameManager::GetOptionVeteran() && !overlayOpen);
+    setVoiceCommand(VoicePause, m_pauseVoiceCommand, !pauseShown && !quitOpen && !overlayOpen);
 }
 
-void LKF_GS_Gameplay::updateActive(f32)
+void LKF_GS_Gameplay::updateActive(f32 dt)
 {
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr)
         return;
     if (TRCManagerAdapter* messages = TRCManagerAdapter::getptr())
         messages->checkMainControllerConnection();
     checkGoBackToMainMenu();
-    manager->UI_UpdateGameplay();
+    manager->UI_UpdateGameplay(dt);
     updateVoiceCommands();
     if (manager->isMapLoadRequested())
     {
@@ -403,7 +434,7 @@ void LKF_GS_Gameplay::updateActive(f32)
         return;
     }
     if (m_pauseVoiceCommand && SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(VoicePause)))
-        manager->pause(static_cast<GamePauseLevel>(2), true, AnyOwner);
+        manager->pause(static_cast<GamePauseLevel>(2), true, kGameplayAnyOwner);
     else if (m_clueVoiceCommand && SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(VoiceClue)))
     {
         LKF_EventClueTouch clue;
@@ -411,7 +442,7 @@ void LKF_GS_Gameplay::updateActive(f32)
             events->broadcastEvent(&clue);
     }
     else if (m_resumeVoiceCommand && SpeechRecognition::isCmdRaised(static_cast<SpeechRecognition::Cmd>(VoiceResume)))
-        manager->resume(static_cast<GamePauseLevel>(2), true, AnyOwner);
+        manager->resume(static_cast<GamePauseLevel>(2), true, kGameplayAnyOwner);
 }
 
 void LKF_GS_Gameplay::startFadeToMap()
@@ -420,13 +451,13 @@ void LKF_GS_Gameplay::startFadeToMap()
     setVoiceCommand(VoiceClue, m_clueVoiceCommand, false);
     setVoiceCommand(VoiceResume, m_resumeVoiceCommand, false);
     m_state = State_FadeToMap;
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr)
         return;
     if (m_goingToMainMenu)
     {
         manager->startFadeOut(m_fadeId, false);
-        manager->pause(GamePauseLevel_Gameplay, false, AnyOwner);
+        manager->pause(GamePauseLevel_Gameplay, false, kGameplayAnyOwner);
         return;
     }
     m_fadeToMapColoured = true;
@@ -443,7 +474,7 @@ void LKF_GS_Gameplay::startFadeToMap()
 
 void LKF_GS_Gameplay::updateFadeToMap(f32)
 {
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr)
         return;
     if (m_goingToMainMenu)
@@ -461,7 +492,7 @@ void LKF_GS_Gameplay::updateFadeToMap(f32)
             LKF_GameScreen* next = m_nextScreen;
             deactivate();
             next->activate();
-            manager->resume(GamePauseLevel_Gameplay, false, AnyOwner);
+            manager->resume(GamePauseLevel_Gameplay, false, kGameplayAnyOwner);
         }
         return;
     }
@@ -483,7 +514,7 @@ void LKF_GS_Gameplay::deactivate()
     restoreCameraFar();
     LKF_GameScreen::deactivate();
     listenToCredits(false);
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager != nullptr)
     {
         manager->setFirstCheckpointIndex(0xFFFFFFFFu);
@@ -534,9 +565,9 @@ void LKF_GS_Gameplay::destroyBaseWorld()
 
 void LKF_GS_Gameplay::onReload()
 {
-    LKF_GameManager* manager = gameManager();
+    LKF_GameManager* manager = gameplayScreenManager();
     if (manager != nullptr && m_world != nullptr && manager->getFirstCheckpoint(m_world->getRef()) != nullptr)
-        manager->spawnPlayerActors(nullptr, StringID(GetClassCRCStatic()));
+        manager->spawnPlayerActors(getSceneConfig(), StringID(GetClassCRCStatic()));
 }
 
 bool LKF_GS_Gameplay::onUserSignedInOut(u32 user, bool signedIn, bool third)
@@ -560,7 +591,7 @@ void LKF_GS_Gameplay::allowWorldsUpdate(bool allow)
 
 bool LKF_GS_Gameplay::canPause() const
 {
-    const LKF_GameManager* manager = gameManager();
+    const LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr || manager->isCinePlaying() || (m_state != State_Active && m_state != State_FadeToMap))
         return false;
     if (manager->getPlayingSequenceCount() == 0 || manager->isSequenceCanPause())
@@ -570,7 +601,7 @@ bool LKF_GS_Gameplay::canPause() const
 
 bool LKF_GS_Gameplay::allowPause() const
 {
-    const LKF_GameManager* manager = gameManager();
+    const LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr)
         return true;
     return !manager->isCinePlaying() && manager->isSequenceAllowPause() &&
@@ -579,7 +610,7 @@ bool LKF_GS_Gameplay::allowPause() const
 
 bool LKF_GS_Gameplay::canDisplayTRCMessages() const
 {
-    const LKF_GameManager* manager = gameManager();
+    const LKF_GameManager* manager = gameplayScreenManager();
     if (manager == nullptr || manager->isCinePlaying() || m_state != State_Active)
         return false;
     if (manager->getPlayingSequenceCount() != 0 && !manager->isSequenceAllowTRCMsg() &&

@@ -29,23 +29,23 @@ using GameManagerServices::padConnected;
 using GameManagerServices::systemTime;
 
 // The two audio busses whose effect slot 0 is reset when the screen starts.
-constexpr const char* k_resetBusGuids[] = {"8B79D298-83DB-43BE-99ED-0217DA2DEDAC",
-                                           "9C423EA6-FD0D-4A89-A696-FA4F76FF6EC3"};
+constexpr const char* kLoadingResetBusGuids[] = {"8B79D298-83DB-43BE-99ED-0217DA2DEDAC",
+                                                 "9C423EA6-FD0D-4A89-A696-FA4F76FF6EC3"};
 // Load option of the load-sequence world: loaded by the loading thread.
-constexpr u8 LoadSequenceWorldOption = LoadWorldInfo::Flag_LoadOnThread;
+constexpr u8 kLoadingSequenceWorldOption = LoadWorldInfo::Flag_LoadOnThread;
 
-FileManager* fileManager()
+FileManager* loadingFileManager()
 {
     return Singletons::m_this != nullptr ? Singletons::m_this->m_fileManager : nullptr;
 }
 
-void activateHddCaching(bool active)
+void loadingHddCaching(bool active)
 {
-    if (FileManager* files = fileManager())
+    if (FileManager* files = loadingFileManager())
         files->activateHddCachingThread(active);
 }
 
-bool isGamePaused()
+bool loadingGamePaused()
 {
     return GameManager::s_instance != nullptr && GameManager::s_instance->isPaused();
 }
@@ -140,7 +140,7 @@ void LKF_GS_Loading::update(f32 dt)
 
 void LKF_GS_Loading::startPreloading()
 {
-    activateHddCaching(false);
+    loadingHddCaching(false);
     m_state = State_Preloading;
     m_ready = false;
     const MapConfig* map = nextMapConfig();
@@ -167,7 +167,7 @@ void LKF_GS_Loading::prefetchLoadSequence()
     LoadWorldInfo info;
     info.path = map->m_loadSequenceScene;
     info.scale = Vec2d(1.0f, 1.0f);
-    info.flags = LoadSequenceWorldOption;
+    info.flags = kLoadingSequenceWorldOption;
     if (World* world = worlds->createAndLoadWorld(info))
         m_loadSequenceWorld = world->getRef();
     else
@@ -263,7 +263,7 @@ void LKF_GS_Loading::startActive()
     m_state = State_Active;
     if (Adapter_AudioMiddleware* audio = Adapter_AudioMiddleware::getptr())
     {
-        for (const char* guid : k_resetBusGuids)
+        for (const char* guid : kLoadingResetBusGuids)
         {
             const StringID id(guid);
             if (id.isValid())
@@ -367,13 +367,13 @@ void LKF_GS_Loading::enableVoiceCommand(u32 command, bool enable, bool& field)
     field = enable;
 }
 
-void LKF_GS_Loading::updateActive(f32)
+void LKF_GS_Loading::updateActive(f32 dt)
 {
     LKF_GameManager* manager = LKF_GameManager::getInstance();
     if (manager == nullptr)
         return;
     if (!padConnected())
-        manager->UI_UpdateGameplay();
+        manager->UI_UpdateGameplay(dt);
 
     if (m_backToMainMenuRequest == BackToMainMenu_UserChanged && !m_userChangeHandled)
     {
@@ -383,7 +383,7 @@ void LKF_GS_Loading::updateActive(f32)
         m_userChangeHandled = true;
     }
 
-    const bool paused = isGamePaused();
+    const bool paused = loadingGamePaused();
     const bool nextReady = m_nextScreen != nullptr && m_nextScreen->isReady();
     bool finished = false;
     const bool withSequence = loadSequenceActor() != nullptr;
@@ -404,7 +404,7 @@ void LKF_GS_Loading::updateActive(f32)
 
     if (finished)
     {
-        if (FileManager* files = fileManager())
+        if (FileManager* files = loadingFileManager())
         {
             if (FileManager::Cache* cache = files->getCache(0))
                 cache->clean();
@@ -485,7 +485,7 @@ void LKF_GS_Loading::deactivate()
         manager->setLoadingScreenActive(false);
     destroyWorld();
     m_state = State_Done;
-    activateHddCaching(true);
+    loadingHddCaching(true);
     hideLoadingIcon();
     stopLoadSequence();
     unloadLoadSequence();

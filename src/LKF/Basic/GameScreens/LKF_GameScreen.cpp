@@ -32,9 +32,9 @@ namespace ZOR
 namespace
 {
 // The lowest actor flag: the camera actor is not ready yet.
-constexpr u8 CameraNotReadyFlag = 0x01;
+constexpr u8 kScreenCameraNotReadyFlag = 0x01;
 // Added to the spawn flags of the camera actor.
-constexpr u8 CameraSpawnOption = 0x02;
+constexpr u8 kScreenCameraSpawnOption = 0x02;
 using GameManagerServices::eventManager;
 } // namespace
 
@@ -169,7 +169,7 @@ bool LKF_GameScreen::checkCamerasReady()
     if (m_camerasReady)
         return true;
     const Actor* camera = AIUtils::getActor(m_cameraActor);
-    if (camera != nullptr && camera->hasActorFlag(CameraNotReadyFlag))
+    if (camera != nullptr && camera->hasActorFlag(kScreenCameraNotReadyFlag))
         return false;
     m_camerasReady = true;
     return true;
@@ -196,7 +196,7 @@ void LKF_GameScreen::spawnCameras(World* world)
     SpawnActorInfo info;
     info.path = config->m_cameraActorPath;
     info.scene = scene->getRef();
-    info.flags = static_cast<u8>(info.flags | CameraSpawnOption);
+    info.flags = static_cast<u8>(info.flags | kScreenCameraSpawnOption);
     if (Actor* camera = worlds->spawnActor(info))
         m_cameraActor = camera->getRef();
     else
@@ -214,10 +214,15 @@ void LKF_GameScreen::setMainCamera()
 
 // ---- world
 
+const LKF_GSInitializationParameters* LKF_GameScreen::getGameParameters() const
+{
+    return IRTTIObject::SafeDynamicCast<const LKF_GSInitializationParameters>(
+        getInitializationParameters(), LKF_GSInitializationParameters::GetClassCRCStatic());
+}
+
 void LKF_GameScreen::getPreloadMapPath(Path& path) const
 {
-    const auto* parameters = IRTTIObject::SafeDynamicCast<const LKF_GSInitializationParameters>(
-        getInitializationParameters(), LKF_GSInitializationParameters::GetClassCRCStatic());
+    const LKF_GSInitializationParameters* parameters = getGameParameters();
     path = parameters != nullptr ? parameters->m_mapPath : Path();
 }
 
@@ -327,6 +332,8 @@ void LKF_GameScreen::checkGoBackToMainMenu()
 
     if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
     {
+        if (wiki->isOpenedShortcutCollectible())
+            wiki->ForceCloseShortcut();
         if (wiki->isOpen())
         {
             LKF_EventWikiTouch close;

@@ -111,6 +111,9 @@ public:
     void setMainCamera();
     const ObjectRef& getCameraActor() const { return m_cameraActor; }
 
+    // The initialisation parameters when they are the game's (null
+    // otherwise).
+    const LKF_GSInitializationParameters* getGameParameters() const;
     // The map path of the initialisation parameters (empty without them).
     void getPreloadMapPath(Path& path) const;
     // Names the world's root scene "BaseScene_<class name>", made unique,

@@ -1,12 +1,13 @@
 #include "gameplay/Managers/GameScreens/GameScreen.h"
 
+#include "engine/scene/SceneConfigs.h"
 #include "engine/scene/World.h"
 
 namespace ZOR
 {
 GameScreen::~GameScreen()
 {
-    delete m_ownedObject;
+    delete m_sceneConfig;
     delete m_initParameters;
 }
 
@@ -22,12 +23,12 @@ void GameScreen::allowWorldsUpdate(bool allow)
         world->setAllowUpdate(allow);
 }
 
-void GameScreen::setOwnedObject(IRTTIObject* object)
+void GameScreen::setSceneConfig(SceneConfig* sceneConfig)
 {
-    if (object == m_ownedObject)
+    if (sceneConfig == m_sceneConfig)
         return;
-    delete m_ownedObject;
-    m_ownedObject = object;
+    delete m_sceneConfig;
+    m_sceneConfig = sceneConfig;
 }
 
 void GameScreen::setInitializationParameters(GSInitializationParameters* parameters)

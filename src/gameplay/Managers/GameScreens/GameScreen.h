@@ -12,6 +12,7 @@
 
 namespace ZOR
 {
+class SceneConfig;
 class World;
 
 // The parameters a screen is started with (the game derives its own).
@@ -62,14 +63,15 @@ public:
     virtual bool isActive() const { return false; }
     virtual bool isReadyToFadeIn() const { return true; }
 
-    // Owned; the base never sets the first one.
-    void setOwnedObject(IRTTIObject* object);
-    IRTTIObject* getOwnedObject() const { return m_ownedObject; }
+    // Both owned. The scene configuration (may be absent) is given to the
+    // game manager when the screen spawns the players.
+    void setSceneConfig(SceneConfig* sceneConfig);
+    SceneConfig* getSceneConfig() const { return m_sceneConfig; }
     void setInitializationParameters(GSInitializationParameters* parameters);
     GSInitializationParameters* getInitializationParameters() const { return m_initParameters; }
 
 private:
-    IRTTIObject* m_ownedObject = nullptr;
+    SceneConfig* m_sceneConfig = nullptr;
     GSInitializationParameters* m_initParameters = nullptr;
 };
 } // namespace ZOR
