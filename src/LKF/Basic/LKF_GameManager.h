@@ -531,7 +531,7 @@ protected:
     LKF_GameSequenceBase* m_playingSequences[MaxPlayingSequences] = {};
     u32 m_playingSequenceCount = 0;
     ObjectRef m_reachedCheckpoint;
-    Actor* m_dog = nullptr;
+    ActorRef m_dog; // by reference: the world manager deletes a dog whose spawn is refused
     bool m_onlineOffersAllowed = true;
     u32 m_pauseMenuOpenings = 0;
     u32 m_offersSkipped = 0;
@@ -632,6 +632,9 @@ public:
     // The persistent save of a reached save point, once its scene's
     // checkpoint data is written.
     void onCheckpointSceneOperationDone() override;
+    // The engine's current checkpoint, and its object path as the level
+    // state's last checkpoint (empty for none), where a continued map starts.
+    void setCurrentCheckpoint(Pickable* checkpoint) override;
     // The gameplay screen's world and the level state join the engine's
     // checkpoint archive; a load restores them and the managers.
     void checkpointSave() override;
@@ -659,9 +662,12 @@ public:
     void killDoggy();
     bool checkDoggy() const;
     void teleportDoggy(Actor* actor);
-    Actor* getDog() const { return m_dog; }
+    // The dog, or null when there is none or it no longer exists.
+    Actor* getDog() const;
+    // A dog was spawned or set but no longer exists (its spawn was refused).
+    bool isDogLost() const { return m_dog.isValid() && getDog() == nullptr; }
     // Follows that actor as the dog (killDoggy destroys it).
-    void setDog(Actor* dog) { m_dog = dog; }
+    void setDog(Actor* dog);
     void changeController(u32 controller);
     e_LKF_MainChar getCurrentCharacter() const { return m_currentCharacter; }
     i32 getCurrentMainCharacter() const override { return m_currentCharacter; }

@@ -173,14 +173,14 @@ void LKF_GameManager::updateReachedCheckpoint()
     if (player == nullptr)
         return;
     const bool dogPresent = component->isDogPresent();
-    if (m_dog != nullptr)
+    if (Actor* dog = getDog())
     {
         if (!dogPresent)
-            m_dog->setIsRunning(false);
-        else if (!m_dog->isRunning())
+            dog->setIsRunning(false);
+        else if (!dog->isRunning())
         {
             teleportDoggy(checkpoint);
-            m_dog->setIsRunning(true);
+            dog->setIsRunning(true);
         }
     }
     EventGeneric told;
@@ -188,6 +188,23 @@ void LKF_GameManager::updateReachedCheckpoint()
     told.setId(StringID(dogPresent ? DogPresentEventId : DogAbsentEventId));
     player->onEvent(&told);
     m_reachedCheckpoint = ObjectRef();
+}
+
+void LKF_GameManager::setCurrentCheckpoint(Pickable* checkpoint)
+{
+    GameManager::setCurrentCheckpoint(checkpoint);
+    LKF_GameDataManager* data = LKF_GameDataManager::get();
+    LKF_PersistentGameData_Level* level = data != nullptr ? data->getLevelState() : nullptr;
+    if (level == nullptr)
+        return;
+    String8 text;
+    if (checkpoint != nullptr)
+    {
+        ObjectPath path;
+        SceneObjectPathUtils::getAbsolutePathFromObject(checkpoint, path);
+        path.toString(text);
+    }
+    level->m_lastCheckpointText = text;
 }
 
 void LKF_GameManager::onCheckpointSceneOperationDone()
@@ -204,14 +221,7 @@ void LKF_GameManager::onCheckpointSceneOperationDone()
     if (data == nullptr)
         return;
     if (LKF_PersistentGameData_Level* level = data->getLevelState())
-    {
         RecordPersistentActorData(level->m_checkpointActorData, m_checkpointSceneAsyncInfo.pickables);
-        ObjectPath path;
-        SceneObjectPathUtils::getAbsolutePathFromObject(checkpoint, path);
-        String8 text;
-        path.toString(text);
-        level->m_lastCheckpointText = text;
-    }
     data->commitLevelStateToPersistentUniverse();
     saveGameState(SaveTag_Progress, 0);
 }
@@ -264,8 +274,8 @@ void LKF_GameManager::checkpointLoad()
     if (SignFeedbackManager* signs = SignFeedbackManager::s_instance)
         signs->onCheckpointLoaded();
     checkpointLoadSceneActorsData(world->getRootScene());
-    if (m_dog != nullptr)
-        m_dog->postLoadCheckpointData();
+    if (Actor* dog = getDog())
+        dog->postLoadCheckpointData();
     onCheckpointLoaded(checkpoint);
     if (isPaused())
         resume(GamePauseLevel_SystemMessage, true, AnyOwner);
@@ -325,7 +335,8 @@ Actor* LKF_GameManager::teleportPlayer(u32 index, const Vec2d& position, f32 zOf
 {
     Actor* moved = GameManager::teleportPlayer(index, position, zOffset, angle, moveCamera, notifyComponents, applyFlip,
                                                flip, withDog);
-    if (withDog && m_dog != nullptr && m_dog->hasStatus(Pickable::Status_Active))
+    const Actor* dog = getDog();
+    if (withDog && dog != nullptr && dog->hasStatus(Pickable::Status_Active))
         teleportDoggy(moved);
     return moved;
 }
@@ -480,23 +491,35 @@ void LKF_GameManager::spawnDoggy()
     request.path = path;
     request.scene = root->getRef();
     request.setFlag(SpawnActorInfo::Flag_LoadOnThread, true);
-    m_dog = worlds->spawnActor(request);
-    if (m_dog == nullptr)
+    Actor* dog = worlds->spawnActor(request);
+    setDog(dog);
+    if (dog == nullptr)
         ZOR_LOG_ERROR("LKF_GameManager: the dog (%s) could not be spawned: the map runs without the dog",
                       path.getBasename());
 }
 
+Actor* LKF_GameManager::getDog() const
+{
+    return m_dog.getActor();
+}
+
+void LKF_GameManager::setDog(Actor* dog)
+{
+    m_dog = dog != nullptr ? dog->getRef() : ActorRef();
+}
+
 void LKF_GameManager::killDoggy()
 {
-    if (m_dog == nullptr)
-        return;
-    m_dog->requestDestruction();
-    m_dog = nullptr;
+    Actor* dog = getDog();
+    setDog(nullptr);
+    if (dog != nullptr)
+        dog->requestDestruction();
 }
 
 bool LKF_GameManager::checkDoggy() const
 {
-    return m_dog != nullptr && m_dog->hasStatus(Pickable::Status_PhysicalReady);
+    const Actor* dog = getDog();
+    return dog != nullptr && dog->hasStatus(Pickable::Status_PhysicalReady);
 }
 
 void LKF_GameManager::teleportDoggy(Actor* actor)

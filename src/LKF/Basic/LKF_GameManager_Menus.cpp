@@ -853,7 +853,8 @@ void LKF_GameManager::UI_StartGameplay()
     m_bdExitHintTimer = -1.0f;
     m_hudMenu->setUIDisplayMask(0x142, false);
     menus->showUIMenu(m_hudMenu);
-    showItem(childOf(m_hudMenu, StringID(DogItemId)), m_dog != nullptr && m_dog->hasStatus(Pickable::Status_Active));
+    const Actor* dog = getDog();
+    showItem(childOf(m_hudMenu, StringID(DogItemId)), dog != nullptr && dog->hasStatus(Pickable::Status_Active));
     showItem(childOf(m_hudMenu, StringID(OverlayPauseItemId)), true);
     showItem(childOf(m_hudMenu, StringID(OverlayHiddenItemId)), false);
 }

@@ -175,11 +175,15 @@ protected:
     // The level state remembers the checkpoint, as a save point's save does.
     void storeCheckpoint(const Actor& checkpoint)
     {
+        game.data->getLevelState()->m_lastCheckpointText = pathText(checkpoint);
+    }
+    static String8 pathText(const Actor& actor)
+    {
         ObjectPath path;
-        SceneObjectPathUtils::getAbsolutePathFromObject(&checkpoint, path);
+        SceneObjectPathUtils::getAbsolutePathFromObject(&actor, path);
         String8 text;
         path.toString(text);
-        game.data->getLevelState()->m_lastCheckpointText = text;
+        return text;
     }
     const String8& storedText() const { return game.data->getLevelState()->m_lastCheckpointText; }
     // The played character and the dog in place, the screen prefetched,
@@ -253,8 +257,10 @@ TEST_F(GameplayScreenTest, ThePrefetchStartsAtTheStoredCheckpointOnlyWhenTheMapI
         m_screen.startPrefetch();
         EXPECT_EQ(m_screen.getState(), u32(LKF_GS_Gameplay::State_Prefetch));
         EXPECT_FALSE(game.manager->getKeepCheckpointData()); // consumed
-        EXPECT_EQ(storedText().isEmpty(), !c.keep || !c.stored);
-        EXPECT_EQ(game.manager->getCurrentCheckpoint(), c.startsLater ? m_later : m_first);
+        NamedCheckpoint* start = c.startsLater ? m_later : m_first;
+        EXPECT_EQ(game.manager->getCurrentCheckpoint(), start);
+        // The level state now names the starting checkpoint.
+        EXPECT_EQ(storedText(), pathText(*start));
         EXPECT_NE(m_screen.getPrefetchView(), nullptr);
         m_later->setUserFriendly(String8("later"));
     }

@@ -216,25 +216,14 @@ void LKF_GS_Gameplay::startPrefetch()
         CameraControllerManager::teleport(kGameplayPrefetchCameras, Vec3d(0.0f, 0.0f, kGameplayPrefetchCameraDepth));
     }
     manager->spawnDoggy();
-    rememberDog(manager->getDog());
-}
-
-void LKF_GS_Gameplay::rememberDog(Actor* dog)
-{
-    m_spawnedDog = dog;
-    m_spawnedDogRef = dog != nullptr ? dog->getRef() : ObjectRef();
 }
 
 bool LKF_GS_Gameplay::checkSpawnedDog(LKF_GameManager& manager)
 {
-    Actor* dog = manager.getDog();
-    if (dog != m_spawnedDog)
-        rememberDog(dog);
-    else if (dog != nullptr && m_spawnedDogRef.getObject() == nullptr)
+    if (manager.isDogLost())
     {
         ZOR_LOG_ERROR("LKF_GS_Gameplay: the dog's spawn was refused: the map runs without the dog");
         manager.setDog(nullptr);
-        rememberDog(nullptr);
     }
     // A map whose dog could not be spawned (logged) goes on without it.
     return manager.getDog() == nullptr || manager.checkDoggy();

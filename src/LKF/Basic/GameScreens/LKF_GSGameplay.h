@@ -100,9 +100,8 @@ protected:
     Actor* findStartCheckpoint() const;
     // The dog's check: ready, or none. A dog whose spawn the loading thread
     // refused has been deleted by the world manager: the game manager's
-    // pointer to it is dropped (logged) and the map goes on without it.
+    // reference to it is cleared (logged) and the map goes on without it.
     bool checkSpawnedDog(LKF_GameManager& manager);
-    void rememberDog(Actor* dog);
     // Switches a voice command when its wanted state changes.
     void setVoiceCommand(u32 command, bool& enabled, bool wanted);
     void updateVoiceCommands();
@@ -124,8 +123,5 @@ protected:
     bool m_pauseVoiceCommand = false;
     bool m_clueVoiceCommand = false;
     bool m_resumeVoiceCommand = false;
-    // The game manager's dog as last seen, and its reference.
-    const Actor* m_spawnedDog = nullptr;
-    ObjectRef m_spawnedDogRef;
 };
 } // namespace ZOR
