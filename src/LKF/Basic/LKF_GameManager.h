@@ -442,6 +442,14 @@ public:
     void setHeadPhonesNotice(bool notice) { m_headPhonesNotice = notice; }
     u32 getHeadPhonesCounter() const { return m_headPhonesCounter; }
     void setHeadPhonesCounter(u32 counter) { m_headPhonesCounter = counter; }
+    // Raised by the main menu's play button: the mission map opens on the
+    // map to continue.
+    bool isSelectionMapRecentre() const { return m_selectionMapRecentre; }
+    void setSelectionMapRecentre(bool recentre) { m_selectionMapRecentre = recentre; }
+    // Raised when the mission map switches episode; the main menu's map page
+    // starts the mission map again and clears it.
+    bool isSelectionMapEpisodeChanged() const { return m_selectionMapEpisodeChanged; }
+    void setSelectionMapEpisodeChanged(bool changed) { m_selectionMapEpisodeChanged = changed; }
 
 protected:
     // A screen of the class made by the game-screen factory with the
@@ -560,6 +568,8 @@ protected:
     // Main menu
     bool m_headPhonesNotice = false;
     u32 m_headPhonesCounter = 0;
+    bool m_selectionMapRecentre = false;
+    bool m_selectionMapEpisodeChanged = false;
 
     // Fades, sequences and pause
     // The fade component of the id's actor, or null.

@@ -1,6 +1,7 @@
 #include "MainMenuTestSupport.h"
 
 #include "LKF/Basic/LKF_Tracking.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Mobile/LKF_ArtWorksMenu.h"
 #include "LKF/Mobile/LKF_OptionMobilePage.h"
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
@@ -177,12 +178,19 @@ TEST(MainMenuFlow, SaveAllowedFollowsTheMainPage)
     ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
     EXPECT_TRUE(menu.manager->isSaveAllowed());
 
-    // The signed-in user goes away: back to the title page.
+    // The signed-in user goes away: back to the title page, with the
+    // encyclopaedia and its collectible shortcut closed.
+    LKF_WikiManager wiki;
+    LKF_WikiManager::s_instance = &wiki;
+    wiki.setOpen(true);
+    wiki.ShortcutCollectibleForMenu_Activate(true);
     EXPECT_FALSE(menu.screen->onUserSignedInOut(0, false, true));
     EXPECT_TRUE(menu.manager->isSaveAllowed());
     EXPECT_TRUE(menu.screen->onUserSignedInOut(0, false, false));
     EXPECT_EQ(menu.screen->getState(), MM::State_PressAnyButton);
     EXPECT_FALSE(menu.manager->isSaveAllowed());
+    EXPECT_FALSE(wiki.isOpen());
+    EXPECT_FALSE(wiki.isOpenedShortcutCollectible());
 }
 
 // Back from a game (a request and a known main player): no title page.
@@ -311,45 +319,117 @@ TEST(MainMenuFlow, UnsupportedDeviceEndsThroughItsMessage)
     }
 }
 
+namespace
+{
+const Path k_flowContinueMap("world/map_b.isc");
+
+// A save whose map to continue lies in episode 1, booted, then play: the
+// mission map is open.
+void openMissionMap(Menu& menu)
+{
+    MapConfig map;
+    map.m_tag = StringID("map_b");
+    map.m_path = k_flowContinueMap;
+    map.m_episode = EpisodeID_1;
+    menu.config.m_maps.push_back(map);
+    menu.world.universe().getGameLevel(StringID("map_b"))->m_visited = true;
+    menu.world.universe().m_mapToContinue = map.m_path;
+    menu.writeSave();
+    menu.boot();
+    ASSERT_TRUE(menu.screen->hasFlag(MM::MainMenuFlag_SavePresent));
+    menu.screen->update(0.0f);
+    menu.choose(MM::PlayItemId);
+    ASSERT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+    menu.screen->update(0.0f);
+    ASSERT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+}
+} // namespace
+
 // Play with a save and a map to continue opens the mission map of that
-// map's episode; closing it returns to the main page, loading a map from it
-// waits for the map-load request.
+// map's episode, centred on that map; closing it returns to the main page
+// with the collectible shortcut off, loading a map from it waits for the
+// map-load request.
 TEST(MainMenuFlow, PlayWithASaveOpensTheMissionMap)
 {
     for (bool close : {true, false})
     {
         SCOPED_TRACE(close ? "closed" : "map chosen");
         Menu menu;
-        MapConfig map;
-        map.m_tag = StringID("map_b");
-        map.m_path = Path("world/map_b.isc");
-        map.m_episode = EpisodeID_1;
-        menu.config.m_maps.push_back(map);
-        menu.world.universe().getGameLevel(StringID("map_b"))->m_visited = true;
-        menu.world.universe().m_mapToContinue = map.m_path;
-        menu.writeSave();
-        menu.boot();
-        ASSERT_TRUE(menu.screen->hasFlag(MM::MainMenuFlag_SavePresent));
-        menu.screen->update(0.0f);
-        menu.choose(MM::PlayItemId);
-        ASSERT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+        LKF_WikiManager wiki;
+        LKF_WikiManager::s_instance = &wiki;
+        openMissionMap(menu);
         EXPECT_EQ(menu.manager->getCurrentEpisode(), EpisodeID_1);
         EXPECT_EQ(menu.manager->getMenuState(), LKF_GameManager::MenuState_MapOpen);
-        menu.screen->update(0.0f);
-        EXPECT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+        EXPECT_TRUE(menu.manager->isSelectionMapRecentre());
         if (close)
         {
+            wiki.ShortcutCollectibleForMenu_Activate(true);
             menu.screen->Receive(0, 1.0f, StringID(MM::MenuBackAction));
             menu.screen->update(0.0f);
             EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
+            EXPECT_FALSE(wiki.isOpenedShortcutCollectible());
             continue;
         }
+        const MapConfig& map = menu.config.m_maps.back();
         menu.manager->setSelectedMap(map.m_path);
         menu.manager->UI_loadSelectedMap(true);
         menu.screen->update(0.0f);
         EXPECT_EQ(menu.screen->getState(), MM::State_Downloading);
         EXPECT_EQ(menu.screen->getRequestedMapPath(), map.m_path);
     }
+}
+
+// The mission map's back waits while the encyclopaedia is open or closing
+// or a character diary is open.
+TEST(MainMenuFlow, MissionMapBackWaitsForTheOverlays)
+{
+    struct Row
+    {
+        const char* name;
+        void (*set)(LKF_WikiManager&, LKF_CharDiaManager&);
+        bool closes;
+    };
+    const Row rows[] = {
+        {"nothing open", [](LKF_WikiManager&, LKF_CharDiaManager&) {}, true},
+        {"encyclopaedia open", [](LKF_WikiManager& wiki, LKF_CharDiaManager&) { wiki.setOpen(true); }, false},
+        {"encyclopaedia closing",
+         [](LKF_WikiManager& wiki, LKF_CharDiaManager&)
+         {
+             wiki.setOpen(true);
+             wiki.CloseWiki(true);
+         },
+         false},
+        {"diary open", [](LKF_WikiManager&, LKF_CharDiaManager& diary) { diary.setOpen(true); }, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Menu menu;
+        LKF_WikiManager wiki;
+        LKF_CharDiaManager diary;
+        LKF_WikiManager::s_instance = &wiki;
+        LKF_CharDiaManager::s_instance = &diary;
+        openMissionMap(menu);
+        row.set(wiki, diary);
+        menu.screen->Receive(0, 1.0f, StringID(MM::MenuBackAction));
+        EXPECT_EQ(menu.manager->UI_SelectionMapIsClosed(), row.closes);
+    }
+}
+
+// A switch of episode on the mission map starts the map again on the new
+// episode's menu and stays on the map page.
+TEST(MainMenuFlow, EpisodeSwitchStartsTheMissionMapAgain)
+{
+    Menu menu;
+    openMissionMap(menu);
+    menu.manager->UI_startClosed();
+    menu.manager->setSelectionMapEpisodeChanged(true);
+    menu.screen->update(0.0f);
+    EXPECT_FALSE(menu.manager->isSelectionMapEpisodeChanged());
+    EXPECT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+    EXPECT_EQ(menu.manager->getMenuState(), LKF_GameManager::MenuState_MapOpen);
+    menu.screen->update(0.0f);
+    EXPECT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
 }
 
 namespace

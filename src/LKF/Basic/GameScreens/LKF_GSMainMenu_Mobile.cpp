@@ -1,7 +1,10 @@
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile_Services.h"
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "core/log/Log.h"
@@ -381,10 +384,20 @@ void LKF_GS_MainMenu_Mobile::backToPressAnyButton()
         adapter->onBacktoPressStartInMainMenu();
     LKF_GameManager* manager = game();
     if (manager != nullptr)
-    {
         manager->checkpointLoad();
-        manager->UI_StopOptionMenu();
+    if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
+    {
+        if (wiki->isOpenedShortcutCollectible())
+            wiki->ForceCloseShortcut();
+        if ((wiki->getFlags() & LKF_WikiManager::Flag_Open) != 0)
+        {
+            LKF_EventWikiTouch close;
+            close.setClose(true);
+            wiki->onEvent(&close);
+        }
     }
+    if (manager != nullptr)
+        manager->UI_StopOptionMenu();
     hideMenu();
     if (UIMenuManager* manager2 = menus())
         manager2->clearUIMenu();
@@ -714,6 +727,15 @@ void LKF_GS_MainMenu_Mobile::onEvent(Event* event)
         start->setLoc(LocalisationId(padConnected() ? StartTextPad : StartTextTouch));
 }
 
+bool LKF_GS_MainMenu_Mobile::missionMapMayClose()
+{
+    const LKF_WikiManager* wiki = LKF_WikiManager::s_instance;
+    if (wiki != nullptr && (wiki->isOpen() || wiki->isClosing()))
+        return false;
+    const LKF_CharDiaManager* diary = LKF_CharDiaManager::s_instance;
+    return diary == nullptr || !diary->isOpen();
+}
+
 void LKF_GS_MainMenu_Mobile::Receive(u32 controller, f32 value, const StringID& action)
 {
     (void)value;
@@ -730,7 +752,7 @@ void LKF_GS_MainMenu_Mobile::Receive(u32 controller, f32 value, const StringID& 
     switch (m_state)
     {
     case State_MapSelectionPage:
-        if (action == StringID(MenuBackAction))
+        if (action == StringID(MenuBackAction) && missionMapMayClose())
             game()->UI_startClosed();
         break;
     case State_SocialMenu:

@@ -252,6 +252,9 @@ protected:
     void startArtWorksMenu();
     void startHeadPhonesMenu();
     void showNotOwnerOrTooRecent(i32 context, u8 flag);
+    // The mission map's back closes it only while the encyclopaedia is
+    // closed and idle and no character diary is open.
+    static bool missionMapMayClose();
     // Voice command 4 follows whether the menu is shown.
     void followVoiceCommand(const StringID& menuId);
 
