@@ -72,7 +72,7 @@ LKF_GS_MainMenu_Mobile::~LKF_GS_MainMenu_Mobile()
     if (m_touchListenerAdded)
     {
         if (InputAdapter* input = InputAdapter::getptr())
-            input->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Gameplay);
+            input->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Interface);
     }
     if (EventManager* manager = events())
     {
@@ -190,7 +190,7 @@ void LKF_GS_MainMenu_Mobile::activate()
     }
     if (InputAdapter* input = InputAdapter::getptr(); input != nullptr && !m_touchListenerAdded)
     {
-        input->getTouchSurfacesManager().addListener(this, ObjectRef(), 0, TouchSurfacesManager::Environment_Gameplay);
+        input->getTouchSurfacesManager().addListener(this, ObjectRef(), 0, TouchSurfacesManager::Environment_Interface);
         m_touchListenerAdded = true;
     }
     setFlag(MainMenuFlag_InputConsumed | MainMenuFlag_FadeStarted, false);
@@ -206,7 +206,7 @@ void LKF_GS_MainMenu_Mobile::deactivate()
     if (m_touchListenerAdded)
     {
         if (InputAdapter* input = InputAdapter::getptr())
-            input->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Gameplay);
+            input->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Interface);
         m_touchListenerAdded = false;
     }
     LKF_GameScreen::deactivate();
