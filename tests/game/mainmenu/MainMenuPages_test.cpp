@@ -18,6 +18,8 @@
 #include "engine/actors/Bind.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "engine/singleton/XMLConfig.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
@@ -143,6 +145,7 @@ public:
 };
 
 using TitlePage = PageWithId<UIMenuBasic, MM::LKF_Mobile_GameManager_FistScreen_ID>;
+using MainPage = PageWithId<UIMenuBasic, MM::LKF_Mobile_GameManager_MainPage_ID>;
 using OptionsPage = PageWithId<LKF_OptionMobilePage, MM::LKF_Mobile_UI_MENU_OPTION_ID>;
 using ArtWorksPage = PageWithId<LKF_ArtWorksMenu, MM::LKF_Mobile_UI_MENU_ARTWORKMENU_ID>;
 using SocialPage = PageWithId<LKF_SocialMenu, MM::LKF_Mobile_GameManager_Social_ID>;
@@ -408,4 +411,33 @@ TEST(MainMenuPages, TitlePageStartButtonFollowsThePad)
     menu.screen->onEvent(&activated);
     EXPECT_EQ(start->loc, LocalisationId(MM::StartTextPad));
     CloudContainer::setFolder("");
+}
+
+// The main page hides its platform text off the desktop and its second text
+// box, and a paused press-start group of the menu world plays again.
+TEST(MainMenuPages, MainPageHidesItsTextsAndPlaysThePressStartGroup)
+{
+    Menu menu;
+    PageActors<MainPage> page(menu, new MainPage());
+    UIItem* platformText = page.add(MM::PlatformTextId);
+    UIItem* hiddenText = page.add(MM::HiddenTextId);
+    page.load();
+    World world;
+    auto* scene = new Scene();
+    auto* group = new Actor();
+    group->setUserFriendly(MM::PressStartGroupName);
+    scene->addActor(group);
+    world.addScene(scene);
+
+    menu.boot();
+    ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
+    EXPECT_EQ(menu.screen->getCurrentMenu(), page.page());
+    EXPECT_FALSE(platformText->isDisplayRequested()); // not the desktop
+    EXPECT_FALSE(hiddenText->isDisplayRequested());
+
+    group->setIsRunning(false);
+    menu.screen->setWorld(&world);
+    menu.screen->startMainPage(false);
+    EXPECT_TRUE(group->isRunning());
+    menu.screen->setWorld(nullptr);
 }
