@@ -519,3 +519,41 @@ TEST(MainMenuFlow, TheMainPageCountsASessionAndStartsTheGameForTracking)
     EXPECT_EQ(menu.world.universe().m_sessionNumber, sessions + 1);
     EXPECT_TRUE(tracking.isGameStarted());
 }
+
+// Past the title page only the main controller's actions count, and none
+// while a system message is shown.
+TEST(MainMenuFlow, PadActionsCountForTheMainControllerWithoutAMessage)
+{
+    struct Row
+    {
+        const char* name;
+        u32 controller;
+        u32 action;
+        bool message;
+        u32 state;
+    };
+    const Row rows[] = {
+        {"main controller's back", 0, MM::MenuBackAction, false, MM::State_MainPage},
+        {"another controller", 1, MM::MenuBackAction, false, MM::State_SocialMenu},
+        {"another action", 0, MM::MenuValidAction, false, MM::State_SocialMenu},
+        {"under a message", 0, MM::MenuBackAction, true, MM::State_SocialMenu},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Menu menu;
+        menu.boot();
+        ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
+        menu.screen->startSocialMenu();
+        if (row.message)
+        {
+            // Shown as its menu would show it.
+            TRCMessage_Base* shown = menu.messages.addMessage(MM::Message_NotOwner);
+            ASSERT_NE(shown, nullptr);
+            shown->m_isHidden = false;
+            ASSERT_TRUE(menu.messages.isDisplayingError());
+        }
+        menu.screen->Receive(row.controller, 1.0f, StringID(row.action));
+        EXPECT_EQ(menu.screen->getState(), row.state);
+    }
+}
