@@ -442,14 +442,6 @@ public:
     void setHeadPhonesNotice(bool notice) { m_headPhonesNotice = notice; }
     u32 getHeadPhonesCounter() const { return m_headPhonesCounter; }
     void setHeadPhonesCounter(u32 counter) { m_headPhonesCounter = counter; }
-    // Raised by the main menu's play button: the mission map opens on the
-    // map to continue.
-    bool isSelectionMapRecentre() const { return m_selectionMapRecentre; }
-    void setSelectionMapRecentre(bool recentre) { m_selectionMapRecentre = recentre; }
-    // Raised when the mission map switches episode; the main menu's map page
-    // starts the mission map again and clears it.
-    bool isSelectionMapEpisodeChanged() const { return m_selectionMapEpisodeChanged; }
-    void setSelectionMapEpisodeChanged(bool changed) { m_selectionMapEpisodeChanged = changed; }
 
 protected:
     // A screen of the class made by the game-screen factory with the
@@ -568,8 +560,6 @@ protected:
     // Main menu
     bool m_headPhonesNotice = false;
     u32 m_headPhonesCounter = 0;
-    bool m_selectionMapRecentre = false;
-    bool m_selectionMapEpisodeChanged = false;
 
     // Fades, sequences and pause
     // The fade component of the id's actor, or null.
@@ -776,6 +766,16 @@ public:
     void UI_updateOpen(f32 dt);
     void UI_updateConfirmExit();
     void updateSelectedMissionIndex(u32 index, bool force);
+    // The main menu asks the mission map to show the map to continue when
+    // it opens next.
+    void setMissionMapRecentreRequested(bool requested) { m_missionMapRecentre = requested; }
+    bool isMissionMapRecentreRequested() const { return m_missionMapRecentre; }
+    // Raised when the mission map switched episodes, and when an episode
+    // that is not available was chosen; the main menu's map page clears them.
+    bool isEpisodeChanged() const { return m_episodeChanged; }
+    void setEpisodeChanged(bool changed) { m_episodeChanged = changed; }
+    bool isEpisodeRequested() const { return m_episodeRequested; }
+    void setEpisodeRequested(bool requested) { m_episodeRequested = requested; }
     void UI_StartGameplay() override;
     void UI_StopGameplay() override;
     // With the frame's step.
@@ -813,6 +813,9 @@ protected:
     // the comic strip.
     void updateComicStripHint(f32 dt);
     bool m_padMode = false;
+    bool m_missionMapRecentre = false;
+    bool m_episodeChanged = false;
+    bool m_episodeRequested = false;
     bool m_confirmPanelShown = false;
     bool m_offerQuit = false;
     bool m_muted = false;

@@ -360,7 +360,7 @@ TEST(MainMenuFlow, PlayWithASaveOpensTheMissionMap)
         openMissionMap(menu);
         EXPECT_EQ(menu.manager->getCurrentEpisode(), EpisodeID_1);
         EXPECT_EQ(menu.manager->getMenuState(), LKF_GameManager::MenuState_MapOpen);
-        EXPECT_TRUE(menu.manager->isSelectionMapRecentre());
+        EXPECT_TRUE(menu.manager->isMissionMapRecentreRequested());
         if (close)
         {
             wiki.ShortcutCollectibleForMenu_Activate(true);
@@ -416,20 +416,27 @@ TEST(MainMenuFlow, MissionMapBackWaitsForTheOverlays)
     }
 }
 
-// A switch of episode on the mission map starts the map again on the new
-// episode's menu and stays on the map page.
+// A switch of episode on the mission map, or a choice of an episode that is
+// not available, starts the map again and stays on the map page.
 TEST(MainMenuFlow, EpisodeSwitchStartsTheMissionMapAgain)
 {
-    Menu menu;
-    openMissionMap(menu);
-    menu.manager->UI_startClosed();
-    menu.manager->setSelectionMapEpisodeChanged(true);
-    menu.screen->update(0.0f);
-    EXPECT_FALSE(menu.manager->isSelectionMapEpisodeChanged());
-    EXPECT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
-    EXPECT_EQ(menu.manager->getMenuState(), LKF_GameManager::MenuState_MapOpen);
-    menu.screen->update(0.0f);
-    EXPECT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+    for (bool available : {true, false})
+    {
+        SCOPED_TRACE(available ? "switched" : "not available");
+        Menu menu;
+        openMissionMap(menu);
+        if (available)
+            menu.manager->setEpisodeChanged(true);
+        else
+            menu.manager->setEpisodeRequested(true);
+        menu.screen->update(0.0f);
+        EXPECT_FALSE(menu.manager->isEpisodeChanged());
+        EXPECT_FALSE(menu.manager->isEpisodeRequested());
+        EXPECT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+        EXPECT_EQ(menu.manager->getMenuState(), LKF_GameManager::MenuState_MapOpen);
+        menu.screen->update(0.0f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+    }
 }
 
 namespace

@@ -158,7 +158,7 @@ void LKF_GS_MainMenu_Mobile::onMainPageItem(u32 friendlyId)
             manager->setCurrentEpisodeFromMapPath(universe()->m_mapToContinue);
             SpeechRecognition::enableCmd(VoiceCommandMissionMap, false);
             m_selectionMapVoiceCommand = false;
-            manager->setSelectionMapRecentre(true);
+            manager->setMissionMapRecentreRequested(true);
             hideMenu();
             manager->UI_StartSelectionMap();
             m_state = State_MapSelectionPage;
@@ -361,15 +361,19 @@ void LKF_GS_MainMenu_Mobile::updateMapSelectionPage()
     followVoiceCommand(StringID(LKF_GameManager::MapSideMenuId));
     const bool loading = manager->UI_SelectionMapIsLoading();
     const bool closed = manager->UI_SelectionMapIsClosed();
-    if (!loading && !closed && !manager->isSelectionMapEpisodeChanged())
+    // An episode that is not available hides the map: it opens again on the
+    // current episode.
+    const bool episodeSwitch = manager->isEpisodeChanged() || manager->isEpisodeRequested();
+    if (!loading && !closed && !episodeSwitch)
     {
         checkMapLoad();
         return;
     }
     SpeechRecognition::enableCmd(VoiceCommandMissionMap, false);
-    if (manager->isSelectionMapEpisodeChanged())
+    if (episodeSwitch)
     {
-        manager->setSelectionMapEpisodeChanged(false);
+        manager->setEpisodeChanged(false);
+        manager->setEpisodeRequested(false);
         hideMenu();
         manager->UI_StartSelectionMap();
         m_state = State_MapSelectionPage;
