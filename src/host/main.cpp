@@ -4,7 +4,6 @@
 // Without a data folder it runs the default level built into the program;
 // the map's state is printed before the engine shuts down.
 
-#include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
 #include "LKF/Events/LKF_GamePadHook.h"
@@ -300,10 +299,8 @@ int main(int argc, char** argv)
     ZOR::installLKFGamePadHook();
     ZOR::gameplay::installLKFGameInterface();
     ZOR::ApplicationFramework::setSystemMessageManagerCreator(&ZOR::LKF_TRCManagerAdapter::create);
-    // The player's feedback bubbles are scaled by the detected device; the
-    // main menu refuses the models the game does not run on.
+    // The player's feedback bubbles are scaled by the detected device.
     ZOR::LKF_Tavish::setDeviceIdSource(&MXL_IOSEngine::getDeviceID);
-    ZOR::LKF_GS_MainMenu_Mobile::setDeviceIdQuery(&MXL_IOSEngine::getDeviceID);
     // Typed text in the desktop window goes to an open text field's keyboard.
     HostKeyboard::install();
     ShellMainHooks hooks;

@@ -5,6 +5,7 @@
 #include "LKF/Mobile/LKF_ArtWorksMenu.h"
 #include "LKF/Mobile/LKF_OptionMobilePage.h"
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "gameplay/GameInterface.h"
@@ -299,7 +300,7 @@ TEST(MainMenuFlow, UnsupportedDeviceEndsThroughItsMessage)
         SCOPED_TRACE(device);
         static u32 s_device = 0;
         s_device = device;
-        MM::setDeviceIdQuery([] { return s_device; });
+        LKF_Tavish::setDeviceIdSource([] { return s_device; });
         Menu menu;
         menu.world.system->resetExitRequest();
         menu.screen = std::make_unique<MM>();
@@ -315,7 +316,7 @@ TEST(MainMenuFlow, UnsupportedDeviceEndsThroughItsMessage)
             menu.answer(MM::Message_UnsupportedDevice, TRCMessage_Base::Result_Killed);
             EXPECT_TRUE(menu.world.system->exitRequested());
         }
-        MM::setDeviceIdQuery(nullptr);
+        LKF_Tavish::setDeviceIdSource(nullptr);
     }
 }
 

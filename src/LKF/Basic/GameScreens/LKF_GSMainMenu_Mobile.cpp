@@ -5,6 +5,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "core/log/Log.h"
@@ -33,7 +34,6 @@ namespace ZOR
 {
 using namespace MainMenuServices;
 
-LKF_GS_MainMenu_Mobile::DeviceIdQuery LKF_GS_MainMenu_Mobile::s_deviceIdQuery = nullptr;
 bool LKF_GS_MainMenu_Mobile::s_firstActivation = true;
 
 namespace
@@ -130,7 +130,9 @@ void LKF_GS_MainMenu_Mobile::updateLoading()
     const ActorSpawnPoolManager* pools = actors != nullptr ? ActorSpawnPoolManager::of(*actors) : nullptr;
     if (pools != nullptr && pools->isBusyLoading())
         return;
-    const u32 device = s_deviceIdQuery != nullptr ? s_deviceIdQuery() : 0;
+    // The hardware's device id, as the host installed it for the player (0,
+    // supported, without one).
+    const u32 device = LKF_Tavish::s_deviceIdSource != nullptr ? LKF_Tavish::s_deviceIdSource() : 0;
     if (device == UnsupportedDeviceIds[0] || device == UnsupportedDeviceIds[1])
     {
         m_state = State_UnsupportedDevice;

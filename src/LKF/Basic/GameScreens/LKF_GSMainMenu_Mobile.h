@@ -145,10 +145,6 @@ public:
     static constexpr f32 SkipTipDelay = 7.0f;
     static constexpr f32 SkipTipShownTime = 2.0f;
 
-    // The device id of the shell (models the game refuses); the program
-    // installs it, 0 (supported) without one.
-    using DeviceIdQuery = u32 (*)();
-    static void setDeviceIdQuery(DeviceIdQuery query) { s_deviceIdQuery = query; }
     // The first activation since the program started stops the game's
     // leftover interfaces and counts the launches for the headphones notice.
     static bool isFirstActivation() { return s_firstActivation; }
@@ -289,7 +285,6 @@ private:
     bool m_listenerAdded = false;
     bool m_inputListenerAdded = false;
     bool m_touchListenerAdded = false;
-    static DeviceIdQuery s_deviceIdQuery;
     static bool s_firstActivation;
 };
 } // namespace ZOR
