@@ -772,6 +772,16 @@ public:
     void UI_updateOpen(f32 dt);
     void UI_updateConfirmExit();
     void updateSelectedMissionIndex(u32 index, bool force);
+    // The main menu asks the mission map to show the map to continue when
+    // it opens next.
+    void setMissionMapRecentreRequested(bool requested) { m_missionMapRecentre = requested; }
+    bool isMissionMapRecentreRequested() const { return m_missionMapRecentre; }
+    // Raised when the mission map switched episodes, and when an episode
+    // that is not available was chosen; the main menu's map page clears them.
+    bool isEpisodeChanged() const { return m_episodeChanged; }
+    void setEpisodeChanged(bool changed) { m_episodeChanged = changed; }
+    bool isEpisodeRequested() const { return m_episodeRequested; }
+    void setEpisodeRequested(bool requested) { m_episodeRequested = requested; }
     void UI_StartGameplay() override;
     void UI_StopGameplay() override;
     // With the frame's step.
@@ -809,6 +819,9 @@ protected:
     // the comic strip.
     void updateComicStripHint(f32 dt);
     bool m_padMode = false;
+    bool m_missionMapRecentre = false;
+    bool m_episodeChanged = false;
+    bool m_episodeRequested = false;
     bool m_confirmPanelShown = false;
     bool m_offerQuit = false;
     bool m_muted = false;

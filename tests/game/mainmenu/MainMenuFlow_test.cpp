@@ -1,9 +1,11 @@
 #include "MainMenuTestSupport.h"
 
 #include "LKF/Basic/LKF_Tracking.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Mobile/LKF_ArtWorksMenu.h"
 #include "LKF/Mobile/LKF_OptionMobilePage.h"
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "gameplay/GameInterface.h"
@@ -177,12 +179,19 @@ TEST(MainMenuFlow, SaveAllowedFollowsTheMainPage)
     ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
     EXPECT_TRUE(menu.manager->isSaveAllowed());
 
-    // The signed-in user goes away: back to the title page.
+    // The signed-in user goes away: back to the title page, with the
+    // encyclopaedia and its collectible shortcut closed.
+    LKF_WikiManager wiki;
+    LKF_WikiManager::s_instance = &wiki;
+    wiki.setOpen(true);
+    wiki.ShortcutCollectibleForMenu_Activate(true);
     EXPECT_FALSE(menu.screen->onUserSignedInOut(0, false, true));
     EXPECT_TRUE(menu.manager->isSaveAllowed());
     EXPECT_TRUE(menu.screen->onUserSignedInOut(0, false, false));
     EXPECT_EQ(menu.screen->getState(), MM::State_PressAnyButton);
     EXPECT_FALSE(menu.manager->isSaveAllowed());
+    EXPECT_FALSE(wiki.isOpen());
+    EXPECT_FALSE(wiki.isOpenedShortcutCollectible());
 }
 
 // Back from a game (a request and a known main player): no title page.
@@ -291,7 +300,7 @@ TEST(MainMenuFlow, UnsupportedDeviceEndsThroughItsMessage)
         SCOPED_TRACE(device);
         static u32 s_device = 0;
         s_device = device;
-        MM::setDeviceIdQuery([] { return s_device; });
+        LKF_Tavish::setDeviceIdSource([] { return s_device; });
         Menu menu;
         menu.world.system->resetExitRequest();
         menu.screen = std::make_unique<MM>();
@@ -307,48 +316,127 @@ TEST(MainMenuFlow, UnsupportedDeviceEndsThroughItsMessage)
             menu.answer(MM::Message_UnsupportedDevice, TRCMessage_Base::Result_Killed);
             EXPECT_TRUE(menu.world.system->exitRequested());
         }
-        MM::setDeviceIdQuery(nullptr);
+        LKF_Tavish::setDeviceIdSource(nullptr);
     }
 }
 
+namespace
+{
+const Path k_flowContinueMap("world/map_b.isc");
+
+// A save whose map to continue lies in episode 1, booted, then play: the
+// mission map is open.
+void openMissionMap(Menu& menu)
+{
+    MapConfig map;
+    map.m_tag = StringID("map_b");
+    map.m_path = k_flowContinueMap;
+    map.m_episode = EpisodeID_1;
+    menu.config.m_maps.push_back(map);
+    menu.world.universe().getGameLevel(StringID("map_b"))->m_visited = true;
+    menu.world.universe().m_mapToContinue = map.m_path;
+    menu.writeSave();
+    menu.boot();
+    ASSERT_TRUE(menu.screen->hasFlag(MM::MainMenuFlag_SavePresent));
+    menu.screen->update(0.0f);
+    menu.choose(MM::PlayItemId);
+    ASSERT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+    menu.screen->update(0.0f);
+    ASSERT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+}
+} // namespace
+
 // Play with a save and a map to continue opens the mission map of that
-// map's episode; closing it returns to the main page, loading a map from it
-// waits for the map-load request.
+// map's episode, centred on that map; closing it returns to the main page
+// with the collectible shortcut off, loading a map from it waits for the
+// map-load request.
 TEST(MainMenuFlow, PlayWithASaveOpensTheMissionMap)
 {
     for (bool close : {true, false})
     {
         SCOPED_TRACE(close ? "closed" : "map chosen");
         Menu menu;
-        MapConfig map;
-        map.m_tag = StringID("map_b");
-        map.m_path = Path("world/map_b.isc");
-        map.m_episode = EpisodeID_1;
-        menu.config.m_maps.push_back(map);
-        menu.world.universe().getGameLevel(StringID("map_b"))->m_visited = true;
-        menu.world.universe().m_mapToContinue = map.m_path;
-        menu.writeSave();
-        menu.boot();
-        ASSERT_TRUE(menu.screen->hasFlag(MM::MainMenuFlag_SavePresent));
-        menu.screen->update(0.0f);
-        menu.choose(MM::PlayItemId);
-        ASSERT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+        LKF_WikiManager wiki;
+        LKF_WikiManager::s_instance = &wiki;
+        openMissionMap(menu);
         EXPECT_EQ(menu.manager->getCurrentEpisode(), EpisodeID_1);
         EXPECT_EQ(menu.manager->getMenuState(), LKF_GameManager::MenuState_MapOpen);
-        menu.screen->update(0.0f);
-        EXPECT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+        EXPECT_TRUE(menu.manager->isMissionMapRecentreRequested());
         if (close)
         {
+            wiki.ShortcutCollectibleForMenu_Activate(true);
             menu.screen->Receive(0, 1.0f, StringID(MM::MenuBackAction));
             menu.screen->update(0.0f);
             EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
+            EXPECT_FALSE(wiki.isOpenedShortcutCollectible());
             continue;
         }
+        const MapConfig& map = menu.config.m_maps.back();
         menu.manager->setSelectedMap(map.m_path);
         menu.manager->UI_loadSelectedMap(true);
         menu.screen->update(0.0f);
         EXPECT_EQ(menu.screen->getState(), MM::State_Downloading);
         EXPECT_EQ(menu.screen->getRequestedMapPath(), map.m_path);
+    }
+}
+
+// The mission map's back waits while the encyclopaedia is open or closing
+// or a character diary is open.
+TEST(MainMenuFlow, MissionMapBackWaitsForTheOverlays)
+{
+    struct Row
+    {
+        const char* name;
+        void (*set)(LKF_WikiManager&, LKF_CharDiaManager&);
+        bool closes;
+    };
+    const Row rows[] = {
+        {"nothing open", [](LKF_WikiManager&, LKF_CharDiaManager&) {}, true},
+        {"encyclopaedia open", [](LKF_WikiManager& wiki, LKF_CharDiaManager&) { wiki.setOpen(true); }, false},
+        {"encyclopaedia closing",
+         [](LKF_WikiManager& wiki, LKF_CharDiaManager&)
+         {
+             wiki.setOpen(true);
+             wiki.CloseWiki(true);
+         },
+         false},
+        {"diary open", [](LKF_WikiManager&, LKF_CharDiaManager& diary) { diary.setOpen(true); }, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Menu menu;
+        LKF_WikiManager wiki;
+        LKF_CharDiaManager diary;
+        LKF_WikiManager::s_instance = &wiki;
+        LKF_CharDiaManager::s_instance = &diary;
+        openMissionMap(menu);
+        row.set(wiki, diary);
+        menu.screen->Receive(0, 1.0f, StringID(MM::MenuBackAction));
+        EXPECT_EQ(menu.manager->UI_SelectionMapIsClosed(), row.closes);
+    }
+}
+
+// A switch of episode on the mission map, or a choice of an episode that is
+// not available, starts the map again and stays on the map page.
+TEST(MainMenuFlow, EpisodeSwitchStartsTheMissionMapAgain)
+{
+    for (bool available : {true, false})
+    {
+        SCOPED_TRACE(available ? "switched" : "not available");
+        Menu menu;
+        openMissionMap(menu);
+        if (available)
+            menu.manager->setEpisodeChanged(true);
+        else
+            menu.manager->setEpisodeRequested(true);
+        menu.screen->update(0.0f);
+        EXPECT_FALSE(menu.manager->isEpisodeChanged());
+        EXPECT_FALSE(menu.manager->isEpisodeRequested());
+        EXPECT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
+        EXPECT_EQ(menu.manager->getMenuState(), LKF_GameManager::MenuState_MapOpen);
+        menu.screen->update(0.0f);
+        EXPECT_EQ(menu.screen->getState(), MM::State_MapSelectionPage);
     }
 }
 
@@ -438,4 +526,42 @@ TEST(MainMenuFlow, TheMainPageCountsASessionAndStartsTheGameForTracking)
     ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
     EXPECT_EQ(menu.world.universe().m_sessionNumber, sessions + 1);
     EXPECT_TRUE(tracking.isGameStarted());
+}
+
+// Past the title page only the main controller's actions count, and none
+// while a system message is shown.
+TEST(MainMenuFlow, PadActionsCountForTheMainControllerWithoutAMessage)
+{
+    struct Row
+    {
+        const char* name;
+        u32 controller;
+        u32 action;
+        bool message;
+        u32 state;
+    };
+    const Row rows[] = {
+        {"main controller's back", 0, MM::MenuBackAction, false, MM::State_MainPage},
+        {"another controller", 1, MM::MenuBackAction, false, MM::State_SocialMenu},
+        {"another action", 0, MM::MenuValidAction, false, MM::State_SocialMenu},
+        {"under a message", 0, MM::MenuBackAction, true, MM::State_SocialMenu},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        Menu menu;
+        menu.boot();
+        ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
+        menu.screen->startSocialMenu();
+        if (row.message)
+        {
+            // Shown as its menu would show it.
+            TRCMessage_Base* shown = menu.messages.addMessage(MM::Message_NotOwner);
+            ASSERT_NE(shown, nullptr);
+            shown->m_isHidden = false;
+            ASSERT_TRUE(menu.messages.isDisplayingError());
+        }
+        menu.screen->Receive(row.controller, 1.0f, StringID(row.action));
+        EXPECT_EQ(menu.screen->getState(), row.state);
+    }
 }

@@ -5,20 +5,27 @@
 
 #include "MainMenuTestSupport.h"
 
+#include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
 #include "LKF/Mobile/LKF_ArtWorksMenu.h"
 #include "LKF/Mobile/LKF_HelpMenu.h"
 #include "LKF/Mobile/LKF_OptionMobilePage.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
+#include "core/math/AABB.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/RewardAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/Bind.h"
+#include "engine/localisation/LocalisationId.h"
 #include "engine/online/Module.h"
 #include "engine/online/OnlineHooks.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
 #include "engine/singleton/XMLConfig.h"
 #include "gameplay/Components/UI/UIItem.h"
 #include "gameplay/Components/UI/UIMenu.h"
+#include "platform/files/CloudContainer.h"
 #include "platform/gamecenter/GameCenter.h"
 
 #include <memory>
@@ -73,11 +80,12 @@ public:
         m_buttons.clear();
     }
 
-    UIItem* add(u32 id)
+    UIItem* add(u32 id) { return add(new ButtonWithId(id)); }
+    template <typename Button>
+    Button* add(Button* button)
     {
         auto actor = std::make_unique<Actor>();
         actor->setIs2D(true);
-        auto* button = new ButtonWithId(id);
         actor->addComponent(button);
         button->setActor(actor.get());
         button->setTemplate(&m_buttonTemplate);
@@ -109,6 +117,7 @@ public:
     }
 
     Page* page() const { return m_page; }
+    Actor& actor() { return m_pageActor; }
 
 private:
     Menu& m_menu;
@@ -119,6 +128,24 @@ private:
     std::vector<std::unique_ptr<Actor>> m_buttons;
 };
 
+// A button that keeps the text it is given.
+class TextButton : public ButtonWithId
+{
+public:
+    using ButtonWithId::ButtonWithId;
+    void setLoc(const LocalisationId& id) override { loc = id; }
+    LocalisationId loc;
+};
+
+class ConnectablePad : public InputAdapter
+{
+public:
+    bool isGamePadConnected() override { return connected; }
+    bool connected = false;
+};
+
+using TitlePage = PageWithId<UIMenuBasic, MM::LKF_Mobile_GameManager_FistScreen_ID>;
+using MainPage = PageWithId<UIMenuBasic, MM::LKF_Mobile_GameManager_MainPage_ID>;
 using OptionsPage = PageWithId<LKF_OptionMobilePage, MM::LKF_Mobile_UI_MENU_OPTION_ID>;
 using ArtWorksPage = PageWithId<LKF_ArtWorksMenu, MM::LKF_Mobile_UI_MENU_ARTWORKMENU_ID>;
 using SocialPage = PageWithId<LKF_SocialMenu, MM::LKF_Mobile_GameManager_Social_ID>;
@@ -350,4 +377,67 @@ TEST(MainMenuPages, TitleAndMainPageReachTheGameCentreAndTheRewardsOption)
     EXPECT_EQ(GameCenter::getAchievementsShownCount(), 2u);
     Singletons::m_this->m_config = nullptr;
     GameCenter::reset();
+}
+
+// The title page takes touches anywhere, shows its start button with the
+// text for touches or for a pad (following a pad's connection) and its
+// second item, and asks for the cloud container's save documents.
+TEST(MainMenuPages, TitlePageStartButtonFollowsThePad)
+{
+    Menu menu;
+    ConnectablePad pad;
+    const std::string container = menu.world.home + "/cloud";
+    CloudContainer::setFolder(container.c_str());
+    PageActors<TitlePage> title(menu, new TitlePage());
+    TextButton* start = title.add(new TextButton(MM::StartButtonId));
+    UIItem* extra = title.add(MM::TitleExtraItemId);
+    title.load();
+    start->setIsDisplay(false);
+    extra->setIsDisplay(false);
+    title.actor().setAABB(AABB(Vec2d(10.0f, 20.0f), Vec2d(30.0f, 40.0f)));
+    const u32 queries = menu.world.system->getCloudQueryCount();
+
+    menu.toTitlePage();
+    ASSERT_EQ(menu.screen->getCurrentMenu(), title.page());
+    EXPECT_TRUE(start->isDisplayRequested());
+    EXPECT_TRUE(extra->isDisplayRequested());
+    EXPECT_EQ(start->loc, LocalisationId(MM::StartTextTouch));
+    EXPECT_EQ(title.actor().getAABB().getMin(), Vec2d(-990.0f, -980.0f));
+    EXPECT_EQ(title.actor().getAABB().getMax(), Vec2d(1030.0f, 1040.0f));
+    EXPECT_EQ(menu.world.system->getCloudQueryCount(), queries + 1);
+
+    pad.connected = true;
+    LKF_EventActivateGamePad activated;
+    menu.screen->onEvent(&activated);
+    EXPECT_EQ(start->loc, LocalisationId(MM::StartTextPad));
+    CloudContainer::setFolder("");
+}
+
+// The main page hides its platform text off the desktop and its second text
+// box, and a paused press-start group of the menu world plays again.
+TEST(MainMenuPages, MainPageHidesItsTextsAndPlaysThePressStartGroup)
+{
+    Menu menu;
+    PageActors<MainPage> page(menu, new MainPage());
+    UIItem* platformText = page.add(MM::PlatformTextId);
+    UIItem* hiddenText = page.add(MM::HiddenTextId);
+    page.load();
+    World world;
+    auto* scene = new Scene();
+    auto* group = new Actor();
+    group->setUserFriendly(MM::PressStartGroupName);
+    scene->addActor(group);
+    world.addScene(scene);
+
+    menu.boot();
+    ASSERT_EQ(menu.screen->getState(), MM::State_MainPage);
+    EXPECT_EQ(menu.screen->getCurrentMenu(), page.page());
+    EXPECT_FALSE(platformText->isDisplayRequested()); // not the desktop
+    EXPECT_FALSE(hiddenText->isDisplayRequested());
+
+    group->setIsRunning(false);
+    menu.screen->setWorld(&world);
+    menu.screen->startMainPage(false);
+    EXPECT_TRUE(group->isRunning());
+    menu.screen->setWorld(nullptr);
 }

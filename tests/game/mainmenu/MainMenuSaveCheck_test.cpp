@@ -92,7 +92,9 @@ TEST(MainMenuSaveCheck, SlotZeroDecidesThePageTheFlagsAndTheMessage)
             EXPECT_EQ(menu.messages.existsMessage(context) != nullptr, context == row.message) << context;
         EXPECT_EQ(menu.manager->hasForeignSaveMark(), row.foreignMark);
         if (row.slot == Slot::Valid)
+        {
             EXPECT_EQ(menu.world.universe().m_mapToContinue, Path("world/map_b.isc"));
+        }
     }
 }
 

@@ -1,8 +1,12 @@
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile_Services.h"
+#include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_PlayerControl.h"
+#include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
 #include "core/log/Log.h"
 #include "core/math/AABB.h"
@@ -30,7 +34,6 @@ namespace ZOR
 {
 using namespace MainMenuServices;
 
-LKF_GS_MainMenu_Mobile::DeviceIdQuery LKF_GS_MainMenu_Mobile::s_deviceIdQuery = nullptr;
 bool LKF_GS_MainMenu_Mobile::s_firstActivation = true;
 
 namespace
@@ -69,7 +72,7 @@ LKF_GS_MainMenu_Mobile::~LKF_GS_MainMenu_Mobile()
     if (m_touchListenerAdded)
     {
         if (InputAdapter* input = InputAdapter::getptr())
-            input->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Gameplay);
+            input->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Interface);
     }
     if (EventManager* manager = events())
     {
@@ -127,7 +130,9 @@ void LKF_GS_MainMenu_Mobile::updateLoading()
     const ActorSpawnPoolManager* pools = actors != nullptr ? ActorSpawnPoolManager::of(*actors) : nullptr;
     if (pools != nullptr && pools->isBusyLoading())
         return;
-    const u32 device = s_deviceIdQuery != nullptr ? s_deviceIdQuery() : 0;
+    // The hardware's device id, as the host installed it for the player (0,
+    // supported, without one).
+    const u32 device = LKF_Tavish::s_deviceIdSource != nullptr ? LKF_Tavish::s_deviceIdSource() : 0;
     if (device == UnsupportedDeviceIds[0] || device == UnsupportedDeviceIds[1])
     {
         m_state = State_UnsupportedDevice;
@@ -187,7 +192,7 @@ void LKF_GS_MainMenu_Mobile::activate()
     }
     if (InputAdapter* input = InputAdapter::getptr(); input != nullptr && !m_touchListenerAdded)
     {
-        input->getTouchSurfacesManager().addListener(this, ObjectRef(), 0, TouchSurfacesManager::Environment_Gameplay);
+        input->getTouchSurfacesManager().addListener(this, ObjectRef(), 0, TouchSurfacesManager::Environment_Interface);
         m_touchListenerAdded = true;
     }
     setFlag(MainMenuFlag_InputConsumed | MainMenuFlag_FadeStarted, false);
@@ -203,7 +208,7 @@ void LKF_GS_MainMenu_Mobile::deactivate()
     if (m_touchListenerAdded)
     {
         if (InputAdapter* input = InputAdapter::getptr())
-            input->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Gameplay);
+            input->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Interface);
         m_touchListenerAdded = false;
     }
     LKF_GameScreen::deactivate();
@@ -381,10 +386,20 @@ void LKF_GS_MainMenu_Mobile::backToPressAnyButton()
         adapter->onBacktoPressStartInMainMenu();
     LKF_GameManager* manager = game();
     if (manager != nullptr)
-    {
         manager->checkpointLoad();
-        manager->UI_StopOptionMenu();
+    if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
+    {
+        if (wiki->isOpenedShortcutCollectible())
+            wiki->ForceCloseShortcut();
+        if ((wiki->getFlags() & LKF_WikiManager::Flag_Open) != 0)
+        {
+            LKF_EventWikiTouch close;
+            close.setClose(true);
+            wiki->onEvent(&close);
+        }
     }
+    if (manager != nullptr)
+        manager->UI_StopOptionMenu();
     hideMenu();
     if (UIMenuManager* manager2 = menus())
         manager2->clearUIMenu();
@@ -714,6 +729,15 @@ void LKF_GS_MainMenu_Mobile::onEvent(Event* event)
         start->setLoc(LocalisationId(padConnected() ? StartTextPad : StartTextTouch));
 }
 
+bool LKF_GS_MainMenu_Mobile::missionMapMayClose()
+{
+    const LKF_WikiManager* wiki = LKF_WikiManager::s_instance;
+    if (wiki != nullptr && (wiki->isOpen() || wiki->isClosing()))
+        return false;
+    const LKF_CharDiaManager* diary = LKF_CharDiaManager::s_instance;
+    return diary == nullptr || !diary->isOpen();
+}
+
 void LKF_GS_MainMenu_Mobile::Receive(u32 controller, f32 value, const StringID& action)
 {
     (void)value;
@@ -730,7 +754,7 @@ void LKF_GS_MainMenu_Mobile::Receive(u32 controller, f32 value, const StringID& 
     switch (m_state)
     {
     case State_MapSelectionPage:
-        if (action == StringID(MenuBackAction))
+        if (action == StringID(MenuBackAction) && missionMapMayClose())
             game()->UI_startClosed();
         break;
     case State_SocialMenu:

@@ -145,10 +145,6 @@ public:
     static constexpr f32 SkipTipDelay = 7.0f;
     static constexpr f32 SkipTipShownTime = 2.0f;
 
-    // The device id of the shell (models the game refuses); the program
-    // installs it, 0 (supported) without one.
-    using DeviceIdQuery = u32 (*)();
-    static void setDeviceIdQuery(DeviceIdQuery query) { s_deviceIdQuery = query; }
     // The first activation since the program started stops the game's
     // leftover interfaces and counts the launches for the headphones notice.
     static bool isFirstActivation() { return s_firstActivation; }
@@ -252,6 +248,9 @@ protected:
     void startArtWorksMenu();
     void startHeadPhonesMenu();
     void showNotOwnerOrTooRecent(i32 context, u8 flag);
+    // The mission map's back closes it only while the encyclopaedia is
+    // closed and idle and no character diary is open.
+    static bool missionMapMayClose();
     // Voice command 4 follows whether the menu is shown.
     void followVoiceCommand(const StringID& menuId);
 
@@ -286,7 +285,6 @@ private:
     bool m_listenerAdded = false;
     bool m_inputListenerAdded = false;
     bool m_touchListenerAdded = false;
-    static DeviceIdQuery s_deviceIdQuery;
     static bool s_firstActivation;
 };
 } // namespace ZOR

@@ -8,6 +8,7 @@
 #include "LKF/Mobile/LKF_OptionMobilePage.h"
 #include "LKF/Mobile/Social/LKF_SocialGCManager.h"
 #include "LKF/Mobile/Social/LKF_SocialMenu.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/log/Log.h"
 #include "core/system/Platform.h"
 #include "engine/AdaptersInterfaces/SpeechRecognition.h"
@@ -157,6 +158,7 @@ void LKF_GS_MainMenu_Mobile::onMainPageItem(u32 friendlyId)
             manager->setCurrentEpisodeFromMapPath(universe()->m_mapToContinue);
             SpeechRecognition::enableCmd(VoiceCommandMissionMap, false);
             m_selectionMapVoiceCommand = false;
+            manager->setMissionMapRecentreRequested(true);
             hideMenu();
             manager->UI_StartSelectionMap();
             m_state = State_MapSelectionPage;
@@ -359,20 +361,36 @@ void LKF_GS_MainMenu_Mobile::updateMapSelectionPage()
     followVoiceCommand(StringID(LKF_GameManager::MapSideMenuId));
     const bool loading = manager->UI_SelectionMapIsLoading();
     const bool closed = manager->UI_SelectionMapIsClosed();
-    if (!loading && !closed)
+    // An episode that is not available hides the map: it opens again on the
+    // current episode.
+    const bool episodeSwitch = manager->isEpisodeChanged() || manager->isEpisodeRequested();
+    if (!loading && !closed && !episodeSwitch)
     {
         checkMapLoad();
         return;
     }
     SpeechRecognition::enableCmd(VoiceCommandMissionMap, false);
-    if (loading)
+    if (episodeSwitch)
+    {
+        manager->setEpisodeChanged(false);
+        manager->setEpisodeRequested(false);
+        hideMenu();
+        manager->UI_StartSelectionMap();
+        m_state = State_MapSelectionPage;
+    }
+    else if (loading)
     {
         hideMenu();
         m_state = State_MapSelectionLoading;
         checkMapLoad();
         return;
     }
-    startMainPage(false);
+    else
+    {
+        startMainPage(false);
+    }
+    if (LKF_WikiManager* wiki = LKF_WikiManager::s_instance)
+        wiki->ShortcutCollectibleForMenu_Activate(false);
     checkMapLoad();
 }
 
