@@ -818,6 +818,8 @@ protected:
     // Closes the offer overlay when open.
     void closeOfferOverlay();
     void runOfferOverlay();
+    // The share item may share the screenshot; the pad cursor leaves it.
+    void armScreenshotSharing();
     // An offer not shown counts as skipped and the cross-promotion banner
     // shows instead.
     void skipOffer();

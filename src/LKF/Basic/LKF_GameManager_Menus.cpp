@@ -449,6 +449,7 @@ void LKF_GameManager::runOfferOverlay()
     if (screen != nullptr && !screen->canExit())
     {
         skipOffer();
+        armScreenshotSharing();
         return;
     }
     m_sliderMenuTimer = m_config->m_offerDuration;
@@ -473,6 +474,18 @@ void LKF_GameManager::runOfferOverlay()
     {
         skipOffer();
     }
+    armScreenshotSharing();
+}
+
+void LKF_GameManager::armScreenshotSharing()
+{
+    UIItemInterface* share = childOf(m_pauseMenu, StringID(PauseShareItemId));
+    if (share == nullptr)
+        return;
+    changeScreenshotFacebookState(false, true);
+    UIMenuManager* menus = menuManager();
+    if (menus != nullptr && menus->m_padCursorItem == share)
+        menus->m_padCursorItem = childOf(m_pauseMenu, StringID(ResumeItemId));
 }
 
 void LKF_GameManager::skipOffer()

@@ -145,16 +145,25 @@ void LKF_TouchSwiperComponent::onBecomeActive()
     tellSelectedPage(m_index, true);
 }
 
+LKF_TouchSwiperComponent::~LKF_TouchSwiperComponent()
+{
+    stopListening();
+}
+
+void LKF_TouchSwiperComponent::stopListening()
+{
+    if (!m_listening)
+        return;
+    if (ZInputManager* input = swiperInputManager())
+        input->RemoveListener(this);
+    if (InputAdapter* adapter = InputAdapter::getptr())
+        adapter->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Interface);
+    m_listening = false;
+}
+
 void LKF_TouchSwiperComponent::onBecomeInactive()
 {
-    if (m_listening)
-    {
-        if (ZInputManager* input = swiperInputManager())
-            input->RemoveListener(this);
-        if (InputAdapter* adapter = InputAdapter::getptr())
-            adapter->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Interface);
-        m_listening = false;
-    }
+    stopListening();
     m_dragging = false;
     ActorComponent::onBecomeInactive();
 }

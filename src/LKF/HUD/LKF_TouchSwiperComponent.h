@@ -32,6 +32,10 @@ public:
     static constexpr u32 ActionPrevious = 0x703181D1u;
     static constexpr u32 ActionPreviousExtra = 0xADE9FE20u;
 
+    LKF_TouchSwiperComponent() = default;
+    // Stops listening when it still does.
+    ~LKF_TouchSwiperComponent() override;
+
     bool needsUpdate() const override { return true; }
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
@@ -61,6 +65,7 @@ public:
 
 private:
     const LKF_TouchSwiperComponent_Template* getSwiperTemplate() const;
+    void stopListening();
     void measurePages();
     // Starts the move to the current page and tells the game manager.
     void moveToIndex(f32 duration);

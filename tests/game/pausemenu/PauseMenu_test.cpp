@@ -1,7 +1,9 @@
 // The pause menu and the mission map driven through the game manager: the
 // menu states with the pause levels, the items that close them, the map
 // chosen on the mission map and the checkpoint data kept when the map to
-// continue is loaded.
+// continue is loaded; the map menu's page swiper, the chosen mission's
+// encyclopaedia shortcut and collectible icons, and the episodes' download
+// states.
 
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "EngineObjects.h"
@@ -10,6 +12,8 @@
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Basic/LKF_Tracking.h"
+#include "LKF/HUD/LKF_TouchSwiperComponent.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
@@ -17,9 +21,16 @@
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/actors/Actor.h"
+#include "engine/file/DlcManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "gameplay/Components/UI/UIComponent.h"
+#include "gameplay/Components/UI/UIItem.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -41,6 +52,7 @@ public:
         data.m_menuId = menuId;
         m_episodes[episode] = data;
     }
+    void setCurrentMap(const Path& path) { m_currentMapPath = path; }
 };
 
 class PauseMenuTest : public ::testing::Test
@@ -380,3 +392,200 @@ TEST_F(ChosenMapTest, ALockedMapLoadsOnlyWhenForced)
     EXPECT_TRUE(game().getMapToLoad() == Path("world/e1m4.isc"));
 }
 } // namespace
+
+// ---- the map menu's page swiper
+
+namespace
+{
+// An actor carrying a swiper, placed at x 1000 as a scene would load it.
+struct SwiperActor
+{
+    SwiperActor()
+    {
+        swiper = new (MemoryId::mId_Component) LKF_TouchSwiperComponent();
+        swiper->setActor(&actor);
+        actor.addComponent(swiper);
+        actor.set2DPos(Vec2d(1000.0f, 300.0f));
+        swiper->onActorLoaded(Pickable::HotReloadType_Default);
+    }
+    void touch(u32 state, f32 x, f32 dx)
+    {
+        TouchDataList touches;
+        TouchData data;
+        data.state = state;
+        data.screenPos = Vec2d(x, 0.0f);
+        data.screenDelta = Vec2d(dx, 0.0f);
+        touches.push_back(data);
+        swiper->Receive(touches);
+    }
+    // A drag of 'distance' units over 'frames' frames of 'dt', then release.
+    void drag(f32 distance, u32 frames, f32 dt)
+    {
+        touch(TouchData::State_Began, 500.0f, 0.0f);
+        for (u32 i = 1; i <= frames; ++i)
+        {
+            touch(TouchData::State_Moved, 500.0f + distance * static_cast<f32>(i) / static_cast<f32>(frames),
+                  distance / static_cast<f32>(frames));
+            swiper->Update(dt);
+        }
+        touch(TouchData::State_Ended, 500.0f + distance, 0.0f);
+    }
+    void settle()
+    {
+        for (u32 i = 0; i < 400 && swiper->isMoving(); ++i)
+            swiper->Update(Frame);
+    }
+    Actor actor;
+    LKF_TouchSwiperComponent* swiper = nullptr;
+};
+} // namespace
+
+// The pages are the bound children named like thumbnails; a requested page
+// is taken at activation (clamped to the pages) and told to the game
+// manager, as each page change is.
+TEST_F(PauseMenuTest, TheSwiperTakesTheRequestedPageAtActivationAndTellsTheGameManager)
+{
+    SwiperActor strip;
+    strip.swiper->onBecomeActive();
+    EXPECT_EQ(strip.swiper->getPageCount(), LKF_TouchSwiperComponent::DefaultPageCount); // no children
+    EXPECT_EQ(strip.swiper->getPageWidth(), LKF_TouchSwiperComponent::DefaultPageWidth);
+
+    Actor pages[4];
+    const std::pair<const char*, f32> children[] = {
+        {"maps_thumbnails_1", 100.0f}, {"other", 50.0f}, {"maps_thumbnails_2", 700.0f}, {"maps_thumbnails_3", 1300.0f}};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        pages[i].setUserFriendly(String8(children[i].first));
+        pages[i].set2DPos(Vec2d(children[i].second, 0.0f));
+        strip.actor.getBindHandler().addChild(&pages[i], false);
+    }
+    struct Case
+    {
+        u32 requested;
+        u32 index;
+    };
+    for (const Case& c : {Case{2, 2}, Case{0, 2}, Case{9, 2}, Case{1, 1}})
+    {
+        SCOPED_TRACE(c.requested);
+        game().updateSelectedMissionIndex(5, true);
+        strip.swiper->goToPosition(c.requested);
+        strip.swiper->onBecomeInactive();
+        strip.swiper->onBecomeActive();
+        EXPECT_EQ(strip.swiper->getPageCount(), 3u);
+        EXPECT_EQ(strip.swiper->getPageWidth(), 600.0f);
+        EXPECT_EQ(strip.swiper->getIndex(), c.index);
+        EXPECT_EQ(game().getSelectedMissionIndex(), c.index);
+        if (c.requested != 0)
+            EXPECT_EQ(strip.actor.get2DPos().x, 1000.0f - 600.0f * static_cast<f32>(c.index));
+    }
+
+    // The menu's previous and next actions move one page while pages remain.
+    strip.swiper->Receive(0u, 1.0f, StringID(LKF_TouchSwiperComponent::ActionNext));
+    EXPECT_EQ(strip.swiper->getIndex(), 2u);
+    EXPECT_TRUE(strip.swiper->isMoving());
+    EXPECT_EQ(game().getSelectedMissionIndex(), 2u);
+    strip.settle();
+    EXPECT_FALSE(strip.swiper->isMoving());
+    EXPECT_EQ(strip.actor.get2DPos().x, 1000.0f - 1200.0f);
+    strip.swiper->Receive(0u, 1.0f, StringID(LKF_TouchSwiperComponent::ActionNext)); // last page
+    EXPECT_FALSE(strip.swiper->isMoving());
+    strip.swiper->Receive(0u, 1.0f, StringID(LKF_TouchSwiperComponent::ActionPreviousExtra)); // not enabled
+    EXPECT_EQ(strip.swiper->getIndex(), 2u);
+    strip.swiper->Receive(0u, 1.0f, StringID(LKF_TouchSwiperComponent::ActionPrevious));
+    EXPECT_EQ(strip.swiper->getIndex(), 1u);
+    for (Actor& page : pages)
+        strip.actor.getBindHandler().removeChild(&page);
+    strip.swiper->onBecomeInactive();
+}
+
+// Seven pages of 724: a slow drag changes page past a quarter page, a flick
+// jumps pages by its speed, and the ends hold.
+TEST_F(PauseMenuTest, TheSwiperSnapsSlowDragsAndJumpsOnFlicks)
+{
+    struct Case
+    {
+        const char* name;
+        u32 from;
+        f32 distance; // negative: the strip pulled left
+        u32 frames;
+        f32 dt;
+        u32 to;
+    };
+    const Case cases[] = {
+        {"0.3 page left", 2, -0.3f * 724.0f, 30, 0.05f, 3},
+        {"0.2 page left", 2, -0.2f * 724.0f, 30, 0.05f, 2},
+        {"0.3 page right", 2, 0.3f * 724.0f, 30, 0.05f, 1},
+        {"right at the first page", 0, 0.4f * 724.0f, 30, 0.05f, 0},
+        {"left at the last page", 6, -0.4f * 724.0f, 30, 0.05f, 6},
+        {"flick of 3000 per second", 0, -600.0f, 4, 0.05f, 3},
+        {"flick near the end", 5, -600.0f, 4, 0.05f, 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SwiperActor strip;
+        strip.swiper->goToPosition(c.from);
+        strip.swiper->onBecomeActive();
+        strip.drag(c.distance, c.frames, c.dt);
+        EXPECT_EQ(strip.swiper->getIndex(), c.to);
+        EXPECT_EQ(game().getSelectedMissionIndex(), c.to);
+        EXPECT_TRUE(strip.swiper->isMoving());
+        strip.settle();
+        EXPECT_NEAR(strip.actor.get2DPos().x, 1000.0f - 724.0f * static_cast<f32>(c.to), 0.01f);
+        strip.swiper->onBecomeInactive();
+    }
+}
+
+// The mission map opened from the main menu shows the page of the map to
+// continue, or the episode's last unlocked map; while the strip moves
+// nothing on the map is selected.
+TEST_F(ChosenMapTest, TheMissionMapOpensOnTheMapToContinueAndSelectsNothingWhileItsStripMoves)
+{
+    World world;
+    Scene scene;
+    world.addScene(&scene);
+    SwiperActor strip;
+    scene.registerPickable(&strip.actor);
+    m_map->setWorld(&world);
+    m_game.level("e1m0")->m_visited = true;
+    m_game.level("e1m2")->m_visited = true;
+
+    struct Case
+    {
+        const char* toContinue;
+        bool recentre;
+        u32 page;
+    };
+    const Case cases[] = {
+        {"world/e1m4b.isc", true, 4},  // the map to continue, in this episode
+        {"world/e2m2.isc", true, 2},   // another episode: the last unlocked map
+        {"world/e1m4b.isc", false, 2}, // not asked: the page stays
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.toContinue);
+        m_game.universe().m_mapToContinue = Path(c.toContinue);
+        game().setMissionMapRecentreRequested(c.recentre);
+        game().UI_StartSelectionMap();
+        EXPECT_FALSE(game().isMissionMapRecentreRequested());
+        strip.swiper->onBecomeActive(); // the menu's actors come in
+        EXPECT_EQ(strip.swiper->getIndex(), c.page);
+        EXPECT_EQ(game().getSelectedMissionIndex(), c.page);
+        strip.swiper->onBecomeInactive();
+        game().UI_StopSelectionMap();
+    }
+
+    game().UI_StartSelectionMap();
+    strip.swiper->onBecomeActive();
+    game().updateSelectedMissionIndex(0, true);
+    EXPECT_EQ(m_map->getLastPadCursorItem(), m_map->getItem(StringID(0x80C92906u)));
+    strip.swiper->Receive(0u, 1.0f, StringID(LKF_TouchSwiperComponent::ActionPrevious)); // page 2 to 1
+    ASSERT_TRUE(strip.swiper->isMoving());
+    frame();
+    EXPECT_EQ(m_map->getLastPadCursorItem(), nullptr);
+    strip.swiper->onBecomeInactive();
+    scene.unregisterPickable(&strip.actor, false);
+    scene.processUnregisterPending(false);
+    m_map->setWorld(nullptr);
+    world.removeScene(&scene);
+}
