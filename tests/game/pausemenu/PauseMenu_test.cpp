@@ -589,3 +589,197 @@ TEST_F(ChosenMapTest, TheMissionMapOpensOnTheMapToContinueAndSelectsNothingWhile
     m_map->setWorld(nullptr);
     world.removeScene(&scene);
 }
+
+// ---- the chosen mission's panel and the episodes
+
+namespace
+{
+// A menu whose children are the UI components the test gives it.
+class ComponentMenu : public UIMenuInterface
+{
+public:
+    explicit ComponentMenu(const StringID& id) : UIItemInterface(id), UIMenuInterface(id) {}
+
+    template <class T>
+    T* add(const StringID& id)
+    {
+        auto item = std::make_unique<T>();
+        T* raw = item.get();
+        children[id.getId()] = std::move(item);
+        return raw;
+    }
+    UIItemInterface* getChildComponent(const StringID& id, bool) const override
+    {
+        const auto found = children.find(id.getId());
+        return found != children.end() ? found->second.get() : nullptr;
+    }
+    std::map<u32, std::unique_ptr<UIComponent>> children;
+};
+
+// A UI component whose display is the one asked for (without an actor a
+// component's display cannot show).
+class ShownItem : public UIComponent
+{
+public:
+    void setIsDisplay(bool display) override { shown = display; }
+    bool getIsDisplay() const override { return shown; }
+    bool shown = false;
+};
+
+WikiItem entry(const char* map, bool collectible)
+{
+    WikiItem item;
+    item.m_mapPath = Path(map);
+    item.m_isCollectible = collectible;
+    return item;
+}
+} // namespace
+
+// The chosen mission hands its collectible shortcut to the encyclopaedia,
+// shows its collectibles actor when the map has collectibles and is locked
+// when the map has no entry at all; leaving the map turns the shortcut off.
+TEST_F(ChosenMapTest, TheChosenMissionShowsItsEncyclopaediaEntriesAndLocksAMapWithoutAny)
+{
+    const StringID menuId("map_menu_episode_3");
+    ComponentMenu map(menuId);
+    struct Mission
+    {
+        u32 itemId;
+        const char* path;
+        const char* collectibles;
+    };
+    const Mission missions[] = {{0x80C92906u, "world/e1m0.isc", "collectibles_encart_1"},
+                                {0x5723A876u, "world/e1m2.isc", "collectibles_encart_2"},
+                                {0xCD683EB1u, "world/e1m2b.isc", "collectibles_encart_3"}};
+    for (const Mission& mission : missions)
+    {
+        map.add<UIItemBasic>(StringID(mission.itemId))->setLinkedPath(Path(mission.path));
+        map.add<ShownItem>(StringID(mission.collectibles));
+    }
+    m_menus.registerUIMenu(&map);
+    game().addEpisode(static_cast<EpisodeID>(3), menuId);
+    game().setCurrentEpisode(static_cast<EpisodeID>(3));
+    for (const char* visited : {"e1m0", "e1m2", "e1m2b"})
+        m_game.level(visited)->m_visited = true;
+
+    LKF_WikiManager wiki;
+    LKF_WikiManager::s_instance = &wiki;
+    wiki.addItem(entry("world/e1m0.isc", false));
+    wiki.addItem(entry("world/e1m2.isc", true));
+    wiki.addItem(entry("world/e1m2.isc", false));
+
+    struct Case
+    {
+        u32 mission;
+        bool collectiblesShown;
+        bool locked;
+    };
+    game().UI_StartSelectionMap();
+    for (const Case& c : {Case{1, true, false}, Case{2, false, true}, Case{0, false, false}})
+    {
+        SCOPED_TRACE(c.mission);
+        game().updateSelectedMissionIndex(c.mission, true);
+        frame();
+        EXPECT_TRUE(game().getSelectedMap() == Path(missions[c.mission].path));
+        EXPECT_TRUE(wiki.getCurrentMapPath() == Path(missions[c.mission].path));
+        EXPECT_TRUE(wiki.isMenuShortcutActive());
+        EXPECT_TRUE(game().isConfirmPanelShown());
+        EXPECT_EQ(map.getChildComponent(StringID(missions[c.mission].collectibles), false)->getIsDisplay(),
+                  c.collectiblesShown);
+        EXPECT_EQ(map.getChildComponent(StringID(missions[c.mission].itemId), false)->getIsLocked(), c.locked);
+    }
+    game().UI_StopSelectionMap();
+    EXPECT_FALSE(wiki.isMenuShortcutActive());
+    LKF_WikiManager::s_instance = nullptr;
+    m_menus.unregisterUIMenu(&map);
+}
+
+// The panel's ten collectible icons describe the current map: its count
+// from the map list (ten for a map not listed), lit when either bit set of
+// the level's record has the collectible.
+TEST_F(ChosenMapTest, TheCollectibleIconsFollowTheMapsCountAndBothFoundBitSets)
+{
+    for (MapConfig& listed : m_game.config.m_maps)
+    {
+        if (listed.m_path == Path("world/e1m2.isc"))
+            listed.m_mapValueA = 3;
+    }
+    m_game.level("e1m2")->m_foundBits = 0x1;
+    m_game.level("e1m2")->m_medals = 0x4;
+    struct Case
+    {
+        const char* map;
+        f32 intensities[LKF_GameManager::CollectibleIconCount];
+    };
+    const Case cases[] = {
+        {"world/e1m2.isc", {1.0f, 0.2f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+        {"world/unlisted.isc", {0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f}},
+    };
+    for (const Case& c : cases)
+    {
+        game().setCurrentMap(Path(c.map));
+        for (u32 digit = 0; digit < LKF_GameManager::CollectibleIconCount; ++digit)
+        {
+            SCOPED_TRACE(testing::Message() << c.map << " icon " << digit);
+            EXPECT_FLOAT_EQ(game().getCollectibleIconIntensity(digit), c.intensities[digit]);
+        }
+    }
+}
+
+namespace
+{
+class EpisodeDownloads : public DlcManager
+{
+public:
+    u32 getContentState(ContentId episode) override { return states[episode]; }
+    u32 getContentDownloadProgression(ContentId episode) override
+    {
+        ++progressionAsked[episode];
+        return 50;
+    }
+    u32 states[5] = {eContentAvailable, eContentAvailable, eContentAvailable, eContentDownloading,
+                     eContentNotDownloaded};
+    u32 progressionAsked[5] = {};
+};
+} // namespace
+
+// Episodes that are not downloaded keep their cover on the side menu;
+// choosing one asks the main menu for it, choosing a downloaded one switches
+// the map to it.
+TEST_F(PauseMenuTest, TheSideMenuSwitchesToDownloadedEpisodesAndAsksForTheOthers)
+{
+    EpisodeDownloads downloads;
+    const StringID secondMap("map_menu_episode_2");
+    UIMenuInterface* second = menu(secondMap, {StringID(0x80C92906u)});
+    game().addEpisode(static_cast<EpisodeID>(2), secondMap);
+    constexpr u32 Covers[] = {0x76613320u, 0xD6CDEED9u, 0x9CFC4BE0u};
+    for (u32 cover : Covers)
+        m_side->addItem(StringID(cover));
+    for (const char* tab : {"episode_2", "episode_4"})
+        m_side->addItem(StringID(tab));
+
+    game().UI_StartSelectionMap();
+    EXPECT_FALSE(m_side->getItem(StringID(Covers[0]))->getIsDisplay()); // episode 2: downloaded
+    EXPECT_TRUE(m_side->getItem(StringID(Covers[1]))->getIsDisplay());  // episode 3: downloading
+    EXPECT_TRUE(m_side->getItem(StringID(Covers[2]))->getIsDisplay());  // episode 4: not downloaded
+    frame();
+    EXPECT_EQ(downloads.progressionAsked[3], 1u); // only the episode being downloaded
+    EXPECT_EQ(downloads.progressionAsked[4], 0u);
+
+    validate(m_side, StringID("episode_4"));
+    frame();
+    EXPECT_TRUE(game().isEpisodeRequested());
+    EXPECT_FALSE(game().isEpisodeChanged());
+    EXPECT_EQ(game().getCurrentEpisode(), EpisodeID_1);
+    EXPECT_FALSE(m_map->getIsDisplay());
+    EXPECT_FALSE(m_side->getIsDisplay());
+
+    game().UI_StartSelectionMap();
+    validate(m_side, StringID("episode_2"));
+    frame();
+    EXPECT_TRUE(game().isEpisodeChanged());
+    EXPECT_EQ(game().getCurrentEpisode(), static_cast<EpisodeID>(2));
+    EXPECT_EQ(game().getPauseMenu(), second);
+    EXPECT_TRUE(second->getIsDisplay());
+    EXPECT_FALSE(m_map->getIsDisplay());
+}
