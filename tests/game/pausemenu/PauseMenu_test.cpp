@@ -53,6 +53,12 @@ public:
         m_episodes[episode] = data;
     }
     void setCurrentMap(const Path& path) { m_currentMapPath = path; }
+    void setMapMenus(UIMenuInterface* map, UIMenuInterface* side)
+    {
+        m_pauseMenu = map;
+        m_pauseMenuKind = 0;
+        m_mapSideMenu = side;
+    }
 };
 
 class PauseMenuTest : public ::testing::Test
@@ -782,4 +788,35 @@ TEST_F(PauseMenuTest, TheSideMenuSwitchesToDownloadedEpisodesAndAsksForTheOthers
     EXPECT_EQ(game().getPauseMenu(), second);
     EXPECT_TRUE(second->getIsDisplay());
     EXPECT_FALSE(m_map->getIsDisplay());
+}
+
+// The page the swiper shows takes the pad cursor, and the side menu's
+// diaries and back items lead to that mission's items, or to the episode
+// tabs while the mission is locked.
+TEST_F(ChosenMapTest, TheShownMissionTakesThePadCursorAndTheSideMenuLeadsToIt)
+{
+    ComponentMenu map(StringID("map_menu_links"));
+    UIItemBasic* missionItems[] = {map.add<UIItemBasic>(StringID(0x80C92906u)),
+                                   map.add<UIItemBasic>(StringID(0x5723A876u))};
+    missionItems[0]->setLinkedPath(Path("world/e1m0.isc"));
+    missionItems[1]->setLinkedPath(Path("world/e1m2.isc")); // never visited: locked
+    UIComponent* collectibles = map.add<UIComponent>(StringID("collectibles_encart_1"));
+    ComponentMenu side(StringID(LKF_GameManager::MapSideMenuId));
+    UIComponent* diaries = side.add<UIComponent>(StringID(0x364A1B06u));
+    UIComponent* back = side.add<UIComponent>(StringID("ui_pause_back"));
+    game().setMapMenus(&map, &side);
+    const Vec2d right(1.0f, 0.0f);
+
+    game().updateSelectedMissionIndex(0, true);
+    EXPECT_EQ(m_menus.m_padCursorItem, missionItems[0]);
+    EXPECT_EQ(collectibles->getNeighbour(Vec2d(0.0f, -1.0f)), StringID(0x80C92906u));
+    EXPECT_EQ(diaries->getNeighbour(right), StringID(0x80C92906u));
+    EXPECT_EQ(back->getNeighbour(right), StringID("collectibles_encart_1"));
+
+    game().updateSelectedMissionIndex(1, false);
+    EXPECT_EQ(m_menus.m_padCursorItem, missionItems[1]);
+    EXPECT_EQ(diaries->getNeighbour(right), StringID("episode_4"));
+    EXPECT_EQ(back->getNeighbour(right), StringID("episode_1"));
+    m_menus.m_padCursorItem = nullptr;
+    game().setMapMenus(nullptr, nullptr);
 }
