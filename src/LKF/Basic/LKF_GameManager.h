@@ -804,6 +804,8 @@ public:
     bool isPauseMenuShown() const { return m_pauseMenuShown; }
     bool isPadMode() const { return m_padMode; }
     bool isConfirmPanelShown() const { return m_confirmPanelShown; }
+    // A screenshot post started from the share item has not answered yet.
+    bool isShareResultPending() const { return m_shareResultPending; }
     TRCMessage_Base* getQuitConfirmMessage() const { return m_quitConfirmMessage; }
 
 protected:

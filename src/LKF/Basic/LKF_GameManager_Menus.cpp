@@ -12,6 +12,7 @@
 #include "LKF/CharactersDiaries/LKF_CharDiaManager.h"
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
+#include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/random/Seeder.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
@@ -1042,7 +1043,16 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
     }
     else if (id == StringID(PauseShareItemId))
     {
+        GFXAdapter* gfx = GFXAdapter::getptr();
+        const bool screenshot = gfx != nullptr && gfx->isScreenShotTextureValid();
         shareScreenshot();
+        LKF_SocialFBManager* social = LKF_SocialFBManager::s_instance;
+        if (screenshot && social != nullptr && social->shareScreenShot_faceBook())
+        {
+            // The share item waits for the post's result.
+            m_shareResultPending = true;
+            changeScreenshotFacebookState(true, true);
+        }
     }
     else if (id == StringID("ui_pause_clue"))
     {

@@ -13,6 +13,7 @@
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Basic/LKF_Tracking.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
+#include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
@@ -33,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace ZOR;
 using namespace ZOR::GameManagerTest;
@@ -239,14 +241,26 @@ public:
     void sendScreenShot() override { ++sent; }
     u32 sent = 0;
 };
+
+std::vector<std::string> g_postedPictures;
+u32 postPicture(const char* path)
+{
+    g_postedPictures.emplace_back(path);
+    return 7;
+}
 } // namespace
 
-// The share item sends a valid screenshot once and invalidates it; without
-// a valid screenshot nothing is sent.
+// The share item sends a valid screenshot once and invalidates it, and the
+// social network posts it once: the item waits for the post's answer, and
+// a new post starts only after it; without a valid screenshot nothing is
+// sent.
 TEST_F(PauseMenuTest, TheShareItemSendsEachScreenshotOnce)
 {
     ScreenshotScreen screen;
     ScreenshotSender system;
+    LKF_SocialFBManager social;
+    g_postedPictures.clear();
+    online::OnlineHooks::s_postFacebookPicture = &postPicture;
     m_pause->addItem(StringID(LKF_GameManager::PauseShareItemId));
     ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
     screen.valid = true;
@@ -257,7 +271,18 @@ TEST_F(PauseMenuTest, TheShareItemSendsEachScreenshotOnce)
         EXPECT_EQ(system.sent, 1u);
         EXPECT_FALSE(screen.valid);
         EXPECT_EQ(game().getMenuState(), LKF_GameManager::MenuState_PauseOpen);
+        EXPECT_EQ(g_postedPictures.size(), 1u);
+        EXPECT_TRUE(game().isShareResultPending());
+        EXPECT_EQ(social.getRequestSlot(), 7);
     }
+    EXPECT_FALSE(social.shareScreenShot_faceBook()); // the post is under way
+    social.onFBPostMessageError(6, 0);               // another post's answer
+    EXPECT_EQ(social.getRequestSlot(), 7);
+    social.onFBPostMessageDone(7);
+    EXPECT_EQ(social.getRequestSlot(), -1);
+    EXPECT_TRUE(social.shareScreenShot_faceBook());
+    EXPECT_EQ(g_postedPictures.size(), 2u);
+    online::OnlineHooks::s_postFacebookPicture = nullptr;
 }
 
 TEST_F(PauseMenuTest, AConfirmationDroppedByTheMessageManagerIsNeverReadAgain)
