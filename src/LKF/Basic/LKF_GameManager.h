@@ -819,6 +819,9 @@ protected:
     u32 currentMission() const { return m_selectedMissionIndex < MissionCount ? m_selectedMissionIndex : 0; }
     // Closes the offer overlay when open.
     void closeOfferOverlay();
+    // Closes the offer overlay (the pad cursor leaves its quit item for the
+    // resume item) or, without one, hides the cross-promotion banner.
+    void closeOfferOrBanner();
     void runOfferOverlay();
     // The share item may share the screenshot; the pad cursor leaves it.
     void armScreenshotSharing();

@@ -13,6 +13,8 @@
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
+#include "LKF/Player/Dog/DOGController.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/random/Seeder.h"
 #include "engine/AdaptersInterfaces/Adapter_AudioMiddleware.h"
@@ -90,6 +92,9 @@ constexpr u32 ConfirmNoText = 138;
 constexpr u32 DogItemId = 0xDAF7DDA3u;
 constexpr u32 OverlayPauseItemId = 0x0199C11Du;
 constexpr u32 OverlayHiddenItemId = 0x2C3B6BDBu;
+constexpr u32 OverlayPadFlags = 0x2A1u;
+// The player's action of the dog button.
+constexpr u32 DogOrderAction = 0xC940CCE5u;
 // UI menu flags.
 constexpr u32 PauseMenuShowFlag = 0x4;
 constexpr u32 OfferMenuFlag = 0x400;
@@ -425,7 +430,7 @@ void LKF_GameManager::UI_hideUIMenu(u32 kind, bool alsoSide)
         return;
     if (kind == 1)
     {
-        closeOfferOverlay();
+        closeOfferOrBanner();
         changeScreenshotFacebookState(false, false);
         if (m_pauseMenu != nullptr)
             menus->hideUIMenu(m_pauseMenu);
@@ -499,6 +504,20 @@ void LKF_GameManager::setPromotionBannerVisible(bool visible)
 {
     if (CrossPromotionAdapter* promotion = CrossPromotionAdapter::getptr())
         promotion->setAdvertisementVisibility(visible);
+}
+
+void LKF_GameManager::closeOfferOrBanner()
+{
+    if (m_sliderMenu == nullptr)
+    {
+        setPromotionBannerVisible(false);
+        return;
+    }
+    UIMenuManager* menus = menuManager();
+    if (menus != nullptr && menus->m_padCursorItem != nullptr &&
+        menus->m_padCursorItem == childOf(m_sliderMenu, StringID(OfferQuitItemId)))
+        menus->m_padCursorItem = childOf(m_pauseMenu, StringID(ResumeItemId));
+    closeOfferOverlay();
 }
 
 void LKF_GameManager::closeOfferOverlay()
@@ -932,6 +951,8 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
             m_pauseMenu->resetValidateState();
             if (m_mapSideMenu != nullptr)
                 m_mapSideMenu->resetValidateState();
+            if (LKF_WikiManager* wikiIcon = LKF_WikiManager::s_instance; wikiIcon != nullptr && !padConnected())
+                wikiIcon->setIconIsVisible(false);
             m_menuState = MenuState_Closed;
             UI_DisplayPause(false, 0x3F);
             UI_DisplayConfirm(false);
@@ -1022,10 +1043,7 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
     }
     else if (id == StringID("ui_pause_quit"))
     {
-        if (m_sliderMenu != nullptr)
-            closeOfferOverlay();
-        else
-            setPromotionBannerVisible(false);
+        closeOfferOrBanner();
         changeScreenshotFacebookState(false, false);
         addQuitConfirmation();
     }
@@ -1281,9 +1299,37 @@ void LKF_GameManager::UI_UpdateGameplay(f32 dt)
     }
     if (m_hudEnabled)
         menus->showUIMenu(m_hudMenu);
+    // The buttons stand back while a cinematic or the comic strip plays; the
+    // dog's while the dog takes no order.
+    const bool buttonsShown = !isCinePlaying() && !m_isInBDMode;
+    const DOGController* dog = m_dog != nullptr ? m_dog->GetComponent<DOGController>() : nullptr;
+    auto* dogItem = dynamic_cast<UIItemBasic*>(childOf(m_hudMenu, StringID(DogItemId)));
+    showItem(dogItem, buttonsShown && dog != nullptr && dog->CanAcceptOrder());
+    UIItemInterface* pauseItem = childOf(m_hudMenu, StringID(OverlayPauseItemId));
+    showItem(pauseItem, buttonsShown);
+    setStateBits(pauseItem, OverlayPadFlags, !buttonsShown);
     const UIItemInterface* item = m_hudMenu->getValidateItem();
+    if (validated(item, StringID(DogItemId)))
+    {
+        m_hudMenu->resetValidateState();
+        const Actor* player = getMainActivePlayer().getActor();
+        LKF_Tavish* controller = player != nullptr ? player->GetComponent<LKF_Tavish>() : nullptr;
+        const Actor* dogItemActor = dogItem != nullptr ? dogItem->getActor() : nullptr;
+        if (controller == nullptr || m_dog == nullptr || dogItemActor == nullptr ||
+            !dogItemActor->hasStatus(Pickable::Status_Active))
+            return;
+        dogItem->setAnim(dogItem->getAnimSelected());
+        lockItem(dogItem, true);
+        controller->Receive(0u, 0.0f, StringID(DogOrderAction));
+        return;
+    }
     if (!validated(item, StringID(OverlayPauseItemId)))
         return;
+    if (dogItem != nullptr)
+    {
+        dogItem->setAnim(dogItem->getAnimUnselected());
+        lockItem(dogItem, false);
+    }
     m_hudMenu->resetValidateState();
     if (m_menuState == MenuState_PauseOpen)
         resume(GamePauseLevel_SystemMessage, true, 0xFFFFFFFFu);

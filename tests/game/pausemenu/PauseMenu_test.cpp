@@ -55,6 +55,11 @@ public:
         m_episodes[episode] = data;
     }
     void setCurrentMap(const Path& path) { m_currentMapPath = path; }
+    void setHud(UIMenuInterface* hud, bool comicStrip)
+    {
+        m_hudMenu = hud;
+        m_isInBDMode = comicStrip;
+    }
     void setMapMenus(UIMenuInterface* map, UIMenuInterface* side)
     {
         m_pauseMenu = map;
@@ -844,4 +849,56 @@ TEST_F(ChosenMapTest, TheShownMissionTakesThePadCursorAndTheSideMenuLeadsToIt)
     EXPECT_EQ(back->getNeighbour(right), StringID("episode_1"));
     m_menus.m_padCursorItem = nullptr;
     game().setMapMenus(nullptr, nullptr);
+}
+
+// ---- the gameplay overlay
+
+namespace
+{
+// An item of the overlay whose display is the one asked for and whose
+// friendly id is given (it has no actor to name it).
+class ShownBasicItem : public UIItemBasic
+{
+public:
+    void setIsDisplay(bool display) override { shown = display; }
+    bool getIsDisplay() const override { return shown; }
+    StringID getFriendlyID() const override { return id; }
+    bool shown = false;
+    StringID id;
+};
+} // namespace
+
+// The overlay's buttons stand back in the comic strip (the pause button then
+// takes the pad flags that keep it out of reach), the dog's without a dog
+// that takes orders; the pause button frees a dog button left locked.
+TEST_F(PauseMenuTest, TheOverlayButtonsStandBackInTheComicStripAndThePauseButtonFreesTheDogButton)
+{
+    ComponentMenu hud(StringID(LKF_GameManager::HudMenuId));
+    ShownBasicItem* dogButton = hud.add<ShownBasicItem>(StringID(0xDAF7DDA3u));
+    ShownBasicItem* pauseButton = hud.add<ShownBasicItem>(StringID(0x0199C11Du));
+    pauseButton->id = StringID(0x0199C11Du);
+    game().setHudEnabled(true);
+    struct Case
+    {
+        bool comicStrip;
+        bool pauseShown;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}})
+    {
+        SCOPED_TRACE(c.comicStrip);
+        dogButton->shown = true;
+        game().setHud(&hud, c.comicStrip);
+        game().UI_UpdateGameplay(Frame);
+        EXPECT_FALSE(dogButton->getIsDisplay()); // no dog
+        EXPECT_EQ(pauseButton->getIsDisplay(), c.pauseShown);
+        EXPECT_EQ(pauseButton->getState() & 0x2A1u, c.pauseShown ? 0u : 0x2A1u);
+    }
+
+    dogButton->setIsLocked(true, UIItemInterface::UIState_LockedByGame);
+    ASSERT_TRUE(hud.validate(pauseButton));
+    game().UI_UpdateGameplay(Frame);
+    EXPECT_FALSE(dogButton->getIsLocked());
+    EXPECT_EQ(hud.getValidateItem(), nullptr);
+    EXPECT_FALSE(game().isPaused()); // no game screen allows a pause here
+    game().setHud(nullptr, false);
 }
