@@ -85,6 +85,7 @@ constexpr u32 EpisodeCovers[3] = {0x76613320u, 0xD6CDEED9u, 0x9CFC4BE0u};
 constexpr u32 EpisodeTexts[3] = {0x2A9160C2u, 0xD682D117u, 0x3B7CC6F6u};
 constexpr u32 EpisodeTextLocs[3] = {1237, 1238, 1239};
 constexpr f32 MissedCollectibleIntensity = 0.2f;
+constexpr u32 PadControllerTypes = 0x108Eu;
 constexpr const char* LaunchMapAudioGuid = "6784A101-0599-4E78-B56E-0B1B4B1460B0";
 constexpr f32 SelectedThumbnailHighlight = 0.25f;
 constexpr u32 ConfirmNoText = 138;
@@ -217,6 +218,17 @@ void unpauseMenuPlayers()
         menus->pausePlayers(false);
 }
 
+// The menus take the pad's layout with a game pad connected or when the
+// main controller is a pad (types 1, 2, 3, 7 and 12).
+bool menuPadMode(u32 mainController)
+{
+    if (padConnected())
+        return true;
+    const InputAdapter* input = InputAdapter::getptr();
+    const i32 type = input != nullptr && mainController != 0xFFFFFFFFu ? input->getPadType(mainController) : -1;
+    return type >= 0 && type < 32 && ((PadControllerTypes >> type) & 1u) != 0;
+}
+
 bool socialBuild()
 {
     const SystemAdapter* system = SystemAdapter::getptr();
@@ -240,7 +252,7 @@ bool saveSystemUsable()
 
 void LKF_GameManager::UI_StartPause()
 {
-    m_padMode = padConnected();
+    m_padMode = menuPadMode(m_mainControllerId);
     if (m_pauseMenu == nullptr)
     {
         UIMenuManager* menus = menuManager();
@@ -254,7 +266,7 @@ void LKF_GameManager::UI_StartPause()
 
 void LKF_GameManager::UI_StartSelectionMap()
 {
-    m_padMode = padConnected();
+    m_padMode = menuPadMode(m_mainControllerId);
     m_pauseMenuKind = 0;
     m_pauseMenu = episodeMapMenu();
     UIMenuManager* menus = menuManager();

@@ -16,6 +16,7 @@
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Base.h"
@@ -901,4 +902,37 @@ TEST_F(PauseMenuTest, TheOverlayButtonsStandBackInTheComicStripAndThePauseButton
     EXPECT_EQ(hud.getValidateItem(), nullptr);
     EXPECT_FALSE(game().isPaused()); // no game screen allows a pause here
     game().setHud(nullptr, false);
+}
+
+// The menus take the pad layout with a pad connected or when the main
+// controller is one of the pad types.
+TEST_F(PauseMenuTest, ThePadLayoutFollowsAConnectedPadOrTheMainControllersType)
+{
+    GameManagerTest::PadInput input;
+    InputAdapter::Controller controller;
+    ASSERT_EQ(input.addController(&controller), 0u);
+    struct Case
+    {
+        i32 padType;
+        bool connected;
+        u32 mainController;
+        bool padMode;
+    };
+    const Case cases[] = {{7, false, 0, true},
+                          {12, false, 0, true},
+                          {10, false, 0, false},
+                          {10, true, 0, true},
+                          {4, false, 0, false},
+                          {1, false, 0xFFFFFFFFu, false},
+                          {InputAdapter::TouchScreenPadType, false, 0, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.padType << " connected " << c.connected);
+        controller.padType = c.padType;
+        input.connected = c.connected;
+        game().setMainIndexPlayer(0, c.mainController);
+        game().UI_StartPause();
+        EXPECT_EQ(game().isPadMode(), c.padMode);
+        game().UI_startClosed();
+    }
 }
