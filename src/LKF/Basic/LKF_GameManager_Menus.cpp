@@ -440,18 +440,22 @@ void LKF_GameManager::UI_hideUIMenu(u32 kind, bool alsoSide)
     UIMenuManager* menus = menuManager();
     if (menus == nullptr)
         return;
+    // A hidden menu is no longer the current one: the next pause takes the
+    // pause menu again, not a map menu left behind.
     if (kind == 1)
     {
         closeOfferOrBanner();
         changeScreenshotFacebookState(false, false);
         if (m_pauseMenu != nullptr)
             menus->hideUIMenu(m_pauseMenu);
+        m_pauseMenu = nullptr;
         return;
     }
     if (alsoSide && m_mapSideMenu != nullptr)
         menus->hideUIMenu(m_mapSideMenu);
     if (UIMenuInterface* map = episodeMapMenu())
         menus->hideUIMenu(map);
+    m_pauseMenu = nullptr;
 }
 
 void LKF_GameManager::runOfferOverlay()
@@ -1043,7 +1047,10 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
         addQuitConfirmation();
     }
 
-    const UIItemInterface* item = m_pauseMenu->getValidateItem();
+    // The item may close the menu: its validation is reset on the menu it
+    // came from.
+    UIMenuInterface* acting = m_pauseMenu;
+    const UIItemInterface* item = acting->getValidateItem();
     if (item == nullptr)
         return;
     const StringID id = item->getFriendlyID();
@@ -1111,7 +1118,7 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
     }
     else if (id == StringID("ui_pause_sound"))
     {
-        GameManagerServices::setItemAnim(m_pauseMenu->getChildComponent(id, true), toggleMute() ? "OFF" : "ON");
+        GameManagerServices::setItemAnim(acting->getChildComponent(id, true), toggleMute() ? "OFF" : "ON");
     }
     else if (id == StringID("ui_pause_back"))
     {
@@ -1157,12 +1164,9 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
             break;
         }
     }
-    if (m_pauseMenu != nullptr)
-    {
-        m_pauseMenu->resetValidateState();
-        if (mapItem)
-            m_pauseMenu->setLastPadCursorItem(nullptr);
-    }
+    acting->resetValidateState();
+    if (mapItem)
+        acting->setLastPadCursorItem(nullptr);
 }
 
 void LKF_GameManager::addQuitConfirmation()

@@ -186,6 +186,14 @@ TEST_F(PauseMenuTest, TheMissionMapOpensWithItsSideMenuAndItsBackItemClosesIt)
     EXPECT_EQ(game().getMenuState(), LKF_GameManager::MenuState_Closed);
     EXPECT_FALSE(m_map->getIsDisplay());
     EXPECT_FALSE(m_side->getIsDisplay());
+    EXPECT_EQ(game().getPauseMenu(), nullptr);
+
+    // The next pause shows the pause menu, not the map left behind.
+    ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
+    EXPECT_EQ(game().getPauseMenu(), m_pause);
+    EXPECT_EQ(game().getPauseMenuKind(), 1u);
+    EXPECT_TRUE(m_pause->getIsDisplay());
+    EXPECT_FALSE(m_map->getIsDisplay());
 }
 
 TEST_F(PauseMenuTest, TheQuitItemAsksForConfirmationAndOnlyTheQuitAnswerLeaves)
