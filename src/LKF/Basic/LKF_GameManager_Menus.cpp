@@ -95,7 +95,7 @@ constexpr u32 OverlayPauseItemId = 0x0199C11Du;
 constexpr u32 OverlayHiddenItemId = 0x2C3B6BDBu;
 constexpr u32 OverlayPadFlags = 0x2A1u;
 // The player's action of the dog button.
-constexpr u32 DogOrderAction = 0xC940CCE5u;
+constexpr u32 DogButtonAction = 0xC940CCE5u;
 // UI menu flags.
 constexpr u32 PauseMenuShowFlag = 0x4;
 constexpr u32 OfferMenuFlag = 0x400;
@@ -220,7 +220,7 @@ void unpauseMenuPlayers()
 
 // The menus take the pad's layout with a game pad connected or when the
 // main controller is a pad (types 1, 2, 3, 7 and 12).
-bool menuPadMode(u32 mainController)
+bool menusPadMode(u32 mainController)
 {
     if (padConnected())
         return true;
@@ -229,13 +229,13 @@ bool menuPadMode(u32 mainController)
     return type >= 0 && type < 32 && ((PadControllerTypes >> type) & 1u) != 0;
 }
 
-bool socialBuild()
+bool menusSocialBuild()
 {
     const SystemAdapter* system = SystemAdapter::getptr();
     return system != nullptr && !system->isNoSocial_Version();
 }
 
-bool screenshotAvailable()
+bool menusScreenshotAvailable()
 {
     GFXAdapter* gfx = GFXAdapter::getptr();
     return gfx != nullptr && gfx->isScreenShotTextureAvailable();
@@ -252,7 +252,7 @@ bool saveSystemUsable()
 
 void LKF_GameManager::UI_StartPause()
 {
-    m_padMode = menuPadMode(m_mainControllerId);
+    m_padMode = menusPadMode(m_mainControllerId);
     if (m_pauseMenu == nullptr)
     {
         UIMenuManager* menus = menuManager();
@@ -266,7 +266,7 @@ void LKF_GameManager::UI_StartPause()
 
 void LKF_GameManager::UI_StartSelectionMap()
 {
-    m_padMode = menuPadMode(m_mainControllerId);
+    m_padMode = menusPadMode(m_mainControllerId);
     m_pauseMenuKind = 0;
     m_pauseMenu = episodeMapMenu();
     UIMenuManager* menus = menuManager();
@@ -583,10 +583,10 @@ void LKF_GameManager::UI_DisplayPause(bool show, u32 groups)
             if (entry.text != 0)
                 setItemLoc(item, entry.text);
         }
-        if (socialBuild())
+        if (menusSocialBuild())
         {
             const bool social =
-                show && screen != nullptr && screen->IsClassCRC(GS_GameplayClassId) && screenshotAvailable();
+                show && screen != nullptr && screen->IsClassCRC(GS_GameplayClassId) && menusScreenshotAvailable();
             for (u32 id : SocialItemIds)
             {
                 UIItemInterface* item = childOf(m_pauseMenu, StringID(id));
@@ -658,7 +658,7 @@ void LKF_GameManager::UI_DisplayPause(bool show, u32 groups)
         }
         else
         {
-            if (!socialBuild())
+            if (!menusSocialBuild())
             {
                 for (u32 id : SocialItemIds)
                     showItem(childOf(m_pauseMenu, StringID(id)), false);
@@ -948,7 +948,7 @@ void LKF_GameManager::UI_updateOpen(f32 dt)
         return;
     UIMenuManager* menus = menuManager();
     const LKF_WikiManager* wiki = LKF_WikiManager::s_instance;
-    if ((wiki == nullptr || (wiki->getFlags() & LKF_WikiManager::Flag_Open) == 0) && socialBuild())
+    if ((wiki == nullptr || (wiki->getFlags() & LKF_WikiManager::Flag_Open) == 0) && menusSocialBuild())
     {
         const UIItemInterface* screenshot = childOf(m_pauseMenu, StringID(ScreenshotItemId));
         const Actor* actor = screenshot != nullptr ? screenshot->getActor() : nullptr;
@@ -1336,7 +1336,7 @@ void LKF_GameManager::UI_UpdateGameplay(f32 dt)
             return;
         dogItem->setAnim(dogItem->getAnimSelected());
         lockItem(dogItem, true);
-        controller->Receive(0u, 0.0f, StringID(DogOrderAction));
+        controller->Receive(0u, 0.0f, StringID(DogButtonAction));
         return;
     }
     if (!validated(item, StringID(OverlayPauseItemId)))
