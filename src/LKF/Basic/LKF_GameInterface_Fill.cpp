@@ -41,6 +41,7 @@
 #include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/Vehicle.h"
 #include "LKF/GPE/Wheel.h"
+#include "LKF/HUD/LKF_TouchSwiperComponent.h"
 #include "LKF/Player/Brask/LKF_Brask.h"
 #include "LKF/Player/Brask/LKF_Brask_Template.h"
 #include "LKF/Player/Daska/LKF_Daska.h"
@@ -124,6 +125,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<GameAndWatchComponent>();
     // The level object that orders the dog.
     components.add<DogOrderComponent>();
+    // The mission map's page strip.
+    components.add<LKF_TouchSwiperComponent>();
     commit(components, getComponentsFactory(), "fillActorComponentFactory");
 }
 
@@ -169,6 +172,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<GameAndWatchComponent_Template>();
     // The level object that orders the dog.
     templates.add<DogOrderComponent_Template>();
+    // The mission map's page strip.
+    templates.add<LKF_TouchSwiperComponent_Template>();
     commit(templates, getComponentTemplatesFactory(), "fillTemplateComponentsFactory");
 }
 

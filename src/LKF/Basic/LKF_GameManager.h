@@ -738,6 +738,12 @@ public:
     // Quit confirmations, with and without a usable save system.
     static constexpr u32 QuitMessage = 1003;
     static constexpr u32 QuitMessageNoSave = 1004;
+    // The confirmation panel's collectible icons, and the count shown for a
+    // map the configuration does not list.
+    static constexpr u32 CollectibleIconCount = 10;
+    // Display flags of the map side menu and of an episode's map menu.
+    static constexpr u32 MapSideMenuFlag = 0x100;
+    static constexpr u32 MapMenuFlag = 0x400;
 
     // Opens the pause menu (the current menu, kind 1) with the pad mode.
     void UI_StartPause();
@@ -771,6 +777,8 @@ public:
     void UI_loadSelectedMap(bool force);
     void UI_updateOpen(f32 dt);
     void UI_updateConfirmExit();
+    // The map menu's swiper tells the page it shows: the mission's map item
+    // takes the pad cursor and the side items lead to the mission's items.
     void updateSelectedMissionIndex(u32 index, bool force);
     // The main menu asks the mission map to show the map to continue when
     // it opens next.
@@ -782,6 +790,14 @@ public:
     void setEpisodeChanged(bool changed) { m_episodeChanged = changed; }
     bool isEpisodeRequested() const { return m_episodeRequested; }
     void setEpisodeRequested(bool requested) { m_episodeRequested = requested; }
+    // The download state of an episode (DlcManager::ContentState): episode 1
+    // and every episode of a build without downloadable content are
+    // available.
+    u32 getEpisodeDownloadState(EpisodeID episode) const;
+    bool isEpisodeAvailable(EpisodeID episode) const;
+    // Intensity of the confirmation panel's collectible icon 'digit' for the
+    // current map: 1 when found, 0.2 when not, 0 beyond the map's count.
+    f32 getCollectibleIconIntensity(u32 digit) const;
     void UI_StartGameplay() override;
     void UI_StopGameplay() override;
     // With the frame's step.
@@ -794,6 +810,8 @@ public:
     bool isPauseMenuShown() const { return m_pauseMenuShown; }
     bool isPadMode() const { return m_padMode; }
     bool isConfirmPanelShown() const { return m_confirmPanelShown; }
+    // A screenshot post started from the share item has not answered yet.
+    bool isShareResultPending() const { return m_shareResultPending; }
     TRCMessage_Base* getQuitConfirmMessage() const { return m_quitConfirmMessage; }
 
 protected:
@@ -807,17 +825,32 @@ protected:
     u32 currentMission() const { return m_selectedMissionIndex < MissionCount ? m_selectedMissionIndex : 0; }
     // Closes the offer overlay when open.
     void closeOfferOverlay();
+    // Closes the offer overlay (the pad cursor leaves its quit item for the
+    // resume item) or, without one, hides the cross-promotion banner.
+    void closeOfferOrBanner();
     void runOfferOverlay();
+    // The share item may share the screenshot; the pad cursor leaves it.
+    void armScreenshotSharing();
     // An offer not shown counts as skipped and the cross-promotion banner
     // shows instead.
     void skipOffer();
     void setPromotionBannerVisible(bool visible);
+    // A new game asked on the main menu starts at the first map (true), else false.
+    bool startNewGameFromMissionMap();
     void addQuitConfirmation();
     // The map menu of the current episode, or null.
     UIMenuInterface* episodeMapMenu() const;
     // The comic strip's tap timer and exit hint; a validated hint leaves
     // the comic strip.
     void updateComicStripHint(f32 dt);
+    // Shows the menu's episode texts and tabs by download state; 'refresh'
+    // (every frame) leaves a playing "Download" animation alone.
+    void displayEpisodeTabs(bool show, bool refresh);
+    // The menu's back item is what a back it does not take validates.
+    void storeBackItem(UIMenuInterface* menu) const;
+    // Puts the map menu's swiper on the map to continue (or the episode's
+    // last unlocked map) when the main menu asked for it.
+    void recentreMapSwiper(UIMenuInterface* mapMenu);
     bool m_padMode = false;
     bool m_missionMapRecentre = false;
     bool m_episodeChanged = false;

@@ -3,6 +3,7 @@
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "core/memory/Memory.h"
+#include "engine/actors/Actor.h"
 
 namespace ZOR
 {
@@ -59,6 +60,40 @@ void LKF_WikiManager::onEvent(Event* event)
         close(true);
     else
         open(false);
+}
+
+void LKF_WikiManager::ShortcutCollectibleForMenu_SetActorRef(const ActorRef& actor)
+{
+    if (actor == m_menuShortcutActor)
+        return;
+    m_menuShortcutActor = actor;
+    if (Actor* shown = m_menuShortcutActor.getActor())
+        shown->setEnabled(true);
+}
+
+void LKF_WikiManager::ShortcutCollectibleForMenu_Refresh()
+{
+    const LKF_GameManager* game = LKF_GameManager::getInstance();
+    if (game != nullptr && game->getMenuState() == LKF_GameManager::MenuState_MapOpen &&
+        !game->getSelectedMap().isEmpty())
+        m_currentMapPath = game->getSelectedMap();
+}
+
+void LKF_WikiManager::addItem(const WikiItem& item)
+{
+    MapLists& lists = m_mapLists[item.m_mapPath.getStringID()];
+    (item.m_isCollectible ? lists.m_collectibles : lists.m_historic).push_back(item);
+}
+
+void LKF_WikiManager::getMenuMap_WikiCount(const Path& map, u32& historicCount, u32& collectibleCount) const
+{
+    historicCount = 0;
+    collectibleCount = 0;
+    const auto found = m_mapLists.find(map.getStringID());
+    if (found == m_mapLists.end())
+        return;
+    historicCount = found->second.m_historic.size();
+    collectibleCount = found->second.m_collectibles.size();
 }
 
 void LKF_WikiManager::setIconIsVisible(bool visible)

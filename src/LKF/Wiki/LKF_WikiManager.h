@@ -2,6 +2,11 @@
 
 #include "LKF/Components/LKF_HudBounds.h"
 #include "LKF/Components/LKF_HudScreenManager.h"
+#include "LKF/Wiki/WikiItem.h"
+#include "core/container/map.h"
+#include "core/container/vector.h"
+#include "core/file/Path.h"
+#include "core/object/ObjectRef.h"
 
 // The in-game encyclopaedia's manager: whether its screen is open or closing,
 // when it may open, its HUD icon (shown for a configured time once a new item
@@ -54,10 +59,26 @@ public:
     bool getIconIsActif() const { return m_iconTimer > 0.0f; }
     f32 getIconVisibleTime() const { return m_iconVisibleTime; }
 
-    // The collectible shortcut.
+    // The collectible shortcut of the game.
     bool isOpenedShortcutCollectible() const { return m_shortcutOpen; }
-    void ShortcutCollectibleForMenu_Activate(bool open) { m_shortcutOpen = open; }
     void ForceCloseShortcut() { m_shortcutOpen = false; }
+
+    // The collectible shortcut of the mission map: the actor that shows the
+    // chosen mission's collectibles, whether it shows, and the map it shows.
+    void ShortcutCollectibleForMenu_SetActorRef(const ActorRef& actor);
+    void ShortcutCollectibleForMenu_Activate(bool active) { m_menuShortcutActive = active; }
+    // Takes the game manager's selected map while the mission map is open.
+    void ShortcutCollectibleForMenu_Refresh();
+    const ActorRef& getMenuShortcutActor() const { return m_menuShortcutActor; }
+    bool isMenuShortcutActive() const { return m_menuShortcutActive; }
+    const Path& getCurrentMapPath() const { return m_currentMapPath; }
+
+    // The entries of each map: an entry is filed under its map, with the
+    // historical pages or with the collectibles.
+    void addItem(const WikiItem& item);
+    // The sizes of the map's two lists (0 and 0 for a map without entries).
+    void getMenuMap_WikiCount(const Path& map, u32& historicCount, u32& collectibleCount) const;
+    bool hasMapLists() const { return !m_mapLists.empty(); }
 
     // Screen rectangles (each answers whether it exists).
     LKF_HudBounds& closeBounds() { return m_closeBounds; }
@@ -74,7 +95,17 @@ public:
     bool canOpenVevodariduURL(const Vec2d& position) const { return isOpen() && m_linkBounds.contains(position); }
 
 private:
+    struct MapLists
+    {
+        vector<WikiItem> m_historic;
+        vector<WikiItem> m_collectibles;
+    };
+
     bool m_shortcutOpen = false;
+    bool m_menuShortcutActive = false;
+    ActorRef m_menuShortcutActor;
+    Path m_currentMapPath;
+    map<StringID, MapLists> m_mapLists;
     f32 m_iconTimer = 0.0f;
     f32 m_iconVisibleTime = 5.0f;
     LKF_HudBounds m_closeBounds;

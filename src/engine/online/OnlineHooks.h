@@ -129,6 +129,13 @@ struct OnlineHooks
     // The modules of the network services' online server, while they exist.
     static inline GameCenterAchievements* s_gameCenter = nullptr;
     static inline FacebookModuleEvents* s_facebook = nullptr;
+    // The social network's post of a picture file (the pause menu's
+    // screenshot share), filled by the module that posts: answers the post's
+    // request id, which its listeners' post results carry, or
+    // InvalidPostRequest when no post started (null: nothing can post).
+    using PostPictureFunction = u32 (*)(const char* picturePath);
+    static constexpr u32 InvalidPostRequest = 0xFFFFFFFFu;
+    static inline PostPictureFunction s_postFacebookPicture = nullptr;
 
     // The game's social managers' per-frame updates (null: no manager).
     using UpdateFunction = void (*)();

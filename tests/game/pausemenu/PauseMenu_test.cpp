@@ -1,27 +1,42 @@
 // The pause menu and the mission map driven through the game manager: the
 // menu states with the pause levels, the items that close them, the map
 // chosen on the mission map and the checkpoint data kept when the map to
-// continue is loaded.
+// continue is loaded; the map menu's page swiper, the chosen mission's
+// encyclopaedia shortcut and collectible icons, and the episodes' download
+// states.
 
 #include "../gamemanager/GameManagerTestSupport.h"
 #include "EngineObjects.h"
 #include "PlainGFXAdapter.h"
 
+#include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Basic/LKF_Tracking.h"
+#include "LKF/HUD/LKF_TouchSwiperComponent.h"
+#include "LKF/Mobile/Social/LKF_SocialFBManager.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/AdaptersInterfaces/TRCMessage_Base.h"
 #include "engine/CrossPromotion/CrossPromotionAdapter.h"
 #include "engine/UI/UIMenu.h"
 #include "engine/UI/UIMenuManager.h"
+#include "engine/actors/Actor.h"
+#include "engine/file/DlcManager.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "gameplay/Components/UI/UIComponent.h"
+#include "gameplay/Components/UI/UIItem.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace ZOR;
 using namespace ZOR::GameManagerTest;
@@ -40,6 +55,18 @@ public:
         EpisodeData data;
         data.m_menuId = menuId;
         m_episodes[episode] = data;
+    }
+    void setCurrentMap(const Path& path) { m_currentMapPath = path; }
+    void setHud(UIMenuInterface* hud, bool comicStrip)
+    {
+        m_hudMenu = hud;
+        m_isInBDMode = comicStrip;
+    }
+    void setMapMenus(UIMenuInterface* map, UIMenuInterface* side)
+    {
+        m_pauseMenu = map;
+        m_pauseMenuKind = 0;
+        m_mapSideMenu = side;
     }
 };
 
@@ -160,6 +187,14 @@ TEST_F(PauseMenuTest, TheMissionMapOpensWithItsSideMenuAndItsBackItemClosesIt)
     EXPECT_EQ(game().getMenuState(), LKF_GameManager::MenuState_Closed);
     EXPECT_FALSE(m_map->getIsDisplay());
     EXPECT_FALSE(m_side->getIsDisplay());
+    EXPECT_EQ(game().getPauseMenu(), nullptr);
+
+    // The next pause shows the pause menu, not the map left behind.
+    ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
+    EXPECT_EQ(game().getPauseMenu(), m_pause);
+    EXPECT_EQ(game().getPauseMenuKind(), 1u);
+    EXPECT_TRUE(m_pause->getIsDisplay());
+    EXPECT_FALSE(m_map->getIsDisplay());
 }
 
 TEST_F(PauseMenuTest, TheQuitItemAsksForConfirmationAndOnlyTheQuitAnswerLeaves)
@@ -221,14 +256,26 @@ public:
     void sendScreenShot() override { ++sent; }
     u32 sent = 0;
 };
+
+std::vector<std::string> g_postedPictures;
+u32 postPicture(const char* path)
+{
+    g_postedPictures.emplace_back(path);
+    return 7;
+}
 } // namespace
 
-// The share item sends a valid screenshot once and invalidates it; without
-// a valid screenshot nothing is sent.
+// The share item sends a valid screenshot once and invalidates it, and the
+// social network posts it once: the item waits for the post's answer, and
+// a new post starts only after it; without a valid screenshot nothing is
+// sent.
 TEST_F(PauseMenuTest, TheShareItemSendsEachScreenshotOnce)
 {
     ScreenshotScreen screen;
     ScreenshotSender system;
+    LKF_SocialFBManager social;
+    g_postedPictures.clear();
+    online::OnlineHooks::s_postFacebookPicture = &postPicture;
     m_pause->addItem(StringID(LKF_GameManager::PauseShareItemId));
     ASSERT_TRUE(game().pause(GamePauseLevel_SystemMessage, true, AnyOwner));
     screen.valid = true;
@@ -239,7 +286,18 @@ TEST_F(PauseMenuTest, TheShareItemSendsEachScreenshotOnce)
         EXPECT_EQ(system.sent, 1u);
         EXPECT_FALSE(screen.valid);
         EXPECT_EQ(game().getMenuState(), LKF_GameManager::MenuState_PauseOpen);
+        EXPECT_EQ(g_postedPictures.size(), 1u);
+        EXPECT_TRUE(game().isShareResultPending());
+        EXPECT_EQ(social.getRequestSlot(), 7);
     }
+    EXPECT_FALSE(social.shareScreenShot_faceBook()); // the post is under way
+    social.onFBPostMessageError(6, 0);               // another post's answer
+    EXPECT_EQ(social.getRequestSlot(), 7);
+    social.onFBPostMessageDone(7);
+    EXPECT_EQ(social.getRequestSlot(), -1);
+    EXPECT_TRUE(social.shareScreenShot_faceBook());
+    EXPECT_EQ(g_postedPictures.size(), 2u);
+    online::OnlineHooks::s_postFacebookPicture = nullptr;
 }
 
 TEST_F(PauseMenuTest, AConfirmationDroppedByTheMessageManagerIsNeverReadAgain)
@@ -368,6 +426,26 @@ TEST_F(ChosenMapTest, TheMapToContinueIsLoadedAtTheSamePlaceOfTheSameEpisodeWith
     }
 }
 
+// A new game asked on the main menu starts from the first mission at the
+// configuration's first map, with the request spent.
+TEST_F(ChosenMapTest, TheFirstMissionStartsTheMainMenusNewGameAtTheFirstMap)
+{
+    struct NewGameMenu : LKF_GS_MainMenu_Mobile
+    {
+        void ask() { setFlag(MainMenuFlag_NewGameRequested, true); }
+    };
+    NewGameMenu menu;
+    menu.ask();
+    game().setGameScreen(&menu);
+    game().UI_StartSelectionMap();
+    validate(m_map, StringID(0x80C92906u));
+    frame();
+    EXPECT_FALSE(menu.hasFlag(LKF_GS_MainMenu_Mobile::MainMenuFlag_NewGameRequested));
+    EXPECT_TRUE(game().getMapToLoad() == Path("world/e1m0.isc"));
+    EXPECT_EQ(game().getMenuState(), LKF_GameManager::MenuState_Loading);
+    game().setGameScreen(nullptr);
+}
+
 TEST_F(ChosenMapTest, ALockedMapLoadsOnlyWhenForced)
 {
     game().setSelectedMap(Path("world/e1m4.isc"));
@@ -380,3 +458,510 @@ TEST_F(ChosenMapTest, ALockedMapLoadsOnlyWhenForced)
     EXPECT_TRUE(game().getMapToLoad() == Path("world/e1m4.isc"));
 }
 } // namespace
+
+// ---- the map menu's page swiper
+
+namespace
+{
+// An actor carrying a swiper, placed at x 1000 as a scene would load it.
+struct SwiperActor
+{
+    SwiperActor()
+    {
+        swiper = new (MemoryId::mId_Component) LKF_TouchSwiperComponent();
+        swiper->setActor(&actor);
+        actor.addComponent(swiper);
+        actor.set2DPos(Vec2d(1000.0f, 300.0f));
+        swiper->onActorLoaded(Pickable::HotReloadType_Default);
+    }
+    void touch(u32 state, f32 x, f32 dx)
+    {
+        TouchDataList touches;
+        TouchData data;
+        data.state = state;
+        data.screenPos = Vec2d(x, 0.0f);
+        data.screenDelta = Vec2d(dx, 0.0f);
+        touches.push_back(data);
+        swiper->Receive(touches);
+    }
+    // A drag of 'distance' units over 'frames' frames of 'dt', then release.
+    void drag(f32 distance, u32 frames, f32 dt)
+    {
+        touch(TouchData::State_Began, 500.0f, 0.0f);
+        for (u32 i = 1; i <= frames; ++i)
+        {
+            touch(TouchData::State_Moved, 500.0f + distance * static_cast<f32>(i) / static_cast<f32>(frames),
+                  distance / static_cast<f32>(frames));
+            swiper->Update(dt);
+        }
+        touch(TouchData::State_Ended, 500.0f + distance, 0.0f);
+    }
+    void settle()
+    {
+        for (u32 i = 0; i < 400 && swiper->isMoving(); ++i)
+            swiper->Update(Frame);
+    }
+    Actor actor;
+    LKF_TouchSwiperComponent* swiper = nullptr;
+};
+} // namespace
+
+// The pages are the bound children named like thumbnails; a requested page
+// is taken at activation (clamped to the pages) and told to the game
+// manager, as each page change is.
+TEST_F(PauseMenuTest, TheSwiperTakesTheRequestedPageAtActivationAndTellsTheGameManager)
+{
+    SwiperActor strip;
+    strip.swiper->onBecomeActive();
+    EXPECT_EQ(strip.swiper->getPageCount(), LKF_TouchSwiperComponent::DefaultPageCount); // no children
+    EXPECT_EQ(strip.swiper->getPageWidth(), LKF_TouchSwiperComponent::DefaultPageWidth);
+
+    Actor pages[4];
+    const std::pair<const char*, f32> children[] = {
+        {"maps_thumbnails_1", 100.0f}, {"other", 50.0f}, {"maps_thumbnails_2", 700.0f}, {"maps_thumbnails_3", 1300.0f}};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        pages[i].setUserFriendly(String8(children[i].first));
+        pages[i].set2DPos(Vec2d(children[i].second, 0.0f));
+        strip.actor.getBindHandler().addChild(&pages[i], false);
+    }
+    struct Case
+    {
+        u32 requested;
+        u32 index;
+    };
+    for (const Case& c : {Case{2, 2}, Case{0, 2}, Case{9, 2}, Case{1, 1}})
+    {
+        SCOPED_TRACE(c.requested);
+        game().updateSelectedMissionIndex(5, true);
+        strip.swiper->goToPosition(c.requested);
+        strip.swiper->onBecomeInactive();
+        strip.swiper->onBecomeActive();
+        EXPECT_EQ(strip.swiper->getPageCount(), 3u);
+        EXPECT_EQ(strip.swiper->getPageWidth(), 600.0f);
+        EXPECT_EQ(strip.swiper->getIndex(), c.index);
+        EXPECT_EQ(game().getSelectedMissionIndex(), c.index);
+        if (c.requested != 0)
+            EXPECT_EQ(strip.actor.get2DPos().x, 1000.0f - 600.0f * static_cast<f32>(c.index));
+    }
+
+    // The menu's previous and next actions move one page while pages remain.
+    strip.swiper->Receive(0u, 1.0f, StringID(LKF_TouchSwiperComponent::ActionNext));
+    EXPECT_EQ(strip.swiper->getIndex(), 2u);
+    EXPECT_TRUE(strip.swiper->isMoving());
+    EXPECT_EQ(game().getSelectedMissionIndex(), 2u);
+    strip.settle();
+    EXPECT_FALSE(strip.swiper->isMoving());
+    EXPECT_EQ(strip.actor.get2DPos().x, 1000.0f - 1200.0f);
+    strip.swiper->Receive(0u, 1.0f, StringID(LKF_TouchSwiperComponent::ActionNext)); // last page
+    EXPECT_FALSE(strip.swiper->isMoving());
+    strip.swiper->Receive(0u, 1.0f, StringID(LKF_TouchSwiperComponent::ActionPreviousExtra)); // not enabled
+    EXPECT_EQ(strip.swiper->getIndex(), 2u);
+    strip.swiper->Receive(0u, 1.0f, StringID(LKF_TouchSwiperComponent::ActionPrevious));
+    EXPECT_EQ(strip.swiper->getIndex(), 1u);
+    for (Actor& page : pages)
+        strip.actor.getBindHandler().removeChild(&page);
+    strip.swiper->onBecomeInactive();
+}
+
+// Seven pages of 724: a slow drag changes page past a quarter page, a flick
+// jumps pages by its speed, and the ends hold.
+TEST_F(PauseMenuTest, TheSwiperSnapsSlowDragsAndJumpsOnFlicks)
+{
+    struct Case
+    {
+        const char* name;
+        u32 from;
+        f32 distance; // negative: the strip pulled left
+        u32 frames;
+        f32 dt;
+        u32 to;
+    };
+    const Case cases[] = {
+        {"0.3 page left", 2, -0.3f * 724.0f, 30, 0.05f, 3},
+        {"0.2 page left", 2, -0.2f * 724.0f, 30, 0.05f, 2},
+        {"0.3 page right", 2, 0.3f * 724.0f, 30, 0.05f, 1},
+        {"right at the first page", 0, 0.4f * 724.0f, 30, 0.05f, 0},
+        {"left at the last page", 6, -0.4f * 724.0f, 30, 0.05f, 6},
+        {"flick of 3000 per second", 0, -600.0f, 4, 0.05f, 3},
+        {"flick near the end", 5, -600.0f, 4, 0.05f, 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SwiperActor strip;
+        strip.swiper->goToPosition(c.from);
+        strip.swiper->onBecomeActive();
+        strip.drag(c.distance, c.frames, c.dt);
+        EXPECT_EQ(strip.swiper->getIndex(), c.to);
+        EXPECT_EQ(game().getSelectedMissionIndex(), c.to);
+        EXPECT_TRUE(strip.swiper->isMoving());
+        strip.settle();
+        EXPECT_NEAR(strip.actor.get2DPos().x, 1000.0f - 724.0f * static_cast<f32>(c.to), 0.01f);
+        strip.swiper->onBecomeInactive();
+    }
+}
+
+// The mission map opened from the main menu shows the page of the map to
+// continue, or the episode's last unlocked map; while the strip moves
+// nothing on the map is selected.
+TEST_F(ChosenMapTest, TheMissionMapOpensOnTheMapToContinueAndSelectsNothingWhileItsStripMoves)
+{
+    World world;
+    Scene scene;
+    world.addScene(&scene);
+    SwiperActor strip;
+    scene.registerPickable(&strip.actor);
+    m_map->setWorld(&world);
+    m_game.level("e1m0")->m_visited = true;
+    m_game.level("e1m2")->m_visited = true;
+
+    struct Case
+    {
+        const char* toContinue;
+        bool recentre;
+        u32 page;
+    };
+    const Case cases[] = {
+        {"world/e1m4b.isc", true, 4},  // the map to continue, in this episode
+        {"world/e2m2.isc", true, 2},   // another episode: the last unlocked map
+        {"world/e1m4b.isc", false, 2}, // not asked: the page stays
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.toContinue);
+        m_game.universe().m_mapToContinue = Path(c.toContinue);
+        game().setMissionMapRecentreRequested(c.recentre);
+        game().UI_StartSelectionMap();
+        EXPECT_FALSE(game().isMissionMapRecentreRequested());
+        strip.swiper->onBecomeActive(); // the menu's actors come in
+        EXPECT_EQ(strip.swiper->getIndex(), c.page);
+        EXPECT_EQ(game().getSelectedMissionIndex(), c.page);
+        strip.swiper->onBecomeInactive();
+        game().UI_StopSelectionMap();
+    }
+
+    game().UI_StartSelectionMap();
+    strip.swiper->onBecomeActive();
+    game().updateSelectedMissionIndex(0, true);
+    EXPECT_EQ(m_map->getLastPadCursorItem(), m_map->getItem(StringID(0x80C92906u)));
+    strip.swiper->Receive(0u, 1.0f, StringID(LKF_TouchSwiperComponent::ActionPrevious)); // page 2 to 1
+    ASSERT_TRUE(strip.swiper->isMoving());
+    frame();
+    EXPECT_EQ(m_map->getLastPadCursorItem(), nullptr);
+    strip.swiper->onBecomeInactive();
+    scene.unregisterPickable(&strip.actor, false);
+    scene.processUnregisterPending(false);
+    m_map->setWorld(nullptr);
+    world.removeScene(&scene);
+}
+
+// ---- the chosen mission's panel and the episodes
+
+namespace
+{
+// A menu whose children are the UI components the test gives it.
+class ComponentMenu : public UIMenuInterface
+{
+public:
+    explicit ComponentMenu(const StringID& id) : UIItemInterface(id), UIMenuInterface(id) {}
+
+    template <class T>
+    T* add(const StringID& id)
+    {
+        auto item = std::make_unique<T>();
+        T* raw = item.get();
+        children[id.getId()] = std::move(item);
+        return raw;
+    }
+    UIItemInterface* getChildComponent(const StringID& id, bool) const override
+    {
+        const auto found = children.find(id.getId());
+        return found != children.end() ? found->second.get() : nullptr;
+    }
+    std::map<u32, std::unique_ptr<UIComponent>> children;
+};
+
+// A UI component whose display is the one asked for (without an actor a
+// component's display cannot show).
+class ShownItem : public UIComponent
+{
+public:
+    void setIsDisplay(bool display) override { shown = display; }
+    bool getIsDisplay() const override { return shown; }
+    bool shown = false;
+};
+
+WikiItem entry(const char* map, bool collectible)
+{
+    WikiItem item;
+    item.m_mapPath = Path(map);
+    item.m_isCollectible = collectible;
+    return item;
+}
+} // namespace
+
+// The chosen mission hands its collectible shortcut to the encyclopaedia,
+// shows its collectibles actor when the map has collectibles and is locked
+// when the map has no entry at all; leaving the map turns the shortcut off.
+TEST_F(ChosenMapTest, TheChosenMissionShowsItsEncyclopaediaEntriesAndLocksAMapWithoutAny)
+{
+    const StringID menuId("map_menu_episode_3");
+    ComponentMenu map(menuId);
+    struct Mission
+    {
+        u32 itemId;
+        const char* path;
+        const char* collectibles;
+    };
+    const Mission missions[] = {{0x80C92906u, "world/e1m0.isc", "collectibles_encart_1"},
+                                {0x5723A876u, "world/e1m2.isc", "collectibles_encart_2"},
+                                {0xCD683EB1u, "world/e1m2b.isc", "collectibles_encart_3"}};
+    for (const Mission& mission : missions)
+    {
+        map.add<UIItemBasic>(StringID(mission.itemId))->setLinkedPath(Path(mission.path));
+        map.add<ShownItem>(StringID(mission.collectibles));
+    }
+    m_menus.registerUIMenu(&map);
+    game().addEpisode(static_cast<EpisodeID>(3), menuId);
+    game().setCurrentEpisode(static_cast<EpisodeID>(3));
+    for (const char* visited : {"e1m0", "e1m2", "e1m2b"})
+        m_game.level(visited)->m_visited = true;
+
+    LKF_WikiManager wiki;
+    LKF_WikiManager::s_instance = &wiki;
+    wiki.addItem(entry("world/e1m0.isc", false));
+    wiki.addItem(entry("world/e1m2.isc", true));
+    wiki.addItem(entry("world/e1m2.isc", false));
+
+    struct Case
+    {
+        u32 mission;
+        bool collectiblesShown;
+        bool locked;
+    };
+    game().UI_StartSelectionMap();
+    for (const Case& c : {Case{1, true, false}, Case{2, false, true}, Case{0, false, false}})
+    {
+        SCOPED_TRACE(c.mission);
+        game().updateSelectedMissionIndex(c.mission, true);
+        frame();
+        EXPECT_TRUE(game().getSelectedMap() == Path(missions[c.mission].path));
+        EXPECT_TRUE(wiki.getCurrentMapPath() == Path(missions[c.mission].path));
+        EXPECT_TRUE(wiki.isMenuShortcutActive());
+        EXPECT_TRUE(game().isConfirmPanelShown());
+        EXPECT_EQ(map.getChildComponent(StringID(missions[c.mission].collectibles), false)->getIsDisplay(),
+                  c.collectiblesShown);
+        EXPECT_EQ(map.getChildComponent(StringID(missions[c.mission].itemId), false)->getIsLocked(), c.locked);
+    }
+    game().UI_StopSelectionMap();
+    EXPECT_FALSE(wiki.isMenuShortcutActive());
+    LKF_WikiManager::s_instance = nullptr;
+    m_menus.unregisterUIMenu(&map);
+}
+
+// The panel's ten collectible icons describe the current map: its count
+// from the map list (ten for a map not listed), lit when either bit set of
+// the level's record has the collectible.
+TEST_F(ChosenMapTest, TheCollectibleIconsFollowTheMapsCountAndBothFoundBitSets)
+{
+    for (MapConfig& listed : m_game.config.m_maps)
+    {
+        if (listed.m_path == Path("world/e1m2.isc"))
+            listed.m_mapValueA = 3;
+    }
+    m_game.level("e1m2")->m_foundBits = 0x1;
+    m_game.level("e1m2")->m_medals = 0x4;
+    struct Case
+    {
+        const char* map;
+        f32 intensities[LKF_GameManager::CollectibleIconCount];
+    };
+    const Case cases[] = {
+        {"world/e1m2.isc", {1.0f, 0.2f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}},
+        {"world/unlisted.isc", {0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f}},
+    };
+    for (const Case& c : cases)
+    {
+        game().setCurrentMap(Path(c.map));
+        for (u32 digit = 0; digit < LKF_GameManager::CollectibleIconCount; ++digit)
+        {
+            SCOPED_TRACE(testing::Message() << c.map << " icon " << digit);
+            EXPECT_FLOAT_EQ(game().getCollectibleIconIntensity(digit), c.intensities[digit]);
+        }
+    }
+}
+
+namespace
+{
+class EpisodeDownloads : public DlcManager
+{
+public:
+    u32 getContentState(ContentId episode) override { return states[episode]; }
+    u32 getContentDownloadProgression(ContentId episode) override
+    {
+        ++progressionAsked[episode];
+        return 50;
+    }
+    u32 states[5] = {eContentAvailable, eContentAvailable, eContentAvailable, eContentDownloading,
+                     eContentNotDownloaded};
+    u32 progressionAsked[5] = {};
+};
+} // namespace
+
+// Episodes that are not downloaded keep their cover on the side menu;
+// choosing one asks the main menu for it, choosing a downloaded one switches
+// the map to it.
+TEST_F(PauseMenuTest, TheSideMenuSwitchesToDownloadedEpisodesAndAsksForTheOthers)
+{
+    EpisodeDownloads downloads;
+    const StringID secondMap("map_menu_episode_2");
+    UIMenuInterface* second = menu(secondMap, {StringID(0x80C92906u)});
+    game().addEpisode(static_cast<EpisodeID>(2), secondMap);
+    constexpr u32 Covers[] = {0x76613320u, 0xD6CDEED9u, 0x9CFC4BE0u};
+    for (u32 cover : Covers)
+        m_side->addItem(StringID(cover));
+    for (const char* tab : {"episode_2", "episode_4"})
+        m_side->addItem(StringID(tab));
+
+    game().UI_StartSelectionMap();
+    EXPECT_FALSE(m_side->getItem(StringID(Covers[0]))->getIsDisplay()); // episode 2: downloaded
+    EXPECT_TRUE(m_side->getItem(StringID(Covers[1]))->getIsDisplay());  // episode 3: downloading
+    EXPECT_TRUE(m_side->getItem(StringID(Covers[2]))->getIsDisplay());  // episode 4: not downloaded
+    frame();
+    EXPECT_EQ(downloads.progressionAsked[3], 1u); // only the episode being downloaded
+    EXPECT_EQ(downloads.progressionAsked[4], 0u);
+
+    validate(m_side, StringID("episode_4"));
+    frame();
+    EXPECT_TRUE(game().isEpisodeRequested());
+    EXPECT_FALSE(game().isEpisodeChanged());
+    EXPECT_EQ(game().getCurrentEpisode(), EpisodeID_1);
+    EXPECT_FALSE(m_map->getIsDisplay());
+    EXPECT_FALSE(m_side->getIsDisplay());
+
+    game().UI_StartSelectionMap();
+    validate(m_side, StringID("episode_2"));
+    frame();
+    EXPECT_TRUE(game().isEpisodeChanged());
+    EXPECT_EQ(game().getCurrentEpisode(), static_cast<EpisodeID>(2));
+    EXPECT_EQ(game().getPauseMenu(), second);
+    EXPECT_TRUE(second->getIsDisplay());
+    EXPECT_FALSE(m_map->getIsDisplay());
+}
+
+// The page the swiper shows takes the pad cursor, and the side menu's
+// diaries and back items lead to that mission's items, or to the episode
+// tabs while the mission is locked.
+TEST_F(ChosenMapTest, TheShownMissionTakesThePadCursorAndTheSideMenuLeadsToIt)
+{
+    ComponentMenu map(StringID("map_menu_links"));
+    UIItemBasic* missionItems[] = {map.add<UIItemBasic>(StringID(0x80C92906u)),
+                                   map.add<UIItemBasic>(StringID(0x5723A876u))};
+    missionItems[0]->setLinkedPath(Path("world/e1m0.isc"));
+    missionItems[1]->setLinkedPath(Path("world/e1m2.isc")); // never visited: locked
+    UIComponent* collectibles = map.add<UIComponent>(StringID("collectibles_encart_1"));
+    ComponentMenu side(StringID(LKF_GameManager::MapSideMenuId));
+    UIComponent* diaries = side.add<UIComponent>(StringID(0x364A1B06u));
+    UIComponent* back = side.add<UIComponent>(StringID("ui_pause_back"));
+    game().setMapMenus(&map, &side);
+    const Vec2d right(1.0f, 0.0f);
+
+    game().updateSelectedMissionIndex(0, true);
+    EXPECT_EQ(m_menus.m_padCursorItem, missionItems[0]);
+    EXPECT_EQ(collectibles->getNeighbour(Vec2d(0.0f, -1.0f)), StringID(0x80C92906u));
+    EXPECT_EQ(diaries->getNeighbour(right), StringID(0x80C92906u));
+    EXPECT_EQ(back->getNeighbour(right), StringID("collectibles_encart_1"));
+
+    game().updateSelectedMissionIndex(1, false);
+    EXPECT_EQ(m_menus.m_padCursorItem, missionItems[1]);
+    EXPECT_EQ(diaries->getNeighbour(right), StringID("episode_4"));
+    EXPECT_EQ(back->getNeighbour(right), StringID("episode_1"));
+    m_menus.m_padCursorItem = nullptr;
+    game().setMapMenus(nullptr, nullptr);
+}
+
+// ---- the gameplay overlay
+
+namespace
+{
+// An item of the overlay whose display is the one asked for and whose
+// friendly id is given (it has no actor to name it).
+class ShownBasicItem : public UIItemBasic
+{
+public:
+    void setIsDisplay(bool display) override { shown = display; }
+    bool getIsDisplay() const override { return shown; }
+    StringID getFriendlyID() const override { return id; }
+    bool shown = false;
+    StringID id;
+};
+} // namespace
+
+// The overlay's buttons stand back in the comic strip (the pause button then
+// takes the pad flags that keep it out of reach), the dog's without a dog
+// that takes orders; the pause button frees a dog button left locked.
+TEST_F(PauseMenuTest, TheOverlayButtonsStandBackInTheComicStripAndThePauseButtonFreesTheDogButton)
+{
+    ComponentMenu hud(StringID(LKF_GameManager::HudMenuId));
+    ShownBasicItem* dogButton = hud.add<ShownBasicItem>(StringID(0xDAF7DDA3u));
+    ShownBasicItem* pauseButton = hud.add<ShownBasicItem>(StringID(0x0199C11Du));
+    pauseButton->id = StringID(0x0199C11Du);
+    game().setHudEnabled(true);
+    struct Case
+    {
+        bool comicStrip;
+        bool pauseShown;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}})
+    {
+        SCOPED_TRACE(c.comicStrip);
+        dogButton->shown = true;
+        game().setHud(&hud, c.comicStrip);
+        game().UI_UpdateGameplay(Frame);
+        EXPECT_FALSE(dogButton->getIsDisplay()); // no dog
+        EXPECT_EQ(pauseButton->getIsDisplay(), c.pauseShown);
+        EXPECT_EQ(pauseButton->getState() & 0x2A1u, c.pauseShown ? 0u : 0x2A1u);
+    }
+
+    dogButton->setIsLocked(true, UIItemInterface::UIState_LockedByGame);
+    ASSERT_TRUE(hud.validate(pauseButton));
+    game().UI_UpdateGameplay(Frame);
+    EXPECT_FALSE(dogButton->getIsLocked());
+    EXPECT_EQ(hud.getValidateItem(), nullptr);
+    EXPECT_FALSE(game().isPaused()); // no game screen allows a pause here
+    game().setHud(nullptr, false);
+}
+
+// The menus take the pad layout with a pad connected or when the main
+// controller is one of the pad types.
+TEST_F(PauseMenuTest, ThePadLayoutFollowsAConnectedPadOrTheMainControllersType)
+{
+    GameManagerTest::PadInput input;
+    InputAdapter::Controller controller;
+    ASSERT_EQ(input.addController(&controller), 0u);
+    struct Case
+    {
+        i32 padType;
+        bool connected;
+        u32 mainController;
+        bool padMode;
+    };
+    const Case cases[] = {{7, false, 0, true},
+                          {12, false, 0, true},
+                          {10, false, 0, false},
+                          {10, true, 0, true},
+                          {4, false, 0, false},
+                          {1, false, 0xFFFFFFFFu, false},
+                          {InputAdapter::TouchScreenPadType, false, 0, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << c.padType << " connected " << c.connected);
+        controller.padType = c.padType;
+        input.connected = c.connected;
+        game().setMainIndexPlayer(0, c.mainController);
+        game().UI_StartPause();
+        EXPECT_EQ(game().isPadMode(), c.padMode);
+        game().UI_startClosed();
+    }
+}

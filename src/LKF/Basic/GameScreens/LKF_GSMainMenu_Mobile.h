@@ -215,6 +215,14 @@ public:
     bool isSkipCreditsShown() const { return m_skipCreditsShown; }
     bool isHeadPhonesDismissable() const { return m_headPhonesDismissable; }
     u32 getMainPageStarts() const { return m_mainPageStarts; }
+    // The mission map starts the new game this menu asked for: answers
+    // whether it was asked, and clears the request.
+    bool takeNewGameRequest()
+    {
+        const bool requested = hasFlag(MainMenuFlag_NewGameRequested);
+        setFlag(MainMenuFlag_NewGameRequested, false);
+        return requested;
+    }
 
 protected:
     void setFlag(u8 flag, bool on)

@@ -36,6 +36,35 @@ LKF_SocialFBManager::~LKF_SocialFBManager()
     online::OnlineHooks::s_updateSocialFacebook = nullptr;
 }
 
+void LKF_SocialFBManager::init()
+{
+    registerFacebookModuleEvent();
+    m_initialized = true;
+}
+
+bool LKF_SocialFBManager::shareScreenShot_faceBook()
+{
+    if (m_requestSlot != -1 || online::OnlineHooks::s_postFacebookPicture == nullptr)
+        return false;
+    const u32 request = online::OnlineHooks::s_postFacebookPicture(getPathTextureScreenShot().cStr());
+    if (request == online::OnlineHooks::InvalidPostRequest)
+        return false;
+    m_requestSlot = static_cast<i32>(request);
+    return true;
+}
+
+void LKF_SocialFBManager::onFBPostMessageDone(u32 request)
+{
+    if (m_requestSlot == static_cast<i32>(request))
+        m_requestSlot = -1;
+}
+
+void LKF_SocialFBManager::onFBPostMessageError(u32 request, i32 error)
+{
+    (void)error;
+    onFBPostMessageDone(request);
+}
+
 void LKF_SocialFBManager::update()
 {
     ++m_updateCount;

@@ -2,13 +2,15 @@
 
 #include "core/string/String8.h"
 #include "core/types.h"
+#include "engine/online/OnlineHooks.h"
 
 // The game's social-network (Facebook) manager. The reward adapter runs its per-frame update
-// through the online hooks, which the manager fills while it exists.
+// through the online hooks, which the manager fills while it exists; it hears
+// the results of its screenshot posts as a listener of the network's module.
 
 namespace ZOR
 {
-class LKF_SocialFBManager
+class LKF_SocialFBManager : public online::FacebookModuleListener
 {
 public:
     // Replaces s_instance by a new manager, memory category 10 (null when it
@@ -16,13 +18,13 @@ public:
     static void create();
 
     LKF_SocialFBManager();
-    virtual ~LKF_SocialFBManager();
+    ~LKF_SocialFBManager() override;
 
     LKF_SocialFBManager(const LKF_SocialFBManager&) = delete;
     LKF_SocialFBManager& operator=(const LKF_SocialFBManager&) = delete;
 
-    // Start-up, once the game's managers exist.
-    void init() { m_initialized = true; }
+    // Start-up, once the game's managers exist: listens to the module.
+    void init();
     bool isInitialized() const { return m_initialized; }
 
     void update();
@@ -34,6 +36,13 @@ public:
     // The running social request (a share), -1 while idle.
     i32 getRequestSlot() const { return m_requestSlot; }
     void setRequestSlot(i32 slot) { m_requestSlot = slot; }
+
+    // Posts the last screenshot (the file of getPathTextureScreenShot);
+    // true when a post started. Nothing starts while a post is under way.
+    bool shareScreenShot_faceBook();
+    // A post's result ends the post under way when it is that one.
+    void onFBPostMessageDone(u32 request) override;
+    void onFBPostMessageError(u32 request, i32 error) override;
 
     static LKF_SocialFBManager* s_instance;
 
