@@ -1339,7 +1339,8 @@ void LKF_GameManager::UI_UpdateGameplay(f32 dt)
     // The buttons stand back while a cinematic or the comic strip plays; the
     // dog's while the dog takes no order.
     const bool buttonsShown = !isCinePlaying() && !m_isInBDMode;
-    const DOGController* dog = m_dog != nullptr ? m_dog->GetComponent<DOGController>() : nullptr;
+    const Actor* dogActor = getDog();
+    const DOGController* dog = dogActor != nullptr ? dogActor->GetComponent<DOGController>() : nullptr;
     auto* dogItem = dynamic_cast<UIItemBasic*>(childOf(m_hudMenu, StringID(DogItemId)));
     showItem(dogItem, buttonsShown && dog != nullptr && dog->CanAcceptOrder());
     UIItemInterface* pauseItem = childOf(m_hudMenu, StringID(OverlayPauseItemId));
@@ -1352,7 +1353,7 @@ void LKF_GameManager::UI_UpdateGameplay(f32 dt)
         const Actor* player = getMainActivePlayer().getActor();
         LKF_Tavish* controller = player != nullptr ? player->GetComponent<LKF_Tavish>() : nullptr;
         const Actor* dogItemActor = dogItem != nullptr ? dogItem->getActor() : nullptr;
-        if (controller == nullptr || m_dog == nullptr || dogItemActor == nullptr ||
+        if (controller == nullptr || dogActor == nullptr || dogItemActor == nullptr ||
             !dogItemActor->hasStatus(Pickable::Status_Active))
             return;
         dogItem->setAnim(dogItem->getAnimSelected());
