@@ -6,6 +6,7 @@
 // states.
 
 #include "../gamemanager/GameManagerTestSupport.h"
+#include "../gamemanager/ItemMenu.h"
 #include "EngineObjects.h"
 #include "PlainGFXAdapter.h"
 
@@ -660,38 +661,6 @@ TEST_F(ChosenMapTest, TheMissionMapOpensOnTheMapToContinueAndSelectsNothingWhile
 
 namespace
 {
-// A menu whose children are the UI components the test gives it.
-class ComponentMenu : public UIMenuInterface
-{
-public:
-    explicit ComponentMenu(const StringID& id) : UIItemInterface(id), UIMenuInterface(id) {}
-
-    template <class T>
-    T* add(const StringID& id)
-    {
-        auto item = std::make_unique<T>();
-        T* raw = item.get();
-        children[id.getId()] = std::move(item);
-        return raw;
-    }
-    UIItemInterface* getChildComponent(const StringID& id, bool) const override
-    {
-        const auto found = children.find(id.getId());
-        return found != children.end() ? found->second.get() : nullptr;
-    }
-    std::map<u32, std::unique_ptr<UIComponent>> children;
-};
-
-// A UI component whose display is the one asked for (without an actor a
-// component's display cannot show).
-class ShownItem : public UIComponent
-{
-public:
-    void setIsDisplay(bool display) override { shown = display; }
-    bool getIsDisplay() const override { return shown; }
-    bool shown = false;
-};
-
 WikiItem entry(const char* map, bool collectible)
 {
     WikiItem item;
@@ -707,7 +676,7 @@ WikiItem entry(const char* map, bool collectible)
 TEST_F(ChosenMapTest, TheChosenMissionShowsItsEncyclopaediaEntriesAndLocksAMapWithoutAny)
 {
     const StringID menuId("map_menu_episode_3");
-    ComponentMenu map(menuId);
+    ItemMenu map(menuId);
     struct Mission
     {
         u32 itemId;
@@ -855,13 +824,13 @@ TEST_F(PauseMenuTest, TheSideMenuSwitchesToDownloadedEpisodesAndAsksForTheOthers
 // tabs while the mission is locked.
 TEST_F(ChosenMapTest, TheShownMissionTakesThePadCursorAndTheSideMenuLeadsToIt)
 {
-    ComponentMenu map(StringID("map_menu_links"));
+    ItemMenu map(StringID("map_menu_links"));
     UIItemBasic* missionItems[] = {map.add<UIItemBasic>(StringID(0x80C92906u)),
                                    map.add<UIItemBasic>(StringID(0x5723A876u))};
     missionItems[0]->setLinkedPath(Path("world/e1m0.isc"));
     missionItems[1]->setLinkedPath(Path("world/e1m2.isc")); // never visited: locked
     UIComponent* collectibles = map.add<UIComponent>(StringID("collectibles_encart_1"));
-    ComponentMenu side(StringID(LKF_GameManager::MapSideMenuId));
+    ItemMenu side(StringID(LKF_GameManager::MapSideMenuId));
     UIComponent* diaries = side.add<UIComponent>(StringID(0x364A1B06u));
     UIComponent* back = side.add<UIComponent>(StringID("ui_pause_back"));
     game().setMapMenus(&map, &side);
@@ -903,7 +872,7 @@ public:
 // that takes orders; the pause button frees a dog button left locked.
 TEST_F(PauseMenuTest, TheOverlayButtonsStandBackInTheComicStripAndThePauseButtonFreesTheDogButton)
 {
-    ComponentMenu hud(StringID(LKF_GameManager::HudMenuId));
+    ItemMenu hud(StringID(LKF_GameManager::HudMenuId));
     ShownBasicItem* dogButton = hud.add<ShownBasicItem>(StringID(0xDAF7DDA3u));
     ShownBasicItem* pauseButton = hud.add<ShownBasicItem>(StringID(0x0199C11Du));
     pauseButton->id = StringID(0x0199C11Du);
