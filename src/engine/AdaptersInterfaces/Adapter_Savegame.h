@@ -61,6 +61,7 @@ public:
     {
         m_operationCompleteCallback = callback;
     }
+    OperationCompleteCallback getCurrentOperationCompleteCallback() const { return m_operationCompleteCallback; }
     virtual void signalAnswerWhenUserNotSignedIn(u32 choice) { (void)choice; }
     virtual void checkForSaveStateValidity(u32 player) { (void)player; }
     // Keeps the largest save size and the latest version; the rest is ignored.

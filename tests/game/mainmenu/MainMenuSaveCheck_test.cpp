@@ -126,6 +126,8 @@ TEST(MainMenuSaveCheck, FailedLoadMessagesLeadToTheMainPageOrTheErase)
           {MM::Message_EraseConfirm, other, MM::State_DisplayCorruptedSaveData, MM::Message_LoadFailed}},
          false},
     };
+    // The operation that waited on the failed load hears once that it ended.
+    static u32 s_operationsEnded = 0;
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
@@ -133,6 +135,9 @@ TEST(MainMenuSaveCheck, FailedLoadMessagesLeadToTheMainPageOrTheErase)
         prepareSlot(menu, Slot::Corrupt);
         menu.boot();
         ASSERT_EQ(menu.screen->getState(), MM::State_DisplayCorruptedSaveData);
+        Adapter_Savegame* saves = Singletons::m_this->m_savegameAdapter;
+        s_operationsEnded = 0;
+        saves->setCurrentOperationCompleteCallback([] { ++s_operationsEnded; });
         for (const Step& step : row.steps)
         {
             menu.answer(step.context, step.result);
@@ -147,6 +152,11 @@ TEST(MainMenuSaveCheck, FailedLoadMessagesLeadToTheMainPageOrTheErase)
             EXPECT_EQ(menu.screen->getState(), MM::State_MainPage);
         }
         EXPECT_EQ(!menu.slotHasContent(), row.slotErased);
+        const bool continued =
+            row.steps.back().context == MM::Message_LoadFailed && row.steps.back().result == MM::ValidatingAnswer;
+        EXPECT_EQ(s_operationsEnded, continued ? 1u : 0u);
+        EXPECT_EQ(saves->getCurrentOperationCompleteCallback() == nullptr, continued);
+        saves->setCurrentOperationCompleteCallback(nullptr);
     }
 }
 

@@ -584,8 +584,15 @@ void LKF_GS_MainMenu_Mobile::onCloseMessage(i32 context, i32 answer)
     case Message_LoadFailed:
         if (validated)
         {
+            // Whoever waited for the failed operation hears that it ended.
             if (Adapter_Savegame* savegame = saves())
+            {
+                const Adapter_Savegame::OperationCompleteCallback pending =
+                    savegame->getCurrentOperationCompleteCallback();
                 savegame->setCurrentOperationCompleteCallback(nullptr);
+                if (pending != nullptr)
+                    pending();
+            }
             setFlag(MainMenuFlag_SavePresent, false);
             startMainPage(false);
         }
