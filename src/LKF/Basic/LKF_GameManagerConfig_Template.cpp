@@ -1,5 +1,6 @@
 #include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 
+#include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_PlayerIDInfo.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObject.h"
@@ -36,8 +37,19 @@ void serializeEach(CSerializerObject* serializer, const char* name, T (&values)[
         serializer->Serialize(name, values[i]);
 }
 
-// The current language: the chosen one, the system's while none is chosen.
-ZOR_LANGUAGE currentLanguage()
+const LocalisedVideo* findLocalisedVideo(const LKF_GameManagerConfig_Template::LocalisedVideoList& videos)
+{
+    const u32 language = static_cast<u32>(GameManagerServices::currentLanguage());
+    for (u32 i = 0; i < videos.size(); ++i)
+    {
+        if (videos[i].m_language == language)
+            return &videos[i];
+    }
+    return nullptr;
+}
+} // namespace
+
+ZOR_LANGUAGE GameManagerServices::currentLanguage()
 {
     const Singletons* registry = Singletons::m_this;
     const LocalisationManager* localisation = registry != nullptr ? registry->m_localisationManager : nullptr;
@@ -51,18 +63,6 @@ ZOR_LANGUAGE currentLanguage()
     }
     return language;
 }
-
-const LocalisedVideo* findLocalisedVideo(const LKF_GameManagerConfig_Template::LocalisedVideoList& videos)
-{
-    const u32 language = static_cast<u32>(currentLanguage());
-    for (u32 i = 0; i < videos.size(); ++i)
-    {
-        if (videos[i].m_language == language)
-            return &videos[i];
-    }
-    return nullptr;
-}
-} // namespace
 
 void FadeConfig::SerializeImpl(CSerializerObject* serializer, u32)
 {

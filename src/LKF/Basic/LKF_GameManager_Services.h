@@ -37,6 +37,9 @@ inline LKF_PersistentGameData_Universe* gameUniverse()
     return data != nullptr ? data->getGameUniverse() : nullptr;
 }
 
+// The current language: the chosen one, the system's while none is chosen.
+ZOR_LANGUAGE currentLanguage();
+
 inline bool padConnected()
 {
     InputAdapter* input = InputAdapter::getptr();

@@ -33,17 +33,6 @@ const XMLConfig* bootEngineConfig()
 }
 
 // The chosen language, the system's while none is chosen.
-i32 bootLanguage()
-{
-    const Singletons* registry = Singletons::m_this;
-    const LocalisationManager* localisation = registry != nullptr ? registry->m_localisationManager : nullptr;
-    i32 language = localisation != nullptr ? static_cast<i32>(localisation->getCurrentLanguage())
-                                           : LocalisationManager::NO_LANGUAGE;
-    if (language == LocalisationManager::NO_LANGUAGE && registry != nullptr && registry->m_systemAdapter != nullptr)
-        language = registry->m_systemAdapter->getSystemLanguage(nullptr, 0, static_cast<ZOR_LANGUAGE>(language));
-    return language;
-}
-
 f32 bootLogicTime()
 {
     return GameManager::s_instance != nullptr ? GameManager::s_instance->getTotalTime() : 0.0f;
@@ -143,7 +132,7 @@ void LKF_GS_Init::updateStart()
     LKF_GameManager* manager = LKF_GameManager::getInstance();
     if (manager == nullptr)
         return;
-    const i32 language = bootLanguage();
+    const i32 language = static_cast<i32>(GameManagerServices::currentLanguage());
     manager->setIntroSubtitles(language >= 0 && languageNeedsIntroSubtitles(static_cast<u32>(language)));
 
     if (manager->isMapLoadRequested())
@@ -189,7 +178,8 @@ void LKF_GS_Init::playIntroMovie()
     if (manager->getIntroSubtitles())
     {
         if (SubtitlesManager* subtitles = SubtitlesManager::getptr())
-            subtitles->openSubtitles(IntroSubtitlesLocId, SoundPlayingID_Invalid, handle, bootLanguage());
+            subtitles->openSubtitles(IntroSubtitlesLocId, SoundPlayingID_Invalid, handle,
+                                     static_cast<i32>(GameManagerServices::currentLanguage()));
     }
 }
 
