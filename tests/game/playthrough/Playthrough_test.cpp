@@ -73,6 +73,7 @@ protected:
         m_engineConfig.logosEnabled = false;
         Singletons::m_this->m_config = &m_engineConfig;
         menu.config.m_mainMenuMapPath = Path(MainMenuMap);
+        menu.config.m_cameraActorPath = Path("world/default/actors/camera.tpl");
         menu.config.m_maps.push_back(GameManagerTest::makeMap("map_new", NewGameMap, 1, EpisodeID_1, 1));
         menu.config.fillLevelsInfo();
         menu.config.maxLocalPlayers = 1;
@@ -246,6 +247,13 @@ bool Playthrough::playToFirstCheckpoint()
 TEST_F(Playthrough, BootMainMenuNewGameAndTheFirstCheckpoint)
 {
     ASSERT_TRUE(playToFirstCheckpoint());
+    // The gameplay screen spawned the configuration's camera actor into a
+    // scene of its own.
+    const LKF_GameScreen* gameplay = live(LKF_GameManager::GS_GameplayClassId);
+    const Actor* camera = ActorRef(gameplay->getCameraActor()).getActor();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NE(camera->getScene(), nullptr);
+    EXPECT_TRUE(gameplay->areCamerasReady());
 }
 
 // Death: the restore sequence brings the player back to the current
