@@ -70,7 +70,9 @@ TEST_F(AudioVoiceTools, TheModulesLiveFromInitToShutdownEvenWithoutEngine)
         // The output recorder only with a running engine; it cannot record.
         EXPECT_EQ(audio.getGameAudioCaptureInterface() != nullptr, engineStarts);
         if (GameAudioCaptureInterface* output = audio.getGameAudioCaptureInterface())
+        {
             EXPECT_FALSE(output->isEnable());
+        }
         // The WAV settings are the cleaner's defaults after init.
         EXPECT_NEAR(audio.getWavToolboxSettings().levelDb, 20.0f * std::log10(0.025f), 1e-4f);
         audio.fastDestroy();

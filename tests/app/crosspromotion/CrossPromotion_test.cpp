@@ -228,7 +228,9 @@ TEST_F(CrossPromotionAdapterTest, ObserverReportsBecomeTrackingTags)
         c.report(*observer, c.url);
         EXPECT_EQ(m_adapter.getTrackingTagCount(), tagsBefore + (c.tag ? 1u : 0u));
         if (c.tag)
+        {
             EXPECT_EQ(u32(m_adapter.getLastTrackingTag()), c.tag);
+        }
         // Tags 5 and 8 broadcast the URL reported with them, then clear it.
         if (c.url && c.tag != 3)
         {

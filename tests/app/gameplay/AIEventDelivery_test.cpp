@@ -281,7 +281,9 @@ TEST_F(AIEventDeliveryTest, ChildrenAreServedAtOnceOrAfterTheirDelayTag)
             const bool atOnce = std::find(c.atOnce.begin(), c.atOnce.end(), r) != c.atOnce.end();
             ASSERT_EQ(r->m_received.size(), atOnce ? 1u : 0u) << r->getUserFriendly().cStr();
             if (atOnce)
+            {
                 EXPECT_EQ(r->m_received[0], &event);
+            }
         }
         EXPECT_EQ(m_delays.getIncomingQueue().size(), c.delayed.empty() ? 0u : 1u);
         m_delays.update(0.6f);

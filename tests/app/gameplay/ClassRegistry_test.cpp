@@ -131,7 +131,9 @@ TEST(ClassRegistryLists, StepsAreInOrderAndNoListRepeatsAnIdOrNamesAWrongId)
     for (u32 i = 0; i < count; ++i)
     {
         if (i > 0)
+        {
             EXPECT_GE(manifests[i].m_step, manifests[i - 1].m_step) << manifests[i].m_fillFunction;
+        }
         EXPECT_NE(game.findFactory(manifests[i].m_factory), nullptr) << manifests[i].m_factory;
         rows += manifests[i].m_count;
         for (u32 r = 0; r < manifests[i].m_count; ++r)
@@ -194,7 +196,9 @@ TEST_F(ClassRegistryTest, CensusEveryRegisteredClassMatchesItsListRow)
             ASSERT_LT(at, rows.size()) << "registered but in no list of this factory";
             EXPECT_FALSE(isHeldOffStandIn(className.c_str()));
             if (!first)
+            {
                 EXPECT_GT(at, lastRow) << "out of list order";
+            }
             first = false;
             lastRow = at;
             registered.insert(className);

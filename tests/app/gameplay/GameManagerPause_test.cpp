@@ -228,7 +228,9 @@ TEST_F(GameManagerPauseTest, OnlyTheOwnerOrAnyOwnerResumes)
         EXPECT_EQ(m_game.resume(Level2, false, c.resumer), c.resumed);
         EXPECT_EQ(m_game.getCurrentPauseLevel(), c.resumed ? 0u : 2u);
         if (!c.resumed)
+        {
             ASSERT_TRUE(m_game.resume(Level2, false, AnyOwner));
+        }
         EXPECT_FALSE(m_screen.m_menuShown);
     }
     EXPECT_EQ(m_game.getIndexPauseOwner(), AnyOwner);
@@ -298,7 +300,9 @@ TEST_F(GameManagerPauseTest, PauseStepFollowsSystemAndScreen)
     {
         SCOPED_TRACE(c.what);
         if (c.levelBefore > 0)
+        {
             ASSERT_TRUE(m_game.pause(static_cast<GamePauseLevel>(c.levelBefore), false, AnyOwner));
+        }
         m_system.setInSystemPause(c.systemPause);
         m_screen.m_allowPause = c.allow;
         m_screen.m_canPause = c.can;
@@ -308,7 +312,9 @@ TEST_F(GameManagerPauseTest, PauseStepFollowsSystemAndScreen)
         EXPECT_EQ(m_game.getCurrentPauseLevel(), c.levelAfter);
         EXPECT_EQ(m_screen.m_menuShown, c.menuAfter);
         if (c.levelBefore == 1 && c.levelAfter == 1)
+        {
             EXPECT_EQ(m_screen.m_menuCalls, 0u); // the menu is not touched
+        }
         while (m_game.isPaused())
             m_game.resume(static_cast<GamePauseLevel>(m_game.getCurrentPauseLevel()), false, AnyOwner);
     }

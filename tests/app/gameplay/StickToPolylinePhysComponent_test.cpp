@@ -664,7 +664,9 @@ TEST_F(StickToPolylineTest, CornerCasesAtAFloorAndWallCorner)
         u32 side = 7;
         EXPECT_EQ(m_component->isCornerCase(ledge, c.edge, c.dist, c.speed, 1.0f, side), c.result) << c.name;
         if (c.result)
+        {
             EXPECT_EQ(side, c.side) << c.name;
+        }
         if (c.crowded)
             m_world->removeEnvironmentPolyLine(crowd);
     }

@@ -242,7 +242,9 @@ TEST_F(UITutorialTextTest, ThePadIconOfTheShownPadSitsOnTheIconPoint)
         for (u32 i = 0; i < 3; ++i)
         {
             if (c.icons[i])
+            {
                 EXPECT_EQ(m_icons[i]->get2DPos(), expected);
+            }
         }
     }
     // Without the icon point no icon shows.

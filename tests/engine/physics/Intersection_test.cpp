@@ -135,7 +135,9 @@ TEST(IntersectionTest, CirclesAgainstSegments)
         expectNear(normal, test.normal, kIntersectionTolerance);
         // Met after the start, the circle just touches.
         if (test.t > 0.0f)
+        {
             EXPECT_NEAR((contact - pos).norm(), 1.0f, 1e-5f);
+        }
     }
 
     Vec2d contact, normal;

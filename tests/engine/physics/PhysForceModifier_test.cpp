@@ -105,7 +105,9 @@ TEST(PhysForceModifierTest, ZonesOfNoSizeGiveTheUndampedForce)
         ASSERT_TRUE(force(*circle.instance, Vec2d(0, 0), f));
         EXPECT_TRUE(std::isfinite(f.x) && std::isfinite(f.y)) << radial;
         if (!radial)
+        {
             EXPECT_EQ(f, Vec2d(0, -3));
+        }
     }
 }
 

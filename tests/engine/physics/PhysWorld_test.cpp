@@ -78,7 +78,9 @@ TEST_F(PhysWorldTest, FramesAreSteppedAtTheFixedStepWithSmallRemaindersFolded)
             EXPECT_EQ(world.getFixedStepCount(), c.stepsAfterEach[i]) << "frame " << i;
         }
         if (c.frames.size() == 1 && c.frames[0] > 0.0f)
+        {
             EXPECT_EQ(world.getTimeAccumulator(), 0.0f);
+        }
     }
 }
 

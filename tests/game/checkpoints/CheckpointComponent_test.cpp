@@ -197,7 +197,9 @@ TEST_F(CheckpointComponentTest, ThePlayerStateFieldsFollowTheGasMask)
 
         EXPECT_EQ(read.getBoundActorPath().isEmpty(), c.followsFlip);
         if (!read.getBoundActorPath().isEmpty())
+        {
             EXPECT_EQ(read.getBoundActorPath(), Path("actor/hats/helmet.tpl"));
+        }
         EXPECT_EQ(read.getBoundActorFollowsFlip(), c.followsFlip);
         EXPECT_EQ(read.getHeldItemPath(), Path("actor/items/lamp.tpl"));
         ASSERT_EQ(read.getDisguiseElements().size(), 3u);

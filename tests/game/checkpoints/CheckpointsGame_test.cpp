@@ -581,7 +581,9 @@ TEST_F(DogGame, ATeleportToACheckpointPlacesItsCharacter)
         EXPECT_FLOAT_EQ(m_player.getPos().x, c.playerX);
         EXPECT_EQ(m_player.dogTeleports.size(), c.dogMoved ? 1u : 0u);
         if (c.dogMoved)
+        {
             EXPECT_FLOAT_EQ(m_player.dogTeleports[0].x, 41.5f);
+        }
         EXPECT_EQ(manager().getCurrentCharacter(), c.played);
         EXPECT_EQ(manager().getCurrentCheckpoint(), c.character < 0 ? nullptr : target);
     }

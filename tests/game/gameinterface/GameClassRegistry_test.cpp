@@ -128,7 +128,9 @@ TEST(GameClassLists, RowsFollowTheRegistrationRules)
         EXPECT_STREQ(lists[i].m_factory, sizes[i].factory);
         EXPECT_EQ(lists[i].m_count, sizes[i].rows);
         if (i > 0)
+        {
             EXPECT_GE(lists[i].m_step, lists[i - 1].m_step);
+        }
         for (u32 r = 0; r < lists[i].m_count; ++r)
         {
             const RegistryClassRow& row = lists[i].m_rows[r];

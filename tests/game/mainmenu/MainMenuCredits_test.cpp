@@ -174,7 +174,9 @@ TEST_F(CreditsTest, OptionsCreditsReturnToTheOptionsPage)
             pad(row.action);
         EXPECT_EQ(screen().getState(), row.state);
         if (row.state == MM::State_ChoseOption)
+        {
             EXPECT_FALSE(running(MM::SkipTipActorName));
+        }
     }
 }
 

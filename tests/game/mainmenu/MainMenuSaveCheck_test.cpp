@@ -143,7 +143,9 @@ TEST(MainMenuSaveCheck, FailedLoadMessagesLeadToTheMainPageOrTheErase)
             menu.answer(step.context, step.result);
             EXPECT_EQ(menu.screen->getState(), step.state);
             if (step.nextMessage != 0)
+            {
                 EXPECT_NE(menu.messages.existsMessage(step.nextMessage), nullptr);
+            }
         }
         EXPECT_FALSE(menu.screen->hasFlag(MM::MainMenuFlag_SavePresent));
         if (menu.screen->getState() == MM::State_DeletingSavegame)

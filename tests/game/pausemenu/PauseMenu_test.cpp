@@ -543,7 +543,9 @@ TEST_F(PauseMenuTest, TheSwiperTakesTheRequestedPageAtActivationAndTellsTheGameM
         EXPECT_EQ(strip.swiper->getIndex(), c.index);
         EXPECT_EQ(game().getSelectedMissionIndex(), c.index);
         if (c.requested != 0)
+        {
             EXPECT_EQ(strip.actor.get2DPos().x, 1000.0f - 600.0f * static_cast<f32>(c.index));
+        }
     }
 
     // The menu's previous and next actions move one page while pages remain.
