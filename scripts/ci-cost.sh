@@ -87,7 +87,7 @@ def kind(out):
             if out.startswith(prefix): return k
         return 'other code'
     if out.startswith('bin/test_') or out.startswith('bin/zor_host_frame_check'): return 'test links'
-    if out.startswith('bin/fuzz_'): return 'fuzz corpus links'
+    if out.startswith(('bin/fuzz_', 'bin/zor_fuzz_corpora')): return 'fuzz corpus links'
     if out.startswith('bin/bench_'): return 'benchmark links'
     if out.startswith('bin/'): return 'other links'
     if out.endswith('.a'): return 'archives'
