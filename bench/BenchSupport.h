@@ -218,9 +218,21 @@ Interleaved runInterleaved(State& state, Ours&& ours, Baseline&& baseline)
 }
 } // namespace ZOR::Bench
 
+// Declares a benchmark program's main. The test build compiles every
+// benchmark's code into one object library, several files to a translation
+// unit, and links no program (ZOR_BENCH_CODE_ONLY): there each main is a
+// file-private function of its own name, still compiled.
+#define ZOR_BENCH_CONCAT_INNER(a, b) a##b
+#define ZOR_BENCH_CONCAT(a, b) ZOR_BENCH_CONCAT_INNER(a, b)
+#ifdef ZOR_BENCH_CODE_ONLY
+#define ZOR_BENCH_MAIN_FUNCTION [[maybe_unused]] static int ZOR_BENCH_CONCAT(benchProgramMain, __COUNTER__)
+#else
+#define ZOR_BENCH_MAIN_FUNCTION int main
+#endif
+
 // The main of a benchmark program, with its defaults (a Bench::Defaults).
 #define ZOR_BENCH_MAIN(...)                                                                                            \
-    int main(int argc, char** argv)                                                                                    \
+    ZOR_BENCH_MAIN_FUNCTION(int argc, char** argv)                                                                     \
     {                                                                                                                  \
         return ZOR::Bench::runMain(argc, argv, ZOR::Bench::Defaults __VA_ARGS__);                                      \
     }

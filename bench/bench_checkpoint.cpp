@@ -30,7 +30,7 @@ using namespace ZOR;
 
 namespace
 {
-constexpr u32 kActors = 5000;
+constexpr u32 kCheckpointActors = 5000;
 
 void BM_CheckpointSceneSaveVsPlainLoop(benchmark::State& state)
 {
@@ -44,11 +44,11 @@ void BM_CheckpointSceneSaveVsPlainLoop(benchmark::State& state)
         Scheduler::initSingleton();
 
         std::vector<std::unique_ptr<Actor>> placed;
-        placed.reserve(kActors);
+        placed.reserve(kCheckpointActors);
         World world;
         Scene* scene = new (MemoryId::mId_Scene) Scene();
         world.addScene(scene);
-        for (u32 i = 0; i < kActors; ++i)
+        for (u32 i = 0; i < kCheckpointActors; ++i)
         {
             placed.push_back(std::make_unique<Actor>());
             Actor* actor = placed.back().get();
@@ -78,8 +78,7 @@ void BM_CheckpointSceneSaveVsPlainLoop(benchmark::State& state)
         state.counters["save_us"] = totals.ours * 1e6 / saves;
         state.counters["loop_us"] = totals.baseline * 1e6 / saves;
         state.counters["allocs_per_save"] = static_cast<double>(totals.allocations) / saves;
-        state.counters["saved_per_save"] =
-            static_cast<double>(manager.getCheckpointSceneAsyncInfo().pickables.size());
+        state.counters["saved_per_save"] = static_cast<double>(manager.getCheckpointSceneAsyncInfo().pickables.size());
 
         for (const std::unique_ptr<Actor>& actor : placed)
         {

@@ -42,7 +42,7 @@ using namespace ZOR;
 namespace
 {
 constexpr u32 kInteractives = 200;
-constexpr f32 kStep = 1.0f / 60.0f;
+constexpr f32 kDogStep = 1.0f / 60.0f;
 
 // A graphics adapter that draws nothing: the screen size and the views'
 // matrices are all the frame needs.
@@ -179,15 +179,15 @@ struct DogLevel
     void worldFrame()
     {
         ids->updateThreadsData();
-        InteractionManager::s_instance->update(kStep);
+        InteractionManager::s_instance->update(kDogStep);
         for (LKF_InteractiveGenComponent* interactive : interactives)
-            interactive->Update(kStep);
+            interactive->Update(kDogStep);
     }
 
     void frame()
     {
         worldFrame();
-        dog->Update(kStep);
+        dog->Update(kDogStep);
     }
 
     u32 buttonsShown() const

@@ -107,7 +107,7 @@ void BM_EmptyEngineFrame(benchmark::State& state)
 BENCHMARK(BM_EmptyEngineFrame);
 } // namespace
 
-int main(int argc, char** argv)
+ZOR_BENCH_MAIN_FUNCTION(int argc, char** argv)
 {
     return Bench::runShellMain(argc, argv, {.repetitions = 5, .aggregatesOnly = true}, nullptr);
 }

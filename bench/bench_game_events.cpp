@@ -37,7 +37,7 @@ struct HitListener : IEventListener
 };
 
 constexpr int kSends = 1000000;
-constexpr int kListeners = 4;
+constexpr int kGameEventListeners = 4;
 
 template <typename... C>
 void registerClasses(ObjectFactory& factory, std::vector<u32>& ids)
@@ -79,7 +79,7 @@ void BM_GameEventSendVsDirectCalls(benchmark::State& state)
     setEventFactory(&events);
     {
         Actor actor;
-        HitListener listeners[kListeners];
+        HitListener listeners[kGameEventListeners];
         std::vector<IEventListener*> direct;
         for (HitListener& listener : listeners)
         {
@@ -103,7 +103,7 @@ void BM_GameEventSendVsDirectCalls(benchmark::State& state)
         auto calls = [&]
         {
             for (int s = 0; s < kSends; ++s)
-                callHit(direct.data(), kListeners, hitter);
+                callHit(direct.data(), kGameEventListeners, hitter);
         };
         const Interleaved totals = runInterleaved(state, sends, calls);
         const double count = static_cast<double>(state.iterations()) * kSends;
@@ -111,7 +111,8 @@ void BM_GameEventSendVsDirectCalls(benchmark::State& state)
         state.counters["send_ns"] = totals.ours * 1e9 / count;
         state.counters["direct_ns"] = totals.baseline * 1e9 / count;
         state.counters["allocs_per_send"] = static_cast<double>(totals.allocations) / count;
-        state.counters["listener_calls_per_send"] = static_cast<double>(listeners[0].calls) * kListeners / (2 * count);
+        state.counters["listener_calls_per_send"] =
+            static_cast<double>(listeners[0].calls) * kGameEventListeners / (2 * count);
     }
     setEventFactory(previous);
 }

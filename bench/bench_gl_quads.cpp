@@ -41,11 +41,11 @@ using namespace ZOR;
 
 namespace
 {
-constexpr u32 Width = 256;
-constexpr u32 Height = 128;
-constexpr u32 QuadCount = 1000;
+constexpr u32 kQuadsFrameWidth = 256;
+constexpr u32 kQuadsFrameHeight = 128;
+constexpr u32 kQuadsPerFrame = 1000;
 constexpr u32 Columns = 40;
-constexpr u32 WarmUpFrames = 3;
+constexpr u32 kQuadsWarmUpFrames = 3;
 
 struct Times
 {
@@ -64,9 +64,9 @@ Times measure(F&& f)
 // A grid of 8x4-pixel quads, y up, opaque red, as triangle strips.
 std::vector<VertexPCT> makeQuads()
 {
-    std::vector<VertexPCT> vertices(QuadCount * 4);
+    std::vector<VertexPCT> vertices(kQuadsPerFrame * 4);
     const u32 red = 0xFF0000FFu; // bytes r, g, b, a in memory order
-    for (u32 q = 0; q < QuadCount; ++q)
+    for (u32 q = 0; q < kQuadsPerFrame; ++q)
     {
         const f32 x = static_cast<f32>((q % Columns) * 6 + 2);
         const f32 y = static_cast<f32>((q / Columns) * 5 + 2);
@@ -84,7 +84,7 @@ class BareGLQuads
 public:
     bool create()
     {
-        if (!m_context.create() || !m_frameBuffer.create(Width, Height))
+        if (!m_context.create() || !m_frameBuffer.create(kQuadsFrameWidth, kQuadsFrameHeight))
             return false;
         static const char* const vertexSource = R"(#version 100
 attribute vec3 a_position;
@@ -141,7 +141,8 @@ void main()
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         }
         // Screen pixels, y up.
-        const f32 ortho[16] = {2.0f / Width, 0, 0, 0, 0, 2.0f / Height, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
+        const f32 ortho[16] = {
+            2.0f / kQuadsFrameWidth, 0, 0, 0, 0, 2.0f / kQuadsFrameHeight, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
         for (u32 i = 0; i < 16; ++i)
             m_matrix[i] = ortho[i];
         return glGetError() == GL_NO_ERROR;
@@ -154,7 +155,7 @@ void main()
     void frame(const VertexPCT* vertices, u32 materialMask)
     {
         gGL.glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer.handle());
-        gGL.glViewport(0, 0, Width, Height);
+        gGL.glViewport(0, 0, kQuadsFrameWidth, kQuadsFrameHeight);
         gGL.glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
         gGL.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gGL.glUseProgram(m_program);
@@ -166,7 +167,7 @@ void main()
             gGL.glEnableVertexAttribArray(a);
         const f32 tint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
         const GLsizei stride = sizeof(VertexPCT);
-        for (u32 q = 0; q < QuadCount; ++q)
+        for (u32 q = 0; q < kQuadsPerFrame; ++q)
         {
             const VertexPCT* quad = vertices + q * 4;
             const u32 material = q & materialMask;
@@ -260,7 +261,7 @@ public:
     void drawQuads(const VertexPCT* vertices, u32 materialMask)
     {
         GFXAdapter_OpenGLES2* adapter = m_gl.adapter();
-        for (u32 q = 0; q < QuadCount; ++q)
+        for (u32 q = 0; q < kQuadsPerFrame; ++q)
         {
             DrawCallContext dc(&m_primitive);
             adapter->setGfxMaterial(dc, m_materials[q & materialMask]);
@@ -298,7 +299,7 @@ public:
     }
 
 private:
-    Bench::GLBenchAdapter m_gl{Width, Height};
+    Bench::GLBenchAdapter m_gl{kQuadsFrameWidth, kQuadsFrameHeight};
     GFX_MATERIAL m_materials[2];
     GFXPrimitiveParam m_param;
     PrimitiveContext m_primitive{&m_gl.pass(), &m_param};
@@ -327,7 +328,7 @@ void runQuads(benchmark::State& state, u32 materialMask, const char* label)
 
     // Warm-up: programs linked, caches filled; then one counted frame each.
     ours.makeCurrent();
-    for (u32 i = 0; i < WarmUpFrames; ++i)
+    for (u32 i = 0; i < kQuadsWarmUpFrames; ++i)
         ours.frame(vertices.data(), materialMask);
     const u32 skipped = ours.adapter()->getSkippedDrawCount();
     // Colour only: the screen's alpha is not part of the frame.
@@ -340,24 +341,24 @@ void runQuads(benchmark::State& state, u32 materialMask, const char* label)
         Test::GLCallCounter counter;
         ours.drawQuads(vertices.data(), materialMask);
         oursDrawArrays = counter.count(GLFunctionIndex::glDrawArrays);
-        oursCalls = static_cast<double>(counter.total()) / QuadCount;
+        oursCalls = static_cast<double>(counter.total()) / kQuadsPerFrame;
         if (!printed[materialMask])
-            Bench::printGLCalls(counter, label, QuadCount, "quad");
+            Bench::printGLCalls(counter, label, kQuadsPerFrame, "quad");
     }
     ours.endFrame();
     baseline.makeCurrent();
-    for (u32 i = 0; i < WarmUpFrames; ++i)
+    for (u32 i = 0; i < kQuadsWarmUpFrames; ++i)
         baseline.frame(vertices.data(), materialMask);
     double baselineCalls = 0;
     {
         Test::GLCallCounter counter;
         baseline.frame(vertices.data(), materialMask);
-        baselineCalls = static_cast<double>(counter.total()) / QuadCount;
+        baselineCalls = static_cast<double>(counter.total()) / kQuadsPerFrame;
     }
     printed[materialMask] = true;
 
     bool valid = true;
-    if (skipped != 0 || oursDrawArrays != QuadCount)
+    if (skipped != 0 || oursDrawArrays != kQuadsPerFrame)
     {
         state.SkipWithError("the adapter skipped quads");
         valid = false;

@@ -511,7 +511,7 @@ benchmark::internal::Benchmark* const g_sceneFromBundle =
         ->Unit(benchmark::kMillisecond);
 } // namespace
 
-int main(int argc, char** argv)
+ZOR_BENCH_MAIN_FUNCTION(int argc, char** argv)
 {
     CookedLevel level;
     if (!level.cook())

@@ -37,7 +37,7 @@ namespace
 {
 constexpr u32 kEdges = 200;
 constexpr u32 kInteractives = 50;
-constexpr f32 kStep = 1.0f / 60.0f;
+constexpr f32 kPlayerStep = 1.0f / 60.0f;
 
 struct PlayerLevel
 {
@@ -125,16 +125,16 @@ struct PlayerLevel
     // The world's frame without the player controller.
     void worldFrame()
     {
-        physics->UpdateFixedDT(kStep);
-        anim->Update(kStep);
+        physics->UpdateFixedDT(kPlayerStep);
+        anim->Update(kPlayerStep);
         for (LKF_InteractiveGenComponent* interactive : interactives)
-            interactive->Update(kStep);
+            interactive->Update(kPlayerStep);
     }
 
     void frame()
     {
         worldFrame();
-        player->Update(kStep);
+        player->Update(kPlayerStep);
     }
 
     EventManager events;

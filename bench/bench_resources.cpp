@@ -127,7 +127,7 @@ struct Engine
     ResourceManager* m_manager;
 };
 
-void ensureRegistry()
+void ensureResourceRegistry()
 {
     static Singletons registry;
     if (Singletons::m_this == nullptr)
@@ -271,7 +271,7 @@ double inflateOnly(bool& complete)
 
 void BM_LoadHalfCompressed(benchmark::State& state)
 {
-    ensureRegistry();
+    ensureResourceRegistry();
     BundleFixture bundle;
     if (!bundle.m_ok)
     {
@@ -388,7 +388,7 @@ double synchronizeWith(u32 count, u32 calls, u64& allocations)
 
 void BM_SynchronizeIdle(benchmark::State& state)
 {
-    ensureRegistry();
+    ensureResourceRegistry();
     double idle = 0.0;
     double empty = 0.0;
     u64 allocations = 0;

@@ -46,10 +46,10 @@ public:
     void drawViewFrame(View&) override {}
 };
 
-class LoadedTexture : public Texture
+class LoadedGraphicTexture : public Texture
 {
 public:
-    LoadedTexture() : Texture(Path("bench_quad")) { m_physicallyLoaded = true; }
+    LoadedGraphicTexture() : Texture(Path("bench_quad")) { m_physicallyLoaded = true; }
 };
 
 class BenchActor : public Bench::TemplateActor
@@ -89,7 +89,7 @@ void BM_TextureGraphicFrame(benchmark::State& state)
         GFX_ZlistManager& lists = adapter.getZlistManager();
         view->setZListViewID(lists.getUnusedZListView());
 
-        LoadedTexture texture;
+        LoadedGraphicTexture texture;
         GFX_MATERIAL material;
         material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &texture);
         material.getUVAnim(0).m_speedU = 0.25f;

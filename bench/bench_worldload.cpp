@@ -45,7 +45,7 @@ using Bench::timed;
 
 constexpr u32 kObjects = 10000;
 constexpr u32 kSteadyFrames = 60;
-constexpr f32 kStep = 1.0f / 60.0f;
+constexpr f32 kWorldLoadStep = 1.0f / 60.0f;
 
 class BenchAdapter : public GFXAdapter
 {
@@ -132,7 +132,7 @@ struct LoadBench
             {
                 Singletons::get().advanceFrameCounters();
                 m_manager->startFrame();
-                m_manager->update(kStep);
+                m_manager->update(kWorldLoadStep);
                 m_manager->draw();
                 m_manager->endFrame();
             });

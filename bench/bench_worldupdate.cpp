@@ -59,7 +59,7 @@ public:
     static inline bool s_moveFrame = false;
 };
 
-class BenchAdapter : public GFXAdapter
+class WorldUpdateAdapter : public GFXAdapter
 {
 public:
     bool init() override { return true; }
@@ -71,10 +71,10 @@ public:
 
 constexpr u32 k3DObjects = 20000;
 constexpr u32 k2DObjects = 2000;
-constexpr f32 kStep = 1.0f / 60.0f;
+constexpr f32 kWorldUpdateStep = 1.0f / 60.0f;
 
 // A box-shaped frustum: minX <= x <= maxX, minY <= y <= maxY (no near plane).
-FrustumDesc boxFrustum(f32 minX, f32 maxX, f32 minY, f32 maxY)
+FrustumDesc worldUpdateBoxFrustum(f32 minX, f32 maxX, f32 minY, f32 maxY)
 {
     FrustumDesc frustum;
     frustum.m_planes[FrustumDesc::Plane_Left] = Plane(Vec3d(-1.0f, 0.0f, 0.0f), -minX);
@@ -105,9 +105,9 @@ struct BenchWorld
             Camera* camera = view->getCamera();
             const f32 cx = centers[i][0];
             const f32 cy = centers[i][1];
-            camera->setViewFrustum(boxFrustum(cx - 700.0f, cx + 700.0f, cy - 450.0f, cy + 450.0f));
-            camera->setUpdateFrustum(boxFrustum(cx - 1000.0f, cx + 1000.0f, cy - 650.0f, cy + 650.0f));
-            camera->setLoadingFrustum(boxFrustum(cx - 1500.0f, cx + 1500.0f, cy - 900.0f, cy + 900.0f));
+            camera->setViewFrustum(worldUpdateBoxFrustum(cx - 700.0f, cx + 700.0f, cy - 450.0f, cy + 450.0f));
+            camera->setUpdateFrustum(worldUpdateBoxFrustum(cx - 1000.0f, cx + 1000.0f, cy - 650.0f, cy + 650.0f));
+            camera->setLoadingFrustum(worldUpdateBoxFrustum(cx - 1500.0f, cx + 1500.0f, cy - 900.0f, cy + 900.0f));
         }
         if (!spread)
         {
@@ -169,11 +169,11 @@ struct BenchWorld
     void frame()
     {
         Singletons::get().advanceFrameCounters();
-        m_worldUpdate.update(kStep);
+        m_worldUpdate.update(kWorldUpdateStep);
         m_worldUpdate.endFrame();
     }
 
-    BenchAdapter m_adapter;
+    WorldUpdateAdapter m_adapter;
     WorldUpdate m_worldUpdate;
     std::vector<std::unique_ptr<BenchPickable>> m_pickables;
 };
@@ -202,7 +202,7 @@ void BM_WorldUpdateVsFlatLoop(benchmark::State& state)
         return;
     }
 
-    auto flatFrame = [&] { updateFlat(flat.data(), flat.size(), kStep); };
+    auto flatFrame = [&] { updateFlat(flat.data(), flat.size(), kWorldUpdateStep); };
     const Interleaved totals = runInterleaved(
         state, [&] { world.frame(); }, flatFrame);
     const double ours = totals.ours;
