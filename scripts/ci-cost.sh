@@ -73,12 +73,21 @@ report() {  # what the steps in the clone $1 cost; $2 names the run
   [ ! -f "$dir.ccache.txt" ] || grep -E "Hits|Misses|Uncacheable" "$dir.ccache.txt"
   python3 - "$build/.ninja_log" <<'PY'
 import sys, collections
-jobs = {}
+runs = {}
 for line in open(sys.argv[1]):
     if line.startswith('#'):
         continue
-    start, end, _, out, _ = line.rstrip('\n').split('\t')
-    jobs[out] = (int(end) - int(start)) / 1000.0   # the last run of each output
+    start, end, _, out, command = line.rstrip('\n').split('\t')
+    runs[out] = (start, end, command)   # the last run of each output
+# A job with several outputs (a link and the test list it writes) has a line
+# for each: count it once, under the output that says what it is.
+edges = collections.defaultdict(list)
+for out, run in runs.items():
+    edges[run].append(out)
+jobs = {}
+for (start, end, _), outs in edges.items():
+    out = min(outs, key=lambda o: (not (o.endswith('.o') or o.startswith('bin/') or o.endswith('.a')), o))
+    jobs[out] = (int(end) - int(start)) / 1000.0
 def kind(out):
     if out.endswith('.gch'): return 'precompiled header'
     if out.endswith('.o'):
