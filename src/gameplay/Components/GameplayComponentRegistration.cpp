@@ -77,7 +77,7 @@ void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& co
     registerComponentPair<CheckpointComponent, CheckpointComponent_Template>(components, componentTemplates);
 }
 
-void registerTODOComponent(ObjectFactory& components, ObjectFactory& componentTemplates)
+void registerMissingTextMarkerComponent(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
     registerComponentPair<TODOComponent, TODOComponent_Template>(components, componentTemplates);
 }

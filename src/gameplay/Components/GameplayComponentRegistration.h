@@ -17,7 +17,7 @@ void registerShapeComponents(ObjectFactory& components, ObjectFactory& component
 void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the marker component of actors whose text is still to be
 // written, and its template.
-void registerTODOComponent(ObjectFactory& components, ObjectFactory& componentTemplates);
+void registerMissingTextMarkerComponent(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the UI component, the basic item and the basic menu with their
 // templates.
 void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
