@@ -52,60 +52,148 @@ function(zor_test_code target)
   endif()
 endfunction()
 
-# tests/<layer>/<area>/*.cpp make one test program, test_<layer>_<area>.
-# Areas whose name starts with "gl" get the label "gl"; every test gets the
-# labels of its layer and area.
-function(zor_test_area layer area)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
-  if(NOT sources)
-    return()
-  endif()
-  set(target test_${layer}_${area})
-  add_executable(${target} ${sources})
-  zor_unity(${target})
-  target_link_libraries(${target} PRIVATE ${T_LIBS} zor_testsupport GTest::gtest_main GTest::gmock)
-  zor_test_code(${target} GTEST)
+# The environment of every test: intercept_tls_get_addr=0, because the
+# sanitizer runtime takes a dynamic TLS block that malloc placed 16 bytes into a
+# page for one with an old glibc header in front, reads a start and a size out
+# of the allocator's chunk header and then scans that range at exit. Mesa's
+# driver has such blocks on every thread, so now and then a GL test passed and
+# then died in LeakSanitizer ("Tracer caught signal 11"). Without the
+# interception the leak check does not scan dynamic TLS, which only dlopen'ed
+# modules have here.
+set(ZOR_TEST_ENVIRONMENT
+    "ASAN_OPTIONS=detect_stack_use_after_return=0:detect_leaks=1:intercept_tls_get_addr=0"
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    "ZOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+
+# The labels of an area's tests: its layer, its name, and "gl" for areas whose
+# name starts with "gl".
+function(zor_test_labels var layer area)
   set(labels ${layer} ${area})
   if(area MATCHES "^gl")
     list(APPEND labels gl)
   endif()
-  # The test list is read when the program is linked, in parallel with the rest
-  # of the build; read before the tests (PRE_TEST), ctest would run every
-  # program once, one after another, before the first test starts. The time
-  # limit allows for a loaded machine.
+  set(${var} "${labels}" PARENT_SCOPE)
+endfunction()
+
+# A test program of tests/<layer>: its files, compiled in unity batches, and
+# its test list, read when the program is linked, in parallel with the rest of
+# the build (read before the tests, PRE_TEST, ctest would run every program
+# once, one after another, before the first test starts; the time limit allows
+# for a loaded machine).
+function(zor_test_program target workdir)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${T_SOURCES})
+  zor_unity(${target})
+  target_link_libraries(${target} PRIVATE ${T_LIBS} zor_testsupport GTest::gtest_main GTest::gmock)
+  zor_test_code(${target} GTEST)
   gtest_discover_tests(${target}
     DISCOVERY_MODE POST_BUILD
     DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${area}
+    WORKING_DIRECTORY ${workdir}
     TEST_LIST ${target}_TESTS)
-  # Labels and environment are lists, which the PROPERTIES argument above would
-  # split; they are set on the discovered tests by a file that CTest reads after
-  # the discovery file.
-  # intercept_tls_get_addr=0: the sanitizer runtime takes a dynamic TLS block
-  # that malloc placed 16 bytes into a page for one with an old glibc header
-  # in front, reads a start and a size out of the allocator's chunk header and
-  # then scans that range at exit. Mesa's driver has such blocks on every
-  # thread, so now and then a GL test passed and then died in LeakSanitizer
-  # ("Tracer caught signal 11"). Without the interception the leak check does
-  # not scan dynamic TLS, which only dlopen'ed modules have here.
-  set(env "ASAN_OPTIONS=detect_stack_use_after_return=0:detect_leaks=1:intercept_tls_get_addr=0"
-          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-          "ZOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+endfunction()
+
+# tests/<layer>/<area>/*.cpp are the tests of an area. An area with two or
+# more files is a program of its own, test_<layer>_<area>. The areas of a layer
+# with one file each share one program, test_<layer>_small: a file compiled
+# alone costs about three times its share of a batch, and each program is a
+# link and a test list more. Every test keeps its area's labels (its layer,
+# its area, "gl" for areas named gl*) and runs in its area's folder, so
+# `ctest -L <area>` runs an area wherever its tests are compiled. Areas listed
+# APART keep a program of their own whatever their size (two areas whose tests
+# share a name cannot share a program).
+#
+# Labels and environment are lists, which gtest_discover_tests's PROPERTIES
+# argument would split; they are set on the discovered tests by a file that
+# CTest reads after the discovery file.
+function(zor_test_layer layer)
+  cmake_parse_arguments(T "" "" "LIBS;APART" ${ARGN})
+  file(GLOB children CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  set(small_areas)
+  set(small_sources)
+  foreach(area IN LISTS children)
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${area})
+      continue()
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/*.cpp)
+    list(LENGTH sources count)
+    if(count EQUAL 0)
+      continue()
+    elseif(count EQUAL 1 AND NOT area IN_LIST T_APART)
+      list(APPEND small_areas ${area})
+      list(APPEND small_sources ${sources})
+      continue()
+    endif()
+    set(target test_${layer}_${area})
+    zor_test_program(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${area} SOURCES ${sources} LIBS ${T_LIBS})
+    set_property(GLOBAL PROPERTY ZOR_TEST_PROGRAM_${layer}_${area} ${target})
+    zor_test_labels(labels ${layer} ${area})
+    set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
+    file(WRITE ${props_file}
+      "if(${target}_TESTS)\n"
+      "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\" ENVIRONMENT \"${ZOR_TEST_ENVIRONMENT}\")\n"
+      "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
+  endforeach()
+  if(NOT small_areas)
+    return()
+  endif()
+
+  # The shared program's tests are told apart by the file each one is in: when
+  # the program is linked, it lists its tests with their files, and
+  # cmake/ZorTestAreas.cmake writes which tests each area holds.
+  set(target test_${layer}_small)
+  zor_test_program(${target} ${CMAKE_CURRENT_SOURCE_DIR} SOURCES ${small_sources} LIBS ${T_LIBS})
+  set(areas_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_areas.cmake)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D OUTPUT=${areas_file}
+            -D VARIABLE=${target}_AREA -P ${PROJECT_SOURCE_DIR}/cmake/ZorTestAreas.cmake
+    BYPRODUCTS ${areas_file}
+    VERBATIM)
+  string(CONCAT props "if(${target}_TESTS)\n"
+            "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${ZOR_TEST_ENVIRONMENT}\")\n"
+            "  include(\"${areas_file}\" OPTIONAL)\n"
+            "  set(zor_test_names)\n"
+            "  foreach(zor_test IN LISTS ${target}_TESTS)\n"
+            "    string(REGEX REPLACE \"  #.*\" \"\" zor_name \"\${zor_test}\")\n"
+            "    list(APPEND zor_test_names \"\${zor_name}\")\n"
+            "  endforeach()\n")
+  foreach(area IN LISTS small_areas)
+    set_property(GLOBAL PROPERTY ZOR_TEST_PROGRAM_${layer}_${area} ${target})
+    zor_test_labels(labels ${layer} ${area})
+    string(APPEND props
+      "  set(zor_area_tests)\n"
+      "  foreach(zor_test zor_name IN ZIP_LISTS ${target}_TESTS zor_test_names)\n"
+      "    list(FIND ${target}_AREA_${area} \"\${zor_name}\" zor_at)\n"
+      "    if(NOT zor_at EQUAL -1)\n"
+      "      list(APPEND zor_area_tests \"\${zor_test}\")\n"
+      "    endif()\n"
+      "  endforeach()\n"
+      "  if(zor_area_tests)\n"
+      "    set_tests_properties(\${zor_area_tests} PROPERTIES LABELS \"${labels}\"\n"
+      "                         WORKING_DIRECTORY \"${CMAKE_CURRENT_SOURCE_DIR}/${area}\")\n"
+      "  endif()\n")
+  endforeach()
+  string(APPEND props "endif()\n")
   set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
-  file(WRITE ${props_file}
-    "if(${target}_TESTS)\n"
-    "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\" ENVIRONMENT \"${env}\")\n"
-    "endif()\n")
+  file(WRITE ${props_file} "${props}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
 endfunction()
 
-function(zor_test_layer layer)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-  file(GLOB children CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child})
-      zor_test_area(${layer} ${child} LIBS ${T_LIBS})
-    endif()
-  endforeach()
+# What an area's tests need beyond their layer's libraries, given to whichever
+# program holds them: zor_test_area_link(<layer> <area> <libraries...>) and
+# zor_test_area_depends(<layer> <area> <targets...>). An area without tests
+# has no program, and they do nothing.
+function(zor_test_area_link layer area)
+  get_property(target GLOBAL PROPERTY ZOR_TEST_PROGRAM_${layer}_${area})
+  if(target)
+    target_link_libraries(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+function(zor_test_area_depends layer area)
+  get_property(target GLOBAL PROPERTY ZOR_TEST_PROGRAM_${layer}_${area})
+  if(target)
+    add_dependencies(${target} ${ARGN})
+  endif()
 endfunction()

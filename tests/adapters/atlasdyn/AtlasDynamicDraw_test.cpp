@@ -21,15 +21,15 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64;
-constexpr u32 H = 32;
+constexpr u32 kAtlasWidth = 64;
+constexpr u32 kAtlasHeight = 32;
 
 // As read back (0xRRGGBBAA) and as uploaded texels.
-constexpr u32 Red = 0xFF0000FFu;
-constexpr u32 Green = 0x00FF00FFu;
-constexpr u32 Blue = 0x0000FFFFu;
-constexpr u32 Yellow = 0xFFFF00FFu;
-constexpr u32 White = 0xFFFFFFFFu;
+constexpr u32 kAtlasRed = 0xFF0000FFu;
+constexpr u32 kAtlasGreen = 0x00FF00FFu;
+constexpr u32 kAtlasBlue = 0x0000FFFFu;
+constexpr u32 kAtlasYellow = 0xFFFF00FFu;
+constexpr u32 kAtlasWhite = 0xFFFFFFFFu;
 
 // A loaded texture with the given atlas.
 class AtlasTexture : public Texture
@@ -76,13 +76,13 @@ protected:
             for (const u32 x : {column * 16 + 2, column * 16 + 13})
                 for (const u32 y : {10u, 21u})
                 {
-                    const u32 got = ZOR::Test::pixelAt(pixels, W, x, y);
+                    const u32 got = ZOR::Test::pixelAt(pixels, kAtlasWidth, x, y);
                     EXPECT_EQ(got, colours[column])
                         << "pixel (" << x << ", " << y << "): " << hex(got) << ", expected " << hex(colours[column]);
                 }
         // Outside the quads' rows the screen stays clear.
-        EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, 8, 4), Blue);
-        EXPECT_EQ(ZOR::Test::pixelAt(pixels, W, 40, 28), Blue);
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, kAtlasWidth, 8, 4), kAtlasBlue);
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, kAtlasWidth, 40, 28), kAtlasBlue);
     }
 
     View* m_view = nullptr;
@@ -108,7 +108,7 @@ TEST_F(AtlasDynamicDrawTest, QuadsShowTheirAtlasEntriesInOneDraw)
     for (u32 y = 0; y < 4; ++y)
         for (u32 x = 0; x < 4; ++x)
         {
-            const u32 rgba = y < 2 ? (x < 2 ? Red : Green) : (x < 2 ? Yellow : White);
+            const u32 rgba = y < 2 ? (x < 2 ? kAtlasRed : kAtlasGreen) : (x < 2 ? kAtlasYellow : kAtlasWhite);
             for (const u32 shift : {8u, 16u, 24u, 0u}) // BGRA bytes
                 texels.push_back(static_cast<u8>(rgba >> shift));
         }
@@ -133,14 +133,14 @@ TEST_F(AtlasDynamicDrawTest, QuadsShowTheirAtlasEntriesInOneDraw)
     addColumn(2, 2);
     const std::vector<u8> first = drawFrame(object);
     const ZOR_VertexBuffer* firstBuffer = object.getCurrentVertexBuffer();
-    expectColumns(first, {Red, Green, Yellow, Blue});
+    expectColumns(first, {kAtlasRed, kAtlasGreen, kAtlasYellow, kAtlasBlue});
 
     // The quads were dropped: the next frame draws only its own quad, from
     // the other buffer.
     addColumn(3, 3);
     const std::vector<u8> second = drawFrame(object);
     EXPECT_NE(object.getCurrentVertexBuffer(), firstBuffer);
-    expectColumns(second, {Blue, Blue, Blue, White});
+    expectColumns(second, {kAtlasBlue, kAtlasBlue, kAtlasBlue, kAtlasWhite});
     object.clear();
     // The removed pair goes once the adapter's delay has passed.
     for (u32 frame = 0; frame < 4; ++frame)

@@ -48,7 +48,7 @@ const char* const Base3 = "https://cdn.test/0006/dlc/prod/171/iOS/1.182450.3488b
 // The MD5 of "abc".
 const char* const Md5Abc = "900150983cd24fb0d6963f7d28e17f72";
 
-class TestSystem : public SystemAdapter
+class DlcTestSystem : public SystemAdapter
 {
 public:
     String8 userName() const override { return "tester"; }
@@ -203,7 +203,7 @@ FileDownloader* makeServed(FileManager_ZOR_iOS& owner)
 }
 
 // Records the bundle registrations instead of opening bundle files.
-class RecordingFiles : public FileManager_ZOR_iOS
+class DlcRecordingFiles : public FileManager_ZOR_iOS
 {
 public:
     bool registerBundle(const Path& name, BundleType, BundlePriority priority, const char*,
@@ -247,8 +247,8 @@ protected:
         ASSERT_NE(mkdtemp(base), nullptr);
         m_folder = std::string(base) + "/";
         FileDownloader::s_creator = &makeServed;
-        m_system = new TestSystem();
-        m_files = new RecordingFiles();
+        m_system = new DlcTestSystem();
+        m_files = new DlcRecordingFiles();
         m_files->setDownloadFolder(String8(m_folder.c_str()));
         served().folder = m_folder;
         m_dlc = new TestDlc();
@@ -294,8 +294,8 @@ protected:
     bool present(const std::string& name) const { return fs::exists(m_folder + name); }
 
     std::string m_folder;
-    TestSystem* m_system = nullptr;
-    RecordingFiles* m_files = nullptr;
+    DlcTestSystem* m_system = nullptr;
+    DlcRecordingFiles* m_files = nullptr;
     TestDlc* m_dlc = nullptr;
 };
 } // namespace

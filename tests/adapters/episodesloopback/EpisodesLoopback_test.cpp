@@ -35,7 +35,7 @@ namespace
 const char* const Path2 = "/0006/dlc/prod/171/iOS/1.182450.3488a/";
 const char* const Path3 = "/0006/dlc/prod/171/iOS/1.182450.3488b/";
 
-class TestSystem : public SystemAdapter
+class LoopbackTestSystem : public SystemAdapter
 {
 public:
     String8 userName() const override { return "tester"; }
@@ -45,7 +45,7 @@ public:
     f64 now = 0.0;
 };
 
-class RecordingFiles : public FileManager_ZOR_iOS
+class LoopbackRecordingFiles : public FileManager_ZOR_iOS
 {
 public:
     bool registerBundle(const Path& name, BundleType, BundlePriority, const char*, HddCachingPriority) override
@@ -121,8 +121,8 @@ protected:
     // Outlives every manager a test makes: their threads end first.
     ZOR_ThreadManager threads;
     LoopbackHttpServer server;
-    TestSystem system;
-    RecordingFiles files;
+    LoopbackTestSystem system;
+    LoopbackRecordingFiles files;
     std::string m_support = gDeviceInfo.applicationSupportDirectory.cStr();
 };
 

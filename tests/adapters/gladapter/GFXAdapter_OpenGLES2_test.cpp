@@ -5,6 +5,7 @@
 #include "GLAdapterFixture.h"
 #include "GLCallCounter.h"
 #include "PngTestReader.h"
+#include "TempFilePath.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "engine/display/GFXAdapter_VertexBufferManager.h"
@@ -13,9 +14,7 @@
 #include "engine/display/ZOR_VertexBuffer.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace ZOR
 {
@@ -24,11 +23,7 @@ namespace
 constexpr u32 kWidth = 64;
 constexpr u32 kHeight = 32;
 
-std::string tempPath(const char* name)
-{
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/zor_" + std::to_string(getpid()) + "_" + name;
-}
+using Test::tempPath;
 
 class GLAdapterTest : public Test::GLTest
 {

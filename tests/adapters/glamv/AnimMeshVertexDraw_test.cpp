@@ -18,7 +18,7 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64;
+constexpr u32 kAnimMeshWidth = 64;
 
 std::vector<std::string> g_errors;
 void captureErrors(LogLevel level, const char* line, void*)
@@ -123,7 +123,7 @@ TEST_F(AnimMeshVertexDrawTest, RunsOfABatchDrawTheirInstances)
         {8, 10, 0, 0, 255},  {44, 28, 0, 0, 255}, // below and above
     };
     for (const Probe& p : probes)
-        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), p.r, p.g, p.b, 3))
+        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, kAnimMeshWidth, p.x, p.y), p.r, p.g, p.b, 3))
             << "pixel (" << p.x << ", " << p.y << ")";
 }
 } // namespace

@@ -22,13 +22,13 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64; // the screen is 64 x 32
+constexpr u32 kFluidWidth = 64; // the screen is 64 x 32
 
-std::vector<std::string> g_errors;
-void captureErrors(LogLevel level, const char* line, void*)
+std::vector<std::string> g_fluidErrors;
+void captureFluidErrors(LogLevel level, const char* line, void*)
 {
     if (level == LogLevel::Error)
-        g_errors.push_back(line);
+        g_fluidErrors.push_back(line);
 }
 
 class FluidDrawTest : public Test::GLScreenPassTest
@@ -39,8 +39,8 @@ protected:
         GLScreenPassTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        g_errors.clear();
-        Log::setSink(captureErrors, nullptr);
+        g_fluidErrors.clear();
+        Log::setSink(captureFluidErrors, nullptr);
     }
     void TearDown() override
     {
@@ -75,7 +75,7 @@ void buildWater(DataFluid& fluid, u32 edges)
     fluid.checkElevationMapInitialization(config.m_fluid);
 }
 
-struct Probe
+struct FluidProbe
 {
     u32 x, y;
     bool water;
@@ -83,15 +83,15 @@ struct Probe
 
 // Red water where a probe says so, the blue clear colour elsewhere.
 template <size_t N>
-void expectWater(const std::vector<u8>& pixels, const Probe (&probes)[N])
+void expectWater(const std::vector<u8>& pixels, const FluidProbe (&probes)[N])
 {
-    for (const Probe& p : probes)
+    for (const FluidProbe& p : probes)
     {
         if (p.water)
-            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 255, 0, 0, 3))
+            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, kFluidWidth, p.x, p.y), 255, 0, 0, 3))
                 << "pixel (" << p.x << ", " << p.y << ")";
         else
-            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), 0, 0, 255, 3))
+            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, kFluidWidth, p.x, p.y), 0, 0, 255, 3))
                 << "pixel (" << p.x << ", " << p.y << ")";
     }
 }
@@ -124,10 +124,10 @@ TEST_F(FluidDrawTest, LevelFillsItsQuadUpToTheSampledSurface)
     clearToBlue();
     m_adapter->drawFluid(m_primitive, records, 0);
     const std::vector<u8> pixels = readBack();
-    for (const std::string& line : g_errors)
+    for (const std::string& line : g_fluidErrors)
         ADD_FAILURE() << line;
 
-    const Probe probes[] = {
+    const FluidProbe probes[] = {
         {12, 8, true},  {20, 18, true},  {20, 22, true}, {44, 8, true},   {44, 18, true},  // in the water
         {4, 10, false}, {60, 10, false}, {20, 2, false}, {20, 26, false}, {44, 22, false}, // around it
     };
@@ -158,7 +158,7 @@ TEST_F(FluidDrawTest, DrawStateIsAppliedOncePerBatch)
     EXPECT_EQ(draws[0], 1u);
     EXPECT_EQ(draws[1], 4u);
     EXPECT_EQ(stateCalls[1], stateCalls[0]);
-    for (const std::string& line : g_errors)
+    for (const std::string& line : g_fluidErrors)
         ADD_FAILURE() << line;
 }
 
@@ -210,9 +210,9 @@ TEST_F(FluidDrawTest, WaterFriezeQueuesItsLevelsAndDrawsThemWhereItStands)
     clearToBlue();
     list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
     const std::vector<u8> pixels = readBack();
-    for (const std::string& line : g_errors)
+    for (const std::string& line : g_fluidErrors)
         ADD_FAILURE() << line;
-    const Probe probes[] = {
+    const FluidProbe probes[] = {
         {10, 6, true},  {30, 18, true},  {20, 12, true},                  // in the water
         {4, 10, false}, {36, 10, false}, {20, 2, false}, {20, 23, false}, // around it
     };

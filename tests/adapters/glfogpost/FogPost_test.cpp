@@ -23,8 +23,8 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64;
-constexpr u32 H = 32;
+constexpr u32 kFogWidth = 64;
+constexpr u32 kFogHeight = 32;
 
 using Test::rgbNear;
 
@@ -125,10 +125,10 @@ TEST_F(PostProcessFrameTest, RecordsMergedByFadeDecideTheFrame)
         for (AFXPostProcess& record : records)
             queued.push_back(&record);
         const std::vector<u8> pixels = drawFrame(queued);
-        ASSERT_EQ(pixels.size(), size_t(W) * H * 4);
-        for (u32 y : {1u, H / 2, H - 2})
-            for (u32 x : {1u, W / 2, W - 2})
-                EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, W, x, y), c.r, c.g, c.b, 2)) << x << "," << y;
+        ASSERT_EQ(pixels.size(), size_t(kFogWidth) * kFogHeight * 4);
+        for (u32 y : {1u, kFogHeight / 2, kFogHeight - 2})
+            for (u32 x : {1u, kFogWidth / 2, kFogWidth - 2})
+                EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, x, y), c.r, c.g, c.b, 2)) << x << "," << y;
     }
 }
 
@@ -145,8 +145,8 @@ protected:
         GLAdapterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_pass.m_viewport[0] = f32(W);
-        m_pass.m_viewport[1] = f32(H);
+        m_pass.m_viewport[0] = f32(kFogWidth);
+        m_pass.m_viewport[1] = f32(kFogHeight);
         m_adapter->setCurrentPass(GFX_ZLIST_PASS_REGULAR);
         m_adapter->setDefaultGFXPrimitiveParam();
         // Fog boxes apply to primitives without static fog.
@@ -159,18 +159,18 @@ protected:
     {
         m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 0.0f, 1.0f);
         // Screen pixels as world coordinates, y up, camera at z 0.
-        m_adapter->setOrthoView(0.0f, f32(W), 0.0f, f32(H));
+        m_adapter->setOrthoView(0.0f, f32(kFogWidth), 0.0f, f32(kFogHeight));
     }
 
     // A white quad over the whole screen at depth 0, drawn as an object at
     // the given depths after the fog boxes touching it were found.
-    void drawWhiteQuad(f32 objectDepth, f32 fogDepth, f32 x0 = 0.0f, f32 x1 = f32(W))
+    void drawWhiteQuad(f32 objectDepth, f32 fogDepth, f32 x0 = 0.0f, f32 x1 = f32(kFogWidth))
     {
         FogManager& fog = m_adapter->getFogManager();
-        fog.computeBVVisibility(AABB(Vec2d(x0, 0.0f), Vec2d(x1, f32(H))));
+        fog.computeBVVisibility(AABB(Vec2d(x0, 0.0f), Vec2d(x1, f32(kFogHeight))));
         m_adapter->setDrawDepths(objectDepth, -fogDepth, fogDepth);
         DrawCallContext dc(&m_primitive);
-        m_adapter->drawScreenQuadC(dc, x0, 0.0f, x1 - x0, f32(H), 0.0f, 0xFFFFFFFFu, 0.0f, true);
+        m_adapter->drawScreenQuadC(dc, x0, 0.0f, x1 - x0, f32(kFogHeight), 0.0f, 0xFFFFFFFFu, 0.0f, true);
     }
 
     RenderPassContext m_pass;
@@ -209,12 +209,12 @@ TEST_F(FogBoxDrawTest, ABoxTintsWhatIsInsideItByTheColourAtTheObjectsDepth)
                                Color(FogGreen.m_r, FogGreen.m_g, FogGreen.m_b, c.farAlpha), false, 0.0f));
         drawWhiteQuad(0.0f, c.fogDepth);
         const std::vector<u8> pixels = readBack();
-        for (u32 y : {1u, H / 2, H - 2})
+        for (u32 y : {1u, kFogHeight / 2, kFogHeight - 2})
         {
             for (u32 x : {1u, 16u, 30u})
-                EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, W, x, y), c.r, c.g, c.b, 2)) << x << "," << y;
-            for (u32 x : {34u, 48u, W - 2})
-                EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, W, x, y), 255, 255, 255, 0)) << x << "," << y;
+                EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, x, y), c.r, c.g, c.b, 2)) << x << "," << y;
+            for (u32 x : {34u, 48u, kFogWidth - 2})
+                EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, x, y), 255, 255, 255, 0)) << x << "," << y;
         }
     }
 }
@@ -233,9 +233,9 @@ TEST_F(FogBoxDrawTest, TheTintFadesAcrossTheMarginAndStopsAtTheBox)
     {
         const f32 cover = 1.0f - std::abs(f32(x) + 0.5f - 16.0f) / 16.0f;
         const u32 rest = static_cast<u32>(255.0f * (1.0f - cover) + 0.5f);
-        EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, W, x, H / 2), 255, rest, rest, 3)) << x;
+        EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, x, kFogHeight / 2), 255, rest, rest, 3)) << x;
     }
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, W, 40, H / 2), 255, 255, 255, 0));
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, 40, kFogHeight / 2), 255, 255, 255, 0));
 }
 
 TEST_F(FogBoxDrawTest, NoTintWithoutATouchingBoxOrWhenTheDepthLimitSkipsIt)
@@ -247,12 +247,12 @@ TEST_F(FogBoxDrawTest, NoTintWithoutATouchingBoxOrWhenTheDepthLimitSkipsIt)
     fog.addFogBox(FogParam(AABB(Vec2d(0.5f, 0.5f), Vec2d(16.5f, 32.5f)), Vec2d(0.0f, 0.0f), 0.0f, FogRed, 10.0f,
                            FogGreen, false, 0.0f));
     drawWhiteQuad(0.0f, 0.0f, 0.0f, 16.0f);
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(readBack(), W, 8, 16), 255, 0, 0, 2)) << "fogged";
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(readBack(), kFogWidth, 8, 16), 255, 0, 0, 2)) << "fogged";
 
     // The box list emptied: the same quad again is drawn as it is.
     fog.startFrame();
     drawWhiteQuad(0.0f, 0.0f, 0.0f, 16.0f);
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(readBack(), W, 8, 16), 255, 255, 255, 0)) << "after the fogged draw";
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(readBack(), kFogWidth, 8, 16), 255, 255, 255, 0)) << "after the fogged draw";
     drawWhiteQuad(0.0f, 0.0f, 16.0f, 32.0f);
 
     // A box that ignores objects closer than 8: an object at depth 5 is not
@@ -264,9 +264,10 @@ TEST_F(FogBoxDrawTest, NoTintWithoutATouchingBoxOrWhenTheDepthLimitSkipsIt)
     drawWhiteQuad(9.0f, 0.0f, 48.0f, 64.0f);
 
     const std::vector<u8> pixels = readBack();
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, W, 24, H / 2), 255, 255, 255, 0)) << "no box";
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, W, 40, H / 2), 255, 255, 255, 0)) << "closer than the limit";
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, W, 56, H / 2), 255, 0, 0, 2)) << "beyond the limit";
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, 24, kFogHeight / 2), 255, 255, 255, 0)) << "no box";
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, 40, kFogHeight / 2), 255, 255, 255, 0))
+        << "closer than the limit";
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, 56, kFogHeight / 2), 255, 0, 0, 2)) << "beyond the limit";
 }
 } // namespace
 } // namespace ZOR

@@ -22,13 +22,13 @@ namespace
 using namespace mesh3dtest;
 using Test::hex;
 
-constexpr u32 W = 64;
+constexpr u32 kMeshWidth = 64;
 
-std::vector<std::string> g_errors;
-void captureErrors(LogLevel level, const char* line, void*)
+std::vector<std::string> g_meshErrors;
+void captureMeshErrors(LogLevel level, const char* line, void*)
 {
     if (level == LogLevel::Error)
-        g_errors.push_back(line);
+        g_meshErrors.push_back(line);
 }
 
 class Mesh3DComponentDrawTest : public Test::GLScreenPassTest
@@ -41,8 +41,8 @@ protected:
             return;
         m_view = createListView();
         m_views.push_back(m_view);
-        g_errors.clear();
-        Log::setSink(captureErrors, nullptr);
+        g_meshErrors.clear();
+        Log::setSink(captureMeshErrors, nullptr);
     }
     void TearDown() override
     {
@@ -71,18 +71,18 @@ protected:
     vector<View*> m_views;
 };
 
-struct Probe
+struct MeshProbe
 {
     u32 x, y;
     bool white;
     const char* what;
 };
 
-void expectProbes(const std::vector<u8>& pixels, const std::vector<Probe>& probes)
+void expectProbes(const std::vector<u8>& pixels, const std::vector<MeshProbe>& probes)
 {
-    for (const Probe& p : probes)
+    for (const MeshProbe& p : probes)
     {
-        const u32 got = Test::pixelAt(pixels, W, p.x, p.y);
+        const u32 got = Test::pixelAt(pixels, kMeshWidth, p.x, p.y);
         EXPECT_TRUE(p.white ? Test::rgbNear(got, 255, 255, 255, 3) : Test::rgbNear(got, 0, 0, 255, 3))
             << p.what << ": pixel (" << p.x << ", " << p.y << ") " << hex(got);
     }
@@ -146,7 +146,7 @@ TEST_F(Mesh3DComponentDrawTest, SkinnedMeshInBindPoseWithAnExtraMeshSwitchedByTh
                                       {27, 17, true, "B moved by bone 1"},
                                       {43, 7, false, "the badge hidden at frame 10"},
                                   });
-    for (const std::string& line : g_errors)
+    for (const std::string& line : g_meshErrors)
         ADD_FAILURE() << line;
 
     component.onUnloadResources();

@@ -20,13 +20,13 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64;
+constexpr u32 kStaticMeshWidth = 64;
 
-std::vector<std::string> g_errors;
-void captureErrors(LogLevel level, const char* line, void*)
+std::vector<std::string> g_staticMeshErrors;
+void captureStaticMeshErrors(LogLevel level, const char* line, void*)
 {
     if (level == LogLevel::Error)
-        g_errors.push_back(line);
+        g_staticMeshErrors.push_back(line);
 }
 
 // A unit quad (0, 0) to (1, 1) moved by x0 along x, white, with UVs over the
@@ -64,8 +64,8 @@ protected:
             return;
         m_view = createListView();
         m_views.push_back(m_view);
-        g_errors.clear();
-        Log::setSink(captureErrors, nullptr);
+        g_staticMeshErrors.clear();
+        Log::setSink(captureStaticMeshErrors, nullptr);
     }
     void TearDown() override
     {
@@ -108,7 +108,7 @@ TEST_F(StaticMeshDrawTest, FullFormatAndPlainGroupsDrawTheirTintedQuads)
     for (u32 i = 0; i < list.getCount(); ++i)
         list[i].m_element->directDraw(m_pass, m_adapter, 0.0f, list[i].m_depth, 0.0f);
     const std::vector<u8> pixels = readBack();
-    for (const std::string& line : g_errors)
+    for (const std::string& line : g_staticMeshErrors)
         ADD_FAILURE() << line;
 
     struct Probe
@@ -124,7 +124,7 @@ TEST_F(StaticMeshDrawTest, FullFormatAndPlainGroupsDrawTheirTintedQuads)
         {14, 2, 0, 0, 255},   {14, 29, 0, 0, 255}, // below and above
     };
     for (const Probe& p : probes)
-        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, W, p.x, p.y), p.r, p.g, p.b, 3))
+        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, kStaticMeshWidth, p.x, p.y), p.r, p.g, p.b, 3))
             << "pixel (" << p.x << ", " << p.y << ")";
 }
 } // namespace

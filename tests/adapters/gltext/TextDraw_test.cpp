@@ -23,16 +23,16 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 256;
-constexpr u32 H = 64;
-constexpr u32 Red = 0xFF000000u;
-constexpr u32 White = 0xFFFFFF00u;
-constexpr u32 Blue = 0x0000FF00u;
+constexpr u32 kTextWidth = 256;
+constexpr u32 kTextHeight = 64;
+constexpr u32 kTextRed = 0xFF000000u;
+constexpr u32 kTextWhite = 0xFFFFFF00u;
+constexpr u32 kTextBlue = 0x0000FF00u;
 
 class TextDrawTest : public Test::GLAdapterTest
 {
 protected:
-    TextDrawTest() : GLAdapterTest(W, H) {}
+    TextDrawTest() : GLAdapterTest(kTextWidth, kTextHeight) {}
 
     void SetUp() override
     {
@@ -98,7 +98,7 @@ protected:
     // The colour of a pixel counted from the top of the screen.
     static u32 rgbAt(const std::vector<u8>& pixels, u32 x, u32 yFromTop)
     {
-        return ZOR::Test::pixelAt(pixels, W, x, H - 1 - yFromTop) & 0xFFFFFF00u;
+        return ZOR::Test::pixelAt(pixels, kTextWidth, x, kTextHeight - 1 - yFromTop) & 0xFFFFFF00u;
     }
 
     // The subtitles' own frame: the view current, the track drawn into it.
@@ -140,20 +140,20 @@ TEST_F(TextDrawTest, MarkedUpColourDrawsTheSecondWordRedAcrossBothPages)
     setUpArea(area, "Hello [C:FFFF0000]World");
     ASSERT_EQ(area.getFontTexts().size(), 2u);
     const std::vector<u8> pixels = drawFrame(area);
-    ASSERT_EQ(pixels.size(), size_t(W) * H * 4);
+    ASSERT_EQ(pixels.size(), size_t(kTextWidth) * kTextHeight * 4);
 
     // Glyph rows 10 to 21 from the top; "Hello " from x 8 (H on page 1,
     // the rest on page 0), "World" from x 92 (W on page 1).
     for (u32 i = 0; i < 5; ++i)
     {
-        EXPECT_EQ(rgbAt(pixels, 8 + 14 * i + 6, 16), White) << "letter " << i << " of Hello";
-        EXPECT_EQ(rgbAt(pixels, 92 + 14 * i + 6, 16), Red) << "letter " << i << " of World";
-        EXPECT_EQ(rgbAt(pixels, 92 + 14 * i + 13, 16), Blue) << "gap after letter " << i << " of World";
+        EXPECT_EQ(rgbAt(pixels, 8 + 14 * i + 6, 16), kTextWhite) << "letter " << i << " of Hello";
+        EXPECT_EQ(rgbAt(pixels, 92 + 14 * i + 6, 16), kTextRed) << "letter " << i << " of World";
+        EXPECT_EQ(rgbAt(pixels, 92 + 14 * i + 13, 16), kTextBlue) << "gap after letter " << i << " of World";
     }
-    EXPECT_EQ(rgbAt(pixels, 92 + 6, 11), Red) << "near the glyph top";
-    EXPECT_EQ(rgbAt(pixels, 92 + 6, 8), Blue) << "above the glyphs";
-    EXPECT_EQ(rgbAt(pixels, 92 + 6, 24), Blue) << "below the glyphs";
-    EXPECT_EQ(rgbAt(pixels, 200, 16), Blue) << "after the text";
+    EXPECT_EQ(rgbAt(pixels, 92 + 6, 11), kTextRed) << "near the glyph top";
+    EXPECT_EQ(rgbAt(pixels, 92 + 6, 8), kTextBlue) << "above the glyphs";
+    EXPECT_EQ(rgbAt(pixels, 92 + 6, 24), kTextBlue) << "below the glyphs";
+    EXPECT_EQ(rgbAt(pixels, 200, 16), kTextBlue) << "after the text";
 }
 
 TEST_F(TextDrawTest, ASubtitleBoundToASoundShowsAtTheSoundsTime)
@@ -169,7 +169,7 @@ TEST_F(TextDrawTest, ASubtitleBoundToASoundShowsAtTheSoundsTime)
         u32 white = 0;
         for (u32 y = 48; y < 60; ++y)
             for (u32 x = 116; x < 140; ++x)
-                white += rgbAt(pixels, x, y) == White ? 1u : 0u;
+                white += rgbAt(pixels, x, y) == kTextWhite ? 1u : 0u;
         return white;
     };
     sound.m_position = 1000;
@@ -181,9 +181,9 @@ TEST_F(TextDrawTest, ASubtitleBoundToASoundShowsAtTheSoundsTime)
     subtitles.update(1.0f / 30.0f);
     const std::vector<u8> during = drawSubtitleFrame(subtitles);
     EXPECT_GE(glyphPixels(during), 30u) << "the two letters at 2.5 s";
-    EXPECT_EQ(rgbAt(during, 124, 55), White) << "inside the H";
-    EXPECT_EQ(rgbAt(during, 124, 30), Blue) << "above the line";
-    EXPECT_EQ(rgbAt(during, 20, 55), Blue) << "left of the text";
+    EXPECT_EQ(rgbAt(during, 124, 55), kTextWhite) << "inside the H";
+    EXPECT_EQ(rgbAt(during, 124, 30), kTextBlue) << "above the line";
+    EXPECT_EQ(rgbAt(during, 20, 55), kTextBlue) << "left of the text";
 
     sound.m_position = 3500;
     subtitles.update(1.0f / 30.0f);

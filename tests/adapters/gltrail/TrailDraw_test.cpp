@@ -18,10 +18,10 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 W = 64;
-constexpr u32 H = 32;
-constexpr u32 Blue = 0x0000FFFFu;
-constexpr u32 Red = 0xFF0000FFu;
+constexpr u32 kTrailWidth = 64;
+constexpr u32 kTrailHeight = 32;
+constexpr u32 kTrailBlue = 0x0000FFFFu;
+constexpr u32 kTrailRed = 0xFF0000FFu;
 
 using Test::hex;
 
@@ -47,7 +47,7 @@ protected:
     {
         for (const auto& [x, y] : at)
         {
-            const u32 got = ZOR::Test::pixelAt(pixels, W, x, y);
+            const u32 got = ZOR::Test::pixelAt(pixels, kTrailWidth, x, y);
             EXPECT_EQ(got, colour) << "pixel (" << x << ", " << y << "): " << hex(got) << ", expected " << hex(colour);
         }
     }
@@ -68,8 +68,8 @@ TEST_F(TrailDrawTest, TheRibbonCoversTheStripBetweenItsEdges)
     m_trail.update();
     m_trail.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
     const std::vector<u8> pixels = readBack();
-    expectPixels(pixels, {{6, 9}, {28, 16}, {50, 22}, {12, 12}}, Red);
-    expectPixels(pixels, {{28, 5}, {28, 27}, {2, 16}, {56, 16}, {60, 2}}, Blue);
+    expectPixels(pixels, {{6, 9}, {28, 16}, {50, 22}, {12, 12}}, kTrailRed);
+    expectPixels(pixels, {{28, 5}, {28, 27}, {2, 16}, {56, 16}, {60, 2}}, kTrailBlue);
 }
 
 TEST_F(TrailDrawTest, ALongTrailIsCutAtTheAdaptersStripLimit)
@@ -91,8 +91,8 @@ TEST_F(TrailDrawTest, ALongTrailIsCutAtTheAdaptersStripLimit)
     // One grid row of four quads per segment between the 64 cross-sections.
     EXPECT_EQ(recorder.m_counts, std::vector<u32>{(64 * 6 - 6) * 4});
     const std::vector<u8> pixels = readBack();
-    expectPixels(pixels, {{20, 16}, {30, 12}, {48, 20}}, Red);
-    expectPixels(pixels, {{10, 16}, {4, 16}, {16, 12}, {56, 16}}, Blue);
+    expectPixels(pixels, {{20, 16}, {30, 12}, {48, 20}}, kTrailRed);
+    expectPixels(pixels, {{10, 16}, {4, 16}, {16, 12}, {56, 16}}, kTrailBlue);
 }
 } // namespace
 } // namespace ZOR

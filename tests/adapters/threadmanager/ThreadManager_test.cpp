@@ -29,7 +29,7 @@ bool waitForNoTrackedThread(ZOR_ThreadManager& manager)
 // A thread body that reports what it saw and then waits for its release.
 struct Gate
 {
-    ZOR_THREAD_EVENT release;
+    ZOR::ZOR_THREAD_EVENT release;
     std::atomic<bool> running{false};
     u32 engineIndex = 0;
     u32 row = 0;

@@ -37,7 +37,7 @@ namespace PC = ZOR::PlatformControllers;
 
 namespace
 {
-std::string readText(const std::string& path)
+std::string readReplayFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -196,7 +196,7 @@ void applyTouch(std::istringstream& in)
 TEST_F(InputReplay, ScriptedTouchesAndPadMatchTheGoldenTable)
 {
     const std::string data = ZOR::Test::testDataFolder() + "/input/";
-    cookMaps(readText(data + "replay_map.json"));
+    cookMaps(readReplayFile(data + "replay_map.json"));
     if (HasFatalFailure())
         return;
 
@@ -226,7 +226,7 @@ TEST_F(InputReplay, ScriptedTouchesAndPadMatchTheGoldenTable)
 
     std::multimap<u32, std::string> events;
     u32 frames = 0;
-    for (const std::string& line : tableLines(readText(data + "replay_script.txt")))
+    for (const std::string& line : tableLines(readReplayFile(data + "replay_script.txt")))
     {
         std::istringstream in(line);
         std::string first;
@@ -270,6 +270,6 @@ TEST_F(InputReplay, ScriptedTouchesAndPadMatchTheGoldenTable)
         input.getTouchSurfacesManager().update();
         manager.update();
     }
-    EXPECT_EQ(log, tableLines(readText(data + "replay_golden.txt")));
+    EXPECT_EQ(log, tableLines(readReplayFile(data + "replay_golden.txt")));
     manager.RemoveListener(&listener);
 }

@@ -24,7 +24,7 @@ std::string fullText(const Path& path)
     return buffer;
 }
 
-void appendU32(std::vector<u8>& out, u32 value)
+void appendPathU32(std::vector<u8>& out, u32 value)
 {
     out.push_back(static_cast<u8>(value >> 24));
     out.push_back(static_cast<u8>(value >> 16));
@@ -32,10 +32,10 @@ void appendU32(std::vector<u8>& out, u32 value)
     out.push_back(static_cast<u8>(value));
 }
 
-void appendText(std::vector<u8>& out, const char* text)
+void appendPathText(std::vector<u8>& out, const char* text)
 {
     const u32 length = static_cast<u32>(std::strlen(text));
-    appendU32(out, length);
+    appendPathU32(out, length);
     out.insert(out.end(), text, text + length);
 }
 
@@ -253,10 +253,10 @@ TEST(Path, ArchiveFormIsByteExact)
     EXPECT_TRUE(path.serialize(archive));
 
     std::vector<u8> expected;
-    appendText(expected, "data/maps/");
-    appendText(expected, "scene.isc");
-    appendU32(expected, StringID::StrToCRC("data/maps/scene.isc"));
-    appendU32(expected, 0);
+    appendPathText(expected, "data/maps/");
+    appendPathText(expected, "scene.isc");
+    appendPathU32(expected, StringID::StrToCRC("data/maps/scene.isc"));
+    appendPathU32(expected, 0);
     EXPECT_EQ(bytesOf(archive), expected);
 
     ArchiveMemory empty;
@@ -268,10 +268,10 @@ TEST(Path, ArchiveFormIsByteExact)
 TEST(Path, ReadingInternsTheDirectoryAndKeepsTheStoredId)
 {
     std::vector<u8> bytes;
-    appendText(bytes, "data/maps/");
-    appendText(bytes, "scene.isc");
-    appendU32(bytes, 0x12345678); // stored id is taken as it is
-    appendU32(bytes, 0x21);
+    appendPathText(bytes, "data/maps/");
+    appendPathText(bytes, "scene.isc");
+    appendPathU32(bytes, 0x12345678); // stored id is taken as it is
+    appendPathU32(bytes, 0x21);
     ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
 
     Path path("old/dir/name.txt");
@@ -307,38 +307,38 @@ TEST(Path, ReadingRejectsOverLongAndTruncatedData)
     std::vector<BadCase> cases;
     {
         std::vector<u8> b;
-        appendU32(b, 256);
+        appendPathU32(b, 256);
         b.insert(b.end(), 256, 'd');
-        appendText(b, "n");
-        appendU32(b, 0);
-        appendU32(b, 0);
+        appendPathText(b, "n");
+        appendPathU32(b, 0);
+        appendPathU32(b, 0);
         cases.push_back({"directory of 256", b});
     }
     {
         std::vector<u8> b;
-        appendText(b, "dir/");
-        appendU32(b, 65);
+        appendPathText(b, "dir/");
+        appendPathU32(b, 65);
         b.insert(b.end(), 65, 'n');
-        appendU32(b, 0);
-        appendU32(b, 0);
+        appendPathU32(b, 0);
+        appendPathU32(b, 0);
         cases.push_back({"name of 65", b});
     }
     {
         std::vector<u8> b;
-        appendU32(b, 0xFFFFFFF0u);
+        appendPathU32(b, 0xFFFFFFF0u);
         cases.push_back({"huge directory length", b});
     }
     {
         std::vector<u8> b;
-        appendU32(b, 10);
+        appendPathU32(b, 10);
         b.insert(b.end(), 4, 'd');
         cases.push_back({"directory cut short", b});
     }
     {
         std::vector<u8> b;
-        appendText(b, "dir/");
-        appendText(b, "name");
-        appendU32(b, 0);
+        appendPathText(b, "dir/");
+        appendPathText(b, "name");
+        appendPathU32(b, 0);
         cases.push_back({"flags missing", b});
     }
     for (const BadCase& c : cases)

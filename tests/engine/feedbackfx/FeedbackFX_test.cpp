@@ -31,7 +31,7 @@ vector<StringID> ids(std::initializer_list<const char*> names)
 }
 
 template <typename T>
-std::string writeFields(T& object)
+std::string writeFeedbackFields(T& object)
 {
     ArchiveMemory archive;
     CSerializerObjectBinary writer(&archive, false);
@@ -40,7 +40,7 @@ std::string writeFields(T& object)
 }
 
 template <typename T>
-bool readFields(T& object, const std::string& bytes)
+bool readFeedbackFields(T& object, const std::string& bytes)
 {
     ArchiveMemory archive;
     archive.serializeInternalWrite(reinterpret_cast<const u8*>(bytes.data()), static_cast<i32>(bytes.size()));
@@ -186,7 +186,7 @@ TEST(FXControl, DefaultsAndCookedOrder)
     bytes.u32be(51).u32be(0xFFFFFFFF).u32be(61);        // spareId1, spareId2, ownerTag
     bytes.u32be(0).u32be(1).u32be(1);                   // spareFlag1, keepSoundsOnStop, spareFlag2
     FXControl control;
-    ASSERT_TRUE(readFields(control, bytes.data));
+    ASSERT_TRUE(readFeedbackFields(control, bytes.data));
     EXPECT_EQ(control.m_name.getId(), 11u);
     EXPECT_TRUE(control.m_stopOnTargetChange);
     EXPECT_FALSE(control.m_singlePerTarget);
@@ -206,7 +206,7 @@ TEST(FXControl, DefaultsAndCookedOrder)
     EXPECT_TRUE(control.m_spareFlag2);
     control.init();
     EXPECT_EQ(control.getContentFlags(), FXControl::Content_Sound | FXControl::Content_Fx | FXControl::Content_Spare1);
-    EXPECT_EQ(writeFields(control), bytes.data);
+    EXPECT_EQ(writeFeedbackFields(control), bytes.data);
 }
 
 TEST_F(FeedbackFXTest, ConfigurationReadsBackFromItsCookedForm)
@@ -224,7 +224,7 @@ TEST_F(FeedbackFXTest, ConfigurationReadsBackFromItsCookedForm)
     m_config.m_categories.push_back(bus);
 
     FeedbackFXManager_Template copy;
-    ASSERT_TRUE(readFields(copy, writeFields(m_config)));
+    ASSERT_TRUE(readFeedbackFields(copy, writeFeedbackFields(m_config)));
     EXPECT_TRUE(copy.onTemplateLoaded(false));
     EXPECT_TRUE(copy.m_soundTemplates[0].isLoaded());
     EXPECT_EQ(copy.m_soundTemplates[0].getEventId(), 0u); // no sound configuration

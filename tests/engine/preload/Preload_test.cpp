@@ -21,28 +21,28 @@ namespace
 {
 // Bytes of the map-dependency form, built by hand so that a mistake shared by
 // the table's writer and reader shows.
-struct Bytes
+struct DependencyBytes
 {
     std::vector<u8> data;
-    Bytes& u32be(u32 v)
+    DependencyBytes& u32be(u32 v)
     {
         for (int s = 24; s >= 0; s -= 8)
             data.push_back(static_cast<u8>(v >> s));
         return *this;
     }
-    Bytes& u64be(u64 v)
+    DependencyBytes& u64be(u64 v)
     {
         u32be(static_cast<u32>(v >> 32));
         return u32be(static_cast<u32>(v));
     }
-    Bytes& text(const char* s)
+    DependencyBytes& text(const char* s)
     {
         u32be(static_cast<u32>(std::strlen(s)));
         data.insert(data.end(), s, s + std::strlen(s));
         return *this;
     }
     // Path form: directory, name, id, flags.
-    Bytes& path(const char* dir, const char* name)
+    DependencyBytes& path(const char* dir, const char* name)
     {
         text(dir);
         text(name);
@@ -50,7 +50,7 @@ struct Bytes
         full += name;
         return u32be(StringID(full).getId()).u32be(0);
     }
-    Bytes& file(const char* dir, const char* name, u32 type, u64 size, u64 position)
+    DependencyBytes& file(const char* dir, const char* name, u32 type, u64 size, u64 position)
     {
         return path(dir, name).u32be(type).u64be(size).u64be(position);
     }
@@ -58,9 +58,9 @@ struct Bytes
 };
 
 // Two maps ("level1" twice: the first wins) and two files.
-Bytes sampleTable()
+DependencyBytes sampleTable()
 {
-    Bytes b;
+    DependencyBytes b;
     b.u32be(3);
     b.text("world/level1.isc").u32be(StringID("level1").getId()).u32be(2).u32be(1).u32be(0);
     b.text("other").u32be(StringID("level1").getId()).u32be(0);
@@ -71,15 +71,15 @@ Bytes sampleTable()
     return b;
 }
 
-struct LogCapture
+struct PreloadLogCapture
 {
     static inline std::vector<std::string> lines;
-    LogCapture()
+    PreloadLogCapture()
     {
         lines.clear();
         Log::setSink([](LogLevel, const char* line, void*) { lines.emplace_back(line); }, nullptr);
     }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
+    ~PreloadLogCapture() { Log::setSink(nullptr, nullptr); }
 };
 } // namespace
 
@@ -107,7 +107,7 @@ TEST(MetaPreresTest, ReadsHandBuiltTableAndFindsMaps)
     // Written back by the table's own writer, the same bytes come out.
     ArchiveMemory written;
     ASSERT_TRUE(table.saveToArchive(written));
-    const Bytes expected = sampleTable();
+    const DependencyBytes expected = sampleTable();
     ASSERT_EQ(static_cast<i32>(expected.data.size()), written.getLength());
     EXPECT_EQ(0, std::memcmp(expected.data.data(), written.getData(), expected.data.size()));
 }
@@ -115,7 +115,7 @@ TEST(MetaPreresTest, ReadsHandBuiltTableAndFindsMaps)
 TEST(MetaPreresTest, EmptyTableLoads)
 {
     MetaPreres table;
-    Bytes b;
+    DependencyBytes b;
     b.u32be(0).u32be(0);
     ArchiveMemory archive = b.archive();
     EXPECT_TRUE(table.loadFromArchive(archive));
@@ -128,32 +128,33 @@ TEST(MetaPreresTest, DamagedDataIsRejectedAndTableKept)
     struct Case
     {
         const char* what;
-        Bytes bytes;
+        DependencyBytes bytes;
     };
     std::vector<Case> cases;
     {
-        Bytes full = sampleTable();
-        Bytes cut;
+        DependencyBytes full = sampleTable();
+        DependencyBytes cut;
         cut.data.assign(full.data.begin(), full.data.end() - 5);
         cases.push_back({"truncated file record", cut});
     }
-    cases.push_back({"huge map count", Bytes().u32be(0x40000000)});
-    cases.push_back({"huge index count", Bytes().u32be(1).text("m").u32be(1).u32be(0xFFFFFFF0)});
-    cases.push_back({"huge file count", Bytes().u32be(0).u32be(0x10000000)});
-    cases.push_back({"index past the file table",
-                     Bytes().u32be(1).text("m").u32be(1).u32be(1).u32be(1).u32be(1).file("", "a.tpl", 0, 0, 0)});
-    cases.push_back({"empty", Bytes()});
+    cases.push_back({"huge map count", DependencyBytes().u32be(0x40000000)});
+    cases.push_back({"huge index count", DependencyBytes().u32be(1).text("m").u32be(1).u32be(0xFFFFFFF0)});
+    cases.push_back({"huge file count", DependencyBytes().u32be(0).u32be(0x10000000)});
+    cases.push_back(
+        {"index past the file table",
+         DependencyBytes().u32be(1).text("m").u32be(1).u32be(1).u32be(1).u32be(1).file("", "a.tpl", 0, 0, 0)});
+    cases.push_back({"empty", DependencyBytes()});
 
     for (Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        LogCapture log;
+        PreloadLogCapture log;
         MetaPreres table;
         ArchiveMemory good = sampleTable().archive();
         ASSERT_TRUE(table.loadFromArchive(good));
         ArchiveMemory bad = c.bytes.archive();
         EXPECT_FALSE(table.loadFromArchive(bad));
-        EXPECT_FALSE(LogCapture::lines.empty());
+        EXPECT_FALSE(PreloadLogCapture::lines.empty());
         EXPECT_EQ(3u, table.getMapCount());
         EXPECT_EQ(2u, table.getDependencyCount());
     }
@@ -198,7 +199,7 @@ protected:
         Gate::released = 0;
         PreloadManager::s_gameMaterialHooks.request = &Gate::request;
         PreloadManager::s_gameMaterialHooks.release = &Gate::release;
-        Bytes b;
+        DependencyBytes b;
         b.u32be(1).text("map.isc").u32be(StringID("map").getId()).u32be(1).u32be(0);
         b.u32be(1).file("mat/", "stone.gmt", 0, 0, 0);
         ArchiveMemory archive = b.archive();
@@ -331,7 +332,7 @@ protected:
 TEST_F(PreloadFilesTest, PersistentSetSkipsResourcesThatAlreadyExist)
 {
     const u32 track = Resource::ResourceType_AnimTrack;
-    Bytes description;
+    DependencyBytes description;
     description.u32be(1).text("ignored").u32be(1).u32be(1).u32be(0); // map records are dropped
     description.u32be(2).file("anim/", "a.anm", track, 1, 0).file("anim/", "b.anm", track, 1, 0);
     m_files.put(Path(PreloadManager::PersistentDescriptionFile),
@@ -385,7 +386,7 @@ TEST_F(PreloadFilesTest, WorldLockUnderTheSameNameReplacesTheFirst)
 
 TEST_F(PreloadFilesTest, ActorInstanceFileIsReadWholeOnceTheMapIsDone)
 {
-    Bytes b;
+    DependencyBytes b;
     b.u32be(1).text("map2.isc").u32be(StringID("map2").getId()).u32be(2).u32be(0).u32be(1);
     b.u32be(2).file("actors/", "hero.act", 0, 5, 0).file("actors/", "ghost.act", 0, 5, 0);
     ArchiveMemory archive = b.archive();

@@ -33,14 +33,14 @@ namespace
 {
 using Bytes = std::vector<u8>;
 
-std::vector<std::string>* g_errors = nullptr;
-std::mutex g_errorsLock;
+std::vector<std::string>* g_loaderErrors = nullptr;
+std::mutex g_loaderErrorsLock;
 
-void captureErrors(LogLevel level, const char* line, void*)
+void captureLoaderErrors(LogLevel level, const char* line, void*)
 {
-    std::lock_guard<std::mutex> lock(g_errorsLock);
-    if (g_errors != nullptr && level == LogLevel::Error)
-        g_errors->push_back(line);
+    std::lock_guard<std::mutex> lock(g_loaderErrorsLock);
+    if (g_loaderErrors != nullptr && level == LogLevel::Error)
+        g_loaderErrors->push_back(line);
 }
 
 std::string text(const Path& path)
@@ -188,10 +188,10 @@ protected:
         m_engine = std::make_unique<EngineObjects>(false);
         m_files = std::make_unique<MemoryFileManager>();
         {
-            std::lock_guard<std::mutex> lock(g_errorsLock);
-            g_errors = &m_errors;
+            std::lock_guard<std::mutex> lock(g_loaderErrorsLock);
+            g_loaderErrors = &m_errors;
         }
-        Log::setSink(&captureErrors, nullptr);
+        Log::setSink(&captureLoaderErrors, nullptr);
     }
     void TearDown() override
     {
@@ -199,8 +199,8 @@ protected:
         Log::setSink(nullptr, nullptr);
         {
             // A loading thread left to finish on its own may still log.
-            std::lock_guard<std::mutex> lock(g_errorsLock);
-            g_errors = nullptr;
+            std::lock_guard<std::mutex> lock(g_loaderErrorsLock);
+            g_loaderErrors = nullptr;
         }
         m_files.reset();
         m_engine.reset();
@@ -208,7 +208,7 @@ protected:
 
     bool logged(const char* part)
     {
-        std::lock_guard<std::mutex> lock(g_errorsLock);
+        std::lock_guard<std::mutex> lock(g_loaderErrorsLock);
         for (const std::string& line : m_errors)
             if (line.find(part) != std::string::npos)
                 return true;

@@ -51,7 +51,7 @@ using MM = LKF_GS_MainMenu_Mobile;
 
 namespace
 {
-constexpr f32 Frame = 1.0f / 30.0f;
+constexpr f32 kPlaythroughFrame = 1.0f / 30.0f;
 constexpr const char* MainMenuMap = "world/menu/mainmenu_mobile.isc";
 
 SaveTest::Bytes readFile(const std::string& path)
@@ -108,7 +108,7 @@ protected:
     void frame()
     {
         menu.engine.worldManager->flushPendingLoad();
-        game().update(Frame);
+        game().update(kPlaythroughFrame);
         // The world update marks an object physically ready once its
         // resources are in; nothing streams here, so the frame marks the dog
         // once its spawn has loaded.
@@ -282,7 +282,7 @@ TEST_F(Playthrough, ARestoreAfterDeathReturnsToTheCurrentCheckpoint)
     ASSERT_TRUE(runUntil(
         [&]
         {
-            fade->Update(Frame);
+            fade->Update(kPlaythroughFrame);
             covered = covered || game().isFadeOutFinished(deathFade);
             return !game().isSequencePlaying(&game().getRestoreDeathSequence());
         },

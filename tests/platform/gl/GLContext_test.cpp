@@ -1,5 +1,7 @@
 #include "GLTestFixture.h"
+#include "LogLineCapture.h"
 #include "PngTestReader.h"
+#include "TempFilePath.h"
 
 #include "core/log/Log.h"
 #include "platform/egl/GLContext.h"
@@ -16,22 +18,12 @@
 
 using namespace ZOR;
 using ZOR::Test::GLTest;
+using ZOR::Test::LogLineCapture;
 using ZOR::Test::pixelAt;
+using ZOR::Test::tempPath;
 
 namespace
 {
-struct LogCapture
-{
-    std::string lines;
-    LogCapture() { Log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel, const char* line, void* user)
-    {
-        static_cast<LogCapture*>(user)->lines += line;
-        static_cast<LogCapture*>(user)->lines += '\n';
-    }
-};
-
 u32 rgba(u8 r, u8 g, u8 b, u8 a)
 {
     return (u32(r) << 24) | (u32(g) << 16) | (u32(b) << 8) | a;
@@ -41,12 +33,6 @@ void clearTo(u8 r, u8 g, u8 b, u8 a)
 {
     glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-}
-
-std::string tempPath(const char* name)
-{
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/zor_" + std::to_string(getpid()) + "_" + name;
 }
 } // namespace
 
@@ -79,7 +65,7 @@ TEST(GLContextNoDisplay, FailsCleanlyAndNamesTheError)
     EXPECT_EXIT(
         {
             setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/zor_no_vendor.json", 1);
-            LogCapture log;
+            LogLineCapture log;
             GLContext context;
             const bool created = context.create();
             const bool reported =
@@ -217,7 +203,7 @@ TEST_F(GLContextTest, ResizeKeepsReadBackInStep)
 
 TEST_F(GLContextTest, BadRequestsFailWithALogLine)
 {
-    LogCapture log;
+    LogLineCapture log;
     // A buffer one byte short is refused, not overrun.
     std::vector<u8> shortBuffer(m_frameBuffer.pixelBytes() - 1);
     EXPECT_FALSE(m_frameBuffer.readPixels(shortBuffer.data(), shortBuffer.size()));

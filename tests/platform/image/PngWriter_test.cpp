@@ -1,4 +1,6 @@
+#include "LogLineCapture.h"
 #include "PngTestReader.h"
+#include "TempFilePath.h"
 
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -14,27 +16,11 @@
 #include <vector>
 
 using namespace ZOR;
+using ZOR::Test::LogLineCapture;
+using ZOR::Test::tempPath;
 
 namespace
 {
-struct LogCapture
-{
-    std::string lines;
-    LogCapture() { Log::setSink(&LogCapture::sink, this); }
-    ~LogCapture() { Log::setSink(nullptr, nullptr); }
-    static void sink(LogLevel, const char* line, void* user)
-    {
-        static_cast<LogCapture*>(user)->lines += line;
-        static_cast<LogCapture*>(user)->lines += '\n';
-    }
-};
-
-std::string tempPath(const char* name)
-{
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/zor_" + std::to_string(getpid()) + "_" + name;
-}
-
 bool exists(const std::string& path)
 {
     struct stat info;
@@ -132,7 +118,7 @@ TEST(PngWriterFile, RefusesBadArgumentsWithALogLine)
     };
     for (const Case& c : cases)
     {
-        LogCapture log;
+        LogLineCapture log;
         EXPECT_FALSE(PngWriter::writeRGB(c.path, c.pixels, c.width, c.height)) << c.what;
         EXPECT_NE(log.lines.find("PNG:"), std::string::npos) << c.what;
         EXPECT_FALSE(exists(path)) << c.what;
@@ -144,7 +130,7 @@ TEST(PngWriterFile, DirectoryAsPathIsLeftAlone)
     const std::string dir = tempPath("dir.png");
     ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
     const std::vector<u8> rgba = gradient(2, 2);
-    LogCapture log;
+    LogLineCapture log;
     EXPECT_FALSE(PngWriter::writeRGB(dir.c_str(), rgba.data(), 2, 2));
     EXPECT_TRUE(exists(dir)) << "a failed write removed a directory it did not create";
     EXPECT_NE(log.lines.find("cannot open"), std::string::npos);
@@ -161,7 +147,7 @@ TEST(PngWriterFile, FullDiskFailsAndKeepsSpecialFiles)
     const std::string link = tempPath("full.png");
     ASSERT_EQ(symlink("/dev/full", link.c_str()), 0);
     const std::vector<u8> rgba = gradient(64, 64);
-    LogCapture log;
+    LogLineCapture log;
     EXPECT_FALSE(PngWriter::writeRGB(link.c_str(), rgba.data(), 64, 64));
     struct stat info;
     EXPECT_EQ(lstat(link.c_str(), &info), 0) << "the failed write removed the output link";
@@ -184,7 +170,7 @@ TEST(PngWriterFile, OutOfMemoryFailsCleanly)
     const std::string path = tempPath("nomemory.png");
     const Memory::MallocCategoryFunction saved = Memory::m_mallocCategoryFunction;
     Memory::m_mallocCategoryFunction = &Refuse::mallocCategory;
-    LogCapture log;
+    LogLineCapture log;
     const bool written = PngWriter::writeRGB(path.c_str(), rgba.data(), 8, 8);
     Memory::m_mallocCategoryFunction = saved;
     EXPECT_FALSE(written);
