@@ -381,7 +381,9 @@ void FriseBuilder::addPointsCollision(const std::vector<Vec2d>& outline, const s
         if (id.isValid())
             points.back().m_gameMaterial = id;
     };
-    auto addPoint = [&](const Vec2d& p, const StringID& material)
+    // The point by value: the closing point is the list's own first one, which
+    // a push_back that grows the list would free under a reference.
+    auto addPoint = [&](Vec2d p, const StringID& material)
     {
         if ((p - last).sqrnorm() < 0.010000001f)
             return;
