@@ -22,4 +22,5 @@ inline constexpr u32 kYellow = 0xFFFF00FFu;
 inline constexpr u32 kRedRgb = 0xFF000000u;
 inline constexpr u32 kGreenRgb = 0x00FF0000u;
 inline constexpr u32 kBlueRgb = 0x0000FF00u;
+inline constexpr u32 kWhiteRgb = 0xFFFFFF00u;
 } // namespace ZOR::Test

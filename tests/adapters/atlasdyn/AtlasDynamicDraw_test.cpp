@@ -4,6 +4,7 @@
 // the other buffer of the pair.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 
 #include "core/object/ObjectRef.h"
 #include "engine/display/AtlasDynamicObject.h"
@@ -21,15 +22,13 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 kAtlasWidth = 64;
-constexpr u32 kAtlasHeight = 32;
-
-// As read back (0xRRGGBBAA) and as uploaded texels.
-constexpr u32 kAtlasRed = 0xFF0000FFu;
-constexpr u32 kAtlasGreen = 0x00FF00FFu;
-constexpr u32 kAtlasBlue = 0x0000FFFFu;
-constexpr u32 kAtlasYellow = 0xFFFF00FFu;
-constexpr u32 kAtlasWhite = 0xFFFFFFFFu;
+using Test::kScreenWidth;
+using Test::kScreenHeight;
+using Test::kRed;
+using Test::kGreen;
+using Test::kBlue;
+using Test::kYellow;
+using Test::kWhite;
 
 // A loaded texture with the given atlas.
 class AtlasTexture : public Texture
@@ -76,13 +75,13 @@ protected:
             for (const u32 x : {column * 16 + 2, column * 16 + 13})
                 for (const u32 y : {10u, 21u})
                 {
-                    const u32 got = ZOR::Test::pixelAt(pixels, kAtlasWidth, x, y);
+                    const u32 got = ZOR::Test::pixelAt(pixels, kScreenWidth, x, y);
                     EXPECT_EQ(got, colours[column])
                         << "pixel (" << x << ", " << y << "): " << hex(got) << ", expected " << hex(colours[column]);
                 }
         // Outside the quads' rows the screen stays clear.
-        EXPECT_EQ(ZOR::Test::pixelAt(pixels, kAtlasWidth, 8, 4), kAtlasBlue);
-        EXPECT_EQ(ZOR::Test::pixelAt(pixels, kAtlasWidth, 40, 28), kAtlasBlue);
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, kScreenWidth, 8, 4), kBlue);
+        EXPECT_EQ(ZOR::Test::pixelAt(pixels, kScreenWidth, 40, 28), kBlue);
     }
 
     View* m_view = nullptr;
@@ -108,7 +107,7 @@ TEST_F(AtlasDynamicDrawTest, QuadsShowTheirAtlasEntriesInOneDraw)
     for (u32 y = 0; y < 4; ++y)
         for (u32 x = 0; x < 4; ++x)
         {
-            const u32 rgba = y < 2 ? (x < 2 ? kAtlasRed : kAtlasGreen) : (x < 2 ? kAtlasYellow : kAtlasWhite);
+            const u32 rgba = y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kYellow : kWhite);
             for (const u32 shift : {8u, 16u, 24u, 0u}) // BGRA bytes
                 texels.push_back(static_cast<u8>(rgba >> shift));
         }
@@ -133,14 +132,14 @@ TEST_F(AtlasDynamicDrawTest, QuadsShowTheirAtlasEntriesInOneDraw)
     addColumn(2, 2);
     const std::vector<u8> first = drawFrame(object);
     const ZOR_VertexBuffer* firstBuffer = object.getCurrentVertexBuffer();
-    expectColumns(first, {kAtlasRed, kAtlasGreen, kAtlasYellow, kAtlasBlue});
+    expectColumns(first, {kRed, kGreen, kYellow, kBlue});
 
     // The quads were dropped: the next frame draws only its own quad, from
     // the other buffer.
     addColumn(3, 3);
     const std::vector<u8> second = drawFrame(object);
     EXPECT_NE(object.getCurrentVertexBuffer(), firstBuffer);
-    expectColumns(second, {kAtlasBlue, kAtlasBlue, kAtlasBlue, kAtlasWhite});
+    expectColumns(second, {kBlue, kBlue, kBlue, kWhite});
     object.clear();
     // The removed pair goes once the adapter's delay has passed.
     for (u32 frame = 0; frame < 4; ++frame)

@@ -3,6 +3,7 @@
 // from its own first vertex, and nothing around the instances.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 
 #include "core/log/Log.h"
 #include "engine/animation/AnimManager.h"
@@ -18,7 +19,7 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 kAnimMeshWidth = 64;
+using Test::kScreenWidth;
 
 std::vector<std::string> g_errors;
 void captureErrors(LogLevel level, const char* line, void*)
@@ -123,7 +124,7 @@ TEST_F(AnimMeshVertexDrawTest, RunsOfABatchDrawTheirInstances)
         {8, 10, 0, 0, 255},  {44, 28, 0, 0, 255}, // below and above
     };
     for (const Probe& p : probes)
-        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, kAnimMeshWidth, p.x, p.y), p.r, p.g, p.b, 3))
+        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, p.x, p.y), p.r, p.g, p.b, 3))
             << "pixel (" << p.x << ", " << p.y << ")";
 }
 } // namespace

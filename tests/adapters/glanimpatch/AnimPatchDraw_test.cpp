@@ -2,6 +2,7 @@
 // read back.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 #include "GLDrawRecorder.h"
 
 #include "engine/animation/AnimMeshScene.h"
@@ -16,9 +17,9 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 kPatchBlue = 0x0000FFFFu;
-constexpr u32 kPatchRed = 0xFF0000FFu;
-constexpr u32 kPatchGreen = 0x00FF00FFu;
+using Test::kBlue;
+using Test::kRed;
+using Test::kGreen;
 
 class AnimPatchDrawTest : public Test::GLAdapterTest
 {
@@ -84,9 +85,9 @@ TEST_F(AnimPatchDrawTest, EachPassDrawsItsLayerOfPatches)
         pass.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
         EXPECT_EQ(recorder.m_counts, std::vector<u32>{2 * 2 * 6}) << "pass " << c.pass;
         const std::vector<u8> pixels = readBack();
-        EXPECT_EQ(pixel(pixels, c.redX, 16), kPatchRed) << "pass " << c.pass;
-        EXPECT_EQ(pixel(pixels, c.blueX, 16), kPatchBlue) << "pass " << c.pass;
-        EXPECT_EQ(pixel(pixels, c.redX, 1), kPatchBlue) << "pass " << c.pass;
+        EXPECT_EQ(pixel(pixels, c.redX, 16), kRed) << "pass " << c.pass;
+        EXPECT_EQ(pixel(pixels, c.blueX, 16), kBlue) << "pass " << c.pass;
+        EXPECT_EQ(pixel(pixels, c.redX, 1), kBlue) << "pass " << c.pass;
     }
 }
 
@@ -167,13 +168,13 @@ TEST_F(AnimPatchDrawTest, TheScissorBoxClipsTheLayerAtTheActor)
 
         const std::vector<u8> pixels = readBack();
         for (const Point& p : c.red)
-            EXPECT_EQ(pixel(pixels, p.x, p.y), kPatchRed) << "at " << p.x << ", " << p.y;
+            EXPECT_EQ(pixel(pixels, p.x, p.y), kRed) << "at " << p.x << ", " << p.y;
         for (const Point& p : c.blue)
-            EXPECT_EQ(pixel(pixels, p.x, p.y), kPatchBlue) << "at " << p.x << ", " << p.y;
+            EXPECT_EQ(pixel(pixels, p.x, p.y), kBlue) << "at " << p.x << ", " << p.y;
         // The second draw, 22 lower: its top rows (y 0-6) show whatever the
         // box was, here outside it.
         const u32 x = static_cast<u32>(c.offsetX) + 26;
-        EXPECT_EQ(pixel(pixels, x, 3), kPatchGreen) << "the scissor stayed on";
+        EXPECT_EQ(pixel(pixels, x, 3), kGreen) << "the scissor stayed on";
     }
 }
 } // namespace

@@ -3,6 +3,7 @@
 // water frieze queues its levels and they draw where the frieze stands.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 #include "GLCallCounter.h"
 
 #include "core/log/Log.h"
@@ -22,7 +23,7 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 kFluidWidth = 64; // the screen is 64 x 32
+using Test::kScreenWidth;
 
 std::vector<std::string> g_fluidErrors;
 void captureFluidErrors(LogLevel level, const char* line, void*)
@@ -88,10 +89,10 @@ void expectWater(const std::vector<u8>& pixels, const FluidProbe (&probes)[N])
     for (const FluidProbe& p : probes)
     {
         if (p.water)
-            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, kFluidWidth, p.x, p.y), 255, 0, 0, 3))
+            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, p.x, p.y), 255, 0, 0, 3))
                 << "pixel (" << p.x << ", " << p.y << ")";
         else
-            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, kFluidWidth, p.x, p.y), 0, 0, 255, 3))
+            EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, p.x, p.y), 0, 0, 255, 3))
                 << "pixel (" << p.x << ", " << p.y << ")";
     }
 }

@@ -4,6 +4,7 @@
 // the near or far colour at the primitive's depth, across its margins.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 
 #include "core/object/ObjectRef.h"
 #include "engine/display/AFXPostProcess.h"
@@ -23,8 +24,8 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 kFogWidth = 64;
-constexpr u32 kFogHeight = 32;
+using Test::kScreenWidth;
+using Test::kScreenHeight;
 
 using Test::rgbNear;
 
@@ -125,10 +126,10 @@ TEST_F(PostProcessFrameTest, RecordsMergedByFadeDecideTheFrame)
         for (AFXPostProcess& record : records)
             queued.push_back(&record);
         const std::vector<u8> pixels = drawFrame(queued);
-        ASSERT_EQ(pixels.size(), size_t(kFogWidth) * kFogHeight * 4);
-        for (u32 y : {1u, kFogHeight / 2, kFogHeight - 2})
-            for (u32 x : {1u, kFogWidth / 2, kFogWidth - 2})
-                EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, x, y), c.r, c.g, c.b, 2)) << x << "," << y;
+        ASSERT_EQ(pixels.size(), size_t(kScreenWidth) * kScreenHeight * 4);
+        for (u32 y : {1u, kScreenHeight / 2, kScreenHeight - 2})
+            for (u32 x : {1u, kScreenWidth / 2, kScreenWidth - 2})
+                EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, x, y), c.r, c.g, c.b, 2)) << x << "," << y;
     }
 }
 
@@ -145,8 +146,8 @@ protected:
         GLAdapterTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_pass.m_viewport[0] = f32(kFogWidth);
-        m_pass.m_viewport[1] = f32(kFogHeight);
+        m_pass.m_viewport[0] = f32(kScreenWidth);
+        m_pass.m_viewport[1] = f32(kScreenHeight);
         m_adapter->setCurrentPass(GFX_ZLIST_PASS_REGULAR);
         m_adapter->setDefaultGFXPrimitiveParam();
         // Fog boxes apply to primitives without static fog.
@@ -159,18 +160,18 @@ protected:
     {
         m_adapter->clear(GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER, 0.0f, 0.0f, 0.0f, 1.0f);
         // Screen pixels as world coordinates, y up, camera at z 0.
-        m_adapter->setOrthoView(0.0f, f32(kFogWidth), 0.0f, f32(kFogHeight));
+        m_adapter->setOrthoView(0.0f, f32(kScreenWidth), 0.0f, f32(kScreenHeight));
     }
 
     // A white quad over the whole screen at depth 0, drawn as an object at
     // the given depths after the fog boxes touching it were found.
-    void drawWhiteQuad(f32 objectDepth, f32 fogDepth, f32 x0 = 0.0f, f32 x1 = f32(kFogWidth))
+    void drawWhiteQuad(f32 objectDepth, f32 fogDepth, f32 x0 = 0.0f, f32 x1 = f32(kScreenWidth))
     {
         FogManager& fog = m_adapter->getFogManager();
-        fog.computeBVVisibility(AABB(Vec2d(x0, 0.0f), Vec2d(x1, f32(kFogHeight))));
+        fog.computeBVVisibility(AABB(Vec2d(x0, 0.0f), Vec2d(x1, f32(kScreenHeight))));
         m_adapter->setDrawDepths(objectDepth, -fogDepth, fogDepth);
         DrawCallContext dc(&m_primitive);
-        m_adapter->drawScreenQuadC(dc, x0, 0.0f, x1 - x0, f32(kFogHeight), 0.0f, 0xFFFFFFFFu, 0.0f, true);
+        m_adapter->drawScreenQuadC(dc, x0, 0.0f, x1 - x0, f32(kScreenHeight), 0.0f, 0xFFFFFFFFu, 0.0f, true);
     }
 
     RenderPassContext m_pass;
@@ -209,12 +210,12 @@ TEST_F(FogBoxDrawTest, ABoxTintsWhatIsInsideItByTheColourAtTheObjectsDepth)
                                Color(FogGreen.m_r, FogGreen.m_g, FogGreen.m_b, c.farAlpha), false, 0.0f));
         drawWhiteQuad(0.0f, c.fogDepth);
         const std::vector<u8> pixels = readBack();
-        for (u32 y : {1u, kFogHeight / 2, kFogHeight - 2})
+        for (u32 y : {1u, kScreenHeight / 2, kScreenHeight - 2})
         {
             for (u32 x : {1u, 16u, 30u})
-                EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, x, y), c.r, c.g, c.b, 2)) << x << "," << y;
-            for (u32 x : {34u, 48u, kFogWidth - 2})
-                EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, x, y), 255, 255, 255, 0)) << x << "," << y;
+                EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, x, y), c.r, c.g, c.b, 2)) << x << "," << y;
+            for (u32 x : {34u, 48u, kScreenWidth - 2})
+                EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, x, y), 255, 255, 255, 0)) << x << "," << y;
         }
     }
 }
@@ -233,9 +234,9 @@ TEST_F(FogBoxDrawTest, TheTintFadesAcrossTheMarginAndStopsAtTheBox)
     {
         const f32 cover = 1.0f - std::abs(f32(x) + 0.5f - 16.0f) / 16.0f;
         const u32 rest = static_cast<u32>(255.0f * (1.0f - cover) + 0.5f);
-        EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, x, kFogHeight / 2), 255, rest, rest, 3)) << x;
+        EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, x, kScreenHeight / 2), 255, rest, rest, 3)) << x;
     }
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, 40, kFogHeight / 2), 255, 255, 255, 0));
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, 40, kScreenHeight / 2), 255, 255, 255, 0));
 }
 
 TEST_F(FogBoxDrawTest, NoTintWithoutATouchingBoxOrWhenTheDepthLimitSkipsIt)
@@ -247,12 +248,12 @@ TEST_F(FogBoxDrawTest, NoTintWithoutATouchingBoxOrWhenTheDepthLimitSkipsIt)
     fog.addFogBox(FogParam(AABB(Vec2d(0.5f, 0.5f), Vec2d(16.5f, 32.5f)), Vec2d(0.0f, 0.0f), 0.0f, FogRed, 10.0f,
                            FogGreen, false, 0.0f));
     drawWhiteQuad(0.0f, 0.0f, 0.0f, 16.0f);
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(readBack(), kFogWidth, 8, 16), 255, 0, 0, 2)) << "fogged";
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(readBack(), kScreenWidth, 8, 16), 255, 0, 0, 2)) << "fogged";
 
     // The box list emptied: the same quad again is drawn as it is.
     fog.startFrame();
     drawWhiteQuad(0.0f, 0.0f, 0.0f, 16.0f);
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(readBack(), kFogWidth, 8, 16), 255, 255, 255, 0)) << "after the fogged draw";
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(readBack(), kScreenWidth, 8, 16), 255, 255, 255, 0)) << "after the fogged draw";
     drawWhiteQuad(0.0f, 0.0f, 16.0f, 32.0f);
 
     // A box that ignores objects closer than 8: an object at depth 5 is not
@@ -264,10 +265,10 @@ TEST_F(FogBoxDrawTest, NoTintWithoutATouchingBoxOrWhenTheDepthLimitSkipsIt)
     drawWhiteQuad(9.0f, 0.0f, 48.0f, 64.0f);
 
     const std::vector<u8> pixels = readBack();
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, 24, kFogHeight / 2), 255, 255, 255, 0)) << "no box";
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, 40, kFogHeight / 2), 255, 255, 255, 0))
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, 24, kScreenHeight / 2), 255, 255, 255, 0)) << "no box";
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, 40, kScreenHeight / 2), 255, 255, 255, 0))
         << "closer than the limit";
-    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kFogWidth, 56, kFogHeight / 2), 255, 0, 0, 2)) << "beyond the limit";
+    EXPECT_TRUE(rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, 56, kScreenHeight / 2), 255, 0, 0, 2)) << "beyond the limit";
 }
 } // namespace
 } // namespace ZOR

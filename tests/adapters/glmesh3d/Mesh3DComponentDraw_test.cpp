@@ -4,6 +4,7 @@
 
 #include "../../engine/animation3D/Mesh3DTestFiles.h"
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 
 #include "core/log/Log.h"
 #include "engine/actors/Actor.h"
@@ -22,7 +23,7 @@ namespace
 using namespace mesh3dtest;
 using Test::hex;
 
-constexpr u32 kMeshWidth = 64;
+using Test::kScreenWidth;
 
 std::vector<std::string> g_meshErrors;
 void captureMeshErrors(LogLevel level, const char* line, void*)
@@ -82,7 +83,7 @@ void expectProbes(const std::vector<u8>& pixels, const std::vector<MeshProbe>& p
 {
     for (const MeshProbe& p : probes)
     {
-        const u32 got = Test::pixelAt(pixels, kMeshWidth, p.x, p.y);
+        const u32 got = Test::pixelAt(pixels, kScreenWidth, p.x, p.y);
         EXPECT_TRUE(p.white ? Test::rgbNear(got, 255, 255, 255, 3) : Test::rgbNear(got, 0, 0, 255, 3))
             << p.what << ": pixel (" << p.x << ", " << p.y << ") " << hex(got);
     }

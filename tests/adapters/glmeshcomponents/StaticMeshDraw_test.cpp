@@ -4,6 +4,7 @@
 // actor, and nothing drawn around them.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 
 #include "core/log/Log.h"
 #include "engine/actors/Actor.h"
@@ -20,7 +21,7 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 kStaticMeshWidth = 64;
+using Test::kScreenWidth;
 
 std::vector<std::string> g_staticMeshErrors;
 void captureStaticMeshErrors(LogLevel level, const char* line, void*)
@@ -124,7 +125,7 @@ TEST_F(StaticMeshDrawTest, FullFormatAndPlainGroupsDrawTheirTintedQuads)
         {14, 2, 0, 0, 255},   {14, 29, 0, 0, 255}, // below and above
     };
     for (const Probe& p : probes)
-        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, kStaticMeshWidth, p.x, p.y), p.r, p.g, p.b, 3))
+        EXPECT_TRUE(ZOR::Test::rgbNear(ZOR::Test::pixelAt(pixels, kScreenWidth, p.x, p.y), p.r, p.g, p.b, 3))
             << "pixel (" << p.x << ", " << p.y << ")";
 }
 } // namespace

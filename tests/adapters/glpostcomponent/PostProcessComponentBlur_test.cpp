@@ -5,6 +5,7 @@
 // softened, the flat areas away from it unchanged.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 
 #include "core/object/ObjectRef.h"
 #include "engine/actors/Actor.h"
@@ -21,12 +22,12 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 kBlurWidth = 64;
-constexpr u32 kBlurHeight = 32;
+using Test::kScreenWidth;
+using Test::kScreenHeight;
 
 u32 redAt(const std::vector<u8>& pixels, u32 x, u32 y)
 {
-    return Test::pixelAt(pixels, kBlurWidth, x, y) >> 24;
+    return Test::pixelAt(pixels, kScreenWidth, x, y) >> 24;
 }
 
 // Columns of one row that are neither black nor white (a tolerance of 8
@@ -34,7 +35,7 @@ u32 redAt(const std::vector<u8>& pixels, u32 x, u32 y)
 u32 greyColumns(const std::vector<u8>& pixels, u32 y)
 {
     u32 count = 0;
-    for (u32 x = 0; x < kBlurWidth; ++x)
+    for (u32 x = 0; x < kScreenWidth; ++x)
     {
         const u32 red = redAt(pixels, x, y);
         if (red > 8 && red < 247)
@@ -104,23 +105,23 @@ TEST_F(PostProcessComponentBlurTest, TheComponentsBlurSoftensASharpEdge)
 {
     // Fade input not set: the component is inactive and the edge sharp.
     const std::vector<u8> sharp = drawFrame();
-    ASSERT_EQ(sharp.size(), size_t(kBlurWidth) * kBlurHeight * 4);
+    ASSERT_EQ(sharp.size(), size_t(kScreenWidth) * kScreenHeight * 4);
     ASSERT_FALSE(m_component.isActive());
-    EXPECT_EQ(redAt(sharp, 2, kBlurHeight / 2), 255u) << "white on the left";
-    EXPECT_EQ(redAt(sharp, kBlurWidth - 3, kBlurHeight / 2), 0u) << "black on the right";
-    for (u32 y : {2u, kBlurHeight / 2, kBlurHeight - 3})
+    EXPECT_EQ(redAt(sharp, 2, kScreenHeight / 2), 255u) << "white on the left";
+    EXPECT_EQ(redAt(sharp, kScreenWidth - 3, kScreenHeight / 2), 0u) << "black on the right";
+    for (u32 y : {2u, kScreenHeight / 2, kScreenHeight - 3})
         EXPECT_LE(greyColumns(sharp, y), 1u) << "row " << y << ": a sharp edge";
     // The edge column: the last white one.
     u32 edge = 0;
-    while (edge + 1 < kBlurWidth && redAt(sharp, edge + 1, kBlurHeight / 2) > 127)
+    while (edge + 1 < kScreenWidth && redAt(sharp, edge + 1, kScreenHeight / 2) > 127)
         ++edge;
     ASSERT_GT(edge, 8u);
-    ASSERT_LT(edge, kBlurWidth - 9);
+    ASSERT_LT(edge, kScreenWidth - 9);
 
     setFade(1.0f);
     const std::vector<u8> blurred = drawFrame();
     ASSERT_TRUE(m_component.isActive());
-    for (u32 y : {2u, kBlurHeight / 2, kBlurHeight - 3})
+    for (u32 y : {2u, kScreenHeight / 2, kScreenHeight - 3})
     {
         SCOPED_TRACE(y);
         EXPECT_GE(greyColumns(blurred, y), 4u) << "the edge spreads over several columns";
@@ -132,8 +133,8 @@ TEST_F(PostProcessComponentBlurTest, TheComponentsBlurSoftensASharpEdge)
             EXPECT_GE(redAt(blurred, x, y) + 2, redAt(blurred, x + 1, y)) << "x " << x;
     }
     // Far from the edge the flat colours stay.
-    EXPECT_GE(redAt(blurred, 1, kBlurHeight / 2), 247u);
-    EXPECT_LE(redAt(blurred, kBlurWidth - 2, kBlurHeight / 2), 8u);
+    EXPECT_GE(redAt(blurred, 1, kScreenHeight / 2), 247u);
+    EXPECT_LE(redAt(blurred, kScreenWidth - 2, kScreenHeight / 2), 8u);
 
     // The fade back to 0 switches the effect off: sharp again.
     setFade(0.0f);

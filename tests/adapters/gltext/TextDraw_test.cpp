@@ -4,6 +4,7 @@
 // primitives, the screen read back.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 #include "NullAudioMiddleware.h"
 
 #include "core/object/ObjectRef.h"
@@ -25,9 +26,9 @@ namespace
 {
 constexpr u32 kTextWidth = 256;
 constexpr u32 kTextHeight = 64;
-constexpr u32 kTextRed = 0xFF000000u;
-constexpr u32 kTextWhite = 0xFFFFFF00u;
-constexpr u32 kTextBlue = 0x0000FF00u;
+using Test::kRedRgb;
+using Test::kWhiteRgb;
+using Test::kBlueRgb;
 
 class TextDrawTest : public Test::GLAdapterTest
 {
@@ -146,14 +147,14 @@ TEST_F(TextDrawTest, MarkedUpColourDrawsTheSecondWordRedAcrossBothPages)
     // the rest on page 0), "World" from x 92 (W on page 1).
     for (u32 i = 0; i < 5; ++i)
     {
-        EXPECT_EQ(rgbAt(pixels, 8 + 14 * i + 6, 16), kTextWhite) << "letter " << i << " of Hello";
-        EXPECT_EQ(rgbAt(pixels, 92 + 14 * i + 6, 16), kTextRed) << "letter " << i << " of World";
-        EXPECT_EQ(rgbAt(pixels, 92 + 14 * i + 13, 16), kTextBlue) << "gap after letter " << i << " of World";
+        EXPECT_EQ(rgbAt(pixels, 8 + 14 * i + 6, 16), kWhiteRgb) << "letter " << i << " of Hello";
+        EXPECT_EQ(rgbAt(pixels, 92 + 14 * i + 6, 16), kRedRgb) << "letter " << i << " of World";
+        EXPECT_EQ(rgbAt(pixels, 92 + 14 * i + 13, 16), kBlueRgb) << "gap after letter " << i << " of World";
     }
-    EXPECT_EQ(rgbAt(pixels, 92 + 6, 11), kTextRed) << "near the glyph top";
-    EXPECT_EQ(rgbAt(pixels, 92 + 6, 8), kTextBlue) << "above the glyphs";
-    EXPECT_EQ(rgbAt(pixels, 92 + 6, 24), kTextBlue) << "below the glyphs";
-    EXPECT_EQ(rgbAt(pixels, 200, 16), kTextBlue) << "after the text";
+    EXPECT_EQ(rgbAt(pixels, 92 + 6, 11), kRedRgb) << "near the glyph top";
+    EXPECT_EQ(rgbAt(pixels, 92 + 6, 8), kBlueRgb) << "above the glyphs";
+    EXPECT_EQ(rgbAt(pixels, 92 + 6, 24), kBlueRgb) << "below the glyphs";
+    EXPECT_EQ(rgbAt(pixels, 200, 16), kBlueRgb) << "after the text";
 }
 
 TEST_F(TextDrawTest, ASubtitleBoundToASoundShowsAtTheSoundsTime)
@@ -169,7 +170,7 @@ TEST_F(TextDrawTest, ASubtitleBoundToASoundShowsAtTheSoundsTime)
         u32 white = 0;
         for (u32 y = 48; y < 60; ++y)
             for (u32 x = 116; x < 140; ++x)
-                white += rgbAt(pixels, x, y) == kTextWhite ? 1u : 0u;
+                white += rgbAt(pixels, x, y) == kWhiteRgb ? 1u : 0u;
         return white;
     };
     sound.m_position = 1000;
@@ -181,9 +182,9 @@ TEST_F(TextDrawTest, ASubtitleBoundToASoundShowsAtTheSoundsTime)
     subtitles.update(1.0f / 30.0f);
     const std::vector<u8> during = drawSubtitleFrame(subtitles);
     EXPECT_GE(glyphPixels(during), 30u) << "the two letters at 2.5 s";
-    EXPECT_EQ(rgbAt(during, 124, 55), kTextWhite) << "inside the H";
-    EXPECT_EQ(rgbAt(during, 124, 30), kTextBlue) << "above the line";
-    EXPECT_EQ(rgbAt(during, 20, 55), kTextBlue) << "left of the text";
+    EXPECT_EQ(rgbAt(during, 124, 55), kWhiteRgb) << "inside the H";
+    EXPECT_EQ(rgbAt(during, 124, 30), kBlueRgb) << "above the line";
+    EXPECT_EQ(rgbAt(during, 20, 55), kBlueRgb) << "left of the text";
 
     sound.m_position = 3500;
     subtitles.update(1.0f / 30.0f);

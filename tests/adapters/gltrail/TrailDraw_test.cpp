@@ -3,6 +3,7 @@
 // adapter's strip limit draws only its newest 64 cross-sections.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 #include "GLDrawRecorder.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
@@ -18,10 +19,10 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 kTrailWidth = 64;
-constexpr u32 kTrailHeight = 32;
-constexpr u32 kTrailBlue = 0x0000FFFFu;
-constexpr u32 kTrailRed = 0xFF0000FFu;
+using Test::kScreenWidth;
+using Test::kScreenHeight;
+using Test::kBlue;
+using Test::kRed;
 
 using Test::hex;
 
@@ -47,7 +48,7 @@ protected:
     {
         for (const auto& [x, y] : at)
         {
-            const u32 got = ZOR::Test::pixelAt(pixels, kTrailWidth, x, y);
+            const u32 got = ZOR::Test::pixelAt(pixels, kScreenWidth, x, y);
             EXPECT_EQ(got, colour) << "pixel (" << x << ", " << y << "): " << hex(got) << ", expected " << hex(colour);
         }
     }
@@ -68,8 +69,8 @@ TEST_F(TrailDrawTest, TheRibbonCoversTheStripBetweenItsEdges)
     m_trail.update();
     m_trail.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
     const std::vector<u8> pixels = readBack();
-    expectPixels(pixels, {{6, 9}, {28, 16}, {50, 22}, {12, 12}}, kTrailRed);
-    expectPixels(pixels, {{28, 5}, {28, 27}, {2, 16}, {56, 16}, {60, 2}}, kTrailBlue);
+    expectPixels(pixels, {{6, 9}, {28, 16}, {50, 22}, {12, 12}}, kRed);
+    expectPixels(pixels, {{28, 5}, {28, 27}, {2, 16}, {56, 16}, {60, 2}}, kBlue);
 }
 
 TEST_F(TrailDrawTest, ALongTrailIsCutAtTheAdaptersStripLimit)
@@ -91,8 +92,8 @@ TEST_F(TrailDrawTest, ALongTrailIsCutAtTheAdaptersStripLimit)
     // One grid row of four quads per segment between the 64 cross-sections.
     EXPECT_EQ(recorder.m_counts, std::vector<u32>{(64 * 6 - 6) * 4});
     const std::vector<u8> pixels = readBack();
-    expectPixels(pixels, {{20, 16}, {30, 12}, {48, 20}}, kTrailRed);
-    expectPixels(pixels, {{10, 16}, {4, 16}, {16, 12}, {56, 16}}, kTrailBlue);
+    expectPixels(pixels, {{20, 16}, {30, 12}, {48, 20}}, kRed);
+    expectPixels(pixels, {{10, 16}, {4, 16}, {16, 12}, {56, 16}}, kBlue);
 }
 } // namespace
 } // namespace ZOR

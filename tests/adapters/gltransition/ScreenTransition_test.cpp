@@ -5,6 +5,7 @@
 // draws nothing.
 
 #include "GLAdapterFixture.h"
+#include "PixelColours.h"
 
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/display/GFXAdapter_screenTransitionManager.h"
@@ -19,8 +20,8 @@ namespace
 {
 using Manager = GFXAdapter_screenTransitionManager;
 
-constexpr u32 kTransitionWidth = 64;
-constexpr u32 kTransitionHeight = 32;
+using Test::kScreenWidth;
+using Test::kScreenHeight;
 constexpr u32 AllBuffers = GFXAdapter::GFX_CLEAR_COLOR | GFXAdapter::GFX_CLEAR_ZBUFFER | GFXAdapter::GFX_CLEAR_STENCIL;
 
 // The process clock in milliseconds, set by the test.
@@ -78,10 +79,10 @@ protected:
         m_adapter->setupViewport(0, 0, i32(buffer->m_width), i32(buffer->m_height));
         m_adapter->clear(AllBuffers, scene.r, scene.g, scene.b, 1.0f);
         m_adapter->setRenderBuffers(nullptr, nullptr);
-        m_adapter->setupViewport(0, 0, i32(kTransitionWidth), i32(kTransitionHeight));
+        m_adapter->setupViewport(0, 0, i32(kScreenWidth), i32(kScreenHeight));
         m_adapter->clear(AllBuffers, scene.r, scene.g, scene.b, 1.0f);
         manager.render();
-        return ZOR::Test::pixelAt(readBack(), kTransitionWidth, 20, 10);
+        return ZOR::Test::pixelAt(readBack(), kScreenWidth, 20, 10);
     }
 
     static void expectRGBNear(u32 pixel, u32 r, u32 g, u32 b)
@@ -129,7 +130,7 @@ TEST_F(ScreenTransitionTest, FramesFollowTheCurveUntilTheDurationEnds)
         // That frame copies the picture and draws nothing over it.
         s_clockMs = 10000;
         manager.render();
-        expectRGBNear(ZOR::Test::pixelAt(readBack(), kTransitionWidth, 20, 10), 255, 0, 0);
+        expectRGBNear(ZOR::Test::pixelAt(readBack(), kScreenWidth, 20, 10), 255, 0, 0);
         EXPECT_TRUE(manager.isDisplaying());
 
         expectRGBNear(frame(10.5, green), c.at05.r, c.at05.g, c.at05.b);
