@@ -21,10 +21,10 @@
 // may install its own counter (for example a virtual clock advanced one frame
 // at a time), which makes frame timing deterministic.
 
-struct ZOR_THREAD_EVENT;
-
 namespace ZOR
 {
+struct ZOR_THREAD_EVENT;
+
 // The engine's languages (32-bit); 18 means that no language was chosen.
 enum ZOR_LANGUAGE : i32
 {
