@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // What a sanitizer test program registers with AddressSanitizer as its globals.
@@ -39,4 +40,39 @@ bool isCheckRecord(const SanitizerGlobal& global);
 // Calls `runtime` once for each run of consecutive entries of the table that
 // are not check records, in table order; returns how many entries it passed.
 uintptr_t forEachProgramGlobalRun(SanitizerGlobal* globals, uintptr_t count, SanitizerRegisterGlobals runtime);
+
+// What the leak checker scans.
+//
+// At exit the leak checker scans every writable segment of every module for
+// pointers to live heap blocks. In a test program most of that data is the
+// check records above and the global tables that list them (67 of the 68 MB
+// of a program that links the game). Neither ever holds a heap pointer, yet their
+// scan was about a tenth of what starting and ending a test process costs.
+//
+// The registration hook notes where the records and tables lie, table by
+// table. At exit, just before the check, the program's module list
+// (`dl_iterate_phdr`, which the checker walks) starts showing the program's
+// writable segments with the long runs of them cut out. Everything else is
+// scanned as before. Leaving a range out can only make the checker report
+// more, never hide a leak, and these ranges hold no pointer to the heap.
+
+// A range of addresses [beg, end).
+struct AddressRange
+{
+    uintptr_t beg;
+    uintptr_t end;
+};
+
+// Sorts the ranges by start and joins those that overlap or touch; returns how
+// many are left at the front of the array.
+uintptr_t sortAndJoinRanges(AddressRange* ranges, uintptr_t count);
+
+using ScannedPart = void (*)(AddressRange part, void* context);
+
+// Calls `part` for each part of `segment` outside every range of `skips`
+// (sorted and joined) at least `minimumSkip` bytes long, in address order;
+// shorter ranges stay in the scan rather than cut the segment into more parts.
+// Returns the number of parts.
+uintptr_t forEachScannedPart(AddressRange segment, const AddressRange* skips, uintptr_t count, uintptr_t minimumSkip,
+                             ScannedPart part, void* context);
 } // namespace ZOR::Test
