@@ -26,14 +26,20 @@ bool isCheckRecord(const SanitizerGlobal& global)
     return true;
 }
 
-uintptr_t forEachProgramGlobalRun(SanitizerGlobal* globals, uintptr_t count, SanitizerRegisterGlobals runtime)
+uintptr_t forEachProgramGlobalRun(SanitizerGlobal* globals, uintptr_t count, SanitizerRegisterGlobals runtime,
+                                  SanitizerCheckRecord record)
 {
     uintptr_t passed = 0;
     uintptr_t start = 0;
     for (uintptr_t i = 0; i <= count; ++i)
     {
-        if (i < count && !isCheckRecord(globals[i]))
-            continue;
+        if (i < count)
+        {
+            if (!isCheckRecord(globals[i]))
+                continue;
+            if (record != nullptr)
+                record(globals[i]);
+        }
         if (i > start)
         {
             runtime(globals + start, i - start);
@@ -218,13 +224,15 @@ void start()
     start();
 }
 
-void noteSkips(SanitizerGlobal* globals, uintptr_t count)
+void noteTable(SanitizerGlobal* globals, uintptr_t count)
 {
     start();
     noteSkip(reinterpret_cast<uintptr_t>(globals), reinterpret_cast<uintptr_t>(globals + count));
-    for (uintptr_t i = 0; i < count; ++i)
-        if (isCheckRecord(globals[i]))
-            noteSkip(globals[i].beg, globals[i].beg + globals[i].sizeWithRedzone);
+}
+
+void noteCheckRecord(const SanitizerGlobal& record)
+{
+    noteSkip(record.beg, record.beg + record.sizeWithRedzone);
 }
 } // namespace
 } // namespace ZOR::Test
@@ -244,8 +252,8 @@ extern "C" int dl_iterate_phdr(ZOR::Test::ModuleCallback callback, void* data)
 extern "C" void __asan_register_globals(ZOR::Test::SanitizerGlobal* globals, uintptr_t count)
 {
     static const auto runtime = ZOR::Test::runtimeEntry("__asan_register_globals");
-    ZOR::Test::forEachProgramGlobalRun(globals, count, runtime);
-    ZOR::Test::noteSkips(globals, count);
+    ZOR::Test::noteTable(globals, count);
+    ZOR::Test::forEachProgramGlobalRun(globals, count, runtime, ZOR::Test::noteCheckRecord);
 }
 
 extern "C" void __asan_unregister_globals(ZOR::Test::SanitizerGlobal* globals, uintptr_t count)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 // What a sanitizer test program registers with AddressSanitizer as its globals.
@@ -37,9 +36,13 @@ using SanitizerRegisterGlobals = void (*)(SanitizerGlobal* globals, uintptr_t co
 // True for the compiler's own records of undefined-behaviour checks.
 bool isCheckRecord(const SanitizerGlobal& global);
 
+using SanitizerCheckRecord = void (*)(const SanitizerGlobal& record);
+
 // Calls `runtime` once for each run of consecutive entries of the table that
-// are not check records, in table order; returns how many entries it passed.
-uintptr_t forEachProgramGlobalRun(SanitizerGlobal* globals, uintptr_t count, SanitizerRegisterGlobals runtime);
+// are not check records, in table order, and `record` (when given) for each
+// check record; returns how many entries it passed to `runtime`.
+uintptr_t forEachProgramGlobalRun(SanitizerGlobal* globals, uintptr_t count, SanitizerRegisterGlobals runtime,
+                                  SanitizerCheckRecord record = nullptr);
 
 // What the leak checker scans.
 //

@@ -20,6 +20,7 @@ namespace ZOR::Test
 namespace
 {
 std::vector<std::string> g_calls;
+std::vector<std::string> g_records;
 
 void recordRun(SanitizerGlobal* globals, uintptr_t count)
 {
@@ -27,6 +28,11 @@ void recordRun(SanitizerGlobal* globals, uintptr_t count)
     for (uintptr_t i = 0; i < count; ++i)
         run += std::string(i ? "," : "") + globals[i].name;
     g_calls.push_back(run);
+}
+
+void recordCheckRecord(const SanitizerGlobal& record)
+{
+    g_records.push_back(record.name);
 }
 
 TEST(SanitizerGlobals, RunsOfProgramGlobalsReachTheRuntimeInTableOrder)
@@ -56,8 +62,11 @@ TEST(SanitizerGlobals, RunsOfProgramGlobalsReachTheRuntimeInTableOrder)
             programGlobals += isCheckRecord(table.back()) ? 0 : 1;
         }
         g_calls.clear();
-        EXPECT_EQ(forEachProgramGlobalRun(table.data(), table.size(), recordRun), programGlobals);
+        g_records.clear();
+        EXPECT_EQ(forEachProgramGlobalRun(table.data(), table.size(), recordRun, recordCheckRecord), programGlobals);
         EXPECT_EQ(g_calls, c.calls) << (c.table.empty() ? "empty table" : c.table.front());
+        // Every entry reaches one side or the other.
+        EXPECT_EQ(g_records.size() + programGlobals, table.size());
     }
 }
 
