@@ -2,11 +2,11 @@
 // fills its quad up to the surface, which follows the sampled heights; a
 // water frieze queues its levels and they draw where the frieze stands.
 
+#include "ErrorLogCapture.h"
 #include "GLAdapterFixture.h"
 #include "PixelColours.h"
 #include "GLCallCounter.h"
 
-#include "core/log/Log.h"
 #include "engine/display/FluidToDraw.h"
 #include "engine/display/FullFluidToDraw.h"
 #include "engine/display/GFX_ZlistManager.h"
@@ -16,6 +16,7 @@
 #include "engine/display/frieze/FriseConfig.h"
 #include "engine/display/frieze/FriseData.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,6 @@ namespace
 {
 using Test::kScreenWidth;
 
-std::vector<std::string> g_fluidErrors;
-void captureFluidErrors(LogLevel level, const char* line, void*)
-{
-    if (level == LogLevel::Error)
-        g_fluidErrors.push_back(line);
-}
-
 class FluidDrawTest : public Test::GLScreenPassTest
 {
 protected:
@@ -40,14 +34,16 @@ protected:
         GLScreenPassTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        g_fluidErrors.clear();
-        Log::setSink(captureFluidErrors, nullptr);
+        m_errorCapture.emplace(m_errors);
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_errorCapture.reset();
         GLScreenPassTest::TearDown();
     }
+
+    std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::ErrorLogCapture> m_errorCapture;
 };
 
 // Edges of one water volume side by side, in pixels: x 8 + 24 e to
@@ -125,7 +121,7 @@ TEST_F(FluidDrawTest, LevelFillsItsQuadUpToTheSampledSurface)
     clearToBlue();
     m_adapter->drawFluid(m_primitive, records, 0);
     const std::vector<u8> pixels = readBack();
-    for (const std::string& line : g_fluidErrors)
+    for (const std::string& line : m_errors)
         ADD_FAILURE() << line;
 
     const FluidProbe probes[] = {
@@ -159,7 +155,7 @@ TEST_F(FluidDrawTest, DrawStateIsAppliedOncePerBatch)
     EXPECT_EQ(draws[0], 1u);
     EXPECT_EQ(draws[1], 4u);
     EXPECT_EQ(stateCalls[1], stateCalls[0]);
-    for (const std::string& line : g_fluidErrors)
+    for (const std::string& line : m_errors)
         ADD_FAILURE() << line;
 }
 
@@ -211,7 +207,7 @@ TEST_F(FluidDrawTest, WaterFriezeQueuesItsLevelsAndDrawsThemWhereItStands)
     clearToBlue();
     list[0].m_element->directDraw(m_pass, m_adapter, 0.0f, list[0].m_depth, 0.0f);
     const std::vector<u8> pixels = readBack();
-    for (const std::string& line : g_fluidErrors)
+    for (const std::string& line : m_errors)
         ADD_FAILURE() << line;
     const FluidProbe probes[] = {
         {10, 6, true},  {30, 18, true},  {20, 12, true},                  // in the water

@@ -3,16 +3,17 @@
 // the playing clip's user property of its name shows, then hides.
 
 #include "../../engine/animation3D/Mesh3DTestFiles.h"
+#include "ErrorLogCapture.h"
 #include "GLAdapterFixture.h"
 #include "PixelColours.h"
 
-#include "core/log/Log.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/mesh3DComponent/Mesh3DComponent.h"
 #include "engine/display/GFX_ZlistManager.h"
 #include "engine/display/Texture.h"
 #include "engine/display/View.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,6 @@ using Test::hex;
 
 using Test::kScreenWidth;
 
-std::vector<std::string> g_meshErrors;
-void captureMeshErrors(LogLevel level, const char* line, void*)
-{
-    if (level == LogLevel::Error)
-        g_meshErrors.push_back(line);
-}
-
 class Mesh3DComponentDrawTest : public Test::GLScreenPassTest
 {
 protected:
@@ -42,12 +36,11 @@ protected:
             return;
         m_view = createListView();
         m_views.push_back(m_view);
-        g_meshErrors.clear();
-        Log::setSink(captureMeshErrors, nullptr);
+        m_errorCapture.emplace(m_errors);
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_errorCapture.reset();
         if (m_adapter)
             for (u32 frame = 0; frame < 5; ++frame)
                 m_adapter->getVertexBufferManager().cleanEndOfFrame();
@@ -70,6 +63,9 @@ protected:
 
     View* m_view = nullptr;
     vector<View*> m_views;
+
+    std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::ErrorLogCapture> m_errorCapture;
 };
 
 struct MeshProbe
@@ -147,7 +143,7 @@ TEST_F(Mesh3DComponentDrawTest, SkinnedMeshInBindPoseWithAnExtraMeshSwitchedByTh
                                       {27, 17, true, "B moved by bone 1"},
                                       {43, 7, false, "the badge hidden at frame 10"},
                                   });
-    for (const std::string& line : g_meshErrors)
+    for (const std::string& line : m_errors)
         ADD_FAILURE() << line;
 
     component.onUnloadResources();

@@ -3,10 +3,10 @@
 // 24-byte group beside it, each quad in its element's tint, placed by the
 // actor, and nothing drawn around them.
 
+#include "ErrorLogCapture.h"
 #include "GLAdapterFixture.h"
 #include "PixelColours.h"
 
-#include "core/log/Log.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/StaticMeshVertexComponent.h"
 #include "engine/display/GFX_ZlistManager.h"
@@ -14,6 +14,7 @@
 #include "engine/display/View.h"
 #include "engine/display/ZOR_VertexBuffer.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,6 @@ namespace ZOR
 namespace
 {
 using Test::kScreenWidth;
-
-std::vector<std::string> g_staticMeshErrors;
-void captureStaticMeshErrors(LogLevel level, const char* line, void*)
-{
-    if (level == LogLevel::Error)
-        g_staticMeshErrors.push_back(line);
-}
 
 // A unit quad (0, 0) to (1, 1) moved by x0 along x, white, with UVs over the
 // whole texture; the full format's animation block holds values that the
@@ -65,12 +59,11 @@ protected:
             return;
         m_view = createListView();
         m_views.push_back(m_view);
-        g_staticMeshErrors.clear();
-        Log::setSink(captureStaticMeshErrors, nullptr);
+        m_errorCapture.emplace(m_errors);
     }
     void TearDown() override
     {
-        Log::setSink(nullptr, nullptr);
+        m_errorCapture.reset();
         if (m_adapter)
             for (u32 frame = 0; frame < 5; ++frame)
                 m_adapter->getVertexBufferManager().cleanEndOfFrame();
@@ -79,6 +72,9 @@ protected:
 
     View* m_view = nullptr;
     vector<View*> m_views;
+
+    std::vector<std::string> m_errors;
+    std::optional<ZOR::Test::ErrorLogCapture> m_errorCapture;
 };
 
 TEST_F(StaticMeshDrawTest, FullFormatAndPlainGroupsDrawTheirTintedQuads)
@@ -109,7 +105,7 @@ TEST_F(StaticMeshDrawTest, FullFormatAndPlainGroupsDrawTheirTintedQuads)
     for (u32 i = 0; i < list.getCount(); ++i)
         list[i].m_element->directDraw(m_pass, m_adapter, 0.0f, list[i].m_depth, 0.0f);
     const std::vector<u8> pixels = readBack();
-    for (const std::string& line : g_staticMeshErrors)
+    for (const std::string& line : m_errors)
         ADD_FAILURE() << line;
 
     struct Probe
