@@ -65,6 +65,9 @@ set(ZOR_TEST_ENVIRONMENT
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     "ZOR_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
 
+# The seed with which each folder's cases run shuffled.
+set(ZOR_TEST_SEED 1 CACHE STRING "Seed of the shuffled order of each test folder's cases")
+
 # The labels of an area's tests: its layer, its name, and "gl" for areas whose
 # name starts with "gl".
 function(zor_test_labels var layer area)
@@ -75,42 +78,30 @@ function(zor_test_labels var layer area)
   set(${var} "${labels}" PARENT_SCOPE)
 endfunction()
 
-# A test program of tests/<layer>: its files, compiled in unity batches, and
-# its test list, read when the program is linked, in parallel with the rest of
-# the build (read before the tests, PRE_TEST, ctest would run every program
-# once, one after another, before the first test starts; the time limit allows
-# for a loaded machine).
-function(zor_test_program target workdir)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${target} ${T_SOURCES})
-  zor_unity(${target})
-  target_link_libraries(${target} PRIVATE ${T_LIBS} zor_testsupport GTest::gtest_main GTest::gmock)
-  zor_test_code(${target} GTEST)
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE POST_BUILD
-    DISCOVERY_TIMEOUT 120
-    WORKING_DIRECTORY ${workdir}
-    TEST_LIST ${target}_TESTS)
-endfunction()
-
-# tests/<layer>/<area>/*.cpp are the tests of an area. An area with two or
-# more files is a program of its own, test_<layer>_<area>. The areas of a layer
-# with one file each share one program, test_<layer>_small: a file compiled
-# alone costs about three times its share of a batch, and each program is a
-# link and a test list more. Every test keeps its area's labels (its layer,
-# its area, "gl" for areas named gl*) and runs in its area's folder, so
-# `ctest -L <area>` runs an area wherever its tests are compiled. Areas listed
-# APART keep a program of their own whatever their size (two areas whose tests
-# share a name cannot share a program).
+# tests/<layer>/<folder>/*.cpp are the tests of a folder, and all the folders
+# of a layer make one program, test_<layer>, with one main
+# (tests/support/TestMain.cpp): a link per layer, not per folder. Their files
+# compile in the same unity batches as when each folder was a program of its
+# own: a folder with two or more files is an object library batched on its own,
+# test_<layer>_<folder>, and the folders with one file each share one,
+# test_<layer>_small.
 #
-# Labels and environment are lists, which gtest_discover_tests's PROPERTIES
-# argument would split; they are set on the discovered tests by a file that
-# CTest reads after the discovery file.
+# CTest runs each folder's cases in one process, <layer>.<folder>: the
+# program's --zor_area=<folder> picks the cases whose file lies in that folder,
+# shuffled with a fixed seed (a case that needs another's leftovers fails the
+# same way on every run), and writes their results to
+# <build>/test-results/<layer>.<folder>.xml. The test carries the folder's
+# labels (its layer, its name, and "gl" for folders named gl*) and runs in the
+# folder, as its cases expect. One case by hand:
+#   build/sanitize/bin/test_<layer> --gtest_filter=Suite.Case
 function(zor_test_layer layer)
-  cmake_parse_arguments(T "" "" "LIBS;APART" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  set(program test_${layer})
   file(GLOB children CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  set(areas)
   set(small_areas)
   set(small_sources)
+  set(objects)
   foreach(area IN LISTS children)
     if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${area})
       continue()
@@ -119,81 +110,92 @@ function(zor_test_layer layer)
     list(LENGTH sources count)
     if(count EQUAL 0)
       continue()
-    elseif(count EQUAL 1 AND NOT area IN_LIST T_APART)
+    endif()
+    list(APPEND areas ${area})
+    if(count EQUAL 1)
       list(APPEND small_areas ${area})
       list(APPEND small_sources ${sources})
-      continue()
+    else()
+      zor_test_objects(test_${layer}_${area} SOURCES ${sources} LIBS ${T_LIBS})
+      list(APPEND objects test_${layer}_${area})
+      set_property(GLOBAL PROPERTY ZOR_TEST_OBJECTS_${layer}_${area} test_${layer}_${area})
     endif()
-    set(target test_${layer}_${area})
-    zor_test_program(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${area} SOURCES ${sources} LIBS ${T_LIBS})
-    set_property(GLOBAL PROPERTY ZOR_TEST_PROGRAM_${layer}_${area} ${target})
-    zor_test_labels(labels ${layer} ${area})
-    set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
-    file(WRITE ${props_file}
-      "if(${target}_TESTS)\n"
-      "  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${labels}\" ENVIRONMENT \"${ZOR_TEST_ENVIRONMENT}\")\n"
-      "endif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
   endforeach()
-  if(NOT small_areas)
+  if(NOT areas)
     return()
   endif()
+  if(small_sources)
+    zor_test_objects(test_${layer}_small SOURCES ${small_sources} LIBS ${T_LIBS})
+    list(APPEND objects test_${layer}_small)
+    foreach(area IN LISTS small_areas)
+      set_property(GLOBAL PROPERTY ZOR_TEST_OBJECTS_${layer}_${area} test_${layer}_small)
+    endforeach()
+  endif()
 
-  # The shared program's tests are told apart by the file each one is in: when
-  # the program is linked, it lists its tests with their files, and
-  # cmake/ZorTestAreas.cmake writes which tests each area holds.
-  set(target test_${layer}_small)
-  zor_test_program(${target} ${CMAKE_CURRENT_SOURCE_DIR} SOURCES ${small_sources} LIBS ${T_LIBS})
-  set(areas_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_areas.cmake)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -D PROGRAM=$<TARGET_FILE:${target}> -D OUTPUT=${areas_file}
-            -D VARIABLE=${target}_AREA -P ${PROJECT_SOURCE_DIR}/cmake/ZorTestAreas.cmake
-    BYPRODUCTS ${areas_file}
-    VERBATIM)
-  string(CONCAT props "if(${target}_TESTS)\n"
-            "  set_tests_properties(\${${target}_TESTS} PROPERTIES ENVIRONMENT \"${ZOR_TEST_ENVIRONMENT}\")\n"
-            "  include(\"${areas_file}\" OPTIONAL)\n"
-            "  set(zor_test_names)\n"
-            "  foreach(zor_test IN LISTS ${target}_TESTS)\n"
-            "    string(REGEX REPLACE \"  #.*\" \"\" zor_name \"\${zor_test}\")\n"
-            "    list(APPEND zor_test_names \"\${zor_name}\")\n"
-            "  endforeach()\n")
-  foreach(area IN LISTS small_areas)
-    set_property(GLOBAL PROPERTY ZOR_TEST_PROGRAM_${layer}_${area} ${target})
+  zor_test_areas_source(areas_source ${program} ${areas})
+  add_executable(${program} ${areas_source})
+  target_link_libraries(${program} PRIVATE ${objects} ${T_LIBS} zor_test_main zor_testsupport GTest::gtest GTest::gmock)
+  zor_test_code(${program})
+
+  set(results ${PROJECT_BINARY_DIR}/test-results)
+  foreach(area IN LISTS areas)
+    set(name ${layer}.${area})
+    add_test(NAME ${name}
+             COMMAND ${program} --zor_area=${area} --gtest_shuffle --gtest_random_seed=${ZOR_TEST_SEED}
+                     --gtest_output=xml:${results}/${name}.xml
+             WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${area})
     zor_test_labels(labels ${layer} ${area})
-    string(APPEND props
-      "  set(zor_area_tests)\n"
-      "  foreach(zor_test zor_name IN ZIP_LISTS ${target}_TESTS zor_test_names)\n"
-      "    list(FIND ${target}_AREA_${area} \"\${zor_name}\" zor_at)\n"
-      "    if(NOT zor_at EQUAL -1)\n"
-      "      list(APPEND zor_area_tests \"\${zor_test}\")\n"
-      "    endif()\n"
-      "  endforeach()\n"
-      "  if(zor_area_tests)\n"
-      "    set_tests_properties(\${zor_area_tests} PROPERTIES LABELS \"${labels}\"\n"
-      "                         WORKING_DIRECTORY \"${CMAKE_CURRENT_SOURCE_DIR}/${area}\")\n"
-      "  endif()\n")
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${ZOR_TEST_ENVIRONMENT}" TIMEOUT 900)
   endforeach()
-  string(APPEND props "endif()\n")
-  set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake)
-  file(WRITE ${props_file} "${props}")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
+  set_property(GLOBAL PROPERTY ZOR_TEST_PROGRAM_${layer} ${program})
 endfunction()
 
-# What an area's tests need beyond their layer's libraries, given to whichever
-# program holds them: zor_test_area_link(<layer> <area> <libraries...>) and
-# zor_test_area_depends(<layer> <area> <targets...>). An area without tests
-# has no program, and they do nothing.
+# Writes the list of a test program's folders, which its main checks every
+# case against (tests/support/TestMain.cpp), and sets <var> to its file.
+function(zor_test_areas_source var program)
+  set(area_rows "")
+  foreach(area IN LISTS ARGN)
+    string(APPEND area_rows "    \"${area}\",\n")
+  endforeach()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${program}_areas.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT [[
+// Written by cmake/ZorLayers.cmake: the test folders of @program@.
+namespace ZOR::Test
+{
+extern const char* const programAreas[] = {
+@area_rows@    nullptr};
+} // namespace ZOR::Test
+]] @ONLY)
+  set(${var} ${source} PARENT_SCOPE)
+endfunction()
+
+# The object library of one or more test folders' files (see zor_test_layer).
+function(zor_test_objects target)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} OBJECT ${T_SOURCES})
+  zor_unity(${target})
+  target_link_libraries(${target} PRIVATE ${T_LIBS} zor_testsupport GTest::gtest GTest::gmock)
+  zor_test_code(${target} GTEST)
+endfunction()
+
+# What a folder's tests need beyond their layer's libraries:
+# zor_test_area_link(<layer> <folder> <libraries...>) links them into the
+# layer's program and gives their headers to the folder's files;
+# zor_test_area_depends(<layer> <folder> <targets...>) builds the targets
+# before the program. A folder without tests has no files, and they do nothing.
 function(zor_test_area_link layer area)
-  get_property(target GLOBAL PROPERTY ZOR_TEST_PROGRAM_${layer}_${area})
-  if(target)
-    target_link_libraries(${target} PRIVATE ${ARGN})
+  get_property(objects GLOBAL PROPERTY ZOR_TEST_OBJECTS_${layer}_${area})
+  if(objects)
+    target_link_libraries(${objects} PRIVATE ${ARGN})
+    get_property(program GLOBAL PROPERTY ZOR_TEST_PROGRAM_${layer})
+    target_link_libraries(${program} PRIVATE ${ARGN})
   endif()
 endfunction()
 
 function(zor_test_area_depends layer area)
-  get_property(target GLOBAL PROPERTY ZOR_TEST_PROGRAM_${layer}_${area})
-  if(target)
-    add_dependencies(${target} ${ARGN})
+  get_property(objects GLOBAL PROPERTY ZOR_TEST_OBJECTS_${layer}_${area})
+  if(objects)
+    get_property(program GLOBAL PROPERTY ZOR_TEST_PROGRAM_${layer})
+    add_dependencies(${program} ${ARGN})
   endif()
 endfunction()

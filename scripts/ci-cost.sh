@@ -3,7 +3,8 @@
 # fresh folder and runs the test command's three steps there (configure,
 # build, ctest), pinned to the given cores, then prints wall and CPU time of
 # each step, the build's job time by kind (from the ninja log), the size of
-# the build folder and the test list (count and checksum).
+# the build folder, the test list (count and checksum) and the test cases that
+# ran (count and checksum of their sorted names, from the test reports).
 #
 #   scripts/ci-cost.sh [--cores 0,1] [--warm | --ccache] [--work DIR] [-- CMAKE_ARGS...]
 #
@@ -56,7 +57,7 @@ steps() {  # the test command's steps in the clone $1 on the CPUs $2 (build only
 }
 
 clone() {
-  rm -rf "$1" "$1".times "$1".ccache.txt
+  rm -rf "$1" "$1".times "$1".ccache.txt "$1".cases.txt
   git -C "$ZOR_ROOT" rev-parse HEAD >/dev/null
   git clone -q "$ZOR_ROOT" "$1"
 }
@@ -95,7 +96,7 @@ def kind(out):
                           ('tools/', 'tool code'), ('src/', 'library code')):
             if out.startswith(prefix): return k
         return 'other code'
-    if out.startswith('bin/test_') or out.startswith('bin/zor_host_frame_check'): return 'test links'
+    if out.startswith(('bin/test_', 'bin/zor_host_frame_check', 'bin/zor_test_main_probe')): return 'test links'
     if out.startswith(('bin/fuzz_', 'bin/zor_fuzz_corpora')): return 'fuzz corpus links'
     if out.startswith('bin/bench_'): return 'benchmark links'
     if out.startswith('bin/'): return 'other links'
@@ -114,6 +115,19 @@ PY
   (cd "$dir" && ctest --preset sanitize -N | sed -n 's/^ *Test *#[0-9]*: //p' | sort) >"$dir.tests.txt"
   echo "tests: $(wc -l <"$dir.tests.txt"), list checksum $(sha256sum <"$dir.tests.txt" | cut -c1-16) ($dir.tests.txt)"
   [ ! -f "$dir.test.log" ] || grep -E "tests passed|tests failed" "$dir.test.log" || tail -5 "$dir.test.log"
+  [ ! -d "$build/test-results" ] || python3 - "$build/test-results" "$dir.cases.txt" <<'PY'
+import glob, hashlib, os, sys
+import xml.etree.ElementTree as ET
+cases, failed = [], 0
+for report in glob.glob(os.path.join(sys.argv[1], '*.xml')):
+    for case in ET.parse(report).getroot().iter('testcase'):
+        cases.append(case.get('classname') + '.' + case.get('name'))
+        failed += case.find('failure') is not None
+text = ''.join(name + '\n' for name in sorted(cases))
+open(sys.argv[2], 'w').write(text)
+print(f'test cases: {len(cases)} ran, {failed} failed, list checksum '
+      f'{hashlib.sha256(text.encode()).hexdigest()[:16]} ({sys.argv[2]})')
+PY
 }
 
 if [ "$warm" = 1 ]; then

@@ -472,7 +472,7 @@ TEST(AudioMiddleware, WwiseRecordsItsState)
     EXPECT_FALSE(audio.isRunning());
 }
 
-TEST(PlatformServices, TrackerNeedsBothSettingsAndNeverLogsThem)
+TEST(PlatformStandIns, TrackerNeedsBothSettingsAndNeverLogsThem)
 {
     LogCapture capture;
     InstallTracker::reset();

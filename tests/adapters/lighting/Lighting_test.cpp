@@ -169,14 +169,14 @@ TEST_F(LightingTest, MaskResolvePrimitiveDrawsNothing)
     EXPECT_EQ(m_adapter->getRecordCount(), 0u) << m_adapter->dump().cStr();
 }
 
-class ScreenTransitionTest : public LightingTest
+class ScreenTransitionRecordingTest : public LightingTest
 {
 protected:
     ClockSystemAdapter m_system;
     GFXAdapter_screenTransitionManager m_transition{m_adapter};
 };
 
-TEST_F(ScreenTransitionTest, CurvesShapeTheFactorHalfwayThrough)
+TEST_F(ScreenTransitionRecordingTest, CurvesShapeTheFactorHalfwayThrough)
 {
     const struct
     {
@@ -205,7 +205,7 @@ TEST_F(ScreenTransitionTest, CurvesShapeTheFactorHalfwayThrough)
     }
 }
 
-TEST_F(ScreenTransitionTest, LifeCycleFromRequestToIdle)
+TEST_F(ScreenTransitionRecordingTest, LifeCycleFromRequestToIdle)
 {
     // Nothing happens before a transition is armed.
     m_transition.update();
@@ -245,7 +245,7 @@ TEST_F(ScreenTransitionTest, LifeCycleFromRequestToIdle)
     EXPECT_EQ(m_adapter->m_copies, 1u);
 }
 
-TEST_F(ScreenTransitionTest, ZeroDurationCopiesAndEndsWithoutDrawing)
+TEST_F(ScreenTransitionRecordingTest, ZeroDurationCopiesAndEndsWithoutDrawing)
 {
     m_system.m_now = 5.0;
     m_transition.start(0.0f);
