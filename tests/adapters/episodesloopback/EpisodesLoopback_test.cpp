@@ -4,6 +4,7 @@
 // verifier's own thread.
 
 #include "LoopbackHttpServer.h" // tests/support
+#include "LoopbackTransport.h"  // tests/support
 #include "adapters/FileManager_ZOR_iOS/DlcTransferErrors.h"
 #include "adapters/FileManager_ZOR_iOS/FileDownloader.h"
 #include "adapters/FileManager_ZOR_iOS/FileManager_ZOR_iOS.h"
@@ -14,7 +15,6 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/file/DlcManager.h"
 #include "platform/files/HomeFolders.h"
-#include "platform/transfer/CurlTransferTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -70,12 +71,9 @@ protected:
         s_home = home;
         ASSERT_TRUE(HomeFolders::create(home));
         gDeviceInfo.setAppHomeDirectory(home);
-        CurlTransferTransport::Settings settings;
-        settings.tempFolder = s_home + "/tmp/";
-        settings.allowLoopbackHttp = true;
-        // The session lives as long as the process: installed before any controller.
-        static CurlTransferTransport transport(settings);
-        TransferTransport::install(&transport);
+        // The session lives as long as the process: the program's one loopback
+        // transport, installed before any controller.
+        ZOR::Test::LoopbackTransport::install();
     }
     static void TearDownTestSuite()
     {
@@ -91,10 +89,13 @@ protected:
             std::filesystem::remove_all(entry.path());
         files.setDownloadFolder(String8(m_support.c_str()));
     }
+    void TearDown() override { DlcManagerMobile::s_recordTransferError = nullptr; }
 
-    DlcManagerMobile* makeManager()
+    // Held by the test body: a failed assertion still deletes the manager,
+    // whose thread must end before the thread manager goes.
+    std::unique_ptr<DlcManagerMobile> makeManager()
     {
-        auto* dlc = new DlcManagerMobile();
+        auto dlc = std::make_unique<DlcManagerMobile>();
         dlc->setDownloadFolder(m_support.c_str());
         dlc->setContentHost(server.url("").c_str());
         dlc->setGameInfo("1.0.0", "171");
@@ -144,7 +145,7 @@ TEST_F(EpisodesLoopback, EpisodeThreeBringsEpisodeTwoAndResumesAfterARestart)
     server.route((std::string(Path3) + "maps_ep3_ios.ipk").c_str(), 200, three);
     server.route((std::string(Path3) + "sound_ep3.ipk").c_str(), 200, sound);
 
-    DlcManagerMobile* dlc = makeManager();
+    std::unique_ptr<DlcManagerMobile> dlc = makeManager();
     EXPECT_EQ(dlc->downloadContent(3), 1u);
     EXPECT_EQ(dlc->getCurrentState(), 4u);
     ASSERT_TRUE(runUntil(*dlc, [&] { return dlc->getCurrentState() == 9; }));
@@ -154,7 +155,7 @@ TEST_F(EpisodesLoopback, EpisodeThreeBringsEpisodeTwoAndResumesAfterARestart)
     EXPECT_EQ(files.registered, (std::vector<std::string>{"maps_ep3", "maps_ep2"}));
     EXPECT_EQ(std::filesystem::file_size(m_support + "maps_ep2_ios.ipk"), two.size());
     EXPECT_TRUE(std::filesystem::exists(m_support + "ep3_manifest.json"));
-    delete dlc;
+    dlc.reset();
 
     // A later run finds episode 3 incomplete and fetches only what is missing.
     std::filesystem::remove(m_support + "sound_ep3.ipk");
@@ -169,7 +170,6 @@ TEST_F(EpisodesLoopback, EpisodeThreeBringsEpisodeTwoAndResumesAfterARestart)
     EXPECT_EQ(std::filesystem::file_size(m_support + "sound_ep3.ipk"), sound.size());
     EXPECT_EQ(dlc->getContentState(3), 4u);
     EXPECT_EQ(files.registered, (std::vector<std::string>{"maps_ep3"}));
-    delete dlc;
 }
 
 TEST_F(EpisodesLoopback, AFileFailingItsDigestIsFetchedAgain)
@@ -182,7 +182,7 @@ TEST_F(EpisodesLoopback, AFileFailingItsDigestIsFetchedAgain)
                  "\"md5\":\"900150983cd24fb0d6963f7d28e17f72\"}]");
     server.route((std::string(Path2) + "check_ep2.ipk").c_str(), 200, "abd");
 
-    DlcManagerMobile* dlc = makeManager();
+    std::unique_ptr<DlcManagerMobile> dlc = makeManager();
     EXPECT_EQ(dlc->downloadContent(2), 1u);
     bool watched = false;
     ASSERT_TRUE(runUntil(*dlc,
@@ -198,6 +198,4 @@ TEST_F(EpisodesLoopback, AFileFailingItsDigestIsFetchedAgain)
     std::stringstream landed;
     landed << in.rdbuf();
     EXPECT_EQ(landed.str(), "abc");
-    delete dlc;
-    DlcManagerMobile::s_recordTransferError = nullptr;
 }

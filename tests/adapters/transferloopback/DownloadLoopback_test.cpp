@@ -3,11 +3,11 @@
 // (disk mode) and a bundle through a background task.
 
 #include "LoopbackHttpServer.h" // tests/support
+#include "LoopbackTransport.h"  // tests/support
 #include "adapters/DownloadManager_iOS/BackgroundTransfertSessionController.h"
 #include "adapters/DownloadManager_iOS/DownloadManager_iOS.h"
 #include "engine/AdaptersInterfaces/DeviceInfo.h"
 #include "platform/files/HomeFolders.h"
-#include "platform/transfer/CurlTransferTransport.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +50,9 @@ protected:
         s_home = home;
         ASSERT_TRUE(HomeFolders::create(home));
         gDeviceInfo.setAppHomeDirectory(home);
-        CurlTransferTransport::Settings settings;
-        settings.tempFolder = s_home + "/tmp/";
-        settings.allowLoopbackHttp = true;
-        // The session lives as long as the process: installed before any controller.
-        static CurlTransferTransport transport(settings);
-        TransferTransport::install(&transport);
+        // The session lives as long as the process: the program's one loopback
+        // transport, installed before any controller.
+        ZOR::Test::LoopbackTransport::install();
     }
     static void TearDownTestSuite()
     {
