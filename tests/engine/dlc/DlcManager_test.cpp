@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,36 +20,54 @@ using namespace ZOR;
 
 namespace
 {
-// Starts real threads; tracked ones delete themselves when they end. It is
-// never destroyed: a thread that ends after a test still reports to it.
+// Starts real threads and deletes the tracked ones it made when they end
+// (a thread it did not make belongs to whoever made it). The fixture installs
+// it for one test and takes it out once the threads it made have ended; it is
+// never destroyed, so a thread still on its way out may report to it.
 class TestThreadManager : public ThreadManager
 {
 public:
-    TestThreadManager() { _instance = this; }
     void dumpThreadsActivity() override {}
     void unregisterThread(Thread* thread) override
     {
-        if (thread->getSettings().m_tracked)
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_running.erase(thread) != 0)
             delete thread;
+        m_ended.notify_all();
     }
     Thread* createThread(Thread::ThreadFunction function, void* userData, const ThreadSettings& settings) override
     {
+        // Held until the thread is listed: one that ends at once finds itself.
+        std::lock_guard<std::mutex> lock(m_mutex);
         Thread* thread = new Thread();
         if (thread->create(function, userData, settings) != 0)
         {
             delete thread;
             return nullptr;
         }
+        if (settings.m_tracked)
+            m_running.insert(thread);
         return thread;
     }
     void CheckActiveThreads() override {}
+
+    // Waits (bounded) until every tracked thread it made has ended.
+    bool waitForThreads()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_ended.wait_for(lock, std::chrono::seconds(20), [this] { return m_running.empty(); });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    std::set<Thread*> m_running;
 };
 
-TestThreadManager* threadManager()
+TestThreadManager& threadManager()
 {
     static TestThreadManager* manager = new TestThreadManager();
-    TemplateSingleton<ThreadManager>::_instance = manager;
-    return manager;
+    return *manager;
 }
 
 // A file manager whose downloaded-content listings are scripted, one answer
@@ -160,7 +179,8 @@ protected:
     void SetUp() override
     {
         String8::createThreadsData();
-        threadManager();
+        m_previousThreads = TemplateSingleton<ThreadManager>::_instance;
+        TemplateSingleton<ThreadManager>::_instance = &threadManager();
         takeEvents();
         DlcManager::s_sceneConfigLoader = &onSceneConfig;
         m_files = new ScriptedListings();
@@ -173,6 +193,10 @@ protected:
         m_files->release();
         delete m_dlc;
         delete m_files;
+        // The enumeration thread reports its end after the manager stopped
+        // waiting for it: the thread manager stays until it has.
+        EXPECT_TRUE(threadManager().waitForThreads());
+        TemplateSingleton<ThreadManager>::_instance = m_previousThreads;
         DlcManager::s_sceneConfigLoader = nullptr;
         String8::deleteThreadsData();
     }
@@ -190,6 +214,7 @@ protected:
         ASSERT_TRUE(m_files->waitForCalls(calls + 2));
     }
 
+    ThreadManager* m_previousThreads = nullptr;
     ScriptedListings* m_files = nullptr;
     DlcManager* m_dlc = nullptr;
 };
@@ -197,6 +222,7 @@ protected:
 TEST(DlcManagerBase, DefaultsDoNothingForEveryContent)
 {
     String8::createThreadsData();
+    ThreadManager* const previousThreads = TemplateSingleton<ThreadManager>::_instance;
     TemplateSingleton<ThreadManager>::_instance = nullptr; // no thread at all
     DlcManager dlc;
     EXPECT_EQ(dlc.getWorkerThread(), nullptr);
@@ -212,6 +238,7 @@ TEST(DlcManagerBase, DefaultsDoNothingForEveryContent)
     dlc.destroyThread(false);
     dlc.destroyThread(true);
     dlc.stopThread();
+    TemplateSingleton<ThreadManager>::_instance = previousThreads;
     String8::deleteThreadsData();
 }
 
