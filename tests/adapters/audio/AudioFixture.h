@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adapters/Adapter_WWISE/Adapter_WWISE.h"
+#include "adapters/Adapter_WWISE/Helper/WWISE_AkGameObject.h"
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
@@ -37,6 +38,10 @@ protected:
     ~AudioFixture() override
     {
         m_audio.reset();
+        // An adapter whose engine stopped (a refused language) or never
+        // started leaves its game-object factory behind: the next adapter's
+        // init would keep it, with objects of an engine that is gone.
+        Wwise::AkGameObjectFactory::s_destroySingleton();
         SoundEngine::Stage::reset();
         WWISE_dataRoot[0] = 0;
         const std::string command = "rm -rf '" + m_root + "'";
