@@ -3,6 +3,7 @@
 // reach actors as the game's events.
 
 #include "EngineObjects.h"
+#include "WorldGameplayHooksScope.h"
 
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorsManager.h"
@@ -32,7 +33,7 @@ TEST(FriseFluidGameplayHook, SwimmersAndStickersEnterAndLeaveTheWater)
 {
     EngineObjects engine(false);
     Frise::setGameHooks(Frise::GameHooks());
-    gameplay::installWorldGameplayHooks();
+    const ZOR::Test::WorldGameplayHooksScope installed;
     const auto pass = Frise::getGameHooks().fluidEvent;
     ASSERT_NE(pass, nullptr);
 
@@ -88,10 +89,6 @@ TEST(FriseFluidGameplayHook, SwimmersAndStickersEnterAndLeaveTheWater)
     EXPECT_TRUE(pass(&splash, fluid));
     EventOnLinkedToWaveGenerator link;
     EXPECT_FALSE(pass(&link, fluid));
-
-    Frise::setGameHooks(Frise::GameHooks());
-    setWorldGameplayHooks(nullptr);
-    ActorsManager::setSpawnPoolsFactory(nullptr);
 }
 
 // Answers the water position query with a position of its own and records
@@ -135,7 +132,7 @@ TEST(FriseFluidGameplayHook, WaterQueriesAndEffectsAreTheGamesEvents)
 {
     EngineObjects engine(false);
     Frise::setGameHooks(Frise::GameHooks());
-    gameplay::installWorldGameplayHooks();
+    const ZOR::Test::WorldGameplayHooksScope installed;
     const Frise::GameHooks hooks = Frise::getGameHooks();
     ASSERT_NE(hooks.queryWaterPosition, nullptr);
     ASSERT_NE(hooks.playFluidFx, nullptr);
@@ -163,9 +160,5 @@ TEST(FriseFluidGameplayHook, WaterQueriesAndEffectsAreTheGamesEvents)
     EXPECT_TRUE(played.play);
     EXPECT_TRUE(played.usePos);
     EXPECT_EQ(played.sender, frise.getRef());
-
-    Frise::setGameHooks(Frise::GameHooks());
-    setWorldGameplayHooks(nullptr);
-    ActorsManager::setSpawnPoolsFactory(nullptr);
 }
 } // namespace

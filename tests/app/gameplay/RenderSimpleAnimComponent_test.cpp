@@ -12,6 +12,7 @@
 #include "gameplay/WorldGameplayHooksInstall.h"
 
 #include "SkeletalRig.h"
+#include "WorldGameplayHooksScope.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,10 @@ class RenderSimpleAnimTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Each case installs the gameplay layer's hooks itself, or runs
+        // without them; other tests of the program leave them installed (the
+        // game interface's creation installs them).
+        ZOR::Test::removeWorldGameplayHooks();
         String8::createThreadsData();
         ThreadInfo::registerThreadEngineIndex(0);
         m_idServer = std::make_unique<IdServer>();
@@ -57,7 +62,7 @@ protected:
     void TearDown() override
     {
         m_actor.reset();
-        BasicIKComponent::setRendererHooks(BasicIKComponent::RendererHooks());
+        ZOR::Test::removeWorldGameplayHooks();
         setEventFactory(m_previousEvents);
         m_idServer.reset();
         ThreadInfo::unregisterThreadEngineIndex();

@@ -13,6 +13,8 @@
 #include "gameplay/WorldGameplayHooksInstall.h"
 #include <gtest/gtest.h>
 
+#include "WorldGameplayHooksScope.h"
+
 using namespace ZOR;
 
 // The engine's world code reaches the spawn pools, the stims and the game
@@ -41,7 +43,7 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     EXPECT_EQ(stims.getUpdateCount(), 0u);
 
     // Installed: the actors manager owns the gameplay layer's pools.
-    gameplay::installWorldGameplayHooks();
+    const ZOR::Test::WorldGameplayHooksScope installed;
     worldHooksUpdateSpawnPools(0.1f);
     worldHooksUpdateStims(0.1f);
     ActorSpawnPoolManager* pools = ActorSpawnPoolManager::of(actors);
@@ -70,8 +72,6 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     setAnimSpeedFactorHook(nullptr);
     EXPECT_EQ(getAnimSpeedFactor(), 1.0f);
 
-    setWorldGameplayHooks(nullptr);
-    ActorsManager::setSpawnPoolsFactory(nullptr);
     registry.m_actorsManager = previousActors;
     registry.m_stimsManager = previousStims;
 }
@@ -90,7 +90,7 @@ TEST(WorldGameplayHooks, FriezesReachTheRegionsAndTheGameMaterials)
     material.setCollisionFilter(6);
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(&material), 0u);
 
-    gameplay::installWorldGameplayHooks();
+    const ZOR::Test::WorldGameplayHooksScope installed;
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(&material), 6u);
     EXPECT_EQ(Frise::getGameMaterialCollisionFilter(nullptr), 0u);
     const ObjectRef polyline(0x1234u);
@@ -105,8 +105,5 @@ TEST(WorldGameplayHooks, FriezesReachTheRegionsAndTheGameMaterials)
     Frise::getGameHooks().removeRegion(polyline);
     EXPECT_EQ(regions.getRegionCount(), 0u);
 
-    Frise::setGameHooks(Frise::GameHooks());
-    setWorldGameplayHooks(nullptr);
-    ActorsManager::setSpawnPoolsFactory(nullptr);
     registry.m_regionsManager = previousRegions;
 }
