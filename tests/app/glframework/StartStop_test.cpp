@@ -12,7 +12,9 @@
 #include "core/file/Path.h"
 #include "core/log/Log.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
+#include "engine/AdaptersInterfaces/VideoAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
+#include "engine/compression/unCompressManager.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/GameInterface.h"
 #include "platform/system/PlatformServices.h"
@@ -46,6 +48,10 @@ protected:
         SystemAdapter::setPerformanceClock(&VirtualClock::read, VirtualClock::Frequency, &m_clock);
         Log::setSink(&StartStopTest::capture, this);
         gDeviceInfo = DeviceInfo();
+        // The frames are counted from the program's start: other tests of the
+        // program ran frames before.
+        Singletons::m_this->m_frameNumber = 0;
+        Singletons::m_this->m_secondFrameCounter = 0;
         MXL_SetFrameBufferResolution(128, 72);
         MXL_SetDefaultFrameBuffer(static_cast<int>(m_frameBuffer.handle()), 128, 72);
     }
@@ -212,10 +218,19 @@ TEST_F(StartStopTest, FastExitTakesOnlyTheFastPath)
     EXPECT_FALSE(Singletons::m_this->isInitialized());
     EXPECT_FALSE(framework.eventsAlive());
     // The fast path frees nothing (the process is about to end); the test
-    // process goes on, so it releases the registry itself.
+    // process goes on, so it releases the registry itself, and the
+    // decompression manager and the video adapter that the framework keeps
+    // outside it (the next start-up makes new ones).
     EXPECT_NE(Singletons::m_this->m_gfxAdapter, nullptr);
     Singletons::m_this->m_initialized = true;
     Singletons::m_this->destroy();
+    delete unCompressManager::_instance;
+    unCompressManager::_instance = nullptr;
+    if (VideoAdapter* video = VideoAdapter::_instance)
+    {
+        video->destroy();
+        delete video;
+    }
 }
 // A game whose update asks for a fatal message box in one chosen frame.
 class BoxingGame : public GameInterface
