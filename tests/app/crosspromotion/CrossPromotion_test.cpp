@@ -288,9 +288,12 @@ struct CountingObserver : CrossPromotionNews::ObserverInterface
 } // namespace
 
 // The installed library's components, as the adapter sets them up. Their
-// state is process-wide, so everything about them is checked in one test.
+// state is process-wide, so everything about them is checked in one test,
+// which starts from the components as the process began with them (other
+// tests of the program launch the engine, which launches the library).
 TEST(CrossPromotionNewsLibrary, InstalledComponentsFetchByDeviceAndInterval)
 {
+    CrossPromotionNewsLibrary::resetComponents();
     ShellOptions& options = ShellPlatform::options();
     std::strcpy(options.crossPromotionServer, "https://news.test");
     DeviceLocale::set("FR", "fr", "8.4");

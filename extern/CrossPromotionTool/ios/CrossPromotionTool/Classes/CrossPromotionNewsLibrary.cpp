@@ -38,4 +38,12 @@ void install()
 {
     CrossPromotionNews::setCreator(&library);
 }
+
+void resetComponents()
+{
+    UrgentNewsManager::createInstance()->reset();
+    InfoBadgeManager::createInstance()->reset();
+    NewsManagerBase::setEventObserver(nullptr);
+    NewsManagerBase::resetReachability();
+}
 } // namespace ZOR::CrossPromotionNewsLibrary

@@ -6,4 +6,8 @@
 namespace ZOR::CrossPromotionNewsLibrary
 {
 void install();
+// Puts the shared components back as the process began with them: nothing
+// set up, started or fetched, no observer, reachability not set up. For
+// programs that launch the library more than once (the tests).
+void resetComponents();
 } // namespace ZOR::CrossPromotionNewsLibrary

@@ -8,6 +8,14 @@ InfoBadgeManager* InfoBadgeManager::createInstance()
     return &instance;
 }
 
+void InfoBadgeManager::reset()
+{
+    resetFeed();
+    m_alignment = 0;
+    m_animator.reset();
+    m_wanted = false;
+}
+
 void InfoBadgeManager::setAnimator(std::unique_ptr<CrossPromotionNews::AnimatorInterface> animator)
 {
     m_animator = std::move(animator);

@@ -27,6 +27,8 @@ public:
     void showInfoBadge() override { m_wanted = true; }
     void hideInfoBadge() override { m_wanted = false; }
     bool isBadgeWanted() const { return m_wanted; }
+    // The instance as the first call made it.
+    void reset();
 
 private:
     InfoBadgeManager() = default;

@@ -56,6 +56,17 @@ void NewsManagerBase::afterReconnect()
     fetchNewsFromServer();
 }
 
+void NewsManagerBase::resetFeed()
+{
+    m_newsURLiPhone = String8();
+    m_newsURLiPad = String8();
+    m_lastUpdate = 0.0;
+    m_newsUpdateInterval = kDefaultUpdateInterval;
+    m_started = false;
+    m_requestCount = 0;
+    m_lastRequestURL = String8();
+}
+
 void NewsManagerBase::fetchNewsFromServer()
 {
     if (s_eventObserver)

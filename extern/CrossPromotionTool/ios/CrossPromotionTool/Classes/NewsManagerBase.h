@@ -35,6 +35,9 @@ public:
     void fetchNewsFromServer() override;
     // Lets the next fetch through whatever the interval.
     void afterReconnect();
+    // The component as first made: no URLs, the default interval, not
+    // started, nothing fetched or requested.
+    void resetFeed();
 
     // The tablet URL on a tablet, else the phone URL.
     const String8& getURL() const;
@@ -53,6 +56,7 @@ public:
     virtual const char* getImageTag() const { return ""; }
 
     static void setupReachability() { s_reachabilitySetUp = true; }
+    static void resetReachability() { s_reachabilitySetUp = false; }
     static bool isReachabilitySetUp() { return s_reachabilitySetUp; }
     static void setEventObserver(CrossPromotionNews::ObserverInterface* observer) { s_eventObserver = observer; }
     static CrossPromotionNews::ObserverInterface* getEventObserver() { return s_eventObserver; }

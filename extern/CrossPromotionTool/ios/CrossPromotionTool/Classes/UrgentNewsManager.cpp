@@ -10,6 +10,13 @@ UrgentNewsManager* UrgentNewsManager::createInstance()
     return &instance;
 }
 
+void UrgentNewsManager::reset()
+{
+    resetFeed();
+    m_newsCount = 0;
+    m_dialogShown = false;
+}
+
 void UrgentNewsManager::showUrgentNewsDialog()
 {
     if (m_newsCount == 0)

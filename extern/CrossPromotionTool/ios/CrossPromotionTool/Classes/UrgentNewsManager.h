@@ -20,6 +20,8 @@ public:
     void showUrgentNewsDialog() override;
     bool isDialogShown() const { return m_dialogShown; }
     void setNewsCount(u32 count) { m_newsCount = count; }
+    // The instance as the first call made it.
+    void reset();
 
 private:
     UrgentNewsManager() = default;
