@@ -27,6 +27,18 @@ endfunction()
 # the build, and optimising gtest's expanded assertions buys nothing. Test
 # programs also share the precompiled GoogleTest header (tests/CMakeLists.txt).
 #
+# In the sanitizer build it also leaves out the sanitizer checks named by
+# ZOR_TEST_SANITIZER_OPTIONS (the vptr check and use-after-scope in the
+# preset, about a fifth of a test file's compile); the libraries keep all of
+# them. A function of a header (a container's member, a template) that test
+# and library code both use is then compiled twice, with and without those
+# checks, and the linker keeps one copy for the whole program: the first one
+# on its command line, which would be the test object's. So the programs name
+# their project libraries before their own objects as well (mold gives an
+# archive member its archive's place on the command line), and library code
+# keeps its checked copies. tests/core/sanitizer/LibraryChecks_test.cpp checks
+# it with a probe program linked the same way.
+#
 # In the sanitizer build their programs register only their own globals with
 # AddressSanitizer (tests/support/SanitizerGlobals.h).
 #
@@ -37,18 +49,70 @@ endfunction()
 # data at exit, for a test that calls none of them.
 function(zor_test_code target)
   cmake_parse_arguments(C "GTEST" "" "" ${ARGN})
-  if(ZOR_TEST_COMPILE_OPTIONS)
-    target_compile_options(${target} PRIVATE ${ZOR_TEST_COMPILE_OPTIONS})
-  endif()
+  zor_test_compile_options(${target})
+  set_property(TARGET ${target} PROPERTY ZOR_TEST_CODE ON)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     target_link_options(${target} PRIVATE LINKER:--as-needed)
     if(TARGET zor_sanitizer_globals)
       target_sources(${target} PRIVATE $<TARGET_OBJECTS:zor_sanitizer_globals>)
     endif()
+    if(ZOR_SANITIZE AND ZOR_TEST_SANITIZER_OPTIONS)
+      # Once every library the program links is known (a deferred call reads
+      # its arguments' variables when it runs, so the name is written in).
+      cmake_language(EVAL CODE
+        "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL zor_link_libraries_first [[${target}]])")
+    endif()
   endif()
   if(C_GTEST AND TARGET zor_test_pch)
     target_precompile_headers(${target} REUSE_FROM zor_test_pch)
+  endif()
+endfunction()
+
+# The compile options of test code (see zor_test_code).
+function(zor_test_compile_options target)
+  if(ZOR_TEST_COMPILE_OPTIONS)
+    target_compile_options(${target} PRIVATE ${ZOR_TEST_COMPILE_OPTIONS})
+  endif()
+  if(ZOR_SANITIZE AND ZOR_TEST_SANITIZER_OPTIONS)
+    target_compile_options(${target} PRIVATE ${ZOR_TEST_SANITIZER_OPTIONS})
+  endif()
+endfunction()
+
+# Names a test program's project libraries (those compiled as library code)
+# before its objects on its link line (see zor_test_code).
+function(zor_link_libraries_first target)
+  set(pending ${target})
+  set(seen)
+  set(archives)
+  while(pending)
+    list(POP_FRONT pending current)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(links ${current} ${property})
+      if(NOT links)
+        continue()
+      endif()
+      foreach(link IN LISTS links)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+        if(NOT TARGET ${link} OR link IN_LIST seen)
+          continue()
+        endif()
+        list(APPEND seen ${link})
+        get_target_property(imported ${link} IMPORTED)
+        if(imported)
+          continue()
+        endif()
+        list(APPEND pending ${link})
+        get_target_property(type ${link} TYPE)
+        get_target_property(test_code ${link} ZOR_TEST_CODE)
+        if(type STREQUAL "STATIC_LIBRARY" AND NOT test_code)
+          list(APPEND archives $<TARGET_FILE:${link}>)
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  if(archives)
+    target_link_options(${target} PRIVATE ${archives})
   endif()
 endfunction()
 

@@ -63,7 +63,7 @@ clone() {
 }
 
 times() {  # prints the step timings of a .times file
-  awk '{ printf "%-9s wall %7.1f s  cpu %7.1f s (user %.1f + sys %.1f)\n", $1, $2, $3 + $4, $3, $4; w += $2 }
+  awk '/^(configure|build|test) / { printf "%-9s wall %7.1f s  cpu %7.1f s (user %.1f + sys %.1f)\n", $1, $2, $3 + $4, $3, $4; w += $2 }
        END { printf "%-9s wall %7.1f s\n", "total", w }' "$1"
 }
 
