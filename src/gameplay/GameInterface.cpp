@@ -32,6 +32,7 @@
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/StateMachine/StateMachineTemplates.h"
 #include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
 #include "gameplay/Components/UI/TextBoxComponents.h"
 #include "gameplay/Components/UI/UIComponent.h"
@@ -136,6 +137,8 @@ GameInterface::~GameInterface()
         setPhysShapeFactory(nullptr);
     if (getTweenInstructionFactory() == getFactory(Factory_TweenInstruction))
         setTweenInstructionFactories(nullptr, nullptr);
+    if (getStateMachineTemplateFactory() == getFactory(Factory_StateMachineTemplate))
+        setStateMachineTemplateFactory(nullptr);
     for (u32 i = FactoryCount; i-- > 0;)
     {
         delete m_factories[i];

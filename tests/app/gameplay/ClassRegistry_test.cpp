@@ -6,6 +6,7 @@
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/Components/Misc/ShapeComponent.h"
+#include "gameplay/Components/StateMachine/StateMachineTemplates.h"
 #include "gameplay/DRCInteractManager.h"
 #include "gameplay/GameInterface.h"
 #include "gameplay/GameInterface_Manifest.h"
@@ -286,6 +287,7 @@ TEST_F(ClassRegistryTest, ConstructionMakesTheNamedFactoriesEmptyAndInitFillsThe
     EXPECT_EQ(getSceneConfigsFactory(), m_interface->findFactory("sceneConfigs"));
     EXPECT_EQ(getGameModeParametersFactory(), m_interface->findFactory("gameModeParameters"));
     EXPECT_EQ(getPersistentGameDataFactory(), m_interface->findFactory("persistentGameData"));
+    EXPECT_EQ(getStateMachineTemplateFactory(), m_interface->findFactory("stateMachineTemplate"));
     // Families without classes, and those only the game fills.
     for (const char* empty :
          {"AIStates", "challengeFactory", "touchSpringFactory", "snakeRendererFactory", "snakeBodyPartFactory",
@@ -395,7 +397,8 @@ TEST_F(ClassRegistryStartUpTest, InitRunsItsStepsInOrderAndEndReleasesTheManager
     EXPECT_EQ(getRewardTriggerFactory(), nullptr);
     // Without the interface, the engine's own factories answer again.
     for (ObjectFactory* own :
-         {getSceneConfigsFactory(), getGameModeParametersFactory(), getPersistentGameDataFactory()})
+         {getSceneConfigsFactory(), getGameModeParametersFactory(), getPersistentGameDataFactory(),
+          getStateMachineTemplateFactory()})
     {
         ASSERT_NE(own, nullptr);
         EXPECT_GT(own->getClassCount(), 0u);
