@@ -1,8 +1,10 @@
 // The save content against a fixture written byte by byte by
-// make_save_fixture.py (not by the game's writer): it reads into the fields
-// it holds and is written back to the same bytes.
+// tests/data/save/make_save_fixture.py (not by the game's writer): it reads
+// into the fields it holds and is written back to the same bytes.
 
 #include "SaveTestSupport.h"
+
+#include "../../support/TestData.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +21,7 @@ TEST(SaveContentFixture, ReadsIntoItsFieldsAndWritesBackTheSameBytes)
 {
     // The class id the script writes.
     EXPECT_EQ(LKF_PersistentGameData_Level::GetClassCRCStatic(), 0xB13BC918u);
-    std::ifstream in("fixtures/universe_one_level.bin", std::ios::binary);
+    std::ifstream in(ZOR::Test::testDataFolder() + "/save/universe_one_level.bin", std::ios::binary);
     const Bytes fixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(fixture.empty());
 

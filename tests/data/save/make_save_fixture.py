@@ -80,7 +80,7 @@ def write(path_name, data):
 
 def main():
     content = universe()
-    write("fixtures/universe_one_level.bin", content)
+    write("universe_one_level.bin", content)
     corpus = os.path.join("..", "..", "..", "fuzz", "corpus", "save_content")
     os.makedirs(corpus, exist_ok=True)
     write(os.path.join(corpus, "one_level.bin"), content)
