@@ -1,12 +1,12 @@
 #pragma once
 
 // The network transport of the loopback tests (plain HTTP to 127.0.0.1
-// allowed): one for the whole test program. The background session is made
-// once per process from the transport installed at the time and keeps it, so
-// suites that each installed a transport of their own would leave the later
-// ones downloading through a session that nobody pumps. Its temporary folder
-// is its own, made with it and removed when the process ends.
+// allowed): one for the whole test program, its workers started once. A suite
+// installs it in SetUpTestSuite, with the background session made afresh from
+// it, and removes both in TearDownTestSuite (TransferSession.h). Its
+// temporary folder is its own, made with it and removed when the process ends.
 
+#include "TransferSession.h"
 #include "platform/transfer/CurlTransferTransport.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +24,11 @@ public:
     static CurlTransferTransport& install()
     {
         static LoopbackTransport shared;
-        TransferTransport::install(&shared.m_transport);
+        installTransferTransport(shared.m_transport);
         return shared.m_transport;
     }
+    // Forgets it and the session made from it.
+    static void remove() { removeTransferTransport(); }
 
 private:
     struct TempFolder

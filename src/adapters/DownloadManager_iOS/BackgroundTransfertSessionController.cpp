@@ -104,6 +104,12 @@ const char* BackgroundTransfertSessionController::getSessionIdentifier()
     return g_sessionIdentifier;
 }
 
+void BackgroundTransfertSessionController::forgetSession()
+{
+    g_session = nullptr;
+    g_sessionIdentifier[0] = '\0';
+}
+
 i32 BackgroundTransfertSessionController::startTask(const char* url)
 {
     String8 name;

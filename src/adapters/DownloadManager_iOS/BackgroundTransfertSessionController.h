@@ -58,6 +58,11 @@ public:
     TransferTransport* backgroundSession(i32 number);
     // The identifier the session was made with ("" before).
     static const char* getSessionIdentifier();
+    // Forgets the process's session and its identifier without touching its
+    // transport (tests: the suites of one program install transports of their
+    // own); the next backgroundSession() makes one from the transport
+    // installed then.
+    static void forgetSession();
 
     // Starts the download of a URL; its record index, or -1 when no task
     // could be made (or the URL names no plain file).

@@ -71,12 +71,13 @@ protected:
         s_home = home;
         ASSERT_TRUE(HomeFolders::create(home));
         gDeviceInfo.setAppHomeDirectory(home);
-        // The session lives as long as the process: the program's one loopback
-        // transport, installed before any controller.
+        // The program's one loopback transport, installed before any
+        // controller: the background session is made from it.
         ZOR::Test::LoopbackTransport::install();
     }
     static void TearDownTestSuite()
     {
+        ZOR::Test::LoopbackTransport::remove();
         gDeviceInfo.setAppHomeDirectory("");
         const std::string command = "rm -rf '" + s_home + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);

@@ -1,10 +1,11 @@
 #pragma once
 
-// The scripted transport serves the whole test program: the background
-// session is made once per process, so it is installed before the first
-// controller and reset between tests. Each test gets a fresh application home
-// (Documents, Application Support, tmp) under /tmp.
+// The scripted transport serves the tests of this folder: each test installs
+// it, with the background session made afresh from it, before its first
+// controller, and removes both at its end (TransferSession.h). Each test gets
+// a fresh application home (Documents, Application Support, tmp) under /tmp.
 
+#include "TransferSession.h" // tests/support
 #include "engine/AdaptersInterfaces/DeviceInfo.h"
 #include "platform/files/HomeFolders.h"
 #include "platform/transfer/ScriptedTransferTransport.h"
@@ -45,7 +46,7 @@ class TransferTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ZOR::TransferTransport::install(&scripted());
+        ZOR::Test::installTransferTransport(scripted());
         scripted().reset();
         char pattern[] = "/tmp/zor_download_XXXXXX";
         const char* home = mkdtemp(pattern);
@@ -58,6 +59,7 @@ protected:
 
     void TearDown() override
     {
+        ZOR::Test::removeTransferTransport();
         scripted().reset();
         ZOR::gDeviceInfo.setAppHomeDirectory("");
         const std::string command = "rm -rf '" + m_home + "'";
