@@ -46,6 +46,9 @@ namespace
 {
 constexpr u32 TemplateObjClassId = TemplateObj::GetClassCRCStatic();
 
+// The game's interface a cook made (ensureFactories), or null.
+LKF_GameInterface* g_gameInterface = nullptr;
+
 // The classes a description may name: the engine's actor template, every
 // component and component template the game registers (the engine's, the
 // gameplay library's and the game's), the input configuration and action
@@ -67,9 +70,13 @@ void ensureFactories()
         // The game's interface registers every class the game's data may
         // name (the engine's, the gameplay library's and the game's own
         // components, events and screens) and hands the engine its factories.
-        // It lives as long as the program, like the runtime's.
-        static LKF_GameInterface* game = new (MemoryId::mId_Factory) LKF_GameInterface();
-        game->initFactories();
+        // It stays for the next cooks, like the runtime's. One made before
+        // whose factories the engine no longer has (a game interface that
+        // replaced them has ended) is made again: it fills its factories only
+        // once.
+        releaseGameFactories();
+        g_gameInterface = new (MemoryId::mId_Factory) LKF_GameInterface();
+        g_gameInterface->initFactories();
     }
 }
 
@@ -470,6 +477,13 @@ bool cookAnimFiles(const cJSON* entries, const std::string& where, LevelDescript
     return true;
 }
 } // namespace
+
+void releaseGameFactories()
+{
+    // Its destructor takes back from the engine the factories it handed over.
+    delete g_gameInterface;
+    g_gameInterface = nullptr;
+}
 
 bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
                           std::string& error)

@@ -80,6 +80,13 @@ struct LevelDescription
 bool cookLevelDescription(const std::string& text, const std::string& where, LevelDescription& level,
                           std::string& error);
 
+// When no game interface has handed the engine its factories, a cook makes
+// the game's interface, which hands them over and stays for the next cooks.
+// This deletes it, and takes its factories back from the engine; the next
+// cook makes another. For a program that goes on without the game's classes
+// after cooking (a test).
+void releaseGameFactories();
+
 // The write time stored for every file of a cooked level.
 constexpr u64 CookedFileTime = 0;
 

@@ -34,6 +34,9 @@ std::vector<u8> bytesOf(const std::string& text)
 class SessionReplay : public ZOR::Test::AudioFixture
 {
 protected:
+    // The game's factories the cook handed the engine go with the case.
+    ~SessionReplay() override { Cook::releaseGameFactories(); }
+
     void writePackage(const std::string& name, const Cook::SoundPackage& package)
     {
         std::string error;

@@ -72,6 +72,8 @@ protected:
     SoundConfigTest() { Log::setSink(&SoundConfigTest::capture, this); }
     ~SoundConfigTest() override
     {
+        // The game's factories the cook handed the engine go with the case.
+        Cook::releaseGameFactories();
         Log::setSink(nullptr, nullptr);
         if (Singletons::m_this)
             Singletons::m_this->m_audioAdapter = m_previous;

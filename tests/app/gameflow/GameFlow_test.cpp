@@ -132,6 +132,8 @@ protected:
     }
     ~GameFlow() override
     {
+        // The game's factories the cook handed the engine go with the case.
+        Cook::releaseGameFactories();
         Scheduler::destroySingleton();
         Singletons::m_this->m_eventManager = nullptr;
         Singletons::m_this->m_templateDatabase = nullptr;

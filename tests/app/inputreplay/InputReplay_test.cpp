@@ -110,6 +110,8 @@ protected:
     }
     ~InputReplay() override
     {
+        // The game's factories the cook handed the engine go with the case.
+        Cook::releaseGameFactories();
         Singletons::m_this->m_inputAdapter = nullptr;
         Singletons::m_this->m_templateDatabase = nullptr;
         delete m_server;

@@ -69,7 +69,12 @@ class ActionMapFixture : public ::testing::Test
 {
 protected:
     ActionMapFixture() { String8::createThreadsData(); }
-    ~ActionMapFixture() override { String8::deleteThreadsData(); }
+    ~ActionMapFixture() override
+    {
+        // The game's factories the cook handed the engine go with the case.
+        Cook::releaseGameFactories();
+        String8::deleteThreadsData();
+    }
 };
 } // namespace
 
