@@ -1,6 +1,7 @@
 #include "core/file/FileServer.h"
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/singleton/Singletons.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,10 @@ TEST(Singletons, InitCreatesTheManagersAndDestroyReleasesThemAndThePools)
     // Destroying an uninitialised registry does nothing.
     registry.destroy();
     EXPECT_FALSE(registry.isInitialized());
+
+    // The scheduler that init made is the application's to destroy, not the
+    // registry's.
+    Scheduler::destroySingleton();
 }
 
 TEST(Singletons, FastDestroyOnlyClearsTheFlag)
@@ -60,4 +65,5 @@ TEST(Singletons, FastDestroyOnlyClearsTheFlag)
     registry.init();
     EXPECT_EQ(registry.getFileServer(), fileServer);
     registry.destroy();
+    Scheduler::destroySingleton();
 }
