@@ -397,6 +397,13 @@ GameInterfaceCreator s_creator = nullptr;
 class LibraryGameInterface final : public GameInterface
 {
 public:
+    // Destroyed without end() (a fast exit): the AI manager goes with it, as
+    // the managers of the base do.
+    ~LibraryGameInterface() override
+    {
+        if (isInitialized())
+            AIManager::destroy();
+    }
     bool init() override
     {
         if (!GameInterface::init())

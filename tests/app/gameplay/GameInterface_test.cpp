@@ -204,6 +204,20 @@ TEST_F(GameInterfaceTest, WithoutCreatorTheLibraryInterfaceIsUsedAndInitMakesThe
     EXPECT_EQ(Singletons::m_this->m_cheatManager, cheats);
 }
 
+// Destroyed without end() (a fast exit, whose registry the caller then
+// releases), the library's interface takes its AI manager along: a later
+// start-up in the same process makes a new one.
+TEST_F(GameInterfaceTest, TheLibraryInterfaceDestroyedWithoutEndTakesItsAIManagerAlong)
+{
+    GameInterface* created = gameplay::createGameInterface();
+    ASSERT_NE(created, nullptr);
+    created->init();
+    ASSERT_NE(AIManager::s_instance, nullptr);
+    delete created;
+    Singletons::m_this->setGameInterface(nullptr);
+    EXPECT_EQ(AIManager::s_instance, nullptr);
+}
+
 TEST_F(GameInterfaceTest, UnloadingTheGameResourcesUnloadsTheMenus)
 {
     GameInterface* created = gameplay::createGameInterface();
