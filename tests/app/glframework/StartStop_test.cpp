@@ -15,7 +15,10 @@
 #include "engine/AdaptersInterfaces/VideoAdapter.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/compression/unCompressManager.h"
+#include "engine/resources/PreloadManager.h"
+#include "engine/scheduler/Scheduler.h"
 #include "engine/singleton/Singletons.h"
+#include "engine/subtitles/SubtitlesManager.h"
 #include "gameplay/GameInterface.h"
 #include "platform/system/PlatformServices.h"
 
@@ -218,9 +221,12 @@ TEST_F(StartStopTest, FastExitTakesOnlyTheFastPath)
     EXPECT_FALSE(Singletons::m_this->isInitialized());
     EXPECT_FALSE(framework.eventsAlive());
     // The fast path frees nothing (the process is about to end); the test
-    // process goes on, so it releases the registry itself, and the
-    // decompression manager and the video adapter that the framework keeps
-    // outside it (the next start-up makes new ones).
+    // process goes on, so it releases the registry itself, and what the
+    // framework keeps outside it: the decompression manager and the video
+    // adapter (the next start-up makes new ones), the preload manager and the
+    // scheduler whose threads it stopped (the next start-up would keep them,
+    // stopped), and the subtitles manager (one that a later test makes would
+    // take its place and leak it).
     EXPECT_NE(Singletons::m_this->m_gfxAdapter, nullptr);
     Singletons::m_this->m_initialized = true;
     Singletons::m_this->destroy();
@@ -231,6 +237,9 @@ TEST_F(StartStopTest, FastExitTakesOnlyTheFastPath)
         video->destroy();
         delete video;
     }
+    PreloadManager::destroy();
+    Scheduler::destroySingleton();
+    delete SubtitlesManager::_instance;
 }
 // A game whose update asks for a fatal message box in one chosen frame.
 class BoxingGame : public GameInterface
