@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -63,6 +64,17 @@ std::string makeTempFolder()
     return made ? std::string(made) + "/" : std::string();
 }
 
+// A temporary folder of the test's own, removed with what it holds.
+struct TransportTempFolder
+{
+    std::string path = makeTempFolder();
+    ~TransportTempFolder()
+    {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+};
+
 bool fileExists(const std::string& path)
 {
     std::ifstream in(path);
@@ -105,8 +117,8 @@ TEST(TransferNames, LastPathComponentOfURL)
 
 TEST(ScriptedTransport, ReportsReachTheListenerOnlyWhenPumped)
 {
-    const std::string folder = makeTempFolder();
-    ScriptedTransferTransport transport(folder.c_str());
+    const TransportTempFolder folder;
+    ScriptedTransferTransport transport(folder.path.c_str());
     const u64 id = transport.startTask("https://host/a.bin");
     ASSERT_NE(id, 0u);
     const u8 body[] = {1, 2, 3};
@@ -145,8 +157,9 @@ protected:
     void TearDown() override
     {
         m_transport.reset();
-        const std::string command = "rm -rf '" + m_folder + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        std::error_code error;
+        std::filesystem::remove_all(m_folder, error);
+        EXPECT_FALSE(error) << error.message();
     }
 
     std::string m_folder;
