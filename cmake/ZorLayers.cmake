@@ -209,7 +209,10 @@ function(zor_test_layer layer)
                      --gtest_output=xml:${results}/${name}.xml
              WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${area})
     zor_test_labels(labels ${layer} ${area})
-    set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${ZOR_TEST_ENVIRONMENT}" TIMEOUT 900)
+    # A folder whose cases are all compiled out of this build (the sanitizer
+    # checks without a sanitizer) is skipped.
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "${ZOR_TEST_ENVIRONMENT}" TIMEOUT 900
+                                            SKIP_RETURN_CODE 77)
   endforeach()
   set_property(GLOBAL PROPERTY ZOR_TEST_PROGRAM_${layer} ${program})
 endfunction()

@@ -125,23 +125,34 @@ bool isProgramArea(std::string_view folder)
     return false;
 }
 
-// Sets GoogleTest's filter to the cases of one folder. False, with the reason
-// on stderr, when a filter was given as well, when a case lies outside every
-// folder of the program (it would run in no folder's process) or when the
-// folder has no case.
-bool selectArea(std::string_view area)
+// What selecting a folder's cases came to.
+enum class AreaSelection
+{
+    Selected,
+    Empty,  // no case of the folder in this build (all compiled out): skipped
+    Refused // the reason is on stderr
+};
+
+// The exit code of a folder without cases, which CTest shows as skipped
+// (SKIP_RETURN_CODE, cmake/ZorLayers.cmake).
+constexpr int EmptyAreaExitCode = 77;
+
+// Sets GoogleTest's filter to the cases of one folder. Refused when a filter
+// was given as well, or when a case lies outside every folder of the program
+// (it would run in no folder's process).
+AreaSelection selectArea(std::string_view area)
 {
     if (GTEST_FLAG_GET(filter) != "*")
     {
         std::fprintf(stderr, "--zor_area and --gtest_filter (or GTEST_FILTER) cannot be combined: "
                              "the filter names cases of the whole program\n");
-        return false;
+        return AreaSelection::Refused;
     }
     if (!isProgramArea(area))
     {
         std::fprintf(stderr, "--zor_area=%.*s: no such test folder in this program\n", static_cast<int>(area.size()),
                      area.data());
-        return false;
+        return AreaSelection::Refused;
     }
     const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
     std::string filter;
@@ -169,15 +180,15 @@ bool selectArea(std::string_view area)
         }
     }
     if (!everyCaseHasAFolder)
-        return false;
+        return AreaSelection::Refused;
     if (filter.empty())
     {
-        std::fprintf(stderr, "--zor_area=%.*s: the folder has no test case\n", static_cast<int>(area.size()),
-                     area.data());
-        return false;
+        std::printf("--zor_area=%.*s: no test case of the folder in this build\n", static_cast<int>(area.size()),
+                    area.data());
+        return AreaSelection::Empty;
     }
     GTEST_FLAG_SET(filter, filter);
-    return true;
+    return AreaSelection::Selected;
 }
 } // namespace
 
@@ -200,8 +211,11 @@ int main(int argc, char** argv)
         // one case in its filter.
         if (!GTEST_FLAG_GET(internal_run_death_test).empty())
             continue;
-        if (!selectArea(argument.substr(areaOption.size())))
+        const AreaSelection selection = selectArea(argument.substr(areaOption.size()));
+        if (selection == AreaSelection::Refused)
             return 2;
+        if (selection == AreaSelection::Empty)
+            return EmptyAreaExitCode;
     }
     watchForDeath();
     return RUN_ALL_TESTS();

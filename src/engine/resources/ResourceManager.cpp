@@ -475,24 +475,28 @@ void ResourceManager::stopAsyncLoad(bool doNotWait)
 
 u32 ResourceManager_AsyncLoad(void* argument)
 {
-    ResourceManager* manager = static_cast<ResourceManager*>(argument);
-    FileManager* files = FileManager::getptr();
-    const Path persistent(PersistentLoadingBundle);
-    if (files != nullptr)
-        files->registerBundle(persistent, BundleType_Default, PersistentLoadingPriority, nullptr,
-                              HddCachingPriority_None);
-    manager->asyncLoad();
-    if (files != nullptr)
-        files->unregisterBundle(persistent);
+    static_cast<ResourceManager*>(argument)->asyncLoad();
     return 0;
 }
 
 void ResourceManager::asyncLoad()
 {
-    while (!m_exitRequested.load(std::memory_order_acquire))
     {
-        ThreadSettings::threadStartFrame();
-        processPendingLoading();
+        // The thread holds the persistent loading bundle while it runs. It lets
+        // it go before it says it has ended: from then on the stop goes on, and
+        // the file manager may be destroyed.
+        FileManager* files = FileManager::getptr();
+        const Path persistent(PersistentLoadingBundle);
+        if (files != nullptr)
+            files->registerBundle(persistent, BundleType_Default, PersistentLoadingPriority, nullptr,
+                                  HddCachingPriority_None);
+        while (!m_exitRequested.load(std::memory_order_acquire))
+        {
+            ThreadSettings::threadStartFrame();
+            processPendingLoading();
+        }
+        if (files != nullptr)
+            files->unregisterBundle(persistent);
     }
     m_threadFinished.store(true);
     Synchronize::setEvent(m_exitEvent);

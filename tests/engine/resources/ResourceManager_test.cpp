@@ -1,6 +1,7 @@
 #include "ResourceTestSupport.h"
 
 #include "core/file/Path.h"
+#include "core/thread/ThreadManager.h"
 #include "engine/display/RenderTarget.h"
 #include "engine/resources/Resource.h"
 #include "engine/resources/ResourceContainer.h"
@@ -9,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace ZOR
 {
@@ -311,6 +314,68 @@ TEST(ResourceManagerThread, LoadsOnItsThreadAndStops)
     EXPECT_TRUE(manager.isThreadFinished());
     manager.unloadResource(id);
     manager.releaseResource(id);
+}
+
+// A file manager that is slow to let a bundle go.
+class SlowToUnregisterFileManager : public MemoryFileManager
+{
+public:
+    bool unregisterBundle(const Path& name) override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const bool unregistered = FileManager::unregisterBundle(name);
+        m_unregistered.store(true);
+        return unregistered;
+    }
+    std::atomic<bool> m_unregistered{false};
+};
+
+// Starts the engine's threads and joins them only when it goes, as a thread
+// manager does with the threads it tracks: their owners do not join them.
+class JoiningLastThreadManager : public ThreadManager
+{
+public:
+    JoiningLastThreadManager() : m_previous(_instance) { _instance = this; }
+    ~JoiningLastThreadManager() override
+    {
+        for (Thread* thread : m_threads)
+        {
+            thread->join();
+            delete thread;
+        }
+        _instance = m_previous;
+    }
+    void dumpThreadsActivity() override {}
+    void unregisterThread(Thread*) override {}
+    Thread* createThread(Thread::ThreadFunction function, void* userData, const ThreadSettings& settings) override
+    {
+        Thread* thread = new Thread();
+        if (thread->create(function, userData, settings) != 0)
+        {
+            delete thread;
+            return nullptr;
+        }
+        m_threads.push_back(thread);
+        return thread;
+    }
+    void CheckActiveThreads() override {}
+
+private:
+    ThreadManager* m_previous;
+    std::vector<Thread*> m_threads;
+};
+
+TEST(ResourceManagerThread, AStoppedThreadNoLongerUsesTheFileManager)
+{
+    // The engine destroys the file manager right after the resource manager:
+    // the stop must not return while the thread still has the file manager's
+    // persistent loading bundle to let go.
+    SlowToUnregisterFileManager files;
+    JoiningLastThreadManager threads;
+    ResourceManager manager;
+    manager.launchAsyncLoad();
+    manager.stopAsyncLoad(false);
+    EXPECT_TRUE(files.m_unregistered.load());
 }
 } // namespace
 } // namespace ZOR

@@ -1,7 +1,8 @@
 // The layers' test main (tests/support/TestMain.cpp), through a probe program
-// built from it with cases in two folders, probe_one and probe_two: which
-// cases a folder's run picks, the options it refuses, and the case it names
-// when the process dies in it.
+// built from it with cases in two folders, probe_one and probe_two, and a
+// third, probe_empty, whose cases are compiled out: which cases a folder's run
+// picks, the options it refuses, and the case it names when the process dies
+// in it.
 #include "ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -38,23 +39,26 @@ TEST(TestMain, AFolderRunsItsOwnCasesOnly)
     }
 }
 
-TEST(TestMain, RefusesWhatItCannotHonour)
+TEST(TestMain, RefusesWhatItCannotHonourAndSkipsAnEmptyFolder)
 {
     struct Case
     {
         const char* arguments;
+        int exitCode;
         const char* says;
     };
     const Case cases[] = {
-        {"--zor_area=probe_three", "--zor_area=probe_three: no such test folder in this program"},
-        {"--zor_area=probe_one --gtest_filter=ProbeTwo.*", "cannot be combined"},
-        {"--zor_area=probe_one --zor_area=probe_two", "at most one --zor_area"},
-        {"--verbose", "unexpected option --verbose"},
+        {"--zor_area=probe_three", 2, "--zor_area=probe_three: no such test folder in this program"},
+        {"--zor_area=probe_one --gtest_filter=ProbeTwo.*", 2, "cannot be combined"},
+        {"--zor_area=probe_one --zor_area=probe_two", 2, "at most one --zor_area"},
+        {"--verbose", 2, "unexpected option --verbose"},
+        // 77: CTest's skip code for the folder's test.
+        {"--zor_area=probe_empty", 77, "--zor_area=probe_empty: no test case of the folder in this build"},
     };
     for (const Case& c : cases)
     {
         const ZOR::Test::ProgramRun run = runProbe("", c.arguments);
-        EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << "\n" << run.output;
         EXPECT_TRUE(run.shows(c.says)) << c.arguments << "\n" << run.output;
         EXPECT_FALSE(run.shows("[ RUN      ]")) << c.arguments << "\n" << run.output;
     }
