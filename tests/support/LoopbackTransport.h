@@ -6,13 +6,12 @@
 // it, and removes both in TearDownTestSuite (TransferSession.h). Its
 // temporary folder is its own, made with it and removed when the process ends.
 
+#include "TempFilePath.h"
 #include "TransferSession.h"
 #include "platform/transfer/CurlTransferTransport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace ZOR::Test
@@ -31,25 +30,6 @@ public:
     static void remove() { removeTransferTransport(); }
 
 private:
-    struct TempFolder
-    {
-        TempFolder()
-        {
-            char pattern[] = "/tmp/zor_loopback_transport_XXXXXX";
-            const char* made = mkdtemp(pattern);
-            EXPECT_NE(made, nullptr);
-            if (made)
-                path = std::string(made) + "/";
-        }
-        ~TempFolder()
-        {
-            std::error_code ignored;
-            if (!path.empty())
-                std::filesystem::remove_all(path, ignored);
-        }
-        std::string path;
-    };
-
     static CurlTransferTransport::Settings settings(const std::string& tempFolder)
     {
         CurlTransferTransport::Settings settings;
@@ -58,10 +38,10 @@ private:
         return settings;
     }
 
-    LoopbackTransport() : m_transport(settings(m_tempFolder.path)) {}
+    LoopbackTransport() : m_transport(settings(m_tempFolder.path())) { EXPECT_FALSE(m_tempFolder.path().empty()); }
 
     // Declared first: the folder goes after the transport's workers stopped.
-    TempFolder m_tempFolder;
+    TempFolder m_tempFolder{"loopback_transport"};
     CurlTransferTransport m_transport;
 };
 } // namespace ZOR::Test

@@ -93,10 +93,14 @@ void watchForDeath()
 #endif
     for (const int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
     {
-        struct sigaction current{};
+        struct sigaction current
+        {
+        };
         if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
             continue;
-        struct sigaction handler{};
+        struct sigaction handler
+        {
+        };
         handler.sa_handler = &onFatalSignal;
         handler.sa_flags = SA_RESETHAND | SA_NODEFER;
         sigemptyset(&handler.sa_mask);
@@ -197,21 +201,19 @@ int main(int argc, char** argv)
     testing::InitGoogleMock(&argc, argv);
     // GoogleTest took its own options out of argv; what is left is ours.
     constexpr std::string_view areaOption = "--zor_area=";
-    for (int i = 1; i < argc; ++i)
+    if (argc > 2 || (argc == 2 && std::string_view(argv[1]).substr(0, areaOption.size()) != areaOption))
     {
-        const std::string_view argument = argv[i];
-        if (argument.substr(0, areaOption.size()) != areaOption || argc > 2)
-        {
-            std::fprintf(stderr, "unexpected option %s: this program takes GoogleTest's options and at most one "
-                                 "--zor_area=<folder>\n",
-                         argv[i]);
-            return 2;
-        }
-        // A death test's child runs again with the parent's options and the
-        // one case in its filter.
-        if (!GTEST_FLAG_GET(internal_run_death_test).empty())
-            continue;
-        const AreaSelection selection = selectArea(argument.substr(areaOption.size()));
+        std::fprintf(stderr,
+                     "unexpected option %s: this program takes GoogleTest's options and at most one "
+                     "--zor_area=<folder>\n",
+                     argv[argc - 1]);
+        return 2;
+    }
+    // A death test's child runs again with the parent's options and the one
+    // case in its filter.
+    if (argc == 2 && GTEST_FLAG_GET(internal_run_death_test).empty())
+    {
+        const AreaSelection selection = selectArea(std::string_view(argv[1]).substr(areaOption.size()));
         if (selection == AreaSelection::Refused)
             return 2;
         if (selection == AreaSelection::Empty)

@@ -1,4 +1,5 @@
 #include "LoopbackHttpServer.h" // tests/support
+#include "TempFilePath.h"       // tests/support
 #include "platform/transfer/CurlTransferTransport.h"
 #include "platform/transfer/ScriptedTransferTransport.h"
 
@@ -64,17 +65,6 @@ std::string makeTempFolder()
     return made ? std::string(made) + "/" : std::string();
 }
 
-// A temporary folder of the test's own, removed with what it holds.
-struct TransportTempFolder
-{
-    std::string path = makeTempFolder();
-    ~TransportTempFolder()
-    {
-        if (!path.empty())
-            std::filesystem::remove_all(path);
-    }
-};
-
 bool fileExists(const std::string& path)
 {
     std::ifstream in(path);
@@ -117,8 +107,8 @@ TEST(TransferNames, LastPathComponentOfURL)
 
 TEST(ScriptedTransport, ReportsReachTheListenerOnlyWhenPumped)
 {
-    const TransportTempFolder folder;
-    ScriptedTransferTransport transport(folder.path.c_str());
+    const ZOR::Test::TempFolder folder("transport");
+    ScriptedTransferTransport transport(folder.path().c_str());
     const u64 id = transport.startTask("https://host/a.bin");
     ASSERT_NE(id, 0u);
     const u8 body[] = {1, 2, 3};
