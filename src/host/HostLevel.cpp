@@ -1,6 +1,8 @@
 #include "host/HostLevel.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSBoot.h"
+#include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
+#include "LKF/Basic/LKF_GameManager.h"
 #include "appFramework/ApplicationFramework.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
@@ -119,14 +121,13 @@ std::string pathText(const Path& path)
 }
 } // namespace
 
-bool unpackDefaultLevel(const std::string& folder)
+bool unpack(DataSet set, const std::string& folder)
 {
     namespace fs = std::filesystem;
     std::error_code error;
     fs::create_directories(folder, error);
-    for (u32 i = 0; i < g_defaultLevelCount; ++i)
+    const auto write = [&](const EmbeddedFile& file)
     {
-        const EmbeddedFile& file = g_defaultLevel[i];
         const fs::path target = fs::path(folder) / file.name;
         // Some files lie in sub-folders (the packed shader groups).
         fs::create_directories(target.parent_path(), error);
@@ -135,14 +136,31 @@ bool unpackDefaultLevel(const std::string& folder)
         stream.close();
         if (!stream)
         {
-            std::fprintf(stderr, "zor_host: cannot write the default level's %s\n", target.c_str());
+            std::fprintf(stderr, "zor_host: cannot write the built-in data's %s\n", target.c_str());
             return false;
+        }
+        return true;
+    };
+    // The shader groups are embedded once, with the showcase level.
+    const std::string shaders = "enginedata/";
+    for (u32 i = 0; i < g_defaultLevelCount; ++i)
+    {
+        const EmbeddedFile& file = g_defaultLevel[i];
+        if ((set == DataSet::Showcase || std::string(file.name).rfind(shaders, 0) == 0) && !write(file))
+            return false;
+    }
+    if (set == DataSet::Game)
+    {
+        for (u32 i = 0; i < g_gameDataCount; ++i)
+        {
+            if (!write(g_gameData[i]))
+                return false;
         }
     }
     return true;
 }
 
-const char* defaultMap()
+const char* showcaseMap()
 {
     return g_defaultLevelMap;
 }
@@ -222,6 +240,37 @@ void dumpState(std::FILE* out)
                              pickable->hasStatus(Pickable::Status_Active) ? " active" : "", pos.x, pos.y, pos.z);
             }
         }
+    }
+    // The game: its active screen, its main character and the dog.
+    if (const LKF_GameManager* game = LKF_GameManager::getInstance())
+    {
+        const GameScreen* screen = game->getCurrentGameScreen();
+        std::fprintf(out, "game screen: %s\n", screen != nullptr ? screen->GetObjectClassName() : "none");
+        for (const LKF_GameScreen* each : game->getGameScreens())
+        {
+            if (each != nullptr)
+                std::fprintf(out, "  screen %s:%s%s\n", each->GetObjectClassName(), each->isReady() ? " ready" : "",
+                             each->isActive() ? " active" : "");
+        }
+        if (const auto* menu = dynamic_cast<const LKF_GS_MainMenu_Mobile*>(screen))
+            std::fprintf(out, "main menu state: %d\n", static_cast<int>(menu->getState()));
+        const auto printActor = [out](const char* what, const Actor* actor)
+        {
+            if (actor == nullptr)
+            {
+                std::fprintf(out, "%s: none\n", what);
+                return;
+            }
+            const Vec3d pos = actor->getPos();
+            const World* world = actor->getWorld();
+            std::fprintf(out, "%s \"%s\" in %s%s range %s%s pos (%.3f, %.3f, %.3f)\n", what,
+                         actor->getUserFriendly().cStr(), world != nullptr ? world->getName().cStr() : "no world",
+                         world != nullptr && world->isLoading() ? " (loading)" : "",
+                         rangeName(*actor), actor->hasStatus(Pickable::Status_PhysicalReady) ? " ready" : "", pos.x,
+                         pos.y, pos.z);
+        };
+        printActor("player", game->getMainActivePlayer().getActor());
+        printActor("dog", game->getDog());
     }
     // The main view's camera, which the camera controller manager drives.
     const View* mainView = View::m_views.empty() ? nullptr : View::m_views[0];

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <string>
 
-// The host's level: the default level built into the program (written out to
-// a folder at start when no data folder is given), loading the map named by
+// The host's data: the game's data or the showcase level, built into the
+// program (written out to a folder at start when no data folder is given),
+// loading the map named by
 // the "map" option once the engine has started, activating its world when it
 // becomes live, and the state dump printed before the engine shuts down.
 
@@ -14,11 +15,20 @@ class String8;
 
 namespace HostLevel
 {
-// Writes the embedded default level's files into folder (created when
-// missing). False with a message on stderr when a file cannot be written.
-bool unpackDefaultLevel(const std::string& folder);
-// The scene the default level loads.
-const char* defaultMap();
+// The data sets built into the program: the game's own data (played by
+// default) and the engine showcase level.
+enum class DataSet
+{
+    Game,
+    Showcase,
+};
+
+// Writes the embedded data set's files into folder (created when missing):
+// its bundle and file table and the packed shader groups. False with a
+// message on stderr when a file cannot be written.
+bool unpack(DataSet set, const std::string& folder);
+// The scene the showcase level loads.
+const char* showcaseMap();
 
 // Installs the framework's map-loading hooks: the command line given to the
 // engine (holding "map=<map>" when a map is named), the map load after
@@ -30,7 +40,8 @@ void install(const std::string& map, std::FILE* out);
 // otherwise the world is loaded here.
 void loadMap(const String8& map, void* user);
 // Prints worlds, scenes and pickables: names, instance numbers, range states
-// and positions.
+// and positions; then the game's active screen and its main character's
+// position when the game runs.
 void dumpState(std::FILE* out);
 } // namespace HostLevel
 } // namespace ZOR

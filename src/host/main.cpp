@@ -1,8 +1,10 @@
 // The Linux host: stands in for the device and starts the iOS shell, which
 // runs the engine (MXL_Start, one MXL_UpdateOnce per display-link tick,
 // MXL_Stop) in a headless GL context, then writes the last frame as a PNG.
-// Without a data folder it runs the default level built into the program;
-// the map's state is printed before the engine shuts down.
+// Without a data folder it plays the game built into the program (boot, main
+// menu, the first map), or shows the engine showcase level with --showcase;
+// the state of the worlds and of the game is printed before the engine
+// shuts down.
 
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
@@ -28,7 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 using namespace ZOR;
 
@@ -39,6 +43,7 @@ struct HostRun
     const char* out = "frame.png";
     const char* map = nullptr;
     bool dataGiven = false;
+    bool showcase = false;
     bool written = false;
 };
 
@@ -52,8 +57,10 @@ void printUsage(const char* program)
                 "  --scale S|none    screen scale, or none when the screen does not answer (default 2)\n"
                 "  --idiom N|none    interface idiom: 0 phone, 1 tablet, or none (default 0)\n"
                 "  --vendor ID|none  vendor identifier text, or none\n"
-                "  --data DIR        the package's resource folder (default: the built-in default level)\n"
-                "  --map PATH        the scene to load from the data folder (the map option)\n"
+                "  --data DIR        the package's resource folder (default: the built-in game)\n"
+                "  --showcase        show the built-in engine showcase level instead of the game\n"
+                "  --map PATH        the map to load (the map option; the game loads it through its\n"
+                "                    loading screen)\n"
                 "  --home DIR        the application's home folder (default $TMPDIR/zor_home)\n"
                 "  --script FILE     life-cycle and touch script (replaces --frames)\n"
                 "  --launch-remote, --launch-local   launch from a remote / local notification\n"
@@ -63,6 +70,8 @@ void printUsage(const char* program)
                 "                    With --frames 0 --realtime it runs until the window is closed\n"
                 "  --hold-window     after the last frame, keep the window up until it is closed\n"
                 "  --out PATH        PNG file for the last frame (default frame.png)\n"
+                "  --frames-out DIR  also write every Nth presented frame as DIR/frame_NNNNNN.png\n"
+                "  --frames-every N  N for --frames-out (default 1)\n"
                 "  --help            show this text\n"
                 "The install tracker reads ZOR_TRACKER_ADVERTISER_ID and ZOR_TRACKER_CONVERSION_KEY;\n"
                 "the cross-promotion news read their feeds from ZOR_CROSSPROMOTION_SERVER.\n",
@@ -150,6 +159,11 @@ int parseOptions(int argc, char** argv, ShellOptions& options, HostRun& run)
             options.holdWindow = true;
             takesValue = false;
         }
+        else if (std::strcmp(arg, "--showcase") == 0)
+        {
+            run.showcase = true;
+            takesValue = false;
+        }
         else if (std::strcmp(arg, "--launch-remote") == 0)
         {
             options.launchRemoteNotification = true;
@@ -205,6 +219,17 @@ int parseOptions(int argc, char** argv, ShellOptions& options, HostRun& run)
         {
             ok = value && *value;
             options.script = value;
+        }
+        else if (std::strcmp(arg, "--frames-out") == 0)
+        {
+            ok = value && *value;
+            options.framesOut = value;
+        }
+        else if (std::strcmp(arg, "--frames-every") == 0)
+        {
+            const char* end = nullptr;
+            ok = parseUnsigned(value, 100000000ull, options.framesEvery, &end) && *end == '\0' &&
+                 options.framesEvery > 0;
         }
         else if (std::strcmp(arg, "--out") == 0)
         {
@@ -281,16 +306,35 @@ int main(int argc, char** argv)
     if (const char* server = std::getenv("ZOR_CROSSPROMOTION_SERVER"))
         ShellPlatform::copyText(options.crossPromotionServer, sizeof(options.crossPromotionServer), server);
 
-    // The level: the built-in default level unless a data folder is given.
+    if (run.showcase && run.dataGiven)
+    {
+        std::fprintf(stderr, "zor_host: --showcase shows the built-in showcase level: it takes no --data\n");
+        return 1;
+    }
+    if (options.framesOut)
+    {
+        std::error_code error;
+        std::filesystem::create_directories(options.framesOut, error);
+        if (error)
+        {
+            std::fprintf(stderr, "zor_host: cannot make the frames folder '%s': %s\n", options.framesOut,
+                         error.message().c_str());
+            return 1;
+        }
+    }
+    // The data: the built-in game (or showcase level) unless a data folder is
+    // given. The game boots to its menu unless a map is named; the showcase
+    // loads its one map.
     std::string map = run.map ? run.map : "";
     if (!run.dataGiven)
     {
-        const std::string folder = std::string(options.homeFolder) + "/default_level";
-        if (!HostLevel::unpackDefaultLevel(folder) ||
+        const HostLevel::DataSet set = run.showcase ? HostLevel::DataSet::Showcase : HostLevel::DataSet::Game;
+        const std::string folder = std::string(options.homeFolder) + (run.showcase ? "/default_level" : "/game");
+        if (!HostLevel::unpack(set, folder) ||
             !ShellPlatform::copyText(options.dataFolder, sizeof(options.dataFolder), folder.c_str()))
             return 1;
-        if (map.empty())
-            map = HostLevel::defaultMap();
+        if (map.empty() && run.showcase)
+            map = HostLevel::showcaseMap();
     }
     HostLevel::install(map, stdout);
 

@@ -432,7 +432,7 @@ protected:
 
     std::vector<std::string> hostCommand(const std::vector<std::string>& extra) const
     {
-        std::vector<std::string> command = {m_host, "--home", m_dir + "/home", "--out", m_dir + "/frame.png"};
+        std::vector<std::string> command = {m_host, "--showcase", "--home", m_dir + "/home", "--out", m_dir + "/frame.png"};
         command.insert(command.end(), extra.begin(), extra.end());
         return command;
     }

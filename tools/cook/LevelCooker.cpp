@@ -563,17 +563,138 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
     return true;
 }
 
+bool resolveIncludes(const std::string& descriptionFile, std::string& text, std::string& error)
+{
+    using JsonPtr = std::unique_ptr<cJSON, void (*)(cJSON*)>;
+    // Reads a description and merges its includes into it, depth first.
+    struct Merger
+    {
+        std::vector<std::string> open; // the files being read, against cycles
+        std::string& error;
+
+        JsonPtr read(const std::filesystem::path& file)
+        {
+            JsonPtr none(nullptr, &cJSON_Delete);
+            const std::string name = file.lexically_normal().string();
+            for (const std::string& earlier : open)
+            {
+                if (earlier == name)
+                {
+                    error = name + ": includes itself";
+                    return none;
+                }
+            }
+            std::vector<u8> bytes;
+            if (!readBytes(name, bytes))
+            {
+                error = "cannot read " + name;
+                return none;
+            }
+            const std::string text(bytes.begin(), bytes.end());
+            JsonPtr root(cJSON_ParseWithLengthOpts(text.c_str(), text.size() + 1, nullptr, 1), &cJSON_Delete);
+            if (!root || !cJSON_IsObject(root.get()))
+            {
+                error = name + ": not a JSON object";
+                return none;
+            }
+            cJSON* includes = cJSON_DetachItemFromObjectCaseSensitive(root.get(), "include");
+            if (includes == nullptr)
+                return root;
+            JsonPtr ownedIncludes(includes, &cJSON_Delete);
+            if (!cJSON_IsArray(includes))
+            {
+                error = name + ": \"include\" must be an array of description files";
+                return none;
+            }
+            open.push_back(name);
+            for (const cJSON* entry = includes->child; entry; entry = entry->next)
+            {
+                if (!cJSON_IsString(entry) || entry->valuestring[0] == '\0')
+                {
+                    error = name + ": \"include\" must be an array of description files";
+                    return none;
+                }
+                JsonPtr included = read(file.parent_path() / entry->valuestring);
+                if (!included || !merge(root.get(), included.get(), name))
+                    return none;
+            }
+            open.pop_back();
+            return root;
+        }
+
+        // The included file's lists go before the includer's; its aliases
+        // count unless the includer names them too; its bundle and map are
+        // the includer's own business.
+        bool merge(cJSON* root, cJSON* included, const std::string& name)
+        {
+            for (const char* list : {"textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles", "animFiles"})
+            {
+                cJSON* from = cJSON_GetObjectItemCaseSensitive(included, list);
+                if (from == nullptr)
+                    continue;
+                cJSON* into = cJSON_GetObjectItemCaseSensitive(root, list);
+                if (into == nullptr)
+                {
+                    into = cJSON_CreateArray();
+                    cJSON_AddItemToObject(root, list, into);
+                }
+                if (!cJSON_IsArray(from) || !cJSON_IsArray(into))
+                {
+                    error = name + ": \"" + list + "\" must be an array";
+                    return false;
+                }
+                int at = 0;
+                while (cJSON* item = cJSON_DetachItemFromArray(from, 0))
+                    cJSON_InsertItemInArray(into, at++, item);
+            }
+            if (cJSON* aliases = cJSON_GetObjectItemCaseSensitive(included, "aliases"))
+            {
+                cJSON* into = cJSON_GetObjectItemCaseSensitive(root, "aliases");
+                if (into == nullptr)
+                {
+                    into = cJSON_CreateObject();
+                    cJSON_AddItemToObject(root, "aliases", into);
+                }
+                if (!cJSON_IsObject(aliases) || !cJSON_IsObject(into))
+                {
+                    error = name + ": \"aliases\" must be an object";
+                    return false;
+                }
+                while (cJSON* alias = aliases->child)
+                {
+                    cJSON_DetachItemViaPointer(aliases, alias);
+                    if (cJSON_GetObjectItemCaseSensitive(into, alias->string) != nullptr)
+                        cJSON_Delete(alias);
+                    else
+                        cJSON_AddItemToObject(into, alias->string, alias);
+                }
+            }
+            return true;
+        }
+    };
+    Merger merger{{}, error};
+    JsonPtr root = merger.read(descriptionFile);
+    if (!root)
+        return false;
+    char* printed = cJSON_PrintUnformatted(root.get());
+    if (printed == nullptr)
+    {
+        error = descriptionFile + ": the merged description could not be written";
+        return false;
+    }
+    text = printed;
+    cJSON_free(printed);
+    return true;
+}
+
 bool cookLevel(const std::string& descriptionFile, const std::string& outFolder, std::vector<std::string>& written,
                std::string& error, std::string* map)
 {
-    std::vector<u8> text;
-    if (!readBytes(descriptionFile, text))
-    {
-        error = "cannot read " + descriptionFile;
+    std::string text;
+    if (!resolveIncludes(descriptionFile, text, error))
         return false;
-    }
     LevelDescription level;
-    if (!cookLevelDescription(std::string(text.begin(), text.end()), descriptionFile, level, error))
+    if (!cookLevelDescription(text, descriptionFile, level, error))
         return false;
 
     // Every file gets the same fixed write time: the same description cooks

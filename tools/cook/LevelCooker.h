@@ -21,7 +21,8 @@
 //                      { "path": "....a3d", "clip": {...} } ],
 //     "animFiles": [ { "path": "....skl", "skeleton": [...] }, { "path": "....pbk", "patchBank": [...] },
 //                    { "path": "....anm", "track": {...} } ],
-//     "aliases": { "dogactor": "....tpl" }
+//     "aliases": { "dogactor": "....tpl" },
+//     "include": [ "../other/level.json" ]      descriptions merged in first
 //   }
 //
 // Every object is read from the description by its own Serialize (field
@@ -90,7 +91,15 @@ void releaseGameFactories();
 // The write time stored for every file of a cooked level.
 constexpr u64 CookedFileTime = 0;
 
-// Reads descriptionFile, cooks it and writes <outFolder>/<bundle>_<platform>.ipk
+// Reads descriptionFile and merges into it the descriptions its "include"
+// array names (paths relative to its folder, read the same way): their lists
+// go before its own, their aliases count where it names none of its own, and
+// their "bundle" and "map" are ignored. text receives the merged description.
+// False with error on an unreadable file, a file that is not a JSON object,
+// an ill-typed list, or an include cycle.
+bool resolveIncludes(const std::string& descriptionFile, std::string& text, std::string& error);
+
+// Reads descriptionFile (with its includes), cooks it and writes <outFolder>/<bundle>_<platform>.ipk
 // and <outFolder>/secure_fat.gf (files under their cooked paths, all with the
 // write time CookedFileTime: the output depends on the description alone). The names
 // of the written files (relative to outFolder) go to written.

@@ -85,6 +85,10 @@ public:
     // Display: the state reads back at once.
     virtual void setIsDisplay(bool display) { m_display = display; }
     virtual bool getIsDisplay() const { return m_display; }
+    // The display asked for, whether or not it shows yet: a menu asked to
+    // show in a menu world at rest is not shown until the menu manager wakes
+    // its world.
+    virtual bool isDisplayRequested() const { return m_display; }
     virtual void setIsMasked(bool masked) { m_masked = masked; }
     virtual bool getIsMasked() const { return m_masked; }
     // The hide transition is running.

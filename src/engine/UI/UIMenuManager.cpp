@@ -640,7 +640,10 @@ void UIMenuManager::updateDisplay()
         UIMenuInterface* menu = m_displayedMenus[i];
         World* world = menu->getWorld();
         const i32 worldIndex = menuWorldIndex(world);
-        if (menu->getIsDisplay())
+        // A menu shown in a menu world at rest has no active actor yet: it
+        // counts as displayed as long as its display is asked for, so that
+        // its world wakes and the menu can show.
+        if (menu->isDisplayRequested())
         {
             if (worldIndex >= 0)
                 updateMenuWorld(menu, static_cast<u32>(worldIndex));

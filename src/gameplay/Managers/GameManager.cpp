@@ -173,6 +173,9 @@ void GameManager::postLoadInit()
         return;
     LoadWorldInfo info;
     info.path = Path(PlayerWorldScene);
+    // Loaded as the scene-loading thread loads: the world manager only makes
+    // such a load live, and the players and the dog must live and update.
+    info.flags = LoadWorldInfo::Flag_LoadOnThread;
     m_playerWorld = worlds->createAndLoadWorld(info);
     if (m_playerWorld == nullptr)
     {

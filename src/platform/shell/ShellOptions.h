@@ -47,6 +47,8 @@ struct ShellOptions
     bool realTime = false;        // sleep between display refreshes instead of a virtual clock
     bool window = false;          // show the frames in a desktop window where one can be opened
     bool holdWindow = false;      // after the last frame, keep the window up until it is closed
+    const char* framesOut = nullptr; // folder every framesEvery-th presented frame is written to as a PNG
+    u64 framesEvery = 1;
 };
 
 namespace ShellPlatform

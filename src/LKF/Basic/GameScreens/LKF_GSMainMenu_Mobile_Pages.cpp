@@ -135,9 +135,14 @@ void LKF_GS_MainMenu_Mobile::updateMainPage(f32 dt)
         checkMapLoad();
         return;
     }
-    if (const UIItemInterface* validated = m_currentMenu->getValidateItem())
+    // The registers are cleared once an answer was handled: a reset also
+    // drops the selection, and a touch selects its item when it begins and
+    // validates it when it ends, frames later.
+    const UIItemInterface* validated = m_currentMenu->getValidateItem();
+    const bool answered = validated != nullptr || m_currentMenu->getBackItem() != nullptr;
+    if (validated != nullptr)
         onMainPageItem(validated->getFriendlyID().getId());
-    if (m_currentMenu != nullptr)
+    if (m_currentMenu != nullptr && answered)
         m_currentMenu->resetValidateState();
     if (m_state == State_MainPage)
         checkMapLoad();

@@ -8,6 +8,7 @@
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "platform/files/HomeFolders.h"
 #include "platform/files/MainBundle.h"
+#include "platform/image/PngWriter.h"
 #include "platform/shell/ShellApplication.h"
 #include "platform/shell/ShellClock.h"
 #include "platform/shell/ShellOptions.h"
@@ -27,6 +28,36 @@ i64 shellCounter(void*)
 {
     return ShellClock::counter();
 }
+
+// Sees every presented frame: writes every nth one as a numbered PNG into a
+// folder (the frame's number is its count of presents, from 1), and hands
+// each to the window when one is open.
+struct FrameTap
+{
+    const char* folder = nullptr;
+    u64 every = 1;
+    u64 presented = 0;
+    bool failed = false;
+    ShellWindow* window = nullptr;
+
+    static void see(const u8* rgba, u32 width, u32 height, void* user)
+    {
+        FrameTap& tap = *static_cast<FrameTap*>(user);
+        ++tap.presented;
+        if (tap.folder && !tap.failed && tap.presented % tap.every == 0)
+        {
+            char path[1200];
+            std::snprintf(path, sizeof(path), "%s/frame_%06llu.png", tap.folder,
+                          static_cast<unsigned long long>(tap.presented));
+            // One failure is reported; the run goes on without the frames.
+            tap.failed = !PngWriter::writeRGB(path, rgba, width, height);
+            if (tap.failed)
+                ZOR_LOG_ERROR("cannot write frame %s: no further frames are written", path);
+        }
+        if (tap.window)
+            ShellWindow::showFrame(rgba, width, height, tap.window);
+    }
+};
 
 // Formats into a 1024-byte root, cut at 1023 bytes.
 void setRoot(char (&root)[1024], const char* folder, const char* suffix)
@@ -66,12 +97,14 @@ int iOSMain(int argc, char** argv, const ShellMainHooks& hooks)
         return 1;
 
     ShellWindow window;
-    if (options.window)
-    {
-        if (window.open("ZOR", MXL_IOSEngine::m_deviceWidth, MXL_IOSEngine::m_deviceHeight,
-                        MXL_IOSEngine::m_retinaScaleFactor))
-            delegate.glView->layer().setViewer(&ShellWindow::showFrame, &window);
-    }
+    FrameTap tap;
+    tap.folder = options.framesOut;
+    tap.every = options.framesEvery > 0 ? options.framesEvery : 1;
+    if (options.window && window.open("ZOR", MXL_IOSEngine::m_deviceWidth, MXL_IOSEngine::m_deviceHeight,
+                                      MXL_IOSEngine::m_retinaScaleFactor))
+        tap.window = &window;
+    if (tap.window || tap.folder)
+        delegate.glView->layer().setViewer(&FrameTap::see, &tap);
 
     ShellRunSettings settings;
     settings.frames = options.frames;

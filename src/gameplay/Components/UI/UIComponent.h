@@ -90,7 +90,7 @@ public:
     // ---- display state
     bool getIsInTransition() const { return hasState(UIState_Showing | UIState_Hiding); }
     bool isMainUIComponent() const { return m_isMainUIComponent; }
-    bool isDisplayRequested() const { return m_isDisplayRequested; }
+    bool isDisplayRequested() const override { return m_isDisplayRequested; }
     bool isTransitionReady() const;
     void resetInitState(bool recursive);
     void checkComponentState(bool force);
