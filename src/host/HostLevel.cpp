@@ -20,6 +20,7 @@
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
 #include "engine/scene/WorldUpdateElement.h"
+#include "gameplay/Managers/Player.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
 #include "host/EmbeddedFiles.h"
 
@@ -241,8 +242,10 @@ void dumpState(std::FILE* out)
             }
         }
     }
-    // The game: its active screen, its main character and the dog.
-    if (const LKF_GameManager* game = LKF_GameManager::getInstance())
+    // The game, when it runs with its configuration: its screens, its
+    // players, its main character and the dog.
+    const LKF_GameManager* game = LKF_GameManager::getInstance();
+    if (game != nullptr && game->getGameConfig() != nullptr)
     {
         const GameScreen* screen = game->getCurrentGameScreen();
         std::fprintf(out, "game screen: %s\n", screen != nullptr ? screen->GetObjectClassName() : "none");
@@ -269,6 +272,15 @@ void dumpState(std::FILE* out)
                          rangeName(*actor), actor->hasStatus(Pickable::Status_PhysicalReady) ? " ready" : "", pos.x,
                          pos.y, pos.z);
         };
+        for (u32 i = 0; i < game->getMaxPlayers(); ++i)
+        {
+            const Player* player = game->getPlayer(i);
+            if (player != nullptr && (player->isActive() || !player->getRegisteredActors().empty()))
+                std::fprintf(out, "  player %u%s: %s, controller %d, %u actor(s)\n", i,
+                             i == game->getMainIndexPlayer() ? " (main)" : "", player->isActive() ? "active" : "inactive",
+                             static_cast<int>(player->getControllerId()),
+                             static_cast<u32>(player->getRegisteredActors().size()));
+        }
         printActor("player", game->getMainActivePlayer().getActor());
         printActor("dog", game->getDog());
     }

@@ -101,7 +101,7 @@ World* LKF_GameManager::getCurrentWorld() const
         if (World* world = screen->getWorld())
             return world;
     }
-    return m_playerWorld;
+    return getPlayerWorld();
 }
 
 LKF_Tavish* LKF_GameManager::getMainTavish() const

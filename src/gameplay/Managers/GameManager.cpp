@@ -166,7 +166,7 @@ void GameManager::postLoadInit()
 {
     if (Singletons::m_this != nullptr && Singletons::m_this->m_gameInterface != nullptr)
         Singletons::m_this->m_gameInterface->setDefaultSequenceTime(getDefaultSequenceBlendTime());
-    if (m_playerWorld != nullptr)
+    if (getPlayerWorld() != nullptr)
         return;
     WorldManager* worlds = WorldManager::getptr();
     if (worlds == nullptr)
@@ -182,6 +182,7 @@ void GameManager::postLoadInit()
         ZOR_LOG_ERROR("GameManager: the player world '%s' could not be made", PlayerWorldScene);
         return;
     }
+    m_playerWorldRef = m_playerWorld->getRef();
     m_playerWorld->setAlwaysActiveContents(true);
     m_playerWorld->setActive(true);
 }
@@ -217,14 +218,22 @@ void GameManager::destroyInternal()
     }
 }
 
+World* GameManager::getPlayerWorld() const
+{
+    if (m_playerWorld == nullptr || m_playerWorldRef.getObject() != static_cast<BaseObject*>(m_playerWorld))
+        return nullptr;
+    return m_playerWorld;
+}
+
 void GameManager::unloadGameResources()
 {
-    if (m_playerWorld != nullptr)
+    if (World* world = getPlayerWorld())
     {
         if (WorldManager* worlds = WorldManager::getptr())
-            worlds->deleteWorld(m_playerWorld);
+            worlds->deleteWorld(world);
     }
     m_playerWorld = nullptr;
+    m_playerWorldRef = ObjectRef();
 }
 
 // ---- configuration values

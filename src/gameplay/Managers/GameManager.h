@@ -101,7 +101,9 @@ public:
     virtual void unloadGameResources();
     virtual void mute(bool) {}
     bool isInitDone() const { return m_initDone; }
-    World* getPlayerWorld() const { return m_playerWorld; }
+    // The players' world; null once it is gone (the world manager deletes
+    // every world at shutdown, before the game lets its own go).
+    World* getPlayerWorld() const;
 
     // ---- the configuration's values; without a configuration, its
     // defaults (logged once)
@@ -484,6 +486,7 @@ protected:
     u32 m_defaultPresenceState = 0;
     u32 m_richPresenceState = 0;
     World* m_playerWorld = nullptr;
+    ObjectRef m_playerWorldRef; // tells whether m_playerWorld still lives
     bool m_initDone = false;
     PlayerList m_players;
     vector<u32, MemoryId::mId_Vector> m_freeControllerIds;

@@ -373,7 +373,8 @@ Actor* GameManager::getPlayerActor(u32 index) const
 
 void GameManager::spawnPlayerActors(const SceneConfig* sceneConfig, const StringID& screenId)
 {
-    Scene* root = m_playerWorld != nullptr ? m_playerWorld->getRootScene() : nullptr;
+    World* playerWorld = getPlayerWorld();
+    Scene* root = playerWorld != nullptr ? playerWorld->getRootScene() : nullptr;
     if (root != nullptr)
     {
         for (u32 i = 0; i < m_players.size(); ++i)
@@ -394,7 +395,8 @@ void GameManager::spawnPlayerActorFromIndex(u32 index, u32, const StringID& scre
 
 void GameManager::spawnGameModePlayersActors(u32 mode, const StringID& screenId)
 {
-    Scene* root = m_playerWorld != nullptr ? m_playerWorld->getRootScene() : nullptr;
+    World* playerWorld = getPlayerWorld();
+    Scene* root = playerWorld != nullptr ? playerWorld->getRootScene() : nullptr;
     const ObjectRef rootRef = root != nullptr ? root->getRef() : ObjectRef();
     for (u32 i = 0; i < m_players.size(); ++i)
     {
@@ -408,7 +410,7 @@ void GameManager::spawnGameModePlayersActors(u32 mode, const StringID& screenId)
 void GameManager::removePlayerActors(const StringID& screenId)
 {
     onPlayerActorsRemoving(screenId);
-    if (m_playerWorld != nullptr && m_playerWorld->getRootScene() != nullptr)
+    if (getPlayerWorld() != nullptr && getPlayerWorld()->getRootScene() != nullptr)
     {
         for (u32 i = 0; i < m_players.size(); ++i)
         {

@@ -405,7 +405,11 @@ TEST_F(PlayersTest, ActorsAreSpawnedFromTheIdentityOfTheScreen)
     {
     public:
         using ConfiguredGameManager::ConfiguredGameManager;
-        void setPlayerWorld(World* world) { m_playerWorld = world; }
+        void setPlayerWorld(World* world)
+        {
+            m_playerWorld = world;
+            m_playerWorldRef = world != nullptr ? world->getRef() : ObjectRef();
+        }
     };
     auto actorInfo = [](const char* path, std::vector<u32> modes, bool main, bool allModes, bool byMode, u32 modeIndex)
     {
