@@ -3,6 +3,7 @@
 #include "LKF/Basic/GameScreens/LKF_GSBoot.h"
 #include "LKF/Basic/GameScreens/LKF_GSMainMenu_Mobile.h"
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Player/Dog/DOGController.h"
 #include "appFramework/ApplicationFramework.h"
 #include "core/file/Path.h"
 #include "core/log/Log.h"
@@ -283,6 +284,11 @@ void dumpState(std::FILE* out)
         }
         printActor("player", game->getMainActivePlayer().getActor());
         printActor("dog", game->getDog());
+        if (const Actor* dog = game->getDog())
+        {
+            if (const DOGController* controller = dog->GetComponent<DOGController>())
+                std::fprintf(out, "dog activity: %u\n", static_cast<u32>(controller->getActivity()));
+        }
     }
     // The main view's camera, which the camera controller manager drives.
     const View* mainView = View::m_views.empty() ? nullptr : View::m_views[0];
