@@ -283,6 +283,8 @@ void dumpState(std::FILE* out)
                              static_cast<u32>(player->getRegisteredActors().size()));
         }
         printActor("player", game->getMainActivePlayer().getActor());
+        const Actor* checkpoint = game->getCurrentCheckpoint();
+        std::fprintf(out, "checkpoint: %s\n", checkpoint != nullptr ? checkpoint->getUserFriendly().cStr() : "none");
         printActor("dog", game->getDog());
         if (const Actor* dog = game->getDog())
         {

@@ -10,8 +10,10 @@ namespace ZOR
 void EventTrigger::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     Event::SerializeImpl(serializer, flags);
-    serializer->Serialize(nullptr, m_activated);
-    serializer->Serialize(nullptr, m_activator);
+    // Named so that a level's description can set them (the binary form
+    // holds no names).
+    serializer->Serialize("activated", m_activated);
+    serializer->Serialize("activator", m_activator);
 }
 
 void EventGeneric::SerializeImpl(CSerializerObject* serializer, u32 flags)
