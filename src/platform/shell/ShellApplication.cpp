@@ -8,6 +8,8 @@
 #include "platform/shell/ShellWindow.h"
 
 #include <csignal>
+#include <signal.h>
+#include <unistd.h>
 
 namespace ZOR
 {
@@ -117,6 +119,11 @@ public:
             m_delegate.didBecomeActive();
             return true;
         case Kind::Terminate:
+            return false;
+        case Kind::Kill:
+            ZOR_LOG_INFO("the script kills the process");
+            std::fflush(nullptr);
+            ::kill(::getpid(), SIGKILL);
             return false;
         case Kind::Touch:
             m_delegate.touches(command.phase, command.touches, command.touchCount);

@@ -30,7 +30,7 @@ const Keyword kKeywords[] = {
     {"messagebox", ShellScriptCommand::Kind::MessageBox},  {"remote", ShellScriptCommand::Kind::Remote},
     {"openurl", ShellScriptCommand::Kind::OpenURL},        {"interruption", ShellScriptCommand::Kind::Interruption},
     {"route", ShellScriptCommand::Kind::Route},
-    {"moviesecs", ShellScriptCommand::Kind::MovieSeconds},
+    {"moviesecs", ShellScriptCommand::Kind::MovieSeconds}, {"kill", ShellScriptCommand::Kind::Kill},
 };
 
 const char* const kPhases[] = {"began", "moved", "ended", "cancelled"};

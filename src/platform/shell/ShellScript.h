@@ -8,6 +8,8 @@
 //   refreshes N      let N display refreshes (60 Hz) pass
 //   frames N         run until N more frames were presented
 //   resign | background | foreground | active | terminate
+//   kill             the system kills the process at once (SIGKILL): nothing
+//                    is shut down or flushed, as when a phone ends an app
 //   touch began X Y [, X Y ...]          one event, one or more touches
 //   touch moved PX PY X Y [, PX PY X Y ...]
 //   touch ended X Y [, ...]
@@ -55,6 +57,7 @@ struct ShellScriptCommand
         Foreground,
         Active,
         Terminate,
+        Kill,
         Touch,
         Layout,
         MemoryWarning,

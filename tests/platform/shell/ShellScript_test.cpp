@@ -25,12 +25,14 @@ TEST(ShellScript, ParsesEveryCommand)
                              "messagebox 2\n"
                              "remote 104\n"
                              "openurl app://open/this\n"
+                             "kill\n"
                              "terminate"));
-    ASSERT_EQ(script.count(), 16u);
+    ASSERT_EQ(script.count(), 17u);
     const Kind kinds[] = {Kind::Frames,     Kind::Resign, Kind::Background, Kind::Refreshes,
                           Kind::Foreground, Kind::Active, Kind::Touch,      Kind::Touch,
                           Kind::Touch,      Kind::Touch,  Kind::Layout,     Kind::MemoryWarning,
-                          Kind::MessageBox, Kind::Remote, Kind::OpenURL,    Kind::Terminate};
+                          Kind::MessageBox, Kind::Remote, Kind::OpenURL,    Kind::Kill,
+                          Kind::Terminate};
     for (u32 i = 0; i < script.count(); ++i)
         EXPECT_EQ(script.command(i).kind, kinds[i]) << "command " << i;
 

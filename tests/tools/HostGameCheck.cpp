@@ -1,0 +1,173 @@
+// Checks a run of the game by the run command's script
+// (data/game/scripts/first_walk.txt): the host's state dump and its last
+// frame.
+//
+// The dump must show the gameplay screen active, the second checkpoint
+// ("bridge") reached, and the player walked right from the first checkpoint
+// (x 10) by at least MIN_WALK units along the ground (y within half a unit
+// of the start's 0.5). Its lines give where the player, the dog and the
+// camera are; the frame is read through the camera's projection (a vertical
+// field of view of 45 degrees, the eye at the camera's depth in front of the
+// plane z = 0):
+//
+// - the player's shirt (230, 20, 120) shows around him and nowhere else: at
+//   least 150 pixels in the box from 0.8 units left to 0.8 right of him and
+//   from his feet to 2.4 units above them;
+// - the dog's fur (215, 170, 110) shows around the dog and nowhere else: at
+//   least 150 pixels within 2 units left and right of it and from 1.5 units
+//   below it to 1.5 above;
+// - the ground frieze's green top (90, 170, 60) fills a band under them;
+// - nothing of the engine showcase is drawn: none of its picture's red
+//   (220, 50, 40) or blue (40, 90, 210) and none of its menu's white.
+//
+// Usage: zor_host_game_check FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK
+
+#include "PngTestReader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+struct Rgb
+{
+    int r, g, b;
+};
+
+bool near(const Rgb& a, const Rgb& b)
+{
+    return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
+}
+
+struct Vec
+{
+    double x = 0.0, y = 0.0, z = 0.0;
+    bool found = false;
+};
+
+// The position printed on the dump's line starting with prefix: "... pos (x, y, z)".
+Vec findPos(const std::string& dump, const char* prefix)
+{
+    Vec v;
+    std::istringstream lines(dump);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        const size_t at = line.find("pos (");
+        if (at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "pos (%lf, %lf, %lf)", &v.x, &v.y, &v.z) == 3)
+            v.found = true;
+    }
+    return v;
+}
+
+struct Projection
+{
+    Vec camera;
+    double k; // pixels per unit on the plane z = 0
+    unsigned width, height;
+
+    double worldX(unsigned px) const { return camera.x + (px + 0.5 - width / 2.0) / k; }
+    double worldY(unsigned py) const { return camera.y - (py + 0.5 - height / 2.0) / k; }
+};
+
+struct Count
+{
+    unsigned inside = 0, outside = 0;
+};
+
+Count countColour(const ZOR::Test::PngFile& png, const Projection& view, const Rgb& colour, double x0, double y0,
+                  double x1, double y1)
+{
+    Count count;
+    for (unsigned py = 0; py < png.height; ++py)
+        for (unsigned px = 0; px < png.width; ++px)
+        {
+            const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
+            if (!near({png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, colour))
+                continue;
+            const double x = view.worldX(px), y = view.worldY(py);
+            if (x >= x0 && x <= x1 && y >= y0 && y <= y1)
+                ++count.inside;
+            else
+                ++count.outside;
+        }
+    return count;
+}
+
+bool report(bool ok, const char* what)
+{
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
+    return ok;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6)
+    {
+        std::fprintf(stderr, "usage: %s FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK\n", argv[0]);
+        return 2;
+    }
+    const ZOR::Test::PngFile png = ZOR::Test::readPngFile(argv[1]);
+    const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
+    const unsigned height = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
+    if (!png.ok || png.width != width || png.height != height)
+    {
+        std::fprintf(stderr, "%s: not a %ux%u PNG\n", argv[1], width, height);
+        return 1;
+    }
+    std::ifstream in(argv[4]);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string dump = text.str();
+    const double minWalk = std::strtod(argv[5], nullptr);
+
+    bool ok = report(dump.find("\ngame screen: LKF_GS_Gameplay\n") != std::string::npos, "the gameplay screen runs");
+    ok = report(dump.find("\ncheckpoint: bridge\n") != std::string::npos, "the walk reached the second checkpoint") &&
+         ok;
+    const Vec player = findPos(dump, "player \"player\"");
+    const Vec dog = findPos(dump, "dog \"dog\"");
+    const Vec camera = findPos(dump, "camera pos");
+    if (!player.found || !dog.found || !camera.found || camera.z <= 0.0)
+    {
+        std::fprintf(stderr, "%s: the dump does not place the player, the dog and the camera\n", argv[4]);
+        return 1;
+    }
+    std::printf("player at (%.3f, %.3f), dog at (%.3f, %.3f), camera at (%.3f, %.3f, %.3f)\n", player.x, player.y,
+                dog.x, dog.y, camera.x, camera.y, camera.z);
+    ok = report(player.x - 10.0 >= minWalk && std::fabs(player.y - 0.5) <= 0.5,
+                "the player walked right along the ground from the first checkpoint") &&
+         ok;
+
+    const double halfFov = 22.5 * 3.14159265358979 / 180.0;
+    const Projection view{camera, (height / 2.0) / (camera.z * std::tan(halfFov)), width, height};
+    const Count shirt = countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
+    std::printf("player's shirt: %u pixels around him, %u elsewhere\n", shirt.inside, shirt.outside);
+    ok = report(shirt.inside >= 150 && shirt.outside == 0, "the player is drawn where he stands") && ok;
+    const Count fur = countColour(png, view, {215, 170, 110}, dog.x - 2.0, dog.y - 1.5, dog.x + 2.0, dog.y + 1.5);
+    std::printf("dog's fur: %u pixels around it, %u elsewhere\n", fur.inside, fur.outside);
+    ok = report(fur.inside >= 150 && fur.outside == 0, "the dog is drawn where it stands") && ok;
+    const Count ground = countColour(png, view, {90, 170, 60}, -1e9, -1.5, 1e9, 1.5);
+    std::printf("ground frieze: %u pixels of its green top near y 0\n", ground.inside);
+    ok = report(ground.inside >= 1000, "the ground frieze carries them") && ok;
+    unsigned showcase = 0;
+    for (const Rgb& colour : {Rgb{220, 50, 40}, Rgb{40, 90, 210}, Rgb{255, 255, 255}})
+        showcase += countColour(png, view, colour, 0.0, 0.0, -1.0, -1.0).outside;
+    std::printf("showcase colours: %u pixels\n", showcase);
+    ok = report(showcase == 0, "nothing of the showcase level is drawn") && ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the game's first map is not shown as described\n", argv[1]);
+        return 1;
+    }
+    std::printf("the frame shows the player and the dog on the first map\n");
+    return 0;
+}
