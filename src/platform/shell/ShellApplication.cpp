@@ -8,6 +8,7 @@
 #include "platform/shell/ShellWindow.h"
 
 #include <csignal>
+#include <cstdio>
 #include <signal.h>
 #include <unistd.h>
 
