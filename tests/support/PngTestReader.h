@@ -58,4 +58,16 @@ inline PngFile readPngFile(const char* path)
     result.ok = image.width == result.width && image.height == result.height;
     return result;
 }
+// The PNG at path, when it holds width x height pixels; otherwise a result
+// that is not ok, told on stderr.
+inline PngFile readPngOfSize(const char* path, unsigned long width, unsigned long height)
+{
+    PngFile png = readPngFile(path);
+    if (!png.ok || png.width != width || png.height != height)
+    {
+        std::fprintf(stderr, "%s: not a %lux%lu PNG\n", path, width, height);
+        png.ok = false;
+    }
+    return png;
+}
 } // namespace ZOR::Test

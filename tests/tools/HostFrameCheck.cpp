@@ -481,16 +481,10 @@ bool checkHeroAndDog(const Frame& frame)
 // least a unit on the screen, at the same height within half a unit.
 int checkWalk(const char* startFile, const char* walkedFile, unsigned width, unsigned height)
 {
-    const ZOR::Test::PngFile start = ZOR::Test::readPngFile(startFile);
-    const ZOR::Test::PngFile walked = ZOR::Test::readPngFile(walkedFile);
-    for (const ZOR::Test::PngFile* png : {&start, &walked})
-    {
-        if (!png->ok || png->width != width || png->height != height)
-        {
-            std::fprintf(stderr, "%s: not a %ux%u PNG\n", png == &start ? startFile : walkedFile, width, height);
-            return 1;
-        }
-    }
+    const ZOR::Test::PngFile start = ZOR::Test::readPngOfSize(startFile, width, height);
+    const ZOR::Test::PngFile walked = ZOR::Test::readPngOfSize(walkedFile, width, height);
+    if (!start.ok || !walked.ok)
+        return 1;
     const double k = (height / 2.0) / (150.0 * std::tan(22.5 * 3.14159265358979 / 180.0));
     const ColourCount before = countColour(start, k, HeroShirt);
     const ColourCount after = countColour(walked, k, HeroShirt);
@@ -569,13 +563,10 @@ int main(int argc, char** argv)
 {
     if (argc == 6 && std::strcmp(argv[1], "--menu") == 0)
     {
-        const ZOR::Test::PngFile png = ZOR::Test::readPngFile(argv[2]);
-        if (!png.ok || png.width != std::strtoul(argv[3], nullptr, 10) ||
-            png.height != std::strtoul(argv[4], nullptr, 10))
-        {
-            std::fprintf(stderr, "%s: not a %sx%s PNG\n", argv[2], argv[3], argv[4]);
+        const ZOR::Test::PngFile png =
+            ZOR::Test::readPngOfSize(argv[2], std::strtoul(argv[3], nullptr, 10), std::strtoul(argv[4], nullptr, 10));
+        if (!png.ok)
             return 1;
-        }
         if (!checkMenu(png, std::atoi(argv[5])))
         {
             std::fprintf(stderr, "%s: the menu is not drawn as described\n", argv[2]);
@@ -592,14 +583,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FRAME.png WIDTH HEIGHT [LATER_FRAME.png]\n", argv[0]);
         return 2;
     }
-    const ZOR::Test::PngFile png = ZOR::Test::readPngFile(argv[1]);
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
     const unsigned height = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
-    if (!png.ok || png.width != width || png.height != height)
-    {
-        std::fprintf(stderr, "%s: not a %ux%u PNG\n", argv[1], width, height);
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(argv[1], width, height);
+    if (!png.ok)
         return 1;
-    }
     const double halfFov = 22.5 * 3.14159265358979 / 180.0;
     const Frame frame{png, (height / 2.0) / (150.0 * std::tan(halfFov))};
 
@@ -640,12 +628,9 @@ int main(int argc, char** argv)
     ok = checkMenu(png, -1) && ok;
     if (argc == 5)
     {
-        const ZOR::Test::PngFile laterPng = ZOR::Test::readPngFile(argv[4]);
-        if (!laterPng.ok || laterPng.width != width || laterPng.height != height)
-        {
-            std::fprintf(stderr, "%s: not a %ux%u PNG\n", argv[4], width, height);
+        const ZOR::Test::PngFile laterPng = ZOR::Test::readPngOfSize(argv[4], width, height);
+        if (!laterPng.ok)
             return 1;
-        }
         ok = checkCrowdAnimates(frame, Frame{laterPng, frame.k}) && ok;
         ok = checkPuppetAnimates(frame, Frame{laterPng, frame.k}) && ok;
     }

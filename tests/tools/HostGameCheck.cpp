@@ -116,14 +116,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK\n", argv[0]);
         return 2;
     }
-    const ZOR::Test::PngFile png = ZOR::Test::readPngFile(argv[1]);
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
     const unsigned height = static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10));
-    if (!png.ok || png.width != width || png.height != height)
-    {
-        std::fprintf(stderr, "%s: not a %ux%u PNG\n", argv[1], width, height);
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(argv[1], width, height);
+    if (!png.ok)
         return 1;
-    }
     std::ifstream in(argv[4]);
     std::stringstream text;
     text << in.rdbuf();
