@@ -622,6 +622,16 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
             return root;
         }
 
+        // Adds the entry at the end of the array; an entry the array refuses
+        // is deleted.
+        static bool append(cJSON* array, cJSON* item)
+        {
+            if (cJSON_AddItemToArray(array, item))
+                return true;
+            cJSON_Delete(item);
+            return false;
+        }
+
         // The included file's lists go before the includer's; its aliases
         // count unless the includer names them too; its bundle and map are
         // the includer's own business.
@@ -643,9 +653,24 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
                     error = name + ": \"" + list + "\" must be an array";
                     return false;
                 }
-                int at = 0;
+                // Only appended: the JSON library's insertion inside an
+                // array refuses every place but the front on some of its
+                // builds, which would drop (and leak) the entries. The
+                // includer's own entries are taken out and put back after
+                // the included ones.
+                std::vector<cJSON*> own;
+                while (cJSON* item = cJSON_DetachItemFromArray(into, 0))
+                    own.push_back(item);
+                bool appended = true;
                 while (cJSON* item = cJSON_DetachItemFromArray(from, 0))
-                    cJSON_InsertItemInArray(into, at++, item);
+                    appended = append(into, item) && appended;
+                for (cJSON* item : own)
+                    appended = append(into, item) && appended;
+                if (!appended)
+                {
+                    error = name + ": the \"" + list + "\" of its includes could not be merged";
+                    return false;
+                }
             }
             if (cJSON* aliases = cJSON_GetObjectItemCaseSensitive(included, "aliases"))
             {
@@ -665,8 +690,12 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
                     cJSON_DetachItemViaPointer(aliases, alias);
                     if (cJSON_GetObjectItemCaseSensitive(into, alias->string) != nullptr)
                         cJSON_Delete(alias);
-                    else
-                        cJSON_AddItemToObject(into, alias->string, alias);
+                    else if (!cJSON_AddItemToObject(into, alias->string, alias))
+                    {
+                        cJSON_Delete(alias);
+                        error = name + ": the aliases of its includes could not be merged";
+                        return false;
+                    }
                 }
             }
             return true;

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -570,4 +571,63 @@ TEST_F(LevelCookerTest, AliasesAreCookedIntoTheAliasTable)
     const Path dog = aliases.getPath(String8("dogactor"));
     EXPECT_TRUE(dog == Path("world/default/actors/dog.tpl"));
     EXPECT_NE(file(cooked, "world/default/actors/dog.tpl"), nullptr);
+}
+
+// A description's includes (and theirs) are merged in front of it: every
+// entry of every list arrives, an included file's before the includer's own
+// and each file's in its order; the includer's alias wins over an included
+// one of the same name; an included file's bundle and map do not count. A
+// file that includes itself, through another or directly, is refused.
+TEST_F(LevelCookerTest, IncludedDescriptionsAreMergedInFrontWithEveryEntry)
+{
+    char pattern[] = "/tmp/zor_include_XXXXXX";
+    const fs::path root = mkdtemp(pattern);
+    fs::create_directories(root / "inc");
+    const auto write = [&](const fs::path& file, const char* text)
+    {
+        std::ofstream out(root / file);
+        out << text;
+    };
+    write("top.json", R"({"bundle": "top", "map": "top.isc", "include": ["inc/middle.json"],
+        "templates": [{"path": "own1"}, {"path": "own2"}],
+        "aliases": {"shared": "own1"}})");
+    write("inc/middle.json", R"({"bundle": "middle", "map": "middle.isc", "include": ["base.json"],
+        "templates": [{"path": "mid1"}, {"path": "mid2"}, {"path": "mid3"}],
+        "scenes": [{"path": "mid.isc"}],
+        "aliases": {"shared": "mid1", "middle": "mid2"}})");
+    write("inc/base.json", R"({"templates": [{"path": "base1"}, {"path": "base2"}],
+        "textures": [{"path": "base.tga"}]})");
+
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(Cook::resolveIncludes((root / "top.json").string(), text, error)) << error;
+    std::unique_ptr<cJSON, void (*)(cJSON*)> merged(cJSON_Parse(text.c_str()), &cJSON_Delete);
+    ASSERT_NE(merged, nullptr) << text;
+    const auto paths = [&](const char* list)
+    {
+        std::vector<std::string> out;
+        const cJSON* entry = nullptr;
+        cJSON_ArrayForEach(entry, cJSON_GetObjectItemCaseSensitive(merged.get(), list))
+        {
+            const char* path = cJSON_GetStringValue(cJSON_GetObjectItemCaseSensitive(entry, "path"));
+            out.push_back(path != nullptr ? path : "?");
+        }
+        return out;
+    };
+    EXPECT_EQ(paths("templates"), (std::vector<std::string>{"base1", "base2", "mid1", "mid2", "mid3", "own1", "own2"}));
+    EXPECT_EQ(paths("scenes"), std::vector<std::string>{"mid.isc"});
+    EXPECT_EQ(paths("textures"), std::vector<std::string>{"base.tga"});
+    const cJSON* aliases = cJSON_GetObjectItemCaseSensitive(merged.get(), "aliases");
+    EXPECT_STREQ(cJSON_GetStringValue(cJSON_GetObjectItemCaseSensitive(aliases, "shared")), "own1");
+    EXPECT_STREQ(cJSON_GetStringValue(cJSON_GetObjectItemCaseSensitive(aliases, "middle")), "mid2");
+    EXPECT_STREQ(cJSON_GetStringValue(cJSON_GetObjectItemCaseSensitive(merged.get(), "bundle")), "top");
+    EXPECT_STREQ(cJSON_GetStringValue(cJSON_GetObjectItemCaseSensitive(merged.get(), "map")), "top.isc");
+    EXPECT_EQ(cJSON_GetObjectItemCaseSensitive(merged.get(), "include"), nullptr);
+
+    write("inc/base.json", R"({"include": ["../top.json"]})");
+    EXPECT_FALSE(Cook::resolveIncludes((root / "top.json").string(), text, error));
+    EXPECT_NE(error.find("top.json: includes itself"), std::string::npos) << error;
+
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
 }
