@@ -35,6 +35,7 @@ class MenuGameManager : public SaveTest::TaggedGameManager
 {
 public:
     using LKF_GameManager::deleteAllScreens;
+    using LKF_GameManager::getCurrentWorld;
     void useConfig(const LKF_GameManagerConfig_Template* config)
     {
         LKF_GameManager::m_config = config;

@@ -2,27 +2,30 @@
 
 // The playthrough's fixture: the game's own screens driven frame by frame
 // through the game manager's screen list, from the boot to the gameplay
-// screen at the map's first checkpoint. The map file does not exist here: the
-// world manager gives it an empty root scene, into which the fixture places
-// the map's checkpoints ("start", then "bridge", which saves the game when
-// reached) while it loads, and the fixture registers the played character
-// (no character list is configured). The dog's template file is missing too:
-// the world manager spawns a plain actor for it.
+// screen at the map's first checkpoint, over the game's own cooked data
+// (CookedGame.h): its configuration, the main menu's and the first map's
+// scene files (the map's checkpoints "start", then "bridge", which saves the
+// game when reached, register themselves as it loads), the played character
+// spawned from the configuration's player identity at the checkpoint and the
+// dog from its alias. Each frame runs the world update, which streams the
+// objects' resources in and updates them (the character, the dog, the
+// checkpoints' detectors). The menu pages, the saves' adapter and the
+// system messages are the main menu tests' (MainMenuTestSupport.h).
 
-#include "../checkpoints/CheckpointActors.h"
-#include "../gamemanager/GameManagerTestSupport.h"
 #include "../mainmenu/MainMenuTestSupport.h"
+#include "CookedGame.h"
 
 #include "LKF/Basic/GameScreens/LKF_GSBoot.h"
 #include "LKF/Basic/GameScreens/LKF_GSGameplay.h"
 #include "LKF/Basic/GameScreens/LKF_GSLoading.h"
+#include "LKF/Basic/LKF_GameInterface.h"
 #include "engine/actors/Actor.h"
-#include "engine/aliasmanager/AliasManager.h"
+#include "engine/display/View.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/singleton/XMLConfig.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
-#include "gameplay/GameInterface.h"
 #include "gameplay/Managers/Player.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +33,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <tuple>
-#include <vector>
 
 // A step of the script that must hold for the rest to make sense.
 #define PLAY_ASSERT(condition)                                                                                         \
@@ -45,14 +46,19 @@
 
 namespace ZOR::PlaythroughTest
 {
-using CheckpointTest::DogPlacingPlayer;
-using CheckpointTest::NamedCheckpoint;
 using MainMenuTest::Menu;
-using MainMenuTest::NewGameMap;
 using MM = LKF_GS_MainMenu_Mobile;
 
 inline constexpr f32 kPlaythroughFrame = 1.0f / 30.0f;
-inline constexpr const char* MainMenuMap = "world/menu/mainmenu_mobile.isc";
+// The data's first map, its level's tag and its checkpoints' places.
+inline constexpr const char* FirstMap = "world/game/maps/first_map.isc";
+inline constexpr const char* FirstMapTag = "first_map";
+inline constexpr f32 StartX = 10.0f;
+inline constexpr f32 StartY = 1.0f;
+inline constexpr f32 BridgeX = 14.0f;
+inline constexpr f32 BridgeY = 1.0f;
+// The save point's object path, as the level's record keeps it.
+inline constexpr const char* BridgeCheckpointText = "world/game/maps/first_map.isc|bridge";
 
 inline SaveTest::Bytes readFile(const std::string& path)
 {
@@ -65,33 +71,23 @@ class Playthrough : public ::testing::Test
 protected:
     Playthrough()
     {
-        factory().RegisterObject<LKF_GS_Init>(LKF_GameManager::GS_InitClassId);
-        factory().RegisterObject<LKF_GS_MainMenu_Mobile>(LKF_GameManager::GS_MainMenuClassId);
-        factory().RegisterObject<LKF_GS_Loading>(LKF_GameManager::GS_LoadingClassId);
-        factory().RegisterObject<LKF_GS_Gameplay>(LKF_GameManager::GS_GameplayClassId);
+        // Every class the data names, and the game's screens.
+        m_screens.initFactories();
         Singletons::m_this->setGameInterface(&m_screens);
         m_engineConfig.logosEnabled = false;
         Singletons::m_this->m_config = &m_engineConfig;
-        menu.config.m_mainMenuMapPath = Path(MainMenuMap);
-        menu.config.m_cameraActorPath = Path("world/default/actors/camera.tpl");
-        menu.config.m_maps.push_back(GameManagerTest::makeMap("map_new", NewGameMap, 1, EpisodeID_1, 1));
-        menu.config.fillLevelsInfo();
-        menu.config.maxLocalPlayers = 1;
-        menu.config.maxPlayers = 1;
+        // The game's configuration as the data holds it; a test may add what
+        // the data does not name before the boot.
+        m_dataReady = m_data.isMounted() && m_data.readConfiguration(menu.config);
         LKF_GS_MainMenu_Mobile::setFirstActivation(true);
-        // The default data set's alias of the dog's plain actor template.
-        aliasSlot dog;
-        dog.m_path = Path("world/default/actors/dog.tpl");
-        m_aliases.getContainer().setSlot(String8(LKF_GameManager::DogActorAlias), dog);
+        // The main view and its camera, as the engine's start-up makes them.
+        m_mainView = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+        m_mainView->createCamera();
+        m_mainView->setMainView();
+        m_mainView->setCurrentView();
     }
     ~Playthrough() override
     {
-        if (Player* player = menu.manager->getPlayer(0))
-        {
-            while (!player->getRegisteredActors().empty())
-                player->unregisterActor(player->getRegisteredActors()[0].actor);
-        }
-        delete m_characterRef.getActor();
         menu.manager->unloadGameResources(); // the players' world
         menu.manager->destroyInternal();
         // The screens give their worlds back.
@@ -100,21 +96,25 @@ protected:
         menu.engine.worldManager->destroy();
         Singletons::m_this->m_config = nullptr;
         Singletons::m_this->setGameInterface(nullptr);
+        View::deleteView(m_mainView);
     }
-    ObjectFactory& factory() { return *m_screens.getFactory(GameInterface::Factory_GameScreen); }
-    LKF_GameManager& game() { return *menu.manager; }
+    MainMenuTest::MenuGameManager& game() { return *menu.manager; }
 
-    // One frame: the world manager's finished loads, then the game.
+    // One frame, in the application's order: the frame counters, the world
+    // manager's finished loads, the game, the world update, the end of the
+    // frame, then the resource loading thread's turn. The display (which
+    // starts a checkpoint's scene operation) and the wait for it at the end
+    // of the frame are left to the tests that need them.
     void frame()
     {
-        menu.engine.worldManager->flushPendingLoad();
+        WorldManager& worlds = *menu.engine.worldManager;
+        Singletons::m_this->advanceFrameCounters();
+        worlds.startFrame();
+        worlds.flushPendingLoad();
         game().update(kPlaythroughFrame);
-        // The world update marks an object physically ready once its
-        // resources are in; nothing streams here, so the frame marks the dog
-        // once its spawn has loaded.
-        Actor* dog = game().getDog();
-        if (dog != nullptr && !dog->hasStatus(Pickable::Status_Loading))
-            dog->setStatusBits(Pickable::Status_PhysicalReady, true);
+        worlds.update(kPlaythroughFrame);
+        worlds.endFrame();
+        m_data.loadResources();
     }
     // Frames until the condition holds (at most that many).
     template <typename Condition>
@@ -144,45 +144,54 @@ protected:
         return screen != nullptr ? screen->GetObjectClassCRC() : 0u;
     }
 
-    // The map's checkpoints, placed in its root scene as its file would
-    // (the scene owns them).
-    void placeCheckpoints(World& map)
+    // The actor of that name in the current map's root scene, or null.
+    Actor* mapActor(const char* name)
     {
-        Scene* root = map.getRootScene();
-        m_checkpoints.clear();
-        for (const auto& [index, x, name] : {std::tuple<u32, f32, const char*>{0, 10.0f, "start"},
-                                             std::tuple<u32, f32, const char*>{1, 80.0f, "bridge"}})
+        World* map = game().getCurrentWorld();
+        const Scene* root = map != nullptr ? map->getRootScene() : nullptr;
+        if (root == nullptr)
+            return nullptr;
+        for (Actor* actor : root->getActors())
         {
-            auto* checkpoint = new (MemoryId::mId_System) NamedCheckpoint(index, x, name);
-            checkpoint->setStatusBits(Pickable::Status_LevelData, true);
-            root->registerPickable(checkpoint);
-            game().registerCheckpoint(map.getRef(), checkpoint->getRef());
-            m_checkpoints.push_back(checkpoint);
+            if (actor != nullptr && actor->getUserFriendly() == name)
+                return actor;
         }
-        m_checkpoints[1]->component->setSaveGameOnReach(true);
+        return nullptr;
     }
-    // The played character, as the character list would spawn it.
-    void joinPlayer()
+    // The played character: the main player's actor.
+    Actor* character() { return game().getMainActivePlayer().getActor(); }
+    // The character steps onto the "bridge" save point: the world update's
+    // detector sees him there on the next frame.
+    void standOnBridge()
     {
-        m_character = new (MemoryId::mId_System) DogPlacingPlayer();
-        m_characterRef = m_character->getRef();
-        Player* player = game().getPlayer(0);
-        const StringID screenId(LKF_GameManager::GS_GameplayClassId);
-        player->registerActor(m_character->getRef(), 0, screenId, false, true, false, 0xFFFFFFFFu);
-        game().activatePlayer(0);
-        player->changeGameMode(0, screenId);
-        game().setMainActivePlayer(m_character->getRef());
+        Actor* player = character();
+        ASSERT_NE(player, nullptr);
+        player->setPos(Vec3d(BridgeX, BridgeY, player->getPos().z));
+    }
+    // The character steps onto the bridge and it is reached at once: the
+    // event its trigger sends when the detector sees him, sent here so that
+    // the reach comes at a known point.
+    void reachBridge()
+    {
+        standOnBridge();
+        Actor* bridge = mapActor("bridge");
+        Actor* player = character();
+        ASSERT_TRUE(bridge != nullptr && player != nullptr);
+        EventTrigger entered;
+        entered.setSender(bridge->getRef());
+        entered.setActivator(player->getRef());
+        entered.setActivated(true);
+        bridge->onEvent(&entered);
     }
 
     bool playToFirstCheckpoint();
 
     Menu menu;
-    GameInterface m_screens;
+    CookedGame m_data{menu.world.home};
+    LKF_GameInterface m_screens;
     XMLConfig m_engineConfig;
-    AliasManager m_aliases;
-    DogPlacingPlayer* m_character = nullptr; // the world manager deletes it with the players' actors
-    ActorRef m_characterRef;
-    std::vector<NamedCheckpoint*> m_checkpoints;
+    View* m_mainView = nullptr;
+    bool m_dataReady = false;
 };
 
 // Boot, main menu, new game, loading, and the gameplay screen active at the
@@ -190,6 +199,7 @@ protected:
 // does not come.
 inline bool Playthrough::playToFirstCheckpoint()
 {
+    PLAY_ASSERT(m_dataReady);
     game().init();
     frame();
     EXPECT_EQ(live(LKF_GameManager::GS_InitClassId) != nullptr, true);
@@ -217,29 +227,32 @@ inline bool Playthrough::playToFirstCheckpoint()
     PLAY_ASSERT(runUntil([&] { return menu.messages.existsMessage(MM::Message_WarningBoot) != nullptr; }, 5));
     menu.answer(MM::Message_WarningBoot, MM::ValidatingAnswer);
 
-    // The loading screen takes over and prepares the gameplay screen, whose
-    // map gets its checkpoints while it loads.
+    // The loading screen takes over and prepares the gameplay screen, which
+    // loads the configuration's new-game map: its checkpoints register
+    // themselves as the map's scene file is read.
     PLAY_ASSERT(runUntil([&] { return live(LKF_GameManager::GS_LoadingClassId) != nullptr; }));
-    auto* gameplay = static_cast<LKF_GS_Gameplay*>(nullptr);
-    PLAY_ASSERT(runUntil(
-        [&]
-        {
-            gameplay = static_cast<LKF_GS_Gameplay*>(live(LKF_GameManager::GS_GameplayClassId));
-            return gameplay != nullptr && gameplay->getWorld() != nullptr && gameplay->getWorld()->getRootScene();
-        }));
-    placeCheckpoints(*gameplay->getWorld());
-    joinPlayer();
     PLAY_ASSERT(runUntil([&] { return currentScreenId() == LKF_GameManager::GS_GameplayClassId; }, 200));
+    auto* gameplay = static_cast<LKF_GS_Gameplay*>(live(LKF_GameManager::GS_GameplayClassId));
+    PLAY_ASSERT(gameplay != nullptr && gameplay->getWorld() != nullptr);
     EXPECT_TRUE(gameplay->isActive());
+    EXPECT_EQ(gameplay->getWorld()->getPath(), Path(FirstMap));
     EXPECT_EQ(live(LKF_GameManager::GS_MainMenuClassId), nullptr);
-    EXPECT_EQ(game().getCurrentCheckpoint(), m_checkpoints[0]);
-    EXPECT_FLOAT_EQ(m_character->getPos().x, 10.0f);
-    // The dog was spawned from its alias and is ready; the player was told
-    // where to put it.
-    PLAY_ASSERT(game().getDog() != nullptr);
+    const Actor* start = mapActor("start");
+    PLAY_ASSERT(start != nullptr && mapActor("bridge") != nullptr);
+    EXPECT_EQ(game().getFirstCheckpoint(gameplay->getWorld()->getRef()), start);
+    EXPECT_EQ(game().getCurrentCheckpoint(), start);
+    // The character of the configuration's player identity, spawned at the
+    // checkpoint.
+    PLAY_ASSERT(character() != nullptr);
+    EXPECT_EQ(character()->getTemplatePath(), Path("world/game/actors/player.tpl"));
+    EXPECT_FLOAT_EQ(character()->getPos().x, StartX);
+    // The dog was spawned from its alias and is ready, and the character put
+    // it beside itself.
+    const Actor* dog = game().getDog();
+    PLAY_ASSERT(dog != nullptr);
+    EXPECT_EQ(dog->getTemplatePath(), Path("world/game/actors/dog.tpl"));
     EXPECT_TRUE(game().checkDoggy());
-    PLAY_ASSERT(!m_character->dogPlaces.empty());
-    EXPECT_FLOAT_EQ(m_character->dogPlaces.back(), 11.5f);
+    EXPECT_FLOAT_EQ(dog->getPos().x, StartX + LKF_GameManager::DogCheckpointOffsetX);
     return true;
 }
 } // namespace ZOR::PlaythroughTest

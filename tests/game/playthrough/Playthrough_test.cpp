@@ -1,14 +1,16 @@
-// A headless playthrough of the game's screens (PlaythroughFixture.h): boot,
+// A headless playthrough of the game's own data (PlaythroughFixture.h): boot,
 // main menu (title page touched, "Play" chosen, the new game written to slot
-// 0), loading screen, gameplay screen at the map's first checkpoint with the
-// dog spawned from its alias; then a restore after death, the pause menu and
-// the mission map, a save point, and the program's shutdown.
+// 0), loading screen, gameplay screen at the first map's first checkpoint
+// with the character of the configuration and the dog spawned from its
+// alias; then a restore after death, the pause menu and the mission map, a
+// save point reached by standing on it, and the program's shutdown.
 
 #include "PlaythroughFixture.h"
 
 #include "QD2/gameplay_1/UI/QD2_UIFadeScreenComponent.h"
 #include "engine/actors/Actor.h"
 #include "engine/scene/World.h"
+#include "gameplay/Components/Misc/CheckpointComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,7 @@ TEST_F(Playthrough, BootMainMenuNewGameAndTheFirstCheckpoint)
     const LKF_GameScreen* gameplay = live(LKF_GameManager::GS_GameplayClassId);
     const Actor* camera = ActorRef(gameplay->getCameraActor()).getActor();
     ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->getTemplatePath(), Path("world/game/actors/camera.tpl"));
     EXPECT_NE(camera->getScene(), nullptr);
     EXPECT_TRUE(gameplay->areCamerasReady());
 }
@@ -46,8 +49,9 @@ TEST_F(Playthrough, ARestoreAfterDeathReturnsToTheCurrentCheckpoint)
     fadeActor.addComponent(fade);
     fade->onActorLoaded(Pickable::HotReloadType_None);
 
-    m_character->setPos(Vec3d(50.0f, 3.0f, 0.0f));
-    game().triggerRestoreDeath(m_character->getRef());
+    Actor* player = character();
+    player->setPos(Vec3d(50.0f, 3.0f, 0.0f));
+    game().triggerRestoreDeath(player->getRef());
     EXPECT_TRUE(game().isSequencePlaying(&game().getRestoreDeathSequence()));
     bool covered = false;
     ASSERT_TRUE(runUntil(
@@ -59,9 +63,10 @@ TEST_F(Playthrough, ARestoreAfterDeathReturnsToTheCurrentCheckpoint)
         },
         300));
     EXPECT_TRUE(covered);
-    EXPECT_EQ(game().getCurrentCheckpoint(), m_checkpoints[0]);
-    EXPECT_FLOAT_EQ(m_character->getPos().x, 10.0f);
-    EXPECT_FLOAT_EQ(m_character->getPos().y, 0.0f);
+    EXPECT_EQ(game().getCurrentCheckpoint(), mapActor("start"));
+    EXPECT_EQ(character(), player);
+    EXPECT_FLOAT_EQ(player->getPos().x, StartX);
+    EXPECT_FLOAT_EQ(player->getPos().y, StartY);
     EXPECT_TRUE(game().getGameScreens().size() == 1u && game().getGameScreens()[0]->isActive());
     // The restore ended by uncovering the screen.
     EXPECT_FALSE(game().isFadeInFinished(deathFade));
@@ -87,10 +92,15 @@ TEST_F(Playthrough, ThePauseMenuAndTheMissionMapOpenAndClose)
                                      {StringID(LKF_GameManager::ResumeItemId), StringID("ui_pause_back")});
     addMenu(mapMenu, {StringID("ui_pause_back")});
     UIMenuInterface* side = addMenu(StringID(LKF_GameManager::MapSideMenuId), {StringID("ui_pause_back")});
-    EpisodeConfig episode;
-    episode.m_episode = EpisodeID_1;
-    episode.m_menuId = mapMenu;
-    menu.config.m_episodeConfigs.push_back(episode);
+    // The data's episode of the first map names no mission map menu yet.
+    EpisodeConfig* episode = nullptr;
+    for (EpisodeConfig& config : menu.config.m_episodeConfigs)
+    {
+        if (config.m_episode == EpisodeID_1)
+            episode = &config;
+    }
+    ASSERT_NE(episode, nullptr);
+    episode->m_menuId = mapMenu;
     ASSERT_TRUE(playToFirstCheckpoint());
 
     ASSERT_TRUE(game().canPause());
@@ -119,9 +129,16 @@ TEST_F(Playthrough, ASavePointRewritesTheSaveAndAContinuedMapStartsThere)
     const std::string slot = menu.world.slotFile(0);
     const auto readSlot = [&] { return readFile(slot); };
     const SaveTest::Bytes newGame = readSlot();
+    Actor* bridge = mapActor("bridge");
+    ASSERT_NE(bridge, nullptr);
+    const CheckpointComponent* savePoint = bridge->GetComponent<CheckpointComponent>();
+    ASSERT_NE(savePoint, nullptr);
+    EXPECT_TRUE(savePoint->getSaveGameOnReach());
 
-    // The checkpoint's trigger reports it reached.
-    game().onReachedCheckpoint(m_checkpoints[1]->getRef(), m_character->getRef(), true);
+    // The character stands on the bridge: the world update's detector sees
+    // him there and its trigger tells the checkpoint it is reached.
+    standOnBridge();
+    ASSERT_TRUE(runUntil([&] { return game().getCurrentCheckpoint() == bridge; }, 3));
     EXPECT_EQ(game().getNextCheckpointOperation(), u32(GameManager::CheckpointOperation_Save));
     frame(); // the checkpoint save: the manager's archive, the scene queued
     EXPECT_NE(game().getCheckpointArchive(), nullptr);
@@ -130,23 +147,25 @@ TEST_F(Playthrough, ASavePointRewritesTheSaveAndAContinuedMapStartsThere)
     game().waitCheckpointSceneOperation();
     frame(); // the scene's data is done: the persistent save
     EXPECT_NE(readSlot(), newGame);
-    EXPECT_TRUE(m_checkpoints[1]->component->getGameSaved());
+    EXPECT_TRUE(savePoint->getGameSaved());
 
     // The next start reads the save back.
     game().clearGameState();
     menu.saves.startSavegameEnumerationUpdate(0);
     ASSERT_EQ(menu.saves.startLoad(0, 0, String8("Larkfall_0")), Adapter_Savegame::Result_Done);
     ASSERT_TRUE(game().loadGameState());
-    const LKF_PersistentGameData_Level* level = menu.world.universe().getGameLevel(StringID("map_new"));
+    const LKF_PersistentGameData_Level* level = menu.world.universe().getGameLevel(StringID(FirstMapTag));
     ASSERT_NE(level, nullptr);
-    EXPECT_STREQ(level->m_lastCheckpointText.cStr(), "world/map_new.isc|bridge");
-    EXPECT_EQ(menu.world.universe().m_mapToContinue, Path(NewGameMap));
+    EXPECT_STREQ(level->m_lastCheckpointText.cStr(), BridgeCheckpointText);
+    EXPECT_EQ(menu.world.universe().m_mapToContinue, Path(FirstMap));
 
     // Continuing the map (as the mission map's chosen map does): a new
     // gameplay screen for a fresh copy of the map starts at the save point.
     game().setKeepCheckpointData(true);
     const LKF_GameScreen* first = live(LKF_GameManager::GS_GameplayClassId);
-    ASSERT_TRUE(game().loadMap(Path(NewGameMap)));
+    const ActorRef firstCharacter = character()->getRef();
+    const ActorRef firstBridge = bridge->getRef();
+    ASSERT_TRUE(game().loadMap(Path(FirstMap)));
     auto* next = static_cast<LKF_GS_Gameplay*>(nullptr);
     ASSERT_TRUE(runUntil(
         [&]
@@ -154,18 +173,20 @@ TEST_F(Playthrough, ASavePointRewritesTheSaveAndAContinuedMapStartsThere)
             for (LKF_GameScreen* screen : game().getGameScreens())
             {
                 if (screen != first && screen->GetObjectClassCRC() == LKF_GameManager::GS_GameplayClassId &&
-                    screen->getWorld() != nullptr && screen->getWorld()->getRootScene() != nullptr)
+                    screen->isActive())
                     next = static_cast<LKF_GS_Gameplay*>(screen);
             }
             return next != nullptr;
         },
-        200));
-    EXPECT_EQ(m_characterRef.getActor(), nullptr); // gone with the first screen
-    placeCheckpoints(*next->getWorld());
-    joinPlayer();
-    ASSERT_TRUE(runUntil([&] { return next->isActive(); }, 200));
-    EXPECT_EQ(game().getCurrentCheckpoint(), m_checkpoints[1]);
-    EXPECT_FLOAT_EQ(m_character->getPos().x, 80.0f);
+        300));
+    EXPECT_EQ(firstCharacter.getActor(), nullptr); // gone with the first screen
+    ASSERT_NE(next->getWorld(), nullptr);
+    EXPECT_EQ(next->getWorld()->getPath(), Path(FirstMap));
+    EXPECT_EQ(firstBridge.getActor(), nullptr); // the map is a fresh copy
+    ASSERT_NE(mapActor("bridge"), nullptr);
+    EXPECT_EQ(game().getCurrentCheckpoint(), mapActor("bridge"));
+    ASSERT_NE(character(), nullptr);
+    EXPECT_FLOAT_EQ(character()->getPos().x, BridgeX);
 }
 
 // The program's shutdown deletes every world before the game manager deletes

@@ -41,7 +41,6 @@ using SafeFileWrite::Boundary;
 
 constexpr u32 NoKill = 0xFFFFFFFFu;
 constexpr const char* SaveBaseName = "Larkfall_0";
-constexpr const char* BridgeCheckpoint = "world/map_new.isc|bridge";
 
 // What the first run tells of each point it passes.
 struct PointRecord
@@ -218,7 +217,7 @@ protected:
         run.slot = menu.world.slotFile(0);
         SafeFileWrite::setBoundaryObserver(&onBoundary, &run);
         pass(run, "before the reach");
-        game().onReachedCheckpoint(m_checkpoints[1]->getRef(), m_character->getRef(), true);
+        reachBridge();
         pass(run, "reached");
         for (u32 number = 1; number <= 4; ++number)
             programFrame(run, number);
@@ -245,7 +244,10 @@ protected:
             run.before = readFile(menu.world.slotFile(0));
             runSave(run, cluesOpened);
             ::close(fds[1]);
-            _exit(m_checkpoints[1]->component->getGameSaved() ? 0 : 2);
+            const Actor* bridge = mapActor("bridge");
+            const CheckpointComponent* savePoint =
+                bridge != nullptr ? bridge->GetComponent<CheckpointComponent>() : nullptr;
+            _exit(savePoint != nullptr && savePoint->getGameSaved() ? 0 : 2);
         }
         ::close(fds[1]);
         if (child < 0)
@@ -322,7 +324,7 @@ protected:
         continued.loaded = continued.loadCode == Adapter_Savegame::Result_Done && game().loadGameState();
         if (continued.loaded)
         {
-            if (const LKF_PersistentGameData_Level* level = menu.world.universe().getGameLevel(StringID("map_new")))
+            if (const LKF_PersistentGameData_Level* level = menu.world.universe().getGameLevel(StringID(FirstMapTag)))
                 continued.checkpoint = level->m_lastCheckpointText.cStr();
             continued.cluesOpened = menu.world.universe().m_cluesOpened;
         }
@@ -375,7 +377,7 @@ TEST_F(SaveKill, KilledAtAnyPointTheNextStartContinuesFromTheLastCompleteSave)
     ASSERT_TRUE(fromNewGame.loaded);
     EXPECT_EQ(fromNewGame.checkpoint, "");
     ASSERT_TRUE(fromBridge.loaded);
-    EXPECT_EQ(fromBridge.checkpoint, BridgeCheckpoint);
+    EXPECT_EQ(fromBridge.checkpoint, BridgeCheckpointText);
     expectTheLastCompleteSave(saves, fromNewGame, fromBridge);
 
     // Killed just after the rename, before the write has synced the folder:
@@ -407,10 +409,10 @@ TEST_F(SaveKill, ASecondSaveKilledAtAnyPointLeavesTheFirstOrTheSecond)
     const Continued fromFirst = continueFrom(first);
     const Continued fromSecond = continueFrom(saves.complete);
     ASSERT_TRUE(fromFirst.loaded);
-    EXPECT_EQ(fromFirst.checkpoint, BridgeCheckpoint);
+    EXPECT_EQ(fromFirst.checkpoint, BridgeCheckpointText);
     EXPECT_EQ(fromFirst.cluesOpened, clues);
     ASSERT_TRUE(fromSecond.loaded);
-    EXPECT_EQ(fromSecond.checkpoint, BridgeCheckpoint);
+    EXPECT_EQ(fromSecond.checkpoint, BridgeCheckpointText);
     EXPECT_EQ(fromSecond.cluesOpened, clues + 1);
     expectTheLastCompleteSave(saves, fromFirst, fromSecond);
 }

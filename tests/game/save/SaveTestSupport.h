@@ -34,14 +34,15 @@ inline i64 readClock(void*)
     return g_clockMs;
 }
 
-// Maps whose base name starts with "map_" are tagged with their base name.
+// Maps whose base name starts with "map_" are tagged with their base name,
+// the others by the configuration's map list.
 class TaggedGameManager : public LKF_GameManager
 {
 public:
     StringID getMapTagFromPath(const Path& path) const override
     {
         const String8 name = path.getBasenameWithoutExtension();
-        return name.strstr("map_") == name.cStr() ? StringID(name) : StringID::Invalid;
+        return name.strstr("map_") == name.cStr() ? StringID(name) : LKF_GameManager::getMapTagFromPath(path);
     }
 };
 
