@@ -190,6 +190,12 @@ void loadMap(const String8& map, void*)
         return;
     }
     WorldManager* manager = WorldManager::getptr();
+    const LKF_GameManager* game = LKF_GameManager::getInstance();
+    if (map.getLen() == 0 && game != nullptr && game->getGameConfig() != nullptr)
+    {
+        ZOR_LOG_INFO("[HOST] no map named: the game boots to its main menu");
+        return;
+    }
     if (map.getLen() == 0 || !manager)
     {
         ZOR_LOG_WARNING("[HOST] no map to load");
