@@ -14,6 +14,7 @@
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/log/Log.h"
 #include "core/object/ObjectPath.h"
+#include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/AdaptersInterfaces/TRCManagerAdapter.h"
 #include "engine/actors/Actor.h"
