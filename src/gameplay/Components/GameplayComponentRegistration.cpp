@@ -58,6 +58,12 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
         components->RegisterObject<RenderBoxComponent>(RenderBoxComponent::GetClassCRCStatic());
         componentTemplates->RegisterObject<RenderBoxComponent_Template>(
             RenderBoxComponent_Template::GetClassCRCStatic());
+        // The effect controller is on the component lists: without it here
+        // no actor template could carry one, and the dog's controller never
+        // starts without its FX controller.
+        components->RegisterObject<FXControllerComponent>(FXControllerComponent::GetClassCRCStatic());
+        componentTemplates->RegisterObject<FXControllerComponent_Template>(
+            FXControllerComponent_Template::GetClassCRCStatic());
     }
     installLinkComponentHooks();
     installFxControllerHooks();
