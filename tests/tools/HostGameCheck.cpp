@@ -18,7 +18,10 @@
 //   below it to 1.5 above;
 // - the ground frieze's green top (90, 170, 60) fills a band under them;
 // - nothing of the engine showcase is drawn: none of its picture's red
-//   (220, 50, 40) or blue (40, 90, 210) and none of its menu's white.
+//   (220, 50, 40) or blue (40, 90, 210), none of its scenery's blue
+//   (50, 152, 254) or orange (254, 139, 24);
+// - the HUD's dog button shows white in the bottom right corner, and white
+//   nowhere else.
 //
 // Usage: zor_host_game_check FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK
 
@@ -156,10 +159,23 @@ int main(int argc, char** argv)
     std::printf("ground frieze: %u pixels of its green top near y 0\n", ground.inside);
     ok = report(ground.inside >= 1000, "the ground frieze carries them") && ok;
     unsigned showcase = 0;
-    for (const Rgb& colour : {Rgb{220, 50, 40}, Rgb{40, 90, 210}, Rgb{255, 255, 255}})
+    for (const Rgb& colour : {Rgb{220, 50, 40}, Rgb{40, 90, 210}, Rgb{50, 152, 254}, Rgb{254, 139, 24}})
         showcase += countColour(png, view, colour, 0.0, 0.0, -1.0, -1.0).outside;
     std::printf("showcase colours: %u pixels\n", showcase);
     ok = report(showcase == 0, "nothing of the showcase level is drawn") && ok;
+    // The HUD's dog button, a white box in the bottom right corner of the
+    // screen (the last quarter of the width and of the height).
+    unsigned hudInside = 0, hudOutside = 0;
+    for (unsigned py = 0; py < png.height; ++py)
+        for (unsigned px = 0; px < png.width; ++px)
+        {
+            const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
+            if (!near({png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, {255, 255, 255}))
+                continue;
+            ++(px >= png.width * 3 / 4 && py >= png.height * 3 / 4 ? hudInside : hudOutside);
+        }
+    std::printf("HUD dog button: %u white pixels in the corner, %u elsewhere\n", hudInside, hudOutside);
+    ok = report(hudInside >= 1000 && hudOutside == 0, "the HUD shows its dog button") && ok;
     if (!ok)
     {
         std::fprintf(stderr, "%s: the game's first map is not shown as described\n", argv[1]);
