@@ -3,6 +3,7 @@
 #include "core/string/String8.h"
 #include "core/string/UTF8.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "platform/shell/ShellKeyPad.h"
 #include "platform/shell/ShellWindow.h"
 
 namespace ZOR
@@ -71,11 +72,22 @@ void deliver(const ShellKeyInput& key, void*)
     if (InputAdapter* input = InputAdapter::getptr())
         HostKeyboard::feed(*input, key);
 }
+
+bool textEntryOpen()
+{
+    const InputAdapter* input = InputAdapter::getptr();
+    return input != nullptr && HostKeyboard::isOpen(*input);
+}
 } // namespace
+
+bool HostKeyboard::isOpen(const InputAdapter& input)
+{
+    return input.getVirtualKeyboardState() == KeyboardOpen;
+}
 
 bool HostKeyboard::feed(InputAdapter& input, const ShellKeyInput& key)
 {
-    if (input.getVirtualKeyboardState() != KeyboardOpen)
+    if (!isOpen(input))
         return false;
     const bool multiLine = input.getVirtualKeyboardMultiLine();
     switch (key.kind)
@@ -109,5 +121,6 @@ bool HostKeyboard::feed(InputAdapter& input, const ShellKeyInput& key)
 void HostKeyboard::install()
 {
     ShellWindow::setKeyboardHandler(&deliver, nullptr);
+    ShellKeyPad::setTextEntryCheck(&textEntryOpen);
 }
 } // namespace ZOR

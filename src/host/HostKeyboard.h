@@ -9,7 +9,9 @@
 // length (counted in bytes, as the adapter cuts the text, and never ending
 // inside a character), and spaces, tabs and line breaks only where the
 // request allows them. Shift+Enter types a line break into such a request
-// instead of ending it.
+// instead of ending it. While a keyboard request is open, the direction keys
+// that walk the player (the keyboard's game controller, ShellKeyPad.h) are
+// left to it: keys go to the text field only.
 
 namespace ZOR
 {
@@ -22,7 +24,11 @@ namespace HostKeyboard
 // open are ignored; true when the key changed the text or ended the entry.
 bool feed(InputAdapter& input, const ShellKeyInput& key);
 
-// Sends the desktop window's keys to the engine's input adapter.
+// Whether a keyboard request of 'input' is open.
+bool isOpen(const InputAdapter& input);
+
+// Sends the desktop window's keys to the engine's input adapter, and tells
+// the keyboard's game controller when a text field takes the keys.
 void install();
 } // namespace HostKeyboard
 } // namespace ZOR

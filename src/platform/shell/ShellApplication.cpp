@@ -4,6 +4,7 @@
 #include "platform/media/AudioSession.h"
 #include "platform/media/PlatformMoviePlayer.h"
 #include "platform/shell/ShellGL.h"
+#include "platform/shell/ShellKeyPad.h"
 #include "platform/shell/ShellRunLoop.h"
 #include "platform/shell/ShellWindow.h"
 
@@ -58,7 +59,10 @@ public:
     {
         if (g_terminate)
             return false;
+        const u64 presents = ShellGLLayer::totalPresents();
         ShellRunLoop::main().runRefresh();
+        if (ShellGLLayer::totalPresents() != presents)
+            ShellKeyPad::framePresented();
         if (m_settings.window && !m_settings.window->poll(m_delegate))
         {
             ZOR_LOG_INFO("the window was closed");
@@ -127,7 +131,12 @@ public:
             ::kill(::getpid(), SIGKILL);
             return false;
         case Kind::Touch:
+            if (command.phase == ShellTouchPhase::Began)
+                ShellKeyPad::touchBegan();
             m_delegate.touches(command.phase, command.touches, command.touchCount);
+            return true;
+        case Kind::Key:
+            ShellKeyPad::key(command.key, command.value != 0);
             return true;
         case Kind::Layout:
             m_delegate.layoutSubviews();

@@ -15,6 +15,9 @@
 // - SIGINT and SIGTERM, which terminate the application at the next refresh;
 // - the desktop window, where one is open (closing it terminates; the mouse
 //   is touch 0).
+// Direction keys of the window and of the script drive the keyboard's game
+// controller (ShellKeyPad.h), which hears of every touch that begins and of
+// every presented frame.
 // Without a script the loop runs until 'frames' frames were presented.
 
 namespace ZOR

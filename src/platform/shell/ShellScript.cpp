@@ -31,9 +31,12 @@ const Keyword kKeywords[] = {
     {"openurl", ShellScriptCommand::Kind::OpenURL},        {"interruption", ShellScriptCommand::Kind::Interruption},
     {"route", ShellScriptCommand::Kind::Route},
     {"moviesecs", ShellScriptCommand::Kind::MovieSeconds}, {"kill", ShellScriptCommand::Kind::Kill},
+    {"key", ShellScriptCommand::Kind::Key},
 };
 
 const char* const kPhases[] = {"began", "moved", "ended", "cancelled"};
+// In the order of ShellDirectionKey.
+const char* const kDirectionKeys[] = {"left", "right", "up", "down"};
 
 // Next whitespace-separated word of 'cursor'; null at the end of the line.
 char* nextWord(char*& cursor)
@@ -243,6 +246,24 @@ bool ShellScript::parseLine(char* line, u32 number, ShellScriptCommand& command)
         const char* output = ok ? nextWord(cursor) : nullptr;
         ok = output && (std::strcmp(output, "headphones") == 0 || std::strcmp(output, "speaker") == 0);
         command.headphones = ok && std::strcmp(output, "headphones") == 0;
+        break;
+    }
+    case Kind::Key:
+    {
+        const char* edge = nextWord(cursor);
+        const char* name = edge ? nextWord(cursor) : nullptr;
+        ok = edge && (std::strcmp(edge, "down") == 0 || std::strcmp(edge, "up") == 0);
+        command.value = ok && std::strcmp(edge, "down") == 0 ? 1 : 0;
+        bool named = false;
+        for (u32 i = 0; ok && name && i < 4; ++i)
+        {
+            if (std::strcmp(name, kDirectionKeys[i]) == 0)
+            {
+                command.key = ShellDirectionKey(i);
+                named = true;
+            }
+        }
+        ok = ok && named;
         break;
     }
     case Kind::MovieSeconds:

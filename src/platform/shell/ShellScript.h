@@ -22,6 +22,8 @@
 //   interruption began | ended   the audio session is interrupted / resumed
 //   route REASON headphones | speaker   the audio route changed (reason 0 to 8)
 //   moviesecs S      movies made from now on play S seconds (fractions allowed)
+//   key down | up left | right | up | down   a direction key of the desktop
+//                    keyboard goes down or up (ShellKeyPad.h)
 //
 // Coordinates are in points, as the view receives them (fractions allowed).
 
@@ -33,6 +35,16 @@ enum class ShellTouchPhase : u8
     Moved,
     Ended,
     Cancelled,
+};
+
+// The desktop keyboard's direction keys (the arrows, and A/D for left and
+// right).
+enum class ShellDirectionKey : u8
+{
+    Left,
+    Right,
+    Up,
+    Down,
 };
 
 struct ShellTouch
@@ -67,11 +79,14 @@ struct ShellScriptCommand
         Interruption,
         MovieSeconds,
         Route,
+        Key,
     };
 
     Kind kind = Kind::Refreshes;
     u64 count = 0;      // Refreshes, Frames
-    i32 value = 0;      // MessageBox answer, Remote subtype, Interruption (1 began, 0 ended), Route reason
+    i32 value = 0;      // MessageBox answer, Remote subtype, Interruption (1 began, 0 ended), Route reason,
+                        // Key (1 down, 0 up)
+    ShellDirectionKey key = ShellDirectionKey::Left; // Key
     bool headphones = false; // Route: the new route ends in headphones
     f32 seconds = 0.0f; // MovieSeconds
     ShellTouchPhase phase = ShellTouchPhase::Began;

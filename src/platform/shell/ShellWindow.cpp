@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "platform/shell/ShellApplication.h"
+#include "platform/shell/ShellKeyPad.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,38 @@ void sendKey(const ShellKeyInput& key)
 {
     if (s_keyboardHandler)
         s_keyboardHandler(key, s_keyboardUser);
+}
+
+// The direction of a key of the keyboard's game controller: the arrows,
+// and A and D for left and right. False for other keys.
+bool directionKey(SDL_Keycode code, ShellDirectionKey& direction, ShellKeyPad::Source& source)
+{
+    source = ShellKeyPad::Source::Arrow;
+    switch (code)
+    {
+    case SDLK_LEFT:
+        direction = ShellDirectionKey::Left;
+        return true;
+    case SDLK_RIGHT:
+        direction = ShellDirectionKey::Right;
+        return true;
+    case SDLK_UP:
+        direction = ShellDirectionKey::Up;
+        return true;
+    case SDLK_DOWN:
+        direction = ShellDirectionKey::Down;
+        return true;
+    case SDLK_a:
+        direction = ShellDirectionKey::Left;
+        source = ShellKeyPad::Source::Letter;
+        return true;
+    case SDLK_d:
+        direction = ShellDirectionKey::Right;
+        source = ShellKeyPad::Source::Letter;
+        return true;
+    default:
+        return false;
+    }
 }
 #endif
 } // namespace
@@ -291,7 +324,9 @@ bool ShellWindow::handle(const void* data, ShellApplicationDelegate* delegate)
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
-            // The release will not reach the window: the touch is cancelled.
+            // The releases will not reach the window: the touch is
+            // cancelled and the direction keys are let go.
+            ShellKeyPad::releaseAll();
             if (m_pressed && delegate)
             {
                 touch = {m_lastX, m_lastY, m_lastX, m_lastY};
@@ -311,9 +346,26 @@ bool ShellWindow::handle(const void* data, ShellApplicationDelegate* delegate)
             sendKey(key);
         }
         break;
+    case SDL_KEYUP:
+        if (delegate)
+        {
+            ShellDirectionKey direction;
+            ShellKeyPad::Source source;
+            if (directionKey(event.key.keysym.sym, direction, source))
+                ShellKeyPad::key(direction, false, source);
+        }
+        break;
     case SDL_KEYDOWN:
         if (delegate)
         {
+            ShellDirectionKey direction;
+            ShellKeyPad::Source source;
+            if (directionKey(event.key.keysym.sym, direction, source))
+            {
+                if (!event.key.repeat)
+                    ShellKeyPad::key(direction, true, source);
+                break;
+            }
             ShellKeyInput key;
             key.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             const SDL_Keycode code = event.key.keysym.sym;
@@ -334,6 +386,7 @@ bool ShellWindow::handle(const void* data, ShellApplicationDelegate* delegate)
         m_pressed = true;
         toPoints(event.button.x, event.button.y, m_lastX, m_lastY);
         touch = {m_lastX, m_lastY, m_lastX, m_lastY};
+        ShellKeyPad::touchBegan();
         delegate->touches(ShellTouchPhase::Began, &touch, 1);
         break;
     case SDL_MOUSEMOTION:

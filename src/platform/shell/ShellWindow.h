@@ -9,7 +9,9 @@
 // as touch 0: press, drag and release become began, moved and ended, at the
 // frame pixel under the pointer (in points of 'scale' pixels). Typed text
 // and the editing keys (Backspace, Enter, Escape) go to the keyboard
-// handler, where one is set. Closing the window terminates the application.
+// handler, where one is set; the arrow keys and A/D drive the keyboard's
+// game controller (ShellKeyPad.h). Closing the window terminates the
+// application.
 
 namespace ZOR
 {

@@ -28,7 +28,7 @@ MessageBoxState& boxState()
 
 std::atomic<bool> g_trackerSetUp{false};
 
-const char* orEmpty(const char* text)
+const char* loggedText(const char* text)
 {
     return text ? text : "";
 }
@@ -47,7 +47,7 @@ i32 PlatformMessageBox::show(const char* title, const char* text, u32 style, i32
         state.first = (state.first + 1) % kMaxScriptedAnswers;
         --state.count;
     }
-    ZOR_LOG_INFO("[platform] message box \"%s\": %s (style %u) -> %d%s", orEmpty(title), orEmpty(text), style, answer,
+    ZOR_LOG_INFO("[platform] message box \"%s\": %s (style %u) -> %d%s", loggedText(title), loggedText(text), style, answer,
                  scripted ? " (scripted)" : " (default)");
     return answer;
 }
@@ -125,7 +125,7 @@ bool ComposeSheet::isAvailable()
 void ComposeSheet::present(const char* text, const char* url, const char* image, Completion completion, void* user)
 {
     ZOR_LOG_INFO("[platform] compose sheet: text \"%s\", url \"%s\", image \"%s\": no account, cancelled",
-                 orEmpty(text), orEmpty(url), orEmpty(image));
+                 loggedText(text), loggedText(url), loggedText(image));
     if (completion)
         completion(Cancelled, user);
 }

@@ -83,6 +83,10 @@ TEST(ShellScript, RefusesMalformedLinesAndKeepsNothing)
         "route 1\n",            // no output
         "route 9 speaker\n",    // no such reason
         "route 2 earbuds\n",    // unknown output
+        "key down\n",           // no key
+        "key press left\n",     // neither down nor up
+        "key up sideways\n",    // no such key
+        "key down left right\n", // one key a command
     };
     for (const char* text : bad)
     {
@@ -103,6 +107,21 @@ TEST(ShellScript, RouteChangesGiveTheirReasonAndOutput)
     EXPECT_TRUE(script.command(0).headphones);
     EXPECT_EQ(script.command(1).value, 8);
     EXPECT_FALSE(script.command(1).headphones);
+}
+
+TEST(ShellScript, KeyCommandsGiveTheEdgeAndTheDirection)
+{
+    ShellScript script;
+    ASSERT_TRUE(script.parse("key down left\nkey up right\nkey down up\nkey up down\n"));
+    ASSERT_EQ(script.count(), 4u);
+    const ShellDirectionKey keys[] = {ShellDirectionKey::Left, ShellDirectionKey::Right, ShellDirectionKey::Up,
+                                      ShellDirectionKey::Down};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(script.command(i).kind, Kind::Key) << i;
+        EXPECT_EQ(script.command(i).key, keys[i]) << i;
+        EXPECT_EQ(script.command(i).value, i % 2 == 0 ? 1 : 0) << i;
+    }
 }
 
 TEST(ShellScript, MissingFileFails)
