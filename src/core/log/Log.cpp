@@ -1,28 +1,26 @@
 #include "core/log/Log.h"
 
-#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 namespace ZOR
 {
 namespace
 {
-struct SinkSlot
-{
-    Log::Sink sink;
-    void* user;
-};
-
 void defaultSink(LogLevel level, const char* line, void*)
 {
     static const char* const prefixes[] = {"[ZOR] ", "[ZOR][WARNING] ", "[ZOR][ERROR] "};
     std::fprintf(stderr, "%s%s\n", prefixes[static_cast<int>(level)], line);
 }
 
-std::atomic<SinkSlot*> g_slot{nullptr};
-SinkSlot g_slots[2];
-std::atomic<unsigned> g_next{0};
+// The installed sink and its user pointer. Lines are handed to the sink under
+// the lock, so once setSink returns no thread is still inside the previous
+// sink (whose user data the caller may then free). The lock is recursive: a
+// sink may log.
+std::recursive_mutex g_sinkLock;
+Log::Sink g_sink = nullptr;
+void* g_sinkUser = nullptr;
 } // namespace
 
 void Log::write(LogLevel level, const char* format, ...)
@@ -32,24 +30,17 @@ void Log::write(LogLevel level, const char* format, ...)
     va_start(args, format);
     std::vsnprintf(line, sizeof(line), format, args);
     va_end(args);
-    SinkSlot* slot = g_slot.load(std::memory_order_acquire);
-    if (slot)
-        slot->sink(level, line, slot->user);
+    std::lock_guard<std::recursive_mutex> hold(g_sinkLock);
+    if (g_sink)
+        g_sink(level, line, g_sinkUser);
     else
         defaultSink(level, line, nullptr);
 }
 
 void Log::setSink(Sink sink, void* user)
 {
-    if (!sink)
-    {
-        g_slot.store(nullptr, std::memory_order_release);
-        return;
-    }
-    // Two slots alternate so that a writer never sees a half-written pair.
-    SinkSlot& slot = g_slots[g_next.fetch_add(1) & 1];
-    slot.sink = sink;
-    slot.user = user;
-    g_slot.store(&slot, std::memory_order_release);
+    std::lock_guard<std::recursive_mutex> hold(g_sinkLock);
+    g_sink = sink;
+    g_sinkUser = sink ? user : nullptr;
 }
 } // namespace ZOR

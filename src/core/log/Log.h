@@ -19,7 +19,8 @@ using Sink = void (*)(LogLevel level, const char* line, void* user);
 // Formats one line and hands it to the sink (standard error by default).
 void write(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// Replaces the sink; a null sink restores the default.
+// Replaces the sink; a null sink restores the default. Safe against writers
+// on other threads: once it returns, the previous sink is not called again.
 void setSink(Sink sink, void* user);
 } // namespace Log
 } // namespace ZOR
