@@ -318,8 +318,8 @@ void View::computeViewport()
 
     m_viewportX = toUnsigned(cMinX);
     m_viewportY = toUnsigned(cMinY);
-    m_viewportWidth = toUnsigned(cMaxX - cMinX);
-    m_viewportHeight = toUnsigned(cMaxY - cMinY);
+    m_viewportWidth.store(toUnsigned(cMaxX - cMinX), std::memory_order_relaxed);
+    m_viewportHeight.store(toUnsigned(cMaxY - cMinY), std::memory_order_relaxed);
     m_minDepth = m_viewportDefinition[4];
     m_maxDepth = m_viewportDefinition[5];
     m_unclampedX = toUnsigned(minX);
@@ -456,7 +456,7 @@ void View::apply()
 {
     computeViewport();
     if (GFXAdapter* adapter = GFXAdapter::getptr())
-        adapter->setCurrentViewportSize(m_viewportWidth, m_viewportHeight);
+        adapter->setCurrentViewportSize(getViewportWidth(), getViewportHeight());
     if (m_camera != nullptr)
         m_camera->apply();
 }

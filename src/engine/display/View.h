@@ -7,6 +7,8 @@
 #include "core/types.h"
 #include "engine/display/FrustumDesc.h"
 
+#include <atomic>
+
 // One named picture the renderer produces each frame: the main screen, a
 // sub-view drawn inside a parent view, or a view that has no picture of its
 // own and only gives the world update a frustum (prefetch views). The set of
@@ -176,8 +178,10 @@ public:
     // Clamped viewport in pixels.
     u32 getViewportX() const { return m_viewportX; }
     u32 getViewportY() const { return m_viewportY; }
-    u32 getViewportWidth() const { return m_viewportWidth; }
-    u32 getViewportHeight() const { return m_viewportHeight; }
+    // Read by the scene-loading thread too (2D objects sized to the screen),
+    // so the size is kept in relaxed atomics, rewritten each frame.
+    u32 getViewportWidth() const { return m_viewportWidth.load(std::memory_order_relaxed); }
+    u32 getViewportHeight() const { return m_viewportHeight.load(std::memory_order_relaxed); }
     f32 getViewportMinDepth() const { return m_minDepth; }
     f32 getViewportMaxDepth() const { return m_maxDepth; }
     // Bounding box of the rotated viewport before clamping.
@@ -234,8 +238,8 @@ private:
     bool m_ready = false;
     u32 m_viewportX = 0;
     u32 m_viewportY = 0;
-    u32 m_viewportWidth = 0;
-    u32 m_viewportHeight = 0;
+    std::atomic<u32> m_viewportWidth{0};
+    std::atomic<u32> m_viewportHeight{0};
     f32 m_minDepth = 0.0f;
     f32 m_maxDepth = 1.0f;
     Vec3d m_corners[4];

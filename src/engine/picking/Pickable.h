@@ -13,6 +13,8 @@
 #include "core/types.h"
 #include "engine/resources/ResourceContainer.h"
 
+#include <atomic>
+
 // Pickable: the base of every object placed in a scene (actors, friezes).
 // It carries the life-cycle status word, the running flag, the name, the 2D
 // and 3D boxes, the current and initial transform, the shared template, the
@@ -213,7 +215,13 @@ public:
     // ---- state
     u32 getStatus() const { return m_status; }
     bool hasStatus(u32 bits) const { return (m_status & bits) == bits; }
-    void setStatusBits(u32 bits, bool on) { m_status = on ? ((m_status | bits) & 0xFFFFFFu) : (m_status & ~bits); }
+    void setStatusBits(u32 bits, bool on)
+    {
+        if (on)
+            m_status.fetch_or(bits & 0xFFFFFFu);
+        else
+            m_status.fetch_and(~bits);
+    }
     bool isRunning() const { return m_isRunning; }
     void setIsRunning(bool running) { m_isRunning = running; }
     bool isSkipped() const { return m_isSkipped; }
@@ -301,7 +309,9 @@ protected:
     void relocateIfNeeded();
     bool needsRelocation() const { return (m_status & (Status_SceneActive | Status_Active)) == Status_SceneActive; }
 
-    u32 m_status = Status_LevelData;
+    // Written by the scene-loading thread while it builds the object (the
+    // loading bit among others) and polled by the main thread meanwhile.
+    std::atomic<u32> m_status{Status_LevelData};
     bool m_isRunning = true;
     bool m_startPaused = false;
     String8 m_userFriendly;
