@@ -5,6 +5,7 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectRef.h"
+#include "core/thread/LoadingLockstep.h"
 #include "core/thread/Synchronize.h"
 #include "core/thread/Thread.h"
 #include "core/thread/ThreadManager.h"
@@ -499,6 +500,7 @@ void PreloadManager::preLoadLogicData(const Path& mapPath)
         m_logicData.push_back(data);
     }
     m_thread->addPendingLockLogic(data);
+    LoadingLockstep::waitWhile("the preloading thread", [this] { return isLoading(); });
 }
 
 bool PreloadManager::isLoading()

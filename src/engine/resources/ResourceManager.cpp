@@ -2,6 +2,7 @@
 
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
+#include "core/thread/LoadingLockstep.h"
 #include "core/thread/Synchronize.h"
 #include "core/thread/Thread.h"
 #include "core/thread/ThreadManager.h"
@@ -356,9 +357,20 @@ void ResourceManager::synchronize()
     // Nothing to hand over: no lock is taken.
     if (m_pendingCount.load(std::memory_order_acquire) == 0 && m_finishedCount.load(std::memory_order_acquire) == 0)
         return;
-    ScopeLock<Mutex> lock(m_pendingLock);
-    processFinishedOperations();
-    processPendingOperations();
+    {
+        ScopeLock<Mutex> lock(m_pendingLock);
+        processFinishedOperations();
+        processPendingOperations();
+    }
+    LoadingLockstep::waitWhile("the resource-loading thread", [this] { return isLoadThreadBusy(); });
+}
+
+bool ResourceManager::isLoadThreadBusy()
+{
+    if (m_thread == nullptr || m_threadFinished.load())
+        return false;
+    ScopeLock<Mutex> lock(m_queueLock);
+    return !m_requestQueue.empty() || m_batchRunning;
 }
 
 void ResourceManager::processFinishedOperations()
@@ -563,6 +575,7 @@ void ResourceManager::processPendingLoading()
         for (u32 i = 0; i < m_requestQueue.size(); ++i)
             m_batch.push_back(m_requestQueue[i]);
         m_requestQueue.clear();
+        m_batchRunning = true;
     }
     m_compressedFiles.clear();
 
@@ -639,6 +652,8 @@ void ResourceManager::processPendingLoading()
     if (bundles != nullptr)
         bundles->flushSecureBundles();
     m_batch.clear();
+    ScopeLock<Mutex> lock(m_queueLock);
+    m_batchRunning = false;
 }
 
 void ResourceManager::checkCompressedResource()

@@ -102,6 +102,8 @@ public:
     bool isThreadFinished() const { return m_threadFinished.load(); }
     bool isAsyncLoadRunning() const { return m_thread != nullptr && !m_threadFinished.load(); }
     u32 getPendingCount() const;
+    // Whether the loading thread has queued loads or unloads or a batch in hand.
+    bool isLoadThreadBusy();
     // Loads and unloads queued for the loading thread and not yet taken.
     u32 getQueuedCount();
     bool isPendingHead(const Resource* resource) const { return m_pendingHead == resource; }
@@ -138,6 +140,7 @@ private:
     Resource* m_pendingTail = nullptr;
     SafeArray<Resource*> m_requestQueue;
     SafeArray<Resource*> m_batch;
+    bool m_batchRunning = false; // under m_queueLock: the thread works on m_batch
     SafeArray<Operation> m_finishedOperations;
     ResourceLoader m_loader;
     Thread* m_thread = nullptr;

@@ -8,6 +8,7 @@
 #include "core/file/FileServer.h"
 #include "core/log/Log.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "core/thread/LoadingLockstep.h"
 #include "core/thread/Synchronize.h"
 #include "core/thread/Thread.h"
 #include "core/thread/ThreadManager.h"
@@ -281,12 +282,16 @@ bool WorldLogicLoaderThread::start()
 
 void WorldLogicLoaderThread::syncRequests(WorldLogicLoaderRequests& requests)
 {
-    ScopeLock<Mutex> lock(m_lock);
-    if (!requests.hasRequests() && !m_incoming.hasRequests())
-        return;
-    m_incoming.takeFrom(requests);
-    Synchronize::resetEvent(m_loopEndEvent);
-    Synchronize::setEvent(m_wakeEvent);
+    {
+        ScopeLock<Mutex> lock(m_lock);
+        if (!requests.hasRequests() && !m_incoming.hasRequests())
+            return;
+        m_incoming.takeFrom(requests);
+        Synchronize::resetEvent(m_loopEndEvent);
+        Synchronize::setEvent(m_wakeEvent);
+    }
+    // Outside the lock: the thread takes it to pick the batch up.
+    LoadingLockstep::waitWhile("the scene-loading thread", [this] { return isLoading(); });
 }
 
 bool WorldLogicLoaderThread::isLoading()

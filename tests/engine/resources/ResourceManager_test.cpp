@@ -1,6 +1,7 @@
 #include "ResourceTestSupport.h"
 
 #include "core/file/Path.h"
+#include "core/thread/LoadingLockstep.h"
 #include "core/thread/ThreadManager.h"
 #include "engine/display/RenderTarget.h"
 #include "engine/resources/Resource.h"
@@ -312,6 +313,29 @@ TEST(ResourceManagerThread, LoadsOnItsThreadAndStops)
     EXPECT_TRUE(id.getResource()->isPhysicallyLoaded());
     manager.stopAsyncLoad(false);
     EXPECT_TRUE(manager.isThreadFinished());
+    manager.unloadResource(id);
+    manager.releaseResource(id);
+}
+
+// In lockstep, the load handed over at one synchronisation is done by the
+// time it returns and taken by the next, whatever the thread's speed: two
+// synchronisations, never more, on every run.
+TEST(ResourceManagerThread, InLockstepTheLoadIsTakenByTheNextSynchronisation)
+{
+    MemoryFileManager files;
+    files.put(Path("anim/walk.anm"), "walk");
+    ResourceManager manager;
+    manager.launchAsyncLoad();
+    LoadingLockstep::setEnabled(true);
+    const ResourceID id = manager.newResourceFromFile(Raw, Path("anim/walk.anm"));
+    manager.loadResource(id);
+    manager.synchronize(); // hands the load over and waits for the thread
+    EXPECT_FALSE(manager.isLoadThreadBusy());
+    EXPECT_FALSE(id.getResource()->isPhysicallyLoaded());
+    manager.synchronize(); // takes what the thread handed back
+    EXPECT_TRUE(id.getResource()->isPhysicallyLoaded());
+    LoadingLockstep::setEnabled(false);
+    manager.stopAsyncLoad(false);
     manager.unloadResource(id);
     manager.releaseResource(id);
 }

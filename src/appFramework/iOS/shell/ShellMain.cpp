@@ -5,6 +5,7 @@
 #include "appFramework/iOS/shell/MXL_IOSEngine.h"
 #include "core/file/DeviceFolders.h"
 #include "core/log/Log.h"
+#include "core/thread/LoadingLockstep.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "platform/files/HomeFolders.h"
 #include "platform/files/MainBundle.h"
@@ -83,8 +84,11 @@ int iOSMain(int argc, char** argv, const ShellMainHooks& hooks)
     SoundEngine::setRoots(WWISE_dataRoot, WWISE_documentRoot);
     MXL_IOSEngine::setAppHomeDirectory(ShellProcess::homeDirectory());
 
-    // The display clock drives the engine's clock.
+    // The display clock drives the engine's clock. Off the real-time clock
+    // a run repeats frame for frame, so the loading threads keep in step with
+    // the frames too.
     ShellClock::reset(options.realTime);
+    LoadingLockstep::setEnabled(!options.realTime);
     SystemAdapter::setPerformanceClock(&shellCounter, ShellClock::kFrequency, nullptr);
 
     ShellScript script;
@@ -126,6 +130,7 @@ int iOSMain(int argc, char** argv, const ShellMainHooks& hooks)
         ShellApplication::holdWindow(window);
     }
     SystemAdapter::setPerformanceClock(nullptr, 0, nullptr);
+    LoadingLockstep::setEnabled(false);
     return result;
 }
 } // namespace ZOR
