@@ -4,7 +4,9 @@
 #include "cook/Animation3DWriter.h"
 #include "cook/BundleWriter.h"
 #include "cook/CookFolder.h"
+#include "cook/FontWriter.h"
 #include "cook/JsonReader.h"
+#include "cook/LocalisationWriter.h"
 #include "cook/SkeletalAnimWriter.h"
 #include "cook/TextureCooker.h"
 
@@ -476,6 +478,43 @@ bool cookAnimFiles(const cJSON* entries, const std::string& where, LevelDescript
     }
     return true;
 }
+// The bitmap fonts, each with its page (see FontWriter.h).
+bool cookFonts(const cJSON* entries, const std::string& where, LevelDescription& level, std::string& error)
+{
+    if (entries && !cJSON_IsArray(entries))
+    {
+        error = where + ": \"fonts\" must be an array";
+        return false;
+    }
+    u32 index = 0;
+    for (const cJSON* entry = entries ? entries->child : nullptr; entry; entry = entry->next, ++index)
+    {
+        const std::string at = where + " font " + std::to_string(index);
+        CookedBitmapFont font;
+        if (!cookBitmapFont(entry, at, font, error) ||
+            !addFile(level, CookedFile{font.pagePath, std::move(font.page)}, at, error) ||
+            !addFile(level, CookedFile{font.fontPath, std::move(font.font)}, at, error))
+            return false;
+    }
+    return true;
+}
+
+// The localisation file: its path and its description (see
+// LocalisationWriter.h).
+bool cookLocalisationFile(const cJSON* entry, const std::string& where, LevelDescription& level, std::string& error)
+{
+    if (entry == nullptr)
+        return true;
+    const std::string at = where + " localisation";
+    CookedFile file;
+    if (!cJSON_IsObject(entry))
+    {
+        error = at + ": must be an object";
+        return false;
+    }
+    return readString(entry, "path", true, file.path, at, error) &&
+           cookLocalisation(entry, at, {"path"}, file.bytes, error) && addFile(level, std::move(file), at, error);
+}
 } // namespace
 
 void releaseGameFactories()
@@ -506,7 +545,7 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
     }
     if (!jsonOnlyKeys(root.get(),
                       {"bundle", "map", "textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles",
-                       "animFiles", "aliases"},
+                       "animFiles", "fonts", "localisation", "aliases"},
                       where, error) ||
         !readString(root.get(), "bundle", false, level.bundle, where, error) ||
         !readString(root.get(), "map", false, level.map, where, error))
@@ -538,6 +577,9 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
     if (!cookMesh3DFiles(jsonMember(root.get(), "mesh3DFiles"), where, level, error))
         return false;
     if (!cookAnimFiles(jsonMember(root.get(), "animFiles"), where, level, error))
+        return false;
+    if (!cookFonts(jsonMember(root.get(), "fonts"), where, level, error) ||
+        !cookLocalisationFile(jsonMember(root.get(), "localisation"), where, level, error))
         return false;
     if (!cookAliases(jsonMember(root.get(), "aliases"), where, level, error))
         return false;
@@ -633,11 +675,12 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
         }
 
         // The included file's lists go before the includer's; its aliases
-        // count unless the includer names them too; its bundle and map are
-        // the includer's own business.
+        // count unless the includer names them too; its bundle, map and
+        // localisation file are the includer's own business.
         bool merge(cJSON* root, cJSON* included, const std::string& name)
         {
-            for (const char* list : {"textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles", "animFiles"})
+            for (const char* list :
+                 {"textures", "animMeshVertexFiles", "templates", "scenes", "mesh3DFiles", "animFiles", "fonts"})
             {
                 cJSON* from = cJSON_GetObjectItemCaseSensitive(included, list);
                 if (from == nullptr)

@@ -21,7 +21,9 @@
 //                      { "path": "....a3d", "clip": {...} } ],
 //     "animFiles": [ { "path": "....skl", "skeleton": [...] }, { "path": "....pbk", "patchBank": [...] },
 //                    { "path": "....anm", "track": {...} } ],
-//     "aliases": { "dogactor": "....tpl" },
+//     "fonts": [ { "path": "....tfn", "height": 9, "glyphs": { "A": [".#.", "#.#", ...], ... } } ],
+//     "localisation": { "path": "....loc", "texts": { "0": { "100": "Play" } } },
+//     "aliases": { "dogactor": "....tpl", "localisation": "....loc" },
 //     "include": [ "../other/level.json" ]      descriptions merged in first
 //   }
 //
@@ -39,7 +41,10 @@
 // the "textures", named by the material of whatever draws it. A 3D mesh, its
 // skeleton and its clips are built from their described form (see
 // Animation3DWriter.h). A 2D skeleton, patch bank or track is built from its
-// described form (see SkeletalAnimWriter.h). The aliases become the alias
+// described form (see SkeletalAnimWriter.h). A bitmap font is drawn as
+// glyph rows and cooked with its page texture (see FontWriter.h); the
+// localisation file from its described texts (see LocalisationWriter.h; the
+// runtime finds it through the alias "localisation"). The aliases become the alias
 // table the runtime reads at start-up (enginedata/common.alias8, see
 // AliasManager.h). The cooked files then go into
 // one bundle and the global file table.
@@ -62,9 +67,10 @@ struct LevelDescription
 {
     std::string bundle = "bundle";
     std::string map;
-    // Textures, anim-mesh-vertex files, templates, scenes, 3D files, then 2D
-    // animation files, in description order; then the atlas container when a texture has an
-    // atlas.
+    // Textures, anim-mesh-vertex files, templates, scenes, 3D files, 2D
+    // animation files, fonts (each page before its font), the localisation
+    // file, in description order; then the alias table, and the atlas
+    // container when a texture has an atlas.
     std::vector<CookedFile> files;
 };
 
@@ -73,7 +79,8 @@ struct LevelDescription
 // or ill-typed field, an unknown class, a key that no field reads, a scene
 // actor without a template path or a frieze without its configuration's path
 // (the scene writer would leave them out), an
-// image or atlas that TextureCooker.h refuses, an anim-mesh-vertex
+// image or atlas that TextureCooker.h refuses, a font that FontWriter.h or
+// a localisation file that LocalisationWriter.h refuses, an anim-mesh-vertex
 // description that AnimMeshVertexWriter.h refuses, a 3D file description that
 // Animation3DWriter.h refuses, a 2D animation file description that
 // SkeletalAnimWriter.h refuses.
@@ -94,7 +101,8 @@ constexpr u64 CookedFileTime = 0;
 // Reads descriptionFile and merges into it the descriptions its "include"
 // array names (paths relative to its folder, read the same way): their lists
 // go before its own, their aliases count where it names none of its own, and
-// their "bundle" and "map" are ignored. text receives the merged description.
+// their "bundle", "map" and "localisation" are ignored. text receives the
+// merged description.
 // False with error on an unreadable file, a file that is not a JSON object,
 // an ill-typed list, or an include cycle.
 bool resolveIncludes(const std::string& descriptionFile, std::string& text, std::string& error);

@@ -9,6 +9,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -155,7 +156,13 @@ bool cookLocalisation(const std::string& text, const std::string& where, std::ve
                       std::string& error)
 {
     std::unique_ptr<cJSON, void (*)(cJSON*)> root(cJSON_Parse(text.c_str()), &cJSON_Delete);
-    if (!root || !cJSON_IsObject(root.get()))
+    return cookLocalisation(root.get(), where, {}, bytes, error);
+}
+
+bool cookLocalisation(const cJSON* root, const std::string& where, std::initializer_list<const char*> otherKeys,
+                      std::vector<u8>& bytes, std::string& error)
+{
+    if (!cJSON_IsObject(root))
     {
         error = where + ": not a JSON object";
         return false;
@@ -168,7 +175,10 @@ bool cookLocalisation(const std::string& text, const std::string& where, std::ve
     {
         const std::string name = section->string;
         bool ok;
-        if (name == "texts")
+        if (std::find_if(otherKeys.begin(), otherKeys.end(), [&](const char* key) { return name == key; }) !=
+            otherKeys.end())
+            ok = true;
+        else if (name == "texts")
             ok = cooker.texts(section, data);
         else if (name == "audioEntries")
             ok = cooker.audioEntries(section, data);

@@ -2,8 +2,11 @@
 
 #include "core/types.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+struct cJSON;
 
 // Cooking the localisation file from a readable description (JSON):
 //
@@ -30,6 +33,11 @@ namespace Cook
 // value, an unknown section). where names the description in messages.
 bool cookLocalisation(const std::string& text, const std::string& where, std::vector<u8>& bytes,
                       std::string& error);
+
+// The same from a parsed description; the keys of otherKeys are left to the
+// caller (a level description's "path").
+bool cookLocalisation(const cJSON* root, const std::string& where, std::initializer_list<const char*> otherKeys,
+                      std::vector<u8>& bytes, std::string& error);
 
 // Reads descriptionFile, cooks it and writes the bytes to outFile.
 bool writeLocalisation(const std::string& descriptionFile, const std::string& outFile, std::string& error);

@@ -11,8 +11,8 @@
 // cooked path (its relative path with --plain-names), zlib-compressed when
 // that is smaller (never with --raw); <out folder>/secure_fat.gf lists them.
 //
-// With --level, the description's textures (with their atlases), templates
-// and scenes are cooked with the engine's serializers into one bundle and the
+// With --level, the description's textures (with their atlases), templates,
+// scenes, fonts and localisation file are cooked with the engine's serializers into one bundle and the
 // table; --embed also writes a C++ source holding the written files' bytes
 // (see LevelCooker.h), followed by any further files named after the symbol
 // (paths relative to the out folder, e.g. packed shader groups written there

@@ -576,8 +576,9 @@ TEST_F(LevelCookerTest, AliasesAreCookedIntoTheAliasTable)
 // A description's includes (and theirs) are merged in front of it: every
 // entry of every list arrives, an included file's before the includer's own
 // and each file's in its order; the includer's alias wins over an included
-// one of the same name; an included file's bundle and map do not count. A
-// file that includes itself, through another or directly, is refused.
+// one of the same name; an included file's bundle, map and localisation
+// file do not count. A file that includes itself, through another or
+// directly, is refused.
 TEST_F(LevelCookerTest, IncludedDescriptionsAreMergedInFrontWithEveryEntry)
 {
     char pattern[] = "/tmp/zor_include_XXXXXX";
@@ -589,14 +590,15 @@ TEST_F(LevelCookerTest, IncludedDescriptionsAreMergedInFrontWithEveryEntry)
         out << text;
     };
     write("top.json", R"({"bundle": "top", "map": "top.isc", "include": ["inc/middle.json"],
-        "templates": [{"path": "own1"}, {"path": "own2"}],
+        "templates": [{"path": "own1"}, {"path": "own2"}], "fonts": [{"path": "own.tfn"}],
         "aliases": {"shared": "own1"}})");
     write("inc/middle.json", R"({"bundle": "middle", "map": "middle.isc", "include": ["base.json"],
+        "localisation": {"path": "middle.loc"},
         "templates": [{"path": "mid1"}, {"path": "mid2"}, {"path": "mid3"}],
         "scenes": [{"path": "mid.isc"}],
         "aliases": {"shared": "mid1", "middle": "mid2"}})");
     write("inc/base.json", R"({"templates": [{"path": "base1"}, {"path": "base2"}],
-        "textures": [{"path": "base.tga"}]})");
+        "textures": [{"path": "base.tga"}], "fonts": [{"path": "base.tfn"}]})");
 
     std::string text;
     std::string error;
@@ -617,12 +619,14 @@ TEST_F(LevelCookerTest, IncludedDescriptionsAreMergedInFrontWithEveryEntry)
     EXPECT_EQ(paths("templates"), (std::vector<std::string>{"base1", "base2", "mid1", "mid2", "mid3", "own1", "own2"}));
     EXPECT_EQ(paths("scenes"), std::vector<std::string>{"mid.isc"});
     EXPECT_EQ(paths("textures"), std::vector<std::string>{"base.tga"});
+    EXPECT_EQ(paths("fonts"), (std::vector<std::string>{"base.tfn", "own.tfn"}));
     const cJSON* aliases = cJSON_GetObjectItemCaseSensitive(merged.get(), "aliases");
     EXPECT_STREQ(cJSON_GetStringValue(cJSON_GetObjectItemCaseSensitive(aliases, "shared")), "own1");
     EXPECT_STREQ(cJSON_GetStringValue(cJSON_GetObjectItemCaseSensitive(aliases, "middle")), "mid2");
     EXPECT_STREQ(cJSON_GetStringValue(cJSON_GetObjectItemCaseSensitive(merged.get(), "bundle")), "top");
     EXPECT_STREQ(cJSON_GetStringValue(cJSON_GetObjectItemCaseSensitive(merged.get(), "map")), "top.isc");
     EXPECT_EQ(cJSON_GetObjectItemCaseSensitive(merged.get(), "include"), nullptr);
+    EXPECT_EQ(cJSON_GetObjectItemCaseSensitive(merged.get(), "localisation"), nullptr);
 
     write("inc/base.json", R"({"include": ["../top.json"]})");
     EXPECT_FALSE(Cook::resolveIncludes((root / "top.json").string(), text, error));
