@@ -2,6 +2,7 @@
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/File.h"
+#include "core/file/FileServer.h"
 #include "core/file/hwFile.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
@@ -322,9 +323,15 @@ void LocalisationManager::load(ZOR_LANGUAGE requested)
 
 bool LocalisationManager::loadFromFile(const Path& path)
 {
-    File* file = openFileForReading(path);
+    // Read, like every file of the game's data, under its cooked name.
+    File* file = openFileForReading(FileServer::getPathNameByContext(path));
     if (!file)
+    {
+        char text[Path::TextBufferSize];
+        path.toBuffer(text);
+        ZOR_LOG_ERROR("localisation: %s could not be opened: every text is missing", text);
         return false;
+    }
     const u64 length = file->getLength();
     if (length == 0)
     {

@@ -110,8 +110,9 @@ public:
     // offered language when English is not offered; a request of 18 asks the
     // system adapter. Does nothing once the file path is set.
     void load(ZOR_LANGUAGE requested);
-    // Reads and decodes a localisation file into the data; false (and no
-    // texts) when it cannot be opened, is empty or is damaged.
+    // Reads and decodes a localisation file (under its cooked name when there
+    // is a file server, as the game's data is read) into the data; false (and
+    // no texts) when it cannot be opened, is empty or is damaged.
     bool loadFromFile(const Path& path);
 
     // "en-US", "fr-FR" ... by language; "en-US" above 17.

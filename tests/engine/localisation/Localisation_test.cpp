@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/archive/ArchiveMemory.h"
+#include "core/file/FileServer.h"
+#include "core/system/Platform.h"
 #include "engine/localisation/LocalisationManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/singleton/XMLConfig.h"
@@ -227,6 +229,36 @@ TEST_F(LocalisationTest, LoadHappensOnceAndInitKeepsOneLanguage)
     manager.load(ZOR_LANGUAGE_SPANISH);
     EXPECT_EQ(manager.getTextLanguage(), ZOR_LANGUAGE_FRENCH);
     EXPECT_STREQ(manager.getText(LocalisationId(100)).cStr(), "Bonjour");
+}
+
+// With a file server, the game's data is read under its cooked names: so is
+// the file the alias names (read under the alias's path, the game's cooked
+// localisation file was never found and every text showed as missing).
+TEST_F(LocalisationTest, TheFileIsReadUnderItsCookedName)
+{
+    FileServer* const previous = FileServer::getptr();
+    {
+        FileServer server;
+        server.rebuildCookDepot(Platform(Platform::IOS));
+        const Path cooked = server.getCookedName(Path(LocalisationFiles::FilePath));
+        ASSERT_FALSE(cooked == Path(LocalisationFiles::FilePath));
+        m_env.m_files.put(cooked, readLocalisationFixture("texts.loc"));
+        LocalisationManager manager;
+        manager.init(ZOR_LANGUAGE_FRENCH, true);
+        EXPECT_STREQ(manager.getText(LocalisationId(100)).cStr(), "Bonjour");
+    }
+    FileServer::_instance = previous;
+
+    // Without a file server nothing is served under the alias's path, and
+    // the log says so.
+    m_env.m_log.clear();
+    LocalisationManager manager;
+    manager.init(ZOR_LANGUAGE_ENGLISH, true);
+    EXPECT_STREQ(manager.getText(LocalisationId(100)).cStr(), "<MISSING:100>");
+    bool logged = false;
+    for (const std::string& line : m_env.m_log)
+        logged = logged || line.find("localisation.loc could not be opened") != std::string::npos;
+    EXPECT_TRUE(logged);
 }
 
 TEST(LocaleCodes, ByLanguage)
