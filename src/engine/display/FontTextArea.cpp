@@ -8,6 +8,7 @@
 #include "engine/UI/UITextManager.h"
 #include "engine/display/FontTemplate.h"
 #include "engine/localisation/LocalisationManager.h"
+#include "engine/resources/ResourceContainer.h"
 #include "engine/singleton/Singletons.h"
 
 #include <algorithm>
@@ -147,7 +148,6 @@ void FontTextArea::Style::SerializeImpl(CSerializerObject* serializer, u32 flags
 
 void FontTextArea::Style::onLoaded(ResourceContainer* container)
 {
-    (void)container;
     onUnLoaded(container);
     Singletons* registry = Singletons::m_this;
     const LocalisationManager* localisation = registry != nullptr ? registry->m_localisationManager : nullptr;
@@ -161,7 +161,12 @@ void FontTextArea::Style::onLoaded(ResourceContainer* container)
         return;
     m_font = database->requestTemplate<FontTemplate>(path, ObjectRef());
     if (m_font != nullptr)
+    {
         m_loadedFontPath = path;
+        // The font's page textures load with the owner's resources.
+        if (container != nullptr)
+            container->addChild(m_font->getResourceContainer());
+    }
     else
     {
         char text[Path::TextBufferSize];
@@ -172,9 +177,10 @@ void FontTextArea::Style::onLoaded(ResourceContainer* container)
 
 void FontTextArea::Style::onUnLoaded(ResourceContainer* container)
 {
-    (void)container;
     if (m_font == nullptr || m_loadedFontPath.isEmpty())
         return;
+    if (container != nullptr)
+        container->removeChild(m_font->getResourceContainer());
     Singletons* registry = Singletons::m_this;
     if (TemplateDatabase* database = registry != nullptr ? registry->m_templateDatabase : nullptr)
         database->releaseTemplate(m_loadedFontPath, ObjectRef());

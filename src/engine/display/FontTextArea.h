@@ -188,8 +188,10 @@ public:
         const Path& getFontPath(u32 language) const;
         // Requests the font of the localisation manager's text language from
         // the template database (a Japanese font set widens the line
-        // spacing); onUnLoaded gives it back. The owning template calls them
-        // from its load and delete hooks.
+        // spacing) and links the font's resources (its page textures) under
+        // container, when given, so that they load with it; onUnLoaded
+        // unlinks and gives it back. The owning template calls them from its
+        // load and delete hooks with the same container.
         void onLoaded(ResourceContainer* container);
         void onUnLoaded(ResourceContainer* container);
     };

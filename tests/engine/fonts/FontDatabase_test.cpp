@@ -1,6 +1,7 @@
 // Fonts shared through the template database: the ".tfn" files read there
 // with the same checks as readFile, and text styles requesting the font of the
-// text language and giving it back.
+// text language, linking its pages under their owner's resources and giving
+// it back.
 
 #include "FontTestSupport.h"
 #include "MemoryFileManager.h"
@@ -12,6 +13,8 @@
 #include "engine/display/FontTemplate.h"
 #include "engine/display/FontTextArea.h"
 #include "engine/localisation/LocalisationManager.h"
+#include "engine/resources/ResourceContainer.h"
+#include "engine/resources/ResourceManager.h"
 #include "engine/singleton/Singletons.h"
 #include "engine/subtitles/Subtitles.h"
 
@@ -158,4 +161,38 @@ TEST_F(FontDatabaseTest, ASubtitleTrackHoldsTheFontOfItsStyleWhileItLives)
     }
     m_database.cleanUnusedTemplates();
     EXPECT_EQ(m_database.getTemplateCount(), 0u);
+}
+
+// The font's page textures load with the resources of whatever holds the
+// style (the text box's actor template): given a container, the style links
+// the font's resources under it, and unlinks them when it gives the font
+// back. Without the link nothing ever loaded the pages, and no text drew.
+TEST_F(FontDatabaseTest, AStyleLinksTheFontsPagesUnderItsOwnersResources)
+{
+    ResourceManager resources;
+    ResourceContainer owner;
+    resources.registerResourceContainer(&owner, "owner");
+    serve("fonts/two.tfn", "twopage.tfn");
+    FontTextArea::Style style;
+    style.m_fontSet.m_default = Path("fonts/two.tfn");
+    style.onLoaded(&owner);
+    ASSERT_NE(style.m_font, nullptr);
+    ASSERT_EQ(style.m_font->m_pages.size(), 2u);
+    vector<ResourceID, MemoryId::mId_Vector> held;
+    owner.getContainedResources(held);
+    ASSERT_EQ(held.size(), 2u);
+    for (u32 page = 0; page < 2; ++page)
+    {
+        EXPECT_TRUE(style.m_font->getPageTexture(page).isValid());
+        EXPECT_TRUE(held[0] == style.m_font->getPageTexture(page) || held[1] == style.m_font->getPageTexture(page))
+            << "page " << page;
+    }
+
+    style.onUnLoaded(&owner);
+    held.clear();
+    owner.getContainedResources(held);
+    EXPECT_EQ(held.size(), 0u);
+    m_database.cleanUnusedTemplates();
+    EXPECT_EQ(m_database.getTemplateCount(), 0u);
+    resources.unregisterResourceContainer(&owner);
 }

@@ -38,12 +38,12 @@ void CreditsComponent_Template::SerializeImpl(CSerializerObject* serializer, u32
 void CreditsComponent_Template::onTemplateLoaded(bool keep)
 {
     ActorComponent_Template::onTemplateLoaded(keep);
-    setStylesLoaded(m_styles, true);
+    setStylesLoaded(m_styles, true, *this);
 }
 
 void CreditsComponent_Template::onTemplateDelete(bool keep)
 {
-    setStylesLoaded(m_styles, false);
+    setStylesLoaded(m_styles, false, *this);
     ActorComponent_Template::onTemplateDelete(keep);
 }
 

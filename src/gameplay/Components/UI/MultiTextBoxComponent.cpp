@@ -28,12 +28,12 @@ void MultiTextBoxComponent_Template::SerializeImpl(CSerializerObject* serializer
 void MultiTextBoxComponent_Template::onTemplateLoaded(bool keep)
 {
     ActorComponent_Template::onTemplateLoaded(keep);
-    setStylesLoaded(m_styles, true);
+    setStylesLoaded(m_styles, true, *this);
 }
 
 void MultiTextBoxComponent_Template::onTemplateDelete(bool keep)
 {
-    setStylesLoaded(m_styles, false);
+    setStylesLoaded(m_styles, false, *this);
     ActorComponent_Template::onTemplateDelete(keep);
 }
 

@@ -71,12 +71,12 @@ void UITextBox_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 void UITextBox_Template::onTemplateLoaded(bool keep)
 {
     UIComponent_Template::onTemplateLoaded(keep);
-    setStylesLoaded(m_styles, true);
+    setStylesLoaded(m_styles, true, *this);
 }
 
 void UITextBox_Template::onTemplateDelete(bool keep)
 {
-    setStylesLoaded(m_styles, false);
+    setStylesLoaded(m_styles, false, *this);
     UIComponent_Template::onTemplateDelete(keep);
 }
 
@@ -396,14 +396,16 @@ void TextFade::set(f32 alpha)
     m_left = 0.0f;
 }
 
-void setStylesLoaded(vector<FontTextArea::Style>& styles, bool loaded)
+void setStylesLoaded(vector<FontTextArea::Style>& styles, bool loaded, const ActorComponent_Template& owner)
 {
+    const Actor_Template* actor = owner.getActorTemplate();
+    ResourceContainer* container = actor != nullptr ? actor->getResourceContainer() : nullptr;
     for (FontTextArea::Style& style : styles)
     {
         if (loaded)
-            style.onLoaded(nullptr);
+            style.onLoaded(container);
         else
-            style.onUnLoaded(nullptr);
+            style.onUnLoaded(container);
     }
 }
 
@@ -611,12 +613,12 @@ void TextBoxComponent_Template::SerializeImpl(CSerializerObject* serializer, u32
 void TextBoxComponent_Template::onTemplateLoaded(bool keep)
 {
     UIComponent_Template::onTemplateLoaded(keep);
-    setStylesLoaded(m_styles, true);
+    setStylesLoaded(m_styles, true, *this);
 }
 
 void TextBoxComponent_Template::onTemplateDelete(bool keep)
 {
-    setStylesLoaded(m_styles, false);
+    setStylesLoaded(m_styles, false, *this);
     UIComponent_Template::onTemplateDelete(keep);
 }
 

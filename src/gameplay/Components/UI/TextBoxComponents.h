@@ -57,8 +57,10 @@ struct TextFade
     void set(f32 alpha);
 };
 
-// Loads or releases the resources of every style of a template.
-void setStylesLoaded(vector<FontTextArea::Style>& styles, bool loaded);
+// Loads or releases the resources of every style of a component template:
+// each style's font, whose page textures load with the actor template's
+// resources (none without an actor template).
+void setStylesLoaded(vector<FontTextArea::Style>& styles, bool loaded, const ActorComponent_Template& owner);
 
 // The scale-to-fit factor (at most 1) of a text area against a box; a
 // negative side is not fitted.
