@@ -1,6 +1,6 @@
 // Checks a run of the game by the run command's script
 // (data/game/scripts/first_walk.txt): the host's state dump and its last
-// frame.
+// frame, or two frames of its menus.
 //
 // The dump must show the gameplay screen active, the second checkpoint
 // ("bridge") reached, and the player walked right from the first checkpoint
@@ -24,6 +24,19 @@
 //   nowhere else.
 //
 // Usage: zor_host_game_check FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK
+//
+// With --menu, two frames of the same run's menus, whose texts are drawn in
+// the game's cooked bitmap font:
+//
+// - the title page (TITLE.png): the title's yellow (255, 214, 51) in the top
+//   half of the screen and nowhere else, at least 1000 pixels; the start
+//   button's label in the labels' indigo (41, 20, 120), at least 300 pixels,
+//   all in the band of the start button (from 70 % to 85 % of the height);
+// - the main page (MAIN.png): the "Play" label in that indigo, at least 200
+//   pixels, all within the middle fifth of the screen each way, in at least
+//   three separate runs of columns (letters, not a box).
+//
+// Usage: zor_host_game_check --menu TITLE.png MAIN.png WIDTH HEIGHT
 
 #include "PngTestReader.h"
 
@@ -110,13 +123,79 @@ bool report(bool ok, const char* what)
     std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
     return ok;
 }
+
+// The pixels of a colour inside the box [x0, x1) x [y0, y1) of the frame and
+// outside it, and how many separate runs of columns inside it hold one.
+struct PixelCount
+{
+    unsigned inside = 0, outside = 0, columnRuns = 0;
+};
+
+PixelCount countInBox(const ZOR::Test::PngFile& png, const Rgb& colour, unsigned x0, unsigned y0, unsigned x1,
+                      unsigned y1)
+{
+    PixelCount count;
+    bool previousColumn = false;
+    for (unsigned px = 0; px < png.width; ++px)
+    {
+        bool column = false;
+        for (unsigned py = 0; py < png.height; ++py)
+        {
+            const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
+            if (!near({png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, colour))
+                continue;
+            const bool inside = px >= x0 && px < x1 && py >= y0 && py < y1;
+            ++(inside ? count.inside : count.outside);
+            column = column || inside;
+        }
+        if (column && !previousColumn)
+            ++count.columnRuns;
+        previousColumn = column;
+    }
+    return count;
+}
+
+int checkMenus(const char* titleFile, const char* mainFile, unsigned width, unsigned height)
+{
+    const ZOR::Test::PngFile title = ZOR::Test::readPngOfSize(titleFile, width, height);
+    const ZOR::Test::PngFile main = ZOR::Test::readPngOfSize(mainFile, width, height);
+    if (!title.ok || !main.ok)
+        return 1;
+    const Rgb titleColour{255, 214, 51};
+    const Rgb labelColour{41, 20, 120};
+    const PixelCount titleText = countInBox(title, titleColour, 0, 0, width, height / 2);
+    std::printf("title: %u pixels in the top half, %u elsewhere\n", titleText.inside, titleText.outside);
+    bool ok = report(titleText.inside >= 1000 && titleText.outside == 0, "the title page shows the game's title");
+    const PixelCount start = countInBox(title, labelColour, 0, height * 70 / 100, width, height * 85 / 100);
+    std::printf("start button's label: %u pixels in its band, %u elsewhere\n", start.inside, start.outside);
+    ok = report(start.inside >= 300 && start.outside == 0, "the start button shows its label") && ok;
+    const PixelCount play = countInBox(main, labelColour, width * 2 / 5, height * 2 / 5, width * 3 / 5, height * 3 / 5);
+    std::printf("\"Play\" label: %u pixels in the middle, %u elsewhere, %u runs of columns\n", play.inside,
+                play.outside, play.columnRuns);
+    ok = report(play.inside >= 200 && play.outside == 0 && play.columnRuns >= 3,
+                "the main page's \"Play\" item shows its label") &&
+         ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s, %s: the menus do not show their texts\n", titleFile, mainFile);
+        return 1;
+    }
+    std::printf("the menus show their texts\n");
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 6 && std::strcmp(argv[1], "--menu") == 0)
+        return checkMenus(argv[2], argv[3], static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)),
+                          static_cast<unsigned>(std::strtoul(argv[5], nullptr, 10)));
     if (argc != 6)
     {
-        std::fprintf(stderr, "usage: %s FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK\n"
+                     "       %s --menu TITLE.png MAIN.png WIDTH HEIGHT\n",
+                     argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));

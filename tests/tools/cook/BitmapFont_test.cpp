@@ -2,7 +2,8 @@
 // localisation file: the font reads back through the font's own reader, its
 // page through the texture loader's, and every glyph read off the page at
 // its character record is the glyph as drawn; the localisation file through
-// the localisation reader.
+// the localisation reader. The game's menus are drawn with the game's own
+// font: every character of its texts has a glyph.
 
 #include "cook/FontWriter.h"
 #include "cook/JsonReader.h"
@@ -235,4 +236,59 @@ TEST_F(BitmapFontCook, BadFontsAndLocalisationFilesAreRefusedWithTheirCause)
         EXPECT_NE(error.find(c.cause), std::string::npos) << c.description << "\n  gave: " << error;
         EXPECT_EQ(error.rfind("desc", 0), 0u) << error;
     }
+}
+
+// The game's data (data/game/game.json with its includes): the alias
+// "localisation" names its cooked localisation file, and every character of
+// its English texts is drawn by the menu font its text boxes use (a missing
+// one would show as "?").
+TEST_F(BitmapFontCook, TheGameFontDrawsEveryCharacterOfTheGameTexts)
+{
+    const std::string description = ZOR::Test::testDataFolder() + "/../../data/game/game.json";
+    std::string text;
+    std::string error;
+    ASSERT_TRUE(Cook::resolveIncludes(description, text, error)) << error;
+    Cook::LevelDescription level;
+    ASSERT_TRUE(Cook::cookLevelDescription(text, "game", level, error)) << error;
+
+    const Cook::CookedFile* table = file(level, AliasManager::DefaultAliasFile);
+    ASSERT_NE(table, nullptr);
+    ArchiveMemory aliasArchive;
+    aliasArchive.serializeInternalWrite(table->bytes.data(), static_cast<i32>(table->bytes.size()));
+    aliasArchive.rewindForReading();
+    aliasContainer aliases;
+    ASSERT_TRUE(aliases.serialize(aliasArchive));
+    const Path localisationPath = aliases.getPath(String8(LocalisationManager::Alias));
+    const Cook::CookedFile* texts = nullptr;
+    for (const Cook::CookedFile& f : level.files)
+        if (Path(f.path.c_str()) == localisationPath)
+            texts = &f;
+    ASSERT_NE(texts, nullptr) << "the alias \"localisation\" names no cooked file";
+    ArchiveMemory archive;
+    archive.serializeInternalWrite(texts->bytes.data(), static_cast<i32>(texts->bytes.size()));
+    archive.rewindForReading();
+    Localisation_Template localisation;
+    ASSERT_TRUE(localisation.serialize(archive));
+    ASSERT_NE(localisation.texts.find(0u), localisation.texts.end());
+
+    const Cook::CookedFile* fontFile = file(level, "world/game/fonts/menu.tfn");
+    ASSERT_NE(fontFile, nullptr);
+    FontTemplate font;
+    ASSERT_TRUE(font.readFile(fontFile->bytes.data(), static_cast<u32>(fontFile->bytes.size()), "menu.tfn"));
+    font.buildCharMap();
+    u32 characters = 0;
+    const Localisation_Template::TextTable& english = (*localisation.texts.find(0u)).second;
+    for (auto it = english.begin(); it != english.end(); ++it)
+    {
+        const String8& line = (*it).second.text;
+        for (u32 pos = 0; pos < line.getLen();)
+        {
+            const u32 code = FontTemplate::nextCodePoint(line.cStr(), line.getLen(), pos);
+            const FontTemplate::Char* c = font.getCharDesc(static_cast<i32>(code));
+            EXPECT_TRUE(c != nullptr && c->id == static_cast<i32>(code))
+                << "text " << (*it).first << " \"" << line.cStr() << "\": no glyph for " << code;
+            ++characters;
+        }
+    }
+    EXPECT_GT(characters, 0u);
 }
