@@ -812,6 +812,40 @@ TEST_F(FriseTest, BuiltWaterEdgesAreDrawnWithTheTextureMaterialAndTheShaderOverr
     }
 }
 
+TEST_F(FriseTest, MethodsStartingOnAWholeTexturePartKeepTheReducedStartOffset)
+{
+    // The pipe lays a texture part a quarter texture long: a start offset of
+    // 2.5 parts starts its bands on part 2 (U 0.5), and the frieze keeps 2.
+    // The generic method takes the offset as it is and leaves it alone.
+    struct Case
+    {
+        u32 buildMethod;
+        f32 offset;
+        f32 kept;
+    };
+    const Case cases[] = {
+        {FriseConfig::BuildMethod_Pipe, 2.5f, 2.0f},
+        {FriseConfig::BuildMethod_Pipe, 9.5f, 1.0f},
+        {FriseConfig::BuildMethod_Generic, 2.5f, 2.5f},
+    };
+    for (const Case& c : cases)
+    {
+        FriseConfig config;
+        config.m_buildMethod = c.buildMethod;
+        FriseTextureConfig texture;
+        texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("band.tga");
+        config.m_textures.push_back(texture);
+        TestFrise frise;
+        frise.setConfig(&config);
+        frise.m_pointList.addPoint(Vec2d(0.0f, 0.0f));
+        frise.m_pointList.addPoint(Vec2d(6.0f, 0.0f));
+        frise.m_uvXStart = c.offset;
+        frise.forceRecomputeData(false);
+        EXPECT_EQ(frise.m_uvXStart, c.kept) << c.buildMethod << " " << c.offset;
+        frise.setConfig(nullptr);
+    }
+}
+
 TEST_F(FriseTest, WaterDataListsEachActorInTheWaterOnce)
 {
     FriseConfig config;

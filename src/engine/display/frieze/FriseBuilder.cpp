@@ -28,6 +28,7 @@ void FriseBuilder::initDatas(bool forCooking)
     m_idTexConfig_InFrame = -1;
     m_atlasIndex = m_settings.m_atlasIndex;
     m_atlasSubIndex = m_settings.m_atlasSubIndex;
+    m_uvXStart = m_settings.m_uvXStart;
     m_zMin = 0.0f;
     m_zMax = 0.0f;
     m_fluidEdges.clear();
@@ -95,13 +96,13 @@ i32 FriseBuilder::getFirstNoFillTextureIndex() const
     return -1;
 }
 
-f32 FriseBuilder::getUvX_Start() const
+f32 FriseBuilder::getUvX_Start()
 {
     const f32 factor = m_rd.m_edgeLengthFactor;
-    const f32 start = m_settings.m_uvXStart;
-    if (start == 0.0f || factor == 0.0f)
+    if (m_uvXStart == 0.0f || factor == 0.0f)
         return 0.0f;
-    return std::floor(std::fmod(start, 1.0f / factor)) * factor;
+    m_uvXStart = std::floor(std::fmod(m_uvXStart, 1.0f / factor));
+    return m_uvXStart * factor;
 }
 
 bool FriseBuilder::setEdgeRunListCoeffUv(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs) const

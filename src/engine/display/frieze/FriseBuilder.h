@@ -208,8 +208,10 @@ public:
     // looping frieze first starts after the trailing runs that share the
     // first run's texture).
     void orderEdgeRunListByTextureId(std::vector<edgeRun>& runs) const;
-    // The start U: uvXStart reduced to a multiple of edgeLengthFactor.
-    f32 getUvX_Start() const;
+    // The start U. The frieze's start offset is first reduced to a whole
+    // number of texture parts within one texture length (kept in
+    // m_uvXStart for the frieze); the U is that count of parts.
+    f32 getUvX_Start();
     // setEdgeRunCoeffUv on every textured run; true when there was one.
     bool setEdgeRunListCoeffUv(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs) const;
     // The texture configuration of a direction zone: -1 past the zone table
@@ -420,6 +422,9 @@ public:
     // and the depth range the atlas parameters gave the vertices.
     u32 m_atlasIndex = 0;
     u32 m_atlasSubIndex = 0;
+    // The frieze's start U offset as the build leaves it (reduced by the
+    // methods that start their bands on a whole texture part).
+    f32 m_uvXStart = 0.0f;
     f32 m_zMin = 0.0f;
     f32 m_zMax = 0.0f;
 

@@ -415,6 +415,7 @@ void Frise::buildFromConfig(const FriseConfig& config, bool forCooking)
     builder.build(forCooking);
     m_atlasIndex = builder.m_atlasIndex;
     m_atlasSubIndex = builder.m_atlasSubIndex;
+    m_uvXStart = builder.m_uvXStart;
     m_zMin = builder.m_zMin;
     m_zMax = builder.m_zMax;
     buildFluidData(config, builder);
