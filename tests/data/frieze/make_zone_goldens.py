@@ -15,10 +15,13 @@ the shortened ends of capped bands and the collision joints. Nothing is
 read from the engine's sources. It writes one golden file per method and
 shape:
 
-    python3 make_zone_goldens.py    (writes zone<method>_<shape>.txt here)
+    python3 make_zone_goldens.py    (writes zone<method>_<shape>.txt and
+                                     pipe_rounded_<shape>.txt here)
 
 Settings are those of make_goldens.py; the pipe patch also has a border
 ratio of 0.5, a patch size ratio of 1 and a collision patch limit of 1.
+The pipe_rounded files are the pipe with a collision offset per zone and
+rounded collision joints (PIPE_ZONE_OFFSETS, PIPE_SMOOTH below).
 tests/engine/frieze/FriseZoneGolden_test.cpp builds the same friezes.
 """
 
@@ -703,7 +706,98 @@ def collision(b, method, runs):
     return [(b.loop, pts)]
 
 
-def write(method, name, points, loop, holes=None):
+# Rounded pipe collision ("pipe_rounded_<shape>"): a texture per zone with
+# its own collision offset (zone 0 texture 1, zone 1 texture 0, zone 2
+# texture 2, zone 3 texture 3; all four drawn into texture 0's list), the
+# collision's corners rounded with smoothness 2.
+PIPE_ZONE_OFFSETS = [0.2, 0.7, 0.4, 0.6]
+PIPE_SMOOTH = 2.0
+PIPE_ROUNDED_SHAPES = ("open", "loop", "zigzag", "snap_rounded", "square_rounded")
+
+
+def pipe_curve(out, p, e, ra, rb, point, half):
+    """The collision curve of a pipe joint from p's end at ra to e's start at
+    rb, both control points at point; half < 0 keeps the first half (to the
+    middle), half > 0 the second, 0 all of it."""
+    p0, p3 = mg.stop_on(p, ra), mg.start_on(e, rb)
+    neg = e.corner_angle < 0
+    mid = (ra + rb) * 0.5
+    scale = max(e.scale, abs(e.h_start - p.h_stop) / mg.HEIGHT)
+    n = max(mg.step_count(abs(e.corner_angle), (1 - mid if neg else mid) * PIPE_SMOOTH, scale), 2)
+    n += n % 2
+    first = n // 2 if half > 0 else 0
+    last = n // 2 if half < 0 else n
+    for j in range(first, last + 1):
+        out.append(mg.bezier(p0, point, point, p3, j / n))
+
+
+def pipe_corner_point(e, p, a, b):
+    """Where the offset lines of a joint meet: the corner line's point at a
+    when b is a (or unset), else the middle of the curve blending the two
+    offsets (b on p, a on e)."""
+    if a == b or b == -1:
+        return mg.corner_on(e, a)
+    p0, p3 = mg.stop_on(p, b), mg.start_on(e, a)
+    neg = e.corner_angle < 0
+    ca, cb = mg.blend_controls(p, e, p0, p3, 1 - a if neg else a, 1 - b if neg else b)
+    return mul(add(add(p0, p3), mul(add(ca, cb), 3.0)), 0.125)
+
+
+def pipe_rounded_collision(b, runs):
+    """The one collision run of a pipe whose texture per zone sets its
+    offset, its joints rounded: a looping pipe starts at its second run
+    (the second half of that joint's curve, its corner point on the corner
+    line at the run's own offset) and ends with the first half of the same
+    joint; an open one has square ends. Corners inside a run are rounded
+    as the generic outline rounds them."""
+    n, edges = b.count, b.edges
+    off = [PIPE_ZONE_OFFSETS[r[2]] for r in runs]
+    k = len(runs)
+    s = 1 % k if b.loop else 0
+    out = []
+    first = edges[runs[s][0]]
+    d = off[s]
+    if b.loop:
+        before = edges[(runs[s][0] - 1) % n]
+        pipe_curve(out, before, first, off[(s - 1) % k], d, pipe_corner_point(first, before, d, -1), 1)
+    else:
+        out.append(mg.start_on(first, d))
+    last_off = d
+    for j in range(k):
+        r = runs[(s + j) % k]
+        f = off[(s + j) % k]
+        e = edges[r[0]]
+        if j > 0:
+            p = edges[(r[0] - 1) % n]
+            pipe_curve(out, p, e, last_off, f, pipe_corner_point(e, p, f, last_off), 0)
+        for i in range(1, r[1]):
+            e, p = edges[(r[0] + i) % n], edges[(r[0] + i - 1) % n]
+            if e.corner_angle != 0:
+                mg.round_corner(out, e, p, f, PIPE_SMOOTH)
+            else:
+                out.append(mg.start_on(e, f))
+        last_off = f
+    last = edges[(runs[(s + k - 1) % k][0] + runs[(s + k - 1) % k][1] - 1) % n]
+    if b.loop:
+        nxt = edges[runs[s][0]]
+        stop = off[s]
+        pipe_curve(out, last, nxt, last_off, stop, pipe_corner_point(nxt, last, stop, last_off), -1)
+    else:
+        out.append(mg.stop_on(last, last_off))
+    pts = merge_collision(out)
+    k = 0
+    while len(pts) > 2 and k + 2 < len(pts):
+        a, m, c = pts[k], pts[k + 1], pts[k + 2]
+        if abs(mg.cross(sub(m, a), sub(c, a))) < 1e-4 and dot(sub(m, a), sub(c, m)) >= 0:
+            del pts[k + 1]
+            k = max(k - 1, 0)
+        else:
+            k += 1
+    closed = abs(pts[0][0] - pts[-1][0]) <= 0.1 and abs(pts[0][1] - pts[-1][1]) <= 0.1
+    return [(closed, pts)]
+
+
+def write(method, name, points, loop, holes=None, rounded_pipe=False):
     mg.SMOOTH["fill"] = mg.SMOOTH["collision"] = None
     b, factor = build_edges(points, loop, method, holes)
     runs = zone_runs(b, method)
@@ -717,6 +811,11 @@ def write(method, name, points, loop, holes=None):
         lines.append("v %s %s %s %08X %s %s" % (fmt(v[0]), fmt(v[1]), fmt(v[2]), v[3], fmt(v[4]), fmt(v[5])))
     for tex in sorted(lists):
         lines.append("list %d " % tex + " ".join(str(i) for i in lists[tex]))
+    if rounded_pipe:
+        # The zones' other textures draw nothing of their own.
+        lines.extend("list %d" % tex for tex in (1, 2, 3))
+        save("pipe_rounded_%s.txt" % name, lines + collision_lines(pipe_rounded_collision(b, runs)))
+        return
     # A frame keeps no collision.
     lists_c = collision(b, method, runs) if method != 10 else []
     save("zone%d_%s.txt" % (method, name), lines + collision_lines(lists_c))
@@ -746,3 +845,6 @@ if __name__ == "__main__":
         for shape_name, (shape_points, shape_loop, shape_holes) in SHAPES.items():
             if not (method == 6 and shape_loop):
                 write(method, shape_name, shape_points, shape_loop, shape_holes)
+    for shape_name in PIPE_ROUNDED_SHAPES:
+        shape_points, shape_loop, shape_holes = SHAPES[shape_name]
+        write(5, shape_name, shape_points, shape_loop, shape_holes, rounded_pipe=True)

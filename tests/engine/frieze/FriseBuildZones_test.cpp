@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <sstream>
 
 #include "FriezeTestChecks.h"
 #include "FriezeTestShapes.h"
@@ -438,6 +440,79 @@ TEST(FriseZoneMethods, CollisionFollowsTheRectangle)
                     EXPECT_LT(fromSide, 1e-3f) << p.x << " " << p.y;
             }
         }
+    }
+}
+
+// Where a run of points stands in one of the collision polylines: the index
+// of its first point in list `list`, or -1.
+i32 findCollisionRun(const FriseBuilder& builder, std::initializer_list<Vec2d> run, u32& list)
+{
+    for (list = 0; list < builder.m_collision.size(); ++list)
+    {
+        const auto& points = builder.m_collision[list].m_points;
+        for (size_t first = 0; first + run.size() <= points.size(); ++first)
+        {
+            size_t k = 0;
+            for (const Vec2d& p : run)
+            {
+                if ((points[first + k].m_pos - p).norm() > 1e-4f)
+                    break;
+                ++k;
+            }
+            if (k == run.size())
+                return i32(first);
+        }
+    }
+    return -1;
+}
+
+TEST(FriseZoneMethods, PipeRoundedCollisionCurvesThroughTheCornerPoint)
+{
+    // A closed 10 x 10 pipe, clockwise: its top (zone 0) collides at 0.2
+    // across the band, its other sides at 0.7. A rounded joint is the curve
+    // whose two control points are the corner point C: at (10, 0), from
+    // P0 (10.2, 0.5) to P3 (9.5, -0.2) through (P0 + 6C + P3) / 8. The
+    // collision run starting after the top side begins with the second
+    // half of its corner's curve, at its middle: from P0 (9.5, 9.7) with C
+    // the crossing of the 0.7 lines there, (10.2, 10.2).
+    struct Case
+    {
+        const char* what;
+        Vec2d cornerOut;
+        Vec2d middle;
+        Vec2d startMiddle;
+    };
+    const Case cases[] = {
+        {"crossing of the offset lines", Vec2d(FLT_MAX, FLT_MAX), Vec2d(10.1125f, -0.1125f), Vec2d(10.1125f, 10.05f)},
+        // The texture's outer corner: 0.7 across the corner line, pushed
+        // 0.1 heights along the next side's normal: C = (10.2, -0.3), and
+        // (10.3, 10.2) at the start.
+        {"texture corner", Vec2d(0.1f, 0.7f), Vec2d(10.1125f, -0.1875f), Vec2d(10.1875f, 10.05f)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // A texture per zone, so that every corner is a joint between runs.
+        FriseBuildSettings settings = zoneMethodSettings(5, true);
+        settings.m_textures[0].m_collisionOffset = 0.7f;
+        settings.m_textures[0].m_collisionCornerOut = c.cornerOut;
+        settings.m_textures.resize(4, settings.m_textures[0]);
+        settings.m_textures[1].m_collisionOffset = 0.2f;
+        settings.m_textureIndexByZone = {1, 0, 2, 3};
+        settings.m_isSmoothCollision = true;
+        settings.m_smoothCollision = 2.0f;
+        const FriseBuildShape shape = makeShape({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true);
+        FriseBuilder builder(settings, shape);
+        builder.build();
+        std::ostringstream points;
+        for (const FriseCollisionPointList& polyline : builder.m_collision)
+            for (const FriseCollisionPoint& point : polyline.m_points)
+                points << " (" << point.m_pos.x << ", " << point.m_pos.y << ")";
+        // (Points on a straight stretch are merged into its far end.)
+        u32 list = 0;
+        EXPECT_GE(findCollisionRun(builder, {Vec2d(10.2f, 0.5f), c.middle}, list), 0) << points.str();
+        EXPECT_EQ(findCollisionRun(builder, {c.startMiddle}, list), 0) << points.str();
+        EXPECT_EQ(list, 0u);
     }
 }
 

@@ -1,5 +1,6 @@
-// The zone and sector build methods, the frame, water and atlas methods on
-// reference point lists, against golden files in tests/data/frieze written
+// The zone and sector build methods (the pipe also with rounded collision),
+// the frame, water and atlas methods on reference point lists, against
+// golden files in tests/data/frieze written
 // by make_zone_goldens.py, make_fluid_goldens.py and make_atlas_goldens.py,
 // models of the build rules written apart from the engine; the shapes and
 // settings here are the ones they describe.
@@ -123,6 +124,37 @@ std::vector<GoldenCase> goldenCases()
 INSTANTIATE_TEST_SUITE_P(Methods, FriseZoneGolden, ::testing::ValuesIn(goldenCases()),
                          [](const ::testing::TestParamInfo<GoldenCase>& info)
                          { return "method" + std::to_string(info.param.method) + "_" + info.param.shape; });
+// The pipe with a texture per zone, each with its own collision offset, and
+// rounded collision joints: against the pipe_rounded golden files of
+// make_zone_goldens.py.
+class FrisePipeRoundedGolden : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(FrisePipeRoundedGolden, RoundedCollisionMatchesTheModel)
+{
+    const std::string shapeName = GetParam();
+    const std::string golden = test::readGolden("pipe_rounded_" + shapeName);
+    ASSERT_FALSE(golden.empty());
+
+    FriseBuildSettings settings = zoneSettings(5);
+    // Zone 0 texture 1, zone 1 texture 0, zone 2 texture 2, zone 3 texture 3.
+    settings.m_textures.resize(4, settings.m_textures[0]);
+    const f32 offsets[4] = {0.7f, 0.2f, 0.4f, 0.6f};
+    for (u32 t = 0; t < 4; ++t)
+        settings.m_textures[t].m_collisionOffset = offsets[t];
+    settings.m_textureIndexByZone = {1, 0, 2, 3};
+    settings.m_isSmoothCollision = true;
+    settings.m_smoothCollision = 2.0f;
+    const FriseBuildShape shape = test::referenceShape(shapeName);
+    FriseBuilder builder(settings, shape);
+    test::buildZoneMethod(builder);
+    test::expectGoldenMatch(dump(builder), golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FrisePipeRoundedGolden,
+                         ::testing::Values("open", "loop", "zigzag", "snap_rounded", "square_rounded"));
+
 // The water methods: their water edges (corners, UVs, colours, subdivision,
 // lines) and the collision polylines along them, against the golden files of
 // make_fluid_goldens.py.

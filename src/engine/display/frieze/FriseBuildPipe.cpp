@@ -339,14 +339,27 @@ void FriseBuilder::buildCollision_InPipe_CornerSquare(std::vector<edgeFrieze>& e
 
 void FriseBuilder::buildCollision_JointInPipe(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges, u32 idEdge,
                                               const edgeRun& run, const collisionRun& colRun, f32 a, f32 b,
-                                              i32 mode) const
+                                              f32 previous, i32 mode) const
 {
-    // Rounded collision rounds the joints between two runs; the ends of a
-    // collision run keep the corner point of the texture.
-    if (m_settings.m_isSmoothCollision && mode == -1)
-        buildOutline_CornerRounderBlending(out, edges[getIdEdgeLast(idEdge)], edges[idEdge], b, a,
-                                           m_settings.m_smoothCollision);
-    else
+    if (!m_settings.m_isSmoothCollision)
+    {
         buildCollision_ExtremityWithCoord(out, edges, idEdge, run.m_idTex, colRun, a, b, mode);
+        return;
+    }
+    // Rounded: a curve whose two control points are the corner point the
+    // texture gives (else where the two offset lines cross). A collision run
+    // that starts at the corner takes the curve's second half, one that
+    // stops there its first.
+    const edgeFrieze& edge = edges[idEdge];
+    const edgeFrieze& prev = edges[getIdEdgeLast(idEdge)];
+    const f32 smoothness = m_settings.m_smoothCollision;
+    if (mode == 1)
+    {
+        const Vec2d corner = buildCollision_getCornerExtremityWithCoord(run.m_idTex, colRun, edge, prev, a, previous);
+        buildOutline_CornerRounderBlending(out, prev, edge, b, a, smoothness, 1, &corner);
+        return;
+    }
+    const Vec2d corner = buildCollision_getCornerExtremityWithCoord(run.m_idTex, colRun, edge, prev, a, b);
+    buildOutline_CornerRounderBlending(out, prev, edge, b, a, smoothness, mode == 0 ? -1 : 0, &corner);
 }
 } // namespace ZOR

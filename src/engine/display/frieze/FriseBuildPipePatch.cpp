@@ -366,7 +366,7 @@ void FriseBuilder::buildCollision_InPipePatch(std::vector<edgeFrieze>& edges, st
 }
 
 void FriseBuilder::buildCollision_JointOnPatch(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
-                                               u32 idEdge, const edgeRun& run, const collisionRun&, f32 a, f32 b,
+                                               u32 idEdge, const edgeRun& run, const collisionRun&, f32 a, f32 b, f32,
                                                i32 mode) const
 {
     edgeRun atEdge = run;

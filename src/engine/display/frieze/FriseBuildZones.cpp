@@ -135,7 +135,7 @@ void FriseBuilder::buildCollision_ExtremityWithCoord(std::vector<Vec2d>& out, co
 
 void FriseBuilder::buildCollision_JointInArchi(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
                                                u32 idEdge, const edgeRun& run, const collisionRun& colRun, f32 a, f32 b,
-                                               i32 mode) const
+                                               f32, i32 mode) const
 {
     buildCollision_ExtremityWithCoord(out, edges, idEdge, run.m_idTex, colRun, a, b, mode);
 }
@@ -154,6 +154,7 @@ void FriseBuilder::buildCollision_ZoneRuns(std::vector<edgeFrieze>& edges, std::
     std::vector<Vec2d> outline;
     outline.reserve(3 * n + 3);
     std::vector<CollisionByGameMat> ranges;
+    f32 previous = -1.0f;
     for (const collisionRun& colRun : collisionRuns)
     {
         const edgeRun& firstRun = runs[colRun.m_idEdgeRunStart % runCount];
@@ -170,7 +171,7 @@ void FriseBuilder::buildCollision_ZoneRuns(std::vector<edgeFrieze>& edges, std::
         else if (holeEnds && hiddenBothWays(edges[getIdEdgeLast(firstEdge)]))
             buildOutline_PosStartOnEdgeWithHole(outline, edges[firstEdge], e, true);
         else
-            (this->*joint)(outline, edges, firstEdge, firstRun, colRun, e, colRun.m_offsetStart, 1);
+            (this->*joint)(outline, edges, firstEdge, firstRun, colRun, e, colRun.m_offsetStart, previous, 1);
 
         f32 lastOffset = e;
         for (u32 j = 0; j < colRun.m_edgeRunCount; ++j)
@@ -180,7 +181,7 @@ void FriseBuilder::buildCollision_ZoneRuns(std::vector<edgeFrieze>& edges, std::
             if (j > 0)
             {
                 const size_t before = outline.size();
-                (this->*joint)(outline, edges, run.m_idEdgeStart % n, run, colRun, f, lastOffset, -1);
+                (this->*joint)(outline, edges, run.m_idEdgeStart % n, run, colRun, f, lastOffset, previous, -1);
                 if (materialPerRun)
                     openCollisionRangeAtJoint(ranges, range, run, before, outline.size());
             }
@@ -198,7 +199,8 @@ void FriseBuilder::buildCollision_ZoneRuns(std::vector<edgeFrieze>& edges, std::
         else if (holeEnds && hiddenBothWays(edges[nextEdge]))
             buildOutline_PosStopOnEdgeWithHole(outline, edges[lastEdge], lastOffset, edges[nextEdge].m_idPoint, true);
         else
-            (this->*joint)(outline, edges, nextEdge, nextRun, colRun, colRun.m_offsetStop, lastOffset, 0);
+            (this->*joint)(outline, edges, nextEdge, nextRun, colRun, colRun.m_offsetStop, lastOffset, previous, 0);
+        previous = lastOffset;
         range.m_idPointStop = i32(outline.size());
         ranges.push_back(range);
         addPointsCollision(outline, ranges, colRun);

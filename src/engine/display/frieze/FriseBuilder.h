@@ -113,8 +113,14 @@ public:
                                                u32 skipStop, bool collision) const;
     void buildOutline_CornerRounder(std::vector<Vec2d>& out, const edgeFrieze& edge, const edgeFrieze& prev, f32 ratio,
                                     f32 smoothness) const;
+    // A cubic curve from prev's end at ratioA to edge's start at ratioB. half
+    // 0 appends the whole curve, a negative half its first half (to the
+    // middle), a positive half its second (from the middle); with a point,
+    // both control points are that point, otherwise they are pulled along
+    // the borders.
     void buildOutline_CornerRounderBlending(std::vector<Vec2d>& out, const edgeFrieze& prev, const edgeFrieze& edge,
-                                            f32 ratioA, f32 ratioB, f32 smoothness) const;
+                                            f32 ratioA, f32 ratioB, f32 smoothness, i32 half = 0,
+                                            const Vec2d* point = nullptr) const;
     void buildOutline_StartEdgeRunCornerRounder(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
                                                 const edgeRun* prevRun, const edgeRun& run, f32 ratioA, f32 ratioB,
                                                 f32 smoothness, bool collision) const;
@@ -283,18 +289,23 @@ public:
                                    const edgeRun& run, size_t jointStart, size_t outlineSize) const;
     void buildCollision_OutlineEdgeRun(std::vector<Vec2d>& outline, const std::vector<edgeFrieze>& edges,
                                        const edgeRun& run, const collisionRun& colRun, u32 j, f32 offset) const;
+    // previous: the offset the collision run before this one ended with (-1
+    // before the first), which a rounded start takes for its corner point.
     using CollisionJoint = void (FriseBuilder::*)(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges,
                                                   u32 idEdge, const edgeRun& run, const collisionRun& colRun, f32 a,
-                                                  f32 b, i32 mode) const;
+                                                  f32 b, f32 previous, i32 mode) const;
     void buildCollision_ZoneRuns(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs,
                                  std::vector<collisionRun>& collisionRuns, CollisionJoint joint, bool holeEnds,
                                  bool materialPerRun);
     void buildCollision_JointInArchi(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges, u32 idEdge,
-                                     const edgeRun& run, const collisionRun& colRun, f32 a, f32 b, i32 mode) const;
+                                     const edgeRun& run, const collisionRun& colRun, f32 a, f32 b, f32 previous,
+                                     i32 mode) const;
     void buildCollision_JointInPipe(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges, u32 idEdge,
-                                    const edgeRun& run, const collisionRun& colRun, f32 a, f32 b, i32 mode) const;
+                                    const edgeRun& run, const collisionRun& colRun, f32 a, f32 b, f32 previous,
+                                    i32 mode) const;
     void buildCollision_JointOnPatch(std::vector<Vec2d>& out, const std::vector<edgeFrieze>& edges, u32 idEdge,
-                                     const edgeRun& run, const collisionRun& colRun, f32 a, f32 b, i32 mode) const;
+                                     const edgeRun& run, const collisionRun& colRun, f32 a, f32 b, f32 previous,
+                                     i32 mode) const;
 
     // architecture
     void buildFrieze_InArchi(std::vector<edgeFrieze>& edges, std::vector<edgeRun>& runs);

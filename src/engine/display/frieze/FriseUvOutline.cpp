@@ -224,24 +224,35 @@ void FriseBuilder::buildOutline_CornerRounder(std::vector<Vec2d>& out, const edg
 }
 
 void FriseBuilder::buildOutline_CornerRounderBlending(std::vector<Vec2d>& out, const edgeFrieze& prev,
-                                                      const edgeFrieze& edge, f32 ratioA, f32 ratioB,
-                                                      f32 smoothness) const
+                                                      const edgeFrieze& edge, f32 ratioA, f32 ratioB, f32 smoothness,
+                                                      i32 half, const Vec2d* point) const
 {
     // A cubic curve from the previous edge's end to this edge's start, its
-    // control points pulled along the outer border.
+    // control points at the given point or pulled along the outer border.
     const Vec2d p0 = getPosStopOnNormalEdge(prev, ratioA);
     const Vec2d p3 = getPosStartOnNormalEdge(edge, ratioB);
     const bool negative = edge.m_cornerAngle < 0.0f;
     const f32 middleRatio = (ratioA + ratioB) * 0.5f;
     const f32 scale = std::max(edge.m_scaleCur, std::fabs(edge.m_heightStart - prev.m_heightStop) * m_rd.m_heightInv);
-    const u32 steps = std::max(getCornerStepNb(std::fabs(edge.m_cornerAngle),
-                                               (negative ? 1.0f - middleRatio : middleRatio) * smoothness, scale),
-                               2u);
+    u32 steps = std::max(getCornerStepNb(std::fabs(edge.m_cornerAngle),
+                                         (negative ? 1.0f - middleRatio : middleRatio) * smoothness, scale),
+                         2u);
+    // A half curve, or one through a given point, ends on its middle.
+    if (half != 0 || point != nullptr)
+        steps += steps & 1u;
     Vec2d a = p0;
     Vec2d b = p3;
-    buildOutline_initPosCornerRounderBlending(prev, edge, a, b, negative ? 1.0f - ratioB : ratioB,
-                                              negative ? 1.0f - ratioA : ratioA);
-    for (u32 j = 0; j <= steps; ++j)
+    if (point != nullptr)
+    {
+        a = *point;
+        b = *point;
+    }
+    else
+        buildOutline_initPosCornerRounderBlending(prev, edge, a, b, negative ? 1.0f - ratioB : ratioB,
+                                                  negative ? 1.0f - ratioA : ratioA);
+    const u32 first = half > 0 ? steps / 2 : 0;
+    const u32 last = half < 0 ? steps / 2 : steps;
+    for (u32 j = first; j <= last; ++j)
     {
         const f32 t = f32(j) / f32(steps);
         const f32 u = 1.0f - t;
