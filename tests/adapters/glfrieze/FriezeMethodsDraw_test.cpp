@@ -1,7 +1,8 @@
-// Friezes of the extremity and frame methods drawn through the GL adapter
-// with a texture sheet of coloured rows: each part of the frieze shows the
+// Friezes of the extremity, frame, atlas and string methods drawn through
+// the GL adapter with test texture sheets: each part of the frieze shows the
 // rows its method gives it (the extremity's band the upper half, its caps the
-// lower half; each side of a frame its own band row).
+// lower half; each side of a frame its own band row), an atlas frieze the
+// texels of its atlas entry, and a string its liquid along the line.
 
 #include "GLAdapterFixture.h"
 #include "PixelColours.h"
@@ -10,6 +11,7 @@
 #include "core/log/Log.h"
 #include "engine/display/GFX_ZlistManager.h"
 #include "engine/display/RenderPass.h"
+#include "engine/display/UVAtlas.h"
 #include "engine/display/View.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/display/frieze/FriseConfig.h"
@@ -28,6 +30,17 @@ class RowSheetTexture : public Texture
 {
 public:
     RowSheetTexture() : Texture(Path("rows")) { m_physicallyLoaded = true; }
+};
+
+// A sheet carrying an atlas, for the atlas method.
+class AtlasSheetTexture : public Texture
+{
+public:
+    explicit AtlasSheetTexture(const UVAtlas* atlas) : Texture(Path("atlas"))
+    {
+        m_uvAtlas = atlas;
+        m_physicallyLoaded = true;
+    }
 };
 
 struct RowProbe
@@ -70,11 +83,11 @@ protected:
         config.m_textures.push_back(texture);
     }
 
-    // Builds the frieze at (x, y) with 8 pixels a unit, draws it alone on
-    // blue and checks the probes (within the blend of the sheet's filtering
-    // with the next row).
+    // Builds the frieze at (x, y) with 8 pixels a unit (with the given atlas
+    // entry), draws it alone on blue and checks the probes (within the blend
+    // of the sheet's filtering with the next row).
     void drawAndProbe(const FriseConfig& config, std::initializer_list<Vec2d> points, bool loop, Vec2d at,
-                      std::initializer_list<RowProbe> probes)
+                      std::initializer_list<RowProbe> probes, u32 atlasIndex = 0)
     {
         TestFrise frieze;
         frieze.setConfig(&config);
@@ -82,10 +95,19 @@ protected:
             frieze.m_pointList.addPoint(p);
         if (loop)
             frieze.m_pointList.addPoint(*points.begin());
+        frieze.m_atlasIndex = atlasIndex;
         frieze.setPos(Vec3d(at.x, at.y, 0.0f));
         frieze.setScale(Vec2d(8.0f, 8.0f));
         frieze.forceRecomputeData(false);
         ASSERT_NE(frieze.getMeshStaticData(), nullptr);
+        drawQueued(frieze, probes);
+        frieze.setConfig(nullptr);
+    }
+
+    // Queues the built frieze, draws its one primitive alone on blue and
+    // checks the probes.
+    void drawQueued(TestFrise& frieze, std::initializer_list<RowProbe> probes)
+    {
         frieze.batchPrimitives(m_views);
         const GFX_Zlist<GFXPrimitive>& list = m_adapter->getZlistManager().getNode(*m_view)->m_mainList;
         ASSERT_EQ(list.getCount(), 1u);
@@ -109,19 +131,112 @@ protected:
 TEST_F(FriezeMethodsDrawTest, ExtremityBandShowsTheUpperHalfAndItsCapsTheLowerHalf)
 {
     loadSheet({ZOR::Test::kRed, ZOR::Test::kRed, ZOR::Test::kGreen, ZOR::Test::kGreen});
+    // Width 1: the caps take the outer quarter unit at each end (half a unit
+    // for the simple method). A line of 5 units from x 8 to 48 at y 16: caps
+    // at x 8 to 10 and 46 to 48 (8 to 12 and 44 to 48).
+    struct Case
+    {
+        u32 method;
+        u32 capPixels;
+    };
+    for (const Case& c : {Case{FriseConfig::BuildMethod_Extremity, 2}, Case{FriseConfig::BuildMethod_Extremity2, 2},
+                          Case{FriseConfig::BuildMethod_ExtremitySimple, 4}})
+    {
+        SCOPED_TRACE(c.method);
+        FriseConfig config;
+        setUpConfig(config, c.method);
+        drawAndProbe(config, {Vec2d(0.0f, 0.0f), Vec2d(5.0f, 0.0f)}, false, Vec2d(8.0f, 16.0f),
+                     {{8 + c.capPixels / 2, 16, ZOR::Test::kGreen},
+                      {48 - c.capPixels / 2, 16, ZOR::Test::kGreen},
+                      {14, 16, ZOR::Test::kRed},
+                      {28, 16, ZOR::Test::kRed},
+                      {42, 16, ZOR::Test::kRed},
+                      {6, 16, 0x0000FFFFu},
+                      {50, 16, 0x0000FFFFu},
+                      {28, 24, 0x0000FFFFu}});
+    }
+}
+
+TEST_F(FriezeMethodsDrawTest, AtlasFriezeShowsItsEntrysTexels)
+{
+    // An 8 x 8 sheet of four 4 x 4 quarters: red and green above (V below
+    // 0.5), yellow and white below. Entry 0 is the upper left quarter,
+    // entry 1 the lower right; the frieze's atlas index chooses.
+    const u32 quarters[2][2] = {{ZOR::Test::kRed, ZOR::Test::kGreen}, {ZOR::Test::kYellow, ZOR::Test::kWhite}};
+    std::vector<u8> texels;
+    for (u32 y = 0; y < 8; ++y)
+        for (u32 x = 0; x < 8; ++x)
+            for (const u32 shift : {8u, 16u, 24u, 0u}) // BGRA bytes
+                texels.push_back(static_cast<u8>(quarters[y / 4][x / 4] >> shift));
+    UVAtlas atlas;
+    atlas.m_uvData[0].m_uvs.push_back(Vec2d(0.0f, 0.0f));
+    atlas.m_uvData[0].m_uvs.push_back(Vec2d(0.5f, 0.5f));
+    atlas.m_uvData[1].m_uvs.push_back(Vec2d(0.5f, 0.5f));
+    atlas.m_uvData[1].m_uvs.push_back(Vec2d(1.0f, 1.0f));
+    AtlasSheetTexture sheet(&atlas);
+    m_adapter->loadFromMemory(texels.data(), Size(8.0f, 8.0f), &sheet, Texture::PF_RGBA, false, 1);
     FriseConfig config;
-    setUpConfig(config, FriseConfig::BuildMethod_Extremity);
-    // Width 1: the caps take the outer quarter unit at each end. A line of
-    // 5 units from x 8 to 48 at y 16: caps at x 8 to 10 and 46 to 48.
-    drawAndProbe(config, {Vec2d(0.0f, 0.0f), Vec2d(5.0f, 0.0f)}, false, Vec2d(8.0f, 16.0f),
-                 {{9, 16, ZOR::Test::kGreen},
-                  {47, 16, ZOR::Test::kGreen},
-                  {12, 16, ZOR::Test::kRed},
-                  {28, 16, ZOR::Test::kRed},
-                  {44, 16, ZOR::Test::kRed},
-                  {6, 16, 0x0000FFFFu},
-                  {50, 16, 0x0000FFFFu},
-                  {28, 24, 0x0000FFFFu}});
+    config.m_buildMethod = FriseConfig::BuildMethod_Atlas;
+    config.m_height = 1.0f;
+    config.m_width = 1.0f;
+    FriseTextureConfig texture;
+    texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("atlas.tga");
+    texture.m_gfxMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, &sheet);
+    config.m_textures.push_back(texture);
+    // The entry keeps its proportions: a square entry along a line 2 units
+    // long from (8, 16) makes a band 2 high, x 8 to 24 and y 8 to 24.
+    // Probes stay half a texel inside the entry, clear of the filtering
+    // with its neighbours.
+    for (const u32 entry : {0u, 1u})
+    {
+        SCOPED_TRACE(entry);
+        const u32 colour = entry == 0 ? ZOR::Test::kRed : ZOR::Test::kWhite;
+        drawAndProbe(config, {Vec2d(0.0f, 0.0f), Vec2d(2.0f, 0.0f)}, false, Vec2d(8.0f, 16.0f),
+                     {{16, 16, colour},
+                      {11, 11, colour},
+                      {21, 21, colour},
+                      {11, 21, colour},
+                      {4, 16, 0x0000FFFFu},
+                      {28, 16, 0x0000FFFFu},
+                      {16, 4, 0x0000FFFFu},
+                      {16, 28, 0x0000FFFFu}},
+                     entry);
+    }
+}
+
+TEST_F(FriezeMethodsDrawTest, StringFriezeDrawsItsWaterLine)
+{
+    // A string 5 units long from (8, 16), its band 1 high: after one step
+    // the liquid at rest fills the band along the line, x 8 to 48 and y 12
+    // to 20, in the texture's colour.
+    FriseConfig config;
+    config.m_buildMethod = FriseConfig::BuildMethod_String;
+    config.m_height = 1.0f;
+    config.m_width = 1.0f;
+    config.m_fluid.m_layers.resize(1); // one water layer
+    FriseTextureConfig texture;
+    texture.m_color = ColorInteger(255, 0, 0, 255);
+    texture.m_gfxMaterial.getTexturePath(TextureSetSubID(0)) = Path("white.tga");
+    texture.m_gfxMaterial.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
+    config.m_textures.push_back(texture);
+    TestFrise frieze;
+    frieze.setConfig(&config);
+    frieze.m_pointList.addPoint(Vec2d(0.0f, 0.0f));
+    frieze.m_pointList.addPoint(Vec2d(5.0f, 0.0f));
+    frieze.setPos(Vec3d(8.0f, 16.0f, 0.0f));
+    frieze.setScale(Vec2d(8.0f, 8.0f));
+    frieze.forceRecomputeData(false);
+    ASSERT_NE(frieze.m_meshFluidData, nullptr);
+    frieze.processUpdateFluid(&config, 1.0f / 60.0f);
+    drawQueued(frieze, {{10, 16, ZOR::Test::kRed},
+                        {28, 13, ZOR::Test::kRed},
+                        {28, 19, ZOR::Test::kRed},
+                        {46, 16, ZOR::Test::kRed},
+                        {28, 9, 0x0000FFFFu},
+                        {28, 23, 0x0000FFFFu},
+                        {4, 16, 0x0000FFFFu},
+                        {52, 16, 0x0000FFFFu}});
+    frieze.setConfig(nullptr);
 }
 
 TEST_F(FriezeMethodsDrawTest, FrameSidesShowTheirOwnBandRows)

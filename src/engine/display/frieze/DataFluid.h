@@ -91,6 +91,9 @@ public:
     // length, the visual line, the collision lines (the reversed second line
     // for strings only).
     void updateData(const FriseConfig* config, u32 flags);
+    // The drawn quad's placement from the corners: its length, its angle and
+    // its height across the lower line.
+    void updateFace();
     // Appends the visual line (Update_VisualLine) or the collision line of
     // the given index (Update_CollisionLines) to a point list: the line's
     // start and max(segmentCount - 1, 1) points at step intervals, then the

@@ -61,6 +61,15 @@ PolyLine* collisionPolyline(Frise& frieze, i32 index)
 
 // ---------------------------------------------------------------- build time
 
+void EdgeFluid::updateFace()
+{
+    const Vec2d along = m_corners[2] - m_corners[0];
+    m_faceLength = along.norm();
+    m_faceAngle = std::atan2(along.y, along.x);
+    m_faceHeight = m_faceLength > 0.0f ? along.cross(m_corners[1] - m_corners[0]) / m_faceLength
+                                       : (m_corners[1] - m_corners[0]).norm();
+}
+
 void EdgeFluid::updateData(const FriseConfig* config, u32 flags)
 {
     if (config == nullptr)
@@ -68,14 +77,8 @@ void EdgeFluid::updateData(const FriseConfig* config, u32 flags)
     const FluidConfig& fluid = config->m_fluid;
     if ((flags & Update_PointCount) != 0)
     {
-        const Vec2d along = m_corners[2] - m_corners[0];
-        m_length = along.norm();
-        // The drawn quad's placement: its length, its angle and its height
-        // across the lower line.
-        m_faceLength = m_length;
-        m_faceAngle = std::atan2(along.y, along.x);
-        m_faceHeight = m_length > 0.0f ? along.cross(m_corners[1] - m_corners[0]) / m_length
-                                       : (m_corners[1] - m_corners[0]).norm();
+        m_length = (m_corners[2] - m_corners[0]).norm();
+        updateFace();
         // A spacing that is not positive gives the most points the arrays hold.
         const f32 ratio = fluid.m_pointSpacing > 0.0f ? m_length / fluid.m_pointSpacing : f32(FluidPointCountMax);
         u32 n = 1;

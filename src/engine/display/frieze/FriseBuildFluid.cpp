@@ -363,6 +363,7 @@ void Frise::buildFluidData(const FriseConfig& config, const FriseBuilder& builde
         edge.m_pointCount = built.m_subdivisionCount;
         edge.m_pointCountPow2 = built.m_pointCapacity;
         edge.m_length = built.m_length;
+        edge.updateFace();
         edge.m_levelOffset = water.m_levelOffset;
         edge.m_levelUvOffset = water.m_levelUvOffset;
         auto copyLine = [](EdgeProcessData& to, const FriseFluidLine& from)
