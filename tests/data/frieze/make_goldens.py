@@ -13,7 +13,8 @@ FriseGolden_test.cpp builds; keep the two in step. Numbers are written with
 six decimals; the test compares them within 1e-3 (the engine works in 32-bit
 floats, this model in doubles).
 
-Settings: height 1, width 1.5, visual offset 0.5, corner snap ratio 1.5, edge
+Settings: height 1, width 1.5, visual offset 0.5 (0.3 and 0.7 for the
+"offset_scaled" shapes, whose points also scale the band), corner snap ratio 1.5, edge
 minimum ratios 0.1 and 0.6, join tolerance 0.75; texture 0 draws the band
 (colour 0xC0336699, alphaUp 128, alphaBorder 64, collision on at offset 0.5,
 fill offset 0.5), texture 1 is the fill (colour 0xFF808080, fill size (2, 2),
@@ -73,7 +74,14 @@ SHAPES = {
     # the outer side of every corner.
     "square_rounded": ([(0, 0), (0, 10), (10, 10), (10, 0)], True, {}),
     "square_rounded_anim": ([(0, 0), (0, 10), (10, 10), (10, 0)], True, {}),
+    # Points of their own scales (x, y, scale) on a band whose line lies
+    # off its middle (VISUAL_OFFSETS below).
+    "offset_scaled": ([(0, 0, 1.0), (3, 0, 1.5), (5, 1.5, 0.75), (7, 1.5, 1.25), (8, -1, 1.0)], False, {}),
+    "offset_scaled_loop": ([(0, 0, 1.25), (5, 0, 0.8), (6, 3, 1.5), (2.5, 5, 1.0), (-1, 3, 0.6)], True, {}),
 }
+
+# The visual offset of the shapes that do not use 0.5.
+VISUAL_OFFSETS = {"offset_scaled": 0.3, "offset_scaled_loop": 0.7}
 
 
 # ---- vectors
@@ -145,6 +153,7 @@ class Edge:
         self.norm_uv = 0.0
         self.hole = 0
         self.scale = 1.0
+        self.scale_init = 1.0
         self.h_start = 1.0
         self.h_stop = 1.0
         self.p = [(0.0, 0.0)] * 4
@@ -251,9 +260,12 @@ def corner_on(e, t):
 
 class Build:
     def __init__(self, points, loop, holes):
-        self.points = [tuple(map(float, p)) for p in points]
+        # A point is (x, y) or (x, y, scale).
+        self.scales = [float(p[2]) if len(p) > 2 else 1.0 for p in points]
+        self.points = [tuple(map(float, p[:2])) for p in points]
         if loop:
             self.points.append(self.points[0])
+            self.scales.append(self.scales[0])
         self.holes = [holes.get(i, 0) for i in range(len(self.points))]
         self.loop = loop
         self.edges = []
@@ -261,16 +273,22 @@ class Build:
     # ---- edge list
     def copy_edges(self):
         edges = []
-        e = Edge()
-        e.pos, e.hole, e.h_start, e.id_point = self.points[0], self.holes[0], HEIGHT, 0
+        sc = self.scales
+
+        def start(i):
+            e = Edge()
+            e.pos, e.hole, e.h_start, e.id_point = self.points[i], self.holes[i], sc[i] * HEIGHT, i
+            e.scale = e.scale_init = sc[i]
+            return e
+
+        e = start(0)
         for i in range(1, len(self.points)):
             sight = sub(self.points[i], e.pos)
             if length(sight) > 1e-5:
                 e.set_sight(sight)
-                e.h_stop = HEIGHT
+                e.h_stop = sc[i] * HEIGHT
                 edges.append(e)
-                e = Edge()
-                e.pos, e.hole, e.h_start, e.id_point = self.points[i], self.holes[i], HEIGHT, i
+                e = start(i)
         self.edges = edges
         self.count = len(edges)
 
@@ -356,13 +374,14 @@ class Build:
         return False
 
     def min_to_snap(self, i, p):
-        return RUN_NORM_MIN if self.is_edge_run(i, p) else NORM_MIN
+        m = RUN_NORM_MIN if self.is_edge_run(i, p) else NORM_MIN
+        return m * (self.edges[i].scale + self.edges[p].scale) * 0.5
 
     def skip(self, index, prev, prevprev):
         r, q = self.edges[index], self.edges[prev]
         r.build = False
         q.snap = False
-        q.scale = 1.0
+        q.scale = q.scale_init
         q.h_stop = r.h_stop
         q.start, q.stop = 0.0, 1.0
         if prevprev != prev and self.edges[prevprev].snap:
@@ -448,6 +467,13 @@ class Build:
                             self.skip(i, p, prev_of[p])
                             i, p = back(i, p)
                             continue
+                        if abs(e.scale - P.scale) > 1e-5:
+                            # Bands of two heights meet: both take the mean
+                            # and the short edge is snapped on the way back.
+                            e.scale = P.scale = (e.scale + P.scale) * 0.5
+                            P.snap = True
+                            i, p = back(i, p)
+                            continue
                         self.snap_edge(p, i)
                 prev_of[i] = p
                 p, i = i, i + 1
@@ -471,9 +497,14 @@ class Build:
                     P.set_norm()
                     if not (self.small(P, e, p - 1, self.min_to_snap(0, p)) or P.snap):
                         final = True
-                    elif e.corner_angle != 0:
+                    elif e.corner_angle != 0 and abs(e.scale - P.scale) <= 1e-5:
                         P.collapse()
                         final = True
+                    elif e.corner_angle != 0:
+                        P.scale = e.scale
+                        P.snap = True
+                        i, p = p, prev_of[p]
+                        continue
                     else:
                         remove_last = True
             if remove_last:
@@ -725,16 +756,18 @@ class Build:
         def hole_stop(e, end_point):
             d = unit(sub(self.points[e.id_point + 1], self.points[e.id_point]))
             nrm = perp(d)
-            down = add(sub(self.points[end_point], mul(nrm, VISUAL_OFFSET * HEIGHT)), mul(d, 0.001))
-            return down, add(down, mul(nrm, HEIGHT))
+            h = self.scales[end_point] * HEIGHT
+            down = add(sub(self.points[end_point], mul(nrm, VISUAL_OFFSET * h)), mul(d, 0.001))
+            return down, add(down, mul(nrm, h))
 
         first = edges[0]
         if before is not None and before.hole & 2 and not (first.hole & 2 or first.snap):
             # A run after a visual hole starts just past the hole's point.
             d = unit(sub(self.points[first.id_point + 1], self.points[first.id_point]))
             nrm = perp(d)
-            down = sub(sub(self.points[first.id_point], mul(nrm, VISUAL_OFFSET * HEIGHT)), mul(d, 0.001))
-            column(first, down, add(down, mul(nrm, HEIGHT)), down_c, up_c)
+            h = self.scales[first.id_point] * HEIGHT
+            down = sub(sub(self.points[first.id_point], mul(nrm, VISUAL_OFFSET * h)), mul(d, 0.001))
+            column(first, down, add(down, mul(nrm, h)), down_c, up_c)
         else:
             column(first, first.p[0], first.p[1], down_x, up_x)
         started = True
@@ -887,11 +920,12 @@ class Build:
 
     def hole_point(self, e, t, hole_point):
         pts = self.points
-        q = pts[e.id_point if hole_point is None else hole_point]
+        k = e.id_point if hole_point is None else hole_point
+        q, h = pts[k], self.scales[k] * HEIGHT
         d = unit(sub(pts[e.id_point + 1], pts[e.id_point]))
         nrm = perp(d)
-        down = sub(q, mul(nrm, VISUAL_OFFSET * HEIGHT))
-        return add(down, mul(nrm, t * HEIGHT))
+        down = sub(q, mul(nrm, VISUAL_OFFSET * h))
+        return add(down, mul(nrm, t * h))
 
     def fill_outline(self):
         edges, out = self.edges, []
@@ -1116,4 +1150,5 @@ if __name__ == "__main__":
         SMOOTH["fill"] = ROUNDED["fill"] if rounded else None
         SMOOTH["collision"] = ROUNDED["collision"] if rounded else None
         SMOOTH["visual"] = VISUAL_SMOOTH if shape_name.startswith("square") else None
+        VISUAL_OFFSET = VISUAL_OFFSETS.get(shape_name, 0.5)
         write(shape_name, shape_points, shape_loop, shape_holes)

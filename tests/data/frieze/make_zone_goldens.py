@@ -179,6 +179,7 @@ class Mesh:
         start, count = run[0], run[1]
         sub_build = mg.Build.__new__(mg.Build)
         sub_build.points, sub_build.holes, sub_build.loop = b.points, b.holes, False
+        sub_build.scales = b.scales
         sub_build.edges = [b.edges[(start + i) % b.count] for i in range(count)]
         sub_build.count = count
         sub_build.colours = lambda: (up, down, up, down)
@@ -220,6 +221,7 @@ def run_coeff(b, run, factor):
     of texture parts of length factor."""
     sub_build = mg.Build.__new__(mg.Build)
     sub_build.points, sub_build.holes, sub_build.loop = b.points, b.holes, False
+    sub_build.scales = b.scales
     sub_build.edges = [b.edges[(run[0] + i) % b.count] for i in range(run[1])]
     sub_build.count = run[1]
     sub_build.run_norm_uv(1.0, *beside(b, run))

@@ -46,7 +46,9 @@ inline FriseBuildShape makeZigzag(u32 count, f32 step = 0.05f, f32 tooth = 0.4f)
 // The reference point lists of the golden tests, as the golden models in
 // tests/data/frieze describe them: "open", "loop", "holes" (a collision hole
 // at point 2 and a visual hole at point 3), "zigzag", "open_rounded",
-// "loop_rounded", "snap_rounded", "square_rounded", "square_rounded_anim".
+// "loop_rounded", "snap_rounded", "square_rounded", "square_rounded_anim",
+// and "offset_scaled", "offset_scaled_loop", whose points have scales of
+// their own.
 inline FriseBuildShape referenceShape(const std::string& name)
 {
     struct Def
@@ -55,6 +57,7 @@ inline FriseBuildShape referenceShape(const std::string& name)
         std::vector<Vec2d> points;
         bool loop;
         i32 holePoint;
+        std::vector<f32> scales = {};
     };
     const Def defs[] = {
         {"open", {{0, 0}, {3, 0}, {5, 1.5f}, {7, 1.5f}, {8, -1}}, false, -1},
@@ -66,16 +69,20 @@ inline FriseBuildShape referenceShape(const std::string& name)
         {"snap_rounded", {{0, 0}, {3, 0}, {3.115f, 0.035f}, {5.6f, 1.73f}, {7.6f, 3.7f}}, false, -1},
         {"square_rounded", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true, -1},
         {"square_rounded_anim", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true, -1},
+        {"offset_scaled", {{0, 0}, {3, 0}, {5, 1.5f}, {7, 1.5f}, {8, -1}}, false, -1, {1, 1.5f, 0.75f, 1.25f, 1}},
+        {"offset_scaled_loop", {{0, 0}, {5, 0}, {6, 3}, {2.5f, 5}, {-1, 3}}, true, -1, {1.25f, 0.8f, 1.5f, 1, 0.6f}},
     };
     FriseBuildShape shape;
     for (const Def& def : defs)
     {
         if (name != def.name)
             continue;
-        for (const Vec2d& pos : def.points)
+        for (size_t i = 0; i < def.points.size(); ++i)
         {
             FriseBuildPoint point;
-            point.m_pos = pos;
+            point.m_pos = def.points[i];
+            if (i < def.scales.size())
+                point.m_scale = def.scales[i];
             shape.m_points.push_back(point);
         }
         if (def.loop)

@@ -1,6 +1,7 @@
 // The generic build of reference shapes (open, looping, with a collision
 // hole and a visual hole, a zigzag whose teeth fold the band, variants
-// whose fill and collision corners are rounded, and a closed square whose
+// whose fill and collision corners are rounded, two whose points scale the
+// band and whose line lies off the band's middle, and a closed square whose
 // band's corners are rounded too, drawn static or animated and welded as
 // the frieze's meshes are) against golden files in tests/data/frieze. Those files are written by make_goldens.py next
 // to them, a model of the build rules written apart from the engine; the shapes and settings here are the ones it
@@ -59,6 +60,11 @@ FriseBuildSettings goldenSettings(const std::string& name)
         settings.m_isSmoothCollision = true;
         settings.m_smoothCollision = 5.0f;
     }
+    // The scaled shapes lay their band off its middle.
+    if (name == "offset_scaled")
+        settings.m_visualOffset = 0.3f;
+    if (name == "offset_scaled_loop")
+        settings.m_visualOffset = 0.7f;
     // The square rounds its band's corners; its animated variant sways.
     if (name.rfind("square", 0) == 0)
     {
@@ -163,7 +169,8 @@ TEST_P(FriseGolden, GenericBuildMatchesTheModel)
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FriseGolden,
                          ::testing::Values("open", "loop", "holes", "zigzag", "open_rounded", "loop_rounded",
-                                           "snap_rounded", "square_rounded", "square_rounded_anim"));
+                                           "snap_rounded", "square_rounded", "square_rounded_anim", "offset_scaled",
+                                           "offset_scaled_loop"));
 
 // The extremity methods on a straight open line against the dumps of
 // make_method_goldens.py: vertices, the texture's index list and collision.
