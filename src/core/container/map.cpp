@@ -66,38 +66,104 @@ Node* SacRBTreeBase::TreeNodeBase::Predecessor(Node* node)
     return parent;
 }
 
-void SacRBTreeBase::RotateLeft(Node* x, Node*& root)
+namespace
 {
-    Node* y = x->m_right;
-    x->m_right = y->m_left;
-    if (y->m_left)
-        y->m_left->m_parent = x;
+// A child link of a node. The balancing steps are written once for a node
+// hanging on the near side of its parent and run with the two links
+// exchanged for the mirror case.
+using Link = Node* Node::*;
+
+// Rotates x down towards its near side: its far child takes its place.
+void rotate(Node* x, Node*& root, Link nearSide, Link farSide)
+{
+    Node* y = x->*farSide;
+    x->*farSide = y->*nearSide;
+    if (y->*nearSide)
+        (y->*nearSide)->m_parent = x;
     y->m_parent = x->m_parent;
     if (x == root)
         root = y;
-    else if (x == x->m_parent->m_left)
-        x->m_parent->m_left = y;
+    else if (x == x->m_parent->*nearSide)
+        x->m_parent->*nearSide = y;
     else
-        x->m_parent->m_right = y;
-    y->m_left = x;
+        x->m_parent->*farSide = y;
+    y->*nearSide = x;
     x->m_parent = y;
+}
+
+bool isBlack(const Node* node)
+{
+    return !node || node->m_colour == SacRBTreeBase::Black;
+}
+
+// One step of the insertion fix-up for a red x whose red parent hangs on the
+// near side of the grandparent.
+void insertRebalanceStep(Node*& x, Node*& root, Link nearSide, Link farSide)
+{
+    Node* grandparent = x->m_parent->m_parent;
+    Node* uncle = grandparent->*farSide;
+    if (!isBlack(uncle))
+    {
+        x->m_parent->m_colour = SacRBTreeBase::Black;
+        uncle->m_colour = SacRBTreeBase::Black;
+        grandparent->m_colour = SacRBTreeBase::Red;
+        x = grandparent;
+        return;
+    }
+    if (x == x->m_parent->*farSide)
+    {
+        x = x->m_parent;
+        rotate(x, root, nearSide, farSide);
+    }
+    x->m_parent->m_colour = SacRBTreeBase::Black;
+    x->m_parent->m_parent->m_colour = SacRBTreeBase::Red;
+    rotate(x->m_parent->m_parent, root, farSide, nearSide);
+}
+
+// One step of the deletion fix-up for a doubly black x on the near side of
+// xParent; true when the tree is balanced again.
+bool deleteRebalanceStep(Node*& x, Node*& xParent, Node*& root, Link nearSide, Link farSide)
+{
+    Node* w = xParent->*farSide;
+    if (w->m_colour == SacRBTreeBase::Red)
+    {
+        w->m_colour = SacRBTreeBase::Black;
+        xParent->m_colour = SacRBTreeBase::Red;
+        rotate(xParent, root, nearSide, farSide);
+        w = xParent->*farSide;
+    }
+    if (isBlack(w->*nearSide) && isBlack(w->*farSide))
+    {
+        w->m_colour = SacRBTreeBase::Red;
+        x = xParent;
+        xParent = xParent->m_parent;
+        return false;
+    }
+    if (isBlack(w->*farSide))
+    {
+        if (w->*nearSide)
+            (w->*nearSide)->m_colour = SacRBTreeBase::Black;
+        w->m_colour = SacRBTreeBase::Red;
+        rotate(w, root, farSide, nearSide);
+        w = xParent->*farSide;
+    }
+    w->m_colour = xParent->m_colour;
+    xParent->m_colour = SacRBTreeBase::Black;
+    if (w->*farSide)
+        (w->*farSide)->m_colour = SacRBTreeBase::Black;
+    rotate(xParent, root, nearSide, farSide);
+    return true;
+}
+} // namespace
+
+void SacRBTreeBase::RotateLeft(Node* x, Node*& root)
+{
+    rotate(x, root, &Node::m_left, &Node::m_right);
 }
 
 void SacRBTreeBase::RotateRight(Node* x, Node*& root)
 {
-    Node* y = x->m_left;
-    x->m_left = y->m_right;
-    if (y->m_right)
-        y->m_right->m_parent = x;
-    y->m_parent = x->m_parent;
-    if (x == root)
-        root = y;
-    else if (x == x->m_parent->m_right)
-        x->m_parent->m_right = y;
-    else
-        x->m_parent->m_left = y;
-    y->m_right = x;
-    x->m_parent = y;
+    rotate(x, root, &Node::m_right, &Node::m_left);
 }
 
 void SacRBTreeBase::InternalInsertBase(Node* node, Node* parent, bool insertLeft)
@@ -133,51 +199,10 @@ void SacRBTreeBase::InternalInsertRebalance(Node* x, Node*& root)
     x->m_colour = Red;
     while (x != root && x->m_parent->m_colour == Red)
     {
-        Node* grandparent = x->m_parent->m_parent;
-        if (x->m_parent == grandparent->m_left)
-        {
-            Node* uncle = grandparent->m_right;
-            if (uncle && uncle->m_colour == Red)
-            {
-                x->m_parent->m_colour = Black;
-                uncle->m_colour = Black;
-                grandparent->m_colour = Red;
-                x = grandparent;
-            }
-            else
-            {
-                if (x == x->m_parent->m_right)
-                {
-                    x = x->m_parent;
-                    RotateLeft(x, root);
-                }
-                x->m_parent->m_colour = Black;
-                x->m_parent->m_parent->m_colour = Red;
-                RotateRight(x->m_parent->m_parent, root);
-            }
-        }
+        if (x->m_parent == x->m_parent->m_parent->m_left)
+            insertRebalanceStep(x, root, &Node::m_left, &Node::m_right);
         else
-        {
-            Node* uncle = grandparent->m_left;
-            if (uncle && uncle->m_colour == Red)
-            {
-                x->m_parent->m_colour = Black;
-                uncle->m_colour = Black;
-                grandparent->m_colour = Red;
-                x = grandparent;
-            }
-            else
-            {
-                if (x == x->m_parent->m_left)
-                {
-                    x = x->m_parent;
-                    RotateRight(x, root);
-                }
-                x->m_parent->m_colour = Black;
-                x->m_parent->m_parent->m_colour = Red;
-                RotateLeft(x->m_parent->m_parent, root);
-            }
-        }
+            insertRebalanceStep(x, root, &Node::m_right, &Node::m_left);
     }
     root->m_colour = Black;
 }
@@ -256,76 +281,13 @@ Node* SacRBTreeBase::FixupDelete(Node* z)
 
     if (y->m_colour != Red)
     {
-        while (x != root && (!x || x->m_colour == Black))
+        while (x != root && isBlack(x))
         {
-            if (x == xParent->m_left)
-            {
-                Node* w = xParent->m_right;
-                if (w->m_colour == Red)
-                {
-                    w->m_colour = Black;
-                    xParent->m_colour = Red;
-                    RotateLeft(xParent, root);
-                    w = xParent->m_right;
-                }
-                if ((!w->m_left || w->m_left->m_colour == Black) && (!w->m_right || w->m_right->m_colour == Black))
-                {
-                    w->m_colour = Red;
-                    x = xParent;
-                    xParent = xParent->m_parent;
-                }
-                else
-                {
-                    if (!w->m_right || w->m_right->m_colour == Black)
-                    {
-                        if (w->m_left)
-                            w->m_left->m_colour = Black;
-                        w->m_colour = Red;
-                        RotateRight(w, root);
-                        w = xParent->m_right;
-                    }
-                    w->m_colour = xParent->m_colour;
-                    xParent->m_colour = Black;
-                    if (w->m_right)
-                        w->m_right->m_colour = Black;
-                    RotateLeft(xParent, root);
-                    break;
-                }
-            }
-            else
-            {
-                Node* w = xParent->m_left;
-                if (w->m_colour == Red)
-                {
-                    w->m_colour = Black;
-                    xParent->m_colour = Red;
-                    RotateRight(xParent, root);
-                    w = xParent->m_left;
-                }
-                if ((!w->m_right || w->m_right->m_colour == Black) && (!w->m_left || w->m_left->m_colour == Black))
-                {
-                    w->m_colour = Red;
-                    x = xParent;
-                    xParent = xParent->m_parent;
-                }
-                else
-                {
-                    if (!w->m_left || w->m_left->m_colour == Black)
-                    {
-                        if (w->m_right)
-                            w->m_right->m_colour = Black;
-                        w->m_colour = Red;
-                        RotateLeft(w, root);
-                        w = xParent->m_left;
-                    }
-                    w->m_colour = xParent->m_colour;
-                    xParent->m_colour = Black;
-                    if (w->m_left)
-                        w->m_left->m_colour = Black;
-                    RotateRight(xParent, root);
-                    break;
-                }
-            }
+            const bool done = x == xParent->m_left
+                                  ? deleteRebalanceStep(x, xParent, root, &Node::m_left, &Node::m_right)
+                                  : deleteRebalanceStep(x, xParent, root, &Node::m_right, &Node::m_left);
+            if (done)
+                break;
         }
         if (x)
             x->m_colour = Black;

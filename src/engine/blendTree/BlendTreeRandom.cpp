@@ -16,4 +16,25 @@ void seedBlendTreeRandom(u32 seed)
 {
     std::srand(seed);
 }
+
+u32 drawBlendTreeIndex(u32 count)
+{
+    const u32 index = static_cast<u32>(static_cast<f32>(count) * blendTreeRandomFraction());
+    return index < count ? index : count - 1;
+}
+
+i32 drawSequenceLoopCount(u32 minLoopCount, u32 maxLoopCount)
+{
+    const u32 low = minLoopCount <= maxLoopCount ? minLoopCount : maxLoopCount;
+    const u32 high = minLoopCount <= maxLoopCount ? maxLoopCount : minLoopCount;
+    const f64 span = static_cast<f64>(high) - static_cast<f64>(low) + 1.0;
+    f64 count = static_cast<f64>(low) + span * static_cast<f64>(blendTreeRandomFraction());
+    if (count > static_cast<f64>(high))
+        count = static_cast<f64>(high);
+    // Beyond the signed range the count would read as "without end" or
+    // negative: hold it at the largest finite count.
+    if (count > 2147483647.0)
+        count = 2147483647.0;
+    return static_cast<i32>(count);
+}
 } // namespace ZOR

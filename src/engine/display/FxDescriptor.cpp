@@ -25,11 +25,7 @@ void FxDescriptor_Template::SerializeImpl(CSerializerObject* serializer, u32 fla
 {
     serializer->Serialize("name", m_name);
     m_particleGenerator.Serialize(serializer, flags);
-    // Older data names the texture on its own, before the material.
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
-        serializer->Serialize("texture", m_material.getTexturePath(TEXSET_ID_DIFFUSE));
-    serializer->endMeetsConditionFlags();
-    m_material.Serialize(serializer, flags);
+    m_material.serializeWithLegacyTexture(serializer, flags);
     serializer->Serialize("angleOffset", m_angleOffset);
     serializer->Serialize("minDelay", m_randomMin);
     serializer->Serialize("maxDelay", m_randomMax);

@@ -80,11 +80,7 @@ void BezierCurveRenderer_Template::SerializeImpl(CSerializerObject* serializer, 
         m_primitiveParam.Serialize(serializer, flags);
         serializer->CloseGroup();
     }
-    // Legacy text data names the texture in front of the material.
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
-        serializer->Serialize("texture", m_material.getTexturePath(TEXSET_ID_DIFFUSE));
-    serializer->endMeetsConditionFlags();
-    m_material.Serialize(serializer, flags);
+    m_material.serializeWithLegacyTexture(serializer, flags);
     serializer->SerializeEnum("divMode", m_divMode);
 }
 

@@ -214,11 +214,11 @@ TEST(AnimTreeNodeSequence, RandomLoopCountsStayWithinTheBoundsInEitherOrder)
     }
     // The same seed gives the same draws.
     seedBlendTreeRandom(3);
-    const i32 first = AnimTreeNodeSequence::drawLoopCount(0, 1000);
+    const i32 first = drawSequenceLoopCount(0, 1000);
     seedBlendTreeRandom(3);
-    EXPECT_EQ(AnimTreeNodeSequence::drawLoopCount(0, 1000), first);
+    EXPECT_EQ(drawSequenceLoopCount(0, 1000), first);
     // The widest range never reads as "without end".
-    EXPECT_GE(AnimTreeNodeSequence::drawLoopCount(0xFFFFFFF0u, 0xFFFFFFFFu), 0);
+    EXPECT_GE(drawSequenceLoopCount(0xFFFFFFF0u, 0xFFFFFFFFu), 0);
 }
 
 TEST(AnimTreeNodeRandomBranch, DrawsAChildAndDrawsAgainWhenItFinishes)

@@ -75,10 +75,7 @@ void AnimMeshVertexComponent_Template::SerializeImpl(CSerializerObject* serializ
     serializer->Serialize("animate", m_animate);
     serializer->Serialize("draw2D", m_draw2D);
     serializer->Serialize("amvPath", m_amvPath);
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
-        serializer->Serialize("texture", m_material.getTexturePath(TEXSET_ID_DIFFUSE));
-    serializer->endMeetsConditionFlags();
-    m_material.Serialize(serializer, flags);
+    m_material.serializeWithLegacyTexture(serializer, flags);
     serializer->Serialize("instanceBounds", m_instanceBounds);
     serializer->Serialize("reservedFlag", m_reservedFlag);
     serializer->Serialize("useActorScale", m_useActorScale);

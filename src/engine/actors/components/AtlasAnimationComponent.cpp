@@ -127,10 +127,7 @@ void AtlasAnimationComponent_Template::SerializeImpl(CSerializerObject* serializ
     serializer->OpenGroupSuper("GraphicComponent_Template");
     GraphicComponent_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("GraphicComponent_Template");
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
-        serializer->Serialize("texture", m_atlasMaterial.getTexturePath(TEXSET_ID_DIFFUSE));
-    serializer->endMeetsConditionFlags();
-    m_atlasMaterial.Serialize(serializer, flags);
+    m_atlasMaterial.serializeWithLegacyTexture(serializer, flags);
     serializer->Serialize("frameSpeed", m_frameSpeed);
     serializer->Serialize("quadWidth", m_quadWidth);
     serializer->Serialize("quadHeight", m_quadHeight);

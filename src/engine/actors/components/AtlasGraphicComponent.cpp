@@ -54,11 +54,7 @@ void AtlasGraphicComponent::SerializeImpl(CSerializerObject* serializer, u32 fla
     serializer->OpenGroupSuper("GraphicComponent");
     GraphicComponent::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("GraphicComponent");
-    // Legacy text data names the texture in front of the material.
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
-        serializer->Serialize("texture", m_instanceMaterial.getTexturePath(TEXSET_ID_DIFFUSE));
-    serializer->endMeetsConditionFlags();
-    m_instanceMaterial.Serialize(serializer, flags);
+    m_instanceMaterial.serializeWithLegacyTexture(serializer, flags);
     serializer->SerializeEnum("atlasTextureSlot", m_instanceTextureSlot);
     serializer->Serialize("atlasIndex", m_atlasIndex);
     serializer->Serialize("depthScale", m_depthScale);
@@ -392,10 +388,7 @@ void AtlasGraphicComponent_Template::SerializeImpl(CSerializerObject* serializer
     serializer->OpenGroupSuper("GraphicComponent_Template");
     GraphicComponent_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("GraphicComponent_Template");
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
-        serializer->Serialize("texture", m_atlasMaterial.getTexturePath(TEXSET_ID_DIFFUSE));
-    serializer->endMeetsConditionFlags();
-    m_atlasMaterial.Serialize(serializer, flags);
+    m_atlasMaterial.serializeWithLegacyTexture(serializer, flags);
     serializer->SerializeEnum("atlasTextureSlot", m_atlasTextureSlot);
     serializer->Serialize("atlasScale", m_atlasScale);
 }

@@ -98,10 +98,8 @@ void FxBankComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 
 const FxBankComponent_Template* FxBankComponent::getBankTemplate() const
 {
-    const ActorComponent_Template* tpl = getTemplate();
-    return tpl != nullptr && tpl->IsClassCRC(FxBankComponent_Template::GetClassCRCStatic())
-               ? static_cast<const FxBankComponent_Template*>(tpl)
-               : nullptr;
+    return IRTTIObject::SafeDynamicCast<const FxBankComponent_Template>(getTemplate(),
+                                                                        FxBankComponent_Template::GetClassCRCStatic());
 }
 
 void FxBankComponent::onActorLoaded(Pickable::HotReloadType kind)

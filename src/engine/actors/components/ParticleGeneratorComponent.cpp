@@ -21,10 +21,8 @@ void ParticleGeneratorComponent::SerializeImpl(CSerializerObject* serializer, u3
 
 const ParticleGeneratorComponent_Template* ParticleGeneratorComponent::getParticleTemplate() const
 {
-    const ActorComponent_Template* tpl = getTemplate();
-    return tpl != nullptr && tpl->IsClassCRC(ParticleGeneratorComponent_Template::GetClassCRCStatic())
-               ? static_cast<const ParticleGeneratorComponent_Template*>(tpl)
-               : nullptr;
+    return IRTTIObject::SafeDynamicCast<const ParticleGeneratorComponent_Template>(
+        getTemplate(), ParticleGeneratorComponent_Template::GetClassCRCStatic());
 }
 
 void ParticleGeneratorComponent::onActorLoaded(Pickable::HotReloadType kind)
@@ -194,10 +192,7 @@ void ParticleGeneratorComponent_Template::SerializeImpl(CSerializerObject* seria
     m_particleTemplate.Serialize(serializer, flags);
     serializer->Serialize("reservedScaleX", m_reservedScaleX);
     serializer->Serialize("reservedScaleY", m_reservedScaleY);
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
-        serializer->Serialize("texture", m_material.getTexturePath(TEXSET_ID_DIFFUSE));
-    serializer->endMeetsConditionFlags();
-    m_material.Serialize(serializer, flags);
+    m_material.serializeWithLegacyTexture(serializer, flags);
     serializer->Serialize("startActive", m_startActive);
     serializer->Serialize("inputs", m_inputDescs, flags);
     m_rateInput.Serialize(serializer, flags);

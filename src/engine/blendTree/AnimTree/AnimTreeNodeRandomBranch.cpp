@@ -34,12 +34,8 @@ void AnimTreeNodeRandomBranch::getPlayingNodes(const InputList& inputs, NodeList
 void AnimTreeNodeRandomBranch::pickRandomLeaf(const InputList& inputs)
 {
     const u32 count = leafCount();
-    if (count == 0)
-        return;
-    u32 index = static_cast<u32>(static_cast<f32>(count) * blendTreeRandomFraction());
-    if (index >= count)
-        index = count - 1;
-    setActiveLeaf(inputs, index, true);
+    if (count != 0)
+        setActiveLeaf(inputs, drawBlendTreeIndex(count), true);
 }
 
 void AnimTreeNodeRandomBranch::onBecomeActive(const InputList& inputs)

@@ -2,10 +2,12 @@
 
 #include "engine/blendTree/AnimTree/AnimTreeResult.h"
 #include "engine/blendTree/BlendTreeNode.h"
+#include "engine/blendTree/BlendTreeNodeSequence.h"
 
 // Plays its children in order, without fading, each until it reports
 // finished, and repeats the list loopCount more times (-1: without end), or
-// a count drawn between minLoopCount and maxLoopCount on each activation.
+// a count drawn between minLoopCount and maxLoopCount on each activation
+// (BlendTreeNodeSequence.h).
 
 namespace ZOR
 {
@@ -24,32 +26,11 @@ public:
     u32 m_minLoopCount = 0;
 };
 
-class AnimTreeNodeSequence : public BlendTreeNodeBlend<AnimTreeResult>
+using AnimTreeNodeSequenceBase = BlendTreeNodeSequence<AnimTreeResult, AnimTreeNodeSequence_Template>;
+
+class AnimTreeNodeSequence : public AnimTreeNodeSequenceBase
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(AnimTreeNodeSequence, BlendTreeNodeBlend<AnimTreeResult>)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(AnimTreeNodeSequence, AnimTreeNodeSequenceBase)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    static constexpr u32 NoChild = 0xFFFFFFFFu;
-
-    void getPlayingNodes(const InputList& inputs, NodeList& playingNodes) override;
-    void updateResult(f32 dt, const InputList& inputs, BlendTreeResultBase* result) override;
-    void onBecomeActive(const InputList& inputs) override;
-    void onTransitionPlay() override;
-
-    // A count drawn uniformly between the two bounds, inclusive (taken in
-    // either order).
-    static i32 drawLoopCount(u32 minLoopCount, u32 maxLoopCount);
-
-    u32 m_currentChild = NoChild;
-    i32 m_loopTarget = 0;
-    i32 m_loopsDone = 0;
-
-private:
-    const AnimTreeNodeSequence_Template* getSequenceTemplate() const
-    {
-        return static_cast<const AnimTreeNodeSequence_Template*>(m_nodeTemplate);
-    }
-    void activateChild(u32 index, const InputList& inputs);
 };
 } // namespace ZOR

@@ -29,10 +29,7 @@ bool Animation3DTreeNodeRandomBranch::drawChild(const InputList& inputs)
     const u32 count = m_children.size();
     if (count == 0)
         return false;
-    u32 index = static_cast<u32>(static_cast<f32>(count) * blendTreeRandomFraction());
-    if (index >= count)
-        index = count - 1;
-    setActiveLeaf(inputs, index, true);
+    setActiveLeaf(inputs, drawBlendTreeIndex(count), true);
     return true;
 }
 

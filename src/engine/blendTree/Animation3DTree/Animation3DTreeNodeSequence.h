@@ -2,12 +2,14 @@
 
 #include "engine/blendTree/Animation3DTree/Animation3DTreeResult.h"
 #include "engine/blendTree/BlendTreeNode.h"
+#include "engine/blendTree/BlendTreeNodeSequence.h"
 
 // A node of a 3D tree that plays its children one after the other, each to
 // its end, then the list again loopCount more times (-1: without end; a
 // count drawn between minLoopCount and maxLoopCount inclusive on each
 // activation when randomLoopCount is set). A child that loops never ends,
-// so the sequence stays on it. Once over, it keeps updating its last child.
+// so the sequence stays on it. Once over, it keeps updating its last child
+// (BlendTreeNodeSequence.h).
 
 namespace ZOR
 {
@@ -25,21 +27,12 @@ public:
     u32 m_minLoopCount = 0;
 };
 
-class Animation3DTreeNodeSequence : public BlendTreeNodeBlend<Animation3DTreeResult>
+using Animation3DTreeNodeSequenceBase =
+    BlendTreeNodeSequence<Animation3DTreeResult, Animation3DTreeNodeSequence_Template>;
+
+class Animation3DTreeNodeSequence : public Animation3DTreeNodeSequenceBase
 {
-    ZOR_DECLARE_OBJECT_CHILD_RTTI(Animation3DTreeNodeSequence, BlendTreeNodeBlend<Animation3DTreeResult>)
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(Animation3DTreeNodeSequence, Animation3DTreeNodeSequenceBase)
     ZOR_DECLARE_SERIALIZE()
-
-public:
-    static constexpr u32 NoChild = 0xFFFFFFFFu;
-
-    void getPlayingNodes(const InputList& inputs, NodeList& playingNodes) override;
-    void updateResult(f32 dt, const InputList& inputs, BlendTreeResultBase* result) override;
-    void onBecomeActive(const InputList& inputs) override;
-    void onTransitionPlay() override;
-
-    u32 m_currentChild = NoChild;
-    i32 m_loopTarget = 0;
-    i32 m_loopsDone = 0;
 };
 } // namespace ZOR

@@ -6,11 +6,7 @@ namespace ZOR
 {
 void Trail_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    // Legacy text data names the texture in front of the material.
-    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
-        serializer->Serialize("texture", m_material.getTexturePath(TEXSET_ID_DIFFUSE));
-    serializer->endMeetsConditionFlags();
-    m_material.Serialize(serializer, flags);
+    m_material.serializeWithLegacyTexture(serializer, flags);
     serializer->Serialize("nbFrames", m_nbFrames);
     serializer->Serialize("gradientLength", m_gradientLength);
     serializer->Serialize("fadeLength", m_fadeLength);

@@ -26,6 +26,14 @@ void GFXMaterialSerializable::SerializeImpl(CSerializerObject* serializer, u32 f
     serializer->Serialize("alphaRefOverride", m_alphaRefOverride);
 }
 
+void GFXMaterialSerializable::serializeWithLegacyTexture(CSerializerObject* serializer, u32 flags)
+{
+    if (serializer->meetsConditionFlags(flags, ESerializeGroup_Editor))
+        serializer->Serialize("texture", getTexturePath(TEXSET_ID_DIFFUSE));
+    serializer->endMeetsConditionFlags();
+    Serialize(serializer, flags);
+}
+
 void GFXMaterialSerializable::onLoaded(ResourceContainer* owner)
 {
     m_textureSet.buildFromPathSet(m_texturePathSet);

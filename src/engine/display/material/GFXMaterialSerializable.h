@@ -49,6 +49,9 @@ public:
     // The path of one texture slot (owners read a legacy texture path into
     // slot 0 before the material).
     Path& getTexturePath(TextureSetSubID slot) { return m_texturePathSet.getTexturePath(slot); }
+    // The material as its owners serialize it: editor data names the
+    // diffuse texture ("texture") in front of the material itself.
+    void serializeWithLegacyTexture(CSerializerObject* serializer, u32 flags);
     const Path& getShaderPath() const { return m_shaderPath; }
     void setShaderPath(const Path& path) { m_shaderPath = path; }
     GFXMaterialSerializableParam& getSerializedParam() { return m_serializedParam; }
