@@ -6,6 +6,7 @@
 #include "engine/singleton/Singletons.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ZOR
 {
@@ -380,6 +381,25 @@ void PhysWorld::getWindForces(const Vec2d& pos, const Vec2d& speed, f32 z, PhysA
 
 void PhysWorld::update(f32 dt)
 {
+    // A NaN would stay in the accumulator for good, an infinite frame would
+    // never finish stepping and a negative one would eat later frames.
+    if (!std::isfinite(dt) || dt < 0.0f)
+    {
+        if (!m_frameTimeLogged)
+            ZOR_LOG_ERROR("PhysWorld::update: frame time %g ignored", static_cast<f64>(dt));
+        m_frameTimeLogged = true;
+        return;
+    }
+    if (dt > MaxFrameTime)
+    {
+        if (!m_frameTimeLogged)
+            ZOR_LOG_WARNING("PhysWorld::update: frame time %g cut to %g", static_cast<f64>(dt),
+                          static_cast<f64>(MaxFrameTime));
+        m_frameTimeLogged = true;
+        dt = MaxFrameTime;
+    }
+    else
+        m_frameTimeLogged = false;
     ++m_stepCount;
     m_totalTime += static_cast<f64>(dt);
     m_timeAccumulator += dt;

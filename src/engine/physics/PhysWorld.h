@@ -47,6 +47,9 @@ class PhysWorld : public TemplateSingleton<PhysWorld>
 {
 public:
     static constexpr f32 FixedStep = 0.01666666f;
+    // The most time one update simulates: a longer frame (a hitch, a
+    // logic rate of 0) is cut to this, 15 steps.
+    static constexpr f32 MaxFrameTime = 0.25f;
     static constexpr u32 BodyPoolSize = 300;
     static constexpr u32 PhantomPoolSize = 300;
     static constexpr u32 ConstraintPoolSize = 200;
@@ -172,5 +175,8 @@ private:
     u32 m_stepCount = 0;
     u32 m_fixedStepCount = 0;
     f64 m_totalTime = 0.0;
+    // A frame time was refused or cut and nothing normal came since: the
+    // next such frame is not logged again.
+    bool m_frameTimeLogged = false;
 };
 } // namespace ZOR

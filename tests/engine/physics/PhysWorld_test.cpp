@@ -12,10 +12,12 @@
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/singleton/Singletons.h"
+#include "LogLineCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -81,6 +83,47 @@ TEST_F(PhysWorldTest, FramesAreSteppedAtTheFixedStepWithSmallRemaindersFolded)
         {
             EXPECT_EQ(world.getTimeAccumulator(), 0.0f);
         }
+    }
+}
+
+// A frame time that is not finite or negative is ignored, a huge one is cut
+// to MaxFrameTime (15 steps); one log line per run of such frames, and the
+// next normal frame steps as usual.
+TEST_F(PhysWorldTest, UnusableFrameTimesAreIgnoredOrCut)
+{
+    struct Case
+    {
+        f32 dt;
+        u32 steps; // of that frame
+        int errors;
+        int warnings;
+    } cases[] = {
+        {std::numeric_limits<f32>::infinity(), 0, 1, 0},
+        {-std::numeric_limits<f32>::infinity(), 0, 1, 0},
+        {std::numeric_limits<f32>::quiet_NaN(), 0, 1, 0},
+        {-1.0f / 30.0f, 0, 1, 0},
+        {1e30f, 15, 0, 1},
+        {std::numeric_limits<f32>::max(), 15, 0, 1},
+        {0.3f, 15, 0, 1},
+        {0.25f, 15, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        PhysWorld world;
+        ZOR::Test::LogLineCapture logged;
+        world.update(c.dt);
+        world.update(c.dt); // the same again: not logged twice
+        EXPECT_EQ(world.getFixedStepCount(), 2 * c.steps) << c.dt;
+        EXPECT_TRUE(std::isfinite(world.getTimeAccumulator())) << c.dt;
+        EXPECT_TRUE(std::isfinite(world.getTotalTime())) << c.dt;
+        EXPECT_EQ(logged.errors, c.errors) << c.dt;
+        EXPECT_EQ(logged.warnings, c.warnings) << c.dt;
+        const u32 before = world.getFixedStepCount();
+        world.update(1.0f / 30.0f);
+        EXPECT_EQ(world.getFixedStepCount(), before + 2) << c.dt;
+        // Logged again after a normal frame.
+        world.update(c.dt);
+        EXPECT_EQ(logged.errors + logged.warnings, 2 * (c.errors + c.warnings)) << c.dt;
     }
 }
 
