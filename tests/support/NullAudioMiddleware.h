@@ -63,8 +63,8 @@ public:
     void unregisterEnvironment(WwiseEnvironmentComponent&) override {}
     GameAudioCaptureInterface* getGameAudioCaptureInterface() override { return nullptr; }
     void setCurrentLanguage(ZOR_LANGUAGE) override {}
-    void Capture_setParameter(CaptureParameterID, u32) override {}
-    void Capture_setParameter(CaptureParameterID, f32) override {}
+    bool Capture_setParameter(CaptureParameterID, u32) override { return false; }
+    bool Capture_setParameter(CaptureParameterID, f32) override { return false; }
     void Capture_restoreDefaultParameter() override {}
     bool Capture_start(const char*, bool) override { return false; }
     void Capture_stop() override {}
@@ -77,7 +77,7 @@ public:
     void WavToolbox_setSilenceThreshold(f32, f32) override {}
     void WavToolbox_setFadeDuration(f32) override {}
     bool WavToolbox_copyWithoutSilence(const char*, const char*) override { return false; }
-    bool WavToolbox_deleteSilenceAtTheEnd(const char*, const char*) override { return false; }
+    f32 WavToolbox_deleteSilenceAtTheEnd(const char*, const char*) override { return 0.0f; }
     ZOR_LANGUAGE getCurrentLanguage() override { return ZOR_LANGUAGE(0); }
     void onEvent(Event*) override {}
     bool isInDebugMode() override { return false; }

@@ -146,8 +146,11 @@ public:
     // hardware's instead), 2 the meters' peak decay rate, 3 their smoothing
     // (clamped to [0, 1]); other ids are refused (a float one for 0 to 2 is
     // truncated).
-    void Capture_setParameter(CaptureParameterID id, u32 value) override;
-    void Capture_setParameter(CaptureParameterID id, f32 value) override;
+    // Ids 0, 1, 2 take an integer; id 3 a float clamped to [0, 1]; a float
+    // for another id is truncated and taken as an integer. False for an id
+    // that takes nothing.
+    bool Capture_setParameter(CaptureParameterID id, u32 value) override;
+    bool Capture_setParameter(CaptureParameterID id, f32 value) override;
     void Capture_restoreDefaultParameter() override;
     // Records the microphone into the file, metered when asked (the meter is
     // made on the first metered start and deleted by an unmetered one).
@@ -170,10 +173,9 @@ public:
     // Cleans the source into the destination (both bare names): false only
     // when the source is no WAV file.
     bool WavToolbox_copyWithoutSilence(const char* destination, const char* source) override;
-    // The same without trimming the start; the seconds cut at the end are
-    // kept (getDeletedDurationAtTheEnd).
-    bool WavToolbox_deleteSilenceAtTheEnd(const char* destination, const char* source) override;
-    f32 getDeletedDurationAtTheEnd() const { return m_deletedAtTheEnd; }
+    // The same without trimming the start: answers the seconds cut at the
+    // end, 0 when the source is no WAV file.
+    f32 WavToolbox_deleteSilenceAtTheEnd(const char* destination, const char* source) override;
     const AudioSDK::CaptureParameters& getCaptureParameters() const { return *m_captureParameters; }
     const AudioSDK::WavToolboxSettings& getWavToolboxSettings() const { return *m_wavSettings; }
     AudioSDK::SoundRecorder_ios* getRecorder() const { return m_recorder; }
@@ -304,7 +306,8 @@ private:
     void termAudioInputModule();
     // The temporary folder + "/" + name; false (logged) when it does not fit.
     static bool tempPath(const char* name, char (&path)[1024]);
-    bool runCleaner(const char* destination, const char* source, bool trimStart);
+    // The cleaner's result; the seconds it cut at the end in 'deletedAtTheEnd'.
+    bool runCleaner(const char* destination, const char* source, bool trimStart, f32& deletedAtTheEnd);
     void reconcilePlayRequests();
     void updatePositions();
     void updateListener();
@@ -360,7 +363,6 @@ private:
     AudioSDK::VuMeter* m_captureMeter = nullptr;
     AudioInput* m_audioInput = nullptr;
     AudioSDK::VuMeter* m_playbackMeter = nullptr;
-    f32 m_deletedAtTheEnd = 0.0f;
 
     bool m_recordOutput = false;
     bool m_muted = false;

@@ -151,14 +151,14 @@ bool Adapter_WWISE::tempPath(const char* name, char (&path)[1024])
 
 // ---- Capture ----
 
-void Adapter_WWISE::Capture_setParameter(CaptureParameterID id, u32 value)
+bool Adapter_WWISE::Capture_setParameter(CaptureParameterID id, u32 value)
 {
-    m_captureParameters->set(u32(id), value);
+    return m_captureParameters->set(u32(id), value);
 }
 
-void Adapter_WWISE::Capture_setParameter(CaptureParameterID id, f32 value)
+bool Adapter_WWISE::Capture_setParameter(CaptureParameterID id, f32 value)
 {
-    m_captureParameters->set(u32(id), value);
+    return m_captureParameters->set(u32(id), value);
 }
 
 void Adapter_WWISE::Capture_restoreDefaultParameter()
@@ -248,8 +248,9 @@ void Adapter_WWISE::WavToolbox_setFadeDuration(f32 seconds)
     m_wavSettings->setFadeDuration(seconds);
 }
 
-bool Adapter_WWISE::runCleaner(const char* destination, const char* source, bool trimStart)
+bool Adapter_WWISE::runCleaner(const char* destination, const char* source, bool trimStart, f32& deletedAtTheEnd)
 {
+    deletedAtTheEnd = 0.0f;
     char to[1024];
     char from[1024];
     if (!tempPath(destination, to) || !tempPath(source, from))
@@ -259,17 +260,21 @@ bool Adapter_WWISE::runCleaner(const char* destination, const char* source, bool
     cleaner.setFadeDuration(m_wavSettings->fade);
     cleaner.setTrimStart(trimStart);
     const bool done = cleaner.run(to, from);
-    m_deletedAtTheEnd = cleaner.getDeletedDurationAtTheEnd();
+    if (done)
+        deletedAtTheEnd = cleaner.getDeletedDurationAtTheEnd();
     return done;
 }
 
 bool Adapter_WWISE::WavToolbox_copyWithoutSilence(const char* destination, const char* source)
 {
-    return runCleaner(destination, source, true);
+    f32 deletedAtTheEnd = 0.0f;
+    return runCleaner(destination, source, true, deletedAtTheEnd);
 }
 
-bool Adapter_WWISE::WavToolbox_deleteSilenceAtTheEnd(const char* destination, const char* source)
+f32 Adapter_WWISE::WavToolbox_deleteSilenceAtTheEnd(const char* destination, const char* source)
 {
-    return runCleaner(destination, source, false);
+    f32 deletedAtTheEnd = 0.0f;
+    runCleaner(destination, source, false, deletedAtTheEnd);
+    return deletedAtTheEnd;
 }
 } // namespace ZOR

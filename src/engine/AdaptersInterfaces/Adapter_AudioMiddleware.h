@@ -136,8 +136,9 @@ public:
     virtual void unregisterEnvironment(WwiseEnvironmentComponent& environment) = 0;
     virtual GameAudioCaptureInterface* getGameAudioCaptureInterface() = 0;
     virtual void setCurrentLanguage(ZOR_LANGUAGE language) = 0;
-    virtual void Capture_setParameter(CaptureParameterID id, u32 value) = 0;
-    virtual void Capture_setParameter(CaptureParameterID id, f32 value) = 0;
+    // Whether the id takes a value of that kind.
+    virtual bool Capture_setParameter(CaptureParameterID id, u32 value) = 0;
+    virtual bool Capture_setParameter(CaptureParameterID id, f32 value) = 0;
     virtual void Capture_restoreDefaultParameter() = 0;
     virtual bool Capture_start(const char* file, bool append) = 0;
     virtual void Capture_stop() = 0;
@@ -150,7 +151,8 @@ public:
     virtual void WavToolbox_setSilenceThreshold(f32 start, f32 end) = 0;
     virtual void WavToolbox_setFadeDuration(f32 seconds) = 0;
     virtual bool WavToolbox_copyWithoutSilence(const char* source, const char* target) = 0;
-    virtual bool WavToolbox_deleteSilenceAtTheEnd(const char* source, const char* target) = 0;
+    // The seconds of silence cut at the end; 0 when the source cannot be read.
+    virtual f32 WavToolbox_deleteSilenceAtTheEnd(const char* destination, const char* source) = 0;
     virtual ZOR_LANGUAGE getCurrentLanguage() = 0;
     void onEvent(Event* event) override = 0;
     virtual bool isInDebugMode() = 0;

@@ -89,13 +89,26 @@ TEST_F(AudioVoiceTools, ParametersAndSettingsTakeOnlyValuesInRange)
 {
     Adapter_WWISE& audio = start();
     using P = Adapter_AudioMiddleware::CaptureParameterID;
-    audio.Capture_setParameter(P(3), 1.7f);
+    EXPECT_TRUE(audio.Capture_setParameter(P(3), 1.7f));
     EXPECT_FLOAT_EQ(audio.getCaptureParameters().smoothing, 1.0f);
-    audio.Capture_setParameter(P(3), -0.2f);
+    EXPECT_TRUE(audio.Capture_setParameter(P(3), -0.2f));
     EXPECT_FLOAT_EQ(audio.getCaptureParameters().smoothing, 0.0f);
-    audio.Capture_setParameter(P(2), 42.9f);
+    EXPECT_TRUE(audio.Capture_setParameter(P(2), 42.9f));
     EXPECT_EQ(audio.getCaptureParameters().decayRate, 42u);
-    audio.Capture_setParameter(P(9), 5u);
+    // Which ids each form answers true for.
+    const struct
+    {
+        u32 id;
+        bool integer;
+        bool real;
+    } ids[] = {{0, true, true}, {1, true, true}, {2, true, true}, {3, false, true},
+               {4, false, false}, {7, false, false}, {9, false, false}};
+    for (const auto& c : ids)
+    {
+        EXPECT_EQ(audio.Capture_setParameter(P(c.id), 5u), c.integer) << c.id;
+        EXPECT_EQ(audio.Capture_setParameter(P(c.id), 0.5f), c.real) << c.id;
+    }
+    EXPECT_EQ(audio.getCaptureParameters().decayRate, 0u) << "0.5 truncated";
     audio.Capture_restoreDefaultParameter();
     EXPECT_EQ(audio.getCaptureParameters().decayRate, 60u);
     EXPECT_FLOAT_EQ(audio.getCaptureParameters().smoothing, 0.9f);
@@ -187,8 +200,10 @@ TEST_F(AudioVoiceTools, TheCleanerWorksOnNamesInTheTemporaryFolder)
     ASSERT_TRUE(audio.WavToolbox_copyWithoutSilence("clean.wav", "voice.wav"));
     EXPECT_EQ(readAll(m_root + "/clean.wav"), readAll(ZOR::Test::testDataFolder() + "/wav/cleaned_8k.wav"));
     // cleaned_8k.txt: reached 24077 of 32000 frames at 8 kHz.
-    ASSERT_TRUE(audio.WavToolbox_deleteSilenceAtTheEnd("end.wav", "voice.wav"));
-    EXPECT_NEAR(audio.getDeletedDurationAtTheEnd(), (32000.0f - 24077.0f + 1.0f) / 8000.0f, 1e-5f);
+    EXPECT_NEAR(audio.WavToolbox_deleteSilenceAtTheEnd("end.wav", "voice.wav"), (32000.0f - 24077.0f + 1.0f) / 8000.0f,
+                1e-5f);
+    EXPECT_FALSE(readAll(m_root + "/end.wav").empty());
+    EXPECT_EQ(audio.WavToolbox_deleteSilenceAtTheEnd("end2.wav", "absent.wav"), 0.0f);
     EXPECT_FALSE(audio.WavToolbox_copyWithoutSilence("none.wav", "absent.wav"));
 }
 } // namespace
