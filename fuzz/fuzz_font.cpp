@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a ".tfn" font. A font that reads has positive
-// metrics and only characters on its pages; it is written back and read again
+// metrics and only characters on its pages, with glyph metrics within the
+// stated bound; it is written back and read again
 // to the same bytes, and measuring any text through it stays finite. One that
 // does not read is left empty.
 #include "FuzzSupport.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 using namespace ZOR;
 using Fuzz::check;
@@ -29,7 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     check(font.m_common.lineHeight > 0 && font.m_common.scaleW > 0 && font.m_common.scaleH > 0);
     for (const FontTemplate::Char& c : font.m_chars)
+    {
         check(c.page >= 0 && static_cast<u32>(c.page) < font.m_pages.size());
+        for (i32 metric : {c.x, c.y, c.width, c.height, c.xoffset, c.yoffset, c.xadvance})
+            check(metric >= -FontTemplate::MaxGlyphMetric && metric <= FontTemplate::MaxGlyphMetric);
+    }
     font.buildCharMap();
 
     vector<u8> written;

@@ -193,6 +193,19 @@ bool FontTemplate::readImage(const u8* bytes, u32 size, const char* where, bool 
         i32* fields[] = {&c.id, &c.x, &c.y, &c.width, &c.height, &c.xoffset, &c.yoffset, &c.xadvance, &c.page, &c.chnl};
         for (i32* f : fields)
             *f = in.i32be("character");
+        if (in.failed())
+            break;
+        bool hostile = false;
+        for (i32 metric : {c.x, c.y, c.width, c.height, c.xoffset, c.yoffset, c.xadvance})
+            hostile = hostile || metric < -MaxGlyphMetric || metric > MaxGlyphMetric;
+        if (hostile)
+        {
+            ZOR_LOG_ERROR("FontTemplate: %s refused: character %d has a place, size, offset or advance beyond "
+                          "+-%d (x %d, y %d, width %d, height %d, xoffset %d, yoffset %d, xadvance %d)",
+                          where, c.id, MaxGlyphMetric, c.x, c.y, c.width, c.height, c.xoffset, c.yoffset,
+                          c.xadvance);
+            return false;
+        }
         // A glyph on a page the font does not have has nowhere to be drawn.
         if (c.page < 0 || static_cast<u32>(c.page) >= pageCount)
         {

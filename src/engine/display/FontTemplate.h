@@ -83,6 +83,10 @@ public:
     // Bytes of one Common block and of one character record.
     static constexpr u32 CommonBytes = 40;
     static constexpr u32 CharBytes = 40;
+    // A glyph's place, size, offsets and advance lie within
+    // [-MaxGlyphMetric, MaxGlyphMetric]: sums of them stay far from the i32
+    // limits. A font with a glyph outside is refused.
+    static constexpr i32 MaxGlyphMetric = 65535;
 
     FontTemplate() = default;
     ~FontTemplate() override = default;

@@ -94,6 +94,49 @@ TEST(FontFile, FixturesLoadAndDamagedFilesAreRefusedWithALogLine)
     }
 }
 
+// The last glyph of fixed.tfn with one field changed: a place, size, offset
+// or advance beyond +-MaxGlyphMetric refuses the font (a yoffset of INT_MAX
+// overflowed the height measure before); the bound itself still loads.
+TEST(FontFile, GlyphMetricsBeyondTheBoundAreRefused)
+{
+    const std::string good = readFontFixture("fixed.tfn");
+    ASSERT_GE(good.size(), FontTemplate::CharBytes);
+    const struct
+    {
+        u32 field; // of the record: id, x, y, width, height, xoffset, yoffset, xadvance, page, chnl
+        i64 value;
+        bool loads;
+    } cases[] = {
+        {6, 0x7FFFFFFF, false},
+        {6, -0x80000000LL, false},
+        {4, 65536, false},
+        {3, -65536, false},
+        {1, 1 << 20, false},
+        {2, 65536, false},
+        {5, -70000, false},
+        {7, 0x40000000, false},
+        {4, 65535, true},
+        {6, -65535, true},
+        {0, 0x7FFFFFFF, true}, // the code is no metric
+        {9, -0x80000000LL, true},
+    };
+    for (const auto& c : cases)
+    {
+        std::string bytes = good;
+        const size_t at = bytes.size() - FontTemplate::CharBytes + 4 * c.field;
+        const u32 v = static_cast<u32>(c.value);
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>(v >> (24 - 8 * i));
+        ZOR::Test::LogLines log;
+        FontTemplate font;
+        EXPECT_EQ(font.readFile(reinterpret_cast<const u8*>(bytes.data()), static_cast<u32>(bytes.size()), "f.tfn"),
+                  c.loads)
+            << c.field << " " << c.value;
+        EXPECT_EQ(font.m_chars.size(), c.loads ? 95u : 0u);
+        EXPECT_EQ(log.contains("beyond"), !c.loads) << c.field << " " << c.value;
+    }
+}
+
 TEST(FontFile, EveryPrefixOfAGoodFileIsRefused)
 {
     ZOR::Test::LogLines log;
