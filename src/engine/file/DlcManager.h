@@ -121,6 +121,13 @@ private:
 // program was not running, or before a restart) is checked in place first.
 // A file that does not match is deleted and fetched again. Nothing of the
 // checks is stored: every run checks the files it counts once.
+//
+// A manifest entry whose "filesize" is missing, not a number, not a whole
+// number, not positive or beyond what a double holds exactly is refused: its
+// file is neither downloaded nor checked, and its episode (and every later
+// one) reports eContentError instead of ever counting as available. A
+// download that reaches such an episode ends with that error once the other
+// files are in, with a log line; it is not retried.
 class DlcManagerMobile : public DlcManager
 {
 public:
@@ -144,7 +151,7 @@ public:
         ContentId m_contentId = 0;
         String8 m_fileName;
         String8 m_md5;
-        i32 m_fileSize = 0;
+        i64 m_fileSize = 0;
         i32 m_downloadIdx = -1;
         i32 m_stallCount = 0;
         // Watch passes that found the transfer complete and nothing landed.
@@ -236,8 +243,16 @@ private:
     bool readStoredFile(const char* name, String8& text);
     bool hasNetwork() const;
     // Parses a manifest: the accepted entries and/or every plain non-empty
-    // "file_name"; false when it is not a JSON array or too large.
-    static bool readManifest(const String8& text, ContentId id, vector<DlcContent>* accepted, vector<String8>* names);
+    // "file_name"; false when it is not a JSON array or too large. Entries
+    // with a plain name and an unusable "filesize" are counted in 'refused'
+    // (logged when 'logRefusals').
+    static bool readManifest(const String8& text, ContentId id, vector<DlcContent>* accepted, vector<String8>* names,
+                             u32* refused = nullptr, bool logRefusals = false);
+    // Reads a manifest of the download into the content list, noting an
+    // episode whose manifest has refused entries.
+    bool takeManifest(const String8& text, ContentId id);
+    // Ends a download that cannot complete: logged, idle, the list emptied.
+    void abandonDownload();
 
     // Checks, off the main thread.
     bool isCheckPending(const String8& name) const;
@@ -261,8 +276,12 @@ private:
     vector<PendingCheck> m_pendingChecks;
     // Files under their own name that matched their manifest in this run.
     vector<String8> m_verifiedFiles;
-    // The accepted entries of the manifest last read without details.
+    // The accepted entries of the manifest last read without details, and
+    // how many of its entries were refused.
     vector<DlcContent> m_manifestEntries;
+    u32 m_manifestRefused = 0;
+    // Bit n: the manifest of episode n read for the download refused entries.
+    u32 m_refusedEpisodes = 0;
 
     u32 m_currentState = eState_none;
     bool m_productionMode = false;

@@ -132,8 +132,10 @@ void DlcManagerMobile::startEnumeration()
 }
 
 bool DlcManagerMobile::readManifest(const String8& text, ContentId id, vector<DlcContent>* accepted,
-                                    vector<String8>* names)
+                                    vector<String8>* names, u32* refused, bool logRefusals)
 {
+    if (refused)
+        *refused = 0;
     if (text.getLen() > MaxManifestBytes)
     {
         ZOR_LOG_ERROR("DlcManagerMobile: manifest of episode %u refused: %u bytes, more than %u", id, text.getLen(),
@@ -147,6 +149,8 @@ bool DlcManagerMobile::readManifest(const String8& text, ContentId id, vector<Dl
     {
         DlcContent content;
         content.m_contentId = id;
+        // Missing, textual, fractional and out-of-range sizes stay 0.
+        bool sizeGiven = false;
         for (const online::JsonReader& member : element.getItems())
         {
             const String8 name = member.getNameString();
@@ -155,7 +159,11 @@ bool DlcManagerMobile::readManifest(const String8& text, ContentId id, vector<Dl
             else if (name == "md5")
                 content.m_md5 = member.getValueString();
             else if (name == "filesize")
-                content.m_fileSize = member.getValueInteger();
+            {
+                i64 size = 0;
+                sizeGiven = true;
+                content.m_fileSize = member.getValueWholeNumber(size) ? size : 0;
+            }
         }
         if (content.m_fileName.isEmpty())
             continue;
@@ -166,7 +174,17 @@ bool DlcManagerMobile::readManifest(const String8& text, ContentId id, vector<Dl
         }
         if (names)
             names->push_back(content.m_fileName);
-        if (accepted && content.m_fileSize != 0)
+        if (content.m_fileSize <= 0)
+        {
+            // Never downloaded nor checked: its episode cannot complete.
+            if (refused)
+                ++*refused;
+            if (logRefusals)
+                ZOR_LOG_ERROR("DlcManagerMobile: manifest entry '%s' of episode %u refused: %s", content.m_fileName.cStr(),
+                              id, sizeGiven ? "its filesize is no positive whole number" : "it gives no filesize");
+            continue;
+        }
+        if (accepted)
             accepted->push_back(content);
     }
     return true;
@@ -175,6 +193,31 @@ bool DlcManagerMobile::readManifest(const String8& text, ContentId id, vector<Dl
 bool DlcManagerMobile::readManifestContent(const String8& text, vector<DlcContent>& contents, ContentId id)
 {
     return readManifest(text, id, &contents, nullptr);
+}
+
+bool DlcManagerMobile::takeManifest(const String8& text, ContentId id)
+{
+    u32 refused = 0;
+    if (!readManifest(text, id, &m_contents, nullptr, &refused, true))
+        return false;
+    if (id < 32)
+    {
+        if (refused != 0)
+            m_refusedEpisodes |= 1u << id;
+        else
+            m_refusedEpisodes &= ~(1u << id);
+    }
+    return true;
+}
+
+void DlcManagerMobile::abandonDownload()
+{
+    ZOR_LOG_ERROR("DlcManagerMobile: episode %u cannot be completed: a manifest lists files without a usable filesize",
+                  m_requestedContent);
+    m_currentState = eState_idle;
+    m_currentContent = m_requestedContent = 0;
+    m_contents.clear();
+    checkPendingDownloads();
 }
 
 bool DlcManagerMobile::readStoredFile(const char* name, String8& text)
@@ -307,7 +350,7 @@ void DlcManagerMobile::update()
             (bytes && size > 0) ? String8(static_cast<const char*>(bytes), static_cast<u32>(size)) : String8();
         if (state == eState_downloadingManifest)
         {
-            const bool read = bytes && size > 0 && readManifestContent(text, m_contents, m_currentContent);
+            const bool read = bytes && size > 0 && takeManifest(text, m_currentContent);
             files->releaseAsyncDownload();
             if (read)
                 m_currentState = eState_startDownloads;
@@ -321,7 +364,7 @@ void DlcManagerMobile::update()
             downloadContent(m_currentContent);
             return;
         }
-        if (!readManifestContent(text, m_contents, m_currentContent))
+        if (!takeManifest(text, m_currentContent))
         {
             files->releaseAsyncDownload();
             return;
@@ -600,12 +643,15 @@ void DlcManagerMobile::watchDownloads()
         }
         return;
     }
-    if (getContentState(m_requestedContent) == eContentAvailable)
+    const u32 state = getContentState(m_requestedContent);
+    if (state == eContentAvailable)
     {
         SystemAdapter* system = SystemAdapter::getptr();
         m_installTime = system ? system->getTime() : 0.0;
         m_currentState = eState_installing;
     }
+    else if (state == eContentError)
+        abandonDownload(); // nothing left to fetch could mend it
     else
         m_currentState = eState_startDownloads;
 }
@@ -644,6 +690,8 @@ u32 DlcManagerMobile::getContentStateInternal(ContentId id)
         getdlcContentById(id, false);
         if (m_manifestFiles.size() == 0)
             return eContentNotDownloaded;
+        if (m_manifestRefused != 0)
+            return eContentError;
         if (m_currentState == eState_waitingDiskSpace)
             return eContentWaitingDiskSpace;
         // Nothing in the loop reads another manifest: the entries stay.
@@ -655,8 +703,7 @@ u32 DlcManagerMobile::getContentStateInternal(ContentId id)
             if (dlcFileExists(name.cStr()) && !isFileVerified(name))
             {
                 // Present but not checked in this run: it counts once it
-                // matched. An entry the manifest gives no size for is never
-                // downloaded nor checked: its file counts as it is.
+                // matched.
                 for (const DlcContent& entry : entries)
                     if (entry.m_fileName == name)
                     {
@@ -675,11 +722,13 @@ u32 DlcManagerMobile::getContentStateInternal(ContentId id)
         }
         return checking ? static_cast<u32>(eContentDownloading) : earlier();
     }
+    // Refused entries: an error once nothing is in flight any more.
+    const bool refused = id < 32 && (m_refusedEpisodes & (1u << id)) != 0;
     bool allPresent = m_contents.size() != 0;
     for (const DlcContent& content : m_contents)
         allPresent = allPresent && dlcFileExists(content.m_fileName.cStr()) && isFileVerified(content.m_fileName);
     if (allPresent)
-        return earlier();
+        return refused ? static_cast<u32>(eContentError) : earlier();
     if (m_currentState == eState_waitingDiskSpace)
         return eContentWaitingDiskSpace;
     const vector<DlcContent> contents = m_contents;
@@ -688,7 +737,7 @@ u32 DlcManagerMobile::getContentStateInternal(ContentId id)
         any[getFileState(content.m_fileName.cStr())] = true;
     if (any[eContentDownloading])
         return eContentDownloading;
-    if (any[eContentError])
+    if (any[eContentError] || refused)
         return eContentError;
     if (m_contents.size() == 0)
         return eContentUnknown;
@@ -732,13 +781,17 @@ void DlcManagerMobile::getdlcContentById(ContentId id, bool withDetails)
 {
     m_manifestFiles.clear();
     m_manifestEntries.clear();
+    m_manifestRefused = 0;
     String8 text;
     if (!readStoredFile(manifestName(id).cStr(), text))
         return;
     if (withDetails)
     {
         vector<DlcContent> read;
-        readManifest(text, id, &read, nullptr);
+        u32 refused = 0;
+        readManifest(text, id, &read, nullptr, &refused, true);
+        if (id < 32 && refused != 0)
+            m_refusedEpisodes |= 1u << id;
         FileManager* files = FileManager::getptr();
         for (DlcContent& content : read)
         {
@@ -747,7 +800,7 @@ void DlcManagerMobile::getdlcContentById(ContentId id, bool withDetails)
         }
         return;
     }
-    readManifest(text, id, &m_manifestEntries, &m_manifestFiles);
+    readManifest(text, id, &m_manifestEntries, &m_manifestFiles, &m_manifestRefused);
 }
 
 u32 DlcManagerMobile::getContentDownloadProgression(ContentId id)
@@ -874,6 +927,7 @@ void DlcManagerMobile::wipeDownloadedContent()
         remove(String8(bundleFile.getBasename()));
     }
     m_manifestFiles.clear();
+    m_refusedEpisodes = 0;
     files->unregisterBundle(Path("maps_ep2"));
     files->unregisterBundle(Path("maps_ep3"));
     files->unregisterBundle(Path("maps_ep4"));

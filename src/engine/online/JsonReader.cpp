@@ -4,6 +4,7 @@
 #include "core/memory/Memory.h"
 
 #include <atomic>
+#include <cmath>
 #include <cjson/cJSON.h>
 #include <cstring>
 
@@ -145,6 +146,18 @@ i32 JsonReader::getValueInteger() const
     if (!m_item || !cJSON_IsNumber(m_item))
         return 0;
     return m_item->valueint;
+}
+
+bool JsonReader::getValueWholeNumber(i64& value) const
+{
+    if (!m_item || !cJSON_IsNumber(m_item))
+        return false;
+    constexpr f64 Exact = 9007199254740992.0; // 2^53
+    const f64 number = m_item->valuedouble;
+    if (!(number >= -Exact && number <= Exact) || number != std::trunc(number))
+        return false;
+    value = static_cast<i64>(number);
+    return true;
 }
 
 JsonReader JsonReader::getMember(const char* name) const

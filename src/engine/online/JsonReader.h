@@ -39,6 +39,9 @@ public:
     // The value of a JSON number (saturated to the i32 range); 0 for anything
     // else.
     i32 getValueInteger() const;
+    // A JSON number that is a whole number a double holds exactly (at most
+    // 2^53 either way) into 'value'; false for anything else.
+    bool getValueWholeNumber(i64& value) const;
     // The member of an object with that exact name; an invalid reader when
     // there is none.
     JsonReader getMember(const char* name) const;

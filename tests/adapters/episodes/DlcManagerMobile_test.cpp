@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ErrorLogCapture.h"
 #include "TestBundleWriter.h"
 
 #include <atomic>
@@ -436,6 +437,8 @@ TEST_F(Episodes, FileIntegrityChecks)
         {path.c_str(), 3, "9001", false},
         {missing.c_str(), 0, "", false},
         {path.c_str(), -1, "", false},
+        // 2^32 + 3: a size cut to 32 bits would pass.
+        {path.c_str(), 4294967299LL, Md5Abc, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DlcFileVerifier::checkFile(c.file, c.size, c.md5), c.ok) << c.size << " " << c.md5;
@@ -460,6 +463,17 @@ TEST_F(Episodes, ManifestParsing)
         {"[{\"file_name\":", false, {}},
         {"", false, {}},
     };
+    // Sizes are whole numbers up to 2^53, 64-bit throughout.
+    vector<DlcManagerMobile::DlcContent> sized;
+    ASSERT_TRUE(DlcManagerMobile::readManifestContent(
+        String8("[{\"file_name\":\"a\",\"filesize\":4294967299},{\"file_name\":\"b\",\"filesize\":9007199254740992},"
+                "{\"file_name\":\"c\",\"filesize\":9007199254740994},{\"file_name\":\"d\",\"filesize\":-3},"
+                "{\"file_name\":\"e\",\"filesize\":2.5},{\"file_name\":\"f\",\"filesize\":1e300}]"),
+        sized, 2));
+    ASSERT_EQ(sized.size(), 2u);
+    EXPECT_EQ(sized[0].m_fileSize, 4294967299LL);
+    EXPECT_EQ(sized[1].m_fileSize, 9007199254740992LL);
+
     for (const Case& c : cases)
     {
         vector<DlcManagerMobile::DlcContent> contents;
@@ -472,6 +486,86 @@ TEST_F(Episodes, ManifestParsing)
             EXPECT_EQ(content.m_downloadIdx, -1);
         }
         EXPECT_EQ(names, c.names) << c.text;
+    }
+}
+
+// An entry whose "filesize" is missing, zero, negative, textual, fractional
+// or too large for a double to hold exactly is never fetched nor checked: its
+// episode reports a transfer error (3), never available (4), both when it is
+// downloaded (the other files come in, then the download ends, logged, and is
+// not retried) and when the files are found at start-up.
+TEST_F(Episodes, EntriesWithoutAUsableSizeMakeATransferError)
+{
+    const char* const badSizes[] = {"", ",\"filesize\":0", ",\"filesize\":-3", ",\"filesize\":\"5\"",
+                                    ",\"filesize\":5.5", ",\"filesize\":18446744073709551621"};
+    const std::string good = std::string("{\"file_name\":\"maps_ep2_pc.ipk\",\"filesize\":3,\"md5\":\"") + Md5Abc + "\"}";
+    for (const char* size : badSizes)
+    {
+        SCOPED_TRACE(size);
+        const std::string text = "[" + good + ",{\"file_name\":\"sound_ep2.ipk\"" + size + "}]";
+        for (bool stored : {false, true})
+        {
+            SCOPED_TRACE(stored ? "found at start-up" : "downloaded");
+            for (const auto& entry : fs::directory_iterator(m_folder))
+                fs::remove(entry.path());
+            m_files->forgetExistingFiles();
+            served().requested.clear();
+            served().clean();
+            served().files[std::string(Base2) + "dlc_manifest.json"] = text;
+            served().files[std::string(Base2) + "maps_ep2_pc.ipk"] = "abc";
+            served().files[std::string(Base2) + "sound_ep2.ipk"] = "sound";
+            if (stored)
+            {
+                store("ep2_manifest.json", text);
+                store("maps_ep2_pc.ipk", "abc");
+                store("sound_ep2.ipk", "sound");
+            }
+            delete m_dlc;
+            m_dlc = new TestDlc();
+            m_dlc->setDownloadFolder(m_folder.c_str());
+            m_dlc->setContentHost("https://cdn.test");
+            m_dlc->setGameInfo("1.0.0", "171");
+
+            std::vector<std::string> errors;
+            {
+                ZOR::Test::ErrorLogCapture capture(errors);
+                if (stored)
+                {
+                    EXPECT_EQ(m_dlc->getContentState(2), 3u);
+                    m_dlc->startEnumeration();
+                }
+                else
+                    EXPECT_EQ(m_dlc->downloadContent(2), 1u);
+                for (int i = 0; i < 12 && m_dlc->getCurrentState() != 1; ++i)
+                {
+                    frame();
+                    m_system->now += 4.0;
+                }
+                frames(3);
+            }
+            EXPECT_EQ(m_dlc->getCurrentState(), 1u);
+            EXPECT_EQ(m_dlc->getContentState(2), 3u);
+            EXPECT_TRUE(m_files->registered.empty());
+            const std::vector<std::string> fetched =
+                stored ? std::vector<std::string>{}
+                       : std::vector<std::string>{std::string(Base2) + "dlc_manifest.json",
+                                                  std::string(Base2) + "maps_ep2_pc.ipk"};
+            EXPECT_EQ(served().requested, fetched) << "the entry is never fetched, nothing is fetched again";
+            bool named = false;
+            for (const std::string& line : errors)
+                named = named || line.find("sound_ep2.ipk") != std::string::npos;
+            EXPECT_EQ(named, !stored) << "the refusal is logged when the download reads the manifest";
+            EXPECT_FALSE(m_dlc->isFileVerified("sound_ep2.ipk"));
+            // Asked again: one more manifest, the same end.
+            if (!stored)
+            {
+                EXPECT_EQ(m_dlc->downloadContent(2), 1u);
+                frames(6);
+                EXPECT_EQ(m_dlc->getCurrentState(), 1u);
+                EXPECT_EQ(m_dlc->getContentState(2), 3u);
+                EXPECT_EQ(served().requested.size(), fetched.size() + 1);
+            }
+        }
     }
 }
 
