@@ -205,9 +205,13 @@ const ObjectFactory::ClassInfo* CSerializerObject::findClass(ObjectFactory* fact
         problem = "class of the wrong kind for";
     if (!problem)
         return info;
-    char reason[160];
-    std::snprintf(reason, sizeof(reason), "%s 0x%08X (factory \"%s\")", problem, classId,
-                  factory ? factory->getName().cStr() : "");
+    // A cooked object carries no length of its own: the bytes of an object
+    // that cannot be made end nowhere the reader could find, so nothing
+    // after it (the rest of a list included) can be read. The element is not
+    // dropped: the pass fails.
+    char reason[224];
+    std::snprintf(reason, sizeof(reason), "%s 0x%08X (factory \"%s\"): objects carry no length, nothing after it can be read",
+                  problem, classId, factory ? factory->getName().cStr() : "");
     setFailed(reason);
     return nullptr;
 }

@@ -533,14 +533,19 @@ TEST(BinarySerializer, UnknownClassIdLeavesTheMemberAndFails)
     EXPECT_EQ(read.m_shapes.size(), 0u);
     EXPECT_EQ(errors.errors, 1);
     EXPECT_NE(errors.last.find("unknown class id"), std::string::npos);
+    EXPECT_NE(errors.last.find("carry no length"), std::string::npos) << errors.last;
 
-    // The same in a vector.
+    // The same in a vector: an element of an unknown class cannot be dropped
+    // and the list read on, since nothing tells where its bytes end. The
+    // elements before it are kept, the one after it is not read.
     Holder vectorSource;
     vectorSource.m_shapes.push_back(new TestCircle());
     vectorSource.m_shapes.push_back(new TestOrphan());
+    vectorSource.m_shapes.push_back(new TestCircle());
     Holder vectorRead;
     EXPECT_FALSE(readObject(writeObject(vectorSource, ESerialize_Data_Save), vectorRead, ESerialize_Data_Load));
     EXPECT_EQ(vectorRead.m_shapes.size(), 1u);
+    EXPECT_NE(errors.last.find("nothing after it can be read"), std::string::npos) << errors.last;
 }
 
 TEST(BinarySerializer, ClassOfAnotherKindIsRefused)
