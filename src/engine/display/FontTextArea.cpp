@@ -21,6 +21,9 @@ namespace ZOR
 namespace
 {
 constexpr i32 AllChars = 999999;
+// A size tag asking for a font size beyond this (or for no number at all, such
+// as "nan" or "1e40") is ignored: the layout would not be finite.
+constexpr f64 MaxMarkupFontSize = 10000.0;
 
 u32 utf8Count(const String8& text)
 {
@@ -698,8 +701,12 @@ bool FontTextArea::applyTag(const char* text, u32 length, u32 at, FontTextBlock&
             const ActorIcon* icon = (manager == nullptr || content.isEmpty())
                                         ? nullptr
                                         : manager->getActorIcon(StringID(content.cStr()));
-            if (icon == nullptr && manager != nullptr)
-                ZOR_LOG_WARNING("FontTextArea: unknown icon %s", content.cStr());
+            // Without the UI text manager no icon is known, and nothing is said.
+            if (icon == nullptr)
+            {
+                if (manager != nullptr)
+                    ZOR_LOG_WARNING("FontTextArea: unknown icon %s", content.cStr());
+            }
             else if (m_actorHost != nullptr && !icon->actorPath.isEmpty() && m_actorHost->actorExists(icon->actorPath))
                 block.m_actorIndex = createActor(icon->actorPath, false, icon->iconSize);
             closesBlock = true;
@@ -717,11 +724,24 @@ bool FontTextArea::applyTag(const char* text, u32 length, u32 at, FontTextBlock&
             break;
         }
         case 3:
-            block.m_fontSize = content.isEmpty() ? m_size : static_cast<f32>(std::atof(content.cStr()));
-            break;
         case 4:
-            block.m_fontSize = content.isEmpty() ? m_size : static_cast<f32>(std::atof(content.cStr())) * m_size;
+        {
+            if (content.isEmpty())
+            {
+                block.m_fontSize = m_size;
+                break;
+            }
+            const f64 number = std::atof(content.cStr());
+            const f64 size = kind == 3 ? number : number * static_cast<f64>(m_size);
+            if (!(std::fabs(size) <= MaxMarkupFontSize))
+            {
+                ZOR_LOG_WARNING("FontTextArea: size tag \"%s\" ignored: the size is beyond +-%g", content.cStr(),
+                                MaxMarkupFontSize);
+                break;
+            }
+            block.m_fontSize = kind == 3 ? static_cast<f32>(number) : static_cast<f32>(number) * m_size;
             break;
+        }
         case 5:
         {
             block.m_effectIndex = -1;

@@ -6,6 +6,7 @@
 #include "engine/display/FontTextArea.h"
 #include "engine/singleton/Singletons.h"
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -283,6 +284,24 @@ TEST_F(FontTextAreaTest, PlainTextStartsNoMarkup)
     EXPECT_STREQ(area.getFontTexts()[0].getText().cStr(), "a[C:FFFF0000]b");
 }
 
+// A size tag beyond +-10000 or without a usable number is ignored with a log
+// line (the block keeps the size it had); the layout stays finite.
+TEST_F(FontTextAreaTest, SizeTagsBeyondTheBoundAreIgnored)
+{
+    FontTextArea area;
+    layOut(area, "a[S:1e40]b[s:nan]c[S:20]d[s:2000]e[s:1000]f[S:-3]g[S:10000]h");
+    const f32 sizes[] = {10.0f, 10.0f, 10.0f, 20.0f, 20.0f, 10000.0f, -3.0f, 10000.0f};
+    ASSERT_EQ(area.getBlocks().size(), 8u);
+    for (u32 i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(area.getBlocks()[i].m_fontSize, sizes[i]) << i;
+        EXPECT_TRUE(std::isfinite(area.getBlocks()[i].m_size.x)) << i;
+    }
+    EXPECT_TRUE(m_log.contains("size tag \"1e40\" ignored"));
+    EXPECT_TRUE(m_log.contains("size tag \"nan\" ignored"));
+    EXPECT_TRUE(m_log.contains("size tag \"2000\" ignored"));
+}
+
 TEST_F(FontTextAreaTest, AnchorsPlaceTheBoxAroundThePosition)
 {
     // "abcd" is 24 x 10; the position is (100, 50).
@@ -450,6 +469,19 @@ TEST_F(EmbeddedActorTest, IconAndActorBlocksTakeTheirActorsSpace)
         layOut(area, c.markup);
         EXPECT_EQ(dump(area), c.golden) << "markup: " << c.markup;
     }
+
+    // Without a UI text manager no icon is known: the icon takes no space and
+    // nothing is spawned (such an icon was once read through a null pointer).
+    Singletons::m_this->m_textManager = nullptr;
+    const u32 spawned = m_host.lastId;
+    FontTextArea area;
+    area.setActorHost(&m_host);
+    layOut(area, "a[icon:coin]b");
+    ASSERT_EQ(area.getBlocks().size(), 3u);
+    EXPECT_EQ(area.getBlocks()[1].m_type, FontTextArea::Block_Actor);
+    EXPECT_EQ(area.getBlocks()[1].m_size.x, 0.0f);
+    EXPECT_EQ(area.getBlocks()[2].m_position.x, 6.0f);
+    EXPECT_EQ(m_host.lastId, spawned);
 }
 
 TEST_F(EmbeddedActorTest, ActorsArePlacedOnTheirBlocksAndShownWithTheirCharacter)
