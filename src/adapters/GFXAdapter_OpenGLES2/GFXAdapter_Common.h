@@ -286,12 +286,14 @@ public:
     static constexpr u32 SplineBatchPoints = 18;
     static constexpr u32 TrailMaxPoints = 128;
 
-    // The block of four registers a mesh may carry goes to 30 to 33.
+    // The block of four registers a mesh may carry goes to 30 to 33, where
+    // a skinned mesh keeps its bones: a skinned mesh's block is not sent.
     static constexpr u32 MeshExtraFirstRegister = 30;
     static constexpr u32 MeshExtraRegisterCount = 4;
 
     // Per mesh element: its material, the mesh's extra registers when it
-    // carries them, then an indexed or plain draw.
+    // carries them and is not skinned (a skinned one's are refused with a
+    // log line), then an indexed or plain draw.
     void drawMesh(const PrimitiveContext& pc, ZOR_Mesh& mesh) override;
     // Screen-space quads as triangle strips (format 7, or 3 without texture);
     // the caller sets the projection and the textures.
@@ -396,6 +398,8 @@ protected:
     // Bones one skinned draw can use (the platform may lower it to what its
     // shaders can hold), and the matrices of the skinned mesh being drawn.
     u32 m_skinningPaletteSize = MaxBones;
+    // A skinned mesh's extra registers were refused (logged once).
+    bool m_skinnedExtraRegistersLogged = false;
     vector<Matrix44> m_skinMatrices;
 
     // Materials, variants and constants.

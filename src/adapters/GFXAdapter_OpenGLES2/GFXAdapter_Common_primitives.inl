@@ -156,6 +156,18 @@ void GFXAdapter_Common<Platform>::drawMesh(const PrimitiveContext& pc, ZOR_Mesh&
         return;
     setVertexBuffer(buffer);
     const bool textured = (static_cast<u32>(buffer->m_vertexFormat) & VertexFormat_T) != 0;
+    // The skinned shader reads its bones from the registers the extra block
+    // would take, and reads no extra block.
+    constexpr u32 BlendWeightsAndIndices = 0x30000u;
+    const bool skinned = (static_cast<u32>(buffer->m_vertexFormat) & BlendWeightsAndIndices) == BlendWeightsAndIndices;
+    const bool sendExtra = mesh.hasExtraRegisters() && !skinned;
+    if (mesh.hasExtraRegisters() && skinned && !m_skinnedExtraRegistersLogged)
+    {
+        m_skinnedExtraRegistersLogged = true;
+        ZOR_LOG_ERROR("GFXAdapter: a skinned mesh (vertex format 0x%x) carries extra vertex registers; they are not "
+                      "sent, its bones keep registers %u on",
+                      static_cast<u32>(buffer->m_vertexFormat), BoneFirstRegister);
+    }
     const u8 maskedGroup = m_shaderIds.getGroup(ShaderGroup_MaskMaterials).m_key;
     // Indexed elements count their indices from their first vertex (a run
     // of a batched mesh starts further in the buffer); the others from the
@@ -186,7 +198,7 @@ void GFXAdapter_Common<Platform>::drawMesh(const PrimitiveContext& pc, ZOR_Mesh&
         m_shaderGroup = (kind == GFX_MATERIAL::MatType_Mask || kind == GFX_MATERIAL::MatType_MaskedTexture)
                             ? maskedGroup
                             : m_defaultShaderGroup;
-        if (mesh.hasExtraRegisters())
+        if (sendExtra)
             setVertexShaderConstantF(MeshExtraFirstRegister, mesh.getExtraRegisters(), MeshExtraRegisterCount);
         if (element.m_indexBuffer != nullptr && element.m_palettes != nullptr)
         {

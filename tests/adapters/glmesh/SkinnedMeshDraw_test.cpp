@@ -1,7 +1,9 @@
 // Skinned .m3d meshes drawn through the GL adapter: every influence moves a
-// vertex by its weight, and a mesh with more bones than the vertex uniforms
-// leave room for is drawn palette by palette.
+// vertex by its weight, a mesh with more bones than the vertex uniforms
+// leave room for is drawn palette by palette, and a mesh's extra register
+// block never takes the bones' registers.
 
+#include "LogLineCapture.h"
 #include "MeshDrawFixture.h"
 #include "PixelColours.h"
 
@@ -109,7 +111,8 @@ protected:
 
     // Loads the mesh file, draws it with the bone matrices over a blue
     // screen and checks the probes.
-    void drawAndProbe(const std::vector<u8>& file, const std::vector<Matrix44>& bones, const std::vector<Probe>& probes)
+    void drawAndProbe(const std::vector<u8>& file, const std::vector<Matrix44>& bones, const std::vector<Probe>& probes,
+                      bool withExtraRegisters = false)
     {
         WhiteTexture texture;
         const u8 white[4 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
@@ -131,6 +134,12 @@ protected:
         prim.m_boneCount = prim.m_boneMatrices.size();
         // Mesh units are screen pixels; depths stay inside the view.
         prim.m_mesh.m_2DTransform = Matrix44::Identity();
+        if (withExtraRegisters)
+        {
+            // Read as bones 0 and 1 they would move every square far off.
+            const f32 block[4][4] = {{1, 0, 0, 90}, {0, 1, 0, 90}, {0, 0, 1, 0}, {1, 0, 0, 90}};
+            prim.m_mesh.setExtraRegisters(block);
+        }
 
         clearToBlue();
         prim.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
@@ -161,6 +170,26 @@ TEST_F(SkinnedMeshDrawTest, VerticesBlendTheirBonesByWeight)
                      {37, 3, ZOR::Test::kWhite, "B moved by bone 1"},
                      {13, 11, ZOR::Test::kBlue, "B where bone 0 would put it"},
                  });
+}
+
+// An extra register block (registers 30 to 33) on a skinned mesh is refused
+// with one log line: both draws keep their bones in those registers.
+TEST_F(SkinnedMeshDrawTest, ExtraRegistersOfASkinnedMeshAreRefusedAndTheBonesKept)
+{
+    const std::vector<u8> file = squaresFile({{10, 10, 0, 1, 0.5f, 0.5f}, {10, 0, 1, 0, 1.0f, 0.0f}}, 2);
+    const std::vector<Probe> probes = {
+        {25, 17, ZOR::Test::kWhite, "A at the blended position"},
+        {13, 13, ZOR::Test::kBlue, "A unmoved"},
+        {37, 3, ZOR::Test::kWhite, "B moved by bone 1"},
+    };
+    ZOR::Test::LogLineCapture log;
+    for (int draw = 0; draw < 2; ++draw)
+    {
+        SCOPED_TRACE(draw);
+        drawAndProbe(file, {translation(0.0f, 8.0f), translation(24.0f, 0.0f)}, probes, true);
+    }
+    EXPECT_EQ(log.errors, 1) << log.lines;
+    EXPECT_NE(log.lines.find("skinned mesh"), std::string::npos) << log.lines;
 }
 
 TEST_F(SkinnedMeshDrawTest, BonePalettesKeepToTheVertexUniformLimit)
