@@ -9,15 +9,21 @@
 // swap turns the texture (the along-curve coordinate becomes v). From 30
 // five registers per patch: four control points (x, y, u, width), then
 // (v centre, v size, 0, 0); from 158 two per patch: start and end colours.
+// A draw holds ZOR_BEZIER_PATCHES patches: the adapter defines it from the
+// vertex uniform vectors of its context (8 + 7 per patch) and splits larger
+// buffers.
 
 attribute vec4 _xPOSITION;
 
+#ifndef ZOR_BEZIER_PATCHES
+#define ZOR_BEZIER_PATCHES 17
+#endif
 uniform vec4 o_x_C0_vs_xWorldViewProj[4];
 uniform vec4 o_x_C12_vs_xGlobalColor;
 uniform vec4 o_x_C13_vs_xZInject;
 uniform vec4 o_x_C22_vs_xPatchParams[2];
-uniform vec4 o_x_C30_vs_xGeometry[125];
-uniform vec4 o_x_C158_vs_xColors[50];
+uniform vec4 o_x_C30_vs_xGeometry[ZOR_BEZIER_PATCHES * 5];
+uniform vec4 o_x_C158_vs_xColors[ZOR_BEZIER_PATCHES * 2];
 
 varying vec4 v_color;
 varying vec2 v_uv0;

@@ -8,15 +8,21 @@
 // first cubic curve's four, then the second's; from 158 one register per
 // patch, the alphas of the first curve's start and end and of the second
 // curve's start and end.
+// A draw holds ZOR_PATCHES patches: the adapter defines it from the vertex
+// uniform vectors of its context (8 + 9 per patch) and splits larger
+// batches.
 
 attribute vec4 _xPOSITION;
 
+#ifndef ZOR_PATCHES
+#define ZOR_PATCHES 13
+#endif
 uniform vec4 o_x_C0_vs_xWorldViewProj[4];
 uniform vec4 o_x_C12_vs_xGlobalColor;
 uniform vec4 o_x_C13_vs_xZInject;
 uniform vec4 o_x_C22_vs_xPatchParams[2];
-uniform vec4 o_x_C30_vs_xControls[128];
-uniform vec4 o_x_C158_vs_xAlphas[16];
+uniform vec4 o_x_C30_vs_xControls[ZOR_PATCHES * 8];
+uniform vec4 o_x_C158_vs_xAlphas[ZOR_PATCHES];
 
 varying vec4 v_color;
 varying vec2 v_uv0;

@@ -282,6 +282,15 @@ public:
     static constexpr u32 PrimitiveSecondListRegister = 158;
     static constexpr u32 PrimitiveFirstListMax = PrimitiveSecondListRegister - PrimitiveFirstListRegister;
     static constexpr u32 PrimitiveSecondListMax = ShaderRegisterCount - PrimitiveSecondListRegister;
+    // Registers a patch takes in the two lists (8 control points and 1
+    // alpha register; 5 geometry and 2 colour registers for a Bezier patch),
+    // and the most a buffer holds.
+    static constexpr u32 PatchRegisters = 9;
+    static constexpr u32 PatchesPerBuffer = 16;
+    static constexpr u32 BezierPatchRegisters = 7;
+    static constexpr u32 BezierPatchesPerBuffer = 25;
+    u32 getPatchesPerDraw() const { return m_patchesPerDraw; }
+    u32 getBezierPatchesPerDraw() const { return m_bezierPatchesPerDraw; }
     // Points of one spline batch, points of a trail.
     static constexpr u32 SplineBatchPoints = 18;
     static constexpr u32 TrailMaxPoints = 128;
@@ -398,6 +407,10 @@ protected:
     // Bones one skinned draw can use (the platform may lower it to what its
     // shaders can hold), and the matrices of the skinned mesh being drawn.
     u32 m_skinningPaletteSize = MaxBones;
+    // Patches a patch draw holds (the patch programs' ZOR_PATCHES and
+    // ZOR_BEZIER_PATCHES): a buffer of more is drawn in several draws.
+    u32 m_patchesPerDraw = PatchesPerBuffer;
+    u32 m_bezierPatchesPerDraw = BezierPatchesPerBuffer;
     // A skinned mesh's extra registers were refused (logged once).
     bool m_skinnedExtraRegistersLogged = false;
     vector<Matrix44> m_skinMatrices;

@@ -576,12 +576,22 @@ void GFXAdapter_Common<Platform>::shaderPatchSendBuffer(DrawCallContext& dc, GFX
     const u32 patches = clampPatchGridDrawCount(first / 8);
     if (patches == 0)
         return;
-    setVertexShaderConstantF(PrimitiveFirstListRegister, buffer->m_first, first);
-    setVertexShaderConstantF(PrimitiveSecondListRegister, buffer->m_second, second);
     const f32 params[2][4] = {{m_patchDepth[0], m_patchDepth[1], m_patchDepth[2], m_patchDepth[3]},
                               {1.0f, 1.0f, 0.0f, 0.0f}};
     setVertexShaderConstantF(PrimitiveParamRegister, &params[0][0], 2);
-    static_cast<Platform*>(this)->DrawIndexedVertexBuffer(dc, GFX_TRIANGLE_LIST, hDiv * vDiv * patches * 6, 0);
+    // The patch program holds m_patchesPerDraw patches (what the context's
+    // vertex uniforms allow): a larger buffer is drawn in several draws, each
+    // with its patches' registers from the lists' first register.
+    const u32 step = std::max(m_patchesPerDraw, 1u);
+    for (u32 start = 0; start < patches; start += step)
+    {
+        const u32 count = std::min(step, patches - start);
+        setVertexShaderConstantF(PrimitiveFirstListRegister, buffer->m_first + start * 8 * 4, count * 8);
+        const u32 alphas = second > start ? std::min(count, second - start) : 0;
+        if (alphas != 0)
+            setVertexShaderConstantF(PrimitiveSecondListRegister, buffer->m_second + start * 4, alphas);
+        static_cast<Platform*>(this)->DrawIndexedVertexBuffer(dc, GFX_TRIANGLE_LIST, hDiv * vDiv * count * 6, 0);
+    }
 }
 
 template <class Platform>
@@ -606,16 +616,29 @@ void GFXAdapter_Common<Platform>::shaderBezierPatchSendBuffer(DrawCallContext& d
         patches = clampPatchGridDrawCount(patches);
     if (patches == 0)
         return;
-    setVertexShaderConstantF(PrimitiveFirstListRegister, buffer->m_first, first);
-    setVertexShaderConstantF(PrimitiveSecondListRegister, buffer->m_second, second);
     setVertexShaderConstantF(PrimitiveParamRegister, m_patchDepth, 1);
     const f32 closedValue = closed ? 1.0f : 0.0f;
     Platform* platform = static_cast<Platform*>(this);
+    // The Bezier program holds m_bezierPatchesPerDraw patches (what the
+    // context's vertex uniforms allow): the patches from `start` go to the
+    // lists' first registers, as many as it holds.
+    const u32 step = std::max(m_bezierPatchesPerDraw, 1u);
+    const auto sendFrom = [&](u32 start)
+    {
+        const u32 count = std::min(step, patches - start);
+        setVertexShaderConstantF(PrimitiveFirstListRegister, buffer->m_first + start * 5 * 4, count * 5);
+        setVertexShaderConstantF(PrimitiveSecondListRegister, buffer->m_second + start * 2 * 4, count * 2);
+        return count;
+    };
     if (perPatchDivisions == nullptr)
     {
         const f32 param[4] = {1.0f, closedValue, 0.0f, 0.0f};
         setVertexShaderConstantF(PrimitiveParamRegister + 1, param, 1);
-        platform->DrawIndexedVertexBuffer(dc, GFX_TRIANGLE_LIST, hDiv * vDiv * patches * 6, 0);
+        for (u32 start = 0; start < patches; start += step)
+        {
+            const u32 count = sendFrom(start);
+            platform->DrawIndexedVertexBuffer(dc, GFX_TRIANGLE_LIST, hDiv * vDiv * count * 6, 0);
+        }
         return;
     }
     // One draw per patch, each on the first grid patch with its own number of
@@ -623,9 +646,11 @@ void GFXAdapter_Common<Platform>::shaderBezierPatchSendBuffer(DrawCallContext& d
     // first start decides for all; each later one only re-sends what changed.
     for (u32 i = 0; i < patches; ++i)
     {
+        if (i % step == 0)
+            sendFrom(i);
         const u32 divisions = std::min(std::max(perPatchDivisions[i], 1u), vDiv);
-        const f32 param[4] = {static_cast<f32>(vDiv) / static_cast<f32>(divisions), closedValue, static_cast<f32>(i),
-                              0.0f};
+        const f32 param[4] = {static_cast<f32>(vDiv) / static_cast<f32>(divisions), closedValue,
+                              static_cast<f32>(i % step), 0.0f};
         setVertexShaderConstantF(PrimitiveParamRegister + 1, param, 1);
         if (!platform->beginDrawCall(dc))
         {

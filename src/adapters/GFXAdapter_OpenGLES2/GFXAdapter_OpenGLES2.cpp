@@ -137,6 +137,8 @@ bool GFXAdapter_OpenGLES2::init()
     if (m_vertexUniformVectorLimit != 0 && m_vertexUniformVectorLimit < m_vertexUniformVectors)
         m_vertexUniformVectors = m_vertexUniformVectorLimit;
     m_skinningPaletteSize = skinningPaletteSizeFor(m_vertexUniformVectors);
+    m_patchesPerDraw = patchesPerDrawFor(m_vertexUniformVectors, PatchRegisters, PatchesPerBuffer);
+    m_bezierPatchesPerDraw = patchesPerDrawFor(m_vertexUniformVectors, BezierPatchRegisters, BezierPatchesPerBuffer);
     if (!loadCoreShaders())
         ZOR_LOG_WARNING("GFXAdapter_OpenGLES2: not every core shader group loaded");
     invalidateSamplers();
@@ -148,9 +150,10 @@ bool GFXAdapter_OpenGLES2::init()
     postInitDriver();
     allocateCaptureBuffer();
     const GLubyte* renderer = gGL.glGetString(GL_RENDERER);
-    ZOR_LOG_INFO("GFXAdapter_OpenGLES2: %s, screen %ux%u, %u vertex uniform vectors (%u bones a skinned draw)",
+    ZOR_LOG_INFO("GFXAdapter_OpenGLES2: %s, screen %ux%u, %u vertex uniform vectors (%u bones a skinned draw, "
+                 "%u patches and %u Bezier patches a patch draw)",
                  renderer ? reinterpret_cast<const char*>(renderer) : "?", m_screenWidth, m_screenHeight,
-                 m_vertexUniformVectors, m_skinningPaletteSize);
+                 m_vertexUniformVectors, m_skinningPaletteSize, m_patchesPerDraw, m_bezierPatchesPerDraw);
     m_inForeground = true;
     return true;
 }

@@ -273,8 +273,9 @@ public:
     void* loadBinVShader(const u8* bytes, u64 size) override;
     void* loadBinPShader(const u8* bytes, u64 size) override;
     void releaseBinShader(void* handle, bool pixel) override;
-    // A vertex source that names ZOR_SKIN_BONES gets it defined as the
-    // skinning palette size, right after its "#version" line.
+    // A vertex source that names ZOR_SKIN_BONES, ZOR_PATCHES or
+    // ZOR_BEZIER_PATCHES gets it defined as the skinning palette size or the
+    // patches a draw holds, right after its "#version" line.
     bool loadVShaderFromMemory(GLES2VertexShader** out, const void* code, u32 length);
     bool loadPShaderFromMemory(GLES2PixelShader** out, const void* code, u32 length);
     // glDeleteShader, then the object goes; null is ignored.
@@ -296,6 +297,9 @@ public:
     void setVertexUniformVectorLimit(u32 vectors) { m_vertexUniformVectorLimit = vectors; }
     u32 getVertexUniformVectors() const { return m_vertexUniformVectors; }
     static u32 skinningPaletteSizeFor(u32 vertexUniformVectors);
+    // Patches of registersPerPatch registers (after the 8 fixed ones) that
+    // fit the vectors, at least 1, at most `most`.
+    static u32 patchesPerDrawFor(u32 vertexUniformVectors, u32 registersPerPatch, u32 most);
     // Runs the program flush of the current pair (beginDrawCall's second
     // half); false when there is no usable program.
     bool flushCurrentProgram();

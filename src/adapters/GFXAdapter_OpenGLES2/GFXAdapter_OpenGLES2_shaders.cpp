@@ -138,6 +138,15 @@ bool loadShaderObject(GLenum glType, ShaderObject** out, const void* code, u32 l
 }
 } // namespace
 
+u32 GFXAdapter_OpenGLES2::patchesPerDrawFor(u32 vertexUniformVectors, u32 registersPerPatch, u32 most)
+{
+    // Registers 0 to 3, 12, 13, 22 and 23 hold the rest of a patch program.
+    constexpr u32 Fixed = 8;
+    if (vertexUniformVectors < Fixed + registersPerPatch)
+        return 1;
+    return std::min<u32>(most, (vertexUniformVectors - Fixed) / registersPerPatch);
+}
+
 u32 GFXAdapter_OpenGLES2::skinningPaletteSizeFor(u32 vertexUniformVectors)
 {
     // Registers 0 to 29 hold every other vertex uniform.
@@ -156,12 +165,28 @@ bool GFXAdapter_OpenGLES2::loadVShaderFromMemory(GLES2VertexShader** out, const 
     const u32 size = nul != nullptr ? static_cast<u32>(static_cast<const char*>(nul) - source) : length;
     const std::string_view text(source, size);
     const size_t firstLineEnd = text.find('\n');
-    if (text.find("ZOR_SKIN_BONES") == std::string_view::npos || firstLineEnd == std::string_view::npos)
+    // The sizes that depend on the context's vertex uniform vectors.
+    const struct
+    {
+        const char* name;
+        u32 value;
+    } sizes[] = {{"ZOR_SKIN_BONES", m_skinningPaletteSize},
+                 {"ZOR_PATCHES", m_patchesPerDraw},
+                 {"ZOR_BEZIER_PATCHES", m_bezierPatchesPerDraw}};
+    char define[160];
+    u32 defineLength = 0;
+    for (const auto& size : sizes)
+    {
+        if (text.find(size.name) == std::string_view::npos)
+            continue;
+        const int written = std::snprintf(define + defineLength, sizeof define - defineLength, "#define %s %u\n",
+                                          size.name, size.value);
+        if (written > 0)
+            defineLength += static_cast<u32>(written);
+    }
+    if (defineLength == 0 || firstLineEnd == std::string_view::npos)
         return loadShaderObject(GL_VERTEX_SHADER, out, code, length);
     // "#version" stays the first line.
-    char define[48];
-    const int written = std::snprintf(define, sizeof define, "#define ZOR_SKIN_BONES %u\n", m_skinningPaletteSize);
-    const u32 defineLength = written > 0 ? static_cast<u32>(written) : 0;
     const u32 head = static_cast<u32>(firstLineEnd + 1);
     vector<char, MemoryId::mId_GfxAdapter> patched;
     if (!patched.resize(size + defineLength + 1))
@@ -259,7 +284,8 @@ void GFXAdapter_OpenGLES2::releaseShader(ZOR_shader* shader)
 
 // ---- Programs
 
-GFXAdapter_OpenGLES2::GLES2Program::GLES2Program(GLES2VertexShader* vs, GLES2PixelShader* ps)
+GFXAdapter_OpenGLES2::GLES2Program::GLES2Program(GLES2VertexShader* vs, GLES2PixelShader* ps,
+                                                 u32 vertexUniformVectors)
     : m_vertexShader(vs), m_pixelShader(ps)
 {
     const GLuint program = gGL.glCreateProgram();
@@ -276,6 +302,21 @@ GFXAdapter_OpenGLES2::GLES2Program::GLES2Program(GLES2VertexShader* vs, GLES2Pix
         m_program = program;
         parseAttrib();
         parseUniform();
+        u32 vectors = 0;
+        for (u32 i = 0; i < m_vertexBindings.size(); ++i)
+            vectors += m_vertexBindings[i].m_registerCount;
+        if (vertexUniformVectors != 0 && vectors > vertexUniformVectors)
+        {
+            // A context may fail such a program at its draw, or draw it wrong.
+            ZOR_LOG_ERROR("GFXAdapter_OpenGLES2: shaders %u and %u need %u vertex uniform vectors, the context "
+                          "offers %u; refused",
+                          vs->m_name, ps->m_name, vectors, vertexUniformVectors);
+            m_vertexBindings.clear();
+            m_pixelBindings.clear();
+            m_samplerBindings.clear();
+            m_program = 0;
+            gGL.glDeleteProgram(program);
+        }
         return;
     }
     char log[512] = "";
@@ -489,7 +530,7 @@ GFXAdapter_OpenGLES2::GLES2Program* GFXAdapter_OpenGLES2::getProgramFromShaders(
     const u64 key = static_cast<u64>(vs->m_name) | (static_cast<u64>(ps->m_name) << 32);
     if (GLES2Program** found = cache->m_programs.find(key))
         return *found;
-    GLES2Program* program = new (MemoryId::mId_GfxAdapter) GLES2Program(vs, ps);
+    GLES2Program* program = new (MemoryId::mId_GfxAdapter) GLES2Program(vs, ps, m_vertexUniformVectors);
     if (program == nullptr)
         return nullptr;
     if (cache->m_programs.insert(key, program) == nullptr)

@@ -79,8 +79,10 @@ public:
     // Attribute slot of the vertex formats that feeds each attribute.
     static constexpr u8 AttributeSlots[AttributeCount] = {0, 2, 3, 5, 6, 7, 8, 4};
 
-    // Links the pair; a failed link leaves GL name 0 and no bindings.
-    GLES2Program(GLES2VertexShader* vs, GLES2PixelShader* ps);
+    // Links the pair; a failed link leaves GL name 0 and no bindings. So
+    // does a vertex side whose uniforms take more than vertexUniformVectors
+    // vectors (0: no bound), refused with a log line.
+    GLES2Program(GLES2VertexShader* vs, GLES2PixelShader* ps, u32 vertexUniformVectors = 0);
     // Deletes the GL program.
     ~GLES2Program();
     GLES2Program(const GLES2Program&) = delete;

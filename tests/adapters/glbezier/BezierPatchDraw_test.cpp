@@ -7,6 +7,7 @@
 #include "GLDrawRecorder.h"
 #include "PixelColours.h"
 
+#include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2_shaders.h"
 #include "adapters/GFXAdapter_OpenGLES2/GLFunctions.h"
 #include "adapters/GFXAdapter_Recording/GFXAdapter_Recording.h"
 #include "core/object/ObjectRef.h"
@@ -197,6 +198,63 @@ TEST_F(BezierPatchDrawTest, PerPatchCountsOutsideTheGridAreClampedToIt)
         EXPECT_EQ(pixel(pixels, x, 8), ZOR::Test::kRed) << x;
         EXPECT_EQ(pixel(pixels, x, 24), ZOR::Test::kGreen) << x;
         EXPECT_EQ(pixel(pixels, x, 16), ZOR::Test::kBlue) << x;
+    }
+}
+
+// At the 128 vertex uniform vectors every OpenGL ES 2.0 context offers, the
+// Bezier program keeps to them (17 patches a draw) and a buffer of 24
+// patches is drawn whole, in one draw per 17 patches or one per patch.
+TEST_F(BezierPatchDrawTest, AFullBufferIsDrawnWholeAtTheSmallestUniformLimit)
+{
+    View::deleteAll();
+    m_material.getTextureSet().clean();
+    delete m_adapter;
+    m_adapter = new GFXAdapter_OpenGLES2();
+    m_adapter->setVertexUniformVectorLimit(128);
+    ASSERT_TRUE(m_adapter->init());
+    EXPECT_EQ(m_adapter->getBezierPatchesPerDraw(), 17u);
+    m_adapter->setCurrentPass(GFX_ZLIST_PASS_REGULAR);
+    m_material.getTextureSet().setTexture(TEXSET_ID_DIFFUSE, m_adapter->getWhiteOpaqueTexture());
+
+    struct Case
+    {
+        BezierDivMode mode;
+        size_t draws;
+    };
+    for (const Case& c : {Case{BezierDiv_2x8, 2}, Case{BezierDiv_2xPerPatch, 24}})
+    {
+        SCOPED_TRACE(c.draws);
+        BezierPatchContainer container;
+        container.m_material = &m_material;
+        container.setDivMode(c.mode);
+        // Three rows of eight short ribbons, 4 pixels long and 4 wide.
+        for (u32 i = 0; i < 24; ++i)
+        {
+            const f32 x = 2.0f + 8.0f * static_cast<f32>(i % 8);
+            const f32 y = 5.0f + 10.0f * static_cast<f32>(i / 8);
+            ASSERT_TRUE(container.addBezierPatchToList(straightPatch(x, x + 4.0f, y, 4.0f, Color(1, 0, 0, 1), 8)));
+        }
+        clearToBlue();
+        viewScreenPixels(m_pass);
+        ZOR::Test::DrawElementsRecorder recorder;
+        container.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
+        EXPECT_EQ(recorder.m_counts.size(), c.draws);
+        EXPECT_EQ(gGL.glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        const std::vector<u8> pixels = readBack();
+        for (u32 i = 0; i < 24; ++i)
+        {
+            const u32 x = 4 + 8 * (i % 8);
+            const u32 y = 5 + 10 * (i / 8);
+            EXPECT_EQ(pixel(pixels, x, y), ZOR::Test::kRed) << "patch " << i;
+            EXPECT_EQ(pixel(pixels, x + 3, y), ZOR::Test::kBlue) << "after patch " << i;
+        }
+        const GFXAdapter_OpenGLES2::GLES2Program* program = m_adapter->getCurrentProgram();
+        ASSERT_NE(program, nullptr);
+        ASSERT_NE(program->m_program, 0u);
+        u32 vectors = 0;
+        for (const GLES2_Uniform_Register_Binding_Float4& binding : program->m_vertexBindings)
+            vectors += binding.m_registerCount;
+        EXPECT_LE(vectors, 128u);
     }
 }
 

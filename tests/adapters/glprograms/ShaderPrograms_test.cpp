@@ -164,6 +164,29 @@ TEST_F(ShaderProgramsTest, AFailedLinkIsCachedWithoutAProgram)
     EXPECT_EQ(log.m_lines.size(), 1u);
 }
 
+// A vertex side whose uniforms take more vectors than the context offers is
+// refused at link with a log line; one that fits exactly is kept.
+TEST_F(ShaderProgramsTest, AVertexSideOverTheUniformVectorsIsRefused)
+{
+    // 13 vectors: the 4-vector matrix, one register and an 8-register array.
+    Program* fits = program(T::VS_Bindings, T::PS_Texture);
+    ASSERT_NE(fits, nullptr);
+    ASSERT_NE(fits->m_program, 0u);
+    for (const u32 vectors : {13u, 12u})
+    {
+        SCOPED_TRACE(vectors);
+        LogCapture log;
+        Program limited(fits->m_vertexShader, fits->m_pixelShader, vectors);
+        const bool refused = vectors < 13;
+        EXPECT_EQ(limited.m_program == 0, refused);
+        EXPECT_EQ(limited.m_vertexBindings.empty(), refused);
+        const size_t expectedErrors = refused ? 3u : 2u; // the two dropped uniforms, then the refusal
+        ASSERT_EQ(log.m_lines.size(), expectedErrors);
+        if (refused)
+            EXPECT_NE(log.m_lines.back().find("13 vertex uniform vectors"), std::string::npos) << log.m_lines.back();
+    }
+}
+
 TEST_F(ShaderProgramsTest, AliasChainsEndAtTheirCodeRecord)
 {
     FxbWriter fxb;
