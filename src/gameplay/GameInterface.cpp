@@ -459,6 +459,8 @@ void installEngineHooksOntoGameplay()
     installTextBoxColorReceivers();
     // The audio adapter weighs the sound environments for aux sends.
     WwiseEnvironmentComponent::installAudioAdapterHook();
+    // A sound event's target path may name an active player.
+    GameManager::installAudioAdapterHook();
 }
 } // namespace
 

@@ -146,6 +146,12 @@ public:
     const PlayerIDInfo* getPlayerIDInfoFromPlayerIndex(u32 index) const;
     // The player's actor when the player is active.
     Actor* getActivePlayer(u32 index) const;
+    // The actor of the first active player (by slot) whose actor's name is
+    // name; null when none. A sound event addresses a playable character so.
+    Actor* getActivePlayerByName(const StringID& name) const;
+    // Lets the audio adapter find active players by name (through
+    // s_instance, so a lookup without a game manager finds nobody).
+    static void installAudioAdapterHook();
     u32 getNumActivePlayers() const;
     Player* getPlayerFromActor(ActorRef actor) const;
     bool isPlayerActor(ActorRef actor) const;

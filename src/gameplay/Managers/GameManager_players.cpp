@@ -1,6 +1,7 @@
 // The game manager's player slots: start-up, lookups, connection and
 // activation, and game-mode changes.
 
+#include "adapters/Adapter_WWISE/Adapter_WWISE.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventManager.h"
@@ -131,6 +132,30 @@ Actor* GameManager::getActivePlayer(u32 index) const
 {
     const Player* player = getPlayer(index);
     return player != nullptr && player->isActive() ? player->getActor() : nullptr;
+}
+
+Actor* GameManager::getActivePlayerByName(const StringID& name) const
+{
+    for (u32 i = 0; i < m_players.size(); ++i)
+    {
+        Actor* actor = getActivePlayer(i);
+        if (actor != nullptr && actor->getUserFriendlyID() == name)
+            return actor;
+    }
+    return nullptr;
+}
+
+namespace
+{
+Actor* activePlayerByName(const StringID& name)
+{
+    return GameManager::s_instance != nullptr ? GameManager::s_instance->getActivePlayerByName(name) : nullptr;
+}
+} // namespace
+
+void GameManager::installAudioAdapterHook()
+{
+    Adapter_WWISE::setPlayerByNameFunction(&activePlayerByName);
 }
 
 ActorRef GameManager::getMainActivePlayer() const

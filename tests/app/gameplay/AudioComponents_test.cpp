@@ -1,7 +1,8 @@
 // The audio classes of the gameplay layer: their registration order, the
-// environment component's weights and the multi-position sound played from
-// the actors its links name.
+// environment component's weights, the multi-position sound played from
+// the actors its links name, and sound events addressed to a player by name.
 
+#include "../../adapters/audio/AudioFixture.h"
 #include "../../engine/components/ComponentTestSupport.h"
 #include "NullAudioMiddleware.h"
 
@@ -17,6 +18,11 @@
 #include "gameplay/Components/Sound/SoundFactoriesRegistration.h"
 #include "gameplay/Components/Sound/WwiseEnvironmentComponent.h"
 #include "gameplay/Components/Sound/WwiseMultiPositionComponent.h"
+#include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/GameManagerConfig_Template.h"
+#include "gameplay/Managers/Player.h"
+#include "engine/events/EventFactory.h"
+#include "engine/scene/Scene.h"
 
 #include <set>
 #include <vector>
@@ -338,3 +344,139 @@ TEST_F(AudioComponentsTest, WithoutLinksTheSoundPlaysFromTheActorAndNoPositionsG
     EXPECT_EQ(m_audio.m_plays, 1u);
     EXPECT_EQ(m_audio.m_positionCalls, 0u);
 }
+
+namespace
+{
+struct TriggerLog : IEventListener
+{
+    void onEvent(Event* event) override { senders.push_back(event->getSender()); }
+    std::vector<ObjectRef> senders;
+};
+
+class FourPlayerGame : public GameManager
+{
+public:
+    FourPlayerGame()
+    {
+        m_config.maxLocalPlayers = 4;
+        m_config.maxPlayers = 4;
+    }
+    const GameManagerConfig_Template* loadConfig(const Path&) override { return &m_config; }
+    GameManagerConfig_Template m_config;
+};
+
+// The real audio adapter and sound engine, with the game's player lookup
+// installed as the game does at start-up.
+class AudioPlayerTargets : public ZOR::Test::AudioFixture
+{
+protected:
+    AudioPlayerTargets() : m_factory("events")
+    {
+        m_previousFactory = getEventFactory();
+        registerEngineEventClasses(m_factory);
+        setEventFactory(&m_factory);
+        GameManager::installAudioAdapterHook();
+    }
+    ~AudioPlayerTargets() override
+    {
+        Adapter_WWISE::setPlayerByNameFunction(nullptr);
+        m_audio.reset();
+        setEventFactory(m_previousFactory);
+    }
+
+    Actor* placed(const char* name)
+    {
+        Actor* actor = new Actor();
+        actor->setUserFriendly(String8(name));
+        actor->setScene(&m_scene);
+        m_scene.registerPickable(actor);
+        return actor;
+    }
+
+    ObjectFactory m_factory;
+    ObjectFactory* m_previousFactory = nullptr;
+    Scene m_scene;
+};
+
+// A play event whose target path finds nothing from its sender goes to the
+// first active player (by slot) whose actor carries the path's name; the
+// sound plays on the sender either way.
+TEST_F(AudioPlayerTargets, APlayEventNamingAPlayerReachesThatPlayersActor)
+{
+    Adapter_WWISE& audio = start();
+    audio.addConfigItem(StringID("sound.step"), 31, 0);
+    const SoundPlayingID music =
+        audio.play(AudioPlayRequest(50, ObjectRef(), false, MetronomeType_1, 0, StringID(), false));
+    ASSERT_NE(music, SoundPlayingID_Invalid);
+    Actor* lever = placed("lever");
+    const u64 leverObject = Wwise::AkGameObject::s_getAkGameObjectID(lever->getRef());
+
+    struct Seat
+    {
+        const char* name;
+        bool active;
+    };
+    const Seat seats[] = {{"scout", true}, {"resting", false}, {"hero", true}, {"hero", true}};
+    Actor actors[4];
+    TriggerLog logs[4];
+    auto game = std::make_unique<FourPlayerGame>();
+    game->loadTemplate();
+    game->init();
+    const StringID screen("GS_Gameplay");
+    for (u32 i = 0; i < 4; ++i)
+    {
+        actors[i].setUserFriendly(String8(seats[i].name));
+        actors[i].registerEvent(EventTrigger::GetClassCRCStatic(), &logs[i]);
+        Player* player = game->getPlayer(i);
+        ASSERT_NE(player, nullptr);
+        player->registerActor(actors[i].getRef(), 0, screen, false, true, false, 0xFFFFFFFFu);
+        player->setCurrentActor(actors[i].getRef());
+        player->setActive(seats[i].active, screen);
+    }
+    ASSERT_EQ(game->getActivePlayer(2), &actors[2]);
+    ASSERT_EQ(game->getActivePlayer(1), nullptr);
+    ASSERT_EQ(GameManager::s_instance, game.get());
+    EXPECT_EQ(game->getActivePlayerByName(StringID("hero")), &actors[2]);
+    EXPECT_EQ(game->getActivePlayerByName(StringID("resting")), nullptr);
+
+    EventTrigger open;
+    EventPlayWwiseEvent play;
+    play.m_soundGUID = StringID("sound.step");
+    play.m_metronomeType = 1;
+    play.m_syncPoint = 0;
+    play.setOnPlayEvent(&open);
+    play.setSender(lever->getRef());
+    auto sendTo = [&](const char* target)
+    {
+        play.m_target = ObjectPath(String8(target));
+        SoundEngine::Stage::clearJournal();
+        audio.onEvent(&play);
+        const std::vector<std::string> posts = lines("PostEvent 31");
+        ASSERT_EQ(posts.size(), 1u) << target;
+        EXPECT_NE(posts[0].find(" obj=" + std::to_string(leverObject) + " "), std::string::npos) << posts[0];
+    };
+    auto received = [&]()
+    {
+        std::vector<size_t> counts;
+        for (const TriggerLog& log : logs)
+            counts.push_back(log.senders.size());
+        return counts;
+    };
+
+    sendTo("hero");
+    EXPECT_EQ(received(), (std::vector<size_t>{0, 0, 1, 0}));
+    ASSERT_EQ(logs[2].senders.size(), 1u);
+    EXPECT_EQ(logs[2].senders[0], lever->getRef());
+    sendTo("scout");
+    EXPECT_EQ(received(), (std::vector<size_t>{1, 0, 1, 0}));
+    // An inactive player's actor is no target; nor is any player once the
+    // game manager is gone.
+    sendTo("resting");
+    EXPECT_EQ(received(), (std::vector<size_t>{1, 0, 1, 0}));
+    game.reset();
+    sendTo("hero");
+    EXPECT_EQ(received(), (std::vector<size_t>{1, 0, 1, 0}));
+    for (u32 i = 0; i < 4; ++i)
+        actors[i].unregisterEvent(EventTrigger::GetClassCRCStatic(), &logs[i]);
+}
+} // namespace
