@@ -158,6 +158,64 @@ TEST(LinkTags, CookedEntryIsThePathThenTheTagContainer)
     String8::deleteThreadsData();
 }
 
+// The links are instance data of a scene-data pass: passes that leave the
+// actor's bindings out (0x800, 0x1000) and checkpoint passes neither write nor
+// read them.
+TEST(LinkTags, ChildrenTravelOnlyInPlainSceneDataPasses)
+{
+    String8::createThreadsData();
+    LinkComponent written;
+    written.addChild(ObjectPath(String8("door"))).addTag(tag("delay", "0.5"));
+    written.addChild(ObjectPath(String8("lamp")));
+    const std::string full = writeFields(written, ESerialize_Data_Save);
+    // Without the children container: what an empty component writes, less
+    // its container count (four zero bytes at the end).
+    LinkComponent empty;
+    std::string withoutChildren = writeFields(empty, ESerialize_Data_Save);
+    ASSERT_GE(withoutChildren.size(), 4u);
+    ASSERT_EQ(withoutChildren.substr(withoutChildren.size() - 4), std::string(4, '\0'));
+    withoutChildren.resize(withoutChildren.size() - 4);
+    ASSERT_GT(full.size(), withoutChildren.size());
+
+    struct Case
+    {
+        u32 extraFlags;
+        u32 loadFlags;
+        bool childrenTravel;
+    };
+    const Case cases[] = {
+        {0u, ESerialize_Data_Load, true},
+        {0x800u, ESerialize_Data_Load, false},
+        {0x1000u, ESerialize_Data_Load, false},
+        {0x1800u, ESerialize_Data_Load, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.extraFlags);
+        const std::string bytes = writeFields(written, ESerialize_Data_Save | c.extraFlags);
+        EXPECT_EQ(bytes, c.childrenTravel ? full : withoutChildren);
+
+        // A read in such a pass leaves the links the object already has.
+        LinkComponent read;
+        read.addChild(ObjectPath(String8("kept")));
+        ASSERT_TRUE(readFields(read, bytes, c.loadFlags | c.extraFlags));
+        if (c.childrenTravel)
+        {
+            ASSERT_EQ(read.getChildren().size(), 2u);
+            EXPECT_TRUE(read.getChildren()[0].m_path == ObjectPath(String8("door")));
+            EXPECT_TRUE(read.getChildren()[0].hasTag(StringID("delay")));
+        }
+        else
+        {
+            ASSERT_EQ(read.getChildren().size(), 1u);
+            EXPECT_TRUE(read.getChildren()[0].m_path == ObjectPath(String8("kept")));
+        }
+    }
+    // Checkpoint passes never touch them.
+    EXPECT_EQ(writeFields(written, ESerialize_Checkpoint_Save), writeFields(empty, ESerialize_Checkpoint_Save));
+    String8::deleteThreadsData();
+}
+
 class AIEventDeliveryTest : public ComponentWorld
 {
 protected:

@@ -122,7 +122,9 @@ bool LinkComponent::ChildEntry::getTagValue<StringID>(const StringID& tag, Strin
 
 void LinkComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    if (serializer->meetsConditionFlags(flags, 0xC3))
+    // Passes that leave the placed actor's bindings out (0x800, 0x1000) leave
+    // its links out as well.
+    if (serializer->meetsConditionFlags(flags, 0xC3) && (flags & (0x800u | 0x1000u)) == 0)
         serializer->Serialize("Children", m_children, flags);
 }
 
