@@ -377,9 +377,4 @@ String8 LocalisationManager::getText(const LocalisationId& id) const
 {
     return localisation.getText(id, m_textLanguage);
 }
-
-void LocalisationManager::setText(const LocalisationId& id, const String8& text)
-{
-    localisation.texts[static_cast<u32>(m_textLanguage)][id.m_id].text = text;
-}
 } // namespace ZOR

@@ -129,8 +129,6 @@ public:
     void setLanguages(ZOR_LANGUAGE language);
     // The text of id in the text language (Localisation_Template::getText).
     String8 getText(const LocalisationId& id) const;
-    // Sets (or replaces) a text of the text language by hand.
-    void setText(const LocalisationId& id, const String8& text);
     void clearTexts() { localisation.texts.clear(); }
     bool isInitialized() const { return m_initialized; }
 

@@ -187,7 +187,7 @@ TEST_F(TRCContextsTest, BoxesCarryTheTextsOfTheLocalisationFixture)
     slot.m_path = path;
     aliases.getContainer().setSlot(String8("localisationtrc"), slot);
     LocalisationManager texts;
-    texts.setText(LocalisationId(200), String8("Saving, do not switch off"));
+    texts.localisation.texts[static_cast<u32>(texts.getTextLanguage())][200u].text = String8("Saving, do not switch off");
     Singletons& registry = *Singletons::m_this;
     TemplateDatabase* previousDatabase = registry.m_templateDatabase;
     LocalisationManager* previousTexts = registry.m_localisationManager;

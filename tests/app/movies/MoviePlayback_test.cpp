@@ -228,9 +228,9 @@ class SoundAlert : public MoviePlayback
 protected:
     SoundAlert()
     {
-        m_localisation.setText(LocalisationId(2428), String8("Sound"));
-        m_localisation.setText(LocalisationId(2429), String8("Sound was interrupted."));
-        m_localisation.setText(LocalisationId(2430), String8("OK"));
+        m_localisation.localisation.texts[static_cast<u32>(m_localisation.getTextLanguage())][2428u].text = String8("Sound");
+        m_localisation.localisation.texts[static_cast<u32>(m_localisation.getTextLanguage())][2429u].text = String8("Sound was interrupted.");
+        m_localisation.localisation.texts[static_cast<u32>(m_localisation.getTextLanguage())][2430u].text = String8("OK");
         m_previous = Singletons::m_this->m_localisationManager;
         Singletons::m_this->m_localisationManager = &m_localisation;
         m_delegate.init();

@@ -55,8 +55,8 @@ protected:
         m_previousGfx = Singletons::m_this->m_gfxAdapter;
         Singletons::m_this->m_gfxAdapter = &m_gfx;
         m_game.setGameScreen(&m_screen);
-        m_texts.setText(HintA, String8("Jump"));
-        m_texts.setText(HintB, String8("Swim"));
+        m_texts.localisation.texts[static_cast<u32>(m_texts.getTextLanguage())][HintA.m_id].text = String8("Jump");
+        m_texts.localisation.texts[static_cast<u32>(m_texts.getTextLanguage())][HintB.m_id].text = String8("Swim");
         m_previousTexts = Singletons::m_this->m_localisationManager;
         Singletons::m_this->m_localisationManager = &m_texts;
 

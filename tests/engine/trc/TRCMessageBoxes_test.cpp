@@ -587,8 +587,8 @@ TEST_F(TRCMessageBoxTest, DiskSpaceWarningUsesItsLocalisedTexts)
     EXPECT_FALSE(TRCManagerAdapter::displayDiskSpaceWarning()); // no system adapter
     ClockSystemAdapter system;
     LocalisationManager texts;
-    texts.setText(LocalisationId(2400), String8("Storage full"));
-    texts.setText(LocalisationId(2437), String8("Free some space to download"));
+    texts.localisation.texts[static_cast<u32>(texts.getTextLanguage())][2400u].text = String8("Storage full");
+    texts.localisation.texts[static_cast<u32>(texts.getTextLanguage())][2437u].text = String8("Free some space to download");
     LocalisationManager* previous = Singletons::m_this->m_localisationManager;
     Singletons::m_this->m_localisationManager = &texts;
     EXPECT_TRUE(TRCManagerAdapter::displayDiskSpaceWarning());

@@ -112,7 +112,7 @@ public:
         setPersistentGameDataFactory(&factory);
 
         texts.setLanguages(ZOR_LANGUAGE_ENGLISH);
-        texts.setText(LocalisationId(1211), String8("Larkfall progress"));
+        texts.localisation.texts[static_cast<u32>(texts.getTextLanguage())][1211u].text = String8("Larkfall progress");
         Singletons::m_this->m_localisationManager = &texts;
         saves.setInitialized(true);
         Singletons::m_this->m_savegameAdapter = &saves;
