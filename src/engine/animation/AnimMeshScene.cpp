@@ -195,6 +195,9 @@ bool AnimDraw::Draw(AnimMeshScene* scene, const RenderPassContext& pass, GFXAdap
     AnimInfo& info = scene->m_info;
     u32 h = info.m_hSubdivision;
     u32 v = info.m_vSubdivision;
+    // The frame's box is the primitive's: the fog boxes that touch it tint
+    // the patches.
+    scene->getCommonParam().m_fogVolume = info.m_aabb;
     adapter->setGFXPrimitiveParameters(&scene->getCommonParam(), pass);
     // A layer in front of the actor is never clipped.
     f32 passDepth = 0.0f;

@@ -1,7 +1,10 @@
 #include "engine/animation/AnimMeshScene.h"
+#include "engine/display/FogManager.h"
 #include "engine/display/GFXMaterial.h"
+#include "engine/display/RenderPass.h"
 
 #include "AnimPatchFixture.h"
+#include "PlainGFXAdapter.h"
 
 #include <gtest/gtest.h>
 
@@ -159,4 +162,40 @@ TEST(AnimDraw, LayersAndDepthGroupsGiveThePasses)
     ASSERT_EQ(f.m_scene.m_draw.m_groupDepths.size(), 2u);
     EXPECT_EQ(f.m_scene.m_draw.m_groupDepths[0], -0.5f);
     EXPECT_EQ(f.m_scene.m_draw.m_groupDepths[1], 1.0f);
+}
+
+// The frame's box is the box the adapter sets the primitive up with: the fog
+// boxes touching it are the ones that tint the patches.
+TEST(AnimDraw, TheFrameBoxChoosesTheFogBoxes)
+{
+    AnimPatchFixture f;
+    placeSquare(f);
+    GFX_MATERIAL material;
+    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
+    f.setList({{patch, &material, 0.0f}});
+    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+
+    ZOR::Test::PlainGFXAdapter adapter;
+    FogParam fog;
+    fog.m_box = AABB(Vec2d(10.0f, 0.0f), Vec2d(20.0f, 5.0f));
+    adapter.getFogManager().addFogBox(fog);
+    RenderPassContext pass;
+    pass.m_pass = GFX_ZLIST_PASS_REGULAR;
+    const struct
+    {
+        AABB frame;
+        bool fogged;
+    } cases[] = {
+        {AABB(Vec2d(0.0f, 0.0f), Vec2d(2.0f, 2.0f)), false},
+        {AABB(Vec2d(9.0f, 1.0f), Vec2d(11.0f, 3.0f)), true},
+        {AABB(Vec2d(-4.0f, 6.0f), Vec2d(-1.0f, 8.0f)), false},
+        {AABB(Vec2d(19.0f, 4.0f), Vec2d(25.0f, 9.0f)), true},
+    };
+    for (const auto& c : cases)
+    {
+        f.m_scene.m_info.m_aabb = c.frame;
+        f.m_scene.m_draw.Draw(&f.m_scene, pass, &adapter, 0.0f, 0.0f, 0.0f);
+        EXPECT_EQ(adapter.getFogManager().isCurrentVolumeVisible(), c.fogged) << c.frame.m_min.x;
+        EXPECT_EQ(f.m_scene.getCommonParam().m_fogVolume, c.frame);
+    }
 }
