@@ -89,10 +89,12 @@ protected:
 
     // Both components on the test actor (mesh-vertex first), loaded with the
     // data: the pets are made.
-    void load(AmvBuilder& builder)
+    void load(AmvBuilder& builder, const std::vector<SingleAnimData>& authored = {})
     {
         m_meshTemplate.m_amvResource = ResourceID(m_files.load(builder));
         m_mesh = new AnimMeshVertexComponent();
+        for (const SingleAnimData& instance : authored)
+            m_mesh->getInstances().push_back(instance);
         m_mesh->setTemplate(&m_meshTemplate);
         m_mesh->setActor(m_actor.get());
         m_actor->addComponent(m_mesh);
@@ -326,6 +328,35 @@ TEST_F(PetTest, PetsSortByDepthOnce)
         EXPECT_EQ(runtime().data(), before);
         EXPECT_FALSE(m_mesh->getAutoBounds());
     }
+}
+
+// Instances authored on the mesh-vertex component survive the pets' sort:
+// they keep the front of the list, the pets follow in depth order.
+TEST_F(PetTest, AuthoredInstancesKeepTheirPlacesThroughThePetSort)
+{
+    AmvBuilder builder = headAndBody();
+    m_petTemplate.m_placedPets.clear();
+    for (f32 depth : {2.0f, 0.0f})
+        m_petTemplate.m_placedPets.push_back(petData({{'A', 0}, {'A', 0}}, Vec3d(depth, 0.0f, depth)));
+    std::vector<SingleAnimData> authored(2);
+    authored[0].m_animName = StringID("walk_body_A");
+    authored[0].m_position = Vec3d(-5.0f, 1.0f, 9.0f);
+    authored[1].m_animName = StringID("idle_head_B");
+    authored[1].m_position = Vec3d(-6.0f, 2.0f, -9.0f);
+    load(builder, authored);
+    // The authored ones in their own depth order.
+    ASSERT_EQ(runtime().size(), 6u);
+    EXPECT_EQ(runtimeAnims()[0], animOf(builder, "idle_head_B"));
+    EXPECT_EQ(runtimeAnims()[1], animOf(builder, "walk_body_A"));
+    EXPECT_FLOAT_EQ(runtime()[0].m_transform.m_pos.x, -6.0f);
+    EXPECT_FLOAT_EQ(runtime()[1].m_transform.m_pos.x, -5.0f);
+    // The nearer pet (depth 0) now comes first, after the authored two.
+    ASSERT_EQ(m_pets->getPets().size(), 2u);
+    EXPECT_EQ(m_pets->getPets()[1].m_firstInstance, 2u);
+    EXPECT_EQ(m_pets->getPets()[0].m_firstInstance, 4u);
+    EXPECT_FLOAT_EQ(runtime()[2].m_transform.m_pos.x, 0.0f);
+    EXPECT_FLOAT_EQ(runtime()[4].m_transform.m_pos.x, 2.0f);
+    EXPECT_TRUE(m_errors.empty());
 }
 
 // Random pets: one per position, taking the animation names in turn; every

@@ -458,9 +458,25 @@ void AnimMeshVertexPetComponent::sortPets()
     }
     if (!swapped)
         return;
+    // The instances that belong to no pet (authored on the mesh-vertex
+    // component) keep their places at the front; the pets follow in order.
+    vector<u8> ofAPet;
+    if (!ofAPet.resize(runtime.size(), 0))
+        return;
+    for (const Entry& entry : order)
+    {
+        const AnimMeshVertexPetAnim& pet = m_pets[entry.m_pet];
+        for (u32 k = 0; k < pet.m_instanceCount && pet.m_firstInstance + k < runtime.size(); ++k)
+            ofAPet[pet.m_firstInstance + k] = 1;
+    }
     AnimMeshVertexComponent::RuntimeList sorted;
     if (!sorted.reserve(runtime.size()))
         return;
+    for (u32 i = 0; i < runtime.size(); ++i)
+    {
+        if (ofAPet[i] == 0)
+            sorted.push_back(runtime[i]);
+    }
     for (const Entry& entry : order)
     {
         AnimMeshVertexPetAnim& pet = m_pets[entry.m_pet];

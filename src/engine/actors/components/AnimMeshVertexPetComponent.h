@@ -131,7 +131,8 @@ public:
     bool setPetTransform(u32 pet, const Transform3d& placement);
     // Orders the pets' instances by the depth of each pet's first instance
     // (equal depths keep their order); the instance list is left alone when
-    // already in order.
+    // already in order. Instances of no pet (authored on the mesh-vertex
+    // component) stay at the front of the list, in their order.
     void sortPets();
     // Points every pet's instances at the pet's redirect table.
     void updateAllUvRedirect();
