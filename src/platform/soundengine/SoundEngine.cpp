@@ -66,6 +66,50 @@ struct LanguageObserverEntry
     void* cookie = nullptr;
 };
 
+// The latest lines of the call journal. A host runs for hours and notes a
+// few lines a frame, so the journal keeps a fixed number of lines and drops
+// the oldest. Its slots are made once, each long enough for the usual line,
+// so that noting a line in a steady run allocates nothing.
+class Journal
+{
+public:
+    void add(const char* line)
+    {
+        if (m_slots.empty())
+        {
+            m_slots.resize(Stage::JournalCapacity);
+            for (std::string& slot : m_slots)
+                slot.reserve(LineReserve);
+        }
+        const size_t at = (m_first + m_count) % m_slots.size();
+        if (m_count == m_slots.size())
+            m_first = (m_first + 1) % m_slots.size();
+        else
+            ++m_count;
+        m_slots[at].assign(line);
+    }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> out;
+        out.reserve(m_count);
+        for (size_t i = 0; i < m_count; ++i)
+            out.push_back(m_slots[(m_first + i) % m_slots.size()]);
+        return out;
+    }
+    // Forgets the lines and keeps the slots.
+    void clear()
+    {
+        m_first = 0;
+        m_count = 0;
+    }
+
+private:
+    static constexpr size_t LineReserve = 128;
+    std::vector<std::string> m_slots;
+    size_t m_first = 0;
+    size_t m_count = 0;
+};
+
 struct Engine
 {
     AudioInputExecuteCallback audioInputExecute = nullptr;
@@ -77,7 +121,7 @@ struct Engine
     bool suspended = false;
     bool immediateBanks = false;
     std::string language = "English(US)";
-    std::vector<std::string> journal;
+    Journal journal;
     std::map<std::string, Result> failures;
     StreamMgr::IOHook* resolver = nullptr;
     std::vector<Device> devices;
@@ -121,7 +165,7 @@ void note(const char* format, ...)
     std::vsnprintf(line, sizeof(line), format, args);
     va_end(args);
     Guard guard(lock());
-    engine().journal.emplace_back(line);
+    engine().journal.add(line);
 }
 
 // True (and the result set) when a failure was injected for this call.
@@ -338,12 +382,18 @@ const char* orEmpty(const char* text)
     return text ? text : "";
 }
 
-std::string posText(const SoundPosition& p)
+struct PosText
 {
     char text[128];
-    std::snprintf(text, sizeof(text), "(%g,%g,%g)/(%g,%g,%g)", p.position[0], p.position[1], p.position[2],
+};
+
+// Written into a buffer of its own: positions are noted every frame.
+PosText posText(const SoundPosition& p)
+{
+    PosText out;
+    std::snprintf(out.text, sizeof(out.text), "(%g,%g,%g)/(%g,%g,%g)", p.position[0], p.position[1], p.position[2],
                   p.orientation[0], p.orientation[1], p.orientation[2]);
-    return text;
+    return out;
 }
 } // namespace
 
@@ -821,7 +871,7 @@ Result SetPosition(GameObjectID id, const SoundPosition& position)
         return Result_Fail;
     it->second.position = position;
     it->second.positionCount = 1;
-    note("SetPosition %llu %s", (unsigned long long)id, posText(position).c_str());
+    note("SetPosition %llu %s", (unsigned long long)id, posText(position).text);
     return Result_Success;
 }
 
@@ -1139,13 +1189,16 @@ Result MusicEngine::GetPlayingSegmentInfo(PlayingID id, SegmentInfo& info, bool 
 void Stage::reset()
 {
     Guard guard(lock());
+    Journal kept = std::move(engine().journal);
+    kept.clear();
     engine() = Engine();
+    engine().journal = std::move(kept);
 }
 
 std::vector<std::string> Stage::journal()
 {
     Guard guard(lock());
-    return engine().journal;
+    return engine().journal.lines();
 }
 
 void Stage::clearJournal()

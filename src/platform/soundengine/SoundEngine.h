@@ -352,7 +352,9 @@ namespace Stage
 {
 // Forgets everything (journal, state, injected failures, counters).
 void reset();
-// The journal: one line per call, in call order.
+// The journal: one line per call, in call order; the latest JournalCapacity
+// lines only (older ones are dropped).
+constexpr size_t JournalCapacity = 4096;
 std::vector<std::string> journal();
 void clearJournal();
 // Lines matching none of the prefixes (e.g. {"RenderAudio"}) are kept.

@@ -1,3 +1,4 @@
+#include "AllocationCount.h"
 #include "AudioFixture.h"
 
 #include "adapters/Adapter_WWISE/Adapter_WWISE_MetronomeState.h"
@@ -470,6 +471,50 @@ TEST(SoundEngineStandIn, CallbacksArriveOnItsThreadBeforeRenderAudioReturns)
     Stage::failNext("PostEvent");
     EXPECT_EQ(PostEvent(3, 1, Callback_EndOfEvent, callback, &seen), 0u);
     EXPECT_EQ(PostEvent(3, 42, Callback_EndOfEvent, callback, &seen), 0u);
+    Term();
+    StreamMgr::Destroy();
+    MemoryMgr::Term();
+    Stage::reset();
+}
+
+// A long run keeps the latest lines of the journal only, and once the
+// journal is full a frame's position and render notes allocate nothing.
+TEST(SoundEngineStandIn, TheJournalKeepsTheLatestLinesWithoutAllocating)
+{
+    Stage::reset();
+    MemoryMgr::Init(MemoryMgr::Settings{});
+    StreamMgr::Create(StreamMgr::Settings{});
+    ASSERT_EQ(Init(InitSettings{}, PlatformInitSettings{}), Result_Success);
+    ASSERT_EQ(RegisterGameObj(1, "g", 1), Result_Success);
+    SoundPosition at{};
+    auto frame = [&at](u32 i)
+    {
+        at.position[0] = static_cast<f32>(i);
+        SetPosition(1, at);
+        RenderAudio();
+    };
+    // Two lines a frame: the journal is full after half as many frames.
+    const u32 warm = static_cast<u32>(Stage::JournalCapacity);
+    for (u32 i = 0; i < warm; ++i)
+        frame(i);
+    const u32 measured = 1000;
+    {
+        ZOR::Test::AllocationCount count;
+        for (u32 i = warm; i < warm + measured; ++i)
+            frame(i);
+        EXPECT_EQ(ZOR::Test::AllocationCount::s_count, 0u);
+    }
+    const std::vector<std::string> journal = Stage::journal();
+    ASSERT_EQ(journal.size(), Stage::JournalCapacity);
+    const u32 oldest = warm + measured - static_cast<u32>(Stage::JournalCapacity) / 2;
+    EXPECT_EQ(journal.front().rfind("SetPosition 1 (" + std::to_string(oldest) + ",", 0), 0u) << journal.front();
+    EXPECT_EQ(journal[journal.size() - 2].rfind("SetPosition 1 (" + std::to_string(warm + measured - 1) + ",", 0), 0u)
+        << journal[journal.size() - 2];
+    EXPECT_EQ(journal.back(), "RenderAudio");
+    Stage::clearJournal();
+    EXPECT_TRUE(Stage::journal().empty());
+    RenderAudio();
+    EXPECT_EQ(Stage::journal(), std::vector<std::string>{"RenderAudio"});
     Term();
     StreamMgr::Destroy();
     MemoryMgr::Term();
