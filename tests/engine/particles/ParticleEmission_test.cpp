@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ZOR::Test
 {
@@ -151,6 +152,43 @@ TEST_F(ParticleTest, AnIntervalOfThreeUpdatesEmitsOnEveryThirdOne)
     // The accumulator carries the fractions: a second of 0.05 s intervals.
     EXPECT_GE(g.getEmittedCount(), 19u);
     EXPECT_LE(g.getEmittedCount(), 20u);
+}
+
+// Emitted totals after each update, with times that add up exactly (0.125 s
+// steps, 0.5 s interval, 3 particles an emission, at most 7): an emission is
+// due every fourth update, the first one at once with emit-at-start, and the
+// emission that reaches the limit gives only what is left of it.
+TEST_F(ParticleTest, EmittedTotalsPerUpdateWithExactTimes)
+{
+    struct Case
+    {
+        bool emitAtStart;
+        std::vector<u32> totals;
+    };
+    const Case cases[] = {
+        {false, {0, 0, 0, 3, 3, 3, 3, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7}},
+        {true, {3, 3, 3, 3, 6, 6, 6, 6, 7, 7, 7, 7, 7}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.emitAtStart);
+        resetTemplate();
+        ParticleGeneratorParameters& p = m_template.getParameters();
+        p.m_emitMode = 0;
+        p.m_emitInterval = 0.5f;
+        p.m_emitIntervalVariation = 0.0f;
+        p.m_particlesPerEmission = 3;
+        p.m_maxEmitted = 7;
+        p.m_emitAtStart = c.emitAtStart;
+        ZOR_ParticleGenerator& g = start();
+        std::vector<u32> totals;
+        for (size_t update = 0; update < c.totals.size(); ++update)
+        {
+            g.update(0.125f, false);
+            totals.push_back(g.getEmittedCount());
+        }
+        EXPECT_EQ(totals, c.totals);
+    }
 }
 
 TEST_F(ParticleTest, FirstUpdateCounts)
