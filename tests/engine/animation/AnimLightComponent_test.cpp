@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <vector>
 
@@ -172,6 +174,37 @@ TEST_F(AnimLightComponentTest, PoseFollowsTheTrackAndTheActor)
         EXPECT_NEAR(arm.x, c.armX, 1e-3f) << c.what;
         EXPECT_NEAR(arm.y, 0.0f, 1e-3f) << c.what;
         resetActor();
+    }
+}
+
+// Frame by frame through a blend of 30 frames at 0.125 s a frame (binary
+// exact): the previous pose's weight starts at 1 - 60 x 0.125 / 30 = 0.75 in
+// the update that applies the change and loses 0.25 in each later update;
+// at 0 the blend ends. Each bone's local position is (1 - f) x new + f x old,
+// the old pose being the one shown when the change was applied.
+TEST_F(AnimLightComponentTest, ABlendLowersTheOldPosesWeightEveryFrame)
+{
+    SkeletalRig rig({"root", "arm"});
+    rig.addTrack(walkTrack());
+    rig.addTrack(idleTrack());
+    AnimLightComponent* anim = makeComponent(rig);
+    const f32 dt = 0.125f;
+    anim->Update(dt);
+    const f32 old = bonePos(*anim, "arm").x;
+    const f32 idle = 15.0f; // the actor at x 10, the idle arm at 5
+    ASSERT_GT(std::fabs(idle - old), 1.0f);
+
+    ASSERT_TRUE(anim->setAnim(StringID("idle"), 30, false, 3));
+    const f32 weights[] = {0.75f, 0.5f, 0.25f, -1.0f, -1.0f};
+    for (u32 frame = 0; frame < 5; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        anim->Update(dt);
+        const f32 f = weights[frame];
+        EXPECT_EQ(anim->getMeshScene()->m_info.m_prevFactor, f);
+        EXPECT_EQ(anim->isBlending(), f > 0.0f);
+        const f32 expected = f > 0.0f ? (1.0f - f) * idle + f * old : idle;
+        EXPECT_NEAR(bonePos(*anim, "arm").x, expected, 1e-4f);
     }
 }
 
