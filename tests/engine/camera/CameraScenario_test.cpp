@@ -1,7 +1,9 @@
 #include "InGameCameraTestSupport.h"
 
+#include "../../support/PlainGFXAdapter.h"
 #include "../../support/TestData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -11,7 +13,9 @@
 // teleport and a named shake, played headless and compared frame by frame
 // with tests/data/camera/scenario_trace.txt, which make_scenario_trace.py
 // there works out from the camera's rules (its docstring lists the numbers
-// used here).
+// used here). A second crossing, on a screen twice as wide as high into a
+// zone with a blend time and smoothing, is compared likewise with
+// ratio_scenario_trace.txt (make_ratio_scenario_trace.py).
 
 using namespace ZOR;
 using namespace ZOR::cameratest;
@@ -23,9 +27,9 @@ struct TraceRow
     Vec3d position;
 };
 
-std::vector<TraceRow> readTrace()
+std::vector<TraceRow> readTrace(const char* file = "scenario_trace.txt")
 {
-    std::ifstream in(ZOR::Test::testDataFolder() + "/camera/scenario_trace.txt");
+    std::ifstream in(ZOR::Test::testDataFolder() + "/camera/" + file);
     std::vector<TraceRow> rows;
     std::string line;
     while (std::getline(in, line))
@@ -136,4 +140,49 @@ TEST_F(CameraScenarioTest, ASubjectCrossingIntoAConstrainedZoneMatchesTheTrace)
         }
     }
     m_manager->setShakeConfig(nullptr);
+}
+
+// The view is twice as wide as high, so the left constraint keeps the
+// subject 2 x 16 tan(pi/8) from the edge; zone B blends in over 0.5 s and
+// the shown camera glides to it while the smoothing factor rises to 0.5.
+TEST_F(CameraScenarioTest, AWideScreenCrossingIntoABlendedSmoothedZoneMatchesItsTrace)
+{
+    const std::vector<TraceRow> trace = readTrace("ratio_scenario_trace.txt");
+    ASSERT_EQ(trace.size(), 150u);
+    ZOR::Test::PlainGFXAdapter adapter;
+    adapter.setResolution(320, 160, true);
+    m_view->setViewportDefinition(0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f);
+    ASSERT_EQ(m_view->getRatio(), 2.0f);
+
+    m_cameraTemplate.m_modifierTemplate.m_visibilityOffsetEnabled = false;
+    CamModifier a = openZone();
+    a.m_lookAtOffset = Vec3d(0.0f, 0.0f, 13.0f);
+    CamModifier b = openZone();
+    b.m_constraintLeftIsActive = true;
+    b.m_constraintBottomIsActive = true;
+    b.m_borderBlendingStart = 0.0f;
+    b.m_blendTime = 0.5f;
+    b.m_smoothing = 0.5f;
+    b.m_lookAtOffset = Vec3d(0.0f, 0.0f, 16.0f);
+    addZone(Vec3d(-25.0f, 0.0f, 0.0f), Vec2d(50.0f, 40.0f), a); // x in [-50, 0], y in [-20, 20]
+    addZone(Vec3d(40.0f, 18.0f, 0.0f), Vec2d(80.0f, 44.0f), b); // x in [0, 80], y in [-4, 40]
+    startCamera();
+
+    const f32 dt = 1.0f / 30.0f;
+    Actor* subject = addSubject(Vec3d(-10.05f, 0.0f, 0.0f));
+    bool glided = false;
+    for (u32 frame = 0; frame < 150; ++frame)
+    {
+        const f32 x = -10.05f + 0.3f * f32(frame);
+        subject->setPos(Vec3d(x, 0.0f, 0.0f));
+        step(1, dt);
+        const Vec3d shown = m_manager->getCameraData().m_position;
+        const Vec3d& expected = trace[frame].position;
+        EXPECT_NEAR(shown.x, expected.x, 2e-3f) << "frame " << frame;
+        EXPECT_NEAR(shown.y, expected.y, 2e-3f) << "frame " << frame;
+        EXPECT_NEAR(shown.z, expected.z, 2e-3f) << "frame " << frame;
+        // The smoothing shows: the camera lags the constrained solution.
+        glided = glided || std::fabs(shown.x - std::max(x, 32.0f * std::tan(0.7853982f * 0.5f))) > 1.0f;
+    }
+    EXPECT_TRUE(glided);
 }
