@@ -122,7 +122,9 @@ struct Engine
     bool immediateBanks = false;
     std::string language = "English(US)";
     Journal journal;
-    std::map<std::string, Result> failures;
+    // Looked up by the call's name as it is (no string made): every call
+    // asks, every frame.
+    std::map<std::string, Result, std::less<>> failures;
     StreamMgr::IOHook* resolver = nullptr;
     std::vector<Device> devices;
     DeviceID nextDevice = 0;

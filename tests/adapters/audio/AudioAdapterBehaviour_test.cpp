@@ -478,7 +478,8 @@ TEST(SoundEngineStandIn, CallbacksArriveOnItsThreadBeforeRenderAudioReturns)
 }
 
 // A long run keeps the latest lines of the journal only, and once the
-// journal is full a frame's position and render notes allocate nothing.
+// journal is full a frame of the audio adapter's calls (the active objects
+// asked for, a position, the render) allocates nothing.
 TEST(SoundEngineStandIn, TheJournalKeepsTheLatestLinesWithoutAllocating)
 {
     Stage::reset();
@@ -487,8 +488,11 @@ TEST(SoundEngineStandIn, TheJournalKeepsTheLatestLinesWithoutAllocating)
     ASSERT_EQ(Init(InitSettings{}, PlatformInitSettings{}), Result_Success);
     ASSERT_EQ(RegisterGameObj(1, "g", 1), Result_Success);
     SoundPosition at{};
-    auto frame = [&at](u32 i)
+    std::vector<GameObjectID> active;
+    active.reserve(4);
+    auto frame = [&at, &active](u32 i)
     {
+        Query::GetActiveGameObjects(active);
         at.position[0] = static_cast<f32>(i);
         SetPosition(1, at);
         RenderAudio();
