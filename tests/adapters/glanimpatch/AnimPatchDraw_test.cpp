@@ -96,69 +96,78 @@ TEST_F(AnimPatchDrawTest, EachPassDrawsItsLayerOfPatches)
 
 // At the 128 vertex uniform vectors every OpenGL ES 2.0 context offers, the
 // patch program keeps to them and a full batch of 16 patches is drawn whole:
-// 13 patches, then 3, each from the lists' first registers. The patches are
-// 6 x 6 squares, eight to a row, two rows.
-TEST_F(AnimPatchDrawTest, AFullBatchIsDrawnWholeAtTheSmallestUniformLimit)
+// 13 patches, then 3, each from the lists' first registers; at 100 vectors,
+// 10 then 6. The patches are 6 x 6 squares, eight to a row, two rows.
+TEST_F(AnimPatchDrawTest, AFullBatchIsDrawnWholeWithinTheUniformLimit)
 {
-    View::deleteAll();
-    delete m_adapter;
-    m_adapter = new GFXAdapter_OpenGLES2();
-    m_adapter->setVertexUniformVectorLimit(128);
-    ASSERT_TRUE(m_adapter->init());
-    EXPECT_EQ(m_adapter->getPatchesPerDraw(), 13u);
-    clearToBlue();
-    viewScreenPixels(m_pass);
-    bindWhiteTexture();
-
-    test::AnimPatchFixture f;
-    f.place({{Vec2d(1.0f, 10.0f), Vec2d(0.0f, 1.0f)},
-             {Vec2d(1.0f, 4.0f), Vec2d(0.0f, -1.0f)},
-             {Vec2d(7.0f, 10.0f), Vec2d(0.0f, 1.0f)},
-             {Vec2d(7.0f, 4.0f), Vec2d(0.0f, -1.0f)}});
-    GFX_MATERIAL material;
-    AnimPatch* patch = f.addPatch({0, 1, 2, 3});
-    f.m_scene.m_patches.patches.clear();
-    for (u32 i = 0; i < 16; ++i)
-        f.m_scene.m_patches.patches.push_back(AnimPatchZTexture{patch, &material, 0.0f});
-    f.m_scene.m_info.m_hSubdivision = 2;
-    f.m_scene.m_info.m_vSubdivision = 2;
-    f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
-    ASSERT_EQ(f.m_scene.m_draw.m_batches.size(), 1u);
-    ASSERT_EQ(f.m_scene.m_draw.m_batches[0].m_patchCount, 16u);
-    // Patch i goes to column i % 8, row i / 8.
-    f32* controls = f.m_scene.m_draw.m_batches[0].m_buffer.m_first;
-    for (u32 i = 0; i < 16; ++i)
-        for (u32 k = 0; k < 8; ++k)
-        {
-            controls[i * 32 + k * 4] += 8.0f * static_cast<f32>(i % 8);
-            controls[i * 32 + k * 4 + 1] += 16.0f * static_cast<f32>(i / 8);
-        }
-    GFXPrimitiveParam param;
-    param.m_colorFactor = Color(1.0f, 0.0f, 0.0f, 1.0f);
-    f.m_scene.setCommonParam(param);
-    f.m_scene.m_worldMatrix = Matrix44::Identity();
-
-    ZOR::Test::LogLineCapture log;
-    ZOR::Test::DrawElementsRecorder recorder;
-    AnimMeshScenePass pass(&f.m_scene, 0);
-    pass.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
-    EXPECT_EQ(recorder.m_counts, (std::vector<u32>{13 * 2 * 2 * 6, 3 * 2 * 2 * 6}));
-    EXPECT_EQ(log.errors, 0) << log.lines;
-    const std::vector<u8> pixels = readBack();
-    for (u32 i = 0; i < 16; ++i)
+    struct Case
     {
-        const u32 x = 8 * (i % 8);
-        const u32 y = 16 * (i / 8);
-        EXPECT_EQ(pixel(pixels, x + 4, y + 7), kRed) << "patch " << i;
-        EXPECT_EQ(pixel(pixels, x + 4, y + 13), kBlue) << "above patch " << i;
+        u32 vectors;
+        u32 perDraw;
+    };
+    for (const Case c : {Case{128, 13}, Case{100, 10}})
+    {
+        SCOPED_TRACE(c.vectors);
+        View::deleteAll();
+        delete m_adapter;
+        m_adapter = new GFXAdapter_OpenGLES2();
+        m_adapter->setVertexUniformVectorLimit(c.vectors);
+        ASSERT_TRUE(m_adapter->init());
+        EXPECT_EQ(m_adapter->getPatchesPerDraw(), c.perDraw);
+        clearToBlue();
+        viewScreenPixels(m_pass);
+        bindWhiteTexture();
+
+        test::AnimPatchFixture f;
+        f.place({{Vec2d(1.0f, 10.0f), Vec2d(0.0f, 1.0f)},
+                 {Vec2d(1.0f, 4.0f), Vec2d(0.0f, -1.0f)},
+                 {Vec2d(7.0f, 10.0f), Vec2d(0.0f, 1.0f)},
+                 {Vec2d(7.0f, 4.0f), Vec2d(0.0f, -1.0f)}});
+        GFX_MATERIAL material;
+        AnimPatch* patch = f.addPatch({0, 1, 2, 3});
+        f.m_scene.m_patches.patches.clear();
+        for (u32 i = 0; i < 16; ++i)
+            f.m_scene.m_patches.patches.push_back(AnimPatchZTexture{patch, &material, 0.0f});
+        f.m_scene.m_info.m_hSubdivision = 2;
+        f.m_scene.m_info.m_vSubdivision = 2;
+        f.m_scene.m_draw.computeShaderBuffer(&f.m_scene);
+        ASSERT_EQ(f.m_scene.m_draw.m_batches.size(), 1u);
+        ASSERT_EQ(f.m_scene.m_draw.m_batches[0].m_patchCount, 16u);
+        // Patch i goes to column i % 8, row i / 8.
+        f32* controls = f.m_scene.m_draw.m_batches[0].m_buffer.m_first;
+        for (u32 i = 0; i < 16; ++i)
+            for (u32 k = 0; k < 8; ++k)
+            {
+                controls[i * 32 + k * 4] += 8.0f * static_cast<f32>(i % 8);
+                controls[i * 32 + k * 4 + 1] += 16.0f * static_cast<f32>(i / 8);
+            }
+        GFXPrimitiveParam param;
+        param.m_colorFactor = Color(1.0f, 0.0f, 0.0f, 1.0f);
+        f.m_scene.setCommonParam(param);
+        f.m_scene.m_worldMatrix = Matrix44::Identity();
+
+        ZOR::Test::LogLineCapture log;
+        ZOR::Test::DrawElementsRecorder recorder;
+        AnimMeshScenePass pass(&f.m_scene, 0);
+        pass.directDraw(m_pass, m_adapter, 0.0f, 0.0f, 0.0f);
+        EXPECT_EQ(recorder.m_counts, (std::vector<u32>{c.perDraw * 2 * 2 * 6, (16 - c.perDraw) * 2 * 2 * 6}));
+        EXPECT_EQ(log.errors, 0) << log.lines;
+        const std::vector<u8> pixels = readBack();
+        for (u32 i = 0; i < 16; ++i)
+        {
+            const u32 x = 8 * (i % 8);
+            const u32 y = 16 * (i / 8);
+            EXPECT_EQ(pixel(pixels, x + 4, y + 7), kRed) << "patch " << i;
+            EXPECT_EQ(pixel(pixels, x + 4, y + 13), kBlue) << "above patch " << i;
+        }
+        const GFXAdapter_OpenGLES2::GLES2Program* program = m_adapter->getCurrentProgram();
+        ASSERT_NE(program, nullptr);
+        ASSERT_NE(program->m_program, 0u);
+        u32 vectors = 0;
+        for (const GLES2_Uniform_Register_Binding_Float4& binding : program->m_vertexBindings)
+            vectors += binding.m_registerCount;
+        EXPECT_LE(vectors, c.vectors);
     }
-    const GFXAdapter_OpenGLES2::GLES2Program* program = m_adapter->getCurrentProgram();
-    ASSERT_NE(program, nullptr);
-    ASSERT_NE(program->m_program, 0u);
-    u32 vectors = 0;
-    for (const GLES2_Uniform_Register_Binding_Float4& binding : program->m_vertexBindings)
-        vectors += binding.m_registerCount;
-    EXPECT_LE(vectors, 128u);
 }
 
 // The frame's scissor box clips the patches of the layer at the actor's
