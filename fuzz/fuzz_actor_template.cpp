@@ -6,9 +6,9 @@
 // template whose components are all registered component templates; one that
 // read well goes through its load and delete hooks, writes out, reads back
 // and writes the same bytes again.
+#include "FuzzGame.h"
 #include "FuzzSupport.h"
 #include "FuzzTemplate.h"
-#include "LKF/Basic/LKF_GameInterface.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorComponent.h"
@@ -39,14 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::quietLog();
     if (size > (1u << 20))
         return 0;
-    static LKF_GameInterface* game = []
-    {
-        String8::createThreadsData();
-        auto* made = new LKF_GameInterface();
-        made->initFactories();
-        return made;
-    }();
-    (void)game;
+    Fuzz::gameFactories();
 
     std::unique_ptr<Actor_Template> read = Fuzz::readTemplateFile<Actor_Template>(data, size, "fuzz.act");
     if (!read)

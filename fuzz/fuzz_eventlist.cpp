@@ -3,8 +3,8 @@
 // interface fills (the engine's events and the game's own). A read either
 // fails or gives only events of registered classes; a list that read well
 // writes out and reads back to the same bytes.
+#include "FuzzGame.h"
 #include "FuzzSupport.h"
-#include "LKF/Basic/LKF_GameInterface.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -58,14 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::quietLog();
     if (size > (1u << 20))
         return 0;
-    static LKF_GameInterface* game = []
-    {
-        String8::createThreadsData();
-        auto* made = new LKF_GameInterface();
-        made->initFactories();
-        return made;
-    }();
-    (void)game;
+    Fuzz::gameFactories();
 
     EventList list;
     const bool ok = readList(data, static_cast<u32>(size), list);
