@@ -23,10 +23,12 @@ bool isLineSpace(u8 c)
 }
 
 // Appends the whole characters of 'typed' that the request allows, while
-// the text stays within the maximum length. Bytes of an invalid sequence
-// (overlong forms, surrogates, stray continuation bytes...) are dropped.
+// the text stays within the maximum length, counted in characters as the
+// input adapter cuts it. Bytes of an invalid sequence (overlong forms,
+// surrogates, stray continuation bytes...) are dropped.
 void appendTyped(String8& text, const char* typed, i32 maxLength, bool multiLine)
 {
+    u32 characters = utf8CharacterCount(text.cStr(), text.getLen());
     u32 state = Utf8Accept;
     u32 codePoint = 0;
     u32 start = 0;
@@ -47,9 +49,12 @@ void appendTyped(String8& text, const char* typed, i32 maxLength, bool multiLine
         const bool control = codePoint < 0x20u || codePoint == 0x7Fu;
         const bool lineSpace = codePoint < 0x80u && isLineSpace(u8(codePoint));
         const bool allowed = (!control || lineSpace) && (multiLine || !lineSpace);
-        const bool fits = maxLength < 0 || text.getLen() + length <= static_cast<u32>(maxLength);
+        const bool fits = maxLength < 0 || characters < static_cast<u32>(maxLength);
         if (allowed && fits)
+        {
             text += String8(typed + start, length);
+            ++characters;
+        }
         start = i + 1;
     }
 }

@@ -40,4 +40,37 @@ u32 utf8Decode(u32& state, u32& codePoint, char byte)
     state = utf8d[256 + state + type];
     return state;
 }
+
+u32 utf8CharacterBytes(const char* text, u32 length)
+{
+    if (length == 0)
+        return 0;
+    u32 state = Utf8Accept;
+    u32 codePoint = 0;
+    for (u32 i = 0; i < length; ++i)
+    {
+        utf8Decode(state, codePoint, text[i]);
+        if (state == Utf8Accept)
+            return i + 1;
+        if (state == Utf8Reject)
+            break;
+    }
+    return 1;
+}
+
+u32 utf8CharacterCount(const char* text, u32 length)
+{
+    u32 count = 0;
+    for (u32 at = 0; at < length; ++count)
+        at += utf8CharacterBytes(text + at, length - at);
+    return count;
+}
+
+u32 utf8CutLength(const char* text, u32 length, u32 maxCharacters)
+{
+    u32 at = 0;
+    for (u32 count = 0; count < maxCharacters && at < length; ++count)
+        at += utf8CharacterBytes(text + at, length - at);
+    return at;
+}
 } // namespace ZOR

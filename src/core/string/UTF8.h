@@ -16,4 +16,18 @@ constexpr u32 Utf8Reject = 12;
 
 // One decoding step; returns the new state (also stored in state).
 u32 utf8Decode(u32& state, u32& codePoint, char byte);
+
+// Byte length of the character starting at text[0], within the length bytes
+// available: a whole valid sequence, or 1 for a byte that starts none (a stray
+// continuation byte, an invalid or cut-off sequence), so every byte belongs to
+// exactly one character. 0 when length is 0.
+u32 utf8CharacterBytes(const char* text, u32 length);
+
+// Number of characters in the length bytes of text, as utf8CharacterBytes
+// splits them.
+u32 utf8CharacterCount(const char* text, u32 length);
+
+// Byte length of the longest start of text holding at most maxCharacters
+// characters: a cut there never splits a character.
+u32 utf8CutLength(const char* text, u32 length, u32 maxCharacters);
 } // namespace ZOR

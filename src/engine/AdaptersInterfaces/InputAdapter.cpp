@@ -3,6 +3,7 @@
 #include "core/log/Log.h"
 #include "core/math/Quaternion.h"
 #include "core/math/Vec3d.h"
+#include "core/string/UTF8.h"
 #include "engine/AdaptersInterfaces/TouchScreenAdapter.h"
 
 #include <cstring>
@@ -27,6 +28,18 @@ constexpr u8 kDefaultButtonClasses[InputAdapter::ButtonClassCount] = {
 };
 
 GamePadActivationHook s_gamePadActivationHook = nullptr;
+
+// The maximum length counts characters (-1: none), and a cut keeps whole
+// characters only.
+void cutToMaxLength(String8& text, i32 maxLength)
+{
+    if (maxLength < 0)
+        return;
+    const u32 length = text.getLen();
+    const u32 kept = utf8CutLength(text.cStr(), length, static_cast<u32>(maxLength));
+    if (kept < length)
+        text.truncate(kept);
+}
 } // namespace
 
 void setGamePadActivationHook(GamePadActivationHook hook)
@@ -151,9 +164,7 @@ void InputAdapter::dispatchEventsToListeners()
 
 const String8& InputAdapter::VKeyboardGetText()
 {
-    if (m_virtualKeyboardMaxLength >= 0 &&
-        m_virtualKeyboardText.getLen() > static_cast<u32>(m_virtualKeyboardMaxLength))
-        m_virtualKeyboardText.truncate(static_cast<u32>(m_virtualKeyboardMaxLength));
+    cutToMaxLength(m_virtualKeyboardText, m_virtualKeyboardMaxLength);
     if (!m_virtualKeyboardMultiLine)
     {
         String8 kept;
@@ -394,9 +405,7 @@ void InputAdapter::VKeyboardUpdate() {}
 void InputAdapter::VKeyboardSetText(const String8& text)
 {
     m_virtualKeyboardText = text;
-    if (m_virtualKeyboardMaxLength >= 0 &&
-        m_virtualKeyboardText.getLen() > static_cast<u32>(m_virtualKeyboardMaxLength))
-        m_virtualKeyboardText.truncate(static_cast<u32>(m_virtualKeyboardMaxLength));
+    cutToMaxLength(m_virtualKeyboardText, m_virtualKeyboardMaxLength);
 }
 
 bool InputAdapter::isKeyboardReadyToOpen()

@@ -203,6 +203,47 @@ TEST_F(InputAdapterTest, VirtualKeyboardTextIsCutAndStripped)
     EXPECT_EQ(adapter.getVirtualKeyboardState(), 1u);
 }
 
+// The maximum length counts characters and a cut keeps whole characters,
+// both for the text a keyboard sets and for the text read back.
+TEST_F(InputAdapterTest, VirtualKeyboardCutCountsCharacters)
+{
+    struct Case
+    {
+        i32 maxLength;
+        const char* text;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {3, "\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9"},
+        {8, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+        {2,
+         "a\xE2\x82\xAC"
+         "b",
+         "a\xE2\x82\xAC"},
+        {1, "\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80"},
+        {0, "\xC3\xA9", ""},
+        {-1, "\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9"},
+        {2, "\x80\x80\x80", "\x80\x80"}, // bytes of no character count one each
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.maxLength << " " << ::testing::PrintToString(std::string(c.text)));
+        InputAdapter::VKeyboardOpenParams params;
+        params.maxLength = c.maxLength;
+        adapter.VKeyboardOpen(params);
+        adapter.VKeyboardSetText(String8(c.text));
+        EXPECT_EQ(std::string(adapter.VKeyboardGetText().cStr()), c.kept);
+    }
+    // Text set before a shorter limit is cut when read.
+    InputAdapter::VKeyboardOpenParams params;
+    adapter.VKeyboardOpen(params);
+    adapter.VKeyboardSetText(String8("\xC3\xA9\xC3\xA9\xC3\xA9"));
+    params.maxLength = 2;
+    adapter.VKeyboardOpen(params);
+    EXPECT_STREQ(adapter.VKeyboardGetText().cStr(), "\xC3\xA9\xC3\xA9");
+}
+
 namespace
 {
 // Every allocation fails while it lives.

@@ -116,6 +116,14 @@ TEST_F(UITextFieldFixture, AcceptKeepsTheTextWithinTheFieldRules)
     EXPECT_STREQ(shown(), "[b]longe") << "no longer editing";
 }
 
+TEST_F(UITextFieldFixture, MaximumLengthCountsCharacters)
+{
+    m_field->setMaxLength(8);
+    m_field->onValidate(true, 0);
+    type("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+    EXPECT_STREQ(shown(), "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+}
+
 TEST_F(UITextFieldFixture, ReleaseOrRefusedPressOpensNothing)
 {
     EXPECT_FALSE(m_field->onValidate(false, 0));

@@ -128,3 +128,41 @@ TEST(UTF8, EveryCodePoint)
         }
     }
 }
+
+// Characters of a text and where a cut to a number of characters falls: a
+// valid sequence is one character, every byte that starts none is one.
+TEST(UTF8, CharacterCountsAndCuts)
+{
+    struct Case
+    {
+        const char* text;
+        u32 characters;
+        u32 maxCharacters;
+        u32 cut; // bytes kept by a cut to maxCharacters
+    };
+    const Case cases[] = {
+        {"", 0, 3, 0},
+        {"abc", 3, 2, 2},
+        {"abc", 3, 0, 0},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", 3, 3, 6},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", 3, 2, 4},
+        {"a\xE2\x82\xAC"
+         "b",
+         3, 2, 4},
+        {"\xF0\x9F\x98\x80x", 2, 1, 4},
+        {"\x80\x80\x80", 3, 2, 2}, // stray continuation bytes
+        {"\xC3"
+         "A\xC3\xA9",
+         3, 2, 2},                 // a lead byte followed by ASCII
+        {"a\xE2\x82", 3, 2, 2},    // a sequence cut off at the end
+        {"\xED\xA0\x80", 3, 1, 1}, // a surrogate
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+        const u32 length = static_cast<u32>(std::string(c.text).size());
+        EXPECT_EQ(utf8CharacterCount(c.text, length), c.characters);
+        EXPECT_EQ(utf8CutLength(c.text, length, c.maxCharacters), c.cut);
+        EXPECT_EQ(utf8CutLength(c.text, length, c.characters + 1), length);
+    }
+}
