@@ -23,6 +23,7 @@
 #include "gameplay/Managers/Player.h"
 #include "gameplay/Managers/PlayerIDInfo.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ZOR
@@ -123,6 +124,11 @@ void GameManager::onEvent(Event* event)
 void GameManager::loadTemplate()
 {
     m_config = loadConfig(configPath());
+    constexpr u32 bound = GameManagerConfig_Template::MaxPlayerCount;
+    if (m_config != nullptr && (m_config->maxLocalPlayers > bound || m_config->maxPlayers > bound))
+        ZOR_LOG_WARNING("GameManager: the configuration asks for %u local players and %u players; each count "
+                        "is limited to %u",
+                        m_config->maxLocalPlayers, m_config->maxPlayers, bound);
 }
 
 const GameManagerConfig_Template* GameManager::loadConfig(const Path& path)
@@ -256,7 +262,7 @@ u32 GameManager::getMaxLocalPlayers() const
         noteMissingConfig();
         return DefaultMaxLocalPlayers;
     }
-    return m_config->maxLocalPlayers;
+    return std::min(m_config->maxLocalPlayers, GameManagerConfig_Template::MaxPlayerCount);
 }
 
 u32 GameManager::getMaxPlayers() const
@@ -266,7 +272,7 @@ u32 GameManager::getMaxPlayers() const
         noteMissingConfig();
         return DefaultMaxPlayers;
     }
-    return m_config->maxPlayers;
+    return std::min(m_config->maxPlayers, GameManagerConfig_Template::MaxPlayerCount);
 }
 
 f32 GameManager::getDefaultSequenceBlendTime() const

@@ -21,6 +21,9 @@ class GameManagerConfig_Template : public TemplateObj
 
 public:
     static constexpr const char* Alias = "gameconfig";
+    // The most players either count may ask for: the game manager makes a
+    // player per slot, so a larger count is used as this one (and logged).
+    static constexpr u32 MaxPlayerCount = 32;
 
     GameManagerConfig_Template() = default;
     // Deletes the player identities unless the template was loaded in place.

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 
 #include <memory>
@@ -213,6 +214,46 @@ TEST_F(PlayersTest, WithoutConfigurationTheDefaultsServeAndAreLoggedOnce)
     EXPECT_EQ(visit(PlayerIterator(PlayerIterator::Flag_Local), 0).size(), 5u);
     EXPECT_EQ(m_lines.size(), 1u);
     EXPECT_TRUE(manager.isInitDone());
+}
+
+// Player counts beyond the stated bound are used as the bound, and a
+// configuration asking for more says so in one line; the slots (a player
+// each) follow the bounded counts.
+TEST_F(PlayersTest, PlayerCountsBeyondTheBoundAreClampedAndLoggedOnce)
+{
+    constexpr u32 bound = GameManagerConfig_Template::MaxPlayerCount;
+    ASSERT_EQ(bound, 32u);
+    struct Case
+    {
+        u32 local;
+        u32 players;
+        u32 usedLocal;
+        u32 usedPlayers;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {5, 0xFFFFFFFFu, 5, 32, 1}, {0xFFFFFFFFu, 0xFFFFFFFFu, 32, 32, 1}, {33, 2, 32, 2, 1}, {32, 32, 32, 32, 0},
+        {4, 31, 4, 31, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.local << " local, " << c.players << " players");
+        m_lines.clear();
+        m_config.maxLocalPlayers = c.local;
+        m_config.maxPlayers = c.players;
+        ConfiguredGameManager manager(&m_config);
+        manager.loadTemplate();
+        manager.init();
+        EXPECT_EQ(manager.getMaxLocalPlayers(), c.usedLocal);
+        EXPECT_EQ(manager.getMaxPlayers(), c.usedPlayers);
+        EXPECT_EQ(manager.getPlayerSlotCount(), std::max(c.usedLocal, c.usedPlayers));
+        EXPECT_EQ(visit(PlayerIterator(PlayerIterator::Flag_Local), 0).size(), c.usedLocal);
+        ASSERT_EQ(m_lines.size(), c.lines);
+        if (c.lines != 0)
+        {
+            EXPECT_NE(m_lines[0].find("limited to 32"), std::string::npos) << m_lines[0];
+        }
+    }
 }
 
 TEST_F(PlayersTest, IdentitiesAndTheTouchScreenSlotComeFromTheConfiguration)
