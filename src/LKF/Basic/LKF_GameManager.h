@@ -640,9 +640,10 @@ public:
     void checkpointSave() override;
     void checkpointLoad() override;
     void teleportToCheckpoint(Actor* checkpoint) override;
-    // The next (forward) or previous checkpoint becomes current once the
-    // teleport sequence to it starts.
-    void requestTeleportToNextCheckpoint(bool forward) override;
+    // The game reads the flag the other way round from the engine: true asks
+    // for the previous checkpoint, false for the next. It becomes current once
+    // the teleport sequence to it starts.
+    void requestTeleportToNextCheckpoint(bool previous) override;
     // The engine's teleport; with the last flag the active dog follows.
     Actor* teleportPlayer(u32 index, const Vec2d& position, f32 zOffset, f32 angle, bool moveCamera,
                           bool notifyComponents, bool applyFlip, bool flip, bool withDog) override;

@@ -323,9 +323,9 @@ void LKF_GameManager::teleportToCheckpoint(Actor* checkpoint)
         events->broadcastEvent(&teleported);
 }
 
-void LKF_GameManager::requestTeleportToNextCheckpoint(bool forward)
+void LKF_GameManager::requestTeleportToNextCheckpoint(bool previous)
 {
-    Actor* next = getNextCheckpoint(forward);
+    Actor* next = getNextCheckpoint(!previous);
     if (next != nullptr && triggerTeleportSequence(next->getRef()))
         setCurrentCheckpoint(next);
 }

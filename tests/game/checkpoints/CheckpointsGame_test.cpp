@@ -590,22 +590,39 @@ TEST_F(DogGame, ATeleportToACheckpointPlacesItsCharacter)
     }
 }
 
+// The game's flag asks for the previous checkpoint when set, the next one
+// when not (wrapping at either end, as the engine picks them).
 TEST_F(CheckpointsGame, StepsToTheNextCheckpointOnlyWhenItsTeleportStarts)
 {
     join();
     CheckpointActor& first = addCheckpoint(0, 10.0f);
     CheckpointActor& second = addCheckpoint(1, 20.0f);
-    addCheckpoint(2, 30.0f);
-    manager().setCurrentCheckpoint(&first);
-    manager().requestTeleportToNextCheckpoint(true);
-    EXPECT_EQ(manager().getCurrentCheckpoint(), &second);
-    EXPECT_TRUE(manager().isPlayingTeleportSequence());
-    // While that teleport plays, no other starts: the checkpoint stays.
-    manager().requestTeleportToNextCheckpoint(true);
-    EXPECT_EQ(manager().getCurrentCheckpoint(), &second);
-    manager().stopAllSequences(true);
-    manager().requestTeleportToNextCheckpoint(false);
-    EXPECT_EQ(manager().getCurrentCheckpoint(), &first);
+    CheckpointActor& third = addCheckpoint(2, 30.0f);
+    struct Case
+    {
+        CheckpointActor* from;
+        bool previous;
+        CheckpointActor* to;
+    };
+    const Case cases[] = {
+        {&second, true, &first},
+        {&second, false, &third},
+        {&first, true, &third},
+        {&third, false, &first},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << "from " << c.from->component->getIndex() << (c.previous ? " back" : " on"));
+        manager().stopAllSequences(true);
+        manager().setCurrentCheckpoint(c.from);
+        manager().requestTeleportToNextCheckpoint(c.previous);
+        EXPECT_EQ(manager().getCurrentCheckpoint(), c.to);
+        EXPECT_TRUE(manager().isPlayingTeleportSequence());
+        // While that teleport plays, no other starts: the checkpoint stays.
+        manager().requestTeleportToNextCheckpoint(c.previous);
+        EXPECT_EQ(manager().getCurrentCheckpoint(), c.to);
+    }
 }
 
 // A trigger firing on an enabled checkpoint reaches it for its activator; the
