@@ -77,6 +77,15 @@ public:
     // material (friezes use 2 where it is 0).
     u32 getCollisionFilter() const { return m_collisionFilter; }
     void setCollisionFilter(u32 filter) { m_collisionFilter = filter; }
+    // Two ids kept for the subsystems that read them; never cooked, so a
+    // load leaves them as they are.
+    const StringID& getRuntimeIdA() const { return m_runtimeIdA; }
+    const StringID& getRuntimeIdB() const { return m_runtimeIdB; }
+    void setRuntimeIds(const StringID& a, const StringID& b)
+    {
+        m_runtimeIdA = a;
+        m_runtimeIdB = b;
+    }
 
 private:
     // Resources added for the feedback effects (not serialized).
@@ -113,6 +122,9 @@ private:
     u32 m_bodyValue = 0;
     // Surface sound switch of a character standing on the material.
     StringID m_soundSwitchId;
+    // Not serialized; invalid until a reader sets them.
+    StringID m_runtimeIdA;
+    StringID m_runtimeIdB;
     u32 m_collisionFilter = 0;
 };
 } // namespace ZOR

@@ -30,7 +30,11 @@ TEST(GameMaterial, ReadsEveryCookedFieldInOrder)
     bytes.f32v(0.1f).f32v(0.2f).f32v(0.3f);                    // regionFrictionA, regionFrictionB, airFriction
     bytes.u32v(7).u32v(9).u32v(0xABCD0123u);                   // materialInt, bodyValue, soundSwitchId
     GameMaterial_Template material;
+    // The two uncooked ids are neither read nor written.
+    material.setRuntimeIds(StringID(0x0BADF00Du), StringID(0x0C0FFEE0u));
     ASSERT_TRUE(CookedBytes::read(bytes.bytes(), material));
+    EXPECT_EQ(material.getRuntimeIdA().getId(), 0x0BADF00Du);
+    EXPECT_EQ(material.getRuntimeIdB().getId(), 0x0C0FFEE0u);
 
     ASSERT_EQ(material.getFxIds().size(), 2u);
     EXPECT_EQ(material.getFxIds()[1].getId(), 0x22222222u);
@@ -62,6 +66,8 @@ TEST(GameMaterial, DefaultsAndShortFile)
     EXPECT_FLOAT_EQ(material.getGroundFrictionFactor(), 1.0f);
     EXPECT_FLOAT_EQ(material.getMaterialValue4(), 1.0f);
     EXPECT_FALSE(material.getSoundSwitchId().isValid());
+    EXPECT_FALSE(material.getRuntimeIdA().isValid());
+    EXPECT_FALSE(material.getRuntimeIdB().isValid());
 
     CookedBytes::Writer truncated;
     truncated.u32v(0).u32v(1);
