@@ -86,6 +86,18 @@ bool LKF_GameManager::saveGameState(u32 tag, u32 slot)
     LKF_PersistentGameData_Universe* universe = data ? data->getGameUniverse() : nullptr;
     if (universe == nullptr)
         return false;
+    // The content carries the progress flag and the play time as they will
+    // stand once written; a save that is not written puts them back, and the
+    // reference too, so the seconds it would have counted go to the next one.
+    const bool progressSavedBefore = universe->m_progressSaved;
+    const u32 playTimeBefore = universe->m_playTime;
+    const f64 playTimeReferenceBefore = data->getPlayTimeReference();
+    auto refused = [&]() {
+        universe->m_progressSaved = progressSavedBefore;
+        universe->m_playTime = playTimeBefore;
+        data->setPlayTimeReference(playTimeReferenceBefore);
+        return false;
+    };
     if (tag == SaveTag_Progress || tag == SaveTag_Erase)
         universe->m_progressSaved = true;
 
@@ -97,20 +109,22 @@ bool LKF_GameManager::saveGameState(u32 tag, u32 slot)
     ArchiveMemory archive;
     archive.reserve(static_cast<i32>(getSavegameMaxSize()));
     if (!data->saveUniverseFromArchive(&archive) || archive.hasFailed())
-        return false;
+        return refused();
     const u32 size = static_cast<u32>(archive.getLength());
     if (size > getSavegameMaxSize())
     {
         // A save the adapter would refuse to read back must not replace the
         // one on disk.
         ZOR_LOG_ERROR("[LKF_GameManager] save content of %u bytes exceeds %u: not saved", size, getSavegameMaxSize());
-        return false;
+        return refused();
     }
     adapter->setCurrentVersionWord(computeSaveCodeCRC());
     adapter->setCurrentDataCrc(CRC::compute32(archive.getData(), archive.getLength()));
     const u32 code =
         adapter->startSave(m_mainControllerId, slot, fileName, displayed, archive.getData(), size, false, tag);
-    return code == Adapter_Savegame::Result_Done || code == Adapter_Savegame::Result_DoneAsync;
+    if (code != Adapter_Savegame::Result_Done && code != Adapter_Savegame::Result_DoneAsync)
+        return refused();
+    return true;
 }
 
 bool LKF_GameManager::loadGameState()

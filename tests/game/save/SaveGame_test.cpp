@@ -261,6 +261,53 @@ TEST(SaveGame, AFailedWriteLeavesTheOldSaveLoadable)
     }
 }
 
+// A save built but not written (the adapter refuses it, or it is too large)
+// puts back the progress flag and the play time; its seconds are counted by
+// the next save that is written.
+TEST(SaveGame, AnUnwrittenSaveLeavesPlayTimeAndTheProgressFlag)
+{
+    struct Case
+    {
+        const char* what;
+        void (*cause)(World&);
+        void (*mend)(World&);
+    };
+    const Case cases[] = {
+        {"the adapter cannot write", [](World&) { SafeFileWrite::injectFailure(SafeFileWrite::Step::Write); },
+         [](World&) {}},
+        {"content above the announced size",
+         [](World& w) {
+             std::vector<u8> big(0x40000, 0xAB);
+             w.universe().getGameLevel(StringID("map_a"))->m_checkpointActorData.Reference(StringID("big")) =
+                 ArchiveMemory(big.data(), static_cast<i32>(big.size()));
+         },
+         [](World& w) {
+             w.universe().getGameLevel(StringID("map_a"))->m_checkpointActorData.Reference(StringID("big")) =
+                 ArchiveMemory();
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        World world;
+        ASSERT_TRUE(world.manager->saveGameState(LKF_GameManager::SaveTag_Completion, 0));
+        ASSERT_FALSE(world.universe().m_progressSaved);
+        const u32 playTime = world.universe().m_playTime;
+
+        c.cause(world);
+        SaveTest::g_clockMs += 3000;
+        EXPECT_FALSE(world.manager->saveGameState(LKF_GameManager::SaveTag_Progress, 0));
+        EXPECT_FALSE(world.universe().m_progressSaved);
+        EXPECT_EQ(world.universe().m_playTime, playTime);
+
+        c.mend(world);
+        SaveTest::g_clockMs += 2000;
+        ASSERT_TRUE(world.manager->saveGameState(LKF_GameManager::SaveTag_Progress, 0));
+        EXPECT_TRUE(world.universe().m_progressSaved);
+        EXPECT_EQ(world.universe().m_playTime, playTime + 5);
+    }
+}
+
 class DamagedSave : public ::testing::Test
 {
 protected:
