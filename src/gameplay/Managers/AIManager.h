@@ -70,7 +70,9 @@ private:
 };
 
 // What two factions do to each other. No pair has any interaction in this
-// library: every answer is none, with or without a template.
+// library: nothing sets FactionManager::s_template, and with no table every
+// answer is none. A table set there (a class derived from this one) answers
+// with its own bits.
 class FactionManager_Template
 {
 public:
@@ -82,12 +84,17 @@ public:
         Interaction_Count
     };
 
-    static u32 getInteractions(u32 factionA, u32 factionB)
+    virtual ~FactionManager_Template() = default;
+
+    // The interaction bits of faction a towards faction b.
+    virtual u32 interactionsOf(u32 factionA, u32 factionB) const
     {
         (void)factionA;
         (void)factionB;
         return 0;
     }
+
+    static u32 getInteractions(u32 factionA, u32 factionB);
     static bool hasInteraction(u32 factionA, u32 factionB, Interaction interaction)
     {
         return (getInteractions(factionA, factionB) & (1u << interaction)) != 0;
@@ -97,7 +104,13 @@ public:
 class FactionManager
 {
 public:
-    // Nothing sets it; queries go through the static answers above.
+    // Nothing in this library sets it; the queries answer without it.
     static FactionManager_Template* s_template;
 };
+
+inline u32 FactionManager_Template::getInteractions(u32 factionA, u32 factionB)
+{
+    return FactionManager::s_template != nullptr ? FactionManager::s_template->interactionsOf(factionA, factionB)
+                                                 : 0u;
+}
 } // namespace ZOR

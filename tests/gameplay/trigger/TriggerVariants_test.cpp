@@ -9,11 +9,14 @@
 #include "engine/physics/PhysWorld.h"
 #include "gameplay/Components/Trigger/AnimMarkerTriggerComponent.h"
 #include "gameplay/Components/Trigger/DeathTriggerComponent.h"
+#include "gameplay/Components/Trigger/Detector/EnemyDetectorComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/Components/Trigger/PhantomTriggerComponent.h"
 #include "gameplay/Components/Trigger/TriggerOnButtonPressedComponent.h"
+#include "gameplay/Managers/AIManager.h"
 
 #include <algorithm>
+#include <map>
 
 using namespace ZOR;
 using namespace ZOR::triggertest;
@@ -41,6 +44,9 @@ protected:
         m_components.RegisterObject<PhantomDetectorComponent>(PhantomDetectorComponent::GetClassCRCStatic());
         m_componentTemplates.RegisterObject<PhantomDetectorComponent_Template>(
             PhantomDetectorComponent_Template::GetClassCRCStatic());
+        m_components.RegisterObject<EnemyDetectorComponent>(EnemyDetectorComponent::GetClassCRCStatic());
+        m_componentTemplates.RegisterObject<EnemyDetectorComponent_Template>(
+            EnemyDetectorComponent_Template::GetClassCRCStatic());
     }
 
     template <typename T>
@@ -211,6 +217,100 @@ TEST_F(TriggerVariantsTest, PhantomDetectorListsEachLiveOwnerOnce)
         world.removePhantom(phantom);
         world.deallocPhantom(phantom);
     }
+    Singletons::get().m_physWorld = nullptr;
+}
+
+// A faction table answering set bits for some pairs (a towards b), none
+// for the others.
+class PairFactionTable : public FactionManager_Template
+{
+public:
+    u32 interactionsOf(u32 factionA, u32 factionB) const override
+    {
+        const auto found = m_bits.find({factionA, factionB});
+        return found != m_bits.end() ? found->second : 0u;
+    }
+    std::map<std::pair<u32, u32>, u32> m_bits;
+};
+
+// The detector's faction is 3. Towards it the table makes faction 5 an
+// enemy (the enemy test reads bit 0x20) and faction 6 only hittable
+// (interaction 1, bit 0x2, which the range mode asks); an unregistered
+// actor has faction 0, to which nothing answers.
+TEST_F(TriggerVariantsTest, EnemyDetectorListsWhatTheFactionTableCallsEnemies)
+{
+    PhysWorld world;
+    Singletons::get().m_physWorld = &world;
+    AIManager::create();
+    PairFactionTable table;
+    table.m_bits[{3u, 5u}] = 0x20u;
+    table.m_bits[{3u, 6u}] = 0x2u;
+    PhysShapeCircle unit;
+    unit.setRadius(0.5f);
+
+    auto* tpl = new EnemyDetectorComponent_Template();
+    tpl->m_faction = 3;
+    auto* box = new PhysShapeBox();
+    box->setExtent(Vec2d(2.0f, 2.0f));
+    tpl->m_shape = box;
+    auto* detector = new EnemyDetectorComponent();
+    Recorder* zone = owner("zone", {tpl}, {detector});
+    auto* loadedTemplate = const_cast<EnemyDetectorComponent_Template*>(
+        static_cast<const EnemyDetectorComponent_Template*>(static_cast<const ActorComponent*>(detector)->getTemplate()));
+
+    Recorder* enemy = actor("enemy");
+    Recorder* hittable = actor("hittable");
+    Recorder* stranger = actor("stranger");
+    struct Placed
+    {
+        Actor* owner;
+        f32 x;
+        u32 faction; // 0: not registered
+    };
+    // The zone's own phantom, of an enemy faction, is never listed.
+    const Placed placed[] = {{enemy, 1.0f, 5}, {hittable, -1.0f, 6}, {stranger, 0.5f, 0}, {zone, 0.0f, 5}};
+    std::vector<PhysPhantom*> phantoms;
+    for (const Placed& p : placed)
+    {
+        p.owner->set2DPos(Vec2d(p.x, 0.0f));
+        phantoms.push_back(placePhantom(world, unit, p.owner, p.x, 4));
+        if (p.faction != 0)
+            AIManager::s_instance->addActor(ActorRef(p.owner->getRef()), DepthRange(p.owner->getDepth()))->m_faction =
+                p.faction;
+    }
+
+    struct Case
+    {
+        const char* what;
+        bool table;
+        bool rangeMode;
+        f32 hittableX;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {"no table: nobody is an enemy", false, false, -1.0f, {}},
+        {"touching phantoms: the enemy only", true, false, -1.0f, {"enemy"}},
+        {"range: a hittable actor in the box lists the zone", true, true, -1.0f, {"zone"}},
+        {"range: the hittable actor out of the box", true, true, 5.0f, {}},
+        {"range without a table", false, true, -1.0f, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FactionManager::s_template = c.table ? &table : nullptr;
+        loadedTemplate->m_rangeMode = c.rangeMode;
+        hittable->set2DPos(Vec2d(c.hittableX, 0.0f));
+        detector->Update(0.1f);
+        EXPECT_EQ(names(detector->m_actorsInside), c.listed);
+    }
+
+    FactionManager::s_template = nullptr;
+    for (PhysPhantom* phantom : phantoms)
+    {
+        world.removePhantom(phantom);
+        world.deallocPhantom(phantom);
+    }
+    AIManager::destroy();
     Singletons::get().m_physWorld = nullptr;
 }
 
