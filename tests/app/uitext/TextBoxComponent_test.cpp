@@ -1,11 +1,16 @@
 // The world text box on an actor with the fixed-metrics fixture font (every
 // character advances 6 and is 9 high at size 10; written by
 // tests/data/fonts/make_fonts.py): placement after the actor and the bone
-// values, the scale-to-fit rule, styles against the overrides and the fade.
+// values, the scale-to-fit rule, styles against the overrides and the fade;
+// the cooked layout the world box's template shares with the UI box's.
 
+#include "BigEndianBytes.h"
 #include "FixedFont.h"
 
+#include "core/archive/ArchiveMemory.h"
+#include "core/file/Path.h"
 #include "core/object/IdServer.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventShow.h"
@@ -15,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using namespace ZOR;
 
@@ -174,3 +180,47 @@ TEST_F(TextBoxComponentTest, TODOMarkerShowsTheInvalidTextInTheTextBox)
     alone.onActorLoaded(Pickable::HotReloadType_None);
     EXPECT_EQ(alone.getTextBox(), nullptr);
 }
+
+namespace
+{
+// Both templates cook the UI template, then their styles and last the depth;
+// the UI box puts the actors it spawns between the styles and the depth.
+TEST(TextBoxTemplates, TheUIBoxCooksItsSpawnedActorsBetweenTheStylesAndTheDepth)
+{
+    String8::createThreadsData();
+    const auto cook = [](ActorComponent_Template& tpl) {
+        ArchiveMemory archive;
+        CSerializerObjectBinary writer(&archive, false);
+        tpl.Serialize(&writer, ESerialize_Data_Save);
+        return std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength()));
+    };
+    UITextBox_Template ui;
+    ui.m_depth = 2.5f;
+    ui.m_preSpawnedActors.push_back(Path("world/lamp.act"));
+    TextBoxComponent_Template world;
+    world.m_depth = 2.5f;
+    const std::string uiBytes = cook(ui);
+    const std::string worldBytes = cook(world);
+
+    BigEndianBytes depth;
+    depth.f32be(2.5f);
+    ASSERT_GT(worldBytes.size(), 4u);
+    const size_t head = worldBytes.size() - 4;
+    EXPECT_EQ(worldBytes.substr(head), depth.data);
+    ASSERT_GT(uiBytes.size(), worldBytes.size() + 4);
+    EXPECT_EQ(uiBytes.substr(0, head), worldBytes.substr(0, head));
+    EXPECT_EQ(uiBytes.substr(head, 4), std::string("\0\0\0\1", 4)); // one spawned actor
+    EXPECT_EQ(uiBytes.substr(uiBytes.size() - 4), depth.data);
+
+    ArchiveMemory reading(reinterpret_cast<const u8*>(uiBytes.data()), static_cast<i32>(uiBytes.size()));
+    CSerializerObjectBinary reader(&reading, false);
+    UITextBox_Template back;
+    back.Serialize(&reader, ESerialize_Data_Load);
+    EXPECT_FALSE(reader.hasFailed());
+    ASSERT_EQ(back.m_preSpawnedActors.size(), 1u);
+    EXPECT_EQ(back.m_preSpawnedActors[0], Path("world/lamp.act"));
+    EXPECT_FLOAT_EQ(back.m_depth, 2.5f);
+    EXPECT_EQ(back.m_styles.size(), 1u);
+    String8::deleteThreadsData();
+}
+} // namespace

@@ -49,6 +49,35 @@ u32 currentLanguage()
     const LocalisationManager* localisation = registry != nullptr ? registry->m_localisationManager : nullptr;
     return static_cast<u32>(localisation != nullptr ? localisation->getTextLanguage() : ZOR_LANGUAGE_UNKNOWN);
 }
+
+// The UI text box and the world text box templates cook alike: the UI
+// template, the styles, what the kind adds (the UI box: the actors it spawns
+// first), the depth. Their styles load after the UI template's resources and
+// unload before them.
+template <typename StyledTemplate, typename Extra>
+void serializeStyledTemplate(StyledTemplate& tpl, CSerializerObject* serializer, u32 flags, Extra&& extra)
+{
+    serializer->OpenGroupSuper("UIComponent_Template");
+    tpl.UIComponent_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("UIComponent_Template");
+    serializer->Serialize("styles", tpl.m_styles, flags);
+    extra();
+    serializer->Serialize("depth", tpl.m_depth);
+}
+
+template <typename StyledTemplate>
+void loadStyledTemplate(StyledTemplate& tpl, bool keep)
+{
+    tpl.UIComponent_Template::onTemplateLoaded(keep);
+    setStylesLoaded(tpl.m_styles, true, tpl);
+}
+
+template <typename StyledTemplate>
+void deleteStyledTemplate(StyledTemplate& tpl, bool keep)
+{
+    setStylesLoaded(tpl.m_styles, false, tpl);
+    tpl.UIComponent_Template::onTemplateDelete(keep);
+}
 } // namespace
 
 // ---- UITextBox_Template
@@ -60,24 +89,18 @@ UITextBox_Template::UITextBox_Template()
 
 void UITextBox_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializer->OpenGroupSuper("UIComponent_Template");
-    UIComponent_Template::SerializeImpl(serializer, flags);
-    serializer->CloseGroupSuper("UIComponent_Template");
-    serializer->Serialize("styles", m_styles, flags);
-    serializer->Serialize("preSpawnedActors", m_preSpawnedActors, flags);
-    serializer->Serialize("depth", m_depth);
+    serializeStyledTemplate(*this, serializer, flags,
+                            [&] { serializer->Serialize("preSpawnedActors", m_preSpawnedActors, flags); });
 }
 
 void UITextBox_Template::onTemplateLoaded(bool keep)
 {
-    UIComponent_Template::onTemplateLoaded(keep);
-    setStylesLoaded(m_styles, true, *this);
+    loadStyledTemplate(*this, keep);
 }
 
 void UITextBox_Template::onTemplateDelete(bool keep)
 {
-    setStylesLoaded(m_styles, false, *this);
-    UIComponent_Template::onTemplateDelete(keep);
+    deleteStyledTemplate(*this, keep);
 }
 
 // ---- UITextBox
@@ -603,23 +626,17 @@ TextBoxComponent_Template::TextBoxComponent_Template()
 
 void TextBoxComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    serializer->OpenGroupSuper("UIComponent_Template");
-    UIComponent_Template::SerializeImpl(serializer, flags);
-    serializer->CloseGroupSuper("UIComponent_Template");
-    serializer->Serialize("styles", m_styles, flags);
-    serializer->Serialize("depth", m_depth);
+    serializeStyledTemplate(*this, serializer, flags, [] {});
 }
 
 void TextBoxComponent_Template::onTemplateLoaded(bool keep)
 {
-    UIComponent_Template::onTemplateLoaded(keep);
-    setStylesLoaded(m_styles, true, *this);
+    loadStyledTemplate(*this, keep);
 }
 
 void TextBoxComponent_Template::onTemplateDelete(bool keep)
 {
-    setStylesLoaded(m_styles, false, *this);
-    UIComponent_Template::onTemplateDelete(keep);
+    deleteStyledTemplate(*this, keep);
 }
 
 // ---- TextBoxComponent
