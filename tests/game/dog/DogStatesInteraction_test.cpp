@@ -683,8 +683,12 @@ TEST_F(DogInteractionStates, TheReceptacleTakesTheItemAndHandsBackWhatItHeld)
         m_dog->m_itemInMouth = refOf(carried);
         m_dog->m_grabTarget = refOf(receptacle->getActor());
         m_dogActor->set2DPos(Vec2d(-3.0f, 0.0f));
+        GenericRecorder dogHeard;
+        m_dogActor->registerEvent(EventGeneric::GetClassCRCStatic(), &dogHeard);
         enter(DOG_Activity_Exchange);
+        m_dogActor->unregisterEvent(EventGeneric::GetClassCRCStatic(), &dogHeard);
         ASSERT_EQ(state(), &m_dog->m_stateExchange);
+        EXPECT_TRUE(dogHeard.heard(0x420A278Fu)) << "DOG_ACTIVATE_START";
         EXPECT_FLOAT_EQ(m_dog->m_targetPos.x, 0.9f) << "0.1 short of the receptacle";
 
         arrive();

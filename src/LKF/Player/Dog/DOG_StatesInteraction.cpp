@@ -61,6 +61,15 @@ bool switchUnlessOwn(DOG_State& state, const DOGController& dog, u32 ownActivity
     return dog.m_activity != ownActivity && state.DOG_State::checkStateChange(dt);
 }
 
+// Entering a state that works a mechanism (a draggable, a lever, a
+// receptacle): the dog's actor hears of the start first, then the state
+// enters as every state does.
+void enterAnnouncing(DOG_State& state, Actor* actor, u32 startEvent)
+{
+    sendGeneric(actor, startEvent, refOf(actor));
+    state.DOG_State::onEnter();
+}
+
 f32 facingSign(const Pickable& pickable)
 {
     return pickable.isFlipped() ? -1.0f : 1.0f;
@@ -715,8 +724,7 @@ void DOG_State_Playing::updateState(f32)
 // ---------------------------------------------------------------------------
 void DOG_State_Pull::onEnter()
 {
-    sendGeneric(m_actor, k_dogPullStart, refOf(m_actor));
-    DOG_State::onEnter();
+    enterAnnouncing(*this, m_actor, k_dogPullStart);
 }
 
 bool DOG_State_Pull::checkStateChange(f32 dt)
@@ -831,8 +839,7 @@ void DOG_State_Pull::updateState(f32)
 // ---------------------------------------------------------------------------
 void DOG_State_Activate::onEnter()
 {
-    sendGeneric(m_actor, k_dogActivateStart, refOf(m_actor));
-    DOG_State::onEnter();
+    enterAnnouncing(*this, m_actor, k_dogActivateStart);
 }
 
 bool DOG_State_Activate::checkStateChange(f32 dt)
@@ -937,8 +944,7 @@ void DOG_State_Activate::updateState(f32 dt)
 // ---------------------------------------------------------------------------
 void DOG_State_Exchange::onEnter()
 {
-    sendGeneric(m_actor, k_dogActivateStart, refOf(m_actor));
-    DOG_State::onEnter();
+    enterAnnouncing(*this, m_actor, k_dogActivateStart);
 }
 
 bool DOG_State_Exchange::checkStateChange(f32 dt)
