@@ -235,6 +235,7 @@ i32 Thread::create(ThreadFunction function, void* userData, const ThreadSettings
     m_startRecord.m_userData = userData;
     m_startRecord.m_thread = this;
     m_startRecord.m_engineIndex = settings.m_engineIndex;
+    m_startRecord.m_manager = settings.m_tracked ? TemplateSingleton<ThreadManager>::_instance : nullptr;
     setPriority(settings.m_priority);
 
     result = pthread_create(&m_handle, &m_attributes, &Thread::funcCaller, &m_startRecord);
@@ -257,6 +258,7 @@ void* Thread::funcCaller(void* startRecord)
     const StartRecord* record = static_cast<const StartRecord*>(startRecord);
     Thread* thread = record->m_thread;
     const u32 engineIndex = record->m_engineIndex;
+    ThreadManager* const manager = record->m_manager;
     const i32 systemId = Synchronize::getCurrentThreadId();
     ThreadSettings* tableRow =
         engineIndex < ThreadSettings::ThreadCount ? &ThreadSettings::m_settings[engineIndex] : nullptr;
@@ -277,8 +279,8 @@ void* Thread::funcCaller(void* startRecord)
     const u32 result = record->m_function(record->m_userData);
 
     // A tracked thread's Thread object is deleted here: nothing below may
-    // touch it.
-    if (ThreadManager* manager = TemplateSingleton<ThreadManager>::_instance)
+    // touch it (nor the start record inside it).
+    if (manager)
         manager->unregisterThread(thread);
 
     // Forget this thread's system id in its row, unless another thread of the

@@ -11,6 +11,8 @@
 
 namespace ZOR
 {
+class ThreadManager;
+
 enum Thread_Priority : u32
 {
     Thread_Priority_Idle = 0,
@@ -190,6 +192,12 @@ public:
         void* m_userData = nullptr;
         Thread* m_thread = nullptr;
         u32 m_engineIndex = 0xFFFFFFFF;
+        // The manager a tracked thread reports its end to: the one installed
+        // when the thread was created, read on the creating thread and handed
+        // over with the start, so the thread never reads the singleton
+        // (which start-up, shut-down and tests rewrite) while it runs.
+        // Null for an untracked thread: no manager keeps it.
+        ThreadManager* m_manager = nullptr;
     };
 
     Thread();

@@ -14,8 +14,10 @@ public:
     virtual ~ThreadManager() = default;
 
     virtual void dumpThreadsActivity() = 0;
-    // Called by every engine thread when its function has returned: a tracked
-    // thread is removed and its Thread object deleted.
+    // Called by a tracked thread when its function has returned, on the
+    // manager that was installed when it was created (which therefore lives
+    // until its tracked threads have ended): the thread is removed and its
+    // Thread object deleted.
     virtual void unregisterThread(Thread* thread) = 0;
     // Creates and starts a thread from a settings row. The Thread of an
     // untracked row belongs to the caller, who joins and deletes it.

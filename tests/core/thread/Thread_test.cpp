@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <mutex>
 #include <pthread.h>
+#include <vector>
 
 using namespace ZOR;
 
@@ -40,6 +42,35 @@ u32 observe(void* userData)
     }
     observed->userData = userData;
     return 42;
+}
+
+// Notes the threads that report their end to it; deletes none.
+class EndRecorder : public ThreadManager
+{
+public:
+    void dumpThreadsActivity() override {}
+    void unregisterThread(Thread* thread) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ended.push_back(thread);
+    }
+    Thread* createThread(Thread::ThreadFunction, void*, const ThreadSettings&) override { return nullptr; }
+    void CheckActiveThreads() override {}
+    std::vector<Thread*> ended()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ended;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<Thread*> m_ended;
+};
+
+u32 waitForGate(void* gate)
+{
+    std::lock_guard<std::mutex> passed(*static_cast<std::mutex*>(gate));
+    return 0;
 }
 
 Observed runOn(const ThreadSettings& settings)
@@ -132,4 +163,32 @@ TEST(Thread, JoinWithoutStartFails)
     Thread thread;
     EXPECT_FALSE(thread.join());
     EXPECT_FALSE(thread.isStarted());
+}
+
+// A tracked thread reports its end to the manager installed when it was
+// created, even when the singleton changes while it runs (start-up, shut-down
+// and test fixtures rewrite it); an untracked thread reports to none.
+TEST(Thread, EndIsReportedToTheManagerThatWasInstalledAtCreation)
+{
+    ThreadManager* const previous = TemplateSingleton<ThreadManager>::_instance;
+    for (const bool tracked : {true, false})
+    {
+        EndRecorder creator;
+        EndRecorder later;
+        ThreadSettings settings = ThreadSettings::m_settings[eThreadId_SaveManager];
+        settings.m_tracked = tracked;
+        std::mutex gate;
+        gate.lock();
+        TemplateSingleton<ThreadManager>::_instance = &creator;
+        Thread thread;
+        const i32 created = thread.create(&waitForGate, &gate, settings);
+        TemplateSingleton<ThreadManager>::_instance = &later;
+        gate.unlock();
+        EXPECT_EQ(created, 0);
+        EXPECT_TRUE(thread.join());
+        TemplateSingleton<ThreadManager>::_instance = nullptr;
+        EXPECT_EQ(creator.ended(), tracked ? std::vector<Thread*>{&thread} : std::vector<Thread*>{}) << tracked;
+        EXPECT_TRUE(later.ended().empty()) << tracked;
+    }
+    TemplateSingleton<ThreadManager>::_instance = previous;
 }

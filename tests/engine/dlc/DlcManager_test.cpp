@@ -192,10 +192,14 @@ protected:
     {
         m_files->release();
         delete m_dlc;
-        delete m_files;
         // The enumeration thread reports its end after the manager stopped
-        // waiting for it: the thread manager stays until it has.
-        EXPECT_TRUE(threadManager().waitForThreads());
+        // waiting for it: the thread manager stays until it has, and so does
+        // the file manager, which a thread still running after a failed case
+        // could reach (it is then left to the end of the process).
+        const bool ended = threadManager().waitForThreads();
+        EXPECT_TRUE(ended);
+        if (ended)
+            delete m_files;
         TemplateSingleton<ThreadManager>::_instance = m_previousThreads;
         DlcManager::s_sceneConfigLoader = nullptr;
         String8::deleteThreadsData();
