@@ -20,10 +20,15 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
+  echo "setup: installing ${#missing[@]} package(s): ${missing[*]}"
+  start=$SECONDS
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  echo "setup: updating the package lists"
+  $SUDO apt-get update -q
+  # -q keeps apt's per-package lines (what is fetched, unpacked and set up)
+  # and drops only its progress bars, which a log cannot show.
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  echo "setup: installed ${#missing[@]} package(s) in $((SECONDS - start)) s"
 fi
