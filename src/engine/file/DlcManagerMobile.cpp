@@ -646,6 +646,16 @@ void DlcManagerMobile::watchDownloads()
     const u32 state = getContentState(m_requestedContent);
     if (state == eContentAvailable)
     {
+        u32 files = 0;
+        i64 bytes = 0;
+        for (const DlcContent& content : m_contents)
+            if (content.m_contentId <= m_requestedContent)
+            {
+                ++files;
+                bytes += content.m_fileSize;
+            }
+        ZOR_LOG_INFO("DlcManagerMobile: episode %u downloaded and checked: %u file(s), %lld bytes",
+                     static_cast<u32>(m_requestedContent), files, static_cast<long long>(bytes));
         SystemAdapter* system = SystemAdapter::getptr();
         m_installTime = system ? system->getTime() : 0.0;
         m_currentState = eState_installing;
