@@ -1,7 +1,8 @@
 // The dog's player orders and order buttons: carrying an order out (call
-// back, repeated order, refusals), buffered orders, which interactives get a
-// button and in which slot, the button animations, order mode, and the
-// level-design order component (its cooked bytes and its cycle).
+// back, repeated order, refusals), buffered orders, waiting for the order in
+// order mode (and the player's cancel), which interactives get a button and
+// in which slot, the button animations, order mode, and the level-design
+// order component (its cooked bytes and its cycle).
 
 #include "BigEndianBytes.h"
 #include "DogFixture.h"
@@ -10,14 +11,15 @@
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/GPE/InteractiveContainer.h"
-#include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Letter.h"
+#include "LKF/GPE/Lever.h"
 #include "LKF/Interaction/InGameInteraction.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Player/Dog/DogOrderComponent.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectPath.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
 #include "engine/events/EventManager.h"
@@ -107,6 +109,16 @@ protected:
         m_dog->m_master = refOf(m_master);
         m_dog->m_initialised = true;
     }
+    // The dog at x = 2 with its actor active, as in a level (what is sent
+    // to its actor reaches it), bound to the master made before.
+    void makeLiveDog()
+    {
+        makeDog(Vec3d(2.0f, 0.0f, 0.0f), {}, false);
+        m_dogActor->onBecomeActive();
+        m_dogActor->set2DPos(Vec2d(2.0f, 0.0f));
+        m_dog->m_master = refOf(m_master);
+        m_dog->m_initialised = true;
+    }
 
     // A registered interactive the dog may be sent to.
     LKF_InteractiveGenComponent* addTarget(const Vec3d& pos, u32 itemType = 2)
@@ -162,6 +174,25 @@ protected:
     {
         const BoutonConfig* bouton = boutonOf(item);
         return bouton != nullptr ? static_cast<int>(DogOrders::slotOf(bouton->m_direction)) : -1;
+    }
+
+    // Order mode on or off, and an order to the target, as the master sends
+    // them.
+    void orderMode(bool on)
+    {
+        LKF_EventObey obey;
+        obey.setOrderKind(on ? LKF_EventObey::showTargets : LKF_EventObey::hideTargets);
+        obey.setSender(refOf(m_master));
+        obey.setActivator(refOf(m_master));
+        m_dogActor->onEvent(&obey);
+    }
+    void order(const Actor* target)
+    {
+        LKF_EventObey obey;
+        obey.setOrderKind(LKF_EventObey::act);
+        obey.setSender(refOf(m_master));
+        obey.setActivator(refOf(target));
+        m_dogActor->onEvent(&obey);
     }
 
     ZOR::Test::PlainGFXAdapter m_gfx;
@@ -296,6 +327,160 @@ TEST_F(DogOrdersTest, WaitingAtSomeItemsTheDogTakesNoNewOrder)
         const bool holds = itemType == 9 || itemType == 16 || itemType == 20 || itemType == 21;
         EXPECT_EQ(m_dog->CanAcceptOrder(), !holds) << "item type " << itemType;
     }
+}
+
+// ---- waiting for the player's order
+
+TEST_F(DogOrdersTest, OrderModeStopsAFreeDogUntilTheOrderAndFreesItWhenNoneCame)
+{
+    makeMaster();
+    makeLiveDog();
+    dogStep();
+    const struct
+    {
+        const char* name;
+        u32 activity;
+        bool acceptsOrders;
+        bool waits;
+    } cases[] = {
+        {"roaming", DOG_Activity_Roaming, true, true},
+        {"waiting", DOG_Activity_Waiting, true, true},
+        {"fetching a thrown item", DOG_Activity_Follow, true, false},
+        {"held by a level order", DOG_Activity_Roaming, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_dog->SetActivity(c.activity);
+        m_dog->m_acceptsOrders = c.acceptsOrders;
+        orderMode(true);
+        dogStep();
+        EXPECT_EQ(m_dog->IsInWaitingOrder(), c.waits);
+        EXPECT_EQ(m_dog->getActivity(), c.waits ? u32(DOG_Activity_Obey) : c.activity);
+        if (c.waits)
+        {
+            EXPECT_EQ(m_dog->m_currentAction, &m_dog->m_actionWaitOrder) << "it sits and waits";
+            EXPECT_EQ(m_dog->m_visionTarget, m_master->get2DPos()) << "facing its master";
+        }
+        orderMode(false);
+        EXPECT_FALSE(m_dog->IsInWaitingOrder());
+        EXPECT_EQ(m_dog->getActivity(), c.waits ? u32(DOG_Activity_Roaming) : c.activity);
+    }
+
+    // Order mode on and off within one frame, before the dog's state saw it.
+    m_dog->m_acceptsOrders = true;
+    m_dog->SetActivity(DOG_Activity_Roaming);
+    orderMode(true);
+    orderMode(false);
+    EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Roaming));
+}
+
+TEST_F(DogOrdersTest, AnOrderEndsTheWaitAtOnceAndOutlivesOrderMode)
+{
+    makeMaster();
+    makeLiveDog();
+    dogStep();
+    m_dog->SetActivity(DOG_Activity_Roaming);
+    orderMode(true);
+    dogStep();
+    ASSERT_TRUE(m_dog->IsInWaitingOrder());
+    LKF_InteractiveGenComponent* crate = addTarget(Vec3d(5.0f, 0.0f, 0.0f));
+    order(crate->getActor());
+    EXPECT_FALSE(m_dog->IsInWaitingOrder());
+    // The pressed button ends order mode: the order stays.
+    orderMode(false);
+    EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Obey));
+    EXPECT_EQ(m_dog->m_obeyTarget, refOf(crate->getActor()));
+    for (int i = 0; i < 6; ++i)
+        dogStep();
+    EXPECT_EQ(m_dog->m_stateWaitOrder.m_phase, DOG_State_WaitOrder::k_phaseWalk);
+    EXPECT_EQ(m_dog->m_currentAction, &m_dog->m_actionGoto);
+    EXPECT_EQ(m_dog->m_targetPos, Vec2d(5.0f, 0.0f));
+
+    // An order given in the frame order mode began walks at once.
+    m_dog->SetActivity(DOG_Activity_Roaming);
+    dogStep();
+    orderMode(true);
+    order(crate->getActor());
+    orderMode(false);
+    dogStep();
+    EXPECT_EQ(m_dog->m_currentState, &m_dog->m_stateWaitOrder);
+    EXPECT_EQ(m_dog->m_stateWaitOrder.m_phase, DOG_State_WaitOrder::k_phaseWalk);
+}
+
+TEST_F(DogOrdersTest, OnATouchScreenTheWaitEndsAfterFiveSecondsButAnOrderIsKept)
+{
+    GameManagerTest::PadInput input;
+    InputAdapter::Controller touchScreen;
+    touchScreen.padType = InputAdapter::TouchScreenPadType;
+    ASSERT_EQ(input.addController(&touchScreen), 0u);
+    manager().setMainIndexPlayer(0, 0);
+    makeMaster();
+    makeLiveDog();
+    dogStep();
+    m_dog->SetActivity(DOG_Activity_Roaming);
+    orderMode(true);
+    for (f32 t = 0.0f; t < 4.9f; t += 1.0f / 60.0f)
+        dogStep();
+    EXPECT_TRUE(m_dog->IsInWaitingOrder());
+    for (int i = 0; i < 12; ++i)
+        dogStep();
+    EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Roaming)) << "no order came";
+
+    // An order that comes late is carried out all the same.
+    orderMode(true);
+    dogStep();
+    m_dog->m_activityTime = 6.0f;
+    LKF_InteractiveGenComponent* crate = addTarget(Vec3d(5.0f, 0.0f, 0.0f));
+    order(crate->getActor());
+    dogStep();
+    EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Obey));
+    EXPECT_EQ(m_dog->m_obeyTarget, refOf(crate->getActor()));
+}
+
+TEST_F(DogOrdersTest, ThePlayersCancelInputCallsTheWaitingDogBackAndEndsOrderMode)
+{
+    // The master offers itself to the dog's orders (the call back).
+    auto* callBack = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+    callBack->setInteractKind(LKF_InteractiveGenComponent::Kind_Dog);
+    callBack->setUserMask(LKF_InteractiveGenComponent::User_Dog);
+    TavishTest::CharacterParts parts;
+    parts.extra = {callBack};
+    makeCharacter(Vec3d(0.0f, 0.0f, 0.0f), parts);
+    m_master = m_character;
+    manager().setMainActivePlayer(refOf(m_master));
+    callBack->onBecomeActive();
+    makeLiveDog();
+    dogStep();
+    m_dog->SetActivity(DOG_Activity_Roaming);
+
+    auto cancel = [&]
+    {
+        EventGeneric event;
+        event.setId(StringID(0x2FF804B3u));
+        m_master->onEvent(&event);
+    };
+    m_tavish->Receive(0, 1.0f, StringID("DOG_VIEW"));
+    ASSERT_EQ(m_tavish->m_dogOrderMode, 1u);
+    dogStep();
+    ASSERT_TRUE(m_dog->IsInWaitingOrder());
+    cancel();
+    EXPECT_EQ(m_tavish->m_dogOrderMode, 0u);
+    EXPECT_FALSE(m_dog->m_orderVisionActive);
+    EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Obey));
+    EXPECT_EQ(m_dog->m_obeyTarget, refOf(m_master)) << "called back to its master";
+    EXPECT_EQ(m_broadcasts.petOrders, std::vector<bool>{true});
+
+    // A dog that does not wait for an order is only left out of order mode.
+    m_dog->SetActivity(DOG_Activity_Follow);
+    m_tavish->Receive(0, 1.0f, StringID("DOG_VIEW"));
+    ASSERT_EQ(m_tavish->m_dogOrderMode, 1u);
+    dogStep();
+    cancel();
+    EXPECT_EQ(m_tavish->m_dogOrderMode, 0u);
+    EXPECT_FALSE(m_dog->m_orderVisionActive);
+    EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Follow));
+    EXPECT_EQ(m_broadcasts.petOrders.size(), 1u);
 }
 
 // ---- which interactives may be ordered

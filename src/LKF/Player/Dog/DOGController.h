@@ -244,7 +244,8 @@ public:
     // ---------------------------------------------------------------------
     // Whether an order is carried out now (false: buffered or refused).
     bool CanAcceptOrder() const;
-    // True while the dog obeys an order and has not sat at its target.
+    // True while the dog, put in order mode, waits for the player's order
+    // (the wait-order state's phases before the pause that starts a walk).
     bool IsInWaitingOrder() const;
     // In order mode, ends it (an order-mode-off LKF_EventObey from the
     // master); the point is not used.
@@ -254,8 +255,12 @@ public:
     ActorRef BoutonDetectAtPos(const Vec2d& screenPos) const;
 
     // Order mode on or off: the after-effect actor, the sound and the
-    // buttons follow.
+    // buttons follow. A roaming or waiting dog that accepts orders stops
+    // and waits for the order (Obey without a target); order mode ending
+    // before any order frees it (Roaming).
     void DogOrderActiveVision(bool on);
+    // Obey entered by order mode, no order given yet.
+    bool isWaitingForFirstOrder() const;
     // The four order buttons, one per direction slot, spawned from the
     // template's pad or touch button actor (onBecomeActive), and their
     // destruction (onBecomeInactive).

@@ -36,9 +36,6 @@ bool holdsWaitingDog(u32 itemType)
     return itemType == 9 || itemType == 16 || itemType == 20 || itemType == 21;
 }
 
-// The wait-order state carries the order out from this phase on.
-constexpr u32 WaitOrderAtTarget = 4;
-constexpr u32 WaitOrderWaiting = 3;
 // An interactive of this item type is a carriable item the dog is sent to.
 constexpr u32 ItemTypeBasket = 22;
 // Item types refused while a level-design order holds the dog, and refused
@@ -154,6 +151,10 @@ void startClosing(BoutonConfig& bouton)
 // The dog obeys an order to the target: it walks to goal, unlimited.
 void obeyTowards(DOGController& dog, const ActorRef& target, const Vec2d& goal)
 {
+    // A dog waiting for this order stops waiting at once: a cancel of the
+    // player's input in the same frame must not call it back over it.
+    if (dog.IsInWaitingOrder())
+        dog.m_stateWaitOrder.setPhase(DOG_State_WaitOrder::k_phasePause);
     dog.SetActivity(DOG_Activity_Obey);
     dog.m_obeyTarget = target;
     dog.m_obeyTargetPos = goal;
@@ -183,7 +184,7 @@ bool DOGController::CanAcceptOrder() const
     case DOG_Activity_Slave:
         return m_canBeSlaved;
     case DOG_Activity_Obey:
-        if (m_currentState == &m_stateWaitOrder && m_stateWaitOrder.m_phase == WaitOrderAtTarget)
+        if (m_currentState == &m_stateWaitOrder && m_stateWaitOrder.m_phase == DOG_State_WaitOrder::k_phaseWalk)
         {
             const LKF_InteractiveGenComponent* target = LKF_InteractiveGenComponent::of(m_obeyTarget);
             return target == nullptr || !holdsWaitingDog(target->getItemType());
@@ -197,7 +198,7 @@ bool DOGController::CanAcceptOrder() const
 bool DOGController::IsInWaitingOrder() const
 {
     return m_activity == DOG_Activity_Obey && m_currentState == &m_stateWaitOrder &&
-           m_stateWaitOrder.m_phase < WaitOrderWaiting;
+           m_stateWaitOrder.m_phase < DOG_State_WaitOrder::k_phasePause;
 }
 
 void DOGController::CancelObeyOrder(const Vec2d&)
@@ -332,9 +333,32 @@ void DOGController::DogOrderActiveVision(bool on)
     if (SoundComponent* sound = m_actor != nullptr ? m_actor->GetComponent<SoundComponent>() : nullptr)
         sound->playSound(StringID(on ? SoundOrderModeOn : SoundOrderModeOff));
     if (on)
+    {
         DogOrderSpawnInterest();
+        // A free dog stops and waits for the player's choice.
+        if (m_acceptsOrders && (m_activity == DOG_Activity_Roaming || m_activity == DOG_Activity_Waiting))
+        {
+            SetActivity(DOG_Activity_Obey);
+            m_obeyTarget = ActorRef();
+            m_obeyTargetPos = Vec2d(0.0f, 0.0f);
+        }
+    }
     else
+    {
         DogOrderCleanInterest();
+        // Order mode ended without an order: the waiting dog is free again.
+        if (isWaitingForFirstOrder())
+            SetActivity(DOG_Activity_Roaming, true);
+    }
+}
+
+bool DOGController::isWaitingForFirstOrder() const
+{
+    // Until its first order the dog of order mode has no order target (an
+    // order gives one at once, before the wait-order state sees it).
+    return m_activity == DOG_Activity_Obey && !m_obeyTarget.isValid() &&
+           std::fabs(m_obeyTargetPos.x) <= DOG_State_WaitOrder::k_noTarget &&
+           std::fabs(m_obeyTargetPos.y) <= DOG_State_WaitOrder::k_noTarget;
 }
 
 bool DOGController::DogOrderCheckValid(const ActorRef& ref) const

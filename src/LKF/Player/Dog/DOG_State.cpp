@@ -330,13 +330,17 @@ void DOG_State_WaitOrder::onPhaseEnterState()
     switch (m_phase)
     {
     case 0:
-        setPhase(4);
+        setPhase(hasOrderPosition() ? k_phaseWalk : k_phaseWaiting);
         break;
-    case 4:
+    case k_phaseWaiting:
+        lookAt(m_masterActor->get2DPos());
+        startAction(&dog.m_actionWaitOrder);
+        break;
+    case k_phaseWalk:
         aimAt(dog.m_obeyTargetPos);
         startAction(&dog.m_actionGoto);
         break;
-    case 5:
+    case k_phaseAtOrder:
         dog.m_obeyTargetPos = Vec2d(0.0f, 0.0f);
         dog.m_visionTarget = Vec2d(0.0f, 0.0f);
         if (dog.m_targetBlocked)
@@ -357,11 +361,17 @@ void DOG_State_WaitOrder::updateState(f32)
     DOGController& dog = *m_controller;
     switch (m_phase)
     {
-    case 3:
-        if (m_timeInPhase > k_pauseBeforeWalk)
-            setPhase(4);
+    case k_phaseWaiting:
+    case k_phaseAtOrder:
+        // An order position written by the order code: walk again.
+        if (hasOrderPosition())
+            setPhase(k_phasePause);
         break;
-    case 4:
+    case k_phasePause:
+        if (m_timeInPhase > k_pauseBeforeWalk)
+            setPhase(k_phaseWalk);
+        break;
+    case k_phaseWalk:
     {
         if (!dog.m_targetReached)
         {
@@ -388,16 +398,18 @@ void DOG_State_WaitOrder::updateState(f32)
             setActivity(DOG_Activity_ICannotWait);
         }
         else
-            setPhase(5);
+            setPhase(k_phaseAtOrder);
         break;
     }
-    case 5:
-        if (std::fabs(dog.m_obeyTargetPos.x) > k_noTarget || std::fabs(dog.m_obeyTargetPos.y) > k_noTarget)
-            setPhase(3);
-        break;
     default:
         break;
     }
+}
+
+bool DOG_State_WaitOrder::hasOrderPosition() const
+{
+    const Vec2d& pos = m_controller->m_obeyTargetPos;
+    return std::fabs(pos.x) > k_noTarget || std::fabs(pos.y) > k_noTarget;
 }
 
 // ---- roaming

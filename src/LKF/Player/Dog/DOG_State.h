@@ -177,10 +177,22 @@ public:
     static constexpr f32 k_pauseBeforeWalk = 0.05f;
     // An order position this close to (0, 0) is no order.
     static constexpr f32 k_noTarget = 0.01f;
+    // The phases: put in order mode without an order the dog sits facing
+    // its master and waits for the player's choice (the phases below the
+    // pause count as waiting); an order makes it pause briefly, walk to the
+    // order position, then wait there for the next order.
+    static constexpr u32 k_phaseWaiting = 1;
+    static constexpr u32 k_phasePause = 3;
+    static constexpr u32 k_phaseWalk = 4;
+    static constexpr u32 k_phaseAtOrder = 5;
 
     bool checkStateChange(f32 dt) override;
     void updateState(f32 dt) override;
     void onPhaseEnterState() override;
+
+private:
+    // Whether an order position has been written.
+    bool hasOrderPosition() const;
 };
 
 class DOG_State_Slave : public DOG_State
