@@ -38,6 +38,7 @@ class UIMenuInterface;
 class UIMenuBasic;
 class UIItem;
 class LKF_Tavish;
+class DOGController;
 class Vec3d;
 class UIItemInterface;
 
@@ -602,6 +603,12 @@ protected:
     void moveFocusOffSliderMenu() const;
     // Whether the map menu's item of the selected mission is locked.
     bool isSelectedMissionItemLocked() const;
+    // The dog's controller (null without a dog); whether the dog waits for
+    // the player's order, and whether the player is in dog-order mode (the
+    // pad's clue and encyclopaedia actions wait for them).
+    const DOGController* getDogController() const;
+    bool isDogWaitingForOrder() const;
+    bool isDogOrderModeOn() const;
     // Save game: loadGameState's reading, without the loaded flag.
     bool readGameState();
     // ==== Checkpoints, character switching and spawning

@@ -12,6 +12,8 @@
 #include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Mobile/Social/LKF_SocialFBManager.h"
+#include "LKF/Player/Dog/DOGController.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
 #include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
@@ -337,7 +339,7 @@ void LKF_GameManager::Receive(u32 controller, f32 keyValue, const StringID& keyA
     {
         if (isPauseMenuDisplayed() || GetOptionVeteran() || clues == nullptr)
             return;
-        if (clues->canBeOpenInGame())
+        if (!isDogWaitingForOrder() && clues->canBeOpenInGame())
         {
             broadcastClueTouch();
             // The character lets go of whatever it holds.
@@ -355,7 +357,10 @@ void LKF_GameManager::Receive(u32 controller, f32 keyValue, const StringID& keyA
     }
     else if (command == StringID(WikiAction))
     {
-        if (isPauseMenuDisplayed() || wiki == nullptr)
+        if (isPauseMenuDisplayed() || wiki == nullptr || isDogOrderModeOn())
+            return;
+        // The played character may forbid it (healing, dead, locked).
+        if (LKF_Tavish* character = getMainTavish(); character != nullptr && !character->isOkToOpenWiki())
             return;
         if (m_menuState == MenuState_MapOpen && isSelectedMissionItemLocked())
             return;
@@ -388,6 +393,24 @@ void LKF_GameManager::Receive(u32 controller, f32 keyValue, const StringID& keyA
             resume(GamePauseLevel_SystemMessage, true, 0xFFFFFFFFu);
         }
     }
+}
+
+const DOGController* LKF_GameManager::getDogController() const
+{
+    const Actor* dog = getDog();
+    return dog != nullptr ? dog->GetComponent<DOGController>() : nullptr;
+}
+
+bool LKF_GameManager::isDogWaitingForOrder() const
+{
+    const DOGController* dog = getDogController();
+    return dog != nullptr && dog->IsInWaitingOrder();
+}
+
+bool LKF_GameManager::isDogOrderModeOn() const
+{
+    const DOGController* dog = getDogController();
+    return dog != nullptr && dog->isOrderVisionActive();
 }
 
 bool LKF_GameManager::isSelectedMissionItemLocked() const

@@ -1,8 +1,9 @@
 // The dog's player orders and order buttons: carrying an order out (call
 // back, repeated order, refusals), buffered orders, waiting for the order in
-// order mode (and the player's cancel), which interactives get a button and
-// in which slot, the button animations, order mode, and the level-design
-// order component (its cooked bytes and its cycle).
+// order mode (the player's cancel, the game manager's pad actions that wait
+// for it), which interactives get a button and in which slot, the button
+// animations, order mode, and the level-design order component (its cooked
+// bytes and its cycle).
 
 #include "BigEndianBytes.h"
 #include "DogFixture.h"
@@ -10,12 +11,14 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
 #include "LKF/Basic/LKF_GameplayEvents_Dog.h"
+#include "LKF/Clue/LKF_ClueManager.h"
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Letter.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/Interaction/InGameInteraction.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Player/Dog/DogOrderComponent.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectPath.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -481,6 +484,94 @@ TEST_F(DogOrdersTest, ThePlayersCancelInputCallsTheWaitingDogBackAndEndsOrderMod
     EXPECT_FALSE(m_dog->m_orderVisionActive);
     EXPECT_EQ(m_dog->getActivity(), u32(DOG_Activity_Follow));
     EXPECT_EQ(m_broadcasts.petOrders.size(), 1u);
+}
+
+// ---- the game manager's pad actions and the dog's orders
+
+// The encyclopaedia and clue screens, installed for one test.
+struct OverlayScreens
+{
+    OverlayScreens()
+    {
+        LKF_WikiManager::s_instance = &wiki;
+        LKF_ClueManager::s_instance = &clues;
+        wiki.init();
+        clues.init();
+        wiki.setCanBeOpenInGame(true);
+        clues.setCanBeOpenInGame(true);
+    }
+    ~OverlayScreens()
+    {
+        LKF_WikiManager::s_instance = nullptr;
+        LKF_ClueManager::s_instance = nullptr;
+    }
+    LKF_WikiManager wiki;
+    LKF_ClueManager clues;
+};
+
+constexpr u32 PadClueAction = 0x51EB2DF7u;
+constexpr u32 PadWikiAction = 0x74761F53u;
+
+TEST_F(DogOrdersTest, ThePadsClueActionWaitsWhileTheDogWaitsForAnOrder)
+{
+    makeMaster();
+    makeLiveDog();
+    dogStep();
+    OverlayScreens screens;
+    m_dog->SetActivity(DOG_Activity_Roaming);
+    orderMode(true);
+    dogStep();
+    ASSERT_TRUE(m_dog->IsInWaitingOrder());
+    manager().Receive(0u, 1.0f, StringID(PadClueAction));
+    EXPECT_FALSE(screens.clues.isOpen()) << "the dog waits for an order";
+    // An open clue screen still closes.
+    screens.clues.setOpen(true);
+    manager().Receive(0u, 1.0f, StringID(PadClueAction));
+    EXPECT_FALSE(screens.clues.isOpen());
+
+    orderMode(false);
+    manager().Receive(0u, 1.0f, StringID(PadClueAction));
+    EXPECT_TRUE(screens.clues.isOpen());
+}
+
+TEST_F(DogOrdersTest, ThePadsEncyclopaediaActionWaitsForOrderModeAndTheCharacter)
+{
+    using namespace TavishState;
+    makeMaster();
+    makeLiveDog();
+    dogStep();
+    OverlayScreens screens;
+    const struct
+    {
+        const char* name;
+        bool orderMode;
+        u32 state;
+        bool lockAllowsMenus;
+        bool opens;
+    } cases[] = {
+        {"free to open", false, STATE_IDLE, false, true},
+        {"in dog-order mode", true, STATE_IDLE, false, false},
+        {"healing", false, STATE_HEAL, false, false},
+        {"dead", false, STATE_DEAD, false, false},
+        {"locked", false, STATE_LOCKED, false, false},
+        {"locked with the menus allowed", false, STATE_LOCKED, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_dog->SetActivity(DOG_Activity_Roaming);
+        orderMode(c.orderMode);
+        m_tavish->m_stateMachine.changeState(c.state);
+        m_tavish->m_lockAllowsMenus = c.lockAllowsMenus;
+        manager().Receive(0u, 1.0f, StringID(PadWikiAction));
+        EXPECT_EQ(screens.wiki.isOpen(), c.opens);
+        // Nor does the action close the open screen then.
+        screens.wiki.setOpen(true);
+        manager().Receive(0u, 1.0f, StringID(PadWikiAction));
+        EXPECT_EQ(screens.wiki.isOpen(), !c.opens);
+        screens.wiki.setOpen(false);
+        orderMode(false);
+    }
 }
 
 // ---- which interactives may be ordered
