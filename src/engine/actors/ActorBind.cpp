@@ -400,7 +400,9 @@ void Actor::computeInitialWorldTransformFromSerializedData(Vec3d& pos, f32& angl
         if (parent->m_bindHandler.computeWorldCoordinates(m_parentBind, m_parentBind->m_initialLocalPos,
                                                           m_parentBind->m_initialLocalAngle, pos, angle))
         {
-            scale = getLocalInitialScale();
+            // Initial scales are kept in the reference space, like the
+            // unbound case: a 2D actor takes the screen's factor.
+            scale = getLocalInitialScale() * getResolutionFactor();
             flip = getLocalInitialFlip();
             if (const SubSceneActor* owner = m_scene != nullptr ? m_scene->getSubSceneActorHolder() : nullptr)
             {

@@ -155,6 +155,20 @@ TEST_F(FontTextAreaTest, WindowedLinesScrollByTheirHeights)
     area.setScrollPx(-40.0f); // past the top: refused
     EXPECT_FLOAT_EQ(area.m_scrollPx, -30.0f);
 
+    // Drawn at half size, a line goes by in 20 screen pixels, which the
+    // scroll counts in.
+    FontTextArea half;
+    half.m_screenSpace = true;
+    half.setStyle(style);
+    half.setArea(Vec2d(200.0f, 100.0f));
+    half.setText(String8("a\nb\nc\nd"));
+    half.setLocalScale(Vec2d(0.5f, 0.5f));
+    half.Update(0.0f);
+    half.setScrollPx(25.0f);
+    EXPECT_FLOAT_EQ(half.m_scrollPx, -25.0f);
+    EXPECT_EQ(half.m_firstDisplayedLine, 1);
+    EXPECT_FLOAT_EQ(half.m_scrollPxRemainder, -5.0f);
+
     // Text that fits is never windowed.
     FontTextArea small;
     layOut(small, "a\nb", Vec2d(100.0f, 100.0f));

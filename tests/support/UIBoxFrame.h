@@ -1,9 +1,10 @@
 #pragma once
 
-// Frames of the UI box drawing tests: a 256 x 64 screen with one list view
-// over it, object slots for the actors, and a frame that updates one
-// component, queues its 2D primitives and reads the screen back (cleared to
-// blue).
+// Frames of the UI drawing tests (the UI box tests of the adapters and the
+// UI control tests of the application): the fixture font, and a 256 x 64
+// screen with one list view over it, object slots for the actors, and a
+// frame that updates one component, queues its 2D primitives and reads the
+// screen back (cleared to blue).
 
 #include "GLAdapterFixture.h"
 
@@ -23,11 +24,13 @@
 namespace ZOR::Test
 {
 // The two-page fixture font (tests/data/fonts/make_fonts.py: every glyph a
-// 12 x 12 block of its white page), its pages uploaded through the adapter.
+// 12 x 12 block of its page, upper-case letters on page 1), its pages
+// uploaded through the adapter: page 0 opaque white, page 1 the same or,
+// with `clearPage1`, transparent, so that upper-case letters leave gaps.
 struct TwoPageFont
 {
     // False when the font file cannot be read.
-    bool load(GFXAdapter_OpenGLES2& adapter)
+    bool load(GFXAdapter_OpenGLES2& adapter, bool clearPage1 = false)
     {
         std::ifstream in(testDataFolder() + "/fonts/twopage.tfn", std::ios::binary);
         std::ostringstream bytes;
@@ -37,10 +40,15 @@ struct TwoPageFont
             return false;
         m_font.buildCharMap();
         const std::vector<u8> white(16 * 16 * 4, 0xFF);
+        std::vector<u8> second(white);
+        if (clearPage1)
+            for (u32 texel = 0; texel < 16 * 16; ++texel)
+                second[texel * 4 + 3] = 0;
         for (u32 page = 0; page < 2; ++page)
         {
             m_pages[page] = std::make_unique<Texture>(Path(page == 0 ? "page0.png" : "page1.png"));
-            adapter.loadFromMemory(white.data(), Size(16.0f, 16.0f), m_pages[page].get(), Texture::PF_RGBA, false, 1);
+            adapter.loadFromMemory(page == 0 ? white.data() : second.data(), Size(16.0f, 16.0f), m_pages[page].get(),
+                                   Texture::PF_RGBA, false, 1);
             m_font.setPageTexture(page, ResourceID(m_pages[page].get()));
         }
         return true;
