@@ -63,7 +63,7 @@ protected:
         for (auto it = m_actors.rbegin(); it != m_actors.rend(); ++it)
             delete *it;
         m_actors.clear();
-        releaseOwnActors();
+        releaseResources();
         if (m_adapter)
             for (u32 frame = 0; frame < 5; ++frame)
                 m_adapter->getVertexBufferManager().cleanEndOfFrame();
@@ -71,8 +71,9 @@ protected:
         GLAdapterTest::TearDown();
     }
 
-    // Actors a test holds outside the scene go here.
-    virtual void releaseOwnActors() {}
+    // What a test holds beyond the scene's actors goes here: after the
+    // actors, before the adapter.
+    virtual void releaseResources() {}
 
     // A UI text box on `actor` writing `text` at the actor in `color` (in
     // a box of `area` text units when given), loaded; it draws while the

@@ -154,8 +154,7 @@ TEST_F(ScrollMenuDraw, TheDropDownListIsDrawnOnlyWhileOpen)
 
     // Closed: the chosen entry alone, in the drop-down's place.
     std::vector<u8> pixels = drawFrame();
-    EXPECT_EQ(bands(pixels), (std::vector<u32>{entryRgb(3), kBlueRgb, kBlueRgb, kBlueRgb, kBlueRgb}))
-        << sketch(pixels);
+    EXPECT_EQ(bands(pixels), (std::vector<u32>{entryRgb(3), kBlueRgb, kBlueRgb, kBlueRgb, kBlueRgb})) << sketch(pixels);
 
     // Open: the list of five below it.
     ASSERT_TRUE(drop->onValidate(true, 0));
@@ -171,8 +170,7 @@ TEST_F(ScrollMenuDraw, TheDropDownListIsDrawnOnlyWhileOpen)
     for (u32 i = 0; i < 60; ++i)
         frame(1.0f / 60.0f);
     pixels = drawFrame();
-    EXPECT_EQ(bands(pixels), (std::vector<u32>{entryRgb(5), kBlueRgb, kBlueRgb, kBlueRgb, kBlueRgb}))
-        << sketch(pixels);
+    EXPECT_EQ(bands(pixels), (std::vector<u32>{entryRgb(5), kBlueRgb, kBlueRgb, kBlueRgb, kBlueRgb})) << sketch(pixels);
 }
 
 // ---------------------------------------------------------------- slider
