@@ -1,3 +1,4 @@
+#include "PlainGFXAdapter.h"
 #include "SkeletalRig.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
@@ -12,6 +13,7 @@
 #include "engine/actors/BindHandler.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/animation/ProceduralBoneComponent.h"
+#include "engine/display/View.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "engine/scene/Scene.h"
@@ -429,6 +431,31 @@ TEST_F(BindTest, TwoDimensionalChildIsNotMovedByA3DParent)
     child->setParentBind(makeBind("parent", Bind::Type_Root, Vec3d(5.0f, 0.0f, 0.0f), 0.0f), true);
     parent->update(0.0f);
     expectNear(child->getPos(), before);
+}
+
+// 2D actors keep their initial scale in the 1280-wide reference: a bound
+// one reset to it on a 640-wide screen gets the scale it had back, not
+// twice it.
+TEST_F(BindTest, ABound2DChildResetToItsInitialPlaceKeepsItsScaleOnAnyScreen)
+{
+    ZOR::Test::PlainGFXAdapter gfx;
+    gfx.setResolution(640, 360, true);
+    View* main = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(main, nullptr);
+    main->computeViewport();
+    Actor* parent = spawn("parent", Vec3d(10.0f, 20.0f, 0.0f));
+    parent->setIs2D(true);
+    Actor* child = spawn("child", Vec3d(100.0f, 50.0f, 0.0f));
+    child->setIs2D(true);
+    child->setPos(Vec3d(100.0f, 50.0f, 0.0f));
+    child->setScale(Vec2d(0.25f, 0.5f));
+    child->createParentBind(false, parent, Bind::Type_Root, 0, true, false, false, false);
+    child->setScale(Vec2d(1.0f, 1.0f));
+    child->setPos(Vec3d(0.0f, 0.0f, 0.0f));
+    child->resetTransformationToInitial();
+    EXPECT_EQ(child->getScale(), Vec2d(0.25f, 0.5f));
+    expectNear(child->getPos(), Vec3d(100.0f, 50.0f, 0.0f));
+    View::deleteAll();
 }
 
 TEST_F(BindTest, InitialBindIsStoredAndRunTimeBindIsNot)
