@@ -38,7 +38,7 @@ const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const Color kColors[3] = {kRed, kGreen, kWhite};
 const u32 kColorsRgb[3] = {kRedRgb, kGreenRgb, kWhiteRgb};
 
-// A scene actor bound to `parent`, carrying `component`.
+// Binds a scene actor to `parent` and returns it.
 Actor* bindTo(Actor* actor, Actor* parent)
 {
     actor->createParentBind(true, parent, Bind::Type_Root, 0, false, false, false, false);
@@ -83,6 +83,9 @@ protected:
     }
 
     static u32 entryRgb(u32 i) { return kColorsRgb[i % 3]; }
+
+    UIMenuScroll_Template m_scrollTemplate;
+    UIItemDropdown_Template m_dropTemplate;
 };
 
 TEST_F(ScrollMenuDraw, OnlyTheWindowsEntriesAreDrawnWhereTheScrollPutsThem)
@@ -91,8 +94,7 @@ TEST_F(ScrollMenuDraw, OnlyTheWindowsEntriesAreDrawnWhereTheScrollPutsThem)
     m_menu = scroll;
     scroll->setItemStep(Vec2d(0, 120));
     scroll->setVisibleItemCount(4);
-    UIMenuScroll_Template scrollTemplate;
-    makeActor("menu", Vec2d(40, 20), scroll, &scrollTemplate);
+    makeActor("menu", Vec2d(40, 20), scroll, &m_scrollTemplate);
     const std::vector<UIItemBasic*> entries = makeEntries(scroll->getActor(), 8);
     load();
     labelEntries(entries);
@@ -133,8 +135,7 @@ TEST_F(ScrollMenuDraw, TheDropDownListIsDrawnOnlyWhileOpen)
     drop->setItemStep(Vec2d(0, 120));
     drop->setVisibleItemCount(5);
     drop->setInitialMenuType(UIMenu::MenuType_Modal | UIMenu::MenuType_CanBack);
-    UIItemDropdown_Template dropTemplate;
-    bindTo(makeActor("drop", Vec2d(40, 20), drop, &dropTemplate), m_menu->getActor());
+    bindTo(makeActor("drop", Vec2d(40, 20), drop, &m_dropTemplate), m_menu->getActor());
     const std::vector<UIItemBasic*> entries = makeEntries(drop->getActor(), 8);
     drop->onActorLoaded(Pickable::HotReloadType_None);
     for (UIItemBasic* entry : entries)
@@ -260,6 +261,8 @@ namespace
 {
 class CheckDraw : public Test::UIControlFrame
 {
+protected:
+    UIItemCheck_Template m_checkTemplate;
 };
 } // namespace
 
@@ -269,7 +272,6 @@ class CheckDraw : public Test::UIControlFrame
 TEST_F(CheckDraw, TheCheckItemShowsItsLabelForItsState)
 {
     auto* check = new UIItemCheck();
-    UIItemCheck_Template checkTemplate;
     const char* names[] = {"a", "b", "c"};
     UIItemBasic* items[3] = {check, new UIItemBasic(), new UIItemBasic()};
     const Vec2d positions[3] = {Vec2d(40, 40), Vec2d(40, 200), Vec2d(40, 250)};
@@ -278,7 +280,7 @@ TEST_F(CheckDraw, TheCheckItemShowsItsLabelForItsState)
     for (u32 i = 0; i < 3; ++i)
     {
         m_items[i] = items[i];
-        bindTo(makeActor(names[i], positions[i], items[i], i == 0 ? &checkTemplate : &m_itemTemplate),
+        bindTo(makeActor(names[i], positions[i], items[i], i == 0 ? &m_checkTemplate : &m_itemTemplate),
                m_menu->getActor());
     }
     UITextBox* box = addLabel(check->getActor(), "on", kGreen);
@@ -476,6 +478,8 @@ struct LaidOutPicture : Actor
 
 class ControllerMenuDraw : public Test::UIControlFrame
 {
+protected:
+    UIMenuControllers_Template m_controllersTemplate;
 };
 } // namespace
 
@@ -484,7 +488,6 @@ class ControllerMenuDraw : public Test::UIControlFrame
 // hidden at activation, drawn at their places from the next update.
 TEST_F(ControllerMenuDraw, PicturesAreDrawnWhereTheLayoutPutsThem)
 {
-    UIMenuControllers_Template controllersTemplate;
     for (u32 l = 0; l < 5; ++l)
     {
         UIMenuControllers_Template::ControllerLayout layout;
@@ -493,11 +496,11 @@ TEST_F(ControllerMenuDraw, PicturesAreDrawnWhereTheLayoutPutsThem)
             layout.m_positions.push_back(Vec2d(200.0f * (k + 1), 160.0f));
             layout.m_scales.push_back(Vec2d(1.0f, 1.0f));
         }
-        controllersTemplate.m_layouts.push_back(layout);
+        m_controllersTemplate.m_layouts.push_back(layout);
     }
     auto* controllers = new UIMenuControllers();
     m_menu = controllers;
-    Actor* menuActor = makeActor("menu", Vec2d(100, 100), controllers, &controllersTemplate);
+    Actor* menuActor = makeActor("menu", Vec2d(100, 100), controllers, &m_controllersTemplate);
     std::vector<Actor*> pictures;
     for (u32 slot : {0u, 2u, 4u})
     {

@@ -63,6 +63,8 @@ protected:
         actor->onBecomeActive();
         return actor;
     }
+
+    MultiTextBoxComponent_Template m_multiTemplate;
 };
 } // namespace
 
@@ -161,7 +163,7 @@ TEST_F(BoneTextDraw, TheTextIsDrawnAtTheBone)
 // offset from the actor; all gone with an EventShow to alpha 0.
 TEST_F(TextDraw, TheMultiTextBoxDrawsEachTextInItsStyleAndPlace)
 {
-    MultiTextBoxComponent_Template tpl;
+    MultiTextBoxComponent_Template& tpl = m_multiTemplate;
     tpl.m_styles.clear();
     for (const Color& color : {Color(1.0f, 0.0f, 0.0f, 1.0f), Color(0.0f, 1.0f, 0.0f, 1.0f)})
     {
@@ -252,6 +254,7 @@ protected:
     LocalisationManager m_texts;
     LocalisationManager* m_previousTexts = nullptr;
     GFXAdapter* m_previousGfx = nullptr;
+    TutorialTextComponent_Template m_hintTemplate;
 };
 } // namespace
 
@@ -262,13 +265,12 @@ TEST_F(TutorialDraw, TheHintIsDrawnWhereTheScreenPutsIt)
     auto* box = new UITextBox();
     box->m_colorOverride = Color(1.0f, 0.0f, 0.0f, 1.0f);
     Actor* hint = makeActor("hint", Vec2d(0, 0), box, &m_labelTemplate);
-    TutorialTextComponent_Template tpl;
-    tpl.m_referenceScale = Vec2d(1.0f, 1.0f);
+    m_hintTemplate.m_referenceScale = Vec2d(1.0f, 1.0f);
     auto* text = new TutorialTextComponent();
     text->m_screenPos = Vec2d(0.25f, 0.5f);
     hint->addComponent(text);
     text->setActor(hint);
-    text->setTemplate(&tpl);
+    text->setTemplate(&m_hintTemplate);
     box->onActorLoaded(Pickable::HotReloadType_None);
     box->onFinalizeLoad();
     text->onActorLoaded(Pickable::HotReloadType_None);
