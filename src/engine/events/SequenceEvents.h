@@ -24,9 +24,14 @@ class EventSequenceActorActivate : public Event
 public:
     bool getControlled() const { return m_controlled; }
     void setControlled(bool controlled) { m_controlled = controlled; }
+    // Set in code only (not serialized): the option the cinematic manager
+    // passes with a release when it gives the players back.
+    bool getActivateOption() const { return m_activateOption; }
+    void setActivateOption(bool option) { m_activateOption = option; }
 
 protected:
     bool m_controlled = true;
+    bool m_activateOption = false;
 };
 
 // Gives the players back to the game (true) or takes them for the sequence.

@@ -4,6 +4,7 @@
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/display/Camera.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/singleton/Singletons.h"
@@ -25,12 +26,13 @@ EventManager* cinematicEventManager()
     return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
 }
 
-void sendActivate(Actor* actor, bool controlled)
+void sendActivate(Actor* actor, bool controlled, bool option = false)
 {
     if (actor == nullptr)
         return;
     EventSequenceActorActivate event;
     event.setControlled(controlled);
+    event.setActivateOption(option);
     actor->onEvent(&event);
 }
 
@@ -234,8 +236,7 @@ void CinematicManager::enableSequencePlayers(bool resetDeath, bool reactivate, b
         {
             actor->setAngleAndPos(saved.angle, saved.position);
             actor->setIsFlipped(saved.flipped);
-            sendActivate(actor, false);
-            (void)activateOption; // the engine's activation event carries one flag
+            sendActivate(actor, false, activateOption);
         }
     }
     m_savedPlayers.clear();
@@ -308,6 +309,8 @@ bool CinematicManager::releaseCamera(u32 managerId, bool resetInGame)
         first = false;
     }
     saved.clear();
+    if (Camera* camera = manager->getCamera())
+        camera->setUpDir(Vec3d::YAxis());
     return true;
 }
 

@@ -61,8 +61,8 @@ public:
     void enableSequencePlayers(bool resetDeath, bool reactivate, bool activateOption, bool resetCamera);
     // The camera manager of that id gives its subjects away (nested).
     void controlCamera(u32 managerId);
-    // The last release gives them back; false for an unknown id or while
-    // still controlled.
+    // The last release gives them back and sets the camera upright again;
+    // false for an unknown id or while still controlled.
     bool releaseCamera(u32 managerId, bool resetInGame);
     void checkCameraSubject();
 

@@ -1,11 +1,15 @@
-// The cinematic manager: nested disabling of the players around sequences,
-// the player-lock counters and the events they send, and the sequence
-// channels of the current players.
+// The cinematic manager: nested disabling of the players around sequences
+// (the option passed with the release, the camera set upright again), the
+// player-lock counters and the events they send, and the sequence channels
+// of the current players.
 
 #include "core/object/IdServer.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
+#include "engine/display/Camera.h"
+#include "engine/display/View.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/singleton/Singletons.h"
@@ -32,8 +36,11 @@ public:
     void onEvent(Event* event) override
     {
         if (event->IsClassCRC(EventSequenceActorActivate::GetClassCRCStatic()))
-            m_seen.push_back(static_cast<EventSequenceActorActivate*>(event)->getControlled() ? "controlled"
-                                                                                               : "released");
+        {
+            const auto* activate = static_cast<EventSequenceActorActivate*>(event);
+            m_seen.push_back(std::string(activate->getControlled() ? "controlled" : "released") +
+                             (activate->getActivateOption() ? " with option" : ""));
+        }
         else if (event->IsClassCRC(EventSequenceActorPrepare::GetClassCRCStatic()))
         {
             const auto* prepare = static_cast<EventSequenceActorPrepare*>(event);
@@ -152,6 +159,56 @@ TEST_F(CinematicManagerTest, NestedDisablesRestoreOnTheLastEnable)
 
     m_cinematics->enableSequencePlayers(false, true, false, false); // nothing left to enable
     EXPECT_EQ(m_cinematics->getDisableCount(), 0u);
+}
+
+TEST_F(CinematicManagerTest, GivingThePlayersBackPassesTheOptionAndSetsTheCameraUpright)
+{
+    // The game's camera manager and the main view whose camera it drives.
+    struct CameraScope
+    {
+        CameraScope()
+        {
+            CameraControllerManager::destroy();
+            CameraControllerManager::create<CameraControllerManager>(1);
+            View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+            if (view != nullptr)
+            {
+                view->createCamera();
+                camera = view->getCamera();
+            }
+        }
+        ~CameraScope()
+        {
+            View::deleteAll();
+            CameraControllerManager::destroy();
+        }
+        Camera* camera = nullptr;
+    } scope;
+    ASSERT_NE(CameraControllerManager::getManagerFromId(1), nullptr);
+    ASSERT_NE(scope.camera, nullptr);
+    Camera& camera = *scope.camera;
+    SequenceActor* hero = activePlayerWithActor(0, Vec3d());
+    const Vec3d tilted(0.6f, 0.8f, 0.0f); // a sequence leaned the camera
+    for (const bool option : {false, true})
+    {
+        SCOPED_TRACE(option ? "with the option" : "without the option");
+        hero->m_seen.clear();
+        m_cinematics->disableSequencePlayers();
+        camera.setUpDir(tilted);
+        m_cinematics->enableSequencePlayers(false, true, option, false);
+        EXPECT_EQ(hero->m_seen, (Seen{"controlled", option ? "released with option" : "released", "unlock 1"}));
+        EXPECT_EQ(camera.getUpDir(), Vec3d::YAxis());
+    }
+
+    // Only the last release of a nested control sets the camera upright.
+    m_cinematics->controlCamera(1);
+    m_cinematics->controlCamera(1);
+    camera.setUpDir(tilted);
+    EXPECT_FALSE(m_cinematics->releaseCamera(1, false));
+    EXPECT_EQ(camera.getUpDir(), tilted);
+    EXPECT_TRUE(m_cinematics->releaseCamera(1, false));
+    EXPECT_EQ(camera.getUpDir(), Vec3d::YAxis());
+    EXPECT_FALSE(m_cinematics->releaseCamera(2, false)); // no manager of that id
 }
 
 TEST_F(CinematicManagerTest, LockCountersAndTheirEvents)
