@@ -11,6 +11,7 @@
 #include "core/thread/Thread.h"
 #include "engine/UI/UIMenuManager.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimMeshVertexComponent.h"
 #include "engine/display/View.h"
 #include "engine/events/AnimationEvents.h"
 #include "engine/events/EventFactory.h"
@@ -495,9 +496,21 @@ TEST_F(UIFixture, LockedLooksTakeColourAndAlpha)
     m_itemTemplate.m_lockColor = Color(1, 0, 0, 1);
     m_itemTemplate.m_selectColor = Color(0, 1, 0, 1);
     buildMenu();
+    // Each item shows a mesh-vertex component of two animation slots.
+    AnimMeshVertexComponent* slots[3] = {};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        Actor* actor = m_items[i]->getActor();
+        slots[i] = new AnimMeshVertexComponent();
+        slots[i]->getInstances().resize(2, SingleAnimData());
+        actor->addComponent(slots[i]);
+        slots[i]->setActor(actor);
+        m_items[i]->onActorLoaded(Pickable::HotReloadType_None);
+    }
     show();
     m_items[0]->setIsLocked(true, S::UIState_LockedByGame);
     m_items[1]->setIsLocked(true, S::UIState_LockedByScreen);
+    m_items[2]->setIsLocked(true, S::UIState_LockedByGame);
     m_items[2]->onSelected(true);
     frame(0.016f);
     EXPECT_EQ(m_items[0]->getShownColor(), Color(1, 0, 0, 1));
@@ -505,7 +518,17 @@ TEST_F(UIFixture, LockedLooksTakeColourAndAlpha)
     // Locked by the screen: the locked colour, alpha 1.
     EXPECT_EQ(m_items[1]->getShownColor(), Color(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(m_items[1]->getShownAlpha(), 1.0f);
+    // Selected wins over locked.
     EXPECT_EQ(m_items[2]->getShownColor(), Color(0, 1, 0, 1));
+    // The locked look writes 1 into every slot; the selected look none.
+    const u32 expected[3] = {1u, 1u, 0u};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(slots[i]->getSlotCount(), 2u);
+        EXPECT_EQ(slots[i]->getSlotValue(0), expected[i]);
+        EXPECT_EQ(slots[i]->getSlotValue(1), expected[i]);
+    }
 }
 
 // ---------------------------------------------------------------- menus

@@ -313,6 +313,19 @@ TEST_F(AmvComponentTest, AnimationsSetByIndexAndName)
     }
     EXPECT_EQ(component.getRuntime().size(), 3u);
     EXPECT_EQ(anims(component), (std::vector<u32>{1, 2, 0}));
+
+    // Each authored instance is a slot with a value of its own, 0 until
+    // written; a slot past the count keeps none.
+    ASSERT_EQ(component.getSlotCount(), 3u);
+    component.setSlotValue(1, 1);
+    for (u32 slot : {3u, 1000u, 0xFFFFFFFFu})
+    {
+        component.setSlotValue(slot, 7);
+        EXPECT_EQ(component.getSlotValue(slot), 0u);
+    }
+    const u32 values[] = {component.getSlotValue(0), component.getSlotValue(1), component.getSlotValue(2)};
+    EXPECT_EQ(std::vector<u32>(values, values + 3), (std::vector<u32>{0, 1, 0}));
+    EXPECT_EQ(anims(component), (std::vector<u32>{1, 2, 0})); // the animations are not touched
 }
 
 // The local bounds gather each instance's animation box placed by the

@@ -203,6 +203,15 @@ void AnimMeshVertexComponent::setAMVAnimByName(u32 index, const StringID& name)
     m_runtime[index].setAnimByName(getAnimMeshVertex(), chosen);
 }
 
+void AnimMeshVertexComponent::setSlotValue(u32 slot, u32 value)
+{
+    if (slot >= getSlotCount())
+        return;
+    if (m_slotValues.size() < getSlotCount())
+        m_slotValues.resize(getSlotCount(), 0u);
+    m_slotValues[slot] = value;
+}
+
 void AnimMeshVertexComponent::computeRuntimeData(bool force, bool resetFrames)
 {
     const AnimMeshVertex* data = getAnimMeshVertex();

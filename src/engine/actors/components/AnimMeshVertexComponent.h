@@ -141,6 +141,15 @@ public:
     // identity when the instances are not placed by the actor.
     Transform3d computeActorPlacement() const;
 
+    // The animation slots are the authored instances.
+    u32 getSlotCount() const { return m_instances.size(); }
+    // A value kept per animation slot for the components that drive the
+    // slots (a locked UI item writes 1 into each); 0 until written. The
+    // component only keeps it.
+    u32 getSlotValue(u32 slot) const { return slot < m_slotValues.size() ? m_slotValues[slot] : 0u; }
+    // Nothing for a slot past the slot count.
+    void setSlotValue(u32 slot, u32 value);
+
     InstanceList& getInstances() { return m_instances; }
     const InstanceList& getInstances() const { return m_instances; }
     RuntimeList& getRuntime() { return m_runtime; }
@@ -188,6 +197,8 @@ protected:
     f32 m_playRate = 1.0f;
     f32 m_rateRamp = 0.0f;
     bool m_rampDown = false;
+    // One per slot once any is written (see setSlotValue).
+    vector<u32> m_slotValues;
 };
 
 class AnimMeshVertexComponent_Template : public GraphicComponent_Template

@@ -285,6 +285,13 @@ void UIItemBasic::Update(f32 dt)
 
     const bool locked = hasState(UIState_Locked);
     m_shownColor = selected ? getSelectColor() : (locked ? getLockColor() : getUnselectColor());
+    // The locked look flags every animation slot of the mesh-vertex
+    // component.
+    if (!selected && locked && m_amvComponent != nullptr)
+    {
+        for (u32 slot = 0; slot < m_amvComponent->getSlotCount(); ++slot)
+            m_amvComponent->setSlotValue(slot, 1u);
+    }
     // The locked alphas are written when they change only, so that the show
     // and hide fades keep the graphics' alpha in between.
     const bool lockedLook = m_useLockedItemTextAlpha && locked && !hasState(UIState_LockedByScreen);
@@ -314,7 +321,7 @@ void UIItemBasic::Update(f32 dt)
 
     if (m_amvRefreshPending && m_amvComponent != nullptr && m_actor->isPhysicalReady())
     {
-        const u32 slots = std::min(m_amvComponent->getInstances().size(), m_selectedAmvAnims.size());
+        const u32 slots = std::min(m_amvComponent->getSlotCount(), m_selectedAmvAnims.size());
         for (u32 i = 0; i < slots; ++i)
         {
             if (m_selectedAmvAnims[i].isValid())
