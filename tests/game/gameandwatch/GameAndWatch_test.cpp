@@ -13,6 +13,7 @@
 #include "LKF/GPE/Letter.h"
 #include "LKF/GPE/ThrowableObject.h"
 #include "LKF/Player/GameAndWatch/GameAndWatchComponent.h"
+#include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
 #include "core/random/Seeder.h"
@@ -525,9 +526,9 @@ TEST_F(GameAndWatchWorld, ShadowEventsBlendTheTintInAndOut)
     EXPECT_NEAR(gaw.m_tint.m_g, 0.76f, 1e-5f);
 }
 // Linked scenery scrolls with the tempo: the mesh tagged ROAD takes the road
-// pair, the others the other pair, and a frieze's scrolling layers keep
-// their direction at the scroll speed; the drawn primitives' materials carry
-// it.
+// pair, the others the other pair, and a frieze's scrolling layers (its
+// overlay sprites too) keep their direction at the scroll speed; the drawn
+// primitives' materials carry it.
 TEST_F(GameAndWatchWorld, LinkedFriezesAndMeshesScrollAtTheScrollSpeed)
 {
     Scene scene;
@@ -566,6 +567,12 @@ TEST_F(GameAndWatchWorld, LinkedFriezesAndMeshesScrollAtTheScrollSpeed)
     scrolling.m_flags |= GFX_UVANIM::UVANIM_F_TRANS;
     scrolling.m_speedU = 3.0f;
     scrolling.m_speedV = -4.0f;
+    // Its overlay sprites scroll upwards.
+    frieze.m_meshOverlayData = new Frise::MeshOverlayData();
+    frieze.m_meshOverlayData->m_mesh.m_materials.resize(1);
+    GFX_UVANIM& overlay = frieze.m_meshOverlayData->m_mesh.m_materials[0].getUVAnim(0);
+    overlay.m_flags |= GFX_UVANIM::UVANIM_F_TRANS;
+    overlay.m_speedV = 2.0f;
     scene.registerPickable(&frieze);
     links->addChild(ObjectPath(String8("hill")));
 
@@ -594,6 +601,35 @@ TEST_F(GameAndWatchWorld, LinkedFriezesAndMeshesScrollAtTheScrollSpeed)
     const GFX_UVANIM& still = frieze.m_meshStaticData->m_mesh.m_materials[1].getUVAnim(0);
     EXPECT_EQ(still.m_speedU, 0.0f);
     EXPECT_EQ(still.m_speedV, 0.0f);
+
+    // The overlay's texture offset, as the drawing evaluates it frame by
+    // frame, moves by the scroll speed: half a second moves it by half the
+    // speed, whatever the speed.
+    Singletons& singletons = Singletons::get();
+    const u32 savedFrame = singletons.m_frameNumber;
+    const f32 savedDt = singletons.m_logicDT;
+    singletons.m_logicDT = 1.0f / 60.0f;
+    {
+        GFXAdapter_OpenGLES2 drawing; // evaluates UV animations only; no device
+        UVTransform uv;
+        overlay.m_lastFrame = singletons.m_frameNumber;
+        for (const f32 speed : {0.7f, 1.4f, -0.35f})
+        {
+            SCOPED_TRACE(speed);
+            gaw.m_scrollSpeed = speed;
+            gaw.UpdateTextureScroll(0.1f);
+            const f32 before = overlay.m_scrollV;
+            for (u32 frame = 0; frame < 30; ++frame)
+            {
+                ++singletons.m_frameNumber;
+                drawing.computeUVAnim(overlay, uv);
+            }
+            EXPECT_NEAR(overlay.m_scrollV - before, std::fabs(speed) * 0.5f, 1e-4f);
+            EXPECT_EQ(overlay.m_scrollU, 0.0f);
+        }
+    }
+    singletons.m_frameNumber = savedFrame;
+    singletons.m_logicDT = savedDt;
 
     gaw.onBecomeInactive();
     scene.unregisterPickable(&frieze, false);

@@ -390,6 +390,8 @@ void GameAndWatchComponent::UpdateTextureScroll(f32)
                 gawSetFriezeScrollSpeed(built->m_mesh, speed);
             if (Frise::MeshAnimData* built = frieze->getMeshAnimData())
                 gawSetFriezeScrollSpeed(built->m_mesh, speed);
+            if (Frise::MeshOverlayData* built = frieze->getMeshOverlayData())
+                gawSetFriezeScrollSpeed(built->m_mesh, speed);
             continue;
         }
         Mesh3DComponent* mesh = object->IsClassCRC(Actor::GetClassCRCStatic())
