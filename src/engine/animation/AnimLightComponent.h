@@ -316,10 +316,10 @@ public:
     bool isFrameUnchanged() const { return m_frameUnchanged; }
     void setExtraOffset(const Vec2d& offset) { m_extraOffset = offset; }
     void setDepth2DOffset(f32 offset) { m_depth2DOffset = offset; }
-    // A filter word the owner keeps equal to its physics' collision filter
-    // (stored only; the component itself does not read it).
-    u32 getMatchingFilter() const { return m_matchingFilter; }
-    void setMatchingFilter(u32 filter) { m_matchingFilter = filter; }
+    // The component's 64-bit word that it keeps but never reads: the owner
+    // of a physical character keeps its physics' collision filter in it.
+    u64 getMatchingFilter() const { return m_matchingFilter; }
+    void setMatchingFilter(u64 filter) { m_matchingFilter = filter; }
 
     // Raised and lowered by the cinematic sequences' forced animation.
     u32 m_directPlay = 0;
@@ -355,6 +355,7 @@ protected:
     u32 m_vertexFormat = 0x4005u;
     AnimMeshScene* m_meshScene = nullptr;
     vector<AnimMeshScenePass*, MemoryId::mId_Animation> m_passScenes;
+    u64 m_matchingFilter = 0;
     f32 m_dt = 0.0f;
     AABB m_visualBox{Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f)};
     Vec2d m_extraOffset{0.0f, 0.0f};
@@ -402,7 +403,6 @@ protected:
     Vec2d m_rootBackupDelta{0.0f, 0.0f};
     i32 m_rootBackupSubAnim = -1;
     i32 m_rootBackupIndex = -1;
-    u32 m_matchingFilter = 0;
 };
 
 class AnimLightComponent_Template : public GraphicComponent_Template
