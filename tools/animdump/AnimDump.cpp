@@ -360,11 +360,12 @@ bool dumpFile(const std::string& file, Kind kind, TrackForm form, std::ostream& 
     return true;
 }
 
-void usage(std::ostream& err)
+void usage(std::ostream& stream)
 {
-    line(err, "usage: zor_animdump [--kind skl|anm|pbk|asc|s3d|a3d] [--lzo | --plain] FILE...");
-    line(err, "  the kind comes from each file's extension unless --kind gives it;");
-    line(err, "  a track is read plain, then with packed keys, unless --lzo or --plain says which");
+    line(stream, "usage: zor_animdump [--kind skl|anm|pbk|asc|s3d|a3d] [--lzo | --plain] FILE...");
+    line(stream, "       zor_animdump --help");
+    line(stream, "  the kind comes from each file's extension unless --kind gives it;");
+    line(stream, "  a track is read plain, then with packed keys, unless --lzo or --plain says which");
 }
 } // namespace
 
@@ -415,8 +416,15 @@ int run(int argc, const char* const* argv, std::ostream& out, std::ostream& err)
         {
             form = TrackForm::Plain;
         }
-        else if (arg == "--help" || arg == "-h" || (!arg.empty() && arg[0] == '-'))
+        else if (arg == "--help" || arg == "-h")
         {
+            usage(out);
+            line(out, "  exit status: 0 every file dumped, 1 a file failed, 2 a bad command line");
+            return 0;
+        }
+        else if (!arg.empty() && arg[0] == '-')
+        {
+            line(err, "zor_animdump: unknown option %s", arg.c_str());
             usage(err);
             return 2;
         }

@@ -26,7 +26,8 @@ enum class Kind
 // "meshvertex", "skeleton3d", "animation3d").
 Kind kindFromName(const std::string& name);
 
-// Command line: [--kind NAME] [--lzo | --plain] FILE... Each file is dumped
+// Command line: [--kind NAME] [--lzo | --plain] FILE..., or --help (-h),
+// which prints the usage on out and returns 0. Each file is dumped
 // to out; a file that cannot be read or is not a valid archive of its kind is
 // reported on err with the reasons the readers logged. Returns 0 when every
 // file was dumped, 1 when one failed, 2 on a bad command line.

@@ -36,8 +36,7 @@ bool readNumbers(const cJSON* item, f32* out, int count)
     int i = 0;
     for (const cJSON* value = item->child; value; value = value->next, ++i)
     {
-        if (!cJSON_IsNumber(value) || !std::isfinite(value->valuedouble) ||
-            !std::isfinite(static_cast<f32>(value->valuedouble)))
+        if (!jsonIsFloat(value))
             return false;
         out[i] = static_cast<f32>(value->valuedouble);
     }

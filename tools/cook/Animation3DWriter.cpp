@@ -64,9 +64,9 @@ bool numbers(const cJSON* item, u32 count, f64* out, const std::string& where, s
     u32 i = 0;
     for (const cJSON* n = item->child; n != nullptr; n = n->next, ++i)
     {
-        if (!cJSON_IsNumber(n) || !std::isfinite(n->valuedouble))
+        if (!jsonIsFloat(n))
         {
-            error = where + " must be an array of " + std::to_string(count) + " numbers";
+            error = where + " must be an array of " + std::to_string(count) + " numbers within the float range";
             return false;
         }
         out[i] = n->valuedouble;

@@ -3,6 +3,8 @@
 #include "core/archive/ArchiveMemory.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <zlib.h>
 
 namespace ZOR
@@ -41,6 +43,112 @@ bool readBytes(const std::string& fileName, std::vector<u8>& bytes)
     const bool ok = std::ferror(file) == 0;
     std::fclose(file);
     return ok;
+}
+
+bool OutputFiles::makeFolder(const std::string& folder, std::string& error)
+{
+    namespace fs = std::filesystem;
+    std::error_code code;
+    const fs::path path = fs::path(folder).lexically_normal();
+    // The levels that do not exist yet, outermost first.
+    std::vector<std::string> missing;
+    for (fs::path level = path; !level.empty() && !fs::exists(level, code); level = level.parent_path())
+    {
+        missing.insert(missing.begin(), level.string());
+        if (level == level.parent_path())
+            break;
+    }
+    fs::create_directories(path, code);
+    if (code)
+    {
+        error = "cannot make the output folder " + folder + ": " + code.message();
+        return false;
+    }
+    if (!fs::is_directory(path, code))
+    {
+        error = "the output folder " + folder + " is not a folder";
+        return false;
+    }
+    m_madeFolders.insert(m_madeFolders.end(), missing.begin(), missing.end());
+    return true;
+}
+
+bool OutputFiles::write(const std::string& fileName, const std::vector<u8>& bytes, std::string& error)
+{
+    namespace fs = std::filesystem;
+    Staged* staged = nullptr;
+    for (Staged& file : m_files)
+        staged = file.target == fileName ? &file : staged;
+    if (!staged)
+    {
+        const fs::path target(fileName);
+        Staged file;
+        file.target = fileName;
+        file.temporary = (target.parent_path() / ("." + target.filename().string() + ".part")).string();
+        m_files.push_back(file);
+        staged = &m_files.back();
+    }
+    m_committed = false;
+    staged->size = bytes.size();
+    if (!writeBytes(staged->temporary, bytes))
+    {
+        error = "cannot write " + fileName;
+        return false;
+    }
+    return true;
+}
+
+std::string OutputFiles::current(const std::string& fileName) const
+{
+    if (!m_committed)
+    {
+        for (const Staged& file : m_files)
+        {
+            if (file.target == fileName)
+                return file.temporary;
+        }
+    }
+    return fileName;
+}
+
+bool OutputFiles::commit(std::string& error)
+{
+    std::error_code code;
+    for (const Staged& file : m_files)
+    {
+        std::filesystem::rename(file.temporary, file.target, code);
+        if (code)
+        {
+            error = "cannot replace " + file.target + ": " + code.message();
+            return false;
+        }
+    }
+    m_committed = true;
+    m_madeFolders.clear();
+    return true;
+}
+
+void OutputFiles::discard()
+{
+    std::error_code code;
+    if (!m_committed)
+    {
+        for (const Staged& file : m_files)
+            std::filesystem::remove(file.temporary, code);
+        m_files.clear();
+    }
+    // Only empty folders go: remove refuses the others.
+    for (auto it = m_madeFolders.rbegin(); it != m_madeFolders.rend(); ++it)
+        std::filesystem::remove(*it, code);
+    m_madeFolders.clear();
+}
+
+u64 OutputFiles::byteCount() const
+{
+    u64 total = 0;
+    for (const Staged& file : m_files)
+        total += file.size;
+    return total;
 }
 
 void BundleWriter::addFile(const Path& path, const u8* data, u32 size, u64 lastWriteTime)

@@ -77,6 +77,47 @@ private:
     std::vector<std::pair<u32, std::vector<u8>>> m_files;
 };
 
+// The files one run writes, each first under a temporary name beside its
+// final one (".<name>.part"); commit renames them all into place. Files not
+// committed are removed when the set ends, with the folders makeFolder made,
+// so a run that fails leaves its output folders as they were.
+class OutputFiles
+{
+public:
+    OutputFiles() = default;
+    OutputFiles(const OutputFiles&) = delete;
+    OutputFiles& operator=(const OutputFiles&) = delete;
+    ~OutputFiles() { discard(); }
+
+    // Makes the folder and its missing parents; false with error naming the
+    // folder when it cannot be made or is not a folder.
+    bool makeFolder(const std::string& folder, std::string& error);
+    // Writes the bytes to the temporary name of fileName (its folder must
+    // exist); a file written again replaces its earlier bytes.
+    bool write(const std::string& fileName, const std::vector<u8>& bytes, std::string& error);
+    // Where fileName's bytes are now: its temporary name when written here
+    // and not committed, fileName otherwise.
+    std::string current(const std::string& fileName) const;
+    // Renames every written file to its final name.
+    bool commit(std::string& error);
+    // Removes the temporary files and the folders makeFolder made (when empty).
+    void discard();
+
+    size_t fileCount() const { return m_files.size(); }
+    u64 byteCount() const;
+
+private:
+    struct Staged
+    {
+        std::string target;
+        std::string temporary;
+        u64 size = 0;
+    };
+    std::vector<Staged> m_files;
+    std::vector<std::string> m_madeFolders; // deepest last
+    bool m_committed = false;
+};
+
 // zlib stream of the data (best compression); false on a zlib error.
 bool deflateBytes(const u8* data, u32 size, std::vector<u8>& out);
 bool writeBytes(const std::string& fileName, const std::vector<u8>& bytes);

@@ -58,30 +58,38 @@ bool addFolder(BundleWriter& writer, const std::string& folder, bool cookedNames
     return true;
 }
 
+std::string bundleFileName(const std::string& name)
+{
+    Path bundleFile(name.c_str());
+    BundleManager::FmtBundleFilename(bundleFile);
+    String8 fileName;
+    bundleFile.toString8(fileName);
+    return fileName.cStr();
+}
+
 bool writeBundle(BundleWriter& writer, const std::string& name, const std::string& outFolder, GlobalFatWriter& fat,
-                 std::string& error)
+                 OutputFiles& out, std::string& error)
 {
     if (writer.hasIdCollision())
     {
         error = "two files of bundle " + name + " have paths with the same id";
         return false;
     }
-    Path bundleFile(name.c_str());
-    BundleManager::FmtBundleFilename(bundleFile);
-    String8 fileName;
-    bundleFile.toString8(fileName);
-    const std::string target = outFolder + "/" + fileName.cStr();
-    if (!writer.writeToFile(target))
+    const std::string target = outFolder + "/" + bundleFileName(name);
+    std::vector<u8> bytes;
+    if (!writer.write(bytes))
     {
-        error = "cannot write " + target;
+        error = "bundle " + name + " cannot be built (over 2 GB, or compression failed)";
         return false;
     }
+    if (!out.write(target, bytes, error))
+        return false;
     String8 tableName;
     Path(name.c_str()).toString8(tableName);
     const u8 id = fat.addBundle(tableName.cStr());
     if (id == 255)
     {
-        error = "too many bundles";
+        error = "too many bundles (255 at most)";
         return false;
     }
     for (const Path& path : writer.getPaths())
@@ -89,20 +97,40 @@ bool writeBundle(BundleWriter& writer, const std::string& name, const std::strin
     return true;
 }
 
-bool writeTable(const GlobalFatWriter& fat, const std::string& outFolder, std::string& error)
+bool writeTable(const GlobalFatWriter& fat, const std::string& outFolder, OutputFiles& out, std::string& error)
 {
-    const std::string table = outFolder + "/" + BundleManager::SecureFatName;
-    if (!fat.writeToFile(table))
-    {
-        error = "cannot write " + table;
-        return false;
-    }
-    return true;
+    std::vector<u8> bytes;
+    fat.write(bytes);
+    return out.write(outFolder + "/" + BundleManager::SecureFatName, bytes, error);
 }
 
 bool cookBundles(const std::string& outFolder, const std::vector<BundleSource>& sources, bool compress,
-                 bool cookedNames, std::string& error)
+                 bool cookedNames, OutputFiles& out, std::string& error)
 {
+    namespace fs = std::filesystem;
+    // Every source is checked before anything is written.
+    for (size_t i = 0; i < sources.size(); ++i)
+    {
+        const BundleSource& source = sources[i];
+        std::error_code code;
+        if (!fs::is_directory(source.folder, code))
+        {
+            error = source.folder + " (bundle " + source.name + "): " +
+                    (fs::exists(source.folder, code) ? "not a folder" : "no such folder");
+            return false;
+        }
+        for (size_t j = 0; j < i; ++j)
+        {
+            if (Path(sources[j].name.c_str()).getStringID() == Path(source.name.c_str()).getStringID())
+            {
+                error = "bundle " + source.name + " is given twice (" + sources[j].folder + " and " + source.folder +
+                        ")";
+                return false;
+            }
+        }
+    }
+    if (!out.makeFolder(outFolder, error))
+        return false;
     GlobalFatWriter fat;
     for (const BundleSource& source : sources)
     {
@@ -111,16 +139,28 @@ bool cookBundles(const std::string& outFolder, const std::vector<BundleSource>& 
         std::vector<Path> added;
         if (!addFolder(writer, source.folder, cookedNames, added))
         {
-            error = "cannot read the files of " + source.folder;
+            error = "cannot read the files of " + source.folder + " (bundle " + source.name + ")";
             return false;
         }
-        if (!writeBundle(writer, source.name, outFolder, fat, error))
+        if (added.empty())
+        {
+            error = source.folder + " (bundle " + source.name + "): the folder holds no files";
+            return false;
+        }
+        if (!writeBundle(writer, source.name, outFolder, fat, out, error))
         {
             error += " (from " + source.folder + ")";
             return false;
         }
     }
-    return writeTable(fat, outFolder, error);
+    return writeTable(fat, outFolder, out, error);
+}
+
+bool cookBundles(const std::string& outFolder, const std::vector<BundleSource>& sources, bool compress,
+                 bool cookedNames, std::string& error)
+{
+    OutputFiles out;
+    return cookBundles(outFolder, sources, compress, cookedNames, out, error) && out.commit(error);
 }
 } // namespace Cook
 } // namespace ZOR

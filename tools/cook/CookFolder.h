@@ -16,6 +16,7 @@ namespace Cook
 {
 class BundleWriter;
 class GlobalFatWriter;
+class OutputFiles;
 
 // The cooked path of a data path for the current platform
 // ("cache/zor_cooked/ios/" + directory + name + ".ckd").
@@ -33,17 +34,27 @@ struct BundleSource
     std::string folder; // files to put in it
 };
 
-// Writes the writer's bundle as <outFolder>/<name>_<platform>.ipk and lists
-// its files in fat under the bundle's name. False with error when two paths
-// share an id, there are too many bundles or the file cannot be written.
+// "<name>_<platform>.ipk".
+std::string bundleFileName(const std::string& name);
+
+// Writes the writer's bundle as <outFolder>/<name>_<platform>.ipk into out
+// (under its temporary name until out is committed) and lists its files in
+// fat under the bundle's name. False with error when two paths share an id,
+// there are too many bundles or the file cannot be written.
 bool writeBundle(BundleWriter& writer, const std::string& name, const std::string& outFolder, GlobalFatWriter& fat,
-                 std::string& error);
-// Writes fat as <outFolder>/secure_fat.gf.
-bool writeTable(const GlobalFatWriter& fat, const std::string& outFolder, std::string& error);
+                 OutputFiles& out, std::string& error);
+// Writes fat as <outFolder>/secure_fat.gf into out.
+bool writeTable(const GlobalFatWriter& fat, const std::string& outFolder, OutputFiles& out, std::string& error);
 
 // Writes <outFolder>/<name>_<platform>.ipk for every source and
 // <outFolder>/secure_fat.gf listing them (a file in several bundles prefers
-// the one given first). False on any failure.
+// the one given first) into out, making the folder when missing; the caller
+// commits. False with error on any failure: a source that is not a folder or
+// holds no file, a name given twice, a file that cannot be read or written.
+bool cookBundles(const std::string& outFolder, const std::vector<BundleSource>& sources, bool compress,
+                 bool cookedNames, OutputFiles& out, std::string& error);
+// The same, committed: the folder's files are replaced only when all of them
+// were written.
 bool cookBundles(const std::string& outFolder, const std::vector<BundleSource>& sources, bool compress,
                  bool cookedNames, std::string& error);
 } // namespace Cook

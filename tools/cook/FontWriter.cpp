@@ -234,12 +234,9 @@ private:
 
 bool cookFont(const std::string& text, const std::string& where, std::vector<u8>& bytes, std::string& error)
 {
-    std::unique_ptr<cJSON, void (*)(cJSON*)> root(cJSON_Parse(text.c_str()), cJSON_Delete);
+    const JsonTree root = parseJson(text, where, error);
     if (!root)
-    {
-        error = where + ": not valid JSON";
         return false;
-    }
     FontCooker cooker(where);
     if (!cooker.cook(root.get(), bytes))
     {

@@ -1,5 +1,7 @@
 #include "cook/JsonReader.h"
 
+#include "cook/BundleWriter.h"
+
 #include "core/file/Path.h"
 #include "core/math/Angle.h"
 #include "core/math/Color.h"
@@ -13,8 +15,13 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +29,195 @@ namespace ZOR
 {
 namespace Cook
 {
+namespace
+{
+// Finds where a text stops being JSON: the parser's own error position may
+// lie a token past the fault (after a trailing comma, at the next bracket).
+struct JsonScanner
+{
+    const std::string& text;
+    size_t at = 0;
+
+    char peek() const { return at < text.size() ? text[at] : '\0'; }
+    void blanks()
+    {
+        while (at < text.size() && std::strchr(" \t\r\n", text[at]) != nullptr)
+            ++at;
+    }
+    bool digits()
+    {
+        const size_t start = at;
+        while (peek() >= '0' && peek() <= '9')
+            ++at;
+        return at > start;
+    }
+    bool literal(const char* word)
+    {
+        for (; *word; ++word, ++at)
+        {
+            if (peek() != *word)
+                return false;
+        }
+        return true;
+    }
+    bool string()
+    {
+        for (++at; at < text.size(); ++at)
+        {
+            const unsigned char c = static_cast<unsigned char>(text[at]);
+            if (c == '"')
+            {
+                ++at;
+                return true;
+            }
+            if (c < 0x20)
+                return false;
+            if (c != '\\')
+                continue;
+            ++at;
+            if (peek() == 'u')
+            {
+                for (int i = 0; i < 4; ++i)
+                {
+                    ++at;
+                    if (!std::isxdigit(static_cast<unsigned char>(peek())))
+                        return false;
+                }
+            }
+            else if (peek() == '\0' || std::strchr("\"\\/bfnrt", peek()) == nullptr)
+                return false;
+        }
+        return false;
+    }
+    bool number()
+    {
+        if (peek() == '-')
+            ++at;
+        if (peek() == '0')
+            ++at;
+        else if (!digits())
+            return false;
+        if (peek() == '.')
+        {
+            ++at;
+            if (!digits())
+                return false;
+        }
+        if (peek() == 'e' || peek() == 'E')
+        {
+            ++at;
+            if (peek() == '+' || peek() == '-')
+                ++at;
+            if (!digits())
+                return false;
+        }
+        return true;
+    }
+    // An object's or an array's members, after its opening bracket.
+    bool members(char close, bool keyed)
+    {
+        ++at;
+        blanks();
+        if (peek() == close)
+        {
+            ++at;
+            return true;
+        }
+        for (;;)
+        {
+            blanks();
+            if (keyed)
+            {
+                if (peek() != '"' || !string())
+                    return false;
+                blanks();
+                if (peek() != ':')
+                    return false;
+                ++at;
+            }
+            if (!value())
+                return false;
+            blanks();
+            if (peek() == ',')
+            {
+                ++at;
+                continue;
+            }
+            if (peek() != close)
+                return false;
+            ++at;
+            return true;
+        }
+    }
+    bool value()
+    {
+        blanks();
+        switch (peek())
+        {
+        case '{':
+            return members('}', true);
+        case '[':
+            return members(']', false);
+        case '"':
+            return string();
+        case 't':
+            return literal("true");
+        case 'f':
+            return literal("false");
+        case 'n':
+            return literal("null");
+        default:
+            return (peek() == '-' || (peek() >= '0' && peek() <= '9')) && number();
+        }
+    }
+};
+} // namespace
+
+JsonTree parseJson(const std::string& text, const std::string& where, std::string& error)
+{
+    const char* errorAt = nullptr;
+    JsonTree root(cJSON_ParseWithLengthOpts(text.c_str(), text.size() + 1, &errorAt, 1), &cJSON_Delete);
+    if (root)
+        return root;
+    JsonScanner scanner{text};
+    bool whole = scanner.value();
+    if (whole)
+    {
+        scanner.blanks();
+        whole = scanner.at == text.size();
+    }
+    size_t offset = scanner.at;
+    if (whole)
+    {
+        // Valid to the scanner (too deep for the parser, say): the parser's
+        // own position.
+        offset = errorAt && errorAt >= text.c_str() ? static_cast<size_t>(errorAt - text.c_str()) : 0;
+    }
+    offset = std::min(offset, text.size());
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < offset; ++i)
+    {
+        if (text[i] == '\n')
+        {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    std::string near = text.substr(offset, text.find('\n', offset) - offset);
+    if (!near.empty() && near.back() == '\r')
+        near.pop_back();
+    if (near.size() > 24)
+        near = near.substr(0, 24) + "...";
+    error = where + ":" + std::to_string(line) + ":" + std::to_string(offset - lineStart + 1) + ": not valid JSON " +
+            (offset >= text.size() ? std::string("(the text ends early)") : "at \"" + near + "\"");
+    return root;
+}
+
+bool jsonIsFloat(const cJSON* item)
+{
+    return cJSON_IsNumber(item) && std::fabs(item->valuedouble) <= FLT_MAX;
+}
+
 const cJSON* jsonMember(const cJSON* object, const char* name)
 {
     return cJSON_GetObjectItemCaseSensitive(object, name);
@@ -114,9 +310,31 @@ void JsonReader::CloseGroup()
 
 void JsonReader::setFailed(const char* reason)
 {
-    if (m_failure.empty())
-        m_failure = reason && *reason ? reason : "failed";
-    CSerializerObject::setFailed(reason);
+    if (m_failed)
+        return;
+    // Not logged: the cook reports failure() once, naming the description.
+    m_failed = true;
+    m_failure = reason && *reason ? reason : "failed";
+    // A class the factories do not know is reported by its id: name it as
+    // the description wrote it. Nothing after it needs reading, whatever the
+    // binary reader would say about the length of objects.
+    if (!m_lastClassName.empty())
+    {
+        char id[16];
+        std::snprintf(id, sizeof(id), "0x%08X", m_lastClassId);
+        const size_t at = m_failure.find(id);
+        if (at != std::string::npos)
+        {
+            m_failure.replace(at, std::strlen(id), "\"" + m_lastClassName + "\"");
+            const size_t tail = m_failure.find("): objects carry no length");
+            if (tail != std::string::npos)
+                m_failure.erase(tail + 1);
+            if (m_failure.rfind("unknown class id ", 0) == 0)
+                m_failure.replace(0, std::strlen("unknown class id "), "unknown class ");
+        }
+    }
+    if (m_failure.rfind(m_where, 0) != 0)
+        m_failure = m_where + ": " + m_failure;
 }
 
 void JsonReader::fail(const char* name, const char* expected)
@@ -142,6 +360,23 @@ bool JsonReader::readNumber(const char* name, f64& out)
         return false;
     }
     out = item->valuedouble;
+    if (!std::isfinite(out))
+    {
+        fail(name, "a finite number");
+        return false;
+    }
+    return true;
+}
+
+bool JsonReader::readFloat(const char* name, f64& out)
+{
+    if (!readNumber(name, out))
+        return false;
+    if (std::fabs(out) > FLT_MAX)
+    {
+        fail(name, "a number within the float range (+-3.4e38)");
+        return false;
+    }
     return true;
 }
 
@@ -177,6 +412,11 @@ bool JsonReader::readFloats(const char* name, f32* out, u32 count)
             fail(name, "an array of numbers");
             return false;
         }
+        if (!(std::fabs(element->valuedouble) <= FLT_MAX))
+        {
+            fail(name, "an array of numbers within the float range (+-3.4e38)");
+            return false;
+        }
         out[i] = static_cast<f32>(element->valuedouble);
     }
     return true;
@@ -203,7 +443,7 @@ ZOR_JSON_INTEGER(u64, 0.0, 9007199254740992.0)
 void JsonReader::Serialize(const char* name, f32& value)
 {
     f64 number = 0.0;
-    if (readNumber(name, number))
+    if (readFloat(name, number))
         value = static_cast<f32>(number);
 }
 
@@ -299,14 +539,14 @@ void JsonReader::Serialize(const char* name, String8& value)
 void JsonReader::Serialize(const char* name, Angle& value)
 {
     f64 degrees = 0.0;
-    if (readNumber(name, degrees))
+    if (readFloat(name, degrees))
         value.SetDegrees(static_cast<f32>(degrees));
 }
 
 void JsonReader::Serialize(const char* name, AngleAmount& value)
 {
     f64 degrees = 0.0;
-    if (readNumber(name, degrees))
+    if (readFloat(name, degrees))
         value.SetDegrees(static_cast<f32>(degrees));
 }
 
@@ -378,7 +618,11 @@ void JsonReader::SerializeFactoryClassNameStringID(StringID& classId)
         return;
     }
     if (cJSON_IsString(item))
+    {
         classId = StringID(item->valuestring);
+        m_lastClassName = item->valuestring;
+        m_lastClassId = classId.getId();
+    }
     else if (cJSON_IsNumber(item) && item->valuedouble >= 0.0 && item->valuedouble <= 4294967295.0)
         classId = StringID(static_cast<u32>(item->valuedouble));
     else
@@ -468,15 +712,10 @@ bool cookDescriptionFile(const std::string& descriptionFile, const std::string& 
     std::vector<u8> bytes;
     if (!cook(text.str(), descriptionFile, bytes, error))
         return false;
-    std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-    {
-        error = outFile + ": cannot be written";
-        return false;
-    }
-    return true;
+    // The old file stays unless the new one was written whole.
+    OutputFiles out;
+    const std::string folder = std::filesystem::path(outFile).parent_path().string();
+    return (folder.empty() || out.makeFolder(folder, error)) && out.write(outFile, bytes, error) && out.commit(error);
 }
 } // namespace Cook
 } // namespace ZOR

@@ -4,6 +4,7 @@
 #include "core/types.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -36,6 +37,17 @@ using CookText = bool (*)(const std::string& text, const std::string& where, std
                           std::string& error);
 bool cookDescriptionFile(const std::string& descriptionFile, const std::string& outFile, CookText cook,
                          std::string& error);
+
+// A parsed JSON text, deleted with the tree.
+using JsonTree = std::unique_ptr<cJSON, void (*)(cJSON*)>;
+// Parses the whole text; an empty tree with error
+// "<where>:<line>:<column>: not valid JSON at \"...\"" (the text from the
+// fault to the end of its line, shortened) when it is not JSON.
+JsonTree parseJson(const std::string& text, const std::string& where, std::string& error);
+
+// True for a JSON number a 32-bit float holds (finite, within +-3.4e38):
+// every number the cooked files store is a float.
+bool jsonIsFloat(const cJSON* item);
 
 // The member name of a JSON object (case-sensitive), or null.
 const cJSON* jsonMember(const cJSON* object, const char* name);
@@ -91,9 +103,12 @@ public:
     // Arrays of numbers go element by element (each one a JSON number).
     bool serializeNumbers(void*, u32, u32) override { return false; }
 
-    // Keeps the first cause for failure() before the usual failure steps.
+    // Keeps the first cause for failure() (a class named by id named as the
+    // description wrote it) and fails the pass; logs nothing, the cook
+    // reports the cause.
     void setFailed(const char* reason) override;
-    // The first cause of failure (empty while the pass has not failed).
+    // The first cause of failure, starting with the description's name
+    // (empty while the pass has not failed).
     const std::string& failure() const { return m_failure; }
 
     // Object keys of the tree (as "a.b[2].c") that no Serialize looked up.
@@ -104,6 +119,8 @@ private:
     // that is a plain value (an array element) answers any name with itself.
     const cJSON* find(const char* name);
     bool readNumber(const char* name, f64& out);
+    // A number a 32-bit float holds (no infinity).
+    bool readFloat(const char* name, f64& out);
     bool readInteger(const char* name, f64 min, f64 max, f64& out);
     bool readFloats(const char* name, f32* out, u32 count);
     void fail(const char* name, const char* expected);
@@ -112,6 +129,9 @@ private:
     std::unordered_set<const cJSON*> m_used;
     std::string m_where;
     std::string m_failure;
+    // The class named last by its name, for messages.
+    std::string m_lastClassName;
+    u32 m_lastClassId = 0;
 };
 } // namespace Cook
 } // namespace ZOR

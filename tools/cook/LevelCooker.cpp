@@ -98,6 +98,17 @@ const ObjectFactory::ClassInfo* findClass(u32 classId)
     return nullptr;
 }
 
+// How messages name an entry of a list: by its member key's text (its path,
+// an actor's name) when it has one, by its place otherwise.
+std::string entryName(const std::string& where, const std::string& kind, u32 index, const cJSON* entry,
+                      const char* key = "path")
+{
+    const cJSON* text = cJSON_IsObject(entry) ? jsonMember(entry, key) : nullptr;
+    if (cJSON_IsString(text) && text->valuestring[0] != '\0')
+        return where + " " + kind + " \"" + text->valuestring + "\"";
+    return where + " " + kind + " " + std::to_string(index);
+}
+
 bool readString(const cJSON* object, const char* name, bool required, std::string& out, const std::string& where,
                 std::string& error)
 {
@@ -277,7 +288,7 @@ bool cookScene(const cJSON* entry, const std::string& where, CookedFile& out, st
     u32 index = 0;
     for (const cJSON* item = actors ? actors->child : nullptr; item; item = item->next, ++index)
     {
-        const std::string at = where + " actor " + std::to_string(index);
+        const std::string at = entryName(where, "actor", index, item, "USERFRIENDLY");
         if (!cJSON_IsObject(item))
         {
             error = at + ": must be an object";
@@ -451,7 +462,7 @@ bool cookMesh3DFiles(const cJSON* entries, const std::string& where, LevelDescri
     u32 index = 0;
     for (const cJSON* entry = entries ? entries->child : nullptr; entry; entry = entry->next, ++index)
     {
-        const std::string at = where + " mesh3DFile " + std::to_string(index);
+        const std::string at = entryName(where, "mesh3DFile", index, entry);
         CookedFile file;
         if (!cookMesh3DFile(entry, at, file.path, file.bytes, error) || !addFile(level, std::move(file), at, error))
             return false;
@@ -470,7 +481,7 @@ bool cookAnimFiles(const cJSON* entries, const std::string& where, LevelDescript
     u32 index = 0;
     for (const cJSON* entry = entries ? entries->child : nullptr; entry; entry = entry->next, ++index)
     {
-        const std::string at = where + " animFile " + std::to_string(index);
+        const std::string at = entryName(where, "animFile", index, entry);
         CookedFile file;
         if (!cookSkeletalAnimFile(entry, at, file.path, file.bytes, error) ||
             !addFile(level, std::move(file), at, error))
@@ -489,7 +500,7 @@ bool cookFonts(const cJSON* entries, const std::string& where, LevelDescription&
     u32 index = 0;
     for (const cJSON* entry = entries ? entries->child : nullptr; entry; entry = entry->next, ++index)
     {
-        const std::string at = where + " font " + std::to_string(index);
+        const std::string at = entryName(where, "font", index, entry);
         CookedBitmapFont font;
         if (!cookBitmapFont(entry, at, font, error) ||
             !addFile(level, CookedFile{font.pagePath, std::move(font.page)}, at, error) ||
@@ -529,15 +540,9 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
 {
     ensureFactories();
     level = LevelDescription();
-    const char* errorAt = nullptr;
-    std::unique_ptr<cJSON, void (*)(cJSON*)> root(cJSON_ParseWithLengthOpts(text.c_str(), text.size() + 1, &errorAt, 1),
-                                                  &cJSON_Delete);
+    const JsonTree root = parseJson(text, where, error);
     if (!root)
-    {
-        const size_t offset = errorAt ? static_cast<size_t>(errorAt - text.data()) : 0;
-        error = where + ": not valid JSON near byte " + std::to_string(offset);
         return false;
-    }
     if (!cJSON_IsObject(root.get()))
     {
         error = where + ": the description must be a JSON object";
@@ -564,7 +569,7 @@ bool cookLevelDescription(const std::string& text, const std::string& where, Lev
         for (const cJSON* entry = entries ? entries->child : nullptr; entry; entry = entry->next, ++index)
         {
             const std::string kind = std::string(list).substr(0, std::strlen(list) - 1);
-            const std::string at = where + " " + kind + " " + std::to_string(index);
+            const std::string at = entryName(where, kind, index, entry);
             CookedFile file;
             const bool cooked = kind == "texture"              ? cookTexture(entry, at, file, atlases, error)
                                 : kind == "animMeshVertexFile" ? cookMeshVertexFile(entry, at, file, error)
@@ -633,10 +638,12 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
                 return none;
             }
             const std::string text(bytes.begin(), bytes.end());
-            JsonPtr root(cJSON_ParseWithLengthOpts(text.c_str(), text.size() + 1, nullptr, 1), &cJSON_Delete);
-            if (!root || !cJSON_IsObject(root.get()))
+            JsonPtr root = parseJson(text, name, error);
+            if (!root)
+                return none;
+            if (!cJSON_IsObject(root.get()))
             {
-                error = name + ": not a JSON object";
+                error = name + ": the description must be a JSON object";
                 return none;
             }
             cJSON* includes = cJSON_DetachItemFromObjectCaseSensitive(root.get(), "include");
@@ -762,6 +769,13 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
 bool cookLevel(const std::string& descriptionFile, const std::string& outFolder, std::vector<std::string>& written,
                std::string& error, std::string* map)
 {
+    OutputFiles out;
+    return cookLevel(descriptionFile, outFolder, out, written, error, map) && out.commit(error);
+}
+
+bool cookLevel(const std::string& descriptionFile, const std::string& outFolder, OutputFiles& out,
+               std::vector<std::string>& written, std::string& error, std::string* map)
+{
     std::string text;
     if (!resolveIncludes(descriptionFile, text, error))
         return false;
@@ -776,24 +790,20 @@ bool cookLevel(const std::string& descriptionFile, const std::string& outFolder,
     for (const CookedFile& file : level.files)
         writer.addFile(file.plainName ? Path(file.path.c_str()) : cookedPath(file.path), file.bytes.data(),
                        static_cast<u32>(file.bytes.size()), CookedFileTime);
-    std::error_code folderError;
-    std::filesystem::create_directories(outFolder, folderError);
     GlobalFatWriter fat;
-    if (!writeBundle(writer, level.bundle, outFolder, fat, error) || !writeTable(fat, outFolder, error))
+    if (!out.makeFolder(outFolder, error) || !writeBundle(writer, level.bundle, outFolder, fat, out, error) ||
+        !writeTable(fat, outFolder, out, error))
         return false;
 
-    Path bundleFile(level.bundle.c_str());
-    BundleManager::FmtBundleFilename(bundleFile);
-    String8 bundleName;
-    bundleFile.toString8(bundleName);
-    written = {bundleName.cStr(), BundleManager::SecureFatName};
+    written = {bundleFileName(level.bundle), BundleManager::SecureFatName};
     if (map)
         *map = level.map;
     return true;
 }
 
 bool writeEmbeddedSource(const std::string& folder, const std::vector<std::string>& names, const std::string& symbol,
-                         const std::string& map, const std::string& sourceFile, std::string& error)
+                         const std::string& map, const std::string& sourceFile, OutputFiles& staged,
+                         std::string& error)
 {
     std::string out;
     out += "// Generated by zor_cook from the level description: do not edit.\n";
@@ -802,7 +812,7 @@ bool writeEmbeddedSource(const std::string& folder, const std::vector<std::strin
     for (size_t i = 0; i < names.size(); ++i)
     {
         std::vector<u8> bytes;
-        if (!readBytes(folder + "/" + names[i], bytes))
+        if (!readBytes(staged.current(folder + "/" + names[i]), bytes))
         {
             error = "cannot read " + folder + "/" + names[i];
             return false;
@@ -833,12 +843,9 @@ bool writeEmbeddedSource(const std::string& folder, const std::vector<std::strin
         quoted += c;
     }
     out += "const char* const g_" + symbol + "Map = \"" + quoted + "\";\n} // namespace ZOR\n";
-    if (!writeBytes(sourceFile, std::vector<u8>(out.begin(), out.end())))
-    {
-        error = "cannot write " + sourceFile;
-        return false;
-    }
-    return true;
+    const std::string sourceFolder = std::filesystem::path(sourceFile).parent_path().string();
+    return (sourceFolder.empty() || staged.makeFolder(sourceFolder, error)) &&
+           staged.write(sourceFile, std::vector<u8>(out.begin(), out.end()), error);
 }
 } // namespace Cook
 } // namespace ZOR

@@ -53,6 +53,8 @@ namespace ZOR
 {
 namespace Cook
 {
+class OutputFiles;
+
 // One cooked file: its data path and its bytes.
 struct CookedFile
 {
@@ -111,15 +113,21 @@ bool resolveIncludes(const std::string& descriptionFile, std::string& text, std:
 // and <outFolder>/secure_fat.gf (files under their cooked paths, all with the
 // write time CookedFileTime: the output depends on the description alone). The names
 // of the written files (relative to outFolder) go to written.
-// The description's "map" goes to map when given.
+// The description's "map" goes to map when given. The output folder is made
+// when missing; its files are replaced only when the whole cook succeeded.
 bool cookLevel(const std::string& descriptionFile, const std::string& outFolder, std::vector<std::string>& written,
                std::string& error, std::string* map = nullptr);
+// The same into out, which the caller commits.
+bool cookLevel(const std::string& descriptionFile, const std::string& outFolder, OutputFiles& out,
+               std::vector<std::string>& written, std::string& error, std::string* map = nullptr);
 
 // A C++ source defining the files' bytes as arrays and, in namespace ZOR,
 // `const EmbeddedFile g_<symbol>[]`, `const u32 g_<symbol>Count` (EmbeddedFile:
 // name, data, size) and `const char* const g_<symbol>Map`, as
-// src/host/EmbeddedFiles.h declares.
+// src/host/EmbeddedFiles.h declares. The files are read where out holds them
+// (written there and not committed yet, or in folder); the source goes into
+// out, its folder made when missing.
 bool writeEmbeddedSource(const std::string& folder, const std::vector<std::string>& names, const std::string& symbol,
-                         const std::string& map, const std::string& sourceFile, std::string& error);
+                         const std::string& map, const std::string& sourceFile, OutputFiles& out, std::string& error);
 } // namespace Cook
 } // namespace ZOR

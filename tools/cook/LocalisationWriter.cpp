@@ -155,8 +155,8 @@ private:
 bool cookLocalisation(const std::string& text, const std::string& where, std::vector<u8>& bytes,
                       std::string& error)
 {
-    std::unique_ptr<cJSON, void (*)(cJSON*)> root(cJSON_Parse(text.c_str()), &cJSON_Delete);
-    return cookLocalisation(root.get(), where, {}, bytes, error);
+    const JsonTree root = parseJson(text, where, error);
+    return root && cookLocalisation(root.get(), where, {}, bytes, error);
 }
 
 bool cookLocalisation(const cJSON* root, const std::string& where, std::initializer_list<const char*> otherKeys,

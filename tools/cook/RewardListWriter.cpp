@@ -21,10 +21,12 @@ bool cookRewardList(const std::string& text, const std::string& where, std::vect
 {
     // The trigger classes are read through their factory.
     getRewardFactory();
-    std::unique_ptr<cJSON, void (*)(cJSON*)> root(cJSON_Parse(text.c_str()), &cJSON_Delete);
-    if (!root || !cJSON_IsObject(root.get()))
+    const JsonTree root = parseJson(text, where, error);
+    if (!root)
+        return false;
+    if (!cJSON_IsObject(root.get()))
     {
-        error = where + ": not a JSON object";
+        error = where + ": the description must be a JSON object";
         return false;
     }
 

@@ -60,7 +60,7 @@ bool numbers(const cJSON* parent, const char* name, u32 count, f64* out, const s
     u32 i = 0;
     for (const cJSON* n = item->child; n != nullptr; n = n->next, ++i)
     {
-        if (!cJSON_IsNumber(n) || !std::isfinite(n->valuedouble))
+        if (!jsonIsFloat(n))
         {
             error = what;
             return false;
@@ -76,9 +76,9 @@ bool number(const cJSON* parent, const char* name, f64& out, const std::string& 
     const cJSON* item = jsonMember(parent, name);
     if (item == nullptr)
         return true;
-    if (!cJSON_IsNumber(item) || !std::isfinite(item->valuedouble))
+    if (!jsonIsFloat(item))
     {
-        error = where + ": \"" + name + "\" must be a number";
+        error = where + ": \"" + name + "\" must be a number within the float range (+-3.4e38)";
         return false;
     }
     out = item->valuedouble;
@@ -444,10 +444,10 @@ bool cookTrack(const cJSON* description, const std::string& where, std::vector<u
         u32 i = 0;
         for (const cJSON* item = roots->child; item != nullptr; item = item->next, ++i)
         {
-            if (!cJSON_IsArray(item) || cJSON_GetArraySize(item) != 2 || !cJSON_IsNumber(item->child) ||
-                !cJSON_IsNumber(item->child->next))
+            if (!cJSON_IsArray(item) || cJSON_GetArraySize(item) != 2 || !jsonIsFloat(item->child) ||
+                !jsonIsFloat(item->child->next))
             {
-                error = where + " root position " + std::to_string(i) + " must be an array of 2 numbers";
+                error = where + " root position " + std::to_string(i) + " must be an array of 2 numbers within the float range";
                 return false;
             }
             track.m_rootPositions.push_back(

@@ -1,5 +1,7 @@
 #include "cook/TextureCooker.h"
 
+#include "cook/JsonReader.h"
+
 #include "core/archive/ArchiveMemory.h"
 #include "core/archive/ByteOrder.h"
 #include "core/file/Path.h"
@@ -67,9 +69,8 @@ bool readAtlasEntry(const cJSON* entry, const std::string& at, UVAtlas& atlas, s
     {
         const cJSON* u = cJSON_IsArray(point) && cJSON_GetArraySize(point) == 2 ? point->child : nullptr;
         const cJSON* v = u ? u->next : nullptr;
-        if (!cJSON_IsNumber(u) || !cJSON_IsNumber(v) || !std::isfinite(u->valuedouble) ||
-            !std::isfinite(v->valuedouble))
-            return fail(error, at + ": a point must be two finite numbers [u, v]");
+        if (!jsonIsFloat(u) || !jsonIsFloat(v))
+            return fail(error, at + ": a point must be two numbers [u, v] within the float range");
         data.m_uvs.push_back(Vec2d(static_cast<f32>(u->valuedouble), static_cast<f32>(v->valuedouble)));
     }
     atlas.m_uvData[key] = data;

@@ -3,7 +3,10 @@
 #include "cook/FxbWriter.h"
 #include "engine/display/ShaderIds.h"
 
+#include <GLES2/gl2.h>
+
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -316,6 +319,89 @@ bool packGroup(const GroupSpec& spec, PackedGroup& out, std::string& error)
         }
     }
     return true;
+}
+
+namespace
+{
+// The compiler's first message line, its "0:<line>(<column>)" place made a
+// place in the source file: the variant's text has defineLines more lines
+// than the source, right after the first.
+std::string sourceMessage(const std::string& log, const std::string& file, u32 defineLines)
+{
+    std::string first = log.substr(0, log.find('\n'));
+    while (!first.empty() && (first.back() == '\r' || first.back() == ' '))
+        first.pop_back();
+    unsigned line = 0, column = 0;
+    int used = 0;
+    if (std::sscanf(first.c_str(), "0:%u(%u): %n", &line, &column, &used) == 2 && used > 0)
+    {
+        const u32 sourceLine = line > defineLines + 1 ? line - defineLines : line;
+        return file + ":" + std::to_string(sourceLine) + ":" + std::to_string(column) + ": " + first.substr(used);
+    }
+    return file + ": " + (first.empty() ? std::string("does not compile") : first);
+}
+
+bool compileRecords(const GroupSpec& spec, const PackedGroup& group, bool pixel, u32& compiled, std::string& error)
+{
+    const std::vector<std::string>& entries = pixel ? group.pixelEntries : group.vertexEntries;
+    for (const PackedRecord& record : pixel ? group.pixel : group.vertex)
+    {
+        if (record.alias != ~0ull)
+            continue;
+        const u32 entryIndex = u32(record.key >> 56);
+        const EntrySpec* entry = nullptr;
+        for (const EntrySpec& candidate : spec.entries)
+        {
+            if (candidate.pixel == pixel && indexOf(entries, candidate.name) == int(entryIndex))
+                entry = &candidate;
+        }
+        std::string defines;
+        u32 defineLines = 0;
+        for (u32 bit = 0; bit < group.defines.size(); ++bit)
+        {
+            if (((record.key >> bit) & 1) == 0)
+                continue;
+            defines += (defines.empty() ? "" : " ") + group.defines[bit];
+            if (entry && mentionsIdentifier(entry->source, group.defines[bit]))
+                ++defineLines;
+        }
+        const GLuint shader = glCreateShader(pixel ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
+        if (shader == 0)
+        {
+            error = spec.name + ": the GL context refuses to make a shader";
+            return false;
+        }
+        const char* text = record.text.c_str(); // up to the stored terminator
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        GLint ok = 0;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok)
+        {
+            GLint length = 0;
+            glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+            std::string log(size_t(length > 0 ? length : 1), '\0');
+            glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
+            log.resize(std::strlen(log.c_str()));
+            glDeleteShader(shader);
+            const std::string file = entry                           ? entry->sourceFile
+                                     : entryIndex < entries.size() ? entries[entryIndex]
+                                                                   : std::string("an unknown entry");
+            error = spec.name + ": " + sourceMessage(log, file, defineLines) +
+                    (defines.empty() ? std::string() : " (with " + defines + ")");
+            return false;
+        }
+        glDeleteShader(shader);
+        ++compiled;
+    }
+    return true;
+}
+} // namespace
+
+bool compileGroup(const GroupSpec& spec, const PackedGroup& group, u32& compiled, std::string& error)
+{
+    compiled = 0;
+    return compileRecords(spec, group, false, compiled, error) && compileRecords(spec, group, true, compiled, error);
 }
 
 std::string writePacked(const PackedGroup& group)

@@ -74,6 +74,12 @@ bool parseManifest(const std::string& text, GroupSpec& group, std::string& error
 bool loadGroup(const std::string& folder, GroupSpec& group, std::string& error);
 // Checks the group against the engine's names and builds every variant.
 bool packGroup(const GroupSpec& group, PackedGroup& out, std::string& error);
+// Compiles every text of the packed group (its variants, aliases once) with
+// the GL context current on the calling thread (GLES2). False with error
+// "<group>: <source file>:<line>:<column>: <compiler's message> (with
+// <defines>)" for the first text that does not compile, the line counted in
+// the source file as written. compiled receives the count of texts compiled.
+bool compileGroup(const GroupSpec& spec, const PackedGroup& group, u32& compiled, std::string& error);
 // The ".fxb" bytes of a packed group.
 std::string writePacked(const PackedGroup& group);
 // "<lower-case group name>.fxb".

@@ -143,6 +143,16 @@ TEST_F(AnimDumpTest, KindAndTrackFormFromTheCommandLine)
 
     EXPECT_EQ(dump({}).result, 2);
     EXPECT_EQ(dump({"--kind", "mp3", renamed}).result, 2);
+    d = dump({"--bogus", renamed});
+    EXPECT_EQ(d.result, 2);
+    EXPECT_EQ(d.err.rfind("zor_animdump: unknown option --bogus\nusage: zor_animdump", 0), 0u) << d.err;
+    for (const char* help : {"--help", "-h"})
+    {
+        d = dump({help});
+        EXPECT_EQ(d.result, 0) << help;
+        EXPECT_EQ(d.out.rfind("usage: zor_animdump [--kind", 0), 0u) << d.out;
+        EXPECT_TRUE(d.err.empty()) << d.err;
+    }
     std::filesystem::remove_all(folder);
 }
 

@@ -1,6 +1,8 @@
 #include "cook/BundleWriter.h"
 #include "cook/CookFolder.h"
 
+#include "ProgramRun.h"
+
 #include "core/archive/ArchiveMemory.h"
 #include "core/file/Path.h"
 #include "core/string/String8.h"
@@ -14,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <unordered_map>
 
 using namespace ZOR;
@@ -41,7 +45,35 @@ struct CookFixture : ::testing::Test
         fs::create_directories((root / relative).parent_path());
         std::ofstream(root / relative, std::ios::binary) << content;
     }
+    // The zor_cook program run in the fixture's folder.
+    ZOR::Test::ProgramRun cook(const std::string& arguments) const
+    {
+        return ZOR::Test::runProgram("cd '" + root.string() + "' && ASAN_OPTIONS=detect_leaks=0",
+                                ZOR::Test::siblingProgram("zor_cook"), arguments);
+    }
+    // Every file below the folder by its relative path, with its bytes.
+    std::map<std::string, std::string> snapshot(const fs::path& folder) const
+    {
+        std::map<std::string, std::string> files;
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        {
+            std::ifstream in(it->path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            files[fs::relative(it->path(), folder).generic_string()] = bytes.str();
+        }
+        return files;
+    }
 };
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 } // namespace
 
 // A folder cooked into a bundle and a table: every file is found under its
@@ -155,4 +187,130 @@ TEST(BundleWriter, RefusesTwoPathsWithOneId)
     std::vector<u8> bytes;
     EXPECT_FALSE(writer.write(bytes));
     String8::deleteThreadsData();
+}
+
+// Every mistake is reported once, on one line that says where to fix it,
+// after the start line, with the exit status of its kind; --help answers
+// with every mode.
+TEST_F(CookFixture, CommandReportsEachMistakeOnceWhereItCanBeFixed)
+{
+    put("syntax.json", "{\n  \"templates\": [\n    { \"path\": \"a/b.tpl\", }\n  ]\n}\n");
+    put("truncated.json", "{ \"templates\": [\n");
+    const std::string templateStart = "{ \"templates\": [ { \"path\": \"actors/hero.tpl\", \"template\": ";
+    put("misspelt.json", templateStart + "{ \"class\": \"Actor_Templat\" } } ] }");
+    put("component.json",
+        templateStart + "{ \"class\": \"Actor_Template\", \"COMPONENTS\": [ { \"class\": \"HeroBrian_Template\" } ] } } ] }");
+    put("type.json", templateStart + "{ \"class\": \"Actor_Template\", \"COMPONENTS\": 3 } } ] }");
+    const std::string sceneStart =
+        "{ \"scenes\": [ { \"path\": \"maps/one.isc\", \"actors\": [ { \"class\": \"Actor\", \"USERFRIENDLY\": "
+        "\"hero\", \"LUA\": \"actors/hero.tpl\", ";
+    put("huge.json", sceneStart + "\"RELATIVEZ\": 1e300 } ] } ] }");
+    put("huge_vector.json", sceneStart + "\"POS2D\": [0, -1e39] } ] } ] }");
+    put("rewards.json", "{\n\n   [ }");
+    put("files/a.txt", "a");
+    fs::create_directories(root / "empty" / "sub");
+
+    struct Case
+    {
+        const char* arguments;
+        int exitCode;
+        const char* message; // on a line of its own, once
+    };
+    const Case cases[] = {
+        {"--level syntax.json out", 1, "zor_cook: syntax.json:3:26: not valid JSON at \"}\"\n"},
+        {"--level truncated.json out", 1, "zor_cook: truncated.json:2:1: not valid JSON (the text ends early)\n"},
+        {"--level misspelt.json out", 1,
+         "zor_cook: misspelt.json template \"actors/hero.tpl\": \"Actor_Templat\" is not a registered template class\n"},
+        {"--level component.json out", 1,
+         "zor_cook: component.json template \"actors/hero.tpl\": unknown class \"HeroBrian_Template\" (factory "
+         "\"components\")\n"},
+        {"--level type.json out", 1,
+         "zor_cook: type.json template \"actors/hero.tpl\": field \"COMPONENTS\" must be an array\n"},
+        {"--level huge.json out", 1,
+         "zor_cook: huge.json scene \"maps/one.isc\" actor \"hero\": field \"RELATIVEZ\" must be a number within the "
+         "float range (+-3.4e38)\n"},
+        {"--level huge_vector.json out", 1,
+         "zor_cook: huge_vector.json scene \"maps/one.isc\" actor \"hero\": field \"POS2D\" must be an array of numbers "
+         "within the float range (+-3.4e38)\n"},
+        {"--level absent.json out", 1, "zor_cook: cannot read absent.json\n"},
+        {"--rewards rewards.json out/rewards.tpl", 1, "zor_cook: rewards.json:3:4: not valid JSON at \"[ }\"\n"},
+        {"out a=files b=empty", 1, "zor_cook: empty (bundle b): the folder holds no files\n"},
+        {"out a=files b=absent", 1, "zor_cook: absent (bundle b): no such folder\n"},
+        {"out a=files b=files/a.txt", 1, "zor_cook: files/a.txt (bundle b): not a folder\n"},
+        {"out a=files A=empty", 1, "zor_cook: bundle A is given twice (files and empty)\n"},
+        {"--bogus out a=files", 2, "zor_cook: unknown option --bogus\nusage: zor_cook"},
+        {"out", 2, "zor_cook: no <name>=<folder> given\nusage: zor_cook"},
+        {"--level a.json", 2, "usage: zor_cook"},
+        {"--font a.json", 2, "zor_cook: --font takes <description.json> <out file>\nusage: zor_cook"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const ZOR::Test::ProgramRun run = cook(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_EQ(countOf(run.output, c.message), 1u) << run.output;
+        if (c.exitCode == 1)
+        {
+            // The start line and the message: nothing logged besides.
+            EXPECT_EQ(countOf(run.output, "\n"), 2u) << run.output;
+            EXPECT_EQ(run.output.rfind("zor_cook: cooking ", 0), 0u) << run.output;
+        }
+        EXPECT_FALSE(fs::exists(root / "out")) << "a failed run made its output folder";
+    }
+
+    for (const char* help : {"--help", "-h", "--raw --help"})
+    {
+        SCOPED_TRACE(help);
+        const ZOR::Test::ProgramRun run = cook(help);
+        EXPECT_EQ(run.exitCode, 0);
+        for (const char* mode : {"--raw", "--plain-names", "<name>=<folder>", "--level", "--embed", "--rewards",
+                                 "--localisation", "--font", "--help"})
+            EXPECT_TRUE(run.shows(mode)) << mode << "\n" << run.output;
+    }
+}
+
+// A run that fails leaves the output folder as it was: nothing of it is
+// replaced, nothing is added, no temporary file stays, and a folder it made
+// goes again. A run that succeeds replaces the bundle and the table
+// together and says what it wrote.
+TEST_F(CookFixture, FailedCommandLeavesTheOutputAsItWas)
+{
+    put("first/a.txt", "first content");
+    put("second/a.txt", "second content, longer");
+    put("level.json", "{ \"bundle\": \"lvl\", \"localisation\": { \"path\": \"text/texts.loc\" } }");
+    put("broken.json", "{ \"bundle\": \"lvl\", \"templates\": 3 }");
+    fs::create_directories(root / "empty");
+
+    ZOR::Test::ProgramRun run = cook("out a=first");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.shows("zor_cook: cooking 1 folder into out\nzor_cook: wrote 2 files, ")) << run.output;
+    ASSERT_EQ(cook("--level level.json out").exitCode, 0);
+    const std::map<std::string, std::string> before = snapshot(root / "out");
+    ASSERT_EQ(before.size(), 3u); // a_ios.ipk, lvl_ios.ipk, secure_fat.gf
+
+    for (const char* failing :
+         {"out a=second b=absent", "out a=second b=empty", "--level broken.json out",
+          "--level level.json out --embed gen/level.cpp level missing.fxb", "--rewards broken.json out/x.tpl"})
+    {
+        SCOPED_TRACE(failing);
+        run = cook(failing);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_EQ(snapshot(root / "out"), before);
+        EXPECT_FALSE(fs::exists(root / "gen"));
+    }
+    EXPECT_EQ(cook("fresh/deeper a=second b=empty").exitCode, 1);
+    EXPECT_FALSE(fs::exists(root / "fresh"));
+
+    // Both files replaced on success; a folder that did not exist is made.
+    run = cook("out a=second");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::map<std::string, std::string> after = snapshot(root / "out");
+    EXPECT_NE(after.at("a_ios.ipk"), before.at("a_ios.ipk"));
+    EXPECT_NE(after.at("secure_fat.gf"), before.at("secure_fat.gf"));
+    EXPECT_EQ(after.size(), 3u);
+    run = cook("--level level.json made/here --embed gen/level.cpp level");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(run.shows("zor_cook: wrote 3 files, ")) << run.output;
+    EXPECT_EQ(snapshot(root / "made" / "here").size(), 2u);
+    EXPECT_TRUE(fs::exists(root / "gen" / "level.cpp"));
 }

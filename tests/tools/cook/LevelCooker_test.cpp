@@ -229,7 +229,7 @@ TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
          "field \"class\" must be given for every object of a polymorphic member"},
         {R"({"templates": [{"path": "a.tpl", "template": {"class": "Actor_Template",
              "COMPONENTS": [{"class": "NoSuchComponent_Template"}]}}]})",
-         "unknown class id"},
+         "template \"a.tpl\": unknown class \"NoSuchComponent_Template\" (factory \"components\")"},
         {R"({"scenes": [{"path": "s.isc", "actors": [{"class": "Actor_Template", "LUA": "a.tpl"}]}]})",
          "not a registered actor class"},
         {R"({"scenes": [{"path": "s.isc", "actors": [{"class": "Actor", "USERFRIENDLY": "x"}]}]})",
@@ -242,9 +242,9 @@ TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
         {R"({"map": "other.isc", "scenes": [{"path": "s.isc"}]})", "is not one of the described scenes"},
         {R"({"textures": [7]})", "a texture entry must be an object"},
         {R"({"textures": [{"path": "t.tga", "palette": {"x": [1, 2, 3]}, "rows": ["x"], "size": 2}]})",
-         "texture 0: unknown key \"size\""},
+         "texture \"t.tga\": unknown key \"size\""},
         {R"({"textures": [{"path": "t.tga", "palette": {"x": [1, 2, 3]}, "rows": ["xy"]}]})",
-         "texture 0: row 0 uses \"y\", which the palette lacks"},
+         "texture \"t.tga\": row 0 uses \"y\", which the palette lacks"},
         {R"({"textures": [{"path": "t.tga", "palette": {"x": [1, 2, 3]}, "rows": ["x"],
              "atlas": [{"index": 0, "points": [[0, 0]]}]}]})",
          "atlas of t.tga entry 0: \"points\" must be an array of at least two"},
@@ -255,9 +255,9 @@ TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
         {R"({"animMeshVertexFiles": [{"uvSets": [], "animations": []}]})", "animMeshVertexFile 0: \"path\" is missing"},
         {R"({"animMeshVertexFiles": [{"path": "a.asc", "uvSets": [],
              "animations": [{"name": "a", "frames": [[{"rect": [0, 0, 1, 1], "uvSet": 1}]]}]}]})",
-         "desc animMeshVertexFile 0: animation \"a\" frame 0: UV set 1 is not one of the 0 UV sets"},
+         "desc animMeshVertexFile \"a.asc\": animation \"a\" frame 0: UV set 1 is not one of the 0 UV sets"},
         {R"({"animMeshVertexFiles": [{"path": "a.asc", "uvSets": [], "animations": [], "texture": "t.tga"}]})",
-         "animMeshVertexFile 0: unknown key \"texture\""},
+         "animMeshVertexFile \"a.asc\": unknown key \"texture\""},
         {R"({"animMeshVertexFiles": [{"path": "a.asc", "uvSets": [], "animations": []}],
              "scenes": [{"path": "A.ASC"}]})",
          "described twice"},
@@ -278,12 +278,13 @@ TEST_F(LevelCookerTest, BadDescriptionsAreRefusedWithTheirCause)
         EXPECT_EQ(error.rfind("desc", 0), 0u) << error; // names the description
     }
     Log::setSink(nullptr, nullptr);
-    // Fields of the wrong type are logged with their place.
-    bool logged = false;
+    // The cause comes back in error alone: the cook prints it once, so
+    // nothing logs it besides.
     for (const std::string& line : lines)
-        logged =
-            logged || line.find("desc template 0: field \"startPaused\" must be true or false") != std::string::npos;
-    EXPECT_TRUE(logged);
+    {
+        for (const Case& c : cases)
+            EXPECT_EQ(line.find(c.cause), std::string::npos) << line;
+    }
 }
 
 // A frieze configuration is cooked processed (its fill texture found, its
@@ -341,7 +342,7 @@ TEST_F(LevelCookerTest, FriezesAndTheirConfigurationsAreCooked)
 
     const char* noPath = R"({"scenes": [{"path": "s.isc", "friezes": [{"USERFRIENDLY": "x"}]}]})";
     EXPECT_FALSE(Cook::cookLevelDescription(noPath, "desc", level, error));
-    EXPECT_NE(error.find("desc scene 0 frieze 0: a frieze needs its configuration's path"), std::string::npos) << error;
+    EXPECT_NE(error.find("desc scene \"s.isc\" frieze 0: a frieze needs its configuration's path"), std::string::npos) << error;
     const char* misspelt = R"({"scenes": [{"path": "s.isc", "friezes": [{"ConfigName": "a.fcg", "Points": []}]}]})";
     EXPECT_FALSE(Cook::cookLevelDescription(misspelt, "desc", level, error));
     EXPECT_NE(error.find("no field reads \"Points\""), std::string::npos) << error;

@@ -116,6 +116,7 @@ TEST_F(Mesh3DFilesTest, MalformedDescriptionsAreRefusedByName)
         {R"({ "path": "a.a3d", "clip": { "name": "c", "frequency": 30 } })", "\"endFrame\""},
         {R"({ "path": "a.m3d", "mesh": { "vertices": [[0, 0, 0, 0, 0]], "triangles": [[0, 0, 1]] } })", "not there"},
         {R"({ "path": "a.m3d", "mesh": { "vertices": [[0, 0, 0, 0]], "triangles": [] } })", "vertex"},
+        {R"({ "path": "a.m3d", "mesh": { "vertices": [[0, 1e300, 0, 0, 0]], "triangles": [] } })", "float range"},
         {R"({ "path": "a.m3d", "mesh": { "vertices": [[0, 0, 0, 0, 0]], "triangles": [],
              "skin": [ { "bone": 0, "vertices": [0] }, { "bone": 1, "vertices": [0] } ] } })",
          "two skin elements"},

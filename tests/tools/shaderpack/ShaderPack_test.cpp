@@ -4,6 +4,7 @@
 // source compiles (and the default programs draw) with real GL.
 #include "GLTestFixture.h"
 #include "MemoryFileManager.h"
+#include "ProgramRun.h"
 #include "shaderpack/ShaderPacker.h"
 
 #include "TestData.h"
@@ -20,7 +21,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -442,3 +446,87 @@ TEST_F(ShaderPackGLTest, DefaultProgramsLinkWithTheNamedRegistersAndDraw)
     }
 }
 } // namespace
+
+// The packer compiles every variant: a source that does not compile, in any
+// of its variants, fails the run with one line naming the group, the file at
+// the line as written and the compiler's message, and the packed file of a
+// run before stays as it was.
+TEST_F(ShaderPackGLTest, CommandRefusesASourceThatDoesNotCompile)
+{
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/zor_shaderpack_XXXXXX";
+    const fs::path root = mkdtemp(pattern);
+    fs::copy(shaderFolder("font.fx"), root / "font.fx");
+    const auto run = [&](const std::string& arguments)
+    {
+        return ZOR::Test::runProgram("cd '" + root.string() + "' && ASAN_OPTIONS=detect_leaks=0",
+                                     ZOR::Test::siblingProgram("zor_shaderpack"), arguments);
+    };
+    const auto read = [](const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    ZOR::Test::ProgramRun packed = run("out font.fx");
+    ASSERT_EQ(packed.exitCode, 0) << packed.output;
+    EXPECT_TRUE(packed.shows("zor_shaderpack: packing 1 group into out\nzor_shaderpack: wrote 1 file, ")) << packed.output;
+    const std::string before = read(root / "out" / "font.fx.fxb");
+    ASSERT_FALSE(before.empty());
+
+    struct Case
+    {
+        const char* file;
+        const char* line;        // the start of the line broken
+        const char* replacement; // what it becomes
+        const char* message;     // after "<file>:<line>:"
+    };
+    const Case cases[] = {
+        // Only the variants with GRADIENT compile the line.
+        {"PixFont.fsh", "    float t = clamp", "    float t = missingValue;", "missingValue' undeclared (with GRADIENT)"},
+        // Every variant compiles it: the first, without defines, is reported.
+        {"VertScene.vsh", "    v_uv = _xTEXCOORD0;", "    v_uv = noSuchCoordinate;", "noSuchCoordinate' undeclared"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string original = read(shaderFolder("font.fx") + "/" + c.file);
+        std::istringstream lines(original);
+        std::string text, line;
+        u32 number = 0, broken = 0;
+        while (std::getline(lines, line))
+        {
+            ++number;
+            if (broken == 0 && line.rfind(c.line, 0) == 0)
+            {
+                broken = number;
+                line = c.replacement;
+            }
+            text += line + "\n";
+        }
+        ASSERT_NE(broken, 0u);
+        std::ofstream(root / "font.fx" / c.file, std::ios::binary) << text;
+
+        const ZOR::Test::ProgramRun failed = run("out font.fx");
+        EXPECT_EQ(failed.exitCode, 1) << failed.output;
+        const std::string prefix = "zor_shaderpack: font.fx: " + std::string(c.file) + ":" + std::to_string(broken) + ":";
+        const size_t at = failed.output.find(prefix);
+        ASSERT_NE(at, std::string::npos) << failed.output;
+        const std::string message = failed.output.substr(at, failed.output.find('\n', at) - at);
+        EXPECT_NE(message.find(c.message), std::string::npos) << message;
+        EXPECT_EQ(message.substr(message.size() - std::strlen(c.message)), c.message) << message;
+        EXPECT_EQ(std::count(failed.output.begin(), failed.output.end(), '\n'), 2) << failed.output;
+        EXPECT_EQ(read(root / "out" / "font.fx.fxb"), before);
+        std::ofstream(root / "font.fx" / c.file, std::ios::binary) << original;
+    }
+
+    const ZOR::Test::ProgramRun help = run("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.shows("usage: zor_shaderpack [--no-compile] <out folder> <group folder>")) << help.output;
+    const ZOR::Test::ProgramRun unknown = run("--bogus out font.fx");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.shows("zor_shaderpack: unknown option --bogus\nusage: zor_shaderpack")) << unknown.output;
+    std::error_code error;
+    fs::remove_all(root, error);
+}
