@@ -115,16 +115,16 @@ bool cookBundles(const std::string& outFolder, const std::vector<BundleSource>& 
         std::error_code code;
         if (!fs::is_directory(source.folder, code))
         {
-            error = source.folder + " (bundle " + source.name + "): " +
-                    (fs::exists(source.folder, code) ? "not a folder" : "no such folder");
+            error = source.folder + " (bundle " + source.name +
+                    "): " + (fs::exists(source.folder, code) ? "not a folder" : "no such folder");
             return false;
         }
         for (size_t j = 0; j < i; ++j)
         {
             if (Path(sources[j].name.c_str()).getStringID() == Path(source.name.c_str()).getStringID())
             {
-                error = "bundle " + source.name + " is given twice (" + sources[j].folder + " and " + source.folder +
-                        ")";
+                error =
+                    "bundle " + source.name + " is given twice (" + sources[j].folder + " and " + source.folder + ")";
                 return false;
             }
         }

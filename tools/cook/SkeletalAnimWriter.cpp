@@ -447,7 +447,8 @@ bool cookTrack(const cJSON* description, const std::string& where, std::vector<u
             if (!cJSON_IsArray(item) || cJSON_GetArraySize(item) != 2 || !jsonIsFloat(item->child) ||
                 !jsonIsFloat(item->child->next))
             {
-                error = where + " root position " + std::to_string(i) + " must be an array of 2 numbers within the float range";
+                error = where + " root position " + std::to_string(i) +
+                        " must be an array of 2 numbers within the float range";
                 return false;
             }
             track.m_rootPositions.push_back(

@@ -384,7 +384,7 @@ bool compileRecords(const GroupSpec& spec, const PackedGroup& group, bool pixel,
             glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
             log.resize(std::strlen(log.c_str()));
             glDeleteShader(shader);
-            const std::string file = entry                           ? entry->sourceFile
+            const std::string file = entry                         ? entry->sourceFile
                                      : entryIndex < entries.size() ? entries[entryIndex]
                                                                    : std::string("an unknown entry");
             error = spec.name + ": " + sourceMessage(log, file, defineLines) +

@@ -49,7 +49,7 @@ struct CookFixture : ::testing::Test
     ZOR::Test::ProgramRun cook(const std::string& arguments) const
     {
         return ZOR::Test::runProgram("cd '" + root.string() + "' && ASAN_OPTIONS=detect_leaks=0",
-                                ZOR::Test::siblingProgram("zor_cook"), arguments);
+                                     ZOR::Test::siblingProgram("zor_cook"), arguments);
     }
     // Every file below the folder by its relative path, with its bytes.
     std::map<std::string, std::string> snapshot(const fs::path& folder) const
@@ -199,7 +199,8 @@ TEST_F(CookFixture, CommandReportsEachMistakeOnceWhereItCanBeFixed)
     const std::string templateStart = "{ \"templates\": [ { \"path\": \"actors/hero.tpl\", \"template\": ";
     put("misspelt.json", templateStart + "{ \"class\": \"Actor_Templat\" } } ] }");
     put("component.json",
-        templateStart + "{ \"class\": \"Actor_Template\", \"COMPONENTS\": [ { \"class\": \"HeroBrian_Template\" } ] } } ] }");
+        templateStart +
+            "{ \"class\": \"Actor_Template\", \"COMPONENTS\": [ { \"class\": \"HeroBrian_Template\" } ] } } ] }");
     put("type.json", templateStart + "{ \"class\": \"Actor_Template\", \"COMPONENTS\": 3 } } ] }");
     const std::string sceneStart =
         "{ \"scenes\": [ { \"path\": \"maps/one.isc\", \"actors\": [ { \"class\": \"Actor\", \"USERFRIENDLY\": "
@@ -220,7 +221,8 @@ TEST_F(CookFixture, CommandReportsEachMistakeOnceWhereItCanBeFixed)
         {"--level syntax.json out", 1, "zor_cook: syntax.json:3:26: not valid JSON at \"}\"\n"},
         {"--level truncated.json out", 1, "zor_cook: truncated.json:2:1: not valid JSON (the text ends early)\n"},
         {"--level misspelt.json out", 1,
-         "zor_cook: misspelt.json template \"actors/hero.tpl\": \"Actor_Templat\" is not a registered template class\n"},
+         "zor_cook: misspelt.json template \"actors/hero.tpl\": \"Actor_Templat\" is not a registered template "
+         "class\n"},
         {"--level component.json out", 1,
          "zor_cook: component.json template \"actors/hero.tpl\": unknown class \"HeroBrian_Template\" (factory "
          "\"components\")\n"},
@@ -230,8 +232,8 @@ TEST_F(CookFixture, CommandReportsEachMistakeOnceWhereItCanBeFixed)
          "zor_cook: huge.json scene \"maps/one.isc\" actor \"hero\": field \"RELATIVEZ\" must be a number within the "
          "float range (+-3.4e38)\n"},
         {"--level huge_vector.json out", 1,
-         "zor_cook: huge_vector.json scene \"maps/one.isc\" actor \"hero\": field \"POS2D\" must be an array of numbers "
-         "within the float range (+-3.4e38)\n"},
+         "zor_cook: huge_vector.json scene \"maps/one.isc\" actor \"hero\": field \"POS2D\" must be an array of "
+         "numbers within the float range (+-3.4e38)\n"},
         {"--level absent.json out", 1, "zor_cook: cannot read absent.json\n"},
         {"--rewards rewards.json out/rewards.tpl", 1, "zor_cook: rewards.json:3:4: not valid JSON at \"[ }\"\n"},
         {"out a=files b=empty", 1, "zor_cook: empty (bundle b): the folder holds no files\n"},

@@ -342,7 +342,8 @@ TEST_F(LevelCookerTest, FriezesAndTheirConfigurationsAreCooked)
 
     const char* noPath = R"({"scenes": [{"path": "s.isc", "friezes": [{"USERFRIENDLY": "x"}]}]})";
     EXPECT_FALSE(Cook::cookLevelDescription(noPath, "desc", level, error));
-    EXPECT_NE(error.find("desc scene \"s.isc\" frieze 0: a frieze needs its configuration's path"), std::string::npos) << error;
+    EXPECT_NE(error.find("desc scene \"s.isc\" frieze 0: a frieze needs its configuration's path"), std::string::npos)
+        << error;
     const char* misspelt = R"({"scenes": [{"path": "s.isc", "friezes": [{"ConfigName": "a.fcg", "Points": []}]}]})";
     EXPECT_FALSE(Cook::cookLevelDescription(misspelt, "desc", level, error));
     EXPECT_NE(error.find("no field reads \"Points\""), std::string::npos) << error;

@@ -24,9 +24,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -471,7 +471,8 @@ TEST_F(ShaderPackGLTest, CommandRefusesASourceThatDoesNotCompile)
     };
     ZOR::Test::ProgramRun packed = run("out font.fx");
     ASSERT_EQ(packed.exitCode, 0) << packed.output;
-    EXPECT_TRUE(packed.shows("zor_shaderpack: packing 1 group into out\nzor_shaderpack: wrote 1 file, ")) << packed.output;
+    EXPECT_TRUE(packed.shows("zor_shaderpack: packing 1 group into out\nzor_shaderpack: wrote 1 file, "))
+        << packed.output;
     const std::string before = read(root / "out" / "font.fx.fxb");
     ASSERT_FALSE(before.empty());
 
@@ -484,7 +485,8 @@ TEST_F(ShaderPackGLTest, CommandRefusesASourceThatDoesNotCompile)
     };
     const Case cases[] = {
         // Only the variants with GRADIENT compile the line.
-        {"PixFont.fsh", "    float t = clamp", "    float t = missingValue;", "missingValue' undeclared (with GRADIENT)"},
+        {"PixFont.fsh", "    float t = clamp", "    float t = missingValue;",
+         "missingValue' undeclared (with GRADIENT)"},
         // Every variant compiles it: the first, without defines, is reported.
         {"VertScene.vsh", "    v_uv = _xTEXCOORD0;", "    v_uv = noSuchCoordinate;", "noSuchCoordinate' undeclared"},
     };
@@ -510,7 +512,8 @@ TEST_F(ShaderPackGLTest, CommandRefusesASourceThatDoesNotCompile)
 
         const ZOR::Test::ProgramRun failed = run("out font.fx");
         EXPECT_EQ(failed.exitCode, 1) << failed.output;
-        const std::string prefix = "zor_shaderpack: font.fx: " + std::string(c.file) + ":" + std::to_string(broken) + ":";
+        const std::string prefix =
+            "zor_shaderpack: font.fx: " + std::string(c.file) + ":" + std::to_string(broken) + ":";
         const size_t at = failed.output.find(prefix);
         ASSERT_NE(at, std::string::npos) << failed.output;
         const std::string message = failed.output.substr(at, failed.output.find('\n', at) - at);
