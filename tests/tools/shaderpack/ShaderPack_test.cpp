@@ -521,6 +521,9 @@ TEST_F(ShaderPackGLTest, CommandRefusesASourceThatDoesNotCompile)
         EXPECT_EQ(message.substr(message.size() - std::strlen(c.message)), c.message) << message;
         EXPECT_EQ(std::count(failed.output.begin(), failed.output.end(), '\n'), 2) << failed.output;
         EXPECT_EQ(read(root / "out" / "font.fx.fxb"), before);
+        // Packed as it stands when asked not to compile.
+        EXPECT_EQ(run("--no-compile unchecked font.fx").exitCode, 0);
+        EXPECT_NE(read(root / "unchecked" / "font.fx.fxb"), before);
         std::ofstream(root / "font.fx" / c.file, std::ios::binary) << original;
     }
 
