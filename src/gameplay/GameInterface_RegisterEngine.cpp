@@ -23,6 +23,7 @@
 #include "engine/zinput/ZActionMap.h"
 #include "gameplay/Components/LevelLogicRegistration.h"
 #include "gameplay/GameInterface_Registration.h"
+#include "gameplay/Managers/GameManagerConfig_Template.h"
 #include "gameplay/Managers/PadRumbleManager.h"
 
 namespace ZOR
@@ -46,6 +47,7 @@ void GameInterface::fillEngineTemplateComponents()
 void GameInterface::fillClassComponents()
 {
     ClassStaging classes;
+    classes.add<GameManagerConfig_Template>();
     classes.add<FeedbackFXManager_Template>();
     classes.add<Actor_Template>();
     classes.add<FriseConfig>();

@@ -11,7 +11,6 @@
 #include "cook/TextureCooker.h"
 
 #include "LKF/Basic/LKF_GameInterface.h"
-#include "LKF/Basic/LKF_GameManagerConfig_Template.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -27,9 +26,9 @@
 #include "engine/factory/BaseObjectFactory.h"
 #include "engine/file/BundleManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/singleton/Singletons.h"
 #include "engine/sound/SoundConfig.h"
 #include "engine/zinput/ZActionMap.h"
-#include "gameplay/Managers/GameManagerConfig_Template.h"
 #include "gameplay/Managers/PadRumbleManager.h"
 
 #include <cjson/cJSON.h>
@@ -55,37 +54,53 @@ LKF_GameInterface* g_gameInterface = nullptr;
 // component and component template the game registers (the engine's, the
 // gameplay library's and the game's), the input configuration and action
 // maps, the sound configuration, the pad rumble table, the display templates
-// (frieze configurations among them) and the game manager's configuration,
-// the engine's and the game's.
+// (frieze configurations among them) and the configuration templates the
+// game interface registers (the game manager's, the engine's and the game's).
 void ensureFactories()
 {
     registerActorTemplateClass();
-    registerGameManagerConfigTemplateClass();
     registerDisplayTemplateClasses();
     registerInputTemplateClasses();
     registerSoundConfigTemplateClass();
     registerPadRumbleTemplateClass();
-    // The game's templates (its game-manager configuration).
-    registerGameTemplateClasses();
     if (!getComponentFactory() || !getComponentTemplateFactory())
     {
         // The game's interface registers every class the game's data may
         // name (the engine's, the gameplay library's and the game's own
-        // components, events and screens) and hands the engine its factories.
-        // It stays for the next cooks, like the runtime's. One made before
-        // whose factories the engine no longer has (a game interface that
-        // replaced them has ended) is made again: it fills its factories only
-        // once.
+        // components, events, screens and configuration templates) and hands
+        // the engine its factories. It stays for the next cooks, like the
+        // runtime's. One made before whose factories the engine no longer has
+        // (a game interface that replaced them has ended) is made again: it
+        // fills its factories only once.
         releaseGameFactories();
         g_gameInterface = new (MemoryId::mId_Factory) LKF_GameInterface();
         g_gameInterface->initFactories();
     }
 }
 
-// The registered class of the id, searched as the template database does
-// (the latest factory first).
+// The registered class of the id: first in the factories of the game
+// interface the cook made, then in the running game's, then as the template
+// database searches (the latest factory first). The interfaces come first
+// because a factory whose name another one already took stays out of the
+// list of factories.
 const ObjectFactory::ClassInfo* findClass(u32 classId)
 {
+    for (const GameInterface* registry :
+         {static_cast<const GameInterface*>(g_gameInterface),
+          Singletons::m_this != nullptr ? static_cast<const GameInterface*>(Singletons::m_this->m_gameInterface)
+                                        : nullptr})
+    {
+        if (registry == nullptr)
+            continue;
+        for (u32 f = 0; f < GameInterface::FactoryCount; ++f)
+        {
+            const ObjectFactory* factory = registry->getFactory(f);
+            if (factory == nullptr)
+                continue;
+            if (const ObjectFactory::ClassInfo* info = factory->getClassInfo(classId))
+                return info;
+        }
+    }
     const ObjectFactory::FactoryList& factories = ObjectFactory::s_factoryList;
     for (u32 i = factories.size(); i > 0; --i)
     {

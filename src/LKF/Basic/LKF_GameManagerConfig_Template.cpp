@@ -292,19 +292,4 @@ i32 LKF_GameManagerConfig_Template::getLocalisedVideoVideoTrack(const LocalisedV
     const LocalisedVideo* video = findLocalisedVideo(videos);
     return video != nullptr ? video->m_videoTrack : 0;
 }
-
-ObjectFactory* registerGameTemplateClasses()
-{
-    // Lives as long as the program, like the engine's configuration factory.
-    static ObjectFactory* factory = nullptr;
-    if (factory == nullptr)
-    {
-        registerGameManagerConfigTemplateClass();
-        factory = new (MemoryId::mId_Factory) ObjectFactory("GameTemplates");
-        if (factory != nullptr)
-            factory->RegisterObject<LKF_GameManagerConfig_Template>(
-                LKF_GameManagerConfig_Template::GetClassCRCStatic());
-    }
-    return factory;
-}
 } // namespace ZOR

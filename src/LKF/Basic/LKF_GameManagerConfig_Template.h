@@ -18,7 +18,6 @@
 namespace ZOR
 {
 class Event;
-class ObjectFactory;
 
 // Episode of a map: 0 none, 1 to 4 the four episodes.
 enum EpisodeID : u32
@@ -253,9 +252,4 @@ public:
     // Map tag to the index of its first MapConfig (not serialized).
     map<StringID, u32> m_mapIndexByTag;
 };
-
-// Registers the game's configuration class and the game's player identity
-// with the classes the template database and the cooking tool resolve (once;
-// later calls answer the same factory).
-ObjectFactory* registerGameTemplateClasses();
 } // namespace ZOR

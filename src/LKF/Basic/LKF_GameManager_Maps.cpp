@@ -78,7 +78,6 @@ const GameManagerConfig_Template* LKF_GameManager::loadConfig(const Path& path)
         m_config = nullptr;
         return nullptr;
     }
-    registerGameTemplateClasses();
     m_config = database->requestTemplate<LKF_GameManagerConfig_Template>(path, ObjectRef::InvalidRef);
     return m_config;
 }

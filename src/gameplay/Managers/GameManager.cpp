@@ -136,7 +136,6 @@ const GameManagerConfig_Template* GameManager::loadConfig(const Path& path)
     TemplateDatabase* database = templateDatabase();
     if (database == nullptr || path.isEmpty())
         return nullptr;
-    registerGameManagerConfigTemplateClass();
     return database->requestTemplate<GameManagerConfig_Template>(path, ObjectRef::InvalidRef);
 }
 

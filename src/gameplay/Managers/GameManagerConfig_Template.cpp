@@ -34,18 +34,4 @@ void GameManagerConfig_Template::SerializeImpl(CSerializerObject* serializer, u3
     serializer->Serialize("touchScreenPlayerIDName", touchScreenPlayerIDName);
     serializer->Serialize("configValue50", configValue50);
 }
-
-ObjectFactory* registerGameManagerConfigTemplateClass()
-{
-    // Lives as long as the program: the template database and the cooking
-    // tool resolve class ids through the list of factories at any time.
-    static ObjectFactory* factory = nullptr;
-    if (factory == nullptr)
-    {
-        factory = new (MemoryId::mId_Factory) ObjectFactory("GameManagerTemplates");
-        if (factory != nullptr)
-            factory->RegisterObject<GameManagerConfig_Template>(GameManagerConfig_Template::GetClassCRCStatic());
-    }
-    return factory;
-}
 } // namespace ZOR

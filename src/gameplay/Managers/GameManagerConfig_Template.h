@@ -11,7 +11,6 @@
 
 namespace ZOR
 {
-class ObjectFactory;
 class PlayerIDInfo;
 
 class GameManagerConfig_Template : public TemplateObj
@@ -41,8 +40,4 @@ public:
     String8 touchScreenPlayerIDName;
     u32 configValue50 = 50;
 };
-
-// Registers the configuration class with the classes the template database
-// and the cooking tool resolve (once; later calls answer the same factory).
-ObjectFactory* registerGameManagerConfigTemplateClass();
 } // namespace ZOR

@@ -449,16 +449,21 @@ TEST_F(ClassRegistryTest, TheSimpleAnimRendererComesFromTheComponentFactories)
     delete component;
 }
 
-// "classTemplate".
+// "classTemplate", whose first record is the game manager's configuration.
 TEST_F(ClassRegistryTest, ConfigurationAndDataClassesComeFromTheInterfaceFactories)
 {
     m_interface->initFactories();
+    const ObjectFactory* templates = m_interface->findFactory("classTemplate");
+    ASSERT_NE(templates, nullptr);
+    ASSERT_GT(templates->getClassCount(), 0u);
+    EXPECT_STREQ(templates->getClassList()[0].m_className, "GameManagerConfig_Template");
     struct Case
     {
         const char* factory;
         const char* className;
     };
     const Case cases[] = {
+        {"classTemplate", "GameManagerConfig_Template"},
         {"classTemplate", "FeedbackFXManager_Template"},
         {"classTemplate", "MetronomeManager_Template"},
         {"classTemplate", "PadRumbleManager_Template"},
@@ -474,13 +479,17 @@ TEST_F(ClassRegistryTest, ConfigurationAndDataClassesComeFromTheInterfaceFactori
         EXPECT_STREQ(object->GetObjectClassName(), c.className);
         delete object;
     }
-    std::vector<std::string> makers;
-    for (const ObjectFactory* factory : ObjectFactory::s_factoryList)
+    // No factory of its own beside the interface's makes them.
+    for (const char* className : {"MetronomeManager_Template", "GameManagerConfig_Template"})
     {
-        if (factory->getClassInfo(StringID::StrToCRC("MetronomeManager_Template")) != nullptr)
-            makers.push_back(factory->getName().cStr());
+        std::vector<std::string> makers;
+        for (const ObjectFactory* factory : ObjectFactory::s_factoryList)
+        {
+            if (factory->getClassInfo(StringID::StrToCRC(className)) != nullptr)
+                makers.push_back(factory->getName().cStr());
+        }
+        EXPECT_EQ(makers, std::vector<std::string>{"classTemplate"}) << className;
     }
-    EXPECT_EQ(makers, std::vector<std::string>{"classTemplate"});
 }
 
 // The game registers its scene configuration and game-mode classes in the

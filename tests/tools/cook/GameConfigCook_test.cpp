@@ -11,6 +11,7 @@
 #include "core/string/String8.h"
 #include "engine/TemplateManager/TemplateDatabase.h"
 #include "engine/actors/Actor.h"
+#include "gameplay/GameInterface.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,32 @@ TEST_F(GameConfigCook, DescribedMapsReadBackThroughTheTemplateDatabase)
     EXPECT_EQ(config.m_maps[1].m_fadeConfig.m_fadeColor1.getAlpha(), 1.0f);
     ASSERT_NE(config.findMapIndexByTag(StringID("town")), nullptr);
     EXPECT_EQ(*config.findMapIndexByTag(StringID("town")), 0u);
+}
+
+// The engine's configuration class is found through the game interface's
+// "classTemplate", even when an earlier interface holds that name in the
+// list of factories (its own stays out of the list).
+TEST_F(GameConfigCook, TheEngineConfigurationIsFoundThroughTheGameInterface)
+{
+    Cook::releaseGameFactories();
+    {
+        const GameInterface earlier;
+        const std::vector<u8> bytes = cook(R"({"class": "GameManagerConfig_Template", "maxPlayers": 3,
+            "defaultSequenceBlendTime": 0.25})");
+        ASSERT_FALSE(bytes.empty());
+        ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+        std::unique_ptr<TemplateObj> object(
+            TemplateDatabase::readTemplate(archive, Path("gameconfig/game.tpl"),
+                                           TemplateDatabase::classInfoOf<GameManagerConfig_Template>(), nullptr));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetObjectClassCRC(), GameManagerConfig_Template::GetClassCRCStatic());
+        const auto& config = static_cast<const GameManagerConfig_Template&>(*object);
+        EXPECT_EQ(config.maxPlayers, 3u);
+        EXPECT_EQ(config.maxLocalPlayers, 5u);
+        EXPECT_EQ(config.defaultSequenceBlendTime, 0.25f);
+    }
+    // The next cook makes an interface whose factories are in the list.
+    Cook::releaseGameFactories();
 }
 } // namespace
 
