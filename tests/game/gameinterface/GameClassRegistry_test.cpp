@@ -7,6 +7,8 @@
 #include "LKF/Basic/LKF_GameInterface.h"
 #include "LKF/Basic/LKF_GameInterface_Manifest.h"
 #include "LKF/Basic/LKF_GameManager.h"
+#include "LKF/Basic/LKF_GameplayEvents_Achievement.h"
+#include "LKF/Components/LKF_ComicsTextBoxComponent.h"
 #include "LKF/gameplayEntryPoint.h"
 
 #include "core/archive/ArchiveMemory.h"
@@ -14,9 +16,11 @@
 #include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerLoadInPlace.h"
 #include "core/serializer/CSerializerObjectBinary.h"
+#include "engine/actors/components/ScreenRatioComponents.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/MultiEvent.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/GameInterface_Manifest.h"
 
@@ -26,6 +30,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ZOR
@@ -166,6 +171,68 @@ TEST(GameClassLists, RowsFollowTheRegistrationRules)
                 for (u32 s = 0; s < engine[e].m_count; ++s)
                     EXPECT_NE(lists[i].m_rows[r].m_classId, engine[e].m_rows[s].m_classId) << lists[i].m_rows[r].m_name;
         }
+    }
+}
+
+// Rows whose class-id test leaves out a base of the class, and the row of a
+// class not registered yet: each sits at the place its list gives it, names
+// the chain of its class-id test, and the class's own class-id test answers
+// exactly that chain (registered or not).
+TEST(GameClassLists, RowsWhoseClassIdTestDepartsFromTheBaseMatchTheirClasses)
+{
+    struct Case
+    {
+        const char* fillFunction;
+        const char* factory;
+        u32 position; // from 1, in the list of the fill function
+        const char* name;
+        const char* chain;
+        bool (*isClassCRC)(u32);
+        const char* base; // the class's own base
+        bool derives;
+        bool baseAccepted;
+    };
+    const Case cases[] = {
+        {"fillEngineComponents", "ActorComponents", 24, "ApplyScreenRatioBackgroundScreenComponent", "ActorComponent",
+         &ApplyScreenRatioBackgroundScreenComponent::IsClassCRCStatic, "ApplyScreenRatioWithScaleComponent",
+         std::is_base_of_v<ApplyScreenRatioWithScaleComponent, ApplyScreenRatioBackgroundScreenComponent>, false},
+        {"fillGameplayTemplateComponents", "components", 144, "ApplyScreenRatioBackgroundScreenComponent_Template",
+         "ActorComponent_Template TemplateObjBase",
+         &ApplyScreenRatioBackgroundScreenComponent_Template::IsClassCRCStatic, "ActorComponent_Template",
+         std::is_base_of_v<ActorComponent_Template, ApplyScreenRatioBackgroundScreenComponent_Template>, true},
+        {"fillEventFactory", "Event", 79, "LKF_EventGameAndWatchIsDead", "Event",
+         &LKF_EventGameAndWatchIsDead::IsClassCRCStatic, "EventGeneric",
+         std::is_base_of_v<EventGeneric, LKF_EventGameAndWatchIsDead>, false},
+        {"fillActorComponentFactory", "ActorComponents", 83, "LKF_ComicsTextBoxComponent", "UIComponent ActorComponent",
+         &LKF_ComicsTextBoxComponent::IsClassCRCStatic, "UIComponent",
+         std::is_base_of_v<UIComponent, LKF_ComicsTextBoxComponent>, true},
+        {"fillTemplateComponentsFactory", "components", 83, "LKF_ComicsTextBoxComponent_Template",
+         "UIComponent_Template ActorComponent_Template TemplateObjBase",
+         &LKF_ComicsTextBoxComponent_Template::IsClassCRCStatic, "UIComponent_Template",
+         std::is_base_of_v<UIComponent_Template, LKF_ComicsTextBoxComponent_Template>, true},
+    };
+    const std::set<std::string> listed = everyListedName();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const RegistryManifest* list = findRegistryManifest(c.fillFunction, c.factory);
+        if (list == nullptr)
+            list = findGameRegistryManifest(c.fillFunction, c.factory);
+        ASSERT_NE(list, nullptr) << c.fillFunction << " " << c.factory;
+        ASSERT_LE(c.position, list->m_count);
+        const RegistryClassRow& row = list->m_rows[c.position - 1];
+        EXPECT_STREQ(row.m_name, c.name);
+        EXPECT_STREQ(row.m_chain, c.chain);
+        EXPECT_EQ(row.m_classId, StringID(c.name).getId());
+        EXPECT_EQ(row.m_alignment, 8u);
+        std::set<std::string> accepted = {c.name};
+        for (const std::string& base : words(c.chain))
+            accepted.insert(base);
+        for (const std::string& other : listed)
+            EXPECT_EQ(c.isClassCRC(StringID(other.c_str()).getId()), accepted.count(other) == 1)
+                << "class-id test of " << other;
+        EXPECT_TRUE(c.derives) << c.base;
+        EXPECT_EQ(c.isClassCRC(StringID(c.base).getId()), c.baseAccepted) << c.base;
     }
 }
 
