@@ -58,6 +58,7 @@ void BM_CheckpointSceneSaveVsPlainLoop(benchmark::State& state)
             actors.registerSerializeDataActor(actor);
         }
         GameManager manager;
+        GameManager::s_instance = &manager;
 
         auto ours = [&]
         {

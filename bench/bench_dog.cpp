@@ -65,6 +65,7 @@ struct DogLevel
         ids = std::make_unique<IdServer>();
         Singletons::m_this->m_eventManager = &events;
         gameManager = std::make_unique<LKF_GameManager>();
+        GameManager::s_instance = gameManager.get();
         InteractionManager::createSingleton();
         world = std::make_unique<PhysWorld>();
         ground.addPoint(Vec2d(-100.0f, 0.0f));

@@ -57,6 +57,7 @@ struct SaveSetup
         stats = std::make_unique<GameStatsManager>();
         stats->init();
         manager = std::make_unique<LKF_GameManager>();
+        GameManager::s_instance = manager.get();
         manager->setMainIndexPlayer(0, 0);
         manager->setSaveAllowed(true);
         LKF_GameDataManager::create();

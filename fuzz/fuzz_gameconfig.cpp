@@ -19,7 +19,7 @@ namespace
 class GivenConfigManager : public GameManager
 {
 public:
-    explicit GivenConfigManager(const GameManagerConfig_Template* config) : m_given(config) {}
+    explicit GivenConfigManager(const GameManagerConfig_Template* config) : m_given(config) { s_instance = this; }
     const GameManagerConfig_Template* loadConfig(const Path&) override { return m_given; }
     const GameManagerConfig_Template* m_given;
 };

@@ -22,6 +22,7 @@ public:
     {
         LKF_GameManager::m_config = config;
         GameManager::m_config = config;
+        GameManager::s_instance = this;
     }
 };
 } // namespace

@@ -26,6 +26,7 @@ struct Setup
         registerPersistentGameDataClasses(factory);
         setPersistentGameDataFactory(&factory);
         manager = new GameManager();
+        GameManager::s_instance = manager;
         manager->setMainIndexPlayer(0, 0);
         stats = new GameStatsManager();
         stats->init();

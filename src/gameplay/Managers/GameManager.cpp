@@ -67,7 +67,6 @@ const String8& emptyText()
 
 GameManager::GameManager()
 {
-    s_instance = this;
     installSystemMessageHooks();
     installRewardHooks();
 }

@@ -66,11 +66,11 @@ public:
     static constexpr f32 DefaultSequenceBlendTime = 2.0f;
     static constexpr u32 TutorialMenuId = 594804231u;
 
+    // Stored by the game when it creates its manager (not by the
+    // constructor); the destructor forgets it while it is still this.
     static GameManager* s_instance;
 
-    // Sets the defaults and becomes s_instance (the game stores the same
-    // pointer when it creates its manager); the destructor forgets it while
-    // it is still this.
+    // Sets the defaults.
     GameManager();
     ~GameManager() override;
 

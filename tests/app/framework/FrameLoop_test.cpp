@@ -43,6 +43,7 @@ protected:
         registry.m_systemAdapter = &m_system;
         registry.m_cheatManager = &m_cheats;
         registry.m_metronomeManager = &m_metronomes;
+        GameManager::s_instance = &m_game;
         registry.setAppLoopFPS(30.0f);
         m_metronomes.start(MetronomeType_Default);
         m_framework.timingPreUpdate();

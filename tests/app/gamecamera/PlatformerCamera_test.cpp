@@ -161,6 +161,7 @@ TEST_F(PlatformerCameraTest, AZoneLimiterAnswersWithItsOwnSettings)
 TEST_F(PlatformerCameraTest, PageSequencesKeepADepartingPlayersController)
 {
     LKF_GameManager game;
+    GameManager::s_instance = &game;
     QD2_PlatformerCameraComponent* camera = startPlatformer();
     Actor* subject = addActor(Vec3d(0.0f, 0.0f, 0.0f));
     Actor* other = addActor(Vec3d(2.0f, 0.0f, 0.0f));

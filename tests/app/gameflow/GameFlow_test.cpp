@@ -69,6 +69,7 @@ public:
 class ScriptGameManager : public GameManager
 {
 public:
+    ScriptGameManager() { s_instance = this; }
     u32 getGameModeControllerCount() const override { return 2; }
     bool requestPlayerModeChange(u32, Player*) override { return true; }
     void onCheckpointSceneOperationDone() override { ++m_savesDone; }
@@ -324,7 +325,7 @@ TEST_F(GameFlow, HandWrittenConfigurationReads)
     class Given : public GameManager
     {
     public:
-        explicit Given(const GameManagerConfig_Template* config) : m_given(config) {}
+        explicit Given(const GameManagerConfig_Template* config) : m_given(config) { s_instance = this; }
         const GameManagerConfig_Template* loadConfig(const Path&) override { return m_given; }
         const GameManagerConfig_Template* m_given;
     } manager(config.get());

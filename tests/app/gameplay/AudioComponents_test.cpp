@@ -358,6 +358,7 @@ class FourPlayerGame : public GameManager
 public:
     FourPlayerGame()
     {
+        s_instance = this;
         m_config.maxLocalPlayers = 4;
         m_config.maxPlayers = 4;
     }

@@ -35,6 +35,7 @@ void captureWarnings(LogLevel level, const char* line, void*)
 class TeleportRecorder : public GameManager
 {
 public:
+    TeleportRecorder() { s_instance = this; }
     void requestTeleportToNextCheckpoint(bool forward) override { m_calls.push_back(forward ? "next" : "previous"); }
     void requestTeleportToCurWorldFirstCheckpoint(bool) override { m_calls.push_back("world first"); }
     void checkpointLoad() override { m_calls.push_back("load"); }

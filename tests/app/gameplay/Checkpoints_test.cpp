@@ -60,6 +60,7 @@ public:
 class DoneCounter : public GameManager
 {
 public:
+    DoneCounter() { s_instance = this; }
     const GameManagerConfig_Template* loadConfig(const Path&) override { return &m_config; }
     void onCheckpointSceneOperationDone() override { ++m_done; }
     GameManagerConfig_Template m_config;

@@ -56,7 +56,11 @@ public:
 class ConfiguredGame : public GameManager
 {
 public:
-    explicit ConfiguredGame(const GameManagerConfig_Template* config) { m_config = config; }
+    explicit ConfiguredGame(const GameManagerConfig_Template* config)
+    {
+        m_config = config;
+        s_instance = this;
+    }
     ~ConfiguredGame() override { m_config = nullptr; }
 };
 

@@ -374,6 +374,7 @@ TEST_F(ClassRegistryStartUpTest, InitRunsItsStepsInOrderAndEndReleasesTheManager
     EXPECT_EQ(EventDelayHandler::s_instance->getUpdateCount(), 1u);
     {
         GameManager manager;
+        GameManager::s_instance = &manager;
         manager.pause(static_cast<GamePauseLevel>(1), false, 0);
         ASSERT_TRUE(manager.isPaused());
         m_game->postWorldUpdate(0.1f);

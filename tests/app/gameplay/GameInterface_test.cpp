@@ -295,14 +295,22 @@ TEST_F(GameInterfaceTest, InitFailsNamingTheManagerThatCouldNotBeCreated)
     }
 }
 
-TEST(GameManager, InstanceIsSetWhileItLives)
+// The game stores its manager in the instance, not the constructor; the
+// destructor forgets it only while it is the one stored.
+TEST(GameManager, TheGameStoresTheInstanceAndTheDestructorForgetsIt)
 {
     EXPECT_EQ(GameManager::s_instance, nullptr);
     {
         GameManager manager;
-        EXPECT_EQ(GameManager::s_instance, &manager);
+        EXPECT_EQ(GameManager::s_instance, nullptr);
         EXPECT_EQ(manager.getSpeedFactor(), 1.0f);
         EXPECT_EQ(manager.getMainIndexPlayer(), 0xFFFFFFFFu);
+        GameManager::s_instance = &manager;
+        {
+            GameManager other;
+            EXPECT_EQ(GameManager::s_instance, &manager);
+        }
+        EXPECT_EQ(GameManager::s_instance, &manager);
     }
     EXPECT_EQ(GameManager::s_instance, nullptr);
 }

@@ -84,6 +84,7 @@ protected:
         registry.m_audioAdapter = &m_audio;
         registry.m_systemAdapter = &m_system;
         m_metronomes.start(MetronomeType_Default);
+        GameManager::s_instance = &m_game;
         m_game.setGameScreen(&m_screen);
     }
     ~GameManagerPauseTest() override

@@ -45,6 +45,7 @@ public:
 class PlayersGameManager : public GameManager
 {
 public:
+    PlayersGameManager() { s_instance = this; }
     u32 getPlayerActorCount() const override { return m_player != nullptr ? 1u : 0u; }
     Actor* getPlayerActor(u32) const override { return m_player; }
     Actor* m_player = nullptr;

@@ -44,6 +44,7 @@ public:
 class StepsGameManager : public GameManager
 {
 public:
+    StepsGameManager() { s_instance = this; }
     const GameManagerConfig_Template* loadConfig(const Path&) override { return &m_config; }
     void checkpointSave() override
     {

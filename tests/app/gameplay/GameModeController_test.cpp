@@ -82,6 +82,7 @@ protected:
         Singletons::m_this->m_eventManager = &m_events;
         m_events.registerEvent(EventPlayerModeChanged::GetClassCRCStatic(), &m_modeEvents);
         m_game = new GameManager();
+        GameManager::s_instance = m_game;
         m_game->init();
         m_game->setGameScreen(&m_screen);
         for (u32 mode = 0; mode < 2; ++mode)

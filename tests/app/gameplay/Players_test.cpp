@@ -42,7 +42,7 @@ void captureLines(LogLevel level, const char* line, void*)
 class ConfiguredGameManager : public GameManager
 {
 public:
-    explicit ConfiguredGameManager(const GameManagerConfig_Template* config) : m_given(config) {}
+    explicit ConfiguredGameManager(const GameManagerConfig_Template* config) : m_given(config) { s_instance = this; }
     const GameManagerConfig_Template* loadConfig(const Path&) override { return m_given; }
     // Game-mode controllers that take every mode below the count.
     u32 getGameModeControllerCount() const override { return m_modes; }

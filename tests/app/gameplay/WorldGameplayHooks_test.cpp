@@ -30,6 +30,7 @@ TEST(WorldGameplayHooks, TheInstalledTableReachesTheGameplayManagers)
     registry.m_actorsManager = &actors;
     registry.m_stimsManager = &stims;
     GameManager game;
+    GameManager::s_instance = &game;
 
     // Nothing installed: every call is skipped, and the actors manager has
     // no way to make the pools.

@@ -28,6 +28,7 @@ constexpr f32 Step = 1.0f / 30.0f;
 class FadingGame : public GameManager
 {
 public:
+    FadingGame() { s_instance = this; }
     bool areFadeInProgress() const override { return m_fading; }
     bool m_fading = false;
 };

@@ -54,6 +54,7 @@ protected:
         m_gfx.setResolution(2560, 1440, false);
         m_previousGfx = Singletons::m_this->m_gfxAdapter;
         Singletons::m_this->m_gfxAdapter = &m_gfx;
+        GameManager::s_instance = &m_game;
         m_game.setGameScreen(&m_screen);
         m_texts.localisation.texts[static_cast<u32>(m_texts.getTextLanguage())][HintA.m_id].text = String8("Jump");
         m_texts.localisation.texts[static_cast<u32>(m_texts.getTextLanguage())][HintB.m_id].text = String8("Swim");

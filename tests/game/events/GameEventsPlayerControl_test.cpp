@@ -123,6 +123,7 @@ TEST(GameEventsPlayerControl, AnimationToPlayNeverReachesThePlayerInBinaryForms)
     {
         IdServer ids;
         LKF_GameManager manager;
+        GameManager::s_instance = &manager;
         Actor player;
         auto* probe = new AnimNamesProbe();
         probe->setActor(&player);

@@ -29,6 +29,7 @@
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
 #include "core/object/ObjectFactory.h"
+#include "core/string/String8.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/events/EventManager.h"
 #include "engine/online/OnlineHooks.h"
@@ -330,6 +331,24 @@ TEST_F(GameInterfaceLifecycle, StartUpStopsNamingAManagerThatCannotBeMade)
         Singletons::m_this->setGameInterface(nullptr);
         m_game = nullptr;
     }
+}
+
+// The game's creation stores its manager; constructing one stores nothing.
+TEST(LKF_GameManager, CreationStoresTheManagerTheConstructorDoesNot)
+{
+    ASSERT_EQ(GameManager::s_instance, nullptr);
+    String8::createThreadsData();
+    {
+        LKF_GameManager constructed;
+        EXPECT_EQ(GameManager::s_instance, nullptr);
+    }
+    LKF_GameManager::create();
+    ASSERT_NE(GameManager::s_instance, nullptr);
+    EXPECT_EQ(GameManager::s_instance, LKF_GameManager::getInstance());
+    delete GameManager::s_instance;
+    EXPECT_EQ(GameManager::s_instance, nullptr);
+    EXPECT_EQ(LKF_GameManager::getInstance(), nullptr);
+    String8::deleteThreadsData();
 }
 
 TEST(GameMaterialManager, TheGameManagerIsDestroyedThroughTheBase)

@@ -57,6 +57,8 @@ public:
 class TestGameManager : public LKF_GameManager
 {
 public:
+    // Stored as the game stores its manager.
+    TestGameManager() { GameManager::s_instance = this; }
     void useConfig(const LKF_GameManagerConfig_Template* config)
     {
         LKF_GameManager::m_config = config;

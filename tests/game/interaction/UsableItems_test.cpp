@@ -207,6 +207,7 @@ TEST_F(UsableItemsTest, ALeverIsRepairedOnlyByItsHandleType)
 TEST_F(UsableItemsTest, AShellShadowsTheMainPlayerWithinHalfADepthUnit)
 {
     GameManager game;
+    GameManager::s_instance = &game;
     Actor* player = addActor(0.0f, 0.0f, 0.0f);
     auto* character = add<LKF_Tavish>(player);
     player->setAABB(AABB(Vec2d(-0.5f, 0.0f), Vec2d(0.5f, 2.0f)));

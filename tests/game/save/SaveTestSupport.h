@@ -39,6 +39,8 @@ inline i64 readClock(void*)
 class TaggedGameManager : public LKF_GameManager
 {
 public:
+    // Stored as the game stores its manager.
+    TaggedGameManager() { GameManager::s_instance = this; }
     StringID getMapTagFromPath(const Path& path) const override
     {
         const String8 name = path.getBasenameWithoutExtension();

@@ -276,7 +276,7 @@ TEST_F(TrajectoryWorld, ZeroLengthSegmentsArePassedAtOnce)
 class CheckpointManager : public GameManager
 {
 public:
-    explicit CheckpointManager(const GameManagerConfig_Template* config) : m_given(config) {}
+    explicit CheckpointManager(const GameManagerConfig_Template* config) : m_given(config) { s_instance = this; }
     const GameManagerConfig_Template* loadConfig(const Path&) override { return m_given; }
     const GameManagerConfig_Template* m_given;
 };

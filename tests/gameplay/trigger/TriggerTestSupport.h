@@ -78,7 +78,7 @@ public:
 class PlayersManager : public GameManager
 {
 public:
-    explicit PlayersManager(const GameManagerConfig_Template* config) : m_given(config) {}
+    explicit PlayersManager(const GameManagerConfig_Template* config) : m_given(config) { s_instance = this; }
     const GameManagerConfig_Template* loadConfig(const Path&) override { return m_given; }
     const GameManagerConfig_Template* m_given;
 };
