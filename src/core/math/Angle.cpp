@@ -43,14 +43,16 @@ f32 ClampAngle(f32 angle, f32 min, f32 max)
     // Infinite or NaN input has no place on the circle and is left alone.
     if (!std::isfinite(angle) || !std::isfinite(min) || !std::isfinite(max))
         return angle;
-    min = wrapPositive(min);
-    max = wrapPositive(max);
-    const f32 arc = max > min ? max - min : MTH_2PI - min + max;
-    const f32 offset = wrapPositive(angle - min);
+    // The arc is measured on wrapped copies; an outside angle gets the bound
+    // as the caller gave it, so a signed range gives a signed result.
+    const f32 lo = wrapPositive(min);
+    const f32 hi = wrapPositive(max);
+    const f32 arc = hi > lo ? hi - lo : MTH_2PI - lo + hi;
+    const f32 offset = wrapPositive(angle - lo);
     if (offset < arc)
         return angle;
-    const f32 fromMin = std::fabs(getShortestAngleDelta(min, angle));
-    const f32 fromMax = std::fabs(getShortestAngleDelta(max, angle));
+    const f32 fromMin = std::fabs(getShortestAngleDelta(lo, angle));
+    const f32 fromMax = std::fabs(getShortestAngleDelta(hi, angle));
     return fromMin < fromMax ? min : max;
 }
 } // namespace ZOR

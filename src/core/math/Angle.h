@@ -38,6 +38,7 @@ f32 canonizeAngle(f32 angle);
 f32 getShortestAngleDelta(f32 from, f32 to);
 
 // Keeps angle on the counter-clockwise arc from min to max; an angle outside
-// it becomes the nearer end (max when both are equally far).
+// it becomes the nearer end (max when both are equally far), returned as the
+// caller passed it: [-0.1, 0.1] clamps -0.2 to -0.1, not to 2pi - 0.1.
 f32 ClampAngle(f32 angle, f32 min, f32 max);
 } // namespace ZOR

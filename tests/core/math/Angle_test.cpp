@@ -66,8 +66,14 @@ TEST(Angle, ClampAngle)
         {0.5f, 1.0f, 2.0f, 1.0f},
         {3.0f, 1.0f, 2.0f, 2.0f},
         {-1.0f, 1.0f, 2.0f, 1.0f},
-        // Ends given outside [0, 2pi) are wrapped first.
-        {0.5f, 1.0f - MTH_2PI, 2.0f + MTH_2PI, 1.0f},
+        // Ends given outside [0, 2pi) are wrapped to find the arc, and the
+        // nearer end comes back in the form it was passed.
+        {0.5f, 1.0f - MTH_2PI, 2.0f + MTH_2PI, 1.0f - MTH_2PI},
+        // A signed range keeps signed results.
+        {-0.05f, -0.1f, 0.1f, -0.05f},
+        {-0.2f, -0.1f, 0.1f, -0.1f},
+        {0.3f, -0.1f, 0.1f, 0.1f},
+        {-0.8f, -0.5f, 0.5f, -0.5f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(ClampAngle(c.angle, c.min, c.max), c.expected, 1e-5f)
