@@ -69,6 +69,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerLinkAndTextBoxComponents(&components.factory(), &componentTemplates.factory());
     registerShapeComponents(components.factory(), componentTemplates.factory());
     registerCameraSubjectComponent(components.factory(), componentTemplates.factory());
+    registerPlatformComponents(components.factory(), componentTemplates.factory());
     registerMissingTextMarkerComponent(components.factory(), componentTemplates.factory());
     registerLevelLogicComponents(components.factory(), componentTemplates.factory());
     registerUIComponents(components.factory(), componentTemplates.factory());

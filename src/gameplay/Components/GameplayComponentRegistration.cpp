@@ -3,6 +3,7 @@
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/components/EngineComponents.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
+#include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
@@ -81,6 +82,11 @@ void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& co
     registerComponentPair<CameraSubjectComponent, CameraSubjectComponent_Template>(components, componentTemplates);
     // Registered next in the component list, after the camera subject.
     registerComponentPair<CheckpointComponent, CheckpointComponent_Template>(components, componentTemplates);
+}
+
+void registerPlatformComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<PolylineComponent, PolylineComponent_Template>(components, componentTemplates);
 }
 
 void registerMissingTextMarkerComponent(ObjectFactory& components, ObjectFactory& componentTemplates)

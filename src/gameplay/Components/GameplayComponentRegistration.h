@@ -15,6 +15,8 @@ void registerLinkAndTextBoxComponents(ObjectFactory* components, ObjectFactory* 
 void registerShapeComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the camera-subject component and its template.
 void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the collision polyline components with their templates.
+void registerPlatformComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 // Registers the marker component of actors whose text is still to be
 // written, and its template.
 void registerMissingTextMarkerComponent(ObjectFactory& components, ObjectFactory& componentTemplates);

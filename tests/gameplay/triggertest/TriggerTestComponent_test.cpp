@@ -70,6 +70,19 @@ sEventData* record(Event* event, f32 delay = 0.0f, bool toSelf = false)
     return r;
 }
 
+// A polyline component holding the given polylines (taken), as if its
+// animation showed them.
+class HeldPolylines : public PolylineComponent
+{
+public:
+    void hold(PolyLine* polyline)
+    {
+        auto* record = new ProceduralPolyline();
+        record->m_polyline = polyline;
+        m_procPolylines.push_back(record);
+    }
+};
+
 class TriggerTestComponentTest : public TriggerWorld
 {
 protected:
@@ -376,7 +389,7 @@ TEST_F(TriggerTestComponentTest, SelectionsOfLinksDetectorsAndPolylines)
     links->addChild(ObjectPath(String8("platform"))).addTag(tagged(1));
     links->addChild(ObjectPath(String8("missing"))).addTag(tagged(1));
     Recorder* zone = owner("zone", {new LinkComponent_Template()}, {links});
-    auto* polylines = new PolylineComponent();
+    auto* polylines = new HeldPolylines();
     zone->addComponent(polylines);
 
     auto names = [this](const TriggerActorList& list)
@@ -404,15 +417,17 @@ TEST_F(TriggerTestComponentTest, SelectionsOfLinksDetectorsAndPolylines)
     EXPECT_TRUE(detector.getSelectedActors().empty());
 
     // a stands where two of the zone's polylines meet; b on the platform's.
-    PolyLine first, second, onPlatform;
-    first.addStickedActor(m_a->getRef());
-    second.addStickedActor(m_a->getRef());
-    second.addStickedActor(m_c->getRef());
-    onPlatform.addStickedActor(m_b->getRef());
-    polylines->addPolyline(&first);
-    polylines->addPolyline(&second);
-    auto* platformPolylines = new PolylineComponent();
-    platformPolylines->addPolyline(&onPlatform);
+    auto* first = new PolyLine();
+    auto* second = new PolyLine();
+    auto* onPlatform = new PolyLine();
+    first->addStickedActor(m_a->getRef());
+    second->addStickedActor(m_a->getRef());
+    second->addStickedActor(m_c->getRef());
+    onPlatform->addStickedActor(m_b->getRef());
+    polylines->hold(first);
+    polylines->hold(second);
+    auto* platformPolylines = new HeldPolylines();
+    platformPolylines->hold(onPlatform);
     platform->addComponent(platformPolylines);
 
     TriggerSelection_Stick stick;

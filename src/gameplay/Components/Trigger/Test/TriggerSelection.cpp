@@ -102,8 +102,8 @@ void TriggerSelection_Stick::collectFrom(const Actor* actor)
     const PolylineComponent* polylines = actor->GetComponent<PolylineComponent>();
     if (polylines == nullptr)
         return;
-    for (const PolyLine* polyline : polylines->getPolylines())
-        appendSticked(m_selectedActors, polyline);
+    for (const PolylineComponent::ProceduralPolyline* polyline : polylines->getProcPolylines())
+        appendSticked(m_selectedActors, polyline->m_polyline);
 }
 
 void TriggerSelection_Stick::update(Actor* owner)

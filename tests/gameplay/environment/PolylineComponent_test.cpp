@@ -1,0 +1,540 @@
+// Collision polylines that follow an animated actor: when they exist and
+// where their points are, their bodies, parameters and records of the actors
+// that stand on or hang from them, and the detach messages those get.
+
+#include "../trigger/TriggerTestSupport.h"
+#include "SkeletalRig.h"
+
+#include "engine/animation/AnimLightComponent.h"
+#include "engine/events/AnimationEvents.h"
+#include "engine/physics/PhysBody.h"
+#include "engine/physics/PhysShapes.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+#include "gameplay/Components/Environment/PolylineComponent.h"
+#include "gameplay/Components/GameplayComponentRegistration.h"
+#include "gameplay/RegionsManager.h"
+
+using namespace ZOR;
+using namespace ZOR::triggertest;
+
+namespace
+{
+// An actor that keeps the detach messages it receives: polyline id, edge.
+class Rider : public Recorder
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventDetach::GetClassCRCStatic()))
+        {
+            const auto* detach = static_cast<const EventDetach*>(event);
+            m_detaches.push_back({detach->getPolyline().getValue(), detach->getEdgeIndex()});
+        }
+        Recorder::onEvent(event);
+    }
+    std::vector<std::pair<u32, u32>> m_detaches;
+};
+
+// The physics world outlives the fixture's actors (a base made first).
+struct PhysicsHolder
+{
+    PhysWorld m_world;
+    RegionsManager m_regions;
+};
+
+class PolylineComponentTest : public PhysicsHolder, public TriggerWorld
+{
+protected:
+    PolylineComponentTest()
+    {
+        registerPlatformComponents(m_components, m_componentTemplates);
+        registerEventClass<EventHangUpdate>(m_events);
+        registerEventClass<EventStickOnPolylineChangeEdge>(m_events);
+        registerEventClass<EventForceTransfer>(m_events);
+        registerEventClass<EventQueryBlocksHits>(m_events);
+        registerEventClass<EventDetach>(m_events);
+        if (m_components.getClassInfo(AnimLightComponent::GetClassCRCStatic()) == nullptr)
+            m_components.RegisterObject<AnimLightComponent>(AnimLightComponent::GetClassCRCStatic());
+        if (m_componentTemplates.getClassInfo(AnimLightComponent_Template::GetClassCRCStatic()) == nullptr)
+            m_componentTemplates.RegisterObject<AnimLightComponent_Template>(
+                AnimLightComponent_Template::GetClassCRCStatic());
+        m_previousRegions = Singletons::m_this->m_regionsManager;
+        Singletons::m_this->m_regionsManager = &m_regions;
+        m_previousStep = Singletons::m_this->m_logicDT;
+        // Three points on bones a, b, c: (1, 0), (3, 0), (3, 2) from the
+        // actor (track y points down). "show" shows the deck, "hide" not.
+        m_rig = std::make_unique<test::SkeletalRig>(
+            std::vector<const char*>{"root", "a", "b", "c"}, false,
+            std::vector<test::RigPolyline>{{"deck", {{"a", 0.0f}, {"b", 0.0f}, {"c", 0.0f}}}});
+        test::RigTrackDesc show;
+        show.name = "show";
+        show.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 3, 0, 0}}, {{0, 3, -2, 0}}};
+        show.lastFrame = 10;
+        show.polylines = {"deck"};
+        m_rig->addTrack(show);
+        test::RigTrackDesc hide = show;
+        hide.name = "hide";
+        hide.polylines = {};
+        m_rig->addTrack(hide);
+    }
+    ~PolylineComponentTest() override
+    {
+        Singletons::m_this->m_regionsManager = m_previousRegions;
+        Singletons::m_this->m_logicDT = m_previousStep;
+    }
+
+    // An animated platform at (10, 20) with the parameter entries, active
+    // and refreshed once.
+    PolylineComponent* platform(std::vector<PolylineParameters> entries = {})
+    {
+        auto* tpl = new PolylineComponent_Template();
+        for (const PolylineParameters& entry : entries)
+            tpl->m_polylineParameters.push_back(entry);
+        auto* component = new PolylineComponent();
+        m_platform = owner("platform", {new AnimLightComponent_Template(), tpl}, {new AnimLightComponent(), component});
+        m_platform->setPos(Vec3d(10.0f, 20.0f, 0.0f));
+        m_anim = m_platform->GetComponent<AnimLightComponent>();
+        m_rig->attach(*m_anim);
+        m_anim->setFlag(AnimLightComponent::Flag_ForceSync, true);
+        m_platform->onBecomeActive();
+        m_anim->Update(0.0f);
+        component->onResourceReady();
+        component->Update(0.0f);
+        return component;
+    }
+
+    void play(const char* anim, PolylineComponent* component)
+    {
+        m_anim->setAnim(StringID(anim));
+        m_anim->Update(0.1f);
+        component->Update(0.1f);
+    }
+
+    Rider* rider(const char* name)
+    {
+        Rider* a = loadActor<Rider>("world/plain.tpl", {}, false);
+        m_scene.registerPickable(a);
+        name_(a, name);
+        return a;
+    }
+
+    void stick(Actor* who, const PolyLine* line, u32 edge, bool on, f32 weight = 1.0f)
+    {
+        EventStickOnPolyline event;
+        event.setSender(who->getRef());
+        event.setPolyline(line != nullptr ? line->getRef() : ObjectRef());
+        event.setEdgeIndex(edge);
+        event.setWeight(weight);
+        event.setIsSticked(on);
+        m_platform->onEvent(&event);
+    }
+
+    void hang(Actor* who, const PolyLine* line, u32 edge, f32 ratio, bool on, f32 weight = 1.0f)
+    {
+        EventHanging event;
+        event.setSender(who->getRef());
+        event.setPolyline(line != nullptr ? line->getRef() : ObjectRef());
+        event.setEdgeIndex(edge);
+        event.setEdgeRatio(ratio);
+        event.setWeight(weight);
+        event.setSpeed(Vec2d(5.0f, 0.0f));
+        event.setIsHanging(on);
+        m_platform->onEvent(&event);
+    }
+
+    static PolylineParameters entry(std::vector<const char*> polylines, std::vector<const char*> points = {})
+    {
+        PolylineParameters e;
+        for (const char* id : polylines)
+            e.m_polylineIds.push_back(StringID(id));
+        for (const char* id : points)
+            e.m_pointIds.push_back(StringID(id));
+        return e;
+    }
+
+    std::unique_ptr<test::SkeletalRig> m_rig;
+    Recorder* m_platform = nullptr;
+    AnimLightComponent* m_anim = nullptr;
+    RegionsManager* m_previousRegions = nullptr;
+    f32 m_previousStep = 0.0f;
+};
+
+const StringID k_deck("deck");
+
+TEST_F(PolylineComponentTest, TheShownPolylineGetsAStaticBodyAndGoesWithItsFrame)
+{
+    PolylineComponent* component = platform();
+    PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    u32 count = 0;
+    const Vec2d* shown = m_anim->getCurrentPolylinePointBuffer(k_deck, &count, nullptr);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(deck->getPosCount(), 3u);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(deck->getPosAt(i), shown[i]) << i;
+    EXPECT_NEAR(deck->getPosAt(1).x - deck->getPosAt(0).x, 2.0f, 1e-4f);
+    // An empty parameter list: a static body with filter 2, in the world
+    // once the actor is active, and edges without a game material.
+    const auto* body = static_cast<const PhysBody*>(deck->getPhysBody());
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->isInWorld());
+    EXPECT_TRUE(body->m_isStatic);
+    EXPECT_EQ(body->m_collisionFilter, 2u);
+    EXPECT_EQ(body->m_owner.getValue(), deck->getRef().getValue());
+    EXPECT_FALSE(deck->getEdgeAt(0).m_gameMaterial.isValid());
+    EXPECT_TRUE(component->containsPolyline(deck->getRef()));
+    EXPECT_FALSE(component->containsPolyline(m_platform->getRef()));
+
+    // The actor moves: the points follow at the next refresh.
+    m_platform->setPos(Vec3d(12.0f, 20.0f, 0.0f));
+    m_anim->Update(0.1f);
+    component->Update(0.1f);
+    EXPECT_NEAR(deck->getPosAt(0).x, shown[0].x, 1e-4f);
+    EXPECT_NEAR(deck->getPosAt(0).x, 13.0f, 1e-4f);
+
+    // Inactive: out of the world; active again: back at the next refresh.
+    m_platform->onBecomeInactive();
+    EXPECT_FALSE(body->isInWorld());
+    m_platform->onBecomeActive();
+    EXPECT_FALSE(body->isInWorld()) << "not before a refresh";
+    component->Update(0.1f);
+    EXPECT_TRUE(body->isInWorld());
+}
+
+TEST_F(PolylineComponentTest, AFrameWithoutThePolylineDeletesItAndTellsItsActorsToDetach)
+{
+    PolylineComponent* component = platform();
+    PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    Rider* standing = rider("standing");
+    Rider* hanging = rider("hanging");
+    Rider* elsewhere = rider("elsewhere");
+    stick(standing, deck, 0, true);
+    stick(standing, deck, 1, true); // a second report keeps a second record
+    hang(hanging, deck, 1, 0.5f, true);
+    stick(elsewhere, nullptr, 0, true); // not one of ours: ignored
+    EXPECT_EQ(component->getUserCount(k_deck), 3u);
+    PolylineComponent::UserList list;
+    component->getUserList(list);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2].getValue(), hanging->getRef().getValue()) << "users first, then hanging actors";
+
+    const u32 bodiesBefore = m_world.getBodyPoolCount();
+    play("hide", component);
+    EXPECT_EQ(component->getPolylineFromAnimRef(k_deck), nullptr);
+    EXPECT_TRUE(component->getProcPolylines().empty());
+    EXPECT_EQ(standing->m_detaches.size(), 2u);
+    EXPECT_EQ(hanging->m_detaches, (std::vector<std::pair<u32, u32>>{{0u, 0xFFFFFFFFu}}));
+    EXPECT_TRUE(elsewhere->m_detaches.empty());
+    EXPECT_EQ(m_world.getBodyPoolCount(), bodiesBefore);
+    // The records stay until the actors report leaving, whatever polyline
+    // the report names.
+    EXPECT_EQ(component->getUserCount(k_deck), 3u);
+    stick(standing, nullptr, 0, false);
+    hang(hanging, nullptr, 0, 0.0f, false);
+    EXPECT_EQ(component->getUserCount(k_deck), 1u);
+
+    // Shown again: a new polyline, in the world at once.
+    play("show", component);
+    PolyLine* again = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->getPhysBody()->isInWorld());
+}
+
+TEST_F(PolylineComponentTest, ParameterEntriesAreChosenByPointThenPolylineThenTheLastCatchAll)
+{
+    PolylineParameters first = entry({}, {});
+    first.m_weightMultiplier = 2.0f;
+    PolylineParameters last = entry({}, {});
+    last.m_weightMultiplier = 3.0f;
+    PolylineComponent* component =
+        platform({first, entry({"other"}, {"tip"}), entry({"deck"}, {}), last, entry({"deck"}, {"tip"})});
+    struct Case
+    {
+        const char* polyline;
+        const char* point;
+        u32 expected;
+    };
+    const Case cases[] = {
+        {"deck", nullptr, 2}, // named by the third entry
+        {"deck", "tip", 1},   // the first entry naming the point wins over a later polyline match
+        {"other", nullptr, 1}, {"unknown", nullptr, 3}, // the later catch-all
+        {"unknown", "tip", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(component->getPolylineParametersIndex(StringID(c.polyline), c.point ? StringID(c.point) : StringID()),
+                  c.expected)
+            << c.polyline << " " << (c.point ? c.point : "-");
+    EXPECT_EQ(component->getPolylineParameters(3)->m_weightMultiplier, 3.0f);
+    EXPECT_EQ(component->getPolylineParameters(PolylineComponent::InvalidIndex), nullptr);
+}
+
+TEST_F(PolylineComponentTest, EntriesThatTakeNothingOrAskForNothingGiveNoPolyline)
+{
+    // No entry names the deck and there is no catch-all.
+    PolylineComponent* component = platform({entry({"other"})});
+    EXPECT_EQ(component->getPolylineFromAnimRef(k_deck), nullptr);
+    component->Update(0.1f);
+    EXPECT_EQ(component->getPolylineFromAnimRef(k_deck), nullptr);
+
+    // No body, no phantom, no region.
+    PolylineParameters nothing = entry({"deck"});
+    nothing.m_hasCollision = false;
+    component = platform({nothing});
+    EXPECT_EQ(component->getPolylineFromAnimRef(k_deck), nullptr);
+
+    // A phantom and a region only.
+    PolylineParameters zone = nothing;
+    zone.m_hasPhantom = true;
+    zone.m_regionId = StringID("water");
+    component = platform({zone});
+    const PolylineComponent::ProceduralPolyline* record = component->getProcPolylineFromAnimRef(k_deck);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_polyline->getPhysBody(), nullptr);
+    ASSERT_NE(record->m_phantom, nullptr);
+    EXPECT_TRUE(record->m_phantom->isInWorld());
+    EXPECT_EQ(record->m_phantom->m_collisionFilter, 2u);
+    const RegionsManager::Region* region = m_regions.findRegion(record->m_polyline->getRef());
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->m_regionId, StringID("water"));
+    m_platform->onBecomeInactive();
+    EXPECT_EQ(m_regions.findRegion(record->m_polyline->getRef()), nullptr);
+    EXPECT_FALSE(record->m_phantom->isInWorld());
+}
+
+TEST_F(PolylineComponentTest, NamedPointsTakeTheirBoneAndEntryAndBadIndicesAreIgnored)
+{
+    AnimPolyline& deck = m_rig->skeleton().m_polylineBank->m_polylines[0];
+    deck.m_pointIndex.set(StringID("tip").getId(), 2);
+    deck.m_pointIndex.set(StringID("beyond").getId(), 3);
+    deck.m_pointIndex.set(StringID("negative").getId(), -1);
+    PolylineComponent* component = platform({entry({}, {"tip"}), entry({"deck"})});
+    const PolylineComponent::ProceduralPolyline* record = component->getProcPolylineFromAnimRef(k_deck);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->m_points.size(), 3u);
+    EXPECT_EQ(record->m_parametersIndex, 1u);
+    for (u32 i = 0; i < 2; ++i)
+    {
+        EXPECT_FALSE(record->m_points[i].m_nameId.isValid()) << i;
+        EXPECT_EQ(record->m_points[i].m_parametersIndex, 1u) << i;
+    }
+    EXPECT_EQ(record->m_points[2].m_nameId, StringID("tip"));
+    EXPECT_EQ(record->m_points[2].m_boneId, StringID("c"));
+    EXPECT_EQ(record->m_points[2].m_boneIndex, 3u);
+    EXPECT_EQ(record->m_points[2].m_parametersIndex, 0u);
+    EXPECT_EQ(component->getPolylineParametersFromPolyPoint(*record, 2), &component->getParameters()[0]);
+    EXPECT_EQ(component->getPolylineParametersFromPolyPoint(*record, 7), &component->getParameters()[1]);
+}
+
+TEST_F(PolylineComponentTest, HangingRecordsCheckTheirEdgeAndTakeTheirSpeedFromTheLogicStep)
+{
+    PolylineComponent* component = platform();
+    PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    Rider* a = rider("a");
+    Rider* b = rider("b");
+    const std::vector<std::string> before = m_errors;
+    // Edge 1 runs from (13, 20) up to (13, 22).
+    hang(a, deck, 1, 0.25f, true, 2.0f);
+    // An edge the polyline does not have: a record without position or
+    // weight, and no crash.
+    hang(b, deck, 2, 0.5f, true, 3.0f);
+    hang(b, deck, 0xFFFFFFFFu, 0.5f, true, 3.0f);
+    const auto& records = component->getHangingActors();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_NEAR(records[0].m_position.x, 13.0f, 1e-4f);
+    EXPECT_NEAR(records[0].m_position.y, 20.5f, 1e-4f);
+    EXPECT_EQ(records[0].m_weight, 2.0f);
+    EXPECT_EQ(records[0].m_speed, Vec2d(5.0f, 0.0f));
+    EXPECT_EQ(records[1].m_weight, 0.0f);
+    EXPECT_EQ(records[2].m_weight, 0.0f);
+
+    auto update = [&](Actor* who, u32 edge, f32 ratio)
+    {
+        EventHangUpdate event;
+        event.setSender(who->getRef());
+        event.setPolyline(deck->getRef());
+        event.setEdgeIndex(edge);
+        event.setEdgeRatio(ratio);
+        event.setWeight(2.0f);
+        m_platform->onEvent(&event);
+    };
+    Singletons::m_this->m_logicDT = 0.5f;
+    update(a, 1, 0.75f);
+    EXPECT_NEAR(records[0].m_position.y, 21.5f, 1e-4f);
+    EXPECT_NEAR(records[0].m_speed.y, 2.0f, 1e-4f);
+    update(a, 5, 0.5f); // not an edge of the polyline: nothing changes
+    EXPECT_EQ(records[0].m_edgeIndex, 1u);
+    EXPECT_NEAR(records[0].m_position.y, 21.5f, 1e-4f);
+    Singletons::m_this->m_logicDT = 0.0f;
+    update(a, 1, 0.25f); // no logic step: the speed is kept
+    EXPECT_NEAR(records[0].m_position.y, 20.5f, 1e-4f);
+    EXPECT_NEAR(records[0].m_speed.y, 2.0f, 1e-4f);
+    Singletons::m_this->m_logicDT = 0.5f;
+    update(b, 0, 0.5f); // b's first record had no position: no speed from it
+    EXPECT_EQ(records[1].m_speed, Vec2d(0.0f, 0.0f));
+    EXPECT_NEAR(records[1].m_position.x, 12.0f, 1e-4f);
+    EXPECT_EQ(m_errors.size(), before.size());
+}
+
+TEST_F(PolylineComponentTest, UsersChangeEdgeOrAreForgottenAndTheListStopsAtSixteen)
+{
+    PolylineComponent* component = platform();
+    PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    std::vector<Rider*> riders;
+    for (u32 i = 0; i < 20; ++i)
+    {
+        riders.push_back(rider(("r" + std::to_string(i)).c_str()));
+        if (i < 12)
+            stick(riders.back(), deck, 0, true);
+        else
+            hang(riders.back(), deck, 0, 0.5f, true);
+    }
+    PolylineComponent::UserList list;
+    component->getUserList(list);
+    ASSERT_EQ(list.size(), 16u);
+    EXPECT_EQ(list[11].getValue(), riders[11]->getRef().getValue());
+    EXPECT_EQ(list[15].getValue(), riders[15]->getRef().getValue());
+
+    EventStickOnPolylineChangeEdge change;
+    change.setSender(riders[0]->getRef());
+    change.setPolyline(deck->getRef());
+    change.setEdgeIndex(1);
+    m_platform->onEvent(&change);
+    EXPECT_EQ(component->getUsers()[0].m_edgeIndex, 1u);
+    change.setPolyline(m_platform->getRef()); // onto another object: forgotten
+    m_platform->onEvent(&change);
+    EXPECT_EQ(component->getUsers().size(), 11u);
+    EXPECT_EQ(component->getUsers()[0].m_actor.getValue(), riders[1]->getRef().getValue());
+
+    // Only 32 actors are told at a time; here all 19 are.
+    play("hide", component);
+    u32 told = 0;
+    for (Rider* r : riders)
+        told += static_cast<u32>(r->m_detaches.size());
+    EXPECT_EQ(told, 19u);
+}
+
+TEST_F(PolylineComponentTest, DisablingDeletesAndForgetsAndEnablingRebuildsAtTheNextRefresh)
+{
+    PolylineComponent* component = platform();
+    PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    Rider* standing = rider("standing");
+    stick(standing, deck, 0, true);
+    EventDisableCollision off;
+    off.setDisable(true);
+    m_platform->onEvent(&off);
+    EXPECT_TRUE(component->isDisabled());
+    EXPECT_TRUE(component->getProcPolylines().empty());
+    EXPECT_TRUE(component->getUsers().empty());
+    EXPECT_EQ(standing->m_detaches.size(), 1u);
+    m_platform->onEvent(&off); // twice: nothing more
+    EXPECT_EQ(standing->m_detaches.size(), 1u);
+    EventAnimUpdated updated;
+    m_platform->onEvent(&updated);
+    component->Update(0.1f);
+    EXPECT_TRUE(component->getProcPolylines().empty());
+
+    EventDisableCollision on;
+    on.setDisable(false);
+    m_platform->onEvent(&on);
+    EXPECT_TRUE(component->getProcPolylines().empty()) << "made again by the next refresh";
+    m_platform->onEvent(&updated);
+    EXPECT_NE(component->getPolylineFromAnimRef(k_deck), nullptr);
+}
+
+TEST_F(PolylineComponentTest, FlipReversesThePointsAndDetachesNamingThePolyline)
+{
+    PolylineComponent* component = platform();
+    PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    Rider* standing = rider("standing");
+    stick(standing, deck, 1, true);
+    m_platform->setIsFlipped(true);
+    component->onFlipChanged();
+    ASSERT_FALSE(standing->m_detaches.empty());
+    EXPECT_EQ(standing->m_detaches.back(), (std::pair<u32, u32>{deck->getRef().getValue(), 1u}));
+    EXPECT_EQ(component->getUsers().size(), 1u) << "the record stays";
+
+    m_anim->Update(0.1f);
+    component->Update(0.1f);
+    u32 count = 0;
+    const Vec2d* shown = m_anim->getCurrentPolylinePointBuffer(k_deck, &count, nullptr);
+    ASSERT_EQ(count, 3u);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(deck->getPosAt(i), shown[2 - i]) << i;
+    // A flipped sub-animation cancels the actor's flip.
+    m_anim->setFlag(AnimLightComponent::Flag_SubAnimMirror, true);
+    component->updatePolylines(0.1f);
+    shown = m_anim->getCurrentPolylinePointBuffer(k_deck, &count, nullptr);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(deck->getPosAt(i), shown[i]) << i;
+}
+
+TEST_F(PolylineComponentTest, AMovingShapeSweepsFromThePreviousPointsExceptAcrossATeleport)
+{
+    PolylineParameters moving;
+    moving.m_isMoving = true;
+    PolylineComponent* component = platform({moving});
+    PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    ASSERT_TRUE(deck->getPhysShape()->IsClassCRC(PhysShapeMovingPolyline::GetClassCRCStatic()));
+    const auto* shape = static_cast<const PhysShapeMovingPolyline*>(deck->getPhysShape());
+
+    m_platform->setPos(Vec3d(15.0f, 20.0f, 0.0f));
+    m_anim->Update(0.1f);
+    component->Update(0.1f);
+    EXPECT_TRUE(shape->isMoved());
+    EXPECT_NEAR(shape->getPreviousState().getPosAt(0).x, 11.0f, 1e-4f);
+    EXPECT_NEAR(deck->getPosAt(0).x, 16.0f, 1e-4f);
+
+    EventTeleport teleport;
+    m_platform->onEvent(&teleport);
+    m_platform->setPos(Vec3d(40.0f, 20.0f, 0.0f));
+    m_anim->Update(0.1f);
+    component->Update(0.1f);
+    EXPECT_FALSE(shape->isMoved());
+    EXPECT_NEAR(shape->getPreviousState().getPosAt(0).x, 41.0f, 1e-4f);
+}
+
+TEST_F(PolylineComponentTest, HitsAreBlockedAsTheTouchedPolylinesParametersSay)
+{
+    PolylineParameters ignoring;
+    ignoring.m_ignoreHits = true;
+    PolylineComponent* component = platform({ignoring});
+    PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    PhysContactsContainer contacts;
+    SCollidableContact elsewhere;
+    elsewhere.m_ownerRef = m_platform->getRef();
+    elsewhere.m_edgeIndex = 0;
+    contacts.push_back(elsewhere);
+    EventQueryBlocksHits query;
+    query.setBlocksHits(true);
+    query.setContacts(&contacts);
+    m_platform->onEvent(&query);
+    EXPECT_TRUE(query.getBlocksHits()) << "no contact on our polylines: untouched";
+    SCollidableContact noEdge;
+    noEdge.m_ownerRef = deck->getRef();
+    contacts.push_back(noEdge);
+    m_platform->onEvent(&query);
+    EXPECT_TRUE(query.getBlocksHits()) << "a contact without an edge is skipped";
+    SCollidableContact onDeck = noEdge;
+    onDeck.m_edgeIndex = 1;
+    contacts.push_back(onDeck);
+    m_platform->onEvent(&query);
+    EXPECT_FALSE(query.getBlocksHits());
+
+    component = platform();
+    deck = component->getPolylineFromAnimRef(k_deck);
+    contacts.clear();
+    onDeck.m_ownerRef = deck->getRef();
+    contacts.push_back(onDeck);
+    query.setBlocksHits(false);
+    m_platform->onEvent(&query);
+    EXPECT_TRUE(query.getBlocksHits()) << "no game material: blocked";
+}
+} // namespace
