@@ -1,6 +1,7 @@
 // Collision polylines that follow an animated actor: when they exist and
 // where their points are, their bodies, parameters and records of the actors
-// that stand on or hang from them, and the detach messages those get.
+// that stand on or hang from them, and the detach messages those get. Then
+// the polylines that gameplay code builds from its own points.
 
 #include "../trigger/TriggerTestSupport.h"
 #include "SkeletalRig.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
+#include "gameplay/Components/Environment/ProceduralPolyline.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/RegionsManager.h"
 
@@ -536,5 +538,104 @@ TEST_F(PolylineComponentTest, HitsAreBlockedAsTheTouchedPolylinesParametersSay)
     query.setBlocksHits(false);
     m_platform->onEvent(&query);
     EXPECT_TRUE(query.getBlocksHits()) << "no game material: blocked";
+}
+
+// ---- polylines built from points
+
+// Forwards the stick and hang events of its actor to a procedural polyline.
+class Forwarder : public IEventListener
+{
+public:
+    void onEvent(Event* event) override { m_target->onEvent(event); }
+    ProceduralPolyline* m_target = nullptr;
+};
+
+SafeArray<Vec2d, 8> points(std::initializer_list<Vec2d> list)
+{
+    SafeArray<Vec2d, 8> out;
+    for (const Vec2d& p : list)
+        out.push_back(p);
+    return out;
+}
+
+TEST_F(PolylineComponentTest, ProceduralPolylineGivesEveryEdgeItsMaterialAndEntersTheWorldWhenActive)
+{
+    Recorder* owner = actor("branch");
+    owner->setPos(Vec3d(0.0f, 0.0f, 3.0f));
+    ProceduralPolyline branch;
+    Forwarder forward;
+    forward.m_target = &branch;
+    branch.init(owner, &forward, true);
+    PolyLine& line = branch.getPolyline();
+    const auto* body = static_cast<const PhysBody*>(line.getPhysBody());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->m_collisionFilter, 2u);
+    EXPECT_EQ(body->m_owner.getValue(), line.getRef().getValue());
+    EXPECT_EQ(line.getOwnerActor().getValue(), owner->getRef().getValue());
+
+    const StringID bark("bark"), moss("moss");
+    branch.setGameMaterial(bark);
+    branch.setPoints(points({Vec2d(0.0f, 0.0f), Vec2d(2.0f, 0.0f), Vec2d(4.0f, 1.0f)}));
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(line.getEdgeAt(i).m_gameMaterial, bark) << "new edges take the material " << i;
+    branch.setGameMaterial(moss);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(line.getEdgeAt(i).m_gameMaterial, moss) << "existing edges change at once " << i;
+
+    EXPECT_TRUE(line.isRecomputePending());
+    branch.update(); // inactive: nothing
+    EXPECT_TRUE(line.isRecomputePending());
+    branch.activate();
+    branch.activate();
+    EXPECT_TRUE(body->isInWorld());
+    ASSERT_NE(branch.getPhantom(), nullptr);
+    EXPECT_TRUE(branch.getPhantom()->isInWorld());
+    branch.update();
+    EXPECT_FALSE(line.isRecomputePending());
+    EXPECT_EQ(line.getAABB().getMax(), Vec2d(4.0f, 1.0f));
+    EXPECT_EQ(line.getDepth(), 3.0f);
+
+    // Without a phantom, activation inserts the body only.
+    ProceduralPolyline plain;
+    plain.init(owner, nullptr, false);
+    plain.activate();
+    EXPECT_EQ(plain.getPhantom(), nullptr);
+    EXPECT_TRUE(plain.getPolyline().getPhysBody()->isInWorld());
+}
+
+TEST_F(PolylineComponentTest, ProceduralPolylineListsEachUserOnceAndDetachesThemOnDeactivation)
+{
+    Recorder* owner = actor("stack");
+    ProceduralPolyline stack;
+    Forwarder forward;
+    forward.m_target = &stack;
+    stack.init(owner, &forward, false);
+    stack.setPoints(points({Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f)}));
+    m_platform = owner;
+    Rider* a = rider("a");
+    Rider* b = rider("b");
+    Rider* c = rider("c");
+    const PolyLine* line = &stack.getPolyline();
+    stick(a, line, 0, true);
+    stick(a, line, 0, true);
+    hang(b, line, 0, 0.5f, true);
+    stick(c, line, 0, true);
+    stick(c, nullptr, 0, true); // another polyline: ignored
+    ASSERT_EQ(stack.getUsers().size(), 3u);
+    stick(a, line, 0, false); // the last entry takes its place
+    ASSERT_EQ(stack.getUsers().size(), 2u);
+    EXPECT_EQ(stack.getUsers()[0].getValue(), c->getRef().getValue());
+    stick(a, line, 0, false); // not listed: nothing
+    EXPECT_EQ(stack.getUsers().size(), 2u);
+
+    stack.activate();
+    stack.deactivate();
+    stack.deactivate();
+    EXPECT_FALSE(stack.getPolyline().getPhysBody()->isInWorld());
+    const std::vector<std::pair<u32, u32>> once{{line->getRef().getValue(), 0xFFFFFFFFu}};
+    EXPECT_EQ(b->m_detaches, once);
+    EXPECT_EQ(c->m_detaches, once);
+    EXPECT_TRUE(a->m_detaches.empty());
+    EXPECT_EQ(stack.getUsers().size(), 2u) << "they report their leaving";
 }
 } // namespace
