@@ -3,6 +3,7 @@
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/components/EngineComponents.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
+#include "gameplay/Components/Environment/PointsCollisionComponent.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
@@ -87,6 +88,7 @@ void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& co
 void registerPlatformComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
     registerComponentPair<PolylineComponent, PolylineComponent_Template>(components, componentTemplates);
+    registerComponentPair<PointsCollisionComponent, PointsCollisionComponent_Template>(components, componentTemplates);
 }
 
 void registerMissingTextMarkerComponent(ObjectFactory& components, ObjectFactory& componentTemplates)

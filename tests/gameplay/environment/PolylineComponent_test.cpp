@@ -1,7 +1,8 @@
 // Collision polylines that follow an animated actor: when they exist and
 // where their points are, their bodies, parameters and records of the actors
 // that stand on or hang from them, and the detach messages those get. Then
-// the polylines that gameplay code builds from its own points.
+// the polylines that gameplay code builds from its own points, and those an
+// actor carries as point lists in its own space.
 
 #include "../trigger/TriggerTestSupport.h"
 #include "SkeletalRig.h"
@@ -12,6 +13,7 @@
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
+#include "gameplay/Components/Environment/PointsCollisionComponent.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/Environment/ProceduralPolyline.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
@@ -637,5 +639,187 @@ TEST_F(PolylineComponentTest, ProceduralPolylineListsEachUserOnceAndDetachesThem
     EXPECT_EQ(c->m_detaches, once);
     EXPECT_TRUE(a->m_detaches.empty());
     EXPECT_EQ(stack.getUsers().size(), 2u) << "they report their leaving";
+}
+
+// ---- point lists in the actor's space
+
+TEST(PointsCollisionPlacement, PointsAreScaledMirroredThenRotatedAroundTheActor)
+{
+    struct Case
+    {
+        Vec2d local;
+        f32 angle;
+        Vec2d scale;
+        bool flipped;
+        Vec2d expected;
+    };
+    const Vec2d pos(10.0f, 20.0f);
+    const f32 quarter = 1.5707964f;
+    const Case cases[] = {
+        {Vec2d(1.0f, 0.0f), quarter, Vec2d(2.0f, 3.0f), false, Vec2d(10.0f, 22.0f)},
+        {Vec2d(0.0f, 1.0f), quarter, Vec2d(2.0f, 3.0f), false, Vec2d(7.0f, 20.0f)},
+        {Vec2d(2.0f, 1.0f), 0.0f, Vec2d(1.0f, 1.0f), true, Vec2d(8.0f, 21.0f)},
+        {Vec2d(1.0f, 0.0f), quarter, Vec2d(2.0f, 3.0f), true, Vec2d(10.0f, 18.0f)}, // mirrored before turning
+    };
+    for (const Case& c : cases)
+    {
+        const Vec2d p = PointsCollisionComponent::placePoint(c.local, pos, c.angle, c.scale, c.flipped);
+        EXPECT_NEAR(p.x, c.expected.x, 1e-4f) << c.local.x << "," << c.local.y;
+        EXPECT_NEAR(p.y, c.expected.y, 1e-4f) << c.local.x << "," << c.local.y;
+    }
+}
+
+class PointsCollisionTest : public PolylineComponentTest
+{
+protected:
+    static PolylineData data(std::initializer_list<Vec2d> local, bool moving = false, const char* region = nullptr)
+    {
+        PolylineData d;
+        for (const Vec2d& p : local)
+            d.m_localPoints.push_back(p);
+        d.m_isMoving = moving;
+        if (region != nullptr)
+            d.m_regionId = StringID(region);
+        return d;
+    }
+
+    // A crate at (10, 20): a floor of three points, a list too short for a
+    // polyline, and a moving wall registered as a region.
+    PointsCollisionComponent* crate(bool flipped = false)
+    {
+        auto* tpl = new PointsCollisionComponent_Template();
+        tpl->m_polylineDatas.push_back(data({Vec2d(0.0f, 0.0f), Vec2d(1.0f, 0.0f), Vec2d(2.0f, 1.0f)}));
+        tpl->m_polylineDatas.push_back(data({Vec2d(5.0f, 5.0f)}));
+        tpl->m_polylineDatas.push_back(data({Vec2d(0.0f, 0.0f), Vec2d(0.0f, 3.0f)}, true, "wall"));
+        m_crate = owner("crate", {tpl}, {});
+        m_platform = m_crate;
+        m_crate->setPos(Vec3d(10.0f, 20.0f, 0.0f));
+        m_crate->setIsFlipped(flipped);
+        return m_crate->GetComponent<PointsCollisionComponent>();
+    }
+
+    Recorder* m_crate = nullptr;
+};
+
+TEST_F(PointsCollisionTest, EveryListOfTwoPointsOrMoreFollowsTheActorAndEntersTheWorldWhenActive)
+{
+    PointsCollisionComponent* component = crate();
+    ASSERT_NE(component, nullptr);
+    const auto& slots = component->getPolylines();
+    ASSERT_EQ(slots.size(), 3u);
+    EXPECT_EQ(slots[1], nullptr);
+    ASSERT_NE(slots[0], nullptr);
+    ASSERT_NE(slots[2], nullptr);
+    // The second polyline is the second entry that made one: the wall.
+    ASSERT_EQ(component->getPolylineDatas().size(), 2u);
+    EXPECT_EQ(component->getPolylineDatas()[1].m_regionId, StringID("wall"));
+    EXPECT_TRUE(slots[2]->getPhysShape()->IsClassCRC(PhysShapeMovingPolyline::GetClassCRCStatic()));
+    const auto* floorBody = static_cast<const PhysBody*>(slots[0]->getPhysBody());
+    ASSERT_NE(floorBody, nullptr);
+    EXPECT_EQ(floorBody->m_collisionFilter, 2u);
+    EXPECT_FALSE(floorBody->isInWorld()) << "not before the actor is active";
+
+    m_crate->onBecomeActive();
+    EXPECT_TRUE(floorBody->isInWorld());
+    EXPECT_NE(m_regions.findRegion(slots[2]->getRef()), nullptr);
+    EXPECT_EQ(m_regions.findRegion(slots[0]->getRef()), nullptr);
+
+    // Loaded before the actor moved to (10, 20): the next update places it.
+    component->Update(0.1f);
+    EXPECT_EQ(slots[0]->getPosAt(2), Vec2d(12.0f, 21.0f));
+    const auto* wall = static_cast<const PhysShapeMovingPolyline*>(slots[2]->getPhysShape());
+    m_crate->setPos(Vec3d(11.0f, 20.0f, 0.0f));
+    component->Update(0.1f);
+    EXPECT_TRUE(wall->isMoved());
+    EXPECT_EQ(wall->getPreviousState().getPosAt(0), Vec2d(10.0f, 20.0f));
+    EXPECT_EQ(slots[2]->getPosAt(0), Vec2d(11.0f, 20.0f));
+    EXPECT_TRUE(m_crate->getAABB().contains(slots[0]->getAABB()));
+
+    // A teleport that does not notify the components still sweeps; one that
+    // does leaves no sweep.
+    EventTeleport quiet;
+    m_crate->onEvent(&quiet);
+    m_crate->setPos(Vec3d(30.0f, 20.0f, 0.0f));
+    component->Update(0.1f);
+    EXPECT_TRUE(wall->isMoved());
+    EventTeleport notifying;
+    notifying.setReset(true);
+    m_crate->onEvent(&notifying);
+    m_crate->setPos(Vec3d(50.0f, 20.0f, 0.0f));
+    component->Update(0.1f);
+    EXPECT_FALSE(wall->isMoved());
+    EXPECT_EQ(wall->getPreviousState().getPosAt(0), Vec2d(50.0f, 20.0f));
+
+    m_crate->onBecomeInactive();
+    EXPECT_FALSE(floorBody->isInWorld());
+    EXPECT_EQ(m_regions.findRegion(slots[2]->getRef()), nullptr);
+}
+
+TEST_F(PointsCollisionTest, AFlippedActorTakesItsPointsInReverseOrder)
+{
+    PointsCollisionComponent* component = crate(true);
+    component->Update(0.1f);
+    const PolyLine* floor = component->getPolylines()[0];
+    ASSERT_EQ(floor->getPosCount(), 3u);
+    EXPECT_EQ(floor->getPosAt(0), Vec2d(8.0f, 21.0f));
+    EXPECT_EQ(floor->getPosAt(2), Vec2d(10.0f, 20.0f));
+}
+
+TEST_F(PointsCollisionTest, UsersAreKeptInOneListAndToldToDetachWhenTheCollisionGoes)
+{
+    PointsCollisionComponent* component = crate();
+    m_crate->onBecomeActive();
+    const PolyLine* floor = component->getPolylines()[0];
+    const PolyLine* wall = component->getPolylines()[2];
+    Rider* a = rider("a");
+    Rider* b = rider("b");
+    Rider* c = rider("c");
+    stick(a, floor, 1, true);
+    hang(b, wall, 0, 0.5f, true);
+    stick(c, nullptr, 0, true); // another object's polyline: no record
+    ASSERT_EQ(component->getUsers().size(), 2u);
+    EventStickOnPolylineChangeEdge change;
+    change.setSender(a->getRef());
+    change.setPolyline(wall->getRef());
+    change.setEdgeIndex(0);
+    m_crate->onEvent(&change);
+    EXPECT_EQ(component->getUsers()[0].m_polyline.getValue(), wall->getRef().getValue());
+    stick(b, nullptr, 0, false); // leaving: the sender's record goes
+    ASSERT_EQ(component->getUsers().size(), 1u);
+    hang(b, wall, 0, 0.5f, true);
+
+    EventDisableCollision off;
+    m_crate->onEvent(&off);
+    EXPECT_FALSE(component->isRegistered());
+    EXPECT_FALSE(floor->getPhysBody()->isInWorld());
+    EXPECT_TRUE(component->getUsers().empty());
+    EXPECT_EQ(a->m_detaches.size(), 1u);
+    EXPECT_EQ(b->m_detaches.size(), 1u);
+    m_crate->onEvent(&off); // twice: nothing more
+    EXPECT_EQ(a->m_detaches.size(), 1u);
+    component->Update(0.1f); // skipped while disabled
+
+    // Enabled on an inactive actor: nothing until it becomes active.
+    m_crate->onBecomeInactive();
+    component->setDisabled(false);
+    EXPECT_FALSE(component->isRegistered());
+    m_crate->onBecomeActive();
+    EXPECT_TRUE(floor->getPhysBody()->isInWorld());
+}
+
+TEST_F(PointsCollisionTest, ANewCollisionFilterReplacesEveryBodyInTheWorld)
+{
+    PointsCollisionComponent* component = crate();
+    m_crate->onBecomeActive();
+    PolyLine* floor = component->getPolylines()[0];
+    const PhysCollidable* old = floor->getPhysBody();
+    component->setCollisionFilter(1026);
+    const auto* body = static_cast<const PhysBody*>(floor->getPhysBody());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->m_collisionFilter, 1026u);
+    EXPECT_TRUE(body->isInWorld());
+    EXPECT_TRUE(body == old || !old->isInWorld()) << "the replaced body left the world";
+    EXPECT_TRUE(body->m_isStatic);
+    EXPECT_EQ(body->m_owner.getValue(), floor->getRef().getValue());
 }
 } // namespace
