@@ -542,6 +542,29 @@ TEST_F(PolylineComponentTest, HitsAreBlockedAsTheTouchedPolylinesParametersSay)
     EXPECT_TRUE(query.getBlocksHits()) << "no game material: blocked";
 }
 
+TEST_F(PolylineComponentTest, ATemplateWhoseGameMaterialIsMissingFailsItsLoad)
+{
+    PolylineComponent_Template polylines;
+    polylines.m_polylineParameters.push_back(entry({"deck"}));
+    polylines.onTemplateLoaded(false);
+    EXPECT_FALSE(polylines.hasLoadFailed()) << "no path, nothing to request";
+    PolylineParameters missing = entry({"ramp"});
+    missing.m_gameMaterial = Path("materials/missing.gmt");
+    polylines.m_polylineParameters.push_back(missing);
+    const size_t errors = m_errors.size();
+    polylines.onTemplateLoaded(false);
+    EXPECT_TRUE(polylines.hasLoadFailed());
+    EXPECT_EQ(polylines.m_polylineParameters[1].m_gameMaterialTemplate, nullptr);
+    EXPECT_EQ(m_errors.size(), errors + 1);
+
+    PointsCollisionComponent_Template points;
+    PolylineData data;
+    data.m_gameMaterial = Path("materials/missing.gmt");
+    points.m_polylineDatas.push_back(data);
+    points.onTemplateLoaded(false);
+    EXPECT_TRUE(points.hasLoadFailed());
+}
+
 // ---- polylines built from points
 
 // Forwards the stick and hang events of its actor to a procedural polyline.
