@@ -25,10 +25,10 @@ namespace
 using Bench::Interleaved;
 using Bench::runInterleaved;
 
-class BenchActor : public Bench::TemplateActor
+class TweenActor : public Bench::TemplateActor
 {
 public:
-    explicit BenchActor(const Actor_Template* actorTemplate) : TemplateActor(actorTemplate, "bench/tween.tpl") {}
+    explicit TweenActor(const Actor_Template* actorTemplate) : TemplateActor(actorTemplate, "bench/tween.tpl") {}
 };
 
 TweenTranslation_Template* makeShape(u32 kind)
@@ -72,7 +72,7 @@ struct TweenWorld
     }
     ~TweenWorld()
     {
-        for (std::unique_ptr<BenchActor>& actor : m_actors)
+        for (std::unique_ptr<TweenActor>& actor : m_actors)
         {
             actor->onSceneInactive();
             actor->onStartDestroy(false);
@@ -84,8 +84,8 @@ struct TweenWorld
     }
     void addActor(u32 kind)
     {
-        m_actors.push_back(std::make_unique<BenchActor>(&m_templates[kind]));
-        BenchActor& actor = *m_actors.back();
+        m_actors.push_back(std::make_unique<TweenActor>(&m_templates[kind]));
+        TweenActor& actor = *m_actors.back();
         actor.onLoaded(Pickable::HotReloadType_None);
         actor.onResourceLoaded();
         actor.onFinalizeLoad(false);
@@ -96,7 +96,7 @@ struct TweenWorld
     ObjectFactory* m_previousEvents = nullptr;
     Actor_Template m_templates[3];
     const TweenTranslation_Template* m_shapes[3] = {};
-    std::vector<std::unique_ptr<BenchActor>> m_actors;
+    std::vector<std::unique_ptr<TweenActor>> m_actors;
 };
 
 __attribute__((noinline)) void evaluateFlat(const TweenTranslation_Template* const* shapes, f32 u, Vec3d* out,
@@ -122,7 +122,7 @@ void BM_TweenedActorsVsFlatLoop(benchmark::State& state)
     f32 time = 0.0f;
     auto frame = [&]
     {
-        for (std::unique_ptr<BenchActor>& actor : world.m_actors)
+        for (std::unique_ptr<TweenActor>& actor : world.m_actors)
             actor->update(kStep);
     };
     auto flatFrame = [&]
