@@ -90,13 +90,15 @@ protected:
 
     // An animated platform at (10, 20) with the parameter entries, active
     // and refreshed once.
-    PolylineComponent* platform(std::vector<PolylineParameters> entries = {})
+    PolylineComponent* platform(std::vector<PolylineParameters> entries = {}, bool announcedFrames = false)
     {
         auto* tpl = new PolylineComponent_Template();
         for (const PolylineParameters& entry : entries)
             tpl->m_polylineParameters.push_back(entry);
         auto* component = new PolylineComponent();
-        m_platform = owner("platform", {new AnimLightComponent_Template(), tpl}, {new AnimLightComponent(), component});
+        auto* animTemplate = new AnimLightComponent_Template();
+        animTemplate->m_sendAnimUpdated = announcedFrames;
+        m_platform = owner("platform", {animTemplate, tpl}, {new AnimLightComponent(), component});
         m_platform->setPos(Vec3d(10.0f, 20.0f, 0.0f));
         m_anim = m_platform->GetComponent<AnimLightComponent>();
         m_rig->attach(*m_anim);
@@ -204,6 +206,21 @@ TEST_F(PolylineComponentTest, TheShownPolylineGetsAStaticBodyAndGoesWithItsFrame
     EXPECT_FALSE(body->isInWorld()) << "not before a refresh";
     component->Update(0.1f);
     EXPECT_TRUE(body->isInWorld());
+}
+
+TEST_F(PolylineComponentTest, AnAnimationThatAnnouncesItsFramesRefreshesThePolylinesThroughItsEvent)
+{
+    PolylineComponent* component = platform({}, true);
+    EXPECT_EQ(component->getPolylineFromAnimRef(k_deck), nullptr) << "the update leaves the refresh to the event";
+    m_anim->Update(0.0f);
+    PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    EXPECT_NEAR(deck->getPosAt(0).x, 11.0f, 1e-4f);
+    m_platform->setPos(Vec3d(12.0f, 20.0f, 0.0f));
+    component->Update(0.1f);
+    EXPECT_NEAR(deck->getPosAt(0).x, 11.0f, 1e-4f);
+    m_anim->Update(0.1f);
+    EXPECT_NEAR(deck->getPosAt(0).x, 13.0f, 1e-4f) << "refreshed in the same frame";
 }
 
 TEST_F(PolylineComponentTest, AFrameWithoutThePolylineDeletesItAndTellsItsActorsToDetach)
