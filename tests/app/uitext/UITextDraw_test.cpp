@@ -237,6 +237,7 @@ protected:
 
     TutorialDraw()
     {
+        GameManager::s_instance = &m_game;
         m_game.setGameScreen(&m_screen);
         m_texts.localisation.texts[static_cast<u32>(m_texts.getTextLanguage())][11u].text = String8("jump");
         m_texts.localisation.texts[static_cast<u32>(m_texts.getTextLanguage())][12u].text = String8("go");
@@ -390,6 +391,7 @@ namespace
 class ScreenshotDraw : public TextDraw
 {
 protected:
+    ScreenshotDraw() { GameManager::s_instance = &m_game; }
     void releaseResources() override
     {
         m_tpl.m_imageMaterial.getTextureSet().clean();
