@@ -9,11 +9,13 @@
 #include "core/log/Log.h"
 #include "core/math/Vec3d.h"
 #include "core/string/String8.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/AdaptersInterfaces/TouchScreenAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/display/Camera.h"
+#include "engine/display/GFXAdapter_shaderManager.h"
 #include "engine/display/View.h"
 #include "engine/picking/Pickable.h"
 #include "engine/scene/Scene.h"
@@ -24,6 +26,8 @@
 #include "gameplay/Managers/Player.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
 #include "host/EmbeddedFiles.h"
+#include "platform/shell/ShellApplication.h"
+#include "platform/shell/ShellOptions.h"
 
 #include <filesystem>
 #include <fstream>
@@ -73,9 +77,14 @@ public:
     void onPickableSceneDisabled(const Scene*, Pickable*) override {}
 };
 
+// The folder of the packed shader groups in a data folder.
+constexpr const char* ShaderFolder = "enginedata/shaders_dev/compiled/ios/";
+
 struct HostState
 {
     std::string commandLine;
+    std::string map; // the map the host was asked for
+    std::string failure;
     std::FILE* out = stdout;
     ActivateOnLoad listener;
     bool listening = false;
@@ -144,11 +153,10 @@ bool unpack(DataSet set, const std::string& folder)
         return true;
     };
     // The shader groups are embedded once, with the showcase level.
-    const std::string shaders = "enginedata/";
     for (u32 i = 0; i < g_defaultLevelCount; ++i)
     {
         const EmbeddedFile& file = g_defaultLevel[i];
-        if ((set == DataSet::Showcase || std::string(file.name).rfind(shaders, 0) == 0) && !write(file))
+        if ((set == DataSet::Showcase || std::string(file.name).rfind(ShaderFolder, 0) == 0) && !write(file))
             return false;
     }
     if (set == DataSet::Game)
@@ -167,10 +175,38 @@ const char* showcaseMap()
     return g_defaultLevelMap;
 }
 
+bool hasShaderGroups(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::directory_iterator it(fs::path(folder) / ShaderFolder, error), end; !error && it != end;
+         it.increment(error))
+    {
+        if (it->path().extension() == ".fxb")
+            return true;
+    }
+    return false;
+}
+
+void fail(const std::string& reason)
+{
+    HostState& host = state();
+    if (!host.failure.empty())
+        return;
+    host.failure = reason;
+    ShellApplication::requestTerminate();
+}
+
+const std::string& failure()
+{
+    return state().failure;
+}
+
 void install(const std::string& map, std::FILE* out)
 {
     HostState& host = state();
     host.out = out;
+    host.map = map;
     host.commandLine = map.empty() ? std::string() : "map=" + map;
     ApplicationFramework::MapLoadingHooks hooks;
     hooks.loadMap = &loadMap;
@@ -181,6 +217,23 @@ void install(const std::string& map, std::FILE* out)
 
 void loadMap(const String8& map, void*)
 {
+    // What the run must have to show anything: whole shader groups and the
+    // map it names.
+    if (const GFXAdapter* adapter = GFXAdapter::getptr())
+    {
+        const String8& problem = const_cast<GFXAdapter*>(adapter)->getShaderManager().getLoadProblem();
+        if (!problem.isEmpty())
+        {
+            fail(std::string(problem.cStr()) + ", in the data folder " + ShellPlatform::options().dataFolder);
+            return;
+        }
+    }
+    // The start-up forgets a map option whose cooked file it does not find.
+    if (map.getLen() == 0 && !state().map.empty())
+    {
+        fail("the map " + state().map + " is not in the data");
+        return;
+    }
     // With the game's manager and configuration the map is the manager's
     // map-load request: the boot screen takes it and the loading screen
     // loads the map.
@@ -198,7 +251,7 @@ void loadMap(const String8& map, void*)
     }
     if (map.getLen() == 0 || !manager)
     {
-        ZOR_LOG_WARNING("[HOST] no map to load");
+        fail("the data holds no game configuration and no map was named (--map PATH)");
         return;
     }
     if (!state().listening)

@@ -21,6 +21,7 @@ enum class DataSet
 {
     Game,
     Showcase,
+    ShaderGroups, // the packed shader groups alone (for a data folder without them)
 };
 
 // Writes the embedded data set's files into folder (created when missing):
@@ -29,6 +30,14 @@ enum class DataSet
 bool unpack(DataSet set, const std::string& folder);
 // The scene the showcase level loads.
 const char* showcaseMap();
+// Whether the data folder holds packed shader groups of its own.
+bool hasShaderGroups(const std::string& folder);
+
+// The run cannot show what it was asked for: the first reason is kept and
+// the shell is asked to terminate; the host then exits non-zero with it.
+void fail(const std::string& reason);
+// The first reason given to fail ("" when the run can go on).
+const std::string& failure();
 
 // Installs the framework's map-loading hooks: the command line given to the
 // engine (holding "map=<map>" when a map is named), the map load after
@@ -37,7 +46,9 @@ void install(const std::string& map, std::FILE* out);
 
 // The hooks themselves (tests drive them directly). With the game's manager
 // and configuration the map becomes the manager's map-load request;
-// otherwise the world is loaded here.
+// otherwise the world is loaded here. First the run fails when the shader
+// groups did not load whole, when the named map is not in the data, or when
+// there is neither a map nor a game to show.
 void loadMap(const String8& map, void* user);
 // Prints worlds, scenes and pickables: names, instance numbers, range states
 // and positions; then the game's active screen and its main character's

@@ -23,6 +23,7 @@
 #include "platform/image/PngWriter.h"
 #include "platform/shell/ShellGL.h"
 #include "platform/shell/ShellOptions.h"
+#include "platform/shell/ShellScript.h"
 
 #include <GLES2/gl2.h>
 
@@ -45,37 +46,51 @@ struct HostRun
     bool dataGiven = false;
     bool showcase = false;
     bool written = false;
+    LogLevel logLevel = LogLevel::Warning;
 };
 
 void printUsage(const char* program)
 {
     std::printf("Usage: %s [options]\n"
+                "Plays the game built into the program (boot, main menu, the first map) headless and\n"
+                "writes the last frame as a PNG; the state of the worlds and of the game goes to the\n"
+                "standard output. It exits 1 when it cannot show what it was asked for (a data folder\n"
+                "that is missing, a map not in the data, shader groups that do not load or compile),\n"
+                "2 when no frame could be written.\n"
+                "Options:\n"
                 "  --frames N        frames to present before terminating (default 60; 0: until a signal)\n"
+                "  --script FILE     life-cycle and touch script (replaces --frames; syntax below)\n"
+                "  --out PATH        PNG file for the last frame (default frame.png)\n"
+                "  --frames-out DIR  also write every Nth presented frame as DIR/frame_NNNNNN.png\n"
+                "  --frames-every N  N for --frames-out (default 1)\n"
+                "  --data DIR        the package's resource folder, as cooked by zor_cook (default: the\n"
+                "                    built-in game); when it holds no packed shader groups\n"
+                "                    (enginedata/shaders_dev/compiled/ios/*.fxb) the built-in ones are used\n"
+                "  --map PATH        the map to load (the map option; the game loads it through its\n"
+                "                    loading screen); needed with a data folder that has no game\n"
+                "  --showcase        show the built-in engine showcase level instead of the game\n"
+                "  --home DIR        the application's home folder (default $TMPDIR/zor_home)\n"
+                "  --window          show the frames in a desktop window (X11 or Wayland), the mouse as\n"
+                "                    touch 0; without a display the run goes on headless after one warning.\n"
+                "                    With --frames 0 --realtime it runs until the window is closed\n"
+                "  --hold-window     after the last frame, keep the window up until it is closed\n"
+                "  --realtime        sleep between display refreshes (default: virtual clock)\n"
+                "  -v, --verbose     log everything, start-up and shut-down detail included (--log info)\n"
+                "  --log LEVEL       least level of the log lines written: info, warning (default) or error\n"
                 "  --model TEXT      hardware model string (default iPhone6,1)\n"
                 "  --size WxH        screen size in pixels (sets the bounds from the scale; default 1136x640)\n"
                 "  --screen WxH      screen bounds in points (default 568x320)\n"
                 "  --scale S|none    screen scale, or none when the screen does not answer (default 2)\n"
                 "  --idiom N|none    interface idiom: 0 phone, 1 tablet, or none (default 0)\n"
                 "  --vendor ID|none  vendor identifier text, or none\n"
-                "  --data DIR        the package's resource folder (default: the built-in game)\n"
-                "  --showcase        show the built-in engine showcase level instead of the game\n"
-                "  --map PATH        the map to load (the map option; the game loads it through its\n"
-                "                    loading screen)\n"
-                "  --home DIR        the application's home folder (default $TMPDIR/zor_home)\n"
-                "  --script FILE     life-cycle and touch script (replaces --frames)\n"
                 "  --launch-remote, --launch-local   launch from a remote / local notification\n"
-                "  --realtime        sleep between display refreshes (default: virtual clock)\n"
-                "  --window          show the frames in a desktop window (X11 or Wayland), the mouse as\n"
-                "                    touch 0; without a display the run goes on headless after one warning.\n"
-                "                    With --frames 0 --realtime it runs until the window is closed\n"
-                "  --hold-window     after the last frame, keep the window up until it is closed\n"
-                "  --out PATH        PNG file for the last frame (default frame.png)\n"
-                "  --frames-out DIR  also write every Nth presented frame as DIR/frame_NNNNNN.png\n"
-                "  --frames-every N  N for --frames-out (default 1)\n"
-                "  --help            show this text\n"
-                "The install tracker reads ZOR_TRACKER_ADVERTISER_ID and ZOR_TRACKER_CONVERSION_KEY;\n"
-                "the cross-promotion news read their feeds from ZOR_CROSSPROMOTION_SERVER.\n",
-                program);
+                "  -h, --help        show this text\n"
+                "Environment: the install tracker reads ZOR_TRACKER_ADVERTISER_ID and\n"
+                "ZOR_TRACKER_CONVERSION_KEY; the cross-promotion news read their feeds from\n"
+                "ZOR_CROSSPROMOTION_SERVER.\n"
+                "Script (--script FILE), one command a line:\n"
+                "%s",
+                program, ShellScript::syntax());
 }
 
 bool parseUnsigned(const char* text, u64 max, u64& value, const char** end)
@@ -144,7 +159,24 @@ int parseOptions(int argc, char** argv, ShellOptions& options, HostRun& run)
             printUsage(argv[0]);
             return 1;
         }
-        if (std::strcmp(arg, "--realtime") == 0)
+        if (std::strcmp(arg, "--verbose") == 0 || std::strcmp(arg, "-v") == 0)
+        {
+            run.logLevel = LogLevel::Info;
+            takesValue = false;
+        }
+        else if (std::strcmp(arg, "--log") == 0)
+        {
+            ok = value != nullptr;
+            if (ok && std::strcmp(value, "info") == 0)
+                run.logLevel = LogLevel::Info;
+            else if (ok && std::strcmp(value, "warning") == 0)
+                run.logLevel = LogLevel::Warning;
+            else if (ok && std::strcmp(value, "error") == 0)
+                run.logLevel = LogLevel::Error;
+            else
+                ok = false;
+        }
+        else if (std::strcmp(arg, "--realtime") == 0)
         {
             options.realTime = true;
             takesValue = false;
@@ -263,6 +295,9 @@ int parseOptions(int argc, char** argv, ShellOptions& options, HostRun& run)
 void writeLastFrame(AppDelegate&, void* user)
 {
     HostRun& run = *static_cast<HostRun*>(user);
+    // A run that could not show what it was asked for writes no frame.
+    if (!HostLevel::failure().empty())
+        return;
     const u32 width = MXL_IOSEngine::m_engineDeviceWidth;
     const u32 height = MXL_IOSEngine::m_engineDeviceHeight;
     if (!MXL_IOSEngine::m_context || !MXL_IOSEngine::m_defaultFramebuffer ||
@@ -278,7 +313,8 @@ void writeLastFrame(AppDelegate&, void* user)
         PngWriter::writeRGB(run.out, pixels, width, height))
     {
         run.written = true;
-        ZOR_LOG_INFO("wrote the last frame (%ux%u) to %s", width, height, run.out);
+        // The run's summary, whatever the log level.
+        std::fprintf(stderr, "zor_host: wrote the last frame (%ux%u) to %s\n", width, height, run.out);
     }
     else
     {
@@ -299,6 +335,7 @@ int main(int argc, char** argv)
     const int parsed = parseOptions(argc, argv, options, run);
     if (parsed != 0)
         return parsed > 0 ? 0 : 1;
+    Log::setMinimumLevel(run.logLevel);
     if (const char* id = std::getenv("ZOR_TRACKER_ADVERTISER_ID"))
         ShellPlatform::copyText(options.trackerAdvertiserId, sizeof(options.trackerAdvertiserId), id);
     if (const char* key = std::getenv("ZOR_TRACKER_CONVERSION_KEY"))
@@ -326,7 +363,27 @@ int main(int argc, char** argv)
     // given. The game boots to its menu unless a map is named; the showcase
     // loads its one map.
     std::string map = run.map ? run.map : "";
-    if (!run.dataGiven)
+    if (run.dataGiven)
+    {
+        std::error_code error;
+        if (!std::filesystem::is_directory(options.dataFolder, error))
+        {
+            std::fprintf(stderr, "zor_host: the data folder '%s' does not exist\n", options.dataFolder);
+            return 1;
+        }
+        // A data folder cooked without the packed shader groups is shown
+        // with the built-in ones.
+        if (!HostLevel::hasShaderGroups(options.dataFolder))
+        {
+            const std::string builtIn = std::string(options.homeFolder) + "/builtin_shaders";
+            if (!HostLevel::unpack(HostLevel::DataSet::ShaderGroups, builtIn) ||
+                !ShellPlatform::copyText(options.fallbackDataFolder, sizeof(options.fallbackDataFolder),
+                                         builtIn.c_str()))
+                return 1;
+            ZOR_LOG_INFO("[HOST] the data folder has no shader groups: using the built-in ones");
+        }
+    }
+    else
     {
         const HostLevel::DataSet set = run.showcase ? HostLevel::DataSet::Showcase : HostLevel::DataSet::Game;
         const std::string folder = std::string(options.homeFolder) + (run.showcase ? "/default_level" : "/game");
@@ -351,6 +408,11 @@ int main(int argc, char** argv)
     hooks.afterRun = &writeLastFrame;
     hooks.user = &run;
     const int result = iOSMain(argc, argv, hooks);
+    if (!HostLevel::failure().empty())
+    {
+        std::fprintf(stderr, "zor_host: cannot show the run: %s\n", HostLevel::failure().c_str());
+        return 1;
+    }
     if (result != 0)
         return result;
     return run.written ? 0 : 2;

@@ -78,7 +78,7 @@ void Adapter_CrossPromotion_iOS::applicationDidFinishLaunching()
         return;
     }
     if (ShellPlatform::options().crossPromotionServer[0] == '\0')
-        ZOR_LOG_WARNING("[CrossPromotion] no cross-promotion server set: no feed is fetched");
+        ZOR_LOG_INFO("[CrossPromotion] no cross-promotion server set: no feed is fetched");
     startComponents();
 }
 

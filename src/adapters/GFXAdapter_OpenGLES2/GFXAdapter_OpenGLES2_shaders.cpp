@@ -109,6 +109,9 @@ u32 compileShader(u32 glType, const char* source, u32 maxLength)
     char log[512] = "";
     if (logLength > 0)
         gGL.glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    // The compiler's log ends in line breaks; the log line does not.
+    for (size_t end = std::strlen(log); end > 0 && (log[end - 1] == '\n' || log[end - 1] == ' '); --end)
+        log[end - 1] = '\0';
     ZOR_LOG_ERROR("GFXAdapter_OpenGLES2: %s shader does not compile: %s",
                   glType == GL_VERTEX_SHADER ? "vertex" : "pixel", log);
     gGL.glDeleteShader(shader);

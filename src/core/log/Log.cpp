@@ -1,5 +1,6 @@
 #include "core/log/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -21,10 +22,18 @@ void defaultSink(LogLevel level, const char* line, void*)
 std::recursive_mutex g_sinkLock;
 Log::Sink g_sink = nullptr;
 void* g_sinkUser = nullptr;
+
+std::atomic<int> g_minimumLevel{static_cast<int>(LogLevel::Info)};
+std::atomic<unsigned> g_dropped[3] = {};
 } // namespace
 
 void Log::write(LogLevel level, const char* format, ...)
 {
+    if (static_cast<int>(level) < g_minimumLevel.load(std::memory_order_relaxed))
+    {
+        g_dropped[static_cast<int>(level)].fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
     char line[1024];
     va_list args;
     va_start(args, format);
@@ -42,5 +51,26 @@ void Log::setSink(Sink sink, void* user)
     std::lock_guard<std::recursive_mutex> hold(g_sinkLock);
     g_sink = sink;
     g_sinkUser = sink ? user : nullptr;
+}
+
+void Log::setMinimumLevel(LogLevel level)
+{
+    g_minimumLevel.store(static_cast<int>(level), std::memory_order_relaxed);
+}
+
+LogLevel Log::getMinimumLevel()
+{
+    return static_cast<LogLevel>(g_minimumLevel.load(std::memory_order_relaxed));
+}
+
+unsigned Log::getDroppedCount(LogLevel level)
+{
+    return g_dropped[static_cast<int>(level)].load(std::memory_order_relaxed);
+}
+
+void Log::resetDroppedCounts()
+{
+    for (std::atomic<unsigned>& count : g_dropped)
+        count.store(0, std::memory_order_relaxed);
 }
 } // namespace ZOR

@@ -1,7 +1,8 @@
 #pragma once
 
 // Engine log: one line per message on standard error. A test can install a
-// sink to see what was logged (for example that a corrupt file was reported).
+// sink to see what was logged (for example that a corrupt file was reported);
+// a program can raise the least level written (the host's verbosity).
 
 namespace ZOR
 {
@@ -22,6 +23,15 @@ void write(LogLevel level, const char* format, ...) __attribute__((format(printf
 // Replaces the sink; a null sink restores the default. Safe against writers
 // on other threads: once it returns, the previous sink is not called again.
 void setSink(Sink sink, void* user);
+
+// The least level that is written (Info by default: every line); lines
+// below it are dropped before they are formatted.
+void setMinimumLevel(LogLevel level);
+LogLevel getMinimumLevel();
+// Lines dropped for their level since the start (or the last reset), per
+// level.
+unsigned getDroppedCount(LogLevel level);
+void resetDroppedCounts();
 } // namespace Log
 } // namespace ZOR
 

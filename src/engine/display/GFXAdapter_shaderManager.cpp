@@ -29,6 +29,8 @@ bool GFXAdapter_shaderManager::loadShaderGroup(const String8& name)
         delete group;
         return false;
     }
+    if (m_loadProblem.isEmpty())
+        m_loadProblem = group->getProblem();
     return true;
 }
 
@@ -59,5 +61,6 @@ void GFXAdapter_shaderManager::destroyAll()
     for (u32 i = 0; i < m_groups.size(); ++i)
         delete m_groups[i];
     m_groups.clear();
+    m_loadProblem.clear();
 }
 } // namespace ZOR

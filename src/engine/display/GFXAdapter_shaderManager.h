@@ -27,7 +27,12 @@ public:
     void setShaderPath(const String8& path) { m_shaderPath = path; }
 
     // Makes a group and has the adapter load it; kept only when it loads.
+    // A group kept with programs left out (no file, a program that does not
+    // compile) is the load problem when it is the first.
     bool loadShaderGroup(const String8& name);
+    // The first problem of the groups loaded since the last destroyAll (""
+    // when every program of every group loaded).
+    const String8& getLoadProblem() const { return m_loadProblem; }
     u8 getShaderKey(const char* name) const;
     ZOR_shader* getShaderGroup(u8 key) const { return key < m_groups.size() ? m_groups[key] : nullptr; }
     u32 getGroupCount() const { return m_groups.size(); }
@@ -37,5 +42,6 @@ public:
 private:
     vector<ZOR_shader*> m_groups;
     String8 m_shaderPath;
+    String8 m_loadProblem;
 };
 } // namespace ZOR

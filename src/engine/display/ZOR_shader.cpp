@@ -58,7 +58,14 @@ constexpr u64 NameHeaderSize = 8;    // unread word, length
 
 // Reads one table of program records. Later records of a key replace
 // earlier ones; a replaced program is handed back to the adapter.
-bool readRecords(FxbReader& in, ZOR_shader::Table& table, bool pixel, const String8& name)
+// Programs the adapter could not make: how many, and the key of the first.
+struct FailedPrograms
+{
+    u32 count = 0;
+    u64 firstKey = 0;
+};
+
+bool readRecords(FxbReader& in, ZOR_shader::Table& table, bool pixel, const String8& name, FailedPrograms& failed)
 {
     const char* kind = pixel ? "pixel" : "vertex";
     u32 count = 0;
@@ -87,7 +94,11 @@ bool readRecords(FxbReader& in, ZOR_shader::Table& table, bool pixel, const Stri
                 return false;
             }
             if (adapter)
+            {
                 record.m_handle = pixel ? adapter->loadBinPShader(bytes, size) : adapter->loadBinVShader(bytes, size);
+                if (!record.m_handle && failed.count++ == 0)
+                    failed.firstKey = key;
+            }
         }
         else
             record.m_alias = alias;
@@ -179,7 +190,7 @@ ZOR_shader::~ZOR_shader()
     release();
 }
 
-void ZOR_shader::generateShaders(const Path& source)
+bool ZOR_shader::generateShaders(const Path& source)
 {
     GFXAdapter* adapter = GFXAdapter::getptr();
     const String8 folder = adapter ? adapter->getShaderCompiledPath() : String8();
@@ -190,7 +201,7 @@ void ZOR_shader::generateShaders(const Path& source)
         adapter->invokeExternalShaderCompiler(String8(), source);
         checkShaderDates(source);
     }
-    loadFxb(file);
+    return loadFxb(file) && m_problem.isEmpty();
 }
 
 u32 ZOR_shader::checkShaderDates(const Path& source) const
@@ -209,34 +220,37 @@ u32 ZOR_shader::checkShaderDates(const Path& source) const
 
 bool ZOR_shader::loadFxb(const Path& path)
 {
+    path.toString8(m_file);
+    const auto fail = [this](const char* why)
+    {
+        m_problem.setTextFormat("shader group %s (%s): %s", m_name.cStr(), m_file.cStr(), why);
+        ZOR_LOG_ERROR("%s", m_problem.cStr());
+        return false;
+    };
     FileManager* files = FileManager::getptr();
     if (!files || !files->fileExists(path))
-    {
-        ZOR_LOG_ERROR("Shader group %s: no group file", m_name.cStr());
-        return false;
-    }
+        return fail("no group file");
     File* file = files->openFile(path, FileManager::OpenMode_Read);
     if (!file)
-    {
-        ZOR_LOG_ERROR("Shader group %s: the group file cannot be opened", m_name.cStr());
-        return false;
-    }
+        return fail("the group file cannot be opened");
     const u64 length = file->getLength();
     if (length == 0 || length > 0xFFFFFFFFull)
     {
         files->closeFile(file);
-        ZOR_LOG_ERROR("Shader group %s: group file of %llu bytes", m_name.cStr(),
-                      static_cast<unsigned long long>(length));
-        return false;
+        String8 why;
+        why.setTextFormat("group file of %llu bytes", static_cast<unsigned long long>(length));
+        return fail(why.cStr());
     }
     u8* buffer = static_cast<u8*>(Memory::mallocCategory(length, MemoryId::mId_File));
     u32 got = 0;
     const bool read = buffer && file->read(buffer, static_cast<u32>(length), &got) && got == length;
     files->closeFile(file);
     const bool ok = read && loadFxbFromMemory(buffer, length);
-    if (!read)
-        ZOR_LOG_ERROR("Shader group %s: the group file cannot be read", m_name.cStr());
     Memory::free(buffer);
+    if (!read)
+        return fail("the group file cannot be read");
+    if (!ok && m_problem.isEmpty())
+        return fail("the group file is malformed (see the lines above)");
     return ok;
 }
 
@@ -244,8 +258,12 @@ bool ZOR_shader::loadFxbFromMemory(const u8* data, u64 size)
 {
     // Reloading starts from nothing, so no earlier program or name survives.
     release();
+    m_problem.clear();
     FxbReader in(data, size);
-    bool ok = readRecords(in, m_vertexTable, false, m_name) && readRecords(in, m_pixelTable, true, m_name) &&
+    FailedPrograms failedVertex;
+    FailedPrograms failedPixel;
+    bool ok = readRecords(in, m_vertexTable, false, m_name, failedVertex) &&
+              readRecords(in, m_pixelTable, true, m_name, failedPixel) &&
               readNames(in, m_vertexEntries, MaxEntries, "vertex entry", m_name) &&
               readNames(in, m_pixelEntries, MaxEntries, "pixel entry", m_name) &&
               readNames(in, m_defines, MaxDefines, "define", m_name);
@@ -255,8 +273,26 @@ bool ZOR_shader::loadFxbFromMemory(const u8* data, u64 size)
         ok = false;
     }
     if (!ok)
+    {
         release();
-    return ok;
+        return false;
+    }
+    // Programs that did not compile are named by their entry and defines.
+    const u32 failed = failedVertex.count + failedPixel.count;
+    if (failed != 0)
+    {
+        const bool pixel = failedVertex.count == 0;
+        const u64 key = pixel ? failedPixel.firstKey : failedVertex.firstKey;
+        const NameList& entries = pixel ? m_pixelEntries : m_vertexEntries;
+        const u32 entry = static_cast<u32>(key >> EntryShift);
+        const char* entryName = entry < entries.size() ? entries[entry]->cStr() : "?";
+        m_problem.setTextFormat("shader group %s (%s): %s entry %s (defines 0x%llx) does not compile%s", m_name.cStr(),
+                                m_file.isEmpty() ? "in memory" : m_file.cStr(), pixel ? "pixel" : "vertex", entryName,
+                                static_cast<unsigned long long>(key & ~(~0ull << EntryShift)),
+                                failed > 1 ? " (nor do other programs of the group)" : "");
+        ZOR_LOG_ERROR("%s", m_problem.cStr());
+    }
+    return true;
 }
 
 u8 ZOR_shader::getEntryID(const char* name, bool pixel) const

@@ -45,15 +45,22 @@ public:
     ZOR_shader& operator=(const ZOR_shader&) = delete;
 
     // Loads the group file <compiled folder><name>.fxb. With a non-empty
-    // source path the adapter may first recompile an out-of-date file.
-    void generateShaders(const Path& source);
+    // source path the adapter may first recompile an out-of-date file. False
+    // when the file did not load or a program of it did not compile
+    // (getProblem says which).
+    bool generateShaders(const Path& source);
     // 1: no group file, 2: the group file is older than the source, 0 else.
     u32 checkShaderDates(const Path& source) const;
     // Reads a whole group file through the file manager; false (with a log
     // line) when it is missing, empty, unreadable or malformed.
     bool loadFxb(const Path& path);
     // Parses a group file held in memory; on any fault nothing stays loaded.
+    // A program the adapter cannot make is left out (its key finds nothing)
+    // and named by getProblem, without failing the load.
     bool loadFxbFromMemory(const u8* data, u64 size);
+    // Why the last load left programs out, naming the group, its file and
+    // the entry at fault ("" when every program loaded).
+    const String8& getProblem() const { return m_problem; }
 
     u8 getEntryID(const char* name, bool pixel) const;
     u64 getDefineID(const char* name) const;
@@ -97,6 +104,8 @@ private:
     u64 m_lastPixelKey = ~0ull;
     void* m_lastPixelHandle = nullptr;
     String8 m_name;
+    String8 m_file; // the group file last loaded, for messages
+    String8 m_problem;
     NameList m_vertexEntries;
     NameList m_pixelEntries;
     NameList m_defines;

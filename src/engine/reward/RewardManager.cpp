@@ -63,7 +63,8 @@ bool RewardManager::loadLUAFile()
     const Path& path = aliases->getContainer().getPath(String8(RewardContainer_Template::Alias));
     if (path.isEmpty())
     {
-        ZOR_LOG_WARNING("[RewardManager] no reward list: the alias \"%s\" is unknown", RewardContainer_Template::Alias);
+        ZOR_LOG_INFO("[RewardManager] no reward list: the alias \"%s\" is unknown, no rewards",
+                     RewardContainer_Template::Alias);
         return false;
     }
     // The trigger classes must be known before the list is read.

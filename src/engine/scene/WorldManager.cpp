@@ -1,5 +1,6 @@
 #include "engine/scene/WorldManager.h"
 
+#include <chrono>
 #include <thread>
 
 #include "core/log/Log.h"
@@ -126,6 +127,28 @@ void WorldManager::prepareShutDown()
 
 void WorldManager::destroy()
 {
+    // Worlds still on their way (queued, on the loading thread, or handed
+    // back) are taken in first, so that they go with the others instead of
+    // arriving after the list was emptied. A thread that does not come back
+    // within the bound is left to the destructor.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (isLoadingPending() && std::chrono::steady_clock::now() < deadline)
+    {
+        flushPendingLoad();
+        std::this_thread::yield();
+    }
+    // Loaded worlds that could not finish (their finalize waits for frames
+    // that will not come) are deleted as they are.
+    {
+        ScopeLock<Mutex> lock(m_finishedLock);
+        for (World* world : m_loadedWorlds)
+        {
+            world->setFlag(World::Flag_Loading, false);
+            if (!contains(m_worldsToDelete, world))
+                m_worldsToDelete.push_back(world);
+        }
+        m_loadedWorlds.clear();
+    }
     while (!m_worlds.empty())
     {
         World* world = m_worlds[0];

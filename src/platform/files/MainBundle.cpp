@@ -17,6 +17,7 @@ struct BundleStore
 {
     Mutex m_mutex;
     char m_folder[MainBundle::MaxPathLength] = {};
+    char m_fallback[MainBundle::MaxPathLength] = {};
 };
 
 BundleStore& store()
@@ -30,28 +31,68 @@ bool hasSeparator(const char* text)
     return std::strchr(text, '/') != nullptr || std::strchr(text, '\\') != nullptr;
 }
 
-} // namespace
-
-namespace MainBundle
-{
-void setResourceFolder(const char* folder)
+// Stores folder into 'out' without its trailing separators.
+void storeFolder(char (&out)[MainBundle::MaxPathLength], const char* folder)
 {
     BundleStore& bundle = store();
     ScopeLock<Mutex> lock(bundle.m_mutex);
-    bundle.m_folder[0] = 0;
+    out[0] = 0;
     if (folder == nullptr || folder[0] == 0)
         return;
     std::size_t length = std::strlen(folder);
     // The trailing separators go; the root folder itself stays "/".
     while (length > 1 && folder[length - 1] == '/')
         --length;
-    if (length >= MaxPathLength)
+    if (length >= MainBundle::MaxPathLength)
     {
         ZOR_LOG_ERROR("MainBundle: data folder of %zu characters is too long", length);
         return;
     }
-    std::memcpy(bundle.m_folder, folder, length);
-    bundle.m_folder[length] = 0;
+    std::memcpy(out, folder, length);
+    out[length] = 0;
+}
+
+// The file <folder>/<subdirectory>/<name>.<extension> when it is a regular file.
+bool findIn(const String8& folder, const char* name, const char* extension, const char* subdirectory, String8& fullPath)
+{
+    if (folder.isEmpty())
+        return false;
+    String8 path(folder);
+    if (path[path.getLen() - 1] != '/')
+        path += "/";
+    if (subdirectory[0] != 0)
+    {
+        path += subdirectory;
+        if (path[path.getLen() - 1] != '/')
+            path += "/";
+    }
+    path += name;
+    if (extension[0] != 0)
+    {
+        path += ".";
+        path += extension;
+    }
+    if (path.getLen() >= MainBundle::MaxPathLength)
+        return false;
+
+    struct stat info;
+    if (::stat(path.cStr(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    fullPath = path;
+    return true;
+}
+} // namespace
+
+namespace MainBundle
+{
+void setResourceFolder(const char* folder)
+{
+    storeFolder(store().m_folder, folder);
+}
+
+void setFallbackFolder(const char* folder)
+{
+    storeFolder(store().m_fallback, folder);
 }
 
 void install(const char* folder)
@@ -85,33 +126,17 @@ bool findResource(const char* name, const char* extension, const char* subdirect
         return false;
 
     String8 folder;
-    getResourceFolder(folder);
+    String8 fallback;
+    {
+        BundleStore& bundle = store();
+        ScopeLock<Mutex> lock(bundle.m_mutex);
+        folder.setText(bundle.m_folder);
+        fallback.setText(bundle.m_fallback);
+    }
     if (folder.isEmpty())
         return false;
-
-    String8 path(folder);
-    if (path[path.getLen() - 1] != '/')
-        path += "/";
-    if (subdirectory[0] != 0)
-    {
-        path += subdirectory;
-        if (path[path.getLen() - 1] != '/')
-            path += "/";
-    }
-    path += name;
-    if (extension[0] != 0)
-    {
-        path += ".";
-        path += extension;
-    }
-    if (path.getLen() >= MaxPathLength)
-        return false;
-
-    struct stat info;
-    if (::stat(path.cStr(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    fullPath = path;
-    return true;
+    return findIn(folder, name, extension, subdirectory, fullPath) ||
+           findIn(fallback, name, extension, subdirectory, fullPath);
 }
 } // namespace MainBundle
 } // namespace ZOR

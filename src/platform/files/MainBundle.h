@@ -31,9 +31,13 @@ void setResourceFolder(const char* folder);
 void install(const char* folder);
 // The data folder without trailing '/' ("" when none).
 void getResourceFolder(String8& out);
+// A second folder, searched for the resources the data folder lacks (the
+// host's built-in shader groups when a data folder has none). Null or empty:
+// none.
+void setFallbackFolder(const char* folder);
 
-// True with fullPath = the file's path when the package holds the resource;
-// false with fullPath emptied otherwise.
+// True with fullPath = the file's path when the package (or else the
+// fallback folder) holds the resource; false with fullPath emptied otherwise.
 bool findResource(const char* name, const char* extension, const char* subdirectory, String8& fullPath);
 } // namespace MainBundle
 } // namespace ZOR

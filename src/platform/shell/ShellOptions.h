@@ -17,6 +17,9 @@ struct ShellOptions
     // Process entry.
     char dataFolder[kPathCapacity] = "data"; // stands for the package's resource folder
     char homeFolder[kPathCapacity] = "home"; // the application's home folder
+    // Searched for the package resources the data folder lacks (the host's
+    // built-in shader groups); empty: none.
+    char fallbackDataFolder[kPathCapacity] = "";
 
     // Device (what the hardware, the device and the main screen answer).
     char model[kTextCapacity] = "iPhone6,1"; // the "hw.machine" value

@@ -34,6 +34,29 @@ const Keyword kKeywords[] = {
     {"key", ShellScriptCommand::Kind::Key},
 };
 
+const char kSyntax[] = "  refreshes N      let N display refreshes (60 Hz) pass\n"
+                       "  frames N         run until N more frames were presented\n"
+                       "  resign | background | foreground | active | terminate\n"
+                       "                   the application's life-cycle events\n"
+                       "  kill             the system kills the process at once (SIGKILL): nothing is shut\n"
+                       "                   down or flushed, as when a phone ends an app\n"
+                       "  touch began X Y [, X Y ...]              one event, one or more touches\n"
+                       "  touch moved PX PY X Y [, PX PY X Y ...]\n"
+                       "  touch ended X Y [, X Y ...]\n"
+                       "  touch cancelled PX PY [, PX PY ...]      (the previous position)\n"
+                       "  layout           the GL view lays out again\n"
+                       "  memorywarning    the view controller receives a memory warning\n"
+                       "  messagebox N     the answer of the next message box\n"
+                       "  remote SUBTYPE   a remote-control event\n"
+                       "  openurl URL      another application opens a URL\n"
+                       "  interruption began | ended        the audio session is interrupted / resumed\n"
+                       "  route REASON headphones | speaker  the audio route changed (reason 0 to 8)\n"
+                       "  moviesecs S      movies made from now on play S seconds (fractions allowed)\n"
+                       "  key down | up  left | right | up | down   a direction key of the desktop keyboard\n"
+                       "                   goes down or up\n"
+                       "Coordinates are in points, as the view receives them (fractions allowed); blank\n"
+                       "lines and lines starting with '#' are skipped.\n";
+
 const char* const kPhases[] = {"began", "moved", "ended", "cancelled"};
 // In the order of ShellDirectionKey.
 const char* const kDirectionKeys[] = {"left", "right", "up", "down"};
@@ -92,6 +115,11 @@ bool parseCoordinate(const char* word, f32& value)
     return true;
 }
 } // namespace
+
+const char* ShellScript::syntax()
+{
+    return kSyntax;
+}
 
 ShellScript::~ShellScript()
 {

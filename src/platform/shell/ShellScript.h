@@ -2,30 +2,9 @@
 
 #include "core/types.h"
 
-// A deterministic life-cycle script for the shell's run loop. One command a
-// line; blank lines and lines starting with '#' are skipped:
-//
-//   refreshes N      let N display refreshes (60 Hz) pass
-//   frames N         run until N more frames were presented
-//   resign | background | foreground | active | terminate
-//   kill             the system kills the process at once (SIGKILL): nothing
-//                    is shut down or flushed, as when a phone ends an app
-//   touch began X Y [, X Y ...]          one event, one or more touches
-//   touch moved PX PY X Y [, PX PY X Y ...]
-//   touch ended X Y [, ...]
-//   touch cancelled PX PY [, ...]        (the previous position)
-//   layout           the GL view lays out again
-//   memorywarning    the view controller receives a memory warning
-//   messagebox N     the answer of the next message box
-//   remote SUBTYPE   a remote-control event
-//   openurl URL      another application opens a URL
-//   interruption began | ended   the audio session is interrupted / resumed
-//   route REASON headphones | speaker   the audio route changed (reason 0 to 8)
-//   moviesecs S      movies made from now on play S seconds (fractions allowed)
-//   key down | up left | right | up | down   a direction key of the desktop
-//                    keyboard goes down or up (ShellKeyPad.h)
-//
-// Coordinates are in points, as the view receives them (fractions allowed).
+// A deterministic life-cycle script for the shell's run loop: one command a
+// line, blank lines and lines starting with '#' skipped. The commands are
+// listed by ShellScript::syntax() (the host's --help prints it).
 
 namespace ZOR
 {
@@ -112,6 +91,9 @@ public:
 
     // Parses script text. Same failure rule as load().
     bool parse(const char* text);
+
+    // The script syntax, one command a line, for help texts.
+    static const char* syntax();
 
     u32 count() const { return m_count; }
     const ShellScriptCommand& command(u32 index) const { return m_commands[index]; }

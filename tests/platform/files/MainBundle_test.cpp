@@ -33,6 +33,7 @@ protected:
     ~MainBundleTest() override
     {
         MainBundle::install(nullptr);
+        MainBundle::setFallbackFolder(nullptr);
         DeviceFolders::clearFolders();
         fs::remove_all(m_root);
     }
@@ -107,6 +108,41 @@ TEST_F(MainBundleTest, FindsResourcesInsideTheDataFolderOnly)
     MainBundle::setResourceFolder("");
     String8 fullPath;
     EXPECT_FALSE(MainBundle::findResource("boot", "cfg", "", fullPath));
+}
+
+// The fallback folder answers only for what the data folder lacks, under
+// the same rules, and never without a data folder.
+TEST_F(MainBundleTest, FallbackFolderAnswersWhatTheDataFolderLacks)
+{
+    const std::string fallback = m_root.string() + "/builtin";
+    write(data() + "/shaders/both.fxb", "x");
+    write(fallback + "/shaders/both.fxb", "x");
+    write(fallback + "/shaders/only.fxb", "x");
+    write(m_root.string() + "/secret.txt", "x");
+    MainBundle::setFallbackFolder((fallback + "/").c_str());
+    struct Case
+    {
+        const char* name;
+        const char* subdirectory;
+        std::string found; // empty when absent or refused
+    };
+    const Case cases[] = {
+        {"both", "shaders", data() + "/shaders/both.fxb"},
+        {"only", "shaders", fallback + "/shaders/only.fxb"},
+        {"none", "shaders", ""},
+        {"secret", "..", ""},
+    };
+    for (const Case& c : cases)
+    {
+        String8 fullPath;
+        const bool found =
+            MainBundle::findResource(c.name, std::string(c.name) == "secret" ? "txt" : "fxb", c.subdirectory, fullPath);
+        EXPECT_EQ(found, !c.found.empty()) << c.name;
+        EXPECT_EQ(std::string(fullPath.cStr()), c.found) << c.name;
+    }
+    MainBundle::setResourceFolder("");
+    String8 fullPath;
+    EXPECT_FALSE(MainBundle::findResource("only", "fxb", "shaders", fullPath));
 }
 
 TEST_F(MainBundleTest, HomeFoldersAreMade)

@@ -167,7 +167,7 @@ void LKF_GS_Init::playIntroMovie()
         LKF_GameManagerConfig_Template::getLocalisedVideoPath(config->m_video1Localised, config->m_video1Path);
     if (path.isEmpty())
     {
-        ZOR_LOG_WARNING("LKF_GS_Init: no intro movie configured");
+        ZOR_LOG_INFO("LKF_GS_Init: no intro movie configured: none is played");
         return;
     }
     ResourceID resource;

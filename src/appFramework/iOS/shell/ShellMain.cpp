@@ -75,6 +75,7 @@ int iOSMain(int argc, char** argv, const ShellMainHooks& hooks)
 
     // The package and the home of this host.
     MainBundle::setResourceFolder(ShellProcess::resourcePath());
+    MainBundle::setFallbackFolder(options.fallbackDataFolder);
     DeviceFolders::setResourceLookup(&MainBundle::findResource);
     HomeFolders::create(ShellProcess::homeDirectory());
 

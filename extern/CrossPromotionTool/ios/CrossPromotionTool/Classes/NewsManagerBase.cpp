@@ -78,7 +78,7 @@ void NewsManagerBase::fetchNewsFromServer()
     const String8& url = getURL();
     if (url.isEmpty())
     {
-        ZOR_LOG_WARNING("[CrossPromotion] %s: no feed URL, nothing fetched", getRequestTag());
+        ZOR_LOG_INFO("[CrossPromotion] %s: no feed URL, nothing fetched", getRequestTag());
         return;
     }
     String8 language;

@@ -1,0 +1,76 @@
+#!/bin/sh
+# The host refuses, with exit status 1, no frame written and one line naming
+# the fault last on its standard error, every run that cannot show what it
+# was asked for; --help exits 0 with the options and the script syntax.
+#
+# Usage: HostRefusals.sh HOST COOKED_LEVEL SHADER_GROUPS WORK
+#   COOKED_LEVEL   a data folder cooked from the showcase level without shader groups
+#   SHADER_GROUPS  the packed core shader groups (*.fxb)
+set -u
+host=$1
+cooked=$2
+shaders=$3
+work=$4
+map=world/default/default_level.isc
+shader_folder=enginedata/shaders_dev/compiled/ios
+failures=0
+
+rm -rf "$work"
+mkdir -p "$work"
+
+# A data folder with shader groups of its own: only renderPCT.fx, or all of
+# them with one pixel program that does not compile.
+mkdir -p "$work/partial/$shader_folder" "$work/broken/$shader_folder"
+cp "$cooked"/* "$work/partial/" && cp "$cooked"/* "$work/broken/" || exit 1
+cp "$shaders"/renderpct.fx.fxb "$work/partial/$shader_folder/" || exit 1
+cp "$shaders"/*.fxb "$work/broken/$shader_folder/" || exit 1
+LC_ALL=C sed -i 's/precision mediump float;/precision mediump flobt;/' "$work/broken/$shader_folder/movie.fx.fxb"
+
+# expect NAME STATUS TEXT -- ARGS: runs the host with ARGS; its exit status
+# must be STATUS and its last line on standard error must hold TEXT.
+expect() {
+  name=$1
+  status=$2
+  text=$3
+  shift 4
+  rm -f "$work/frame.png"
+  "$host" --home "$work/home" --out "$work/frame.png" --frames 20 "$@" >"$work/$name.out" 2>"$work/$name.err"
+  got=$?
+  last=$(tail -n 1 "$work/$name.err")
+  if [ "$got" -ne "$status" ]; then
+    echo "$name: exit status $got, expected $status"; cat "$work/$name.err"; failures=$((failures + 1)); return
+  fi
+  case "$last" in
+    *"$text"*) ;;
+    *) echo "$name: last line '$last' does not hold '$text'"; failures=$((failures + 1)); return ;;
+  esac
+  if [ "$status" -ne 0 ] && [ -e "$work/frame.png" ]; then
+    echo "$name: a frame was written"; failures=$((failures + 1)); return
+  fi
+  echo "$name: ok ($last)"
+}
+
+expect missing_data 1 "zor_host: the data folder '$work/none' does not exist" -- --data "$work/none" --map "$map"
+expect missing_map 1 "zor_host: cannot show the run: the map world/default/missing.isc is not in the data" -- \
+  --data "$cooked" --map world/default/missing.isc
+expect missing_map_of_the_game 1 "zor_host: cannot show the run: the map world/game/maps/missing.isc is not in the data" -- \
+  --map world/game/maps/missing.isc
+expect no_map_no_game 1 "zor_host: cannot show the run: the data holds no game configuration and no map was named" -- \
+  --data "$cooked"
+expect missing_shader_group 1 "zor_host: cannot show the run: shader group movie.fx ($shader_folder/movie.fx.fxb): no group file, in the data folder $work/partial" -- \
+  --data "$work/partial" --map "$map"
+expect shader_does_not_compile 1 "zor_host: cannot show the run: shader group movie.fx ($shader_folder/movie.fx.fxb): pixel entry PS_Movie (defines 0x0) does not compile" -- \
+  --data "$work/broken" --map "$map"
+
+# The help: every option and the script syntax, exit 0.
+if ! "$host" --help >"$work/help.txt" 2>&1; then
+  echo "help: exit status not 0"; failures=$((failures + 1))
+fi
+for word in --frames --script --out --frames-out --frames-every --data --map --showcase --home --window \
+  --hold-window --realtime --verbose --log --model --size --screen --scale --idiom --vendor --launch-remote \
+  --launch-local --help "touch began X Y" "key down | up" "refreshes N" "messagebox N"; do
+  grep -qF -- "$word" "$work/help.txt" || { echo "help: '$word' is missing"; failures=$((failures + 1)); }
+done
+
+echo "$failures failure(s)"
+[ "$failures" -eq 0 ]
