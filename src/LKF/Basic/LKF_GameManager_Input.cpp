@@ -123,6 +123,9 @@ void LKF_GameManager::Receive(const TouchDataList& touches)
     m_touchesReceived = true;
     UpdateDoubleTouch(m_dt);
     m_touchConsumed = onClicked(touches);
+    // A touch a menu item took is not the player's either.
+    if (const UIMenuManager* menus = menuManager(); menus != nullptr && menus->isTouchTaken())
+        m_touchConsumed = true;
 }
 
 void LKF_GameManager::UpdateDoubleTouch(f32 dt)

@@ -812,8 +812,14 @@ void UIMenuManager::updateDevices(f32 dt)
 
 void UIMenuManager::Receive(const TouchDataList& touches)
 {
-    if (!inputEnabled() || touches.empty())
+    m_touchTaken = false;
+    if (touches.empty())
         return;
+    if (!inputEnabled())
+    {
+        m_takenTouchIds.clear();
+        return;
+    }
     if (screenTransitionDisplaying())
     {
         if (!m_transitionCancelDone)
@@ -846,10 +852,26 @@ void UIMenuManager::Receive(const TouchDataList& touches)
                 (button->getFriendlyID().getId() == ItemCommonHUDBack ||
                  button->getFriendlyID().getId() == ItemCommonHUDExit))
                 menu->onInput(static_cast<i32>(touch.controllerId), 0.0f, menu->switchInputGet(backAction()));
+            if (touch.state == TouchData::State_Began &&
+                menu->getChildComponentFromPosition(touch.screenPos, UIItemInterface::UIState_Item,
+                                                    UIItemInterface::UIState_Hidden |
+                                                        UIItemInterface::UIState_NotSelectable) != nullptr &&
+                m_takenTouchIds.find(touch.touchId) == m_takenTouchIds.InvalidIndex)
+                m_takenTouchIds.push_back(touch.touchId);
             menu->onTouchInput(touches, t);
         }
         if ((type & UIMenuInterface::Type_TouchesThrough) == 0)
             break;
+    }
+    // The batch is taken when one of its touches is; an ended touch is let go.
+    for (const TouchData& touch : touches)
+    {
+        const u32 index = m_takenTouchIds.find(touch.touchId);
+        if (index == m_takenTouchIds.InvalidIndex)
+            continue;
+        m_touchTaken = true;
+        if (touch.state == TouchData::State_Ended)
+            m_takenTouchIds.removeAtUnordered(index);
     }
 }
 

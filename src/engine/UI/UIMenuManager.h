@@ -159,6 +159,10 @@ public:
     // Menu-category actions and interface touches.
     void Receive(u32 device, f32 value, const StringID& action) override;
     void Receive(const TouchDataList& touches) override;
+    // Whether a menu took a touch of the last batch: a touch that began on an
+    // item a menu hears belongs to the menus until it ends, and the gameplay
+    // listeners, which hear the batch after the interface, leave it alone.
+    bool isTouchTaken() const { return m_touchTaken; }
     void updateDevices(f32 dt);
     // EventDisablePadCursor sets the pad cursor's disabled flag.
     void onEvent(Event* event) override;
@@ -238,5 +242,8 @@ private:
     // Touches were cancelled for the screen transition in progress.
     bool m_transitionCancelDone = false;
     bool m_useRemoteUI = false;
+    // The touches that began on a menu item and have not ended.
+    vector<u32> m_takenTouchIds;
+    bool m_touchTaken = false;
 };
 } // namespace ZOR

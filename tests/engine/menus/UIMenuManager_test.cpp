@@ -72,7 +72,13 @@ public:
     }
     void onInput(i32, f32, const StringID& action) override { m_inputs.push_back(action); }
     void onTouchInput(const TouchDataList& touches, u32 index) override { m_touches.push_back(touches[index]); }
+    // The menu is its one item, left of x = m_itemRight.
+    UIItemInterface* getChildComponentFromPosition(const Vec2d& position, u32, u32) const override
+    {
+        return position.x < m_itemRight ? const_cast<TestMenu*>(this) : nullptr;
+    }
 
+    f32 m_itemRight = -1.0f;
     std::string m_name;
     std::vector<StringID> m_inputs;
     std::vector<TouchData> m_touches;
@@ -489,6 +495,46 @@ TEST_F(MenuScript, TouchesWalkTheStackFromTheTopThroughPassThroughMenus)
     EXPECT_EQ(m_menus["base"]->m_touches.size(), 1u);
     EXPECT_TRUE(m_menus["ignored"]->m_touches.empty());
     EXPECT_TRUE(m_menus["top"]->m_touches.empty());
+}
+
+// A touch that begins on an item of a menu that hears touches is taken, with
+// every batch that holds it, until it ends; one that begins elsewhere never
+// is, even when it moves onto an item.
+TEST_F(MenuScript, ATouchThatBeganOnAnItemIsTakenUntilItEnds)
+{
+    add("list", 0x2, 0);
+    add("deaf", 0x2 | 0x80 | 0x400, 10);
+    run(R"(
+        show list
+        show deaf
+    )");
+    m_menus["list"]->m_itemRight = 100.0f;
+    m_menus["deaf"]->m_itemRight = 1000.0f;
+    struct Step
+    {
+        u32 touchId;
+        u32 state;
+        f32 x;
+        bool taken;
+    };
+    const Step steps[] = {
+        {1, TouchData::State_Began, 50.0f, true},   {1, TouchData::State_Moved, 300.0f, true},
+        {1, TouchData::State_Ended, 300.0f, true},  {2, TouchData::State_Began, 300.0f, false},
+        {2, TouchData::State_Moved, 50.0f, false},  {2, TouchData::State_Ended, 50.0f, false},
+        {1, TouchData::State_Began, 300.0f, false}, {1, TouchData::State_Ended, 300.0f, false},
+    };
+    for (const Step& step : steps)
+    {
+        TouchDataList batch;
+        TouchData touch;
+        touch.touchId = step.touchId;
+        touch.state = step.state;
+        touch.screenPos = Vec2d(step.x, 20.0f);
+        batch.push_back(touch);
+        m_manager->Receive(batch);
+        EXPECT_EQ(m_manager->isTouchTaken(), step.taken)
+            << "touch " << step.touchId << " state " << step.state << " at " << step.x;
+    }
 }
 
 TEST_F(MenuScript, PadAndTouchInputStopWhileTheGameOrThePlatformHoldsThem)
