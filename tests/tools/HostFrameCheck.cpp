@@ -88,6 +88,9 @@
 //   white while not selected, (0.1, 0.9, 0.2) while selected. The UI space
 //   maps onto the frame by W / 1280 across and H / 720 down. Nothing is
 //   selected until a touch picks an item (the run's script touches one).
+//   Each item carries its label ("One", "Two", "Three" from the level's
+//   localisation) in the menus' bitmap font, dark blue (0.16, 0.08, 0.47),
+//   centred on the item, in its middle band (UI y 50 to 70).
 //
 // - "hero": the player character (an AnimatedComponent under a
 //   StickToPolylinePhysComponent and the player controller) standing on the
@@ -543,13 +546,31 @@ bool checkMenu(const ZOR::Test::PngFile& png, int selected)
         return ok;
     };
     const char* names[3] = {"menu_a", "menu_b", "menu_c"};
+    // Label pixels: the text colour, counted in the item's middle band, left
+    // and right of its centre (a label is centred on its item).
+    const Rgb label{41, 20, 120};
+    auto labelPixels = [&](double fromX, double toX)
+    {
+        unsigned count = 0;
+        for (long py = std::lround(50.0 * sy); py <= std::lround(70.0 * sy); ++py)
+            for (long px = std::lround(fromX * sx); px <= std::lround(toX * sx); ++px)
+            {
+                const size_t at = (static_cast<size_t>(py) * png.width + static_cast<size_t>(px)) * 3;
+                count += near(Rgb{png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, label) ? 1 : 0;
+            }
+        return count;
+    };
     bool ok = true;
     for (int i = 0; i < 3; ++i)
     {
         const double x = 80.0 + 140.0 * i;
         const Rgb& colour = i == selected ? selectedColour : white;
-        // The centre and points 6 units inside two corners of the box.
-        ok = probe(names[i], x, 60.0, colour) && ok;
+        const unsigned left = labelPixels(x - 40.0, x), right = labelPixels(x, x + 40.0);
+        const bool labelled = left >= 15 && right >= 15;
+        std::printf("%s %s label: %u pixels left of its centre, %u right\n", labelled ? "ok  " : "FAIL", names[i], left,
+                    right);
+        ok = labelled && ok;
+        // Points 6 units inside two corners of the box.
         ok = probe(names[i], x - 42.0, 42.0, colour) && ok;
         ok = probe(names[i], x + 42.0, 78.0, colour) && ok;
         // 6 units outside its left and bottom edges.
