@@ -4,7 +4,8 @@
 // Without a data folder it plays the game built into the program (boot, main
 // menu, the first map), or shows the engine showcase level with --showcase;
 // the state of the worlds and of the game is printed before the engine
-// shuts down.
+// shuts down. A run that cannot show what it was asked for ends with one
+// line on stderr and exit status 1.
 
 #include "LKF/Basic/LKF_TRCManagerAdapter.h"
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
@@ -54,9 +55,9 @@ void printUsage(const char* program)
     std::printf("Usage: %s [options]\n"
                 "Plays the game built into the program (boot, main menu, the first map) headless and\n"
                 "writes the last frame as a PNG; the state of the worlds and of the game goes to the\n"
-                "standard output. It exits 1 when it cannot show what it was asked for (a data folder\n"
-                "that is missing, a map not in the data, shader groups that do not load or compile),\n"
-                "2 when no frame could be written.\n"
+                "standard output. It exits 1 on a wrong command line or when it cannot show what it\n"
+                "was asked for (a data folder that is missing, a map not in the data, shader groups\n"
+                "that do not load or compile), 2 when no frame could be written.\n"
                 "Options:\n"
                 "  --frames N        frames to present before terminating (default 60; 0: until a signal)\n"
                 "  --script FILE     life-cycle and touch script (replaces --frames; syntax below)\n"
