@@ -51,7 +51,7 @@ Thread* ZOR_ThreadManager::createThread(Thread::ThreadFunction function, void* u
     Thread* thread = new (MemoryId::mId_File) Thread();
     if (!thread)
         return nullptr;
-    const i32 result = thread->create(function, userData, settings);
+    const i32 result = thread->create(function, userData, settings, this);
     if (result != 0)
     {
         // A thread that never started would never remove itself from the

@@ -214,7 +214,7 @@ u32 Thread::effectiveStackSize(u32 requested)
     return size;
 }
 
-i32 Thread::create(ThreadFunction function, void* userData, const ThreadSettings& settings)
+i32 Thread::create(ThreadFunction function, void* userData, const ThreadSettings& settings, ThreadManager* manager)
 {
     if (m_started)
         return EBUSY;
@@ -235,7 +235,7 @@ i32 Thread::create(ThreadFunction function, void* userData, const ThreadSettings
     m_startRecord.m_userData = userData;
     m_startRecord.m_thread = this;
     m_startRecord.m_engineIndex = settings.m_engineIndex;
-    m_startRecord.m_manager = settings.m_tracked ? TemplateSingleton<ThreadManager>::_instance : nullptr;
+    m_startRecord.m_manager = settings.m_tracked ? manager : nullptr;
     setPriority(settings.m_priority);
 
     result = pthread_create(&m_handle, &m_attributes, &Thread::funcCaller, &m_startRecord);

@@ -192,11 +192,12 @@ public:
         void* m_userData = nullptr;
         Thread* m_thread = nullptr;
         u32 m_engineIndex = 0xFFFFFFFF;
-        // The manager a tracked thread reports its end to: the one installed
-        // when the thread was created, read on the creating thread and handed
-        // over with the start, so the thread never reads the singleton
-        // (which start-up, shut-down and tests rewrite) while it runs.
-        // Null for an untracked thread: no manager keeps it.
+        // The manager a tracked thread reports its end to: the one that
+        // created and listed it, handed over with the start, so the thread
+        // never reads the singleton (which start-up, shut-down and tests
+        // rewrite) while it runs. Null for a thread that no manager lists (an
+        // untracked one, or one its owner started and joins itself): a
+        // manager may be gone by the time such a thread ends.
         ThreadManager* m_manager = nullptr;
     };
 
@@ -209,7 +210,9 @@ public:
 
     // Starts the thread on funcCaller with the row's stack size and priority.
     // Returns the system result: 0 on success, an error code otherwise.
-    i32 create(ThreadFunction function, void* userData, const ThreadSettings& settings);
+    // A tracked thread reports its end to manager (the one that lists it).
+    i32 create(ThreadFunction function, void* userData, const ThreadSettings& settings,
+               ThreadManager* manager = nullptr);
 
     // Records the priority and the scheduling priority it maps to
     // (Idle 8, Lowest 1, BelowNormal 16, Normal 20, AboveNormal 24,

@@ -165,30 +165,39 @@ TEST(Thread, JoinWithoutStartFails)
     EXPECT_FALSE(thread.isStarted());
 }
 
-// A tracked thread reports its end to the manager installed when it was
-// created, even when the singleton changes while it runs (start-up, shut-down
-// and test fixtures rewrite it); an untracked thread reports to none.
+// A tracked thread reports its end to the manager that started it, even when
+// the singleton changes while it runs (start-up, shut-down and test fixtures
+// rewrite it); an untracked thread, and one its owner started without a
+// manager (the owner joins it, and the installed manager may be gone by its
+// end), report to none.
 TEST(Thread, EndIsReportedToTheManagerThatWasInstalledAtCreation)
 {
     ThreadManager* const previous = TemplateSingleton<ThreadManager>::_instance;
-    for (const bool tracked : {true, false})
+    struct Case
+    {
+        bool tracked;
+        bool byManager;
+        bool reported;
+    };
+    for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}})
     {
         EndRecorder creator;
         EndRecorder later;
         ThreadSettings settings = ThreadSettings::m_settings[eThreadId_SaveManager];
-        settings.m_tracked = tracked;
+        settings.m_tracked = c.tracked;
         std::mutex gate;
         gate.lock();
         TemplateSingleton<ThreadManager>::_instance = &creator;
         Thread thread;
-        const i32 created = thread.create(&waitForGate, &gate, settings);
+        const i32 created = thread.create(&waitForGate, &gate, settings, c.byManager ? &creator : nullptr);
         TemplateSingleton<ThreadManager>::_instance = &later;
         gate.unlock();
         EXPECT_EQ(created, 0);
         EXPECT_TRUE(thread.join());
         TemplateSingleton<ThreadManager>::_instance = nullptr;
-        EXPECT_EQ(creator.ended(), tracked ? std::vector<Thread*>{&thread} : std::vector<Thread*>{}) << tracked;
-        EXPECT_TRUE(later.ended().empty()) << tracked;
+        EXPECT_EQ(creator.ended(), c.reported ? std::vector<Thread*>{&thread} : std::vector<Thread*>{})
+            << c.tracked << c.byManager;
+        EXPECT_TRUE(later.ended().empty()) << c.tracked << c.byManager;
     }
     TemplateSingleton<ThreadManager>::_instance = previous;
 }
