@@ -1,9 +1,10 @@
 // The physics of a level slice: 40 static polylines of 50 edges, 10 moving
 // polylines, 20 chains of 20 particles (380 constraints), 60 phantoms, 10
 // gravity zones, spread over three depth islands. Each benchmark measures one
-// per-frame cost (the world's step, or one kind of query, 60 per frame)
-// against a flat loop over the same bodies in the same run, and counts the
-// allocations of the measured part.
+// per-frame cost and counts the allocations of the measured part: the
+// world's step (one 1/30 s frame) against Box2D stepping the same world
+// (Step(1/30, 8, 3)), and each kind of query (60 per frame) against a flat
+// loop over the same bodies, in the same run.
 
 #include "BenchSupport.h"
 
@@ -19,6 +20,15 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+
+// The test build compiles this code without linking it: there the header is
+// enough.
+#if defined(ZOR_BOX2D_BASELINE) || (defined(ZOR_BENCH_CODE_ONLY) && __has_include(<box2d/box2d.h>))
+#define ZOR_WITH_BOX2D 1
+#include <box2d/box2d.h>
+#else
+#define ZOR_WITH_BOX2D 0
+#endif
 
 namespace ZOR
 {
@@ -170,12 +180,175 @@ struct Slice
     }
 };
 
+// The level slice of Slice as a Box2D world: the same polylines as chain
+// shapes (the moving ones on kinematic bodies placed every frame), the same
+// particles as circles of radius 0.1 (the first of each chain static) tied
+// by rigid distance joints, the phantoms as static sensors, the depth
+// islands as collision categories and the gravity zones as forces the
+// baseline applies before each step, the way a Box2D user would. The
+// particles collide with nothing, as in the engine's step. Sleeping is off:
+// the engine integrates every body every step, so Box2D does too.
+#if ZOR_WITH_BOX2D
+struct Box2DSlice
+{
+    struct Zone
+    {
+        b2Vec2 min, max;
+        u32 island;
+    };
+
+    b2World world{b2Vec2(PhysWorld::DefaultGravity.x, PhysWorld::DefaultGravity.y)};
+    std::vector<b2Body*> movingLines;
+    std::vector<b2Body*> particles;
+    std::vector<u32> particleIslands;
+    std::vector<Zone> zones;
+    b2Vec2 zoneGravity{0.0f, -20.0f};
+    u32 frame = 0;
+
+    static u16 category(u32 island) { return static_cast<u16>(2u << island); }
+
+    Box2DSlice()
+    {
+        world.SetAllowSleeping(false);
+        for (u32 i = 0; i < 50; ++i)
+        {
+            std::vector<b2Vec2> points;
+            for (u32 k = 0; k <= 50; ++k)
+                points.emplace_back(static_cast<f32>(i % 10) * 60.0f + static_cast<f32>(k),
+                                    static_cast<f32>(i / 10) * 20.0f + std::sin(static_cast<f32>(k)) * 0.5f);
+            const u32 n = static_cast<u32>(points.size());
+            b2ChainShape chain;
+            chain.CreateChain(points.data(), static_cast<int32>(n), points[0] + (points[0] - points[1]),
+                              points[n - 1] + (points[n - 1] - points[n - 2]));
+            b2BodyDef bodyDef;
+            bodyDef.type = i < 40 ? b2_staticBody : b2_kinematicBody;
+            b2Body* body = world.CreateBody(&bodyDef);
+            b2FixtureDef fixture;
+            fixture.shape = &chain;
+            fixture.filter.categoryBits = category(i % 3);
+            fixture.filter.maskBits = category(i % 3);
+            body->CreateFixture(&fixture);
+            if (i >= 40)
+                movingLines.push_back(body);
+        }
+        b2CircleShape particle;
+        particle.m_radius = 0.1f;
+        for (u32 c = 0; c < 20; ++c)
+        {
+            b2Body* previous = nullptr;
+            for (u32 k = 0; k < 20; ++k)
+            {
+                b2BodyDef bodyDef;
+                bodyDef.type = k == 0 ? b2_staticBody : b2_dynamicBody;
+                bodyDef.position.Set(static_cast<f32>(c) * 30.0f + static_cast<f32>(k) * 0.5f, 10.0f);
+                b2Body* body = world.CreateBody(&bodyDef);
+                b2FixtureDef fixture;
+                fixture.shape = &particle;
+                fixture.density = 1.0f;
+                fixture.filter.categoryBits = category(c % 3);
+                fixture.filter.maskBits = 0;
+                body->CreateFixture(&fixture);
+                if (k != 0)
+                {
+                    particles.push_back(body);
+                    particleIslands.push_back(c % 3);
+                }
+                if (previous != nullptr)
+                {
+                    b2DistanceJointDef joint;
+                    joint.Initialize(previous, body, previous->GetPosition(), body->GetPosition());
+                    world.CreateJoint(&joint);
+                }
+                previous = body;
+            }
+        }
+        b2CircleShape trigger;
+        trigger.m_radius = 1.0f;
+        for (u32 i = 0; i < 60; ++i)
+        {
+            b2BodyDef bodyDef;
+            bodyDef.position.Set(static_cast<f32>(i) * 10.0f, 5.0f);
+            b2Body* body = world.CreateBody(&bodyDef);
+            b2FixtureDef fixture;
+            fixture.shape = &trigger;
+            fixture.isSensor = true;
+            fixture.filter.categoryBits = category(i % 3);
+            fixture.filter.maskBits = category(i % 3);
+            body->CreateFixture(&fixture);
+        }
+        for (u32 i = 0; i < 10; ++i)
+        {
+            const b2Vec2 centre(static_cast<f32>(i) * 60.0f, 10.0f);
+            zones.push_back({centre - b2Vec2(10.0f, 10.0f), centre + b2Vec2(10.0f, 10.0f), i % 3});
+        }
+        step();
+    }
+
+    void step()
+    {
+        ++frame;
+        const f32 dy = std::sin(static_cast<f32>(frame) * 0.1f) * 0.2f;
+        for (b2Body* line : movingLines)
+            line->SetTransform(b2Vec2(0.0f, dy), 0.0f);
+        // The first zone of the body's island holding it gives its gravity.
+        const b2Vec2 zonePull = zoneGravity - world.GetGravity();
+        for (u32 i = 0; i < particles.size(); ++i)
+        {
+            b2Body* body = particles[i];
+            const b2Vec2 p = body->GetPosition();
+            for (const Zone& zone : zones)
+            {
+                if (zone.island != particleIslands[i] || p.x < zone.min.x || p.y < zone.min.y || p.x > zone.max.x ||
+                    p.y > zone.max.y)
+                    continue;
+                body->ApplyForceToCenter(body->GetMass() * zonePull, false);
+                break;
+            }
+        }
+        world.Step(FrameDt, 8, 3);
+    }
+};
+#endif
+
+void BM_PhysicsStep(benchmark::State& state)
+{
+    Slice slice;
+#if ZOR_WITH_BOX2D
+    Box2DSlice box2d;
+#endif
+    u64 frames = 0;
+    const Interleaved totals = runInterleaved(
+        state,
+        [&]
+        {
+            ++frames;
+            slice.step();
+        },
+        [&]
+        {
+#if ZOR_WITH_BOX2D
+            box2d.step();
+#endif
+        });
+    const double f = static_cast<double>(frames);
+    state.counters["frame_us"] = totals.ours * 1e6 / f;
+    state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / f;
+#if ZOR_WITH_BOX2D
+    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+    state.counters["box2d_frame_us"] = totals.baseline * 1e6 / f;
+    state.SetLabel("step vs Box2D");
+#else
+    state.SetLabel("step (built without Box2D: no baseline)");
+#endif
+}
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
+
 struct FlatBody
 {
     Vec2d pos, speed;
 };
 
-void BM_PhysicsVsFlatLoop(benchmark::State& state)
+void BM_PhysicsQueriesVsFlatLoop(benchmark::State& state)
 {
     const u32 kind = static_cast<u32>(state.range(0));
     Slice slice;
@@ -189,10 +362,7 @@ void BM_PhysicsVsFlatLoop(benchmark::State& state)
         [&]
         {
             ++frames;
-            if (kind == 0)
-                slice.step();
-            else
-                found += slice.queries(kind);
+            found += slice.queries(kind);
         },
         [&]
         {
@@ -211,9 +381,9 @@ void BM_PhysicsVsFlatLoop(benchmark::State& state)
     state.counters["frame_us"] = totals.ours * 1e6 / f;
     state.counters["flat_frame_us"] = totals.baseline * 1e6 / f;
     state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / f;
-    state.SetLabel(kind == 0 ? "step" : kind == 1 ? "encroachment" : kind == 2 ? "raycast" : "phantoms");
+    state.SetLabel(kind == 1 ? "encroachment" : kind == 2 ? "raycast" : "phantoms");
 }
-BENCHMARK(BM_PhysicsVsFlatLoop)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsQueriesVsFlatLoop)->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
 } // namespace
 } // namespace ZOR
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config mold
   clang clang-format clang-tidy libclang-rt-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libbox2d-dev
   zlib1g-dev liblzo2-dev libpng-dev libjpeg-dev libsdl2-dev libcjson-dev libcurl4-openssl-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   xvfb x11-apps libx11-dev libxtst-dev
