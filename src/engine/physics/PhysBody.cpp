@@ -14,6 +14,7 @@ void PhysCollidable::init(const PhysShape* shape, const Vec2d& pos, f32 angle, O
     m_owner = owner;
     m_collisionFilter = collisionFilter;
     setFlag(Flag_AabbDirty, true);
+    setFlag(Flag_SweepStale, false);
     m_next = nullptr;
     m_prev = nullptr;
     m_prevPos = pos;
@@ -40,7 +41,7 @@ void PhysCollidable::setPos(const Vec2d& p)
         m_moving = true;
     }
     m_pos = p;
-    setFlag(Flag_AabbDirty, true);
+    m_flags = static_cast<u8>((m_flags | Flag_AabbDirty) & ~Flag_SweepStale);
 }
 
 void PhysCollidable::setPos3D(const Vec3d& p)
@@ -81,6 +82,7 @@ void PhysPhantom::setPos3D(const Vec3d& p)
 
 void PhysCollidable::synchronizePos()
 {
+    setFlag(Flag_SweepStale, false);
     m_prevPos = m_pos;
     m_moving = false;
     m_movement = Vec2d(0.0f, 0.0f);
@@ -108,6 +110,7 @@ void PhysCollidable::copy(const PhysCollidable* other)
     m_movement = other->m_movement;
     m_movementLength = other->m_movementLength;
     m_movementDir = other->m_movementDir;
+    setFlag(Flag_SweepStale, other->hasFlag(Flag_SweepStale));
 }
 
 void PhysBody::init(PhysShape* shape, const PhysBodyInitCommonInfo& info)
@@ -143,7 +146,7 @@ void PhysBody::update(f32 dt)
     {
         const f32 z = m_island != nullptr ? m_island->getDepth().getValue() : 0.0f;
         const PhysWorld* world = PhysWorld::getptr();
-        gravity = world != nullptr ? world->getGravity(m_pos, z) : PhysWorld::DefaultGravity;
+        gravity = world != nullptr ? world->getGravity(m_pos, z, m_island) : PhysWorld::DefaultGravity;
     }
     m_force += gravity * m_gravityMultiplier;
     if (m_island != nullptr)
@@ -272,8 +275,10 @@ void PhysIsland::update(f32 dt)
         return;
     for (PhysBody* body = m_dynamicHead; body != nullptr; body = body->m_nextDynamic)
         body->startFrame();
+    m_gravityPlaced = placeGravityZones();
     for (PhysBody* body = m_dynamicHead; body != nullptr; body = body->m_nextDynamic)
         body->update(dt);
+    m_gravityPlaced = false;
 }
 
 void PhysIsland::postUpdate(f32 dt)
@@ -321,8 +326,32 @@ void PhysIsland::removeWindForce(ActorForceModifier* modifier)
     removeFirst(m_windForces, modifier);
 }
 
+bool PhysIsland::placeGravityZones()
+{
+    m_placedGravity.clear();
+    for (const ActorForceModifier* reg : m_gravityModifiers)
+    {
+        const Pickable* actor = livingActor(reg->m_actor);
+        if (actor == nullptr)
+            continue;
+        PlacedZone zone;
+        zone.m_modifier = reg->m_modifier;
+        zone.m_at = reg->m_modifier->place(actor->get2DPos(), actor->getAngle(), actor->getScale(), actor->isFlipped());
+        if (!m_placedGravity.push_back(zone))
+            return false;
+    }
+    return true;
+}
+
 bool PhysIsland::getGravityModifier(const Vec2d& pos, Vec2d& gravity, Vec2d& second) const
 {
+    if (m_gravityPlaced)
+    {
+        for (const PlacedZone& zone : m_placedGravity)
+            if (zone.m_modifier->checkForcePlaced(zone.m_at, pos, Vec2d(0.0f, 0.0f), gravity, second))
+                return true;
+        return false;
+    }
     for (const ActorForceModifier* reg : m_gravityModifiers)
     {
         const Pickable* actor = livingActor(reg->m_actor);

@@ -8,6 +8,7 @@
 #include "core/container/vector.h"
 #include "core/types.h"
 #include "engine/physics/PhysCollisionSolver.h"
+#include "engine/physics/PhysForceModifier.h"
 #include "engine/scene/DepthRange.h"
 
 // What the physics world pools, steps and queries. A collidable is a shape
@@ -21,7 +22,6 @@ namespace ZOR
 {
 class PhysIsland;
 class PhysShape;
-class PhysForceModifier;
 
 // One registration of a force zone by an actor (owned by the world).
 struct ActorForceModifier
@@ -55,6 +55,8 @@ public:
         Flag_IsFree = 1u << 0,
         Flag_AabbDirty = 1u << 1,
         Flag_InWorld = 1u << 2,
+        // Moved by placeOnly: the sweep still ends at an earlier position.
+        Flag_SweepStale = 1u << 3,
     };
 
     PhysCollidable() = default;
@@ -63,6 +65,20 @@ public:
 
     // Extends the sweep to p: the movement is always from prevPos.
     void setPos(const Vec2d& p);
+    // Moves to p and leaves the sweep for finishSweep: a constraint pass
+    // moves a body many times a step, and only the last place makes the
+    // sweep. setPos(p) == placeOnly(p) then finishSweep().
+    void placeOnly(const Vec2d& p)
+    {
+        m_pos = p;
+        m_flags = static_cast<u8>(m_flags | Flag_SweepStale | Flag_AabbDirty);
+    }
+    // The sweep of a placeOnly, extended to pos; nothing otherwise.
+    void finishSweep()
+    {
+        if (hasFlag(Flag_SweepStale))
+            setPos(m_pos);
+    }
     // setPos with x and y; bodies and phantoms in the world first move to
     // the island of z's depth range when it is another one.
     virtual void setPos3D(const Vec3d& p);
@@ -191,7 +207,8 @@ public:
     void insertWindForce(ActorForceModifier* modifier) { m_windForces.push_back(modifier); }
     void removeWindForce(ActorForceModifier* modifier);
     // The first gravity zone (of a living actor) holding pos gives the
-    // gravity; false when none does.
+    // gravity; false when none does. During update the zones are those
+    // placed at its start (actors do not move while bodies integrate).
     bool getGravityModifier(const Vec2d& pos, Vec2d& gravity, Vec2d& second) const;
     // Every wind zone holding pos, up to ActorForceMax; out is appended to.
     void getWindForces(const Vec2d& pos, const Vec2d& speed, PhysActorForces& out) const;
@@ -202,6 +219,15 @@ public:
     PhysPhantom* getFirstPhantom() const { return m_phantomHead; }
 
 private:
+    struct PlacedZone
+    {
+        const PhysForceModifier* m_modifier = nullptr;
+        PhysForceModifier::Placement m_at;
+    };
+    // The gravity zones of living actors, placed once for the bodies of a
+    // step; false when that could not be done.
+    bool placeGravityZones();
+
     PhysBody* m_dynamicHead = nullptr;
     PhysBody* m_dynamicTail = nullptr;
     PhysBody* m_bodyHead = nullptr;
@@ -210,6 +236,8 @@ private:
     PhysPhantom* m_phantomTail = nullptr;
     vector<ActorForceModifier*, MemoryId::mId_Physics> m_gravityModifiers;
     vector<ActorForceModifier*, MemoryId::mId_Physics> m_windForces;
+    vector<PlacedZone, MemoryId::mId_Physics> m_placedGravity;
+    bool m_gravityPlaced = false;
     DepthRange m_depth;
 };
 } // namespace ZOR

@@ -48,6 +48,18 @@ void PhysConstraint::preUpdate(f32 /*dt*/)
 
 void PhysConstraint::solve()
 {
+    relax();
+    finishSweeps();
+}
+
+void PhysConstraint::finishSweeps()
+{
+    m_bodyA->finishSweep();
+    m_bodyB->finishSweep();
+}
+
+void PhysConstraint::relax()
+{
     PhysBody& bodyA = *m_bodyA;
     PhysBody& bodyB = *m_bodyB;
     Vec2d a = bodyA.m_pos;
@@ -90,10 +102,10 @@ void PhysConstraint::solve()
     {
         b = b - d * h;
         if (!hasFlag(Flag_KeepBodyAFixed))
-            bodyA.setPos(a);
+            bodyA.placeOnly(a);
     }
     if (!bodyB.m_isStatic)
-        bodyB.setPos(b);
+        bodyB.placeOnly(b);
 }
 
 void PhysConstraintSolver::addConstraint(PhysConstraint* constraint)
@@ -139,7 +151,9 @@ void PhysConstraintSolver::solve()
 {
     for (u32 i = 0; i < m_iterations; ++i)
         for (PhysConstraint* c = m_head; c != nullptr; c = c->m_next)
-            c->solve();
+            c->relax();
+    for (PhysConstraint* c = m_head; c != nullptr; c = c->m_next)
+        c->finishSweeps();
 }
 
 namespace
@@ -162,6 +176,9 @@ void PhysConstraintSolver::solveObject(ObjectRef owner)
     for (u32 i = 0; i < 2; ++i)
         for (PhysConstraint* c = m_head; c != nullptr; c = c->m_next)
             if (ownedBy(*c, owner))
-                c->solve();
+                c->relax();
+    for (PhysConstraint* c = m_head; c != nullptr; c = c->m_next)
+        if (ownedBy(*c, owner))
+            c->finishSweeps();
 }
 } // namespace ZOR

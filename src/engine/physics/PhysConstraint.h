@@ -52,8 +52,12 @@ public:
 
     // Adds the spring forces to the two bodies (dt is unused).
     void preUpdate(f32 dt);
-    // One relaxation pass.
+    // One relaxation pass, the bodies' sweeps brought up to date.
     void solve();
+    // The pass alone: the bodies move (placeOnly) and their sweeps wait for
+    // finishSweeps, so that a solver's many passes make each sweep once.
+    void relax();
+    void finishSweeps();
 
     bool hasFlag(u8 flag) const { return (m_flags & flag) != 0; }
     void setFlag(u8 flag, bool on) { m_flags = on ? static_cast<u8>(m_flags | flag) : static_cast<u8>(m_flags & ~flag); }

@@ -138,14 +138,44 @@ Transform2d PhysForceModifier::getTransform(const Vec2d& actorPos, f32 actorAngl
     return Transform2d(matrix2d(x, y), origin);
 }
 
+PhysForceModifier::Placement PhysForceModifier::place(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale,
+                                                      bool actorFlip) const
+{
+    Placement at;
+    at.m_actorPos = actorPos;
+    at.m_actorAngle = actorAngle;
+    at.m_actorScale = actorScale;
+    at.m_actorFlip = actorFlip;
+    at.m_origin = actorPos;
+    if (m_sourceTemplate != nullptr)
+        zoneAxes(*m_sourceTemplate, actorPos, actorAngle, actorScale, actorFlip, at.m_x, at.m_y, at.m_origin);
+    return at;
+}
+
+bool PhysForceModifier::checkForcePlaced(const Placement& at, const Vec2d& pos, const Vec2d& speed, Vec2d& force,
+                                         Vec2d& speedMultiplier) const
+{
+    return checkForce(at.m_actorPos, at.m_actorAngle, at.m_actorScale, at.m_actorFlip, pos, speed, force,
+                      speedMultiplier);
+}
+
 bool PhysForceModifierBox::checkForce(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
                                       const Vec2d& pos, const Vec2d& speed, Vec2d& force, Vec2d& speedMultiplier) const
 {
     if (m_sourceTemplate == nullptr)
         return false;
+    return checkForcePlaced(place(actorPos, actorAngle, actorScale, actorFlip), pos, speed, force, speedMultiplier);
+}
+
+bool PhysForceModifierBox::checkForcePlaced(const Placement& at, const Vec2d& pos, const Vec2d& speed, Vec2d& force,
+                                            Vec2d& speedMultiplier) const
+{
+    if (m_sourceTemplate == nullptr)
+        return false;
     const PhysForceModifierBox_Template& t = *static_cast<const PhysForceModifierBox_Template*>(m_sourceTemplate);
-    Vec2d X, Y, O;
-    zoneAxes(t, actorPos, actorAngle, actorScale, actorFlip, X, Y, O);
+    const Vec2d& X = at.m_x;
+    const Vec2d& Y = at.m_y;
+    const Vec2d& O = at.m_origin;
     const f32 w = t.m_width;
     const f32 h = t.m_height;
     const Vec2d d = pos - O;

@@ -121,6 +121,24 @@ public:
     // without a template holds nothing.
     virtual bool checkForce(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
                             const Vec2d& pos, const Vec2d& speed, Vec2d& force, Vec2d& speedMultiplier) const;
+
+    // One placement of the zone's actor and the zone's frame there (axes and
+    // origin, scale and flip included): worked out once for the many points
+    // a physics step checks while the actor stays put.
+    struct Placement
+    {
+        Vec2d m_actorPos = Vec2d(0.0f, 0.0f);
+        f32 m_actorAngle = 0.0f;
+        Vec2d m_actorScale = Vec2d(1.0f, 1.0f);
+        bool m_actorFlip = false;
+        Vec2d m_x = Vec2d(1.0f, 0.0f);
+        Vec2d m_y = Vec2d(0.0f, 1.0f);
+        Vec2d m_origin = Vec2d(0.0f, 0.0f);
+    };
+    Placement place(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip) const;
+    // checkForce at a placement: the same result, bit for bit.
+    virtual bool checkForcePlaced(const Placement& at, const Vec2d& pos, const Vec2d& speed, Vec2d& force,
+                                  Vec2d& speedMultiplier) const;
     virtual void growAABB(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
                           AABB& box) const;
 
@@ -152,6 +170,8 @@ class PhysForceModifierBox : public PhysForceModifier
 public:
     bool checkForce(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip, const Vec2d& pos,
                     const Vec2d& speed, Vec2d& force, Vec2d& speedMultiplier) const override;
+    bool checkForcePlaced(const Placement& at, const Vec2d& pos, const Vec2d& speed, Vec2d& force,
+                          Vec2d& speedMultiplier) const override;
     void growAABB(const Vec2d& actorPos, f32 actorAngle, const Vec2d& actorScale, bool actorFlip,
                   AABB& box) const override;
 };

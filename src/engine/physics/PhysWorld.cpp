@@ -364,11 +364,11 @@ void PhysWorld::removeWindForce(const ObjectRef& actor, const PhysForceModifier*
     }
 }
 
-Vec2d PhysWorld::getGravity(const Vec2d& pos, f32 z) const
+Vec2d PhysWorld::getGravity(const Vec2d& pos, f32 z, const PhysIsland* searched) const
 {
     const PhysIsland* island = getIsland(DepthRange(z));
     Vec2d gravity, second;
-    if (island != nullptr && island->getGravityModifier(pos, gravity, second))
+    if (island != nullptr && island != searched && island->getGravityModifier(pos, gravity, second))
         return gravity;
     return m_defaultGravity;
 }

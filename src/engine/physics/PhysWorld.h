@@ -96,8 +96,9 @@ public:
     void addWindForce(const ObjectRef& actor, const PhysForceModifier* modifier, f32 z, u32 flags);
     void removeWindForce(const ObjectRef& actor, const PhysForceModifier* modifier);
     // The gravity of the first zone of z's island holding pos, else the
-    // default gravity.
-    Vec2d getGravity(const Vec2d& pos, f32 z) const;
+    // default gravity. An island already searched for pos is not searched
+    // again.
+    Vec2d getGravity(const Vec2d& pos, f32 z, const PhysIsland* searched = nullptr) const;
     // The winds of z's island at pos (out untouched without an island).
     void getWindForces(const Vec2d& pos, const Vec2d& speed, f32 z, PhysActorForces& out) const;
 

@@ -125,6 +125,17 @@ TEST(PhysConstraintTest, SolverRunsItsPassesAndUnlinksFromAnyPlace)
     solver.solve();
     EXPECT_NEAR(p.b.m_pos.x, 1.0f, 1e-6f);
     EXPECT_NEAR(r.b.m_pos.x - r.a.m_pos.x, 1.0f, 1e-6f);
+    // The passes move the bodies many times; their sweeps end where they
+    // stand after the last one.
+    for (const PhysBody* b : {&p.b, &r.a, &r.b})
+    {
+        EXPECT_TRUE(b->m_moving);
+        EXPECT_EQ(b->m_movement, b->m_pos - b->m_prevPos);
+        EXPECT_EQ(b->m_movementLength, b->m_movement.norm());
+        EXPECT_EQ(b->m_movementDir, b->m_movement / b->m_movementLength);
+        EXPECT_FALSE(b->hasFlag(PhysCollidable::Flag_SweepStale));
+    }
+    EXPECT_FALSE(p.a.m_moving);
     solver.removeConstraint(&p.c);
     solver.removeConstraint(&r.c);
     EXPECT_EQ(solver.m_head, nullptr);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace ZOR
@@ -61,6 +62,38 @@ TEST(PhysForceModifierTest, BoxZoneWithAndWithoutFalloff)
         ASSERT_TRUE(force(box, Vec2d(c.x, 0), f)) << c.x;
         EXPECT_NEAR(f.x, c.fx, 1e-5f) << c.x;
     }
+}
+
+TEST(PhysForceModifierTest, PlacedZonesAnswerAsTheirActorsPlacementBitForBit)
+{
+    PhysForceModifierBox_Template boxSource;
+    boxSource.m_width = 6.0f;
+    boxSource.m_height = 3.0f;
+    boxSource.m_forceVector = Vec2d(3, -7);
+    boxSource.m_offset = Vec2d(0.5f, -0.25f);
+    boxSource.m_rotation = Angle(0.3f);
+    boxSource.m_lateralStrength = 2.0f;
+    boxSource.m_lateralSpeed = 4.0f;
+    PhysForceModifierCircle_Template circleSource;
+    circleSource.m_radius = 3.0f;
+    circleSource.m_forceVector = Vec2d(5, 1);
+    circleSource.m_offset = Vec2d(1, 0);
+    const Zone zones[] = {Zone(boxSource, 0.4f), Zone(circleSource, 0.5f), Zone(boxSource)};
+    const Vec2d actorPos(1.5f, -2.0f);
+    const Vec2d scale(1.25f, 0.75f);
+    for (const Zone& zone : zones)
+        for (bool flip : {false, true})
+        {
+            const PhysForceModifier::Placement at = zone.instance->place(actorPos, 0.7f, scale, flip);
+            for (const Vec2d& pos : {Vec2d(1.5f, -2.0f), Vec2d(2.7f, -1.1f), Vec2d(0.1f, -3.3f), Vec2d(9, 9)})
+            {
+                Vec2d f1(-1, -1), m1(-1, -1), f2(-1, -1), m2(-1, -1);
+                const bool in = zone.instance->checkForce(actorPos, 0.7f, scale, flip, pos, Vec2d(1, 2), f1, m1);
+                EXPECT_EQ(zone.instance->checkForcePlaced(at, pos, Vec2d(1, 2), f2, m2), in);
+                EXPECT_EQ(std::memcmp(&f1, &f2, sizeof f1), 0) << pos.x << " " << flip;
+                EXPECT_EQ(std::memcmp(&m1, &m2, sizeof m1), 0) << pos.x << " " << flip;
+            }
+        }
 }
 
 TEST(PhysForceModifierTest, CircleZoneRadialInvertedAndSector)
