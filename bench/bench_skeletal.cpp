@@ -1,9 +1,23 @@
-// 2D skeletal animation: one character's frame.
+// 2D skeletal animation.
 //
-// A character of 30 bones in a chain and 40 four-point patches (two patch
-// points per bone, each patch spanning two neighbouring bones), playing one
-// track whose every bone has keys every 4 frames. Per iteration 16
-// characters each build a frame at its own time: visible (hidden:0), the
+// Posing (BM_SkeletonPose): sample + local-to-model of a 67-joint skeleton
+// (a root and 11 chains of 6 bones) playing one track whose every bone has
+// keys every 4 frames, scale kept. Per iteration 16 characters each pose
+// the skeleton at its own time, one frame on from the last (the cursors stay
+// warm), through AnimInfo::SetFrame with no patches and no polylines:
+// default pose, track sampling, the parent chain with cos/sin, bone ends and
+// the move to the root. Against, in the same run and on the same times, a
+// plain loop over the same 67 bones with the same keys as floats: a binary
+// search per bone, a lerp of angle, position and scale, the parent's scaled
+// and rotated offset, cos/sin and the bone end. Counters: "ratio" (ours /
+// baseline), "ours_ns_per_joint", "baseline_ns_per_joint",
+// "allocs_per_frame".
+//
+// One character's frame (BM_CharacterFrame), the patches apart from the
+// pose above: a character of 30 bones in a chain and 40 four-point patches
+// (two patch points per bone, each patch spanning two neighbouring bones),
+// playing one track whose every bone has keys every 4 frames. Per iteration
+// 16 characters each build a frame at its own time: visible (hidden:0), the
 // frame (AnimInfo::SetFrame: sampling, local to model space, polylines) then
 // the patch shader buffers (AnimPatches::processPatchs and
 // AnimDraw::computeShaderBuffer), as the visual-update job does; hidden
@@ -19,6 +33,7 @@
 #include "core/file/Path.h"
 #include "core/string/String8.h"
 #include "core/system/Platform.h"
+#include "engine/animation/AnimInfo.h"
 #include "engine/animation/AnimMeshScene.h"
 #include "engine/animation/AnimPatchBank.h"
 #include "engine/animation/AnimPolyline.h"
@@ -31,6 +46,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -279,6 +295,195 @@ void BM_CharacterFrame(benchmark::State& state)
     state.counters["patches"] = static_cast<double>(drawn);
 }
 BENCHMARK(BM_CharacterFrame)->ArgName("hidden")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ---- Posing a 67-joint skeleton. ------------------------------------------
+
+constexpr u32 Joints = 67;
+constexpr u32 ChainLength = 6;
+constexpr u32 PoseCharacters = 16;
+
+// Bone j's parent: the root for the first bone of a chain, else the bone
+// before it.
+i32 jointParent(u32 j)
+{
+    if (j == 0)
+        return -1;
+    return (j - 1) % ChainLength == 0 ? 0 : static_cast<i32>(j - 1);
+}
+
+struct PoseKey
+{
+    f32 frame, angle, posX, posY, scaleX, scaleY;
+};
+
+struct PoseRig
+{
+    AnimSkeletonResource skeletonResource{Path("bench/pose.skl")};
+    AnimTrackResource trackResource{Path("bench/pose.anm")};
+    std::vector<PoseKey> keys; // Joints x KeysPerBone
+
+    PoseRig()
+    {
+        AnimSkeleton* s = new (MemoryId::mId_Animation) AnimSkeleton();
+        s->m_bones.resize(Joints);
+        s->m_defaultPose.resize(Joints);
+        for (u32 i = 0; i < Joints; ++i)
+        {
+            const i32 parent = jointParent(i);
+            s->m_bones[i].m_name = boneName(i);
+            s->m_bones[i].m_parent = parent >= 0 ? &s->m_bones[static_cast<u32>(parent)] : nullptr;
+            s->m_boneNameIndex.set(boneName(i).getId(), static_cast<i32>(i));
+        }
+        s->postProcess(Path("bench/pose.skl"), Platform(), true);
+        skeletonResource.setSkeleton(s);
+
+        AnimTrack* track = new (MemoryId::mId_Animation) AnimTrack();
+        track->m_angleRange = 6.2831855f;
+        track->m_positionRange = 2.0f;
+        track->m_scaleRange = 2.0f;
+        track->m_lastFrame = static_cast<f32>((KeysPerBone - 1) * KeyStep);
+        track->m_pasKeys.resize(Joints * KeysPerBone);
+        const f32 q = 1.0f / 32768.0f;
+        for (u32 b = 0; b < Joints; ++b)
+        {
+            AnimTrackBonesList list;
+            list.m_firstPAS = static_cast<u16>(b * KeysPerBone);
+            list.m_pasCount = static_cast<u16>(KeysPerBone);
+            track->m_bonesLists.push_back(list);
+            for (u32 k = 0; k < KeysPerBone; ++k)
+            {
+                const AnimTrackBonePAS key{static_cast<u16>(k * KeyStep),
+                                           static_cast<i16>(((b * 37 + k * 101) % 2000) - 1000),
+                                           static_cast<i16>(8192 + (k % 5) * 256),
+                                           static_cast<i16>((k % 3) * 256),
+                                           16384,
+                                           16384};
+                track->m_pasKeys[b * KeysPerBone + k] = key;
+                keys.push_back({static_cast<f32>(key.m_frame), track->m_angleRange * key.m_angle * q,
+                                track->m_positionRange * key.m_posX * q, track->m_positionRange * key.m_posY * q,
+                                track->m_scaleRange * key.m_scaleX * q, track->m_scaleRange * key.m_scaleY * q});
+            }
+        }
+        trackResource.setTrack(track);
+    }
+};
+
+struct PoseCharacter
+{
+    SubAnimSet set;
+    AnimInfo::FrameInfoList frameInfos;
+    AnimInfo info;
+
+    PoseCharacter(PoseRig& rig, f32 time)
+    {
+        set.m_localPackage.m_skeletonResource = ResourceID(&rig.skeletonResource);
+        set.addSubAnimByPath(Path("bench/pose.anm"), StringID("walk"), -1, -1);
+        set.getSubAnimAt(0)->getTemplate()->m_trackResource = ResourceID(&rig.trackResource);
+        AnimFrameInfo* frame = frameInfos.emplace_back();
+        frame->m_subAnimIndex = 0;
+        frame->m_time = time;
+        info.m_subAnimSet = &set;
+        info.m_frameInfos = &frameInfos;
+    }
+};
+
+// The baseline's model-space bone.
+struct PlainJoint
+{
+    Vec2d pos, cosSin, scale, end;
+    f32 angle;
+};
+
+void BM_SkeletonPose(benchmark::State& state)
+{
+    ensureThreadData();
+    PoseRig rig;
+    std::vector<std::unique_ptr<PoseCharacter>> characters;
+    for (u32 c = 0; c < PoseCharacters; ++c)
+        characters.push_back(std::make_unique<PoseCharacter>(rig, static_cast<f32>(c * 7 % 120)));
+    std::vector<PlainJoint> pose(Joints);
+    std::vector<i32> parents(Joints);
+    for (u32 j = 0; j < Joints; ++j)
+        parents[j] = jointParent(j);
+    u32 frame = 0;
+
+    const auto ours = [&]
+    {
+        for (std::unique_ptr<PoseCharacter>& character : characters)
+        {
+            AnimFrameInfo& info = character->frameInfos[0];
+            info.m_time = static_cast<f32>((static_cast<u32>(info.m_time) + 1) % 120);
+            character->info.SetFrame();
+            benchmark::DoNotOptimize(character->info.getCurrentFrame().m_bones.data());
+        }
+        benchmark::ClobberMemory();
+    };
+    const auto baseline = [&]
+    {
+        ++frame;
+        for (u32 c = 0; c < PoseCharacters; ++c)
+        {
+            const f32 t = static_cast<f32>((c * 7 + frame) % 120);
+            for (u32 b = 0; b < Joints; ++b)
+            {
+                const PoseKey* first = rig.keys.data() + b * KeysPerBone;
+                const PoseKey* last = first + KeysPerBone;
+                const PoseKey* hi =
+                    std::upper_bound(first, last, t, [](f32 v, const PoseKey& k) { return v < k.frame; });
+                PoseKey v;
+                if (hi == first)
+                    v = *first;
+                else if (hi == last)
+                    v = *(last - 1);
+                else
+                {
+                    const PoseKey& p = *(hi - 1);
+                    const f32 u = (t - p.frame) / (hi->frame - p.frame);
+                    v = {t,
+                         p.angle + u * (hi->angle - p.angle),
+                         p.posX + u * (hi->posX - p.posX),
+                         p.posY + u * (hi->posY - p.posY),
+                         p.scaleX + u * (hi->scaleX - p.scaleX),
+                         p.scaleY + u * (hi->scaleY - p.scaleY)};
+                }
+                PlainJoint& j = pose[b];
+                if (parents[b] >= 0)
+                {
+                    const PlainJoint& p = pose[static_cast<u32>(parents[b])];
+                    const f32 d = v.posX * p.scale.x;
+                    const f32 e = v.posY * p.scale.y;
+                    j.pos = Vec2d(p.pos.x + d * p.cosSin.x + e * p.cosSin.y, p.pos.y + e * p.cosSin.x - d * p.cosSin.y);
+                    j.angle = p.angle + v.angle;
+                }
+                else
+                {
+                    j.pos = Vec2d(v.posX, v.posY);
+                    j.angle = v.angle;
+                }
+                j.scale = Vec2d(v.scaleX, v.scaleY);
+                j.cosSin = Vec2d(std::cos(j.angle), std::sin(j.angle));
+                j.end = Vec2d(j.scale.x * j.cosSin.x, j.scale.x * j.cosSin.y);
+            }
+            benchmark::DoNotOptimize(pose.data());
+        }
+        benchmark::ClobberMemory();
+    };
+    ours();
+    baseline();
+    if (characters[0]->info.getCurrentFrame().m_bones.size() != Joints)
+    {
+        state.SkipWithError("the skeleton is not posed");
+        return;
+    }
+    const Bench::Interleaved totals = Bench::runInterleaved(state, ours, baseline);
+    const double joints = static_cast<double>(state.iterations()) * PoseCharacters * Joints;
+    state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+    state.counters["ours_ns_per_joint"] = totals.ours * 1e9 / joints;
+    state.counters["baseline_ns_per_joint"] = totals.baseline * 1e9 / joints;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(totals.allocations) / (static_cast<double>(state.iterations()) * PoseCharacters);
+}
+BENCHMARK(BM_SkeletonPose)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 ZOR_BENCH_MAIN({.repetitions = 5, .aggregatesOnly = true})
