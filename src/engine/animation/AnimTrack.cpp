@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <type_traits>
 
 namespace ZOR
 {
@@ -50,7 +51,7 @@ constexpr u32 MinResourceBytes = 20;
 // than 256 times its size.
 constexpr u64 MaxLzoExpansion = 256;
 
-f32 wrapAngle(f32 a)
+[[gnu::noinline]] f32 wrapAngleOutside(f32 a)
 {
     // Far-off values are brought near first: stepping by 2 pi would take
     // forever, or for ever when a step is below the value's precision.
@@ -63,6 +64,12 @@ f32 wrapAngle(f32 a)
     while (a > Pi)
         a -= TwoPi;
     return a;
+}
+
+// The angle brought into [-pi, pi] by steps of 2 pi.
+[[gnu::always_inline]] inline f32 wrapAngle(f32 a)
+{
+    return a >= -Pi && a <= Pi ? a : wrapAngleOutside(a);
 }
 
 bool lzoReady()
@@ -282,10 +289,34 @@ void searchKeys(const Key* keys, i64 first, i64 last, i64 h, f32 time, i64& lo, 
         if (PositionKeys ? !(next < time) : next > time)
             hi = h + 1;
     }
+    // Frames are whole numbers from 0 to 65535: frame < time holds exactly
+    // when frame < below, which saves a conversion on each step.
+    static_assert(std::is_same_v<decltype(Key::m_frame), u16>);
+    i64 below = 0;
+    if (time > 65535.0f)
+        below = 65536;
+    else if (time > 0.0f)
+        below = static_cast<i64>(std::ceil(time));
+    auto isBefore = [&](i64 k) { return static_cast<i64>(keys[k].m_frame) < below; };
+    // Two halvings at a time while both are certain to happen, the three
+    // frames they may read loaded together.
+    while (hi - lo >= 4)
+    {
+        const i64 mid = (lo + hi) / 2;
+        const i64 upper = (mid + hi) / 2;
+        const i64 lower = (lo + mid) / 2;
+        const bool atMid = isBefore(mid);
+        const bool atUpper = isBefore(upper);
+        const bool atLower = isBefore(lower);
+        const i64 newLo = atMid ? (atUpper ? upper : mid) : (atLower ? lower : lo);
+        const i64 newHi = atMid ? (atUpper ? hi : upper) : (atLower ? mid : lower);
+        lo = newLo;
+        hi = newHi;
+    }
     while (hi - lo >= 2)
     {
         const i64 mid = (lo + hi) / 2;
-        if (static_cast<f32>(keys[mid].m_frame) < time)
+        if (isBefore(mid))
             lo = mid;
         else
             hi = mid;
@@ -301,7 +332,8 @@ void copySlot(AnimTrackBone& values, const AnimTrackBonePASCut& slot)
     values.m_scaleY = slot.m_scaleY;
 }
 
-void interpolateSlots(AnimTrackBone& values, const AnimTrackBonePASCut& p, const AnimTrackBonePASCut& q, f32 t)
+[[gnu::always_inline]] inline void interpolateSlots(AnimTrackBone& values, const AnimTrackBonePASCut& p,
+                                                    const AnimTrackBonePASCut& q, f32 t)
 {
     const f32 u = (t - p.m_frame) / (q.m_frame - p.m_frame);
     values.m_posX = (1.0f - u) * p.m_posX + u * q.m_posX;
@@ -577,71 +609,119 @@ void AnimTrack::write(ArchiveMemory& archive, bool compressed)
     archive.serialize(m_flags);
 }
 
-bool AnimTrack::fillTrackAtIndex(AnimTrackBone& values, AnimTrackBonePASCut* slots, const AnimTrackBonesList& ranges,
-                                 f32 t) const
+namespace
+{
+// The bone's values at t from its cached slots when t lies within them: true
+// then. Otherwise hint is where the key search starts.
+[[gnu::always_inline]] inline bool sampleCachedPAS(AnimTrackBone& values, const AnimTrackBonePASCut* slots, f32 t,
+                                                   i64& hint)
+{
+    hint = slots[1].m_keyIndex;
+    for (u32 i = 0; i < 2; ++i)
+    {
+        const f32 c = slots[i].m_frame;
+        if (c < 0.0f)
+        {
+            hint = slots[i].m_keyIndex;
+            return false;
+        }
+        const f32 e = slots[i + 1].m_frame;
+        if (e >= 0.0f && c <= t && t <= e)
+        {
+            if (t == c)
+                copySlot(values, slots[i]);
+            else
+                interpolateSlots(values, slots[i], slots[i + 1], t);
+            return true;
+        }
+        if (e < 0.0f && c <= t)
+        {
+            copySlot(values, slots[i]);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Searches the bone's keys for t and decodes up to three of them, from the
+// search's low end, into the slots (the others emptied); how many.
+[[gnu::noinline]] u32 decodePAS(const AnimTrack& track, AnimTrackBonePASCut* slots, const AnimTrackBonesList& ranges,
+                                f32 t, i64 hint)
+{
+    // Key frames are compared with the time truncated toward zero.
+    const f32 time = std::trunc(t);
+    const i64 first = ranges.m_firstPAS;
+    const i64 last = first + ranges.m_pasCount - 1;
+    i64 lo = 0;
+    i64 hi = 0;
+    searchKeys<true>(track.m_pasKeys.data(), first, last, hint, time, lo, hi);
+    u32 decoded = 0;
+    for (i64 k = lo; k <= last && decoded < 3; ++k, ++decoded)
+    {
+        const AnimTrackBonePAS& key = track.m_pasKeys[static_cast<u32>(k)];
+        AnimTrackBonePASCut& slot = slots[decoded];
+        slot.m_frame = static_cast<f32>(key.m_frame);
+        slot.m_angle = track.m_angleRange * key.m_angle * QuantumScale;
+        slot.m_posX = track.m_positionRange * key.m_posX * QuantumScale;
+        slot.m_posY = track.m_positionRange * key.m_posY * QuantumScale;
+        slot.m_scaleX = track.m_scaleRange * key.m_scaleX * QuantumScale;
+        slot.m_scaleY = track.m_scaleRange * key.m_scaleY * QuantumScale;
+        slot.m_keyIndex = static_cast<i32>(k);
+    }
+    for (u32 i = decoded; i < 3; ++i)
+        slots[i].setEmpty();
+    return decoded;
+}
+
+struct DepthAlpha
+{
+    f32 z;
+    f32 alpha;
+};
+
+// The depth and alpha at t, searched from the first slot's key index.
+[[gnu::noinline]] DepthAlpha sampleZAL(const AnimTrack& track, AnimTrackBonePASCut* slots,
+                                       const AnimTrackBonesList& ranges, f32 t)
+{
+    const f32 time = std::trunc(t);
+    const i64 first = ranges.m_firstZAL;
+    const i64 last = first + ranges.m_zalCount - 1;
+    i64 lo = 0;
+    i64 hi = 0;
+    searchKeys<false>(track.m_zalKeys.data(), first, last, slots[0].m_keyIndex, time, lo, hi);
+    slots[0].m_keyIndex = static_cast<i32>(lo);
+    const AnimTrackBoneZAL& low = track.m_zalKeys[static_cast<u32>(lo)];
+    const AnimTrackBoneZAL& high = track.m_zalKeys[static_cast<u32>(hi)];
+    const f32 lowFrame = static_cast<f32>(low.m_frame);
+    const f32 highFrame = static_cast<f32>(high.m_frame);
+    if (lowFrame >= t)
+        return {low.m_z, low.m_alpha * AlphaUnit};
+    if (highFrame <= t)
+        return {high.m_z, high.m_alpha * AlphaUnit};
+    const f32 u = (t - lowFrame) / (highFrame - lowFrame);
+    return {(1.0f - u) * low.m_z + u * high.m_z,
+            (1.0f - u) * (low.m_alpha * AlphaUnit) + u * (high.m_alpha * AlphaUnit)};
+}
+
+// One bone's values at t (values filled neutral by the caller); false when
+// the bone has no keys.
+[[gnu::always_inline]] inline bool fillBone(const AnimTrack& track, AnimTrackBone& values, AnimTrackBonePASCut* slots,
+                                            const AnimTrackBonesList& ranges, f32 t)
 {
     // Ranges of this track's own bone lists were checked at load; others may
     // not fit, and then count as no keys.
-    const bool hasPAS =
-        ranges.m_pasCount != 0 && static_cast<u32>(ranges.m_firstPAS) + ranges.m_pasCount <= m_pasKeys.size();
-    const bool hasZAL =
-        ranges.m_zalCount != 0 && static_cast<u32>(ranges.m_firstZAL) + ranges.m_zalCount <= m_zalKeys.size();
+    const bool hasPAS = ranges.m_pasCount != 0 &&
+                        static_cast<u32>(ranges.m_firstPAS) + ranges.m_pasCount <= track.m_pasKeys.size();
+    const bool hasZAL = ranges.m_zalCount != 0 &&
+                        static_cast<u32>(ranges.m_firstZAL) + ranges.m_zalCount <= track.m_zalKeys.size();
     if (!hasPAS && !hasZAL)
         return false;
-    // Key frames are compared with the time truncated toward zero.
-    const f32 time = std::trunc(t);
-
     if (hasPAS)
     {
-        i64 hint = slots[1].m_keyIndex;
-        bool cached = false;
-        for (u32 i = 0; i < 2 && !cached; ++i)
+        i64 hint = 0;
+        if (!sampleCachedPAS(values, slots, t, hint))
         {
-            const f32 c = slots[i].m_frame;
-            if (c < 0.0f)
-            {
-                hint = slots[i].m_keyIndex;
-                break;
-            }
-            const f32 e = slots[i + 1].m_frame;
-            if (e >= 0.0f && c <= t && t <= e)
-            {
-                if (t == c)
-                    copySlot(values, slots[i]);
-                else
-                    interpolateSlots(values, slots[i], slots[i + 1], t);
-                cached = true;
-            }
-            else if (e < 0.0f && c <= t)
-            {
-                copySlot(values, slots[i]);
-                cached = true;
-            }
-        }
-
-        if (!cached)
-        {
-            const i64 first = ranges.m_firstPAS;
-            const i64 last = first + ranges.m_pasCount - 1;
-            i64 lo = 0;
-            i64 hi = 0;
-            searchKeys<true>(m_pasKeys.data(), first, last, hint, time, lo, hi);
-            u32 decoded = 0;
-            for (i64 k = lo; k <= last && decoded < 3; ++k, ++decoded)
-            {
-                const AnimTrackBonePAS& key = m_pasKeys[static_cast<u32>(k)];
-                AnimTrackBonePASCut& slot = slots[decoded];
-                slot.m_frame = static_cast<f32>(key.m_frame);
-                slot.m_angle = m_angleRange * key.m_angle * QuantumScale;
-                slot.m_posX = m_positionRange * key.m_posX * QuantumScale;
-                slot.m_posY = m_positionRange * key.m_posY * QuantumScale;
-                slot.m_scaleX = m_scaleRange * key.m_scaleX * QuantumScale;
-                slot.m_scaleY = m_scaleRange * key.m_scaleY * QuantumScale;
-                slot.m_keyIndex = static_cast<i32>(k);
-            }
-            for (u32 i = decoded; i < 3; ++i)
-                slots[i].setEmpty();
-
+            const u32 decoded = decodePAS(track, slots, ranges, t, hint);
             const AnimTrackBonePASCut& next = decoded >= 2 ? slots[1] : slots[0];
             if (t <= slots[0].m_frame)
                 copySlot(values, slots[0]);
@@ -652,52 +732,36 @@ bool AnimTrack::fillTrackAtIndex(AnimTrackBone& values, AnimTrackBonePASCut* slo
             values.m_angle = wrapAngle(values.m_angle);
         }
     }
-
     if (hasZAL)
     {
-        const i64 first = ranges.m_firstZAL;
-        const i64 last = first + ranges.m_zalCount - 1;
-        i64 lo = 0;
-        i64 hi = 0;
-        searchKeys<false>(m_zalKeys.data(), first, last, slots[0].m_keyIndex, time, lo, hi);
-        slots[0].m_keyIndex = static_cast<i32>(lo);
-        const AnimTrackBoneZAL& low = m_zalKeys[static_cast<u32>(lo)];
-        const AnimTrackBoneZAL& high = m_zalKeys[static_cast<u32>(hi)];
-        const f32 lowFrame = static_cast<f32>(low.m_frame);
-        const f32 highFrame = static_cast<f32>(high.m_frame);
-        if (lowFrame >= t)
-        {
-            values.m_z = low.m_z;
-            values.m_alpha = low.m_alpha * AlphaUnit;
-        }
-        else if (highFrame <= t)
-        {
-            values.m_z = high.m_z;
-            values.m_alpha = high.m_alpha * AlphaUnit;
-        }
-        else
-        {
-            const f32 u = (t - lowFrame) / (highFrame - lowFrame);
-            values.m_z = (1.0f - u) * low.m_z + u * high.m_z;
-            values.m_alpha = (1.0f - u) * (low.m_alpha * AlphaUnit) + u * (high.m_alpha * AlphaUnit);
-        }
+        const DepthAlpha depthAlpha = sampleZAL(track, slots, ranges, t);
+        values.m_z = depthAlpha.z;
+        values.m_alpha = depthAlpha.alpha;
     }
     return true;
+}
+} // namespace
+
+bool AnimTrack::fillTrackAtIndex(AnimTrackBone& values, AnimTrackBonePASCut* slots, const AnimTrackBonesList& ranges,
+                                 f32 t) const
+{
+    return fillBone(*this, values, slots, ranges, t);
 }
 
 void AnimTrack::ComputeAnimFrame(const AnimSkeleton& skeleton, std::span<AnimBoneDyn> states,
                                  std::span<AnimTrackBonePASCut> caches, f32 t, f32 w, bool applyDepth,
                                  std::span<const u8> mask, bool minimal) const
 {
-    const u64 boneLimit = std::min<u64>(states.size(), m_bonesLists.size());
-    auto addBone = [&](u64 i)
+    // A bone needs its state, its track bone list and its three cache slots.
+    const u64 boneLimit = std::min<u64>(std::min<u64>(states.size(), m_bonesLists.size()), caches.size() / 3);
+    auto addBone = [&](u64 i) __attribute__((always_inline))
     {
-        if (i >= boneLimit || 3 * i + 2 >= caches.size())
+        if (i >= boneLimit)
             return;
         if (i < mask.size() && mask[i] == 0)
             return;
         AnimTrackBone values;
-        if (!fillTrackAtIndex(values, caches.data() + 3 * i, m_bonesLists[static_cast<u32>(i)], t))
+        if (!fillBone(*this, values, caches.data() + 3 * i, m_bonesLists[static_cast<u32>(i)], t))
             return;
         AnimBoneDyn& state = states[i];
         if (w == 1.0f)
@@ -715,8 +779,11 @@ void AnimTrack::ComputeAnimFrame(const AnimSkeleton& skeleton, std::span<AnimBon
             state.m_posLocal.y += values.m_posY * w;
             state.m_angleLocal += values.m_angle * w;
             state.m_alpha += values.m_alpha * w;
-            state.m_scale.x *= std::pow(std::fabs(values.m_scaleX), w);
-            state.m_scale.y *= std::pow(std::fabs(values.m_scaleY), w);
+            // pow(1, w) is 1 for every w.
+            const f32 scaleX = std::fabs(values.m_scaleX);
+            const f32 scaleY = std::fabs(values.m_scaleY);
+            state.m_scale.x *= scaleX == 1.0f ? 1.0f : std::pow(scaleX, w);
+            state.m_scale.y *= scaleY == 1.0f ? 1.0f : std::pow(scaleY, w);
         }
         if (applyDepth)
         {
