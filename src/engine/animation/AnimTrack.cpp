@@ -748,64 +748,100 @@ bool AnimTrack::fillTrackAtIndex(AnimTrackBone& values, AnimTrackBonePASCut* slo
     return fillBone(*this, values, slots, ranges, t);
 }
 
+namespace
+{
+// Adds one bone's values, with weight w, into its state.
+template <bool UnitWeight, bool ApplyDepth>
+[[gnu::always_inline]] inline void addBoneValues(AnimBoneDyn& state, const AnimTrackBone& values, f32 w)
+{
+    if constexpr (UnitWeight)
+    {
+        state.m_posLocal.x += values.m_posX;
+        state.m_posLocal.y += values.m_posY;
+        state.m_angleLocal += values.m_angle;
+        state.m_alpha += values.m_alpha;
+        state.m_scale.x *= values.m_scaleX;
+        state.m_scale.y *= values.m_scaleY;
+    }
+    else
+    {
+        state.m_posLocal.x += values.m_posX * w;
+        state.m_posLocal.y += values.m_posY * w;
+        state.m_angleLocal += values.m_angle * w;
+        state.m_alpha += values.m_alpha * w;
+        // pow(1, w) is 1 for every w.
+        const f32 scaleX = std::fabs(values.m_scaleX);
+        const f32 scaleY = std::fabs(values.m_scaleY);
+        state.m_scale.x *= scaleX == 1.0f ? 1.0f : std::pow(scaleX, w);
+        state.m_scale.y *= scaleY == 1.0f ? 1.0f : std::pow(scaleY, w);
+    }
+    if constexpr (ApplyDepth)
+    {
+        state.m_zLayer += values.m_z;
+        if (state.m_scale.x * values.m_scaleX < 0.0f)
+            state.m_scale.x = -state.m_scale.x;
+        if (state.m_scale.y * values.m_scaleY < 0.0f)
+            state.m_scale.y = -state.m_scale.y;
+    }
+    state.m_angleLocal = wrapAngle(state.m_angleLocal);
+}
+
+// ComputeAnimFrame with the weight's and the depth's choices made once.
+// boneLimit counts the bones that have a state, a bone list and three slots.
+template <bool UnitWeight, bool ApplyDepth>
+void addTrackBones(const AnimTrack& track, const AnimSkeleton& skeleton, AnimBoneDyn* states,
+                   AnimTrackBonePASCut* caches, u64 boneLimit, f32 t, f32 w, std::span<const u8> mask, bool minimal)
+{
+    const AnimTrackBonesList* lists = track.m_bonesLists.data();
+    auto addBone = [&](u64 i) __attribute__((always_inline))
+    {
+        AnimTrackBone values;
+        if (fillBone(track, values, caches + 3 * i, lists[i], t))
+            addBoneValues<UnitWeight, ApplyDepth>(states[i], values, w);
+    };
+    if (minimal)
+    {
+        for (const AnimBone* bone : skeleton.m_minimalBones)
+        {
+            if (!bone || bone->m_index < 0)
+                continue;
+            const u64 i = static_cast<u64>(bone->m_index);
+            if (i < boneLimit && !(i < mask.size() && mask[i] == 0))
+                addBone(i);
+        }
+        return;
+    }
+    // The masked bones first, then the rest without looking at the mask.
+    const u64 masked = std::min<u64>(mask.size(), boneLimit);
+    for (u64 i = 0; i < masked; ++i)
+        if (mask[i] != 0)
+            addBone(i);
+    for (u64 i = masked; i < boneLimit; ++i)
+        addBone(i);
+}
+} // namespace
+
 void AnimTrack::ComputeAnimFrame(const AnimSkeleton& skeleton, std::span<AnimBoneDyn> states,
                                  std::span<AnimTrackBonePASCut> caches, f32 t, f32 w, bool applyDepth,
                                  std::span<const u8> mask, bool minimal) const
 {
     // A bone needs its state, its track bone list and its three cache slots.
     const u64 boneLimit = std::min<u64>(std::min<u64>(states.size(), m_bonesLists.size()), caches.size() / 3);
-    auto addBone = [&](u64 i) __attribute__((always_inline))
+    AnimBoneDyn* const s = states.data();
+    AnimTrackBonePASCut* const c = caches.data();
+    if (w == 1.0f)
     {
-        if (i >= boneLimit)
-            return;
-        if (i < mask.size() && mask[i] == 0)
-            return;
-        AnimTrackBone values;
-        if (!fillBone(*this, values, caches.data() + 3 * i, m_bonesLists[static_cast<u32>(i)], t))
-            return;
-        AnimBoneDyn& state = states[i];
-        if (w == 1.0f)
-        {
-            state.m_posLocal.x += values.m_posX;
-            state.m_posLocal.y += values.m_posY;
-            state.m_angleLocal += values.m_angle;
-            state.m_alpha += values.m_alpha;
-            state.m_scale.x *= values.m_scaleX;
-            state.m_scale.y *= values.m_scaleY;
-        }
-        else
-        {
-            state.m_posLocal.x += values.m_posX * w;
-            state.m_posLocal.y += values.m_posY * w;
-            state.m_angleLocal += values.m_angle * w;
-            state.m_alpha += values.m_alpha * w;
-            // pow(1, w) is 1 for every w.
-            const f32 scaleX = std::fabs(values.m_scaleX);
-            const f32 scaleY = std::fabs(values.m_scaleY);
-            state.m_scale.x *= scaleX == 1.0f ? 1.0f : std::pow(scaleX, w);
-            state.m_scale.y *= scaleY == 1.0f ? 1.0f : std::pow(scaleY, w);
-        }
         if (applyDepth)
-        {
-            state.m_zLayer += values.m_z;
-            if (state.m_scale.x * values.m_scaleX < 0.0f)
-                state.m_scale.x = -state.m_scale.x;
-            if (state.m_scale.y * values.m_scaleY < 0.0f)
-                state.m_scale.y = -state.m_scale.y;
-        }
-        state.m_angleLocal = wrapAngle(state.m_angleLocal);
-    };
-
-    if (minimal)
-    {
-        for (const AnimBone* bone : skeleton.m_minimalBones)
-            if (bone && bone->m_index >= 0)
-                addBone(static_cast<u64>(bone->m_index));
+            addTrackBones<true, true>(*this, skeleton, s, c, boneLimit, t, w, mask, minimal);
+        else
+            addTrackBones<true, false>(*this, skeleton, s, c, boneLimit, t, w, mask, minimal);
     }
     else
     {
-        for (u64 i = 0; i < boneLimit; ++i)
-            addBone(i);
+        if (applyDepth)
+            addTrackBones<false, true>(*this, skeleton, s, c, boneLimit, t, w, mask, minimal);
+        else
+            addTrackBones<false, false>(*this, skeleton, s, c, boneLimit, t, w, mask, minimal);
     }
 }
 
