@@ -161,6 +161,41 @@ TEST(AnimTrackSamplingTest, FirstSampleAfterAResetTakesTheKeyWithoutInterpolatin
     EXPECT_FLOAT_EQ(sampler.at(15.0f).m_angle, 0.75f);
 }
 
+TEST(AnimTrackSamplingTest, AColdSearchOfALongKeyListStopsAtTheLastKeyBeforeTheTime)
+{
+    // 40 keys, some frames repeated, a gap: frames 0, 0, 3, 4, 6, 9, ...
+    AnimTrack track;
+    std::vector<u16> frames;
+    for (u16 k = 0; k < 40; ++k)
+        frames.push_back(static_cast<u16>(k == 1 ? 0 : k * 3 - k % 2 + (k > 30 ? 200 : 0)));
+    for (u16 frame : frames)
+    {
+        const u32 at = track.m_pasKeys.size();
+        ASSERT_TRUE(track.m_pasKeys.resize(at + 1));
+        track.m_pasKeys[at] = AnimTrackBonePAS{frame, static_cast<i16>(frame), 0, 0, ScaleOne, ScaleOne};
+    }
+    AnimTrackBonesList bone;
+    bone.m_pasCount = static_cast<u16>(frames.size());
+    track.m_bonesLists.push_back(bone);
+
+    for (f32 t : {-3.0f, 0.0f, 0.5f, 1.0f, 3.0f, 3.5f, 4.0f, 40.0f, 41.7f, 90.0f, 260.0f, 292.0f, 300.0f, 70000.0f,
+                  std::nanf("")})
+    {
+        SCOPED_TRACE(testing::Message() << "t " << t);
+        // Expected: the last key whose frame is below the truncated time,
+        // the first key when there is none; the search keeps a pair of keys,
+        // so at most the one before the last.
+        i32 expected = 0;
+        for (u32 k = 0; k + 1 < frames.size(); ++k)
+            if (static_cast<f32>(frames[k]) < std::trunc(t))
+                expected = static_cast<i32>(k);
+        Sampler sampler{track, {}};
+        sampler.at(t);
+        EXPECT_EQ(sampler.slots[0].m_keyIndex, expected);
+        EXPECT_EQ(sampler.slots[0].m_frame, static_cast<f32>(frames[static_cast<u32>(expected)]));
+    }
+}
+
 TEST(AnimTrackSamplingTest, AnglesInterpolateAlongTheShorterArc)
 {
     // 3.0 to -3.0 radians: a quarter of the way goes on past pi.
