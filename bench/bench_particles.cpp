@@ -3,7 +3,8 @@
 // and writing its four vertices into the generator's CPU vertex array),
 // against a naive loop doing the same movement and quad arithmetic on a plain
 // array of the same particles, in the same run, interleaved with it.
-// Counters: "ratio" (ours / naive loop), "allocs_per_frame" (engine
+// Counters: "ratio" (ours / naive loop), "ns_per_particle" (ours, update and
+// fill, per live particle), "naive_ns_per_particle", "allocs_per_frame" (engine
 // allocations of the measured frames: goal 0), "particles" (live during the
 // measure), "quads" (written by the last frame).
 
@@ -150,8 +151,11 @@ void BM_ParticlesComplexFrame(benchmark::State& state)
         const Bench::Interleaved totals = Bench::runInterleaved(state, ours, naive);
         const double frames = static_cast<double>(state.iterations());
         state.counters["ratio"] = totals.baseline > 0 ? totals.ours / totals.baseline : 0;
+        const double live = static_cast<double>(generator.getAliveCount());
+        state.counters["ns_per_particle"] = live > 0 ? totals.ours * 1e9 / frames / live : 0;
+        state.counters["naive_ns_per_particle"] = live > 0 ? totals.baseline * 1e9 / frames / live : 0;
         state.counters["allocs_per_frame"] = static_cast<double>(totals.allocations) / frames;
-        state.counters["particles"] = static_cast<double>(generator.getAliveCount());
+        state.counters["particles"] = live;
         state.counters["quads"] = static_cast<double>(generator.getQuadCount());
     }
     String8::deleteThreadsData();

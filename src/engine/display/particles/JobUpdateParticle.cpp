@@ -1,11 +1,14 @@
 #include "engine/display/particles/JobUpdateParticle.h"
 
 #include "core/math/MathTools.h"
+#include "engine/AdaptersInterfaces/GFXAdapter.h"
 #include "engine/display/Texture.h"
+#include "engine/display/UVAtlas.h"
 #include "engine/display/particles/ZOR_ParticleGenerator.h"
 #include "engine/display/particles/ZOR_ParticleGenerator_Template.h"
 
 #include <cmath>
+#include <utility>
 
 namespace ZOR
 {
@@ -60,10 +63,286 @@ void killParticle(ZOR_ParticleGenerator* g, ZOR_Particle* p)
         --g->m_aliveCount;
 }
 
-VertexPCT* quadSlot(ZOR_ParticleGenerator* g, u32 quad)
+bool flipsUVWithMotion(const ZOR_ParticleGenerator* g)
 {
-    return 4 * quad + 4 <= g->m_vertices.size() ? &g->m_vertices[4 * quad] : nullptr;
+    return (g->getParameters().m_uvFlags & (ParticleGeneratorParameters::UV_FlipUWhenMovingLeft |
+                                            ParticleGeneratorParameters::UV_FlipVWhenMovingDown)) != 0;
 }
+
+// Half the diagonal of a unit square: the box of a particle holds it at any
+// angle.
+constexpr f32 HalfDiagonal = 0.70710677f;
+
+// What the quads of one update share: the texture's atlas, the template's
+// pivot and orientation, the UVs of a particle without frame or flip.
+struct QuadSetup
+{
+    const UVAtlas* atlas = nullptr; // null without entries
+    i32 lastEntry = 0;
+    bool sizeFromAtlasCell = false;
+    bool alongVelocity = false;
+    bool flipped = false;
+    Vec2d templatePivot = Vec2d(0.0f, 0.0f);
+    Vec2d uvScale = Vec2d(1.0f, 1.0f);
+    Vec2d plainUVs[4] = {Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f), Vec2d(0.0f, 0.0f)};
+    Vec3d viewAxis = Vec3d(0.0f, 0.0f, 1.0f);
+};
+
+void quadUVs(const Vec2d& uvA, const Vec2d& uvB, const Vec2d& scale, Vec2d* uvs)
+{
+    uvs[0] = Vec2d(uvA.x * scale.x, uvA.y * scale.y);
+    uvs[1] = Vec2d(uvA.x * scale.x, uvB.y * scale.y);
+    uvs[2] = Vec2d(uvB.x * scale.x, uvB.y * scale.y);
+    uvs[3] = Vec2d(uvB.x * scale.x, uvA.y * scale.y);
+}
+
+QuadSetup makeQuadSetup(const ZOR_ParticleGenerator* g, const Texture* texture, const Vec2d& uvScale)
+{
+    QuadSetup s;
+    const UVAtlas* atlas = texture != nullptr ? texture->getUVAtlas() : nullptr;
+    if (atlas != nullptr && atlas->getEntryCount() > 0)
+    {
+        s.atlas = atlas;
+        s.lastEntry = static_cast<i32>(atlas->getEntryCount()) - 1;
+    }
+    if (const ZOR_ParticleGenerator_Template* tpl = g->getTemplate())
+    {
+        const ParticleGeneratorParameters& tp = tpl->getParameters();
+        s.sizeFromAtlasCell = tp.m_sizeFromAtlasCell;
+        s.alongVelocity = tp.m_orientMode == 2;
+        s.templatePivot = tp.m_pivot;
+    }
+    s.flipped = g->getParameters().m_flipped;
+    s.uvScale = uvScale;
+    quadUVs(Vec2d(0.0f, 0.0f), Vec2d(1.0f, 1.0f), uvScale, s.plainUVs);
+    if (s.alongVelocity)
+    {
+        if (GFXAdapter* adapter = GFXAdapter::getptr())
+        {
+            const Matrix44& view = adapter->getWorldViewProj().getView();
+            s.viewAxis = Vec3d(view.m[0][2], view.m[1][2], view.m[2][2]);
+        }
+    }
+    return s;
+}
+
+// The particle's four vertices.
+inline void writeQuad(const QuadSetup& s, const ZOR_Particle* p, VertexPCT* out)
+{
+    Vec2d uvA(0.0f, 0.0f);
+    Vec2d uvB(1.0f, 1.0f);
+    Vec2d k(1.0f, 1.0f);
+    bool plainUVs = true;
+    if (s.atlas != nullptr && p->m_frame >= 0)
+    {
+        const vector<Vec2d>& uvs = s.atlas->getUVDataAt(p->m_frame > s.lastEntry ? s.lastEntry : p->m_frame).m_uvs;
+        if (uvs.size() >= 2)
+        {
+            uvA = uvs[0];
+            uvB = uvs[1];
+            plainUVs = false;
+            if (s.sizeFromAtlasCell)
+                k = uvB - uvA;
+        }
+    }
+    if (p->hasFlag(ZOR_Particle::PAR_F_FLIP_U | ZOR_Particle::PAR_F_FLIP_V))
+    {
+        plainUVs = false;
+        if (p->hasFlag(ZOR_Particle::PAR_F_FLIP_U))
+            std::swap(uvA.x, uvB.x);
+        if (p->hasFlag(ZOR_Particle::PAR_F_FLIP_V))
+            std::swap(uvA.y, uvB.y);
+    }
+    Vec2d quadUV[4];
+    const Vec2d* uv = s.plainUVs;
+    if (!plainUVs)
+    {
+        quadUVs(uvA, uvB, s.uvScale, quadUV);
+        uv = quadUV;
+    }
+    const Vec2d& templatePivot = s.templatePivot;
+    const bool mirrored = s.flipped != p->hasFlag(ZOR_Particle::PAR_F_BORN_FLIPPED);
+    Vec2d pivot(p->m_size.x * templatePivot.x, p->m_size.y * templatePivot.y);
+    if (mirrored)
+        pivot.x = -pivot.x;
+    const bool zeroPivot = std::fabs(pivot.x) <= 1e-5f && std::fabs(pivot.y) <= 1e-5f;
+    const u32 color = p->m_color;
+
+    if (s.alongVelocity)
+    {
+        const f32 w = p->m_size.x * k.x;
+        const f32 l = p->m_size.y * k.y;
+        f32 px = zeroPivot ? 0.0f : (mirrored ? -templatePivot.x : templatePivot.x);
+        f32 py = zeroPivot ? 0.0f : templatePivot.y;
+        const Vec3d v = p->m_totalVelocity.normalized();
+        const Vec3d side = v.cross(s.viewAxis).normalized();
+        const f32 a = w * 0.5f + px * w;
+        const f32 c = w * 0.5f - px * w;
+        const f32 b = l * 0.5f - py * l;
+        const f32 d = l * 0.5f + py * l;
+        const Vec3d& pos = p->m_position;
+        out[0].setData(pos - side * a + v * b, uv[0], color);
+        out[1].setData(pos + side * c + v * b, uv[1], color);
+        out[2].setData(pos + side * c - v * d, uv[2], color);
+        out[3].setData(pos - side * a - v * d, uv[3], color);
+        return;
+    }
+
+    const f32 hx = p->m_size.x * k.x * 0.5f;
+    const f32 hy = p->m_size.y * k.y * 0.5f;
+    // An angle of 0 (either sign) has cosine 1 and its own sign as sine.
+    const f32 angle = p->m_angle;
+    f32 cs = 1.0f;
+    f32 sn = angle;
+    if (angle != 0.0f)
+    {
+        cs = std::cos(angle);
+        sn = std::sin(angle);
+    }
+    const Vec3d& pos = p->m_position;
+    auto corner = [&](f32 x, f32 y) { return Vec3d(pos.x + x * cs - y * sn, pos.y + x * sn + y * cs, pos.z); };
+    if (zeroPivot)
+    {
+        out[0].setData(corner(-hx, hy), uv[0], color);
+        out[1].setData(corner(-hx, -hy), uv[1], color);
+        out[2].setData(corner(hx, -hy), uv[2], color);
+        out[3].setData(corner(hx, hy), uv[3], color);
+    }
+    else
+    {
+        out[0].setData(corner(pivot.x - hx, pivot.y - hy), uv[0], color);
+        out[1].setData(corner(pivot.x - hx, pivot.y + hy), uv[1], color);
+        out[2].setData(corner(pivot.x + hx, pivot.y + hy), uv[2], color);
+        out[3].setData(corner(pivot.x + hx, pivot.y - hy), uv[3], color);
+    }
+}
+
+// The work box grown by every particle's box of one update, kept in locals
+// and stored once at the end.
+class BoxGrowth
+{
+public:
+    explicit BoxGrowth(const ZOR_ParticleGenerator* g)
+        : m_minX(g->getParameters().m_workBounds.getMin().x), m_minY(g->getParameters().m_workBounds.getMin().y),
+          m_maxX(g->getParameters().m_workBounds.getMax().x), m_maxY(g->getParameters().m_workBounds.getMax().y),
+          m_localSpace(g->getParameters().m_localSpace), m_origin(g->getParameters().m_position.truncateTo2D())
+    {
+    }
+    void add(const ZOR_Particle* p)
+    {
+        const Vec2d half(p->m_size.x * HalfDiagonal, p->m_size.y * HalfDiagonal);
+        Vec2d centre = p->m_position.truncateTo2D();
+        if (m_localSpace)
+            centre = centre + m_origin;
+        grow(centre - half);
+        grow(centre + half);
+    }
+    void store(ZOR_ParticleGenerator* g) const
+    {
+        g->m_params.m_workBounds = AABB(Vec2d(m_minX, m_minY), Vec2d(m_maxX, m_maxY));
+    }
+
+private:
+    // As AABB::grow.
+    void grow(const Vec2d& point)
+    {
+        m_minX = Math::min(m_minX, point.x);
+        m_minY = Math::min(m_minY, point.y);
+        m_maxX = Math::max(m_maxX, point.x);
+        m_maxY = Math::max(m_maxY, point.y);
+    }
+
+    f32 m_minX;
+    f32 m_minY;
+    f32 m_maxX;
+    f32 m_maxY;
+    bool m_localSpace;
+    Vec2d m_origin;
+};
+
+// The life curves one update applies, read once.
+struct BlendSetup
+{
+    const ParticleGeneratorParameters* tp = nullptr;
+    f32 sizeRatio = 0.0f;
+    bool alpha = false;
+    bool alphaFromStart = false;
+    bool color = false;
+    bool mixedColors = false;
+    bool colorFromStart = false;
+    bool sizeX = false;
+    bool sizeY = false;
+    bool sizeFromStart = false;
+    bool anyCurve = false;
+};
+
+BlendSetup makeBlendSetup(const ZOR_ParticleGenerator* g)
+{
+    BlendSetup s;
+    const ParticleGeneratorParameters& tp = g->getTemplate()->getParameters();
+    s.tp = &tp;
+    s.sizeRatio = g->getParameters().m_sizeRatio;
+    s.alpha = tp.m_curveAlpha.isActive();
+    s.alphaFromStart = tp.m_emitCurveParticleAlpha.isActive();
+    s.color = tp.m_curveColor.isActive();
+    s.mixedColors = tp.m_blendColorCurves && tp.m_curveColor2.isActive();
+    s.colorFromStart = tp.m_emitCurveParticleColor.isActive();
+    s.sizeX = tp.m_curveSizeX.isActive();
+    s.sizeY = tp.m_curveSizeY.isActive();
+    s.sizeFromStart = tp.m_emitCurveParticleScale.isActive();
+    s.anyCurve = s.alpha || s.color || s.sizeX;
+    return s;
+}
+
+void applyBlendings(const BlendSetup& s, ZOR_Particle* p, const ZOR_ParticleGenerator* g);
+
+// Phase blend and life curves, skipped when there is neither.
+inline void blendParticle(const BlendSetup& s, ZOR_Particle* p, const ZOR_ParticleGenerator* g)
+{
+    if (s.anyCurve || p->hasFlag(ZOR_Particle::PAR_F_BLEND))
+        applyBlendings(s, p, g);
+}
+
+// The particle's size times the emit size curve's scale (nothing to do at
+// scale 1).
+class SizeScale
+{
+public:
+    explicit SizeScale(const Vec2d& scale) : m_scale(scale), m_one(scale.x == 1.0f && scale.y == 1.0f) {}
+    void apply(ZOR_Particle* p) const
+    {
+        if (!m_one)
+            scaleSize(p, m_scale);
+    }
+
+private:
+    Vec2d m_scale;
+    bool m_one;
+};
+
+// The quads of one update: the slots of the vertex array in order.
+class QuadWriter
+{
+public:
+    QuadWriter(ZOR_ParticleGenerator* g, const Texture* texture, const Vec2d& uvScale)
+        : m_setup(makeQuadSetup(g, texture, uvScale)), m_vertices(g->m_vertices.data()),
+          m_slots(g->m_vertices.size() / 4)
+    {
+    }
+    // False when the array has no slot for quad number `quad`.
+    bool write(const ZOR_Particle* p, u32 quad) const
+    {
+        if (quad >= m_slots)
+            return false;
+        writeQuad(m_setup, p, m_vertices + 4 * quad);
+        return true;
+    }
+
+private:
+    QuadSetup m_setup;
+    VertexPCT* m_vertices;
+    u32 m_slots;
+};
 } // namespace
 
 void JobUpdateParticle::execute(bool publishNow)
@@ -164,25 +443,29 @@ void updateBlend(ZOR_Particle* p, f32 e)
     p->m_size = p->m_sizeStart + (p->m_sizeEnd - p->m_sizeStart) * f;
 }
 
-void updateBlendings(ZOR_Particle* p, ZOR_ParticleGenerator* g)
+namespace
 {
-    const ParticleGeneratorParameters& tp = g->getTemplate()->getParameters();
+void applyBlendings(const BlendSetup& s, ZOR_Particle* p, const ZOR_ParticleGenerator* g)
+{
+    const ParticleGeneratorParameters& tp = *s.tp;
     if (p->hasFlag(ZOR_Particle::PAR_F_BLEND))
         updateBlend(p, g->getTime() - p->m_phaseStartTime);
+    if (!s.anyCurve)
+        return;
     const f32 h = g->getLifeFraction(p);
 
-    if (tp.m_curveAlpha.isActive())
+    if (s.alpha)
     {
         f32 a = mixCurve(tp.m_curveAlpha, h, p->seedByte(3));
-        if (tp.m_emitCurveParticleAlpha.isActive())
+        if (s.alphaFromStart)
             a *= static_cast<f32>(colorByte(p->m_colorStart, 3)) / 255.0f;
         p->m_color = (p->m_color & 0x00FFFFFFu) | (particleClamp255(a) << 24);
     }
 
-    if (tp.m_curveColor.isActive())
+    if (s.color)
     {
         Vec3d c;
-        if (tp.m_blendColorCurves && tp.m_curveColor2.isActive())
+        if (s.mixedColors)
         {
             Vec3d c1;
             Vec3d c2;
@@ -196,7 +479,7 @@ void updateBlendings(ZOR_Particle* p, ZOR_ParticleGenerator* g)
             const ParCurve* variants[4] = {&tp.m_curveColor, &tp.m_curveColor2, &tp.m_curveColor3, &tp.m_curveColor4};
             variants[p->getColorVariant() & 3u]->getValue(c, h);
         }
-        if (tp.m_emitCurveParticleColor.isActive())
+        if (s.colorFromStart)
         {
             c.x *= static_cast<f32>(colorByte(p->m_colorStart, 0)) / 255.0f;
             c.y *= static_cast<f32>(colorByte(p->m_colorStart, 1)) / 255.0f;
@@ -206,22 +489,33 @@ void updateBlendings(ZOR_Particle* p, ZOR_ParticleGenerator* g)
                      (particleClamp255(c.z) << 16);
     }
 
-    if (tp.m_curveSizeX.isActive())
+    if (s.sizeX)
     {
         const f32 width = mixCurve(tp.m_curveSizeX, h, p->seedByte(0));
-        const f32 ratio = g->getParameters().m_sizeRatio;
         f32 height = width;
-        if (ratio != 0.0f)
-            height = width * ratio;
-        else if (tp.m_curveSizeY.isActive())
+        if (s.sizeRatio != 0.0f)
+            height = width * s.sizeRatio;
+        else if (s.sizeY)
             height = mixCurve(tp.m_curveSizeY, h, p->seedByte(2));
         p->m_size = Vec2d(width, height);
-        if (tp.m_emitCurveParticleScale.isActive())
+        if (s.sizeFromStart)
         {
             p->m_size.x *= p->m_sizeStart.x;
             p->m_size.y *= p->m_sizeStart.y;
         }
     }
+}
+} // namespace
+
+void ZOR_ParticleGenerator::fillNormal(const ZOR_Particle* p, const Texture* texture, VertexPCT* out,
+                                       const Vec2d& uvScale) const
+{
+    writeQuad(makeQuadSetup(this, texture, uvScale), p, out);
+}
+
+void updateBlendings(ZOR_Particle* p, ZOR_ParticleGenerator* g)
+{
+    applyBlendings(makeBlendSetup(g), p, g);
 }
 
 void updateModeFollow(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
@@ -247,9 +541,15 @@ void updateModeFollow(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
         ++g->m_emittedCount;
     }
 
-    const Vec2d sizeScale = sizeScaleAt(g);
+    const SizeScale sizeScale(sizeScaleAt(g));
+    const BlendSetup blend = makeBlendSetup(g);
+    const QuadWriter writer(g, texture, uvScale);
+    BoxGrowth box(g);
+    const bool uvFromMotion = flipsUVWithMotion(g);
     const u32 phaseCount = effectivePhaseCount(g);
     const Vec3d acceleration = g->m_localGravity + params.m_acceleration;
+    const Vec3d step = acceleration * dt;
+    const f32 damping = params.m_velocityDamping;
     const f32 time = g->m_time;
     const u32 toVisit = g->m_aliveCount;
     u32 quads = 0;
@@ -274,21 +574,20 @@ void updateModeFollow(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
             }
             g->initToNextPhase(p, time);
         }
-        p->m_velocity = (p->m_velocity + acceleration * dt) * params.m_velocityDamping;
+        p->m_velocity = (p->m_velocity + step) * damping;
         p->m_position += p->m_velocity * dt;
         p->m_angle += p->m_angularSpeed * dt;
-        updateBlendings(p, g);
-        scaleSize(p, sizeScale);
+        blendParticle(blend, p, g);
+        sizeScale.apply(p);
         if (p->hasFlag(ZOR_Particle::PAR_F_ANIMATED))
             g->updateParticleAnim(p, time - p->m_phaseStartTime);
-        g->SetUVFromUVmode(p);
-        g->updateAABB(p);
-        if (VertexPCT* out = quadSlot(g, quads))
-        {
-            g->fillNormal(p, texture, out, uvScale);
+        if (uvFromMotion)
+            g->SetUVFromUVmode(p);
+        box.add(p);
+        if (writer.write(p, quads))
             ++quads;
-        }
     }
+    box.store(g);
     g->m_quadCount = quads;
 }
 
@@ -351,12 +650,28 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
         }
     }
 
-    const Vec2d sizeScale = sizeScaleAt(g);
+    const SizeScale sizeScale(sizeScaleAt(g));
+    const BlendSetup blend = makeBlendSetup(g);
+    const QuadWriter writer(g, texture, uvScale);
+    BoxGrowth box(g);
+    const bool uvFromMotion = flipsUVWithMotion(g);
     const u32 phaseCount = effectivePhaseCount(g);
     const Vec3d acceleration = g->m_localGravity + params.m_acceleration;
+    const Vec3d step = acceleration * dt;
+    const f32 damping = params.m_velocityDamping;
     const bool drawsMesh = g->hasAMVResource();
-    const bool anyAccelerationCurve =
-        tp.m_curveAccelerationX.isActive() || tp.m_curveAccelerationY.isActive() || tp.m_curveAccelerationZ.isActive();
+    const bool accelerationX = tp.m_curveAccelerationX.isActive();
+    const bool accelerationY = tp.m_curveAccelerationY.isActive();
+    const bool accelerationZ = tp.m_curveAccelerationZ.isActive();
+    const bool anyAccelerationCurve = accelerationX || accelerationY || accelerationZ;
+    const bool flipAccelerationX = params.m_flipped && tp.m_flipAccelerationX;
+    const bool positionCurve = tp.m_curvePosition.isActive();
+    const bool speedFactorCurve = tp.m_curveSpeedFactor.isActive();
+    const bool angularSpeedCurve = tp.m_curveAngularSpeed.isActive();
+    const bool angleCurve = tp.m_curveAngle.isActive();
+    const bool flipOrientation = params.m_flipped && tp.m_flipOrientation;
+    const bool lifetimeEnds = tpl->m_loopPhases == 0;
+    const bool groundCollision = tp.m_groundCollision;
     const u32 toVisit = g->m_aliveCount;
     u32 quads = 0;
     for (u32 i = 0, seen = 0; i < g->m_capacity && seen < toVisit; ++i)
@@ -367,7 +682,7 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
         ++seen;
 
         // End of lifetime.
-        if (tpl->m_loopPhases == 0 && time >= p->m_deathTime)
+        if (lifetimeEnds && time >= p->m_deathTime)
         {
             switch (params.m_endOfLifeMode)
             {
@@ -389,7 +704,7 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
         if (!p->hasFlag(ZOR_Particle::PAR_F_FROZEN))
         {
             // Ground.
-            if (tp.m_groundCollision)
+            if (groundCollision)
             {
                 f32 ground;
                 if (tp.m_groundFromSpawnHeight)
@@ -467,7 +782,7 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
 
             // Movement.
             const bool riding = ridePath && p->m_pathDistance <= pathLength;
-            if (tp.m_curvePosition.isActive() && !riding)
+            if (positionCurve && !riding)
             {
                 Vec3d offset;
                 tp.m_curvePosition.getValue(offset, g->getLifeFraction(p));
@@ -481,31 +796,26 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
             }
             else
             {
-                p->m_forceVelocity += acceleration * dt;
+                p->m_forceVelocity += step;
                 if (anyAccelerationCurve)
                 {
                     const f32 h = g->getLifeFraction(p);
-                    f32 ax = tp.m_curveAccelerationX.isActive() ? mixCurve(tp.m_curveAccelerationX, h, p->seedByte(3))
-                                                                : 0.0f;
-                    if (params.m_flipped && tp.m_flipAccelerationX)
+                    f32 ax = accelerationX ? mixCurve(tp.m_curveAccelerationX, h, p->seedByte(3)) : 0.0f;
+                    if (flipAccelerationX)
                         ax = -ax;
-                    const f32 ay = tp.m_curveAccelerationY.isActive()
-                                       ? mixCurve(tp.m_curveAccelerationY, h, p->seedByte(0))
-                                       : 0.0f;
-                    const f32 az = tp.m_curveAccelerationZ.isActive()
-                                       ? mixCurve(tp.m_curveAccelerationZ, h, p->seedByte(2))
-                                       : 0.0f;
+                    const f32 ay = accelerationY ? mixCurve(tp.m_curveAccelerationY, h, p->seedByte(0)) : 0.0f;
+                    const f32 az = accelerationZ ? mixCurve(tp.m_curveAccelerationZ, h, p->seedByte(2)) : 0.0f;
                     p->m_forceVelocity += Vec3d(ax, ay, az) * dt;
                 }
-                p->m_velocity *= params.m_velocityDamping;
+                p->m_velocity *= damping;
                 Vec3d total = p->m_velocity;
-                if (tp.m_curveSpeedFactor.isActive())
+                if (speedFactorCurve)
                     total *= mixCurve(tp.m_curveSpeedFactor, g->getLifeFraction(p), p->seedByte(1));
                 p->m_totalVelocity = total + p->m_forceVelocity;
                 p->m_position += p->m_totalVelocity * dt;
             }
 
-            if (tp.m_curveAngularSpeed.isActive())
+            if (angularSpeedCurve)
             {
                 const u32 bits = ((p->m_seed >> 7) & 0xFu) | ((p->m_seed >> 19) & 0xF0u);
                 p->m_angularSpeed =
@@ -517,7 +827,7 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
             {
                 const Vec3d v = p->m_totalVelocity.normalized();
                 p->m_angle = p->m_baseAngle + std::atan2(v.y, v.x);
-                if (params.m_flipped && tp.m_flipOrientation)
+                if (flipOrientation)
                     p->m_angle -= MTH_PI;
             }
             else if (p->hasFlag(ZOR_Particle::PAR_F_FACE_AWAY))
@@ -525,7 +835,7 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
                 const Vec3d away = (p->m_position - params.m_position).normalized();
                 p->m_angle = p->m_baseAngle + std::atan2(away.y, away.x);
             }
-            else if (tp.m_curveAngle.isActive())
+            else if (angleCurve)
             {
                 p->m_angle = mixCurve(tp.m_curveAngle, g->getLifeFraction(p), p->seedByte(2)) * MTH_DEGTORAD;
             }
@@ -534,21 +844,20 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
                 p->m_angle += p->m_angularSpeed * dt;
             }
 
-            updateBlendings(p, g);
-            scaleSize(p, sizeScale);
+            blendParticle(blend, p, g);
+            sizeScale.apply(p);
             if (p->hasFlag(ZOR_Particle::PAR_F_ANIMATED))
                 g->updateParticleAnim(p, e);
-            g->SetUVFromUVmode(p);
+            if (uvFromMotion)
+                g->SetUVFromUVmode(p);
         }
 
-        g->updateAABB(p);
+        box.add(p);
         if (!drawsMesh)
-        {
-            if (VertexPCT* out = quadSlot(g, quads))
-                g->fillNormal(p, texture, out, uvScale);
-        }
+            writer.write(p, quads);
         ++quads;
     }
+    box.store(g);
     g->m_quadCount = quads;
 }
 
@@ -562,7 +871,9 @@ void updateModeManual(ZOR_ParticleGenerator* g, f32 dt)
         return;
     }
     const Vec2d uvScale = uvScaleOf(texture);
-    const Vec2d sizeScale = sizeScaleAt(g);
+    const SizeScale sizeScale(sizeScaleAt(g));
+    const BlendSetup blend = makeBlendSetup(g);
+    const QuadWriter writer(g, texture, uvScale);
     const u32 phaseCount = effectivePhaseCount(g);
     const f32 time = g->m_time;
     ZOR_Particle* particles = g->getParticles();
@@ -581,18 +892,15 @@ void updateModeManual(ZOR_ParticleGenerator* g, f32 dt)
                 p->m_phase = p->hasFlag(ZOR_Particle::PAR_F_LOOP) ? 0 : phaseCount - 1;
             g->initToNextPhase(p, time);
         }
-        updateBlendings(p, g);
-        scaleSize(p, sizeScale);
+        blendParticle(blend, p, g);
+        sizeScale.apply(p);
         if (p->hasFlag(ZOR_Particle::PAR_F_ORIENT))
         {
             const Vec3d v = p->m_velocity.normalized();
             p->m_angle = g->getParameters().m_initialAngle + std::atan2(v.y, v.x);
         }
-        if (VertexPCT* out = quadSlot(g, quads))
-        {
-            g->fillNormal(p, texture, out, uvScale);
+        if (writer.write(p, quads))
             ++quads;
-        }
         if (p->hasFlag(ZOR_Particle::PAR_F_ANIMATED))
             g->updateParticleAnim(p, time - p->m_phaseStartTime);
     }

@@ -24,7 +24,6 @@ namespace
 {
 constexpr u32 PCTStride = 24;
 static_assert(sizeof(VertexPCT) == PCTStride, "particle quads are packed 24-byte PCT vertices");
-constexpr f32 s_halfDiagonal = 0.70710677f;
 // Frames the adapter waits before deleting the removed buffer pair.
 constexpr u32 s_vertexBufferRemoveDelay = 1;
 
@@ -566,16 +565,6 @@ void ZOR_ParticleGenerator::updateParticleAnim(ZOR_Particle* p, f32 e) const
 
 // Bounding boxes ---------------------------------------------------------------
 
-void ZOR_ParticleGenerator::updateAABB(const ZOR_Particle* p)
-{
-    const Vec2d half(p->m_size.x * s_halfDiagonal, p->m_size.y * s_halfDiagonal);
-    Vec2d centre = p->m_position.truncateTo2D();
-    if (m_params.m_localSpace)
-        centre = centre + m_params.m_position.truncateTo2D();
-    m_params.m_workBounds.grow(centre - half);
-    m_params.m_workBounds.grow(centre + half);
-}
-
 void ZOR_ParticleGenerator::transformBoundingBoxWithMatrix()
 {
     AABB box = m_params.m_workBounds;
@@ -677,88 +666,4 @@ void ZOR_ParticleGenerator::SetUVFromUVmode(ZOR_Particle* p) const
         p->m_flags |= ZOR_Particle::PAR_F_FLIP_V;
 }
 
-// Quads ------------------------------------------------------------------------
-
-void ZOR_ParticleGenerator::fillNormal(const ZOR_Particle* p, const Texture* texture, VertexPCT* out,
-                                       const Vec2d& uvScale) const
-{
-    Vec2d uvA(0.0f, 0.0f);
-    Vec2d uvB(1.0f, 1.0f);
-    Vec2d k(1.0f, 1.0f);
-    const UVAtlas* atlas = texture != nullptr ? texture->getUVAtlas() : nullptr;
-    if (atlas != nullptr && atlas->getEntryCount() > 0 && p->m_frame >= 0)
-    {
-        const i32 last = static_cast<i32>(atlas->getEntryCount()) - 1;
-        const vector<Vec2d>& uvs = atlas->getUVDataAt(p->m_frame > last ? last : p->m_frame).m_uvs;
-        if (uvs.size() >= 2)
-        {
-            uvA = uvs[0];
-            uvB = uvs[1];
-            if (m_template != nullptr && m_template->getParameters().m_sizeFromAtlasCell)
-                k = uvB - uvA;
-        }
-    }
-    if (p->hasFlag(ZOR_Particle::PAR_F_FLIP_U))
-        std::swap(uvA.x, uvB.x);
-    if (p->hasFlag(ZOR_Particle::PAR_F_FLIP_V))
-        std::swap(uvA.y, uvB.y);
-    const Vec2d templatePivot = m_template != nullptr ? m_template->getParameters().m_pivot : Vec2d(0.0f, 0.0f);
-    const bool mirrored = m_params.m_flipped != p->hasFlag(ZOR_Particle::PAR_F_BORN_FLIPPED);
-    Vec2d pivot(p->m_size.x * templatePivot.x, p->m_size.y * templatePivot.y);
-    if (mirrored)
-        pivot.x = -pivot.x;
-    const bool zeroPivot = std::fabs(pivot.x) <= 1e-5f && std::fabs(pivot.y) <= 1e-5f;
-    const u32 color = p->m_color;
-    const Vec2d uv0(uvA.x * uvScale.x, uvA.y * uvScale.y);
-    const Vec2d uv1(uvA.x * uvScale.x, uvB.y * uvScale.y);
-    const Vec2d uv2(uvB.x * uvScale.x, uvB.y * uvScale.y);
-    const Vec2d uv3(uvB.x * uvScale.x, uvA.y * uvScale.y);
-
-    if (m_template != nullptr && m_template->getParameters().m_orientMode == 2)
-    {
-        const f32 w = p->m_size.x * k.x;
-        const f32 l = p->m_size.y * k.y;
-        f32 px = zeroPivot ? 0.0f : (mirrored ? -templatePivot.x : templatePivot.x);
-        f32 py = zeroPivot ? 0.0f : templatePivot.y;
-        const Vec3d v = p->m_totalVelocity.normalized();
-        Vec3d axis(0.0f, 0.0f, 1.0f);
-        if (GFXAdapter* adapter = GFXAdapter::getptr())
-        {
-            const Matrix44& view = adapter->getWorldViewProj().getView();
-            axis = Vec3d(view.m[0][2], view.m[1][2], view.m[2][2]);
-        }
-        const Vec3d s = v.cross(axis).normalized();
-        const f32 a = w * 0.5f + px * w;
-        const f32 c = w * 0.5f - px * w;
-        const f32 b = l * 0.5f - py * l;
-        const f32 d = l * 0.5f + py * l;
-        const Vec3d& pos = p->m_position;
-        out[0].setData(pos - s * a + v * b, uv0, color);
-        out[1].setData(pos + s * c + v * b, uv1, color);
-        out[2].setData(pos + s * c - v * d, uv2, color);
-        out[3].setData(pos - s * a - v * d, uv3, color);
-        return;
-    }
-
-    const f32 hx = p->m_size.x * k.x * 0.5f;
-    const f32 hy = p->m_size.y * k.y * 0.5f;
-    const f32 cs = std::cos(p->m_angle);
-    const f32 sn = std::sin(p->m_angle);
-    const Vec3d& pos = p->m_position;
-    auto corner = [&](f32 x, f32 y) { return Vec3d(pos.x + x * cs - y * sn, pos.y + x * sn + y * cs, pos.z); };
-    if (zeroPivot)
-    {
-        out[0].setData(corner(-hx, hy), uv0, color);
-        out[1].setData(corner(-hx, -hy), uv1, color);
-        out[2].setData(corner(hx, -hy), uv2, color);
-        out[3].setData(corner(hx, hy), uv3, color);
-    }
-    else
-    {
-        out[0].setData(corner(pivot.x - hx, pivot.y - hy), uv0, color);
-        out[1].setData(corner(pivot.x - hx, pivot.y + hy), uv1, color);
-        out[2].setData(corner(pivot.x + hx, pivot.y + hy), uv2, color);
-        out[3].setData(corner(pivot.x + hx, pivot.y - hy), uv3, color);
-    }
-}
 } // namespace ZOR

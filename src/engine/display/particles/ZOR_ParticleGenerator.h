@@ -151,7 +151,6 @@ public:
     void initFromPhase(ZOR_Particle* p, f32 t) { m_params.initFromPhase(p, t, m_primitiveParam.m_colorFactor); }
     void initToNextPhase(ZOR_Particle* p, f32 t) { m_params.initToNextPhase(p, t, m_primitiveParam.m_colorFactor); }
     void updateParticleAnim(ZOR_Particle* p, f32 timeInPhase) const;
-    void updateAABB(const ZOR_Particle* p);
     void transformBoundingBoxWithMatrix();
     Vec3d getParticlesSpawnPoint() const;
     void computeTransformMatrix();
