@@ -15,8 +15,9 @@
 //    be 0), "transitions_per_frame" (transitions started: not 0, so the
 //    transition path is measured);
 //  - instantiation: 100 trees read in place from one instance image against
-//    100 trees made node by node on the heap. Counters: "ratio" and
-//    "allocs_per_tree" of the in-place reads (one block each).
+//    100 trees made node by node on the heap, which one goes first
+//    alternating. Counters: "ratio" and "allocs_per_tree" of the in-place
+//    reads (one block each).
 
 #include "BenchSupport.h"
 #include "core/object/ObjectFactory.h"
@@ -468,14 +469,25 @@ void BM_InstantiateInPlaceVsHeap(benchmark::State& state)
     u64 allocations = 0;
     double inPlaceSeconds = 0;
     double heapSeconds = 0;
-    for (auto _ : state)
+    const auto measureInPlace = [&]
     {
         Bench::AllocationCounter::count = 0;
         Bench::AllocationCounter::install();
         inPlaceSeconds += Bench::timed(readInPlace);
         Bench::AllocationCounter::restore();
         allocations += Bench::AllocationCounter::count;
+    };
+    // Which one goes first alternates, so that neither always finds the
+    // heap as the other's releases left it.
+    bool inPlaceFirst = true;
+    for (auto _ : state)
+    {
+        if (inPlaceFirst)
+            measureInPlace();
         heapSeconds += Bench::timed(buildOnHeap);
+        if (!inPlaceFirst)
+            measureInPlace();
+        inPlaceFirst = !inPlaceFirst;
         state.PauseTiming();
         for (BenchTree*& tree : inPlace)
             BlendTreeInstanceImage<BenchTree>::destroyInstance(tree);
