@@ -1,22 +1,27 @@
 // Level benchmarks: the engine as the shell runs it, on a level written by
 // the cooking tool at start in a temporary data folder: the default level
 // (data/default_level/level.json, read at start) with its textures and
-// templates as they are, its scene replaced by one of 3,000 actors, a third
-// of them drawing (pictures, flipbooks, scenery), on a grid around the view,
-// and a second scene of 300; the packed shader groups beside it.
-// - BM_LevelFrame: one frame of the loaded, active level, measured as the
-//   frame budget is judged: the engine's CPU time on the main thread (frame
-//   start, update, gather, z-lists, draw submission, frame end) with the
-//   renderer's GPU work kept out (draws, clears and waits are dropped, the
-//   other GL calls made, the shell's present not timed; see
-//   ShellBenchHarness.h). Counters, over the
-//   frames of a repetition: "frame_median_us" and "frame_p99_us", "ratio"
-//   (the median of each frame against its own world update, the part
-//   WorldManager::update takes of it), "world_update_median_us", and per
-//   frame "allocs_per_frame", "hashes_per_frame" (names hashed at run time:
-//   goal 0), "gl_calls_per_frame", "draw_calls_per_frame" and
-//   "primitives_per_frame" (the triangles of those draws: 0 would mean the
-//   frame drew nothing);
+// templates as they are, its scene replaced by scenes of 1,500, 3,000 and
+// 6,000 actors (other sizes: --level_actors=N[,N...]), a third of them
+// drawing (pictures, flipbooks, scenery), each on a place of its own of a
+// grid around the view, and a second scene of 300; the packed shader groups
+// beside it.
+// - BM_LevelFrame/actors:N: one frame of the loaded, active level, measured
+//   as the frame budget is judged: the engine's CPU time on the main thread
+//   (frame start, update, gather, z-lists, draw submission, frame end) with
+//   the renderer's GPU work kept out (draws, clears and waits are dropped,
+//   the other GL calls made, the shell's present not timed; see
+//   ShellBenchHarness.h), against the least the frame's update does: a flat
+//   loop calling update on the same actors the frame updates, which one goes
+//   first alternating. Counters, over the frames of a repetition:
+//   "frame_median_us" and "frame_p99_us", "frame_ns_per_actor" (the median
+//   frame per updated actor: the same at every size when the frame grows
+//   linearly), "ratio" (the median frame against the median flat loop),
+//   "flat_median_us", "world_update_median_us" (the part WorldManager::update
+//   takes of the frame), and per frame "allocs_per_frame", "hashes_per_frame"
+//   (names hashed at run time: goal 0), "gl_calls_per_frame",
+//   "draw_calls_per_frame" and "primitives_per_frame" (the triangles of those
+//   draws: 0 would mean the frame drew nothing);
 // - BM_SceneFromBundle: the scene of 300 actors loaded from the bundle as the
 //   game loads a world (read and built on the loading thread, finalized by
 //   frames, until live) against reading the scene file's bytes from the
@@ -40,7 +45,9 @@
 #include <cjson/cJSON.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -53,10 +60,22 @@ using namespace ZOR;
 
 namespace
 {
-constexpr u32 LevelActors = 3000;
+constexpr u32 DefaultLevelSizes[] = {1500, 3000, 6000};
+constexpr u32 MaxLevelActors = 100000;
 constexpr u32 SceneActors = 300;
-constexpr const char* LevelMap = "world/bench/level.isc";
 constexpr const char* SceneMap = "world/bench/scene300.isc";
+
+// The level sizes measured (--level_actors).
+std::vector<u32>& levelSizes()
+{
+    static std::vector<u32> sizes(std::begin(DefaultLevelSizes), std::end(DefaultLevelSizes));
+    return sizes;
+}
+
+std::string levelMap(u32 actors)
+{
+    return "world/bench/level" + std::to_string(actors) + ".isc";
+}
 constexpr u32 MaxLoadFrames = 20000;
 
 // The world update's share of a frame: the game interface's hooks around
@@ -209,13 +228,16 @@ void setField(cJSON* object, const char* name, cJSON* value)
 // draws (pictures, flipbooks and scenery in turn), the others mostly markers,
 // with beacons (always active) and overlays (another update layer) among
 // them. They stand on a grid of 240 x 160 units around the origin, a little
-// wider than the view (about 220 x 124 units at depth 0), and one in seven is
-// moved far out of every range.
+// wider than the view (about 220 x 124 units at depth 0), with a place for
+// each (finer for more actors), and one in seven is moved far out of every
+// range.
 cJSON* sceneJson(const std::vector<Prototype>& prototypes, const char* path, u32 count, std::string& error)
 {
     cJSON* scene = cJSON_CreateObject();
     cJSON_AddStringToObject(scene, "path", path);
     cJSON* actors = cJSON_AddArrayToObject(scene, "actors");
+    const u32 columns = std::max(1u, static_cast<u32>(std::ceil(std::sqrt(1.5 * static_cast<f64>(count)))));
+    const u32 rows = std::max(1u, (count + columns - 1) / columns);
     for (u32 i = 0; i < count; ++i)
     {
         const char* name = (i % 3 == 0)    ? DrawingTemplates[(i / 3) % std::size(DrawingTemplates)]
@@ -226,8 +248,8 @@ cJSON* sceneJson(const std::vector<Prototype>& prototypes, const char* path, u32
         if (prototype == nullptr)
             break;
         cJSON* actor = cJSON_Duplicate(prototype, 1);
-        f64 x = -120.0 + 5.0 * static_cast<f64>(i % 49);
-        const f64 y = -80.0 + 4.0 * static_cast<f64>((i / 49) % 41);
+        f64 x = -120.0 + 240.0 * static_cast<f64>(i % columns) / static_cast<f64>(columns);
+        const f64 y = -80.0 + 160.0 * static_cast<f64>(i / columns) / static_cast<f64>(rows);
         if (i % 7 == 5)
             x += 5000.0 + 10.0 * static_cast<f64>(i);
         const std::string userFriendly = "actor_" + std::to_string(i);
@@ -251,10 +273,11 @@ bool levelDescription(std::string& text, std::string& error)
     if (!collectPrototypes(level.get(), prototypes, error))
         return false;
     cJSON* scenes = cJSON_CreateArray();
-    cJSON_AddItemToArray(scenes, sceneJson(prototypes, LevelMap, LevelActors, error));
+    for (const u32 size : levelSizes())
+        cJSON_AddItemToArray(scenes, sceneJson(prototypes, levelMap(size).c_str(), size, error));
     cJSON_AddItemToArray(scenes, sceneJson(prototypes, SceneMap, SceneActors, error));
     setField(level.get(), "scenes", scenes);
-    setField(level.get(), "map", cJSON_CreateString(LevelMap));
+    setField(level.get(), "map", cJSON_CreateString(levelMap(levelSizes().front()).c_str()));
     if (!error.empty())
         return false;
     std::unique_ptr<char, void (*)(void*)> printed(cJSON_PrintUnformatted(level.get()), &cJSON_free);
@@ -330,19 +353,30 @@ struct CookedLevel
 };
 
 // Actors of the world in update range.
-u32 updatedActors(const World& world)
+std::vector<Pickable*> levelUpdatedActors(const World& world)
 {
-    u32 count = 0;
+    std::vector<Pickable*> updated;
     for (u32 s = 0; s < world.getSceneCount(); ++s)
     {
         const Scene* scene = world.getSceneAt(s);
         for (u32 p = 0; scene != nullptr && p < scene->getPickableCount(); ++p)
         {
-            const WorldUpdateElement* element = scene->getPickableAt(p)->getWorldUpdateElement();
-            count += element != nullptr && element->getRangeState() == RangeState_Update;
+            Pickable* pickable = scene->getPickableAt(p);
+            const WorldUpdateElement* element = pickable->getWorldUpdateElement();
+            if (element != nullptr && element->getRangeState() == RangeState_Update)
+                updated.push_back(pickable);
         }
     }
-    return count;
+    return updated;
+}
+
+// The baseline: the same actors' update calls in a flat loop.
+double levelFlatUpdate(const std::vector<Pickable*>& actors)
+{
+    const double start = Bench::threadCpuSeconds();
+    for (Pickable* actor : actors)
+        actor->update(1.0f / 60.0f);
+    return Bench::threadCpuSeconds() - start;
 }
 
 u32 actorCount(const World& world)
@@ -377,7 +411,7 @@ void BM_LevelFrame(benchmark::State& state)
 {
     if (!engineRunning(state))
         return;
-    World* world = Bench::loadWorldByFrames(LevelMap, MaxLoadFrames);
+    World* world = Bench::loadWorldByFrames(levelMap(static_cast<u32>(state.range(0))).c_str(), MaxLoadFrames);
     if (world == nullptr)
     {
         state.SkipWithError("the level did not load");
@@ -386,9 +420,11 @@ void BM_LevelFrame(benchmark::State& state)
     // Warm-up: actors activate and every list reaches its size.
     for (u32 i = 0; i < 30; ++i)
         Bench::engineFrame();
+    const std::vector<Pickable*> updated = levelUpdatedActors(*world);
     std::vector<double> frames;
     std::vector<double> updates;
-    std::vector<double> ratios;
+    std::vector<double> flat;
+    bool frameFirst = true;
     u64 allocations = 0;
     u64 hashes = 0;
     u64 glCalls = 0;
@@ -397,11 +433,15 @@ void BM_LevelFrame(benchmark::State& state)
     Bench::HashCounter::names.clear();
     for (auto _ : state)
     {
+        if (!frameFirst)
+            flat.push_back(levelFlatUpdate(updated));
         WorldUpdateTimer::seconds = 0;
         const Bench::FrameCost cost = Bench::engineFrame();
+        if (frameFirst)
+            flat.push_back(levelFlatUpdate(updated));
+        frameFirst = !frameFirst;
         frames.push_back(cost.seconds);
         updates.push_back(WorldUpdateTimer::seconds);
-        ratios.push_back(WorldUpdateTimer::seconds > 0 ? cost.seconds / WorldUpdateTimer::seconds : 0);
         glCalls += cost.glCalls;
         drawCalls += cost.drawCalls;
         primitives += cost.primitives;
@@ -420,22 +460,71 @@ void BM_LevelFrame(benchmark::State& state)
         std::fprintf(stderr, "\n");
     }
     const double count = static_cast<double>(frames.size());
-    state.counters["frame_median_us"] = 1e6 * percentile(frames, 0.5);
+    const double frameMedian = percentile(frames, 0.5);
+    const double flatMedian = percentile(flat, 0.5);
+    state.counters["frame_median_us"] = 1e6 * frameMedian;
     state.counters["frame_p99_us"] = 1e6 * percentile(frames, 0.99);
+    state.counters["frame_ns_per_actor"] = updated.empty() ? 0 : 1e9 * frameMedian / static_cast<double>(updated.size());
+    state.counters["flat_median_us"] = 1e6 * flatMedian;
     state.counters["world_update_median_us"] = 1e6 * percentile(updates, 0.5);
-    state.counters["ratio"] = percentile(ratios, 0.5);
+    state.counters["ratio"] = flatMedian > 0 ? frameMedian / flatMedian : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / count;
     state.counters["hashes_per_frame"] = static_cast<double>(hashes) / count;
     state.counters["gl_calls_per_frame"] = static_cast<double>(glCalls) / count;
     state.counters["draw_calls_per_frame"] = static_cast<double>(drawCalls) / count;
     state.counters["primitives_per_frame"] = static_cast<double>(primitives) / count;
     state.counters["actors"] = actorCount(*world);
-    state.counters["updated_actors"] = updatedActors(*world);
+    state.counters["updated_actors"] = static_cast<double>(levelUpdatedActors(*world).size());
     Bench::deleteWorldByFrames(world, MaxLoadFrames);
 }
-benchmark::internal::Benchmark* const g_levelFrame =
-    Bench::withIterations(benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame), 300)
-        ->Unit(benchmark::kMicrosecond);
+
+// One level frame benchmark per size, before the command line is read.
+void registerLevelFrames()
+{
+    for (const u32 size : levelSizes())
+        Bench::withIterations(benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame), 300)
+            ->ArgName("actors")
+            ->Arg(size)
+            ->Unit(benchmark::kMicrosecond);
+}
+
+// Takes --level_actors=N[,N...] out of the arguments; false, after a
+// message, on a size that is not a number from 1 to MaxLevelActors.
+bool readLevelSizes(int& argc, char** argv)
+{
+    constexpr const char* Flag = "--level_actors=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strncmp(argv[i], Flag, std::strlen(Flag)) != 0)
+        {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        std::vector<u32> sizes;
+        const char* text = argv[i] + std::strlen(Flag);
+        while (true)
+        {
+            char* end = nullptr;
+            const unsigned long size = std::strtoul(text, &end, 10);
+            if (end == text || size == 0 || size > MaxLevelActors || (*end != ',' && *end != '\0'))
+            {
+                std::fprintf(stderr, "bench_level: %s: sizes are numbers of actors from 1 to %u, comma separated\n",
+                             argv[i], MaxLevelActors);
+                return false;
+            }
+            if (std::find(sizes.begin(), sizes.end(), static_cast<u32>(size)) == sizes.end())
+                sizes.push_back(static_cast<u32>(size));
+            if (*end == '\0')
+                break;
+            text = end + 1;
+        }
+        levelSizes() = sizes;
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return true;
+}
 
 // The scene file's bytes, read whole through the file manager (the bundle)
 // as the scene loader opens it.
@@ -513,6 +602,9 @@ benchmark::internal::Benchmark* const g_sceneFromBundle =
 
 ZOR_BENCH_MAIN_FUNCTION(int argc, char** argv)
 {
+    if (!readLevelSizes(argc, argv))
+        return 1;
+    registerLevelFrames();
     CookedLevel level;
     if (!level.cook())
         return 1;
