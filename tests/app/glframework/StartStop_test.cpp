@@ -3,6 +3,7 @@
 // second destroy that does nothing, and the fast exit path.
 
 #include "GLTestFixture.h"
+#include "AllocationCount.h"
 
 #include "adapters/GFXAdapter_OpenGLES2/GFXAdapter_OpenGLES2.h"
 #include "adapters/SystemAdapter_iOS/SystemAdapter_iOS.h"
@@ -159,6 +160,16 @@ TEST_F(StartStopTest, StartRunsTheBootOrderAndStopTearsDown)
     // The boot process ran its five steps in the first frame.
     EXPECT_LT(lineOf("[BOOT] step 0"), lineOf("[BOOT] step 4"));
     EXPECT_EQ(countOf("[BOOT] step 4"), 1);
+    // Once the first frames have grown the engine's lists, a steady frame
+    // allocates nothing.
+    for (int i = 0; i < 10; ++i)
+        frame();
+    {
+        AllocationCount count;
+        for (int i = 0; i < 5; ++i)
+            frame();
+        EXPECT_EQ(AllocationCount::s_count, 0u);
+    }
 
     MXL_setClosing();
     EXPECT_EQ(MXL_Stop(), 1);
