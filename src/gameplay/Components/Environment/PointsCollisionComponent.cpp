@@ -25,9 +25,9 @@ namespace ZOR
 {
 namespace
 {
-constexpr u32 k_defaultCollisionFilter = 2;
+constexpr u32 k_pointsCollisionFilter = 2;
 
-RegionsManager* regionsManager()
+RegionsManager* pointsRegionsManager()
 {
     return Singletons::m_this != nullptr ? Singletons::m_this->m_regionsManager : nullptr;
 }
@@ -197,7 +197,7 @@ void PointsCollisionComponent::addPolyline(const PolylineData& entry)
     polyline->setPhysShape(shape);
     const GameMaterial_Template* material = entry.m_gameMaterialTemplate;
     const u32 filter = material != nullptr && material->getCollisionFilter() != 0 ? material->getCollisionFilter()
-                                                                                  : k_defaultCollisionFilter;
+                                                                                  : k_pointsCollisionFilter;
     polyline->setPhysBody(allocStaticBody(*polyline, filter));
     polyline->getPointList().setGameMaterial(entry.m_gameMaterial.getStringID());
     if (m_registered)
@@ -236,7 +236,7 @@ void PointsCollisionComponent::registerPolylineData(PolyLine& polyline, const Po
     }
     if (entry.m_regionId.isValid())
     {
-        if (RegionsManager* regions = regionsManager())
+        if (RegionsManager* regions = pointsRegionsManager())
             regions->addRegion(polyline.getRef(), entry.m_regionId, DepthRange(z));
     }
 }
@@ -259,7 +259,7 @@ void PointsCollisionComponent::unregisterPolylineDatas()
     if (!m_registered)
         return;
     PhysWorld* world = PhysWorld::getptr();
-    RegionsManager* regions = regionsManager();
+    RegionsManager* regions = pointsRegionsManager();
     u32 entry = 0;
     for (PolyLine* polyline : m_polylines)
     {
