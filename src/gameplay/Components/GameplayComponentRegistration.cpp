@@ -3,6 +3,7 @@
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/components/EngineComponents.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
+#include "gameplay/Components/Environment/AngleAnimatedComponent.h"
 #include "gameplay/Components/Environment/HingePlatformComponent.h"
 #include "gameplay/Components/Environment/PointsCollisionComponent.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
@@ -91,6 +92,7 @@ void registerPlatformComponents(ObjectFactory& components, ObjectFactory& compon
     registerComponentPair<PolylineComponent, PolylineComponent_Template>(components, componentTemplates);
     registerComponentPair<PointsCollisionComponent, PointsCollisionComponent_Template>(components, componentTemplates);
     registerComponentPair<HingePlatformComponent, HingePlatformComponent_Template>(components, componentTemplates);
+    registerComponentPair<AngleAnimatedComponent, AngleAnimatedComponent_Template>(components, componentTemplates);
 }
 
 void registerMissingTextMarkerComponent(ObjectFactory& components, ObjectFactory& componentTemplates)
