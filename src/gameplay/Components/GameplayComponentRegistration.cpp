@@ -5,6 +5,7 @@
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/AngleAnimatedComponent.h"
 #include "gameplay/Components/Environment/HingePlatformComponent.h"
+#include "gameplay/Components/Environment/PendulumComponent.h"
 #include "gameplay/Components/Environment/PointsCollisionComponent.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
@@ -93,6 +94,7 @@ void registerPlatformComponents(ObjectFactory& components, ObjectFactory& compon
     registerComponentPair<PointsCollisionComponent, PointsCollisionComponent_Template>(components, componentTemplates);
     registerComponentPair<HingePlatformComponent, HingePlatformComponent_Template>(components, componentTemplates);
     registerComponentPair<AngleAnimatedComponent, AngleAnimatedComponent_Template>(components, componentTemplates);
+    registerComponentPair<PendulumComponent, PendulumComponent_Template>(components, componentTemplates);
 }
 
 void registerMissingTextMarkerComponent(ObjectFactory& components, ObjectFactory& componentTemplates)

@@ -1,5 +1,5 @@
 // Actors whose angle drives or is driven: the animation cursor chosen by the
-// actor's rotation.
+// actor's rotation, and the pendulum that swings its actor.
 
 #include "../trigger/TriggerTestSupport.h"
 #include "SkeletalRig.h"
@@ -7,6 +7,7 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/physics/PhysWorld.h"
 #include "gameplay/Components/Environment/AngleAnimatedComponent.h"
+#include "gameplay/Components/Environment/PendulumComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 
 #include <cmath>
@@ -60,6 +61,21 @@ protected:
         return component;
     }
 
+    // A pendulum actor placed at rotation 0.5.
+    PendulumComponent* pendulum(f32 length, f32 startAngleDeg, f32 startSpeed, f32 gravityFactor)
+    {
+        auto* tpl = new PendulumComponent_Template();
+        tpl->m_length = length;
+        tpl->m_startAngleDeg = startAngleDeg;
+        tpl->m_startSpeed = startSpeed;
+        tpl->m_gravityFactor = gravityFactor;
+        auto* component = new PendulumComponent();
+        m_owner = owner("swung", {tpl}, {component});
+        m_owner->setLocalInitialRot(0.5f);
+        m_owner->setAngle(0.5f);
+        return component;
+    }
+
     std::unique_ptr<test::SkeletalRig> m_rig;
     Recorder* m_owner = nullptr;
     AnimLightComponent* m_anim = nullptr;
@@ -94,5 +110,52 @@ TEST_F(AngleDrivenTest, TheActorsAngleAroundOneTurnIsTheCursorOfItsAnimations)
     driven->Update(0.1f);
     for (const auto& playing : m_anim->getSubAnimsToPlay())
         EXPECT_NEAR(playing.m_subAnimFrameInfo.m_cursor, 0.25f, 1e-5f);
+}
+TEST_F(AngleDrivenTest, APendulumSwingsUnderTheLocalGravitySpeedFirstThenAngle)
+{
+    // 45 degrees, at rest, length 2, gravity 40: one step of 0.1 s takes
+    // the speed to -40 sin(pi/4) 0.1 and the angle on by the new speed.
+    PendulumComponent* swing = pendulum(2.0f, 45.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(swing->getAngle(), 0.7853982f, 1e-6f);
+    ASSERT_NEAR(m_owner->getWorldInitialRot(), 0.5f, 1e-6f);
+    swing->Update(0.1f);
+    const f32 speed = -40.0f * std::sin(0.7853982f) * 0.1f;
+    EXPECT_NEAR(swing->getSpeed(), speed, 1e-4f);
+    EXPECT_NEAR(swing->getAngle(), 0.7853982f + speed * 0.1f / 2.0f, 1e-5f);
+    EXPECT_NEAR(m_owner->getAngle(), 0.5f + swing->getAngle(), 1e-5f) << "placed rotation plus the swing";
+    // No damping: it swings through to nearly as far on the other side.
+    f32 lowest = swing->getAngle();
+    for (int i = 0; i < 120; ++i)
+    {
+        swing->Update(1.0f / 60.0f);
+        lowest = swing->getAngle() < lowest ? swing->getAngle() : lowest;
+    }
+    EXPECT_LT(lowest, -0.6f);
+
+    struct Case
+    {
+        f32 length;
+        f32 startAngleDeg;
+        f32 startSpeed;
+        f32 gravityFactor;
+        f32 gravity;
+        f32 expectedAfterOneSecond;
+    };
+    const Case cases[] = {
+        {2.0f, 0.0f, 0.0f, 1.0f, 40.0f, 0.0f},              // at rest: stays placed
+        {2.0f, 0.0f, 3.0f, 0.0f, 40.0f, 1.5f},              // no gravity factor: startSpeed / length per second
+        {2.0f, 30.0f, 3.0f, 1.0f, 0.0f, 0.5235988f + 1.5f}, // no gravity at the actor
+        {0.0f, 30.0f, 3.0f, 1.0f, 40.0f, 0.5235988f},       // no length: no turning rate
+    };
+    for (const Case& c : cases)
+    {
+        m_world.m_defaultGravity = Vec2d(0.0f, -c.gravity);
+        PendulumComponent* p = pendulum(c.length, c.startAngleDeg, c.startSpeed, c.gravityFactor);
+        for (int i = 0; i < 10; ++i)
+            p->Update(0.1f);
+        EXPECT_NEAR(p->getAngle(), c.expectedAfterOneSecond, 1e-4f) << c.length << " " << c.gravityFactor;
+        EXPECT_NEAR(m_owner->getAngle(), 0.5f + c.expectedAfterOneSecond, 1e-4f);
+        EXPECT_TRUE(std::isfinite(p->getSpeed()));
+    }
 }
 } // namespace
