@@ -28,11 +28,14 @@ using HingeSurface = HingePlatformComponent_Template::PlatformData;
 constexpr f32 k_hingeFrame = 1.0f / 60.0f;
 const StringID k_arm("arm");
 const StringID k_joint("joint");
+const StringID k_span("span");
 
-// The physics world outlives the fixture's actors (a base made first).
+// The physics world outlives the fixture's actors (a base made first). It is
+// made once the id server is there, so that its pooled phantoms have
+// references that hits can name.
 struct HingeWorldHolder
 {
-    PhysWorld m_world;
+    std::unique_ptr<PhysWorld> m_world;
     RegionsManager m_regions;
 };
 
@@ -41,9 +44,11 @@ class HingePlatformTest : public HingeWorldHolder, public TriggerWorld
 protected:
     HingePlatformTest()
     {
+        m_world = std::make_unique<PhysWorld>();
         registerPlatformComponents(m_components, m_componentTemplates);
         registerEventClass<EventDetach>(m_events);
         registerEventClass<EventAnimUpdated>(m_events);
+        registerEventClass<EventQueryBlocksHits>(m_events);
         if (m_components.getClassInfo(AnimLightComponent::GetClassCRCStatic()) == nullptr)
             m_components.RegisterObject<AnimLightComponent>(AnimLightComponent::GetClassCRCStatic());
         if (m_componentTemplates.getClassInfo(AnimLightComponent_Template::GetClassCRCStatic()) == nullptr)
@@ -58,21 +63,25 @@ protected:
         Singletons::m_this->m_regionsManager = &m_regions;
         // A chain root, b1, b2, b3, each bone 1 long and lying straight to
         // the right. "arm" runs along b3, from its start to its end; "joint"
-        // has both points where b2 ends and b3 starts: an edge of length 0.
-        m_rig = std::make_unique<test::SkeletalRig>(
-            std::vector<const char*>{"root", "b1", "b2", "b3"}, true,
-            std::vector<test::RigPolyline>{{"arm", {{"b3", 0.0f}, {"b3", 1.0f}}},
-                                           {"joint", {{"b2", 1.0f}, {"b3", 0.0f}}}});
+        // has both points where b2 ends and b3 starts: an edge of length 0;
+        // "span" runs from b2's start (on b2) to b3's start (on b3).
+        m_rig =
+            std::make_unique<test::SkeletalRig>(std::vector<const char*>{"root", "b1", "b2", "b3"}, true,
+                                                std::vector<test::RigPolyline>{{"arm", {{"b3", 0.0f}, {"b3", 1.0f}}},
+                                                                               {"joint", {{"b2", 1.0f}, {"b3", 0.0f}}},
+                                                                               {"span", {{"b2", 0.0f}, {"b3", 0.0f}}}});
         AnimPolyline* lines = m_rig->skeleton().m_polylineBank->m_polylines.data();
         lines[0].m_pointIndex.set(StringID("armStart").getId(), 0);
         lines[0].m_pointIndex.set(StringID("armTip").getId(), 1);
         lines[1].m_pointIndex.set(StringID("jointIn").getId(), 0);
         lines[1].m_pointIndex.set(StringID("jointOut").getId(), 1);
+        lines[2].m_pointIndex.set(StringID("spanIn").getId(), 0);
+        lines[2].m_pointIndex.set(StringID("spanOut").getId(), 1);
         test::RigTrackDesc pose;
         pose.name = "pose";
         pose.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 1, 0, 0}}, {{0, 1, 0, 0}}};
         pose.lastFrame = 10;
-        pose.polylines = {"arm", "joint"};
+        pose.polylines = {"arm", "joint", "span"};
         m_rig->addTrack(pose);
     }
     ~HingePlatformTest() override { Singletons::m_this->m_regionsManager = m_previousRegions; }
@@ -325,5 +334,133 @@ TEST_F(HingePlatformTest, ASurfaceWithoutTiltLimitAndEqualSoftenBoundsStayFinite
         EXPECT_TRUE(std::isfinite(r.m_angularSpeed));
         EXPECT_TRUE(std::isfinite(r.m_platformScale));
     }
+}
+TEST_F(HingePlatformTest, AUserSharesItsWeightBetweenTheBonesOfItsEdgeEnds)
+{
+    struct Case
+    {
+        f32 along;
+        f32 onB3;
+    };
+    // Weight 2 at the start, halfway and at the end of the edge from b2's
+    // start to b3's start, and beyond its end (clamped).
+    const Case cases[] = {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 2.0f}, {1.5f, 2.0f}};
+    for (const Case& c : cases)
+    {
+        HingePlatformComponent* hinge = chain({row("b2"), row("b3")});
+        const PolyLine* span = hinge->getPolylineFromAnimRef(k_span);
+        ASSERT_NE(span, nullptr);
+        const Vec2d start = span->getPosAt(0);
+        stick(rider(start + (span->getPosAt(1) - start) * c.along), k_span, 0, 2.0f);
+        frame();
+        EXPECT_NEAR(hinge->getWeights()[1], c.onB3, 1e-4f) << c.along;
+        EXPECT_NEAR(hinge->getWeights()[0] - hinge->getWeights()[1], 2.0f - c.onB3, 1e-4f) << c.along;
+    }
+}
+
+TEST_F(HingePlatformTest, ASurfaceLeansTowardItsActorsAndGivesUnderTheirWeightDownToItsFloor)
+{
+    HingeSurface surface;
+    surface.m_polylineId = k_arm;
+    surface.m_tiltBone = StringID("b3");
+    surface.m_scaleBone = StringID("b3");
+    surface.m_maxTilt = Angle(0.3f);
+    surface.m_leanWeight = 2.0f;
+    surface.m_maxWeightCompression = 1.4f;
+    surface.m_minScale = 0.0f;
+
+    // Standing above b3's start: the lean is the whole limit, toward the
+    // actor's side, unless the actor is lighter than the lean weight; both
+    // compress, by their weight.
+    struct Standing
+    {
+        f32 weight;
+        f32 lean;
+        f32 targetScale;
+    };
+    for (const Standing& c : {Standing{1.0f, 0.0f, 0.5f}, Standing{3.0f, 0.3f, 0.3f}})
+    {
+        HingePlatformComponent* hinge = chain({row("b2"), row("b3")}, {surface});
+        const PolyLine* arm = hinge->getPolylineFromAnimRef(k_arm);
+        ASSERT_NE(arm, nullptr);
+        stick(rider(arm->getPosAt(0) + Vec2d(0.0f, 1.0f)), k_arm, 0, c.weight);
+        frame();
+        EXPECT_NEAR(hinge->getRows()[1].m_targetAngle, c.lean, 1e-5f) << c.weight;
+        EXPECT_NEAR(hinge->getPlatformRecords()[0].m_targetScale, c.targetScale, 1e-5f) << c.weight;
+    }
+
+    // A hanging actor always leans it: + the limit at the start of its edge,
+    // nothing halfway, - the limit at the end.
+    struct Hanging
+    {
+        f32 ratio;
+        f32 lean;
+    };
+    for (const Hanging& c : {Hanging{0.0f, 0.3f}, Hanging{0.5f, 0.0f}, Hanging{1.0f, -0.3f}})
+    {
+        HingePlatformComponent* hinge = chain({row("b2"), row("b3")}, {surface});
+        hang(rider(Vec2d(0.0f, 0.0f)), k_arm, 0, c.ratio, 1.0f, Vec2d(0.0f, 0.0f));
+        frame();
+        EXPECT_NEAR(hinge->getRows()[1].m_targetAngle, c.lean, 1e-5f) << c.ratio;
+    }
+
+    // Three heavy actors ask for less than nothing: the scale stops at 0.1,
+    // whatever the surface's minimum, and so does the bone.
+    HingePlatformComponent* hinge = chain({row("b2"), row("b3")}, {surface});
+    const PolyLine* arm = hinge->getPolylineFromAnimRef(k_arm);
+    for (int i = 0; i < 3; ++i)
+        stick(rider(arm->getPosAt(1)), k_arm, 0, 10.0f);
+    for (int i = 0; i < 600; ++i)
+        frame();
+    EXPECT_EQ(hinge->getPlatformRecords()[0].m_targetScale, 0.0f);
+    EXPECT_NEAR(hinge->getRows()[1].m_platformScale, 0.1f, 1e-6f);
+    EXPECT_EQ(hinge->getPlatformRecords()[0].m_scaleSpeed, 0.0f);
+    EXPECT_NEAR((bone("b3", true) - bone("b3", false)).norm(), 0.1f, 1e-4f);
+}
+
+TEST_F(HingePlatformTest, HitsTurnTheHitBoneUnlessItResistsAndItsPolylineNeverBlocksThem)
+{
+    for (const f32 resistance : {0.0f, 20.0f})
+    {
+        HingePlatformComponent* hinge = chain({row("b2"), row("b3", 0.0f, resistance)});
+        const PhysPhantom* phantom = hinge->getRows()[1].m_phantom;
+        ASSERT_NE(phantom, nullptr);
+        EXPECT_TRUE(phantom->isInWorld());
+        HitStim stim;
+        stim.setDirection(Vec2d(0.0f, -1.0f));
+        stim.setHitLevel(1);
+        SCollidableContact contact;
+        contact.m_collidableRef = phantom->getRef();
+        contact.m_edgeIndex = 0;
+        stim.getContacts().push_back(contact);
+        m_owner->onEvent(&stim);
+        // Down across a bone lying to the right: hit factor 5, level 1.
+        EXPECT_NEAR(hinge->getTorques()[1], resistance < 20.0f ? -10.0f : 0.0f, 1e-4f) << resistance;
+        frame();
+        // The push turns the row and its ancestors (less this update's
+        // damping); nothing moves a bone that resists.
+        for (u32 r = 0; r < 2; ++r)
+        {
+            if (resistance < 20.0f)
+                EXPECT_LT(hinge->getRows()[r].m_angularSpeed, -0.1f) << r;
+            else
+                EXPECT_EQ(hinge->getRows()[r].m_angularSpeed, 0.0f) << r;
+        }
+        EXPECT_EQ(hinge->getTorques()[1], 0.0f) << "spent by the update";
+        frame();
+        EXPECT_EQ(hinge->getTorques()[1], 0.0f);
+    }
+
+    HingePlatformComponent* hinge = chain({row("b2"), row("b3")});
+    PhysContactsContainer contacts;
+    SCollidableContact onBone;
+    onBone.m_ownerRef = hinge->getRows()[1].m_polyline->getRef();
+    onBone.m_edgeIndex = 0;
+    contacts.push_back(onBone);
+    EventQueryBlocksHits query;
+    query.setBlocksHits(true);
+    query.setContacts(&contacts);
+    m_owner->onEvent(&query);
+    EXPECT_FALSE(query.getBlocksHits());
 }
 } // namespace

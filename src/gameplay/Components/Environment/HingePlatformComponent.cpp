@@ -1039,6 +1039,8 @@ void HingePlatformComponent::processHitStim(HitStim* stim)
     for (const SCollidableContact& contact : stim->getContacts())
     {
         const u32 hit = contact.m_collidableRef.getValue();
+        if (hit == 0)
+            continue;
         for (u32 i = 0; i < m_rows.size() && i < tpl->m_hingeBones.size(); ++i)
         {
             const HingeBoneData& row = m_rows[i];
