@@ -40,7 +40,7 @@ public:
         // Held until the thread is listed: one that ends at once finds itself.
         std::lock_guard<std::mutex> lock(m_mutex);
         Thread* thread = new Thread();
-        if (thread->create(function, userData, settings) != 0)
+        if (thread->create(function, userData, settings, this) != 0)
         {
             delete thread;
             return nullptr;

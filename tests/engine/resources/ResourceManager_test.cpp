@@ -374,7 +374,7 @@ public:
     Thread* createThread(Thread::ThreadFunction function, void* userData, const ThreadSettings& settings) override
     {
         Thread* thread = new Thread();
-        if (thread->create(function, userData, settings) != 0)
+        if (thread->create(function, userData, settings, this) != 0)
         {
             delete thread;
             return nullptr;
