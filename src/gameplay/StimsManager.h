@@ -55,6 +55,8 @@ public:
 
     u32 getUpdateCount() const { return m_updateCount; }
     u32 getPendingCount() const { return m_pending.size(); }
+    // The stims sent since the last update, in sending order.
+    const vector<EventStim*>& getPending() const { return m_pending; }
     // Free shapes of the pool of a shape class id (0 for another class).
     u32 getFreeShapeCount(u32 shapeClassId) const;
 

@@ -8,6 +8,7 @@
 #include "gameplay/Components/Environment/PendulumComponent.h"
 #include "gameplay/Components/Environment/PointsCollisionComponent.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
+#include "gameplay/Components/Environment/SolidPolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
 #include "gameplay/Components/Misc/CheckpointComponent.h"
@@ -91,6 +92,7 @@ void registerCameraSubjectComponent(ObjectFactory& components, ObjectFactory& co
 void registerPlatformComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
 {
     registerComponentPair<PolylineComponent, PolylineComponent_Template>(components, componentTemplates);
+    registerComponentPair<SolidPolylineComponent, SolidPolylineComponent_Template>(components, componentTemplates);
     registerComponentPair<PointsCollisionComponent, PointsCollisionComponent_Template>(components, componentTemplates);
     registerComponentPair<HingePlatformComponent, HingePlatformComponent_Template>(components, componentTemplates);
     registerComponentPair<AngleAnimatedComponent, AngleAnimatedComponent_Template>(components, componentTemplates);

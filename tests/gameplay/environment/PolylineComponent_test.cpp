@@ -16,8 +16,10 @@
 #include "gameplay/Components/Environment/PointsCollisionComponent.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/Environment/ProceduralPolyline.h"
+#include "gameplay/Components/Environment/SolidPolylineComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/RegionsManager.h"
+#include "gameplay/StimsManager.h"
 
 using namespace ZOR;
 using namespace ZOR::triggertest;
@@ -95,7 +97,14 @@ protected:
         auto* tpl = new PolylineComponent_Template();
         for (const PolylineParameters& entry : entries)
             tpl->m_polylineParameters.push_back(entry);
-        auto* component = new PolylineComponent();
+        return platformOf<PolylineComponent>(tpl, announcedFrames);
+    }
+
+    // The same with a platform component of class C and its template.
+    template <typename C>
+    C* platformOf(PolylineComponent_Template* tpl, bool announcedFrames)
+    {
+        auto* component = new C();
         auto* animTemplate = new AnimLightComponent_Template();
         animTemplate->m_sendAnimUpdated = announcedFrames;
         m_platform = owner("platform", {animTemplate, tpl}, {new AnimLightComponent(), component});
@@ -580,6 +589,119 @@ TEST_F(PolylineComponentTest, ATemplateWhoseGameMaterialIsMissingFailsItsLoad)
     points.m_polylineDatas.push_back(data);
     points.onTemplateLoaded(false);
     EXPECT_TRUE(points.hasLoadFailed());
+}
+
+// ---- bones that push
+
+class SolidPolylineTest : public PolylineComponentTest
+{
+protected:
+    SolidPolylineTest()
+    {
+        m_previousStims = Singletons::m_this->m_stimsManager;
+        Singletons::m_this->m_stimsManager = &m_stims;
+    }
+    ~SolidPolylineTest() override { Singletons::m_this->m_stimsManager = m_previousStims; }
+
+    // A platform whose bone "a" (from (11, 20) to (12, 20)) is watched with
+    // the given minimum distance, refreshed by its animation's event.
+    SolidPolylineComponent* solid(f32 minDistance, const char* bone = "a")
+    {
+        auto* tpl = new SolidPolylineComponent_Template();
+        SolidPolylineComponent_Template::SolidEdgeData edge;
+        edge.m_boneId = StringID(bone);
+        edge.m_minDistance = minDistance;
+        tpl->m_solidEdges.push_back(edge);
+        return platformOf<SolidPolylineComponent>(tpl, true);
+    }
+
+    // Moves the actor by delta and runs one animation update; the stims it
+    // sent (their direction) are taken from the manager.
+    std::vector<Vec2d> move(const Vec2d& delta)
+    {
+        m_platform->setPos(m_platform->getPos() + Vec3d(delta.x, delta.y, 0.0f));
+        const u32 before = m_stims.getPendingCount();
+        m_anim->Update(0.1f);
+        std::vector<Vec2d> sent;
+        for (u32 i = before; i < m_stims.getPendingCount(); ++i)
+        {
+            const EventStim* stim = m_stims.getPending()[i];
+            EXPECT_TRUE(stim->IsClassCRC(SolidStim::GetClassCRCStatic()));
+            EXPECT_EQ(stim->getSender().getValue(), m_platform->getRef().getValue());
+            sent.push_back(static_cast<const SolidStim*>(stim)->getMoveDir());
+        }
+        return sent;
+    }
+
+    StimsManager m_stims;
+    StimsManager* m_previousStims = nullptr;
+};
+
+TEST_F(SolidPolylineTest, ABoneThatMovesToItsLeftPushesWithTheQuadrilateralItSwept)
+{
+    SolidPolylineComponent* component = solid(0.1f);
+    ASSERT_EQ(component->getEdgeStates().size(), 1u);
+    EXPECT_EQ(component->getEdgeStates()[0].m_boneIndex, 1u);
+    EXPECT_NEAR(component->getEdgeStates()[0].m_previousStart.x, 11.0f, 1e-4f);
+    EXPECT_TRUE(move(Vec2d(0.0f, -0.5f)).empty()) << "to the bone's right";
+    EXPECT_TRUE(move(Vec2d(0.05f, 0.05f)).empty()) << "to its left, not far enough";
+    const std::vector<Vec2d> sent = move(Vec2d(0.0f, 0.5f));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NEAR(sent[0].x, 0.0f, 1e-4f);
+    EXPECT_NEAR(sent[0].y, 1.0f, 1e-4f);
+    // The swept quadrilateral: previous start and end, then the new end and
+    // start.
+    const auto* shape = static_cast<const PhysShapePolygon*>(m_stims.getPending().back()->getShape());
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(shape->getVertexCount(), 4u);
+    const Vec2d corners[] = {Vec2d(11.05f, 19.55f), Vec2d(12.05f, 19.55f), Vec2d(12.05f, 20.05f),
+                             Vec2d(11.05f, 20.05f)};
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_TRUE(shape->getVertex()[i].isEqual(corners[i], 1e-4f)) << i;
+    EXPECT_EQ(m_stims.getPending().back()->getDepth(), m_platform->getDepth());
+    EXPECT_NEAR(component->getEdgeStates()[0].m_previousStart.y, 20.05f, 1e-4f);
+}
+
+TEST_F(SolidPolylineTest, TheSignOfTheMinimumDistanceDecidesWhatAStillOrBackwardBoneSends)
+{
+    struct Case
+    {
+        f32 minDistance;
+        Vec2d delta;
+        u32 sent;
+    };
+    const Case cases[] = {
+        {0.0f, Vec2d(0.0f, 0.0f), 0},    // still: nothing
+        {-0.2f, Vec2d(0.0f, 0.0f), 1},   // a negative minimum sends at every update
+        {-0.2f, Vec2d(0.0f, -0.1f), 1},  // to the right by less than its size
+        {-0.2f, Vec2d(0.0f, -0.5f), 0},  // to the right by more
+    };
+    for (const Case& c : cases)
+    {
+        solid(c.minDistance);
+        const std::vector<Vec2d> sent = move(c.delta);
+        EXPECT_EQ(sent.size(), c.sent) << c.minDistance << " " << c.delta.y;
+        if (c.sent == 1 && c.delta.y == 0.0f)
+        {
+            EXPECT_EQ(sent[0], Vec2d(0.0f, 0.0f)) << "no movement, no direction";
+        }
+    }
+    // A bone the skeleton does not have never sends.
+    SolidPolylineComponent* missing = solid(-1.0f, "nowhere");
+    EXPECT_EQ(missing->getEdgeStates()[0].m_boneIndex, PolylineComponent::InvalidIndex);
+    EXPECT_TRUE(move(Vec2d(0.0f, 0.5f)).empty());
+}
+
+TEST_F(SolidPolylineTest, ADisabledComponentKeepsItsOldPositionsAndComparesWithThemWhenEnabled)
+{
+    SolidPolylineComponent* component = solid(0.1f);
+    component->setDisabled(true);
+    EXPECT_TRUE(move(Vec2d(0.0f, 0.5f)).empty());
+    EXPECT_NEAR(component->getEdgeStates()[0].m_previousStart.y, 20.0f, 1e-4f);
+    component->setDisabled(false);
+    const std::vector<Vec2d> sent = move(Vec2d(0.0f, 0.0f));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NEAR(sent[0].y, 1.0f, 1e-4f);
 }
 
 // ---- polylines built from points
