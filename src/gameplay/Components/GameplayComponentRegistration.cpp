@@ -4,6 +4,7 @@
 #include "engine/actors/components/EngineComponents.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/AngleAnimatedComponent.h"
+#include "gameplay/Components/Environment/AxisPolylineComponent.h"
 #include "gameplay/Components/Environment/HingePlatformComponent.h"
 #include "gameplay/Components/Environment/PendulumComponent.h"
 #include "gameplay/Components/Environment/PointsCollisionComponent.h"
@@ -93,6 +94,7 @@ void registerPlatformComponents(ObjectFactory& components, ObjectFactory& compon
 {
     registerComponentPair<PolylineComponent, PolylineComponent_Template>(components, componentTemplates);
     registerComponentPair<SolidPolylineComponent, SolidPolylineComponent_Template>(components, componentTemplates);
+    registerComponentPair<AxisPolylineComponent, AxisPolylineComponent_Template>(components, componentTemplates);
     registerComponentPair<PointsCollisionComponent, PointsCollisionComponent_Template>(components, componentTemplates);
     registerComponentPair<HingePlatformComponent, HingePlatformComponent_Template>(components, componentTemplates);
     registerComponentPair<AngleAnimatedComponent, AngleAnimatedComponent_Template>(components, componentTemplates);

@@ -13,6 +13,8 @@
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
+#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
+#include "gameplay/Components/Environment/AxisPolylineComponent.h"
 #include "gameplay/Components/Environment/PointsCollisionComponent.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/Environment/ProceduralPolyline.h"
@@ -60,6 +62,9 @@ protected:
         registerEventClass<EventForceTransfer>(m_events);
         registerEventClass<EventQueryBlocksHits>(m_events);
         registerEventClass<EventDetach>(m_events);
+        if (m_componentTemplates.getClassInfo(RenderSimpleAnimComponent_Template::GetClassCRCStatic()) == nullptr)
+            registerComponentPair<RenderSimpleAnimComponent, RenderSimpleAnimComponent_Template>(m_components,
+                                                                                               m_componentTemplates);
         if (m_components.getClassInfo(AnimLightComponent::GetClassCRCStatic()) == nullptr)
             m_components.RegisterObject<AnimLightComponent>(AnimLightComponent::GetClassCRCStatic());
         if (m_componentTemplates.getClassInfo(AnimLightComponent_Template::GetClassCRCStatic()) == nullptr)
@@ -101,13 +106,22 @@ protected:
     }
 
     // The same with a platform component of class C and its template.
+    // With a simple-animation renderer, the renderer rebuilds the pose and
+    // announces the frame (see frame).
     template <typename C>
-    C* platformOf(PolylineComponent_Template* tpl, bool announcedFrames)
+    C* platformOf(PolylineComponent_Template* tpl, bool announcedFrames, bool renderer = false)
     {
         auto* component = new C();
         auto* animTemplate = new AnimLightComponent_Template();
         animTemplate->m_sendAnimUpdated = announcedFrames;
-        m_platform = owner("platform", {animTemplate, tpl}, {new AnimLightComponent(), component});
+        std::vector<ActorComponent_Template*> templates{animTemplate, tpl};
+        std::vector<ActorComponent*> components{new AnimLightComponent(), component};
+        if (renderer)
+        {
+            templates.push_back(new RenderSimpleAnimComponent_Template());
+            components.push_back(new RenderSimpleAnimComponent());
+        }
+        m_platform = owner("platform", templates, components);
         m_platform->setPos(Vec3d(10.0f, 20.0f, 0.0f));
         m_anim = m_platform->GetComponent<AnimLightComponent>();
         m_rig->attach(*m_anim);
@@ -117,6 +131,16 @@ protected:
         component->onResourceReady();
         component->Update(0.0f);
         return component;
+    }
+
+    // One world update of a platform with a renderer: the animation samples
+    // its pose, the platform turns its bones, the renderer rebuilds the pose
+    // and the polylines follow.
+    void frame(PolylineComponent* component, f32 dt)
+    {
+        m_anim->Update(dt);
+        component->Update(dt);
+        m_platform->GetComponent<RenderSimpleAnimComponent>()->Update(dt);
     }
 
     void play(const char* anim, PolylineComponent* component)
@@ -134,9 +158,12 @@ protected:
         return a;
     }
 
-    void stick(Actor* who, const PolyLine* line, u32 edge, bool on, f32 weight = 1.0f)
+    void stick(Actor* who, const PolyLine* line, u32 edge, bool on, f32 weight = 1.0f,
+               Vec2d speed = Vec2d(0.0f, 0.0f))
     {
         EventStickOnPolyline event;
+        event.setPos(who->get2DPos());
+        event.setSpeed(speed);
         event.setSender(who->getRef());
         event.setPolyline(line != nullptr ? line->getRef() : ObjectRef());
         event.setEdgeIndex(edge);
@@ -589,6 +616,146 @@ TEST_F(PolylineComponentTest, ATemplateWhoseGameMaterialIsMissingFailsItsLoad)
     points.m_polylineDatas.push_back(data);
     points.onTemplateLoaded(false);
     EXPECT_TRUE(points.hasLoadFailed());
+}
+
+// ---- platforms that tilt or turn about a bone
+
+// A plank: bone "plank" starts at the actor, (10, 20), and carries the deck
+// from 2 units behind to 2 units ahead of it, (8, 20) to (12, 20).
+class TurningPlatformTest : public PolylineComponentTest
+{
+protected:
+    TurningPlatformTest()
+    {
+        m_rig = std::make_unique<test::SkeletalRig>(std::vector<const char*>{"root", "plank"}, true,
+                                                    std::vector<test::RigPolyline>{{"deck", {{"plank", -2.0f},
+                                                                                             {"plank", 2.0f}}}});
+        test::RigTrackDesc show;
+        show.name = "show";
+        show.bones = {{{0, 0, 0, 0}}, {{0, 0, 0, 0}}};
+        show.lastFrame = 10;
+        show.polylines = {"deck"};
+        m_rig->addTrack(show);
+    }
+
+    AxisPolylineComponent* axis(f32 maxAngle = 0.785f)
+    {
+        auto* tpl = new AxisPolylineComponent_Template();
+        AxisPolylineComponent_Template::AxisPoly poly;
+        poly.m_boneId = StringID("plank");
+        poly.m_maxAngle = Angle(maxAngle);
+        poly.m_polylineIds.push_back(k_deck);
+        tpl->m_axes.push_back(poly);
+        auto* component = platformOf<AxisPolylineComponent>(tpl, false, true);
+        frame(component, 0.0f);
+        return component;
+    }
+
+    Rider* riderAt(const char* name, const Vec2d& pos)
+    {
+        Rider* r = rider(name);
+        r->setPos(Vec3d(pos.x, pos.y, 0.0f));
+        return r;
+    }
+
+    // The deck's right end after n updates of 1/60 s.
+    Vec2d run(PolylineComponent* component, u32 n)
+    {
+        for (u32 i = 0; i < n; ++i)
+            frame(component, 1.0f / 60.0f);
+        return component->getPolylineFromAnimRef(k_deck)->getPosAt(1);
+    }
+};
+
+TEST_F(TurningPlatformTest, AWeightPullsItsSideDownByTheLeverAndTheAxisSettlesAtItsTargetThenReturns)
+{
+    AxisPolylineComponent* component = axis();
+    const PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    EXPECT_NEAR(deck->getPosAt(0).x, 8.0f, 1e-3f);
+    EXPECT_NEAR(deck->getPosAt(1).x, 12.0f, 1e-3f);
+    ASSERT_EQ(component->getAxisStates()[0].m_boneIndex, 1u);
+
+    // The torque is the lever times the weight, its sign the side of the
+    // pivot; a weight on the pivot adds none.
+    struct Case
+    {
+        Vec2d at;
+        f32 torque;
+    };
+    const Case cases[] = {{Vec2d(12.0f, 20.0f), -4.0f}, {Vec2d(8.0f, 20.0f), 4.0f}, {Vec2d(10.0f, 20.0f), 0.0f}};
+    for (const Case& c : cases)
+    {
+        Rider* r = riderAt("weight", c.at);
+        stick(r, deck, 0, true, 2.0f);
+        frame(component, 0.0f);
+        EXPECT_NEAR(component->getAxisStates()[0].m_torque, c.torque, 1e-3f) << c.at.x;
+        stick(r, nullptr, 0, false);
+    }
+
+    // Weight 2 at 2 to the right: the target is -4 * 0.05 = -0.2.
+    Rider* heavy = riderAt("heavy", Vec2d(12.0f, 20.0f));
+    stick(heavy, deck, 0, true, 2.0f);
+    const Vec2d end = run(component, 600);
+    EXPECT_NEAR(component->getAxisStates()[0].m_angle, -0.2f, 1e-3f);
+    EXPECT_NEAR(end.y, 20.0f - 2.0f * std::sin(0.2f), 1e-2f) << "the deck follows the tilted bone";
+    stick(heavy, nullptr, 0, false);
+    run(component, 600);
+    EXPECT_NEAR(component->getAxisStates()[0].m_angle, 0.0f, 1e-3f);
+    EXPECT_NEAR(deck->getPosAt(1).y, 20.0f, 1e-2f);
+}
+
+TEST_F(TurningPlatformTest, TheAxisAngleNeverLeavesItsLimitHoweverHeavyTheLoadOrHardTheLanding)
+{
+    AxisPolylineComponent* component = axis(0.3f);
+    const PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    Rider* heavy = riderAt("heavy", Vec2d(12.0f, 20.0f));
+    stick(heavy, deck, 0, true, 50.0f, Vec2d(0.0f, -4000.0f));
+    f32 lowest = 0.0f;
+    for (u32 i = 0; i < 300; ++i)
+    {
+        frame(component, 1.0f / 60.0f);
+        const f32 angle = component->getAxisStates()[0].m_angle;
+        ASSERT_LE(std::fabs(angle), 0.3f + 1e-5f) << i;
+        lowest = std::min(lowest, angle);
+    }
+    EXPECT_NEAR(lowest, -0.3f, 1e-5f) << "pressed onto the limit";
+}
+
+TEST_F(TurningPlatformTest, LandingsAndTransferredForcesKickTheAxisAndBadEdgesAddNothing)
+{
+    AxisPolylineComponent* component = axis();
+    PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    const auto& state = component->getAxisStates()[0];
+    // Weight 1 at speed 10, 2 to the right of the pivot, gravity across the
+    // lever: 2 * 10 * 0.005 * sin(-pi/2).
+    stick(riderAt("lander", Vec2d(12.0f, 20.0f)), deck, 0, true, 1.0f, Vec2d(0.0f, -10.0f));
+    EXPECT_NEAR(state.m_impulse, -0.1f, 1e-4f);
+    // Hanging at three quarters of the deck, (11, 20), speed 5, weight 2.
+    Rider* hanger = rider("hanger");
+    hang(hanger, deck, 0, 0.75f, true, 2.0f);
+    EXPECT_NEAR(state.m_impulse, -0.1f - 1.0f * 5.0f * 2.0f * 0.005f, 1e-4f);
+    // Edges the deck does not have (the default edge among them): no kick
+    // and, while hanging there, no weight.
+    const f32 before = state.m_impulse;
+    hang(rider("nowhere"), deck, 1, 0.5f, true, 2.0f);
+    hang(rider("unset"), deck, 0xFFFFFFFFu, 0.5f, true, 2.0f);
+    EXPECT_EQ(state.m_impulse, before);
+    EXPECT_EQ(component->getHangingActors()[1].m_weight, 0.0f);
+
+    // A force on a named point acts at every point of that name.
+    auto* record = component->getProcPolylineFromAnimRef(k_deck);
+    record->m_points[0].m_nameId = StringID("grip");
+    record->m_points[1].m_nameId = StringID("grip");
+    frame(component, 0.0f); // the impulses are used up
+    EventForceTransfer force(k_deck, StringID("grip"), Vec2d(0.0f, 0.0f), Vec2d(0.0f, -100.0f));
+    m_platform->onEvent(&force);
+    EXPECT_NEAR(state.m_impulse, 0.0f, 1e-4f) << "opposite ends cancel";
+    record->m_points[0].m_nameId = StringID();
+    m_platform->onEvent(&force);
+    EXPECT_NEAR(state.m_impulse, -2.0f * 100.0f * 0.005f, 1e-4f);
 }
 
 // ---- bones that push
