@@ -9,6 +9,7 @@
 #include "gameplay/Components/Environment/PendulumComponent.h"
 #include "gameplay/Components/Environment/PointsCollisionComponent.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
+#include "gameplay/Components/Environment/RotatingPolylineComponent.h"
 #include "gameplay/Components/Environment/SolidPolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
@@ -95,6 +96,8 @@ void registerPlatformComponents(ObjectFactory& components, ObjectFactory& compon
     registerComponentPair<PolylineComponent, PolylineComponent_Template>(components, componentTemplates);
     registerComponentPair<SolidPolylineComponent, SolidPolylineComponent_Template>(components, componentTemplates);
     registerComponentPair<AxisPolylineComponent, AxisPolylineComponent_Template>(components, componentTemplates);
+    registerComponentPair<RotatingPolylineComponent, RotatingPolylineComponent_Template>(components,
+                                                                                         componentTemplates);
     registerComponentPair<PointsCollisionComponent, PointsCollisionComponent_Template>(components, componentTemplates);
     registerComponentPair<HingePlatformComponent, HingePlatformComponent_Template>(components, componentTemplates);
     registerComponentPair<AngleAnimatedComponent, AngleAnimatedComponent_Template>(components, componentTemplates);

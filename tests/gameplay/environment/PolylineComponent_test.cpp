@@ -18,6 +18,7 @@
 #include "gameplay/Components/Environment/PointsCollisionComponent.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/Environment/ProceduralPolyline.h"
+#include "gameplay/Components/Environment/RotatingPolylineComponent.h"
 #include "gameplay/Components/Environment/SolidPolylineComponent.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 #include "gameplay/RegionsManager.h"
@@ -756,6 +757,92 @@ TEST_F(TurningPlatformTest, LandingsAndTransferredForcesKickTheAxisAndBadEdgesAd
     record->m_points[0].m_nameId = StringID();
     m_platform->onEvent(&force);
     EXPECT_NEAR(state.m_impulse, -2.0f * 100.0f * 0.005f, 1e-4f);
+}
+
+TEST_F(TurningPlatformTest, ARotatingPartTurnsUnderWeightsAndKicksAndFrictionStopsItWithoutReversing)
+{
+    auto* tpl = new RotatingPolylineComponent_Template();
+    RotatingPolylineComponent_Template::RotatingPoly part;
+    part.m_friction = 0.0f;
+    part.m_boneId = StringID("plank");
+    part.m_polylineIds.push_back(k_deck); // listed twice: every weight counts twice
+    part.m_polylineIds.push_back(k_deck);
+    tpl->m_rotatingPolys.push_back(part);
+    auto* component = platformOf<RotatingPolylineComponent>(tpl, false, true);
+    frame(component, 0.0f);
+    const PolyLine* deck = component->getPolylineFromAnimRef(k_deck);
+    ASSERT_NE(deck, nullptr);
+    const auto& state = component->getRotatingStates()[0];
+
+    // A force on a point name used by two points acts at the first only:
+    // (8, 20), 2 left of the pivot, gravity across the lever.
+    auto* record = component->getProcPolylineFromAnimRef(k_deck);
+    record->m_points[0].m_nameId = StringID("grip");
+    record->m_points[1].m_nameId = StringID("grip");
+    EventForceTransfer force(k_deck, StringID("grip"), Vec2d(0.0f, 0.0f), Vec2d(100.0f, 0.0f));
+    m_platform->onEvent(&force);
+    EXPECT_NEAR(state.m_acceleration, 2.0f * 100.0f * 0.025f, 1e-4f);
+    frame(component, 0.0f); // used up
+    EXPECT_EQ(state.m_angularSpeed, 0.0f);
+
+    // A weight on the vertical through the pivot turns nothing.
+    Rider* centre = riderAt("centre", Vec2d(10.0f, 22.0f));
+    stick(centre, deck, 0, true, 5.0f);
+    frame(component, 0.1f);
+    EXPECT_NEAR(state.m_angularSpeed, 0.0f, 1e-5f);
+    stick(centre, nullptr, 0, false);
+
+    // Landings: weight 1 at speed 10, 2 right of the pivot: 2 * 10 * 0.025
+    // * sin(-pi/2). An edge the deck does not have gives nothing.
+    Rider* lander = riderAt("lander", Vec2d(12.0f, 21.0f));
+    stick(lander, deck, 0, true, 1.0f, Vec2d(0.0f, -10.0f));
+    EXPECT_NEAR(state.m_acceleration, -0.5f, 1e-4f);
+    stick(riderAt("off", Vec2d(12.0f, 20.0f)), deck, 3, true, 1.0f, Vec2d(0.0f, -10.0f));
+    stick(riderAt("unset", Vec2d(12.0f, 20.0f)), deck, 0xFFFFFFFFu, true, 1.0f, Vec2d(0.0f, -10.0f));
+    hang(rider("hanging off"), deck, 1, 0.5f, true);
+    EXPECT_NEAR(state.m_acceleration, -0.5f, 1e-4f);
+
+    // Weights act along gravity (40) at the user's point projected on its
+    // edge; the lander's weight turns the part by 2 * 40 * 0.025 twice, the
+    // records on missing edges add nothing.
+    frame(component, 0.1f);
+    EXPECT_NEAR(state.m_angularSpeed, (-0.5f - 4.0f) * 0.1f, 1e-4f);
+    EXPECT_NEAR(state.m_angle, (-0.5f - 4.0f) * 0.01f, 1e-4f);
+    frame(component, 0.0f);
+    EXPECT_NEAR(deck->getPosAt(1).y, 20.0f + 2.0f * std::sin(-0.045f), 1e-3f) << "the deck turned with the bone";
+}
+
+TEST(RotatingPolylineSteps, FrictionStopsAtZeroAndTheAngleWraps)
+{
+    RotatingPolylineComponent_Template tpl;
+    RotatingPolylineComponent_Template::RotatingPoly part;
+    tpl.m_rotatingPolys.push_back(part);
+    part.m_friction = 0.0f;
+    tpl.m_rotatingPolys.push_back(part);
+    RotatingPolylineComponent component;
+    component.setTemplate(&tpl);
+    const Vec2d gravity(0.0f, -40.0f);
+    // Speed 2, friction 1, 1/30 s: 1/30 lost per update, stopped after 60.
+    RotatingPolylineComponent::RotatingPoly spinning;
+    spinning.m_angularSpeed = 2.0f;
+    component.updateRotatingPoly(1.0f / 30.0f, 0, gravity, spinning);
+    EXPECT_NEAR(spinning.m_angularSpeed, 2.0f - 1.0f / 30.0f, 1e-5f);
+    for (u32 i = 1; i < 70; ++i)
+        component.updateRotatingPoly(1.0f / 30.0f, 0, gravity, spinning);
+    EXPECT_EQ(spinning.m_angularSpeed, 0.0f);
+    RotatingPolylineComponent::RotatingPoly backwards;
+    backwards.m_angularSpeed = -0.01f;
+    component.updateRotatingPoly(1.0f / 30.0f, 0, gravity, backwards);
+    EXPECT_EQ(backwards.m_angularSpeed, 0.0f) << "never reversing";
+    // 3.1 turned by 0.1 becomes 3.2 - 2 pi; and the other way round.
+    RotatingPolylineComponent::RotatingPoly wrapping;
+    wrapping.m_angle = 3.1f;
+    wrapping.m_angularSpeed = 3.0f;
+    component.updateRotatingPoly(1.0f / 30.0f, 1, gravity, wrapping);
+    EXPECT_NEAR(wrapping.m_angle, 3.2f - 2.0f * 3.1415927f, 1e-5f);
+    wrapping.m_angularSpeed = -3.0f;
+    component.updateRotatingPoly(1.0f / 30.0f, 1, gravity, wrapping);
+    EXPECT_NEAR(wrapping.m_angle, 3.1f, 1e-5f);
 }
 
 // ---- bones that push
