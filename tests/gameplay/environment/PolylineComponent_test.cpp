@@ -65,7 +65,7 @@ protected:
         registerEventClass<EventDetach>(m_events);
         if (m_componentTemplates.getClassInfo(RenderSimpleAnimComponent_Template::GetClassCRCStatic()) == nullptr)
             registerComponentPair<RenderSimpleAnimComponent, RenderSimpleAnimComponent_Template>(m_components,
-                                                                                               m_componentTemplates);
+                                                                                                 m_componentTemplates);
         if (m_components.getClassInfo(AnimLightComponent::GetClassCRCStatic()) == nullptr)
             m_components.RegisterObject<AnimLightComponent>(AnimLightComponent::GetClassCRCStatic());
         if (m_componentTemplates.getClassInfo(AnimLightComponent_Template::GetClassCRCStatic()) == nullptr)
@@ -159,8 +159,7 @@ protected:
         return a;
     }
 
-    void stick(Actor* who, const PolyLine* line, u32 edge, bool on, f32 weight = 1.0f,
-               Vec2d speed = Vec2d(0.0f, 0.0f))
+    void stick(Actor* who, const PolyLine* line, u32 edge, bool on, f32 weight = 1.0f, Vec2d speed = Vec2d(0.0f, 0.0f))
     {
         EventStickOnPolyline event;
         event.setPos(who->get2DPos());
@@ -628,9 +627,9 @@ class TurningPlatformTest : public PolylineComponentTest
 protected:
     TurningPlatformTest()
     {
-        m_rig = std::make_unique<test::SkeletalRig>(std::vector<const char*>{"root", "plank"}, true,
-                                                    std::vector<test::RigPolyline>{{"deck", {{"plank", -2.0f},
-                                                                                             {"plank", 2.0f}}}});
+        m_rig = std::make_unique<test::SkeletalRig>(
+            std::vector<const char*>{"root", "plank"}, true,
+            std::vector<test::RigPolyline>{{"deck", {{"plank", -2.0f}, {"plank", 2.0f}}}});
         test::RigTrackDesc show;
         show.name = "show";
         show.bones = {{{0, 0, 0, 0}}, {{0, 0, 0, 0}}};
@@ -925,10 +924,10 @@ TEST_F(SolidPolylineTest, TheSignOfTheMinimumDistanceDecidesWhatAStillOrBackward
         u32 sent;
     };
     const Case cases[] = {
-        {0.0f, Vec2d(0.0f, 0.0f), 0},    // still: nothing
-        {-0.2f, Vec2d(0.0f, 0.0f), 1},   // a negative minimum sends at every update
-        {-0.2f, Vec2d(0.0f, -0.1f), 1},  // to the right by less than its size
-        {-0.2f, Vec2d(0.0f, -0.5f), 0},  // to the right by more
+        {0.0f, Vec2d(0.0f, 0.0f), 0},   // still: nothing
+        {-0.2f, Vec2d(0.0f, 0.0f), 1},  // a negative minimum sends at every update
+        {-0.2f, Vec2d(0.0f, -0.1f), 1}, // to the right by less than its size
+        {-0.2f, Vec2d(0.0f, -0.5f), 0}, // to the right by more
     };
     for (const Case& c : cases)
     {

@@ -81,8 +81,8 @@ void AxisPolylineComponent_Template::SerializeImpl(CSerializerObject* serializer
     serializer->Serialize("axes", m_axes, flags);
 }
 
-const AxisPolylineComponent_Template::AxisPoly* AxisPolylineComponent_Template::findAxisPolyFromAnimRef(
-    const StringID& animRef, u32& index) const
+const AxisPolylineComponent_Template::AxisPoly*
+AxisPolylineComponent_Template::findAxisPolyFromAnimRef(const StringID& animRef, u32& index) const
 {
     for (u32 i = 0; i < m_axes.size(); ++i)
     {
@@ -225,7 +225,8 @@ void AxisPolylineComponent::updateAxis(f32 dt, u32 axisIndex, AxisPoly& state)
     }
     for (const HangingActor& hanging : m_hangingActors)
     {
-        if (!axisLists(axis.m_polylineIds, hanging.m_animRef) || getProcPolylineFromAnimRef(hanging.m_animRef) == nullptr)
+        if (!axisLists(axis.m_polylineIds, hanging.m_animRef) ||
+            getProcPolylineFromAnimRef(hanging.m_animRef) == nullptr)
             continue;
         const Actor* actor = AIUtils::getActor(hanging.m_actor);
         const AxisPolylineComponent_Template::AxisPoly* listing =
@@ -251,8 +252,7 @@ void AxisPolylineComponent::Update(f32 dt)
     if (!m_modelRead || tpl == nullptr || m_animComponent == nullptr)
         return;
     // Gameplay changes the pose's bones in local space.
-    m_animComponent->setFlag(AnimLightComponent::Flag_BonesTouched | AnimLightComponent::Flag_BonesTouchedSticky,
-                             true);
+    m_animComponent->setFlag(AnimLightComponent::Flag_BonesTouched | AnimLightComponent::Flag_BonesTouchedSticky, true);
     const u32 count = std::min<u32>(m_axisStates.size(), tpl->m_axes.size());
     for (u32 i = 0; i < count; ++i)
     {

@@ -71,8 +71,8 @@ public:
     // ---- shared with the rotating platform
     // The bone's start in the skeleton's space (y down, actor scale undone)
     // and its angle there; the origin and 0 without a bone.
-    static void calculateRotatingBones(const Actor& actor, const AnimLightComponent* anim, u32 boneIndex,
-                                       Vec2d& pivot, f32& pivotAngle);
+    static void calculateRotatingBones(const Actor& actor, const AnimLightComponent* anim, u32 boneIndex, Vec2d& pivot,
+                                       f32& pivotAngle);
     // A world point and direction in the frame of a bone whose start is
     // pivot and whose angle is pivotAngle (x along the bone, y down).
     static void transformWorldToLocal(const Actor& actor, const Vec2d& pivot, f32 pivotAngle, const Vec2d& point,

@@ -174,8 +174,7 @@ void RotatingPolylineComponent::Update(f32 dt)
     const Vec2d gravity =
         world != nullptr ? world->getGravity(m_actor->get2DPos(), m_actor->getDepth()) : PhysWorld::DefaultGravity;
     // Gameplay changes the pose's bones in local space.
-    m_animComponent->setFlag(AnimLightComponent::Flag_BonesTouched | AnimLightComponent::Flag_BonesTouchedSticky,
-                             true);
+    m_animComponent->setFlag(AnimLightComponent::Flag_BonesTouched | AnimLightComponent::Flag_BonesTouchedSticky, true);
     const u32 count = std::min<u32>(m_rotatingStates.size(), tpl->m_rotatingPolys.size());
     for (u32 i = 0; i < count; ++i)
     {
@@ -191,8 +190,8 @@ void RotatingPolylineComponent::Update(f32 dt)
     }
 }
 
-void RotatingPolylineComponent::applyLanding(const ObjectRef& polylineRef, u32 edgeIndex, const Vec2d* point,
-                                             f32 ratio, const Vec2d& speed, f32 weight)
+void RotatingPolylineComponent::applyLanding(const ObjectRef& polylineRef, u32 edgeIndex, const Vec2d* point, f32 ratio,
+                                             const Vec2d& speed, f32 weight)
 {
     const RotatingPolylineComponent_Template* tpl = getRotatingTemplate();
     const ProceduralPolyline* polyline = getProcPolylineFromObjRef(polylineRef);
