@@ -127,14 +127,18 @@
 // Usage: zor_host_frame_check FRAME.png WIDTH HEIGHT [LATER_FRAME.png]
 //        zor_host_frame_check --menu FRAME.png WIDTH HEIGHT SELECTED
 //        zor_host_frame_check --walk START.png WALKED.png WIDTH HEIGHT
+//        zor_host_frame_check --tilt START.png TILTED.png WIDTH HEIGHT
 // The second form checks the menu alone, with item SELECTED (0, 1, 2)
 // selected. The third compares the frame of a run where a tap to the hero's
 // right made him walk with the default run's frame: his shirt moved right on
 // the screen by at least a unit (the camera follows him half way, so he
 // walked at least two), at the same height (he walked along the ground).
+// The fourth compares the frame of a run where the hero walked onto the axis
+// plank beside the ground with the default run's frame: the plank tilted.
 
 #include "PngTestReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -410,6 +414,8 @@ constexpr Rgb HeroShirt{230, 20, 120};
 constexpr Rgb HeroSkin{250, 205, 160};
 constexpr Rgb HeroTrousers{30, 40, 140};
 constexpr Rgb DogFur{215, 170, 110};
+// The axis plank beside the ground.
+constexpr Rgb PlankColour{200, 255, 0};
 
 // A world box (units) and how many pixels of a colour it must hold at least.
 struct ColourBox
@@ -505,6 +511,60 @@ int checkWalk(const char* startFile, const char* walkedFile, unsigned width, uns
     return 0;
 }
 
+// The plank beside the ground: the least-squares slope of its pixels, as
+// how much lower (units) its right end lies than its left end; false with
+// fewer than 100 pixels.
+bool plankDrop(const ZOR::Test::PngFile& png, double k, unsigned& pixels, double& drop)
+{
+    double n = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0, minX = 1e9, maxX = -1e9;
+    for (unsigned py = 0; py < png.height; ++py)
+        for (unsigned px = 0; px < png.width; ++px)
+        {
+            const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
+            if (!near({png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, PlankColour))
+                continue;
+            n += 1.0;
+            sx += px;
+            sy += py;
+            sxx += static_cast<double>(px) * px;
+            sxy += static_cast<double>(px) * py;
+            minX = std::min(minX, static_cast<double>(px));
+            maxX = std::max(maxX, static_cast<double>(px));
+        }
+    pixels = static_cast<unsigned>(n);
+    const double spread = n * sxx - sx * sx;
+    if (n < 100.0 || spread <= 0.0)
+        return false;
+    const double slope = (n * sxy - sx * sy) / spread;
+    drop = slope * (maxX - minX) / k;
+    return true;
+}
+
+// The frame of a run where the hero walked onto the plank against the
+// default run's frame: the plank lay flat, and now its right end, where he
+// stands, is at least a unit lower than its left end.
+int checkTilt(const char* startFile, const char* tiltedFile, unsigned width, unsigned height)
+{
+    const ZOR::Test::PngFile start = ZOR::Test::readPngOfSize(startFile, width, height);
+    const ZOR::Test::PngFile tilted = ZOR::Test::readPngOfSize(tiltedFile, width, height);
+    if (!start.ok || !tilted.ok)
+        return 1;
+    const double k = (height / 2.0) / (150.0 * std::tan(22.5 * 3.14159265358979 / 180.0));
+    unsigned before = 0, after = 0;
+    double flat = 0.0, drop = 0.0;
+    const bool seen = plankDrop(start, k, before, flat) && plankDrop(tilted, k, after, drop);
+    const bool ok = seen && std::fabs(flat) <= 0.5 && drop >= 1.0;
+    std::printf("%s plank: %u then %u pixels, right end %.2f then %.2f units below its left end\n",
+                ok ? "ok  " : "FAIL", before, after, flat, drop);
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the plank did not tilt under the hero\n", tiltedFile);
+        return 1;
+    }
+    std::printf("the plank tilted\n");
+    return 0;
+}
+
 // The ground frieze: green over brown, probed where two rows of one colour
 // meet (linear filtering blends nothing else in there), and nothing beyond
 // the strip's ends or above and below it.
@@ -521,7 +581,8 @@ bool checkGroundFrieze(const Frame& frame)
         {"above the ground frieze", 60.0, 55.0, Black},
         {"below the ground frieze", 60.0, 45.0, Black},
         {"before the ground frieze's start", 38.0, 50.0, Black},
-        {"after the ground frieze's end", 97.0, 50.0, Black},
+        {"after the ground frieze's end, below the plank", 97.0, 47.0, Black},
+        {"the plank beside the ground frieze's end", 103.0, 50.0, PlankColour},
     };
     bool ok = true;
     for (const Probe& probe : probes)
@@ -596,6 +657,9 @@ int main(int argc, char** argv)
         std::printf("the frame shows the menu with item %s selected\n", argv[5]);
         return 0;
     }
+    if (argc == 6 && std::strcmp(argv[1], "--tilt") == 0)
+        return checkTilt(argv[2], argv[3], static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)),
+                         static_cast<unsigned>(std::strtoul(argv[5], nullptr, 10)));
     if (argc == 6 && std::strcmp(argv[1], "--walk") == 0)
         return checkWalk(argv[2], argv[3], static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)),
                          static_cast<unsigned>(std::strtoul(argv[5], nullptr, 10)));

@@ -6,6 +6,7 @@
 #include "core/file/Path.h"
 #include "core/system/Platform.h"
 #include "engine/animation/AnimPatchBank.h"
+#include "engine/animation/AnimPolyline.h"
 #include "engine/animation/AnimSkeleton.h"
 #include "engine/animation/AnimTrack.h"
 
@@ -122,8 +123,63 @@ bool quantize(f64 value, f64 range, i16& out)
 
 // ---- skeleton
 
-bool cookSkeleton(const cJSON* bones, const std::string& where, const std::string& path, std::vector<u8>& bytes,
-                  std::string& error)
+// Collision polylines carried by the bones: points at u along a bone (in
+// bone lengths) and v across it.
+bool cookSkeletonPolylines(const cJSON* polylines, const std::string& where, AnimSkeleton& skeleton, std::string& error)
+{
+    if (polylines == nullptr)
+        return true;
+    if (!array(polylines, where + ": \"polylines\"", error))
+        return false;
+    skeleton.m_polylineBank = new (MemoryId::mId_Animation) AnimPolylineBank();
+    skeleton.m_polylineBank->m_polylines.resize(static_cast<u32>(cJSON_GetArraySize(polylines)));
+    u32 i = 0;
+    for (const cJSON* item = polylines->child; item != nullptr; item = item->next, ++i)
+    {
+        const std::string at = where + " polyline " + std::to_string(i);
+        std::string lineName;
+        const cJSON* points = jsonMember(item, "points");
+        const cJSON* loop = jsonMember(item, "loop");
+        if (!object(item, {"name", "points", "loop"}, at, error) ||
+            !name(jsonMember(item, "name"), at + ": \"name\"", lineName, error) ||
+            !array(points, at + ": \"points\"", error))
+            return false;
+        if (loop != nullptr && !cJSON_IsBool(loop))
+        {
+            error = at + ": \"loop\" must be true or false";
+            return false;
+        }
+        AnimPolyline& line = skeleton.m_polylineBank->m_polylines[i];
+        line.m_name = StringID(lineName.c_str());
+        line.m_isLoop = loop != nullptr && cJSON_IsTrue(loop);
+        line.m_points.resize(static_cast<u32>(cJSON_GetArraySize(points)));
+        u32 k = 0;
+        for (const cJSON* point = points->child; point != nullptr; point = point->next, ++k)
+        {
+            const std::string pointAt = at + " point " + std::to_string(k);
+            std::string bone;
+            f64 u = 0.0;
+            f64 v = 0.0;
+            if (!object(point, {"bone", "u", "v"}, pointAt, error) ||
+                !name(jsonMember(point, "bone"), pointAt + ": \"bone\"", bone, error) ||
+                !number(point, "u", u, pointAt, error) || !number(point, "v", v, pointAt, error))
+                return false;
+            if (skeleton.m_boneNameIndex.get(StringID(bone.c_str()).getId()) == nullptr)
+            {
+                error = pointAt + ": the skeleton has no bone \"" + bone + "\"";
+                return false;
+            }
+            line.m_points[k].m_boneId = StringID(bone.c_str());
+            line.m_points[k].m_u = static_cast<f32>(u);
+            line.m_points[k].m_v = static_cast<f32>(v);
+        }
+        skeleton.m_polylineBank->m_polylineIndex.set(line.m_name.getId(), static_cast<i32>(i));
+    }
+    return true;
+}
+
+bool cookSkeleton(const cJSON* bones, const cJSON* polylines, const std::string& where, const std::string& path,
+                  std::vector<u8>& bytes, std::string& error)
 {
     if (!cJSON_IsArray(bones) || cJSON_GetArraySize(bones) == 0)
     {
@@ -170,6 +226,8 @@ bool cookSkeleton(const cJSON* bones, const std::string& where, const std::strin
         pose.m_scale = Vec2d(static_cast<f32>(scale[0]), static_cast<f32>(scale[1]));
         pose.m_zLayer = static_cast<f32>(z);
     }
+    if (!cookSkeletonPolylines(polylines, where, skeleton, error))
+        return false;
     // The model-space half of the default pose, from the local values.
     skeleton.postProcess(Path(path.c_str()), Platform(), true);
     skeleton.ComputeBonesGlobalPos(skeleton.m_defaultPose.data(), false);
@@ -375,7 +433,8 @@ bool cookTrackTemplates(const cJSON* templates, const std::string& where, AnimTr
 
 bool cookTrack(const cJSON* description, const std::string& where, std::vector<u8>& bytes, std::string& error)
 {
-    if (!object(description, {"lastFrame", "facingRight", "box", "scissor", "templates", "bones", "rootPositions"},
+    if (!object(description,
+                {"lastFrame", "facingRight", "box", "scissor", "templates", "bones", "rootPositions", "polylines"},
                 where + ": \"track\"", error))
         return false;
     AnimTrack track;
@@ -455,6 +514,19 @@ bool cookTrack(const cJSON* description, const std::string& where, std::vector<u
                 Vec2d(static_cast<f32>(item->child->valuedouble), static_cast<f32>(item->child->next->valuedouble)));
         }
     }
+    if (const cJSON* shown = jsonMember(description, "polylines"))
+    {
+        if (!array(shown, where + ": \"polylines\"", error))
+            return false;
+        AnimTrackPolyline* key = track.m_polylineKeys.emplace_back();
+        for (const cJSON* item = shown->child; item != nullptr; item = item->next)
+        {
+            std::string lineName;
+            if (!name(item, where + ": a shown polyline", lineName, error))
+                return false;
+            key->m_polylines.push_back(StringID(lineName.c_str()));
+        }
+    }
     if (!writeAnimArchive(track, bytes))
     {
         error = where + ": the track could not be written";
@@ -468,7 +540,7 @@ bool cookSkeletalAnimFile(const cJSON* entry, const std::string& where, std::str
                           std::string& error)
 {
     error.clear();
-    if (!object(entry, {"path", "skeleton", "patchBank", "track"}, where, error) ||
+    if (!object(entry, {"path", "skeleton", "polylines", "patchBank", "track"}, where, error) ||
         !name(jsonMember(entry, "path"), where + ": \"path\"", path, error))
         return false;
     const cJSON* skeleton = jsonMember(entry, "skeleton");
@@ -479,7 +551,12 @@ bool cookSkeletalAnimFile(const cJSON* entry, const std::string& where, std::str
         error = where + ": an animation file holds exactly one of \"skeleton\", \"patchBank\" and \"track\"";
         return false;
     }
-    return skeleton != nullptr ? cookSkeleton(skeleton, where, path, bytes, error)
+    if (skeleton == nullptr && jsonMember(entry, "polylines") != nullptr)
+    {
+        error = where + ": \"polylines\" belong to a skeleton";
+        return false;
+    }
+    return skeleton != nullptr ? cookSkeleton(skeleton, jsonMember(entry, "polylines"), where, path, bytes, error)
            : bank != nullptr   ? cookPatchBank(bank, where, bytes, error)
                                : cookTrack(track, where, bytes, error);
 }

@@ -16,6 +16,9 @@
 //     the described local values (position in the parent's frame, angle in
 //     degrees, "scale" x the bone's length), "pos", "angle", "scale" and "z"
 //     optional ((0, 0), 0, (1, 1), 0). A bone may be named only once.
+//     Beside it, optionally, "polylines": [ { "name": "deck", "loop": false,
+//     "points": [ { "bone": "plank", "u": -1, "v": 0 } ] } ]: collision
+//     polylines whose points lie u bone lengths along a bone and v across.
 //
 //   "patchBank": [ { "name": "body", "bones": ["spine", "head"],
 //                    "points": [ { "bone": "spine", "pos": [u, across],
@@ -34,13 +37,14 @@
 //              "templates": [ { "bank": "puppet", "template": "body" } ],
 //              "bones": [ [ { "frame": 0, "pos": [x, y], "angle": 0,
 //                             "scale": [1, 1] } ] ],
-//              "rootPositions": [[x, y]] }
+//              "rootPositions": [[x, y]], "polylines": ["deck"] }
 //     one key list per skeleton bone in bone order (keys in rising frame
 //     order, at most "lastFrame"; a key's values are added to the default
 //     pose, its scale multiplies it), the patch templates drawn from frame
 //     0 (the bank named as in the animation template's "textureBanks"), an
 //     optional box (default [-1, -1, 1, 1]) and scissor rectangle (none by
-//     default), the root's position per frame. Positions lie within
+//     default), the root's position per frame, the skeleton polylines
+//     shown from frame 0. Positions lie within
 //     +-TrackPositionRange, angles (degrees) within +-TrackAngleRangeDegrees,
 //     scales within +-TrackScaleRange: they are quantized to 16 bits.
 //

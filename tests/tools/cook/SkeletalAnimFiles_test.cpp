@@ -12,6 +12,7 @@
 #include "core/string/String8.h"
 #include "core/system/Platform.h"
 #include "engine/animation/AnimPatchBank.h"
+#include "engine/animation/AnimPolyline.h"
 #include "engine/animation/AnimSkeleton.h"
 #include "engine/animation/AnimTrack.h"
 
@@ -220,6 +221,11 @@ TEST_F(SkeletalAnimFilesTest, MalformedDescriptionsAreRefusedByName)
          "animFile \"a.skl\" bone 0", "\"pos\""},
         {R"({ "path": "a.skl", "skeleton": [ { "name": "r", "parent": -1, "length": 2 } ] })",
          "animFile \"a.skl\" bone 0", "unknown key"},
+        {R"({ "path": "a.skl", "skeleton": [ { "name": "r", "parent": -1 } ],
+             "polylines": [ { "name": "deck", "points": [ { "bone": "s", "u": 0 } ] } ] })",
+         "animFile \"a.skl\" polyline 0 point 0", "no bone \"s\""},
+        {R"({ "path": "a.anm", "polylines": [], "track": { "lastFrame": 1, "bones": [] } })", "animFile \"a.anm\"",
+         "belong to a skeleton"},
         {R"({ "path": "a.pbk", "patchBank": [ { "name": "t", "bones": ["b"], "points": [ { "bone": "c" } ],
              "patches": [] } ] })",
          "animFile \"a.pbk\" template 0 point 0", "not a bone of the template"},
@@ -300,5 +306,31 @@ TEST_F(SkeletalAnimFilesTest, DefaultLevelHoldsThePuppetFiles)
     EXPECT_EQ(track.m_bonesLists.size(), skeleton.getBoneCount());
     ASSERT_NE(findFile(level, "world/default/actors/puppet.tpl"), nullptr);
     ASSERT_NE(findFile(level, "world/default/textures/puppet.tga"), nullptr);
+}
+
+TEST_F(SkeletalAnimFilesTest, TheDefaultLevelsPlankShowsItsDeckPolylineAlongItsBone)
+{
+    std::ifstream in(std::filesystem::path(ZOR::Test::testDataFolder()) / "../../data/default_level/level.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    Cook::LevelDescription level;
+    std::string error;
+    ASSERT_TRUE(Cook::cookLevelDescription(text.str(), "level.json", level, error)) << error;
+    AnimSkeleton skeleton;
+    ASSERT_TRUE(load(skeleton, findFile(level, "world/default/anim/plank.skl")));
+    AnimPolyline* deck = nullptr;
+    ASSERT_TRUE(skeleton.getPolyline(StringID("deck"), deck));
+    ASSERT_EQ(deck->getPointCount(), 2u);
+    EXPECT_FALSE(deck->m_isLoop);
+    EXPECT_EQ(deck->m_points[0].m_boneId, StringID("plank"));
+    EXPECT_EQ(deck->m_points[0].m_u, -1.0f);
+    EXPECT_EQ(deck->m_points[1].m_u, 1.0f);
+    EXPECT_EQ(deck->m_points[1].m_v, 0.0f);
+    AnimTrack track;
+    ASSERT_TRUE(load(track, findFile(level, "world/default/anim/plank_rest.anm")));
+    ASSERT_EQ(track.m_polylineKeys.size(), 1u);
+    EXPECT_EQ(track.m_polylineKeys[0].m_frame, 0.0f);
+    ASSERT_EQ(track.m_polylineKeys[0].m_polylines.size(), 1u);
+    EXPECT_EQ(track.m_polylineKeys[0].m_polylines[0], StringID("deck"));
 }
 } // namespace
