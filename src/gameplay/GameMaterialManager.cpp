@@ -2,6 +2,7 @@
 
 #include "core/container/vector.h"
 #include "core/file/Path.h"
+#include "core/log/Log.h"
 #include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
 #include "core/thread/Mutex.h"
@@ -90,6 +91,26 @@ void GameMaterialManager::releaseGameMaterial(const GameMaterial_Template* mater
         return;
     if (TemplateDatabase* database = templateDatabase())
         database->releaseTemplate(material->getFile(), ObjectRef::InvalidRef);
+}
+
+bool GameMaterialManager::requestGameMaterialInto(const Path& path, const GameMaterial_Template*& slot,
+                                                  const char* owner)
+{
+    if (path.isEmpty() || slot != nullptr)
+        return true;
+    slot = requestGameMaterial(path);
+    if (slot != nullptr)
+        return true;
+    char text[Path::TextBufferSize];
+    path.toBuffer(text);
+    ZOR_LOG_ERROR("%s: no game material for \"%s\"", owner, text);
+    return false;
+}
+
+void GameMaterialManager::releaseGameMaterialFrom(const GameMaterial_Template*& slot)
+{
+    releaseGameMaterial(slot);
+    slot = nullptr;
 }
 
 const GameMaterial_Template* GameMaterialManager::getGameMaterial(const StringID& id)

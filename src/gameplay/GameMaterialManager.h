@@ -38,6 +38,12 @@ public:
     static const GameMaterial_Template* requestGameMaterial(const Path& path);
     // Gives back one reference taken by requestGameMaterial; null is ignored.
     static void releaseGameMaterial(const GameMaterial_Template* material);
+    // A template entry's material slot: requested when the entry names a
+    // path and holds none yet (false, with a log line naming the owner and
+    // the path, when the path gives no material), and released (the slot
+    // cleared).
+    static bool requestGameMaterialInto(const Path& path, const GameMaterial_Template*& slot, const char* owner);
+    static void releaseGameMaterialFrom(const GameMaterial_Template*& slot);
 
     // The first registered material whose path id is the id; null for the
     // invalid id or when none is registered. Polyline edges name their

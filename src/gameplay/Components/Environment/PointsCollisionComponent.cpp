@@ -77,18 +77,9 @@ void PointsCollisionComponent_Template::onTemplateLoaded(bool hotReload)
     ActorComponent_Template::onTemplateLoaded(hotReload);
     m_loadFailed = false;
     for (PolylineData& entry : m_polylineDatas)
-    {
-        if (entry.m_gameMaterial.isEmpty() || entry.m_gameMaterialTemplate != nullptr)
-            continue;
-        entry.m_gameMaterialTemplate = GameMaterialManager::requestGameMaterial(entry.m_gameMaterial);
-        if (entry.m_gameMaterialTemplate == nullptr)
-        {
-            char path[Path::TextBufferSize];
-            entry.m_gameMaterial.toBuffer(path);
-            ZOR_LOG_ERROR("PointsCollisionComponent_Template: no game material for \"%s\"", path);
+        if (!GameMaterialManager::requestGameMaterialInto(entry.m_gameMaterial, entry.m_gameMaterialTemplate,
+                                                          "PointsCollisionComponent_Template"))
             m_loadFailed = true;
-        }
-    }
 }
 
 void PointsCollisionComponent_Template::onTemplateDelete(bool hotReload)
@@ -100,11 +91,7 @@ void PointsCollisionComponent_Template::onTemplateDelete(bool hotReload)
 void PointsCollisionComponent_Template::releaseMaterials()
 {
     for (PolylineData& entry : m_polylineDatas)
-    {
-        if (entry.m_gameMaterialTemplate != nullptr)
-            GameMaterialManager::releaseGameMaterial(entry.m_gameMaterialTemplate);
-        entry.m_gameMaterialTemplate = nullptr;
-    }
+        GameMaterialManager::releaseGameMaterialFrom(entry.m_gameMaterialTemplate);
 }
 
 // ---- component

@@ -111,18 +111,9 @@ void PolylineComponent_Template::onTemplateLoaded(bool hotReload)
     ActorComponent_Template::onTemplateLoaded(hotReload);
     m_loadFailed = false;
     for (PolylineParameters& entry : m_polylineParameters)
-    {
-        if (entry.m_gameMaterial.isEmpty() || entry.m_gameMaterialTemplate != nullptr)
-            continue;
-        entry.m_gameMaterialTemplate = GameMaterialManager::requestGameMaterial(entry.m_gameMaterial);
-        if (entry.m_gameMaterialTemplate == nullptr)
-        {
-            char path[Path::TextBufferSize];
-            entry.m_gameMaterial.toBuffer(path);
-            ZOR_LOG_ERROR("PolylineComponent_Template: no game material for \"%s\"", path);
+        if (!GameMaterialManager::requestGameMaterialInto(entry.m_gameMaterial, entry.m_gameMaterialTemplate,
+                                                          "PolylineComponent_Template"))
             m_loadFailed = true;
-        }
-    }
 }
 
 void PolylineComponent_Template::onTemplateDelete(bool hotReload)
@@ -134,11 +125,7 @@ void PolylineComponent_Template::onTemplateDelete(bool hotReload)
 void PolylineComponent_Template::releaseMaterials()
 {
     for (PolylineParameters& entry : m_polylineParameters)
-    {
-        if (entry.m_gameMaterialTemplate != nullptr)
-            GameMaterialManager::releaseGameMaterial(entry.m_gameMaterialTemplate);
-        entry.m_gameMaterialTemplate = nullptr;
-    }
+        GameMaterialManager::releaseGameMaterialFrom(entry.m_gameMaterialTemplate);
 }
 
 // ---- component: loading and lifetime
