@@ -40,6 +40,7 @@
 
 #include "PngTestReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -245,16 +246,35 @@ int main(int argc, char** argv)
     // The HUD's dog button, a white box in the bottom right corner of the
     // screen (the last quarter of the width and of the height).
     unsigned hudInside = 0, hudOutside = 0;
+    unsigned hudLeft = png.width, hudTop = png.height, hudRight = 0, hudBottom = 0;
     for (unsigned py = 0; py < png.height; ++py)
         for (unsigned px = 0; px < png.width; ++px)
         {
             const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
             if (!near({png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, {255, 255, 255}))
                 continue;
-            ++(px >= png.width * 3 / 4 && py >= png.height * 3 / 4 ? hudInside : hudOutside);
+            const bool corner = px >= png.width * 3 / 4 && py >= png.height * 3 / 4;
+            ++(corner ? hudInside : hudOutside);
+            if (corner)
+            {
+                hudLeft = std::min(hudLeft, px);
+                hudRight = std::max(hudRight, px);
+                hudTop = std::min(hudTop, py);
+                hudBottom = std::max(hudBottom, py);
+            }
         }
-    std::printf("HUD dog button: %u white pixels in the corner, %u elsewhere\n", hudInside, hudOutside);
-    ok = report(hudInside >= 1000 && hudOutside == 0, "the HUD shows its dog button") && ok;
+    // The button is a plain box: nothing but white inside its edges (no
+    // stray text of another item's template).
+    unsigned hudInk = 0;
+    for (unsigned py = hudTop + 2; py + 2 <= hudBottom; ++py)
+        for (unsigned px = hudLeft + 2; px + 2 <= hudRight; ++px)
+        {
+            const size_t at = (static_cast<size_t>(py) * png.width + px) * 3;
+            hudInk += near({png.rgb[at], png.rgb[at + 1], png.rgb[at + 2]}, {255, 255, 255}) ? 0 : 1;
+        }
+    std::printf("HUD dog button: %u white pixels in the corner, %u elsewhere, %u other pixels inside it\n",
+                hudInside, hudOutside, hudInk);
+    ok = report(hudInside >= 1000 && hudOutside == 0 && hudInk == 0, "the HUD shows its dog button") && ok;
     if (!ok)
     {
         std::fprintf(stderr, "%s: the game's first map is not shown as described\n", argv[1]);
