@@ -983,11 +983,7 @@ void HingePlatformComponent::processNewUser(EventStickOnPolyline* event)
                         event->getEdgeIndex());
         return;
     }
-    const PolylineParameters* params = getPolylineParametersFromPolyPoint(*polyline, event->getEdgeIndex());
-    const f32 multiplier = params != nullptr ? params->m_weightMultiplier * params->m_landingMultiplier : 1.0f;
-    const Vec2d force = event->getSpeed() * (event->getWeight() * multiplier);
-    applyForceOnPlatform(event->getPos(), force, getHingeTemplate()->m_platforms[k].m_maxTilt.ToRadians(), polyline,
-                         m_platformRecords[k]);
+    applyLanding(polyline, k, event->getEdgeIndex(), event->getPos(), event->getSpeed(), event->getWeight());
 }
 
 void HingePlatformComponent::processNewHanging(EventHanging* event)
@@ -1005,9 +1001,17 @@ void HingePlatformComponent::processNewHanging(EventHanging* event)
     Vec2d position;
     if (!getEdgePoint(*polyline->m_polyline, event->getEdgeIndex(), event->getEdgeRatio(), position))
         return;
-    const PolylineParameters* params = getPolylineParametersFromPolyPoint(*polyline, event->getEdgeIndex());
+    applyLanding(polyline, k, event->getEdgeIndex(), position, event->getSpeed(), event->getWeight());
+}
+
+void HingePlatformComponent::applyLanding(ProceduralPolyline* polyline, u32 k, u32 edgeIndex, const Vec2d& position,
+                                          const Vec2d& speed, f32 weight)
+{
+    // The lander's push: its speed times its weight, scaled by the edge's
+    // weight and landing multipliers.
+    const PolylineParameters* params = getPolylineParametersFromPolyPoint(*polyline, edgeIndex);
     const f32 multiplier = params != nullptr ? params->m_weightMultiplier * params->m_landingMultiplier : 1.0f;
-    const Vec2d force = event->getSpeed() * (event->getWeight() * multiplier);
+    const Vec2d force = speed * (weight * multiplier);
     applyForceOnPlatform(position, force, getHingeTemplate()->m_platforms[k].m_maxTilt.ToRadians(), polyline,
                          m_platformRecords[k]);
 }

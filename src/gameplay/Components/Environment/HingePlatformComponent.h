@@ -118,6 +118,9 @@ public:
     void updatePlatforms(f32 dt);
     void updateTransforms(f32 dt);
     void updateHinges();
+    // A landing or hang on edge edgeIndex of platform k pushes it at position.
+    void applyLanding(ProceduralPolyline* polyline, u32 k, u32 edgeIndex, const Vec2d& position, const Vec2d& speed,
+                      f32 weight);
     void applyForceOnPlatform(const Vec2d& position, const Vec2d& force, f32 maxTilt, ProceduralPolyline* polyline,
                               PlatformData& platform);
     // Into the frame of the leaf's bone: minus every angle of its chain.

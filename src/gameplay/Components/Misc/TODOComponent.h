@@ -3,8 +3,10 @@
 #include "engine/actors/ActorComponent.h"
 
 // A marker level designers put on an actor whose text is still to be
-// written: at load it shows the localisation text of the invalid id in the
-// actor's text box, so the missing text stands out on screen.
+// written: at load it shows the localisation text of the invalid id
+// ("<INVALID>") in the actor's text box, so the missing text stands out on
+// screen. The class is complete; "TODO" is its registered name, which cooked
+// data uses to name it.
 
 namespace ZOR
 {
