@@ -25,6 +25,7 @@
 #include "engine/scene/WorldUpdateElement.h"
 #include "gameplay/Managers/Player.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
+#include "gameplay/Components/UI/TextBoxComponents.h"
 #include "host/EmbeddedFiles.h"
 #include "platform/shell/ShellApplication.h"
 #include "platform/shell/ShellOptions.h"
@@ -295,10 +296,17 @@ void dumpState(std::FILE* out)
                 if (!pickable)
                     continue;
                 const Vec3d pos = pickable->getPos();
-                std::fprintf(out, "    %s \"%s\" #%u range %s%s pos (%.3f, %.3f, %.3f)\n",
+                std::fprintf(out, "    %s \"%s\" #%u range %s%s pos (%.3f, %.3f, %.3f)",
                              pickable->GetObjectClassName(), pickable->getUserFriendly().cStr(),
                              pickable->getInstanceNumber(), rangeName(*pickable),
                              pickable->hasStatus(Pickable::Status_Active) ? " active" : "", pos.x, pos.y, pos.z);
+                // A label shows what it says, a menu's picks included.
+                const UITextBox* label = pickable->IsClassCRC(Actor::GetClassCRCStatic())
+                                             ? static_cast<const Actor*>(pickable)->GetComponent<UITextBox>()
+                                             : nullptr;
+                if (label != nullptr)
+                    std::fprintf(out, " text \"%s\"", label->getText().cStr());
+                std::fputc('\n', out);
             }
         }
     }

@@ -90,7 +90,10 @@
 //   selected until a touch picks an item (the run's script touches one).
 //   Each item carries its label ("One", "Two", "Three" from the level's
 //   localisation) in the menus' bitmap font, dark blue (0.16, 0.08, 0.47),
-//   centred on the item, in its middle band (UI y 50 to 70).
+//   centred on the item, in its middle band (UI y 50 to 70). The items are
+//   check items: a tap that validates one toggles its pick, and a picked
+//   item's label starts with the pick mark "> ", which lies 32 to 44 UI
+//   units left of the item's centre (no label without it reaches there).
 //
 // - "hero": the player character (an AnimatedComponent under a
 //   StickToPolylinePhysComponent and the player controller) standing on the
@@ -125,11 +128,12 @@
 // have moved: enough pixels of its area differ between the two frames.
 //
 // Usage: zor_host_frame_check FRAME.png WIDTH HEIGHT [LATER_FRAME.png]
-//        zor_host_frame_check --menu FRAME.png WIDTH HEIGHT SELECTED
+//        zor_host_frame_check --menu FRAME.png WIDTH HEIGHT SELECTED [PICKED]
 //        zor_host_frame_check --walk START.png WALKED.png WIDTH HEIGHT
 //        zor_host_frame_check --tilt START.png TILTED.png WIDTH HEIGHT
-// The second form checks the menu alone, with item SELECTED (0, 1, 2)
-// selected. The third compares the frame of a run where a tap to the hero's
+// The second form checks the menu alone, with item SELECTED (0, 1, 2; -1
+// none) selected and item PICKED (-1 none; by default the selected one)
+// showing the pick mark. The third compares the frame of a run where a tap to the hero's
 // right made him walk with the default run's frame: his shirt moved right on
 // the screen by at least a unit (the camera follows him half way, so he
 // walked at least two), at the same height (he walked along the ground).
@@ -591,8 +595,9 @@ bool checkGroundFrieze(const Frame& frame)
 }
 
 // The menu's items: white, or the selected colour for the selected one
-// (-1: none), and the clear colour between them.
-bool checkMenu(const ZOR::Test::PngFile& png, int selected)
+// (-1: none), the pick mark on the picked one alone, and the clear colour
+// between them.
+bool checkMenu(const ZOR::Test::PngFile& png, int selected, int picked)
 {
     const Rgb white{255, 255, 255}, selectedColour{26, 230, 51};
     const double sx = png.width / 1280.0, sy = png.height / 720.0;
@@ -631,6 +636,11 @@ bool checkMenu(const ZOR::Test::PngFile& png, int selected)
         std::printf("%s %s label: %u pixels left of its centre, %u right\n", labelled ? "ok  " : "FAIL", names[i], left,
                     right);
         ok = labelled && ok;
+        const unsigned mark = labelPixels(x - 44.0, x - 32.0);
+        const bool markRight = i == picked ? mark >= 8 : mark == 0;
+        std::printf("%s %s pick mark: %u pixels, expected %s\n", markRight ? "ok  " : "FAIL", names[i], mark,
+                    i == picked ? "the mark" : "none");
+        ok = markRight && ok;
         // Points 6 units inside two corners of the box.
         ok = probe(names[i], x - 42.0, 42.0, colour) && ok;
         ok = probe(names[i], x + 42.0, 78.0, colour) && ok;
@@ -643,18 +653,20 @@ bool checkMenu(const ZOR::Test::PngFile& png, int selected)
 
 int main(int argc, char** argv)
 {
-    if (argc == 6 && std::strcmp(argv[1], "--menu") == 0)
+    if ((argc == 6 || argc == 7) && std::strcmp(argv[1], "--menu") == 0)
     {
+        const int selected = std::atoi(argv[5]);
+        const int picked = argc == 7 ? std::atoi(argv[6]) : selected;
         const ZOR::Test::PngFile png =
             ZOR::Test::readPngOfSize(argv[2], std::strtoul(argv[3], nullptr, 10), std::strtoul(argv[4], nullptr, 10));
         if (!png.ok)
             return 1;
-        if (!checkMenu(png, std::atoi(argv[5])))
+        if (!checkMenu(png, selected, picked))
         {
             std::fprintf(stderr, "%s: the menu is not drawn as described\n", argv[2]);
             return 1;
         }
-        std::printf("the frame shows the menu with item %s selected\n", argv[5]);
+        std::printf("the frame shows the menu with item %d selected and item %d picked\n", selected, picked);
         return 0;
     }
     if (argc == 6 && std::strcmp(argv[1], "--tilt") == 0)
@@ -710,7 +722,7 @@ int main(int argc, char** argv)
     ok = checkPuppet(frame) && ok;
     ok = checkGroundFrieze(frame) && ok;
     ok = checkHeroAndDog(frame) && ok;
-    ok = checkMenu(png, -1) && ok;
+    ok = checkMenu(png, -1, -1) && ok;
     if (argc == 5)
     {
         const ZOR::Test::PngFile laterPng = ZOR::Test::readPngOfSize(argv[4], width, height);
