@@ -80,7 +80,7 @@
 //   1.6 units from its axis), outside the body and the head.
 //   The later frame shows the arm turned further (or back to its start).
 //
-// - "menu": a UIMenuBasic on the 2D actor "menu" with three UIItemBasic
+// - "menu": a UIMenuBasic on the 2D actor "menu" with three UIItemCheck
 //   items bound to it, "menu_a", "menu_b" and "menu_c", at (80, 60),
 //   (220, 60) and (360, 60) of the 1280 x 720 UI reference space (y down),
 //   each a RenderBoxComponent of 1.5 x 0.75 animation units (96 x 48 UI
