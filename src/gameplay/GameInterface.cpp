@@ -28,6 +28,7 @@
 #include "engine/stats/GameStatsManager.h"
 #include "engine/taskmanager/TaskManager.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/AI/BTs/BTNode.h"
 #include "gameplay/Components/Tweening/TweenFactories.h"
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/CheatManager.h"
@@ -139,6 +140,8 @@ GameInterface::~GameInterface()
         setTweenInstructionFactories(nullptr, nullptr);
     if (getStateMachineTemplateFactory() == getFactory(Factory_StateMachineTemplate))
         setStateMachineTemplateFactory(nullptr);
+    if (getBTNodeTemplateFactory() == getFactory(Factory_BtNodes))
+        setBTNodeFactories(nullptr, nullptr);
     for (u32 i = FactoryCount; i-- > 0;)
     {
         delete m_factories[i];

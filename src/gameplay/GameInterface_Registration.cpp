@@ -73,6 +73,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerMissingTextMarkerComponent(components.factory(), componentTemplates.factory());
     registerLevelLogicComponents(components.factory(), componentTemplates.factory());
     registerUIComponents(components.factory(), componentTemplates.factory());
+    registerBehaviorTreeComponents(components.factory(), componentTemplates.factory());
     AudioSerializedData::registerComponents(components.factory());
     AudioSerializedData::registerTemplateComponents(componentTemplates.factory());
     registerForceModifierComponents(components.factory(), componentTemplates.factory());

@@ -2,6 +2,7 @@
 
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/components/EngineComponents.h"
+#include "gameplay/Components/AI/BTAIComponent.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/AngleAnimatedComponent.h"
 #include "gameplay/Components/Environment/AxisPolylineComponent.h"
@@ -17,6 +18,7 @@
 #include "gameplay/Components/Misc/CreditsComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
+#include "gameplay/Components/Misc/PrefetchTargetComponent.h"
 #include "gameplay/Components/Misc/SaveNotificationComponent.h"
 #include "gameplay/Components/Misc/ScreenshotComponent.h"
 #include "gameplay/Components/Misc/ShapeComponent.h"
@@ -137,5 +139,11 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
     // The multi text box and the notification banner that shows one.
     registerComponentPair<MultiTextBoxComponent, MultiTextBoxComponent_Template>(components, componentTemplates);
     registerComponentPair<UIMenuNimbrelPopUp, UIMenuNimbrelPopUp_Template>(components, componentTemplates);
+}
+
+void registerBehaviorTreeComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<BTAIComponent, BTAIComponent_Template>(components, componentTemplates);
+    registerComponentPair<PrefetchTargetComponent, PrefetchTargetComponent_Template>(components, componentTemplates);
 }
 } // namespace ZOR

@@ -23,4 +23,7 @@ void registerMissingTextMarkerComponent(ObjectFactory& components, ObjectFactory
 // Registers the UI component, the basic item and the basic menu with their
 // templates.
 void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the behaviour-tree AI component and the prefetch target with
+// their templates.
+void registerBehaviorTreeComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR
