@@ -14,7 +14,9 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/ActorColorAndAlpha.h"
+#include "engine/actors/Bind.h"
 #include "engine/actors/SubSceneActor.h"
+#include "engine/actors/components/AnimatedComponent.h"
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/animation/AnimLightComponent.h"
@@ -39,8 +41,10 @@
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/GameplayStims.h"
 #include "gameplay/Managers/AIManager.h"
 #include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/LinkManager.h"
 #include "gameplay/Managers/Player.h"
 #include "gameplay/RegionsManager.h"
 
@@ -375,6 +379,351 @@ void AIUtils::unbindChild(Pickable* parent, Pickable* child)
     worldManager->getWorldUpdate().unbindElement(parent->getWorldUpdateElement(), child->getWorldUpdateElement());
 }
 
+namespace
+{
+Pickable* pickableOf(const ObjectRef& ref)
+{
+    BaseObject* object = ref.getObject();
+    return object != nullptr && object->IsClassCRC(Pickable::GetClassCRCStatic()) ? static_cast<Pickable*>(object)
+                                                                                   : nullptr;
+}
+} // namespace
+
+void AIUtils::bindChild(Pickable* parent, const ObjectRef& child)
+{
+    // A stale reference resolves to nothing: nothing to bind.
+    bindChild(parent, pickableOf(child));
+}
+
+void AIUtils::unbindChild(Pickable* parent, const ObjectRef& child)
+{
+    unbindChild(parent, pickableOf(child));
+}
+
+bool AIUtils::isDescendant(const Pickable* a, const Pickable* b)
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    const WorldUpdateElement* elementA = a->getWorldUpdateElement();
+    const WorldUpdateElement* elementB = b->getWorldUpdateElement();
+    return elementA != nullptr && elementB != nullptr && elementA->isDescendant(elementB);
+}
+
+void AIUtils::createRunTimeParentBind(Actor* child, Actor* parent, u32 type, u32 typeData, bool inheritFlip,
+                                      bool inheritScale, bool destroyWithParent)
+{
+    if (child == nullptr || parent == nullptr)
+        return;
+    Bind* bind = new Bind();
+    bind->m_runtime = true;
+    bind->m_type = static_cast<Bind::Type>(type);
+    bind->m_boneId = typeData;
+    bind->m_inheritFlip = inheritFlip;
+    bind->m_inheritScale = inheritScale;
+    bind->m_destroyWithParent = destroyWithParent;
+    SceneObjectPathUtils::getRelativePathFromObject(child, parent, bind->m_parentPath);
+    child->setParentBind(bind, false);
+}
+
+namespace
+{
+AIUtils::DetectorRefreshHook s_detectorRefreshHook = nullptr;
+
+ActorComponent* findGenericDetector(const Actor* actor)
+{
+    for (ActorComponent* component : actor->getComponents())
+    {
+        if (component != nullptr && component->IsClassCRC(AIUtils::GenericDetectorClassId))
+            return component;
+    }
+    return nullptr;
+}
+} // namespace
+
+void AIUtils::setDetectorRefreshHook(DetectorRefreshHook hook)
+{
+    s_detectorRefreshHook = hook;
+}
+
+bool AIUtils::propagateDetectLink(const Actor* detected, const Actor* newTarget)
+{
+    if (detected == nullptr || LinkManager::s_instance == nullptr)
+        return false;
+    const LinkManager::ObjectRefList* found = LinkManager::s_instance->getParents(detected->getRef());
+    if (found == nullptr)
+        return false;
+    // Adding a runtime child may change the manager's lists: walk a copy.
+    const LinkManager::ObjectRefList parents = *found;
+    const StringID detectTag(DetectTagId);
+    bool handled = false;
+    for (u32 p = 0; p < parents.size(); ++p)
+    {
+        Actor* parent = getActor(parents[p]);
+        if (parent == nullptr)
+            continue;
+        ActorComponent* detector = findGenericDetector(parent);
+        LinkComponent* links = parent->GetComponent<LinkComponent>();
+        if (detector == nullptr || links == nullptr || links->getChildren().size() == 0)
+            continue;
+        const u32 count = links->getChildren().size();
+        for (u32 i = 0; i < count; ++i)
+        {
+            const LinkComponent::ChildEntry& entry = links->getChildren()[i];
+            if (!entry.hasTag(detectTag) || links->getChildObject(entry.m_path) != detected)
+                continue;
+            ObjectPath path;
+            if (newTarget != nullptr && SceneObjectPathUtils::getRelativePathFromObject(parent, newTarget, path) &&
+                path.isValid())
+            {
+                LinkComponent::ChildEntry& added = links->addRuntimeChild(path);
+                LinkComponent::TagValue tag;
+                tag.m_tag = detectTag;
+                tag.m_value = "0";
+                added.addTag(tag);
+                if (s_detectorRefreshHook != nullptr)
+                    s_detectorRefreshHook(detector);
+            }
+            handled = true;
+            break;
+        }
+    }
+    return handled;
+}
+
+Actor* AIUtils::getChildActor(const Actor* actor, u32 index)
+{
+    const LinkComponent* links = actor != nullptr ? actor->GetComponent<LinkComponent>() : nullptr;
+    if (links == nullptr || index >= links->getChildren().size())
+        return nullptr;
+    ObjectPath path = links->getChildren()[index].m_path;
+    Pickable* child = SceneObjectPathUtils::getObjectFromRelativePath(actor, path);
+    return child != nullptr && child->IsClassCRC(Actor::GetClassCRCStatic()) ? static_cast<Actor*>(child) : nullptr;
+}
+
+void AIUtils::growAABB(const LinkComponent* links)
+{
+    Actor* owner = links != nullptr ? links->GetActor() : nullptr;
+    if (owner == nullptr)
+        return;
+    AABB box(owner->get2DPos(), owner->get2DPos());
+    for (const LinkComponent::ChildEntry& entry : links->getChildren())
+    {
+        ObjectPath path = entry.m_path;
+        if (const Pickable* child = SceneObjectPathUtils::getObjectFromRelativePath(owner, path))
+            box.grow(child->getAABB());
+    }
+    owner->growAABB(box);
+}
+
+i32 AIUtils::CompareOnDirection::compare(const Actor* a, const Actor* b) const
+{
+    const f32 da = a->get2DPos().dot(m_direction);
+    const f32 db = b->get2DPos().dot(m_direction);
+    if (da < db)
+        return -1;
+    return da > db ? 1 : 0;
+}
+
+void AIUtils::sortOnDirection(SafeArray<Actor*, 8>& actors, const CompareOnDirection& compare, i32 first, i32 last)
+{
+    if (first < 0 || last >= static_cast<i32>(actors.size()) || first >= last)
+        return;
+    Actor* const pivot = actors[first];
+    i32 i = first - 1;
+    i32 j = last + 1;
+    for (;;)
+    {
+        do
+            ++i;
+        while (compare.compare(actors[i], pivot) < 0);
+        do
+            --j;
+        while (compare.compare(actors[j], pivot) > 0);
+        if (i >= j)
+            break;
+        std::swap(actors[i], actors[j]);
+    }
+    sortOnDirection(actors, compare, first, j);
+    sortOnDirection(actors, compare, j + 1, last);
+}
+
+bool AIUtils::isHit(const HitStim* stim, u32 receiverFaction, bool* outFlag)
+{
+    if (outFlag != nullptr)
+        *outFlag = false;
+    if (stim == nullptr)
+        return false;
+    u32 faction = stim->getFaction();
+    if (faction == HitStim::OwnFaction)
+    {
+        const Actor* sender = getActor(stim->getSender());
+        if (sender == nullptr)
+            return false;
+        faction = getFaction(sender);
+    }
+    const u32 interactions = FactionManager_Template::getInteractions(receiverFaction, faction);
+    if (outFlag != nullptr)
+        *outFlag = (interactions & 0x4u) != 0;
+    return (interactions & 0x2u) != 0;
+}
+
+bool AIUtils::isDamageHit(const HitStim* stim, u32 receiverFaction)
+{
+    const Actor* sender = stim != nullptr ? getActor(stim->getSender()) : nullptr;
+    if (sender == nullptr)
+        return false;
+    const u32 faction = stim->getFaction() == HitStim::OwnFaction ? getFaction(sender) : stim->getFaction();
+    return (FactionManager_Template::getInteractions(receiverFaction, faction) & (1u << 4)) != 0;
+}
+
+void AIUtils::getPlayers(SafeArray<Actor*, 8>& out)
+{
+    const GameManager* game = GameManager::s_instance;
+    if (game == nullptr)
+        return;
+    const u32 count = std::max(game->getMaxLocalPlayers(), game->getMaxPlayers());
+    for (u32 index = 0; index < count; ++index)
+    {
+        if (Actor* actor = game->getActivePlayer(index))
+            out.push_back(actor);
+    }
+}
+
+void AIUtils::getPlayersWithFilter(const DepthRange& depth, SafeArray<Actor*, 8>& out, u32 iteratorType)
+{
+    const GameManager* game = GameManager::s_instance;
+    if (game == nullptr)
+        return;
+    const PlayerIterator players(iteratorType);
+    u32 index = 0, end = 0, offset = 0;
+    players.init(index, end, offset, game->getPlayerIteratorBase());
+    for (players.browse(index, end, offset); index < end; ++index, players.browse(index, end, offset))
+    {
+        const Player* player = game->getPlayer(players.slotOf(index, end, offset));
+        Actor* actor = player != nullptr ? player->getActor() : nullptr;
+        if (actor != nullptr && DepthRange(actor->getDepth()) == depth)
+            out.push_back(actor);
+    }
+}
+
+Actor* AIUtils::getClosestActor(const SafeArray<Actor*, 8>& actors, const Actor* self, bool flipped, f32 range,
+                                bool ignoreDirection, u32* count, bool onlyOppositeFlip)
+{
+    u32 inRange = 0;
+    Actor* closest = nullptr;
+    if (self != nullptr)
+    {
+        const Vec2d look = getLookDir(self->getAngle(), flipped);
+        const f32 rangeSq = range == FLT_MAX ? FLT_MAX : range * range;
+        f32 best = FLT_MAX;
+        for (u32 i = 0; i < actors.size(); ++i)
+        {
+            Actor* candidate = actors[i];
+            if (candidate == nullptr || candidate == self)
+                continue;
+            if (onlyOppositeFlip && candidate->isFlipped() == flipped)
+                continue;
+            const Vec2d offset = candidate->get2DPos() - self->get2DPos();
+            if (!ignoreDirection && offset.dot(look) <= 0.0f)
+                continue;
+            const f32 distSq = offset.sqrnorm();
+            if (!(distSq < rangeSq) && range != FLT_MAX)
+                continue;
+            ++inRange;
+            if (closest == nullptr || distSq < best)
+            {
+                best = distSq;
+                closest = candidate;
+            }
+        }
+    }
+    if (count != nullptr)
+        *count = inRange;
+    return closest;
+}
+
+Actor* AIUtils::getLeadLivePlayer(const Actor* self, u32 iteratorType)
+{
+    if (self == nullptr)
+        return nullptr;
+    SafeArray<Actor*, 8> players;
+    getPlayersWithFilter(DepthRange(self->getDepth()), players, iteratorType | 0x84u);
+    if (players.size() == 0)
+        return nullptr;
+    const CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);
+    Vec2d direction;
+    if (cameras != nullptr && cameras->getMapDirection(direction, self->getPos()))
+    {
+        CompareOnDirection compare;
+        compare.m_direction = direction;
+        sortOnDirection(players, compare, 0, static_cast<i32>(players.size()) - 1);
+        return players[players.size() - 1];
+    }
+    return getClosestActor(players, self, false, FLT_MAX, true, nullptr, false);
+}
+
+Vec2d AIUtils::getLookDir(f32 angle, bool flipped)
+{
+    const Vec2d dir(std::cos(angle), std::sin(angle));
+    return flipped ? dir * -1.0f : dir;
+}
+
+f32 AIUtils::getAngleAndFlipped(const Vec2d& dir, f32& angle, bool& flipped)
+{
+    flipped = dir.x < 0.0f;
+    angle = flipped ? std::atan2(-dir.y, -dir.x) : std::atan2(dir.y, dir.x);
+    return angle;
+}
+
+Vec2d AIUtils::mirrorVector(const Vec2d& normal, const Vec2d& v, f32 maxAngle)
+{
+    const f32 length = v.norm();
+    const Vec2d unit = length <= 1e-5f ? Vec2d(0.0f, 0.0f) : v * (1.0f / length);
+    const Vec2d tangent(-normal.y, normal.x);
+    const f32 c = tangent.dot(unit);
+    f32 a = c > 1.0f ? 0.0f : (c < -1.0f ? MTH_PI : std::acos(c));
+    if (!(normal.dot(unit) > 0.0f))
+        a = -a;
+    a = std::clamp(a, -maxAngle, maxAngle);
+    const f32 cs = std::cos(a), sn = std::sin(a);
+    return Vec2d(tangent.x * cs - tangent.y * sn, tangent.x * sn + tangent.y * cs) * length;
+}
+
+bool AIUtils::isPadConnected(u32 slot)
+{
+    const InputAdapter* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputAdapter : nullptr;
+    // A slot beyond the adapter's list is not connected.
+    if (input == nullptr || slot >= input->getControllerCount())
+        return false;
+    const InputAdapter::Controller* controller = input->getController(slot);
+    return controller != nullptr && controller->padCount != 0;
+}
+
+bool AIUtils::isAlwaysActive(const Pickable* pickable)
+{
+    if (pickable == nullptr)
+        return false;
+    WorldManager* worldManager = WorldManager::getptr();
+    return worldManager != nullptr && worldManager->getWorldUpdate().isAlwaysActive(pickable);
+}
+
+void AIUtils::destroyActor(Actor* actor)
+{
+    if (actor == nullptr)
+        return;
+    if (actor->hasStatus(Pickable::Status_LevelData))
+        actor->setEnabled(false);
+    else
+        actor->requestDestruction();
+}
+
+bool AIUtils::isAnimFinished(const AnimLightComponent* light, const AnimatedComponent* animated)
+{
+    if (animated != nullptr)
+        return animated->isMainNodeFinished();
+    return light != nullptr && light->isSubAnimFinished();
+}
+
 u32 AIUtils::getFaction(const Actor* actor)
 {
     if (actor == nullptr || AIManager::s_instance == nullptr)
@@ -493,6 +842,54 @@ i32 AIUtils::getConnectedTouchScreenControllerId()
             return static_cast<i32>(slot);
     }
     return -1;
+}
+
+u32 AIUtils::calculateCharacterSize(f32 a, f32 b)
+{
+    const f32 d = a - b;
+    if (d > 0.001f)
+        return 0;
+    if (d < -0.001f)
+        return 2;
+    return 1;
+}
+
+f32 AIUtils::limit(f32 v, f32 min, f32 max)
+{
+    if (v < min)
+        return min;
+    if (v > max)
+        return max;
+    return v;
+}
+
+f32 AIUtils::getRatio(const f32& v, const f32& from, const f32& to)
+{
+    if (to == from)
+        return 0.0f;
+    return std::clamp((v - from) / (to - from), 0.0f, 1.0f);
+}
+
+f32 AIUtils::walkCalculateEfficiency(f32 speed, f32 maxSpeed, f32 friction, f32 gravity, const Vec2d& gravityDir,
+                                     f32 angle, f32 minAngle, f32 maxAngle, f32 effAtMin, f32 effAtMax, bool useSlope)
+{
+    if (std::fabs(friction) < 1e-5f)
+        friction = friction >= 0.0f ? 1.0f : -1.0f;
+    if (std::fabs(gravity) < 1e-5f)
+        gravity = gravity >= 0.0f ? 1.0f : -1.0f;
+    const f32 speedTerm = maxSpeed != 0.0f ? 1.0f - std::min(speed, maxSpeed) / maxSpeed : 1.0f;
+    f32 efficiency = speedTerm * std::clamp(friction / gravity, 0.0f, 1.0f);
+    if (useSlope)
+    {
+        const f32 c = gravityDir.x * std::sin(angle) - gravityDir.y * std::cos(angle);
+        const f32 slope = c > 1.0f ? 0.0f : (c < -1.0f ? MTH_PI : std::acos(c));
+        f32 t = 0.0f;
+        if (maxAngle != minAngle)
+            t = (std::clamp(slope, std::min(minAngle, maxAngle), std::max(minAngle, maxAngle)) - minAngle) /
+                (maxAngle - minAngle);
+        efficiency *= effAtMin + (effAtMax - effAtMin) * t;
+    }
+    return efficiency;
 }
 
 f32 AIUtils::computeDeterministReboundAmplitudeSin(f32 t, f32 duration, u32 count)

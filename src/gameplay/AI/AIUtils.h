@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/container/FixedArray.h"
+#include "core/container/SafeArray.h"
 #include "core/math/Vec2d.h"
 #include "core/object/BaseObject.h"
 #include "core/object/ObjectRef.h"
@@ -13,6 +14,9 @@
 namespace ZOR
 {
 class Event;
+class ActorComponent;
+class AnimatedComponent;
+class HitStim;
 class Pickable;
 class PolyLine;
 class PolyLineEdge;
@@ -276,6 +280,24 @@ public:
         u32 m_index = 0;
     };
 
+    // Orders actors by the dot product of their 2D position with a
+    // direction: -1, 0 or 1.
+    struct CompareOnDirection
+    {
+        Vec2d m_direction = Vec2d(1.0f, 0.0f);
+        i32 compare(const Actor* a, const Actor* b) const;
+    };
+    // Sorts [first, last] of the array ascending on the direction (a
+    // Hoare-partition quicksort, the first element of a range its pivot).
+    static void sortOnDirection(SafeArray<Actor*, 8>& actors, const CompareOnDirection& compare, i32 first, i32 last);
+
+    // The actor's link child of that index when it resolves (relative to
+    // the actor) to an actor; null without a link component, for an index
+    // beyond the children or a child that does not resolve.
+    static Actor* getChildActor(const Actor* actor, u32 index);
+    // Grows the link owner's box by the boxes of its resolving children.
+    static void growAABB(const LinkComponent* links);
+
     // Delivers the event at once to every live actor bound to the actor.
     static void sendEventToBoundChildren(const Actor* actor, Event* event);
     // The actor the actor is bound to; without one (or when it is gone),
@@ -286,6 +308,33 @@ public:
     // so that the child is updated with its parent.
     static void bindChild(Pickable* parent, Pickable* child);
     static void unbindChild(Pickable* parent, Pickable* child);
+    // The same for a referenced child; nothing when it no longer resolves.
+    static void bindChild(Pickable* parent, const ObjectRef& child);
+    static void unbindChild(Pickable* parent, const ObjectRef& child);
+    // Whether b's world-update element lies below a's (false for null or
+    // without elements).
+    static bool isDescendant(const Pickable* a, const Pickable* b);
+    // Binds child to parent at run time (the child's bind owns the new
+    // Bind): of the three options, the first inherits the flip, the second
+    // the scale and the third destroys the child with its parent.
+    static void createRunTimeParentBind(Actor* child, Actor* parent, u32 type, u32 typeData, bool inheritFlip,
+                                        bool inheritScale, bool destroyWithParent);
+    // The link tag of the children a detector watches.
+    static constexpr u32 DetectTagId = StringID::StrToCRC("Detect");
+    // Class of the detectors whose watched children follow a handed-over
+    // detection.
+    static constexpr u32 GenericDetectorClassId = classIdOf("GenericDetectorComponent");
+    // Rebuilds a detector's list of children to detect; installed by the
+    // layer that builds the detector.
+    using DetectorRefreshHook = void (*)(ActorComponent* detector);
+    static void setDetectorRefreshHook(DetectorRefreshHook hook);
+    // Hands the detection of 'detected' over to newTarget: every actor that
+    // links to detected with a "Detect" tag and has a generic detector and
+    // children gets newTarget as a runtime child tagged "Detect" (value 0)
+    // and its detector refreshed. True when at least one parent was
+    // handled; false for a null detected actor.
+    static bool propagateDetectLink(const Actor* detected, const Actor* newTarget);
+
 
     // The actor's faction in the AI manager of its depth layer; 0 when it
     // has none (or the faction 0xFFFFFFFF).
@@ -293,6 +342,38 @@ public:
     // Whether faction A treats B as an enemy; outFlag, when given, receives
     // whether A may receive damage from B.
     static bool isEnemy(u32 factionA, u32 factionB, bool* outFlag = nullptr);
+    // Whether a receiver of that faction takes the hit: the stim's faction
+    // (its sender's when the stim has none; false when that sender is
+    // gone) with the hit interaction; outFlag receives the damage bit.
+    static bool isHit(const HitStim* stim, u32 receiverFaction, bool* outFlag = nullptr);
+    // Whether the hit damages a receiver of that faction; false when the
+    // stim's sender does not resolve to an actor.
+    static bool isDamageHit(const HitStim* stim, u32 receiverFaction);
+
+    // Appends the active player actors of every player index (the larger of
+    // the two player counts); the array is not cleared.
+    static void getPlayers(SafeArray<Actor*, 8>& out);
+    // Appends the actors of the players an iterator of that type gives
+    // that lie in the depth layer.
+    static void getPlayersWithFilter(const DepthRange& depth, SafeArray<Actor*, 8>& out, u32 iteratorType);
+    // The nearest actor of the array within range (strictly), skipping
+    // self, behind self's look (unless ignoreDirection) and, with
+    // onlyOppositeFlip, those flipped like 'flipped'; count (when given)
+    // receives how many were within range. Null when none.
+    static Actor* getClosestActor(const SafeArray<Actor*, 8>& actors, const Actor* self, bool flipped, f32 range,
+                                  bool ignoreDirection, u32* count, bool onlyOppositeFlip);
+    // The living active player of self's depth layer furthest along the
+    // map direction at self, or without one the nearest; null when none.
+    static Actor* getLeadLivePlayer(const Actor* self, u32 iteratorType);
+
+    // (cos angle, sin angle), negated when flipped.
+    static Vec2d getLookDir(f32 angle, bool flipped);
+    // The angle and flip that look along dir (flipped when dir.x < 0); the
+    // angle is also returned.
+    static f32 getAngleAndFlipped(const Vec2d& dir, f32& angle, bool& flipped);
+    // v reflected on a surface of that normal, its angle to the surface
+    // limited to maxAngle, its length kept.
+    static Vec2d mirrorVector(const Vec2d& normal, const Vec2d& v, f32 maxAngle);
     // Whether another actor of self's depth layer with that interaction
     // toward the faction (0xFFFFFFFF: self's) stands inside the box placed
     // at self (mirrored when flipped), borders included.
@@ -311,6 +392,18 @@ public:
     // distance starts at the largest float. Null when none.
     static Actor* getClosestPursuer(Actor* actor, f32& distance, bool includeKind4, bool reverse);
 
+    // Whether the input adapter has a controller with a pad at that slot;
+    // false for a slot beyond its list.
+    static bool isPadConnected(u32 slot);
+    // Whether the pickable is in the world update's always-active set;
+    // false for null.
+    static bool isAlwaysActive(const Pickable* pickable);
+    // A level-data actor is only disabled; others are destroyed.
+    static void destroyActor(Actor* actor);
+    // The skeletal animation's main node, else the light animation's
+    // sub-animation, is finished; false without either.
+    static bool isAnimFinished(const AnimLightComponent* light, const AnimatedComponent* animated);
+
     // Whether the input adapter's controller of that slot is a touch screen
     // (pad types 3, 7 and 10); false for a slot it does not have.
     static bool isTouchScreenController(u32 slot);
@@ -323,6 +416,23 @@ public:
     // (1 - t)^2 sin(pi t count / duration): 0 when the duration or the
     // count is 0.
     static f32 computeDeterministReboundAmplitudeSin(f32 t, f32 duration, u32 count);
+    // 0 when a - b > 0.001, 2 when a - b < -0.001, else 1.
+    static u32 calculateCharacterSize(f32 a, f32 b);
+    // v clamped to [min, max] (min wins when they cross).
+    static f32 limit(f32 v, f32 min, f32 max);
+    // Where v lies from 'from' to 'to', clamped to [0, 1]; 0 when the two
+    // bounds are equal.
+    static f32 getRatio(const f32& v, const f32& from, const f32& to);
+    // How well a walker pushes: the grip ratio clamp(friction / gravity, 0,
+    // 1) (values under 1e-5 in magnitude count as +-1), falling linearly to
+    // 0 as the speed reaches maxSpeed and, with useSlope, times the slope
+    // factor: effAtMin up to minAngle, effAtMax from maxAngle, linear
+    // between, the slope being the angle between the actor's down axis
+    // (from its angle) and the gravity direction. A zero maxSpeed leaves
+    // out the speed term, equal slope bounds give effAtMin.
+    static f32 walkCalculateEfficiency(f32 speed, f32 maxSpeed, f32 friction, f32 gravity, const Vec2d& gravityDir,
+                                       f32 angle, f32 minAngle, f32 maxAngle, f32 effAtMin, f32 effAtMax,
+                                       bool useSlope);
 
     // Installs the engine's graphic-component hooks onto these helpers and
     // the polyline edges' game-material lookup (called at start-up).
