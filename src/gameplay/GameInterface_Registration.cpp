@@ -80,6 +80,7 @@ void stageComponentClasses(ClassStaging& components, ClassStaging& componentTemp
     registerMovementComponents(components.factory(), componentTemplates.factory());
     registerTriggerComponents(components.factory(), componentTemplates.factory());
     registerTrajectoryComponents(components.factory(), componentTemplates.factory());
+    registerAIControllerComponents(components.factory(), componentTemplates.factory());
     components.add<TweenComponent>();
     componentTemplates.add<TweenComponent_Template>();
     components.add<TweenRenderComponent>();

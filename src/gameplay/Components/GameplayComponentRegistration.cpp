@@ -3,6 +3,7 @@
 #include "core/object/ObjectFactory.h"
 #include "engine/actors/components/EngineComponents.h"
 #include "gameplay/Components/AI/BTAIComponent.h"
+#include "gameplay/Components/AI/GroundAIControllerComponent.h"
 #include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/AngleAnimatedComponent.h"
 #include "gameplay/Components/Environment/AxisPolylineComponent.h"
@@ -145,5 +146,11 @@ void registerBehaviorTreeComponents(ObjectFactory& components, ObjectFactory& co
 {
     registerComponentPair<BTAIComponent, BTAIComponent_Template>(components, componentTemplates);
     registerComponentPair<PrefetchTargetComponent, PrefetchTargetComponent_Template>(components, componentTemplates);
+}
+
+void registerAIControllerComponents(ObjectFactory& components, ObjectFactory& componentTemplates)
+{
+    registerComponentPair<GroundAIControllerComponent, GroundAIControllerComponent_Template>(components,
+                                                                                             componentTemplates);
 }
 } // namespace ZOR

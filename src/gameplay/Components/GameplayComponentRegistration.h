@@ -26,4 +26,6 @@ void registerUIComponents(ObjectFactory& components, ObjectFactory& componentTem
 // Registers the behaviour-tree AI component and the prefetch target with
 // their templates.
 void registerBehaviorTreeComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
+// Registers the ground AI movement controller and its template.
+void registerAIControllerComponents(ObjectFactory& components, ObjectFactory& componentTemplates);
 } // namespace ZOR
