@@ -1,5 +1,6 @@
 #include "LKF/Components/LKF_ComicsTextBoxComponent.h"
 
+#include "LKF/GPE/GenericDetectorComponent.h"
 #include "engine/actors/ActorComponentHooks.h"
 
 namespace ZOR
@@ -24,5 +25,6 @@ void installLKFComponentHooks()
     receiver.setAlpha = &comicsSetAlpha;
     receiver.setColor = &comicsSetColor;
     addColorAlphaReceiver(receiver);
+    installGenericDetectorHooks();
 }
 } // namespace ZOR

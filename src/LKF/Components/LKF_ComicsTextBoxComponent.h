@@ -38,6 +38,7 @@ class LKF_ComicsTextBoxComponent_Template : public UIComponent_Template
 };
 
 // Installs the game's engine hooks: the comic text box's colour and alpha
-// receiver (start-up, tests).
+// receiver and the generic detector's refresh for handed-over detections
+// (start-up, tests).
 void installLKFComponentHooks();
 } // namespace ZOR
