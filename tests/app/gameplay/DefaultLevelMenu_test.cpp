@@ -2,14 +2,15 @@
 // and placed components read from the level's description by their own
 // Serialize, driven by hand: the pad cursor starts on the default item and
 // follows the direction inputs through the items' neighbour ids (round the
-// ring), an item picked (as a touch picks it), validate and back reach the menu's
-// registers, and a lock on the menu reaches every item and shows in its
-// colour. The drawn menu is checked on the frames of the host's runs.
+// ring), an item picked (as a touch picks it) toggles its own pick on
+// validate, back reaches the menu's register, and a lock on the menu reaches
+// every item and shows in its colour. The drawn menu is checked on the frames of the host's runs.
 
 #include "cook/JsonReader.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "gameplay/Components/UI/UIItem.h"
+#include "gameplay/Components/UI/UIItemCheck.h"
 #include "gameplay/Components/UI/UIMenu.h"
 
 #include "TestData.h"
@@ -71,8 +72,9 @@ protected:
         Vec2d positions[3];
         for (u32 i = 0; i < 3; ++i)
         {
-            items[i] = new UIItemBasic();
-            positions[i] = placed(names[i], "UIItemBasic", *items[i]);
+            auto* item = new UIItemCheck();
+            positions[i] = placed(names[i], "UIItemCheck", *item);
+            items[i] = item;
         }
         buildMenu(menu, menuPos, names, items, positions, false);
     }
@@ -158,8 +160,12 @@ TEST_F(DefaultLevelMenu, PickValidateBackAndASubtreeLock)
     EXPECT_EQ(m_items[2]->getShownColor(), m_itemTemplate.m_selectColor);
     EXPECT_EQ(m_items[0]->getShownColor(), m_itemTemplate.m_unselectColor);
 
+    // The items are check items: validating c advances its pick on its own,
+    // so the menu registers no validated item (the host's runs check the
+    // labels' pick mark and its toggling back).
     EXPECT_TRUE(m_menu->valide(0, StringID()));
-    EXPECT_EQ(m_menu->getValidateItem(true), m_items[2]);
+    EXPECT_EQ(static_cast<UIItemCheck*>(m_items[2])->getCurrentIndex(), 1u);
+    EXPECT_EQ(m_menu->getValidateItem(true), nullptr);
     m_menu->resetValidateState();
     m_menu->select(m_items[1]);
     EXPECT_TRUE(m_menu->back(0, StringID()));
