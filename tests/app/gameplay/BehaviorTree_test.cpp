@@ -1,0 +1,601 @@
+// Behaviour trees: the blackboard's typing rules, the composites' traces
+// (deciders pre-empting, sequences, timers, delays) on trees read in place
+// from their blob, the load-time refusal of dangling child references, and
+// what an instance costs in allocations.
+
+#include "AllocationCount.h"
+
+#include "core/archive/ArchiveMemory.h"
+#include "core/object/ObjectFactory.h"
+#include "core/random/Seeder.h"
+#include "core/serializer/CSerializerObject.h"
+#include "core/string/String8.h"
+#include "gameplay/AI/BTs/BTDecider.h"
+#include "gameplay/AI/BTs/BTDelay.h"
+#include "gameplay/AI/BTs/BTNodeRegistration.h"
+#include "gameplay/AI/BTs/BTSequence.h"
+#include "gameplay/AI/BTs/BTTimer.h"
+#include "gameplay/AI/BTs/BehaviorTree.h"
+#include "gameplay/AI/BTs/Blackboard.h"
+#include "gameplay/Components/AI/BTAIComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ZOR::BehaviorTreeTests
+{
+namespace
+{
+// ---- scripted nodes: each logs its calls into one trace, by template name.
+// "A?" decide, "A+" activate, "A" update, "A-" deactivate.
+
+struct LeafScript
+{
+    bool willing = true;
+    i32 frames = -1; // updates until it finishes; -1: never finishes
+};
+
+std::map<u32, std::string> g_names;
+std::map<u32, LeafScript> g_scripts;
+std::string g_trace;
+
+void traceCall(const BTNode_Template* nodeTemplate, const char* suffix)
+{
+    const u32 id = nodeTemplate != nullptr ? nodeTemplate->getName().getId() : 0;
+    g_trace += " " + g_names[id] + suffix;
+}
+
+LeafScript& scriptOf(const BTNode_Template* nodeTemplate)
+{
+    return g_scripts[nodeTemplate != nullptr ? nodeTemplate->getName().getId() : 0];
+}
+
+class BTTestLeaf : public BTAction
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(BTTestLeaf, BTAction)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    bool decide(f32) override
+    {
+        traceCall(m_template, "?");
+        return scriptOf(m_template).willing;
+    }
+    void onActivate() override
+    {
+        traceCall(m_template, "+");
+        m_left = scriptOf(m_template).frames;
+    }
+    bool update(f32) override
+    {
+        traceCall(m_template, "");
+        return m_left < 0 || --m_left > 0;
+    }
+    void onDeactivate() override { traceCall(m_template, "-"); }
+
+private:
+    i32 m_left = 0;
+};
+
+void BTTestLeaf::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    BTAction::SerializeImpl(serializer, flags);
+}
+
+class BTTestLeaf_Template : public BTAction_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(BTTestLeaf_Template, BTAction_Template)
+    ZOR_DECLARE_SERIALIZE()
+    ZOR_DECLARE_BTNODE_TEMPLATE_CREATION(BTTestLeaf)
+};
+
+void BTTestLeaf_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    BTAction_Template::SerializeImpl(serializer, flags);
+}
+
+// A condition decider: its own condition is the script's willing flag.
+class BTTestCondition : public BTDecider
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(BTTestCondition, BTDecider)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    bool decide(f32 dt) override
+    {
+        traceCall(m_template, "?");
+        return scriptOf(m_template).willing && BTDecider::decide(dt);
+    }
+    void onActivate() override
+    {
+        traceCall(m_template, "+");
+        BTDecider::onActivate();
+    }
+    void onDeactivate() override
+    {
+        traceCall(m_template, "-");
+        BTDecider::onDeactivate();
+    }
+};
+
+void BTTestCondition::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    BTDecider::SerializeImpl(serializer, flags);
+}
+
+class BTTestCondition_Template : public BTDecider_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(BTTestCondition_Template, BTDecider_Template)
+    ZOR_DECLARE_SERIALIZE()
+    ZOR_DECLARE_BTNODE_TEMPLATE_CREATION(BTTestCondition)
+};
+
+void BTTestCondition_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    BTDecider_Template::SerializeImpl(serializer, flags);
+}
+
+// ---- template builders (the caller's tree template owns what they make)
+
+template <typename T>
+T* named(T* nodeTemplate, const char* name)
+{
+    nodeTemplate->m_name = StringID(name);
+    g_names[nodeTemplate->m_name.getId()] = name;
+    return nodeTemplate;
+}
+
+BTNodeTemplate_Ref ref(BTNode_Template* nodeTemplate)
+{
+    BTNodeTemplate_Ref reference;
+    reference.m_template = nodeTemplate;
+    return reference;
+}
+
+BTNodeTemplate_Ref refTo(const char* id)
+{
+    BTNodeTemplate_Ref reference;
+    reference.m_id = StringID(id);
+    return reference;
+}
+
+BTNode_Template* leaf(const char* name)
+{
+    return named(new BTTestLeaf_Template, name);
+}
+
+template <typename T>
+T* composite(std::initializer_list<BTNodeTemplate_Ref> children, const char* name = "")
+{
+    T* nodeTemplate = named(new T, name);
+    for (const BTNodeTemplate_Ref& child : children)
+        nodeTemplate->m_children.push_back(child);
+    return nodeTemplate;
+}
+
+BTTimer_Template* timer(f32 minTime, f32 maxTime, BTNodeTemplate_Ref child)
+{
+    BTTimer_Template* nodeTemplate = named(new BTTimer_Template, "T");
+    nodeTemplate->m_child = child;
+    nodeTemplate->m_minTime = minTime;
+    nodeTemplate->m_maxTime = maxTime;
+    return nodeTemplate;
+}
+
+BTDelay_Template* delay(f32 minTime, f32 maxTime)
+{
+    BTDelay_Template* nodeTemplate = named(new BTDelay_Template, "D");
+    nodeTemplate->m_minTime = minTime;
+    nodeTemplate->m_maxTime = maxTime;
+    return nodeTemplate;
+}
+
+// Script changes: "A=y" willing, "A=n" unwilling, "A=3" finishes after 3
+// updates, "A=inf" never finishes.
+void applyScript(const std::string& changes)
+{
+    std::istringstream tokens(changes);
+    std::string token;
+    while (tokens >> token)
+    {
+        const size_t equal = token.find('=');
+        LeafScript& script = g_scripts[StringID(token.substr(0, equal).c_str()).getId()];
+        const std::string value = token.substr(equal + 1);
+        if (value == "y" || value == "n")
+            script.willing = value == "y";
+        else
+            script.frames = value == "inf" ? -1 : std::stoi(value);
+    }
+}
+
+class BehaviorTreeTest : public ::testing::Test
+{
+protected:
+    BehaviorTreeTest()
+    {
+        String8::createThreadsData();
+        m_templates = std::make_unique<ObjectFactory>("behaviour tree test templates");
+        m_nodes = std::make_unique<ObjectFactory>("behaviour tree test nodes");
+        registerBTNodes(*m_templates, *m_nodes);
+        registerBTNodePair<BTTestLeaf, BTTestLeaf_Template>(*m_templates, *m_nodes);
+        registerBTNodePair<BTTestCondition, BTTestCondition_Template>(*m_templates, *m_nodes);
+        m_previousTemplates = getBTNodeTemplateFactory();
+        m_previousNodes = getBTNodeInstanceFactory();
+        setBTNodeFactories(m_templates.get(), m_nodes.get());
+        Seeder::getSharedSeeder().setSeed(75);
+        g_scripts.clear();
+        g_trace.clear();
+    }
+    ~BehaviorTreeTest() override
+    {
+        setBTNodeFactories(m_previousTemplates, m_previousNodes);
+        m_nodes.reset();
+        m_templates.reset();
+        String8::deleteThreadsData();
+    }
+
+    std::unique_ptr<ObjectFactory> m_templates;
+    std::unique_ptr<ObjectFactory> m_nodes;
+    ObjectFactory* m_previousTemplates = nullptr;
+    ObjectFactory* m_previousNodes = nullptr;
+};
+
+// A tree template and one instance read from its blob, bound to no actor.
+struct TreeRun
+{
+    explicit TreeRun(BTNode_Template* root, std::initializer_list<BTNode_Template*> listed = {})
+    {
+        treeTemplate.m_root = ref(root);
+        for (BTNode_Template* node : listed)
+            treeTemplate.m_nodes.push_back(node);
+        EXPECT_TRUE(BehaviorTree::writeInstanceBlob(treeTemplate, blob));
+        tree = BehaviorTree::createInstanceFromBlob(blob);
+        if (tree != nullptr)
+            tree->init(&treeTemplate, nullptr);
+    }
+    ~TreeRun() { BehaviorTree::destroyInstance(tree); }
+
+    // One frame of the root; the trace of the calls and the root's answer.
+    std::string frame(f32 dt)
+    {
+        g_trace.clear();
+        const bool running = tree->getRoot()->update(dt);
+        return g_trace.substr(g_trace.empty() ? 0 : 1) + (g_trace.empty() ? "" : " ") + (running ? "=1" : "=0");
+    }
+
+    BehaviorTree_Template treeTemplate;
+    ArchiveMemory blob;
+    BehaviorTree* tree = nullptr;
+};
+
+// ---- blackboard
+
+TEST(BlackboardTest, FactsAreTypedByTagAndRewritesKeepTheirObject)
+{
+    Blackboard board;
+    const StringID name("target");
+    i32 integer = -7;
+    EXPECT_FALSE(board.hasFact(name));
+    EXPECT_FALSE(board.getFact(name, integer));
+
+    // A rewrite of the same type keeps the fact object.
+    BaseFact* first = board.setInternalFact<i32>(name, 3);
+    BaseFact* second = board.setInternalFact<i32>(name, 5);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(1u, board.getFactCount());
+    ASSERT_TRUE(board.getFact(name, integer));
+    EXPECT_EQ(5, integer);
+
+    // Another value type re-creates the fact; the old type no longer reads.
+    board.setInternalFact<f32>(name, 2.5f);
+    integer = -7;
+    EXPECT_FALSE(board.getFact(name, integer));
+    EXPECT_EQ(-7, integer);
+    EXPECT_TRUE(board.hasFact(name));
+    f32 real = 0.0f;
+    ASSERT_TRUE(board.getFact(name, real));
+    EXPECT_EQ(2.5f, real);
+
+    // Vec3d stores the tag of Vec2d; both read it, a Vec2d fact reads as z = 0.
+    const StringID where("where");
+    BaseFact* vector3 = board.setInternalFact(where, Vec3d(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(6u, vector3->getType());
+    Vec2d flat;
+    ASSERT_TRUE(board.getFact(where, flat));
+    EXPECT_EQ(Vec2d(1.0f, 2.0f), flat);
+    board.setInternalFact(where, Vec2d(4.0f, 5.0f));
+    Vec3d deep(9.0f, 9.0f, 9.0f);
+    ASSERT_TRUE(board.getFact(where, deep));
+    EXPECT_EQ(Vec3d(4.0f, 5.0f, 0.0f), deep);
+    // Back to Vec3d: a new object holding all three components.
+    board.setInternalFact(where, Vec3d(6.0f, 7.0f, 8.0f));
+    ASSERT_TRUE(board.getFact(where, deep));
+    EXPECT_EQ(Vec3d(6.0f, 7.0f, 8.0f), deep);
+
+    // Removal: reads fail afterwards, removing twice is harmless.
+    board.removeFact(name);
+    board.removeFact(name);
+    EXPECT_FALSE(board.hasFact(name));
+    EXPECT_FALSE(board.getFact(name, real));
+}
+
+TEST(BlackboardTest, EveryValueTypeStoresItsTagAndReadsOnlyUnderIt)
+{
+    Blackboard board;
+    struct Row
+    {
+        const char* name;
+        BaseFact* fact;
+        u32 tag;
+    };
+    const Row rows[] = {
+        {"bool", board.setInternalFact("bool", true), 1},
+        {"int", board.setInternalFact<i32>("int", -2), 2},
+        {"uint", board.setInternalFact<u32>("uint", 3u), 3},
+        {"float", board.setInternalFact("float", 4.0f), 4},
+        {"id", board.setInternalFact("id", StringID("IDLE")), 5},
+        {"vec2", board.setInternalFact("vec2", Vec2d(1.0f, 1.0f)), 6},
+        {"vec3", board.setInternalFact("vec3", Vec3d(1.0f, 1.0f, 1.0f)), 6},
+        {"ref", board.setInternalFact("ref", ObjectRef(0x1234u)), 8},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(nullptr, row.fact);
+        EXPECT_EQ(row.tag, row.fact->getType());
+        // Reads under every other tag fail.
+        bool flag = false;
+        i32 integer = 0;
+        u32 unsignedValue = 0;
+        f32 real = 0.0f;
+        StringID id;
+        Vec2d flat;
+        ObjectRef reference;
+        EXPECT_EQ(row.tag == 1, board.getFact(row.name, flag));
+        EXPECT_EQ(row.tag == 2, board.getFact(row.name, integer));
+        EXPECT_EQ(row.tag == 3, board.getFact(row.name, unsignedValue));
+        EXPECT_EQ(row.tag == 4, board.getFact(row.name, real));
+        EXPECT_EQ(row.tag == 5, board.getFact(row.name, id));
+        EXPECT_EQ(row.tag == 6, board.getFact(row.name, flat));
+        EXPECT_EQ(row.tag == 8, board.getFact(row.name, reference));
+        // A clone has the same tag and value.
+        BaseFact* clone = row.fact->Clone();
+        EXPECT_EQ(row.fact->getType(), clone->getType());
+        EXPECT_EQ(row.fact->getValueType(), clone->getValueType());
+        board.storeFact(StringID("copy"), clone);
+        EXPECT_EQ(clone, board.findFact(StringID("copy")));
+    }
+    StringID id;
+    ASSERT_TRUE(board.getFact("id", id));
+    EXPECT_EQ(StringID("IDLE"), id);
+}
+
+// ---- composites, on instances read from their blob
+
+struct TraceCase
+{
+    const char* what;
+    std::function<BTNode_Template*()> root;
+    const char* script;
+    std::vector<std::pair<const char*, const char*>> frames; // script changes, expected trace
+};
+
+TEST_F(BehaviorTreeTest, CompositesFollowTheirTraces)
+{
+    const TraceCase cases[] = {
+        {"a higher child pre-empts the running one in the frame it becomes willing",
+         [] { return composite<BTDecider_Template>({ref(leaf("A")), ref(leaf("B")), ref(leaf("C"))}); },
+         "A=n B=y C=y",
+         {{"", "A? B? B+ B =1"}, {"", "A? B =1"}, {"A=y", "A? B- A+ A =1"}, {"", "A =1"}}},
+        {"after a child finishes only lower children are asked; the chosen one waits a frame",
+         [] { return composite<BTDecider_Template>({ref(leaf("A")), ref(leaf("B")), ref(leaf("C"))}); },
+         "A=n B=1 C=y",
+         {{"", "A? B? B+ B B- C? C+ =1"}, {"B=n", "A? B? C =1"}}},
+        {"a finished child with no willing lower child finishes the decider",
+         [] { return composite<BTDecider_Template>({ref(leaf("A")), ref(leaf("B")), ref(leaf("C"))}); },
+         "A=n B=1 C=n", {{"", "A? B? B+ B B- C? =0"}, {"B=n", "A? B? C? =0"}}},
+        {"a rechecked condition that fails finishes its decider; the parent stops its running path",
+         [] {
+             BTTestCondition_Template* condition =
+                 composite<BTTestCondition_Template>({ref(leaf("A"))}, "X");
+             condition->m_recheckCondition = true;
+             return composite<BTDecider_Template>({ref(condition), ref(leaf("Z"))});
+         },
+         "X=y Z=y", {{"", "X? X+ X? A? A+ A =1"}, {"", "X? A =1"}, {"X=n", "X? X- A- Z? Z+ =1"}}},
+        {"a sequence keeps its running child, skips unwilling ones and runs the next in the same frame",
+         [] { return composite<BTSequence_Template>({ref(leaf("A")), ref(leaf("B")), ref(leaf("C"))}); },
+         "A=2 B=n C=1",
+         // At the root it is never re-activated: once finished it stays so.
+         {{"", "A? A+ A =1"}, {"", "A B? C? A- C+ C C- =0"}, {"", "=0"}}},
+        {"a sequence restarts from its first child on every activation",
+         [] {
+             return composite<BTDecider_Template>(
+                 {ref(composite<BTSequence_Template>({ref(leaf("A")), ref(leaf("B"))})), ref(leaf("Z"))});
+         },
+         "A=1 B=1 Z=y",
+         {{"", "A? A+ A B? A- B+ B B- Z? Z+ =1"}, {"", "Z- A? A+ A B? A- B+ B B- Z? Z+ =1"}}},
+        {"a timer counts down only while its parent asks it",
+         [] { return composite<BTDecider_Template>({ref(timer(1.0f, 1.0f, ref(leaf("A")))), ref(leaf("Z"))}); },
+         "A=2 Z=y",
+         {{"", "Z? Z+ Z =1"},
+          {"", "Z =1"},
+          {"", "Z =1"},
+          {"", "Z- A+ A =1"}, // the fourth quarter second: the interval has run out
+          {"", "A A- Z? Z+ =1"},
+          {"", "Z =1"},
+          {"", "Z =1"},
+          {"", "Z =1"},
+          {"", "Z- A+ A =1"}}},
+    };
+    for (const TraceCase& traceCase : cases)
+    {
+        SCOPED_TRACE(traceCase.what);
+        g_scripts.clear();
+        applyScript(traceCase.script);
+        TreeRun run(traceCase.root());
+        ASSERT_NE(nullptr, run.tree);
+        for (size_t i = 0; i < traceCase.frames.size(); ++i)
+        {
+            applyScript(traceCase.frames[i].first);
+            EXPECT_EQ(traceCase.frames[i].second, run.frame(0.25f)) << "frame " << i + 1;
+        }
+    }
+}
+
+TEST_F(BehaviorTreeTest, DeactivationStopsTheRunningPathAndRemovesTheListedFacts)
+{
+    BTDecider_Template* inner = composite<BTDecider_Template>({ref(leaf("A"))}, "I");
+    inner->m_factsToRemove.push_back(StringID("seen"));
+    inner->m_factsToRemove.push_back(StringID(StringID::InvalidId));
+    inner->m_factsToRemove.push_back(StringID("never written"));
+    BTTestCondition_Template* outer = composite<BTTestCondition_Template>({ref(inner)}, "X");
+    TreeRun run(composite<BTDecider_Template>({ref(outer), ref(leaf("Z"))}));
+    applyScript("X=y A=inf Z=y");
+    ASSERT_NE(nullptr, run.tree);
+    run.tree->getBlackboard().setInternalFact("seen", true);
+    run.tree->getBlackboard().setInternalFact("kept", true);
+    EXPECT_EQ("X? X+ A? A+ A =1", run.frame(0.1f));
+    // Without recheck a condition that turns false does not stop its branch.
+    applyScript("X=n");
+    EXPECT_EQ("A =1", run.frame(0.1f));
+    // Deactivating the root walks the running path down to the leaf; each
+    // decider on it removes its listed facts (invalid and absent ones are
+    // skipped).
+    g_trace.clear();
+    run.tree->getRoot()->onDeactivate();
+    EXPECT_EQ(" X- A-", g_trace);
+    EXPECT_FALSE(run.tree->getBlackboard().hasFact("seen"));
+    EXPECT_TRUE(run.tree->getBlackboard().hasFact("kept"));
+}
+
+TEST_F(BehaviorTreeTest, DelaysWaitTheirDrawnTimeAndFinishAtOnceAtTheRoot)
+{
+    struct Row
+    {
+        f32 minTime;
+        f32 maxTime;
+        u32 fewestFrames;
+        u32 mostFrames;
+    };
+    // Frames of 0.125 s until the delay finishes, under a sequence that
+    // activates it.
+    const Row rows[] = {{1.0f, 2.0f, 8, 16}, {0.5f, 0.5f, 4, 4}, {0.0f, 0.0f, 1, 1}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.maxTime);
+        TreeRun run(composite<BTSequence_Template>({ref(delay(row.minTime, row.maxTime))}));
+        u32 frames = 1;
+        while (run.tree->getRoot()->update(0.125f) && frames < 100)
+            ++frames;
+        EXPECT_GE(frames, row.fewestFrames);
+        EXPECT_LE(frames, row.mostFrames);
+    }
+    // At the root a delay is never activated: it finishes on its first update.
+    TreeRun atRoot(delay(1.0f, 2.0f));
+    EXPECT_FALSE(atRoot.tree->getRoot()->update(0.125f));
+}
+
+TEST_F(BehaviorTreeTest, TreesWithoutRootHoldFactsAndDoNothing)
+{
+    BehaviorTree_Template treeTemplate;
+    ArchiveMemory blob;
+    ASSERT_TRUE(BehaviorTree::writeInstanceBlob(treeTemplate, blob));
+    BehaviorTree* tree = BehaviorTree::createInstanceFromBlob(blob);
+    ASSERT_NE(nullptr, tree);
+    tree->init(&treeTemplate, nullptr);
+    EXPECT_EQ(nullptr, tree->getRoot());
+    tree->update(0.1f);
+    tree->updateAnimInput();
+    tree->onEvent(nullptr);
+    tree->onBecomeActive();
+    tree->setActor(nullptr);
+    tree->getBlackboard().setInternalFact("fact", 1.0f);
+    EXPECT_TRUE(tree->getBlackboard().hasFact("fact"));
+    BehaviorTree::destroyInstance(tree);
+}
+
+TEST_F(BehaviorTreeTest, ReferencesResolveInlineFirstThenByIdAndDanglingOnesAreRefusedAtLoad)
+{
+    BTNodeTemplate_Ref both = refTo("A");
+    both.m_template = leaf("inline");
+    {
+        TreeRun run(composite<BTSequence_Template>({refTo("A"), refTo("A"), both}), {leaf("A")});
+        const BTSequence* root = static_cast<const BTSequence*>(run.tree->getRoot());
+        ASSERT_EQ(3u, root->getChildCount());
+        // One template shared by two separate nodes; the inline one wins.
+        EXPECT_NE(root->getChild(0), root->getChild(1));
+        EXPECT_EQ(root->getChild(0)->getTemplate(), root->getChild(1)->getTemplate());
+        EXPECT_EQ(both.m_template, root->getChild(2)->getTemplate());
+        EXPECT_EQ(run.tree, root->getChild(2)->getTree());
+        EXPECT_TRUE(run.treeTemplate.onTemplateLoaded(false, nullptr));
+    }
+
+    // A component template whose tree names a missing template gets no blob:
+    // its actors get no tree.
+    BTAIComponent_Template dangling;
+    dangling.m_treeTemplate.m_root =
+        ref(composite<BTDecider_Template>({ref(leaf("A")), refTo("missing")}));
+    dangling.onTemplateLoaded(false);
+    EXPECT_FALSE(dangling.hasInstanceBlob());
+    EXPECT_EQ(nullptr, dangling.createTreeInstance());
+
+    BTAIComponent_Template sound;
+    sound.m_treeTemplate.m_root = ref(composite<BTDecider_Template>({ref(leaf("A"))}));
+    sound.onTemplateLoaded(false);
+    ASSERT_TRUE(sound.hasInstanceBlob());
+    BehaviorTree* tree = sound.createTreeInstance();
+    ASSERT_NE(nullptr, tree);
+    // Before init the nodes know neither template nor tree.
+    EXPECT_EQ(nullptr, tree->getRoot()->getTemplate());
+    EXPECT_EQ(nullptr, tree->getRoot()->getTree());
+    BehaviorTree::destroyInstance(tree);
+    sound.onTemplateDelete(false);
+    EXPECT_FALSE(sound.hasInstanceBlob());
+}
+
+TEST_F(BehaviorTreeTest, InstancesCostOneBufferEachPlusTheirTimersChildren)
+{
+    BTAIComponent_Template componentTemplate;
+    componentTemplate.m_treeTemplate.m_root = ref(composite<BTDecider_Template>(
+        {ref(timer(1.0f, 2.0f, ref(leaf("A")))),
+         ref(composite<BTSequence_Template>({ref(leaf("B")), ref(delay(0.5f, 1.0f)), ref(leaf("C"))})),
+         ref(composite<BTDecider_Template>({ref(timer(0.5f, 0.5f, ref(leaf("D")))), ref(leaf("E"))}))}));
+    componentTemplate.onTemplateLoaded(false);
+    ASSERT_TRUE(componentTemplate.hasInstanceBlob());
+
+    constexpr u32 Instances = 100;
+    std::vector<BehaviorTree*> trees;
+    trees.reserve(Instances);
+    // The scripted leaves' own bookkeeping is made before counting.
+    applyScript("A=inf B=1 C=1 D=inf E=inf");
+    g_trace.reserve(1u << 16);
+    {
+        ::ZOR::Test::AllocationCount count;
+        for (u32 i = 0; i < Instances; ++i)
+            trees.push_back(componentTemplate.createTreeInstance());
+        EXPECT_EQ(Instances, ::ZOR::Test::AllocationCount::s_count);
+        for (BehaviorTree* tree : trees)
+            tree->init(&componentTemplate.m_treeTemplate, nullptr);
+        // Each of the two timers makes its child on the heap.
+        EXPECT_EQ(Instances * 3, ::ZOR::Test::AllocationCount::s_count);
+        // Frames allocate nothing.
+        for (BehaviorTree* tree : trees)
+            tree->update(1.0f / 30.0f);
+        EXPECT_EQ(Instances * 3, ::ZOR::Test::AllocationCount::s_count);
+    }
+    for (BehaviorTree* tree : trees)
+    {
+        ASSERT_NE(nullptr, tree);
+        EXPECT_TRUE(tree->isLoadedInPlace());
+        // The nodes lie in the tree's buffer, after the tree object.
+        EXPECT_GT(static_cast<void*>(tree->getRoot()), static_cast<void*>(tree));
+        BehaviorTree::destroyInstance(tree);
+    }
+}
+} // namespace
+} // namespace ZOR::BehaviorTreeTests
