@@ -6,10 +6,18 @@
 #include "AllocationCount.h"
 
 #include "core/archive/ArchiveMemory.h"
+#include "core/object/IdServer.h"
 #include "core/object/ObjectFactory.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
 #include "core/string/String8.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimatedComponent.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/SequenceEvents.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/scene/DepthRange.h"
 #include "gameplay/AI/BTs/BTDecider.h"
 #include "gameplay/AI/BTs/BTDelay.h"
 #include "gameplay/AI/BTs/BTNodeRegistration.h"
@@ -18,9 +26,13 @@
 #include "gameplay/AI/BTs/BehaviorTree.h"
 #include "gameplay/AI/BTs/Blackboard.h"
 #include "gameplay/Components/AI/BTAIComponent.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/AIManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -596,6 +608,174 @@ TEST_F(BehaviorTreeTest, InstancesCostOneBufferEachPlusTheirTimersChildren)
         EXPECT_GT(static_cast<void*>(tree->getRoot()), static_cast<void*>(tree));
         BehaviorTree::destroyInstance(tree);
     }
+}
+} // namespace
+} // namespace ZOR::BehaviorTreeTests
+
+// ---- the behaviour-tree AI component on an actor with physics and
+// animation
+
+namespace ZOR::BehaviorTreeTests
+{
+namespace
+{
+class BTAIComponentTest : public BehaviorTreeTest
+{
+protected:
+    BTAIComponentTest()
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        m_ids = std::make_unique<IdServer>();
+        m_world = std::make_unique<PhysWorld>();
+        // Actors register listeners only for event classes the registry knows.
+        registerEngineEventClasses(m_events);
+        registerGameplayEventClasses(m_events);
+        m_previousEvents = getEventFactory();
+        setEventFactory(&m_events);
+        for (u32 input : {BTAIComponent::Input_Speed, BTAIComponent::Input_SpeedX, BTAIComponent::Input_SpeedY,
+                          BTAIComponent::Input_Random})
+            m_animTemplate.m_inputDescs.push_back(InputDesc(StringID(input), InputType_Float));
+        m_btTemplate.m_treeTemplate.m_root = ref(composite<BTDecider_Template>({ref(leaf("A"))}));
+        m_btTemplate.m_faction = 2;
+    }
+    ~BTAIComponentTest() override
+    {
+        m_actor.reset();
+        m_btTemplate.onTemplateDelete(false);
+        setEventFactory(m_previousEvents);
+        m_world.reset();
+        m_ids.reset();
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+
+    template <typename C, typename T>
+    C* add(const T& componentTemplate)
+    {
+        C* component = static_cast<C*>(componentTemplate.createComponent());
+        component->setTemplate(&componentTemplate);
+        component->setActor(m_actor.get());
+        m_actor->addComponent(component);
+        return component;
+    }
+
+    void load()
+    {
+        m_btTemplate.onTemplateLoaded(false);
+        m_phys = add<StickToPolylinePhysComponent>(m_physTemplate);
+        m_anim = add<AnimatedComponent>(m_animTemplate);
+        m_bt = add<BTAIComponent>(m_btTemplate);
+        for (ActorComponent* component : m_actor->getComponents())
+            component->onActorLoaded(Pickable::HotReloadType_None);
+        for (ActorComponent* component : m_actor->getComponents())
+            component->onFinalizeLoad();
+        m_phys->updateCurrentGravity();
+    }
+
+    f32 input(u32 id) const { return m_anim->getInputs()[m_anim->findInputIndex(StringID(id))].getValueF32(); }
+
+    std::unique_ptr<IdServer> m_ids;
+    std::unique_ptr<PhysWorld> m_world;
+    ObjectFactory m_events{"behaviour tree test events"};
+    ObjectFactory* m_previousEvents = nullptr;
+    StickToPolylinePhysComponent_Template m_physTemplate;
+    AnimatedComponent_Template m_animTemplate;
+    BTAIComponent_Template m_btTemplate;
+    std::unique_ptr<Actor> m_actor = std::make_unique<Actor>();
+    StickToPolylinePhysComponent* m_phys = nullptr;
+    AnimatedComponent* m_anim = nullptr;
+    BTAIComponent* m_bt = nullptr;
+};
+
+TEST_F(BTAIComponentTest, ASequenceFreezesTheTreeWhileARandomValueIsDrawnEveryFrame)
+{
+    applyScript("A=inf");
+    load();
+    ASSERT_NE(nullptr, m_bt->getBehaviorTree());
+    EXPECT_EQ(m_actor.get(), m_bt->getBehaviorTree()->getActor());
+    EXPECT_EQ(m_actor.get(), m_bt->getBehaviorTree()->getRoot()->getActor());
+    EXPECT_EQ(2u, m_bt->getFaction());
+
+    Seeder expected;
+    expected.setSeed(75);
+    Seeder::getSharedSeeder().setSeed(75);
+    const bool held[] = {false, true, true, false};
+    const char* traces[] = {" A? A+ A", "", "", " A"};
+    for (u32 frame = 0; frame < 4; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        EventSequenceActorActivate sequence;
+        sequence.setControlled(held[frame]);
+        m_actor->onEvent(&sequence);
+        EXPECT_EQ(held[frame], m_bt->isPausedBySequence());
+        g_trace.clear();
+        m_bt->Update(1.0f / 30.0f);
+        EXPECT_EQ(traces[frame], g_trace);
+        EXPECT_EQ(expected.getFloat(), m_bt->getRandomValue());
+    }
+}
+
+TEST_F(BTAIComponentTest, AnimationInputsMeasureTheSpeedAcrossAndAgainstGravity)
+{
+    load();
+    ASSERT_EQ(static_cast<IUpdateAnimInputCriteria*>(nullptr) != m_anim->getInputUpdater(), true);
+    ASSERT_EQ(Vec2d(0.0f, -1.0f), m_phys->getCurrentGravityDir());
+    struct Row
+    {
+        Vec2d speed;
+        bool flipped;
+        f32 speedX; // positive towards the faced side
+        f32 speedY; // positive upwards
+    };
+    const Row rows[] = {
+        {Vec2d(2.0f, 1.0f), false, 2.0f, 1.0f},
+        {Vec2d(2.0f, 1.0f), true, -2.0f, 1.0f},
+        {Vec2d(-3.0f, -4.0f), false, -3.0f, -4.0f},
+        {Vec2d(0.0f, 0.0f), true, -0.0f, 0.0f},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.speed.x);
+        m_actor->setIsFlipped(row.flipped);
+        m_phys->setSpeed(row.speed);
+        m_bt->Update(0.0f);
+        m_anim->getInputUpdater()->updateAnimInput();
+        EXPECT_FLOAT_EQ(std::sqrt(row.speed.x * row.speed.x + row.speed.y * row.speed.y),
+                        input(BTAIComponent::Input_Speed));
+        EXPECT_FLOAT_EQ(row.speedX, input(BTAIComponent::Input_SpeedX));
+        EXPECT_FLOAT_EQ(row.speedY, input(BTAIComponent::Input_SpeedY));
+        EXPECT_EQ(m_bt->getRandomValue(), input(BTAIComponent::Input_Random));
+    }
+}
+
+TEST_F(BTAIComponentTest, RegistersWithTheAIManagerOnlyWhenAskedAndActive)
+{
+    AIManager manager;
+    AIManager* previous = AIManager::s_instance;
+    AIManager::s_instance = &manager;
+    for (const bool asked : {false, true})
+    {
+        SCOPED_TRACE(asked);
+        m_actor = std::make_unique<Actor>();
+        m_btTemplate.m_registerToAIManager = asked;
+        load();
+        m_actor->onBecomeActive();
+        m_bt->onBecomeActive();
+        EXPECT_EQ(asked, m_bt->isRegistered());
+        const AIData* data = manager.getAIData(m_actor->getRef(), DepthRange(0.0f));
+        EXPECT_EQ(asked, data != nullptr);
+        m_bt->setFaction(3);
+        EXPECT_EQ(3u, m_bt->getFaction());
+        if (data != nullptr)
+            EXPECT_EQ(3u, data->m_faction);
+        // The actor tells its components only once it has its template.
+        m_actor->setDepth(2.0f);
+        m_bt->onDepthChanged(0.0f, 2.0f);
+        EXPECT_EQ(asked, manager.getAIData(m_actor->getRef(), DepthRange(2.0f)) != nullptr);
+        m_bt->onBecomeInactive();
+        EXPECT_FALSE(m_bt->isRegistered());
+        EXPECT_EQ(nullptr, manager.getAIData(m_actor->getRef(), DepthRange(2.0f)));
+    }
+    AIManager::s_instance = previous;
 }
 } // namespace
 } // namespace ZOR::BehaviorTreeTests
