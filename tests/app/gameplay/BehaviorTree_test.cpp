@@ -1,7 +1,8 @@
 // Behaviour trees: the blackboard's typing rules, the composites' traces
 // (deciders pre-empting, sequences, timers, delays) on trees read in place
 // from their blob, the load-time refusal of dangling child references, and
-// what an instance costs in allocations.
+// what an instance costs in allocations; the behaviour-tree AI component and
+// the prefetch target it comes with.
 
 #include "AllocationCount.h"
 
@@ -10,6 +11,7 @@
 #include "core/object/ObjectFactory.h"
 #include "core/random/Seeder.h"
 #include "core/serializer/CSerializerObject.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
@@ -26,6 +28,7 @@
 #include "gameplay/AI/BTs/BehaviorTree.h"
 #include "gameplay/AI/BTs/Blackboard.h"
 #include "gameplay/Components/AI/BTAIComponent.h"
+#include "gameplay/Components/Misc/PrefetchTargetComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/AIManager.h"
@@ -776,6 +779,89 @@ TEST_F(BTAIComponentTest, RegistersWithTheAIManagerOnlyWhenAskedAndActive)
         EXPECT_EQ(nullptr, manager.getAIData(m_actor->getRef(), DepthRange(2.0f)));
     }
     AIManager::s_instance = previous;
+}
+} // namespace
+} // namespace ZOR::BehaviorTreeTests
+
+namespace ZOR::BehaviorTreeTests
+{
+namespace
+{
+TEST_F(BehaviorTreeTest, CookedTemplatesReadBackIntoTheSameTree)
+{
+    // Written with the node templates inline and listed, read back through
+    // the node-template registry.
+    BTAIComponent_Template written;
+    BTDecider_Template* root = composite<BTDecider_Template>({refTo("A"), ref(leaf("B"))});
+    root->m_factsToRemove.push_back(StringID("seen"));
+    root->m_recheckCondition = true;
+    written.m_treeTemplate.m_root = ref(root);
+    written.m_treeTemplate.m_nodes.push_back(leaf("A"));
+    written.m_treeTemplate.m_nodes.push_back(timer(0.5f, 0.75f, ref(delay(0.25f, 0.5f))));
+    written.m_registerToAIManager = true;
+    written.m_faction = 3;
+    ArchiveMemory archive;
+    {
+        CSerializerObjectBinary writer(&archive, false);
+        written.Serialize(&writer, ESerialize_Data_Save);
+        ASSERT_FALSE(writer.hasFailed());
+    }
+    archive.rewindForReading();
+    BTAIComponent_Template read;
+    {
+        CSerializerObjectBinary reader(&archive, false);
+        read.Serialize(&reader, ESerialize_Data_Load);
+        ASSERT_FALSE(reader.hasFailed());
+    }
+    EXPECT_TRUE(read.m_registerToAIManager);
+    EXPECT_EQ(3u, read.m_faction);
+    const BehaviorTree_Template& tree = read.getTreeTemplate();
+    ASSERT_EQ(2u, tree.m_nodes.size());
+    const BTTimer_Template* listedTimer = static_cast<const BTTimer_Template*>(tree.m_nodes[1]);
+    ASSERT_TRUE(listedTimer->IsClassCRC(BTTimer_Template::GetClassCRCStatic()));
+    EXPECT_EQ(0.75f, listedTimer->m_maxTime);
+    ASSERT_NE(nullptr, listedTimer->m_child.m_template);
+    EXPECT_EQ(0.5f, static_cast<const BTDelay_Template*>(listedTimer->m_child.m_template)->m_maxTime);
+    const BTDecider_Template* readRoot = static_cast<const BTDecider_Template*>(tree.getNodeFromRef(tree.m_root));
+    ASSERT_NE(nullptr, readRoot);
+    ASSERT_EQ(2u, readRoot->m_children.size());
+    EXPECT_EQ(StringID("A"), readRoot->m_children[0].m_id);
+    EXPECT_EQ(tree.m_nodes[0], tree.getNodeFromRef(readRoot->m_children[0]));
+    EXPECT_EQ(StringID("B"), tree.getNodeFromRef(readRoot->m_children[1])->getName());
+    ASSERT_EQ(1u, readRoot->m_factsToRemove.size());
+    EXPECT_EQ(StringID("seen"), readRoot->m_factsToRemove[0]);
+    EXPECT_TRUE(readRoot->m_recheckCondition);
+
+    read.onTemplateLoaded(false);
+    ASSERT_TRUE(read.hasInstanceBlob());
+    applyScript("A=n B=inf");
+    BehaviorTree* instance = read.createTreeInstance();
+    ASSERT_NE(nullptr, instance);
+    instance->init(&read.getTreeTemplate(), nullptr);
+    g_trace.clear();
+    instance->update(0.1f);
+    EXPECT_EQ(" A? B? B+ B", g_trace);
+    BehaviorTree::destroyInstance(instance);
+}
+
+TEST(PrefetchTargetComponentTest, TheBoxHoldsTheActorBoxAndTheTurnedShapeAtTheActorDepth)
+{
+    Actor actor;
+    PrefetchTargetComponent_Template prefetchTemplate;
+    PrefetchTargetComponent* prefetch = static_cast<PrefetchTargetComponent*>(prefetchTemplate.createComponent());
+    prefetch->setActor(&actor);
+    actor.addComponent(prefetch);
+    actor.setPos(Vec3d(3.0f, 4.0f, 1.0f));
+    AABB3d box = prefetch->getAbsoluteAABB3d();
+    EXPECT_EQ(Vec3d(2.0f, 3.0f, 1.0f), box.getMin());
+    EXPECT_EQ(Vec3d(4.0f, 5.0f, 1.0f), box.getMax());
+    // Turned by a quarter turn, a wider shape spans its width vertically.
+    prefetch->setExtent(Vec2d(2.0f, 1.0f));
+    actor.setAngle(1.5707964f);
+    box = prefetch->getAbsoluteAABB3d();
+    EXPECT_NEAR(2.0f, box.getMin().x, 1e-5f);
+    EXPECT_NEAR(2.0f, box.getMin().y, 1e-5f);
+    EXPECT_NEAR(6.0f, box.getMax().y, 1e-5f);
 }
 } // namespace
 } // namespace ZOR::BehaviorTreeTests
