@@ -47,7 +47,8 @@ namespace ZOR::BehaviorTreeTests
 namespace
 {
 // ---- scripted nodes: each logs its calls into one trace, by template name.
-// "A?" decide, "A+" activate, "A" update, "A-" deactivate.
+// "A?" decide, "A+" activate, "A" update, "A-" deactivate, "A~" animation
+// inputs, "A!" event.
 
 struct LeafScript
 {
@@ -92,6 +93,8 @@ public:
         return m_left < 0 || --m_left > 0;
     }
     void onDeactivate() override { traceCall(m_template, "-"); }
+    void updateAnimInput() override { traceCall(m_template, "~"); }
+    void onEvent(Event*) override { traceCall(m_template, "!"); }
 
 private:
     i32 m_left = 0;
@@ -446,6 +449,14 @@ TEST_F(BehaviorTreeTest, CompositesFollowTheirTraces)
           {"", "Z =1"},
           {"", "Z =1"},
           {"", "Z- A+ A =1"}}},
+        {"a timer's composite child is built whole and restarted with each activation",
+         [] {
+             return composite<BTDecider_Template>(
+                 {ref(timer(0.25f, 0.25f, ref(composite<BTSequence_Template>({ref(leaf("A")), ref(leaf("B"))})))),
+                  ref(leaf("Z"))});
+         },
+         "A=1 B=1 Z=y",
+         {{"", "A? A+ A B? A- B+ B B- Z? Z+ =1"}, {"", "Z- A? A+ A B? A- B+ B B- Z? Z+ =1"}}},
     };
     for (const TraceCase& traceCase : cases)
     {
@@ -462,7 +473,7 @@ TEST_F(BehaviorTreeTest, CompositesFollowTheirTraces)
     }
 }
 
-TEST_F(BehaviorTreeTest, DeactivationStopsTheRunningPathAndRemovesTheListedFacts)
+TEST_F(BehaviorTreeTest, TheRunningPathAloneGetsInputsAndEventsAndIsStoppedByDeactivation)
 {
     BTDecider_Template* inner = composite<BTDecider_Template>({ref(leaf("A"))}, "I");
     inner->m_factsToRemove.push_back(StringID("seen"));
@@ -478,6 +489,10 @@ TEST_F(BehaviorTreeTest, DeactivationStopsTheRunningPathAndRemovesTheListedFacts
     // Without recheck a condition that turns false does not stop its branch.
     applyScript("X=n");
     EXPECT_EQ("A =1", run.frame(0.1f));
+    g_trace.clear();
+    run.tree->updateAnimInput();
+    run.tree->onEvent(nullptr);
+    EXPECT_EQ(" A~ A!", g_trace);
     // Deactivating the root walks the running path down to the leaf; each
     // decider on it removes its listed facts (invalid and absent ones are
     // skipped).
