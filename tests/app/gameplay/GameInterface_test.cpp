@@ -2,6 +2,10 @@
 // it; the created interface gets its factories and lands in the registry.
 
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/AI/BTs/BTDecider.h"
+#include "gameplay/AI/BTs/BTDelay.h"
+#include "gameplay/AI/BTs/BTSequence.h"
+#include "gameplay/AI/BTs/BTTimer.h"
 #include "gameplay/CheatManager.h"
 #include "gameplay/GameInterface.h"
 #include "gameplay/Managers/GameManager.h"
@@ -174,6 +178,50 @@ TEST_F(GameInterfaceTest, BlendTreeNodeRegistriesAreHandedToTheEngine)
     Singletons::m_this->setGameInterface(nullptr);
     EXPECT_EQ(getBlendTreeFactories().m_animTreeNode, nullptr);
     EXPECT_EQ(getBlendTreeFactories().m_animation3DTreeNodeInstance, nullptr);
+}
+
+// The behaviour-tree node registries: templates and runtime nodes in list
+// order, handed to the trees, forgotten with the interface.
+TEST_F(GameInterfaceTest, BehaviourTreeNodeRegistriesAreHandedToTheTrees)
+{
+    GameInterface* created = gameplay::createGameInterface();
+    ASSERT_NE(created, nullptr);
+    created->initFactories();
+    ObjectFactory* templates = created->getFactory(GameInterface::Factory_BtNodes);
+    ObjectFactory* nodes = created->getFactory(GameInterface::Factory_BtNodesInstance);
+    ASSERT_NE(templates, nullptr);
+    EXPECT_EQ(getBTNodeTemplateFactory(), templates);
+    EXPECT_EQ(getBTNodeInstanceFactory(), nodes);
+    const u32 pairs[][2] = {
+        {BTDecider_Template::GetClassCRCStatic(), BTDecider::GetClassCRCStatic()},
+        {BTSequence_Template::GetClassCRCStatic(), BTSequence::GetClassCRCStatic()},
+        {BTTimer_Template::GetClassCRCStatic(), BTTimer::GetClassCRCStatic()},
+        {BTDelay_Template::GetClassCRCStatic(), BTDelay::GetClassCRCStatic()},
+    };
+    u32 previousPosition = 0;
+    for (const auto& pair : pairs)
+    {
+        BTNode_Template* nodeTemplate = templates->CreateObject<BTNode_Template>(pair[0]);
+        ASSERT_NE(nodeTemplate, nullptr) << std::hex << pair[0];
+        BTNode* node = nodeTemplate->createBTNode();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->GetObjectClassCRC(), pair[1]);
+        EXPECT_EQ(nodeTemplate->getBTNodeClassName(), pair[1]);
+        const ObjectFactory::ClassInfo* info = nodes->getClassInfo(pair[1]);
+        ASSERT_NE(info, nullptr);
+        EXPECT_NE(info->m_placementCreateFunction, nullptr);
+        // Registered in the order of the list.
+        const u32 position = static_cast<u32>(info - nodes->getClassList().begin());
+        EXPECT_GE(position, previousPosition);
+        previousPosition = position;
+        delete node;
+        delete nodeTemplate;
+    }
+    EXPECT_EQ(templates->getClassInfo(BTAction_Template::GetClassCRCStatic()), nullptr);
+    delete created;
+    Singletons::m_this->setGameInterface(nullptr);
+    EXPECT_EQ(getBTNodeTemplateFactory(), nullptr);
+    EXPECT_EQ(getBTNodeInstanceFactory(), nullptr);
 }
 
 // The library's own interface stands for the game's: its start-up also
