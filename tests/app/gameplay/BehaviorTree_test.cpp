@@ -574,6 +574,42 @@ TEST_F(BehaviorTreeTest, ReferencesResolveInlineFirstThenByIdAndDanglingOnesAreR
     EXPECT_FALSE(dangling.hasInstanceBlob());
     EXPECT_EQ(nullptr, dangling.createTreeInstance());
 
+    // Loops and endless sharing are refused the same way, without
+    // recursing without end: a decider naming itself, a timer whose child is
+    // itself, and forty levels of deciders each naming the next one twice.
+    const std::function<void(BehaviorTree_Template&)> unending[] = {
+        [](BehaviorTree_Template& tree)
+        {
+            tree.m_root = refTo("L");
+            tree.m_nodes.push_back(named(composite<BTDecider_Template>({ref(leaf("A")), refTo("L")}), "L"));
+        },
+        [](BehaviorTree_Template& tree)
+        {
+            BTTimer_Template* loop = timer(1.0f, 1.0f, refTo("T"));
+            tree.m_root = ref(composite<BTDecider_Template>({refTo("T")}));
+            tree.m_nodes.push_back(loop);
+        },
+        [](BehaviorTree_Template& tree)
+        {
+            tree.m_root = refTo("N0");
+            for (u32 level = 0; level < 40; ++level)
+            {
+                const std::string next = "N" + std::to_string(level + 1);
+                BTDecider_Template* node = composite<BTDecider_Template>({refTo(next.c_str()), refTo(next.c_str())},
+                                                                         ("N" + std::to_string(level)).c_str());
+                tree.m_nodes.push_back(node);
+            }
+            tree.m_nodes.push_back(leaf("N40"));
+        },
+    };
+    for (const auto& build : unending)
+    {
+        BTAIComponent_Template looping;
+        build(looping.m_treeTemplate);
+        looping.onTemplateLoaded(false);
+        EXPECT_FALSE(looping.hasInstanceBlob());
+    }
+
     BTAIComponent_Template sound;
     sound.m_treeTemplate.m_root = ref(composite<BTDecider_Template>({ref(leaf("A"))}));
     sound.onTemplateLoaded(false);

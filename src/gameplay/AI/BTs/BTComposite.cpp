@@ -5,6 +5,37 @@
 
 namespace ZOR::BTComposite
 {
+namespace
+{
+thread_local u32 t_depth = 0;
+thread_local u32 t_steps = 0;
+thread_local bool t_reported = false;
+} // namespace
+
+ChildStep::ChildStep()
+{
+    if (t_depth == 0)
+    {
+        t_steps = 0;
+        t_reported = false;
+    }
+    ++t_depth;
+    ++t_steps;
+    m_allowed = t_depth <= MaxDepth && t_steps <= MaxNodes;
+    if (!m_allowed && !t_reported)
+    {
+        t_reported = true;
+        ZOR_LOG_ERROR("behaviour tree: the node templates nest deeper than %u levels or past %u nodes (a reference "
+                      "loop?); the rest is left out",
+                      MaxDepth, MaxNodes);
+    }
+}
+
+ChildStep::~ChildStep()
+{
+    --t_depth;
+}
+
 void createChildren(ChildList& children, const RefList& refs, const BehaviorTree_Template* treeTemplate)
 {
     destroyChildren(children, false);
@@ -19,6 +50,9 @@ void createChildren(ChildList& children, const RefList& refs, const BehaviorTree
         children[i] = nullptr;
         const BTNode_Template* childTemplate = treeTemplate ? treeTemplate->getNodeFromRef(refs[i]) : nullptr;
         if (childTemplate == nullptr)
+            continue;
+        ChildStep step;
+        if (!step.allowed())
             continue;
         BTNode* child = childTemplate->createBTNode();
         if (child != nullptr)
@@ -82,7 +116,8 @@ bool loadChildTemplates(const RefList& refs, bool hotReload, const BehaviorTree_
             ZOR_LOG_ERROR("behaviour tree: the child reference 0x%08X names no node template", ref.m_id.getId());
             return false;
         }
-        if (!childTemplate->onTemplateLoaded(hotReload, treeTemplate, actorTemplate))
+        ChildStep step;
+        if (!step.allowed() || !childTemplate->onTemplateLoaded(hotReload, treeTemplate, actorTemplate))
             return false;
     }
     return true;

@@ -40,5 +40,27 @@ bool loadChildTemplates(const RefList& refs, bool hotReload, const BehaviorTree_
 void unloadChildTemplates(const RefList& refs, bool hotReload);
 // Deletes the inline child templates.
 void deleteChildTemplates(RefList& refs);
+
+// Templates may name one another in a loop, or share subtrees so deeply that
+// the tree they describe has no end in practice. Every step from a node to a
+// child (template load, node creation) holds one of these: past MaxDepth
+// levels, or past MaxNodes steps below one outermost step, the step is
+// refused (logged once per outermost step) and the child is left out.
+class ChildStep
+{
+public:
+    static constexpr u32 MaxDepth = 64;
+    static constexpr u32 MaxNodes = 4096;
+
+    ChildStep();
+    ~ChildStep();
+    ChildStep(const ChildStep&) = delete;
+    ChildStep& operator=(const ChildStep&) = delete;
+
+    bool allowed() const { return m_allowed; }
+
+private:
+    bool m_allowed;
+};
 } // namespace BTComposite
 } // namespace ZOR

@@ -1,6 +1,7 @@
 #include "gameplay/AI/BTs/BTTimer.h"
 
 #include "core/serializer/CSerializerObject.h"
+#include "gameplay/AI/BTs/BTComposite.h"
 #include "gameplay/AI/BTs/BTDelay.h"
 #include "gameplay/AI/BTs/BehaviorTree.h"
 
@@ -37,7 +38,8 @@ void BTTimer::init(BehaviorTree* tree, const BTNode_Template* nodeTemplate)
     if (treeTemplate != nullptr && timerTemplate != nullptr)
     {
         const BTNode_Template* childTemplate = treeTemplate->getNodeFromRef(timerTemplate->m_child);
-        if (childTemplate != nullptr)
+        BTComposite::ChildStep step;
+        if (childTemplate != nullptr && step.allowed())
         {
             m_child = childTemplate->createBTNode();
             if (m_child != nullptr)
@@ -116,7 +118,10 @@ bool BTTimer_Template::onTemplateLoaded(bool hotReload, const BehaviorTree_Templ
                                         const Actor_Template* actorTemplate)
 {
     BTNode_Template* childTemplate = treeTemplate != nullptr ? treeTemplate->getUnconstNodeFromRef(m_child) : nullptr;
-    return childTemplate == nullptr || childTemplate->onTemplateLoaded(hotReload, treeTemplate, actorTemplate);
+    if (childTemplate == nullptr)
+        return true;
+    BTComposite::ChildStep step;
+    return step.allowed() && childTemplate->onTemplateLoaded(hotReload, treeTemplate, actorTemplate);
 }
 
 void BTTimer_Template::onTemplateDelete(bool hotReload)

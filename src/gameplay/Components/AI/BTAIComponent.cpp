@@ -211,12 +211,13 @@ void BTAIComponent_Template::onTemplateLoaded(bool hotReload)
 {
     EntityComponent_Template::onTemplateLoaded(hotReload);
     m_blob.clear();
-    // A child reference that names no template is refused here: an instance
-    // read from the blob would pair its children with the wrong templates.
+    // A child reference that names no template is refused here (an instance
+    // read from the blob would pair its children with the wrong templates),
+    // and so are references looping back or nesting without end.
     if (m_treeTemplate.getNodeFromRef(m_treeTemplate.m_root) != nullptr &&
         !m_treeTemplate.onTemplateLoaded(hotReload, m_actorTemplate))
     {
-        ZOR_LOG_ERROR("behaviour tree: the tree template has a reference to no node template; its actors get no tree");
+        ZOR_LOG_ERROR("behaviour tree: the tree template is refused; its actors get no tree");
         return;
     }
     BehaviorTree::writeInstanceBlob(m_treeTemplate, m_blob);
