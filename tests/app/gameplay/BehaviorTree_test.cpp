@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -913,6 +914,36 @@ TEST(PrefetchTargetComponentTest, TheBoxHoldsTheActorBoxAndTheTurnedShapeAtTheAc
     EXPECT_NEAR(2.0f, box.getMin().x, 1e-5f);
     EXPECT_NEAR(2.0f, box.getMin().y, 1e-5f);
     EXPECT_NEAR(6.0f, box.getMax().y, 1e-5f);
+}
+} // namespace
+} // namespace ZOR::BehaviorTreeTests
+namespace ZOR::BehaviorTreeTests
+{
+namespace
+{
+// The cooked form against the seed written byte by byte by
+// tests/data/ai/make_behavior_tree_seeds.py.
+TEST_F(BehaviorTreeTest, TheCookedFormMatchesTheHandWrittenFixture)
+{
+    BTAIComponent_Template written;
+    BTDecider_Template* root = named(new BTDecider_Template, "ROOT");
+    root->m_children.push_back(ref(timer(0.5f, 1.0f, ref(delay(0.25f, 0.5f)))));
+    root->m_children.push_back(ref(composite<BTSequence_Template>({refTo("WAIT"), ref(delay(0.0f, 0.0f))}, "SEQ")));
+    root->m_factsToRemove.push_back(StringID("SEEN"));
+    written.m_treeTemplate.m_root = ref(root);
+    written.m_treeTemplate.m_nodes.push_back(named(delay(1.0f, 2.0f), "WAIT"));
+    written.m_registerToAIManager = true;
+    written.m_faction = 1;
+    ArchiveMemory archive;
+    {
+        CSerializerObjectBinary writer(&archive, false);
+        written.Serialize(&writer, ESerialize_Data_Load);
+    }
+    std::ifstream file("../../../fuzz/corpus/behavior_tree/fixture", std::ios::binary);
+    ASSERT_TRUE(file.good());
+    const std::string fixture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(fixture, std::string(reinterpret_cast<const char*>(archive.getData()),
+                                   static_cast<size_t>(archive.getLength())));
 }
 } // namespace
 } // namespace ZOR::BehaviorTreeTests

@@ -17,8 +17,8 @@
 //
 // A tree template whose root is missing gives a tree without root, which
 // holds facts but does nothing each frame; a tree template with a child
-// reference that names no template is rejected at load (logged): its
-// components get no tree at all.
+// reference that names no template, or whose references loop or nest without
+// end, is refused at load (logged): its components get no tree at all.
 
 namespace ZOR
 {
