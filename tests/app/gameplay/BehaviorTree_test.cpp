@@ -904,16 +904,19 @@ TEST(PrefetchTargetComponentTest, TheBoxHoldsTheActorBoxAndTheTurnedShapeAtTheAc
     prefetch->setActor(&actor);
     actor.addComponent(prefetch);
     actor.setPos(Vec3d(3.0f, 4.0f, 1.0f));
+    // Before load: the actor's position alone.
+    EXPECT_EQ(Vec3d(3.0f, 4.0f, 1.0f), prefetch->getAbsoluteAABB3d().getMax());
+    // Without a shape in the data: a box of extent (1, 1).
+    prefetch->onActorLoaded(Pickable::HotReloadType_None);
     AABB3d box = prefetch->getAbsoluteAABB3d();
     EXPECT_EQ(Vec3d(2.0f, 3.0f, 1.0f), box.getMin());
     EXPECT_EQ(Vec3d(4.0f, 5.0f, 1.0f), box.getMax());
-    // Turned by a quarter turn, a wider shape spans its width vertically.
-    prefetch->setExtent(Vec2d(2.0f, 1.0f));
-    actor.setAngle(1.5707964f);
+    // Turned by an eighth of a turn, its corners reach sqrt(2) away.
+    actor.setAngle(0.7853982f);
     box = prefetch->getAbsoluteAABB3d();
-    EXPECT_NEAR(2.0f, box.getMin().x, 1e-5f);
-    EXPECT_NEAR(2.0f, box.getMin().y, 1e-5f);
-    EXPECT_NEAR(6.0f, box.getMax().y, 1e-5f);
+    EXPECT_NEAR(3.0f - 1.4142135f, box.getMin().x, 1e-4f);
+    EXPECT_NEAR(4.0f + 1.4142135f, box.getMax().y, 1e-4f);
+    EXPECT_EQ(1.0f, box.getMax().z);
 }
 } // namespace
 } // namespace ZOR::BehaviorTreeTests

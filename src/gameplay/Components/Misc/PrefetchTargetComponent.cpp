@@ -1,9 +1,9 @@
 #include "gameplay/Components/Misc/PrefetchTargetComponent.h"
 
+#include "core/math/AABB.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
-
-#include <cmath>
+#include "engine/physics/PhysShapes.h"
 
 namespace ZOR
 {
@@ -12,6 +12,17 @@ void PrefetchTargetComponent::SerializeImpl(CSerializerObject* serializer, u32 f
     serializer->OpenGroupSuper("ActorComponent");
     ActorComponent::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("ActorComponent");
+    if (serializer->OpenGroup("shape"))
+    {
+        m_shape.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+}
+
+void PrefetchTargetComponent::onActorLoaded(Pickable::HotReloadType hotReload)
+{
+    ActorComponent::onActorLoaded(hotReload);
+    m_shape.initialize(m_actor, nullptr);
 }
 
 AABB3d PrefetchTargetComponent::getAbsoluteAABB3d() const
@@ -21,15 +32,13 @@ AABB3d PrefetchTargetComponent::getAbsoluteAABB3d() const
     const Vec3d position = m_actor->getPos();
     const AABB3d& actorBox = m_actor->getAABB3d();
     AABB3d box = actorBox.getMin() == actorBox.getMax() ? AABB3d(position) : actorBox;
-    // The corners of the shape's box, turned by the actor's angle.
-    const f32 c = std::cos(m_actor->getAngle());
-    const f32 s = std::sin(m_actor->getAngle());
-    const f32 signs[4][2] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
-    for (const auto& sign : signs)
+    if (const PhysShape* shape = m_shape.getShape())
     {
-        const f32 x = sign[0] * m_extent.x;
-        const f32 y = sign[1] * m_extent.y;
-        box.grow(Vec3d(position.x + x * c - y * s, position.y + x * s + y * c, position.z));
+        AABB shapeBox;
+        const Vec2d at = m_actor->get2DPos();
+        shape->calculateAABB(at, at, m_actor->getAngle(), shapeBox);
+        box.grow(Vec3d(shapeBox.getMin().x, shapeBox.getMin().y, position.z));
+        box.grow(Vec3d(shapeBox.getMax().x, shapeBox.getMax().y, position.z));
     }
     return box;
 }

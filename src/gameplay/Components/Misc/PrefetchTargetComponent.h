@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/math/AABB3d.h"
-#include "core/math/Vec2d.h"
 #include "engine/actors/ActorComponent.h"
+#include "gameplay/Tools/EditableShape.h"
 
 // Marks an actor as a place the camera will show and gives its extent as a
-// 3D box: the actor's 3D box grown by the component's box (a half-extent of
-// (1, 1) around the actor's 2D position, turned by the actor's angle) lying
-// at the actor's depth.
+// 3D box: the actor's 3D box grown by the component's shape (placed data; a
+// box of extent (1, 1) when the data gives none), placed at the actor's 2D
+// position and angle and lying at the actor's depth.
 
 namespace ZOR
 {
@@ -21,16 +21,18 @@ public:
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
+    // Makes the default box when the data gave no shape.
+    void onActorLoaded(Pickable::HotReloadType hotReload) override;
+    void onBecomeActive() override { m_shape.onBecomeActive(this); }
 
     // The prefetch box in world coordinates (the actor's position alone
-    // without an actor box).
+    // before the shape exists).
     AABB3d getAbsoluteAABB3d() const;
 
-    const Vec2d& getExtent() const { return m_extent; }
-    void setExtent(const Vec2d& extent) { m_extent = extent; }
+    const EditableShape& getShape() const { return m_shape; }
 
 private:
-    Vec2d m_extent = Vec2d(1.0f, 1.0f);
+    EditableShape m_shape;
 };
 
 class PrefetchTargetComponent_Template : public ActorComponent_Template
