@@ -611,6 +611,21 @@ TEST_F(BehaviorTreeTest, ReferencesResolveInlineFirstThenByIdAndDanglingOnesAreR
         EXPECT_FALSE(looping.hasInstanceBlob());
     }
 
+    // A node class missing from the runtime-node registry could not be read
+    // back: no blob either.
+    {
+        ObjectFactory partial("behaviour tree test nodes without sequences");
+        partial.RegisterObject<BTDecider>(BTDecider::GetClassCRCStatic());
+        partial.RegisterObject<BTTestLeaf>(BTTestLeaf::GetClassCRCStatic());
+        setBTNodeFactories(m_templates.get(), &partial);
+        BTAIComponent_Template unreadable;
+        unreadable.m_treeTemplate.m_root = ref(composite<BTDecider_Template>(
+            {ref(composite<BTSequence_Template>({ref(leaf("B"))})), ref(leaf("A"))}));
+        unreadable.onTemplateLoaded(false);
+        EXPECT_FALSE(unreadable.hasInstanceBlob());
+        setBTNodeFactories(m_templates.get(), m_nodes.get());
+    }
+
     BTAIComponent_Template sound;
     sound.m_treeTemplate.m_root = ref(composite<BTDecider_Template>({ref(leaf("A"))}));
     sound.onTemplateLoaded(false);

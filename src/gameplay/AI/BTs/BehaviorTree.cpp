@@ -5,9 +5,52 @@
 #include "core/memory/Memory.h"
 #include "core/serializer/CSerializerLoadInPlace.h"
 #include "core/serializer/CSerializerObject.h"
+#include "core/object/ObjectFactory.h"
+#include "gameplay/AI/BTs/BTDecider.h"
+#include "gameplay/AI/BTs/BTSequence.h"
 
 namespace ZOR
 {
+namespace
+{
+// Whether a prototype node and everything below it can be read back as
+// written: every node's class is in the runtime-node registry and every
+// composite has one node per child reference (an instance pairs its children
+// with the references by position).
+bool prototypeFits(const BTNode* node, const ObjectFactory& factory)
+{
+    if (node == nullptr)
+        return false;
+    if (factory.getClassInfo(node->GetObjectClassCRC()) == nullptr)
+    {
+        ZOR_LOG_ERROR("behaviour tree: the node class %s is not in the runtime-node registry",
+                      node->GetObjectClassName());
+        return false;
+    }
+    u32 references = 0;
+    u32 children = 0;
+    if (node->IsClassCRC(BTDecider::GetClassCRCStatic()))
+    {
+        const BTDecider* decider = static_cast<const BTDecider*>(node);
+        references = decider->getDeciderTemplate() ? decider->getDeciderTemplate()->m_children.size() : 0;
+        children = decider->getChildCount();
+        for (u32 i = 0; i < children; ++i)
+            if (!prototypeFits(decider->getChild(i), factory))
+                return false;
+    }
+    else if (node->IsClassCRC(BTSequence::GetClassCRCStatic()))
+    {
+        const BTSequence* sequence = static_cast<const BTSequence*>(node);
+        references = sequence->getSequenceTemplate() ? sequence->getSequenceTemplate()->m_children.size() : 0;
+        children = sequence->getChildCount();
+        for (u32 i = 0; i < children; ++i)
+            if (!prototypeFits(sequence->getChild(i), factory))
+                return false;
+    }
+    return references == children;
+}
+} // namespace
+
 // ---- BehaviorTree_Template
 
 BehaviorTree_Template::~BehaviorTree_Template()
@@ -153,6 +196,11 @@ bool BehaviorTree::writeInstanceBlob(const BehaviorTree_Template& treeTemplate, 
     {
         BehaviorTree prototype;
         prototype.createFromTemplate(&treeTemplate);
+        if (prototype.m_root != nullptr && !prototypeFits(prototype.m_root, *factory))
+        {
+            ZOR_LOG_ERROR("behaviour tree: the tree cannot be read back from its instance blob");
+            return false;
+        }
         CSerializerLoadInPlace writer;
         writer.Init(&blob, false);
         writer.setDefaultFactory(factory);
