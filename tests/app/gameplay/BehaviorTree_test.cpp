@@ -408,38 +408,51 @@ TEST_F(BehaviorTreeTest, CompositesFollowTheirTraces)
 {
     const TraceCase cases[] = {
         {"a higher child pre-empts the running one in the frame it becomes willing",
-         [] { return composite<BTDecider_Template>({ref(leaf("A")), ref(leaf("B")), ref(leaf("C"))}); },
+         [] {
+             return composite<BTDecider_Template>({ref(leaf("A")), ref(leaf("B")), ref(leaf("C"))});
+         },
          "A=n B=y C=y",
          {{"", "A? B? B+ B =1"}, {"", "A? B =1"}, {"A=y", "A? B- A+ A =1"}, {"", "A =1"}}},
         {"after a child finishes only lower children are asked; the chosen one waits a frame",
-         [] { return composite<BTDecider_Template>({ref(leaf("A")), ref(leaf("B")), ref(leaf("C"))}); },
+         [] {
+             return composite<BTDecider_Template>({ref(leaf("A")), ref(leaf("B")), ref(leaf("C"))});
+         },
          "A=n B=1 C=y",
          {{"", "A? B? B+ B B- C? C+ =1"}, {"B=n", "A? B? C =1"}}},
         {"a finished child with no willing lower child finishes the decider",
-         [] { return composite<BTDecider_Template>({ref(leaf("A")), ref(leaf("B")), ref(leaf("C"))}); },
-         "A=n B=1 C=n", {{"", "A? B? B+ B B- C? =0"}, {"B=n", "A? B? C? =0"}}},
-        {"a rechecked condition that fails finishes its decider; the parent stops its running path",
          [] {
-             BTTestCondition_Template* condition =
-                 composite<BTTestCondition_Template>({ref(leaf("A"))}, "X");
+             return composite<BTDecider_Template>({ref(leaf("A")), ref(leaf("B")), ref(leaf("C"))});
+         },
+         "A=n B=1 C=n",
+         {{"", "A? B? B+ B B- C? =0"}, {"B=n", "A? B? C? =0"}}},
+        {"a rechecked condition that fails finishes its decider; the parent stops its running path",
+         []
+         {
+             BTTestCondition_Template* condition = composite<BTTestCondition_Template>({ref(leaf("A"))}, "X");
              condition->m_recheckCondition = true;
              return composite<BTDecider_Template>({ref(condition), ref(leaf("Z"))});
          },
-         "X=y Z=y", {{"", "X? X+ X? A? A+ A =1"}, {"", "X? A =1"}, {"X=n", "X? X- A- Z? Z+ =1"}}},
+         "X=y Z=y",
+         {{"", "X? X+ X? A? A+ A =1"}, {"", "X? A =1"}, {"X=n", "X? X- A- Z? Z+ =1"}}},
         {"a sequence keeps its running child, skips unwilling ones and runs the next in the same frame",
-         [] { return composite<BTSequence_Template>({ref(leaf("A")), ref(leaf("B")), ref(leaf("C"))}); },
+         [] {
+             return composite<BTSequence_Template>({ref(leaf("A")), ref(leaf("B")), ref(leaf("C"))});
+         },
          "A=2 B=n C=1",
          // At the root it is never re-activated: once finished it stays so.
          {{"", "A? A+ A =1"}, {"", "A B? C? A- C+ C C- =0"}, {"", "=0"}}},
         {"a sequence restarts from its first child on every activation",
-         [] {
+         []
+         {
              return composite<BTDecider_Template>(
                  {ref(composite<BTSequence_Template>({ref(leaf("A")), ref(leaf("B"))})), ref(leaf("Z"))});
          },
          "A=1 B=1 Z=y",
          {{"", "A? A+ A B? A- B+ B B- Z? Z+ =1"}, {"", "Z- A? A+ A B? A- B+ B B- Z? Z+ =1"}}},
         {"a timer counts down only while its parent asks it",
-         [] { return composite<BTDecider_Template>({ref(timer(1.0f, 1.0f, ref(leaf("A")))), ref(leaf("Z"))}); },
+         [] {
+             return composite<BTDecider_Template>({ref(timer(1.0f, 1.0f, ref(leaf("A")))), ref(leaf("Z"))});
+         },
          "A=2 Z=y",
          {{"", "Z? Z+ Z =1"},
           {"", "Z =1"},
@@ -451,7 +464,8 @@ TEST_F(BehaviorTreeTest, CompositesFollowTheirTraces)
           {"", "Z =1"},
           {"", "Z- A+ A =1"}}},
         {"a timer's composite child is built whole and restarted with each activation",
-         [] {
+         []
+         {
              return composite<BTDecider_Template>(
                  {ref(timer(0.25f, 0.25f, ref(composite<BTSequence_Template>({ref(leaf("A")), ref(leaf("B"))})))),
                   ref(leaf("Z"))});
@@ -569,8 +583,7 @@ TEST_F(BehaviorTreeTest, ReferencesResolveInlineFirstThenByIdAndDanglingOnesAreR
     // A component template whose tree names a missing template gets no blob:
     // its actors get no tree.
     BTAIComponent_Template dangling;
-    dangling.m_treeTemplate.m_root =
-        ref(composite<BTDecider_Template>({ref(leaf("A")), refTo("missing")}));
+    dangling.m_treeTemplate.m_root = ref(composite<BTDecider_Template>({ref(leaf("A")), refTo("missing")}));
     dangling.onTemplateLoaded(false);
     EXPECT_FALSE(dangling.hasInstanceBlob());
     EXPECT_EQ(nullptr, dangling.createTreeInstance());
@@ -619,8 +632,8 @@ TEST_F(BehaviorTreeTest, ReferencesResolveInlineFirstThenByIdAndDanglingOnesAreR
         partial.RegisterObject<BTTestLeaf>(BTTestLeaf::GetClassCRCStatic());
         setBTNodeFactories(m_templates.get(), &partial);
         BTAIComponent_Template unreadable;
-        unreadable.m_treeTemplate.m_root = ref(composite<BTDecider_Template>(
-            {ref(composite<BTSequence_Template>({ref(leaf("B"))})), ref(leaf("A"))}));
+        unreadable.m_treeTemplate.m_root =
+            ref(composite<BTDecider_Template>({ref(composite<BTSequence_Template>({ref(leaf("B"))})), ref(leaf("A"))}));
         unreadable.onTemplateLoaded(false);
         EXPECT_FALSE(unreadable.hasInstanceBlob());
         setBTNodeFactories(m_templates.get(), m_nodes.get());
@@ -960,8 +973,8 @@ TEST_F(BehaviorTreeTest, TheCookedFormMatchesTheHandWrittenFixture)
     std::ifstream file("../../../fuzz/corpus/behavior_tree/fixture", std::ios::binary);
     ASSERT_TRUE(file.good());
     const std::string fixture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(fixture, std::string(reinterpret_cast<const char*>(archive.getData()),
-                                   static_cast<size_t>(archive.getLength())));
+    EXPECT_EQ(fixture,
+              std::string(reinterpret_cast<const char*>(archive.getData()), static_cast<size_t>(archive.getLength())));
 }
 } // namespace
 } // namespace ZOR::BehaviorTreeTests

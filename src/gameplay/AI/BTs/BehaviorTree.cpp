@@ -3,9 +3,9 @@
 #include "core/archive/ArchiveMemory.h"
 #include "core/log/Log.h"
 #include "core/memory/Memory.h"
+#include "core/object/ObjectFactory.h"
 #include "core/serializer/CSerializerLoadInPlace.h"
 #include "core/serializer/CSerializerObject.h"
-#include "core/object/ObjectFactory.h"
 #include "gameplay/AI/BTs/BTDecider.h"
 #include "gameplay/AI/BTs/BTSequence.h"
 

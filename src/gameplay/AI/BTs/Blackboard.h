@@ -154,8 +154,7 @@ public:
     {
         Fact<T>* fact = nullptr;
         FactMap::iterator it = m_facts.find(name);
-        if (it != m_facts.end() && it->second != nullptr &&
-            it->second->getValueType() == BTFactTraits<T>::code)
+        if (it != m_facts.end() && it->second != nullptr && it->second->getValueType() == BTFactTraits<T>::code)
             fact = static_cast<Fact<T>*>(it->second);
         else
             createNewFact<T>(name, &fact);
