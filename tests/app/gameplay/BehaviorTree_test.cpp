@@ -19,6 +19,7 @@
 #include "engine/events/EventFactory.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
 #include "engine/scene/DepthRange.h"
 #include "gameplay/AI/BTs/BTDecider.h"
 #include "gameplay/AI/BTs/BTDelay.h"
@@ -828,6 +829,46 @@ TEST_F(BTAIComponentTest, AnimationInputsMeasureTheSpeedAcrossAndAgainstGravity)
         EXPECT_FLOAT_EQ(row.speedY, input(BTAIComponent::Input_SpeedY));
         EXPECT_EQ(m_bt->getRandomValue(), input(BTAIComponent::Input_Random));
     }
+}
+
+TEST_F(BTAIComponentTest, DetachUnsticksOnlyFromTheNamedPolylineAndEdge)
+{
+    load();
+    PolyLine ground;
+    PolyLine other;
+    for (PolyLine* line : {&ground, &other})
+    {
+        for (const Vec2d& point : {Vec2d(0, 0), Vec2d(4, 0), Vec2d(8, 0)})
+            line->addPoint(point);
+        line->executeRecomputeData();
+    }
+    struct Row
+    {
+        const char* what;
+        ObjectRef polyline;
+        u32 edge;
+        bool unsticks;
+    };
+    const Row rows[] = {
+        {"any polyline, any edge", ObjectRef(), k_noEdge, true},
+        {"any polyline, its edge", ObjectRef(), 1, true},
+        {"any polyline, another edge", ObjectRef(), 0, false},
+        {"its polyline, any edge", ground.getRef(), k_noEdge, true},
+        {"its polyline, another edge", ground.getRef(), 0, false},
+        {"another polyline", other.getRef(), k_noEdge, false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        m_phys->setStickedEdge(&ground, 1);
+        ASSERT_TRUE(m_phys->isSticked());
+        EventDetach detach;
+        detach.setPolyline(row.polyline);
+        detach.setEdgeIndex(row.edge);
+        m_actor->onEvent(&detach);
+        EXPECT_EQ(!row.unsticks, m_phys->isSticked());
+    }
+    m_phys->setStickedEdge(nullptr, k_noEdge);
 }
 
 TEST_F(BTAIComponentTest, RegistersWithTheAIManagerOnlyWhenAskedAndActive)
