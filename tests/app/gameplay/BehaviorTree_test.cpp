@@ -5,6 +5,7 @@
 // the prefetch target it comes with.
 
 #include "AllocationCount.h"
+#include "cook/JsonReader.h"
 
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/IdServer.h"
@@ -993,6 +994,64 @@ namespace ZOR::BehaviorTreeTests
 {
 namespace
 {
+// The readable form the cooking tool reads a tree template from: field
+// names, node templates by class name, references by id or inline.
+TEST_F(BehaviorTreeTest, TheReadableDescriptionGivesTheTree)
+{
+    const char* text = R"({
+        "class": "BTAIComponent_Template",
+        "treeTemplate": {
+            "root": {"id": "ROOT"},
+            "nodes": [
+                {"class": "BTDecider_Template", "name": "ROOT",
+                 "children": [{"template": {"class": "BTTimer_Template", "name": "T", "minTime": 0.5, "maxTime": 0.5,
+                                            "child": {"id": "WAIT"}}},
+                              {"id": "WALK"}],
+                 "factsToRemove": ["SEEN"], "recheckCondition": true},
+                {"class": "BTDelay_Template", "name": "WAIT", "minTime": 0.25, "maxTime": 0.75},
+                {"class": "BTTestLeaf_Template", "name": "WALK"}
+            ]
+        },
+        "registerToAIManager": true,
+        "faction": 2
+    })";
+    std::string error;
+    Cook::JsonTree description = Cook::parseJson(text, "walker.json", error);
+    ASSERT_TRUE(description) << error;
+    BTAIComponent_Template read;
+    {
+        Cook::JsonReader reader(description.get(), "walker.json");
+        StringID classId;
+        reader.SerializeFactoryClassNameStringID(classId);
+        read.Serialize(&reader, ESerialize_Data_Load);
+        ASSERT_FALSE(reader.hasFailed());
+        EXPECT_TRUE(reader.unusedKeys().empty());
+    }
+    EXPECT_TRUE(read.m_registerToAIManager);
+    EXPECT_EQ(2u, read.m_faction);
+    const BehaviorTree_Template& tree = read.getTreeTemplate();
+    const BTDecider_Template* root = static_cast<const BTDecider_Template*>(tree.getNodeFromRef(tree.m_root));
+    ASSERT_NE(nullptr, root);
+    ASSERT_EQ(2u, root->m_children.size());
+    const BTTimer_Template* clock = static_cast<const BTTimer_Template*>(root->m_children[0].m_template);
+    ASSERT_NE(nullptr, clock);
+    EXPECT_EQ(StringID("WAIT"), clock->m_child.m_id);
+    EXPECT_EQ(0.5f, clock->m_maxTime);
+    EXPECT_EQ(StringID("SEEN"), root->m_factsToRemove[0]);
+    EXPECT_TRUE(root->m_recheckCondition);
+
+    read.onTemplateLoaded(false);
+    applyScript("WALK=inf");
+    g_names[StringID("WALK").getId()] = "WALK";
+    BehaviorTree* instance = read.createTreeInstance();
+    ASSERT_NE(nullptr, instance);
+    instance->init(&read.getTreeTemplate(), nullptr);
+    g_trace.clear();
+    instance->update(0.25f);
+    EXPECT_EQ(" WALK? WALK+ WALK", g_trace);
+    BehaviorTree::destroyInstance(instance);
+}
+
 // The cooked form against the seed written byte by byte by
 // tests/data/ai/make_behavior_tree_seeds.py.
 TEST_F(BehaviorTreeTest, TheCookedFormMatchesTheHandWrittenFixture)

@@ -109,7 +109,11 @@ void BTTimer_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->OpenGroupSuper("BTNode_Template");
     BTNode_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("BTNode_Template");
-    m_child.Serialize(serializer, flags);
+    if (serializer->OpenGroup("child"))
+    {
+        m_child.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
     serializer->Serialize("minTime", m_minTime);
     serializer->Serialize("maxTime", m_maxTime);
 }

@@ -66,7 +66,11 @@ BehaviorTree_Template::~BehaviorTree_Template()
 
 void BehaviorTree_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    m_root.Serialize(serializer, flags);
+    if (serializer->OpenGroup("root"))
+    {
+        m_root.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
     serializer->Serialize("nodes", m_nodes, getBTNodeTemplateFactory(), flags);
 }
 

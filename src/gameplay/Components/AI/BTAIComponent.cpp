@@ -202,7 +202,11 @@ void BTAIComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 fl
     serializer->OpenGroupSuper("EntityComponent_Template");
     EntityComponent_Template::SerializeImpl(serializer, flags);
     serializer->CloseGroupSuper("EntityComponent_Template");
-    m_treeTemplate.Serialize(serializer, flags);
+    if (serializer->OpenGroup("treeTemplate"))
+    {
+        m_treeTemplate.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
     serializer->Serialize("registerToAIManager", m_registerToAIManager);
     serializer->Serialize("faction", m_faction);
 }

@@ -19,6 +19,16 @@
 // holds facts but does nothing each frame; a tree template with a child
 // reference that names no template, or whose references loop or nest without
 // end, is refused at load (logged): its components get no tree at all.
+//
+// Readable form (the cooking tool's descriptions):
+//   {"class": "BTAIComponent_Template",
+//    "treeTemplate": {"root": {"id": "ROOT"},
+//                     "nodes": [{"class": "BTDecider_Template", "name": "ROOT",
+//                                "children": [{"id": "WALK"}, {"template": {"class": ..., ...}}],
+//                                "factsToRemove": ["SEEN"], "recheckCondition": false}, ...]},
+//    "registerToAIManager": true, "faction": 1}
+// A reference is {"id": name} or {"template": inline node template}; a
+// timer's child reference is its "child".
 
 namespace ZOR
 {
