@@ -1,0 +1,54 @@
+#include "gameplay/AI/BTs/BTActionSetFact.h"
+
+#include "core/serializer/CSerializerObject.h"
+#include "gameplay/AI/BTs/BTFactValue.h"
+#include "gameplay/AI/BTs/BehaviorTree.h"
+
+namespace ZOR
+{
+void BTActionSetFact_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("BTAction_Template");
+    BTAction_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("BTAction_Template");
+    serializer->Serialize("fact", m_fact);
+    serializer->Serialize("value", m_value);
+    serializer->SerializeEnum("type", m_type);
+}
+
+BTNode* BTActionSetFact_Template::createBTNode() const
+{
+    return BTActionSetFact::CreateNewObjectStatic();
+}
+
+u32 BTActionSetFact_Template::getBTNodeClassName() const
+{
+    return BTActionSetFact::GetClassCRCStatic();
+}
+
+void BTActionSetFact::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("BTAction");
+    BTAction::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("BTAction");
+}
+
+bool BTActionSetFact::validate(Actor*) const
+{
+    return ownTemplate() != nullptr && ownTemplate()->m_fact.isValid();
+}
+
+void BTActionSetFact::onActivate()
+{
+    const BTActionSetFact_Template* t = ownTemplate();
+    if (t == nullptr || m_tree == nullptr || !t->m_fact.isValid())
+        return;
+    writeBTTypedFact(m_tree->getBlackboard(), t->m_fact, t->m_value, t->m_type, m_tree->getActor());
+}
+
+bool BTActionSetFact::update(f32 dt)
+{
+    BTAction::update(dt);
+    return false;
+}
+} // namespace ZOR

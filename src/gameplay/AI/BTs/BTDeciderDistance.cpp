@@ -1,0 +1,73 @@
+#include "gameplay/AI/BTs/BTDeciderDistance.h"
+
+#include "core/serializer/CSerializerObject.h"
+#include "engine/actors/Actor.h"
+#include "gameplay/AI/AIUtils.h"
+#include "gameplay/AI/BTs/BTFactValue.h"
+#include "gameplay/AI/BTs/BehaviorTree.h"
+
+namespace ZOR
+{
+void BTDeciderDistance_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("BTDecider_Template");
+    BTDecider_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("BTDecider_Template");
+    serializer->Serialize("target", m_target);
+    serializer->Serialize("distance", m_distance);
+    serializer->SerializeEnum("comparison", m_comparison);
+}
+
+BTNode* BTDeciderDistance_Template::createBTNode() const
+{
+    return BTDeciderDistance::CreateNewObjectStatic();
+}
+
+u32 BTDeciderDistance_Template::getBTNodeClassName() const
+{
+    return BTDeciderDistance::GetClassCRCStatic();
+}
+
+void BTDeciderDistance::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("BTDecider");
+    BTDecider::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("BTDecider");
+}
+
+bool BTDeciderDistance::validate(Actor* actor) const
+{
+    const BTDeciderDistance_Template* t = ownTemplate();
+    return BTDecider::validate(actor) && t != nullptr && m_tree != nullptr && m_tree->getActor() != nullptr &&
+           t->m_target.isValid() && t->m_comparison >= BTFactCompare_Greater && t->m_comparison <= BTFactCompare_Less;
+}
+
+bool BTDeciderDistance::decide(f32 dt)
+{
+    (void)dt;
+    const BTDeciderDistance_Template* t = ownTemplate();
+    if (t == nullptr || !t->m_target.isValid() || m_tree == nullptr)
+        return false;
+    const Actor* self = m_tree->getActor();
+    const Actor* target = AIUtils::getActor(t->m_target);
+    if (self == nullptr || target == nullptr)
+        return false;
+    const f32 d = (target->get2DPos() - self->get2DPos()).norm();
+    const f32 limit = t->m_distance;
+    switch (t->m_comparison)
+    {
+    case BTFactCompare_Greater:
+        return d > limit;
+    case BTFactCompare_GreaterOrEqual:
+        return d >= limit;
+    case BTFactCompare_Equal:
+        return d == limit;
+    case BTFactCompare_LessOrEqual:
+        return d <= limit;
+    case BTFactCompare_Less:
+        return d < limit;
+    default:
+        return false;
+    }
+}
+} // namespace ZOR

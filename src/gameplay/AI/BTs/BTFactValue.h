@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/math/Vec2d.h"
+#include "core/math/Vec3d.h"
+#include "core/string/StringID.h"
+#include "core/types.h"
+#include "gameplay/AI/BTs/Blackboard.h"
+
+// The typed text value: a node template's value text read as a value of the
+// type its fact type code (BTFactType) names, and the comparison of a fact
+// with such a value.
+
+namespace ZOR
+{
+class Actor;
+class String8;
+
+// A value text read by its type code. Only the member of that type is set.
+struct BTTypedValue
+{
+    u32 m_type = 0;
+    bool m_bool = false;
+    i32 m_int = 0;
+    u32 m_uint = 0;
+    f32 m_float = 0.0f;
+    StringID m_id;
+    Vec2d m_vec2 = Vec2d(0.0f, 0.0f);
+    Vec3d m_vec3 = Vec3d(0.0f, 0.0f, 0.0f);
+};
+
+// Reads the text by the codes 1 to 7: 1 non-empty text is true, 2 atoi,
+// 3 atol cut to 32 bits, 4 atof, 5 the text's id (invalid when empty),
+// 6 "%f %f" and 7 "%f %f %f" with the missing components 0. False for other
+// codes (the object reference and the owned object are not read from text).
+bool readBTTypedValue(const String8& text, u32 type, BTTypedValue& out);
+
+// Writes the text read by its code under the name: codes 1 to 7 as above,
+// 8 the reference of the given actor (nothing without one); nothing for
+// other codes. True when a fact was written.
+bool writeBTTypedFact(Blackboard& blackboard, const StringID& name, const String8& text, u32 type, const Actor* actor);
+} // namespace ZOR
+
+namespace ZOR
+{
+// Numeric comparisons of a fact with a reference value.
+enum BTFactCompareOp : u32
+{
+    BTFactCompare_Greater = 1,
+    BTFactCompare_GreaterOrEqual = 2,
+    BTFactCompare_Equal = 3,
+    BTFactCompare_LessOrEqual = 4,
+    BTFactCompare_Less = 5,
+};
+
+// Whether the fact of that name holds a value of exactly the type code (1 to
+// 7) that passes against the reference text: bools, ids and vectors compare
+// for equality, ints (signed), unsigned ints and floats by the operator
+// (fact op reference; an operator outside 1 to 5 answers false). False for a
+// missing fact, a fact of another type or another code.
+bool testBTFact(const Blackboard& blackboard, const StringID& name, u32 type, const String8& text, u32 op);
+} // namespace ZOR
