@@ -36,6 +36,8 @@
 #include "gameplay/AI/BTs/BTDeciderHasPlayerNear.h"
 #include "gameplay/AI/BTs/BTDelay.h"
 #include "gameplay/AI/BTs/BTFactValue.h"
+#include "gameplay/AI/BTs/BTNodeRegistration.h"
+#include "gameplay/AI/BTs/BTSequence.h"
 #include "gameplay/AI/BTs/BehaviorTree.h"
 #include "gameplay/Components/AI/GroundAIControllerComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
@@ -1217,6 +1219,90 @@ TEST_F(BehaviorTreeLeavesTest, LookAtTurnsTowardsTheTarget)
     BTActionStayIdleLookAt* look = node<BTActionStayIdleLookAt>(missing);
     look->lookAt();
     EXPECT_FALSE(look->isTurning()) << "a missing position fact starts no turn";
+}
+
+// ---- tree instances
+
+// Every leaf and decider goes through an instance blob and back: the
+// instance holds the shape only, except the messenger's own event copy,
+// which travels into the instance's buffer; the nodes find their components
+// and templates at init, and destroying the instance releases everything
+// (the sanitizer checks the buffer and the listener's registration).
+TEST_F(BehaviorTreeLeavesTest, InstancesFromABlobCarryTheMessengersEvent)
+{
+    ObjectFactory templates("btNodes");
+    ObjectFactory instances("btNodesInstance");
+    registerBTNodes(templates, instances);
+    setBTNodeFactories(&templates, &instances);
+    auto* anim = new ScriptedAnim();
+    anim->setActor(m_actor.get());
+    m_actor->addComponent(anim);
+
+    BehaviorTree_Template treeTemplate;
+    auto* sequence = new BTSequence_Template();
+    treeTemplate.m_root.m_template = sequence;
+    auto add = [sequence](BTNode_Template* child)
+    {
+        BTNodeTemplate_Ref ref;
+        ref.m_template = child;
+        sequence->m_children.push_back(ref);
+        return child;
+    };
+    auto* send = static_cast<BTActionSendEventToActor_Template*>(add(new BTActionSendEventToActor_Template()));
+    auto* wave = new EventGeneric();
+    wave->setId(StringID("wave"));
+    send->m_event = wave;
+    auto* listen =
+        static_cast<BTActionActorListenEventSetFact_Template*>(add(new BTActionActorListenEventSetFact_Template()));
+    listen->m_event = new EventTrigger();
+    listen->m_fact = StringID("triggered");
+    auto* play = static_cast<BTActionPlayAnim_Template*>(add(new BTActionPlayAnim_Template()));
+    play->m_anim = StringID("dance");
+    for (BTNode_Template* leaf : std::initializer_list<BTNode_Template*>{
+             new BTActionSetFact_Template(), new BTActionCopyFact_Template(), new BTActionRemoveFact_Template(),
+             new BTActionActorOverlapSetFact_Template(), new BTActionOnComponentStateSetFact_Template(),
+             new BTActionOnInputSetFact_Template(), new BTActionPlayAnimWithTimer_Template(),
+             new BTActionStayIdle_Template(), new BTActionStayIdleLookAt_Template(), new BTDeciderHasFact_Template(),
+             new BTDeciderFactCompare_Template(), new BTDeciderFactEqual_Template(), new BTDeciderDistance_Template(),
+             new BTDeciderHasActorsAlive_Template(), new BTDeciderHasPlayerBehind_Template(),
+             new BTDeciderHasPlayerNear_Template()})
+        add(leaf);
+
+    ArchiveMemory blob;
+    ASSERT_TRUE(BehaviorTree::writeInstanceBlob(treeTemplate, blob));
+    BehaviorTree* tree = BehaviorTree::createInstanceFromBlob(blob);
+    ASSERT_NE(tree, nullptr);
+    tree->init(&treeTemplate, m_actor.get());
+    auto* root = static_cast<BTSequence*>(tree->getRoot());
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->getChildCount(), sequence->m_children.size());
+    for (u32 i = 0; i < root->getChildCount(); ++i)
+    {
+        ASSERT_NE(root->getChild(i), nullptr) << i;
+        EXPECT_EQ(root->getChild(i)->GetObjectClassCRC(), sequence->m_children[i].m_template->getBTNodeClassName());
+        EXPECT_EQ(root->getChild(i)->getTemplate(), sequence->m_children[i].m_template) << i;
+    }
+
+    auto* sender = static_cast<BTActionSendEventToActor*>(root->getChild(0));
+    ASSERT_NE(sender->getEvent(), nullptr);
+    EXPECT_NE(sender->getEvent(), wave);
+    EXPECT_GE(reinterpret_cast<const u8*>(sender->getEvent()), reinterpret_cast<const u8*>(tree))
+        << "the copy lives in the instance's buffer";
+    sender->onActivate();
+    ASSERT_FALSE(m_actor->received.empty());
+    EXPECT_EQ(m_actor->received.back(), EventGeneric::GetClassCRCStatic());
+    EXPECT_EQ(static_cast<EventGeneric*>(sender->getEvent())->getId(), StringID("wave"));
+    EXPECT_EQ(sender->getEvent()->getSender(), m_actor->getRef());
+
+    auto* listener = static_cast<BTActionActorListenEventSetFact*>(root->getChild(1));
+    listener->onActivate();
+    ASSERT_TRUE(m_actor->isEventRegistered(EventTrigger::GetClassCRCStatic(), listener));
+    auto* player = static_cast<BTActionPlayAnim*>(root->getChild(2));
+    EXPECT_TRUE(player->validate(m_actor.get())) << "the animation component is found at init";
+    BehaviorTree::destroyInstance(tree);
+    EXPECT_FALSE(m_actor->isEventRegistered(EventTrigger::GetClassCRCStatic(), listener))
+        << "the listener leaves with its tree";
+    setBTNodeFactories(nullptr, nullptr);
 }
 } // namespace
 } // namespace ZOR
