@@ -15,6 +15,9 @@
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+#include "engine/scene/Scene.h"
 #include "engine/zinput/TouchData.h"
 #include "gameplay/AI/BTs/BTActionActorListenEventSetFact.h"
 #include "gameplay/AI/BTs/BTActionActorOverlapSetFact.h"
@@ -41,6 +44,8 @@
 #include "gameplay/AI/BTs/BehaviorTree.h"
 #include "gameplay/Components/AI/GroundAIControllerComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Misc/PhantomComponent.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/Components/Trigger/Detector/DetectorComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
@@ -750,6 +755,47 @@ TEST_F(BehaviorTreeLeavesTest, ActorsAliveDeciderChecksTheActorOrItsLinks)
         links->clearChildren();
     }
 
+    // Links to living and dead actors of the guard's scene.
+    Scene scene;
+    auto place = [&scene](TestActor* actor, const char* name)
+    {
+        actor->setUserFriendly(String8(name));
+        actor->setScene(&scene);
+        scene.registerPickable(actor);
+        return actor;
+    };
+    place(new TestActor(), "sleeper")->m_dead = true;
+    place(new TestActor(), "walker");
+    auto* watcher = place(new TestActor(), "watcher");
+    auto* watcherLinks = new LinkComponent();
+    watcherLinks->setActor(watcher);
+    watcher->addComponent(watcherLinks);
+    watcherLinks->addChild(ObjectPath(String8("sleeper")));
+    watcherLinks->addChild(ObjectPath(String8("nobody")));
+    facts().setInternalFact<ObjectRef>(watched, watcher->getRef());
+    struct LinkCase
+    {
+        bool walkerLinked;
+        bool expectDead;
+        bool all;
+        bool expected;
+    };
+    const LinkCase linkCases[] = {
+        {false, false, false, false}, {false, true, true, true}, {true, false, false, true},
+        {true, false, true, false},   {true, true, false, true}, {true, true, true, false},
+    };
+    for (const LinkCase& c : linkCases)
+    {
+        if (c.walkerLinked && watcherLinks->getChildren().size() == 2)
+            watcherLinks->addChild(ObjectPath(String8("walker")));
+        BTDeciderHasActorsAlive_Template linked;
+        linked.m_actorFact = watched;
+        linked.m_expectDead = c.expectDead;
+        linked.m_all = c.all;
+        EXPECT_EQ(node<BTDeciderHasActorsAlive>(linked)->decide(0.1f), c.expected)
+            << c.walkerLinked << c.expectDead << c.all;
+    }
+
     BTDeciderHasActorsAlive_Template t;
     t.m_actorFact = watched;
     facts().setInternalFact<i32>(watched, 1);
@@ -1219,6 +1265,65 @@ TEST_F(BehaviorTreeLeavesTest, LookAtTurnsTowardsTheTarget)
     BTActionStayIdleLookAt* look = node<BTActionStayIdleLookAt>(missing);
     look->lookAt();
     EXPECT_FALSE(look->isTurning()) << "a missing position fact starts no turn";
+}
+
+// The idle action plays the animation of where the actor is: on an edge or
+// in the air, checked again on every update, for its duration.
+TEST_F(BehaviorTreeLeavesTest, StayIdleFollowsGroundAndAirForItsDuration)
+{
+    PhysWorld world;
+    StickToPolylinePhysComponent_Template physTemplate;
+    auto* physics = static_cast<StickToPolylinePhysComponent*>(physTemplate.createComponent());
+    physics->setActor(m_actor.get());
+    physics->setTemplate(&physTemplate);
+    m_actor->addComponent(physics);
+    physics->onActorLoaded(Pickable::HotReloadType());
+    physics->updateCurrentGravity();
+    auto* anim = new ScriptedAnim();
+    anim->setActor(m_actor.get());
+    m_actor->addComponent(anim);
+
+    BTActionStayIdle_Template t;
+    t.m_groundAnim = StringID("stand");
+    t.m_airAnim = StringID("fall");
+    t.m_swimAnim = StringID("float");
+    t.m_duration = 0.25f;
+    BTActionStayIdle* idle = node<BTActionStayIdle>(t);
+    EXPECT_FALSE(idle->validate(m_actor.get())) << "no controller, no phantom";
+
+    auto* controller = new GroundAIControllerComponent();
+    controller->setActor(m_actor.get());
+    m_actor->addComponent(controller);
+    auto* phantom = new PhantomComponent();
+    phantom->setActor(m_actor.get());
+    m_actor->addComponent(phantom);
+    idle = node<BTActionStayIdle>(t);
+    EXPECT_TRUE(idle->validate(m_actor.get()));
+
+    idle->onActivate();
+    EXPECT_EQ(idle->getState(), BTActionStayIdle::StayState_Air);
+    ASSERT_FALSE(anim->played.empty());
+    EXPECT_EQ(anim->played.back(), StringID("fall"));
+
+    PolyLine floor;
+    floor.addPoint(Vec2d(-5.0f, 0.0f));
+    floor.addPoint(Vec2d(5.0f, 0.0f));
+    floor.executeRecomputeData();
+    physics->setStickedEdge(&floor, 0);
+    const size_t playedBefore = anim->played.size();
+    std::vector<bool> answers;
+    for (u32 i = 0; i < 4; ++i)
+        answers.push_back(idle->update(0.1f));
+    EXPECT_EQ(answers, (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(idle->getState(), BTActionStayIdle::StayState_Ground);
+    ASSERT_EQ(anim->played.size(), playedBefore + 1) << "the state's animation starts once, on the change";
+    EXPECT_EQ(anim->played.back(), StringID("stand"));
+    EXPECT_FALSE(idle->isAvoiding()) << "no neighbour";
+
+    // A new activation starts the duration again.
+    idle->onActivate();
+    EXPECT_TRUE(idle->update(0.1f));
+    physics->setStickedEdge(nullptr, AIUtils::NoEdge);
 }
 
 // ---- tree instances
