@@ -5,6 +5,7 @@
 // actions.
 
 #include "core/archive/ArchiveMemory.h"
+#include "core/log/Log.h"
 #include "core/object/IdServer.h"
 #include "core/object/ObjectFactory.h"
 #include "core/random/Seeder.h"
@@ -62,8 +63,16 @@ namespace ZOR
 {
 namespace
 {
+std::vector<std::string>* g_leafWarnings = nullptr;
+
+void captureLeafWarnings(LogLevel level, const char* line, void*)
+{
+    if (g_leafWarnings != nullptr && level != LogLevel::Info)
+        g_leafWarnings->push_back(line);
+}
+
 // An actor that answers the is-dead query and counts the events it gets.
-class TestActor : public Actor
+class LeafTestActor : public Actor
 {
 public:
     void onEvent(Event* event) override
@@ -78,7 +87,7 @@ public:
 };
 
 // Answers the custom-state check for state 2 only.
-class StateComponent : public ActorComponent
+class LeafStateComponent : public ActorComponent
 {
 public:
     void onEvent(Event* event) override
@@ -96,7 +105,7 @@ public:
 };
 
 // An animation component whose play state the test sets.
-class ScriptedAnim : public AnimLightComponent
+class LeafScriptedAnim : public AnimLightComponent
 {
 public:
     bool setAnim(const StringID& name, u32, bool, u32) override
@@ -114,16 +123,16 @@ public:
     bool looped = false;
 };
 
-class FourPlayerGame : public GameManager
+class LeafPlayerGame : public GameManager
 {
 public:
-    FourPlayerGame()
+    LeafPlayerGame()
     {
         s_instance = this;
         m_config.maxLocalPlayers = 4;
         m_config.maxPlayers = 2;
     }
-    ~FourPlayerGame() override { s_instance = nullptr; }
+    ~LeafPlayerGame() override { s_instance = nullptr; }
     const GameManagerConfig_Template* loadConfig(const Path&) override { return &m_config; }
     GameManagerConfig_Template m_config;
 };
@@ -141,7 +150,7 @@ protected:
         registerGameplayEventClasses(m_events);
         setEventFactory(&m_events);
         Seeder::getSharedSeeder().setSeed(7);
-        m_actor = std::make_unique<TestActor>();
+        m_actor = std::make_unique<LeafTestActor>();
         m_tree = std::make_unique<BehaviorTree>();
         m_tree->init(&m_treeTemplate, m_actor.get());
     }
@@ -179,9 +188,9 @@ protected:
         decider.m_children.push_back(child);
     }
 
-    TestActor* other(const Vec3d& pos)
+    LeafTestActor* other(const Vec3d& pos)
     {
-        m_others.push_back(std::make_unique<TestActor>());
+        m_others.push_back(std::make_unique<LeafTestActor>());
         m_others.back()->setPos(pos);
         return m_others.back().get();
     }
@@ -190,7 +199,7 @@ protected:
     // have no active player.
     void players(std::initializer_list<const Vec3d*> positions)
     {
-        m_game = std::make_unique<FourPlayerGame>();
+        m_game = std::make_unique<LeafPlayerGame>();
         m_game->loadTemplate();
         m_game->init();
         const StringID screen("GS_Gameplay");
@@ -200,7 +209,7 @@ protected:
             Player* player = m_game->getPlayer(slot++);
             if (pos == nullptr)
                 continue;
-            TestActor* actor = other(*pos);
+            LeafTestActor* actor = other(*pos);
             player->registerActor(actor->getRef(), 0, screen, false, true, false, 0xFFFFFFFFu);
             player->setCurrentActor(actor->getRef());
             player->setActive(true, screen);
@@ -217,9 +226,9 @@ protected:
     ObjectFactory m_events;
     ObjectFactory* m_previousEvents = nullptr;
     std::unique_ptr<IdServer> m_ids;
-    std::unique_ptr<TestActor> m_actor;
-    std::vector<std::unique_ptr<TestActor>> m_others;
-    std::unique_ptr<FourPlayerGame> m_game;
+    std::unique_ptr<LeafTestActor> m_actor;
+    std::vector<std::unique_ptr<LeafTestActor>> m_others;
+    std::unique_ptr<LeafPlayerGame> m_game;
     BehaviorTree_Template m_treeTemplate;
     std::unique_ptr<BehaviorTree> m_tree;
     std::vector<std::unique_ptr<BTNode>> m_nodes;
@@ -561,11 +570,100 @@ TEST_F(BehaviorTreeLeavesTest, EqualityFlagsReadOnlyTheirLowestByte)
     }
 }
 
+// Settings that can never work are told at template load.
+TEST_F(BehaviorTreeLeavesTest, TemplatesWithUnworkableSettingsAreLogged)
+{
+    std::vector<std::string> warnings;
+    g_leafWarnings = &warnings;
+    Log::setSink(&captureLeafWarnings, nullptr);
+    struct Case
+    {
+        const char* name;
+        std::function<BTNode_Template*()> make;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"set fact",
+         []
+         {
+             auto* t = new BTActionSetFact_Template();
+             t->m_fact = StringID("f");
+             return t;
+         },
+         false},
+        {"set fact, owned-object type",
+         []
+         {
+             auto* t = new BTActionSetFact_Template();
+             t->m_fact = StringID("f");
+             t->m_type = BTFactType_Object;
+             return t;
+         },
+         true},
+        {"listener without event",
+         []
+         {
+             auto* t = new BTActionActorListenEventSetFact_Template();
+             t->m_fact = StringID("f");
+             return t;
+         },
+         true},
+        {"compare ids for order",
+         []
+         {
+             auto* t = new BTDeciderFactCompare_Template();
+             t->m_fact = StringID("f");
+             t->m_type = BTFactType_StringID;
+             t->m_operator = BTFactCompare_Less;
+             return t;
+         },
+         true},
+        {"compare numbers",
+         []
+         {
+             auto* t = new BTDeciderFactCompare_Template();
+             t->m_fact = StringID("f");
+             t->m_type = BTFactType_Float;
+             t->m_operator = BTFactCompare_Less;
+             return t;
+         },
+         false},
+        {"equal with both flags",
+         []
+         {
+             auto* t = new BTDeciderFactEqual_Template();
+             t->m_fact = StringID("f");
+             t->m_type = BTFactType_Int;
+             t->m_greaterOrEqual = true;
+             t->m_lessOrEqual = true;
+             return t;
+         },
+         true},
+        {"distance without comparison",
+         [this]
+         {
+             auto* t = new BTDeciderDistance_Template();
+             t->m_target = m_actor->getRef();
+             return t;
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        warnings.clear();
+        std::unique_ptr<BTNode_Template> t(c.make());
+        EXPECT_TRUE(t->onTemplateLoaded(false, &m_treeTemplate, nullptr)) << c.name;
+        EXPECT_EQ(warnings.size(), c.warns ? 1u : 0u) << c.name;
+    }
+    Log::setSink(nullptr, nullptr);
+    g_leafWarnings = nullptr;
+}
+
 // ---- world deciders
 
 TEST_F(BehaviorTreeLeavesTest, DistanceDeciderComparesWithTheSetDistance)
 {
-    TestActor* target = other(Vec3d(3.0f, 4.0f, 0.0f)); // 5 away
+    LeafTestActor* target = other(Vec3d(3.0f, 4.0f, 0.0f)); // 5 away
     struct Case
     {
         u32 comparison;
@@ -636,11 +734,11 @@ TEST_F(BehaviorTreeLeavesTest, PlayerBehindDeciderWatchesOneSide)
         {"level target behind", 2.0f, true, false, false, true, false, true, 0, 1},
         {"dead player left out", 2.0f, false, false, false, false, true, false, 1, -1},
     };
-    TestActor* target = other(Vec3d(-10.0f, 0.0f, 0.0f));
+    LeafTestActor* target = other(Vec3d(-10.0f, 0.0f, 0.0f));
     for (const Case& c : cases)
     {
         m_actor->setIsFlipped(c.flipped);
-        static_cast<TestActor*>(player(0))->m_dead = c.firstDead;
+        static_cast<LeafTestActor*>(player(0))->m_dead = c.firstDead;
         if (c.levelTargetBack)
             facts().setInternalFact<ObjectRef>(level, target->getRef());
         else
@@ -689,7 +787,7 @@ TEST_F(BehaviorTreeLeavesTest, PlayerNearDeciderFindsTheNearestPlayer)
     ASSERT_TRUE(facts().getFact<ObjectRef>(result, found));
     EXPECT_EQ(found, player(1)->getRef());
 
-    static_cast<TestActor*>(player(1))->m_dead = true;
+    static_cast<LeafTestActor*>(player(1))->m_dead = true;
     EXPECT_TRUE(decider->decide(0.1f));
     ASSERT_TRUE(facts().getFact<ObjectRef>(result, found));
     EXPECT_EQ(found, player(0)->getRef());
@@ -700,7 +798,7 @@ TEST_F(BehaviorTreeLeavesTest, PlayerNearDeciderFindsTheNearestPlayer)
 
     // A detection area overrides the radius: the dead and far player it lists
     // counts, an actor that is no player does not.
-    TestActor* areaActor = other(Vec3d(0.0f, 0.0f, 0.0f));
+    LeafTestActor* areaActor = other(Vec3d(0.0f, 0.0f, 0.0f));
     auto* detector = new DetectorComponent();
     detector->setActor(areaActor);
     areaActor->addComponent(detector);
@@ -721,7 +819,7 @@ TEST_F(BehaviorTreeLeavesTest, PlayerNearDeciderFindsTheNearestPlayer)
 TEST_F(BehaviorTreeLeavesTest, ActorsAliveDeciderChecksTheActorOrItsLinks)
 {
     const StringID watched("watched");
-    TestActor* guard = other(Vec3d(0.0f, 0.0f, 0.0f));
+    LeafTestActor* guard = other(Vec3d(0.0f, 0.0f, 0.0f));
     struct Case
     {
         bool dead;
@@ -757,16 +855,16 @@ TEST_F(BehaviorTreeLeavesTest, ActorsAliveDeciderChecksTheActorOrItsLinks)
 
     // Links to living and dead actors of the guard's scene.
     Scene scene;
-    auto place = [&scene](TestActor* actor, const char* name)
+    auto place = [&scene](LeafTestActor* actor, const char* name)
     {
         actor->setUserFriendly(String8(name));
         actor->setScene(&scene);
         scene.registerPickable(actor);
         return actor;
     };
-    place(new TestActor(), "sleeper")->m_dead = true;
-    place(new TestActor(), "walker");
-    auto* watcher = place(new TestActor(), "watcher");
+    place(new LeafTestActor(), "sleeper")->m_dead = true;
+    place(new LeafTestActor(), "walker");
+    auto* watcher = place(new LeafTestActor(), "watcher");
     auto* watcherLinks = new LinkComponent();
     watcherLinks->setActor(watcher);
     watcher->addComponent(watcherLinks);
@@ -823,7 +921,7 @@ TEST_F(BehaviorTreeLeavesTest, SendEventGoesToTheActorOrTheFactsTarget)
     EXPECT_EQ(send->getEvent()->getSender(), m_actor->getRef());
     EXPECT_EQ(static_cast<EventGeneric*>(send->getEvent())->getId(), StringID("ping"));
 
-    TestActor* receiver = other(Vec3d(0.0f, 0.0f, 0.0f));
+    LeafTestActor* receiver = other(Vec3d(0.0f, 0.0f, 0.0f));
     t.m_targetFact = StringID("receiver");
     BTActionSendEventToActor* toOther = node<BTActionSendEventToActor>(t);
     toOther->onActivate();
@@ -900,7 +998,7 @@ TEST_F(BehaviorTreeLeavesTest, OverlapSetsOrRemovesItsFact)
     const StringID target("target");
     const StringID touching("touching");
     m_actor->setAABB(AABB(Vec2d(0.0f, 0.0f), Vec2d(2.0f, 2.0f)));
-    TestActor* visitor = other(Vec3d(0.0f, 0.0f, 0.0f));
+    LeafTestActor* visitor = other(Vec3d(0.0f, 0.0f, 0.0f));
     facts().setInternalFact<ObjectRef>(target, visitor->getRef());
 
     struct Case
@@ -955,7 +1053,7 @@ TEST_F(BehaviorTreeLeavesTest, OverlapSetsOrRemovesItsFact)
 
 TEST_F(BehaviorTreeLeavesTest, ComponentStateIsAskedOfTheIndexedComponent)
 {
-    auto* states = new StateComponent();
+    auto* states = new LeafStateComponent();
     states->setActor(m_actor.get());
     m_actor->addComponent(states);
     const StringID inState("inState");
@@ -1091,7 +1189,7 @@ TEST_F(BehaviorTreeLeavesTest, InputListenerPublishesMatchingInputs)
 
 TEST_F(BehaviorTreeLeavesTest, PlayAnimFinishesByItsRules)
 {
-    auto* anim = new ScriptedAnim();
+    auto* anim = new LeafScriptedAnim();
     anim->setActor(m_actor.get());
     m_actor->addComponent(anim);
     struct Case
@@ -1151,7 +1249,7 @@ TEST_F(BehaviorTreeLeavesTest, PlayAnimFinishesByItsRules)
 
 TEST_F(BehaviorTreeLeavesTest, PlayAnimHoldsTheControllersPhysicsOnlyWhileActive)
 {
-    auto* anim = new ScriptedAnim();
+    auto* anim = new LeafScriptedAnim();
     anim->setActor(m_actor.get());
     m_actor->addComponent(anim);
     auto* controller = new GroundAIControllerComponent();
@@ -1187,7 +1285,7 @@ TEST_F(BehaviorTreeLeavesTest, PlayAnimHoldsTheControllersPhysicsOnlyWhileActive
 
 TEST_F(BehaviorTreeLeavesTest, PlayAnimWithTimerRunsForItsDrawnTime)
 {
-    auto* anim = new ScriptedAnim();
+    auto* anim = new LeafScriptedAnim();
     anim->setActor(m_actor.get());
     m_actor->addComponent(anim);
     anim->finished = true;
@@ -1219,7 +1317,7 @@ TEST_F(BehaviorTreeLeavesTest, LookAtTurnsTowardsTheTarget)
 {
     const StringID targetActor("targetActor");
     const StringID targetPos("targetPos");
-    TestActor* target = other(Vec3d(0.0f, 0.0f, 0.0f));
+    LeafTestActor* target = other(Vec3d(0.0f, 0.0f, 0.0f));
     m_actor->setPos(Vec3d(1.0f, 0.0f, 0.0f));
     struct Case
     {
@@ -1279,7 +1377,7 @@ TEST_F(BehaviorTreeLeavesTest, StayIdleFollowsGroundAndAirForItsDuration)
     m_actor->addComponent(physics);
     physics->onActorLoaded(Pickable::HotReloadType());
     physics->updateCurrentGravity();
-    auto* anim = new ScriptedAnim();
+    auto* anim = new LeafScriptedAnim();
     anim->setActor(m_actor.get());
     m_actor->addComponent(anim);
 
@@ -1339,7 +1437,7 @@ TEST_F(BehaviorTreeLeavesTest, InstancesFromABlobCarryTheMessengersEvent)
     ObjectFactory instances("btNodesInstance");
     registerBTNodes(templates, instances);
     setBTNodeFactories(&templates, &instances);
-    auto* anim = new ScriptedAnim();
+    auto* anim = new LeafScriptedAnim();
     anim->setActor(m_actor.get());
     m_actor->addComponent(anim);
 

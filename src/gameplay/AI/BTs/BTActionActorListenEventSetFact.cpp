@@ -1,5 +1,6 @@
 #include "gameplay/AI/BTs/BTActionActorListenEventSetFact.h"
 
+#include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventFactory.h"
@@ -28,6 +29,18 @@ BTNode* BTActionActorListenEventSetFact_Template::createBTNode() const
 u32 BTActionActorListenEventSetFact_Template::getBTNodeClassName() const
 {
     return BTActionActorListenEventSetFact::GetClassCRCStatic();
+}
+
+bool BTActionActorListenEventSetFact_Template::onTemplateLoaded(bool hotReload,
+                                                                const BehaviorTree_Template* treeTemplate,
+                                                                const Actor_Template* actorTemplate)
+{
+    const bool loaded = BTAction_Template::onTemplateLoaded(hotReload, treeTemplate, actorTemplate);
+    if (!(m_fact.isValid() && m_event != nullptr && isWritableBTFactType(m_type)))
+        ZOR_LOG_WARNING("behaviour tree: BTActionActorListenEventSetFact node 0x%08X writes nothing: no fact name, no "
+                        "event or fact type %u cannot be written",
+                        getName().getId(), m_type);
+    return loaded;
 }
 
 void BTActionActorListenEventSetFact::SerializeImpl(CSerializerObject* serializer, u32 flags)

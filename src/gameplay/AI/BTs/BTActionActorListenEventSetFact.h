@@ -22,6 +22,9 @@ class BTActionActorListenEventSetFact_Template : public BTAction_Template
 public:
     BTNode* createBTNode() const override;
     u32 getBTNodeClassName() const override;
+    // Logs settings that can never work (the node then does nothing).
+    bool onTemplateLoaded(bool hotReload, const BehaviorTree_Template* treeTemplate,
+                          const Actor_Template* actorTemplate) override;
 
     ~BTActionActorListenEventSetFact_Template() override;
 

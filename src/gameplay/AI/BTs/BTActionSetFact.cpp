@@ -1,5 +1,6 @@
 #include "gameplay/AI/BTs/BTActionSetFact.h"
 
+#include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "gameplay/AI/BTs/BTFactValue.h"
 #include "gameplay/AI/BTs/BehaviorTree.h"
@@ -24,6 +25,17 @@ BTNode* BTActionSetFact_Template::createBTNode() const
 u32 BTActionSetFact_Template::getBTNodeClassName() const
 {
     return BTActionSetFact::GetClassCRCStatic();
+}
+
+bool BTActionSetFact_Template::onTemplateLoaded(bool hotReload, const BehaviorTree_Template* treeTemplate,
+                                                const Actor_Template* actorTemplate)
+{
+    const bool loaded = BTAction_Template::onTemplateLoaded(hotReload, treeTemplate, actorTemplate);
+    if (!(m_fact.isValid() && isWritableBTFactType(m_type)))
+        ZOR_LOG_WARNING("behaviour tree: BTActionSetFact node 0x%08X writes nothing: no fact name or fact type %u "
+                        "cannot be written",
+                        getName().getId(), m_type);
+    return loaded;
 }
 
 void BTActionSetFact::SerializeImpl(CSerializerObject* serializer, u32 flags)

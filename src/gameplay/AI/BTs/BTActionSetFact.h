@@ -16,6 +16,9 @@ class BTActionSetFact_Template : public BTAction_Template
 public:
     BTNode* createBTNode() const override;
     u32 getBTNodeClassName() const override;
+    // Logs settings that can never work (the node then does nothing).
+    bool onTemplateLoaded(bool hotReload, const BehaviorTree_Template* treeTemplate,
+                          const Actor_Template* actorTemplate) override;
 
     StringID m_fact;
     String8 m_value;

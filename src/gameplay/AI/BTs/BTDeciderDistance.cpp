@@ -1,5 +1,6 @@
 #include "gameplay/AI/BTs/BTDeciderDistance.h"
 
+#include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "gameplay/AI/AIUtils.h"
@@ -26,6 +27,16 @@ BTNode* BTDeciderDistance_Template::createBTNode() const
 u32 BTDeciderDistance_Template::getBTNodeClassName() const
 {
     return BTDeciderDistance::GetClassCRCStatic();
+}
+
+bool BTDeciderDistance_Template::onTemplateLoaded(bool hotReload, const BehaviorTree_Template* treeTemplate,
+                                                  const Actor_Template* actorTemplate)
+{
+    const bool loaded = BTDecider_Template::onTemplateLoaded(hotReload, treeTemplate, actorTemplate);
+    if (!(m_target.isValid() && m_comparison >= BTFactCompare_Greater && m_comparison <= BTFactCompare_Less))
+        ZOR_LOG_WARNING("behaviour tree: BTDeciderDistance node 0x%08X never passes: no target or comparison %u",
+                        getName().getId(), m_comparison);
+    return loaded;
 }
 
 void BTDeciderDistance::SerializeImpl(CSerializerObject* serializer, u32 flags)

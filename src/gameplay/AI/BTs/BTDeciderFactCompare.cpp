@@ -1,5 +1,6 @@
 #include "gameplay/AI/BTs/BTDeciderFactCompare.h"
 
+#include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "gameplay/AI/BTs/BTFactValue.h"
 #include "gameplay/AI/BTs/BehaviorTree.h"
@@ -27,6 +28,18 @@ u32 BTDeciderFactCompare_Template::getBTNodeClassName() const
     return BTDeciderFactCompare::GetClassCRCStatic();
 }
 
+bool BTDeciderFactCompare_Template::onTemplateLoaded(bool hotReload, const BehaviorTree_Template* treeTemplate,
+                                                     const Actor_Template* actorTemplate)
+{
+    const bool loaded = BTDecider_Template::onTemplateLoaded(hotReload, treeTemplate, actorTemplate);
+    if (!(m_fact.isValid() && isComparableBTFactType(m_type, m_operator) && m_operator >= BTFactCompare_Greater &&
+          m_operator <= BTFactCompare_Less))
+        ZOR_LOG_WARNING("behaviour tree: BTDeciderFactCompare node 0x%08X never passes: no fact name, or fact type %u "
+                        "cannot be compared by operator %u",
+                        getName().getId(), m_type, m_operator);
+    return loaded;
+}
+
 void BTDeciderFactCompare::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
     serializer->OpenGroupSuper("BTDecider");
@@ -37,12 +50,8 @@ void BTDeciderFactCompare::SerializeImpl(CSerializerObject* serializer, u32 flag
 bool BTDeciderFactCompare::validate(Actor* actor) const
 {
     const BTDeciderFactCompare_Template* t = ownTemplate();
-    if (!BTDecider::validate(actor) || t == nullptr || !t->m_fact.isValid())
-        return false;
-    if (t->m_type < BTFactType_Bool || t->m_type > BTFactType_Vec3d)
-        return false;
-    const bool numeric = t->m_type == BTFactType_Int || t->m_type == BTFactType_UInt || t->m_type == BTFactType_Float;
-    return t->m_operator == BTFactCompare_Equal || numeric;
+    return BTDecider::validate(actor) && t != nullptr && t->m_fact.isValid() &&
+           isComparableBTFactType(t->m_type, t->m_operator);
 }
 
 bool BTDeciderFactCompare::decide(f32)

@@ -1,5 +1,6 @@
 #include "gameplay/AI/BTs/BTDeciderFactEqual.h"
 
+#include "core/log/Log.h"
 #include "core/serializer/CSerializerObject.h"
 #include "gameplay/AI/BTs/BTFactValue.h"
 #include "gameplay/AI/BTs/BehaviorTree.h"
@@ -31,6 +32,14 @@ void BTDeciderFactEqual_Template::SerializeImpl(CSerializerObject* serializer, u
     serializeFlag(serializer, "lessOrEqual", m_lessOrEqual);
 }
 
+u32 BTDeciderFactEqual_Template::comparison() const
+{
+    // Less-or-equal is tested first.
+    return m_lessOrEqual      ? BTFactCompare_LessOrEqual
+           : m_greaterOrEqual ? BTFactCompare_GreaterOrEqual
+                              : BTFactCompare_Equal;
+}
+
 BTNode* BTDeciderFactEqual_Template::createBTNode() const
 {
     return BTDeciderFactEqual::CreateNewObjectStatic();
@@ -39,6 +48,17 @@ BTNode* BTDeciderFactEqual_Template::createBTNode() const
 u32 BTDeciderFactEqual_Template::getBTNodeClassName() const
 {
     return BTDeciderFactEqual::GetClassCRCStatic();
+}
+
+bool BTDeciderFactEqual_Template::onTemplateLoaded(bool hotReload, const BehaviorTree_Template* treeTemplate,
+                                                   const Actor_Template* actorTemplate)
+{
+    const bool loaded = BTDecider_Template::onTemplateLoaded(hotReload, treeTemplate, actorTemplate);
+    if (!(m_fact.isValid() && isComparableBTFactType(m_type, comparison()) && !(m_lessOrEqual && m_greaterOrEqual)))
+        ZOR_LOG_WARNING("behaviour tree: BTDeciderFactEqual node 0x%08X never passes as cooked: no fact name, fact "
+                        "type %u, or both comparison flags",
+                        getName().getId(), m_type);
+    return loaded;
 }
 
 void BTDeciderFactEqual::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -53,12 +73,9 @@ bool BTDeciderFactEqual::validate(Actor* actor) const
     const BTDeciderFactEqual_Template* t = ownTemplate();
     if (!BTDecider::validate(actor) || t == nullptr || !t->m_fact.isValid())
         return false;
-    if (t->m_type < BTFactType_Bool || t->m_type > BTFactType_Vec3d)
-        return false;
     if (t->m_greaterOrEqual && t->m_lessOrEqual)
         return false;
-    const bool numeric = t->m_type == BTFactType_Int || t->m_type == BTFactType_UInt || t->m_type == BTFactType_Float;
-    return numeric || (!t->m_greaterOrEqual && !t->m_lessOrEqual);
+    return isComparableBTFactType(t->m_type, t->comparison());
 }
 
 bool BTDeciderFactEqual::decide(f32)
@@ -66,9 +83,6 @@ bool BTDeciderFactEqual::decide(f32)
     const BTDeciderFactEqual_Template* t = ownTemplate();
     if (t == nullptr || m_tree == nullptr)
         return false;
-    const u32 op = t->m_lessOrEqual      ? BTFactCompare_LessOrEqual
-                   : t->m_greaterOrEqual ? BTFactCompare_GreaterOrEqual
-                                         : BTFactCompare_Equal;
-    return testBTFact(m_tree->getBlackboard(), t->m_fact, t->m_type, t->m_value, op);
+    return testBTFact(m_tree->getBlackboard(), t->m_fact, t->m_type, t->m_value, t->comparison());
 }
 } // namespace ZOR

@@ -118,6 +118,19 @@ bool readExact(const Blackboard& blackboard, const StringID& name, T& out)
 }
 } // namespace
 
+bool isWritableBTFactType(u32 type)
+{
+    return type >= BTFactType_Bool && type <= BTFactType_ObjectRef;
+}
+
+bool isComparableBTFactType(u32 type, u32 op)
+{
+    if (type < BTFactType_Bool || type > BTFactType_Vec3d)
+        return false;
+    const bool numeric = type == BTFactType_Int || type == BTFactType_UInt || type == BTFactType_Float;
+    return op == BTFactCompare_Equal || numeric;
+}
+
 bool testBTFact(const Blackboard& blackboard, const StringID& name, u32 type, const String8& text, u32 op)
 {
     BTTypedValue reference;

@@ -52,6 +52,13 @@ enum BTFactCompareOp : u32
     BTFactCompare_Less = 5,
 };
 
+// Codes a fact can be written as from text (1 to 8).
+bool isWritableBTFactType(u32 type);
+// Whether a fact of that code (1 to 7) may be compared by the operator:
+// equality for every type, any operator for numbers (one outside 1 to 5
+// never passes).
+bool isComparableBTFactType(u32 type, u32 op);
+
 // Whether the fact of that name holds a value of exactly the type code (1 to
 // 7) that passes against the reference text: bools, ids and vectors compare
 // for equality, ints (signed), unsigned ints and floats by the operator
