@@ -12,6 +12,7 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/EventFactory.h"
@@ -20,6 +21,8 @@
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/Scene.h"
 #include "engine/zinput/TouchData.h"
+#include "engine/zinput/TouchSurfacesManager.h"
+#include "engine/zinput/ZInputManager.h"
 #include "gameplay/AI/BTs/BTActionActorListenEventSetFact.h"
 #include "gameplay/AI/BTs/BTActionActorOverlapSetFact.h"
 #include "gameplay/AI/BTs/BTActionCopyFact.h"
@@ -1142,16 +1145,27 @@ TEST_F(BehaviorTreeLeavesTest, InputListenerPublishesMatchingInputs)
         EXPECT_EQ(facts().getFact<f32>(pressed, value) && value == 1.0f, c.fires) << std::hex << c.input;
     }
 
-    // Without the swipe rule any delivery counts, but only while active.
+    // Without the swipe rule any delivery counts, but only while active; the
+    // listeners are in the managers from activation to deactivation.
+    InputAdapter adapter;
+    ZInputManager inputs;
+    TouchSurfacesManager& touches = adapter.getTouchSurfacesManager();
     BTActionOnInputSetFact_Template touch;
     touch.m_fact = pressed;
     BTActionOnInputSetFact* tap = node<BTActionOnInputSetFact>(touch);
     tap->Receive(TouchDataList());
     EXPECT_FALSE(tap->isPending());
     tap->onActivate();
+    EXPECT_EQ(touches.getListenerCount(TouchSurfacesManager::Environment_Interface), 1u);
+    EXPECT_EQ(inputs.getListenerCount(ZInputManager::Category_Gameplay), 1u);
     tap->Receive(TouchDataList());
     EXPECT_TRUE(tap->isPending());
     tap->onDeactivate();
+    EXPECT_EQ(touches.getListenerCount(TouchSurfacesManager::Environment_Interface), 0u);
+    EXPECT_FALSE(tap->canReceive(0));
+    tap->onActivate();
+    m_nodes.pop_back(); // destroyed while listening: removed first
+    EXPECT_EQ(touches.getListenerCount(TouchSurfacesManager::Environment_Interface), 0u);
 
     // Input actions: the chosen player's controller, or any active player's.
     players({nullptr, nullptr});

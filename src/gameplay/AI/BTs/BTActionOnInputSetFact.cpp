@@ -2,7 +2,6 @@
 
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
-#include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchSurfacesManager.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/Player.h"
@@ -52,7 +51,8 @@ BTActionOnInputSetFact::BTActionOnInputSetFact()
 
 BTActionOnInputSetFact::~BTActionOnInputSetFact()
 {
-    removeListeners();
+    if (m_active)
+        removeListeners();
 }
 
 bool BTActionOnInputSetFact::validate(Actor*) const
@@ -65,7 +65,7 @@ void BTActionOnInputSetFact::onActivate()
     if (InputAdapter* adapter = InputAdapter::getptr())
         adapter->getTouchSurfacesManager().addListener(this, ObjectRef::InvalidRef, 0,
                                                        TouchSurfacesManager::Environment_Interface);
-    if (ZInputManager* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputManager : nullptr)
+    if (ZInputManager* input = ZInputManager::getptr())
         input->AddListener(this, ZInputManager::Category_Gameplay);
     registered = true;
     m_active = true;
@@ -80,7 +80,7 @@ void BTActionOnInputSetFact::removeListeners()
 {
     if (InputAdapter* adapter = InputAdapter::getptr())
         adapter->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Interface);
-    if (ZInputManager* input = Singletons::m_this != nullptr ? Singletons::m_this->m_inputManager : nullptr)
+    if (ZInputManager* input = ZInputManager::getptr())
         input->RemoveListener(this);
     registered = false;
     m_active = false;
