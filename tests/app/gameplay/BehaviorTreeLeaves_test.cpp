@@ -16,7 +16,9 @@
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/EventFactory.h"
+#include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/Scene.h"
@@ -82,10 +84,17 @@ public:
     {
         if (event->IsClassCRC(EventQueryIsDead::GetClassCRCStatic()))
             static_cast<EventQueryIsDead*>(event)->setIsDead(m_dead);
+        if (event->IsClassCRC(EventQueryPhysicsData::GetClassCRCStatic()))
+        {
+            static_cast<EventQueryPhysicsData*>(event)->setStickedEdge(m_stickedEdge);
+            static_cast<EventQueryPhysicsData*>(event)->setSpeed(m_speed);
+        }
         received.push_back(event->GetObjectClassCRC());
         Actor::onEvent(event);
     }
     bool m_dead = false;
+    u32 m_stickedEdge = AIUtils::NoEdge;
+    Vec2d m_speed = Vec2d(0.0f, 0.0f);
     std::vector<u32> received;
 };
 
@@ -124,6 +133,17 @@ public:
     u32 resets = 0;
     bool finished = false;
     bool looped = false;
+};
+
+// A phantom component given its shape and position by the test.
+class LeafPhantom : public PhantomComponent
+{
+public:
+    void place(PhysShape* shape, const Vec2d& pos)
+    {
+        m_currentShape = shape;
+        m_basePos = pos;
+    }
 };
 
 class LeafPlayerGame : public GameManager
@@ -1436,6 +1456,96 @@ TEST_F(BehaviorTreeLeavesTest, StayIdleFollowsGroundAndAirForItsDuration)
     idle->onActivate();
     EXPECT_TRUE(idle->update(0.1f));
     physics->setStickedEdge(nullptr, AIUtils::NoEdge);
+}
+
+// Still neighbours on the ground within the avoidance distance, on one
+// side only, push the idle actor away along the ground; moving ones, ones in
+// the air, players, the actor itself and neighbours on both sides do not.
+TEST_F(BehaviorTreeLeavesTest, StayIdleStepsAwayFromStillNeighboursOnOneSide)
+{
+    PhysWorld world;
+    const Vec3d hero(0.3f, 0.0f, 0.0f);
+    players({&hero});
+    StickToPolylinePhysComponent_Template physTemplate;
+    auto* physics = static_cast<StickToPolylinePhysComponent*>(physTemplate.createComponent());
+    physics->setActor(m_actor.get());
+    physics->setTemplate(&physTemplate);
+    m_actor->addComponent(physics);
+    physics->onActorLoaded(Pickable::HotReloadType());
+    physics->updateCurrentGravity();
+    ASSERT_EQ(physics->getCurrentGravityDir(), Vec2d(0.0f, -1.0f));
+    auto* anim = new LeafScriptedAnim();
+    anim->setActor(m_actor.get());
+    m_actor->addComponent(anim);
+    auto* controller = new GroundAIControllerComponent();
+    controller->setActor(m_actor.get());
+    m_actor->addComponent(controller);
+    PhysShapeCircle body(1.0f);
+    auto* phantom = new LeafPhantom();
+    phantom->setActor(m_actor.get());
+    m_actor->addComponent(phantom);
+    phantom->place(&body, Vec2d(0.0f, 0.0f));
+
+    struct Neighbour
+    {
+        f32 x;
+        bool onEdge;
+        f32 speed;
+        i32 who; // 0: another actor, 1: the actor itself, 2: the player
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Neighbour> neighbours;
+        bool avoiding;
+        f32 pushX;
+    };
+    const Case cases[] = {
+        {"still on the right", {{0.3f, true, 0.0f, 0}}, true, -1.0f},
+        {"still on the left", {{-0.3f, true, 0.0f, 0}}, true, 1.0f},
+        {"at the avoidance distance", {{0.4f, true, 0.0f, 0}}, true, -1.0f},
+        {"beyond it", {{0.5f, true, 0.0f, 0}}, false, 0.0f},
+        {"hemmed in", {{0.3f, true, 0.0f, 0}, {-0.2f, true, 0.0f, 0}}, false, 0.0f},
+        {"two on one side", {{0.3f, true, 0.0f, 0}, {0.1f, true, 0.0f, 0}}, true, -1.0f},
+        {"moving", {{0.3f, true, 0.1f, 0}}, false, 0.0f},
+        {"in the air", {{0.3f, false, 0.0f, 0}}, false, 0.0f},
+        {"itself", {{0.0f, true, 0.0f, 1}}, false, 0.0f},
+        {"the player", {{0.3f, true, 0.0f, 2}}, false, 0.0f},
+    };
+    PhysShapeCircle small(0.1f);
+    for (const Case& c : cases)
+    {
+        std::vector<PhysPhantom*> phantoms;
+        for (const Neighbour& n : c.neighbours)
+        {
+            LeafTestActor* owner = n.who == 1   ? m_actor.get()
+                                   : n.who == 2 ? static_cast<LeafTestActor*>(player(0))
+                                                : other(Vec3d(n.x, 0.0f, 0.0f));
+            owner->m_stickedEdge = n.onEdge ? 0u : AIUtils::NoEdge;
+            owner->m_speed = Vec2d(n.speed, 0.0f);
+            PhysPhantomInitCommonInfo info;
+            info.m_pos = Vec2d(n.x, 0.0f);
+            info.m_owner = owner->getRef();
+            info.m_shape = &small;
+            info.m_collisionFilter = 4;
+            phantoms.push_back(world.allocPhantom(info));
+            world.insertPhantom(phantoms.back(), 0.0f);
+        }
+        controller->m_moveDir = Vec2d(0.0f, 0.0f);
+        controller->m_prevMoveDir = Vec2d(0.0f, 0.0f);
+        BTActionStayIdle_Template t;
+        BTActionStayIdle* idle = node<BTActionStayIdle>(t);
+        idle->checkAvoidance();
+        EXPECT_EQ(idle->isAvoiding(), c.avoiding) << c.name;
+        EXPECT_EQ(controller->m_moveDir, Vec2d(c.pushX, 0.0f)) << c.name;
+        EXPECT_EQ(controller->m_prevMoveDir, Vec2d(c.pushX, 0.0f)) << c.name;
+        for (PhysPhantom* p : phantoms)
+        {
+            world.removePhantom(p);
+            world.deallocPhantom(p);
+        }
+    }
+    phantom->place(nullptr, Vec2d(0.0f, 0.0f));
 }
 
 // ---- tree instances
