@@ -21,7 +21,9 @@
 #include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
+#include "engine/scene/DepthRange.h"
 #include "engine/scene/Scene.h"
+#include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchData.h"
 #include "engine/zinput/TouchSurfacesManager.h"
 #include "engine/zinput/ZInputManager.h"
@@ -57,6 +59,7 @@
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/GameManagerConfig_Template.h"
 #include "gameplay/Managers/Player.h"
+#include "gameplay/RegionsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -1452,9 +1455,25 @@ TEST_F(BehaviorTreeLeavesTest, StayIdleFollowsGroundAndAirForItsDuration)
     EXPECT_EQ(anim->played.back(), StringID("stand"));
     EXPECT_FALSE(idle->isAvoiding()) << "no neighbour";
 
-    // A new activation starts the duration again.
+    // A new activation starts the duration again; in a swim region the actor
+    // floats, and the controller gets the water.
+    PolyLine water;
+    for (const Vec2d& p : {Vec2d(-5.0f, -5.0f), Vec2d(5.0f, -5.0f), Vec2d(5.0f, 5.0f), Vec2d(-5.0f, 5.0f)})
+        water.addPoint(p);
+    water.setLoop(true);
+    water.executeRecomputeData();
+    Singletons::m_this->m_regionsManager = new RegionsManager();
+    Singletons::m_this->m_regionsManager->addRegion(water.getRef(), StringID("other"), DepthRange(0.0f));
+    Singletons::m_this->m_regionsManager->addRegion(water.getRef(), StringID(AIUtils::SwimRegionId), DepthRange(0.0f));
     idle->onActivate();
+    EXPECT_EQ(idle->getState(), BTActionStayIdle::StayState_Swim);
+    EXPECT_EQ(anim->played.back(), StringID("float"));
+    EXPECT_EQ(controller->m_swimPolyline, water.getRef());
     EXPECT_TRUE(idle->update(0.1f));
+    delete Singletons::m_this->m_regionsManager;
+    Singletons::m_this->m_regionsManager = nullptr;
+    EXPECT_TRUE(idle->update(0.1f));
+    EXPECT_EQ(idle->getState(), BTActionStayIdle::StayState_Ground) << "out of the water";
     physics->setStickedEdge(nullptr, AIUtils::NoEdge);
 }
 
