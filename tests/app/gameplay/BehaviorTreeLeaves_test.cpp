@@ -1391,8 +1391,9 @@ TEST_F(BehaviorTreeLeavesTest, LookAtTurnsTowardsTheTarget)
         BTActionStayIdleLookAt* look = node<BTActionStayIdleLookAt>(t);
         look->onActivate();
         EXPECT_FALSE(look->isTurning());
-        look->lookAt();
+        EXPECT_TRUE(look->update(0.1f)) << c.name;
         EXPECT_EQ(look->isTurning(), c.turns) << c.name;
+        EXPECT_EQ(m_actor->isFlipped(), c.flipped) << "the flip waits for the end of the turn";
     }
 
     BTActionStayIdleLookAt_Template missing;
