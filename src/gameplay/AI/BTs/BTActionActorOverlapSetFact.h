@@ -11,6 +11,7 @@
 namespace ZOR
 {
 class AABB;
+class Vec2d;
 
 class BTActionActorOverlapSetFact_Template : public BTAction_Template
 {
