@@ -14,6 +14,7 @@
 #include "core/thread/Thread.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimatedComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventQueryPhysicsData.h"
@@ -136,6 +137,13 @@ public:
     u32 resets = 0;
     bool finished = false;
     bool looped = false;
+};
+
+// An animated component with inputs given by the test.
+class LeafAnimated : public AnimatedComponent
+{
+public:
+    void addInput(const StringID& id) { m_inputs.push_back(Input(id, 7u)); }
 };
 
 // A phantom component given its shape and position by the test.
@@ -1356,6 +1364,11 @@ TEST_F(BehaviorTreeLeavesTest, LookAtTurnsTowardsTheTarget)
     const StringID targetPos("targetPos");
     LeafTestActor* target = other(Vec3d(0.0f, 0.0f, 0.0f));
     m_actor->setPos(Vec3d(1.0f, 0.0f, 0.0f));
+    auto* animated = new LeafAnimated();
+    animated->setActor(m_actor.get());
+    m_actor->addComponent(animated);
+    animated->addInput(StringID("Speed"));
+    animated->addInput(StringID(BTActionStayIdleLookAt::TurnInput));
     struct Case
     {
         const char* name;
@@ -1394,6 +1407,9 @@ TEST_F(BehaviorTreeLeavesTest, LookAtTurnsTowardsTheTarget)
         EXPECT_TRUE(look->update(0.1f)) << c.name;
         EXPECT_EQ(look->isTurning(), c.turns) << c.name;
         EXPECT_EQ(m_actor->isFlipped(), c.flipped) << "the flip waits for the end of the turn";
+        look->updateAnimInput();
+        EXPECT_EQ(animated->getInputs()[1].getValueU32(), c.turns ? 1u : 0u) << c.name;
+        EXPECT_EQ(animated->getInputs()[0].getValueU32(), 7u);
     }
 
     BTActionStayIdleLookAt_Template missing;
