@@ -1,0 +1,372 @@
+// The ground AI controller on a headless physics world: an actor with
+// stick-to-polyline physics, a phantom and the controller on a flat floor.
+// Wishes walk and jump it and last one update, a sequence holding the actor
+// keeps them, the curve jump lands exactly on its target, zero steps are
+// safe, and the ballistic launch angle reaches its target.
+
+#include "core/object/IdServer.h"
+#include "core/object/ObjectFactory.h"
+#include "core/random/Seeder.h"
+#include "core/thread/Thread.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/SequenceEvents.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/Components/AI/GroundAIControllerComponent.h"
+#include "gameplay/Components/Misc/PhantomComponent.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/GameplayEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace ZOR
+{
+namespace
+{
+constexpr f32 Step = 1.0f / 30.0f;
+
+class GroundAIControllerTest : public ::testing::Test
+{
+protected:
+    GroundAIControllerTest() : m_events("events")
+    {
+        ThreadInfo::registerThreadEngineIndex(0);
+        m_previousEvents = getEventFactory();
+        registerEngineEventClasses(m_events);
+        registerGameplayEventClasses(m_events);
+        setEventFactory(&m_events);
+        m_ids = std::make_unique<IdServer>();
+        m_world = std::make_unique<PhysWorld>();
+        m_previousLogicStep = Singletons::m_this->m_logicDT;
+        Singletons::m_this->m_logicDT = Step;
+        Seeder::getSharedSeeder().setSeed(75);
+        m_floor = std::make_unique<PolyLine>();
+        m_floor->addPoint(Vec2d(-50, 0));
+        m_floor->addPoint(Vec2d(50, 0));
+        m_floor->executeRecomputeData();
+        m_world->insertEnvironmentPolyLine(m_floor.get(), 2, 0.0f);
+        m_physTemplate.m_radius = 0.5f;
+        m_physTemplate.m_groundFriction = 0.2f;
+    }
+    ~GroundAIControllerTest() override
+    {
+        m_actor.reset();
+        m_world->removeEnvironmentPolyLine(m_floor.get());
+        m_floor.reset();
+        Singletons::m_this->m_logicDT = m_previousLogicStep;
+        m_world.reset();
+        m_ids.reset();
+        setEventFactory(m_previousEvents);
+        ThreadInfo::unregisterThreadEngineIndex();
+    }
+
+    // The actor at pos with its components (the actor owns them); without
+    // the phantom when asked.
+    void load(const Vec2d& pos, bool withPhantom = true)
+    {
+        m_actor = std::make_unique<Actor>();
+        m_actor->set2DPos(pos);
+        m_phys = static_cast<StickToPolylinePhysComponent*>(m_physTemplate.createComponent());
+        m_phys->setActor(m_actor.get());
+        m_phys->setTemplate(&m_physTemplate);
+        m_actor->addComponent(m_phys);
+        if (withPhantom)
+        {
+            ActorComponent* phantom = m_phantomTemplate.createComponent();
+            phantom->setActor(m_actor.get());
+            phantom->setTemplate(&m_phantomTemplate);
+            m_actor->addComponent(phantom);
+        }
+        m_controller = static_cast<GroundAIControllerComponent*>(m_template.createComponent());
+        m_controller->setActor(m_actor.get());
+        m_controller->setTemplate(&m_template);
+        m_actor->addComponent(m_controller);
+        m_phys->onActorLoaded(Pickable::HotReloadType());
+        m_controller->onActorLoaded(Pickable::HotReloadType());
+    }
+
+    // The controller, then the physics, as an actor with the controller
+    // first in its list updates.
+    void frame(f32 dt = Step)
+    {
+        m_controller->Update(dt);
+        m_phys->UpdateFixedDT(dt);
+    }
+
+    // Loads the actor above the floor and lets it land.
+    void standOnFloor(f32 x = 0.0f)
+    {
+        load(Vec2d(x, 1.0f));
+        for (u32 i = 0; i < 10 && !m_phys->isSticked(); ++i)
+            frame();
+        ASSERT_TRUE(m_phys->isSticked());
+    }
+
+    void wish(const Vec2d& dir)
+    {
+        m_controller->m_moveDir = dir;
+        m_controller->m_prevMoveDir = dir;
+    }
+
+    ObjectFactory m_events;
+    ObjectFactory* m_previousEvents = nullptr;
+    std::unique_ptr<IdServer> m_ids;
+    std::unique_ptr<PhysWorld> m_world;
+    f32 m_previousLogicStep = 0.0f;
+    std::unique_ptr<PolyLine> m_floor;
+    StickToPolylinePhysComponent_Template m_physTemplate;
+    PhantomComponent_Template m_phantomTemplate;
+    GroundAIControllerComponent_Template m_template;
+    std::unique_ptr<Actor> m_actor;
+    StickToPolylinePhysComponent* m_phys = nullptr;
+    GroundAIControllerComponent* m_controller = nullptr;
+};
+
+TEST_F(GroundAIControllerTest, MoveWishesWalkTheActorAndLastOneUpdate)
+{
+    struct Case
+    {
+        const char* name;
+        Vec2d dir;
+        f32 sign;
+    };
+    for (const Case& c : {Case{"right", Vec2d(1, 0), 1.0f}, Case{"left", Vec2d(-1, 0), -1.0f}})
+    {
+        standOnFloor();
+        const f32 startX = m_actor->get2DPos().x;
+        for (u32 i = 0; i < 30; ++i)
+        {
+            wish(c.dir);
+            frame();
+            // Consumed by the update: nothing left for the next frame.
+            EXPECT_EQ(m_controller->m_moveDir, Vec2d(0, 0)) << c.name;
+            EXPECT_EQ(m_controller->m_prevMoveDir, c.dir) << c.name;
+        }
+        EXPECT_TRUE(m_phys->isSticked()) << c.name;
+        const f32 walked = (m_actor->get2DPos().x - startX) * c.sign;
+        EXPECT_GT(walked, 1.0f) << c.name;
+        // The efficiency fades the force out toward the walk max speed.
+        EXPECT_LT(std::fabs(m_phys->getSpeed().x), m_template.m_walkMaxSpeed) << c.name;
+        EXPECT_EQ(m_controller->m_moveMultiplier, m_template.m_moveMultiplierEnd) << c.name;
+
+        // No more wishes: the ramp falls back and the walker slows down.
+        const f32 speed = std::fabs(m_phys->getSpeed().x);
+        for (u32 i = 0; i < 10; ++i)
+            frame();
+        EXPECT_LT(std::fabs(m_phys->getSpeed().x), speed) << c.name;
+        EXPECT_LT(m_controller->m_moveMultiplier, m_template.m_moveMultiplierEnd) << c.name;
+    }
+}
+
+TEST_F(GroundAIControllerTest, JumpWishLeavesTheGroundOnce)
+{
+    standOnFloor();
+    m_controller->m_jumpRequested = true;
+    frame();
+    EXPECT_FALSE(m_controller->m_jumpRequested);
+    EXPECT_FALSE(m_phys->isSticked());
+    EXPECT_GT(m_phys->getSpeed().y, 0.0f);
+    f32 top = m_actor->get2DPos().y;
+    bool landed = false;
+    for (u32 i = 0; i < 90 && !landed; ++i)
+    {
+        frame();
+        top = std::max(top, m_actor->get2DPos().y);
+        landed = m_phys->isSticked();
+    }
+    // One step of the jump force against gravity 40: close to v^2 / 2g
+    // high (the steps lose a little).
+    const f32 v = m_template.m_jumpForce * Step;
+    EXPECT_GT(top, 0.5f + 0.9f * v * v / 80.0f);
+    EXPECT_LT(top, 0.5f + v * v / 80.0f);
+    EXPECT_TRUE(landed);
+    EXPECT_NEAR(m_actor->get2DPos().y, 0.5f, 1e-3f);
+}
+
+TEST_F(GroundAIControllerTest, SequenceHoldingTheActorKeepsWishesUnapplied)
+{
+    standOnFloor();
+    EventSequenceActorActivate take;
+    take.setControlled(true);
+    m_actor->onEvent(&take);
+    ASSERT_TRUE(m_controller->isSequenceDisabled());
+    const Vec2d pos = m_actor->get2DPos();
+    wish(Vec2d(1, 0));
+    m_controller->m_jumpRequested = true;
+    m_controller->jumpToTarget(Vec3d(5, 0.5f, 0));
+    for (u32 i = 0; i < 5; ++i)
+        m_controller->Update(Step);
+    EXPECT_EQ(m_controller->m_moveDir, Vec2d(1, 0));
+    EXPECT_TRUE(m_controller->m_jumpRequested);
+    EXPECT_EQ(m_controller->m_requestedNavMode, u32(GroundAIControllerComponent::NavMode_ControlledJump));
+    EXPECT_EQ(m_controller->getNavMode(), u32(GroundAIControllerComponent::NavMode_Ground));
+    EXPECT_EQ(m_phys->getForce(), Vec2d(0, 0));
+    EXPECT_EQ(m_actor->get2DPos(), pos);
+
+    EventSequenceActorActivate release;
+    release.setControlled(false);
+    m_actor->onEvent(&release);
+    m_controller->Update(Step);
+    EXPECT_EQ(m_controller->getNavMode(), u32(GroundAIControllerComponent::NavMode_ControlledJump));
+    EXPECT_EQ(m_controller->m_moveDir, Vec2d(0, 0));
+    EXPECT_FALSE(m_controller->m_jumpRequested);
+}
+
+TEST_F(GroundAIControllerTest, WithoutPhantomTheControllerStaysInert)
+{
+    load(Vec2d(0, 1.0f), false);
+    wish(Vec2d(1, 0));
+    m_controller->Update(Step);
+    EXPECT_EQ(m_phys->getForce(), Vec2d(0, 0));
+    EXPECT_EQ(m_controller->m_moveDir, Vec2d(1, 0));
+}
+
+TEST_F(GroundAIControllerTest, CurveJumpEndsExactlyOnItsTargetThenWalksAgain)
+{
+    standOnFloor();
+    const Vec3d start = m_actor->getPos();
+    const Vec3d target(4.0f, 3.5f, start.z);
+    m_controller->jumpToTarget(target);
+    frame();
+    EXPECT_EQ(m_controller->getNavMode(), u32(GroundAIControllerComponent::NavMode_ControlledJump));
+    EXPECT_TRUE(m_phys->getDisabled());
+    // Half-way a new target only moves the end point.
+    for (u32 i = 1; i < 15; ++i)
+        frame();
+    const Vec3d moved(5.0f, 3.5f, start.z);
+    m_controller->jumpToTarget(moved);
+    EXPECT_EQ(m_controller->m_jumpStart, start);
+    EXPECT_NEAR(m_controller->m_jumpTime, 0.5f, 1e-5f);
+    for (u32 i = 15; i < 30; ++i)
+        frame();
+    EXPECT_EQ(m_controller->m_jumpTime, m_controller->m_jumpTimeTotal);
+    EXPECT_EQ(m_actor->getPos(), moved);
+    EXPECT_TRUE(m_phys->getDisabled());
+    frame();
+    EXPECT_EQ(m_controller->getNavMode(), u32(GroundAIControllerComponent::NavMode_Ground));
+    EXPECT_FALSE(m_phys->getDisabled());
+}
+
+TEST_F(GroundAIControllerTest, ZeroStepsAndZeroDivisorsStayFinite)
+{
+    m_template.m_airMaxSpeed = 0.0f;
+    m_template.m_walkMaxSpeed = 0.0f;
+    m_template.m_jumpHoldMinSpeed = m_template.m_jumpHoldMaxSpeed = 6.0f;
+    m_template.m_moveMultiplierRampTime = 0.0f;
+    m_template.m_sprintRampTime = 0.0f;
+    standOnFloor();
+    auto finite = [this]
+    {
+        const Vec2d pos = m_actor->get2DPos();
+        const Vec2d speed = m_phys->getSpeed();
+        return std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(speed.x) && std::isfinite(speed.y) &&
+               std::isfinite(m_phys->getForce().x) && std::isfinite(m_phys->getForce().y);
+    };
+    // Walking and steering in the air with zero top speeds, zero steps.
+    wish(Vec2d(1, 0));
+    frame(0.0f);
+    EXPECT_TRUE(finite());
+    m_controller->m_jumpRequested = true;
+    frame();
+    for (u32 i = 0; i < 5; ++i)
+    {
+        wish(Vec2d(1, 0));
+        m_controller->m_jumpRequested = true;
+        frame();
+        EXPECT_TRUE(finite()) << i;
+    }
+    // A curve jump through zero steps.
+    m_controller->jumpToTarget(Vec3d(2, 2, 0));
+    for (u32 i = 0; i < 3; ++i)
+        frame(0.0f);
+    EXPECT_TRUE(finite());
+    // No logic step: the ballistic solver has no launch speed.
+    Singletons::m_this->m_logicDT = 0.0f;
+    f32 angle = 7.0f;
+    EXPECT_FALSE(m_controller->getShortestJumpAngleToTarget(Vec3d(3, 0.5f, 0), angle));
+    EXPECT_EQ(angle, 7.0f);
+}
+
+TEST_F(GroundAIControllerTest, BallisticLaunchAngleReachesItsTarget)
+{
+    standOnFloor();
+    const Vec2d from = m_actor->get2DPos();
+    const f32 g = m_phys->getCurrentGravity().norm();
+    ASSERT_GT(g, 0.0f);
+    const double v = m_template.m_jumpForce * Step;
+    struct Case
+    {
+        const char* name;
+        Vec2d offset;
+        bool solved;
+    };
+    const Case cases[] = {
+        {"level, near", Vec2d(3, 0), true},
+        {"up a ledge", Vec2d(4, 2), true},
+        {"down a drop", Vec2d(6, -3), true},
+        {"out of reach", Vec2d(200, 0), false},
+        {"too high", Vec2d(1, 50), false},
+        {"straight above", Vec2d(0, 2), false},
+        {"straight below", Vec2d(0, -2), false},
+    };
+    for (const Case& c : cases)
+    {
+        f32 angle = 9.0f;
+        const Vec3d target(from.x + c.offset.x, from.y + c.offset.y, 0.0f);
+        ASSERT_EQ(m_controller->getShortestJumpAngleToTarget(target, angle), c.solved) << c.name;
+        if (!c.solved)
+        {
+            EXPECT_EQ(angle, 9.0f) << c.name;
+            continue;
+        }
+        // The parabola of speed v launched at that angle passes the target;
+        // the steeper of the two solutions is taken.
+        const double cs = std::cos(angle), x = c.offset.x;
+        const double y = x * std::tan(angle) - g * x * x / (2.0 * v * v * cs * cs);
+        EXPECT_NEAR(y, c.offset.y, 1e-3) << c.name;
+        // Steeper than the launch of longest reach toward that direction.
+        EXPECT_GT(angle, 0.5f * (1.5707963f + std::atan2(c.offset.y, c.offset.x))) << c.name;
+    }
+
+    // The launch itself: mode 4 with the jump force along the angle, then
+    // back to walking once it lands again.
+    const Vec3d target(from.x + 3.0f, from.y, 0.0f);
+    ASSERT_TRUE(m_controller->jumpToTargetUsingPhysic(target));
+    frame();
+    EXPECT_EQ(m_controller->getNavMode(), u32(GroundAIControllerComponent::NavMode_ControlledPhysicJump));
+    EXPECT_FALSE(m_controller->jumpToTargetUsingPhysic(target));
+    for (u32 i = 0; i < 120 && m_controller->getNavMode() != GroundAIControllerComponent::NavMode_Ground; ++i)
+        frame();
+    EXPECT_EQ(m_controller->getNavMode(), u32(GroundAIControllerComponent::NavMode_Ground));
+    EXPECT_NEAR(m_actor->get2DPos().x, target.x, 0.5f);
+}
+
+TEST_F(GroundAIControllerTest, SprintQueryAndWalkMaxSpeed)
+{
+    standOnFloor();
+    EventQueryIsSprinting query;
+    m_controller->m_sprinting = true;
+    m_actor->onEvent(&query);
+    EXPECT_TRUE(query.getIsSprinting());
+    // Sprinting ramps the walk max speed up to its multiplier.
+    for (u32 i = 0; i < 60; ++i)
+    {
+        wish(Vec2d(1, 0));
+        frame();
+    }
+    EXPECT_NEAR(m_controller->getWalkMaxSpeed(), m_template.m_walkMaxSpeed * m_template.m_sprintSpeedMultiplier,
+                1e-4f);
+    m_controller->setAvoidance(true);
+    EXPECT_GE(m_controller->m_avoidanceSpeedFactor, m_template.m_avoidanceSpeedMin);
+    EXPECT_LT(m_controller->m_avoidanceSpeedFactor, m_template.m_avoidanceSpeedMax);
+    EXPECT_NEAR(m_controller->getWalkMaxSpeed(), m_template.m_walkMaxSpeed * m_controller->m_avoidanceSpeedFactor *
+                                                     m_template.m_sprintSpeedMultiplier,
+                1e-4f);
+}
+} // namespace
+} // namespace ZOR
