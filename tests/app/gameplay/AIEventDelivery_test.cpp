@@ -12,6 +12,7 @@
 #include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/AI/EventSender.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Managers/LinkManager.h"
 
 #include <cstring>
 #include <string>
@@ -302,6 +303,81 @@ TEST_F(AIEventDeliveryTest, LinkIteratorSeesTaggedChildrenAndTheCountItStartedWi
     while (Actor* next = it.getNextActor())
         all.push_back(next);
     EXPECT_EQ(all, (std::vector<Actor*>{a, b, a})); // the added link counts after reset
+}
+
+TEST_F(AIEventDeliveryTest, ChildActorsByIndexAndTheEntryOfTheLastGet)
+{
+    Recorder* a = child("a");
+    LinkComponent* link = owner({{"missing", {}}, {"a", {}}});
+    AIUtils::LinkIterator it(link);
+    // Nothing returned yet: no entry to give.
+    EXPECT_EQ(it.getChildEntry(), nullptr);
+    EXPECT_EQ(it.getNextActor(), a);
+    EXPECT_EQ(it.getChildEntry(), &link->getChildren()[1]);
+    EXPECT_EQ(AIUtils::LinkIterator(nullptr).getChildEntry(), nullptr);
+
+    struct Case
+    {
+        const Actor* actor;
+        u32 index;
+        const Actor* child;
+    };
+    for (const Case& c : {Case{m_owner, 1, a}, Case{m_owner, 0, nullptr}, Case{m_owner, 2, nullptr},
+                          Case{a, 0, nullptr}, Case{nullptr, 0, nullptr}})
+        EXPECT_EQ(AIUtils::getChildActor(c.actor, c.index), c.child) << c.index;
+}
+
+// Stands for the game's generic detector: the helpers know it by class id.
+class DetectorStandIn : public ActorComponent
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI_ID(DetectorStandIn, ActorComponent, AIUtils::GenericDetectorClassId)
+
+public:
+    bool needsUpdate() const override { return false; }
+    bool needsDraw() const override { return false; }
+    bool needsDraw2D() const override { return false; }
+    bool needsDraw2DNoScreenRatio() const override { return false; }
+    static inline std::vector<ActorComponent*> s_refreshed;
+};
+
+TEST_F(AIEventDeliveryTest, DetectionIsHandedOverToTheParentsThatDetectIt)
+{
+    Recorder* guard = child("guard");
+    Recorder* dog = child("dog");
+    child("other");
+    LinkComponent* link = owner({{"other", {tag("Detect", "")}}, {"guard", {tag("Detect", "")}}, {"dog", {}}});
+    LinkManager links;
+    LinkManager::s_instance = &links;
+    AIUtils::setDetectorRefreshHook([](ActorComponent* detector) { DetectorStandIn::s_refreshed.push_back(detector); });
+    DetectorStandIn::s_refreshed.clear();
+
+    // Linked, but the parent has no detector yet: not handled.
+    links.addLink(m_owner->getRef(), guard->getRef());
+    EXPECT_FALSE(AIUtils::propagateDetectLink(guard, dog));
+    DetectorStandIn* detector = new DetectorStandIn();
+    detector->setActor(m_owner);
+    m_owner->addComponent(detector);
+
+    EXPECT_FALSE(AIUtils::propagateDetectLink(nullptr, dog));
+    EXPECT_FALSE(AIUtils::propagateDetectLink(dog, guard)); // nobody links the dog
+    ASSERT_TRUE(AIUtils::propagateDetectLink(guard, dog));
+    ASSERT_EQ(link->getChildren().size(), 4u);
+    const LinkComponent::ChildEntry& added = link->getChildren()[3];
+    EXPECT_TRUE(added.m_isRuntime);
+    EXPECT_EQ(link->getChildObject(added.m_path), dog);
+    f32 value = -1.0f;
+    EXPECT_TRUE(added.getTagValue(StringID("Detect"), value));
+    EXPECT_EQ(value, 0.0f);
+    EXPECT_EQ(DetectorStandIn::s_refreshed, (std::vector<ActorComponent*>{detector}));
+
+    // Without a new target the parent still counts as handled, with no new
+    // child and no refresh.
+    EXPECT_TRUE(AIUtils::propagateDetectLink(guard, nullptr));
+    EXPECT_EQ(link->getChildren().size(), 4u);
+    EXPECT_EQ(DetectorStandIn::s_refreshed.size(), 1u);
+
+    AIUtils::setDetectorRefreshHook(nullptr);
+    LinkManager::s_instance = nullptr;
 }
 
 TEST_F(AIEventDeliveryTest, ChildrenAreServedAtOnceOrAfterTheirDelayTag)

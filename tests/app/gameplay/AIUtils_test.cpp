@@ -7,6 +7,7 @@
 #include "core/string/String8.h"
 #include "core/thread/Thread.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/actors/Actor.h"
 #include "engine/display/GraphicComponentHooks.h"
 #include "engine/events/GhostEvents.h"
 #include "engine/events/TriggerEvents.h"
@@ -16,8 +17,15 @@
 #include "engine/singleton/Singletons.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
+#include "gameplay/GameplayStims.h"
+#include "gameplay/Managers/AIManager.h"
 
 #include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <memory>
+#include <vector>
 
 namespace ZOR
 {
@@ -114,6 +122,105 @@ TEST(AIUtilsRebound, AmplitudeDecaysAndIsZeroWithoutDurationOrCount)
     // Half a bounce of a one-bounce second: the peak, scaled by (1 - t)^2.
     EXPECT_NEAR(AIUtils::computeDeterministReboundAmplitudeSin(0.5f, 1.0f, 1), 0.25f, 1e-6f);
     EXPECT_NEAR(AIUtils::computeDeterministReboundAmplitudeSin(0.25f, 1.0f, 2), 0.5625f, 1e-6f);
+}
+
+TEST(AIUtilsNumbers, RatiosLimitsAndCharacterSizes)
+{
+    struct Ratio
+    {
+        f32 v, from, to, ratio;
+    };
+    for (const Ratio& r : {Ratio{5, 0, 10, 0.5f}, Ratio{-1, 0, 10, 0}, Ratio{12, 0, 10, 1}, Ratio{7.5f, 10, 5, 0.5f},
+                           Ratio{3, 4, 4, 0}, Ratio{5, 4, 4, 0}})
+        EXPECT_EQ(AIUtils::getRatio(r.v, r.from, r.to), r.ratio) << r.v << " " << r.from << " " << r.to;
+    EXPECT_EQ(AIUtils::limit(-2, -1, 1), -1);
+    EXPECT_EQ(AIUtils::limit(2, -1, 1), 1);
+    EXPECT_EQ(AIUtils::limit(0.5f, -1, 1), 0.5f);
+    EXPECT_EQ(AIUtils::calculateCharacterSize(2.0f, 1.0f), 0u);
+    EXPECT_EQ(AIUtils::calculateCharacterSize(1.0f, 2.0f), 2u);
+    EXPECT_EQ(AIUtils::calculateCharacterSize(1.0f, 1.0005f), 1u);
+}
+
+TEST(AIUtilsNumbers, WalkEfficiencyFallsWithSpeedGripAndSlope)
+{
+    const f32 minSlope = 0.7853982f, maxSlope = 1.1693705f;
+    const Vec2d down(0, -1);
+    struct Case
+    {
+        const char* name;
+        f32 speed, maxSpeed, friction, gravity, angle, minAngle, maxAngle;
+        bool useSlope;
+        f32 efficiency;
+    };
+    const Case cases[] = {
+        {"standing, full grip", 0, 5, 40, 40, 0, minSlope, maxSlope, true, 1.0f},
+        {"half the max speed", 2.5f, 5, 40, 40, 0, minSlope, maxSlope, true, 0.5f},
+        {"at and beyond the max speed", 7, 5, 40, 40, 0, minSlope, maxSlope, true, 0.0f},
+        {"grip ratio", 0, 5, 10, 40, 0, minSlope, maxSlope, true, 0.25f},
+        {"no friction counts as one", 0, 5, 0, 40, 0, minSlope, maxSlope, true, 0.025f},
+        {"no gravity counts as one", 0, 5, 0.5f, 0, 0, minSlope, maxSlope, true, 0.5f},
+        {"zero max speed leaves out the speed term", 3, 0, 40, 40, 0, minSlope, maxSlope, true, 1.0f},
+        {"mid slope", 0, 5, 40, 40, 0.9773844f, minSlope, maxSlope, true, 0.5f},
+        {"slope beyond the max", 0, 5, 40, 40, 1.4f, minSlope, maxSlope, true, 0.0f},
+        {"slope ignored", 0, 5, 40, 40, 1.4f, minSlope, maxSlope, false, 1.0f},
+        {"equal slope bounds", 0, 5, 40, 40, 1.4f, 0.5f, 0.5f, true, 1.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(AIUtils::walkCalculateEfficiency(c.speed, c.maxSpeed, c.friction, c.gravity, down, c.angle,
+                                                     c.minAngle, c.maxAngle, 1.0f, 0.0f, c.useSlope),
+                    c.efficiency, 1e-5f)
+            << c.name;
+}
+
+TEST(AIUtilsNumbers, LookDirectionsAnglesAndMirrors)
+{
+    const f32 pi = 3.14159265f;
+    struct Look
+    {
+        Vec2d dir;
+        f32 angle;
+        bool flipped;
+    };
+    for (const Look& l : {Look{Vec2d(-1, 0), 0.0f, true}, Look{Vec2d(0, 1), pi / 2, false},
+                          Look{Vec2d(1, 1), pi / 4, false}, Look{Vec2d(-1, 1), -pi / 4, true}})
+    {
+        f32 angle = 9.0f;
+        bool flipped = !l.flipped;
+        EXPECT_NEAR(AIUtils::getAngleAndFlipped(l.dir, angle, flipped), l.angle, 1e-6f);
+        EXPECT_NEAR(angle, l.angle, 1e-6f);
+        EXPECT_EQ(flipped, l.flipped);
+        // Looking that way again gives the direction back.
+        const Vec2d back = AIUtils::getLookDir(angle, flipped);
+        EXPECT_NEAR(back.x * l.dir.y - back.y * l.dir.x, 0.0f, 1e-6f);
+        EXPECT_GT(back.dot(l.dir), 0.0f);
+    }
+    // Off a floor: the way down turns up, the length kept; a limit keeps
+    // the outgoing angle to the surface within it.
+    const Vec2d bounced = AIUtils::mirrorVector(Vec2d(0, 1), Vec2d(2, -2), pi);
+    EXPECT_NEAR(bounced.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(bounced.y, 2.0f, 1e-5f);
+    const Vec2d limited = AIUtils::mirrorVector(Vec2d(0, 1), Vec2d(0, -3), pi / 6);
+    EXPECT_NEAR(limited.norm(), 3.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(std::atan2(limited.y, limited.x)), pi - pi / 6, 1e-5f);
+    EXPECT_EQ(AIUtils::mirrorVector(Vec2d(0, 1), Vec2d(0, 0), pi), Vec2d(0, 0));
+}
+
+TEST_F(AIUtilsTest, PadsAreConnectedOnlyInsideTheAdapterList)
+{
+    InputAdapter input;
+    InputAdapter* previous = Singletons::m_this->m_inputAdapter;
+    Singletons::m_this->m_inputAdapter = &input;
+    InputAdapter::Controller pad, empty;
+    pad.padCount = 1;
+    input.addController(&pad);
+    input.addController(&empty);
+    EXPECT_TRUE(AIUtils::isPadConnected(0));
+    EXPECT_FALSE(AIUtils::isPadConnected(1));
+    EXPECT_FALSE(AIUtils::isPadConnected(2));
+    EXPECT_FALSE(AIUtils::isPadConnected(0xFFFFFFFFu));
+    Singletons::m_this->m_inputAdapter = nullptr;
+    EXPECT_FALSE(AIUtils::isPadConnected(0));
+    Singletons::m_this->m_inputAdapter = previous;
 }
 
 // Polylines that the tests own, registered with an id server so that
@@ -245,6 +352,149 @@ TEST_F(AIUtilsPolyLineTest, EdgesFindTheirGameMaterialAndItsShadowFlag)
     EXPECT_EQ(GameMaterialManager::getGameMaterial(Path("world/mud.gmt").getStringID()), nullptr);
     setGraphicComponentHooks(nullptr);
     PolyLineEdge::setGameMaterialLookup(nullptr);
+}
+// Actors placed around one at the origin looking right (unflipped).
+class AIUtilsActorTest : public AIUtilsPolyLineTest
+{
+protected:
+    Actor* place(f32 x, bool flipped = false)
+    {
+        m_actors.push_back(std::make_unique<Actor>());
+        m_actors.back()->set2DPos(Vec2d(x, 0));
+        m_actors.back()->setIsFlipped(flipped);
+        return m_actors.back().get();
+    }
+    std::vector<std::unique_ptr<Actor>> m_actors;
+};
+
+TEST_F(AIUtilsActorTest, ClosestActorInRangeAheadOrAnyway)
+{
+    Actor* self = place(0);
+    Actor* behind = place(-1, true);
+    Actor* near = place(2);
+    Actor* far = place(6, true);
+    Actor* equal = place(2);
+    SafeArray<Actor*, 8> actors;
+    for (Actor* a : {self, behind, near, far, equal})
+        actors.push_back(a);
+    struct Case
+    {
+        const char* name;
+        bool flipped;
+        f32 range;
+        bool ignoreDirection, oppositeFlip;
+        const Actor* closest;
+        u32 count;
+    };
+    const Case cases[] = {
+        {"ahead, the first of equals", false, 5, false, false, near, 2},
+        {"any direction", false, 5, true, false, behind, 3},
+        {"unlimited range", false, FLT_MAX, false, false, near, 3},
+        {"range is strict", false, 2, false, false, nullptr, 0},
+        {"looking left", true, 5, false, false, behind, 1},
+        {"only the opposite flip", false, FLT_MAX, true, true, behind, 2},
+    };
+    for (const Case& c : cases)
+    {
+        u32 count = 99;
+        EXPECT_EQ(AIUtils::getClosestActor(actors, self, c.flipped, c.range, c.ignoreDirection, &count,
+                                           c.oppositeFlip),
+                  c.closest)
+            << c.name;
+        EXPECT_EQ(count, c.count) << c.name;
+    }
+    u32 count = 99;
+    EXPECT_EQ(AIUtils::getClosestActor(SafeArray<Actor*, 8>(), self, false, FLT_MAX, true, &count, false), nullptr);
+    EXPECT_EQ(count, 0u);
+}
+
+// Faction 1 takes hits (0x2) and damage (0x4, 0x10) from faction 2 only.
+struct HitTable : public FactionManager_Template
+{
+    u32 interactionsOf(u32 a, u32 b) const override { return a == 1 && b == 2 ? 0x2u | 0x4u | 0x10u : 0u; }
+};
+
+TEST_F(AIUtilsActorTest, HitsByTheStimFactionOrItsSender)
+{
+    Actor* sender = place(0);
+    ObjectRef gone;
+    {
+        Actor stale;
+        gone = stale.getRef();
+    }
+    HitTable table;
+    struct Case
+    {
+        const char* name;
+        bool withTable;
+        u32 faction;
+        ObjectRef sender;
+        bool hit, flag, damage;
+    };
+    const Case cases[] = {
+        {"no faction table", false, 2, sender->getRef(), false, false, false},
+        {"hit by faction 2", true, 2, sender->getRef(), true, true, true},
+        {"faction 3 does not hit", true, 3, sender->getRef(), false, false, false},
+        // The sender (no AI data: faction 0) stands in for a stim of none.
+        {"own faction from the sender", true, HitStim::OwnFaction, sender->getRef(), false, false, false},
+        {"own faction of a gone sender", true, HitStim::OwnFaction, gone, false, false, false},
+        // A damage hit needs a sender, even when the stim has a faction.
+        {"gone sender, faction 2", true, 2, gone, true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        FactionManager::s_template = c.withTable ? &table : nullptr;
+        HitStim stim;
+        stim.setFaction(c.faction);
+        stim.setSender(c.sender);
+        bool flag = !c.flag;
+        EXPECT_EQ(AIUtils::isHit(&stim, 1, &flag), c.hit) << c.name;
+        EXPECT_EQ(flag, c.flag) << c.name;
+        EXPECT_EQ(AIUtils::isHit(&stim, 1), c.hit) << c.name;
+        EXPECT_EQ(AIUtils::isDamageHit(&stim, 1), c.damage) << c.name;
+    }
+    FactionManager::s_template = nullptr;
+}
+
+TEST_F(AIUtilsActorTest, BindsByReferenceSkipGoneChildren)
+{
+    WorldManager worldManager;
+    Actor* parent = place(0);
+    Actor* child = place(1);
+    ObjectRef gone;
+    {
+        Actor stale;
+        gone = stale.getRef();
+    }
+    worldManager.requestUpdateElement(parent);
+    worldManager.requestUpdateElement(child);
+    AIUtils::bindChild(parent, gone);
+    AIUtils::unbindChild(parent, gone);
+    EXPECT_FALSE(AIUtils::isDescendant(parent, child));
+    AIUtils::bindChild(parent, child->getRef());
+    EXPECT_TRUE(AIUtils::isDescendant(parent, child));
+    EXPECT_FALSE(AIUtils::isDescendant(child, parent));
+    AIUtils::unbindChild(parent, child->getRef());
+    EXPECT_FALSE(AIUtils::isDescendant(parent, child));
+    EXPECT_FALSE(AIUtils::isDescendant(nullptr, child));
+    worldManager.releaseUpdateElement(child);
+    worldManager.releaseUpdateElement(parent);
+}
+
+TEST_F(AIUtilsActorTest, DestroyingKeepsLevelActorsDisabled)
+{
+    Actor* placed = place(0);
+    Actor* spawned = place(1);
+    placed->setStatusBits(Pickable::Status_LevelData, true);
+    spawned->setStatusBits(Pickable::Status_LevelData, false);
+    AIUtils::destroyActor(placed);
+    AIUtils::destroyActor(spawned);
+    AIUtils::destroyActor(nullptr);
+    EXPECT_FALSE(placed->isEnabled());
+    EXPECT_FALSE(placed->hasStatus(Pickable::Status_DestructionRequested));
+    EXPECT_TRUE(spawned->hasStatus(Pickable::Status_DestructionRequested));
+    EXPECT_FALSE(AIUtils::isAnimFinished(nullptr, nullptr));
+    EXPECT_FALSE(AIUtils::isAlwaysActive(nullptr));
 }
 } // namespace
 } // namespace ZOR
