@@ -20,6 +20,7 @@
 #include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/actors/components/Camera/CameraModifierComponent.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/AnimMarkerEvent.h"
 #include "engine/display/GraphicComponent.h"
 #include "engine/display/GraphicComponentHooks.h"
 #include "engine/display/frieze/Frise.h"
@@ -114,6 +115,12 @@ bool AIUtils::matchEvent(const Event* expected, const Event* received)
     if (expected->IsClassCRC(EventGeneric::GetClassCRCStatic()))
         return static_cast<const EventGeneric*>(expected)->getId() ==
                static_cast<const EventGeneric*>(received)->getId();
+    if (expected->IsClassCRC(EventStickOnPolyline::GetClassCRCStatic()))
+        return static_cast<const EventStickOnPolyline*>(expected)->getIsSticked() ==
+               static_cast<const EventStickOnPolyline*>(received)->getIsSticked();
+    if (expected->IsClassCRC(AnimGameplayEvent::GetClassCRCStatic()))
+        return static_cast<const AnimGameplayEvent*>(expected)->m_name ==
+               static_cast<const AnimGameplayEvent*>(received)->m_name;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/GraphicComponentHooks.h"
+#include "engine/animation/AnimMarkerEvent.h"
 #include "engine/events/GhostEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PolyLine.h"
@@ -17,6 +18,7 @@
 #include "engine/singleton/Singletons.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
+#include "gameplay/GameplayEvents.h"
 #include "gameplay/GameplayStims.h"
 #include "gameplay/Managers/AIManager.h"
 
@@ -53,6 +55,15 @@ TEST_F(AIUtilsTest, MatchEventComparesClassAndTheKeyField)
     EventGeneric jumpAgain;
     jumpAgain.setId(StringID("jump"));
     Event plain;
+    EventStickOnPolyline stuck;
+    stuck.setIsSticked(true);
+    EventStickOnPolyline left;
+    AnimGameplayEvent step;
+    step.m_name = StringID("step");
+    AnimGameplayEvent stepAgain;
+    stepAgain.m_name = StringID("step");
+    AnimGameplayEvent landing;
+    landing.m_name = StringID("land");
 
     struct Case
     {
@@ -70,6 +81,10 @@ TEST_F(AIUtilsTest, MatchEventComparesClassAndTheKeyField)
         {"other generic id", &jump, &land, false},
         {"other class", &jump, &on, false},
         {"any event for Event", &plain, &land, true},
+        {"same stick state", &stuck, &stuck, true},
+        {"other stick state", &stuck, &left, false},
+        {"same marker name", &step, &stepAgain, true},
+        {"other marker name", &step, &landing, false},
         {"null expected", nullptr, &on, false},
     };
     for (const Case& c : cases)
