@@ -10,7 +10,9 @@
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventFactory.h"
+#include "engine/events/EventQueryPhysicsData.h"
 #include "engine/events/SequenceEvents.h"
+#include "engine/physics/PhysShapes.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/singleton/Singletons.h"
@@ -39,6 +41,7 @@ protected:
         m_previousEvents = getEventFactory();
         registerEngineEventClasses(m_events);
         registerGameplayEventClasses(m_events);
+        m_events.RegisterObject<EventQueryPhysicsData>(EventQueryPhysicsData::GetClassCRCStatic());
         setEventFactory(&m_events);
         m_ids = std::make_unique<IdServer>();
         m_world = std::make_unique<PhysWorld>();
@@ -65,29 +68,52 @@ protected:
         ThreadInfo::unregisterThreadEngineIndex();
     }
 
-    // The actor at pos with its components (the actor owns them); without
-    // the phantom when asked.
-    void load(const Vec2d& pos, bool withPhantom = true)
+    struct Walker
     {
-        m_actor = std::make_unique<Actor>();
-        m_actor->set2DPos(pos);
-        m_phys = static_cast<StickToPolylinePhysComponent*>(m_physTemplate.createComponent());
-        m_phys->setActor(m_actor.get());
-        m_phys->setTemplate(&m_physTemplate);
-        m_actor->addComponent(m_phys);
+        std::unique_ptr<Actor> actor;
+        StickToPolylinePhysComponent* phys = nullptr;
+        PhantomComponent* phantom = nullptr;
+        GroundAIControllerComponent* controller = nullptr;
+    };
+
+    // An actor at pos with its components (the actor owns them), loaded and
+    // active; without the phantom when asked.
+    Walker make(const Vec2d& pos, bool withPhantom = true)
+    {
+        Walker w;
+        w.actor = std::make_unique<Actor>();
+        w.actor->set2DPos(pos);
+        w.phys = static_cast<StickToPolylinePhysComponent*>(m_physTemplate.createComponent());
+        w.phys->setActor(w.actor.get());
+        w.phys->setTemplate(&m_physTemplate);
+        w.actor->addComponent(w.phys);
         if (withPhantom)
         {
-            ActorComponent* phantom = m_phantomTemplate.createComponent();
-            phantom->setActor(m_actor.get());
-            phantom->setTemplate(&m_phantomTemplate);
-            m_actor->addComponent(phantom);
+            w.phantom = static_cast<PhantomComponent*>(m_phantomTemplate.createComponent());
+            w.phantom->setActor(w.actor.get());
+            w.phantom->setTemplate(&m_phantomTemplate);
+            w.actor->addComponent(w.phantom);
         }
-        m_controller = static_cast<GroundAIControllerComponent*>(m_template.createComponent());
-        m_controller->setActor(m_actor.get());
-        m_controller->setTemplate(&m_template);
-        m_actor->addComponent(m_controller);
-        m_phys->onActorLoaded(Pickable::HotReloadType());
-        m_controller->onActorLoaded(Pickable::HotReloadType());
+        w.controller = static_cast<GroundAIControllerComponent*>(m_template.createComponent());
+        w.controller->setActor(w.actor.get());
+        w.controller->setTemplate(&m_template);
+        w.actor->addComponent(w.controller);
+        w.phys->onActorLoaded(Pickable::HotReloadType());
+        if (w.phantom != nullptr)
+        {
+            w.phantom->onActorLoaded(Pickable::HotReloadType());
+            w.phantom->onBecomeActive();
+        }
+        w.controller->onActorLoaded(Pickable::HotReloadType());
+        return w;
+    }
+
+    void load(const Vec2d& pos, bool withPhantom = true)
+    {
+        Walker w = make(pos, withPhantom);
+        m_actor = std::move(w.actor);
+        m_phys = w.phys;
+        m_controller = w.controller;
     }
 
     // The controller, then the physics, as an actor with the controller
@@ -367,6 +393,52 @@ TEST_F(GroundAIControllerTest, SprintQueryAndWalkMaxSpeed)
     EXPECT_NEAR(m_controller->getWalkMaxSpeed(), m_template.m_walkMaxSpeed * m_controller->m_avoidanceSpeedFactor *
                                                      m_template.m_sprintSpeedMultiplier,
                 1e-4f);
+}
+
+TEST_F(GroundAIControllerTest, AvoidanceSlowsBehindAWalkerGoingTheSameWay)
+{
+    m_phantomTemplate.m_factoryShape = new PhysShapeCircle(0.5f);
+    m_phantomTemplate.m_collisionFilter = 4;
+    struct Case
+    {
+        const char* name;
+        f32 otherX;
+        bool otherWalks;
+        bool avoiding;
+    };
+    const Case cases[] = {
+        {"ahead, going the same way", 0.6f, true, true},
+        {"ahead, standing", 0.6f, false, false},
+        {"behind, going the same way", -0.6f, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        Walker self = make(Vec2d(0, 0.5f));
+        Walker other = make(Vec2d(c.otherX, 0.5f));
+        bool everAvoided = false;
+        // Long enough for the check to recur (every 0.5 to 0.8 s).
+        for (u32 i = 0; i < 60; ++i)
+        {
+            m_world->updateFixedDT(PhysWorld::FixedStep);
+            for (Walker* w : {&self, &other})
+            {
+                if (w == &self || c.otherWalks)
+                    w->controller->m_moveDir = Vec2d(1, 0);
+                w->phantom->Update(Step);
+                w->controller->Update(Step);
+                w->phys->UpdateFixedDT(Step);
+            }
+            ASSERT_TRUE(self.phys->isSticked()) << c.name;
+            everAvoided = everAvoided || self.controller->isAvoiding();
+        }
+        EXPECT_EQ(everAvoided, c.avoiding) << c.name;
+        EXPECT_FALSE(other.controller->isAvoiding()) << c.name;
+        if (c.avoiding)
+        {
+            EXPECT_GE(self.controller->m_avoidanceSpeedFactor, m_template.m_avoidanceSpeedMin) << c.name;
+            EXPECT_LT(self.controller->m_avoidanceSpeedFactor, m_template.m_avoidanceSpeedMax) << c.name;
+        }
+    }
 }
 } // namespace
 } // namespace ZOR

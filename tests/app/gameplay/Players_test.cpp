@@ -5,6 +5,7 @@
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/EventManager.h"
+#include "engine/scene/DepthRange.h"
 #include "engine/scene/World.h"
 #include "engine/scene/WorldLoadInfo.h"
 #include "engine/scene/WorldManager.h"
@@ -577,6 +578,66 @@ TEST_F(PlayersTest, ClosestPursuerAlongTheCameraDirection)
     f32 distance = 0.0f;
     EXPECT_EQ(AIUtils::getClosestPursuer(nullptr, distance, true, false), nullptr);
     EXPECT_EQ(distance, FLT_MAX);
+    for (u32 i = 0; i < 4; ++i)
+        manager.getPlayer(i)->unregisterActor(actors[i]->getRef());
+}
+
+// The player queries of the AI helpers: every active player's actor, those
+// of one depth layer, and the lead living player of the asking actor's
+// layer (no camera manager, so no map direction: the nearest one).
+TEST_F(PlayersTest, PlayerActorsByLayerAndTheLeadLivingPlayer)
+{
+    ConfiguredGameManager manager(&m_config);
+    manager.loadTemplate();
+    manager.init();
+    const StringID screen("GS_Gameplay");
+    Actor self, far, near, deep, idle;
+    Actor* actors[] = {&far, &near, &deep, &idle};
+    const Vec3d places[] = {Vec3d(-6, 0, 0.2f), Vec3d(3, 0, -0.4f), Vec3d(1, 0, 2), Vec3d(0.5f, 0, 0)};
+    for (u32 i = 0; i < 4; ++i)
+    {
+        actors[i]->setPos(places[i]);
+        Player* player = manager.getPlayer(i);
+        player->registerActor(actors[i]->getRef(), 0, screen, false, true, false, 0xFFFFFFFFu);
+        player->registerActor(actors[i]->getRef(), 1, screen, false, true, false, 0xFFFFFFFFu);
+        // The last player stays inactive.
+        player->setActive(i < 3, screen);
+        player->changeGameMode(1, screen);
+    }
+    ASSERT_EQ(manager.getActivePlayer(3), nullptr);
+
+    SafeArray<Actor*, 8> all;
+    all.push_back(&self); // kept: the array is appended to
+    AIUtils::getPlayers(all);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[1], &far);
+    EXPECT_EQ(all[2], &near);
+    EXPECT_EQ(all[3], &deep);
+
+    struct Layer
+    {
+        f32 depth;
+        std::vector<Actor*> actors;
+    };
+    for (const Layer& l : {Layer{0.0f, {&far, &near}}, Layer{2.0f, {&deep}}, Layer{5.0f, {}}})
+    {
+        SafeArray<Actor*, 8> found;
+        AIUtils::getPlayersWithFilter(DepthRange(l.depth), found, PlayerIterator::Flag_Active);
+        EXPECT_EQ(std::vector<Actor*>(found.begin(), found.end()), l.actors) << l.depth;
+    }
+
+    struct Lead
+    {
+        Vec3d self;
+        const Actor* lead;
+    };
+    for (const Lead& l : {Lead{Vec3d(0, 0, 0), &near}, Lead{Vec3d(-4, 0, 0), &far}, Lead{Vec3d(9, 0, 2), &deep},
+                          Lead{Vec3d(0, 0, 5), nullptr}})
+    {
+        self.setPos(l.self);
+        EXPECT_EQ(AIUtils::getLeadLivePlayer(&self, 0), l.lead) << l.self.x << " " << l.self.z;
+    }
+    EXPECT_EQ(AIUtils::getLeadLivePlayer(nullptr, 0), nullptr);
     for (u32 i = 0; i < 4; ++i)
         manager.getPlayer(i)->unregisterActor(actors[i]->getRef());
 }
