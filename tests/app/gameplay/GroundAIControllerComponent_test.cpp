@@ -440,5 +440,57 @@ TEST_F(GroundAIControllerTest, AvoidanceSlowsBehindAWalkerGoingTheSameWay)
         }
     }
 }
+
+TEST_F(GroundAIControllerTest, SwimmingSteersFreeOfGravityTurnsTheBodyAndJumpsOut)
+{
+    // Water away from the floor; it is not a collision polyline.
+    PolyLine water;
+    for (const Vec2d& p : {Vec2d(100, 0), Vec2d(120, 0), Vec2d(120, -10), Vec2d(100, -10), Vec2d(100, 0)})
+        water.addPoint(p);
+    water.executeRecomputeData();
+    load(Vec2d(110, -5));
+    frame();
+    m_controller->setSwimingPolylineData(water.getRef(), 0, 0.5f, false);
+    frame();
+    ASSERT_EQ(m_controller->getNavMode(), u32(GroundAIControllerComponent::NavMode_Swim));
+    EXPECT_EQ(m_phys->getGravityMultiplier(), 0.0f);
+    EXPECT_TRUE(m_phys->hasFlag(GroundAIControllerComponent::StickFlag_Free));
+    EXPECT_FALSE(m_phys->hasFlag(GroundAIControllerComponent::StickFlag_AutoRotate));
+
+    struct Stroke
+    {
+        const char* name;
+        Vec2d dir;
+        f32 bodyAngle;
+    };
+    for (const Stroke& s : {Stroke{"forward", Vec2d(1, 0), 0.0f}, Stroke{"diving", Vec2d(0, -1), -1.5707963f}})
+    {
+        for (u32 i = 0; i < 60; ++i)
+        {
+            wish(s.dir);
+            frame();
+        }
+        // The swim speed, reached within the acceleration, without falling.
+        const Vec2d expected = s.dir * m_template.m_swimMaxSpeed;
+        EXPECT_NEAR(m_phys->getSpeed().x, expected.x, 0.05f) << s.name;
+        EXPECT_NEAR(m_phys->getSpeed().y, expected.y, 0.05f) << s.name;
+        EXPECT_NEAR(m_actor->getAngle(), s.bodyAngle, 0.05f) << s.name;
+    }
+
+    // New data while swimming: no new request, the data taken.
+    m_controller->setSwimingPolylineData(water.getRef(), 0, 0.7f, true);
+    EXPECT_EQ(m_controller->m_requestedNavMode, u32(GroundAIControllerComponent::NavMode_None));
+    EXPECT_EQ(m_controller->m_swimSurfaceT, 0.7f);
+
+    // Out of the water with a jump wish: it jumps out in the same update.
+    m_controller->setSwimingPolylineData(ObjectRef::InvalidRef, 0xFFFFFFFFu, 0.0f, false);
+    m_controller->m_jumpRequested = true;
+    frame();
+    EXPECT_EQ(m_controller->getNavMode(), u32(GroundAIControllerComponent::NavMode_Ground));
+    EXPECT_EQ(m_phys->getGravityMultiplier(), 1.0f);
+    EXPECT_FALSE(m_phys->hasFlag(GroundAIControllerComponent::StickFlag_Free));
+    EXPECT_TRUE(m_phys->hasFlag(GroundAIControllerComponent::StickFlag_AutoRotate));
+    EXPECT_GT(m_phys->getSpeed().y, 10.0f);
+}
 } // namespace
 } // namespace ZOR

@@ -495,7 +495,12 @@ void GroundAIControllerComponent::swimUpdateRotation(f32 dt)
     a = canonizeAngle(a + m_swimAngularSpeed * dt);
     if (flipped)
         a -= Pi;
+    // A forced move stops the body (the physics component takes it as a
+    // teleport): the swimmer turns without losing its speed.
+    const Vec2d speed = m_stickComponent != nullptr ? m_stickComponent->getSpeed() : Vec2d(0.0f, 0.0f);
     m_actor->forceMoveSkipComponent(m_actor->getPos(), a, this);
+    if (m_stickComponent != nullptr)
+        m_stickComponent->setSpeed(speed);
 }
 
 void GroundAIControllerComponent::resetSwimTargetRotation()
