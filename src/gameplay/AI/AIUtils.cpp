@@ -392,7 +392,7 @@ Pickable* pickableOf(const ObjectRef& ref)
 {
     BaseObject* object = ref.getObject();
     return object != nullptr && object->IsClassCRC(Pickable::GetClassCRCStatic()) ? static_cast<Pickable*>(object)
-                                                                                   : nullptr;
+                                                                                  : nullptr;
 }
 } // namespace
 

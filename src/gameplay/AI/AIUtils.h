@@ -337,7 +337,6 @@ public:
     // handled; false for a null detected actor.
     static bool propagateDetectLink(const Actor* detected, const Actor* newTarget);
 
-
     // The actor's faction in the AI manager of its depth layer; 0 when it
     // has none (or the faction 0xFFFFFFFF).
     static u32 getFaction(const Actor* actor);

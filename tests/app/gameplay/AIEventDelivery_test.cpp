@@ -5,7 +5,9 @@
 
 #include "../../engine/components/ComponentTestSupport.h"
 
+#include "core/math/AABB.h"
 #include "core/object/ObjectPath.h"
+#include "engine/actors/Bind.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/IEventListener.h"
 #include "gameplay/AI/AIUtils.h"
@@ -325,6 +327,36 @@ TEST_F(AIEventDeliveryTest, ChildActorsByIndexAndTheEntryOfTheLastGet)
     for (const Case& c : {Case{m_owner, 1, a}, Case{m_owner, 0, nullptr}, Case{m_owner, 2, nullptr},
                           Case{a, 0, nullptr}, Case{nullptr, 0, nullptr}})
         EXPECT_EQ(AIUtils::getChildActor(c.actor, c.index), c.child) << c.index;
+}
+
+TEST_F(AIEventDeliveryTest, RunTimeBindsAndTheBoxOfTheLinks)
+{
+    Recorder* a = child("a");
+    Recorder* b = child("b");
+    LinkComponent* link = owner({{"a", {}}, {"b", {}}, {"missing", {}}});
+    m_owner->set2DPos(Vec2d(0, 0));
+    m_owner->setAABB(AABB(Vec2d(-1, -1), Vec2d(1, 1)));
+    a->setAABB(AABB(Vec2d(4, 1), Vec2d(5, 2)));
+    b->setAABB(AABB(Vec2d(-3, -4), Vec2d(-2, -3)));
+    AIUtils::growAABB(link);
+    EXPECT_EQ(m_owner->getAABB().m_min, Vec2d(-3, -4));
+    EXPECT_EQ(m_owner->getAABB().m_max, Vec2d(5, 2));
+    AIUtils::growAABB(nullptr);
+
+    AIUtils::createRunTimeParentBind(a, m_owner, Bind::Type_AnimBone, 3, true, false, true);
+    const Bind* bind = a->getParentBind();
+    ASSERT_NE(bind, nullptr);
+    EXPECT_TRUE(bind->isRuntime());
+    EXPECT_EQ(bind->getType(), Bind::Type_AnimBone);
+    EXPECT_EQ(bind->m_boneId, 3u);
+    EXPECT_TRUE(bind->m_inheritFlip);
+    EXPECT_FALSE(bind->m_inheritScale);
+    EXPECT_TRUE(bind->m_destroyWithParent);
+    EXPECT_EQ(a->getBoundParent(), m_owner);
+    AIUtils::ActorBindIterator children(m_owner);
+    EXPECT_EQ(children.getNextChild(), a);
+    EXPECT_EQ(children.getNextChild(), nullptr);
+    a->unbindFromParent();
 }
 
 // Stands for the game's generic detector: the helpers know it by class id.

@@ -8,8 +8,8 @@
 #include "core/thread/Thread.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/actors/Actor.h"
-#include "engine/display/GraphicComponentHooks.h"
 #include "engine/animation/AnimMarkerEvent.h"
+#include "engine/display/GraphicComponentHooks.h"
 #include "engine/events/GhostEvents.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PolyLine.h"
@@ -412,8 +412,7 @@ TEST_F(AIUtilsActorTest, ClosestActorInRangeAheadOrAnyway)
     for (const Case& c : cases)
     {
         u32 count = 99;
-        EXPECT_EQ(AIUtils::getClosestActor(actors, self, c.flipped, c.range, c.ignoreDirection, &count,
-                                           c.oppositeFlip),
+        EXPECT_EQ(AIUtils::getClosestActor(actors, self, c.flipped, c.range, c.ignoreDirection, &count, c.oppositeFlip),
                   c.closest)
             << c.name;
         EXPECT_EQ(count, c.count) << c.name;

@@ -332,12 +332,9 @@ TEST_F(GroundAIControllerTest, BallisticLaunchAngleReachesItsTarget)
         bool solved;
     };
     const Case cases[] = {
-        {"level, near", Vec2d(3, 0), true},
-        {"up a ledge", Vec2d(4, 2), true},
-        {"down a drop", Vec2d(6, -3), true},
-        {"out of reach", Vec2d(200, 0), false},
-        {"too high", Vec2d(1, 50), false},
-        {"straight above", Vec2d(0, 2), false},
+        {"level, near", Vec2d(3, 0), true},      {"up a ledge", Vec2d(4, 2), true},
+        {"down a drop", Vec2d(6, -3), true},     {"out of reach", Vec2d(200, 0), false},
+        {"too high", Vec2d(1, 50), false},       {"straight above", Vec2d(0, 2), false},
         {"straight below", Vec2d(0, -2), false},
     };
     for (const Case& c : cases)
@@ -385,13 +382,12 @@ TEST_F(GroundAIControllerTest, SprintQueryAndWalkMaxSpeed)
         wish(Vec2d(1, 0));
         frame();
     }
-    EXPECT_NEAR(m_controller->getWalkMaxSpeed(), m_template.m_walkMaxSpeed * m_template.m_sprintSpeedMultiplier,
-                1e-4f);
+    EXPECT_NEAR(m_controller->getWalkMaxSpeed(), m_template.m_walkMaxSpeed * m_template.m_sprintSpeedMultiplier, 1e-4f);
     m_controller->setAvoidance(true);
     EXPECT_GE(m_controller->m_avoidanceSpeedFactor, m_template.m_avoidanceSpeedMin);
     EXPECT_LT(m_controller->m_avoidanceSpeedFactor, m_template.m_avoidanceSpeedMax);
-    EXPECT_NEAR(m_controller->getWalkMaxSpeed(), m_template.m_walkMaxSpeed * m_controller->m_avoidanceSpeedFactor *
-                                                     m_template.m_sprintSpeedMultiplier,
+    EXPECT_NEAR(m_controller->getWalkMaxSpeed(),
+                m_template.m_walkMaxSpeed * m_controller->m_avoidanceSpeedFactor * m_template.m_sprintSpeedMultiplier,
                 1e-4f);
 }
 

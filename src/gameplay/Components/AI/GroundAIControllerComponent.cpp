@@ -83,10 +83,10 @@ f32 GroundAIControllerComponent::getLogicStep()
 void GroundAIControllerComponent::onActorLoaded(Pickable::HotReloadType hotReload)
 {
     BaseAIControllerComponent::onActorLoaded(hotReload);
-    m_stickComponent = m_physComponent != nullptr &&
-                               m_physComponent->IsClassCRC(StickToPolylinePhysComponent::GetClassCRCStatic())
-                           ? static_cast<StickToPolylinePhysComponent*>(m_physComponent)
-                           : nullptr;
+    m_stickComponent =
+        m_physComponent != nullptr && m_physComponent->IsClassCRC(StickToPolylinePhysComponent::GetClassCRCStatic())
+            ? static_cast<StickToPolylinePhysComponent*>(m_physComponent)
+            : nullptr;
     if (m_actor == nullptr)
         return;
     m_phantomComponent = m_actor->GetComponent<PhantomComponent>();
@@ -292,8 +292,7 @@ void GroundAIControllerComponent::updateMoveAir(f32 dt)
         const Vec2d m = h * a;
         const f32 s = std::fabs(v.dot(h));
         // A zero top speed leaves the steering unfaded.
-        const f32 f =
-            tpl->m_airMaxSpeed != 0.0f ? 1.0f - std::min(s, tpl->m_airMaxSpeed) / tpl->m_airMaxSpeed : 1.0f;
+        const f32 f = tpl->m_airMaxSpeed != 0.0f ? 1.0f - std::min(s, tpl->m_airMaxSpeed) / tpl->m_airMaxSpeed : 1.0f;
         Vec2d force(tpl->m_airForce * h.x * m.x, tpl->m_airForce * h.y * m.y);
         if (v.dot(m) >= 0.0f)
             force = force * f;
@@ -555,7 +554,8 @@ void GroundAIControllerComponent::updateControlledJump(f32 dt)
     const Vec3d& p0 = m_jumpStart;
     const Vec3d& p3 = m_jumpTarget;
     const Vec3d delta(p3.x - p0.x, p3.y - p0.y, p3.z - p0.z);
-    const Vec3d p1(p0.x + m_jumpControl1Ratio * delta.x, p0.y + m_jumpHeightStart, p0.z + m_jumpControl1Ratio * delta.z);
+    const Vec3d p1(p0.x + m_jumpControl1Ratio * delta.x, p0.y + m_jumpHeightStart,
+                   p0.z + m_jumpControl1Ratio * delta.z);
     const Vec3d p2(p0.x + m_jumpControl2Ratio * delta.x, p3.y + m_jumpHeightEnd, p0.z + m_jumpControl2Ratio * delta.z);
     const f32 u = 1.0f - c;
     const f32 b0 = u * u * u, b1 = 3.0f * c * u * u, b2 = 3.0f * c * c * u, b3 = c * c * c;
