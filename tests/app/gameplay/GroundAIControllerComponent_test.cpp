@@ -473,10 +473,16 @@ TEST_F(GroundAIControllerTest, SwimmingSteersFreeOfGravityTurnsTheBodyAndJumpsOu
         EXPECT_NEAR(m_actor->getAngle(), s.bodyAngle, 0.05f) << s.name;
     }
 
-    // New data while swimming: no new request, the data taken.
+    // New data while swimming: no new request, the data taken. Floating,
+    // the swimmer is drawn to 0.1 below the surface point 0.7 along the
+    // surface edge.
     m_controller->setSwimingPolylineData(water.getRef(), 0, 0.7f, true);
     EXPECT_EQ(m_controller->m_requestedNavMode, u32(GroundAIControllerComponent::NavMode_None));
     EXPECT_EQ(m_controller->m_swimSurfaceT, 0.7f);
+    for (u32 i = 0; i < 300; ++i)
+        frame();
+    EXPECT_NEAR(m_actor->get2DPos().x, 114.0f, 0.05f);
+    EXPECT_NEAR(m_actor->get2DPos().y, -0.1f, 0.05f);
 
     // Out of the water with a jump wish: it jumps out in the same update.
     m_controller->setSwimingPolylineData(ObjectRef::InvalidRef, 0xFFFFFFFFu, 0.0f, false);
