@@ -1,11 +1,13 @@
 // What the player and the dog read of usable items and combat objects: where
 // the character stands and where the button shows, carry answers, receptacle
-// type lists, lever repair, the shell shadow on the main player, and the
-// hit detector told apart from the other phantom detectors.
+// type lists, lever repair, the shell shadow on the main player, the hit
+// detector told apart from the other phantom detectors, and the generic
+// detector's watched links.
 
 #include "ItemWorld.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
@@ -15,8 +17,13 @@
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "core/object/ObjectPath.h"
 #include "engine/actors/Actor.h"
+#include "engine/scene/Scene.h"
+#include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/LinkManager.h"
 
 #include <gtest/gtest.h>
 
@@ -248,3 +255,47 @@ TEST_F(UsableItemsTest, TheHitDetectorIsFoundByItsClassAmongPhantomDetectors)
     EXPECT_EQ(plainOnly->GetComponent<HitPhantomDetectorComponent>(), nullptr);
 }
 } // namespace
+
+// The generic detector watches its links tagged "Detect"; a detection the
+// AI helpers hand over (with the game's hook installed) is watched at once.
+TEST_F(UsableItemsTest, TheGenericDetectorWatchesItsDetectLinksAndHandedOverOnes)
+{
+    installGenericDetectorHooks();
+    Scene scene;
+    LinkManager links;
+    LinkManager::s_instance = &links;
+    std::vector<Actor*> placed;
+    const auto place = [&](const char* name, f32 x)
+    {
+        Actor* actor = addActor(x, 0.0f);
+        actor->setUserFriendly(String8(name));
+        scene.registerPickable(actor);
+        placed.push_back(actor);
+        return actor;
+    };
+    Actor* guard = place("guard", 0.0f);
+    Actor* dog = place("dog", 1.0f);
+    place("lamp", 2.0f);
+    Actor* post = place("post", 3.0f);
+    GenericDetectorComponent* detector = add<GenericDetectorComponent>(post);
+    LinkComponent* link = add<LinkComponent>(post);
+    LinkComponent::TagValue detect;
+    detect.m_tag = StringID("Detect");
+    link->addChild(ObjectPath(String8("lamp")));
+    link->addChild(ObjectPath(String8("guard"))).addTag(detect);
+    link->addChild(ObjectPath(String8("nobody"))).addTag(detect);
+    links.addLink(post->getRef(), guard->getRef());
+
+    detector->initializeChildrenToDetect();
+    ASSERT_EQ(detector->getChildrenToDetect().size(), 1u);
+    EXPECT_EQ(detector->getChildrenToDetect()[0], ActorRef(guard->getRef()));
+    ASSERT_TRUE(AIUtils::propagateDetectLink(guard, dog));
+    ASSERT_EQ(detector->getChildrenToDetect().size(), 2u);
+    EXPECT_EQ(detector->getChildrenToDetect()[1], ActorRef(dog->getRef()));
+
+    AIUtils::setDetectorRefreshHook(nullptr);
+    LinkManager::s_instance = nullptr;
+    for (Actor* actor : placed)
+        scene.unregisterPickable(actor, false);
+    scene.processUnregisterPending(false);
+}
