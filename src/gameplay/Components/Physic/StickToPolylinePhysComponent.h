@@ -156,6 +156,8 @@ public:
     u32 getStickedEdgeIndex() const { return m_stickedEdgeIndex; }
     const ObjectRef& getStickedPolylineRef() const { return m_stickedPolylineRef; }
     bool isSticked() const { return getStickedEdge() != nullptr; }
+    // The contacts of the last environment query (the circle's encroachments).
+    const PhysContactsContainer& getContacts() const { return m_contacts; }
 
     bool hasFlag(u32 flag) const { return (m_flags & flag) != 0; }
     void setFlag(u32 flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
