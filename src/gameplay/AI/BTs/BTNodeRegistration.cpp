@@ -3,6 +3,9 @@
 #include "gameplay/AI/BTs/BTActionActorListenEventSetFact.h"
 #include "gameplay/AI/BTs/BTActionActorOverlapSetFact.h"
 #include "gameplay/AI/BTs/BTActionCopyFact.h"
+#include "gameplay/AI/BTs/BTActionJumpToBack.h"
+#include "gameplay/AI/BTs/BTActionJumpToTarget.h"
+#include "gameplay/AI/BTs/BTActionJumpToTargetInRange.h"
 #include "gameplay/AI/BTs/BTActionOnComponentStateSetFact.h"
 #include "gameplay/AI/BTs/BTActionOnInputSetFact.h"
 #include "gameplay/AI/BTs/BTActionPlayAnim.h"
@@ -12,6 +15,7 @@
 #include "gameplay/AI/BTs/BTActionSetFact.h"
 #include "gameplay/AI/BTs/BTActionStayIdle.h"
 #include "gameplay/AI/BTs/BTActionStayIdleLookAt.h"
+#include "gameplay/AI/BTs/BTActionWalkToTarget.h"
 #include "gameplay/AI/BTs/BTDecider.h"
 #include "gameplay/AI/BTs/BTDeciderDistance.h"
 #include "gameplay/AI/BTs/BTDeciderFactCompare.h"
@@ -51,5 +55,10 @@ void registerBTNodes(ObjectFactory& templates, ObjectFactory& nodes)
     registerBTNodePair<BTActionActorListenEventSetFact, BTActionActorListenEventSetFact_Template>(templates, nodes);
     registerBTNodePair<BTActionOnInputSetFact, BTActionOnInputSetFact_Template>(templates, nodes);
     registerBTNodePair<BTActionOnComponentStateSetFact, BTActionOnComponentStateSetFact_Template>(templates, nodes);
+    // Movement leaves.
+    registerBTNodePair<BTActionWalkToTarget, BTActionWalkToTarget_Template>(templates, nodes);
+    registerBTNodePair<BTActionJumpToBack, BTActionJumpToBack_Template>(templates, nodes);
+    registerBTNodePair<BTActionJumpToTarget, BTActionJumpToTarget_Template>(templates, nodes);
+    registerBTNodePair<BTActionJumpToTargetInRange, BTActionJumpToTargetInRange_Template>(templates, nodes);
 }
 } // namespace ZOR
