@@ -1,9 +1,13 @@
 // World update benchmark. 20,000 3D objects spread over a level and 2,000 2D
 // objects, seen by 1 to 4 views: one frame of the world update (gathering
 // through the spatial tree and the views' frustums, in-range processing, the
-// layer and group update) against a flat loop that makes the same update
-// calls on the objects the world update found in update range, without any
-// gathering. Both run in the same program, interleaved. The allocations of the
+// layer and group update) against a flat loop that does the same gathering
+// the plain way and then the same update calls: every object of a flat array
+// (box, object, 2D flag) is tested against each active view's loading, update
+// and view frustums (a 2D object against the screen), those in update range of
+// a view are listed, the visible ones among them listed for drawing, and the
+// listed objects are updated. The flat loop must find the same objects in
+// update range as the world update. Both run in the same program, interleaved. The allocations of the
 // world update's frames are counted through the engine's memory hooks (goal:
 // none per frame after warm-up).
 //
@@ -178,10 +182,65 @@ struct BenchWorld
     std::vector<std::unique_ptr<BenchPickable>> m_pickables;
 };
 
-__attribute__((noinline)) void updateFlat(Pickable* const* pickables, size_t count, f32 dt)
+// An object as the flat loop keeps it.
+struct FlatObject
 {
-    for (size_t i = 0; i < count; ++i)
-        pickables[i]->update(dt);
+    AABB3d box;
+    Pickable* pickable = nullptr;
+    bool is2D = false;
+};
+
+// The gathering and update of a frame done the plain way: each object against
+// each view, then the updates. Returns the number of objects in update range.
+__attribute__((noinline)) size_t gatherAndUpdateFlat(const std::vector<FlatObject>& objects,
+                                                     std::vector<Pickable*>& updated, std::vector<Pickable*>& drawn,
+                                                     u32& resourceOnly, f32 dt)
+{
+    updated.clear();
+    drawn.clear();
+    resourceOnly = 0;
+    AABB screen;
+    if (const GFXAdapter* adapter = GFXAdapter::getptr())
+        screen = adapter->getScreenAABB();
+    const vector<View*>& views = View::m_views;
+    for (const FlatObject& object : objects)
+    {
+        const AABB3d& box = object.box;
+        bool inLoading = false;
+        bool inUpdate = false;
+        bool visible = false;
+        for (const View* view : views)
+        {
+            const Camera* camera = view->getCamera();
+            if (!view->isActive() || camera == nullptr)
+                continue;
+            if (object.is2D)
+            {
+                inUpdate = true;
+                visible = visible || (box.m_min.x <= screen.m_max.x && box.m_min.y <= screen.m_max.y &&
+                                      screen.m_min.x <= box.m_max.x && screen.m_min.y <= box.m_max.y);
+                continue;
+            }
+            if (!camera->getLoadingFrustum().isBoxInside(box.m_min, box.m_max))
+                continue;
+            inLoading = true;
+            if (!camera->getUpdateFrustum().isBoxInside(box.m_min, box.m_max))
+                continue;
+            inUpdate = true;
+            visible = visible || camera->getViewFrustum().isBoxInside(box.m_min, box.m_max);
+        }
+        if (inUpdate)
+        {
+            updated.push_back(object.pickable);
+            if (visible)
+                drawn.push_back(object.pickable);
+        }
+        else if (inLoading)
+            ++resourceOnly;
+    }
+    for (Pickable* pickable : updated)
+        pickable->update(dt);
+    return updated.size();
 }
 
 void BM_WorldUpdateVsFlatLoop(benchmark::State& state)
@@ -190,19 +249,33 @@ void BM_WorldUpdateVsFlatLoop(benchmark::State& state)
     // Warm-up: objects load, activate, and every list reaches its size.
     for (u32 i = 0; i < 4; ++i)
         world.frame();
-    std::vector<Pickable*> flat;
+    size_t inUpdateRange = 0;
+    std::vector<FlatObject> objects;
+    objects.reserve(world.m_pickables.size());
     for (std::unique_ptr<BenchPickable>& p : world.m_pickables)
     {
-        if (p->getWorldUpdateElement()->getRangeState() == RangeState_Update)
-            flat.push_back(p.get());
+        inUpdateRange += p->getWorldUpdateElement()->getRangeState() == RangeState_Update;
+        objects.push_back({p->getAABB3d(), p.get(), p->getIs2D()});
     }
-    if (flat.empty())
+    if (inUpdateRange == 0)
     {
         state.SkipWithError("no object reached update range");
         return;
     }
+    std::vector<Pickable*> updated;
+    std::vector<Pickable*> drawn;
+    updated.reserve(objects.size());
+    drawn.reserve(objects.size());
+    u32 resourceOnly = 0;
+    // The plain gathering must find what the world update found.
+    if (gatherAndUpdateFlat(objects, updated, drawn, resourceOnly, kWorldUpdateStep) != inUpdateRange ||
+        drawn.size() != world.m_worldUpdate.getDrawList3D().size() + world.m_worldUpdate.getDrawList2D().size())
+    {
+        state.SkipWithError("the flat gathering found other objects to update or draw than the world update");
+        return;
+    }
 
-    auto flatFrame = [&] { updateFlat(flat.data(), flat.size(), kWorldUpdateStep); };
+    auto flatFrame = [&] { gatherAndUpdateFlat(objects, updated, drawn, resourceOnly, kWorldUpdateStep); };
     const Interleaved totals = runInterleaved(
         state, [&] { world.frame(); }, flatFrame);
     const double ours = totals.ours;
@@ -210,7 +283,8 @@ void BM_WorldUpdateVsFlatLoop(benchmark::State& state)
     const u64 allocations = totals.allocations;
     const double frames = static_cast<double>(state.iterations());
     state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
-    state.counters["updated_objects"] = static_cast<double>(flat.size());
+    state.counters["updated_objects"] = static_cast<double>(inUpdateRange);
+    state.counters["drawn_objects"] = static_cast<double>(drawn.size());
     state.counters["world_frame_us"] = ours * 1e6 / frames;
     state.counters["flat_frame_us"] = baseline * 1e6 / frames;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
