@@ -31,6 +31,11 @@ bool moveRequests(unCompressManager::RequestList& to, unCompressManager::Request
 }
 } // namespace
 
+// A loader waiting for done files is woken once this many wait, or when the
+// thread runs out of work: a wake-up per file would cost both threads more
+// than the file's collection.
+constexpr u32 DoneWakeCount = 32;
+
 u32 unCompressManager_run(void* manager)
 {
     static_cast<unCompressManager*>(manager)->update();
@@ -51,6 +56,7 @@ unCompressManager::~unCompressManager()
         Synchronize::destroyEvent(m_runEvent);
         Synchronize::destroyEvent(m_allDoneEvent);
         Synchronize::destroyEvent(m_exitEvent);
+        Synchronize::destroyEvent(m_doneEvent);
     }
 }
 
@@ -61,9 +67,11 @@ bool unCompressManager::init()
     Synchronize::createEvent(m_runEvent, "m_runEventExit", false);
     Synchronize::createEvent(m_allDoneEvent, "m_allDoneEvent", false);
     Synchronize::createEvent(m_exitEvent, "m_exitEvent", false);
+    Synchronize::createEvent(m_doneEvent, "m_doneEvent", true);
     Synchronize::resetEvent(m_runEvent);
     Synchronize::resetEvent(m_allDoneEvent);
     Synchronize::resetEvent(m_exitEvent);
+    Synchronize::resetEvent(m_doneEvent);
     m_queueLock.init();
     m_doneLock.init();
     m_started = false;
@@ -142,6 +150,32 @@ void unCompressManager::waitToComplete()
     m_started = false;
 }
 
+bool unCompressManager::waitForRequestDone()
+{
+    if (!m_started || m_thread == nullptr)
+        return false;
+    for (;;)
+    {
+        {
+            ScopeLock<Mutex> lock(m_doneLock);
+            if (!m_done.empty())
+                return true;
+        }
+        if (stopRequested() || exitRequested())
+            return false;
+        {
+            // Not busy with an empty queue: every file pushed so far went to
+            // the done list (before busy was cleared) and was collected.
+            ScopeLock<Mutex> lock(m_queueLock);
+            if (!m_busy && m_queue.empty())
+                return false;
+        }
+        // The timeout only bounds a wait whose signal went to an earlier
+        // call; the state is looked at again either way.
+        Synchronize::waitEventWithTimeout(m_doneEvent, 10);
+    }
+}
+
 void unCompressManager::checkRequestDone(RequestList& done)
 {
     deleteFiles(done);
@@ -189,6 +223,7 @@ void unCompressManager::update()
         Synchronize::waitEvent(m_runEvent);
         Synchronize::resetEvent(m_runEvent);
         runPending();
+        Synchronize::setEvent(m_doneEvent);
         ScopeLock<Mutex> lock(m_queueLock);
         if (__atomic_load_n(&m_waitRequested, __ATOMIC_SEQ_CST) && !m_busy && m_queue.empty())
             Synchronize::setEvent(m_allDoneEvent);
@@ -197,6 +232,7 @@ void unCompressManager::update()
     // inflated, and a stop that does not wait (destroy(true)) would otherwise
     // leave it blocked for good.
     Synchronize::setEvent(m_allDoneEvent);
+    Synchronize::setEvent(m_doneEvent);
     Synchronize::setEvent(m_exitEvent);
 }
 
@@ -217,9 +253,15 @@ void unCompressManager::runPending()
         {
             FileUnCompressRequest& request = m_work[processed];
             processRequest(request);
-            ScopeLock<Mutex> doneLock(m_doneLock);
-            if (!m_done.push_back(request))
-                delete request.m_file;
+            bool wake = false;
+            {
+                ScopeLock<Mutex> doneLock(m_doneLock);
+                if (!m_done.push_back(request))
+                    delete request.m_file;
+                wake = m_done.size() >= DoneWakeCount;
+            }
+            if (wake)
+                Synchronize::setEvent(m_doneEvent);
         }
         ScopeLock<Mutex> lock(m_queueLock);
         // Requests left by an exit stay with the manager, which deletes their

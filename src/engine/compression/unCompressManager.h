@@ -15,7 +15,8 @@
 // request is then reported done.
 //
 // Batch protocol (all calls from the resource loading thread): start; pushFile
-// for every compressed file, polling checkRequestDone between other work;
+// for every compressed file, polling checkRequestDone between other work
+// (once nothing else is left, waitForRequestDone between the polls);
 // waitToComplete; a last checkRequestDone.
 
 namespace ZOR
@@ -60,6 +61,11 @@ public:
     // Blocks until every file pushed in the batch is done; returns at once
     // when no batch was started.
     void waitToComplete();
+    // Blocks until a file of the batch is done and waits to be collected
+    // (true), or until the thread holds no file of it any more, idle or
+    // stopping (false). Lets the loader finish each resource as its file is
+    // inflated rather than all of them after the last one.
+    bool waitForRequestDone();
     // Hands every request finished since the last call to the caller (its
     // previous contents are discarded). Packed files the requests still hold
     // are deleted first, on this thread, which opened them.
@@ -88,6 +94,9 @@ private:
     ZOR_THREAD_EVENT m_runEvent;
     ZOR_THREAD_EVENT m_allDoneEvent;
     ZOR_THREAD_EVENT m_exitEvent;
+    // Auto-reset: set when requests gather in the done list and whenever the
+    // thread runs out of work.
+    ZOR_THREAD_EVENT m_doneEvent;
     Mutex m_queueLock;
     Mutex m_doneLock;
     RequestList m_queue;

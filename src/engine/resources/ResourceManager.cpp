@@ -95,6 +95,7 @@ f32 ResourceManager::loopPeriod() const
 
 void ResourceManager::addPending(Resource* resource)
 {
+    m_pendingWalkNeeded = true;
     if (resource->m_previous != nullptr || resource->m_next != nullptr || m_pendingHead == resource)
         return;
     resource->m_previous = m_pendingTail;
@@ -182,6 +183,7 @@ void ResourceManager::newResourceRequest(const ResourceID& id)
         return;
     ScopeLock<Mutex> lock(m_pendingLock);
     id.getResource()->newClient();
+    m_pendingWalkNeeded = true;
 }
 
 void ResourceManager::releaseResource(const ResourceID& id)
@@ -191,6 +193,7 @@ void ResourceManager::releaseResource(const ResourceID& id)
     ScopeLock<Mutex> lock(m_pendingLock);
     Resource* resource = id.getResource();
     resource->removeClient();
+    m_pendingWalkNeeded = true;
     if (resource->getClientCount() == 0)
         addPending(resource);
 }
@@ -202,6 +205,7 @@ void ResourceManager::loadResource(const ResourceID& id)
     ScopeLock<Mutex> lock(m_pendingLock);
     Resource* resource = id.getResource();
     resource->loadResource();
+    m_pendingWalkNeeded = true;
     if (static_cast<u32>(resource->getLoadCount()) < 2)
         addPending(resource);
 }
@@ -209,6 +213,7 @@ void ResourceManager::loadResource(const ResourceID& id)
 void ResourceManager::unloadResourceLocked(Resource* resource)
 {
     resource->unloadResource(getUnloadDelay(m_stateMode));
+    m_pendingWalkNeeded = true;
     if (resource->getLoadCount() == 0)
         addPending(resource);
 }
@@ -389,11 +394,20 @@ void ResourceManager::processFinishedOperations()
         else if (resource->getState() == Resource::ResourceState_Unloading)
         {
             resource->setState(Resource::ResourceState_Ready);
+            m_pendingWalkNeeded = true;
         }
         else if (resource->getState() == Resource::ResourceState_Loading)
         {
             resource->m_physicallyLoaded = true;
             resource->setState(Resource::ResourceState_Ready);
+            // Loaded and still wanted: the walk would only unlink it, which
+            // is done here at once (unlinking one resource changes nothing
+            // for the others), so a frame that only takes loads back walks
+            // nothing.
+            if (resource->getLoadCount() != 0)
+                removePending(resource);
+            else
+                m_pendingWalkNeeded = true;
         }
     }
     m_finishedOperations.clear();
@@ -402,8 +416,11 @@ void ResourceManager::processFinishedOperations()
 
 void ResourceManager::processPendingOperations()
 {
+    if (!m_pendingWalkNeeded)
+        return;
     ScopeLock<Mutex> lock(m_queueLock);
     const f32 period = loopPeriod();
+    bool readyLeft = false;
     Resource* resource = m_pendingHead;
     while (resource != nullptr)
     {
@@ -425,16 +442,26 @@ void ResourceManager::processPendingOperations()
             else if (wanted)
             {
                 removePending(resource);
+                resource = next;
+                continue;
             }
             else
             {
                 removePending(resource);
                 if (resource->getClientCount() == 0)
                     deleteResource(resource);
+                resource = next;
+                continue;
             }
+            // Still listed and Ready (counting down, or a queueing that
+            // failed): the next walk has work.
+            readyLeft = readyLeft || resource->getState() == Resource::ResourceState_Ready;
         }
         resource = next;
     }
+    // Whatever the walk queued or unlinked changed the list: the flag set by
+    // those changes is replaced by what the walk left.
+    m_pendingWalkNeeded = readyLeft;
 }
 
 // ---------------------------------------------------------------- loading thread
@@ -636,6 +663,15 @@ void ResourceManager::processPendingLoading()
         checkCompressedResource();
     }
 
+    // Everything is read: the resources whose files are still being inflated
+    // are finished one by one as the decompression thread hands them back,
+    // rather than all together once it has done the last.
+    if (inflater != nullptr)
+    {
+        while (!m_compressedFiles.empty() && !m_exitRequested.load(std::memory_order_acquire) &&
+               inflater->waitForRequestDone())
+            checkCompressedResource();
+    }
     if (files != nullptr)
         files->releaseExclusiveAccess();
     if (inflater != nullptr)

@@ -138,6 +138,12 @@ private:
     ResourceMap m_maps[Resource::ResourceType_Count];
     Resource* m_pendingHead = nullptr;
     Resource* m_pendingTail = nullptr;
+    // Under m_pendingLock: whether the next synchronize must walk the pending
+    // list. A walk acts on Ready resources only, so it is skipped when the
+    // last walk left none on the list and nothing has changed since (no
+    // resource listed, no count changed, no finished operation handed back):
+    // a frame with many loads in flight then does not visit them all.
+    bool m_pendingWalkNeeded = true;
     SafeArray<Resource*> m_requestQueue;
     SafeArray<Resource*> m_batch;
     bool m_batchRunning = false; // under m_queueLock: the thread works on m_batch

@@ -298,6 +298,56 @@ TEST_F(DecompressionTest, WaitingReturnsWithoutABatchOrWithoutFiles)
     }
 }
 
+// A loader with nothing left to read collects the files as they are done:
+// the wait blocks while the thread holds a file, hands every file over once,
+// and ends (false) once the thread holds none, without a batch or once stopped.
+TEST_F(DecompressionTest, WaitingForDoneFilesHandsEachOverOnceAndEndsWhenNoneIsLeft)
+{
+    EXPECT_FALSE(m_manager->waitForRequestDone()); // no batch
+    m_manager->start();
+    EXPECT_FALSE(m_manager->waitForRequestDone()); // nothing pushed
+
+    m_files->m_gateClosed = true;
+    m_manager->pushFile(Path("data/first.txt"));
+    std::atomic<bool> returned{false};
+    std::atomic<bool> answer{false};
+    std::thread loader(
+        [&]
+        {
+            answer = m_manager->waitForRequestDone();
+            returned = true;
+        });
+    while (!m_files->m_held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(returned.load()) << "the thread still holds the file";
+    m_files->m_gateClosed = false;
+    loader.join();
+    EXPECT_TRUE(answer.load());
+
+    for (int i = 0; i < 40; ++i)
+        m_manager->pushFile(Path(("data/many" + std::to_string(i) + ".txt").c_str()));
+    unCompressManager::RequestList done;
+    u32 collected = 0;
+    while (m_manager->waitForRequestDone())
+    {
+        m_manager->checkRequestDone(done);
+        ASSERT_NE(done.size(), 0u) << "a wait that said true hands something over";
+        collected += done.size();
+    }
+    EXPECT_EQ(collected, 41u);
+    EXPECT_EQ(unlimited().getFileCount(), 41u);
+    m_manager->waitToComplete();
+    m_manager->checkRequestDone(done);
+    EXPECT_EQ(done.size(), 0u);
+
+    m_manager->start();
+    m_manager->pushFile(Path("data/second.txt"));
+    m_manager->destroy(false);
+    m_manager->checkRequestDone(done);
+    EXPECT_FALSE(m_manager->waitForRequestDone()) << "stopped";
+}
+
 TEST_F(DecompressionTest, DestroyStopsTheThreadAndTheManagerFreesWhatIsLeft)
 {
     m_manager->start();

@@ -219,6 +219,59 @@ TEST_F(ResourceManagerTest, ReleaseDuringALoadStillCompletesIt)
     EXPECT_EQ(m_manager.getPendingCount(), 0u);
 }
 
+// What a synchronize hands back is followed through by that synchronize or
+// the next ones with nothing else changing in between: a load still wanted
+// leaves the list, a load no longer wanted counts down to its unload, and an
+// unload whose resource is wanted again is followed by a reload.
+TEST_F(ResourceManagerTest, WhatIsHandedBackIsFollowedThroughWithNothingElseChanging)
+{
+    m_manager.setUnloadDelay(ResourceManager::StateMode_Default, 2.0f / 60.0f);
+    const ResourceID kept = m_manager.newResourceFromFile(Raw, Path("anim/walk.anm"));
+    const ResourceID dropped = m_manager.newResourceFromFile(Raw, Path("anim/run.anm"));
+    m_manager.loadResource(kept);
+    m_manager.loadResource(dropped);
+    m_manager.synchronize();
+    m_manager.unloadResource(dropped);
+    // A synchronize while both are loading: nothing to do yet.
+    m_manager.synchronize();
+    m_manager.processPendingLoading();
+    m_manager.synchronize();
+    EXPECT_TRUE(kept.getResource()->isPhysicallyLoaded());
+    EXPECT_FALSE(kept.getResource()->isPending());
+    EXPECT_TRUE(dropped.getResource()->isPhysicallyLoaded());
+    EXPECT_TRUE(dropped.getResource()->isPending());
+    // Only synchronize from here: the countdown of two loop periods runs out.
+    for (int i = 0; i < 4 && dropped.getResource()->getState() == Resource::ResourceState_Ready; ++i)
+        m_manager.synchronize();
+    EXPECT_EQ(dropped.getResource()->getState(), Resource::ResourceState_Unloading);
+    m_manager.processPendingLoading();
+    m_manager.synchronize();
+    EXPECT_FALSE(dropped.getResource()->isPhysicallyLoaded());
+    EXPECT_EQ(m_manager.getPendingCount(), 0u);
+    release(dropped);
+    m_manager.synchronize();
+    EXPECT_FALSE(m_manager.findResource(Path("anim/run.anm"), Raw).isValid()) << "deleted with its last client";
+
+    // Unloaded and taken again before the unload is handed back: the
+    // synchronize that hands it back queues the reload.
+    {
+        ResourceStateScope scope(ResourceManager::StateMode_WorldDestroy);
+        m_manager.unloadResource(kept);
+    }
+    m_manager.synchronize();
+    ASSERT_EQ(kept.getResource()->getState(), Resource::ResourceState_Unloading);
+    m_manager.loadResource(kept);
+    m_manager.processPendingLoading();
+    m_manager.synchronize();
+    EXPECT_EQ(kept.getResource()->getState(), Resource::ResourceState_Loading);
+    m_manager.processPendingLoading();
+    m_manager.synchronize();
+    EXPECT_TRUE(kept.getResource()->isPhysicallyLoaded());
+    EXPECT_EQ(m_manager.getPendingCount(), 0u);
+    EXPECT_EQ(m_files.opens().size(), 3u);
+    release(kept);
+}
+
 TEST_F(ResourceManagerTest, FailedLoadStaysFailedAndCountsAsArrived)
 {
     ResourceContainer container;
