@@ -1,15 +1,19 @@
 // Render pass benchmark: one frame's render pass from the z-list to the
-// adapter's calls, on the recording adapter (the device-free back end: what
-// is measured is the engine's side of drawing, not a driver). 10,000 world
+// adapter's calls, on the recording adapter keeping no records (the
+// device-free back end only counting the calls, so that what is measured is
+// the engine's side of drawing, neither a driver nor a call log). 10,000 world
 // quads with two materials and a few hundred distinct depths are queued in
 // the main view's list and drawn by GFXAdapter::drawPrimitives (sorting the
 // lists, setting up the 3D and regular passes, one directDraw a primitive),
 // against the least that drawing them takes: the same primitives, already in
 // depth order in a plain array, each drawn by directDraw with one pass
-// context, which ends in the same adapter calls. Which one goes first
-// alternates. Counters: "ratio" (pass / plain), "pass_ns_per_primitive",
-// "plain_ns_per_primitive", "calls_per_primitive" (adapter calls recorded
-// per primitive by the pass) and "allocs_per_frame" (engine allocations of
+// context, which ends in the same adapter calls. The view draws no
+// reflection (its stamp is older than the frame), so both sides draw every
+// primitive once, in the regular pass; both must draw all of them. Which one
+// goes first alternates. Counters: "ratio" (pass / plain),
+// "pass_ns_per_primitive", "plain_ns_per_primitive", "calls_per_primitive"
+// (adapter calls per primitive made by the pass, the pass set-up included),
+// "plain_calls_per_primitive" and "allocs_per_frame" (engine allocations of
 // the pass once warmed up: goal 0).
 
 #include "BenchSupport.h"
@@ -52,6 +56,10 @@ void BM_RenderPassVsPlainDraws(benchmark::State& state)
         GFXAdapter_Recording adapter;
         adapter.init();
         adapter.setResolution(1280, 720, true);
+        adapter.setKeepsRecords(false);
+        // Frame 1: the view's reflection stamp (frame 0) is out of date, so
+        // the pass draws no reflection pass.
+        Singletons::get().advanceFrameCounters();
         View* view = View::createView("main", View::MASK_MAIN, false, 0, nullptr);
         view->createCamera();
         view->getCamera()->setPosition(Vec3d(0.0f, 0.0f, 10.0f));
@@ -60,7 +68,6 @@ void BM_RenderPassVsPlainDraws(benchmark::State& state)
         view->setActive(true);
         view->setMainView();
         view->setCurrentView();
-        view->setReflection(0.0f, 0.0f, 0);
         GFX_ZlistManager& lists = adapter.getZlistManager();
 
         GFX_MATERIAL materials[2];
@@ -106,12 +113,20 @@ void BM_RenderPassVsPlainDraws(benchmark::State& state)
                 quads[i].directDraw(plainContext, &adapter, depth - 10.0f, depth, 10.0f - depth);
             }
         };
-        // Warm-up: lists and the record log reach their sizes.
+        // Warm-up: the lists reach their sizes. Both sides must draw every
+        // primitive once.
+        adapter.clearRecords();
         pass();
-        const u32 passCalls = adapter.getRecordCount();
+        const u32 passCalls = adapter.getCallCount();
+        const u32 passDraws = adapter.getCallCount(GFXAdapter_Recording::Call_Draw3DQuad);
         adapter.clearRecords();
         plain();
+        const u32 plainCalls = adapter.getCallCount();
+        const u32 plainDraws = adapter.getCallCount(GFXAdapter_Recording::Call_Draw3DQuad);
         adapter.clearRecords();
+        // A skipped run enters no iteration and reports nothing.
+        if (passDraws != PrimitiveCount || plainDraws != PrimitiveCount)
+            state.SkipWithError("the pass and the plain draws do not draw every primitive once");
 
         double ours = 0;
         double baseline = 0;
@@ -136,12 +151,14 @@ void BM_RenderPassVsPlainDraws(benchmark::State& state)
                 runOurs();
             oursFirst = !oursFirst;
         }
-        const double primitives = static_cast<double>(state.iterations()) * PrimitiveCount;
+        const double primitives = static_cast<double>(std::max<u64>(state.iterations(), 1)) * PrimitiveCount;
         state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
         state.counters["pass_ns_per_primitive"] = ours * 1e9 / primitives;
         state.counters["plain_ns_per_primitive"] = baseline * 1e9 / primitives;
         state.counters["calls_per_primitive"] = static_cast<double>(passCalls) / PrimitiveCount;
-        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        state.counters["plain_calls_per_primitive"] = static_cast<double>(plainCalls) / PrimitiveCount;
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(allocations) / static_cast<double>(std::max<u64>(state.iterations(), 1));
         lists.destroyAll();
         View::deleteAll();
     }

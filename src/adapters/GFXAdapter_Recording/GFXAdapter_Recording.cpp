@@ -154,6 +154,10 @@ GFXAdapter_Recording::Record* GFXAdapter_Recording::add(Call call, const void* p
 {
     if (call < 64 && (m_ignored & (u64(1) << call)) != 0)
         return nullptr;
+    if (call < Call_Count)
+        ++m_callCounts[call];
+    if (!m_keepsRecords)
+        return nullptr;
     Record record;
     record.m_call = call;
     record.m_ptr = ptr;
@@ -164,6 +168,21 @@ GFXAdapter_Recording::Record* GFXAdapter_Recording::add(Call call, const void* p
         return nullptr;
     }
     return &m_records[m_records.size() - 1];
+}
+
+void GFXAdapter_Recording::clearRecords()
+{
+    m_records.clear();
+    for (u32& calls : m_callCounts)
+        calls = 0;
+}
+
+u32 GFXAdapter_Recording::getCallCount() const
+{
+    u32 total = 0;
+    for (u32 calls : m_callCounts)
+        total += calls;
+    return total;
 }
 
 u32 GFXAdapter_Recording::count(Call call) const

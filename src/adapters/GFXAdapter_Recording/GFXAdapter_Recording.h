@@ -129,7 +129,16 @@ public:
     const vector<Record>& getRecords() const { return m_records; }
     u32 getRecordCount() const { return m_records.size(); }
     const Record& getRecord(u32 i) const { return m_records[i]; }
-    void clearRecords() { m_records.clear(); }
+    // Empties the log and sets the call counts back to 0.
+    void clearRecords();
+    // Whether calls are stored in the log (true by default). When off, every
+    // call not ignored is only counted: the adapter then costs next to nothing
+    // beside its caller, which is what a benchmark of the caller wants.
+    void setKeepsRecords(bool keeps) { m_keepsRecords = keeps; }
+    // The calls of one kind, and of every kind, received since the last
+    // clearRecords and not ignored, whether stored or only counted.
+    u32 getCallCount(Call call) const { return call < Call_Count ? m_callCounts[call] : 0; }
+    u32 getCallCount() const;
     // The number of records of one kind.
     u32 count(Call call) const;
     // The index of the first record of a kind at or after 'from'; the record
@@ -268,6 +277,8 @@ private:
     vector<Record> m_records;
     vector<BufferMemory> m_bufferMemory;
     u64 m_ignored = 0;
+    u32 m_callCounts[Call_Count] = {};
+    bool m_keepsRecords = true;
     u64 m_nextHandle = 0;
     u32 m_passWidth = 0;
     u32 m_passHeight = 0;

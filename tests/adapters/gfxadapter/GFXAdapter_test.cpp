@@ -460,6 +460,39 @@ TEST(RecordingAdapter, RecordsCallsWithTheirStateAndAReadableForm)
     EXPECT_EQ(adapter.find(Rec::Call_Present), adapter.getRecordCount());
 }
 
+// Calls are counted whether they are stored or not: without records the
+// adapter only counts, its answers and state stay the same, ignored calls are
+// neither stored nor counted, and clearing the log clears the counts.
+TEST(RecordingAdapter, CountsCallsWithOrWithoutKeepingRecords)
+{
+    Rec adapter;
+    const auto calls = [&]
+    {
+        adapter.setGlobalColor(Color(0.25f, 0.5f, 0.75f, 1.0f));
+        adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 0.0f, 1.0f);
+        adapter.clear(GFXAdapter::GFX_CLEAR_COLOR, 0.0f, 0.0f, 0.0f, 1.0f);
+        adapter.setRenderTargetForPass(GFX_ZLIST_PASS_3D, true);
+    };
+    calls();
+    ASSERT_EQ(adapter.getRecordCount(), 4u);
+    EXPECT_EQ(adapter.getCallCount(), 4u);
+    EXPECT_EQ(adapter.getCallCount(Rec::Call_Clear), adapter.count(Rec::Call_Clear));
+
+    adapter.clearRecords();
+    EXPECT_EQ(adapter.getCallCount(), 0u);
+    adapter.setKeepsRecords(false);
+    adapter.setIgnoredCalls(u64(1) << Rec::Call_SetRenderTargetForPass);
+    adapter.setRenderTargetForPass(GFX_ZLIST_PASS_REGULAR, true);
+    calls();
+    EXPECT_EQ(adapter.getRecordCount(), 0u);
+    EXPECT_EQ(adapter.getCallCount(Rec::Call_Clear), 2u);
+    EXPECT_EQ(adapter.getCallCount(Rec::Call_SetGlobalColor), 1u);
+    EXPECT_EQ(adapter.getCallCount(Rec::Call_SetRenderTargetForPass), 0u);
+    EXPECT_EQ(adapter.getCallCount(), 3u);
+    EXPECT_EQ(adapter.getCurrentGlobalColor().m_g, 0.5f);
+    EXPECT_EQ(adapter.getCurrentPass(), GFX_ZLIST_PASS_3D);
+}
+
 // Records outlive what the calls name: the merged post effect is copied (the
 // drawing of a view passes one from its stack), and a 2D quad's values keep
 // the order the primitive passes them in (z before angle).
