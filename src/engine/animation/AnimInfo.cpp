@@ -109,24 +109,51 @@ void AnimInfo::SetFrame()
     AnimFrameData& working = getWorkingFrame();
     if (working.m_bones.size() < boneCount && !working.m_bones.resize(boneCount))
         return;
-    skeleton->SetTPause(working.m_bones.data(), boneCount);
     const std::span<AnimBoneDyn> bones(working.m_bones.data(), working.m_bones.size());
 
-    if (m_frameCache.size() < infos.size() && !m_frameCache.resize(infos.size()))
+    bool cachesReady = m_frameCache.size() >= infos.size() || m_frameCache.resize(infos.size());
+    for (u32 i = 0; cachesReady && i < infos.size(); ++i)
+    {
+        const AnimTrack* track = getTrack(infos[i]);
+        AnimFrameCache& cache = m_frameCache[i];
+        if (cache.m_track != track)
+        {
+            cachesReady = cache.m_cursors.resize(3 * boneCount);
+            for (AnimTrackBonePASCut& cursor : cache.m_cursors)
+                cursor.setEmpty();
+            cache.m_track = cachesReady ? track : nullptr;
+        }
+    }
+
+    // One track at full pose with nothing to blend: the pose is built in one
+    // walk over the bones.
+    if (cachesReady && infos.size() == 1 && !m_minimalUpdate && !(m_prevFactor > 0.0f) &&
+        infos[0].m_computeTab.empty())
+    {
+        const AnimFrameInfo& info = infos[0];
+        AnimFrameCache& cache = m_frameCache[0];
+        const i32 root = skeleton->getRootIndex();
+        Vec2d offset(0.0f, 0.0f);
+        if (root >= 0 &&
+            getTrack(info)->ComputeModelPose(
+                *skeleton, bones, std::span<AnimTrackBonePASCut>(cache.m_cursors.data(), cache.m_cursors.size()),
+                info.m_time, info.m_weight, info.m_usePatches, !m_useRootRotation, offset))
+        {
+            updateCurFrameData();
+            skeleton->Translate(bones.data(), 0, offset, m_globalData, false);
+            ComputePolylinePoints();
+            return;
+        }
+    }
+
+    skeleton->SetTPause(working.m_bones.data(), boneCount);
+    if (!cachesReady)
         return;
     for (u32 i = 0; i < infos.size(); ++i)
     {
         const AnimFrameInfo& info = infos[i];
         const AnimTrack* track = getTrack(info);
         AnimFrameCache& cache = m_frameCache[i];
-        if (cache.m_track != track)
-        {
-            if (!cache.m_cursors.resize(3 * boneCount))
-                return;
-            for (AnimTrackBonePASCut& cursor : cache.m_cursors)
-                cursor.setEmpty();
-            cache.m_track = track;
-        }
         track->ComputeAnimFrame(*skeleton, bones,
                                 std::span<AnimTrackBonePASCut>(cache.m_cursors.data(), cache.m_cursors.size()),
                                 info.m_time, info.m_weight, info.m_usePatches,

@@ -20,6 +20,7 @@ void AnimSkeleton::clear()
     m_byteLists.clear();
     m_boneOrder.clear();
     m_minimalBones.clear();
+    m_orderLinks.clear();
     m_boneNameIndex.clear();
     m_pointBoneIndex.clear();
     m_extraIndex.clear();
@@ -156,6 +157,7 @@ void AnimSkeleton::ComputeBonesOrder()
 {
     const u32 count = m_bones.size();
     m_boneOrder.clear();
+    m_orderLinks.clear();
     for (u32 i = 0; i < count; ++i)
         m_bones[i].m_index = static_cast<i32>(i);
     if (count == 0)
@@ -195,6 +197,20 @@ void AnimSkeleton::ComputeBonesOrder()
     }
     for (u32 i = 0; i < m_boneOrder.size(); ++i)
         m_boneOrder[i]->m_orderPosition = static_cast<i32>(i);
+
+    m_orderLinks.clear();
+    if (!m_orderLinks.reserve(m_boneOrder.size()))
+        return;
+    for (const AnimBone* bone : m_boneOrder)
+    {
+        const i32 parent = getParentIndex(*bone);
+        if (parent >= 0 && m_bones[static_cast<u32>(parent)].m_orderPosition > bone->m_orderPosition)
+        {
+            m_orderLinks.clear();
+            return;
+        }
+        m_orderLinks.push_back(BoneLink{bone->m_index, parent});
+    }
 }
 
 void AnimSkeleton::ProcessMinimalBonesUpdateList()
@@ -243,25 +259,9 @@ void AnimSkeleton::ComputeBonesGlobalPos(AnimBoneDyn* states, bool minimal)
     const BonePtrList& list = minimal ? m_minimalBones : m_boneOrder;
     for (const AnimBone* bone : list)
     {
-        AnimBoneDyn& s = states[bone->m_index];
         const i32 parent = getParentIndex(*bone);
-        f32 angle = 0.0f;
-        if (parent >= 0)
-        {
-            const AnimBoneDyn& p = states[parent];
-            const f32 d = s.m_posLocal.x * p.m_scale.x;
-            const f32 e = s.m_posLocal.y * p.m_scale.y;
-            s.m_pos.x = p.m_pos.x + d * p.m_cosSin.x + e * p.m_cosSin.y;
-            s.m_pos.y = p.m_pos.y + e * p.m_cosSin.x - d * p.m_cosSin.y;
-            angle = p.m_angle + s.m_angleLocal;
-        }
-        else
-        {
-            s.m_pos = s.m_posLocal;
-            angle = s.m_angleLocal;
-        }
-        s.m_angle = angle;
-        s.m_cosSin = Vec2d(std::cos(angle), std::sin(angle));
+        const AnimBoneDyn* p = parent >= 0 ? &states[parent] : nullptr;
+        ComputeBoneGlobalPos(states[bone->m_index], p, p != nullptr ? p->m_pos : Vec2d(0.0f, 0.0f));
     }
 }
 
@@ -291,35 +291,17 @@ void AnimSkeleton::ComputeBonesLocalPos(AnimBoneDyn* states) const
     }
 }
 
-namespace
-{
-void computeEnd(AnimBoneDyn& s, bool invertY)
-{
-    s.m_boneEnd.x = s.m_scale.x * s.m_cosSin.x;
-    s.m_length = std::fabs(s.m_scale.x);
-    if (invertY)
-    {
-        s.m_pos.y = 1.0f - s.m_pos.y;
-        s.m_boneEnd.y = s.m_scale.x * s.m_cosSin.y;
-    }
-    else
-    {
-        s.m_boneEnd.y = -s.m_scale.x * s.m_cosSin.y;
-    }
-}
-} // namespace
-
 void AnimSkeleton::ComputeBonesEnd(AnimBoneDyn* states, u32 count, bool invertY, bool minimal) const
 {
     if (!minimal)
     {
         for (u32 i = 0; i < count; ++i)
-            computeEnd(states[i], invertY);
+            ComputeBoneEnd(states[i], invertY);
         return;
     }
     for (const AnimBone* bone : m_minimalBones)
         if (static_cast<u32>(bone->m_index) < count)
-            computeEnd(states[bone->m_index], invertY);
+            ComputeBoneEnd(states[bone->m_index], invertY);
 }
 
 void AnimSkeleton::Translate(AnimBoneDyn* states, u32 count, const Vec2d& offset, AnimGlobalData& globalData,

@@ -7,6 +7,8 @@
 #include "engine/animation/AnimBone.h"
 #include "engine/animation/AnimationSerialize.h"
 
+#include <cmath>
+
 // The shared, read-only description of a 2D skeleton (archive version 19):
 // bones with their parents, the default pose, name lookups and the optional
 // polyline bank. Animation instances keep their own AnimBoneDyn arrays and
@@ -28,6 +30,14 @@ public:
     using PoseList = vector<AnimBoneDyn, MemoryId::mId_Animation>;
     using BonePtrList = vector<AnimBone*, MemoryId::mId_Animation>;
     using ByteList = vector<u8, MemoryId::mId_Animation>;
+    // A bone of the evaluation order and its parent, as indices (-1 for no
+    // parent).
+    struct BoneLink
+    {
+        i32 m_index;
+        i32 m_parent;
+    };
+    using BoneLinkList = vector<BoneLink, MemoryId::mId_Animation>;
 
     AnimSkeleton() = default;
     ~AnimSkeleton() override;
@@ -55,7 +65,7 @@ public:
     i32 getRootIndex();
 
     // Every parent before its children; a bone named "root" is swapped to
-    // the front.
+    // the front. Also fills m_orderLinks.
     void ComputeBonesOrder();
     // The first ordered bone and the parent chains of the bones that carry
     // polyline points, parents first, each marked with Flag_Minimal.
@@ -68,6 +78,44 @@ public:
     void ComputeBonesGlobalPos(AnimBoneDyn* states, bool minimal);
     // Global to local, every bone.
     void ComputeBonesLocalPos(AnimBoneDyn* states) const;
+    // One bone's model-space position, angle and cosine and sine from its
+    // local values: from its parent's state p, whose model-space position is
+    // parentPos, or alone (a root) when p is null.
+    static void ComputeBoneGlobalPos(AnimBoneDyn& s, const AnimBoneDyn* p, const Vec2d& parentPos)
+    {
+        f32 angle = 0.0f;
+        if (p != nullptr)
+        {
+            const f32 d = s.m_posLocal.x * p->m_scale.x;
+            const f32 e = s.m_posLocal.y * p->m_scale.y;
+            s.m_pos.x = parentPos.x + d * p->m_cosSin.x + e * p->m_cosSin.y;
+            s.m_pos.y = parentPos.y + e * p->m_cosSin.x - d * p->m_cosSin.y;
+            angle = p->m_angle + s.m_angleLocal;
+        }
+        else
+        {
+            s.m_pos = s.m_posLocal;
+            angle = s.m_angleLocal;
+        }
+        s.m_angle = angle;
+        s.m_cosSin = Vec2d(std::cos(angle), std::sin(angle));
+    }
+    // One bone's tip and length; with invertY its y goes to 1 - y (track
+    // space has y down).
+    static void ComputeBoneEnd(AnimBoneDyn& s, bool invertY)
+    {
+        s.m_boneEnd.x = s.m_scale.x * s.m_cosSin.x;
+        s.m_length = std::fabs(s.m_scale.x);
+        if (invertY)
+        {
+            s.m_pos.y = 1.0f - s.m_pos.y;
+            s.m_boneEnd.y = s.m_scale.x * s.m_cosSin.y;
+        }
+        else
+        {
+            s.m_boneEnd.y = -s.m_scale.x * s.m_cosSin.y;
+        }
+    }
     // Tips and lengths.
     void ComputeBonesEnd(AnimBoneDyn* states, u32 count, bool invertY, bool minimal) const;
     // Moves a pose and the global data's three points.
@@ -86,6 +134,9 @@ public:
     vector<ByteList, MemoryId::mId_Animation> m_byteLists;
     BonePtrList m_boneOrder;
     BonePtrList m_minimalBones;
+    // m_boneOrder as indices, for one walk that poses every bone; empty when
+    // a parent comes after its child (the swapped "root" has a parent).
+    BoneLinkList m_orderLinks;
     KeyArray<i32> m_boneNameIndex;
     KeyArray<i32> m_pointBoneIndex;
     KeyArray<i32> m_extraIndex;

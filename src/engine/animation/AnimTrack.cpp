@@ -845,6 +845,72 @@ void AnimTrack::ComputeAnimFrame(const AnimSkeleton& skeleton, std::span<AnimBon
     }
 }
 
+namespace
+{
+template <bool UnitWeight, bool ApplyDepth>
+Vec2d poseTrackBones(const AnimTrack& track, const AnimSkeleton& skeleton, AnimBoneDyn* states,
+                     AnimTrackBonePASCut* caches, f32 t, f32 w, bool zeroRootAngle)
+{
+    const AnimSkeleton::BoneLink* links = skeleton.m_orderLinks.data();
+    const u32 count = skeleton.m_orderLinks.size();
+    const AnimBoneDyn* defaults = skeleton.m_defaultPose.data();
+    const AnimTrackBonesList* lists = track.m_bonesLists.data();
+    // Local values first: the bones do not wait on each other.
+    for (u32 i = 0; i < count; ++i)
+    {
+        AnimBoneDyn& s = states[i];
+        s = defaults[i];
+        AnimTrackBone values;
+        if (fillBone(track, values, caches + 3 * i, lists[i], t))
+            addBoneValues<UnitWeight, ApplyDepth>(s, values, w);
+    }
+    AnimBoneDyn& root = states[links[0].m_index];
+    if (zeroRootAngle)
+        root.m_angleLocal = 0.0f;
+    const Vec2d offset(-root.m_posLocal.x, root.m_posLocal.y - 1.0f);
+    const bool moves = offset.x != 0.0f || offset.y != 0.0f;
+    // Then model space, parents first. Children are placed from their
+    // parent's position before the y flip and the move.
+    f32 placedX[AnimTrack::MaxPoseBones];
+    f32 placedY[AnimTrack::MaxPoseBones];
+    for (u32 j = 0; j < count; ++j)
+    {
+        const u32 i = static_cast<u32>(links[j].m_index);
+        const i32 parent = links[j].m_parent;
+        AnimBoneDyn& s = states[i];
+        if (parent >= 0)
+            AnimSkeleton::ComputeBoneGlobalPos(s, &states[parent], Vec2d(placedX[parent], placedY[parent]));
+        else
+            AnimSkeleton::ComputeBoneGlobalPos(s, nullptr, s.m_pos);
+        placedX[i] = s.m_pos.x;
+        placedY[i] = s.m_pos.y;
+        AnimSkeleton::ComputeBoneEnd(s, true);
+        if (moves)
+            s.m_pos += offset;
+    }
+    return offset;
+}
+} // namespace
+
+bool AnimTrack::ComputeModelPose(const AnimSkeleton& skeleton, std::span<AnimBoneDyn> states,
+                                 std::span<AnimTrackBonePASCut> caches, f32 t, f32 w, bool applyDepth,
+                                 bool zeroRootAngle, Vec2d& rootOffset) const
+{
+    const u64 count = skeleton.m_orderLinks.size();
+    if (count == 0 || count > MaxPoseBones || count != skeleton.getBoneCount() || states.size() != count ||
+        m_bonesLists.size() != count || caches.size() != 3 * count || skeleton.m_defaultPose.size() < count)
+        return false;
+    AnimBoneDyn* const s = states.data();
+    AnimTrackBonePASCut* const c = caches.data();
+    if (w == 1.0f)
+        rootOffset = applyDepth ? poseTrackBones<true, true>(*this, skeleton, s, c, t, w, zeroRootAngle)
+                                : poseTrackBones<true, false>(*this, skeleton, s, c, t, w, zeroRootAngle);
+    else
+        rootOffset = applyDepth ? poseTrackBones<false, true>(*this, skeleton, s, c, t, w, zeroRootAngle)
+                                : poseTrackBones<false, false>(*this, skeleton, s, c, t, w, zeroRootAngle);
+    return true;
+}
+
 const AnimTrackBML* AnimTrack::GetAnimBMLFrame(f32 t) const
 {
     return findFrameEntry<AnimTrackBML>(m_templateKeys, t);

@@ -197,6 +197,20 @@ public:
     void ComputeAnimFrame(const AnimSkeleton& skeleton, std::span<AnimBoneDyn> states,
                           std::span<AnimTrackBonePASCut> caches, f32 t, f32 w, bool applyDepth,
                           std::span<const u8> mask, bool minimal) const;
+    // Poses every bone in one walk of the skeleton's evaluation order (its
+    // m_orderLinks), with the same values as SetTPause, ComputeAnimFrame of
+    // this track alone with no mask, the root's local angle zeroed when
+    // zeroRootAngle, ComputeBonesGlobalPos, ComputeBonesEnd with y inverted
+    // and Translate by rootOffset (the root's local position mirrored in x
+    // and moved down by 1, which it returns; the caller moves its global
+    // data by it) done one after the other. False, with nothing touched,
+    // when the walk cannot stand for them: states, bone lists or caches not
+    // one per bone (three caches), a default pose short of a bone, a
+    // skeleton without links or of more than MaxPoseBones bones.
+    static constexpr u32 MaxPoseBones = 256;
+    bool ComputeModelPose(const AnimSkeleton& skeleton, std::span<AnimBoneDyn> states,
+                          std::span<AnimTrackBonePASCut> caches, f32 t, f32 w, bool applyDepth, bool zeroRootAngle,
+                          Vec2d& rootOffset) const;
     // The entry in force at t (the last one whose frame is at most t rounded
     // to the nearest frame), or null before the first entry.
     const AnimTrackBML* GetAnimBMLFrame(f32 t) const;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -468,4 +469,123 @@ TEST(AnimInfo, FramesAfterTheFirstAllocateNothing)
         allocations = AllocationCount::s_count;
     }
     EXPECT_EQ(allocations, 0u);
+}
+
+// One track with no mask is posed in one walk over the bones; the values are
+// those of the general path (taken here through a mask that masks nothing),
+// bit for bit, frame after frame as the key caches move: weights, depth,
+// root rotation, angles past pi, scales other than 1, a non-zero default
+// pose, and bones visited in another order than their indices.
+TEST(AnimInfo, OneTrackPoseMatchesTheGeneralPath)
+{
+    // Four keys per bone at frames 0, 4, 8, 12; angles reach past pi.
+    const auto makeKeyedTrack = []
+    {
+        AnimTrack* track = new (MemoryId::mId_Animation) AnimTrack();
+        track->m_positionRange = 64.0f;
+        track->m_angleRange = 6.2831855f;
+        track->m_scaleRange = 2.0f;
+        for (u32 b = 0; b < 3; ++b)
+        {
+            AnimTrackBonesList list;
+            list.m_firstPAS = static_cast<u16>(track->m_pasKeys.size());
+            list.m_pasCount = 4;
+            track->m_bonesLists.push_back(list);
+            for (u32 k = 0; k < 4; ++k)
+            {
+                const u32 at = track->m_pasKeys.size();
+                EXPECT_TRUE(track->m_pasKeys.resize(at + 1));
+                track->m_pasKeys[at] = AnimTrackBonePAS{static_cast<u16>(4 * k),
+                                                        static_cast<i16>(b * 7919 + k * 12007 - 20000),
+                                                        static_cast<i16>(512 * k + 100 * b),
+                                                        static_cast<i16>(300 - 256 * k),
+                                                        static_cast<i16>(ScaleOne + 900 * k - 1200 * b),
+                                                        static_cast<i16>(k % 2 == 0 ? ScaleOne : -ScaleOne / 2)};
+            }
+        }
+        return track;
+    };
+    struct Case
+    {
+        f32 weight;
+        bool usePatches;
+        bool rootRotation;
+        bool reorder; // "hand" first, so the order differs from the indices
+    };
+    const Case cases[] = {
+        {1.0f, true, true, false},
+        {1.0f, false, false, false},
+        {0.6f, true, false, false},
+        {0.6f, false, true, true},
+    };
+    const f32 times[] = {0.0f, 1.5f, 3.0f, 4.0f, 6.25f, 9.0f, 12.0f, 13.0f, 2.0f, 11.5f};
+    for (const Case& c : cases)
+    {
+        Rig onePass;
+        Rig general;
+        for (Rig* rig : {&onePass, &general})
+        {
+            AnimSkeleton& s = rig->skeleton();
+            if (c.reorder)
+            {
+                // The hand's parent goes last in the list of bones: hand,
+                // then root and arm.
+                s.m_bones[0].m_parent = nullptr;
+                s.m_bones[2].m_parent = nullptr;
+                s.m_bones[1].m_parent = &s.m_bones[2];
+                s.m_bones[0].m_parent = &s.m_bones[1];
+                s.m_bones[0].m_name = StringID("shoulder");
+                s.m_boneNameIndex.set(StringID("root").getId(), -1);
+                s.postProcess(Path("anim/rig.skl"), Platform(), true);
+            }
+            for (u32 i = 0; i < 3; ++i)
+            {
+                s.m_defaultPose[i].m_angleLocal = 2.5f * static_cast<f32>(i) - 1.0f;
+                s.m_defaultPose[i].m_posLocal = Vec2d(0.25f * static_cast<f32>(i), -0.5f);
+                s.m_defaultPose[i].m_scale = Vec2d(1.0f, 0.75f);
+                s.m_defaultPose[i].m_zLayer = static_cast<f32>(i);
+            }
+            const i32 a = rig->addSubAnim(makeKeyedTrack());
+            rig->play({a});
+            rig->frameInfos[0].m_weight = c.weight;
+            rig->frameInfos[0].m_usePatches = c.usePatches;
+            rig->info.m_useRootRotation = c.rootRotation;
+        }
+        ASSERT_EQ(onePass.skeleton().m_orderLinks.size(), 3u);
+        ASSERT_TRUE(general.frameInfos[0].m_computeTab.resize(3));
+        for (u8& flag : general.frameInfos[0].m_computeTab)
+            flag = 1;
+        for (f32 t : times)
+        {
+            onePass.frameInfos[0].m_time = t;
+            general.frameInfos[0].m_time = t;
+            onePass.info.SetFrame();
+            general.info.SetFrame();
+            ASSERT_EQ(onePass.info.getCurrentFrame().m_bones.size(), 3u);
+            ASSERT_EQ(general.info.getCurrentFrame().m_bones.size(), 3u);
+            for (u32 i = 0; i < 3; ++i)
+                EXPECT_EQ(std::memcmp(&onePass.currentBone(i), &general.currentBone(i), sizeof(AnimBoneDyn)), 0)
+                    << "bone " << i << " at " << t << ", weight " << c.weight;
+            const AnimGlobalData& g1 = onePass.info.m_globalData;
+            const AnimGlobalData& g2 = general.info.m_globalData;
+            EXPECT_EQ(std::memcmp(&g1.m_origin, &g2.m_origin, sizeof(Vec2d)), 0) << "at " << t;
+            EXPECT_EQ(std::memcmp(&g1.m_xAxis, &g2.m_xAxis, sizeof(Vec2d)), 0) << "at " << t;
+            EXPECT_EQ(std::memcmp(&g1.m_yAxis, &g2.m_yAxis, sizeof(Vec2d)), 0) << "at " << t;
+            const auto& onePoints = onePass.info.getCurrentFrame().m_polylinePoints;
+            const auto& generalPoints = general.info.getCurrentFrame().m_polylinePoints;
+            ASSERT_EQ(onePoints.size(), generalPoints.size());
+            for (u32 i = 0; i < onePoints.size(); ++i)
+                EXPECT_EQ(std::memcmp(&onePoints[i], &generalPoints[i], sizeof(Vec2d)), 0) << "point " << i;
+        }
+    }
+
+    // A "root" that has a parent comes first in the order, before its
+    // parent: no walk over links then, and the pose takes the general path.
+    Rig swapped;
+    AnimSkeleton& s = swapped.skeleton();
+    s.m_bones[0].m_name = StringID("base");
+    s.m_bones[2].m_name = StringID("root");
+    s.m_boneNameIndex.set(StringID("root").getId(), 2);
+    s.postProcess(Path("anim/rig.skl"), Platform(), true);
+    EXPECT_TRUE(s.m_orderLinks.empty());
 }
