@@ -44,22 +44,22 @@ std::string cook(T& object)
 }
 
 // The map-dependency form written by hand: one map listing every file.
-struct Bytes
+struct MapDependencyBytes
 {
     std::vector<u8> data;
-    Bytes& u32be(u32 v)
+    MapDependencyBytes& u32be(u32 v)
     {
         for (int s = 24; s >= 0; s -= 8)
             data.push_back(static_cast<u8>(v >> s));
         return *this;
     }
-    Bytes& text(const char* s)
+    MapDependencyBytes& text(const char* s)
     {
         u32be(static_cast<u32>(std::strlen(s)));
         data.insert(data.end(), s, s + std::strlen(s));
         return *this;
     }
-    Bytes& file(const char* dir, const char* name)
+    MapDependencyBytes& file(const char* dir, const char* name)
     {
         text(dir).text(name);
         String8 full(dir);
@@ -147,7 +147,7 @@ TEST_F(GameMaterialPreloadTest, MapPreloadTakesAndReleasesEachTemplateKind)
     GameMaterial_Template material;
     writeCooked("materials/mud.gmt", cook(material));
 
-    Bytes b;
+    MapDependencyBytes b;
     b.u32be(1).text("world/map.isc").u32be(StringID("map").getId()).u32be(4);
     b.u32be(0).u32be(1).u32be(2).u32be(3);
     b.u32be(4);
