@@ -38,6 +38,7 @@
 #include "engine/singleton/Singletons.h"
 #include "engine/zinput/TouchData.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Misc/PrefetchTargetComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameMaterialManager.h"
 #include "gameplay/GameMaterial_Template.h"
@@ -132,15 +133,32 @@ void AIUtils::setAlwaysActive(Pickable* pickable, bool alwaysActive)
         worldManager->getWorldUpdate().setAlwaysActive(pickable, alwaysActive);
 }
 
-void AIUtils::findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& focale, f32& distance)
+void AIUtils::findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& distance, f32& fieldOfView)
 {
     if (actor == nullptr)
         return;
+    if (const PrefetchTargetComponent* target = actor->GetComponent<PrefetchTargetComponent>())
+    {
+        box = target->getAbsoluteAABB3d();
+        distance = 0.0f;
+        fieldOfView = MTH_PI * 0.25f;
+        return;
+    }
     box = actor->getAABB3d();
     if (box.getMin() == box.getMax())
         box = AABB3d(actor->getPos());
-    focale = MTH_PI * 0.25f;
-    distance = 0.0f;
+    const CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);
+    if (cameras == nullptr)
+    {
+        distance = 0.0f;
+        fieldOfView = MTH_PI * 0.25f;
+        return;
+    }
+    CameraData predicted = cameras->getCameraData();
+    predicted.m_position = actor->getPos();
+    cameras->predictCameraDataAfterTeleport(predicted, true);
+    distance = predicted.m_depth;
+    fieldOfView = predicted.m_focale;
 }
 
 bool AIUtils::setTexturePack(AnimLightComponent* animation, const StringID& bank)

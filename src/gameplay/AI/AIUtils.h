@@ -48,11 +48,14 @@ public:
     // Puts a 3D pickable into (takes it out of) the world update's
     // always-active set; 2D pickables and null are ignored.
     static void setAlwaysActive(Pickable* pickable, bool alwaysActive);
-    // What a prefetch view aimed at the actor frames: its 3D box (the actor's
-    // position when the box is empty) and the field of view and distance to
-    // predict the frustum with (pi/4 and 0, the distance that frames the
-    // box). Nothing for a null actor.
-    static void findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& focale, f32& distance);
+    // What a prefetch view aimed at the actor frames, and the distance and
+    // field of view to predict its frustum with. An actor with a prefetch
+    // target gives that target's box, distance 0 (the distance that frames
+    // the box) and pi/4; any other its own 3D box (its position when the box
+    // is empty) with the depth and field of view of the main camera predicted
+    // after a teleport onto it (0 and pi/4 without a main camera). Nothing
+    // for a null actor.
+    static void findPrefetchDataFromActor(const Actor* actor, AABB3d& box, f32& distance, f32& fieldOfView);
     // Sets the alpha of an actor (its graphic component, its text boxes and,
     // for a sub-scene actor, everything in its sub scene) or of a frieze;
     // other objects and null are ignored.

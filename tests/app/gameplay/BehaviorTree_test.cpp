@@ -17,11 +17,13 @@
 #include "core/thread/Thread.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/AnimatedComponent.h"
+#include "engine/actors/components/Camera/CameraControllerManager.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/SequenceEvents.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
 #include "engine/scene/DepthRange.h"
+#include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/BTs/BTDecider.h"
 #include "gameplay/AI/BTs/BTDelay.h"
 #include "gameplay/AI/BTs/BTNodeRegistration.h"
@@ -987,6 +989,34 @@ TEST(PrefetchTargetComponentTest, TheBoxHoldsTheActorBoxAndTheTurnedShapeAtTheAc
     EXPECT_NEAR(3.0f - 1.4142135f, box.getMin().x, 1e-4f);
     EXPECT_NEAR(4.0f + 1.4142135f, box.getMax().y, 1e-4f);
     EXPECT_EQ(1.0f, box.getMax().z);
+
+    // A prefetch view aimed at the actor frames the target's box from the
+    // distance that frames it (0), a quarter turn wide.
+    AABB3d found;
+    f32 distance = -1.0f, fieldOfView = -1.0f;
+    AIUtils::findPrefetchDataFromActor(&actor, found, distance, fieldOfView);
+    EXPECT_EQ(box.getMin(), found.getMin());
+    EXPECT_EQ(box.getMax(), found.getMax());
+    EXPECT_EQ(0.0f, distance);
+    EXPECT_EQ(0.7853982f, fieldOfView);
+
+    // An actor without a target: its own box, with the main camera's depth
+    // and field of view as they would be after a teleport onto it.
+    Actor plain;
+    plain.setPos(Vec3d(-5.0f, 2.0f, 0.0f));
+    CameraControllerManager::destroy();
+    distance = fieldOfView = -1.0f;
+    AIUtils::findPrefetchDataFromActor(&plain, found, distance, fieldOfView);
+    EXPECT_EQ(Vec3d(-5.0f, 2.0f, 0.0f), found.getMin());
+    EXPECT_EQ(0.0f, distance) << "no main camera";
+    EXPECT_EQ(0.7853982f, fieldOfView);
+    CameraControllerManager::create<CameraControllerManager>(1);
+    CameraControllerManager* cameras = CameraControllerManager::getManagerFromId(1);
+    ASSERT_NE(nullptr, cameras);
+    AIUtils::findPrefetchDataFromActor(&plain, found, distance, fieldOfView);
+    EXPECT_EQ(cameras->getCameraData().m_depth, distance);
+    EXPECT_EQ(cameras->getCameraData().m_focale, fieldOfView);
+    CameraControllerManager::destroy();
 }
 } // namespace
 } // namespace ZOR::BehaviorTreeTests

@@ -123,7 +123,7 @@ void LKF_GameScreen::createPrefetchViewFromActor(const Actor* actor)
     AABB3d box;
     f32 focale = PrefetchFieldOfView;
     f32 distance = 0.0f;
-    AIUtils::findPrefetchDataFromActor(actor, box, focale, distance);
+    AIUtils::findPrefetchDataFromActor(actor, box, distance, focale);
     String8 name;
     name.setTextFormat("Prefetch to: %s", actor->getUserFriendly().cStr());
     createPrefetchView(name.cStr(), box, focale, distance);

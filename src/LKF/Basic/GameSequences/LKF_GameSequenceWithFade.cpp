@@ -101,7 +101,7 @@ View* LKF_GameSequenceWithFade::createPrefetchViewFromActor(const Actor* actor)
     AABB3d box;
     f32 focale = PrefetchFieldOfView;
     f32 distance = 0.0f;
-    AIUtils::findPrefetchDataFromActor(actor, box, focale, distance);
+    AIUtils::findPrefetchDataFromActor(actor, box, distance, focale);
     FrustumDesc frustum;
     CameraControllerManager::predictViewFrustum(frustum, box, cameras->getScreenRatio(), focale, distance);
     String8 name;
