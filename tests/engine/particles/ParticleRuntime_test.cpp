@@ -249,6 +249,35 @@ TEST_F(ParticleTest, ARunRepeatsFromItsSeed)
     EXPECT_NE(run(8), first);
 }
 
+// Every quad of an update is its particle's, bit for bit as fillNormal
+// writes it alone, in slot order: more particles than the update turns at
+// once, each turned its own way, in the complex and the follow mode.
+TEST_F(ParticleTest, EveryQuadIsItsParticlesOwn)
+{
+    for (const u32 mode : {1u, 0u})
+    {
+        SCOPED_TRACE(mode);
+        resetTemplate();
+        ParticleGeneratorParameters& p = m_template.getParameters();
+        p.m_generatorMode = mode;
+        p.m_emitInterval = 0.005f;
+        p.m_angularSpeedVariation = Angle(4.0f);
+        p.m_phases[0].m_sizeMax = Vec2d(2.0f, 3.0f);
+        ZOR_ParticleGenerator& g = start(Vec3d(1.0f, -2.0f, 0.5f));
+        for (u32 update = 0; update < 30; ++update)
+            g.update(1.0f / 60.0f, false);
+        const std::vector<const ZOR_Particle*> live = alive();
+        ASSERT_GT(live.size(), 70u);
+        ASSERT_EQ(g.getQuadCount(), live.size());
+        for (u32 i = 0; i < live.size(); ++i)
+        {
+            VertexPCT quad[4];
+            g.fillNormal(live[i], &m_texture, quad, Vec2d(1.0f, 1.0f));
+            EXPECT_EQ(std::memcmp(quad, g.getVertices() + 4 * i, sizeof(quad)), 0) << "particle " << i;
+        }
+    }
+}
+
 TEST_F(ParticleTest, CapacityIsClampedAndAResetRemovesEveryParticle)
 {
     ZOR_ParticleGenerator& g = start();

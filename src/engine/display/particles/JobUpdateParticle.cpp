@@ -126,8 +126,24 @@ QuadSetup makeQuadSetup(const ZOR_ParticleGenerator* g, const Texture* texture, 
     return s;
 }
 
-// The particle's four vertices.
-inline void writeQuad(const QuadSetup& s, const ZOR_Particle* p, VertexPCT* out)
+// The cosine and sine a quad is turned by.
+struct QuadTurn
+{
+    f32 cs;
+    f32 sn;
+};
+
+// An angle of 0 (either sign) has cosine 1 and its own sign as sine.
+inline QuadTurn quadTurn(f32 angle)
+{
+    if (angle == 0.0f)
+        return {1.0f, angle};
+    return {std::cos(angle), std::sin(angle)};
+}
+
+// The particle's four vertices; turn is quadTurn(p->m_angle), unused for
+// quads along the velocity.
+[[gnu::always_inline]] inline void writeTurnedQuad(const QuadSetup& s, const ZOR_Particle* p, const QuadTurn& turn, VertexPCT* out)
 {
     Vec2d uvA(0.0f, 0.0f);
     Vec2d uvB(1.0f, 1.0f);
@@ -190,15 +206,8 @@ inline void writeQuad(const QuadSetup& s, const ZOR_Particle* p, VertexPCT* out)
 
     const f32 hx = p->m_size.x * k.x * 0.5f;
     const f32 hy = p->m_size.y * k.y * 0.5f;
-    // An angle of 0 (either sign) has cosine 1 and its own sign as sine.
-    const f32 angle = p->m_angle;
-    f32 cs = 1.0f;
-    f32 sn = angle;
-    if (angle != 0.0f)
-    {
-        cs = std::cos(angle);
-        sn = std::sin(angle);
-    }
+    const f32 cs = turn.cs;
+    const f32 sn = turn.sn;
     const Vec3d& pos = p->m_position;
     auto corner = [&](f32 x, f32 y) { return Vec3d(pos.x + x * cs - y * sn, pos.y + x * sn + y * cs, pos.z); };
     if (zeroPivot)
@@ -215,6 +224,12 @@ inline void writeQuad(const QuadSetup& s, const ZOR_Particle* p, VertexPCT* out)
         out[2].setData(corner(pivot.x + hx, pivot.y + hy), uv[2], color);
         out[3].setData(corner(pivot.x + hx, pivot.y - hy), uv[3], color);
     }
+}
+
+// The particle's four vertices.
+inline void writeQuad(const QuadSetup& s, const ZOR_Particle* p, VertexPCT* out)
+{
+    writeTurnedQuad(s, p, s.alongVelocity ? QuadTurn{1.0f, 0.0f} : quadTurn(p->m_angle), out);
 }
 
 // The work box grown by every particle's box of one update, kept in locals
@@ -337,11 +352,45 @@ public:
         writeQuad(m_setup, p, m_vertices + 4 * quad);
         return true;
     }
+    // As write, the quad written by the next flush (or a later queue): the
+    // particle must not change until then. The turns of a batch are worked
+    // out together, which lets their cosines and sines overlap.
+    bool queue(const ZOR_Particle* p, u32 quad)
+    {
+        if (quad >= m_slots)
+            return false;
+        m_queued[m_queuedCount] = p;
+        m_queuedQuads[m_queuedCount] = quad;
+        if (++m_queuedCount == BatchSize)
+            flush();
+        return true;
+    }
+    void flush()
+    {
+        const u32 n = m_queuedCount;
+        m_queuedCount = 0;
+        if (m_setup.alongVelocity)
+        {
+            for (u32 k = 0; k < n; ++k)
+                writeTurnedQuad(m_setup, m_queued[k], QuadTurn{1.0f, 0.0f}, m_vertices + 4 * m_queuedQuads[k]);
+            return;
+        }
+        QuadTurn turns[BatchSize];
+        for (u32 k = 0; k < n; ++k)
+            turns[k] = quadTurn(m_queued[k]->m_angle);
+        for (u32 k = 0; k < n; ++k)
+            writeTurnedQuad(m_setup, m_queued[k], turns[k], m_vertices + 4 * m_queuedQuads[k]);
+    }
 
 private:
+    static constexpr u32 BatchSize = 32;
+
     QuadSetup m_setup;
     VertexPCT* m_vertices;
     u32 m_slots;
+    u32 m_queuedCount = 0;
+    const ZOR_Particle* m_queued[BatchSize];
+    u32 m_queuedQuads[BatchSize];
 };
 } // namespace
 
@@ -543,7 +592,7 @@ void updateModeFollow(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
 
     const SizeScale sizeScale(sizeScaleAt(g));
     const BlendSetup blend = makeBlendSetup(g);
-    const QuadWriter writer(g, texture, uvScale);
+    QuadWriter writer(g, texture, uvScale);
     BoxGrowth box(g);
     const bool uvFromMotion = flipsUVWithMotion(g);
     const u32 phaseCount = effectivePhaseCount(g);
@@ -584,9 +633,10 @@ void updateModeFollow(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
         if (uvFromMotion)
             g->SetUVFromUVmode(p);
         box.add(p);
-        if (writer.write(p, quads))
+        if (writer.queue(p, quads))
             ++quads;
     }
+    writer.flush();
     box.store(g);
     g->m_quadCount = quads;
 }
@@ -652,7 +702,7 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
 
     const SizeScale sizeScale(sizeScaleAt(g));
     const BlendSetup blend = makeBlendSetup(g);
-    const QuadWriter writer(g, texture, uvScale);
+    QuadWriter writer(g, texture, uvScale);
     BoxGrowth box(g);
     const bool uvFromMotion = flipsUVWithMotion(g);
     const u32 phaseCount = effectivePhaseCount(g);
@@ -854,9 +904,10 @@ void updateModeComplex(ZOR_ParticleGenerator* g, f32 dt, bool noEmission)
 
         box.add(p);
         if (!drawsMesh)
-            writer.write(p, quads);
+            writer.queue(p, quads);
         ++quads;
     }
+    writer.flush();
     box.store(g);
     g->m_quadCount = quads;
 }
