@@ -803,6 +803,9 @@ void Actor::update(f32 dt)
             onBecomeInactive();
         return;
     }
+    // The components are asked for together before the first is looked at.
+    for (u32 i = 0; i < m_updateComponents.size(); ++i)
+        __builtin_prefetch(m_updateComponents[i]);
     RunningScope running(*this);
     const Vec2d pos2d = get2DPos();
     setAABB(AABB(pos2d));
@@ -827,6 +830,8 @@ void Actor::batchPrimitives(const vector<View*>& views)
 {
     if (!m_enabled)
         return;
+    for (u32 i = 0; i < m_drawComponents.size(); ++i)
+        __builtin_prefetch(m_drawComponents[i]);
     RunningScope running(*this);
     for (u32 i = 0; i < m_drawComponents.size(); ++i)
         m_drawComponents[i]->batchPrimitives(views);

@@ -657,6 +657,10 @@ void WorldUpdate::processInRangeElements()
         const ElementList& inRange = layer.getInRange();
         for (u32 i = 0; i < inRange.size(); ++i)
         {
+            if (i + CandidateLookAhead < inRange.size())
+                prefetchElement(inRange[i + CandidateLookAhead]);
+            if (i + CandidateLookAhead / 2 < inRange.size())
+                __builtin_prefetch(inRange[i + CandidateLookAhead / 2]->m_pickable);
             WorldUpdateElement* element = inRange[i];
             if (element->getTargetRangeState() != RangeState_Resource)
                 element->setTargetRangeState(mustBeUpdated(element) ? RangeState_Update : RangeState_Resource);
@@ -702,6 +706,14 @@ void WorldUpdate::updateGroup(u32 layer, u32 group, f32 dt)
     for (WorldUpdateElement* element = list.getVisibleHead(group); element != nullptr; element = m_walkNext)
     {
         m_walkNext = element->m_next;
+        // The next object and the element after it are asked for while this
+        // one updates.
+        if (m_walkNext != nullptr)
+        {
+            __builtin_prefetch(m_walkNext->m_pickable);
+            if (m_walkNext->m_next != nullptr)
+                prefetchElement(m_walkNext->m_next);
+        }
         Pickable* pickable = element->m_pickable;
         const RangeState target = element->getTargetRangeState();
         f32 step = dt;
@@ -817,8 +829,16 @@ void WorldUpdate::checkRelocate(Pickable* pickable)
 
 void WorldUpdate::draw()
 {
-    for (Pickable* pickable : m_drawList3D)
+    for (u32 i = 0; i < m_drawList3D.size(); ++i)
     {
+        if (i + CandidateLookAhead < m_drawList3D.size())
+            __builtin_prefetch(m_drawList3D[i + CandidateLookAhead]);
+        if (i + CandidateLookAhead / 2 < m_drawList3D.size())
+        {
+            if (const WorldUpdateElement* soon = m_drawList3D[i + CandidateLookAhead / 2]->getWorldUpdateElement())
+                prefetchElement(soon);
+        }
+        Pickable* pickable = m_drawList3D[i];
         const WorldUpdateElement* element = pickable->getWorldUpdateElement();
         if (element != nullptr && !element->m_visibleViews.empty())
             pickable->batchPrimitives(element->m_visibleViews);

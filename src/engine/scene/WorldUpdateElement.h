@@ -123,4 +123,15 @@ public:
 private:
     void setField(u32 mask, u32 shift, u32 value) { m_flags = (m_flags & ~mask) | ((value << shift) & mask); }
 };
+// How far ahead the world update's walks over its element lists ask for the
+// memory of the elements they are about to reach.
+constexpr u32 CandidateLookAhead = 8;
+
+// Asks for the lines of an element that the gathering and the update read:
+// flags and links, then box and object.
+inline void prefetchElement(const WorldUpdateElement* element)
+{
+    __builtin_prefetch(element);
+    __builtin_prefetch(&element->m_aabb);
+}
 } // namespace ZOR

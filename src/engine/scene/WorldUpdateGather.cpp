@@ -20,6 +20,8 @@
 #include "engine/scheduler/Scheduler.h"
 #include "engine/singleton/Singletons.h"
 
+#include <cstddef>
+
 namespace ZOR
 {
 namespace
@@ -220,6 +222,16 @@ void WorldUpdate::gatherInRangeElements3d_processWorldUpdateEltList(View* view, 
     const u32 viewMask = viewMaskOf(view);
     for (WorldUpdateElement* const* it = first; it != end; ++it)
     {
+        // The tree hands the elements out in space order, not memory order:
+        // the next ones are asked for early.
+        if (end - it > static_cast<std::ptrdiff_t>(CandidateLookAhead))
+            prefetchElement(it[CandidateLookAhead]);
+        if (end - it > static_cast<std::ptrdiff_t>(CandidateLookAhead / 2))
+        {
+            const WorldUpdateElement* soon = it[CandidateLookAhead / 2];
+            __builtin_prefetch(soon->m_pickable);
+            __builtin_prefetch(soon->m_visibleViews.data(), 1);
+        }
         WorldUpdateElement* element = *it;
         if (!camera)
         {
