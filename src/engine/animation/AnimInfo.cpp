@@ -125,8 +125,8 @@ void AnimInfo::SetFrame()
         }
     }
 
-    // One track at full pose with nothing to blend: the pose is built in one
-    // walk over the bones.
+    // One track at full pose with nothing to blend: the pose is built by the
+    // track in two walks over the bones instead of the passes below.
     if (cachesReady && infos.size() == 1 && !m_minimalUpdate && !(m_prevFactor > 0.0f) &&
         infos[0].m_computeTab.empty())
     {

@@ -197,8 +197,9 @@ public:
     void ComputeAnimFrame(const AnimSkeleton& skeleton, std::span<AnimBoneDyn> states,
                           std::span<AnimTrackBonePASCut> caches, f32 t, f32 w, bool applyDepth,
                           std::span<const u8> mask, bool minimal) const;
-    // Poses every bone in one walk of the skeleton's evaluation order (its
-    // m_orderLinks), with the same values as SetTPause, ComputeAnimFrame of
+    // Poses every bone in two walks, the local values bone after bone, then
+    // model space in the skeleton's evaluation order (its m_orderLinks), with
+    // the same values as SetTPause, ComputeAnimFrame of
     // this track alone with no mask, the root's local angle zeroed when
     // zeroRootAngle, ComputeBonesGlobalPos, ComputeBonesEnd with y inverted
     // and Translate by rootOffset (the root's local position mirrored in x
