@@ -1,6 +1,7 @@
 #include "engine/display/GFX_ZlistManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "core/memory/Memory.h"
@@ -40,11 +41,77 @@ bool ZListNodeDepthAndAddressLess::operator()(const ZList_Node<GFXPrimitive>& a,
     return std::less<const GFXPrimitive*>()(a.m_element, b.m_element);
 }
 
+namespace
+{
+// Below this many entries the comparison sort is as fast as the radix passes.
+constexpr u32 RadixSortMinCount = 256;
+
+// The depth as an unsigned key in the comparator's order: -0 and 0 are one
+// key, every NaN the largest key (their order then comes from the address).
+u32 depthKey(f32 depth)
+{
+    if (depth != depth)
+        return 0xFFFFFFFFu;
+    if (depth == 0.0f)
+        depth = 0.0f;
+    u32 bits = 0;
+    std::memcpy(&bits, &depth, sizeof(bits));
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+bool addressLess(const ZList_Node<GFXPrimitive>& a, const ZList_Node<GFXPrimitive>& b)
+{
+    return std::less<const GFXPrimitive*>()(a.m_element, b.m_element);
+}
+} // namespace
+
 template <>
 void GFX_Zlist<GFXPrimitive>::sort()
 {
-    if (m_entries.size() > 1)
+    const u32 count = m_entries.size();
+    if (count < 2)
+        return;
+    if (count < RadixSortMinCount || (m_sortScratch.size() < count && !m_sortScratch.resize(count)))
+    {
         std::sort(m_entries.begin(), m_entries.end(), ZListNodeDepthAndAddressLess());
+        return;
+    }
+    // Least significant byte first; each pass is stable, and a byte that is
+    // the same for every entry is skipped.
+    Node* from = m_entries.data();
+    Node* to = m_sortScratch.data();
+    for (u32 shift = 0; shift < 32; shift += 8)
+    {
+        u32 histogram[256] = {};
+        for (u32 i = 0; i < count; ++i)
+            ++histogram[(depthKey(from[i].m_depth) >> shift) & 0xFFu];
+        if (histogram[(depthKey(from[0].m_depth) >> shift) & 0xFFu] == count)
+            continue;
+        u32 offset = 0;
+        for (u32& bucket : histogram)
+        {
+            const u32 size = bucket;
+            bucket = offset;
+            offset += size;
+        }
+        for (u32 i = 0; i < count; ++i)
+            to[histogram[(depthKey(from[i].m_depth) >> shift) & 0xFFu]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != m_entries.data())
+        std::memcpy(m_entries.data(), from, count * sizeof(Node));
+    // Equal depths (one key) by address.
+    Node* nodes = m_entries.data();
+    for (u32 start = 0; start < count;)
+    {
+        const u32 key = depthKey(nodes[start].m_depth);
+        u32 end = start + 1;
+        while (end < count && depthKey(nodes[end].m_depth) == key)
+            ++end;
+        if (end - start > 1)
+            std::sort(nodes + start, nodes + end, addressLess);
+        start = end;
+    }
 }
 
 void ZListViewNode::reset()

@@ -69,11 +69,15 @@ public:
     void freeStorage()
     {
         m_entries = vector<Node>();
+        m_sortScratch = vector<Node>();
         m_passFlags = 0;
     }
 
-    // In-place introspective sort by depth, then element address (unstable;
-    // the address tie-break makes the order total). Lists of primitives only.
+    // Sort by depth, then element address (the address tie-break makes the
+    // order total, so the result does not depend on the method). Short lists
+    // are sorted in place; longer ones by a radix sort on the depth through a
+    // scratch array kept with the list, then by address within equal depths.
+    // Lists of primitives only.
     void sort();
 
     u32 getCount() const { return m_entries.size(); }
@@ -87,6 +91,8 @@ public:
 
 private:
     vector<Node> m_entries;
+    // The radix sort's second array, kept from frame to frame like m_entries.
+    vector<Node> m_sortScratch;
     u32 m_passFlags = 0;
 };
 

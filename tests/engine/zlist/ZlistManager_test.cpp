@@ -258,6 +258,50 @@ TEST_F(ZlistTest, LargeListsWithManyNaNDepthsSortValidly)
     EXPECT_EQ(elements(node().m_3DList), expectedOrder(queued));
 }
 
+// Long lists take another sorting method than short ones; the order is the
+// same: lengths around the change of method, depths of every sign and kind
+// (both zeros, infinities, denormals, NaNs with and without sign), all one
+// depth, and a NaN-only list.
+TEST_F(ZlistTest, LongListsSortInTheSameOrderWhateverTheDepths)
+{
+    const f32 special[] = {0.0f, -0.0f, Inf, -Inf, NaN, -NaN, 1e-45f, -1e-45f, 3.4e38f, -3.4e38f};
+    struct Case
+    {
+        const char* name;
+        u32 count;
+        int kind; // 0 mixed, 1 one depth, 2 NaN only, 3 few depths
+    };
+    const Case cases[] = {
+        {"mixed, short", 255, 0}, {"mixed, long", 256, 0}, {"mixed, longer", 5000, 0},
+        {"one depth", 2000, 1},   {"NaN only", 700, 2},    {"few depths", 4000, 3},
+    };
+    std::mt19937 random(4321);
+    std::uniform_real_distribution<f32> anyDepth(-1000.0f, 1000.0f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<TestPrimitive> prims(c.count);
+        std::vector<ZList_Node<GFXPrimitive>> queued;
+        for (u32 i = 0; i < c.count; ++i)
+        {
+            f32 depth = 2.5f;
+            if (c.kind == 0)
+                depth = i % 4 == 0 ? special[(i / 4) % 10] : anyDepth(random);
+            else if (c.kind == 2)
+                depth = NaN;
+            else if (c.kind == 3)
+                depth = static_cast<f32>(static_cast<int>(random() % 7) - 3);
+            queued.push_back({&prims[i], depth});
+        }
+        std::shuffle(queued.begin(), queued.end(), random);
+        for (const ZList_Node<GFXPrimitive>& n : queued)
+            m_manager.AddPrimitiveInZList<GFX_ZLIST_MAIN>(*m_view, n.m_element, n.m_depth, m_owner);
+        node().m_mainList.sort();
+        EXPECT_EQ(elements(node().m_mainList), expectedOrder(queued));
+        node().reset();
+    }
+}
+
 TEST_F(ZlistTest, AdditionsFollowTheNodeLifeCycle)
 {
     View* second = View::createView("second", View::MASK_MAIN, false, 1, nullptr);
