@@ -663,19 +663,18 @@ void ResourceManager::processPendingLoading()
         checkCompressedResource();
     }
 
+    if (files != nullptr)
+        files->releaseExclusiveAccess();
     // Everything is read: the resources whose files are still being inflated
-    // are finished one by one as the decompression thread hands them back,
-    // rather than all together once it has done the last.
+    // are finished group by group as the decompression thread hands them
+    // back, rather than all together once it has done the last.
     if (inflater != nullptr)
     {
         while (!m_compressedFiles.empty() && !m_exitRequested.load(std::memory_order_acquire) &&
                inflater->waitForRequestDone())
             checkCompressedResource();
-    }
-    if (files != nullptr)
-        files->releaseExclusiveAccess();
-    if (inflater != nullptr)
         inflater->waitToComplete();
+    }
     checkCompressedResource();
     // Anything the inflater never reported is loaded directly rather than
     // left loading for ever.
