@@ -21,20 +21,20 @@ using namespace ZOR;
 
 namespace
 {
-using Bytes = std::vector<u8>;
+using EventBytes = std::vector<u8>;
 
 using ByteWriter = BigEndianWriter;
 
-Bytes writeEvent(Event& event, u32 flags)
+EventBytes writeEvent(Event& event, u32 flags)
 {
     ArchiveMemory archive;
     CSerializerObjectBinary serializer(&archive, false);
     event.Serialize(&serializer, flags);
     EXPECT_FALSE(serializer.hasFailed());
-    return Bytes(archive.getData(), archive.getData() + archive.getLength());
+    return EventBytes(archive.getData(), archive.getData() + archive.getLength());
 }
 
-bool readEvent(const Bytes& bytes, Event& event, u32 flags)
+bool readEvent(const EventBytes& bytes, Event& event, u32 flags)
 {
     ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
     CSerializerObjectBinary serializer(&archive, false);
@@ -62,9 +62,9 @@ struct PayloadCase
     // Moves the fields away from their defaults (serialized or not).
     std::function<void(Event&)> fill;
     // The expected bytes of the filled event in a data pass.
-    Bytes expected;
+    EventBytes expected;
     // In a checkpoint pass; empty: the data pass's bytes without the sender.
-    Bytes checkpoint;
+    EventBytes checkpoint;
 };
 
 template <typename T>
@@ -436,7 +436,7 @@ TEST(GameplayEvents, EveryClassWritesAndReadsItsCookedLayout)
         EXPECT_EQ(writeEvent(*copy, ESerialize_Data_Save), c.expected);
 
         // A checkpoint pass carries no sender: the payload alone.
-        Bytes noSender = c.checkpoint;
+        EventBytes noSender = c.checkpoint;
         if (noSender.empty())
         {
             noSender = c.expected;
@@ -497,7 +497,7 @@ TEST(GameplayEvents, LoadMapCarriesItsPath)
 {
     EventLoadMap request;
     request.setMap(Path("world/levels/cave.isc"));
-    const Bytes bytes = writeEvent(request, ESerialize_Data_Save);
+    const EventBytes bytes = writeEvent(request, ESerialize_Data_Save);
     std::unique_ptr<Event> copy(stagedFactory().CreateObject<Event>(EventLoadMap::GetClassCRCStatic()));
     ASSERT_NE(copy, nullptr);
     ASSERT_TRUE(readEvent(bytes, *copy, ESerialize_Data_Load));
@@ -522,8 +522,8 @@ TEST(GameplayEvents, EventDataEntryOwnsItsEventByClass)
         ArchiveMemory archive;
         CSerializerObjectBinary writer(&archive, false);
         entry.Serialize(&writer, ESerialize_Data_Save);
-        const Bytes written(archive.getData(), archive.getData() + archive.getLength());
-        const Bytes expected = ByteWriter().u(1).u(EventNoHit::GetClassCRCStatic()).u(0).u(1).f(0.25f).u(1).bytes;
+        const EventBytes written(archive.getData(), archive.getData() + archive.getLength());
+        const EventBytes expected = ByteWriter().u(1).u(EventNoHit::GetClassCRCStatic()).u(0).u(1).f(0.25f).u(1).bytes;
         EXPECT_EQ(written, expected);
 
         // Read into an entry holding an event of another class: replaced.
@@ -541,7 +541,7 @@ TEST(GameplayEvents, EventDataEntryOwnsItsEventByClass)
 
         // No event: the held one is destroyed (the sanitizer sees a leak
         // otherwise) and the entry holds none.
-        const Bytes none = ByteWriter().u(1).u(0xFFFFFFFFu).f(0.0f).u(0).bytes;
+        const EventBytes none = ByteWriter().u(1).u(0xFFFFFFFFu).f(0.0f).u(0).bytes;
         ArchiveMemory noneIn(none.data(), static_cast<i32>(none.size()));
         CSerializerObjectBinary noneReader(&noneIn, false);
         other.Serialize(&noneReader, ESerialize_Data_Load);
