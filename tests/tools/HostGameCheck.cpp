@@ -21,7 +21,11 @@
 //   (220, 50, 40) or blue (40, 90, 210), none of its scenery's blue
 //   (50, 152, 254) or orange (254, 139, 24);
 // - the HUD's dog button shows white in the bottom right corner, and white
-//   nowhere else.
+//   nowhere else;
+// - the walker (the map's behaviour-tree actor, teal (0, 200, 170)), which
+//   walks to the player once it detects him, stands on the ground beside
+//   him (its position within 1.5 units of his along the ground) and is drawn
+//   there: at least 150 teal pixels within 2 units of it, none elsewhere.
 //
 // Usage: zor_host_game_check FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK
 //
@@ -215,6 +219,7 @@ int main(int argc, char** argv)
          ok;
     const Vec player = findPos(dump, "player \"player\"");
     const Vec dog = findPos(dump, "dog \"dog\"");
+    const Vec walker = findPos(dump, "    Actor \"walker\"");
     const Vec camera = findPos(dump, "camera pos");
     if (!player.found || !dog.found || !camera.found || camera.z <= 0.0)
     {
@@ -226,6 +231,11 @@ int main(int argc, char** argv)
     ok = report(player.x - 10.0 >= minWalk && std::fabs(player.y - 0.5) <= 0.5,
                 "the player walked right along the ground from the first checkpoint") &&
          ok;
+    if (walker.found)
+        std::printf("walker at (%.3f, %.3f)\n", walker.x, walker.y);
+    ok = report(walker.found && std::fabs(walker.x - player.x) <= 1.5 && std::fabs(walker.y - 0.5) <= 0.5,
+                "the walker walked to the player along the ground") &&
+         ok;
 
     const double halfFov = 22.5 * 3.14159265358979 / 180.0;
     const Projection view{camera, (height / 2.0) / (camera.z * std::tan(halfFov)), width, height};
@@ -235,6 +245,10 @@ int main(int argc, char** argv)
     const Count fur = countColour(png, view, {215, 170, 110}, dog.x - 2.0, dog.y - 1.5, dog.x + 2.0, dog.y + 1.5);
     std::printf("dog's fur: %u pixels around it, %u elsewhere\n", fur.inside, fur.outside);
     ok = report(fur.inside >= 150 && fur.outside == 0, "the dog is drawn where it stands") && ok;
+    const Count teal = countColour(png, view, {0, 200, 170}, walker.x - 2.0, walker.y - 1.0, walker.x + 2.0,
+                                   walker.y + 2.5);
+    std::printf("walker's teal: %u pixels around it, %u elsewhere\n", teal.inside, teal.outside);
+    ok = report(teal.inside >= 150 && teal.outside == 0, "the walker is drawn where it stands") && ok;
     const Count ground = countColour(png, view, {90, 170, 60}, -1e9, -1.5, 1e9, 1.5);
     std::printf("ground frieze: %u pixels of its green top near y 0\n", ground.inside);
     ok = report(ground.inside >= 1000, "the ground frieze carries them") && ok;
@@ -280,6 +294,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: the game's first map is not shown as described\n", argv[1]);
         return 1;
     }
-    std::printf("the frame shows the player and the dog on the first map\n");
+    std::printf("the frame shows the player, the dog and the walker on the first map\n");
     return 0;
 }
