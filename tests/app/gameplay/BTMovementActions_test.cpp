@@ -20,6 +20,7 @@
 #include "gameplay/AI/BTs/BTActionJumpToTargetInRange.h"
 #include "gameplay/AI/BTs/BTActionWalkToTarget.h"
 #include "gameplay/AI/BTs/BTDecider.h"
+#include "gameplay/AI/BTs/BTDeciderHasPlayerNear.h"
 #include "gameplay/AI/BTs/BTNodeRegistration.h"
 #include "gameplay/AI/BTs/BehaviorTree.h"
 #include "gameplay/Components/AI/BTAIComponent.h"
@@ -29,6 +30,9 @@
 #include "gameplay/Components/Physic/MovementComponentsRegistration.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/GameManager.h"
+#include "gameplay/Managers/GameManagerConfig_Template.h"
+#include "gameplay/Managers/Player.h"
 
 #include "SkeletalRig.h"
 
@@ -51,6 +55,21 @@ const StringID PosFact("targetPos");
 // its own) from x = 5 on.
 constexpr f32 StepX = 5.0f;
 constexpr f32 StepHeight = 0.3f;
+
+// A game of one player slot, whose player the test places.
+class MoverGame : public GameManager
+{
+public:
+    MoverGame()
+    {
+        s_instance = this;
+        m_config.maxLocalPlayers = 1;
+        m_config.maxPlayers = 1;
+    }
+    ~MoverGame() override { s_instance = nullptr; }
+    const GameManagerConfig_Template* loadConfig(const Path&) override { return &m_config; }
+    GameManagerConfig_Template m_config;
+};
 
 class BTMovementTest : public ComponentWorld
 {
@@ -91,6 +110,7 @@ protected:
             delete actor;
         }
         m_actors.clear();
+        m_game.reset();
         m_world.reset();
         m_ground.reset();
         m_step.reset();
@@ -120,12 +140,17 @@ protected:
     // (taken), with a controller, movement physics, a phantom and an
     // animation component, loaded, finalized and active. Its components
     // update in that order: the tree's wishes act in the same frame.
-    Actor* loadMover(BTNode_Template* leaf, const Vec3d& pos)
+    Actor* loadMover(BTNode_Template* leaf, const Vec3d& pos, BTDecider_Template* parent = nullptr)
     {
         auto* tree = new BTAIComponent_Template();
         auto* root = new BTDecider_Template();
         root->m_children.resize(1);
-        root->m_children[0].m_template = leaf;
+        root->m_children[0].m_template = parent != nullptr ? static_cast<BTNode_Template*>(parent) : leaf;
+        if (parent != nullptr)
+        {
+            parent->m_children.resize(1);
+            parent->m_children[0].m_template = leaf;
+        }
         tree->m_treeTemplate.m_root.m_template = root;
         auto* physics = new StickToPolylinePhysComponent_Template();
         physics->m_radius = Radius;
@@ -144,7 +169,7 @@ protected:
         return actor;
     }
 
-    // A plain actor standing at pos (the player).
+    // A plain actor standing at pos.
     Actor* placePlayer(const Vec3d& pos)
     {
         auto* actor = new TestActor();
@@ -152,13 +177,32 @@ protected:
         actor->setPos(pos);
         return actor;
     }
+    // The same, as the game's active player.
+    Actor* placeActivePlayer(const Vec3d& pos)
+    {
+        Actor* actor = placePlayer(pos);
+        m_game = std::make_unique<MoverGame>();
+        m_game->loadTemplate();
+        m_game->init();
+        const StringID screen("GS_Gameplay");
+        Player* player = m_game->getPlayer(0);
+        player->registerActor(actor->getRef(), 0, screen, false, true, false, 0xFFFFFFFFu);
+        player->setCurrentActor(actor->getRef());
+        player->setActive(true, screen);
+        return actor;
+    }
 
     static BehaviorTree* treeOf(const Actor* actor) { return actor->GetComponent<BTAIComponent>()->getBehaviorTree(); }
     static Blackboard& factsOf(const Actor* actor) { return treeOf(actor)->getBlackboard(); }
+    // The root's first child, or that child's first child when the leaf sits
+    // under a decider of its own.
     template <typename T>
     static T* leafOf(const Actor* actor)
     {
-        return static_cast<T*>(static_cast<BTDecider*>(treeOf(actor)->getRoot())->getChild(0));
+        BTNode* node = static_cast<BTDecider*>(treeOf(actor)->getRoot())->getChild(0);
+        if (node->IsClassCRC(BTDecider::GetClassCRCStatic()))
+            node = static_cast<BTDecider*>(node)->getChild(0);
+        return static_cast<T*>(node);
     }
     static GroundAIControllerComponent* controllerOf(const Actor* actor)
     {
@@ -181,6 +225,7 @@ protected:
     ObjectFactory m_nodeTemplates;
     ObjectFactory m_nodes;
     f32 m_previousLogicStep = 0.0f;
+    std::unique_ptr<MoverGame> m_game;
 };
 
 BTActionWalkToTarget_Template* walkTemplate()
@@ -195,17 +240,25 @@ BTActionWalkToTarget_Template* walkTemplate()
     return walk;
 }
 
-// The level run: the walker detects the player on the upper floor (the
-// fact names him), walks right, meets the step, jumps it, walks on and stops
-// exactly at the player's position projected onto the upper edge, one
-// radius above it, at rest; the walk then ends and is not started again.
+// The level run: the walker does not move while the player is beyond its
+// detection radius; once he comes within it, it walks right, meets the step,
+// jumps it, walks on and stops exactly at the player's position projected
+// onto the upper edge, one radius above it, at rest; the walk then ends and
+// is not started again.
 TEST_F(BTMovementTest, TheWalkerWalksToThePlayerOverTheStep)
 {
-    Actor* walker = loadMover(walkTemplate(), Vec3d(0.0f, Radius, 0.0f));
+    auto* detect = new BTDeciderHasPlayerNear_Template();
+    detect->m_resultFact = TargetFact;
+    detect->m_radius = 12.0f;
+    Actor* walker = loadMover(walkTemplate(), Vec3d(0.0f, Radius, 0.0f), detect);
     settle(walker);
     ASSERT_TRUE(physicsOf(walker)->isSticked());
-    const Actor* player = placePlayer(Vec3d(9.0f, StepHeight + 0.8f, 0.0f));
-    factsOf(walker).setInternalFact(TargetFact, player->getRef());
+    Actor* player = placeActivePlayer(Vec3d(20.0f, StepHeight + Radius, 0.0f));
+    for (u32 i = 0; i < 10; ++i)
+        walker->update(Step);
+    EXPECT_FALSE(factsOf(walker).hasFact(TargetFact)) << "out of reach";
+    EXPECT_EQ(walker->get2DPos(), Vec2d(0.0f, Radius));
+    player->setPos(Vec3d(9.0f, StepHeight + Radius, 0.0f));
     auto* walk = leafOf<BTActionWalkToTarget>(walker);
 
     bool jumped = false;
