@@ -71,7 +71,9 @@ struct PlayerLevel
             interactive->setItemType(i % 2 == 0 ? 6u : 8u);
             interactive->setInteractKind(i % 2 == 0 ? LKF_InteractiveGenComponent::Kind_Use
                                                     : LKF_InteractiveGenComponent::Kind_Grab);
-            interactive->setPriority(i % 3);
+            interactive->setPriorityOverride(1 + i % 3);
+            if (i % 2 == 0)
+                interactive->setUserMask(LKF_InteractiveGenComponent::User_Player);
             const f32 x = -6.0f + 12.0f * static_cast<f32>(i) / static_cast<f32>(kInteractives);
             interactives.push_back(interactive);
             place(Vec3d(x, 0.0f, 0.0f), {interactive});

@@ -1,22 +1,35 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 
+#include <cmath>
+
+#include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
+#include "LKF/Basic/LKF_ItemTypeRules.h"
+#include "LKF/GPE/Dialog.h"
+#include "LKF/GPE/Grenade.h"
+#include "LKF/GPE/Lever.h"
+#include "LKF/GPE/Receptacle.h"
 #include "LKF/Interaction/InteractionManager.h"
+#include "LKF/Player/Dog/DOGController.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "core/serializer/CSerializerObject.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/events/EventFactory.h"
+#include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
+#include "engine/physics/PhysShapes.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/AI/EventDelayHandler.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/GameplayEvents.h"
+#include "gameplay/Managers/GameManager.h"
 
 namespace ZOR
 {
-LKF_InteractiveGenComponent* LKF_InteractiveGenComponent::of(const ActorRef& ref)
-{
-    Actor* actor = ref.getActor();
-    return actor != nullptr ? actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
-}
-
 namespace
 {
 constexpr f32 DegreesToRadians = 0.0174532924f;
@@ -25,32 +38,653 @@ constexpr f32 DeeperExitDepth = 0.105f;
 // A ladder's button stands this high above a character below it.
 constexpr f32 LadderButtonAbove = 2.0f;
 constexpr u32 LadderItemType = 9;
+// Small-screen devices raise the action button.
+constexpr u32 SmallScreenDevice = 1;
+constexpr f32 SmallScreenButtonRaise = 0.145f;
+// Go-depth fading: items within this depth of the new depth show.
+constexpr f32 GoDepthShowRange = 0.5f;
+constexpr f32 GoDepthFade = 0.2f;
+// Generic event ids handled by every usable item.
+constexpr u32 Id_Unstack = 0x201A6EA4u;
+constexpr u32 Id_Stack = 0xA4A5B4F3u;
+constexpr u32 Id_Forward = 0xAC458A40u;
+constexpr u32 Anim_TavishOn = 0x19CF0E00u;
+
+// The item types the data declares after 0 to 53, in their declared order.
+constexpr i32 LaterItemTypes[] = {55, 56, 54, 58, 59, 60, -1};
+
+void serializeItemType(CSerializerObject* serializer, const char* name, u32& type)
+{
+    i32 raw = static_cast<i32>(type);
+    serializer->SerializeEnumBegin(name, raw);
+    if (serializer->IamDescriptor())
+    {
+        for (i32 value = 0; value <= 53; ++value)
+            serializer->SerializeEnumVar(value, "");
+        for (i32 value : LaterItemTypes)
+            serializer->SerializeEnumVar(value, "");
+    }
+    serializer->SerializeEnumEnd();
+    type = static_cast<u32>(raw);
+}
+
+// An enumeration stored as u32 with its declared values.
+template <u32 N>
+void serializeEnum(CSerializerObject* serializer, const char* name, u32& value, const i32 (&values)[N])
+{
+    i32 raw = static_cast<i32>(value);
+    serializer->SerializeEnumBegin(name, raw);
+    if (serializer->IamDescriptor())
+    {
+        for (i32 v : values)
+            serializer->SerializeEnumVar(v, "");
+    }
+    serializer->SerializeEnumEnd();
+    value = static_cast<u32>(raw);
+}
+
+void serializeSender(CSerializerObject* serializer, const char* name, EventSender& sender, u32 flags)
+{
+    if (serializer->OpenGroup(name))
+    {
+        sender.Serialize(serializer, flags);
+        serializer->CloseGroup();
+    }
+}
+
+LKF_Tavish* mainTavish()
+{
+    if (GameManager::s_instance == nullptr)
+        return nullptr;
+    Actor* player = GameManager::s_instance->getMainActivePlayer().getActor();
+    return player != nullptr ? player->GetComponent<LKF_Tavish>() : nullptr;
+}
+
+template <typename E>
+const E* as(const Event* event)
+{
+    return event->IsClassCRC(E::GetClassCRCStatic()) ? static_cast<const E*>(event) : nullptr;
+}
+
+u32 deviceKind()
+{
+    SystemAdapter* system = SystemAdapter::getptr();
+    return system != nullptr ? system->getDeviceInfo().sizeClass : 0u;
+}
 } // namespace
+
+LKF_InteractiveGenComponent* LKF_InteractiveGenComponent::of(const ActorRef& ref)
+{
+    Actor* actor = ref.getActor();
+    return actor != nullptr ? actor->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
+}
+
+LKF_InteractiveGenComponent::LKF_InteractiveGenComponent() = default;
 
 LKF_InteractiveGenComponent::~LKF_InteractiveGenComponent()
 {
     unregisterInteraction();
+    delete m_events[0];
+    delete m_events[1];
 }
 
-void LKF_InteractiveGenComponent::Update(f32)
+// ---- data
+
+void LKF_InteractiveGenComponent::SerializeImpl(CSerializerObject* serializer, u32 flags)
 {
-    if (m_actor != nullptr)
-        m_interaction.setPosition(m_actor->getPos());
+    serializer->OpenGroupSuper("ActorComponent");
+    ActorComponent::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("ActorComponent");
+
+    static constexpr i32 kinds[] = {10, 8, 9, 14, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    serializeEnum(serializer, "interactKind", m_interactKind, kinds);
+    serializer->Serialize("actionAnim", m_ownActionAnim);
+    serializeItemType(serializer, "itemType", m_itemType);
+    if (m_itemType == ItemType_Generic)
+    {
+        serializer->Serialize("genericEnterAnim", m_enterAnim);
+        serializer->Serialize("genericActionAnim", m_actionAnim);
+        serializer->Serialize("genericExitAnim", m_exitAnim);
+        serializer->Serialize("dogActivateAnim", m_dogAnims[0]);
+        static constexpr i32 modes[] = {3, 4};
+        serializeEnum(serializer, "genericMode", m_actionDirection, modes);
+    }
+    if (m_interactKind == Kind_GoDepth)
+    {
+        serializer->Serialize("goDepthFlag", m_masterDepthOption);
+        static constexpr i32 swipes[] = {0, 1, 2};
+        serializeEnum(serializer, "verticalSwipe", m_verticalSwipe, swipes);
+        for (f32& param : m_goDepthParams)
+            serializer->Serialize("goDepthParam", param);
+    }
+    else if (m_interactKind == Kind_GrabOption)
+    {
+        serializer->Serialize("kindOptionPlayer", m_kindOptionPlayer);
+        serializer->Serialize("kindOptionDog", m_kindOptionDog);
+    }
+    serializer->Serialize("shotTarget", m_shotTarget);
+    serializer->Serialize("reservedFloat", m_reservedFloat);
+    serializer->Serialize("enabledAtStart", m_enabledAtStart);
+    serializer->Serialize("singleUse", m_singleUse);
+    serializer->SerializeObject("event1", m_events[0], getEventFactory(), flags);
+    serializer->SerializeObject("event2", m_events[1], getEventFactory(), flags);
+    serializeSender(serializer, "grabSender", m_grabSender, flags);
+    serializeSender(serializer, "releaseSender", m_releaseSender, flags);
+    serializeSender(serializer, "onSender", m_onSender, flags);
+    serializeSender(serializer, "offSender", m_offSender, flags);
+    serializer->Serialize("customMask", m_customMask);
+    serializer->Serialize("useCustomMask", m_useCustomMask);
+    serializer->Serialize("touchRadius", m_touchRadius);
+    serializer->Serialize("offsetX", m_offset.x);
+    serializer->Serialize("offsetY", m_offset.y);
+    serializer->Serialize("entryOffsetX", m_entryOffset.x);
+    serializer->Serialize("entryOffsetY", m_entryOffset.y);
+    serializer->Serialize("autoReach", m_autoReach);
+    serializer->Serialize("useOption", m_walkTo);
+    serializer->Serialize("waistOption", m_waistOption);
+    static constexpr i32 grabFlips[] = {0, 1, 2, 3};
+    serializeEnum(serializer, "grabFlipMode", m_grabFlipMode, grabFlips);
+    serializer->Serialize("waistCarryAngle", m_waistCarryAngle);
+    serializer->Serialize("handCarryAngle", m_handCarryAngle);
+    static constexpr i32 symmetries[] = {0, 1, 2};
+    serializeEnum(serializer, "symmetry", m_symmetry, symmetries);
+    serializer->Serialize("teleportToEntry", m_teleportToEntry);
+    serializer->Serialize("buttonOffsetX", m_touchButtonOffset.x);
+    serializer->Serialize("buttonOffsetY", m_touchButtonOffset.y);
+    // A pad or dog-button offset of 0 takes the touch one.
+    serializer->Serialize("padButtonOffsetX", m_padButtonOffset.x);
+    if (serializer->isReading() && m_padButtonOffset.x == 0.0f)
+        m_padButtonOffset.x = m_touchButtonOffset.x;
+    serializer->Serialize("padButtonOffsetY", m_padButtonOffset.y);
+    if (serializer->isReading() && m_padButtonOffset.y == 0.0f)
+        m_padButtonOffset.y = m_touchButtonOffset.y;
+    serializer->Serialize("dogButtonOffsetX", m_thirdButtonOffset.x);
+    if (serializer->isReading() && m_thirdButtonOffset.x == 0.0f)
+        m_thirdButtonOffset.x = m_touchButtonOffset.x;
+    serializer->Serialize("dogButtonOffsetY", m_thirdButtonOffset.y);
+    if (serializer->isReading() && m_thirdButtonOffset.y == 0.0f)
+        m_thirdButtonOffset.y = m_touchButtonOffset.y;
+    serializer->Serialize("pushable", m_pushable);
+    serializer->Serialize("useSwitchAngle", m_useSwitchAngle);
+    if (m_useSwitchAngle)
+        serializer->Serialize("switchAngle", m_switchAngle);
+    serializer->Serialize("grabOption", m_grabOption);
+    serializer->Serialize("collisionEnabled", m_collisionEnabled);
+    serializer->Serialize("heavy", m_heavy);
+    serializer->Serialize("playerMaskOnPickUp", m_playerMaskOnPickUp);
+    serializer->Serialize("useLeverParam", m_useLeverParam);
+    if (m_useLeverParam)
+        serializer->Serialize("leverParam", m_leverParam);
+    serializer->Serialize("stackOnInteractive", m_stackOnInteractive);
+    serializer->Serialize("priorityOverride", m_priorityOverride);
+    serializer->Serialize("coolDownDuration", m_coolDownDuration);
+    serializer->Serialize("dogOrderRange", m_dogOrderRange);
+    static constexpr i32 feedbackModes[] = {1, 2, 3};
+    serializeEnum(serializer, "feedbackMode", m_displayMode, feedbackModes);
+    serializer->Serialize("feedbackActorOffset", m_feedbackActorOffset);
+    serializer->Serialize("feedbackOption", m_feedbackOption);
+    static constexpr i32 feedbackKinds[] = {3, 2, 5, 6};
+    serializeEnum(serializer, "feedbackKind", m_feedbackKind, feedbackKinds);
+    serializer->Serialize("sendGenericFromSelf", m_sendGenericFromSelf);
+    static constexpr i32 dogSlots[] = {-1, 0, 1, 2, 3};
+    serializeEnum(serializer, "dogButtonSlot", m_dogButtonIndex, dogSlots);
+    serializer->Serialize("activeDuration", m_activeDuration);
+    serializer->Serialize("displayActorPath", m_displayActorPath);
+    serializer->Serialize("highlightAlpha", m_highlightColor.m_a);
+    serializer->Serialize("highlightRed", m_highlightColor.m_r);
+    serializer->Serialize("highlightGreen", m_highlightColor.m_g);
+    serializer->Serialize("highlightBlue", m_highlightColor.m_b);
+    serializer->Serialize("friezeColorFactor", m_friezeColorFactor);
+    serializer->Serialize("carriedScale", m_carriedScale);
+    serializer->Serialize("waistOffset", m_waistOffset);
+    serializer->Serialize("mouthCarryParam", m_mouthCarryParam);
+    static constexpr i32 rumbles[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    serializeEnum(serializer, "rumble", m_rumbleId, rumbles);
+    i32 icon = m_touchIcon;
+    static constexpr i32 icons[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    u32 rawIcon = static_cast<u32>(icon);
+    serializeEnum(serializer, "feedbackIconOverride", rawIcon, icons);
+    m_touchIcon = static_cast<i32>(rawIcon);
+    if (serializer->isReading())
+    {
+        m_entryOffsetXNow = m_entryOffset.x;
+        m_side = m_symmetry;
+    }
+}
+
+LKF_InteractiveGenComponent_Template::~LKF_InteractiveGenComponent_Template()
+{
+    delete m_detectShape;
+}
+
+void LKF_InteractiveGenComponent_Template::setDetectShape(PhysShape* shape)
+{
+    if (shape != m_detectShape)
+        delete m_detectShape;
+    m_detectShape = shape;
+}
+
+void LKF_InteractiveGenComponent_Template::SerializeImpl(CSerializerObject* serializer, u32 flags)
+{
+    serializer->OpenGroupSuper("ActorComponent_Template");
+    ActorComponent_Template::SerializeImpl(serializer, flags);
+    serializer->CloseGroupSuper("ActorComponent_Template");
+    serializer->SerializeObject("detectShape", m_detectShape, getPhysShapeFactory(), flags);
+    serializer->Serialize("buttonBone", m_buttonBone);
+}
+
+// ---- life
+
+void LKF_InteractiveGenComponent::initEventSenders()
+{
+    m_grabSender.init(m_actor, false);
+    m_releaseSender.init(m_actor, false);
+    m_onSender.init(m_actor, false);
+    m_offSender.init(m_actor, false);
+    for (Event* event : m_events)
+    {
+        if (event != nullptr)
+            event->setSender(m_actor->getRef());
+    }
 }
 
 void LKF_InteractiveGenComponent::onFinalizeLoad()
 {
+    m_activated = false;
+    m_enabled = m_enabledAtStart;
+    if (m_actor == nullptr)
+        return;
+    initEventSenders();
+    m_initialScale = m_actor->getScale();
+    if (m_touchButtonOffset.y == 1.0f)
+        m_touchButtonOffset.y = 0.0f;
+    m_rewardGiven = false;
+    m_entryOffsetXNow = m_entryOffset.x;
+    m_side = m_symmetry;
+    if (!m_eventsRegistered)
+    {
+        m_eventsRegistered = true;
+        const u32 classes[] = {
+            EventDRCTapped::GetClassCRCStatic(),
+            EventActivate::GetClassCRCStatic(),
+            EventGeneric::GetClassCRCStatic(),
+            EventInteractionQuery::GetClassCRCStatic(),
+            LKF_EventEnable::GetClassCRCStatic(),
+            LKF_EventReset::GetClassCRCStatic(),
+            LKF_EventInteractiveFlag::GetClassCRCStatic(),
+            LKF_InteractiveDisplayEvent::GetClassCRCStatic(),
+            LKF_EventForceInteraction::GetClassCRCStatic(),
+            LKF_EventSetBindChilds::GetClassCRCStatic(),
+            LKF_EventChangeInteractiveComponentFlags::GetClassCRCStatic(),
+            LKF_InteractiveChangeSymmetryEvent::GetClassCRCStatic(),
+        };
+        for (u32 classId : classes)
+            m_actor->registerEvent(classId, this);
+        if (EventManager* events = GameManagerServices::eventManager())
+            events->registerEvent(LKF_GoDepthEvent::GetClassCRCStatic(), this);
+    }
+}
+
+void LKF_InteractiveGenComponent::onBecomeActive()
+{
+    if (m_registered)
+        return;
+    m_active = true;
+    HideReward();
+    m_userMask = m_customMask;
+    m_activeTimeLeft = -1.0f;
+    m_padCode = m_pushable ? 0 : 1;
+    registerInteraction();
+}
+
+void LKF_InteractiveGenComponent::onBecomeInactive()
+{
+    unregisterInteraction();
+}
+
+void LKF_InteractiveGenComponent::onStartDestroy(bool)
+{
+    unregisterInteraction();
+    if (m_eventsRegistered && m_actor != nullptr)
+    {
+        m_eventsRegistered = false;
+        const u32 classes[] = {
+            LKF_EventForceInteraction::GetClassCRCStatic(),
+            LKF_EventSetBindChilds::GetClassCRCStatic(),
+            LKF_EventChangeInteractiveComponentFlags::GetClassCRCStatic(),
+            LKF_InteractiveChangeSymmetryEvent::GetClassCRCStatic(),
+        };
+        for (u32 classId : classes)
+            m_actor->unregisterEvent(classId, this);
+        if (EventManager* events = GameManagerServices::eventManager())
+            events->unregisterEvent(LKF_GoDepthEvent::GetClassCRCStatic(), this);
+    }
+}
+
+void LKF_InteractiveGenComponent::onCheckpointLoaded()
+{
+    m_entryOffsetXNow = m_entryOffset.x;
+    m_side = m_symmetry;
+}
+
+void LKF_InteractiveGenComponent::setActive(bool active)
+{
+    m_active = active;
+    if (active)
+        registerInteraction();
+    else
+        unregisterInteraction();
+}
+
+u32 LKF_InteractiveGenComponent::computeMask(bool& highlight)
+{
+    if (m_interactKind == 15)
+        m_itemType = 60;
+    if (m_interactKind == Kind_GoDepth)
+        m_padCode = 0;
+    if (m_useCustomMask)
+    {
+        highlight = true;
+        return m_customMask;
+    }
+    highlight = ItemTypeRules::highlightsActor(m_interactKind);
+    return ItemTypeRules::computeMask(m_interactKind, m_itemType, m_customMask, m_playerMaskOnPickUp, m_heavy);
+}
+
+void LKF_InteractiveGenComponent::registerInteraction()
+{
+    if (m_registered || m_actor == nullptr)
+        return;
+    m_registered = true;
+    m_interaction.m_touchRadius = 1.0f;
+    m_interaction.setPosition(m_actor->getPos());
+    m_interaction.setValid(true);
+    bool highlight = false;
+    m_userMask = computeMask(highlight);
+    m_interaction.m_priority = static_cast<i32>(getItemPriority());
+    m_interaction.m_mask = m_userMask;
+    m_interaction.m_touchRadius = m_touchRadius;
+    m_interaction.m_actor = ActorRef(m_actor->getRef());
+    m_interaction.m_owner = this;
+    m_interaction.m_offsetX = m_offset.x;
+    m_interaction.m_offsetY = m_offset.y;
+    const auto* tpl = dynamic_cast<const LKF_InteractiveGenComponent_Template*>(m_template);
+    if (tpl != nullptr)
+        m_interaction.m_detectShape = dynamic_cast<const PhysShapePolygon*>(tpl->getDetectShape());
+    m_interaction.m_highlightActor = highlight;
+    if (InteractionManager::s_instance != nullptr)
+        InteractionManager::s_instance->registerInteraction(&m_interaction);
+}
+
+void LKF_InteractiveGenComponent::unregisterInteraction()
+{
+    if (!m_registered)
+        return;
+    m_registered = false;
+    if (InteractionManager::s_instance != nullptr)
+        InteractionManager::s_instance->unregisterInteraction(&m_interaction);
+}
+
+// ---- status and activation
+
+void LKF_InteractiveGenComponent::setStatus(u32 status)
+{
+    if (status == Status_CoolDown || (status == Status_Free && m_status == Status_Taken && m_coolDownDuration > 0.0f))
+    {
+        m_status = Status_CoolDown;
+        m_coolDownLeft = m_coolDownDuration;
+        return;
+    }
+    m_status = status;
+}
+
+void LKF_InteractiveGenComponent::activate()
+{
+    m_activated = true;
+    m_activeTimeLeft = m_activeDuration;
+}
+
+void LKF_InteractiveGenComponent::unactivate()
+{
+    m_activated = false;
+    m_activeTimeLeft = -1.0f;
+}
+
+void LKF_InteractiveGenComponent::onReset()
+{
+    m_activated = false;
+    m_enabled = m_enabledAtStart;
+}
+
+void LKF_InteractiveGenComponent::Update(f32 dt)
+{
     if (m_actor != nullptr)
-        m_actor->registerEvent(LKF_EventInteractiveFlag::GetClassCRCStatic(), this);
+        m_interaction.setPosition(m_actor->getPos());
+    if (m_activated != m_lastSentActivated)
+    {
+        m_lastSentActivated = m_activated;
+        sendPuzzleBrickEvent(m_activated);
+        if (m_itemType == ItemType_Pulse)
+            m_activated = false;
+    }
+    if (m_status == Status_CoolDown)
+    {
+        m_coolDownLeft -= dt;
+        if (m_coolDownLeft <= 0.0f)
+        {
+            m_coolDownLeft = -1.0f;
+            setStatus(Status_Free);
+        }
+    }
+    if (m_itemType == ItemType_Lever || m_itemType == ItemType_Generic)
+    {
+        if (m_activeTimeLeft > 0.0f)
+            m_activeTimeLeft -= std::min(dt, m_activeTimeLeft);
+        else if (m_activeTimeLeft != -1.0f)
+            unactivate();
+    }
+}
+
+// ---- events
+
+bool LKF_InteractiveGenComponent::isOwnEvent(const Event* event) const
+{
+    return m_actor != nullptr && event->getSender() == m_actor->getRef();
+}
+
+void LKF_InteractiveGenComponent::sendToChildren(Event* event, const StringID& tag) const
+{
+    const LinkComponent* link = m_actor != nullptr ? m_actor->GetComponent<LinkComponent>() : nullptr;
+    if (link == nullptr)
+        return;
+    if (EventDelayHandler* delays = EventDelayHandler::s_instance)
+    {
+        if (tag.isValid())
+            delays->sendEventToChildren(link, event, tag, false);
+        else
+            delays->sendEventToChildren(link, event, false, false);
+        return;
+    }
+    if (tag.isValid())
+        const_cast<LinkComponent*>(link)->sendEventToChildren(event, tag);
+    else
+        const_cast<LinkComponent*>(link)->sendEventToChildren(event, false);
+}
+
+void LKF_InteractiveGenComponent::pauseTaggedChildren(const StringID& tag, bool pause) const
+{
+    const LinkComponent* link = m_actor != nullptr ? m_actor->GetComponent<LinkComponent>() : nullptr;
+    if (link == nullptr)
+        return;
+    AIUtils::LinkIterator it(link);
+    while (Actor* child = it.getNextActorWithTag(tag))
+        child->setIsRunning(!pause);
 }
 
 void LKF_InteractiveGenComponent::onEvent(Event* event)
 {
     ActorComponent::onEvent(event);
-    if (event->IsClassCRC(LKF_EventInteractiveFlag::GetClassCRCStatic()))
+    if (const auto* goDepth = as<LKF_GoDepthEvent>(event))
     {
-        const auto* flag = static_cast<const LKF_EventInteractiveFlag*>(event);
+        if (m_interactKind == Kind_Dog || m_interactKind == Kind_GoDepth || m_actor == nullptr ||
+            !m_actor->isPhysicalReady())
+            return;
+        const ActorRef self(m_actor->getRef());
+        if (const LKF_Tavish* tavish = mainTavish();
+            tavish != nullptr && (tavish->getCarriedItem() == self || tavish->m_heavyItem == self))
+            return;
+        if (const DOGController* dog = LKF_Tavish::getDogController();
+            dog != nullptr && dog->hasItemInMouth() && dog->getItemInMouth() == self)
+            return;
+        const bool show = std::fabs(goDepth->getDepth() - m_actor->getDepth()) <= GoDepthShowRange;
+        EventShow fade(show ? 1.0f : 0.0f, GoDepthFade);
+        m_actor->onEvent(&fade);
+        return;
+    }
+    if (const auto* flags = as<LKF_EventChangeInteractiveComponentFlags>(event))
+    {
+        m_userMask = flags->getUserMask();
+        m_interaction.m_mask = m_userMask;
+        return;
+    }
+    if (isOwnEvent(event))
+        return;
+
+    if (const auto* enable = as<LKF_EventEnable>(event))
+    {
+        m_enabled = enable->getEnable();
+        return;
+    }
+    if (as<LKF_EventReset>(event) != nullptr)
+    {
+        onReset();
+        return;
+    }
+    const auto* generic = as<EventGeneric>(event);
+    const StringID genericId = generic != nullptr ? generic->getId() : StringID();
+    if (generic != nullptr)
+    {
+        if (genericId == StringID("destroy"))
+        {
+            m_enabled = false;
+            return;
+        }
+        if (genericId.getId() == Id_Unstack)
+        {
+            if (m_parentInteractive.isValid())
+            {
+                m_parentInteractive = ActorRef();
+                m_stackOnInteractive = false;
+            }
+            return;
+        }
+        if (genericId.getId() == Id_Stack)
+        {
+            m_stackOnInteractive = true;
+            return;
+        }
+        if (genericId.getId() == Id_Forward)
+        {
+            EventGeneric forward;
+            forward.setId(genericId);
+            forward.setSender(event->getSender());
+            sendToChildren(&forward, genericId);
+            return;
+        }
+    }
+    if (as<LKF_EventForceInteraction>(event) != nullptr)
+    {
+        if (LKF_Tavish* tavish = mainTavish(); tavish != nullptr && m_actor != nullptr)
+        {
+            m_enabled = true;
+            tavish->handleThisInteraction(ActorRef(m_actor->getRef()), true, true);
+        }
+        return;
+    }
+    if (!m_enabled || m_actor == nullptr)
+        return;
+
+    if (auto* tapped = event->IsClassCRC(EventDRCTapped::GetClassCRCStatic()) ? static_cast<EventDRCTapped*>(event)
+                                                                              : nullptr)
+    {
+        tapped->setResult(m_interactKind);
+        return;
+    }
+    if (as<EventActivate>(event) != nullptr)
+    {
+        if (m_activated && m_activeTimeLeft == -1.0f)
+            unactivate();
+        else
+            activate();
+        sendToChildren(event);
+        return;
+    }
+    if (as<EventInteractionQuery>(event) != nullptr)
+    {
+        const StringID music("MUSIC");
+        pauseTaggedChildren(music, false);
+        EventTrigger trigger;
+        trigger.setSender(m_actor->getRef());
+        trigger.setActivated(true);
+        sendToChildren(&trigger, music);
+        return;
+    }
+    if (const auto* display = as<LKF_InteractiveDisplayEvent>(event))
+    {
+        sendToChildren(event, StringID("FEEDBACK"));
+        (void)display;
+        return;
+    }
+    if (generic != nullptr)
+    {
+        const bool hasLink = m_actor->GetComponent<LinkComponent>() != nullptr;
+        if (!hasLink)
+            return;
+        if (genericId == StringID("Tavish_ON") || genericId == StringID("Tavish_OFF"))
+        {
+            EventPause pause;
+            pause.setPause(genericId == StringID("Tavish_OFF"));
+            sendToChildren(&pause, StringID("camera"));
+            if (genericId == StringID("Tavish_ON") && m_itemType == 11)
+                playOwnAnim(StringID(Anim_TavishOn));
+            return;
+        }
+        const ObjectRef genericSender = m_sendGenericFromSelf ? m_actor->getRef() : ObjectRef();
+        if (genericId == StringID("OFF"))
+        {
+            m_activated = false;
+            EventGeneric off;
+            off.setId(StringID("OFF"));
+            off.setSender(genericSender);
+            sendToChildren(&off);
+            return;
+        }
+        if (genericId == StringID("ON"))
+        {
+            if (m_itemType == ItemType_Generic || m_itemType == ItemType_Pulse)
+                m_lastSentActivated = false;
+            m_activated = true;
+            EventTrigger trigger;
+            trigger.setSender(m_actor->getRef());
+            trigger.setActivated(true);
+            sendToChildren(&trigger);
+            EventGeneric on;
+            on.setId(StringID("ON"));
+            on.setSender(genericSender);
+            sendToChildren(&on);
+        }
+        return;
+    }
+    if (const auto* flag = as<LKF_EventInteractiveFlag>(event))
+    {
         setPushable(flag->getSelectable(), flag->getCollision());
+        return;
+    }
+    if (const auto* symmetry = as<LKF_InteractiveChangeSymmetryEvent>(event))
+    {
+        const u32 value = static_cast<u32>(symmetry->getSymmetry());
+        if (value < 3)
+            m_side = value;
     }
 }
 
@@ -68,60 +702,234 @@ void LKF_InteractiveGenComponent::setPushable(bool pushable, bool collision)
         m_padCode = selectable ? 1 : 2;
 }
 
-void LKF_InteractiveGenComponent::onBecomeActive()
+// ---- senders and events to the children
+
+void LKF_InteractiveGenComponent::setGenericEventId(u8 which, const StringID& id)
 {
-    m_padCode = m_pushable ? 0 : 1;
-    if (m_active)
-        registerInteraction();
+    if (which < 1 || which > 2)
+        return;
+    delete m_events[which - 1];
+    m_events[which - 1] = nullptr;
+    if (!id.isValid())
+        return;
+    auto* event = new EventGeneric();
+    event->setId(id);
+    if (m_actor != nullptr)
+        event->setSender(m_actor->getRef());
+    m_events[which - 1] = event;
 }
 
-void LKF_InteractiveGenComponent::onBecomeInactive()
+const Event* LKF_InteractiveGenComponent::getGenericEvent(u8 which) const
 {
-    unregisterInteraction();
+    return which >= 1 && which <= 2 ? m_events[which - 1] : nullptr;
 }
 
-void LKF_InteractiveGenComponent::onStartDestroy(bool)
+void LKF_InteractiveGenComponent::sendEventGeneric(u8 which) const
 {
-    unregisterInteraction();
+    if (which < 1 || which > 2 || m_events[which - 1] == nullptr || m_actor == nullptr)
+        return;
+    Event* event = m_events[which - 1];
+    event->setSender(m_actor->getRef());
+    sendToChildren(event);
 }
 
-void LKF_InteractiveGenComponent::setActive(bool active)
+void LKF_InteractiveGenComponent::sendPuzzleBrickEvent(bool active) const
 {
-    m_active = active;
-    if (active)
-        registerInteraction();
+    if (m_actor == nullptr)
+        return;
+    (active ? m_onSender : m_offSender).sendEvent(nullptr, false);
+    LKF_PuzzleBrickEvent event;
+    event.setSender(m_actor->getRef());
+    event.setActive(active);
+    if (m_actor->GetComponent<LinkComponent>() != nullptr)
+        sendToChildren(&event);
     else
-        unregisterInteraction();
+        GameManagerServices::broadcast(event);
 }
 
-void LKF_InteractiveGenComponent::registerInteraction()
+void LKF_InteractiveGenComponent::onGrab()
 {
-    if (m_registered || m_actor == nullptr || InteractionManager::s_instance == nullptr)
-        return;
-    m_interaction.setPosition(m_actor->getPos());
-    m_interaction.setValid(true);
-    m_interaction.m_offsetX = m_offset.x;
-    m_interaction.m_offsetY = m_offset.y;
-    m_interaction.m_touchRadius = m_touchRadius;
-    m_interaction.m_priority = static_cast<i32>(getItemPriority());
-    m_interaction.m_mask = m_userMask;
-    m_interaction.m_actor = ActorRef(m_actor->getRef());
-    m_interaction.m_owner = this;
-    InteractionManager::s_instance->registerInteraction(&m_interaction);
-    m_registered = true;
+    m_grabSender.sendEvent(nullptr, false);
+    m_grabbed = true;
+    if (m_actor != nullptr && m_carriedScale != 1.0f)
+        m_actor->setScale(Vec2d(m_carriedScale, m_carriedScale));
+    if (m_actor != nullptr)
+    {
+        LKF_HookEvent hook;
+        hook.setSender(m_actor->getRef());
+        hook.setHooked(false);
+        GameManagerServices::broadcast(hook);
+    }
 }
 
-void LKF_InteractiveGenComponent::unregisterInteraction()
+void LKF_InteractiveGenComponent::onRelease()
 {
-    if (!m_registered)
-        return;
-    m_registered = false;
-    if (InteractionManager::s_instance != nullptr)
-        InteractionManager::s_instance->unregisterInteraction(&m_interaction);
+    m_grabbed = false;
+    if (m_actor != nullptr && m_carriedScale != 1.0f)
+        m_actor->setScale(m_initialScale);
+    m_releaseSender.sendEvent(nullptr, false);
 }
+
+bool LKF_InteractiveGenComponent::freeSpawner()
+{
+    // Containers keep no count of the items they handed out yet: nothing to
+    // free.
+    return false;
+}
+
+// ---- rewards
+
+void LKF_InteractiveGenComponent::HideReward()
+{
+    if (m_rewardGiven)
+        return;
+    pauseTaggedChildren(StringID("tag"), true);
+}
+
+ActorRef LKF_InteractiveGenComponent::GiveReward()
+{
+    if (m_rewardGiven)
+        return ActorRef();
+    m_rewardGiven = true;
+    ActorRef first = m_rewardActor;
+    const LinkComponent* link = m_actor != nullptr ? m_actor->GetComponent<LinkComponent>() : nullptr;
+    if (link != nullptr)
+    {
+        AIUtils::LinkIterator it(link);
+        while (Actor* child = it.getNextActorWithTag(StringID("tag")))
+        {
+            child->setIsRunning(true);
+            if (!first.isValid())
+                first = ActorRef(child->getRef());
+        }
+    }
+    return first;
+}
+
+// ---- item type rules
+
+bool LKF_InteractiveGenComponent::canBeKeptAtWaist() const
+{
+    return !m_heavy && ItemTypeRules::canBeKeptAtWaist(m_itemType);
+}
+
+bool LKF_InteractiveGenComponent::isThrowable() const
+{
+    return ItemTypeRules::isThrowable(m_itemType);
+}
+
+u32 LKF_InteractiveGenComponent::getItemPriority() const
+{
+    if (m_priorityOverride != 0)
+        return m_priorityOverride;
+    if (m_actor != nullptr && m_actor->GetComponent<LKF_Dialog>() != nullptr)
+        return 60;
+    u32 value = 0;
+    switch (ItemTypeRules::priorityRule(m_itemType, value))
+    {
+    case ItemTypeRules::PriorityRule::Fixed:
+        return value;
+    case ItemTypeRules::PriorityRule::HeldItem:
+        return getItemPriorityDependingOnItem(value);
+    case ItemTypeRules::PriorityRule::Receiver:
+        break;
+    }
+    const LKF_Tavish* tavish = mainTavish();
+    if (tavish == nullptr)
+        return 40;
+    const LKF_Receptacle* receptacle = m_actor != nullptr ? m_actor->GetComponent<LKF_Receptacle>() : nullptr;
+    if (receptacle == nullptr)
+        return 40;
+    const auto typeOf = [](const ActorRef& ref) -> u32 {
+        const LKF_InteractiveGenComponent* item = of(ref);
+        return item != nullptr ? item->getItemType() : 0u;
+    };
+    const u32 heavyType = typeOf(tavish->m_heavyItem);
+    if (heavyType != 0 && receptacle->isGoodType(heavyType))
+        return 120;
+    const u32 handType = typeOf(tavish->getCarriedItem());
+    if (handType != 0 && receptacle->isGoodType(handType))
+        return 120;
+    return 40;
+}
+
+u32 LKF_InteractiveGenComponent::getItemPriorityDependingOnItem(u32 base) const
+{
+    const Actor* dogActor = LKF_Tavish::getDogActor();
+    const DOGController* dog = dogActor != nullptr ? dogActor->GetComponent<DOGController>() : nullptr;
+    if (dog == nullptr || !dogActor->hasStatus(Pickable::Status_Active))
+        return base;
+    if (const LKF_Tavish* tavish = mainTavish())
+    {
+        if (tavish->m_heavyItem.getActor() != nullptr)
+            return base;
+        if (const Actor* inHand = tavish->getCarriedItem().getActor())
+        {
+            const LKF_Grenade* grenade = inHand->GetComponent<LKF_Grenade>();
+            return grenade != nullptr && grenade->isArmed() ? 1u : 15u;
+        }
+    }
+    if (m_actor != nullptr && dog->getItemInMouth() == m_actor->getRef())
+        return 85;
+    return base;
+}
+
+void LKF_InteractiveGenComponent::setPriorityOverride(u32 priority)
+{
+    m_priorityOverride = priority;
+    if (m_registered)
+        m_interaction.m_priority = static_cast<i32>(getItemPriority());
+}
+
+i32 LKF_InteractiveGenComponent::getMobileFeedbackIconIndex() const
+{
+    if (m_touchIcon != -1)
+    {
+        if (m_touchIcon != 10)
+            return m_touchIcon;
+        const LKF_Tavish* tavish = mainTavish();
+        if (tavish == nullptr)
+            return -1;
+        return tavish->getCurrentItemType() == 0 ? 0 : 3;
+    }
+    if (m_displayMode == 3)
+        return 2;
+    if (m_interactKind == Kind_GoDepth)
+        return 4;
+    if (m_interactKind == Kind_Grab || m_interactKind == Kind_GrabOption)
+        return 1;
+    // Kind 23 shows its hook's state: no hook component here gives none.
+    if (m_interactKind == Kind_PutDown || m_interactKind == 24)
+        return -1;
+    switch (m_itemType)
+    {
+    case ItemType_Lever:
+    {
+        const LKF_Lever* lever = m_actor != nullptr ? m_actor->GetComponent<LKF_Lever>() : nullptr;
+        return lever != nullptr && lever->isBroken() ? 8 : 7;
+    }
+    case 12:
+        return 7;
+    case 15:
+        return 6;
+    case 51:
+        return 9;
+    case 34:
+        return 8;
+    default:
+        break;
+    }
+    if (m_interactKind == Kind_Receptacle || m_feedbackKind == 2)
+        return 0;
+    return m_interactKind == Kind_Use ? 7 : 3;
+}
+
+// ---- places and carrying
 
 void LKF_InteractiveGenComponent::setUserMask(u32 mask)
 {
+    m_customMask = mask;
+    m_useCustomMask = true;
     m_userMask = mask;
     m_interaction.m_mask = mask;
 }
@@ -139,67 +947,12 @@ void LKF_InteractiveGenComponent::setTouchRadius(f32 radius)
     m_interaction.m_touchRadius = radius;
 }
 
-void LKF_InteractiveGenComponent::setPriority(u32 priority)
-{
-    m_priority = priority;
-    m_interaction.m_priority = static_cast<i32>(getItemPriority());
-}
-
-void LKF_InteractiveGenComponent::setPriorityOverride(u32 priority)
-{
-    m_priorityOverride = priority;
-    m_interaction.m_priority = static_cast<i32>(getItemPriority());
-}
-
 Vec2d LKF_InteractiveGenComponent::getEntryPos() const
 {
     if (m_actor == nullptr)
         return Vec2d(0.0f, 0.0f);
-    const f32 x = m_actor->isFlipped() ? -m_entryOffset.x : m_entryOffset.x;
+    const f32 x = m_actor->isFlipped() ? -m_entryOffsetXNow : m_entryOffsetXNow;
     return m_actor->get2DPos() + Vec2d(x, m_entryOffset.y);
-}
-
-ActorRef LKF_InteractiveGenComponent::GiveReward()
-{
-    if (m_rewardGiven)
-        return ActorRef();
-    m_rewardGiven = true;
-    return m_rewardActor;
-}
-
-bool LKF_InteractiveGenComponent::canBeKeptAtWaist() const
-{
-    if (m_heavy)
-        return false;
-    switch (m_itemType)
-    {
-    case 4:
-    case 13:
-    case 17:
-    case 18:
-        return false;
-    default:
-        return true;
-    }
-}
-
-bool LKF_InteractiveGenComponent::isThrowable() const
-{
-    switch (m_itemType)
-    {
-    case 1:
-    case 2:
-    case 7:
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-    case 32:
-    case 35:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool LKF_InteractiveGenComponent::agreesToDisplayFeedback(const Actor*) const
@@ -223,36 +976,17 @@ void LKF_InteractiveGenComponent::playOwnAnim(const StringID& anim)
         animComponent->setAnim(anim);
 }
 
-void LKF_InteractiveGenComponent::setGenericEventId(u8 which, const StringID& id)
+void LKF_InteractiveGenComponent::setActionAnim(const StringID& anim)
 {
-    if (which >= 1 && which <= 2)
-        m_genericEventIds[which - 1] = id;
+    m_ownActionAnim = anim;
+    playOwnAnim(anim);
 }
 
-void LKF_InteractiveGenComponent::sendEventGeneric(u8 which) const
+f32 LKF_InteractiveGenComponent::Switch_GetAngle() const
 {
-    if (which < 1 || which > 2 || !m_genericEventIds[which - 1].isValid() || m_actor == nullptr)
-        return;
-    LinkComponent* link = m_actor->GetComponent<LinkComponent>();
-    if (link == nullptr)
-        return;
-    EventGeneric event;
-    event.setSender(m_actor->getRef());
-    event.setId(m_genericEventIds[which - 1]);
-    link->sendEventToChildren(&event, false);
-}
-
-void LKF_InteractiveGenComponent::sendPuzzleBrickEvent(bool active) const
-{
-    if (m_actor == nullptr)
-        return;
-    LKF_PuzzleBrickEvent event;
-    event.setSender(m_actor->getRef());
-    event.setActive(active);
-    if (LinkComponent* link = m_actor->GetComponent<LinkComponent>())
-        link->sendEventToChildren(&event, false);
-    else
-        GameManagerServices::broadcast(event);
+    if (m_useSwitchAngle)
+        return m_switchAngle * DegreesToRadians;
+    return m_actor != nullptr ? m_actor->getAngle() : 0.0f;
 }
 
 f32 LKF_InteractiveGenComponent::getHandCarryAdjustAngle(bool) const
@@ -313,6 +1047,8 @@ Vec2d LKF_InteractiveGenComponent::getButtonPos(bool padConnected) const
     Vec2d offset = padConnected ? m_padButtonOffset : m_touchButtonOffset;
     if (m_actor->isFlipped())
         offset.x = -offset.x;
+    if (deviceKind() == SmallScreenDevice)
+        offset.y += SmallScreenButtonRaise;
     return base + offset;
 }
 } // namespace ZOR

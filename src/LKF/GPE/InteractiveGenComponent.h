@@ -1,27 +1,35 @@
 #pragma once
 
 #include "LKF/Interaction/InGameInteraction.h"
+#include "core/file/Path.h"
+#include "core/math/Color.h"
 #include "core/math/Vec2d.h"
 #include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
 #include "engine/actors/ActorComponent.h"
+#include "gameplay/AI/EventSender.h"
 
 // What makes an actor a usable item of the level: something the player
 // character or the dog can pick up, carry, use, climb, switch or hand over.
 // It holds the item's interaction record (registered with the
 // InteractionManager while the component is active), its status (free,
-// taken, cooling down), who may use it (user mask: 1 the dog, 2 the player),
-// its item type and interaction kind, and where the character stands, where
-// the action button shows and how the item is carried.
+// taken, cooling down), its activated flag, who may use it (mask: 1 the dog,
+// 2 the player, 0x20 a dog order button), its item type and interaction kind,
+// and where the character stands, where the action button shows and how the
+// item is carried. The mask and the priority follow from the kind and the
+// item type (LKF_ItemTypeRules.h) and are computed once per registration.
 
 namespace ZOR
 {
 class Actor;
+class Event;
+class PhysShape;
 
 class LKF_InteractiveGenComponent : public ActorComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_InteractiveGenComponent, ActorComponent)
+    ZOR_DECLARE_SERIALIZE()
 
 public:
     enum Status : u32
@@ -31,7 +39,7 @@ public:
         Status_CoolDown = 2,
     };
 
-    // User mask bits.
+    // Mask bits.
     static constexpr u32 User_Dog = 0x01u;
     static constexpr u32 User_Player = 0x02u;
     // Option bits of the flags word.
@@ -39,7 +47,7 @@ public:
     static constexpr u32 Flag_DogFetchable = 0x08u;
     static constexpr u32 Flag_Carried = 0x10u;
     static constexpr u32 Flag_BlocksUse = 0x40u;
-    // Interaction kinds the characters start.
+    // Interaction kinds.
     static constexpr u32 Kind_Grab = 8;
     static constexpr u32 Kind_Use = 9;
     static constexpr u32 Kind_Dog = 11;
@@ -49,8 +57,12 @@ public:
     static constexpr u32 Kind_PutDown = 23;
     // Vertical swipe settings (3: follows from the positions).
     static constexpr u32 Swipe_Computed = 3;
+    // Item types with a behaviour of their own in the base.
+    static constexpr u32 ItemType_Lever = 6;
+    static constexpr u32 ItemType_Generic = 26;
+    static constexpr u32 ItemType_Pulse = 27;
 
-    LKF_InteractiveGenComponent() = default;
+    LKF_InteractiveGenComponent();
     ~LKF_InteractiveGenComponent() override;
 
     // The interactive of the actor behind the handle, or null (no actor, or
@@ -58,43 +70,75 @@ public:
     static LKF_InteractiveGenComponent* of(const ActorRef& ref);
 
     bool needsUpdate() const override { return true; }
-    // Keeps the record's position on the actor.
+    // The record follows the actor; a change of the activated flag is told
+    // to the puzzle (item type 27 falls back at once); cool-down and active
+    // duration run down.
     void Update(f32 dt) override;
     bool needsDraw() const override { return false; }
     bool needsDraw2D() const override { return false; }
     bool needsDraw2DNoScreenRatio() const override { return false; }
-    // Registers for LKF_EventInteractiveFlag.
     void onFinalizeLoad() override;
-    // LKF_EventInteractiveFlag (selectable, collision): see setPushable.
     void onEvent(Event* event) override;
-    // The pad code starts at 0 for a pushable item, 1 otherwise; the record
-    // is registered (position, offset, radius, priority, mask).
+    // Registers the record once (mask and priority computed then); a second
+    // call while registered changes nothing.
     void onBecomeActive() override;
-    // Unregisters the record.
     void onBecomeInactive() override;
     void onStartDestroy(bool hotReload) override;
+    void onCheckpointLoaded() override;
 
-    // Active items are registered with the manager; inactive ones are not.
+    // ---- virtual operations of usable items
+    // Back to the start: not activated, enabled as at start.
+    virtual void onReset();
+    virtual void startDisplay() {}
+    virtual bool canFreeInteractiveGen() const { return m_status != Status_CoolDown; }
+    // 2 starts the cool-down; 0 from 1 with a cool-down cools down first.
+    virtual void setStatus(u32 status);
+    virtual bool agreesToDisplayFeedback(const Actor* player) const;
+    // The container that spawned the item frees it (false without one).
+    virtual bool freeSpawner();
+    virtual void onGrab();
+    virtual void onRelease();
+    virtual bool isThereItemInPlace() const { return false; }
+    bool needCoolDown() const { return m_coolDownDuration > 0.0f; }
+    virtual void unactivate();
+    virtual void activate();
+
+    // Registered items are offered by the manager.
     bool isActive() const { return m_active; }
     void setActive(bool active);
+    bool isRegistered() const { return m_registered; }
 
     u32 getStatus() const { return m_status; }
     bool isFree() const { return m_status == Status_Free; }
-    void setStatus(u32 status) { m_status = status; }
+    // Seconds of cool-down left (-1 once a cool-down ended).
+    f32 getCoolDownLeft() const { return m_coolDownLeft; }
+    f32 getCoolDownDuration() const { return m_coolDownDuration; }
+    void setCoolDown(f32 seconds) { m_coolDownDuration = seconds; }
 
-    // Who may use the item (1 the dog, 2 the player); copied to the record.
+    bool isActivated() const { return m_activated; }
+    void setActivated(bool activated) { m_activated = activated; }
+    f32 getActiveTimeLeft() const { return m_activeTimeLeft; }
+    f32 getActiveDuration() const { return m_activeDuration; }
+    void setActiveDuration(f32 seconds) { m_activeDuration = seconds; }
+
+    // The mask in use (copied to the record). Setting it in code stands for
+    // a custom mask of the data: it survives the next registration.
     u32 getUserMask() const { return m_userMask; }
     void setUserMask(u32 mask);
     bool isUsableByPlayer() const { return (m_userMask & User_Player) != 0; }
     bool isUsableByDog() const { return (m_userMask & User_Dog) != 0; }
+    u32 getCustomMask() const { return m_customMask; }
+    bool usesCustomMask() const { return m_useCustomMask; }
+    // The mask and the record's highlight flag the kind and item type give.
+    u32 computeMask(bool& highlight);
 
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool isEnabledAtStart() const { return m_enabledAtStart; }
+    void setEnabledAtStart(bool enabled) { m_enabledAtStart = enabled; }
     bool isSingleUse() const { return m_singleUse; }
     void setSingleUse(bool singleUse) { m_singleUse = singleUse; }
-    // A single-use item that was used can no longer be chosen.
-    bool isUsed() const { return m_used; }
-    void setUsed(bool used) { m_used = used; }
+    bool isShotTarget() const { return m_shotTarget; }
     // The player considers an item of interaction kind 22 only when set.
     bool getKindOptionPlayer() const { return m_kindOptionPlayer; }
     void setKindOptionPlayer(bool on) { m_kindOptionPlayer = on; }
@@ -103,6 +147,8 @@ public:
 
     u32 getItemType() const { return m_itemType; }
     void setItemType(u32 itemType) { m_itemType = itemType; }
+    u32 getInteractKind() const { return m_interactKind; }
+    void setInteractKind(u32 kind) { m_interactKind = kind; }
 
     // The move into depth of a go-depth interactive: fade-out, fade-in and
     // wait times and the camera-glide time (seconds; the camera glides only
@@ -117,23 +163,21 @@ public:
     };
     const GoDepthSettings& getGoDepthSettings() const { return m_goDepthSettings; }
     void setGoDepthSettings(const GoDepthSettings& settings) { m_goDepthSettings = settings; }
-    // The generic events a passage sends to its linked children while the
-    // dog goes through it: 1 as it enters, 2 as it comes out (an invalid id
-    // sends nothing).
+    // The five go-depth parameters of the data (kind 17).
+    f32 getGoDepthParam(u32 index) const { return index < 5 ? m_goDepthParams[index] : 0.0f; }
+    // The events sent to the linked children by sendEventGeneric(1) and
+    // (2); setGenericEventId makes an EventGeneric of that id (an invalid id
+    // removes the event).
     void setGenericEventId(u8 which, const StringID& id);
+    const Event* getGenericEvent(u8 which) const;
     void sendEventGeneric(u8 which) const;
-    // Tells the puzzle this item is a brick of that it was switched on or
-    // off: an LKF_PuzzleBrickEvent (the item's actor as sender) to its
-    // linked children, or to every listener without a link component.
+    // Fires the on or off sender, then tells the puzzle this item is a brick
+    // of: an LKF_PuzzleBrickEvent (the item's actor as sender) to its linked
+    // children, or to every listener without a link component.
     void sendPuzzleBrickEvent(bool active) const;
-    // The dog stays hidden at the exit while the master is at another depth.
+    // The go-depth flag of the data (kind 17).
     bool getMasterDepthOption() const { return m_masterDepthOption; }
     void setMasterDepthOption(bool on) { m_masterDepthOption = on; }
-    // The cool-down of the item (-1: none).
-    bool needCoolDown() const { return m_coolDown != -1.0f; }
-    void setCoolDown(f32 coolDown) { m_coolDown = coolDown; }
-    u32 getInteractKind() const { return m_interactKind; }
-    void setInteractKind(u32 kind) { m_interactKind = kind; }
 
     // Offset of the interaction point from the actor (x: horizontal offset).
     f32 getOffsetX() const { return m_offset.x; }
@@ -148,14 +192,19 @@ public:
     // entry offset (x mirrored while the actor is flipped).
     Vec2d getEntryPos() const;
     const Vec2d& getEntryOffset() const { return m_entryOffset; }
-    void setEntryOffset(const Vec2d& offset) { m_entryOffset = offset; }
-    // The priority override when set, else the item's own priority.
-    u32 getItemPriority() const { return m_priorityOverride != 0 ? m_priorityOverride : m_priority; }
-    void setPriority(u32 priority);
+    void setEntryOffset(const Vec2d& offset)
+    {
+        m_entryOffset = offset;
+        m_entryOffsetXNow = offset.x;
+    }
+    // The priority the item is chosen with (LKF_ItemTypeRules.h).
+    u32 getItemPriority() const;
+    u32 getItemPriorityDependingOnItem(u32 base) const;
+    u32 getPriorityOverride() const { return m_priorityOverride; }
     void setPriorityOverride(u32 priority);
 
-    // The pad selection state (pad code: -1, 0, 1 or 2) and the level flag
-    // (pushable), both set by LKF_EventInteractiveFlag.
+    // The pad selection state (-1, 0, 1 or 2) and the pushable flag, both
+    // set by LKF_EventInteractiveFlag.
     i32 getPadCode() const { return m_padCode; }
     void setPadCode(i32 code) { m_padCode = code; }
     bool getLevelFlag() const { return m_pushable; }
@@ -174,24 +223,30 @@ public:
     // The container the item came from (invalid: none).
     const ActorRef& getSpawnerRef() const { return m_spawnerRef; }
     void setSpawnerRef(const ActorRef& spawner) { m_spawnerRef = spawner; }
+    // Factor of the handle bone's orientation that places a stick on a
+    // lever it repairs (1 unless the data sets one).
+    f32 getLeverParam() const { return m_useLeverParam ? m_leverParam : 1.0f; }
+    void setLeverParam(f32 factor)
+    {
+        m_useLeverParam = true;
+        m_leverParam = factor;
+    }
 
     // What the dog reads of an interactive it works on: the size value that
-    // places it at a draggable object, and the reward a dig spot gives once
-    // (GiveReward answers the reward actor the first time, none after).
+    // places it at a draggable object.
     f32 getDogPlaceSize() const { return m_dogPlaceSize; }
     void setDogPlaceSize(f32 size) { m_dogPlaceSize = size; }
+    // Rewards: the linked children tagged "tag" (paused until given), or the
+    // reward actor set in code. GiveReward answers the first reward once.
     bool isRewardGiven() const { return m_rewardGiven; }
     void setRewardActor(const ActorRef& reward) { m_rewardActor = reward; }
     ActorRef GiveReward();
+    void HideReward();
 
-    // Light items may be kept at the waist, except item types 4, 13, 17
-    // and 18.
     bool canBeKeptAtWaist() const;
-    // Item types 1, 2, 7, 28 to 32 and 35 can be thrown.
     bool isThrowable() const;
-    // Whether the item shows its bubble to that character (every item
-    // agrees; kinds of items may refuse).
-    virtual bool agreesToDisplayFeedback(const Actor* player) const;
+    // The touch feedback icon (-1: none).
+    i32 getMobileFeedbackIconIndex() const;
     // Whether the animation has finished when it is the actor's current one;
     // true when another one plays or the actor has no animation.
     bool isAnimFinished(const StringID& anim) const;
@@ -215,6 +270,8 @@ public:
     void setWaistOffset(const Vec2d& offset) { m_waistOffset = offset; }
     bool getWaistFlip() const { return m_waistFlip; }
     void setWaistFlip(bool flip) { m_waistFlip = flip; }
+    // The switch angle (radians): the data's when set, else the actor's.
+    f32 Switch_GetAngle() const;
 
     // The character walks to it by itself.
     bool getAutoReach() const { return m_autoReach; }
@@ -222,15 +279,13 @@ public:
     // The character walks to it when its bubble is tapped.
     bool getWalkTo() const { return m_walkTo; }
     void setWalkTo(bool on) { m_walkTo = on; }
-    // Side the character uses it from (0 free, 1, 2).
+    // Side the character uses it from (the run-time symmetry: 0 free, 1, 2).
     u32 getSide() const { return m_side; }
     void setSide(u32 side) { m_side = side; }
+    u32 getSymmetry() const { return m_symmetry; }
     // Touch size of an item while a carrier offers it (the dog's mouth).
     const Vec2d& getShapeSize() const { return m_shapeSize; }
     void setShapeSize(const Vec2d& size) { m_shapeSize = size; }
-    // Switches the interactive off for good (its carrier was told to drop it
-    // unactivated).
-    virtual void unactivate() { setActive(false); }
     bool isClimbable() const { return m_climbable; }
     void setClimbable(bool climbable) { m_climbable = climbable; }
     // Swipe that uses a depth passage (0, 1, 2); when computed (3): 1 when
@@ -242,11 +297,13 @@ public:
     void setFlags(u32 flags) { m_flags = flags; }
     bool hasFlag(u32 flag) const { return (m_flags & flag) != 0; }
 
-    // Feedback: display mode (1 none, 2 highlight, 3 marker), the button
-    // offsets (touch, pad, dog button), the touch icon (-1: none), the pad
-    // icon.
+    // Feedback: display mode (1 none, 2 highlight, 3 collectible marker),
+    // the button offsets (touch, pad, dog button; a pad or dog offset of 0
+    // in the data takes the touch one), the icon override (-1: none), the
+    // pad icon.
     u32 getDisplayMode() const { return m_displayMode; }
     void setDisplayMode(u32 mode) { m_displayMode = mode; }
+    u32 getFeedbackKind() const { return m_feedbackKind; }
     const Vec2d& getTouchButtonOffset() const { return m_touchButtonOffset; }
     void setTouchButtonOffset(const Vec2d& offset) { m_touchButtonOffset = offset; }
     const Vec2d& getPadButtonOffset() const { return m_padButtonOffset; }
@@ -255,35 +312,26 @@ public:
     void setThirdButtonOffset(const Vec2d& offset) { m_thirdButtonOffset = offset; }
     // Where the action button shows: the actor's 2D position plus the
     // touch-button offset (the pad-button one with a pad), x mirrored while
-    // the actor is flipped. A ladder's button follows the main character's
-    // height instead: (x, its y - offset y) while the character stands above
-    // the ladder's position, (x, its y + 2) otherwise.
+    // the actor is flipped, y raised by 0.145 on small-screen devices. A
+    // ladder's button follows the main character's height instead: (x, its
+    // y - offset y) while the character stands above the ladder's position,
+    // (x, its y + 2) otherwise.
     Vec2d getButtonPos(bool padConnected) const;
-    i32 getMobileFeedbackIconIndex() const { return m_touchIcon; }
     void setMobileFeedbackIconIndex(i32 icon) { m_touchIcon = icon; }
     bool hasPadIcon() const { return m_padIcon >= 0; }
     i32 getPadIcon() const { return m_padIcon; }
     void setPadIcon(i32 icon) { m_padIcon = icon; }
+    // Set from outside on small-screen devices (1 or 2).
+    i32 getPhoneMode() const { return m_phoneMode; }
+    void setPhoneMode(i32 mode) { m_phoneMode = mode; }
 
-    // The item is taken in hand, and let go.
-    virtual void onGrab() { m_grabbed = true; }
-    virtual void onRelease() { m_grabbed = false; }
     bool isGrabbed() const { return m_grabbed; }
-    // The user left it midway (a lock, a death): the interactive goes back to
-    // rest. The base lets go of it; the kinds with states of their own add
-    // theirs.
-    virtual void onReset()
-    {
-        m_grabbed = false;
-        setStatus(Status_Free);
-    }
 
     // What a generic interactive (item type 26) has its user do: the enter,
-    // action and exit animations of the user (invalid: none), the wanted
-    // direction that starts the action, the interactive's own action
-    // animation (invalid: none), the pad rumble kind, whether the user is
-    // placed at the entry position, the cool-down (-1: none) and whether it
-    // rests in its set position.
+    // action and exit animations of the user (invalid: none), the mode that
+    // starts the action, the interactive's own action animation (invalid:
+    // none), the pad rumble kind, whether the user is placed at the entry
+    // position and whether it rests in its set position.
     const StringID& getEnterAnim() const { return m_enterAnim; }
     const StringID& getActionAnim() const { return m_actionAnim; }
     const StringID& getExitAnim() const { return m_exitAnim; }
@@ -297,12 +345,12 @@ public:
     void setActionDirection(u32 direction) { m_actionDirection = direction; }
     const StringID& getOwnActionAnim() const { return m_ownActionAnim; }
     void setOwnActionAnim(const StringID& anim) { m_ownActionAnim = anim; }
+    // Stores the object's action animation and plays it from its start.
+    void setActionAnim(const StringID& anim);
     u32 getRumbleId() const { return m_rumbleId; }
     void setRumbleId(u32 id) { m_rumbleId = id; }
     bool isTeleportToEntry() const { return m_teleportToEntry; }
     void setTeleportToEntry(bool on) { m_teleportToEntry = on; }
-    f32 getUseCoolDown() const { return m_useCoolDown; }
-    void setUseCoolDown(f32 seconds) { m_useCoolDown = seconds; }
     bool isInSetPosition() const { return m_inSetPosition; }
     void setInSetPosition(bool on) { m_inSetPosition = on; }
     // Plays the animation on the interactive's own actor (when it has an
@@ -328,7 +376,6 @@ public:
 
     InGameInteraction& getInteraction() { return m_interaction; }
     const InGameInteraction& getInteraction() const { return m_interaction; }
-    bool isRegistered() const { return m_registered; }
 
     // What the dog's orders read: the order-button slot (0 to 3 fix it,
     // larger values leave the choice to the dog), the largest height
@@ -340,6 +387,7 @@ public:
     void setDogButtonIndex(u32 index) { m_dogButtonIndex = index; }
     f32 getMaxOrderHeight() const { return m_maxOrderHeight; }
     void setMaxOrderHeight(f32 height) { m_maxOrderHeight = height; }
+    f32 getDogOrderRange() const { return m_dogOrderRange; }
     bool isCarriable() const { return m_carriable; }
     void setCarriable(bool carriable) { m_carriable = carriable; }
     bool isDogEnabled() const { return m_dogEnabled; }
@@ -350,36 +398,66 @@ public:
 protected:
     void registerInteraction();
     void unregisterInteraction();
+    // Sends the event to the linked children (with the tag when valid)
+    // through the delayed-event handler.
+    void sendToChildren(Event* event, const StringID& tag = StringID()) const;
+    // Pauses or resumes the linked actors carrying the tag.
+    void pauseTaggedChildren(const StringID& tag, bool pause) const;
+    bool isOwnEvent(const Event* event) const;
+    void initEventSenders();
 
     InGameInteraction m_interaction;
     f32 m_depthOffset = 0.0f;
     bool m_keepItem = false;
     bool m_registered = false;
     bool m_active = true;
+    bool m_eventsRegistered = false;
     u32 m_status = Status_Free;
-    u32 m_userMask = User_Player;
+    f32 m_coolDownDuration = 0.0f;
+    f32 m_coolDownLeft = 0.0f;
+    bool m_activated = false;
+    bool m_lastSentActivated = false;
+    f32 m_activeDuration = -1.0f;
+    f32 m_activeTimeLeft = 0.0f;
+    u32 m_userMask = 0;
+    u32 m_customMask = 0;
+    bool m_useCustomMask = false;
+    bool m_playerMaskOnPickUp = true;
     bool m_enabled = true;
+    bool m_enabledAtStart = true;
     bool m_singleUse = false;
-    bool m_used = false;
+    bool m_shotTarget = true;
+    f32 m_reservedFloat = 0.0f;
     bool m_kindOptionPlayer = true;
     bool m_kindOptionDog = false;
     u32 m_itemType = 2;
-    GoDepthSettings m_goDepthSettings;
-    StringID m_genericEventIds[2];
-    bool m_masterDepthOption = false;
-    f32 m_coolDown = -1.0f;
     u32 m_interactKind = Kind_Use;
+    GoDepthSettings m_goDepthSettings;
+    f32 m_goDepthParams[5] = {1.2f, 0.5f, 0.3f, 0.2f, 0.3f};
+    Event* m_events[2] = {nullptr, nullptr};
+    mutable EventSender m_grabSender;
+    mutable EventSender m_releaseSender;
+    mutable EventSender m_onSender;
+    mutable EventSender m_offSender;
+    bool m_masterDepthOption = false;
     Vec2d m_offset = Vec2d(0.0f, 0.0f);
     f32 m_touchRadius = 1.0f;
     f32 m_interactionDistance = 0.0f;
     Vec2d m_entryOffset = Vec2d(0.0f, 0.0f);
-    u32 m_priority = 0;
+    f32 m_entryOffsetXNow = 0.0f;
     u32 m_priorityOverride = 0;
     i32 m_padCode = 1;
     bool m_pushable = false;
     bool m_collisionEnabled = true;
     bool m_droppable = true;
     bool m_heavy = false;
+    bool m_useSwitchAngle = false;
+    f32 m_switchAngle = 0.0f;
+    bool m_grabOption = false;
+    bool m_useLeverParam = false;
+    f32 m_leverParam = 1.0f;
+    bool m_stackOnInteractive = false;
+    ActorRef m_parentInteractive;
     ActorRef m_spawnerRef;
     f32 m_dogPlaceSize = 0.0f;
     ActorRef m_rewardActor;
@@ -389,31 +467,44 @@ protected:
     u32 m_grabFlipMode = 0;
     Vec2d m_waistOffset = Vec2d(0.0f, 0.0f);
     bool m_waistFlip = false;
+    bool m_waistOption = true;
     bool m_autoReach = true;
     bool m_walkTo = true;
+    u32 m_symmetry = 0;
     u32 m_side = 0;
     Vec2d m_shapeSize = Vec2d(0.0f, 0.0f);
     bool m_climbable = false;
     u32 m_verticalSwipe = Swipe_Computed;
     u32 m_flags = 0;
     u32 m_displayMode = 2;
+    Vec2d m_feedbackActorOffset = Vec2d(0.0f, 0.0f);
+    bool m_feedbackOption = false;
+    u32 m_feedbackKind = 3;
+    bool m_sendGenericFromSelf = false;
     Vec2d m_touchButtonOffset = Vec2d(0.0f, 0.0f);
     Vec2d m_padButtonOffset = Vec2d(0.0f, 0.0f);
     Vec2d m_thirdButtonOffset = Vec2d(0.0f, 0.0f);
     i32 m_touchIcon = -1;
     i32 m_padIcon = -1;
+    i32 m_phoneMode = 0;
     bool m_grabbed = false;
     StringID m_enterAnim;
     StringID m_actionAnim;
     StringID m_exitAnim;
-    u32 m_actionDirection = 0;
+    u32 m_actionDirection = 4;
     StringID m_ownActionAnim;
     u32 m_rumbleId = 0;
     bool m_teleportToEntry = false;
-    f32 m_useCoolDown = -1.0f;
     bool m_inSetPosition = false;
+    Path m_displayActorPath;
+    Color m_highlightColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    f32 m_friezeColorFactor = 0.1f;
+    f32 m_carriedScale = 1.0f;
+    Vec2d m_initialScale = Vec2d(1.0f, 1.0f);
+    f32 m_mouthCarryParam = 0.0f;
     u32 m_dogButtonIndex = DogButtonFree;
     f32 m_maxOrderHeight = 2.0f;
+    f32 m_dogOrderRange = 2.5f;
     bool m_carriable = false;
     bool m_dogEnabled = true;
     u32 m_subKind = 0;
@@ -424,5 +515,18 @@ class LKF_InteractiveGenComponent_Template : public ActorComponent_Template
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_InteractiveGenComponent_Template, ActorComponent_Template)
     ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(LKF_InteractiveGenComponent)
+    ZOR_DECLARE_SERIALIZE()
+
+public:
+    LKF_InteractiveGenComponent_Template() = default;
+    ~LKF_InteractiveGenComponent_Template() override;
+    // The touch and proximity shape (owned; may be null).
+    const PhysShape* getDetectShape() const { return m_detectShape; }
+    void setDetectShape(PhysShape* shape);
+    const StringID& getButtonBone() const { return m_buttonBone; }
+
+private:
+    PhysShape* m_detectShape = nullptr;
+    StringID m_buttonBone = StringID("B_Head");
 };
 } // namespace ZOR

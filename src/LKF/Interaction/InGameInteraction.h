@@ -68,5 +68,25 @@ public:
     bool m_highlightActor = false;
     // The dog's order-button id linked to the item (invalid: none).
     StringID m_buttonId;
+
+    // A touch callback: a function given the record and a user pointer;
+    // empty when it has no function.
+    struct Callback
+    {
+        void (*function)(InGameInteraction&, void*) = nullptr;
+        void* user = nullptr;
+        bool isEmpty() const { return function == nullptr; }
+        void operator()(InGameInteraction& interaction) const
+        {
+            if (function != nullptr)
+                function(interaction, user);
+        }
+    };
+    Callback m_onTouchBegan;
+    Callback m_onTouched;
+
+    // Clears the highlight colours left on the owner actor (only for records
+    // that highlight their actor).
+    void resetFX();
 };
 } // namespace ZOR

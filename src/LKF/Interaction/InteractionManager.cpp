@@ -8,7 +8,9 @@
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/memory/Memory.h"
 #include "engine/actors/Actor.h"
+#include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/display/View.h"
+#include "engine/zinput/TouchSurfacesManager.h"
 #include "engine/physics/PhysShapes.h"
 #include "gameplay/Managers/GameManager.h"
 
@@ -17,16 +19,12 @@ namespace ZOR
 InteractionManager* InteractionManager::s_instance = nullptr;
 Actor* InteractionManager::m_mainCharacter = nullptr;
 bool InteractionManager::m_listenerAdded = false;
-bool InteractionManager::m_selectionPending = false;
-Vec2d InteractionManager::m_selectedPoint = Vec2d(0.0f, 0.0f);
 
 void InteractionManager::createSingleton()
 {
     s_instance = new (MemoryId::mId_System) InteractionManager();
     m_mainCharacter = nullptr;
     m_listenerAdded = false;
-    m_selectionPending = false;
-    m_selectedPoint = Vec2d(0.0f, 0.0f);
 }
 
 void InteractionManager::destroy()
@@ -37,6 +35,12 @@ void InteractionManager::destroy()
 
 InteractionManager::~InteractionManager()
 {
+    if (m_listenerAdded && s_instance == this)
+    {
+        if (InputAdapter* input = InputAdapter::getptr())
+            input->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Gameplay);
+        m_listenerAdded = false;
+    }
     m_interactions.clear();
     if (s_instance == this)
         s_instance = nullptr;
@@ -44,6 +48,15 @@ InteractionManager::~InteractionManager()
 
 void InteractionManager::update(f32 dt)
 {
+    if (!m_listenerAdded)
+    {
+        if (InputAdapter* input = InputAdapter::getptr())
+        {
+            input->getTouchSurfacesManager().addListener(this, ObjectRef(), 0,
+                                                         TouchSurfacesManager::Environment_Gameplay);
+            m_listenerAdded = true;
+        }
+    }
     m_mainCharacter = nullptr;
     if (GameManager::s_instance != nullptr)
     {
@@ -51,6 +64,8 @@ void InteractionManager::update(f32 dt)
         if (player != nullptr && player->GetComponent<LKF_Tavish>() != nullptr)
             m_mainCharacter = player;
     }
+    if (m_mainCharacter == nullptr)
+        return;
     for (auto it = m_interactions.begin(); it != m_interactions.end();)
     {
         if (it->first.getActor() == nullptr)
@@ -79,7 +94,10 @@ void InteractionManager::unregisterInteraction(InGameInteraction* interaction)
         return;
     const auto it = m_interactions.find(interaction->m_actor);
     if (it != m_interactions.end() && it->second == interaction)
+    {
+        interaction->resetFX();
         m_interactions.erase(it);
+    }
 }
 
 InGameInteraction* InteractionManager::GetInteractionFromRef(const ActorRef& ref) const
@@ -105,6 +123,8 @@ Vec2d InteractionManager::toCharacterPlane(const Vec3d& point)
 
 ActorRef InteractionManager::getClosestFreeOverlapInteractive(const Vec3d& position, u32 mask, Actor* self) const
 {
+    if (self == nullptr || m_mainCharacter == nullptr)
+        return ActorRef();
     const Vec2d query = toCharacterPlane(position);
     const InGameInteraction* best = nullptr;
     i32 bestPriority = -1;
@@ -115,10 +135,10 @@ ActorRef InteractionManager::getClosestFreeOverlapInteractive(const Vec3d& posit
         const LKF_InteractiveGenComponent* owner = interaction->m_owner;
         if (actor == nullptr || actor == self || owner == nullptr)
             continue;
-        if (!owner->isActive() || !owner->isFree() || (owner->getUserMask() & mask) == 0)
+        if (!owner->isEnabled() || !owner->isFree() || (owner->getUserMask() & mask) == 0)
             continue;
         const Vec3d point = interaction->getPositionAndOffset();
-        if (self != nullptr && std::fabs(self->getDepth() - point.z) > MaxDepthDistance)
+        if (std::fabs(self->getDepth() - point.z) > MaxDepthDistance)
             continue;
         const Vec2d planePoint = toCharacterPlane(point);
         const Vec2d delta = query - planePoint;
@@ -169,7 +189,7 @@ void InteractionManager::ActivateSelectedInteraction(const ActorRef& ref)
         if (key.getActor() == nullptr || key != ref)
             continue;
         const LKF_InteractiveGenComponent* owner = interaction->m_owner;
-        if (owner == nullptr || !owner->isEnabled() || (owner->isSingleUse() && owner->isUsed()))
+        if (owner == nullptr || !owner->isEnabled() || (owner->isSingleUse() && owner->isActivated()))
             return;
         m_selectionPending = true;
         m_selectedPoint = toCharacterPlane(interaction->getPositionAndOffset());
@@ -183,6 +203,49 @@ bool InteractionManager::InteractionIsSelected(Vec2d& point)
     point = m_selectedPoint;
     m_selectionPending = false;
     return pending;
+}
+
+void InteractionManager::Receive(const TouchDataList& touches)
+{
+    for (auto& [ref, interaction] : m_interactions)
+    {
+        if (ref.getActor() == nullptr)
+            continue;
+        const Vec3d point = interaction->getPositionAndOffset();
+        if (m_mainCharacter != nullptr && interaction->m_playerDistanceLimit > 0.0f &&
+            (toCharacterPlane(point) - m_mainCharacter->get2DPos()).norm() > interaction->m_playerDistanceLimit)
+        {
+            interaction->m_touched = false;
+            continue;
+        }
+        if (touches.empty() || !interaction->m_valid)
+        {
+            interaction->m_touched = false;
+            continue;
+        }
+        const TouchData& touch = touches[0];
+        if ((TouchData::getWorldPos(touch.screenPos, point.z) - point).norm() > interaction->m_touchRadius)
+        {
+            interaction->m_touched = false;
+            continue;
+        }
+        switch (touch.state)
+        {
+        case TouchData::State_Ended:
+            interaction->m_touched = false;
+            break;
+        case TouchData::State_Began:
+            interaction->m_touchBegan = true;
+            interaction->m_onTouchBegan(*interaction);
+            [[fallthrough]];
+        case TouchData::State_Moved:
+            interaction->m_touched = true;
+            interaction->m_onTouched(*interaction);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void TranslateKeyboardGameplayActions(f32 value, const StringID& action, f32& outValue, StringID& outAction)

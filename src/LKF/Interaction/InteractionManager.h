@@ -7,6 +7,7 @@
 #include "core/object/ObjectRef.h"
 #include "core/string/StringID.h"
 #include "core/types.h"
+#include "engine/zinput/TouchData.h"
 
 // The registry of the usable items in play: per item actor, its interaction
 // record (owned by the item's component). It answers which free item a point
@@ -19,7 +20,7 @@ namespace ZOR
 class Actor;
 class InGameInteraction;
 
-class InteractionManager
+class InteractionManager : public ITouchListener
 {
 public:
     // Ordered by the reference's handle: searches walk it in that order.
@@ -33,10 +34,6 @@ public:
     // manager listens to it; both reset by createSingleton.
     static Actor* m_mainCharacter;
     static bool m_listenerAdded;
-    // The selection for the touch HUD (one manager at a time): pending flag
-    // and point; reset by createSingleton.
-    static bool m_selectionPending;
-    static Vec2d m_selectedPoint;
 
     // Replaces s_instance by a new manager (null when it cannot be made).
     static void createSingleton();
@@ -44,15 +41,17 @@ public:
     static void destroy();
 
     InteractionManager() = default;
-    // Empties the map (the records belong to their components).
-    ~InteractionManager();
+    // Empties the map (the records belong to their components) and leaves
+    // the touch surfaces.
+    ~InteractionManager() override;
     InteractionManager(const InteractionManager&) = delete;
     InteractionManager& operator=(const InteractionManager&) = delete;
 
-    // Once per frame, before the world update: takes the main active player
-    // as main character when it carries the player controller (else none),
-    // forgets the records of actors that no longer exist and runs the
-    // valid/invalid time of the others.
+    // Once per frame, before the world update: listens to the touches of the
+    // gameplay surfaces from the first call on, takes the main active player
+    // as main character when it carries the player controller (else none,
+    // and nothing more), forgets the records of actors that no longer exist
+    // and runs the valid/invalid time of the others.
     void update(f32 dt);
 
     // Inserts the record under its actor (replacing a record already there).
@@ -70,11 +69,11 @@ public:
     void copyInteractionRefs(vector<ActorRef>& out) const;
 
     // The free item whose touch zone holds the point, for a user of that mask
-    // (1 dog, 2 player): candidates exist, are not self, are active and
+    // (1 dog, 2 player): candidates exist, are not self, are enabled and
     // free, share a mask bit, lie within 2.5 depth units of self, and hold
     // the point in their detect shape (or within their touch radius). The
     // highest priority wins, then the smaller distance, then the smaller
-    // handle. Invalid when none.
+    // handle. Invalid when none, and without a user or a main character.
     ActorRef getClosestFreeOverlapInteractive(const Vec3d& position, u32 mask, Actor* self) const;
     // The first live item linked to that dog-button id (mask bit 0x20).
     ActorRef getButtonInteractive(const StringID& action) const;
@@ -84,12 +83,20 @@ public:
     // pending flag cleared.
     bool InteractionIsSelected(Vec2d& point);
 
+    // The touches of a frame: the records under the first touch are marked
+    // touched (and their callbacks run) while it begins or moves, and
+    // unmarked when it ends; records too far from the player are not.
+    void Receive(const TouchDataList& touches) override;
+
 private:
     // A world point brought to the main character's depth plane through the
     // main view (unchanged without a main view or main character).
     static Vec2d toCharacterPlane(const Vec3d& point);
 
     InteractionMap m_interactions;
+    // The selection for the touch HUD: pending flag and point.
+    bool m_selectionPending = false;
+    Vec2d m_selectedPoint = Vec2d(0.0f, 0.0f);
 };
 
 // The gameplay action and value of a keyboard key for the game manager, the

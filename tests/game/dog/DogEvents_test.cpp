@@ -450,7 +450,8 @@ TEST_F(DogEventsTest, FetchingShowingAndDroppingItems)
     EXPECT_TRUE(m_dog->m_crawlDanger);
     EXPECT_FALSE(m_dog->m_crawl);
 
-    const LKF_InteractiveGenComponent* ballInteractive = LKF_InteractiveGenComponent::of(refOf(ball));
+    LKF_InteractiveGenComponent* ballInteractive = LKF_InteractiveGenComponent::of(refOf(ball));
+    ballInteractive->activate();
     m_dog->SetItemInMouth(true, refOf(ball));
     ASSERT_TRUE(m_dog->hasItemInMouth());
     LKF_EventDropItem drop;
@@ -458,7 +459,7 @@ TEST_F(DogEventsTest, FetchingShowingAndDroppingItems)
     drop.setDestroyItem(true);
     send(drop);
     EXPECT_FALSE(m_dog->hasItemInMouth());
-    EXPECT_FALSE(ballInteractive->isActive());
+    EXPECT_FALSE(ballInteractive->isActivated());
     EXPECT_TRUE(ball->hasStatus(Pickable::Status_DestructionRequested));
 }
 

@@ -453,6 +453,9 @@ TEST_F(DogOrdersTest, ThePlayersCancelInputCallsTheWaitingDogBackAndEndsOrderMod
     m_master = m_character;
     manager().setMainActivePlayer(refOf(m_master));
     callBack->onBecomeActive();
+    // The interaction manager's frame takes the main player as its
+    // character.
+    InteractionManager::s_instance->update(0.0f);
     makeLiveDog();
     dogStep();
     m_dog->SetActivity(DOG_Activity_Roaming);

@@ -265,10 +265,15 @@ TEST_F(GameInterfaceLifecycle, ManagersListenToTheirEventsFromInitToEnd)
 // Fails the first allocation of one size in one category.
 u64 g_failSize = 0;
 MemoryId::ZOR_ALLOCATOR_IDS g_failCategory = MemoryId::mId_System;
+// Allocations of that size and category let through before the failing one
+// (an earlier object of the same size).
+u32 g_failSkip = 0;
 
 void* failOneAllocation(u64 size, MemoryId::ZOR_ALLOCATOR_IDS category)
 {
-    if (size == g_failSize && category == g_failCategory)
+    if (size == g_failSize && category == g_failCategory && g_failSkip > 0)
+        --g_failSkip;
+    else if (size == g_failSize && category == g_failCategory)
     {
         g_failSize = 0;
         return nullptr;
@@ -311,6 +316,9 @@ TEST_F(GameInterfaceLifecycle, StartUpStopsNamingAManagerThatCannotBeMade)
         Log::setSink(&collectLine, &lines);
         g_failSize = c.size;
         g_failCategory = c.category;
+        // The cheat manager, made earlier in the same category, may share the
+        // interaction manager's size.
+        g_failSkip = c.size == sizeof(InteractionManager) && sizeof(CheatManager) == sizeof(InteractionManager) ? 1 : 0;
         Memory::m_mallocCategoryFunction = &failOneAllocation;
         const bool started = m_game->init();
         Memory::m_mallocCategoryFunction = &Memory::defaultMallocCategory;

@@ -8,6 +8,8 @@
 
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Interaction/InGameInteraction.h"
+#include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "gameplay/Managers/GameManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
@@ -32,11 +34,23 @@ protected:
         item->onBecomeActive();
         return item;
     }
+    // The searching character, taken as the main character.
+    Actor* addUser(f32 depth)
+    {
+        Actor* user = addActor(0.0f, 0.0f, depth);
+        InteractionManager::m_mainCharacter = user;
+        return user;
+    }
+    void TearDown() override
+    {
+        InteractionManager::m_mainCharacter = nullptr;
+        ItemWorld::TearDown();
+    }
 };
 
 TEST_F(InteractionManagerTest, TheHighestPriorityWinsThenTheNearerThenTheLowerHandle)
 {
-    Actor* user = addActor(0.0f, 0.0f, 0.0f);
+    Actor* user = addUser(0.0f);
     // A table of layouts: the items' x positions and priorities, and the one
     // a tap at x = 0 selects (-1: none; LowerHandle: the one whose handle
     // orders first, whatever the creation order).
@@ -60,7 +74,7 @@ TEST_F(InteractionManagerTest, TheHighestPriorityWinsThenTheNearerThenTheLowerHa
         for (const auto& [x, priority] : c.items)
         {
             LKF_InteractiveGenComponent* item = addRegistered(x, 0.0f);
-            item->setPriority(priority);
+            item->setPriorityOverride(priority);
             items.push_back(item);
         }
         const ActorRef chosen =
@@ -78,7 +92,7 @@ TEST_F(InteractionManagerTest, TheHighestPriorityWinsThenTheNearerThenTheLowerHa
 
 TEST_F(InteractionManagerTest, OnlyActiveFreeItemsOfTheUserNearItsDepthAreCandidates)
 {
-    Actor* user = addActor(0.0f, 0.0f, 1.0f);
+    Actor* user = addUser(1.0f);
     struct Case
     {
         const char* name;
@@ -88,8 +102,14 @@ TEST_F(InteractionManagerTest, OnlyActiveFreeItemsOfTheUserNearItsDepthAreCandid
     const Case cases[] = {
         {"a plain item", [](LKF_InteractiveGenComponent&, Actor&) {}, true},
         {"taken", [](LKF_InteractiveGenComponent& item, Actor&) { item.setStatus(1); }, false},
-        {"cooling down", [](LKF_InteractiveGenComponent& item, Actor&) { item.setStatus(2); }, false},
+        {"cooling down",
+         [](LKF_InteractiveGenComponent& item, Actor&) {
+             item.setCoolDown(1.0f);
+             item.setStatus(2);
+         },
+         false},
         {"switched off", [](LKF_InteractiveGenComponent& item, Actor&) { item.setActive(false); }, false},
+        {"disabled", [](LKF_InteractiveGenComponent& item, Actor&) { item.setEnabled(false); }, false},
         {"for the dog only", [](LKF_InteractiveGenComponent& item, Actor&) { item.setUserMask(1); }, false},
         {"for both users", [](LKF_InteractiveGenComponent& item, Actor&) { item.setUserMask(3); }, true},
         {"2.5 deeper", [](LKF_InteractiveGenComponent& item, Actor&) { item.getActor()->setPos(Vec3d(0, 0, 3.5f)); },
@@ -114,11 +134,19 @@ TEST_F(InteractionManagerTest, OnlyActiveFreeItemsOfTheUserNearItsDepthAreCandid
     user->addComponent(own);
     own->onBecomeActive();
     EXPECT_EQ(manager().getClosestFreeOverlapInteractive(Vec3d(0.0f, 0.0f, 1.0f), 2, user), ActorRef());
+
+    // Without a user or a main character nothing is offered.
+    LKF_InteractiveGenComponent* item = addRegistered(0.3f, 0.0f, 1.0f);
+    EXPECT_EQ(manager().getClosestFreeOverlapInteractive(Vec3d(0.0f, 0.0f, 1.0f), 2, nullptr), ActorRef());
+    InteractionManager::m_mainCharacter = nullptr;
+    EXPECT_EQ(manager().getClosestFreeOverlapInteractive(Vec3d(0.0f, 0.0f, 1.0f), 2, user), ActorRef());
+    InteractionManager::m_mainCharacter = user;
+    EXPECT_EQ(manager().getClosestFreeOverlapInteractive(Vec3d(0.0f, 0.0f, 1.0f), 2, user), refOf(item));
 }
 
 TEST_F(InteractionManagerTest, ADetectShapeReplacesTheTouchRadius)
 {
-    Actor* user = addActor(0.0f, 0.0f, 0.0f);
+    Actor* user = addUser(0.0f);
     LKF_InteractiveGenComponent* item = addRegistered(2.0f, 1.0f);
     item->setOffset(Vec2d(0.0f, 1.0f));
     // A tall thin box around the interaction point (2, 2).
@@ -174,15 +202,30 @@ TEST_F(InteractionManagerTest, TheRegistryFollowsTheItemsStateAndLife)
     item->setActive(true);
     EXPECT_EQ(manager().getInteractionCount(), 1u);
 
-    // The valid time runs with the frames.
+    // The valid time runs with the frames while there is a main player.
     manager().update(0.5f);
+    EXPECT_FLOAT_EQ(item->getInteraction().m_timeValid, 0.0f) << "no main player";
+    GameManager game;
+    GameManager::s_instance = &game;
+    Actor* player = addActor(5.0f, 0.0f);
+    add<LKF_Tavish>(player);
+    game.setMainActivePlayer(ActorRef(player->getRef()));
+    manager().update(0.5f);
+    EXPECT_EQ(InteractionManager::m_mainCharacter, player);
     EXPECT_FLOAT_EQ(item->getInteraction().m_timeValid, 0.5f);
+    item->getInteraction().setValid(true);
+    EXPECT_FLOAT_EQ(item->getInteraction().m_timeValid, 0.5f) << "valid again: times kept";
+    item->getInteraction().setValid(false);
+    manager().update(0.25f);
+    EXPECT_FLOAT_EQ(item->getInteraction().m_timeValid, 0.0f);
+    EXPECT_FLOAT_EQ(item->getInteraction().m_timeInvalid, 0.25f);
 
     // A destroyed item leaves the registry with its actor.
     destroyActor(item->getActor());
     EXPECT_EQ(manager().GetInteractionFromRef(ref), nullptr);
     manager().update(0.1f);
     EXPECT_EQ(manager().getInteractionCount(), 0u);
+    GameManager::s_instance = nullptr;
 }
 
 TEST_F(InteractionManagerTest, TheDogButtonAndTheSelectionFindTheirItem)
@@ -203,7 +246,7 @@ TEST_F(InteractionManagerTest, TheDogButtonAndTheSelectionFindTheirItem)
     EXPECT_FALSE(manager().InteractionIsSelected(point)) << "answered once";
 
     marked->setSingleUse(true);
-    marked->setUsed(true);
+    marked->setActivated(true);
     manager().ActivateSelectedInteraction(refOf(marked));
     EXPECT_FALSE(manager().InteractionIsSelected(point)) << "a used single-use item is not selected";
 }

@@ -92,6 +92,9 @@ TEST_F(UsableItemsTest, TheLevelSwitchesPushingAndThePadCodeFollows)
         EXPECT_EQ(item->isCollisionEnabled(), c.collisionAfter);
     }
     item->onBecomeActive();
+    EXPECT_EQ(item->getPadCode(), 2) << "a second activation while registered changes nothing";
+    item->setActive(false);
+    item->onBecomeActive();
     EXPECT_EQ(item->getPadCode(), 1) << "activation: 1 when not pushable";
 }
 
@@ -196,19 +199,37 @@ TEST_F(UsableItemsTest, AReceptacleTakesGoodAndAuthorisedTypesAndHandsTheOldItem
     EXPECT_EQ(receptacle->getStatus(), LKF_InteractiveGenComponent::Status_Taken);
 }
 
-TEST_F(UsableItemsTest, ALeverIsRepairedOnlyByItsHandleType)
+TEST_F(UsableItemsTest, ARepairTakesTheStickAndGivesTheDogBitBackOnlyWithTheCustomMask)
 {
-    auto* lever = addItem<LKF_Lever>(0.0f, 0.0f, 11);
-    auto* stick = addItem<LKF_InteractiveGenComponent>(1.0f, 0.0f, 12);
-    auto* stone = addItem<LKF_InteractiveGenComponent>(2.0f, 0.0f, 13);
-    lever->setAcceptedItemType(12);
-    EXPECT_FALSE(lever->RepairLever(ActorRef(stick->getActor()->getRef()))) << "nothing to repair";
-    lever->setNeedsHandle(true);
-    EXPECT_FALSE(lever->RepairLever(ActorRef(stone->getActor()->getRef())));
-    EXPECT_TRUE(lever->needsHandle());
-    EXPECT_FALSE(lever->RepairLever(ActorRef()));
-    EXPECT_TRUE(lever->RepairLever(ActorRef(stick->getActor()->getRef())));
-    EXPECT_FALSE(lever->needsHandle());
+    // A broken lever loses the dog bit; a repair gives it back only when the
+    // custom mask has it. The stick is taken.
+    const struct
+    {
+        u32 customMask;
+        u32 maskAfterRepair;
+    } cases[] = {{3, 3}, {2, 2}};
+    for (const auto& c : cases)
+    {
+        auto* lever = addItem<LKF_Lever>(0.0f, 0.0f, 6);
+        lever->setUserMask(c.customMask);
+        lever->setStartBroken(true);
+        lever->onFinalizeLoad();
+        lever->onBecomeActive();
+        EXPECT_TRUE(lever->isBroken());
+        EXPECT_EQ(lever->getUserMask(), c.customMask & ~1u) << "broken: no dog";
+        EXPECT_EQ(lever->getInteraction().m_mask, lever->getUserMask());
+        EXPECT_EQ(lever->getMobileFeedbackIconIndex(), 8);
+
+        auto* stick = addItem<LKF_InteractiveGenComponent>(1.0f, 0.0f, 12);
+        stick->getActor()->setIsFlipped(true);
+        lever->RepairLever(ActorRef(stick->getActor()->getRef()));
+        EXPECT_FALSE(lever->isBroken());
+        EXPECT_EQ(lever->getUserMask(), c.maskAfterRepair);
+        EXPECT_EQ(lever->getStickActor(), ActorRef(stick->getActor()->getRef()));
+        EXPECT_EQ(stick->getStatus(), LKF_InteractiveGenComponent::Status_Taken);
+        EXPECT_FALSE(stick->getActor()->isFlipped());
+        EXPECT_EQ(lever->getMobileFeedbackIconIndex(), 7);
+    }
 }
 
 TEST_F(UsableItemsTest, AShellShadowsTheMainPlayerWithinHalfADepthUnit)

@@ -265,13 +265,15 @@ TEST_F(TavishEventsTest, ALockLetsGoOfTheUsedInteractiveUnlessItIsUsedUp)
         setState(STATE_IDLE);
         LKF_InteractiveGenComponent* used = interactive(Vec3d(2.0f, 0.0f, 0.0f), 9);
         used->setSingleUse(c.singleUse);
-        used->setUsed(c.used);
+        used->setActivated(c.used);
         used->setStatus(LKF_InteractiveGenComponent::Status_Taken);
-        used->onGrab();
+        used->setEnabled(false);
         m_tavish->m_interactionActor = used->getActor()->getRef();
         lock(true, false, LKF_EventLockPlayers::keep);
         EXPECT_EQ(used->getStatus(), LKF_InteractiveGenComponent::Status_Free);
-        EXPECT_EQ(used->isGrabbed(), !c.reset);
+        // The reset switches it off and enables it as at start.
+        EXPECT_EQ(used->isEnabled(), c.reset);
+        EXPECT_EQ(used->isActivated(), c.used && !c.reset);
         lock(false, false, LKF_EventLockPlayers::keep);
     }
 }
@@ -509,12 +511,13 @@ TEST_F(TavishEventsTest, DropItemLetsTheCarriedItemGoAndMayDeactivateOrDestroyIt
     Actor* itemActor = item->getActor();
     m_tavish->m_carriedItem = itemActor->getRef();
     item->setStatus(LKF_InteractiveGenComponent::Status_Taken);
+    item->activate();
     LKF_EventDropItem drop;
     drop.setDeactivateItem(true);
     m_tavish->onEvent(&drop);
     EXPECT_FALSE(m_tavish->m_carriedItem.isValid());
     EXPECT_EQ(item->getStatus(), LKF_InteractiveGenComponent::Status_Free);
-    EXPECT_FALSE(item->isActive());
+    EXPECT_FALSE(item->isActivated());
     EXPECT_FALSE(itemActor->hasStatus(Pickable::Status_DestructionRequested));
 
     m_tavish->m_carriedItem = itemActor->getRef();

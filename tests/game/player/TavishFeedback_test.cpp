@@ -180,7 +180,7 @@ TEST_F(TavishFeedbackTest, TouchBubblesShowTheIconAndOnlyOneInteractive)
     LKF_InteractiveGenComponent* second = interactive(Vec3d(14.0f, 0.0f, 1.0f));
     second->setMobileFeedbackIconIndex(1);
     LKF_InteractiveGenComponent* silent = interactive(Vec3d(16.0f, 0.0f, 1.0f));
-    silent->setMobileFeedbackIconIndex(-1);
+    silent->setInteractKind(24); // no icon
     const ActorRef touchBubble = m_tavish->m_bubbles[LKF_Tavish::k_bubbleTouch];
 
     m_tavish->displayFeedback(first->getActor(), true);

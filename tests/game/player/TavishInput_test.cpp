@@ -74,6 +74,7 @@ protected:
         if (m_dog != nullptr)
             manager().setDog(nullptr);
         m_items.clear();
+        InteractionManager::m_mainCharacter = nullptr;
         InteractionManager::destroy();
     }
 
@@ -138,11 +139,15 @@ protected:
     {
         if (InteractionManager::s_instance == nullptr)
             InteractionManager::createSingleton();
+        InteractionManager::m_mainCharacter = m_tavish->getActor();
         m_items.push_back(std::make_unique<NotedItem>());
         NotedItem& actor = *m_items.back();
         auto* interactive = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
         interactive->setActor(&actor);
         interactive->setInteractKind(kind);
+        // A depth passage the player takes (its kind gives others no user).
+        if (kind == LKF_InteractiveGenComponent::Kind_GoDepth)
+            interactive->setItemType(16);
         actor.addComponent(interactive);
         actor.setPos(Vec3d(at.x, at.y, 0.0f));
         interactive->onBecomeActive();

@@ -47,7 +47,9 @@ protected:
     }
 
     // A plain interactive of the item type (kind 8 for the grabbable item,
-    // 9 otherwise) at x; it is listed by the detector unless unlisted.
+    // 9 otherwise) at x; it is listed by the detector unless unlisted. The
+    // priorities given are kept in order (0 stays the lowest); a lever, whose
+    // users come from its custom mask, is for the player.
     template <typename T = LKF_InteractiveGenComponent>
     T* placeInteractive(f32 x, u32 itemType, u32 priority = 0, bool listed = true)
     {
@@ -55,8 +57,11 @@ protected:
         interactive->setItemType(itemType);
         interactive->setInteractKind(itemType == ItemType ? LKF_InteractiveGenComponent::Kind_Grab
                                                           : LKF_InteractiveGenComponent::Kind_Use);
-        interactive->setPriority(priority);
+        interactive->setPriorityOverride(priority + 1);
+        if (itemType == LeverType)
+            interactive->setUserMask(LKF_InteractiveGenComponent::User_Player);
         Actor* actor = placeActor(Vec3d(x, 0.0f, 0.0f), {interactive});
+        interactive->onBecomeActive();
         if (listed)
             m_detector->m_actorsInside.push_back(actor->getRef());
         return interactive;
@@ -139,9 +144,9 @@ TEST_F(TavishInteraction, UnusableInteractivesAreSkipped)
     EXPECT_EQ(best(), itemRef) << "for the dog only";
     lever->setUserMask(LKF_InteractiveGenComponent::User_Player);
     lever->setSingleUse(true);
-    lever->setUsed(true);
+    lever->setActivated(true);
     EXPECT_EQ(best(), itemRef) << "single use, used";
-    lever->setUsed(false);
+    lever->setActivated(false);
     m_tavish->m_groundActor = leverRef;
     EXPECT_EQ(best(), itemRef) << "the ground the character stands on";
     m_tavish->m_groundActor = ActorRef();

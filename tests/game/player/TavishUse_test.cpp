@@ -175,7 +175,7 @@ TEST_F(TavishUse, LeverEntryByPositionAndHandle)
         auto* lever = useObject<LKF_Lever>(6);
         lever->setOn(c.on);
         lever->setAuto(c.automatic);
-        lever->setNeedsHandle(c.needsHandle);
+        lever->setBroken(c.needsHandle);
         lever->setAcceptedItemType(44);
         m_player->enterUse();
         EXPECT_EQ(anim(), StringID(c.anim != nullptr ? c.anim : "IDLE"));
@@ -216,7 +216,7 @@ TEST_F(TavishUse, LeverSwipeDirections)
         auto* lever = useObject<LKF_Lever>(6);
         lever->setOn(c.on);
         lever->setHeld(c.held);
-        lever->setCoolDown(c.coolDown);
+        lever->setRetriggerLeft(c.coolDown);
         auto* leverAnim = new (MemoryId::mId_Component) AnimatedComponent();
         leverAnim->setActor(lever->GetActor());
         lever->GetActor()->addComponent(leverAnim);
@@ -279,7 +279,7 @@ TEST_F(TavishUse, LeverLeftOnceTheMoveIsDone)
 TEST_F(TavishUse, LeverRepairedByTheHandleMarker)
 {
     auto* lever = useObject<LKF_Lever>(6);
-    lever->setNeedsHandle(true);
+    lever->setBroken(true);
     lever->setAcceptedItemType(10);
     carry(10);
     m_player->onBecomeActive();
@@ -287,7 +287,7 @@ TEST_F(TavishUse, LeverRepairedByTheHandleMarker)
     marker(0x6C12AB8Fu);
     EXPECT_TRUE(m_player->m_handleMarker);
     m_player->Update(0.016f);
-    EXPECT_FALSE(lever->needsHandle());
+    EXPECT_FALSE(lever->isBroken());
     EXPECT_FALSE(m_player->m_carriedItem.isValid());
 }
 

@@ -95,15 +95,17 @@ public:
     }
 
 protected:
-    // An interactive of that item type and interaction kind at x, listed by
-    // the detector and chosen by the character's touch.
+    // An interactive of that item type and interaction kind at x, for the
+    // player, listed by the detector and chosen by the character's touch.
     template <typename T = LKF_InteractiveGenComponent>
     T* placeInteractive(f32 x, u32 itemType, u32 kind)
     {
         T* interactive = new (MemoryId::mId_Component) T();
         interactive->setItemType(itemType);
         interactive->setInteractKind(kind);
+        interactive->setUserMask(LKF_InteractiveGenComponent::User_Player);
         Actor* actor = placeActor(Vec3d(x, 0.0f, 0.0f), {interactive});
+        interactive->onBecomeActive();
         m_detector->m_actorsInside.push_back(actor->getRef());
         m_tavish->m_touchedInteractive = actor->getRef();
         return interactive;
@@ -253,7 +255,7 @@ TEST_F(TavishVariants, ReducedInteractionChoice)
                                                            ? placeInteractive<LKF_Lever>(1.0f, c.itemType, c.kind)
                                                            : placeInteractive(1.0f, c.itemType, c.kind);
             if (LKF_Lever* lever = interactive->GetActor()->GetComponent<LKF_Lever>())
-                lever->setCoolDown(c.leverCoolDown);
+                lever->setRetriggerLeft(c.leverCoolDown);
             const ActorRef ref = interactive->GetActor()->getRef();
             character->m_tapTarget = c.tapped ? ref : ActorRef();
             character->handleInteraction(false);

@@ -277,7 +277,7 @@ void LKF_Tavish::onLockPlayers(bool lock, bool hide, u32 facing, bool allowMenus
     if (LKF_InteractiveGenComponent* used = interactiveOf(m_interactionActor))
     {
         used->setStatus(LKF_InteractiveGenComponent::Status_Free);
-        if (!(used->isSingleUse() && used->isUsed()))
+        if (!(used->isSingleUse() && used->isActivated()))
             used->onReset();
     }
     setWantedTarget(ActorRef());

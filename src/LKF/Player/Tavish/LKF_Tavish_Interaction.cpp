@@ -141,7 +141,7 @@ ActorRef LKF_Tavish::findBestInteraction(bool showFeedback, ActorRef& padBest, b
         const LKF_InteractiveGenComponent* interactive = interactiveOn(actor);
         if (interactive == nullptr || !interactive->isActive() || !interactive->isFree() ||
             !interactive->isUsableByPlayer() || !interactive->isEnabled() ||
-            (interactive->isSingleUse() && interactive->isUsed()))
+            (interactive->isSingleUse() && interactive->isActivated()))
             continue;
         const u32 itemType = interactive->getItemType();
         const Vec2d pos = actor->get2DPos();
@@ -313,7 +313,7 @@ bool LKF_Tavish::checkInteraction(bool onlyOwnKinds)
             continue;
         }
         if ((!interactive->isFree() && ref != m_wantedTarget) || !interactive->isUsableByPlayer() ||
-            (interactive->isSingleUse() && interactive->isUsed()))
+            (interactive->isSingleUse() && interactive->isActivated()))
             continue;
         const LKF_DraggableObject* draggable = actor->GetComponent<LKF_DraggableObject>();
         if (draggable != nullptr && draggable->getIsMoving())
@@ -852,9 +852,9 @@ bool LKF_Tavish::checkUseConditions(ActorRef target)
         const LKF_Lever* lever = targetActor->GetComponent<LKF_Lever>();
         if (lever == nullptr)
             return true;
-        if (lever->isOneShot() && lever->isOneShotUsed())
+        if (lever->isSingleUse() && lever->isActivated())
             return false;
-        return !lever->needsHandle() || carriedType == ItemHandle ||
+        return !lever->isBroken() || carriedType == ItemHandle ||
                (m_carriedItem.getActor() != nullptr && lever->acceptsItem(carriedType));
     }
     case ItemWheel:

@@ -390,7 +390,7 @@ void LKF_Tavish::updateUse(f32 dt)
                 {
                     m_actionLock = true;
                     const LKF_Lever* lever = componentOf<LKF_Lever>(m_interactionActor);
-                    if (lever != nullptr && lever->needsHandle())
+                    if (lever != nullptr && lever->isBroken())
                     {
                         if (getCurrentItemType() != k_typeLeverHandle)
                             playAnim(k_animCannotUse);
@@ -660,7 +660,7 @@ void LKF_Tavish::enterLever()
     LKF_Lever* lever = componentOf<LKF_Lever>(m_interactionActor);
     if (lever == nullptr)
         return;
-    if (lever->needsHandle())
+    if (lever->isBroken())
     {
         const u32 carried = getCurrentItemType();
         if (carried != k_typeLeverHandle && !lever->acceptsItem(carried))
@@ -707,7 +707,7 @@ void LKF_Tavish::updateLever()
         m_useReady = true;
         return;
     }
-    if (lever->needsHandle())
+    if (lever->isBroken())
         return;
     if ((m_stateAnim == k_animLeverPushEnter || m_stateAnim == k_animLeverPull) && hasFinished(m_stateAnim))
     {
@@ -736,7 +736,7 @@ void LKF_Tavish::updateLever()
         return;
     }
 
-    const bool coolingDown = lever->getCoolDown() > 0.0f;
+    const bool coolingDown = lever->getRetriggerLeft() > 0.0f;
     if (lever->isAuto())
     {
         const bool request = (m_useSwipe && m_wantedDirection == TavishDirection::Left) || m_goDepthPadFlag;
@@ -927,7 +927,7 @@ void LKF_Tavish::updateGenericInter()
         return;
     const bool afterEnter = anim.id == enter && anim.finished && enter != exit;
     const bool elsewhere = anim.id != enter && anim.id != exit;
-    const f32 coolDown = interactive->getUseCoolDown();
+    const f32 coolDown = interactive->getCoolDownLeft();
     if (!m_canAct || m_useEnded || !(afterEnter || elsewhere) || !(coolDown == -1.0f || coolDown <= 0.0f))
         return;
     if (LKF_GameManager* manager = LKF_GameManager::getInstance())
