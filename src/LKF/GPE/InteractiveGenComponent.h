@@ -128,6 +128,12 @@ public:
     bool isUsableByPlayer() const { return (m_userMask & User_Player) != 0; }
     bool isUsableByDog() const { return (m_userMask & User_Dog) != 0; }
     u32 getCustomMask() const { return m_customMask; }
+    void setCustomMask(u32 mask, bool use)
+    {
+        m_customMask = mask;
+        m_useCustomMask = use;
+    }
+    void setPlayerMaskOnPickUp(bool on) { m_playerMaskOnPickUp = on; }
     bool usesCustomMask() const { return m_useCustomMask; }
     // The mask and the record's highlight flag the kind and item type give.
     u32 computeMask(bool& highlight);
@@ -272,6 +278,11 @@ public:
     void setWaistFlip(bool flip) { m_waistFlip = flip; }
     // The switch angle (radians): the data's when set, else the actor's.
     f32 Switch_GetAngle() const;
+    void setSwitchAngle(f32 degrees)
+    {
+        m_useSwitchAngle = true;
+        m_switchAngle = degrees;
+    }
 
     // The character walks to it by itself.
     bool getAutoReach() const { return m_autoReach; }

@@ -7,6 +7,7 @@
 #include "ItemWorld.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
@@ -17,11 +18,15 @@
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectPath.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
+#include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
 #include "gameplay/Managers/LinkManager.h"
 
@@ -320,3 +325,324 @@ TEST_F(UsableItemsTest, TheGenericDetectorWatchesItsDetectLinksAndHandedOverOnes
         scene.unregisterPickable(actor, false);
     scene.processUnregisterPending(false);
 }
+
+// ---- the usable-item base: data format, status, activation, events, rules
+
+namespace
+{
+using ItemBaseTest = ItemWorldTest::ItemWorld;
+
+constexpr u32 DataSave = ESerialize_Data_Save;
+constexpr u32 DataLoad = ESerialize_Data_Load;
+constexpr u32 CheckpointSave = ESerialize_Checkpoint_Save;
+constexpr u32 CheckpointLoad = ESerialize_Checkpoint_Load;
+
+std::vector<u8> write(ActorComponent& component, u32 flags)
+{
+    ArchiveMemory archive;
+    CSerializerObjectBinary serializer(&archive, false);
+    component.Serialize(&serializer, flags);
+    EXPECT_FALSE(serializer.hasFailed());
+    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+}
+
+// True when the whole stream was read without failure.
+bool read(const std::vector<u8>& bytes, ActorComponent& component, u32 flags)
+{
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+    CSerializerObjectBinary serializer(&archive, false);
+    component.Serialize(&serializer, flags);
+    return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
+}
+
+TEST_F(ItemBaseTest, TheDataHoldsEachConditionalGroupOnlyWhenItsConditionHolds)
+{
+    // Item type 26 adds five 4-byte fields, kind 17 a flag, a swipe and five
+    // floats, kind 22 two flags; the switch angle and the lever factor follow
+    // their flags.
+    const struct
+    {
+        const char* name;
+        u32 itemType, kind;
+        bool switchAngle, leverParam;
+        u32 extraBytes;
+    } cases[] = {
+        {"plain", 2, 9, false, false, 0},
+        {"generic item type", 26, 9, false, false, 20},
+        {"go-depth kind", 2, 17, false, false, 28},
+        {"grab-option kind", 2, 22, false, false, 8},
+        {"switch angle", 2, 9, true, false, 4},
+        {"lever factor", 2, 9, false, true, 4},
+        {"all of them", 26, 17, true, true, 56},
+    };
+    const auto* plainItem = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+    const size_t plainSize = write(*const_cast<LKF_InteractiveGenComponent*>(plainItem), DataSave).size();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* source = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, c.itemType);
+        source->setInteractKind(c.kind);
+        source->setUserAnims(StringID("ENTER"), StringID("ACT"), StringID("EXIT"));
+        source->setActionDirection(3);
+        source->setMasterDepthOption(true);
+        source->setVerticalSwipe(2);
+        source->setKindOptionPlayer(false);
+        source->setKindOptionDog(true);
+        if (c.switchAngle)
+            source->setSwitchAngle(90.0f);
+        if (c.leverParam)
+            source->setLeverParam(0.25f);
+        source->setGenericEventId(1, StringID("OPEN"));
+        source->setTouchButtonOffset(Vec2d(0.5f, 1.0f));
+        source->setPadButtonOffset(Vec2d(0.25f, 0.75f));
+        source->setThirdButtonOffset(Vec2d(0.125f, 0.5f));
+        source->setCoolDown(2.0f);
+        source->setPriorityOverride(7);
+        const std::vector<u8> bytes = write(*source, DataSave);
+        auto* copy = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 0);
+        ASSERT_TRUE(read(bytes, *copy, DataLoad)) << "the reader follows the values it has just read";
+        EXPECT_EQ(write(*copy, DataSave), bytes);
+        EXPECT_EQ(copy->getItemType(), c.itemType);
+        EXPECT_EQ(copy->getInteractKind(), c.kind);
+        EXPECT_EQ(copy->getEnterAnim().isValid(), c.itemType == 26);
+        EXPECT_EQ(copy->getMasterDepthOption(), c.kind == 17);
+        EXPECT_EQ(copy->getKindOptionDog(), c.kind == 22);
+        EXPECT_NEAR(copy->Switch_GetAngle(), c.switchAngle ? 1.5707964f : 0.0f, 1e-6f);
+        EXPECT_FLOAT_EQ(copy->getLeverParam(), c.leverParam ? 0.25f : 1.0f);
+        ASSERT_NE(copy->getGenericEvent(1), nullptr);
+        EXPECT_EQ(static_cast<const EventGeneric*>(copy->getGenericEvent(1))->getId(), StringID("OPEN"));
+        EXPECT_EQ(copy->getGenericEvent(2), nullptr);
+        EXPECT_EQ(copy->getPadButtonOffset(), Vec2d(0.25f, 0.75f));
+        EXPECT_FLOAT_EQ(copy->getCoolDownDuration(), 2.0f);
+        EXPECT_EQ(copy->getPriorityOverride(), 7u);
+
+        // The conditional groups are sized as stated.
+        auto* bare = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, c.itemType);
+        bare->setInteractKind(c.kind);
+        if (c.switchAngle)
+            bare->setSwitchAngle(0.0f);
+        if (c.leverParam)
+            bare->setLeverParam(1.0f);
+        EXPECT_EQ(write(*bare, DataSave).size() - plainSize, c.extraBytes);
+    }
+
+    // Pad and dog-button offsets of 0 take the touch ones; a touch offset y
+    // of exactly 1 is dropped when loading finishes, 0.999 is kept.
+    for (const f32 y : {1.0f, 0.999f})
+    {
+        auto* offsets = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+        offsets->setTouchButtonOffset(Vec2d(0.5f, y));
+        offsets->setPadButtonOffset(Vec2d(0.0f, 2.0f));
+        auto* loaded = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+        ASSERT_TRUE(read(write(*offsets, DataSave), *loaded, DataLoad));
+        EXPECT_EQ(loaded->getPadButtonOffset(), Vec2d(0.5f, 2.0f));
+        EXPECT_EQ(loaded->getThirdButtonOffset(), Vec2d(0.5f, y));
+        loaded->onFinalizeLoad();
+        EXPECT_FLOAT_EQ(loaded->getTouchButtonOffset().y, y == 1.0f ? 0.0f : y);
+    }
+
+    // A cut stream fails the read; nothing breaks.
+    auto* source = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 26);
+    std::vector<u8> bytes = write(*source, DataSave);
+    bytes.resize(bytes.size() / 2);
+    auto* copy = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 0);
+    EXPECT_FALSE(read(bytes, *copy, DataLoad));
+}
+
+TEST_F(ItemBaseTest, StatusCoolDownAndActiveDuration)
+{
+    // setStatus(0) after use: cool-down first when the item has one.
+    const struct
+    {
+        f32 coolDown;
+        u32 statusAfterRelease;
+        f32 firstStep;
+        u32 statusAfterFirst;
+        u32 statusAfterSecond;
+    } coolDowns[] = {{2.0f, 2, 1.5f, 2, 0}, {0.0f, 0, 1.5f, 0, 0}};
+    for (const auto& c : coolDowns)
+    {
+        SCOPED_TRACE(c.coolDown);
+        auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+        item->setCoolDown(c.coolDown);
+        item->setStatus(LKF_InteractiveGenComponent::Status_Taken);
+        item->setStatus(LKF_InteractiveGenComponent::Status_Free);
+        EXPECT_EQ(item->getStatus(), c.statusAfterRelease);
+        EXPECT_EQ(item->canFreeInteractiveGen(), c.statusAfterRelease != 2);
+        item->Update(c.firstStep);
+        EXPECT_EQ(item->getStatus(), c.statusAfterFirst);
+        item->Update(0.6f);
+        EXPECT_EQ(item->getStatus(), c.statusAfterSecond);
+    }
+    auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+    item->setCoolDown(1.0f);
+    item->setStatus(LKF_InteractiveGenComponent::Status_CoolDown);
+    item->Update(1.0f);
+    EXPECT_EQ(item->getStatus(), 0u);
+    EXPECT_FLOAT_EQ(item->getCoolDownLeft(), -1.0f) << "a cool-down that ended";
+
+    // The active duration runs only for item types 6 and 26; it stops at 0
+    // and the next update switches the item off.
+    const struct
+    {
+        u32 itemType;
+        f32 duration;
+        bool onAfterHalf, onAfterMore;
+    } durations[] = {{26, 0.5f, true, false}, {6, 0.5f, true, false}, {2, 0.5f, true, true}, {26, -1.0f, true, true}};
+    for (const auto& d : durations)
+    {
+        SCOPED_TRACE(d.itemType);
+        auto* timed = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, d.itemType);
+        timed->setActiveDuration(d.duration);
+        timed->activate();
+        timed->Update(0.3f);
+        timed->Update(0.2f);
+        EXPECT_EQ(timed->isActivated(), d.onAfterHalf);
+        timed->Update(0.1f);
+        EXPECT_EQ(timed->isActivated(), d.onAfterMore);
+    }
+}
+
+TEST_F(ItemBaseTest, APulseItemReportsItsSwitchOnceAndFallsBack)
+{
+    Recorder bricks;
+    auto* pulse = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 27);
+    addLinkedChild(pulse->getActor(), "brick", bricks, {LKF_PuzzleBrickEvent::GetClassCRCStatic()});
+    EventActivate activate;
+    pulse->getActor()->onEvent(&activate); // not registered: straight to the item
+    pulse->onEvent(&activate);
+    EXPECT_TRUE(pulse->isActivated());
+    pulse->Update(0.1f);
+    EXPECT_FALSE(pulse->isActivated()) << "falls back in the same update";
+    pulse->Update(0.1f);
+    pulse->Update(0.1f);
+    ASSERT_EQ(bricks.classes.size(), 2u) << "on, then off on the next update";
+
+    // An activated item without a running duration is switched off by the
+    // next EventActivate.
+    auto* plain = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+    plain->onEvent(&activate);
+    EXPECT_TRUE(plain->isActivated());
+    plain->onEvent(&activate);
+    EXPECT_FALSE(plain->isActivated());
+}
+
+TEST_F(ItemBaseTest, TheItemsOwnEventsAreIgnoredButDepthAndMaskChanges)
+{
+    auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+    item->onBecomeActive();
+    const ObjectRef self = item->getActor()->getRef();
+    const ObjectRef other = addActor(3.0f, 0.0f)->getRef();
+    for (const ObjectRef& sender : {self, other})
+    {
+        const bool own = sender == self;
+        SCOPED_TRACE(own ? "own" : "other");
+        item->setEnabled(true);
+        item->setActivated(false);
+        LKF_EventChangeInteractiveComponentFlags flags;
+        flags.setSender(sender);
+        flags.setUserMask(own ? 5u : 6u);
+        item->onEvent(&flags);
+        EXPECT_EQ(item->getUserMask(), own ? 5u : 6u) << "mask changes are taken from anyone";
+        EXPECT_EQ(item->getInteraction().m_mask, item->getUserMask());
+
+        EventActivate activate;
+        activate.setSender(sender);
+        item->onEvent(&activate);
+        EXPECT_EQ(item->isActivated(), !own);
+        LKF_InteractiveChangeSymmetryEvent symmetry;
+        symmetry.setSender(sender);
+        symmetry.setSymmetry(LKF_InteractiveChangeSymmetryEvent::PositiveX);
+        item->onEvent(&symmetry);
+        EXPECT_EQ(item->getSide(), own ? 0u : 2u);
+        LKF_EventEnable disable;
+        disable.setSender(sender);
+        disable.setEnable(false);
+        item->onEvent(&disable);
+        EXPECT_EQ(item->isEnabled(), own);
+    }
+    // A symmetry outside 0 to 2 leaves it unchanged.
+    LKF_InteractiveChangeSymmetryEvent symmetry;
+    symmetry.setSymmetry(static_cast<LKF_InteractiveChangeSymmetryEvent::Symmetry>(3));
+    item->onEvent(&symmetry);
+    EXPECT_EQ(item->getSide(), 2u);
+    // A disabled item answers no tap; an enabled one gives its kind.
+    EventDRCTapped tap;
+    item->onEvent(&tap);
+    EXPECT_EQ(tap.getResult(), 0u);
+    item->setEnabled(true);
+    item->onEvent(&tap);
+    EXPECT_EQ(tap.getResult(), 9u);
+}
+
+TEST_F(ItemBaseTest, MaskAndPriorityComeFromKindAndItemTypeOncePerRegistration)
+{
+    // The data's custom mask (without its use flag unless said) and the
+    // player bit of pick-ups.
+    const struct
+    {
+        u32 kind, itemType;
+        bool heavy, playerBit;
+        u32 customMask;
+        bool useCustom;
+        u32 mask;
+        bool highlight;
+    } masks[] = {
+        {8, 2, false, true, 0, false, 27, true},   {8, 2, true, true, 0, false, 26, true},
+        {8, 32, false, false, 0, false, 9, true},  {8, 28, false, false, 0, false, 3, true},
+        {8, 1, false, true, 0x40, false, 0x42, true}, {8, 6, false, true, 0, false, 3, true},
+        {9, 2, false, true, 5, false, 2, true},    {9, 6, false, true, 5, false, 5, true},
+        {9, 26, true, true, 5, false, 4, true},    {10, 2, false, true, 0, false, 17, false},
+        {10, 2, false, true, 0x24, true, 0x24, true}, {11, 2, false, true, 0, false, 2, false},
+        {15, 2, false, true, 0, false, 1, false},  {17, 47, false, true, 0, false, 2, true},
+        {17, 21, false, true, 0, false, 1, true},  {17, 2, false, true, 0, false, 0, true},
+        {18, 2, false, true, 0, false, 0, false},  {22, 2, true, true, 0, false, 3, true},
+        {24, 2, false, true, 0, false, 2, true},
+    };
+    for (const auto& m : masks)
+    {
+        SCOPED_TRACE(testing::Message() << "kind " << m.kind << " type " << m.itemType);
+        auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, m.itemType);
+        item->setInteractKind(m.kind);
+        item->setHeavy(m.heavy);
+        item->setPlayerMaskOnPickUp(m.playerBit);
+        item->setCustomMask(m.customMask, m.useCustom);
+        item->onBecomeActive();
+        EXPECT_EQ(item->getUserMask(), m.mask);
+        EXPECT_EQ(item->getInteraction().m_mask, m.mask);
+        EXPECT_EQ(item->getInteraction().m_highlightActor, m.highlight);
+        if (m.kind == 15)
+            EXPECT_EQ(item->getItemType(), 60u);
+        item->setActive(false);
+    }
+
+    // Priorities (no main player, no dog).
+    const struct
+    {
+        u32 itemType;
+        u32 priority;
+    } priorities[] = {{0, 1}, {6, 20}, {57, 20}, {9, 88}, {52, 110}, {60, 5}, {34, 40}, {2, 100}, {32, 90}, {0xFFFFFFFFu, 0}};
+    for (const auto& p : priorities)
+    {
+        auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, p.itemType);
+        EXPECT_EQ(item->getItemPriority(), p.priority) << p.itemType;
+    }
+    auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+    item->setPriorityOverride(3);
+    EXPECT_EQ(item->getItemPriority(), 3u);
+    item->setPriorityOverride(0);
+
+    // Computed once per registration: a second activation changes nothing.
+    item->onBecomeActive();
+    EXPECT_EQ(item->getInteraction().m_priority, 100);
+    item->setItemType(9);
+    item->setInteractKind(10);
+    item->onBecomeActive();
+    EXPECT_EQ(item->getInteraction().m_priority, 100) << "registered already";
+    EXPECT_EQ(item->getUserMask(), 2u);
+    item->setActive(false);
+    item->onBecomeActive();
+    EXPECT_EQ(item->getInteraction().m_priority, 88);
+    EXPECT_EQ(item->getUserMask(), 17u);
+}
+} // namespace
