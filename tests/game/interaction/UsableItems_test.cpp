@@ -646,3 +646,170 @@ TEST_F(ItemBaseTest, MaskAndPriorityComeFromKindAndItemTypeOncePerRegistration)
     EXPECT_EQ(item->getUserMask(), 17u);
 }
 } // namespace
+
+// ---- levers
+
+namespace
+{
+class LeverTest : public ItemWorldTest::ItemWorld
+{
+protected:
+    // A loaded, active lever with a linked child that records triggers and
+    // generic events.
+    LKF_Lever* addLever(bool automatic = false)
+    {
+        auto* lever = addItem<LKF_Lever>(0.0f, 0.0f, 6);
+        lever->setAuto(automatic);
+        lever->setRetriggerDelay(0.5f);
+        addLinkedChild(lever->getActor(), automatic ? "autoDoor" : "door", m_door,
+                       {EventTrigger::GetClassCRCStatic(), EventGeneric::GetClassCRCStatic()});
+        lever->onFinalizeLoad();
+        lever->onBecomeActive();
+        return lever;
+    }
+    void pull(LKF_Lever& lever)
+    {
+        EventActivate activate;
+        activate.setSender(m_player);
+        lever.getActor()->onEvent(&activate);
+    }
+    // The generic ids the door heard, "TRIGGER" for a trigger.
+    std::vector<std::string> heard() const
+    {
+        std::vector<std::string> out;
+        for (u32 i = 0; i < m_door.classes.size(); ++i)
+        {
+            if (m_door.classes[i] == EventTrigger::GetClassCRCStatic())
+                out.push_back("TRIGGER");
+            else if (m_door.ids[i] == StringID("ON"))
+                out.push_back("ON");
+            else if (m_door.ids[i] == StringID("OFF"))
+                out.push_back("OFF");
+            else
+                out.push_back("other");
+        }
+        return out;
+    }
+
+    Recorder m_door;
+    ObjectRef m_player = addActor(-1.0f, 0.0f)->getRef();
+};
+
+using Heard = std::vector<std::string>;
+
+TEST_F(LeverTest, ASwitchIsAnnouncedToTheLinkedChildrenOnTheNextUpdate)
+{
+    LKF_Lever* lever = addLever();
+    EXPECT_FALSE(lever->isShotTarget());
+    EXPECT_EQ(lever->getRumbleId(), 3u);
+    pull(*lever);
+    EXPECT_TRUE(lever->isOn());
+    EXPECT_TRUE(lever->isPending());
+    // The base forwards the activation itself; the announcement waits for
+    // the update.
+    m_door.clear();
+    lever->Update(0.1f);
+    EXPECT_EQ(heard(), (Heard{"TRIGGER", "ON"}));
+    EXPECT_EQ(m_door.senders.back(), lever->getActor()->getRef()) << "the lever sends its generic events";
+    EXPECT_FLOAT_EQ(lever->getRetriggerLeft(), 0.5f);
+    EXPECT_FALSE(lever->isReady());
+    lever->Update(0.5f);
+    EXPECT_TRUE(lever->isReady());
+
+    m_door.clear();
+    pull(*lever);
+    EXPECT_FALSE(lever->isOn());
+    m_door.clear();
+    lever->Update(0.1f);
+    EXPECT_EQ(heard(), (Heard{"OFF"}));
+}
+
+TEST_F(LeverTest, AnAutomaticLeverAnnouncesOnOnceAndFallsBackSilently)
+{
+    LKF_Lever* lever = addLever(true);
+    pull(*lever);
+    m_door.clear();
+    lever->Update(0.1f);
+    EXPECT_EQ(heard(), (Heard{"TRIGGER", "ON"}));
+    EXPECT_FALSE(lever->isOn()) << "back to off at once";
+    lever->Update(0.1f);
+    lever->Update(0.1f);
+    EXPECT_EQ(heard(), (Heard{"TRIGGER", "ON"})) << "no OFF for the fall-back";
+}
+
+TEST_F(LeverTest, ASingleUseLeverLosesTheDogOnceUsedAndOwnEventsDoNothing)
+{
+    LKF_Lever* lever = addItem<LKF_Lever>(0.0f, 0.0f, 6);
+    lever->setUserMask(3);
+    lever->setSingleUse(true);
+    lever->onFinalizeLoad();
+    lever->onBecomeActive();
+    EXPECT_EQ(lever->getUserMask(), 3u);
+    EventActivate own;
+    own.setSender(lever->getActor()->getRef());
+    lever->onEvent(&own);
+    EXPECT_FALSE(lever->isPending()) << "its own activation is ignored";
+    EventActivate activate;
+    lever->onEvent(&activate);
+    EXPECT_TRUE(lever->isPending());
+    EXPECT_EQ(lever->getUserMask(), 2u);
+    EXPECT_EQ(lever->getInteraction().m_mask, 2u);
+    // A single-use lever that is on is offered no more.
+    EXPECT_TRUE(lever->isSingleUse() && lever->isActivated());
+}
+
+TEST_F(LeverTest, TheBrokenStateAndTheStickSurviveACheckpoint)
+{
+    const struct
+    {
+        const char* name;
+        bool repaired;
+    } cases[] = {{"broken", false}, {"repaired with a stick", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* lever = addItem<LKF_Lever>(0.0f, 0.0f, 6);
+        lever->setUserMask(3);
+        lever->setStartBroken(true);
+        lever->onFinalizeLoad();
+        lever->onBecomeActive();
+        auto* stick = addItem<LKF_InteractiveGenComponent>(2.0f, 0.0f, 12);
+        stick->setLeverParam(0.5f);
+        if (c.repaired)
+            lever->RepairLever(ActorRef(stick->getActor()->getRef()));
+        const std::vector<u8> saved = write(*lever, CheckpointSave);
+
+        // The restored lever starts from a fresh load: broken, no stick.
+        auto* restored = addItem<LKF_Lever>(0.0f, 0.0f, 6);
+        restored->setUserMask(3);
+        restored->setStartBroken(true);
+        restored->onFinalizeLoad();
+        restored->onBecomeActive();
+        stick->setStatus(LKF_InteractiveGenComponent::Status_Free);
+        ASSERT_TRUE(read(saved, *restored, CheckpointLoad));
+        restored->onCheckpointLoaded();
+        EXPECT_EQ(restored->isBroken(), !c.repaired);
+        EXPECT_EQ(restored->getStickActor(), c.repaired ? ActorRef(stick->getActor()->getRef()) : ActorRef());
+        EXPECT_EQ(stick->getStatus(), c.repaired ? 1u : 0u) << "the stick is taken again";
+        EXPECT_EQ(restored->getUserMask(), c.repaired ? 3u : 2u);
+        // Data fields are not part of the checkpoint.
+        EXPECT_TRUE(restored->isStartBroken());
+    }
+}
+
+TEST_F(LeverTest, HitsAreRefusedWithoutAPlayingAnimationOrWhileBroken)
+{
+    GameManager game;
+    GameManager::s_instance = &game;
+    LKF_Lever* lever = addLever();
+    Actor* stone = addActor(3.0f, 0.0f);
+    LKF_EventHit hit;
+    hit.setSender(stone->getRef());
+    lever->onEvent(&hit);
+    EXPECT_FALSE(lever->isPending()) << "no current animation";
+    lever->setBroken(true);
+    lever->onEvent(&hit);
+    EXPECT_FALSE(lever->isPending());
+    GameManager::s_instance = nullptr;
+}
+} // namespace
