@@ -604,8 +604,8 @@ void LKF_InteractiveGenComponent::onEvent(Event* event)
     if (!m_enabled || m_actor == nullptr)
         return;
 
-    if (auto* tapped = event->IsClassCRC(EventDRCTapped::GetClassCRCStatic()) ? static_cast<EventDRCTapped*>(event)
-                                                                              : nullptr)
+    if (auto* tapped =
+            event->IsClassCRC(EventDRCTapped::GetClassCRCStatic()) ? static_cast<EventDRCTapped*>(event) : nullptr)
     {
         tapped->setResult(m_interactKind);
         return;
@@ -840,7 +840,8 @@ u32 LKF_InteractiveGenComponent::getItemPriority() const
     const LKF_Receptacle* receptacle = m_actor != nullptr ? m_actor->GetComponent<LKF_Receptacle>() : nullptr;
     if (receptacle == nullptr)
         return 40;
-    const auto typeOf = [](const ActorRef& ref) -> u32 {
+    const auto typeOf = [](const ActorRef& ref) -> u32
+    {
         const LKF_InteractiveGenComponent* item = of(ref);
         return item != nullptr ? item->getItemType() : 0u;
     };

@@ -7,11 +7,11 @@
 #include "LKF/Interaction/InGameInteraction.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/memory/Memory.h"
-#include "engine/actors/Actor.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
+#include "engine/actors/Actor.h"
 #include "engine/display/View.h"
-#include "engine/zinput/TouchSurfacesManager.h"
 #include "engine/physics/PhysShapes.h"
+#include "engine/zinput/TouchSurfacesManager.h"
 #include "gameplay/Managers/GameManager.h"
 
 namespace ZOR

@@ -198,9 +198,12 @@ TEST_F(GameInterfaceLifecycle, StartUpFrameUnloadAndEndRunInTheirFixedOrders)
     m_game->unloadGameResources();
     const Trace expectedFrame = {
         "GameInterface::preWorldUpdate",
-        "SignFeedbackManager::update",        "InteractionManager::update",
-        "GameInterface::postWorldUpdate",     "LKF_GameStatsManager::update",
-        "GameInterface::unloadGameResources", "SignFeedbackManager::unloadGameResources",
+        "SignFeedbackManager::update",
+        "InteractionManager::update",
+        "GameInterface::postWorldUpdate",
+        "LKF_GameStatsManager::update",
+        "GameInterface::unloadGameResources",
+        "SignFeedbackManager::unloadGameResources",
     };
     EXPECT_EQ(take(), expectedFrame);
     EXPECT_FLOAT_EQ(SignFeedbackManager::s_instance->getTime(), 0.25f);

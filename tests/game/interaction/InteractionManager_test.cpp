@@ -9,11 +9,11 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/Interaction/InGameInteraction.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
-#include "gameplay/Managers/GameManager.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/Camera.h"
 #include "engine/display/View.h"
 #include "engine/physics/PhysShapes.h"
+#include "gameplay/Managers/GameManager.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +103,8 @@ TEST_F(InteractionManagerTest, OnlyActiveFreeItemsOfTheUserNearItsDepthAreCandid
         {"a plain item", [](LKF_InteractiveGenComponent&, Actor&) {}, true},
         {"taken", [](LKF_InteractiveGenComponent& item, Actor&) { item.setStatus(1); }, false},
         {"cooling down",
-         [](LKF_InteractiveGenComponent& item, Actor&) {
+         [](LKF_InteractiveGenComponent& item, Actor&)
+         {
              item.setCoolDown(1.0f);
              item.setStatus(2);
          },
@@ -249,5 +250,70 @@ TEST_F(InteractionManagerTest, TheDogButtonAndTheSelectionFindTheirItem)
     marked->setActivated(true);
     manager().ActivateSelectedInteraction(refOf(marked));
     EXPECT_FALSE(manager().InteractionIsSelected(point)) << "a used single-use item is not selected";
+}
+} // namespace
+
+namespace
+{
+TEST_F(InteractionManagerTest, TouchesMarkTheRecordsUnderTheFirstFinger)
+{
+    // Without a main view a touch's screen point is its world point.
+    LKF_InteractiveGenComponent* item = addRegistered(2.0f, 1.0f);
+    InGameInteraction& record = item->getInteraction();
+    u32 began = 0;
+    u32 touched = 0;
+    record.m_onTouchBegan = {[](InGameInteraction&, void* count) { ++*static_cast<u32*>(count); }, &began};
+    record.m_onTouched = {[](InGameInteraction&, void* count) { ++*static_cast<u32*>(count); }, &touched};
+    const auto touch = [&](u32 state, f32 x)
+    {
+        TouchDataList touches;
+        TouchData data;
+        data.state = state;
+        data.screenPos = Vec2d(x, 1.0f);
+        touches.push_back(data);
+        manager().Receive(touches);
+    };
+    const struct
+    {
+        const char* name;
+        u32 state;
+        f32 x;
+        bool touchedAfter;
+        u32 began, touches;
+    } steps[] = {
+        {"a finger lands on it", TouchData::State_Began, 2.5f, true, 1, 1},
+        {"held: called every frame", TouchData::State_Moved, 2.5f, true, 1, 2},
+        {"held again", TouchData::State_Moved, 2.2f, true, 1, 3},
+        {"moved off it", TouchData::State_Moved, 3.5f, false, 1, 3},
+        {"back on it", TouchData::State_Moved, 2.0f, true, 1, 4},
+        {"lifted over it", TouchData::State_Ended, 2.0f, false, 1, 4},
+    };
+    for (const auto& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        touch(s.state, s.x);
+        EXPECT_EQ(record.m_touched, s.touchedAfter);
+        EXPECT_EQ(began, s.began);
+        EXPECT_EQ(touched, s.touches);
+    }
+    EXPECT_TRUE(record.m_touchBegan);
+
+    // No touch, or an invalid record: not touched.
+    touch(TouchData::State_Began, 2.0f);
+    manager().Receive(TouchDataList());
+    EXPECT_FALSE(record.m_touched);
+    record.setValid(false);
+    touch(TouchData::State_Began, 2.0f);
+    EXPECT_FALSE(record.m_touched);
+    record.setValid(true);
+
+    // Too far from the main character.
+    Actor* character = addUser(0.0f);
+    record.m_playerDistanceLimit = 1.0f;
+    touch(TouchData::State_Began, 2.0f);
+    EXPECT_FALSE(record.m_touched);
+    character->setPos(Vec3d(2.0f, 0.5f, 0.0f));
+    touch(TouchData::State_Began, 2.0f);
+    EXPECT_TRUE(record.m_touched);
 }
 } // namespace

@@ -10,15 +10,15 @@
 #include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/Interaction/InteractionManager.h"
-#include "engine/events/EventFactory.h"
-#include "gameplay/GameplayEvents.h"
 #include "core/string/String8.h"
 #include "engine/actors/Actor.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventFactory.h"
 #include "engine/events/IEventListener.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
 

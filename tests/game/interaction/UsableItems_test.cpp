@@ -367,12 +367,9 @@ TEST_F(ItemBaseTest, TheDataHoldsEachConditionalGroupOnlyWhenItsConditionHolds)
         bool switchAngle, leverParam;
         u32 extraBytes;
     } cases[] = {
-        {"plain", 2, 9, false, false, 0},
-        {"generic item type", 26, 9, false, false, 20},
-        {"go-depth kind", 2, 17, false, false, 28},
-        {"grab-option kind", 2, 22, false, false, 8},
-        {"switch angle", 2, 9, true, false, 4},
-        {"lever factor", 2, 9, false, true, 4},
+        {"plain", 2, 9, false, false, 0},           {"generic item type", 26, 9, false, false, 20},
+        {"go-depth kind", 2, 17, false, false, 28}, {"grab-option kind", 2, 22, false, false, 8},
+        {"switch angle", 2, 9, true, false, 4},     {"lever factor", 2, 9, false, true, 4},
         {"all of them", 26, 17, true, true, 56},
     };
     const auto* plainItem = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
@@ -588,15 +585,15 @@ TEST_F(ItemBaseTest, MaskAndPriorityComeFromKindAndItemTypeOncePerRegistration)
         u32 mask;
         bool highlight;
     } masks[] = {
-        {8, 2, false, true, 0, false, 27, true},   {8, 2, true, true, 0, false, 26, true},
-        {8, 32, false, false, 0, false, 9, true},  {8, 28, false, false, 0, false, 3, true},
+        {8, 2, false, true, 0, false, 27, true},      {8, 2, true, true, 0, false, 26, true},
+        {8, 32, false, false, 0, false, 9, true},     {8, 28, false, false, 0, false, 3, true},
         {8, 1, false, true, 0x40, false, 0x42, true}, {8, 6, false, true, 0, false, 3, true},
-        {9, 2, false, true, 5, false, 2, true},    {9, 6, false, true, 5, false, 5, true},
-        {9, 26, true, true, 5, false, 4, true},    {10, 2, false, true, 0, false, 17, false},
+        {9, 2, false, true, 5, false, 2, true},       {9, 6, false, true, 5, false, 5, true},
+        {9, 26, true, true, 5, false, 4, true},       {10, 2, false, true, 0, false, 17, false},
         {10, 2, false, true, 0x24, true, 0x24, true}, {11, 2, false, true, 0, false, 2, false},
-        {15, 2, false, true, 0, false, 1, false},  {17, 47, false, true, 0, false, 2, true},
-        {17, 21, false, true, 0, false, 1, true},  {17, 2, false, true, 0, false, 0, true},
-        {18, 2, false, true, 0, false, 0, false},  {22, 2, true, true, 0, false, 3, true},
+        {15, 2, false, true, 0, false, 1, false},     {17, 47, false, true, 0, false, 2, true},
+        {17, 21, false, true, 0, false, 1, true},     {17, 2, false, true, 0, false, 0, true},
+        {18, 2, false, true, 0, false, 0, false},     {22, 2, true, true, 0, false, 3, true},
         {24, 2, false, true, 0, false, 2, true},
     };
     for (const auto& m : masks)
@@ -621,7 +618,8 @@ TEST_F(ItemBaseTest, MaskAndPriorityComeFromKindAndItemTypeOncePerRegistration)
     {
         u32 itemType;
         u32 priority;
-    } priorities[] = {{0, 1}, {6, 20}, {57, 20}, {9, 88}, {52, 110}, {60, 5}, {34, 40}, {2, 100}, {32, 90}, {0xFFFFFFFFu, 0}};
+    } priorities[] = {{0, 1},  {6, 20},  {57, 20}, {9, 88},  {52, 110},
+                      {60, 5}, {34, 40}, {2, 100}, {32, 90}, {0xFFFFFFFFu, 0}};
     for (const auto& p : priorities)
     {
         auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, p.itemType);
