@@ -17,7 +17,10 @@
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/PhysComponent.h"
 #include "engine/animation/AnimLightComponent.h"
+#include "engine/display/GraphicComponent.h"
+#include "engine/display/frieze/Frise.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
@@ -292,6 +295,8 @@ void LKF_InteractiveGenComponent::onFinalizeLoad()
 {
     m_activated = false;
     m_enabled = m_enabledAtStart;
+    if (!m_enabled)
+        m_feedbackDisplayed = false;
     if (m_actor == nullptr)
         return;
     initEventSenders();
@@ -340,10 +345,12 @@ void LKF_InteractiveGenComponent::onBecomeActive()
 void LKF_InteractiveGenComponent::onBecomeInactive()
 {
     unregisterInteraction();
+    clearCollectibleActor(false);
 }
 
 void LKF_InteractiveGenComponent::onStartDestroy(bool)
 {
+    clearCollectibleActor(false);
     unregisterInteraction();
     if (m_eventsRegistered && m_actor != nullptr)
     {
@@ -454,6 +461,8 @@ void LKF_InteractiveGenComponent::onReset()
 {
     m_activated = false;
     m_enabled = m_enabledAtStart;
+    if (!m_enabled)
+        m_feedbackDisplayed = false;
 }
 
 void LKF_InteractiveGenComponent::Update(f32 dt)
@@ -467,6 +476,7 @@ void LKF_InteractiveGenComponent::Update(f32 dt)
         if (m_itemType == ItemType_Pulse)
             m_activated = false;
     }
+    UpdateFX(dt);
     if (m_status == Status_CoolDown)
     {
         m_coolDownLeft -= dt;
@@ -482,6 +492,15 @@ void LKF_InteractiveGenComponent::Update(f32 dt)
             m_activeTimeLeft -= std::min(dt, m_activeTimeLeft);
         else if (m_activeTimeLeft != -1.0f)
             unactivate();
+    }
+    if ((m_displayMode == 3 || m_phoneMode != 0) && m_actor != nullptr)
+    {
+        if (Actor* marker = m_markerActor.getActor())
+        {
+            const Vec3d pos = m_actor->getPos();
+            marker->setPos(Vec3d(pos.x + m_feedbackActorOffset.x, pos.y + m_feedbackActorOffset.y, pos.z + 0.001f));
+            marker->setIsFlipped(m_actor->isFlipped());
+        }
     }
 }
 
@@ -539,6 +558,8 @@ void LKF_InteractiveGenComponent::onEvent(Event* event)
         const bool show = std::fabs(goDepth->getDepth() - m_actor->getDepth()) <= GoDepthShowRange;
         EventShow fade(show ? 1.0f : 0.0f, GoDepthFade);
         m_actor->onEvent(&fade);
+        if (Actor* marker = m_markerActor.getActor())
+            marker->onEvent(&fade);
         return;
     }
     if (const auto* flags = as<LKF_EventChangeInteractiveComponentFlags>(event))
@@ -553,6 +574,8 @@ void LKF_InteractiveGenComponent::onEvent(Event* event)
     if (const auto* enable = as<LKF_EventEnable>(event))
     {
         m_enabled = enable->getEnable();
+        if (!m_enabled)
+            m_feedbackDisplayed = false;
         return;
     }
     if (as<LKF_EventReset>(event) != nullptr)
@@ -567,6 +590,7 @@ void LKF_InteractiveGenComponent::onEvent(Event* event)
         if (genericId == StringID("destroy"))
         {
             m_enabled = false;
+            m_feedbackDisplayed = false;
             return;
         }
         if (genericId.getId() == Id_Unstack)
@@ -631,8 +655,12 @@ void LKF_InteractiveGenComponent::onEvent(Event* event)
     }
     if (const auto* display = as<LKF_InteractiveDisplayEvent>(event))
     {
+        m_feedbackFlash = display->getTapped();
+        if (!m_feedbackFlash)
+            m_feedbackDisplayed = display->getDisplay();
+        else if (m_phoneMode != 0)
+            m_pulseTime = 0.0f;
         sendToChildren(event, StringID("FEEDBACK"));
-        (void)display;
         return;
     }
     if (generic != nullptr)
@@ -678,6 +706,15 @@ void LKF_InteractiveGenComponent::onEvent(Event* event)
     if (const auto* flag = as<LKF_EventInteractiveFlag>(event))
     {
         setPushable(flag->getSelectable(), flag->getCollision());
+        return;
+    }
+    if (const auto* bind = as<LKF_EventSetBindChilds>(event))
+    {
+        if (bind->getBind())
+            LinkBinding_Set(bind->getTag(), bind->getUseParentFlip(), bind->getUseParentScale(),
+                            bind->getUseParentAlpha(), bind->getDestroyWithParent());
+        else
+            LinkBinding_Unset(bind->getTag());
         return;
     }
     if (const auto* symmetry = as<LKF_InteractiveChangeSymmetryEvent>(event))
@@ -775,6 +812,257 @@ bool LKF_InteractiveGenComponent::freeSpawner()
     // Containers keep no count of the items they handed out yet: nothing to
     // free.
     return false;
+}
+
+// ---- highlight
+
+namespace
+{
+// The pulse grows by dt times this speed.
+constexpr f32 PulseSpeed = 1.0f;
+constexpr f32 PulseFrequency = 5.5f;
+constexpr f32 FlashSpeed = 10.0f;
+constexpr f32 FlashEnd = 2.0f;
+const Color White(1.0f, 1.0f, 1.0f, 1.0f);
+
+Color lerpFromWhite(const Color& target, f32 f)
+{
+    return Color(1.0f + (target.m_r - 1.0f) * f, 1.0f + (target.m_g - 1.0f) * f, 1.0f + (target.m_b - 1.0f) * f,
+                 1.0f + (target.m_a - 1.0f) * f);
+}
+
+bool isWhite(const Color& c)
+{
+    return c.m_r == 1.0f && c.m_g == 1.0f && c.m_b == 1.0f && c.m_a == 1.0f;
+}
+} // namespace
+
+void LKF_InteractiveGenComponent::onResourceReady()
+{
+    if (m_actor == nullptr)
+        return;
+    const GraphicComponent* graphic = m_actor->GetComponent<GraphicComponent>();
+    m_restColor = graphic != nullptr ? graphic->getGFXPrimitiveParam().m_colorFactor : White;
+    m_feedbackList.clear();
+    const LinkComponent* link = m_actor->GetComponent<LinkComponent>();
+    if (link == nullptr)
+        return;
+    AIUtils::LinkIterator it(link);
+    while (Pickable* piece = it.getNextPickableWithTag(StringID("FEEDBACK")))
+    {
+        if (const auto* frieze = dynamic_cast<const Frise*>(piece))
+            m_feedbackList.push_back({piece->getRef(), frieze->getColorFactorRunTime()});
+        else if (const auto* actor = dynamic_cast<const Actor*>(piece);
+                 actor != nullptr && actor->GetComponent<LKF_InteractiveGenComponent>() == nullptr)
+        {
+            const GraphicComponent* pieceGraphic = actor->GetComponent<GraphicComponent>();
+            m_feedbackList.push_back({piece->getRef(), pieceGraphic != nullptr
+                                                           ? pieceGraphic->getGFXPrimitiveParam().m_colorFactor
+                                                           : White});
+        }
+    }
+}
+
+void LKF_InteractiveGenComponent::SetFXColor(Pickable* piece, const Color& color) const
+{
+    if (auto* frieze = dynamic_cast<Frise*>(piece))
+    {
+        if (isWhite(color))
+            frieze->resetGFXPrimitiveParamRunTime();
+        else
+            frieze->setColorFactorRunTime(lerpFromWhite(color, m_friezeColorFactor));
+        return;
+    }
+    auto* actor = dynamic_cast<Actor*>(piece);
+    GraphicComponent* graphic = actor != nullptr ? actor->GetComponent<GraphicComponent>() : nullptr;
+    if (graphic == nullptr)
+        return;
+    GFXPrimitiveParam param = graphic->getGFXPrimitiveParam();
+    param.m_colorFactor = color;
+    graphic->setGFXPrimitiveParam(param);
+}
+
+void LKF_InteractiveGenComponent::ComputeFX()
+{
+    SetFXColor(m_actor, m_currentColor);
+    for (const LinkActorFeedback& entry : m_feedbackList)
+    {
+        if (auto* piece = static_cast<Pickable*>(entry.piece.getObject()))
+            SetFXColor(piece, m_currentColor);
+    }
+}
+
+void LKF_InteractiveGenComponent::applyColorLoaded()
+{
+    SetFXColor(m_actor, m_restColor);
+    for (const LinkActorFeedback& entry : m_feedbackList)
+    {
+        if (auto* piece = static_cast<Pickable*>(entry.piece.getObject()))
+            SetFXColor(piece, entry.restColor);
+    }
+}
+
+Color LKF_InteractiveGenComponent::targetColor() const
+{
+    // The configuration holds no highlight colour: without an override the
+    // pulse stays white.
+    return m_highlightColor.m_a > 0.00001f
+               ? Color(m_highlightColor.m_r, m_highlightColor.m_g, m_highlightColor.m_b, m_highlightColor.m_a)
+               : White;
+}
+
+bool LKF_InteractiveGenComponent::isHeldByPlayer() const
+{
+    const LKF_Tavish* tavish = mainTavish();
+    if (tavish == nullptr || m_actor == nullptr)
+        return false;
+    const ActorRef self(m_actor->getRef());
+    return tavish->getCarriedItem() == self || tavish->m_heavyItem == self;
+}
+
+bool LKF_InteractiveGenComponent::isCarriedByDog() const
+{
+    const DOGController* dog = LKF_Tavish::getDogController();
+    return dog != nullptr && m_actor != nullptr && dog->hasItemInMouth() && dog->getItemInMouth() == m_actor->getRef();
+}
+
+bool LKF_InteractiveGenComponent::DisplayFXForPhone()
+{
+    if (m_status == Status_Taken || isHeldByPlayer() || isCarriedByDog())
+    {
+        clearCollectibleActor(false);
+        return false;
+    }
+    return true;
+}
+
+void LKF_InteractiveGenComponent::clearCollectibleActor(bool collected)
+{
+    if (Actor* marker = m_markerActor.getActor())
+        marker->requestDestruction();
+    m_markerActor = ActorRef();
+    if (collected)
+        m_collected = true;
+}
+
+void LKF_InteractiveGenComponent::UpdateFX(f32 dt)
+{
+    if (LKF_GameManager::GetOptionVeteran())
+    {
+        if (m_pulseTime != 0.0f || m_feedbackFlash || m_feedbackDisplayed)
+        {
+            m_pulseTime = 0.0f;
+            applyColorLoaded();
+        }
+        clearCollectibleActor(false);
+        return;
+    }
+    // The marker actors' paths come from the configuration, which names
+    // none: only a small screen's marker of a taken item is removed.
+    if (m_phoneMode == 2)
+        DisplayFXForPhone();
+    if (m_displayMode == 1 || m_displayMode == 3)
+        return;
+    const Color target = targetColor();
+    const f32 t = m_pulseTime;
+    if (m_feedbackFlash)
+        m_currentColor = t < 1.0f ? lerpFromWhite(target, t) : (t < FlashEnd ? lerpFromWhite(target, 2.0f - t) : White);
+    else
+        m_currentColor = lerpFromWhite(target, 1.0f - std::cos(PulseFrequency * t));
+    bool flash = false;
+    if (m_phoneMode == 0)
+    {
+        if (m_feedbackDisplayed)
+        {
+            static constexpr u32 noPulse[] = {9, 16, 22, 47, 48};
+            bool pulses = GameManagerServices::padConnected();
+            for (u32 type : noPulse)
+                pulses = pulses && m_itemType != type;
+            if (pulses)
+            {
+                ComputeFX();
+                m_pulseTime += dt * PulseSpeed;
+            }
+            return;
+        }
+        flash = m_feedbackFlash;
+    }
+    else
+    {
+        flash = m_feedbackFlash;
+        if (!flash)
+        {
+            if (DisplayFXForPhone())
+            {
+                ComputeFX();
+                m_pulseTime += dt * PulseSpeed;
+            }
+            else if (m_pulseTime != 0.0f)
+            {
+                m_pulseTime = 0.0f;
+                applyColorLoaded();
+            }
+            return;
+        }
+    }
+    if (!flash)
+    {
+        if (m_pulseTime != 0.0f)
+        {
+            m_pulseTime = 0.0f;
+            applyColorLoaded();
+        }
+        return;
+    }
+    m_currentColor = White;
+    ComputeFX();
+    m_pulseTime += FlashSpeed * dt;
+    if (m_pulseTime >= FlashEnd)
+    {
+        m_feedbackFlash = false;
+        m_currentColor = target;
+    }
+}
+
+// ---- binding to tagged children
+
+void LKF_InteractiveGenComponent::LinkBinding_Set(const StringID& tag, bool inheritFlip, bool inheritScale,
+                                                  bool inheritAlpha, bool destroyWithParent)
+{
+    const LinkComponent* link = m_actor != nullptr ? m_actor->GetComponent<LinkComponent>() : nullptr;
+    if (link == nullptr)
+        return;
+    AIUtils::LinkIterator it(link);
+    Actor* parent = it.getNextActorWithTag(tag);
+    if (parent != nullptr && m_actor->getBoundParent() != parent)
+        m_actor->createParentBind(true, parent, Bind::Type_Root, 0, inheritFlip, inheritScale, inheritAlpha,
+                                  destroyWithParent);
+    if (m_actor->getParentBind() != nullptr)
+    {
+        if (PhysComponent* phys = m_actor->GetComponent<PhysComponent>())
+            phys->setDisabled(true);
+    }
+}
+
+void LKF_InteractiveGenComponent::LinkBinding_Unset(const StringID& tag)
+{
+    const LinkComponent* link = m_actor != nullptr ? m_actor->GetComponent<LinkComponent>() : nullptr;
+    if (link == nullptr)
+        return;
+    AIUtils::LinkIterator it(link);
+    while (m_actor->getParentBind() != nullptr)
+    {
+        Actor* linked = it.getNextActorWithTag(tag);
+        if (linked == nullptr)
+            break;
+        if (m_actor->getBoundParent() == linked)
+            m_actor->unbindFromParent();
+    }
+    if (m_actor->getParentBind() == nullptr)
+    {
+        if (PhysComponent* phys = m_actor->GetComponent<PhysComponent>())
+            phys->setDisabled(false);
+    }
 }
 
 // ---- rewards
@@ -1036,7 +1324,24 @@ Vec2d LKF_InteractiveGenComponent::getButtonPos(bool padConnected) const
 {
     if (m_actor == nullptr)
         return Vec2d(0.0f, 0.0f);
-    const Vec2d base = m_actor->get2DPos();
+    // An item the dog carries shows the dog's button.
+    if (isCarriedByDog())
+    {
+        const Actor* dog = LKF_Tavish::getDogActor();
+        const LKF_InteractiveGenComponent* dogItem =
+            dog != nullptr ? dog->GetComponent<LKF_InteractiveGenComponent>() : nullptr;
+        if (dogItem != nullptr && dogItem != this)
+            return dogItem->getButtonPos(padConnected);
+    }
+    Vec2d base = m_actor->get2DPos();
+    const auto* tpl = dynamic_cast<const LKF_InteractiveGenComponent_Template*>(m_template);
+    if (const AnimLightComponent* anim = m_actor->GetComponent<AnimLightComponent>(); anim != nullptr && tpl != nullptr)
+    {
+        const i32 bone = anim->getBoneIndex(tpl->getButtonBone());
+        Vec2d bonePos;
+        if (bone >= 0 && anim->getBonePos(static_cast<u32>(bone), bonePos))
+            base = bonePos;
+    }
     const Actor* character = InteractionManager::m_mainCharacter;
     if (m_interactKind == Kind_Use && m_itemType == LadderItemType && character != nullptr)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LKF/Interaction/InGameInteraction.h"
+#include "core/container/vector.h"
 #include "core/file/Path.h"
 #include "core/math/Color.h"
 #include "core/math/Vec2d.h"
@@ -85,6 +86,9 @@ public:
     void onBecomeInactive() override;
     void onStartDestroy(bool hotReload) override;
     void onCheckpointLoaded() override;
+    // Takes the actor's rest colour and the linked pieces tagged "FEEDBACK"
+    // with theirs.
+    void onResourceReady() override;
 
     // ---- virtual operations of usable items
     // Back to the start: not activated, enabled as at start.
@@ -101,7 +105,34 @@ public:
     virtual bool isThereItemInPlace() const { return false; }
     bool needCoolDown() const { return m_coolDownDuration > 0.0f; }
     virtual void unactivate();
+    // Applies the highlight colour to the actor and its feedback pieces.
+    virtual void ComputeFX();
     virtual void activate();
+
+    // ---- highlight
+    // The player proposes the item (a pulse), or a short flash runs.
+    bool isFeedbackDisplayed() const { return m_feedbackDisplayed; }
+    bool isFeedbackFlash() const { return m_feedbackFlash; }
+    f32 getPulseTime() const { return m_pulseTime; }
+    const Color& getCurrentColor() const { return m_currentColor; }
+    void setHighlightColor(const Color& color) { m_highlightColor = color; }
+    // The highlight of a frame: none in veteran mode or for feedback modes
+    // 1 and 3; the pulse while proposed (with a pad, or on small screens
+    // while the item is free), the flash, or the rest colours back.
+    void UpdateFX(f32 dt);
+    // Gives the actor and its pieces their rest colours back.
+    void applyColorLoaded();
+    // On small screens: whether the item is free to be proposed (not taken,
+    // not held by the player, not carried by the dog).
+    bool DisplayFXForPhone();
+    // Forgets (and destroys) the marker actor; with the flag the collectible
+    // counts as taken.
+    void clearCollectibleActor(bool collected);
+    // Binds the actor to the first linked actor carrying the tag (its
+    // physics off while bound), or unbinds it from such a parent.
+    void LinkBinding_Set(const StringID& tag, bool inheritFlip, bool inheritScale, bool inheritAlpha,
+                         bool destroyWithParent);
+    void LinkBinding_Unset(const StringID& tag);
 
     // Registered items are offered by the manager.
     bool isActive() const { return m_active; }
@@ -416,6 +447,12 @@ protected:
     void pauseTaggedChildren(const StringID& tag, bool pause) const;
     bool isOwnEvent(const Event* event) const;
     void initEventSenders();
+    void SetFXColor(Pickable* piece, const Color& color) const;
+    Color targetColor() const;
+    // Whether the main player holds this item in hand or as its heavy item,
+    // or the dog carries it.
+    bool isHeldByPlayer() const;
+    bool isCarriedByDog() const;
 
     InGameInteraction m_interaction;
     f32 m_depthOffset = 0.0f;
@@ -509,6 +546,19 @@ protected:
     bool m_inSetPosition = false;
     Path m_displayActorPath;
     Color m_highlightColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
+    bool m_feedbackDisplayed = false;
+    bool m_feedbackFlash = false;
+    f32 m_pulseTime = 0.0f;
+    Color m_currentColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    Color m_restColor = Color(1.0f, 1.0f, 1.0f, 1.0f);
+    struct LinkActorFeedback
+    {
+        ObjectRef piece;
+        Color restColor;
+    };
+    vector<LinkActorFeedback> m_feedbackList;
+    ActorRef m_markerActor;
+    bool m_collected = false;
     f32 m_friezeColorFactor = 0.1f;
     f32 m_carriedScale = 1.0f;
     Vec2d m_initialScale = Vec2d(1.0f, 1.0f);

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace ZOR;
@@ -642,6 +643,59 @@ TEST_F(ItemBaseTest, MaskAndPriorityComeFromKindAndItemTypeOncePerRegistration)
     item->onBecomeActive();
     EXPECT_EQ(item->getInteraction().m_priority, 88);
     EXPECT_EQ(item->getUserMask(), 17u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ItemBaseTest, TheProposalPulsesAndATapFlashes)
+{
+    auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+    item->setHighlightColor(Color(0.5f, 0.0f, 0.0f, 1.0f));
+    item->setPhoneMode(1); // small screens pulse while the item is free
+    LKF_InteractiveDisplayEvent display;
+    display.setDisplay(true);
+    item->onEvent(&display);
+    EXPECT_TRUE(item->isFeedbackDisplayed());
+    // 1 - cos(5.5 t), t growing with the frames.
+    item->UpdateFX(0.1f);
+    EXPECT_FLOAT_EQ(item->getCurrentColor().m_r, 1.0f) << "t = 0";
+    item->UpdateFX(0.1f);
+    const f32 f = 1.0f - std::cos(5.5f * 0.1f);
+    EXPECT_NEAR(item->getCurrentColor().m_r, 1.0f - 0.5f * f, 1e-5f);
+    EXPECT_NEAR(item->getCurrentColor().m_g, 1.0f - f, 1e-5f);
+    EXPECT_NEAR(item->getPulseTime(), 0.2f, 1e-6f);
+
+    // Taken: no pulse, the rest colours back.
+    item->setStatus(LKF_InteractiveGenComponent::Status_Taken);
+    item->UpdateFX(0.1f);
+    EXPECT_FLOAT_EQ(item->getPulseTime(), 0.0f);
+    item->setStatus(LKF_InteractiveGenComponent::Status_Free);
+
+    // A tap flashes: the flash colour until the pulse time, growing by 10 a
+    // second, reaches 2; then the target colour.
+    LKF_InteractiveDisplayEvent tap;
+    tap.setTapped(true);
+    item->onEvent(&tap);
+    EXPECT_TRUE(item->isFeedbackFlash());
+    const struct
+    {
+        f32 pulseAfter;
+        bool flashing;
+    } frames[] = {{1.0f, true}, {1.5f, true}, {2.0f, false}};
+    const f32 steps[] = {0.1f, 0.05f, 0.05f};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        item->UpdateFX(steps[i]);
+        EXPECT_NEAR(item->getPulseTime(), frames[i].pulseAfter, 1e-5f) << i;
+        EXPECT_EQ(item->isFeedbackFlash(), frames[i].flashing) << i;
+    }
+    EXPECT_FLOAT_EQ(item->getCurrentColor().m_r, 0.5f);
+    // Disabling the item stops the proposal.
+    LKF_EventEnable disable;
+    disable.setEnable(false);
+    item->onEvent(&disable);
+    EXPECT_FALSE(item->isFeedbackDisplayed());
 }
 } // namespace
 
