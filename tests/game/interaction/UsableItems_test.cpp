@@ -699,6 +699,62 @@ TEST_F(ItemBaseTest, TheProposalPulsesAndATapFlashes)
 }
 } // namespace
 
+namespace
+{
+TEST_F(ItemBaseTest, RewardsWaitPausedAndGenericOnOffReachTheChildren)
+{
+    auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+    Recorder reward;
+    Recorder door;
+    Recorder music;
+    Actor* gift = addLinkedChild(item->getActor(), "gift", reward, {}, StringID("tag"));
+    addLinkedChild(item->getActor(), "door", door,
+                   {EventTrigger::GetClassCRCStatic(), EventGeneric::GetClassCRCStatic()});
+    Actor* radio =
+        addLinkedChild(item->getActor(), "radio", music, {EventTrigger::GetClassCRCStatic()}, StringID("MUSIC"));
+    radio->setIsRunning(false);
+    item->onBecomeActive();
+    EXPECT_FALSE(gift->isRunning()) << "a reward waits paused";
+    EXPECT_EQ(item->GiveReward(), ActorRef(gift->getRef()));
+    EXPECT_TRUE(gift->isRunning());
+    EXPECT_EQ(item->GiveReward(), ActorRef()) << "given once";
+
+    const ObjectRef other = addActor(9.0f, 0.0f)->getRef();
+    EventGeneric on;
+    on.setId(StringID("ON"));
+    on.setSender(other);
+    item->onEvent(&on);
+    EXPECT_TRUE(item->isActivated());
+    ASSERT_EQ(door.classes.size(), 2u);
+    EXPECT_EQ(door.classes[0], EventTrigger::GetClassCRCStatic());
+    EXPECT_EQ(door.ids[1], StringID("ON"));
+    EXPECT_FALSE(door.senders[1].isValid()) << "not sent from the item unless it says so";
+    EventGeneric off;
+    off.setId(StringID("OFF"));
+    off.setSender(other);
+    item->onEvent(&off);
+    EXPECT_FALSE(item->isActivated());
+    EXPECT_EQ(door.ids.back(), StringID("OFF"));
+
+    // A query wakes the music children and triggers them (only them).
+    music.clear();
+    door.clear();
+    EventInteractionQuery query;
+    query.setSender(other);
+    item->onEvent(&query);
+    EXPECT_TRUE(radio->isRunning());
+    EXPECT_EQ(music.classes.size(), 1u);
+    EXPECT_TRUE(door.classes.empty());
+
+    // Grabbing scales the item by its carried scale; the release restores it.
+    item->getActor()->setScale(Vec2d(2.0f, 2.0f));
+    item->onFinalizeLoad();
+    item->onGrab();
+    EXPECT_TRUE(item->isGrabbed());
+    EXPECT_EQ(item->getActor()->getScale(), Vec2d(2.0f, 2.0f)) << "carried scale 1 keeps it";
+}
+} // namespace
+
 // ---- levers
 
 namespace
