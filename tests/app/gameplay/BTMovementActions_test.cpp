@@ -519,3 +519,46 @@ TEST_F(BTMovementTest, TheInRangeJumpWaitsForAStillTargetInRange)
     EXPECT_EQ(jump->getRangeState(), u32(BTActionJumpToTargetInRange::RangeState_Jumping));
 }
 } // namespace
+
+namespace
+{
+// What makes the walk jump: with no height limit any contact ahead does;
+// with one, only an obstacle whose edges beyond the contact stay below the
+// limit (above the actor's centre) up to a floor. Each walker goes left
+// against a 2-high block whose top is 1.5 above its centre (each case has
+// its own, 10 units further left).
+TEST_F(BTMovementTest, TheWalkJumpsOnlyObstaclesBelowItsHeightLimit)
+{
+    struct Case
+    {
+        f32 maxHeight;
+        bool jumps;
+    };
+    const Case cases[] = {{0.0f, true}, {1.0f, false}, {2.0f, true}};
+    std::vector<std::unique_ptr<PolyLine>> blocks;
+    f32 x = 10.0f;
+    for (const Case& c : cases)
+    {
+        x -= 10.0f;
+        blocks.push_back(makePolyline({Vec2d(x - 8.0f, 2.0f), Vec2d(x - 5.0f, 2.0f), Vec2d(x - 5.0f, 0.0f)}));
+        BTActionWalkToTarget_Template* tpl = walkTemplate();
+        tpl->m_maxObstacleHeight = c.maxHeight;
+        Actor* walker = loadMover(tpl, Vec3d(x - 3.0f, Radius, 0.0f));
+        walker->setIsFlipped(true);
+        settle(walker);
+        factsOf(walker).setInternalFact(PosFact, Vec2d(x - 12.0f, 0.0f));
+        auto* walk = leafOf<BTActionWalkToTarget>(walker);
+        bool jumped = false;
+        for (u32 i = 0; i < 45 && !jumped; ++i)
+        {
+            walker->update(Step);
+            jumped = walk->getWalkState() == BTActionWalkToTarget::WalkState_Jump;
+        }
+        EXPECT_EQ(jumped, c.jumps) << "limit " << c.maxHeight;
+        if (!c.jumps)
+            EXPECT_NEAR(walker->get2DPos().x, x - 5.0f + Radius, 1e-3f) << "held against the block";
+    }
+    for (const std::unique_ptr<PolyLine>& block : blocks)
+        m_world->removeEnvironmentPolyLine(block.get());
+}
+} // namespace
