@@ -556,7 +556,9 @@ TEST_F(BTMovementTest, TheWalkJumpsOnlyObstaclesBelowItsHeightLimit)
         }
         EXPECT_EQ(jumped, c.jumps) << "limit " << c.maxHeight;
         if (!c.jumps)
+        {
             EXPECT_NEAR(walker->get2DPos().x, x - 5.0f + Radius, 1e-3f) << "held against the block";
+        }
     }
     for (const std::unique_ptr<PolyLine>& block : blocks)
         m_world->removeEnvironmentPolyLine(block.get());
