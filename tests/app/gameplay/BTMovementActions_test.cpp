@@ -474,6 +474,51 @@ TEST_F(BTMovementTest, TheJumpToATargetRidesTheControllersCurve)
     EXPECT_FALSE(jump->update(Step));
 }
 
+// The ballistic jump: the leaf asks the controller for a launch until one
+// reaches the target (out of reach it keeps asking, and runs on), then lasts
+// while the controller's physic-jump mode does: until the landing.
+TEST_F(BTMovementTest, TheBallisticJumpLastsUntilTheLanding)
+{
+    auto* tpl = new BTActionJumpToTarget_Template();
+    tpl->m_targetPosFact = PosFact;
+    tpl->m_usePhysics = true;
+    Actor* actor = loadMover(tpl, Vec3d(0.0f, Radius, 0.0f));
+    settle(actor);
+    auto* jump = leafOf<BTActionJumpToTarget>(actor);
+    GroundAIControllerComponent* controller = controllerOf(actor);
+    Blackboard& facts = factsOf(actor);
+
+    facts.setInternalFact(PosFact, Vec2d(25.0f, Radius));
+    jump->onActivate();
+    for (u32 i = 0; i < 5; ++i)
+    {
+        EXPECT_TRUE(jump->update(Step)) << "out of reach: it asks again";
+        controller->Update(Step);
+        EXPECT_EQ(controller->m_navMode, u32(GroundAIControllerComponent::NavMode_Ground));
+    }
+    jump->onDeactivate();
+
+    facts.setInternalFact(PosFact, Vec2d(1.5f, Radius));
+    jump->onActivate();
+    bool launched = false;
+    bool airborne = false;
+    bool running = true;
+    u32 frames = 0;
+    for (; frames < 90 && running; ++frames)
+    {
+        running = jump->update(Step);
+        controller->Update(Step);
+        physicsOf(actor)->Update(Step);
+        launched = launched || controller->m_navMode == GroundAIControllerComponent::NavMode_ControlledPhysicJump;
+        airborne = airborne || !physicsOf(actor)->isSticked();
+    }
+    EXPECT_TRUE(launched);
+    EXPECT_TRUE(airborne);
+    EXPECT_FALSE(running) << "the leaf ends with the landing";
+    EXPECT_TRUE(physicsOf(actor)->isSticked());
+    EXPECT_GT(actor->get2DPos().x, 0.5f) << "it went towards the target";
+}
+
 // The jump that waits for its target: a target level with or below the
 // actor is in range within 3 units horizontally, one above it within 3
 // units in 3D; a moving target never starts the jump.
