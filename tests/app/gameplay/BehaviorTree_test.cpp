@@ -893,7 +893,9 @@ TEST_F(BTAIComponentTest, RegistersWithTheAIManagerOnlyWhenAskedAndActive)
         m_bt->setFaction(3);
         EXPECT_EQ(3u, m_bt->getFaction());
         if (data != nullptr)
+        {
             EXPECT_EQ(3u, data->m_faction);
+        }
         // The actor tells its components only once it has its template.
         m_actor->setDepth(2.0f);
         m_bt->onDepthChanged(0.0f, 2.0f);
