@@ -336,6 +336,8 @@ TEST_F(GroundAIControllerTest, BallisticLaunchAngleReachesItsTarget)
         {"down a drop", Vec2d(6, -3), true},     {"out of reach", Vec2d(200, 0), false},
         {"too high", Vec2d(1, 50), false},       {"straight above", Vec2d(0, 2), false},
         {"straight below", Vec2d(0, -2), false},
+        {"level, to the left", Vec2d(-3, 0), true}, {"up a ledge on the left", Vec2d(-4, 2), true},
+        {"out of reach on the left", Vec2d(-200, 0), false},
     };
     for (const Case& c : cases)
     {
@@ -347,13 +349,18 @@ TEST_F(GroundAIControllerTest, BallisticLaunchAngleReachesItsTarget)
             EXPECT_EQ(angle, 9.0f) << c.name;
             continue;
         }
-        // The parabola of speed v launched at that angle passes the target;
-        // the steeper of the two solutions is taken.
+        // The launch heads toward the target, upward, and the parabola of
+        // speed v launched along it passes the target; the steeper of the
+        // two solutions is taken.
         const double cs = std::cos(angle), x = c.offset.x;
+        EXPECT_GT(cs * x, 0.0) << c.name;
+        EXPECT_GT(std::sin(angle), 0.0) << c.name;
         const double y = x * std::tan(angle) - g * x * x / (2.0 * v * v * cs * cs);
         EXPECT_NEAR(y, c.offset.y, 1e-3) << c.name;
         // Steeper than the launch of longest reach toward that direction.
-        EXPECT_GT(angle, 0.5f * (1.5707963f + std::atan2(c.offset.y, c.offset.x))) << c.name;
+        const f32 elevation = std::atan2(c.offset.y, std::fabs(c.offset.x));
+        const f32 above = cs > 0.0 ? angle : 3.14159265f - angle;
+        EXPECT_GT(above, 0.5f * (1.5707963f + elevation)) << c.name;
     }
 
     // The launch itself: mode 4 with the jump force along the angle, then
@@ -367,6 +374,16 @@ TEST_F(GroundAIControllerTest, BallisticLaunchAngleReachesItsTarget)
         frame();
     EXPECT_EQ(m_controller->getNavMode(), u32(GroundAIControllerComponent::NavMode_Ground));
     EXPECT_NEAR(m_actor->get2DPos().x, target.x, 0.5f);
+
+    // A jump back to the left lands there too.
+    const Vec3d back(target.x - 3.0f, target.y, 0.0f);
+    ASSERT_TRUE(m_controller->jumpToTargetUsingPhysic(back));
+    frame();
+    EXPECT_EQ(m_controller->getNavMode(), u32(GroundAIControllerComponent::NavMode_ControlledPhysicJump));
+    for (u32 i = 0; i < 120 && m_controller->getNavMode() != GroundAIControllerComponent::NavMode_Ground; ++i)
+        frame();
+    EXPECT_EQ(m_controller->getNavMode(), u32(GroundAIControllerComponent::NavMode_Ground));
+    EXPECT_NEAR(m_actor->get2DPos().x, back.x, 0.5f);
 }
 
 TEST_F(GroundAIControllerTest, SprintQueryAndWalkMaxSpeed)

@@ -581,20 +581,25 @@ bool GroundAIControllerComponent::getShortestJumpAngleToTarget(const Vec3d& targ
     // Straight above or below (or no gravity): no launch angle to solve.
     if (dx == 0.0 || g == 0.0)
         return false;
+    // Solved toward the right; a target on the left takes the mirrored
+    // launch (pi minus the angle), which the arctangent of a negative run
+    // would otherwise turn right and down into the ground.
+    const double run = std::fabs(dx);
     const double v2 = v * v;
-    const double d = v2 * v2 - g * (g * dx * dx + 2.0 * dy * v2);
+    const double d = v2 * v2 - g * (g * run * run + 2.0 * dy * v2);
+    double solved = 0.0;
     if (d > 0.0)
     {
         const double root = std::sqrt(d);
-        angle = static_cast<f32>(std::max(std::atan((v2 + root) / (g * dx)), std::atan((v2 - root) / (g * dx))));
-        return true;
+        solved = std::max(std::atan((v2 + root) / (g * run)), std::atan((v2 - root) / (g * run)));
     }
-    if (d == 0.0)
-    {
-        angle = static_cast<f32>(std::atan(v2 / (g * dx)));
-        return true;
-    }
-    return false;
+    else if (d == 0.0)
+        solved = std::atan(v2 / (g * run));
+    else
+        return false;
+    constexpr double Pi = 3.14159265358979323846;
+    angle = static_cast<f32>(dx > 0.0 ? solved : Pi - solved);
+    return true;
 }
 
 bool GroundAIControllerComponent::jumpToTargetUsingPhysic(const Vec3d& target)
