@@ -455,10 +455,11 @@ TEST_F(DogActionsInteraction, ContainerItemIsHiddenOnceLoadedAndShownAtTheBite)
     Singletons::get().m_actorsManager = &pools;
 
     LKF_InteractiveContainer_Template boxTemplate;
-    boxTemplate.m_itemPath = Path("actors/bone.act");
     auto* box = new (MemoryId::mId_Component) LKF_InteractiveContainer();
     box->setTemplate(&boxTemplate);
+    box->setItemPath(Path("actors/bone.act"));
     placeActor(Vec3d(3.0f, 1.0f, 0.2f), {box});
+    box->onFinalizeLoad();
     box->onBecomeActive();
     m_dog->m_grabTarget = refOf(box);
     start(m_dog->m_actionGrab);
@@ -482,7 +483,7 @@ TEST_F(DogActionsInteraction, ContainerItemIsHiddenOnceLoadedAndShownAtTheBite)
     EXPECT_EQ(shown.events.back().getAlpha(), 1.0f);
     EXPECT_EQ(m_dog->m_itemInMouth, item->getRef());
 
-    box->onBecomeInactive();
+    box->onStartDestroy(false);
     Singletons::get().m_actorsManager = previous;
     ActorsManager::setSpawnPoolsFactory(nullptr);
 }

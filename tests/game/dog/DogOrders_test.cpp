@@ -656,7 +656,7 @@ TEST_F(DogOrdersTest, TargetsAreValidOnlyWhenTheDogMayReachThem)
     {
         auto* container = new (MemoryId::mId_Component) LKF_InteractiveContainer();
         container->setUserMask(LKF_InteractiveGenComponent::User_Dog);
-        container->setContentItemType(content);
+        container->setSpawnedItemType(content);
         Actor* containerActor = placeActor(Vec3d(3.0f, 0.0f, 0.0f), {container});
         containerActor->onBecomeActive();
         EXPECT_EQ(m_dog->DogOrderCheckValid(refOf(containerActor)), content != 7u) << "content " << content;

@@ -11,6 +11,7 @@
 #include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
+#include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 #include "LKF/GPE/Ladder.h"
 #include "LKF/GPE/Lever.h"
@@ -24,10 +25,15 @@
 #include "engine/actors/Actor.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
+#include "engine/singleton/Singletons.h"
+#include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
+
+#include <memory>
+#include <vector>
 #include "gameplay/Managers/LinkManager.h"
 
 #include <gtest/gtest.h>
@@ -919,5 +925,159 @@ TEST_F(LeverTest, HitsAreRefusedWithoutAPlayingAnimationOrWhileBroken)
     lever->onEvent(&hit);
     EXPECT_FALSE(lever->isPending());
     GameManager::s_instance = nullptr;
+}
+} // namespace
+
+// ---- containers
+
+namespace
+{
+// Spawn pools that hand out plain usable items, still loading; the test
+// may delete one to stand for an item that died.
+class ContainerItemPools : public ActorSpawnPoolManager
+{
+public:
+    static ActorSpawnPoolsBase* make() { return new ContainerItemPools(); }
+    ~ContainerItemPools() override { flushPools(); }
+    Actor* spawnActor(SpawnActorInfo&) const override
+    {
+        items.push_back(std::make_unique<Actor>());
+        Actor* actor = items.back().get();
+        auto* item = new (MemoryId::mId_Component) LKF_InteractiveGenComponent();
+        item->setActor(actor);
+        actor->addComponent(item);
+        actor->setStatusBits(Pickable::Status_Loading, true);
+        return actor;
+    }
+    void deleteActor(Actor*) const override {}
+    mutable std::vector<std::unique_ptr<Actor>> items;
+};
+
+class ContainerTest : public ItemWorldTest::ItemWorld
+{
+protected:
+    void SetUp() override
+    {
+        ItemWorld::SetUp();
+        ActorsManager::setSpawnPoolsFactory(&ContainerItemPools::make);
+        m_actorsManager = std::make_unique<ActorsManager>();
+        m_previousActors = Singletons::get().m_actorsManager;
+        Singletons::get().m_actorsManager = m_actorsManager.get();
+    }
+    void TearDown() override
+    {
+        for (LKF_InteractiveContainer* box : m_boxes)
+            box->onStartDestroy(false);
+        Singletons::get().m_actorsManager = m_previousActors;
+        m_actorsManager.reset();
+        ActorsManager::setSpawnPoolsFactory(nullptr);
+        ItemWorld::TearDown();
+    }
+    LKF_InteractiveContainer* addBox(u32 maxItems, const char* path = "actors/shell.act")
+    {
+        auto* box = addItem<LKF_InteractiveContainer>(0.0f, 0.0f, 2);
+        box->setItemPath(Path(path));
+        box->setMaxSpawnedItems(maxItems);
+        box->onFinalizeLoad();
+        box->onBecomeActive();
+        m_boxes.push_back(box);
+        return box;
+    }
+    ContainerItemPools& pools() { return *static_cast<ContainerItemPools*>(m_actorsManager->getSpawnPools()); }
+    static bool doomed(const ActorRef& item)
+    {
+        return item.getActor()->hasStatus(Pickable::Status_DestructionRequested);
+    }
+
+    std::unique_ptr<ActorsManager> m_actorsManager;
+    ActorsManager* m_previousActors = nullptr;
+    std::vector<LKF_InteractiveContainer*> m_boxes;
+};
+
+TEST_F(ContainerTest, TheOldestItemOverTheLimitGoesOnePerUpdateAndFreedItemsNoLongerCount)
+{
+    struct Case
+    {
+        u32 limit;
+        bool freeSecond;
+        std::vector<bool> doomedAfterOneUpdate;
+        std::vector<bool> doomedAfterTwoUpdates;
+    };
+    const Case cases[] = {
+        {3, false, {true, false, false, false, false}, {true, true, false, false, false}},
+        {3, true, {true, false, false, false, false}, {true, false, false, false, false}},
+        {0, false, {false, false, false, false, false}, {false, false, false, false, false}},
+    };
+    for (const Case& c : cases)
+    {
+        LKF_InteractiveContainer* box = addBox(c.limit);
+        std::vector<ActorRef> items;
+        for (u32 i = 0; i < 5; ++i)
+        {
+            const u32 key = box->spawn(Vec3d(1.0f, 2.0f, 0.0f));
+            EXPECT_EQ(key, i + 1) << "keys count up from 1";
+            items.push_back(box->getSpawnedItem(key));
+            ASSERT_NE(items.back().getActor(), nullptr);
+            if (i == 0)
+                box->Update(0.0f);
+        }
+        if (c.freeSecond)
+        {
+            // The item placed for good follows its spawner back.
+            auto* second = LKF_InteractiveGenComponent::of(items[1]);
+            second->setSpawnerRef(refOf(box));
+            EXPECT_TRUE(second->freeSpawner());
+            EXPECT_FALSE(second->freeSpawner()) << "freed once";
+            EXPECT_EQ(box->getSpawnedItem(2), ActorRef());
+        }
+        box->Update(0.0f);
+        for (u32 i = 0; i < 5; ++i)
+            EXPECT_EQ(doomed(items[i]), c.doomedAfterOneUpdate[i]) << "limit " << c.limit << " item " << i;
+        box->Update(0.0f);
+        for (u32 i = 0; i < 5; ++i)
+            EXPECT_EQ(doomed(items[i]), c.doomedAfterTwoUpdates[i]) << "limit " << c.limit << " item " << i;
+        EXPECT_EQ(box->getSpawnedItem(1), c.limit == 0 ? items[0] : ActorRef()) << "a removed entry answers no more";
+        EXPECT_EQ(box->getSpawnCount(), 5u);
+    }
+}
+
+TEST_F(ContainerTest, DeadItemsLeaveTheListKeysAreNotReusedAndAnEmptyPathSpawnsNothing)
+{
+    LKF_InteractiveContainer* box = addBox(3);
+    const u32 first = box->spawn(Vec3d(0.0f, 0.0f, 0.0f));
+    const u32 second = box->spawn(Vec3d(0.0f, 0.0f, 0.0f));
+    const Actor* dying = box->getSpawnedItem(first).getActor();
+    for (std::unique_ptr<Actor>& item : pools().items)
+    {
+        if (item.get() == dying)
+            item.reset();
+    }
+    EXPECT_EQ(box->getSpawnedItem(first), ActorRef());
+    box->Update(0.0f);
+    EXPECT_EQ(box->getSpawnedItemCount(), 1u);
+    EXPECT_EQ(box->spawn(Vec3d(0.0f, 0.0f, 0.0f)), second + 1);
+    EXPECT_EQ(box->getSpawnedItem(99), ActorRef()) << "never issued";
+
+    // Without an item path only the music children hear of the use; with
+    // one they hear twice, woken first.
+    LKF_InteractiveContainer* empty = addBox(3, "");
+    Recorder music;
+    Recorder door;
+    Actor* radio =
+        addLinkedChild(empty->getActor(), "emptyRadio", music, {EventTrigger::GetClassCRCStatic()}, StringID("MUSIC"));
+    addLinkedChild(empty->getActor(), "emptyDoor", door, {EventTrigger::GetClassCRCStatic()});
+    radio->setIsRunning(false);
+    EXPECT_EQ(empty->spawn(Vec3d(0.0f, 0.0f, 0.0f)), 0u);
+    EXPECT_EQ(empty->getSpawnedItem(0), ActorRef());
+    EXPECT_EQ(music.classes.size(), 1u);
+    EXPECT_FALSE(radio->isRunning());
+    Recorder boxMusic;
+    Actor* boxRadio =
+        addLinkedChild(box->getActor(), "boxRadio", boxMusic, {EventTrigger::GetClassCRCStatic()}, StringID("MUSIC"));
+    boxRadio->setIsRunning(false);
+    box->spawn(Vec3d(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(boxMusic.classes.size(), 2u);
+    EXPECT_TRUE(boxRadio->isRunning());
+    EXPECT_TRUE(door.classes.empty());
 }
 } // namespace

@@ -494,8 +494,8 @@ TEST_F(TavishInteraction, BoxOfTheCarriedKindShowsTheCarriedItem)
         SCOPED_TRACE(c.name);
         m_detector->m_actorsInside.clear();
         LKF_InteractiveContainer* box = placeInteractive<LKF_InteractiveContainer>(1.0f, 30);
-        box->setContentItemType(c.heavyBox ? 21 : ItemType);
-        box->setHoldsHeavyItems(c.heavyBox);
+        box->setSpawnedItemType(c.heavyBox ? 21 : ItemType);
+        box->setItemInHands(c.heavyBox);
         Actor* carried = placeInteractive(0.0f, ItemType, 0, false)->GetActor();
         Actor* heavy = placeInteractive(0.0f, 21, 0, false)->GetActor();
         m_tavish->m_carriedItem = carried->getRef();
@@ -632,11 +632,12 @@ protected:
         ActorsManager::setSpawnPoolsFactory(&ItemPools::make);
         m_previousActors = Singletons::get().m_actorsManager;
         Singletons::get().m_actorsManager = &m_actorsManager;
-        m_boxTemplate.m_itemPath = Path("actors/flask.act");
         m_box = new (MemoryId::mId_Component) LKF_InteractiveContainer();
         m_box->setTemplate(&m_boxTemplate);
-        m_box->setContentItemType(ItemType);
+        m_box->setItemPath(Path("actors/flask.act"));
+        m_box->setSpawnedItemType(ItemType);
         m_boxRef = placeActor(Vec3d(2.0f, 0.0f, 0.0f), {m_box})->getRef();
+        m_box->onFinalizeLoad();
         m_box->onBecomeActive();
         m_pools = static_cast<ItemPools*>(m_actorsManager.getSpawnPools());
         m_pools->box = m_boxRef;
@@ -693,7 +694,7 @@ TEST_F(TavishInteractionSpawn, SpawnedItemIsTakenOnceLoaded)
     m_tavish->m_carriedInHand = false;
     m_tavish->askToSpawnNewItem(m_boxRef, true);
     EXPECT_FALSE(m_tavish->m_carriedInHand);
-    m_box->setHoldsHeavyItems(true);
+    m_box->setItemInHands(true);
     m_tavish->askToSpawnNewItem(m_boxRef, false);
     EXPECT_TRUE(m_tavish->m_heavyItemPending);
     ASSERT_NE(m_tavish->m_heavyItem.getActor(), nullptr);

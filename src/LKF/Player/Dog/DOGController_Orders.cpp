@@ -378,7 +378,7 @@ bool DOGController::DogOrderCheckValid(const ActorRef& ref) const
             return false;
         const LKF_InteractiveContainer* container = actor->GetComponent<LKF_InteractiveContainer>();
         const LKF_InteractiveGenComponent* carried = LKF_InteractiveGenComponent::of(m_itemInMouth);
-        if (container != nullptr && carried != nullptr && container->getContentItemType() == carried->getSubKind())
+        if (container != nullptr && carried != nullptr && container->getSpawnedItemType() == carried->getSubKind())
             return false;
     }
     if (std::fabs(actor->getDepth() - m_actor->getDepth()) > MaxOrderDepthGap ||

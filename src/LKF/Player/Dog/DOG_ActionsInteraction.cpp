@@ -335,9 +335,7 @@ void DOG_Action_Grab::onEnter()
     if (container == nullptr)
         return;
     const Vec3d at = target->getPos() + Vec3d(0.0f, SpawnRaise, -SpawnTowardsViewer);
-    const u32 index = container->spawn(at);
-    m_controller->m_grabTarget =
-        index != LKF_InteractiveContainer::NoSpawn ? container->getSpawnedItem(index) : ActorRef();
+    m_controller->m_grabTarget = container->getSpawnedItem(container->spawn(at));
     m_hideSpawned = true;
 }
 

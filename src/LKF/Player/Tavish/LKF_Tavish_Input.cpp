@@ -632,7 +632,7 @@ bool LKF_Tavish::isContainerOfCarriedType(const ActorRef& target) const
     const Actor* actor = actorOf(target);
     const LKF_InteractiveContainer* container =
         actor != nullptr ? actor->GetComponent<LKF_InteractiveContainer>() : nullptr;
-    return container != nullptr && m_carriedItem.isValid() && container->getContentItemType() == getCurrentItemType();
+    return container != nullptr && m_carriedItem.isValid() && container->getSpawnedItemType() == getCurrentItemType();
 }
 
 bool LKF_Tavish::startDogOrder(u32 kind, ActorRef target)

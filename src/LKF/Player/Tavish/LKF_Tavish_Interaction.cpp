@@ -104,9 +104,9 @@ LKF_Tavish::BoxMatch LKF_Tavish::matchSpawnerBox(const Actor* actor) const
     const LKF_InteractiveContainer* box = actor->GetComponent<LKF_InteractiveContainer>();
     if (box == nullptr)
         return match;
-    match.carried = m_carriedItem.getActor() != nullptr && box->getContentItemType() == getCurrentItemType();
-    match.heavy = box->holdsHeavyItems() && m_heavyItem.getActor() != nullptr &&
-                  box->getContentItemType() == getCurrentHeavyItemType();
+    match.carried = m_carriedItem.getActor() != nullptr && box->getSpawnedItemType() == getCurrentItemType();
+    match.heavy = box->isItemInHands() && m_heavyItem.getActor() != nullptr &&
+                  box->getSpawnedItemType() == getCurrentHeavyItemType();
     return match;
 }
 
@@ -538,7 +538,7 @@ void LKF_Tavish::askToSpawnNewItem(ActorRef box, bool fromCheckpoint)
     if (container == nullptr || m_actor == nullptr)
         return;
     const Vec3d pos = m_actor->getPos();
-    if (container->holdsHeavyItems())
+    if (container->isItemInHands())
     {
         m_heavyItemPending = true;
         m_heavyItem = container->getSpawnedItem(container->spawn(pos));
@@ -738,9 +738,7 @@ void LKF_Tavish::computeInteraction(ActorRef target, DRCInteractType kind, bool,
             // other item replaces the carried one, which its box can give
             // again.
             const LKF_InteractiveContainer* box = targetActor->GetComponent<LKF_InteractiveContainer>();
-            const LKF_InteractiveContainer_Template* boxTemplate =
-                box != nullptr ? static_cast<const LKF_InteractiveContainer_Template*>(box->getTemplate()) : nullptr;
-            if (box != nullptr && boxTemplate != nullptr && boxTemplate->m_itemPath == carried->getTemplatePath())
+            if (box != nullptr && box->getItemPath() == carried->getTemplatePath())
                 return;
             dropItem(m_carriedItem, LKF_InteractiveGenComponent::Status_Free, true);
             carried->requestDestruction();
