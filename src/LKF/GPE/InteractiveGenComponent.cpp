@@ -8,6 +8,7 @@
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/Basic/LKF_ItemTypeRules.h"
 #include "LKF/GPE/Dialog.h"
+#include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Receptacle.h"
@@ -809,9 +810,10 @@ void LKF_InteractiveGenComponent::onRelease()
 
 bool LKF_InteractiveGenComponent::freeSpawner()
 {
-    // Containers keep no count of the items they handed out yet: nothing to
-    // free.
-    return false;
+    Actor* spawner = m_spawnerRef.getActor();
+    LKF_InteractiveContainer* container =
+        spawner != nullptr ? spawner->GetComponent<LKF_InteractiveContainer>() : nullptr;
+    return container != nullptr && m_actor != nullptr && container->freeItem(ActorRef(m_actor->getRef()));
 }
 
 // ---- highlight
