@@ -16,6 +16,7 @@
 #include "LKF/GPE/Ladder.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Obus.h"
+#include "LKF/GPE/Pigeon.h"
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
@@ -23,6 +24,7 @@
 #include "core/object/ObjectPath.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/AnimatedComponent.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/singleton/Singletons.h"
@@ -1079,5 +1081,96 @@ TEST_F(ContainerTest, DeadItemsLeaveTheListKeysAreNotReusedAndAnEmptyPathSpawnsN
     EXPECT_EQ(boxMusic.classes.size(), 2u);
     EXPECT_TRUE(boxRadio->isRunning());
     EXPECT_TRUE(door.classes.empty());
+}
+} // namespace
+
+// ---- pigeons
+
+namespace
+{
+using PigeonTest = ItemWorldTest::ItemWorld;
+
+TEST_F(PigeonTest, OpenAndCloseFlyItBetweenItsPlaceAndItsHeight)
+{
+    auto* pigeon = addItem<LKF_Pigeon>(2.0f, 1.0f, 2);
+    auto* anim = add<AnimatedComponent>(pigeon->getActor());
+    pigeon->setMaxHeight(1.75f);
+    pigeon->onFinalizeLoad();
+    pigeon->onBecomeActive();
+    const ObjectRef other = addActor(9.0f, 0.0f)->getRef();
+    auto tell = [&](const char* id)
+    {
+        EventGeneric generic;
+        generic.setId(StringID(id));
+        generic.setSender(other);
+        pigeon->onEvent(&generic);
+    };
+    struct Step
+    {
+        const char* told; // null: none
+        f32 dt;
+        f32 height;
+        i32 direction;
+        StringID anim;
+    };
+    const Step steps[] = {
+        {"Close", 0.25f, 0.0f, 0, StringID("FLY")}, // already at the bottom: stops at once
+        {nullptr, 0.25f, 0.0f, 0, StringID(0x4907C6B8u)},
+        {"OPEN", 0.25f, 0.875f, 1, StringID("FLY")},
+        {nullptr, 0.25f, 1.75f, 0, StringID("FLY")}, // half a second for 1.75
+        {"OPEN", 0.25f, 1.75f, 0, StringID("FLY")},  // already at the top
+        {nullptr, 0.25f, 1.75f, 0, StringID(0x09999BDAu)},
+        {"Close", 0.25f, 0.875f, -1, StringID("FLY")},
+        {"OPEN", 0.1f, 1.225f, 1, StringID("FLY")},
+        {"Close", 1.0f, 0.0f, 0, StringID("FLY")},
+    };
+    for (const Step& step : steps)
+    {
+        if (step.told != nullptr)
+            tell(step.told);
+        pigeon->Update(step.dt);
+        SCOPED_TRACE(step.told != nullptr ? step.told : "-");
+        EXPECT_NEAR(pigeon->getFlightHeight(), step.height, 1e-5f);
+        EXPECT_EQ(pigeon->getFlightDirection(), step.direction);
+        EXPECT_EQ(anim->getLastAnimSet(), step.anim);
+        EXPECT_NEAR(pigeon->getActor()->get2DPos().y, 1.0f + step.height, 1e-5f);
+        EXPECT_EQ(pigeon->getActor()->get2DPos().x, 2.0f);
+    }
+}
+
+TEST_F(PigeonTest, AnyHitButAHarmlessOneEndsItOnceAndItCarriesItsLastTaggedChild)
+{
+    auto* pigeon = addItem<LKF_Pigeon>(0.0f, 0.0f, 2);
+    auto* anim = add<AnimatedComponent>(pigeon->getActor());
+    Recorder unused;
+    Actor* first = addLinkedChild(pigeon->getActor(), "firstLetter", unused, {}, StringID("tag"));
+    Actor* last = addLinkedChild(pigeon->getActor(), "lastLetter", unused, {}, StringID("tag"));
+    pigeon->onFinalizeLoad();
+    pigeon->onBecomeActive();
+    EXPECT_FALSE(last->isRunning()) << "paused until handed over";
+    EXPECT_EQ(pigeon->getTag(), ActorRef(last->getRef()));
+    EXPECT_TRUE(first->isRunning());
+    EXPECT_TRUE(last->isRunning());
+
+    const ObjectRef other = addActor(9.0f, 0.0f)->getRef();
+    LKF_EventHit harmless;
+    harmless.setHitType(HitType::harmless);
+    harmless.setSender(other);
+    pigeon->onEvent(&harmless);
+    EXPECT_TRUE(pigeon->isRegistered());
+    EXPECT_FALSE(pigeon->isHitPlaying());
+
+    LKF_EventHit hit;
+    hit.setHitType(HitType::none);
+    hit.setSender(other);
+    pigeon->onEvent(&hit);
+    EXPECT_EQ(anim->getLastAnimSet(), StringID("HIT"));
+    EXPECT_TRUE(pigeon->isHitPlaying());
+    EXPECT_FALSE(pigeon->isActive());
+    EXPECT_FALSE(pigeon->isRegistered());
+    EXPECT_TRUE(pigeon->isRewardGiven());
+    pigeon->setActive(true);
+    pigeon->onBecomeActive();
+    EXPECT_FALSE(pigeon->isHitPlaying()) << "cleared on activation";
 }
 } // namespace

@@ -9,8 +9,10 @@
 #include "LKF/GPE/Pigeon.h"
 #include "LKF/GPE/Vehicle.h"
 #include "LKF/Player/Dog/DOGController.h"
+#include "core/object/ObjectPath.h"
 #include "core/random/Seeder.h"
 #include "engine/events/IEventListener.h"
+#include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/GameplayEvents.h"
 
 #include <gtest/gtest.h>
@@ -121,9 +123,15 @@ TEST_F(TavishActionsTest, ACaughtPigeonHandsOverItsTag)
         Actor* caught = nullptr;
         if (c.pigeon)
         {
+            // The pigeon carries its linked actor tagged "tag".
+            tag->setUserFriendly(String8("carried"));
             auto* pigeon = new (MemoryId::mId_Component) LKF_Pigeon();
-            pigeon->setTag(tag->getRef());
-            caught = placeActor(Vec3d(1.0f, 0.0f, 0.0f), {pigeon});
+            auto* links = new (MemoryId::mId_Component) LinkComponent();
+            LinkComponent::TagValue carried;
+            carried.m_tag = StringID("tag");
+            carried.m_value = String8("1");
+            links->addChild(ObjectPath(String8("carried"))).addTag(carried);
+            caught = placeActor(Vec3d(1.0f, 0.0f, 0.0f), {pigeon, links});
         }
         else
             caught = item(2);

@@ -236,7 +236,7 @@ void LKF_Tavish::exitGrab()
     Actor* item = m_interactionActor.getActor();
     // A caught pigeon hands over what it carries: that becomes the
     // interaction actor.
-    const LKF_Pigeon* pigeon = item->GetComponent<LKF_Pigeon>();
+    LKF_Pigeon* pigeon = item->GetComponent<LKF_Pigeon>();
     if (pigeon != nullptr)
         m_interactionActor = pigeon->getTag();
     else
