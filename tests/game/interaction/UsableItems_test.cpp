@@ -19,6 +19,7 @@
 #include "LKF/GPE/Pigeon.h"
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/Interaction/InteractionManager.h"
+#include "LKF/NPC/Wendle.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectPath.h"
@@ -31,6 +32,8 @@
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Misc/PhantomComponent.h"
+#include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
 
@@ -1172,5 +1175,114 @@ TEST_F(PigeonTest, AnyHitButAHarmlessOneEndsItOnceAndItCarriesItsLastTaggedChild
     pigeon->setActive(true);
     pigeon->onBecomeActive();
     EXPECT_FALSE(pigeon->isHitPlaying()) << "cleared on activation";
+}
+} // namespace
+
+// ---- ladders
+
+namespace
+{
+using LadderTest = ItemWorldTest::ItemWorld;
+
+TEST_F(LadderTest, AStoppedLadderStillMovesForTenCalls)
+{
+    auto* ladder = addItem<LKF_Ladder>(0.0f, 0.0f, 9);
+    ladder->onBecomeActive();
+    for (u32 call = 1; call <= 12; ++call)
+        EXPECT_EQ(ladder->isMoving(), call <= LKF_Ladder::StillCalls) << "still call " << call;
+    ladder->getActor()->set2DPos(Vec2d(0.0f, 0.0005f));
+    EXPECT_FALSE(ladder->isMoving()) << "within a thousandth is still";
+    ladder->getActor()->set2DPos(Vec2d(0.0f, 0.5f));
+    EXPECT_TRUE(ladder->isMoving());
+    for (u32 call = 1; call <= LKF_Ladder::StillCalls; ++call)
+        EXPECT_TRUE(ladder->isMoving());
+    EXPECT_FALSE(ladder->isMoving());
+}
+
+TEST_F(LadderTest, ThePhantomTakesTheExitDepthsThatAreSet)
+{
+    struct Case
+    {
+        f32 top;
+        f32 bottom;
+        std::vector<f32> offsets;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, {0.0f}},
+        {0.0f, 2.0f, {2.0f, 0.0f}},
+        {3.0f, 0.0f, {3.0f, 0.0f}},
+        {1.0f, 2.0f, {1.0f, 2.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        auto* ladder = addItem<LKF_Ladder>(0.0f, 0.0f, 9);
+        auto* phantom = add<PhantomComponent>(ladder->getActor());
+        ladder->setTopExitDepth(c.top);
+        ladder->setBottomExitDepth(c.bottom);
+        ladder->onFinalizeLoad();
+        const auto& offsets = phantom->getDepthOffsets();
+        EXPECT_EQ(std::vector<f32>(offsets.begin(), offsets.end()), c.offsets) << c.top << " " << c.bottom;
+    }
+}
+
+TEST_F(LadderTest, TheTrapDoorOpensOnceAndANonPlayerOnItBlocksTheTopExit)
+{
+    LKF_Ladder_Template tpl;
+    tpl.m_flipped = true;
+    auto* ladder = add<LKF_Ladder>(addActor(0.0f, 0.0f), &tpl);
+    ladder->setItemType(9);
+    ladder->getActor()->setScale(Vec2d(-2.0f, 3.0f));
+    EXPECT_TRUE(ladder->isUpExitUsable()) << "no trap door";
+    Recorder unused;
+    Actor* door = addLinkedChild(ladder->getActor(), "trapDoor", unused, {}, StringID("TRAP"));
+    auto* doorAnim = add<AnimatedComponent>(door);
+    auto* detector = add<PhantomDetectorComponent>(door);
+    ladder->setTrapDoorOpenAtStart(true);
+    ladder->onFinalizeLoad();
+    ladder->onBecomeActive();
+    EXPECT_EQ(ladder->getTrapDoor(), ActorRef(door->getRef()));
+    EXPECT_TRUE(ladder->isTrapDoorOpened());
+    EXPECT_EQ(doorAnim->getLastAnimSet(), StringID("OPEN"));
+    EXPECT_TRUE(ladder->getActor()->isFlipped());
+    EXPECT_EQ(ladder->getActor()->getScale(), Vec2d(1.0f, 3.0f));
+    EXPECT_EQ(ladder->getPadCode(), 0);
+
+    doorAnim->setAnim(StringID("IDLE"));
+    ladder->setTrapDoorOpened(true);
+    EXPECT_EQ(doorAnim->getLastAnimSet(), StringID("IDLE")) << "already open";
+    ladder->setTrapDoorOpened(false);
+    EXPECT_FALSE(ladder->isTrapDoorOpened());
+    EXPECT_EQ(doorAnim->getLastAnimSet(), StringID("IDLE")) << "closing plays nothing";
+    ladder->setTrapDoorOpened(true);
+    EXPECT_EQ(doorAnim->getLastAnimSet(), StringID("OPEN"));
+
+    Actor* hero = addActor(0.0f, 1.0f);
+    Actor* npc = addActor(0.0f, 1.0f);
+    add<Wendle>(npc);
+    detector->m_actorsInside.push_back(ActorRef(hero->getRef()));
+    EXPECT_TRUE(ladder->isUpExitUsable());
+    detector->m_actorsInside.push_back(ActorRef(npc->getRef()));
+    EXPECT_FALSE(ladder->isUpExitUsable()) << "even with the door open";
+}
+
+TEST_F(LadderTest, TheLevelSwitchesTheBottomExitUntilTheNextActivation)
+{
+    auto* ladder = addItem<LKF_Ladder>(0.0f, 0.0f, 9);
+    ladder->onFinalizeLoad();
+    ladder->onBecomeActive();
+    EXPECT_TRUE(ladder->isBottomExitUsable());
+    EventGeneric off;
+    off.setId(StringID(0x2DE99FFEu));
+    off.setValue(false);
+    off.setSender(addActor(5.0f, 0.0f)->getRef());
+    ladder->onEvent(&off);
+    EXPECT_FALSE(ladder->isBottomExitUsable());
+    ladder->onBecomeActive();
+    EXPECT_TRUE(ladder->isBottomExitUsable());
+    ladder->setBottomExitUsable(false);
+    EXPECT_FALSE(ladder->isBottomExitUsable()) << "the data's flag counts too";
+    EXPECT_EQ(ladder->getMaterialId(), StringID()) << "no material by default";
+    ladder->setMaterial(LKF_Ladder::Material_Metal);
+    EXPECT_EQ(ladder->getMaterialId().getId(), 0x8A0AFB6Eu);
 }
 } // namespace

@@ -465,20 +465,20 @@ TEST_F(TavishFeedbackTest, TheGroundSoundSwitchFollowsTheLadderMaterialOnChange)
 {
     RecordingAudio audio;
     auto* ladder = new (MemoryId::mId_Component) LKF_Ladder();
-    ladder->setMaterialId(StringID("rungs"));
+    ladder->setMaterial(LKF_Ladder::Material_Wood);
     Actor* ladderActor = placeActor(Vec3d(11.0f, 2.0f, 1.0f), {ladder});
     m_tavish->m_interactionActor = ladderActor->getRef();
     m_tavish->updateGMat();
     m_tavish->updateGMat();
-    ladder->setMaterialId(StringID("metal"));
+    ladder->setMaterial(LKF_Ladder::Material_Metal);
     m_tavish->updateGMat();
-    ladder->setMaterialId(StringID());
+    ladder->setMaterial(LKF_Ladder::Material_None);
     m_tavish->updateGMat();
     ASSERT_EQ(audio.switches.size(), 2u);
     EXPECT_EQ(audio.switches[0].group, 0xF5C8E508u);
-    EXPECT_EQ(audio.switches[0].value, StringID("rungs").getId());
+    EXPECT_EQ(audio.switches[0].value, 0x09DF17B2u);
     EXPECT_EQ(audio.switches[0].object, m_character->getRef());
-    EXPECT_EQ(audio.switches[1].value, StringID("metal").getId());
+    EXPECT_EQ(audio.switches[1].value, 0x8A0AFB6Eu);
 }
 
 TEST_F(TavishFeedbackTest, AimDotsShowAndHide)

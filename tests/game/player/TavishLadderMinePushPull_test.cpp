@@ -144,6 +144,28 @@ protected:
         m_player->m_wantedDirection = direction;
         m_player->m_ladderState->onUpdate(0.1f);
     }
+    // Links a trap door (an actor named "trapdoor" above the ladder, with
+    // the given components) to the ladder with the tag "TRAP"; the ladder
+    // finds it when it becomes active.
+    Actor* addTrapDoor(std::vector<ActorComponent*> components = {})
+    {
+        Actor* door = placeActor(Vec3d(0.0f, 4.0f, 2.0f), components);
+        door->setUserFriendly(String8("trapdoor"));
+        Actor* ladderActor = m_ladder->GetActor();
+        LinkComponent* links = ladderActor->GetComponent<LinkComponent>();
+        if (links == nullptr)
+        {
+            links = new (MemoryId::mId_Component) LinkComponent();
+            links->setActor(ladderActor);
+            ladderActor->addComponent(links);
+        }
+        LinkComponent::TagValue trap;
+        trap.m_tag = StringID("TRAP");
+        trap.m_value = String8("1");
+        links->addChild(ObjectPath(String8("trapdoor"))).addTag(trap);
+        m_ladder->onBecomeActive();
+        return door;
+    }
 
     LKF_Ladder* m_ladder = nullptr;
 };
@@ -152,7 +174,7 @@ TEST_F(TavishLadder, ClimbsAtTemplateSpeedUntilTopLimitThenExits)
 {
     climbFromBelow();
     m_player->m_ladderRefPoint = Vec2d(0.0f, 5.0f);
-    m_ladder->setExitDepths(3.5f, 0.0f);
+    m_ladder->setTopExitDepth(3.5f);
     // 2 units per second for 0.1 s: 0.2 a step; the exit starts once the
     // hand (here the character's position) is within 1.84 of y = 5.
     u32 steps = 0;
@@ -239,17 +261,21 @@ TEST_F(TavishLadder, BottomLimitExitsOnlyThroughAUsableDownExit)
     struct Case
     {
         const char* name;
-        bool downExit;
+        bool enabled;
         bool usable;
         u32 expected;
     };
-    for (const Case& c : {Case{"usable down exit", true, true, LadderState::k_animDownExit},
-                          Case{"no down exit", false, true, LadderState::k_animIdle},
-                          Case{"down exit not usable", true, false, LadderState::k_animIdle}})
+    for (const Case& c : {Case{"usable bottom exit", true, true, LadderState::k_animDownExit},
+                          Case{"bottom exit switched off by the level", false, true, LadderState::k_animIdle},
+                          Case{"bottom exit not usable", true, false, LadderState::k_animIdle}})
     {
         SCOPED_TRACE(c.name);
         climbFromBelow();
-        m_ladder->setDownExit(c.downExit, c.usable);
+        m_ladder->setBottomExitUsable(c.usable);
+        EventGeneric bottomExit;
+        bottomExit.setId(StringID(0x2DE99FFEu));
+        bottomExit.setValue(c.enabled);
+        m_ladder->onEvent(&bottomExit);
         m_character->set2DPos(Vec2d(0.0f, 0.55f));
         m_player->m_ladderRefPoint = Vec2d(0.0f, 0.0f);
         climbStep(TavishDirection::Down);
@@ -270,24 +296,24 @@ TEST_F(TavishLadder, ClosedTrapDoorChoosesTheEntry)
         const char* name;
         bool below;
         bool hasTrapDoor;
-        bool hasReference;
         bool opened;
         bool keyInHand;
         u32 expected;
     };
     for (const Case& c : {
-             Case{"above, closed with reference", false, true, true, false, false, LadderState::k_animRefused},
-             Case{"above, closed without reference", false, true, false, false, false, LadderState::k_animEnterAbove},
-             Case{"above, opened", false, true, true, true, false, LadderState::k_animEnterAbove},
-             Case{"below, closed, no key", true, true, true, false, false, LadderState::k_animRefused},
-             Case{"below, closed, key in hand", true, true, true, false, true, LadderState::k_animOpenWithItem},
-             Case{"below, no trap door", true, false, false, false, false, LadderState::k_animEnterBelow},
+             Case{"above, closed", false, true, false, false, LadderState::k_animRefused},
+             Case{"above, no trap door", false, false, false, false, LadderState::k_animEnterAbove},
+             Case{"above, opened", false, true, true, false, LadderState::k_animEnterAbove},
+             Case{"below, closed, no key", true, true, false, false, LadderState::k_animRefused},
+             Case{"below, closed, key in hand", true, true, false, true, LadderState::k_animOpenWithItem},
+             Case{"below, no trap door", true, false, false, false, LadderState::k_animEnterBelow},
          })
     {
         SCOPED_TRACE(c.name);
         makePlayer(Vec3d(0.0f, c.below ? 0.0f : 3.0f, 0.0f));
         m_ladder = addInteractive<LKF_Ladder>(Vec3d(0.0f, 1.0f, 0.0f), 9);
-        m_ladder->setTrapDoor(c.hasTrapDoor, c.hasReference);
+        if (c.hasTrapDoor)
+            addTrapDoor();
         m_ladder->setTrapDoorOpened(c.opened);
         if (c.keyInHand)
         {
@@ -310,17 +336,13 @@ TEST_F(TavishLadder, ClosedTrapDoorChoosesTheEntry)
 TEST_F(TavishLadder, TheLadderMarkerOpensAClosedTrapDoor)
 {
     makePlayer(Vec3d(0.0f, 0.0f, 0.0f));
-    auto* doorAnim = new (MemoryId::mId_Component) AnimatedComponent();
-    Actor* door = placeActor(Vec3d(0.0f, 4.0f, 2.0f), {doorAnim});
-    door->setUserFriendly(String8("trapdoor"));
     m_ladder = new (MemoryId::mId_Component) LKF_Ladder();
     m_ladder->setItemType(9);
-    m_ladder->setTrapDoor(true, true);
     m_ladder->setTrapDoorPassable(true);
     auto* ladderAnim = new (MemoryId::mId_Component) AnimatedComponent();
-    auto* links = new (MemoryId::mId_Component) LinkComponent();
-    links->addChild(ObjectPath(String8("trapdoor")));
-    placeActor(Vec3d(0.0f, 1.0f, 2.0f), {m_ladder, ladderAnim, links});
+    placeActor(Vec3d(0.0f, 1.0f, 2.0f), {m_ladder, ladderAnim});
+    auto* doorAnim = new (MemoryId::mId_Component) AnimatedComponent();
+    addTrapDoor({doorAnim});
     m_player->m_interactionActor = m_ladder->GetActor()->getRef();
     m_player->m_ladderState->onEnter();
     ASSERT_EQ(played(), LadderState::k_animEnterBelow);
@@ -345,7 +367,7 @@ TEST_F(TavishLadder, RefusedExitLeavesTheTrapDoorClosed)
 {
     makePlayer(Vec3d(0.0f, 3.0f, 0.0f));
     m_ladder = addInteractive<LKF_Ladder>(Vec3d(0.0f, 1.0f, 0.0f), 9);
-    m_ladder->setTrapDoor(true, true);
+    addTrapDoor();
     m_player->m_interactionActor = m_ladder->GetActor()->getRef();
     m_player->m_ladderState->onEnter();
     m_player->finished = true;

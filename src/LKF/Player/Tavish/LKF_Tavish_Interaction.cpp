@@ -147,7 +147,7 @@ ActorRef LKF_Tavish::findBestInteraction(bool showFeedback, ActorRef& padBest, b
         const Vec2d pos = actor->get2DPos();
         if (itemType == ItemLadder)
         {
-            const LKF_Ladder* ladder = actor->GetComponent<LKF_Ladder>();
+            LKF_Ladder* ladder = actor->GetComponent<LKF_Ladder>();
             if (ladder != nullptr && ladder->isMoving())
                 continue;
         }

@@ -9,7 +9,6 @@
 #include "engine/actors/components/AnimatedComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/events/TriggerEvents.h"
-#include "engine/scene/SceneObjectPathUtils.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 
@@ -56,7 +55,7 @@ void setPhysicsDisabled(LKF_Tavish& player, bool disabled)
 
 bool trapDoorClosed(const LKF_Ladder& ladder)
 {
-    return ladder.hasTrapDoorRef() && !ladder.isTrapDoorOpened();
+    return ladder.hasTrapDoor() && !ladder.isTrapDoorOpened();
 }
 } // namespace
 
@@ -74,7 +73,7 @@ void LadderState::onEnter()
     m_touchTarget = Vec2d(0.0f, 0.0f);
     m_snapped = false;
     if (ladder != nullptr)
-        self->setIsFlipped(ladder->getFaceLeft());
+        self->setIsFlipped(ladder->isFlippedLadder());
     playOn(ladderActor, k_ladderClimbUp, true);
 
     u32 entry = k_animEnterAbove;
@@ -114,16 +113,7 @@ void LadderState::onEnter()
     player.m_padDirection = 0;
     player.m_actionLock = true;
 
-    m_trapDoorActor = nullptr;
-    if (const LinkComponent* link = ladderActor->GetComponent<LinkComponent>())
-    {
-        if (!link->getChildren().empty())
-        {
-            Pickable* child = SceneObjectPathUtils::getObjectFromRelativePath(self, link->getChildren()[0].m_path);
-            if (child != nullptr && child->IsClassCRC(ActorRef::ActorClassCRC))
-                m_trapDoorActor = static_cast<Actor*>(child);
-        }
-    }
+    m_trapDoorActor = ladder != nullptr ? ladder->getTrapDoor().getActor() : nullptr;
 }
 
 bool LadderState::followLadder(Actor& ladderActor)
@@ -255,7 +245,7 @@ void LadderState::climb(const LKF_Ladder* ladder, Actor& ladderActor, f32 dt)
             bonePos(&ladderActor, k_boneSnapBottom, player.m_ladderRefPoint);
             if (std::fabs(hand.y - player.m_ladderRefPoint.y) < player.m_ladderBottomLimit)
             {
-                if (ladder == nullptr || (ladder->hasDownExit() && ladder->isDownExitUsable()))
+                if (ladder == nullptr || ladder->isBottomExitUsable())
                     playEntryOrExit(k_animDownExit);
                 else
                     player.playAnim(StringID(k_animIdle));
@@ -299,12 +289,14 @@ void LadderState::onTrapDoorMarker(LKF_Ladder* ladder, const StringID& anim)
         return;
     if (trapDoorClosed(*ladder))
     {
+        // The ladder plays the door's plain opening; a hatch then plays its
+        // own over it.
+        ladder->setTrapDoorOpened(true);
         if (ladder->isHatch())
             playOn(m_trapDoorActor, anim.getId() == k_animHatchEnterAbove ? k_trapHatchOpenAbove : k_trapHatchOpen,
                    false);
         else
             playOn(m_trapDoorActor, k_trapOpen, false);
-        ladder->setTrapDoorOpened(true);
     }
     else if (ladder->isHatch())
     {
