@@ -86,7 +86,7 @@ constexpr u32 k_rumbleCrash = 9;
 constexpr f32 k_freeStepDamping = 5.0f;
 
 // The events taken on the component's actor while it is active.
-const u32 k_actorEvents[] = {
+const u32 k_gameAndWatchActorEvents[] = {
     LKF_EventAchievement::GetClassCRCStatic(),
     LKF_EventHit::GetClassCRCStatic(),
     EventMusicCustomCue::GetClassCRCStatic(),
@@ -98,7 +98,7 @@ const u32 k_actorEvents[] = {
     LKF_EventGeneric::GetClassCRCStatic(),
 };
 
-EventManager* eventManager()
+EventManager* gameAndWatchEventManager()
 {
     return Singletons::m_this != nullptr ? Singletons::m_this->m_eventManager : nullptr;
 }
@@ -255,7 +255,7 @@ void GameAndWatchComponent::registerEvents(bool on)
     if (on == m_eventsRegistered)
         return;
     m_eventsRegistered = on;
-    EventManager* events = eventManager();
+    EventManager* events = gameAndWatchEventManager();
     const u32 cue = EventMusicCustomCue::GetClassCRCStatic();
     if (events != nullptr)
     {
@@ -266,7 +266,7 @@ void GameAndWatchComponent::registerEvents(bool on)
     }
     if (m_actor == nullptr)
         return;
-    for (u32 classId : k_actorEvents)
+    for (u32 classId : k_gameAndWatchActorEvents)
     {
         if (on)
             m_actor->registerEvent(classId, this);
@@ -728,7 +728,7 @@ void GameAndWatchComponent::onHit(const LKF_EventHit& hit)
         dead.setSender(m_actor->getRef());
     dead.setActivator(hit.getActivator());
     dead.setFromRetriggerOnCheckpoint(hit.getFromRetriggerOnCheckpoint());
-    if (EventManager* events = eventManager())
+    if (EventManager* events = gameAndWatchEventManager())
         events->broadcastEvent(&dead);
     if (Actor* activator = AIUtils::getActor(hit.getActivator()))
         activator->onEvent(&dead);
@@ -780,7 +780,7 @@ void GameAndWatchComponent::onEvent(Event* event)
         {
             LKF_EventTaxiMissionDone done;
             done.setHitCount(m_hitsTaken);
-            if (EventManager* events = eventManager())
+            if (EventManager* events = gameAndWatchEventManager())
                 events->broadcastEvent(&done);
         }
     }
