@@ -28,6 +28,7 @@
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/Heal.h"
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
+#include "LKF/GPE/AvatarSwapper.h"
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Ladder.h"
 #include "LKF/GPE/Letter.h"
@@ -41,6 +42,7 @@
 #include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/Vehicle.h"
 #include "LKF/GPE/Wheel.h"
+#include "LKF/NPC/LKF_Actor_Rea.h"
 #include "LKF/HUD/LKF_TouchSwiperComponent.h"
 #include "LKF/Player/Brask/LKF_Brask.h"
 #include "LKF/Player/Brask/LKF_Brask_Template.h"
@@ -115,6 +117,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_ThrowableAndBreakable>();
     components.add<LKF_Letter>();
     components.add<LKF_Pigeon>();
+    components.add<LKF_AvatarSwapper>();
+    components.add<LKF_Actor_Rea>();
     components.add<LKF_ScopeFireOrder>();
     components.add<LKF_Vehicle>();
     // The player characters.
@@ -162,6 +166,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_ThrowableAndBreakable_Template>();
     templates.add<LKF_Letter_Template>();
     templates.add<LKF_Pigeon_Template>();
+    templates.add<LKF_AvatarSwapper_Template>();
+    templates.add<LKF_Actor_Rea_Template>();
     templates.add<LKF_ScopeFireOrder_Template>();
     templates.add<LKF_Vehicle_Template>();
     // The player characters.

@@ -8,6 +8,7 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
+#include "LKF/GPE/AvatarSwapper.h"
 #include "LKF/GPE/GenericDetectorComponent.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/HitPhantomDetectorComponent.h"
@@ -19,6 +20,7 @@
 #include "LKF/GPE/Pigeon.h"
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/Interaction/InteractionManager.h"
+#include "LKF/NPC/LKF_Actor_Rea.h"
 #include "LKF/NPC/Wendle.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
 #include "core/archive/ArchiveMemory.h"
@@ -1284,5 +1286,126 @@ TEST_F(LadderTest, TheLevelSwitchesTheBottomExitUntilTheNextActivation)
     EXPECT_EQ(ladder->getMaterialId(), StringID()) << "no material by default";
     ladder->setMaterial(LKF_Ladder::Material_Metal);
     EXPECT_EQ(ladder->getMaterialId().getId(), 0x8A0AFB6Eu);
+}
+} // namespace
+
+// ---- avatar swappers
+
+namespace
+{
+class AvatarSwapperTest : public ItemWorldTest::ItemWorld
+{
+protected:
+    void SetUp() override
+    {
+        ItemWorld::SetUp();
+        GameManager::s_instance = &m_game;
+    }
+    void TearDown() override
+    {
+        GameManager::s_instance = nullptr;
+        ItemWorld::TearDown();
+    }
+    // A player character at x carrying a new item at its waist.
+    LKF_Tavish* addHero(f32 x)
+    {
+        auto* hero = add<LKF_Tavish>(addActor(x, 1.0f, 0.5f));
+        auto* item = addItem<LKF_InteractiveGenComponent>(x, 1.5f, 2);
+        item->setStatus(LKF_InteractiveGenComponent::Status_Taken);
+        hero->m_carriedItem = refOf(item);
+        hero->m_carriedInHand = false;
+        return hero;
+    }
+    // A swapper with a target counterpart holding an item and a paused
+    // source counterpart that can hold one; with a detector when asked.
+    LKF_AvatarSwapper* addSwapper(bool detector)
+    {
+        auto* swapper = add<LKF_AvatarSwapper>(addActor(0.0f, 0.0f));
+        if (detector)
+            m_detector = add<PhantomDetectorComponent>(swapper->getActor());
+        Recorder unused;
+        m_target = addLinkedChild(swapper->getActor(), "target", unused, {}, StringID("TARGET"));
+        m_targetItem = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 2);
+        m_targetItem->setStatus(LKF_InteractiveGenComponent::Status_Taken);
+        auto* targetRea = add<LKF_Actor_Rea>(m_target);
+        targetRea->setWaistBoneIndex(0);
+        targetRea->setItemAtWaist(refOf(m_targetItem));
+        m_source = addLinkedChild(swapper->getActor(), "source", unused, {}, StringID("Source"));
+        m_sourceRea = add<LKF_Actor_Rea>(m_source);
+        m_sourceRea->setWaistBoneIndex(0);
+        m_source->setIsRunning(false);
+        swapper->setMoveSource(true);
+        swapper->onActorLoaded(Pickable::HotReloadType_None);
+        return swapper;
+    }
+    static u32 statusOf(const ActorRef& item) { return LKF_InteractiveGenComponent::of(item)->getStatus(); }
+
+    GameManager m_game;
+    PhantomDetectorComponent* m_detector = nullptr;
+    Actor* m_target = nullptr;
+    Actor* m_source = nullptr;
+    LKF_Actor_Rea* m_sourceRea = nullptr;
+    LKF_InteractiveGenComponent* m_targetItem = nullptr;
+};
+
+TEST_F(AvatarSwapperTest, TheSourceTakesThePlaceAndTheWaistItemOfTheCharacterLeft)
+{
+    LKF_AvatarSwapper* swapper = addSwapper(false);
+    EXPECT_EQ(swapper->getTarget(), ActorRef(m_target->getRef()));
+    EXPECT_EQ(swapper->getSource(), ActorRef(m_source->getRef()));
+    LKF_Tavish* hero = addHero(5.0f);
+    const ActorRef waistItem = hero->m_carriedItem;
+
+    LKF_EventSwapMainCharacter swap;
+    swapper->onEvent(&swap);
+    EXPECT_FALSE(m_source->isRunning()) << "no main player: nothing happens";
+    EXPECT_FALSE(swapper->isSwapPending());
+
+    m_game.setMainActivePlayer(ActorRef(hero->getActor()->getRef()));
+    swapper->onEvent(&swap);
+    EXPECT_TRUE(swapper->isSwapPending());
+    EXPECT_FALSE(hero->m_carriedItem.isValid()) << "the old character lets its item go";
+    EXPECT_TRUE(m_source->isRunning());
+    EXPECT_EQ(m_source->getPos(), Vec3d(5.0f, 1.0f, 0.5f));
+    EXPECT_EQ(m_sourceRea->getHeldItem(), waistItem);
+    EXPECT_EQ(statusOf(waistItem), u32(LKF_InteractiveGenComponent::Status_Taken));
+    EXPECT_EQ(statusOf(refOf(m_targetItem)), u32(LKF_InteractiveGenComponent::Status_Taken))
+        << "the target's item goes with the new character";
+}
+
+TEST_F(AvatarSwapperTest, EachPlayerCharacterEnteringTheDetectorSwaps)
+{
+    LKF_AvatarSwapper* swapper = addSwapper(true);
+    LKF_Tavish* first = addHero(2.0f);
+    LKF_Tavish* second = addHero(3.0f);
+    const ActorRef firstItem = first->m_carriedItem;
+    const ActorRef secondItem = second->m_carriedItem;
+    m_game.setMainActivePlayer(ActorRef(first->getActor()->getRef()));
+    Actor* bystander = addActor(1.0f, 0.0f);
+    m_detector->m_actorsInside.push_back(ActorRef(bystander->getRef()));
+    swapper->Update(0.1f);
+    EXPECT_FALSE(m_source->isRunning()) << "no player character entered";
+
+    m_detector->m_actorsInside.push_back(ActorRef(first->getActor()->getRef()));
+    m_detector->m_actorsInside.push_back(ActorRef(second->getActor()->getRef()));
+    swapper->Update(0.1f);
+    // Two swaps, both of the main player: the first hands its waist item to
+    // the source, the second finds the waist empty and the source lets the
+    // item go. The other character keeps its own.
+    EXPECT_TRUE(m_source->isRunning());
+    EXPECT_EQ(m_sourceRea->getHeldItem(), ActorRef());
+    EXPECT_EQ(statusOf(firstItem), u32(LKF_InteractiveGenComponent::Status_Free));
+    EXPECT_EQ(statusOf(secondItem), u32(LKF_InteractiveGenComponent::Status_Taken));
+
+    // The same count swaps no more; going down and up again swaps anew.
+    m_source->setIsRunning(false);
+    swapper->Update(0.1f);
+    EXPECT_FALSE(m_source->isRunning());
+    m_detector->m_actorsInside.clear();
+    swapper->Update(0.1f);
+    EXPECT_FALSE(m_source->isRunning());
+    m_detector->m_actorsInside.push_back(ActorRef(first->getActor()->getRef()));
+    swapper->Update(0.1f);
+    EXPECT_TRUE(m_source->isRunning());
 }
 } // namespace
