@@ -985,6 +985,7 @@ protected:
         auto* box = addItem<LKF_InteractiveContainer>(0.0f, 0.0f, 2);
         box->setItemPath(Path(path));
         box->setMaxSpawnedItems(maxItems);
+        box->onActorLoaded(Pickable::HotReloadType_None);
         box->onFinalizeLoad();
         box->onBecomeActive();
         m_boxes.push_back(box);
@@ -1046,6 +1047,33 @@ TEST_F(ContainerTest, TheOldestItemOverTheLimitGoesOnePerUpdateAndFreedItemsNoLo
         EXPECT_EQ(box->getSpawnedItem(1), c.limit == 0 ? items[0] : ActorRef()) << "a removed entry answers no more";
         EXPECT_EQ(box->getSpawnCount(), 5u);
     }
+}
+
+TEST_F(ContainerTest, ALoadedItemJoinsTheMainPlayersSceneAndKnowsItsBox)
+{
+    GameManager game;
+    GameManager::s_instance = &game;
+    Actor* hero = addActor(0.0f, 0.0f);
+    m_scene.registerPickable(hero);
+    m_linked.push_back(hero);
+    LKF_InteractiveContainer* box = addBox(3);
+    const ActorRef item = box->getSpawnedItem(box->spawn(Vec3d(4.0f, 2.0f, 0.5f)));
+    Actor* itemActor = item.getActor();
+    ASSERT_NE(itemActor, nullptr);
+    itemActor->setStatusBits(Pickable::Status_Loading, false);
+    box->Update(0.0f);
+    EXPECT_EQ(itemActor->getScene(), nullptr) << "no main player yet: the item waits";
+    game.setMainActivePlayer(ActorRef(hero->getRef()));
+    box->Update(0.0f);
+    EXPECT_EQ(itemActor->getScene(), &m_scene);
+    EXPECT_EQ(itemActor->getPos(), Vec3d(4.0f, 2.0f, 0.5f));
+    LKF_InteractiveGenComponent* spawned = LKF_InteractiveGenComponent::of(item);
+    EXPECT_EQ(spawned->getSpawnerRef(), refOf(box));
+    EXPECT_TRUE(spawned->freeSpawner());
+    EXPECT_EQ(box->getSpawnedItemCount(), 0u);
+    m_scene.unregisterPickable(itemActor, false);
+    m_scene.processUnregisterPending(false);
+    GameManager::s_instance = nullptr;
 }
 
 TEST_F(ContainerTest, DeadItemsLeaveTheListKeysAreNotReusedAndAnEmptyPathSpawnsNothing)
