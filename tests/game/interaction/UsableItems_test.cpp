@@ -623,7 +623,9 @@ TEST_F(ItemBaseTest, MaskAndPriorityComeFromKindAndItemTypeOncePerRegistration)
         EXPECT_EQ(item->getInteraction().m_mask, m.mask);
         EXPECT_EQ(item->getInteraction().m_highlightActor, m.highlight);
         if (m.kind == 15)
+        {
             EXPECT_EQ(item->getItemType(), 60u);
+        }
         item->setActive(false);
     }
 
