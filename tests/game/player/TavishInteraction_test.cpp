@@ -205,7 +205,9 @@ TEST_F(TavishInteraction, RefusedUseGoesToTheRefusedState)
     LKF_InteractiveGenComponent* handle = placeInteractive(0.0f, 23, 0, false);
     m_tavish->m_carriedItem = handle->GetActor()->getRef();
     EXPECT_TRUE(m_tavish->checkUseConditions(wheelRef));
-    wheel->setOneShotDone(true);
+    wheel->setSingleUse(true);
+    wheel->setAngle(190.0f);
+    EXPECT_TRUE(wheel->isRotatingSucceed()) << "past its upper end";
     EXPECT_FALSE(m_tavish->checkUseConditions(wheelRef)) << "a one-shot wheel already done";
 }
 

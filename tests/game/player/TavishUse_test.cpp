@@ -328,10 +328,10 @@ TEST_F(TavishUse, WheelTurnAndStop)
     m_player->updateWheel(0.016f);
     EXPECT_EQ(anim(), StringID("WHEEL_IDLE"));
     m_player->finished = false;
-    wheel->setRotating(true);
+    // A turn button moves the input around the centre for one frame.
+    wheel->Receive(0, 1.0f, StringID(0x0D285D26u));
     m_player->updateWheel(0.016f);
     EXPECT_EQ(anim(), StringID("WHEEL_TURN_UP"));
-    wheel->setRotating(false);
     m_player->updateWheel(0.016f);
     EXPECT_EQ(anim(), StringID("WHEEL_EXIT"));
     EXPECT_EQ(events().activations, 1u);

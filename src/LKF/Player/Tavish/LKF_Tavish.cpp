@@ -807,7 +807,6 @@ void LKF_Tavish::repairInteractionLever()
         return;
     if (LKF_Wheel* wheel = target->GetComponent<LKF_Wheel>())
     {
-        wheel->setRotating(false);
         if (AnimatedComponent* animation = target->GetComponent<AnimatedComponent>())
             animation->setAnim(StringID(wheel->isOn() ? "ON" : "OFF"));
     }
