@@ -38,6 +38,7 @@
 #include "LKF/GPE/Pigeon.h"
 #include "LKF/GPE/Rack.h"
 #include "LKF/GPE/Receptacle.h"
+#include "LKF/GPE/SafeLock.h"
 #include "LKF/GPE/ScopeFireOrder.h"
 #include "LKF/GPE/ThrowableAndBreakable.h"
 #include "LKF/GPE/Vehicle.h"
@@ -101,6 +102,7 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Grenade>();
     components.add<LKF_Lever>();
     components.add<LKF_Wheel>();
+    components.add<LKF_SafeLock>();
     components.add<LKF_Dialog>();
     components.add<LKF_Mine>();
     components.add<LKF_DraggableObject>();
@@ -150,6 +152,7 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Grenade_Template>();
     templates.add<LKF_Lever_Template>();
     templates.add<LKF_Wheel_Template>();
+    templates.add<LKF_SafeLock_Template>();
     templates.add<LKF_Dialog_Template>();
     templates.add<LKF_Mine_Template>();
     templates.add<LKF_DraggableObject_Template>();

@@ -1,10 +1,12 @@
 // Wheels the player turns: pad and touch input, the angle range, ends and
 // wrapping, notches, the position reports to the linked children, the
-// success announcement and the single-use latch.
+// success announcement and the single-use latch; the combination dial built
+// on them: digits entered by resting, unlocking, failing and releasing.
 
 #include "ItemWorld.h"
 
 #include "LKF/Basic/LKF_GameplayEvents_NPC.h"
+#include "LKF/GPE/SafeLock.h"
 #include "LKF/GPE/Wheel.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/events/TriggerEvents.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace ZOR;
@@ -280,5 +283,152 @@ TEST_F(WheelTest, ASingleUseWheelStaysSucceededUntilACheckpointOrAReset)
         EXPECT_FALSE(wheel->isRotatingSucceed());
         EXPECT_FALSE(wheel->isOneShotDone());
     }
+}
+
+// ---- the combination dial
+
+class SafeLockTest : public WheelTest
+{
+protected:
+    // An active dial of eight digits with that combination; its linked
+    // child hears the unlock trigger and the fail sender's "FAIL".
+    LKF_SafeLock* addLock(const std::vector<u16>& combination)
+    {
+        auto* lock = addItem<LKF_SafeLock>(0.0f, 0.0f, 12);
+        LKF_Wheel::Settings settings = lock->getSettings();
+        settings.steps = 8;
+        lock->setSettings(settings);
+        lock->setCombination(combination);
+        auto* fail = new EventGeneric();
+        fail->setId(StringID("FAIL"));
+        lock->addFailSender().setEvent(fail);
+        lock->addUnlockSender();
+        addLinkedChild(lock->getActor(), "safeDoor", m_door,
+                       {EventTrigger::GetClassCRCStatic(), EventGeneric::GetClassCRCStatic()});
+        lock->onFinalizeLoad();
+        lock->onBecomeActive();
+        return lock;
+    }
+    // Turns the dial to the digit (45 degrees a digit, downwards from a
+    // full turn).
+    static void dialTo(LKF_SafeLock& lock, u32 digit)
+    {
+        lock.setAngle(digit == 0 ? 0.0f : 360.0f - 45.0f * f32(digit));
+        lock.Update(0.1f);
+        EXPECT_EQ(lock.getCurrentValue(), digit);
+    }
+    // Rests on the digit until its blink has run out.
+    static void enter(LKF_SafeLock& lock, u32 digit)
+    {
+        dialTo(lock, digit);
+        for (int frame = 0; frame < 3; ++frame)
+            lock.Update(0.5f);
+    }
+    u32 heard(const char* what) const
+    {
+        u32 count = 0;
+        for (u32 i = 0; i < m_door.classes.size(); ++i)
+        {
+            const bool trigger = m_door.classes[i] == EventTrigger::GetClassCRCStatic();
+            if (std::string(what) == "TRIGGER" ? trigger : (!trigger && m_door.ids[i] == StringID(what)))
+                ++count;
+        }
+        return count;
+    }
+
+    Recorder m_door;
+};
+
+TEST_F(SafeLockTest, TheRightDigitsUnlockAndTheSendersFireAfterTheUnlockTime)
+{
+    LKF_SafeLock* lock = addLock({3, 1, 4});
+    enter(*lock, 2);
+    enter(*lock, 0);
+    ASSERT_EQ(lock->getEntered().size(), 2u);
+    EXPECT_EQ(lock->getEntered()[0], 2u);
+    EXPECT_EQ(lock->getEntered()[1], 0u);
+    enter(*lock, 3);
+    EXPECT_TRUE(lock->isUnlocked());
+    EXPECT_FLOAT_EQ(lock->getResetTimer(), 1.0f);
+    lock->Update(0.5f);
+    EXPECT_EQ(heard("TRIGGER"), 0u) << "the unlock sequence runs first";
+    EXPECT_TRUE(lock->isEnabled());
+    lock->Update(0.5f);
+    EXPECT_EQ(heard("TRIGGER"), 1u);
+    EXPECT_EQ(heard("FAIL"), 0u);
+    EXPECT_FALSE(lock->isEnabled()) << "no longer offered";
+}
+
+TEST_F(SafeLockTest, WrongDigitsFailOnlyFromTwoDigitsOnAndAlwaysClearTheEntry)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<u16> combination;
+        std::vector<u32> digits;
+        u32 fails;
+        f32 resetTimer;
+    } cases[] = {
+        {"three wrong digits", {3, 1, 4}, {3, 1, 4}, 1, LKF_SafeLock::ResetDuration},
+        {"one wrong digit of one", {5}, {0}, 0, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_door.clear();
+        LKF_SafeLock* lock = addLock(c.combination);
+        for (u32 digit : c.digits)
+            enter(*lock, digit);
+        EXPECT_FALSE(lock->isUnlocked());
+        EXPECT_TRUE(lock->getEntered().empty());
+        EXPECT_EQ(heard("FAIL"), c.fails);
+        EXPECT_FLOAT_EQ(lock->getResetTimer(), c.resetTimer);
+    }
+}
+
+TEST_F(SafeLockTest, BlinksRestartWhileTurningAndSkipEnteredDigits)
+{
+    LKF_SafeLock* lock = addLock({3, 1, 4});
+    enter(*lock, 2);
+    dialTo(*lock, 0);
+    lock->Update(1.0f);
+    EXPECT_FLOAT_EQ(lock->getBlinkTimer(), 0.5f);
+    lock->setAngle(lock->getAngle() + 5.0f); // still on 0
+    lock->Update(0.1f);
+    EXPECT_FLOAT_EQ(lock->getBlinkTimer(), 1.5f) << "a turn restarts the blink";
+    EXPECT_EQ(lock->getEntered().size(), 1u);
+    dialTo(*lock, 2);
+    EXPECT_FLOAT_EQ(lock->getBlinkTimer(), 0.0f) << "an entered digit does not blink";
+}
+
+TEST_F(SafeLockTest, ReleasingTheDialChecksWithTheDigitUnderIt)
+{
+    for (bool right : {true, false})
+    {
+        SCOPED_TRACE(right ? "right" : "wrong");
+        m_door.clear();
+        LKF_SafeLock* lock = addLock({3, 1, 4});
+        lock->setStatus(LKF_InteractiveGenComponent::Status_Taken);
+        enter(*lock, 2);
+        enter(*lock, 0);
+        dialTo(*lock, right ? 3 : 5);
+        lock->setStatus(LKF_InteractiveGenComponent::Status_Free);
+        EXPECT_EQ(lock->isUnlocked(), right);
+        EXPECT_EQ(heard("FAIL"), right ? 0u : 1u);
+        EXPECT_TRUE(lock->getEntered().size() == (right ? 3u : 0u));
+    }
+}
+
+TEST_F(SafeLockTest, ADialWithoutNotchesIsRefused)
+{
+    auto* lock = addItem<LKF_SafeLock>(0.0f, 0.0f, 12);
+    lock->onFinalizeLoad();
+    lock->onBecomeActive();
+    bool ok = true;
+    lock->validate(ok);
+    EXPECT_FALSE(ok);
+    lock->setAngle(100.0f);
+    EXPECT_EQ(lock->getCurrentValue(), 0u);
+    lock->Update(0.1f);
 }
 } // namespace
