@@ -67,7 +67,9 @@ public:
 
     bool acceptsItems() const { return m_acceptsItems; }
     void setAcceptsItems(bool accepts) { m_acceptsItems = accepts; }
-    // The tag of the feedback bubble open (invalid: none).
+    // The tag of the feedback bubble open (invalid: none). The user frees
+    // the receptacle after use only while none is open; an open bubble frees
+    // it when it reports closing.
     const StringID& getOpenBubbleTag() const { return m_openBubbleTag; }
     bool isBubbleOpen() const { return m_openBubbleTag.isValid(); }
     const ActorRef& getRewardActor() const { return m_rewardSpawned; }
@@ -84,9 +86,6 @@ public:
     // The user moves to the receptacle's depth while using it.
     bool takesUserDepth() const { return m_takesUserDepth; }
     void setTakesUserDepth(bool on) { m_takesUserDepth = on; }
-    // How the receptacle frees itself after use (0: it does not).
-    u32 getSelfFreeingKind() const { return m_selfFreeingKind; }
-    void setSelfFreeingKind(u32 kind) { m_selfFreeingKind = kind; }
     // The dog puts its item in only while the receptacle is ready.
     bool isReady() const { return m_ready; }
     void setReady(bool ready) { m_ready = ready; }
@@ -163,7 +162,6 @@ private:
     ActorSpawner m_rewardSpawner;
     i32 m_itemBoneIndex = -1;
     bool m_eventsListened = false;
-    u32 m_selfFreeingKind = 0;
     bool m_takesUserDepth = false;
     bool m_ready = true;
 };

@@ -155,15 +155,24 @@ void LKF_Wheel::onBecomeActive()
 void LKF_Wheel::onBecomeInactive()
 {
     LKF_InteractiveGenComponent::onBecomeInactive();
-    if (m_listening)
-    {
-        m_listening = false;
-        if (ZInputManager* input = ZInputManager::getptr())
-            input->RemoveListener(this);
-        if (InputAdapter* adapter = InputAdapter::getptr())
-            adapter->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Gameplay);
-    }
+    stopListening();
     stopLoopSound();
+}
+
+void LKF_Wheel::stopListening()
+{
+    if (!m_listening)
+        return;
+    m_listening = false;
+    if (ZInputManager* input = ZInputManager::getptr())
+        input->RemoveListener(this);
+    if (InputAdapter* adapter = InputAdapter::getptr())
+        adapter->getTouchSurfacesManager().removeListener(this, TouchSurfacesManager::Environment_Gameplay);
+}
+
+LKF_Wheel::~LKF_Wheel()
+{
+    stopListening();
 }
 
 void LKF_Wheel::onCheckpointLoaded()

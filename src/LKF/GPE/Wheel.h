@@ -22,6 +22,9 @@ class LKF_Wheel : public LKF_InteractiveGenComponent, public ITouchListener, pub
     ZOR_DECLARE_SERIALIZE()
 
 public:
+    // Stops listening when it goes while still active.
+    ~LKF_Wheel() override;
+
     void Update(f32 dt) override;
     void onFinalizeLoad() override;
     void onCheckpointLoaded() override;
@@ -101,6 +104,7 @@ protected:
     void announceSuccess();
     void stopLoopSound();
     void setOwnAnim(const StringID& anim, bool resetTime);
+    void stopListening();
 
     Settings m_settings;
     bool m_blocked = false;

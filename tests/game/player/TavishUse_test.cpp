@@ -367,6 +367,7 @@ TEST_F(TavishUse, ReceptacleGoodAndBadItem)
             m_player->transitionUse(0.016f);
             EXPECT_EQ(state(), STATE_IDLE);
             EXPECT_EQ(receptacle->getItemInPlace(), item);
+            EXPECT_EQ(receptacle->getStatus(), 0u) << "freed after use: no bubble is open";
         }
         EXPECT_EQ(m_player->m_carriedItem.isValid(), !good);
         EXPECT_FALSE(good && receptacle->getItemInPlace() != item);

@@ -876,7 +876,7 @@ bool LKF_Tavish::checkUseConditions(ActorRef target)
         if (receptacle->isGoodType(type) || receptacle->isBadAuthorizeType(type))
             return true;
         receptacle->onBadItem(emptyHanded);
-        if (receptacle->getSelfFreeingKind() != 0)
+        if (!receptacle->isBubbleOpen())
             receptacle->setStatus(LKF_InteractiveGenComponent::Status_Free);
         else
             clearFeedbacks(true);

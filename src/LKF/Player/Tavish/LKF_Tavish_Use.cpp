@@ -1177,7 +1177,7 @@ void LKF_Tavish::exitReceptacle()
         }
         else if (anim.id == k_animCannotUse && !anim.finished && !canBeInterrupted())
             return;
-        if (receptacle->getSelfFreeingKind() != 0)
+        if (!receptacle->isBubbleOpen())
             receptacle->setStatus(0);
     }
     restoreSavedDepth();
