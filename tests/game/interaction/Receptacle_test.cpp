@@ -265,4 +265,39 @@ TEST_F(ReceptacleTest, TheHeldItemSurvivesACheckpointWithoutAnotherHandOver)
         EXPECT_EQ(restored->getOpenBubbleTag(), good ? ReceptacleTestGoodBubble : ReceptacleTestTakenBubble);
     }
 }
+
+// The holding fields exist only for a held item and the deactivation flag
+// only with a reward; the checkpoint holds the held item alone.
+TEST_F(ReceptacleTest, TheDataHoldsItsConditionalFieldsOnlyWhenTheyApply)
+{
+    const struct
+    {
+        const char* name;
+        bool snapItem;
+        const char* rewardPath;
+    } cases[] = {{"held, no reward", true, ""}, {"not held", false, ""}, {"held, rewarded", true, "world/gift.act"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* source = addItem<LKF_Receptacle>(0.0f, 0.0f, 34);
+        LKF_Receptacle::Holding holding;
+        holding.snapItem = c.snapItem;
+        holding.itemOffset = Vec2d(0.5f, 1.0f);
+        holding.pauseItem = true;
+        source->setHolding(holding);
+        source->setDogCanUse(true);
+        source->setRewardActorPath(Path(c.rewardPath));
+        source->setDeactivateOnReward(false);
+        const std::vector<u8> bytes = receptacleWrite(*source, ESerialize_Data_Save);
+
+        auto* copy = addItem<LKF_Receptacle>(0.0f, 0.0f, 34);
+        ASSERT_TRUE(receptacleRead(bytes, *copy, ESerialize_Data_Load));
+        EXPECT_EQ(copy->getHolding().snapItem, c.snapItem);
+        EXPECT_EQ(copy->getHolding().itemOffset, c.snapItem ? Vec2d(0.5f, 1.0f) : Vec2d(0.0f, 0.0f));
+        EXPECT_EQ(copy->getHolding().pauseItem, c.snapItem);
+        EXPECT_TRUE(copy->getDogCanUse());
+        EXPECT_EQ(copy->getDeactivateOnReward(), std::string(c.rewardPath).empty());
+        EXPECT_EQ(copy->getItemType(), 34u);
+    }
+}
 } // namespace
