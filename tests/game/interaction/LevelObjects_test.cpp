@@ -1,0 +1,155 @@
+// Usable objects of the level built on the usable-item base: dialogs, racks,
+// letters and disguises.
+
+#include "ItemWorld.h"
+
+#include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
+#include "LKF/GPE/Dialog.h"
+#include "engine/actors/Actor.h"
+#include "engine/events/TriggerEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+
+using namespace ZOR;
+
+namespace
+{
+class LevelObjectsTest : public ItemWorldTest::ItemWorld
+{
+protected:
+    // A dialog whose balloons are linked children tagged DIALOG<n>, one per
+    // number given; each balloon's recorder hears EventGeneric.
+    LKF_Dialog* makeDialog(std::initializer_list<u32> numbers)
+    {
+        auto* dialog = addItem<LKF_Dialog>(0.0f, 0.0f, 0);
+        for (u32 n : numbers)
+        {
+            m_balloons.emplace_back();
+            char name[16];
+            std::snprintf(name, sizeof(name), "balloon%u_%u", ++m_names, n);
+            addLinkedChild(dialog->getActor(), name, m_balloons.back(), {EventGeneric::GetClassCRCStatic()},
+                           LKF_Dialog::bubbleTag(n));
+        }
+        return dialog;
+    }
+    // The number of "ON" a balloon heard.
+    size_t onsHeardBy(size_t balloon) const
+    {
+        const auto& ids = m_balloons[balloon].ids;
+        return size_t(std::count(ids.begin(), ids.end(), StringID("ON")));
+    }
+    void sendGeneric(ActorComponent* to, u32 id)
+    {
+        EventGeneric event;
+        event.setId(StringID(id));
+        event.setSender(m_stranger->getRef());
+        to->onEvent(&event);
+    }
+    void SetUp() override
+    {
+        ItemWorld::SetUp();
+        m_stranger = addActor(20.0f, 0.0f);
+    }
+
+    // Balloons of earlier dialogs keep their recorders.
+    std::deque<Recorder> m_balloons;
+    u32 m_names = 0;
+    Actor* m_stranger = nullptr;
+};
+
+const u32 DialogOn = 0x7FDD3CE2u;
+
+TEST_F(LevelObjectsTest, ADialogCountsItsBalloonsUpToTheFirstGapAndChainsThem)
+{
+    LKF_Dialog* dialog = makeDialog({1, 2, 4});
+    dialog->setChainBubbles(true);
+    dialog->setEnabledAtStart(true);
+    dialog->onFinalizeLoad();
+    dialog->onBecomeActive();
+    EXPECT_EQ(dialog->getBubbleCount(), 2u);
+
+    sendGeneric(dialog, DialogOn);
+    ASSERT_EQ(onsHeardBy(0), 1u);
+    ASSERT_FALSE(m_balloons[0].ids.empty());
+    EXPECT_EQ(m_balloons[0].ids.front(), StringID("OFF")) << "every balloon is closed first";
+    sendGeneric(dialog, LKF_Dialog::Id_BubbleTalks);
+    EXPECT_EQ(dialog->getStatus(), LKF_InteractiveGenComponent::Status_Taken);
+    EXPECT_FALSE(dialog->isEnabled());
+    sendGeneric(dialog, LKF_Dialog::Id_BubbleClosed);
+    EXPECT_EQ(onsHeardBy(1), 1u) << "the next balloon opens by itself";
+    sendGeneric(dialog, LKF_Dialog::Id_BubbleTalks);
+    sendGeneric(dialog, LKF_Dialog::Id_BubbleClosed);
+    EXPECT_EQ(onsHeardBy(2), 0u) << "DIALOG4 lies past the gap";
+    EXPECT_EQ(dialog->getStatus(), LKF_InteractiveGenComponent::Status_Free);
+    EXPECT_FALSE(dialog->isTalking());
+    EXPECT_EQ(dialog->getNextBubbleIndex(), 1u) << "repeatable: back to the first balloon";
+    EXPECT_TRUE(dialog->isEnabled());
+}
+
+TEST_F(LevelObjectsTest, AnUnchainedDialogOpensOneBalloonPerOn)
+{
+    struct Case
+    {
+        bool repeatable;
+        size_t secondOpened; // balloon opened by the second "ON"
+        bool enabledAtEnd;
+    };
+    for (const Case& c : {Case{true, 0, true}, Case{false, 1, false}})
+    {
+        const size_t first = m_balloons.size();
+        LKF_Dialog* dialog = makeDialog({1, 2});
+        dialog->setRepeatable(c.repeatable);
+        dialog->setEnabledAtStart(true);
+        dialog->onFinalizeLoad();
+        dialog->onBecomeActive();
+        for (int round = 0; round < 2; ++round)
+        {
+            sendGeneric(dialog, DialogOn);
+            sendGeneric(dialog, LKF_Dialog::Id_BubbleTalks);
+            EXPECT_FALSE(dialog->isEnabled());
+            sendGeneric(dialog, LKF_Dialog::Id_BubbleClosed);
+        }
+        EXPECT_EQ(onsHeardBy(first + c.secondOpened), c.secondOpened == 0 ? 2u : 1u) << c.repeatable;
+        EXPECT_EQ(dialog->isEnabled(), c.enabledAtEnd) << c.repeatable;
+    }
+}
+
+TEST_F(LevelObjectsTest, ADialogIgnoresItsOwnEventsAndAnOnWhileInUse)
+{
+    LKF_Dialog* dialog = makeDialog({1, 2});
+    EXPECT_EQ(dialog->getItemType(), 0u);
+    EXPECT_EQ(dialog->getFeedbackKind(), 2u);
+    dialog->onFinalizeLoad();
+    dialog->onBecomeActive();
+    EXPECT_FALSE(dialog->isEnabled()) << "a dialog starts disabled";
+    EventGeneric own;
+    own.setId(StringID(DialogOn));
+    own.setSender(dialog->getActor()->getRef());
+    dialog->onEvent(&own);
+    EXPECT_EQ(onsHeardBy(0), 0u);
+
+    sendGeneric(dialog, DialogOn);
+    sendGeneric(dialog, LKF_Dialog::Id_BubbleTalks);
+    sendGeneric(dialog, DialogOn);
+    EXPECT_EQ(dialog->getNextBubbleIndex(), 2u) << "in use: the base handles the ON";
+}
+
+TEST_F(LevelObjectsTest, ADialogsMoodVoicesFallBackToTheTemplate)
+{
+    LKF_Dialog_Template tpl;
+    tpl.setMoodSound(1, StringID("VOICE_T1"));
+    tpl.setMoodSound(2, StringID("VOICE_T2"));
+    auto* dialog = add<LKF_Dialog>(addActor(0.0f, 0.0f), &tpl);
+    dialog->setMoodSound(2, StringID("VOICE_OWN"));
+    EXPECT_EQ(dialog->getSoundName(1), StringID("VOICE_T1"));
+    EXPECT_EQ(dialog->getSoundName(2), StringID("VOICE_OWN"));
+    EXPECT_FALSE(dialog->getSoundName(3).isValid());
+    EXPECT_FALSE(dialog->getSoundName(0).isValid());
+    EXPECT_FALSE(dialog->getSoundName(5).isValid());
+    EXPECT_EQ(dialog->getSoundWwiseGuid(1), 0xFFFFFFFFu) << "no effect controller";
+}
+} // namespace
