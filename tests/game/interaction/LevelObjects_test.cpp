@@ -5,7 +5,10 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/GPE/Dialog.h"
+#include "LKF/GPE/Rack.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/components/PhysComponent.h"
+#include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/TriggerEvents.h"
 
 #include <gtest/gtest.h>
@@ -151,5 +154,58 @@ TEST_F(LevelObjectsTest, ADialogsMoodVoicesFallBackToTheTemplate)
     EXPECT_FALSE(dialog->getSoundName(0).isValid());
     EXPECT_FALSE(dialog->getSoundName(5).isValid());
     EXPECT_EQ(dialog->getSoundWwiseGuid(1), 0xFFFFFFFFu) << "no effect controller";
+}
+
+TEST_F(LevelObjectsTest, ARacksLinkedObjectsFadeInBetweenTheTwoFractions)
+{
+    struct Case
+    {
+        f32 t, duration, start, end, alpha;
+    };
+    const Case cases[] = {
+        {0.75f, 2.0f, 0.15f, 0.6f, 0.5f}, // halfway between 0.3 s and 1.2 s
+        {0.2f, 2.0f, 0.15f, 0.6f, 0.0f},  // before the start
+        {1.5f, 2.0f, 0.15f, 0.6f, 1.0f},  // after the end
+        {0.5f, 2.0f, 0.4f, 0.4f, 0.0f},   // equal bounds, before them
+        {0.9f, 2.0f, 0.4f, 0.4f, 1.0f},   // equal bounds, past them
+        {0.0f, 0.0f, 0.15f, 0.6f, 1.0f},  // an opening of no length
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(LKF_Rack::fadeAlpha(c.t, c.duration, c.start, c.end), c.alpha)
+            << c.t << " of " << c.duration << " in [" << c.start << ", " << c.end << "]";
+}
+
+TEST_F(LevelObjectsTest, ARackOpensOnceUnlockedGivingItsRewardAndShowingItsObjects)
+{
+    auto* rack = addItem<LKF_Rack>(0.0f, 0.0f, 55);
+    Recorder quiet;
+    Actor* shelf = addLinkedChild(rack->getActor(), "shelf", quiet, {}, StringID("tag"));
+    auto* picture = add<TextureGraphicComponent>(shelf);
+    auto* phys = add<PhysComponent>(shelf);
+    rack->setPadlocked(true);
+    rack->onFinalizeLoad();
+    rack->onBecomeActive();
+    EXPECT_FALSE(shelf->isRunning()) << "the reward waits";
+    ASSERT_TRUE(rack->isStillLocked());
+    EXPECT_FALSE(rack->Lock_TryToUnlockWith(55));
+    EXPECT_TRUE(rack->isStillLocked());
+    EXPECT_TRUE(rack->Lock_TryToUnlockWith(LKF_Rack::KeyItemType));
+    EXPECT_FALSE(rack->isStillLocked());
+    EXPECT_EQ(LKF_Rack::getStateAnim(rack->isPadlocked(), 1), StringID(0x306CBB93u)) << "opens as a padlocked rack";
+
+    rack->setState(LKF_Rack::RackState_Opening);
+    EXPECT_TRUE(shelf->isRunning()) << "the reward is given";
+    EXPECT_FLOAT_EQ(picture->getAlpha(), 0.0f);
+    EXPECT_TRUE(phys->getDisabled());
+    rack->Update(0.1f); // no opening animation: open at once
+    EXPECT_EQ(rack->getRackState(), LKF_Rack::RackState_Open);
+    EXPECT_FLOAT_EQ(picture->getAlpha(), 1.0f);
+
+    picture->setAlpha(0.25f);
+    rack->onBecomeInactive();
+    rack->onBecomeActive();
+    EXPECT_EQ(rack->getRackState(), LKF_Rack::RackState_Open);
+    EXPECT_FLOAT_EQ(picture->getAlpha(), 1.0f) << "re-activated open: the objects show";
+    EXPECT_FALSE(LKF_Rack::getStateAnim(false, 3).isValid());
 }
 } // namespace

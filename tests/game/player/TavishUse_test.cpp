@@ -429,19 +429,19 @@ TEST_F(TavishUse, ScopeFireOrderSwitchedOnByTheCharacter)
 // give marker moves the rack to state 1, and its state 2 ends the use.
 TEST_F(TavishUse, RackUnlockedByTheCarriedItem)
 {
-    carry(31);
+    carry(LKF_Rack::KeyItemType);
     auto* rack = useObject<LKF_Rack>(55);
-    rack->setLocked(true);
-    rack->setUnlockItemType(31);
+    rack->setPadlocked(true);
+    rack->onFinalizeLoad();
     m_player->updateRack();
-    EXPECT_FALSE(rack->isLocked());
+    EXPECT_FALSE(rack->isStillLocked());
     EXPECT_FALSE(m_player->m_carriedItem.isValid());
     EXPECT_EQ(anim(), StringID(0x7BEEA3A9u));
     marker(0xCE37E00Eu);
     m_player->updateRack();
     EXPECT_EQ(rack->getRackState(), 1u);
     EXPECT_EQ(state(), STATE_USE);
-    rack->setRackState(2);
+    rack->setState(LKF_Rack::RackState_Open);
     m_player->updateRack();
     EXPECT_FALSE(rack->isActive());
     EXPECT_EQ(state(), STATE_IDLE);
@@ -453,8 +453,8 @@ TEST_F(TavishUse, RackRefusesTheWrongItem)
 {
     carry(30);
     auto* rack = useObject<LKF_Rack>(55);
-    rack->setLocked(true);
-    rack->setUnlockItemType(31);
+    rack->setPadlocked(true);
+    rack->onFinalizeLoad();
     m_player->updateRack();
     EXPECT_EQ(anim(), StringID("CANNOT_USE"));
     EXPECT_TRUE(m_player->m_carriedItem.isValid());

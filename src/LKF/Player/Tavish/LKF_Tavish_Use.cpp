@@ -1011,7 +1011,7 @@ void LKF_Tavish::updateRack()
     if (rack->getRackState() == 0 && !giving)
     {
         m_actor->setIsFlipped(rackActor->getPos().x < m_actor->getPos().x);
-        if (rack->isLocked())
+        if (rack->isStillLocked())
         {
             const ActorRef item = m_carriedItem;
             if (rack->Lock_TryToUnlockWith(getCurrentItemType()))
@@ -1045,7 +1045,7 @@ void LKF_Tavish::updateRack()
     else if (giving && m_rackGiveMarker)
     {
         if (rack->getRackState() == 0)
-            rack->setRackState(1);
+            rack->setState(LKF_Rack::RackState_Opening);
         m_rackGiveMarker = false;
     }
     if (rack->getRackState() == 2)
