@@ -24,6 +24,8 @@
 #include "LKF/GPE/BarbedWire.h"
 #include "LKF/GPE/Breakable.h"
 #include "LKF/GPE/Dialog.h"
+#include "LKF/GPE/DisguiseElement.h"
+#include "LKF/GPE/DisguiseScreen.h"
 #include "LKF/GPE/DraggableObject.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/Heal.h"
@@ -118,6 +120,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Rack>();
     components.add<LKF_ThrowableAndBreakable>();
     components.add<LKF_Letter>();
+    components.add<LKF_DisguiseScreen>();
+    components.add<LKF_DisguiseElement>();
     components.add<LKF_Pigeon>();
     components.add<LKF_AvatarSwapper>();
     components.add<LKF_Actor_Rea>();
@@ -168,6 +172,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Rack_Template>();
     templates.add<LKF_ThrowableAndBreakable_Template>();
     templates.add<LKF_Letter_Template>();
+    templates.add<LKF_DisguiseScreen_Template>();
+    templates.add<LKF_DisguiseElement_Template>();
     templates.add<LKF_Pigeon_Template>();
     templates.add<LKF_AvatarSwapper_Template>();
     templates.add<LKF_Actor_Rea_Template>();

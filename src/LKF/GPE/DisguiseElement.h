@@ -6,7 +6,7 @@
 // A piece of costume lying in the level (a cap, a coat, trousers). What the
 // disguising character reads: the piece's type, the animation it plays to
 // put it on, and the activation of the objects linked with the piece's body
-// part once it is taken.
+// part once it is taken. Its type and animation come with the data.
 
 namespace ZOR
 {
@@ -31,6 +31,7 @@ struct DisguiseElement
 class LKF_DisguiseElement : public LKF_InteractiveGenComponent
 {
     ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_DisguiseElement, LKF_InteractiveGenComponent)
+    ZOR_DECLARE_SERIALIZE()
 
 public:
     DisguiseElement::e_Type getElementType() const { return m_elementType; }
@@ -50,5 +51,11 @@ public:
 private:
     DisguiseElement::e_Type m_elementType = DisguiseElement::Miller;
     StringID m_disguiseAnim;
+};
+
+class LKF_DisguiseElement_Template : public LKF_InteractiveGenComponent_Template
+{
+    ZOR_DECLARE_OBJECT_CHILD_RTTI(LKF_DisguiseElement_Template, LKF_InteractiveGenComponent_Template)
+    ZOR_DECLARE_COMPONENT_TEMPLATE_CREATION(LKF_DisguiseElement)
 };
 } // namespace ZOR

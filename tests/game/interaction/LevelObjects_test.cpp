@@ -5,10 +5,15 @@
 
 #include "LKF/Basic/LKF_GameplayEvents_InteractiveObject.h"
 #include "LKF/GPE/Dialog.h"
+#include "LKF/GPE/DisguiseElement.h"
+#include "LKF/GPE/DisguiseScreen.h"
 #include "LKF/GPE/Rack.h"
+#include "core/archive/ArchiveMemory.h"
+#include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/PhysComponent.h"
 #include "engine/display/TextureGraphicComponent.h"
+#include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 
 #include <gtest/gtest.h>
@@ -207,5 +212,131 @@ TEST_F(LevelObjectsTest, ARackOpensOnceUnlockedGivingItsRewardAndShowingItsObjec
     EXPECT_EQ(rack->getRackState(), LKF_Rack::RackState_Open);
     EXPECT_FLOAT_EQ(picture->getAlpha(), 1.0f) << "re-activated open: the objects show";
     EXPECT_FALSE(LKF_Rack::getStateAnim(false, 3).isValid());
+}
+
+// The bytes of a component written with these flags, and whether a stream
+// reads back whole.
+std::vector<u8> levelObjectBytes(ActorComponent& component, u32 flags)
+{
+    ArchiveMemory archive;
+    CSerializerObjectBinary serializer(&archive, false);
+    component.Serialize(&serializer, flags);
+    EXPECT_FALSE(serializer.hasFailed());
+    return std::vector<u8>(archive.getData(), archive.getData() + archive.getLength());
+}
+bool levelObjectRead(const std::vector<u8>& bytes, ActorComponent& component, u32 flags)
+{
+    ArchiveMemory archive(bytes.data(), static_cast<i32>(bytes.size()));
+    CSerializerObjectBinary serializer(&archive, false);
+    component.Serialize(&serializer, flags);
+    return !serializer.hasFailed() && serializer.getBytesLeft() == 0;
+}
+
+TEST_F(LevelObjectsTest, ACostumePieceWakesTheObjectsOfItsBodyPart)
+{
+    const struct
+    {
+        i32 type;
+        int part; // 0 head, 1 body, 2 legs, -1 none
+    } cases[] = {{1, 0}, {2, 1}, {3, 2}, {4, 0}, {5, 1}, {6, -1}, {7, -1}, {8, 2}, {0, -1}, {9, -1}};
+    const char* const parts[] = {"HEAD", "BODY", "LEGS"};
+    for (const auto& c : cases)
+    {
+        auto* element = addItem<LKF_DisguiseElement>(0.0f, 0.0f, 57);
+        Recorder wakes[3];
+        for (int part = 0; part < 3; ++part)
+        {
+            char name[24];
+            std::snprintf(name, sizeof(name), "piece%u_%s", ++m_names, parts[part]);
+            addLinkedChild(element->getActor(), name, wakes[part], {EventActivate::GetClassCRCStatic()},
+                           StringID(parts[part]));
+        }
+        element->setElementType(static_cast<DisguiseElement::e_Type>(c.type));
+        element->sendEventToChildren();
+        for (int part = 0; part < 3; ++part)
+            EXPECT_EQ(wakes[part].classes.size(), part == c.part ? 1u : 0u) << "type " << c.type << ", " << parts[part];
+        for (Recorder& wake : wakes)
+            wake.classes.clear();
+    }
+
+    // The type and the animation travel with the data.
+    auto* element = addItem<LKF_DisguiseElement>(0.0f, 0.0f, 57);
+    element->setElementType(DisguiseElement::MilitaryLegs);
+    element->setDisguiseAnim(StringID("PUT_ON_LEGS"));
+    auto* copy = addItem<LKF_DisguiseElement>(0.0f, 0.0f, 57);
+    ASSERT_TRUE(levelObjectRead(levelObjectBytes(*element, ESerialize_Data_Save), *copy, ESerialize_Data_Load));
+    EXPECT_EQ(copy->getElementType(), DisguiseElement::MilitaryLegs);
+    EXPECT_EQ(copy->getDisguiseAnim(), StringID("PUT_ON_LEGS"));
+}
+
+TEST_F(LevelObjectsTest, AScreenKeepsTheCostumeLeftOnItThroughACheckpoint)
+{
+    auto* screen = addItem<LKF_DisguiseScreen>(0.0f, 0.0f, 58);
+    screen->setCostume(3);
+    screen->onFinalizeLoad();
+    EXPECT_EQ(screen->getCostumeTag(), StringID("MILITARY"));
+    screen->setDisguiseType(4);
+    EXPECT_EQ(screen->getCostumeTag(), StringID("OFFICERFR"));
+    const std::vector<u8> saved = levelObjectBytes(*screen, ESerialize_Checkpoint_Save);
+
+    auto* restored = addItem<LKF_DisguiseScreen>(0.0f, 0.0f, 58);
+    restored->setCostume(3);
+    restored->onFinalizeLoad();
+    ASSERT_TRUE(levelObjectRead(saved, *restored, ESerialize_Checkpoint_Load));
+    restored->onCheckpointLoaded();
+    EXPECT_EQ(restored->getCurrentCostume(), 4);
+    EXPECT_EQ(restored->getCostumeTag(), StringID("OFFICERFR"));
+    EXPECT_EQ(restored->getCostume(), 3) << "the data field is not part of the checkpoint";
+
+    const u32 factions[] = {0, 3, 1, 2, 1, 3, 1, 3, 0};
+    for (i32 type = 0; type <= 8; ++type)
+        EXPECT_EQ(LKF_DisguiseScreen::getFaction(type), factions[type]) << type;
+    EXPECT_FALSE(LKF_DisguiseScreen::getCostumeTagOf(8).isValid());
+}
+
+// What a costume actor is told to show: alpha and fade time of each EventShow.
+struct CostumeShows : IEventListener
+{
+    void onEvent(Event* event) override
+    {
+        const auto* show = static_cast<const EventShow*>(event);
+        shows.emplace_back(show->getAlpha(), show->getFadeDuration());
+    }
+    std::vector<std::pair<f32, f32>> shows;
+};
+
+TEST_F(LevelObjectsTest, DisablingAScreenHidesItsCostumeAtOnceAndEnablingFadesItIn)
+{
+    auto* screen = addItem<LKF_DisguiseScreen>(0.0f, 0.0f, 58);
+    Recorder quiet;
+    addLinkedChild(screen->getActor(), "screenLink", quiet, {});
+    Actor* costume = addActor(0.0f, 0.0f);
+    CostumeShows shows;
+    costume->registerEvent(EventShow::GetClassCRCStatic(), &shows);
+    screen->setCostume(5);
+    screen->onFinalizeLoad();
+    screen->setCostumeActor(ActorRef(costume->getRef()));
+
+    LKF_EventDisguiseScreen off;
+    off.setSender(m_stranger->getRef());
+    off.setEnable(false);
+    off.setUpdateCostume(true);
+    screen->onEvent(&off);
+    EXPECT_FALSE(screen->isEnabled());
+    ASSERT_EQ(shows.shows.size(), 1u);
+    EXPECT_EQ(shows.shows[0], std::make_pair(0.0f, 0.0f));
+
+    LKF_EventEnable on;
+    on.setSender(m_stranger->getRef());
+    on.setEnable(true);
+    screen->onEvent(&on);
+    EXPECT_TRUE(screen->isEnabled());
+    ASSERT_EQ(shows.shows.size(), 2u);
+    EXPECT_EQ(shows.shows[1], std::make_pair(1.0f, 1.0f));
+
+    off.setUpdateCostume(false);
+    screen->onEvent(&off);
+    EXPECT_EQ(shows.shows.size(), 2u) << "no costume update asked";
+    costume->unregisterEvent(EventShow::GetClassCRCStatic(), &shows);
 }
 } // namespace
