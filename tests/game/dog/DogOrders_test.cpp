@@ -24,6 +24,7 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/AdaptersInterfaces/InputAdapter.h"
 #include "engine/display/Camera.h"
+#include "engine/display/TextureGraphicComponent.h"
 #include "engine/display/View.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/IEventListener.h"
@@ -639,13 +640,14 @@ TEST_F(DogOrdersTest, TargetsAreValidOnlyWhenTheDogMayReachThem)
     lever->setBroken(true);
     EXPECT_FALSE(m_dog->DogOrderCheckValid(refOf(leverActor)));
 
-    // A letter only once it shows.
+    // A letter only while its picture shows.
     auto* letter = new (MemoryId::mId_Component) LKF_Letter();
     letter->setUserMask(LKF_InteractiveGenComponent::User_Dog);
-    Actor* letterActor = placeActor(Vec3d(3.5f, 0.0f, 0.0f), {letter});
+    auto* picture = new (MemoryId::mId_Component) TextureGraphicComponent();
+    Actor* letterActor = placeActor(Vec3d(3.5f, 0.0f, 0.0f), {letter, picture});
     letterActor->onBecomeActive();
     EXPECT_TRUE(m_dog->DogOrderCheckValid(refOf(letterActor)));
-    letter->setVisible(false);
+    picture->setAlpha(0.0f);
     EXPECT_FALSE(m_dog->DogOrderCheckValid(refOf(letterActor)));
 
     // With an item in the mouth: not that item, nor a container of its kind.

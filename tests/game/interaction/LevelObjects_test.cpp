@@ -7,6 +7,7 @@
 #include "LKF/GPE/Dialog.h"
 #include "LKF/GPE/DisguiseElement.h"
 #include "LKF/GPE/DisguiseScreen.h"
+#include "LKF/GPE/Letter.h"
 #include "LKF/GPE/Rack.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/serializer/CSerializerObjectBinary.h"
@@ -338,5 +339,115 @@ TEST_F(LevelObjectsTest, DisablingAScreenHidesItsCostumeAtOnceAndEnablingFadesIt
     screen->onEvent(&off);
     EXPECT_EQ(shows.shows.size(), 2u) << "no costume update asked";
     costume->unregisterEvent(EventShow::GetClassCRCStatic(), &shows);
+}
+
+// A letter with a picture, collected now; its template waits 4 s before the
+// page.
+struct LetterSetup
+{
+    LKF_Letter* letter;
+    TextureGraphicComponent* picture;
+};
+
+class LetterTest : public LevelObjectsTest
+{
+protected:
+    LetterSetup collect(bool voice, u32 wikiEntry)
+    {
+        auto* letter = add<LKF_Letter>(addActor(0.0f, 0.0f), &m_letterTemplate);
+        auto* picture = add<TextureGraphicComponent>(letter->getActor());
+        letter->setHasVoice(voice);
+        letter->setWikiEntry(wikiEntry);
+        letter->onFinalizeLoad();
+        letter->onBecomeActive();
+        letter->startDisplay();
+        return {letter, picture};
+    }
+    // Updates in steps of 1/8 s until the state changes; the time it took.
+    static f32 timeToLeave(LKF_Letter* letter)
+    {
+        const LKF_Letter::LetterState from = letter->getLetterState();
+        f32 elapsed = 0.0f;
+        while (letter->getLetterState() == from && elapsed < 20.0f)
+        {
+            letter->Update(Step);
+            elapsed += Step;
+        }
+        return elapsed;
+    }
+    static constexpr f32 Step = 0.125f;
+    LKF_Letter_Template m_letterTemplate;
+};
+
+TEST_F(LetterTest, ACollectedLetterOpensShowsAndHidesThenOpensItsPage)
+{
+    const struct
+    {
+        u32 wikiEntry;
+        bool pageFollows;
+    } cases[] = {{7, true}, {LKF_Letter::NoWikiEntry, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pageFollows ? "with a page" : "without a page");
+        const LetterSetup setup = collect(false, c.wikiEntry);
+        LKF_Letter* letter = setup.letter;
+        Actor* actor = letter->getActor();
+        EXPECT_EQ(letter->getLetterState(), LKF_Letter::Letter_Opening);
+        EXPECT_FALSE(letter->isActive()) << "a collected letter is not offered again";
+        EXPECT_EQ(actor->getScale(), Vec2d(0.0f, 0.0f));
+
+        EXPECT_NEAR(timeToLeave(letter), 1.5f, 2 * Step);
+        EXPECT_EQ(letter->getLetterState(), LKF_Letter::Letter_Displayed);
+        letter->startDisplay();
+        EXPECT_EQ(letter->getLetterState(), LKF_Letter::Letter_Displayed) << "collected once";
+        EXPECT_NEAR(timeToLeave(letter), 2.0f, 2 * Step);
+        EXPECT_EQ(letter->getLetterState(), LKF_Letter::Letter_Hiding) << "no voice to wait for";
+        EXPECT_EQ(letter->getWikiTimer() >= 0.0f, c.pageFollows);
+        EXPECT_NEAR(timeToLeave(letter), 1.0f, 2 * Step);
+        EXPECT_EQ(letter->getLetterState(), LKF_Letter::Letter_Hidden);
+        EXPECT_FLOAT_EQ(setup.picture->getAlpha(), 0.0f);
+        EXPECT_FALSE(letter->isLetterVisible());
+        EXPECT_EQ(actor->isRunning(), c.pageFollows) << "stops at the end unless a page is pending";
+        if (c.pageFollows)
+        {
+            // The page opens 4 s after the hiding began.
+            f32 elapsed = 1.0f;
+            while (actor->isRunning() && elapsed < 20.0f)
+            {
+                letter->Update(Step);
+                elapsed += Step;
+            }
+            EXPECT_NEAR(elapsed, 4.0f, 2 * Step);
+            EXPECT_LT(letter->getWikiTimer(), 0.0f);
+        }
+    }
+}
+
+TEST_F(LetterTest, OpeningTheEntryCancelsThePageAndAVoicelessTalkEndsAtOnce)
+{
+    LKF_Letter* letter = collect(false, 7).letter;
+    LKF_EventOnOpenInGameWiki other;
+    other.setEntryId(8);
+    letter->onEvent(&other);
+    EXPECT_EQ(letter->getLetterState(), LKF_Letter::Letter_Opening) << "another entry";
+    LKF_EventOnOpenInGameWiki opened;
+    opened.setEntryId(7);
+    letter->onEvent(&opened);
+    EXPECT_EQ(letter->getLetterState(), LKF_Letter::Letter_Hiding);
+    EXPECT_LT(letter->getWikiTimer(), 0.0f) << "the page is already open";
+
+    // A letter waiting for its voice without a sound component talks for
+    // no time.
+    LKF_Letter* talking = collect(true, 7).letter;
+    timeToLeave(talking);
+    timeToLeave(talking);
+    EXPECT_EQ(talking->getLetterState(), LKF_Letter::Letter_Talking);
+    EXPECT_FLOAT_EQ(timeToLeave(talking), Step);
+    EXPECT_EQ(talking->getLetterState(), LKF_Letter::Letter_Hiding);
+
+    LKF_Letter fresh;
+    EXPECT_FALSE(fresh.hasVoice());
+    EXPECT_EQ(fresh.getCollectibleIndex(), 0u);
+    EXPECT_FLOAT_EQ(fresh.getDisplayDelay(), LKF_Letter::DefaultDisplayDelay);
 }
 } // namespace

@@ -390,7 +390,7 @@ bool DOGController::DogOrderCheckValid(const ActorRef& ref) const
     if (lever != nullptr && lever->isBroken())
         return false;
     const LKF_Letter* letter = actor->GetComponent<LKF_Letter>();
-    if (letter != nullptr && !letter->isVisible())
+    if (letter != nullptr && !letter->isLetterVisible())
         return false;
     if (interactive->getItemType() == ItemTypeHeldByOrders && !m_acceptsOrders)
         return false;
