@@ -2,12 +2,16 @@
 
 #include <cmath>
 
+#include "LKF/Basic/LKF_GameDataManager.h"
+#include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameStatsManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
+#include "LKF/Basic/LKF_PersistentGameData.h"
 #include "LKF/Wiki/LKF_WikiManager.h"
+#include "LKF/Wiki/WikiItem.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
 #include "engine/display/TextureGraphicComponent.h"
@@ -74,10 +78,33 @@ bool LKF_Letter::isLetterVisible() const
     return m_picture != nullptr && m_picture->getAlpha() != 0.0f;
 }
 
-bool LKF_Letter::checkIfActorHasBeenCollected(const Path&) const
+bool LKF_Letter::checkIfActorHasBeenCollected(const Path& mapPath) const
 {
-    // The per-level collected lists are not kept yet: nothing is recorded
-    // as collected.
+    Path path = mapPath;
+    if (path.isEmpty())
+    {
+        const LKF_GameManager* game = LKF_GameManager::getInstance();
+        if (game == nullptr)
+            return false;
+        path = game->getCurrentMapPath();
+    }
+    const LKF_WikiManager* wiki = LKF_WikiManager::s_instance;
+    const WikiItem* item = wiki != nullptr ? wiki->getCollectibleItem(path, m_collectibleIndex) : nullptr;
+    const LKF_GameDataManager* data = LKF_GameDataManager::get();
+    if (data == nullptr)
+        return false;
+    const StringID levelId = data->getLevelNameFromPath(path);
+    LKF_PersistentGameData_Universe* universe = data->getGameUniverse();
+    if (!levelId.isValid() || universe == nullptr)
+        return false;
+    const auto* level = static_cast<const LKF_PersistentGameData_Level*>(universe->getLevel(levelId));
+    if (level == nullptr || item == nullptr)
+        return false;
+    for (const WikiItem& earned : level->m_collectiblesEarned)
+    {
+        if (earned.getOasisId() == item->getOasisId())
+            return true;
+    }
     return false;
 }
 
@@ -213,7 +240,14 @@ void LKF_Letter::startDisplay()
     }
     LKF_EventCollectibleFound found;
     found.setSender(m_actor->getRef());
-    found.setCollectibleId(m_collectibleIndex);
+    // The entry's identity among the current map's collectibles (0 while the
+    // encyclopaedia does not list it).
+    const LKF_GameManager* game = LKF_GameManager::getInstance();
+    const WikiItem* item =
+        LKF_WikiManager::s_instance != nullptr && game != nullptr
+            ? LKF_WikiManager::s_instance->getCollectibleItem(game->getCurrentMapPath(), m_collectibleIndex)
+            : nullptr;
+    found.setCollectibleId(item != nullptr ? item->getOasisId() : 0u);
     found.setFoundCount(total > 0.0f ? u32(std::floor(total + 0.5f)) : 0u);
     GameManagerServices::broadcast(found);
     sendWiki(false, true, true);

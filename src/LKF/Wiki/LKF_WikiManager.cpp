@@ -85,6 +85,14 @@ void LKF_WikiManager::addItem(const WikiItem& item)
     (item.m_isCollectible ? lists.m_collectibles : lists.m_historic).push_back(item);
 }
 
+const WikiItem* LKF_WikiManager::getCollectibleItem(const Path& map, u32 index) const
+{
+    const auto found = m_mapLists.find(map.getStringID());
+    if (found == m_mapLists.end() || index >= found->second.m_collectibles.size())
+        return nullptr;
+    return &found->second.m_collectibles[index];
+}
+
 void LKF_WikiManager::getMenuMap_WikiCount(const Path& map, u32& historicCount, u32& collectibleCount) const
 {
     historicCount = 0;

@@ -79,6 +79,9 @@ public:
     // The sizes of the map's two lists (0 and 0 for a map without entries).
     void getMenuMap_WikiCount(const Path& map, u32& historicCount, u32& collectibleCount) const;
     bool hasMapLists() const { return !m_mapLists.empty(); }
+    // The collectible entry of that index among the map's (null when the
+    // map has fewer).
+    const WikiItem* getCollectibleItem(const Path& map, u32 index) const;
 
     // Screen rectangles (each answers whether it exists).
     LKF_HudBounds& closeBounds() { return m_closeBounds; }
