@@ -16,11 +16,6 @@ namespace ZOR
 namespace
 {
 const StringID LinkedTag("tag");
-
-AnimLightComponent* animOf(Actor* actor)
-{
-    return actor != nullptr ? actor->GetComponent<AnimLightComponent>() : nullptr;
-}
 } // namespace
 
 void LKF_Rack::SerializeImpl(CSerializerObject* serializer, u32 flags)
@@ -140,7 +135,7 @@ void LKF_Rack::updateCurrentState()
 {
     if (m_state == RackState_Opening)
     {
-        const AnimLightComponent* anim = animOf(m_actor);
+        const AnimLightComponent* anim = m_actor != nullptr ? m_actor->GetComponent<AnimLightComponent>() : nullptr;
         if (anim == nullptr || anim->isAnimToPlayFinished())
             setState(RackState_Open);
         else if (!m_justChanged && m_actor->GetComponent<LinkComponent>() != nullptr)
