@@ -38,28 +38,6 @@ const char* const ReceptacleSenderNames[LKF_Receptacle::Senders_Count] = {
     "onGoodPlacedEvents", "onGoodItemEvents", "onBadAuthorizedPlacedEvents", "onBadItemEvents", "onRefusedEvents",
 };
 
-void serializeSenderList(CSerializerObject* serializer, const char* name, vector<EventSender*>& senders, u32 flags)
-{
-    u32 count = senders.size();
-    serializer->Serialize(name, count);
-    if (serializer->isReading())
-    {
-        for (EventSender* sender : senders)
-            delete sender;
-        senders.clear();
-        for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
-            senders.push_back(new EventSender());
-    }
-    for (EventSender* sender : senders)
-    {
-        if (serializer->OpenGroup("VAL"))
-        {
-            sender->Serialize(serializer, flags);
-            serializer->CloseGroup();
-        }
-    }
-}
-
 template <typename E>
 const E* receptacleEvent(const Event* event)
 {
@@ -109,7 +87,7 @@ void LKF_Receptacle::SerializeImpl(CSerializerObject* serializer, u32 flags)
         serializer->Serialize("goodTypes", m_goodTypesData, flags);
         serializer->Serialize("badAuthorizedTypes", m_badAuthorizeTypesData, flags);
         for (u32 list = 0; list < Senders_Count; ++list)
-            serializeSenderList(serializer, ReceptacleSenderNames[list], m_senders[list], flags);
+            EventSender::serializeList(serializer, ReceptacleSenderNames[list], m_senders[list], flags);
         serializer->Serialize("acceptsItems", m_acceptsItems);
         if (serializer->OpenGroup("onBadItemEvent"))
         {

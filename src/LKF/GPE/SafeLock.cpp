@@ -39,28 +39,6 @@ StringID safePatchOf(u32 digit, u32 state)
 }
 
 const LKF_SafeLock::Timing SafeDefaultTiming;
-
-void safeSerializeSenders(CSerializerObject* serializer, const char* name, vector<EventSender*>& senders, u32 flags)
-{
-    u32 count = senders.size();
-    serializer->Serialize(name, count);
-    if (serializer->isReading())
-    {
-        for (EventSender* sender : senders)
-            delete sender;
-        senders.clear();
-        for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
-            senders.push_back(new EventSender());
-    }
-    for (EventSender* sender : senders)
-    {
-        if (serializer->OpenGroup("VAL"))
-        {
-            sender->Serialize(serializer, flags);
-            serializer->CloseGroup();
-        }
-    }
-}
 } // namespace
 
 LKF_SafeLock::LKF_SafeLock()
@@ -98,8 +76,8 @@ void LKF_SafeLock::SerializeImpl(CSerializerObject* serializer, u32 flags)
     serializer->SerializeContainerDesc("combination", 0, nullptr, "ushort", false);
     serializer->Serialize("combination", m_combination, flags);
     serializer->Serialize("zeroBased", m_zeroBased);
-    safeSerializeSenders(serializer, "failSenders", m_failSenders, flags);
-    safeSerializeSenders(serializer, "unlockSenders", m_unlockSenders, flags);
+    EventSender::serializeList(serializer, "failSenders", m_failSenders, flags);
+    EventSender::serializeList(serializer, "unlockSenders", m_unlockSenders, flags);
     serializer->SerializeObject("codeEvent", m_codeEvent, getEventFactory(), flags);
 }
 

@@ -75,4 +75,28 @@ void EventSender::sendEvent(Actor* activator, bool fromCheckpoint)
     if (m_broadcast && Singletons::m_this != nullptr && Singletons::m_this->m_eventManager != nullptr)
         Singletons::m_this->m_eventManager->broadcastEvent(m_event);
 }
+
+void EventSender::serializeList(CSerializerObject* serializer, const char* name, vector<EventSender*>& senders,
+                                u32 flags)
+{
+    u32 count = senders.size();
+    serializer->Serialize(name, count);
+    if (serializer->isReading())
+    {
+        for (EventSender* sender : senders)
+            delete sender;
+        senders.clear();
+        for (u32 i = 0; i < count && !serializer->hasFailed(); ++i)
+            senders.push_back(new EventSender());
+    }
+    for (EventSender* sender : senders)
+    {
+        if (serializer->OpenGroup("VAL"))
+        {
+            sender->Serialize(serializer, flags);
+            serializer->CloseGroup();
+        }
+    }
+}
+
 } // namespace ZOR

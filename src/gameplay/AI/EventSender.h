@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/container/vector.h"
 #include "core/serializer/SerializerMacros.h"
 #include "core/types.h"
 
@@ -10,6 +11,7 @@
 namespace ZOR
 {
 class Actor;
+class CSerializerObject;
 class Event;
 class LinkComponent;
 
@@ -29,6 +31,12 @@ public:
     // Sends the event (nothing without one, or when sent before with
     // 'once'), with the owner as sender and the activator set on it.
     void sendEvent(Actor* activator, bool fromCheckpoint);
+
+    // An owned list of senders in data: its count under name, then each
+    // sender in a "VAL" group; reading replaces (and deletes) what the list
+    // held.
+    static void serializeList(CSerializerObject* serializer, const char* name, vector<EventSender*>& senders,
+                              u32 flags);
 
     Event* getEvent() const { return m_event; }
     // Takes ownership of the event (the previous one is deleted).
