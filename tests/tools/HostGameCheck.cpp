@@ -41,6 +41,16 @@
 //   three separate runs of columns (letters, not a box).
 //
 // Usage: zor_host_game_check --menu TITLE.png MAIN.png WIDTH HEIGHT
+//
+// With --lever, a run that taps the first map's lever
+// (tests/data/host/lever_walk.txt): the dump places the lever (its actor
+// "lever") and the player, who walked from the first checkpoint (x 10) to
+// the lever's post (his x within 0.25 of its x, on the ground); the frame
+// shows the lever's stick in its off colour (0, 160, 255) beside him, at
+// least 80 pixels within 1.5 units left and right of the lever, from 1 unit below its foot to
+// 2.5 above it, none elsewhere, and his shirt around him as above.
+//
+// Usage: zor_host_game_check --lever FRAME.png WIDTH HEIGHT DUMP.txt
 
 #include "PngTestReader.h"
 
@@ -160,6 +170,53 @@ PixelCount countInBox(const ZOR::Test::PngFile& png, const Rgb& colour, unsigned
     return count;
 }
 
+std::string readText(const char* path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Projection cameraView(const Vec& camera, unsigned width, unsigned height)
+{
+    const double halfFov = 22.5 * 3.14159265358979 / 180.0;
+    return Projection{camera, (height / 2.0) / (camera.z * std::tan(halfFov)), width, height};
+}
+
+int checkLever(const char* frameFile, unsigned width, unsigned height, const char* dumpFile)
+{
+    const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(frameFile, width, height);
+    if (!png.ok)
+        return 1;
+    const std::string dump = readText(dumpFile);
+    const Vec lever = findPos(dump, "    Actor \"lever\"");
+    const Vec player = findPos(dump, "player \"player\"");
+    const Vec camera = findPos(dump, "camera pos");
+    if (!lever.found || !player.found || !camera.found || camera.z <= 0.0)
+    {
+        std::fprintf(stderr, "%s: the dump does not place the lever, the player and the camera\n", dumpFile);
+        return 1;
+    }
+    std::printf("lever at (%.3f, %.3f), player at (%.3f, %.3f)\n", lever.x, lever.y, player.x, player.y);
+    bool ok = report(player.x - 10.0 >= 2.0 && std::fabs(player.x - lever.x) <= 0.25 && std::fabs(player.y - 0.5) <= 0.5,
+                     "the player walked from the first checkpoint to the lever");
+    const Projection view = cameraView(camera, width, height);
+    const Count stick = countColour(png, view, {0, 160, 255}, lever.x - 1.5, lever.y - 1.0, lever.x + 1.5, lever.y + 2.5);
+    std::printf("lever's stick: %u pixels around it, %u elsewhere\n", stick.inside, stick.outside);
+    ok = report(stick.inside >= 80 && stick.outside == 0, "the lever is drawn where it stands") && ok;
+    const Count shirt = countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
+    std::printf("player's shirt: %u pixels around him, %u elsewhere\n", shirt.inside, shirt.outside);
+    ok = report(shirt.inside >= 150 && shirt.outside == 0, "the player is drawn beside the lever") && ok;
+    if (!ok)
+    {
+        std::fprintf(stderr, "%s: the lever and the player are not shown as described\n", frameFile);
+        return 1;
+    }
+    std::printf("the frame shows the player at the lever\n");
+    return 0;
+}
+
 int checkMenus(const char* titleFile, const char* mainFile, unsigned width, unsigned height)
 {
     const ZOR::Test::PngFile title = ZOR::Test::readPngOfSize(titleFile, width, height);
@@ -195,12 +252,16 @@ int main(int argc, char** argv)
     if (argc == 6 && std::strcmp(argv[1], "--menu") == 0)
         return checkMenus(argv[2], argv[3], static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)),
                           static_cast<unsigned>(std::strtoul(argv[5], nullptr, 10)));
+    if (argc == 6 && std::strcmp(argv[1], "--lever") == 0)
+        return checkLever(argv[2], static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)),
+                          static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10)), argv[5]);
     if (argc != 6)
     {
         std::fprintf(stderr,
                      "usage: %s FRAME.png WIDTH HEIGHT DUMP.txt MIN_WALK\n"
-                     "       %s --menu TITLE.png MAIN.png WIDTH HEIGHT\n",
-                     argv[0], argv[0]);
+                     "       %s --menu TITLE.png MAIN.png WIDTH HEIGHT\n"
+                     "       %s --lever FRAME.png WIDTH HEIGHT DUMP.txt\n",
+                     argv[0], argv[0], argv[0]);
         return 2;
     }
     const unsigned width = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
@@ -208,10 +269,7 @@ int main(int argc, char** argv)
     const ZOR::Test::PngFile png = ZOR::Test::readPngOfSize(argv[1], width, height);
     if (!png.ok)
         return 1;
-    std::ifstream in(argv[4]);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string dump = text.str();
+    const std::string dump = readText(argv[4]);
     const double minWalk = std::strtod(argv[5], nullptr);
 
     bool ok = report(dump.find("\ngame screen: LKF_GS_Gameplay\n") != std::string::npos, "the gameplay screen runs");
@@ -237,8 +295,7 @@ int main(int argc, char** argv)
                 "the walker walked to the player along the ground") &&
          ok;
 
-    const double halfFov = 22.5 * 3.14159265358979 / 180.0;
-    const Projection view{camera, (height / 2.0) / (camera.z * std::tan(halfFov)), width, height};
+    const Projection view = cameraView(camera, width, height);
     const Count shirt = countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
     std::printf("player's shirt: %u pixels around him, %u elsewhere\n", shirt.inside, shirt.outside);
     ok = report(shirt.inside >= 150 && shirt.outside == 0, "the player is drawn where he stands") && ok;
