@@ -42,13 +42,15 @@
 //
 // Usage: zor_host_game_check --menu TITLE.png MAIN.png WIDTH HEIGHT
 //
-// With --lever, a run that taps the first map's lever
+// With --lever, a run that taps the first map's lever, taps it again once
+// the player stands at it and swipes left across it
 // (tests/data/host/lever_walk.txt): the dump places the lever (its actor
 // "lever") and the player, who walked from the first checkpoint (x 10) to
 // the lever's post (his x within 0.25 of its x, on the ground); the frame
-// shows the lever's stick in its off colour (0, 160, 255) beside him, at
-// least 80 pixels within 1.5 units left and right of the lever, from 1 unit below its foot to
-// 2.5 above it, none elsewhere, and his shirt around him as above.
+// shows the lever's stick pulled on, in its on colour (200, 255, 0), beside
+// him: at least 80 pixels within 1.5 units left and right of the lever, from
+// 1 unit below its foot to 2.5 above it, none elsewhere, and no pixel of its
+// off colour (0, 160, 255); and his shirt around him as above.
 //
 // Usage: zor_host_game_check --lever FRAME.png WIDTH HEIGHT DUMP.txt
 
@@ -202,9 +204,12 @@ int checkLever(const char* frameFile, unsigned width, unsigned height, const cha
     bool ok = report(player.x - 10.0 >= 2.0 && std::fabs(player.x - lever.x) <= 0.25 && std::fabs(player.y - 0.5) <= 0.5,
                      "the player walked from the first checkpoint to the lever");
     const Projection view = cameraView(camera, width, height);
-    const Count stick = countColour(png, view, {0, 160, 255}, lever.x - 1.5, lever.y - 1.0, lever.x + 1.5, lever.y + 2.5);
-    std::printf("lever's stick: %u pixels around it, %u elsewhere\n", stick.inside, stick.outside);
-    ok = report(stick.inside >= 80 && stick.outside == 0, "the lever is drawn where it stands") && ok;
+    const Count stick = countColour(png, view, {200, 255, 0}, lever.x - 1.5, lever.y - 1.0, lever.x + 1.5, lever.y + 2.5);
+    const Count offStick = countColour(png, view, {0, 160, 255}, lever.x - 1.5, lever.y - 1.0, lever.x + 1.5, lever.y + 2.5);
+    std::printf("lever's stick, on: %u pixels around it, %u elsewhere; off: %u pixels\n", stick.inside, stick.outside,
+                offStick.inside + offStick.outside);
+    ok = report(stick.inside >= 80 && stick.outside == 0 && offStick.inside + offStick.outside == 0,
+                "the lever is drawn on where it stands") && ok;
     const Count shirt = countColour(png, view, {230, 20, 120}, player.x - 0.8, player.y, player.x + 0.8, player.y + 2.4);
     std::printf("player's shirt: %u pixels around him, %u elsewhere\n", shirt.inside, shirt.outside);
     ok = report(shirt.inside >= 150 && shirt.outside == 0, "the player is drawn beside the lever") && ok;
@@ -213,7 +218,7 @@ int checkLever(const char* frameFile, unsigned width, unsigned height, const cha
         std::fprintf(stderr, "%s: the lever and the player are not shown as described\n", frameFile);
         return 1;
     }
-    std::printf("the frame shows the player at the lever\n");
+    std::printf("the frame shows the player at the lever, pulled on\n");
     return 0;
 }
 

@@ -230,6 +230,32 @@ TEST_F(TavishInteraction, GrabbingAnItemReservesItAndWalksToIt)
     EXPECT_EQ(state(), STATE_GRAB);
 }
 
+// The walk to a chosen interactive ends touching it: arriving at its
+// standing point records it as the last bumped actor, so the use that needs
+// contact starts there (and, on entry, forgets the bump).
+TEST_F(TavishInteraction, ArrivingAtTheChosenInteractiveTouchesIt)
+{
+    LKF_InteractiveGenComponent* lever = placeInteractive(2.0f, LeverType);
+    lever->setInteractionDistance(0.5f);
+    const ActorRef leverRef = lever->GetActor()->getRef();
+    ASSERT_TRUE(m_tavish->handleThisInteraction(leverRef, false, false));
+    const Vec2d standingPoint = m_tavish->m_walkTarget;
+    EXPECT_FALSE(m_tavish->m_lastBumpedActor.isValid());
+
+    // Still on the way: nothing is touched and the use waits.
+    m_tavish->changeStateWithExit(STATE_MOVE);
+    step();
+    EXPECT_FALSE(m_tavish->m_lastBumpedActor.isValid());
+    EXPECT_NE(state(), STATE_USE);
+
+    m_character->setPos(Vec3d(standingPoint.x, standingPoint.y, 0.0f));
+    m_tavish->changeStateWithExit(STATE_MOVE);
+    step();
+    step();
+    EXPECT_EQ(state(), STATE_USE);
+    EXPECT_EQ(m_tavish->m_interactionActor, leverRef);
+}
+
 // Reaching the chosen interactive, by interaction kind.
 TEST_F(TavishInteraction, CheckInteractionByKind)
 {

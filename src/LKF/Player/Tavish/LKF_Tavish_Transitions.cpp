@@ -380,6 +380,9 @@ void LKF_Tavish::transitionMove(f32 dt)
         m_autoReach = true;
         return;
     }
+    // The walk stopped at (or against) the wanted target: it is the actor the
+    // character now touches, which uses and grabs that need contact ask for.
+    m_lastBumpedActor = m_wantedTarget;
     interactive->setStatus(0);
     handleInteraction(false);
 }
