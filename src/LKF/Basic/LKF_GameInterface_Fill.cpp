@@ -37,6 +37,7 @@
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Mine.h"
 #include "LKF/GPE/Obus.h"
+#include "LKF/GPE/OccluderGPE.h"
 #include "LKF/GPE/Pigeon.h"
 #include "LKF/GPE/Rack.h"
 #include "LKF/GPE/Receptacle.h"
@@ -105,6 +106,8 @@ void LKF_GameInterface::fillActorComponentFactory()
     components.add<LKF_Lever>();
     components.add<LKF_Wheel>();
     components.add<LKF_SafeLock>();
+    components.add<LKF_OccluderGPE>();
+    components.add<LKF_Cover>();
     components.add<LKF_Dialog>();
     components.add<LKF_Mine>();
     components.add<LKF_DraggableObject>();
@@ -157,6 +160,8 @@ void LKF_GameInterface::fillTemplateComponentsFactory()
     templates.add<LKF_Lever_Template>();
     templates.add<LKF_Wheel_Template>();
     templates.add<LKF_SafeLock_Template>();
+    templates.add<LKF_OccluderGPE_Template>();
+    templates.add<LKF_Cover_Template>();
     templates.add<LKF_Dialog_Template>();
     templates.add<LKF_Mine_Template>();
     templates.add<LKF_DraggableObject_Template>();

@@ -1,6 +1,7 @@
 #include "LKF/GPE/InteractiveGenComponent.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "LKF/Basic/LKF_GameManager.h"
 #include "LKF/Basic/LKF_GameManager_Services.h"
@@ -11,24 +12,38 @@
 #include "LKF/GPE/InteractiveContainer.h"
 #include "LKF/GPE/Grenade.h"
 #include "LKF/GPE/Lever.h"
+#include "LKF/GPE/OccluderGPE.h"
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/Player/Dog/DOGController.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
+#include "LKF/Basic/LKF_GameDataManager.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/Actor.h"
+#include "engine/actors/Bind.h"
 #include "engine/actors/components/PhysComponent.h"
 #include "engine/animation/AnimLightComponent.h"
 #include "engine/display/GraphicComponent.h"
+#include "engine/display/TextureGraphicComponent.h"
+#include "engine/display/View.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/scene/WorldLoadInfo.h"
+#include "engine/scene/WorldManager.h"
 #include "engine/display/frieze/Frise.h"
 #include "engine/events/EventFactory.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/physics/PhysShapes.h"
+#include "engine/physics/PolyLine.h"
 #include "gameplay/AI/AIUtils.h"
 #include "gameplay/AI/EventDelayHandler.h"
+#include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
+#include "gameplay/Components/Misc/PhantomComponent.h"
+#include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
 #include "gameplay/GameplayEvents.h"
 #include "gameplay/Managers/GameManager.h"
 
@@ -51,6 +66,14 @@ constexpr f32 GoDepthFade = 0.2f;
 // Generic event ids handled by every usable item.
 constexpr u32 Id_Unstack = 0x201A6EA4u;
 constexpr u32 Id_Stack = 0xA4A5B4F3u;
+// The stick physics' circle-query filter while it carries a usable item.
+constexpr u32 StickCollisionFilter = 10;
+// How far in front of (or behind) the main player an occluding item is put.
+constexpr f32 OccluderDepthGap = 0.105f;
+// The one pickable carried specially on its level: its template's file name
+// holds this text and the level is this one.
+constexpr const char* SpecialLevelTemplate = "genericpickable_nophys_e2s1";
+constexpr const char* SpecialLevelName = "e2s1";
 constexpr u32 Id_Forward = 0xAC458A40u;
 constexpr u32 Anim_TavishOn = 0x19CF0E00u;
 
@@ -304,9 +327,11 @@ void LKF_InteractiveGenComponent::onFinalizeLoad()
     m_initialScale = m_actor->getScale();
     if (m_touchButtonOffset.y == 1.0f)
         m_touchButtonOffset.y = 0.0f;
+    m_displayPending = true;
     m_rewardGiven = false;
     m_entryOffsetXNow = m_entryOffset.x;
     m_side = m_symmetry;
+    m_specialLevelFlag = isSpecialLevelPickable(*m_actor);
     if (!m_eventsRegistered)
     {
         m_eventsRegistered = true;
@@ -336,11 +361,28 @@ void LKF_InteractiveGenComponent::onBecomeActive()
     if (m_registered)
         return;
     m_active = true;
+    if (m_actor != nullptr)
+    {
+        applyCollisionEnabled();
+        if (StickToPolylinePhysComponent* stick = m_actor->GetComponent<StickToPolylinePhysComponent>())
+            stick->m_collisionFilter = StickCollisionFilter;
+    }
     HideReward();
     m_userMask = m_customMask;
+    m_pulseTime = 0.0f;
     m_activeTimeLeft = -1.0f;
     m_padCode = m_pushable ? 0 : 1;
+    if (m_actor != nullptr)
+        m_actor->setScale(m_initialScale);
     registerInteraction();
+}
+
+void LKF_InteractiveGenComponent::applyCollisionEnabled()
+{
+    if (m_actor == nullptr)
+        return;
+    if (PolylineComponent* polyline = m_actor->GetComponent<PolylineComponent>())
+        polyline->setDisabled(!m_collisionEnabled);
 }
 
 void LKF_InteractiveGenComponent::onBecomeInactive()
@@ -422,6 +464,8 @@ void LKF_InteractiveGenComponent::registerInteraction()
     m_interaction.m_highlightActor = highlight;
     if (InteractionManager::s_instance != nullptr)
         InteractionManager::s_instance->registerInteraction(&m_interaction);
+    if (PhantomComponent* phantom = m_actor->GetComponent<PhantomComponent>())
+        phantom->m_offset = m_offset;
 }
 
 void LKF_InteractiveGenComponent::unregisterInteraction()
@@ -477,6 +521,8 @@ void LKF_InteractiveGenComponent::Update(f32 dt)
         if (m_itemType == ItemType_Pulse)
             m_activated = false;
     }
+    if (m_stackOnInteractive)
+        updateHierarchy();
     UpdateFX(dt);
     if (m_status == Status_CoolDown)
     {
@@ -503,6 +549,120 @@ void LKF_InteractiveGenComponent::Update(f32 dt)
             marker->setIsFlipped(m_actor->isFlipped());
         }
     }
+    if (deviceKind() == 1 && m_displayPending)
+        updateFoundDisplay();
+}
+
+void LKF_InteractiveGenComponent::updateFoundDisplay()
+{
+    if (m_grabbedSinceLoad && isInMainPlayersHand())
+    {
+        m_grabbedSinceLoad = false;
+        startDisplay();
+    }
+    Actor* display = m_displayActor.getActor();
+    const TextureGraphicComponent* texture =
+        display != nullptr ? display->GetComponent<TextureGraphicComponent>() : nullptr;
+    if (texture == nullptr || m_actor == nullptr)
+        return;
+    display->setScale(Vec2d(0.0f, 0.0f));
+    m_displayPending = false;
+    Vec3d screen(0.0f, 0.0f, 0.0f);
+    if (View::m_currentView != nullptr)
+        View::m_currentView->compute3DTo2D(m_actor->getPos(), screen);
+    Path picture;
+    texture->getTextureFile(picture);
+    if (LKF_WikiManager::s_instance != nullptr)
+        LKF_WikiManager::s_instance->setCollectibleParameters(picture, 0, screen, true);
+}
+
+void LKF_InteractiveGenComponent::startDisplay()
+{
+    if (m_actor == nullptr || m_displayActorPath.isEmpty())
+        return;
+    const Actor* spawned = spawnBeside(m_displayActorPath, m_actor->getPos());
+    m_displayActor = spawned != nullptr ? ActorRef(spawned->getRef()) : ActorRef();
+}
+
+Actor* LKF_InteractiveGenComponent::spawnBeside(const Path& path, const Vec3d& pos) const
+{
+    WorldManager* worlds = WorldManager::getptr();
+    const World* world = m_actor != nullptr ? m_actor->getWorld() : nullptr;
+    const Scene* scene = world != nullptr ? world->getRootScene() : nullptr;
+    if (path.isEmpty() || worlds == nullptr || scene == nullptr)
+        return nullptr;
+    SpawnActorInfo info;
+    info.path = path;
+    info.position = pos;
+    info.scene = scene->getRef();
+    info.flip = m_actor->isFlipped();
+    info.setFlag(SpawnActorInfo::Flag_KeepZ, false);
+    return worlds->spawnActor(info);
+}
+
+bool LKF_InteractiveGenComponent::isInMainPlayersHand() const
+{
+    const LKF_Tavish* tavish = mainTavish();
+    return tavish != nullptr && m_actor != nullptr && tavish->getCarriedItem() == ActorRef(m_actor->getRef());
+}
+
+bool LKF_InteractiveGenComponent::isSpecialLevelPickable(const Actor& actor)
+{
+    if (std::strstr(actor.getTemplatePath().getBasename(), SpecialLevelTemplate) == nullptr)
+        return false;
+    const LKF_GameManager* manager = LKF_GameManager::getInstance();
+    const LKF_GameDataManager* data = LKF_GameDataManager::get();
+    return manager != nullptr && data != nullptr &&
+           data->getLevelNameFromPath(manager->getCurrentMapPath()) == StringID(SpecialLevelName);
+}
+
+void LKF_InteractiveGenComponent::updateHierarchy()
+{
+    StickToPolylinePhysComponent* stick =
+        m_actor != nullptr ? m_actor->GetComponent<StickToPolylinePhysComponent>() : nullptr;
+    if (stick == nullptr || stick->getDisabled())
+        return;
+    const PhysContactsContainer& contacts = stick->getContacts();
+    if (contacts.size() == 0)
+    {
+        if (m_parentInteractive.isValid())
+        {
+            m_actor->unbindFromParent();
+            m_parentInteractive = ActorRef();
+        }
+        return;
+    }
+    if (m_parentInteractive.isValid())
+        return;
+    // Among the contacts from above, the last one on another usable item's
+    // polyline names the parent.
+    for (u32 i = 0; i < contacts.size(); ++i)
+    {
+        if (contacts[i].m_normal.y >= -0.995f)
+            continue;
+        const PolyLine* polyline = AIUtils::getPolyLine(contacts[i].m_ownerRef);
+        Actor* owner = polyline != nullptr ? polyline->getOwnerActor().getActor() : nullptr;
+        if (owner == nullptr || owner == m_actor || owner->GetComponent<LKF_InteractiveGenComponent>() == nullptr)
+            continue;
+        m_parentInteractive = ActorRef(owner->getRef());
+    }
+    if (Actor* parent = m_parentInteractive.getActor())
+    {
+        stick->setDisabled(true);
+        m_actor->createParentBind(false, parent, Bind::Type_Root, 0, false, false, false, false);
+    }
+}
+
+void LKF_InteractiveGenComponent::ActivateOccluder(bool on)
+{
+    LKF_OccluderGPE* occluder = m_actor != nullptr ? m_actor->GetComponent<LKF_OccluderGPE>() : nullptr;
+    if (occluder == nullptr)
+        return;
+    occluder->setActivateOccluder(on);
+    const Actor* player =
+        GameManager::s_instance != nullptr ? GameManager::s_instance->getMainActivePlayer().getActor() : nullptr;
+    if (player != nullptr)
+        m_actor->setDepth(player->getDepth() + (on ? -OccluderDepthGap : OccluderDepthGap));
 }
 
 // ---- events
@@ -598,6 +758,12 @@ void LKF_InteractiveGenComponent::onEvent(Event* event)
         {
             if (m_parentInteractive.isValid())
             {
+                if (m_actor != nullptr)
+                {
+                    m_actor->unbindFromParent();
+                    if (StickToPolylinePhysComponent* stick = m_actor->GetComponent<StickToPolylinePhysComponent>())
+                        stick->setDisabled(false);
+                }
                 m_parentInteractive = ActorRef();
                 m_stackOnInteractive = false;
             }
@@ -606,6 +772,7 @@ void LKF_InteractiveGenComponent::onEvent(Event* event)
         if (genericId.getId() == Id_Stack)
         {
             m_stackOnInteractive = true;
+            updateHierarchy();
             return;
         }
         if (genericId.getId() == Id_Forward)
@@ -738,6 +905,7 @@ void LKF_InteractiveGenComponent::setPushable(bool pushable, bool collision)
     }
     else
         m_padCode = selectable ? 1 : 2;
+    applyCollisionEnabled();
 }
 
 // ---- senders and events to the children
@@ -788,7 +956,9 @@ void LKF_InteractiveGenComponent::sendPuzzleBrickEvent(bool active) const
 void LKF_InteractiveGenComponent::onGrab()
 {
     m_grabSender.sendEvent(nullptr, false);
+    ActivateOccluder(false);
     m_grabbed = true;
+    m_grabbedSinceLoad = true;
     if (m_actor != nullptr && m_carriedScale != 1.0f)
         m_actor->setScale(Vec2d(m_carriedScale, m_carriedScale));
     if (m_actor != nullptr)
@@ -806,6 +976,7 @@ void LKF_InteractiveGenComponent::onRelease()
     if (m_actor != nullptr && m_carriedScale != 1.0f)
         m_actor->setScale(m_initialScale);
     m_releaseSender.sendEvent(nullptr, false);
+    ActivateOccluder(true);
 }
 
 bool LKF_InteractiveGenComponent::freeSpawner()

@@ -93,7 +93,9 @@ public:
     // ---- virtual operations of usable items
     // Back to the start: not activated, enabled as at start.
     virtual void onReset();
-    virtual void startDisplay() {}
+    // Spawns the found-collectible display actor (displayActorPath) at the
+    // item's place.
+    virtual void startDisplay();
     virtual bool canFreeInteractiveGen() const { return m_status != Status_CoolDown; }
     // 2 starts the cool-down; 0 from 1 with a cool-down cools down first.
     virtual void setStatus(u32 status);
@@ -133,6 +135,38 @@ public:
     void LinkBinding_Set(const StringID& tag, bool inheritFlip, bool inheritScale, bool inheritAlpha,
                          bool destroyWithParent);
     void LinkBinding_Unset(const StringID& tag);
+
+private:
+    // The actor's polyline is enabled exactly while collisionEnabled is set.
+    void applyCollisionEnabled();
+    // Step 7 of the update on small screens: starts and shows the
+    // found-collectible display once the player holds the item.
+    void updateFoundDisplay();
+    bool isInMainPlayersHand() const;
+    // A spawn of that actor at the position in this actor's root scene, with
+    // its flip (null when nothing can spawn it).
+    Actor* spawnBeside(const Path& path, const Vec3d& pos) const;
+    static bool isSpecialLevelPickable(const Actor& actor);
+
+public:
+    // Switches the actor's occluder on or off and puts the actor just in
+    // front of the main player (on) or just behind him (off); nothing
+    // without an occluder.
+    void ActivateOccluder(bool on);
+    // Stacking: while its physics touches another usable item from above,
+    // the item is bound to it (its own stick physics off); with no contact
+    // it is unbound.
+    void updateHierarchy();
+    const ActorRef& getParentInteractive() const { return m_parentInteractive; }
+    bool isStackOnInteractive() const { return m_stackOnInteractive; }
+    // Set at load for the one pickable the player carries specially on its
+    // level.
+    bool hasSpecialLevelFlag() const { return m_specialLevelFlag; }
+    // The found-collectible display: whether it is still to be shown, and
+    // the actor startDisplay spawned for it.
+    bool isDisplayPending() const { return m_displayPending; }
+    const ActorRef& getDisplayActor() const { return m_displayActor; }
+    void setDisplayActorPath(const Path& path) { m_displayActorPath = path; }
 
     // Registered items are offered by the manager.
     bool isActive() const { return m_active; }
@@ -438,6 +472,9 @@ public:
     void setSubKind(u32 subKind) { m_subKind = subKind; }
 
 protected:
+    // The found-collectible display actor a startDisplay made.
+    void setDisplayActor(const ActorRef& actor) { m_displayActor = actor; }
+
     void registerInteraction();
     void unregisterInteraction();
     // Sends the event to the linked children (with the tag when valid)
@@ -545,6 +582,10 @@ protected:
     bool m_teleportToEntry = false;
     bool m_inSetPosition = false;
     Path m_displayActorPath;
+    ActorRef m_displayActor;
+    bool m_grabbedSinceLoad = false;
+    bool m_displayPending = true;
+    bool m_specialLevelFlag = false;
     Color m_highlightColor = Color(0.0f, 0.0f, 0.0f, 0.0f);
     bool m_feedbackDisplayed = false;
     bool m_feedbackFlash = false;

@@ -220,7 +220,9 @@ void LKF_Wheel::Receive(u32, f32 value, const StringID& action)
 
 void LKF_Wheel::Receive(const TouchDataList& touches)
 {
-    if (m_actor == nullptr)
+    // Touches count only while the input adapter takes touch input.
+    const InputAdapter* input = InputAdapter::getptr();
+    if (m_actor == nullptr || (input != nullptr && !input->isInputEnabled()))
         return;
     const Vec3d& pos = m_actor->getPos();
     for (const TouchData& touch : touches)

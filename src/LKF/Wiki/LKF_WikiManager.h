@@ -6,6 +6,7 @@
 #include "core/container/map.h"
 #include "core/container/vector.h"
 #include "core/file/Path.h"
+#include "core/math/Vec3d.h"
 #include "core/object/ObjectRef.h"
 
 // The in-game encyclopaedia's manager: whether its screen is open or closing,
@@ -94,6 +95,20 @@ public:
     {
         return m_shortcutOpen && m_shortcutBounds.get(cornerA, cornerB);
     }
+    // The found-collectible display: the picture shown, its value, its
+    // place on screen and whether it shows.
+    void setCollectibleParameters(const Path& picture, u32 value, const Vec3d& screenPos, bool visible)
+    {
+        m_collectiblePicture = picture;
+        m_collectibleValue = value;
+        m_collectibleScreenPos = screenPos;
+        m_collectibleVisible = visible;
+    }
+    const Path& getCollectiblePicture() const { return m_collectiblePicture; }
+    u32 getCollectibleValue() const { return m_collectibleValue; }
+    const Vec3d& getCollectibleScreenPos() const { return m_collectibleScreenPos; }
+    bool isCollectibleVisible() const { return m_collectibleVisible; }
+
     // The position lies on the web link of the open screen.
     bool canOpenVevodariduURL(const Vec2d& position) const { return isOpen() && m_linkBounds.contains(position); }
 
@@ -115,5 +130,9 @@ private:
     LKF_HudBounds m_iconBounds;
     LKF_HudBounds m_shortcutBounds;
     LKF_HudBounds m_linkBounds;
+    Path m_collectiblePicture;
+    u32 m_collectibleValue = 0;
+    Vec3d m_collectibleScreenPos = Vec3d(0.0f, 0.0f, 0.0f);
+    bool m_collectibleVisible = false;
 };
 } // namespace ZOR

@@ -172,6 +172,18 @@ TEST_F(WheelTest, AShortTouchIsATapAndAHeldOneTurns)
     feel(*wheel, touch);
     EXPECT_TRUE(wheel->isInputActive());
     EXPECT_EQ(wheel->getInput(), Vec2d(2.0f, 3.0f));
+
+    // While the input adapter takes no touch input the wheel feels none.
+    m_input.setInputEnabled(false);
+    touch.screenPos = Vec2d(5.0f, 1.0f);
+    touch.state = TouchData::State_Began;
+    feel(*wheel, touch);
+    wheel->Update(0.35f);
+    touch.state = TouchData::State_Moved;
+    feel(*wheel, touch);
+    EXPECT_TRUE(wheel->isInputActive());
+    EXPECT_EQ(wheel->getInput(), Vec2d(2.0f, 3.0f)) << "the second finger is not felt";
+    m_input.setInputEnabled(true);
 }
 
 TEST_F(WheelTest, NotchesSetTheTargetAndTheReportedPosition)

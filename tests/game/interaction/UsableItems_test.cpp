@@ -17,22 +17,27 @@
 #include "LKF/GPE/Ladder.h"
 #include "LKF/GPE/Lever.h"
 #include "LKF/GPE/Obus.h"
+#include "LKF/GPE/OccluderGPE.h"
 #include "LKF/GPE/Pigeon.h"
 #include "LKF/GPE/Receptacle.h"
 #include "LKF/Interaction/InteractionManager.h"
 #include "LKF/NPC/LKF_Actor_Rea.h"
 #include "LKF/NPC/Wendle.h"
 #include "LKF/Player/Tavish/LKF_Tavish.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
 #include "core/archive/ArchiveMemory.h"
 #include "core/object/ObjectPath.h"
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
+#include "engine/AdaptersInterfaces/SystemAdapter.h"
 #include "engine/actors/components/AnimatedComponent.h"
+#include "engine/display/TextureGraphicComponent.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/scene/Scene.h"
 #include "engine/singleton/Singletons.h"
 #include "gameplay/ActorSpawnPoolManager.h"
 #include "gameplay/AI/AIUtils.h"
+#include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
@@ -86,7 +91,9 @@ TEST_F(UsableItemsTest, ALaddersButtonFollowsTheMainCharacter)
 TEST_F(UsableItemsTest, TheLevelSwitchesPushingAndThePadCodeFollows)
 {
     auto* item = addItem<LKF_InteractiveGenComponent>(0.0f, 0.0f, 14);
+    auto* polyline = add<PolylineComponent>(item->getActor());
     item->onBecomeActive();
+    EXPECT_FALSE(polyline->isDisabled());
     EXPECT_EQ(item->getPadCode(), 1);
     EXPECT_FALSE(item->getLevelFlag());
     // Pad code before, the event's flags, pad code and collision after.
@@ -109,6 +116,7 @@ TEST_F(UsableItemsTest, TheLevelSwitchesPushingAndThePadCodeFollows)
         EXPECT_EQ(item->getPadCode(), c.after) << c.before << " " << c.pushable;
         EXPECT_EQ(item->getLevelFlag(), c.pushable);
         EXPECT_EQ(item->isCollisionEnabled(), c.collisionAfter);
+        EXPECT_EQ(polyline->isDisabled(), !c.collisionAfter) << "the polyline follows the collision flag";
     }
     item->onBecomeActive();
     EXPECT_EQ(item->getPadCode(), 2) << "a second activation while registered changes nothing";
@@ -277,6 +285,131 @@ TEST_F(UsableItemsTest, AShellShadowsTheMainPlayerWithinHalfADepthUnit)
     shell->getActor()->setPos(Vec3d(3.0f, 10.0f, -0.5f));
     shell->Update(0.0f);
     EXPECT_EQ(character->m_shellShadows.size(), 1u) << "0.5 in front";
+}
+
+// A hiding place's occluder: taking the item switches it off (its detector
+// disabled and emptied, the item put behind the player, leaning by his
+// facing); putting it back switches it on in front of him, at its last angle.
+TEST_F(UsableItemsTest, TakingAnOccludingItemStopsItsDetectorAndLeansIt)
+{
+    GameManager game;
+    GameManager::s_instance = &game;
+    Actor* player = addActor(0.0f, 0.0f, 0.2f);
+    add<LKF_Tavish>(player);
+    game.setMainActivePlayer(ActorRef(player->getRef()));
+
+    auto* item = addItem<LKF_InteractiveGenComponent>(2.0f, 0.0f, 8, 0.5f);
+    Actor* actor = item->getActor();
+    auto* detector = add<GenericDetectorComponent>(actor);
+    auto* occluder = add<LKF_OccluderGPE>(actor);
+    auto* graphic = add<AnimatedComponent>(actor);
+    occluder->onFinalizeLoad();
+    actor->setStatusBits(Pickable::Status_Finalized, true);
+    detector->m_actorsInside.push_back(ActorRef(player->getRef()));
+    EXPECT_TRUE(occluder->isOccluding());
+
+    item->onGrab();
+    EXPECT_FALSE(occluder->isOccluding());
+    EXPECT_TRUE(detector->isDisabled());
+    EXPECT_EQ(detector->getActorsInsideCount(), 0u);
+    EXPECT_FLOAT_EQ(actor->getDepth(), 0.2f + 0.105f);
+    ASSERT_TRUE(occluder->isLeaning());
+
+    const struct
+    {
+        bool playerFlipped;
+        f32 angle;
+    } leans[] = {{false, LKF_OccluderGPE::LeanAngle}, {true, -LKF_OccluderGPE::LeanAngle}};
+    for (const auto& lean : leans)
+    {
+        player->setIsFlipped(lean.playerFlipped);
+        occluder->Update(0.1f);
+        EXPECT_FLOAT_EQ(actor->getAngle(), lean.angle);
+        // The animation reports its offset turned with the actor.
+        const Vec2d set(0.35f * lean.angle, -0.26f);
+        const f32 c = std::cos(lean.angle), sn = std::sin(lean.angle);
+        EXPECT_NEAR(graphic->getOffset().x, set.x * c - set.y * sn, 1e-6f);
+        EXPECT_NEAR(graphic->getOffset().y, set.x * sn + set.y * c, 1e-6f);
+    }
+
+    item->onRelease();
+    EXPECT_TRUE(occluder->isOccluding());
+    EXPECT_FALSE(occluder->isLeaning());
+    EXPECT_FALSE(detector->isDisabled());
+    EXPECT_FLOAT_EQ(actor->getDepth(), 0.2f - 0.105f);
+    player->setIsFlipped(false);
+    occluder->Update(0.1f);
+    EXPECT_FLOAT_EQ(actor->getAngle(), -LKF_OccluderGPE::LeanAngle) << "the last angle stays";
+
+    // Not loaded yet: switched off, it does not lean.
+    actor->setStatusBits(Pickable::Status_Finalized, false);
+    occluder->setActivateOccluder(false);
+    EXPECT_FALSE(occluder->isLeaning());
+    GameManager::s_instance = nullptr;
+}
+
+// On a small screen, the item the player took shows the found-collectible
+// display once: the display actor stays hidden and the encyclopaedia's
+// display gets its picture at the item's place.
+class FoundDisplayItem : public LKF_InteractiveGenComponent
+{
+public:
+    void startDisplay() override
+    {
+        ++m_starts;
+        setDisplayActor(m_display);
+    }
+    ActorRef m_display;
+    u32 m_starts = 0;
+};
+
+class SmallScreenSystem : public SystemAdapter
+{
+public:
+    String8 userName() const override { return String8(); }
+    String8 dateTime() const override { return String8(); }
+};
+
+TEST_F(UsableItemsTest, ATakenItemShowsTheFoundDisplayOnceOnSmallScreens)
+{
+    SmallScreenSystem system;
+    LKF_WikiManager::create();
+    ASSERT_NE(LKF_WikiManager::s_instance, nullptr);
+    GameManager game;
+    GameManager::s_instance = &game;
+    Actor* player = addActor(0.0f, 0.0f);
+    auto* hero = add<LKF_Tavish>(player);
+    game.setMainActivePlayer(ActorRef(player->getRef()));
+    Actor* display = addActor(0.0f, 0.0f);
+    add<TextureGraphicComponent>(display);
+
+    auto* item = add<FoundDisplayItem>(addActor(1.0f, 0.0f));
+    item->m_display = ActorRef(display->getRef());
+    item->onFinalizeLoad();
+    item->onGrab();
+    const auto frame = [&](u32 sizeClass, bool held)
+    {
+        system.getDeviceInfo().sizeClass = sizeClass;
+        hero->m_carriedItem = held ? ActorRef(item->getActor()->getRef()) : ActorRef();
+        item->Update(0.1f);
+    };
+    frame(2, true);
+    frame(1, false);
+    EXPECT_EQ(item->m_starts, 0u) << "another screen, or not in the player's hand";
+    EXPECT_TRUE(item->isDisplayPending());
+
+    frame(1, true);
+    EXPECT_EQ(item->m_starts, 1u);
+    EXPECT_FALSE(item->isDisplayPending());
+    EXPECT_EQ(display->getScale(), Vec2d(0.0f, 0.0f));
+    EXPECT_TRUE(LKF_WikiManager::s_instance->isCollectibleVisible());
+    EXPECT_EQ(LKF_WikiManager::s_instance->getCollectibleValue(), 0u);
+    frame(1, true);
+    EXPECT_EQ(item->m_starts, 1u) << "once";
+
+    hero->m_carriedItem = ActorRef();
+    GameManager::s_instance = nullptr;
+    delete LKF_WikiManager::s_instance;
 }
 
 TEST_F(UsableItemsTest, TheHitDetectorIsFoundByItsClassAmongPhantomDetectors)

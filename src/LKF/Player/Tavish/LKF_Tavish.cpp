@@ -51,6 +51,7 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Physic/StickToPolylinePhysComponent.h"
+#include "gameplay/Components/StateMachine/BasicState.h"
 #include "gameplay/Components/Trigger/Detector/PhantomDetectorComponent.h"
 #include "gameplay/GameplayEvents.h"
 
@@ -792,6 +793,14 @@ void LKF_Tavish::updateTouchHold(f32 dt, const LKF_Tavish_Template& tpl, const V
             m_wantedDirection = TavishDirection::Down;
     }
     m_touchHeld = true;
+}
+
+bool LKF_Tavish::isInStateOrWithin(u32 stateId) const
+{
+    for (const BasicState* state = m_stateMachine.m_currentState; state != nullptr; state = state->m_parent)
+        if (state->m_id == stateId)
+            return true;
+    return false;
 }
 
 bool LKF_Tavish::isLadder(const ActorRef& target) const

@@ -108,6 +108,9 @@ public:
     // component then stays inactive.
     bool isOperational() const { return m_operational; }
     u32 getCurrentStateId() const { return m_stateMachine.m_currentStateId; }
+    // Whether the state machine is in that state: the current state or one
+    // of the states that enclose it.
+    bool isInStateOrWithin(u32 stateId) const;
     // Exit hook of the current state, then the change.
     void changeStateWithExit(u32 stateId);
 
