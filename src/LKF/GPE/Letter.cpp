@@ -7,6 +7,7 @@
 #include "LKF/Basic/LKF_GameManager_Services.h"
 #include "LKF/Basic/LKF_GameStatsManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Collectible.h"
+#include "LKF/Basic/LKF_GameplayEvents_Dog.h"
 #include "LKF/Basic/LKF_GameplayEvents_GameManager.h"
 #include "LKF/Basic/LKF_GameplayEvents_Hud.h"
 #include "LKF/Basic/LKF_PersistentGameData.h"
@@ -14,7 +15,9 @@
 #include "LKF/Wiki/WikiItem.h"
 #include "core/serializer/CSerializerObject.h"
 #include "engine/actors/Actor.h"
+#include "engine/display/Camera.h"
 #include "engine/display/TextureGraphicComponent.h"
+#include "engine/display/View.h"
 #include "engine/events/EventManager.h"
 #include "engine/events/TriggerEvents.h"
 #include "engine/sound/SoundComponent.h"
@@ -32,6 +35,11 @@ const StringID Sound_Found(0x85AC84E7u);
 const StringID Stat_Collected(0x4719A6EEu);
 constexpr f32 DisplayedTime = 2.0f;
 constexpr f32 HidingTime = 1.0f;
+// The dog hint: the player within this depth of the letter, the order's
+// value, and the timer after a hint (the next one comes 15 s later).
+constexpr f32 HintDepthRange = 1.0f;
+constexpr f32 HintOrderValue = 5.0f;
+constexpr f32 HintRearm = -15.0f;
 // Item type of a letter that keeps its picture once read.
 constexpr u32 ItemType_KeepsPicture = 4;
 } // namespace
@@ -192,6 +200,46 @@ void LKF_Letter::onCheckpointLoaded()
         stopUpdating();
 }
 
+// ---- the dog hint
+
+void LKF_Letter::updateDogHint(f32 dt)
+{
+    const View* view = View::m_currentView;
+    const Camera* camera = view != nullptr ? view->getCamera() : nullptr;
+    if (m_actor == nullptr || camera == nullptr)
+        return;
+    const Vec3d pos = m_actor->getPos();
+    if (!camera->getViewFrustum().isBoxInside(Vec3d(pos.x - 0.5f, pos.y - 0.5f, pos.z),
+                                              Vec3d(pos.x + 0.5f, pos.y + 0.5f, pos.z)))
+    {
+        m_hintTimer = 0.0f;
+        return;
+    }
+    const GameManager* game = GameManager::s_instance;
+    if (game == nullptr)
+        return;
+    Actor* player = game->getActivePlayer(0);
+    const Actor* near = player != nullptr ? player : game->getMainActivePlayer().getActor();
+    if (near == nullptr || std::fabs(near->getDepth() - pos.z) > HintDepthRange)
+        return;
+    m_hintTimer += dt;
+    if (m_hintTimer <= m_hintDelay)
+        return;
+    if (player != nullptr)
+    {
+        LKF_EventObeyLD order;
+        order.setSender(m_actor->getRef());
+        order.setOrderKind(LKF_EventObeyLD::scent);
+        order.setActivator(m_actor->getRef());
+        order.setDuration(HintOrderValue);
+        order.setLookAhead(false);
+        order.setStay(false);
+        order.setInterruptible(true);
+        player->onEvent(&order);
+    }
+    m_hintTimer = HintRearm;
+}
+
 // ---- the sequence
 
 void LKF_Letter::changeState(LetterState state)
@@ -220,6 +268,14 @@ void LKF_Letter::startDisplay()
     if (m_letterState != Letter_Hidden || m_actor == nullptr)
         return;
     m_actor->setScale(Vec2d(0.0f, 0.0f));
+    Vec3d screen(0.0f, 0.0f, 0.0f);
+    if (View::m_currentView != nullptr)
+        View::m_currentView->compute3DTo2D(m_actor->getPos(), screen);
+    Path picture;
+    if (m_picture != nullptr)
+        m_picture->getTextureFile(picture);
+    if (LKF_WikiManager::s_instance != nullptr)
+        LKF_WikiManager::s_instance->setCollectibleParameters(picture, m_collectibleIndex, screen, false);
     m_hintDone = true;
     changeState(Letter_Opening);
     clearCollectibleActor(true);
@@ -256,6 +312,8 @@ void LKF_Letter::startDisplay()
 void LKF_Letter::Update(f32 dt)
 {
     LKF_InteractiveGenComponent::Update(dt);
+    if (m_hintEnabled && !m_hintDone)
+        updateDogHint(dt);
     switch (m_letterState)
     {
     case Letter_Opening:

@@ -66,6 +66,12 @@ public:
     u32 getCollectibleIndex() const { return m_collectibleIndex; }
     void setCollectibleIndex(u32 index) { m_collectibleIndex = index; }
     f32 getDisplayDelay() const { return m_displayDelay; }
+    f32 getHintTimer() const { return m_hintTimer; }
+    void setHint(bool enabled, f32 delay)
+    {
+        m_hintEnabled = enabled;
+        m_hintDelay = delay;
+    }
 
 private:
     void changeState(LetterState state);
@@ -81,6 +87,11 @@ private:
     void pick(bool skipDisplay);
     bool wikiBlocked() const;
     void stopUpdating();
+    // The dog hint, every update until the letter is collected: while the
+    // letter lies in the current view and the player near its depth, the
+    // time adds up; past hintDelay the dog is asked to scent it out, and
+    // asked again 15 s later while it still lies there.
+    void updateDogHint(f32 dt);
 
     bool m_hasVoice = false;
     StringID m_doneTag;

@@ -13,7 +13,11 @@
 #include "core/serializer/CSerializerObjectBinary.h"
 #include "engine/actors/Actor.h"
 #include "engine/actors/components/PhysComponent.h"
+#include "LKF/Wiki/LKF_WikiManager.h"
+#include "engine/display/Camera.h"
 #include "engine/display/TextureGraphicComponent.h"
+#include "engine/display/View.h"
+#include "gameplay/Managers/GameManager.h"
 #include "engine/events/EventShow.h"
 #include "engine/events/TriggerEvents.h"
 
@@ -421,6 +425,74 @@ TEST_F(LetterTest, ACollectedLetterOpensShowsAndHidesThenOpensItsPage)
             EXPECT_LT(letter->getWikiTimer(), 0.0f);
         }
     }
+}
+
+// The collection hands the encyclopaedia's display the letter's picture and
+// index, not shown yet.
+TEST_F(LetterTest, TheCollectionHandsThePictureToTheEncyclopaediasDisplay)
+{
+    LKF_WikiManager::create();
+    ASSERT_NE(LKF_WikiManager::s_instance, nullptr);
+    LKF_WikiManager::s_instance->setCollectibleParameters(Path(), 9, Vec3d(1.0f, 2.0f, 3.0f), true);
+    auto* letter = add<LKF_Letter>(addActor(0.0f, 0.0f), &m_letterTemplate);
+    add<TextureGraphicComponent>(letter->getActor());
+    letter->setCollectibleIndex(3);
+    letter->onFinalizeLoad();
+    letter->onBecomeActive();
+    letter->startDisplay();
+    EXPECT_EQ(LKF_WikiManager::s_instance->getCollectibleValue(), 3u);
+    EXPECT_FALSE(LKF_WikiManager::s_instance->isCollectibleVisible());
+    delete LKF_WikiManager::s_instance;
+}
+
+// The dog hint counts the time the letter lies in view with the player near
+// its depth, starts again when it leaves the view, and re-arms 15 s below
+// zero once it has run past its delay; a collected letter stops counting.
+TEST_F(LetterTest, TheDogHintCountsTheTimeInViewNearThePlayer)
+{
+    View* view = View::createView("main", View::MASK_MAIN, true, 0, nullptr);
+    ASSERT_NE(view, nullptr);
+    view->createCamera();
+    View::m_currentView = view;
+    const auto seeAll = [&](bool all)
+    {
+        FrustumDesc frustum;
+        if (!all)
+            frustum.m_planes[0] = Plane(Vec3d(1.0f, 0.0f, 0.0f), -1.0e6f);
+        view->getCamera()->setViewFrustum(frustum);
+    };
+    GameManager game;
+    GameManager::s_instance = &game;
+    Actor* player = addActor(0.0f, 0.0f, 0.5f);
+    game.setMainActivePlayer(ActorRef(player->getRef()));
+
+    auto* letter = add<LKF_Letter>(addActor(2.0f, 0.0f), &m_letterTemplate);
+    letter->setHint(true, 1.0f);
+    letter->onFinalizeLoad();
+    letter->onBecomeActive();
+    seeAll(true);
+    letter->Update(0.25f);
+    letter->Update(0.25f);
+    EXPECT_FLOAT_EQ(letter->getHintTimer(), 0.5f);
+    player->setDepth(1.5f);
+    letter->Update(0.25f);
+    EXPECT_FLOAT_EQ(letter->getHintTimer(), 0.5f) << "the player is too deep";
+    player->setDepth(0.5f);
+    seeAll(false);
+    letter->Update(0.25f);
+    EXPECT_FLOAT_EQ(letter->getHintTimer(), 0.0f) << "out of view";
+    seeAll(true);
+    for (int i = 0; i < 5; ++i)
+        letter->Update(0.25f);
+    EXPECT_FLOAT_EQ(letter->getHintTimer(), -15.0f) << "past the delay";
+
+    letter->startDisplay();
+    const f32 before = letter->getHintTimer();
+    letter->Update(0.25f);
+    EXPECT_FLOAT_EQ(letter->getHintTimer(), before) << "collected";
+
+    GameManager::s_instance = nullptr;
+    View::deleteAll();
 }
 
 TEST_F(LetterTest, OpeningTheEntryCancelsThePageAndAVoicelessTalkEndsAtOnce)
