@@ -191,28 +191,39 @@ bool LKF_Lever::acceptsHit(const Event& event) const
     const LKF_ThrowableObject* throwable = hitter != nullptr ? hitter->GetComponent<LKF_ThrowableObject>() : nullptr;
     if (throwable == nullptr)
         return true;
-    bool side = true;
-    if (kind == HitType::none)
+    ThrownHit thrown;
+    thrown.kind = kind;
+    const Actor* thrower = throwable->getThrower().getActor();
+    thrown.throwerX = (thrower != nullptr ? thrower : hitter)->get2DPos().x;
+    thrown.leverX = m_actor->get2DPos().x;
+    thrown.currentAnim = current;
+    if (const auto* phys = hitter->GetComponent<StickToPolylinePhysComponent>())
     {
-        const Actor* thrower = throwable->getThrower().getActor();
-        if (thrower == nullptr)
-            thrower = hitter;
-        side = thrower->get2DPos().x > m_actor->get2DPos().x;
+        thrown.hasSpeed = true;
+        thrown.speedX = phys->getSpeed().x;
     }
+    thrown.leverFlipped = m_actor->isFlipped();
+    thrown.lastAnim = anim->getLastAnimSet();
+    return acceptsThrownHit(thrown, m_hitTriggersAuto);
+}
+
+bool LKF_Lever::acceptsThrownHit(const ThrownHit& hit, bool hitTriggersAuto)
+{
+    bool side = true;
+    if (hit.kind == HitType::none)
+        side = hit.throwerX > hit.leverX;
     else
     {
-        const auto* phys = hitter->GetComponent<StickToPolylinePhysComponent>();
-        if (phys != nullptr && (current == Anim_OffToOn || current == Anim_On))
-            side = phys->getSpeed().x > HitSideSpeed;
-        else if (phys != nullptr && (current == Anim_OnToOff || current == Anim_Off))
-            side = phys->getSpeed().x < -HitSideSpeed;
-        if (m_actor->isFlipped())
+        if (hit.hasSpeed && (hit.currentAnim == Anim_OffToOn || hit.currentAnim == Anim_On))
+            side = hit.speedX > HitSideSpeed;
+        else if (hit.hasSpeed && (hit.currentAnim == Anim_OnToOff || hit.currentAnim == Anim_Off))
+            side = hit.speedX < -HitSideSpeed;
+        if (hit.leverFlipped)
             side = !side;
     }
-    if (m_hitTriggersAuto)
+    if (hitTriggersAuto)
         return side;
-    const StringID last = anim->getLastAnimSet();
-    return last == Anim_On || last == Anim_OffToOn ? !side : side;
+    return hit.lastAnim == Anim_On || hit.lastAnim == Anim_OffToOn ? !side : side;
 }
 
 void LKF_Lever::onEvent(Event* event)

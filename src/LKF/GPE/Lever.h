@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LKF/Basic/LKF_GameplayEvents_Hit.h"
 #include "LKF/GPE/InteractiveGenComponent.h"
 
 // A lever (item type 6): switched between off and on by the player, the dog
@@ -86,6 +87,28 @@ public:
     void setDogSkipPush(bool skip) { m_dogSkipPush = skip; }
     f32 getDogDelay() const { return m_dogDelay; }
     void setDogDelay(f32 seconds) { m_dogDelay = seconds; }
+
+    // The side rule for a thrown object's hit, once the hit may switch the
+    // lever at all.
+    struct ThrownHit
+    {
+        HitType kind = HitType::none;
+        // Kind none: where the thrower (else the object) and the lever stand.
+        f32 throwerX = 0.0f;
+        f32 leverX = 0.0f;
+        // Other kinds: the lever's current animation, and the object's speed
+        // along x when it has stick physics.
+        StringID currentAnim;
+        bool hasSpeed = false;
+        f32 speedX = 0.0f;
+        bool leverFlipped = false;
+        // The last animation set on the lever (whether it stands on).
+        StringID lastAnim;
+    };
+    // Whether that hit comes from the side that switches the lever: with
+    // hitTriggersAuto from one side only; otherwise from one side when off
+    // and the other when on.
+    static bool acceptsThrownHit(const ThrownHit& hit, bool hitTriggersAuto);
 
 private:
     // The rest pose by the activated flag (or the broken pose), from its

@@ -1053,6 +1053,52 @@ TEST_F(LeverTest, TheBrokenStateAndTheStickSurviveACheckpoint)
     }
 }
 
+// Which side a thrown object must hit from: a plain throw by where the
+// thrower stands, other hits by the object's speed against the playing
+// animation (mirrored on a flipped lever); without hitTriggersAuto the side
+// swaps while the lever stands on.
+TEST(LeverHitSide, ThrownHitsSwitchTheLeverFromOneSide)
+{
+    using Hit = LKF_Lever::ThrownHit;
+    const auto hit = [](HitType kind, f32 throwerX, const char* current, bool hasSpeed, f32 speedX, bool flipped,
+                        const char* last)
+    {
+        Hit h;
+        h.kind = kind;
+        h.throwerX = throwerX;
+        h.leverX = 0.0f;
+        h.currentAnim = StringID(current);
+        h.hasSpeed = hasSpeed;
+        h.speedX = speedX;
+        h.leverFlipped = flipped;
+        h.lastAnim = StringID(last);
+        return h;
+    };
+    const struct
+    {
+        const char* name;
+        Hit hit;
+        bool withAuto, withoutAuto;
+    } cases[] = {
+        {"thrown from the right", hit(HitType::none, 2.0f, "OFF", false, 0.0f, false, "OFF"), true, true},
+        {"thrown from the left", hit(HitType::none, -2.0f, "OFF", false, 0.0f, false, "OFF"), false, false},
+        {"thrown from the left at an on lever", hit(HitType::none, -2.0f, "ON", false, 0.0f, false, "ON"), false, true},
+        {"thrown from the right, flipped lever", hit(HitType::none, 2.0f, "OFF", false, 0.0f, true, "OFF"), true, true},
+        {"moving left into an off lever", hit(HitType::impact, 0.0f, "OFF", true, -3.0f, false, "OFF"), true, true},
+        {"moving right into an off lever", hit(HitType::impact, 0.0f, "OFF", true, 3.0f, false, "OFF"), false, false},
+        {"slow into an off lever", hit(HitType::impact, 0.0f, "OFF", true, -0.5f, false, "OFF"), false, false},
+        {"moving right into an on lever", hit(HitType::impact, 0.0f, "ON", true, 3.0f, false, "ON"), true, false},
+        {"moving right into a flipped on lever", hit(HitType::impact, 0.0f, "ON", true, 3.0f, true, "ON"), false, true},
+        {"no speed", hit(HitType::impact, 0.0f, "ON", false, 0.0f, false, "OFF_TO_ON"), true, false},
+        {"another animation, flipped", hit(HitType::impact, 0.0f, "AUTO_ON_OFF", true, 3.0f, true, "OFF"), false, false},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(LKF_Lever::acceptsThrownHit(c.hit, true), c.withAuto) << c.name;
+        EXPECT_EQ(LKF_Lever::acceptsThrownHit(c.hit, false), c.withoutAuto) << c.name;
+    }
+}
+
 TEST_F(LeverTest, HitsAreRefusedWithoutAPlayingAnimationOrWhileBroken)
 {
     GameManager game;
