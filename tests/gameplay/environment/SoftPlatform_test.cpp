@@ -1,0 +1,572 @@
+// Soft platforms: the body chain with its polyline (building, cutting,
+// splitting, the forces of users, hangers, hits and impulses, collision
+// switches) and the swinging rope platform (anchor and end, hanger order,
+// stiff mode and the swing push).
+
+#include "../trigger/TriggerTestSupport.h"
+
+#include "engine/physics/PhysBody.h"
+#include "engine/physics/PhysWorld.h"
+#include "engine/physics/PolyLine.h"
+#include "gameplay/Components/Environment/SoftPlatform.h"
+#include "gameplay/Components/Environment/SwingSoftPlatform.h"
+
+#include <cmath>
+#include <memory>
+
+using namespace ZOR;
+using namespace ZOR::triggertest;
+
+namespace
+{
+// Counts the detach orders it receives.
+class SoftPlatformUser : public Recorder
+{
+public:
+    void onEvent(Event* event) override
+    {
+        if (event->IsClassCRC(EventDetach::GetClassCRCStatic()))
+            ++m_detached;
+        Recorder::onEvent(event);
+    }
+    u32 m_detached = 0;
+};
+
+struct SoftPlatformWorldHolder
+{
+    PhysWorld m_world;
+};
+
+class SoftPlatformTest : public SoftPlatformWorldHolder, public TriggerWorld
+{
+protected:
+    SoftPlatformTest()
+    {
+        registerMissing<EventStickOnPolylineChangeEdge>();
+        registerMissing<EventHangUpdate>();
+        registerMissing<EventRopeSwingImpulse>();
+        registerMissing<EventBouncedOnPolyline>();
+        registerMissing<EventGetPolylineConstrainedPosition>();
+        registerMissing<EventDetach>();
+        m_owner = actor("owner");
+        m_owner->setPos(Vec3d(0.0f, 10.0f, 0.0f));
+    }
+
+    template <typename E>
+    void registerMissing()
+    {
+        if (m_events.getClassInfo(E::GetClassCRCStatic()) == nullptr)
+            m_events.RegisterObject<E>(E::GetClassCRCStatic());
+    }
+
+    SoftPlatformUser* user(const char* name, const Vec2d& pos)
+    {
+        auto* a = loadActor<SoftPlatformUser>("world/plain.tpl", {}, false);
+        m_scene.registerPickable(a);
+        name_(a, name);
+        a->setPos(Vec3d(pos.x, pos.y, 0.0f));
+        return a;
+    }
+
+    // A chain of count bodies one unit apart going down from (0, 10), body
+    // 0 static unless told otherwise, constraint i from body i to i + 1.
+    static SoftPlatform::SoftPlatformInitData chain(u32 count, bool staticFirst = true, f32 spacing = 1.0f)
+    {
+        SoftPlatform::SoftPlatformInitData data;
+        for (u32 i = 0; i < count; ++i)
+        {
+            SoftPlatform::BodyInitData body;
+            body.m_pos = Vec2d(0.0f, 10.0f - spacing * static_cast<f32>(i));
+            body.m_isStatic = staticFirst && i == 0;
+            data.m_bodies.push_back(body);
+        }
+        for (u32 i = 0; i + 1 < count; ++i)
+        {
+            SoftPlatform::ConstraintInitData constraint;
+            constraint.m_bodyA = i;
+            constraint.m_bodyB = i + 1;
+            data.m_constraints.push_back(constraint);
+        }
+        return data;
+    }
+
+    template <typename P = SoftPlatform>
+    std::unique_ptr<P> platform(const SoftPlatform::SoftPlatformInitData& data)
+    {
+        auto p = std::make_unique<P>();
+        p->setOwner(m_owner);
+        p->init(data);
+        return p;
+    }
+
+    static void clearForces(const SoftPlatform& p)
+    {
+        for (const SoftPlatform::BodyData& data : p.getBodyData())
+            data.m_body->m_force = Vec2d(0.0f, 0.0f);
+    }
+
+    EventHanging hang(const Actor* sender, const SoftPlatform& p, u32 edge, f32 ratio, bool on = true, u32 size = 1)
+    {
+        EventHanging event;
+        event.setSender(sender->getRef());
+        event.setPolyline(p.getPolyline()->getRef());
+        event.setEdgeIndex(edge);
+        event.setEdgeRatio(ratio);
+        event.setWeight(1.0f);
+        event.setCharacterSize(size);
+        event.setIsHanging(on);
+        return event;
+    }
+
+    Recorder* m_owner = nullptr;
+};
+
+TEST_F(SoftPlatformTest, AChainBuildsOneConstraintPerLinkAndACutDropsTheTail)
+{
+    auto p = platform(chain(5));
+    ASSERT_EQ(p->getBodyCount(), 5u);
+    ASSERT_EQ(p->getConstraintCount(), 4u);
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(p->getBodyData()[i].m_constraintIndex, i);
+    EXPECT_EQ(p->getBodyData()[4].m_constraintIndex, SoftPlatform::NoIndex);
+    EXPECT_NEAR(p->getConstraint(2)->m_length, 1.0f, 1e-6f) << "rest length from the bodies' distance";
+    EXPECT_EQ(p->getPolyline()->getPosCount(), 5u);
+    EXPECT_TRUE(p->getBody(0)->m_isStatic);
+    EXPECT_EQ(p->getPhantom(), nullptr) << "no phantom without usePhantom or a moving multiplier";
+
+    p->registerPhysics(true);
+    EXPECT_TRUE(p->getBody(3)->isInWorld());
+    EXPECT_TRUE(p->getConstraint(3)->isInSolver());
+
+    p->cut(2);
+    EXPECT_EQ(p->getBodyCount(), 3u);
+    EXPECT_EQ(p->getConstraintCount(), 2u);
+    EXPECT_EQ(p->getPolyline()->getPosCount(), 3u);
+    EXPECT_EQ(p->getBodyData()[2].m_constraintIndex, SoftPlatform::NoIndex);
+    // Past the last body nothing happens.
+    p->cut(3);
+    p->cut(SoftPlatform::NoIndex);
+    EXPECT_EQ(p->getBodyCount(), 3u);
+
+    // Hanging from its static first body, the chain settles below it.
+    for (int i = 0; i < 120; ++i)
+    {
+        p->update(1.0f / 60.0f);
+        m_world.update(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(p->getBody(2)->m_pos.y, 8.0f, 0.05f);
+    EXPECT_NEAR(p->getPolyline()->getPosAt(2).y, p->getBody(2)->m_pos.y, 0.05f);
+
+    // A constraint naming a body out of range gets no physics constraint.
+    SoftPlatform::SoftPlatformInitData data = chain(3);
+    data.m_constraints[1].m_bodyB = 7;
+    p->init(data);
+    EXPECT_EQ(p->getConstraint(1), nullptr);
+    EXPECT_EQ(p->getBodyData()[1].m_constraintIndex, SoftPlatform::NoIndex);
+    EXPECT_TRUE(p->getBody(0)->isInWorld()) << "a registered platform inserts what init builds";
+}
+
+TEST_F(SoftPlatformTest, UsersHangersHitsAndImpulsesPushTheirEdgesBodies)
+{
+    auto p = platform(chain(4, false));
+    p->registerPhysics(true);
+    p->update(0.0f);
+    const Vec2d g = p->getGravity();
+    ASSERT_NEAR(g.y, -40.0f, 1e-5f);
+
+    // A user standing beside body 0's edge: body 0 takes the weight, body 1
+    // the lever term of the projected point (on the line: none).
+    SoftPlatformUser* walker = user("walker", Vec2d(3.0f, 9.5f));
+    EventStickOnPolyline land;
+    land.setSender(walker->getRef());
+    land.setPolyline(p->getPolyline()->getRef());
+    land.setEdgeIndex(0);
+    land.setWeight(2.0f);
+    land.setIsSticked(true);
+    m_owner->onEvent(&land);
+    ASSERT_EQ(p->getUsers().size(), 1u);
+    clearForces(*p);
+    p->update(0.0f);
+    EXPECT_NEAR(p->getBody(0)->m_force.y, -80.0f, 1e-4f);
+    EXPECT_NEAR(p->getBody(1)->m_force.norm(), 0.0f, 1e-4f);
+    // On the last body (no constraint) a user adds no weight.
+    EventStickOnPolylineChangeEdge move;
+    move.setSender(walker->getRef());
+    move.setPolyline(p->getPolyline()->getRef());
+    move.setEdgeIndex(3);
+    m_owner->onEvent(&move);
+    clearForces(*p);
+    p->update(0.0f);
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(p->getBody(i)->m_force, Vec2d(0.0f, 0.0f)) << i;
+
+    // applyForce off the edge's line: the lever term pulls the next body.
+    clearForces(*p);
+    p->applyForce(0, Vec2d(0.0f, -10.0f), Vec2d(1.0f, 10.0f));
+    EXPECT_NEAR(p->getBody(0)->m_force.y, -10.0f, 1e-5f);
+    EXPECT_NEAR(p->getBody(1)->m_force.x, -10.0f, 1e-5f) << "offset (1, 0) times (1 - 0) times |force|";
+
+    // A hanger at ratio 0.5 weighs on the middle of its edge.
+    SoftPlatformUser* hanger = user("hanger", Vec2d(0.0f, 8.5f));
+    EventHanging grab = hang(hanger, *p, 1, 0.5f);
+    m_owner->onEvent(&grab);
+    ASSERT_EQ(p->getHangingActors().size(), 1u);
+    m_owner->onEvent(&land); // a second landing record of the walker, on edge 0
+    EventStickOnPolyline leave = land;
+    leave.setIsSticked(false);
+    m_owner->onEvent(&leave);
+    m_owner->onEvent(&leave);
+    EXPECT_TRUE(p->getUsers().empty());
+    clearForces(*p);
+    p->update(0.0f);
+    EXPECT_NEAR(p->getBody(1)->m_force.y, -40.0f, 1e-4f);
+    EXPECT_NEAR(p->getBody(2)->m_force.norm(), 0.0f, 1e-4f);
+
+    // A swing impulse at ratio 0.25: three quarters to the edge's body.
+    clearForces(*p);
+    EventRopeSwingImpulse impulse;
+    impulse.setSender(hanger->getRef());
+    impulse.setPolyline(p->getPolyline()->getRef());
+    impulse.setEdgeIndex(1);
+    impulse.setEdgeRatio(0.25f);
+    impulse.setMass(2.0f);
+    impulse.setImpulse(Vec2d(8.0f, 0.0f));
+    m_owner->onEvent(&impulse);
+    EXPECT_NEAR(p->getBody(1)->m_force.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(p->getBody(2)->m_force.x, 1.0f, 1e-5f);
+
+    // A hit on edge 2 pushes along its direction by level + 1.
+    clearForces(*p);
+    HitStim hit;
+    hit.setDirection(Vec2d(1.0f, 0.0f));
+    hit.setHitLevel(2);
+    hit.setPos(Vec2d(0.0f, 7.5f));
+    SCollidableContact contact;
+    contact.m_collidableRef = p->getPolyline()->getRef();
+    contact.m_edgeIndex = 2;
+    hit.getContacts().push_back(contact);
+    m_owner->onEvent(&hit);
+    EXPECT_NEAR(p->getBody(2)->m_force.x, 3.0f, 1e-5f);
+
+    // A bounce takes its vector away from the body.
+    clearForces(*p);
+    EventBouncedOnPolyline bounce;
+    bounce.setPolyline(p->getPolyline()->getRef());
+    bounce.setEdgeIndex(1);
+    bounce.setBounce(Vec2d(0.0f, 5.0f));
+    m_owner->onEvent(&bounce);
+    EXPECT_NEAR(p->getBody(1)->m_force.y, -5.0f, 1e-5f);
+
+    // Events naming another polyline are ignored.
+    clearForces(*p);
+    bounce.setPolyline(m_owner->getRef());
+    m_owner->onEvent(&bounce);
+    EXPECT_EQ(p->getBody(1)->m_force, Vec2d(0.0f, 0.0f));
+}
+
+TEST_F(SoftPlatformTest, EdgeIndicesOutOfRangeAndZeroDivisorsAreRefused)
+{
+    auto p = platform(chain(4, false));
+    p->registerPhysics(true);
+    SoftPlatformUser* actor = user("actor", Vec2d(0.0f, 9.0f));
+    const ObjectRef line = p->getPolyline()->getRef();
+    const u32 huge = 0xFFFFFFF0u;
+    clearForces(*p);
+
+    EventStickOnPolyline land;
+    land.setSender(actor->getRef());
+    land.setPolyline(line);
+    land.setEdgeIndex(huge);
+    land.setWeight(1.0f);
+    land.setSpeed(Vec2d(0.0f, -5.0f));
+    land.setIsSticked(true);
+    m_owner->onEvent(&land);
+    EventHanging grab = hang(actor, *p, 4, 0.5f);
+    m_owner->onEvent(&grab);
+    EXPECT_TRUE(p->getUsers().empty());
+    EXPECT_TRUE(p->getHangingActors().empty());
+
+    HitStim hit;
+    hit.setDirection(Vec2d(1.0f, 0.0f));
+    SCollidableContact contact;
+    contact.m_collidableRef = line;
+    contact.m_edgeIndex = huge;
+    hit.getContacts().push_back(contact);
+    m_owner->onEvent(&hit);
+
+    EventBouncedOnPolyline bounce;
+    bounce.setPolyline(line);
+    bounce.setEdgeIndex(4);
+    bounce.setBounce(Vec2d(0.0f, 5.0f));
+    m_owner->onEvent(&bounce);
+
+    EventRopeSwingImpulse impulse;
+    impulse.setPolyline(line);
+    impulse.setEdgeIndex(1);
+    impulse.setImpulse(Vec2d(8.0f, 0.0f));
+    impulse.setMass(0.0f);
+    m_owner->onEvent(&impulse);
+    impulse.setMass(1.0f);
+    impulse.setEdgeIndex(huge);
+    m_owner->onEvent(&impulse);
+    p->applyForce(9, Vec2d(1.0f, 1.0f), Vec2d());
+    p->applyImpulse(9, Vec2d(1.0f, 1.0f), 0.5f);
+    for (u32 i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(p->getBody(i)->m_force, Vec2d(0.0f, 0.0f)) << i;
+        EXPECT_TRUE(std::isfinite(p->getBody(i)->m_pos.y)) << i;
+    }
+
+    // Records kept across a cut name edges the chain no longer has: they
+    // are skipped, never read past the shortened arrays.
+    EventHanging low = hang(actor, *p, 2, 0.5f);
+    m_owner->onEvent(&low);
+    EventHangUpdate update;
+    update.setSender(actor->getRef());
+    update.setEdgeIndex(2);
+    update.setEdgeRatio(0.5f);
+    update.setWeight(1.0f);
+    m_owner->onEvent(&update);
+    p->cut(1);
+    ASSERT_EQ(p->getHangingActors().size(), 1u);
+    clearForces(*p);
+    p->update(1.0f / 60.0f);
+    EXPECT_EQ(p->getBody(1)->m_force, Vec2d(0.0f, 0.0f));
+}
+
+TEST_F(SoftPlatformTest, SwitchingCollisionOffDetachesEveryActorOnce)
+{
+    SoftPlatform::SoftPlatformInitData data = chain(3, false);
+    data.m_usePhantom = true;
+    auto p = platform(data);
+    ASSERT_NE(p->getPhantom(), nullptr);
+    p->registerPhysics(true);
+    EXPECT_TRUE(p->getPhantom()->isInWorld());
+    SoftPlatformUser* a = user("a", Vec2d(0.0f, 9.0f));
+    SoftPlatformUser* b = user("b", Vec2d(0.0f, 9.0f));
+    EventHanging grab = hang(a, *p, 0, 0.5f);
+    m_owner->onEvent(&grab);
+    EventStickOnPolyline land;
+    land.setSender(b->getRef());
+    land.setPolyline(p->getPolyline()->getRef());
+    land.setEdgeIndex(1);
+    land.setIsSticked(true);
+    m_owner->onEvent(&land);
+
+    EventDisableCollision off;
+    off.setDisable(true);
+    m_owner->onEvent(&off);
+    EXPECT_FALSE(p->isCollisionEnabled());
+    EXPECT_FALSE(p->getPhantom()->isInWorld());
+    EXPECT_EQ(a->m_detached, 1u);
+    EXPECT_EQ(b->m_detached, 1u);
+    EXPECT_TRUE(p->getUsers().empty());
+    m_owner->onEvent(&off);
+    EXPECT_EQ(a->m_detached, 1u) << "the same state twice does nothing";
+    off.setDisable(false);
+    m_owner->onEvent(&off);
+    EXPECT_TRUE(p->getPhantom()->isInWorld());
+
+    // Unregistering tells the actors but keeps them listed.
+    m_owner->onEvent(&grab);
+    p->registerPhysics(false);
+    EXPECT_EQ(a->m_detached, 2u);
+    EXPECT_EQ(p->getHangingActors().size(), 1u);
+    EXPECT_FALSE(p->getPhantom()->isInWorld());
+    EXPECT_FALSE(p->getBody(0)->isInWorld());
+}
+
+TEST_F(SoftPlatformTest, AReversedSplitMirrorsBodiesAndConstraints)
+{
+    SoftPlatform::SoftPlatformInitData data = chain(6);
+    data.m_usePhantom = true;
+    data.m_weightMultiplier = 3.0f;
+    auto source = platform(data);
+    source->getBody(5)->m_speed = Vec2d(2.0f, 0.0f);
+    SoftPlatform piece;
+    piece.setOwner(m_owner);
+    piece.init(source.get(), 2, StringID("material"), true);
+    ASSERT_EQ(piece.getBodyCount(), 4u);
+    ASSERT_EQ(piece.getConstraintCount(), 3u);
+    // Body 0 of the piece is the source's last body, with its state.
+    EXPECT_NEAR(piece.getBody(0)->m_pos.y, 5.0f, 1e-6f);
+    EXPECT_EQ(piece.getBody(0)->m_speed, Vec2d(2.0f, 0.0f));
+    EXPECT_NEAR(piece.getBody(3)->m_pos.y, 8.0f, 1e-6f);
+    for (u32 j = 0; j < 3; ++j)
+    {
+        EXPECT_EQ(piece.getConstraintData()[j].m_bodyA, j) << j;
+        EXPECT_EQ(piece.getConstraintData()[j].m_bodyB, j + 1) << j;
+        EXPECT_EQ(piece.getBodyData()[j].m_constraintIndex, j) << j;
+    }
+    ASSERT_NE(piece.getPolyline(), nullptr);
+    EXPECT_EQ(piece.getPolyline()->getPosCount(), 4u);
+    EXPECT_NE(piece.getPhantom(), nullptr);
+    EXPECT_EQ(piece.getWeightMultiplier(), 3.0f);
+
+    SoftPlatform straight;
+    straight.init(source.get(), 4, StringID(), false);
+    EXPECT_EQ(straight.getBodyCount(), 2u);
+    EXPECT_EQ(straight.getConstraintCount(), 1u);
+    EXPECT_NEAR(straight.getBody(0)->m_pos.y, 6.0f, 1e-6f);
+    // Splitting past the last body builds nothing.
+    straight.init(source.get(), 6, StringID(), false);
+    EXPECT_EQ(straight.getBodyCount(), 0u);
+}
+
+TEST_F(SoftPlatformTest, ASwingingRopeFindsItsEndsAndOrdersItsHangers)
+{
+    auto rope = platform<SwingSoftPlatform>(chain(10));
+    EXPECT_TRUE(rope->IsClassCRC(SoftPlatform::GetClassCRCStatic()));
+    EXPECT_EQ(rope->getAnchorBodyIndex(), 0u);
+    EXPECT_EQ(rope->getEndBodyIndex(), 9u);
+
+    SoftPlatformUser* a = user("a", Vec2d(0.0f, 3.0f));
+    SoftPlatformUser* b = user("b", Vec2d(0.0f, 3.0f));
+    SoftPlatformUser* c = user("c", Vec2d(0.0f, 7.0f));
+    for (auto [who, edge, ratio] : {std::tuple{a, 7u, 0.2f}, std::tuple{b, 7u, 0.8f}, std::tuple{c, 3u, 0.5f}})
+    {
+        EventHanging grab = hang(who, *rope, edge, ratio, true, 2);
+        m_owner->onEvent(&grab);
+    }
+    rope->update(0.0f);
+    const auto& ordered = rope->getOrderedHangers();
+    ASSERT_EQ(ordered.size(), 3u);
+    const struct
+    {
+        Actor* actor;
+        u32 edge;
+        f32 ratio;
+    } expected[] = {{b, 7, 1.0f}, {a, 7, 0.0f}, {c, 6, 0.0f}};
+    for (u32 i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(ordered[i].m_actor, expected[i].actor->getRef()) << i;
+        EXPECT_EQ(ordered[i].m_orderedEdge, expected[i].edge) << i;
+        EXPECT_EQ(ordered[i].m_edgeRatio, expected[i].ratio) << i;
+    }
+    // Each hanger asks where it is held.
+    EventGetPolylineConstrainedPosition where;
+    where.setSender(a->getRef());
+    where.setPolyline(rope->getPolyline()->getRef());
+    m_owner->onEvent(&where);
+    EXPECT_EQ(where.getEdgeIndex(), 7u);
+    EXPECT_EQ(where.getEdgeRatio(), 0.0f);
+
+    // Without stacking they hang half a unit apart, carried to the edge
+    // above when the ratio runs out.
+    rope->setFlag(SwingSoftPlatform::Flag_StackHangers, false);
+    rope->update(0.0f);
+    EXPECT_EQ(ordered[1].m_orderedEdge, 7u);
+    EXPECT_NEAR(ordered[1].m_edgeRatio, 0.5f, 1e-5f);
+    EXPECT_EQ(ordered[2].m_orderedEdge, 7u);
+    EXPECT_NEAR(ordered[2].m_edgeRatio, 0.0f, 1e-5f);
+
+    rope->cut(5);
+    EXPECT_EQ(rope->getEndBodyIndex(), 5u);
+}
+
+TEST_F(SoftPlatformTest, AHangerEdgeNeverUnderflowsAboveAShortOrMissingEnd)
+{
+    struct Case
+    {
+        const char* name;
+        SoftPlatform::SoftPlatformInitData data;
+        bool stack;
+    };
+    // The end right below the anchor; no end at all (a ring of constraints);
+    // edges of zero length (every body at one place).
+    SoftPlatform::SoftPlatformInitData shortEnd = chain(3);
+    shortEnd.m_bodies[2].m_isStatic = true;
+    shortEnd.m_constraints.resize(1);
+    SoftPlatform::SoftPlatformInitData ring = chain(3, false);
+    SoftPlatform::ConstraintInitData closing;
+    closing.m_bodyA = 2;
+    closing.m_bodyB = 0;
+    ring.m_constraints.push_back(closing);
+    const Case cases[] = {
+        {"short end", shortEnd, true},
+        {"no end", ring, true},
+        {"zero-length edges", chain(4, true, 0.0f), false},
+    };
+    for (const Case& c : cases)
+    {
+        auto rope = platform<SwingSoftPlatform>(c.data);
+        rope->setFlag(SwingSoftPlatform::Flag_StackHangers, c.stack);
+        for (int i = 0; i < 3; ++i)
+        {
+            SoftPlatformUser* who = user("hanger", Vec2d(0.0f, 9.0f));
+            EventHanging grab = hang(who, *rope, 0, 0.5f, true, 2);
+            m_owner->onEvent(&grab);
+        }
+        rope->update(1.0f / 60.0f);
+        ASSERT_EQ(rope->getOrderedHangers().size(), 3u) << c.name;
+        for (const auto& info : rope->getOrderedHangers())
+        {
+            EXPECT_LT(info.m_orderedEdge, rope->getBodyCount()) << c.name;
+            EXPECT_TRUE(std::isfinite(info.m_edgeRatio)) << c.name;
+            EXPECT_GE(info.m_edgeRatio, 0.0f) << c.name;
+        }
+    }
+}
+
+TEST_F(SoftPlatformTest, AGrabStiffensTheRopeAndImpulsesSwingIt)
+{
+    SoftPlatform::SoftPlatformInitData data = chain(5);
+    data.m_bodies[3].m_gravityMultiplier = 0.5f;
+    data.m_bodies[3].m_windMultiplier = 0.25f;
+    auto rope = platform<SwingSoftPlatform>(data);
+    SoftPlatformUser* a = user("a", Vec2d(0.0f, 7.0f));
+    SoftPlatformUser* b = user("b", Vec2d(0.0f, 7.0f));
+
+    // A grab without sideways speed starts no drag; size 2 does not stiffen.
+    EventHanging big = hang(a, *rope, 2, 0.5f, true, 2);
+    m_owner->onEvent(&big);
+    EXPECT_FALSE(rope->isStiff());
+    EXPECT_EQ(rope->getDragTimer(), 0.0f);
+    EventHanging grab = hang(b, *rope, 2, 0.5f);
+    grab.setSpeed(Vec2d(3.0f, 0.0f));
+    m_owner->onEvent(&grab);
+    EXPECT_TRUE(rope->isStiff());
+    EXPECT_EQ(rope->getDragTimer(), rope->m_dragDuration);
+    EXPECT_NEAR(rope->getDragForce(), 10.0f * 3.0f, 1e-4f) << "speed across the hanging rope (0, -1)";
+    EXPECT_EQ(rope->getBody(3)->m_gravityMultiplier, 0.0f);
+    EXPECT_EQ(rope->getBody(3)->m_windMultiplier, 0.0f);
+
+    // One impulse is used as it is; two are averaged and scaled by 1.2.
+    struct Case
+    {
+        std::vector<Vec2d> impulses;
+        f32 sideways;
+    };
+    const Case cases[] = {{{Vec2d(1.0f, 0.0f)}, 1.0f * 2.5f}, {{Vec2d(1.0f, 0.0f), Vec2d(3.0f, 0.0f)}, 2.4f * 2.5f}};
+    for (const Case& c : cases)
+    {
+        for (const Vec2d& v : c.impulses)
+        {
+            EventRopeSwingImpulse impulse;
+            impulse.setPolyline(rope->getPolyline()->getRef());
+            impulse.setEdgeIndex(0);
+            impulse.setImpulse(v);
+            impulse.setMass(1.0f);
+            m_owner->onEvent(&impulse);
+        }
+        clearForces(*rope);
+        rope->update(1.0f / 60.0f);
+        // Pulled along the rope (gravity 40 times the pull of 5), pushed
+        // across it by the swing.
+        EXPECT_NEAR(rope->getBody(4)->m_force.x, c.sideways, 1e-3f);
+        EXPECT_NEAR(rope->getBody(4)->m_force.y, -200.0f, 1e-3f);
+        EXPECT_EQ(rope->getImpulseCount(), 0u);
+    }
+
+    // The last hanger letting go restores each body's own multipliers.
+    for (Actor* who : {static_cast<Actor*>(a), static_cast<Actor*>(b)})
+    {
+        EventHanging release = hang(who, *rope, 2, 0.5f, false);
+        m_owner->onEvent(&release);
+    }
+    EXPECT_FALSE(rope->isStiff());
+    EXPECT_EQ(rope->getBody(3)->m_gravityMultiplier, 0.5f);
+    EXPECT_EQ(rope->getBody(3)->m_windMultiplier, 0.25f);
+    EXPECT_EQ(rope->getBody(2)->m_gravityMultiplier, 1.0f);
+}
+} // namespace
