@@ -11,6 +11,7 @@
 #include "gameplay/Components/Environment/PendulumComponent.h"
 #include "gameplay/Components/Environment/PointsCollisionComponent.h"
 #include "gameplay/Components/Environment/PolylineComponent.h"
+#include "gameplay/Components/Environment/ProceduralSoftPlatformComponent.h"
 #include "gameplay/Components/Environment/RotatingPolylineComponent.h"
 #include "gameplay/Components/Environment/SolidPolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
@@ -105,6 +106,8 @@ void registerPlatformComponents(ObjectFactory& components, ObjectFactory& compon
     registerComponentPair<HingePlatformComponent, HingePlatformComponent_Template>(components, componentTemplates);
     registerComponentPair<AngleAnimatedComponent, AngleAnimatedComponent_Template>(components, componentTemplates);
     registerComponentPair<PendulumComponent, PendulumComponent_Template>(components, componentTemplates);
+    registerComponentPair<ProceduralSoftPlatformComponent, ProceduralSoftPlatformComponent_Template>(
+        components, componentTemplates);
 }
 
 void registerMissingTextMarkerComponent(ObjectFactory& components, ObjectFactory& componentTemplates)

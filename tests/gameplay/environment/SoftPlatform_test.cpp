@@ -8,8 +8,10 @@
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
+#include "gameplay/Components/Environment/ProceduralSoftPlatformComponent.h"
 #include "gameplay/Components/Environment/SoftPlatform.h"
 #include "gameplay/Components/Environment/SwingSoftPlatform.h"
+#include "gameplay/Components/GameplayComponentRegistration.h"
 
 #include <cmath>
 #include <memory>
@@ -568,5 +570,153 @@ TEST_F(SoftPlatformTest, AGrabStiffensTheRopeAndImpulsesSwingIt)
     EXPECT_EQ(rope->getBody(3)->m_gravityMultiplier, 0.5f);
     EXPECT_EQ(rope->getBody(3)->m_windMultiplier, 0.25f);
     EXPECT_EQ(rope->getBody(2)->m_gravityMultiplier, 1.0f);
+}
+
+// ---- the procedural soft platform component
+
+class ProceduralSoftPlatformTest : public SoftPlatformTest
+{
+protected:
+    ProceduralSoftPlatformTest()
+    {
+        registerPlatformComponents(m_components, m_componentTemplates);
+        registerMissing<EventTrigger>();
+    }
+
+    // A placed actor at (2, 10) of the component, finalized (chain built).
+    ProceduralSoftPlatformComponent* rope(const Vec3d& endPos, f32 lengthFactor,
+                                          ProceduralSoftPlatformComponent_Template* tpl = nullptr)
+    {
+        if (tpl == nullptr)
+            tpl = new ProceduralSoftPlatformComponent_Template();
+        tpl->m_lengthFactor = lengthFactor;
+        auto* component = new ProceduralSoftPlatformComponent();
+        component->m_endPos = endPos;
+        m_ropeActor = owner("rope", {tpl}, {component});
+        m_ropeActor->setPos(Vec3d(2.0f, 10.0f, 0.0f));
+        m_ropeActor->setLocalInitialPos(Vec3d(2.0f, 10.0f, 0.0f));
+        m_ropeActor->onFinalizeLoad(false);
+        return m_ropeActor->GetComponent<ProceduralSoftPlatformComponent>();
+    }
+
+    Recorder* m_ropeActor = nullptr;
+};
+
+TEST_F(ProceduralSoftPlatformTest, TheChainHasOneBodyPerSpacingAlongTheEnd)
+{
+    struct Case
+    {
+        Vec3d endPos;
+        f32 lengthFactor;
+        u32 bodies;
+    };
+    const Case cases[] = {
+        {Vec3d(0.0f, -5.0f, 0.0f), 1.0f, 6},
+        {Vec3d(0.0f, -5.0f, 0.0f), 1.5f, 8},
+        {Vec3d(0.0f, 0.0f, 0.0f), 1.0f, 1},
+    };
+    for (const Case& c : cases)
+    {
+        ProceduralSoftPlatformComponent* component = rope(c.endPos, c.lengthFactor);
+        const SoftPlatform* p = component->getSoftPlatform();
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->getBodyCount(), c.bodies) << c.lengthFactor;
+        EXPECT_EQ(p->getConstraintCount(), c.bodies - 1);
+        EXPECT_TRUE(p->getBody(0)->m_isStatic);
+        EXPECT_TRUE(p->getBody(c.bodies - 1)->m_isStatic);
+        EXPECT_NE(p->getPhantom(), nullptr) << "the template's usePhantom defaults to true";
+    }
+    // Bodies 0 to 5 units below the actor, the last pinned at the end.
+    const SoftPlatform* straight = rope(Vec3d(0.0f, -5.0f, 0.0f), 1.0f)->getSoftPlatform();
+    for (u32 i = 0; i < 6; ++i)
+    {
+        EXPECT_NEAR(straight->getBody(i)->m_pos.x, 2.0f, 1e-5f) << i;
+        EXPECT_NEAR(straight->getBody(i)->m_pos.y, 10.0f - static_cast<f32>(i), 1e-5f) << i;
+    }
+
+    // Counts from data are bounded: a spacing that is not above 0 or a
+    // length past the cap never asks for more than the cap.
+    struct CountCase
+    {
+        f32 length;
+        f32 spacing;
+        u32 bodies;
+    };
+    const CountCase counts[] = {
+        {5.0f, 1.0f, 6},
+        {5.0f, 0.0f, 1},
+        {5.0f, -1.0f, 1},
+        {1e9f, 1.0f, ProceduralSoftPlatformComponent::MaxBodies},
+        {5.0f, 1e-30f, ProceduralSoftPlatformComponent::MaxBodies},
+        {std::nanf(""), 1.0f, 1},
+    };
+    for (const CountCase& c : counts)
+        EXPECT_EQ(ProceduralSoftPlatformComponent::computeBodyCount(c.length, c.spacing), c.bodies)
+            << c.length << " / " << c.spacing;
+    auto* zeroSpacing = new ProceduralSoftPlatformComponent_Template();
+    zeroSpacing->m_bodySpacing = 0.0f;
+    EXPECT_EQ(rope(Vec3d(0.0f, -5.0f, 0.0f), 1.0f, zeroSpacing)->getSoftPlatform()->getBodyCount(), 1u);
+}
+
+TEST_F(ProceduralSoftPlatformTest, ALongerChainSagsAndItsRibbonFollowsTheBodies)
+{
+    ProceduralSoftPlatformComponent* component = rope(Vec3d(5.0f, 0.0f, 0.0f), 1.5f);
+    SoftPlatform* p = component->getSoftPlatform();
+    ASSERT_EQ(p->getBodyCount(), 8u);
+    // Built along the end direction, the last body is pinned 5 units away.
+    EXPECT_NEAR(p->getBody(7)->m_pos.x, 7.0f, 1e-5f);
+    p->registerPhysics(true);
+    for (int i = 0; i < 90; ++i)
+    {
+        component->Update(1.0f / 60.0f);
+        m_world.update(1.0f / 60.0f);
+    }
+    EXPECT_LT(p->getBody(4)->m_pos.y, 10.0f - 0.5f) << "the middle sags under gravity";
+    EXPECT_NEAR(p->getBody(0)->m_pos.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(p->getBody(7)->m_pos.x, 7.0f, 1e-4f);
+    // Render points are the bodies in the actor's frame.
+    component->Update(0.0f);
+    const auto& points = component->getRenderPoints();
+    ASSERT_EQ(points.size(), 8u);
+    EXPECT_NEAR(points[4].m_pos.y, p->getBody(4)->m_pos.y - 10.0f, 1e-4f);
+    EXPECT_EQ(component->getCurve().getNumEdges(), 7u);
+    component->batchPrimitives({});
+    EXPECT_GT(component->getCurveRenderer().getPatches().getPatchCount(), 0u) << "the ribbon is drawn";
+}
+
+TEST_F(ProceduralSoftPlatformTest, ATriggerFreesTheEndOnceAndAReversedCurveMirrorsItsPoints)
+{
+    auto* reversed = new ProceduralSoftPlatformComponent_Template();
+    reversed->m_reverseCurve = true;
+    ProceduralSoftPlatformComponent* component = rope(Vec3d(0.0f, -3.0f, 0.0f), 1.0f, reversed);
+    component->m_releaseOnTrigger = true;
+    SoftPlatform* p = component->getSoftPlatform();
+    ASSERT_EQ(p->getBodyCount(), 4u);
+    p->registerPhysics(true);
+    component->Update(1.0f / 60.0f);
+    // Render point 0 (body 0, at the actor) sits in the last slot with its
+    // control points swapped: a tangent going down makes "in" the lower one.
+    const auto& points = component->getRenderPoints();
+    EXPECT_NEAR(points[3].m_pos.y, 0.0f, 1e-4f);
+    EXPECT_LT(points[3].m_in.y, points[3].m_out.y);
+    EXPECT_NEAR(points[0].m_pos.y, -3.0f, 1e-4f);
+
+    EventTrigger off;
+    off.setActivated(false);
+    m_ropeActor->onEvent(&off);
+    EXPECT_FALSE(component->isFreeEnd());
+    EventTrigger on;
+    on.setActivated(true);
+    m_ropeActor->onEvent(&on);
+    EXPECT_TRUE(component->isFreeEnd());
+    EXPECT_FALSE(p->getBody(3)->m_isStatic);
+    EXPECT_TRUE(p->getBody(3)->isInWorld());
+    m_ropeActor->onEvent(&on);
+    for (int i = 0; i < 30; ++i)
+    {
+        component->Update(1.0f / 60.0f);
+        m_world.update(1.0f / 60.0f);
+    }
+    EXPECT_NEAR(p->getBody(3)->m_pos.y, 7.0f, 0.1f) << "the freed end hangs below the anchor";
 }
 } // namespace

@@ -28,7 +28,7 @@ Vec2d unitOrZero(const Vec2d& v)
     return length > 1e-5f ? v / length : Vec2d(0.0f, 0.0f);
 }
 
-const BounceOnPolylinePhysComponent_Template* templateOf(const ActorComponent_Template* tpl)
+const BounceOnPolylinePhysComponent_Template* bounceOnPolylineTemplateOf(const ActorComponent_Template* tpl)
 {
     return static_cast<const BounceOnPolylinePhysComponent_Template*>(tpl);
 }
@@ -55,7 +55,7 @@ void BounceOnPolylinePhysComponent::onActorLoaded(Pickable::HotReloadType kind)
 {
     PhysComponent::onActorLoaded(kind);
     m_users.reserve(PlayerSlotCount);
-    if (const BounceOnPolylinePhysComponent_Template* tpl = templateOf(m_template))
+    if (const BounceOnPolylinePhysComponent_Template* tpl = bounceOnPolylineTemplateOf(m_template))
         m_windMultiplier = tpl->m_windMultiplier;
     clear();
     initPhantom();
@@ -83,7 +83,7 @@ void BounceOnPolylinePhysComponent::clear()
 
 void BounceOnPolylinePhysComponent::initPhantom()
 {
-    const BounceOnPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const BounceOnPolylinePhysComponent_Template* tpl = bounceOnPolylineTemplateOf(m_template);
     if (tpl == nullptr || m_actor == nullptr)
         return;
     m_shape.setRadius(m_radiusFactor * tpl->m_radius * m_actor->getScale().y);
@@ -166,7 +166,7 @@ void BounceOnPolylinePhysComponent::computeForces(f32 dt)
     }
     if (m_hitDirection != Vec2d(0.0f, 0.0f))
     {
-        addForce(m_hitDirection * (static_cast<f32>(m_hitLevel + 1) * templateOf(m_template)->m_hitForce));
+        addForce(m_hitDirection * (static_cast<f32>(m_hitLevel + 1) * bounceOnPolylineTemplateOf(m_template)->m_hitForce));
         m_hitDirection = Vec2d(0.0f, 0.0f);
         m_hitLevel = 0;
     }
@@ -202,7 +202,7 @@ void BounceOnPolylinePhysComponent::alignWithGravity(f32)
     const f32 x = u.x < -1.0f ? -1.0f : (u.x > 1.0f ? 1.0f : u.x);
     const f32 target = std::acos(x) * (u.y > 0.0f ? 1.0f : -1.0f) + Pi * 0.5f;
     const f32 angle = m_actor->getAngle();
-    m_actor->setAngle(angle + getShortestAngleDelta(angle, target) * templateOf(m_template)->m_alignFactor);
+    m_actor->setAngle(angle + getShortestAngleDelta(angle, target) * bounceOnPolylineTemplateOf(m_template)->m_alignFactor);
 }
 
 void BounceOnPolylinePhysComponent::checkContacts()
@@ -270,7 +270,7 @@ void BounceOnPolylinePhysComponent::processContact(const SCollidableContact& con
     if (toContact > 1e-5f &&
         intersectionLineLine(position, position + m_speed, edge->m_pos, edge->m_pos + edge->m_vector, crossing))
     {
-        const f32 r = templateOf(m_template)->m_radius * m_actor->getScale().y * m_radiusFactor;
+        const f32 r = bounceOnPolylineTemplateOf(m_template)->m_radius * m_actor->getScale().y * m_radiusFactor;
         const Vec2d away = position - crossing;
         const f32 distance = away.norm();
         const Vec2d dir = distance > 1e-5f ? away / distance : Vec2d(0.0f, 0.0f);
@@ -289,13 +289,13 @@ void BounceOnPolylinePhysComponent::computeBouncingSpeed(const Vec2d& speed, con
         m_pendingBounceSpeed = Vec2d(0.0f, 0.0f);
         return;
     }
-    m_pendingBounceSpeed = reflected * (s * templateOf(m_template)->m_restitution);
+    m_pendingBounceSpeed = reflected * (s * bounceOnPolylineTemplateOf(m_template)->m_restitution);
     m_pendingBounceSpeed += computeBoostVector(m_pendingBounceSpeed, normal);
 }
 
 Vec2d BounceOnPolylinePhysComponent::computeBoostVector(const Vec2d& bounceSpeed, const Vec2d& normal) const
 {
-    const BounceOnPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const BounceOnPolylinePhysComponent_Template* tpl = bounceOnPolylineTemplateOf(m_template);
     const f32 w = std::pow(tpl->m_weightAttenuation, m_usersWeight / tpl->m_weightUnit);
     if (w < 0.17f)
         return Vec2d(0.0f, 0.0f);
@@ -333,7 +333,7 @@ void BounceOnPolylinePhysComponent::processNewUser(EventStickOnPolyline* event)
 
 void BounceOnPolylinePhysComponent::processNewUser(EventStickOnPolyline* event, f32 logicStep)
 {
-    const BounceOnPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const BounceOnPolylinePhysComponent_Template* tpl = bounceOnPolylineTemplateOf(m_template);
     if (event == nullptr || tpl == nullptr)
         return;
     const ObjectRef user = event->getSender();

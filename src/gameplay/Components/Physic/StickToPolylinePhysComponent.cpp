@@ -82,7 +82,7 @@ f32 cornerAngle(const AIUtils::AdjacentEdgeData& joint)
     return clampedAcos(joint.m_firstNormal.dot(joint.m_secondNormal));
 }
 
-const StickToPolylinePhysComponent_Template* templateOf(const ActorComponent_Template* tpl)
+const StickToPolylinePhysComponent_Template* stickToPolylineTemplateOf(const ActorComponent_Template* tpl)
 {
     return static_cast<const StickToPolylinePhysComponent_Template*>(tpl);
 }
@@ -103,7 +103,7 @@ void StickToPolylinePhysComponent::SerializeImpl(CSerializerObject* serializer, 
 void StickToPolylinePhysComponent::onActorLoaded(Pickable::HotReloadType kind)
 {
     PhysComponent::onActorLoaded(kind);
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     if (m_actor == nullptr || tpl == nullptr)
         return;
     m_actor->setRadius(getRadius());
@@ -131,7 +131,7 @@ void StickToPolylinePhysComponent::onActorLoaded(Pickable::HotReloadType kind)
 
 void StickToPolylinePhysComponent::restoreFrictionFromTemplate()
 {
-    if (const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template))
+    if (const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template))
     {
         m_airFrictionCoef = tpl->m_airFriction;
         m_groundFrictionCoef = tpl->m_groundFriction;
@@ -150,7 +150,7 @@ void StickToPolylinePhysComponent::addForceEvent(EventAddForce* event)
 {
     if (event == nullptr)
         return;
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     const f32 factor = event->getType() == 1 && tpl != nullptr ? tpl->m_addForceMultiplier : 1.0f;
     addForce(event->getForce() * factor);
 }
@@ -187,14 +187,14 @@ void StickToPolylinePhysComponent::onScaleChanged(const Vec2d&, const Vec2d&)
 
 f32 StickToPolylinePhysComponent::getRadius() const
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     const f32 scale = m_actor != nullptr ? m_actor->getScale().x : 1.0f;
     return (tpl != nullptr ? tpl->m_radius : 1.0f) * scale * m_radiusMultiplier;
 }
 
 f32 StickToPolylinePhysComponent::getWeight() const
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     const f32 scale = m_actor != nullptr ? m_actor->getScale().x : 1.0f;
     return (tpl != nullptr ? tpl->m_weight : 1.0f) * scale * m_weightMultiplier;
 }
@@ -784,7 +784,7 @@ void StickToPolylinePhysComponent::updateEdgeFactors(f32 t)
 
 f32 StickToPolylinePhysComponent::getDetachSpeed(f32 alpha) const
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     const f32 range = tpl->m_detachAngleMax - tpl->m_detachAngleMin;
     // A range of no width: any corner that reaches it is at its top.
     if (range == 0.0f)
@@ -796,7 +796,7 @@ f32 StickToPolylinePhysComponent::getDetachSpeed(f32 alpha) const
 
 bool StickToPolylinePhysComponent::checkIfDetachFromCurrentEdgeWithSpeed(f32 s, f32 t) const
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     PolyLine* polyline = getStickedPolyline();
     if (polyline == nullptr || tpl == nullptr)
         return false;
@@ -848,7 +848,7 @@ bool StickToPolylinePhysComponent::checkIfDetachFromCurrentEdgeWithSpeed(f32 s, 
 void StickToPolylinePhysComponent::transferSpeedToNewEdge(const Vec2d& oldDir, const Vec2d& newDir, bool backwards,
                                                           Vec2d& speed) const
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     const f32 v = speed.norm();
     if (oldDir == newDir)
         speed = newDir * v;
@@ -875,7 +875,7 @@ void StickToPolylinePhysComponent::transferSpeedToNewEdge(const Vec2d& oldDir, c
 
 void StickToPolylinePhysComponent::transferSpeedFromLanding(const Vec2d& groundDir, Vec2d& speed) const
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     speed = groundDir * groundDir.dot(speed);
     const Vec2d& g = m_currentGravityDir;
     if (AIUtils::getEdgeOrientationType(groundDir, g) == EdgeOrientation_Ground && g.dot(speed) > 0.0f)
@@ -905,7 +905,7 @@ void StickToPolylinePhysComponent::transferSpeedFromBlockingObstacle(const SColl
 
 f32 StickToPolylinePhysComponent::calculateAngularSpeedFromLinearSpeed(bool forced) const
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     f32 rate = law(m_speed.norm(), tpl->m_rotationSpeedMin, tpl->m_rotationSpeedMax, tpl->m_rotationRateMin,
                    tpl->m_rotationRateMax);
     if (!isSticked())
@@ -917,7 +917,7 @@ f32 StickToPolylinePhysComponent::calculateAngularSpeedFromLinearSpeed(bool forc
 
 void StickToPolylinePhysComponent::setCurrentGroundAngularSpeedFromRotation(f32 from, f32 to)
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     const f32 base = calculateAngularSpeedFromLinearSpeed(false);
     const f32 a = std::fabs(getShortestAngleDelta(from, to));
     const f32 factor = law(a, tpl->m_groundRotationAngleMin, tpl->m_groundRotationAngleMax,
@@ -967,7 +967,7 @@ void StickToPolylinePhysComponent::rotate(f32 dt, f32& angle)
 
 void StickToPolylinePhysComponent::unstick(bool forced)
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     const PolyLineEdge* edge = getStickedEdge();
     bool leftRoof = false;
     if (edge != nullptr)
@@ -1050,7 +1050,7 @@ void StickToPolylinePhysComponent::setWindForces()
         setFlag(Flag_WindActive, true);
     }
     m_windForce = sum * m_windMultiplier;
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     if (m_windForce != Vec2d(0.0f, 0.0f) && m_applyWindSpeedLimit && tpl != nullptr)
         PhysForceModifier::applySpeedLimitation(tpl->m_windLimitStep, tpl->m_windMaxSpeed, tpl->m_windCounterBoost,
                                                 m_speed, m_windForce);
@@ -1058,7 +1058,7 @@ void StickToPolylinePhysComponent::setWindForces()
 
 void StickToPolylinePhysComponent::checkUnstickFromForces()
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     if (!isSticked() || tpl == nullptr)
         return;
     const f32 press = (m_force + m_windForce + m_impulse).dot(Vec2d(m_currentGroundDir.y, -m_currentGroundDir.x));
@@ -1441,7 +1441,7 @@ void StickToPolylinePhysComponent::UpdateFixedDT(f32 dt)
     m_previousPos = pos;
     m_previousAngle = applied;
     m_previousGroundAngle = calculateCurrentGroundAngle(applied);
-    if (templateOf(m_template)->m_dynamicEnvironment)
+    if (stickToPolylineTemplateOf(m_template)->m_dynamicEnvironment)
     {
         EventPhysicsUpdated updated;
         updated.setPrevPos(framePos);
@@ -1703,7 +1703,7 @@ void StickToPolylinePhysComponent::moveSticked(f32 time, Vec2d& speed, Vec2d& po
 void StickToPolylinePhysComponent::processContacts(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius,
                                                    bool& blocked, Vec2d& speed, f32 time, f32 t)
 {
-    if (templateOf(m_template)->m_dynamicEnvironment)
+    if (stickToPolylineTemplateOf(m_template)->m_dynamicEnvironment)
         processContactsDynamicEnv(from, to, angle, extraRadius, blocked, speed, time, t);
     else
         processContactsStaticEnv(from, to, angle, extraRadius, false, blocked, speed);
@@ -1780,7 +1780,7 @@ void StickToPolylinePhysComponent::processContactsDynamicEnv_resolveContacts(f32
                                                                              f32 angle, Vec2d& speed, bool& blocked,
                                                                              f32 time, f32 t)
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     const PhysWorld* world = PhysWorld::getptr();
     const f32 r = getRadius();
     const f32 d = fraction * time;
@@ -1908,7 +1908,7 @@ void StickToPolylinePhysComponent::processContactsDynamicEnv_resolveContacts(f32
 void StickToPolylinePhysComponent::processContactsStaticEnv(const Vec2d& from, Vec2d& to, f32 angle, f32 extraRadius,
                                                             bool skipQuery, bool& blocked, Vec2d& speed)
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     if (!skipQuery)
     {
         m_contacts.clear();
@@ -1972,7 +1972,7 @@ void StickToPolylinePhysComponent::processContactsStaticEnv(const Vec2d& from, V
 bool StickToPolylinePhysComponent::isContactValidToStick(const SCollidableContact& contact, f32 t, const Vec2d& pos,
                                                          f32, bool forced, const Vec2d& speed, f32 extraRadius)
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     if (contact.m_edgeIndex == SCollidableContact::NoEdge || hasFlag(Flag_StickDisabled))
         return false;
     if (!forced && isEdgeInMemory(contact.m_ownerRef, contact.m_edgeIndex))
@@ -2085,7 +2085,7 @@ bool StickToPolylinePhysComponent::isContactValidToStick(const SCollidableContac
 bool StickToPolylinePhysComponent::isContactBlockingObstacle(const SCollidableContact& contact, f32,
                                                              const Vec2d& moveDir, f32 t)
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     PolyLine* polyline = nullptr;
     const PolyLineEdge* edge = nullptr;
     AIUtils::getPolyLine(contact.m_ownerRef, contact.m_edgeIndex, polyline, edge);
@@ -2140,7 +2140,7 @@ void StickToPolylinePhysComponent::processContactObstacle(const SCollidableConta
     {
         blocked = true;
         bool placed = false;
-        const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+        const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
         if (tpl->m_cornerCaseEnabled && m_cornerCaseCooldown == 0.0f && contact.m_edgeIndex < polyline->getEdgeCount())
         {
             const PolyLineEdge& edge = polyline->getEdgeAt(contact.m_edgeIndex);
@@ -2195,7 +2195,7 @@ void StickToPolylinePhysComponent::processContactObstacle(const SCollidableConta
 bool StickToPolylinePhysComponent::isCornerCase(PolyLine* polyline, u32 edgeIndex, f32 dist, const Vec2d& speed, f32 t,
                                                 u32& side) const
 {
-    const StickToPolylinePhysComponent_Template* tpl = templateOf(m_template);
+    const StickToPolylinePhysComponent_Template* tpl = stickToPolylineTemplateOf(m_template);
     if (speed == Vec2d(0.0f, 0.0f) || !tpl->m_cornerCaseEnabled || m_cornerCaseCooldown != 0.0f)
         return false;
     if (polyline == nullptr || edgeIndex >= polyline->getEdgeCount())
