@@ -13,6 +13,7 @@
 #include "gameplay/Components/Environment/PolylineComponent.h"
 #include "gameplay/Components/Environment/ProceduralSoftPlatformComponent.h"
 #include "gameplay/Components/Environment/RotatingPolylineComponent.h"
+#include "gameplay/Components/Environment/SoftPlatformComponent.h"
 #include "gameplay/Components/Environment/SolidPolylineComponent.h"
 #include "gameplay/Components/FX/FXControllerComponent.h"
 #include "gameplay/Components/Misc/CameraSubjectComponent.h"
@@ -108,6 +109,7 @@ void registerPlatformComponents(ObjectFactory& components, ObjectFactory& compon
     registerComponentPair<PendulumComponent, PendulumComponent_Template>(components, componentTemplates);
     registerComponentPair<ProceduralSoftPlatformComponent, ProceduralSoftPlatformComponent_Template>(
         components, componentTemplates);
+    registerComponentPair<SoftPlatformComponent, SoftPlatformComponent_Template>(components, componentTemplates);
 }
 
 void registerMissingTextMarkerComponent(ObjectFactory& components, ObjectFactory& componentTemplates)

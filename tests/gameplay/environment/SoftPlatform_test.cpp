@@ -5,11 +5,19 @@
 
 #include "../trigger/TriggerTestSupport.h"
 
+#include "SkeletalRig.h"
+
+#include "engine/animation/AnimBone.h"
+#include "engine/animation/AnimLightComponent.h"
+#include "engine/animation/AnimMeshScene.h"
+#include "engine/events/AnimationEvents.h"
 #include "engine/physics/PhysBody.h"
 #include "engine/physics/PhysWorld.h"
 #include "engine/physics/PolyLine.h"
+#include "gameplay/Components/Display/RenderSimpleAnimComponent.h"
 #include "gameplay/Components/Environment/ProceduralSoftPlatformComponent.h"
 #include "gameplay/Components/Environment/SoftPlatform.h"
+#include "gameplay/Components/Environment/SoftPlatformComponent.h"
 #include "gameplay/Components/Environment/SwingSoftPlatform.h"
 #include "gameplay/Components/GameplayComponentRegistration.h"
 
@@ -34,9 +42,12 @@ public:
     u32 m_detached = 0;
 };
 
+// The physics world outlives the fixture's actors (a base made first); it is
+// made once the id server is there, so that its pooled objects have
+// references.
 struct SoftPlatformWorldHolder
 {
-    PhysWorld m_world;
+    std::unique_ptr<PhysWorld> m_world;
 };
 
 class SoftPlatformTest : public SoftPlatformWorldHolder, public TriggerWorld
@@ -44,6 +55,7 @@ class SoftPlatformTest : public SoftPlatformWorldHolder, public TriggerWorld
 protected:
     SoftPlatformTest()
     {
+        m_world = std::make_unique<PhysWorld>();
         registerMissing<EventStickOnPolylineChangeEdge>();
         registerMissing<EventHangUpdate>();
         registerMissing<EventRopeSwingImpulse>();
@@ -154,7 +166,7 @@ TEST_F(SoftPlatformTest, AChainBuildsOneConstraintPerLinkAndACutDropsTheTail)
     for (int i = 0; i < 120; ++i)
     {
         p->update(1.0f / 60.0f);
-        m_world.update(1.0f / 60.0f);
+        m_world->update(1.0f / 60.0f);
     }
     EXPECT_NEAR(p->getBody(2)->m_pos.y, 8.0f, 0.05f);
     EXPECT_NEAR(p->getPolyline()->getPosAt(2).y, p->getBody(2)->m_pos.y, 0.05f);
@@ -669,7 +681,7 @@ TEST_F(ProceduralSoftPlatformTest, ALongerChainSagsAndItsRibbonFollowsTheBodies)
     for (int i = 0; i < 90; ++i)
     {
         component->Update(1.0f / 60.0f);
-        m_world.update(1.0f / 60.0f);
+        m_world->update(1.0f / 60.0f);
     }
     EXPECT_LT(p->getBody(4)->m_pos.y, 10.0f - 0.5f) << "the middle sags under gravity";
     EXPECT_NEAR(p->getBody(0)->m_pos.x, 2.0f, 1e-4f);
@@ -715,8 +727,128 @@ TEST_F(ProceduralSoftPlatformTest, ATriggerFreesTheEndOnceAndAReversedCurveMirro
     for (int i = 0; i < 30; ++i)
     {
         component->Update(1.0f / 60.0f);
-        m_world.update(1.0f / 60.0f);
+        m_world->update(1.0f / 60.0f);
     }
     EXPECT_NEAR(p->getBody(3)->m_pos.y, 7.0f, 0.1f) << "the freed end hangs below the anchor";
+}
+
+// ---- the skeleton-driven soft platform
+
+class SoftPlatformComponentTest : public ProceduralSoftPlatformTest
+{
+protected:
+    SoftPlatformComponentTest()
+    {
+        registerMissing<EventAnimUpdated>();
+        registerMissing<EventTeleport>();
+        if (m_components.getClassInfo(AnimLightComponent::GetClassCRCStatic()) == nullptr)
+            m_components.RegisterObject<AnimLightComponent>(AnimLightComponent::GetClassCRCStatic());
+        if (m_componentTemplates.getClassInfo(AnimLightComponent_Template::GetClassCRCStatic()) == nullptr)
+            m_componentTemplates.RegisterObject<AnimLightComponent_Template>(
+                AnimLightComponent_Template::GetClassCRCStatic());
+        // root, b1, b2, b3: each bone 1 long, lying straight to the right.
+        m_rig = std::make_unique<test::SkeletalRig>(std::vector<const char*>{"root", "b1", "b2", "b3"});
+        test::RigTrackDesc pose;
+        pose.name = "pose";
+        pose.bones = {{{0, 0, 0, 0}}, {{0, 1, 0, 0}}, {{0, 1, 0, 0}}, {{0, 1, 0, 0}}};
+        pose.lastFrame = 10;
+        m_rig->addTrack(pose);
+    }
+
+    static SoftPlatformComponent_Template::BodyData body(const char* bone, bool isStatic)
+    {
+        SoftPlatformComponent_Template::BodyData b;
+        b.m_boneName = String8(bone);
+        b.m_isStatic = isStatic;
+        return b;
+    }
+
+    static SoftPlatformComponent_Template::ConstraintData link(const char* a, const char* b)
+    {
+        SoftPlatformComponent_Template::ConstraintData c;
+        c.m_bodyAName = String8(a);
+        c.m_bodyBName = String8(b);
+        return c;
+    }
+
+    // The chain's actor at (10, 20): bodies on the root (static), b1, b2, b3
+    // and b3's end, linked in that order, plus a link naming b3's end
+    // without its star.
+    SoftPlatformComponent* skinned()
+    {
+        auto* tpl = new SoftPlatformComponent_Template();
+        for (auto b : {body("root", true), body("b1", false), body("b2", false), body("b3", false), body("b3*", false)})
+            tpl->m_bodies.push_back(b);
+        for (auto c : {link("root", "b1"), link("b1", "b2"), link("b2", "b3"), link("b3", "b3*"), link("b3", "b4")})
+            tpl->m_constraints.push_back(c);
+        auto* component = new SoftPlatformComponent();
+        m_skinned = owner("skinned", {new AnimLightComponent_Template(), tpl}, {new AnimLightComponent(), component});
+        m_skinned->setPos(Vec3d(10.0f, 20.0f, 0.0f));
+        m_anim = m_skinned->GetComponent<AnimLightComponent>();
+        m_rig->attach(*m_anim);
+        m_skinned->onBecomeActive();
+        m_anim->Update(0.0f);
+        component->onResourceReady();
+        return component;
+    }
+
+    AnimBoneDyn& poseBone(u32 index)
+    {
+        AnimMeshScene* scene = m_anim->getMeshScene();
+        return scene->m_info.m_frames[scene->m_info.m_current].m_bones[index];
+    }
+
+    std::unique_ptr<test::SkeletalRig> m_rig;
+    Recorder* m_skinned = nullptr;
+    AnimLightComponent* m_anim = nullptr;
+};
+
+TEST_F(SoftPlatformComponentTest, BodiesSitOnTheirBonesAndDriveThemBack)
+{
+    SoftPlatformComponent* component = skinned();
+    ASSERT_TRUE(component->isModelRead());
+    SoftPlatform* p = component->getSoftPlatform();
+    ASSERT_EQ(p->getBodyCount(), 5u);
+    // A starred name is the bone's end, found only with its star.
+    EXPECT_EQ(component->findBodyIndex(String8("b3*")), 4u);
+    EXPECT_EQ(component->findBodyIndex(String8("b3")), 3u);
+    EXPECT_EQ(component->findBodyIndex(String8("b4")), SoftPlatformComponent::NoIndex);
+    EXPECT_TRUE(component->getBodyBones()[4].m_useBoneEnd);
+    for (u32 i = 0; i < 5; ++i)
+    {
+        EXPECT_NEAR(p->getBody(i)->m_pos.x, 10.0f + static_cast<f32>(i), 1e-4f) << i;
+        EXPECT_NEAR(p->getBody(i)->m_pos.y, 20.0f, 1e-4f) << i;
+    }
+    EXPECT_EQ(p->getConstraintCount(), 5u);
+    EXPECT_EQ(p->getConstraint(4), nullptr) << "a link to a body no bone holds";
+    ASSERT_EQ(component->getBoneInfos().size(), 4u);
+    EXPECT_EQ(component->getBoneInfos()[2].m_bodyIndex, 2u);
+    EXPECT_EQ(component->getBoneInfos()[2].m_parentInfo, 1u);
+
+    // Rest lengths follow the animation's bones.
+    p->getConstraint(1)->m_length = 3.0f;
+    component->Update(0.0f);
+    EXPECT_NEAR(p->getConstraint(1)->m_length, 1.0f, 1e-4f);
+
+    // The end body pulled one unit down turns b3 towards it: a quarter of a
+    // half turn in the bone frames (model y down).
+    p->getBody(4)->setPos(Vec2d(14.0f, 19.0f));
+    component->Update(0.0f);
+    EXPECT_NEAR(poseBone(3).m_angleLocal, -0.7853982f, 1e-4f);
+    EXPECT_NEAR(poseBone(2).m_angleLocal, 0.0f, 1e-4f);
+
+    // After a teleport every body is back on its bone.
+    p->getBody(2)->setPos(Vec2d(0.0f, 0.0f));
+    EventTeleport teleport;
+    teleport.setApply(true);
+    teleport.setPosition(Vec3d(30.0f, 20.0f, 0.0f));
+    m_skinned->onEvent(&teleport);
+    m_anim->Update(0.0f);
+    component->Update(0.0f);
+    for (u32 i = 0; i < 5; ++i)
+    {
+        EXPECT_NEAR(p->getBody(i)->m_pos.x, 30.0f + static_cast<f32>(i), 1e-4f) << i;
+        EXPECT_NEAR(p->getBody(i)->m_pos.y, 20.0f, 1e-4f) << i;
+    }
 }
 } // namespace
