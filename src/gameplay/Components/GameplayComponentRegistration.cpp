@@ -104,12 +104,12 @@ void registerPlatformComponents(ObjectFactory& components, ObjectFactory& compon
     registerComponentPair<RotatingPolylineComponent, RotatingPolylineComponent_Template>(components,
                                                                                          componentTemplates);
     registerComponentPair<PointsCollisionComponent, PointsCollisionComponent_Template>(components, componentTemplates);
-    registerComponentPair<HingePlatformComponent, HingePlatformComponent_Template>(components, componentTemplates);
-    registerComponentPair<AngleAnimatedComponent, AngleAnimatedComponent_Template>(components, componentTemplates);
-    registerComponentPair<PendulumComponent, PendulumComponent_Template>(components, componentTemplates);
     registerComponentPair<ProceduralSoftPlatformComponent, ProceduralSoftPlatformComponent_Template>(
         components, componentTemplates);
     registerComponentPair<SoftPlatformComponent, SoftPlatformComponent_Template>(components, componentTemplates);
+    registerComponentPair<HingePlatformComponent, HingePlatformComponent_Template>(components, componentTemplates);
+    registerComponentPair<AngleAnimatedComponent, AngleAnimatedComponent_Template>(components, componentTemplates);
+    registerComponentPair<PendulumComponent, PendulumComponent_Template>(components, componentTemplates);
 }
 
 void registerMissingTextMarkerComponent(ObjectFactory& components, ObjectFactory& componentTemplates)

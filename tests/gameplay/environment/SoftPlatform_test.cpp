@@ -256,7 +256,7 @@ TEST_F(SoftPlatformTest, UsersHangersHitsAndImpulsesPushTheirEdgesBodies)
     hit.setHitLevel(2);
     hit.setPos(Vec2d(0.0f, 7.5f));
     SCollidableContact contact;
-    contact.m_collidableRef = p->getPolyline()->getRef();
+    contact.m_ownerRef = p->getPolyline()->getRef(); // the polyline owns the body that was hit
     contact.m_edgeIndex = 2;
     hit.getContacts().push_back(contact);
     m_owner->onEvent(&hit);

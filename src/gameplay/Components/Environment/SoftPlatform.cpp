@@ -784,7 +784,8 @@ void SoftPlatform::processHitStim(HitStim* event)
         return;
     for (const SCollidableContact& contact : event->getContacts())
     {
-        if (contact.m_collidableRef != m_polyline->getRef())
+        // The polyline's body is the collidable; its owner is the polyline.
+        if (contact.m_collidableRef != m_polyline->getRef() && contact.m_ownerRef != m_polyline->getRef())
             continue;
         if (contact.m_edgeIndex >= m_bodyData.size())
         {
