@@ -665,6 +665,22 @@ TEST_F(ProceduralSoftPlatformTest, TheChainHasOneBodyPerSpacingAlongTheEnd)
     for (const CountCase& c : counts)
         EXPECT_EQ(ProceduralSoftPlatformComponent::computeBodyCount(c.length, c.spacing), c.bodies)
             << c.length << " / " << c.spacing;
+    // A swinging chain takes the template's swing tuning; its two pinned
+    // ends are the anchor and the end.
+    auto* swinging = new ProceduralSoftPlatformComponent_Template();
+    swinging->m_useSwingPlatform = true;
+    swinging->m_maxSwingAngle = Angle(1.0f);
+    swinging->m_stiffDamping = 0.5f;
+    swinging->m_freeDamping = 0.75f;
+    SoftPlatform* built = rope(Vec3d(0.0f, -4.0f, 0.0f), 1.0f, swinging)->getSoftPlatform();
+    ASSERT_TRUE(built->IsClassCRC(SwingSoftPlatform::GetClassCRCStatic()));
+    const auto* swing = static_cast<const SwingSoftPlatform*>(built);
+    EXPECT_EQ(swing->m_maxSwingAngle, 1.0f);
+    EXPECT_EQ(swing->m_stiffDamping, 0.5f);
+    EXPECT_EQ(swing->m_freeDamping, 0.75f);
+    EXPECT_EQ(swing->getAnchorBodyIndex(), 0u);
+    EXPECT_EQ(swing->getEndBodyIndex(), 4u);
+
     auto* zeroSpacing = new ProceduralSoftPlatformComponent_Template();
     zeroSpacing->m_bodySpacing = 0.0f;
     EXPECT_EQ(rope(Vec3d(0.0f, -5.0f, 0.0f), 1.0f, zeroSpacing)->getSoftPlatform()->getBodyCount(), 1u);
