@@ -94,6 +94,8 @@ public:
     // the end of the registration order, later calls move it.
     void setBone(const StringID& boneId, const Transform3d& transform);
     u32 getBoneCount() const { return m_bones.size(); }
+    // The i-th registered record, in registration order (i below the count).
+    const ProceduralBone* getBoneAt(u32 i) const { return i < m_bones.size() ? m_bones[i] : nullptr; }
 
 private:
     vector<ProceduralBone*, MemoryId::mId_Vector> m_bones;

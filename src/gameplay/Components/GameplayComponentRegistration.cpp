@@ -22,6 +22,8 @@
 #include "gameplay/Components/Misc/LinkComponent.h"
 #include "gameplay/Components/Misc/PhantomComponent.h"
 #include "gameplay/Components/Misc/PrefetchTargetComponent.h"
+#include "gameplay/Components/Misc/Rope/RopeAttachmentComponent.h"
+#include "gameplay/Components/Misc/Rope/RopeHookComponent.h"
 #include "gameplay/Components/Misc/SaveNotificationComponent.h"
 #include "gameplay/Components/Misc/ScreenshotComponent.h"
 #include "gameplay/Components/Misc/ShapeComponent.h"
@@ -110,6 +112,8 @@ void registerPlatformComponents(ObjectFactory& components, ObjectFactory& compon
     registerComponentPair<HingePlatformComponent, HingePlatformComponent_Template>(components, componentTemplates);
     registerComponentPair<AngleAnimatedComponent, AngleAnimatedComponent_Template>(components, componentTemplates);
     registerComponentPair<PendulumComponent, PendulumComponent_Template>(components, componentTemplates);
+    registerComponentPair<RopeAttachmentComponent, RopeAttachmentComponent_Template>(components, componentTemplates);
+    registerComponentPair<RopeHookComponent, RopeHookComponent_Template>(components, componentTemplates);
 }
 
 void registerMissingTextMarkerComponent(ObjectFactory& components, ObjectFactory& componentTemplates)
